@@ -1,0 +1,14 @@
+// The vexa sub-commands. Each returns the process exit code: 0 on success, 1 when the command
+// ran and found problems, 2 on bad usage or an environment it cannot work in.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace vexa::app {
+
+using Args = std::vector<std::string>;  // the arguments after the sub-command's name
+
+int RunPlay(const Args& args);   // PlayCommand.cpp
+int RunDb(const Args& args);     // DbCommand.cpp
+
+}  // namespace vexa::app

@@ -1,0 +1,30 @@
+// The engine log: info, warning, error and exception lines with an optional context object,
+// written to stderr and to "vexa.log" in the data folder, and raised as a log-message event.
+#pragma once
+#include <exception>
+#include <string>
+#include <string_view>
+
+#include "platform/engine/Event.h"
+
+namespace engine {
+
+class Object;
+
+enum class LogType { Error, Assert, Warning, Log, Exception };
+
+class Debug {
+public:
+    static void Log(std::string_view message, const Object* context = nullptr);
+    static void LogWarning(std::string_view message, const Object* context = nullptr);
+    static void LogError(std::string_view message, const Object* context = nullptr);
+    static void LogException(const std::exception& e, const Object* context = nullptr);
+
+    // condition, stack trace, type: raised for every line, on the thread that logged it.
+    static Event<const std::string&, const std::string&, LogType>& logMessageReceived();
+
+    // Quiet mode keeps lines off stderr (tests and benchmarks); the event and the file still get them.
+    static void SetEchoToStderr(bool echo);
+};
+
+}  // namespace engine
