@@ -34,11 +34,20 @@ public:
 
     // Runs once, before the first scene loads (or at the next Step when added later).
     static void AddStartupHook(std::function<void()> hook);
+    // Runs the start-up hooks not yet run in this boot; Step and the scene loads call it.
+    static void RunPendingStartupHooks();
+
+    // Deliver OnApplicationPause / OnApplicationFocus / OnApplicationQuit to every behaviour
+    // that is enabled on an active object.
+    static void SendApplicationPause(bool paused);
+    static void SendApplicationFocus(bool focused);
+    static void SendApplicationQuit();
 
     // Phase hooks and reset hooks are permanent: a module registers each once (a function-local
     // static is the usual way) and keeps it for the life of the process.
     // ResetAll is the test harness's call between tests: it runs every reset hook, in the order
-    // added, then resets the loop's own state (time, frame count, pending start-up hooks).
+    // added, then resets the loop's own state (time, frame count, pending start-up hooks): every
+    // scene and object is released without hooks, and the start-up hooks run again at the next boot.
     static void AddResetHook(std::function<void()> reset);
     static void ResetAll();
 };

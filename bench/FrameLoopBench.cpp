@@ -1,0 +1,63 @@
+// The cost of one frame: 10,000 live components with an Update and 1,000 tasks waiting on
+// delays of scaled time.
+#include <benchmark/benchmark.h>
+
+#include "platform/engine/App.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#ifdef VEXA_BENCH_TASKS
+#include "platform/tasks/Tasks.h"
+#endif
+
+namespace {
+
+constexpr int kComponents = 10'000;
+constexpr int kTasks = 1'000;
+constexpr float kFrame = 1.f / 60;
+
+class Spinner : public engine::Behaviour {
+public:
+    void Update() override { transform()->SetLocalPosition(transform()->localPosition() + glm::vec3(0, 0, 0.1f)); }
+};
+
+#ifdef VEXA_BENCH_TASKS
+// Waits again and again, each on its own delay, so some resume in most frames.
+tasks::Task<> Waiter(int index, tasks::CancellationToken token) {
+    while (!token.IsCancellationRequested()) co_await tasks::Delay(50 + index % 450, tasks::DelayType::DeltaTime,
+                                                                   tasks::ePlayerLoopTiming::Update, token);
+}
+#endif
+
+void BM_Frame(benchmark::State& state) {
+    engine::Debug::SetEchoToStderr(false);
+    engine::App::ResetAll();
+    // A hundred roots with a hundred children each, as a level's objects are grouped.
+    for (int root = 0; root < kComponents / 100; ++root) {
+        engine::GameObject* group = engine::GameObject::Create("group");
+        for (int i = 0; i < 100; ++i) engine::GameObject::Create("item", group->transform())->AddComponent<Spinner>();
+    }
+    const bool withTasks = state.range(0) != 0;
+#ifdef VEXA_BENCH_TASKS
+    tasks::CancellationTokenSource cts;
+    if (withTasks)
+        for (int i = 0; i < kTasks; ++i) Waiter(i, cts.Token()).Forget();
+#endif
+    engine::App::Step(kFrame);  // the first frame runs every Start
+    for (auto _ : state) engine::App::Step(kFrame);
+#ifdef VEXA_BENCH_TASKS
+    cts.Cancel();
+    engine::App::Step(kFrame);
+#endif
+    state.counters["components"] = kComponents;
+    state.counters["tasks"] = withTasks ? kTasks : 0;
+    engine::App::ResetAll();
+}
+
+}  // namespace
+
+// Arg 0: components only; arg 1: components and the waiting tasks.
+BENCHMARK(BM_Frame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();

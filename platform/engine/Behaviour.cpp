@@ -1,0 +1,27 @@
+#include "platform/engine/Behaviour.h"
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Lifecycle.h"
+
+namespace engine {
+
+Behaviour::~Behaviour() { Lifecycle::Unregister(this); }
+
+bool Behaviour::isActiveAndEnabled() const {
+    return _enabled && IsLive(this) && gameObject() && gameObject()->activeInHierarchy();
+}
+
+void Behaviour::SetEnabled(bool enabled) {
+    if (_enabled == enabled) return;
+    _enabled = enabled;
+    Lifecycle::EnabledChanged(this);
+}
+
+// The scheduler refuses hosts that are destroyed or inactive.
+Coroutine Behaviour::StartCoroutine(Routine&& routine) { return RoutineScheduler::Start(this, std::move(routine)); }
+
+void Behaviour::StopCoroutine(Coroutine coroutine) { RoutineScheduler::Stop(this, coroutine); }
+
+void Behaviour::StopAllCoroutines() { RoutineScheduler::StopAll(this); }
+
+}  // namespace engine

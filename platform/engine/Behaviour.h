@@ -1,0 +1,56 @@
+// A component with an enabled flag and the lifecycle hooks the frame loop calls. The order of
+// the hooks is the engine's usual one; see FrameOrder.md.
+#pragma once
+#include <cstddef>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Routine.h"
+
+namespace engine {
+
+class Collider;
+
+class Behaviour : public Component {
+public:
+    ~Behaviour() override;
+
+    bool enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    // Enabled on an object active in the hierarchy, and not destroyed.
+    bool isActiveAndEnabled() const;
+
+    // Routines run on the frame loop while this behaviour's object is active; they stop when it
+    // is deactivated or the behaviour is destroyed.
+    Coroutine StartCoroutine(Routine&& routine);
+    void StopCoroutine(Coroutine coroutine);
+    void StopAllCoroutines();
+
+    // Awake: once, when the object is first active. OnEnable / OnDisable: on every change of
+    // isActiveAndEnabled. Start: once, before the first Update. OnDestroy: once, if Awake ran.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool paused) {}
+    virtual void OnApplicationFocus(bool focused) {}
+    virtual void OnApplicationQuit() {}
+
+    // Dispatched by physics after each fixed step.
+    virtual void OnTriggerEnter(Collider* other) {}
+    virtual void OnTriggerStay(Collider* other) {}
+    virtual void OnTriggerExit(Collider* other) {}
+
+private:
+    friend class Lifecycle;
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _onEnableDelivered = false;
+    bool _started = false;
+    std::size_t _loopIndex = static_cast<std::size_t>(-1);  // slot in the frame loop's list
+};
+
+}  // namespace engine

@@ -1,0 +1,172 @@
+#include "platform/engine/Camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/engine/App.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+
+namespace engine {
+namespace {
+
+// Never freed: cameras may outlive static destruction at process exit.
+std::vector<Camera*>& Registry() {
+    static auto* registry = new std::vector<Camera*>();
+    return *registry;
+}
+
+struct ScreenSize {
+    int width = 1080;
+    int height = 1920;
+};
+
+ScreenSize& Size() {
+    static ScreenSize size;
+    static const bool registered = [] {
+        App::AddResetHook([] { size = ScreenSize{}; });
+        return true;
+    }();
+    (void)registered;
+    return size;
+}
+
+}  // namespace
+
+Camera::Camera() {
+    _registryIndex = Registry().size();
+    Registry().push_back(this);
+}
+
+Camera::~Camera() {
+    auto& registry = Registry();
+    Camera* last = registry.back();
+    registry[_registryIndex] = last;
+    last->_registryIndex = _registryIndex;
+    registry.pop_back();
+}
+
+std::vector<Camera*> Camera::allCameras() {
+    std::vector<Camera*> found;
+    for (Camera* c : Registry())
+        if (IsLive(c) && c->isActiveAndEnabled()) found.push_back(c);
+    // Registry order changes on removal; creation order is the instance id order.
+    std::sort(found.begin(), found.end(), [](Camera* a, Camera* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+    return found;
+}
+
+Camera* Camera::main() {
+    for (Camera* c : allCameras())
+        if (c->CompareTag("MainCamera")) return c;
+    return nullptr;
+}
+
+void Camera::SetScreenSize(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    Size() = ScreenSize{width, height};
+}
+
+void Camera::SetFieldOfView(float degrees) { _fieldOfView = std::clamp(degrees, 1.f, 179.f); }
+
+int Camera::pixelWidth() const { return Size().width; }
+int Camera::pixelHeight() const { return Size().height; }
+float Camera::aspect() const { return float(pixelWidth()) / float(pixelHeight()); }
+
+glm::mat4 Camera::worldToCameraMatrix() const {
+    Transform* t = transform();
+    // Camera space: +X right, +Y up, +Z forward (no handedness flip: forward is +Z here).
+    return glm::mat4_cast(glm::inverse(t->rotation())) * glm::translate(glm::mat4(1.f), -t->position());
+}
+
+glm::mat4 Camera::projectionMatrix() const {
+    // Maps camera space (z forward) to clip space with w = z.
+    glm::mat4 m(0.f);
+    if (_orthographic) {
+        const float h = _orthographicSize, w = h * aspect();
+        m[0][0] = 1.f / w;
+        m[1][1] = 1.f / h;
+        m[2][2] = 2.f / (_far - _near);
+        m[3][2] = -(_far + _near) / (_far - _near);
+        m[3][3] = 1.f;
+    } else {
+        const float f = 1.f / std::tan(glm::radians(_fieldOfView) * 0.5f);
+        m[0][0] = f / aspect();
+        m[1][1] = f;
+        m[2][2] = (_far + _near) / (_far - _near);
+        m[3][2] = -2.f * _far * _near / (_far - _near);
+        m[2][3] = 1.f;
+    }
+    return m;
+}
+
+glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
+    const glm::vec3 view = glm::vec3(worldToCameraMatrix() * glm::vec4(world, 1.f));
+    if (_orthographic) {
+        const float h = _orthographicSize, w = h * aspect();
+        return {view.x / w * 0.5f + 0.5f, view.y / h * 0.5f + 0.5f, view.z};
+    }
+    const float tanHalf = std::tan(glm::radians(_fieldOfView) * 0.5f);
+    const float z = view.z;
+    // Points behind the camera mirror, as the engine's do; callers check z.
+    const float d = std::abs(z) < 1e-6f ? 1e-6f : z;
+    return {view.x / (d * tanHalf * aspect()) * 0.5f + 0.5f, view.y / (d * tanHalf) * 0.5f + 0.5f, z};
+}
+
+glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& viewport) const {
+    const float z = viewport.z;
+    glm::vec3 view;
+    if (_orthographic) {
+        const float h = _orthographicSize, w = h * aspect();
+        view = {(viewport.x - 0.5f) * 2.f * w, (viewport.y - 0.5f) * 2.f * h, z};
+    } else {
+        const float tanHalf = std::tan(glm::radians(_fieldOfView) * 0.5f);
+        view = {(viewport.x - 0.5f) * 2.f * z * tanHalf * aspect(), (viewport.y - 0.5f) * 2.f * z * tanHalf, z};
+    }
+    return transform()->position() + transform()->rotation() * view;
+}
+
+glm::vec3 Camera::ScreenToViewportPoint(const glm::vec3& s) const {
+    return {s.x / float(pixelWidth()), s.y / float(pixelHeight()), s.z};
+}
+
+glm::vec3 Camera::ViewportToScreenPoint(const glm::vec3& v) const {
+    return {v.x * float(pixelWidth()), v.y * float(pixelHeight()), v.z};
+}
+
+glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
+    return ViewportToScreenPoint(WorldToViewportPoint(world));
+}
+
+glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
+    return ViewportToWorldPoint(ScreenToViewportPoint(screen));
+}
+
+Ray Camera::ViewportPointToRay(const glm::vec3& viewport) const {
+    Ray ray;
+    if (_orthographic) {
+        ray.origin = ViewportToWorldPoint(glm::vec3(viewport.x, viewport.y, _near));
+        ray.direction = transform()->forward();
+    } else {
+        ray.origin = ViewportToWorldPoint(glm::vec3(viewport.x, viewport.y, _near));
+        ray.direction = glm::normalize(ray.origin - transform()->position());
+    }
+    return ray;
+}
+
+Ray Camera::ScreenPointToRay(const glm::vec3& screen) const { return ViewportPointToRay(ScreenToViewportPoint(screen)); }
+
+std::unique_ptr<Component> Camera::Clone() const {
+    auto copy = std::make_unique<Camera>();
+    copy->_fieldOfView = _fieldOfView;
+    copy->_orthographic = _orthographic;
+    copy->_orthographicSize = _orthographicSize;
+    copy->_near = _near;
+    copy->_far = _far;
+    copy->_backgroundColor = _backgroundColor;
+    copy->_depth = _depth;
+    return copy;
+}
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+// A camera as data: where it looks from (its transform), its projection, and the conversions
+// between world, screen (pixels, y up) and viewport (0..1) space. Headless nothing is drawn;
+// the virtual-camera brain moves the main camera's transform and field of view.
+// The screen size comes from Screen, which keeps Camera::SetScreenSize in step.
+#pragma once
+#include <cstddef>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/engine/Behaviour.h"
+
+namespace engine {
+
+struct Ray {
+    glm::vec3 origin{0.f};
+    glm::vec3 direction{0.f, 0.f, 1.f};  // unit length
+    glm::vec3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+class Camera : public Behaviour {
+public:
+    Camera();
+    ~Camera() override;
+
+    // The first enabled camera on an active object tagged "MainCamera", in creation order.
+    static Camera* main();
+    static std::vector<Camera*> allCameras();  // enabled ones on active objects
+
+    float fieldOfView() const { return _fieldOfView; }  // vertical, degrees
+    void SetFieldOfView(float degrees);                 // clamped to [1, 179]
+    bool orthographic() const { return _orthographic; }
+    void SetOrthographic(bool value) { _orthographic = value; }
+    float orthographicSize() const { return _orthographicSize; }  // half the view height
+    void SetOrthographicSize(float size) { _orthographicSize = size; }
+    float nearClipPlane() const { return _near; }
+    void SetNearClipPlane(float d) { _near = d; }
+    float farClipPlane() const { return _far; }
+    void SetFarClipPlane(float d) { _far = d; }
+    glm::vec4 backgroundColor() const { return _backgroundColor; }
+    void SetBackgroundColor(const glm::vec4& c) { _backgroundColor = c; }
+    float depth() const { return _depth; }
+    void SetDepth(float d) { _depth = d; }
+
+    int pixelWidth() const;
+    int pixelHeight() const;
+    float aspect() const;
+
+    glm::mat4 worldToCameraMatrix() const;  // view space looks down +Z
+    glm::mat4 projectionMatrix() const;
+
+    // Screen points: x, y in pixels; z is the distance in front of the camera along its forward.
+    glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
+    glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
+    glm::vec3 WorldToViewportPoint(const glm::vec3& world) const;
+    glm::vec3 ViewportToWorldPoint(const glm::vec3& viewport) const;
+    glm::vec3 ScreenToViewportPoint(const glm::vec3& screen) const;
+    glm::vec3 ViewportToScreenPoint(const glm::vec3& viewport) const;
+    Ray ScreenPointToRay(const glm::vec3& screen) const;
+    Ray ViewportPointToRay(const glm::vec3& viewport) const;
+
+    static void SetScreenSize(int width, int height);
+
+    std::unique_ptr<Component> Clone() const override;
+
+private:
+    float _fieldOfView = 60.f;
+    bool _orthographic = false;
+    float _orthographicSize = 5.f;
+    float _near = 0.3f;
+    float _far = 1000.f;
+    glm::vec4 _backgroundColor{0.19f, 0.30f, 0.47f, 1.f};
+    float _depth = 0.f;
+    std::size_t _registryIndex = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,125 @@
+#include "platform/engine/Debug.h"
+
+#include <cxxabi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <typeinfo>
+
+#include <fmt/format.h>
+
+#include "platform/engine/App.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Object.h"
+
+namespace engine {
+
+namespace {
+
+struct LogState {
+    std::mutex mutex;  // guards the output below; the event is raised outside it
+    bool echo = true;
+    std::FILE* file = nullptr;
+    std::string filePath;  // the vexa.log the file handle belongs to
+    Event<const std::string&, const std::string&, LogType> logMessageReceived;
+};
+
+void CloseFile(LogState& s) {
+    if (s.file) std::fclose(s.file);
+    s.file = nullptr;
+    s.filePath.clear();
+}
+
+LogState& L() {
+    static LogState state;
+    static const bool installed = [] {
+        App::AddResetHook([] {
+            LogState& s = L();
+            std::lock_guard lock(s.mutex);
+            CloseFile(s);
+            s.logMessageReceived.Clear();
+        });
+        return true;
+    }();
+    (void)installed;
+    return state;
+}
+
+const char* Label(LogType type) {
+    switch (type) {
+        case LogType::Error: return "[error] ";
+        case LogType::Assert: return "[assert] ";
+        case LogType::Warning: return "[warning] ";
+        case LogType::Exception: return "[exception] ";
+        case LogType::Log: break;
+    }
+    return "[info] ";
+}
+
+// The data folder may change (tests, --data-dir): follow it. While the folder is missing there
+// is no file; opening is tried again on each line, so lines logged before the folder is created
+// only miss the file, not the ones after.
+std::FILE* LogFile(LogState& s) {
+    const std::string path = Application::persistentDataPath() + "/vexa.log";
+    if (s.file && s.filePath == path) return s.file;
+    CloseFile(s);
+    s.file = std::fopen(path.c_str(), "a");
+    if (s.file) s.filePath = path;
+    return s.file;
+}
+
+void Write(std::string_view message, LogType type, const Object* context) {
+    std::string condition(message);
+    std::string line = Label(type) + condition;
+    if (context) line += fmt::format(" (context: {})", context->name());
+    line += '\n';
+    LogState& s = L();
+    {
+        std::lock_guard lock(s.mutex);
+        if (s.echo) {
+            std::fputs(line.c_str(), stderr);
+            std::fflush(stderr);
+        }
+        if (std::FILE* file = LogFile(s)) {
+            std::fputs(line.c_str(), file);
+            std::fflush(file);
+        }
+    }
+    s.logMessageReceived.Invoke(condition, std::string(), type);
+}
+
+std::string TypeName(const std::exception& e) {
+    const char* mangled = typeid(e).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                     std::free);
+    return status == 0 && demangled ? demangled.get() : mangled;
+}
+
+}  // namespace
+
+void Debug::Log(std::string_view message, const Object* context) { Write(message, LogType::Log, context); }
+
+void Debug::LogWarning(std::string_view message, const Object* context) {
+    Write(message, LogType::Warning, context);
+}
+
+void Debug::LogError(std::string_view message, const Object* context) { Write(message, LogType::Error, context); }
+
+void Debug::LogException(const std::exception& e, const Object* context) {
+    Write(fmt::format("{}: {}", TypeName(e), e.what()), LogType::Exception, context);
+}
+
+Event<const std::string&, const std::string&, LogType>& Debug::logMessageReceived() {
+    return L().logMessageReceived;
+}
+
+void Debug::SetEchoToStderr(bool echo) {
+    LogState& s = L();
+    std::lock_guard lock(s.mutex);
+    s.echo = echo;
+}
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+#include "platform/engine/GameObject.h"
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Lifecycle.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Transform.h"
+
+namespace engine {
+
+GameObject::GameObject(std::string name, Scene* scene) : _scene(scene) { SetName(std::move(name)); }
+
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::Create(std::string name, Transform* parent) {
+    return CreateWithTransform(std::move(name), std::make_unique<Transform>(), parent);
+}
+
+GameObject* GameObject::CreateWithTransform(std::string name, std::unique_ptr<Transform> transform, Transform* parent) {
+    if (parent && !IsLive(parent)) {
+        Debug::LogError("GameObject::Create: the parent given for '" + name + "' is destroyed; it was created at the root");
+        parent = nullptr;
+    }
+    Scene& scene = parent ? parent->gameObject()->scene() : SceneManager::SceneForNewObject();
+    std::unique_ptr<GameObject> owned(new GameObject(std::move(name), &scene));
+    GameObject* go = owned.get();
+    Transform* t = transform.get();
+    t->_gameObject = go;
+    go->_transform = t;
+    go->_components.push_back(t);
+    go->_owned.push_back(std::move(transform));
+    scene._objects.push_back(std::move(owned));
+    t->_parent = parent;
+    if (parent) parent->_children.push_back(t);
+    else scene._roots.push_back(t);
+    return go;
+}
+
+bool GameObject::activeInHierarchy() const {
+    if (!IsLive(this)) return false;
+    for (const GameObject* go = this; go; go = go->ParentObject())
+        if (!go->_activeSelf) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool active) {
+    if (_activeSelf == active || !IsLive(this)) return;
+    const bool was = activeInHierarchy();
+    _activeSelf = active;
+    const bool now = activeInHierarchy();
+    if (was == now) return;
+    if (now) Lifecycle::Activated(this);
+    else Lifecycle::Deactivated(this);
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+    Component* c = component.get();
+    c->_gameObject = this;
+    _owned.push_back(std::move(component));
+    if (!IsLive(this)) {
+        // Kept (dead) until the object's memory goes, so the caller's pointer stays valid.
+        Debug::LogError("AddComponent: '" + name() + "' is destroyed; the component was not added");
+        c->MarkDead();
+        return;
+    }
+    _components.push_back(c);
+    Lifecycle::Attached(c);
+}
+
+const GameObject* GameObject::ParentObject() const {
+    return _transform && _transform->parent() ? _transform->parent()->gameObject() : nullptr;
+}
+
+void GameObject::VisitHierarchy(bool includeInactive, const std::function<bool(const GameObject*)>& visit) const {
+    // Returns false once the visit asked to stop.
+    std::function<bool(const GameObject*)> walk = [&](const GameObject* go) {
+        if (!includeInactive && !go->activeInHierarchy()) return true;
+        if (!visit(go)) return false;
+        for (Transform* child : go->_transform->_children)
+            if (!walk(child->gameObject())) return false;
+        return true;
+    };
+    if (IsLive(this)) walk(this);
+}
+
+}  // namespace engine

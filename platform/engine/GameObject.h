@@ -1,0 +1,137 @@
+// A named object in a scene: a tag, a layer, an active flag, a Transform (always its first
+// component) and more components. Game objects are owned by their scene and created with Create.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+
+namespace engine {
+
+class Scene;
+class Transform;
+
+class GameObject final : public Object {
+public:
+    // Creates an active object under parent, or at the root of the active scene (of the scene
+    // being built while a scene builder runs).
+    static GameObject* Create(std::string name, Transform* parent = nullptr);
+    // The same with a Transform subclass in place of the plain Transform (RectTransform for UI):
+    // GameObject::Create<RectTransform>("Panel", canvas).
+    template <typename TTransform, typename... Args>
+    static GameObject* Create(std::string name, Transform* parent = nullptr, Args&&... args) {
+        static_assert(TTransform::kIsTransform, "Create<T> takes a Transform type");
+        return CreateWithTransform(std::move(name), std::make_unique<TTransform>(std::forward<Args>(args)...), parent);
+    }
+    ~GameObject() override;
+
+    const std::string& tag() const { return _tag; }
+    void SetTag(std::string tag) { _tag = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return _tag == tag; }
+    int layer() const { return _layer; }
+    void SetLayer(int layer) { _layer = layer; }
+
+    bool activeSelf() const { return _activeSelf; }
+    bool activeInHierarchy() const;
+    void SetActive(bool active);
+
+    Transform* transform() const { return _transform; }
+    Scene& scene() const { return *_scene; }
+
+    // Adds a component; on an active object a Behaviour gets Awake and OnEnable before this returns.
+    template <typename T, typename... Args>
+    T* AddComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>, "AddComponent takes a Component type");
+        static_assert(!T::kIsTransform, "an object has one Transform: use GameObject::Create<T>");
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = component.get();
+        Attach(std::move(component));
+        return raw;
+    }
+
+    // Type queries over live components, in the order they were added.
+    template <typename T> T* GetComponent() const {
+        for (Component* c : _components)
+            if (T* t = Match<T>(c)) return t;
+        return nullptr;
+    }
+    template <typename T> std::vector<T*> GetComponents() const {
+        std::vector<T*> found;
+        for (Component* c : _components)
+            if (T* t = Match<T>(c)) found.push_back(t);
+        return found;
+    }
+    // This object first, then its descendants depth first; inactive ones only when asked.
+    template <typename T> T* GetComponentInChildren(bool includeInactive = false) const {
+        T* found = nullptr;
+        VisitHierarchy(includeInactive, [&](const GameObject* go) {
+            found = go->GetComponent<T>();
+            return found == nullptr;
+        });
+        return found;
+    }
+    template <typename T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> found;
+        VisitHierarchy(includeInactive, [&](const GameObject* go) {
+            for (T* t : go->GetComponents<T>()) found.push_back(t);
+            return true;
+        });
+        return found;
+    }
+    // This object first, then its ancestors.
+    template <typename T> T* GetComponentInParent() const {
+        for (const GameObject* go = this; go; go = go->ParentObject())
+            if (T* t = go->GetComponent<T>()) return t;
+        return nullptr;
+    }
+
+    // Every live component, the Transform first.
+    const std::vector<Component*>& components() const { return _components; }
+
+private:
+    friend class Lifecycle;
+    friend class SceneManager;
+    friend class Transform;
+    friend class Scene;
+    friend class Prefabs;
+
+    GameObject(std::string name, Scene* scene);
+    static GameObject* CreateWithTransform(std::string name, std::unique_ptr<Transform> transform, Transform* parent);
+    void Attach(std::unique_ptr<Component> component);
+    const GameObject* ParentObject() const;
+    // Calls visit(object) over this object and its descendants while it returns true.
+    void VisitHierarchy(bool includeInactive, const std::function<bool(const GameObject*)>& visit) const;
+
+    template <typename T> static T* Match(Component* c) {
+        if (!IsLive(c)) return nullptr;
+        return dynamic_cast<T*>(c);
+    }
+
+    std::string _tag = "Untagged";
+    int _layer = 0;
+    bool _activeSelf = true;
+    bool _destroyQueued = false;
+    bool _hasDeadComponents = false;
+    Scene* _scene = nullptr;
+    Transform* _transform = nullptr;
+    std::vector<Component*> _components;                 // live ones, in order
+    std::vector<std::unique_ptr<Component>> _owned;      // live and destroyed, freed at frame end
+};
+
+template <typename T> T* Component::GetComponent() const { return _gameObject->GetComponent<T>(); }
+template <typename T> std::vector<T*> Component::GetComponents() const { return _gameObject->GetComponents<T>(); }
+template <typename T> T* Component::GetComponentInChildren(bool includeInactive) const {
+    return _gameObject->GetComponentInChildren<T>(includeInactive);
+}
+template <typename T> std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+    return _gameObject->GetComponentsInChildren<T>(includeInactive);
+}
+template <typename T> T* Component::GetComponentInParent() const { return _gameObject->GetComponentInParent<T>(); }
+
+}  // namespace engine

@@ -1,0 +1,299 @@
+#include "platform/engine/Lifecycle.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/Transform.h"
+
+namespace engine {
+namespace {
+
+constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+
+std::vector<Behaviour*> s_loop;  // every live behaviour; destroyed ones leave a null slot
+std::size_t s_holes = 0;
+int s_iterating = 0;
+bool s_anyDead = false;
+
+struct PendingDestroy {
+    Ref<Object> object;
+    double due;
+};
+std::vector<PendingDestroy> s_destroys;
+
+// A hook that throws is logged against its behaviour; the frame goes on.
+template <typename F>
+void Call(Behaviour* b, F&& hook) {
+    try {
+        hook();
+    } catch (const std::exception& e) {
+        Debug::LogException(e, b);
+    } catch (...) {
+        Debug::LogError("A hook of '" + b->name() + "' threw something that is not a std::exception", b);
+    }
+}
+
+std::vector<Behaviour*> BehavioursOf(const GameObject* go) {
+    std::vector<Behaviour*> found;
+    for (Component* c : go->components())
+        if (auto* b = dynamic_cast<Behaviour*>(c)) found.push_back(b);
+    return found;
+}
+
+std::vector<GameObject*> ChildrenOf(const GameObject* go) {
+    std::vector<GameObject*> found;
+    const Transform* t = go->transform();
+    for (int i = 0; i < t->childCount(); ++i) found.push_back(t->GetChild(i)->gameObject());
+    return found;
+}
+
+}  // namespace
+
+bool Lifecycle::Building(const GameObject* go) { return go->scene()._building; }
+
+void Lifecycle::Compact() {
+    if (s_iterating > 0 || s_holes == 0) return;
+    std::size_t out = 0;
+    for (Behaviour* b : s_loop) {
+        if (!b) continue;
+        b->_loopIndex = out;
+        s_loop[out++] = b;
+    }
+    s_loop.resize(out);
+    s_holes = 0;
+}
+
+namespace {
+
+template <typename F>
+void ForEachInLoop(F&& visit) {
+    ++s_iterating;
+    const std::size_t n = s_loop.size();
+    for (std::size_t i = 0; i < n; ++i)
+        if (Behaviour* b = s_loop[i]) visit(b);
+    --s_iterating;
+}
+
+}  // namespace
+
+// Awake and OnEnable for each behaviour of the object, then the same for its children; a hook
+// that deactivates or destroys the object stops the rest.
+void Lifecycle::Activated(GameObject* go) {
+    if (!IsLive(go) || Building(go) || !go->activeInHierarchy()) return;
+    for (Behaviour* b : BehavioursOf(go)) {
+        if (!IsLive(b)) continue;
+        if (!b->_awoken) {
+            b->_awoken = true;
+            Call(b, [b] { b->Awake(); });
+        }
+        if (!IsLive(b) || !go->activeInHierarchy()) continue;
+        if (b->_enabled && !b->_onEnableDelivered) {
+            b->_onEnableDelivered = true;
+            Call(b, [b] { b->OnEnable(); });
+        }
+    }
+    for (GameObject* child : ChildrenOf(go))
+        if (IsLive(child) && child->activeSelf()) Activated(child);
+}
+
+// OnDisable for each behaviour that had OnEnable, parents before children; routines stop.
+void Lifecycle::Deactivated(GameObject* go) {
+    if (!IsLive(go)) return;
+    for (Behaviour* b : BehavioursOf(go)) {
+        if (!IsLive(b)) continue;
+        if (b->_onEnableDelivered) {
+            b->_onEnableDelivered = false;
+            Call(b, [b] { b->OnDisable(); });
+        }
+        if (IsLive(b)) RoutineScheduler::StopAll(b);
+    }
+    for (GameObject* child : ChildrenOf(go))
+        if (IsLive(child)) Deactivated(child);
+}
+
+void Lifecycle::Attached(Component* component) {
+    auto* b = dynamic_cast<Behaviour*>(component);
+    if (!b) return;
+    b->_loopIndex = s_loop.size();
+    s_loop.push_back(b);
+    GameObject* go = b->gameObject();
+    if (Building(go) || !go->activeInHierarchy()) return;
+    b->_awoken = true;
+    Call(b, [b] { b->Awake(); });
+    if (IsLive(b) && b->_enabled && !b->_onEnableDelivered && go->activeInHierarchy()) {
+        b->_onEnableDelivered = true;
+        Call(b, [b] { b->OnEnable(); });
+    }
+}
+
+void Lifecycle::EnabledChanged(Behaviour* b) {
+    if (!IsLive(b)) return;
+    GameObject* go = b->gameObject();
+    if (b->_enabled) {
+        if (Building(go) || !go->activeInHierarchy() || b->_onEnableDelivered) return;
+        if (!b->_awoken) {
+            b->_awoken = true;
+            Call(b, [b] { b->Awake(); });
+            if (!IsLive(b) || !b->_enabled) return;
+        }
+        b->_onEnableDelivered = true;
+        Call(b, [b] { b->OnEnable(); });
+    } else if (b->_onEnableDelivered) {
+        b->_onEnableDelivered = false;
+        Call(b, [b] { b->OnDisable(); });
+    }
+}
+
+void Lifecycle::Unregister(Behaviour* b) {
+    if (b->_loopIndex < s_loop.size() && s_loop[b->_loopIndex] == b) {
+        s_loop[b->_loopIndex] = nullptr;
+        ++s_holes;
+    }
+    b->_loopIndex = kNoSlot;
+}
+
+void Lifecycle::QueueDestroy(Object* object, float delay) {
+    if (!IsLive(object)) return;
+    if (dynamic_cast<Transform*>(object)) {
+        Debug::LogError("Destroy: a Transform cannot be destroyed on its own; destroy its game object instead", object);
+        return;
+    }
+    if (delay <= 0.f) {
+        bool* queued = nullptr;
+        if (auto* go = dynamic_cast<GameObject*>(object)) queued = &go->_destroyQueued;
+        else if (auto* c = dynamic_cast<Component*>(object)) queued = &c->_destroyQueued;
+        if (queued && *queued) return;
+        if (queued) *queued = true;
+    }
+    s_destroys.push_back({Ref<Object>(object), static_cast<double>(Time::time()) + std::max(0.f, delay)});
+}
+
+void Lifecycle::CallOnDestroy(GameObject* go) {
+    for (Behaviour* b : BehavioursOf(go))
+        if (IsLive(b) && b->_awoken) Call(b, [b] { b->OnDestroy(); });
+    for (GameObject* child : ChildrenOf(go))
+        if (IsLive(child)) CallOnDestroy(child);
+}
+
+void Lifecycle::MarkDeadWithoutHooks(GameObject* go) {
+    if (!IsLive(go)) return;
+    for (Component* c : go->_components) {
+        if (auto* b = dynamic_cast<Behaviour*>(c)) Unregister(b);
+        c->MarkDead();
+    }
+    go->MarkDead();
+    for (Transform* child : go->_transform->_children) MarkDeadWithoutHooks(child->gameObject());
+    s_anyDead = true;
+}
+
+void Lifecycle::DestroyNow(Object* object) {
+    if (!IsLive(object)) return;
+    if (auto* go = dynamic_cast<GameObject*>(object)) {
+        if (go->activeInHierarchy()) Deactivated(go);
+        CallOnDestroy(go);
+        if (!IsLive(go)) return;  // an OnDestroy destroyed it already
+        for (Behaviour* b : BehavioursOf(go)) RoutineScheduler::StopAll(b);
+        go->_transform->Detach();
+        MarkDeadWithoutHooks(go);
+        return;
+    }
+    auto* c = dynamic_cast<Component*>(object);
+    if (!c) return;
+    if (dynamic_cast<Transform*>(c)) {
+        Debug::LogError("DestroyImmediate: a Transform cannot be destroyed on its own; destroy its game object instead", c);
+        return;
+    }
+    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        if (b->_onEnableDelivered) {
+            b->_onEnableDelivered = false;
+            Call(b, [b] { b->OnDisable(); });
+        }
+        if (!IsLive(b)) return;
+        RoutineScheduler::StopAll(b);
+        if (b->_awoken) Call(b, [b] { b->OnDestroy(); });
+        if (!IsLive(b)) return;
+        Unregister(b);
+    }
+    GameObject* go = c->gameObject();
+    auto& list = go->_components;
+    list.erase(std::remove(list.begin(), list.end(), c), list.end());
+    c->MarkDead();
+    go->_hasDeadComponents = true;
+    s_anyDead = true;
+}
+
+void Lifecycle::RunDestroysDue() {
+    // Destroys requested by OnDestroy hooks run in the same frame; a chain that never ends is
+    // cut after a bound and continues next frame.
+    for (int pass = 0; pass < 64 && !s_destroys.empty(); ++pass) {
+        const double now = Time::time();
+        std::vector<PendingDestroy> due;
+        std::vector<PendingDestroy> later;
+        for (auto& d : s_destroys) (d.due <= now + 1e-9 ? due : later).push_back(std::move(d));
+        s_destroys = std::move(later);
+        if (due.empty()) break;
+        for (auto& d : due)
+            if (Object* o = d.object.get()) DestroyNow(o);
+    }
+    Compact();
+}
+
+bool Lifecycle::TakeAnyDead() {
+    const bool any = s_anyDead;
+    s_anyDead = false;
+    return any;
+}
+
+void Lifecycle::RunStarts() {
+    ForEachInLoop([](Behaviour* b) {
+        if (b->_onEnableDelivered && !b->_started) {
+            b->_started = true;
+            Call(b, [b] { b->Start(); });
+        }
+    });
+}
+
+void Lifecycle::RunFixedUpdates() {
+    ForEachInLoop([](Behaviour* b) {
+        if (b->_onEnableDelivered && b->_started) Call(b, [b] { b->FixedUpdate(); });
+    });
+}
+
+void Lifecycle::RunUpdates() {
+    ForEachInLoop([](Behaviour* b) {
+        if (b->_onEnableDelivered && b->_started) Call(b, [b] { b->Update(); });
+    });
+}
+
+void Lifecycle::RunLateUpdates() {
+    ForEachInLoop([](Behaviour* b) {
+        if (b->_onEnableDelivered && b->_started) Call(b, [b] { b->LateUpdate(); });
+    });
+}
+
+void Lifecycle::ForEachActiveBehaviour(const std::function<void(Behaviour*)>& call) {
+    ForEachInLoop([&](Behaviour* b) {
+        if (b->_onEnableDelivered) Call(b, [&] { call(b); });
+    });
+}
+
+void Lifecycle::Reset() {
+    for (Behaviour* b : s_loop)
+        if (b) b->_loopIndex = kNoSlot;
+    s_loop.clear();
+    s_holes = 0;
+    s_iterating = 0;
+    s_destroys.clear();
+    s_anyDead = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,20 @@
+#include "platform/engine/Object.h"
+
+#include "platform/engine/Lifecycle.h"
+
+namespace engine {
+namespace {
+int s_nextInstanceId = 0;
+}
+
+Object::Object() : _instanceId(++s_nextInstanceId), _live(std::make_shared<bool>(true)), _liveToken(_live) {}
+
+Object::~Object() { *_live = false; }
+
+bool IsLive(const Object* object) { return object && *object->liveToken(); }
+
+void Destroy(Object* object, float delay) { Lifecycle::QueueDestroy(object, delay); }
+
+void DestroyImmediate(Object* object) { Lifecycle::DestroyNow(object); }
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+// The base of everything that lives in a scene: a name, an instance id and a liveness token that
+// references (Ref<T>) hold, so a destroyed object reads as absent instead of dangling.
+#pragma once
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class Object {
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    // A component's name is its game object's name.
+    virtual const std::string& name() const { return _name; }
+    virtual void SetName(std::string name) { _name = std::move(name); }
+    int GetInstanceID() const { return _instanceId; }
+
+    // Shared with every Ref to this object; false from the moment the object is destroyed.
+    const std::shared_ptr<const bool>& liveToken() const { return _liveToken; }
+
+protected:
+    // Called once by the object model when the object is destroyed (end of frame or immediate).
+    void MarkDead() { *_live = false; }
+    friend class Lifecycle;
+
+private:
+    std::string _name;
+    int _instanceId;
+    std::shared_ptr<bool> _live;
+    std::shared_ptr<const bool> _liveToken;
+};
+
+// False for null and for destroyed objects. Only call it with pointers to objects that are
+// live or destroyed this frame: freed memory is read through Ref<T>, never a raw pointer.
+bool IsLive(const Object* object);
+
+// Destroys a game object (with its children and components) or a component at the end of the
+// frame, or after delay seconds of scaled time. The object stays live until then.
+void Destroy(Object* object, float delay = 0.f);
+
+// Destroys at once: OnDisable and OnDestroy run now and every Ref reads absent on return. The
+// memory is released at the end of the frame, so an object may destroy itself from a hook.
+void DestroyImmediate(Object* object);
+
+}  // namespace engine

@@ -1,0 +1,256 @@
+#include "platform/engine/PlayerPrefs.h"
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <map>
+#include <sstream>
+#include <system_error>
+#include <variant>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/App.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/DateTime.h"
+#include "platform/engine/Debug.h"
+
+namespace engine {
+
+namespace {
+
+namespace fs = std::filesystem;
+using Value = std::variant<int, float, std::string>;
+
+// The in-memory copy of one folder's file. File layout:
+// {"ints": {...}, "floats": {...}, "strings": {...}}; floats that JSON cannot hold
+// (NaN, infinities) are written as the strings "NaN", "Infinity", "-Infinity".
+struct Prefs {
+    bool loaded = false;
+    std::string folder;
+    std::map<std::string, Value, std::less<>> values;
+    bool dirty = false;
+    bool saveBlocked = false;  // the unreadable file could not be moved aside
+};
+
+// One copy per data folder, so switching folders (tests, --data-dir) loses no unsaved change.
+std::map<std::string, Prefs>& P() {
+    static std::map<std::string, Prefs> prefs;
+    static const bool installed = [] {
+        App::AddResetHook([] { P().clear(); });
+        return true;
+    }();
+    (void)installed;
+    return prefs;
+}
+
+nlohmann::json FloatToJson(float f) {
+    if (std::isnan(f)) return "NaN";
+    if (std::isinf(f)) return f > 0 ? "Infinity" : "-Infinity";
+    return static_cast<double>(f);
+}
+
+// Throws std::runtime_error describing the first problem.
+std::map<std::string, Value, std::less<>> Decode(const std::string& text) {
+    const nlohmann::json doc = nlohmann::json::parse(text);  // throws parse_error
+    if (!doc.is_object()) throw std::runtime_error("the top level is not an object");
+    std::map<std::string, Value, std::less<>> values;
+    for (const auto& [section, entries] : doc.items()) {
+        if (section != "ints" && section != "floats" && section != "strings")
+            throw std::runtime_error(fmt::format("unknown section \"{}\"", section));
+        if (!entries.is_object()) throw std::runtime_error(fmt::format("\"{}\" is not an object", section));
+        for (const auto& [key, v] : entries.items()) {
+            auto bad = [&] { return std::runtime_error(fmt::format("\"{}\" in \"{}\" has a bad value", key, section)); };
+            if (section == "ints") {
+                if (!v.is_number_integer()) throw bad();
+                const auto n = v.get<std::int64_t>();
+                if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) throw bad();
+                values[key] = static_cast<int>(n);
+            } else if (section == "floats") {
+                if (v.is_number()) {
+                    values[key] = static_cast<float>(v.get<double>());
+                } else if (v == "NaN") {
+                    values[key] = std::numeric_limits<float>::quiet_NaN();
+                } else if (v == "Infinity" || v == "-Infinity") {
+                    values[key] = (v == "Infinity" ? 1.f : -1.f) * std::numeric_limits<float>::infinity();
+                } else {
+                    throw bad();
+                }
+            } else {
+                if (!v.is_string()) throw bad();
+                values[key] = v.get<std::string>();
+            }
+        }
+    }
+    return values;
+}
+
+std::string Encode(const std::map<std::string, Value, std::less<>>& values) {
+    nlohmann::json doc = {{"floats", nlohmann::json::object()},
+                          {"ints", nlohmann::json::object()},
+                          {"strings", nlohmann::json::object()}};
+    for (const auto& [key, value] : values) {
+        if (const int* i = std::get_if<int>(&value)) doc["ints"][key] = *i;
+        else if (const float* f = std::get_if<float>(&value)) doc["floats"][key] = FloatToJson(*f);
+        else doc["strings"][key] = std::get<std::string>(value);
+    }
+    // Invalid UTF-8 in a stored string is written as U+FFFD rather than failing the whole save.
+    return doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
+// Moves an unreadable file out of the way so that the next save cannot overwrite it.
+std::string KeepAside(const fs::path& file) {
+    const DateTime now = DateTime::UtcNow();
+    const std::string stamp = fmt::format("{:04}{:02}{:02}T{:02}{:02}{:02}Z", now.Year(), now.Month(), now.Day(),
+                                          now.Hour(), now.Minute(), now.Second());
+    fs::path aside = file.string() + ".corrupt-" + stamp;
+    std::error_code ec;
+    for (int n = 1; fs::exists(aside, ec); ++n) aside = fmt::format("{}.corrupt-{}-{}", file.string(), stamp, n);
+    fs::rename(file, aside, ec);
+    return ec ? std::string() : aside.string();
+}
+
+void Load(Prefs& p, const std::string& folder) {
+    p = Prefs{};
+    p.loaded = true;
+    p.folder = folder;
+    const fs::path file = fs::path(folder) / "PlayerPrefs.json";
+    std::error_code ec;
+    if (!fs::exists(file, ec)) return;
+    std::string problem;
+    {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        if (!in && !in.eof()) {
+            problem = "it cannot be read";
+        } else {
+            try {
+                p.values = Decode(text.str());
+                return;
+            } catch (const std::exception& e) {
+                problem = e.what();
+            }
+        }
+    }
+    p.values.clear();
+    const std::string aside = KeepAside(file);
+    if (!aside.empty()) {
+        Debug::LogError(fmt::format("PlayerPrefs: {} could not be read ({}); it was kept as {} and the settings start "
+                                    "empty. Repair or delete that file to recover the old values.",
+                                    file.string(), problem, aside));
+    } else {
+        // Without a copy aside, saving would destroy the only copy: leave the file alone.
+        Debug::LogError(fmt::format("PlayerPrefs: {} could not be read ({}) and could not be renamed aside; the "
+                                    "settings start empty and will not be saved over it. Check the folder's "
+                                    "permissions.",
+                                    file.string(), problem));
+        p.saveBlocked = true;
+    }
+}
+
+Prefs& Current() {
+    const std::string folder = Application::persistentDataPath();
+    Prefs& p = P()[folder];
+    if (!p.loaded) Load(p, folder);
+    return p;
+}
+
+template <typename T>
+const T* Find(std::string_view key) {
+    Prefs& p = Current();
+    const auto it = p.values.find(key);
+    return it == p.values.end() ? nullptr : std::get_if<T>(&it->second);
+}
+
+void Store(std::string_view key, Value value) {
+    Prefs& p = Current();
+    auto it = p.values.find(key);
+    if (it == p.values.end()) p.values.emplace(std::string(key), std::move(value));
+    else it->second = std::move(value);
+    p.dirty = true;
+}
+
+}  // namespace
+
+int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
+    const int* v = Find<int>(key);
+    return v ? *v : defaultValue;
+}
+
+void PlayerPrefs::SetInt(std::string_view key, int value) { Store(key, value); }
+
+float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
+    const float* v = Find<float>(key);
+    return v ? *v : defaultValue;
+}
+
+void PlayerPrefs::SetFloat(std::string_view key, float value) { Store(key, value); }
+
+std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
+    const std::string* v = Find<std::string>(key);
+    return v ? *v : std::string(defaultValue);
+}
+
+void PlayerPrefs::SetString(std::string_view key, std::string_view value) { Store(key, std::string(value)); }
+
+bool PlayerPrefs::HasKey(std::string_view key) { return Current().values.contains(key); }
+
+void PlayerPrefs::DeleteKey(std::string_view key) {
+    Prefs& p = Current();
+    const auto it = p.values.find(key);
+    if (it == p.values.end()) return;
+    p.values.erase(it);
+    p.dirty = true;
+}
+
+void PlayerPrefs::DeleteAll() {
+    Prefs& p = Current();
+    p.values.clear();
+    p.dirty = true;
+}
+
+std::string PlayerPrefs::FilePath() { return (fs::path(Application::persistentDataPath()) / "PlayerPrefs.json").string(); }
+
+bool PlayerPrefs::Save() {
+    Prefs& p = Current();
+    if (!p.dirty) return true;
+    if (p.saveBlocked) {
+        Debug::LogError("PlayerPrefs: not saved, the unreadable settings file is still in the way; move it and save "
+                        "again.");
+        return false;
+    }
+    const fs::path folder = p.folder;
+    const fs::path file = folder / "PlayerPrefs.json";
+    const fs::path temp = folder / fmt::format("PlayerPrefs.json.tmp-{}", getpid());
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    const std::string text = Encode(p.values);
+    bool written = false;
+    if (std::FILE* out = std::fopen(temp.c_str(), "wb")) {
+        written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+        written = std::fflush(out) == 0 && written;
+        written = fsync(fileno(out)) == 0 && written;
+        written = std::fclose(out) == 0 && written;
+    }
+    if (written) {
+        fs::rename(temp, file, ec);
+        written = !ec;
+    }
+    if (!written) {
+        fs::remove(temp, ec);
+        Debug::LogError(fmt::format("PlayerPrefs: could not write {}; the settings are kept in memory. Check that the "
+                                    "data folder exists and is writable.",
+                                    file.string()));
+        return false;
+    }
+    p.dirty = false;
+    return true;
+}
+
+}  // namespace engine

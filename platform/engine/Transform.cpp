@@ -1,0 +1,250 @@
+#include "platform/engine/Transform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Lifecycle.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneManager.h"
+
+namespace engine {
+namespace {
+
+// Euler angles in degrees, applied Z, then X, then Y (so q = qY * qX * qZ).
+glm::quat FromEuler(const glm::vec3& degrees) {
+    const glm::vec3 r = glm::radians(degrees);
+    return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+           glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+}
+
+float Wrap360(float degrees) {
+    float d = std::fmod(degrees, 360.f);
+    if (d < 0.f) d += 360.f;
+    if (d >= 359.9995f) d = 0.f;
+    return d;
+}
+
+glm::vec3 ToEuler(const glm::quat& q) {
+    const glm::mat3 m = glm::mat3_cast(glm::normalize(q));  // m[column][row]
+    const float sx = -m[2][1];
+    float x, y, z;
+    if (std::abs(sx) < 0.99999f) {
+        x = std::asin(sx);
+        y = std::atan2(m[2][0], m[2][2]);
+        z = std::atan2(m[0][1], m[1][1]);
+    } else {  // looking straight up or down: only the sum of Y and Z is known, put it in Y
+        x = sx > 0 ? glm::half_pi<float>() : -glm::half_pi<float>();
+        y = std::atan2(-m[0][2], m[0][0]);
+        z = 0.f;
+    }
+    const glm::vec3 d = glm::degrees(glm::vec3(x, y, z));
+    return {Wrap360(d.x), Wrap360(d.y), Wrap360(d.z)};
+}
+
+glm::mat4 LocalMatrix(const glm::vec3& p, const glm::quat& r, const glm::vec3& s) {
+    return glm::translate(glm::mat4(1.f), p) * glm::mat4_cast(r) * glm::scale(glm::mat4(1.f), s);
+}
+
+}  // namespace
+
+glm::vec3 Transform::position() const {
+    return _parent ? glm::vec3(_parent->localToWorldMatrix() * glm::vec4(_localPosition, 1.f)) : _localPosition;
+}
+
+void Transform::SetPosition(const glm::vec3& position) {
+    _localPosition = _parent ? _parent->InverseTransformPoint(position) : position;
+}
+
+glm::quat Transform::rotation() const { return _parent ? _parent->rotation() * _localRotation : _localRotation; }
+
+void Transform::SetRotation(const glm::quat& rotation) {
+    const glm::quat q = glm::normalize(rotation);
+    _localRotation = _parent ? glm::normalize(glm::inverse(_parent->rotation()) * q) : q;
+}
+
+glm::vec3 Transform::eulerAngles() const { return ToEuler(rotation()); }
+void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(FromEuler(degrees)); }
+glm::vec3 Transform::localEulerAngles() const { return ToEuler(_localRotation); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { _localRotation = FromEuler(degrees); }
+
+glm::vec3 Transform::lossyScale() const { return _parent ? _parent->lossyScale() * _localScale : _localScale; }
+
+glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
+glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
+glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
+
+std::vector<Transform*>& Transform::Siblings() const {
+    return _parent ? _parent->_children : gameObject()->scene()._roots;
+}
+
+void Transform::Detach() {
+    auto& siblings = Siblings();
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (!IsLive(this) || parent == _parent) return;
+    if (parent && !IsLive(parent)) {
+        Debug::LogError("Transform::SetParent: the new parent of '" + name() + "' is destroyed; the parent was kept", this);
+        return;
+    }
+    if (parent && parent->IsChildOf(this)) {
+        Debug::LogError("Transform::SetParent: '" + name() + "' cannot become a child of itself or of its descendant '" +
+                            parent->name() + "'",
+                        this);
+        return;
+    }
+    const glm::vec3 worldPosition = position();
+    const glm::quat worldRotation = rotation();
+    const glm::vec3 worldScale = lossyScale();
+    GameObject* go = gameObject();
+    const bool wasActive = go->activeInHierarchy();
+    const bool wasHeld = go->scene()._building;  // hooks wait while a scene builder runs
+
+    Detach();
+    _parent = parent;
+    if (parent) {
+        parent->_children.push_back(this);
+        if (&parent->gameObject()->scene() != &go->scene()) SceneManager::MoveToScene(go, parent->gameObject()->scene());
+    } else {
+        go->scene()._roots.push_back(this);
+    }
+
+    if (worldPositionStays) {
+        SetPosition(worldPosition);
+        SetRotation(worldRotation);
+        const glm::vec3 parentScale = parent ? parent->lossyScale() : glm::vec3(1.f);
+        for (int i = 0; i < 3; ++i)
+            if (parentScale[i] != 0.f) _localScale[i] = worldScale[i] / parentScale[i];
+    }
+
+    const bool nowActive = go->activeInHierarchy();
+    if (nowActive && (!wasActive || (wasHeld && !go->scene()._building))) Lifecycle::Activated(go);
+    else if (wasActive && !nowActive) Lifecycle::Deactivated(go);
+}
+
+Transform* Transform::root() const {
+    const Transform* t = this;
+    while (t->_parent) t = t->_parent;
+    return const_cast<Transform*>(t);
+}
+
+Transform* Transform::GetChild(int index) const {
+    if (index < 0 || index >= childCount()) {
+        Debug::LogError("Transform::GetChild: index " + std::to_string(index) + " is out of range for '" + name() +
+                            "' (" + std::to_string(childCount()) + " children)",
+                        this);
+        return nullptr;
+    }
+    return _children[static_cast<std::size_t>(index)];
+}
+
+int Transform::GetSiblingIndex() const {
+    const auto& siblings = Siblings();
+    const auto it = std::find(siblings.begin(), siblings.end(), this);
+    return it == siblings.end() ? 0 : static_cast<int>(it - siblings.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    auto& siblings = Siblings();
+    Detach();
+    index = std::clamp(index, 0, static_cast<int>(siblings.size()));
+    siblings.insert(siblings.begin() + index, this);
+}
+
+void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(Siblings().size())); }
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* current = this;
+    while (!path.empty()) {
+        const std::size_t slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        const Transform* next = nullptr;
+        for (Transform* child : current->_children)
+            if (child->name() == part) {
+                next = child;
+                break;
+            }
+        if (!next) return nullptr;
+        current = next;
+    }
+    return current == this ? nullptr : const_cast<Transform*>(current);
+}
+
+bool Transform::IsChildOf(const Transform* parent) const {
+    for (const Transform* t = this; t; t = t->_parent)
+        if (t == parent) return true;
+    return false;
+}
+
+glm::mat4 Transform::localToWorldMatrix() const {
+    const glm::mat4 local = LocalMatrix(_localPosition, _localRotation, _localScale);
+    return _parent ? _parent->localToWorldMatrix() * local : local;
+}
+
+glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+glm::vec3 Transform::TransformPoint(const glm::vec3& point) const {
+    return glm::vec3(localToWorldMatrix() * glm::vec4(point, 1.f));
+}
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& point) const {
+    return glm::vec3(worldToLocalMatrix() * glm::vec4(point, 1.f));
+}
+glm::vec3 Transform::TransformDirection(const glm::vec3& direction) const { return rotation() * direction; }
+glm::vec3 Transform::InverseTransformDirection(const glm::vec3& direction) const {
+    return glm::inverse(rotation()) * direction;
+}
+glm::vec3 Transform::TransformVector(const glm::vec3& vector) const {
+    return glm::vec3(localToWorldMatrix() * glm::vec4(vector, 0.f));
+}
+glm::vec3 Transform::InverseTransformVector(const glm::vec3& vector) const {
+    return glm::vec3(worldToLocalMatrix() * glm::vec4(vector, 0.f));
+}
+
+void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
+    const glm::vec3 offset = target - position();
+    if (glm::dot(offset, offset) < 1e-12f) return;
+    const glm::vec3 f = glm::normalize(offset);
+    glm::vec3 r = glm::cross(worldUp, f);
+    if (glm::dot(r, r) < 1e-12f) {
+        // Looking along the up direction: any right axis at a right angle will do.
+        r = glm::cross(std::abs(f.z) < 0.9f ? glm::vec3(0, 0, 1) : glm::vec3(1, 0, 0), f);
+    }
+    r = glm::normalize(r);
+    const glm::vec3 u = glm::cross(f, r);
+    SetRotation(glm::quat_cast(glm::mat3(r, u, f)));
+}
+
+void Transform::LookAt(const Transform* target, const glm::vec3& worldUp) {
+    if (IsLive(target)) LookAt(target->position(), worldUp);
+}
+
+void Transform::Translate(const glm::vec3& translation, Space relativeTo) {
+    SetPosition(position() + (relativeTo == Space::Self ? TransformDirection(translation) : translation));
+}
+
+void Transform::Rotate(const glm::vec3& eulerDegrees, Space relativeTo) {
+    if (relativeTo == Space::Self) SetLocalRotation(_localRotation * FromEuler(eulerDegrees));
+    else SetRotation(FromEuler(eulerDegrees) * rotation());
+}
+
+void Transform::CopyLocalValuesTo(Transform& other) const {
+    other._localPosition = _localPosition;
+    other._localRotation = _localRotation;
+    other._localScale = _localScale;
+}
+
+std::unique_ptr<Component> Transform::Clone() const {
+    auto copy = std::make_unique<Transform>();
+    CopyLocalValuesTo(*copy);
+    return copy;
+}
+
+}  // namespace engine

@@ -1,0 +1,95 @@
+// Position, rotation and scale of a game object, relative to its parent, and the hierarchy of
+// children. Axes: +Y up, +Z forward, +X right; forward is rotation * (0, 0, 1).
+#pragma once
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/engine/Component.h"
+
+namespace engine {
+
+class Transform : public Component {
+public:
+    static constexpr bool kIsTransform = true;
+
+    // World space.
+    glm::vec3 position() const;
+    void SetPosition(const glm::vec3& position);
+    glm::quat rotation() const;
+    void SetRotation(const glm::quat& rotation);
+    glm::vec3 eulerAngles() const;  // degrees, each in [0, 360)
+    void SetEulerAngles(const glm::vec3& degrees);
+    glm::vec3 lossyScale() const;
+
+    // Parent space.
+    glm::vec3 localPosition() const { return _localPosition; }
+    void SetLocalPosition(const glm::vec3& position) { _localPosition = position; }
+    glm::quat localRotation() const { return _localRotation; }
+    void SetLocalRotation(const glm::quat& rotation) { _localRotation = glm::normalize(rotation); }
+    glm::vec3 localEulerAngles() const;
+    void SetLocalEulerAngles(const glm::vec3& degrees);
+    glm::vec3 localScale() const { return _localScale; }
+    void SetLocalScale(const glm::vec3& scale) { _localScale = scale; }
+
+    // Directions in world space.
+    glm::vec3 forward() const;
+    glm::vec3 right() const;
+    glm::vec3 up() const;
+
+    // Hierarchy. A parent that is this transform or one of its descendants is refused.
+    Transform* parent() const { return _parent; }
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    Transform* root() const;
+    int childCount() const { return static_cast<int>(_children.size()); }
+    Transform* GetChild(int index) const;  // nullptr (and an error logged) when out of range
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);       // clamped to the sibling range
+    void SetAsFirstSibling();
+    void SetAsLastSibling();
+    // A direct child by name, or a path of names "a/b/c" below this transform.
+    Transform* Find(std::string_view path) const;
+    bool IsChildOf(const Transform* parent) const;  // true for itself too
+
+    // Conversions between local and world space.
+    glm::vec3 TransformPoint(const glm::vec3& point) const;
+    glm::vec3 InverseTransformPoint(const glm::vec3& point) const;
+    glm::vec3 TransformDirection(const glm::vec3& direction) const;   // rotation only
+    glm::vec3 InverseTransformDirection(const glm::vec3& direction) const;
+    glm::vec3 TransformVector(const glm::vec3& vector) const;         // rotation and scale
+    glm::vec3 InverseTransformVector(const glm::vec3& vector) const;
+    glm::mat4 localToWorldMatrix() const;
+    glm::mat4 worldToLocalMatrix() const;
+
+    // Movement.
+    void LookAt(const glm::vec3& target, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
+    void LookAt(const Transform* target, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
+    enum class Space { Self, World };
+    void Translate(const glm::vec3& translation, Space relativeTo = Space::Self);
+    void Rotate(const glm::vec3& eulerDegrees, Space relativeTo = Space::Self);
+
+    // Copies local position, rotation and scale; subclasses copy their own values too.
+    std::unique_ptr<Component> Clone() const override;
+
+protected:
+    // Subclasses' Clone starts from this.
+    void CopyLocalValuesTo(Transform& other) const;
+
+private:
+    friend class GameObject;
+    friend class Lifecycle;
+    friend class SceneManager;
+    std::vector<Transform*>& Siblings() const;
+    void Detach();
+
+    glm::vec3 _localPosition{0.f};
+    glm::quat _localRotation{1.f, 0.f, 0.f, 0.f};
+    glm::vec3 _localScale{1.f};
+    Transform* _parent = nullptr;
+    std::vector<Transform*> _children;
+};
+
+}  // namespace engine

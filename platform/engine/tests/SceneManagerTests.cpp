@@ -1,0 +1,190 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/engine/App.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/testing/Harness.h"
+#include "platform/engine/tests/HookRecorder.h"
+
+namespace engine::test {
+namespace {
+
+class Marker : public Behaviour {};
+class OtherMarker : public Behaviour {};
+
+// A scene with a marker on an active root, an inactive root, a child of the inactive root and
+// an active child with a disabled marker.
+void BuildMarkers(Scene&) {
+    GameObject::Create("on")->AddComponent<Marker>();
+    GameObject* off = GameObject::Create("off");
+    off->SetActive(false);
+    off->AddComponent<Marker>();
+    GameObject::Create("underOff", off->transform())->AddComponent<Marker>();
+    GameObject* disabledHost = GameObject::Create("disabled");
+    disabledHost->SetTag("Player");
+    disabledHost->AddComponent<Marker>()->SetEnabled(false);
+}
+
+TEST(SceneManager, QueriesSkipInactiveObjectsUnlessAsked) {
+    testing::Harness h;
+    SceneManager::RegisterScene("Markers", BuildMarkers);
+    ASSERT_TRUE(SceneManager::LoadScene("Markers"));
+
+    struct Row {
+        bool includeInactive;
+        std::vector<std::string> owners;
+    };
+    for (const Row& row : {Row{false, {"on", "disabled"}}, Row{true, {"on", "off", "underOff", "disabled"}}}) {
+        std::vector<std::string> owners;
+        for (Marker* m : SceneManager::FindObjectsByType<Marker>(row.includeInactive)) owners.push_back(m->name());
+        EXPECT_EQ(owners, row.owners) << "includeInactive " << row.includeInactive;
+    }
+    EXPECT_EQ(SceneManager::FindFirstObjectByType<Marker>()->name(), "on");
+    EXPECT_EQ(SceneManager::FindFirstObjectByType<OtherMarker>(true), nullptr);
+    EXPECT_EQ(SceneManager::FindWithTag("Player")->name(), "disabled");
+    EXPECT_EQ(SceneManager::FindWithTag("Enemy"), nullptr);
+    EXPECT_EQ(SceneManager::FindGameObjectsWithTag("Untagged").size(), 1u);  // "off" is inactive
+}
+
+TEST(SceneManager, ChildQueriesFollowTheSameRule) {
+    testing::Harness h;
+    GameObject* root = GameObject::Create("root");
+    root->AddComponent<Marker>();
+    GameObject* hidden = GameObject::Create("hidden", root->transform());
+    hidden->SetActive(false);
+    GameObject* deep = GameObject::Create("deep", hidden->transform());
+    deep->AddComponent<OtherMarker>();
+    EXPECT_EQ(root->GetComponentInChildren<OtherMarker>(), nullptr);
+    EXPECT_EQ(root->GetComponentInChildren<OtherMarker>(true)->name(), "deep");
+    EXPECT_EQ(root->GetComponentsInChildren<Behaviour>(true).size(), 2u);
+    EXPECT_EQ(deep->GetComponentInParent<Marker>()->name(), "root");
+    EXPECT_EQ(deep->GetComponent<Transform>(), deep->transform());
+}
+
+TEST(SceneManager, BuildersWireBeforeAwakeAndLoadedFollows) {
+    testing::Harness h;
+    Journal j;
+    SceneManager::RegisterScene("Level", [&](Scene& scene) {
+        GameObject::Create("a")->AddComponent<HookRecorder>(&j, "a");
+        j.push_back("built " + scene.name());
+    });
+    SceneManager::sceneLoaded().Subscribe([&](Scene& s) { j.push_back("loaded " + s.name()); });
+    SceneManager::LoadScene("Level");
+    EXPECT_EQ(j, (Journal{"built Level", "a:Awake", "a:OnEnable", "loaded Level"}));
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Level");
+    EXPECT_EQ(SceneManager::GetActiveScene().rootCount(), 1);
+}
+
+TEST(SceneManager, ObjectsMovedOutOfABuildingSceneWakeAtOnce) {
+    testing::Harness h;
+    Journal j;
+    SceneManager::RegisterScene("Boot", [&](Scene&) {
+        GameObject* keeper = GameObject::Create("keeper");
+        keeper->AddComponent<HookRecorder>(&j, "keeper");
+        SceneManager::DontDestroyOnLoad(keeper);
+        j.push_back("built");
+    });
+    SceneManager::LoadScene("Boot");
+    EXPECT_EQ(j, (Journal{"keeper:Awake", "keeper:OnEnable", "built"}));
+}
+
+TEST(SceneManager, SingleLoadReplacesScenesButKeepsDontDestroyOnLoad) {
+    testing::Harness h;
+    SceneManager::RegisterScene("A", [](Scene&) { GameObject::Create("fromA"); });
+    SceneManager::RegisterScene("B", [](Scene&) { GameObject::Create("fromB"); });
+    std::vector<std::string> unloaded;
+    SceneManager::sceneUnloaded().Subscribe([&](Scene& s) { unloaded.push_back(s.name()); });
+
+    SceneManager::LoadScene("A");
+    Ref<GameObject> fromA(SceneManager::GetActiveScene().GetRootGameObjects().at(0));
+    Ref<GameObject> kept(GameObject::Create("kept"));
+    GameObject* child = GameObject::Create("child", kept->transform());
+    SceneManager::DontDestroyOnLoad(child);  // not a root: refused with a warning
+    SceneManager::DontDestroyOnLoad(kept.get());
+    EXPECT_EQ(kept->scene().name(), "DontDestroyOnLoad");
+    EXPECT_EQ(&child->scene(), &kept->scene());
+
+    SceneManager::LoadScene("B");
+    EXPECT_FALSE(fromA);
+    EXPECT_TRUE(kept);
+    EXPECT_EQ(unloaded, (std::vector<std::string>{"A"}));
+    EXPECT_EQ(SceneManager::sceneCount(), 1);
+    EXPECT_EQ(SceneManager::GetSceneByName("A"), nullptr);
+    EXPECT_NE(SceneManager::FindWithTag("Untagged"), nullptr);
+}
+
+TEST(SceneManager, AsyncAdditiveLoadCompletesDuringTheNextStep) {
+    testing::Harness h;
+    SceneManager::RegisterScene("Main", [](Scene&) { GameObject::Create("main"); });
+    SceneManager::RegisterScene("UI", [](Scene&) { GameObject::Create("ui"); });
+    SceneManager::LoadScene("Main");
+    AsyncOperation op = SceneManager::LoadSceneAsync("UI", true);
+    int completions = 0;
+    op.completed().Subscribe([&] { ++completions; });
+    EXPECT_FALSE(op.isDone());
+    EXPECT_EQ(op.progress(), 0.f);
+    EXPECT_EQ(SceneManager::GetSceneByName("UI"), nullptr);
+    h.Step();
+    EXPECT_TRUE(op.isDone());
+    EXPECT_EQ(op.progress(), 1.f);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(SceneManager::sceneCount(), 2);
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Main");  // additive loads leave the active scene
+
+    AsyncOperation unload = SceneManager::UnloadSceneAsync("Main");
+    h.Step();
+    EXPECT_TRUE(unload.isDone());
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "UI");
+    EXPECT_FALSE(SceneManager::UnloadSceneAsync("UI")) << "the last scene stays";
+}
+
+TEST(SceneManager, UnknownScenesAreRefusedWithoutSideEffects) {
+    testing::Harness h;
+    SceneManager::RegisterScene("Only", [](Scene&) { GameObject::Create("only"); });
+    SceneManager::LoadScene("Only");
+    EXPECT_FALSE(SceneManager::LoadScene("Missing"));
+    AsyncOperation op = SceneManager::LoadSceneAsync("Missing");
+    EXPECT_FALSE(op);
+    EXPECT_TRUE(op.isDone());
+    h.Step();
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Only");
+    EXPECT_EQ(SceneManager::GetActiveScene().rootCount(), 1);
+}
+
+TEST(SceneManager, StartupHooksRunOnceBeforeTheFirstSceneOfEachBoot) {
+    testing::Harness h;
+    std::vector<std::string> order;
+    SceneManager::RegisterScene("S", [&](Scene&) { order.push_back("build"); });
+    static std::vector<std::string>* sink = nullptr;
+    sink = &order;
+    static const bool once = [] {
+        App::AddStartupHook([] {
+            if (sink) sink->push_back("startup");
+        });
+        return true;
+    }();
+    (void)once;
+    SceneManager::LoadScene("S");
+    SceneManager::LoadScene("S");
+    h.Step();
+    EXPECT_EQ(order, (std::vector<std::string>{"startup", "build", "build"}));
+    h.Restart();
+    h.Step();
+    EXPECT_EQ(order.back(), "startup");
+    sink = nullptr;
+}
+
+TEST(SceneManager, ObjectsCreatedWithNoSceneLoadedGoToAnUntitledScene) {
+    testing::Harness h;
+    GameObject* go = GameObject::Create("loose");
+    EXPECT_EQ(go->scene().name(), "Untitled");
+    EXPECT_EQ(SceneManager::sceneCount(), 1);
+}
+
+}  // namespace
+}  // namespace engine::test

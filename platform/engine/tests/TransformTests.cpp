@@ -1,0 +1,191 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Instantiate.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/testing/Harness.h"
+
+namespace engine::test {
+namespace {
+
+MATCHER_P(Near, expected, "") {
+    return glm::length(arg - expected) < 1e-4f;
+}
+
+Transform* Make(const char* name, Transform* parent = nullptr) { return GameObject::Create(name, parent)->transform(); }
+
+TEST(Transform, ForwardRightUpFollowTheRotation) {
+    testing::Harness h;
+    Transform* t = Make("t");
+    EXPECT_THAT(t->forward(), Near(glm::vec3(0, 0, 1)));
+    t->SetEulerAngles({0, 90, 0});  // turn right
+    EXPECT_THAT(t->forward(), Near(glm::vec3(1, 0, 0)));
+    EXPECT_THAT(t->right(), Near(glm::vec3(0, 0, -1)));
+    t->SetEulerAngles({90, 0, 0});  // pitch down
+    EXPECT_THAT(t->forward(), Near(glm::vec3(0, -1, 0)));
+    EXPECT_THAT(t->up(), Near(glm::vec3(0, 0, 1)));
+}
+
+TEST(Transform, EulerAnglesRoundTrip) {
+    testing::Harness h;
+    Transform* t = Make("t");
+    const glm::vec3 cases[] = {{10, 20, 30}, {0, 270, 0}, {350, 45, 5}, {80, 200, 300}, {0, 0, 0}};
+    for (const glm::vec3& e : cases) {
+        t->SetEulerAngles(e);
+        EXPECT_THAT(t->eulerAngles(), Near(e)) << e.x << "," << e.y << "," << e.z;
+    }
+    t->SetEulerAngles({-90, 0, 0});
+    EXPECT_THAT(t->eulerAngles(), Near(glm::vec3(270, 0, 0)));
+}
+
+struct Rig {
+    Transform* parent = Make("parent");
+    Transform* child = Make("child");
+    Rig() {
+        parent->SetPosition({10, 0, 0});
+        parent->SetEulerAngles({0, 90, 0});
+        parent->SetLocalScale({2, 2, 2});
+        child->SetPosition({0, 0, 5});
+    }
+};
+
+TEST(Transform, SetParentKeepsTheWorldPlacementWhenAsked) {
+    testing::Harness h;
+    Rig r;
+    r.child->SetParent(r.parent);
+    EXPECT_THAT(r.child->position(), Near(glm::vec3(0, 0, 5)));
+    EXPECT_THAT(r.child->forward(), Near(glm::vec3(0, 0, 1)));
+    EXPECT_THAT(r.child->lossyScale(), Near(glm::vec3(1, 1, 1)));
+    EXPECT_THAT(r.child->localScale(), Near(glm::vec3(0.5f)));
+    // (-10, 0, 5) from the parent, turned back a quarter and halved.
+    EXPECT_THAT(r.child->localPosition(), Near(glm::vec3(-2.5f, 0, -5)));
+    r.child->SetParent(nullptr);
+    EXPECT_THAT(r.child->position(), Near(glm::vec3(0, 0, 5)));
+}
+
+TEST(Transform, SetParentKeepsTheLocalValuesOtherwise) {
+    testing::Harness h;
+    Rig r;
+    r.child->SetParent(r.parent, false);
+    EXPECT_THAT(r.child->localPosition(), Near(glm::vec3(0, 0, 5)));
+    EXPECT_THAT(r.child->position(), Near(glm::vec3(20, 0, 0)));
+    EXPECT_THAT(r.child->forward(), Near(glm::vec3(1, 0, 0)));
+}
+
+TEST(Transform, PointDirectionAndVectorConversionsRoundTrip) {
+    testing::Harness h;
+    Rig r;
+    r.child->SetParent(r.parent, false);
+    r.child->SetLocalEulerAngles({30, 10, 0});
+    const glm::vec3 p(1, 2, 3);
+    EXPECT_THAT(r.child->InverseTransformPoint(r.child->TransformPoint(p)), Near(p));
+    EXPECT_THAT(r.child->InverseTransformDirection(r.child->TransformDirection(p)), Near(p));
+    EXPECT_THAT(r.child->InverseTransformVector(r.child->TransformVector(p)), Near(p));
+    EXPECT_NEAR(glm::length(r.child->TransformDirection(p)), glm::length(p), 1e-4f);  // no scale
+    EXPECT_NEAR(glm::length(r.child->TransformVector(p)), 2 * glm::length(p), 1e-4f);
+    EXPECT_THAT(r.parent->TransformPoint({0, 0, 1}), Near(glm::vec3(12, 0, 0)));
+}
+
+TEST(Transform, LookAtPointsForwardAtTheTarget) {
+    testing::Harness h;
+    Transform* t = Make("eye");
+    t->SetPosition({1, 1, 1});
+    const glm::vec3 targets[] = {{1, 1, 10}, {-5, 1, 1}, {4, 5, -2}, {1, 9, 1} /* straight up */};
+    for (const glm::vec3& target : targets) {
+        t->LookAt(target);
+        EXPECT_THAT(t->forward(), Near(glm::normalize(target - glm::vec3(1, 1, 1))));
+        EXPECT_NEAR(glm::dot(t->right(), t->forward()), 0.f, 1e-4f);
+    }
+    t->LookAt(glm::vec3(1, 1, 10));
+    EXPECT_THAT(t->up(), Near(glm::vec3(0, 1, 0)));
+    t->LookAt(t->position());  // no direction: unchanged
+    EXPECT_THAT(t->forward(), Near(glm::vec3(0, 0, 1)));
+}
+
+TEST(Transform, TranslateAndRotateInSelfOrWorldSpace) {
+    testing::Harness h;
+    Transform* t = Make("t");
+    t->SetEulerAngles({0, 90, 0});
+    t->Translate({0, 0, 2});
+    EXPECT_THAT(t->position(), Near(glm::vec3(2, 0, 0)));
+    t->Translate({0, 0, 2}, Transform::Space::World);
+    EXPECT_THAT(t->position(), Near(glm::vec3(2, 0, 2)));
+    t->Rotate({90, 0, 0});  // pitch about its own right axis
+    EXPECT_THAT(t->forward(), Near(glm::vec3(0, -1, 0)));
+    t->SetEulerAngles({0, 90, 0});
+    t->Rotate({0, 0, 90}, Transform::Space::World);  // roll about world Z turns +X into +Y
+    EXPECT_THAT(t->forward(), Near(glm::vec3(0, 1, 0)));
+}
+
+TEST(Transform, HierarchyNavigation) {
+    testing::Harness h;
+    Transform* root = Make("root");
+    Transform* a = Make("a", root);
+    Transform* b = Make("b", root);
+    Transform* c = Make("c", root);
+    Transform* deep = Make("deep", b);
+    EXPECT_EQ(root->Find("b/deep"), deep);
+    EXPECT_EQ(root->Find("b"), b);
+    EXPECT_EQ(root->Find("a/deep"), nullptr);
+    EXPECT_EQ(root->Find(""), nullptr);
+    EXPECT_EQ(deep->root(), root);
+    EXPECT_TRUE(deep->IsChildOf(root));
+    EXPECT_FALSE(root->IsChildOf(deep));
+
+    c->SetAsFirstSibling();
+    EXPECT_EQ(root->GetChild(0), c);
+    EXPECT_EQ(a->GetSiblingIndex(), 1);
+    a->SetSiblingIndex(99);
+    EXPECT_EQ(root->GetChild(2), a);
+    EXPECT_EQ(root->GetChild(3), nullptr);
+    EXPECT_EQ(root->GetChild(-1), nullptr);
+
+    root->SetParent(deep);  // a cycle: refused
+    EXPECT_EQ(root->parent(), nullptr);
+    EXPECT_EQ(deep->parent(), b);
+}
+
+TEST(Transform, RootSiblingsAreTheScenesRoots) {
+    testing::Harness h;
+    Transform* first = Make("first");
+    Transform* second = Make("second");
+    EXPECT_EQ(second->GetSiblingIndex(), 1);
+    second->SetAsFirstSibling();
+    EXPECT_EQ(first->GetSiblingIndex(), 1);
+    EXPECT_EQ(first->gameObject()->scene().GetRootGameObjects().front(), second->gameObject());
+}
+
+// Stands for RectTransform: a Transform subclass with values of its own.
+class PanelTransform : public Transform {
+public:
+    float width = 0.f;
+    std::unique_ptr<Component> Clone() const override {
+        auto copy = std::make_unique<PanelTransform>();
+        CopyLocalValuesTo(*copy);
+        copy->width = width;
+        return copy;
+    }
+};
+
+TEST(Transform, ASubclassCanStandInForThePlainTransform) {
+    testing::Harness h;
+    GameObject* panel = GameObject::Create<PanelTransform>("Panel");
+    auto* t = dynamic_cast<PanelTransform*>(panel->transform());
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(panel->GetComponent<PanelTransform>(), t);
+    EXPECT_EQ(panel->GetComponents<Transform>().size(), 1u);
+    t->width = 300.f;
+    t->SetLocalPosition({1, 2, 0});
+    GameObject* copy = Instantiate(panel);
+    auto* copied = dynamic_cast<PanelTransform*>(copy->transform());
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->width, 300.f);
+    EXPECT_EQ(copied->localPosition(), glm::vec3(1, 2, 0));
+}
+
+}  // namespace
+}  // namespace engine::test
