@@ -70,7 +70,6 @@ RoutineInstruction& Routine::Current() {
     return _handle ? _handle.promise().current : none;
 }
 
-
 namespace {
 
 constexpr double kTimeTolerance = 1e-5;  // float frame times summed fall a hair short
@@ -110,8 +109,13 @@ void End(Running& r) {
     auto it = S().perHost.find(r.host);
     if (it != S().perHost.end() && --it->second <= 0) S().perHost.erase(it);
     if (!r.stepping) {
+        // Frame destructors may start or stop routines: keep the list as it is meanwhile.
+        ++S().busy;
+        auto frames = std::move(r.stack);
         r.stack.clear();
         r.predicate = nullptr;
+        frames.clear();
+        --S().busy;
     }
 }
 
@@ -120,6 +124,9 @@ void Compact() {
     if (s.busy > 0) return;
     std::erase_if(s.routines, [](const std::unique_ptr<Running>& r) { return r->ended && !r->stepping; });
 }
+
+// The host for a log line, once it is known to be still there.
+const Object* Context(const Running& r) { return r.hostLive && *r.hostLive ? r.host : nullptr; }
 
 bool HostActive(const Running& r) {
     return r.hostLive && *r.hostLive && r.host->gameObject() && r.host->gameObject()->activeInHierarchy();
@@ -157,10 +164,10 @@ void Advance(Running& r) {
             break;
         }
     } catch (const std::exception& e) {
-        Debug::LogException(e, IsLive(r.host) ? r.host : nullptr);
+        Debug::LogException(e, Context(r));
         failed = true;
     } catch (...) {
-        Debug::LogError("A routine threw an exception that is not a std::exception", IsLive(r.host) ? r.host : nullptr);
+        Debug::LogError("A routine threw an exception that is not a std::exception", Context(r));
         failed = true;
     }
     r.stepping = false;
@@ -208,6 +215,10 @@ void RunPass(bool endOfFrame) {
             ready = Ready(r);
         } catch (const std::exception& e) {
             Debug::LogException(e, r.host);
+            End(r);
+            continue;
+        } catch (...) {
+            Debug::LogError("A routine's wait condition threw an exception that is not a std::exception", r.host);
             End(r);
             continue;
         }
@@ -267,9 +278,10 @@ Coroutine RoutineScheduler::Start(Behaviour* host, Routine&& routine) {
 void RoutineScheduler::Stop(Behaviour* host, Coroutine coroutine) {
     if (!coroutine) return;
     Scheduler& s = S();
-    for (auto& r : s.routines) {
-        if (r->id == coroutine.id) {
-            if (r->host == host) End(*r);
+    for (std::size_t i = 0; i < s.routines.size(); ++i) {
+        Running& r = *s.routines[i];
+        if (r.id == coroutine.id) {
+            if (r.host == host) End(r);
             break;
         }
     }
@@ -279,8 +291,12 @@ void RoutineScheduler::Stop(Behaviour* host, Coroutine coroutine) {
 void RoutineScheduler::StopAll(Behaviour* host) {
     Scheduler& s = S();
     if (!s.perHost.contains(host)) return;
-    for (auto& r : s.routines)
-        if (r->host == host && !r->ended) End(*r);
+    ++s.busy;
+    for (std::size_t i = 0; i < s.routines.size(); ++i) {
+        Running& r = *s.routines[i];
+        if (r.host == host && !r.ended) End(r);
+    }
+    --s.busy;
     Compact();
 }
 
