@@ -1,0 +1,40 @@
+#include "platform/physics/BoxCollider.h"
+
+#include <cmath>
+
+#include "platform/engine/Debug.h"
+
+namespace engine {
+
+void BoxCollider::SetCenter(const glm::vec3& center) {
+    _center = center;
+    ShapeChanged();
+}
+
+void BoxCollider::SetSize(const glm::vec3& size) {
+    for (int i = 0; i < 3; ++i)
+        if (!(size[i] >= 0.f) || !std::isfinite(size[i])) {
+            Debug::LogError("BoxCollider: every side of the size must be a number of 0 or more; the old size is kept.", this);
+            return;
+        }
+    _size = size;
+    ShapeChanged();
+}
+
+physics::Shape BoxCollider::WorldShape(const glm::mat4& m) const {
+    glm::mat3 axes;
+    glm::vec3 scale;
+    DecomposeAxes(m, axes, scale);
+    const glm::vec3 centre(m * glm::vec4(_center, 1.f));
+    return physics::MakeBox(centre, axes, _size * scale * 0.5f);
+}
+
+std::unique_ptr<Component> BoxCollider::Clone() const {
+    auto copy = std::make_unique<BoxCollider>();
+    CopyColliderTo(*copy);
+    copy->_center = _center;
+    copy->_size = _size;
+    return copy;
+}
+
+}  // namespace engine

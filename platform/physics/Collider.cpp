@@ -1,0 +1,63 @@
+#include "platform/physics/Collider.h"
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace engine {
+
+void DecomposeAxes(const glm::mat4& m, glm::mat3& axes, glm::vec3& scale) {
+    for (int i = 0; i < 3; ++i) {
+        const glm::vec3 column(m[i]);
+        scale[i] = glm::length(column);
+        axes[i] = scale[i] > 1e-12f ? column / scale[i] : glm::vec3(i == 0, i == 1, i == 2);
+    }
+}
+
+Collider::Collider() { PhysicsWorld::Get().Add(this); }
+
+Collider::~Collider() { PhysicsWorld::Get().Remove(this); }
+
+void Collider::SetEnabled(bool enabled) {
+    if (_enabled == enabled) return;
+    _enabled = enabled;
+    ShapeChanged();
+}
+
+void Collider::SetIsTrigger(bool trigger) { _isTrigger = trigger; }
+
+Bounds Collider::bounds() const {
+    if (!PhysicsWorld::TakesPart(this)) return {};
+    return CurrentShape().bounds();
+}
+
+Rigidbody* Collider::attachedRigidbody() const {
+    return gameObject() ? gameObject()->GetComponentInParent<Rigidbody>() : nullptr;
+}
+
+PhysicMaterial* Collider::material() {
+    // A material no other collider holds is already this collider's own.
+    if (!_sharedMaterial || _sharedMaterial.use_count() > 1)
+        _sharedMaterial = _sharedMaterial ? std::make_shared<PhysicMaterial>(*_sharedMaterial)
+                                          : std::make_shared<PhysicMaterial>();
+    return _sharedMaterial.get();
+}
+
+physics::Shape Collider::CurrentShape() const {
+    const Transform* t = transform();
+    return WorldShape(t ? t->localToWorldMatrix() : glm::mat4(1.f));
+}
+
+void Collider::CopyColliderTo(Collider& other) const {
+    other._enabled = _enabled;
+    other._isTrigger = _isTrigger;
+    other._sharedMaterial = _sharedMaterial;
+}
+
+void Collider::ShapeChanged() {
+    _shapeDirty = true;
+    PhysicsWorld::Get().MarkStale();
+}
+
+}  // namespace engine

@@ -1,0 +1,97 @@
+// A collider: the shape of a game object for trigger contacts and physics queries. Sphere, box
+// and capsule colliders derive from it. A collider takes part while it is enabled and its object
+// is active; a Rigidbody on its object or a parent is its attached body.
+//
+// Trigger contacts, found after each fixed step: two colliders touch as a pair when at least one
+// is a trigger, at least one has a body (two colliders of one body never pair) and the collision
+// matrix lets their layers meet. A pair raises OnTriggerEnter in the first step it touches,
+// OnTriggerStay in every later step, and OnTriggerExit in the first step it no longer does, which
+// includes a collider being disabled, its object deactivated or its body removed. A destroyed
+// collider ends its pairs without any callback, so no handler ever receives a destroyed
+// collider. Each call goes to every active, enabled behaviour of the collider's object and, for
+// a collider under its body's object, of that object too.
+#pragma once
+#include <cstddef>
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/engine/Component.h"
+#include "platform/physics/Bounds.h"
+#include "platform/physics/Geometry.h"
+#include "platform/physics/PhysicMaterial.h"
+
+namespace engine {
+
+class Rigidbody;
+
+class Collider : public Component {
+public:
+    ~Collider() override;
+
+    bool enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    bool isTrigger() const { return _isTrigger; }
+    void SetIsTrigger(bool trigger);
+
+    // The world-space box around the shape now; empty (zero size at the origin) while the
+    // collider is disabled or its object inactive.
+    Bounds bounds() const;
+    // The Rigidbody on this object or the nearest parent that has one.
+    Rigidbody* attachedRigidbody() const;
+
+    // Materials: the shared one is the same object for every collider it is given to; material()
+    // gives this collider its own copy (made from the shared one on first use) and returns it.
+    const std::shared_ptr<PhysicMaterial>& sharedMaterial() const { return _sharedMaterial; }
+    void SetSharedMaterial(std::shared_ptr<PhysicMaterial> material) { _sharedMaterial = std::move(material); }
+    PhysicMaterial* material();
+    void SetMaterial(std::shared_ptr<PhysicMaterial> material) { SetSharedMaterial(std::move(material)); }
+
+    // The shape in world space for the given local-to-world matrix (scale included).
+    virtual physics::Shape WorldShape(const glm::mat4& localToWorld) const = 0;
+    // The shape in world space now.
+    physics::Shape CurrentShape() const;
+
+protected:
+    Collider();
+    // Copies the base values (enabled, trigger, material) for a subclass's Clone.
+    void CopyColliderTo(Collider& other) const;
+    // Tells the broad phase that the shape changed.
+    void ShapeChanged();
+
+private:
+    friend class PhysicsWorld;
+    bool _enabled = true;
+    bool _isTrigger = false;
+    std::shared_ptr<PhysicMaterial> _sharedMaterial;
+
+    // Kept by the physics world.
+    std::uint64_t _serial = 0;
+    std::size_t _registryIndex = 0;
+    std::uint32_t _queryStamp = 0;
+    std::uint32_t _syncStamp = 0;     // equal to the world's when the last sync found it taking part
+    physics::Shape _syncedShape;
+    Bounds _syncedBounds;
+    Rigidbody* _syncedBody = nullptr;
+    // The local poses up the transform chain at the last sync: while they hold, the synced shape
+    // is the current one and queries skip the matrix work.
+    struct Link {
+        const Transform* transform = nullptr;
+        glm::vec3 position{0.f};
+        glm::quat rotation{1.f, 0.f, 0.f, 0.f};
+        glm::vec3 scale{1.f};
+    };
+    static constexpr int kChainLinks = 4;
+    std::array<Link, kChainLinks> _chain;
+    int _chainLength = -1;  // -1: too deep to check, the shape is always recomputed
+    bool _shapeDirty = true;
+    std::uint64_t _bodyEpoch = 0;  // the world's body epoch when _syncedBody was found
+};
+
+// Splits a local-to-world matrix into unit axes and their scales.
+void DecomposeAxes(const glm::mat4& m, glm::mat3& axes, glm::vec3& scale);
+
+}  // namespace engine

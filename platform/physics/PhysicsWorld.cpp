@@ -1,0 +1,308 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "platform/engine/App.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/Transform.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace engine {
+
+PhysicsWorld& PhysicsWorld::Get() {
+    static PhysicsWorld* world = [] {
+        auto* w = new PhysicsWorld();  // lives for the process: colliders unregister in their destructors
+        App::AddHook(ePhase::FixedPhysics, [w] { w->Step(Time::fixedDeltaTime()); });
+        // Game code may move anything between phases: the first query of each phase re-syncs.
+        for (ePhase phase : {ePhase::FrameBegin, ePhase::FixedBegin, ePhase::Update, ePhase::Routines,
+                             ePhase::Tweens, ePhase::LateUpdate, ePhase::EndOfFrame})
+            App::AddHook(phase, [w] { w->MarkStale(); });
+        App::AddResetHook([w] { w->Reset(); });
+        return w;
+    }();
+    return *world;
+}
+
+void PhysicsWorld::Add(Collider* collider) {
+    collider->_serial = _nextSerial++;
+    collider->_registryIndex = _colliders.size();
+    _colliders.push_back(collider);
+    _stale = true;
+}
+
+void PhysicsWorld::Remove(Collider* collider) {
+    const std::size_t index = collider->_registryIndex;
+    if (index < _colliders.size() && _colliders[index] == collider) {
+        _colliders[index] = _colliders.back();
+        _colliders[index]->_registryIndex = index;
+        _colliders.pop_back();
+    }
+    Forget(collider);
+}
+
+void PhysicsWorld::Add(Rigidbody* body) {
+    ++_bodyEpoch;
+    body->_registryIndex = _bodies.size();
+    _bodies.push_back(body);
+}
+
+void PhysicsWorld::Remove(Rigidbody* body) {
+    ++_bodyEpoch;
+    const std::size_t index = body->_registryIndex;
+    if (index < _bodies.size() && _bodies[index] == body) {
+        _bodies[index] = _bodies.back();
+        _bodies[index]->_registryIndex = index;
+        _bodies.pop_back();
+    }
+    for (Collider* c : _active)
+        if (c->_syncedBody == body) c->_syncedBody = nullptr;
+    for (Event& e : _events) {
+        if (e.bodyA == body) e.bodyA = nullptr;
+        if (e.bodyB == body) e.bodyB = nullptr;
+    }
+}
+
+// A freed collider leaves every list at once, without callbacks.
+void PhysicsWorld::Forget(Collider* collider) {
+    auto drop = [collider](std::vector<Collider*>& list) { std::erase(list, collider); };
+    if (collider->_syncStamp == _syncStamp) {  // only the last sync's colliders are in the cells
+        long c0 = 0, c1 = 0;
+        if (!CellRange(collider->_syncedBounds, c0, c1)) {
+            drop(_wide);
+            for (auto& bucket : _buckets) drop(bucket);
+        } else {
+            for (long cell = c0; cell <= c1; ++cell) drop(_buckets[BucketOf(cell)]);
+        }
+        drop(_active);
+    }
+    auto involves = [collider](const auto& p) { return p.a == collider || p.b == collider; };
+    std::erase_if(_pairs, involves);
+    std::erase_if(_found, involves);
+    std::erase_if(_events, involves);
+    _stale = true;
+}
+
+// The cells a box covers along Z; false when it belongs to the wide list instead.
+bool PhysicsWorld::CellRange(const Bounds& box, long& c0, long& c1) {
+    const float lo = box.min().z, hi = box.max().z;
+    if (!std::isfinite(lo) || !std::isfinite(hi) || hi - lo > kCellSize * kMaxCellsPerCollider || std::abs(lo) > 1e9f)
+        return false;
+    c0 = CellOf(lo);
+    c1 = CellOf(hi);
+    return c1 - c0 + 1 <= kMaxCellsPerCollider;
+}
+
+bool PhysicsWorld::LayersCollide(int a, int b) const {
+    if (a < 0 || a >= 32 || b < 0 || b >= 32) return true;
+    return (ignoredLayers[a] & (1u << b)) == 0;
+}
+
+bool PhysicsWorld::TakesPart(const Collider* c) {
+    if (!IsLive(c) || !c->_enabled) return false;
+    const GameObject* go = c->gameObject();
+    return go && go->activeInHierarchy();
+}
+
+void PhysicsWorld::Sync(bool withBodies) {
+    _stale = false;
+    const std::uint32_t previous = _syncStamp++;
+    for (auto& bucket : _buckets) bucket.clear();
+    _wide.clear();
+    _active.clear();
+    for (Collider* c : _colliders) {
+        if (!TakesPart(c)) continue;
+        // A collider that took part last time and has not moved or changed keeps its shape
+        // (and, while no body came or went, its body).
+        const bool still = c->_syncStamp == previous && !c->_shapeDirty && ChainHolds(c);
+        c->_syncStamp = _syncStamp;
+        if (!still) {
+            c->_syncedShape = c->CurrentShape();
+            c->_syncedBounds = c->_syncedShape.bounds();
+            c->_shapeDirty = false;
+            TakeChain(c);
+        }
+        if (withBodies && (!still || c->_bodyEpoch != _bodyEpoch || (c->_syncedBody && !IsLive(c->_syncedBody)))) {
+            c->_syncedBody = c->attachedRigidbody();
+            c->_bodyEpoch = _bodyEpoch;
+        }
+        _active.push_back(c);
+        long c0 = 0, c1 = 0;
+        if (!CellRange(c->_syncedBounds, c0, c1)) {
+            _wide.push_back(c);
+            continue;
+        }
+        for (long cell = c0; cell <= c1; ++cell) _buckets[BucketOf(cell)].push_back(c);
+    }
+}
+
+void PhysicsWorld::TakeChain(Collider* c) {
+    int n = 0;
+    for (const Transform* t = c->transform(); t; t = t->parent()) {
+        if (n == Collider::kChainLinks) {
+            c->_chainLength = -1;
+            return;
+        }
+        c->_chain[n++] = {t, t->localPosition(), t->localRotation(), t->localScale()};
+    }
+    c->_chainLength = n;
+}
+
+bool PhysicsWorld::ChainHolds(const Collider* c) {
+    if (c->_chainLength < 0) return false;
+    const Transform* t = c->transform();
+    for (int n = 0; n < c->_chainLength; ++n, t = t->parent()) {
+        const Collider::Link& link = c->_chain[n];
+        if (t != link.transform || t->localPosition() != link.position || t->localRotation() != link.rotation ||
+            t->localScale() != link.scale)
+            return false;
+    }
+    return t == nullptr;
+}
+
+const physics::Shape& PhysicsWorld::ShapeNow(const Collider* c, physics::Shape& scratch) const {
+    if (c->_syncStamp == _syncStamp && !_stale && ChainHolds(c)) return c->_syncedShape;
+    scratch = c->CurrentShape();
+    return scratch;
+}
+
+void PhysicsWorld::Step(float dt) {
+    if (_stepping) return;
+    _stepping = true;
+    Integrate(dt);
+    Sync(true);
+    FindTriggerPairs();
+    DispatchTriggers();
+    _stepping = false;
+}
+
+void PhysicsWorld::Integrate(float dt) {
+    using C = RigidbodyConstraints;
+    for (Rigidbody* body : _bodies) {
+        if (!IsLive(body) || body->_isKinematic) continue;
+        GameObject* go = body->gameObject();
+        Transform* t = body->transform();
+        if (!go || !t || !go->activeInHierarchy()) continue;
+
+        glm::vec3 acceleration = body->_pendingAcceleration;
+        if (body->_useGravity) acceleration += gravity;
+        body->_velocity += acceleration * dt;
+        body->_velocity *= 1.f / (1.f + body->_drag * dt);
+        body->_angularVelocity += body->_pendingAngularAcceleration * dt;
+        body->_angularVelocity *= 1.f / (1.f + body->_angularDrag * dt);
+        body->_pendingAcceleration = glm::vec3(0.f);
+        body->_pendingAngularAcceleration = glm::vec3(0.f);
+        body->ApplyConstraintsToVelocity();
+
+        const RigidbodyConstraints frozen = body->_constraints;
+        if (body->_velocity != glm::vec3(0.f)) {
+            glm::vec3 position = t->position();
+            const glm::vec3 move = body->_velocity * dt;
+            if (!HasAny(frozen, C::FreezePositionX)) position.x += move.x;
+            if (!HasAny(frozen, C::FreezePositionY)) position.y += move.y;
+            if (!HasAny(frozen, C::FreezePositionZ)) position.z += move.z;
+            t->SetPosition(position);
+        }
+        const float spin = glm::length(body->_angularVelocity);
+        if (spin > 1e-9f)
+            t->SetRotation(glm::normalize(glm::angleAxis(spin * dt, body->_angularVelocity / spin) * t->rotation()));
+    }
+}
+
+void PhysicsWorld::FindTriggerPairs() {
+    _found.clear();
+    // Every pair has a trigger in it: each trigger looks for what touches it.
+    for (Collider* a : _active) {
+        if (!a->_isTrigger) continue;
+        const Bounds& box = a->_syncedBounds;
+        const int layerA = a->gameObject()->layer();
+        ForEachCandidate(box.min().z, box.max().z, [&](Collider* b) {
+            if (b == a || b->_syncStamp != _syncStamp) return true;
+            if (!a->_syncedBody && !b->_syncedBody) return true;
+            // Two triggers: the lower serial takes the pair.
+            if (b->_isTrigger && b->_serial < a->_serial) return true;
+            if (a->_syncedBody && a->_syncedBody == b->_syncedBody) return true;
+            if (!LayersCollide(layerA, b->gameObject()->layer())) return true;
+            if (!box.Intersects(b->_syncedBounds)) return true;
+            if (!physics::Overlap(a->_syncedShape, b->_syncedShape)) return true;
+            if (a->_serial < b->_serial) _found.push_back({a->_serial, b->_serial, a, b});
+            else _found.push_back({b->_serial, a->_serial, b, a});
+            return true;
+        });
+    }
+    std::sort(_found.begin(), _found.end());
+
+    // Enter for new pairs, stay for kept ones, exit for ended ones whose colliders still exist.
+    _events.clear();
+    std::size_t i = 0, j = 0;
+    while (i < _pairs.size() || j < _found.size()) {
+        if (j == _found.size() || (i < _pairs.size() && _pairs[i] < _found[j])) {
+            const Pair& p = _pairs[i++];
+            if (IsLive(p.a) && IsLive(p.b))
+                _events.push_back({Contact::Exit, p.a, p.b, p.a->attachedRigidbody(), p.b->attachedRigidbody()});
+        } else if (i == _pairs.size() || _found[j] < _pairs[i]) {
+            const Pair& p = _found[j++];
+            _events.push_back({Contact::Enter, p.a, p.b, p.a->_syncedBody, p.b->_syncedBody});
+        } else {
+            const Pair& p = _found[j++];
+            ++i;
+            _events.push_back({Contact::Stay, p.a, p.b, p.a->_syncedBody, p.b->_syncedBody});
+        }
+    }
+    _pairs.swap(_found);
+    _found.clear();
+}
+
+void PhysicsWorld::DispatchTriggers() {
+    // Handlers may destroy colliders or bodies: DestroyImmediate makes them read dead at once
+    // (and a freed one leaves _events), so each delivery checks both sides again.
+    for (std::size_t k = 0; k < _events.size(); ++k) {
+        const Event e = _events[k];
+        if (!IsLive(e.a) || !IsLive(e.b)) continue;
+        Deliver(e.kind, e.a, e.bodyA, e.b);
+        if (k < _events.size() && IsLive(e.a) && IsLive(e.b)) Deliver(e.kind, e.b, e.bodyB, e.a);
+    }
+    _events.clear();
+}
+
+// To every active, enabled behaviour of the collider's object and, when the collider belongs to
+// a body on another object, of the body's object.
+void PhysicsWorld::Deliver(Contact kind, Collider* self, Rigidbody* selfBody, Collider* other) {
+    GameObject* objects[2] = {self->gameObject(), nullptr};
+    if (IsLive(selfBody) && selfBody->gameObject() != objects[0]) objects[1] = selfBody->gameObject();
+    for (GameObject* go : objects) {
+        if (!IsLive(go)) continue;
+        const std::size_t start = _dispatchScratch.size();
+        _dispatchScratch.insert(_dispatchScratch.end(), go->components().begin(), go->components().end());
+        for (std::size_t n = start; n < _dispatchScratch.size(); ++n) {
+            if (!IsLive(other)) break;
+            auto* behaviour = dynamic_cast<Behaviour*>(_dispatchScratch[n]);
+            if (!IsLive(behaviour) || !behaviour->isActiveAndEnabled()) continue;
+            try {
+                switch (kind) {
+                case Contact::Enter: behaviour->OnTriggerEnter(other); break;
+                case Contact::Stay: behaviour->OnTriggerStay(other); break;
+                case Contact::Exit: behaviour->OnTriggerExit(other); break;
+                }
+            } catch (const std::exception& ex) {
+                Debug::LogException(ex, behaviour);
+            }
+        }
+        _dispatchScratch.resize(start);
+    }
+}
+
+void PhysicsWorld::Reset() {
+    gravity = glm::vec3(0.f, -9.81f, 0.f);
+    queriesHitTriggers = true;
+    ignoredLayers.fill(0);
+    _pairs.clear();
+    _found.clear();
+    _events.clear();
+    _stale = true;
+}
+
+}  // namespace engine

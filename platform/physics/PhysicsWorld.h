@@ -1,0 +1,137 @@
+// The physics module's state behind Collider, Rigidbody and Physics: the registries, the broad
+// phase (cells along Z), the settings and the trigger pairs. The fixed step runs from the App's
+// FixedPhysics phase: dynamic bodies move, the broad phase is rebuilt from the transforms, then
+// trigger enter / stay / exit go out. Only this module's files include this header.
+#pragma once
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/physics/Collider.h"
+
+namespace engine {
+
+class Rigidbody;
+
+class PhysicsWorld {
+public:
+    // The one world; the first call registers the frame-loop and reset hooks.
+    static PhysicsWorld& Get();
+
+    void Add(Collider* collider);
+    void Remove(Collider* collider);
+    void Add(Rigidbody* body);
+    void Remove(Rigidbody* body);
+
+    // Settings.
+    glm::vec3 gravity{0.f, -9.81f, 0.f};
+    bool queriesHitTriggers = true;
+    std::array<std::uint32_t, 32> ignoredLayers{};  // bit j of row i: layers i and j ignore each other
+    bool LayersCollide(int a, int b) const;
+
+    // Broad phase.
+    void MarkStale() { _stale = true; }
+    void SyncIfStale() {
+        if (_stale) Sync(false);
+    }
+    void Sync(bool withBodies);
+    // Calls visit(collider) once for each collider that may lie between zMin and zMax (taking
+    // part at the last sync); the caller tests the current shape.
+    template <typename Visit>
+    void ForEachCandidate(float zMin, float zMax, Visit&& visit);
+    // Enabled, live and on an active object.
+    static bool TakesPart(const Collider* collider);
+    // The collider's shape now: the synced one while its transforms have not moved, else
+    // computed into scratch.
+    const physics::Shape& ShapeNow(const Collider* collider, physics::Shape& scratch) const;
+
+    // The fixed step.
+    void Step(float dt);
+    void Reset();
+
+    static constexpr float kCellSize = 4.f;
+    static constexpr std::size_t kBuckets = 1024;      // cells hash into these by index
+
+private:
+    PhysicsWorld() = default;
+    void Integrate(float dt);
+    void FindTriggerPairs();
+    void DispatchTriggers();
+    void Forget(Collider* collider);
+    static bool CellRange(const Bounds& box, long& c0, long& c1);
+    static void TakeChain(Collider* collider);
+    static bool ChainHolds(const Collider* collider);
+
+    // Pairs are keyed by the colliders' serials, lower first, so lists sort and compare.
+    struct Pair {
+        std::uint64_t keyA, keyB;
+        Collider* a;
+        Collider* b;
+        bool operator<(const Pair& o) const { return keyA != o.keyA ? keyA < o.keyA : keyB < o.keyB; }
+        bool operator==(const Pair& o) const { return keyA == o.keyA && keyB == o.keyB; }
+    };
+    enum class Contact { Enter, Stay, Exit };
+    struct Event {
+        Contact kind;
+        Collider* a;
+        Collider* b;
+        Rigidbody* bodyA;
+        Rigidbody* bodyB;
+    };
+    void Deliver(Contact kind, Collider* self, Rigidbody* selfBody, Collider* other);
+
+    static constexpr long kMaxCellsPerCollider = 32;   // longer colliders go to the wide list
+
+    std::vector<Collider*> _colliders;
+    std::vector<Rigidbody*> _bodies;
+    std::uint64_t _nextSerial = 1;
+    std::uint64_t _bodyEpoch = 1;      // changes whenever a body is added or removed
+    std::uint32_t _queryStamp = 0;
+    std::uint32_t _syncStamp = 0;
+    bool _stale = true;
+    bool _stepping = false;
+    std::array<std::vector<Collider*>, kBuckets> _buckets;
+    std::vector<Collider*> _wide;
+    std::vector<Collider*> _active;    // taking part at the last sync
+    std::vector<Pair> _pairs;          // touching after the last step
+    std::vector<Pair> _found;          // this step's, before they replace _pairs
+    std::vector<Event> _events;
+    std::vector<Component*> _dispatchScratch;
+};
+
+inline long CellOf(float z) { return static_cast<long>(std::floor(z / PhysicsWorld::kCellSize)); }
+inline std::size_t BucketOf(long cell) {
+    constexpr long n = static_cast<long>(PhysicsWorld::kBuckets);
+    return static_cast<std::size_t>(((cell % n) + n) % n);
+}
+
+template <typename Visit>
+void PhysicsWorld::ForEachCandidate(float zMin, float zMax, Visit&& visit) {
+    const std::uint32_t stamp = ++_queryStamp;
+    auto offer = [&](Collider* c) {
+        if (c->_queryStamp == stamp) return true;
+        c->_queryStamp = stamp;
+        return visit(c);
+    };
+    // One cell of slack on each side finds colliders that moved a little since the last sync.
+    const bool finite = std::isfinite(zMin) && std::isfinite(zMax) && std::abs(zMin) < 1e9f && std::abs(zMax) < 1e9f;
+    const long c0 = finite ? CellOf(zMin) - 1 : 0;
+    const long c1 = finite ? CellOf(zMax) + 1 : 0;
+    if (!finite || c1 - c0 + 1 >= static_cast<long>(kBuckets)) {
+        for (auto& bucket : _buckets)
+            for (Collider* c : bucket)
+                if (!offer(c)) return;
+    } else {
+        for (long cell = c0; cell <= c1; ++cell) {
+            for (Collider* c : _buckets[BucketOf(cell)])
+                if (!offer(c)) return;
+        }
+    }
+    for (Collider* c : _wide)
+        if (!offer(c)) return;
+}
+
+}  // namespace engine

@@ -1,0 +1,247 @@
+// The fixed step's trigger contacts: which pairs raise them, their enter / stay / exit order on
+// both objects, and what happens when colliders are disabled, destroyed or handlers fail.
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/testing/Harness.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+
+namespace engine {
+namespace {
+
+constexpr float kFixed = 0.02f;  // one frame of this length runs exactly one fixed step
+
+using Journal = std::vector<std::string>;
+
+// Notes "object:Enter(other)" and the like.
+class ContactRecorder : public Behaviour {
+public:
+    explicit ContactRecorder(Journal* journal) : _journal(journal) {}
+    void OnTriggerEnter(Collider* other) override { Note("Enter", other); }
+    void OnTriggerStay(Collider* other) override { Note("Stay", other); }
+    void OnTriggerExit(Collider* other) override { Note("Exit", other); }
+    std::function<void(Collider*)> onEnter;
+
+private:
+    void Note(const char* what, Collider* other) {
+        _journal->push_back(gameObject()->name() + ":" + what + "(" + other->name() + ")");
+        if (onEnter && std::string(what) == "Enter") onEnter(other);
+    }
+    Journal* _journal;
+};
+
+// Moves its object along +Z by a fixed amount every fixed step.
+class Mover : public Behaviour {
+public:
+    explicit Mover(float step) : _step(step) {}
+    void FixedUpdate() override { transform()->SetPosition(transform()->position() + glm::vec3(0, 0, _step)); }
+
+private:
+    float _step;
+};
+
+int Count(const Journal& journal, const std::string& entry) {
+    return static_cast<int>(std::count(journal.begin(), journal.end(), entry));
+}
+
+struct Scene {
+    Journal journal;
+    GameObject* mover = nullptr;
+    GameObject* still = nullptr;
+};
+
+// A unit box moving 0.5 m a step from z = -3 through a unit box at the origin: the boxes touch
+// while |z| <= 1, in 5 fixed steps.
+struct PairCase {
+    const char* label;
+    bool moverTrigger, moverBody, stillTrigger, stillBody;
+    bool ignoreLayers;
+    bool raises;
+};
+
+TEST(PhysicsWorld, AKinematicBodyThroughATriggerRaisesEnterStayExitOnBothObjects) {
+    const PairCase cases[] = {
+        {"body into a static trigger", false, true, true, false, false, true},
+        {"trigger body into a static collider", true, true, false, false, false, true},
+        {"trigger without body into a still body", true, false, false, true, false, true},
+        {"two triggers, one body", true, true, true, false, false, true},
+        {"no body on either side", false, false, true, false, false, false},
+        {"two solid bodies", false, true, false, true, false, false},
+        {"layers ignored in the matrix", false, true, true, false, true, false},
+    };
+    for (const PairCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        testing::Harness h;
+        Journal journal;
+        GameObject* mover = GameObject::Create("Mover");
+        mover->transform()->SetPosition({0, 0, -3});
+        mover->SetLayer(LayerMask::NameToLayer("Character"));
+        mover->AddComponent<BoxCollider>()->SetIsTrigger(c.moverTrigger);
+        if (c.moverBody) mover->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        mover->AddComponent<Mover>(0.5f);
+        mover->AddComponent<ContactRecorder>(&journal);
+        GameObject* still = GameObject::Create("Still");
+        still->SetLayer(LayerMask::NameToLayer("Collectible"));
+        still->AddComponent<BoxCollider>()->SetIsTrigger(c.stillTrigger);
+        if (c.stillBody) still->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        still->AddComponent<ContactRecorder>(&journal);
+        if (c.ignoreLayers) Physics::IgnoreLayerCollision(LayerMask::NameToLayer("Character"), LayerMask::NameToLayer("Collectible"));
+
+        h.Step(14, kFixed);
+        if (!c.raises) {
+            EXPECT_TRUE(journal.empty());
+            continue;
+        }
+        EXPECT_EQ(journal, (Journal{
+            "Mover:Enter(Still)", "Still:Enter(Mover)",
+            "Mover:Stay(Still)", "Still:Stay(Mover)",
+            "Mover:Stay(Still)", "Still:Stay(Mover)",
+            "Mover:Stay(Still)", "Still:Stay(Mover)",
+            "Mover:Stay(Still)", "Still:Stay(Mover)",
+            "Mover:Exit(Still)", "Still:Exit(Mover)",
+        }));
+    }
+}
+
+TEST(PhysicsWorld, CollidersOnAChildOfABodyAlsoReachTheBodysObject) {
+    testing::Harness h;
+    Journal journal;
+    GameObject* troop = GameObject::Create("Troop");
+    troop->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    troop->AddComponent<ContactRecorder>(&journal);
+    GameObject* pickup = GameObject::Create("Pickup", troop->transform());
+    pickup->AddComponent<BoxCollider>()->SetIsTrigger(true);
+    pickup->AddComponent<ContactRecorder>(&journal);
+    GameObject* hand = GameObject::Create("Hand");
+    hand->AddComponent<SphereCollider>();
+    hand->AddComponent<ContactRecorder>(&journal);
+    // A second collider on the same body never touches the first.
+    GameObject* body = GameObject::Create("Body", troop->transform());
+    body->AddComponent<BoxCollider>();
+
+    h.Step(1, kFixed);
+    EXPECT_EQ(Count(journal, "Pickup:Enter(Hand)"), 1);
+    EXPECT_EQ(Count(journal, "Troop:Enter(Hand)"), 1) << "the body's object hears its child colliders";
+    EXPECT_EQ(Count(journal, "Hand:Enter(Pickup)"), 1);
+    EXPECT_EQ(Count(journal, "Troop:Enter(Body)") + Count(journal, "Pickup:Enter(Body)"), 0);
+    EXPECT_EQ(journal.size(), 3u);
+}
+
+TEST(PhysicsWorld, ContactsAreFoundAlongTheWholeTrack) {
+    testing::Harness h;
+    Journal journal;
+    // A zone longer than the broad phase's cells, and small triggers in cells of their own.
+    GameObject* zone = GameObject::Create("Zone");
+    auto* box = zone->AddComponent<BoxCollider>();
+    box->SetIsTrigger(true);
+    box->SetCenter({0, 0, 100});
+    box->SetSize({4, 4, 200});
+    zone->AddComponent<ContactRecorder>(&journal);
+    for (float z : {-3.f, 5.f, 150.f, 199.f, 250.f, 1e5f}) {
+        GameObject* troop = GameObject::Create("Troop" + std::to_string(static_cast<int>(z)));
+        troop->transform()->SetPosition({0, 0, z});
+        troop->AddComponent<SphereCollider>();
+        troop->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        GameObject* pickup = GameObject::Create("Pickup" + std::to_string(static_cast<int>(z)));
+        pickup->transform()->SetPosition({0.8f, 0, z});
+        pickup->AddComponent<SphereCollider>()->SetIsTrigger(true);
+        pickup->AddComponent<ContactRecorder>(&journal);
+    }
+    h.Step(1, kFixed);
+    std::sort(journal.begin(), journal.end());
+    EXPECT_EQ(journal, (Journal{
+        "Pickup-3:Enter(Troop-3)", "Pickup100000:Enter(Troop100000)", "Pickup150:Enter(Troop150)",
+        "Pickup199:Enter(Troop199)", "Pickup250:Enter(Troop250)", "Pickup5:Enter(Troop5)",
+        "Zone:Enter(Troop150)", "Zone:Enter(Troop199)", "Zone:Enter(Troop5)",
+    }));
+}
+
+TEST(PhysicsWorld, DisablingEndsAContactWithExitAndDestroyingEndsItSilently) {
+    struct Case {
+        const char* label;
+        std::function<void(GameObject* trigger, GameObject* body)> change;
+        Journal expected;
+    };
+    const Case cases[] = {
+        {"trigger collider disabled", [](GameObject* t, GameObject*) { t->GetComponent<Collider>()->SetEnabled(false); },
+         {"Trigger:Exit(Body)", "Body:Exit(Trigger)"}},
+        {"body object deactivated", [](GameObject*, GameObject* b) { b->SetActive(false); }, {"Trigger:Exit(Body)"}},
+        {"body removed", [](GameObject*, GameObject* b) { DestroyImmediate(b->GetComponent<Rigidbody>()); },
+         {"Trigger:Exit(Body)", "Body:Exit(Trigger)"}},
+        // Destroy takes effect at the end of the frame: that frame's step still sees the body.
+        {"body object destroyed", [](GameObject*, GameObject* b) { Destroy(b); },
+         {"Trigger:Stay(Body)", "Body:Stay(Trigger)"}},
+        {"trigger destroyed at once", [](GameObject* t, GameObject*) { DestroyImmediate(t); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        testing::Harness h;
+        Journal journal;
+        GameObject* trigger = GameObject::Create("Trigger");
+        trigger->AddComponent<BoxCollider>()->SetIsTrigger(true);
+        trigger->AddComponent<ContactRecorder>(&journal);
+        GameObject* body = GameObject::Create("Body");
+        body->AddComponent<SphereCollider>();
+        body->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        body->AddComponent<ContactRecorder>(&journal);
+        h.Step(2, kFixed);
+        ASSERT_EQ(journal.size(), 4u);
+        journal.clear();
+
+        c.change(trigger, body);
+        h.Step(3, kFixed);
+        EXPECT_EQ(journal, c.expected);
+    }
+}
+
+TEST(PhysicsWorld, HandlersThatFailOrDestroyDoNotStopTheOthers) {
+    testing::Harness h;
+    Debug::SetEchoToStderr(false);
+    Journal journal;
+    int exceptions = 0;
+    auto sub = Debug::logMessageReceived().Subscribe([&](const std::string&, const std::string&, LogType type) {
+        if (type == LogType::Exception) ++exceptions;
+    });
+    GameObject* trigger = GameObject::Create("Trigger");
+    trigger->AddComponent<BoxCollider>()->SetIsTrigger(true);
+    trigger->AddComponent<ContactRecorder>(&journal)->onEnter = [](Collider*) { throw std::runtime_error("broken handler"); };
+    trigger->AddComponent<ContactRecorder>(&journal);
+    auto* quiet = trigger->AddComponent<ContactRecorder>(&journal);
+    quiet->SetEnabled(false);
+    // Two bodies in the trigger; the first to enter destroys the second.
+    GameObject* first = GameObject::Create("First");
+    first->AddComponent<SphereCollider>();
+    first->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    auto* firstRecorder = first->AddComponent<ContactRecorder>(&journal);
+    GameObject* second = GameObject::Create("Second");
+    second->AddComponent<SphereCollider>();
+    second->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    second->AddComponent<ContactRecorder>(&journal);
+    firstRecorder->onEnter = [second](Collider*) { DestroyImmediate(second); };
+
+    h.Step(2, kFixed);
+    Debug::logMessageReceived().Unsubscribe(sub);
+    Debug::SetEchoToStderr(true);
+    EXPECT_EQ(exceptions, 1) << "the throwing handler is logged";
+    EXPECT_EQ(Count(journal, "Trigger:Enter(First)"), 2) << "both enabled recorders heard it, the disabled one did not";
+    EXPECT_EQ(Count(journal, "First:Enter(Trigger)"), 1);
+    EXPECT_EQ(Count(journal, "Trigger:Enter(Second)") + Count(journal, "Second:Enter(Trigger)"), 0)
+        << "nothing reaches or mentions a destroyed collider";
+    EXPECT_EQ(Count(journal, "Trigger:Stay(First)"), 2);
+}
+
+}  // namespace
+}  // namespace engine

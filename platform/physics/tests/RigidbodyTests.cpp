@@ -1,0 +1,164 @@
+// The fixed step's motion of bodies: gravity, force modes, drag, constraints, explosions.
+#include "platform/physics/Rigidbody.h"
+
+#include <cmath>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/testing/Harness.h"
+#include "platform/physics/Physics.h"
+
+namespace engine {
+namespace {
+
+constexpr float kFixed = 0.02f;
+
+Rigidbody* Body(const glm::vec3& position = glm::vec3(0.f)) {
+    GameObject* go = GameObject::Create("Body");
+    go->transform()->SetPosition(position);
+    return go->AddComponent<Rigidbody>();
+}
+
+void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-4f) {
+    EXPECT_NEAR(glm::length(actual - expected), 0.f, tolerance) << actual.x << ", " << actual.y << ", " << actual.z;
+}
+
+TEST(Rigidbody, GravityPullsDynamicBodiesAndLeavesKinematicOnesAlone) {
+    testing::Harness h;
+    Rigidbody* falling = Body();
+    Rigidbody* kinematic = Body({5, 0, 0});
+    kinematic->SetIsKinematic(true);
+    Rigidbody* floating = Body({10, 0, 0});
+    floating->SetUseGravity(false);
+
+    h.Step(50, kFixed);  // one second
+    ExpectNear(falling->velocity(), {0, -9.81f, 0}, 1e-3f);
+    // Velocity first, then position, each step: y = -g dt^2 (1 + 2 + ... + 50).
+    EXPECT_NEAR(falling->position().y, -9.81f * kFixed * kFixed * 50 * 51 / 2, 1e-3f);
+    ExpectNear(kinematic->position(), {5, 0, 0});
+    ExpectNear(floating->position(), {10, 0, 0});
+
+    Physics::SetGravity({0, 0, 1});
+    h.Step(1, kFixed);
+    EXPECT_NEAR(floating->velocity().z, 0.f, 1e-6f);
+    EXPECT_NEAR(falling->velocity().z, kFixed, 1e-6f);
+}
+
+TEST(Rigidbody, ForceModesChangeVelocityByMassAndTime) {
+    struct Case {
+        ForceMode mode;
+        float beforeStep;  // velocity right after AddForce
+        float afterStep;
+    };
+    // Mass 2, a push of 10 along Z, no gravity, one 0.02 s step.
+    const Case cases[] = {
+        {ForceMode::Force, 0.f, 10.f / 2 * kFixed},
+        {ForceMode::Acceleration, 0.f, 10.f * kFixed},
+        {ForceMode::Impulse, 5.f, 5.f},
+        {ForceMode::VelocityChange, 10.f, 10.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        testing::Harness h;
+        Rigidbody* body = Body();
+        body->SetUseGravity(false);
+        body->SetMass(2.f);
+        body->AddForce({0, 0, 10}, c.mode);
+        EXPECT_NEAR(body->velocity().z, c.beforeStep, 1e-6f);
+        h.Step(1, kFixed);
+        EXPECT_NEAR(body->velocity().z, c.afterStep, 1e-6f);
+        EXPECT_NEAR(body->position().z, c.afterStep * kFixed, 1e-6f);
+        h.Step(1, kFixed);
+        EXPECT_NEAR(body->velocity().z, c.afterStep, 1e-6f) << "a force lasts one step";
+
+        Rigidbody* kinematic = Body();
+        kinematic->SetIsKinematic(true);
+        kinematic->AddForce({0, 0, 10}, c.mode);
+        kinematic->AddTorque({0, 10, 0}, c.mode);
+        h.Step(1, kFixed);
+        ExpectNear(kinematic->velocity(), glm::vec3(0.f));
+        ExpectNear(kinematic->angularVelocity(), glm::vec3(0.f));
+    }
+}
+
+TEST(Rigidbody, DragConstraintsAndSpin) {
+    testing::Harness h;
+    Rigidbody* body = Body();
+    body->SetUseGravity(false);
+    body->SetDrag(5.f);
+    body->SetConstraints(RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezePositionY);
+    body->SetVelocity({3, 3, 3});
+    {
+        SCOPED_TRACE("frozen axes lose their velocity");
+        ExpectNear(body->velocity(), {0, 0, 3});
+    }
+    h.Step(1, kFixed);
+    EXPECT_NEAR(body->velocity().z, 3.f / (1.f + 5.f * kFixed), 1e-5f);
+    EXPECT_EQ(body->position().x, 0.f);
+    EXPECT_EQ(body->position().y, 0.f);
+
+    body->SetDrag(0.f);
+    body->SetAngularDrag(0.f);
+    body->SetConstraints(RigidbodyConstraints::None);
+    body->SetAngularVelocity({0, glm::radians(90.f) / (25 * kFixed), 0});  // a quarter turn in 25 steps
+    h.Step(25, kFixed);
+    ExpectNear(body->transform()->forward(), {1, 0, 0}, 1e-3f);
+    body->SetConstraints(RigidbodyConstraints::FreezeRotation);
+    ExpectNear(body->angularVelocity(), glm::vec3(0.f));
+}
+
+TEST(Rigidbody, ExplosionPushesBodiesAwayWithFalloff) {
+    struct Case {
+        glm::vec3 position;
+        float radius, upwards;
+        glm::vec3 velocity;  // after an impulse of 10 on mass 1 from the origin
+    };
+    const Case cases[] = {
+        {{1, 0, 0}, 5.f, 0.f, {8, 0, 0}},
+        {{0, 0, 2.5f}, 5.f, 0.f, {0, 0, 5}},
+        {{0, 0, -4}, 5.f, 0.f, {0, 0, -2}},
+        {{6, 0, 0}, 5.f, 0.f, {0, 0, 0}},   // beyond the radius
+        {{20, 0, 0}, 0.f, 0.f, {10, 0, 0}},  // radius 0: full force at any distance
+        {{3, 0, 0}, 5.f, 3.f, glm::normalize(glm::vec3(3, 3, 0)) * 4.f},  // lifted, falloff by the true distance
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.position.x + c.position.z);
+        testing::Harness h;
+        Rigidbody* body = Body(c.position);
+        body->AddExplosionForce(10.f, glm::vec3(0.f), c.radius, c.upwards, ForceMode::Impulse);
+        ExpectNear(body->velocity(), c.velocity);
+    }
+}
+
+TEST(Rigidbody, BadValuesAreRefusedWithAnErrorAndKeepTheOldOnes) {
+    testing::Harness h;
+    Debug::SetEchoToStderr(false);
+    int errors = 0;
+    auto sub = Debug::logMessageReceived().Subscribe([&](const std::string&, const std::string&, LogType type) {
+        if (type == LogType::Error) ++errors;
+    });
+    Rigidbody* body = Body();
+    body->SetMass(3.f);
+    body->SetVelocity({1, 2, 3});
+    body->SetMass(0.f);
+    body->SetMass(NAN);
+    body->SetDrag(-1.f);
+    body->SetAngularDrag(INFINITY);
+    body->SetVelocity({NAN, 0, 0});
+    body->AddForce({INFINITY, 0, 0}, ForceMode::Impulse);
+    body->AddExplosionForce(NAN, glm::vec3(0.f), 1.f);
+    Debug::logMessageReceived().Unsubscribe(sub);
+    Debug::SetEchoToStderr(true);
+    EXPECT_EQ(errors, 7);
+    EXPECT_EQ(body->mass(), 3.f);
+    EXPECT_EQ(body->drag(), 0.f);
+    EXPECT_EQ(body->angularDrag(), 0.05f);
+    ExpectNear(body->velocity(), {1, 2, 3});
+}
+
+}  // namespace
+}  // namespace engine
