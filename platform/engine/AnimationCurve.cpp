@@ -45,7 +45,8 @@ float AnimationCurve::Evaluate(float time) const {
 int AnimationCurve::AddKey(Keyframe key) {
     const auto at = std::upper_bound(_keys.begin(), _keys.end(), key.time,
                                      [](float t, const Keyframe& k) { return t < k.time; });
-    return static_cast<int>(_keys.insert(at, key) - _keys.begin());
+    const auto inserted = _keys.insert(at, key);
+    return static_cast<int>(inserted - _keys.begin());
 }
 
 }  // namespace engine

@@ -1,0 +1,72 @@
+#include "platform/render/TrailRenderer.h"
+
+#include <algorithm>
+
+#include "platform/engine/App.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/Transform.h"
+
+namespace engine {
+namespace {
+std::vector<TrailRenderer*>& Registry() {
+    static std::vector<TrailRenderer*> trails;
+    return trails;
+}
+}  // namespace
+
+TrailRenderer::TrailRenderer() {
+    // Trails sample positions after LateUpdate, once everything has moved this frame.
+    static const bool hooked = [] {
+        App::AddHook(ePhase::LateUpdate, [] { StepAll(); });
+        return true;
+    }();
+    (void)hooked;
+    Registry().push_back(this);
+}
+
+TrailRenderer::~TrailRenderer() {
+    auto& r = Registry();
+    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+}
+
+void TrailRenderer::StepAll() {
+    std::vector<Ref<TrailRenderer>> snapshot(Registry().begin(), Registry().end());
+    for (const auto& ref : snapshot)
+        if (TrailRenderer* t = ref.get(); t && t->isActiveAndEnabled()) t->Step(Time::deltaTime());
+}
+
+void TrailRenderer::Step(float dt) {
+    for (Point& p : _points) p.age += dt;
+    const float life = _time;
+    _points.erase(std::remove_if(_points.begin(), _points.end(), [life](const Point& p) { return p.age >= life; }),
+                  _points.end());
+    if (!_emitting || !transform()) return;
+    const glm::vec3 here = transform()->position();
+    if (_points.empty() || glm::distance(_points.back().position, here) >= _minDistance) _points.push_back({here, 0.f});
+}
+
+glm::vec3 TrailRenderer::GetPosition(int index) const {
+    if (index < 0 || index >= positionCount()) return glm::vec3(0.f);
+    return _points[static_cast<std::size_t>(index)].position;
+}
+
+std::vector<glm::vec3> TrailRenderer::GetPositions() const {
+    std::vector<glm::vec3> out;
+    out.reserve(_points.size());
+    for (const Point& p : _points) out.push_back(p.position);
+    return out;
+}
+
+std::unique_ptr<Component> TrailRenderer::Clone() const {
+    auto copy = std::make_unique<TrailRenderer>();
+    CopyRendererValuesTo(*copy);
+    copy->_emitting = _emitting;
+    copy->_time = _time;
+    copy->_minDistance = _minDistance;
+    copy->_startWidth = _startWidth;
+    copy->_endWidth = _endWidth;
+    return copy;
+}
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+// Put on a virtual camera's object: the camera takes the current impulse displacement, times
+// gain, on top of its body's position. See ImpulseSource.h.
+#pragma once
+#include <memory>
+
+#include <glm/glm.hpp>
+
+#include "platform/engine/Behaviour.h"
+
+namespace engine {
+
+class ImpulseListener : public Behaviour {
+public:
+    float gain() const { return _gain; }
+    void SetGain(float gain) { _gain = gain; }
+    glm::vec3 Displacement() const;
+    std::unique_ptr<Component> Clone() const override;
+
+private:
+    float _gain = 1.f;
+};
+
+}  // namespace engine
