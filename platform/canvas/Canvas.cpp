@@ -1,0 +1,160 @@
+#include "platform/canvas/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/canvas/CanvasScaler.h"
+#include "platform/canvas/RectTransform.h"
+#include "platform/canvas/Screen.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
+
+namespace engine {
+namespace {
+
+void ListenToScreen() {
+    static const bool subscribed = [] {
+        Screen::changed().Subscribe([] { Canvas::RefreshAll(); });
+        return true;
+    }();
+    (void)subscribed;
+}
+
+// Never freed: canvases may outlive static destruction at process exit.
+std::vector<Canvas*>& Registry() {
+    static auto* registry = new std::vector<Canvas*>();
+    return *registry;
+}
+
+}  // namespace
+
+Canvas::Canvas() : UIBehaviour(eRole::Canvas) {
+    _registryIndex = Registry().size();
+    Registry().push_back(this);
+}
+
+Canvas::~Canvas() {
+    auto& registry = Registry();
+    Canvas* last = registry.back();
+    registry[_registryIndex] = last;
+    last->_registryIndex = _registryIndex;
+    registry.pop_back();
+}
+
+void Canvas::SetRenderMode(RenderMode mode) {
+    _renderMode = mode;
+    Refresh();
+}
+
+void Canvas::SetScaleFactor(float factor) {
+    if (!(factor > 0)) {
+        Debug::LogError("Canvas.SetScaleFactor: the factor must be positive; the canvas keeps its scale", this);
+        return;
+    }
+    _scaleFactor = factor;
+    Refresh();
+}
+
+bool Canvas::isRootCanvas() const {
+    Transform* p = transform()->parent();
+    return !p || !p->gameObject()->GetComponentInParent<Canvas>();
+}
+
+Canvas* Canvas::rootCanvas() const {
+    const Canvas* c = this;
+    while (!c->isRootCanvas()) c = c->transform()->parent()->gameObject()->GetComponentInParent<Canvas>();
+    return const_cast<Canvas*>(c);
+}
+
+int Canvas::renderOrder() const {
+    const Canvas* c = this;
+    while (!c->isRootCanvas() && !c->_overrideSorting)
+        c = c->transform()->parent()->gameObject()->GetComponentInParent<Canvas>();
+    return c->_sortingOrder;
+}
+
+Camera* Canvas::eventCamera() const {
+    const Canvas* root = rootCanvas();
+    if (root->_renderMode == RenderMode::ScreenSpaceOverlay) return nullptr;
+    if (root->_renderMode == RenderMode::ScreenSpaceCamera) return nullptr;  // laid out as overlay
+    return root->_worldCamera ? root->_worldCamera : Camera::main();
+}
+
+std::vector<Canvas*> Canvas::allRootCanvases() {
+    std::vector<Canvas*> roots;
+    for (Canvas* c : Registry())
+        if (IsLive(c) && c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
+    std::sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+    return roots;
+}
+
+void Canvas::RefreshAll() {
+    for (Canvas* c : allRootCanvases()) c->Refresh();
+}
+
+void Canvas::Awake() {
+    ListenToScreen();
+    Refresh();
+}
+
+void Canvas::OnEnable() { Refresh(); }
+
+void Canvas::Refresh() {
+    if (!gameObject() || !isRootCanvas() || _renderMode == RenderMode::WorldSpace) return;
+    auto* rt = rectTransform();
+    if (!rt) return;
+    if (auto* scaler = GetComponent<CanvasScaler>(); scaler && scaler->enabled()) _scaleFactor = scaler->ComputeScaleFactor();
+    const glm::vec2 screen(float(Screen::width()), float(Screen::height()));
+    rt->SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+    rt->SetLocalScale(glm::vec3(_scaleFactor, _scaleFactor, 1.f));
+    rt->SetAnchorMin(glm::vec2(0.f));
+    rt->SetAnchorMax(glm::vec2(0.f));
+    rt->SetPivot(glm::vec2(0.5f));
+    rt->SetSizeDelta(screen / _scaleFactor);
+    rt->SetPosition(glm::vec3(screen * 0.5f, 0.f));
+}
+
+void CanvasScaler::SetUiScaleMode(ScaleMode mode) {
+    _mode = mode;
+    Apply();
+}
+
+void CanvasScaler::SetReferenceResolution(const glm::vec2& size) {
+    if (!(size.x > 0 && size.y > 0)) {
+        Debug::LogError("CanvasScaler.SetReferenceResolution: both sides must be positive; the scaler keeps its reference", this);
+        return;
+    }
+    _reference = size;
+    Apply();
+}
+
+void CanvasScaler::SetMatchWidthOrHeight(float match) {
+    _match = std::clamp(match, 0.f, 1.f);
+    Apply();
+}
+
+void CanvasScaler::SetScaleFactor(float factor) {
+    if (!(factor > 0)) {
+        Debug::LogError("CanvasScaler.SetScaleFactor: the factor must be positive; the scaler keeps its factor", this);
+        return;
+    }
+    _scaleFactor = factor;
+    Apply();
+}
+
+float CanvasScaler::ComputeScaleFactor() const {
+    if (_mode == ScaleMode::ConstantPixelSize) return _scaleFactor;
+    const float logW = std::log2(float(Screen::width()) / _reference.x);
+    const float logH = std::log2(float(Screen::height()) / _reference.y);
+    return std::exp2(logW + (logH - logW) * _match);
+}
+
+void CanvasScaler::OnEnable() { Apply(); }
+
+void CanvasScaler::Apply() {
+    if (!gameObject()) return;
+    if (auto* canvas = GetComponent<Canvas>()) canvas->Refresh();
+}
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+// The root of a UI tree. A root canvas in a screen-space mode covers the screen: its rect is
+// the screen size divided by the scale factor (from a CanvasScaler on the same object when
+// there is one) and world units below it are screen pixels. Screen-space camera canvases are
+// laid out like overlay ones. Draw order: sorting order, then hierarchy order.
+#pragma once
+#include <cstddef>
+#include <vector>
+
+#include "platform/canvas/UIBehaviour.h"
+
+namespace engine {
+
+class Camera;
+
+class Canvas : public UIBehaviour {
+public:
+    enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
+
+    Canvas();
+    ~Canvas() override;
+
+    RenderMode renderMode() const { return _renderMode; }
+    void SetRenderMode(RenderMode mode);
+    int sortingOrder() const { return _sortingOrder; }
+    void SetSortingOrder(int order) { _sortingOrder = order; }
+    // A nested canvas sorts by its own order only when this is set.
+    bool overrideSorting() const { return _overrideSorting; }
+    void SetOverrideSorting(bool value) { _overrideSorting = value; }
+    float scaleFactor() const { return _scaleFactor; }
+    void SetScaleFactor(float factor);  // non-positive values are refused
+    Camera* worldCamera() const { return _worldCamera; }
+    void SetWorldCamera(Camera* camera) { _worldCamera = camera; }
+
+    bool isRootCanvas() const;
+    Canvas* rootCanvas() const;
+    // The sorting order this canvas draws at (its own, or the one of the canvas it sorts with).
+    int renderOrder() const;
+    // The camera its graphics are seen through: none for overlay canvases.
+    Camera* eventCamera() const;
+
+    // Root canvases of active objects, in creation order.
+    static std::vector<Canvas*> allRootCanvases();
+    // Brings every root screen-space canvas to the screen size and scale.
+    static void RefreshAll();
+
+    void Awake() override;
+    void OnEnable() override;
+    void Refresh();
+
+private:
+    RenderMode _renderMode = RenderMode::ScreenSpaceOverlay;
+    int _sortingOrder = 0;
+    bool _overrideSorting = false;
+    float _scaleFactor = 1.f;
+    Camera* _worldCamera = nullptr;
+    std::size_t _registryIndex = 0;
+};
+
+}  // namespace engine

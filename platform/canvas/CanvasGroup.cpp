@@ -1,0 +1,80 @@
+#include "platform/canvas/CanvasGroup.h"
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Transform.h"
+
+namespace engine {
+namespace {
+
+// Visits the enabled groups from the object up, stopping after one that ignores its parents.
+void ForEachGroup(const GameObject* go, const std::function<void(const CanvasGroup*)>& visit) {
+    for (const Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) {
+        bool stop = false;
+        for (const CanvasGroup* g : t->gameObject()->GetComponents<CanvasGroup>()) {
+            if (!g->enabled()) continue;
+            visit(g);
+            if (g->ignoreParentGroups()) stop = true;
+        }
+        if (stop) return;
+    }
+}
+
+}  // namespace
+
+void CanvasGroup::SetAlpha(float alpha) {
+    alpha = std::clamp(alpha, 0.f, 1.f);
+    if (alpha == _alpha) return;
+    _alpha = alpha;
+    Changed();
+}
+
+void CanvasGroup::SetInteractable(bool value) {
+    if (value == _interactable) return;
+    _interactable = value;
+    Changed();
+}
+
+void CanvasGroup::SetBlocksRaycasts(bool value) {
+    if (value == _blocksRaycasts) return;
+    _blocksRaycasts = value;
+    Changed();
+}
+
+void CanvasGroup::SetIgnoreParentGroups(bool value) {
+    if (value == _ignoreParentGroups) return;
+    _ignoreParentGroups = value;
+    Changed();
+}
+
+float CanvasGroup::GetEffectiveAlpha(const GameObject* go) {
+    float alpha = 1.f;
+    ForEachGroup(go, [&](const CanvasGroup* g) { alpha *= g->alpha(); });
+    return alpha;
+}
+
+bool CanvasGroup::AllowsInteraction(const GameObject* go) {
+    bool allowed = true;
+    ForEachGroup(go, [&](const CanvasGroup* g) { allowed = allowed && g->interactable(); });
+    return allowed;
+}
+
+bool CanvasGroup::AllowsRaycasts(const GameObject* go) {
+    bool allowed = true;
+    ForEachGroup(go, [&](const CanvasGroup* g) { allowed = allowed && g->blocksRaycasts(); });
+    return allowed;
+}
+
+void CanvasGroup::Changed() {
+    if (!gameObject()) return;
+    std::vector<Ref<UIBehaviour>> targets;  // a handler may destroy the others
+    for (UIBehaviour* b : gameObject()->GetComponentsInChildren<UIBehaviour>()) targets.emplace_back(b);
+    for (auto& r : targets)
+        if (UIBehaviour* b = r.get(); b && b->isActiveAndEnabled()) b->OnCanvasGroupChanged();
+}
+
+}  // namespace engine

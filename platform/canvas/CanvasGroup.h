@@ -1,0 +1,40 @@
+// Alpha, interactability and raycast blocking for a whole subtree. Groups combine down the
+// hierarchy (alpha multiplies, the flags must all be set) until a group that ignores its
+// parent groups.
+#pragma once
+#include "platform/canvas/UIBehaviour.h"
+
+namespace engine {
+
+class GameObject;
+
+class CanvasGroup : public UIBehaviour {
+public:
+    CanvasGroup() : UIBehaviour(eRole::CanvasGroup) {}
+    float alpha() const { return _alpha; }
+    void SetAlpha(float alpha);  // clamped to [0, 1]
+    bool interactable() const { return _interactable; }
+    void SetInteractable(bool value);
+    bool blocksRaycasts() const { return _blocksRaycasts; }
+    void SetBlocksRaycasts(bool value);
+    bool ignoreParentGroups() const { return _ignoreParentGroups; }
+    void SetIgnoreParentGroups(bool value);
+
+    // The combined values of the enabled groups on the object and above it.
+    static float GetEffectiveAlpha(const GameObject* go);
+    static bool AllowsInteraction(const GameObject* go);
+    static bool AllowsRaycasts(const GameObject* go);
+
+    void OnEnable() override { Changed(); }
+    void OnDisable() override { Changed(); }
+
+private:
+    void Changed();
+
+    float _alpha = 1.f;
+    bool _interactable = true;
+    bool _blocksRaycasts = true;
+    bool _ignoreParentGroups = false;
+};
+
+}  // namespace engine

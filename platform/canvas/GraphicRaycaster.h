@@ -1,0 +1,20 @@
+// Finds the graphics under a screen point: raycast targets of active, enabled graphics below an
+// active canvas whose rect contains the point, outside no enclosing RectMask2D, and not below a
+// canvas group that stops raycasts. Results are top first: higher canvas sorting order, then
+// later in the hierarchy (a child is drawn over its parent, a later sibling over an earlier one).
+#pragma once
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/canvas/EventData.h"
+
+namespace engine {
+
+class GraphicRaycaster {
+public:
+    static void RaycastAll(const glm::vec2& screenPoint, std::vector<RaycastResult>& results);
+    static RaycastResult RaycastTop(const glm::vec2& screenPoint);
+};
+
+}  // namespace engine

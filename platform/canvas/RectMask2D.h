@@ -1,0 +1,17 @@
+// Clips its descendants to its rect: headless nothing is drawn, but points outside the rect do
+// not reach the graphics below it.
+#pragma once
+#include <glm/glm.hpp>
+
+#include "platform/canvas/UIBehaviour.h"
+
+namespace engine {
+
+class RectMask2D : public UIBehaviour {
+public:
+    RectMask2D() : UIBehaviour(eRole::RectMask) {}
+    // Whether a screen point falls inside the mask's rect (seen through the camera when set).
+    bool IsRaycastLocationValid(const glm::vec2& screenPoint, const class Camera* camera) const;
+};
+
+}  // namespace engine

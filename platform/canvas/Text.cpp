@@ -1,0 +1,197 @@
+#include "platform/canvas/Text.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+#include <cctype>
+#include <string>
+#include <unordered_map>
+
+#include "platform/engine/Debug.h"
+
+namespace engine {
+namespace {
+
+int CodePointLength(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if ((lead >> 5) == 0x6) return 2;
+    if ((lead >> 4) == 0xE) return 3;
+    if ((lead >> 3) == 0x1E) return 4;
+    return 1;  // stray continuation byte: one character, as written
+}
+
+bool ParseColor(std::string value, glm::vec4& out) {
+    if (!value.empty() && (value.front() == '"' || value.front() == '\'')) value.erase(0, 1);
+    if (!value.empty() && (value.back() == '"' || value.back() == '\'')) value.pop_back();
+    std::transform(value.begin(), value.end(), value.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    static const std::unordered_map<std::string, glm::vec4> named = {
+        {"white", {1, 1, 1, 1}}, {"black", {0, 0, 0, 1}},     {"red", {1, 0, 0, 1}},     {"green", {0, 1, 0, 1}},
+        {"blue", {0, 0, 1, 1}},  {"yellow", {1, 1, 0, 1}},    {"orange", {1, 0.5f, 0, 1}}, {"purple", {0.63f, 0.13f, 0.94f, 1}},
+    };
+    if (auto it = named.find(value); it != named.end()) {
+        out = it->second;
+        return true;
+    }
+    if (value.size() != 7 && value.size() != 9) return false;
+    if (value[0] != '#') return false;
+    for (std::size_t i = 1; i < value.size(); ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(value[i]))) return false;
+    auto channel = [&](int i) { return float(std::stoi(value.substr(1 + 2 * i, 2), nullptr, 16)) / 255.f; };
+    out = glm::vec4(channel(0), channel(1), channel(2), value.size() == 9 ? channel(3) : 1.f);
+    return true;
+}
+
+}  // namespace
+
+void Text::SetText(std::string text) {
+    if (text == _text && _hidden.empty()) return;
+    _text = std::move(text);
+    _hidden.clear();
+    _parsed = false;
+    SetLayoutDirty();
+}
+
+void Text::SetRichText(bool value) {
+    if (value == _richText) return;
+    _richText = value;
+    _parsed = false;
+    SetLayoutDirty();
+}
+
+void Text::SetFontSize(float size) {
+    if (!(size > 0)) {
+        Debug::LogError(fmt::format("Text.SetFontSize: the size must be positive; the text keeps size {}", _fontSize), this);
+        return;
+    }
+    _fontSize = size;
+    SetLayoutDirty();
+}
+
+void Text::SetCharacterSpacing(float v) {
+    _characterSpacing = v;
+    SetLayoutDirty();
+}
+
+void Text::SetLineSpacing(float v) {
+    _lineSpacing = v;
+    SetLayoutDirty();
+}
+
+void Text::Parse() const {
+    if (_parsed) return;
+    _parsed = true;
+    _parsedText.clear();
+    _characters.clear();
+    _runs.clear();
+    _runTagged.clear();
+    std::vector<glm::vec4> colorStack;
+    auto append = [&](const std::string& chunk) {
+        const bool tagged = !colorStack.empty();
+        if (_runs.empty() || _runTagged.back() != tagged || (tagged && _runs.back().color != colorStack.back())) {
+            _runs.push_back({"", tagged ? colorStack.back() : glm::vec4(1.f)});
+            _runTagged.push_back(tagged);
+        }
+        _runs.back().text += chunk;
+        _parsedText += chunk;
+    };
+    for (std::size_t i = 0; i < _text.size();) {
+        if (_richText && _text[i] == '<') {
+            const std::size_t close = _text.find('>', i);
+            if (close != std::string::npos) {
+                const std::string tag = _text.substr(i + 1, close - i - 1);
+                bool markup = true;
+                if (tag.rfind("color=", 0) == 0) {
+                    glm::vec4 c;
+                    if (ParseColor(tag.substr(6), c)) colorStack.push_back(c);
+                    else markup = false;
+                } else if (tag == "/color") {
+                    if (!colorStack.empty()) colorStack.pop_back();
+                } else if (tag.empty() || tag.find(' ') == 0) {
+                    markup = false;  // "< " or "<>" is text
+                }
+                if (markup) {
+                    i = close + 1;
+                    continue;
+                }
+            }
+        }
+        const int n = std::min<int>(CodePointLength(static_cast<unsigned char>(_text[i])), int(_text.size() - i));
+        const std::string ch = _text.substr(i, n);
+        _characters.push_back(ch);
+        append(ch);
+        i += n;
+    }
+}
+
+const std::string& Text::parsedText() const {
+    Parse();
+    return _parsedText;
+}
+
+std::vector<Text::ColorRun> Text::GetColorRuns() const {
+    Parse();
+    std::vector<ColorRun> runs = _runs;
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        if (!_runTagged[i]) runs[i].color = color();
+    return runs;
+}
+
+int Text::characterCount() const {
+    Parse();
+    return int(_characters.size());
+}
+
+void Text::SetTextHidden(std::string text) {
+    _text = std::move(text);
+    _parsed = false;
+    SetLayoutDirty();
+    _hidden.assign(std::size_t(characterCount()), true);
+}
+
+void Text::SetCharacterVisible(int index, bool visible) {
+    if (index < 0 || index >= characterCount()) return;
+    if (_hidden.empty()) {
+        if (visible) return;
+        _hidden.assign(std::size_t(characterCount()), false);
+    }
+    _hidden[std::size_t(index)] = !visible;
+}
+
+bool Text::IsCharacterVisible(int index) const {
+    if (index < 0 || index >= characterCount() || index < _firstVisible) return false;
+    if (std::int64_t(index) - _firstVisible >= _maxVisible) return false;
+    return _hidden.empty() || !_hidden[std::size_t(index)];
+}
+
+int Text::visibleCharacterCount() const {
+    int count = 0;
+    for (int i = 0; i < characterCount(); ++i) count += IsCharacterVisible(i) ? 1 : 0;
+    return count;
+}
+
+std::string Text::visibleText() const {
+    std::string shown;
+    for (int i = 0; i < characterCount(); ++i)
+        if (IsCharacterVisible(i)) shown += _characters[std::size_t(i)];
+    return shown;
+}
+
+float Text::preferredWidth() const {
+    Parse();
+    const float advance = 0.5f * _fontSize + _characterSpacing;
+    int longest = 0, current = 0;
+    for (const std::string& ch : _characters) {
+        if (ch == "\n") current = 0;
+        else longest = std::max(longest, ++current);
+    }
+    return std::max(0.f, float(longest) * advance);
+}
+
+float Text::preferredHeight() const {
+    Parse();
+    if (_characters.empty()) return 0;
+    const int lines = 1 + int(std::count(_characters.begin(), _characters.end(), std::string("\n")));
+    return std::max(0.f, float(lines) * (_fontSize * 1.2f + _lineSpacing));
+}
+
+}  // namespace engine

@@ -1,0 +1,90 @@
+// A text label. With rich text on, tags in angle brackets are markup, not characters:
+// <color=#RRGGBB[AA]> or <color=name> ... </color> colour their span, other tags are dropped.
+// Characters are UTF-8 code points of the text without its markup.
+//
+// Preferred size, estimated headless: each character advances 0.5 x font size plus the
+// character spacing, a line is font size x 1.2 plus the line spacing, the width is that of the
+// longest line ('\n' breaks lines), the height is the line count times the line height; an empty
+// text measures 0 x 0.
+//
+// Animated text: a character is visible when it is not hidden, its index is at least the first
+// visible character, and it is among the first maxVisibleCharacters from there.
+#pragma once
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "platform/canvas/Graphic.h"
+#include "platform/canvas/Layout.h"
+
+namespace engine {
+
+enum class TextAlignment { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+class Text : public Graphic, public ILayoutElement {
+public:
+    struct ColorRun {
+        std::string text;   // UTF-8, without markup
+        glm::vec4 color;    // the tag's colour, or the text colour outside tags
+    };
+
+    const std::string& text() const { return _text; }
+    void SetText(std::string text);
+    bool richText() const { return _richText; }
+    void SetRichText(bool value);
+    float fontSize() const { return _fontSize; }
+    void SetFontSize(float size);  // non-positive sizes are refused with an error
+    float characterSpacing() const { return _characterSpacing; }
+    void SetCharacterSpacing(float v);
+    float lineSpacing() const { return _lineSpacing; }
+    void SetLineSpacing(float v);
+    TextAlignment alignment() const { return _alignment; }
+    void SetAlignment(TextAlignment a) { _alignment = a; }
+
+    // The text without markup, and its colour spans in order.
+    const std::string& parsedText() const;
+    std::vector<ColorRun> GetColorRuns() const;
+    int characterCount() const;
+
+    // Animated-text operations.
+    void SetTextHidden(std::string text);  // sets the text with every character hidden
+    void SetCharacterVisible(int index, bool visible);  // out-of-range indices are ignored
+    bool IsCharacterVisible(int index) const;
+    int firstVisibleCharacter() const { return _firstVisible; }
+    void SetFirstVisibleCharacter(int index) { _firstVisible = std::max(0, index); }
+    int maxVisibleCharacters() const { return _maxVisible; }
+    void SetMaxVisibleCharacters(int count) { _maxVisible = std::max(0, count); }
+    int visibleCharacterCount() const;
+    std::string visibleText() const;  // the visible characters, in order
+
+    void CalculateLayoutInputHorizontal() override {}
+    void CalculateLayoutInputVertical() override {}
+    float minWidth() const override { return 0; }
+    float preferredWidth() const override;
+    float flexibleWidth() const override { return -1; }
+    float minHeight() const override { return 0; }
+    float preferredHeight() const override;
+    float flexibleHeight() const override { return -1; }
+    int layoutPriority() const override { return 0; }
+
+private:
+    void Parse() const;
+
+    std::string _text;
+    bool _richText = true;
+    float _fontSize = 36.f;
+    float _characterSpacing = 0;
+    float _lineSpacing = 0;
+    TextAlignment _alignment = TextAlignment::UpperLeft;
+    int _firstVisible = 0;
+    int _maxVisible = std::numeric_limits<int>::max();
+    std::vector<bool> _hidden;  // per character; empty means none hidden
+
+    mutable bool _parsed = false;
+    mutable std::string _parsedText;
+    mutable std::vector<std::string> _characters;  // one code point each
+    mutable std::vector<ColorRun> _runs;
+    mutable std::vector<bool> _runTagged;  // false: the run takes the text colour
+};
+
+}  // namespace engine

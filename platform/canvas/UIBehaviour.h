@@ -1,0 +1,55 @@
+// Base of the canvas components: the notifications a canvas element gets besides the usual
+// behaviour hooks. RectTransform raises the rect-size one; the layout pass (once a frame, see
+// LayoutRebuilder.h) raises the children-changed and parent-changed ones for objects whose child
+// list or parent changed since the last pass.
+#pragma once
+#include <cstddef>
+#include <vector>
+
+#include "platform/engine/Behaviour.h"
+
+namespace engine {
+
+class RectTransform;
+
+class UIBehaviour : public Behaviour {
+public:
+    // The object's rect changed size (own size delta or anchors, or a parent's size).
+    virtual void OnRectTransformDimensionsChange() {}
+    // A child was added, removed or reordered.
+    virtual void OnTransformChildrenChanged() {}
+    // The object was moved under another parent.
+    virtual void OnTransformParentChanged() {}
+    // The animation system wrote animated properties of this object.
+    virtual void OnDidApplyAnimationProperties() {}
+    // What an animation system calls after writing animated properties of an object.
+    static void SendDidApplyAnimationProperties(GameObject* go);
+    // A canvas group on this object or above changed a value.
+    virtual void OnCanvasGroupChanged() {}
+
+    RectTransform* rectTransform() const;
+    bool IsActive() const { return isActiveAndEnabled(); }
+
+    UIBehaviour();
+    ~UIBehaviour() override;
+
+    // What the raycaster must know about a canvas component without casting to each kind.
+    enum class eRole : unsigned char { Other, Graphic, Canvas, CanvasGroup, RectMask };
+    eRole role() const { return _role; }
+
+    // Calls OnTransformChildrenChanged / OnTransformParentChanged on active canvas behaviours
+    // whose object's child list / parent changed since the last call.
+    static void NotifyChildrenChanges();
+
+protected:
+    explicit UIBehaviour(eRole role) : UIBehaviour() { _role = role; }
+
+private:
+    eRole _role = eRole::Other;
+    std::vector<Transform*> _seenChildren;
+    Transform* _seenParent = nullptr;
+    bool _childrenSeen = false;
+    std::size_t _registryIndex = 0;
+};
+
+}  // namespace engine

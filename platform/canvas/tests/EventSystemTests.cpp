@@ -1,0 +1,255 @@
+#include "platform/canvas/EventSystem.h"
+
+#include <algorithm>
+
+#include "platform/canvas/CanvasGroup.h"
+#include "platform/canvas/GraphicRaycaster.h"
+#include "platform/canvas/RectMask2D.h"
+#include "platform/canvas/tests/CanvasFixture.h"
+#include "platform/engine/Camera.h"
+
+using namespace engine;
+using namespace canvas_test;
+
+namespace {
+
+// Two overlapping panels A (drawn first) and B; each case changes the set-up, then clicks in
+// the overlap and names who must get the click ("" for nobody).
+struct ClickCase {
+    const char* name;
+    void (*setUp)(CanvasFixture&, RectTransform* a, RectTransform* b);
+    const char* expected;
+};
+
+const ClickCase kClickCases[] = {
+    {"later sibling is on top", [](CanvasFixture&, RectTransform*, RectTransform*) {}, "B"},
+    {"reordered sibling", [](CanvasFixture&, RectTransform* a, RectTransform*) { a->SetAsLastSibling(); }, "A"},
+    {"raycast target off passes through",
+     [](CanvasFixture&, RectTransform*, RectTransform* b) { b->GetComponent<Image>()->SetRaycastTarget(false); }, "A"},
+    {"group not blocking passes through",
+     [](CanvasFixture&, RectTransform*, RectTransform* b) { b->gameObject()->AddComponent<CanvasGroup>()->SetBlocksRaycasts(false); }, "A"},
+    {"group blocking stays on top",
+     [](CanvasFixture&, RectTransform*, RectTransform* b) { b->gameObject()->AddComponent<CanvasGroup>()->SetInteractable(false); }, "B"},
+    {"non-blocking group on the parent covers both",
+     [](CanvasFixture& f, RectTransform*, RectTransform*) { f.canvasObject->AddComponent<CanvasGroup>()->SetBlocksRaycasts(false); }, ""},
+    {"child group ignoring the parent group is hit again",
+     [](CanvasFixture& f, RectTransform*, RectTransform* b) {
+         f.canvasObject->AddComponent<CanvasGroup>()->SetBlocksRaycasts(false);
+         b->gameObject()->AddComponent<CanvasGroup>()->SetIgnoreParentGroups(true);
+     }, "B"},
+    {"disabled group has no effect",
+     [](CanvasFixture&, RectTransform*, RectTransform* b) {
+         auto* g = b->gameObject()->AddComponent<CanvasGroup>();
+         g->SetBlocksRaycasts(false);
+         g->SetEnabled(false);
+     }, "B"},
+    {"inactive object is not hit", [](CanvasFixture&, RectTransform*, RectTransform* b) { b->gameObject()->SetActive(false); }, "A"},
+    {"disabled image is not hit", [](CanvasFixture&, RectTransform*, RectTransform* b) { b->GetComponent<Image>()->SetEnabled(false); }, "A"},
+    {"higher sorting order canvas wins over hierarchy",
+     [](CanvasFixture&, RectTransform* a, RectTransform*) {
+         auto* nested = a->gameObject()->AddComponent<Canvas>();
+         nested->SetOverrideSorting(true);
+         nested->SetSortingOrder(5);
+     }, "A"},
+    {"nested canvas without override sorts with its parent",
+     [](CanvasFixture&, RectTransform* a, RectTransform*) { a->gameObject()->AddComponent<Canvas>()->SetSortingOrder(5); }, "B"},
+    {"mask that excludes the point hides B",
+     [](CanvasFixture& f, RectTransform*, RectTransform* b) {
+         auto* mask = CanvasFixture::Place("Mask", f.root(), 0, 0, 120, 120);
+         mask->gameObject()->AddComponent<RectMask2D>();
+         b->SetParent(mask, true);
+     }, "A"},
+};
+
+}  // namespace
+
+TEST(EventSystem, ClickGoesToTheTopMostRaycastTargetOnly) {
+    for (const ClickCase& c : kClickCases) {
+        SCOPED_TRACE(c.name);
+        CanvasFixture f;
+        RectTransform* a = f.Panel("A", 100, 100, 200, 200);
+        RectTransform* b = f.Panel("B", 150, 150, 200, 200);
+        auto* ca = a->gameObject()->AddComponent<ClickCounter>();
+        auto* cb = b->gameObject()->AddComponent<ClickCounter>();
+        c.setUp(f, a, b);
+        f.Click({200, 200});
+        const std::string got = ca->clicks ? (cb->clicks ? "both" : "A") : (cb->clicks ? "B" : "");
+        EXPECT_EQ(got, c.expected);
+    }
+}
+
+TEST(EventSystem, RaycastOrderFollowsDrawOrderAcrossCanvases) {
+    CanvasFixture f;
+    f.Panel("Low", 0, 0, 500, 500);
+    auto* overlay = GameObject::Create<RectTransform>("Overlay");
+    auto* top = overlay->AddComponent<Canvas>();
+    top->SetSortingOrder(10);
+    CanvasFixture::Place("Parent", overlay->transform(), 0, 0, 500, 500)->gameObject()->AddComponent<Image>();
+    auto* child = CanvasFixture::Place("Child", overlay->transform()->GetChild(0), 10, 10, 100, 100);
+    child->gameObject()->AddComponent<Image>();
+
+    std::vector<RaycastResult> hits;
+    GraphicRaycaster::RaycastAll({50, 50}, hits);
+    std::vector<std::string> names;
+    for (auto& h : hits) names.push_back(h.gameObject->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"Child", "Parent", "Low"}));
+    GraphicRaycaster::RaycastAll({2000, 50}, hits);
+    EXPECT_TRUE(hits.empty());
+}
+
+TEST(EventSystem, ClickBubblesToTheNearestHandlerAbove) {
+    CanvasFixture f;
+    std::vector<std::string> log;
+    RectTransform* button = f.Panel("Button", 0, 0, 300, 300);
+    button->gameObject()->AddComponent<Recorder>(&log);
+    f.Panel("Label", 10, 10, 100, 100, button);  // a raycast target without handlers
+    f.Click({50, 50});
+    EXPECT_EQ(log, (std::vector<std::string>{"Button.enter", "Button.down", "Button.init", "Button.up", "Button.click", "Button.exit"}));
+}
+
+TEST(EventSystem, ReleaseAwayFromThePressGivesUpWithoutClick) {
+    CanvasFixture f;
+    std::vector<std::string> log;
+    f.Panel("A", 0, 0, 100, 100)->gameObject()->AddComponent<Recorder>(&log);
+    f.events->SetPixelDragThreshold(1000);  // no drag: only the click rule is under test
+    f.Pointer({50, 50}, true, false);
+    f.Pointer({500, 500}, false, false);
+    f.Pointer({500, 500}, false, true);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "A.up"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "A.click"), 0);
+}
+
+TEST(EventSystem, DragDeliversBeginDragEndInOrder) {
+    CanvasFixture f;
+    std::vector<std::string> log;
+    f.Panel("A", 0, 0, 400, 400)->gameObject()->AddComponent<Recorder>(&log);
+    f.Pointer({50, 50}, true, false);
+    f.Pointer({55, 50}, false, false);   // below the 10 px threshold: nothing yet
+    f.Pointer({80, 50}, false, false);   // begin + drag
+    f.Pointer({80, 50}, false, false);   // not moving: no drag
+    f.Pointer({120, 50}, false, false);  // drag
+    f.Pointer({120, 50}, false, true);   // up, click (A took its own drag), end
+    EXPECT_EQ(log, (std::vector<std::string>{"A.enter", "A.down", "A.init", "A.begin", "A.drag", "A.drag", "A.up", "A.click",
+                                             "A.end", "A.exit"}));
+}
+
+TEST(EventSystem, DragTakenByAParentReleasesThePressWithoutClick) {
+    CanvasFixture f;
+    std::vector<std::string> log;
+    struct DragOnly : Behaviour, IBeginDragHandler, IDragHandler, IEndDragHandler {
+        std::vector<std::string>* log;
+        explicit DragOnly(std::vector<std::string>* l) : log(l) {}
+        void OnBeginDrag(PointerEventData&) override { log->push_back("List.begin"); }
+        void OnDrag(PointerEventData&) override { log->push_back("List.drag"); }
+        void OnEndDrag(PointerEventData&) override { log->push_back("List.end"); }
+    };
+    RectTransform* list = f.Panel("List", 0, 0, 500, 500);
+    list->gameObject()->AddComponent<DragOnly>(&log);
+    auto* item = f.Panel("Item", 0, 0, 200, 200, list)->gameObject()->AddComponent<ClickCounter>();
+    f.Pointer({50, 50}, true, false);
+    f.Pointer({50, 100}, false, false);
+    f.Pointer({50, 150}, false, true);
+    EXPECT_EQ(log, (std::vector<std::string>{"List.begin", "List.drag", "List.end"}));
+    EXPECT_EQ(item->clicks, 0);
+}
+
+TEST(EventSystem, EnterAndExitFollowTheHierarchyOfATouch) {
+    CanvasFixture f;
+    std::vector<std::string> log;
+    RectTransform* outer = f.Panel("Outer", 0, 0, 500, 500);
+    outer->gameObject()->AddComponent<Recorder>(&log);
+    f.Panel("Inner", 0, 0, 100, 100, outer)->gameObject()->AddComponent<Recorder>(&log);
+    f.events->SetPixelDragThreshold(100000);
+    f.Pointer({50, 50}, true, false);
+    EXPECT_TRUE(f.events->IsPointerOverGameObject());
+    EXPECT_TRUE(f.events->IsPointerOverGameObject(0));
+    EXPECT_FALSE(f.events->IsPointerOverGameObject(3));
+    f.Pointer({50, 50}, false, true);
+    EXPECT_FALSE(f.events->IsPointerOverGameObject());
+    const std::vector<std::string> enters(log.begin(), log.begin() + 2);
+    EXPECT_EQ(enters, (std::vector<std::string>{"Outer.enter", "Inner.enter"}));
+    const std::vector<std::string> exits(log.end() - 2, log.end());
+    EXPECT_EQ(exits, (std::vector<std::string>{"Inner.exit", "Outer.exit"}));
+}
+
+TEST(EventSystem, SelectionSendsDeselectThenSelectAndRefusesReentry) {
+    CanvasFixture f;
+    std::vector<std::string> log;
+    GameObject* a = f.Panel("A", 0, 0, 10, 10)->gameObject();
+    GameObject* b = f.Panel("B", 20, 0, 10, 10)->gameObject();
+    a->AddComponent<Recorder>(&log);
+    b->AddComponent<Recorder>(&log);
+
+    f.events->SetSelectedGameObject(a);
+    f.events->SetSelectedGameObject(a);  // already selected: nothing
+    f.events->SetSelectedGameObject(b);
+    EXPECT_EQ(log, (std::vector<std::string>{"A.select", "A.deselect", "B.select"}));
+    EXPECT_EQ(f.events->currentSelectedGameObject(), b);
+
+    f.events->SendMove({0, -1});
+    f.events->SendSubmit();
+    EXPECT_EQ(log.back(), "B.submit");
+    EXPECT_EQ(log[log.size() - 2], "B.move");
+
+    // A select handler that selects again while the change runs is refused.
+    struct Reselect : Behaviour, ISelectHandler {
+        GameObject* other = nullptr;
+        void OnSelect(BaseEventData& e) override {
+            EXPECT_TRUE(e.eventSystem->alreadySelecting());
+            e.eventSystem->SetSelectedGameObject(other);
+        }
+    };
+    GameObject* c = f.Panel("C", 40, 0, 10, 10)->gameObject();
+    c->AddComponent<Reselect>()->other = a;
+    f.events->SetSelectedGameObject(c);
+    EXPECT_EQ(f.events->currentSelectedGameObject(), c);
+    EXPECT_FALSE(f.events->alreadySelecting());
+
+    // A press on something that cannot be selected clears the selection.
+    f.Click({500, 500});
+    EXPECT_EQ(f.events->currentSelectedGameObject(), nullptr);
+}
+
+TEST(EventSystem, HandlersThatDestroyTheirObjectLeaveTheRestSafe) {
+    // The handler named by the case destroys the button (and its label child) at once.
+    struct SelfDestroy : Behaviour, IPointerDownHandler, IPointerUpHandler, IPointerClickHandler, IPointerEnterHandler,
+                         IPointerExitHandler {
+        std::string when;
+        explicit SelfDestroy(std::string w) : when(std::move(w)) {}
+        void Maybe(const char* event) {
+            if (when == event) DestroyImmediate(gameObject());
+        }
+        void OnPointerDown(PointerEventData&) override { Maybe("down"); }
+        void OnPointerUp(PointerEventData&) override { Maybe("up"); }
+        void OnPointerClick(PointerEventData&) override { Maybe("click"); }
+        void OnPointerEnter(PointerEventData&) override { Maybe("enter"); }
+        void OnPointerExit(PointerEventData&) override { Maybe("exit"); }
+    };
+    for (const char* when : {"down", "up", "click", "enter", "exit"}) {
+        SCOPED_TRACE(when);
+        CanvasFixture f;
+        RectTransform* button = f.Panel("Button", 0, 0, 100, 100);
+        button->gameObject()->AddComponent<SelfDestroy>(when);
+        f.Panel("Label", 10, 10, 50, 50, button)->gameObject()->AddComponent<SelfDestroy>(when);
+        f.Click({50, 50});
+        f.Click({50, 50});
+        EXPECT_FALSE(f.events->IsPointerOverGameObject());
+    }
+}
+
+TEST(EventSystem, WorldSpaceCanvasIsHitThroughTheMainCamera) {
+    CanvasFixture f;
+    GameObject* camObject = GameObject::Create("Camera");
+    camObject->SetTag("MainCamera");
+    camObject->AddComponent<Camera>();
+    auto* world = GameObject::Create<RectTransform>("World");
+    world->AddComponent<Canvas>()->SetRenderMode(Canvas::RenderMode::WorldSpace);
+    auto* worldRt = static_cast<RectTransform*>(world->transform());
+    worldRt->SetSizeDelta({4, 4});
+    worldRt->SetPosition({0, 0, 10});
+    world->AddComponent<Image>();
+    auto* clicks = world->AddComponent<ClickCounter>();
+    f.Click({540, 960});   // screen centre: straight ahead
+    f.Click({1000, 100});  // far off to the side
+    EXPECT_EQ(clicks->clicks, 1);
+}

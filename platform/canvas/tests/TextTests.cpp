@@ -1,0 +1,114 @@
+#include "platform/canvas/Text.h"
+
+#include "platform/canvas/tests/CanvasFixture.h"
+
+using namespace engine;
+using namespace canvas_test;
+
+namespace {
+
+Text* MakeText(CanvasFixture& f) {
+    return CanvasFixture::Place("T", f.root(), 0, 0, 100, 40)->gameObject()->AddComponent<Text>();
+}
+
+}  // namespace
+
+TEST(Text, RichTextMarkupIsNotCounted) {
+    struct Case {
+        const char* text;
+        bool rich;
+        const char* parsed;
+        int count;
+    };
+    const Case cases[] = {
+        {"plain", true, "plain", 5},
+        {"<color=#FF0000>red</color> x", true, "red x", 5},
+        {"<b>bold</b><size=40>big</size>", true, "boldbig", 7},
+        {"<color=#FF0000>red</color>", false, "<color=#FF0000>red</color>", 26},
+        {"a < b", true, "a < b", 5},
+        {"unclosed <color=#FF0000", true, "unclosed <color=#FF0000", 23},
+        {"<color=nonsense>x</color>", true, "<color=nonsense>x", 17},
+        {"h\xC3\xA9llo", true, "h\xC3\xA9llo", 5},  // one code point for é
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        CanvasFixture f;
+        Text* t = MakeText(f);
+        t->SetRichText(c.rich);
+        t->SetText(c.text);
+        EXPECT_EQ(t->parsedText(), c.parsed);
+        EXPECT_EQ(t->characterCount(), c.count);
+    }
+}
+
+TEST(Text, ColourTagsColourTheirSpans) {
+    CanvasFixture f;
+    Text* t = MakeText(f);
+    t->SetColor({0.5f, 0.5f, 0.5f, 1});
+    t->SetText("a<color=#00FF0080>b<color=red>c</color>d</color>e");
+    const auto runs = t->GetColorRuns();
+    ASSERT_EQ(runs.size(), 5u);
+    EXPECT_EQ(runs[0].text, "a");
+    EXPECT_EQ(runs[0].color, glm::vec4(0.5f, 0.5f, 0.5f, 1));
+    EXPECT_EQ(runs[1].text, "b");
+    EXPECT_NEAR(runs[1].color.g, 1.f, 1e-6f);
+    EXPECT_NEAR(runs[1].color.a, 128.f / 255.f, 1e-6f);
+    EXPECT_EQ(runs[2].text, "c");
+    EXPECT_EQ(runs[2].color, glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(runs[3].text, "d");
+    EXPECT_EQ(runs[3].color, runs[1].color);
+    EXPECT_EQ(runs[4].text, "e");
+}
+
+TEST(Text, PreferredSizeIsEstimatedFromCharactersAndLines) {
+    struct Case {
+        const char* text;
+        float fontSize, spacing, lineSpacing;
+        float width, height;
+    };
+    const Case cases[] = {
+        {"", 40, 0, 0, 0, 0},
+        {"abcd", 40, 0, 0, 80, 48},
+        {"abcd", 40, 2, 0, 88, 48},
+        {"ab\nabcdef\nc", 20, 0, 0, 60, 72},
+        {"ab\nc", 20, 0, 6, 20, 60},
+        {"<color=red>abcd</color>", 40, 0, 0, 80, 48},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        CanvasFixture f;
+        Text* t = MakeText(f);
+        t->SetFontSize(c.fontSize);
+        t->SetCharacterSpacing(c.spacing);
+        t->SetLineSpacing(c.lineSpacing);
+        t->SetText(c.text);
+        EXPECT_FLOAT_EQ(t->preferredWidth(), c.width);
+        EXPECT_FLOAT_EQ(t->preferredHeight(), c.height);
+    }
+}
+
+TEST(Text, AnimatedTextRevealsCharactersOneByOne) {
+    CanvasFixture f;
+    Text* t = MakeText(f);
+    t->SetTextHidden("<color=red>Hey</color>!");
+    EXPECT_EQ(t->characterCount(), 4);
+    EXPECT_EQ(t->visibleCharacterCount(), 0);
+    t->SetCharacterVisible(0, true);
+    t->SetCharacterVisible(2, true);
+    t->SetCharacterVisible(9, true);  // out of range: ignored
+    EXPECT_EQ(t->visibleText(), "Hy");
+    t->SetFirstVisibleCharacter(1);
+    EXPECT_EQ(t->visibleText(), "y");
+    t->SetText("Next");  // a new text is fully visible again
+    t->SetFirstVisibleCharacter(0);
+    t->SetMaxVisibleCharacters(2);
+    EXPECT_EQ(t->visibleText(), "Ne");
+    EXPECT_FALSE(t->IsCharacterVisible(2));
+}
+
+TEST(Text, BadFontSizeIsRefused) {
+    CanvasFixture f;
+    Text* t = MakeText(f);
+    t->SetFontSize(0);
+    EXPECT_FLOAT_EQ(t->fontSize(), 36.f);
+}
