@@ -65,7 +65,9 @@ std::map<std::string, Value, std::less<>> Decode(const std::string& text) {
             throw std::runtime_error(fmt::format("unknown section \"{}\"", section));
         if (!entries.is_object()) throw std::runtime_error(fmt::format("\"{}\" is not an object", section));
         for (const auto& [key, v] : entries.items()) {
-            auto bad = [&] { return std::runtime_error(fmt::format("\"{}\" in \"{}\" has a bad value", key, section)); };
+            auto bad = [&key = key, &section = section] {
+                return std::runtime_error(fmt::format("\"{}\" in \"{}\" has a bad value", key, section));
+            };
             if (section == "ints") {
                 if (!v.is_number_integer()) throw bad();
                 const auto n = v.get<std::int64_t>();
