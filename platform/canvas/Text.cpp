@@ -77,6 +77,11 @@ void Text::SetLineSpacing(float v) {
     SetLayoutDirty();
 }
 
+void Text::SetWordSpacing(float v) {
+    _wordSpacing = v;
+    SetLayoutDirty();
+}
+
 void Text::Parse() const {
     if (_parsed) return;
     _parsed = true;

@@ -38,6 +38,8 @@ public:
     void SetCharacterSpacing(float v);
     float lineSpacing() const { return _lineSpacing; }
     void SetLineSpacing(float v);
+    float wordSpacing() const { return _wordSpacing; }
+    void SetWordSpacing(float v);
     TextAlignment alignment() const { return _alignment; }
     void SetAlignment(TextAlignment a) { _alignment = a; }
 
@@ -75,6 +77,7 @@ private:
     float _fontSize = 36.f;
     float _characterSpacing = 0;
     float _lineSpacing = 0;
+    float _wordSpacing = 0;
     TextAlignment _alignment = TextAlignment::UpperLeft;
     int _firstVisible = 0;
     int _maxVisible = std::numeric_limits<int>::max();

@@ -1,0 +1,26 @@
+#include "animation/Qd_ClipBase.h"
+
+#include <typeinfo>
+
+namespace Qd::Clipweave::Runtime {
+
+std::string Qd_ClipBase::ToString() const {
+    if (!clipName.empty()) return clipName;
+    return typeid(*this).name();
+}
+
+void Qd_ClipBase::SetDuration(float newDuration) { duration = newDuration < 0 ? 0.f : newDuration; }
+
+void Qd_ClipBase::SetStartTime(float newStartTime) { startTime = newStartTime < 0 ? 0.f : newStartTime; }
+
+bool Qd_ClipBase::CanBePlayed() const {
+    std::string error;
+    return isActive && !HasError(error);
+}
+
+bool Qd_ClipBase::HasError(std::string& error) const {
+    error.clear();
+    return false;
+}
+
+}  // namespace Qd::Clipweave::Runtime

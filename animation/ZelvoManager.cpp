@@ -1,0 +1,110 @@
+#include "animation/ZelvoManager.h"
+
+#include <algorithm>
+
+#include "animation/ZelvoPlayer.h"
+#include "platform/engine/App.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneManager.h"
+
+namespace Qd::Zelvo::Runtime {
+
+namespace {
+
+ZelvoManager* s_instance = nullptr;
+
+const std::vector<ZelvoPlayer*>& EmptyList() {
+    static std::vector<ZelvoPlayer*> empty;
+    empty.clear();
+    return empty;
+}
+
+}  // namespace
+
+ZelvoManager::~ZelvoManager() {
+    if (_unloadedSub) engine::SceneManager::sceneUnloaded().Unsubscribe(_unloadedSub);
+    if (_loadedSub) engine::SceneManager::sceneLoaded().Unsubscribe(_loadedSub);
+    if (s_instance == this) s_instance = nullptr;
+}
+
+ZelvoManager* ZelvoManager::Instance() { return engine::IsLive(s_instance) ? s_instance : nullptr; }
+
+void ZelvoManager::EnsureSpawnHook() {
+    static const bool added = [] {
+        engine::App::AddStartupHook([] { SpawnOnStart(); });
+        engine::App::AddResetHook([] { s_instance = nullptr; });
+        return true;
+    }();
+    (void)added;
+}
+
+void ZelvoManager::SpawnOnStart() {
+    if (Instance()) return;
+    engine::GameObject* go = engine::GameObject::Create("ZelvoManager");
+    s_instance = go->AddComponent<ZelvoManager>();
+    engine::SceneManager::DontDestroyOnLoad(go);
+    s_instance->Init();
+}
+
+void ZelvoManager::Init() {
+    if (!_loadedSub) _loadedSub = engine::SceneManager::sceneLoaded().Subscribe([](engine::Scene&) {});
+    if (!_unloadedSub)
+        _unloadedSub = engine::SceneManager::sceneUnloaded().Subscribe([this](engine::Scene& s) { OnSceneUnloaded(s); });
+}
+
+void ZelvoManager::OnSceneUnloaded(engine::Scene&) { _players.clear(); }
+
+ZelvoPlayerInstance* ZelvoManager::Find(std::string_view name) {
+    auto it = _players.find(std::string(name));
+    return it == _players.end() ? nullptr : &it->second;
+}
+
+void ZelvoManager::RegisterZelvoPlayer(ZelvoPlayer* player) {
+    ZelvoManager* manager = Instance();
+    if (!manager || !player) return;
+    const std::string& name = player->PlayerUniqueID();
+    if (ZelvoPlayerInstance* entry = manager->Find(name)) {
+        entry->Players.push_back(player);
+        return;
+    }
+    manager->_players.emplace(name, ZelvoPlayerInstance{name, {player}});
+}
+
+void ZelvoManager::UnregisterZelvoPlayer(ZelvoPlayer* player) {
+    ZelvoManager* manager = Instance();
+    if (!manager || !player) return;
+    ZelvoPlayerInstance* entry = manager->Find(player->PlayerUniqueID());
+    if (!entry) return;
+    auto it = std::find(entry->Players.begin(), entry->Players.end(), player);
+    if (it != entry->Players.end()) entry->Players.erase(it);
+    if (entry->Players.empty()) manager->_players.erase(player->PlayerUniqueID());
+}
+
+ZelvoPlayer* ZelvoManager::GetFirstPlayerByName(std::string_view playerName) {
+    ZelvoManager* manager = Instance();
+    if (!manager) return nullptr;
+    ZelvoPlayerInstance* entry = manager->Find(playerName);
+    return entry && !entry->Players.empty() ? entry->Players.front() : nullptr;
+}
+
+ZelvoPlayer* ZelvoManager::PlayFirstPlayerByName(std::string_view playerName) {
+    ZelvoPlayer* player = GetFirstPlayerByName(playerName);
+    if (player) player->PlayAnimation();
+    return player;
+}
+
+const std::vector<ZelvoPlayer*>& ZelvoManager::GetAllPlayersByName(std::string_view playerName) {
+    ZelvoManager* manager = Instance();
+    ZelvoPlayerInstance* entry = manager ? manager->Find(playerName) : nullptr;
+    return entry ? entry->Players : EmptyList();
+}
+
+const std::vector<ZelvoPlayer*>& ZelvoManager::PlayAllPlayersByName(std::string_view playerName) {
+    const std::vector<ZelvoPlayer*>& players = GetAllPlayersByName(playerName);
+    const std::vector<ZelvoPlayer*> snapshot = players;  // a play request may change the list
+    for (ZelvoPlayer* player : snapshot)
+        if (engine::IsLive(player)) player->PlayAnimation();
+    return players;
+}
+
+}  // namespace Qd::Zelvo::Runtime

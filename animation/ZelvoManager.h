@@ -1,0 +1,54 @@
+// The application-wide registry of enabled players, filed by their unique id. Players join when
+// enabled and leave when disabled; unloading any scene empties the registry.
+#pragma once
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Event.h"
+
+namespace engine {
+class Scene;
+}
+
+namespace Qd::Zelvo::Runtime {
+
+class ZelvoPlayer;
+
+struct ZelvoPlayerInstance {
+    std::string PlayerName;
+    std::vector<ZelvoPlayer*> Players;  // in registration order
+};
+
+class ZelvoManager : public engine::Behaviour {
+public:
+    ~ZelvoManager() override;
+
+    static ZelvoManager* Instance();
+    // Adds the start-up hook that spawns the manager before the first scene loads; idempotent.
+    static void EnsureSpawnHook();
+    // Creates the kept-alive "ZelvoManager" object and makes its component the instance.
+    static void SpawnOnStart();
+    void Init();
+
+    static void RegisterZelvoPlayer(ZelvoPlayer* player);
+    static void UnregisterZelvoPlayer(ZelvoPlayer* player);
+    static ZelvoPlayer* GetFirstPlayerByName(std::string_view playerName);
+    static ZelvoPlayer* PlayFirstPlayerByName(std::string_view playerName);
+    // The entry's own list (players enabled later show up in it), or an empty list.
+    static const std::vector<ZelvoPlayer*>& GetAllPlayersByName(std::string_view playerName);
+    static const std::vector<ZelvoPlayer*>& PlayAllPlayersByName(std::string_view playerName);
+
+    const std::unordered_map<std::string, ZelvoPlayerInstance>& ZelvoPlayers() const { return _players; }
+
+private:
+    void OnSceneUnloaded(engine::Scene& scene);
+    ZelvoPlayerInstance* Find(std::string_view name);
+
+    std::unordered_map<std::string, ZelvoPlayerInstance> _players;
+    engine::Subscription _loadedSub = 0;
+    engine::Subscription _unloadedSub = 0;
+};
+
+}  // namespace Qd::Zelvo::Runtime

@@ -1,0 +1,260 @@
+#include "animation/ZelvoPlayer.h"
+
+#include <algorithm>
+
+#include "animation/ZelvoManager.h"
+#include "platform/engine/Debug.h"
+#include "platform/tasks/FrameAwaitables.h"
+
+namespace Qd::Zelvo::Runtime {
+
+namespace {
+// The registry's manager is created before the first scene loads, as soon as players are linked in.
+const bool s_spawnHookAdded = (ZelvoManager::EnsureSpawnHook(), true);
+}  // namespace
+
+ZelvoPlayer::ZelvoPlayer() { ZelvoManager::EnsureSpawnHook(); }
+
+ZelvoPlayer::~ZelvoPlayer() = default;
+
+// Playback ---------------------------------------------------------------------------------------
+
+void ZelvoPlayer::PlayAnimation() {
+    if (_playing) StopAnimation();
+    _currentLoop = 0;
+    _hasStarted = false;
+    _playing = true;
+}
+
+engine::Routine ZelvoPlayer::PlayAnimationCoroutine() {
+    PlayAnimation();
+    engine::Ref<ZelvoPlayer> self(this);
+    while (self && self->_playing) co_yield nullptr;
+}
+
+tasks::Task<> ZelvoPlayer::PlayAnimationAsync() {
+    PlayAnimation();
+    engine::Ref<ZelvoPlayer> self(this);
+    auto stillPlaying = [self] { return self && self->_playing; };
+    co_await tasks::WaitWhile(stillPlaying);
+}
+
+void ZelvoPlayer::PauseAnimation() {
+    if (_playState != Qd_PlayState::Playing) return;
+    SetPlayState(Qd_PlayState::Paused);
+    auto clips = _clipsToPlay;
+    if (clips)
+        for (auto& clip : *clips)
+            if (clip) clip->OnPause();
+    if (zelvoPlayerEvents) zelvoPlayerEvents->InvokeOnPause();
+}
+
+void ZelvoPlayer::ResumeAnimation() {
+    if (_playState != Qd_PlayState::Paused) return;
+    SetPlayState(Qd_PlayState::Playing);
+    auto clips = _clipsToPlay;
+    if (clips)
+        for (auto& clip : *clips)
+            if (clip) clip->OnResume();
+    if (zelvoPlayerEvents) zelvoPlayerEvents->InvokeOnResume();
+}
+
+void ZelvoPlayer::StopAnimation() {
+    if (_playState == Qd_PlayState::Stopped) return;
+    _playState = Qd_PlayState::Stopped;
+    _playing = false;
+    OnPlayStateChanged.Invoke(Qd_PlayState::Stopped);
+    SetElapsedAndNotify(0);
+    auto clips = _clipsToPlay;
+    if (clips)
+        for (auto& clip : *clips)
+            if (clip) clip->OnStop();
+    _clipsToPlay.reset();
+    if (zelvoPlayerEvents) zelvoPlayerEvents->InvokeOnStop();
+    _currentLoop = 0;
+    _hasStarted = false;
+}
+
+void ZelvoPlayer::SetPlayState(Qd_PlayState newState) {
+    if (_playState == newState) return;
+    _playState = newState;
+    OnPlayStateChanged.Invoke(newState);
+}
+
+// Engine callbacks -------------------------------------------------------------------------------
+
+void ZelvoPlayer::Start() {
+    if (playMode == ZelvoPlayMode::OnStart) PlayAnimation();
+}
+
+void ZelvoPlayer::OnEnable() {
+    ZelvoManager::RegisterZelvoPlayer(this);
+    _registered = true;
+    if (playMode == ZelvoPlayMode::OnEnable) PlayAnimation();
+}
+
+void ZelvoPlayer::OnDisable() {
+    if (stopAnimationOnDisable) StopAnimation();
+    ZelvoManager::UnregisterZelvoPlayer(this);
+    _registered = false;
+}
+
+void ZelvoPlayer::Update() {
+    if (!_playing || _playState == Qd_PlayState::Paused) return;
+    const float multiplier = Qd_PlayDirectionExtension::GetDirectionMultiplier(_currentPlayDirection);
+    const float t = _elapsedTime + Qd_TimeModeExtension::GetDeltaTime(timeMode) * playbackSpeed * multiplier;
+    Evaluate(std::clamp(t, 0.f, timelineDuration));
+}
+
+// Run steps --------------------------------------------------------------------------------------
+
+float ZelvoPlayer::PassStart(Qd_PlayDirection direction) const {
+    return direction == Qd_PlayDirection::Forward ? 0.f : timelineDuration;
+}
+
+void ZelvoPlayer::SetElapsedAndNotify(float time) {
+    _elapsedTime = std::clamp(time, 0.f, timelineDuration);
+    OnElapsedTimeChangedCallback.Invoke(_elapsedTime);
+}
+
+void ZelvoPlayer::Evaluate(float time) { EvaluateStep(time, true); }
+
+// allowPassEnd is false for the evaluation that opens a new pass: at most one pass ends per
+// step, so a zero-length timeline looping endlessly cannot spin inside one update.
+void ZelvoPlayer::EvaluateStep(float time, bool allowPassEnd) {
+    SetElapsedAndNotify(time);
+    if (!_hasStarted) {
+        StartPlayingAndStartFirstLoop(defaultPlayDirection, false);
+        auto clips = _clipsToPlay;
+        ZelvoClipsPlayUtility::Evaluate(clips.get(), PassStart(_currentPlayDirection), _currentPlayDirection);
+        return;
+    }
+    const bool forward = _currentPlayDirection == Qd_PlayDirection::Forward;
+    const bool ended = allowPassEnd && (forward ? timelineDuration <= time : time <= 0);
+    auto clips = _clipsToPlay;
+    if (!ended) {
+        ZelvoClipsPlayUtility::Evaluate(clips.get(), _elapsedTime, _currentPlayDirection);
+        return;
+    }
+    ZelvoClipsPlayUtility::Evaluate(clips.get(), forward ? timelineDuration : 0.f, _currentPlayDirection);
+    CompleteLoop();
+    ++_currentLoop;
+    if (playLoopType == ZelvoPlayLoopType::Once) {
+        CompletePlaying();
+        return;
+    }
+    if (loopCount == -1 || _currentLoop < loopCount) {
+        const Qd_PlayDirection next = playLoopType == ZelvoPlayLoopType::PingPong
+                                          ? Qd_PlayDirectionExtension::Reverse(_currentPlayDirection)
+                                          : defaultPlayDirection;
+        _currentPlayDirection = next;
+        StartLoop(next);
+        EvaluateStep(PassStart(next), false);
+    } else {
+        CompletePlaying();
+    }
+}
+
+void ZelvoPlayer::StartPlayingAndStartFirstLoop(Qd_PlayDirection playDirection, bool previewMode) {
+    clipsManager->Init();
+    const ZelvoClipList all = clipsManager->GetClips();  // a copy: a clip may edit the list
+    ZelvoClipsPlayUtility::InitClips(&all, this, previewMode, playDirection);
+    ZelvoClipsPlayUtility::ResetBeforePlay(&all, previewMode, playDirection);
+    ZelvoClipsPlayUtility::ResetBeforeStartLoop(&all, previewMode, playDirection);
+
+    _hasStarted = true;
+    _currentLoop = 0;
+    _currentPlayDirection = playDirection;
+    _elapsedTime = PassStart(playDirection);
+    if (_playState != Qd_PlayState::Playing) SetPlayState(Qd_PlayState::Playing);
+
+    auto runList = std::make_shared<ZelvoClipList>();
+    for (const auto& clip : clipsManager->GetClipsBasedOnOrderIndex())
+        if (clip->CanBePlayed()) runList->push_back(clip);
+    _clipsToPlay = runList;
+
+    if (zelvoPlayerEvents) zelvoPlayerEvents->InvokeOnStartPlaying();
+    ZelvoClipsPlayUtility::StartPlaying(runList.get(), this, previewMode, playDirection);
+    if (zelvoPlayerEvents) zelvoPlayerEvents->InvokeOnStartLoop();
+    ZelvoClipsPlayUtility::StartLoop(runList.get(), previewMode, playDirection);
+}
+
+void ZelvoPlayer::StartLoop(Qd_PlayDirection playDirection) {
+    auto clips = _clipsToPlay;
+    if (!clips) {
+        engine::Debug::LogError("ZelvoPlayer: ClipsToPlay is null in StartLoop. Was PlayAnimation called first?", this);
+        return;
+    }
+    SetElapsedAndNotify(PassStart(playDirection));
+    if (_playState != Qd_PlayState::Playing) SetPlayState(Qd_PlayState::Playing);
+    const ZelvoClipList all = clipsManager->GetClips();
+    ZelvoClipsPlayUtility::ResetBeforeStartLoop(&all, _isPreviewing, playDirection);
+    ZelvoClipsPlayUtility::StartLoop(clips.get(), _isPreviewing, playDirection);
+    if (zelvoPlayerEvents) zelvoPlayerEvents->InvokeOnStartLoop();
+}
+
+void ZelvoPlayer::CompleteLoop() {
+    auto clips = _clipsToPlay;
+    ZelvoClipsPlayUtility::CompleteLoop(clips.get());
+    if (zelvoPlayerEvents) zelvoPlayerEvents->InvokeOnCompleteLoop();
+}
+
+void ZelvoPlayer::CompletePlaying() {
+    if (_playState == Qd_PlayState::Stopped) return;
+    SetElapsedAndNotify(0);
+    _playing = false;
+    if (_playState != Qd_PlayState::Stopped) SetPlayState(Qd_PlayState::Stopped);
+    auto clips = _clipsToPlay;
+    ZelvoClipsPlayUtility::CompletePlaying(clips.get());
+    // Cleared before the notification so that a listener may request a new run.
+    _currentLoop = 0;
+    _hasStarted = false;
+    _clipsToPlay.reset();
+    if (zelvoPlayerEvents) zelvoPlayerEvents->InvokeOnCompletePlaying();
+}
+
+void ZelvoPlayer::SkipToTheEnd(Qd_PlayDirection playDirection) {
+    _clipsToPlay = std::make_shared<ZelvoClipList>(clipsManager->GetClips());
+    auto clips = _clipsToPlay;
+    ZelvoClipsPlayUtility::SkipToTheEnd(clips.get(), playDirection);
+    CompleteLoop();
+}
+
+// Timeline editing -------------------------------------------------------------------------------
+
+void ZelvoPlayer::SetPlayerUniqueID(std::string id) {
+    if (_registered) ZelvoManager::UnregisterZelvoPlayer(this);
+    playerUniqueID = std::move(id);
+    if (_registered) ZelvoManager::RegisterZelvoPlayer(this);
+}
+
+void ZelvoPlayer::SetElapsedTime(float newElapsedTime) { SetElapsedAndNotify(newElapsedTime); }
+
+void ZelvoPlayer::AddClip(std::shared_ptr<ZelvoClip> clip) {
+    ZelvoClip* raw = clip.get();
+    clipsManager->AddClip(std::move(clip), this);
+    if (!raw) return;
+    OnClipAddedOrRemoved.Invoke();
+    OnClipAdded.Invoke(raw);
+    OnValidate();
+}
+
+void ZelvoPlayer::RemoveClip(const std::shared_ptr<ZelvoClip>& clip) {
+    if (!clip) return;
+    clipsManager->RemoveClip(clip, this);
+    OnClipAddedOrRemoved.Invoke();
+    OnClipRemoved.Invoke(clip.get());
+    OnValidate();
+}
+
+const ZelvoClipList& ZelvoPlayer::GetClips() const { return clipsManager->GetClips(); }
+
+void ZelvoPlayer::OnValidate() {
+    if (loopCount < 0) loopCount = -1;
+    if (timelineDuration < 0) timelineDuration = 0;
+    if (playbackSpeed < 0) playbackSpeed = 0;
+    OnPlayerValidateCallback.Invoke();
+    clipsManager->OnValidate(this);
+}
+
+}  // namespace Qd::Zelvo::Runtime

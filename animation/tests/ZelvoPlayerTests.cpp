@@ -1,0 +1,332 @@
+#include "animation/ZelvoPlayer.h"
+
+#include <gtest/gtest.h>
+
+#include "animation/tests/ZelvoTestSupport.h"
+#include "platform/engine/Time.h"
+
+namespace Qd::Zelvo::Testing {
+namespace {
+
+// Returns the trace entries added since the last call.
+struct TraceCursor {
+    Trace& trace;
+    std::size_t seen = 0;
+    Trace Next() {
+        Trace out(trace.begin() + static_cast<std::ptrdiff_t>(seen), trace.end());
+        seen = trace.size();
+        return out;
+    }
+};
+
+TEST(ZelvoPlayer, WorkedRunMatchesFrameByFrame) {
+    ZelvoScene scene;
+    Trace trace;
+    ZelvoPlayer* player = scene.NewPlayer(1.f);
+    player->SetLoopCount(2);
+    player->AddClip(std::make_shared<RecordingClip>(&trace, 0.2f, 0.4f));
+    ZelvoScene::Observe(player, trace);
+    player->PlayAnimation();
+    EXPECT_TRUE(trace.empty()) << "a play request alone does nothing";
+
+    const Trace pass[] = {
+        {"Enter", "Eval(0.25,0.05,0.125)", "All(0.25)"},
+        {"Eval(0.5,0.3,0.75)", "All(0.5)"},
+        {"Eval(0.6,0.4,1)", "Exit", "All(0.75)"},
+    };
+    TraceCursor cursor{trace};
+    scene.Step(1, 0.25f);
+    EXPECT_EQ(cursor.Next(), (Trace{"Init", "ResetBeforePlay", "ResetLoop", "state:Playing", "ev:StartPlaying",
+                                    "StartPlaying", "ev:StartLoop", "StartLoop", "All(0)"}));
+    for (const Trace& expected : pass) {
+        scene.Step(1, 0.25f);
+        EXPECT_EQ(cursor.Next(), expected);
+    }
+    scene.Step(1, 0.25f);
+    EXPECT_EQ(cursor.Next(), (Trace{"All(1)", "CompleteLoop", "ev:CompleteLoop", "ResetLoop", "StartLoop",
+                                    "ev:StartLoop", "All(0)"}));
+    EXPECT_FLOAT_EQ(player->ElapsedTime(), 0.f);
+    for (const Trace& expected : pass) {
+        scene.Step(1, 0.25f);
+        EXPECT_EQ(cursor.Next(), expected);
+    }
+    scene.Step(1, 0.25f);
+    EXPECT_EQ(cursor.Next(), (Trace{"All(1)", "CompleteLoop", "ev:CompleteLoop", "state:Stopped", "CompletePlaying",
+                                    "ev:CompletePlaying"}));
+    EXPECT_EQ(player->PlayState(), Qd_PlayState::Stopped);
+    EXPECT_EQ(player->ClipsToPlay(), nullptr);
+    scene.Step(3, 0.25f);
+    EXPECT_TRUE(cursor.Next().empty());
+}
+
+TEST(ZelvoPlayer, PlayRequestStartsAtTheNextFrame) {
+    ZelvoScene scene;
+    Trace trace;
+    ZelvoPlayer* player = scene.NewPlayer(1.f);
+    ZelvoScene::Observe(player, trace);
+    player->PlayAnimation();
+    player->PlayAnimation();  // two requests in one frame: one run
+    player->StopAnimation();  // still Stopped: does nothing, the run still starts
+    player->PauseAnimation();
+    EXPECT_EQ(player->PlayState(), Qd_PlayState::Stopped);
+    EXPECT_TRUE(trace.empty());
+    scene.Step(1, 0.1f);
+    EXPECT_EQ(player->PlayState(), Qd_PlayState::Playing);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "ev:StartPlaying"), 1);
+    EXPECT_FLOAT_EQ(player->ElapsedTime(), 0.f) << "the first update shows the start of the timeline";
+}
+
+TEST(ZelvoPlayer, StopRaisesStopAndNeverComplete) {
+    ZelvoScene scene;
+    Trace trace;
+    ZelvoPlayer* player = scene.NewPlayer(1.f);
+    player->AddClip(std::make_shared<RecordingClip>(&trace, 0.f, 1.f));
+    ZelvoScene::Observe(player, trace);
+    player->PlayAnimation();
+    scene.Step(3, 0.1f);
+    trace.clear();
+    player->StopAnimation();
+    EXPECT_EQ(trace, (Trace{"state:Stopped", "Stop", "ev:Stop"}));
+    EXPECT_FLOAT_EQ(player->ElapsedTime(), 0.f);
+    scene.Step(20, 0.1f);
+    player->StopAnimation();
+    EXPECT_EQ(trace.size(), 3u) << "no completion later, and a second stop does nothing";
+
+    // The other way round: a run that completes raises no stop, and a stop after it does nothing.
+    trace.clear();
+    player->PlayAnimation();
+    scene.Step(20, 0.1f);
+    player->StopAnimation();
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "ev:CompletePlaying"), 1);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "ev:Stop"), 0);
+}
+
+TEST(ZelvoPlayer, PlayWhileRunningStopsAndRestarts) {
+    ZelvoScene scene;
+    Trace trace;
+    ZelvoPlayer* player = scene.NewPlayer(1.f);
+    ZelvoScene::Observe(player, trace);
+    player->PlayAnimation();
+    scene.Step(2, 0.1f);
+    player->PauseAnimation();
+    trace.clear();
+    player->PlayAnimation();  // Paused is not Stopped: the run is stopped first
+    EXPECT_EQ(trace, (Trace{"state:Stopped", "ev:Stop"}));
+    scene.Step(1, 0.1f);
+    EXPECT_EQ(player->PlayState(), Qd_PlayState::Playing);
+    EXPECT_FLOAT_EQ(player->ElapsedTime(), 0.f);
+}
+
+TEST(ZelvoPlayer, PassCountFollowsLoopTypeAndCount) {
+    struct Case {
+        ZelvoPlayLoopType type;
+        int loopCount;
+        int passes;  // -1: still running after many frames
+    };
+    const Case cases[] = {
+        {ZelvoPlayLoopType::Loop, 3, 3}, {ZelvoPlayLoopType::Loop, 1, 1},  {ZelvoPlayLoopType::Loop, 0, 1},
+        {ZelvoPlayLoopType::Loop, -1, -1}, {ZelvoPlayLoopType::Once, -1, 1}, {ZelvoPlayLoopType::Once, 4, 1},
+        {ZelvoPlayLoopType::PingPong, 2, 2},
+    };
+    for (const Case& c : cases) {
+        ZelvoScene scene;
+        Trace trace;
+        ZelvoPlayer* player = scene.NewPlayer(1.f);
+        player->SetPlayLoopType(c.type);
+        player->SetLoopCount(c.loopCount);
+        ZelvoScene::Observe(player, trace);
+        player->PlayAnimation();
+        scene.Step(60, 0.25f);  // a frame is 0.25 s, a pass 4 frames
+        const auto loops = std::count(trace.begin(), trace.end(), "ev:CompleteLoop");
+        const auto starts = std::count(trace.begin(), trace.end(), "ev:StartLoop");
+        const auto completes = std::count(trace.begin(), trace.end(), "ev:CompletePlaying");
+        SCOPED_TRACE(fmt::format("type {} loopCount {}", static_cast<int>(c.type), c.loopCount));
+        if (c.passes < 0) {
+            EXPECT_GT(loops, 10);
+            EXPECT_EQ(completes, 0);
+            EXPECT_EQ(player->PlayState(), Qd_PlayState::Playing);
+        } else {
+            EXPECT_EQ(loops, c.passes);
+            EXPECT_EQ(starts, c.passes);
+            EXPECT_EQ(completes, 1);
+            EXPECT_EQ(player->PlayState(), Qd_PlayState::Stopped);
+            EXPECT_FLOAT_EQ(player->ElapsedTime(), 0.f);
+        }
+    }
+}
+
+TEST(ZelvoPlayer, BackwardPlayRunsFromTheEndToTheStart) {
+    ZelvoScene scene;
+    Trace trace;
+    ZelvoPlayer* player = scene.NewPlayer(1.f);
+    player->SetDefaultPlayDirection(Qd_PlayDirection::Backward);
+    player->AddClip(std::make_shared<RecordingClip>(&trace, 0.f, 0.5f));
+    player->PlayAnimation();
+    scene.Step(1, 0.25f);
+    EXPECT_FLOAT_EQ(player->ElapsedTime(), 1.f);
+    EXPECT_EQ(trace.back(), "All(1)");
+    scene.Step(2, 0.25f);  // 0.75, then 0.5: the span is entered from its end
+    EXPECT_EQ(Trace(trace.end() - 4, trace.end()), (Trace{"All(0.75)", "Enter", "Eval(0.5,0.5,1)", "All(0.5)"}));
+    scene.Step(2, 0.25f);  // 0.25, then 0: the pass ends; a clip starting at 0 is not exited
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "Exit"), 0);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "Eval(0,0,0)"), 1);
+    EXPECT_EQ(player->PlayState(), Qd_PlayState::Stopped);
+}
+
+TEST(ZelvoPlayer, PingPongEndsInItsStartState) {
+    ZelvoScene scene;
+    Trace trace;
+    ZelvoPlayer* player = scene.NewPlayer(1.f);
+    player->SetPlayLoopType(ZelvoPlayLoopType::PingPong);
+    player->SetLoopCount(2);
+    auto clip = std::make_shared<RecordingClip>(&trace, 0.f, 1.f);
+    player->AddClip(clip);
+    player->PlayAnimation();
+    scene.Step(5, 0.25f);
+    EXPECT_FLOAT_EQ(clip->lastNormalized, 1.f) << "the forward pass ends on the clip's end";
+    EXPECT_EQ(clip->CurrentPlayDirection(), Qd_PlayDirection::Backward);
+    EXPECT_FLOAT_EQ(player->ElapsedTime(), 1.f) << "the backward pass starts at the duration";
+    scene.Step(4, 0.25f);
+    EXPECT_FLOAT_EQ(clip->lastNormalized, 0.f);
+    EXPECT_EQ(player->PlayState(), Qd_PlayState::Stopped);
+}
+
+TEST(ZelvoPlayer, TimeModeSelectsScaledOrUnscaledTime) {
+    ZelvoScene scene;
+    ZelvoPlayer* scaled = scene.NewPlayer(1.f, "scaled");
+    ZelvoPlayer* unscaled = scene.NewPlayer(1.f, "unscaled");
+    unscaled->SetTimeMode(Qd_TimeMode::UnscaledTime);
+    engine::Time::SetTimeScale(0.f);
+    scaled->PlayAnimation();
+    unscaled->PlayAnimation();
+    scene.Step(3, 0.25f);
+    EXPECT_FLOAT_EQ(scaled->ElapsedTime(), 0.f);
+    EXPECT_EQ(scaled->PlayState(), Qd_PlayState::Playing);
+    EXPECT_FLOAT_EQ(unscaled->ElapsedTime(), 0.5f);
+    scene.Step(2, 0.25f);
+    EXPECT_EQ(unscaled->PlayState(), Qd_PlayState::Stopped);
+    engine::Time::SetTimeScale(1.f);
+}
+
+TEST(ZelvoPlayer, NegativeSettingsAreCorrected) {
+    ZelvoScene scene;
+    ZelvoPlayer* player = scene.NewPlayer();
+    const std::pair<float, float> speeds[] = {{-1.f, 0.f}, {0.f, 0.f}, {2.5f, 2.5f}};
+    for (auto [given, stored] : speeds) {
+        player->SetPlaybackSpeed(given);
+        EXPECT_FLOAT_EQ(player->PlaybackSpeed(), stored);
+    }
+    player->SetTimelineDuration(-3.f);
+    EXPECT_FLOAT_EQ(player->GetTimelineDuration(), 0.f);
+    player->SetLoopCount(-5);
+    EXPECT_EQ(player->LoopCount(), -1);
+
+    // Speed 0 holds a running player where it is, still Playing.
+    player->SetTimelineDuration(1.f);
+    player->SetPlaybackSpeed(0.f);
+    player->PlayAnimation();
+    scene.Step(10, 0.25f);
+    EXPECT_FLOAT_EQ(player->ElapsedTime(), 0.f);
+    EXPECT_EQ(player->PlayState(), Qd_PlayState::Playing);
+}
+
+TEST(ZelvoPlayer, EmptyTimelinesComplete) {
+    // No clips: the run still lasts its timeline; a zero-length one completes on the update after set-up.
+    const std::pair<float, int> cases[] = {{0.f, 2}, {0.5f, 3}};
+    for (auto [duration, frames] : cases) {
+        ZelvoScene scene;
+        Trace trace;
+        ZelvoPlayer* player = scene.NewPlayer(duration);
+        ZelvoScene::Observe(player, trace);
+        player->PlayAnimation();
+        scene.Step(frames - 1, 0.25f);
+        EXPECT_EQ(player->PlayState(), Qd_PlayState::Playing) << duration;
+        scene.Step(1, 0.25f);
+        EXPECT_EQ(player->PlayState(), Qd_PlayState::Stopped) << duration;
+        EXPECT_EQ(std::count(trace.begin(), trace.end(), "ev:CompletePlaying"), 1);
+    }
+}
+
+TEST(ZelvoPlayer, ZeroLengthEndlessLoopEndsOnePassPerUpdate) {
+    ZelvoScene scene;
+    Trace trace;
+    ZelvoPlayer* player = scene.NewPlayer(0.f);
+    player->SetLoopCount(-1);
+    player->AddClip(std::make_shared<RecordingClip>(nullptr, 0.f, 0.f));
+    ZelvoScene::Observe(player, trace);
+    player->PlayAnimation();
+    for (int frame = 1; frame <= 5; ++frame) {
+        scene.Step(1, 0.1f);
+        EXPECT_EQ(std::count(trace.begin(), trace.end(), "ev:CompleteLoop"), frame - 1);
+    }
+    EXPECT_EQ(player->PlayState(), Qd_PlayState::Playing);
+}
+
+TEST(ZelvoPlayer, LargeFrameCompletesThePassExactlyAtTheEnd) {
+    ZelvoScene scene;
+    Trace trace;
+    ZelvoPlayer* player = scene.NewPlayer(1.f);
+    player->SetLoopCount(2);
+    auto clip = std::make_shared<RecordingClip>(&trace, 0.f, 1.f);
+    player->AddClip(clip);
+    player->PlayAnimation();
+    scene.Step(1, 0.1f);
+    scene.Step(1, 3.f);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "Eval(1,1,1)"), 1);
+    EXPECT_FLOAT_EQ(player->ElapsedTime(), 0.f) << "the next pass starts at 0, not at the overshoot";
+    scene.Step(1, 0.25f);
+    EXPECT_FLOAT_EQ(player->ElapsedTime(), 0.25f);
+}
+
+TEST(ZelvoPlayer, DisableStopsOrKeepsTheRun) {
+    for (bool stopOnDisable : {true, false}) {
+        ZelvoScene scene;
+        ZelvoPlayer* player = scene.NewPlayer(1.f);
+        player->SetStopAnimationOnDisable(stopOnDisable);
+        player->PlayAnimation();
+        scene.Step(3, 0.25f);
+        player->gameObject()->SetActive(false);
+        scene.Step(2, 0.25f);
+        player->gameObject()->SetActive(true);
+        scene.Step(1, 0.25f);
+        if (stopOnDisable) {
+            EXPECT_EQ(player->PlayState(), Qd_PlayState::Stopped);
+            EXPECT_FLOAT_EQ(player->ElapsedTime(), 0.f);
+        } else {
+            EXPECT_EQ(player->PlayState(), Qd_PlayState::Playing);
+            EXPECT_FLOAT_EQ(player->ElapsedTime(), 0.75f);
+        }
+    }
+}
+
+TEST(ZelvoPlayer, CompleteListenerMayRequestANewRun) {
+    ZelvoScene scene;
+    ZelvoPlayer* player = scene.NewPlayer(0.5f);
+    int runs = 0;
+    player->GetZelvoPlayerEvents()->AddOnCompletePlaying([&] {
+        if (++runs < 2) player->PlayAnimation();
+    });
+    player->PlayAnimation();
+    scene.Step(10, 0.25f);
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(player->PlayState(), Qd_PlayState::Stopped);
+}
+
+TEST(ZelvoPlayer, PauseHoldsTimeAndResumeContinues) {
+    ZelvoScene scene;
+    Trace trace;
+    ZelvoPlayer* player = scene.NewPlayer(1.f);
+    ZelvoScene::Observe(player, trace);
+    player->PlayAnimation();
+    scene.Step(2, 0.25f);
+    player->PauseAnimation();
+    scene.Step(3, 0.25f);
+    EXPECT_FLOAT_EQ(player->ElapsedTime(), 0.25f);
+    player->ResumeAnimation();
+    scene.Step(1, 0.25f);
+    EXPECT_FLOAT_EQ(player->ElapsedTime(), 0.5f);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "state:Paused"), 1);
+}
+
+}  // namespace
+}  // namespace Qd::Zelvo::Testing

@@ -1,0 +1,103 @@
+// vexa db stats | check: counts of the table database, and a check of the shipped content.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/Commands.h"
+#include "data/Tables.h"
+#include "platform/engine/Debug.h"
+#include "platform/tabledb/ContentLoader.h"
+#include "platform/tabledb/Database.h"
+#include "platform/tabledb/Field.h"
+
+namespace vexa::app {
+namespace {
+
+constexpr const char* kDbUsage =
+    "usage: vexa db stats|check [--content-dir DIR]\n"
+    "  stats            count tables, fields by kind, nested tables, computed fields and rows\n"
+    "  check            load the shipped content and list every problem (exit 1 if any)\n"
+    "  --content-dir    content folder holding database/<Table>.json\n"
+    "                   (default: $VEXA_CONTENT_DIR, else the source tree's content/)\n";
+
+std::string ContentDir(const std::string& fromArgs) {
+    if (!fromArgs.empty()) return fromArgs;
+    if (const char* env = std::getenv("VEXA_CONTENT_DIR"); env != nullptr && *env != '\0') return env;
+#ifdef VEXA_CONTENT_DIR
+    return VEXA_CONTENT_DIR;
+#else
+    return "content";
+#endif
+}
+
+void PrintStats(const tabledb::Database& db) {
+    const tabledb::DatabaseStats stats = db.Stats();
+    std::printf("tables: %d\n", stats.tables);
+    std::printf("nested tables: %d\n", stats.nestedTables);
+    std::printf("fields: %d\n", stats.fields);
+    for (int kind = 0; kind < tabledb::FieldKindCount; ++kind)
+        if (stats.fieldsByKind[kind] > 0)
+            std::printf("  %-9s %d\n", std::string(tabledb::KindName(static_cast<tabledb::FieldKind>(kind))).c_str(),
+                        stats.fieldsByKind[kind]);
+    std::printf("computed fields: %d\n", stats.computedFields);
+    std::printf("rows: %d\n", stats.rows);
+}
+
+// Named rows that the schemas promise and the content does not have.
+int ReportMissingNamedRows(const tabledb::Database& db) {
+    int missing = 0;
+    for (const tabledb::Table* table : db.Tables())
+        for (const auto& [name, id] : table->NamedRows())
+            if (table->FindByName(name) == nullptr) {
+                std::printf("%s.json: named row \"%s\" is missing\n", table->Name().c_str(), name.c_str());
+                ++missing;
+            }
+    return missing;
+}
+
+}  // namespace
+
+int RunDb(const Args& args) {
+    std::string command, contentDir;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--content-dir" && i + 1 < args.size()) contentDir = args[++i];
+        else if (args[i] == "--help" || args[i] == "-h") {
+            std::fputs(kDbUsage, stdout);
+            return 0;
+        } else if (command.empty() && (args[i] == "stats" || args[i] == "check")) command = args[i];
+        else {
+            std::fprintf(stderr, "vexa db: unexpected argument '%s'\n\n%s", args[i].c_str(), kDbUsage);
+            return 2;
+        }
+    }
+    if (command.empty()) {
+        std::fputs(kDbUsage, stderr);
+        return 2;
+    }
+
+    const std::string dir = ContentDir(contentDir) + "/database";
+    engine::Debug::SetEchoToStderr(false);  // problems are listed below, once
+    tabledb::Database db;
+    data::RegisterTables(db);
+    tabledb::Database::SetCurrent(&db);
+    const auto problems = tabledb::ContentLoader::LoadDirectory(db, dir);
+    engine::Debug::SetEchoToStderr(true);
+
+    int result = 0;
+    if (command == "stats") {
+        PrintStats(db);
+        if (!problems.empty())
+            std::fprintf(stderr, "vexa db: the content has %zu problem(s); run `vexa db check`\n", problems.size());
+    } else {
+        for (const auto& p : problems) std::printf("%s\n", p.ToString().c_str());
+        const int missing = ReportMissingNamedRows(db);
+        const std::size_t total = problems.size() + static_cast<std::size_t>(missing);
+        if (total == 0) std::printf("content of %zu table(s) in %s: no problems\n", db.Tables().size(), dir.c_str());
+        else std::printf("%zu problem(s)\n", total);
+        result = total == 0 ? 0 : 1;
+    }
+    tabledb::Database::SetCurrent(nullptr);
+    return result;
+}
+
+}  // namespace vexa::app

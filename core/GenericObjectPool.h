@@ -1,0 +1,88 @@
+// Idle copies of one template for reuse. The pool knows only its idle objects (first in, first
+// out); it grows without limit, skips idle objects destroyed meanwhile, and never destroys
+// anything itself. Callers return each object they took exactly once, to the pool of its PoolId.
+#pragma once
+#include <deque>
+#include <string>
+#include <type_traits>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "core/IPoolable.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Instantiate.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Transform.h"
+
+namespace Vexa::Game::Components::Pooling {
+
+template <typename T>
+class GenericObjectPool : public IPreloadablePool {
+    static_assert(std::is_base_of_v<engine::Component, T> && std::is_base_of_v<IPoolable, T>,
+                  "pooled objects are components that implement IPoolable");
+
+public:
+    // The template must be copyable by Instantiate (its components implement Clone).
+    GenericObjectPool(T* _template, int _initialSize, engine::Transform* _parent, std::string _poolId,
+                      bool _preloadImmediately)
+        : template_(_template), parent(_parent), poolId(std::move(_poolId)) {
+        if (_preloadImmediately) Preload(_initialSize);
+    }
+
+    void Preload(int _count) override {
+        for (int i = 0; i < _count; ++i)
+            if (T* created = CreateNew()) pool.push_back(created);
+    }
+
+    // Placed at the world position and rotation, active, ready for use; null only when the
+    // template is gone and nothing idle is left.
+    T* Get(const glm::vec3& _pos, const glm::quat& _rot) {
+        T* obj = nullptr;
+        while (!obj && !pool.empty()) {
+            obj = pool.front().get();
+            pool.pop_front();
+        }
+        if (!obj) obj = CreateNew();
+        if (!obj) return nullptr;
+        obj->SetPoolId(poolId);
+        obj->transform()->SetPosition(_pos);
+        obj->transform()->SetRotation(_rot);
+        obj->gameObject()->SetActive(true);
+        obj->OnGetFromPool();
+        return obj;
+    }
+
+    void Return(T* _obj) {
+        if (!_obj) return;
+        _obj->OnReturnToPool();
+        _obj->gameObject()->SetActive(false);
+        _obj->transform()->SetParent(parent.get(), true);
+        pool.push_back(_obj);
+    }
+
+private:
+    T* CreateNew() {
+        if (!template_) return nullptr;
+        engine::GameObject* copy = engine::Instantiate(template_->gameObject(), parent.get());
+        T* obj = copy ? copy->GetComponent<T>() : nullptr;
+        if (!obj) {
+            // The copy lacks the pooled component: its Clone hook is missing.
+            if (copy) engine::Destroy(copy);
+            engine::Debug::LogError("GenericObjectPool: the template of pool \"" + poolId +
+                                    "\" cannot be copied with its pooled component; give that component a Clone hook.");
+            return nullptr;
+        }
+        obj->SetPoolId(poolId);
+        copy->SetActive(false);
+        return obj;
+    }
+
+    std::deque<engine::Ref<T>> pool;
+    engine::Ref<T> template_;
+    engine::Ref<engine::Transform> parent;
+    std::string poolId;
+};
+
+}  // namespace Vexa::Game::Components::Pooling

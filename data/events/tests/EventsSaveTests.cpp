@@ -1,0 +1,61 @@
+// The player state of the game event, premium card, pass and fund tables: exactly the fields
+// their managers write are saved, and each survives a save and a merge.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/shop/tests/TableTestKit.h"
+
+namespace Vexa::Data {
+namespace {
+
+struct SavedCase {
+    const char* table;
+    std::vector<std::string> saved;
+};
+
+const std::vector<SavedCase> kEventsSaved = {
+    {"GameEvent", {"EventLevelIndex", "TicketRewardedDailyWatchCount"}},
+    {"EventProperty", {"CalculatedBaseHP"}},
+    {"EventReward", {}},
+    {"PremiumCard", {"CardType", "EndTime"}},
+    {"PremiumCardPrestigeConfig", {}},
+    {"PremiumCardDiamondConfig", {}},
+    {"PremiumCardEnergyConfig", {"OriginalMaxBalance", "OriginalCycleDuration"}},
+    {"PremiumCardRaidConfig", {}},
+    {"PremiumCardRaidIncomeBonus", {}},
+    {"PremiumCardEventOverride", {}},
+    {"EventPassSettings", {"Enabled", "EpochStart"}},
+    {"EventPassDefinition", {}},
+    {"EventPassTier", {}},
+    {"EventPassProgress", {"LastSlotIndex", "MetricProgress", "IsPremiumActive", "ClaimedFreeMask", "ClaimedPremiumMask"}},
+    {"FundSettings", {"Enabled"}},
+    {"FundDefinition", {}},
+    {"FundTier", {}},
+    {"FundInstantReward", {}},
+    {"FundProgress",
+     {"MetricProgress", "IsPremiumActive", "ClaimedFreeMask", "ClaimedPremiumMask", "InstantRewardsGranted"}},
+    {"FundPremiumReward", {}},
+    {"TarvexPassSettings", {"Enabled", "EpochStart", "DurationHours"}},
+    {"TarvexPassDefinition", {}},
+    {"TarvexPassTier", {}},
+    {"TarvexPassPremiumReward", {}},
+    {"TarvexPassProgress", {"LastSeasonIndex", "Xp", "IsPremiumActive", "ClaimedFreeMask", "ClaimedPremiumMask"}},
+};
+
+TEST(EventsSave, ExactlyThePlayerStateFieldsAreSaved) {
+    Testing::Shipped shipped(false);
+    for (const SavedCase& c : kEventsSaved)
+        EXPECT_EQ(Testing::SavedFieldNames(shipped.Table(c.table)), c.saved) << c.table;
+}
+
+TEST(EventsSave, EverySavedFieldSurvivesSaveAndMerge) {
+    std::vector<std::string> tables;
+    for (const SavedCase& c : kEventsSaved)
+        if (!c.saved.empty()) tables.push_back(c.table);
+    Testing::ExpectSavedFieldsSurviveSaveAndMerge(tables);
+}
+
+}  // namespace
+}  // namespace Vexa::Data

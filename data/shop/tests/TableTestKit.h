@@ -1,0 +1,140 @@
+// Shared by the shop, gear and live-ops table tests: a fresh database of every table with the
+// shipped content (calculators registered), and a round trip of every saved field of a set of
+// tables through a save and a merge into a second fresh database.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "data/Tables.h"
+#include "data/shop/ShopCalculators.h"
+#include "platform/engine/DateTime.h"
+#include "platform/tabledb/ContentLoader.h"
+#include "platform/tabledb/Database.h"
+#include "platform/tabledb/Field.h"
+#include "platform/tabledb/Row.h"
+#include "platform/tabledb/RowId.h"
+#include "platform/tabledb/SaveData.h"
+#include "platform/tabledb/Table.h"
+
+namespace Vexa::Data::Testing {
+
+inline std::filesystem::path ContentDir() {
+    return std::filesystem::path(__FILE__).parent_path() / ".." / ".." / ".." / "content" / "database";
+}
+
+struct Shipped {
+    explicit Shipped(bool loadContent = true) : db(std::make_unique<tabledb::Database>()) {
+        tabledb::RowId::SeedRandom(11);
+        data::RegisterTables(*db);
+        tabledb::Database::SetCurrent(db.get());
+        Shop::RegisterShopCalculators();
+        if (loadContent) problems = tabledb::ContentLoader::LoadDirectory(*db, ContentDir());
+        db->RunCodeGenInitializer();
+    }
+    ~Shipped() {
+        db.reset();
+        tabledb::Database::SetCurrent(nullptr);
+    }
+
+    tabledb::Table& Table(const std::string& name) const {
+        tabledb::Table* table = db->FindTableByName(name);
+        if (table == nullptr) throw std::runtime_error("no table " + name);
+        return *table;
+    }
+
+    std::vector<std::string> ProblemsIn(const std::set<std::string>& tables) const {
+        std::vector<std::string> found;
+        for (const auto& p : problems)
+            if (tables.count(std::filesystem::path(p.file).stem().string()) != 0) found.push_back(p.ToString());
+        return found;
+    }
+
+    std::unique_ptr<tabledb::Database> db;
+    std::vector<tabledb::ContentProblem> problems;
+};
+
+inline std::vector<std::string> SavedFieldNames(const tabledb::Table& table) {
+    std::vector<std::string> names;
+    for (const tabledb::Field* field : table.Fields())
+        if (field->IsSaved()) names.push_back(field->Name());
+    return names;
+}
+
+// A value for `field` of row number `n` that differs from what the row holds now.
+inline tabledb::Value StampFor(const tabledb::Database& db, const tabledb::Field& field, const tabledb::Row& row, int n) {
+    using tabledb::FieldKind;
+    const tabledb::Value now = field.GetValue(row);
+    switch (field.Kind()) {
+        case FieldKind::Name: return std::string("saved row ") + std::to_string(n);
+        case FieldKind::String:
+        case FieldKind::Text: return std::string("saved text ") + std::to_string(n);
+        case FieldKind::Int: return std::int32_t{7001 + n};
+        case FieldKind::Long: return std::int64_t{9'000'000'000LL + n};
+        case FieldKind::Float: return 12.25f + static_cast<float>(n);
+        case FieldKind::Bool: return !std::get<bool>(now);
+        case FieldKind::DateTime: return engine::DateTime(2026, 5, 17, 9, 30, 0).AddMinutes(n);
+        case FieldKind::Enum: {
+            const auto& values = static_cast<const tabledb::EnumFieldBase&>(field).EnumValues();
+            for (auto it = values.rbegin(); it != values.rend(); ++it)
+                if (it->second != std::get<std::int32_t>(now)) return it->second;
+            return std::get<std::int32_t>(now);
+        }
+        case FieldKind::Relation: {
+            const auto& relation = static_cast<const tabledb::RelationFieldBase&>(field);
+            const tabledb::Table* target = db.FindTable(relation.TargetTableId());
+            if (target == nullptr || target->Count() == 0) return now;
+            const tabledb::Row* pick = target->Rows()[static_cast<std::size_t>(n) % target->Rows().size()];
+            if (pick->Id() == std::get<tabledb::RowId>(now) && target->Count() > 1)
+                pick = target->Rows()[static_cast<std::size_t>(n + 1) % target->Rows().size()];
+            return pick->Id();
+        }
+        default: return now;
+    }
+}
+
+// Writes a fresh value into every saved field of every row of `tables` (creating `newRows`
+// run-time rows first in tables that ship without rows), saves, merges the bytes into a second
+// fresh database and expects every one of those values back, row by row.
+inline void ExpectSavedFieldsSurviveSaveAndMerge(const std::vector<std::string>& tables, int newRows = 2) {
+    std::map<std::string, std::map<tabledb::RowId, std::map<std::string, tabledb::Value>>> expected;
+    std::string bytes;
+    {
+        Shipped first;
+        for (const std::string& name : tables) {
+            tabledb::Table& table = first.Table(name);
+            if (table.Count() == 0 && !table.IsNested())
+                for (int i = 0; i < newRows; ++i) table.CreateRow();
+            int n = 0;
+            for (tabledb::Row* row : table.Rows()) {
+                for (tabledb::Field* field : table.Fields()) {
+                    if (!field->IsSaved()) continue;
+                    const tabledb::Value value = StampFor(*first.db, *field, *row, n);
+                    field->SetValueRaw(*row, value);
+                    expected[name][row->Id()][field->Name()] = value;
+                }
+                ++n;
+            }
+        }
+        bytes = tabledb::SaveData::Write(*first.db);
+    }
+    Shipped second;
+    tabledb::SaveData::Merge(*second.db, bytes);
+    for (const auto& [name, rows] : expected) {
+        tabledb::Table& table = second.Table(name);
+        for (const auto& [id, fields] : rows) {
+            const tabledb::Row* row = table.FindById(id);
+            ASSERT_NE(row, nullptr) << name << " row " << id.ToString() << " is gone after the merge";
+            for (const auto& [fieldName, value] : fields)
+                EXPECT_TRUE(table.FindFieldByName(fieldName)->GetValue(*row) == value)
+                    << name << "." << fieldName << " of row " << row->RowIndex() << " did not survive";
+        }
+    }
+}
+
+}  // namespace Vexa::Data::Testing

@@ -1,0 +1,51 @@
+// The player state of the world tables: the era's level-end state and the tutorial flags are
+// saved and survive a merge; the rest of the world is content.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/shop/tests/TableTestKit.h"
+
+namespace Vexa::Data {
+namespace {
+
+struct SavedCase {
+    const char* table;
+    std::vector<std::string> saved;
+};
+
+const std::vector<SavedCase> kWorldSaved = {
+    {"Era", {"LevelEndColumnState"}},
+    {"Tutorial", {"isCompleted", "isPermanent"}},
+    {"Level", {}},
+    {"LevelTemplate", {}},
+    {"LevelPrefab", {}},
+    {"LevelEndColumn", {}},
+    {"LevelEndCoumnPrefab", {}},
+    {"RunnerSettings", {}},
+    {"CameraSettings", {}},
+    {"Gates", {}},
+    {"GateHealth", {}},
+    {"GateMaterials", {}},
+    {"GateConfig", {}},
+    {"CleaningZone", {}},
+    {"Collectibles", {}},
+    {"WaterJets", {}},
+    {"EvolverCapacity", {}},
+    {"CurrencyCollectibleHpThreshold", {}},
+    {"LevelObject", {}},
+};
+
+TEST(WorldSave, ExactlyThePlayerStateFieldsAreSaved) {
+    Testing::Shipped shipped(false);
+    for (const SavedCase& c : kWorldSaved)
+        EXPECT_EQ(Testing::SavedFieldNames(shipped.Table(c.table)), c.saved) << c.table;
+}
+
+TEST(WorldSave, EverySavedFieldSurvivesSaveAndMerge) {
+    Testing::ExpectSavedFieldsSurviveSaveAndMerge({"Era", "Tutorial"});
+}
+
+}  // namespace
+}  // namespace Vexa::Data

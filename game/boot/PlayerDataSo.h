@@ -1,0 +1,52 @@
+// The save asset: moves the player-state part of the table database between memory and
+// "SaveData.json" in the data folder. Everything that changes player state calls SaveToFile()
+// right after the change.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "core/SingletonSo.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/Routine.h"
+
+namespace Vexa::Core::Data {
+
+class PlayerDataSo final : public Core::Utilities::SingletonSo<PlayerDataSo> {
+public:
+    static constexpr std::string_view SAVE_DATA_KEY = "SaveData.json";
+
+    // Start-up step: loads the file (or prepares a first run), then waits one frame.
+    engine::Routine DOInitialization();
+
+    // Loads the file into the database. A file that cannot be read is renamed aside (logged)
+    // and the game goes on as on a first run, which writes a fresh file.
+    static void LoadFile();
+    static bool FileExists();
+    // Merges saved bytes into the live database. Throws tabledb::SaveDataError on bad bytes,
+    // in which case nothing was changed.
+    static void LoadFromBytes(std::string_view bytes);
+    static std::string GetSaveBytes();
+
+    // Writes the file through a temporary file renamed over the old one, so an interrupted
+    // write leaves the previous save. False (logged) when suspended or when the write failed;
+    // SaveCompleted is raised only after a completed write.
+    static bool SaveToFile();
+    static void DeleteSave();
+
+    static std::string SavePath();
+
+    // Raised after every completed write of the file.
+    static engine::Event<>& SaveCompleted();
+    static bool SavingSuspended();
+    static void SetSavingSuspended(bool suspended);
+
+    // Tests and simulated restarts: back to the state at process start.
+    static void ResetStatics();
+
+private:
+    static void PrepareFirstRun();
+    static void ApplyPersistedIsLevelLooped();
+    static void KeepAside(const std::string& path, std::string_view reason);
+};
+
+}  // namespace Vexa::Core::Data

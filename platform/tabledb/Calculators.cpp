@@ -1,0 +1,35 @@
+#include "platform/tabledb/Calculators.h"
+
+#include <map>
+#include <string>
+
+namespace tabledb {
+
+namespace {
+
+std::map<std::string, Calculator, std::less<>>& Registry() {
+    static std::map<std::string, Calculator, std::less<>> registry;
+    return registry;
+}
+
+}  // namespace
+
+void Calculators::Register(std::string_view name, Calculator calculator) {
+    Registry()[std::string(name)] = std::move(calculator);
+}
+
+bool Calculators::Unregister(std::string_view name) {
+    auto& registry = Registry();
+    const auto it = registry.find(name);
+    if (it == registry.end()) return false;
+    registry.erase(it);
+    return true;
+}
+
+const Calculator* Calculators::Find(std::string_view name) {
+    auto& registry = Registry();
+    const auto it = registry.find(name);
+    return it == registry.end() ? nullptr : &it->second;
+}
+
+}  // namespace tabledb

@@ -1,0 +1,314 @@
+#include "platform/tabledb/SaveData.h"
+
+#include <cmath>
+#include <limits>
+#include <unordered_set>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/Debug.h"
+#include "platform/tabledb/Database.h"
+#include "platform/tabledb/Field.h"
+#include "platform/tabledb/Row.h"
+
+namespace tabledb {
+
+using json = nlohmann::ordered_json;
+
+namespace {
+
+constexpr int kFormat = 1;
+
+const char* KindText(engine::DateTimeKind kind) {
+    switch (kind) {
+        case engine::DateTimeKind::Utc: return "Utc";
+        case engine::DateTimeKind::Local: return "Local";
+        default: return "Unspecified";
+    }
+}
+
+json FloatJson(float f) {
+    if (std::isnan(f)) return "NaN";
+    if (std::isinf(f)) return f > 0 ? "Infinity" : "-Infinity";
+    return f;
+}
+
+bool FloatFrom(const json& v, float& out) {
+    if (v.is_number()) {
+        out = v.get<float>();
+        return true;
+    }
+    if (!v.is_string()) return false;
+    const std::string s = v.get<std::string>();
+    if (s == "NaN") out = std::numeric_limits<float>::quiet_NaN();
+    else if (s == "Infinity") out = std::numeric_limits<float>::infinity();
+    else if (s == "-Infinity") out = -std::numeric_limits<float>::infinity();
+    else return false;
+    return true;
+}
+
+json ToJson(const Value& value) {
+    return std::visit(
+        [](const auto& v) -> json {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::monostate>) return nullptr;
+            else if constexpr (std::is_same_v<T, float>) return FloatJson(v);
+            else if constexpr (std::is_same_v<T, engine::DateTime>)
+                return json::object({{"ticks", v.Ticks()}, {"kind", KindText(v.Kind())}});
+            else if constexpr (std::is_same_v<T, glm::vec4>)
+                return json::array({FloatJson(v.x), FloatJson(v.y), FloatJson(v.z), FloatJson(v.w)});
+            else if constexpr (std::is_same_v<T, glm::vec2>) return json::array({FloatJson(v.x), FloatJson(v.y)});
+            else if constexpr (std::is_same_v<T, RowId>) return v.IsEmpty() ? json(nullptr) : json(v.ToString());
+            else if constexpr (std::is_same_v<T, RowRef>)
+                return v.IsEmpty() ? json(nullptr) : json::object({{"table", v.table.ToString()}, {"row", v.row.ToString()}});
+            else return v;
+        },
+        value);
+}
+
+bool IdFrom(const json& v, RowId& out) {
+    if (v.is_null()) {
+        out = RowId{};
+        return true;
+    }
+    return v.is_string() && RowId::TryParse(v.get<std::string>(), out);
+}
+
+// The saved value of a field of that kind; false when the JSON does not fit the kind.
+bool FromJson(FieldKind kind, const json& v, Value& out) {
+    switch (kind) {
+        case FieldKind::Name:
+        case FieldKind::String:
+        case FieldKind::Text:
+            if (!v.is_string()) return false;
+            out = v.get<std::string>();
+            return true;
+        case FieldKind::Int:
+        case FieldKind::Enum: {
+            if (!v.is_number_integer()) return false;
+            const auto n = v.get<std::int64_t>();
+            if (n < INT32_MIN || n > INT32_MAX || (v.is_number_unsigned() && v.get<std::uint64_t>() > INT32_MAX)) return false;
+            out = static_cast<std::int32_t>(n);
+            return true;
+        }
+        case FieldKind::Long:
+            if (!v.is_number_integer() || (v.is_number_unsigned() && v.get<std::uint64_t>() > INT64_MAX)) return false;
+            out = v.get<std::int64_t>();
+            return true;
+        case FieldKind::Float: {
+            float f = 0;
+            if (!FloatFrom(v, f)) return false;
+            out = f;
+            return true;
+        }
+        case FieldKind::Bool:
+            if (!v.is_boolean()) return false;
+            out = v.get<bool>();
+            return true;
+        case FieldKind::DateTime: {
+            if (!v.is_object() || !v.contains("ticks") || !v["ticks"].is_number_integer() || !v.contains("kind") ||
+                !v["kind"].is_string())
+                return false;
+            const std::string k = v["kind"].get<std::string>();
+            engine::DateTimeKind dk = engine::DateTimeKind::Unspecified;
+            if (k == "Utc") dk = engine::DateTimeKind::Utc;
+            else if (k == "Local") dk = engine::DateTimeKind::Local;
+            else if (k != "Unspecified") return false;
+            const auto ticks = v["ticks"].get<std::int64_t>();
+            if (ticks < 0 || ticks > engine::DateTime::MaxTicks) return false;
+            out = engine::DateTime(ticks, dk);
+            return true;
+        }
+        case FieldKind::Color:
+        case FieldKind::Vector2: {
+            const std::size_t n = kind == FieldKind::Color ? 4 : 2;
+            if (!v.is_array() || v.size() != n) return false;
+            float c[4] = {0, 0, 0, 0};
+            for (std::size_t i = 0; i < n; ++i)
+                if (!FloatFrom(v[i], c[i])) return false;
+            if (n == 4) out = glm::vec4(c[0], c[1], c[2], c[3]);
+            else out = glm::vec2(c[0], c[1]);
+            return true;
+        }
+        case FieldKind::IntList: {
+            if (!v.is_array()) return false;
+            std::vector<std::int32_t> list;
+            for (const json& e : v) {
+                if (!e.is_number_integer()) return false;
+                const auto n = e.get<std::int64_t>();
+                if (n < INT32_MIN || n > INT32_MAX) return false;
+                list.push_back(static_cast<std::int32_t>(n));
+            }
+            out = std::move(list);
+            return true;
+        }
+        case FieldKind::Relation: {
+            RowId id;
+            if (!IdFrom(v, id)) return false;
+            out = id;
+            return true;
+        }
+        case FieldKind::View: {
+            if (v.is_null()) {
+                out = RowRef{};
+                return true;
+            }
+            RowRef ref;
+            if (!v.is_object() || !v.contains("table") || !v.contains("row") || !IdFrom(v["table"], ref.table) ||
+                !IdFrom(v["row"], ref.row))
+                return false;
+            out = ref;
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+// One row of the save, checked and ready to apply.
+struct StagedRow {
+    Row* row = nullptr;  // live row, or null when it is to be created
+    RowId id;
+    bool created = false;
+    std::vector<std::pair<Field*, Value>> values;
+};
+
+struct StagedTable {
+    Table* table;
+    std::vector<StagedRow> rows;
+};
+
+[[noreturn]] void Fail(const std::string& what) { throw SaveDataError("Save data is not valid: " + what); }
+
+}  // namespace
+
+std::string SaveData::Write(const Database& db) {
+    json tables = json::array();
+    for (const Table* table : db.Tables()) {
+        std::vector<const Field*> saved;
+        for (const Field* field : table->Fields())
+            if (field->IsSaved() && IsStored(field->Kind())) saved.push_back(field);
+        const auto* nested = dynamic_cast<const NestedTable*>(table);
+        const Field* ownerField = nested ? table->FindField(nested->OwnerFieldId()) : nullptr;
+        json rows = json::array();
+        for (const Row* row : table->Rows()) {
+            const bool created = row->CreatedAtRunTime();
+            if (saved.empty() && !created) continue;
+            json fields = json::object();
+            for (const Field* field : table->Fields()) {
+                const bool owner = created && field == ownerField;
+                if (!owner && std::find(saved.begin(), saved.end(), field) == saved.end()) continue;
+                fields[field->Name()] = ToJson(field->GetValue(*row));
+            }
+            json entry = json::object();
+            entry["id"] = row->Id().ToString();
+            if (created) entry["created"] = true;
+            entry["fields"] = std::move(fields);
+            rows.push_back(std::move(entry));
+        }
+        if (rows.empty()) continue;
+        json t = json::object();
+        t["table"] = table->Name();
+        t["rows"] = std::move(rows);
+        tables.push_back(std::move(t));
+    }
+    json doc = json::object();
+    doc["format"] = kFormat;
+    doc["tables"] = std::move(tables);
+    return doc.dump(1, '\t', false, json::error_handler_t::replace) + "\n";
+}
+
+void SaveData::Merge(Database& db, std::string_view bytes) {
+    json doc;
+    try {
+        doc = json::parse(bytes.begin(), bytes.end());
+    } catch (const std::exception& e) {
+        throw SaveDataError(std::string("Save data is not valid JSON: ") + e.what());
+    }
+    if (!doc.is_object()) Fail("the top level must be an object");
+    if (!doc.contains("format") || !doc["format"].is_number_integer() || doc["format"].get<int>() != kFormat)
+        Fail("\"format\" must be " + std::to_string(kFormat));
+    if (!doc.contains("tables") || !doc["tables"].is_array()) Fail("\"tables\" must be a list");
+
+    // Stage everything; nothing is touched until all of it has been read.
+    std::vector<std::string> skipped;
+    std::vector<StagedTable> staged;
+    std::unordered_set<const Table*> seenTables;
+    for (const json& t : doc["tables"]) {
+        if (!t.is_object() || !t.contains("table") || !t["table"].is_string() || !t.contains("rows") ||
+            !t["rows"].is_array())
+            Fail("each table needs \"table\" (a name) and \"rows\" (a list)");
+        const std::string name = t["table"].get<std::string>();
+        Table* table = db.FindTableByName(name);
+        if (table == nullptr) {
+            skipped.push_back("table " + name);
+            continue;
+        }
+        if (!seenTables.insert(table).second) Fail("table " + name + " appears twice");
+        StagedTable st{table, {}};
+        std::unordered_set<RowId> ids;
+        for (const json& r : t["rows"]) {
+            StagedRow sr;
+            if (!r.is_object() || !r.contains("id") || !r["id"].is_string() || !RowId::TryParse(r["id"].get<std::string>(), sr.id) ||
+                sr.id.IsEmpty())
+                Fail("a row of " + name + " has no valid \"id\"");
+            if (!ids.insert(sr.id).second) Fail("row " + sr.id.ToString() + " of " + name + " appears twice");
+            if (r.contains("created") && !r["created"].is_boolean()) Fail("\"created\" of a row of " + name + " must be true or false");
+            sr.created = r.value("created", false);
+            if (!r.contains("fields") || !r["fields"].is_object()) Fail("row " + sr.id.ToString() + " of " + name + " has no \"fields\" object");
+            sr.row = table->FindById(sr.id);
+            for (auto it = r["fields"].begin(); it != r["fields"].end(); ++it) {
+                Field* field = table->FindFieldByName(it.key());
+                if (field == nullptr || !IsStored(field->Kind())) {
+                    skipped.push_back("field " + name + "." + it.key());
+                    continue;
+                }
+                Value value;
+                if (!FromJson(field->Kind(), it.value(), value))
+                    Fail("field " + name + "." + it.key() + " of row " + sr.id.ToString() + " does not hold a " +
+                         std::string(KindName(field->Kind())) + " value");
+                sr.values.emplace_back(field, std::move(value));
+            }
+            if (sr.row == nullptr && !sr.created) {
+                skipped.push_back("row " + sr.id.ToString() + " of " + name);
+                continue;
+            }
+            st.rows.push_back(std::move(sr));
+        }
+        staged.push_back(std::move(st));
+    }
+
+    // Apply.
+    NotificationsOff off(db.Events());
+    std::unordered_set<const Table*> inSave;
+    for (StagedTable& st : staged) {
+        inSave.insert(st.table);
+        std::vector<Row*> runtimeOrder;
+        for (StagedRow& sr : st.rows) {
+            if (sr.row == nullptr) sr.row = st.table->CreateRow(sr.id);
+            for (auto& [field, value] : sr.values) field->SetValueRaw(*sr.row, value);
+            if (sr.row->CreatedAtRunTime()) runtimeOrder.push_back(sr.row);
+        }
+        std::unordered_set<const Row*> keep(runtimeOrder.begin(), runtimeOrder.end());
+        std::vector<Row*> extra;
+        for (Row* row : st.table->Rows())
+            if (row->CreatedAtRunTime() && keep.count(row) == 0) extra.push_back(row);
+        for (Row* row : extra) st.table->DeleteRow(row);
+        st.table->ReorderRows(runtimeOrder);
+    }
+    // A table the save does not list had no run-time rows when it was written.
+    for (Table* table : db.Tables()) {
+        if (inSave.count(table) != 0) continue;
+        std::vector<Row*> extra;
+        for (Row* row : table->Rows())
+            if (row->CreatedAtRunTime()) extra.push_back(row);
+        for (Row* row : extra) table->DeleteRow(row);
+    }
+    if (!skipped.empty()) {
+        std::string text = "Save data: skipped what this database does not have:";
+        for (const std::string& s : skipped) text += " " + s + ";";
+        engine::Debug::LogWarning(text);
+    }
+}
+
+}  // namespace tabledb

@@ -1,0 +1,171 @@
+// The save add-on: deterministic bytes of the player state and the merge back into live rows.
+#include <gtest/gtest.h>
+
+#include "FixtureDb.h"
+#include "LogCapture.h"
+#include "fixture/core/DB_Coin.h"
+#include "fixture/core/DB_Hero.h"
+#include "fixture/core/DB_HeroItem.h"
+#include "platform/tabledb/SaveData.h"
+
+namespace {
+
+using tabledb::SaveData;
+
+TEST(SaveData, SameStateGivesTheSameBytes) {
+    std::string first, withRow;
+    {
+        FixtureDb f;
+        first = SaveData::Write(*f.db);
+        EXPECT_EQ(SaveData::Write(*f.db), first);
+        DB_HeroItem::NewEntity(DB_Hero::E_Default(), tabledb::RowId(3, 4));
+        withRow = SaveData::Write(*f.db);
+    }
+    // A second database with the same state (content and run-time rows) writes the same bytes.
+    FixtureDb g;
+    DB_HeroItem::NewEntity(DB_Hero::E_Default(), tabledb::RowId(3, 4));
+    EXPECT_EQ(SaveData::Write(*g.db), withRow);
+
+    // Only player state: Power and Title are content, Level and Notes are saved.
+    EXPECT_EQ(first.find("\"Power\""), std::string::npos);
+    EXPECT_EQ(first.find("\"Title\""), std::string::npos);
+    EXPECT_NE(first.find("\"Level\""), std::string::npos);
+    EXPECT_EQ(first.find("\"Coin\""), std::string::npos) << "Coin has no player state and no run-time rows";
+    EXPECT_LT(first.find("\"Hero\""), first.find("\"HeroItem\"")) << "tables in index order";
+}
+
+TEST(SaveData, RoundTripRestoresValuesInPlace) {
+    FixtureDb f;
+    DB_Hero* hero = DB_Hero::E_Default();
+    DB_HeroItem* made = DB_HeroItem::NewEntity(hero, [](DB_HeroItem* i) {
+        i->Setname("Bow");
+        i->SetCount(5);
+    });
+    DB_HeroItem* second = DB_HeroItem::NewEntity(hero, [](DB_HeroItem* i) { i->Setname("Axe"); });
+    const tabledb::RowId madeId = made->Id(), secondId = second->Id();
+    hero->SetLastSeen(engine::DateTime(123456789, engine::DateTimeKind::Local));
+    hero->SetTint({0.1f, 0.2f, 0.3f, 0.4f});  // content, not saved
+    const std::string saved = SaveData::Write(*f.db);
+
+    // Change everything the save covers.
+    hero->SetLevel(50);
+    hero->SetNotes("changed");
+    hero->SetSteps({});
+    hero->SetClass(eHeroClass::Knight);
+    hero->SetBest(DB_Coin::GetEntity("Gem"));
+    hero->SetLoot(nullptr);
+    hero->SetAlive(false);
+    hero->SetTint({1, 1, 1, 1});
+    ASSERT_EQ(hero->Best()->name(), "Gem");
+    DB_HeroItem::MetaDefault()->DeleteRow(made);
+    DB_HeroItem* extra = DB_HeroItem::NewEntity(hero);
+
+    int notifications = 0;
+    f.db->Events().ValueChanged.Subscribe([&](const tabledb::ValueChange&) { ++notifications; });
+    SaveData::Merge(*f.db, saved);
+
+    EXPECT_EQ(DB_Hero::E_Default(), hero) << "row objects keep their addresses";
+    EXPECT_EQ(hero->Level(), 3);
+    EXPECT_EQ(hero->Notes(), "{\"a\":1}");
+    EXPECT_EQ(hero->Steps(), (std::vector<std::int32_t>{1, 2, 3}));
+    EXPECT_EQ(hero->Class(), eHeroClass::Mage);
+    EXPECT_EQ(hero->Best(), DB_Coin::E_Cash()) << "the relation cache went stale and resolved again";
+    EXPECT_EQ(hero->Loot()->name(), "Gem");
+    EXPECT_TRUE(hero->Alive());
+    EXPECT_EQ(hero->LastSeen().Ticks(), 123456789);
+    EXPECT_EQ(hero->LastSeen().Kind(), engine::DateTimeKind::Local);
+    EXPECT_EQ(hero->Tint(), glm::vec4(1, 1, 1, 1)) << "content fields are not in the save";
+    EXPECT_EQ(notifications, 0);
+
+    // Run-time rows: the deleted one is back with its id, the unsaved one is gone, saved order kept.
+    EXPECT_EQ(DB_HeroItem::GetEntity(extra->Id()), nullptr);
+    const auto items = hero->Items();
+    ASSERT_EQ(items.size(), 4u);
+    EXPECT_EQ(items[2]->Id(), madeId);
+    EXPECT_EQ(items[2]->name(), "Bow");
+    EXPECT_EQ(items[2]->Count(), 5);
+    EXPECT_EQ(items[3]->Id(), secondId);
+    EXPECT_EQ(items[3], second) << "a run-time row that still exists keeps its address";
+    EXPECT_EQ(SaveData::Write(*f.db), saved);
+}
+
+TEST(SaveData, MergeIntoAFreshDatabaseRecreatesPlayerRows) {
+    std::string saved;
+    {
+        FixtureDb f;
+        DB_Hero::NewEntity(tabledb::RowId(8, 8))->SetLevel(77);
+        DB_Hero::E_CritDamage()->SetGold(-5);
+        saved = SaveData::Write(*f.db);
+    }
+    FixtureDb g;
+    SaveData::Merge(*g.db, saved);
+    ASSERT_NE(DB_Hero::GetEntity(tabledb::RowId(8, 8)), nullptr);
+    EXPECT_EQ(DB_Hero::GetEntity(tabledb::RowId(8, 8))->Level(), 77);
+    EXPECT_TRUE(DB_Hero::GetEntity(tabledb::RowId(8, 8))->CreatedAtRunTime());
+    EXPECT_EQ(DB_Hero::E_CritDamage()->Gold(), -5);
+    EXPECT_EQ(SaveData::Write(*g.db), saved);
+}
+
+TEST(SaveData, BadBytesChangeNothing) {
+    FixtureDb f;
+    DB_Hero* hero = DB_Hero::E_Default();
+    const std::string good = SaveData::Write(*f.db);
+    hero->SetLevel(11);
+    DB_Hero::NewEntity(tabledb::RowId(6, 6));
+    const std::string before = SaveData::Write(*f.db);
+    const std::string id = hero->Id().ToString();
+    const std::string bad[] = {
+        "",
+        "not json",
+        good.substr(0, good.size() / 2),
+        "[]",
+        R"({"format": 2, "tables": []})",
+        R"({"format": 1})",
+        R"({"format": 1, "tables": [{"table": "Hero", "rows": [{"id": "xyz", "fields": {}}]}]})",
+        R"({"format": 1, "tables": [{"table": "Hero", "rows": [{"id": ")" + id +
+            R"(", "fields": {"Level": 1}}, {"id": "00000000000000090000000000000009", "created": true, "fields": {"Level": "high"}}]}]})",
+        R"({"format": 1, "tables": [{"table": "Hero", "rows": [{"id": ")" + id + R"(", "fields": {"Level": 1}},
+            {"id": ")" + id + R"(", "fields": {}}]}]})",
+        R"({"format": 1, "tables": [{"table": "Hero", "rows": [{"id": ")" + id + R"(", "fields": {"Level": 1, "LastSeen": "2020"}}]}]})",
+        "\xff\xfe{}",
+    };
+    for (const std::string& bytes : bad) {
+        SCOPED_TRACE(bytes.substr(0, 80));
+        EXPECT_THROW(SaveData::Merge(*f.db, bytes), tabledb::SaveDataError);
+        EXPECT_EQ(SaveData::Write(*f.db), before);
+        EXPECT_EQ(hero->Level(), 11);
+    }
+}
+
+TEST(SaveData, UnknownPartsAreSkippedWithOneWarning) {
+    FixtureDb f;
+    LogCapture log;
+    const std::string id = DB_Hero::E_Default()->Id().ToString();
+    SaveData::Merge(*f.db, R"({"format": 1, "tables": [
+        {"table": "Retired", "rows": []},
+        {"table": "Hero", "rows": [{"id": ")" + id + R"(", "fields": {"Level": 42, "Mana": 3, "Items": []}},
+                                   {"id": "00000000000000090000000000000009", "fields": {"Level": 1}}]}]})");
+    EXPECT_EQ(DB_Hero::E_Default()->Level(), 42);
+    ASSERT_EQ(log.warnings.size(), 1u);
+    EXPECT_NE(log.warnings[0].find("table Retired"), std::string::npos);
+    EXPECT_NE(log.warnings[0].find("Hero.Mana"), std::string::npos);
+    EXPECT_NE(log.warnings[0].find("Hero.Items"), std::string::npos);
+    EXPECT_NE(log.warnings[0].find("row 00000000000000090000000000000009"), std::string::npos);
+}
+
+TEST(SaveData, NonFiniteAndExtremeValuesRoundTrip) {
+    FixtureDb f;
+    DB_Hero* hero = DB_Hero::E_Default();
+    hero->SetGold(INT64_MIN);
+    hero->SetNotes("line\nquote\" \xc3\xa9");
+    hero->SetLastSeen(engine::DateTime::MaxValue);
+    const std::string saved = SaveData::Write(*f.db);
+    hero->SetGold(0);
+    hero->SetNotes("");
+    SaveData::Merge(*f.db, saved);
+    EXPECT_EQ(hero->Gold(), INT64_MIN);
+    EXPECT_EQ(hero->Notes(), "line\nquote\" \xc3\xa9");
+    EXPECT_EQ(hero->LastSeen(), engine::DateTime::MaxValue);
+}
+
+}  // namespace

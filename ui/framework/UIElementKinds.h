@@ -1,0 +1,20 @@
+// Element kinds that add nothing to UIElement and exist as distinct types for authoring: the
+// game's labels derive from UILabel, its weapon, troop and offer frames from UIFrame.
+#pragma once
+#include "ui/framework/UIElement.h"
+
+namespace Vexa::UI::Core::Components::Label {
+class UILabel : public Element::UIElement {};
+}  // namespace Vexa::UI::Core::Components::Label
+
+namespace Vexa::UI::Core::Components::Frame {
+class UIFrame : public Element::UIElement {};
+}  // namespace Vexa::UI::Core::Components::Frame
+
+namespace Vexa::UI::Core::Components::Toast {
+class UIToast : public Element::UIElement {};
+}  // namespace Vexa::UI::Core::Components::Toast
+
+namespace Vexa::UI::Core::Components::Alert {
+class UIAlert : public Element::UIElement {};
+}  // namespace Vexa::UI::Core::Components::Alert
