@@ -37,7 +37,8 @@ const DB_PlayerProgress* ProgressOf(const tabledb::CalcContext& context) {
 // Runs a slot rule against the live timeline table and maps its answer to the era row.
 template <class Rule>
 DB_Era* ResolveWith(Rule rule, int t, int e) {
-    const int timelines = DB_Timeline::MetaDefault() != nullptr ? DB_Timeline::CountEntities() : 0;  // none without the table
+    // No timeline table counts as no timelines.
+    const int timelines = DB_Timeline::MetaDefault() != nullptr ? DB_Timeline::CountEntities() : 0;
     const auto count = [](int index) {
         return static_cast<int>(Core::Data::ErasOfTimeline(Core::Data::TimelineAt(index)).size());
     };

@@ -14,7 +14,8 @@ std::vector<float> StackBaseThresholds(const std::vector<int>& values) {
 
 std::vector<float> StackScaledThresholds(const std::vector<float>& base, float capacityMultiplier) {
     if (base.empty() || !(capacityMultiplier > 1.0f)) return base;
-    // In doubles a multiplier such as 1.1f is 1.10000002..., and ceil(1.1 * 10) would give 12.
+    // Floats throughout, as the stack holds its health: 1.1f * 10 is exactly 11 in float, but
+    // 11.0000002 in double, whose ceiling would add a reward level.
     const float m = capacityMultiplier;
     const int rewards = static_cast<int>(base.size()) - 1;
     const float product = m * static_cast<float>(rewards);
@@ -43,8 +44,9 @@ int StackCrossedCount(const std::vector<float>& thresholds, float health) {
 int StackPartsHiddenAt(int rewardNumber, int thresholdCount, int partCount) {
     if (partCount <= 0) return 0;
     if (rewardNumber >= thresholdCount - 1 || thresholdCount <= 2) return partCount;
-    const double share = static_cast<double>(partCount - 1) / (thresholdCount - 2) * rewardNumber;
-    return std::min(static_cast<int>(std::floor(share)), partCount - 1);
+    // In whole numbers: (1 / 49) * 49 in floating point lands just below 1, a part too few.
+    const long long share = static_cast<long long>(partCount - 1) * rewardNumber / (thresholdCount - 2);
+    return static_cast<int>(std::min<long long>(share, partCount - 1));
 }
 
 }  // namespace Vexa::World::Data

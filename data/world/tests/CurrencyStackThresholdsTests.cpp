@@ -59,4 +59,7 @@ TEST(CurrencyStackThresholds, PartsHiddenPerReward) {
     // {H, 0}: the one reward hides everything at once.
     EXPECT_EQ(StackPartsHiddenAt(1, 2, 7), 7);
     EXPECT_EQ(StackPartsHiddenAt(1, 6, 0), 0);
+    // 2 parts over 51 entries: reward 49 hides floor(1 / 49 * 49) = 1 part, not 0.
+    EXPECT_EQ(StackPartsHiddenAt(49, 51, 2), 1);
+    EXPECT_EQ(StackPartsHiddenAt(48, 51, 2), 0);
 }

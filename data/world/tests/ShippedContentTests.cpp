@@ -1,6 +1,7 @@
 // The shipped rows of the player, settings, currency and world tables load cleanly and tell one
 // consistent game; a broken relation is reported with its row.
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -15,6 +16,7 @@
 #include "data/core/DB_PlayerProgress.h"
 #include "data/core/DB_PlayerSettings.h"
 #include "data/core/tests/TableFixture.h"
+#include "data/skills/DB_PrestigeTier.h"
 #include "data/world/DB_EvolverCapacity.h"
 #include "data/world/DB_GateConfig.h"
 #include "data/world/DB_GateHealth.h"
@@ -97,6 +99,12 @@ TEST_F(ShippedContent, FirstLaunchStartsAtTheFirstEraWithFullEnergy) {
     EXPECT_NE(CurrentLayoutRow(progress), nullptr);
     EXPECT_EQ(EraFromValue(progress->PrevEra()), nullptr);
     EXPECT_NE(EraFromValue(progress->NextEra()), nullptr);
+    // Tiers count from 0: the first tier row is the current one, and the next one exists.
+    int lowestTier = INT_MAX;
+    DB_PrestigeTier::ForEachEntity([&](DB_PrestigeTier* tier) { lowestTier = std::min(lowestTier, tier->TierIndex()); });
+    EXPECT_EQ(progress->CurrentTier(), lowestTier);
+    EXPECT_NE(DB_PrestigeTier::FindEntity([&](DB_PrestigeTier* tier) { return tier->TierIndex() == progress->CurrentTier() + 1; }),
+              nullptr);
     DB_CurrencyRegeneration::ForEachEntity([](DB_CurrencyRegeneration* row) {
         EXPECT_FALSE(row->IsGenerating()) << row->name() << " does not start full";
         EXPECT_GT(row->CycleDuration(), 0.0f);
