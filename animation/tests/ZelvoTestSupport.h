@@ -1,4 +1,4 @@
-// Shared pieces of the animation tests: a clip that writes its lifecycle into a trace, and a
+// Shared helpers of the animation tests: a clip that writes its lifecycle into a trace, and a
 // headless scene with players on fresh objects.
 #pragma once
 #include <cmath>
