@@ -9,7 +9,7 @@ namespace Vexa::Core::Utilities {
 
 std::string LongExtensions::GetPrettyValue(std::int64_t _value) {
     if (_value == 0) return "0";
-    // The magnitude goes through single precision first, as the amounts always did.
+    // The magnitude is rounded to single precision first, as every amount is shown.
     const float magnitude = std::fabs(static_cast<float>(_value));
     return NumberSuffixes::Pretty(static_cast<double>(magnitude), _value < 0 ? "-" : "");
 }

@@ -8,18 +8,16 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/SceneManager.h"
 
-namespace Vexa::Core::Utilities {
+#include "core/SingletonLog.h"
 
-namespace detail {
-void LogMissingSceneComponent(const std::type_info& type);
-}  // namespace detail
+namespace Vexa::Core::Utilities {
 
 template <typename T>
 class SingletonComponent : public engine::Behaviour {
 public:
     static T* Instance() {
         if (!s_protectedInstance) s_protectedInstance = engine::SceneManager::FindFirstObjectByType<T>();
-        if (!s_protectedInstance) detail::LogMissingSceneComponent(typeid(T));
+        if (!s_protectedInstance) Core::detail::LogMissingSceneComponent(typeid(T));
         return s_protectedInstance.get();
     }
 

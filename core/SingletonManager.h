@@ -3,7 +3,6 @@
 // registration wins and nothing unregisters, so a destroyed manager reads as absent and the next
 // Instance() on the main thread searches the loaded scenes again.
 #pragma once
-#include <string>
 #include <typeinfo>
 
 #include "platform/engine/Application.h"
@@ -13,13 +12,9 @@
 #include "platform/engine/SceneManager.h"
 
 #include "core/MainThreadGuard.h"
+#include "core/SingletonLog.h"
 
 namespace Vexa::Core::Managers {
-
-namespace detail {
-// Logs that T's lookup came from a background thread and did not search.
-void WarnBackgroundInstanceAccess(const std::type_info& type);
-}  // namespace detail
 
 template <typename T>
 class SingletonManager : public engine::Behaviour {
@@ -29,7 +24,7 @@ public:
     static T* Instance() {
         if (T* live = s_protectedInstance.get()) return live;
         if (!MainThreadGuard::IsMainThread()) {
-            detail::WarnBackgroundInstanceAccess(typeid(T));
+            Core::detail::WarnBackgroundInstanceAccess(typeid(T));
             return s_protectedInstance.get();
         }
         s_protectedInstance = engine::SceneManager::FindFirstObjectByType<T>();

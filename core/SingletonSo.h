@@ -9,18 +9,16 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Ref.h"
 
-namespace Vexa::Core::Utilities {
+#include "core/SingletonLog.h"
 
-namespace detail {
-void LogMissingDataAsset(const std::type_info& type);
-}  // namespace detail
+namespace Vexa::Core::Utilities {
 
 template <typename T>
 class SingletonSo : public engine::Object {
 public:
     static T* Instance() {
         if (!s_protectedInstance && !Loaded().empty()) s_protectedInstance = static_cast<T*>(Loaded().front());
-        if (!s_protectedInstance) detail::LogMissingDataAsset(typeid(T));
+        if (!s_protectedInstance) Core::detail::LogMissingDataAsset(typeid(T));
         return s_protectedInstance.get();
     }
 

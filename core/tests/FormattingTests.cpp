@@ -10,6 +10,7 @@
 #include "core/FloatExtensions.h"
 #include "core/IntExtensions.h"
 #include "core/LongExtensions.h"
+#include "core/NumberSuffixes.h"
 #include "core/StringExtensions.h"
 #include "core/TimeExtensions.h"
 #include "platform/engine/TimeSpan.h"
@@ -36,8 +37,9 @@ class DisplayText : public testing::TestWithParam<TextCase> {};
 
 TEST_P(DisplayText, ReadsAsShown) { EXPECT_EQ(GetParam().make(), GetParam().expected); }
 
+// The amount and duration texts the UI shows, as one table.
 INSTANTIATE_TEST_SUITE_P(
-    Amounts, DisplayText,
+    Examples, DisplayText,
     testing::Values(
         TextCase{"Int999", [] { return IntExtensions::GetPrettyValue(999); }, "999"},
         TextCase{"Int1000", [] { return IntExtensions::GetPrettyValue(1000); }, "1K"},
@@ -54,12 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"LongNegativeReduced", [] { return LongExtensions::GetPrettyValue(-2500); }, "-2.5K"},
         TextCase{"LongAa", [] { return LongExtensions::GetPrettyValue(2300 * Pow1000(4)); }, "2.3aa"},
         TextCase{"LongMax", [] { return LongExtensions::GetPrettyValue(std::numeric_limits<std::int64_t>::max()); }, "9.22ab"},
-        TextCase{"LongMin", [] { return LongExtensions::GetPrettyValue(std::numeric_limits<std::int64_t>::min()); }, "-9.22ab"}),
-    [](const testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
-
-INSTANTIATE_TEST_SUITE_P(
-    Durations, DisplayText,
-    testing::Values(
+        TextCase{"LongMin", [] { return LongExtensions::GetPrettyValue(std::numeric_limits<std::int64_t>::min()); }, "-9.22ab"},
+        // Past what a float or a long can hold: the table ends at "aw" and larger values stay there.
+        TextCase{"BeyondTheLastSuffix", [] { return NumberSuffixes::Pretty(2.5e84); }, "2500aw"},
         TextCase{"HoursMinutesSeconds", [] { return TimeExtensions::GetPrettyTime(Seconds(3725)); }, "1h 2m 5s"},
         TextCase{"ZeroMinutesSkipped", [] { return TimeExtensions::GetPrettyTime(Seconds(3605)); }, "1h 5s"},
         TextCase{"TenMinutes", [] { return TimeExtensions::GetPrettyTime(Seconds(600)); }, "10m 0s"},
@@ -87,9 +86,13 @@ TEST(PrettyValue, WalksTheWholeSuffixTable) {
                               "ak", "al", "am", "an", "ao", "ap", "aq", "ar", "as", "at", "au", "av", "aw"};
     for (int i = 0; i < 27; ++i) {
         const float value = 1.5f * std::pow(1000.f, static_cast<float>(i + 1));
-        if (!std::isfinite(value)) break;  // floats end at "ah"; the longs and the table go on
-        EXPECT_EQ(FloatExtensions::GetPrettyValue(value), std::string("1.5") + suffixes[i]) << i;
+        if (std::isfinite(value)) {  // floats end at "ah"; the longs and the table go on
+            EXPECT_EQ(FloatExtensions::GetPrettyValue(value), std::string("1.5") + suffixes[i]) << i;
+        }
+        EXPECT_EQ(NumberSuffixes::Pretty(1.5 * std::pow(1000.0, i + 1)), std::string("1.5") + suffixes[i]) << i;
     }
+    EXPECT_EQ(NumberSuffixes::IndexOf("aw"), 27);
+    EXPECT_EQ(NumberSuffixes::IndexOf("ax"), -1);
     for (int i = 0; i < 27; ++i) EXPECT_EQ(LongExtensions::GetValue(2, suffixes[i]), i < 6 ? 2 * Pow1000(i + 1) : std::numeric_limits<std::int64_t>::max()) << suffixes[i];
 }
 

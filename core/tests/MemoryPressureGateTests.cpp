@@ -5,6 +5,7 @@
 
 #include "core/MemoryCleanupUtility.h"
 #include "core/MemoryPressureGate.h"
+#include "core/shared/tests/LogCapture.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SystemInfo.h"
@@ -15,17 +16,13 @@ using Vexa::Core::Managers::MemoryPressureGate;
 
 namespace {
 
+// A large-memory device; the engine lines written during the test are kept.
 class MemoryPressureGateTest : public testing::Test {
 protected:
-    MemoryPressureGateTest() {
-        engine::Debug::SetEchoToStderr(false);
-        engine::SystemInfo::SetSystemMemorySize(8000);
-        recording = engine::Debug::logMessageReceived().Subscribe(
-            [this](const std::string& text, const std::string&, engine::LogType) { lines.push_back(text); });
-    }
+    MemoryPressureGateTest() { engine::SystemInfo::SetSystemMemorySize(8000); }
     engine::testing::Harness harness;
-    engine::Subscription recording = 0;
-    std::vector<std::string> lines;
+    Qd::testing::LogCapture log;
+    const std::vector<std::string>& lines = log.lines;
 };
 
 TEST_F(MemoryPressureGateTest, LowRamIsOneTo2999Megabytes) {

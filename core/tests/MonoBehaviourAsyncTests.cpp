@@ -99,6 +99,51 @@ TEST_F(CancellationOwnerTest, EachActivationHasItsOwnToken) {
     EXPECT_TRUE(last.IsCancellationRequested());
 }
 
+// Every way an activation ends stops its work at once; coming back (where it can) starts new
+// work with a fresh token while the old one stays cancelled.
+TEST(CancellationOwner, EveryEndOfAnActivationStopsItsWork) {
+    struct Case {
+        const char* name;
+        void (*end)(FrameCounter*);
+        void (*resume)(FrameCounter*);  // null when the object is gone
+    };
+    const Case cases[] = {
+        {"DisableComponent", [](FrameCounter* c) { c->SetEnabled(false); }, [](FrameCounter* c) { c->SetEnabled(true); }},
+        {"DeactivateObject", [](FrameCounter* c) { c->gameObject()->SetActive(false); },
+         [](FrameCounter* c) { c->gameObject()->SetActive(true); }},
+        {"DestroyComponent", [](FrameCounter* c) { engine::DestroyImmediate(c); }, nullptr},
+        {"DestroyObject", [](FrameCounter* c) { engine::DestroyImmediate(c->gameObject()); }, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::testing::Harness harness;
+        engine::Debug::SetEchoToStderr(false);
+        engine::GameObject* holder = engine::GameObject::Create("Counter");
+        auto* counter = holder->AddComponent<FrameCounter>();
+        engine::Ref<FrameCounter> alive(counter);
+        harness.Step(2);
+        const tasks::CancellationToken first = counter->lastToken;
+        const int framesBefore = counter->frames;
+        EXPECT_EQ(framesBefore, 2);
+
+        c.end(counter);
+        EXPECT_TRUE(first.IsCancellationRequested());
+        harness.Step(2);
+        if (!c.resume) {
+            EXPECT_FALSE(alive);
+            continue;
+        }
+        EXPECT_EQ(counter->frames, framesBefore);
+        EXPECT_EQ(counter->endedByCancel, 1);
+
+        c.resume(counter);
+        EXPECT_FALSE(counter->lastToken.IsCancellationRequested());
+        EXPECT_TRUE(first.IsCancellationRequested());
+        harness.Step(2);
+        EXPECT_EQ(counter->frames, framesBefore + 2);
+    }
+}
+
 engine::GameObject* Carrier() {
     auto* starter = engine::SceneManager::FindFirstObjectByType<AsyncTaskStarter>();
     return starter ? starter->gameObject() : nullptr;

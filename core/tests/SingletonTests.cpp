@@ -76,6 +76,63 @@ TEST_F(SingletonTest, ManagerLookupFollowsRegistrationAndLiveness) {
     EXPECT_TRUE(WalletLikeManager::HasInstance());
 }
 
+// One lookup per row, each on a fresh engine: which objects exist, from which thread Instance()
+// is called, what it returns, whether it warned, and what the cache holds afterwards.
+TEST(SingletonManagerLookup, TableOfScenes) {
+    enum class From { Main, Worker, WorkerBeforeCapture };
+    struct Object {
+        bool registered = true;  // created while playing
+        bool destroyed = false;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Object> objects;
+        From from;
+        int expected;  // index into objects, -1 for none
+        bool warns;
+        bool cachedAfter;
+    };
+    const Object plain, unregistered{false, false}, destroyed{true, true};
+    const Case cases[] = {
+        {"NothingThere", {}, From::Main, -1, false, false},
+        {"Live", {plain}, From::Main, 0, false, true},
+        {"TwoInstancesTheLaterWins", {plain, plain}, From::Main, 1, false, true},
+        {"DestroyedIsSearchedAgain", {plain, destroyed}, From::Main, 0, false, true},
+        {"UnregisteredIsFoundBySearching", {unregistered}, From::Main, 0, false, true},
+        {"WorkerGetsTheLiveCache", {plain, plain}, From::Worker, 1, false, true},
+        {"WorkerDoesNotSearch", {unregistered}, From::Worker, -1, true, false},
+        {"WorkerAfterTheCachedOneWasDestroyed", {unregistered, destroyed}, From::Worker, -1, true, false},
+        {"BeforeTheCaptureAWorkerSearches", {unregistered}, From::WorkerBeforeCapture, 0, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::testing::Harness fresh;
+        engine::App::RunPendingStartupHooks();
+        LogRecorder log;
+        std::vector<WalletLikeManager*> made;
+        for (const Object& o : c.objects) {
+            engine::Application::SetIsPlaying(o.registered);
+            made.push_back(Spawn<WalletLikeManager>("Wallet"));
+            engine::Application::SetIsPlaying(true);
+        }
+        for (std::size_t i = 0; i < made.size(); ++i)
+            if (c.objects[i].destroyed) engine::DestroyImmediate(made[i]->gameObject());
+        if (c.from == From::WorkerBeforeCapture) MainThreadGuard::SetMainThreadId(-1);
+
+        WalletLikeManager* found = nullptr;
+        if (c.from == From::Main) {
+            found = WalletLikeManager::Instance();
+        } else {
+            std::thread worker([&] { found = WalletLikeManager::Instance(); });
+            worker.join();
+        }
+        EXPECT_EQ(found, c.expected < 0 ? nullptr : made[c.expected]);
+        EXPECT_EQ(log.warnings.size(), c.warns ? 1u : 0u);
+        EXPECT_EQ(WalletLikeManager::HasInstance(), c.cachedAfter);
+        EXPECT_EQ(WalletLikeManager::TryGetInstance(), c.cachedAfter ? found : nullptr);
+    }
+}
+
 TEST_F(SingletonTest, ManagerCreatedOutsidePlayIsOnlyFoundBySearching) {
     engine::Application::SetIsPlaying(false);
     auto* manager = Spawn<WalletLikeManager>("Editor");
