@@ -1,0 +1,66 @@
+// A progress slider over a row of stage marks: each whole value is one stage, and moving to a
+// stage glides the slider there over adjustDuration while the marks switch as the value passes
+// them. Marks are created from a template, or authored under the container and relabelled; with
+// authored marks a long run of stages shows one block (or one sliding window) at a time.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/engine/Ref.h"
+#include "ui/framework/UISlider.h"
+#include "ui/framework/widgets/UISliderStagedMark.h"
+
+namespace engine {
+class Transform;
+}
+
+namespace Vexa::UI::Core::Components::Slider::Staged {
+
+class UISliderStaged : public UISlider {
+public:
+    // The owner's entry point, again whenever the stage count changes.
+    virtual void Setup(int currentStageIndex, int stageLength);
+    // Relabels the authored marks with the block (or window) that holds the stage.
+    virtual void CacheStages(int currentStageIndex);
+    virtual void CreateStageMarks();
+    // Glides to the stage, first moving to the block that holds it.
+    virtual void StartAdjusting(int currentStageIndex);
+    virtual void UpdateStageMarkStates(int milestone);
+    // (index within the marks, block number).
+    glm::vec2 GetRelativeCurrentStageIndex(int currentStageIndex) const;
+
+    const std::vector<engine::Ref<UISliderStagedMark>>& Stages() const { return stages; }
+    bool IsSliderAdjusting() const { return isSliderAdjusting; }
+
+    // Authored values.
+    bool useCachedStages = false;
+    bool deletePastStages = false;  // with authored marks: the first mark is always the current stage
+    bool autoActivatePastStageMarks = false;
+    float adjustDuration = 1.f;  // seconds of one glide
+    engine::Ref<engine::Transform> stageMarksContainer;
+    engine::Ref<UISliderStagedMark> stagedMarkPrefab;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void LateUpdate() override;
+
+protected:
+    std::vector<engine::Ref<UISliderStagedMark>> stages;
+    bool isSliderAdjusting = false;
+    float startValue = 0.f;
+    std::int64_t endValue = 0;
+    float elapsedTime = 0.f;
+    int lastActiveStage = 0;  // not reset by Setup
+    int stageLength = 0;
+
+private:
+    void OnSliderValueChanged(float value);
+    UISliderStagedMark* Mark(int index) const;
+
+    engine::Subscription _valueListener = 0;
+    bool _listening = false;
+};
+
+}  // namespace Vexa::UI::Core::Components::Slider::Staged
