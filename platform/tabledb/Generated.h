@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/tabledb/Errors.h"
@@ -46,6 +47,8 @@ T* Require(T* object, std::string_view what) {
 template <typename T>
 T* RowAs(Row* row) {
     if (row == nullptr) return nullptr;
+    // The row is nearly always exactly of class T: a type comparison is cheaper than the cast.
+    if (typeid(*row) == typeid(T)) return static_cast<T*>(row);
     if (auto* typed = dynamic_cast<T*>(row)) return typed;
     ThrowRowOfOtherClass(row);
 }

@@ -319,4 +319,18 @@ TEST(GeneratedTable, ClassCachesFollowTheDatabase) {
     EXPECT_EQ(DB_Hero::_Level(), second.db->FindTableByName("Hero")->FindFieldByName("Level"));
 }
 
+TEST(GeneratedTable, InitializerStopsAtAMissingTableAndTheDatabaseLogsIt) {
+    FixtureDb f;
+    LogCapture log;
+    CodeGenRuntimeInitializer::ReleaseCodeGenRuntime();
+    ASSERT_TRUE(f.db->UnloadTable(DB_Coin::kTableId));
+    EXPECT_NO_THROW(f.db->RunCodeGenInitializer());
+    EXPECT_TRUE(log.ErrorMentions("Error in InitializeCodeGenRuntime")) << "the failure is logged, not thrown";
+    EXPECT_EQ(DB_Hero::MetaDefault(), f.db->FindTableByName("Hero"));
+    EXPECT_EQ(DB_Coin::MetaDefault(), nullptr);
+    // Offer comes after Coin in the table order: never initialised, it still looks up lazily.
+    ASSERT_NE(DB_Offer::MetaDefault(), nullptr);
+    EXPECT_EQ(DB_Offer::E_Default()->name(), "Starter");
+}
+
 }  // namespace
