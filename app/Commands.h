@@ -10,5 +10,6 @@ using Args = std::vector<std::string>;  // the arguments after the sub-command's
 
 int RunPlay(const Args& args);   // PlayCommand.cpp
 int RunDb(const Args& args);     // DbCommand.cpp
+int RunDebug(const Args& args);  // DebugCommand.cpp
 
 }  // namespace vexa::app

@@ -1,22 +1,17 @@
-// vexa play: boots the registered scenes headless, runs the frames and prints a short summary.
+// vexa play: boots the game headless through its start-up chain, runs the frames and prints the
+// start-up steps reached, the timing line, the game state and the balances.
 #include <charconv>
-#include <chrono>
 #include <cstdio>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "app/Commands.h"
-#include "platform/engine/App.h"
+#include "app/GameSession.h"
 #include "platform/engine/Application.h"
-#include "platform/engine/Random.h"
-#include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
 
 namespace vexa::app {
 namespace {
-
-constexpr float kFrameSeconds = 1.f / 60;
 
 constexpr const char* kPlayUsage =
     "usage: vexa play [--frames N] [--seed S] [--data-dir DIR] [--realtime]\n"
@@ -67,16 +62,6 @@ std::optional<std::string> Parse(const Args& args, PlayOptions& options) {
     return std::nullopt;
 }
 
-// Loads every registered scene, the first one alone and the others added to it; returns their names.
-std::string LoadRegisteredScenes() {
-    std::string loaded;
-    for (const std::string& name : engine::SceneManager::RegisteredScenes()) {
-        if (!engine::SceneManager::LoadScene(name, !loaded.empty())) continue;
-        loaded += (loaded.empty() ? "" : ", ") + name;
-    }
-    return loaded.empty() ? "none registered" : loaded;
-}
-
 }  // namespace
 
 int RunPlay(const Args& args) {
@@ -90,39 +75,30 @@ int RunPlay(const Args& args) {
         return 0;
     }
 
-    if (options.dataDir) engine::Application::SetPersistentDataPath(*options.dataDir);
+    GameSession session;
     std::string error;
-    if (!engine::Application::EnsureDataFolder(&error)) {
+    if (!session.Open({options.dataDir.value_or(""), options.seed, options.realtime}, &error)) {
         std::fprintf(stderr, "vexa play: %s\n", error.c_str());
         return 2;
     }
-
-    engine::Random::InitState(options.seed);
-    engine::Time::SetUseRealClock(options.realtime);
-    engine::Application::SetIsPlaying(true);
-    engine::App::RunPendingStartupHooks();
     std::printf("data folder: %s\n", engine::Application::persistentDataPath().c_str());
-    std::printf("scenes: %s\n", LoadRegisteredScenes().c_str());
-
-    const auto frameLength = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::duration<double>(kFrameSeconds));
-    auto nextFrame = std::chrono::steady_clock::now();
-    long frames = 0;
-    while (frames < options.frames && !engine::Application::QuitRequested()) {
-        engine::App::Step(kFrameSeconds);
-        ++frames;
-        if (options.realtime) {
-            nextFrame += frameLength;
-            std::this_thread::sleep_until(nextFrame);
-        }
+    session.Boot();
+    session.Step(options.frames);
+    for (const std::string& step : session.StepsReached()) std::printf("start-up: %s\n", step.c_str());
+    const bool initialized = session.Initialized();
+    if (initialized) {
+        std::printf("%s\n", session.TimingLine().c_str());
+        std::printf("game state: %s\n", session.GameStateName().c_str());
+        std::printf("level index: %d\n", GameSession::CurrentLevelIndex());
+        for (const std::string& balance : GameSession::Balances()) std::printf("balance %s\n", balance.c_str());
     }
-
-    engine::App::SendApplicationQuit();
-    engine::Application::NotifyQuitting();
-    engine::Application::SetIsPlaying(false);
-    std::printf("frames: %ld\n", frames);
+    std::printf("frames: %ld\n", session.frames());
     std::printf("simulated time: %.2f s\n", engine::Time::unscaledTime());
-    engine::App::ResetAll();  // every object released before the program's statics go
+    session.Close();
+    if (!initialized && options.frames > 0) {
+        std::fprintf(stderr, "vexa play: start-up did not reach Initialized within %ld frames\n", options.frames);
+        return 1;
+    }
     return 0;
 }
 

@@ -13,6 +13,9 @@ constexpr const char* kUsage =
     "                 boot the game headless and run it\n"
     "  db stats       count the tables, fields, nested tables, computed fields and rows\n"
     "  db check       load the shipped content and list every problem\n"
+    "  debug list     boot the game and list the debug options with their values\n"
+    "  debug run NAME [--set OPTION=VALUE]...\n"
+    "                 boot the game, set the edits, run one debug option and save\n"
     "  --help         show this text\n";
 
 }  // namespace
@@ -30,6 +33,7 @@ int main(int argc, char** argv) {
     }
     if (command == "play") return vexa::app::RunPlay(rest);
     if (command == "db") return vexa::app::RunDb(rest);
+    if (command == "debug") return vexa::app::RunDebug(rest);
     std::fprintf(stderr, "vexa: unknown command '%s'\n\n%s", command.c_str(), kUsage);
     return 2;
 }

@@ -36,5 +36,33 @@ TEST(PlayCommand, RunsTheFramesOnTheGivenDataFolder) {
     EXPECT_NE(out.find("simulated time: 0.50 s\n"), std::string::npos) << out;
 }
 
+TEST(PlayCommand, BootsToTheMainMenuWritesTheSaveAndShowsTheSameBalancesNextTime) {
+    engine::testing::Harness h;
+    const auto folder = h.dataFolder() / "game";
+    auto play = [&] {
+        ::testing::internal::CaptureStdout();
+        const int code = RunPlay({"--frames", "120", "--data-dir", folder.string()});
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(code, 0) << out;
+        return out;
+    };
+    auto balances = [](const std::string& out) {
+        std::string lines;
+        for (std::size_t at = out.find("balance "); at != std::string::npos; at = out.find("balance ", at + 1))
+            lines += out.substr(at, out.find('\n', at) - at + 1);
+        return lines;
+    };
+
+    const std::string first = play();
+    for (const char* line : {"start-up: LoadRemote\n", "start-up: LoadLocal\n", "start-up: Initialized\n",
+                             "[StartupTiming] boot=", "game state: MainMenu\n", "balance Cash "})
+        EXPECT_NE(first.find(line), std::string::npos) << line << "\n" << first;
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder / "SaveData.json"));
+
+    const std::string second = play();
+    EXPECT_FALSE(balances(first).empty());
+    EXPECT_EQ(balances(second), balances(first));
+}
+
 }  // namespace
 }  // namespace vexa::app

@@ -24,6 +24,9 @@ struct LogState {
     std::FILE* file = nullptr;
     std::string filePath;  // the vexa.log the file handle belongs to
     Event<const std::string&, const std::string&, LogType> logMessageReceived;
+    StackTraceLogType stackTraces[5] = {StackTraceLogType::ScriptOnly, StackTraceLogType::ScriptOnly,
+                                        StackTraceLogType::ScriptOnly, StackTraceLogType::ScriptOnly,
+                                        StackTraceLogType::ScriptOnly};
 };
 
 void CloseFile(LogState& s) {
@@ -40,6 +43,7 @@ LogState& L() {
             std::lock_guard lock(s.mutex);
             CloseFile(s);
             s.logMessageReceived.Clear();
+            for (StackTraceLogType& mode : s.stackTraces) mode = StackTraceLogType::ScriptOnly;
         });
         return true;
     }();
@@ -114,6 +118,18 @@ void Debug::LogException(const std::exception& e, const Object* context) {
 
 Event<const std::string&, const std::string&, LogType>& Debug::logMessageReceived() {
     return L().logMessageReceived;
+}
+
+void Debug::SetStackTraceLogType(LogType type, StackTraceLogType mode) {
+    LogState& s = L();
+    std::lock_guard lock(s.mutex);
+    s.stackTraces[static_cast<int>(type)] = mode;
+}
+
+StackTraceLogType Debug::GetStackTraceLogType(LogType type) {
+    LogState& s = L();
+    std::lock_guard lock(s.mutex);
+    return s.stackTraces[static_cast<int>(type)];
 }
 
 void Debug::SetEchoToStderr(bool echo) {

@@ -12,6 +12,8 @@ namespace engine {
 class Object;
 
 enum class LogType { Error, Assert, Warning, Log, Exception };
+// How much stack trace a line of a type carries. Headless lines carry none whatever the mode.
+enum class StackTraceLogType { None, ScriptOnly, Full };
 
 class Debug {
 public:
@@ -22,6 +24,10 @@ public:
 
     // condition, stack trace, type: raised for every line, on the thread that logged it.
     static Event<const std::string&, const std::string&, LogType>& logMessageReceived();
+
+    // Per log type, ScriptOnly until set; a harness reset goes back to that.
+    static void SetStackTraceLogType(LogType type, StackTraceLogType mode);
+    static StackTraceLogType GetStackTraceLogType(LogType type);
 
     // Quiet mode keeps lines off stderr (tests and benchmarks); the event and the file still get them.
     static void SetEchoToStderr(bool echo);

@@ -1,0 +1,120 @@
+// vexa debug list | run NAME: boots the game headless, then lists the debug panel's options with
+// their values, or sets the given edits and runs one option, and writes the save so that its
+// effect lasts.
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/Commands.h"
+#include "app/GameSession.h"
+#include "platform/sdk/DebugPanel.h"
+
+namespace vexa::app {
+namespace {
+
+constexpr long kBootFrames = 600;
+
+constexpr const char* kDebugUsage =
+    "usage: vexa debug list [--data-dir DIR]\n"
+    "       vexa debug run NAME [--set OPTION=VALUE]... [--data-dir DIR]\n"
+    "  list            boot the game and list every debug option with its value\n"
+    "  run NAME        boot the game, apply the --set edits in order, run the option named NAME\n"
+    "                  (its shown name, or Category/Name) and save\n"
+    "  --set O=V       set the editable option O to V first (for example --set Level=3)\n"
+    "  --data-dir DIR  data folder (default $XDG_DATA_HOME/vexa)\n";
+
+struct DebugArgs {
+    std::string command, name, dataDir;
+    std::vector<std::pair<std::string, std::string>> edits;
+};
+
+bool Parse(const Args& args, DebugArgs& out, std::string& problem) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (arg == "--data-dir") {
+            if (!hasValue || args[i + 1].empty()) return problem = "--data-dir needs a folder", false;
+            out.dataDir = args[++i];
+        } else if (arg == "--set") {
+            const std::string edit = hasValue ? args[++i] : std::string();
+            const auto eq = edit.find('=');
+            if (eq == std::string::npos || eq == 0) return problem = "--set needs OPTION=VALUE", false;
+            out.edits.emplace_back(edit.substr(0, eq), edit.substr(eq + 1));
+        } else if (out.command.empty() && (arg == "list" || arg == "run")) {
+            out.command = arg;
+        } else if (out.command == "run" && out.name.empty() && arg.rfind("--", 0) != 0) {
+            out.name = arg;
+        } else {
+            return problem = "unexpected argument '" + arg + "'", false;
+        }
+    }
+    if (out.command.empty()) return problem = "say list or run", false;
+    if (out.command == "run" && out.name.empty()) return problem = "run needs the name of an option", false;
+    if (out.command == "list" && !out.edits.empty()) return problem = "--set goes with run", false;
+    return true;
+}
+
+void List() {
+    std::string category;
+    for (const sdk::DebugOption* option : sdk::DebugPanel::Options()) {
+        if (option->category != category) {
+            category = option->category;
+            std::printf("%s\n", category.c_str());
+        }
+        std::string line = "  " + option->name + " [" + std::string(sdk::DebugPanel::KindName(option->kind)) + "]";
+        if (option->get) line += " = " + option->get();
+        std::printf("%s\n", line.c_str());
+    }
+}
+
+}  // namespace
+
+int RunDebug(const Args& args) {
+    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+        std::fputs(kDebugUsage, stdout);
+        return 0;
+    }
+    DebugArgs parsed;
+    std::string problem;
+    if (!Parse(args, parsed, problem)) {
+        std::fprintf(stderr, "vexa debug: %s\n\n%s", problem.c_str(), kDebugUsage);
+        return 2;
+    }
+
+    GameSession session;
+    std::string error;
+    if (!session.Open({parsed.dataDir, 0, false}, &error)) {
+        std::fprintf(stderr, "vexa debug: %s\n", error.c_str());
+        return 2;
+    }
+    session.Boot();
+    if (!session.StepUntilInitialized(kBootFrames)) {
+        std::fprintf(stderr, "vexa debug: start-up did not reach Initialized within %ld frames\n", kBootFrames);
+        return 1;
+    }
+
+    if (parsed.command == "list") {
+        List();
+        return 0;
+    }
+
+    std::string message;
+    for (const auto& [option, value] : parsed.edits) {
+        if (!sdk::DebugPanel::Set(option, value, &message)) {
+            std::fprintf(stderr, "vexa debug: %s\n", message.c_str());
+            return 1;
+        }
+        std::printf("%s\n", message.c_str());
+    }
+    if (!sdk::DebugPanel::Run(parsed.name, &message)) {
+        std::fprintf(stderr, "vexa debug: %s\n", message.c_str());
+        return 1;
+    }
+    std::printf("%s\n", message.c_str());
+    session.Step(2);
+    std::printf("saved: %s\n", GameSession::Save() ? "yes" : "no");
+    return 0;
+}
+
+}  // namespace vexa::app

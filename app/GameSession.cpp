@@ -1,0 +1,120 @@
+#include "app/GameSession.h"
+
+#include <chrono>
+#include <thread>
+
+#include "content/scenes/GameContent.h"
+#include "data/core/DB_Currency.h"
+#include "data/core/DB_CurrencyBalance.h"
+#include "data/core/DB_PlayerProgress.h"
+#include "game/boot/BuildLogPolicy.h"
+#include "game/boot/DebugOptions.h"
+#include "game/boot/GameManager.h"
+#include "game/boot/PlayerDataSo.h"
+#include "platform/engine/App.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Time.h"
+
+namespace vexa::app {
+
+using Vexa::Game::Managers::GameManager;
+
+namespace {
+constexpr float kFrameSeconds = 1.f / 60;
+}
+
+bool GameSession::Open(const Options& options, std::string* error) {
+    if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
+    if (!engine::Application::EnsureDataFolder(error)) return false;
+    engine::Random::InitState(options.seed);
+    _realtime = options.realtime;
+    engine::Time::SetUseRealClock(options.realtime);
+    engine::Application::SetIsPlaying(true);
+    Vexa::Game::BuildLogPolicy::Apply();
+    content::InstallGameContent(content::DefaultContentDir());
+    Vexa::Game::DebugOptions::InstallRegistration();
+    engine::App::RunPendingStartupHooks();
+    _subscription = GameManager::InitStateChanged().Subscribe(
+        [this](GameManager::eInitState state) { _steps.emplace_back(GameManager::InitStateName(state)); });
+    _open = true;
+    return true;
+}
+
+void GameSession::Boot() { engine::SceneManager::LoadScene(content::SceneBoot, false); }
+
+void GameSession::Step(long frames) {
+    const auto frameLength = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(kFrameSeconds));
+    auto next = std::chrono::steady_clock::now();
+    for (long i = 0; i < frames && !engine::Application::QuitRequested(); ++i) {
+        engine::App::Step(kFrameSeconds);
+        ++_frames;
+        if (_realtime) {
+            next += frameLength;
+            std::this_thread::sleep_until(next);
+        }
+    }
+}
+
+bool GameSession::Initialized() const {
+    const GameManager* manager = GameManager::TryGetInstance();
+    return manager != nullptr && manager->InitState == GameManager::eInitState::Initialized;
+}
+
+bool GameSession::StepUntilInitialized(long maxFrames) {
+    for (long i = 0; i < maxFrames && !Initialized(); ++i) Step(1);
+    return Initialized();
+}
+
+bool GameSession::Save() {
+    return Vexa::Core::Data::PlayerDataSo::SaveToFile();
+}
+
+std::vector<std::string> GameSession::Balances() {
+    std::vector<std::string> lines;
+    DB_CurrencyBalance::ForEachEntity([&](DB_CurrencyBalance* balance) {
+        const DB_Currency* currency = balance->Currency();
+        lines.push_back((currency != nullptr ? currency->name() : balance->name()) + " " +
+                        std::to_string(balance->Amount()));
+    });
+    return lines;
+}
+
+int GameSession::CurrentLevelIndex() {
+    const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
+    return progress != nullptr ? progress->CurrentLevelIndex() : -1;
+}
+
+std::string GameSession::GameStateName() const {
+    const GameManager* manager = GameManager::TryGetInstance();
+    if (manager == nullptr) return "None";
+    switch (manager->GameState) {
+        case GameManager::eGameState::None: return "None";
+        case GameManager::eGameState::Initializing: return "Initializing";
+        case GameManager::eGameState::MainMenu: return "MainMenu";
+        case GameManager::eGameState::Game: return "Game";
+        case GameManager::eGameState::Finish: return "Finish";
+    }
+    return "None";
+}
+
+std::string GameSession::TimingLine() const {
+    const GameManager* manager = GameManager::TryGetInstance();
+    return manager != nullptr ? manager->StartupTimingLine() : std::string();
+}
+
+void GameSession::Close() {
+    if (!_open) return;
+    _open = false;
+    GameManager::InitStateChanged().Unsubscribe(_subscription);
+    engine::App::SendApplicationQuit();
+    engine::Application::NotifyQuitting();
+    engine::Application::SetIsPlaying(false);
+    engine::App::ResetAll();  // every object released before the program's statics go
+}
+
+GameSession::~GameSession() { Close(); }
+
+}  // namespace vexa::app

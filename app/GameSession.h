@@ -1,0 +1,51 @@
+// One headless run of the game on a data folder: boots the start-up chain from "SceneBoot",
+// steps frames, and reports what a player would see (steps reached, timing line, balances).
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/engine/Event.h"
+
+namespace vexa::app {
+
+class GameSession {
+public:
+    struct Options {
+        std::string dataDir;  // empty: the default data folder
+        int seed = 0;
+        bool realtime = false;
+    };
+
+    // Prepares the engine and the content; false (with the reason) when the data folder is unusable.
+    bool Open(const Options& options, std::string* error);
+    // Loads the boot scene; the chain then runs over the frames that follow.
+    void Boot();
+    void Step(long frames);
+    // Frames until the chain reports Initialized; false when maxFrames ran first.
+    bool StepUntilInitialized(long maxFrames);
+    bool Initialized() const;
+
+    // Writes the save file now; false when the save could not be written.
+    static bool Save();
+    // "<Currency> <amount>" per balance row, in table order.
+    static std::vector<std::string> Balances();
+    std::string GameStateName() const;
+    // The player's current level index (within the era), -1 without the progress row.
+    static int CurrentLevelIndex();
+    std::string TimingLine() const;
+    const std::vector<std::string>& StepsReached() const { return _steps; }
+    long frames() const { return _frames; }
+
+    // A clean quit: the behaviours' quit hook, the quit notice, then every object released.
+    void Close();
+    ~GameSession();
+
+private:
+    std::vector<std::string> _steps;
+    long _frames = 0;
+    bool _open = false;
+    bool _realtime = false;
+    engine::Subscription _subscription = 0;
+};
+
+}  // namespace vexa::app

@@ -1,0 +1,78 @@
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/Commands.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/testing/Harness.h"
+
+namespace vexa::app {
+namespace {
+
+struct Outcome {
+    int code;
+    std::string out;
+};
+
+template <typename F>
+Outcome Capture(F&& command) {
+    ::testing::internal::CaptureStdout();
+    const int code = command();
+    return {code, ::testing::internal::GetCapturedStdout()};
+}
+
+class DebugCommand : public ::testing::Test {
+protected:
+    DebugCommand() { engine::Debug::SetEchoToStderr(false); }
+    std::string Folder() const { return (h.dataFolder() / "game").string(); }
+    Outcome Play() { return Capture([&] { return RunPlay({"--frames", "120", "--data-dir", Folder()}); }); }
+    Outcome Debug(Args args) {
+        args.push_back("--data-dir");
+        args.push_back(Folder());
+        return Capture([&] { return RunDebug(args); });
+    }
+    engine::testing::Harness h;
+};
+
+TEST_F(DebugCommand, ARunOptionChangesTheSavedGameThatTheNextLaunchShows) {
+    const Outcome first = Play();
+    ASSERT_EQ(first.code, 0) << first.out;
+    EXPECT_NE(first.out.find("balance Diamond 50\n"), std::string::npos) << first.out;
+    EXPECT_NE(first.out.find("level index: 0\n"), std::string::npos) << first.out;
+
+    const Outcome add = Debug({"run", "Add Currency", "--set", "Currency=Diamond", "--set", "Amount=500"});
+    ASSERT_EQ(add.code, 0) << add.out;
+    EXPECT_NE(add.out.find("saved: yes\n"), std::string::npos) << add.out;
+
+    const Outcome level = Debug({"run", "GoToLevel", "--set", "Level=3"});
+    ASSERT_EQ(level.code, 0) << level.out;
+
+    const Outcome list = Debug({"list"});
+    ASSERT_EQ(list.code, 0) << list.out;
+    EXPECT_NE(list.out.find("Currency Settings\n"), std::string::npos) << list.out;
+    EXPECT_NE(list.out.find("  Current Balance [value] = "), std::string::npos) << list.out;
+
+    const Outcome again = Play();
+    ASSERT_EQ(again.code, 0) << again.out;
+    EXPECT_NE(again.out.find("balance Diamond 550\n"), std::string::npos) << again.out;
+    EXPECT_NE(again.out.find("level index: 2\n"), std::string::npos) << again.out;
+}
+
+TEST_F(DebugCommand, RefusesBadUsageAndUnknownOptions) {
+    for (const Args& args : {Args{}, Args{"run"}, Args{"walk"}, Args{"list", "--set", "Level=2"},
+                             Args{"run", "GoToLevel", "--set", "Level"}}) {
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(RunDebug(args), 2) << (args.empty() ? "" : args.front());
+        ::testing::internal::GetCapturedStderr();
+    }
+    for (const Args& args : {Args{"run", "No Such Option"}, Args{"run", "GoToLevel", "--set", "Level=three"}}) {
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(Debug(args).code, 1) << args[1];
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err.rfind("vexa debug: ", 0), 0u) << err;
+    }
+}
+
+}  // namespace
+}  // namespace vexa::app

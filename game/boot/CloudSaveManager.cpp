@@ -1,0 +1,482 @@
+#include "game/boot/CloudSaveManager.h"
+
+#include <chrono>
+#include <filesystem>
+
+#include <fmt/format.h>
+
+#include "core/EventManager.h"
+#include "core/LogSystem.h"
+#include "data/core/DB_CloudSaveSettings.h"
+#include "data/core/DB_EventBus.h"
+#include "data/core/DB_PlayerProgress.h"
+#include "game/boot/MigrationManager.h"
+#include "game/boot/PlayerDataSo.h"
+#include "game/boot/RemoteParameters.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/DateTime.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/SystemInfo.h"
+#include "platform/engine/Time.h"
+#include "platform/sdk/CloudSave.h"
+#include "platform/tabledb/SaveData.h"
+#include "platform/tasks/FrameAwaitables.h"
+
+namespace Vexa::Game::Managers {
+namespace {
+
+using Core::Data::PlayerDataSo;
+using Core::Utilities::LogSystem;
+using engine::PlayerPrefs;
+using sdk::CloudSave;
+namespace fs = std::filesystem;
+
+void Log(std::string_view text) { LogSystem::Log(CloudSaveManager::LOG_KEY, text); }
+void LogError(std::string_view text) { LogSystem::LogError(CloudSaveManager::LOG_KEY, text); }
+
+int LastSynced() { return PlayerPrefs::GetInt(CloudSaveManager::PREF_LAST_SYNCED, 0); }
+bool LocalDirty() { return PlayerPrefs::GetInt(CloudSaveManager::PREF_LOCAL_DIRTY, 0) == 1; }
+bool UserDisabled() { return PlayerPrefs::GetInt(CloudSaveManager::PREF_USER_DISABLED, 0) == 1; }
+void MarkClean() { PlayerPrefs::SetInt(CloudSaveManager::PREF_LOCAL_DIRTY, 0); }
+
+int CloudVersion() {
+    const std::int64_t v = CloudSave::GetInt(CloudSaveManager::KEY_VERSION, 0);
+    return v < 0 ? 0 : v > INT32_MAX ? INT32_MAX : static_cast<int>(v);
+}
+
+DB_CloudSaveSettings* Settings() { return DB_CloudSaveSettings::GetEntity(std::string_view("Default")); }
+DB_PlayerProgress* Progress() { return DB_PlayerProgress::GetEntity(std::string_view("Default")); }
+
+// The save file's last write time as Unix seconds (UTC); 0 when it cannot be read.
+std::int64_t LocalFileUnixTime() {
+    std::error_code ec;
+    const auto written = fs::last_write_time(PlayerDataSo::SavePath(), ec);
+    if (ec) return 0;
+    const auto sys = std::chrono::file_clock::to_sys(written);
+    return std::chrono::duration_cast<std::chrono::seconds>(sys.time_since_epoch()).count();
+}
+
+// The game's clock is simulated in headless runs; the file carries the game's time of the
+// save so that it compares with the cloud copy's time, which is taken from the same clock.
+void StampLocalFileTime() {
+    std::error_code ec;
+    const std::int64_t unix = engine::DateTime::UtcNow().ToUnixTimeSeconds();
+    const auto sys = std::chrono::sys_seconds(std::chrono::seconds(unix));
+    fs::last_write_time(PlayerDataSo::SavePath(), std::chrono::file_clock::from_sys(sys), ec);
+}
+
+tasks::Task<> DebouncedUpload(CloudSaveManager* manager, int milliseconds, tasks::CancellationToken token,
+                              std::function<void()> fire) {
+    co_await tasks::Delay(milliseconds, tasks::DelayType::UnscaledDeltaTime, tasks::ePlayerLoopTiming::Update, token);
+    (void)manager;
+    fire();
+}
+
+}  // namespace
+
+std::string_view CloudSaveManager::DecisionName(ESyncDecision decision) {
+    switch (decision) {
+        case ESyncDecision::FirstInstall: return "FirstInstall";
+        case ESyncDecision::UploadLocal: return "UploadLocal";
+        case ESyncDecision::AutoApplyCloud: return "AutoApplyCloud";
+        case ESyncDecision::Conflict: return "Conflict";
+        case ESyncDecision::NoOp: return "NoOp";
+    }
+    return "NoOp";
+}
+
+int CloudSaveManager::ProgressKey::CompareTo(const ProgressKey& o) const {
+    if (Prestige != o.Prestige) return Prestige < o.Prestige ? -1 : 1;
+    if (Timeline != o.Timeline) return Timeline < o.Timeline ? -1 : 1;
+    if (Era != o.Era) return Era < o.Era ? -1 : 1;
+    if (Level != o.Level) return Level < o.Level ? -1 : 1;
+    return 0;
+}
+
+engine::Event<>& CloudSaveManager::CloudDataApplied() {
+    static engine::Event<> event;
+    return event;
+}
+
+engine::Routine CloudSaveManager::DOInitialization() {
+    SubscribePromptTriggers();
+    if (UserDisabled()) {
+        Log("Cloud save disabled by player → local-only, init skipped (no sign-in).");
+        co_return;
+    }
+    InitializeCloudSubsystem();
+    co_yield nullptr;
+}
+
+void CloudSaveManager::InitializeCloudSubsystem() {
+    if (initialized) return;
+    initialized = true;
+    _saveSub = PlayerDataSo::SaveCompleted().Subscribe([this] { OnLocalSave(); });
+    _signedInSub = CloudSave::SignedInChanged().Subscribe([this](bool signedIn) {
+        Log(fmt::format("Cloud sign-in changed: {}", signedIn ? "True" : "False"));
+        if (signedIn) TryAutoEnableByLogin();
+    });
+    _signInFailedSub = CloudSave::SignInFailed().Subscribe([] {
+        Log(CloudSave::IsSignedIn() ? "Game Center sign-in failed but cloud storage still usable (iCloud)."
+                                    : "Cloud sign-in failed → local-only mode.");
+    });
+    _newValuesSub = CloudSave::NewCloudValues().Subscribe([this](const std::vector<std::string>& keys) {
+        TryAutoEnableByLogin();
+        std::string joined;
+        for (const std::string& k : keys) joined += (joined.empty() ? "" : ",") + k;
+        Log("New cloud values received: " + (keys.empty() ? std::string("(all)") : joined));
+        MarkCloudValuesLoaded();
+    });
+    _saveCompleteSub = CloudSave::CloudSaveComplete().Subscribe([](bool success) {
+        CloudSaveManager* self = CloudSaveManager::TryGetInstance();
+        if (!success) {
+            LogError("Cloud save failed; will retry on next dirty flush.");
+            return;
+        }
+        if (!self || self->pendingUploadVersion < 0) return;
+        PlayerPrefs::SetInt(PREF_LAST_SYNCED, self->pendingUploadVersion);
+        MarkClean();
+        Log(fmt::format("Cloud upload committed at version {}.", self->pendingUploadVersion));
+        self->pendingUploadVersion = -1;
+        PlayerPrefs::Save();
+    });
+    _initCompleteSub = CloudSave::InitializeComplete().Subscribe([this] {
+        if (CloudSave::IsSignedIn()) TryAutoEnableByLogin();
+    });
+    _loadCompleteSub = CloudSave::CloudLoadComplete().Subscribe([this](bool success) {
+        if (!success || !CloudSave::IsSignedIn()) return;
+        TryAutoEnableByLogin();
+        MarkCloudValuesLoaded();
+    });
+    CloudSave::Initialize(true, true, true);
+    Log("CloudSaveManager initialized; awaiting cloud readiness.");
+}
+
+engine::Routine CloudSaveManager::DOResolveCloudSync() {
+    if (!initialized) co_return;
+    float waited = 0.f;
+    while (!cloudValuesLoaded && waited < cloudReadyTimeoutSeconds) {
+        co_yield nullptr;
+        waited += engine::Time::unscaledDeltaTime();
+    }
+    launchResolved = true;
+    if (!cloudValuesLoaded) {
+        Log("Cloud values not loaded within timeout → continuing local-only.");
+        co_return;
+    }
+    TryAutoEnableByLogin();
+    const ESyncDecision decision = Evaluate();
+    Log("Launch sync decision: " + std::string(DecisionName(decision)));
+    ApplyDecision(decision, false);
+}
+
+void CloudSaveManager::MarkCloudValuesLoaded() {
+    cloudValuesLoaded = true;
+    if (initialized && launchResolved) ApplyDecision(Evaluate(), true);
+}
+
+void CloudSaveManager::TryAutoEnableByLogin() {
+    if (cloudEnabled || UserDisabled() || !CloudSave::IsSignedIn()) return;
+    cloudEnabled = true;
+    if (DB_CloudSaveSettings* settings = Settings(); settings && !settings->IsCloudSaveOn()) {
+        settings->SetIsCloudSaveOn(true);
+        PlayerDataSo::SaveToFile();
+    }
+    Log("Cloud auto-enabled (platform login detected).");
+}
+
+bool CloudSaveManager::IsSignedIn() const { return CloudSave::IsSignedIn(); }
+
+CloudSaveManager::ESyncDecision CloudSaveManager::Evaluate() const {
+    const bool local = PlayerDataSo::FileExists();
+    const int v = cloudValuesLoaded ? CloudVersion() : 0;
+    const bool cloud = cloudValuesLoaded && v > 0;
+    const int s = LastSynced();
+    if (!local && !cloud) return ESyncDecision::FirstInstall;
+    if (!cloud) return ESyncDecision::UploadLocal;
+    if (!local) return ESyncDecision::AutoApplyCloud;
+    if (v == s) return LocalDirty() ? ESyncDecision::UploadLocal : ESyncDecision::NoOp;
+    if (v > s) return LocalDirty() ? ESyncDecision::Conflict : ESyncDecision::AutoApplyCloud;
+    return ESyncDecision::UploadLocal;
+}
+
+void CloudSaveManager::ApplyDecision(ESyncDecision decision, bool runtime) {
+    switch (decision) {
+        case ESyncDecision::UploadLocal: UploadNow(); break;
+        case ESyncDecision::AutoApplyCloud: ApplyCloudBlob(runtime); break;
+        case ESyncDecision::Conflict: ResolveConflict(); break;
+        case ESyncDecision::FirstInstall:
+        case ESyncDecision::NoOp: break;
+    }
+}
+
+CloudSaveManager::ProgressKey CloudSaveManager::LocalProgressKey() {
+    const DB_PlayerProgress* p = Progress();
+    if (!p) return {};
+    return {p->PrestigeLevel(), p->CurrentTimelineIndex(), p->CurrentEraIndex(), p->CurrentLevelIndex()};
+}
+
+void CloudSaveManager::ResolveConflict() {
+    const std::string metaText = CloudSave::GetString(KEY_META, "0");
+    std::optional<CloudMeta> meta;
+    if (!metaText.empty() && metaText != "0") meta = CloudMeta::TryParse(metaText);
+    if (meta && meta->hasProgress) {
+        const ProgressKey cloudKey{meta->prestige, meta->timelineIndex, meta->eraIndex, meta->levelIndex};
+        const int order = cloudKey.CompareTo(LocalProgressKey());
+        if (order > 0) {
+            Log("Auto-resolve: cloud ahead → apply cloud.");
+            ApplyCloudBlob(true);
+            return;
+        }
+        if (order < 0) {
+            Log("Auto-resolve: local ahead → keep local.");
+            UploadNow();
+            return;
+        }
+    }
+    if (LastSynced() == 0) {
+        Log("Auto-resolve: progress tie + local never synced (lastSynced=0) → apply cloud (local treated as fresh reinstall).");
+        ApplyCloudBlob(true);
+        return;
+    }
+    const std::int64_t cloudTime = meta ? meta->unixTime : 0;
+    if (cloudTime > LocalFileUnixTime()) {
+        Log("Auto-resolve: progress tie → cloud newer → apply cloud.");
+        ApplyCloudBlob(true);
+    } else {
+        Log("Auto-resolve: progress tie → local newer/equal → keep local.");
+        UploadNow();
+    }
+}
+
+CloudMeta CloudSaveManager::BuildMeta() {
+    CloudMeta meta;
+    meta.unixTime = engine::DateTime::UtcNow().ToUnixTimeSeconds();
+    meta.deviceName = engine::SystemInfo::deviceName();
+    if (const DB_PlayerProgress* p = Progress()) {
+        meta.hasProgress = true;
+        meta.timelineIndex = p->CurrentTimelineIndex();
+        meta.eraIndex = p->CurrentEraIndex();
+        meta.levelIndex = p->CurrentLevelIndex();
+        meta.prestige = p->PrestigeLevel();
+        meta.progressSummary = fmt::format("Çağ {} · Bölüm {} · Prestij {}", meta.eraIndex, meta.levelIndex, meta.prestige);
+    } else {
+        meta.progressSummary = "İlerleme";
+    }
+    return meta;
+}
+
+void CloudSaveManager::UploadNow() {
+    if (!cloudEnabled) return;
+    if (!cloudValuesLoaded) {
+        Log("UploadNow skipped: cloud values not loaded yet (staying dirty, will flush after cloud loads).");
+        return;
+    }
+    if (!CloudSave::IsSignedIn()) {
+        Log("UploadNow skipped: cloud not usable yet (staying dirty, will retry).");
+        return;
+    }
+    const std::string bytes = PlayerDataSo::GetSaveBytes();
+    const std::string text = CloudSaveCodec::EncodeBase64(bytes);
+    const int s = LastSynced();
+    const int v = CloudVersion();
+    if (s == v && text == CloudSave::GetString(KEY_BLOB, "0")) {
+        MarkClean();
+        Log("UploadNow skipped: local already matches synced cloud copy.");
+        return;
+    }
+    const int version = std::max(v, s) + 1;
+    CloudSave::SetString(KEY_BLOB, text);
+    CloudSave::SetInt(KEY_VERSION, version);
+    CloudSave::SetString(KEY_META, BuildMeta().ToJson());
+    pendingUploadVersion = version;
+    CloudSave::Save();
+    Log(fmt::format("Cloud upload requested at version {} ({} bytes).", version, bytes.size()));
+}
+
+bool CloudSaveManager::ApplyCloudBlob(bool runtime) {
+    const std::string text = CloudSave::GetString(KEY_BLOB, "0");
+    if (text.empty()) {
+        LogError("ApplyCloudBlob called but SaveBlob is empty.");
+        return false;
+    }
+    std::string why;
+    const std::optional<std::string> bytes = CloudSaveCodec::DecodeBase64(text, &why);
+    if (!bytes) {
+        LogError("Cloud blob is not valid base64: " + why);
+        return false;
+    }
+    try {
+        PlayerDataSo::LoadFromBytes(*bytes);
+    } catch (const std::exception& e) {
+        LogError(std::string("Cloud blob is not valid save data; the local save is kept: ") + e.what());
+        return false;
+    }
+    applyingCloud = true;
+    try {
+        MigrationManager::RunMigrationsNoSave();
+    } catch (const std::exception& e) {
+        LogError(std::string("Error in RunMigrationsNoSave: ") + e.what());
+    }
+    PlayerDataSo::SaveToFile();
+    applyingCloud = false;
+    Core::Data::Remote::RemoteParameters::MarkPlayerSaveExists();
+
+    const int version = CloudVersion();
+    PlayerPrefs::SetInt(PREF_LAST_SYNCED, version);
+    MarkClean();
+    CancelDebounce();
+    PlayerPrefs::Save();
+    Log(fmt::format("Applied cloud blob at version {} ({} bytes).", version, bytes->size()));
+    if (runtime) CloudDataApplied().Invoke();
+    return true;
+}
+
+void CloudSaveManager::OnLocalSave() {
+    if (applyingCloud) return;
+    StampLocalFileTime();
+    if (!cloudEnabled) return;
+    PlayerPrefs::SetInt(PREF_LOCAL_DIRTY, 1);
+    PlayerPrefs::SetInt(PREF_LOCAL_VERSION, PlayerPrefs::GetInt(PREF_LOCAL_VERSION, 0) + 1);
+    ScheduleUpload();
+}
+
+void CloudSaveManager::ScheduleUpload() {
+    CancelDebounce();
+    debounceCts = std::make_unique<tasks::CancellationTokenSource>();
+    const int ms = static_cast<int>(uploadDebounceSeconds * 1000.f);
+    DebouncedUpload(this, ms, debounceCts->Token(), [this] {
+        if (debounceCts) {
+            debounceCts->Dispose();
+            debounceCts.reset();
+        }
+        UploadNow();
+    }).Forget();
+}
+
+void CloudSaveManager::CancelDebounce() {
+    if (!debounceCts) return;
+    debounceCts->Cancel();
+    debounceCts->Dispose();
+    debounceCts.reset();
+}
+
+void CloudSaveManager::FlushDirty() {
+    if (!initialized || !LocalDirty()) return;
+    CancelDebounce();
+    UploadNow();
+    PlayerPrefs::Save();
+}
+
+void CloudSaveManager::OnApplicationPause(bool paused) {
+    if (paused) FlushDirty();
+}
+
+void CloudSaveManager::OnApplicationQuit() { FlushDirty(); }
+
+void CloudSaveManager::SetCloudSaveEnabled(bool on) {
+    cloudEnabled = on;
+    PlayerPrefs::SetInt(PREF_USER_DISABLED, on ? 0 : 1);
+    if (!on) {
+        CancelDebounce();
+        Log("Cloud save turned off → uploads paused.");
+        return;
+    }
+    if (!initialized) {
+        InitializeCloudSubsystem();
+        StartCoroutine(DOResolveCloudSync());
+    } else if (LocalDirty()) {
+        UploadNow();
+    }
+}
+
+CloudSaveManager::ESyncDecision CloudSaveManager::RunSyncCheck() {
+    const ESyncDecision decision = Evaluate();
+    Log("Manual sync check decision: " + std::string(DecisionName(decision)));
+    ApplyDecision(decision, true);
+    return decision;
+}
+
+void CloudSaveManager::ClearLocalSyncState() {
+    for (std::string_view key : {PREF_LAST_SYNCED, PREF_LOCAL_DIRTY, PREF_LOCAL_VERSION, PREF_USER_DISABLED})
+        PlayerPrefs::DeleteKey(key);
+    PlayerPrefs::Save();
+    Log("Local sync state cleared.");
+}
+
+void CloudSaveManager::WipeCloudSaveForTesting(bool alsoDeleteLocalFile) {
+    PlayerDataSo::SetSavingSuspended(true);
+    CancelDebounce();
+    CloudSave::SetString(KEY_BLOB, "");
+    CloudSave::SetString(KEY_META, "");
+    CloudSave::SetInt(KEY_VERSION, 0);
+    const bool pushed = CloudSave::IsSignedIn();
+    if (pushed) CloudSave::Save();
+    ClearLocalSyncState();
+    pendingUploadVersion = -1;
+    cloudValuesLoaded = false;
+    launchResolved = false;
+    if (alsoDeleteLocalFile) PlayerDataSo::DeleteSave();
+    PlayerPrefs::Save();
+    std::string text = fmt::format("Cloud save wiped for testing (pushedToCloud={}, deletedLocalFile={}). ",
+                                   pushed ? "True" : "False", alsoDeleteLocalFile ? "True" : "False");
+    if (!pushed)
+        text += "Not signed in: only the local copy of the cloud variables was cleared; a signed-in relaunch will push the empty state.";
+    Log(text);
+    engine::Application::Quit();
+}
+
+void CloudSaveManager::SubscribePromptTriggers() {
+    if (promptTriggersSubscribed) return;
+    DB_EventBus* key = DB_EventBus::E_OnLevelLoad();
+    if (key == nullptr || !Core::Managers::EventManager::HasInstance()) return;
+    if (!_levelLoadListener) _levelLoadListener = [this](const Core::EventPayload* p) { HandleOnLevelLoad(p); };
+    Core::Managers::EventManager::StartListening(key, _levelLoadListener);
+    promptTriggersSubscribed = true;
+}
+
+void CloudSaveManager::HandleOnLevelLoad(const Core::EventPayload*) {
+    DB_CloudSaveSettings* settings = Settings();
+    const DB_PlayerProgress* progress = Progress();
+    if (!settings || !progress || settings->IsCloudSaveOn() || !settings->IsEnabled()) return;
+    const int level = progress->ActualLevelIndex();
+    if (level + 1 < settings->PromptFirstLevel()) return;
+    const int every = settings->PromptEveryNLevels() < 2 ? 1 : settings->PromptEveryNLevels();
+    if (settings->LastPromptActualLevel() >= 0 && level - settings->LastPromptActualLevel() < every) return;
+    if (!TryShowPrompt()) return;
+    settings->SetLastPromptActualLevel(level);
+    PlayerDataSo::SaveToFile();
+}
+
+bool CloudSaveManager::TryShowPrompt() {
+    // The cloud-save prompt popup comes with the flow screens; without it nothing is shown.
+    return false;
+}
+
+void CloudSaveManager::UnsubscribeAll() {
+    if (promptTriggersSubscribed && Core::Managers::EventManager::HasInstance())
+        Core::Managers::EventManager::StopListening(DB_EventBus::E_OnLevelLoad(), _levelLoadListener);
+    promptTriggersSubscribed = false;
+    if (_saveSub) PlayerDataSo::SaveCompleted().Unsubscribe(_saveSub);
+    CloudSave::SignedInChanged().Unsubscribe(_signedInSub);
+    CloudSave::SignInFailed().Unsubscribe(_signInFailedSub);
+    CloudSave::NewCloudValues().Unsubscribe(_newValuesSub);
+    CloudSave::CloudSaveComplete().Unsubscribe(_saveCompleteSub);
+    CloudSave::InitializeComplete().Unsubscribe(_initCompleteSub);
+    CloudSave::CloudLoadComplete().Unsubscribe(_loadCompleteSub);
+    _saveSub = _signedInSub = _signInFailedSub = _newValuesSub = _saveCompleteSub = _initCompleteSub = _loadCompleteSub = 0;
+}
+
+void CloudSaveManager::OnDestroy() {
+    UnsubscribeAll();
+    CancelDebounce();
+}
+
+std::unique_ptr<engine::Component> CloudSaveManager::Clone() const {
+    auto copy = std::make_unique<CloudSaveManager>();
+    copy->uploadDebounceSeconds = uploadDebounceSeconds;
+    copy->cloudReadyTimeoutSeconds = cloudReadyTimeoutSeconds;
+    return copy;
+}
+
+}  // namespace Vexa::Game::Managers

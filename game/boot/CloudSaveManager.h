@@ -1,0 +1,115 @@
+// Keeps a copy of the player state in the cloud key-value save: mirrors the save bytes into
+// "SaveBlob", "SaveVersion" and "SaveMeta", decides at launch and whenever new cloud values
+// arrive whether to upload, apply the cloud copy or do nothing, and uploads a few seconds after
+// the last local save and when the game goes to the background or quits.
+#pragma once
+#include <memory>
+#include <string_view>
+
+#include "core/EventListener.h"
+#include "core/SingletonManager.h"
+#include "game/boot/CloudSaveCodec.h"
+#include "platform/engine/Event.h"
+#include "platform/tasks/CancellationToken.h"
+
+namespace Vexa::Game::Managers {
+
+class CloudSaveManager final : public Core::Managers::SingletonManager<CloudSaveManager> {
+public:
+    static constexpr std::string_view LOG_KEY = "CloudSaveManager";
+    static constexpr std::string_view KEY_BLOB = "SaveBlob";
+    static constexpr std::string_view KEY_VERSION = "SaveVersion";
+    static constexpr std::string_view KEY_META = "SaveMeta";
+    static constexpr std::string_view PREF_LAST_SYNCED = "cloudsave.lastSyncedCloudVersion";
+    static constexpr std::string_view PREF_LOCAL_DIRTY = "cloudsave.localDirty";
+    static constexpr std::string_view PREF_LOCAL_VERSION = "cloudsave.localVersion";
+    static constexpr std::string_view PREF_USER_DISABLED = "cloudsave.userDisabled";
+
+    enum class ESyncDecision { FirstInstall = 0, UploadLocal = 1, AutoApplyCloud = 2, Conflict = 3, NoOp = 4 };
+    static std::string_view DecisionName(ESyncDecision decision);
+
+    // Progress compared by prestige, then timeline, era and level.
+    struct ProgressKey {
+        int Prestige = 0;
+        int Timeline = 0;
+        int Era = 0;
+        int Level = 0;
+        int CompareTo(const ProgressKey& other) const;
+    };
+
+    // Scene values.
+    float uploadDebounceSeconds = 3.f;
+    float cloudReadyTimeoutSeconds = 5.f;
+
+    // Raised after a cloud copy was applied while the game runs.
+    static engine::Event<>& CloudDataApplied();
+
+    // Start-up: the prompt triggers, then the cloud subsystem unless the player turned it off.
+    engine::Routine DOInitialization() override;
+    // Launch decision: waits a bounded time for the cloud values, then decides and applies.
+    engine::Routine DOResolveCloudSync();
+
+    void SetCloudSaveEnabled(bool on);
+    bool IsSignedIn() const;
+    bool IsCloudUsable() const { return IsSignedIn(); }
+
+    ESyncDecision Evaluate() const;
+    void ApplyDecision(ESyncDecision decision, bool runtime);
+    void UploadNow();
+    // False, logged and with nothing changed, when the cloud copy is empty or not valid save data.
+    bool ApplyCloudBlob(bool runtime);
+
+    // Debug options.
+    ESyncDecision RunSyncCheck();
+    void ForceDownload() { ApplyCloudBlob(true); }
+    void ClearLocalSyncState();
+    void WipeCloudSaveForTesting(bool alsoDeleteLocalFile);
+
+    // State, for the debug panel and tests.
+    bool IsInitialized() const { return initialized; }
+    bool CloudEnabled() const { return cloudEnabled; }
+    bool CloudValuesLoaded() const { return cloudValuesLoaded; }
+    bool LaunchResolved() const { return launchResolved; }
+    bool UploadPending() const { return debounceCts != nullptr; }
+
+    // The current player state as the cloud meta describes it.
+    static CloudMeta BuildMeta();
+    static ProgressKey LocalProgressKey();
+
+    std::unique_ptr<engine::Component> Clone() const override;
+
+protected:
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+    void OnDestroy() override;
+
+private:
+    void InitializeCloudSubsystem();
+    void TryAutoEnableByLogin();
+    void MarkCloudValuesLoaded();
+    void ResolveConflict();
+    void OnLocalSave();
+    void ScheduleUpload();
+    void CancelDebounce();
+    void FlushDirty();
+    void HandleOnLevelLoad(const Core::EventPayload* payload);
+    bool TryShowPrompt();
+    void SubscribePromptTriggers();
+    void UnsubscribeAll();
+
+    bool initialized = false;
+    bool cloudEnabled = false;
+    bool promptTriggersSubscribed = false;
+    bool cloudValuesLoaded = false;
+    bool launchResolved = false;
+    int pendingUploadVersion = -1;
+    bool applyingCloud = false;
+    std::unique_ptr<tasks::CancellationTokenSource> debounceCts;
+
+    Core::EventListener _levelLoadListener;
+    engine::Subscription _saveSub = 0;
+    engine::Subscription _signedInSub = 0, _signInFailedSub = 0, _newValuesSub = 0, _saveCompleteSub = 0,
+                         _initCompleteSub = 0, _loadCompleteSub = 0;
+};
+
+}  // namespace Vexa::Game::Managers

@@ -1,0 +1,298 @@
+#include "game/boot/GameManager.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+
+#include "core/EventManager.h"
+#include "core/LogSystem.h"
+#include "data/core/CoreCalculators.h"
+#include "data/core/DB_CurrencyRegeneration.h"
+#include "data/core/DB_EventBus.h"
+#include "data/core/DB_PlayerProgress.h"
+#include "data/core/DB_PlayerSettings.h"
+#include "data/shop/ShopCalculators.h"
+#include "game/boot/MigrationManager.h"
+#include "game/boot/NotificationManager.h"
+#include "game/boot/PlayerDataSo.h"
+#include "game/boot/SettingsManager.h"
+#include "game/boot/UIScreenSplash.h"
+#include "game/boot/WalletManager.h"
+#include "platform/engine/DateTime.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Time.h"
+#include "platform/render/ShaderVariantCollection.h"
+#include "services/attribution/AdjustManager.h"
+
+namespace Vexa::Game::Managers {
+
+using Core::Data::PlayerDataSo;
+using Core::Managers::EventManager;
+using Core::Utilities::LogSystem;
+using UI::UIScreenSplash;
+
+namespace {
+
+float Now() { return engine::Time::realtimeSinceStartup(); }
+
+std::string Seconds(float value) { return fmt::format("{:.1f}s", value); }
+
+bool SaveAssetLoaded(std::string_view folder) {
+    for (engine::Object* asset : engine::Resources::LoadAll<engine::Object>(folder))
+        if (dynamic_cast<PlayerDataSo*>(asset) != nullptr) return true;
+    return false;
+}
+
+}  // namespace
+
+std::string_view GameManager::InitStateName(eInitState state) {
+    switch (state) {
+        case eInitState::None: return "None";
+        case eInitState::LoadLocal: return "LoadLocal";
+        case eInitState::LoadRemote: return "LoadRemote";
+        case eInitState::AnalyticManager: return "AnalyticManager";
+        case eInitState::AdManager: return "AdManager";
+        case eInitState::AdjustManager: return "AdjustManager";
+        case eInitState::WalletManager: return "WalletManager";
+        case eInitState::SettingsManager: return "SettingsManager";
+        case eInitState::InAppPurchaseManager: return "InAppPurchaseManager";
+        case eInitState::ShopManager: return "ShopManager";
+        case eInitState::NotificationManager: return "NotificationManager";
+        case eInitState::LevelManager: return "LevelManager";
+        case eInitState::Initialized: return "Initialized";
+    }
+    return "?";
+}
+
+void GameManager::RegisterCalculators() {
+    Core::Data::RegisterCoreCalculators();
+    Data::Shop::RegisterShopCalculators();
+}
+
+void GameManager::Awake() {
+    SingletonManager::Awake();
+    GameState = eGameState::None;
+    InitState = eInitState::None;
+    StartCoroutine(DOInitialization());
+}
+
+engine::Event<GameManager::eInitState>& GameManager::InitStateChanged() {
+    static engine::Event<eInitState> changed;
+    return changed;
+}
+
+void GameManager::SetInitState(eInitState state) {
+    InitState = state;
+    InitStateChanged().Invoke(state);
+}
+
+void GameManager::ReportProgress(float _progress) {
+    DB_EventBus* key = DB_EventBus::E_OnInitProgress();
+    if (key == nullptr || !EventManager::HasInstance()) return;
+    const Core::EventPayload payload{{"Progress", std::clamp(_progress, 0.f, 1.f)}};
+    EventManager::TriggerEvent(key, payload);
+}
+
+// The chain. Each step is awaited before the next; the order of InitState values it passes is
+// LoadRemote, LoadLocal, SettingsManager, WalletManager, then Initialized, with the steps of the
+// managers present in this build.
+engine::Routine GameManager::DOInitialization() {
+    const float tBoot = Now();
+    RegisterCalculators();
+    engine::Resources::LoadAll<engine::Object>(DatabaseFolder);
+    const float tLoadAll = Now();
+
+    // The save asset comes with the Database folder; it normally exists at once.
+    const float assetWaitStart = Now();
+    while (!SaveAssetLoaded(DatabaseFolder)) {
+        if (Now() - assetWaitStart >= DataAssetWaitSeconds) {
+            LogSystem::LogError(this, fmt::format("Save data asset not found under \"{}\" after {}; starting without "
+                                                  "a save. Check the content registration of the data assets.",
+                                                  DatabaseFolder, Seconds(DataAssetWaitSeconds)));
+            break;
+        }
+        co_yield nullptr;
+    }
+    LogSystem::Log(this, "SO Loaded");
+
+    const float splashWaitStart = Now();
+    while (!engine::IsLive(UIScreenSplash::Instance())) {
+        if (Now() - splashWaitStart >= SplashWaitSeconds) {
+            LogSystem::LogError(this, fmt::format("UIScreenSplash not found after {}; starting without a splash screen.",
+                                                  Seconds(SplashWaitSeconds)));
+            break;
+        }
+        co_yield nullptr;
+    }
+    if (UIScreenSplash* splash = UIScreenSplash::Instance()) splash->Show(true);
+    GameState = eGameState::Initializing;
+    LogSystem::Log(this, "Initialization Started");
+    ReportProgress(0.f);
+    const float tInitStart = Now();
+
+    co_yield DOPrewarmShaders();
+    const float tPrewarm = Now();
+
+    co_yield DOLoadRemote();
+    const float tRemote = Now();
+
+    if (SettingsManager* settings = SettingsManager::Instance()) settings->SetupDebugger();
+
+    co_yield DOLoadScenes();
+    const float tScenes = Now();
+
+    co_yield DOLoadLocal();
+    const float tLocal = Now();
+
+    co_yield DOLoadLevels();
+    const float t = Now();
+
+    LogSystem::Log(this, "Initialization Completed");
+    _timingLine = fmt::format(
+        "[StartupTiming] boot={:.1f}s loadAll={:.1f}s soWait={:.1f}s prewarm={:.1f}s remote={:.1f}s scenes={:.1f}s "
+        "local={:.1f}s levels={:.1f}s total={:.1f}s",
+        tBoot, tLoadAll - tBoot, tInitStart - tLoadAll, tPrewarm - tInitStart, tRemote - tPrewarm, tScenes - tRemote,
+        tLocal - tScenes, t - tLocal, t);
+    LogSystem::Log(this, _timingLine);
+    co_yield nullptr;
+
+    SetInitState(eInitState::Initialized);
+    if (DB_EventBus* key = DB_EventBus::E_OnGameManagerInitialize(); key != nullptr && EventManager::HasInstance())
+        EventManager::TriggerEvent(key, nullptr);
+    if (UIScreenSplash* splash = UIScreenSplash::Instance()) splash->Hide(true);
+    ShowMainMenu();
+}
+
+engine::Routine GameManager::DOPrewarmShaders() {
+    ReportProgress(0.f);
+    if (auto* shaders = engine::Resources::Load<engine::ShaderVariantCollection>(ShaderCollectionPath))
+        shaders->WarmUp();
+    ReportProgress(0.15f);
+    co_return;
+}
+
+engine::Routine GameManager::DOLoadRemote() {
+    // Analytics, the product-analytics readiness wait, ad mediation and attribution join here,
+    // each as one awaited sub-step timed into the line below.
+    const float analytics = 0.f, readinessWait = 0.f, ad = 0.f;
+    float adjust = 0.f;
+
+    SetInitState(eInitState::LoadRemote);
+    if (AdjustManager* attribution = AdjustManager::Instance()) {
+        SetInitState(eInitState::AdjustManager);
+        const float adjustStart = Now();
+        co_yield attribution->DOInitialization();
+        adjust = Now() - adjustStart;
+    }
+    const float remoteStart = Now();
+    co_yield DOLoadRemoteConfig();
+    const float remoteConfig = Now() - remoteStart;
+
+    engine::Debug::Log(fmt::format("[StartupTiming.Remote] analytics={} productAnalyticsWait={} ad={} adjust={} "
+                                   "remoteConfig={}",
+                                   Seconds(analytics), Seconds(readinessWait), Seconds(ad), Seconds(adjust),
+                                   Seconds(remoteConfig)));
+    ReportProgress(0.4f);
+}
+
+// No remote-configuration service is in this build yet, so the shipped values stay whatever
+// the game setting says; the fetch takes this body's place when it exists.
+engine::Routine GameManager::DOLoadRemoteConfig() {
+    LogSystem::Log(this, "Remote Data Disabled");
+    co_return;
+}
+
+engine::Routine GameManager::DOLoadScenes() {
+    co_yield DOLoadSceneAsync(SceneUI, 0.f, 0.4f, 0.175f);
+    const float ui = _lastSceneLoadSeconds;
+    co_yield DOLoadSceneAsync(SceneLevel, 0.f, 0.575f, 0.175f);
+    const float level = _lastSceneLoadSeconds;
+    LogSystem::Log(this, fmt::format("[StartupTiming.Scenes] ui={:.1f}s level={:.1f}s", ui, level));
+}
+
+engine::Routine GameManager::DOLoadSceneAsync(std::string_view _sceneName, float _delay, float _baseProgress,
+                                              float _stepWeight) {
+    const std::string sceneName(_sceneName);
+    const float start = Now();
+    engine::AsyncOperation load = engine::SceneManager::LoadSceneAsync(sceneName, true);
+    if (load) {
+        while (!load.isDone()) {
+            if (Now() - start >= SceneLoadWaitSeconds) {
+                LogSystem::LogError(this, fmt::format("Scene \"{}\" still loading after {}; going on without it.",
+                                                      sceneName, Seconds(SceneLoadWaitSeconds)));
+                break;
+            }
+            const float p = std::clamp(load.progress() / 0.9f, 0.f, 1.f);
+            ReportProgress(_baseProgress + _stepWeight * p);
+            co_yield nullptr;
+        }
+    }
+    ReportProgress(_baseProgress + _stepWeight);
+    if (_delay != 0.f) co_yield engine::WaitForSeconds(_delay);
+    if (engine::Scene* scene = engine::SceneManager::GetSceneByName(sceneName))
+        engine::SceneManager::SetActiveScene(*scene);
+    _lastSceneLoadSeconds = Now() - start;
+}
+
+engine::Routine GameManager::DOLoadLocal() {
+    SetInitState(eInitState::LoadLocal);
+    if (PlayerDataSo* save = PlayerDataSo::Instance()) co_yield save->DOInitialization();
+    MigrationManager::RunMigrations();
+
+    SetInitState(eInitState::SettingsManager);
+    if (SettingsManager* settings = SettingsManager::Instance()) co_yield settings->DOInitialization();
+
+    SetInitState(eInitState::WalletManager);
+    if (WalletManager* wallet = WalletManager::Instance()) co_yield wallet->DOInitialization();
+
+    SetupFirstLaunch();
+    ReportProgress(1.f);
+    co_return;
+}
+
+// On the very first launch every regeneration clock starts at one and the same instant.
+void GameManager::SetupFirstLaunch() {
+    DB_PlayerSettings* settings = DB_PlayerSettings::E_Default();
+    if (settings == nullptr || !settings->IsGameFirstLaunch()) return;
+    const engine::DateTime now = engine::DateTime::Now();
+    DB_CurrencyRegeneration::ForEachEntity([&](DB_CurrencyRegeneration* row) { row->SetLastUpdateTime(now); });
+    settings->SetIsGameFirstLaunch(false);
+    PlayerDataSo::SaveToFile();
+}
+
+engine::Routine GameManager::DOLoadLevels() {
+    // The level manager's start-up, which builds the first level, joins here.
+    ReportProgress(1.f);
+    co_return;
+}
+
+void GameManager::OnApplicationPause(bool paused) {
+    NotificationManager* notifications = NotificationManager::Instance();
+    if (paused) {
+        if (notifications == nullptr) return;
+        notifications->ScheduleAllNotifications();
+        _notificationsScheduledOnPause = true;
+        return;
+    }
+    _notificationsScheduledOnPause = false;
+    if (notifications != nullptr) notifications->CancelAllNotifications();
+}
+
+void GameManager::OnApplicationQuit() {
+    if (_notificationsScheduledOnPause) return;
+    if (NotificationManager* notifications = NotificationManager::Instance()) notifications->ScheduleAllNotifications();
+}
+
+void GameManager::ShowMainMenu() {
+    if (DB_PlayerProgress* progress = DB_PlayerProgress::E_Default())
+        progress->SetLastSessionStartTime(engine::DateTime::Now());
+    // The main screen comes with the flow screens; until then the menu state follows at once.
+    GameState = eGameState::MainMenu;
+    const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
+    const Core::EventPayload payload{{"LevelIndex", progress != nullptr ? progress->CurrentLevelIndex() : 0}};
+    if (DB_EventBus* key = DB_EventBus::E_OnLevelLoad(); key != nullptr && EventManager::HasInstance())
+        EventManager::TriggerEvent(key, payload);
+}
+
+}  // namespace Vexa::Game::Managers

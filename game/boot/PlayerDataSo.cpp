@@ -1,0 +1,238 @@
+#include "game/boot/PlayerDataSo.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <fmt/format.h>
+
+#include "core/LogSystem.h"
+#include "data/core/DB_CurrencyRegeneration.h"
+#include "data/core/DB_GameSettings.h"
+#include "data/core/DB_PlayerProgress.h"
+#include "platform/engine/App.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/DateTime.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/tabledb/Database.h"
+#include "platform/tabledb/SaveData.h"
+
+namespace Vexa::Core::Data {
+
+namespace fs = std::filesystem;
+using Utilities::LogSystem;
+
+namespace {
+
+constexpr std::string_view LoadTag = "PlayerData";
+constexpr std::string_view SaveTag = "PlayerDataSo";
+
+struct SaveState {
+    engine::Event<> saveCompleted;
+    bool savingSuspended = false;
+    // Set when an unreadable save could not be moved aside: writing would destroy it.
+    bool saveBlocked = false;
+};
+
+SaveState& State() {
+    static SaveState state;
+    static const bool hooked = [] {
+        engine::App::AddResetHook(&PlayerDataSo::ResetStatics);
+        return true;
+    }();
+    (void)hooked;
+    return state;
+}
+
+tabledb::Database& RequireDatabase() {
+    tabledb::Database* db = tabledb::Database::Current();
+    if (db == nullptr) throw tabledb::SaveDataError("no table database is loaded");
+    return *db;
+}
+
+// Reads the whole file; false when it cannot be read.
+bool ReadAll(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return false;
+    out = std::move(text).str();
+    return true;
+}
+
+// Writes bytes to a temporary file beside path, flushes it to the disk and renames it over
+// path, so a crash at any moment leaves either the old file or the new one.
+bool WriteAtomically(const std::string& path, std::string_view bytes, std::string& error) {
+    const fs::path target(path);
+    const fs::path folder = target.parent_path();
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    const fs::path temp = folder / fmt::format("{}.tmp-{}", target.filename().string(), getpid());
+    bool written = false;
+    if (std::FILE* out = std::fopen(temp.c_str(), "wb")) {
+        written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+        written = std::fflush(out) == 0 && written;
+        written = fsync(fileno(out)) == 0 && written;
+        written = std::fclose(out) == 0 && written;
+        if (!written) error = "the temporary file could not be written completely";
+    } else {
+        error = "the temporary file could not be created";
+    }
+    if (written) {
+        fs::rename(temp, target, ec);
+        if (ec) {
+            written = false;
+            error = "the temporary file could not replace the save: " + ec.message();
+        }
+    }
+    if (!written) {
+        fs::remove(temp, ec);
+        return false;
+    }
+    // Make the rename itself durable.
+    const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        fsync(dir);
+        close(dir);
+    }
+    return true;
+}
+
+}  // namespace
+
+engine::Routine PlayerDataSo::DOInitialization() {
+    LogSystem::Log(LoadTag, "Loading Player Data...");
+    LoadFile();
+    co_yield nullptr;
+}
+
+std::string PlayerDataSo::SavePath() { return engine::Application::persistentDataPath() + "/" + std::string(SAVE_DATA_KEY); }
+
+bool PlayerDataSo::FileExists() {
+    std::error_code ec;
+    return fs::is_regular_file(SavePath(), ec);
+}
+
+void PlayerDataSo::LoadFile() {
+    const std::string path = SavePath();
+    if (FileExists()) {
+        std::string bytes;
+        std::string problem;
+        if (!ReadAll(path, bytes)) {
+            problem = "it cannot be read";
+        } else {
+            try {
+                LoadFromBytes(bytes);
+            } catch (const std::exception& e) {
+                problem = e.what();
+            }
+        }
+        if (problem.empty()) {
+            ApplyPersistedIsLevelLooped();
+            LogSystem::Log(LoadTag, "Player Data Loaded");
+            LogSystem::Log(LoadTag, "File Path : " + path);
+            return;
+        }
+        KeepAside(path, problem);
+    }
+    PrepareFirstRun();
+}
+
+void PlayerDataSo::LoadFromBytes(std::string_view bytes) { tabledb::SaveData::Merge(RequireDatabase(), bytes); }
+
+std::string PlayerDataSo::GetSaveBytes() { return tabledb::SaveData::Write(RequireDatabase()); }
+
+bool PlayerDataSo::SaveToFile() {
+    SaveState& state = State();
+    if (state.savingSuspended) {
+        LogSystem::Log(SaveTag, "SaveToFile suppressed (SavingSuspended).");
+        return false;
+    }
+    const std::string path = SavePath();
+    if (state.saveBlocked) {
+        LogSystem::LogError(SaveTag, "Save not written: the unreadable save at " + path +
+                                         " could not be moved aside and is still in the way. Move it away and "
+                                         "the next save will write a fresh file.");
+        return false;
+    }
+    std::string bytes;
+    try {
+        bytes = GetSaveBytes();
+    } catch (const std::exception& e) {
+        LogSystem::LogError(SaveTag, std::string("Error in SaveToFile: ") + e.what());
+        return false;
+    }
+    std::string error;
+    if (!WriteAtomically(path, bytes, error)) {
+        LogSystem::LogError(SaveTag, "Error in SaveToFile: " + error + " (" + path +
+                                         "); the previous save is unchanged. Check that the data folder is "
+                                         "writable and has free space.");
+        return false;
+    }
+    LogSystem::Log(SaveTag, "Player Data Saved");
+    LogSystem::Log(SaveTag, "File Path : " + path);
+    state.saveCompleted.Invoke();
+    return true;
+}
+
+void PlayerDataSo::DeleteSave() {
+    std::error_code ec;
+    fs::remove(SavePath(), ec);
+    LogSystem::Log(SaveTag, "Player Data Deleted");
+}
+
+engine::Event<>& PlayerDataSo::SaveCompleted() { return State().saveCompleted; }
+bool PlayerDataSo::SavingSuspended() { return State().savingSuspended; }
+void PlayerDataSo::SetSavingSuspended(bool suspended) { State().savingSuspended = suspended; }
+
+void PlayerDataSo::ResetStatics() {
+    SaveState& state = State();
+    state.saveCompleted.Clear();
+    state.savingSuspended = false;
+    state.saveBlocked = false;
+}
+
+void PlayerDataSo::PrepareFirstRun() {
+    LogSystem::Log(LoadTag, "Player Data Can't Load");
+    if (DB_PlayerProgress* progress = DB_PlayerProgress::E_Default()) {
+        progress->SetFirstLoginTime(engine::DateTime::Now());
+        progress->SetLastLogoutTime(engine::DateTime::Now());
+    }
+    const engine::DateTime now = engine::DateTime::Now();
+    DB_CurrencyRegeneration::ForEachEntity([&](DB_CurrencyRegeneration* row) { row->SetLastUpdateTime(now); });
+    SaveToFile();
+}
+
+void PlayerDataSo::ApplyPersistedIsLevelLooped() {
+    if (engine::PlayerPrefs::GetInt("IsLevelLooped", 0) != 1) return;
+    if (DB_GameSettings* settings = DB_GameSettings::E_Default()) settings->SetIsLevelLooped(true);
+}
+
+void PlayerDataSo::KeepAside(const std::string& path, std::string_view reason) {
+    const engine::DateTime now = engine::DateTime::UtcNow();
+    const std::string stamp = fmt::format("{:04}{:02}{:02}T{:02}{:02}{:02}Z", now.Year(), now.Month(), now.Day(),
+                                          now.Hour(), now.Minute(), now.Second());
+    std::string aside = path + ".corrupt-" + stamp;
+    std::error_code ec;
+    for (int n = 1; fs::exists(aside, ec); ++n) aside = fmt::format("{}.corrupt-{}-{}", path, stamp, n);
+    fs::rename(path, aside, ec);
+    if (!ec) {
+        LogSystem::LogError(LoadTag, fmt::format("The save {} could not be loaded ({}); it was kept as {} and the game "
+                                                 "starts fresh. Repair or restore that file to get the old progress "
+                                                 "back.",
+                                                 path, reason, aside));
+        return;
+    }
+    State().saveBlocked = true;
+    LogSystem::LogError(LoadTag, fmt::format("The save {} could not be loaded ({}) and could not be moved aside ({}); "
+                                             "the game starts fresh and will not save over it. Check the data "
+                                             "folder's permissions.",
+                                             path, reason, ec.message()));
+}
+
+}  // namespace Vexa::Core::Data

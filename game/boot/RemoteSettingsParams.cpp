@@ -1,0 +1,54 @@
+#include "game/boot/RemoteSettingsParams.h"
+
+namespace Vexa::Core::Data::Remote {
+
+AdSettingsParam::AdSettingsParam() {
+    using R = DB_AdSettings;
+    MapBool("Enabled", &R::Enabled, &R::SetEnabled);
+    MapBool("InterstitialEnabled", &R::InterstitialEnabled, &R::SetInterstitialEnabled);
+    MapBool("BannerEnabled", &R::BannerEnabled, &R::SetBannerEnabled);
+    MapInt("InterstitialFirstCooldown", &R::InterstitialFirstCooldown, &R::SetInterstitialFirstCooldown);
+    MapInt("InterstitialCooldown", &R::InterstitialCooldown, &R::SetInterstitialCooldown);
+    MapInt("AdFreeDays", &R::AdFreeDays, &R::SetAdFreeDays);
+    MapInt("AdFreeLevels", &R::AdFreeLevels, &R::SetAdFreeLevels);
+    MapInt("AdFreePlaytimeMinutes", &R::AdFreePlaytimeMinutes, &R::SetAdFreePlaytimeMinutes);
+    MapBool("AutoBidSystem", &R::AutoBidSystem, &R::SetAutoBidSystem);
+}
+
+GameSettingsParam::GameSettingsParam() {
+    using R = DB_GameSettings;
+    MapBool("LevelEndSaveWithHealth", &R::LevelEndSaveWithHealth, &R::SetLevelEndSaveWithHealth);
+    MapBool("CleaningAreaConstantThreshold", &R::CleaningAreaConstantThreshold, &R::SetCleaningAreaConstantThreshold);
+    MapBool("IsLevelLooped", &R::IsLevelLooped, &R::SetIsLevelLooped);
+    MapInt("LoopThresholdMultiplier", &R::LoopThresholdMultiplier, &R::SetLoopThresholdMultiplier);
+    MapInt("GateVirtualSegmentIncrement", &R::GateVirtualSegmentIncrement, &R::SetGateVirtualSegmentIncrement);
+    MapInt("NotificationPermissionLevel", &R::NotificationPermissionLevel, &R::SetNotificationPermissionLevel);
+    MapFloat("CollectedPartXpTroopDivisor", &R::CollectedPartXpTroopDivisor, &R::SetCollectedPartXpTroopDivisor);
+}
+
+DoubleRewardParam::DoubleRewardParam() {
+    using R = DB_DoubleRewardSettings;
+    MapBool("Enabled", &R::Enabled, &R::SetEnabled);
+    MapInt("FreeAdsBeforeCooldown", &R::FreeAdsBeforeCooldown, &R::SetFreeAdsBeforeCooldown);
+    MapFloat("CooldownHours", &R::CooldownHours, &R::SetCooldownHours);
+    MapInt("Price", &R::Price, &R::SetPrice);
+}
+
+RunnerSettingsParam::RunnerSettingsParam() {
+    using R = DB_RunnerSettings;
+    MapFloat("MoveSpeed", &R::MoveSpeed, &R::SetMoveSpeed);
+    MapFloat("SlideSpeed", &R::SlideSpeed, &R::SetSlideSpeed);
+    MapFloat("MoveSpeedOnCleaning", &R::MoveSpeedOnCleaning, &R::SetMoveSpeedOnCleaning);
+    MapFloat("SlideSpeedOnCleaning", &R::SlideSpeedOnCleaning, &R::SetSlideSpeedOnCleaning);
+    MapFloat("FireRateMultiplier", &R::FireRateMultiplier, &R::SetFireRateMultiplier);
+}
+
+CloudSaveParam::CloudSaveParam() {
+    using R = DB_CloudSaveSettings;
+    MapBool("IsEnabled", &R::IsEnabled, &R::SetIsEnabled);
+    MapInt("PromptFirstLevel", &R::PromptFirstLevel, &R::SetPromptFirstLevel);
+    MapInt("PromptEveryNLevels", &R::PromptEveryNLevels, &R::SetPromptEveryNLevels);
+    MapBool("PromptOnPurchase", &R::PromptOnPurchase, &R::SetPromptOnPurchase);
+}
+
+}  // namespace Vexa::Core::Data::Remote

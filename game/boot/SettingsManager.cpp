@@ -1,0 +1,79 @@
+#include "game/boot/SettingsManager.h"
+
+#include "core/LogSystem.h"
+#include "data/core/DB_CloudSaveSettings.h"
+#include "data/core/DB_PlayerSettings.h"
+#include "game/boot/PlayerDataSo.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/AudioMixer.h"
+#include "platform/sdk/Haptics.h"
+
+namespace Vexa::Game::Managers {
+
+using Core::Data::PlayerDataSo;
+using Core::Utilities::LogSystem;
+
+namespace {
+constexpr std::string_view Tag = "SettingsManager";
+}  // namespace
+
+engine::Routine SettingsManager::DOInitialization() {
+    engine::Application::SetTargetFrameRate(60);
+    engine::Application::SetSleepTimeout(engine::SleepTimeout::NeverSleep);
+    co_yield nullptr;
+    LogSystem::Log(Tag, "Initialized");
+    ApplySettings(false);
+}
+
+void SettingsManager::ApplySettings(bool _save) {
+    DB_PlayerSettings* settings = DB_PlayerSettings::E_Default();
+    if (settings == nullptr) {
+        LogSystem::LogWarning(Tag, "PlayerSettings row 'Default' is missing; sound and haptic switches not applied.");
+    } else {
+        if (engine::AudioMixerGroup* master = AudioMixerMaster.get(); master != nullptr && master->audioMixer() != nullptr) {
+            master->audioMixer()->SetFloat("Volume", settings->IsSoundOn() ? SoundOnVolume : SoundOffVolume);
+        }
+        sdk::Haptics::SetEnabled(settings->IsHapticOn());
+    }
+    if (_save) PlayerDataSo::SaveToFile();
+}
+
+void SettingsManager::ToggleSound(bool _isOn) {
+    if (DB_PlayerSettings* settings = DB_PlayerSettings::E_Default()) settings->SetIsSoundOn(_isOn);
+    ApplySettings(true);
+}
+
+void SettingsManager::ToggleHaptic(bool _isOn) {
+    if (DB_PlayerSettings* settings = DB_PlayerSettings::E_Default()) settings->SetIsHapticOn(_isOn);
+    ApplySettings(true);
+}
+
+void SettingsManager::ToggleCloudSave(bool _isOn) {
+    if (DB_CloudSaveSettings* cloud = DB_CloudSaveSettings::E_Default()) cloud->SetIsCloudSaveOn(_isOn);
+    PlayerDataSo::SaveToFile();
+    // The cloud save manager is told here, after the file is written, once it exists in the game.
+}
+
+void SettingsManager::SetupDebugger() {
+    // The panel is for debug users only, whom the ad manager identifies; without an ad manager
+    // nobody is one, so the panel and its prestige and ad options stay unregistered.
+}
+
+void SettingsManager::Awake() {
+    SingletonManager::Awake();
+    _quitting = engine::Application::quitting().Subscribe(
+        [] { engine::Application::SetSleepTimeout(engine::SleepTimeout::SystemSetting); });
+}
+
+void SettingsManager::OnDestroy() {
+    if (_quitting != 0) engine::Application::quitting().Unsubscribe(_quitting);
+    _quitting = 0;
+}
+
+std::unique_ptr<engine::Component> SettingsManager::Clone() const {
+    auto copy = std::make_unique<SettingsManager>();
+    copy->AudioMixerMaster = AudioMixerMaster;
+    return copy;
+}
+
+}  // namespace Vexa::Game::Managers

@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "game/boot/CloudSaveCodec.h"
+#include "game/boot/CloudSaveManager.h"
+#include "game/boot/PlayerDataSo.h"
+#include "game/boot/tests/RemoteFixture.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/sdk/CloudSave.h"
+
+namespace {
+
+using Vexa::Core::Data::PlayerDataSo;
+using Vexa::Game::Managers::CloudMeta;
+using Vexa::Game::Managers::CloudSaveManager;
+namespace Codec = Vexa::Game::Managers::CloudSaveCodec;
+using Decision = CloudSaveManager::ESyncDecision;
+
+engine::Routine Launch(CloudSaveManager* m) {
+    co_yield m->DOInitialization();
+    co_yield m->DOResolveCloudSync();
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class CloudSaveTest : public RemoteFixture {
+protected:
+    CloudSaveTest() {
+        PlayerDataSo::ResetStatics();
+        sdk::CloudSave::SetFolder((h.dataFolder() / "cloud-side").string());
+        cloud->SetIsCloudSaveOn(true);  // a player who already had it on: enabling saves nothing
+        applied = CloudSaveManager::CloudDataApplied().Subscribe([this] { ++appliedCount; });
+    }
+    ~CloudSaveTest() override { CloudSaveManager::CloudDataApplied().Unsubscribe(applied); }
+
+    // Save bytes of a player at that level and prestige; the live rows are left as they were.
+    std::string BlobAt(int level, int prestige) {
+        const int oldLevel = progress->CurrentLevelIndex(), oldPrestige = progress->PrestigeLevel();
+        progress->SetCurrentLevelIndex(level);
+        progress->SetPrestigeLevel(prestige);
+        std::string bytes = PlayerDataSo::GetSaveBytes();
+        progress->SetCurrentLevelIndex(oldLevel);
+        progress->SetPrestigeLevel(oldPrestige);
+        return Codec::EncodeBase64(bytes);
+    }
+    void SeedCloud(int version, const std::string& blob, int level, int prestige, std::int64_t unixTime) {
+        CloudMeta meta;
+        meta.hasProgress = true;
+        meta.levelIndex = level;
+        meta.prestige = prestige;
+        meta.unixTime = unixTime;
+        nlohmann::json vars = {{"SaveBlob", {{"value", blob}}}, {"SaveVersion", {{"value", version}}},
+                               {"SaveMeta", {{"value", meta.ToJson()}}}};
+        std::filesystem::create_directories(sdk::CloudSave::Folder());
+        std::ofstream(std::filesystem::path(sdk::CloudSave::Folder()) / "variables.json") << vars.dump();
+    }
+    int CloudFileVersion() {
+        const auto j = nlohmann::json::parse(ReadFile(std::filesystem::path(sdk::CloudSave::Folder()) / "variables.json"));
+        return j["SaveVersion"]["value"].get<int>();
+    }
+    // A fresh device state for the next case of a table: no save, settings, cloud side.
+    void NextCase() {
+        h.Restart();
+        engine::Application::SetIsPlaying(true);
+        capture.reset();  // its listener id may be handed out again after the restart
+        capture = std::make_unique<Qd::testing::LogCapture>();
+        engine::PlayerPrefs::DeleteAll();
+        PlayerDataSo::ResetStatics();
+        std::filesystem::remove(PlayerDataSo::SavePath());
+        std::filesystem::remove_all(h.dataFolder() / "cloud-side");
+        sdk::CloudSave::SetFolder((h.dataFolder() / "cloud-side").string());
+    }
+    CloudSaveManager* Start() {
+        manager = engine::GameObject::Create("CloudSaveManager")->AddComponent<CloudSaveManager>();
+        engine::Coroutine c = manager->StartCoroutine(Launch(manager));
+        EXPECT_TRUE(h.StepUntil([&] { return !engine::RoutineScheduler::IsRunning(c); }, 60 * 7));
+        h.Step(3);  // the upload's answer
+        return manager;
+    }
+
+    CloudSaveManager* manager = nullptr;
+    int appliedCount = 0;
+    engine::Subscription applied = 0;
+};
+
+TEST_F(CloudSaveTest, LaunchSyncDecisions) {
+    const std::int64_t now = engine::DateTime::UtcNow().ToUnixTimeSeconds();
+    struct Case {
+        const char* name;
+        int synced, dirty;         // the device's sync state
+        int cloudVersion, cloudLevel, cloudPrestige;
+        bool signInWorks, userDisabled;
+        const char* logLine;
+        int levelAfter;            // local level 5, prestige 1 before
+        int cloudVersionAfter;
+        int appliedEvents;
+    };
+    const Case cases[] = {
+        {"local ahead", 3, 1, 4, 2, 1, true, false, "Auto-resolve: local ahead → keep local.", 5, 5, 0},
+        {"cloud ahead", 4, 1, 5, 0, 2, true, false, "Auto-resolve: cloud ahead → apply cloud.", 0, 5, 1},
+        {"cloud newer, local clean", 3, 0, 4, 9, 1, true, false, "Launch sync decision: AutoApplyCloud", 9, 4, 0},
+        {"equal", 4, 0, 4, 2, 1, true, false, "Launch sync decision: NoOp", 5, 4, 0},
+        {"new device", 0, 0, 4, 7, 1, true, false, "Launch sync decision: AutoApplyCloud", 7, 4, 0},
+        {"signed out", 3, 1, 4, 9, 1, false, false, "Cloud values not loaded within timeout → continuing local-only.", 5, 4, 0},
+        {"disabled by the player", 3, 1, 4, 9, 1, true, true, "Cloud save disabled by player → local-only, init skipped (no sign-in).", 5, 4, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NextCase();
+        progress->SetCurrentLevelIndex(5);
+        progress->SetPrestigeLevel(1);
+        ASSERT_TRUE(PlayerDataSo::SaveToFile());
+        SeedCloud(c.cloudVersion, BlobAt(c.cloudLevel, c.cloudPrestige), c.cloudLevel, c.cloudPrestige, now - 60);
+        engine::PlayerPrefs::SetInt(CloudSaveManager::PREF_LAST_SYNCED, c.synced);
+        engine::PlayerPrefs::SetInt(CloudSaveManager::PREF_LOCAL_DIRTY, c.dirty);
+        engine::PlayerPrefs::SetInt(CloudSaveManager::PREF_USER_DISABLED, c.userDisabled ? 1 : 0);
+        sdk::CloudSave::SetSignInSucceeds(c.signInWorks);
+        appliedCount = 0;
+        ClearLog();
+        Start();
+        EXPECT_TRUE(LogHas(c.logLine));
+        EXPECT_EQ(progress->CurrentLevelIndex(), c.levelAfter);
+        EXPECT_EQ(CloudFileVersion(), c.cloudVersionAfter);
+        EXPECT_EQ(appliedCount, c.appliedEvents);
+    }
+}
+
+TEST_F(CloudSaveTest, SavesWithinTheUploadDelayGiveOneUploadAndAnUnchangedSaveNone) {
+    ASSERT_TRUE(PlayerDataSo::SaveToFile());
+    Start();
+    ASSERT_TRUE(manager->CloudEnabled());
+    const int uploads = sdk::CloudSave::SaveCount();  // the first launch uploads the local state
+    for (int i = 0; i < 10; ++i) {
+        cash->SetAmount(200 + i);
+        ASSERT_TRUE(PlayerDataSo::SaveToFile());
+        h.StepSeconds(0.2f);
+    }
+    h.StepSeconds(2.6f);  // 2.8 s after the last save
+    EXPECT_EQ(sdk::CloudSave::SaveCount(), uploads);
+    h.StepSeconds(0.4f);
+    h.Step(2);
+    EXPECT_EQ(sdk::CloudSave::SaveCount(), uploads + 1);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(CloudSaveManager::PREF_LOCAL_DIRTY), 0);
+
+    ClearLog();
+    ASSERT_TRUE(PlayerDataSo::SaveToFile());
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(CloudSaveManager::PREF_LOCAL_DIRTY), 1);
+    h.StepSeconds(3.2f);
+    h.Step(2);
+    EXPECT_EQ(sdk::CloudSave::SaveCount(), uploads + 1);
+    EXPECT_TRUE(LogHas("UploadNow skipped: local already matches synced cloud copy."));
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(CloudSaveManager::PREF_LOCAL_DIRTY), 0);
+}
+
+TEST_F(CloudSaveTest, CloudBlobThatIsNotSaveDataLeavesTheLocalSaveUntouched) {
+    struct Case {
+        const char* name;
+        std::string blob;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"empty", "", "ApplyCloudBlob called but SaveBlob is empty."},
+        {"not base64", "%%not*base64%%", "Cloud blob is not valid base64: "},
+        {"not save data", Codec::EncodeBase64("{\"tables\": 12"), "Cloud blob is not valid save data"},
+        {"truncated", "", "Cloud blob is not valid save data"},
+    };
+    progress->SetCurrentLevelIndex(5);
+    ASSERT_TRUE(PlayerDataSo::SaveToFile());
+    const std::string good = PlayerDataSo::GetSaveBytes();
+    for (Case c : cases) {
+        SCOPED_TRACE(c.name);
+        if (std::string(c.name) == "truncated") c.blob = Codec::EncodeBase64(good.substr(0, good.size() / 2));
+        NextCase();
+        ASSERT_TRUE(PlayerDataSo::SaveToFile());
+        const std::string fileBefore = ReadFile(PlayerDataSo::SavePath());
+        SeedCloud(6, c.blob, 9, 3, 0);
+        ClearLog();
+        Start();
+        EXPECT_TRUE(LogHas(c.error));
+        EXPECT_EQ(progress->CurrentLevelIndex(), 5);
+        EXPECT_EQ(progress->PrestigeLevel(), 0);
+        EXPECT_EQ(ReadFile(PlayerDataSo::SavePath()), fileBefore);
+        EXPECT_EQ(engine::PlayerPrefs::GetInt(CloudSaveManager::PREF_LAST_SYNCED), 0);
+        EXPECT_EQ(appliedCount, 0);
+    }
+}
+
+TEST(CloudSaveCodec, Base64RoundTripsAndRefusesBadText) {
+    for (std::string bytes : {std::string(""), std::string("a"), std::string("ab"), std::string("abc"), std::string("\0\xff\x10", 3)})
+        EXPECT_EQ(Codec::DecodeBase64(Codec::EncodeBase64(bytes)), bytes);
+    EXPECT_EQ(Codec::EncodeBase64("Man"), "TWFu");
+    for (const char* bad : {"abc", "ab=c", "a===", "ab$d", "=abc"}) EXPECT_FALSE(Codec::DecodeBase64(bad)) << bad;
+}
+
+TEST(CloudSaveCodec, MetaReadsMissingMembersAsZeroAndRefusesWrongTypes) {
+    const auto meta = CloudMeta::TryParse(R"({"prestige": 2, "hasProgress": true})");
+    ASSERT_TRUE(meta);
+    EXPECT_EQ(meta->prestige, 2);
+    EXPECT_EQ(meta->levelIndex, 0);
+    for (const char* bad : {"0", "", "[1]", R"({"prestige": "2"})", R"({"unixTime": 1.5})"})
+        EXPECT_FALSE(CloudMeta::TryParse(bad)) << bad;
+}
+
+}  // namespace

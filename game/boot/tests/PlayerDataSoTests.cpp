@@ -1,0 +1,166 @@
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <random>
+
+#include "game/boot/tests/SaveFixture.h"
+#include "platform/engine/Clock.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/tabledb/SaveData.h"
+
+namespace {
+
+using Vexa::Core::Data::PlayerDataSo;
+
+class PlayerDataSoTest : public SaveFixture {};
+
+TEST_F(PlayerDataSoTest, FirstRunStampsTimesAndWritesTheFile) {
+    engine::Clock::Advance(engine::TimeSpan::FromHours(3));
+    energyRegen->SetLastUpdateTime(engine::DateTime());
+    PlayerDataSo::LoadFile();
+    ASSERT_TRUE(std::filesystem::exists(SavePath()));
+    const engine::DateTime first = DB_PlayerProgress::E_Default()->FirstLoginTime();
+    EXPECT_EQ(DB_PlayerProgress::E_Default()->LastLogoutTime(), first);
+    EXPECT_EQ(energyRegen->LastUpdateTime(), first);
+    EXPECT_TRUE(log.Contains("[PlayerData] Player Data Can't Load"));
+    EXPECT_TRUE(log.Contains("[PlayerDataSo] Player Data Saved"));
+}
+
+TEST_F(PlayerDataSoTest, SaveThenLoadRestoresPlayerState) {
+    Set("Cash", 1234);
+    int completed = 0;
+    PlayerDataSo::SaveCompleted().Subscribe([&] { ++completed; });
+    ASSERT_TRUE(PlayerDataSo::SaveToFile());
+    EXPECT_EQ(completed, 1);
+    Set("Cash", 1);
+    PlayerDataSo::LoadFile();
+    EXPECT_EQ(Get("Cash"), 1234);
+    EXPECT_TRUE(log.Contains("[PlayerData] Player Data Loaded"));
+    EXPECT_TRUE(FilesStartingWith("SaveData.json.").empty()) << "no temporary or corrupt files left";
+}
+
+TEST_F(PlayerDataSoTest, UnreadableSaveIsKeptAsideAndTheGameStartsFresh) {
+    ASSERT_TRUE(PlayerDataSo::SaveToFile());
+    const std::string good = ReadSave();
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const std::vector<Case> cases{
+        {"empty", ""},
+        {"truncated", good.substr(0, good.size() / 2)},
+        {"not json", "\x01\x02garbage"},
+        {"wrong shape", R"({"format": 1, "tables": 7})"},
+    };
+    for (const Case& c : cases) {
+        for (const auto& old : FilesStartingWith("SaveData.json.corrupt")) std::filesystem::remove(old);
+        ClearLog();
+        WriteSave(c.bytes);
+        Set("Cash", 77);
+        EXPECT_NO_THROW(PlayerDataSo::LoadFile()) << c.what;
+        const auto aside = FilesStartingWith("SaveData.json.corrupt");
+        ASSERT_EQ(aside.size(), 1u) << c.what;
+        std::ifstream in(aside[0], std::ios::binary);
+        std::ostringstream kept;
+        kept << in.rdbuf();
+        EXPECT_EQ(kept.str(), c.bytes) << c.what << ": the bad file is kept byte for byte";
+        EXPECT_EQ(log.Count(engine::LogType::Error), 1) << c.what;
+        EXPECT_TRUE(log.Contains("[PlayerData] Player Data Can't Load")) << c.what;
+        // A fresh save is written in its place and loads.
+        EXPECT_NO_THROW(tabledb::SaveData::Merge(db, ReadSave())) << c.what;
+        EXPECT_EQ(Get("Cash"), 77) << c.what << ": rows in memory are untouched by the bad bytes";
+    }
+}
+
+TEST_F(PlayerDataSoTest, SavingSuspendedSkipsSaves) {
+    ASSERT_TRUE(PlayerDataSo::SaveToFile());
+    const std::string before = ReadSave();
+    int completed = 0;
+    PlayerDataSo::SaveCompleted().Subscribe([&] { ++completed; });
+    PlayerDataSo::SetSavingSuspended(true);
+    Set("Cash", 999);
+    ClearLog();
+    EXPECT_FALSE(PlayerDataSo::SaveToFile());
+    EXPECT_FALSE(PlayerDataSo::SaveToFile());
+    EXPECT_EQ(ReadSave(), before);
+    EXPECT_EQ(completed, 0);
+    EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), "[PlayerDataSo] SaveToFile suppressed (SavingSuspended)."), 2);
+}
+
+TEST_F(PlayerDataSoTest, WriteFailureIsReportedAndKeepsTheOldSave) {
+    Set("Cash", 5);
+    ASSERT_TRUE(PlayerDataSo::SaveToFile());
+    const std::string before = ReadSave();
+    int completed = 0;
+    PlayerDataSo::SaveCompleted().Subscribe([&] { ++completed; });
+    // A folder in the way of the temporary file makes the write fail.
+    std::filesystem::create_directory(h.dataFolder() / ("SaveData.json.tmp-" + std::to_string(getpid())));
+    Set("Cash", 6);
+    ClearLog();
+    EXPECT_FALSE(PlayerDataSo::SaveToFile());
+    EXPECT_EQ(ReadSave(), before);
+    EXPECT_EQ(completed, 0);
+    EXPECT_EQ(log.Count(engine::LogType::Error), 1);
+}
+
+TEST_F(PlayerDataSoTest, PersistedLevelLoopFlagTurnsTheLoopOnOnly) {
+    ASSERT_TRUE(PlayerDataSo::SaveToFile());
+    struct Case {
+        int pref;  // -1: key absent
+        bool saved;
+        bool expected;
+    };
+    for (const Case& c : {Case{1, false, true}, Case{0, false, false}, Case{2, false, false}, Case{-1, false, false},
+                          Case{0, true, true}}) {
+        DB_GameSettings::E_Default()->SetIsLevelLooped(c.saved);
+        ASSERT_TRUE(PlayerDataSo::SaveToFile());
+        DB_GameSettings::E_Default()->SetIsLevelLooped(false);
+        if (c.pref < 0) engine::PlayerPrefs::DeleteKey("IsLevelLooped");
+        else engine::PlayerPrefs::SetInt("IsLevelLooped", c.pref);
+        PlayerDataSo::LoadFile();
+        EXPECT_EQ(DB_GameSettings::E_Default()->IsLevelLooped(), c.expected) << c.pref << " " << c.saved;
+    }
+}
+
+TEST_F(PlayerDataSoTest, DeleteSaveRemovesTheFileAndLogsEitherWay) {
+    ASSERT_TRUE(PlayerDataSo::SaveToFile());
+    PlayerDataSo::DeleteSave();
+    EXPECT_FALSE(PlayerDataSo::FileExists());
+    PlayerDataSo::DeleteSave();
+    EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), "[PlayerDataSo] Player Data Deleted"), 2);
+}
+
+// A child saves new states in a loop and is killed at random moments; the file must always
+// hold a whole save, the one before or after the interrupted write.
+TEST_F(PlayerDataSoTest, KilledMidSaveLeavesOldOrNewNeverTorn) {
+    Set("Cash", 0);
+    ASSERT_TRUE(PlayerDataSo::SaveToFile());
+    std::mt19937 random(12345);
+    std::int64_t lastSeen = 0;
+    for (int round = 0; round < 50; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            engine::Debug::SetEchoToStderr(false);
+            for (std::int64_t i = lastSeen + 1;; ++i) {
+                Set("Cash", i);
+                // Grow the save so a write takes a while.
+                Set("Diamond", i * 7);
+                PlayerDataSo::SaveToFile();
+            }
+        }
+        usleep(std::uniform_int_distribution<int>(200, 8000)(random));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        const std::string bytes = ReadSave();
+        ASSERT_NO_THROW(tabledb::SaveData::Merge(db, bytes)) << "kill " << round << ": torn save";
+        EXPECT_GE(Get("Cash"), lastSeen) << "kill " << round;
+        EXPECT_EQ(Get("Diamond"), Get("Cash") * 7) << "kill " << round;
+        lastSeen = Get("Cash");
+    }
+    EXPECT_GT(lastSeen, 0) << "the child never completed a save";
+}
+
+}  // namespace

@@ -1,0 +1,245 @@
+#include "platform/sdk/CloudSave.h"
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/App.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/DateTime.h"
+#include "platform/engine/Debug.h"
+#include "platform/sdk/SdkLog.h"
+#include "platform/tasks/FrameAwaitables.h"
+
+namespace sdk {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct Events {
+    engine::Event<bool> signedInChanged;
+    engine::Event<> signInFailed;
+    engine::Event<const std::vector<std::string>&> newCloudValues;
+    engine::Event<bool> cloudSaveComplete;
+    engine::Event<> initializeComplete;
+    engine::Event<bool> cloudLoadComplete;
+};
+
+struct State {
+    bool initialized = false;
+    bool signedIn = false;
+    bool autoCloudLoad = false;
+    std::map<std::string, json> values;  // local copy
+    std::set<std::string> written;       // written since the last save
+    std::string folder;
+    float latency = 0.f;
+    bool signInSucceeds = true;
+    bool saveFails = false;
+    bool loadFails = false;
+    int saveCount = 0;
+    std::uint64_t generation = 0;  // deliveries of an earlier boot are dropped
+    Events events;
+    SdkLog log{"cloud-save.jsonl"};
+};
+
+State& S() {
+    static State state;
+    static const bool hooked = [] {
+        engine::App::AddResetHook([] {
+            State& s = S();
+            const std::uint64_t next = s.generation + 1;
+            s.log.Close();
+            s = State{};
+            s.generation = next;
+        });
+        return true;
+    }();
+    (void)hooked;
+    return state;
+}
+
+tasks::Task<> DeliverLater(float seconds, std::uint64_t generation, std::function<void()> action) {
+    if (seconds > 0.f) co_await tasks::Delay(static_cast<int>(seconds * 1000.f), tasks::DelayType::UnscaledDeltaTime);
+    else co_await tasks::NextFrame();
+    if (S().generation != generation) co_return;
+    action();
+}
+
+// Runs action on the frame loop after the scripted latency; never with a negative latency.
+void Deliver(std::function<void()> action) {
+    State& s = S();
+    if (s.latency < 0.f) return;
+    DeliverLater(s.latency, s.generation, std::move(action)).Forget();
+}
+
+fs::path VariablesPath() { return fs::path(CloudSave::Folder()) / "variables.json"; }
+
+// The cloud side: variable -> {"value", "writtenUtc"}; empty when there is none yet.
+json ReadCloudSide() {
+    std::ifstream in(VariablesPath());
+    if (!in) return json::object();
+    std::stringstream text;
+    text << in.rdbuf();
+    json root = json::parse(text.str(), nullptr, false);
+    if (root.is_discarded() || !root.is_object()) {
+        engine::Debug::LogError("CloudSave: " + VariablesPath().string() +
+                                " is not a JSON object; the cloud side reads as empty until it is fixed or removed");
+        return json::object();
+    }
+    return root;
+}
+
+bool WriteCloudSide(const json& root) {
+    std::error_code ec;
+    fs::create_directories(CloudSave::Folder(), ec);
+    const fs::path path = VariablesPath();
+    const fs::path temp = path.string() + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::trunc);
+        out << root.dump(2) << '\n';
+        out.flush();
+        if (!out) return false;
+    }
+    fs::rename(temp, path, ec);
+    return !ec;
+}
+
+void LoadNow() {
+    State& s = S();
+    if (s.loadFails || !s.signedIn) {
+        s.log.Write("load", {{"outcome", "failure"}, {"signedIn", s.signedIn}});
+        s.events.cloudLoadComplete.Invoke(false);
+        return;
+    }
+    const json cloud = ReadCloudSide();
+    std::vector<std::string> changed;
+    for (const auto& [key, entry] : cloud.items()) {
+        if (!entry.is_object() || !entry.contains("value") || s.written.count(key)) continue;
+        auto it = s.values.find(key);
+        if (it == s.values.end() || it->second != entry["value"]) {
+            s.values[key] = entry["value"];
+            changed.push_back(key);
+        }
+    }
+    s.log.Write("load", {{"outcome", "success"}, {"changed", changed}});
+    if (!changed.empty()) s.events.newCloudValues.Invoke(changed);
+    S().events.cloudLoadComplete.Invoke(true);
+}
+
+}  // namespace
+
+void CloudSave::Initialize(bool cloudSaveOn, bool autoSignIn, bool autoCloudLoad) {
+    State& s = S();
+    s.log.Write("initialize", {{"cloudSaveOn", cloudSaveOn}, {"autoSignIn", autoSignIn}, {"autoCloudLoad", autoCloudLoad}});
+    s.autoCloudLoad = autoCloudLoad && cloudSaveOn;
+    Deliver([autoSignIn] {
+        State& st = S();
+        st.initialized = true;
+        if (autoSignIn) {
+            if (st.signInSucceeds) {
+                st.signedIn = true;
+                st.log.Write("sign-in", {{"outcome", "success"}});
+                st.events.signedInChanged.Invoke(true);
+            } else {
+                st.log.Write("sign-in", {{"outcome", "failure"}});
+                st.events.signInFailed.Invoke();
+            }
+        }
+        S().events.initializeComplete.Invoke();
+        if (S().autoCloudLoad && S().signedIn) Load();
+    });
+}
+
+bool CloudSave::IsInitialized() { return S().initialized; }
+bool CloudSave::IsSignedIn() { return S().signedIn; }
+
+std::string CloudSave::GetString(std::string_view key, std::string_view defaultValue) {
+    const State& s = S();
+    auto it = s.values.find(std::string(key));
+    if (it == s.values.end() || !it->second.is_string()) return std::string(defaultValue);
+    return it->second.get<std::string>();
+}
+
+std::int64_t CloudSave::GetInt(std::string_view key, std::int64_t defaultValue) {
+    const State& s = S();
+    auto it = s.values.find(std::string(key));
+    if (it == s.values.end() || !it->second.is_number_integer()) return defaultValue;
+    return it->second.get<std::int64_t>();
+}
+
+void CloudSave::SetString(std::string_view key, std::string_view value) {
+    State& s = S();
+    s.values[std::string(key)] = std::string(value);
+    s.written.insert(std::string(key));
+}
+
+void CloudSave::SetInt(std::string_view key, std::int64_t value) {
+    State& s = S();
+    s.values[std::string(key)] = value;
+    s.written.insert(std::string(key));
+}
+
+void CloudSave::Save() {
+    State& s = S();
+    s.log.Write("save-requested", {{"keys", std::vector<std::string>(s.written.begin(), s.written.end())}});
+    Deliver([] {
+        State& st = S();
+        bool ok = st.signedIn && !st.saveFails;
+        if (ok) {
+            json cloud = ReadCloudSide();
+            const std::string now = engine::DateTime::UtcNow().ToIsoString();
+            for (const std::string& key : st.written) cloud[key] = {{"value", st.values[key]}, {"writtenUtc", now}};
+            ok = WriteCloudSide(cloud);
+        }
+        if (ok) {
+            st.written.clear();
+            ++st.saveCount;
+        }
+        st.log.Write("save", {{"outcome", ok ? "success" : "failure"}, {"signedIn", st.signedIn}});
+        st.events.cloudSaveComplete.Invoke(ok);
+    });
+}
+
+void CloudSave::Load() {
+    S().log.Write("load-requested", json::object());
+    Deliver([] { LoadNow(); });
+}
+
+engine::Event<bool>& CloudSave::SignedInChanged() { return S().events.signedInChanged; }
+engine::Event<>& CloudSave::SignInFailed() { return S().events.signInFailed; }
+engine::Event<const std::vector<std::string>&>& CloudSave::NewCloudValues() { return S().events.newCloudValues; }
+engine::Event<bool>& CloudSave::CloudSaveComplete() { return S().events.cloudSaveComplete; }
+engine::Event<>& CloudSave::InitializeComplete() { return S().events.initializeComplete; }
+engine::Event<bool>& CloudSave::CloudLoadComplete() { return S().events.cloudLoadComplete; }
+
+std::string CloudSave::Folder() {
+    const State& s = S();
+    if (!s.folder.empty()) return s.folder;
+    fs::path data = fs::path(engine::Application::persistentDataPath());
+    if (!data.has_filename()) data = data.parent_path();
+    return data.string() + "-cloud";
+}
+
+void CloudSave::SetFolder(std::string folder) { S().folder = std::move(folder); }
+void CloudSave::SetLatency(float seconds) { S().latency = seconds; }
+void CloudSave::SetSignInSucceeds(bool succeeds) { S().signInSucceeds = succeeds; }
+void CloudSave::SetSaveFails(bool fails) { S().saveFails = fails; }
+void CloudSave::SetLoadFails(bool fails) { S().loadFails = fails; }
+
+void CloudSave::SetSignedIn(bool signedIn) {
+    State& s = S();
+    if (s.signedIn == signedIn) return;
+    s.signedIn = signedIn;
+    s.log.Write("signed-in-changed", {{"signedIn", signedIn}});
+    s.events.signedInChanged.Invoke(signedIn);
+}
+
+int CloudSave::SaveCount() { return S().saveCount; }
+
+}  // namespace sdk

@@ -1,0 +1,58 @@
+// The cloud key-value save stand-in, tied to a simulated platform account. The cloud side is the
+// folder "<data folder>-cloud" beside the data folder (settable), holding "variables.json": each
+// variable with its value and the UTC time of its latest write, so copying that folder to another
+// data folder's side plays a second device of the same account. Reads and writes go to a local
+// copy; Save() sends the written variables, Load() (and the automatic load at start) brings the
+// cloud side in. Every event is delivered on the frame loop, after the scripted latency, and
+// every request is logged to "<data folder>/sdk/cloud-save.jsonl".
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Event.h"
+
+namespace sdk {
+
+class CloudSave {
+public:
+    static void Initialize(bool cloudSaveOn, bool autoSignIn, bool autoCloudLoad);
+    static bool IsInitialized();
+    static bool IsSignedIn();
+
+    // Local copy of the variables; unknown keys give the default.
+    static std::string GetString(std::string_view key, std::string_view defaultValue);
+    static std::int64_t GetInt(std::string_view key, std::int64_t defaultValue);
+    static void SetString(std::string_view key, std::string_view value);
+    static void SetInt(std::string_view key, std::int64_t value);
+
+    // Sends the variables written since the last save; CloudSaveComplete(success) follows.
+    static void Save();
+    // Reads the cloud side; NewCloudValues(changed keys) when any changed, then CloudLoadComplete.
+    static void Load();
+
+    // Events (main thread).
+    static engine::Event<bool>& SignedInChanged();
+    static engine::Event<>& SignInFailed();
+    static engine::Event<const std::vector<std::string>&>& NewCloudValues();
+    static engine::Event<bool>& CloudSaveComplete();
+    static engine::Event<>& InitializeComplete();
+    static engine::Event<bool>& CloudLoadComplete();
+
+    // The cloud folder: "<data folder>-cloud" unless set (empty goes back to that).
+    static std::string Folder();
+    static void SetFolder(std::string folder);
+
+    // Scripting for tests: seconds of unscaled time before each answer (negative: never), whether
+    // sign-in succeeds, and failures of the next saves and loads.
+    static void SetLatency(float seconds);
+    static void SetSignInSucceeds(bool succeeds);
+    static void SetSaveFails(bool fails);
+    static void SetLoadFails(bool fails);
+    // Signs the player out or in while running (raises SignedInChanged).
+    static void SetSignedIn(bool signedIn);
+    static int SaveCount();  // saves that reached the cloud side
+};
+
+}  // namespace sdk

@@ -1,0 +1,110 @@
+#include "platform/sdk/GameAnalytics.h"
+
+#include "platform/engine/App.h"
+#include "platform/sdk/SdkLog.h"
+
+namespace sdk {
+namespace {
+
+struct State {
+    int delayFrames = 1;
+    int framesLeft = -1;  // counting down after Initialize
+    bool initialized = false;
+    std::vector<nlohmann::json> calls;
+};
+
+State& S() {
+    static State state;
+    static const bool hooked = [] {
+        engine::App::AddResetHook([] { S() = State{}; });
+        engine::App::AddHook(engine::ePhase::FrameBegin, [] {
+            if (S().framesLeft > 0 && --S().framesLeft == 0) S().initialized = true;
+        });
+        return true;
+    }();
+    (void)hooked;
+    return state;
+}
+
+void Record(nlohmann::json call) {
+    static SdkLog log("game_analytics.jsonl");
+    const std::string name = call["call"];
+    log.Write(name, call);
+    S().calls.push_back(std::move(call));
+}
+
+}  // namespace
+
+void GameAnalytics::Initialize() {
+    Record({{"call", "initialize"}});
+    if (S().initialized || S().framesLeft > 0) return;
+    if (S().delayFrames == 0) S().initialized = true;
+    else if (S().delayFrames > 0) S().framesLeft = S().delayFrames;
+}
+
+bool GameAnalytics::IsInitialized() { return S().initialized; }
+
+void GameAnalytics::SubscribeMediationImpressions() { Record({{"call", "subscribe_mediation_impressions"}}); }
+
+void GameAnalytics::NewProgressionEvent(eProgressionStatus status, const std::string& p1, const std::string& p2,
+                                        const std::optional<std::string>& p3, std::optional<int> score) {
+    nlohmann::json c = {{"call", "progression"}, {"status", StatusName(status)}, {"p1", p1}, {"p2", p2}};
+    if (p3) c["p3"] = *p3;
+    if (score) c["score"] = *score;
+    Record(std::move(c));
+}
+
+void GameAnalytics::NewDesignEvent(const std::string& eventId, float value) {
+    Record({{"call", "design"}, {"id", eventId}, {"value", value}});
+}
+
+void GameAnalytics::NewErrorEvent(const std::string& message) {
+    Record({{"call", "error"}, {"severity", "Error"}, {"message", message}});
+}
+
+void GameAnalytics::NewBusinessEventGooglePlay(const std::string& currency, int amountCents, const std::string& itemType,
+                                               const std::string& itemId, const std::string& cartType) {
+    Record({{"call", "business"}, {"currency", currency}, {"amount", amountCents}, {"itemType", itemType},
+            {"itemId", itemId}, {"cartType", cartType}});
+}
+
+void GameAnalytics::NewAdEvent(eAdAction, eAdType type, const std::string& network, const std::string& placement) {
+    Record({{"call", "ad"}, {"action", "Show"}, {"adType", AdTypeName(type)}, {"network", network},
+            {"placement", placement}});
+}
+
+std::string GameAnalytics::AdTypeName(eAdType type) {
+    switch (type) {
+        case eAdType::Undefined: return "Undefined";
+        case eAdType::Video: return "Video";
+        case eAdType::RewardedVideo: return "RewardedVideo";
+        case eAdType::Playable: return "Playable";
+        case eAdType::Interstitial: return "Interstitial";
+        case eAdType::OfferWall: return "OfferWall";
+        case eAdType::Banner: return "Banner";
+        case eAdType::AppOpen: return "AppOpen";
+    }
+    return "Undefined";
+}
+
+std::string GameAnalytics::StatusName(eProgressionStatus status) {
+    switch (status) {
+        case eProgressionStatus::Start: return "Start";
+        case eProgressionStatus::Complete: return "Complete";
+        case eProgressionStatus::Fail: return "Fail";
+    }
+    return "Start";
+}
+
+void GameAnalytics::SetInitializeDelayFrames(int frames) { S().delayFrames = frames; }
+
+const std::vector<nlohmann::json>& GameAnalytics::Calls() { return S().calls; }
+
+std::vector<nlohmann::json> GameAnalytics::CallsOf(const std::string& call) {
+    std::vector<nlohmann::json> result;
+    for (const auto& c : S().calls)
+        if (c["call"] == call) result.push_back(c);
+    return result;
+}
+
+}  // namespace sdk

@@ -1,0 +1,27 @@
+// A request log of one service stand-in: one JSON object per line in "<data folder>/sdk/<file>".
+// The file is reopened when the data folder changes; a folder that cannot be written is not
+// retried until it changes.
+#pragma once
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace sdk {
+
+class SdkLog {
+public:
+    explicit SdkLog(std::string fileName) : _fileName(std::move(fileName)) {}
+
+    // Adds "utc" (the simulated wall clock) and the event name, then writes the line.
+    void Write(std::string_view event, nlohmann::json fields);
+    void Close();
+
+private:
+    std::string _fileName;
+    std::string _folder;
+    std::ofstream _out;
+    bool _failed = false;
+};
+
+}  // namespace sdk

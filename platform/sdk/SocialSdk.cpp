@@ -1,0 +1,85 @@
+#include "platform/sdk/SocialSdk.h"
+
+#include <stdexcept>
+
+#include "platform/engine/App.h"
+#include "platform/sdk/SdkLog.h"
+
+namespace sdk {
+namespace {
+
+struct State {
+    int delayFrames = 1;
+    int framesLeft = -1;
+    bool initialized = false;
+    bool failAdvertiserId = false;
+    std::function<void()> onInit;
+    std::vector<nlohmann::json> calls;
+};
+
+State& S() {
+    static State state;
+    static const bool hooked = [] {
+        engine::App::AddResetHook([] { S() = State{}; });
+        engine::App::AddHook(engine::ePhase::FrameBegin, [] {
+            if (S().framesLeft > 0 && --S().framesLeft == 0) {
+                S().initialized = true;
+                if (auto done = std::move(S().onInit)) done();
+            }
+        });
+        return true;
+    }();
+    (void)hooked;
+    return state;
+}
+
+void Record(nlohmann::json call) {
+    static SdkLog log("social.jsonl");
+    const std::string name = call["call"];
+    log.Write(name, call);
+    S().calls.push_back(std::move(call));
+}
+
+}  // namespace
+
+void SocialSdk::Init(std::function<void()> onInitComplete) {
+    Record({{"call", "init"}});
+    if (S().initialized || S().framesLeft > 0) return;
+    S().onInit = std::move(onInitComplete);
+    if (S().delayFrames > 0) S().framesLeft = S().delayFrames;
+    else if (S().delayFrames == 0) {
+        S().initialized = true;
+        if (auto done = std::move(S().onInit)) done();
+    }
+}
+
+bool SocialSdk::IsInitialized() { return S().initialized; }
+void SocialSdk::ActivateApp() { Record({{"call", "activate_app"}}); }
+void SocialSdk::SetAutoLogAppEventsEnabled(bool enabled) { Record({{"call", "auto_log_app_events"}, {"enabled", enabled}}); }
+
+void SocialSdk::SetAdvertiserIdCollectionEnabled(bool enabled) {
+    if (S().failAdvertiserId) throw std::runtime_error("advertiser id collection unavailable");
+    Record({{"call", "advertiser_id_collection"}, {"enabled", enabled}});
+}
+
+void SocialSdk::LogAppEvent(const std::string& name, std::optional<float> valueToSum, const nlohmann::json& parameters) {
+    Record({{"call", "app_event"}, {"name", name}, {"valueToSum", valueToSum ? nlohmann::json(*valueToSum) : nullptr},
+            {"params", parameters}});
+}
+
+void SocialSdk::LogPurchase(double amount, const std::string& currency, const nlohmann::json& parameters) {
+    Record({{"call", "purchase"}, {"amount", amount}, {"currency", currency}, {"params", parameters}});
+}
+
+void SocialSdk::SetInitDelayFrames(int frames) { S().delayFrames = frames; }
+void SocialSdk::SetFailAdvertiserIdCollection(bool fail) { S().failAdvertiserId = fail; }
+const std::vector<nlohmann::json>& SocialSdk::Calls() { return S().calls; }
+
+std::vector<nlohmann::json> SocialSdk::CallsOf(const std::string& call) {
+    std::vector<nlohmann::json> result;
+    for (const auto& c : S().calls)
+        if (c["call"] == call) result.push_back(c);
+    return result;
+}
+
+}  // namespace sdk

@@ -1,0 +1,293 @@
+#include "services/attribution/AdjustManager.h"
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "core/LogSystem.h"
+#include "data/core/DB_PlayerProgress.h"
+#include "data/shop/DB_InAppPurchaseCatalog.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/SystemInfo.h"
+#include "platform/engine/Time.h"
+#include "services/adjustrules/AdjustRules.h"
+
+namespace Vexa::Game::Managers {
+
+using Core::Utilities::LogSystem;
+using AdjustRules::AdjustFunnelRules;
+using AdjustRules::AdjustPurchaseRules;
+
+namespace {
+
+constexpr const char* Tag = "AdjustManager";
+
+std::string OrDash(const std::optional<std::string>& value) { return value ? *value : "null"; }
+
+}  // namespace
+
+std::string AdjustManager::TrackingFilePath() {
+    return engine::Application::persistentDataPath() + "/" + TRACKING_DATA_FILE;
+}
+
+engine::Routine AdjustManager::DOInitialization() {
+    LoadSettings();
+    sdk::Attribution::Initialize(AdjustFunnelRules::Tokens().AppToken, "production",
+                                 [this](const sdk::AttributionRecord* record) { AttributionChangedDelegate(record); });
+    LoadTrackingData();
+
+    LogSystem::Log(Tag, "Getting Google Advertising ID...");
+    // Answers may come after a wait gave up, so each request gets its own flag.
+    auto done = std::make_shared<bool>(false);
+    sdk::Attribution::GetGoogleAdId([this, done](const std::string& id) {
+        UserAttributionData.GoogleAdvertisingId = id;
+        *done = true;
+    });
+    float t0 = engine::Time::realtimeSinceStartup();
+    while (!*done && engine::Time::realtimeSinceStartup() - t0 < ID_WAIT_SECONDS) co_yield nullptr;
+    if (!*done) LogSystem::LogWarning(Tag, fmt::format("No advertising id within {0:.0f}s; boot continues.", ID_WAIT_SECONDS));
+
+    LogSystem::Log(Tag, "Getting Adjust device ID...");
+    done = std::make_shared<bool>(false);
+    sdk::Attribution::GetAdid([this, done](const std::string& id) {
+        UserAttributionData.AdjustDeviceId = id;
+        *done = true;
+    });
+    t0 = engine::Time::realtimeSinceStartup();
+    while (!*done && engine::Time::realtimeSinceStartup() - t0 < ID_WAIT_SECONDS) co_yield nullptr;
+    if (!*done) LogSystem::LogWarning(Tag, fmt::format("No device id within {0:.0f}s; boot continues.", ID_WAIT_SECONDS));
+
+    LogSystem::Log(Tag, "Getting attribution...");
+    done = std::make_shared<bool>(false);
+    t0 = engine::Time::realtimeSinceStartup();
+    sdk::Attribution::GetAttributionWithTimeout(ATTRIBUTION_TIMEOUT_MS, [this, done](const sdk::AttributionRecord* r) {
+        if (r) UserAttributionData.AdjustAttribution = *r;
+        *done = true;
+    });
+    while (!*done && engine::Time::realtimeSinceStartup() - t0 < ATTRIBUTION_WAIT_SECONDS) co_yield nullptr;
+    if (*done) {
+        const auto& a = UserAttributionData.AdjustAttribution;
+        const std::string network = a && !a->Network.empty() ? a->Network : "-";
+        LogSystem::Log(Tag, fmt::format("Attribution received in {0:.1f}s, network={1}",
+                                        engine::Time::realtimeSinceStartup() - t0, network));
+    } else {
+        LogSystem::Log(Tag, fmt::format("No attribution within {0:.1f}s; boot continues.", ATTRIBUTION_WAIT_SECONDS));
+    }
+
+    co_yield engine::WaitForSeconds(0.1f);
+    UserAttributionData.SystemDeviceId = engine::SystemInfo::deviceUniqueIdentifier();
+    LogSystem::Log(Tag, AttributionText("User Attribution Data: "));
+    co_yield nullptr;
+}
+
+void AdjustManager::Update() { sdk::Attribution::Update(); }
+
+void AdjustManager::AttributionChangedDelegate(const sdk::AttributionRecord* attribution) {
+    if (attribution) UserAttributionData.AdjustAttribution = *attribution;
+    else UserAttributionData.AdjustAttribution.reset();
+    LogSystem::Log(Tag, AttributionText("User Attribution Changed: "));
+    UserAttributionData.SystemDeviceId = engine::SystemInfo::deviceUniqueIdentifier();
+}
+
+std::string AdjustManager::AttributionText(std::string_view heading) const {
+    const auto& u = UserAttributionData;
+    std::string json = "null";
+    if (u.AdjustAttribution) {
+        const auto parsed = nlohmann::json::parse(u.AdjustAttribution->JsonResponse, nullptr, false);
+        json = parsed.is_discarded() ? u.AdjustAttribution->JsonResponse : parsed.dump(2);
+    }
+    return fmt::format("{0}\nIDFA: {1}\nIDFV: {2}\nSystem Device ID: {3}\nAdjust Device ID: {4}\n"
+                       "Google Advertising ID: {5}\nAttribution: {6}",
+                       heading, OrDash(u.Idfa), OrDash(u.Idfv), OrDash(u.SystemDeviceId), OrDash(u.AdjustDeviceId),
+                       OrDash(u.GoogleAdvertisingId), json);
+}
+
+void AdjustManager::LoadSettings() {
+    const std::string path = engine::Application::persistentDataPath() + "/" + SETTINGS_FILE;
+    std::ifstream in(path);
+    if (!in) return;
+    try {
+        AdjustFunnelRules::Configure(
+            AdjustRules::AdjustTokens::FromJson(nlohmann::json::parse(in), AdjustFunnelRules::Tokens()));
+        if (auto report = AdjustFunnelRules::ValidateTables())
+            LogSystem::LogWarning(Tag, std::string(SETTINGS_FILE) + " token tables do not match:\n" + *report);
+    } catch (const std::exception& e) {
+        LogSystem::LogError(Tag, std::string("Failed to read ") + SETTINGS_FILE + ", keeping the built-in tokens: " +
+                                     e.what());
+    }
+}
+
+// State file.
+
+AdjustTrackingData& AdjustManager::Data() {
+    if (!trackingData) LoadTrackingData();
+    return *trackingData;
+}
+
+const AdjustTrackingData& AdjustManager::TrackingData() { return Data(); }
+
+void AdjustManager::LoadTrackingData() {
+    trackingData = AdjustTrackingData{};
+    const std::string path = TrackingFilePath();
+    try {
+        if (std::filesystem::exists(path)) {
+            std::ifstream in(path);
+            const auto json = nlohmann::json::parse(in);
+            if (!json.is_null()) trackingData = AdjustTrackingData::FromJson(json);
+        }
+    } catch (const std::exception& e) {
+        trackingData = AdjustTrackingData{};
+        LogSystem::LogWarning(Tag, std::string("Failed to read AdjustTracking.json, starting fresh: ") + e.what());
+    }
+    if (trackingData->MigrateRwLevelMasks()) {
+        try {
+            SaveTrackingData();
+        } catch (const std::exception& e) {
+            LogSystem::LogWarning(Tag, std::string("Failed to persist RW level mask migration: ") + e.what());
+        }
+    }
+}
+
+void AdjustManager::SaveTrackingData() {
+    const std::string path = TrackingFilePath();
+    const std::string temp = path + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::trunc);
+        out << trackingData->ToJsonText();
+        out.flush();
+        if (!out) throw std::runtime_error("cannot write " + temp);
+    }
+    std::filesystem::rename(temp, path);  // whole-file replace: a crash mid-write keeps the old state
+}
+
+// Funnels.
+
+void AdjustManager::TrackEvent(const std::string& token) {
+    sdk::AttributionEvent event;
+    event.Token = token;
+    sdk::Attribution::TrackEvent(event);
+}
+
+void AdjustManager::TryTrackLevelEvent(int actualLevelIndex) {
+    if (auto token = AdjustFunnelRules::ResolveLevelToken(actualLevelIndex)) TrackEvent(*token);
+    TryTrackRwLevelComboEvents(actualLevelIndex);
+}
+
+void AdjustManager::TryTrackEraCompleteEvent(int timelineIndex, int eraIndex) {
+    if (auto token = AdjustFunnelRules::ResolveEraToken(timelineIndex, eraIndex)) TrackEvent(*token);
+}
+
+void AdjustManager::TryTrackPrestigeEvent(int prestigeLevel) {
+    if (auto token = AdjustFunnelRules::ResolvePrestigeToken(prestigeLevel)) TrackEvent(*token);
+}
+
+void AdjustManager::TryTrackPlayTimeEvent(int currentMinute) {
+    auto& d = Data();
+    const auto result = AdjustFunnelRules::ResolvePlaytimeTokens(currentMinute, d.MaxSentPlayTimeMinute);
+    if (result.Tokens.empty()) return;
+    d.MaxSentPlayTimeMinute = result.NewMaxSentMinute;
+    for (const auto& token : result.Tokens) TrackEvent(token);
+    SaveTrackingData();
+}
+
+void AdjustManager::TrackRewardedWatch() {
+    auto& d = Data();
+    d.RewardedWatchCount += 1;
+    if (auto token = AdjustFunnelRules::ResolveRewardedWatchToken(d.RewardedWatchCount)) TrackEvent(*token);
+    if (DB_PlayerProgress* progress = DB_PlayerProgress::E_Default())
+        TryTrackRwLevelComboEvents(progress->ActualLevelIndex());
+    SaveTrackingData();
+}
+
+void AdjustManager::TrackInterstitialWatch() {
+    auto& d = Data();
+    d.InterstitialWatchCount += 1;
+    if (auto token = AdjustFunnelRules::ResolveInterstitialWatchToken(d.InterstitialWatchCount)) TrackEvent(*token);
+    SaveTrackingData();
+}
+
+void AdjustManager::TryTrackRwLevelComboEvents(int actualLevelIndex) {
+    auto& d = Data();
+    const auto combo =
+        AdjustFunnelRules::ResolveRwLevelCombo(actualLevelIndex, d.RewardedWatchCount, d.SentRw5LevelMask, d.SentRw10LevelMask);
+    if (!combo.Token) return;
+    d.SentRw5LevelMask = combo.NewRw5Mask;
+    d.SentRw10LevelMask = combo.NewRw10Mask;
+    TrackEvent(*combo.Token);
+    LogSystem::Log(Tag, fmt::format("{0}-watch combo event sent for level {1} (watches={2}).",
+                                    combo.IsRw10Band ? 10 : 5, actualLevelIndex, d.RewardedWatchCount));
+    SaveTrackingData();
+}
+
+void AdjustManager::TryTrackFirstPurchaseEvent() {
+    auto& d = Data();
+    if (d.FirstPurchaseSent) return;
+    d.FirstPurchaseSent = true;
+    SaveTrackingData();
+    TrackEvent(AdjustPurchaseRules::FirstPurchaseToken());
+}
+
+// Purchases.
+
+std::optional<std::string> AdjustManager::ResolveProductEventToken(const std::string& productId) {
+    if (productId.empty()) return std::nullopt;
+    DB_InAppPurchaseCatalog* row = DB_InAppPurchaseCatalog::FindEntity([&](DB_InAppPurchaseCatalog* r) {
+        return r->IOSProductID() == productId || r->DRDProductID() == productId;
+    });
+    if (!row || row->AdjustEventID().empty()) return std::nullopt;
+    return row->AdjustEventID();
+}
+
+std::optional<std::string> AdjustManager::ReadPurchaseToken(const std::string& receiptJson) {
+    if (receiptJson.empty()) return std::nullopt;
+    try {
+        // The receipt nests JSON text twice: {"Payload": "{\"json\": \"{\\\"purchaseToken\\\": ...}\"}"}.
+        auto member = [](const nlohmann::json& j, const char* key) -> std::optional<std::string> {
+            if (!j.is_object()) return std::nullopt;
+            const auto it = j.find(key);
+            if (it == j.end() || !it->is_string() || it->get<std::string>().empty()) return std::nullopt;
+            return it->get<std::string>();
+        };
+        const auto payload = member(nlohmann::json::parse(receiptJson), "Payload");
+        if (!payload) return std::nullopt;
+        const auto json = member(nlohmann::json::parse(*payload), "json");
+        if (!json) return std::nullopt;
+        return member(nlohmann::json::parse(*json), "purchaseToken");
+    } catch (const std::exception& e) {
+        LogSystem::LogWarning(Tag, std::string("Failed to parse purchaseToken from receipt: ") + e.what());
+        return std::nullopt;
+    }
+}
+
+void AdjustManager::VerifyAndTrackPurchase(const std::string& productId, const std::string& /*transactionId*/,
+                                           const std::string& receiptJson, double revenue, const std::string& currency,
+                                           std::function<void(bool)> onShouldTrackAnalytics) {
+    sdk::AttributionEvent event;
+    event.Token = AdjustPurchaseRules::PurchaseToken();
+    event.ProductId = productId;
+    event.Revenue = revenue;
+    event.Currency = currency;
+    const std::optional<std::string> extraToken =
+        AdjustPurchaseRules::ResolveExtraProductToken(ResolveProductEventToken(productId).value_or(""));
+    event.PurchaseToken = ReadPurchaseToken(receiptJson);
+    sdk::Attribution::VerifyAndTrackPlayStorePurchase(
+        event, [this, extraToken, callback = std::move(onShouldTrackAnalytics)](const sdk::PurchaseVerificationResult* r) {
+            std::optional<std::string> status;
+            if (r) {
+                status = r->VerificationStatus;
+                LogSystem::Log(Tag, fmt::format("Purchase verification: status={0} code={1} message={2}",
+                                                r->VerificationStatus, r->Code, r->Message));
+            } else {
+                LogSystem::LogWarning(Tag, "Purchase verification result is null.");
+            }
+            const bool shouldTrack = AdjustPurchaseRules::ShouldTrackAfterVerification(status);
+            if (shouldTrack && extraToken && !extraToken->empty()) TrackEvent(*extraToken);
+            if (callback) callback(shouldTrack);
+        });
+}
+
+}  // namespace Vexa::Game::Managers

@@ -1,0 +1,323 @@
+#include "services/iap/InAppPurchaseManager.h"
+
+#include <fmt/format.h>
+
+#include "core/CancellationTokenSourceExtensions.h"
+#include "core/LogSystem.h"
+#include "data/core/DB_PlayerProgress.h"
+#include "data/shop/DB_InAppPurchaseCatalog.h"
+#include "data/shop/DB_ShopItem.h"
+#include "game/boot/PlayerDataSo.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Time.h"
+#include "services/analytics/AnalyticManager.h"
+#include "services/attribution/AdjustManager.h"
+
+namespace Vexa::Core::Managers {
+
+using Core::Utilities::LogSystem;
+using Game::Managers::AdjustManager;
+using Game::Managers::AnalyticManager;
+
+namespace {
+
+constexpr const char* Tag = "InAppPurchaseManager";
+constexpr const char* FailedTitle = "Purchase Failed";
+
+engine::Ref<InAppPurchaseManager>& Cached() {
+    static engine::Ref<InAppPurchaseManager> instance;
+    return instance;
+}
+
+}  // namespace
+
+InAppPurchaseManager* InAppPurchaseManager::Instance() {
+    if (InAppPurchaseManager* live = Cached().get()) return live;
+    Cached() = engine::SceneManager::FindFirstObjectByType<InAppPurchaseManager>();
+    return Cached().get();
+}
+
+// Life.
+
+void InAppPurchaseManager::OnEnable() {
+    Core::Utilities::CancellationTokenSourceExtensions::CancelAndDispose(cts);
+    cts.emplace();
+}
+
+void InAppPurchaseManager::OnDisable() {
+    if (storeController) UnsubscribeStore();
+    Core::Utilities::CancellationTokenSourceExtensions::CancelAndDispose(cts);
+}
+
+void InAppPurchaseManager::OnDestroy() { Core::Utilities::CancellationTokenSourceExtensions::CancelAndDispose(cts); }
+
+void InAppPurchaseManager::Update() {
+    if (!pendingRestoreResult) return;
+    const auto [success, error] = std::move(*pendingRestoreResult);
+    pendingRestoreResult.reset();
+    OnRestoreFinished(success, error);
+}
+
+// Start-up.
+
+engine::Routine InAppPurchaseManager::DOInitialization() {
+    DOConnectStore().Forget();
+    const float deadline = engine::Time::realtimeSinceStartup() + IAP_INITIALIZATION_TIMEOUT_SECONDS;
+    while (initStatus == eInitStatus::None) {
+        if (engine::Time::realtimeSinceStartup() >= deadline) {
+            ReportStartFailure(fmt::format("IAP initialization timeout ({0}s, no response from store).",
+                                           IAP_INITIALIZATION_TIMEOUT_SECONDS));
+            co_return;
+        }
+        co_yield nullptr;
+    }
+}
+
+tasks::Task<> InAppPurchaseManager::DOConnectStore() {
+    engine::Ref<InAppPurchaseManager> self(this);
+    std::string failure;
+    try {
+        LogSystem::Log(Tag, "IAP store connect started.");
+        sdk::Store::CreateController();
+        storeController = true;
+        SubscribeStore();
+        co_await sdk::Store::Connect();
+        if (self.get() == nullptr) co_return;
+        std::vector<std::pair<std::string, int>> definitions;
+        DB_InAppPurchaseCatalog::ForEachEntity([&](DB_InAppPurchaseCatalog* row) {
+            if (!row->DRDProductID().empty()) definitions.emplace_back(row->DRDProductID(), static_cast<int>(row->ProductType()));
+        });
+        LogSystem::Log(Tag, fmt::format("IAP product definitions: {}", definitions.size()));
+        sdk::Store::FetchProducts(definitions);
+    } catch (const std::exception& e) {
+        failure = e.what();
+    }
+    if (!failure.empty())
+        if (InAppPurchaseManager* m = self.get()) m->ReportStartFailure("Store connect/fetch failed: " + failure);
+}
+
+void InAppPurchaseManager::SubscribeStore() {
+    if (storeSubscribed) return;
+    storeSubscribed = true;
+    engine::Ref<InAppPurchaseManager> self(this);
+    auto guard = [self](auto fn) {
+        return [self, fn](auto&&... args) {
+            if (InAppPurchaseManager* m = self.get()) (m->*fn)(args...);
+        };
+    };
+    storeSubscriptions[0] = sdk::Store::ProductsFetched().Subscribe(guard(&InAppPurchaseManager::OnProductsFetched));
+    storeSubscriptions[1] = sdk::Store::ProductsFetchFailed().Subscribe([self](const std::string& reason) {
+        if (InAppPurchaseManager* m = self.get()) m->ReportStartFailure("Products fetch failed: " + reason);
+    });
+    storeSubscriptions[2] = sdk::Store::PurchasePending().Subscribe(guard(&InAppPurchaseManager::OnPurchasePending));
+    storeSubscriptions[3] = sdk::Store::PurchaseConfirmed().Subscribe(guard(&InAppPurchaseManager::OnPurchaseConfirmed));
+    storeSubscriptions[4] = sdk::Store::PurchaseFailed().Subscribe(guard(&InAppPurchaseManager::OnPurchaseFailed));
+    storeSubscriptions[5] = sdk::Store::PurchasesFetched().Subscribe([](const std::vector<sdk::StoreOrder>&) {
+        LogSystem::Log(Tag, "Purchases fetched.");
+    });
+    storeSubscriptions[6] = sdk::Store::StoreDisconnected().Subscribe([](const std::string& message) {
+        LogSystem::LogWarning(Tag, "Store disconnected: " + message);
+    });
+}
+
+void InAppPurchaseManager::UnsubscribeStore() {
+    if (!storeSubscribed) return;
+    storeSubscribed = false;
+    sdk::Store::ProductsFetched().Unsubscribe(storeSubscriptions[0]);
+    sdk::Store::ProductsFetchFailed().Unsubscribe(storeSubscriptions[1]);
+    sdk::Store::PurchasePending().Unsubscribe(storeSubscriptions[2]);
+    sdk::Store::PurchaseConfirmed().Unsubscribe(storeSubscriptions[3]);
+    sdk::Store::PurchaseFailed().Unsubscribe(storeSubscriptions[4]);
+    sdk::Store::PurchasesFetched().Unsubscribe(storeSubscriptions[5]);
+    sdk::Store::StoreDisconnected().Unsubscribe(storeSubscriptions[6]);
+}
+
+void InAppPurchaseManager::OnProductsFetched(const std::vector<sdk::StoreProduct>* products) {
+    LogSystem::Log(Tag, fmt::format("Products fetched: {}", products ? products->size() : 0));
+    LogSystem::Log(Tag, "IAP Started!");
+    initStatus = eInitStatus::Success;
+}
+
+void InAppPurchaseManager::ReportStartFailure(const std::string& error) {
+    LogSystem::Log(Tag, "IAP Start Failed: " + error);
+    if (AnalyticManager* analytics = AnalyticManager::Instance()) analytics->IAPInitializeFailed(error);
+    initStatus = eInitStatus::Failed;
+}
+
+// Purchases.
+
+void InAppPurchaseManager::PurchaseProduct(DB_ShopItem* shopItem, SuccessCallback onPurchaseSuccess,
+                                           FailedCallback onPurchaseFailed, const std::string& source) {
+    activePurchaseProcess = ActivePurchaseProcess{};
+    activePurchaseProcess->ShopItem = shopItem;
+    activePurchaseProcess->OnPurchaseSuccess = std::move(onPurchaseSuccess);
+    activePurchaseProcess->OnPurchaseFailed = std::move(onPurchaseFailed);
+    activePurchaseProcess->Source = source;
+
+    if (initStatus != eInitStatus::Success) return FailActivePurchase("Store not initialized!");
+    DB_InAppPurchaseCatalog* product = shopItem ? shopItem->IAPProduct() : nullptr;
+    if (product == nullptr) return FailActivePurchase("Shop item or IAPProduct is null.");
+    if (product->DRDProductID().empty()) return FailActivePurchase("Product id is empty for shop item.");
+    activePurchaseProcess->ProductId = product->DRDProductID();
+    sdk::Store::PurchaseProduct(product->DRDProductID());
+}
+
+void InAppPurchaseManager::FailActivePurchase(const std::string& reason) {
+    LogSystem::Log(Tag, "Purchase failed: " + reason);
+    if (!activePurchaseProcess) return;
+    DB_ShopItem* item = activePurchaseProcess->ShopItem;
+    if (auto failed = activePurchaseProcess->OnPurchaseFailed) failed(item, reason, FailedTitle);
+    if (item != nullptr)
+        if (AnalyticManager* analytics = AnalyticManager::Instance()) analytics->IAPPurchaseFailed(item, reason);
+}
+
+void InAppPurchaseManager::OnPurchaseFailed(const sdk::StoreOrder* order) {
+    FailActivePurchase(order ? order->FailureReason : std::string("Unknown"));
+}
+
+void InAppPurchaseManager::OnPurchasePending(const sdk::StoreOrder* order) {
+    if (order == nullptr) {
+        LogSystem::LogWarning(Tag, "Pending order has no product; confirming anyway.");
+        return;
+    }
+    if (!order->ProductId) {
+        LogSystem::LogWarning(Tag, "Pending order has no product; confirming anyway.");
+        sdk::Store::ConfirmPurchase(*order);
+        return;
+    }
+    const std::string& id = *order->ProductId;
+    if (isRestoring) {
+        DeliverRestoredProduct(id);
+    } else if (activePurchaseProcess && activePurchaseProcess->ProductId == id) {
+        // The callback may start another purchase; confirm the order we were given either way.
+        if (auto success = activePurchaseProcess->OnPurchaseSuccess) success(activePurchaseProcess->ShopItem);
+    } else {
+        LogSystem::LogWarning(Tag, "Pending order product '" + id + "' did not match active purchase process.");
+    }
+    sdk::Store::ConfirmPurchase(*order);
+}
+
+void InAppPurchaseManager::OnPurchaseConfirmed(const sdk::StoreOrder* order) {
+    if (order == nullptr) return;
+    if (order->Kind == sdk::StoreOrder::eKind::Failed) {
+        LogSystem::Log(Tag, "Confirmed handler received failed order: " + order->FailureReason);
+        return;
+    }
+    if (!order->ProductId) return;
+    const sdk::StoreProduct* product = sdk::Store::GetProductById(*order->ProductId);
+    if (product == nullptr) return;
+    if (isRestoring) return DeliverRestoredProduct(product->Id);
+
+    const std::string productId = product->Id;
+    const double revenue = product->LocalizedPrice;
+    const std::string currency = product->IsoCurrencyCode;
+    const std::string transactionId = order->HasInfo ? order->TransactionId : std::string();
+    const std::string receipt = order->HasInfo ? order->Receipt : std::string();
+    if (activePurchaseProcess) {
+        activePurchaseProcess->CurrencyCode = currency;
+        activePurchaseProcess->Price = revenue;
+        activePurchaseProcess->ProductId = productId;
+    }
+    if (AdjustManager* adjust = AdjustManager::Instance()) {
+        engine::Ref<InAppPurchaseManager> self(this);
+        adjust->VerifyAndTrackPurchase(productId, transactionId, receipt, revenue, currency, [self](bool shouldTrack) {
+            if (InAppPurchaseManager* m = self.get()) m->OnVerificationDecision(shouldTrack);
+        });
+    } else {
+        SendVerifiedAnalytics();
+    }
+    LogSystem::Log(Tag, "Purchase confirmed: " + productId);
+}
+
+void InAppPurchaseManager::OnVerificationDecision(bool shouldTrack) {
+    if (shouldTrack) return SendVerifiedAnalytics();
+    LogSystem::LogWarning(Tag, "Purchase NOT verified (fraud); analytics revenue skipped. product=" +
+                                   (activePurchaseProcess ? activePurchaseProcess->ProductId : std::string()));
+}
+
+void InAppPurchaseManager::SendVerifiedAnalytics() {
+    if (!activePurchaseProcess) return;
+    if (AnalyticManager* analytics = AnalyticManager::Instance()) analytics->TrackPurchase(*activePurchaseProcess);
+    if (AdjustManager* adjust = AdjustManager::Instance()) adjust->TryTrackFirstPurchaseEvent();
+}
+
+// Restore.
+
+void InAppPurchaseManager::DeliverRestoredProduct(const std::string& productId) {
+    DB_InAppPurchaseCatalog* row = DB_InAppPurchaseCatalog::FindEntity([&](DB_InAppPurchaseCatalog* r) {
+        return r->IOSProductID() == productId || r->DRDProductID() == productId;
+    });
+    if (row == nullptr || row->ProductType() != eStoreProductType::NonConsumable) {
+        LogSystem::Log(Tag, "Restore skipped (not a non-consumable / not in catalog): " + productId);
+        return;
+    }
+    LogSystem::Log(Tag, "Purchase Restored: " + productId);
+    // The shop grants the item bought with this product once the shop manager is in the build.
+    restoredCount += 1;
+}
+
+void InAppPurchaseManager::RestorePurchases() {
+    if (initStatus != eInitStatus::Success) {
+        LogSystem::LogError(Tag, "RestorePurchases failed: IAP is not initialized.");
+        return ShowRestoreFailure(MSG_STORE_NOT_READY);
+    }
+    DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
+    if (progress != nullptr && progress->PurchasedRestored()) return ShowRestoreFailure(MSG_ALREADY_RESTORED);
+    if (!storeController) {
+        LogSystem::LogError(Tag, "RestorePurchases failed: store controller is null.");
+        return ShowRestoreFailure(MSG_STORE_NOT_READY);
+    }
+    LogSystem::LogWarning(Tag, "UIScreenInAppMessages is null. Restore loading skipped.");
+    restoredCount = 0;
+    isRestoring = true;
+    engine::Ref<InAppPurchaseManager> self(this);
+    sdk::Store::RestoreTransactions([self](bool success, const std::string& error) {
+        if (InAppPurchaseManager* m = self.get()) m->pendingRestoreResult.emplace(success, error);
+    });
+}
+
+void InAppPurchaseManager::OnRestoreFinished(bool success, const std::string& error) {
+    isRestoring = false;
+    if (!success) {
+        LogSystem::Log(Tag, "Restore failed: " + error);
+        return ShowRestoreFailure(error.empty() ? MSG_RESTORE_FAILED : error);
+    }
+    if (DB_PlayerProgress* progress = DB_PlayerProgress::E_Default()) progress->SetPurchasedRestored(true);
+    Core::Data::PlayerDataSo::SaveToFile();
+    if (restoredCount < 1) ShowRestoreFailure(MSG_NO_PURCHASES);
+    else ShowRestoreSuccess();
+}
+
+// The in-app message overlay comes with the shop screens; until then the messages are logged.
+void InAppPurchaseManager::ShowRestoreFailure(const std::string& message) {
+    LogSystem::LogWarning(Tag, "UIScreenInAppMessages is null. Restore message: " + message);
+}
+
+void InAppPurchaseManager::ShowRestoreSuccess() {
+    LogSystem::LogWarning(Tag, "UIScreenInAppMessages is null. Restore success message skipped.");
+}
+
+// Prices.
+
+const sdk::StoreProduct* InAppPurchaseManager::ResolveProduct(const DB_InAppPurchaseCatalog* row) const {
+    if (row == nullptr || !storeController || row->DRDProductID().empty()) return nullptr;
+    return sdk::Store::GetProductById(row->DRDProductID());
+}
+
+std::optional<std::string> InAppPurchaseManager::GetLocalizedPriceString(const DB_InAppPurchaseCatalog* row) const {
+    const sdk::StoreProduct* p = ResolveProduct(row);
+    return p ? std::optional<std::string>(p->LocalizedPriceString) : std::nullopt;
+}
+
+double InAppPurchaseManager::GetLocalizedPrice(const DB_InAppPurchaseCatalog* row) const {
+    const sdk::StoreProduct* p = ResolveProduct(row);
+    return p ? p->LocalizedPrice : 0.0;
+}
+
+std::optional<std::string> InAppPurchaseManager::GetCurrencyCode(const DB_InAppPurchaseCatalog* row) const {
+    const sdk::StoreProduct* p = ResolveProduct(row);
+    return p ? std::optional<std::string>(p->IsoCurrencyCode) : std::nullopt;
+}
+
+}  // namespace Vexa::Core::Managers

@@ -1,0 +1,106 @@
+// The game's wrapper around the store: connects and registers the product catalogue at start-up,
+// runs one purchase at a time for a shop item, delivers on the pending order and then confirms
+// it, hands confirmed orders to attribution for verification (which decides only whether revenue
+// analytics go out), restores non-consumables, and answers price labels.
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/Routine.h"
+#include "platform/sdk/Store.h"
+#include "platform/tasks/CancellationToken.h"
+#include "platform/tasks/Task.h"
+
+class DB_ShopItem;
+class DB_InAppPurchaseCatalog;
+
+namespace Vexa::Core::Managers {
+
+class InAppPurchaseManager final : public engine::Behaviour {
+public:
+    enum class eInitStatus { None = 0, Success = 1, Failed = 2 };
+
+    static constexpr float IAP_INITIALIZATION_TIMEOUT_SECONDS = 45.0f;
+    static constexpr const char* MSG_STORE_NOT_READY = "Store not ready. Try again later.";
+    static constexpr const char* MSG_ALREADY_RESTORED = "Purchases already restored";
+    static constexpr const char* MSG_NO_PURCHASES = "No purchases to restore";
+    static constexpr const char* MSG_RESTORE_FAILED = "Restore failed";
+    static constexpr int RESTORE_FAIL_DISPLAY_MS = 1500;
+    static constexpr int RESTORE_SUCCESS_DISPLAY_MS = 1000;
+    static constexpr int RESTORE_SUCCESS_HIDE_DELAY_MS = 500;
+
+    using SuccessCallback = std::function<void(DB_ShopItem*)>;
+    // Item, reason, title ("Purchase Failed").
+    using FailedCallback = std::function<void(DB_ShopItem*, const std::string&, const std::string&)>;
+
+    struct ActivePurchaseProcess {
+        DB_ShopItem* ShopItem = nullptr;
+        std::string ProductId;
+        double Price = 0;
+        std::string CurrencyCode;
+        std::string Source;
+        SuccessCallback OnPurchaseSuccess;
+        FailedCallback OnPurchaseFailed;
+    };
+
+    // The cached component, searched in the loaded scenes when unset or destroyed.
+    static InAppPurchaseManager* Instance();
+
+    eInitStatus InitStatus() const { return initStatus; }
+    bool IsInitialized() const { return initStatus == eInitStatus::Success; }
+
+    // Start-up: waits for the store at most IAP_INITIALIZATION_TIMEOUT_SECONDS of real time.
+    engine::Routine DOInitialization();
+
+    void PurchaseProduct(DB_ShopItem* shopItem, SuccessCallback onPurchaseSuccess, FailedCallback onPurchaseFailed,
+                         const std::string& source);
+    void RestorePurchases();
+
+    // Price labels; none (or 0) when the row's product cannot be resolved.
+    std::optional<std::string> GetLocalizedPriceString(const DB_InAppPurchaseCatalog* row) const;
+    double GetLocalizedPrice(const DB_InAppPurchaseCatalog* row) const;
+    std::optional<std::string> GetCurrencyCode(const DB_InAppPurchaseCatalog* row) const;
+
+    const ActivePurchaseProcess* ActiveProcess() const { return activePurchaseProcess ? &*activePurchaseProcess : nullptr; }
+    bool IsRestoring() const { return isRestoring; }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void Update() override;
+
+private:
+    tasks::Task<> DOConnectStore();
+    void ReportStartFailure(const std::string& error);
+    void FailActivePurchase(const std::string& reason);
+    void OnProductsFetched(const std::vector<sdk::StoreProduct>* products);
+    void OnPurchasePending(const sdk::StoreOrder* order);
+    void OnPurchaseConfirmed(const sdk::StoreOrder* order);
+    void OnPurchaseFailed(const sdk::StoreOrder* order);
+    void OnVerificationDecision(bool shouldTrack);
+    void SendVerifiedAnalytics();
+    void DeliverRestoredProduct(const std::string& productId);
+    void OnRestoreFinished(bool success, const std::string& error);
+    void ShowRestoreFailure(const std::string& message);
+    void ShowRestoreSuccess();
+    void SubscribeStore();
+    void UnsubscribeStore();
+    const sdk::StoreProduct* ResolveProduct(const DB_InAppPurchaseCatalog* row) const;
+
+    std::optional<ActivePurchaseProcess> activePurchaseProcess;
+    eInitStatus initStatus = eInitStatus::None;
+    std::optional<tasks::CancellationTokenSource> cts;
+    bool storeController = false;
+    bool isRestoring = false;
+    int restoredCount = 0;
+    // The restore callback, moved onto the frame loop: handled by the next Update.
+    std::optional<std::pair<bool, std::string>> pendingRestoreResult;
+    engine::Subscription storeSubscriptions[7] = {};
+    bool storeSubscribed = false;
+};
+
+}  // namespace Vexa::Core::Managers

@@ -1,0 +1,48 @@
+#include "ui/framework/UIResourceBarVFX.h"
+
+#include "platform/canvas/ParticleImage.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "ui/framework/UIResourceBar.h"
+
+namespace Vexa::UI::Core::Components::ResourceBar {
+
+void UIResourceBarVFX::Setup(int particleAmount, std::int64_t _endValue, engine::Transform* emitterTransform,
+                             UIResourceBar* _resourceBar) {
+    endValue = _endValue;
+    resourceBar = _resourceBar;
+    engine::ParticleImage* particles = flyInParticles.get();
+    if (particles == nullptr) return;
+    // Every particle leaves within one emission duration.
+    particles->SetEmissionRate(static_cast<float>(particleAmount) / particles->duration());
+    particles->SetEmitterConstraintTransform(emitterTransform);
+    _first = particles->onFirstParticleFinished.Subscribe([this] { OnFirstParticleFinished(); });
+    _any = particles->onAnyParticleFinished.Subscribe([this] { OnAnyParticleFinished(); });
+    _last = particles->onLastParticleFinished.Subscribe([this] { OnLastParticleFinished(); });
+    particles->Play();
+}
+
+void UIResourceBarVFX::OnFirstParticleFinished() {
+    if (UIResourceBar* bar = resourceBar.get()) bar->StartAdjusting(UIResourceBar::BALANCE_ADJUST_DURATION, endValue);
+}
+
+void UIResourceBarVFX::OnAnyParticleFinished() {
+    if (UIResourceBar* bar = resourceBar.get()) bar->OnAnyParticleFinished();
+}
+
+void UIResourceBarVFX::OnLastParticleFinished() {
+    if (engine::ParticleImage* particles = flyInParticles.get()) {
+        particles->onFirstParticleFinished.Unsubscribe(_first);
+        particles->onAnyParticleFinished.Unsubscribe(_any);
+        particles->onLastParticleFinished.Unsubscribe(_last);
+    }
+    engine::Destroy(gameObject());
+}
+
+std::unique_ptr<engine::Component> UIResourceBarVFX::Clone() const {
+    auto copy = std::make_unique<UIResourceBarVFX>();
+    copy->endValue = endValue;
+    return copy;
+}
+
+}  // namespace Vexa::UI::Core::Components::ResourceBar

@@ -1,0 +1,40 @@
+// The canvas fly-in of a resource bar: drives a UI particle image from an emitter to the bar's
+// icon, starts the bar's count-up when the first particle lands and removes itself after the last.
+#pragma once
+#include <cstdint>
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/Ref.h"
+
+namespace engine {
+class ParticleImage;
+class Transform;
+}  // namespace engine
+
+namespace Vexa::UI::Core::Components::ResourceBar {
+
+class UIResourceBar;
+
+class UIResourceBarVFX : public engine::Behaviour {
+public:
+    void Setup(int particleAmount, std::int64_t endValue, engine::Transform* emitterTransform,
+               UIResourceBar* resourceBar);
+
+    void OnFirstParticleFinished();
+    void OnAnyParticleFinished();
+    void OnLastParticleFinished();
+
+    engine::ParticleImage* FlyInParticles() const { return flyInParticles.get(); }
+
+    engine::Ref<engine::ParticleImage> flyInParticles;
+    engine::Ref<UIResourceBar> resourceBar;
+    std::int64_t endValue = 0;
+
+    std::unique_ptr<engine::Component> Clone() const override;
+
+private:
+    engine::Subscription _first = 0, _any = 0, _last = 0;
+};
+
+}  // namespace Vexa::UI::Core::Components::ResourceBar

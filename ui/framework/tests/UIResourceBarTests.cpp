@@ -1,0 +1,152 @@
+#include <string>
+#include <vector>
+
+#include "core/EventManager.h"
+#include "data/core/DB_Currency.h"
+#include "data/core/DB_CurrencyBalance.h"
+#include "data/core/DB_CurrencyRegeneration.h"
+#include "data/core/BalanceRegenerationCalculators.h"
+#include "game/boot/UIManager.h"
+#include "game/boot/WalletManager.h"
+#include "platform/canvas/Image.h"
+#include "platform/canvas/ParticleImage.h"
+#include "platform/canvas/Text.h"
+#include "platform/engine/Clock.h"
+#include "ui/framework/UIResourceBar.h"
+#include "ui/framework/UIResourceBarVFX.h"
+#include "ui/framework/UIResourceRegenerationBar.h"
+#include "ui/framework/tests/UIFixture.h"
+
+namespace ui_test {
+namespace {
+
+using Vexa::Game::Managers::WalletManager;
+using Vexa::UI::Core::Components::ResourceBar::UIResourceBar;
+using Vexa::UI::Core::Components::ResourceBar::UIResourceBarVFX;
+using Vexa::UI::Core::Components::ResourceBar::UIResourceRegenerationBar;
+
+class ResourceBarTest : public UIFixture {
+protected:
+    ResourceBarTest() {
+        Vexa::Game::Managers::BalanceRegeneration::RegisterBalanceRegenerationCalculators();
+        for (const char* name : {"Cash", "Energy"}) {
+            DB_Currency* currency = DB_Currency::NewEntity([&](DB_Currency* row) { row->Setname(name); });
+            DB_CurrencyBalance::NewEntity([&](DB_CurrencyBalance* row) {
+                row->Setname(name);
+                row->SetCurrency(currency);
+            });
+        }
+        wallet = engine::GameObject::Create("WalletManager")->AddComponent<WalletManager>();
+        auto* ui = engine::GameObject::Create("UIManager")->AddComponent<Vexa::Game::Managers::UIManager>();
+        ui->topLayerCanvas = engine::GameObject::Create<engine::RectTransform>("TopLayer")->transform();
+        log.lines.clear();
+        log.types.clear();
+    }
+    // A bar of the currency; with vfx it has an icon and a fly-in template.
+    UIResourceBar* Bar(const char* currency, bool vfx) {
+        UIResourceBar* bar = Make<UIResourceBar>(std::string("Bar") + currency);
+        bar->balanceData = DB_CurrencyBalance::GetEntity(std::string_view(currency));
+        bar->textValue = engine::GameObject::Create<engine::RectTransform>("Text", bar->transform())->AddComponent<engine::Text>();
+        if (vfx) {
+            bar->icon = engine::GameObject::Create<engine::RectTransform>("Icon", bar->transform())->AddComponent<engine::Image>();
+            auto* templ = engine::GameObject::Create<engine::RectTransform>("Vfx", bar->transform());
+            auto* particles = templ->AddComponent<engine::ParticleImage>();
+            particles->SetDuration(0.2f);
+            particles->SetLifetime(0.3f);
+            auto* effect = templ->AddComponent<UIResourceBarVFX>();
+            effect->flyInParticles = particles;
+            bar->particleAttraction = effect;
+        }
+        return Wake(bar);
+    }
+    static DB_Currency* Cash() { return DB_Currency::E_Cash(); }
+
+    WalletManager* wallet = nullptr;
+};
+
+TEST_F(ResourceBarTest, AdjustmentCountsTowardsTheAmountFrameByFrame) {
+    UIResourceBar* bar = Bar("Cash", false);
+    EXPECT_EQ(bar->textValue->text(), "0");
+    h.Step(1, 0.1f);
+    std::vector<std::int64_t> shown;
+    wallet->AddBalance(Cash(), 100, "test", "test");
+    shown.push_back(bar->DisplayedBalance());
+    for (int frame = 0; frame < 6; ++frame) {
+        h.Step(1, 0.1f);
+        shown.push_back(bar->DisplayedBalance());
+    }
+    EXPECT_EQ(shown, (std::vector<std::int64_t>{20, 40, 60, 80, 100, 100, 100}));
+    EXPECT_EQ(bar->textValue->text(), "100");
+    // Without auto adjust a spend shows at once; a set always does.
+    bar->autoAdjust = false;
+    wallet->SpendBalance(Cash(), 30, "test", "test");
+    EXPECT_EQ(bar->DisplayedBalance(), 70);
+    bar->autoAdjust = true;
+    wallet->SetBalance(Cash(), 5);
+    EXPECT_EQ(bar->DisplayedBalance(), 5);
+}
+
+TEST_F(ResourceBarTest, FlyInOncePerCurrencyPerFrameAndQueuedUntilABarCanPlay) {
+    h.Step();
+    DB_CurrencyBalance* cash = DB_CurrencyBalance::E_Cash();
+    DB_CurrencyBalance* energy = DB_CurrencyBalance::E_Energy();
+    // No bar: the first request is queued, a second one this frame is swallowed.
+    EXPECT_FALSE(UIResourceBar::TryPlayBalanceAddVfx(cash, nullptr, 5));
+    EXPECT_TRUE(UIResourceBar::TryPlayBalanceAddVfx(cash, nullptr, 5));
+    EXPECT_EQ(UIResourceBar::PendingVfxCount(), 1u);
+    // Another currency, then the first again: only the last pair is remembered.
+    EXPECT_FALSE(UIResourceBar::TryPlayBalanceAddVfx(energy, nullptr, 5));
+    EXPECT_FALSE(UIResourceBar::TryPlayBalanceAddVfx(cash, nullptr, 5));
+    EXPECT_EQ(UIResourceBar::PendingVfxCount(), 3u);
+    // A Cash bar that cannot play (no template) leaves them queued; one that can takes both Cash ones.
+    Bar("Cash", false);
+    EXPECT_EQ(UIResourceBar::PendingVfxCount(), 3u);
+    UIResourceBar* bar = Bar("Cash", true);
+    EXPECT_EQ(UIResourceBar::PendingVfxCount(), 1u);
+    // The wallet's add with particles flies in; the number follows when the first one lands.
+    h.Step();
+    cash->SetAmount(0);
+    bar->AdjustInstant();
+    wallet->AddBalance(Cash(), 50, "test", "test", nullptr, 4, true);
+    EXPECT_EQ(bar->DisplayedBalance(), 0);
+    h.StepSeconds(1.5f);
+    EXPECT_EQ(bar->DisplayedBalance(), 50);
+    EXPECT_TRUE(log.Problems().empty());
+}
+
+TEST_F(ResourceBarTest, RegenerationBarShowsTheCountdownOnlyWhileRefilling) {
+    DB_CurrencyRegeneration* regen = DB_CurrencyRegeneration::NewEntity([](DB_CurrencyRegeneration* row) {
+        row->SetBalance(DB_CurrencyBalance::E_Energy());
+        row->SetMaxBalance(5);
+        row->SetCycleDuration(30.f);
+        row->SetAmountPerCycle(1);
+        row->SetLastUpdateTime(engine::DateTime::Now());
+    });
+    DB_CurrencyBalance::E_Energy()->SetAmount(5);
+    UIResourceBar* bar = Bar("Energy", false);
+    auto* countdown = Make<UIResourceRegenerationBar>("Countdown");
+    countdown->resourceBar = bar;
+    countdown->txtTime = engine::GameObject::Create<engine::RectTransform>("Time", countdown->transform())->AddComponent<engine::Text>();
+    Wake(countdown);
+    h.Step(3);
+    EXPECT_FALSE(countdown->IsVisible()) << "at the cap";
+    EXPECT_EQ(countdown->RegenerationData(), regen);
+    wallet->SpendBalance(DB_Currency::E_Energy(), 1, "test", "test");
+    h.Step(3);
+    EXPECT_TRUE(countdown->IsVisible());
+    EXPECT_FALSE(countdown->txtTime->text().empty());
+    DB_CurrencyBalance::E_Energy()->SetAmount(5);
+    h.Step(3);
+    EXPECT_FALSE(countdown->IsVisible());
+
+    // A bar of a currency without regeneration logs one error and runs no loop.
+    auto* orphan = Make<UIResourceRegenerationBar>("Orphan");
+    orphan->resourceBar = Bar("Cash", false);
+    log.lines.clear();
+    log.types.clear();
+    Wake(orphan);
+    EXPECT_EQ(log.Problems(), (std::vector<std::string>{"No regeneration data found for the resource bar."}));
+}
+
+}  // namespace
+}  // namespace ui_test
