@@ -1,0 +1,127 @@
+#include "game/combat/DamageDetector.h"
+
+#include "animation/ZelvoPlayer.h"
+#include "data/core/DB_PlayerProgress.h"
+#include "data/core/ProgressCalculators.h"
+#include "data/weapons/DB_Anvil.h"
+#include "data/weapons/DB_AnvilWeaponRarity.h"
+#include "data/weapons/DB_PlayerWeaponInventoryTemporary.h"
+#include "data/weapons/DB_Weapons.h"
+#include "data/world/DB_Era.h"
+#include "game/combat/DamageOverTimeEffects.h"
+#include "platform/engine/App.h"
+#include "platform/engine/GameObject.h"
+#include "platform/physics/Collider.h"
+
+namespace Vexa::Game::Components::Detectors {
+
+namespace {
+
+// The rarity colour cache shared by every detector.
+const DB_Weapons* s_cachedRarityWeapon = nullptr;
+const DB_Era* s_cachedRarityEra = nullptr;
+std::optional<glm::vec4> s_cachedRarityColor;
+
+void HookReset() {
+    static const bool hooked = [] {
+        engine::App::AddResetHook(&DamageDetector::ResetRarityColorCache);
+        return true;
+    }();
+    (void)hooked;
+}
+
+DB_Era* CurrentEra() {
+    DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
+    return progress ? Game::Components::Player::Progress::EraFromValue(progress->CurrentEra()) : nullptr;
+}
+
+DB_Anvil* FindAnvilForWeapon(const DB_Era* era, const DB_Weapons* weapon) {
+    if (!era) return nullptr;
+    for (DB_Anvil* anvil : era->Anvil())
+        if (anvil && anvil->Weapon() == weapon) return anvil;
+    return nullptr;
+}
+
+template <typename Effect, typename Record, typename Apply>
+void ApplyEffect(DamageDetector* detector, const Record* data, engine::Event<Effect*>& created, Apply apply) {
+    if (!data) return;
+    Effect* effect = detector->GetComponent<Effect>();
+    if (!effect) {
+        effect = detector->gameObject()->template AddComponent<Effect>();
+        created.Invoke(effect);
+    }
+    (effect->*apply)(data);
+}
+
+}  // namespace
+
+void DamageDetector::Awake() {
+    HookReset();
+    CacheTargetTypeFlags();
+}
+
+void DamageDetector::CacheTargetTypeFlags() {
+    // The level-end column, gate and collectible controllers mark their detectors' kind; until
+    // the game has them every detector is an ordinary target.
+    isLevelEndColumnTarget = false;
+    isGateTargetType = false;
+    isCollectibleTargetType = false;
+}
+
+void DamageDetector::ApplyDamage(const DamageData& _damageData) {
+    if (!isActive) return;
+    // With showFloatingText the number (text pool FloatingTextId, colour
+    // GetEquippedWeaponRarityColor for a non-critical hit) goes to the floating-text service once
+    // the game has one; delivery never depends on it.
+    if (!ActionOnDamage.Empty()) ActionOnDamage.Invoke(_damageData);
+    if (Qd::Zelvo::Runtime::ZelvoPlayer* feedback = fbDamage.get()) feedback->PlayAnimation();
+}
+
+void DamageDetector::ApplyBurnEffect(const BurnEffectData* _data) {
+    ApplyEffect(this, _data, OnBurnEffectCreated, &Effects::BurnEffect::ApplyBurn);
+}
+void DamageDetector::ApplyElectricEffect(const ElectricEffectData* _data) {
+    ApplyEffect(this, _data, OnElectricEffectCreated, &Effects::ElectricEffect::ApplyElectric);
+}
+void DamageDetector::ApplyFreezeEffect(const FreezeEffectData* _data) {
+    ApplyEffect(this, _data, OnFreezeEffectCreated, &Effects::FreezeEffect::ApplyFreeze);
+}
+void DamageDetector::ApplyToxicEffect(const ToxicEffectData* _data) {
+    ApplyEffect(this, _data, OnToxicEffectCreated, &Effects::ToxicEffect::ApplyToxic);
+}
+
+void DamageDetector::ToggleActivation(bool _enable) {
+    isActive = _enable;
+    for (const engine::Ref<engine::Collider>& collider : colliders)
+        if (engine::Collider* c = collider.get()) c->SetEnabled(_enable);
+}
+
+std::optional<glm::vec4> DamageDetector::GetEquippedWeaponRarityColor() {
+    HookReset();
+    DB_PlayerWeaponInventoryTemporary* first = DB_PlayerWeaponInventoryTemporary::CountEntities() > 0
+                                                   ? DB_PlayerWeaponInventoryTemporary::GetEntity(0)
+                                                   : nullptr;
+    DB_Weapons* weapon = first ? first->Weapon() : nullptr;
+    if (!weapon) {
+        s_cachedRarityWeapon = nullptr;
+        s_cachedRarityColor.reset();
+        return std::nullopt;
+    }
+    DB_Era* era = CurrentEra();
+    if (weapon != s_cachedRarityWeapon || era != s_cachedRarityEra) {
+        DB_Anvil* anvil = FindAnvilForWeapon(era, weapon);
+        s_cachedRarityWeapon = weapon;
+        s_cachedRarityEra = era;
+        DB_AnvilWeaponRarity* rarity = anvil ? anvil->Rarity() : nullptr;
+        s_cachedRarityColor = rarity ? std::optional<glm::vec4>(rarity->RarityColor()) : std::nullopt;
+    }
+    return s_cachedRarityColor;
+}
+
+void DamageDetector::ResetRarityColorCache() {
+    s_cachedRarityWeapon = nullptr;
+    s_cachedRarityEra = nullptr;
+    s_cachedRarityColor.reset();
+}
+
+}  // namespace Vexa::Game::Components::Detectors

@@ -1,0 +1,11 @@
+// Marks whatever caused a hit (the bullet); hit records carry it along.
+#pragma once
+
+namespace Vexa::Game::Interfaces {
+
+class IDamageSource {
+public:
+    virtual ~IDamageSource() = default;
+};
+
+}  // namespace Vexa::Game::Interfaces

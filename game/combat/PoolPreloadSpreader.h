@@ -1,0 +1,30 @@
+// Fills pools in the background, one instance at a time, in slices of at most 4 ms of stopwatch
+// time with a frame between slices (each slice prepares at least one instance).
+#pragma once
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "core/IPoolable.h"
+#include "platform/tasks/CancellationToken.h"
+#include "platform/tasks/Task.h"
+
+namespace Vexa::Game::Components::Pooling {
+
+class PoolPreloadSpreader {
+public:
+    static constexpr double FrameBudgetMs = 4.0;
+    using PendingPreloads = std::vector<std::pair<std::shared_ptr<IPreloadablePool>, int>>;
+    // Milliseconds of a monotonic clock.
+    using Stopwatch = std::function<double()>;
+
+    // Entries appended while it runs are reached too. The list must outlive the spread.
+    static tasks::Task<> DOSpread(const PendingPreloads& _pending, tasks::CancellationToken _token);
+
+    // The clock the slices are measured with (the real one when empty); benches and tests set it.
+    static void SetStopwatch(Stopwatch _stopwatch);
+    static double Now();
+};
+
+}  // namespace Vexa::Game::Components::Pooling
