@@ -17,6 +17,7 @@
 #include "game/boot/SettingsManager.h"
 #include "game/boot/UIScreenSplash.h"
 #include "game/boot/WalletManager.h"
+#include "game/inventory/IncrementalCalculators.h"
 #include "platform/engine/DateTime.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Resources.h"
@@ -68,6 +69,7 @@ std::string_view GameManager::InitStateName(eInitState state) {
 void GameManager::RegisterCalculators() {
     Core::Data::RegisterCoreCalculators();
     Data::Shop::RegisterShopCalculators();
+    Game::RegisterInventoryCalculators();
 }
 
 void GameManager::Awake() {

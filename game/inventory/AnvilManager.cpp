@@ -1,0 +1,70 @@
+#include "game/inventory/AnvilManager.h"
+
+#include "core/LogSystem.h"
+#include "data/weapons/DB_Anvil.h"
+#include "data/weapons/EraTracks.h"
+#include "data/world/DB_Era.h"
+#include "game/boot/PlayerDataSo.h"
+
+namespace Vexa::Game::Components::Anvil {
+
+using Core::Utilities::LogSystem;
+
+DB_Era* AnvilManager::CurrentEra() { return Data::EraTracks::CurrentEra(); }
+
+DB_Anvil* AnvilManager::CurrentAnvil() {
+    const DB_Era* era = CurrentEra();
+    if (era == nullptr) return nullptr;
+    const std::vector<DB_Anvil*> rungs = era->Anvil();
+    if (rungs.empty()) return nullptr;
+    const int level = era->AnvilLevel();
+    if (level > static_cast<int>(rungs.size())) return rungs.back();
+    if (level < 1) return nullptr;
+    return rungs[static_cast<size_t>(level - 1)];
+}
+
+DB_Weapons* AnvilManager::GetCurrentAnvilWeaponOrNull() const {
+    const DB_Anvil* anvil = CurrentAnvil();
+    return anvil != nullptr ? anvil->Weapon() : nullptr;
+}
+
+void AnvilManager::IncrementCraftedAmount() {
+    DB_Anvil* anvil = CurrentAnvil();
+    if (anvil == nullptr) {
+        LogSystem::LogError(this, "Current anvil is null. Cannot increment crafted amount.");
+        return;
+    }
+    if (anvil->CraftedAmount() + 1 > static_cast<int>(anvil->CraftCosts().size())) ActionAnvilLevelUp.Invoke(0);
+    else anvil->SetCraftedAmount(anvil->CraftedAmount() + 1);
+    // The craft's analytics event belongs to the analytics facade, which is not in the game yet.
+    Core::Data::PlayerDataSo::SaveToFile();
+}
+
+void AnvilManager::GrantTemporaryWeaponsFromCurrentAnvil(int _count) {
+    if (_count < 1) {
+        LogSystem::LogWarning(this, "Count must be greater than 0.");
+        return;
+    }
+    DB_Weapons* weapon = GetCurrentAnvilWeaponOrNull();
+    if (weapon == nullptr) {
+        LogSystem::LogError(this, "Current weapon is null. Cannot craft weapons.");
+        return;
+    }
+    const std::vector<DB_Weapons*> weapons(static_cast<size_t>(_count), weapon);
+    ActionItemsCrafted.Invoke(true, weapons);
+}
+
+int CalculatedCurrentAnvilLevel::ForEra(const DB_Era* era) {
+    if (era == nullptr) return 1;
+    const std::vector<DB_Anvil*> rungs = era->Anvil();
+    for (size_t i = 0; i < rungs.size(); ++i)
+        if (rungs[i]->CraftedAmount() < static_cast<int>(rungs[i]->CraftCosts().size())) return static_cast<int>(i) + 1;
+    return static_cast<int>(rungs.size()) + 1;
+}
+
+std::any CalculatedCurrentAnvilLevel::Get(const tabledb::CalcContext& context) {
+    // An empty ladder reads 1 (ForEra gives rows + 1 = 1 for it).
+    return static_cast<std::int32_t>(ForEra(dynamic_cast<const DB_Era*>(context.row)));
+}
+
+}  // namespace Vexa::Game::Components::Anvil
