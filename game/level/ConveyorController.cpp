@@ -1,0 +1,125 @@
+#include "game/level/ConveyorController.h"
+
+#include <algorithm>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/engine/Time.h"
+#include "platform/engine/Transform.h"
+#include "platform/tasks/FrameAwaitables.h"
+
+namespace Vexa::Game::Components::RunnerPath::Conveyor {
+
+namespace {
+
+glm::quat LookAlong(const glm::vec3& forward) {
+    const glm::vec3 f = glm::normalize(forward);
+    glm::vec3 r = glm::cross(glm::vec3(0.f, 1.f, 0.f), f);
+    if (glm::dot(r, r) < 1e-12f) r = glm::vec3(1.f, 0.f, 0.f);
+    r = glm::normalize(r);
+    return glm::quat_cast(glm::mat3(r, glm::cross(f, r), f));
+}
+
+}  // namespace
+
+void ConveyorController::StartConveyor() {
+    if (cts) {
+        cts->Cancel();
+        cts->Dispose();
+    }
+    cts.emplace();
+    isPaused = false;
+    DOMoveObjectsAsync().Forget();
+}
+
+void ConveyorController::StopConveyor() {
+    if (!cts) return;
+    cts->Cancel();
+    cts->Dispose();
+    cts.reset();
+}
+
+void ConveyorController::AddExitPoint(IConveyorExitPoint* exitPoint) {
+    if (exitPoint == nullptr || std::find(exitPoints.begin(), exitPoints.end(), exitPoint) != exitPoints.end()) return;
+    exitPoints.push_back(exitPoint);
+}
+
+void ConveyorController::SetExitPoints(const std::vector<IConveyorExitPoint*>& points) {
+    exitPoints.clear();
+    for (IConveyorExitPoint* point : points) exitPoints.push_back(point);
+}
+
+void ConveyorController::AddObject(IConveyable* conveyable, float delay) {
+    if (conveyable == nullptr || conveyable->Transform() == nullptr) return;
+    conveyable->Transform()->SetParent(conveyorContainer.get(), true);
+    // Without a running conveyor there is no source to ride on: the rider stays where it is.
+    if (cts) DOJumpAndEnqueueAsync(conveyable, delay).Forget();
+}
+
+void ConveyorController::RemoveObject(IConveyable* conveyable) {
+    objectsOnConveyor.erase(std::remove(objectsOnConveyor.begin(), objectsOnConveyor.end(), conveyable),
+                            objectsOnConveyor.end());
+    if (conveyable != nullptr && conveyable->Transform() != nullptr) conveyable->Transform()->SetParent(nullptr, true);
+}
+
+tasks::Task<> ConveyorController::DOJumpAndEnqueueAsync(IConveyable* conveyable, float delay) {
+    const tasks::CancellationToken token = cts->Token();
+    try {
+        co_await tasks::Delay(static_cast<int>(delay * 1000.f), tasks::DelayType::DeltaTime,
+                              tasks::ePlayerLoopTiming::Update, token);
+        engine::Transform* rider = conveyable->Transform();
+        const glm::vec3 start = rider->position();
+        const glm::vec3 target{transform()->position().x, transform()->position().y, start.z};
+        const glm::quat startRotation = rider->rotation();
+        const glm::quat targetRotation = LookAlong(transform()->forward());
+        float elapsed = 0.f;
+        while (elapsed < jumpDuration) {
+            const float t = elapsed / jumpDuration;
+            const float line = std::clamp(t, 0.f, 1.f);
+            rider->SetPosition(start + (target - start) * line + glm::vec3(0.f, 4.f * jumpHeight * t * (1.f - t), 0.f));
+            rider->SetRotation(glm::slerp(startRotation, targetRotation, line));
+            elapsed += engine::Time::deltaTime();
+            co_await tasks::NextFrame(token);
+        }
+        rider->SetPosition(target);
+        rider->SetRotation(targetRotation);
+        objectsOnConveyor.push_back(conveyable);
+    } catch (const tasks::OperationCanceled&) {
+        // a stopped conveyor drops the jump without enqueuing the rider
+    }
+}
+
+tasks::Task<> ConveyorController::DOMoveObjectsAsync() {
+    const tasks::CancellationToken token = cts->Token();
+    try {
+        while (!token.IsCancellationRequested()) {
+            if (!isPaused) {
+                const float step = Speed * engine::Time::deltaTime();
+                // Backwards, so that riders can leave during the walk.
+                for (int i = static_cast<int>(objectsOnConveyor.size()) - 1; i >= 0; --i) {
+                    IConveyable* rider = objectsOnConveyor[i];
+                    engine::Transform* t = rider->Transform();
+                    t->SetPosition(t->position() + glm::vec3(0.f, 0.f, step));
+                    for (IConveyorExitPoint* exit : exitPoints) {
+                        if (exit->Transform()->position().z > t->position().z) continue;
+                        exit->OnObjectArrived(rider);
+                        objectsOnConveyor.erase(objectsOnConveyor.begin() + i);
+                        break;
+                    }
+                }
+            }
+            co_await tasks::NextFrame(token);
+        }
+    } catch (const tasks::OperationCanceled&) {
+    }
+}
+
+std::unique_ptr<engine::Component> ConveyorController::Clone() const {
+    auto copy = std::make_unique<ConveyorController>();
+    copy->Speed = Speed;
+    copy->jumpHeight = jumpHeight;
+    copy->jumpDuration = jumpDuration;
+    return copy;
+}
+
+}  // namespace Vexa::Game::Components::RunnerPath::Conveyor

@@ -1,0 +1,63 @@
+// Carries objects along the conveyor: a rider jumps onto the conveyor's line in an arc, then
+// slides along world +Z at Speed until it passes the first exit at or behind it.
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "core/MonoBehaviourAsync.h"
+#include "platform/engine/Ref.h"
+#include "platform/tasks/Task.h"
+
+namespace engine {
+class Transform;
+}
+
+namespace Vexa::Game::Components::RunnerPath::Conveyor {
+
+class IConveyable {
+public:
+    virtual ~IConveyable() = default;
+    virtual engine::Transform* Transform() const = 0;
+};
+
+class IConveyorExitPoint {
+public:
+    virtual ~IConveyorExitPoint() = default;
+    virtual engine::Transform* Transform() const = 0;
+    virtual void OnObjectArrived(IConveyable* conveyable) = 0;
+};
+
+class ConveyorController : public Core::Utilities::MonoBehaviourAsync {
+public:
+    // Replaces the move loop (and any jumps) with a fresh one.
+    void StartConveyor();
+    void PauseConveyor() { isPaused = true; }
+    void ResumeConveyor() { isPaused = false; }
+    void StopConveyor();
+    bool IsPaused() const { return isPaused; }
+
+    void AddExitPoint(IConveyorExitPoint* exitPoint);
+    void SetExitPoints(const std::vector<IConveyorExitPoint*>& exitPoints);
+    // Parents the rider under the container and starts its jump after delay seconds.
+    void AddObject(IConveyable* conveyable, float delay);
+    void RemoveObject(IConveyable* conveyable);
+    const std::vector<IConveyable*>& ObjectsOnConveyor() const { return objectsOnConveyor; }
+
+    // Scene values.
+    float Speed = 1.f;
+    float jumpHeight = 1.f;
+    float jumpDuration = 0.5f;
+    engine::Ref<engine::Transform> conveyorContainer;
+
+    std::unique_ptr<engine::Component> Clone() const override;
+
+private:
+    tasks::Task<> DOJumpAndEnqueueAsync(IConveyable* conveyable, float delay);
+    tasks::Task<> DOMoveObjectsAsync();
+
+    std::vector<IConveyable*> objectsOnConveyor;
+    std::vector<IConveyorExitPoint*> exitPoints;
+    bool isPaused = false;
+};
+
+}  // namespace Vexa::Game::Components::RunnerPath::Conveyor

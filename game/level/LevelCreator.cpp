@@ -1,0 +1,200 @@
+#include "game/level/LevelCreator.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "core/LogSystem.h"
+#include "data/core/DB_PlayerProgress.h"
+#include "data/core/DB_Timeline.h"
+#include "data/core/ProgressCalculators.h"
+#include "data/events/DB_GameEvent.h"
+#include "data/world/DB_CameraSettings.h"
+#include "data/world/DB_Era.h"
+#include "data/world/DB_LevelPrefab.h"
+#include "game/level/RailSlideLayout.h"
+#include "game/level/RoadHeightManager.h"
+#include "game/level/RunnerObject.h"
+#include "game/level/RunnerPathController.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Instantiate.h"
+#include "platform/engine/Transform.h"
+#include "platform/render/Material.h"
+#include "platform/render/camera/VirtualCamera.h"
+
+namespace Vexa::Game::Components::RunnerLevel::LevelCreation {
+
+using RunnerPath::RunnerPathController;
+
+void LevelCreator::Initialize() {
+    // The squad, weapon slots and skills are reset here once those systems exist.
+    if (vCamLevelEnd) vCamLevelEnd->gameObject()->SetActive(false);
+    if (vCamRunner) vCamRunner->gameObject()->SetActive(true);
+    if (vCamSliding) vCamSliding->gameObject()->SetActive(false);
+    LoadLevel();
+}
+
+engine::GameObject* LevelCreator::CurrentLevelRoot() const {
+    return placedRoots.empty() ? nullptr : placedRoots.front().get();
+}
+
+int LevelCreator::CalculateLevelPrefabIndex(int _levelIndex, const DB_Era* _era, int _levelPrefabCount) {
+    if (_era == nullptr) return 0;
+    return LoopedLayoutIndex(_levelIndex, _era->LevelLoopIndex(), _levelPrefabCount);
+}
+
+int LevelCreator::LoopedLayoutIndex(int levelIndex, int levelLoopIndex, int layoutCount) {
+    const int n = layoutCount;
+    if (n <= 0) return 0;
+    if (levelIndex < n) return levelIndex;
+    const int loop = std::clamp(levelLoopIndex, 0, n - 1);
+    return loop + (levelIndex - n) % (n - loop);
+}
+
+void LevelCreator::LoadLevel() {
+    const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
+    if (progress == nullptr) return;
+    const int t = progress->CurrentTimelineIndex();
+    const int e = progress->CurrentEraIndex();
+    const int i = progress->CurrentLevelIndex();
+    if (t < 0 || t >= DB_Timeline::CountEntities()) return;
+    const DB_Timeline* timeline = Core::Data::TimelineAt(t);
+    if (timeline == nullptr) return;
+    const std::vector<DB_Era*> eras = Core::Data::ErasOfTimeline(timeline);
+    if (e < 0 || e >= static_cast<int>(eras.size())) return;
+    const DB_Era* era = eras[e];
+    const std::vector<DB_LevelPrefab*> layouts = era->LevelPrefab();
+    if (layouts.empty()) return;
+    const int index = CalculateLevelPrefabIndex(i, era, static_cast<int>(layouts.size()));
+    if (index < 0 || index >= static_cast<int>(layouts.size()) || layouts[index] == nullptr) return;
+    engine::GameObject* layoutObject = layouts[index]->LevelPrefab();
+    if (layoutObject == nullptr) return;
+
+    UpdateCameraBackgroundColor(era);
+    ClearLevel();
+    if (!engine::Application::isPlaying()) return;
+    engine::GameObject* instance = engine::Instantiate(layoutObject, LevelContainer.get());
+    if (instance == nullptr) return;
+    placedRoots.emplace_back(instance);
+
+    PrepareRoad(instance);
+    DeserializeLevelObjects(instance, true);
+    AlignLevelItemsToRoadSegments(instance, false);
+}
+
+void LevelCreator::PrepareRoad(engine::GameObject* instance) {
+    RunnerPathController* path = instance->GetComponentInChildren<RunnerPathController>(false);
+    if (path == nullptr || path->pathLength <= 0.f) return;
+    initialPathLength = path->pathLength;
+    // Rail-slide zones are not placed by any layout until the rail slide exists, so the road
+    // is laid whole: an empty gap list and no road heights.
+    const RailSlideLayout layout = ComputeRailSlideLayout({}, railSlideGapBeforeRails, pathYOffsetBelowLastRail);
+    RoadHeightManager::SetSegments(&layout.roadHeights);
+    path->InitializeEverything(*initialPathLength, &layout.gaps);
+}
+
+float LevelCreator::ResolveTargetPathLength(const RunnerPathController* pathController) const {
+    if (pathController == nullptr) return 0.f;
+    const float base = initialPathLength.value_or(pathController->pathLength);
+    // Without zones (none are placed until the rail slide exists) the authored length holds.
+    return base;
+}
+
+void LevelCreator::RegenerateAfterRailZoneChange() {
+    engine::GameObject* root = CurrentLevelRoot();
+    if (root == nullptr) return;
+    RunnerPathController* path = root->GetComponentInChildren<RunnerPathController>(true);
+    if (path == nullptr || path->GetRunnerPathGenerator() == nullptr) return;
+    const RailSlideLayout layout = ComputeRailSlideLayout({}, railSlideGapBeforeRails, pathYOffsetBelowLastRail);
+    RoadHeightManager::SetSegments(&layout.roadHeights);
+    path->InitializeEverything(ResolveTargetPathLength(path), &layout.gaps);
+    AlignLevelItemsToRoadSegments(root, false);
+}
+
+void LevelCreator::DeserializeLevelObjects(engine::GameObject* instance, bool includeInactive) {
+    for (RunnerObject* object : instance->GetComponentsInChildren<RunnerObject>(includeInactive))
+        object->DeserializeParameters(nullptr);
+}
+
+void LevelCreator::AlignLevelItemsToRoadSegments(engine::GameObject* levelRoot, bool preserveItemWorldY) {
+    if (levelRoot == nullptr || levelRoot->transform()->Find("LevelItems") == nullptr) return;
+    const auto& segments = RoadHeightManager::Segments();
+    if (segments.empty()) return;
+    for (RunnerObject* object : levelRoot->GetComponentsInChildren<RunnerObject>(true)) {
+        engine::Transform* t = object->transform();
+        glm::vec3 position = t->position();
+        const auto segment = std::find_if(segments.begin(), segments.end(), [&](const auto& s) {
+            return s.startZ <= position.z && position.z <= s.endZ;
+        });
+        if (segment == segments.end() || preserveItemWorldY) continue;
+        position.y = segment->roadY;
+        t->SetPosition(position);
+    }
+}
+
+void LevelCreator::LoadEventLevel(const DB_GameEvent* gameEvent) {
+    if (gameEvent == nullptr) {
+        engine::Debug::LogError("[LevelCreator] LoadEventLevel: gameEvent is null.");
+        return;
+    }
+    engine::GameObject* layoutObject = gameEvent->LevelPrefab();
+    if (layoutObject == nullptr) {
+        engine::Debug::LogError("[LevelCreator] LoadEventLevel: LevelPrefab is null for event '" + gameEvent->name() + "'.");
+        return;
+    }
+    ClearLevel();
+    if (!engine::Application::isPlaying()) return;
+    engine::GameObject* instance = engine::Instantiate(layoutObject, LevelContainer.get());
+    if (instance == nullptr) return;
+    placedRoots.emplace_back(instance);
+    RunnerPathController* path = instance->GetComponentInChildren<RunnerPathController>(false);
+    if (path != nullptr && path->pathLength > 0.f) path->InitializeEverything(path->pathLength, nullptr);
+    DeserializeLevelObjects(instance, false);
+}
+
+void LevelCreator::ClearLevel() {
+    if (engine::Application::isPlaying() && LevelContainer) {
+        std::vector<engine::GameObject*> children;
+        for (int c = 0; c < LevelContainer->childCount(); ++c) children.push_back(LevelContainer->GetChild(c)->gameObject());
+        for (engine::GameObject* child : children) engine::Destroy(child);
+    }
+    placedRoots.clear();
+    initialPathLength.reset();
+    RoadHeightManager::Reset();
+}
+
+void LevelCreator::UpdateCameraBackgroundColor(const DB_Era* _era) {
+    if (_era == nullptr || _era->EraFogMaterial() == nullptr) return;
+    const DB_CameraSettings* settings = DB_CameraSettings::GetEntity(std::string("Main"));
+    if (settings == nullptr || settings->Camera() == nullptr) return;
+    engine::Camera* camera = settings->Camera()->GetComponent<engine::Camera>();
+    if (camera == nullptr) return;
+    camera->SetBackgroundColor(GetColorFromMaterial(_era->EraFogMaterial()));
+}
+
+glm::vec4 LevelCreator::GetColorFromMaterial(const engine::Material* _material) {
+    if (_material == nullptr) return {1.f, 1.f, 1.f, 1.f};
+    for (const char* property : {"_FogColor", "_BaseColor", "_Color", "_TintColor", "_MainColor"})
+        if (_material->HasProperty(property)) return _material->GetColor(property);
+    return _material->color();
+}
+
+std::unique_ptr<engine::Component> LevelCreator::Clone() const {
+    auto copy = std::make_unique<LevelCreator>();
+    copy->LevelContainer = LevelContainer;
+    copy->vCamRunner = vCamRunner;
+    copy->vCamCleaning = vCamCleaning;
+    copy->vCamSliding = vCamSliding;
+    copy->vCamLevelStart = vCamLevelStart;
+    copy->vCamLevelEnd = vCamLevelEnd;
+    copy->vCamLevelEndProgress = vCamLevelEndProgress;
+    copy->railSlideGapBeforeRails = railSlideGapBeforeRails;
+    copy->pathYOffsetBelowLastRail = pathYOffsetBelowLastRail;
+    copy->pathZOffsetBeforeFirstRailLevelStartOnly = pathZOffsetBeforeFirstRailLevelStartOnly;
+    return copy;
+}
+
+}  // namespace Vexa::Game::Components::RunnerLevel::LevelCreation

@@ -1,0 +1,198 @@
+#include "game/level/LevelManager.h"
+
+#include <exception>
+#include <string>
+
+#include "core/EventManager.h"
+#include "core/LogSystem.h"
+#include "core/MemoryCleanupUtility.h"
+#include "core/MemoryPressureGate.h"
+#include "data/core/DB_Currency.h"
+#include "data/core/DB_EventBus.h"
+#include "data/core/DB_PlayerProgress.h"
+#include "data/core/DB_Timeline.h"
+#include "data/core/ProgressCalculators.h"
+#include "game/boot/GameManager.h"
+#include "game/boot/WalletManager.h"
+#include "game/level/LevelCreator.h"
+#include "game/level/LevelProgressRules.h"
+#include "platform/tasks/FrameAwaitables.h"
+#include "platform/tasks/WhenAll.h"
+
+namespace Vexa::Game::Components::RunnerLevel {
+
+using Core::Utilities::LogSystem;
+using Managers::GameManager;
+
+namespace {
+
+void SetGameState(GameManager::eGameState state) {
+    if (GameManager* game = GameManager::Instance()) game->GameState = state;
+}
+
+void RaiseLevelEvent(DB_EventBus* key) {
+    if (key == nullptr) return;
+    const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
+    const Core::EventPayload payload{{"LevelIndex", progress != nullptr ? progress->CurrentLevelIndex() : 0}};
+    Core::Managers::EventManager::TriggerEvent(key, payload);
+}
+
+}  // namespace
+
+void LevelManager::OnEnable() {
+    SingletonManager::OnEnable();
+    ReplaceCancellation();
+}
+
+void LevelManager::OnDisable() {
+    CancelAndDispose();
+    SingletonManager::OnDisable();
+}
+
+void LevelManager::OnDestroy() {
+    CancelAndDispose();
+    SingletonManager::OnDestroy();
+}
+
+void LevelManager::ReplaceCancellation() {
+    CancelAndDispose();
+    cts = std::make_unique<tasks::CancellationTokenSource>();
+}
+
+void LevelManager::CancelAndDispose() {
+    if (!cts) return;
+    cts->Cancel();
+    cts->Dispose();
+    cts.reset();
+}
+
+engine::Routine LevelManager::DOInitialization() {
+    int waitedFrames = 0;
+    bool ready = false;
+    while (waitedFrames < StartupWaitFrames && !ready) {
+        try {
+            const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
+            ready = progress != nullptr && DB_Timeline::GetEntity(progress->CurrentTimelineIndex()) != nullptr;
+        } catch (const std::exception&) {
+            ready = false;  // the database is not up yet
+        }
+        if (ready) break;
+        ++waitedFrames;
+        co_yield nullptr;
+    }
+    DOLoadLevel(true, -1, {}, false);
+    LogSystem::Log(LOG_KEY, "Initialized");
+    co_yield nullptr;
+}
+
+void LevelManager::DOLoadLevel(bool _firstInit, int _mainMenuPageIndex, std::function<void()> _onTransitionComplete,
+                               bool _showInterstitial) {
+    DOLoadLevelAsync(_firstInit, _mainMenuPageIndex, std::move(_onTransitionComplete), _showInterstitial).Forget();
+}
+
+tasks::Task<> LevelManager::DOLoadLevelAsync(bool firstInit, int mainMenuPageIndex,
+                                             std::function<void()> onTransitionComplete, bool showInterstitial) {
+    (void)mainMenuPageIndex;  // the main screen's page, once that screen exists
+    (void)showInterstitial;   // the interstitial, once an ad manager exists
+    const tasks::CancellationToken token = cts ? cts->Token() : tasks::CancellationToken{};
+    try {
+        SetGameState(GameManager::eGameState::Initializing);
+        if (firstInit) {
+            if (LevelCreation::LevelCreator* creator = LevelCreation::LevelCreator::Instance()) creator->Initialize();
+            SetGameState(GameManager::eGameState::MainMenu);
+            co_return;
+        }
+
+        co_await CleanupMemoryAsync();
+        token.ThrowIfCancellationRequested();
+        if (LevelCreation::LevelCreator* creator = LevelCreation::LevelCreator::Instance()) creator->Initialize();
+
+        co_await tasks::Delay(500, tasks::DelayType::DeltaTime, tasks::ePlayerLoopTiming::Update, token);
+
+        SetGameState(GameManager::eGameState::MainMenu);
+        RaiseLevelEvent(DB_EventBus::E_OnLevelLoad());
+        if (onTransitionComplete) onTransitionComplete();
+    } catch (const tasks::OperationCanceled&) {
+        // a disabled manager stops its load where it is
+    } catch (const std::exception& e) {
+        LogSystem::LogError(LOG_KEY, std::string("Error in DOLoadLevel: ") + e.what());
+    }
+}
+
+tasks::Task<> LevelManager::CleanupMemoryAsync() { co_await Core::Managers::MemoryCleanupUtility::CleanupAsync(); }
+
+tasks::Task<> LevelManager::WaitForHeavyMemoryWorkUnblockedAsync() {
+    if (!Core::Managers::MemoryPressureGate::BlocksLevelTransition()) co_return;
+    LogSystem::Log(LOG_KEY, "Deferring level load until fullscreen ad clears.");
+    const tasks::CancellationToken token = cts ? cts->Token() : tasks::CancellationToken{};
+    const int winner = co_await tasks::WhenAny(
+        tasks::WaitUntil([] { return !Core::Managers::MemoryPressureGate::BlocksLevelTransition(); },
+                         tasks::ePlayerLoopTiming::Update, token),
+        tasks::Delay(LevelTransitionGateTimeoutMs, tasks::DelayType::DeltaTime, tasks::ePlayerLoopTiming::Update,
+                     token));
+    if (winner == 1) LogSystem::LogWarning(LOG_KEY, "Level transition gate timed out; proceeding despite ad state.");
+}
+
+void LevelManager::StartLevel() { StartLevelInternal(true); }
+
+void LevelManager::StartEventLevel() { StartLevelInternal(false); }
+
+void LevelManager::StartLevelInternal(bool spendEnergy) {
+    currentLevelTotalGainedCash = 0;
+    currentLevelTotalGainedCoin = 0;
+    currentLevelTotalGainedGem = 0;
+    currentLevelTotalGainedGold = 0;
+    levelStartPendingPrestigeCurrency = 0;  // the prestige manager's pending amount, once it exists
+    totalColumnSlots = 0;                   // the level end's counts, once it exists
+    initialRemainingColumns = 0;
+
+    SetGameState(GameManager::eGameState::Game);
+    RaiseLevelEvent(DB_EventBus::E_OnLevelStart());
+    if (spendEnergy) {
+        if (Managers::WalletManager* wallet = Managers::WalletManager::Instance())
+            wallet->SpendBalance(DB_Currency::E_Energy(), 1, "level_start", "level_start", nullptr);
+        else
+            LogSystem::LogWarning(LOG_KEY, "No wallet: the level start spent no Energy.");
+    }
+}
+
+void LevelManager::FinishLevel(eFinishState _finishState, bool _isPortalFinish) {
+    shouldLoadNextEra = _isPortalFinish;
+    TriggerLevelFinishCleanup(!_isPortalFinish);
+
+    // A win with a level end counts its columns, saves their states and the file, and works out
+    // the progress bar; there is no level end yet, so a win changes none of these.
+
+    switch (_finishState) {
+        case eFinishState::Lose: RaiseLevelEvent(DB_EventBus::E_OnLevelFail()); break;
+        case eFinishState::Win: RaiseLevelEvent(DB_EventBus::E_OnLevelComplete()); break;
+        case eFinishState::None: break;
+    }
+}
+
+void LevelManager::TriggerLevelFinishCleanup(bool _clearSkillsAndTroops) {
+    (void)_clearSkillsAndTroops;  // which skill clean-up runs, once the skill manager exists
+    RaiseLevelEvent(DB_EventBus::E_OnLevelFinish());
+}
+
+void LevelManager::AddLevelGainedGold(std::int64_t _amount) { currentLevelTotalGainedGold += _amount; }
+
+std::int64_t LevelManager::GetLevelTotalGainedPrestigeCurrency() const { return -levelStartPendingPrestigeCurrency; }
+
+void LevelManager::DoubleLevelRewards() {
+    currentLevelTotalGainedCash *= 2;
+    currentLevelTotalGainedCoin *= 2;
+    currentLevelTotalGainedGem *= 2;
+    currentLevelTotalGainedGold *= 2;
+}
+
+float LevelManager::GetColumnValue() const { return LevelProgressRules::ColumnValue(totalColumnSlots); }
+
+void LevelManager::CalculateProgressBarValues() {
+    progressBarTargetProgress = LevelProgressRules::Progress(totalColumnSlots, currentRemainingColumns);
+    progressBarStartProgress = LevelProgressRules::Progress(totalColumnSlots, initialRemainingColumns);
+}
+
+std::unique_ptr<engine::Component> LevelManager::Clone() const { return std::make_unique<LevelManager>(); }
+
+}  // namespace Vexa::Game::Components::RunnerLevel

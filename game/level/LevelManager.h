@@ -1,0 +1,123 @@
+// The life of one level: builds the first level at start-up, rebuilds levels behind the
+// transition, starts and finishes runs, keeps the run's tallies, and moves the player's position
+// on through levels, eras, timelines and the level loop. Owns no persistent state of its own;
+// it writes the player-progress row and saves through the save asset.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "core/SingletonManager.h"
+#include "platform/engine/Routine.h"
+#include "platform/tasks/CancellationToken.h"
+#include "platform/tasks/Task.h"
+
+class DB_Era;
+class DB_LevelPrefab;
+
+namespace Vexa::Game::Components::RunnerLevel {
+
+class LevelManager final : public Core::Managers::SingletonManager<LevelManager> {
+public:
+    static constexpr std::string_view LOG_KEY = "Level Manager";
+    static constexpr int LevelTransitionGateTimeoutMs = 2000;
+    static constexpr int StartupWaitFrames = 30;
+    static constexpr std::string_view IsLevelLoopedKey = "IsLevelLooped";
+
+    enum class eFinishState { None = 0, Win = 1, Lose = 2 };
+
+    // Start-up: waits at most 30 frames for the current timeline row, then builds the first level.
+    engine::Routine DOInitialization() override;
+
+    // Level load, fire-and-forget. The first build has no transition and raises no OnLevelLoad.
+    void DOLoadLevel(bool _firstInit, int _mainMenuPageIndex, std::function<void()> _onTransitionComplete,
+                     bool _showInterstitial);
+    tasks::Task<> CleanupMemoryAsync();
+    // Waits while a full-screen ad blocks level transitions, at most LevelTransitionGateTimeoutMs.
+    tasks::Task<> WaitForHeavyMemoryWorkUnblockedAsync();
+
+    // Runs.
+    void StartLevel();
+    void StartEventLevel();
+    void StartLevelInternal(bool spendEnergy);
+    void FinishLevel(eFinishState _finishState) { FinishLevel(_finishState, false); }
+    void FinishLevel(eFinishState _finishState, bool _isPortalFinish);
+    static void TriggerLevelFinishCleanup(bool _clearSkillsAndTroops);
+
+    // Tallies of the current run; any sign, no clamp, the wallet is not touched.
+    void AddLevelGainedCash(std::int64_t _amount) { currentLevelTotalGainedCash += _amount; }
+    void AddLevelGainedCoin(std::int64_t _amount) { currentLevelTotalGainedCoin += _amount; }
+    void AddLevelGainedGem(std::int64_t _amount) { currentLevelTotalGainedGem += _amount; }
+    void AddLevelGainedGold(std::int64_t _amount);
+    std::int64_t GetLevelTotalGainedCash() const { return currentLevelTotalGainedCash; }
+    std::int64_t GetLevelTotalGainedCoin() const { return currentLevelTotalGainedCoin; }
+    std::int64_t GetLevelTotalGainedGem() const { return currentLevelTotalGainedGem; }
+    std::int64_t GetLevelTotalGainedGold() const { return currentLevelTotalGainedGold; }
+    std::int64_t GetLevelTotalGainedPrestigeCurrency() const;
+    void DoubleLevelRewards();
+
+    // Era progress of the run.
+    int GetTotalColumnSlots() const { return totalColumnSlots; }
+    int GetInitialRemainingColumns() const { return initialRemainingColumns; }
+    int GetCurrentRemainingColumns() const { return currentRemainingColumns; }
+    float GetColumnValue() const;
+    void CalculateProgressBarValues();
+    float GetProgressBarStartProgress() const { return progressBarStartProgress; }
+    float GetProgressBarTargetProgress() const { return progressBarTargetProgress; }
+    void SetLastObstacleInitialHealth(float value) { lastObstacleInitialHealth = value; }
+    float GetLastObstacleInitialHealth() const { return lastObstacleInitialHealth; }
+    void SetLastObstacleRowIndex(int value) { lastObstacleRowIndex = value; }
+    int GetLastObstacleRowIndex() const { return lastObstacleRowIndex; }
+    bool ShouldLoadNextEra() const { return shouldLoadNextEra; }
+
+    // Progression (LevelManagerProgress.cpp).
+    void LoadNextLevel(bool showInterstitial) { LoadNextLevel(showInterstitial, true); }
+    void LoadNextLevel(bool showInterstitial, bool _consumeBlessing);
+    void LoadNextEra();
+    bool TryApplyLevelLoopAndLoad();
+    static bool TryGetProgressIndicesFromLevelPrefab(const DB_LevelPrefab* _levelPrefab, int& _timelineIndex,
+                                                     int& _eraIndex, int& _levelIndex);
+    static void ResetAllErasLevelEndColumnState();
+    static void ResetTutorialsForLoopEras(const DB_Era* _loopStartEra, int _timelineIndex, int _eraIndexInTimeline);
+    static void ClearWeaponInventoryForNewEra();
+    static void ResetIsShowedNextEraPopUpForEraTransition();
+    void RetryLevel();
+    void ReloadLevel(std::function<void()> _onTransitionComplete = {});
+    void ReloadStandardLevelAfterEvent(int returnPageIndex, std::function<void()> onTransitionComplete = {});
+    void LoadEventLevel();
+    void TestFinishLevelAndLoadNextEra() { FinishLevel(eFinishState::Win, true); }
+    void TestLoadNextTimeline();
+
+    std::unique_ptr<engine::Component> Clone() const override;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    tasks::Task<> DOLoadLevelAsync(bool firstInit, int mainMenuPageIndex, std::function<void()> onTransitionComplete,
+                                   bool showInterstitial);
+    tasks::Task<> DOLoadEventLevelAsync();
+    void ReplaceCancellation();
+    void CancelAndDispose();
+    void AdvanceForNewEra();
+
+    std::unique_ptr<tasks::CancellationTokenSource> cts;
+    std::int64_t currentLevelTotalGainedCash = 0;
+    std::int64_t currentLevelTotalGainedCoin = 0;
+    std::int64_t currentLevelTotalGainedGem = 0;
+    std::int64_t currentLevelTotalGainedGold = 0;
+    std::int64_t levelStartPendingPrestigeCurrency = 0;
+    bool shouldLoadNextEra = false;
+    int totalColumnSlots = 0;
+    int initialRemainingColumns = 0;
+    int currentRemainingColumns = 0;
+    float progressBarStartProgress = 0.f;
+    float progressBarTargetProgress = 0.f;
+    float lastObstacleInitialHealth = 0.f;
+    int lastObstacleRowIndex = 0;
+};
+
+}  // namespace Vexa::Game::Components::RunnerLevel

@@ -1,0 +1,44 @@
+// The era portal in a layout: when the squad reaches it the troops jump in and the run ends as
+// a win through the portal, which leads to the era-complete screen and the next era.
+#pragma once
+#include <memory>
+
+#include "core/EventListener.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Ref.h"
+
+namespace engine {
+class GameObject;
+}
+namespace Qd::Zelvo::Runtime {
+class ZelvoPlayer;
+}
+
+namespace Vexa::Game::Components::Portal {
+
+class PortalController final : public engine::Behaviour {
+public:
+    // The squad's contact, reported by the interaction detector; weapon is the troop touching it.
+    void OnPlayerInteraction(engine::GameObject* weapon);
+    void OnPlayerInteractionComplete(engine::GameObject* weapon) { (void)weapon; }
+    void HandleOnLevelLoad(const Core::EventPayload* eventData);
+    // The level end calls this when the squad runs into a column: the portal can no longer finish.
+    void DeactivatePlayerInteractionDetector();
+    void ApplyCanvasVisibility();
+
+    // Scene values: the detector's object, the entry feedback and the world-space label.
+    engine::Ref<engine::GameObject> playerInteractionDetector;
+    engine::Ref<Qd::Zelvo::Runtime::ZelvoPlayer> fbPortalInteraction;
+    engine::Ref<engine::GameObject> canvasGO;
+
+    std::unique_ptr<engine::Component> Clone() const override;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    Core::EventListener levelLoadListener;
+};
+
+}  // namespace Vexa::Game::Components::Portal

@@ -1,0 +1,120 @@
+#include "game/level/RunnerPathController.h"
+
+#include <cmath>
+
+#include "data/core/DB_PlayerProgress.h"
+#include "data/core/ProgressCalculators.h"
+#include "data/world/DB_Era.h"
+#include "data/world/DB_LevelPrefab.h"
+#include "game/level/ConveyorController.h"
+#include "game/level/ConveyorPathGenerator.h"
+#include "game/level/EnvironmentGenerator.h"
+#include "game/level/RunnerEdgePlacer.h"
+#include "game/level/RunnerPathGenerator.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/GameObject.h"
+
+namespace Vexa::Game::Components::RunnerPath {
+
+namespace {
+
+// Entry 0 of the current era's level-visual rows serves every level of the era.
+const DB_LevelPrefab* CurrentLevelVisuals() {
+    const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
+    if (progress == nullptr) return nullptr;
+    const DB_Era* era = Game::Components::Player::Progress::EraFromValue(progress->CurrentEra());
+    if (era == nullptr) return nullptr;
+    const std::vector<DB_LevelPrefab*> visuals = era->LevelPrefab();
+    return visuals.empty() ? nullptr : visuals.front();
+}
+
+}  // namespace
+
+void RunnerPathController::ResolveSceneReferences() {
+    if (!runnerPathGenerator) runnerPathGenerator = GetComponentInChildren<RunnerPathGenerator>(true);
+    if (!runnerEdgePlacer) runnerEdgePlacer = GetComponentInChildren<RunnerEdgePlacer>(true);
+    if (!environmentGenerator) environmentGenerator = GetComponentInChildren<EnvironmentGenerator>(true);
+    if (!conveyorPathGenerator) conveyorPathGenerator = GetComponentInChildren<Conveyor::ConveyorPathGenerator>(true);
+    if (!conveyorController) conveyorController = GetComponentInChildren<Conveyor::ConveyorController>(true);
+}
+
+void RunnerPathController::InitializeEverything(float _pathLength, const RailSlideGapList* gaps) {
+    ResolveSceneReferences();
+    pathLength = _pathLength;
+    ClearAllExistingEdgesInHierarchy();
+
+    const DB_LevelPrefab* visuals = CurrentLevelVisuals();
+    RunnerPathGenerator* road = runnerPathGenerator.get();
+    if (road != nullptr && visuals != nullptr && visuals->PathMaterial() != nullptr) road->SetMaterial(visuals->PathMaterial());
+
+    const bool withGaps = gaps != nullptr && !gaps->empty();
+    if (road != nullptr) {
+        if (withGaps)
+            road->GeneratePathWithGaps(pathLength, gaps);
+        else
+            road->GeneratePath(pathLength);
+    }
+
+    if (visuals != nullptr) {
+        if (visuals->EdgePrefab() != nullptr && runnerEdgePlacer && road != nullptr) {
+            RunnerEdgePlacer* edges = runnerEdgePlacer.get();
+            edges->EdgePrefab = visuals->EdgePrefab();
+            edges->SetEdgeSpacing(EdgeSpacingOnBuild);
+            const int segments =
+                road->SegmentLength() > 0.f ? static_cast<int>(std::ceil(pathLength / road->SegmentLength())) : 0;
+            const float halfWidth = road->Width() * 0.5f;
+            const glm::vec3 pivot{0.f, road->Height(), 0.f};
+            if (withGaps)
+                edges->PlaceEdges(segments, pathLength, halfWidth, pivot, gaps, 0.f);
+            else
+                edges->PlaceEdges(segments, pathLength, halfWidth, pivot);
+        }
+        if (environmentGenerator) environmentGenerator->Init(visuals);
+    }
+    if (conveyorPathGenerator) conveyorPathGenerator->GenerateConveyorPath(pathLength);
+    isInitialized = true;
+    if (engine::Application::isPlaying()) StartConveyor();
+}
+
+void RunnerPathController::GenerateConveyorPath(float _pathLength) {
+    ResolveSceneReferences();
+    if (conveyorPathGenerator) conveyorPathGenerator->GenerateConveyorPath(_pathLength);
+}
+
+void RunnerPathController::StartConveyor() {
+    if (conveyorController) conveyorController->StartConveyor();
+}
+
+void RunnerPathController::PauseConveyor() {
+    if (conveyorController) conveyorController->PauseConveyor();
+}
+
+void RunnerPathController::ResumeConveyor() {
+    if (conveyorController) conveyorController->ResumeConveyor();
+}
+
+void RunnerPathController::StopConveyor() {
+    if (conveyorController) conveyorController->StopConveyor();
+}
+
+void RunnerPathController::GenerateRunnerPath(float _pathLength) {
+    ResolveSceneReferences();
+    if (runnerPathGenerator) runnerPathGenerator->GeneratePath(_pathLength);
+    isInitialized = true;
+}
+
+void RunnerPathController::ClearAllExistingEdgesInHierarchy() {
+    for (RunnerEdgePlacer* placer : GetComponentsInChildren<RunnerEdgePlacer>(true)) placer->ClearAllEdges();
+}
+
+std::unique_ptr<engine::Component> RunnerPathController::Clone() const {
+    auto copy = std::make_unique<RunnerPathController>();
+    copy->pathLength = pathLength;
+    copy->autoShiftSiblingsUnderLevelRoot = autoShiftSiblingsUnderLevelRoot;
+    copy->forwardRegionOffsetLocal = forwardRegionOffsetLocal;
+    copy->environmentCutPlaneWorldOffset = environmentCutPlaneWorldOffset;
+    copy->forwardRegionCutEpsilon = forwardRegionCutEpsilon;
+    return copy;
+}
+
+}  // namespace Vexa::Game::Components::RunnerPath

@@ -1,0 +1,183 @@
+#include "game/level/RunnerPathGenerator.h"
+
+#include <algorithm>
+
+#include <glm/vec2.hpp>
+
+#include "platform/engine/Application.h"
+#include "platform/engine/GameObject.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/Renderer.h"
+
+namespace Vexa::Game::Components::RunnerPath {
+
+namespace {
+
+// Assets are owned by the resources registry; renderers only need to see them.
+std::shared_ptr<engine::Material> Borrowed(engine::Material* material) {
+    return std::shared_ptr<engine::Material>(std::shared_ptr<void>{}, material);
+}
+
+}  // namespace
+
+void PathMeshLists::AppendBlock(float z0, float z1, float hw, float H, const glm::vec3& p, float depth,
+                                const glm::vec3& o0, const glm::vec3& o1, float baseY) {
+    const float u0 = depth != 0.f ? z0 / depth : 0.f;
+    const float u1 = depth != 0.f ? z1 / depth : 0.f;
+    const float xL0 = -hw - p.x + o0.x, xR0 = hw - p.x + o0.x;
+    const float xL1 = -hw - p.x + o1.x, xR1 = hw - p.x + o1.x;
+    const float yT0 = H + baseY - p.y + o0.y, yB0 = baseY - p.y + o0.y;
+    const float yT1 = H + baseY - p.y + o1.y, yB1 = baseY - p.y + o1.y;
+    const float Z0 = z0 - p.z + o0.z, Z1 = z1 - p.z + o1.z;
+
+    // Faces wound so that, with clockwise front faces, each looks outward.
+    auto face = [&](glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec2 ua, glm::vec2 ub, glm::vec2 uc,
+                    glm::vec2 ud, bool flipped) {
+        const auto i = static_cast<std::uint32_t>(vertices.size());
+        vertices.insert(vertices.end(), {a, b, c, d});
+        uv.insert(uv.end(), {ua, ub, uc, ud});
+        if (flipped)
+            triangles.insert(triangles.end(), {i, i + 2, i + 1, i, i + 3, i + 2});
+        else
+            triangles.insert(triangles.end(), {i, i + 1, i + 2, i, i + 2, i + 3});
+    };
+    face({xL0, yT0, Z0}, {xR0, yT0, Z0}, {xR1, yT1, Z1}, {xL1, yT1, Z1}, {u0, 1}, {u0, 0}, {u1, 0}, {u1, 1}, true);
+    face({xL0, yB0, Z0}, {xR0, yB0, Z0}, {xR1, yB1, Z1}, {xL1, yB1, Z1}, {u0, 0}, {u0, 1}, {u1, 1}, {u1, 0}, false);
+    face({xR0, yB0, Z0}, {xR0, yT0, Z0}, {xR1, yT1, Z1}, {xR1, yB1, Z1}, {u0, 0}, {u0, 1}, {u1, 1}, {u1, 0}, false);
+    face({xL0, yB0, Z0}, {xL0, yT0, Z0}, {xL1, yT1, Z1}, {xL1, yB1, Z1}, {u0, 0}, {u0, 1}, {u1, 1}, {u1, 0}, true);
+}
+
+void RunnerPathGenerator::ResolveSceneReferences() {
+    if (!meshFilter) meshFilter = GetComponent<engine::MeshFilter>();
+    if (!meshRenderer) meshRenderer = GetComponent<engine::MeshRenderer>();
+    if (!boxCollider) boxCollider = GetComponent<engine::BoxCollider>();
+}
+
+PathColliders RunnerPathGenerator::Colliders() {
+    ResolveSceneReferences();
+    return PathColliders{boxCollider.get(), forwardRegionBoxCollider.get(), width, height};
+}
+
+void RunnerPathGenerator::GeneratePath(float length) {
+    if (segmentLength <= 0.f) return;
+    forwardRegionApplyHistory.Clear();
+    BuildMeshFromBoundariesWithHistory(PathOffsetHistory::BuildBoundaries(length, segmentLength), length);
+    Colliders().ConfigureSingleSlab(length, glm::vec3(0.f));
+}
+
+void RunnerPathGenerator::GeneratePathWithGaps(float length, const RailSlideGapList* gaps) {
+    if (segmentLength <= 0.f) return;
+    forwardRegionApplyHistory.Clear();
+    if (forwardRegionBoxCollider) {
+        forwardRegionBoxCollider->SetEnabled(false);
+        forwardRegionBoxCollider->SetSize(glm::vec3(0.f));
+    }
+    if (gaps == nullptr || gaps->empty()) {
+        GeneratePath(length);
+        return;
+    }
+
+    RailSlideGapList normalized;
+    for (const RailSlideGap& gap : *gaps) {
+        const float lo = std::clamp(std::min(gap.startZ, gap.endZ), 0.f, std::max(length, 0.f));
+        const float hi = std::clamp(std::max(gap.startZ, gap.endZ), 0.f, std::max(length, 0.f));
+        if (hi > lo) normalized.push_back({lo, hi, gap.baseYAfter});
+    }
+    std::stable_sort(normalized.begin(), normalized.end(),
+                     [](const RailSlideGap& a, const RailSlideGap& b) { return a.startZ < b.startZ; });
+
+    const std::vector<float> boundaries = PathOffsetHistory::BuildBoundaries(length, segmentLength);
+    const glm::vec3 pivot{0.f, height, 0.f};
+    PathMeshLists lists;
+    float base = 0.f;
+    for (std::size_t i = 1; i < boundaries.size(); ++i) {
+        const float z0 = boundaries[i - 1];
+        const float z1 = boundaries[i];
+        const auto holder = std::find_if(normalized.begin(), normalized.end(), [&](const RailSlideGap& g) {
+            return g.startZ <= z0 && g.startZ < z1 && g.endZ > z0 && g.endZ >= z1;
+        });
+        if (holder != normalized.end()) {
+            base = holder->baseYAfter;
+            continue;
+        }
+        lists.AppendBlock(z0, z1, width * 0.5f, height, pivot, length, glm::vec3(0.f), glm::vec3(0.f), base);
+    }
+    UploadMesh(lists, "RunnerPathMeshWithGaps");
+
+    ResolveSceneReferences();
+    if (boxCollider) {
+        boxCollider->SetEnabled(true);
+        boxCollider->SetCenter({0.f, -height / 2.f, length / 2.f});
+        boxCollider->SetSize({width, height, std::max(length, 0.f)});
+    }
+}
+
+void RunnerPathGenerator::BuildMeshFromBoundariesWithHistory(const std::vector<float>& boundaries, float depth) {
+    const glm::vec3 pivot{0.f, height, 0.f};
+    PathMeshLists lists;
+    for (std::size_t i = 1; i < boundaries.size(); ++i)
+        for (const PathSpan& span : forwardRegionApplyHistory.SegmentSpans(boundaries[i - 1], boundaries[i]))
+            lists.AppendBlock(span.z0, span.z1, width * 0.5f, height, pivot, depth, span.offset, span.offset);
+    UploadMesh(lists, "RunnerPathMesh");
+}
+
+void RunnerPathGenerator::UploadMesh(PathMeshLists& lists, const char* meshName) {
+    auto mesh = std::make_shared<engine::Mesh>(meshName);
+    const bool wide = lists.vertices.size() > engine::Mesh::k16BitVertexLimit;
+    mesh->SetVertices(std::move(lists.vertices));
+    mesh->SetIndexFormat(wide ? engine::IndexFormat::UInt32 : engine::IndexFormat::UInt16);
+    mesh->SetUV(std::move(lists.uv));
+    mesh->SetTriangles(lists.triangles);
+    mesh->RecalculateNormals();
+    mesh->RecalculateBounds();
+    ResolveSceneReferences();
+    if (meshFilter) meshFilter->SetSharedMesh(std::move(mesh));
+    if (meshRenderer && material != nullptr) meshRenderer->SetSharedMaterials({Borrowed(material)});
+}
+
+void RunnerPathGenerator::ApplyForwardRegionOffset(float cutLocalZ, const glm::vec3& offset, float pathLength) {
+    if (!(pathLength > 0.f && segmentLength > 0.f)) return;
+    const float cut = std::clamp(cutLocalZ, 0.f, pathLength);
+    forwardRegionApplyHistory.Append(cut, offset);
+    BuildMeshFromBoundariesWithHistory(PathOffsetHistory::BuildBoundaries(pathLength, segmentLength), pathLength);
+    if (PathColliders::NeedsSplit(pathLength, cut, offset)) EnsureForwardBoxCollider();
+    Colliders().ConfigureAfterSplit(pathLength, cut, offset);
+}
+
+void RunnerPathGenerator::EnsureForwardBoxCollider() {
+    if (forwardRegionBoxCollider) return;
+    ResolveSceneReferences();
+    const std::vector<engine::BoxCollider*> boxes = GetComponents<engine::BoxCollider>();
+    if (boxes.size() > 1)
+        for (engine::BoxCollider* box : boxes)
+            if (box != boxCollider.get()) {
+                forwardRegionBoxCollider = box;
+                return;
+            }
+    forwardRegionBoxCollider = gameObject()->AddComponent<engine::BoxCollider>();
+}
+
+float RunnerPathGenerator::ConvertVisualLocalZToParametricZ(float visualLocalZ) const {
+    return forwardRegionApplyHistory.ConvertVisualLocalZToParametricZ(visualLocalZ);
+}
+
+void RunnerPathGenerator::SetMaterial(engine::Material* newMaterial) {
+    material = newMaterial;
+    ResolveSceneReferences();
+    if (meshRenderer && material != nullptr) meshRenderer->SetSharedMaterials({Borrowed(material)});
+}
+
+std::unique_ptr<engine::Component> RunnerPathGenerator::Clone() const {
+    // References are left for the copy to find on its own object.
+    auto copy = std::make_unique<RunnerPathGenerator>();
+    copy->width = width;
+    copy->height = height;
+    copy->segmentLength = segmentLength;
+    copy->material = material;
+    return copy;
+}
+
+}  // namespace Vexa::Game::Components::RunnerPath
