@@ -6,16 +6,21 @@
 #include "content/scenes/GameContent.h"
 #include "data/core/DB_Currency.h"
 #include "data/core/DB_CurrencyBalance.h"
+#include "data/core/DB_GameSettings.h"
 #include "data/core/DB_PlayerProgress.h"
 #include "game/boot/BuildLogPolicy.h"
+#include "game/boot/CloudSaveManager.h"
 #include "game/boot/DebugOptions.h"
 #include "game/boot/GameManager.h"
 #include "game/boot/PlayerDataSo.h"
+#include "game/boot/RemoteParameters.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
+#include "platform/sdk/CloudSave.h"
 
 namespace vexa::app {
 
@@ -28,6 +33,7 @@ constexpr float kFrameSeconds = 1.f / 60;
 bool GameSession::Open(const Options& options, std::string* error) {
     if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
     if (!engine::Application::EnsureDataFolder(error)) return false;
+    sdk::CloudSave::SetFolder(options.cloudDir);
     engine::Random::InitState(options.seed);
     _realtime = options.realtime;
     engine::Time::SetUseRealClock(options.realtime);
@@ -98,6 +104,19 @@ std::string GameSession::GameStateName() const {
         case GameManager::eGameState::Finish: return "Finish";
     }
     return "None";
+}
+
+std::vector<std::string> GameSession::RemoteAppliedKeys() {
+    return Vexa::Core::Data::Remote::RemoteParameters::AppliedKeys();
+}
+
+std::string GameSession::RemoteConfigVersion() {
+    const DB_GameSettings* settings = DB_GameSettings::E_Default();
+    return settings != nullptr ? settings->RemoteConfigVersion() : std::string();
+}
+
+int GameSession::CloudSyncedVersion() {
+    return engine::PlayerPrefs::GetInt(Vexa::Game::Managers::CloudSaveManager::PREF_LAST_SYNCED, 0);
 }
 
 std::string GameSession::TimingLine() const {

@@ -14,6 +14,7 @@ public:
         std::string dataDir;  // empty: the default data folder
         int seed = 0;
         bool realtime = false;
+        std::string cloudDir;  // empty: the cloud folder beside the data folder
     };
 
     // Prepares the engine and the content; false (with the reason) when the data folder is unusable.
@@ -33,6 +34,12 @@ public:
     // The player's current level index (within the era), -1 without the progress row.
     static int CurrentLevelIndex();
     std::string TimingLine() const;
+    // Remote groups applied by the last application of the remote values, in order, and the
+    // configuration version it stored.
+    static std::vector<std::string> RemoteAppliedKeys();
+    static std::string RemoteConfigVersion();
+    // The cloud version the local state last matched (0: never synced).
+    static int CloudSyncedVersion();
     const std::vector<std::string>& StepsReached() const { return _steps; }
     long frames() const { return _frames; }
 

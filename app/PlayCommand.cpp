@@ -1,7 +1,9 @@
 // vexa play: boots the game headless through its start-up chain, runs the frames and prints the
-// start-up steps reached, the timing line, the game state and the balances.
+// start-up steps reached, the timing line, the game state, the balances, the remote groups
+// applied (when the data folder has a remote-config.json) and the cloud version synced.
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -9,21 +11,24 @@
 #include "app/GameSession.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Time.h"
+#include "platform/sdk/RemoteConfig.h"
 
 namespace vexa::app {
 namespace {
 
 constexpr const char* kPlayUsage =
-    "usage: vexa play [--frames N] [--seed S] [--data-dir DIR] [--realtime]\n"
+    "usage: vexa play [--frames N] [--seed S] [--data-dir DIR] [--cloud-dir DIR] [--realtime]\n"
     "  --frames N      frames of 1/60 s to run (default 600)\n"
     "  --seed S        seed of the engine's random numbers (default 0)\n"
     "  --data-dir DIR  data folder (default $XDG_DATA_HOME/vexa)\n"
+    "  --cloud-dir DIR cloud save folder (default: the data folder's path followed by -cloud)\n"
     "  --realtime      pace the frames at real time\n";
 
 struct PlayOptions {
     long frames = 600;
     int seed = 0;
     std::optional<std::string> dataDir;
+    std::optional<std::string> cloudDir;
     bool realtime = false;
     bool help = false;
 };
@@ -55,6 +60,10 @@ std::optional<std::string> Parse(const Args& args, PlayOptions& options) {
             const std::string* v = value();
             if (!v || v->empty()) return "--data-dir needs a folder";
             options.dataDir = *v;
+        } else if (arg == "--cloud-dir") {
+            const std::string* v = value();
+            if (!v || v->empty()) return "--cloud-dir needs a folder";
+            options.cloudDir = *v;
         } else {
             return "unknown option '" + arg + "'";
         }
@@ -77,7 +86,8 @@ int RunPlay(const Args& args) {
 
     GameSession session;
     std::string error;
-    if (!session.Open({options.dataDir.value_or(""), options.seed, options.realtime}, &error)) {
+    if (!session.Open({options.dataDir.value_or(""), options.seed, options.realtime, options.cloudDir.value_or("")},
+                      &error)) {
         std::fprintf(stderr, "vexa play: %s\n", error.c_str());
         return 2;
     }
@@ -91,6 +101,16 @@ int RunPlay(const Args& args) {
         std::printf("game state: %s\n", session.GameStateName().c_str());
         std::printf("level index: %d\n", GameSession::CurrentLevelIndex());
         for (const std::string& balance : GameSession::Balances()) std::printf("balance %s\n", balance.c_str());
+        std::error_code ec;
+        const auto remoteFile = std::filesystem::path(engine::Application::persistentDataPath()) /
+                                std::string(sdk::RemoteConfig::FileName);
+        if (std::filesystem::exists(remoteFile, ec)) {
+            const auto keys = GameSession::RemoteAppliedKeys();
+            if (keys.empty()) std::printf("remote applied: none\n");
+            for (const std::string& key : keys) std::printf("remote applied: %s\n", key.c_str());
+            std::printf("remote config version: %s\n", GameSession::RemoteConfigVersion().c_str());
+        }
+        std::printf("cloud synced version: %d\n", GameSession::CloudSyncedVersion());
     }
     std::printf("frames: %ld\n", session.frames());
     std::printf("simulated time: %.2f s\n", engine::Time::unscaledTime());

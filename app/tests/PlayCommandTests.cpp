@@ -3,9 +3,17 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "app/Commands.h"
+#include "content/scenes/GameContent.h"
+#include "core/shared/tests/LogCapture.h"
+#include "data/Tables.h"
+#include "data/core/DB_PlayerProgress.h"
 #include "platform/engine/testing/Harness.h"
+#include "platform/tabledb/ContentLoader.h"
+#include "platform/tabledb/Database.h"
+#include "platform/tabledb/SaveData.h"
 
 namespace vexa::app {
 namespace {
@@ -62,6 +70,129 @@ TEST(PlayCommand, BootsToTheMainMenuWritesTheSaveAndShowsTheSameBalancesNextTime
     const std::string second = play();
     EXPECT_FALSE(balances(first).empty());
     EXPECT_EQ(balances(second), balances(first));
+}
+
+// The printed report of one run; its log lines go to `log` when asked for.
+std::string Play(const Args& args, std::string* log = nullptr) {
+    Qd::testing::LogCapture capture;
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    const int code = RunPlay(args);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 0) << out << err;
+    if (log != nullptr)
+        for (const std::string& line : capture.lines) *log += line + "\n";
+    return out;
+}
+
+// The value printed after `label` up to the end of its line, or "(none)".
+std::string Printed(const std::string& out, const std::string& label) {
+    const std::size_t at = out.find(label);
+    if (at == std::string::npos) return "(none)";
+    const std::size_t from = at + label.size();
+    return out.substr(from, out.find('\n', from) - from);
+}
+
+TEST(PlayCommand, PrintsTheRemoteGroupsAppliedFromTheDataFolder) {
+    engine::testing::Harness h;
+    const auto folder = h.dataFolder() / "remote";
+    const std::string withoutFile = Play({"--frames", "120", "--data-dir", folder.string()});
+    EXPECT_EQ(withoutFile.find("remote applied:"), std::string::npos) << withoutFile;
+
+    // One good group, one that is not JSON, one the service has only as a default.
+    std::ofstream(folder / "remote-config.json")
+        << R"({"AdSettings": "{\"AdFreeDays\": 3}", "GateConfig": "{not json", "ConfigVer": "v5"})";
+    const std::string out = Play({"--frames", "120", "--data-dir", folder.string()});
+    EXPECT_NE(out.find("remote applied: AdSettings\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("remote applied: GateConfig"), std::string::npos) << out;
+    EXPECT_EQ(Printed(out, "remote config version: "), "v5");
+
+    std::ofstream(folder / "remote-config.json") << "{}";
+    EXPECT_EQ(Printed(Play({"--frames", "120", "--data-dir", folder.string()}), "remote applied: "), "none");
+}
+
+// Two devices of one account: the second plays with the first one's cloud folder.
+class PlayCloud : public ::testing::Test {
+protected:
+    // A save file of a player on that level, as the game writes it.
+    void WriteSave(const std::filesystem::path& folder, int level) {
+        tabledb::Database db;
+        data::RegisterTables(db);
+        tabledb::Database::SetCurrent(&db);
+        tabledb::ContentLoader::LoadDirectory(db, content::DefaultContentDir() / "database");
+        DB_PlayerProgress::E_Default()->SetCurrentLevelIndex(level);
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "SaveData.json", std::ios::binary) << tabledb::SaveData::Write(db);
+        tabledb::Database::SetCurrent(nullptr);
+    }
+    std::string PlayOn(const std::filesystem::path& folder, const std::filesystem::path& cloud) {
+        return Play({"--frames", "420", "--data-dir", folder.string(), "--cloud-dir", cloud.string()});
+    }
+
+    engine::testing::Harness h;
+    std::filesystem::path first = h.dataFolder() / "first";
+    std::filesystem::path cloud = h.dataFolder() / "account-cloud";
+};
+
+TEST_F(PlayCloud, TheSecondDeviceTakesTheNewerProgress) {
+    struct Case {
+        const char* what;
+        int secondLevel;  // -1: a fresh install
+        int levelAfter;
+    };
+    const Case cases[] = {
+        {"fresh install", -1, 5},
+        {"behind the cloud", 2, 5},
+        {"ahead of the cloud", 8, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(first);
+        std::filesystem::remove_all(cloud);
+        WriteSave(first, 5);
+        ASSERT_EQ(Printed(PlayOn(first, cloud), "level index: "), "5");
+        const auto second = h.dataFolder() / ("second-" + std::to_string(c.secondLevel));
+        if (c.secondLevel >= 0) WriteSave(second, c.secondLevel);
+
+        const std::string out = PlayOn(second, cloud);
+        EXPECT_EQ(Printed(out, "level index: "), std::to_string(c.levelAfter)) << out;
+        EXPECT_NE(Printed(out, "cloud synced version: "), "0");
+    }
+}
+
+TEST_F(PlayCloud, ProgressMadeOnTheSecondDeviceReachesTheFirst) {
+    WriteSave(first, 5);
+    PlayOn(first, cloud);
+    const auto second = h.dataFolder() / "second";
+    WriteSave(second, 8);
+    const std::string pushed = PlayOn(second, cloud);
+    ASSERT_EQ(Printed(pushed, "level index: "), "8");
+
+    const std::string back = PlayOn(first, cloud);
+    EXPECT_EQ(Printed(back, "level index: "), "8") << back;
+    EXPECT_EQ(Printed(back, "cloud synced version: "), Printed(pushed, "cloud synced version: "));
+}
+
+TEST(PlayCommand, ACloudFolderThatIsNotSaveDataLeavesTheLocalProgress) {
+    engine::testing::Harness h;
+    const auto folder = h.dataFolder() / "device";
+    const auto cloud = h.dataFolder() / "broken-cloud";
+    Play({"--frames", "120", "--data-dir", folder.string(), "--cloud-dir", (h.dataFolder() / "own").string()});
+    std::ifstream in(folder / "SaveData.json", std::ios::binary);
+    const std::string before((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+
+    std::filesystem::create_directories(cloud);
+    const nlohmann::json vars = {{"SaveBlob", {{"value", "bm90IGEgc2F2ZQ=="}}},  // "not a save"
+                                 {"SaveVersion", {{"value", 9}}},
+                                 {"SaveMeta", {{"value", R"({"hasProgress":true,"levelIndex":30})"}}}};
+    std::ofstream(cloud / "variables.json") << vars.dump();
+    std::string log;
+    const std::string out = Play({"--frames", "120", "--data-dir", folder.string(), "--cloud-dir", cloud.string()}, &log);
+    EXPECT_NE(log.find("Cloud blob is not valid save data; the local save is kept"), std::string::npos) << log;
+    EXPECT_EQ(Printed(out, "level index: "), "0") << out;
+    std::ifstream after(folder / "SaveData.json", std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()), before);
 }
 
 }  // namespace

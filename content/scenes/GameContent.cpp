@@ -8,6 +8,7 @@
 #include "content/scenes/GameScenes.h"
 #include "data/Tables.h"
 #include "game/boot/PlayerDataSo.h"
+#include "game/boot/RemoteConfigSo.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Resources.h"
@@ -52,6 +53,12 @@ void RegisterAll() {
         save->SetName("PlayerDataSo");
         save->OnEnable();
         return std::static_pointer_cast<engine::Object>(save);
+    });
+    engine::Resources::RegisterFactory<engine::Object>("Database/RemoteConfigSo", [] {
+        auto remote = std::make_shared<Vexa::Core::Data::SO::RemoteConfigSo>();
+        remote->SetName("RemoteConfigSo");
+        remote->OnEnable();
+        return std::static_pointer_cast<engine::Object>(remote);
     });
     engine::Resources::RegisterFactory<engine::ShaderVariantCollection>("Shaders/NewShaderVariants2", [] {
         auto shaders = std::make_shared<engine::ShaderVariantCollection>();

@@ -1,6 +1,6 @@
 // The game's content as the engine sees it: the data assets under "Database" (the table database
-// loaded from the shipped rows, and the save asset) and the scenes "SceneBoot", "SceneUI" and
-// "SceneLevel". Registered again at every boot of the engine.
+// loaded from the shipped rows, the save asset and the remote-configuration asset) and the
+// scenes "SceneBoot", "SceneUI" and "SceneLevel". Registered again at every boot of the engine.
 #pragma once
 #include <filesystem>
 #include <string_view>

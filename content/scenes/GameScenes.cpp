@@ -5,9 +5,11 @@
 #include "content/scenes/GameContent.h"
 #include "core/EventManager.h"
 #include "core/LogSystem.h"
+#include "game/boot/CloudSaveManager.h"
 #include "game/boot/GameManager.h"
 #include "game/boot/HapticManager.h"
 #include "game/boot/MigrationManager.h"
+#include "game/boot/NotificationManager.h"
 #include "game/boot/ReviewManager.h"
 #include "game/boot/SettingsManager.h"
 #include "game/boot/ShaderPrewarmer.h"
@@ -86,6 +88,8 @@ void BuildLevel(engine::Scene&) {
     Manager("WalletManager")->AddComponent<WalletManager>();
     Manager("MigrationManager")->AddComponent<MigrationManager>();
     Manager("ReviewManager")->AddComponent<ReviewManager>();
+    Manager("CloudSaveManager")->AddComponent<CloudSaveManager>();
+    Manager("NotificationManager")->AddComponent<NotificationManager>();
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 namespace content {
 
 // "SceneBoot" (the start-up chain, the event bus, the splash, settings and the shader marker),
-// "SceneUI" (the top-layer UI, sound and haptics) and "SceneLevel" (wallet, migrations, review).
+// "SceneUI" (the top-layer UI, sound and haptics) and "SceneLevel" (wallet, migrations, review, cloud save, notifications).
 void RegisterGameScenes();
 
 }  // namespace content

@@ -13,6 +13,7 @@
 #include "game/boot/MigrationManager.h"
 #include "game/boot/PlayerDataSo.h"
 #include "game/boot/RemoteParameters.h"
+#include "platform/engine/App.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/DateTime.h"
 #include "platform/engine/PlayerPrefs.h"
@@ -95,6 +96,12 @@ int CloudSaveManager::ProgressKey::CompareTo(const ProgressKey& o) const {
 
 engine::Event<>& CloudSaveManager::CloudDataApplied() {
     static engine::Event<> event;
+    // Listeners go with the engine's objects: none outlives a reset.
+    static const bool hooked = [] {
+        engine::App::AddResetHook([] { event.Clear(); });
+        return true;
+    }();
+    (void)hooked;
     return event;
 }
 
@@ -204,7 +211,7 @@ void CloudSaveManager::ApplyDecision(ESyncDecision decision, bool runtime) {
     switch (decision) {
         case ESyncDecision::UploadLocal: UploadNow(); break;
         case ESyncDecision::AutoApplyCloud: ApplyCloudBlob(runtime); break;
-        case ESyncDecision::Conflict: ResolveConflict(); break;
+        case ESyncDecision::Conflict: ResolveConflict(runtime); break;
         case ESyncDecision::FirstInstall:
         case ESyncDecision::NoOp: break;
     }
@@ -216,7 +223,7 @@ CloudSaveManager::ProgressKey CloudSaveManager::LocalProgressKey() {
     return {p->PrestigeLevel(), p->CurrentTimelineIndex(), p->CurrentEraIndex(), p->CurrentLevelIndex()};
 }
 
-void CloudSaveManager::ResolveConflict() {
+void CloudSaveManager::ResolveConflict(bool runtime) {
     const std::string metaText = CloudSave::GetString(KEY_META, "0");
     std::optional<CloudMeta> meta;
     if (!metaText.empty() && metaText != "0") meta = CloudMeta::TryParse(metaText);
@@ -225,7 +232,7 @@ void CloudSaveManager::ResolveConflict() {
         const int order = cloudKey.CompareTo(LocalProgressKey());
         if (order > 0) {
             Log("Auto-resolve: cloud ahead → apply cloud.");
-            ApplyCloudBlob(true);
+            ApplyCloudBlob(runtime);
             return;
         }
         if (order < 0) {
@@ -236,13 +243,13 @@ void CloudSaveManager::ResolveConflict() {
     }
     if (LastSynced() == 0) {
         Log("Auto-resolve: progress tie + local never synced (lastSynced=0) → apply cloud (local treated as fresh reinstall).");
-        ApplyCloudBlob(true);
+        ApplyCloudBlob(runtime);
         return;
     }
     const std::int64_t cloudTime = meta ? meta->unixTime : 0;
     if (cloudTime > LocalFileUnixTime()) {
         Log("Auto-resolve: progress tie → cloud newer → apply cloud.");
-        ApplyCloudBlob(true);
+        ApplyCloudBlob(runtime);
     } else {
         Log("Auto-resolve: progress tie → local newer/equal → keep local.");
         UploadNow();

@@ -87,7 +87,8 @@ private:
     void InitializeCloudSubsystem();
     void TryAutoEnableByLogin();
     void MarkCloudValuesLoaded();
-    void ResolveConflict();
+    // A copy applied here raises CloudDataApplied only while running, as any other apply.
+    void ResolveConflict(bool runtime);
     void OnLocalSave();
     void ScheduleUpload();
     void CancelDebounce();

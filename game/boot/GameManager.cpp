@@ -8,27 +8,36 @@
 #include "data/core/CoreCalculators.h"
 #include "data/core/DB_CurrencyRegeneration.h"
 #include "data/core/DB_EventBus.h"
+#include "data/core/DB_GameSettings.h"
 #include "data/core/DB_PlayerProgress.h"
 #include "data/core/DB_PlayerSettings.h"
 #include "data/shop/ShopCalculators.h"
+#include "game/boot/CloudSaveManager.h"
 #include "game/boot/MigrationManager.h"
 #include "game/boot/NotificationManager.h"
 #include "game/boot/PlayerDataSo.h"
+#include "game/boot/RemoteConfigSo.h"
+#include "game/boot/RemoteParameters.h"
 #include "game/boot/SettingsManager.h"
 #include "game/boot/UIScreenSplash.h"
 #include "game/boot/WalletManager.h"
 #include "game/inventory/IncrementalCalculators.h"
+#include "game/level/LevelManager.h"
 #include "platform/engine/DateTime.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
 #include "platform/render/ShaderVariantCollection.h"
+#include "platform/sdk/SocialSdk.h"
+#include "services/analytics/SegmentTracker.h"
 #include "services/attribution/AdjustManager.h"
 
 namespace Vexa::Game::Managers {
 
 using Core::Data::PlayerDataSo;
+using Core::Data::Remote::RemoteParameters;
+using Core::Data::SO::RemoteConfigSo;
 using Core::Managers::EventManager;
 using Core::Utilities::LogSystem;
 using UI::UIScreenSplash;
@@ -39,10 +48,16 @@ float Now() { return engine::Time::realtimeSinceStartup(); }
 
 std::string Seconds(float value) { return fmt::format("{:.1f}s", value); }
 
-bool SaveAssetLoaded(std::string_view folder) {
+template <typename T>
+bool AssetLoaded(std::string_view folder) {
     for (engine::Object* asset : engine::Resources::LoadAll<engine::Object>(folder))
-        if (dynamic_cast<PlayerDataSo*>(asset) != nullptr) return true;
+        if (dynamic_cast<T*>(asset) != nullptr) return true;
     return false;
+}
+
+bool UseRemote() {
+    const DB_GameSettings* settings = DB_GameSettings::E_Default();
+    return settings != nullptr && settings->UseRemote();
 }
 
 }  // namespace
@@ -76,7 +91,27 @@ void GameManager::Awake() {
     SingletonManager::Awake();
     GameState = eGameState::None;
     InitState = eInitState::None;
+    _cloudAppliedSub = CloudSaveManager::CloudDataApplied().Subscribe([this] { OnCloudDataApplied(); });
     StartCoroutine(DOInitialization());
+}
+
+void GameManager::OnDestroy() {
+    CloudSaveManager::CloudDataApplied().Unsubscribe(_cloudAppliedSub);
+    _cloudAppliedSub = 0;
+}
+
+void GameManager::OnCloudDataApplied() {
+    if (GameState != eGameState::MainMenu) return;
+    if (UseRemote()) RemoteParameters::ApplyAll();
+    SegmentTracker::RefreshAfterCloudRestore();
+    // The expiry checks join here with their managers.
+    if (Components::RunnerLevel::LevelManager* level = Components::RunnerLevel::LevelManager::Instance())
+        level->ReloadLevel();
+    // The main screen's show comes with the flow screens; until then the level load follows at once.
+    const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
+    const Core::EventPayload payload{{"LevelIndex", progress != nullptr ? progress->CurrentLevelIndex() : 0}};
+    if (DB_EventBus* key = DB_EventBus::E_OnLevelLoad(); key != nullptr && EventManager::HasInstance())
+        EventManager::TriggerEvent(key, payload);
 }
 
 engine::Event<GameManager::eInitState>& GameManager::InitStateChanged() {
@@ -105,13 +140,17 @@ engine::Routine GameManager::DOInitialization() {
     engine::Resources::LoadAll<engine::Object>(DatabaseFolder);
     const float tLoadAll = Now();
 
-    // The save asset comes with the Database folder; it normally exists at once.
+    // The save and remote-configuration assets come with the Database folder; they normally
+    // exist at once.
     const float assetWaitStart = Now();
-    while (!SaveAssetLoaded(DatabaseFolder)) {
+    while (!AssetLoaded<PlayerDataSo>(DatabaseFolder) || !AssetLoaded<RemoteConfigSo>(DatabaseFolder)) {
         if (Now() - assetWaitStart >= DataAssetWaitSeconds) {
-            LogSystem::LogError(this, fmt::format("Save data asset not found under \"{}\" after {}; starting without "
-                                                  "a save. Check the content registration of the data assets.",
-                                                  DatabaseFolder, Seconds(DataAssetWaitSeconds)));
+            const bool save = AssetLoaded<PlayerDataSo>(DatabaseFolder);
+            LogSystem::LogError(this, fmt::format("{} not found under \"{}\" after {}; starting without {}. Check the "
+                                                  "content registration of the data assets.",
+                                                  save ? "Remote configuration asset" : "Save data asset",
+                                                  DatabaseFolder, Seconds(DataAssetWaitSeconds),
+                                                  save ? "remote values" : "a save"));
             break;
         }
         co_yield nullptr;
@@ -198,11 +237,18 @@ engine::Routine GameManager::DOLoadRemote() {
     ReportProgress(0.4f);
 }
 
-// No remote-configuration service is in this build yet, so the shipped values stay whatever
-// the game setting says; the fetch takes this body's place when it exists.
+// Fetch, activation and the first application of the remote values, within the asset's own
+// budget. Without the asset the shipped values stay (the asset wait has said why).
 engine::Routine GameManager::DOLoadRemoteConfig() {
-    LogSystem::Log(this, "Remote Data Disabled");
-    co_return;
+    if (!UseRemote()) {
+        LogSystem::Log(this, "Remote Data Disabled");
+        co_return;
+    }
+    // A test user fetches anew at every start; the ad manager that knows is not in this build.
+    RemoteConfigSo::DebugFetch = false;
+    LogSystem::Log(this, "Loading Remote Data");
+    if (AssetLoaded<RemoteConfigSo>(DatabaseFolder)) co_yield RemoteConfigSo::Instance()->DOInitialization();
+    LogSystem::Log(this, "Remote Data Loaded");
 }
 
 engine::Routine GameManager::DOLoadScenes() {
@@ -241,6 +287,8 @@ engine::Routine GameManager::DOLoadLocal() {
     SetInitState(eInitState::LoadLocal);
     if (PlayerDataSo* save = PlayerDataSo::Instance()) co_yield save->DOInitialization();
     MigrationManager::RunMigrations();
+    co_yield DOCloudSync();
+    SegmentTracker::PublishAll();
 
     SetInitState(eInitState::SettingsManager);
     if (SettingsManager* settings = SettingsManager::Instance()) co_yield settings->DOInitialization();
@@ -248,9 +296,22 @@ engine::Routine GameManager::DOLoadLocal() {
     SetInitState(eInitState::WalletManager);
     if (WalletManager* wallet = WalletManager::Instance()) co_yield wallet->DOInitialization();
 
+    if (NotificationManager* notifications = NotificationManager::Instance()) {
+        SetInitState(eInitState::NotificationManager);
+        co_yield notifications->DOInitialization();
+    }
+
     SetupFirstLaunch();
     ReportProgress(1.f);
-    co_return;
+}
+
+// The cloud copy may replace the local data; remote values then win over what it brought.
+engine::Routine GameManager::DOCloudSync() {
+    CloudSaveManager* cloud = CloudSaveManager::Instance();
+    if (cloud == nullptr) co_return;
+    co_yield cloud->DOInitialization();
+    co_yield cloud->DOResolveCloudSync();
+    if (UseRemote()) RemoteParameters::ApplyAll();
 }
 
 // On the very first launch every regeneration clock starts at one and the same instant.
@@ -264,9 +325,12 @@ void GameManager::SetupFirstLaunch() {
 }
 
 engine::Routine GameManager::DOLoadLevels() {
-    // The level manager's start-up, which builds the first level, joins here.
+    // The level manager's start-up builds the first level (GameState ends at MainMenu).
+    if (Components::RunnerLevel::LevelManager* level = Components::RunnerLevel::LevelManager::Instance()) {
+        SetInitState(eInitState::LevelManager);
+        co_yield level->DOInitialization();
+    }
     ReportProgress(1.f);
-    co_return;
 }
 
 void GameManager::OnApplicationPause(bool paused) {
@@ -279,6 +343,10 @@ void GameManager::OnApplicationPause(bool paused) {
     }
     _notificationsScheduledOnPause = false;
     if (notifications != nullptr) notifications->CancelAllNotifications();
+    if (sdk::SocialSdk::IsInitialized())
+        sdk::SocialSdk::ActivateApp();
+    else
+        sdk::SocialSdk::Init([] { sdk::SocialSdk::ActivateApp(); });
 }
 
 void GameManager::OnApplicationQuit() {

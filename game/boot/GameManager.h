@@ -74,6 +74,7 @@ public:
 
 protected:
     void Awake() override;
+    void OnDestroy() override;
     // Local notifications are scheduled once whether the application is paused and then
     // killed or quits directly, and cancelled when it comes back.
     void OnApplicationPause(bool paused) override;
@@ -90,8 +91,13 @@ private:
     engine::Routine DOLoadLocal();
     engine::Routine DOLoadLevels();
     void SetupFirstLaunch();
+    engine::Routine DOCloudSync();
+    // A cloud copy applied while running: remote values again, the expiry checks, the level
+    // and the main menu, only while the main menu is up.
+    void OnCloudDataApplied();
 
     bool _notificationsScheduledOnPause = false;
+    engine::Subscription _cloudAppliedSub = 0;
     std::string _timingLine;
     float _lastSceneLoadSeconds = 0.f;
 };

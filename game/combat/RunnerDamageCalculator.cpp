@@ -12,6 +12,7 @@
 #include "data/weapons/DB_WeaponStats.h"
 #include "data/weapons/DB_Weapons.h"
 #include "game/combat/GearStatAggregator.h"
+#include "game/inventory/MergeManager.h"
 
 namespace Vexa::Game::Helpers {
 
@@ -79,7 +80,8 @@ int RunnerDamageCalculator::GetEquippedWeaponDamage(bool _useTemporaryInventory)
 }
 
 int RunnerDamageCalculator::GetEquippedWeaponDamageForGateHealth() {
-    // The merge manager's "level started" flag picks the run inventory; without one, the permanent.
+    // During a run the run inventory; without a merge manager, the permanent one.
+    if (auto* merge = Managers::MergeManager::Instance()) return GetEquippedWeaponDamage(merge->IsLevelStarted());
     return GetEquippedWeaponDamage(false);
 }
 

@@ -5,12 +5,13 @@
 #include "data/weapons/EraTracks.h"
 #include "data/world/DB_Era.h"
 #include "game/boot/PlayerDataSo.h"
+#include "services/analytics/AnalyticManager.h"
 
 namespace Vexa::Game::Components::Anvil {
 
 using Core::Utilities::LogSystem;
 
-DB_Era* AnvilManager::CurrentEra() { return Data::EraTracks::CurrentEra(); }
+DB_Era* AnvilManager::CurrentEra() { return Vexa::Data::EraTracks::CurrentEra(); }
 
 DB_Anvil* AnvilManager::CurrentAnvil() {
     const DB_Era* era = CurrentEra();
@@ -36,7 +37,10 @@ void AnvilManager::IncrementCraftedAmount() {
     }
     if (anvil->CraftedAmount() + 1 > static_cast<int>(anvil->CraftCosts().size())) ActionAnvilLevelUp.Invoke(0);
     else anvil->SetCraftedAmount(anvil->CraftedAmount() + 1);
-    // The craft's analytics event belongs to the analytics facade, which is not in the game yet.
+    if (auto* analytics = Vexa::Game::Managers::AnalyticManager::Instance()) {
+        const DB_Era* era = CurrentEra();
+        analytics->AnvilItemCraft(era != nullptr ? era->AnvilLevel() : 0);
+    }
     Core::Data::PlayerDataSo::SaveToFile();
 }
 

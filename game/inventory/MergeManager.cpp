@@ -15,6 +15,7 @@
 #include "data/weapons/EraTracks.h"
 #include "data/world/DB_Era.h"
 #include "game/inventory/AnvilManager.h"
+#include "game/inventory/WeaponOperationManager.h"
 #include "game/inventory/WeaponSlotManager.h"
 #include "platform/engine/Debug.h"
 
@@ -226,8 +227,13 @@ void MergeManager::OnLevelStart(const Core::EventPayload*) {
     if (validateAndFixInventoryOnLevelEvents) ValidateAndFixPermanentInventory();
     SyncPermanentToTemporary();
     if (auto* slots = WeaponSlotManager::TryGetInstance()) slots->RefreshAllSlots();
-    // The craft queue is not in the game yet: nothing can be in flight.
-    pendingPostOperationSync = false;
+    if (const WeaponOperationManager* queue = WeaponOperationManager::Instance()) {
+        pendingPostOperationSync = queue->HasPendingOperations();
+        if (pendingPostOperationSync)
+            engine::Debug::Log("[MergeManager] OnLevelStart: ops in flight – post-operation re-sync scheduled.");
+    } else {
+        pendingPostOperationSync = false;
+    }
 }
 
 void MergeManager::OnWeaponOperationsIdle() {

@@ -10,7 +10,9 @@
 #include "data/weapons/DB_StatParameters.h"
 #include "data/weapons/DB_StatsPlayerBase.h"
 #include "data/weapons/DB_StatsPlayerInLevel.h"
+#include "data/weapons/DB_WeaponStats.h"
 #include "data/weapons/DB_Weapons.h"
+#include "game/combat/RunnerDamageCalculator.h"
 #include "game/inventory/MergeManager.h"
 #include "game/inventory/WeaponSlotUI.h"
 #include "platform/canvas/Canvas.h"
@@ -41,14 +43,30 @@ int FilledCount() {
     return filled;
 }
 
-// The first in-run stat row on the Damage stat has a value: a skill is lifting the damage.
-bool HasInRunDamageBonus() {
-    if (DB_StatsPlayerInLevel::MetaDefault() == nullptr || DB_StatParameters::MetaDefault() == nullptr) return false;
-    const DB_StatParameters* damage = DB_StatParameters::E_Damage();
-    const DB_StatsPlayerInLevel* row = DB_StatsPlayerInLevel::FindEntity([damage](DB_StatsPlayerInLevel* r) {
-        return damage != nullptr && damage->Equals(r->Stat());
-    });
-    return row != nullptr && row->Value() != 0.f;
+const DB_StatParameters* DamageStat() {
+    return DB_StatParameters::MetaDefault() != nullptr ? DB_StatParameters::E_Damage() : nullptr;
+}
+
+// The value of the first in-run stat row on the Damage stat; other than 0 while a skill lifts it.
+float InRunDamageValue() {
+    const DB_StatParameters* damage = DamageStat();
+    if (DB_StatsPlayerInLevel::MetaDefault() == nullptr || damage == nullptr) return 0.f;
+    const DB_StatsPlayerInLevel* row = DB_StatsPlayerInLevel::FindEntity([damage](DB_StatsPlayerInLevel* r) { return damage->Equals(r->Stat()); });
+    return row != nullptr ? row->Value() : 0.f;
+}
+
+float WeaponDamageStat(const DB_Weapons* weapon) {
+    const DB_StatParameters* damage = DamageStat();
+    if (weapon == nullptr || damage == nullptr) return 0.f;
+    for (const DB_WeaponStats* stat : weapon->WeaponStats())
+        if (damage->Equals(stat->Stat())) return stat->Value();
+    return 0.f;
+}
+
+float BaseDamageUpgrade() {
+    if (DB_StatsPlayerBase::MetaDefault() == nullptr) return 0.f;
+    const DB_StatsPlayerBase* row = DB_StatsPlayerBase::E_Damage();
+    return row != nullptr ? row->CurrentValue() : 0.f;
 }
 
 }  // namespace
@@ -198,9 +216,17 @@ void WeaponSlotManager::UpdateDamageText() {
         label->SetColor(normalDamageColor);
         return;
     }
-    // The number itself is the squad's damage calculator's, which is not in the game yet; the
-    // label keeps its text until then and only shows whether a skill lifts the damage.
-    label->SetColor(HasInRunDamageBonus() ? skillDamageColor : normalDamageColor);
+    const int damage = Helpers::RunnerDamageCalculator::GetEquippedWeaponDamage(isLevelStarted);
+    const float skill = InRunDamageValue();
+    label->SetText(std::to_string(damage));
+    label->SetColor(skill != 0.f ? skillDamageColor : normalDamageColor);
+    // Prestige stats arrive with meta progression; until then they add nothing.
+    const float prestige = 0.f;
+    engine::Debug::Log(fmt::format(
+        "[WeaponSlotManager] UpdateDamageText - IsLevelStarted: {0}, Base: {1}, Upgrade: {2}%, Skill: {3}%, Prestige: {4}%, Total: {5}, "
+        "HasSkill: {6}",
+        isLevelStarted ? "True" : "False", WeaponDamageStat(equipped), BaseDamageUpgrade(), skill, prestige, damage,
+        skill != 0.f ? "True" : "False"));
 }
 
 WeaponSlotManager::WeaponSlotUI* WeaponSlotManager::GetFirstEmptySlot() const {

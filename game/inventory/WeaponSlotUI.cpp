@@ -9,7 +9,7 @@
 #include "data/weapons/DB_Weapons.h"
 #include "data/weapons/EraTracks.h"
 #include "data/world/DB_Era.h"
-#include "game/inventory/WeaponIconScale.h"
+#include "game/inventory/WeaponIconAnimator.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Instantiate.h"
@@ -107,7 +107,7 @@ void WeaponSlotUI::SpawnIcon(DB_Weapons* _weapon) {
     if (icon == nullptr) return;
     if (auto* rect = dynamic_cast<engine::RectTransform*>(icon->transform())) {
         rect->SetLocalPosition(glm::vec3(0.f));
-        rect->SetLocalScale(glm::vec3(Managers::WeaponIconScale::ForSlot(CurrentSlotIndex() == 0)));
+        rect->SetLocalScale(glm::vec3(Managers::WeaponIconAnimator::SlotWidgetScale(CurrentSlotIndex() == 0)));
     }
     spawnedIcon = icon;
 }

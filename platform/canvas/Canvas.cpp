@@ -105,7 +105,7 @@ void Canvas::Refresh() {
     auto* rt = rectTransform();
     if (!rt) return;
     if (auto* scaler = GetComponent<CanvasScaler>(); scaler && scaler->enabled()) _scaleFactor = scaler->ComputeScaleFactor();
-    const glm::vec2 screen(float(Screen::width()), float(Screen::height()));
+    const glm::vec2 screen{float(Screen::width()), float(Screen::height())};
     rt->SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
     rt->SetLocalScale(glm::vec3(_scaleFactor, _scaleFactor, 1.f));
     rt->SetAnchorMin(glm::vec2(0.f));

@@ -122,13 +122,12 @@ engine::Routine AnalyticManager::DOInitialization() {
     LogSystem::Log(LOG_KEY, "GameAnalytics Initialization Started");
     GameAnalytics::Initialize();
     float start = engine::Time::realtimeSinceStartup();
-    bool warned = false;
     while (!GameAnalytics::IsInitialized()) {
         LogSystem::Log(LOG_KEY, fmt::format("GameAnalytics Initialized: {}", FirebaseEventRules::ToPascalBoolString(false)));
-        if (!warned && engine::Time::realtimeSinceStartup() - start >= SDK_WAIT_WARNING_SECONDS) {
-            warned = true;
-            LogSystem::LogWarning(LOG_KEY, fmt::format("GameAnalytics still not initialized after {:.0f}s; still waiting.",
-                                                       SDK_WAIT_WARNING_SECONDS));
+        if (engine::Time::realtimeSinceStartup() - start >= SDK_WAIT_BUDGET_SECONDS) {
+            LogSystem::LogWarning(LOG_KEY, fmt::format("GameAnalytics not initialized after {:.0f}s; boot continues.",
+                                                       SDK_WAIT_BUDGET_SECONDS));
+            break;
         }
         co_yield nullptr;
     }
@@ -138,13 +137,12 @@ engine::Routine AnalyticManager::DOInitialization() {
     GameAnalytics::SubscribeMediationImpressions();
     sdk::SocialSdk::Init([] { sdk::SocialSdk::ActivateApp(); });
     start = engine::Time::realtimeSinceStartup();
-    warned = false;
     while (!sdk::SocialSdk::IsInitialized()) {
         LogSystem::Log(LOG_KEY, "Facebook SDK is initializing...");
-        if (!warned && engine::Time::realtimeSinceStartup() - start >= SDK_WAIT_WARNING_SECONDS) {
-            warned = true;
-            LogSystem::LogWarning(LOG_KEY, fmt::format("Facebook SDK still not initialized after {:.0f}s; still waiting.",
-                                                       SDK_WAIT_WARNING_SECONDS));
+        if (engine::Time::realtimeSinceStartup() - start >= SDK_WAIT_BUDGET_SECONDS) {
+            LogSystem::LogWarning(LOG_KEY, fmt::format("Facebook SDK not initialized after {:.0f}s; boot continues.",
+                                                       SDK_WAIT_BUDGET_SECONDS));
+            break;
         }
         co_yield nullptr;
     }

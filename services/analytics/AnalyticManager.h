@@ -34,8 +34,9 @@ public:
     using AdType = sdk::GameAnalytics::eAdType;
     using Params = Game::Data::Local::Analytic::AnalyticParams;
 
-    // Start-up: both services are waited for; a wait longer than this only warns and goes on.
-    static constexpr float SDK_WAIT_WARNING_SECONDS = 10.f;
+    // Start-up waits for each of the two services at most this long (real time), then warns
+    // and goes on without it.
+    static constexpr float SDK_WAIT_BUDGET_SECONDS = 10.f;
     engine::Routine DOInitialization() override;
 
     // User properties and remote configuration.

@@ -15,6 +15,7 @@
 #include "platform/engine/SystemInfo.h"
 #include "platform/engine/Time.h"
 #include "services/adjustrules/AdjustRules.h"
+#include "services/analytics/AnalyticManager.h"
 
 namespace Vexa::Game::Managers {
 
@@ -81,6 +82,7 @@ engine::Routine AdjustManager::DOInitialization() {
     co_yield engine::WaitForSeconds(0.1f);
     UserAttributionData.SystemDeviceId = engine::SystemInfo::deviceUniqueIdentifier();
     LogSystem::Log(Tag, AttributionText("User Attribution Data: "));
+    if (AnalyticManager* analytics = AnalyticManager::Instance()) analytics->SetFirebaseUserProperty();
     co_yield nullptr;
 }
 
@@ -90,6 +92,7 @@ void AdjustManager::AttributionChangedDelegate(const sdk::AttributionRecord* att
     if (attribution) UserAttributionData.AdjustAttribution = *attribution;
     else UserAttributionData.AdjustAttribution.reset();
     LogSystem::Log(Tag, AttributionText("User Attribution Changed: "));
+    if (AnalyticManager* analytics = AnalyticManager::Instance()) analytics->SetFirebaseUserProperty();
     UserAttributionData.SystemDeviceId = engine::SystemInfo::deviceUniqueIdentifier();
 }
 

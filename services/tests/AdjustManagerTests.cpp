@@ -15,6 +15,8 @@
 #include "platform/engine/testing/Harness.h"
 #include "platform/tabledb/Database.h"
 #include "services/adjustrules/AdjustRules.h"
+#include "services/analytics/AnalyticManager.h"
+#include "platform/sdk/ProductAnalytics.h"
 
 namespace Vexa::Game::Managers {
 namespace {
@@ -264,6 +266,24 @@ TEST_F(AdjustManagerTest, PurchaseTokenFromTheNestedReceipt) {
         EXPECT_EQ(AdjustManager::ReadPurchaseToken(c.receipt), c.token) << c.what;
         EXPECT_EQ(!log.Problems().empty(), c.warns) << c.what;
     }
+}
+
+}  // namespace
+}  // namespace Vexa::Game::Managers
+
+namespace Vexa::Game::Managers {
+namespace {
+
+TEST_F(AdjustManagerTest, IdsAndAttributionChangesReachTheAnalyticsUserProperties) {
+    engine::GameObject::Create("AnalyticManager")->AddComponent<AnalyticManager>();
+    sdk::Attribution::SetIds("ad-id", "adjust-id");
+    Boot(Make());
+    EXPECT_EQ(sdk::ProductAnalytics::UserProperty("adjust_device_id"), "adjust-id");
+    EXPECT_EQ(sdk::ProductAnalytics::UserProperty("ua_network"), "Organic");
+    sdk::AttributionRecord paid{"PaidNet", "Spring", "", "", "tracker", "", "{}"};
+    sdk::Attribution::RaiseAttributionChanged(&paid);
+    EXPECT_EQ(sdk::ProductAnalytics::UserProperty("ua_network"), "PaidNet");
+    EXPECT_EQ(sdk::ProductAnalytics::UserProperty("ua_campaign"), "Spring");
 }
 
 }  // namespace

@@ -106,7 +106,7 @@ TEST_F(CloudSaveTest, LaunchSyncDecisions) {
     };
     const Case cases[] = {
         {"local ahead", 3, 1, 4, 2, 1, true, false, "Auto-resolve: local ahead → keep local.", 5, 5, 0},
-        {"cloud ahead", 4, 1, 5, 0, 2, true, false, "Auto-resolve: cloud ahead → apply cloud.", 0, 5, 1},
+        {"cloud ahead", 4, 1, 5, 0, 2, true, false, "Auto-resolve: cloud ahead → apply cloud.", 0, 5, 0},
         {"cloud newer, local clean", 3, 0, 4, 9, 1, true, false, "Launch sync decision: AutoApplyCloud", 9, 4, 0},
         {"equal", 4, 0, 4, 2, 1, true, false, "Launch sync decision: NoOp", 5, 4, 0},
         {"new device", 0, 0, 4, 7, 1, true, false, "Launch sync decision: AutoApplyCloud", 7, 4, 0},

@@ -16,6 +16,7 @@
 #include "game/boot/GameManager.h"
 #include "game/boot/NotificationManager.h"
 #include "game/boot/PlayerDataSo.h"
+#include "game/boot/RemoteConfigSo.h"
 #include "game/boot/UIScreenSplash.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Application.h"
@@ -69,6 +70,11 @@ protected:
                 save->OnEnable();
                 return std::static_pointer_cast<engine::Object>(save);
             });
+        engine::Resources::RegisterFactory<engine::Object>("Database/RemoteConfigSo", [] {
+            auto remote = std::make_shared<Core::Data::SO::RemoteConfigSo>();
+            remote->OnEnable();
+            return std::static_pointer_cast<engine::Object>(remote);
+        });
         engine::SceneManager::RegisterScene("SceneUI", [](engine::Scene&) { engine::GameObject::Create("ui"); });
         engine::SceneManager::RegisterScene("SceneLevel", [](engine::Scene&) { engine::GameObject::Create("lv"); });
         if (setup.splash) engine::GameObject::Create("Splash")->AddComponent<UI::UIScreenSplash>();

@@ -1,0 +1,91 @@
+// The two contact detectors of level objects: a troop's trigger touching a level object
+// (PlayerInteractionDetector) and a water-jet cleaner touching a cleaning target
+// (WeaponCleanerInteractionDetector). Each accepts one contact: the first one switches the
+// detector and its colliders off.
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "animation/ZelvoPlayer.h"
+#include "animation/ZelvoPlayerEvents.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/Ref.h"
+#include "platform/physics/Collider.h"
+
+namespace Vexa::Game::Components::Weapons {
+class WeaponInteraction;
+class WeaponCleanerInteraction;
+}  // namespace Vexa::Game::Components::Weapons
+
+namespace Vexa::Game::Components::Detectors {
+
+template <typename Contact>
+class InteractionDetector : public engine::Behaviour {
+public:
+    // Ignored while inactive; otherwise switches off, remembers the contact, reports it and
+    // restarts the contact feedback.
+    void OnInteraction(Contact* _contact) {
+        if (!isActive) return;
+        ToggleActivation(false);
+        lastContacted = _contact;
+        ActionOnInteraction.Invoke(_contact);
+        if (Qd::Zelvo::Runtime::ZelvoPlayer* feedback = fbInteraction.get()) feedback->PlayAnimation();
+    }
+    // At the end of each loop of the contact feedback.
+    void OnInteractionComplete() {
+        Contact* contact = lastContacted.get();
+        ActionOnInteractionComplete.Invoke(contact);
+        lastContacted = nullptr;
+    }
+    void ToggleActivation(bool _enable) {
+        isActive = _enable;
+        for (const engine::Ref<engine::Collider>& collider : colliders)
+            if (engine::Collider* c = collider.get()) c->SetEnabled(_enable);
+    }
+    bool IsActive() const { return isActive; }
+    Contact* LastContacted() const { return lastContacted.get(); }
+
+    // Notifications.
+    engine::Event<Contact*> ActionOnInteraction;
+    engine::Event<Contact*> ActionOnInteractionComplete;
+
+    // Scene values.
+    bool isActive = true;
+    std::vector<engine::Ref<engine::Collider>> colliders;
+    engine::Ref<Qd::Zelvo::Runtime::ZelvoPlayer> fbInteraction;
+
+protected:
+    void OnEnable() override {
+        if (Qd::Zelvo::Runtime::ZelvoPlayer* feedback = fbInteraction.get())
+            if (auto* events = feedback->GetZelvoPlayerEvents()) {
+                engine::Ref<InteractionDetector> self(this);
+                completeLoopHook = events->AddOnCompleteLoop([self] {
+                    if (self) self->OnInteractionComplete();
+                });
+            }
+    }
+    void OnDisable() override {
+        if (Qd::Zelvo::Runtime::ZelvoPlayer* feedback = fbInteraction.get())
+            if (auto* events = feedback->GetZelvoPlayerEvents()) events->RemoveOnCompleteLoop(completeLoopHook);
+        completeLoopHook = 0;
+    }
+
+private:
+    engine::Ref<Contact> lastContacted;
+    engine::Subscription completeLoopHook = 0;
+};
+
+class PlayerInteractionDetector final : public InteractionDetector<Weapons::WeaponInteraction> {
+public:
+    Weapons::WeaponInteraction* lastContactedWeapon() const { return LastContacted(); }
+    std::unique_ptr<engine::Component> Clone() const override;
+};
+
+class WeaponCleanerInteractionDetector final : public InteractionDetector<Weapons::WeaponCleanerInteraction> {
+public:
+    Weapons::WeaponCleanerInteraction* lastContactedCleaner() const { return LastContacted(); }
+    std::unique_ptr<engine::Component> Clone() const override;
+};
+
+}  // namespace Vexa::Game::Components::Detectors

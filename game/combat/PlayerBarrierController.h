@@ -1,0 +1,57 @@
+// Dragon gear set: while its bonus is active each troop shows a barrier, and the squad's first
+// level-end column hit of a level is absorbed: every barrier goes and the squad is pushed back
+// instead of stopping.
+#pragma once
+#include <memory>
+
+#include "core/EventListener.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Ref.h"
+#include "platform/tween/Ease.h"
+
+namespace engine {
+class GameObject;
+class Transform;
+}  // namespace engine
+
+namespace Vexa::Game::Components::Player {
+
+class PlayerBarrierController final : public engine::Behaviour {
+public:
+    // True when the hit was absorbed and must not end the run.
+    static bool TryHandleSquadLevelEndObstacleHit();
+    static void RefreshSquadBarriers();
+    static void RemoveAllSquadBarriers();
+    static bool SquadBarrierConsumed();
+    static bool IsSquadKnockbackRunning();
+
+    void TrySpawnBarrierIfNeeded();
+    void TrySpawnBarrier();
+    void RemoveBarrierVisual();
+    bool TryConsumeBarrierVisual();
+    bool BarrierSpawned() const { return barrierSpawned; }
+
+    std::unique_ptr<engine::Component> Clone() const override;
+
+    // Scene values.
+    engine::Ref<engine::Transform> barrierAnchor;
+    engine::Ref<engine::GameObject> barrierPrefab;
+    float knockbackDistance = 3.f;
+    float knockbackDuration = 0.35f;
+    tween::Ease knockbackEase = tween::Ease::OutQuad;
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void DOSquadKnockback();
+    void Listen(bool _start);
+
+    engine::Ref<engine::GameObject> activeBarrierInstance;
+    bool barrierSpawned = false;
+    Core::EventListener levelStart, levelFinish, levelLoad, troopCount;
+};
+
+}  // namespace Vexa::Game::Components::Player

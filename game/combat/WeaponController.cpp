@@ -1,0 +1,368 @@
+#include "game/combat/WeaponController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "animation/ZelvoPlayer.h"
+#include "animation/ZelvoPlayerEvents.h"
+#include "core/CancellationTokenSourceExtensions.h"
+#include "data/weapons/DB_StatParameters.h"
+#include "data/weapons/DB_StatsPlayerBase.h"
+#include "data/weapons/DB_StatsPlayerInLevel.h"
+#include "data/weapons/DB_WeaponBullet.h"
+#include "data/weapons/DB_WeaponStats.h"
+#include "data/weapons/DB_Weapons.h"
+#include "data/world/DB_RunnerSettings.h"
+#include "game/combat/BulletController.h"
+#include "game/combat/BulletPoolManager.h"
+#include "game/combat/ChildPath.h"
+#include "game/combat/CombatMath.h"
+#include "game/combat/GearStatAggregator.h"
+#include "game/combat/PlayerShooting.h"
+#include "game/combat/PlayerStatEntityCache.h"
+#include "game/combat/SkillTests.h"
+#include "game/finish/SkillManager.h"
+#include "game/runner/CharacterManager.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/Transform.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/Renderer.h"
+#include "platform/tasks/FrameAwaitables.h"
+
+namespace Vexa::Game::Components::Weapons {
+
+using Core::Utilities::CancellationTokenSourceExtensions;
+using Helpers::GearStatAggregator;
+using Pooling::BulletPoolManager;
+using Qd::Zelvo::Runtime::ZelvoPlayer;
+using Stats::PlayerStatEntityCache;
+
+namespace {
+
+float UpgradeStat(DB_StatParameters* stat) {
+    DB_StatsPlayerBase* row = PlayerStatEntityCache::GetBaseStat(stat);
+    return row ? row->CurrentValue() : 0.f;
+}
+
+float InRunStat(DB_StatParameters* stat) {
+    DB_StatsPlayerInLevel* row = PlayerStatEntityCache::GetInLevelStat(stat);
+    return row ? row->Value() : 0.f;
+}
+
+// The bonus sources that live in other managers (heroes, prestige, blessings, VIP offer, game
+// speed bonus) join the formulas here; until the game has them each gives its neutral value.
+float HeroNodeBonus(int /*effect*/) { return 0.f; }
+float PrestigeDamagePercent() { return 0.f; }
+float PrestigeCritDamagePercent() { return 0.f; }
+float BlessingDamageFraction() { return 0.f; }
+float SkillFireRatePerTroopPercent() { return Managers::SkillManager::GetFireRatePerTroopBonusPercent(); }
+float SkillDamagePerTroopPercent() { return Managers::SkillManager::GetDamagePerTroopBonusPercent(); }
+float VipFireRateMultiplier() { return 1.f; }
+float GameSpeedFireRateMultiplier() { return 1.f; }
+float PassiveGameSpeedFireRateMultiplier() { return Managers::SkillManager::GetPassiveGameSpeedBlendMultiplierForFireRate(); }
+
+constexpr int kHeroDamage = 0;
+constexpr int kHeroCritDamage = 1;
+constexpr int kHeroFireRate = 2;
+
+float RunnerFireRatePercent() {
+    DB_RunnerSettings* settings = DB_RunnerSettings::E_Default();
+    return settings ? settings->FireRateMultiplier() : 0.f;
+}
+
+tasks::CancellationToken CancelledToken() {
+    static tasks::CancellationTokenSource source = [] {
+        tasks::CancellationTokenSource s;
+        s.Cancel();
+        return s;
+    }();
+    return source.Token();
+}
+
+}  // namespace
+
+DB_Weapons* WeaponController::WeaponRow() const { return dynamic_cast<DB_Weapons*>(Entity()); }
+
+float WeaponController::WeaponStat(DB_StatParameters* _stat) const {
+    DB_Weapons* weapon = WeaponRow();
+    if (!weapon || !_stat) return 0.f;
+    for (DB_WeaponStats* row : weapon->WeaponStats())
+        if (row && row->Stat() == _stat) return row->Value();
+    return 0.f;
+}
+
+float WeaponController::GetFireRate() const {
+    DB_StatParameters* kind = DB_StatParameters::E_FireRate();
+    const float p = UpgradeStat(kind) + InRunStat(kind) + GearStatAggregator::GetFireRateBonusPercent() +
+                    HeroNodeBonus(kHeroFireRate) + SkillFireRatePerTroopPercent();
+    float r = WeaponStat(kind) * (1.f + p / 100.f);
+    const float v = VipFireRateMultiplier();
+    r = r * v * (1.f + RunnerFireRatePercent() / 100.f);
+    r *= GameSpeedFireRateMultiplier();
+    r *= PassiveGameSpeedFireRateMultiplier();
+    return GearStatAggregator::ApplyKingGiantTroopFireRateMultiplier(r);
+}
+
+float WeaponController::GetDamage() const {
+    DB_StatParameters* kind = DB_StatParameters::E_Damage();
+    const float p = UpgradeStat(kind) + InRunStat(kind) + PrestigeDamagePercent() +
+                    GearStatAggregator::GetDamageBonusPercent() + HeroNodeBonus(kHeroDamage) +
+                    SkillDamagePerTroopPercent();
+    const float raw = WeaponStat(kind) * (1.f + BlessingDamageFraction() + p / 100.f);
+    return std::ceil(GearStatAggregator::ApplyKingGiantTroopDamageMultiplier(raw));
+}
+
+float WeaponController::GetRange() const {
+    return WeaponStat(DB_StatParameters::E_ShootingRange()) * (1.f + GearStatAggregator::GetRangeBonusPercent() / 100.f);
+}
+
+float WeaponController::GetCriticalChance() const {
+    DB_StatParameters* kind = DB_StatParameters::E_CriticalChance();
+    return WeaponStat(kind) + UpgradeStat(kind) + InRunStat(kind);
+}
+
+float WeaponController::GetCriticalMultiplier() const {
+    DB_StatParameters* kind = DB_StatParameters::E_CriticalDamage();
+    const float p = UpgradeStat(kind) + PrestigeCritDamagePercent() + InRunStat(kind) +
+                    GearStatAggregator::GetCriticalDamageBonusPercent() + HeroNodeBonus(kHeroCritDamage);
+    return CriticalDamageMultiplierBase * (1.f + p / 100.f);
+}
+
+float WeaponController::GetMultiShotChance() const {
+    DB_StatParameters* kind = DB_StatParameters::E_MultiShotChance();
+    return std::clamp(WeaponStat(kind) + UpgradeStat(kind) + InRunStat(kind), 0.f, 100.f);
+}
+
+float WeaponController::GetPierceChance() const {
+    DB_StatParameters* kind = DB_StatParameters::E_PierceShotChance();
+    return std::clamp(WeaponStat(kind) + UpgradeStat(kind) + InRunStat(kind), 0.f, 100.f);
+}
+
+bool WeaponController::IsSkillActive(std::string_view _skillName) { return SkillTests::IsSkillActive(_skillName); }
+
+BulletWeaponData WeaponController::BuildBulletWeaponData() const {
+    BulletWeaponData data;
+    const float pierce = GetPierceChance();
+    data.PierceThisShot = !IsSkillActive("PiercingShot") && pierce > 0.f && SkillTests::RollPercent(pierce);
+    data.Damage = GetDamage();
+    data.Range = GetRange();
+    data.CriticalMultiplier = GetCriticalMultiplier();
+    data.CriticalChance = GetCriticalChance();
+    data.ApplyCharacterSkills = true;
+    return data;
+}
+
+void WeaponController::Spawn() {
+    if (ZelvoPlayer* fb = fbSpawn.get()) fb->PlayAnimation();
+}
+
+void WeaponController::Evolve(DB_Weapons* _weapon) {
+    if (ZelvoPlayer* fb = fbEvolve.get()) fb->PlayAnimation();
+    SetEntity(_weapon);
+}
+
+void WeaponController::Equip() {
+    // The carrying character's trigger (its weaponInteraction) is switched on here once the
+    // character driver holds one.
+    equipped = true;
+}
+
+void WeaponController::Unequip() { equipped = false; }
+
+void WeaponController::StopShooting() {
+    canShoot = false;
+    CancellationTokenSourceExtensions::CancelAndDispose(ctsShooting);
+}
+
+Characters::CharacterManager* WeaponController::CharacterManager() const {
+    if (!_characterManager) _characterManager = GetComponentInParent<Characters::CharacterManager>();
+    return _characterManager.get();
+}
+
+engine::Transform* WeaponController::BulletSpawnPoint() const {
+    if (Characters::CharacterManager* character = CharacterManager())
+        if (engine::Transform* spawn = character->bulletSpawnPoint.get()) return spawn;
+    return firePoint.get();
+}
+
+eBulletMovementType WeaponController::bulletMovement() const {
+    DB_Weapons* weapon = WeaponRow();
+    DB_WeaponBullet* bullet = weapon ? weapon->Bullet() : nullptr;
+    return bullet ? bullet->MovementType() : eBulletMovementType::Straight;
+}
+
+engine::Transform* WeaponController::Transform() const { return transform(); }
+
+tasks::CancellationToken WeaponController::ShootingToken() const {
+    return ctsShooting ? ctsShooting->Token() : CancelledToken();
+}
+
+std::string WeaponController::BulletPoolId() const {
+    DB_Weapons* weapon = WeaponRow();
+    DB_WeaponBullet* bullet = weapon ? weapon->Bullet() : nullptr;
+    return bullet ? bullet->Id().ToString() : std::string();
+}
+
+void WeaponController::FireFromAnimation() {
+    if (!canShoot || !equipped) return;
+    engine::Transform* spawn = BulletSpawnPoint();
+    if (!spawn) return;
+    const int frame = engine::Time::frameCount();
+    if (frame == lastFireFromAnimationFrame) return;
+    lastFireFromAnimationFrame = frame;
+    Fire(spawn->position());
+    Player::PlayerShooting::NotifyPlayerFiredFromAnimation();
+}
+
+void WeaponController::Fire(const glm::vec3& _position) {
+    engine::Transform* spawn = BulletSpawnPoint();
+    if (!spawn) return;
+    glm::vec3 forward = spawn->forward();
+    const eBulletMovementType movement = bulletMovement();
+    if (movement == eBulletMovementType::Physics || movement == eBulletMovementType::Arc)
+        forward = glm::angleAxis(glm::radians(-throwAngle), spawn->right()) * forward;
+    Fire(_position, Bullets::LookRotation(forward, spawn->up()));
+}
+
+bool WeaponController::FireOne(const std::string& _poolId, const glm::vec3& _position, const glm::quat& _direction) {
+    BulletPoolManager* pools = BulletPoolManager::Instance();
+    if (!pools) return false;
+    auto* bullet = pools->Get<Bullets::BulletController>(_poolId, _position, _direction);
+    if (!bullet) return false;
+    const BulletWeaponData data = BuildBulletWeaponData();
+    bullet->SetSourceWeapon(this);
+    bullet->Fire(data, _position, _direction);
+    return true;
+}
+
+void WeaponController::Fire(const glm::vec3& _position, const glm::quat& _direction) {
+    if (!BulletSpawnPoint()) return;
+    if (!FireOne(BulletPoolId(), _position, _direction)) return;
+    const int extra = SkillTests::ExtraBulletsPerShot();
+    for (int i = 1; i <= extra; ++i) FireMultiShotDelayed(_position, _direction, 0.05f * static_cast<float>(i));
+    if (IsSkillActive("TripleShot")) {
+        FireMultiShotDelayed(_position, _direction, 0.1f);
+        FireMultiShotDelayed(_position, _direction, 0.2f);
+    } else if (IsSkillActive("DoubleShot")) {
+        FireMultiShotDelayed(_position, _direction, 0.1f);
+    } else {
+        const float chance = GetMultiShotChance();
+        if (chance > 0.f && SkillTests::RollPercent(chance)) FireMultiShotDelayed(_position, _direction, 0.1f);
+    }
+}
+
+void WeaponController::FireMultiShotDelayed(glm::vec3 _position, glm::quat _direction, float _delay) {
+    DOFireMultiShotDelayed(_position, _direction, _delay, ShootingToken()).Forget();
+}
+
+tasks::Task<> WeaponController::DOFireMultiShotDelayed(glm::vec3 _position, glm::quat _direction, float _delay,
+                                                       tasks::CancellationToken _token) {
+    engine::Ref<WeaponController> self(this);
+    try {
+        co_await tasks::Delay(static_cast<int>(std::lround(_delay * 1000.f)), tasks::DelayType::DeltaTime,
+                              tasks::ePlayerLoopTiming::Update, _token);
+    } catch (const tasks::OperationCanceled&) {
+        co_return;
+    }
+    if (!self || _token.IsCancellationRequested() || !BulletSpawnPoint()) co_return;
+    FireOne(BulletPoolId(), _position, _direction);
+}
+
+void WeaponController::TriggerFire() { DOFire(ShootingToken()).Forget(); }
+
+tasks::Task<> WeaponController::DOFire(tasks::CancellationToken _token) {
+    engine::Ref<WeaponController> self(this);
+    if (ZelvoPlayer* fb = fbFire.get()) fb->PlayAnimation();
+    DB_Weapons* weapon = WeaponRow();
+    const eWeaponFireMode mode = weapon ? weapon->FireMode() : eWeaponFireMode::Instant;
+    try {
+        if (mode == eWeaponFireMode::Charged || mode == eWeaponFireMode::Thrown || mode == eWeaponFireMode::Arrow)
+            co_await DOFireTimed(_token);
+        else
+            co_await DOFireInstant(_token);
+        if (!self) co_return;
+        co_await tasks::NextFrame(_token);
+    } catch (const tasks::OperationCanceled&) {
+    }
+}
+
+tasks::Task<> WeaponController::DOFireInstant(tasks::CancellationToken _token) {
+    engine::Ref<WeaponController> self(this);
+    if (engine::Transform* spawn = BulletSpawnPoint()) Fire(spawn->position());
+    co_await tasks::NextFrame(_token);
+}
+
+// Charged, thrown and arrow shots leave when the fire feedback reaches fireTime.
+tasks::Task<> WeaponController::DOFireTimed(tasks::CancellationToken _token) {
+    engine::Ref<WeaponController> self(this);
+    while (self && fbFire && fbFire->ElapsedTime() < fireTime) co_await tasks::NextFrame(_token);
+    if (!self) co_return;
+    if (engine::Transform* spawn = BulletSpawnPoint()) Fire(spawn->position());
+    co_await tasks::NextFrame(_token);
+}
+
+void WeaponController::Awake() {
+    if (pendingParts) {
+        engine::Transform* root = transform();
+        auto find = [root](const std::optional<std::string>& path) { return ChildPath::Resolve(root, path); };
+        auto component = [&]<typename T>(const std::optional<std::string>& path, T*) -> T* {
+            engine::Transform* t = find(path);
+            return t ? t->gameObject()->GetComponent<T>() : nullptr;
+        };
+        container = find(pendingParts->container);
+        modelContainer = find(pendingParts->modelContainer);
+        firePoint = find(pendingParts->firePoint);
+        meshFilter = component(pendingParts->meshFilter, static_cast<engine::MeshFilter*>(nullptr));
+        meshRenderer = component(pendingParts->meshRenderer, static_cast<engine::MeshRenderer*>(nullptr));
+        fbSpawn = component(pendingParts->fbSpawn, static_cast<ZelvoPlayer*>(nullptr));
+        fbEvolve = component(pendingParts->fbEvolve, static_cast<ZelvoPlayer*>(nullptr));
+        fbDestroy = component(pendingParts->fbDestroy, static_cast<ZelvoPlayer*>(nullptr));
+        fbFire = component(pendingParts->fbFire, static_cast<ZelvoPlayer*>(nullptr));
+        pendingParts.reset();
+    }
+}
+
+void WeaponController::OnEnable() {
+    CancellationTokenSourceExtensions::CancelAndDispose(ctsShooting);
+    ctsShooting.emplace();
+    if (ZelvoPlayer* fb = fbSpawn.get())
+        if (auto* events = fb->GetZelvoPlayerEvents()) {
+            engine::Ref<WeaponController> self(this);
+            spawnCompleteHook = events->AddOnCompletePlaying([self] {
+                if (self) self->OnSpawnComplete();
+            });
+        }
+}
+
+void WeaponController::OnDisable() {
+    CancellationTokenSourceExtensions::CancelAndDispose(ctsShooting);
+    if (ZelvoPlayer* fb = fbSpawn.get())
+        if (auto* events = fb->GetZelvoPlayerEvents()) events->RemoveOnCompletePlaying(spawnCompleteHook);
+    spawnCompleteHook = 0;
+}
+
+void WeaponController::OnDestroy() { CancellationTokenSourceExtensions::CancelAndDispose(ctsShooting); }
+
+void WeaponController::EntityChanged() { MB_Weapons::EntityChanged(); }
+
+std::unique_ptr<engine::Component> WeaponController::Clone() const {
+    auto copy = std::make_unique<WeaponController>();
+    copy->SetEntity(Entity());
+    copy->fireTime = fireTime;
+    copy->throwAngle = throwAngle;
+    copy->CriticalDamageMultiplierBase = CriticalDamageMultiplierBase;
+    copy->drawGizmos = drawGizmos;
+    const engine::Transform* root = transform();
+    auto path = [root](const engine::Component* part) {
+        return part ? ChildPath::Of(root, part->transform()) : std::nullopt;
+    };
+    copy->pendingParts = std::make_unique<PartPaths>(PartPaths{
+        path(container.get()), path(modelContainer.get()), path(meshFilter.get()), path(meshRenderer.get()),
+        path(fbSpawn.get()), path(fbEvolve.get()), path(fbDestroy.get()), path(fbFire.get()), path(firePoint.get())});
+    return copy;
+}
+
+}  // namespace Vexa::Game::Components::Weapons

@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/combat/PlayerWeaponSpawner.h"
+#include "game/combat/WeaponController.h"
+#include "game/combat/tests/CombatFixture.h"
+#include "game/runner/CharacterManager.h"
+#include "platform/engine/Transform.h"
+#include "platform/tabledb/Fields.h"
+#include "platform/engine/GameObject.h"
+
+using Vexa::Game::Components::Player::PlayerWeaponSpawner;
+using Vexa::Game::Components::Weapons::WeaponController;
+
+namespace {
+
+class Formation : public CombatFixture {
+protected:
+    Formation() { squad = engine::GameObject::Create("Player")->AddComponent<PlayerWeaponSpawner>(); }
+    static glm::vec3 P(const std::shared_ptr<PlayerWeaponSpawner::WeaponPoint>& point) { return point->Position; }
+    PlayerWeaponSpawner* squad = nullptr;
+};
+
+}  // namespace
+
+TEST_F(Formation, DefaultRowsWidenToFiveBehindTheLead) {
+    squad->GeneratePoints();
+    auto& points = squad->WeaponPoints();
+    ASSERT_EQ(points.size(), 45u);
+    EXPECT_EQ(P(points[0]), glm::vec3(0, 0, 0));
+    EXPECT_EQ(P(points[1]), glm::vec3(-0.5f, 0, -1));
+    EXPECT_EQ(P(points[2]), glm::vec3(0.5f, 0, -1));
+    EXPECT_EQ(P(points[3]), glm::vec3(-1, 0, -2));
+    EXPECT_EQ(P(points[4]), glm::vec3(0, 0, -2));
+    EXPECT_EQ(P(points[5]), glm::vec3(1, 0, -2));
+    EXPECT_EQ(P(points[44]), glm::vec3(2, 0, -10));
+}
+
+TEST_F(Formation, ExtraPointsStartNewRearRows) {
+    struct Case {
+        int maxRows;
+        std::vector<glm::vec3> extra;
+    } cases[] = {
+        {10, {{-2, 0, -11}, {1, 0, -12}, {1, 0, -13}}},
+        {0, {{1, 0, -1}, {1, 0, -2}}},
+    };
+    for (const Case& c : cases) {
+        squad->maxRows = c.maxRows;
+        squad->GeneratePoints();
+        for (const glm::vec3& expected : c.extra) EXPECT_EQ(P(squad->AppendTemporaryWeaponPoint()), expected) << c.maxRows;
+    }
+}
+
+TEST_F(Formation, FreePointsAndActiveTroopsFollowLiveWeapons) {
+    squad->GeneratePoints();
+    auto& points = squad->WeaponPoints();
+    EXPECT_EQ(squad->GetFreeWeaponPoint(), points[0]);
+    auto* weapon = engine::GameObject::Create("Weapon")->AddComponent<WeaponController>();
+    points[0]->weaponController = weapon;
+    points[1]->character = engine::GameObject::Create("Unarmed");  // a character alone leaves the point free
+    EXPECT_EQ(squad->GetFreeWeaponPoint(), points[1]);
+    EXPECT_EQ(squad->GetActiveTroopCount(), 1);
+    engine::Destroy(weapon->gameObject());
+    h.Step();
+    EXPECT_EQ(squad->GetActiveTroopCount(), 0);
+    EXPECT_EQ(squad->GetFreeWeaponPoint(), points[0]);
+    EXPECT_EQ(squad->LeadTroopWeaponEntity(), nullptr);
+}
+
+namespace {
+
+// Troop templates: a character with its right hand, and weapon rows whose templates carry a weapon.
+class Troops : public Formation {
+protected:
+    Troops() {
+        character = engine::GameObject::Create("Troop");
+        engine::GameObject* hand = engine::GameObject::Create("Hand", character->transform());
+        character->AddComponent<Vexa::Game::Components::Characters::CharacterManager>()->rightHandTransform =
+            hand->transform();
+        character->SetActive(false);
+        squad->characterPrefab = character;
+        squad->characterContainer = engine::GameObject::Create("Container", squad->transform())->transform();
+        tabledb::AssetField::SetLoader(tabledb::AssetKind::Prefab, [this](std::string_view path) -> void* {
+            for (auto& [name, object] : templates)
+                if (path == name) return object;
+            return nullptr;
+        });
+    }
+    ~Troops() override { tabledb::AssetField::SetLoader(tabledb::AssetKind::Prefab, nullptr); }
+    DB_Weapons* Gun(const std::string& name) {
+        DB_Weapons* row = Weapon(name, 5.f);
+        engine::GameObject* templ = engine::GameObject::Create(name + "Template");
+        templ->AddComponent<WeaponController>();
+        templ->SetActive(false);
+        templates.emplace_back("Test/" + name, templ);
+        DB_Weapons::_Prefab()->SetPath(row->RowIndex(), "Test/" + name);
+        return row;
+    }
+    std::vector<DB_Weapons*> PointWeapons() const {
+        std::vector<DB_Weapons*> rows;
+        for (const auto& point : squad->WeaponPoints())
+            if (point->weaponController) rows.push_back(point->weaponController->WeaponRow());
+        return rows;
+    }
+
+    engine::GameObject* character = nullptr;
+    std::vector<std::pair<std::string, engine::GameObject*>> templates;
+};
+
+}  // namespace
+
+TEST_F(Troops, SquadStartsWithTheFirstSlotsWeaponInTheLeadersHand) {
+    DB_Weapons* pistol = Gun("Pistol");
+    Permanent(pistol);
+    squad->ResetWeapons();
+    ASSERT_EQ(squad->GetActiveTroopCount(), 1);
+    auto& lead = squad->WeaponPoints()[0];
+    WeaponController* weapon = lead->weaponController.get();
+    ASSERT_NE(weapon, nullptr);
+    EXPECT_EQ(weapon->WeaponRow(), pistol);
+    EXPECT_TRUE(weapon->IsEquipped());
+    EXPECT_EQ(weapon->transform()->parent(), lead->characterManager->rightHandTransform.get());
+    EXPECT_EQ(lead->characterManager->GetWeaponController(), weapon);
+    EXPECT_EQ(squad->LeadTroopWeaponEntity(), pistol);
+}
+
+TEST_F(Troops, TemporaryTroopsLeaveNewestFirstAlsoAfterTheSquadEvolved) {
+    DB_Weapons* pistol = Gun("Pistol");
+    DB_Weapons* rifle = Gun("Rifle");
+    Permanent(pistol);
+    squad->ResetWeapons();
+    squad->AddTemporaryTroop(pistol);
+    squad->AddTemporaryTroop(pistol);
+    EXPECT_EQ(squad->TemporaryTroopCount(), 2);
+    squad->EvolveAllWeaponsToType(rifle);
+    h.Step();
+    EXPECT_EQ(PointWeapons(), (std::vector<DB_Weapons*>{rifle, rifle, rifle}));
+    squad->RemoveTemporaryTroops(1);
+    h.Step();
+    EXPECT_EQ(squad->GetActiveTroopCount(), 2);
+    EXPECT_TRUE(squad->WeaponPoints()[2]->IsFree());
+    EXPECT_FALSE(squad->WeaponPoints()[1]->IsFree());
+    squad->ClearTemporaryTroops();
+    h.Step();
+    EXPECT_EQ(squad->GetActiveTroopCount(), 1);
+    EXPECT_EQ(squad->TemporaryTroopCount(), 0);
+}
+
+TEST_F(Troops, AFullFormationRefusesPlainTroopsAndAWeaponWithoutTemplateLeavesThePointFree) {
+    squad->maxRows = 0;
+    DB_Weapons* pistol = Gun("Pistol");
+    Permanent(pistol);
+    squad->ResetWeapons();
+    squad->AddTemporaryTroop(pistol);  // no free point: plain creation never adds points
+    EXPECT_EQ(squad->GetActiveTroopCount(), 1);
+    EXPECT_EQ(squad->WeaponPoints().size(), 1u);
+
+    squad->maxRows = 1;
+    squad->GeneratePoints();
+    squad->CreateWeapon(Weapon("NoTemplate", 1.f));
+    EXPECT_EQ(squad->GetActiveTroopCount(), 0);
+    EXPECT_NE(squad->WeaponPoints()[0]->character.get(), nullptr);
+    EXPECT_TRUE(squad->WeaponPoints()[0]->IsFree());
+}
+
+TEST_F(Troops, AdoptedGiantTroopJoinsOnceAndWalksOntoItsPoint) {
+    DB_Weapons* pistol = Gun("Pistol");
+    Permanent(pistol);
+    squad->ResetWeapons();
+    engine::GameObject* dropped = engine::GameObject::Create("Dropped");
+    dropped->transform()->SetPosition({3, 0, 8});
+    engine::GameObject::Create("GiantPickupCollider", dropped->transform())->SetLayer(5);
+    engine::GameObject* hand = engine::GameObject::Create("Hand", dropped->transform());
+    auto* driver = dropped->AddComponent<Vexa::Game::Components::Characters::CharacterManager>();
+    driver->rightHandTransform = hand->transform();
+
+    EXPECT_TRUE(squad->TryAdoptTemporaryTroop(driver, pistol));
+    EXPECT_FALSE(squad->TryAdoptTemporaryTroop(driver, pistol));
+    EXPECT_FALSE(squad->TryAdoptTemporaryTroop(nullptr, pistol));
+    EXPECT_EQ(squad->GetActiveTroopCount(), 2);
+    EXPECT_EQ(squad->TemporaryTroopCount(), 1);
+    EXPECT_EQ(dropped->transform()->parent(), squad->characterContainer.get());
+    h.StepSeconds(0.6f);
+    EXPECT_EQ(dropped->transform()->Find("GiantPickupCollider"), nullptr);
+    const glm::vec3 at = dropped->transform()->localPosition();
+    EXPECT_NEAR(glm::distance(at, squad->WeaponPoints()[1]->Position), 0.f, 1e-4f);
+}

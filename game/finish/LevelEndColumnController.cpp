@@ -1,0 +1,308 @@
+#include "game/finish/LevelEndColumnController.h"
+
+#include <algorithm>
+#include <cfenv>
+#include <cmath>
+#include <limits>
+
+#include "animation/ZelvoPlayer.h"
+#include "core/FloatExtensions.h"
+#include "data/core/DB_Currency.h"
+#include "data/core/DB_GameSettings.h"
+#include "data/core/DB_PlayerProgress.h"
+#include "data/core/ProgressCalculators.h"
+#include "data/weapons/DB_IncrementalProperty.h"
+#include "data/weapons/DB_StatParameters.h"
+#include "data/weapons/DB_StatsPlayerBase.h"
+#include "data/weapons/DB_StatsPlayerInLevel.h"
+#include "data/world/DB_Era.h"
+#include "data/world/DB_LevelEndColumn.h"
+#include "game/boot/HapticManager.h"
+#include "game/boot/HitFeedbackFrameGate.h"
+#include "game/boot/SoundManager.h"
+#include "game/boot/WalletManager.h"
+#include "game/combat/DamageDetector.h"
+#include "game/combat/InteractionDetector.h"
+#include "game/combat/PlayerStatEntityCache.h"
+#include "game/finish/LevelEndColumnDeathScheduler.h"
+#include "game/finish/LevelEndController.h"
+#include "game/finish/LevelEndPlatformController.h"
+#include "game/level/LevelManager.h"
+#include "platform/canvas/Text.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Transform.h"
+#include "platform/tasks/Tasks.h"
+#include "platform/tween/TransformTweens.h"
+#include "platform/tween/Tween.h"
+
+namespace Vexa::Game::Components::LevelEnd {
+
+using Managers::WalletManager;
+
+namespace {
+
+constexpr const char* RewardSource = "LevelEndColumn";
+
+// Nearest whole number, halves to even.
+double RoundHalfEven(double value) {
+    const int previous = std::fegetround();
+    std::fesetround(FE_TONEAREST);
+    const double rounded = std::nearbyint(value);
+    std::fesetround(previous);
+    return rounded;
+}
+
+std::int64_t SaturatingInt64(double value) {
+    if (!(value > 0.0)) return 0;
+    if (value >= 9.2e18) return std::numeric_limits<std::int64_t>::max();
+    return static_cast<std::int64_t>(value);
+}
+
+void Grant(DB_Currency* currency, std::int64_t amount, engine::GameObject* sender) {
+    WalletManager* wallet = WalletManager::Instance();
+    if (!wallet || !currency || amount <= 0) return;
+    try {
+        wallet->AddBalance(currency, amount, RewardSource, RewardSource, sender, 1, false);
+    } catch (const std::exception& e) {
+        engine::Debug::LogError(std::string("[LevelEndColumnController] Error in GiveReward: ") + e.what());
+    }
+}
+
+float LoopedHealth(float health) {
+    DB_GameSettings* settings = DB_GameSettings::E_Default();
+    return std::ceil(health * (1.f + static_cast<float>(settings->LoopThresholdMultiplier()) / 100.f));
+}
+
+}  // namespace
+
+float ObstacleHealthMultiplier() {
+    // The prestige manager's weakened-obstacles factor joins here once it exists.
+    return 1.f;
+}
+
+float LevelEndColumnController::RoundHealthStandard(float value) {
+    return static_cast<float>(std::round(static_cast<double>(value)));
+}
+
+std::unique_ptr<engine::Component> LevelEndColumnController::Clone() const {
+    // References would still point into the template; the copy finds its own parts instead.
+    return std::make_unique<LevelEndColumnController>();
+}
+
+void LevelEndColumnController::SetPlatformController(LevelEndPlatformController* platform) {
+    platformController = platform;
+}
+
+void LevelEndColumnController::OnEnable() {
+    if (!damageDetector) damageDetector = gameObject()->GetComponentInChildren<Detectors::DamageDetector>(true);
+    if (!txtHealth) txtHealth = gameObject()->GetComponentInChildren<engine::Text>(true);
+    if (!playerInteractionDetector)
+        playerInteractionDetector = gameObject()->GetComponentInChildren<Detectors::PlayerInteractionDetector>(true);
+    if (Detectors::DamageDetector* detector = damageDetector.get())
+        damageSubscription =
+            detector->ActionOnDamage.Subscribe([this](const Game::Data::Local::DamageData& d) { OnDamage(d); });
+    if (Detectors::PlayerInteractionDetector* detector = playerInteractionDetector.get())
+        interactionSubscription =
+            detector->ActionOnInteraction.Subscribe([this](Weapons::WeaponInteraction* troop) { OnPlayerInteraction(troop); });
+    // The effect visuals join here once the column shows them.
+}
+
+void LevelEndColumnController::OnDisable() {
+    if (Detectors::DamageDetector* detector = damageDetector.get()) detector->ActionOnDamage.Unsubscribe(damageSubscription);
+    if (Detectors::PlayerInteractionDetector* detector = playerInteractionDetector.get())
+        detector->ActionOnInteraction.Unsubscribe(interactionSubscription);
+    damageSubscription = 0;
+    interactionSubscription = 0;
+}
+
+void LevelEndColumnController::Init(float healthMultiplier, DB_LevelEndColumn* entity, int _rowIndex,
+                                    int _columnPosition, bool _isGemReward, float savedHealth) {
+    levelEndEntity = entity;
+    baseHealth = (entity ? static_cast<float>(entity->Health()) : 0.f) * healthMultiplier;
+    DB_GameSettings* settings = DB_GameSettings::E_Default();
+    loopThresholdMultiplierApplied = settings && settings->IsLevelLooped();
+    if (loopThresholdMultiplierApplied) baseHealth = LoopedHealth(baseHealth);
+    if (settings && settings->LevelEndSaveWithHealth() && savedHealth > 0.f) currentHealth = savedHealth;
+    else currentHealth = std::floor(ObstacleHealthMultiplier() * baseHealth);
+    isDestroyed = false;
+    isGemReward = _isGemReward;
+    columnPosition = _columnPosition;
+    rowIndex = _rowIndex;
+    if (engine::GameObject* money = moneyGO.get()) money->SetActive(!isGemReward);
+    if (engine::GameObject* gem = gemGO.get()) gem->SetActive(isGemReward);
+    UpdateText();
+    HideMeteorShowerFloatingFeedback();
+}
+
+void LevelEndColumnController::UpdateText() {
+    if (engine::Text* text = txtHealth.get())
+        text->SetText(Core::Utilities::FloatExtensions::GetPrettyValue(std::max(currentHealth, 0.f)));
+}
+
+void LevelEndColumnController::HideMeteorShowerFloatingFeedback() {
+    if (engine::Text* text = txt_FloatingText.get()) text->gameObject()->SetActive(false);
+}
+
+void LevelEndColumnController::RecalculateHealth() {
+    if (isDestroyed) return;
+    const float cap = std::floor(ObstacleHealthMultiplier() * baseHealth);
+    if (currentHealth > cap) currentHealth = cap;
+    UpdateText();
+}
+
+void LevelEndColumnController::ApplyLoopThresholdMultiplierIfNeeded() {
+    DB_GameSettings* settings = DB_GameSettings::E_Default();
+    if (isDestroyed || loopThresholdMultiplierApplied || !settings || !settings->IsLevelLooped()) return;
+    loopThresholdMultiplierApplied = true;
+    baseHealth = LoopedHealth(baseHealth);
+    RecalculateHealth();
+}
+
+bool LevelEndColumnController::ApplySkillHealthMultiplier(float multiplier) {
+    if (isDestroyed) {
+        HideMeteorShowerFloatingFeedback();
+        return false;
+    }
+    const float m = std::clamp(multiplier, 0.f, 1.f);
+    if (m >= 0.999f) {
+        HideMeteorShowerFloatingFeedback();
+        return false;
+    }
+    const float old = currentHealth;
+    baseHealth = std::max(RoundHealthStandard(m * baseHealth), 1.f);
+    currentHealth = RoundHealthStandard(m * old);
+    const float cap = RoundHealthStandard(ObstacleHealthMultiplier() * baseHealth);
+    const float c = std::min(currentHealth, cap);
+    currentHealth = (cap > 0.f && c <= 0.f) ? 1.f : c;
+    UpdateText();
+    if (old > currentHealth) {
+        if (engine::Text* text = txt_FloatingText.get()) {
+            text->SetText("-" + Core::Utilities::FloatExtensions::GetPrettyValue(old - currentHealth));
+            text->gameObject()->SetActive(true);
+        }
+        if (auto* fb = fbMeteorShower.get()) fb->PlayAnimation();
+        return true;
+    }
+    HideMeteorShowerFloatingFeedback();
+    return false;
+}
+
+void LevelEndColumnController::OnDamage(const Game::Data::Local::DamageData& damage) {
+    if (isDestroyed) return;
+    if (Managers::HitFeedbackFrameGate::TryPass(Managers::SoundType::HitCollectible)) {
+        if (auto* sound = Managers::SoundManager::Instance()) sound->PlaySound(Managers::SoundType::HitCollectible);
+        if (auto* haptic = Managers::HapticManager::Instance()) haptic->PlayHaptic(Managers::SoundType::HitCollectible);
+    }
+    // Hit particles and the explosion visual come from the pools once the column's visuals exist.
+    currentHealth -= damage.Damage;
+    UpdateText();
+    if (currentHealth <= 0.f) Destroy();
+}
+
+void LevelEndColumnController::Destroy() {
+    if (isDestroyed) return;
+    isDestroyed = true;
+    if (Detectors::PlayerInteractionDetector* detector = playerInteractionDetector.get()) detector->ToggleActivation(false);
+    if (Detectors::DamageDetector* detector = damageDetector.get()) detector->ToggleActivation(false);
+    if (auto* fb = fbDestroy.get()) fb->PlayAnimation();
+    LevelEndColumnDeathScheduler::Schedule(this);
+}
+
+void LevelEndColumnController::ProcessDeferredDestruction() {
+    GiveReward();
+    GivePrestigeCurrency();
+    // One event-pass step per column joins here once the event pass exists.
+    if (LevelEndPlatformController* platform = platformController.get()) platform->OnColumnDestroyed(gameObject());
+}
+
+void LevelEndColumnController::GiveReward() {
+    if (!levelEndEntity) {
+        engine::Debug::LogWarning("[LevelEndColumnController] Cannot give reward: levelEndEntity or Entity is null");
+        return;
+    }
+    TryDropHeroUpgradeCurrency();
+    auto* level = RunnerLevel::LevelManager::Instance();
+    if (isGemReward) {
+        std::int64_t amount = levelEndEntity->GemCurrencyAmount();
+        amount = ApplyGearDiamondBonus(amount);
+        if (amount <= 0 || !WalletManager::Instance()) return;
+        Grant(DB_Currency::E_Diamond(), amount, gameObject());
+        if (level) level->AddLevelGainedGem(amount);
+        return;
+    }
+    DB_IncrementalProperty* income = DB_IncrementalProperty::E_Income();
+    const double value = static_cast<double>(income ? income->CurrentValue() : 0.f) * GetIncomeMultiplier();
+    if (!(value > 0.0)) return;
+    // Large rewards are paid whole instead of wrapping at 32 bits.
+    const std::int64_t amount = SaturatingInt64(RoundHalfEven(value));
+    if (level) {
+        level->AddLevelGainedCash(amount);
+        level->AddLevelGainedCoin(amount);
+    }
+    Grant(DB_Currency::E_Cash(), amount, gameObject());
+}
+
+void LevelEndColumnController::TryDropHeroUpgradeCurrency() {
+    DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
+    DB_Era* era = progress ? Player::Progress::EraFromValue(progress->CurrentEra()) : nullptr;
+    if (!era || !(era->HeroUpgradeDropChance() > 0.f) || era->HeroUpgradeDropAmount() < 1 || !WalletManager::Instance())
+        return;
+    if (engine::Random::value() <= era->HeroUpgradeDropChance())
+        Grant(DB_Currency::E_HeroUpgrade(), era->HeroUpgradeDropAmount(), gameObject());
+}
+
+float LevelEndColumnController::GetIncomeMultiplier() const {
+    float factor = 1.f;
+    DB_StatParameters* incomeStat = DB_StatParameters::GetEntity(std::string("Income"));
+    DB_StatsPlayerBase* base = Stats::PlayerStatEntityCache::GetBaseStat(incomeStat);
+    const float b = base ? base->CurrentValue() : 0.f;
+    if (b != 0.f) factor = 1.f + b / 100.f;
+    DB_StatsPlayerInLevel* inLevel = Stats::PlayerStatEntityCache::GetInLevelStat(incomeStat);
+    const float i = inLevel ? inLevel->Value() : 0.f;
+    if (i != 0.f) factor *= 1.f + i / 100.f;
+    // The gear set bonus and the blessing income fraction multiply in here once those exist.
+    return factor;
+}
+
+std::int64_t LevelEndColumnController::ApplyGearDiamondBonus(std::int64_t amount) {
+    // Without the gear manager there is no Diamond bonus.
+    return amount;
+}
+
+void LevelEndColumnController::GivePrestigeCurrency() {
+    // One pending prestige currency per column joins here once the prestige manager exists.
+}
+
+void LevelEndColumnController::OnPlayerInteraction(Weapons::WeaponInteraction*) {
+    // The squad's barrier may take this hit first, once the barrier gear exists.
+    if (LevelEndController* controller = LevelEndController::Instance()) {
+        controller->DeactivatePortalPlayerInteractionDetector();
+        controller->RegisterNextEraPreviewEligibilityFromObstacleFinish(platformController.get());
+    }
+    if (auto* level = RunnerLevel::LevelManager::Instance()) {
+        level->SetLastObstacleInitialHealth(baseHealth);
+        level->SetLastObstacleRowIndex(rowIndex);
+    }
+    StopAllEffects();
+    // The player controller stops the squad and starts the finish sequence (its column hand-over
+    // is not built yet); until then the level is won at once.
+    if (auto* level = RunnerLevel::LevelManager::Instance()) level->FinishLevel(RunnerLevel::LevelManager::eFinishState::Win);
+}
+
+tasks::Task<> LevelEndColumnController::PlaySpawnAnimation(float duration, float delay, tween::Ease ease,
+                                                          tasks::CancellationToken token) {
+    engine::Ref<engine::GameObject> self(gameObject());
+    self->transform()->SetLocalScale(glm::vec3(0.f));
+    if (delay > 0.f)
+        co_await tasks::Delay(static_cast<int>(delay * 1000.f), tasks::DelayType::DeltaTime, tasks::ePlayerLoopTiming::Update, token);
+    if (!self) co_return;
+    co_await tween::AwaitCompletion(tween::DOScale(self->transform(), 1.f, duration).SetEase(ease).SetLink(self.get()));
+}
+
+void LevelEndColumnController::StopAllEffects() {
+    // The burn, electric, freeze and toxic visuals are stopped here once the column shows them.
+}
+
+}  // namespace Vexa::Game::Components::LevelEnd

@@ -1,0 +1,112 @@
+// One destructible column on a level-end platform: its health (table value, level loop,
+// prestige obstacle factor, meteor-shower cuts), the damage it takes, and the reward it pays
+// through the death queue once destroyed.
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "game/combat/DamageData.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/Ref.h"
+#include "platform/tasks/CancellationToken.h"
+#include "platform/tasks/Task.h"
+#include "platform/tween/Ease.h"
+
+class DB_LevelEndColumn;
+
+namespace engine {
+class GameObject;
+class Text;
+}  // namespace engine
+
+namespace Qd::Zelvo::Runtime {
+class ZelvoPlayer;
+}
+
+namespace Vexa::Game::Components::Detectors {
+class DamageDetector;
+class PlayerInteractionDetector;
+}  // namespace Vexa::Game::Components::Detectors
+
+namespace Vexa::Game::Components::Weapons {
+class WeaponInteraction;
+}
+
+namespace Vexa::Game::Components::LevelEnd {
+
+class LevelEndPlatformController;
+
+class LevelEndColumnController final : public engine::Behaviour {
+public:
+    // Set-up.
+    void Init(float healthMultiplier, DB_LevelEndColumn* levelEndEntity, int rowIndex, int columnPosition,
+              bool isGemReward, float savedHealth);
+    void SetPlatformController(LevelEndPlatformController* platform);
+    LevelEndPlatformController* PlatformController() const { return platformController.get(); }
+
+    // Health.
+    void UpdateText();
+    void HideMeteorShowerFloatingFeedback();
+    void RecalculateHealth();
+    void ApplyLoopThresholdMultiplierIfNeeded();
+    bool ApplySkillHealthMultiplier(float multiplier);
+    static float RoundHealthStandard(float value);
+    bool IsDestroyed() const { return isDestroyed; }
+    float CurrentHealth() const { return currentHealth; }
+    float BaseHealth() const { return baseHealth; }
+    bool IsGemReward() const { return isGemReward; }
+    int RowIndex() const { return rowIndex; }
+    int ColumnPosition() const { return columnPosition; }
+
+    // Damage and destruction.
+    void OnDamage(const Game::Data::Local::DamageData& damage);
+    void Destroy();
+    void ProcessDeferredDestruction();
+    void GiveReward();
+    void TryDropHeroUpgradeCurrency();
+    float GetIncomeMultiplier() const;
+    static std::int64_t ApplyGearDiamondBonus(std::int64_t amount);
+    void GivePrestigeCurrency();
+    // A troop touched the column: the run ends here.
+    void OnPlayerInteraction(Weapons::WeaponInteraction* troop);
+    void StopAllEffects();
+    // Grows the column in from scale zero (the rebuild after a prestige).
+    tasks::Task<> PlaySpawnAnimation(float duration, float delay, tween::Ease ease, tasks::CancellationToken token);
+
+    // Editor values.
+    engine::Ref<Detectors::DamageDetector> damageDetector;
+    engine::Ref<Detectors::PlayerInteractionDetector> playerInteractionDetector;
+    engine::Ref<Qd::Zelvo::Runtime::ZelvoPlayer> fbDestroy;
+    engine::Ref<Qd::Zelvo::Runtime::ZelvoPlayer> fbMeteorShower;
+    engine::Ref<engine::Text> txtHealth;
+    engine::Ref<engine::Text> txt_FloatingText;
+    engine::Ref<engine::GameObject> moneyGO;
+    engine::Ref<engine::GameObject> gemGO;
+
+    // Column templates are copied by Instantiate; a copy finds its detector and health text
+    // under its own object.
+    std::unique_ptr<engine::Component> Clone() const override;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    DB_LevelEndColumn* levelEndEntity = nullptr;
+    engine::Ref<LevelEndPlatformController> platformController;
+    float currentHealth = 0.f;
+    float baseHealth = 0.f;
+    int rowIndex = 0;
+    int columnPosition = 0;
+    bool isDestroyed = false;
+    bool isGemReward = false;
+    bool loopThresholdMultiplierApplied = false;
+    engine::Subscription damageSubscription = 0;
+    engine::Subscription interactionSubscription = 0;
+};
+
+// The prestige obstacle factor p; 1 without the prestige manager.
+float ObstacleHealthMultiplier();
+
+}  // namespace Vexa::Game::Components::LevelEnd

@@ -1,0 +1,285 @@
+// The skill manager's grants: the pool of a rarity, its filters, and the cards of a zone exit.
+#include <algorithm>
+#include <fmt/format.h>
+
+#include "data/skills/DB_SkillRarity.h"
+#include "data/skills/DB_SkillsActive.h"
+#include "data/skills/DB_SkillsPassive.h"
+#include "data/weapons/DB_StatParameters.h"
+#include "game/finish/SkillManager.h"
+#include "game/finish/SkillRules.h"
+#include "game/finish/UIRarityBar.h"
+#include "services/analytics/AnalyticManager.h"
+#include "game/inventory/SkillProgressUnlock.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Random.h"
+
+namespace Vexa::Game::Managers {
+
+using Components::Player::Progress::SkillProgressUnlock;
+using engine::Debug;
+
+namespace {
+
+// Skills owned by a hero are drawn only while that hero is equipped; the hero manager that
+// answers this does not exist yet, so no such skill is drawn.
+bool IsSkillAvailableForEquippedHeroes(const DB_Hero* heroOwner) { return heroOwner == nullptr; }
+
+// The VIP offer and the run screen's game-speed buff keep the game-speed passive out of the
+// pool; neither exists yet.
+bool ShouldExcludeGameSpeedPassiveFromSkillPool() { return false; }
+
+template <typename Row>
+bool InPool(Row* row) {
+    return SkillProgressUnlock::IsViewSkillUnlockedForCurrentProgress(row) &&
+           IsSkillAvailableForEquippedHeroes(row->HeroOwner());
+}
+
+}  // namespace
+
+std::vector<std::string> SkillManager::AcquiredActiveTypes() const {
+    std::vector<std::string> types;
+    for (DB_ViewSkills* skill : acquiredSkills)
+        if (auto* active = dynamic_cast<DB_SkillsActive*>(skill)) {
+            std::string type = GetSkillTypeFromName(active);
+            if (!type.empty()) types.push_back(std::move(type));
+        }
+    return types;
+}
+
+std::vector<DB_ViewSkills*> SkillManager::GetSkillsByRarity(DB_SkillRarity* rarity) {
+    std::vector<DB_ViewSkills*> pool;
+    if (!rarity) return pool;
+    for (DB_SkillsPassive* row : DB_SkillsPassive::FindEntities([&](DB_SkillsPassive* r) { return r->Rarity() == rarity; }))
+        if (InPool(row)) pool.push_back(row);
+    for (DB_SkillsActive* row : DB_SkillsActive::FindEntities([&](DB_SkillsActive* r) { return r->Rarity() == rarity; }))
+        if (InPool(row)) pool.push_back(row);
+    return pool;
+}
+
+std::vector<DB_ViewSkills*> SkillManager::FilterOutClaimedUniqueSkills(const std::vector<DB_ViewSkills*>& skills) const {
+    std::vector<std::string> claimed;
+    for (const std::string& type : AcquiredActiveTypes())
+        if (IsUniqueSkillType(type)) claimed.push_back(type);
+    std::vector<DB_ViewSkills*> kept;
+    for (DB_ViewSkills* skill : skills) {
+        auto* active = dynamic_cast<DB_SkillsActive*>(skill);
+        const std::string type = active ? GetSkillTypeFromName(active) : std::string();
+        if (active && IsUniqueSkillType(type) && std::find(claimed.begin(), claimed.end(), type) != claimed.end()) {
+            Debug::Log("[SkillManager] Filtering out already claimed unique skill: " + active->name() + " (Type: " + type + ")");
+            continue;
+        }
+        kept.push_back(skill);
+    }
+    return kept;
+}
+
+std::vector<DB_ViewSkills*> SkillManager::FilterOutMutualExclusionSkills(const std::vector<DB_ViewSkills*>& skills) const {
+    const std::vector<std::string> held = AcquiredActiveTypes();
+    std::vector<DB_ViewSkills*> kept;
+    for (DB_ViewSkills* skill : skills) {
+        auto* active = dynamic_cast<DB_SkillsActive*>(skill);
+        const std::string type = active ? GetSkillTypeFromName(active) : std::string();
+        if (active && SkillRules::IsExcludedByMutualExclusion(type, held)) {
+            Debug::Log("[SkillManager] Filtering out skill due to mutual exclusion: " + active->name() + " (Type: " + type + ")");
+            continue;
+        }
+        kept.push_back(skill);
+    }
+    return kept;
+}
+
+std::vector<DB_ViewSkills*> SkillManager::FilterOutGameSpeedPassiveWhenVipOrGameSpeedRewardActive(
+    const std::vector<DB_ViewSkills*>& skills) {
+    if (skills.empty() || !ShouldExcludeGameSpeedPassiveFromSkillPool()) return skills;
+    DB_StatParameters* gameSpeed = DB_StatParameters::GetEntity(std::string("GameSpeed"));
+    std::vector<DB_ViewSkills*> kept;
+    for (DB_ViewSkills* skill : skills) {
+        auto* passive = dynamic_cast<DB_SkillsPassive*>(skill);
+        if (passive && gameSpeed && passive->Stat() == gameSpeed) {
+            Debug::Log("[SkillManager] Filtering out GameSpeed passive skill (VIP or game-speed buff active): " + passive->name());
+            continue;
+        }
+        kept.push_back(skill);
+    }
+    return kept;
+}
+
+void SkillManager::OnExitCleaningZone() {
+    UI::Components::UIRarityBar* bar = RunScreenRarityBar();
+    if (_railCardAnimationStarted) {
+        currentCleaningZoneXP = 0.f;
+        cleaningZoneXPOffset = 0.f;
+        _railCardAnimationStarted = false;
+        if (bar) bar->ApplyFillImmediate(ConvertXPToVisualFill(0.f));
+        return;
+    }
+    std::map<int, int> earned;
+    if (bar) earned = bar->GetEarnedCardsByCycle();
+    if (!earned.empty()) {
+        isWaitingForSkillAnimation = true;
+        bar->PlayCenterToScreenAnimation([this, earned] { GrantSkillsForAllCycles(earned); });
+    } else {
+        StartShootingAfterSkillAnimation();
+    }
+    currentCleaningZoneXP = 0.f;
+    cleaningZoneXPOffset = 0.f;
+    if (bar) bar->ApplyFillImmediate(ConvertXPToVisualFill(0.f));
+}
+
+void SkillManager::TriggerRailCardAnimationOnFall() {
+    UI::Components::UIRarityBar* bar = RunScreenRarityBar();
+    if (!bar) return;
+    std::map<int, int> earned = bar->GetEarnedCardsByCycle();
+    if (earned.empty()) return;
+    isWaitingForSkillAnimation = true;
+    _railCardAnimationStarted = true;
+    bar->PlayCenterToScreenAnimation([this, earned] { GrantSkillsForAllCycles(earned); });
+}
+
+void SkillManager::GrantSkillsForAllCycles(const std::map<int, int>& earned) {
+    if (earned.empty()) {
+        StartShootingAfterSkillAnimation();
+        return;
+    }
+    const int total = static_cast<int>(earned.size());
+    // The strip's empty slots come from the run screen's skill card container, which does not
+    // exist yet; without it no slot is available.
+    std::vector<engine::Transform*> slots;
+    if (static_cast<int>(slots.size()) < total) {
+        Debug::LogWarning(fmt::format("[SkillManager] Not enough empty slots available. Required: {}, Available: {}",
+                                      total, slots.size()));
+        StartShootingAfterSkillAnimation();
+        return;
+    }
+    auto completed = std::make_shared<int>(0);
+    auto oneDone = [this, completed, total] {
+        if (++*completed >= total) OnAllCycleSkillsCompleted();
+    };
+    UI::Components::UIRarityBar* bar = RunScreenRarityBar();
+    int i = 0;
+    for (const auto& [cycle, cardIndex] : earned) {
+        Debug::Log(fmt::format("[SkillManager] GrantSkillsForAllCycles - cycleIndex: {}, thresholdIndex: {}", cycle, cardIndex));
+        DB_SkillRarity* rarity = GetRarityByIndex(cardIndex);
+        Debug::Log(fmt::format("[SkillManager] Rarity: {}, card prefab: {}", rarity ? rarity->name() : "NULL",
+                               rarity && rarity->cardPrefab() ? "set" : "NULL"));
+        if (rarity) {
+            engine::RectTransform* spawn = bar ? bar->GetAnimationCardControllerRectTransformByCycle(cycle) : nullptr;
+            GrantRandomSkillForCycle(rarity, spawn, slots[i], oneDone);
+        } else {
+            oneDone();
+        }
+        ++i;
+    }
+}
+
+void SkillManager::GrantRandomSkillForCycle(DB_SkillRarity* rarity, engine::RectTransform* spawnPositionRect,
+                                            engine::Transform* targetSlot, std::function<void()> onComplete) {
+    auto done = [&] {
+        if (onComplete) onComplete();
+    };
+    if (!rarity) {
+        Debug::LogError("[SkillManager] Cannot grant skill: rarity is null.");
+        done();
+        return;
+    }
+    std::vector<DB_ViewSkills*> pool = GetSkillsByRarity(rarity);
+    if (pool.empty()) {
+        Debug::LogWarning("[SkillManager] No unlocked skills found for rarity: " + rarity->name() +
+                          " (check era unlocks / data). Cannot grant skill.");
+        done();
+        return;
+    }
+    pool = FilterOutGameSpeedPassiveWhenVipOrGameSpeedRewardActive(
+        FilterOutMutualExclusionSkills(FilterOutClaimedUniqueSkills(pool)));
+    if (pool.empty()) {
+        Debug::LogWarning("[SkillManager] All skills for rarity " + rarity->name() +
+                          " are locked by era, already claimed, or conflict with existing skills. Cannot grant skill.");
+        done();
+        return;
+    }
+    DB_ViewSkills* skill = pool[engine::Random::Range(0, static_cast<int>(pool.size()))];
+    acquiredSkills.push_back(skill);
+    if (auto* passive = dynamic_cast<DB_SkillsPassive*>(skill)) ApplyPassiveSkill(passive);
+    else if (auto* active = dynamic_cast<DB_SkillsActive*>(skill)) ApplyActiveSkill(active);
+    if (AnalyticManager* analytics = AnalyticManager::Instance())
+        analytics->SimulationSkillEarned(skill->name(), rarity->name().empty() ? "Unknown" : rarity->name());
+    // The event pass's skill-claim step joins here once the event pass exists.
+    SpawnSkillCardForCycle(rarity, skill, spawnPositionRect, targetSlot, std::move(onComplete));
+    Debug::Log("[SkillManager] Granted skill: " + skill->name() + " (Rarity: " + rarity->name() + ")");
+}
+
+void SkillManager::SpawnSkillCardForCycle(DB_SkillRarity* rarity, DB_ViewSkills* skill, engine::RectTransform*,
+                                          engine::Transform*, std::function<void()> onComplete) {
+    if (!rarity || !skill) Debug::LogWarning("[SkillManager] Cannot spawn skill card: rarity or skill is null.");
+    else Debug::LogWarning("[SkillManager] Cannot spawn skill card: UIScreenGame.Instance is null.");
+    if (onComplete) onComplete();
+}
+
+void SkillManager::OnAllCycleSkillsCompleted() {
+    if (UI::Components::UIRarityBar* bar = RunScreenRarityBar()) bar->ClearEarnedCardsTracking();
+    StartShootingAfterSkillAnimation();
+}
+
+void SkillManager::StartShootingAfterSkillAnimation() {
+    isWaitingForSkillAnimation = false;
+    // The boost button, the runner speeds and the troops' fire loops restart here once the run
+    // screen and the player controller exist.
+    Debug::Log("[SkillManager] Skill animation completed. All troops now shooting in sync.");
+}
+
+void SkillManager::GrantRandomSkill(DB_SkillRarity* rarity) {
+    if (!rarity) {
+        Debug::LogError("[SkillManager] Cannot grant skill: rarity is null.");
+        return;
+    }
+    std::vector<DB_ViewSkills*> pool = GetSkillsByRarity(rarity);
+    if (pool.empty()) {
+        Debug::LogWarning("[SkillManager] No unlocked skills found for rarity: " + rarity->name() +
+                          " (check era unlocks / data). Cannot grant skill.");
+        return;
+    }
+    pool = FilterOutGameSpeedPassiveWhenVipOrGameSpeedRewardActive(
+        FilterOutMutualExclusionSkills(FilterOutClaimedUniqueSkills(pool)));
+    if (pool.empty()) {
+        Debug::LogWarning("[SkillManager] All skills for rarity " + rarity->name() +
+                          " are locked by era, already claimed, or conflict with existing skills. Cannot grant skill.");
+        StartShootingAfterSkillAnimation();
+        return;
+    }
+    DB_ViewSkills* skill = pool[engine::Random::Range(0, static_cast<int>(pool.size()))];
+    acquiredSkills.push_back(skill);
+    if (auto* passive = dynamic_cast<DB_SkillsPassive*>(skill)) ApplyPassiveSkill(passive);
+    else if (auto* active = dynamic_cast<DB_SkillsActive*>(skill)) ApplyActiveSkill(active);
+    // Its card needs the run screen; without it the card is skipped.
+    Debug::LogWarning("[SkillManager] Cannot spawn skill card: UIScreenGame.Instance is null.");
+    Debug::Log("[SkillManager] Granted skill: " + skill->name() + " (Rarity: " + rarity->name() + ")");
+}
+
+void SkillManager::TestGrantRarity(const char* rarityName) {
+    DB_SkillRarity* rarity = DB_SkillRarity::GetEntity(std::string(rarityName));
+    if (!rarity) {
+        Debug::LogError(fmt::format("[SkillManager] {} rarity not found in database!", rarityName));
+        return;
+    }
+    GrantRandomSkill(rarity);
+}
+
+void SkillManager::TestGrantShot(const char* keyword, const char* typeName) {
+    DB_SkillsActive* row = DB_SkillsActive::FindEntity(
+        [&](DB_SkillsActive* r) { return SkillRules::Normalize(r->name()).find(keyword) != std::string::npos; });
+    if (!row) {
+        Debug::LogError(fmt::format("[SkillManager] {} skill not found in database!", typeName));
+        return;
+    }
+    acquiredSkills.push_back(row);
+    ApplyActiveSkill(row);
+    Debug::Log("[SkillManager] Manually granted: " + row->name());
+}
+
+void SkillManager::TestClearAllSkills() {
+    ClearAllSkills();
+    Debug::Log("[SkillManager] All skills cleared via test button.");
+}
+
+}  // namespace Vexa::Game::Managers

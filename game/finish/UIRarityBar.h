@@ -1,0 +1,76 @@
+// The run screen's rarity bar: the zone's skill experience as a fill with five rarity steps,
+// the cycle record of the highest rarity reached per bar cycle, and the fades between zones.
+#pragma once
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "game/finish/RarityCycleRecord.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Ref.h"
+#include "platform/tween/Ease.h"
+
+namespace engine {
+class CanvasGroup;
+class Transform;
+class Image;
+class RectTransform;
+}  // namespace engine
+
+class RarityCard;
+class UIRarityAnimationCardController;
+
+namespace Vexa::Game::UI::Components {
+
+class UIRarityBar final : public engine::Behaviour {
+public:
+    // Fill and cycles.
+    void UpdateBar(float fillAmount);
+    void ApplyFillImmediate(float fillAmount);
+    void ResetBar();
+    std::map<int, int> GetEarnedCardsByCycle() const { return cycles.GetEarnedCardsByCycle(); }
+    void ClearEarnedCardsTracking() { cycles.ClearEarnedCardsTracking(); }
+    int GetReachedRarityIndex() const { return cycles.GetReachedRarityIndex(); }
+
+    // Fades.
+    void Show(float delay);
+    void Hide(float delay, std::function<void()> onComplete);
+
+    // Sends each recorded cycle's animation card to the screen centre; a cycle without its
+    // animation card counts as arrived at once. onComplete runs once, after the last.
+    void PlayCenterToScreenAnimation(std::function<void()> onComplete);
+    engine::RectTransform* GetAnimationCardControllerRectTransformByCycle(int cycleIndex) const;
+    UIRarityAnimationCardController* GetActiveAnimationCardController() const;
+    void PlayMoveUpAnimation(int cardIndex);
+    void PlayMoveDownAnimation(int cardIndex);
+
+    // Editor values.
+    engine::Ref<engine::Transform> container;
+    std::vector<engine::Ref<UIRarityAnimationCardController>> animationCardControllers;
+    std::vector<engine::Ref<RarityCard>> rarityCards;
+    engine::Ref<engine::Image> fillImage;
+    engine::Ref<engine::CanvasGroup> canvasGroup;
+    float fillAnimationDuration = 0.3f;
+    tween::Ease fillEase = tween::Ease::OutQuad;
+    float fadeDuration = 0.3f;
+    tween::Ease fadeEase = tween::Ease::InOutQuad;
+
+    float LastFillAmount() const { return lastFillAmount; }
+
+protected:
+    void Awake() override;
+    void Update() override;
+    void OnDisable() override;
+
+private:
+    void ApplyCycleRules(float fill);
+    void HandleFillBarReset();
+    void StopFillAnimation();
+    void ResetRarityCards();
+
+    RarityCycleRecord cycles;
+    float lastFillAmount = -1.f;
+    bool fillAnimating = false;
+};
+
+}  // namespace Vexa::Game::UI::Components

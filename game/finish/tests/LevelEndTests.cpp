@@ -1,0 +1,425 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "data/core/DB_Currency.h"
+#include "data/core/DB_CurrencyBalance.h"
+#include "data/skills/DB_SkillsActive.h"
+#include "data/weapons/DB_IncrementalProperty.h"
+#include "game/boot/WalletManager.h"
+#include "platform/tabledb/Calculators.h"
+#include "game/finish/LevelEndColumnDeathScheduler.h"
+#include "game/finish/LevelEndSkillControlLine.h"
+#include "game/finish/SkillManager.h"
+#include "game/finish/LevelEndColumnStateText.h"
+#include "game/finish/tests/LevelEndFixture.h"
+#include "game/finish/tests/LogCapture.h"
+#include "platform/engine/Time.h"
+#include "platform/tasks/Tasks.h"
+#include "platform/tween/Ease.h"
+
+using namespace Vexa::Game::Components::LevelEnd;
+
+namespace {
+
+std::string EraState(std::initializer_list<std::pair<int, std::string>> rows) {
+    LevelEndColumnStateText::RowRecords map;
+    for (const auto& [k, v] : rows) map[k] = v;
+    return LevelEndColumnStateText::WriteEraState(map);
+}
+
+void KillColumn(LevelEndColumnController* column) {
+    Vexa::Game::Data::Local::DamageData hit;
+    hit.Damage = column->CurrentHealth() + 1.f;
+    column->OnDamage(hit);
+}
+
+}  // namespace
+
+TEST_F(LevelEndFixture, DestroyedRowsAreSkippedAndTheRestPackIntoSlots) {
+    for (int i = 0; i < 4; ++i) Row(100);
+    const std::string gone = LevelEndColumnStateText::DestroyedPlatformJson();
+    era->SetLevelEndColumnState(EraState({{0, gone}, {2, gone}}));
+    controller->Init();
+
+    ASSERT_EQ(controller->GetPlatformControllers().size(), 2u);
+    EXPECT_EQ(PlatformAt(0)->GetPlatformIndex(), 1);
+    EXPECT_EQ(PlatformAt(1)->GetPlatformIndex(), 3);
+    EXPECT_FLOAT_EQ(PlatformZ(0), 2.f);
+    EXPECT_FLOAT_EQ(PlatformZ(1), 7.f);
+    EXPECT_FLOAT_EQ(PortalZ(), 12.f);
+    EXPECT_NE(controller->SpawnedPortal(), nullptr);
+    EXPECT_EQ(controller->GetTotalColumnSlots(), 40);
+    EXPECT_EQ(controller->CountRemainingColumns(), 2 * SpawnPoints);
+    EXPECT_EQ(controller->GetDestroyedPlatformIndices(), (std::vector<int>{0, 2}));
+
+    era->SetLevelEndColumnState(EraState({{0, gone}, {1, gone}, {2, gone}, {3, gone}}));
+    controller->Init();
+    EXPECT_TRUE(controller->GetPlatformControllers().empty());
+    EXPECT_FLOAT_EQ(PortalZ(), 2.f);
+}
+
+TEST_F(LevelEndFixture, UnreadableSavedStateLogsOnceAndBuildsFreshPlatforms) {
+    Row(100);
+    Row(100, /*rewardGem=*/true);
+    era->SetLevelEndColumnState("{\"0\":\"x\",");
+    LogCapture log;
+    controller->Init();
+    EXPECT_EQ(log.Count(engine::LogType::Error), 1);
+    ASSERT_EQ(controller->GetPlatformControllers().size(), 2u);
+    int gems = 0;
+    for (int i = 0; i < SpawnPoints; ++i) {
+        EXPECT_FALSE(ColumnOf(PlatformAt(0), i)->IsGemReward());
+        gems += ColumnOf(PlatformAt(1), i)->IsGemReward();
+    }
+    EXPECT_EQ(gems, SpawnPoints / 2);
+    EXPECT_EQ(era->LevelEndColumnState(), "{\"0\":\"x\",");  // left for the next won level to replace
+}
+
+TEST_F(LevelEndFixture, DestroyedColumnsArePaidOnePerFrameInOrder) {
+    Row(100);
+    controller->Init();
+    Platform* platform = PlatformAt(0);
+    Column* first = ColumnOf(platform, 3);
+    Column* second = ColumnOf(platform, 1);
+    KillColumn(first);
+    KillColumn(second);
+    KillColumn(second);  // a destroyed column takes no further damage or queue place
+    EXPECT_TRUE(first->IsDestroyed());
+    EXPECT_EQ(LevelEndColumnDeathScheduler::PendingCount(), 2);
+    EXPECT_EQ(controller->CountRemainingColumns(), SpawnPoints);  // destroyed but not yet paid
+
+    h.Step();
+    EXPECT_EQ(LevelEndColumnDeathScheduler::PendingCount(), 1);
+    EXPECT_FALSE(platform->Record().columns->Find(3)->isSpawned);
+    EXPECT_TRUE(platform->Record().columns->Find(1)->isSpawned);
+    h.Step();
+    EXPECT_EQ(LevelEndColumnDeathScheduler::PendingCount(), 0);
+    EXPECT_FALSE(platform->Record().columns->Find(1)->isSpawned);
+    EXPECT_EQ(controller->CountRemainingColumns(), SpawnPoints - 2);
+    EXPECT_FLOAT_EQ(platform->ProgressFill(), 0.4f);
+}
+
+TEST_F(LevelEndFixture, AWonLevelSavesTheStateTheNextBuildStartsFrom) {
+    settings->SetLevelEndSaveWithHealth(true);
+    Row(100);
+    Row(100);
+    controller->Init();
+    for (int i = 0; i < SpawnPoints; ++i) KillColumn(ColumnOf(PlatformAt(0), i));
+    Column* hurt = ColumnOf(PlatformAt(1), 2);
+    Vexa::Game::Data::Local::DamageData hit;
+    hit.Damage = 62.5f;
+    hurt->OnDamage(hit);
+    KillColumn(ColumnOf(PlatformAt(1), 4));
+    LevelEndColumnDeathScheduler::DrainAll();  // the finish clean-up pays what is queued
+    EXPECT_TRUE(PlatformAt(0)->Record().isPlatformDestroyed);
+    controller->SaveColumnStates();
+
+    LevelEndColumnStateText::RowRecords rows;
+    ASSERT_TRUE(LevelEndColumnStateText::TryParseEraState(era->LevelEndColumnState(), rows));
+    EXPECT_FALSE(LevelEndColumnStateText::ShouldSpawnPlatform(rows[0]));
+    EXPECT_NE(rows[1].find("\"currentHealth\":37.5"), std::string::npos) << rows[1];
+
+    controller->Init();
+    ASSERT_EQ(controller->GetPlatformControllers().size(), 1u);
+    Platform* kept = PlatformAt(0);
+    EXPECT_EQ(kept->GetPlatformIndex(), 1);
+    EXPECT_FLOAT_EQ(PlatformZ(0), 2.f);
+    EXPECT_EQ(kept->GetSpawnedColumns().size(), static_cast<std::size_t>(SpawnPoints - 1));
+    EXPECT_EQ(kept->GetMissingColumnIndices(), (std::vector<int>{4}));
+    EXPECT_FLOAT_EQ(kept->ProgressFill(), 0.2f);
+    bool found = false;
+    for (std::size_t i = 0; i < kept->GetSpawnedColumns().size(); ++i) {
+        Column* c = ColumnOf(kept, static_cast<int>(i));
+        if (c->ColumnPosition() == 2) {
+            found = true;
+            EXPECT_FLOAT_EQ(c->CurrentHealth(), 37.5f);
+        }
+    }
+    EXPECT_TRUE(found);
+
+    // A row that vanished from the platform list is written as cleared.
+    controller->SaveEraColumnStates(era);
+    ASSERT_TRUE(LevelEndColumnStateText::TryParseEraState(era->LevelEndColumnState(), rows));
+    EXPECT_EQ(rows[0], LevelEndColumnStateText::DestroyedPlatformJson());
+}
+
+TEST_F(LevelEndFixture, ARecordWithABadTemplateIndexKeepsThatEntry) {
+    Row(100);
+    const std::string record =
+        "{\"columns\":{\"0\":{\"prefabIndex\":7,\"isSpawned\":true,\"isGemReward\":false,\"currentHealth\":0.0},"
+        "\"1\":{\"prefabIndex\":0,\"isSpawned\":true,\"isGemReward\":true,\"currentHealth\":0.0}},"
+        "\"isPlatformDestroyed\":false}";
+    era->SetLevelEndColumnState(EraState({{0, record}}));
+    controller->Init();
+    Platform* platform = PlatformAt(0);
+    ASSERT_EQ(platform->GetSpawnedColumns().size(), 1u);
+    EXPECT_TRUE(ColumnOf(platform, 0)->IsGemReward());
+    EXPECT_EQ(platform->GetColumnDataAsJson(), record);
+}
+
+TEST_F(LevelEndFixture, MeteorShowerCutsFallTenPointsPerPlatform) {
+    for (int i = 0; i < 4; ++i) Row(100);
+    controller->Init();
+    controller->ApplyObstacleHealthReductionFromSkill(30, Controller::MeteorShowerSkillStepPercent);
+    const float expected[] = {70.f, 80.f, 90.f, 100.f};
+    for (int p = 0; p < 4; ++p) EXPECT_FLOAT_EQ(ColumnOf(PlatformAt(p), 0)->CurrentHealth(), expected[p]) << p;
+    controller->ApplyObstacleHealthReductionFromSkill(0, 10);
+    EXPECT_FLOAT_EQ(ColumnOf(PlatformAt(3), 0)->CurrentHealth(), 100.f);
+}
+
+TEST_F(LevelEndFixture, ColumnHealthRules) {
+    Row(100);
+    controller->Init();
+    Column* column = ColumnOf(PlatformAt(0), 0);
+    DB_LevelEndColumn* row = era->LevelEndColumn()[0];
+
+    settings->SetIsLevelLooped(true);
+    settings->SetLoopThresholdMultiplier(50);
+    column->Init(1.f, row, 0, 0, false, 0.f);
+    EXPECT_FLOAT_EQ(column->BaseHealth(), 150.f);
+    EXPECT_FLOAT_EQ(column->CurrentHealth(), 150.f);
+    column->ApplyLoopThresholdMultiplierIfNeeded();  // already applied
+    EXPECT_FLOAT_EQ(column->BaseHealth(), 150.f);
+
+    settings->SetIsLevelLooped(false);
+    column->Init(1.f, row, 0, 0, false, 37.5f);  // a saved health counts only while it is saved
+    EXPECT_FLOAT_EQ(column->CurrentHealth(), 100.f);
+    settings->SetLevelEndSaveWithHealth(true);
+    column->Init(1.f, row, 0, 0, false, 37.5f);
+    EXPECT_FLOAT_EQ(column->CurrentHealth(), 37.5f);
+    settings->SetIsLevelLooped(true);
+    column->ApplyLoopThresholdMultiplierIfNeeded();  // late loop raises the base, never the health
+    EXPECT_FLOAT_EQ(column->BaseHealth(), 150.f);
+    EXPECT_FLOAT_EQ(column->CurrentHealth(), 37.5f);
+
+    settings->SetIsLevelLooped(false);
+    settings->SetLevelEndSaveWithHealth(false);
+    column->Init(1.f, row, 0, 0, false, 0.f);
+    EXPECT_FALSE(column->ApplySkillHealthMultiplier(0.9995f));
+    EXPECT_TRUE(column->ApplySkillHealthMultiplier(0.f));
+    EXPECT_FLOAT_EQ(column->BaseHealth(), 1.f);
+    EXPECT_FLOAT_EQ(column->CurrentHealth(), 1.f);
+    EXPECT_FLOAT_EQ(Column::RoundHealthStandard(2.5f), 3.f);
+    EXPECT_FLOAT_EQ(Column::RoundHealthStandard(-2.5f), -3.f);
+}
+
+TEST_F(LevelEndFixture, FinishWithoutFallsReportsTheWinAfterOneSecond) {
+    Row(100);
+    controller->Init();
+    controller->OnPlayerFinishAnimationComplete();
+    controller->OnPlayerFinishAnimationComplete();  // a second hand-over does nothing
+    h.StepSeconds(0.9f);
+    EXPECT_FALSE(controller->HasFinishedLevel());
+    h.StepSeconds(0.2f);
+    EXPECT_TRUE(controller->HasFinishedLevel());
+    EXPECT_EQ(controller->ExpectedFallDownAnimations(), 0);
+    EXPECT_FLOAT_EQ(PlatformZ(0), 2.f);
+}
+
+TEST_F(LevelEndFixture, EmptiedPlatformsFallAndTheRestCloseUp) {
+    for (int i = 0; i < 4; ++i) Row(100);
+    controller->Init();
+    for (int p : {0, 2})
+        for (int i = 0; i < SpawnPoints; ++i) KillColumn(ColumnOf(PlatformAt(p), i));
+    LevelEndColumnDeathScheduler::DrainAll();
+    controller->OnPlayerFinishAnimationComplete();
+    EXPECT_TRUE(h.StepUntil([&] { return controller->HasFinishedLevel(); }, 60 * 6));
+    EXPECT_EQ(controller->ExpectedFallDownAnimations(), 2);
+    EXPECT_TRUE(PlatformAt(0)->HasFallDownAnimationPlayed());
+    EXPECT_FALSE(PlatformAt(1)->HasFallDownAnimationPlayed());
+    EXPECT_FLOAT_EQ(PlatformZ(1), 2.f);  // row 1 to slot 0
+    EXPECT_FLOAT_EQ(PlatformZ(3), 7.f);  // row 3 to slot 1
+    EXPECT_FLOAT_EQ(PortalZ(), 12.f);
+    EXPECT_GE(engine::Time::time(), 3.f);  // phase 2 waits out the first two seconds of the falls
+}
+
+TEST_F(LevelEndFixture, FinishWithoutPlatformsReportsAtOnceAndAllFallenMovesThePortalToTheStart) {
+    controller->Init();
+    controller->OnPlayerFinishAnimationComplete();
+    EXPECT_TRUE(controller->HasFinishedLevel());
+
+    Row(100);
+    Row(100);
+    controller->Init();
+    for (int p : {0, 1})
+        for (int i = 0; i < SpawnPoints; ++i) KillColumn(ColumnOf(PlatformAt(p), i));
+    LevelEndColumnDeathScheduler::DrainAll();
+    controller->OnPlayerFinishAnimationComplete();
+    EXPECT_TRUE(h.StepUntil([&] { return controller->HasFinishedLevel(); }, 60 * 6));
+    EXPECT_FLOAT_EQ(PortalZ(), 2.f);
+}
+
+namespace {
+
+// The level end with a skill manager holding a meteor shower of the given value.
+class MeteorLines : public LevelEndFixture {
+protected:
+    void Hold(int value, float delay) {
+        skills = engine::GameObject::Create("SkillManager")->AddComponent<Vexa::Game::Managers::SkillManager>();
+        skills->MeteorShowerLevelEndHealthReductionDelaySeconds = delay;
+        DB_SkillsActive::NewEntity([&](DB_SkillsActive* r) {
+            r->Setname("Meteor Shower");
+            r->SetValue(value);
+        });
+        if (value > 0) skills->TestGrantShot("meteorshower", "MeteorShower");
+        for (int i = 0; i < 2; ++i) Row(100);
+        controller->Init();
+        for (int i = 0; i < 2; ++i)
+            lines[i] = engine::GameObject::Create("Line")->AddComponent<LevelEndSkillControlLine>();
+    }
+    float Health(int platform) { return ColumnOf(PlatformAt(platform), 0)->CurrentHealth(); }
+
+    Vexa::Game::Managers::SkillManager* skills = nullptr;
+    LevelEndSkillControlLine* lines[2] = {};
+};
+
+}  // namespace
+
+TEST_F(MeteorLines, TheFirstLineCutsOnceForTheWholeLevel) {
+    Hold(35, 0.f);
+    lines[0]->HandleOnPlayerInteraction(nullptr);
+    EXPECT_FLOAT_EQ(Health(0), 65.f);  // no delay: the same frame
+    EXPECT_FLOAT_EQ(Health(1), 75.f);
+    lines[1]->HandleOnPlayerInteraction(nullptr);
+    EXPECT_FLOAT_EQ(Health(0), 65.f);
+    EXPECT_TRUE(LevelEndSkillControlLine::HasAppliedSkillThisLevel());
+    lines[0]->HandleOnLevelStart();
+    EXPECT_FALSE(LevelEndSkillControlLine::HasAppliedSkillThisLevel());
+}
+
+TEST_F(MeteorLines, ADisabledLineDropsItsPendingCutAndFreesTheSkill) {
+    Hold(15, 0.5f);
+    lines[0]->HandleOnPlayerInteraction(nullptr);
+    lines[0]->SetEnabled(false);
+    h.StepSeconds(1.f);
+    EXPECT_FLOAT_EQ(Health(0), 100.f);
+    EXPECT_FALSE(LevelEndSkillControlLine::HasAppliedSkillThisLevel());
+    lines[1]->HandleOnPlayerInteraction(nullptr);
+    h.StepSeconds(0.6f);
+    EXPECT_FLOAT_EQ(Health(0), 85.f);
+    EXPECT_FLOAT_EQ(Health(1), 95.f);
+}
+
+TEST_F(MeteorLines, NoSkillMarksNothing) {
+    Hold(0, 0.f);
+    lines[0]->HandleOnPlayerInteraction(nullptr);
+    EXPECT_FALSE(LevelEndSkillControlLine::HasAppliedSkillThisLevel());
+    EXPECT_FLOAT_EQ(Health(0), 100.f);
+}
+
+TEST_F(LevelEndFixture, PrestigeRebuildReturnsEveryPlatformToItsRowSlot) {
+    for (int i = 0; i < 5; ++i) Row(100);
+    const std::string gone = LevelEndColumnStateText::DestroyedPlatformJson();
+    era->SetLevelEndColumnState(EraState({{1, gone}, {3, gone}}));
+    controller->Init();
+    ASSERT_EQ(controller->GetPlatformControllers().size(), 3u);
+    EXPECT_FLOAT_EQ(PortalZ(), 17.f);
+
+    LogCapture log;
+    EXPECT_EQ(controller->GetDestroyedPlatformIndices(), (std::vector<int>{1, 3}));
+    EXPECT_TRUE(log.Contains("GetDestroyedPlatformIndices: Total=5, Spawned=3, Destroyed=2"));
+
+    Platform* rebuilt = nullptr;
+    controller->SpawnPlatformAtIndexAnimatedWithScale(3, 5.f, 0.5f, 0.f, tween::Ease::OutQuad, 0.5f, 1.f,
+                                                      tween::Ease::OutQuad, {}, [&](Platform* p) { rebuilt = p; })
+        .Forget();
+    ASSERT_NE(rebuilt, nullptr);
+    engine::Transform* t = rebuilt->gameObject()->transform();
+    EXPECT_EQ(t->localPosition(), glm::vec3(0.f, -5.f, 17.f));
+    EXPECT_EQ(rebuilt->GetSpawnedColumns().size(), static_cast<std::size_t>(SpawnPoints));
+    for (const auto& column : rebuilt->GetSpawnedColumns()) EXPECT_EQ(column->transform()->localScale(), glm::vec3(0.f));
+
+    bool moved = false;
+    auto move = [&]() -> tasks::Task<> {
+        co_await controller->MovePlatformsToOriginalPositions(0.5f, 0.1f, tween::Ease::OutQuad, {});
+        co_await controller->MovePortalToOriginalPositionAnimated(0.5f, tween::Ease::OutQuad, {});
+        moved = true;
+    };
+    move().Forget();
+    ASSERT_TRUE(h.StepUntil([&] { return moved; }, 120));
+    EXPECT_FLOAT_EQ(PlatformZ(0), 2.f);
+    EXPECT_FLOAT_EQ(PlatformZ(1), 12.f);
+    EXPECT_FLOAT_EQ(PlatformZ(2), 22.f);
+    EXPECT_EQ(t->localPosition(), glm::vec3(0.f, 0.f, 17.f));
+    EXPECT_FLOAT_EQ(t->localScale().x, 1.f);
+    EXPECT_FLOAT_EQ(PortalZ(), 27.f);
+
+    // The rebuilt platform's columns grow in; an emptied point of another platform comes back.
+    Platform* first = PlatformAt(0);
+    KillColumn(ColumnOf(first, 2));
+    LevelEndColumnDeathScheduler::DrainAll();
+    EXPECT_EQ(first->GetMissingColumnIndices(), (std::vector<int>{2}));
+    bool grown = false;
+    auto grow = [&]() -> tasks::Task<> {
+        co_await first->SpawnMissingColumnAnimated(2, 0.2f, 0.1f, tween::Ease::OutQuad, {});
+        grown = true;
+    };
+    grow().Forget();
+    ASSERT_TRUE(h.StepUntil([&] { return grown; }, 60));
+    EXPECT_TRUE(first->GetMissingColumnIndices().empty());
+    EXPECT_EQ(first->GetSpawnedColumns().size(), static_cast<std::size_t>(SpawnPoints));
+    EXPECT_EQ(first->GetSpawnedColumns().back()->transform()->localScale(), glm::vec3(1.f));
+}
+
+namespace {
+
+// The level end with a wallet holding Cash and Diamond and an income value the test sets.
+class ColumnRewards : public LevelEndFixture {
+protected:
+    ColumnRewards() {
+        for (const char* name : {"Cash", "Diamond", "HeroUpgrade"}) {
+            DB_Currency* currency = DB_Currency::NewEntity([&](DB_Currency* r) { r->Setname(name); });
+            DB_CurrencyBalance::NewEntity([&](DB_CurrencyBalance* r) {
+                r->Setname(name);
+                r->SetCurrency(currency);
+            });
+        }
+        DB_IncrementalProperty::NewEntity([](DB_IncrementalProperty* r) { r->Setname("Income"); });
+        tabledb::Calculators::Register("Vexa.Game.Components.Incremental.CalculatedCurrentValue",
+                                       [this](const tabledb::CalcContext&) -> std::any { return income; });
+        engine::GameObject::Create("WalletManager")->AddComponent<Vexa::Game::Managers::WalletManager>();
+    }
+    ~ColumnRewards() override { tabledb::Calculators::Unregister("Vexa.Game.Components.Incremental.CalculatedCurrentValue"); }
+
+    static std::int64_t Balance(const std::string& name) {
+        return DB_CurrencyBalance::FindEntity([&](DB_CurrencyBalance* r) { return r->name() == name; })->Amount();
+    }
+
+    float income = 0.f;
+};
+
+}  // namespace
+
+TEST_F(ColumnRewards, CashRoundsHalvesToEvenAndGemColumnsPayDiamond) {
+    Row(100);
+    Row(100, /*rewardGem=*/true);
+    controller->Init();
+    Column* cash = ColumnOf(PlatformAt(0), 0);
+    struct Case {
+        float income;
+        std::int64_t paid;
+    } cases[] = {{2.5f, 2}, {3.5f, 4}, {0.4f, 0}, {0.f, 0}, {-5.f, 0}};
+    std::int64_t total = 0;
+    for (const auto& c : cases) {
+        income = c.income;
+        cash->GiveReward();
+        total += c.paid;
+        EXPECT_EQ(Balance("Cash"), total) << c.income;
+    }
+
+    Column* gem = nullptr;
+    for (std::size_t i = 0; i < PlatformAt(1)->GetSpawnedColumns().size(); ++i)
+        if (ColumnOf(PlatformAt(1), static_cast<int>(i))->IsGemReward()) gem = ColumnOf(PlatformAt(1), static_cast<int>(i));
+    ASSERT_NE(gem, nullptr);
+    gem->GiveReward();
+    EXPECT_EQ(Balance("Diamond"), 3);
+    EXPECT_EQ(Balance("Cash"), total);
+
+    era->SetHeroUpgradeDropChance(1.f);
+    era->SetHeroUpgradeDropAmount(2);
+    KillColumn(gem);
+    h.Step();  // paid in the late step: Diamond and the sure hero-upgrade drop
+    EXPECT_EQ(Balance("Diamond"), 6);
+    EXPECT_EQ(Balance("HeroUpgrade"), 2);
+}

@@ -1,0 +1,105 @@
+#include "game/inventory/WeaponBonusSettingsUtility.h"
+
+#include "data/core/DB_Currency.h"
+#include "data/core/DB_CurrencyBalance.h"
+#include "data/weapons/DB_WeaponBonusSettings.h"
+#include "game/boot/PlayerDataSo.h"
+#include "game/boot/WalletManager.h"
+#include "platform/engine/DateTime.h"
+#include "services/analytics/AnalyticManager.h"
+
+namespace Vexa::Game::Managers {
+
+DB_WeaponBonusSettings* WeaponBonusSettingsUtility::TryGetDefault() {
+    if (DB_WeaponBonusSettings::MetaDefault() == nullptr || DB_WeaponBonusSettings::CountEntities() == 0) return nullptr;
+    return DB_WeaponBonusSettings::E_Default();
+}
+
+void WeaponBonusSettingsUtility::TryExpireCooldownAndResetIfNeeded(DB_WeaponBonusSettings* _settings) {
+    if (_settings == nullptr || _settings->CooldownEndTime() <= engine::DateTime::MinValue) return;
+    if (engine::DateTime::Now() < _settings->CooldownEndTime()) return;
+    _settings->SetShowedRewardsCount(0);
+    _settings->SetCooldownEndTime(engine::DateTime::MinValue);
+    SaveProgress();
+}
+
+bool WeaponBonusSettingsUtility::IsBonusOfferBlocked(DB_WeaponBonusSettings* _settings) {
+    if (_settings == nullptr || !_settings->Enabled()) return true;
+    TryExpireCooldownAndResetIfNeeded(_settings);
+    return _settings->MaxRewardsPerCooldown() < 1 || _settings->WeaponCount() < 1 ||
+           _settings->ShowedRewardsCount() >= _settings->MaxRewardsPerCooldown();
+}
+
+bool WeaponBonusSettingsUtility::IsGatingActive(const DB_WeaponBonusSettings* _settings) {
+    return _settings != nullptr && _settings->Enabled() && _settings->FreeRewardCount() > 0;
+}
+
+bool WeaponBonusSettingsUtility::IsCooldownActive(const DB_WeaponBonusSettings* _settings) {
+    return _settings != nullptr && _settings->CooldownEndTime() > engine::DateTime::Now();
+}
+
+bool WeaponBonusSettingsUtility::CanClaimForFree(const DB_WeaponBonusSettings* _settings) {
+    if (_settings == nullptr) return false;
+    if (!_settings->Enabled() || _settings->FreeRewardCount() < 1) return true;
+    return _settings->ShowedRewardsCount() < _settings->FreeRewardCount();
+}
+
+bool WeaponBonusSettingsUtility::IsWeaponBonusInPaidCooldownPhase(DB_WeaponBonusSettings* _settings) {
+    if (_settings == nullptr || !_settings->Enabled() || _settings->FreeRewardCount() < 1) return false;
+    TryExpireCooldownAndResetIfNeeded(_settings);
+    if (!IsCooldownActive(_settings)) return false;
+    return _settings->ShowedRewardsCount() >= _settings->FreeRewardCount() &&
+           _settings->ShowedRewardsCount() < _settings->MaxRewardsPerCooldown();
+}
+
+bool WeaponBonusSettingsUtility::CanClaimWeaponBonusInteractable(DB_WeaponBonusSettings* _settings) {
+    if (_settings == nullptr || !_settings->Enabled()) return false;
+    TryExpireCooldownAndResetIfNeeded(_settings);
+    if (IsBonusOfferBlocked(_settings)) return false;
+    const bool freeUsedUp = _settings->FreeRewardCount() > 0 && _settings->ShowedRewardsCount() >= _settings->FreeRewardCount();
+    if (freeUsedUp && !IsWeaponBonusInPaidCooldownPhase(_settings)) {
+        std::string reason;
+        return CanClaimWithPaid(_settings, reason);
+    }
+    return true;
+}
+
+bool WeaponBonusSettingsUtility::CanClaimWithPaid(DB_WeaponBonusSettings* _settings, std::string& _reason) {
+    _reason.clear();
+    auto fail = [&_reason](std::string_view reason) {
+        _reason = reason;
+        return false;
+    };
+    if (_settings == nullptr) return fail("settings_null");
+    if (!IsGatingActive(_settings)) return fail("gating_off");
+    TryExpireCooldownAndResetIfNeeded(_settings);
+    if (!IsCooldownActive(_settings)) return fail("not_in_cooldown");
+    if (_settings->ShowedRewardsCount() < _settings->FreeRewardCount()) return fail("still_has_free_quota");
+    if (_settings->ShowedRewardsCount() >= _settings->MaxRewardsPerCooldown()) return fail("window_cap");
+    if (_settings->PriceCurrency() == nullptr || _settings->Price() <= 0) return fail("paid_not_configured");
+    const WalletManager* wallet = WalletManager::Instance();
+    if (wallet == nullptr) return fail("wallet_null");
+    const DB_CurrencyBalance* balance = wallet->GetBalance(_settings->PriceCurrency());
+    if (balance == nullptr || balance->Amount() < static_cast<std::int64_t>(_settings->Price()))
+        return fail(PAID_CLAIM_BLOCK_REASON_NOT_ENOUGH_CURRENCY);
+    return true;
+}
+
+bool WeaponBonusSettingsUtility::TrySpendForPaidClaim(DB_WeaponBonusSettings* _settings) {
+    if (_settings == nullptr || !_settings->Enabled() || _settings->FreeRewardCount() < 1) return false;
+    TryExpireCooldownAndResetIfNeeded(_settings);
+    std::string reason;
+    if (!CanClaimWithPaid(_settings, reason)) return false;
+    WalletManager* wallet = WalletManager::Instance();
+    if (wallet == nullptr) return false;
+    DB_Currency* currency = _settings->PriceCurrency();
+    wallet->SpendBalance(currency, _settings->Price(), PaidSpendSource, PaidSpendGaItemType, nullptr);
+    if (auto* analytics = AnalyticManager::Instance())
+        analytics->GoldCurrencySpent(std::string(PaidSpendSource), currency != nullptr ? currency->name() : "", _settings->Price());
+    SaveProgress();
+    return true;
+}
+
+void WeaponBonusSettingsUtility::SaveProgress() { Core::Data::PlayerDataSo::SaveToFile(); }
+
+}  // namespace Vexa::Game::Managers

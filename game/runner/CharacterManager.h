@@ -1,0 +1,207 @@
+// The component on every troop character (and the gear page's display character): the one
+// place that drives the character's animators. Weapon-holding upper-body layers and running
+// legs over the base layer, the fire-rate animation speed and the shot from the animation,
+// feedback, the giant-hand pose, death, the portal jump, whether it wears gear, and the
+// per-character rail-slide runtime (CharacterManagerRail.cpp).
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Ref.h"
+#include "platform/tasks/CancellationToken.h"
+#include "platform/tasks/Task.h"
+#include "platform/tween/Ease.h"
+#include "platform/tween/Tween.h"
+
+namespace engine {
+class Animator;
+class ParticleSystem;
+class Text;
+class Transform;
+}  // namespace engine
+
+namespace Qd::Zelvo::Runtime {
+class ZelvoPlayer;
+}
+
+namespace Vexa::Game::Components::Weapons {
+class WeaponController;
+}
+
+namespace Vexa::Game::Components::RailSlideZones {
+class RailSlideController;
+}
+
+namespace Vexa::Game::Components::Characters {
+
+class CharacterClothManager;
+
+class CharacterManager final : public engine::Behaviour {
+public:
+    static constexpr int BASE_LAYER_INDEX = 0;
+    static constexpr int RIFLE_LAYER_INDEX = 1;
+    static constexpr int THROW_LAYER_INDEX = 2;
+    static constexpr int BOTTOM_LAYER_INDEX = 3;
+    static constexpr int ARROW_LAYER_INDEX = 4;
+    static constexpr float RAIL_LAND_ANIMATOR_ROTATION_DURATION = 0.2f;
+    static constexpr const char* GiantHandFallingStateName = "Falling";
+
+    // Weapon layer of a weapon fire mode (eWeaponFireMode as int): 1, 1, 2, 4, else -1.
+    static int GetTargetLayerIndex(int fireMode);
+
+    // Weapon (CharacterManagerWeapon.cpp).
+    void SetWeaponController(Weapons::WeaponController* weaponController);
+    Weapons::WeaponController* GetWeaponController();
+    void FireWeapon();
+    void UpdateAnimatorSpeedFromWeapon(Weapons::WeaponController* weaponController);
+    void EnableWeaponLayer(Weapons::WeaponController* weaponController);
+    void EnableWeaponLayerImmediate(Weapons::WeaponController* weaponController);
+    void ReleaseGiantHandFallingAnimation(float crossFadeDuration);
+
+    // Animators and layers.
+    void SetAnimatorSpeed(float speed);
+    void RebindAnimators();
+    void SetShootTrigger();
+    // Fades to the layer of a fire mode (-1: the running fade stops, nothing more).
+    void EnableWeaponLayerForFireMode(int fireMode);
+    void EnableWeaponLayerImmediateForFireMode(int fireMode);
+    void DisableWeaponLayers();
+    void SetBottomLayerWeight(float weight);
+    void ResetAllLayerWeights();
+    void SetForceResetAllLayers(bool enabled);
+    bool IsForcingLayerReset() const { return _forceResetAllLayers; }
+
+    // Feedback, giant hand, death, portal.
+    void PlayAddTroopFeedback();
+    void PlayUpgradeFeedback(const std::vector<std::string>* upgradedPropertyNames);
+    // The distinct names in first-occurrence order, one a line.
+    static std::string JoinDistinctNames(const std::vector<std::string>& names);
+    void PlayGiantHandFallingAnimation();
+    void ReleaseGiantHandFallingAnimationForLayer(int weaponLayer, float crossFadeDuration);
+    void PlayDieAnimation();
+    void RotateTowardsPortalAndJump(const glm::vec3& portalPosition);
+
+    // Who holds the stick, who wears gear.
+    void SetIsMainCharacter(bool isMain);
+    bool IsMainCharacter() const { return isMainCharacter; }
+    bool ShouldShowGearVisuals() const;
+    bool HasAnyAnimator() const;
+
+    // Rail slide (CharacterManagerRail.cpp).
+    void PlayStickJumpHang();
+    void PlayRailHang();
+    void SetHangShift(bool enabled);
+    void SetFast(bool enabled);
+    void PlayRailFall();
+    void PlayRailZoneEnd();
+    void PlayRailSlideParticles();
+    void StopRailSlideParticles();
+    void SetRailSlideParticleXYPositions(const glm::vec3& particleAPosition, const glm::vec3& particleBPosition);
+    void PlayFallParticleAtPosition(const glm::vec3& worldPosition);
+    void MoveTowardsPosition(const glm::vec3& targetPosition, bool isLastMove, float durationOverride,
+                             std::optional<tween::Ease> easeOverride = std::nullopt,
+                             std::optional<glm::vec3> particleAPosition = std::nullopt,
+                             std::optional<glm::vec3> particleBPosition = std::nullopt);
+    void JumpTowardsPosition(const glm::vec3& targetPosition, bool playJumpAnimation);
+    void KillActiveMoveTweens();
+    void BeginRailRuntime(RailSlideZones::RailSlideController* zone, int startRailIndex, float railYOffset,
+                          float railMoveDuration);
+    void SetRailIndex(int railIndex);
+    void SetRailMoveDuration(float duration);
+    bool TickRailRuntime(float endBuffer, float failWidthThreshold, bool& reachedRailEnd, bool& hasNextRail,
+                         bool& shouldFall);
+    void EndRailRuntime();
+    void FollowRailSlopeY(const glm::vec3& railStart, const glm::vec3& railEnd, float yOffset, float followLerp);
+    static glm::vec3 ProjectPointOnSegment(const glm::vec3& point, const glm::vec3& a, const glm::vec3& b);
+    int RailIndex() const { return _railIndex; }
+    bool IsRailRuntimeActive() const { return _railRuntimeActive; }
+    bool IsRailForwardProgressActive() const { return _railForwardProgressActive; }
+    float RailMoveDuration() const { return _railMoveDuration; }
+
+    // Lifecycle.
+    void Awake() override;
+    void Start() override;
+    void OnDisable() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+    std::unique_ptr<engine::Component> Clone() const override;
+
+    // Scene values.
+    bool isMainCharacter = false;
+    engine::Ref<engine::Animator> animator;
+    engine::Ref<engine::Animator> gearInventoryAnimator;
+    engine::Ref<engine::Transform> rightHandTransform;
+    engine::Ref<engine::Transform> leftHandTransform;
+    engine::Ref<engine::Transform> bulletSpawnPoint;
+    engine::Ref<Weapons::WeaponController> cachedWeaponController;
+    engine::Ref<Weapons::WeaponController> previousWeaponController;
+    engine::Ref<CharacterClothManager> characterClothManager;
+    float layerTransitionDuration = 0.1f;
+    engine::Ref<engine::Text> upgradeText;
+    engine::Ref<Qd::Zelvo::Runtime::ZelvoPlayer> fbOnLevelUp;
+    engine::Ref<Qd::Zelvo::Runtime::ZelvoPlayer> fbAddTroop;
+    engine::Ref<Qd::Zelvo::Runtime::ZelvoPlayer> fbOnUpgrade;
+    engine::Ref<engine::ParticleSystem> fallParticle;
+    engine::Ref<engine::ParticleSystem> railSlideParticleA;
+    engine::Ref<engine::ParticleSystem> railSlideParticleB;
+    float dieLayerTransitionDuration = 0.3f;
+    float portalRotationDuration = 0.3f;
+    float portalJumpDelay = 0.2f;
+    glm::vec3 portalJumpOffset{0.f};
+    float jumpPower = 2.f;
+    int numJumps = 1;
+    float jumpDuration = 1.f;
+    float doJumpDelay = 0.1f;
+    tween::Ease doJumpEase = tween::Ease::OutQuad;
+    engine::Ref<engine::Transform> visualRoot;
+    std::string stickJumpHangStateName = "Jump Hanging";
+    bool forceCrossFadeStickJumpHang = true;
+    float stickJumpDuration = 0.5f;
+    tween::Ease stickJumpEase = tween::Ease::Linear;
+    float stickJumpPower = 0.1f;
+    float moveToFirstRailDuration = 1.f;
+    tween::Ease moveToFirstRailEase = tween::Ease::Linear;
+
+private:
+    // The existing animators, main first.
+    std::vector<engine::Animator*> Animators() const;
+    static void RenewSource(tasks::CancellationTokenSource& source);
+    // Moves the given layers from their current weights to goals over duration seconds.
+    tasks::Task<> DOFadeLayers(std::vector<int> layers, std::vector<float> goals, float duration,
+                               tasks::CancellationToken token);
+    tasks::Task<> DORotateTowardsPortalAndJump(glm::vec3 portalPosition, tasks::CancellationToken token);
+    void ClearRailHangStates(bool resetTriggers);
+    void ResetLandingRotation();
+    float HeldStickLength() const;
+
+    void HandleOnClothChanged();
+    void UnsubscribeCloth();
+
+    bool _forceResetAllLayers = false;
+    std::optional<std::uint64_t> _clothSubscription;
+    tasks::CancellationTokenSource ctsLayerTransition;
+    tasks::CancellationTokenSource ctsDieAnimation;
+    tasks::CancellationTokenSource ctsPortalAnimation;
+
+    engine::Ref<RailSlideZones::RailSlideController> _railZone;
+    int _railIndex = -1;
+    float _railYOffset = 0.f;
+    bool _railRuntimeActive = false;
+    tween::Tween _animatorLandingRotationTween;
+    tween::Tween _gearInventoryAnimatorLandingRotationTween;
+    bool _railForwardProgressActive = false;
+    float _railMoveDuration = 1.f;
+    float _railMoveDurationTarget = 1.f;
+    float _railMoveElapsed = 0.f;
+    bool _railMoveInitialized = false;
+    glm::vec3 _railMoveStartPos{0.f};
+    glm::vec3 _railMoveTargetPos{0.f};
+};
+
+}  // namespace Vexa::Game::Components::Characters

@@ -1,0 +1,133 @@
+// Runs one rail slide on the player root: the squad jumps onto a zone's first rail, slides
+// along its rails one after another, and drops back onto the road after the last rail or when
+// the held stick no longer spans a rail. Drives every troop's rail runtime, moves the root with
+// the main character, keeps the slide's speed profile (RailSlideTiming) and lands the squad.
+#pragma once
+#include <memory>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Ref.h"
+#include "platform/tween/Ease.h"
+#include "platform/tween/Tween.h"
+
+namespace engine {
+class ImpulseSource;
+}
+namespace Vexa::Game::Components::Characters {
+class CharacterManager;
+}
+namespace Vexa::Game::Components::RailSlideZones {
+class RailSlideController;
+}
+
+namespace Vexa::Game::Components::Player {
+
+class PlayerController;
+class PlayerMovement;
+
+class PlayerRailSlideController final : public engine::Behaviour {
+public:
+    enum class State { None = 0, JumpingToFirstRail = 1, SlidingOnRail = 2, TransitioningToNextRail = 3, ExitingToRoad = 4 };
+
+    void BeginRailSlide(RailSlideZones::RailSlideController* zone);
+
+    bool IsRailSliding() const { return _state != State::None; }
+    bool IsRailSlidePaused() const { return _isRailSlidePaused; }
+    float RailSlideNormalizedTime() const;
+    State CurrentState() const { return _state; }
+    int CurrentRailIndex() const { return _currentRailIndex; }
+    float CurrentSlideSpeed() const { return _railSlideCurrentSpeed; }
+    float TargetDuration() const { return _railSlideTargetDuration; }
+    float EstimatedTotalDistance() const { return _railSlideEstimatedTotalDistance; }
+
+    // Timing of a slide over the zone's passable rails.
+    static float EstimateRailSlideTotalDistance(RailSlideZones::RailSlideController* zone);
+    // Where the squad lands: the zone's own ground, else the road height under z, else below
+    // the zone's last rail by the level's (or this component's) offset.
+    float ResolveRailLandingRoadY() const;
+    static float ResolveLandingRoadY(RailSlideZones::RailSlideController* zone, float z,
+                                     std::optional<float> levelBuilderOffset, float fallbackOffset);
+
+    void Awake() override;
+    void Update() override;
+    std::unique_ptr<engine::Component> Clone() const override;
+
+    // Scene values.
+    engine::Ref<PlayerController> playerController;
+    engine::Ref<PlayerMovement> playerMovement;
+    engine::Ref<engine::ImpulseSource> railTierChangeImpulseSource;
+    float railTransitionCameraImpulseMaxXValue = 0.5f;
+    float railTransitionCameraImpulseMaxYValue = 0.5f;
+    float railTransitionCameraImpulseMaxZValue = 0.5f;
+    float firstRailForwardOffset = 0.f;
+    float hangTriggerDelay = 0.5f;
+    float exitToRoadDuration = 1.f;
+    tween::Ease exitToRoadEase = tween::Ease::InQuad;
+    float roadYOffsetBelowLastRail = 0.5f;
+    float playerRailYOffset = -1.2f;
+    float railStickFailThreshold = 2.f;
+    float landingPauseAfterFallFx = 0.6f;
+    float extraTroopRestoreScale = 1.2f;
+    float extraTroopRestoreScaleDuration = 0.35f;
+    tween::Ease extraTroopRestoreScaleEase = tween::Ease::OutQuad;
+    bool enableSpaceSlowMotionToggle = true;
+    float slowMotionTimeScale = 0.4f;
+    tween::Ease railSlideDecelerationEase = tween::Ease::OutCubic;
+    float railSlideEndSpeed = 0.f;
+    float railSlideMinMoveSpeed = 1.f;
+    float fastAnimationSpeedThreshold = 6.f;
+
+private:
+    // The squad's characters in formation order; the squad's weapon spawner provides them.
+    std::vector<Characters::CharacterManager*> Characters() const;
+    Characters::CharacterManager* GetMainCharacterManager() const;
+    glm::vec3 GetReferenceCharacterPosition() const;
+
+    void HandleDebugKeys();
+    void SetUpTiming();
+    void StopTiming();
+    void ApplyRailSpeedScaling();
+    void UpdateRailSegmentDurationOnAllCharacters(int railIndex);
+    void JumpAllCharactersToFirstRail(const glm::vec3& firstRailPos);
+    void ScheduleHangTrigger(float delay);
+    void TickRail();
+    void TransitionToNextRail();
+    void AddRarityProgressForCompletedRail(int railIndex);
+    void ExitToRoad();
+    void TriggerRailFall();
+    void BeginDescent(bool killTweenFirst);
+    void MoveAllCharactersToY(float targetY, float duration, tween::Ease ease);
+    void OnExitToRoadComplete();
+    void KillSlideTweens();
+
+    State _state = State::None;
+    engine::Ref<RailSlideZones::RailSlideController> _currentZone;
+    int _currentRailIndex = 0;
+    tween::Tween _currentTween;
+    tween::Tween _pendingHangTween;
+    tween::Tween _resumeMoveTween;
+    tween::Tween _decelerationTween;
+    std::set<int> _awardedRailProgressIndices;
+    std::set<int> _awardedRarityRewardRailIndices;
+    bool _didFailFallOffRails = false;
+    bool _isFastAnimationActive = false;
+    bool _isRailSlidePaused = false;
+
+    float _railSlideTargetDuration = 2.5f;
+    float _railSlideDecelerationStartDelay = 0.f;
+    float _railSlideEstimatedTotalDistance = 0.f;
+    float _railSlideInitialMoveSpeed = 0.f;
+    float _railSlideCurrentSpeed = 0.f;
+    float _railPerSegmentDuration = 0.25f;
+    bool _railSlideTimingActive = false;
+    float _railSlideTimingStartTime = 0.f;
+    float _railSlideElapsedTime = 0.f;
+    bool _railSlideDecelerationStarted = false;
+};
+
+}  // namespace Vexa::Game::Components::Player

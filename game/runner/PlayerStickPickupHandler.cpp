@@ -1,0 +1,128 @@
+#include "game/runner/PlayerStickPickupHandler.h"
+
+#include <algorithm>
+
+#include "game/combat/PlayerWeaponSpawner.h"
+#include "game/runner/CharacterManager.h"
+#include "game/runner/PlayerCameraController.h"
+#include "game/runner/PlayerController.h"
+#include "game/runner/PlayerRailSlideController.h"
+#include "game/runner/RailSlideController.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Transform.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/tasks/FrameAwaitables.h"
+
+namespace Vexa::Game::Components::Player {
+
+using Characters::CharacterManager;
+
+// The stick root is the growth area's stick controller when it has one, else the area itself;
+// the stick anchor, the trail effects and the gold-collector marker belong to the track's stick
+// components and join here once they are in the game.
+tasks::Task<> PlayerStickPickupHandler::DoPickupSequence(engine::Ref<engine::Transform> growthArea, int collectedPieces) {
+    PlayerController* player = PlayerController::Instance();
+    PlayerWeaponSpawner* spawner = player != nullptr ? player->GetPlayerWeaponSpawner() : nullptr;
+    if (spawner == nullptr || !growthArea) co_return;
+    engine::Ref<engine::Transform> stickRoot = growthArea;
+    const glm::vec3 target = stickRoot->position() + stickPickupOffset;
+
+    CharacterManager* holder = nullptr;
+    for (const auto& point : spawner->WeaponPoints())
+        if (point && point->characterManager) {
+            holder = point->characterManager.get();
+            break;
+        }
+    if (holder == nullptr) co_return;
+    for (const auto& point : spawner->WeaponPoints())
+        if (point && point->characterManager) point->characterManager->SetIsMainCharacter(point->characterManager.get() == holder);
+    spawner->RefreshSquadVisuals();
+
+    holder->PlayStickJumpHang();
+    holder->MoveTowardsPosition(target, false, stickJumpDuration, stickJumpEase);
+    if (PlayerCameraController* camera = player->CameraController()) {
+        camera->PlaySlidingCameraEffect(collectedPieces);
+        camera->ChangeCamera(PlayerCameraController::eCameraType::Sliding);
+    }
+
+    engine::Ref<PlayerStickPickupHandler> self(this);
+    engine::Ref<CharacterManager> holderRef(holder);
+    co_await tasks::Delay(static_cast<int>(attachDelaySeconds * 1000.f), tasks::DelayType::DeltaTime,
+                          tasks::ePlayerLoopTiming::Update, _lifetime.Token());
+    if (!self || !stickRoot || !holderRef) co_return;
+
+    // Found before the stick moves: without a stick controller the area itself is the stick.
+    RailSlideZones::RailSlideController* zone = growthArea->GetComponentInParent<RailSlideZones::RailSlideController>();
+    stickRoot->SetParent(holderRef->transform(), true);
+    engine::Rigidbody* body = stickRoot->GetComponent<engine::Rigidbody>();
+    if (body != nullptr) {
+        body->SetIsKinematic(true);
+        body->SetUseGravity(false);
+    }
+    _attachedRailSlideStickRb = body;
+
+    if (zone != nullptr) {
+        _attachedRailSlideStick = stickRoot;
+        if (auto* slide = GetComponent<PlayerRailSlideController>()) slide->BeginRailSlide(zone);
+    } else if (PlayerController* current = PlayerController::Instance()) {
+        current->RestoreAllCharacterManagersOriginalParents();
+    }
+}
+
+void PlayerStickPickupHandler::DetachRailSlideStickForFall() {
+    engine::Transform* stick = _attachedRailSlideStick.get();
+    if (stick == nullptr) return;
+    engine::Rigidbody* body = _attachedRailSlideStickRb ? _attachedRailSlideStickRb.get() : stick->GetComponent<engine::Rigidbody>();
+    _attachedRailSlideStick = nullptr;
+    _attachedRailSlideStickRb = nullptr;
+    stick->SetParent(nullptr, true);
+    if (body != nullptr) {
+        body->SetIsKinematic(false);
+        body->SetUseGravity(true);
+        body->SetDrag(stickFallDrag);
+        body->SetAngularDrag(stickFallAngularDrag);
+        body->SetVelocity(glm::vec3(0.f));
+        const float side = engine::Random::Range(stickFallSideImpulseRange.x, stickFallSideImpulseRange.y);
+        body->AddForce(stick->forward() * stickFallForwardImpulse + stick->right() * side +
+                           glm::vec3(0.f, 1.f, 0.f) * stickFallUpImpulse,
+                       engine::ForceMode::Impulse);
+        const glm::vec3 spin = engine::Random::onUnitSphere();
+        body->SetAngularVelocity(spin * engine::Random::Range(stickFallAngularVelocityMin, stickFallAngularVelocityMax));
+        body->AddTorque(spin * stickFallTorqueImpulse, engine::ForceMode::Impulse);
+    }
+    engine::Destroy(stick->gameObject(), std::max(stickDestroyDelayAfterFallSeconds, 0.01f));
+}
+
+void PlayerStickPickupHandler::RemoveRailSlideStick() {
+    engine::Transform* stick = _attachedRailSlideStick.get();
+    if (stick == nullptr) return;
+    engine::Destroy(stick->gameObject());
+    _attachedRailSlideStick = nullptr;
+    _attachedRailSlideStickRb = nullptr;
+}
+
+void PlayerStickPickupHandler::OnDestroy() {
+    if (!_lifetime.IsCancellationRequested()) _lifetime.Cancel();
+    _lifetime.Dispose();
+}
+
+std::unique_ptr<engine::Component> PlayerStickPickupHandler::Clone() const {
+    auto copy = std::make_unique<PlayerStickPickupHandler>();
+    copy->stickPickupOffset = stickPickupOffset;
+    copy->attachDelaySeconds = attachDelaySeconds;
+    copy->stickJumpDuration = stickJumpDuration;
+    copy->stickJumpEase = stickJumpEase;
+    copy->stickFallForwardImpulse = stickFallForwardImpulse;
+    copy->stickFallSideImpulseRange = stickFallSideImpulseRange;
+    copy->stickFallUpImpulse = stickFallUpImpulse;
+    copy->stickFallTorqueImpulse = stickFallTorqueImpulse;
+    copy->stickFallAngularVelocityMin = stickFallAngularVelocityMin;
+    copy->stickFallAngularVelocityMax = stickFallAngularVelocityMax;
+    copy->stickFallDrag = stickFallDrag;
+    copy->stickFallAngularDrag = stickFallAngularDrag;
+    copy->stickDestroyDelayAfterFallSeconds = stickDestroyDelayAfterFallSeconds;
+    return copy;
+}
+
+}  // namespace Vexa::Game::Components::Player

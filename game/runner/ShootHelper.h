@@ -1,0 +1,27 @@
+// On a troop's animated model: turns the shooting animation's "OnShoot" event into a shot, the
+// troop's own when the model belongs to a character, else one volley of the armed squad.
+#pragma once
+#include <memory>
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Ref.h"
+
+namespace Vexa::Game::Components::Characters {
+
+class CharacterManager;
+
+class ShootHelper final : public engine::Behaviour {
+public:
+    // The animation event; at most one shot per character, or one volley, per frame.
+    void OnShoot();
+
+    std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<ShootHelper>(); }
+
+    engine::Ref<CharacterManager> cachedCharacterManager;
+    bool hasCheckedForCharacterManager = false;
+    inline static int lastShootFrame = -1;
+    inline static int lastPerCharacterShootFrame = -1;
+    inline static engine::Ref<CharacterManager> lastPerCharacterShootManager;
+};
+
+}  // namespace Vexa::Game::Components::Characters

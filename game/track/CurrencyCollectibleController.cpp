@@ -1,0 +1,224 @@
+#include "game/track/CurrencyCollectibleController.h"
+
+#include <cmath>
+
+#include "animation/ZelvoPlayer.h"
+#include "core/EventManager.h"
+#include "data/core/DB_Currency.h"
+#include "data/core/DB_EventBus.h"
+#include "data/core/DB_GameSettings.h"
+#include "data/core/DB_PlayerProgress.h"
+#include "data/core/DB_Timeline.h"
+#include "data/weapons/DB_IncrementalProperty.h"
+#include "data/weapons/DB_StatParameters.h"
+#include "data/weapons/DB_StatsPlayerBase.h"
+#include "data/weapons/DB_StatsPlayerInLevel.h"
+#include "data/world/DB_Era.h"
+#include "data/world/DB_LevelObject.h"
+#include "data/world/EraThresholds.h"
+#include "game/boot/HapticManager.h"
+#include "game/boot/HitFeedbackFrameGate.h"
+#include "game/boot/SoundManager.h"
+#include "game/boot/WalletManager.h"
+#include "game/combat/DamageDetector.h"
+#include "game/combat/PlayerStatEntityCache.h"
+#include "game/level/LevelManager.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
+
+namespace Vexa::Game::Components::Collectibles {
+
+using Managers::SoundType;
+
+namespace {
+
+constexpr const char* SOURCE = "CurrencyCollectible";
+
+void Warn(const char* message, const engine::Object* context) {
+    engine::Debug::LogWarning(std::string("CurrencyCollectibleController: ") + message, context);
+}
+
+// The era at the progress row's timeline and era positions, with the warning of the first
+// failing step.
+DB_Era* ProgressEra(const engine::Object* context) {
+    DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
+    const int t = progress ? progress->CurrentTimelineIndex() : -1;
+    const int e = progress ? progress->CurrentEraIndex() : -1;
+    if (t < 0 || t >= DB_Timeline::CountEntities()) {
+        Warn("Invalid timeline index!", context);
+        return nullptr;
+    }
+    DB_Timeline* timeline = DB_Timeline::GetEntity(t);
+    if (!timeline) {
+        Warn("Timeline is null!", context);
+        return nullptr;
+    }
+    const std::vector<DB_Era*> eras = DB_Era::FindEntities([&](DB_Era* era) { return era->Timeline() == timeline; });
+    if (eras.empty()) {
+        Warn("Era list is empty!", context);
+        return nullptr;
+    }
+    if (e < 0 || e >= static_cast<int>(eras.size())) {
+        Warn("Invalid era index!", context);
+        return nullptr;
+    }
+    if (!eras[static_cast<size_t>(e)]) Warn("Current era is null!", context);
+    return eras[static_cast<size_t>(e)];
+}
+
+}  // namespace
+
+void CurrencyCollectibleController::InitializeCurrencyCollectible(DB_LevelObject* _levelObjectPrefab,
+                                                                  DB_Currency* _currencyType) {
+    levelObjectPrefab = _levelObjectPrefab;
+    currencyType = _currencyType;
+    InitLevelSettings();
+}
+
+bool CurrencyCollectibleController::IsMoneyStack() const {
+    return levelObjectPrefab && levelObjectPrefab->RowName() == "MoneyCollectible";
+}
+
+bool CurrencyCollectibleController::IsGemStack() const {
+    return levelObjectPrefab && levelObjectPrefab->RowName() == "GemCollectible";
+}
+
+float CurrencyCollectibleController::CapacityMultiplier() const {
+    // The prestige capacity stats ("Money Stack Capacity", "Diamond Ore Capacity") enlarge the
+    // stack once a prestige manager provides them; until then no multiplier applies.
+    return 0.f;
+}
+
+void CurrencyCollectibleController::InitLevelSettings() {
+    if (!engine::Application::isPlaying()) return;
+    DB_Era* era = ProgressEra(this);
+    if (!era) return;
+    std::vector<float> base = World::Data::StackThresholdsFor(era);
+    if (base.empty()) {
+        engine::Debug::LogWarning(
+            "CurrencyCollectibleController: No CurrencyCollectibleHpThreshold found for era: " + era->RowName(), this);
+        return;
+    }
+    health.Initialize(std::move(base), CapacityMultiplier());
+    ApplyLoopThresholdMultiplierIfNeeded();
+    for (const auto& part : gameObjectList) {
+        if (auto* object = part.get()) object->SetActive(true);
+    }
+}
+
+void CurrencyCollectibleController::ApplyLoopThresholdMultiplierIfNeeded() {
+    const DB_GameSettings* settings = DB_GameSettings::E_Default();
+    if (health.LoopApplied() || !settings || !settings->IsLevelLooped()) return;
+    health.ApplyLoop(settings->LoopThresholdMultiplier(), CapacityMultiplier());
+}
+
+void CurrencyCollectibleController::HandleOnLevelLoad(const Core::EventPayload*) {
+    ApplyLoopThresholdMultiplierIfNeeded();
+}
+
+void CurrencyCollectibleController::OnDamage(const Data::Local::DamageData& _damageData) {
+    if (health.CurrentHealth() <= 0.f) return;
+    if (!currencyType) {
+        Warn("Currency type is not set!", this);
+        return;
+    }
+    if (!Managers::WalletManager::Instance()) {
+        Warn("WalletManager.Instance is null!", this);
+        return;
+    }
+    if (Managers::HitFeedbackFrameGate::TryPass(SoundType::HitCollectible)) {
+        if (auto* sound = Managers::SoundManager::Instance()) sound->PlaySound(SoundType::HitCollectible);
+        if (auto* haptic = Managers::HapticManager::Instance()) haptic->PlayHaptic(SoundType::HitCollectible);
+    }
+    if (auto* feedback = fbGetDamage.get()) feedback->PlayAnimation();
+
+    const int parts = static_cast<int>(gameObjectList.size());
+    const float before = health.CurrentHealth();
+    health.ApplyDamage(_damageData.Damage, parts, [this](int, int from, int to) {
+        for (int i = from; i < to; ++i) {
+            engine::GameObject* part = gameObjectList[static_cast<size_t>(i)].get();
+            if (part && part->activeSelf()) part->SetActive(false);
+        }
+        GiveThresholdReward();
+    });
+    if (before > 0.f && health.CurrentHealth() <= 0.f) {
+        if (auto* feedback = fbInteraction.get()) feedback->PlayAnimation();
+    }
+}
+
+void CurrencyCollectibleController::OnPlayerInteraction() {
+    if (auto* feedback = fbInteraction.get()) feedback->PlayAnimation();
+}
+
+float CurrencyCollectibleController::GetIncomeMultiplier() {
+    float factor = 1.f;
+    DB_StatParameters* income = DB_StatParameters::E_Income();
+    if (const DB_StatsPlayerBase* base = income ? Stats::PlayerStatEntityCache::GetBaseStat(income) : nullptr) {
+        const float b = base->CurrentValue();
+        if (b != 0.f) factor = 1.f + b / 100.f;
+    }
+    if (const DB_StatsPlayerInLevel* inLevel = income ? Stats::PlayerStatEntityCache::GetInLevelStat(income) : nullptr) {
+        const float i = inLevel->Value();
+        if (i != 0.f) factor *= 1.f + i / 100.f;
+    }
+    // The gear cash factor and the blessing income fraction join here once their managers exist.
+    return factor;
+}
+
+void CurrencyCollectibleController::GiveThresholdReward() {
+    auto* wallet = Managers::WalletManager::Instance();
+    if (!wallet) return;
+    auto* levelManager = RunnerLevel::LevelManager::Instance();
+    engine::GameObject* sender = gameObject();
+    if (IsMoneyStack()) {
+        const DB_IncrementalProperty* incomeRow = DB_IncrementalProperty::E_Income();
+        const float v = (incomeRow ? incomeRow->CurrentValue() : 0.f) * GetIncomeMultiplier();
+        if (!(v > 0.f)) return;
+        const auto amount = static_cast<std::int64_t>(static_cast<std::int32_t>(std::ceil(v)));
+        wallet->AddBalance(currencyType, amount, SOURCE, SOURCE, sender, 2, false);
+        if (currencyType == DB_Currency::E_Cash() && levelManager) levelManager->AddLevelGainedCoin(amount);
+    } else if (IsGemStack()) {
+        const auto n = static_cast<std::int32_t>(std::ceil(static_cast<float>(currencyPerDeactivation)));
+        wallet->AddBalance(DB_Currency::E_Diamond(), n, SOURCE, SOURCE, sender, n, false);
+        if (levelManager) levelManager->AddLevelGainedGem(n);
+    } else {
+        wallet->AddBalance(currencyType, currencyPerDeactivation, SOURCE, SOURCE, sender, currencyPerDeactivation, false);
+        if (currencyType == DB_Currency::E_Cash() && levelManager) levelManager->AddLevelGainedCoin(currencyPerDeactivation);
+    }
+}
+
+std::unique_ptr<engine::Component> CurrencyCollectibleController::Clone() const {
+    auto copy = std::make_unique<CurrencyCollectibleController>();
+    const engine::Transform* root = transform();
+    Track::ClonedRefs& refs = copy->clonedRefs;
+    refs.TrackRunnerObject(*this, *copy);
+    refs.Track(root, damageDetector, copy->damageDetector);
+    refs.Track(root, fbInteraction, copy->fbInteraction);
+    refs.TrackAll(root, gameObjectList, copy->gameObjectList);
+    copy->currencyType = currencyType;
+    copy->currencyPerDeactivation = currencyPerDeactivation;
+    return copy;
+}
+
+void CurrencyCollectibleController::OnEnable() {
+    RunnerObject::OnEnable();
+    if (auto* detector = damageDetector.get()) {
+        damageSubscription = detector->ActionOnDamage.Subscribe([this](const auto& data) { OnDamage(data); });
+    }
+    levelLoadKey = DB_EventBus::E_OnLevelLoad();
+    if (levelLoadKey) {
+        levelLoadListener = Core::EventListener([this](const Core::EventPayload* p) { HandleOnLevelLoad(p); });
+        Core::Managers::EventManager::StartListening(levelLoadKey, levelLoadListener);
+    }
+}
+
+void CurrencyCollectibleController::OnDisable() {
+    RunnerObject::OnDisable();
+    if (auto* detector = damageDetector.get()) detector->ActionOnDamage.Unsubscribe(damageSubscription);
+    damageSubscription = 0;
+    if (levelLoadKey) Core::Managers::EventManager::StopListening(levelLoadKey, levelLoadListener);
+    levelLoadKey = nullptr;
+}
+
+}  // namespace Vexa::Game::Components::Collectibles

@@ -1,0 +1,74 @@
+// A money or gem stack on the runner path: bullets lower its health, each reward level reached
+// pays Cash (money stack, with every income bonus) or Diamonds (gem stack) at once and hides the
+// next share of its visible parts.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "core/EventListener.h"
+#include "game/combat/DamageData.h"
+#include "game/level/RunnerObject.h"
+#include "game/track/ClonedRefs.h"
+#include "game/track/CurrencyStackHealth.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/Ref.h"
+
+class DB_Currency;
+class DB_EventBus;
+
+namespace engine {
+class GameObject;
+}
+namespace Vexa::Game::Components::Detectors {
+class DamageDetector;
+}
+
+namespace Vexa::Game::Components::Collectibles {
+
+class CurrencyCollectibleController : public RunnerObject {
+public:
+    void InitializeCurrencyCollectible(DB_LevelObject* _levelObjectPrefab, DB_Currency* _currencyType);
+    std::unique_ptr<ObjectParameters> SerializeParameters() override { return nullptr; }
+    std::unique_ptr<engine::Component> Clone() const override;
+
+    // Handlers.
+    void OnDamage(const Data::Local::DamageData& _damageData);
+    // Contact pays nothing.
+    void OnPlayerInteraction();
+
+    // The income factor of a money stack's reward: base and in-level Income stats, one after
+    // the other.
+    static float GetIncomeMultiplier();
+
+    const CurrencyStackHealth& Health() const { return health; }
+
+    // Scene values.
+    engine::Ref<Detectors::DamageDetector> damageDetector;
+    engine::Ref<Qd::Zelvo::Runtime::ZelvoPlayer> fbInteraction;
+    std::vector<engine::Ref<engine::GameObject>> gameObjectList;
+    DB_Currency* currencyType = nullptr;
+    int currencyPerDeactivation = 10;
+
+protected:
+    void Awake() override { clonedRefs.Resolve(transform()); }
+    void OnEnable() override;
+    void OnDisable() override;
+    void InitLevelSettings() override;
+
+private:
+    bool IsMoneyStack() const;
+    bool IsGemStack() const;
+    // None (0) while no capacity bonus applies.
+    float CapacityMultiplier() const;
+    void ApplyLoopThresholdMultiplierIfNeeded();
+    void GiveThresholdReward();
+    void HandleOnLevelLoad(const Core::EventPayload* _payload);
+
+    CurrencyStackHealth health;
+    engine::Subscription damageSubscription = 0;
+    DB_EventBus* levelLoadKey = nullptr;
+    Core::EventListener levelLoadListener;
+    Track::ClonedRefs clonedRefs;
+};
+
+}  // namespace Vexa::Game::Components::Collectibles

@@ -1,0 +1,469 @@
+#include "game/track/GateController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "animation/ZelvoPlayer.h"
+#include "core/EventManager.h"
+#include "core/FloatExtensions.h"
+#include "data/core/DB_Currency.h"
+#include "data/core/DB_EventBus.h"
+#include "data/core/DB_GameSettings.h"
+#include "data/core/DB_PlayerProgress.h"
+#include "data/core/ProgressCalculators.h"
+#include "data/weapons/DB_PlayerWeaponInventoryTemporary.h"
+#include "data/world/DB_Era.h"
+#include "data/world/DB_GateConfig.h"
+#include "data/world/DB_GateHealth.h"
+#include "data/world/DB_Gates.h"
+#include "data/world/DB_LevelObject.h"
+#include "data/world/EraThresholds.h"
+#include "game/boot/GameManager.h"
+#include "game/boot/HapticManager.h"
+#include "game/boot/HitFeedbackFrameGate.h"
+#include "game/boot/SoundManager.h"
+#include "game/boot/WalletManager.h"
+#include "game/combat/DamageDetector.h"
+#include "game/combat/GateHealthCalculator.h"
+#include "game/combat/PlayerWeaponSpawner.h"
+#include "game/combat/RunnerDamageCalculator.h"
+#include "game/inventory/AnvilManager.h"
+#include "game/inventory/IncrementalManager.h"
+#include "game/inventory/MergeManager.h"
+#include "platform/canvas/Text.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/Transform.h"
+#include "ui/framework/UISlider.h"
+
+namespace Vexa::Game::Components::Gates {
+
+using Core::EventPayload;
+using Core::Managers::EventManager;
+using Helpers::GateHealthCalculator;
+using Managers::SoundType;
+
+namespace {
+
+constexpr const char* WATER_GATE = "WaterGate";
+constexpr const char* WEAPON_GATE = "WeaponGate";
+constexpr float DEFAULT_EXPONENT = 0.5f;
+
+DB_Era* CurrentEra() {
+    DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
+    return progress ? Player::Progress::EraFromValue(progress->CurrentEra()) : nullptr;
+}
+
+// Halves to even, as the value counts weapons.
+int RoundToInt(float value) { return static_cast<int>(std::nearbyint(value)); }
+
+bool ApproximatelyEqual(float a, float b) {
+    const float tolerance = std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)),
+                                     std::numeric_limits<float>::min() * 8.f);
+    return std::fabs(a - b) < tolerance;
+}
+
+void PlayFeedback(const engine::Ref<Qd::Zelvo::Runtime::ZelvoPlayer>& player) {
+    if (auto* p = player.get()) p->PlayAnimation();
+}
+
+void PlaySoundAndHaptic(SoundType type) {
+    if (auto* sound = Managers::SoundManager::Instance()) sound->PlaySound(type);
+    if (auto* haptic = Managers::HapticManager::Instance()) haptic->PlayHaptic(type);
+}
+
+}  // namespace
+
+void GateController::InitializeGate(DB_LevelObject* _levelObjectPrefab, float _currentValue) {
+    levelObjectPrefab = _levelObjectPrefab;
+    currentValue = _currentValue;
+    InitLevelSettings();
+}
+
+void GateController::InitLevelSettings() {
+    ShowValue();
+    DB_Era* era = CurrentEra();
+    if (!era) {
+        engine::Debug::LogError("Current era is null. Please ensure the player progress is initialized correctly.", this);
+        return;
+    }
+    InitializeFillBar(era);
+    UpdateThresholdFromEvolver();
+}
+
+void GateController::InitializeFillBar(DB_Era* _era) {
+    if (!fillBarSlider) {
+        engine::Debug::LogWarning("FillBarSlider is not assigned in GateController.", this);
+        return;
+    }
+    if (!levelObjectPrefab) {
+        engine::Debug::LogWarning("LevelObjectPrefab is not assigned. Cannot initialize fill bar.", this);
+        return;
+    }
+    if (!_era->Timeline()) {
+        engine::Debug::LogWarning("Current timeline is null. Cannot initialize fill bar.", this);
+        return;
+    }
+    currentGateEntity = nullptr;
+    for (DB_Gates* gate : _era->Gates()) {
+        if (gate && gate->GateType() && gate->GateType()->Id() == levelObjectPrefab->Id()) {
+            currentGateEntity = gate;
+            break;
+        }
+    }
+    if (!currentGateEntity) {
+        engine::Debug::LogWarning("Gate entity not found for gate type '" + levelObjectPrefab->RowName() + "' in era '" +
+                                      _era->RowName() + "'. Cannot initialize fill bar.",
+                                  this);
+        return;
+    }
+    isWaterGate = levelObjectPrefab->RowName() == WATER_GATE;
+    isWeaponGate = levelObjectPrefab->RowName() == WEAPON_GATE;
+    hasFillBar = true;
+
+    gateHealthList = currentGateEntity->GateHealths();
+    lastCachedBasePower = -1.f;
+    gateHealthConfig = nullptr;
+    fill.SetVirtualSegmentIncrement(GateHealthCalculator::ResolveVirtualSegmentIncrement());
+    if (gateHealthList.empty()) {
+        engine::Debug::LogWarning("GateHealth list is empty for gate '" + currentGateEntity->RowName() +
+                                      "'. Cannot initialize fill bar.",
+                                  this);
+        return;
+    }
+    if (isWaterGate) currentCapacityLevel = GetWaterGateCapacityLevel();
+    RecalculateModifiedThresholds();
+    fill.Reset();
+    ShowBar();
+    ApplyLoopThresholdMultiplierIfNeeded();
+}
+
+void GateController::UpdateThresholdFromEvolver() {
+    if (!isWaterGate) return;
+    currentCapacityLevel = GetWaterGateCapacityLevel();
+    ShowThreshold(currentCapacityLevel);
+    RecalculateModifiedThresholds();
+}
+
+// Thresholds.
+
+float GateController::ComputeCurrentBasePower() const {
+    if (!isWaterGate && !isWeaponGate) return 1.f;
+    int damage = Helpers::RunnerDamageCalculator::GetEquippedWeaponDamageForGateHealth();
+    if (damage < 2) damage = 1;
+    int factor = isWaterGate ? currentCapacityLevel : GetTotalCharacterCount();
+    if (factor < 2) factor = 1;
+    return static_cast<float>(damage * factor);
+}
+
+int GateController::GetTotalCharacterCount() const {
+    auto* spawner = Player::PlayerWeaponSpawner::Current();
+    if (!spawner) return 0;
+    int count = 0;
+    for (const auto& point : spawner->WeaponPoints()) {
+        if (point && point->weaponController) ++count;
+    }
+    return count;
+}
+
+DB_GateHealth* GateController::ResolveGateHealthConfig() {
+    if (gateHealthConfig) return gateHealthConfig;
+    if (gateHealthList.empty()) return nullptr;
+    if (gateHealthList.size() > 1) {
+        engine::Debug::LogWarning(fmt::format("GateController: Expected one GateHealth config row for '{}', found {}. "
+                                              "Using first row.",
+                                              currentGateEntity ? currentGateEntity->RowName() : std::string(),
+                                              gateHealthList.size()),
+                                  this);
+    }
+    gateHealthConfig = gateHealthList.front();
+    return gateHealthConfig;
+}
+
+std::vector<std::int32_t> GateController::ResolveCurve() {
+    DB_GateHealth* config = ResolveGateHealthConfig();
+    if (config && !config->Curve().empty()) return config->Curve();
+    return GateHealthCalculator::GetDefaultCurve(isWaterGate);
+}
+
+float GateController::ResolveExponent() const {
+    DB_Era* era = CurrentEra();
+    if (!era) return DEFAULT_EXPONENT;
+    const int index = era->RowIndex();
+    if (index < 0 || index >= DB_GateConfig::CountEntities()) {
+        engine::Debug::LogWarning(
+            fmt::format("GateController: No GateConfig row for era index {} ('{}').", index, era->RowName()), this);
+        return DEFAULT_EXPONENT;
+    }
+    DB_GateConfig* config = DB_GateConfig::GetEntity(index);
+    return config ? GateHealthCalculator::ResolveExponent(config->Exponent()) : DEFAULT_EXPONENT;
+}
+
+void GateController::RecalculateModifiedThresholds() {
+    if (!currentGateEntity || (!isWaterGate && !isWeaponGate)) return;
+    const float power = ComputeCurrentBasePower();
+    if (ApproximatelyEqual(power, lastCachedBasePower)) return;
+    lastCachedBasePower = power;
+    fill.SetVirtualSegmentIncrement(GateHealthCalculator::ResolveVirtualSegmentIncrement());
+    const std::vector<std::int32_t> curve = ResolveCurve();
+    fill.SetThresholds(GateHealthCalculator::ComputeThresholds(power, ResolveExponent(), &curve));
+    if (!fill.HasThresholds()) {
+        engine::Debug::LogWarning("GateController: Failed to compute thresholds for gate '" +
+                                      currentGateEntity->RowName() + "'.",
+                                  this);
+        return;
+    }
+    UpdateFillBarAfterThresholdRecalc();
+    const DB_GameSettings* settings = DB_GameSettings::E_Default();
+    if (settings && settings->IsLevelLooped()) {
+        fill.RebuildLoopScaled(settings->LoopThresholdMultiplier());
+        UpdateFillBarAfterThresholdRecalc();
+    }
+}
+
+void GateController::InvalidateThresholdCacheAndRecalculate() {
+    lastCachedBasePower = -1.f;
+    RecalculateModifiedThresholds();
+}
+
+void GateController::UpdateFillBarAfterThresholdRecalc() {
+    if (!hasFillBar || !fillBarSlider || !fill.HasThresholds()) return;
+    fill.ResyncAfterRecalculation();
+    ShowBar();
+}
+
+void GateController::ApplyLoopThresholdMultiplierIfNeeded() {
+    const DB_GameSettings* settings = DB_GameSettings::E_Default();
+    if (fill.LoopApplied() || !settings || !settings->IsLevelLooped() || !fill.HasThresholds()) return;
+    fill.RebuildLoopScaled(settings->LoopThresholdMultiplier());
+    fill.Reset();
+    ShowBar();
+}
+
+void GateController::ShowBar() {
+    auto* slider = fillBarSlider.get();
+    if (!slider) return;
+    const GateFillBar::Range& range = fill.Bar();
+    slider->SetMinValue(range.min);
+    slider->SetMaxValue(range.max);
+    slider->SetValueWithoutNotify(range.value);
+}
+
+// Value.
+
+void GateController::OnDamage(const Data::Local::DamageData& _damageData) {
+    if (!(_damageData.Damage > 0.f)) return;
+    if (Managers::HitFeedbackFrameGate::TryPass(SoundType::HitGate)) PlaySoundAndHaptic(SoundType::HitGate);
+    PlayFeedback(fbGetDamage);
+    if (hasFillBar && fillBarSlider && fill.HasThresholds()) {
+        fill.AddDamage(_damageData.Damage);
+    } else {
+        IncrementValue(_damageData.Damage);
+    }
+}
+
+void GateController::Update() { UpdateFillBarSmooth(); }
+
+void GateController::UpdateFillBarSmooth() {
+    if (isPlayerPassed || !hasFillBar || !fillBarSlider || !fill.HasThresholds()) return;
+    fill.Step(engine::Time::time(), fillBarDuration, [this] { HandleThresholdReached(); });
+    ShowBar();
+}
+
+void GateController::HandleThresholdReached() {
+    PlayFeedback(fbReachThreshold);
+    const float increment = GetIncrementAmount();
+    IncrementValue(increment);
+    if (isWeaponGate) {
+        if (auto* sound = Managers::SoundManager::Instance()) sound->PlaySound(SoundType::WeaponGateCraft);
+    }
+}
+
+float GateController::GetIncrementAmount() const {
+    if (levelObjectPrefab && levelObjectPrefab->RowName() == WATER_GATE && isWaterGate) {
+        return static_cast<float>(currentCapacityLevel);
+    }
+    return 1.f;
+}
+
+void GateController::IncrementValue(float _increment) {
+    currentValue += _increment;
+    ShowValue();
+}
+
+void GateController::ShowValue() {
+    if (auto* text = txtValue.get()) text->SetText(Core::Utilities::FloatExtensions::GetPrettyValue(currentValue));
+}
+
+void GateController::ShowThreshold(int _level) {
+    if (auto* text = txtThreshold.get()) text->SetText("+" + std::to_string(_level));
+}
+
+// Passing.
+
+void GateController::OnPlayerInteraction() {
+    if (isPlayerPassed) return;
+    isPlayerPassed = true;
+    PlaySoundAndHaptic(SoundType::ClaimGate);
+    if (!levelObjectPrefab) return;
+    const std::string& kind = levelObjectPrefab->RowName();
+    if (kind == WEAPON_GATE) {
+        const int count = RoundToInt(currentValue);
+        auto* anvil = Anvil::AnvilManager::Instance();
+        if (count > 0 && anvil) {
+            anvil->GrantTemporaryWeaponsFromCurrentAnvil(count);
+            engine::Debug::Log(fmt::format("GateController: Added {} weapons from WeaponGate.", count), this);
+        } else {
+            engine::Debug::LogWarning(fmt::format("GateController: Cannot add weapons. Count: {}, AnvilManager: {}",
+                                                  count, anvil ? "AnvilManager" : "null"),
+                                      this);
+        }
+    } else if (kind == WATER_GATE) {
+        const auto amount = static_cast<std::int64_t>(std::trunc(currentValue));
+        auto* wallet = Managers::WalletManager::Instance();
+        if (amount > 0 && wallet) {
+            engine::Transform* spawn = currencyParticleSpawnTransform.get();
+            wallet->AddBalance(DB_Currency::E_Water(), amount, WATER_GATE, WATER_GATE,
+                               spawn ? spawn->gameObject() : nullptr, 5, false);
+            engine::Debug::Log(fmt::format("[GateController] Added {} Water currency from WaterGate.", amount), this);
+        } else {
+            engine::Debug::LogWarning(fmt::format("GateController: Cannot add Water currency. Amount: {}, WalletManager: {}",
+                                                  amount, wallet ? "WalletManager" : "null"),
+                                      this);
+        }
+    }
+}
+
+// Capacity.
+
+int GateController::GetWaterGateCapacityLevel() const {
+    const auto* incremental = Components::StatsIncremental::IncrementalManager::Instance();
+    const float xp = incremental ? incremental->TotalWaterJetXP() : 0.f;
+    return World::Data::CapacityLevelFor(CurrentEra(), xp);
+}
+
+void GateController::OnEvolverCapacityXPUpdate(const EventPayload* _payload) {
+    if (!isWaterGate || isPlayerPassed || !_payload || !_payload->count("xp")) return;
+    const int level = GetWaterGateCapacityLevel();
+    if (level == currentCapacityLevel) return;
+    if (level > currentCapacityLevel) {
+        auto* game = Managers::GameManager::Instance();
+        if (game && game->GameState == Managers::GameManager::eGameState::Game) PlayFeedback(fbOnLevelUp);
+    }
+    // The threshold text and material follow after the delayed visual refresh.
+    currentCapacityLevel = level;
+    RecalculateModifiedThresholds();
+}
+
+void GateController::OnEvolverCapacityUpdate(const EventPayload* _payload) {
+    if (isPlayerPassed || !_payload) return;
+    auto it = _payload->find("capacity");
+    if (it == _payload->end()) return;
+    int level = currentCapacityLevel;
+    if (const int* value = std::any_cast<int>(&it->second)) {
+        level = *value;
+    } else if (const float* f = std::any_cast<float>(&it->second)) {
+        level = static_cast<int>(*f);
+    } else {
+        return;
+    }
+    if (level == currentCapacityLevel) return;
+    currentCapacityLevel = level;
+    if (isWaterGate) {
+        RecalculateModifiedThresholds();
+    } else {
+        ShowThreshold(level);
+    }
+}
+
+// Power changes.
+
+void GateController::OnActiveTroopCountChanged(const EventPayload*) {
+    if (Responsive() && isWeaponGate) RecalculateModifiedThresholds();
+}
+
+void GateController::OnPlayerDamageUpdate(const EventPayload*) {
+    if (Responsive()) RecalculateModifiedThresholds();
+}
+
+void GateController::OnLevelStart(const EventPayload*) {
+    if (Responsive()) InvalidateThresholdCacheAndRecalculate();
+}
+
+void GateController::OnLevelFinish(const EventPayload*) {
+    if (Responsive()) InvalidateThresholdCacheAndRecalculate();
+}
+
+void GateController::HandleOnLevelLoad(const EventPayload*) { ApplyLoopThresholdMultiplierIfNeeded(); }
+
+void GateController::OnWeaponsMergedTemporary(DB_Weapons* _original, DB_Weapons* _upgraded, int,
+                                              const std::vector<DB_PlayerWeaponInventoryTemporary*>& _mergedSlots) {
+    if (!Responsive()) return;
+    auto* merge = Managers::MergeManager::TryGetInstance();
+    if (!merge || !merge->IsLevelStarted() || _mergedSlots.empty()) return;
+    if (!_original || !_upgraded || _original == _upgraded) return;
+    DB_PlayerWeaponInventoryTemporary* first = DB_PlayerWeaponInventoryTemporary::GetEntity(0);
+    if (!first || std::find(_mergedSlots.begin(), _mergedSlots.end(), first) == _mergedSlots.end()) return;
+    RecalculateModifiedThresholds();
+}
+
+// Lifecycle.
+
+std::unique_ptr<engine::Component> GateController::Clone() const {
+    auto copy = std::make_unique<GateController>();
+    const engine::Transform* root = transform();
+    Track::ClonedRefs& refs = copy->clonedRefs;
+    refs.TrackRunnerObject(*this, *copy);
+    refs.Track(root, txtValue, copy->txtValue);
+    refs.Track(root, txtThreshold, copy->txtThreshold);
+    refs.Track(root, fillBarSlider, copy->fillBarSlider);
+    refs.Track(root, currencyParticleSpawnTransform, copy->currencyParticleSpawnTransform);
+    refs.Track(root, damageDetector, copy->damageDetector);
+    refs.Track(root, fbReachThreshold, copy->fbReachThreshold);
+    refs.Track(root, fbOnLevelUp, copy->fbOnLevelUp);
+    copy->currentValue = currentValue;
+    copy->fillBarDuration = fillBarDuration;
+    return copy;
+}
+
+void GateController::OnEnable() {
+    RunnerObject::OnEnable();
+    if (auto* detector = damageDetector.get()) {
+        damageSubscription = detector->ActionOnDamage.Subscribe([this](const auto& data) { OnDamage(data); });
+    }
+    isPlayerPassed = false;
+    auto listen = [this](DB_EventBus* key, void (GateController::*handler)(const EventPayload*)) {
+        if (!key) return;
+        Core::EventListener listener([this, handler](const EventPayload* payload) { (this->*handler)(payload); });
+        EventManager::StartListening(key, listener);
+        listeners.push_back({key, listener});
+    };
+    listen(DB_EventBus::E_OnEvolverCapacityUpdate(), &GateController::OnEvolverCapacityUpdate);
+    listen(DB_EventBus::E_OnEvolverCapacityXPUpdate(), &GateController::OnEvolverCapacityXPUpdate);
+    listen(DB_EventBus::E_OnActiveTroopCountChanged(), &GateController::OnActiveTroopCountChanged);
+    listen(DB_EventBus::E_OnPlayerDamageUpdate(), &GateController::OnPlayerDamageUpdate);
+    if (auto* merge = Managers::MergeManager::Instance()) {
+        mergeSubscription = merge->ActionWeaponsMergedTemporary.Subscribe(
+            [this](DB_Weapons* a, DB_Weapons* b, int n, const auto& slots) { OnWeaponsMergedTemporary(a, b, n, slots); });
+    }
+    listen(DB_EventBus::E_OnLevelFinish(), &GateController::OnLevelFinish);
+    listen(DB_EventBus::E_OnLevelStart(), &GateController::OnLevelStart);
+    listen(DB_EventBus::E_OnLevelLoad(), &GateController::HandleOnLevelLoad);
+}
+
+void GateController::OnDisable() {
+    RunnerObject::OnDisable();
+    if (auto* detector = damageDetector.get()) detector->ActionOnDamage.Unsubscribe(damageSubscription);
+    damageSubscription = 0;
+    for (const Listener& l : listeners) EventManager::StopListening(l.key, l.listener);
+    listeners.clear();
+    if (auto* merge = Managers::MergeManager::TryGetInstance()) merge->ActionWeaponsMergedTemporary.Unsubscribe(mergeSubscription);
+    mergeSubscription = 0;
+}
+
+}  // namespace Vexa::Game::Components::Gates

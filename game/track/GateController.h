@@ -1,0 +1,133 @@
+// A gate across the runner path: bullet damage fills its bar, each threshold the bar passes
+// raises its value, and the first troop through it is paid that many temporary weapons (weapon
+// gate) or that much Water (water gate). Thresholds follow the squad's power.
+#pragma once
+#include <vector>
+
+#include "core/EventListener.h"
+#include "game/combat/DamageData.h"
+#include "game/level/RunnerObject.h"
+#include "game/track/ClonedRefs.h"
+#include "game/track/GateFillBar.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/Ref.h"
+
+class DB_Era;
+class DB_EventBus;
+class DB_GateHealth;
+class DB_Gates;
+class DB_PlayerWeaponInventoryTemporary;
+class DB_Weapons;
+
+namespace engine {
+class Text;
+class Transform;
+}  // namespace engine
+namespace Vexa::UI::Core::Components {
+class UISlider;
+}
+namespace Vexa::Game::Components::Detectors {
+class DamageDetector;
+}
+
+namespace Vexa::Game::Components::Gates {
+
+class GateController : public RunnerObject {
+public:
+    // Placement by a generator.
+    void InitializeGate(DB_LevelObject* _levelObjectPrefab, float _currentValue);
+    std::unique_ptr<ObjectParameters> SerializeParameters() override { return nullptr; }
+    std::unique_ptr<engine::Component> Clone() const override;
+
+    // Handlers (bound while enabled where their source exists).
+    void OnDamage(const Data::Local::DamageData& _damageData);
+    // The first troop's contact: the gate freezes and pays out.
+    void OnPlayerInteraction();
+
+    // State.
+    float CurrentValue() const { return currentValue; }
+    int CurrentHealthLevel() const { return fill.Level(); }
+    int CurrentCapacityLevel() const { return currentCapacityLevel; }
+    bool IsWaterGate() const { return isWaterGate; }
+    bool IsWeaponGate() const { return isWeaponGate; }
+    bool IsPlayerPassed() const { return isPlayerPassed; }
+    const GateFillBar& FillBar() const { return fill; }
+
+    // Capacity level of a water gate from the era's capacity rows and the total water-jet XP.
+    int GetWaterGateCapacityLevel() const;
+
+    // Scene values.
+    engine::Ref<engine::Text> txtValue;
+    engine::Ref<engine::Text> txtThreshold;
+    engine::Ref<UI::Core::Components::UISlider> fillBarSlider;
+    engine::Ref<engine::Transform> currencyParticleSpawnTransform;
+    float currentValue = 0.f;
+    engine::Ref<Detectors::DamageDetector> damageDetector;
+    engine::Ref<Qd::Zelvo::Runtime::ZelvoPlayer> fbReachThreshold;
+    engine::Ref<Qd::Zelvo::Runtime::ZelvoPlayer> fbOnLevelUp;
+    float fillBarDuration = 1.f;
+
+protected:
+    void Awake() override { clonedRefs.Resolve(transform()); }
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+    void InitLevelSettings() override;
+
+private:
+    // Thresholds.
+    float ComputeCurrentBasePower() const;
+    int GetTotalCharacterCount() const;
+    DB_GateHealth* ResolveGateHealthConfig();
+    std::vector<std::int32_t> ResolveCurve();
+    float ResolveExponent() const;
+    void RecalculateModifiedThresholds();
+    void InvalidateThresholdCacheAndRecalculate();
+    void UpdateFillBarAfterThresholdRecalc();
+    void ApplyLoopThresholdMultiplierIfNeeded();
+    void InitializeFillBar(DB_Era* _era);
+    void ShowBar();
+
+    // Value.
+    void UpdateFillBarSmooth();
+    void HandleThresholdReached();
+    float GetIncrementAmount() const;
+    void IncrementValue(float _increment);
+    void ShowValue();
+    void ShowThreshold(int _level);
+    void UpdateThresholdFromEvolver();
+
+    // Events.
+    void OnEvolverCapacityUpdate(const Core::EventPayload* _payload);
+    void OnEvolverCapacityXPUpdate(const Core::EventPayload* _payload);
+    void OnActiveTroopCountChanged(const Core::EventPayload* _payload);
+    void OnPlayerDamageUpdate(const Core::EventPayload* _payload);
+    void OnLevelStart(const Core::EventPayload* _payload);
+    void OnLevelFinish(const Core::EventPayload* _payload);
+    void HandleOnLevelLoad(const Core::EventPayload* _payload);
+    void OnWeaponsMergedTemporary(DB_Weapons* _original, DB_Weapons* _upgraded, int _count,
+                                  const std::vector<DB_PlayerWeaponInventoryTemporary*>& _mergedSlots);
+    bool Responsive() const { return !isPlayerPassed && (isWaterGate || isWeaponGate); }
+
+    DB_Gates* currentGateEntity = nullptr;
+    std::vector<DB_GateHealth*> gateHealthList;
+    DB_GateHealth* gateHealthConfig = nullptr;
+    GateFillBar fill;
+    float lastCachedBasePower = -1.f;
+    int currentCapacityLevel = 1;
+    bool isWaterGate = false;
+    bool isWeaponGate = false;
+    bool isPlayerPassed = false;
+    bool hasFillBar = false;
+
+    struct Listener {
+        DB_EventBus* key;
+        Core::EventListener listener;
+    };
+    std::vector<Listener> listeners;
+    engine::Subscription damageSubscription = 0;
+    engine::Subscription mergeSubscription = 0;
+    Track::ClonedRefs clonedRefs;
+};
+
+}  // namespace Vexa::Game::Components::Gates

@@ -1,0 +1,71 @@
+#include "game/track/GateFillBar.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/combat/GateHealthCalculator.h"
+
+namespace Vexa::Game::Components::Gates {
+
+using Helpers::GateHealthCalculator;
+
+void GateFillBar::SetThresholds(std::vector<float> _thresholds) { modified = std::move(_thresholds); }
+
+void GateFillBar::RebuildLoopScaled(int _loopThresholdMultiplier) {
+    if (modified.empty()) return;
+    scaled.clear();
+    scaled.reserve(modified.size());
+    const float factor = static_cast<float>(_loopThresholdMultiplier) / 100.f + 1.f;
+    for (float t : modified) scaled.push_back(std::ceil(factor * t));
+    loopApplied = true;
+}
+
+const std::vector<float>& GateFillBar::Effective() const {
+    return loopApplied && !scaled.empty() ? scaled : modified;
+}
+
+float GateFillBar::T(int _index) const {
+    return GateHealthCalculator::GetThresholdAt(_index, &Effective(), virtualSegmentIncrement);
+}
+
+void GateFillBar::Reset() {
+    accumulated = 0.f;
+    level = 0;
+    const float floor = T(0);
+    SetRange(0, 100.f, floor);
+    animStart = animTarget = floor;
+}
+
+void GateFillBar::ResyncAfterRecalculation() {
+    if (!HasThresholds() || level < 0) return;
+    level = GateHealthCalculator::ResolveSegmentIndexForCumulativeDamage(accumulated, &Effective(),
+                                                                         virtualSegmentIncrement);
+    SetRange(level, 100.f, accumulated);
+    animStart = animTarget = accumulated;
+}
+
+void GateFillBar::BeginAnimationIfBehind(float _now) {
+    if (accumulated > animTarget) {
+        animStart = bar.value;
+        animTarget = accumulated;
+        animStartTime = _now;
+    }
+}
+
+float GateFillBar::AnimatedValue(float _now, float _duration) const {
+    const float p = _duration <= 0.f ? 1.f : std::clamp((_now - animStartTime) / _duration, 0.f, 1.f);
+    const float rest = 1.f - p;
+    const float q = std::clamp(1.f - rest * rest * rest, 0.f, 1.f);
+    float v = animStart + (animTarget - animStart) * q;
+    if (std::fabs(v - animTarget) < 0.01f) v = animTarget;
+    return v;
+}
+
+void GateFillBar::SetRange(int _level, float _flatSpan, float _value) {
+    bar.min = T(_level);
+    const float next = T(_level + 1);
+    bar.max = next > bar.min ? next : bar.min + _flatSpan;
+    bar.value = std::clamp(_value, bar.min, bar.max);
+}
+
+}  // namespace Vexa::Game::Components::Gates

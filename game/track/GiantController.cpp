@@ -1,0 +1,340 @@
+#include "game/track/GiantController.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "animation/ZelvoPlayer.h"
+#include "core/EventManager.h"
+#include "data/core/DB_EventBus.h"
+#include "data/core/DB_PlayerProgress.h"
+#include "data/core/ProgressCalculators.h"
+#include "data/weapons/DB_Anvil.h"
+#include "data/weapons/DB_PlayerWeaponInventory.h"
+#include "data/weapons/DB_WeaponList.h"
+#include "data/world/DB_Era.h"
+#include "data/world/DB_RunnerSettings.h"
+#include "game/combat/DamageDetector.h"
+#include "game/runner/PlayerController.h"
+#include "platform/canvas/Text.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Instantiate.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/Transform.h"
+#include "platform/render/animator/Animator.h"
+
+namespace Vexa::Game::Components::Giant {
+
+namespace {
+
+constexpr const char* MAX_HEALTH = "MaxHealth";
+constexpr const char* MOVE_SPEED = "MoveSpeed";
+
+float RunnerMoveSpeed() {
+    const DB_RunnerSettings* settings = DB_RunnerSettings::E_Default();
+    return settings ? settings->MoveSpeed() : GiantController::DefaultMoveSpeed;
+}
+
+void ReadFloat(const ObjectParameters& parameters, const char* name, float& field) {
+    const auto text = parameters.GetParameterValue(name);
+    if (!text || text->empty()) return;
+    float value = 0.f;
+    const char* end = text->data() + text->size();
+    const auto [ptr, ec] = std::from_chars(text->data(), end, value);
+    if (ec == std::errc() && ptr == end) field = value;
+}
+
+// The weapon a hand troop carries when none is set for its slot.
+DB_Weapons* GetFallbackWeapon() {
+    if (DB_PlayerWeaponInventory* first = DB_PlayerWeaponInventory::GetEntity(0)) {
+        if (first->Weapon()) return first->Weapon();
+    }
+    DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
+    DB_Era* era = progress ? Player::Progress::EraFromValue(progress->CurrentEra()) : nullptr;
+    if (!era) return nullptr;
+    const std::vector<DB_WeaponList*> list = era->WeaponList();
+    if (!list.empty()) return list.front() ? list.front()->weaponData() : nullptr;
+    const std::vector<DB_Anvil*> anvil = era->Anvil();
+    return !anvil.empty() && anvil.front() ? anvil.front()->Weapon() : nullptr;
+}
+
+}  // namespace
+
+// Rules.
+
+glm::vec3 GiantController::DropLandingPoint(const glm::vec3& _giantPosition, const glm::vec3& _dropWorldOffset,
+                                            int _slot, int _count, float _spacing) {
+    const float x = (static_cast<float>(_slot) - static_cast<float>(_count - 1) * 0.5f) * _spacing;
+    return _giantPosition + _dropWorldOffset + glm::vec3(x, 0.f, 0.f);
+}
+
+int GiantController::CrossedDropThresholds(const std::vector<float>& _thresholds, int _fromIndex, float _previous,
+                                           float _current) {
+    int crossed = 0;
+    for (std::size_t i = static_cast<std::size_t>(std::max(0, _fromIndex)); i < _thresholds.size(); ++i) {
+        const float t = _thresholds[i];
+        if (_previous > t && _current <= t) {
+            ++crossed;
+        } else if (_current > t) {
+            break;
+        }
+    }
+    return crossed;
+}
+
+// Level object.
+
+std::unique_ptr<ObjectParameters> GiantController::SerializeParameters() {
+    auto parameters = std::make_unique<ObjectParameters>();
+    parameters->Params.push_back({MAX_HEALTH, fmt::format("{}", maxHealth)});
+    parameters->Params.push_back({MOVE_SPEED, fmt::format("{}", moveSpeed)});
+    return parameters;
+}
+
+void GiantController::DeserializeParameters(const ObjectParameters* _parameters) {
+    if (_parameters) {
+        ReadFloat(*_parameters, MAX_HEALTH, maxHealth);
+        ReadFloat(*_parameters, MOVE_SPEED, moveSpeed);
+    }
+    RunnerObject::DeserializeParameters(_parameters);
+}
+
+void GiantController::InitLevelSettings() {
+    canMove = isDefeated = isInjured = isPlayingDieAnimation = false;
+    SetDamageDetectionActive(true);
+    hasSyncedRunnerMoveSpeed = false;
+    syncedRunnerBoostMultiplier = 1.f;
+    nextDropIndex = 0;
+    // The giant-hunt health joins here once the game-event manager provides it.
+    currentHealth = maxHealth;
+    ClearHandTroops();
+    ClearDroppedTroops();
+    InitHandTroops();
+    RefreshHealthUI();
+    PlayAnimationState(AnimIdle);
+}
+
+void GiantController::InitHandTroops() {
+    if (!characterPrefab || handSockets.empty()) return;
+    const int weapons = !dropWeapons.empty() ? static_cast<int>(dropWeapons.size())
+                                             : static_cast<int>(healthDropThresholds.size());
+    const int count = std::min(static_cast<int>(handSockets.size()), weapons);
+    for (int i = 0; i < count; ++i) {
+        engine::Transform* socket = handSockets[static_cast<std::size_t>(i)].get();
+        if (!socket) continue;
+        DB_Weapons* weapon = i < static_cast<int>(dropWeapons.size()) && dropWeapons[static_cast<std::size_t>(i)]
+                                 ? dropWeapons[static_cast<std::size_t>(i)]
+                                 : GetFallbackWeapon();
+        engine::GameObject* troop = engine::Instantiate(characterPrefab, socket);
+        if (!troop) continue;
+        troop->transform()->SetLocalPosition(glm::vec3(0.f));
+        troop->transform()->SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+        troop->transform()->SetLocalScale(glm::vec3(1.f));
+        handTroopVisuals.push_back({troop, weapon});
+    }
+}
+
+void GiantController::ClearHandTroops() {
+    for (const HandTroopVisual& troop : handTroopVisuals) {
+        if (engine::GameObject* root = troop.Root.get()) engine::Destroy(root);
+    }
+    handTroopVisuals.clear();
+}
+
+void GiantController::ClearDroppedTroops() {
+    for (auto it = activeDroppedTroops.rbegin(); it != activeDroppedTroops.rend(); ++it) {
+        if (engine::GameObject* root = it->get()) engine::Destroy(root);
+    }
+    activeDroppedTroops.clear();
+}
+
+// Run.
+
+void GiantController::OnLevelStart(const Core::EventPayload*) {
+    if (isDefeated) return;
+    if (syncMoveSpeedWithPlayerOnLevelStart) {
+        syncedRunnerBoostMultiplier = Player::PlayerController::GetRunnerGameSpeedMultiplier();
+        const float speed = RunnerMoveSpeed() * syncedRunnerBoostMultiplier;
+        syncedRunnerMoveSpeed = moveSpeed = speed;
+        hasSyncedRunnerMoveSpeed = speed > 0.f;
+    } else if (moveSpeed <= 0.f) {
+        moveSpeed = RunnerMoveSpeed();
+    }
+    canMove = true;
+    zigzagDirection = giantIndex % 2 != 0 ? -1 : 1;
+    startX = std::clamp(transform()->position().x, minX, maxX);
+    RefreshMovementAnimation();
+}
+
+void GiantController::Update() {
+    if (!canMove || isDefeated) return;
+    const float dt = engine::Time::deltaTime();
+    glm::vec3 p = transform()->position();
+    if (zigzagAmplitude > 0.f && zigzagSpeedRatio > 0.f) {
+        p.x += zigzagSpeedRatio * (moveSpeed * dt * static_cast<float>(zigzagDirection));
+        const float right = std::min(maxX, startX + zigzagAmplitude);
+        if (p.x >= right) {
+            p.x = right;
+            zigzagDirection = -1;
+        } else {
+            const float left = std::max(minX, startX - zigzagAmplitude);
+            if (p.x <= left) {
+                p.x = left;
+                zigzagDirection = 1;
+            }
+        }
+    }
+    transform()->SetPosition(glm::vec3(std::clamp(p.x, minX, maxX), p.y, p.z + moveSpeed * dt));
+}
+
+void GiantController::ApplyRunnerBoostMultiplier() {
+    if (!hasSyncedRunnerMoveSpeed || !syncMoveSpeedWithPlayerOnLevelStart || isDefeated) return;
+    if (!(syncedRunnerBoostMultiplier > 0.f)) return;
+    moveSpeed = Player::PlayerController::GetRunnerGameSpeedMultiplier() / syncedRunnerBoostMultiplier *
+                syncedRunnerMoveSpeed;
+}
+
+void GiantController::ApplyRunnerBoostMultiplierToAllSyncedGiants() {
+    for (int i = static_cast<int>(activeGiants.size()) - 1; i >= 0; --i) {
+        GiantController* giant = activeGiants[static_cast<std::size_t>(i)].get();
+        if (!giant) {
+            activeGiants.erase(activeGiants.begin() + i);
+            continue;
+        }
+        giant->ApplyRunnerBoostMultiplier();
+    }
+}
+
+// Damage.
+
+void GiantController::OnDamage(const Data::Local::DamageData& _damageData) {
+    if (isDefeated || currentHealth <= 0.f) return;
+    const float previous = currentHealth;
+    currentHealth = std::max(0.f, previous - _damageData.Damage);
+    if (auto* feedback = fbGetDamage.get()) feedback->PlayAnimation();
+    TryEnterInjuredState();
+    if (maxHealth > 0.f) {
+        const int drops = CrossedDropThresholds(healthDropThresholds, nextDropIndex, previous / maxHealth,
+                                                currentHealth / maxHealth);
+        for (int i = 0; i < drops; ++i) DropNextTroop();
+    }
+    RefreshHealthUI();
+    if (currentHealth <= 0.f) Die();
+}
+
+void GiantController::TryEnterInjuredState() {
+    if (isInjured || !(maxHealth > 0.f) || !(currentHealth / maxHealth < injureThreshold / 100.f)) return;
+    isInjured = true;
+    PlayAnimationState(AnimInjured);
+}
+
+void GiantController::DropNextTroop() {
+    if (nextDropIndex >= static_cast<int>(handTroopVisuals.size())) return;
+    const int slot = nextDropIndex++;
+    engine::GameObject* troop = handTroopVisuals[static_cast<std::size_t>(slot)].Root.get();
+    if (!troop) return;
+    troop->transform()->SetParent(nullptr, true);
+    // The fall is placed at its landing point; the fall tween and the pickup that the squad
+    // adopts follow with the squad's adoption of temporary troops.
+    troop->transform()->SetPosition(DropLandingPoint(transform()->position(), dropWorldOffset, slot,
+                                                     static_cast<int>(handTroopVisuals.size()), dropHorizontalSpacing));
+    troop->transform()->SetRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+    activeDroppedTroops.emplace_back(troop);
+}
+
+void GiantController::Die() {
+    if (isDefeated) return;
+    canMove = false;
+    isDefeated = true;
+    SetDamageDetectionActive(false);
+    if (!animator) {
+        gameObject()->SetActive(false);
+        return;
+    }
+    PlayAnimationState(AnimDie);
+    isPlayingDieAnimation = true;
+}
+
+void GiantController::DisableDamageDetection() { SetDamageDetectionActive(false); }
+
+void GiantController::SetDamageDetectionActive(bool _active) {
+    if (auto* detector = damageDetector.get()) detector->ToggleActivation(_active);
+}
+
+void GiantController::RefreshHealthUI() {
+    engine::Text* label = txtHealth.get();
+    if (!label) return;
+    if (currentHealth <= 0.f) {
+        label->gameObject()->SetActive(false);
+        return;
+    }
+    if (!label->gameObject()->activeSelf()) label->gameObject()->SetActive(true);
+    label->SetText(std::to_string(static_cast<long long>(std::ceil(currentHealth))));
+}
+
+void GiantController::RefreshMovementAnimation() {
+    if (!animator || isDefeated || isPlayingDieAnimation) return;
+    PlayAnimationState(isInjured ? AnimInjured : canMove ? AnimWalking : AnimIdle);
+}
+
+void GiantController::PlayAnimationState(const char* _name) {
+    engine::Animator* anim = animator.get();
+    if (!anim || isPlayingDieAnimation || !_name || !*_name) return;
+    anim->CrossFade(_name, AnimationCrossFadeDuration);
+}
+
+// Lifecycle.
+
+std::unique_ptr<engine::Component> GiantController::Clone() const {
+    auto copy = std::make_unique<GiantController>();
+    const engine::Transform* root = transform();
+    Track::ClonedRefs& refs = copy->clonedRefs;
+    refs.TrackRunnerObject(*this, *copy);
+    refs.TrackAll(root, handSockets, copy->handSockets);
+    refs.Track(root, animator, copy->animator);
+    refs.Track(root, damageDetector, copy->damageDetector);
+    refs.Track(root, txtHealth, copy->txtHealth);
+    copy->giantIndex = giantIndex;
+    copy->maxHealth = maxHealth;
+    copy->injureThreshold = injureThreshold;
+    copy->moveSpeed = moveSpeed;
+    copy->syncMoveSpeedWithPlayerOnLevelStart = syncMoveSpeedWithPlayerOnLevelStart;
+    copy->zigzagAmplitude = zigzagAmplitude;
+    copy->zigzagSpeedRatio = zigzagSpeedRatio;
+    copy->minX = minX;
+    copy->maxX = maxX;
+    copy->healthDropThresholds = healthDropThresholds;
+    copy->dropWeapons = dropWeapons;
+    copy->characterPrefab = characterPrefab;
+    copy->dropWorldOffset = dropWorldOffset;
+    copy->dropHorizontalSpacing = dropHorizontalSpacing;
+    return copy;
+}
+
+void GiantController::OnEnable() {
+    RunnerObject::OnEnable();
+    activeGiants.emplace_back(this);
+    if (auto* detector = damageDetector.get()) {
+        damageSubscription = detector->ActionOnDamage.Subscribe([this](const auto& data) { OnDamage(data); });
+    }
+    levelStartKey = DB_EventBus::E_OnLevelStart();
+    if (levelStartKey) {
+        levelStartListener = Core::EventListener([this](const Core::EventPayload* p) { OnLevelStart(p); });
+        Core::Managers::EventManager::StartListening(levelStartKey, levelStartListener);
+    }
+}
+
+void GiantController::OnDisable() {
+    std::erase_if(activeGiants, [this](const engine::Ref<GiantController>& g) { return !g || g.get() == this; });
+    RunnerObject::OnDisable();
+    if (auto* detector = damageDetector.get()) detector->ActionOnDamage.Unsubscribe(damageSubscription);
+    damageSubscription = 0;
+    if (levelStartKey) Core::Managers::EventManager::StopListening(levelStartKey, levelStartListener);
+    levelStartKey = nullptr;
+}
+
+}  // namespace Vexa::Game::Components::Giant

@@ -1,0 +1,206 @@
+#include "platform/sdk/Store.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <stdexcept>
+
+#include "platform/engine/App.h"
+#include "platform/sdk/SdkLog.h"
+#include "platform/tasks/FrameAwaitables.h"
+
+namespace sdk {
+namespace {
+
+struct Events {
+    engine::Event<const std::vector<StoreProduct>*> productsFetched;
+    engine::Event<const std::string&> productsFetchFailed;
+    engine::Event<const StoreOrder*> pending, confirmed, failed;
+    engine::Event<const std::vector<StoreOrder>&> purchasesFetched;
+    engine::Event<const std::string&> disconnected;
+};
+
+struct State {
+    bool controller = false;
+    bool connectFails = false;
+    int fetchDelay = 1;
+    std::optional<std::string> fetchFailure;
+    std::vector<StoreProduct> catalogue;
+    std::vector<StoreProduct> fetched;
+    std::map<std::string, std::string> purchaseFailures;
+    std::set<std::string> owned;
+    bool restoreOk = true;
+    std::string restoreError;
+    int nextTransaction = 1;
+    std::vector<std::pair<int, std::function<void()>>> pending;
+    std::vector<nlohmann::json> calls;
+    Events events;
+};
+
+void Deliver();
+
+State& S() {
+    static State state;
+    static const bool hooked = [] {
+        engine::App::AddResetHook([] { S() = State{}; });
+        engine::App::AddHook(engine::ePhase::FrameBegin, [] { Deliver(); });
+        return true;
+    }();
+    (void)hooked;
+    return state;
+}
+
+void Deliver() {
+    auto due = std::move(S().pending);
+    S().pending.clear();
+    for (auto& [frames, answer] : due) {
+        if (frames > 1) S().pending.emplace_back(frames - 1, std::move(answer));
+        else answer();
+    }
+}
+
+void Later(int frames, std::function<void()> answer) {
+    if (frames < 0) return;
+    S().pending.emplace_back(std::max(1, frames), std::move(answer));
+}
+
+void Record(nlohmann::json call) {
+    static SdkLog log("store.jsonl");
+    const std::string name = call["call"];
+    log.Write(name, call);
+    S().calls.push_back(std::move(call));
+}
+
+const StoreProduct* Catalogue(const std::string& id) {
+    for (const auto& p : S().catalogue)
+        if (p.Id == id) return &p;
+    return nullptr;
+}
+
+StoreOrder NewOrder(const std::string& productId) {
+    StoreOrder order;
+    order.ProductId = productId;
+    order.TransactionId = "GPA.local-" + std::to_string(S().nextTransaction++);
+    const nlohmann::json inner = {{"orderId", order.TransactionId}, {"productId", productId},
+                                  {"purchaseToken", "token-" + order.TransactionId}};
+    const nlohmann::json payload = {{"json", inner.dump()}, {"signature", ""}};
+    order.Receipt = nlohmann::json{{"Store", "GooglePlay"}, {"TransactionID", order.TransactionId},
+                                   {"Payload", payload.dump()}}.dump();
+    return order;
+}
+
+}  // namespace
+
+engine::Event<const std::vector<StoreProduct>*>& Store::ProductsFetched() { return S().events.productsFetched; }
+engine::Event<const std::string&>& Store::ProductsFetchFailed() { return S().events.productsFetchFailed; }
+engine::Event<const StoreOrder*>& Store::PurchasePending() { return S().events.pending; }
+engine::Event<const StoreOrder*>& Store::PurchaseConfirmed() { return S().events.confirmed; }
+engine::Event<const StoreOrder*>& Store::PurchaseFailed() { return S().events.failed; }
+engine::Event<const std::vector<StoreOrder>&>& Store::PurchasesFetched() { return S().events.purchasesFetched; }
+engine::Event<const std::string&>& Store::StoreDisconnected() { return S().events.disconnected; }
+
+void Store::CreateController() {
+    S().controller = true;
+    Record({{"call", "create_controller"}});
+}
+
+bool Store::HasController() { return S().controller; }
+
+tasks::Task<> Store::Connect() {
+    Record({{"call", "connect"}});
+    co_await tasks::NextFrame();
+    if (S().connectFails) throw std::runtime_error("Store service unavailable");
+}
+
+void Store::FetchProducts(const std::vector<std::pair<std::string, int>>& definitions) {
+    nlohmann::json ids = nlohmann::json::array();
+    for (const auto& [id, type] : definitions) ids.push_back({{"id", id}, {"type", type}});
+    Record({{"call", "fetch_products"}, {"products", ids}});
+    Later(S().fetchDelay, [definitions] {
+        if (S().fetchFailure) {
+            S().events.productsFetchFailed.Invoke(*S().fetchFailure);
+            return;
+        }
+        S().fetched.clear();
+        for (const auto& [id, type] : definitions)
+            if (const StoreProduct* p = Catalogue(id)) S().fetched.push_back(*p);
+        S().events.productsFetched.Invoke(&S().fetched);
+    });
+}
+
+void Store::PurchaseProduct(const std::string& productId) {
+    Record({{"call", "purchase"}, {"productId", productId}});
+    Later(1, [productId] {
+        const auto failure = S().purchaseFailures.find(productId);
+        if (failure != S().purchaseFailures.end()) {
+            StoreOrder order;
+            order.Kind = StoreOrder::eKind::Failed;
+            order.ProductId = productId;
+            order.FailureReason = failure->second;
+            S().events.failed.Invoke(&order);
+            return;
+        }
+        const StoreOrder order = NewOrder(productId);
+        if (const StoreProduct* p = Catalogue(productId); p && p->Type == 1) S().owned.insert(productId);
+        S().events.pending.Invoke(&order);
+    });
+}
+
+void Store::ConfirmPurchase(const StoreOrder& order) {
+    Record({{"call", "confirm"}, {"productId", order.ProductId.value_or("")}, {"transactionId", order.TransactionId}});
+    Later(1, [order] {
+        StoreOrder confirmed = order;
+        confirmed.Kind = StoreOrder::eKind::Confirmed;
+        S().events.confirmed.Invoke(&confirmed);
+    });
+}
+
+void Store::RestoreTransactions(std::function<void(bool, const std::string&)> callback) {
+    Record({{"call", "restore"}});
+    Later(1, [callback] {
+        if (S().restoreOk) {
+            const std::set<std::string> owned = S().owned;
+            for (const auto& id : owned) {
+                const StoreOrder order = NewOrder(id);
+                S().events.pending.Invoke(&order);
+            }
+        }
+        if (callback) callback(S().restoreOk, S().restoreError);
+    });
+}
+
+const StoreProduct* Store::GetProductById(const std::string& productId) {
+    for (const auto& p : S().fetched)
+        if (p.Id == productId) return &p;
+    return nullptr;
+}
+
+void Store::AddCatalogProduct(StoreProduct product) { S().catalogue.push_back(std::move(product)); }
+void Store::SetFetchDelayFrames(int frames) { S().fetchDelay = frames; }
+void Store::SetFetchFailure(std::optional<std::string> reason) { S().fetchFailure = std::move(reason); }
+void Store::SetConnectFailure(bool fail) { S().connectFails = fail; }
+
+void Store::SetPurchaseFailure(const std::string& productId, std::optional<std::string> reason) {
+    if (reason) S().purchaseFailures[productId] = *reason;
+    else S().purchaseFailures.erase(productId);
+}
+
+void Store::SetOwned(const std::string& productId) { S().owned.insert(productId); }
+
+void Store::SetRestoreResult(bool success, std::string error) {
+    S().restoreOk = success;
+    S().restoreError = std::move(error);
+}
+
+void Store::RaisePending(const StoreOrder& order) {
+    Later(1, [order] { S().events.pending.Invoke(&order); });
+}
+
+const std::vector<nlohmann::json>& Store::Calls() { return S().calls; }
+
+int Store::CountCalls(const std::string& call) {
+    return static_cast<int>(std::count_if(S().calls.begin(), S().calls.end(),
+                                          [&](const nlohmann::json& c) { return c["call"] == call; }));
+}
+
+}  // namespace sdk

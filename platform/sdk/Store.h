@@ -1,0 +1,74 @@
+// The in-app purchase store stand-in: a product catalogue scripted by tests, connection, product
+// fetch, purchases that arrive as pending orders and, once confirmed, as confirmed orders, and
+// restores of owned non-consumables. Answers are delivered on the main thread at the start of a
+// later frame. Every request is kept in memory and written to "sdk/store.jsonl" (receipts never).
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/Event.h"
+#include "platform/tasks/Task.h"
+
+namespace sdk {
+
+struct StoreProduct {
+    std::string Id;
+    std::string LocalizedPriceString;
+    std::string IsoCurrencyCode;
+    double LocalizedPrice = 0;  // a decimal in the store's own terms
+    int Type = 0;               // 0 consumable, 1 non-consumable, 2 subscription
+};
+
+struct StoreOrder {
+    enum class eKind { Pending, Confirmed, Failed };
+    eKind Kind = eKind::Pending;
+    // The first cart item's product; none for an order without cart.
+    std::optional<std::string> ProductId;
+    bool HasInfo = true;
+    std::string TransactionId;
+    std::string Receipt;
+    std::string FailureReason;  // the failure reason's name, for failed orders
+};
+
+class Store {
+public:
+    // Events of the controller; subscriptions live until removed (or the harness resets).
+    static engine::Event<const std::vector<StoreProduct>*>& ProductsFetched();
+    static engine::Event<const std::string&>& ProductsFetchFailed();
+    static engine::Event<const StoreOrder*>& PurchasePending();
+    static engine::Event<const StoreOrder*>& PurchaseConfirmed();
+    static engine::Event<const StoreOrder*>& PurchaseFailed();
+    static engine::Event<const std::vector<StoreOrder>&>& PurchasesFetched();
+    static engine::Event<const std::string&>& StoreDisconnected();
+
+    static void CreateController();
+    static bool HasController();
+    // Completes a frame later; fails with std::runtime_error when scripted to.
+    static tasks::Task<> Connect();
+    static void FetchProducts(const std::vector<std::pair<std::string, int>>& definitions);
+    static void PurchaseProduct(const std::string& productId);
+    static void ConfirmPurchase(const StoreOrder& order);
+    // Owned non-consumables come back as pending orders, then the callback answers.
+    static void RestoreTransactions(std::function<void(bool, const std::string&)> callback);
+    // A fetched product, or none.
+    static const StoreProduct* GetProductById(const std::string& productId);
+
+    // Scripting and inspection for tests.
+    static void AddCatalogProduct(StoreProduct product);
+    static void SetFetchDelayFrames(int frames);  // negative: the store never answers
+    static void SetFetchFailure(std::optional<std::string> reason);
+    static void SetConnectFailure(bool fail);
+    static void SetPurchaseFailure(const std::string& productId, std::optional<std::string> reason);
+    static void SetOwned(const std::string& productId);
+    static void SetRestoreResult(bool success, std::string error);
+    static void RaisePending(const StoreOrder& order);  // a re-delivered order, next frame
+    static const std::vector<nlohmann::json>& Calls();
+    static int CountCalls(const std::string& call);
+};
+
+}  // namespace sdk

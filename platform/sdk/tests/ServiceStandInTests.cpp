@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/Debug.h"
+#include "platform/engine/testing/Harness.h"
+#include "platform/sdk/AdMediation.h"
+#include "platform/sdk/CrashReporter.h"
+#include "platform/sdk/GameAnalytics.h"
+#include "platform/sdk/ProductAnalytics.h"
+#include "platform/sdk/SocialSdk.h"
+#include "platform/sdk/Store.h"
+#include "platform/tasks/Task.h"
+
+namespace sdk {
+namespace {
+
+std::vector<std::string> ReadLines(const std::filesystem::path& file) {
+    std::vector<std::string> lines;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+TEST(ServiceStandIns, EveryRequestIsOneJsonLineInItsOwnFile) {
+    engine::testing::Harness h;
+    engine::Debug::SetEchoToStderr(false);
+    struct Case {
+        const char* file;
+        std::function<void()> request;
+        const char* event;
+    };
+    const Case cases[] = {
+        {"product_analytics.jsonl", [] { ProductAnalytics::LogEvent("level_start", {{"level_number", std::int64_t{1}}}); },
+         "log_event"},
+        {"game_analytics.jsonl", [] { GameAnalytics::NewDesignEvent("Shop:Buy:Gems", 3.f); }, "design"},
+        {"social.jsonl", [] { SocialSdk::LogAppEvent("AdImpression", 0.01f, nlohmann::json::object()); }, "app_event"},
+        {"crash_reporter.jsonl", [] { CrashReporter::SetCustomKey("ad_status", "Loaded"); }, "set_custom_key"},
+        {"ad_mediation.jsonl", [] { AdMediation::LoadRewardedAd("rew-unit"); }, "load_rewarded"},
+        {"store.jsonl", [] { Store::PurchaseProduct("gems_small"); }, "purchase"},
+    };
+    for (const Case& c : cases) {
+        c.request();
+        const auto lines = ReadLines(h.dataFolder() / "sdk" / c.file);
+        ASSERT_EQ(lines.size(), 1u) << c.file;
+        const auto line = nlohmann::json::parse(lines[0]);
+        EXPECT_EQ(line["event"], c.event) << c.file;
+        EXPECT_TRUE(line.contains("utc")) << c.file;
+    }
+}
+
+TEST(ServiceStandIns, StoreOrdersCarryAReceiptThatIsNeverWrittenOut) {
+    engine::testing::Harness h;
+    engine::Debug::SetEchoToStderr(false);
+    Store::AddCatalogProduct({"no_ads", "€2.99", "EUR", 2.99, 1});
+    std::vector<StoreOrder> pending, confirmed;
+    Store::PurchasePending().Subscribe([&](const StoreOrder* o) {
+        pending.push_back(*o);
+        Store::ConfirmPurchase(*o);
+    });
+    Store::PurchaseConfirmed().Subscribe([&](const StoreOrder* o) { confirmed.push_back(*o); });
+    Store::PurchaseProduct("no_ads");
+    h.Step(3);
+    ASSERT_EQ(pending.size(), 1u);
+    ASSERT_EQ(confirmed.size(), 1u);
+    EXPECT_EQ(confirmed[0].TransactionId, pending[0].TransactionId);
+    const auto receipt = nlohmann::json::parse(pending[0].Receipt);
+    const auto payload = nlohmann::json::parse(receipt["Payload"].get<std::string>());
+    EXPECT_FALSE(nlohmann::json::parse(payload["json"].get<std::string>())["purchaseToken"].get<std::string>().empty());
+    for (const auto& line : ReadLines(h.dataFolder() / "sdk" / "store.jsonl"))
+        EXPECT_EQ(line.find("purchaseToken"), std::string::npos) << line;
+    // A bought non-consumable comes back on restore.
+    pending.clear();
+    bool restored = false;
+    Store::RestoreTransactions([&](bool ok, const std::string&) { restored = ok; });
+    h.Step(2);
+    EXPECT_TRUE(restored);
+    ASSERT_EQ(pending.size(), 1u);
+    EXPECT_EQ(pending[0].ProductId, "no_ads");
+}
+
+TEST(ServiceStandIns, MediationUnitsAnswerAsScripted) {
+    engine::testing::Harness h;
+    engine::Debug::SetEchoToStderr(false);
+    AdMediation::SetUnitScript("rew-skip", {.Revenue = 0.03, .GrantReward = false});
+    std::vector<std::string> events;
+    auto& r = AdMediation::Rewarded();
+    r.Loaded.Subscribe([&](const std::string&, const AdInfo& info) { events.push_back("loaded " + std::to_string(info.Revenue)); });
+    r.Displayed.Subscribe([&](const std::string&, const AdInfo&) { events.push_back("displayed"); });
+    r.ReceivedReward.Subscribe([&](const std::string&, const AdReward&, const AdInfo&) { events.push_back("reward"); });
+    r.Hidden.Subscribe([&](const std::string&, const AdInfo&) { events.push_back("hidden"); });
+    r.DisplayFailed.Subscribe([&](const std::string&, const AdError&, const AdInfo&) { events.push_back("failed"); });
+    AdMediation::ShowRewardedAd("rew-skip");  // nothing loaded yet
+    AdMediation::LoadRewardedAd("rew-skip");
+    h.Step(2);
+    EXPECT_TRUE(AdMediation::IsRewardedAdReady("rew-skip"));
+    AdMediation::ShowRewardedAd("rew-skip");
+    EXPECT_FALSE(AdMediation::IsRewardedAdReady("rew-skip")) << "a show consumes the ad";
+    h.Step(5);
+    EXPECT_EQ(events, (std::vector<std::string>{"failed", "loaded 0.030000", "displayed", "hidden"}));
+}
+
+}  // namespace
+}  // namespace sdk

@@ -1,0 +1,337 @@
+// The showing side of the ad manager for rewarded and interstitial ads: the auction among ready
+// slots, the gates, and the callbacks of a show.
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "core/LogSystem.h"
+#include "data/core/DB_PlayerProgress.h"
+#include "data/shop/DB_AdSettings.h"
+#include "data/shop/DB_ShopNoAds.h"
+#include "platform/engine/DateTime.h"
+#include "services/ads/AdManager.h"
+#include "services/analytics/AnalyticManager.h"
+#include "services/attribution/AdjustManager.h"
+#include "services/rules/AdRules.h"
+
+namespace Vexa::Core::Managers {
+
+using AnalyticsRules::BannerAuctionRules;
+using AnalyticsRules::eInterGateReason;
+using AnalyticsRules::InterGateInput;
+using AnalyticsRules::InterstitialGateRules;
+using Core::Utilities::LogSystem;
+using Game::Managers::AdjustManager;
+using Game::Managers::AnalyticManager;
+
+namespace {
+
+constexpr auto Rewarded = AnalyticManager::AdType::RewardedVideo;
+constexpr auto Inter = AnalyticManager::AdType::Interstitial;
+
+std::string InterGateSkipMessage(eInterGateReason reason) {
+    switch (reason) {
+        case eInterGateReason::SdkNotInitialized: return "Inter SHOW skip: SDK not initialized.";
+        case eInterGateReason::TestModeDisabled: return "Inter SHOW skip: disabled by Debugger (Test Mode).";
+        case eInterGateReason::AdsDisabled: return "Inter SHOW skip: Ads disabled in settings (Enabled=false).";
+        case eInterGateReason::InterstitialDisabled: return "Inter SHOW skip: InterstitialEnabled=false in settings.";
+        case eInterGateReason::NoAdsPurchase: return "Inter SHOW skip: No-Ads purchase active.";
+        case eInterGateReason::AdFreePeriod: return "Inter SHOW skip: Ad-Free period active.";
+        case eInterGateReason::FirstCooldown: return "Inter SHOW skip: first cooldown active.";
+        case eInterGateReason::Cooldown: return "Inter SHOW skip: cooldown active.";
+        default: return "Inter SHOW skip: " + std::string(AnalyticsRules::ReasonName(reason));
+    }
+}
+
+// Each caller callback runs in its own guard.
+void CallGuarded(const std::function<void()>& callback, const char* what) {
+    if (!callback) return;
+    try {
+        callback();
+    } catch (const std::exception& e) {
+        LogSystem::LogError(AdManager::LOG_KEY, std::string(what) + e.what());
+    }
+}
+
+void StampInterCooldown() {
+    if (DB_AdSettings* s = DB_AdSettings::E_Default()) s->SetLastInterShownTime(engine::DateTime::Now());
+}
+
+}  // namespace
+
+const AdManager::AdSlot* AdManager::PickBest(const std::vector<AdSlot>& slots, bool interstitial,
+                                             const char* typeName) const {
+    std::vector<double> revenues;
+    std::vector<bool> ready;
+    for (const AdSlot& s : slots) {
+        revenues.push_back(s.LastRevenue);
+        ready.push_back(interstitial ? sdk::AdMediation::IsInterstitialReady(s.AdUnitId)
+                                     : sdk::AdMediation::IsRewardedAdReady(s.AdUnitId));
+    }
+    const int best = BannerAuctionRules::PickBestIndex(revenues, ready);
+    std::string line = std::string("Auction(") + typeName + "): ";
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        if (i > 0) line += " | ";
+        line += fmt::format("{0}={1:.4f}", ShortId(slots[i].AdUnitId), slots[i].LastRevenue);
+        if (!ready[i]) line += "(notReady)";
+    }
+    line += " -> winner " + (best >= 0 ? ShortId(slots[static_cast<std::size_t>(best)].AdUnitId) : std::string("none"));
+    EmitAuctionLog(line);
+    return best >= 0 ? &slots[static_cast<std::size_t>(best)] : nullptr;
+}
+
+// Rewarded.
+
+void AdManager::ShowRewardedAd(const std::string& placement, std::function<void()> _onAdRewarded,
+                               std::function<void()> _onAdHidden, std::function<void()> _onAdSkipped,
+                               std::function<void()> _onAdFailed) {
+    try {
+        SetCrashlyticsAdContext("show_rewarded_attempt");
+        const DB_AdSettings* settings = DB_AdSettings::E_Default();
+        const char* refusal = nullptr;
+        if (!isSDKInitialized) refusal = "Rewarded SHOW skip: SDK not initialized.";
+        else if (currentDisplayingRewardedAd) refusal = "Rewarded SHOW skip: another rewarded already in progress.";
+        else if (settings == nullptr || !settings->Enabled()) refusal = "Rewarded SHOW skip: Ads disabled in settings (Enabled=false).";
+        else if (!IsRewardedAdReady()) refusal = "Rewarded SHOW skip: no ready unit (none loaded yet).";
+        const AdSlot* winner = nullptr;
+        if (refusal == nullptr) {
+            winner = PickBest(rewardedSlots, false, "Rewarded");
+            if (winner == nullptr) refusal = "Rewarded SHOW skip: no ready unit after auction.";
+        }
+        if (refusal != nullptr) {
+            EmitAuctionLog(refusal);
+            if (_onAdFailed) _onAdFailed();
+            return;
+        }
+        currentDisplayingRewardedAd = ActiveRewardedAd{placement,         winner->AdUnitId,         false,
+                                                       std::move(_onAdRewarded), std::move(_onAdHidden),
+                                                       std::move(_onAdSkipped),  std::move(_onAdFailed)};
+        isRewardedShowPending = true;
+        SyncMemoryPressureGate();
+        const std::string unit = winner->AdUnitId;
+        sdk::AdMediation::ShowRewardedAd(unit);
+        EmitAuctionLog("Showing Rewarded Ad: " + ShortId(unit));
+    } catch (const std::exception& e) {
+        LogSystem::LogError(LOG_KEY, std::string("Error in ShowRewardedAd: ") + e.what());
+    }
+}
+
+void AdManager::OnRewardedAdDisplayedEvent(const std::string& unitId, const sdk::AdInfo& info) {
+    try {
+        isFullscreenAdVisible = true;
+        SyncMemoryPressureGate();
+        EmitAuctionLog(fmt::format("Rewarded DISPLAYED {0}: {1} | mem={2}MB", ShortId(unitId), FormatAdInfo(&info), AllocMB()));
+        const std::string placement = currentDisplayingRewardedAd ? currentDisplayingRewardedAd->Placement : "";
+        if (AnalyticManager* a = AnalyticManager::Instance()) a->AdDisplayed(Rewarded, placement, &info);
+    } catch (const std::exception& e) {
+        LogSystem::LogError(LOG_KEY, std::string("Error in OnRewardedAdDisplayedEvent: ") + e.what());
+    }
+}
+
+void AdManager::OnRewardedAdClickedEvent(const std::string& unitId, const sdk::AdInfo& info) {
+    try {
+        EmitAuctionLog("Rewarded CLICKED " + ShortId(unitId));
+        const std::string placement = currentDisplayingRewardedAd ? currentDisplayingRewardedAd->Placement : "";
+        if (AnalyticManager* a = AnalyticManager::Instance()) a->AdClicked(Rewarded, placement, &info);
+    } catch (const std::exception& e) {
+        LogSystem::LogError(LOG_KEY, std::string("Error in OnRewardedAdClickedEvent: ") + e.what());
+    }
+}
+
+void AdManager::OnRewardedAdRevenuePaidEvent(const std::string& unitId, const sdk::AdInfo& info) {
+    try {
+        EmitAuctionLog("Rewarded REVENUE PAID " + ShortId(unitId) + ": " + FormatAdInfo(&info));
+        const std::string placement = currentDisplayingRewardedAd ? currentDisplayingRewardedAd->Placement : "";
+        if (AnalyticManager* a = AnalyticManager::Instance()) a->AdRevenuePaid(Rewarded, placement, &info);
+    } catch (const std::exception& e) {
+        LogSystem::LogError(LOG_KEY, std::string("Error in OnRewardedAdRevenuePaidEvent: ") + e.what());
+    }
+}
+
+void AdManager::OnRewardedAdReceivedRewardEvent(const std::string& unitId, const sdk::AdReward& reward,
+                                                const sdk::AdInfo& info) {
+    try {
+        const std::string placement = currentDisplayingRewardedAd ? currentDisplayingRewardedAd->Placement : "";
+        if (AnalyticManager* a = AnalyticManager::Instance()) a->AdRewardReceived(Rewarded, placement, &info);
+        if (AdjustManager* adjust = AdjustManager::Instance()) adjust->TrackRewardedWatch();
+        if (currentDisplayingRewardedAd) {
+            currentDisplayingRewardedAd->IsReceived = true;
+            const auto rewarded = currentDisplayingRewardedAd->OnAdRewarded;
+            CallGuarded(rewarded, "Rewarded OnAdRewarded handler threw: ");
+        }
+        StampInterCooldown();
+        EmitAuctionLog(fmt::format("Rewarded REWARD GRANTED {0} ({1} x{2})", ShortId(unitId), reward.Label, reward.Amount));
+    } catch (const std::exception& e) {
+        LogSystem::LogError(LOG_KEY, std::string("Error in OnRewardedAdReceivedRewardEvent: ") + e.what());
+    }
+}
+
+void AdManager::OnRewardedAdFailedToDisplayEvent(const std::string& unitId, const sdk::AdError& error,
+                                                 const sdk::AdInfo& info) {
+    try {
+        isFullscreenAdVisible = false;
+        isRewardedShowPending = false;
+        SyncMemoryPressureGate();
+        EmitAuctionLog("Rewarded DISPLAY FAILED " + ShortId(unitId) + ": " + error.Message);
+        const std::string placement = currentDisplayingRewardedAd ? currentDisplayingRewardedAd->Placement : "";
+        if (AnalyticManager* a = AnalyticManager::Instance()) a->AdDisplayFailed(Rewarded, placement, &error, &info);
+        if (currentDisplayingRewardedAd) {
+            const auto failed = currentDisplayingRewardedAd->OnAdFailed;
+            currentDisplayingRewardedAd.reset();
+            CallGuarded(failed, "Rewarded OnAdFailed handler threw: ");
+        }
+        if (AdSlot* slot = FindSlot(rewardedSlots, unitId)) {
+            slot->IsLoaded = false;
+            slot->LastRevenue = -1;
+            if (!slot->RetryRoutine) ScheduleSlotRetry(rewardedSlots, unitId, false);
+        }
+    } catch (const std::exception& e) {
+        LogSystem::LogError(LOG_KEY, std::string("Error in OnRewardedAdFailedToDisplayEvent: ") + e.what());
+    }
+}
+
+void AdManager::OnRewardedAdHiddenEvent(const std::string& unitId, const sdk::AdInfo& info) {
+    try {
+        isRewardedShowPending = false;
+        isFullscreenAdVisible = false;
+        SyncMemoryPressureGate();
+        EmitAuctionLog(fmt::format("Rewarded HIDDEN {0} -> reloading | mem={1}MB", ShortId(unitId), AllocMB()));
+        const std::string placement = currentDisplayingRewardedAd ? currentDisplayingRewardedAd->Placement : "";
+        if (AnalyticManager* a = AnalyticManager::Instance()) a->AdHidden(Rewarded, placement, &info);
+        if (currentDisplayingRewardedAd) {
+            const bool received = currentDisplayingRewardedAd->IsReceived;
+            const auto hidden = currentDisplayingRewardedAd->OnAdHidden;
+            const auto skipped = currentDisplayingRewardedAd->OnAdSkipped;
+            currentDisplayingRewardedAd.reset();
+            CallGuarded(hidden, "Rewarded OnAdHidden handler threw: ");
+            if (!received) CallGuarded(skipped, "Rewarded OnAdSkipped handler threw: ");
+        }
+        if (AdSlot* slot = FindSlot(rewardedSlots, unitId)) {
+            slot->RetryAttempt = 0;
+            slot->IsLoaded = false;
+            slot->LastRevenue = -1;
+        }
+        LoadAllRewarded();
+    } catch (const std::exception& e) {
+        LogSystem::LogError(LOG_KEY, std::string("Error in OnRewardedAdHiddenEvent: ") + e.what());
+    }
+}
+
+// Interstitial.
+
+bool AdManager::ShowInterstitialAd(const std::string& placement, bool _force) {
+    try {
+        SetCrashlyticsAdContext("show_interstitial_attempt");
+        const DB_AdSettings* s = DB_AdSettings::E_Default();
+        const DB_PlayerProgress* p = DB_PlayerProgress::E_Default();
+        const DB_ShopNoAds* noAds = DB_ShopNoAds::E_Default();
+        const engine::DateTime now = engine::DateTime::Now();
+        InterGateInput in;
+        in.SdkInitialized = isSDKInitialized;
+        in.TestMode = isTestModeEnabled;
+        in.InterTestEnabled = isInterTestEnabled;
+        in.AdsEnabled = s != nullptr && s->Enabled();
+        in.InterstitialEnabled = s != nullptr && s->InterstitialEnabled();
+        in.NoAdsActive = noAds != nullptr && noAds->IsActive();
+        in.AdFreeActive = IsAdFreeActive();
+        in.Force = _force;
+        in.SecondsSinceSessionStart = p ? (now - p->LastSessionStartTime()).TotalSeconds() : 0;
+        in.FirstCooldownSeconds = s ? s->InterstitialFirstCooldown() : 0;
+        in.SecondsSinceLastInter = s ? (now - s->LastInterShownTime()).TotalSeconds() : 0;
+        in.CooldownSeconds = s ? s->InterstitialCooldown() : 0;
+        const eInterGateReason reason = InterstitialGateRules::Evaluate(in);
+        if (reason != eInterGateReason::Allowed) {
+            EmitAuctionLog(InterGateSkipMessage(reason));
+            return false;
+        }
+        const AdSlot* winner = PickBest(interSlots, true, "Interstitial");
+        if (winner == nullptr) {
+            EmitAuctionLog("Inter SHOW skip: no ready unit (auction found none).");
+            return false;
+        }
+        activeInterAd = ActiveInterAd{placement, winner->AdUnitId};
+        isInterstitialShowPending = true;
+        SyncMemoryPressureGate();
+        const std::string unit = winner->AdUnitId;
+        sdk::AdMediation::ShowInterstitial(unit);
+        EmitAuctionLog("Showing Interstitial Ad: " + ShortId(unit));
+        StampInterCooldown();
+        return true;
+    } catch (const std::exception& e) {
+        LogSystem::LogError(LOG_KEY, std::string("Error in ShowInterstitialAd: ") + e.what());
+        return false;
+    }
+}
+
+void AdManager::OnInterstitialDisplayedEvent(const std::string& unitId, const sdk::AdInfo& info) {
+    try {
+        isFullscreenAdVisible = true;
+        SyncMemoryPressureGate();
+        EmitAuctionLog(fmt::format("Interstitial DISPLAYED {0}: {1} | mem={2}MB", ShortId(unitId), FormatAdInfo(&info), AllocMB()));
+        if (AnalyticManager* a = AnalyticManager::Instance())
+            a->AdDisplayed(Inter, activeInterAd ? activeInterAd->Placement : "", &info);
+        if (AdjustManager* adjust = AdjustManager::Instance()) adjust->TrackInterstitialWatch();
+    } catch (const std::exception& e) {
+        LogSystem::LogError(LOG_KEY, std::string("Error in OnInterstitialDisplayedEvent: ") + e.what());
+    }
+}
+
+void AdManager::OnInterstitialClickedEvent(const std::string& unitId, const sdk::AdInfo& info) {
+    try {
+        EmitAuctionLog("Interstitial CLICKED " + ShortId(unitId));
+        if (AnalyticManager* a = AnalyticManager::Instance())
+            a->AdClicked(Inter, activeInterAd ? activeInterAd->Placement : "", &info);
+    } catch (const std::exception& e) {
+        LogSystem::LogError(LOG_KEY, std::string("Error in OnInterstitialClickedEvent: ") + e.what());
+    }
+}
+
+void AdManager::OnInterstitialAdRevenuePaidEvent(const std::string& unitId, const sdk::AdInfo& info) {
+    try {
+        EmitAuctionLog("Interstitial REVENUE PAID " + ShortId(unitId) + ": " + FormatAdInfo(&info));
+        if (AnalyticManager* a = AnalyticManager::Instance())
+            a->AdRevenuePaid(Inter, activeInterAd ? activeInterAd->Placement : "", &info);
+    } catch (const std::exception& e) {
+        LogSystem::LogError(LOG_KEY, std::string("Error in OnInterstitialAdRevenuePaidEvent: ") + e.what());
+    }
+}
+
+void AdManager::OnInterstitialAdFailedToDisplayEvent(const std::string& unitId, const sdk::AdError& error,
+                                                     const sdk::AdInfo& info) {
+    try {
+        isFullscreenAdVisible = false;
+        isInterstitialShowPending = false;
+        SyncMemoryPressureGate();
+        EmitAuctionLog("Interstitial DISPLAY FAILED " + ShortId(unitId) + ": " + error.Message);
+        if (AnalyticManager* a = AnalyticManager::Instance())
+            a->AdDisplayFailed(Inter, activeInterAd ? activeInterAd->Placement : "", &error, &info);
+        if (AdSlot* slot = FindSlot(interSlots, unitId)) {
+            slot->IsLoaded = false;
+            slot->LastRevenue = -1;
+            if (!slot->RetryRoutine) ScheduleSlotRetry(interSlots, unitId, true);
+        }
+    } catch (const std::exception& e) {
+        LogSystem::LogError(LOG_KEY, std::string("Error in OnInterstitialAdFailedToDisplayEvent: ") + e.what());
+    }
+}
+
+void AdManager::OnInterstitialHiddenEvent(const std::string& unitId, const sdk::AdInfo& info) {
+    try {
+        isFullscreenAdVisible = false;
+        isInterstitialShowPending = false;
+        SyncMemoryPressureGate();
+        EmitAuctionLog(fmt::format("Interstitial HIDDEN {0} -> reloading | mem={1}MB", ShortId(unitId), AllocMB()));
+        if (AnalyticManager* a = AnalyticManager::Instance())
+            a->AdHidden(Inter, activeInterAd ? activeInterAd->Placement : "", &info);
+        if (AdSlot* slot = FindSlot(interSlots, unitId)) {
+            slot->RetryAttempt = 0;
+            slot->IsLoaded = false;
+            slot->LastRevenue = -1;
+        }
+        LoadAllInterstitials();
+    } catch (const std::exception& e) {
+        LogSystem::LogError(LOG_KEY, std::string("Error in OnInterstitialHiddenEvent: ") + e.what());
+    }
+}
+
+}  // namespace Vexa::Core::Managers
