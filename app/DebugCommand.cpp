@@ -84,7 +84,9 @@ int RunDebug(const Args& args) {
 
     GameSession session;
     std::string error;
-    if (!session.Open({parsed.dataDir, 0, false}, &error)) {
+    GameSession::Options options;
+    options.dataDir = parsed.dataDir;
+    if (!session.Open(options, &error)) {
         std::fprintf(stderr, "vexa debug: %s\n", error.c_str());
         return 2;
     }

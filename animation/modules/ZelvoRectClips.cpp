@@ -8,6 +8,13 @@ namespace {
 
 constexpr glm::vec2 kCentre{0.5f, 0.5f};
 
+// Anchors and pivot at the parent's centre.
+void AnchorAtCentre(engine::RectTransform& t) {
+    t.SetAnchorMin(kCentre);
+    t.SetAnchorMax(kCentre);
+    t.SetPivot(kCentre);
+}
+
 float Eased(const std::optional<EaseData>& ease, float t) { return ease ? ease->Evaluate(t) : t; }
 
 // The parent's size, or none (with a warning) when the parent is not a rect transform.
@@ -53,9 +60,7 @@ void ZelvoClipFillScreen::Enter() {
     for (std::size_t i = 0; i < list.size(); ++i) {
         engine::RectTransform* t = list[i].get();
         if (!t) continue;
-        t->SetAnchorMin(kCentre);
-        t->SetAnchorMax(kCentre);
-        t->SetPivot(kCentre);
+        AnchorAtCentre(*t);
         _startPosition[i] = t->anchoredPosition();
         _startSize[i] = t->sizeDelta();
         glm::vec2 parentSize;
@@ -81,9 +86,7 @@ void ZelvoClipSlideToScreen::Enter() {
     for (std::size_t i = 0; i < list.size(); ++i) {
         engine::RectTransform* t = list[i].get();
         if (!t) continue;
-        t->SetAnchorMin(kCentre);
-        t->SetAnchorMax(kCentre);
-        t->SetPivot(kCentre);
+        AnchorAtCentre(*t);
         glm::vec2 parentSize;
         if (ParentSize("ZelvoClipSlideToScreen", *t, parentSize)) t->SetSizeDelta(parentSize);
         t->SetAnchoredPosition(GetStartPosition(static_cast<int>(i)));

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "content/layouts/LevelLayouts.h"
 #include "content/scenes/GameScenes.h"
 #include "data/Tables.h"
 #include "game/boot/PlayerDataSo.h"
@@ -67,6 +68,7 @@ void RegisterAll() {
             shaders->Add({shader, {}});
         return shaders;
     });
+    RegisterLevelLayouts(ContentDir() / "layouts");
     RegisterGameScenes();
     // The table database is there before any scene wakes, as the engine's own asset would be;
     // the start-up chain's load of "Database" then finds it and brings the save asset.

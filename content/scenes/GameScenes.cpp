@@ -17,12 +17,15 @@
 #include "game/boot/UIManager.h"
 #include "game/boot/UIScreenSplash.h"
 #include "game/boot/WalletManager.h"
+#include "game/level/LevelCreator.h"
+#include "game/level/LevelManager.h"
 #include "platform/canvas/Canvas.h"
 #include "platform/canvas/CanvasGroup.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/Text.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/render/camera/VirtualCamera.h"
 #include "ui/framework/UISlider.h"
 
 namespace content {
@@ -90,6 +93,24 @@ void BuildLevel(engine::Scene&) {
     Manager("ReviewManager")->AddComponent<ReviewManager>();
     Manager("CloudSaveManager")->AddComponent<CloudSaveManager>();
     Manager("NotificationManager")->AddComponent<NotificationManager>();
+
+    // The level: its life cycle, and the builder with the container of the built level and
+    // the run's cameras (built inactive so the builder wakes with its values set).
+    Manager("LevelManager")->AddComponent<Vexa::Game::Components::RunnerLevel::LevelManager>();
+    GameObject* creatorObject = Manager("LevelCreator");
+    creatorObject->SetActive(false);
+    auto* creator = creatorObject->AddComponent<Vexa::Game::Components::RunnerLevel::LevelCreation::LevelCreator>();
+    creator->LevelContainer = GameObject::Create("Level Container")->transform();
+    const auto camera = [&](const char* name) {
+        return GameObject::Create(name, creatorObject->transform())->AddComponent<engine::VirtualCamera>();
+    };
+    creator->vCamRunner = camera("vCamRunner");
+    creator->vCamCleaning = camera("vCamCleaning");
+    creator->vCamSliding = camera("vCamSliding");
+    creator->vCamLevelStart = camera("vCamLevelStart");
+    creator->vCamLevelEnd = camera("vCamLevelEnd");
+    creator->vCamLevelEndProgress = camera("vCamLevelEndProgress");
+    creatorObject->SetActive(true);
 }
 
 }  // namespace

@@ -30,8 +30,12 @@
 #include "platform/engine/Time.h"
 #include "platform/render/ShaderVariantCollection.h"
 #include "platform/sdk/SocialSdk.h"
+#include "services/ads/AdManager.h"
+#include "services/analytics/AnalyticManager.h"
+#include "services/analytics/FirebaseManager.h"
 #include "services/analytics/SegmentTracker.h"
 #include "services/attribution/AdjustManager.h"
+#include "services/iap/InAppPurchaseManager.h"
 
 namespace Vexa::Game::Managers {
 
@@ -83,7 +87,7 @@ std::string_view GameManager::InitStateName(eInitState state) {
 
 void GameManager::RegisterCalculators() {
     Core::Data::RegisterCoreCalculators();
-    Data::Shop::RegisterShopCalculators();
+    Vexa::Data::Shop::RegisterShopCalculators();
     Game::RegisterInventoryCalculators();
 }
 
@@ -188,6 +192,7 @@ engine::Routine GameManager::DOInitialization() {
 
     co_yield DOLoadLevels();
     const float t = Now();
+    if (Core::Managers::AdManager* ads = Core::Managers::AdManager::Instance()) ads->CompleteInit();
 
     LogSystem::Log(this, "Initialization Completed");
     _timingLine = fmt::format(
@@ -216,16 +221,33 @@ engine::Routine GameManager::DOPrewarmShaders() {
 engine::Routine GameManager::DOLoadRemote() {
     // Analytics, the product-analytics readiness wait, ad mediation and attribution join here,
     // each as one awaited sub-step timed into the line below.
-    const float analytics = 0.f, readinessWait = 0.f, ad = 0.f;
+    float analytics = 0.f, readinessWait = 0.f, ad = 0.f;
     float adjust = 0.f;
 
-    SetInitState(eInitState::LoadRemote);
+    if (AnalyticManager* analyticManager = AnalyticManager::Instance()) {
+        SetInitState(eInitState::AnalyticManager);
+        const float analyticsStart = Now();
+        co_yield analyticManager->DOInitialization();
+        analytics = Now() - analyticsStart;
+    }
+    if (FirebaseManager* productAnalytics = FirebaseManager::Instance()) {
+        const float waitStart = Now();
+        co_yield productAnalytics->DOWaitUntilInitialized(10.f);
+        readinessWait = Now() - waitStart;
+    }
+    if (Core::Managers::AdManager* ads = Core::Managers::AdManager::Instance()) {
+        SetInitState(eInitState::AdManager);
+        const float adStart = Now();
+        co_yield ads->DOInitialization();
+        ad = Now() - adStart;
+    }
     if (AdjustManager* attribution = AdjustManager::Instance()) {
         SetInitState(eInitState::AdjustManager);
         const float adjustStart = Now();
         co_yield attribution->DOInitialization();
         adjust = Now() - adjustStart;
     }
+    SetInitState(eInitState::LoadRemote);
     const float remoteStart = Now();
     co_yield DOLoadRemoteConfig();
     const float remoteConfig = Now() - remoteStart;
@@ -244,11 +266,16 @@ engine::Routine GameManager::DOLoadRemoteConfig() {
         LogSystem::Log(this, "Remote Data Disabled");
         co_return;
     }
-    // A test user fetches anew at every start; the ad manager that knows is not in this build.
-    RemoteConfigSo::DebugFetch = false;
+    // A test user fetches anew at every start.
+    Core::Managers::AdManager* ads = Core::Managers::AdManager::Instance();
+    RemoteConfigSo::DebugFetch = ads != nullptr && ads->AmITestUser();
     LogSystem::Log(this, "Loading Remote Data");
     if (AssetLoaded<RemoteConfigSo>(DatabaseFolder)) co_yield RemoteConfigSo::Instance()->DOInitialization();
     LogSystem::Log(this, "Remote Data Loaded");
+    if (AnalyticManager* analyticManager = AnalyticManager::Instance()) {
+        analyticManager->SendRcAppliedEvent(RemoteParameters::RemoteAvailable() ? "applied" : "editor_disabled");
+        analyticManager->SetFirebaseUserProperty();
+    }
 }
 
 engine::Routine GameManager::DOLoadScenes() {
@@ -295,6 +322,11 @@ engine::Routine GameManager::DOLoadLocal() {
 
     SetInitState(eInitState::WalletManager);
     if (WalletManager* wallet = WalletManager::Instance()) co_yield wallet->DOInitialization();
+
+    if (Core::Managers::InAppPurchaseManager* store = Core::Managers::InAppPurchaseManager::Instance()) {
+        SetInitState(eInitState::InAppPurchaseManager);
+        co_yield store->DOInitialization();
+    }
 
     if (NotificationManager* notifications = NotificationManager::Instance()) {
         SetInitState(eInitState::NotificationManager);

@@ -36,8 +36,11 @@ engine::Routine ReviewManager::DORequestReview() {
     auto client = std::make_shared<sdk::ReviewClient>();
     _playReviewManager = client;
 
+    // Waits capture plain pointers: g++ 12 destroys an owning capture of a temporary inside a
+    // co_yield twice.
     sdk::ReviewOperation request = client->RequestReviewFlow();
-    co_yield engine::WaitUntil([request] { return request.IsDone(); });
+    const sdk::ReviewOperation* pendingRequest = &request;
+    co_yield engine::WaitUntil([pendingRequest] { return pendingRequest->IsDone(); });
     if (request.Error() != sdk::ReviewErrorCode::NoError) {
         LogSystem::Log(LOG_KEY, fmt::format("Android RequestReviewFlow failed: {}",
                                             sdk::InAppReview::ErrorName(request.Error())));
@@ -47,7 +50,8 @@ engine::Routine ReviewManager::DORequestReview() {
     const sdk::ReviewInfo info = request.GetResult();
     LogSystem::Log(LOG_KEY, "Android ReviewInfo obtained successfully.");
     sdk::ReviewOperation launch = client->LaunchReviewFlow(info);
-    co_yield engine::WaitUntil([launch] { return launch.IsDone(); });
+    const sdk::ReviewOperation* pendingLaunch = &launch;
+    co_yield engine::WaitUntil([pendingLaunch] { return pendingLaunch->IsDone(); });
     if (launch.Error() != sdk::ReviewErrorCode::NoError)
         LogSystem::Log(LOG_KEY, fmt::format("Android LaunchReviewFlow failed: {}",
                                             sdk::InAppReview::ErrorName(launch.Error())));

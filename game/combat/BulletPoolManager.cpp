@@ -68,22 +68,8 @@ BulletPoolManager::Pool& BulletPoolManager::PoolOf(const std::string& _id) {
 }
 
 tasks::Task<> BulletPoolManager::DOCreatePoolsSpread() {
-    const tasks::CancellationToken token = destroyCts.Token();
-    engine::Ref<BulletPoolManager> self(this);
-    double start = PoolPreloadSpreader::Now();
-    for (std::size_t i = 0; i < poolEntries.size(); ++i) {
-        EnsurePoolCreated(&poolEntries[i]);
-        if (PoolPreloadSpreader::Now() - start > PoolPreloadSpreader::FrameBudgetMs) {
-            try {
-                co_await tasks::NextFrame(token);
-            } catch (const tasks::OperationCanceled&) {
-                co_return;
-            }
-            if (!self) co_return;
-            start = PoolPreloadSpreader::Now();
-        }
-    }
-    PoolPreloadSpreader::DOSpread(pendingPreloads, token).Forget();
+    return PoolPreloadSpreader::DOCreatePools(
+        this, poolEntries, [this](PoolEntry& _entry) { EnsurePoolCreated(&_entry); }, pendingPreloads, destroyCts.Token());
 }
 
 tasks::Task<> BulletPoolManager::DOReturnWithDelay(std::string _id, engine::Ref<BulletController> _obj, float _delay,

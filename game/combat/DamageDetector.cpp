@@ -9,6 +9,9 @@
 #include "data/weapons/DB_Weapons.h"
 #include "data/world/DB_Era.h"
 #include "game/combat/DamageOverTimeEffects.h"
+#include "game/finish/LevelEndColumnController.h"
+#include "game/track/CurrencyCollectibleController.h"
+#include "game/track/GateController.h"
 #include "platform/engine/App.h"
 #include "platform/engine/GameObject.h"
 #include "platform/physics/Collider.h"
@@ -61,11 +64,11 @@ void DamageDetector::Awake() {
 }
 
 void DamageDetector::CacheTargetTypeFlags() {
-    // The level-end column, gate and collectible controllers mark their detectors' kind; until
-    // the game has them every detector is an ordinary target.
-    isLevelEndColumnTarget = false;
-    isGateTargetType = false;
-    isCollectibleTargetType = false;
+    // The owner's controller, on this object or a parent (inactive ones too), marks the kind. The
+    // layered collectible pile marks it too once the game has one.
+    isLevelEndColumnTarget = GetComponentInParent<LevelEnd::LevelEndColumnController>() != nullptr;
+    isGateTargetType = GetComponentInParent<Gates::GateController>() != nullptr;
+    isCollectibleTargetType = GetComponentInParent<Collectibles::CurrencyCollectibleController>() != nullptr;
 }
 
 void DamageDetector::ApplyDamage(const DamageData& _damageData) {

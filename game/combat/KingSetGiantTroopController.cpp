@@ -4,6 +4,7 @@
 
 #include "core/EventManager.h"
 #include "data/core/DB_EventBus.h"
+#include "game/combat/EventBindings.h"
 #include "game/combat/GearSetBonusState.h"
 #include "game/combat/GearStatAggregator.h"
 #include "game/combat/PlayerWeaponSpawner.h"
@@ -94,19 +95,13 @@ void KingSetGiantTroopController::Awake() {
 }
 
 void KingSetGiantTroopController::Listen(bool _start) {
-    const std::pair<DB_EventBus*, Core::EventListener*> keys[] = {
+    const EventBinding keys[] = {
         {GearSetBonusState::EventEntity(), &setBonus},
         {DB_EventBus::E_OnLevelFinish(), &levelFinish},
         {DB_EventBus::E_OnLevelLoad(), &levelLoad},
         {DB_EventBus::E_OnLevelStart(), &levelStart},
         {DB_EventBus::E_OnActiveTroopCountChanged(), &troopCount}};
-    for (const auto& [key, listener] : keys) {
-        if (!key) continue;
-        if (_start)
-            EventManager::StartListening(key, *listener);
-        else
-            EventManager::StopListening(key, *listener);
-    }
+    ListenAll(keys, _start);
 }
 
 void KingSetGiantTroopController::OnEnable() {

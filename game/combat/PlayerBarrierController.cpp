@@ -2,6 +2,7 @@
 
 #include "core/EventManager.h"
 #include "data/core/DB_EventBus.h"
+#include "game/combat/EventBindings.h"
 #include "game/combat/GearSetBonusState.h"
 #include "game/combat/PlayerWeaponSpawner.h"
 #include "game/runner/PlayerMovement.h"
@@ -133,17 +134,11 @@ void PlayerBarrierController::Awake() {
 }
 
 void PlayerBarrierController::Listen(bool _start) {
-    const std::pair<DB_EventBus*, Core::EventListener*> keys[] = {{DB_EventBus::E_OnLevelStart(), &levelStart},
-                                                                  {DB_EventBus::E_OnLevelFinish(), &levelFinish},
-                                                                  {DB_EventBus::E_OnLevelLoad(), &levelLoad},
-                                                                  {DB_EventBus::E_OnActiveTroopCountChanged(), &troopCount}};
-    for (const auto& [key, listener] : keys) {
-        if (!key) continue;
-        if (_start)
-            EventManager::StartListening(key, *listener);
-        else
-            EventManager::StopListening(key, *listener);
-    }
+    const EventBinding keys[] = {{DB_EventBus::E_OnLevelStart(), &levelStart},
+                                 {DB_EventBus::E_OnLevelFinish(), &levelFinish},
+                                 {DB_EventBus::E_OnLevelLoad(), &levelLoad},
+                                 {DB_EventBus::E_OnActiveTroopCountChanged(), &troopCount}};
+    ListenAll(keys, _start);
 }
 
 void PlayerBarrierController::OnEnable() {

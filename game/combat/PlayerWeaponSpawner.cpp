@@ -6,6 +6,7 @@
 
 #include "core/EventManager.h"
 #include "data/core/DB_EventBus.h"
+#include "game/combat/EventBindings.h"
 #include "data/core/DB_PlayerProgress.h"
 #include "data/core/ProgressCalculators.h"
 #include "data/weapons/DB_Anvil.h"
@@ -594,19 +595,13 @@ void PlayerWeaponSpawner::TransferWeapon(const std::shared_ptr<WeaponPoint>& _po
 }
 
 void PlayerWeaponSpawner::Listen(bool _start) {
-    const std::pair<DB_EventBus*, Core::EventListener*> keys[] = {
+    const EventBinding keys[] = {
         {DB_EventBus::E_OnWeaponStartCountUpdate(), &weaponStartCountListener},
         {DB_EventBus::E_OnIncrementalWeaponEvolveLevelUpdate(), &evolveLevelListener},
         {DB_EventBus::E_OnGameManagerInitialize(), &gameManagerInitializeListener},
         {DB_EventBus::E_OnLevelLoad(), &levelLoadListener},
         {DB_EventBus::E_OnLevelStart(), &levelStartListener}};
-    for (const auto& [key, listener] : keys) {
-        if (!key) continue;
-        if (_start)
-            EventManager::StartListening(key, *listener);
-        else
-            EventManager::StopListening(key, *listener);
-    }
+    ListenAll(keys, _start);
 }
 
 void PlayerWeaponSpawner::OnEnable() {

@@ -40,22 +40,8 @@ void PoolManager::EnsurePoolCreatedById(const std::string& _id) {
 }
 
 tasks::Task<> PoolManager::DOCreatePoolsSpread() {
-    const tasks::CancellationToken token = destroyCts.Token();
-    engine::Ref<PoolManager> self(this);
-    double start = PoolPreloadSpreader::Now();
-    for (std::size_t i = 0; i < poolEntries.size(); ++i) {
-        EnsurePoolCreated(poolEntries[i]);
-        if (PoolPreloadSpreader::Now() - start > PoolPreloadSpreader::FrameBudgetMs) {
-            try {
-                co_await tasks::NextFrame(token);
-            } catch (const tasks::OperationCanceled&) {
-                co_return;
-            }
-            if (!self) co_return;
-            start = PoolPreloadSpreader::Now();
-        }
-    }
-    PoolPreloadSpreader::DOSpread(pendingPreloads, token).Forget();
+    return PoolPreloadSpreader::DOCreatePools(
+        this, poolEntries, [this](PoolEntry& _entry) { EnsurePoolCreated(_entry); }, pendingPreloads, destroyCts.Token());
 }
 
 }  // namespace Vexa::Game::Components::Pooling

@@ -2,6 +2,7 @@
 // the era's saved column state, paid one destroyed column per frame, saved on a won level,
 // closed up by the finish sequence, and rebuilt after a prestige.
 #pragma once
+#include <memory>
 #include <functional>
 #include <map>
 #include <optional>
@@ -119,6 +120,9 @@ public:
     tween::Ease platformScaleDownEaseAfterMove = tween::Ease::InQuad;
     engine::Ref<engine::Transform> platformParent;
     engine::Ref<engine::Transform> portalContainer;
+
+    // Copies the editor values, so a level layout can carry its level end.
+    std::unique_ptr<engine::Component> Clone() const override;
 
 protected:
     void LateUpdate() override;

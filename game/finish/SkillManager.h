@@ -102,6 +102,10 @@ public:
     void OnAllCycleSkillsCompleted();
     void StartShootingAfterSkillAnimation();
     void GrantRandomSkill(DB_SkillRarity* rarity);
+    // Draws one of the rarity's skills still open to this run, keeps and applies it. Null, with the
+    // reason logged, when there is none; `filteredOut` tells that the rarity had skills but every
+    // one was claimed, excluded or conflicting.
+    DB_ViewSkills* DrawAndApplySkill(DB_SkillRarity* rarity, bool& filteredOut);
     bool IsWaitingForSkillAnimation() const { return isWaitingForSkillAnimation; }
     const std::vector<DB_ViewSkills*>& AcquiredSkills() const { return acquiredSkills; }
     int AcquiredSkillsCount() const { return static_cast<int>(acquiredSkills.size()); }

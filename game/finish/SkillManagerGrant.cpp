@@ -178,30 +178,12 @@ void SkillManager::GrantRandomSkillForCycle(DB_SkillRarity* rarity, engine::Rect
     auto done = [&] {
         if (onComplete) onComplete();
     };
-    if (!rarity) {
-        Debug::LogError("[SkillManager] Cannot grant skill: rarity is null.");
+    bool filteredOut = false;
+    DB_ViewSkills* skill = DrawAndApplySkill(rarity, filteredOut);
+    if (!skill) {
         done();
         return;
     }
-    std::vector<DB_ViewSkills*> pool = GetSkillsByRarity(rarity);
-    if (pool.empty()) {
-        Debug::LogWarning("[SkillManager] No unlocked skills found for rarity: " + rarity->name() +
-                          " (check era unlocks / data). Cannot grant skill.");
-        done();
-        return;
-    }
-    pool = FilterOutGameSpeedPassiveWhenVipOrGameSpeedRewardActive(
-        FilterOutMutualExclusionSkills(FilterOutClaimedUniqueSkills(pool)));
-    if (pool.empty()) {
-        Debug::LogWarning("[SkillManager] All skills for rarity " + rarity->name() +
-                          " are locked by era, already claimed, or conflict with existing skills. Cannot grant skill.");
-        done();
-        return;
-    }
-    DB_ViewSkills* skill = pool[engine::Random::Range(0, static_cast<int>(pool.size()))];
-    acquiredSkills.push_back(skill);
-    if (auto* passive = dynamic_cast<DB_SkillsPassive*>(skill)) ApplyPassiveSkill(passive);
-    else if (auto* active = dynamic_cast<DB_SkillsActive*>(skill)) ApplyActiveSkill(active);
     if (AnalyticManager* analytics = AnalyticManager::Instance())
         analytics->SimulationSkillEarned(skill->name(), rarity->name().empty() ? "Unknown" : rarity->name());
     // The event pass's skill-claim step joins here once the event pass exists.
@@ -228,29 +210,40 @@ void SkillManager::StartShootingAfterSkillAnimation() {
     Debug::Log("[SkillManager] Skill animation completed. All troops now shooting in sync.");
 }
 
-void SkillManager::GrantRandomSkill(DB_SkillRarity* rarity) {
+DB_ViewSkills* SkillManager::DrawAndApplySkill(DB_SkillRarity* rarity, bool& filteredOut) {
+    filteredOut = false;
     if (!rarity) {
         Debug::LogError("[SkillManager] Cannot grant skill: rarity is null.");
-        return;
+        return nullptr;
     }
     std::vector<DB_ViewSkills*> pool = GetSkillsByRarity(rarity);
     if (pool.empty()) {
         Debug::LogWarning("[SkillManager] No unlocked skills found for rarity: " + rarity->name() +
                           " (check era unlocks / data). Cannot grant skill.");
-        return;
+        return nullptr;
     }
     pool = FilterOutGameSpeedPassiveWhenVipOrGameSpeedRewardActive(
         FilterOutMutualExclusionSkills(FilterOutClaimedUniqueSkills(pool)));
     if (pool.empty()) {
         Debug::LogWarning("[SkillManager] All skills for rarity " + rarity->name() +
                           " are locked by era, already claimed, or conflict with existing skills. Cannot grant skill.");
-        StartShootingAfterSkillAnimation();
-        return;
+        filteredOut = true;
+        return nullptr;
     }
     DB_ViewSkills* skill = pool[engine::Random::Range(0, static_cast<int>(pool.size()))];
     acquiredSkills.push_back(skill);
     if (auto* passive = dynamic_cast<DB_SkillsPassive*>(skill)) ApplyPassiveSkill(passive);
     else if (auto* active = dynamic_cast<DB_SkillsActive*>(skill)) ApplyActiveSkill(active);
+    return skill;
+}
+
+void SkillManager::GrantRandomSkill(DB_SkillRarity* rarity) {
+    bool filteredOut = false;
+    DB_ViewSkills* skill = DrawAndApplySkill(rarity, filteredOut);
+    if (!skill) {
+        if (filteredOut) StartShootingAfterSkillAnimation();
+        return;
+    }
     // Its card needs the run screen; without it the card is skipped.
     Debug::LogWarning("[SkillManager] Cannot spawn skill card: UIScreenGame.Instance is null.");
     Debug::Log("[SkillManager] Granted skill: " + skill->name() + " (Rarity: " + rarity->name() + ")");

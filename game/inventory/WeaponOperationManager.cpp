@@ -7,6 +7,7 @@
 #include "data/weapons/DB_PlayerWeaponInventory.h"
 #include "data/weapons/DB_PlayerWeaponInventoryTemporary.h"
 #include "data/weapons/DB_Weapons.h"
+#include "game/inventory/InventoryRows.h"
 #include "game/inventory/MergeManager.h"
 #include "game/inventory/WeaponIconAnimator.h"
 #include "game/inventory/WeaponSlotManager.h"
@@ -22,15 +23,6 @@ constexpr const char* kTag = "[WeaponOperationManager] ";
 void Log(const std::string& message) { engine::Debug::Log(kTag + message); }
 
 std::string NameOf(const DB_Weapons* weapon) { return weapon != nullptr ? weapon->name() : "null"; }
-
-template <class Row>
-int FilledCount() {
-    if (Row::MetaDefault() == nullptr) return 0;
-    int filled = 0;
-    for (int i = 0; i < Row::CountEntities(); ++i)
-        if (Row::GetEntity(i)->Weapon() != nullptr) ++filled;
-    return filled;
-}
 
 template <class Row>
 int FirstEmptyIndex() {

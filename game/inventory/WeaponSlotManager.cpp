@@ -13,6 +13,7 @@
 #include "data/weapons/DB_WeaponStats.h"
 #include "data/weapons/DB_Weapons.h"
 #include "game/combat/RunnerDamageCalculator.h"
+#include "game/inventory/InventoryRows.h"
 #include "game/inventory/MergeManager.h"
 #include "game/inventory/WeaponSlotUI.h"
 #include "platform/canvas/Canvas.h"
@@ -32,15 +33,6 @@ template <class Row>
 Row* RowAt(int index) {
     if (Row::MetaDefault() == nullptr || index < 0 || index >= Row::CountEntities()) return nullptr;
     return Row::GetEntity(index);
-}
-
-template <class Row>
-int FilledCount() {
-    if (Row::MetaDefault() == nullptr) return 0;
-    int filled = 0;
-    for (int i = 0; i < Row::CountEntities(); ++i)
-        if (Row::GetEntity(i)->Weapon() != nullptr) ++filled;
-    return filled;
 }
 
 const DB_StatParameters* DamageStat() {
@@ -92,15 +84,7 @@ void WeaponSlotManager::OnEnable() {
         statListener = [this](const Core::EventPayload* p) { OnStatLevelUp(p); };
         troopListener = [this](const Core::EventPayload*) { UpdateDamageText(); };
     }
-    if (EventManager::HasInstance() && DB_EventBus::MetaDefault() != nullptr) {
-        const std::pair<DB_EventBus*, const Core::EventListener*> keys[] = {
-            {DB_EventBus::E_OnGameManagerInitialize(), &initListener}, {DB_EventBus::E_OnLevelLoad(), &loadListener},
-            {DB_EventBus::E_OnLevelStart(), &startListener},           {DB_EventBus::E_OnLevelFinish(), &finishListener},
-            {DB_EventBus::E_OnPlayerDamageUpdate(), &damageListener},  {DB_EventBus::E_OnIncrementalStatLevelUp(), &statListener},
-            {DB_EventBus::E_OnActiveTroopCountChanged(), &troopListener}};
-        for (const auto& [key, listener] : keys)
-            if (key != nullptr) EventManager::StartListening(key, *listener);
-    }
+    ListenEvents(true);
     if (auto* merge = MergeManager::TryGetInstance()) {
         mergedPermanentSub = merge->ActionWeaponsMergedPermanent.Subscribe(
             [this](DB_Weapons* w, DB_Weapons* u, int, const std::vector<DB_PlayerWeaponInventory*>& rows) {
@@ -116,18 +100,26 @@ void WeaponSlotManager::OnEnable() {
     // Stat upgrades, prestige stats, gear and blessings notify this label once their managers exist.
 }
 
+void WeaponSlotManager::ListenEvents(bool start) {
+    if (!EventManager::HasInstance() || DB_EventBus::MetaDefault() == nullptr) return;
+    const std::pair<DB_EventBus*, const Core::EventListener*> keys[] = {
+        {DB_EventBus::E_OnGameManagerInitialize(), &initListener}, {DB_EventBus::E_OnLevelLoad(), &loadListener},
+        {DB_EventBus::E_OnLevelStart(), &startListener},           {DB_EventBus::E_OnLevelFinish(), &finishListener},
+        {DB_EventBus::E_OnPlayerDamageUpdate(), &damageListener},  {DB_EventBus::E_OnIncrementalStatLevelUp(), &statListener},
+        {DB_EventBus::E_OnActiveTroopCountChanged(), &troopListener}};
+    for (const auto& [key, listener] : keys) {
+        if (key == nullptr) continue;
+        if (start)
+            EventManager::StartListening(key, *listener);
+        else
+            EventManager::StopListening(key, *listener);
+    }
+}
+
 void WeaponSlotManager::OnDisable() {
     if (!subscribed) return;
     subscribed = false;
-    if (EventManager::HasInstance() && DB_EventBus::MetaDefault() != nullptr) {
-        const std::pair<DB_EventBus*, const Core::EventListener*> keys[] = {
-            {DB_EventBus::E_OnGameManagerInitialize(), &initListener}, {DB_EventBus::E_OnLevelLoad(), &loadListener},
-            {DB_EventBus::E_OnLevelStart(), &startListener},           {DB_EventBus::E_OnLevelFinish(), &finishListener},
-            {DB_EventBus::E_OnPlayerDamageUpdate(), &damageListener},  {DB_EventBus::E_OnIncrementalStatLevelUp(), &statListener},
-            {DB_EventBus::E_OnActiveTroopCountChanged(), &troopListener}};
-        for (const auto& [key, listener] : keys)
-            if (key != nullptr) EventManager::StopListening(key, *listener);
-    }
+    ListenEvents(false);
     if (auto* merge = MergeManager::TryGetInstance()) {
         merge->ActionWeaponsMergedPermanent.Unsubscribe(mergedPermanentSub);
         merge->ActionWeaponsMergedTemporary.Unsubscribe(mergedTemporarySub);

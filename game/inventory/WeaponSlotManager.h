@@ -68,6 +68,8 @@ protected:
     void OnDisable() override;
 
 private:
+    // Starts or stops every event listener; nothing without an event bus.
+    void ListenEvents(bool start);
     void OnGameInitialized(const Core::EventPayload*);
     void OnLevelLoad(const Core::EventPayload*);
     void OnLevelStart(const Core::EventPayload*);

@@ -1,9 +1,11 @@
 // RunnerPathController: the forward-region offset over the road, conveyor, edges, environment,
 // layout items and further roots, and the batching of the merged meshes' recombine.
+#include <algorithm>
 #include <functional>
 
 #include <glm/geometric.hpp>
 
+#include "game/finish/LevelEndController.h"
 #include "game/level/ConveyorPathGenerator.h"
 #include "game/level/EnvironmentGenerator.h"
 #include "game/level/ForwardRegionPathUtilities.h"
@@ -11,9 +13,13 @@
 #include "game/level/RunnerEdgePlacer.h"
 #include "game/level/RunnerPathController.h"
 #include "game/level/RunnerPathGenerator.h"
+#include "game/runner/PlayerController.h"
+#include "game/runner/RailSlideController.h"
 #include "platform/canvas/RectTransform.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/engine/Transform.h"
 
 namespace Vexa::Game::Components::RunnerPath {
@@ -28,16 +34,34 @@ float StripCut(const engine::Transform* frame, const glm::vec3& worldCut, float 
     return ForwardRegionPathUtilities::ResolveCutLeavingForwardTail(z, pathLength, offset, segmentLength);
 }
 
+// The squad's moving root, while playing and once the player controller exists.
+engine::Transform* PlayerContainer() {
+    if (!engine::Application::isPlaying()) return nullptr;
+    auto* player = engine::SceneManager::FindFirstObjectByType<Player::PlayerController>();
+    return player != nullptr ? player->CharacterRoot() : nullptr;
+}
+
+// A rail-slide zone moves as a whole: a part inside a zone (not the zone itself) is skipped.
+bool IsInsideRailSlideZone(const engine::Transform* t) {
+    for (const engine::Transform* a = t->parent(); a != nullptr; a = a->parent())
+        if (a->gameObject()->GetComponent<RailSlideZones::RailSlideController>() != nullptr) return true;
+    return false;
+}
+
 }  // namespace
 
 void RunnerPathController::RegisterLastEnteredRailSlideZone(engine::Transform* railSlideZoneTransform) {
     lastEnteredRailSlideCutPlaneSource = railSlideZoneTransform;
 }
 
-// The squad's moving root takes over as anchor once the player controller exists.
-engine::Transform* RunnerPathController::GetEffectiveCharacterAnchor() const { return characterAnchor.get(); }
+engine::Transform* RunnerPathController::GetEffectiveCharacterAnchor() const {
+    if (engine::Transform* container = PlayerContainer()) return container;
+    return characterAnchor.get();
+}
 
-void RunnerPathController::RefreshForwardRegionAutoReferences() {}
+void RunnerPathController::RefreshForwardRegionAutoReferences() {
+    if (engine::Transform* container = PlayerContainer()) characterAnchor = container;
+}
 
 bool RunnerPathController::CanApplyForwardRegionOffset() const {
     return pathLength > 0.0001f && GetEffectiveCharacterAnchor() != nullptr;
@@ -55,6 +79,11 @@ void RunnerPathController::ApplyForwardRegionOffset(const glm::vec3& offsetPathL
                                   "pass cutPlaneWorldPositionSource).");
         return;
     }
+    sectionFastPathCutSource = source;
+    struct ClearCutSource {
+        engine::Ref<engine::Transform>& source;
+        ~ClearCutSource() { source.reset(); }
+    } clearAfterwards{sectionFastPathCutSource};
     ApplyForwardRegionOffset(offsetPathLocal, source->position());
 }
 
@@ -114,7 +143,7 @@ void RunnerPathController::ApplyForwardRegionOffset(const glm::vec3& offsetPathL
                 (environmentContainer != nullptr && t == environmentContainer))
                 return;  // owned by their own shift, with everything under them
             const bool isUi = dynamic_cast<engine::RectTransform*>(t) != nullptr;
-            if (!isUi && layoutRoot->InverseTransformPoint(t->position()).z > cutZ + eps &&
+            if (!isUi && !IsInsideRailSlideZone(t) && layoutRoot->InverseTransformPoint(t->position()).z > cutZ + eps &&
                 !ForwardRegionPathUtilities::HasForwardAncestorBeyondCut(t, layoutRoot, R, cutZ, eps, pathRoot))
                 t->SetPosition(t->position() + W);
             for (int i = 0; i < t->childCount(); ++i) visit(t->GetChild(i));
@@ -126,7 +155,7 @@ void RunnerPathController::ApplyForwardRegionOffset(const glm::vec3& offsetPathL
         engine::Transform* r = entry.get();
         if (r == nullptr || (R != nullptr && r->IsChildOf(R))) continue;
         std::function<void(engine::Transform*)> visit = [&](engine::Transform* t) {
-            if (pathRoot->InverseTransformPoint(t->position()).z > cutLocalZ + eps &&
+            if (!IsInsideRailSlideZone(t) && pathRoot->InverseTransformPoint(t->position()).z > cutLocalZ + eps &&
                 !ForwardRegionPathUtilities::HasForwardAncestorBeyondCut(t, pathRoot, r, cutLocalZ, eps, nullptr))
                 t->SetPosition(t->position() + W);
             for (int i = 0; i < t->childCount(); ++i) visit(t->GetChild(i));
@@ -134,8 +163,64 @@ void RunnerPathController::ApplyForwardRegionOffset(const glm::vec3& offsetPathL
         visit(r);
     }
 
-    combinersRefreshPending = true;
-    if (!combineBatchActive) RunCombinersRefresh();
+    if (LevelEnd::LevelEndController* levelEnd = levelEndController.get()) {
+        engine::Transform* t = levelEnd->transform();
+        if (t->localPosition().z > cutLocalZ + eps) t->SetLocalPosition(t->localPosition() + offsetPathLocal);
+    }
+
+    if (!TryTranslateSectionsForCut(W)) {
+        combinersRefreshPending = true;
+        if (!combineBatchActive) RunCombinersRefresh();
+    }
+}
+
+bool RunnerPathController::TryTranslateSectionsForCut(const glm::vec3& worldOffset) {
+    if (!engine::Application::isPlaying() || !sectionFastPathCutSource || sectionedZoneTransformsSorted.empty())
+        return false;
+    MeshCombiner* edges = runnerEdgePlacer ? runnerEdgePlacer->meshCombiner.get() : nullptr;
+    MeshCombiner* scenery = environmentGenerator ? environmentGenerator->meshCombiner.get() : nullptr;
+    if (edges == nullptr && scenery == nullptr) return false;
+    if ((edges != nullptr && !edges->HasSections()) || (scenery != nullptr && !scenery->HasSections())) return false;
+    const engine::Transform* source = sectionFastPathCutSource.get();
+    for (std::size_t i = 0; i < sectionedZoneTransformsSorted.size(); ++i) {
+        const engine::Transform* zone = sectionedZoneTransformsSorted[i].get();
+        if (zone == nullptr || !source->IsChildOf(zone)) continue;
+        if (edges != nullptr) edges->TranslateSectionsBeyond(static_cast<int>(i), worldOffset);
+        if (scenery != nullptr) scenery->TranslateSectionsBeyond(static_cast<int>(i), worldOffset);
+        return true;
+    }
+    return false;
+}
+
+bool RunnerPathController::TryRunSectionedCombine() {
+    engine::Transform* R = LevelRoot();
+    if (R == nullptr) return false;
+    std::vector<RailSlideZones::RailSlideController*> found =
+        R->gameObject()->GetComponentsInChildren<RailSlideZones::RailSlideController>(true);
+    engine::Transform* pathRoot = transform();
+    std::vector<std::pair<float, engine::Transform*>> zones;
+    for (auto* zone : found)
+        if (zone != nullptr) zones.emplace_back(pathRoot->InverseTransformPoint(zone->transform()->position()).z, zone->transform());
+    if (zones.empty()) return false;
+    std::stable_sort(zones.begin(), zones.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    bool combined = false;
+    if (runnerEdgePlacer && runnerEdgePlacer->meshCombiner) {
+        std::vector<float> cuts;
+        for (const auto& zone : zones) cuts.push_back(zone.first);
+        runnerEdgePlacer->meshCombiner->CombineMeshesIntoSections(pathRoot, cuts, forwardRegionCutEpsilon);
+        combined = true;
+    }
+    if (environmentGenerator && environmentGenerator->meshCombiner) {
+        std::vector<float> cuts;
+        for (const auto& zone : zones)
+            cuts.push_back(pathRoot->InverseTransformPoint(zone.second->position() + environmentCutPlaneWorldOffset).z);
+        environmentGenerator->meshCombiner->CombineMeshesIntoSections(pathRoot, cuts, forwardRegionCutEpsilon);
+        combined = true;
+    }
+    if (!combined) return false;
+    sectionedZoneTransformsSorted.clear();
+    for (const auto& zone : zones) sectionedZoneTransformsSorted.emplace_back(zone.second);
+    return true;
 }
 
 void RunnerPathController::RunCombinersRefresh() {
@@ -150,10 +235,15 @@ void RunnerPathController::RequestCombinersRefresh() {
     if (!combineBatchActive) RunCombinersRefresh();
 }
 
-// Sections cut at the rail-slide zones replace the plain recombine once zones are placed.
+// While playing, the batch's owed recombine becomes one combine into sections at the zones.
 void RunnerPathController::EndCombineBatch() {
     combineBatchActive = false;
-    if (combinersRefreshPending) RunCombinersRefresh();
+    if (!combinersRefreshPending) return;
+    if (engine::Application::isPlaying() && TryRunSectionedCombine()) {
+        combinersRefreshPending = false;
+        return;
+    }
+    RunCombinersRefresh();
 }
 
 }  // namespace Vexa::Game::Components::RunnerPath

@@ -119,6 +119,7 @@ std::unique_ptr<engine::Component> ConveyorController::Clone() const {
     copy->Speed = Speed;
     copy->jumpHeight = jumpHeight;
     copy->jumpDuration = jumpDuration;
+    copy->conveyorContainer = conveyorContainer;
     return copy;
 }
 

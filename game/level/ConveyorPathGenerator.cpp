@@ -89,6 +89,10 @@ float ConveyorPathGenerator::ConvertVisualLocalZToParametricZ(float visualLocalZ
 
 std::unique_ptr<engine::Component> ConveyorPathGenerator::Clone() const {
     auto copy = std::make_unique<ConveyorPathGenerator>();
+    copy->meshFilter = meshFilter;
+    copy->meshRenderer = meshRenderer;
+    copy->boxCollider = boxCollider;
+    copy->forwardRegionBoxCollider = forwardRegionBoxCollider;
     copy->width = width;
     copy->height = height;
     copy->segmentLength = segmentLength;

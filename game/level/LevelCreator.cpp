@@ -12,15 +12,23 @@
 #include "data/world/DB_CameraSettings.h"
 #include "data/world/DB_Era.h"
 #include "data/world/DB_LevelPrefab.h"
+#include "game/combat/PlayerWeaponSpawner.h"
+#include "game/finish/LevelEndController.h"
+#include "game/finish/SkillManager.h"
+#include "game/inventory/WeaponSlotManager.h"
+#include "game/inventory/WeaponSlotUI.h"
 #include "game/level/RailSlideLayout.h"
 #include "game/level/RoadHeightManager.h"
 #include "game/level/RunnerObject.h"
 #include "game/level/RunnerPathController.h"
+#include "game/runner/CharacterManager.h"
+#include "game/runner/PlayerController.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Instantiate.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/engine/Transform.h"
 #include "platform/render/Material.h"
 #include "platform/render/camera/VirtualCamera.h"
@@ -30,11 +38,32 @@ namespace Vexa::Game::Components::RunnerLevel::LevelCreation {
 using RunnerPath::RunnerPathController;
 
 void LevelCreator::Initialize() {
-    // The squad, weapon slots and skills are reset here once those systems exist.
+    auto* player = engine::SceneManager::FindFirstObjectByType<Player::PlayerController>();
+    if (player != nullptr) player->Init();
+    auto* slots = Managers::WeaponSlotManager::TryGetInstance();
+    if (slots != nullptr)
+        for (const auto& slot : slots->weaponSlots)
+            if (slot) slot->ClearIcon();
+    if (player != nullptr && player->playerWeaponSpawner) player->playerWeaponSpawner->ResetWeapons();
+    if (slots != nullptr) slots->RefreshAllSlots();
+    if (auto* skills = Managers::SkillManager::TryGetInstance()) skills->ClearAllSkills();
+
     if (vCamLevelEnd) vCamLevelEnd->gameObject()->SetActive(false);
     if (vCamRunner) vCamRunner->gameObject()->SetActive(true);
     if (vCamSliding) vCamSliding->gameObject()->SetActive(false);
     LoadLevel();
+
+    // The level-end progress camera watches the new level's end.
+    engine::GameObject* root = CurrentLevelRoot();
+    RunnerPathController* path = root != nullptr ? root->GetComponentInChildren<RunnerPathController>(false) : nullptr;
+    if (vCamLevelEndProgress && path != nullptr && path->GetLevelEndController() != nullptr)
+        vCamLevelEndProgress->SetFollow(path->GetLevelEndController()->transform());
+}
+
+void LevelCreator::SetSlidingFollow(Characters::CharacterManager* character) {
+    if (!vCamSliding || character == nullptr || !character->IsMainCharacter()) return;
+    vCamSliding->SetFollow(character->transform());
+    vCamSliding->SetLookAt(character->transform());
 }
 
 engine::GameObject* LevelCreator::CurrentLevelRoot() const {
@@ -80,59 +109,20 @@ void LevelCreator::LoadLevel() {
     if (instance == nullptr) return;
     placedRoots.emplace_back(instance);
 
-    PrepareRoad(instance);
+    const bool hasZones = PrepareRoad(instance);
     DeserializeLevelObjects(instance, true);
-    AlignLevelItemsToRoadSegments(instance, false);
-}
-
-void LevelCreator::PrepareRoad(engine::GameObject* instance) {
-    RunnerPathController* path = instance->GetComponentInChildren<RunnerPathController>(false);
-    if (path == nullptr || path->pathLength <= 0.f) return;
-    initialPathLength = path->pathLength;
-    // Rail-slide zones are not placed by any layout until the rail slide exists, so the road
-    // is laid whole: an empty gap list and no road heights.
-    const RailSlideLayout layout = ComputeRailSlideLayout({}, railSlideGapBeforeRails, pathYOffsetBelowLastRail);
-    RoadHeightManager::SetSegments(&layout.roadHeights);
-    path->InitializeEverything(*initialPathLength, &layout.gaps);
-}
-
-float LevelCreator::ResolveTargetPathLength(const RunnerPathController* pathController) const {
-    if (pathController == nullptr) return 0.f;
-    const float base = initialPathLength.value_or(pathController->pathLength);
-    // Without zones (none are placed until the rail slide exists) the authored length holds.
-    return base;
-}
-
-void LevelCreator::RegenerateAfterRailZoneChange() {
-    engine::GameObject* root = CurrentLevelRoot();
-    if (root == nullptr) return;
-    RunnerPathController* path = root->GetComponentInChildren<RunnerPathController>(true);
-    if (path == nullptr || path->GetRunnerPathGenerator() == nullptr) return;
-    const RailSlideLayout layout = ComputeRailSlideLayout({}, railSlideGapBeforeRails, pathYOffsetBelowLastRail);
-    RoadHeightManager::SetSegments(&layout.roadHeights);
-    path->InitializeEverything(ResolveTargetPathLength(path), &layout.gaps);
-    AlignLevelItemsToRoadSegments(root, false);
+    RunnerPathController* path = CurrentPathController();
+    if (!hasZones || path == nullptr || path->GetRunnerPathGenerator() == nullptr) {
+        AlignLevelItemsToRoadSegments(instance, false);
+    } else if (engine::Application::isPlaying()) {
+        railSlideLoadYPhasePending = true;
+        StartCoroutine(CoDeferredApplyAllRailSlideForwardPhasesOnLoad());
+    }
 }
 
 void LevelCreator::DeserializeLevelObjects(engine::GameObject* instance, bool includeInactive) {
     for (RunnerObject* object : instance->GetComponentsInChildren<RunnerObject>(includeInactive))
         object->DeserializeParameters(nullptr);
-}
-
-void LevelCreator::AlignLevelItemsToRoadSegments(engine::GameObject* levelRoot, bool preserveItemWorldY) {
-    if (levelRoot == nullptr || levelRoot->transform()->Find("LevelItems") == nullptr) return;
-    const auto& segments = RoadHeightManager::Segments();
-    if (segments.empty()) return;
-    for (RunnerObject* object : levelRoot->GetComponentsInChildren<RunnerObject>(true)) {
-        engine::Transform* t = object->transform();
-        glm::vec3 position = t->position();
-        const auto segment = std::find_if(segments.begin(), segments.end(), [&](const auto& s) {
-            return s.startZ <= position.z && position.z <= s.endZ;
-        });
-        if (segment == segments.end() || preserveItemWorldY) continue;
-        position.y = segment->roadY;
-        t->SetPosition(position);
-    }
 }
 
 void LevelCreator::LoadEventLevel(const DB_GameEvent* gameEvent) {
@@ -162,8 +152,7 @@ void LevelCreator::ClearLevel() {
         for (engine::GameObject* child : children) engine::Destroy(child);
     }
     placedRoots.clear();
-    initialPathLength.reset();
-    RoadHeightManager::Reset();
+    ResetRailSlideState();
 }
 
 void LevelCreator::UpdateCameraBackgroundColor(const DB_Era* _era) {

@@ -2,14 +2,18 @@
 // it under the level container, lays the road for it and hands every placed level object its
 // parameters. Also fits the road to the layout's rail-slide zones (road heights).
 #pragma once
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
 #include "core/SingletonComponent.h"
+#include "game/level/RailSlideGap.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/Routine.h"
 
 class DB_Era;
 class DB_GameEvent;
@@ -23,6 +27,12 @@ class VirtualCamera;
 
 namespace Vexa::Game::Components::RunnerPath {
 class RunnerPathController;
+}
+namespace Vexa::Game::Components::RailSlideZones {
+class RailSlideController;
+}
+namespace Vexa::Game::Components::Characters {
+class CharacterManager;
 }
 
 namespace Vexa::Game::Components::RunnerLevel::LevelCreation {
@@ -45,12 +55,49 @@ public:
     // opaque white without a material.
     static glm::vec4 GetColorFromMaterial(const engine::Material* _material);
 
+    // Rail-slide zones (LevelCreatorRailSlide.cpp). The road is fitted to the zones: each zone
+    // gets a road gap, the road behind it lies at its landing height, and everything ahead of
+    // it moves by its length; the road heights are published through RoadHeightManager.
+    using RailZone = RailSlideZones::RailSlideController;
+    using ZoneList = std::vector<RailZone*>;
+
     // After a stick-growth area regenerated its zone's rails: lays the road again for the
     // current zone lengths and aligns the level objects.
     void RegenerateAfterRailZoneChange();
+    // After the squad entered a stick-growth area: moves the forward region by how much its
+    // zone's length changed since it was last applied.
+    void NotifyStickGrowthRailZSpanSyncFromWater(engine::Component* stickGrowthArea);
+    void NotifyStickGrowthForwardRegionZPhase(engine::Component* stickGrowthArea);
+    bool TryGetGroundSegmentExtraLengthWorldZ(RailZone* zone, float& deltaWorldZ) const;
+
     // The road length for the current zones: the authored length plus how much the last zone's
     // end moved since the build (at least 1).
     float ResolveTargetPathLength(const RunnerPath::RunnerPathController* pathController) const;
+    float ResolveTargetPathLength(const RunnerPath::RunnerPathController* pathController, const ZoneList& railZones) const;
+    // Gaps (start, end, road height after) in the road generator's local z; lifts the zones
+    // and publishes the road heights. zonesToApply limits how many zones count (all when < 0).
+    RunnerPath::RailSlideGapList BuildRailSlideGaps(RunnerPath::RunnerPathController* pathController,
+                                                    const ZoneList& railZones, engine::GameObject* restoreLevelRootFirst = nullptr,
+                                                    int zonesToApply = -1);
+    // The same gaps with running heights, without moving anything.
+    RunnerPath::RailSlideGapList ComputeRailSlideGapLayoutPreview(RunnerPath::RunnerPathController* pathController,
+                                                                  const ZoneList& railZones) const;
+    static float GetLastRailZoneEndZ(const ZoneList& railZones);
+    static float GetZoneEffectiveWorldStartZ(RailZone* zone);
+    static float GetZoneEffectiveWorldEndZ(RailZone* zone);
+    static float GetLastRailWorldYForZone(RailZone* zone);
+    // The zones of a level root (inactive ones too) in order of their effective start.
+    static ZoneList RailZonesInOrder(engine::GameObject* levelRoot);
+    void RestoreRailSlideZonesToCapturedInitialHeights(engine::GameObject* levelRoot);
+    void AlignLevelItemsToRoadSegments(engine::GameObject* levelRoot, bool preserveItemWorldY);
+    bool TryApplyRailSlideForwardRegionYPhase(RailZone* zone);
+    bool TryCompleteRailSlideForwardRegionZPhaseForZone(RailZone* zone);
+    bool TryApplyRailSlideForwardZSpanDeltaFromCurrentWaterLayout(RailZone* zone);
+
+    // Phase state, for the rail slide and tests.
+    int RailSlideForwardApplyNextIndex() const { return railSlideForwardApplyNextIndex; }
+    bool IsRailSlideLoadPhasePending() const { return railSlideLoadYPhasePending; }
+    bool IsAwaitingStickZPhase() const { return railSlideAwaitingStickZPhase; }
 
     float PathYOffsetBelowLastRail() const { return pathYOffsetBelowLastRail; }
 
@@ -62,6 +109,8 @@ public:
     engine::VirtualCamera* VCamLevelEnd() const { return vCamLevelEnd.get(); }
     engine::VirtualCamera* VCamLevelEndProgress() const { return vCamLevelEndProgress.get(); }
     engine::GameObject* CurrentLevelRoot() const;
+    // The sliding camera follows and looks at the main character; other characters are ignored.
+    void SetSlidingFollow(Characters::CharacterManager* character);
 
     // Scene values.
     engine::Ref<engine::Transform> LevelContainer;
@@ -78,12 +127,29 @@ public:
     std::unique_ptr<engine::Component> Clone() const override;
 
 private:
-    void PrepareRoad(engine::GameObject* instance);
+    // Returns whether the layout has rail-slide zones (their phases then follow the build).
+    bool PrepareRoad(engine::GameObject* instance);
     void DeserializeLevelObjects(engine::GameObject* instance, bool includeInactive);
-    void AlignLevelItemsToRoadSegments(engine::GameObject* levelRoot, bool preserveItemWorldY);
+    void ResetRailSlideState();
+    bool CanTryRailSlide(RailZone* zone) const;
+    RunnerPath::RunnerPathController* CurrentPathController() const;
+    int ZoneIndex(RailZone* zone) const;
+    glm::vec3 LengthVectorRunnerLocal(RailZone* zone, const RunnerPath::RailSlideGapList& preview, int index,
+                                      bool withStartOnlyOffset) const;
+    engine::Routine CoDeferredApplyAllRailSlideForwardPhasesOnLoad();
+    engine::Routine CoDeferredApplyNextRailSlideYPhaseAfterZ(int nextIndex);
 
     std::vector<engine::Ref<engine::GameObject>> placedRoots;
+    std::map<RailZone*, float> initialZoneYPositions;
+    std::optional<float> initialLevelEndY;
+    std::optional<float> initialLastRailZoneEndZ;
     std::optional<float> initialPathLength;
+    int railSlideForwardApplyNextIndex = 0;
+    bool railSlideAwaitingStickZPhase = false;
+    glm::vec3 railSlidePendingZOffsetRunnerLocal{0.f};
+    bool railSlideLoadYPhasePending = false;
+    bool railSlideBatchApplyForwardRegionsOnLoad = false;
+    std::map<RailZone*, glm::vec3> railSlideAppliedForwardZSpanRunnerByZone;
 };
 
 }  // namespace Vexa::Game::Components::RunnerLevel::LevelCreation

@@ -13,9 +13,14 @@
 #include "data/core/DB_Timeline.h"
 #include "data/core/ProgressCalculators.h"
 #include "game/boot/GameManager.h"
+#include "game/boot/PlayerDataSo.h"
+#include "game/finish/LevelEndController.h"
+#include "game/finish/SkillManager.h"
+#include "game/inventory/IncrementalManager.h"
 #include "game/boot/WalletManager.h"
 #include "game/level/LevelCreator.h"
 #include "game/level/LevelProgressRules.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/tasks/FrameAwaitables.h"
 #include "platform/tasks/WhenAll.h"
 
@@ -119,6 +124,15 @@ tasks::Task<> LevelManager::DOLoadLevelAsync(bool firstInit, int mainMenuPageInd
     }
 }
 
+namespace {
+
+// The current level's end, looked up without a log when the level has none.
+LevelEnd::LevelEndController* CurrentLevelEnd() {
+    return engine::SceneManager::FindFirstObjectByType<LevelEnd::LevelEndController>();
+}
+
+}  // namespace
+
 tasks::Task<> LevelManager::CleanupMemoryAsync() { co_await Core::Managers::MemoryCleanupUtility::CleanupAsync(); }
 
 tasks::Task<> LevelManager::WaitForHeavyMemoryWorkUnblockedAsync() {
@@ -143,8 +157,12 @@ void LevelManager::StartLevelInternal(bool spendEnergy) {
     currentLevelTotalGainedGem = 0;
     currentLevelTotalGainedGold = 0;
     levelStartPendingPrestigeCurrency = 0;  // the prestige manager's pending amount, once it exists
-    totalColumnSlots = 0;                   // the level end's counts, once it exists
+    totalColumnSlots = 0;
     initialRemainingColumns = 0;
+    if (const LevelEnd::LevelEndController* levelEnd = CurrentLevelEnd()) {
+        totalColumnSlots = levelEnd->GetTotalColumnSlots();
+        initialRemainingColumns = levelEnd->CountRemainingColumns();
+    }
 
     SetGameState(GameManager::eGameState::Game);
     RaiseLevelEvent(DB_EventBus::E_OnLevelStart());
@@ -160,8 +178,13 @@ void LevelManager::FinishLevel(eFinishState _finishState, bool _isPortalFinish) 
     shouldLoadNextEra = _isPortalFinish;
     TriggerLevelFinishCleanup(!_isPortalFinish);
 
-    // A win with a level end counts its columns, saves their states and the file, and works out
-    // the progress bar; there is no level end yet, so a win changes none of these.
+    if (_finishState == eFinishState::Win)
+        if (LevelEnd::LevelEndController* levelEnd = CurrentLevelEnd()) {
+            currentRemainingColumns = levelEnd->CountRemainingColumns();
+            levelEnd->SaveColumnStates();
+            Core::Data::PlayerDataSo::SaveToFile();
+            CalculateProgressBarValues();
+        }
 
     switch (_finishState) {
         case eFinishState::Lose: RaiseLevelEvent(DB_EventBus::E_OnLevelFail()); break;
@@ -171,7 +194,13 @@ void LevelManager::FinishLevel(eFinishState _finishState, bool _isPortalFinish) 
 }
 
 void LevelManager::TriggerLevelFinishCleanup(bool _clearSkillsAndTroops) {
-    (void)_clearSkillsAndTroops;  // which skill clean-up runs, once the skill manager exists
+    if (auto* incremental = StatsIncremental::IncrementalManager::TryGetInstance()) incremental->ClearTemporaryXP();
+    if (auto* skills = Managers::SkillManager::TryGetInstance()) {
+        if (_clearSkillsAndTroops)
+            skills->ClearAllSkills();
+        else
+            skills->ClearAllSkillsWithoutRemovingTroops();
+    }
     RaiseLevelEvent(DB_EventBus::E_OnLevelFinish());
 }
 

@@ -3,8 +3,12 @@
 #include "animation/ZelvoPlayer.h"
 #include "core/EventManager.h"
 #include "data/core/DB_EventBus.h"
+#include "game/combat/InteractionDetector.h"
 #include "game/level/LevelManager.h"
+#include "game/runner/PlayerController.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Transform.h"
 
 namespace Vexa::Game::Components::Portal {
 
@@ -12,6 +16,11 @@ using Core::Managers::EventManager;
 using RunnerLevel::LevelManager;
 
 void PortalController::OnEnable() {
+    if (Detectors::PlayerInteractionDetector* detector = playerInteractionDetector.get()) {
+        interactionHook = detector->ActionOnInteraction.Subscribe([this](Weapons::WeaponInteraction* w) { OnPlayerInteraction(w); });
+        interactionCompleteHook =
+            detector->ActionOnInteractionComplete.Subscribe([this](Weapons::WeaponInteraction* w) { OnPlayerInteractionComplete(w); });
+    }
     if (!levelLoadListener) levelLoadListener = Core::EventListener([this](const Core::EventPayload* p) { HandleOnLevelLoad(p); });
     if (DB_EventBus* key = DB_EventBus::E_OnLevelLoad(); key != nullptr && EventManager::HasInstance())
         EventManager::StartListening(key, levelLoadListener);
@@ -19,28 +28,35 @@ void PortalController::OnEnable() {
 }
 
 void PortalController::OnDisable() {
+    if (Detectors::PlayerInteractionDetector* detector = playerInteractionDetector.get()) {
+        detector->ActionOnInteraction.Unsubscribe(interactionHook);
+        detector->ActionOnInteractionComplete.Unsubscribe(interactionCompleteHook);
+    }
+    interactionHook = interactionCompleteHook = 0;
     if (DB_EventBus* key = DB_EventBus::E_OnLevelLoad(); key != nullptr && EventManager::HasInstance())
         EventManager::StopListening(key, levelLoadListener);
 }
 
-void PortalController::OnPlayerInteraction(engine::GameObject* weapon) {
+void PortalController::OnPlayerInteraction(Weapons::WeaponInteraction* weapon) {
     (void)weapon;
-    // A giant hunt lets the squad pass through, once game events exist; the troops turn and
-    // jump in through the player controller once it exists.
-    if (playerInteractionDetector && !playerInteractionDetector->activeSelf()) return;
+    // A giant hunt lets the squad pass through, once game events exist.
+    if (playerInteractionDetector && !playerInteractionDetector->gameObject()->activeSelf()) return;
     DeactivatePlayerInteractionDetector();
+    const glm::vec3 portalPosition = transform()->position();
+    if (auto* player = engine::SceneManager::FindFirstObjectByType<Player::PlayerController>())
+        player->RotateAllCharactersTowardsPortalAndJump(portalPosition);
     if (fbPortalInteraction) fbPortalInteraction->PlayAnimation();
     if (LevelManager* level = LevelManager::Instance()) level->FinishLevel(LevelManager::eFinishState::Win, true);
 }
 
 void PortalController::HandleOnLevelLoad(const Core::EventPayload* eventData) {
     (void)eventData;
-    if (playerInteractionDetector) playerInteractionDetector->SetActive(true);
+    if (playerInteractionDetector) playerInteractionDetector->gameObject()->SetActive(true);
     ApplyCanvasVisibility();
 }
 
 void PortalController::DeactivatePlayerInteractionDetector() {
-    if (playerInteractionDetector) playerInteractionDetector->SetActive(false);
+    if (playerInteractionDetector) playerInteractionDetector->gameObject()->SetActive(false);
 }
 
 void PortalController::ApplyCanvasVisibility() {
@@ -48,6 +64,12 @@ void PortalController::ApplyCanvasVisibility() {
     if (canvasGO) canvasGO->SetActive(true);
 }
 
-std::unique_ptr<engine::Component> PortalController::Clone() const { return std::make_unique<PortalController>(); }
+std::unique_ptr<engine::Component> PortalController::Clone() const {
+    auto copy = std::make_unique<PortalController>();
+    copy->playerInteractionDetector = playerInteractionDetector;
+    copy->fbPortalInteraction = fbPortalInteraction;
+    copy->canvasGO = canvasGO;
+    return copy;
+}
 
 }  // namespace Vexa::Game::Components::Portal

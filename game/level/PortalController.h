@@ -5,10 +5,17 @@
 
 #include "core/EventListener.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 
 namespace engine {
 class GameObject;
+}
+namespace Vexa::Game::Components::Detectors {
+class PlayerInteractionDetector;
+}
+namespace Vexa::Game::Components::Weapons {
+class WeaponInteraction;
 }
 namespace Qd::Zelvo::Runtime {
 class ZelvoPlayer;
@@ -19,15 +26,16 @@ namespace Vexa::Game::Components::Portal {
 class PortalController final : public engine::Behaviour {
 public:
     // The squad's contact, reported by the interaction detector; weapon is the troop touching it.
-    void OnPlayerInteraction(engine::GameObject* weapon);
-    void OnPlayerInteractionComplete(engine::GameObject* weapon) { (void)weapon; }
+    void OnPlayerInteraction(Weapons::WeaponInteraction* weapon);
+    void OnPlayerInteractionComplete(Weapons::WeaponInteraction* weapon) { (void)weapon; }
     void HandleOnLevelLoad(const Core::EventPayload* eventData);
     // The level end calls this when the squad runs into a column: the portal can no longer finish.
     void DeactivatePlayerInteractionDetector();
     void ApplyCanvasVisibility();
 
-    // Scene values: the detector's object, the entry feedback and the world-space label.
-    engine::Ref<engine::GameObject> playerInteractionDetector;
+    // Scene values: the squad's trigger (its object is switched off after use), the entry
+    // feedback and the world-space label.
+    engine::Ref<Detectors::PlayerInteractionDetector> playerInteractionDetector;
     engine::Ref<Qd::Zelvo::Runtime::ZelvoPlayer> fbPortalInteraction;
     engine::Ref<engine::GameObject> canvasGO;
 
@@ -39,6 +47,8 @@ protected:
 
 private:
     Core::EventListener levelLoadListener;
+    engine::Subscription interactionHook = 0;
+    engine::Subscription interactionCompleteHook = 0;
 };
 
 }  // namespace Vexa::Game::Components::Portal

@@ -113,6 +113,8 @@ std::unique_ptr<engine::Component> RunnerEdgePlacer::Clone() const {
     copy->edgeSpacing = edgeSpacing;
     copy->leftOffset = leftOffset;
     copy->rightOffset = rightOffset;
+    copy->container = container;
+    copy->meshCombiner = meshCombiner;
     return copy;
 }
 

@@ -6,6 +6,7 @@
 #include "data/core/ProgressCalculators.h"
 #include "data/world/DB_Era.h"
 #include "data/world/DB_LevelPrefab.h"
+#include "game/finish/LevelEndController.h"
 #include "game/level/ConveyorController.h"
 #include "game/level/ConveyorPathGenerator.h"
 #include "game/level/EnvironmentGenerator.h"
@@ -13,6 +14,7 @@
 #include "game/level/RunnerPathGenerator.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
 
 namespace Vexa::Game::Components::RunnerPath {
 
@@ -36,10 +38,16 @@ void RunnerPathController::ResolveSceneReferences() {
     if (!environmentGenerator) environmentGenerator = GetComponentInChildren<EnvironmentGenerator>(true);
     if (!conveyorPathGenerator) conveyorPathGenerator = GetComponentInChildren<Conveyor::ConveyorPathGenerator>(true);
     if (!conveyorController) conveyorController = GetComponentInChildren<Conveyor::ConveyorController>(true);
+    if (!levelEndController) levelEndController = GetComponentInChildren<LevelEnd::LevelEndController>(true);
+}
+
+void RunnerPathController::Start() {
+    if (engine::Application::isPlaying()) RefreshForwardRegionAutoReferences();
 }
 
 void RunnerPathController::InitializeEverything(float _pathLength, const RailSlideGapList* gaps) {
     ResolveSceneReferences();
+    if (engine::Application::isPlaying()) RefreshForwardRegionAutoReferences();
     pathLength = _pathLength;
     ClearAllExistingEdgesInHierarchy();
 
@@ -72,6 +80,12 @@ void RunnerPathController::InitializeEverything(float _pathLength, const RailSli
         if (environmentGenerator) environmentGenerator->Init(visuals);
     }
     if (conveyorPathGenerator) conveyorPathGenerator->GenerateConveyorPath(pathLength);
+    // The level end stands at the road's end, at the height after the last gap.
+    if (LevelEnd::LevelEndController* levelEnd = levelEndController.get()) {
+        const float y = withGaps ? gaps->back().baseYAfter : 0.f;
+        levelEnd->transform()->SetLocalPosition({0.f, y, pathLength});
+        levelEnd->Init();
+    }
     isInitialized = true;
     if (engine::Application::isPlaying()) StartConveyor();
 }
@@ -109,6 +123,15 @@ void RunnerPathController::ClearAllExistingEdgesInHierarchy() {
 
 std::unique_ptr<engine::Component> RunnerPathController::Clone() const {
     auto copy = std::make_unique<RunnerPathController>();
+    copy->runnerPathGenerator = runnerPathGenerator;
+    copy->runnerEdgePlacer = runnerEdgePlacer;
+    copy->environmentGenerator = environmentGenerator;
+    copy->conveyorPathGenerator = conveyorPathGenerator;
+    copy->conveyorController = conveyorController;
+    copy->levelEndController = levelEndController;
+    copy->characterAnchor = characterAnchor;
+    copy->levelDynamicContentRoot = levelDynamicContentRoot;
+    copy->additionalRootsToShift = additionalRootsToShift;
     copy->pathLength = pathLength;
     copy->autoShiftSiblingsUnderLevelRoot = autoShiftSiblingsUnderLevelRoot;
     copy->forwardRegionOffsetLocal = forwardRegionOffsetLocal;

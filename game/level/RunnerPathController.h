@@ -14,6 +14,9 @@
 namespace engine {
 class Transform;
 }
+namespace Vexa::Game::Components::LevelEnd {
+class LevelEndController;
+}
 
 namespace Vexa::Game::Components::RunnerPath {
 
@@ -34,6 +37,7 @@ public:
     EnvironmentGenerator* GetEnvironmentGenerator() const { return environmentGenerator.get(); }
     Conveyor::ConveyorPathGenerator* GetConveyorPathGenerator() const { return conveyorPathGenerator.get(); }
     Conveyor::ConveyorController* GetConveyorController() const { return conveyorController.get(); }
+    LevelEnd::LevelEndController* GetLevelEndController() const { return levelEndController.get(); }
     bool IsInitialized() const { return isInitialized; }
 
     void InitializeEverything(float _pathLength) { InitializeEverything(_pathLength, nullptr); }
@@ -71,6 +75,7 @@ public:
     engine::Ref<EnvironmentGenerator> environmentGenerator;
     engine::Ref<Conveyor::ConveyorPathGenerator> conveyorPathGenerator;
     engine::Ref<Conveyor::ConveyorController> conveyorController;
+    engine::Ref<LevelEnd::LevelEndController> levelEndController;
     float pathLength = 0.f;
     engine::Ref<engine::Transform> lastEnteredRailSlideCutPlaneSource;
     engine::Ref<engine::Transform> characterAnchor;
@@ -83,14 +88,23 @@ public:
 
     std::unique_ptr<engine::Component> Clone() const override;
 
+protected:
+    void Start() override;
+
 private:
     void ResolveSceneReferences();
     void RunCombinersRefresh();
+    // The merged edge and environment meshes, cut into sections at the rail-slide zones, move
+    // whole sections when an offset is cut at one of those zones.
+    bool TryTranslateSectionsForCut(const glm::vec3& worldOffset);
+    bool TryRunSectionedCombine();
     engine::Transform* LevelRoot() const;
 
     bool isInitialized = false;
     bool combineBatchActive = false;
     bool combinersRefreshPending = false;
+    std::vector<engine::Ref<engine::Transform>> sectionedZoneTransformsSorted;
+    engine::Ref<engine::Transform> sectionFastPathCutSource;
 };
 
 }  // namespace Vexa::Game::Components::RunnerPath

@@ -171,8 +171,11 @@ void RunnerPathGenerator::SetMaterial(engine::Material* newMaterial) {
 }
 
 std::unique_ptr<engine::Component> RunnerPathGenerator::Clone() const {
-    // References are left for the copy to find on its own object.
     auto copy = std::make_unique<RunnerPathGenerator>();
+    copy->meshFilter = meshFilter;
+    copy->meshRenderer = meshRenderer;
+    copy->boxCollider = boxCollider;
+    copy->forwardRegionBoxCollider = forwardRegionBoxCollider;
     copy->width = width;
     copy->height = height;
     copy->segmentLength = segmentLength;

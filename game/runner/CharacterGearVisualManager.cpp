@@ -5,6 +5,7 @@
 #include "game/boot/GameManager.h"
 #include "game/runner/CharacterClothManager.h"
 #include "game/runner/CharacterManager.h"
+#include "game/runner/ChildRefs.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RoutineInstructions.h"
@@ -100,10 +101,31 @@ void CharacterGearVisualManager::Start() {
         StartCoroutine(DelayedInitialization());
 }
 
+void CharacterGearVisualManager::Awake() {
+    const engine::Transform* root = transform();
+    auto objectAt = [root](const std::optional<std::string>& path) -> engine::GameObject* {
+        engine::Transform* t = RailSlideZones::FindBelow(root, path);
+        return t != nullptr ? t->gameObject() : nullptr;
+    };
+    for (size_t s = 0; s < _meshPaths.size() && s < slotVisualLists.size(); ++s)
+        for (size_t m = 0; m < _meshPaths[s].size() && m < slotVisualLists[s].setMeshes.size(); ++m)
+            if (_meshPaths[s][m]) slotVisualLists[s].setMeshes[m].mesh = objectAt(_meshPaths[s][m]);
+    if (_underwearPath) underwear = objectAt(_underwearPath);
+    _meshPaths.clear();
+    _underwearPath.reset();
+}
+
 std::unique_ptr<engine::Component> CharacterGearVisualManager::Clone() const {
     auto copy = std::make_unique<CharacterGearVisualManager>();
     copy->slotVisualLists = slotVisualLists;
     copy->underwear = underwear;
+    const engine::Transform* root = transform();
+    for (const GearSlotVisualList& list : slotVisualLists) {
+        auto& paths = copy->_meshPaths.emplace_back();
+        for (const GearSetMeshEntry& entry : list.setMeshes)
+            paths.push_back(entry.mesh ? RailSlideZones::PathBelow(root, entry.mesh->transform()) : std::nullopt);
+    }
+    if (underwear) copy->_underwearPath = RailSlideZones::PathBelow(root, underwear->transform());
     return copy;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/EventListener.h"
@@ -38,6 +39,7 @@ public:
     static bool IsVisualSlot(eGearSlotType slotType) { return slotType != eGearSlotType::Weapon; }
     bool IsInitialized() const { return isInitialized; }
 
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void Start() override;
@@ -63,6 +65,9 @@ private:
     engine::Ref<CharacterManager> characterManager;
     engine::Ref<CharacterClothManager> characterClothManager;
     Core::EventListener _onGameManagerInitialize;
+    // A copy's meshes and underwear by their paths below its root.
+    std::vector<std::vector<std::optional<std::string>>> _meshPaths;
+    std::optional<std::string> _underwearPath;
 };
 
 }  // namespace Vexa::Game::Components::Characters

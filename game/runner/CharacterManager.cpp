@@ -8,12 +8,15 @@
 
 #include "animation/ZelvoPlayer.h"
 #include "game/combat/PlayerWeaponSpawner.h"
+#include "game/combat/WeaponController.h"
+#include "game/runner/RailSlideController.h"
 #include "game/runner/CharacterClothManager.h"
 #include "game/runner/PlayerController.h"
 #include "platform/canvas/Text.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/animator/Animator.h"
 #include "platform/tasks/FrameAwaitables.h"
 #include "platform/tween/TransformTweens.h"
@@ -71,6 +74,28 @@ void CharacterManager::RenewSource(tasks::CancellationTokenSource& source) {
 }
 
 void CharacterManager::Awake() {
+    if (_copiedRefs) {
+        const engine::Transform* root = transform();
+        CopiedRefs& c = *_copiedRefs;
+        auto take = [root](auto& slot, auto& field) {
+            slot.Resolve(root);
+            field = slot.ref;
+        };
+        take(c.animator, animator);
+        take(c.gearInventoryAnimator, gearInventoryAnimator);
+        take(c.rightHand, rightHandTransform);
+        take(c.leftHand, leftHandTransform);
+        take(c.bulletSpawnPoint, bulletSpawnPoint);
+        take(c.visualRoot, visualRoot);
+        take(c.upgradeText, upgradeText);
+        take(c.fbOnLevelUp, fbOnLevelUp);
+        take(c.fbAddTroop, fbAddTroop);
+        take(c.fbOnUpgrade, fbOnUpgrade);
+        take(c.fallParticle, fallParticle);
+        take(c.railSlideParticleA, railSlideParticleA);
+        take(c.railSlideParticleB, railSlideParticleB);
+        _copiedRefs.reset();
+    }
     ResetAllLayerWeights();
     if (!characterClothManager) characterClothManager = GetComponentInParent<CharacterClothManager>();
     if (!visualRoot) visualRoot = transform();
@@ -340,6 +365,23 @@ bool CharacterManager::ShouldShowGearVisuals() const {
 
 std::unique_ptr<engine::Component> CharacterManager::Clone() const {
     auto copy = std::make_unique<CharacterManager>();
+    using RailSlideZones::ChildRef;
+    const engine::Transform* root = transform();
+    copy->_copiedRefs = std::make_unique<CopiedRefs>(CopiedRefs{
+        ChildRef<engine::Animator>::Of(root, animator),
+        ChildRef<engine::Animator>::Of(root, gearInventoryAnimator),
+        ChildRef<engine::Transform>::Of(root, rightHandTransform),
+        ChildRef<engine::Transform>::Of(root, leftHandTransform),
+        ChildRef<engine::Transform>::Of(root, bulletSpawnPoint),
+        ChildRef<engine::Transform>::Of(root, visualRoot),
+        ChildRef<engine::Text>::Of(root, upgradeText),
+        ChildRef<Qd::Zelvo::Runtime::ZelvoPlayer>::Of(root, fbOnLevelUp),
+        ChildRef<Qd::Zelvo::Runtime::ZelvoPlayer>::Of(root, fbAddTroop),
+        ChildRef<Qd::Zelvo::Runtime::ZelvoPlayer>::Of(root, fbOnUpgrade),
+        ChildRef<engine::ParticleSystem>::Of(root, fallParticle),
+        ChildRef<engine::ParticleSystem>::Of(root, railSlideParticleA),
+        ChildRef<engine::ParticleSystem>::Of(root, railSlideParticleB)});
+    copy->layerTransitionDuration = layerTransitionDuration;
     copy->layerTransitionDuration = layerTransitionDuration;
     copy->dieLayerTransitionDuration = dieLayerTransitionDuration;
     copy->portalRotationDuration = portalRotationDuration;

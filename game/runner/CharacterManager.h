@@ -12,6 +12,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "game/runner/ChildRefs.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Ref.h"
 #include "platform/tasks/CancellationToken.h"
@@ -185,6 +186,15 @@ private:
 
     bool _forceResetAllLayers = false;
     std::optional<std::uint64_t> _clothSubscription;
+    // Filled on a copy: where its own animators, hand points, label, feedback and effects sit.
+    struct CopiedRefs {
+        RailSlideZones::ChildRef<engine::Animator> animator, gearInventoryAnimator;
+        RailSlideZones::ChildRef<engine::Transform> rightHand, leftHand, bulletSpawnPoint, visualRoot;
+        RailSlideZones::ChildRef<engine::Text> upgradeText;
+        RailSlideZones::ChildRef<Qd::Zelvo::Runtime::ZelvoPlayer> fbOnLevelUp, fbAddTroop, fbOnUpgrade;
+        RailSlideZones::ChildRef<engine::ParticleSystem> fallParticle, railSlideParticleA, railSlideParticleB;
+    };
+    std::unique_ptr<CopiedRefs> _copiedRefs;
     tasks::CancellationTokenSource ctsLayerTransition;
     tasks::CancellationTokenSource ctsDieAnimation;
     tasks::CancellationTokenSource ctsPortalAnimation;

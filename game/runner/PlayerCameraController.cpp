@@ -5,7 +5,9 @@
 
 #include "platform/engine/Transform.h"
 
+#include "game/level/LevelCreator.h"
 #include "game/runner/PlayerRailSlideController.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
@@ -13,8 +15,15 @@
 
 namespace Vexa::Game::Components::Player {
 
-// The six cameras belong to the level builder; this lookup returns them once it offers them.
-PlayerCameraController::LevelCameras PlayerCameraController::FindLevelCameras() { return {}; }
+// The six cameras belong to the level builder; none without one.
+PlayerCameraController::LevelCameras PlayerCameraController::FindLevelCameras() {
+    using RunnerLevel::LevelCreation::LevelCreator;
+    const LevelCreator* creator = engine::SceneManager::FindFirstObjectByType<LevelCreator>();
+    if (creator == nullptr) return {};
+    auto objectOf = [](engine::VirtualCamera* camera) { return camera != nullptr ? camera->gameObject() : nullptr; };
+    return {objectOf(creator->VCamRunner()),     objectOf(creator->VCamCleaning()), objectOf(creator->VCamSliding()),
+            objectOf(creator->VCamLevelStart()), objectOf(creator->VCamLevelEnd()), objectOf(creator->VCamLevelEndProgress())};
+}
 
 engine::CameraBrain* PlayerCameraController::MainBrain() {
     engine::Camera* camera = engine::Camera::main();

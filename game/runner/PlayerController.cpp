@@ -18,7 +18,10 @@
 #include "game/combat/PlayerWeaponSpawner.h"
 #include "game/finish/LevelEndController.h"
 #include "game/finish/SkillManager.h"
+#include "game/level/LevelCreator.h"
 #include "game/runner/CharacterManager.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/render/camera/VirtualCamera.h"
 #include "game/runner/PlayerCameraController.h"
 #include "game/runner/PlayerMovement.h"
 #include "game/runner/SpeedBoostPlatform.h"
@@ -323,6 +326,10 @@ void PlayerController::RestoreAllCharacterManagersOriginalParents() {
 
 void PlayerController::OnReachedFinishLine() {
     LogSystem::Log(this, "Player reached the finish line!");
+    if (auto* creator = engine::SceneManager::FindFirstObjectByType<RunnerLevel::LevelCreation::LevelCreator>()) {
+        if (engine::VirtualCamera* end = creator->VCamLevelEnd()) end->gameObject()->SetActive(true);
+        if (engine::VirtualCamera* runner = creator->VCamRunner()) runner->gameObject()->SetActive(false);
+    }
     ChangeCamera(static_cast<int>(Camera::LevelEnd));
     OnReachedFinishLineEvent.Invoke();
 }

@@ -14,6 +14,7 @@
 #include "game/level/RunnerPathGenerator.h"
 #include "game/runner/Rail.h"
 #include "game/runner/RailGenerator.h"
+#include "game/runner/RailSlideController.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Instantiate.h"
@@ -78,8 +79,12 @@ void RailGroundSegmentManager::RebuildFromRails(RailGenerator* generator) {
 
     const float endZ = std::max(zoneSegmentExtraLength, 0.f) + std::max(start.z, railEndZ);
     const float minZ = std::min(start.z, railEndZ);
-    // The level build's extra ground beyond a zone (when it asks for one) adds to the length here.
-    const float extra = 0.f;
+    float extra = 0.f;
+    if (creator != nullptr && engine::Application::isPlaying())
+        if (auto* zone = GetComponentInParent<RailSlideController>()) {
+            float delta = 0.f;
+            if (creator->TryGetGroundSegmentExtraLengthWorldZ(zone, delta)) extra = delta;
+        }
     const float length = std::max(endZ + extra - minZ, 0.01f);
     _builtGroundSegmentLengthZ = length;
     _hasBuiltGroundSegmentLengthZ = true;

@@ -1,4 +1,4 @@
-// Breakable pieces of an obstacle's model: each breaks off, thrown by a small explosion, once the
+// Breakable parts of an obstacle's model: each breaks off, thrown by a small explosion, once the
 // obstacle's health falls to its share, and all hide with the obstacle.
 #pragma once
 #include <vector>
@@ -27,7 +27,7 @@ class BreakablePart : public engine::Behaviour {
 public:
     void Init(float _breakHealth);
     void Break();
-    // The hide animation when set, else the piece is deactivated.
+    // The hide animation when set, else the part is deactivated.
     void Hide();
     std::unique_ptr<engine::Component> Clone() const override;
 

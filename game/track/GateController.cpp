@@ -407,7 +407,9 @@ void GateController::OnWeaponsMergedTemporary(DB_Weapons* _original, DB_Weapons*
     auto* merge = Managers::MergeManager::TryGetInstance();
     if (!merge || !merge->IsLevelStarted() || _mergedSlots.empty()) return;
     if (!_original || !_upgraded || _original == _upgraded) return;
-    DB_PlayerWeaponInventoryTemporary* first = DB_PlayerWeaponInventoryTemporary::GetEntity(0);
+    DB_PlayerWeaponInventoryTemporary* first = DB_PlayerWeaponInventoryTemporary::CountEntities() > 0
+                                                   ? DB_PlayerWeaponInventoryTemporary::GetEntity(0)
+                                                   : nullptr;
     if (!first || std::find(_mergedSlots.begin(), _mergedSlots.end(), first) == _mergedSlots.end()) return;
     RecalculateModifiedThresholds();
 }

@@ -50,7 +50,8 @@ void ReadFloat(const ObjectParameters& parameters, const char* name, float& fiel
 
 // The weapon a hand troop carries when none is set for its slot.
 DB_Weapons* GetFallbackWeapon() {
-    if (DB_PlayerWeaponInventory* first = DB_PlayerWeaponInventory::GetEntity(0)) {
+    if (DB_PlayerWeaponInventory* first =
+            DB_PlayerWeaponInventory::CountEntities() > 0 ? DB_PlayerWeaponInventory::GetEntity(0) : nullptr) {
         if (first->Weapon()) return first->Weapon();
     }
     DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();

@@ -34,8 +34,8 @@ public:
 
     // Instantiate copies a component through this hook: return a fresh copy of the component's
     // values (not attached to any object), or nullptr when it cannot be copied (the default), in
-    // which case the copy is left without it. References held by the copy still point where the
-    // original's did.
+    // which case the copy is left without it. Ref<T> members copied here that point into the
+    // copied hierarchy are turned to the copy's parts by Instantiate; others stay.
     virtual std::unique_ptr<Component> Clone() const { return nullptr; }
 
 private:

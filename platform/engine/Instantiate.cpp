@@ -6,6 +6,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "platform/engine/CopyRemap.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
@@ -18,8 +19,22 @@ std::map<std::string, Prefabs::Builder, std::less<>>& Builders() {
     return builders;
 }
 
-std::unique_ptr<Transform> CopyTransform(const Transform& original) {
-    std::unique_ptr<Component> copy = original.Clone();
+// Runs one Clone hook with its new references noted for the remap.
+std::unique_ptr<Component> CloneNoted(const Component& original, detail::CopyRemapScope& remap) {
+    remap.SetCloning(true);
+    std::unique_ptr<Component> copy;
+    try {
+        copy = original.Clone();
+    } catch (...) {
+        remap.SetCloning(false);
+        throw;
+    }
+    remap.SetCloning(false);
+    return copy;
+}
+
+std::unique_ptr<Transform> CopyTransform(const Transform& original, detail::CopyRemapScope& remap) {
+    std::unique_ptr<Component> copy = CloneNoted(original, remap);
     if (auto* t = dynamic_cast<Transform*>(copy.get())) {
         copy.release();
         return std::unique_ptr<Transform>(t);
@@ -33,24 +48,53 @@ std::unique_ptr<Transform> CopyTransform(const Transform& original) {
 
 }  // namespace
 
-GameObject* Prefabs::Copy(const GameObject* original, Transform* parent, bool inactive) {
-    GameObject* copy = GameObject::CreateWithTransform(original->name(), CopyTransform(*original->transform()), parent);
+namespace detail {
+
+Object* CopyRemap::CopyOf(const Object* original) const {
+    auto it = _copies.find(original);
+    return it == _copies.end() ? nullptr : it->second;
+}
+
+CopyRemapScope::CopyRemapScope() : _previous(CopyRemap::s_active) { CopyRemap::s_active = &_remap; }
+
+CopyRemapScope::~CopyRemapScope() { CopyRemap::s_active = _previous; }
+
+void CopyRemapScope::Apply() {
+    // Rebinding makes no new notes: the remap is switched off while it runs.
+    CopyRemap::s_active = _previous;
+    for (const auto& [ref, rebind] : _remap._refs) rebind(ref, _remap);
+    _remap._refs.clear();
+}
+
+}  // namespace detail
+
+namespace {
+
+}  // namespace
+
+GameObject* Prefabs::Copy(const GameObject* original, Transform* parent, bool inactive,
+                          detail::CopyRemapScope& remap) {
+    GameObject* copy =
+        GameObject::CreateWithTransform(original->name(), CopyTransform(*original->transform(), remap), parent);
+    remap.Map(original, copy);
+    remap.Map(original->transform(), copy->transform());
     copy->_tag = original->_tag;
     copy->_layer = original->_layer;
     copy->_activeSelf = inactive ? false : original->_activeSelf;
     for (Component* c : original->components()) {
         if (c == original->transform()) continue;
-        std::unique_ptr<Component> cloned = c->Clone();
+        std::unique_ptr<Component> cloned = CloneNoted(*c, remap);
         if (!cloned) {
             Debug::LogWarning("Instantiate: a component of '" + original->name() + "' (" + typeid(*c).name() +
                                   ") has no Clone and was left out of the copy",
                               original);
             continue;
         }
+        remap.Map(c, cloned.get());
         copy->Attach(std::move(cloned));
     }
     for (int i = 0; i < original->transform()->childCount(); ++i)
-        Copy(original->transform()->GetChild(i)->gameObject(), copy->transform(), false);
+        Copy(original->transform()->GetChild(i)->gameObject(), copy->transform(), false, remap);
     return copy;
 }
 
@@ -64,7 +108,13 @@ GameObject* Instantiate(GameObject* original, Transform* parent) {
         return nullptr;
     }
     // The copy is built inactive and activated once complete, so its behaviours wake together.
-    GameObject* copy = Prefabs::Copy(original, parent, true);
+    // References among the copied parts are turned to the copy before anything of it wakes.
+    GameObject* copy = nullptr;
+    {
+        detail::CopyRemapScope remap;
+        copy = Prefabs::Copy(original, parent, true, remap);
+        remap.Apply();
+    }
     copy->SetName(original->name() + "(Clone)");
     if (!parent) {
         copy->transform()->SetPosition(original->transform()->position());

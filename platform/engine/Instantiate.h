@@ -8,10 +8,15 @@ namespace engine {
 
 class GameObject;
 class Transform;
+namespace detail {
+class CopyRemapScope;
+}
 
 // Copies original with its children: name (with "(Clone)"), tag, layer, active flag, local
 // transform values and every component whose Clone hook gives a copy. The copy gets its Awake
-// and OnEnable calls once it is complete.
+// and OnEnable calls once it is complete. A reference (Ref<T>) that a copied component holds to
+// an object or component of the copied hierarchy is turned to that part's copy; references to
+// anything outside it stay as they were.
 GameObject* Instantiate(GameObject* original, Transform* parent = nullptr);
 
 // Builds the prefab registered under prefabName; nullptr and an error for an unknown name.
@@ -26,7 +31,8 @@ public:
 
 private:
     friend GameObject* Instantiate(GameObject* original, Transform* parent);
-    static GameObject* Copy(const GameObject* original, Transform* parent, bool inactive);
+    static GameObject* Copy(const GameObject* original, Transform* parent, bool inactive,
+                            detail::CopyRemapScope& remap);
 };
 
 }  // namespace engine

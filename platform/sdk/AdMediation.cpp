@@ -48,9 +48,7 @@ State& S() {
 
 void Record(nlohmann::json call) {
     static SdkLog log("ad_mediation.jsonl");
-    const std::string name = call["call"];
-    log.Write(name, call);
-    S().calls.push_back(std::move(call));
+    log.WriteCall(S().calls, std::move(call));
 }
 
 void Later(int frames, std::function<void()> fn) {

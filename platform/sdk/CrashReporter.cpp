@@ -4,6 +4,7 @@
 
 #include "platform/engine/App.h"
 #include "platform/sdk/SdkLog.h"
+#include "platform/sdk/StandInState.h"
 
 namespace sdk {
 namespace {
@@ -14,15 +15,7 @@ struct State {
     std::string userId;
 };
 
-State& S() {
-    static State state;
-    static const bool hooked = [] {
-        engine::App::AddResetHook([] { S() = State{}; });
-        return true;
-    }();
-    (void)hooked;
-    return state;
-}
+State& S() { return StandInState<State>(); }
 
 SdkLog& Out() {
     static SdkLog log("crash_reporter.jsonl");

@@ -9,6 +9,7 @@
 
 #include "platform/engine/App.h"
 #include "platform/engine/Application.h"
+#include "platform/sdk/StandInState.h"
 
 namespace sdk {
 namespace {
@@ -24,15 +25,7 @@ struct State {
     std::map<std::string, int, std::less<>> changes;
 };
 
-State& S() {
-    static State state;
-    static const bool hooked = [] {
-        engine::App::AddResetHook([] { S() = State{}; });
-        return true;
-    }();
-    (void)hooked;
-    return state;
-}
+State& S() { return StandInState<State>(); }
 
 void Record(std::string_view action, const DebugOption& option, std::string_view detail) {
     std::error_code ec;

@@ -2,6 +2,7 @@
 
 #include "platform/engine/App.h"
 #include "platform/sdk/SdkLog.h"
+#include "platform/sdk/StandInState.h"
 
 namespace sdk {
 namespace {
@@ -13,24 +14,17 @@ struct State {
     std::vector<nlohmann::json> calls;
 };
 
-State& S() {
-    static State state;
-    static const bool hooked = [] {
-        engine::App::AddResetHook([] { S() = State{}; });
-        engine::App::AddHook(engine::ePhase::FrameBegin, [] {
-            if (S().framesLeft > 0 && --S().framesLeft == 0) S().initialized = true;
-        });
-        return true;
-    }();
-    (void)hooked;
-    return state;
+State& S();
+
+void CountDownInit() {
+    if (S().framesLeft > 0 && --S().framesLeft == 0) S().initialized = true;
 }
+
+State& S() { return StandInState<State, &CountDownInit>(); }
 
 void Record(nlohmann::json call) {
     static SdkLog log("game_analytics.jsonl");
-    const std::string name = call["call"];
-    log.Write(name, call);
-    S().calls.push_back(std::move(call));
+    log.WriteCall(S().calls, std::move(call));
 }
 
 }  // namespace

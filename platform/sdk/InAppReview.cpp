@@ -9,6 +9,7 @@
 
 #include "platform/engine/App.h"
 #include "platform/engine/Application.h"
+#include "platform/sdk/StandInState.h"
 
 namespace sdk {
 namespace {
@@ -22,16 +23,7 @@ struct State {
     std::vector<ReviewOperation> pending;  // answered when their latency has counted down
 };
 
-State& S() {
-    static State state;
-    static const bool hooked = [] {
-        engine::App::AddResetHook([] { S() = State{}; });
-        engine::App::AddHook(engine::ePhase::FrameBegin, [] { InAppReview::DeliverAnswers(); });
-        return true;
-    }();
-    (void)hooked;
-    return state;
-}
+State& S() { return StandInState<State, &InAppReview::DeliverAnswers>(); }
 
 void Record(ReviewRecord::eCall call, ReviewErrorCode error) {
     S().records.push_back({call, error});

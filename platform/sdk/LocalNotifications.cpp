@@ -12,6 +12,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/sdk/SdkLog.h"
+#include "platform/sdk/StandInState.h"
 
 namespace sdk {
 namespace {
@@ -32,18 +33,7 @@ struct State {
     SdkLog log{"notifications.jsonl"};
 };
 
-State& S() {
-    static State state;
-    static const bool hooked = [] {
-        engine::App::AddResetHook([] {
-            S().log.Close();
-            S() = State{};
-        });
-        return true;
-    }();
-    (void)hooked;
-    return state;
-}
+State& S() { return StandInState<State>(); }
 
 fs::path StatePath() { return fs::path(engine::Application::persistentDataPath()) / "sdk" / "notifications.json"; }
 

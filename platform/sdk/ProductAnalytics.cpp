@@ -4,6 +4,7 @@
 
 #include "platform/engine/App.h"
 #include "platform/sdk/SdkLog.h"
+#include "platform/sdk/StandInState.h"
 
 namespace sdk {
 namespace {
@@ -20,27 +21,14 @@ struct State {
 
 void Deliver();
 
-State& S() {
-    static State state;
-    static const bool hooked = [] {
-        engine::App::AddResetHook([] { S() = State{}; });
-        engine::App::AddHook(engine::ePhase::FrameBegin, [] { Deliver(); });
-        return true;
-    }();
-    (void)hooked;
-    return state;
-}
+State& S() { return StandInState<State, &Deliver>(); }
 
 SdkLog& Log() {
     static SdkLog log("product_analytics.jsonl");
     return log;
 }
 
-void Record(nlohmann::json call) {
-    const std::string name = call["call"];
-    Log().Write(name, call);
-    S().calls.push_back(std::move(call));
-}
+void Record(nlohmann::json call) { Log().WriteCall(S().calls, std::move(call)); }
 
 void Deliver() {
     auto pending = std::move(S().pending);

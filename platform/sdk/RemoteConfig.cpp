@@ -14,6 +14,7 @@
 #include "platform/sdk/SdkLog.h"
 #include "platform/tasks/CompletionSource.h"
 #include "platform/tasks/FrameAwaitables.h"
+#include "platform/sdk/StandInState.h"
 
 namespace sdk {
 namespace {
@@ -33,18 +34,7 @@ struct State {
     SdkLog log{"remote-config.jsonl"};
 };
 
-State& S() {
-    static State state;
-    static const bool hooked = [] {
-        engine::App::AddResetHook([] {
-            S().log.Close();
-            S() = State{};
-        });
-        return true;
-    }();
-    (void)hooked;
-    return state;
-}
+State& S() { return StandInState<State>(); }
 
 // The remote side: the file's values, or none without a file. Throws on a file that is not a
 // JSON object.

@@ -30,6 +30,12 @@ void SdkLog::Write(std::string_view event, nlohmann::json fields) {
     if (!_out) _failed = true;
 }
 
+void SdkLog::WriteCall(std::vector<nlohmann::json>& calls, nlohmann::json call) {
+    const std::string name = call["call"];
+    Write(name, call);
+    calls.push_back(std::move(call));
+}
+
 void SdkLog::Close() {
     _out.close();
     _folder.clear();

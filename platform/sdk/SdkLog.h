@@ -4,6 +4,7 @@
 #pragma once
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -15,6 +16,8 @@ public:
 
     // Adds "utc" (the simulated wall clock) and the event name, then writes the line.
     void Write(std::string_view event, nlohmann::json fields);
+    // Writes a scripted call under its "call" name, then keeps it in `calls`.
+    void WriteCall(std::vector<nlohmann::json>& calls, nlohmann::json call);
     void Close();
 
 private:

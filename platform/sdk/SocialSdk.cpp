@@ -4,6 +4,7 @@
 
 #include "platform/engine/App.h"
 #include "platform/sdk/SdkLog.h"
+#include "platform/sdk/StandInState.h"
 
 namespace sdk {
 namespace {
@@ -17,27 +18,20 @@ struct State {
     std::vector<nlohmann::json> calls;
 };
 
-State& S() {
-    static State state;
-    static const bool hooked = [] {
-        engine::App::AddResetHook([] { S() = State{}; });
-        engine::App::AddHook(engine::ePhase::FrameBegin, [] {
-            if (S().framesLeft > 0 && --S().framesLeft == 0) {
-                S().initialized = true;
-                if (auto done = std::move(S().onInit)) done();
-            }
-        });
-        return true;
-    }();
-    (void)hooked;
-    return state;
+State& S();
+
+void CountDownInit() {
+    if (S().framesLeft > 0 && --S().framesLeft == 0) {
+        S().initialized = true;
+        if (auto done = std::move(S().onInit)) done();
+    }
 }
+
+State& S() { return StandInState<State, &CountDownInit>(); }
 
 void Record(nlohmann::json call) {
     static SdkLog log("social.jsonl");
-    const std::string name = call["call"];
-    log.Write(name, call);
-    S().calls.push_back(std::move(call));
+    log.WriteCall(S().calls, std::move(call));
 }
 
 }  // namespace

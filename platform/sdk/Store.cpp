@@ -8,6 +8,7 @@
 #include "platform/engine/App.h"
 #include "platform/sdk/SdkLog.h"
 #include "platform/tasks/FrameAwaitables.h"
+#include "platform/sdk/StandInState.h"
 
 namespace sdk {
 namespace {
@@ -39,16 +40,7 @@ struct State {
 
 void Deliver();
 
-State& S() {
-    static State state;
-    static const bool hooked = [] {
-        engine::App::AddResetHook([] { S() = State{}; });
-        engine::App::AddHook(engine::ePhase::FrameBegin, [] { Deliver(); });
-        return true;
-    }();
-    (void)hooked;
-    return state;
-}
+State& S() { return StandInState<State, &Deliver>(); }
 
 void Deliver() {
     auto due = std::move(S().pending);
@@ -66,9 +58,7 @@ void Later(int frames, std::function<void()> answer) {
 
 void Record(nlohmann::json call) {
     static SdkLog log("store.jsonl");
-    const std::string name = call["call"];
-    log.Write(name, call);
-    S().calls.push_back(std::move(call));
+    log.WriteCall(S().calls, std::move(call));
 }
 
 const StoreProduct* Catalogue(const std::string& id) {

@@ -14,6 +14,7 @@
 #include "ui/framework/UIBannerHooks.h"
 #include "ui/framework/UIButton.h"
 #include "ui/framework/UIElement.h"
+#include "ui/framework/UIInstanceLookup.h"
 #include "ui/framework/UISafeArea.h"
 
 namespace Vexa::UI::Core::Components::Popup {
@@ -22,18 +23,8 @@ namespace Vexa::UI::Core::Components::Popup {
 inline constexpr float kBannerHeight = 168.f;
 
 template <typename T>
-class UIPopup : public Element::UIElement {
+class UIPopup : public Element::UIElement, public UIInstanceLookup<T> {
 public:
-    // The cached live popup, else the first active one in the loaded scenes (remembered).
-    static T* Instance() {
-        if (T* live = instance.get()) return live;
-        instance = engine::SceneManager::FindFirstObjectByType<T>();
-        return instance.get();
-    }
-    static bool HasInstance() { return instance.get() != nullptr; }
-    static T* TryGetInstance() { return instance.get(); }
-    static T* Current() { return instance.get(); }
-
     void Show(bool _withFeedbacks, Callback _actionStart = {}, Callback _actionComplete = {}) override {
         UIElement::Show(_withFeedbacks, std::move(_actionStart), std::move(_actionComplete));
         if (isCloseable) {
@@ -111,9 +102,7 @@ public:
     }
 
 protected:
-    virtual void InitializeSingleton() {
-        if (engine::Application::isPlaying()) instance = static_cast<T*>(this);
-    }
+    virtual void InitializeSingleton() { UIInstanceLookup<T>::TakeInstance(static_cast<T*>(this)); }
     void Init() override {
         UIElement::Init();
         if (safeArea) {
@@ -129,8 +118,6 @@ protected:
     }
 
     bool isCloseActive = false;
-
-    inline static engine::Ref<T> instance;
 
 private:
     engine::Ref<Button::UIButton> _closeButton;

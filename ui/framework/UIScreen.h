@@ -8,24 +8,15 @@
 #include "platform/engine/SceneManager.h"
 #include "ui/framework/UIBannerHooks.h"
 #include "ui/framework/UIElement.h"
+#include "ui/framework/UIInstanceLookup.h"
 #include "ui/framework/UIPopup.h"
 #include "ui/framework/UISafeArea.h"
 
 namespace Vexa::UI::Core::Components::Screen {
 
 template <typename T>
-class UIScreen : public Element::UIElement {
+class UIScreen : public Element::UIElement, public UIInstanceLookup<T> {
 public:
-    // The cached screen, else the first active one in the loaded scenes (remembered).
-    static T* Instance() {
-        if (T* cached = instance.get()) return cached;
-        instance = engine::SceneManager::FindFirstObjectByType<T>();
-        return instance.get();
-    }
-    static bool HasInstance() { return instance.get() != nullptr; }
-    static T* TryGetInstance() { return instance.get(); }
-    static T* Current() { return instance.get(); }
-
     void Show(bool _withFeedbacks, Callback _actionStart = {}, Callback _actionComplete = {}) override {
         UIElement::Show(_withFeedbacks, std::move(_actionStart), std::move(_actionComplete));
         UpdateSafeArea(nullptr);
@@ -64,9 +55,7 @@ public:
     }
 
 protected:
-    virtual void InitializeSingleton() {
-        if (engine::Application::isPlaying()) instance = static_cast<T*>(this);
-    }
+    virtual void InitializeSingleton() { UIInstanceLookup<T>::TakeInstance(static_cast<T*>(this)); }
     void Init() override {
         UIElement::Init();
         if (safeArea) {
@@ -74,8 +63,6 @@ protected:
             UpdateSafeArea(nullptr);
         }
     }
-
-    inline static engine::Ref<T> instance;
 
 private:
     UIBannerListeners _banner;

@@ -3,10 +3,12 @@
 // what going to the background and a cloud copy applied while running do.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <any>
-#include <iostream>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 

@@ -5,6 +5,8 @@
 #include "data/skills/DB_SkillDamageConfig.h"
 #include "data/skills/DB_SkillsActive.h"
 #include "game/combat/tests/ShotFixture.h"
+#include "game/finish/LevelEndColumnController.h"
+#include "game/track/GateController.h"
 #include "platform/physics/LayerMask.h"
 
 using namespace shot;
@@ -148,4 +150,26 @@ TEST_F(Bullets, SkillMultipliersForAnOrdinaryTarget) {
     EXPECT_FLOAT_EQ(BulletController::GetAoeDamageMultiplier(config, target), 1.5f);
     EXPECT_FLOAT_EQ(BulletController::CalculateDotDamage(config, 10.f), 3.f);  // 2.5 rounds up
     EXPECT_FLOAT_EQ(BulletController::CalculateDotDamage(nullptr, 10.2f), 11.f);
+}
+
+TEST_F(Bullets, GateTargetsTakeTheGateMultiplierAndColumnsFallBackToCollect) {
+    auto* config = DB_SkillDamageConfig::NewEntity([](DB_SkillDamageConfig* r) {
+        r->Setname("C");
+        r->SetGateMult(3.f);
+        r->SetCollectMult(2.f);
+    });
+    engine::GameObject* gate = engine::GameObject::Create("Gate");
+    gate->AddComponent<Vexa::Game::Components::Gates::GateController>();
+    engine::GameObject* part = engine::GameObject::Create("Part", gate->transform());
+    auto* gateDetector = part->AddComponent<DamageDetector>();
+    engine::GameObject* column = engine::GameObject::Create("Column");
+    column->AddComponent<Vexa::Game::Components::LevelEnd::LevelEndColumnController>();
+    auto* columnDetector = column->AddComponent<DamageDetector>();
+
+    EXPECT_TRUE(gateDetector->IsGateTargetType());
+    EXPECT_FALSE(gateDetector->IsLevelEndColumnTarget());
+    EXPECT_FLOAT_EQ(BulletController::GetInstantDamageMultiplier(config, gateDetector), 3.f);
+    EXPECT_FLOAT_EQ(BulletController::GetAoeDamageMultiplier(config, gateDetector), 3.f);  // AOEMult 0
+    EXPECT_TRUE(columnDetector->IsLevelEndColumnTarget());
+    EXPECT_FLOAT_EQ(BulletController::GetInstantDamageMultiplier(config, columnDetector), 2.f);  // EndMult 0
 }

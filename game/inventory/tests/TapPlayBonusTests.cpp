@@ -138,11 +138,12 @@ TEST_F(OfferFixture, OfferWithoutAFreePhaseOrWithoutRewardsIsSimple) {
         Claim();
     }
     EXPECT_TRUE(Rules::IsBonusOfferBlocked(settings));
-    for (auto zero : {&DB_WeaponBonusSettings::SetWeaponCount, &DB_WeaponBonusSettings::SetMaxRewardsPerCooldown}) {
+    for (const bool zeroWeapons : {true, false}) {
         settings->SetWeaponCount(2);
         settings->SetMaxRewardsPerCooldown(5);
         settings->SetShowedRewardsCount(0);
-        (settings->*zero)(0);
+        if (zeroWeapons) settings->SetWeaponCount(0);
+        else settings->SetMaxRewardsPerCooldown(0);
         EXPECT_TRUE(Rules::IsBonusOfferBlocked(settings));
     }
 }

@@ -22,6 +22,9 @@
 #include "data/world/DB_LevelPrefab.h"
 #include "data/world/DB_Tutorial.h"
 #include "game/boot/PlayerDataSo.h"
+#include "game/combat/InteractionDetector.h"
+#include "game/combat/WeaponInteraction.h"
+#include "game/finish/LevelEndController.h"
 #include "game/level/LevelManager.h"
 #include "game/level/PortalController.h"
 #include "platform/engine/GameObject.h"
@@ -217,20 +220,45 @@ TEST_F(Progression, RunTalliesAndProgress) {
 TEST_F(Progression, PortalFinishesTheRunOnceAndReopensOnTheNextLoad) {
     WithBusAndWallet();
     auto* portal = engine::GameObject::Create("Portal")->AddComponent<Vexa::Game::Components::Portal::PortalController>();
-    portal->playerInteractionDetector = engine::GameObject::Create("Detector", portal->transform());
+    auto* detector = engine::GameObject::Create("Detector", portal->transform())
+                         ->AddComponent<Vexa::Game::Components::Detectors::PlayerInteractionDetector>();
+    portal->playerInteractionDetector = detector;
+    // The portal listens to its detector from its enable on.
+    portal->SetEnabled(false);
+    portal->SetEnabled(true);
     portal->canvasGO = engine::GameObject::Create("Label", portal->transform());
     portal->canvasGO->SetActive(false);
     portal->ApplyCanvasVisibility();
     EXPECT_TRUE(portal->canvasGO->activeSelf());
 
-    portal->OnPlayerInteraction(nullptr);
+    detector->OnInteraction(nullptr);  // a troop touches the trigger
     EXPECT_TRUE(manager->ShouldLoadNextEra());
-    EXPECT_FALSE(portal->playerInteractionDetector->activeSelf());
+    EXPECT_FALSE(detector->gameObject()->activeSelf());
     portal->OnPlayerInteraction(nullptr);  // switched off: no second finish
     EXPECT_EQ(events, (std::vector<std::string>{"finish 0", "complete 0"}));
 
     portal->HandleOnLevelLoad(nullptr);
-    EXPECT_TRUE(portal->playerInteractionDetector->activeSelf());
+    EXPECT_TRUE(detector->gameObject()->activeSelf());
+}
+
+TEST_F(Progression, OnlyAWinSavesTheLevelEndsColumnStates) {
+    WithBusAndWallet();
+    Place(0, 0, 0);
+    engine::GameObject::Create("LevelEnd")->AddComponent<Vexa::Game::Components::LevelEnd::LevelEndController>();
+    DB_Era* era = DB_Era::GetEntity(std::string("A"));
+    const std::string before = era->LevelEndColumnState();
+    struct Case {
+        LevelManager::eFinishState state;
+        bool saved;
+    };
+    for (const Case c : {Case{LevelManager::eFinishState::Lose, false}, Case{LevelManager::eFinishState::None, false},
+                         Case{LevelManager::eFinishState::Win, true}}) {
+        era->SetLevelEndColumnState(before);
+        manager->StartLevel();
+        manager->FinishLevel(c.state);
+        EXPECT_EQ(era->LevelEndColumnState() != before, c.saved) << static_cast<int>(c.state);
+    }
+    EXPECT_FLOAT_EQ(manager->GetProgressBarTargetProgress(), 0.f);  // no column slots
 }
 
 TEST_F(Progression, RunStartAndFinishRaiseTheLevelEvents) {

@@ -18,7 +18,9 @@
 #include "game/level/ForwardRegionPathUtilities.h"
 #include "game/level/MeshCombiner.h"
 #include "game/level/RunnerEdgePlacer.h"
+#include "game/finish/LevelEndController.h"
 #include "game/level/RunnerPathController.h"
+#include "game/runner/RailSlideController.h"
 #include "game/level/RunnerPathGenerator.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/engine/GameObject.h"
@@ -342,4 +344,93 @@ TEST_F(PathFixture, ClosedSceneryStaysHiddenButStillMoves) {
     environment->Init(visuals);
     EXPECT_TRUE(log.Contains(
         "EnvironmentGenerator: Container is not assigned. Please assign a container transform in the inspector."));
+}
+
+TEST_F(PathFixture, LevelEndStandsAtTheRoadsEndAtTheHeightAfterTheLastGap) {
+    auto* levelEnd = engine::GameObject::Create("LevelEnd", controller->transform())
+                         ->AddComponent<Vexa::Game::Components::LevelEnd::LevelEndController>();
+    controller->levelEndController = levelEnd;
+    struct Case {
+        const char* name;
+        RailSlideGapList gaps;
+        bool passGaps;
+        glm::vec3 expected;
+    };
+    const Case cases[] = {
+        {"no gap list", {}, false, {0.f, 0.f, 80.f}},
+        {"empty gap list", {}, true, {0.f, 0.f, 80.f}},
+        {"gaps in road order", {{10.f, 20.f, 1.5f}, {40.f, 50.f, 3.f}}, true, {0.f, 3.f, 80.f}},
+        {"last entry wins", {{40.f, 50.f, 3.f}, {10.f, 20.f, 1.5f}}, true, {0.f, 1.5f, 80.f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        controller->InitializeEverything(80.f, c.passGaps ? &c.gaps : nullptr);
+        EXPECT_EQ(levelEnd->transform()->localPosition(), c.expected);
+    }
+    // An offset cut before the level end moves it by the offset in the road frame; one cut
+    // beyond it leaves it.
+    controller->InitializeEverything(80.f);
+    controller->ApplyForwardRegionOffset({0.f, 2.f, 5.f}, Item("Cut", 30.f, level));
+    EXPECT_EQ(levelEnd->transform()->localPosition(), glm::vec3(0.f, 2.f, 85.f));
+    controller->ApplyForwardRegionOffset({0.f, 0.f, 5.f}, Item("CutBeyond", 90.f, level));
+    EXPECT_EQ(levelEnd->transform()->localPosition(), glm::vec3(0.f, 2.f, 85.f));
+}
+
+TEST_F(PathFixture, ARailSlideZoneMovesAsAWhole) {
+    controller->InitializeEverything(100.f);
+    engine::Transform* atCut = Item("ZoneAtCut", 20.f);
+    atCut->gameObject()->AddComponent<Vexa::Game::Components::RailSlideZones::RailSlideController>();
+    engine::Transform* insideAtCut = Item("RailAtCut", 30.f, atCut);
+    engine::Transform* ahead = Item("ZoneAhead", 50.f);
+    ahead->gameObject()->AddComponent<Vexa::Game::Components::RailSlideZones::RailSlideController>();
+    engine::Transform* inside = Item("Rail", 55.f, ahead);
+    engine::Transform* deep = Item("Coin", 40.f, inside);  // behind its zone, still carried by it
+
+    controller->ApplyForwardRegionOffset({0.f, 0.f, 3.f}, atCut);
+    EXPECT_FLOAT_EQ(atCut->position().z, 20.f);         // the zone at the cut stays
+    EXPECT_FLOAT_EQ(insideAtCut->position().z, 30.f);   // and so does its content
+    EXPECT_FLOAT_EQ(ahead->position().z, 53.f);
+    EXPECT_FLOAT_EQ(inside->position().z, 58.f);        // moved once, with its zone
+    EXPECT_FLOAT_EQ(deep->position().z, 43.f);
+}
+
+TEST_F(PathFixture, BatchedOffsetsMergeEdgesIntoSectionsThatMoveWhole) {
+    auto quad = std::make_shared<engine::Mesh>("edge");
+    quad->SetVertices({{0, 0, 0}, {1, 0, 0}, {1, 0, 1}});
+    quad->SetTriangles({0, 2, 1});
+    edgeTemplate->AddComponent<engine::MeshFilter>()->SetSharedMesh(quad);
+    edgeTemplate->AddComponent<engine::MeshRenderer>()->SetSharedMaterials({std::make_shared<engine::Material>()});
+    engine::GameObject* container = engine::GameObject::Create("EdgeContainer", edges->transform());
+    container->AddComponent<engine::MeshFilter>();
+    container->AddComponent<engine::MeshRenderer>();
+    edges->container = container->transform();
+    MeshCombiner* combiner = container->AddComponent<MeshCombiner>();
+    edges->meshCombiner = combiner;
+    SetVisuals(edgeTemplate, nullptr);
+    controller->InitializeEverything(60.f);
+    h.Step();
+    h.Step();
+    engine::Transform* zone = Item("Zone", 20.f);
+    zone->gameObject()->AddComponent<Vexa::Game::Components::RailSlideZones::RailSlideController>();
+
+    // Inside the batch nothing is merged; its end merges once, cut at the zone.
+    controller->BeginCombineBatch();
+    const std::shared_ptr<engine::Mesh> before = container->GetComponent<engine::MeshFilter>()->sharedMesh();
+    for (int i = 0; i < 3; ++i) controller->ApplyForwardRegionOffset({0.f, 0.f, 1.f}, zone);
+    EXPECT_EQ(container->GetComponent<engine::MeshFilter>()->sharedMesh(), before);
+    EXPECT_FALSE(combiner->HasSections());
+    controller->EndCombineBatch();
+    ASSERT_TRUE(combiner->HasSections());
+    ASSERT_EQ(combiner->Sections().size(), 2u);
+    const std::shared_ptr<engine::Mesh> near = combiner->Sections()[0].runtimeMesh;
+    const glm::vec3 farAt = combiner->Sections()[1].object->transform()->position();
+
+    // An offset at the zone moves the section beyond it, without merging again.
+    controller->ApplyForwardRegionOffset({0.f, 0.f, 2.f}, zone);
+    EXPECT_EQ(combiner->Sections()[0].runtimeMesh, near);
+    EXPECT_EQ(combiner->Sections()[1].object->transform()->position(), farAt + glm::vec3(0.f, 0.f, 2.f));
+
+    // A cut that is no sectioned zone merges plainly again.
+    controller->ApplyForwardRegionOffset({0.f, 0.f, 1.f}, Item("Squad", 10.f, level));
+    EXPECT_FALSE(combiner->HasSections());
 }

@@ -6,6 +6,7 @@
 
 #include "game/runner/CharacterManager.h"
 #include "game/runner/tests/RailTestZone.h"
+#include "platform/engine/Instantiate.h"
 #include "platform/render/animator/Animator.h"
 #include "platform/render/animator/AnimatorController.h"
 
@@ -274,4 +275,17 @@ TEST(CharacterRailGeometry, PointsProjectOntoTheRailSegment) {
         EXPECT_NEAR(glm::length(q - c.expected), 0.f, 1e-5f);
     }
     EXPECT_EQ(CharacterManager::ProjectPointOnSegment({3.f, 3.f, 3.f}, a, a), a);
+}
+
+TEST_F(Character, ACopyOfATemplateDrivesItsOwnAnimator) {
+    CharacterManager* original = MakeCharacter();
+    engine::GameObject* copyObject = engine::Instantiate(original->gameObject());
+    auto* copy = copyObject->GetComponent<CharacterManager>();
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy->animator.get(), nullptr);
+    EXPECT_NE(copy->animator.get(), original->animator.get());
+    EXPECT_EQ(copy->visualRoot.get(), copyObject->transform());
+    copy->SetBottomLayerWeight(1.f);
+    EXPECT_FLOAT_EQ(copy->animator->GetLayerWeight(CharacterManager::BOTTOM_LAYER_INDEX), 1.f);
+    EXPECT_FLOAT_EQ(original->animator->GetLayerWeight(CharacterManager::BOTTOM_LAYER_INDEX), 0.f);
 }

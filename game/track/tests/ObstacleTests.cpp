@@ -26,7 +26,7 @@ protected:
     ObstacleTest() { engine::Application::SetIsPlaying(true); }
     ~ObstacleTest() override { engine::Application::SetIsPlaying(false); }
 
-    // An obstacle of 100 health whose model holds `parts` breakable pieces.
+    // An obstacle of 100 health whose model holds `parts` breakable parts.
     void Build(int parts) {
         engine::GameObject* root = engine::GameObject::Create("Obstacle");
         root->SetActive(false);
@@ -38,10 +38,10 @@ protected:
         obstacle->maxHealth = 100.f;
         controller = root->AddComponent<BreakablePartController>();
         for (int i = 0; i < parts; ++i) {
-            engine::GameObject* piece = engine::GameObject::Create("Part" + std::to_string(i), obstacle->modelContainer.get());
-            piece->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
-            pieces.push_back(piece->AddComponent<BreakablePart>());
-            controller->breakableParts.emplace_back(pieces.back());
+            engine::GameObject* chunk = engine::GameObject::Create("Part" + std::to_string(i), obstacle->modelContainer.get());
+            chunk->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+            chunks.push_back(chunk->AddComponent<BreakablePart>());
+            controller->breakableParts.emplace_back(chunks.back());
         }
         root->SetActive(true);
         obstacle->DeserializeParameters(nullptr);
@@ -54,14 +54,14 @@ protected:
     }
     std::vector<bool> Broken() const {
         std::vector<bool> broken;
-        for (BreakablePart* p : pieces) broken.push_back(p->IsBroken());
+        for (BreakablePart* p : chunks) broken.push_back(p->IsBroken());
         return broken;
     }
 
     engine::testing::Harness h;
     ObstacleController* obstacle = nullptr;
     BreakablePartController* controller = nullptr;
-    std::vector<BreakablePart*> pieces;
+    std::vector<BreakablePart*> chunks;
 };
 
 }  // namespace
@@ -69,13 +69,13 @@ protected:
 TEST_F(ObstacleTest, PartsBreakAtTheirShareOfHealth) {
     Build(4);
     std::vector<float> breakHealths;
-    for (BreakablePart* p : pieces) breakHealths.push_back(p->BreakHealth());
+    for (BreakablePart* p : chunks) breakHealths.push_back(p->BreakHealth());
     EXPECT_EQ(breakHealths, (std::vector<float>{75, 50, 25, 0}));
 
     Hit(60.f);
     EXPECT_EQ(Broken(), (std::vector<bool>{true, true, false, false}));
-    EXPECT_FALSE(pieces[0]->rb->isKinematic());
-    EXPECT_EQ(pieces[0]->transform()->parent(), obstacle->Container()) << "broken pieces leave the model";
+    EXPECT_FALSE(chunks[0]->rb->isKinematic());
+    EXPECT_EQ(chunks[0]->transform()->parent(), obstacle->Container()) << "broken chunks leave the model";
     EXPECT_EQ(controller->BreakedPartsCount(), 2);
     EXPECT_FLOAT_EQ(obstacle->Health(), 40.f);
 }
@@ -89,7 +89,7 @@ TEST_F(ObstacleTest, TheKillingHitBreaksEverythingThenHides) {
     EXPECT_EQ(Broken(), (std::vector<bool>{true, true, true, true}));
     EXPECT_FLOAT_EQ(obstacle->Health(), 0.f);
     EXPECT_FALSE(obstacle->modelContainer->gameObject()->activeSelf());
-    for (BreakablePart* p : pieces) EXPECT_FALSE(p->gameObject()->activeSelf()) << "no hide animation: deactivated";
+    for (BreakablePart* p : chunks) EXPECT_FALSE(p->gameObject()->activeSelf()) << "no hide animation: deactivated";
     EXPECT_EQ(hides, 1);
     Hit(10.f);
     EXPECT_EQ(hides, 1) << "a hidden obstacle ignores hits";
@@ -130,7 +130,7 @@ TEST_F(ObstacleTest, ACopyOfTheTemplateBreaksItsOwnParts) {
     auto* parts = copy->GetComponent<BreakablePartController>();
     ASSERT_NE(parts, nullptr);
     ASSERT_EQ(parts->breakableParts.size(), 2u);
-    EXPECT_NE(parts->breakableParts[0].get(), pieces[0]);
+    EXPECT_NE(parts->breakableParts[0].get(), chunks[0]);
     EXPECT_FLOAT_EQ(parts->breakableParts[0]->BreakHealth(), 50.f);
 
     DamageData data;

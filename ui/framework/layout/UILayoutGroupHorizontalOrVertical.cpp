@@ -77,6 +77,24 @@ void UILayoutGroupHorizontalOrVertical::CalcAlongAxis(int axis, bool isVertical)
     SetLayoutInputForAxis(totalMin, totalPreferred, totalFlexible, axis);
 }
 
+UILayoutGroupHorizontalOrVertical::MainAxisSpread UILayoutGroupHorizontalOrVertical::GetMainAxisSpread(
+    int axis, float size, float combinedPadding) {
+    float pos = static_cast<float>(axis == 0 ? m_Padding.left : m_Padding.top);
+    float itemFlexibleMultiplier = 0.f;
+    const float surplus = size - GetTotalPreferredSize(axis);
+    if (surplus > 0) {
+        if (GetTotalFlexibleSize(axis) == 0)
+            pos = GetStartOffset(axis, GetTotalPreferredSize(axis) - combinedPadding);
+        else if (GetTotalFlexibleSize(axis) > 0)
+            itemFlexibleMultiplier = surplus / GetTotalFlexibleSize(axis);
+    }
+    float minMaxLerp = 0.f;
+    if (GetTotalMinSize(axis) != GetTotalPreferredSize(axis))
+        minMaxLerp = std::clamp((size - GetTotalMinSize(axis)) / (GetTotalPreferredSize(axis) - GetTotalMinSize(axis)),
+                                0.f, 1.f);
+    return {pos, itemFlexibleMultiplier, minMaxLerp};
+}
+
 void UILayoutGroupHorizontalOrVertical::SetChildrenAlongAxis(int axis, bool isVertical) {
     RectTransform* self = rectTransform();
     if (!self) return;
@@ -110,19 +128,7 @@ void UILayoutGroupHorizontalOrVertical::SetChildrenAlongAxis(int axis, bool isVe
         return;
     }
 
-    float pos = static_cast<float>(axis == 0 ? m_Padding.left : m_Padding.top);
-    float itemFlexibleMultiplier = 0.f;
-    const float surplus = size - GetTotalPreferredSize(axis);
-    if (surplus > 0) {
-        if (GetTotalFlexibleSize(axis) == 0)
-            pos = GetStartOffset(axis, GetTotalPreferredSize(axis) - combinedPadding);
-        else if (GetTotalFlexibleSize(axis) > 0)
-            itemFlexibleMultiplier = surplus / GetTotalFlexibleSize(axis);
-    }
-    float minMaxLerp = 0.f;
-    if (GetTotalMinSize(axis) != GetTotalPreferredSize(axis))
-        minMaxLerp = std::clamp((size - GetTotalMinSize(axis)) / (GetTotalPreferredSize(axis) - GetTotalMinSize(axis)),
-                                0.f, 1.f);
+    auto [pos, itemFlexibleMultiplier, minMaxLerp] = GetMainAxisSpread(axis, size, combinedPadding);
 
     for (RectTransform* child : children) {
         float min, preferred, flexible;

@@ -44,6 +44,15 @@ protected:
     // Writes the fit-items positions: anchored x = target (row), anchored y = -target (column).
     void SetFitItemsAlongAxis(int axis);
 
+    // The main-axis run: where the first child starts, the surplus share per flexible unit, and how
+    // far child sizes sit from their minimum (0) to their preferred size (1).
+    struct MainAxisSpread {
+        float pos = 0.f;
+        float itemFlexibleMultiplier = 0.f;
+        float minMaxLerp = 0.f;
+    };
+    MainAxisSpread GetMainAxisSpread(int axis, float size, float combinedPadding);
+
     void GetChildSizes(engine::RectTransform* child, int axis, bool controlSize, bool childForceExpand, float& min,
                        float& preferred, float& flexible) const;
     float ChildScale(const engine::RectTransform* child, int axis) const;

@@ -82,19 +82,7 @@ void UILayoutGroupSmoothBase::CalculateTargetPositions(bool isFirstCall) {
     const float combinedPadding = static_cast<float>(axis == 0 ? m_Padding.horizontal() : m_Padding.vertical());
     const bool running = engine::Application::isPlaying();
 
-    float pos = static_cast<float>(axis == 0 ? m_Padding.left : m_Padding.top);
-    float itemFlexibleMultiplier = 0.f;
-    const float surplus = size - GetTotalPreferredSize(axis);
-    if (surplus > 0) {
-        if (GetTotalFlexibleSize(axis) == 0)
-            pos = GetStartOffset(axis, GetTotalPreferredSize(axis) - combinedPadding);
-        else if (GetTotalFlexibleSize(axis) > 0)
-            itemFlexibleMultiplier = surplus / GetTotalFlexibleSize(axis);
-    }
-    float minMaxLerp = 0.f;
-    if (GetTotalMinSize(axis) != GetTotalPreferredSize(axis))
-        minMaxLerp = std::clamp((size - GetTotalMinSize(axis)) / (GetTotalPreferredSize(axis) - GetTotalMinSize(axis)),
-                                0.f, 1.f);
+    auto [pos, itemFlexibleMultiplier, minMaxLerp] = GetMainAxisSpread(axis, size, combinedPadding);
 
     std::vector<RectTransform*> children;
     for (const auto& ref : m_RectChildren)

@@ -1,0 +1,229 @@
+#include "content/layouts/LevelLayouts.h"
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <set>
+
+#include <fmt/format.h>
+
+#include "data/world/DB_LevelObject.h"
+#include "game/finish/LevelEndController.h"
+#include "game/level/ConveyorController.h"
+#include "game/level/ConveyorPathGenerator.h"
+#include "game/level/EnvironmentGenerator.h"
+#include "game/level/RunnerEdgePlacer.h"
+#include "game/level/RunnerPathController.h"
+#include "game/level/RunnerPathGenerator.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Instantiate.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/Renderer.h"
+
+namespace content {
+namespace {
+
+using namespace Vexa::Game::Components;
+
+bool ReadFloat(const nlohmann::json& json, const char* key, float& out, std::string& error, const std::string& where) {
+    const auto it = json.find(key);
+    if (it == json.end() || !it->is_number()) {
+        error = fmt::format("{}: \"{}\" must be a number", where, key);
+        return false;
+    }
+    out = it->get<float>();
+    return true;
+}
+
+bool ReadSpans(const nlohmann::json& json, const char* key, const char* typeKey, std::vector<LayoutSpan>& out,
+               std::string& error) {
+    const auto it = json.find(key);
+    if (it == json.end()) return true;
+    if (!it->is_array()) {
+        error = fmt::format("\"{}\" must be a list", key);
+        return false;
+    }
+    for (std::size_t i = 0; i < it->size(); ++i) {
+        const nlohmann::json& entry = (*it)[i];
+        const std::string where = fmt::format("{}[{}]", key, i);
+        if (!entry.is_object()) {
+            error = where + ": must be an object";
+            return false;
+        }
+        LayoutSpan span;
+        if (typeKey != nullptr) span.type = entry.value(typeKey, "");
+        if (!ReadFloat(entry, "zStart", span.zStart, error, where) || !ReadFloat(entry, "zEnd", span.zEnd, error, where))
+            return false;
+        out.push_back(std::move(span));
+    }
+    return true;
+}
+
+// A road strip: mesh, renderer and collider for its generator.
+engine::GameObject* Strip(const char* name, engine::Transform* parent) {
+    engine::GameObject* strip = engine::GameObject::Create(name, parent);
+    strip->AddComponent<engine::MeshFilter>();
+    strip->AddComponent<engine::MeshRenderer>();
+    strip->AddComponent<engine::BoxCollider>();
+    return strip;
+}
+
+void BuildRoad(const LevelLayout& layout, engine::Transform* root) {
+    engine::GameObject* path = engine::GameObject::Create("RunnerPath", root);
+    auto* controller = path->AddComponent<RunnerPath::RunnerPathController>();
+    controller->pathLength = layout.length;
+    controller->levelDynamicContentRoot = root;
+
+    engine::GameObject* road = Strip("Road", path->transform());
+    controller->runnerPathGenerator = road->AddComponent<RunnerPath::RunnerPathGenerator>();
+
+    engine::GameObject* edges = engine::GameObject::Create("Edges", path->transform());
+    auto* placer = edges->AddComponent<RunnerPath::RunnerEdgePlacer>();
+    placer->container = engine::GameObject::Create("EdgePieces", edges->transform())->transform();
+    controller->runnerEdgePlacer = placer;
+
+    engine::GameObject* conveyor = Strip("Conveyor", path->transform());
+    controller->conveyorPathGenerator = conveyor->AddComponent<RunnerPath::Conveyor::ConveyorPathGenerator>();
+    controller->conveyorController = conveyor->AddComponent<RunnerPath::Conveyor::ConveyorController>();
+
+    engine::GameObject* environment = engine::GameObject::Create("Environment", path->transform());
+    auto* scenery = environment->AddComponent<RunnerPath::EnvironmentGenerator>();
+    scenery->container = engine::GameObject::Create("Scenery", environment->transform())->transform();
+    controller->environmentGenerator = scenery;
+
+    engine::GameObject* levelEnd = engine::GameObject::Create("LevelEnd", path->transform());
+    levelEnd->transform()->SetLocalPosition({0.f, 0.f, layout.length});
+    controller->levelEndController = levelEnd->AddComponent<LevelEnd::LevelEndController>();
+}
+
+engine::GameObject* PlaceObject(const LayoutObject& object, engine::Transform* items) {
+    static std::set<std::string> warnedKinds;
+    const DB_LevelObject* row = DB_LevelObject::GetEntity(object.kind);
+    engine::GameObject* prefab = row != nullptr ? row->Prefab() : nullptr;
+    engine::GameObject* placed = prefab != nullptr ? engine::Instantiate(prefab, items) : nullptr;
+    if (placed == nullptr) {
+        if (warnedKinds.insert(object.kind).second)
+            engine::Debug::LogWarning("LevelLayouts: no prefab for level object kind '" + object.kind +
+                                      "'; it is placed as an empty object. Register the prefab its LevelObject row names.");
+        placed = engine::GameObject::Create(object.kind, items);
+    } else {
+        placed->SetName(object.kind);
+    }
+    placed->transform()->SetLocalPosition({object.x, 0.f, object.z});
+    return placed;
+}
+
+// Templates live here: an inactive holder kept across scene loads, so copies wake, templates don't.
+engine::Transform* TemplateHolder() {
+    static engine::Ref<engine::GameObject> holder;
+    if (!holder) {
+        holder = engine::GameObject::Create("Layout Templates");
+        holder->SetActive(false);
+        engine::SceneManager::DontDestroyOnLoad(holder.get());
+    }
+    return holder->transform();
+}
+
+std::optional<LevelLayout> ReadLayoutFile(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
+    std::string error;
+    std::optional<LevelLayout> layout;
+    if (json.is_discarded())
+        error = "not valid JSON";
+    else
+        layout = ParseLevelLayout(json, error);
+    if (!layout) engine::Debug::LogError("LevelLayouts: layout " + file.string() + " skipped: " + error);
+    return layout;
+}
+
+}  // namespace
+
+std::optional<LevelLayout> ParseLevelLayout(const nlohmann::json& json, std::string& error) {
+    if (!json.is_object()) {
+        error = "a layout must be an object";
+        return std::nullopt;
+    }
+    LevelLayout layout;
+    const auto name = json.find("name");
+    if (name == json.end() || !name->is_string() || name->get<std::string>().empty()) {
+        error = "\"name\" must be a non-empty text";
+        return std::nullopt;
+    }
+    layout.name = name->get<std::string>();
+    layout.era = json.value("era", "");
+    if (!ReadFloat(json, "length", layout.length, error, layout.name)) return std::nullopt;
+    if (!(layout.length > 0.f)) {
+        error = layout.name + ": \"length\" must be above 0";
+        return std::nullopt;
+    }
+    const auto objects = json.find("objects");
+    if (objects != json.end()) {
+        if (!objects->is_array()) {
+            error = "\"objects\" must be a list";
+            return std::nullopt;
+        }
+        for (std::size_t i = 0; i < objects->size(); ++i) {
+            const nlohmann::json& entry = (*objects)[i];
+            const std::string where = fmt::format("objects[{}]", i);
+            LayoutObject object;
+            if (!entry.is_object() || !entry.contains("kind") || !entry["kind"].is_string()) {
+                error = where + ": \"kind\" must be a text";
+                return std::nullopt;
+            }
+            object.kind = entry["kind"].get<std::string>();
+            if (!ReadFloat(entry, "z", object.z, error, where)) return std::nullopt;
+            if (entry.contains("x") && !ReadFloat(entry, "x", object.x, error, where)) return std::nullopt;
+            if (entry.contains("params")) object.params = entry["params"];
+            layout.objects.push_back(std::move(object));
+        }
+    }
+    if (!ReadSpans(json, "areas", "type", layout.areas, error)) return std::nullopt;
+    if (!ReadSpans(json, "railSlides", nullptr, layout.railSlides, error)) return std::nullopt;
+    return layout;
+}
+
+engine::GameObject* BuildLevelLayout(const LevelLayout& layout, engine::Transform* parent) {
+    engine::GameObject* root = engine::GameObject::Create(layout.name, parent);
+    BuildRoad(layout, root->transform());
+    engine::Transform* items = engine::GameObject::Create("LevelItems", root->transform())->transform();
+    // Objects are placed in road order so the hierarchy reads front to back.
+    std::vector<const LayoutObject*> ordered;
+    for (const LayoutObject& object : layout.objects) ordered.push_back(&object);
+    std::stable_sort(ordered.begin(), ordered.end(), [](const auto* a, const auto* b) { return a->z < b->z; });
+    for (const LayoutObject* object : ordered) PlaceObject(*object, items);
+    return root;
+}
+
+int RegisterLevelLayouts(const std::filesystem::path& dir) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) {
+        engine::Debug::LogError("LevelLayouts: no layout folder at " + dir.string());
+        return 0;
+    }
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    int registered = 0;
+    for (const std::filesystem::path& file : files) {
+        engine::Resources::RegisterFactory<engine::GameObject>(
+            "Layouts/" + file.stem().string(), [file]() -> std::shared_ptr<engine::GameObject> {
+                const std::optional<LevelLayout> layout = ReadLayoutFile(file);
+                if (!layout) return nullptr;
+                // The holder owns the template; the registry only points at it.
+                return std::shared_ptr<engine::GameObject>(std::shared_ptr<void>{},
+                                                           BuildLevelLayout(*layout, TemplateHolder()));
+            });
+        ++registered;
+    }
+    return registered;
+}
+
+}  // namespace content

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/combat/DamageDetector.h"
+#include "game/track/GiantController.h"
+#include "game/track/tests/TrackFixture.h"
+#include "platform/engine/Transform.h"
+
+using Vexa::Game::Components::Giant::GiantController;
+using Vexa::Game::Data::Local::DamageData;
+
+namespace {
+
+class GiantTest : public TrackFixture {
+protected:
+    GiantController* MakeGiant(int sockets, float injureThreshold = 100.f) {
+        characterTemplate = engine::GameObject::Create("Troop");
+        characterTemplate->SetActive(false);
+        engine::GameObject* root = engine::GameObject::Create("Giant");
+        root->SetActive(false);
+        auto* giant = root->AddComponent<GiantController>();
+        giant->damageDetector = engine::GameObject::Create("Hit", root->transform())
+                                    ->AddComponent<Vexa::Game::Components::Detectors::DamageDetector>();
+        giant->characterPrefab = characterTemplate;
+        giant->injureThreshold = injureThreshold;
+        for (int i = 0; i < sockets; ++i)
+            giant->handSockets.emplace_back(engine::GameObject::Create("Hand" + std::to_string(i), root->transform())->transform());
+        root->transform()->SetPosition(glm::vec3(0.f, 0.f, 10.f));
+        root->SetActive(true);
+        giant->DeserializeParameters(nullptr);
+        return giant;
+    }
+    static void Hit(GiantController* giant, float damage) {
+        DamageData data;
+        data.Damage = damage;
+        giant->damageDetector->ApplyDamage(data);
+    }
+    engine::GameObject* characterTemplate = nullptr;
+};
+
+}  // namespace
+
+TEST(GiantRules, EachThresholdCrossedDropsOneTroop) {
+    const std::vector<float> t = {0.75f, 0.5f, 0.25f};
+    struct Case {
+        int from;
+        float previous, current;
+        int drops;
+    };
+    const std::vector<Case> cases = {
+        {0, 1.f, 0.2f, 3}, {0, 1.f, 0.8f, 0}, {0, 1.f, 0.75f, 1}, {1, 0.7f, 0.4f, 1},
+        {1, 0.7f, 0.f, 2}, {3, 0.2f, 0.f, 0}, {0, 0.6f, 0.55f, 0},  // already below 0.75: no crossing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.previous) + " -> " + std::to_string(c.current));
+        EXPECT_EQ(GiantController::CrossedDropThresholds(t, c.from, c.previous, c.current), c.drops);
+    }
+}
+
+TEST_F(GiantTest, OneBigHitDropsEveryHandTroopInARowBehind) {
+    GiantController* giant = MakeGiant(3);
+    ASSERT_EQ(giant->HandTroops().size(), 3u);
+    Hit(giant, 400.f);  // 500 -> 100, 20 %
+    EXPECT_EQ(giant->NextDropIndex(), 3);
+    ASSERT_EQ(giant->DroppedTroops().size(), 3u);
+    const std::vector<float> xs = {-1.2f, 0.f, 1.2f};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const glm::vec3 p = giant->DroppedTroops()[i]->transform()->position();
+        EXPECT_NEAR(p.x, xs[i], 1e-5f);
+        EXPECT_FLOAT_EQ(p.z, 8.f);
+        EXPECT_EQ(giant->DroppedTroops()[i]->transform()->parent(), nullptr);
+    }
+}
+
+TEST_F(GiantTest, TwoSocketsDropOnlyTwoTroops) {
+    GiantController* giant = MakeGiant(2);
+    Hit(giant, 490.f);
+    EXPECT_EQ(giant->DroppedTroops().size(), 2u);
+}
+
+TEST_F(GiantTest, InjuryFollowsTheThresholdPercent) {
+    struct Case {
+        float threshold;
+        float damage;
+        bool injured;
+    };
+    for (const Case& c : std::vector<Case>{{100.f, 1.f, true}, {50.f, 200.f, false}, {50.f, 251.f, true}}) {
+        SCOPED_TRACE(c.threshold);
+        GiantController* giant = MakeGiant(0, c.threshold);
+        Hit(giant, c.damage);
+        EXPECT_EQ(giant->IsInjured(), c.injured);
+        engine::DestroyImmediate(giant->gameObject());
+    }
+}
+
+TEST_F(GiantTest, DeathWithoutAnimatorHidesTheGiantAndLaterHitsDoNothing) {
+    GiantController* giant = MakeGiant(0);
+    Hit(giant, 600.f);
+    EXPECT_TRUE(giant->IsDefeated());
+    EXPECT_FLOAT_EQ(giant->CurrentHealth(), 0.f);
+    EXPECT_FALSE(giant->gameObject()->activeSelf());
+    EXPECT_FALSE(giant->damageDetector->IsActive());
+}
+
+TEST_F(GiantTest, TheRunStartSetsItWalkingAndWeavingByIndex) {
+    for (int index : {0, 1, 2}) {
+        SCOPED_TRACE(index);
+        GiantController* giant = MakeGiant(0);
+        giant->giantIndex = index;
+        Vexa::Core::Managers::EventManager::TriggerEvent(DB_EventBus::E_OnLevelStart());
+        EXPECT_TRUE(giant->CanMove());
+        EXPECT_EQ(giant->ZigzagDirection(), index % 2 ? -1 : 1);
+        EXPECT_FLOAT_EQ(giant->moveSpeed, GiantController::DefaultMoveSpeed) << "no runner settings row";
+        h.Step(60);  // one second: 8 units forward, weaving within the amplitude
+        const glm::vec3 p = giant->transform()->position();
+        EXPECT_NEAR(p.z, 18.f, 0.2f);
+        EXPECT_LE(std::abs(p.x), 1.f + 1e-4f);
+        engine::DestroyImmediate(giant->gameObject());
+    }
+}
