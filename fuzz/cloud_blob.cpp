@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "fuzz/FuzzSupport.h"
 #include "data/Tables.h"
 #include "data/core/CoreCalculators.h"
 #include "game/boot/CloudSaveManager.h"
@@ -34,36 +35,10 @@ using Vexa::Game::Managers::CloudSaveManager;
 
 namespace {
 
-void Check(bool ok, const char* what) {
-    if (!ok) {
-        std::fprintf(stderr, "cloud_blob: %s\n", what);
-        std::abort();
-    }
-}
+void Check(bool ok, const char* what) { fuzz::Check("cloud_blob", ok, what); }
 
-using Files = std::vector<std::pair<std::string, std::string>>;
-
-const Files& ShippedFiles() {
-    static const Files files = [] {
-        Files out;
-        for (const auto& entry : fs::directory_iterator(fs::path(VEXA_CONTENT_DIR) / "database")) {
-            if (entry.path().extension() != ".json") continue;
-            std::ifstream in(entry.path(), std::ios::binary);
-            std::ostringstream text;
-            text << in.rdbuf();
-            out.emplace_back(entry.path().filename().string(), text.str());
-        }
-        return out;
-    }();
-    return files;
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using fuzz::ReadFile;
+using fuzz::ShippedFiles;
 
 struct World {
     World() {

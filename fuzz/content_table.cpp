@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "fuzz/FuzzSupport.h"
 #include "data/Tables.h"
 #include "platform/engine/Debug.h"
 #include "platform/tabledb/ContentLoader.h"
@@ -24,38 +25,18 @@
 #include "platform/tabledb/Table.h"
 
 namespace fs = std::filesystem;
-using Files = std::vector<std::pair<std::string, std::string>>;
+using fuzz::Files;
 
 namespace {
 
-void Check(bool ok, const char* what) {
-    if (!ok) {
-        std::fprintf(stderr, "content_table: %s\n", what);
-        std::abort();
-    }
-}
-
-const Files& Shipped() {
-    static const Files files = [] {
-        Files out;
-        for (const auto& entry : fs::directory_iterator(fs::path(VEXA_CONTENT_DIR) / "database")) {
-            if (entry.path().extension() != ".json") continue;
-            std::ifstream in(entry.path(), std::ios::binary);
-            std::ostringstream text;
-            text << in.rdbuf();
-            out.emplace_back(entry.path().filename().string(), text.str());
-        }
-        return out;
-    }();
-    return files;
-}
+void Check(bool ok, const char* what) { fuzz::Check("content_table", ok, what); }
 
 // The table the bytes claim, when they name a shipped one; the currencies otherwise.
 std::string FileFor(const std::string& bytes) {
     const auto doc = nlohmann::json::parse(bytes, nullptr, false);
     if (doc.is_object() && doc.contains("table") && doc["table"].is_string()) {
         const std::string file = doc["table"].get<std::string>() + ".json";
-        for (const auto& [name, text] : Shipped())
+        for (const auto& [name, text] : fuzz::ShippedFiles())
             if (name == file) return file;
     }
     return "Currency.json";
@@ -82,7 +63,7 @@ Files CompanionsOf(const std::string& file) {
                     names.push_back(target->Name() + ".json");
     }
     Files out;
-    for (const auto& entry : Shipped())
+    for (const auto& entry : fuzz::ShippedFiles())
         if (entry.first != file && std::find(names.begin(), names.end(), entry.first) != names.end()) out.push_back(entry);
     return out;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/FuzzSupport.h"
 #include "game/finish/LevelEndColumnStateText.h"
 #include "game/finish/PlatformColumnData.h"
 #include "platform/engine/Debug.h"
@@ -16,12 +17,7 @@ using Vexa::Game::Components::LevelEnd::PlatformColumnData;
 
 namespace {
 
-void Check(bool ok, const char* what) {
-    if (!ok) {
-        std::fprintf(stderr, "level_end_state: %s\n", what);
-        std::abort();
-    }
-}
+void Check(bool ok, const char* what) { fuzz::Check("level_end_state", ok, what); }
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "fuzz/FuzzSupport.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
@@ -34,19 +35,7 @@ void Reset() {
     engine::Debug::SetEchoToStderr(false);
 }
 
-std::string ReadAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void Check(bool ok, const char* what) {
-    if (!ok) {
-        std::fprintf(stderr, "player_prefs: %s\n", what);
-        std::abort();
-    }
-}
+void Check(bool ok, const char* what) { fuzz::Check("player_prefs", ok, what); }
 
 }  // namespace
 
@@ -64,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         int kept = 0;
         for (const auto& entry : fs::directory_iterator(folder)) {
             if (entry.path().filename().string().rfind("PlayerPrefs.json", 0) != 0) continue;  // the log
-            Check(ReadAll(entry.path()) == bytes, "the file kept aside differs from the bytes read");
+            Check(fuzz::ReadFile(entry.path()) == bytes, "the file kept aside differs from the bytes read");
             ++kept;
         }
         Check(kept == 1, "a refused file must be kept aside exactly once");

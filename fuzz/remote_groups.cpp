@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "fuzz/FuzzSupport.h"
 #include "data/Tables.h"
 #include "data/core/CoreCalculators.h"
 #include "game/boot/RemoteParameters.h"
@@ -30,29 +31,9 @@ using Vexa::Core::Data::Remote::RemoteParameters;
 
 namespace {
 
-void Check(bool ok, const char* what) {
-    if (!ok) {
-        std::fprintf(stderr, "remote_groups: %s\n", what);
-        std::abort();
-    }
-}
+void Check(bool ok, const char* what) { fuzz::Check("remote_groups", ok, what); }
 
-using Files = std::vector<std::pair<std::string, std::string>>;
-
-const Files& ShippedFiles() {
-    static const Files files = [] {
-        Files out;
-        for (const auto& entry : fs::directory_iterator(fs::path(VEXA_CONTENT_DIR) / "database")) {
-            if (entry.path().extension() != ".json") continue;
-            std::ifstream in(entry.path(), std::ios::binary);
-            std::ostringstream text;
-            text << in.rdbuf();
-            out.emplace_back(entry.path().filename().string(), text.str());
-        }
-        return out;
-    }();
-    return files;
-}
+using fuzz::ShippedFiles;
 
 std::unique_ptr<tabledb::Database> FreshDatabase() {
     auto db = std::make_unique<tabledb::Database>();

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/FuzzSupport.h"
 #include "data/Tables.h"
 #include "platform/engine/Debug.h"
 #include "platform/tabledb/ContentLoader.h"
@@ -15,12 +16,7 @@
 
 namespace {
 
-void Check(bool ok, const char* what) {
-    if (!ok) {
-        std::fprintf(stderr, "save_merge: %s\n", what);
-        std::abort();
-    }
-}
+void Check(bool ok, const char* what) { fuzz::Check("save_merge", ok, what); }
 
 tabledb::Database& Shipped() {
     static tabledb::Database* db = [] {
