@@ -1,35 +1,21 @@
 #include "content/layouts/LevelLayouts.h"
+#include "content/layouts/LevelLayoutParts.h"
 
 #include <algorithm>
 #include <fstream>
 #include <memory>
-#include <set>
 
 #include <fmt/format.h>
 
-#include "data/world/DB_LevelObject.h"
-#include "game/finish/LevelEndController.h"
-#include "game/level/ConveyorController.h"
-#include "game/level/ConveyorPathGenerator.h"
-#include "game/level/EnvironmentGenerator.h"
-#include "game/level/RunnerEdgePlacer.h"
-#include "game/level/RunnerPathController.h"
-#include "game/level/RunnerPathGenerator.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Instantiate.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Transform.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/render/MeshFilter.h"
-#include "platform/render/Renderer.h"
 
 namespace content {
 namespace {
-
-using namespace Vexa::Game::Components;
 
 bool ReadFloat(const nlohmann::json& json, const char* key, float& out, std::string& error, const std::string& where) {
     const auto it = json.find(key);
@@ -63,60 +49,6 @@ bool ReadSpans(const nlohmann::json& json, const char* key, const char* typeKey,
         out.push_back(std::move(span));
     }
     return true;
-}
-
-// A road strip: mesh, renderer and collider for its generator.
-engine::GameObject* Strip(const char* name, engine::Transform* parent) {
-    engine::GameObject* strip = engine::GameObject::Create(name, parent);
-    strip->AddComponent<engine::MeshFilter>();
-    strip->AddComponent<engine::MeshRenderer>();
-    strip->AddComponent<engine::BoxCollider>();
-    return strip;
-}
-
-void BuildRoad(const LevelLayout& layout, engine::Transform* root) {
-    engine::GameObject* path = engine::GameObject::Create("RunnerPath", root);
-    auto* controller = path->AddComponent<RunnerPath::RunnerPathController>();
-    controller->pathLength = layout.length;
-    controller->levelDynamicContentRoot = root;
-
-    engine::GameObject* road = Strip("Road", path->transform());
-    controller->runnerPathGenerator = road->AddComponent<RunnerPath::RunnerPathGenerator>();
-
-    engine::GameObject* edges = engine::GameObject::Create("Edges", path->transform());
-    auto* placer = edges->AddComponent<RunnerPath::RunnerEdgePlacer>();
-    placer->container = engine::GameObject::Create("EdgePieces", edges->transform())->transform();
-    controller->runnerEdgePlacer = placer;
-
-    engine::GameObject* conveyor = Strip("Conveyor", path->transform());
-    controller->conveyorPathGenerator = conveyor->AddComponent<RunnerPath::Conveyor::ConveyorPathGenerator>();
-    controller->conveyorController = conveyor->AddComponent<RunnerPath::Conveyor::ConveyorController>();
-
-    engine::GameObject* environment = engine::GameObject::Create("Environment", path->transform());
-    auto* scenery = environment->AddComponent<RunnerPath::EnvironmentGenerator>();
-    scenery->container = engine::GameObject::Create("Scenery", environment->transform())->transform();
-    controller->environmentGenerator = scenery;
-
-    engine::GameObject* levelEnd = engine::GameObject::Create("LevelEnd", path->transform());
-    levelEnd->transform()->SetLocalPosition({0.f, 0.f, layout.length});
-    controller->levelEndController = levelEnd->AddComponent<LevelEnd::LevelEndController>();
-}
-
-engine::GameObject* PlaceObject(const LayoutObject& object, engine::Transform* items) {
-    static std::set<std::string> warnedKinds;
-    const DB_LevelObject* row = DB_LevelObject::GetEntity(object.kind);
-    engine::GameObject* prefab = row != nullptr ? row->Prefab() : nullptr;
-    engine::GameObject* placed = prefab != nullptr ? engine::Instantiate(prefab, items) : nullptr;
-    if (placed == nullptr) {
-        if (warnedKinds.insert(object.kind).second)
-            engine::Debug::LogWarning("LevelLayouts: no prefab for level object kind '" + object.kind +
-                                      "'; it is placed as an empty object. Register the prefab its LevelObject row names.");
-        placed = engine::GameObject::Create(object.kind, items);
-    } else {
-        placed->SetName(object.kind);
-    }
-    placed->transform()->SetLocalPosition({object.x, 0.f, object.z});
-    return placed;
 }
 
 // Templates live here: an inactive holder kept across scene loads, so copies wake, templates don't.
@@ -198,6 +130,8 @@ engine::GameObject* BuildLevelLayout(const LevelLayout& layout, engine::Transfor
     for (const LayoutObject& object : layout.objects) ordered.push_back(&object);
     std::stable_sort(ordered.begin(), ordered.end(), [](const auto* a, const auto* b) { return a->z < b->z; });
     for (const LayoutObject* object : ordered) PlaceObject(*object, items);
+    BuildAreas(layout, items);
+    BuildRailSlides(layout, root->transform());
     return root;
 }
 

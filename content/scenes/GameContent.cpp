@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "content/layouts/LevelLayouts.h"
+#include "content/prefabs/Prefabs.h"
 #include "content/scenes/GameScenes.h"
 #include "data/Tables.h"
 #include "game/boot/PlayerDataSo.h"
@@ -68,6 +69,9 @@ void RegisterAll() {
             shaders->Add({shader, {}});
         return shaders;
     });
+    RegisterLevelObjectPrefabs();
+    RegisterWorldPrefabs();
+    RegisterPlayerPrefabs();
     RegisterLevelLayouts(ContentDir() / "layouts");
     RegisterGameScenes();
     // The table database is there before any scene wakes, as the engine's own asset would be;

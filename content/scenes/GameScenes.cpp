@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/prefabs/Prefabs.h"
 #include "content/scenes/GameContent.h"
 #include "core/EventManager.h"
 #include "core/LogSystem.h"
@@ -87,7 +88,7 @@ void BuildUI(engine::Scene&) {
     Manager("HapticManager")->AddComponent<HapticManager>();
 }
 
-void BuildLevel(engine::Scene&) {
+void BuildLevel(engine::Scene& scene) {
     Manager("WalletManager")->AddComponent<WalletManager>();
     Manager("MigrationManager")->AddComponent<MigrationManager>();
     Manager("ReviewManager")->AddComponent<ReviewManager>();
@@ -111,6 +112,8 @@ void BuildLevel(engine::Scene&) {
     creator->vCamLevelEnd = camera("vCamLevelEnd");
     creator->vCamLevelEndProgress = camera("vCamLevelEndProgress");
     creatorObject->SetActive(true);
+
+    BuildPlayerAndManagers(scene);
 }
 
 }  // namespace

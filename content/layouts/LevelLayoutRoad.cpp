@@ -1,0 +1,60 @@
+// The runner path of a layout: road, edges, conveyor, environment and level end.
+#include "content/layouts/LevelLayoutParts.h"
+#include "game/finish/LevelEndController.h"
+#include "game/level/ConveyorController.h"
+#include "game/level/ConveyorPathGenerator.h"
+#include "game/level/EnvironmentGenerator.h"
+#include "game/level/RunnerEdgePlacer.h"
+#include "game/level/RunnerPathController.h"
+#include "game/level/RunnerPathGenerator.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/Renderer.h"
+
+namespace content {
+namespace {
+
+using namespace Vexa::Game::Components;
+
+// A road strip: mesh, renderer and collider for its generator.
+engine::GameObject* Strip(const char* name, engine::Transform* parent) {
+    engine::GameObject* strip = engine::GameObject::Create(name, parent);
+    strip->AddComponent<engine::MeshFilter>();
+    strip->AddComponent<engine::MeshRenderer>();
+    strip->AddComponent<engine::BoxCollider>();
+    return strip;
+}
+
+}  // namespace
+
+void BuildRoad(const LevelLayout& layout, engine::Transform* root) {
+    engine::GameObject* path = engine::GameObject::Create("RunnerPath", root);
+    auto* controller = path->AddComponent<RunnerPath::RunnerPathController>();
+    controller->pathLength = layout.length;
+    controller->levelDynamicContentRoot = root;
+
+    engine::GameObject* road = Strip("Road", path->transform());
+    controller->runnerPathGenerator = road->AddComponent<RunnerPath::RunnerPathGenerator>();
+
+    engine::GameObject* edges = engine::GameObject::Create("Edges", path->transform());
+    auto* placer = edges->AddComponent<RunnerPath::RunnerEdgePlacer>();
+    placer->container = engine::GameObject::Create("EdgePieces", edges->transform())->transform();
+    controller->runnerEdgePlacer = placer;
+
+    engine::GameObject* conveyor = Strip("Conveyor", path->transform());
+    controller->conveyorPathGenerator = conveyor->AddComponent<RunnerPath::Conveyor::ConveyorPathGenerator>();
+    controller->conveyorController = conveyor->AddComponent<RunnerPath::Conveyor::ConveyorController>();
+
+    engine::GameObject* environment = engine::GameObject::Create("Environment", path->transform());
+    auto* scenery = environment->AddComponent<RunnerPath::EnvironmentGenerator>();
+    scenery->container = engine::GameObject::Create("Scenery", environment->transform())->transform();
+    controller->environmentGenerator = scenery;
+
+    engine::GameObject* levelEnd = engine::GameObject::Create("LevelEnd", path->transform());
+    levelEnd->transform()->SetLocalPosition({0.f, 0.f, layout.length});
+    controller->levelEndController = levelEnd->AddComponent<LevelEnd::LevelEndController>();
+}
+
+}  // namespace content

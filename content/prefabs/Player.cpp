@@ -1,0 +1,9 @@
+#include "content/prefabs/Prefabs.h"
+
+namespace content {
+
+void RegisterPlayerPrefabs() {}
+
+void BuildPlayerAndManagers(engine::Scene&) {}
+
+}  // namespace content

@@ -1,0 +1,23 @@
+// The game's templates, registered with Resources under the names the tables and layouts use,
+// one builder file per object family; and the level scene's player and managers.
+#pragma once
+
+namespace engine {
+class Scene;
+}
+
+namespace content {
+
+// Gates, currency stacks, obstacles, giants and the other placed level objects (LevelObjects.cpp).
+void RegisterLevelObjectPrefabs();
+
+// Weapons, bullets, road edges, environments, portals, the level end and materials (World.cpp).
+void RegisterWorldPrefabs();
+
+// Rails, rail-slide zones, boost platforms, checkpoints and the player's own templates (Player.cpp).
+void RegisterPlayerPrefabs();
+
+// The level scene's player root, squad and scene managers (Player.cpp).
+void BuildPlayerAndManagers(engine::Scene& scene);
+
+}  // namespace content
