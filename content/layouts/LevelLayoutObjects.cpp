@@ -1,4 +1,4 @@
-// The placed level objects of a layout, and its typed areas.
+// The placed level objects of a layout.
 #include <set>
 
 #include "content/layouts/LevelLayoutParts.h"
@@ -26,7 +26,5 @@ engine::GameObject* PlaceObject(const LayoutObject& object, engine::Transform* i
     placed->transform()->SetLocalPosition({object.x, 0.f, object.z});
     return placed;
 }
-
-void BuildAreas(const LevelLayout&, engine::Transform*) {}
 
 }  // namespace content

@@ -1,6 +1,6 @@
 // The parts of a layout's template, each built by its own file: the road with its level end
-// (LevelLayoutRoad.cpp), the placed level objects and the areas (LevelLayoutObjects.cpp), and the
-// rail-slide zones (LevelLayoutRails.cpp).
+// (LevelLayoutRoad.cpp), the placed level objects (LevelLayoutObjects.cpp), the areas
+// (LevelLayoutAreas.cpp) and the rail-slide zones (LevelLayoutRails.cpp).
 #pragma once
 #include "content/layouts/LevelLayouts.h"
 

@@ -14,6 +14,9 @@ void RegisterLevelObjectPrefabs();
 // Weapons, bullets, road edges, environments, portals, the level end and materials (World.cpp).
 void RegisterWorldPrefabs();
 
+// Collectible piles, cleaning zones, sticks, water jets and collect feedback (Track.cpp).
+void RegisterTrackPrefabs();
+
 // Rails, rail-slide zones, boost platforms, checkpoints and the player's own templates (Player.cpp).
 void RegisterPlayerPrefabs();
 

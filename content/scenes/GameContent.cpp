@@ -71,6 +71,7 @@ void RegisterAll() {
     });
     RegisterLevelObjectPrefabs();
     RegisterWorldPrefabs();
+    RegisterTrackPrefabs();
     RegisterPlayerPrefabs();
     RegisterLevelLayouts(ContentDir() / "layouts");
     RegisterGameScenes();

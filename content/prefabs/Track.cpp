@@ -1,0 +1,7 @@
+#include "content/prefabs/Prefabs.h"
+
+namespace content {
+
+void RegisterTrackPrefabs() {}
+
+}  // namespace content
