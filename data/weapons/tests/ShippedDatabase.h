@@ -13,13 +13,7 @@
 
 namespace Vexa::Data::Testing {
 
-inline std::filesystem::path ShippedContentDir() {
-#ifdef VEXA_CONTENT_DIR
-    return std::filesystem::path(VEXA_CONTENT_DIR) / "database";
-#else
-    return std::filesystem::path(__FILE__).parent_path() / ".." / ".." / ".." / "content" / "database";
-#endif
-}
+inline std::filesystem::path ShippedContentDir() { return std::filesystem::path(VEXA_CONTENT_DIR) / "database"; }
 
 struct ShippedDatabase {
     explicit ShippedDatabase(bool loadContent = true) : db(std::make_unique<tabledb::Database>()) {
