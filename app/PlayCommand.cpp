@@ -41,7 +41,7 @@ constexpr const char* kPlayUsage =
     "  wait-for NAME [SECONDS]    run until NAME is shown and interactable (default 10 s)\n"
     "  expect NAME TEXT           check the text NAME shows (\\n for a line break)\n"
     "  screen                     print the screen dump\n"
-    "  debug OPTION               run a debug option (see vexa debug list)\n"
+    "  debug OPTION               run a debug option (see vexa debug list) and save\n"
     "  clock +DURATION            move the simulated wall clock on, such as +8h or +1d2h30m (needs --clock)\n"
     "  restart                    quit as the game does on exit and start again on the same data folder\n";
 
@@ -172,7 +172,7 @@ int RunPlay(const Args& args) {
 
     if (options.script) {
         ScriptRunner runner({[&](long frames) { play.Step(frames); },
-                             [&](std::string* why) { return play.Restart(why); }});
+                             [&](std::string* why) { return play.Restart(why); }, &GameSession::Save});
         const int code = runner.Run(commands, stdout, stderr);
         if (code != 0 || !play.started()) {
             play.Close();

@@ -15,7 +15,7 @@
 namespace vexa::app {
 namespace {
 
-// A line split into words; a word in double quotes may hold spaces (\" and \\ inside).
+// A line split into words; a word in double quotes may hold spaces (\", \\ and \n inside).
 struct Words {
     std::vector<std::string> words;
     std::vector<std::size_t> ends;  // where each word ends in the line
@@ -32,7 +32,8 @@ bool Split(std::string_view line, Words& out, std::string& problem) {
             bool closed = false;
             for (; i < line.size(); ++i) {
                 if (line[i] == '\\' && i + 1 < line.size()) {
-                    word += line[++i];
+                    ++i;
+                    word += line[i] == 'n' ? '\n' : line[i];
                 } else if (line[i] == '"') {
                     closed = true;
                     ++i;
@@ -204,6 +205,9 @@ std::string ScriptRunner::Execute(const Command& c, std::FILE* out) {
             std::string message;
             if (!sdk::DebugPanel::Run(c.name, &message)) return message;
             std::fprintf(out, "%s\n", message.c_str());
+            // As `vexa debug run`: two frames for the option's effects, then the save keeps them.
+            _host.step(2);
+            if (_host.save && !_host.save()) return "the save file could not be written";
             return {};
         }
         case Verb::Clock:

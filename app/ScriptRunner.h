@@ -6,7 +6,7 @@
 //   wait-for NAME [SECONDS]        until NAME is shown (and interactable if it takes presses); 10 s
 //   expect NAME TEXT               NAME shows TEXT (\n for a line break)
 //   screen                         print the screen dump
-//   debug OPTION                   run a debug option
+//   debug OPTION                   run a debug option, then save as `vexa debug run` does
 //   clock +DURATION                move the simulated wall clock on (1d2h30m15s)
 //   restart                        quit as on exit and start again on the same data folder
 // Blank lines and lines starting with '#' are skipped. A NAME with spaces goes in double quotes.
@@ -49,6 +49,7 @@ public:
     struct Host {
         std::function<void(long frames)> step;             // frames of 1/60 s
         std::function<bool(std::string* error)> restart;   // false with the reason
+        std::function<bool()> save;                         // optional: writes the save file
     };
 
     explicit ScriptRunner(Host host) : _host(std::move(host)) {}

@@ -150,7 +150,7 @@ TEST(ScriptParse, ReadsEveryCommandAndSkipsCommentsAndBlankLines) {
     std::vector<ScriptRunner::Command> c;
     ASSERT_FALSE(ScriptRunner::Parse("# menu\n\npress Play\r\n  drag 540 400 800 400 0.5\nwait 2\n"
                                      "wait-for \"Canvas UI/Main Menu\" 3\nwait-for Play\n"
-                                     "expect Title Vexa\\nRun\nexpect Coins \"  12 \"\nscreen\n"
+                                     "expect Title Vexa\\nRun\nexpect Coins \"  1\\n2 \"\nscreen\n"
                                      "debug \"Add Currency\"\nclock +1d2h30m\nrestart",
                                      c));
     ASSERT_EQ(c.size(), 11u);
@@ -167,7 +167,7 @@ TEST(ScriptParse, ReadsEveryCommandAndSkipsCommentsAndBlankLines) {
     EXPECT_FLOAT_EQ(c[3].seconds, 3.f);
     EXPECT_FLOAT_EQ(c[4].seconds, ScriptRunner::kDefaultWaitForSeconds);
     EXPECT_EQ(c[5].expected, "Vexa\nRun");
-    EXPECT_EQ(c[6].expected, "  12 ");
+    EXPECT_EQ(c[6].expected, "  1\n2 ");
     EXPECT_EQ(c[7].verb, V::Screen);
     EXPECT_EQ(c[8].name, "Add Currency");
     EXPECT_EQ(c[9].span.Ticks(), engine::TimeSpan(1, 2, 30, 0).Ticks());
@@ -381,10 +381,11 @@ TEST(ScriptDebugAndClock, RunsADebugOptionAndMovesTheSimulatedClock) {
     MenuFixture f;
     int runs = 0;
     sdk::DebugPanel::AddOptions("Test", {{"Test", "Wave", sdk::DebugOptionKind::Button, 0, {}, {}, [&] { ++runs; }}});
-    const engine::DateTime before = engine::Clock::UtcNow();
-    const auto r = f.Run("debug Wave\nclock +2h\ndebug Wave");
+    const auto r = f.Run("debug Wave\ndebug Wave");
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(runs, 2);
+    const engine::DateTime before = engine::Clock::UtcNow();
+    EXPECT_EQ(f.Run("clock +2h").code, 0);
     EXPECT_EQ((engine::Clock::UtcNow() - before).Ticks(), engine::TimeSpan(2, 0, 0).Ticks());
 
     const auto unknown = f.Run("debug Nothing");
