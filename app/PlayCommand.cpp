@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AutoSteer.h"
 #include "app/Commands.h"
 #include "app/PlaySession.h"
 #include "app/ScriptRunner.h"
@@ -179,7 +180,11 @@ int RunPlay(const Args& args) {
             return code != 0 ? code : 1;
         }
     } else {
+        // Without a script the player steers the runs itself.
+        AutoSteer steer;
+        const engine::Subscription steering = play.FrameStepped.Subscribe([&](long) { steer.Update(); });
         play.Step(options.frames);
+        play.FrameStepped.Unsubscribe(steering);
     }
 
     play.PrintReport(stdout);
