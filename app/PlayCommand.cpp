@@ -1,5 +1,6 @@
-// vexa play: boots the game headless through its start-up chain, then runs the frames or a
-// script of presses, drags and checks, and prints the start-up steps reached, the timing line,
+// vexa play: boots the game headless through its start-up chain, then runs the frames (steering
+// any run by touch and printing a line per level ended) or a script of presses, drags and
+// checks, and prints the start-up steps reached, the timing line,
 // the game state, the balances, the remote groups applied (when the data folder has a
 // remote-config.json) and the cloud version synced.
 #include <charconv>
@@ -14,6 +15,7 @@
 
 #include "app/AutoSteer.h"
 #include "app/Commands.h"
+#include "app/LevelTally.h"
 #include "app/PlaySession.h"
 #include "app/ScriptRunner.h"
 #include "app/UiTree.h"
@@ -180,11 +182,16 @@ int RunPlay(const Args& args) {
             return code != 0 ? code : 1;
         }
     } else {
-        // Without a script the player steers the runs itself.
+        // Without a script the player steers the runs itself and prints a line per level ended.
         AutoSteer steer;
-        const engine::Subscription steering = play.FrameStepped.Subscribe([&](long) { steer.Update(); });
+        LevelTally tally([](const std::string& line) { std::printf("%s\n", line.c_str()); });
+        tally.Listen();
+        const engine::Subscription perFrame = play.FrameStepped.Subscribe([&](long) {
+            steer.Update();
+            tally.Update();
+        });
         play.Step(options.frames);
-        play.FrameStepped.Unsubscribe(steering);
+        play.FrameStepped.Unsubscribe(perFrame);
     }
 
     play.PrintReport(stdout);
