@@ -137,7 +137,8 @@ std::optional<std::string> ScriptRunner::Parse(std::string_view script, std::vec
         const std::string& verb = w.words[0];
         const std::size_t args = w.words.size() - 1;
         const auto seconds = [&](std::size_t index, bool positive) {
-            return ParseFloat(w.words[index], c.seconds) && (positive ? c.seconds > 0 : c.seconds >= 0);
+            return ParseFloat(w.words[index], c.seconds) && (positive ? c.seconds > 0 : c.seconds >= 0) &&
+                   c.seconds <= kMostSeconds;
         };
         if (verb == "press" || verb == "debug") {
             if (args != 1) return fail(verb + " needs one " + (verb == "press" ? "NAME" : "OPTION") + " (quote a name with spaces)");
@@ -146,17 +147,17 @@ std::optional<std::string> ScriptRunner::Parse(std::string_view script, std::vec
         } else if (verb == "drag") {
             if (args != 5 || !ParseFloat(w.words[1], c.from.x) || !ParseFloat(w.words[2], c.from.y) ||
                 !ParseFloat(w.words[3], c.to.x) || !ParseFloat(w.words[4], c.to.y) || !seconds(5, true))
-                return fail("drag needs X1 Y1 X2 Y2 SECONDS, SECONDS more than 0");
+                return fail("drag needs X1 Y1 X2 Y2 SECONDS, SECONDS more than 0 and at most a day");
             c.verb = Verb::Drag;
         } else if (verb == "wait") {
-            if (args != 1 || !seconds(1, false)) return fail("wait needs SECONDS, 0 or more");
+            if (args != 1 || !seconds(1, false)) return fail("wait needs SECONDS, 0 to a day (86400)");
             c.verb = Verb::Wait;
         } else if (verb == "wait-for") {
             if (args < 1 || args > 2) return fail("wait-for needs NAME [SECONDS]");
             c.verb = Verb::WaitFor;
             c.name = w.words[1];
             c.seconds = kDefaultWaitForSeconds;
-            if (args == 2 && !seconds(2, true)) return fail("wait-for needs SECONDS more than 0");
+            if (args == 2 && !seconds(2, true)) return fail("wait-for needs SECONDS, more than 0 and at most a day");
         } else if (verb == "expect") {
             if (args < 1) return fail("expect needs NAME TEXT");
             c.verb = Verb::Expect;

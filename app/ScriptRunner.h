@@ -44,6 +44,8 @@ public:
     static std::optional<std::string> Parse(std::string_view script, std::vector<Command>& out);
     static constexpr float kDefaultWaitForSeconds = 10.f;
     static constexpr float kFrameSeconds = 1.f / 60;
+    // The longest wait one line may ask for: a typo must not hold a run for years.
+    static constexpr float kMostSeconds = 86400.f;
 
     // What the runner needs from the program around it.
     struct Host {
