@@ -40,7 +40,7 @@ constexpr const char* kPlayUsage =
     "script commands, one a line (# starts a comment; quote a NAME with spaces):\n"
     "  press NAME                 tap the centre of the active, interactable UI object NAME (or path)\n"
     "  drag X1 Y1 X2 Y2 SECONDS   touch drag between points of the 1080x1920 reference screen, y up\n"
-    "  wait SECONDS               run the game for simulated seconds\n"
+    "  wait SECONDS               run the game for simulated seconds (at most a day, 86400)\n"
     "  wait-for NAME [SECONDS]    run until NAME is shown and interactable (default 10 s)\n"
     "  expect NAME TEXT           check the text NAME shows (\\n for a line break)\n"
     "  screen                     print the screen dump\n"

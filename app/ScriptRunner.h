@@ -2,7 +2,7 @@
 // scripted input driver and the event system, as a person would play.
 //   press NAME                     tap the centre of the active, interactable object NAME
 //   drag X1 Y1 X2 Y2 SECONDS       touch drag between reference-resolution points
-//   wait SECONDS                   simulated seconds
+//   wait SECONDS                   simulated seconds (at most a day)
 //   wait-for NAME [SECONDS]        until NAME is shown (and interactable if it takes presses); 10 s
 //   expect NAME TEXT               NAME shows TEXT (\n for a line break)
 //   screen                         print the screen dump
