@@ -129,7 +129,7 @@ struct MenuFixture {
         std::vector<ScriptRunner::Command> commands;
         if (auto problem = ScriptRunner::Parse(script, commands)) return {2, "", *problem};
         ScriptRunner runner({[this](long frames) { h.Step(int(frames)); },
-                             [](std::string* why) { return *why = "no game to restart", false; }});
+                             [](std::string* why) { return *why = "no game to restart", false; }, {}});
         std::FILE* out = std::tmpfile();
         std::FILE* err = std::tmpfile();
         const int code = runner.Run(commands, out, err);
