@@ -7,6 +7,7 @@
 #include "platform/canvas/EventSystem.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/engine/Clock.h"
+#include "platform/engine/DateTime.h"
 #include "platform/engine/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
@@ -213,6 +214,8 @@ std::string ScriptRunner::Execute(const Command& c, std::FILE* out) {
         }
         case Verb::Clock:
             if (engine::Clock::IsReal()) return "the real wall clock cannot be moved; start with --clock";
+            if (engine::Clock::UtcNow().Ticks() > engine::DateTime::MaxTicks - c.span.Ticks())
+                return "that moves the clock past the end of the year 9999";
             engine::Clock::Advance(c.span);
             return {};
         case Verb::Restart: {

@@ -394,6 +394,11 @@ TEST(ScriptDebugAndClock, RunsADebugOptionAndMovesTheSimulatedClock) {
     EXPECT_EQ(unknown.code, 1);
     EXPECT_NE(unknown.err.find("script line 1: debug Nothing: "), std::string::npos) << unknown.err;
 
+    const auto far = f.Run("clock +2920000d\nclock +1h");
+    EXPECT_NE(far.err.find("script line 1: clock +2920000d: that moves the clock past the end of the year 9999"),
+              std::string::npos)
+        << far.err;
+
     engine::Clock::UseRealClock(true);
     EXPECT_NE(f.Run("clock +1h").err.find("the real wall clock cannot be moved"), std::string::npos);
 }
