@@ -12,4 +12,7 @@ int RunPlay(const Args& args);   // PlayCommand.cpp
 int RunDb(const Args& args);     // DbCommand.cpp
 int RunDebug(const Args& args);  // DebugCommand.cpp
 
+// The text of vexa --help.
+const char* MainUsage();         // Usage.cpp
+
 }  // namespace vexa::app

@@ -16,6 +16,7 @@
 #include "game/boot/RemoteParameters.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/Clock.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/SceneManager.h"
@@ -37,6 +38,8 @@ bool GameSession::Open(const Options& options, std::string* error) {
     engine::Random::InitState(options.seed);
     _realtime = options.realtime;
     engine::Time::SetUseRealClock(options.realtime);
+    engine::Clock::UseRealClock(!options.clockStart.has_value());
+    if (options.clockStart) engine::Clock::Set(*options.clockStart);
     engine::Application::SetIsPlaying(true);
     Vexa::Game::BuildLogPolicy::Apply();
     content::InstallGameContent(content::DefaultContentDir());
@@ -57,6 +60,7 @@ void GameSession::Step(long frames) {
     for (long i = 0; i < frames && !engine::Application::QuitRequested(); ++i) {
         engine::App::Step(kFrameSeconds);
         ++_frames;
+        FrameStepped.Invoke(_frames);
         if (_realtime) {
             next += frameLength;
             std::this_thread::sleep_until(next);

@@ -1,9 +1,11 @@
 // One headless run of the game on a data folder: boots the start-up chain from "SceneBoot",
 // steps frames, and reports what a player would see (steps reached, timing line, balances).
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/engine/DateTime.h"
 #include "platform/engine/Event.h"
 
 namespace vexa::app {
@@ -15,6 +17,8 @@ public:
         int seed = 0;
         bool realtime = false;
         std::string cloudDir;  // empty: the cloud folder beside the data folder
+        // The simulated wall clock starts here; without it the real wall clock runs, as on a phone.
+        std::optional<engine::DateTime> clockStart;
     };
 
     // Prepares the engine and the content; false (with the reason) when the data folder is unusable.
@@ -42,6 +46,9 @@ public:
     static int CloudSyncedVersion();
     const std::vector<std::string>& StepsReached() const { return _steps; }
     long frames() const { return _frames; }
+
+    // Raised after every frame stepped, with the session's frame count.
+    engine::Event<long> FrameStepped;
 
     // A clean quit: the behaviours' quit hook, the quit notice, then every object released.
     void Close();

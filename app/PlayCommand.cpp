@@ -1,31 +1,59 @@
-// vexa play: boots the game headless through its start-up chain, runs the frames and prints the
-// start-up steps reached, the timing line, the game state, the balances, the remote groups
-// applied (when the data folder has a remote-config.json) and the cloud version synced.
+// vexa play: boots the game headless through its start-up chain, then runs the frames (steering
+// any run by touch and printing a line per level ended) or a script of presses, drags and
+// checks, and prints the start-up steps reached, the timing line,
+// the game state, the balances, the remote groups applied (when the data folder has a
+// remote-config.json) and the cloud version synced.
 #include <charconv>
 #include <cstdio>
-#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "app/AutoSteer.h"
 #include "app/Commands.h"
-#include "app/GameSession.h"
+#include "app/LevelTally.h"
+#include "app/PlaySession.h"
+#include "app/ScriptRunner.h"
+#include "app/UiTree.h"
 #include "platform/engine/Application.h"
-#include "platform/engine/Time.h"
-#include "platform/sdk/RemoteConfig.h"
+#include "platform/engine/DateTime.h"
 
 namespace vexa::app {
 namespace {
 
 constexpr const char* kPlayUsage =
-    "usage: vexa play [--frames N] [--seed S] [--data-dir DIR] [--cloud-dir DIR] [--realtime]\n"
-    "  --frames N      frames of 1/60 s to run (default 600)\n"
+    "usage: vexa play [--frames N | --script FILE] [--seed S] [--data-dir DIR] [--cloud-dir DIR]\n"
+    "                 [--clock START] [--realtime] [--dump-ui]\n"
+    "  --frames N      frames of 1/60 s to run (default 600; not with --script)\n"
+    "  --script FILE   run the commands of FILE (- for standard input) instead of --frames\n"
     "  --seed S        seed of the engine's random numbers (default 0)\n"
     "  --data-dir DIR  data folder (default $XDG_DATA_HOME/vexa)\n"
     "  --cloud-dir DIR cloud save folder (default: the data folder's path followed by -cloud)\n"
-    "  --realtime      pace the frames at real time\n";
+    "  --clock START   simulated wall clock from START (ISO date-time, UTC without an offset); default: the real clock\n"
+    "  --realtime      pace the frames at real time\n"
+    "  --dump-ui       print the screen dump at the end\n"
+    "  --help          show this text\n"
+    "script commands, one a line (# starts a comment; quote a NAME with spaces):\n"
+    "  press NAME                 tap the centre of the active, interactable UI object NAME (or path)\n"
+    "  drag X1 Y1 X2 Y2 SECONDS   touch drag between points of the 1080x1920 reference screen, y up\n"
+    "  wait SECONDS               run the game for simulated seconds (at most a day, 86400)\n"
+    "  wait-for NAME [SECONDS]    run until NAME is shown and interactable (default 10 s)\n"
+    "  expect NAME TEXT           check the text NAME shows (\\n for a line break)\n"
+    "  screen                     print the screen dump\n"
+    "  debug OPTION               run a debug option (see vexa debug list) and save\n"
+    "  clock +DURATION            move the simulated wall clock on, such as +8h or +1d2h30m (needs --clock)\n"
+    "  restart                    quit as the game does on exit and start again on the same data folder\n";
 
 struct PlayOptions {
     long frames = 600;
+    bool framesGiven = false;
+    std::optional<std::string> script;
+    std::optional<engine::DateTime> clockStart;
+    bool dumpUi = false;
     int seed = 0;
     std::optional<std::string> dataDir;
     std::optional<std::string> cloudDir;
@@ -53,6 +81,22 @@ std::optional<std::string> Parse(const Args& args, PlayOptions& options) {
             const std::string* v = value();
             if (!v || !ParseNumber(*v, options.frames) || options.frames < 0)
                 return "--frames needs a whole number of frames, 0 or more";
+            options.framesGiven = true;
+        } else if (arg == "--script") {
+            const std::string* v = value();
+            if (!v || v->empty()) return "--script needs a file, or - for standard input";
+            options.script = *v;
+        } else if (arg == "--dump-ui") {
+            options.dumpUi = true;
+        } else if (arg == "--clock") {
+            const std::string* v = value();
+            engine::DateTime start;
+            if (!v || !engine::DateTime::TryParse(*v, start))
+                return "--clock needs an ISO date-time, such as 2026-01-05T09:00:00Z";
+            // A moment without an offset is read as UTC; one with an offset becomes UTC.
+            if (start.Kind() == engine::DateTimeKind::Unspecified)
+                start = engine::DateTime(start.Ticks(), engine::DateTimeKind::Utc);
+            options.clockStart = start.ToUniversalTime();
         } else if (arg == "--seed") {
             const std::string* v = value();
             if (!v || !ParseNumber(*v, options.seed)) return "--seed needs a whole number";
@@ -68,7 +112,19 @@ std::optional<std::string> Parse(const Args& args, PlayOptions& options) {
             return "unknown option '" + arg + "'";
         }
     }
+    if (options.script && options.framesGiven) return "--frames and --script do not go together: the script says how long to run";
     return std::nullopt;
+}
+
+// The whole script, read before the game starts; nullopt when it cannot be read.
+std::optional<std::string> ReadScript(const std::string& file) {
+    if (file == "-") return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return text.str();
 }
 
 }  // namespace
@@ -84,38 +140,65 @@ int RunPlay(const Args& args) {
         return 0;
     }
 
-    GameSession session;
+    std::vector<ScriptRunner::Command> commands;
+    if (options.script) {
+        const std::optional<std::string> text = ReadScript(*options.script);
+        if (!text) {
+            std::fprintf(stderr, "vexa play: cannot read the script '%s'\n", options.script->c_str());
+            return 2;
+        }
+        if (auto problem = ScriptRunner::Parse(*text, commands)) {
+            std::fprintf(stderr, "vexa play: %s\n", problem->c_str());
+            return 2;
+        }
+        for (const ScriptRunner::Command& c : commands)
+            if (c.verb == ScriptRunner::Verb::Clock && !options.clockStart) {
+                std::fprintf(stderr, "vexa play: script line %d: %s: the real wall clock cannot be moved; start with --clock\n",
+                             c.line, c.text.c_str());
+                return 2;
+            }
+    }
+
+    GameSession::Options sessionOptions;
+    sessionOptions.dataDir = options.dataDir.value_or("");
+    sessionOptions.seed = options.seed;
+    sessionOptions.realtime = options.realtime;
+    sessionOptions.cloudDir = options.cloudDir.value_or("");
+    sessionOptions.clockStart = options.clockStart;
+    PlaySession play(sessionOptions);
     std::string error;
-    if (!session.Open({options.dataDir.value_or(""), options.seed, options.realtime, options.cloudDir.value_or("")},
-                      &error)) {
+    if (!play.Start(&error)) {
         std::fprintf(stderr, "vexa play: %s\n", error.c_str());
         return 2;
     }
     std::printf("data folder: %s\n", engine::Application::persistentDataPath().c_str());
-    session.Boot();
-    session.Step(options.frames);
-    for (const std::string& step : session.StepsReached()) std::printf("start-up: %s\n", step.c_str());
-    const bool initialized = session.Initialized();
-    if (initialized) {
-        std::printf("%s\n", session.TimingLine().c_str());
-        std::printf("game state: %s\n", session.GameStateName().c_str());
-        std::printf("level index: %d\n", GameSession::CurrentLevelIndex());
-        for (const std::string& balance : GameSession::Balances()) std::printf("balance %s\n", balance.c_str());
-        std::error_code ec;
-        const auto remoteFile = std::filesystem::path(engine::Application::persistentDataPath()) /
-                                std::string(sdk::RemoteConfig::FileName);
-        if (std::filesystem::exists(remoteFile, ec)) {
-            const auto keys = GameSession::RemoteAppliedKeys();
-            if (keys.empty()) std::printf("remote applied: none\n");
-            for (const std::string& key : keys) std::printf("remote applied: %s\n", key.c_str());
-            std::printf("remote config version: %s\n", GameSession::RemoteConfigVersion().c_str());
+
+    if (options.script) {
+        ScriptRunner runner({[&](long frames) { play.Step(frames); },
+                             [&](std::string* why) { return play.Restart(why); }, &GameSession::Save});
+        const int code = runner.Run(commands, stdout, stderr);
+        if (code != 0 || !play.started()) {
+            play.Close();
+            return code != 0 ? code : 1;
         }
-        std::printf("cloud synced version: %d\n", GameSession::CloudSyncedVersion());
+    } else {
+        // Without a script the player steers the runs itself and prints a line per level ended.
+        AutoSteer steer;
+        LevelTally tally([](const std::string& line) { std::printf("%s\n", line.c_str()); });
+        tally.Listen();
+        const engine::Subscription perFrame = play.FrameStepped.Subscribe([&](long) {
+            steer.Update();
+            tally.Update();
+        });
+        play.Step(options.frames);
+        play.FrameStepped.Unsubscribe(perFrame);
     }
-    std::printf("frames: %ld\n", session.frames());
-    std::printf("simulated time: %.2f s\n", engine::Time::unscaledTime());
-    session.Close();
-    if (!initialized && options.frames > 0) {
+
+    play.PrintReport(stdout);
+    if (options.dumpUi) std::fputs(UiTree::Dump().c_str(), stdout);
+    const bool initialized = play.session().Initialized();
+    play.Close();
+    if (!initialized && !options.script && options.frames > 0) {
         std::fprintf(stderr, "vexa play: start-up did not reach Initialized within %ld frames\n", options.frames);
         return 1;
     }

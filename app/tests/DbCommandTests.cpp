@@ -8,7 +8,9 @@
 namespace vexa::app {
 namespace {
 
-const std::filesystem::path kRoot = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+// The source tree, from the content folder the build names (absolute, whatever the test's working
+// folder and however the compiler was handed this file's path).
+const std::filesystem::path kRoot = std::filesystem::path(VEXA_CONTENT_DIR).parent_path();
 
 struct CheckRun {
     int code;

@@ -1,0 +1,49 @@
+// The headless player's hands during a run: it looks ahead over the level's gates and obstacles,
+// picks where the squad should be, and drags a finger through the scripted input driver to get
+// there, as a person steering would. Nothing in the game knows it is there.
+#pragma once
+#include <vector>
+
+namespace vexa::app {
+
+class AutoSteer {
+public:
+    // What lies ahead, in world units (x across the road, z along the run).
+    struct Sight {
+        enum class Kind { Gate, Obstacle };
+        Kind kind = Kind::Gate;
+        float x = 0, z = 0;
+        float halfWidth = 0;  // across the road
+        float value = 0;      // gates: what passing through pays
+    };
+
+    // How far ahead it looks, how close to the target is close enough, and the room kept
+    // beside obstacles.
+    static constexpr float kLookAhead = 40.f;
+    static constexpr float kTolerance = 0.25f;
+    static constexpr float kObstacleMargin = 0.6f;
+    // Gates at most this far behind the nearest one belong to its row.
+    static constexpr float kGateRowDepth = 1.5f;
+
+    // Where to be: the best gate of the nearest row (the highest value, the nearer one on a tie),
+    // else where the squad is; then beside any obstacle ahead that stands on that line (the side
+    // nearer the line that fits on the road). Kept inside [minX, maxX].
+    static float ChooseX(float playerX, float playerZ, const std::vector<Sight>& ahead, float minX, float maxX);
+
+    // The level's live, unpassed gates and active obstacles from playerZ up to kLookAhead ahead.
+    static std::vector<Sight> LookAhead(float playerZ);
+
+    // Screen pixels a finger must move sideways to carry the squad dx world units: the game
+    // moves it (pixels x slide speed x frame time).
+    static float PixelsFor(float dx, float slideSpeed, float frameSeconds);
+
+    // Once a frame: while a run moves the squad and no drag is under way, queues a drag toward
+    // ChooseX. Returns whether it queued one.
+    bool Update();
+    int drags() const { return _drags; }
+
+private:
+    int _drags = 0;
+};
+
+}  // namespace vexa::app

@@ -1,0 +1,125 @@
+#include "app/LevelTally.h"
+
+#include "core/EventManager.h"
+#include "data/core/DB_Currency.h"
+#include "data/core/DB_CurrencyBalance.h"
+#include "data/core/DB_EventBus.h"
+#include "data/core/DB_PlayerProgress.h"
+#include "game/track/GateController.h"
+#include "game/track/GiantController.h"
+#include "game/track/ObstacleController.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Time.h"
+
+namespace vexa::app {
+namespace {
+
+using Vexa::Core::Managers::EventManager;
+
+std::vector<std::int64_t> Amounts() {
+    std::vector<std::int64_t> amounts;
+    DB_CurrencyBalance::ForEachEntity([&](DB_CurrencyBalance* balance) { amounts.push_back(balance->Amount()); });
+    return amounts;
+}
+
+std::string CurrencyName(DB_CurrencyBalance* balance) {
+    const DB_Currency* currency = balance->Currency();
+    return currency != nullptr ? currency->name() : balance->name();
+}
+
+}  // namespace
+
+LevelTally::LevelTally(std::function<void(const std::string&)> print) : _print(std::move(print)) {
+    _onStart = [this](const Vexa::Core::EventPayload*) { Start(); };
+    _onComplete = [this](const Vexa::Core::EventPayload*) { End("Win"); };
+    _onFail = [this](const Vexa::Core::EventPayload*) { End("Lose"); };
+}
+
+LevelTally::~LevelTally() { StopListening(); }
+
+void LevelTally::Listen() {
+    // A restart replaced the bus: listen to the new one.
+    _listening = false;
+    _running = false;
+    if (!EventManager::HasInstance()) return;
+    DB_EventBus* start = DB_EventBus::E_OnLevelStart();
+    DB_EventBus* complete = DB_EventBus::E_OnLevelComplete();
+    DB_EventBus* fail = DB_EventBus::E_OnLevelFail();
+    if (start == nullptr || complete == nullptr || fail == nullptr) return;
+    EventManager::StartListening(start, _onStart);
+    EventManager::StartListening(complete, _onComplete);
+    EventManager::StartListening(fail, _onFail);
+    _listening = true;
+}
+
+void LevelTally::StopListening() {
+    if (!_listening || !EventManager::HasInstance()) return;
+    _listening = false;
+    if (DB_EventBus* key = DB_EventBus::E_OnLevelStart()) EventManager::StopListening(key, _onStart);
+    if (DB_EventBus* key = DB_EventBus::E_OnLevelComplete()) EventManager::StopListening(key, _onComplete);
+    if (DB_EventBus* key = DB_EventBus::E_OnLevelFail()) EventManager::StopListening(key, _onFail);
+}
+
+void LevelTally::Start() {
+    _running = true;
+    const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
+    _levelIndex = progress != nullptr ? progress->CurrentLevelIndex() : -1;
+    _eraIndex = progress != nullptr ? progress->CurrentEraIndex() : -1;
+    _startSeconds = engine::Time::unscaledTime();
+    _startBalances = Amounts();
+    _gates.clear();
+    _giants.clear();
+    _obstacles.clear();
+    _doneBefore.clear();
+    for (const auto& entry : Done()) _doneBefore.insert(entry.second);
+}
+
+std::vector<std::pair<int, int>> LevelTally::Done() {
+    using Vexa::Game::Components::Gates::GateController;
+    using Vexa::Game::Components::Giant::GiantController;
+    using Vexa::Game::Components::Obstacles::ObstacleController;
+    std::vector<std::pair<int, int>> done;  // (kind, instance id): 0 gate, 1 giant, 2 obstacle
+    for (GateController* gate : engine::SceneManager::FindObjectsByType<GateController>())
+        if (gate->IsPlayerPassed()) done.emplace_back(0, gate->GetInstanceID());
+    for (GiantController* giant : engine::SceneManager::FindObjectsByType<GiantController>())
+        if (giant->IsDefeated()) done.emplace_back(1, giant->GetInstanceID());
+    for (ObstacleController* obstacle : engine::SceneManager::FindObjectsByType<ObstacleController>())
+        if (obstacle->MaxHealth() > 0 && obstacle->Health() <= 0) done.emplace_back(2, obstacle->GetInstanceID());
+    return done;
+}
+
+void LevelTally::Update() {
+    if (!_running) return;
+    for (const auto& [kind, id] : Done()) {
+        if (_doneBefore.count(id)) continue;
+        (kind == 0 ? _gates : kind == 1 ? _giants : _obstacles).insert(id);
+    }
+}
+
+void LevelTally::End(const char* result) {
+    if (!_running) return;
+    Update();
+    _running = false;
+    ++_ended;
+    char head[160];
+    std::snprintf(head, sizeof head, "level %d era %d %s %.1f s gates %zu giants %zu obstacles %zu", _levelIndex,
+                  _eraIndex, result, engine::Time::unscaledTime() - _startSeconds, _gates.size(), _giants.size(),
+                  _obstacles.size());
+    std::string earned = " earned";
+    std::string balances = " balances";
+    std::size_t i = 0;
+    DB_CurrencyBalance::ForEachEntity([&](DB_CurrencyBalance* balance) {
+        const std::int64_t before = i < _startBalances.size() ? _startBalances[i] : 0;
+        ++i;
+        const std::string name = CurrencyName(balance);
+        if (balance->Amount() != before)
+            earned += " " + name + " " + (balance->Amount() > before ? "+" : "") + std::to_string(balance->Amount() - before);
+        if (balance->Amount() != 0) balances += " " + name + " " + std::to_string(balance->Amount());
+    });
+    if (earned == " earned") earned += " none";
+    const std::string line = head + earned + balances;
+    _lines.push_back(line);
+    if (_print) _print(line);
+}
+
+}  // namespace vexa::app

@@ -1,0 +1,52 @@
+// What the headless player saw of each level it played: from the game's level start event to its
+// complete or fail event, the gates passed, giants and obstacles destroyed, the simulated seconds,
+// the currencies earned and the balances after, as one line.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <utility>
+#include <string>
+#include <vector>
+
+#include "core/EventListener.h"
+
+namespace vexa::app {
+
+class LevelTally {
+public:
+    // Lines go to print, one a level ended.
+    explicit LevelTally(std::function<void(const std::string&)> print);
+    ~LevelTally();
+    LevelTally(const LevelTally&) = delete;
+    LevelTally& operator=(const LevelTally&) = delete;
+
+    // Listens on the game's event bus; the bus must be up (after start-up). Again after a restart.
+    void Listen();
+    // Once a frame while a level runs: counts what was passed and destroyed since the last frame.
+    void Update();
+
+    int levelsEnded() const { return _ended; }
+    const std::vector<std::string>& lines() const { return _lines; }
+
+private:
+    void Start();
+    void End(const char* result);
+    void StopListening();
+    // Every gate passed, giant defeated and obstacle destroyed now, by instance id.
+    static std::vector<std::pair<int, int>> Done();
+
+    std::function<void(const std::string&)> _print;
+    bool _running = false;
+    bool _listening = false;
+    int _ended = 0;
+    int _levelIndex = 0, _eraIndex = 0;
+    float _startSeconds = 0;
+    std::vector<std::int64_t> _startBalances;
+    std::set<int> _gates, _giants, _obstacles;  // instance ids counted this level
+    std::set<int> _doneBefore;                  // passed or destroyed before the level started
+    std::vector<std::string> _lines;
+    Vexa::Core::EventListener _onStart, _onComplete, _onFail;
+};
+
+}  // namespace vexa::app

@@ -1,0 +1,223 @@
+#include "app/UiTree.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <typeinfo>
+#include <vector>
+
+#include "platform/canvas/Canvas.h"
+#include "platform/canvas/CanvasGroup.h"
+#include "platform/canvas/EventHandlers.h"
+#include "platform/canvas/Graphic.h"
+#include "platform/canvas/GraphicRaycaster.h"
+#include "platform/canvas/RectTransform.h"
+#include "platform/canvas/RectTransformUtility.h"
+#include "platform/canvas/Screen.h"
+#include "platform/canvas/Text.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/GameObject.h"
+#include "platform/input/ScriptedInput.h"
+#include "ui/framework/UIElement.h"
+#include "ui/framework/UISelectable.h"
+
+namespace vexa::app::UiTree {
+namespace {
+
+using engine::GameObject;
+using engine::Transform;
+using Vexa::UI::Core::Components::Element::UIElement;
+using Vexa::UI::Core::Components::Element::UISelectable;
+
+constexpr glm::vec2 kReference{1080.f, 1920.f};
+
+// "Vexa::UI::Core::Components::UIButton" -> "UIButton"; template arguments dropped.
+std::string ShortTypeName(const engine::Component* c) {
+    const char* mangled = typeid(*c).name();
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : mangled;
+    std::free(demangled);
+    if (const auto lt = name.find('<'); lt != std::string::npos) name.erase(lt);
+    if (const auto colon = name.rfind("::"); colon != std::string::npos) name.erase(0, colon + 2);
+    return name;
+}
+
+bool LiveAndEnabled(const engine::Component* c) {
+    const auto* b = dynamic_cast<const engine::Behaviour*>(c);
+    return b == nullptr || b->isActiveAndEnabled();
+}
+
+bool HasPressHandler(const GameObject* go) {
+    for (const engine::Component* c : go->components())
+        if ((dynamic_cast<const engine::IPointerClickHandler*>(c) || dynamic_cast<const engine::IPointerDownHandler*>(c)) &&
+            LiveAndEnabled(c))
+            return true;
+    return false;
+}
+
+// The most telling component: the UI element class (screens, popups, buttons), else a press
+// handler, a canvas, a graphic, else a plain rect.
+std::string Kind(const GameObject* go) {
+    const engine::Component* element = nullptr;
+    const engine::Component* handler = nullptr;
+    const engine::Component* graphic = nullptr;
+    bool canvas = false;
+    for (const engine::Component* c : go->components()) {
+        if (dynamic_cast<const UIElement*>(c)) element = c;
+        else if (!handler && (dynamic_cast<const engine::IPointerClickHandler*>(c) ||
+                              dynamic_cast<const engine::IPointerDownHandler*>(c)))
+            handler = c;
+        else if (dynamic_cast<const engine::Canvas*>(c)) canvas = true;
+        else if (!graphic && dynamic_cast<const engine::Graphic*>(c)) graphic = c;
+    }
+    if (element) return ShortTypeName(element);
+    if (handler) return ShortTypeName(handler);
+    if (canvas) return "Canvas";
+    if (graphic) return ShortTypeName(graphic);
+    return "Rect";
+}
+
+bool IsPopup(const GameObject* go) { return Kind(go).rfind("UIPopup", 0) == 0; }
+
+std::string Escape(const std::string& text) {
+    std::string out;
+    for (char ch : text) {
+        if (ch == '\n') out += "\\n";
+        else if (ch == '"') out += "\\\"";
+        else out += ch;
+    }
+    return out;
+}
+
+// Root canvases topmost first: higher sorting order, then the later one at equal order.
+std::vector<engine::Canvas*> RootsTopFirst() {
+    std::vector<engine::Canvas*> roots = engine::Canvas::allRootCanvases();
+    std::reverse(roots.begin(), roots.end());
+    std::stable_sort(roots.begin(), roots.end(), [](const engine::Canvas* a, const engine::Canvas* b) {
+        if (a->sortingOrder() != b->sortingOrder()) return a->sortingOrder() > b->sortingOrder();
+        return IsPopup(a->gameObject()) && !IsPopup(b->gameObject());
+    });
+    return roots;
+}
+
+// Children in hierarchy order with popups first.
+std::vector<Transform*> ChildrenInDumpOrder(const Transform* t) {
+    std::vector<Transform*> children;
+    for (int i = 0; i < t->childCount(); ++i) children.push_back(t->GetChild(i));
+    std::stable_partition(children.begin(), children.end(),
+                          [](const Transform* c) { return IsPopup(c->gameObject()); });
+    return children;
+}
+
+// Depth first in dump order, inactive objects too (with their depth).
+void Walk(const std::function<void(GameObject*, const std::string& path, int depth)>& visit) {
+    std::function<void(Transform*, const std::string&, int)> walk = [&](Transform* t, const std::string& parentPath,
+                                                                        int depth) {
+        const std::string path = parentPath.empty() ? t->gameObject()->name() : parentPath + "/" + t->gameObject()->name();
+        visit(t->gameObject(), path, depth);
+        for (Transform* child : ChildrenInDumpOrder(t)) walk(child, path, depth + 1);
+    };
+    for (engine::Canvas* canvas : RootsTopFirst()) walk(canvas->transform(), "", 0);
+}
+
+std::string RectText(const GameObject* go) {
+    const auto* rect = dynamic_cast<const engine::RectTransform*>(go->transform());
+    if (!rect) return {};
+    const auto corners = rect->GetWorldCorners();
+    const engine::Canvas* canvas = go->GetComponentInParent<engine::Canvas>();
+    const engine::Camera* camera = canvas ? canvas->eventCamera() : nullptr;
+    const glm::vec2 a = ToReference(engine::RectTransformUtility::WorldToScreenPoint(camera, corners[0]));
+    const glm::vec2 b = ToReference(engine::RectTransformUtility::WorldToScreenPoint(camera, corners[2]));
+    const auto r = [](float v) { return std::to_string(static_cast<long>(std::lround(v))); };
+    return "[" + r(a.x) + " " + r(a.y) + " " + r(b.x - a.x) + " " + r(b.y - a.y) + "]";
+}
+
+bool PathMatches(const std::string& path, std::string_view name) {
+    if (path.size() < name.size() || path.compare(path.size() - name.size(), name.size(), name) != 0) return false;
+    return path.size() == name.size() || path[path.size() - name.size() - 1] == '/';
+}
+
+}  // namespace
+
+glm::vec2 ToScreen(const glm::vec2& reference) {
+    return reference * glm::vec2(float(engine::Screen::width()), float(engine::Screen::height())) / kReference;
+}
+
+glm::vec2 ToReference(const glm::vec2& screen) {
+    return screen * kReference / glm::vec2(float(engine::Screen::width()), float(engine::Screen::height()));
+}
+
+std::string Dump() {
+    std::string out;
+    Walk([&](GameObject* go, const std::string&, int depth) {
+        if (!go->activeInHierarchy()) return;
+        std::string line(std::size_t(depth) * 2, ' ');
+        line += go->name() + "  " + Kind(go);
+        if (const std::string rect = RectText(go); !rect.empty()) line += "  " + rect;
+        if (const auto* text = go->GetComponent<engine::Text>()) line += "  \"" + Escape(text->text()) + "\"";
+        if (TakesPresses(go)) line += IsInteractable(go) ? "  interactable" : "  not interactable";
+        out += line + "\n";
+    });
+    if (out.empty()) out = "(no active canvas)\n";
+    return out;
+}
+
+Lookup Find(std::string_view name, bool preferPressable) {
+    const bool byPath = name.find('/') != std::string_view::npos;
+    Lookup found;
+    int bestScore = -1;
+    Walk([&](GameObject* go, const std::string& path, int) {
+        if (byPath ? !PathMatches(path, name) : go->name() != name) return;
+        found.anyNamed = true;
+        int score = 0;
+        if (go->activeInHierarchy()) {
+            score = 1;
+            if (preferPressable && TakesPresses(go) && IsInteractable(go)) score = 2;
+        }
+        if (score > bestScore) {
+            bestScore = score;
+            found.object = go;
+        }
+    });
+    if (bestScore < 1) found.object = nullptr;
+    return found;
+}
+
+std::string ShownText(const GameObject* go) {
+    if (const auto* text = go->GetComponent<engine::Text>()) return text->text();
+    if (const auto* text = go->GetComponentInChildren<engine::Text>(false)) return text->text();
+    return {};
+}
+
+bool TakesPresses(const GameObject* go) { return HasPressHandler(go); }
+
+bool IsInteractable(const GameObject* go) {
+    if (!go->activeInHierarchy() || !engine::CanvasGroup::AllowsInteraction(go)) return false;
+    for (const engine::Component* c : go->components())
+        if (const auto* selectable = dynamic_cast<const UISelectable*>(c); selectable && (!selectable->IsInteractable() || !selectable->IsVisible()))
+            return false;
+    return true;
+}
+
+std::string PressProblem(const GameObject* go) {
+    const auto* rect = dynamic_cast<const engine::RectTransform*>(go->transform());
+    if (!rect) return "'" + go->name() + "' is not a UI object";
+    const glm::vec2 centre = engine::ScriptedInput::ScreenCenter(rect);
+    const engine::RaycastResult hit = engine::GraphicRaycaster::RaycastTop(centre);
+    const glm::vec2 at = ToReference(centre);
+    const std::string where = "(" + std::to_string(std::lround(at.x)) + ", " + std::to_string(std::lround(at.y)) + ")";
+    if (!hit.isValid()) return "nothing on the canvases takes a press at its centre " + where;
+    // The press goes to the first object from the hit upwards that handles it.
+    for (const Transform* t = hit.gameObject.get()->transform(); t; t = t->parent()) {
+        if (!HasPressHandler(t->gameObject())) continue;
+        if (t->gameObject() == go) return {};
+        return "'" + go->name() + "' is covered by '" + t->gameObject()->name() + "' at " + where;
+    }
+    return "'" + go->name() + "' is covered by '" + hit.gameObject.get()->name() + "' at " + where;
+}
+
+}  // namespace vexa::app::UiTree

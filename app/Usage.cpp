@@ -1,0 +1,28 @@
+// The text of vexa --help: every command with every option it takes.
+#include "app/Commands.h"
+
+namespace vexa::app {
+namespace {
+constexpr const char* kUsage =
+    "usage: vexa <command> [options]\n"
+    "\n"
+    "commands:\n"
+    "  play [--frames N | --script FILE] [--seed S] [--data-dir DIR] [--cloud-dir DIR]\n"
+    "       [--clock START] [--realtime] [--dump-ui]\n"
+    "                 boot the game headless and run it (vexa play --help for each option and\n"
+    "                 the script commands)\n"
+    "  db stats [--content-dir DIR]\n"
+    "                 count the tables, fields, nested tables, computed fields and rows\n"
+    "  db check [--content-dir DIR]\n"
+    "                 load the shipped content and list every problem\n"
+    "  debug list [--data-dir DIR]\n"
+    "                 boot the game and list the debug options with their values\n"
+    "  debug run NAME [--set OPTION=VALUE]... [--data-dir DIR]\n"
+    "                 boot the game, set the edits, run one debug option and save\n"
+    "  --help         show this text\n";
+
+}  // namespace
+
+const char* MainUsage() { return kUsage; }
+
+}  // namespace vexa::app

@@ -1,0 +1,132 @@
+#include "app/AutoSteer.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/shared/tests/LogCapture.h"
+#include "game/runner/PlayerMovement.h"
+#include "game/track/GateController.h"
+#include "game/track/ObstacleController.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/testing/Harness.h"
+#include "platform/input/Input.h"
+#include "platform/physics/BoxCollider.h"
+
+namespace vexa::app {
+namespace {
+
+using Sight = AutoSteer::Sight;
+using Kind = AutoSteer::Sight::Kind;
+
+Sight Gate(float x, float z, float value) { return {Kind::Gate, x, z, 2.f, value}; }
+Sight Obstacle(float x, float z, float halfWidth = 1.f) { return {Kind::Obstacle, x, z, halfWidth, 0}; }
+
+TEST(AutoSteer, ChoosesTheBetterGateOfTheNearestRowAndStepsAroundObstacles) {
+    const struct {
+        const char* story;
+        float playerX;
+        std::vector<Sight> ahead;
+        float expected;
+    } cases[] = {
+        {"nothing ahead: stay", 1.f, {}, 1.f},
+        {"the gate worth more", 0.f, {Gate(-2, 20, 3), Gate(2, 20, 8)}, 2.f},
+        {"a tie: the nearer gate", -1.f, {Gate(-2, 20, 5), Gate(2, 20, 5)}, -2.f},
+        {"a row is gates of about one depth", 0.f, {Gate(-2, 20, 3), Gate(2, 21, 8)}, 2.f},
+        {"a later row waits its turn", 0.f, {Gate(-2, 20, 3), Gate(2, 30, 99)}, -2.f},
+        {"gates behind are gone", 0.f, {Gate(-2, -1, 99), Gate(2, 20, 1)}, 2.f},
+        {"an obstacle in line: the nearer side", 0.5f, {Obstacle(0, 10)}, 1.6f},
+        {"an obstacle off the line: stay", 3.f, {Obstacle(0, 10)}, 3.f},
+        {"an obstacle at the edge: the side that fits", 4.f, {Obstacle(4.5f, 10)}, 2.9f},
+        {"an obstacle before the gate moves the line", 0.f, {Gate(0, 20, 5), Obstacle(0, 10)}, -1.6f},
+        {"an obstacle past the gate waits", 0.f, {Gate(0, 20, 5), Obstacle(0, 30)}, 0.f},
+        {"kept on the road", 0.f, {Gate(9, 20, 5)}, 5.f},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(AutoSteer::ChooseX(c.playerX, 0.f, c.ahead, -5.f, 5.f), c.expected, 1e-4f) << c.story;
+}
+
+TEST(AutoSteer, PixelsUndoTheGamesSlideRule) {
+    EXPECT_FLOAT_EQ(AutoSteer::PixelsFor(2.f, 10.f, 1.f / 60), 12.f);
+    EXPECT_FLOAT_EQ(AutoSteer::PixelsFor(-1.f, 0.5f, 1.f / 60), -120.f);
+    EXPECT_EQ(AutoSteer::PixelsFor(1.f, 0.f, 1.f / 60), 0.f);
+}
+
+// A squad on the road with the game's own movement, steered through the input driver.
+struct RoadFixture {
+    engine::testing::Harness h;
+    Qd::testing::LogCapture log;
+    Vexa::Game::Components::Player::PlayerMovement* movement = nullptr;
+    AutoSteer steer;
+
+    RoadFixture() {
+        auto* player = engine::GameObject::Create("Player");
+        movement = player->AddComponent<Vexa::Game::Components::Player::PlayerMovement>();
+        movement->canMove = true;
+        movement->SetSpeed(0.f, 0.5f);
+        movement->minX = -5.f;
+        movement->maxX = 5.f;
+    }
+    template <typename T>
+    T* Place(const std::string& name, float x, float z) {
+        auto* go = engine::GameObject::Create(name);
+        go->transform()->SetPosition({x, 0.f, z});
+        go->AddComponent<engine::BoxCollider>()->SetSize({3.f, 3.f, 0.5f});
+        return go->AddComponent<T>();
+    }
+    float x() const { return movement->transform()->position().x; }
+    void Run(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            h.Step();
+            steer.Update();
+        }
+    }
+};
+
+TEST(AutoSteer, DragsTheSquadIntoTheBetterGate) {
+    RoadFixture f;
+    auto* poor = f.Place<Vexa::Game::Components::Gates::GateController>("Gate Left", -2.f, 20.f);
+    auto* rich = f.Place<Vexa::Game::Components::Gates::GateController>("Gate Right", 2.f, 20.f);
+    poor->currentValue = 2;
+    rich->currentValue = 6;
+    f.Run(120);
+    EXPECT_NEAR(f.x(), 2.f, AutoSteer::kTolerance);
+    EXPECT_GE(f.steer.drags(), 1);
+    const int drags = f.steer.drags();
+    f.Run(60);
+    EXPECT_EQ(f.steer.drags(), drags) << "there it stops dragging";
+
+    // The other gate grows: the squad follows.
+    poor->currentValue = 10;
+    f.Run(120);
+    EXPECT_NEAR(f.x(), -2.f, AutoSteer::kTolerance);
+}
+
+TEST(AutoSteer, StepsAroundAnObstacle) {
+    RoadFixture f;
+    // Placed as the level builder does: its parameters read, its health full.
+    auto* wall = f.Place<Vexa::Game::Components::Obstacles::ObstacleController>("Wall", 0.3f, 10.f);
+    wall->DeserializeParameters(nullptr);
+    ASSERT_GT(wall->Health(), 0.f);
+    f.Run(120);
+    // The wall's half width is 1.5; the squad keeps the margin beside it, on the nearer side.
+    EXPECT_NEAR(f.x(), 0.3f - 1.5f - AutoSteer::kObstacleMargin, AutoSteer::kTolerance);
+}
+
+TEST(AutoSteer, LeavesTheSquadAloneWhenNothingIsInTheWayOrItDoesNotRun) {
+    for (const bool running : {true, false}) {
+        RoadFixture f;
+        f.movement->canMove = running;
+        auto* wall = f.Place<Vexa::Game::Components::Obstacles::ObstacleController>("Wall", 0.f, 10.f);
+        wall->DeserializeParameters(nullptr);
+        if (running) wall->GetDamage({.Damage = 1000.f});  // shot down: no longer in the way
+        f.Run(60);
+        EXPECT_EQ(f.steer.drags(), 0) << running;
+        EXPECT_EQ(f.x(), 0.f) << running;
+    }
+}
+
+}  // namespace
+}  // namespace vexa::app

@@ -1,0 +1,75 @@
+#include "app/LevelTally.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/PlaySession.h"
+#include "core/shared/tests/LogCapture.h"
+#include "game/level/LevelManager.h"
+#include "game/track/ObstacleController.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/testing/Harness.h"
+
+namespace vexa::app {
+namespace {
+
+using Vexa::Game::Components::RunnerLevel::LevelManager;
+
+// The shipped game on a fresh folder, booted to the main menu.
+struct BootedGame {
+    engine::testing::Harness h;
+    Qd::testing::LogCapture log;
+    PlaySession play;
+    std::vector<std::string> printed;
+    LevelTally tally{[this](const std::string& line) { printed.push_back(line); }};
+
+    BootedGame() : play(Options(h)) {
+        std::string error;
+        EXPECT_TRUE(play.Start(&error)) << error;
+        EXPECT_TRUE(play.session().StepUntilInitialized(600));
+        tally.Listen();
+        play.FrameStepped.Subscribe([this](long) { tally.Update(); });
+    }
+    ~BootedGame() { play.Close(); }
+    static GameSession::Options Options(const engine::testing::Harness& h) {
+        GameSession::Options options;
+        options.dataDir = (h.dataFolder() / "game").string();
+        options.clockStart = engine::DateTime(2030, 3, 1, 12, 0, 0, engine::DateTimeKind::Utc);
+        return options;
+    }
+};
+
+TEST(LevelTally, PrintsOneLineForEachLevelFromItsStartToItsEnd) {
+    BootedGame g;
+    ASSERT_NE(LevelManager::Instance(), nullptr);
+    g.play.Step(30);
+    EXPECT_TRUE(g.printed.empty()) << "no level has started";
+
+    LevelManager::Instance()->StartLevel();  // as the Play button does
+    auto* wall = engine::GameObject::Create("Wall")->AddComponent<Vexa::Game::Components::Obstacles::ObstacleController>();
+    wall->DeserializeParameters(nullptr);
+    g.play.Step(60);
+    wall->GetDamage({.Damage = 1000.f});  // shot down during the run
+    g.play.Step(60);
+    LevelManager::Instance()->FinishLevel(LevelManager::eFinishState::Win);
+
+    ASSERT_EQ(g.printed.size(), 1u);
+    const std::string& line = g.printed[0];
+    EXPECT_EQ(line.rfind("level 0 era 0 Win 2.0 s gates 0 giants 0 obstacles 1 earned", 0), 0u) << line;
+    EXPECT_NE(line.find(" Energy -1"), std::string::npos) << "the start spent one Energy: " << line;
+    EXPECT_NE(line.find(" balances "), std::string::npos) << line;
+    EXPECT_NE(line.find(" Energy 9"), std::string::npos) << line;
+
+    // An end without a start prints nothing more; the next level counts afresh.
+    LevelManager::Instance()->FinishLevel(LevelManager::eFinishState::Lose);
+    EXPECT_EQ(g.printed.size(), 1u);
+    LevelManager::Instance()->StartLevel();
+    g.play.Step(30);
+    LevelManager::Instance()->FinishLevel(LevelManager::eFinishState::Lose);
+    ASSERT_EQ(g.printed.size(), 2u);
+    EXPECT_EQ(g.printed[1].rfind("level 0 era 0 Lose 0.5 s gates 0 giants 0 obstacles 0", 0), 0u) << g.printed[1];
+}
+
+}  // namespace
+}  // namespace vexa::app
