@@ -28,6 +28,7 @@
 #include "game/finish/LevelEndController.h"
 #include "game/finish/LevelEndPlatformController.h"
 #include "game/level/LevelManager.h"
+#include "game/combat/PlayerBarrierController.h"
 #include "game/runner/PlayerController.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/canvas/Text.h"
@@ -278,7 +279,8 @@ void LevelEndColumnController::GivePrestigeCurrency() {
 }
 
 void LevelEndColumnController::OnPlayerInteraction(Weapons::WeaponInteraction*) {
-    // The squad's barrier may take this hit first, once the barrier gear exists.
+    // The squad's barrier takes the hit when it is up.
+    if (Player::PlayerBarrierController::TryHandleSquadLevelEndObstacleHit()) return;
     if (LevelEndController* controller = LevelEndController::Instance()) {
         controller->DeactivatePortalPlayerInteractionDetector();
         controller->RegisterNextEraPreviewEligibilityFromObstacleFinish(platformController.get());
