@@ -110,8 +110,9 @@ bool LevelCreator::LoadLevel() {
         return fail(fmt::format("era {} has no layout row at {}.", era->name(), index));
     engine::GameObject* layoutObject = layouts[index]->LevelPrefab();
     if (layoutObject == nullptr)
-        return fail("the layout " + DB_LevelPrefab::_LevelPrefab()->Path(layouts[index]->RowIndex()) +
-                    " of era " + era->name() + " is not registered or did not build.");
+        return fail(fmt::format("layout {} of era {} has no template (\"{}\" is not registered or did not build).",
+                                layouts[index]->name(), era->name(),
+                                DB_LevelPrefab::_LevelPrefab()->Path(layouts[index]->RowIndex())));
 
     UpdateCameraBackgroundColor(era);
     ClearLevel();

@@ -364,7 +364,7 @@ TEST_F(Progression, AFailedBuildIsLoggedAndNotReportedAsLoaded) {
     h.StepSeconds(1.f);
     EXPECT_TRUE(events.empty());
     EXPECT_FALSE(transitioned);
-    EXPECT_TRUE(log.Contains("[LevelCreator] LoadLevel: the layout  of era A is not registered or did not build."));
+    EXPECT_TRUE(log.Contains("[LevelCreator] LoadLevel: layout A0 of era A has no template (\"\" is not registered or did not build)."));
     EXPECT_TRUE(log.Contains("[Level Manager] Level load failed: the current level could not be built; the main menu is not shown."));
 }
 
