@@ -4,6 +4,9 @@
 #include <string>
 
 #include "app/Commands.h"
+#include "content/layouts/LevelLayouts.h"
+#include "content/prefabs/Prefabs.h"
+#include "content/prefabs/TemplateCheck.h"
 #include "data/Tables.h"
 #include "platform/engine/Debug.h"
 #include "platform/tabledb/ContentLoader.h"
@@ -16,7 +19,8 @@ namespace {
 constexpr const char* kDbUsage =
     "usage: vexa db stats|check [--content-dir DIR]\n"
     "  stats            count tables, fields by kind, nested tables, computed fields and rows\n"
-    "  check            load the shipped content and list every problem (exit 1 if any)\n"
+    "  check            load the shipped content and list every problem, templates named by the\n"
+    "                   tables and layouts but not registered included (exit 1 if any)\n"
     "  --content-dir    content folder holding database/<Table>.json\n"
     "                   (default: $VEXA_CONTENT_DIR, else the source tree's content/)\n";
 
@@ -55,6 +59,18 @@ int ReportMissingNamedRows(const tabledb::Database& db) {
     return missing;
 }
 
+// Template and material names that the tables and layouts use and the content does not register.
+int ReportMissingTemplates(const tabledb::Database& db, const std::string& contentDir) {
+    content::RegisterLevelObjectPrefabs();
+    content::RegisterWorldPrefabs();
+    content::RegisterTrackPrefabs();
+    content::RegisterPlayerPrefabs();
+    content::RegisterLevelLayouts(contentDir + "/layouts");
+    const auto missing = content::FindMissingTemplates(db, contentDir + "/layouts");
+    for (const auto& m : missing) std::printf("%s\n", m.ToString().c_str());
+    return static_cast<int>(missing.size());
+}
+
 }  // namespace
 
 int RunDb(const Args& args) {
@@ -90,7 +106,7 @@ int RunDb(const Args& args) {
             std::fprintf(stderr, "vexa db: the content has %zu problem(s); run `vexa db check`\n", problems.size());
     } else {
         for (const auto& p : problems) std::printf("%s\n", p.ToString().c_str());
-        const int missing = ReportMissingNamedRows(db);
+        const int missing = ReportMissingNamedRows(db) + ReportMissingTemplates(db, ContentDir(contentDir));
         const std::size_t total = problems.size() + static_cast<std::size_t>(missing);
         if (total == 0) std::printf("content of %zu table(s) in %s: no problems\n", db.Tables().size(), dir.c_str());
         else std::printf("%zu problem(s)\n", total);

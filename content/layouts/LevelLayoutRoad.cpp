@@ -4,6 +4,7 @@
 #include "game/level/ConveyorController.h"
 #include "game/level/ConveyorPathGenerator.h"
 #include "game/level/EnvironmentGenerator.h"
+#include "game/level/MeshCombiner.h"
 #include "game/level/RunnerEdgePlacer.h"
 #include "game/level/RunnerPathController.h"
 #include "game/level/RunnerPathGenerator.h"
@@ -27,6 +28,14 @@ engine::GameObject* Strip(const char* name, engine::Transform* parent) {
     return strip;
 }
 
+// The combiner's object carries the target mesh and renderer; the pieces go under it.
+RunnerPath::MeshCombiner* Combiner(const char* name, engine::Transform* parent) {
+    engine::GameObject* object = engine::GameObject::Create(name, parent);
+    object->AddComponent<engine::MeshFilter>();
+    object->AddComponent<engine::MeshRenderer>();
+    return object->AddComponent<RunnerPath::MeshCombiner>();
+}
+
 }  // namespace
 
 void BuildRoad(const LevelLayout& layout, engine::Transform* root) {
@@ -40,7 +49,9 @@ void BuildRoad(const LevelLayout& layout, engine::Transform* root) {
 
     engine::GameObject* edges = engine::GameObject::Create("Edges", path->transform());
     auto* placer = edges->AddComponent<RunnerPath::RunnerEdgePlacer>();
-    placer->container = engine::GameObject::Create("EdgePieces", edges->transform())->transform();
+    RunnerPath::MeshCombiner* edgeCombiner = Combiner("EdgeCombiner", edges->transform());
+    placer->meshCombiner = edgeCombiner;
+    placer->container = engine::GameObject::Create("EdgePieces", edgeCombiner->transform())->transform();
     controller->runnerEdgePlacer = placer;
 
     engine::GameObject* conveyor = Strip("Conveyor", path->transform());
@@ -49,12 +60,17 @@ void BuildRoad(const LevelLayout& layout, engine::Transform* root) {
 
     engine::GameObject* environment = engine::GameObject::Create("Environment", path->transform());
     auto* scenery = environment->AddComponent<RunnerPath::EnvironmentGenerator>();
-    scenery->container = engine::GameObject::Create("Scenery", environment->transform())->transform();
+    RunnerPath::MeshCombiner* sceneryCombiner = Combiner("SceneryCombiner", environment->transform());
+    scenery->meshCombiner = sceneryCombiner;
+    scenery->container = engine::GameObject::Create("Scenery", sceneryCombiner->transform())->transform();
     controller->environmentGenerator = scenery;
 
     engine::GameObject* levelEnd = engine::GameObject::Create("LevelEnd", path->transform());
     levelEnd->transform()->SetLocalPosition({0.f, 0.f, layout.length});
-    controller->levelEndController = levelEnd->AddComponent<LevelEnd::LevelEndController>();
+    auto* end = levelEnd->AddComponent<LevelEnd::LevelEndController>();
+    end->platformParent = engine::GameObject::Create("Platforms", levelEnd->transform())->transform();
+    end->portalContainer = engine::GameObject::Create("PortalContainer", levelEnd->transform())->transform();
+    controller->levelEndController = end;
 }
 
 }  // namespace content

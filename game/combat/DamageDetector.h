@@ -79,6 +79,9 @@ public:
     bool showFloatingText = true;
     engine::Ref<Qd::Zelvo::Runtime::ZelvoPlayer> fbDamage;
 
+    // Copies the scene values, so a template's detector comes with its copies.
+    std::unique_ptr<engine::Component> Clone() const override;
+
 protected:
     void Awake() override;
 

@@ -28,6 +28,9 @@
 #include "game/finish/LevelEndController.h"
 #include "game/finish/LevelEndPlatformController.h"
 #include "game/level/LevelManager.h"
+#include "game/combat/PlayerBarrierController.h"
+#include "game/runner/PlayerController.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/canvas/Text.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
@@ -276,7 +279,8 @@ void LevelEndColumnController::GivePrestigeCurrency() {
 }
 
 void LevelEndColumnController::OnPlayerInteraction(Weapons::WeaponInteraction*) {
-    // The squad's barrier may take this hit first, once the barrier gear exists.
+    // The squad's barrier takes the hit when it is up.
+    if (Player::PlayerBarrierController::TryHandleSquadLevelEndObstacleHit()) return;
     if (LevelEndController* controller = LevelEndController::Instance()) {
         controller->DeactivatePortalPlayerInteractionDetector();
         controller->RegisterNextEraPreviewEligibilityFromObstacleFinish(platformController.get());
@@ -286,9 +290,12 @@ void LevelEndColumnController::OnPlayerInteraction(Weapons::WeaponInteraction*) 
         level->SetLastObstacleRowIndex(rowIndex);
     }
     StopAllEffects();
-    // The player controller stops the squad and starts the finish sequence (its column hand-over
-    // is not built yet); until then the level is won at once.
-    if (auto* level = RunnerLevel::LevelManager::Instance()) level->FinishLevel(RunnerLevel::LevelManager::eFinishState::Win);
+    // The player controller stops the squad and runs the finish sequence, which reports the win
+    // once; without a player the level is won at once (the level manager ignores a repeat).
+    if (auto* player = engine::SceneManager::FindFirstObjectByType<Player::PlayerController>())
+        player->OnColumnInteraction();
+    else if (auto* level = RunnerLevel::LevelManager::Instance())
+        level->FinishLevel(RunnerLevel::LevelManager::eFinishState::Win);
 }
 
 tasks::Task<> LevelEndColumnController::PlaySpawnAnimation(float duration, float delay, tween::Ease ease,

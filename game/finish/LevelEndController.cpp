@@ -56,6 +56,8 @@ void LevelEndController::Init() {
     completedFallDownAnimations = 0;
     ClearPlatforms();
     ClearPortal();
+    unbuiltRowsEra = nullptr;
+    unbuiltRowRecords.clear();
     if (IsEventLevelEndMode()) {
         totalColumnSlots = 0;
         SpawnPortal(0);
@@ -73,7 +75,12 @@ void LevelEndController::Init() {
         if (hasState)
             if (auto it = rows.find(i); it != rows.end()) record = it->second;
         if (!ShouldSpawnPlatform(record)) continue;
-        SpawnPlatform(i, era, record, spawnOrder, i);
+        if (!SpawnPlatform(i, era, record, spawnOrder, i)) {
+            engine::Debug::LogError(fmt::format(
+                "LevelEndController: the platform of row {} could not be built; its saved record is kept.", i));
+            unbuiltRowsEra = era;
+            unbuiltRowRecords[i] = record;
+        }
         ++spawnOrder;
     }
     SpawnPortal(spawnOrder);
@@ -84,18 +91,19 @@ void LevelEndController::InitEventLevelEndOnly() {
     SpawnPortal(0);
 }
 
-void LevelEndController::SpawnPlatform(int platformIndex, DB_Era* era, const std::string& platformJson, int spawnOrder,
+bool LevelEndController::SpawnPlatform(int platformIndex, DB_Era* era, const std::string& platformJson, int spawnOrder,
                                        int eraLocalIndex) {
     engine::Transform* parent = platformParent.get();
-    if (!engine::Prefabs::IsRegistered(PlatformPrefabPath) || !parent || !era) return;
+    if (!engine::Prefabs::IsRegistered(PlatformPrefabPath) || !parent || !era) return false;
     engine::GameObject* platform = engine::Instantiate(PlatformPrefabPath, parent);
-    if (!platform) return;
+    if (!platform) return false;
     PlaceAtOrigin(platform->transform(), glm::vec3(0.f, 0.f, SlotZ(spawnOrder)));
     spawnedPlatforms.emplace_back(platform);
     if (auto* controller = platform->GetComponent<LevelEndPlatformController>()) {
         controller->Init(platformIndex, era, platformJson, eraLocalIndex);
         platformControllers.emplace_back(controller);
     }
+    return true;
 }
 
 void LevelEndController::SpawnPortal(int spawnedPlatformCount) {
@@ -190,6 +198,12 @@ void LevelEndController::SaveEraColumnStates(DB_Era* era) {
             }
         }
         if (!found) {
+            if (era == unbuiltRowsEra)
+                if (auto it = unbuiltRowRecords.find(i); it != unbuiltRowRecords.end()) {
+                    // Never built this level: the row keeps what it had (no entry: a fresh platform).
+                    if (!it->second.empty()) rows[i] = it->second;
+                    continue;
+                }
             rows[i] = LevelEndColumnStateText::DestroyedPlatformJson();
             continue;
         }

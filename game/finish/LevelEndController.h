@@ -133,7 +133,8 @@ private:
     float SlotZ(int slot) const { return platformStartMarginZ + platformDistanceZ * static_cast<float>(slot); }
     void ClearPlatforms();
     void ClearPortal();
-    void SpawnPlatform(int platformIndex, DB_Era* era, const std::string& platformJson, int spawnOrder, int eraLocalIndex);
+    // False when no platform object was made.
+    bool SpawnPlatform(int platformIndex, DB_Era* era, const std::string& platformJson, int spawnOrder, int eraLocalIndex);
     void SpawnPortal(int spawnedPlatformCount);
 
     void FinishLevelDirectly();
@@ -176,6 +177,10 @@ private:
     int completedFallDownAnimations = 0;
     float phase1StartTime = 0.f;
     int totalColumnSlots = 0;
+    // Rows whose platform was due but failed to build, with the record they came with: saved back
+    // unchanged, so a failed build never marks a row destroyed.
+    DB_Era* unbuiltRowsEra = nullptr;
+    std::map<int, std::string> unbuiltRowRecords;
 };
 
 }  // namespace Vexa::Game::Components::LevelEnd

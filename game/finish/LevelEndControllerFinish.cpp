@@ -13,6 +13,9 @@
 #include "game/finish/LevelEndPlatformController.h"
 #include "game/level/LevelManager.h"
 #include "game/level/PortalController.h"
+#include "game/runner/PlayerCameraController.h"
+#include "game/runner/PlayerController.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Instantiate.h"
@@ -70,8 +73,9 @@ void LevelEndController::OnPlayerFinishAnimationComplete() {
         FinishLevelDirectly();
         return;
     }
-    // The runner's camera switches to the level-end progress view here once the player
-    // controller exists.
+    if (auto* player = engine::SceneManager::FindFirstObjectByType<Player::PlayerController>())
+        if (Player::PlayerCameraController* camera = player->CameraController())
+            camera->ChangeCamera(Player::PlayerCameraController::eCameraType::LevelEndProgress);
     TriggerFallDownAnimationsWithDelay().Forget();
 }
 

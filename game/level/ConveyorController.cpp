@@ -22,6 +22,25 @@ glm::quat LookAlong(const glm::vec3& forward) {
 
 }  // namespace
 
+template <typename T>
+ConveyorController::Held<T> ConveyorController::Hold(T* item) {
+    Held<T> held;
+    if (item == nullptr) return held;
+    held.item = item;
+    if (auto* object = dynamic_cast<engine::Object*>(item))
+        held.life = object;
+    else
+        held.life = static_cast<engine::Object*>(item->Transform());
+    return held;
+}
+
+std::vector<IConveyable*> ConveyorController::ObjectsOnConveyor() const {
+    std::vector<IConveyable*> live;
+    for (const Held<IConveyable>& rider : objectsOnConveyor)
+        if (IConveyable* r = rider.get()) live.push_back(r);
+    return live;
+}
+
 void ConveyorController::StartConveyor() {
     if (cts) {
         cts->Cancel();
@@ -40,34 +59,41 @@ void ConveyorController::StopConveyor() {
 }
 
 void ConveyorController::AddExitPoint(IConveyorExitPoint* exitPoint) {
-    if (exitPoint == nullptr || std::find(exitPoints.begin(), exitPoints.end(), exitPoint) != exitPoints.end()) return;
-    exitPoints.push_back(exitPoint);
+    if (exitPoint == nullptr || exitPoint->Transform() == nullptr) return;
+    for (const Held<IConveyorExitPoint>& held : exitPoints)
+        if (held.get() == exitPoint) return;
+    exitPoints.push_back(Hold(exitPoint));
 }
 
 void ConveyorController::SetExitPoints(const std::vector<IConveyorExitPoint*>& points) {
     exitPoints.clear();
-    for (IConveyorExitPoint* point : points) exitPoints.push_back(point);
+    for (IConveyorExitPoint* point : points)
+        if (point != nullptr && point->Transform() != nullptr) exitPoints.push_back(Hold(point));
 }
 
 void ConveyorController::AddObject(IConveyable* conveyable, float delay) {
     if (conveyable == nullptr || conveyable->Transform() == nullptr) return;
     conveyable->Transform()->SetParent(conveyorContainer.get(), true);
     // Without a running conveyor there is no source to ride on: the rider stays where it is.
-    if (cts) DOJumpAndEnqueueAsync(conveyable, delay).Forget();
+    if (cts) DOJumpAndEnqueueAsync(Hold(conveyable), delay).Forget();
 }
 
 void ConveyorController::RemoveObject(IConveyable* conveyable) {
-    objectsOnConveyor.erase(std::remove(objectsOnConveyor.begin(), objectsOnConveyor.end(), conveyable),
-                            objectsOnConveyor.end());
+    // Riders whose objects are gone leave the line too.
+    std::erase_if(objectsOnConveyor, [&](const Held<IConveyable>& held) {
+        IConveyable* live = held.get();
+        return live == nullptr || live == conveyable;
+    });
     if (conveyable != nullptr && conveyable->Transform() != nullptr) conveyable->Transform()->SetParent(nullptr, true);
 }
 
-tasks::Task<> ConveyorController::DOJumpAndEnqueueAsync(IConveyable* conveyable, float delay) {
+tasks::Task<> ConveyorController::DOJumpAndEnqueueAsync(Held<IConveyable> conveyable, float delay) {
     const tasks::CancellationToken token = cts->Token();
     try {
         co_await tasks::Delay(static_cast<int>(delay * 1000.f), tasks::DelayType::DeltaTime,
                               tasks::ePlayerLoopTiming::Update, token);
-        engine::Transform* rider = conveyable->Transform();
+        if (conveyable.get() == nullptr) co_return;  // gone before its jump
+        engine::Transform* rider = conveyable.get()->Transform();
         const glm::vec3 start = rider->position();
         const glm::vec3 target{transform()->position().x, transform()->position().y, start.z};
         const glm::quat startRotation = rider->rotation();
@@ -80,6 +106,7 @@ tasks::Task<> ConveyorController::DOJumpAndEnqueueAsync(IConveyable* conveyable,
             rider->SetRotation(glm::slerp(startRotation, targetRotation, line));
             elapsed += engine::Time::deltaTime();
             co_await tasks::NextFrame(token);
+            if (conveyable.get() == nullptr) co_return;  // destroyed mid-jump
         }
         rider->SetPosition(target);
         rider->SetRotation(targetRotation);
@@ -97,11 +124,17 @@ tasks::Task<> ConveyorController::DOMoveObjectsAsync() {
                 const float step = Speed * engine::Time::deltaTime();
                 // Backwards, so that riders can leave during the walk.
                 for (int i = static_cast<int>(objectsOnConveyor.size()) - 1; i >= 0; --i) {
-                    IConveyable* rider = objectsOnConveyor[i];
-                    engine::Transform* t = rider->Transform();
+                    IConveyable* rider = objectsOnConveyor[i].get();
+                    engine::Transform* t = rider != nullptr ? rider->Transform() : nullptr;
+                    if (t == nullptr) {
+                        objectsOnConveyor.erase(objectsOnConveyor.begin() + i);  // destroyed on the line
+                        continue;
+                    }
                     t->SetPosition(t->position() + glm::vec3(0.f, 0.f, step));
-                    for (IConveyorExitPoint* exit : exitPoints) {
-                        if (exit->Transform()->position().z > t->position().z) continue;
+                    for (const Held<IConveyorExitPoint>& held : exitPoints) {
+                        IConveyorExitPoint* exit = held.get();
+                        engine::Transform* exitTransform = exit != nullptr ? exit->Transform() : nullptr;
+                        if (exitTransform == nullptr || exitTransform->position().z > t->position().z) continue;
                         exit->OnObjectArrived(rider);
                         objectsOnConveyor.erase(objectsOnConveyor.begin() + i);
                         break;

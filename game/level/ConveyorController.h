@@ -41,7 +41,8 @@ public:
     // Parents the rider under the container and starts its jump after delay seconds.
     void AddObject(IConveyable* conveyable, float delay);
     void RemoveObject(IConveyable* conveyable);
-    const std::vector<IConveyable*>& ObjectsOnConveyor() const { return objectsOnConveyor; }
+    // The riders on the line whose objects still exist.
+    std::vector<IConveyable*> ObjectsOnConveyor() const;
 
     // Scene values.
     float Speed = 1.f;
@@ -52,11 +53,22 @@ public:
     std::unique_ptr<engine::Component> Clone() const override;
 
 private:
-    tasks::Task<> DOJumpAndEnqueueAsync(IConveyable* conveyable, float delay);
+    // A rider or exit with a reference that reads absent once its object is gone: the
+    // implementing component itself, or else the transform it gave when it was added.
+    template <typename T>
+    struct Held {
+        T* item = nullptr;
+        engine::Ref<engine::Object> life;
+        T* get() const { return life ? item : nullptr; }
+    };
+    template <typename T>
+    static Held<T> Hold(T* item);
+
+    tasks::Task<> DOJumpAndEnqueueAsync(Held<IConveyable> conveyable, float delay);
     tasks::Task<> DOMoveObjectsAsync();
 
-    std::vector<IConveyable*> objectsOnConveyor;
-    std::vector<IConveyorExitPoint*> exitPoints;
+    std::vector<Held<IConveyable>> objectsOnConveyor;
+    std::vector<Held<IConveyorExitPoint>> exitPoints;
     bool isPaused = false;
 };
 

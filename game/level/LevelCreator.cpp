@@ -1,6 +1,7 @@
 #include "game/level/LevelCreator.h"
 
 #include <algorithm>
+#include <fmt/format.h>
 #include <limits>
 #include <string>
 
@@ -26,6 +27,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Debug.h"
+#include "platform/tabledb/Fields.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Instantiate.h"
 #include "platform/engine/SceneManager.h"
@@ -37,7 +39,7 @@ namespace Vexa::Game::Components::RunnerLevel::LevelCreation {
 
 using RunnerPath::RunnerPathController;
 
-void LevelCreator::Initialize() {
+bool LevelCreator::Initialize() {
     auto* player = engine::SceneManager::FindFirstObjectByType<Player::PlayerController>();
     if (player != nullptr) player->Init();
     auto* slots = Managers::WeaponSlotManager::TryGetInstance();
@@ -51,13 +53,14 @@ void LevelCreator::Initialize() {
     if (vCamLevelEnd) vCamLevelEnd->gameObject()->SetActive(false);
     if (vCamRunner) vCamRunner->gameObject()->SetActive(true);
     if (vCamSliding) vCamSliding->gameObject()->SetActive(false);
-    LoadLevel();
+    const bool built = LoadLevel();
 
     // The level-end progress camera watches the new level's end.
     engine::GameObject* root = CurrentLevelRoot();
     RunnerPathController* path = root != nullptr ? root->GetComponentInChildren<RunnerPathController>(false) : nullptr;
     if (vCamLevelEndProgress && path != nullptr && path->GetLevelEndController() != nullptr)
         vCamLevelEndProgress->SetFollow(path->GetLevelEndController()->transform());
+    return built;
 }
 
 void LevelCreator::SetSlidingFollow(Characters::CharacterManager* character) {
@@ -83,30 +86,39 @@ int LevelCreator::LoopedLayoutIndex(int levelIndex, int levelLoopIndex, int layo
     return loop + (levelIndex - n) % (n - loop);
 }
 
-void LevelCreator::LoadLevel() {
+bool LevelCreator::LoadLevel() {
+    auto fail = [](const std::string& why) {
+        engine::Debug::LogError("[LevelCreator] LoadLevel: " + why);
+        return false;
+    };
     const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
-    if (progress == nullptr) return;
+    if (progress == nullptr) return fail("no player progress row.");
     const int t = progress->CurrentTimelineIndex();
     const int e = progress->CurrentEraIndex();
     const int i = progress->CurrentLevelIndex();
-    if (t < 0 || t >= DB_Timeline::CountEntities()) return;
+    if (t < 0 || t >= DB_Timeline::CountEntities()) return fail(fmt::format("timeline index {} is out of range.", t));
     const DB_Timeline* timeline = Core::Data::TimelineAt(t);
-    if (timeline == nullptr) return;
+    if (timeline == nullptr) return fail(fmt::format("timeline {} is missing.", t));
     const std::vector<DB_Era*> eras = Core::Data::ErasOfTimeline(timeline);
-    if (e < 0 || e >= static_cast<int>(eras.size())) return;
+    if (e < 0 || e >= static_cast<int>(eras.size()))
+        return fail(fmt::format("era index {} is out of range for timeline {}.", e, timeline->name()));
     const DB_Era* era = eras[e];
     const std::vector<DB_LevelPrefab*> layouts = era->LevelPrefab();
-    if (layouts.empty()) return;
+    if (layouts.empty()) return fail("era " + era->name() + " has no level layouts.");
     const int index = CalculateLevelPrefabIndex(i, era, static_cast<int>(layouts.size()));
-    if (index < 0 || index >= static_cast<int>(layouts.size()) || layouts[index] == nullptr) return;
+    if (index < 0 || index >= static_cast<int>(layouts.size()) || layouts[index] == nullptr)
+        return fail(fmt::format("era {} has no layout row at {}.", era->name(), index));
     engine::GameObject* layoutObject = layouts[index]->LevelPrefab();
-    if (layoutObject == nullptr) return;
+    if (layoutObject == nullptr)
+        return fail(fmt::format("layout {} of era {} has no template (\"{}\" is not registered or did not build).",
+                                layouts[index]->name(), era->name(),
+                                DB_LevelPrefab::_LevelPrefab()->Path(layouts[index]->RowIndex())));
 
     UpdateCameraBackgroundColor(era);
     ClearLevel();
-    if (!engine::Application::isPlaying()) return;
+    if (!engine::Application::isPlaying()) return false;  // nothing is placed outside play
     engine::GameObject* instance = engine::Instantiate(layoutObject, LevelContainer.get());
-    if (instance == nullptr) return;
+    if (instance == nullptr) return fail("the layout could not be copied into the level container.");
     placedRoots.emplace_back(instance);
 
     const bool hasZones = PrepareRoad(instance);
@@ -118,6 +130,7 @@ void LevelCreator::LoadLevel() {
         railSlideLoadYPhasePending = true;
         StartCoroutine(CoDeferredApplyAllRailSlideForwardPhasesOnLoad());
     }
+    return true;
 }
 
 void LevelCreator::DeserializeLevelObjects(engine::GameObject* instance, bool includeInactive) {

@@ -40,9 +40,10 @@ namespace Vexa::Game::Components::RunnerLevel::LevelCreation {
 class LevelCreator final : public Core::Utilities::SingletonComponent<LevelCreator> {
 public:
     // Resets the run and builds the current level; every level load calls it.
-    void Initialize();
+    // False when no level was placed (the reason is logged).
+    bool Initialize();
     // Builds the level of the current progress indices; stops silently on a missing row or object.
-    void LoadLevel();
+    bool LoadLevel();
     void LoadEventLevel(const DB_GameEvent* gameEvent);
     void ClearLevel();
 

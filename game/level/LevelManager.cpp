@@ -35,6 +35,22 @@ void SetGameState(GameManager::eGameState state) {
     if (GameManager* game = GameManager::Instance()) game->GameState = state;
 }
 
+// Builds the level the progress points at; false, with the error logged, when nothing was built,
+// so the load is not reported as done over an empty level.
+bool BuildCurrentLevel() {
+    LevelCreation::LevelCreator* creator = LevelCreation::LevelCreator::Instance();
+    if (creator == nullptr) {
+        LogSystem::LogError(LevelManager::LOG_KEY, "Level load failed: no LevelCreator in the scene.");
+        return false;
+    }
+    if (!creator->Initialize()) {
+        LogSystem::LogError(LevelManager::LOG_KEY,
+                            "Level load failed: the current level could not be built; the main menu is not shown.");
+        return false;
+    }
+    return true;
+}
+
 void RaiseLevelEvent(DB_EventBus* key) {
     if (key == nullptr) return;
     const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
@@ -102,15 +118,16 @@ tasks::Task<> LevelManager::DOLoadLevelAsync(bool firstInit, int mainMenuPageInd
     const tasks::CancellationToken token = cts ? cts->Token() : tasks::CancellationToken{};
     try {
         SetGameState(GameManager::eGameState::Initializing);
+        hasFinishedLevel = false;
         if (firstInit) {
-            if (LevelCreation::LevelCreator* creator = LevelCreation::LevelCreator::Instance()) creator->Initialize();
+            if (!BuildCurrentLevel()) co_return;
             SetGameState(GameManager::eGameState::MainMenu);
             co_return;
         }
 
         co_await CleanupMemoryAsync();
         token.ThrowIfCancellationRequested();
-        if (LevelCreation::LevelCreator* creator = LevelCreation::LevelCreator::Instance()) creator->Initialize();
+        if (!BuildCurrentLevel()) co_return;
 
         co_await tasks::Delay(500, tasks::DelayType::DeltaTime, tasks::ePlayerLoopTiming::Update, token);
 
@@ -152,6 +169,7 @@ void LevelManager::StartLevel() { StartLevelInternal(true); }
 void LevelManager::StartEventLevel() { StartLevelInternal(false); }
 
 void LevelManager::StartLevelInternal(bool spendEnergy) {
+    hasFinishedLevel = false;
     currentLevelTotalGainedCash = 0;
     currentLevelTotalGainedCoin = 0;
     currentLevelTotalGainedGem = 0;
@@ -175,6 +193,11 @@ void LevelManager::StartLevelInternal(bool spendEnergy) {
 }
 
 void LevelManager::FinishLevel(eFinishState _finishState, bool _isPortalFinish) {
+    if (hasFinishedLevel) {
+        LogSystem::LogWarning(LOG_KEY, "FinishLevel called again for the same level; ignored.");
+        return;
+    }
+    hasFinishedLevel = true;
     shouldLoadNextEra = _isPortalFinish;
     TriggerLevelFinishCleanup(!_isPortalFinish);
 

@@ -41,8 +41,10 @@ public:
     void StartLevel();
     void StartEventLevel();
     void StartLevelInternal(bool spendEnergy);
+    // One finish per level: a second call before the next run or level build is ignored.
     void FinishLevel(eFinishState _finishState) { FinishLevel(_finishState, false); }
     void FinishLevel(eFinishState _finishState, bool _isPortalFinish);
+    bool HasFinishedLevel() const { return hasFinishedLevel; }
     static void TriggerLevelFinishCleanup(bool _clearSkillsAndTroops);
 
     // Tallies of the current run; any sign, no clamp, the wallet is not touched.
@@ -103,8 +105,11 @@ private:
     void ReplaceCancellation();
     void CancelAndDispose();
     void AdvanceForNewEra();
+    // A refused era change rebuilds the level the progress still points at.
+    void RecoverFromRefusedEraChange();
 
     std::unique_ptr<tasks::CancellationTokenSource> cts;
+    bool hasFinishedLevel = false;
     std::int64_t currentLevelTotalGainedCash = 0;
     std::int64_t currentLevelTotalGainedCoin = 0;
     std::int64_t currentLevelTotalGainedGem = 0;

@@ -71,6 +71,12 @@ void LevelManager::LoadNextLevel(bool showInterstitial, bool _consumeBlessing) {
     DOLoadLevel(false, -1, {}, showInterstitial);
 }
 
+void LevelManager::RecoverFromRefusedEraChange() {
+    shouldLoadNextEra = false;
+    LogSystem::LogWarning(LOG_KEY, "[LoadNextEra] Era change refused; reloading the current level.");
+    DOLoadLevel(false, -1, {}, false);
+}
+
 void LevelManager::AdvanceForNewEra() {
     ClearWeaponInventoryForNewEra();
     ResetEraScopedCurrencies();
@@ -83,13 +89,13 @@ void LevelManager::LoadNextEra() {
     const DB_Timeline* timeline = TimelineAt(progress.CurrentTimelineIndex());
     if (timeline == nullptr) {
         engine::Debug::LogError("[LoadNextEra] Timeline is null. Cannot load next era.");
-        shouldLoadNextEra = false;
+        RecoverFromRefusedEraChange();
         return;
     }
     const std::vector<DB_Era*> eras = ErasOfTimeline(timeline);
     if (eras.empty()) {
         engine::Debug::LogError("[LoadNextEra] Era list is empty. Cannot load next era.");
-        shouldLoadNextEra = false;
+        RecoverFromRefusedEraChange();
         return;
     }
     const int eraIndex = progress.CurrentEraIndex();
@@ -100,7 +106,7 @@ void LevelManager::LoadNextEra() {
     if (eraIndex < 0 || eraIndex >= eraCount) {
         engine::Debug::LogError(
             fmt::format("[LoadNextEra] Current era index {} is out of bounds. Era list count: {}", eraIndex, eraCount));
-        shouldLoadNextEra = false;
+        RecoverFromRefusedEraChange();
         return;
     }
     const bool isLastEra = eraIndex >= eraCount - 1;
@@ -122,7 +128,7 @@ void LevelManager::LoadNextEra() {
         const DB_Timeline* next = TimelineAt(nextIndex);
         if (next == nullptr) {
             engine::Debug::LogError(fmt::format("[LoadNextEra] Next timeline at index {} is null. Cannot load next era.", nextIndex));
-            shouldLoadNextEra = false;
+            RecoverFromRefusedEraChange();
             return;
         }
         LogSystem::Log(LOG_KEY, fmt::format("[LoadNextEra] Next Timeline found: {} (Index: {})", next->name(), nextIndex));
@@ -130,7 +136,7 @@ void LevelManager::LoadNextEra() {
         if (nextEras.empty()) {
             engine::Debug::LogError(
                 fmt::format("[LoadNextEra] Next timeline (index {}) era list is empty. Cannot load next era.", nextIndex));
-            shouldLoadNextEra = false;
+            RecoverFromRefusedEraChange();
             return;
         }
         LogSystem::Log(LOG_KEY, fmt::format("[LoadNextEra] Next Timeline Era List Count: {}", nextEras.size()));

@@ -423,3 +423,24 @@ TEST_F(ColumnRewards, CashRoundsHalvesToEvenAndGemColumnsPayDiamond) {
     EXPECT_EQ(Balance("Diamond"), 6);
     EXPECT_EQ(Balance("HeroUpgrade"), 2);
 }
+
+TEST_F(LevelEndFixture, ARowWhosePlatformFailedToBuildKeepsItsRecord) {
+    Row(100);
+    Row(100);
+    Row(100);
+    const std::string kept =
+        "{\"columns\":{\"0\":{\"prefabIndex\":0,\"isSpawned\":true,\"isGemReward\":false,\"currentHealth\":0.0}},"
+        "\"isPlatformDestroyed\":false}";
+    // Row 0 was cleared in an earlier win, row 1 has columns left, row 2 has no record yet.
+    era->SetLevelEndColumnState(EraState({{0, LevelEndColumnStateText::DestroyedPlatformJson()}, {1, kept}}));
+    engine::Prefabs::Register(Controller::PlatformPrefabPath, [](engine::Transform*) { return nullptr; });
+    controller->Init();
+    EXPECT_TRUE(controller->GetPlatformControllers().empty());
+
+    controller->SaveColumnStates();
+    LevelEndColumnStateText::RowRecords rows;
+    ASSERT_TRUE(LevelEndColumnStateText::TryParseEraState(era->LevelEndColumnState(), rows));
+    EXPECT_EQ(rows[0], LevelEndColumnStateText::DestroyedPlatformJson());
+    EXPECT_EQ(rows[1], kept);
+    EXPECT_EQ(rows.count(2), 0u);  // still no record: a fresh platform next time
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <any>
 #include <functional>
 #include <string>
@@ -25,10 +26,14 @@
 #include "game/combat/InteractionDetector.h"
 #include "game/combat/WeaponInteraction.h"
 #include "game/finish/LevelEndController.h"
+#include "game/level/LevelCreator.h"
 #include "game/level/LevelManager.h"
 #include "game/level/PortalController.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Transform.h"
+#include "platform/tabledb/Fields.h"
 #include "platform/engine/testing/Harness.h"
 #include "game/boot/WalletManager.h"
 #include "platform/tabledb/ContentLoader.h"
@@ -80,9 +85,28 @@ protected:
         });
         engine::GameObject::Create("WalletManager")->AddComponent<Vexa::Game::Managers::WalletManager>();
     }
+    // A level creator, and a template for every layout row unless only is given.
+    void WithBuildableLayouts(const std::vector<std::string>& only = {}) {
+        engine::GameObject* templates = engine::GameObject::Create("Templates");
+        templates->SetActive(false);
+        for (int i = 0; i < DB_LevelPrefab::CountEntities(); ++i) {
+            DB_LevelPrefab* row = DB_LevelPrefab::GetEntity(i);
+            if (!only.empty() && std::find(only.begin(), only.end(), row->name()) == only.end()) continue;
+            engine::GameObject* layout = engine::GameObject::Create(row->name(), templates->transform());
+            engine::Resources::Register<engine::GameObject>(
+                "Test/" + row->name(), std::shared_ptr<engine::GameObject>(std::shared_ptr<void>{}, layout));
+            DB_LevelPrefab::_LevelPrefab()->SetPath(row->RowIndex(), "Test/" + row->name());
+        }
+        auto* creator = engine::GameObject::Create("LevelCreator")
+                            ->AddComponent<Vexa::Game::Components::RunnerLevel::LevelCreation::LevelCreator>();
+        creator->LevelContainer = engine::GameObject::Create("Levels")->transform();
+    }
     std::vector<Vexa::Core::EventListener> listeners;
     std::vector<std::string> events;
-    ~Progression() override { tabledb::Database::SetCurrent(nullptr); }
+    ~Progression() override {
+        engine::Resources::Clear();
+        tabledb::Database::SetCurrent(nullptr);
+    }
 
     static DB_Timeline* Timeline(const std::string& name) {
         return DB_Timeline::NewEntity([&](DB_Timeline* row) { row->Setname(name); });
@@ -271,12 +295,20 @@ TEST_F(Progression, RunStartAndFinishRaiseTheLevelEvents) {
         std::int64_t energy;
         bool saved;
     };
+    // Each finish belongs to a run of its own (an event run spends no Energy).
+    auto finish = [&](LevelManager::eFinishState state) {
+        return [this, state] {
+            manager->StartEventLevel();
+            events.clear();
+            manager->FinishLevel(state);
+        };
+    };
     const Case cases[] = {
         {"event start spends nothing", [&] { manager->StartEventLevel(); }, {"start 2"}, 5, false},
         {"start spends one Energy", [&] { manager->StartLevel(); }, {"start 2"}, 4, false},
-        {"win", [&] { manager->FinishLevel(LevelManager::eFinishState::Win); }, {"finish 2", "complete 2"}, 4, false},
-        {"loss", [&] { manager->FinishLevel(LevelManager::eFinishState::Lose); }, {"finish 2", "fail 2"}, 4, false},
-        {"none", [&] { manager->FinishLevel(LevelManager::eFinishState::None); }, {"finish 2"}, 4, false},
+        {"win", finish(LevelManager::eFinishState::Win), {"finish 2", "complete 2"}, 4, false},
+        {"loss", finish(LevelManager::eFinishState::Lose), {"finish 2", "fail 2"}, 4, false},
+        {"none", finish(LevelManager::eFinishState::None), {"finish 2"}, 4, false},
     };
     for (const Case& c : cases) {
         events.clear();
@@ -289,8 +321,32 @@ TEST_F(Progression, RunStartAndFinishRaiseTheLevelEvents) {
     EXPECT_FALSE(manager->ShouldLoadNextEra());
 }
 
+TEST_F(Progression, ALevelFinishesOnceUntilTheNextRunOrBuild) {
+    WithBusAndWallet();
+    WithBuildableLayouts();
+    manager->StartEventLevel();
+    events.clear();
+    manager->FinishLevel(LevelManager::eFinishState::Win);
+    manager->FinishLevel(LevelManager::eFinishState::Win);   // a second column touched
+    manager->FinishLevel(LevelManager::eFinishState::Lose);  // a late loss
+    EXPECT_EQ(events, (std::vector<std::string>{"finish 0", "complete 0"}));
+    EXPECT_TRUE(log.Contains("[Level Manager] FinishLevel called again for the same level; ignored."));
+
+    manager->StartEventLevel();
+    events.clear();
+    manager->FinishLevel(LevelManager::eFinishState::Lose);
+    EXPECT_EQ(events, (std::vector<std::string>{"finish 0", "fail 0"}));
+
+    manager->ReloadLevel();
+    h.StepSeconds(0.6f);
+    events.clear();
+    manager->FinishLevel(LevelManager::eFinishState::Win);
+    EXPECT_EQ(events, (std::vector<std::string>{"finish 0", "complete 0"}));
+}
+
 TEST_F(Progression, RebuildRaisesLevelLoadAfterTheTransitionDelay) {
     WithBusAndWallet();
+    WithBuildableLayouts();
     bool transitioned = false;
     manager->ReloadLevel([&] { transitioned = true; });
     h.StepSeconds(0.4f);
@@ -298,6 +354,31 @@ TEST_F(Progression, RebuildRaisesLevelLoadAfterTheTransitionDelay) {
     h.StepSeconds(0.2f);
     EXPECT_EQ(events, (std::vector<std::string>{"load 0"}));
     EXPECT_TRUE(transitioned);
+}
+
+TEST_F(Progression, AFailedBuildIsLoggedAndNotReportedAsLoaded) {
+    WithBusAndWallet();
+    WithBuildableLayouts({"A1"});  // A0, the current layout, has no template
+    bool transitioned = false;
+    manager->ReloadLevel([&] { transitioned = true; });
+    h.StepSeconds(1.f);
+    EXPECT_TRUE(events.empty());
+    EXPECT_FALSE(transitioned);
+    EXPECT_TRUE(log.Contains("[LevelCreator] LoadLevel: layout A0 of era A has no template (\"\" is not registered or did not build)."));
+    EXPECT_TRUE(log.Contains("[Level Manager] Level load failed: the current level could not be built; the main menu is not shown."));
+}
+
+TEST_F(Progression, ARefusedEraChangeRebuildsTheCurrentLevel) {
+    WithBusAndWallet();
+    WithBuildableLayouts();
+    Timeline("Timeline 3");  // no eras: the change from the last era of Timeline 2 is refused
+    Place(1, 0, 1);
+    manager->LoadNextEra();
+    h.StepSeconds(0.6f);
+    EXPECT_EQ(Position(), (std::vector<int>{1, 0, 1, 0, 0}));
+    EXPECT_TRUE(log.Contains("[LoadNextEra] Next timeline (index 2) era list is empty. Cannot load next era."));
+    EXPECT_EQ(events, (std::vector<std::string>{"load 1"}));
+    EXPECT_FALSE(manager->ShouldLoadNextEra());
 }
 
 TEST_F(Progression, FullScreenAdGateGivesUpAfterTwoSeconds) {

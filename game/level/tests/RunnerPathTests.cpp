@@ -271,6 +271,54 @@ TEST_F(PathFixture, StoppedConveyorDropsPendingJumps) {
     EXPECT_TRUE(conveyor->ObjectsOnConveyor().empty());
 }
 
+namespace {
+
+// A rider and an exit that are scene components, as weapons and exit triggers are.
+class RiderComponent final : public engine::Behaviour, public Conveyor::IConveyable {
+public:
+    engine::Transform* Transform() const override { return transform(); }
+};
+
+class ExitComponent final : public engine::Behaviour, public Conveyor::IConveyorExitPoint {
+public:
+    int arrivals = 0;
+    engine::Transform* Transform() const override { return transform(); }
+    void OnObjectArrived(Conveyor::IConveyable*) override { ++arrivals; }
+};
+
+}  // namespace
+
+TEST_F(PathFixture, ConveyorForgetsRidersAndExitsWhoseObjectsAreGone) {
+    conveyor->jumpDuration = 0.f;
+    conveyor->StartConveyor();
+    auto* doomed = Item("Doomed", 1.f)->gameObject()->AddComponent<RiderComponent>();
+    auto* survivor = Item("Survivor", 1.f)->gameObject()->AddComponent<RiderComponent>();
+    auto* lostExit = Item("LostExit", 2.f)->gameObject()->AddComponent<ExitComponent>();
+    auto* farExit = Item("FarExit", 4.f)->gameObject()->AddComponent<ExitComponent>();
+    conveyor->SetExitPoints({lostExit, farExit});
+    conveyor->AddObject(doomed, 0.f);
+    conveyor->AddObject(survivor, 0.f);
+    h.Step(3);
+    ASSERT_EQ(conveyor->ObjectsOnConveyor().size(), 2u);
+
+    engine::Destroy(doomed->gameObject());
+    engine::Destroy(lostExit->gameObject());
+    h.Step(1);
+    EXPECT_EQ(conveyor->ObjectsOnConveyor(), (std::vector<Conveyor::IConveyable*>{survivor}));
+    h.StepSeconds(4.f);  // the survivor rides past the lost exit to the far one
+    EXPECT_EQ(farExit->arrivals, 1);
+    EXPECT_TRUE(conveyor->ObjectsOnConveyor().empty());
+
+    // A rider destroyed during its jump is never enqueued.
+    conveyor->jumpDuration = 0.5f;
+    auto* jumper = Item("Jumper", 1.f)->gameObject()->AddComponent<RiderComponent>();
+    conveyor->AddObject(jumper, 0.f);
+    h.Step(5);
+    engine::Destroy(jumper->gameObject());
+    h.StepSeconds(1.f);
+    EXPECT_TRUE(conveyor->ObjectsOnConveyor().empty());
+}
+
 TEST_F(PathFixture, ConveyorStripRepeatsItsTexturePerSpan) {
     conveyorStrip->GenerateConveyorPath(25.f);
     const engine::Mesh& mesh = *conveyorStrip->GetComponent<engine::MeshFilter>()->sharedMesh();

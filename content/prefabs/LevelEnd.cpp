@@ -1,0 +1,72 @@
+// The level end: the platform that carries a row of columns, and the era's column templates.
+#include <string>
+
+#include "content/prefabs/WorldFamilies.h"
+#include "content/prefabs/WorldTemplate.h"
+#include "game/combat/DamageDetector.h"
+#include "game/combat/InteractionDetector.h"
+#include "game/finish/LevelEndColumnController.h"
+#include "game/finish/LevelEndController.h"
+#include "game/finish/LevelEndPlatformController.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Instantiate.h"
+#include "platform/engine/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/LayerMask.h"
+
+namespace content {
+namespace {
+
+using Vexa::Game::Components::Detectors::DamageDetector;
+using Vexa::Game::Components::Detectors::PlayerInteractionDetector;
+using namespace Vexa::Game::Components::LevelEnd;
+
+constexpr int kSpawnPoints = 5;
+constexpr float kSpawnSpacingX = 1.2f;
+
+// A slab across the road with its spawn points in a row; built fresh for every copy.
+engine::GameObject* BuildPlatform(engine::Transform* parent) {
+    engine::GameObject* platform = engine::GameObject::Create("LevelEndPlatform", parent);
+    platform->SetActive(false);
+    AddModel(platform->transform(), "Slab", {kSpawnSpacingX * kSpawnPoints + 0.4f, 0.3f, 2.f});
+    auto* controller = platform->AddComponent<LevelEndPlatformController>();
+    engine::GameObject* points = engine::GameObject::Create("SpawnPoints", platform->transform());
+    for (int i = 0; i < kSpawnPoints; ++i) {
+        engine::GameObject* point = engine::GameObject::Create("SpawnPoint" + std::to_string(i), points->transform());
+        point->transform()->SetLocalPosition(
+            {(static_cast<float>(i) - (kSpawnPoints - 1) * 0.5f) * kSpawnSpacingX, 0.3f, 0.f});
+        controller->spawnPoints.emplace_back(point->transform());
+    }
+    platform->SetActive(true);
+    return platform;
+}
+
+// Root: the column controller; the body carries the collider on the
+// squad's shooting layer, the damage detector and the squad's contact detector.
+void BuildColumn(const std::string& era, bool tall, engine::GameObject* root) {
+    const float height = tall ? 2.4f : 1.8f;
+    root->AddComponent<LevelEndColumnController>();
+    engine::GameObject* body = AddModel(root->transform(), "Body", {1.f, height, 1.f}, "Materials/skill_platform_" + era);
+    body->SetLayer(engine::LayerMask::NameToLayer("Collectible"));
+    auto* box = body->AddComponent<engine::BoxCollider>();
+    box->SetSize({1.f, height, 1.f});
+    box->SetCenter({0.f, height * 0.5f, 0.f});
+    auto* damage = body->AddComponent<DamageDetector>();
+    damage->colliders.emplace_back(box);
+    body->AddComponent<PlayerInteractionDetector>();
+}
+
+}  // namespace
+
+void RegisterLevelEndPrefabs() {
+    engine::Prefabs::Register(LevelEndController::PlatformPrefabPath, BuildPlatform);
+    for (const char* eraName : kEraNames) {
+        const std::string era = eraName;
+        RegisterTemplate("Prefabs/LevelEnd/column_" + era + "_a",
+                         [era](engine::GameObject* root) { BuildColumn(era, false, root); });
+        RegisterTemplate("Prefabs/LevelEnd/column_" + era + "_b",
+                         [era](engine::GameObject* root) { BuildColumn(era, true, root); });
+    }
+}
+
+}  // namespace content
