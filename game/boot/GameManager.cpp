@@ -312,7 +312,10 @@ engine::Routine GameManager::DOLoadSceneAsync(std::string_view _sceneName, float
 
 engine::Routine GameManager::DOLoadLocal() {
     SetInitState(eInitState::LoadLocal);
-    if (PlayerDataSo* save = PlayerDataSo::Instance()) co_yield save->DOInitialization();
+    if (PlayerDataSo* save = PlayerDataSo::Instance()) {
+        co_yield save->DOInitialization();
+        _saveLoaded = true;
+    }
     MigrationManager::RunMigrations();
     co_yield DOCloudSync();
     SegmentTracker::PublishAll();
@@ -365,7 +368,17 @@ engine::Routine GameManager::DOLoadLevels() {
     ReportProgress(1.f);
 }
 
+// Once the save has been loaded, the player data goes to the file whenever the game may be
+// killed: on going to the background and on quitting. Before that there is nothing of the
+// player's in memory that a write could keep, and a write could clobber the unread file.
+void GameManager::SavePlayerData() {
+    if (!_saveLoaded || PlayerDataSo::Instance() == nullptr) return;
+    if (AnalyticManager* analytics = AnalyticManager::TryGetInstance()) analytics->CommitPendingPlaytime();
+    PlayerDataSo::SaveToFile();
+}
+
 void GameManager::OnApplicationPause(bool paused) {
+    if (paused) SavePlayerData();
     NotificationManager* notifications = NotificationManager::Instance();
     if (paused) {
         if (notifications == nullptr) return;
@@ -382,6 +395,7 @@ void GameManager::OnApplicationPause(bool paused) {
 }
 
 void GameManager::OnApplicationQuit() {
+    SavePlayerData();
     if (_notificationsScheduledOnPause) return;
     if (NotificationManager* notifications = NotificationManager::Instance()) notifications->ScheduleAllNotifications();
 }
