@@ -1,0 +1,105 @@
+// The shipped scenes booted the way `vexa play` boots them: every manager the start-up chain
+// looks for is in place, and a level played through the level manager reaches the services.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "content/scenes/GameContent.h"
+#include "core/shared/tests/LogCapture.h"
+#include "data/core/DB_PlayerProgress.h"
+#include "game/boot/GameManager.h"
+#include "game/boot/HapticManager.h"
+#include "game/boot/SoundManager.h"
+#include "game/level/LevelManager.h"
+#include "platform/engine/App.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/testing/Harness.h"
+#include "platform/sdk/ProductAnalytics.h"
+#include "services/ads/AdManager.h"
+#include "services/adtest/UIScreenAdTest.h"
+#include "services/analytics/AnalyticManager.h"
+#include "services/attribution/AdjustManager.h"
+#include "services/iap/InAppPurchaseManager.h"
+
+namespace content {
+namespace {
+
+using Vexa::Game::Components::RunnerLevel::LevelManager;
+using Vexa::Game::Managers::GameManager;
+
+class ShippedScenes : public ::testing::Test {
+protected:
+    ShippedScenes() {
+        engine::Application::SetIsPlaying(true);
+        InstallGameContent(VEXA_CONTENT_DIR);
+        subscription = GameManager::InitStateChanged().Subscribe(
+            [this](GameManager::eInitState state) { steps.emplace_back(GameManager::InitStateName(state)); });
+    }
+    ~ShippedScenes() override {
+        GameManager::InitStateChanged().Unsubscribe(subscription);
+        engine::Application::SetIsPlaying(false);
+    }
+
+    bool Boot() {
+        engine::SceneManager::LoadScene(SceneBoot, false);
+        return h.StepUntil(
+            [] {
+                const GameManager* game = GameManager::TryGetInstance();
+                return game != nullptr && game->InitState == GameManager::eInitState::Initialized;
+            },
+            3000);
+    }
+
+    engine::testing::Harness h;
+    Qd::testing::LogCapture log;
+    std::vector<std::string> steps;
+    engine::Subscription subscription = 0;
+};
+
+TEST_F(ShippedScenes, StartUpRunsEveryServiceStepInOrder) {
+    ASSERT_TRUE(Boot());
+    EXPECT_EQ(steps, (std::vector<std::string>{"AnalyticManager", "AdManager", "AdjustManager", "LoadRemote",
+                                               "LoadLocal", "SettingsManager", "WalletManager",
+                                               "InAppPurchaseManager", "NotificationManager", "LevelManager",
+                                               "Initialized"}));
+    EXPECT_NE(Vexa::Game::Managers::AnalyticManager::TryGetInstance(), nullptr);
+    EXPECT_NE(Vexa::Game::Managers::AdjustManager::TryGetInstance(), nullptr);
+    ASSERT_NE(Vexa::Core::Managers::AdManager::TryGetInstance(), nullptr);
+    EXPECT_TRUE(Vexa::Core::Managers::AdManager::TryGetInstance()->IsSdkInitialized());
+    ASSERT_NE(Vexa::Core::Managers::InAppPurchaseManager::Instance(), nullptr);
+    EXPECT_TRUE(Vexa::Core::Managers::InAppPurchaseManager::Instance()->IsInitialized());
+    EXPECT_NE(Vexa::Game::UI::Screens::AdTest::UIScreenAdTest::Instance(), nullptr);
+}
+
+TEST_F(ShippedScenes, EverySoundTypeHasALiveClipAndItsHaptic) {
+    ASSERT_TRUE(Boot());
+    auto* sounds = Vexa::Game::Managers::SoundManager::TryGetInstance();
+    ASSERT_NE(sounds, nullptr);
+    ASSERT_EQ(sounds->soundDataList.size(), 13u);
+    for (const auto& entry : sounds->soundDataList) {
+        SCOPED_TRACE(Vexa::Game::Managers::SoundTypeName(entry.Type));
+        EXPECT_NE(entry.Clip.get(), nullptr);
+    }
+    auto* haptics = Vexa::Game::Managers::HapticManager::TryGetInstance();
+    ASSERT_NE(haptics, nullptr);
+    EXPECT_FALSE(haptics->hapticDataList.empty());
+}
+
+TEST_F(ShippedScenes, APlayedLevelSendsItsStartAndEndEvents) {
+    ASSERT_TRUE(Boot());
+    LevelManager* level = LevelManager::Instance();
+    ASSERT_NE(level, nullptr);
+    level->StartLevel();
+    ASSERT_EQ(sdk::ProductAnalytics::Events("level_start").size(), 1u);
+    level->FinishLevel(LevelManager::eFinishState::Lose);
+    const auto ends = sdk::ProductAnalytics::Events("level_end");
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends[0].value("success", ""), "false");
+    EXPECT_EQ(ends[0].value("era_transition", ""), "False");
+    EXPECT_TRUE(ends[0].contains("event_id"));
+}
+
+}  // namespace
+}  // namespace content
