@@ -2,12 +2,14 @@
 // looks for is in place, and a level played through the level manager reaches the services.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "content/scenes/GameContent.h"
 #include "core/shared/tests/LogCapture.h"
 #include "data/core/DB_PlayerProgress.h"
+#include "data/core/DB_PlayerTracking.h"
 #include "game/boot/GameManager.h"
 #include "game/boot/HapticManager.h"
 #include "game/boot/SoundManager.h"
@@ -16,6 +18,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/testing/Harness.h"
+#include "platform/sdk/CloudSave.h"
 #include "platform/sdk/ProductAnalytics.h"
 #include "services/ads/AdManager.h"
 #include "services/adtest/UIScreenAdTest.h"
@@ -71,6 +74,9 @@ TEST_F(ShippedScenes, StartUpRunsEveryServiceStepInOrder) {
     ASSERT_NE(Vexa::Core::Managers::InAppPurchaseManager::Instance(), nullptr);
     EXPECT_TRUE(Vexa::Core::Managers::InAppPurchaseManager::Instance()->IsInitialized());
     EXPECT_NE(Vexa::Game::UI::Screens::AdTest::UIScreenAdTest::Instance(), nullptr);
+    // The cloud stand-in keeps its side inside the data folder.
+    EXPECT_EQ(std::filesystem::path(sdk::CloudSave::Folder()).parent_path(),
+              std::filesystem::path(engine::Application::persistentDataPath()));
 }
 
 TEST_F(ShippedScenes, EverySoundTypeHasALiveClipAndItsHaptic) {
@@ -99,6 +105,25 @@ TEST_F(ShippedScenes, APlayedLevelSendsItsStartAndEndEvents) {
     EXPECT_EQ(ends[0].value("success", ""), "false");
     EXPECT_EQ(ends[0].value("era_transition", ""), "False");
     EXPECT_TRUE(ends[0].contains("event_id"));
+}
+
+// The stable user id is made once, saved with the player data and published again at the next
+// start.
+TEST_F(ShippedScenes, TheStableUserIdSurvivesARestart) {
+    ASSERT_TRUE(Boot());
+    ASSERT_NE(DB_PlayerTracking::E_Default(), nullptr);
+    const std::string id = DB_PlayerTracking::E_Default()->UserId();
+    EXPECT_EQ(id.size(), 32u);
+    EXPECT_EQ(sdk::ProductAnalytics::UserId(), id);
+    EXPECT_FALSE(log.Contains("'PlayerTracking' table missing"));
+
+    engine::App::SendApplicationQuit();
+    h.Restart();
+    engine::Application::SetIsPlaying(true);
+    InstallGameContent(VEXA_CONTENT_DIR);
+    ASSERT_TRUE(Boot());
+    EXPECT_EQ(DB_PlayerTracking::E_Default()->UserId(), id);
+    EXPECT_EQ(sdk::ProductAnalytics::UserId(), id);
 }
 
 }  // namespace

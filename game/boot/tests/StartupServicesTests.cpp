@@ -38,6 +38,7 @@
 #include "platform/engine/testing/Harness.h"
 #include "platform/sdk/CloudSave.h"
 #include "platform/sdk/LocalNotifications.h"
+#include "platform/sdk/ProductAnalytics.h"
 #include "platform/sdk/RemoteConfig.h"
 #include "platform/tabledb/ContentLoader.h"
 #include "platform/tabledb/Database.h"
@@ -137,6 +138,22 @@ TEST_F(StartupServices, RemoteValuesWinOverTheSaveAndTheConfigVersionIsStored) {
     EXPECT_EQ(RemoteParameters::AppliedKeys(), (std::vector<std::string>{"AdSettings", "GameSettings"}));
     EXPECT_TRUE(capture->Contains("[GameManager] Loading Remote Data"));
     EXPECT_TRUE(capture->Contains("[GameManager] Remote Data Loaded"));
+}
+
+// The remote values are applied twice in a boot (after the fetch and after the cloud sync); the
+// groups without a remote value are named once, and analytics learns the applied version.
+TEST_F(StartupServices, MissingGroupsAreNamedOncePerBootAndTheVersionReachesAnalytics) {
+    WriteRemote({{"AdSettings", {{"AdFreeDays", 9}}}, {"ConfigVer", "v8"}});
+    Boot();
+    ASSERT_TRUE(RunToInitialized(600));
+    const auto count = [&](const std::string& text) {
+        return std::count_if(capture->lines.begin(), capture->lines.end(),
+                             [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    };
+    EXPECT_EQ(count("[RemoteParameters] [GameSettings] no remote value, keeping baked-in defaults"), 1);
+    EXPECT_EQ(count("[RemoteParameters] [CloudSave] no remote value, keeping baked-in defaults"), 1);
+    EXPECT_EQ(count("[RemoteParameters] [AdSettings] applied"), 2);
+    EXPECT_EQ(sdk::ProductAnalytics::UserProperty("config_ver"), "v8");
 }
 
 TEST_F(StartupServices, RemoteStepStaysWithinItsBudgetAndIsSkippedWhenTurnedOff) {
