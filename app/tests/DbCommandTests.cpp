@@ -8,7 +8,8 @@
 namespace vexa::app {
 namespace {
 
-const std::filesystem::path kRoot = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+// The repository, found from the shipped content folder (absolute, whatever the working folder).
+const std::filesystem::path kRoot = std::filesystem::path(VEXA_CONTENT_DIR).parent_path();
 
 struct CheckRun {
     int code;
