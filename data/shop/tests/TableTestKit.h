@@ -25,7 +25,7 @@
 namespace Vexa::Data::Testing {
 
 inline std::filesystem::path ContentDir() {
-    return std::filesystem::path(__FILE__).parent_path() / ".." / ".." / ".." / "content" / "database";
+    return std::filesystem::path(VEXA_CONTENT_DIR) / "database";
 }
 
 struct Shipped {

@@ -17,7 +17,7 @@ inline std::filesystem::path ShippedContentDir() {
 #ifdef VEXA_CONTENT_DIR
     return std::filesystem::path(VEXA_CONTENT_DIR) / "database";
 #else
-    return std::filesystem::path(__FILE__).parent_path() / ".." / ".." / ".." / "content" / "database";
+    return std::filesystem::path(VEXA_CONTENT_DIR) / "database";
 #endif
 }
 

@@ -35,7 +35,7 @@ using Vexa::Game::Components::Player::Progress::EraFromValue;
 namespace {
 
 const std::filesystem::path kContent = VEXA_CONTENT_DIR;
-const std::filesystem::path kBrokenFixture = std::filesystem::path(__FILE__).parent_path() / "fixture/BrokenRelation/database";
+const std::filesystem::path kBrokenFixture = std::filesystem::path(VEXA_CONTENT_DIR).parent_path() / "data/world/tests/fixture/BrokenRelation/database";
 
 // The tables whose rows this library ships.
 const std::set<std::string> kOwnTables{
