@@ -135,9 +135,11 @@ void GameManager::ReportProgress(float _progress) {
     EventManager::TriggerEvent(key, payload);
 }
 
-// The chain. Each step is awaited before the next; the order of InitState values it passes is
-// LoadRemote, LoadLocal, SettingsManager, WalletManager, then Initialized, with the steps of the
-// managers present in this build.
+// The chain. Each step is awaited before the next; the InitState values it passes are those of
+// the managers present in the scenes, in the order AnalyticManager, AdManager, AdjustManager,
+// LoadRemote, LoadLocal, SettingsManager, WalletManager, InAppPurchaseManager,
+// NotificationManager, LevelManager, Initialized. The shop, offer and live-ops steps join the
+// local step with their managers.
 engine::Routine GameManager::DOInitialization() {
     const float tBoot = Now();
     RegisterCalculators();
@@ -219,8 +221,8 @@ engine::Routine GameManager::DOPrewarmShaders() {
 }
 
 engine::Routine GameManager::DOLoadRemote() {
-    // Analytics, the product-analytics readiness wait, ad mediation and attribution join here,
-    // each as one awaited sub-step timed into the line below.
+    // Analytics, the product-analytics readiness wait, ad mediation and attribution, each as
+    // one awaited sub-step timed into the line below.
     float analytics = 0.f, readinessWait = 0.f, ad = 0.f;
     float adjust = 0.f;
 

@@ -18,6 +18,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/testing/Harness.h"
+#include "platform/sdk/AdMediation.h"
 #include "platform/sdk/CloudSave.h"
 #include "platform/sdk/ProductAnalytics.h"
 #include "services/ads/AdManager.h"
@@ -105,6 +106,37 @@ TEST_F(ShippedScenes, APlayedLevelSendsItsStartAndEndEvents) {
     EXPECT_EQ(ends[0].value("success", ""), "false");
     EXPECT_EQ(ends[0].value("era_transition", ""), "False");
     EXPECT_TRUE(ends[0].contains("event_id"));
+}
+
+// The next level after a win shows the level-complete interstitial when its gate lets it, and the
+// rebuild waits for the ad to close; a refused interstitial adds no wait.
+TEST_F(ShippedScenes, TheNextLevelWaitsForTheLevelCompleteInterstitialItsGateAllows) {
+    ASSERT_TRUE(Boot());
+    auto* ads = Vexa::Core::Managers::AdManager::Instance();
+    LevelManager* level = LevelManager::Instance();
+    ASSERT_NE(ads, nullptr);
+    ASSERT_NE(level, nullptr);
+
+    // A new player is in the ad-free period: no interstitial, no deferral.
+    level->LoadNextLevel(true, false);
+    h.Step(120);
+    EXPECT_EQ(sdk::AdMediation::CountCalls("show_interstitial"), 0);
+    EXPECT_FALSE(log.Contains("[Level Manager] Deferring level load until fullscreen ad clears."));
+    EXPECT_EQ(DB_PlayerProgress::E_Default()->CurrentLevelIndex(), 1);
+
+    // In test mode the gate allows it.
+    ads->SetIsTestModeEnabled(true);
+    ads->TestLoadAll(eAdUnitType::Interstitial);
+    h.Step(10);
+    ASSERT_TRUE(ads->IsInterReady());
+    level->LoadNextLevel(true, false);
+    h.Step(2);
+    EXPECT_EQ(sdk::AdMediation::CountCalls("show_interstitial"), 1);
+    EXPECT_TRUE(log.Contains("[Level Manager] Deferring level load until fullscreen ad clears."));
+    EXPECT_EQ(GameManager::Instance()->GameState, GameManager::eGameState::Initializing);
+    h.Step(120);
+    EXPECT_EQ(GameManager::Instance()->GameState, GameManager::eGameState::MainMenu);
+    EXPECT_EQ(DB_PlayerProgress::E_Default()->CurrentLevelIndex(), 2);
 }
 
 // The stable user id is made once, saved with the player data and published again at the next
