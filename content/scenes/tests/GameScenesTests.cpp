@@ -19,11 +19,13 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/testing/Harness.h"
 #include "platform/sdk/AdMediation.h"
+#include "platform/sdk/Attribution.h"
 #include "platform/sdk/CloudSave.h"
 #include "platform/sdk/ProductAnalytics.h"
 #include "services/ads/AdManager.h"
 #include "services/adtest/UIScreenAdTest.h"
 #include "services/analytics/AnalyticManager.h"
+#include "services/adjustrules/AdjustRules.h"
 #include "services/attribution/AdjustManager.h"
 #include "services/iap/InAppPurchaseManager.h"
 
@@ -137,6 +139,29 @@ TEST_F(ShippedScenes, TheNextLevelWaitsForTheLevelCompleteInterstitialItsGateAll
     h.Step(120);
     EXPECT_EQ(GameManager::Instance()->GameState, GameManager::eGameState::MainMenu);
     EXPECT_EQ(DB_PlayerProgress::E_Default()->CurrentLevelIndex(), 2);
+}
+
+// Moving on reaches the attribution funnels: the third level and the first era's completion.
+TEST_F(ShippedScenes, MovingOnSendsTheLevelAndEraFunnelEvents) {
+    ASSERT_TRUE(Boot());
+    LevelManager* level = LevelManager::Instance();
+    ASSERT_NE(level, nullptr);
+    const auto tokens = Vexa::AdjustRules::AdjustFunnelRules::Tokens();
+    const auto tracked = [] {
+        std::vector<std::string> list;
+        for (const auto& e : sdk::Attribution::TrackedEvents()) list.push_back(e.Token);
+        return list;
+    };
+    DB_PlayerProgress::E_Default()->SetActualLevelIndex(2);
+    level->LoadNextLevel(false, false);  // actual level 3: the first level milestone
+    h.Step(120);
+    EXPECT_EQ(tracked(), std::vector<std::string>{tokens.Level.at(0)});
+
+    level->LoadNextEra();  // the end of "Era 1" of the first timeline
+    h.Step(120);
+    ASSERT_EQ(tracked().size(), 2u);
+    EXPECT_EQ(tracked().back(), tokens.Era.at(0).at(0));
+    EXPECT_EQ(DB_PlayerProgress::E_Default()->CurrentEraIndex(), 1);
 }
 
 // The stable user id is made once, saved with the player data and published again at the next
