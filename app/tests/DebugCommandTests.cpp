@@ -59,6 +59,36 @@ TEST_F(DebugCommand, ARunOptionChangesTheSavedGameThatTheNextLaunchShows) {
     EXPECT_NE(again.out.find("level index: 2\n"), std::string::npos) << again.out;
 }
 
+TEST_F(DebugCommand, ListsEveryOptionOfTheManagersInTheGameAndRunsThem) {
+    const Outcome list = Debug({"list"});
+    ASSERT_EQ(list.code, 0) << list.out;
+    for (const char* option :
+         {"  Signed In [value]", "  Cloud Version [value]", "  Decision (live) [value]", "  Force Upload [button]",
+          "  Force Download [button]", "  Force Sync Check [button]", "  Wipe Cloud Save (keep local) [button]",
+          "  Wipe Cloud + Local (fresh install) [button]", "  Seed Divergent Cloud Save [button]",
+          "  Simulate Conflict [button]", "  Last Fetch Status [value]", "  Last Fetch Time [value]",
+          "  Segment Snapshot [value]", "  Adjust Attribution (ua_*) [value]", "  Force Fetch Now [button]",
+          "  CompleteLevel [button]", "  FailLevel [button]", "  NextEra [button]", "  Next Timeline [button]",
+          "  Enable Test Mode [edit]", "  Enable Interstitials [edit]", "  Enable Banners [edit]",
+          "  Open Ad Test Screen [button]", "  Dump Auction Snapshot [button]", "  Take_Memory_Snapshot [button]"})
+        EXPECT_NE(list.out.find(option), std::string::npos) << option;
+
+    const Outcome timeline = Debug({"run", "Next Timeline"});
+    ASSERT_EQ(timeline.code, 0) << timeline.out;
+    EXPECT_NE(timeline.out.find("saved: yes\n"), std::string::npos) << timeline.out;
+    const Outcome after = Debug({"list"});
+    EXPECT_NE(after.out.find("  Segment Snapshot [value] = user="), std::string::npos) << after.out;
+    const Outcome play = Play();
+    EXPECT_NE(play.out.find("level index: 0\n"), std::string::npos) << play.out;
+
+    const Outcome snapshot = Debug({"run", "Take_Memory_Snapshot"});
+    ASSERT_EQ(snapshot.code, 0) << snapshot.out;
+    bool written = false;
+    for (const auto& entry : std::filesystem::directory_iterator(Folder()))
+        written = written || entry.path().filename().string().rfind("mem_", 0) == 0;
+    EXPECT_TRUE(written);
+}
+
 TEST_F(DebugCommand, RefusesBadUsageAndUnknownOptions) {
     for (const Args& args : {Args{}, Args{"run"}, Args{"walk"}, Args{"list", "--set", "Level=2"},
                              Args{"run", "GoToLevel", "--set", "Level"}}) {

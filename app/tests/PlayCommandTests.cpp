@@ -192,7 +192,18 @@ TEST(PlayCommand, ACloudFolderThatIsNotSaveDataLeavesTheLocalProgress) {
     EXPECT_NE(log.find("Cloud blob is not valid save data; the local save is kept"), std::string::npos) << log;
     EXPECT_EQ(Printed(out, "level index: "), "0") << out;
     std::ifstream after(folder / "SaveData.json", std::ios::binary);
-    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()), before);
+    // The quit writes the save again: only the session's clocks may differ.
+    const auto progress = [](const std::string& text) {
+        nlohmann::json save = nlohmann::json::parse(text);
+        for (auto& table : save["tables"])
+            if (table["table"] == "PlayerProgress")
+                for (auto& row : table["rows"])
+                    for (const char* clock : {"PlayTimeMinute", "LastSessionStartTime", "LastLogoutTime"})
+                        row["fields"].erase(clock);
+        return save;
+    };
+    EXPECT_EQ(progress(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>())),
+              progress(before));
 }
 
 }  // namespace

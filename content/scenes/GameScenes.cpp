@@ -1,6 +1,8 @@
 #include "content/scenes/GameScenes.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "content/prefabs/Prefabs.h"
 #include "content/scenes/GameContent.h"
@@ -24,9 +26,17 @@
 #include "platform/canvas/CanvasGroup.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/Text.h"
+#include "platform/engine/AudioClip.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Resources.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/render/camera/VirtualCamera.h"
+#include "services/ads/AdManager.h"
+#include "services/adtest/UIScreenAdTest.h"
+#include "services/analytics/AnalyticManager.h"
+#include "services/analytics/FirebaseManager.h"
+#include "services/attribution/AdjustManager.h"
+#include "services/iap/InAppPurchaseManager.h"
 #include "ui/framework/UISlider.h"
 
 namespace content {
@@ -53,12 +63,66 @@ RectTransform* Rect(const std::string& name, engine::Transform* parent, float w,
     return rect;
 }
 
+// The feedback sounds as named clips ("Audio/sfx_..."), one per sound type.
+struct SoundEntry {
+    SoundType type;
+    const char* clip;
+    float length, volume;
+    bool loop;
+    float pitchStep;
+};
+constexpr SoundEntry kSounds[] = {
+    {SoundType::ClaimCard, "sfx_card_claim", 0.6f, 1.f, false, 0.f},
+    {SoundType::OpenCard, "sfx_card_open", 0.5f, 1.f, false, 0.f},
+    {SoundType::CollectCoin, "sfx_coin_collect", 0.2f, 0.8f, false, 0.05f},
+    {SoundType::SendWater, "sfx_water_send", 0.4f, 0.8f, false, 0.f},
+    {SoundType::ClaimGate, "sfx_gate_claim", 0.4f, 1.f, false, 0.f},
+    {SoundType::HitCollectible, "sfx_collectible_hit", 0.15f, 0.7f, false, 0.04f},
+    {SoundType::HitGate, "sfx_gate_hit", 0.15f, 0.7f, false, 0.04f},
+    {SoundType::LevelComplete, "sfx_level_complete", 1.5f, 1.f, false, 0.f},
+    {SoundType::PressureWater, "sfx_water_pressure", 2.f, 0.6f, true, 0.f},
+    {SoundType::UIButtonClick, "sfx_ui_click", 0.1f, 1.f, false, 0.f},
+    {SoundType::WeaponMerge, "sfx_weapon_merge", 0.7f, 1.f, false, 0.f},
+    {SoundType::WeaponLevelUP, "sfx_weapon_level_up", 0.8f, 1.f, false, 0.f},
+    {SoundType::WeaponGateCraft, "sfx_weapon_gate_craft", 0.6f, 1.f, false, 0.f},
+};
+
+std::vector<SoundManager::SoundData> SoundList() {
+    std::vector<SoundManager::SoundData> list;
+    for (const SoundEntry& entry : kSounds) {
+        const std::string path = std::string("Audio/") + entry.clip;
+        if (!engine::Resources::Exists(path))
+            engine::Resources::Register(path, std::make_shared<engine::AudioClip>(entry.clip, entry.length));
+        list.push_back({entry.type, engine::Ref<engine::AudioClip>(engine::Resources::Load<engine::AudioClip>(path)),
+                        entry.volume, entry.loop, entry.pitchStep});
+    }
+    return list;
+}
+
+std::vector<HapticManager::HapticData> HapticList() {
+    using Preset = HapticManager::HapticTypes;
+    return {
+        {SoundType::ClaimCard, Preset::Success},          {SoundType::OpenCard, Preset::MediumImpact},
+        {SoundType::CollectCoin, Preset::LightImpact},    {SoundType::ClaimGate, Preset::MediumImpact},
+        {SoundType::HitCollectible, Preset::SoftImpact},  {SoundType::HitGate, Preset::LightImpact},
+        {SoundType::LevelComplete, Preset::Success},      {SoundType::UIButtonClick, Preset::Selection},
+        {SoundType::WeaponMerge, Preset::HeavyImpact},    {SoundType::WeaponLevelUP, Preset::MediumImpact},
+        {SoundType::WeaponGateCraft, Preset::RigidImpact},
+    };
+}
+
 // The start-up chain wakes last, once everything it looks for at once is in place.
 void BuildBoot(engine::Scene&) {
     Manager("EventManager")->AddComponent<Vexa::Core::Managers::EventManager>();
     Manager("LogSystem")->AddComponent<Vexa::Core::Utilities::LogSystem>();
     Manager("SettingsManager")->AddComponent<SettingsManager>();
     Manager("ShaderPrewarmer")->AddComponent<ShaderPrewarmer>();
+    // The outside services: the chain starts them before the other scenes load.
+    Manager("AnalyticManager")->AddComponent<AnalyticManager>();
+    Manager("FirebaseManager")->AddComponent<FirebaseManager>();
+    Manager("AdManager")->AddComponent<Vexa::Core::Managers::AdManager>();
+    Manager("AdjustManager")->AddComponent<AdjustManager>();
+    Manager("InAppPurchaseManager")->AddComponent<Vexa::Core::Managers::InAppPurchaseManager>();
 
     GameObject* splashCanvas = CanvasRoot("Canvas Splash");
     RectTransform* bar = Rect("Progress", splashCanvas->transform(), 800, 40);
@@ -84,8 +148,15 @@ void BuildUI(engine::Scene&) {
     ui->blockRaycastsCanvasGroup = blockerGroup;
     canvas->SetActive(true);
 
-    Manager("SoundManager")->AddComponent<SoundManager>();
-    Manager("HapticManager")->AddComponent<HapticManager>();
+    Manager("SoundManager")->AddComponent<SoundManager>(SoundList());
+    Manager("HapticManager")->AddComponent<HapticManager>(HapticList());
+
+    // The ad test console, for debug users; hidden until the debug option opens it.
+    GameObject* adTest = CanvasRoot("Canvas AdTest");
+    RectTransform* logRect = Rect("LogText", adTest->transform(), 1000, 1600);
+    auto* adTestScreen = adTest->AddComponent<Vexa::Game::UI::Screens::AdTest::UIScreenAdTest>();
+    adTestScreen->logText = logRect->gameObject()->AddComponent<engine::Text>();
+    adTest->SetActive(true);
 }
 
 void BuildLevel(engine::Scene& scene) {

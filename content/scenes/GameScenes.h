@@ -3,8 +3,10 @@
 
 namespace content {
 
-// "SceneBoot" (the start-up chain, the event bus, the splash, settings and the shader marker),
-// "SceneUI" (the top-layer UI, sound and haptics) and "SceneLevel" (wallet, migrations, review, cloud save, notifications).
+// "SceneBoot" (the start-up chain, the event bus, the splash, settings, the shader marker and the
+// analytics, ad, attribution and store services), "SceneUI" (the top-layer UI, sound and haptics
+// with their lists, the ad test screen) and "SceneLevel" (wallet, migrations, review, cloud save,
+// notifications, the level).
 void RegisterGameScenes();
 
 }  // namespace content

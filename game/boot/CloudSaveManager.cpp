@@ -142,7 +142,8 @@ void CloudSaveManager::InitializeCloudSubsystem() {
         }
         if (!self || self->pendingUploadVersion < 0) return;
         PlayerPrefs::SetInt(PREF_LAST_SYNCED, self->pendingUploadVersion);
-        MarkClean();
+        // A save made while the upload was on its way is not in the cloud copy: it stays dirty.
+        if (PlayerPrefs::GetInt(PREF_LOCAL_VERSION, 0) == self->pendingUploadLocalVersion) MarkClean();
         Log(fmt::format("Cloud upload committed at version {}.", self->pendingUploadVersion));
         self->pendingUploadVersion = -1;
         PlayerPrefs::Save();
@@ -297,6 +298,7 @@ void CloudSaveManager::UploadNow() {
     CloudSave::SetInt(KEY_VERSION, version);
     CloudSave::SetString(KEY_META, BuildMeta().ToJson());
     pendingUploadVersion = version;
+    pendingUploadLocalVersion = PlayerPrefs::GetInt(PREF_LOCAL_VERSION, 0);
     CloudSave::Save();
     Log(fmt::format("Cloud upload requested at version {} ({} bytes).", version, bytes.size()));
 }
@@ -325,11 +327,21 @@ bool CloudSaveManager::ApplyCloudBlob(bool runtime) {
     } catch (const std::exception& e) {
         LogError(std::string("Error in RunMigrationsNoSave: ") + e.what());
     }
-    PlayerDataSo::SaveToFile();
+    const bool written = PlayerDataSo::SaveToFile();
     applyingCloud = false;
+    const int version = CloudVersion();
+    if (!written) {
+        // The copy is in memory only: the next save writes it and, being dirty, uploads it.
+        LogError(fmt::format("Applied cloud blob at version {} but the local save could not be written; the sync "
+                             "is not recorded.",
+                             version));
+        PlayerPrefs::SetInt(PREF_LOCAL_DIRTY, 1);
+        PlayerPrefs::Save();
+        if (runtime) CloudDataApplied().Invoke();
+        return true;
+    }
     Core::Data::Remote::RemoteParameters::MarkPlayerSaveExists();
 
-    const int version = CloudVersion();
     PlayerPrefs::SetInt(PREF_LAST_SYNCED, version);
     MarkClean();
     CancelDebounce();
@@ -384,6 +396,7 @@ void CloudSaveManager::OnApplicationQuit() { FlushDirty(); }
 void CloudSaveManager::SetCloudSaveEnabled(bool on) {
     cloudEnabled = on;
     PlayerPrefs::SetInt(PREF_USER_DISABLED, on ? 0 : 1);
+    PlayerPrefs::Save();  // the player's choice holds at the next launch
     if (!on) {
         CancelDebounce();
         Log("Cloud save turned off → uploads paused.");

@@ -104,6 +104,7 @@ private:
     bool cloudValuesLoaded = false;
     bool launchResolved = false;
     int pendingUploadVersion = -1;
+    int pendingUploadLocalVersion = 0;  // the local save count that upload carries
     bool applyingCloud = false;
     std::unique_ptr<tasks::CancellationTokenSource> debounceCts;
 

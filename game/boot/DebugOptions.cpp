@@ -1,6 +1,9 @@
 #include "game/boot/DebugOptions.h"
 
+#include <algorithm>
 #include <charconv>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include <fmt/format.h>
@@ -11,15 +14,32 @@
 #include "data/core/DB_GameSettings.h"
 #include "data/core/DB_PlayerProgress.h"
 #include "data/shop/DB_AdSettings.h"
+#include "game/boot/CloudSaveCodec.h"
+#include "game/boot/CloudSaveManager.h"
+#include "game/boot/GameManager.h"
 #include "game/boot/NotificationManager.h"
+#include "game/boot/PlayerDataSo.h"
+#include "game/boot/RemoteConfigSo.h"
+#include "game/boot/RemoteParameters.h"
 #include "game/boot/WalletManager.h"
+#include "game/level/LevelManager.h"
 #include "platform/engine/App.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/DateTime.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/sdk/CloudSave.h"
+#include "platform/sdk/RemoteConfig.h"
+#include "services/ads/AdManager.h"
+#include "services/adtest/UIScreenAdTest.h"
+#include "services/analytics/SegmentTracker.h"
+#include "services/attribution/AdjustManager.h"
 
 namespace Vexa::Game {
 
 using Core::Utilities::LogSystem;
+using Components::RunnerLevel::LevelManager;
+using Managers::CloudSaveManager;
 using Managers::NotificationManager;
 using Managers::WalletManager;
 using sdk::DebugOption;
@@ -129,6 +149,7 @@ void DebugOptions::GoToLevel() {
         return;
     }
     if (DB_PlayerProgress* progress = DB_PlayerProgress::E_Default()) progress->SetCurrentLevelIndex(level - 1);
+    if (LevelManager* levels = LevelManager::Instance()) levels->ReloadLevel();
 }
 
 std::string DebugOptions::CurrentBalance() const {
@@ -192,25 +213,210 @@ void DebugOptions::WithNotifications(const std::function<void(NotificationManage
     action(*manager);
 }
 
+namespace {
+
+constexpr std::string_view CloudDebugTag = "CloudSaveDebug";
+
+int CloudVersionVariable() {
+    return static_cast<int>(std::max<std::int64_t>(0, sdk::CloudSave::GetInt(CloudSaveManager::KEY_VERSION, 0)));
+}
+
+// The larger of the cloud's version and the last synced one, plus one.
+int NextCloudVersion() {
+    return std::max(CloudVersionVariable(), engine::PlayerPrefs::GetInt(DebugOptions::LastSyncedCloudVersionKey, 0)) + 1;
+}
+
+// Runs action with the cloud save manager, or warns that there is none.
+bool WithCloud(const std::function<void(CloudSaveManager&)>& action) {
+    CloudSaveManager* cloud = CloudSaveManager::Instance();
+    if (cloud == nullptr) {
+        LogSystem::LogWarning(CloudDebugTag, "CloudSaveManager not available.");
+        return false;
+    }
+    action(*cloud);
+    return true;
+}
+
+// "yyyy-MM-dd HH:mm:ssZ", the universal sortable form.
+std::string UniversalSortable(const engine::DateTime& time) {
+    return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}Z", time.Year(), time.Month(), time.Day(), time.Hour(),
+                       time.Minute(), time.Second());
+}
+
+std::string Dash(const std::string& value) { return value.empty() ? "-" : value; }
+
+void FinishLevel(LevelManager::eFinishState state) {
+    if (LevelManager* levels = LevelManager::Instance()) levels->FinishLevel(state);
+    else LogSystem::LogWarning(DebugOptions::LOG_TAG, "LevelManager instance not found!");
+}
+
+}  // namespace
+
+std::string DebugOptions::AttributionRecordText() {
+    Managers::AdjustManager* adjust = Managers::AdjustManager::Instance();
+    if (adjust == nullptr || !adjust->UserAttributionData.AdjustAttribution) return "(attribution henüz gelmedi)";
+    const sdk::AttributionRecord& r = *adjust->UserAttributionData.AdjustAttribution;
+    if (r.Network.empty() && r.Campaign.empty() && r.Adgroup.empty() && r.Creative.empty() && r.TrackerName.empty() &&
+        r.ClickLabel.empty() && r.JsonResponse.empty())
+        return "(attribution henüz gelmedi)";
+    return "network=" + Dash(r.Network) + "\ncampaign=" + Dash(r.Campaign) + "\nadgroup=" + Dash(r.Adgroup) +
+           "\ncreative=" + Dash(r.Creative) + "\ntracker=" + Dash(r.TrackerName) + "\nclick_label=" + Dash(r.ClickLabel);
+}
+
+// A copy of the player one level and 100000 of every currency ahead goes to the cloud; the
+// local data stays as it was and is marked changed, so the next sync check has to decide.
+void DebugOptions::SeedDivergentCloudSave() {
+    if (Core::Data::PlayerDataSo::Instance() == nullptr) {
+        LogSystem::LogWarning(CloudDebugTag, "PlayerDataSo not available.");
+        return;
+    }
+    DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
+    if (progress == nullptr) {
+        LogSystem::LogWarning(CloudDebugTag, "PlayerProgress row \"Default\" not available.");
+        return;
+    }
+    const std::string original = Core::Data::PlayerDataSo::GetSaveBytes();
+    progress->SetCurrentLevelIndex(progress->CurrentLevelIndex() + 1);
+    DB_CurrencyBalance::ForEachEntity([](DB_CurrencyBalance* row) { row->SetAmount(row->Amount() + 100000); });
+    const std::string seeded = Core::Data::PlayerDataSo::GetSaveBytes();
+    const std::string summary = fmt::format("Çağ {} · Bölüm {} · Prestij {}", progress->CurrentEraIndex(),
+                                            progress->CurrentLevelIndex(), progress->PrestigeLevel());
+
+    const int version = NextCloudVersion();
+    Managers::CloudMeta meta = CloudSaveManager::BuildMeta();
+    meta.unixTime = engine::DateTime::UtcNow().ToUnixTimeSeconds();
+    meta.deviceName = "Cloud Test (seeded)";
+    meta.progressSummary = summary;
+    sdk::CloudSave::SetString(CloudSaveManager::KEY_BLOB, Managers::CloudSaveCodec::EncodeBase64(seeded));
+    sdk::CloudSave::SetInt(CloudSaveManager::KEY_VERSION, version);
+    sdk::CloudSave::SetString(CloudSaveManager::KEY_META, meta.ToJson());
+    sdk::CloudSave::Save();
+
+    Core::Data::PlayerDataSo::LoadFromBytes(original);
+    engine::PlayerPrefs::SetInt(LocalDirtyKey, 1);
+    engine::PlayerPrefs::Save();
+    LogSystem::Log(CloudDebugTag, fmt::format("Seeded divergent cloud save. cloudVer={}, cloud='{}' (+100000 currency, "
+                                              "+1 level). Local kept original.",
+                                              version, summary));
+    if (CloudSaveManager* cloud = CloudSaveManager::Instance()) cloud->RunSyncCheck();
+}
+
+void DebugOptions::SimulateConflict() {
+    engine::PlayerPrefs::SetInt(LocalDirtyKey, 1);
+    const int version = NextCloudVersion();
+    sdk::CloudSave::SetInt(CloudSaveManager::KEY_VERSION, version);
+    engine::PlayerPrefs::Save();
+    LogSystem::Log(CloudDebugTag, "Simulated conflict: localDirty=1, cloud SaveVersion=" + std::to_string(version));
+    if (CloudSaveManager* cloud = CloudSaveManager::Instance()) cloud->RunSyncCheck();
+}
+
+void DebugOptions::ForceFetchNow() {
+    Core::Data::SO::RemoteConfigSo::DebugFetch = true;
+    Core::Data::SO::RemoteConfigSo* remote = Core::Data::SO::RemoteConfigSo::Instance();
+    Managers::GameManager* game = Managers::GameManager::Instance();
+    if (remote == nullptr || game == nullptr) return;
+    game->StartCoroutine(remote->DOInitialization());
+    LogSystem::Log("RemoteConfigDebug", "Forced a Remote Config re-fetch (debug interval, bypasses throttling).");
+}
+
+// The engine has no memory profiler of its own: the snapshot lists the live objects of the
+// loaded scenes by name, and the process's resident memory.
+std::string DebugOptions::TakeMemorySnapshot() {
+    const engine::DateTime now = engine::DateTime::Now();
+    const std::filesystem::path path = std::filesystem::path(engine::Application::persistentDataPath()) /
+                                       fmt::format("mem_{:02}{:02}{:02}.snap", now.Hour(), now.Minute(), now.Second());
+    LogSystem::Log("MemSnapshot", "Capture istendi: " + path.string());
+    bool ok = false;
+    {
+        std::ofstream out(path);
+        if (out) {
+            std::ifstream status("/proc/self/status");
+            for (std::string line; std::getline(status, line);)
+                if (line.rfind("VmRSS:", 0) == 0 || line.rfind("VmHWM:", 0) == 0) out << line << "\n";
+            int objects = 0;
+            for (engine::GameObject* object : engine::SceneManager::FindObjectsByType<engine::GameObject>(true)) {
+                out << object->name() << "\n";
+                ++objects;
+            }
+            out << "objects: " << objects << "\n";
+            ok = static_cast<bool>(out);
+        }
+    }
+    LogSystem::Log("MemSnapshot", std::string(ok ? "OK: " : "FAILED: ") + path.string());
+    return path.string();
+}
+
 std::vector<DebugOption> DebugOptions::BuildOptions() {
     std::vector<DebugOption> options;
     const std::string cloud = "Cloud Save";
+    options.push_back(Value(cloud, "Signed In", [] {
+        const CloudSaveManager* manager = CloudSaveManager::Instance();
+        return Bool(manager != nullptr && manager->IsSignedIn());
+    }));
+    options.push_back(Value(cloud, "Cloud Version", [] { return std::to_string(CloudVersionVariable()); }));
     options.push_back(Value(cloud, "Last Synced", [] {
         return std::to_string(engine::PlayerPrefs::GetInt(LastSyncedCloudVersionKey, 0));
     }));
     options.push_back(Value(cloud, "Local Dirty", [] { return Bool(engine::PlayerPrefs::GetInt(LocalDirtyKey, 0) == 1); }));
-    options.push_back(Button(cloud, "Clear Local Sync State", &DebugOptions::ClearLocalSyncState));
+    options.push_back(Value(cloud, "Decision (live)", [] {
+        const CloudSaveManager* manager = CloudSaveManager::Instance();
+        return manager != nullptr ? std::string(CloudSaveManager::DecisionName(manager->Evaluate()))
+                                  : std::string("(no manager)");
+    }));
+    options.push_back(Button(cloud, "Force Upload", [] { WithCloud([](CloudSaveManager& c) { c.UploadNow(); }); }));
+    options.push_back(Button(cloud, "Force Download", [] { WithCloud([](CloudSaveManager& c) { c.ForceDownload(); }); }));
+    options.push_back(Button(cloud, "Force Sync Check", [] { WithCloud([](CloudSaveManager& c) { c.RunSyncCheck(); }); }));
+    options.push_back(Button(cloud, "Clear Local Sync State", [] {
+        if (CloudSaveManager* manager = CloudSaveManager::Instance()) {
+            manager->ClearLocalSyncState();
+            LogSystem::Log(CloudDebugTag, "Local sync state cleared.");
+        } else {
+            ClearLocalSyncState();
+        }
+    }));
+    options.push_back(Button(cloud, "Wipe Cloud Save (keep local)", [] {
+        WithCloud([](CloudSaveManager& c) { c.WipeCloudSaveForTesting(false); });
+        LogSystem::Log(CloudDebugTag,
+                       "Cloud save wiped (local kept). Relaunch to re-run the launch sync from a clean cloud.");
+    }));
+    options.push_back(Button(cloud, "Wipe Cloud + Local (fresh install)", [] {
+        WithCloud([](CloudSaveManager& c) { c.WipeCloudSaveForTesting(true); });
+        LogSystem::Log(CloudDebugTag, "Cloud + local save wiped. Relaunch to simulate a true first install.");
+    }));
+    options.push_back(Button(cloud, "Seed Divergent Cloud Save", &DebugOptions::SeedDivergentCloudSave));
+    options.push_back(Button(cloud, "Simulate Conflict", &DebugOptions::SimulateConflict));
 
     options.push_back(Value("Remote Config", "Config Ver (applied)", [] {
         const DB_GameSettings* settings = DB_GameSettings::E_Default();
         return settings != nullptr ? settings->RemoteConfigVersion() : std::string();
     }));
+    options.push_back(Value("Remote Config", "Last Fetch Status", [] {
+        if (!Core::Data::Remote::RemoteParameters::RemoteAvailable()) return std::string("(not activated / editor disabled)");
+        return std::string(sdk::RemoteConfig::StatusName(sdk::RemoteConfig::GetLastFetchStatus()));
+    }));
+    options.push_back(Value("Remote Config", "Last Fetch Time", [] {
+        if (!Core::Data::Remote::RemoteParameters::RemoteAvailable()) return std::string("-");
+        return UniversalSortable(sdk::RemoteConfig::LastFetchTime());
+    }));
+    options.push_back(Value("Remote Config", "Segment Snapshot", [] { return Managers::SegmentTracker::DebugSnapshot(); }));
+    options.push_back(Value("Remote Config", "Adjust Attribution (ua_*)", &DebugOptions::AttributionRecordText));
+    options.push_back(Button("Remote Config", "Force Fetch Now", &DebugOptions::ForceFetchNow));
 
     const std::string levels = "Level Settings";
     options.push_back(Edit(
         levels, "Level", [this] { return std::to_string(level); },
         [this](std::string_view text) { return ParseInt(text, level); }));
     options.push_back(Button(levels, "GoToLevel", [this] { GoToLevel(); }));
+    options.push_back(Button(levels, "CompleteLevel", [] { FinishLevel(LevelManager::eFinishState::Win); }));
+    options.push_back(Button(levels, "FailLevel", [] { FinishLevel(LevelManager::eFinishState::Lose); }));
+    options.push_back(Button(levels, "NextEra", [] {
+        if (LevelManager* manager = LevelManager::Instance()) manager->TestFinishLevelAndLoadNextEra();
+        else LogSystem::LogWarning(LOG_TAG, "LevelManager instance not found!");
+    }));
+    options.push_back(Button(levels, "Next Timeline", [] {
+        if (LevelManager* manager = LevelManager::Instance()) manager->TestLoadNextTimeline();
+        else LogSystem::LogWarning(LOG_TAG, "LevelManager instance not found!");
+    }));
 
     const std::string currency = "Currency Settings";
     options.push_back(Edit(
@@ -257,6 +463,26 @@ std::vector<DebugOption> DebugOptions::BuildOptions() {
         });
     }));
 
+    using Core::Managers::AdManager;
+    const auto adSwitch = [](bool (AdManager::*get)() const, void (AdManager::*set)(bool)) {
+        return std::make_pair(
+            std::function<std::string()>([get] {
+                const AdManager* ads = AdManager::Instance();
+                return Bool(ads != nullptr && (ads->*get)());
+            }),
+            std::function<bool(std::string_view)>([set](std::string_view text) {
+                AdManager* ads = AdManager::Instance();
+                if (ads == nullptr || (text != "true" && text != "false")) return false;
+                (ads->*set)(text == "true");
+                return true;
+            }));
+    };
+    const auto testMode = adSwitch(&AdManager::IsTestModeEnabled, &AdManager::SetIsTestModeEnabled);
+    options.push_back(Edit("Ad Settings", "Enable Test Mode", testMode.first, testMode.second));
+    const auto inter = adSwitch(&AdManager::IsInterTestEnabled, &AdManager::SetIsInterTestEnabled);
+    options.push_back(Edit("Ad Settings", "Enable Interstitials", inter.first, inter.second));
+    const auto banners = adSwitch(&AdManager::IsBannerTestEnabled, &AdManager::SetIsBannerTestEnabled);
+    options.push_back(Edit("Ad Settings", "Enable Banners", banners.first, banners.second));
     options.push_back(Edit(
         "Ad Settings", "Auto Bid System (Auction)",
         [] {
@@ -269,6 +495,21 @@ std::vector<DebugOption> DebugOptions::BuildOptions() {
             ads->SetAutoBidSystem(text == "true");
             return true;
         }));
+    options.push_back(Button("Ad Settings", "Open Ad Test Screen", [] {
+        using UI::Screens::AdTest::UIScreenAdTest;
+        UIScreenAdTest* screen = UIScreenAdTest::Instance();
+        if (screen == nullptr) {
+            LogSystem::LogWarning(LOG_TAG, "UIScreenAdTest not found in scene.");
+            return;
+        }
+        screen->Show(true);
+    }));
+    options.push_back(Button("Ad Settings", "Dump Auction Snapshot", [] {
+        if (const AdManager* ads = AdManager::Instance()) LogSystem::Log(LOG_TAG, ads->GetAuctionSnapshot());
+        else LogSystem::LogWarning(LOG_TAG, "AdManager instance not found!");
+    }));
+
+    options.push_back(Button("Debug", "Take_Memory_Snapshot", [] { TakeMemorySnapshot(); }));
     return options;
 }
 

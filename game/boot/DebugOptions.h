@@ -1,5 +1,5 @@
 // The options container of the debug panel: level, currency, remote-configuration, cloud-save,
-// notification and ad options for testers. Registered for everybody once the first scene has
+// notification, ad and memory options for testers. Registered for everybody once the first scene has
 // loaded; the panel itself comes up for debug users only (SettingsManager::SetupDebugger).
 #pragma once
 #include <cstdint>
@@ -54,6 +54,14 @@ public:
     static std::string_view CurrencyName(DebugCurrencyType type);
 
     void SetSelectedCurrency(DebugCurrencyType type);
+
+    // Cloud save, remote configuration and memory tools.
+    static void SeedDivergentCloudSave();
+    static void SimulateConflict();
+    static void ForceFetchNow();
+    static std::string AttributionRecordText();
+    // Writes "mem_HHmmss.snap" into the data folder; the path.
+    static std::string TakeMemorySnapshot();
 
     int level = 1;
     DebugCurrencyType selectedCurrency = DebugCurrencyType::Cash;

@@ -135,9 +135,11 @@ void GameManager::ReportProgress(float _progress) {
     EventManager::TriggerEvent(key, payload);
 }
 
-// The chain. Each step is awaited before the next; the order of InitState values it passes is
-// LoadRemote, LoadLocal, SettingsManager, WalletManager, then Initialized, with the steps of the
-// managers present in this build.
+// The chain. Each step is awaited before the next; the InitState values it passes are those of
+// the managers present in the scenes, in the order AnalyticManager, AdManager, AdjustManager,
+// LoadRemote, LoadLocal, SettingsManager, WalletManager, InAppPurchaseManager,
+// NotificationManager, LevelManager, Initialized. The shop, offer and live-ops steps join the
+// local step with their managers.
 engine::Routine GameManager::DOInitialization() {
     const float tBoot = Now();
     RegisterCalculators();
@@ -219,8 +221,8 @@ engine::Routine GameManager::DOPrewarmShaders() {
 }
 
 engine::Routine GameManager::DOLoadRemote() {
-    // Analytics, the product-analytics readiness wait, ad mediation and attribution join here,
-    // each as one awaited sub-step timed into the line below.
+    // Analytics, the product-analytics readiness wait, ad mediation and attribution, each as
+    // one awaited sub-step timed into the line below.
     float analytics = 0.f, readinessWait = 0.f, ad = 0.f;
     float adjust = 0.f;
 
@@ -312,7 +314,10 @@ engine::Routine GameManager::DOLoadSceneAsync(std::string_view _sceneName, float
 
 engine::Routine GameManager::DOLoadLocal() {
     SetInitState(eInitState::LoadLocal);
-    if (PlayerDataSo* save = PlayerDataSo::Instance()) co_yield save->DOInitialization();
+    if (PlayerDataSo* save = PlayerDataSo::Instance()) {
+        co_yield save->DOInitialization();
+        _saveLoaded = true;
+    }
     MigrationManager::RunMigrations();
     co_yield DOCloudSync();
     SegmentTracker::PublishAll();
@@ -365,7 +370,17 @@ engine::Routine GameManager::DOLoadLevels() {
     ReportProgress(1.f);
 }
 
+// Once the save has been loaded, the player data goes to the file whenever the game may be
+// killed: on going to the background and on quitting. Before that there is nothing of the
+// player's in memory that a write could keep, and a write could clobber the unread file.
+void GameManager::SavePlayerData() {
+    if (!_saveLoaded || PlayerDataSo::Instance() == nullptr) return;
+    if (AnalyticManager* analytics = AnalyticManager::TryGetInstance()) analytics->CommitPendingPlaytime();
+    PlayerDataSo::SaveToFile();
+}
+
 void GameManager::OnApplicationPause(bool paused) {
+    if (paused) SavePlayerData();
     NotificationManager* notifications = NotificationManager::Instance();
     if (paused) {
         if (notifications == nullptr) return;
@@ -382,6 +397,7 @@ void GameManager::OnApplicationPause(bool paused) {
 }
 
 void GameManager::OnApplicationQuit() {
+    SavePlayerData();
     if (_notificationsScheduledOnPause) return;
     if (NotificationManager* notifications = NotificationManager::Instance()) notifications->ScheduleAllNotifications();
 }

@@ -75,8 +75,9 @@ public:
 protected:
     void Awake() override;
     void OnDestroy() override;
-    // Local notifications are scheduled once whether the application is paused and then
-    // killed or quits directly, and cancelled when it comes back.
+    // The save is written on going to the background and on quitting. Local notifications
+    // are scheduled once whether the application is paused and then killed or quits
+    // directly, and cancelled when it comes back.
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
 
@@ -96,7 +97,10 @@ private:
     // and the main menu, only while the main menu is up.
     void OnCloudDataApplied();
 
+    void SavePlayerData();
+
     bool _notificationsScheduledOnPause = false;
+    bool _saveLoaded = false;
     engine::Subscription _cloudAppliedSub = 0;
     std::string _timingLine;
     float _lastSceneLoadSeconds = 0.f;

@@ -4,9 +4,11 @@
 #include <nlohmann/json.hpp>
 
 #include "core/LogSystem.h"
+#include "data/core/DB_GameSettings.h"
 #include "data/shop/DB_AdSettings.h"
 #include "game/boot/RemoteParameters.h"
 #include "platform/engine/Time.h"
+#include "platform/sdk/ProductAnalytics.h"
 #include "platform/sdk/RemoteConfig.h"
 
 namespace Vexa::Core::Data::SO {
@@ -49,6 +51,8 @@ engine::Routine RemoteConfigSo::DOInitialization() {
 
     RemoteParameters::SetRemoteAvailable(true);
     RemoteParameters::ApplyAll();
+    if (const DB_GameSettings* game = DB_GameSettings::GetEntity(std::string_view("Default")))
+        sdk::ProductAnalytics::SetUserProperty("config_ver", game->RemoteConfigVersion());
     const DB_AdSettings* ads = DB_AdSettings::GetEntity(std::string_view("Default"));
     LogSystem::Log(LOG_KEY, fmt::format("Remote Config applied. LastFetchStatus={} LastFetchTime={}. Ad Free Days: {}",
                                         sdk::RemoteConfig::StatusName(sdk::RemoteConfig::GetLastFetchStatus()),

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <set>
 
 #include "core/LogSystem.h"
 #include "data/core/DB_GameSettings.h"
@@ -21,6 +22,8 @@ struct State {
     bool remoteAvailable = false;
     std::optional<bool> saveExisted;
     std::vector<std::string> applied;
+    // Groups whose "no remote value" line this boot has already logged.
+    std::set<std::string> reportedMissing;
 };
 
 State& S() {
@@ -80,7 +83,8 @@ void RemoteParameters::ApplyAll() {
         const std::string key(group->Key());
         const std::string raw = ReadConfig(key);
         if (raw.empty()) {
-            LogSystem::Log(LOG_KEY, "[" + key + "] no remote value, keeping baked-in defaults");
+            if (S().reportedMissing.insert(key).second)
+                LogSystem::Log(LOG_KEY, "[" + key + "] no remote value, keeping baked-in defaults");
             continue;
         }
         try {
@@ -169,6 +173,7 @@ void RemoteParameters::ResetStatics() {
     s.remoteAvailable = false;
     s.saveExisted.reset();
     s.applied.clear();
+    s.reportedMissing.clear();
 }
 
 }  // namespace Vexa::Core::Data::Remote

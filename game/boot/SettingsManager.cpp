@@ -3,10 +3,13 @@
 #include "core/LogSystem.h"
 #include "data/core/DB_CloudSaveSettings.h"
 #include "data/core/DB_PlayerSettings.h"
+#include "game/boot/CloudSaveManager.h"
 #include "game/boot/PlayerDataSo.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/AudioMixer.h"
+#include "platform/sdk/DebugPanel.h"
 #include "platform/sdk/Haptics.h"
+#include "services/ads/AdManager.h"
 
 namespace Vexa::Game::Managers {
 
@@ -51,12 +54,32 @@ void SettingsManager::ToggleHaptic(bool _isOn) {
 void SettingsManager::ToggleCloudSave(bool _isOn) {
     if (DB_CloudSaveSettings* cloud = DB_CloudSaveSettings::E_Default()) cloud->SetIsCloudSaveOn(_isOn);
     PlayerDataSo::SaveToFile();
-    // The cloud save manager is told here, after the file is written, once it exists in the game.
+    if (CloudSaveManager* manager = CloudSaveManager::Instance()) manager->SetCloudSaveEnabled(_isOn);
 }
 
+// The panel is for debug users only, whom the ad manager identifies; without an ad manager
+// nobody is one, so the panel and its options stay unregistered.
 void SettingsManager::SetupDebugger() {
-    // The panel is for debug users only, whom the ad manager identifies; without an ad manager
-    // nobody is one, so the panel and its prestige and ad options stay unregistered.
+    Core::Managers::AdManager* ads = Core::Managers::AdManager::Instance();
+    if (ads == nullptr || !ads->IsDebugUser()) return;
+    sdk::DebugPanel::Initialize();
+    RegisterPrestigeDebugOptions();
+    RegisterAdDebugOptions();
+}
+
+// The prestige test buttons join this group once the game has a prestige manager.
+void SettingsManager::RegisterPrestigeDebugOptions() {}
+
+void SettingsManager::RegisterAdDebugOptions() {
+    sdk::DebugOption debugger;
+    debugger.category = "Ad Settings";
+    debugger.name = "Mediation Debugger";
+    debugger.kind = sdk::DebugOptionKind::Button;
+    debugger.sort = 0;
+    debugger.invoke = [] {
+        if (Core::Managers::AdManager* ads = Core::Managers::AdManager::Instance()) ads->ShowMediationDebugger();
+    };
+    sdk::DebugPanel::AddOptions(Tag, {std::move(debugger)});
 }
 
 void SettingsManager::Awake() {

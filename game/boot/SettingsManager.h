@@ -27,8 +27,10 @@ public:
     void ToggleHaptic(bool _isOn);
     void ToggleCloudSave(bool _isOn);
 
-    // Brings up the debug options panel for debug users only.
+    // Brings up the debug options panel for debug users only, with the prestige and ad groups.
     void SetupDebugger();
+    void RegisterPrestigeDebugOptions();
+    void RegisterAdDebugOptions();
 
     // Scene value; may be empty, then the sound switch only gates the game's own sounds.
     engine::Ref<engine::AudioMixerGroup> AudioMixerMaster;

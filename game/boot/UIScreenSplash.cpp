@@ -6,6 +6,7 @@
 #include "core/NetFormat.h"
 #include "data/core/DB_EventBus.h"
 #include "data/core/DB_GameSettings.h"
+#include "game/boot/BuildId.h"
 #include "platform/canvas/Text.h"
 #include "platform/engine/Application.h"
 #include "ui/framework/UISlider.h"
@@ -36,7 +37,7 @@ std::string UIScreenSplash::ShortBuildId(std::string_view buildId) {
     return std::string(buildId.substr(0, std::min<std::size_t>(buildId.size(), 8)));
 }
 
-std::string UIScreenSplash::BuildNumber() { return ShortBuildId(""); }
+std::string UIScreenSplash::BuildNumber() { return ShortBuildId(BuildCommitId()); }
 
 std::string UIScreenSplash::BuildVersionLine() const {
     std::string line = Vexa::Core::NetFormat::Format(

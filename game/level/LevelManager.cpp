@@ -1,5 +1,7 @@
 #include "game/level/LevelManager.h"
 
+#include <algorithm>
+#include <cmath>
 #include <exception>
 #include <string>
 
@@ -23,6 +25,9 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/tasks/FrameAwaitables.h"
 #include "platform/tasks/WhenAll.h"
+#include "services/ads/AdManager.h"
+#include "services/analytics/AnalyticManager.h"
+#include "ui/framework/widgets/AnalyticParams.h"
 
 namespace Vexa::Game::Components::RunnerLevel {
 
@@ -49,6 +54,11 @@ bool BuildCurrentLevel() {
         return false;
     }
     return true;
+}
+
+int CurrentProgressLevelIndex() {
+    const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
+    return progress != nullptr ? progress->CurrentLevelIndex() : 0;
 }
 
 void RaiseLevelEvent(DB_EventBus* key) {
@@ -114,7 +124,6 @@ void LevelManager::DOLoadLevel(bool _firstInit, int _mainMenuPageIndex, std::fun
 tasks::Task<> LevelManager::DOLoadLevelAsync(bool firstInit, int mainMenuPageIndex,
                                              std::function<void()> onTransitionComplete, bool showInterstitial) {
     (void)mainMenuPageIndex;  // the main screen's page, once that screen exists
-    (void)showInterstitial;   // the interstitial, once an ad manager exists
     const tasks::CancellationToken token = cts ? cts->Token() : tasks::CancellationToken{};
     try {
         SetGameState(GameManager::eGameState::Initializing);
@@ -124,6 +133,11 @@ tasks::Task<> LevelManager::DOLoadLevelAsync(bool firstInit, int mainMenuPageInd
             SetGameState(GameManager::eGameState::MainMenu);
             co_return;
         }
+
+        if (Core::Managers::AdManager* ads = Core::Managers::AdManager::Instance();
+            showInterstitial && ads != nullptr && ads->ShowInterstitialAd("level_complete", false))
+            co_await WaitForHeavyMemoryWorkUnblockedAsync();
+        token.ThrowIfCancellationRequested();
 
         co_await CleanupMemoryAsync();
         token.ThrowIfCancellationRequested();
@@ -182,6 +196,9 @@ void LevelManager::StartLevelInternal(bool spendEnergy) {
         initialRemainingColumns = levelEnd->CountRemainingColumns();
     }
 
+    if (Managers::AnalyticManager* analytics = Managers::AnalyticManager::Instance())
+        analytics->LevelStarted(CurrentProgressLevelIndex(), nullptr);
+
     SetGameState(GameManager::eGameState::Game);
     RaiseLevelEvent(DB_EventBus::E_OnLevelStart());
     if (spendEnergy) {
@@ -190,6 +207,8 @@ void LevelManager::StartLevelInternal(bool spendEnergy) {
         else
             LogSystem::LogWarning(LOG_KEY, "No wallet: the level start spent no Energy.");
     }
+    if (Core::Managers::AdManager* ads = Core::Managers::AdManager::Instance(); ads != nullptr && !ads->IsRewardedAdReady())
+        ads->PreloadRewardedAd();
 }
 
 void LevelManager::FinishLevel(eFinishState _finishState, bool _isPortalFinish) {
@@ -209,11 +228,41 @@ void LevelManager::FinishLevel(eFinishState _finishState, bool _isPortalFinish) 
             CalculateProgressBarValues();
         }
 
+    if (Managers::AnalyticManager* analytics = Managers::AnalyticManager::Instance()) {
+        const Data::Local::Analytic::AnalyticParams params = LevelEndAnalyticParams(_finishState, _isPortalFinish);
+        analytics->LevelFinished(_finishState, CurrentProgressLevelIndex(), &params);
+    }
+
     switch (_finishState) {
         case eFinishState::Lose: RaiseLevelEvent(DB_EventBus::E_OnLevelFail()); break;
         case eFinishState::Win: RaiseLevelEvent(DB_EventBus::E_OnLevelComplete()); break;
         case eFinishState::None: break;
     }
+}
+
+// The level end's analytics: the last obstacle, the play time, the era progress and whether
+// the run moves on to a new era or timeline.
+Data::Local::Analytic::AnalyticParams LevelManager::LevelEndAnalyticParams(eFinishState _finishState,
+                                                                         bool _isPortalFinish) const {
+    bool timelineTransition = false;
+    const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
+    if (_isPortalFinish && progress != nullptr)
+        if (const DB_Timeline* timeline = Core::Data::TimelineAt(progress->CurrentTimelineIndex())) {
+            const auto eras = Core::Data::ErasOfTimeline(timeline);
+            timelineTransition = !eras.empty() && progress->CurrentEraIndex() >= static_cast<int>(eras.size()) - 1;
+        }
+    const int eraProgression =
+        _finishState == eFinishState::Win
+            ? std::clamp(static_cast<int>(std::nearbyint(progressBarTargetProgress)), 0, 100)
+            : 0;
+    auto params = Data::Local::Analytic::AnalyticParams::New();
+    params.Set("last_obstacle_initial_health", static_cast<int>(lastObstacleInitialHealth))
+        .Set("last_obstacle_row_index", lastObstacleRowIndex)
+        .Set("levelPlayTime", progress != nullptr ? static_cast<int>(progress->PlayTimeMinute()) : 0)
+        .Set("era_progression", eraProgression)
+        .Set("era_transition", _isPortalFinish)
+        .Set("timeline_transition", timelineTransition);
+    return params;
 }
 
 void LevelManager::TriggerLevelFinishCleanup(bool _clearSkillsAndTroops) {

@@ -16,6 +16,10 @@
 class DB_Era;
 class DB_LevelPrefab;
 
+namespace Vexa::Game::Data::Local::Analytic {
+class AnalyticParams;
+}
+
 namespace Vexa::Game::Components::RunnerLevel {
 
 class LevelManager final : public Core::Managers::SingletonManager<LevelManager> {
@@ -99,6 +103,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    Data::Local::Analytic::AnalyticParams LevelEndAnalyticParams(eFinishState _finishState, bool _isPortalFinish) const;
     tasks::Task<> DOLoadLevelAsync(bool firstInit, int mainMenuPageIndex, std::function<void()> onTransitionComplete,
                                    bool showInterstitial);
     tasks::Task<> DOLoadEventLevelAsync();

@@ -28,6 +28,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/tasks/FrameAwaitables.h"
+#include "services/attribution/AdjustManager.h"
 
 namespace Vexa::Game::Components::RunnerLevel {
 
@@ -59,6 +60,15 @@ void LogEraList(const char* label, const std::vector<DB_Era*>& eras) {
                                                           eras[i]->name(), eras[i]->RowIndex()));
 }
 
+// The attribution funnels, when the attribution manager is in the scenes.
+void TrackLevelFunnel(int actualLevelIndex) {
+    if (Managers::AdjustManager* adjust = Managers::AdjustManager::Instance()) adjust->TryTrackLevelEvent(actualLevelIndex);
+}
+void TrackEraComplete(int timelineIndex, int eraIndex) {
+    if (Managers::AdjustManager* adjust = Managers::AdjustManager::Instance())
+        adjust->TryTrackEraCompleteEvent(timelineIndex, eraIndex);
+}
+
 }  // namespace
 
 void LevelManager::LoadNextLevel(bool showInterstitial, bool _consumeBlessing) {
@@ -67,6 +77,7 @@ void LevelManager::LoadNextLevel(bool showInterstitial, bool _consumeBlessing) {
     DB_PlayerProgress& progress = Progress();
     progress.SetCurrentLevelIndex(progress.CurrentLevelIndex() + 1);
     progress.SetActualLevelIndex(progress.ActualLevelIndex() + 1);
+    TrackLevelFunnel(progress.ActualLevelIndex());
     PlayerDataSo::SaveToFile();
     DOLoadLevel(false, -1, {}, showInterstitial);
 }
@@ -115,7 +126,9 @@ void LevelManager::LoadNextEra() {
 
     if (!isLastEra) {
         AdvanceForNewEra();
+        TrackEraComplete(progress.CurrentTimelineIndex(), eraIndex);
         progress.SetActualLevelIndex(progress.ActualLevelIndex() + 1);
+        TrackLevelFunnel(progress.ActualLevelIndex());
         progress.SetCurrentLevelIndex(0);
         progress.SetCurrentEraIndex(eraIndex + 1);
         shouldLoadNextEra = false;
@@ -143,8 +156,10 @@ void LevelManager::LoadNextEra() {
         LogEraList("Next Timeline Era List", nextEras);
         LogSystem::Log(LOG_KEY, fmt::format("Transitioning from Timeline {} Era {} to Timeline {} Era 1",
                                             progress.CurrentTimelineIndex() + 1, eraIndex + 1, nextIndex + 1));
+        TrackEraComplete(progress.CurrentTimelineIndex(), eraIndex);
         AdvanceForNewEra();
         progress.SetActualLevelIndex(progress.ActualLevelIndex() + 1);
+        TrackLevelFunnel(progress.ActualLevelIndex());
         progress.SetCurrentLevelIndex(0);
         progress.SetActualTimelineIndex(progress.ActualTimelineIndex() + 1);
         progress.SetCurrentTimelineIndex(nextIndex);
@@ -156,6 +171,7 @@ void LevelManager::LoadNextEra() {
                                             progress.CurrentTimelineIndex(), progress.CurrentEraIndex()));
     } else {
         shouldLoadNextEra = false;
+        TrackEraComplete(progress.CurrentTimelineIndex(), eraIndex);
         if (TryApplyLevelLoopAndLoad()) return;
         LogSystem::LogWarning(LOG_KEY, fmt::format("[LoadNextEra] Next timeline does not exist. Current timeline index: {}, "
                                                    "Total timelines: {}. Loading next level instead.",
@@ -185,6 +201,7 @@ bool LevelManager::TryApplyLevelLoopAndLoad() {
 
     DB_PlayerProgress& progress = Progress();
     progress.SetActualLevelIndex(progress.ActualLevelIndex() + 1);
+    TrackLevelFunnel(progress.ActualLevelIndex());
     progress.SetActualTimelineIndex(progress.ActualTimelineIndex() + 1);
     progress.SetCurrentTimelineIndex(timelineIndex);
     progress.SetCurrentEraIndex(eraIndex);

@@ -221,9 +221,7 @@ engine::Event<bool>& CloudSave::CloudLoadComplete() { return S().events.cloudLoa
 std::string CloudSave::Folder() {
     const State& s = S();
     if (!s.folder.empty()) return s.folder;
-    fs::path data = fs::path(engine::Application::persistentDataPath());
-    if (!data.has_filename()) data = data.parent_path();
-    return data.string() + "-cloud";
+    return (fs::path(engine::Application::persistentDataPath()) / "cloud").string();
 }
 
 void CloudSave::SetFolder(std::string folder) { S().folder = std::move(folder); }

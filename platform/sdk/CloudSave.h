@@ -1,5 +1,5 @@
 // The cloud key-value save stand-in, tied to a simulated platform account. The cloud side is the
-// folder "<data folder>-cloud" beside the data folder (settable), holding "variables.json": each
+// folder "cloud" inside the data folder (settable), holding "variables.json": each
 // variable with its value and the UTC time of its latest write, so copying that folder to another
 // data folder's side plays a second device of the same account. Reads and writes go to a local
 // copy; Save() sends the written variables, Load() (and the automatic load at start) brings the
@@ -40,7 +40,7 @@ public:
     static engine::Event<>& InitializeComplete();
     static engine::Event<bool>& CloudLoadComplete();
 
-    // The cloud folder: "<data folder>-cloud" unless set (empty goes back to that).
+    // The cloud folder: "<data folder>/cloud" unless set (empty goes back to that).
     static std::string Folder();
     static void SetFolder(std::string folder);
 

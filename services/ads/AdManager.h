@@ -27,6 +27,8 @@ public:
     // The service's initialization has no time limit of its own; start-up gives up after this
     // budget (real time) and the manager stays uninitialized, so every ad operation refuses.
     static constexpr float SDK_INIT_BUDGET_SECONDS = 30.f;
+    // How long (real time) after a rewarded ad closes its reward may still arrive.
+    static constexpr float LATE_REWARD_GRACE_SECONDS = 0.5f;
 
     struct AdSlot {
         std::string AdUnitId;
@@ -154,6 +156,7 @@ private:
     void OnRewardedAdReceivedRewardEvent(const std::string& unitId, const sdk::AdReward& reward, const sdk::AdInfo& info);
     void OnRewardedAdFailedToDisplayEvent(const std::string& unitId, const sdk::AdError& error, const sdk::AdInfo& info);
     void OnRewardedAdHiddenEvent(const std::string& unitId, const sdk::AdInfo& info);
+    engine::Routine DOLateRewardGrace(int showSerial);
     void OnInterstitialLoadedEvent(const std::string& unitId, const sdk::AdInfo& info);
     void OnInterstitialLoadFailedEvent(const std::string& unitId, const sdk::AdError& error);
     void OnInterstitialDisplayedEvent(const std::string& unitId, const sdk::AdInfo& info);
@@ -191,6 +194,9 @@ private:
     float lastLowMemoryCleanupTime = 0.f;
     engine::Coroutine lowMemoryCleanupRoutine;
     std::optional<ActiveRewardedAd> currentDisplayingRewardedAd;
+    // A rewarded ad closed without its reward, waiting out the grace for a late one.
+    std::optional<ActiveRewardedAd> closedRewardedAd;
+    int closedRewardedSerial = 0;
     std::optional<ActiveInterAd> activeInterAd;
     bool isInterTestEnabled = true;
     bool isBannerTestEnabled = true;

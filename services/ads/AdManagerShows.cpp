@@ -148,15 +148,29 @@ void AdManager::OnRewardedAdRevenuePaidEvent(const std::string& unitId, const sd
     }
 }
 
+// One grant per shown ad: a reward from another unit than the one shown, or a second reward
+// for the same show, is ignored; a reward that arrives just after the close still counts.
 void AdManager::OnRewardedAdReceivedRewardEvent(const std::string& unitId, const sdk::AdReward& reward,
                                                 const sdk::AdInfo& info) {
     try {
-        const std::string placement = currentDisplayingRewardedAd ? currentDisplayingRewardedAd->Placement : "";
+        ActiveRewardedAd* ad = nullptr;
+        if (currentDisplayingRewardedAd) ad = &*currentDisplayingRewardedAd;
+        else if (closedRewardedAd) ad = &*closedRewardedAd;
+        if (ad != nullptr && ad->AdUnitId != unitId) {
+            LogSystem::LogWarning(LOG_KEY, "Rewarded reward from " + ShortId(unitId) + " ignored: not the ad being shown.");
+            return;
+        }
+        if (ad != nullptr && ad->IsReceived) {
+            LogSystem::LogWarning(LOG_KEY, "Rewarded reward from " + ShortId(unitId) + " ignored: already granted.");
+            return;
+        }
+        const std::string placement = ad != nullptr ? ad->Placement : "";
         if (AnalyticManager* a = AnalyticManager::Instance()) a->AdRewardReceived(Rewarded, placement, &info);
         if (AdjustManager* adjust = AdjustManager::Instance()) adjust->TrackRewardedWatch();
-        if (currentDisplayingRewardedAd) {
-            currentDisplayingRewardedAd->IsReceived = true;
-            const auto rewarded = currentDisplayingRewardedAd->OnAdRewarded;
+        if (ad != nullptr) {
+            ad->IsReceived = true;
+            const auto rewarded = ad->OnAdRewarded;
+            if (ad == &*closedRewardedAd) closedRewardedAd.reset();  // its close has been handled
             CallGuarded(rewarded, "Rewarded OnAdRewarded handler threw: ");
         }
         StampInterCooldown();
@@ -164,6 +178,15 @@ void AdManager::OnRewardedAdReceivedRewardEvent(const std::string& unitId, const
     } catch (const std::exception& e) {
         LogSystem::LogError(LOG_KEY, std::string("Error in OnRewardedAdReceivedRewardEvent: ") + e.what());
     }
+}
+
+// A closed ad without its reward is skipped only once the reward has had time to arrive.
+engine::Routine AdManager::DOLateRewardGrace(int showSerial) {
+    co_yield engine::WaitForSecondsRealtime(LATE_REWARD_GRACE_SECONDS);
+    if (!closedRewardedAd || closedRewardedSerial != showSerial) co_return;
+    const auto skipped = closedRewardedAd->OnAdSkipped;
+    closedRewardedAd.reset();
+    CallGuarded(skipped, "Rewarded OnAdSkipped handler threw: ");
 }
 
 void AdManager::OnRewardedAdFailedToDisplayEvent(const std::string& unitId, const sdk::AdError& error,
@@ -192,6 +215,10 @@ void AdManager::OnRewardedAdFailedToDisplayEvent(const std::string& unitId, cons
 
 void AdManager::OnRewardedAdHiddenEvent(const std::string& unitId, const sdk::AdInfo& info) {
     try {
+        if (currentDisplayingRewardedAd && currentDisplayingRewardedAd->AdUnitId != unitId) {
+            LogSystem::LogWarning(LOG_KEY, "Rewarded close from " + ShortId(unitId) + " ignored: not the ad being shown.");
+            return;
+        }
         isRewardedShowPending = false;
         isFullscreenAdVisible = false;
         SyncMemoryPressureGate();
@@ -201,10 +228,12 @@ void AdManager::OnRewardedAdHiddenEvent(const std::string& unitId, const sdk::Ad
         if (currentDisplayingRewardedAd) {
             const bool received = currentDisplayingRewardedAd->IsReceived;
             const auto hidden = currentDisplayingRewardedAd->OnAdHidden;
-            const auto skipped = currentDisplayingRewardedAd->OnAdSkipped;
+            if (!received) {
+                closedRewardedAd = std::move(currentDisplayingRewardedAd);
+                StartCoroutine(DOLateRewardGrace(++closedRewardedSerial));
+            }
             currentDisplayingRewardedAd.reset();
             CallGuarded(hidden, "Rewarded OnAdHidden handler threw: ");
-            if (!received) CallGuarded(skipped, "Rewarded OnAdSkipped handler threw: ");
         }
         if (AdSlot* slot = FindSlot(rewardedSlots, unitId)) {
             slot->RetryAttempt = 0;

@@ -160,6 +160,15 @@ void InAppPurchaseManager::PurchaseProduct(DB_ShopItem* shopItem, SuccessCallbac
     if (product == nullptr) return FailActivePurchase("Shop item or IAPProduct is null.");
     if (product->DRDProductID().empty()) return FailActivePurchase("Product id is empty for shop item.");
     activePurchaseProcess->ProductId = product->DRDProductID();
+    // An order of this product that arrived while another purchase was active is still
+    // pending, paid and undelivered: it is delivered now instead of buying again.
+    if (const auto kept = undeliveredOrders.find(product->DRDProductID()); kept != undeliveredOrders.end()) {
+        const sdk::StoreOrder order = kept->second;
+        undeliveredOrders.erase(kept);
+        LogSystem::Log(Tag, "Delivering the pending order kept for '" + product->DRDProductID() + "'.");
+        OnPurchasePending(&order);
+        return;
+    }
     sdk::Store::PurchaseProduct(product->DRDProductID());
 }
 
@@ -187,11 +196,21 @@ void InAppPurchaseManager::OnPurchasePending(const sdk::StoreOrder* order) {
         return;
     }
     const std::string& id = *order->ProductId;
+    const bool alreadyDelivered = !order->TransactionId.empty() && deliveredTransactions.count(order->TransactionId) > 0;
     if (isRestoring) {
         DeliverRestoredProduct(id);
+    } else if (alreadyDelivered) {
+        LogSystem::Log(Tag, "Pending order '" + order->TransactionId + "' was already delivered; confirming only.");
     } else if (activePurchaseProcess && activePurchaseProcess->ProductId == id) {
+        if (!order->TransactionId.empty()) deliveredTransactions.insert(order->TransactionId);
         // The callback may start another purchase; confirm the order we were given either way.
         if (auto success = activePurchaseProcess->OnPurchaseSuccess) success(activePurchaseProcess->ShopItem);
+    } else if (activePurchaseProcess) {
+        // Paid for but not what is being bought now: kept pending until it can be delivered.
+        LogSystem::LogWarning(Tag, "Pending order product '" + id + "' did not match active purchase process; "
+                                   "kept pending until delivered.");
+        undeliveredOrders[id] = *order;
+        return;
     } else {
         LogSystem::LogWarning(Tag, "Pending order product '" + id + "' did not match active purchase process.");
     }
@@ -253,8 +272,10 @@ void InAppPurchaseManager::DeliverRestoredProduct(const std::string& productId) 
         return;
     }
     LogSystem::Log(Tag, "Purchase Restored: " + productId);
-    // The shop grants the item bought with this product once the shop manager is in the build.
+    // The shop grants the item bought with this product; until the shop manager is in the
+    // build nothing can be granted, so the restore stays to be done.
     restoredCount += 1;
+    ungrantedRestores += 1;
 }
 
 void InAppPurchaseManager::RestorePurchases() {
@@ -270,6 +291,7 @@ void InAppPurchaseManager::RestorePurchases() {
     }
     LogSystem::LogWarning(Tag, "UIScreenInAppMessages is null. Restore loading skipped.");
     restoredCount = 0;
+    ungrantedRestores = 0;
     isRestoring = true;
     engine::Ref<InAppPurchaseManager> self(this);
     sdk::Store::RestoreTransactions([self](bool success, const std::string& error) {
@@ -282,6 +304,11 @@ void InAppPurchaseManager::OnRestoreFinished(bool success, const std::string& er
     if (!success) {
         LogSystem::Log(Tag, "Restore failed: " + error);
         return ShowRestoreFailure(error.empty() ? MSG_RESTORE_FAILED : error);
+    }
+    if (ungrantedRestores > 0) {
+        LogSystem::LogWarning(Tag, fmt::format("{} restored purchase(s) could not be granted; the restore stays pending.",
+                                               ungrantedRestores));
+        return ShowRestoreFailure(MSG_RESTORE_FAILED);
     }
     if (DB_PlayerProgress* progress = DB_PlayerProgress::E_Default()) progress->SetPurchasedRestored(true);
     Core::Data::PlayerDataSo::SaveToFile();

@@ -4,6 +4,8 @@
 // analytics go out), restores non-consumables, and answers price labels.
 #pragma once
 #include <functional>
+#include <map>
+#include <set>
 #include <optional>
 #include <string>
 
@@ -97,6 +99,11 @@ private:
     bool storeController = false;
     bool isRestoring = false;
     int restoredCount = 0;
+    int ungrantedRestores = 0;
+    // Orders already delivered, by transaction id: a repeated pending order is confirmed only.
+    std::set<std::string> deliveredTransactions;
+    // Paid orders that came in for another product than the active purchase, by product.
+    std::map<std::string, sdk::StoreOrder> undeliveredOrders;
     // The restore callback, moved onto the frame loop: handled by the next Update.
     std::optional<std::pair<bool, std::string>> pendingRestoreResult;
     engine::Subscription storeSubscriptions[7] = {};

@@ -150,8 +150,50 @@ TEST_F(AdManagerTest, RewardedShowsTheBestReadyUnitAndReportsTheOutcome) {
         EXPECT_TRUE(log.Contains("[AdManager] Showing Rewarded Ad: " + AdManager::ShortId(c.unit)));
         EXPECT_TRUE(MemoryPressureGate::BlocksLevelTransition());
         h.Step(6);
+        h.StepSeconds(AdManager::LATE_REWARD_GRACE_SECONDS + 0.1f);  // a skip waits for a late reward
         EXPECT_EQ(calls, c.want) << c.unit;
         EXPECT_FALSE(MemoryPressureGate::BlocksLevelTransition());
+    }
+}
+
+// One grant per shown ad, whatever order and how often the service reports: the ad's close
+// and reward come from the service's own events here, as they would from the network.
+TEST_F(AdManagerTest, RewardedGrantsOncePerShownAdAndOnlyForThatAd) {
+    AddUnit(eAdUnitType::Rewarded, "rew-shown");
+    struct Case {
+        const char* what;
+        std::vector<std::string> events;  // "reward:<unit>" or "hidden:<unit>", after the display
+        std::vector<std::string> want;
+    };
+    const Case cases[] = {
+        {"duplicate reward", {"reward:rew-shown", "reward:rew-shown", "hidden:rew-shown"}, {"rewarded", "hidden"}},
+        {"reward just after the close", {"hidden:rew-shown", "reward:rew-shown"}, {"hidden", "rewarded"}},
+        {"reward from another unit", {"reward:rew-other", "hidden:rew-shown"}, {"hidden", "skipped"}},
+        {"close from another unit", {"hidden:rew-other", "reward:rew-shown", "hidden:rew-shown"}, {"rewarded", "hidden"}},
+    };
+    sdk::AdMediation::SetUnitScript("rew-shown", {.GrantReward = false, .ShowFrames = 1000000});
+    Boot();
+    LoadAll();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(ads->IsRewardedAdReady());
+        std::vector<std::string> calls;
+        ads->ShowRewardedAd("p", [&] { calls.push_back("rewarded"); }, [&] { calls.push_back("hidden"); },
+                            [&] { calls.push_back("skipped"); }, [&] { calls.push_back("failed"); });
+        h.Step(2);
+        for (const std::string& e : c.events) {
+            const std::string unit = e.substr(e.find(':') + 1);
+            sdk::AdInfo info;
+            info.AdUnitIdentifier = unit;
+            if (e.rfind("reward:", 0) == 0)
+                sdk::AdMediation::Rewarded().ReceivedReward.Invoke(unit, sdk::AdReward{}, info);
+            else
+                sdk::AdMediation::Rewarded().Hidden.Invoke(unit, info);
+            h.Step(1);
+        }
+        h.StepSeconds(AdManager::LATE_REWARD_GRACE_SECONDS + 0.1f);
+        EXPECT_EQ(calls, c.want);
+        LoadAll();
     }
 }
 

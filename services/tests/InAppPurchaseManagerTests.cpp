@@ -1,5 +1,7 @@
 #include "services/iap/InAppPurchaseManager.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "data/shop/DB_InAppPurchaseCatalog.h"
@@ -169,19 +171,47 @@ TEST_F(InAppPurchaseManagerTest, WithoutAttributionRevenueIsSentAtOnce) {
     EXPECT_EQ(sdk::GameAnalytics::CallsOf("business").at(0)["amount"], 99);
 }
 
-TEST_F(InAppPurchaseManagerTest, AnOrderForAnotherProductIsConfirmedWithoutDelivery) {
+// A paid order that arrives while another product is being bought is neither delivered nor
+// confirmed; buying its product again delivers it without a second charge.
+TEST_F(InAppPurchaseManagerTest, AnOrderForAnotherProductStaysPendingUntilThatProductIsBought) {
     Boot();
     int successes = 0;
     iap->PurchaseProduct(gems, [&](DB_ShopItem*) { ++successes; }, nullptr, "shop_btn");
     iap->PurchaseProduct(noAds, nullptr, nullptr, "shop_btn");  // replaces the active process
     h.Step(5);
     EXPECT_EQ(successes, 0);
-    EXPECT_EQ(sdk::Store::CountCalls("confirm"), 2);
+    EXPECT_EQ(sdk::Store::CountCalls("confirm"), 1) << "only the no-ads order";
     EXPECT_TRUE(log.Contains("[InAppPurchaseManager] Pending order product 'gems_small' did not match active purchase "
-                             "process."));
+                             "process; kept pending until delivered."));
+
+    iap->PurchaseProduct(gems, [&](DB_ShopItem*) { ++successes; }, nullptr, "shop_btn");
+    h.Step(5);
+    EXPECT_EQ(successes, 1);
+    EXPECT_EQ(sdk::Store::CountCalls("purchase"), 2) << "no second charge";
+    EXPECT_EQ(sdk::Store::CountCalls("confirm"), 2);
 }
 
-TEST_F(InAppPurchaseManagerTest, RestoreCountsNonConsumablesOnceAndOnlyOnce) {
+// The same order reported pending again (a re-delivery) grants once.
+TEST_F(InAppPurchaseManagerTest, ARepeatedPendingOrderIsDeliveredOnce) {
+    Boot();
+    int successes = 0;
+    iap->PurchaseProduct(gems, [&](DB_ShopItem*) { ++successes; }, nullptr, "shop_btn");
+    h.Step(5);
+    ASSERT_EQ(successes, 1);
+    const nlohmann::json confirm = *std::find_if(sdk::Store::Calls().begin(), sdk::Store::Calls().end(),
+                                                 [](const nlohmann::json& c) { return c["call"] == "confirm"; });
+    sdk::StoreOrder again;
+    again.ProductId = "gems_small";
+    again.TransactionId = confirm["transactionId"].get<std::string>();
+    ASSERT_FALSE(again.TransactionId.empty());
+    sdk::Store::RaisePending(again);
+    h.Step(4);
+    EXPECT_EQ(successes, 1);
+    EXPECT_EQ(sdk::Store::CountCalls("confirm"), 2);
+}
+
+// Restored products that nothing can grant yet leave the restore to be done again.
+TEST_F(InAppPurchaseManagerTest, RestoreThatCannotGrantStaysPending) {
     Boot();
     sdk::Store::SetOwned("no_ads");
     sdk::Store::SetOwned("gems_small");
@@ -191,12 +221,13 @@ TEST_F(InAppPurchaseManagerTest, RestoreCountsNonConsumablesOnceAndOnlyOnce) {
     EXPECT_FALSE(iap->IsRestoring());
     EXPECT_TRUE(log.Contains("[InAppPurchaseManager] Purchase Restored: no_ads"));
     EXPECT_TRUE(log.Contains("[InAppPurchaseManager] Restore skipped (not a non-consumable / not in catalog): gems_small"));
-    EXPECT_TRUE(log.Contains("[InAppPurchaseManager] UIScreenInAppMessages is null. Restore success message skipped."));
-    EXPECT_TRUE(progress->PurchasedRestored());
+    EXPECT_TRUE(log.Contains("[InAppPurchaseManager] 1 restored purchase(s) could not be granted; the restore stays "
+                             "pending."));
+    EXPECT_TRUE(log.Contains("[InAppPurchaseManager] UIScreenInAppMessages is null. Restore message: Restore failed"));
+    EXPECT_FALSE(progress->PurchasedRestored());
     iap->RestorePurchases();
-    EXPECT_TRUE(log.Contains("[InAppPurchaseManager] UIScreenInAppMessages is null. Restore message: Purchases already "
-                             "restored"));
-    EXPECT_EQ(sdk::Store::CountCalls("restore"), 1);
+    h.Step(5);
+    EXPECT_EQ(sdk::Store::CountCalls("restore"), 2) << "a later restore is not refused";
 }
 
 TEST_F(InAppPurchaseManagerTest, RestoreOutcomesWithoutDeliveries) {

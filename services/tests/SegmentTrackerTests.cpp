@@ -14,7 +14,7 @@ namespace {
 
 using Services::Testing::ServicesFixture;
 
-// "PlayerTracking" has no generated class: a hand-made table with the two fields the tracker reads.
+// A hand-made "PlayerTracking" with only the two fields the tracker reads.
 struct TrackingRow final : tabledb::Row {
     TrackingRow(tabledb::Table* table, const tabledb::RowId& id) : Row(table, id) {}
     const std::string& RowName() const override { return name; }
@@ -37,16 +37,20 @@ struct TrackingFactory final : tabledb::RowFactory {
 
 class SegmentTrackerTest : public ServicesFixture {
 protected:
+    // The tracker reaches the table by name only: these tests give it a database of its own
+    // that holds either nothing or the hand-made table.
+    SegmentTrackerTest() { tabledb::Database::SetCurrent(&trackingDb); }
     tabledb::Table* AddTrackingTable() {
-        auto table = std::make_unique<tabledb::Table>(&db, tabledb::RowId::Derive("PlayerTracking"), "PlayerTracking");
+        auto table = std::make_unique<tabledb::Table>(&trackingDb, tabledb::RowId::Derive("PlayerTracking"), "PlayerTracking");
         table->AddField(std::make_unique<TrackingName>(table.get(), tabledb::RowId::Derive("PT.name"), "name"));
         table->AddField(std::make_unique<TrackingUserId>(table.get(), tabledb::RowId::Derive("PT.UserId"), "UserId"));
         table->SetFactory(std::make_unique<TrackingFactory>());
-        return db.AddTable(std::move(table));
+        return trackingDb.AddTable(std::move(table));
     }
     std::string StoredId(tabledb::Table* table) {
         return static_cast<TrackingRow*>(table->FindByName("Default"))->userId;
     }
+    tabledb::Database trackingDb;
 };
 
 TEST_F(SegmentTrackerTest, MissingTableGivesNoIdAndAWarning) {

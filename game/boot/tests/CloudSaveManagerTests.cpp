@@ -8,6 +8,7 @@
 #include "game/boot/CloudSaveCodec.h"
 #include "game/boot/CloudSaveManager.h"
 #include "game/boot/PlayerDataSo.h"
+#include "game/boot/SettingsManager.h"
 #include "game/boot/tests/RemoteFixture.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/sdk/CloudSave.h"
@@ -192,6 +193,73 @@ TEST_F(CloudSaveTest, CloudBlobThatIsNotSaveDataLeavesTheLocalSaveUntouched) {
         EXPECT_EQ(engine::PlayerPrefs::GetInt(CloudSaveManager::PREF_LAST_SYNCED), 0);
         EXPECT_EQ(appliedCount, 0);
     }
+}
+
+// A save made while an upload is on its way is not in that upload: it stays to be uploaded.
+TEST_F(CloudSaveTest, ASaveDuringAnUploadStaysDirtyAndGoesUpNext) {
+    ASSERT_TRUE(PlayerDataSo::SaveToFile());
+    Start();
+    ASSERT_TRUE(manager->CloudEnabled());
+    sdk::CloudSave::SetLatency(1.f);
+    cash->SetAmount(300);
+    ASSERT_TRUE(PlayerDataSo::SaveToFile());
+    h.StepSeconds(3.1f);  // the upload is requested, its answer a second away
+    const int uploads = sdk::CloudSave::SaveCount();
+    cash->SetAmount(400);
+    ASSERT_TRUE(PlayerDataSo::SaveToFile());
+    h.StepSeconds(1.2f);
+    EXPECT_EQ(sdk::CloudSave::SaveCount(), uploads + 1);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(CloudSaveManager::PREF_LOCAL_DIRTY), 1);
+    h.StepSeconds(3.f);
+    EXPECT_EQ(sdk::CloudSave::SaveCount(), uploads + 2);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(CloudSaveManager::PREF_LOCAL_DIRTY), 0);
+    const auto blob = Codec::DecodeBase64(
+        nlohmann::json::parse(ReadFile(std::filesystem::path(sdk::CloudSave::Folder()) / "variables.json"))["SaveBlob"]
+                                                                                                           ["value"]
+            .get<std::string>());
+    ASSERT_TRUE(blob);
+    EXPECT_EQ(*blob, PlayerDataSo::GetSaveBytes());
+}
+
+// A cloud copy that could not be written to the local file is not recorded as synced.
+TEST_F(CloudSaveTest, ACloudCopyWhoseLocalWriteFailsIsNotRecordedAsSynced) {
+    ASSERT_TRUE(PlayerDataSo::SaveToFile());
+    SeedCloud(7, BlobAt(8, 0), 8, 0, 0);  // a newer copy, applied at launch
+    PlayerDataSo::SetSavingSuspended(true);
+    Start();
+    PlayerDataSo::SetSavingSuspended(false);
+    EXPECT_EQ(progress->CurrentLevelIndex(), 8);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(CloudSaveManager::PREF_LAST_SYNCED), 0);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(CloudSaveManager::PREF_LOCAL_DIRTY), 1);
+    EXPECT_TRUE(LogHas("the local save could not be written; the sync is not recorded."));
+}
+
+// The settings switch reaches the cloud save: off stops the uploads, and stays off at the next launch.
+TEST_F(CloudSaveTest, TurningCloudSaveOffInTheSettingsStopsUploadsAcrossLaunches) {
+    auto* settings = engine::GameObject::Create("SettingsManager")->AddComponent<Vexa::Game::Managers::SettingsManager>();
+    ASSERT_TRUE(PlayerDataSo::SaveToFile());
+    Start();
+    ASSERT_TRUE(manager->CloudEnabled());
+    settings->ToggleCloudSave(false);
+    EXPECT_FALSE(manager->CloudEnabled());
+    const int uploads = sdk::CloudSave::SaveCount();
+    cash->SetAmount(900);
+    ASSERT_TRUE(PlayerDataSo::SaveToFile());
+    h.StepSeconds(4.f);
+    EXPECT_EQ(sdk::CloudSave::SaveCount(), uploads);
+
+    // The next launch, signed in as before.
+    h.Restart();
+    engine::Application::SetIsPlaying(true);
+    capture.reset();
+    capture = std::make_unique<Qd::testing::LogCapture>();
+    sdk::CloudSave::SetFolder((h.dataFolder() / "cloud-side").string());
+    PlayerDataSo::LoadFile();
+    const int uploadsBefore = sdk::CloudSave::SaveCount();
+    Start();
+    EXPECT_FALSE(manager->CloudEnabled());
+    EXPECT_FALSE(cloud->IsCloudSaveOn());
+    EXPECT_EQ(sdk::CloudSave::SaveCount(), uploadsBefore);
 }
 
 TEST(CloudSaveCodec, Base64RoundTripsAndRefusesBadText) {

@@ -29,6 +29,7 @@
 #include "game/boot/RemoteConfigSo.h"
 #include "game/boot/RemoteParameters.h"
 #include "game/boot/UIScreenSplash.h"
+#include "platform/engine/App.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlayerPrefs.h"
@@ -37,9 +38,11 @@
 #include "platform/engine/testing/Harness.h"
 #include "platform/sdk/CloudSave.h"
 #include "platform/sdk/LocalNotifications.h"
+#include "platform/sdk/ProductAnalytics.h"
 #include "platform/sdk/RemoteConfig.h"
 #include "platform/tabledb/ContentLoader.h"
 #include "platform/tabledb/Database.h"
+#include "services/analytics/AnalyticManager.h"
 
 namespace Vexa::Game::Managers {
 namespace {
@@ -137,6 +140,22 @@ TEST_F(StartupServices, RemoteValuesWinOverTheSaveAndTheConfigVersionIsStored) {
     EXPECT_TRUE(capture->Contains("[GameManager] Remote Data Loaded"));
 }
 
+// The remote values are applied twice in a boot (after the fetch and after the cloud sync); the
+// groups without a remote value are named once, and analytics learns the applied version.
+TEST_F(StartupServices, MissingGroupsAreNamedOncePerBootAndTheVersionReachesAnalytics) {
+    WriteRemote({{"AdSettings", {{"AdFreeDays", 9}}}, {"ConfigVer", "v8"}});
+    Boot();
+    ASSERT_TRUE(RunToInitialized(600));
+    const auto count = [&](const std::string& text) {
+        return std::count_if(capture->lines.begin(), capture->lines.end(),
+                             [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    };
+    EXPECT_EQ(count("[RemoteParameters] [GameSettings] no remote value, keeping baked-in defaults"), 1);
+    EXPECT_EQ(count("[RemoteParameters] [CloudSave] no remote value, keeping baked-in defaults"), 1);
+    EXPECT_EQ(count("[RemoteParameters] [AdSettings] applied"), 2);
+    EXPECT_EQ(sdk::ProductAnalytics::UserProperty("config_ver"), "v8");
+}
+
 TEST_F(StartupServices, RemoteStepStaysWithinItsBudgetAndIsSkippedWhenTurnedOff) {
     struct Case {
         const char* what;
@@ -187,6 +206,56 @@ TEST_F(StartupServices, GoingToTheBackgroundSchedulesTheNotificationsAndResuming
     // A second trip to the background schedules each once again.
     engine::Application::SetPaused(true);
     EXPECT_EQ(ScheduledIds(), (std::vector<int>{1001, 1003}));
+}
+
+// A change made while playing survives the process being killed in the background, and one made
+// just before quitting is in the next start's save, whether analytics is in the scenes or not.
+TEST_F(StartupServices, GoingToTheBackgroundAndQuittingWriteTheSaveWithOrWithoutAnalytics) {
+    for (const bool withAnalytics : {false, true}) {
+        SCOPED_TRACE(withAnalytics ? "with analytics" : "without analytics");
+        const auto start = [&] {
+            if (withAnalytics) engine::GameObject::Create("AnalyticManager")->AddComponent<AnalyticManager>();
+            Boot();
+            ASSERT_TRUE(RunToInitialized(1200));
+            ASSERT_EQ(AnalyticManager::TryGetInstance() != nullptr, withAnalytics);
+        };
+        const auto restart = [&] {
+            h.Restart();
+            capture.reset();
+            capture = std::make_unique<Qd::testing::LogCapture>();
+            Install();
+            // What the file says must come back; the live rows forget it first.
+            DB_PlayerProgress::E_Default()->SetCurrentLevelIndex(0);
+        };
+
+        start();
+        DB_PlayerProgress::E_Default()->SetCurrentLevelIndex(4);
+        engine::Application::SetPaused(true);
+        restart();  // killed while in the background: no quit
+        start();
+        EXPECT_EQ(DB_PlayerProgress::E_Default()->CurrentLevelIndex(), 4);
+
+        DB_PlayerProgress::E_Default()->SetCurrentLevelIndex(6);
+        engine::App::SendApplicationQuit();
+        restart();
+        start();
+        EXPECT_EQ(DB_PlayerProgress::E_Default()->CurrentLevelIndex(), 6);
+
+        restart();
+        PlayerDataSo::DeleteSave();
+    }
+}
+
+// Going to the background before the save has been read writes nothing over it.
+TEST_F(StartupServices, PausingBeforeTheSaveIsReadKeepsTheFile) {
+    DB_PlayerProgress::E_Default()->SetCurrentLevelIndex(3);
+    ASSERT_TRUE(PlayerDataSo::SaveToFile());
+    DB_PlayerProgress::E_Default()->SetCurrentLevelIndex(0);
+    Boot();
+    engine::Application::SetPaused(true);
+    engine::Application::SetPaused(false);
+    ASSERT_TRUE(RunToInitialized(1200));
+    EXPECT_EQ(DB_PlayerProgress::E_Default()->CurrentLevelIndex(), 3);
 }
 
 TEST_F(StartupServices, CloudCopyAppliedWhileRunningReactsOnlyInTheMainMenu) {

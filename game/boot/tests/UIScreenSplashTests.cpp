@@ -4,6 +4,7 @@
 #include "core/EventManager.h"
 #include "data/core/DB_EventBus.h"
 #include "data/core/DB_GameSettings.h"
+#include "game/boot/BuildId.h"
 #include "game/boot/UIScreenSplash.h"
 #include "game/boot/tests/ContentFixture.h"
 #include "platform/canvas/RectTransform.h"
@@ -25,6 +26,11 @@ TEST(UIScreenSplash, CleansTheVersionAndShortensTheBuildId) {
     EXPECT_EQ(UIScreenSplash::ShortBuildId(""), "DEV");
     EXPECT_EQ(UIScreenSplash::ShortBuildId("a1b2c3"), "a1b2c3");
     EXPECT_EQ(UIScreenSplash::ShortBuildId("0123456789abcdef"), "01234567");
+    // A build from a checkout shows the first 8 characters of its commit.
+    if (!BuildCommitId().empty()) {
+        EXPECT_EQ(BuildCommitId().size(), 40u);
+        EXPECT_EQ(UIScreenSplash::BuildNumber(), std::string(BuildCommitId().substr(0, 8)));
+    }
 }
 
 class SplashScreen : public ContentFixture {
@@ -54,7 +60,8 @@ protected:
 };
 
 TEST_F(SplashScreen, FollowsFloatProgressOnlyAndAddsTheRemoteVersionOnceApplied) {
-    EXPECT_EQ(text->text(), "v1.4.2 (DEV)");
+    const std::string build = UIScreenSplash::BuildNumber();  // the commit's first 8 characters
+    EXPECT_EQ(text->text(), "v1.4.2 (" + build + ")");
     EXPECT_FLOAT_EQ(slider->value(), 0.f);
     EXPECT_FALSE(slider->interactable());
 
@@ -68,7 +75,7 @@ TEST_F(SplashScreen, FollowsFloatProgressOnlyAndAddsTheRemoteVersionOnceApplied)
 
     DB_GameSettings::E_Default()->SetRemoteConfigVersion("rc-12");
     Publish(1.f);
-    EXPECT_EQ(text->text(), "v1.4.2 (DEV)\nRC: rc-12");
+    EXPECT_EQ(text->text(), "v1.4.2 (" + build + ")\nRC: rc-12");
 
     // Disabled, it no longer follows.
     splash->SetEnabled(false);
