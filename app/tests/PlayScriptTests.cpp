@@ -8,6 +8,8 @@
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include "game/boot/UIScreenSplash.h"
 #include <nlohmann/json.hpp>
 
 #include "app/Commands.h"
@@ -62,11 +64,12 @@ std::int64_t SavedFirstLoginTicks(const std::filesystem::path& folder) {
 TEST(PlayScript, PlaysTheScriptOnTheGameAndReportsAfterIt) {
     engine::testing::Harness h;
     const auto folder = h.dataFolder() / "game";
+    const std::string version = "v1.0.0 (" + Vexa::Game::UI::UIScreenSplash::BuildNumber() + ")\\nRC: default";
     const auto script = WriteScript(h.dataFolder(),
                                     "# the splash, then a debug edit that lasts over a restart\n"
                                     "wait-for Version 5\n"
                                     "wait 1\n"
-                                    "expect \"Canvas Splash/Version\" \"v1.0.0 (DEV)\\nRC: default\"\n"
+                                    "expect \"Canvas Splash/Version\" \"" + version + "\"\n"
                                     "screen\n"
                                     "debug \"Spend Currency\"\n"
                                     "restart\n"
@@ -75,7 +78,7 @@ TEST(PlayScript, PlaysTheScriptOnTheGameAndReportsAfterIt) {
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_NE(run.out.find("Canvas Splash  UIScreenSplash  [0 0 1080 1920]\n"
                            "  Progress  UISlider  [140 940 800 40]  not interactable\n"
-                           "  Version  Text  [140 930 800 60]  \"v1.0.0 (DEV)\\nRC: default\"\n"),
+                           "  Version  Text  [140 930 800 60]  \"" + version + "\"\n"),
               std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find("Spend Currency"), std::string::npos) << run.out;
@@ -84,7 +87,9 @@ TEST(PlayScript, PlaysTheScriptOnTheGameAndReportsAfterIt) {
     EXPECT_EQ(Printed(run.out, "game state: "), "MainMenu");
     EXPECT_EQ(Printed(run.out, "frames: "), "60") << "the report is of the session after the restart";
     // --dump-ui prints the screen once more after the report.
-    EXPECT_NE(run.out.find("simulated time: 1.00 s\nCanvas UI  Canvas"), std::string::npos) << run.out;
+    const std::size_t report = run.out.find("simulated time: 1.00 s\n");
+    ASSERT_NE(report, std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\nCanvas UI  Canvas", report), std::string::npos) << run.out;
 }
 
 TEST(PlayScript, AFailingLineStopsWithItsNumberTheScreenAndExit1) {

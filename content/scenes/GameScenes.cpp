@@ -153,8 +153,11 @@ void BuildUI(engine::Scene&) {
 
     // The ad test console, for debug users; hidden until the debug option opens it.
     GameObject* adTest = CanvasRoot("Canvas AdTest");
-    RectTransform* logRect = Rect("LogText", adTest->transform(), 1000, 1600);
+    RectTransform* adTestContainer = Rect("Container", adTest->transform(), 1080, 1920);
+    adTestContainer->gameObject()->SetActive(false);
+    RectTransform* logRect = Rect("LogText", adTestContainer, 1000, 1600);
     auto* adTestScreen = adTest->AddComponent<Vexa::Game::UI::Screens::AdTest::UIScreenAdTest>();
+    adTestScreen->Container = adTestContainer->gameObject();
     adTestScreen->logText = logRect->gameObject()->AddComponent<engine::Text>();
     adTest->SetActive(true);
 }

@@ -12,6 +12,7 @@
 #include "core/shared/tests/LogCapture.h"
 #include "data/core/DB_CurrencyBalance.h"
 #include "data/core/DB_PlayerProgress.h"
+#include "game/level/LevelManager.h"
 #include "game/boot/CloudSaveCodec.h"
 #include "game/boot/CloudSaveManager.h"
 #include "game/boot/DebugOptions.h"
@@ -190,6 +191,8 @@ TEST_F(DebugOptionsOnScenes, LevelButtonsFinishRebuildAndMoveOn) {
     const Case cases[] = {{"CompleteLevel", "true", "False"}, {"FailLevel", "false", "False"}, {"NextEra", "true", "True"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
+        // A level finishes once per run: each button finishes a run of its own.
+        Vexa::Game::Components::RunnerLevel::LevelManager::Instance()->StartLevelInternal(false);
         const std::size_t before = sdk::ProductAnalytics::Events("level_end").size();
         ASSERT_TRUE(Run(c.button));
         const auto ends = sdk::ProductAnalytics::Events("level_end");
