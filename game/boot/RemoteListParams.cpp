@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include <fmt/format.h>
+
 #include "core/LogSystem.h"
 #include "data/core/DB_CurrencyBalance.h"
 #include "data/core/DB_CurrencyRegeneration.h"
@@ -119,6 +121,11 @@ void CurrencyParam::Apply(std::string_view raw) {
                 Warn("[Currency] unknown balance '" + dto.name + "', skipped");
                 continue;
             }
+            if (dto.Amount < 0) {
+                Warn(fmt::format("[Currency] Balances '{}' Amount {} refused: a balance must not be below 0; {} stays",
+                                 dto.name, dto.Amount, balance->Amount()));
+                continue;
+            }
             balance->SetAmount(dto.Amount);
         }
     }
@@ -129,9 +136,25 @@ void CurrencyParam::Apply(std::string_view raw) {
             Warn("[Currency] no regen for balance '" + dto.balance + "', skipped");
             continue;
         }
-        regen->SetMaxBalance(dto.MaxBalance);
-        regen->SetCycleDuration(dto.CycleDuration);
-        regen->SetAmountPerCycle(dto.AmountPerCycle);
+        const auto refuse = [&](std::string_view member, const std::string& value, std::string_view rule,
+                                const std::string& kept) {
+            Warn(fmt::format("[Currency] Regens '{}' {} {} refused: it {}; {} stays", dto.balance, member, value, rule,
+                             kept));
+        };
+        if (dto.MaxBalance < 0)
+            refuse("MaxBalance", std::to_string(dto.MaxBalance), "must not be below 0", std::to_string(regen->MaxBalance()));
+        else
+            regen->SetMaxBalance(dto.MaxBalance);
+        if (!(dto.CycleDuration > 0.f))
+            refuse("CycleDuration", fmt::format("{}", dto.CycleDuration), "must be above 0 s",
+                   fmt::format("{}", regen->CycleDuration()));
+        else
+            regen->SetCycleDuration(dto.CycleDuration);
+        if (dto.AmountPerCycle < 0)
+            refuse("AmountPerCycle", std::to_string(dto.AmountPerCycle), "must not be below 0",
+                   std::to_string(regen->AmountPerCycle()));
+        else
+            regen->SetAmountPerCycle(dto.AmountPerCycle);
     }
 }
 
