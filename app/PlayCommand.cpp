@@ -9,7 +9,9 @@
 
 #include "app/Commands.h"
 #include "app/GameSession.h"
+#include "game/boot/PlayerDataSo.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/DebugFileRotation.h"
 #include "platform/engine/Time.h"
 #include "platform/sdk/RemoteConfig.h"
 
@@ -108,13 +110,20 @@ int RunPlay(const Args& args) {
             const auto keys = GameSession::RemoteAppliedKeys();
             if (keys.empty()) std::printf("remote applied: none\n");
             for (const std::string& key : keys) std::printf("remote applied: %s\n", key.c_str());
-            std::printf("remote config version: %s\n", GameSession::RemoteConfigVersion().c_str());
+            std::printf("remote config version: %s\n", engine::ClipForEcho(GameSession::RemoteConfigVersion()).c_str());
         }
         std::printf("cloud synced version: %d\n", GameSession::CloudSyncedVersion());
     }
     std::printf("frames: %ld\n", session.frames());
     std::printf("simulated time: %.2f s\n", engine::Time::unscaledTime());
+    const std::string saveProblem = Vexa::Core::Data::PlayerDataSo::SavesWritten() == 0
+                                        ? Vexa::Core::Data::PlayerDataSo::LastSaveProblem()
+                                        : std::string();
     session.Close();
+    if (!saveProblem.empty()) {
+        std::fprintf(stderr, "vexa play: no save could be written: %s\n", saveProblem.c_str());
+        return 1;
+    }
     if (!initialized && options.frames > 0) {
         std::fprintf(stderr, "vexa play: start-up did not reach Initialized within %ld frames\n", options.frames);
         return 1;

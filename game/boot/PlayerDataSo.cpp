@@ -38,6 +38,8 @@ struct SaveState {
     // Set when writing would destroy a save that is still on disk: an unreadable one that could
     // not be moved aside, or one holding rows this database could not take.
     std::string saveBlocked;
+    int savesWritten = 0;
+    std::string lastProblem;
 };
 
 SaveState& State() {
@@ -210,24 +212,28 @@ bool PlayerDataSo::SaveToFile() {
     }
     const std::string path = SavePath();
     if (!state.saveBlocked.empty()) {
-        LogSystem::LogError(SaveTag, "Save not written: the save at " + path + " must not be overwritten: " +
-                                         state.saveBlocked + ". Move it away and the next save will write a fresh file.");
+        state.lastProblem = "the save at " + path + " must not be overwritten: " + state.saveBlocked;
+        LogSystem::LogError(SaveTag, "Save not written: " + state.lastProblem +
+                                         ". Move it away and the next save will write a fresh file.");
         return false;
     }
     std::string bytes;
     try {
         bytes = GetSaveBytes();
     } catch (const std::exception& e) {
+        state.lastProblem = e.what();
         LogSystem::LogError(SaveTag, std::string("Error in SaveToFile: ") + e.what());
         return false;
     }
     std::string error;
     if (!WriteAtomically(path, bytes, error)) {
+        state.lastProblem = error + " (" + path + ")";
         LogSystem::LogError(SaveTag, "Error in SaveToFile: " + error + " (" + path +
                                          "); the previous save is unchanged. Check that the data folder is "
                                          "writable and has free space.");
         return false;
     }
+    ++state.savesWritten;
     LogSystem::Log(SaveTag, "Player Data Saved");
     LogSystem::Log(SaveTag, "File Path : " + path);
     state.saveCompleted.Invoke();
@@ -249,7 +255,12 @@ void PlayerDataSo::ResetStatics() {
     state.saveCompleted.Clear();
     state.savingSuspended = false;
     state.saveBlocked.clear();
+    state.savesWritten = 0;
+    state.lastProblem.clear();
 }
+
+int PlayerDataSo::SavesWritten() { return State().savesWritten; }
+const std::string& PlayerDataSo::LastSaveProblem() { return State().lastProblem; }
 
 const std::string& PlayerDataSo::SaveBlockedReason() { return State().saveBlocked; }
 void PlayerDataSo::BlockSaving(std::string reason) { State().saveBlocked = std::move(reason); }

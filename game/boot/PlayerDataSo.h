@@ -47,6 +47,9 @@ public:
     // later save (logged at each attempt) so that the file on disk stays as it is.
     static const std::string& SaveBlockedReason();
     static void BlockSaving(std::string reason);
+    // Saves written since process start, and why the latest refused or failed save did not write.
+    static int SavesWritten();
+    static const std::string& LastSaveProblem();
 
     // Tests and simulated restarts: back to the state at process start.
     static void ResetStatics();

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/LogSystem.h"
+#include "platform/engine/DebugFileRotation.h"
 #include "data/core/DB_GameSettings.h"
 #include "game/boot/PlayerDataSo.h"
 #include "game/boot/RemoteListParams.h"
@@ -127,7 +128,7 @@ void RemoteParameters::ApplyConfigVersion() {
         settings->SetRemoteConfigVersion(version);
     else
         LogSystem::LogWarning(LOG_KEY, "GameSettings row \"Default\" is missing; config version not stored");
-    LogSystem::Log(LOG_KEY, "Config version: " + version);
+    LogSystem::Log(LOG_KEY, "Config version: " + engine::ClipForEcho(version));
 }
 
 const std::vector<std::string>& RemoteParameters::AppliedKeys() { return S().applied; }

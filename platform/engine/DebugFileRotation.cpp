@@ -64,4 +64,11 @@ std::string EscapeForLog(std::string_view text) {
     return out;
 }
 
+std::string ClipForEcho(std::string_view text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes) return std::string(text);
+    std::size_t cut = maxBytes;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return fmt::format("{}... ({} bytes in all)", text.substr(0, cut), text.size());
+}
+
 }  // namespace engine

@@ -151,6 +151,14 @@ TEST_F(DebugTest, BytesThatAreNotTextAreEscaped) {
     }
 }
 
+TEST(ClipForEcho, LongOutsideValuesAreCutAtACharacterWithTheirLength) {
+    EXPECT_EQ(ClipForEcho("v7", 10), "v7");
+    EXPECT_EQ(ClipForEcho(std::string(10, 'x'), 10), std::string(10, 'x'));
+    const std::string huge(10 * 1024 * 1024, 'v');
+    EXPECT_EQ(ClipForEcho(huge, 8), "vvvvvvvv... (10485760 bytes in all)");
+    EXPECT_EQ(ClipForEcho("ab\xc3\xa9\xc3\xa9", 3), "ab... (6 bytes in all)") << "not inside a character";
+}
+
 TEST_F(DebugTest, ResetDropsSubscribers) {
     App::ResetAll();
     Debug::Log("after reset");
