@@ -38,6 +38,19 @@ DB_AdSettings* DefaultAdSettings() { return DB_AdSettings::GetEntity(std::string
 
 void Warn(std::string_view text) { LogSystem::LogWarning(RemoteParam::LOG_KEY, text); }
 
+// Writes a member of a listed row unless its meaning does not allow the value; then the row
+// keeps its value and the refusal is logged by group, row and member.
+template <typename TRow, typename T>
+void SetInRange(std::string_view group, TRow* row, std::string_view member, T value, eRange range,
+                T (TRow::*get)() const, void (TRow::*set)(T)) {
+    const std::string why = RangeProblem(range, static_cast<double>(value));
+    if (why.empty()) {
+        (row->*set)(value);
+        return;
+    }
+    Warn(fmt::format("[{}] '{}' {} {} refused: it {}; {} stays", group, row->name(), member, value, why, (row->*get)()));
+}
+
 }  // namespace
 
 // Each Read* below fills a whole list from the text before any row is touched.
@@ -196,8 +209,10 @@ void OfferPopupParam::Apply(std::string_view raw) {
         }
         row->SetIsEnabled(dto.IsEnabled);
         row->SetIsShowOnStart(dto.IsShowOnStart);
-        row->SetTriggerLevel(dto.TriggerLevel);
-        row->SetLoopLevel(dto.LoopLevel);
+        SetInRange("OfferPopup", row, "TriggerLevel", dto.TriggerLevel, eRange::NotNegative,
+                   &DB_OfferPopupSettings::TriggerLevel, &DB_OfferPopupSettings::SetTriggerLevel);
+        SetInRange("OfferPopup", row, "LoopLevel", dto.LoopLevel, eRange::NotNegative, &DB_OfferPopupSettings::LoopLevel,
+                   &DB_OfferPopupSettings::SetLoopLevel);
     }
 }
 
@@ -267,10 +282,13 @@ void SkillDamageConfigParam::Apply(std::string_view raw) {
         row->SetGateMult(dto.GateMult);
         row->SetEndMult(dto.EndMult);
         row->SetDoTMult(dto.DoTMult);
-        row->SetDoTDuration(dto.DoTDuration);
-        row->SetDoTTick(dto.DoTTick);
+        SetInRange("SkillDamage", row, "DoTDuration", dto.DoTDuration, eRange::NotNegative,
+                   &DB_SkillDamageConfig::DoTDuration, &DB_SkillDamageConfig::SetDoTDuration);
+        SetInRange("SkillDamage", row, "DoTTick", dto.DoTTick, eRange::Positive, &DB_SkillDamageConfig::DoTTick,
+                   &DB_SkillDamageConfig::SetDoTTick);
         row->SetAOEMult(dto.AOEMult);
-        row->SetAOERadius(dto.AOERadius);
+        SetInRange("SkillDamage", row, "AOERadius", dto.AOERadius, eRange::NotNegative,
+                   &DB_SkillDamageConfig::AOERadius, &DB_SkillDamageConfig::SetAOERadius);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "data/shop/DB_TestDevices.h"
+#include "data/skills/DB_SkillDamageConfig.h"
 #include "game/boot/RemoteConfigSo.h"
 #include "game/boot/RemoteListParams.h"
 #include "game/boot/RemoteParameters.h"
@@ -162,6 +163,10 @@ TEST_F(RemoteParametersTest, CurrencyBalancesApplyOnlyWithoutASave) {
 // A value of the right type that its meaning does not allow is refused by name; the value in the
 // table stays and the other members of the group still apply.
 TEST_F(RemoteParametersTest, OutOfRangeValuesKeepTheBakedValue) {
+    DB_SkillDamageConfig* burn = DB_SkillDamageConfig::NewEntity([](DB_SkillDamageConfig* r) {
+        r->Setname("BurnShot");
+        r->SetDoTTick(0.5f);
+    });
     struct Case {
         const char* what;
         const char* remote;  // the remote-config.json text
@@ -188,6 +193,9 @@ TEST_F(RemoteParametersTest, OutOfRangeValuesKeepTheBakedValue) {
          R"({"CloudSave": "{\"PromptEveryNLevels\": -4, \"PromptFirstLevel\": 6}"})",
          "member 'PromptEveryNLevels' is -4",
          [&] { return cloud->PromptEveryNLevels() == 0 && cloud->PromptFirstLevel() == 6; }},
+        {"damage-over-time tick 0",
+         R"({"SkillDamage": "{\"Configs\": [{\"name\": \"BurnShot\", \"DoTTick\": 0.0, \"DoTDuration\": 3.5}]}"})",
+         "'BurnShot' DoTTick 0 refused", [&] { return burn->DoTTick() == 0.5f && burn->DoTDuration() == 3.5f; }},
     };
     RemoteConfigSo::DebugFetch = true;  // every start fetches the file anew
     for (const Case& c : cases) {
