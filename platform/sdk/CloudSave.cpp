@@ -94,8 +94,9 @@ struct CloudSide {
 
 // A copy of the unreadable file beside it, once per content; the path of the copy (or empty).
 std::string KeepAside(const fs::path& path, const std::string& text) {
-    static std::map<std::string, std::string> kept;  // content -> copy, for this process
-    if (auto it = kept.find(text); it != kept.end()) {
+    static std::map<std::string, std::string> kept;  // file and content -> copy, for this process
+    const std::string key = path.string() + '\0' + text;
+    if (auto it = kept.find(key); it != kept.end()) {
         std::error_code ec;
         if (fs::exists(it->second, ec)) return it->second;
     }
@@ -104,7 +105,7 @@ std::string KeepAside(const fs::path& path, const std::string& text) {
     for (int n = 1; fs::exists(aside, ec); ++n) aside = path.string() + ".corrupt-" + UtcStamp() + "-" + std::to_string(n);
     fs::copy_file(path, aside, ec);
     if (ec) return {};
-    kept[text] = aside;
+    kept[key] = aside;
     return aside;
 }
 
