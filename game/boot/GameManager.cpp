@@ -173,7 +173,7 @@ engine::Routine GameManager::DOInitialization() {
             LogSystem::LogError(this, fmt::format("Start stopped: the shipped content has {} problem(s); the save was "
                                                   "not touched. Fix them (`vexa db check` lists them too):{}",
                                                   problems.size(), list));
-            PlayerDataSo::BlockSaving("the shipped content has problems");
+            PlayerDataSo::BlockSaving("the shipped content has problems; fix them and start again");
             co_return;
         }
     }

@@ -172,7 +172,8 @@ void PlayerDataSo::LoadFile() {
                                                              path, report.refusedValues.size(),
                                                              JoinItems(report.refusedValues), copy));
                 else {
-                    State().saveBlocked = "its original could not be copied aside (" + ec.message() + ")";
+                    State().saveBlocked = "its original could not be copied aside (" + ec.message() +
+                                          "); copy it away, then restart to save again";
                     LogSystem::LogError(LoadTag, fmt::format("The save {} had {} value(s) that could not be used ({}) "
                                                              "and could not be copied aside ({}); the rest was loaded "
                                                              "and the game will not save over it.",
@@ -181,7 +182,8 @@ void PlayerDataSo::LoadFile() {
                 }
             }
             if (!report.lostRows.empty()) {
-                State().saveBlocked = "it holds rows this game's content does not have (" + JoinItems(report.lostRows) + ")";
+                State().saveBlocked = "it holds rows this game's content does not have (" + JoinItems(report.lostRows) +
+                                      "); fix the content, or move the save away to start fresh";
                 LogSystem::LogError(LoadTag, fmt::format("The save {} holds rows this game's content does not have "
                                                          "({}); the game will not save over it, so that progress is "
                                                          "not lost. Fix the content, or move the save away to start "
@@ -213,8 +215,7 @@ bool PlayerDataSo::SaveToFile() {
     const std::string path = SavePath();
     if (!state.saveBlocked.empty()) {
         state.lastProblem = "the save at " + path + " must not be overwritten: " + state.saveBlocked;
-        LogSystem::LogError(SaveTag, "Save not written: " + state.lastProblem +
-                                         ". Move it away and the next save will write a fresh file.");
+        LogSystem::LogError(SaveTag, "Save not written: " + state.lastProblem + ".");
         return false;
     }
     std::string bytes;
@@ -292,7 +293,8 @@ void PlayerDataSo::KeepAside(const std::string& path, std::string_view reason) {
                                                  path, reason, aside));
         return;
     }
-    State().saveBlocked = "the unreadable save could not be moved aside (" + ec.message() + ")";
+    State().saveBlocked = "the unreadable save could not be moved aside (" + ec.message() +
+                          "); move it away and the next save will write a fresh file";
     LogSystem::LogError(LoadTag, fmt::format("The save {} could not be loaded ({}) and could not be moved aside ({}); "
                                              "the game starts fresh and will not save over it. Check the data "
                                              "folder's permissions.",
