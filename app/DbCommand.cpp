@@ -8,6 +8,7 @@
 #include "content/prefabs/Prefabs.h"
 #include "content/prefabs/TemplateCheck.h"
 #include "data/Tables.h"
+#include "game/boot/PlayerDataSoChecks.h"
 #include "platform/engine/Debug.h"
 #include "platform/tabledb/ContentLoader.h"
 #include "platform/tabledb/Database.h"
@@ -45,18 +46,6 @@ void PrintStats(const tabledb::Database& db) {
                         stats.fieldsByKind[kind]);
     std::printf("computed fields: %d\n", stats.computedFields);
     std::printf("rows: %d\n", stats.rows);
-}
-
-// Named rows that the schemas promise and the content does not have.
-int ReportMissingNamedRows(const tabledb::Database& db) {
-    int missing = 0;
-    for (const tabledb::Table* table : db.Tables())
-        for (const auto& [name, id] : table->NamedRows())
-            if (table->FindByName(name) == nullptr) {
-                std::printf("%s.json: named row \"%s\" is missing\n", table->Name().c_str(), name.c_str());
-                ++missing;
-            }
-    return missing;
 }
 
 // Template and material names that the tables and layouts use and the content does not register.
@@ -105,9 +94,10 @@ int RunDb(const Args& args) {
         if (!problems.empty())
             std::fprintf(stderr, "vexa db: the content has %zu problem(s); run `vexa db check`\n", problems.size());
     } else {
-        for (const auto& p : problems) std::printf("%s\n", p.ToString().c_str());
-        const int missing = ReportMissingNamedRows(db) + ReportMissingTemplates(db, ContentDir(contentDir));
-        const std::size_t total = problems.size() + static_cast<std::size_t>(missing);
+        const auto all = Vexa::Core::Data::ShippedContentProblems(db);
+        for (const auto& p : all) std::printf("%s\n", p.c_str());
+        const int missing = ReportMissingTemplates(db, ContentDir(contentDir));
+        const std::size_t total = all.size() + static_cast<std::size_t>(missing);
         if (total == 0) std::printf("content of %zu table(s) in %s: no problems\n", db.Tables().size(), dir.c_str());
         else std::printf("%zu problem(s)\n", total);
         result = total == 0 ? 0 : 1;

@@ -8,6 +8,7 @@
 
 #include "app/Commands.h"
 #include "app/GameSession.h"
+#include "game/boot/PlayerDataSo.h"
 #include "platform/sdk/DebugPanel.h"
 
 namespace vexa::app {
@@ -115,7 +116,13 @@ int RunDebug(const Args& args) {
     }
     std::printf("%s\n", message.c_str());
     session.Step(2);
-    std::printf("saved: %s\n", GameSession::Save() ? "yes" : "no");
+    const bool saved = GameSession::Save();
+    std::printf("saved: %s\n", saved ? "yes" : "no");
+    if (!saved) {
+        std::fprintf(stderr, "vexa debug: the save could not be written: %s\n",
+                     Vexa::Core::Data::PlayerDataSo::LastSaveProblem().c_str());
+        return 1;
+    }
     return 0;
 }
 

@@ -15,10 +15,12 @@
 
 #include "app/AutoSteer.h"
 #include "app/Commands.h"
+#include "app/GameSession.h"
 #include "app/LevelTally.h"
 #include "app/PlaySession.h"
 #include "app/ScriptRunner.h"
 #include "app/UiTree.h"
+#include "game/boot/PlayerDataSo.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/DateTime.h"
 
@@ -197,7 +199,14 @@ int RunPlay(const Args& args) {
     play.PrintReport(stdout);
     if (options.dumpUi) std::fputs(UiTree::Dump().c_str(), stdout);
     const bool initialized = play.session().Initialized();
+    const std::string saveProblem = Vexa::Core::Data::PlayerDataSo::SavesWritten() == 0
+                                        ? Vexa::Core::Data::PlayerDataSo::LastSaveProblem()
+                                        : std::string();
     play.Close();
+    if (!saveProblem.empty()) {
+        std::fprintf(stderr, "vexa play: no save could be written: %s\n", saveProblem.c_str());
+        return 1;
+    }
     if (!initialized && !options.script && options.frames > 0) {
         std::fprintf(stderr, "vexa play: start-up did not reach Initialized within %ld frames\n", options.frames);
         return 1;

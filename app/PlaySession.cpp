@@ -4,6 +4,7 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Clock.h"
+#include "platform/engine/DebugFileRotation.h"
 #include "platform/engine/Time.h"
 #include "platform/sdk/RemoteConfig.h"
 
@@ -52,7 +53,7 @@ void PlaySession::PrintReport(std::FILE* out) const {
             const auto keys = GameSession::RemoteAppliedKeys();
             if (keys.empty()) std::fprintf(out, "remote applied: none\n");
             for (const std::string& key : keys) std::fprintf(out, "remote applied: %s\n", key.c_str());
-            std::fprintf(out, "remote config version: %s\n", GameSession::RemoteConfigVersion().c_str());
+            std::fprintf(out, "remote config version: %s\n", engine::ClipForEcho(GameSession::RemoteConfigVersion()).c_str());
         }
         std::fprintf(out, "cloud synced version: %d\n", GameSession::CloudSyncedVersion());
     }

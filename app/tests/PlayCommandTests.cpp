@@ -32,6 +32,24 @@ TEST(PlayCommand, BadUsageAndUnusableDataFoldersExitWith2) {
     }
 }
 
+// A run whose every save failed says so and fails, so a script driving it does not take it for a
+// good run; a huge remote version text is not echoed whole.
+TEST(PlayCommand, ARunThatCouldNotSaveExitsNonZeroWithTheReason) {
+    engine::testing::Harness h;
+    const auto folder = h.dataFolder() / "blocked";
+    std::filesystem::create_directories(folder / "SaveData.json" / "in-the-way");
+    std::ofstream(folder / "remote-config.json") << nlohmann::json{{"ConfigVer", std::string(100000, 'v')}}.dump();
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    const int code = RunPlay({"--frames", "120", "--data-dir", folder.string()});
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(err.find("vexa play: no save could be written: "), std::string::npos) << err.substr(err.size() - 500);
+    EXPECT_NE(out.find("(100000 bytes in all)"), std::string::npos);
+    EXPECT_LT(out.size(), 5000u);
+}
+
 TEST(PlayCommand, RunsTheFramesOnTheGivenDataFolder) {
     engine::testing::Harness h;
     const auto folder = h.dataFolder() / "fresh" / "data";

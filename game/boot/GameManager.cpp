@@ -16,6 +16,7 @@
 #include "game/boot/MigrationManager.h"
 #include "game/boot/NotificationManager.h"
 #include "game/boot/PlayerDataSo.h"
+#include "game/boot/PlayerDataSoChecks.h"
 #include "game/boot/RemoteConfigSo.h"
 #include "game/boot/RemoteParameters.h"
 #include "game/boot/SettingsManager.h"
@@ -29,6 +30,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
 #include "platform/render/ShaderVariantCollection.h"
+#include "platform/tabledb/Database.h"
 #include "platform/sdk/SocialSdk.h"
 #include "services/ads/AdManager.h"
 #include "services/analytics/AnalyticManager.h"
@@ -162,6 +164,21 @@ engine::Routine GameManager::DOInitialization() {
         co_yield nullptr;
     }
     LogSystem::Log(this, "SO Loaded");
+
+    // Running on broken content would save a state missing what the content lacks over the
+    // player's progress: stop here, before the save is touched.
+    if (const tabledb::Database* db = tabledb::Database::Current()) {
+        const std::vector<std::string> problems = Core::Data::ShippedContentProblems(*db);
+        if (!problems.empty()) {
+            std::string list;
+            for (const std::string& p : problems) list += "\n  " + p;
+            LogSystem::LogError(this, fmt::format("Start stopped: the shipped content has {} problem(s); the save was "
+                                                  "not touched. Fix them (`vexa db check` lists them too):{}",
+                                                  problems.size(), list));
+            PlayerDataSo::BlockSaving("the shipped content has problems; fix them and start again");
+            co_return;
+        }
+    }
 
     const float splashWaitStart = Now();
     while (!engine::IsLive(UIScreenSplash::Instance())) {

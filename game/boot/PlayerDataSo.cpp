@@ -14,6 +14,7 @@
 #include "data/core/DB_CurrencyRegeneration.h"
 #include "data/core/DB_GameSettings.h"
 #include "data/core/DB_PlayerProgress.h"
+#include "game/boot/PlayerDataSoChecks.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/DateTime.h"
@@ -34,8 +35,11 @@ constexpr std::string_view SaveTag = "PlayerDataSo";
 struct SaveState {
     engine::Event<> saveCompleted;
     bool savingSuspended = false;
-    // Set when an unreadable save could not be moved aside: writing would destroy it.
-    bool saveBlocked = false;
+    // Set when writing would destroy a save that is still on disk: an unreadable one that could
+    // not be moved aside, or one holding rows this database could not take.
+    std::string saveBlocked;
+    int savesWritten = 0;
+    std::string lastProblem;
 };
 
 SaveState& State() {
@@ -103,6 +107,27 @@ bool WriteAtomically(const std::string& path, std::string_view bytes, std::strin
     return true;
 }
 
+std::string UtcStamp() {
+    const engine::DateTime now = engine::DateTime::UtcNow();
+    return fmt::format("{:04}{:02}{:02}T{:02}{:02}{:02}Z", now.Year(), now.Month(), now.Day(), now.Hour(), now.Minute(),
+                       now.Second());
+}
+
+// A free name "<path>.<what>-<stamp>[-n]" beside the save.
+std::string AsidePath(const std::string& path, std::string_view what) {
+    const std::string stamp = UtcStamp();
+    std::string aside = fmt::format("{}.{}-{}", path, what, stamp);
+    std::error_code ec;
+    for (int n = 1; fs::exists(aside, ec); ++n) aside = fmt::format("{}.{}-{}-{}", path, what, stamp, n);
+    return aside;
+}
+
+std::string JoinItems(const std::vector<std::string>& items) {
+    std::string text;
+    for (const std::string& item : items) text += (text.empty() ? "" : "; ") + item;
+    return text;
+}
+
 }  // namespace
 
 engine::Routine PlayerDataSo::DOInitialization() {
@@ -119,20 +144,52 @@ bool PlayerDataSo::FileExists() {
 }
 
 void PlayerDataSo::LoadFile() {
+    RemoveStaleTemporaries();
     const std::string path = SavePath();
     if (FileExists()) {
         std::string bytes;
         std::string problem;
+        tabledb::MergeReport report;
         if (!ReadAll(path, bytes)) {
             problem = "it cannot be read";
         } else {
             try {
-                LoadFromBytes(bytes);
+                report = LoadFromBytes(bytes);
             } catch (const std::exception& e) {
                 problem = e.what();
             }
         }
         if (problem.empty()) {
+            if (!report.refusedValues.empty()) {
+                // The rest is loaded; the next save drops what was refused, so the original goes aside first.
+                const std::string copy = AsidePath(path, "refused");
+                std::error_code ec;
+                fs::copy_file(path, copy, ec);
+                if (!ec)
+                    LogSystem::LogError(LoadTag, fmt::format("The save {} had {} value(s) that could not be used ({}); "
+                                                             "they keep their previous values, everything else was "
+                                                             "loaded, and the original file was kept as {}.",
+                                                             path, report.refusedValues.size(),
+                                                             JoinItems(report.refusedValues), copy));
+                else {
+                    State().saveBlocked = "its original could not be copied aside (" + ec.message() +
+                                          "); copy it away, then restart to save again";
+                    LogSystem::LogError(LoadTag, fmt::format("The save {} had {} value(s) that could not be used ({}) "
+                                                             "and could not be copied aside ({}); the rest was loaded "
+                                                             "and the game will not save over it.",
+                                                             path, report.refusedValues.size(),
+                                                             JoinItems(report.refusedValues), ec.message()));
+                }
+            }
+            if (!report.lostRows.empty()) {
+                State().saveBlocked = "it holds rows this game's content does not have (" + JoinItems(report.lostRows) +
+                                      "); fix the content, or move the save away to start fresh";
+                LogSystem::LogError(LoadTag, fmt::format("The save {} holds rows this game's content does not have "
+                                                         "({}); the game will not save over it, so that progress is "
+                                                         "not lost. Fix the content, or move the save away to start "
+                                                         "fresh.",
+                                                         path, JoinItems(report.lostRows)));
+            }
             ApplyPersistedIsLevelLooped();
             LogSystem::Log(LoadTag, "Player Data Loaded");
             LogSystem::Log(LoadTag, "File Path : " + path);
@@ -143,7 +200,9 @@ void PlayerDataSo::LoadFile() {
     PrepareFirstRun();
 }
 
-void PlayerDataSo::LoadFromBytes(std::string_view bytes) { tabledb::SaveData::Merge(RequireDatabase(), bytes); }
+tabledb::MergeReport PlayerDataSo::LoadFromBytes(std::string_view bytes) {
+    return tabledb::SaveData::Merge(RequireDatabase(), bytes, &SavedValueRangeProblem);
+}
 
 std::string PlayerDataSo::GetSaveBytes() { return tabledb::SaveData::Write(RequireDatabase()); }
 
@@ -154,26 +213,28 @@ bool PlayerDataSo::SaveToFile() {
         return false;
     }
     const std::string path = SavePath();
-    if (state.saveBlocked) {
-        LogSystem::LogError(SaveTag, "Save not written: the unreadable save at " + path +
-                                         " could not be moved aside and is still in the way. Move it away and "
-                                         "the next save will write a fresh file.");
+    if (!state.saveBlocked.empty()) {
+        state.lastProblem = "the save at " + path + " must not be overwritten: " + state.saveBlocked;
+        LogSystem::LogError(SaveTag, "Save not written: " + state.lastProblem + ".");
         return false;
     }
     std::string bytes;
     try {
         bytes = GetSaveBytes();
     } catch (const std::exception& e) {
+        state.lastProblem = e.what();
         LogSystem::LogError(SaveTag, std::string("Error in SaveToFile: ") + e.what());
         return false;
     }
     std::string error;
     if (!WriteAtomically(path, bytes, error)) {
+        state.lastProblem = error + " (" + path + ")";
         LogSystem::LogError(SaveTag, "Error in SaveToFile: " + error + " (" + path +
                                          "); the previous save is unchanged. Check that the data folder is "
                                          "writable and has free space.");
         return false;
     }
+    ++state.savesWritten;
     LogSystem::Log(SaveTag, "Player Data Saved");
     LogSystem::Log(SaveTag, "File Path : " + path);
     state.saveCompleted.Invoke();
@@ -194,8 +255,16 @@ void PlayerDataSo::ResetStatics() {
     SaveState& state = State();
     state.saveCompleted.Clear();
     state.savingSuspended = false;
-    state.saveBlocked = false;
+    state.saveBlocked.clear();
+    state.savesWritten = 0;
+    state.lastProblem.clear();
 }
+
+int PlayerDataSo::SavesWritten() { return State().savesWritten; }
+const std::string& PlayerDataSo::LastSaveProblem() { return State().lastProblem; }
+
+const std::string& PlayerDataSo::SaveBlockedReason() { return State().saveBlocked; }
+void PlayerDataSo::BlockSaving(std::string reason) { State().saveBlocked = std::move(reason); }
 
 void PlayerDataSo::PrepareFirstRun() {
     LogSystem::Log(LoadTag, "Player Data Can't Load");
@@ -214,12 +283,8 @@ void PlayerDataSo::ApplyPersistedIsLevelLooped() {
 }
 
 void PlayerDataSo::KeepAside(const std::string& path, std::string_view reason) {
-    const engine::DateTime now = engine::DateTime::UtcNow();
-    const std::string stamp = fmt::format("{:04}{:02}{:02}T{:02}{:02}{:02}Z", now.Year(), now.Month(), now.Day(),
-                                          now.Hour(), now.Minute(), now.Second());
-    std::string aside = path + ".corrupt-" + stamp;
+    const std::string aside = AsidePath(path, "corrupt");
     std::error_code ec;
-    for (int n = 1; fs::exists(aside, ec); ++n) aside = fmt::format("{}.corrupt-{}-{}", path, stamp, n);
     fs::rename(path, aside, ec);
     if (!ec) {
         LogSystem::LogError(LoadTag, fmt::format("The save {} could not be loaded ({}); it was kept as {} and the game "
@@ -228,11 +293,35 @@ void PlayerDataSo::KeepAside(const std::string& path, std::string_view reason) {
                                                  path, reason, aside));
         return;
     }
-    State().saveBlocked = true;
+    State().saveBlocked = "the unreadable save could not be moved aside (" + ec.message() +
+                          "); move it away and the next save will write a fresh file";
     LogSystem::LogError(LoadTag, fmt::format("The save {} could not be loaded ({}) and could not be moved aside ({}); "
                                              "the game starts fresh and will not save over it. Check the data "
                                              "folder's permissions.",
                                              path, reason, ec.message()));
+}
+
+// "SaveData.json.tmp-<pid>" files are left only by a save that was killed before its rename;
+// the save they belonged to is the one on disk, so they hold nothing to keep.
+void PlayerDataSo::RemoveStaleTemporaries() {
+    const fs::path target(SavePath());
+    const std::string prefix = target.filename().string() + ".tmp-";
+    const std::string mine = prefix + std::to_string(getpid());
+    std::error_code ec;
+    fs::directory_iterator it(target.parent_path(), ec);
+    if (ec) return;
+    std::vector<fs::path> stale;
+    for (const fs::directory_entry& entry : it) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) == 0 && name != mine && entry.is_regular_file(ec)) stale.push_back(entry.path());
+    }
+    for (const fs::path& p : stale) {
+        if (fs::remove(p, ec))
+            LogSystem::LogWarning(LoadTag, "Removed " + p.string() + ", left by a save that was interrupted.");
+        else
+            LogSystem::LogWarning(LoadTag, "Could not remove " + p.string() + ", left by a save that was interrupted: " +
+                                               ec.message());
+    }
 }
 
 }  // namespace Vexa::Core::Data

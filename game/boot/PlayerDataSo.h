@@ -8,6 +8,7 @@
 #include "core/SingletonSo.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Routine.h"
+#include "platform/tabledb/SaveData.h"
 
 namespace Vexa::Core::Data {
 
@@ -18,13 +19,15 @@ public:
     // Start-up step: loads the file (or prepares a first run), then waits one frame.
     engine::Routine DOInitialization();
 
-    // Loads the file into the database. A file that cannot be read is renamed aside (logged)
-    // and the game goes on as on a first run, which writes a fresh file.
+    // Loads the file into the database. Stale temporaries of interrupted saves are removed first.
+    // A file that cannot be read is renamed aside (logged) and the game goes on as on a first
+    // run, which writes a fresh file. A file with values that were refused loads the rest and is
+    // copied aside first; one holding rows this database cannot take is never saved over.
     static void LoadFile();
     static bool FileExists();
-    // Merges saved bytes into the live database. Throws tabledb::SaveDataError on bad bytes,
-    // in which case nothing was changed.
-    static void LoadFromBytes(std::string_view bytes);
+    // Merges saved bytes into the live database, refusing values out of their range. Throws
+    // tabledb::SaveDataError on bytes that are not a save, in which case nothing was changed.
+    static tabledb::MergeReport LoadFromBytes(std::string_view bytes);
     static std::string GetSaveBytes();
 
     // Writes the file through a temporary file renamed over the old one, so an interrupted
@@ -40,6 +43,14 @@ public:
     static bool SavingSuspended();
     static void SetSavingSuspended(bool suspended);
 
+    // Why saving is refused for the rest of the process, or empty. BlockSaving refuses every
+    // later save (logged at each attempt) so that the file on disk stays as it is.
+    static const std::string& SaveBlockedReason();
+    static void BlockSaving(std::string reason);
+    // Saves written since process start, and why the latest refused or failed save did not write.
+    static int SavesWritten();
+    static const std::string& LastSaveProblem();
+
     // Tests and simulated restarts: back to the state at process start.
     static void ResetStatics();
 
@@ -47,6 +58,7 @@ private:
     static void PrepareFirstRun();
     static void ApplyPersistedIsLevelLooped();
     static void KeepAside(const std::string& path, std::string_view reason);
+    static void RemoveStaleTemporaries();
 };
 
 }  // namespace Vexa::Core::Data

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include <fmt/format.h>
+
 #include "core/LogSystem.h"
 #include "data/core/DB_CurrencyBalance.h"
 #include "data/core/DB_CurrencyRegeneration.h"
@@ -35,6 +37,19 @@ bool SameIdfa(std::string_view a, std::string_view b) {
 DB_AdSettings* DefaultAdSettings() { return DB_AdSettings::GetEntity(std::string_view("Default")); }
 
 void Warn(std::string_view text) { LogSystem::LogWarning(RemoteParam::LOG_KEY, text); }
+
+// Writes a member of a listed row unless its meaning does not allow the value; then the row
+// keeps its value and the refusal is logged by group, row and member.
+template <typename TRow, typename T>
+void SetInRange(std::string_view group, TRow* row, std::string_view member, T value, eRange range,
+                T (TRow::*get)() const, void (TRow::*set)(T)) {
+    const std::string why = RangeProblem(range, static_cast<double>(value));
+    if (why.empty()) {
+        (row->*set)(value);
+        return;
+    }
+    Warn(fmt::format("[{}] '{}' {} {} refused: it {}; {} stays", group, row->name(), member, value, why, (row->*get)()));
+}
 
 }  // namespace
 
@@ -119,6 +134,11 @@ void CurrencyParam::Apply(std::string_view raw) {
                 Warn("[Currency] unknown balance '" + dto.name + "', skipped");
                 continue;
             }
+            if (dto.Amount < 0) {
+                Warn(fmt::format("[Currency] Balances '{}' Amount {} refused: a balance must not be below 0; {} stays",
+                                 dto.name, dto.Amount, balance->Amount()));
+                continue;
+            }
             balance->SetAmount(dto.Amount);
         }
     }
@@ -129,9 +149,25 @@ void CurrencyParam::Apply(std::string_view raw) {
             Warn("[Currency] no regen for balance '" + dto.balance + "', skipped");
             continue;
         }
-        regen->SetMaxBalance(dto.MaxBalance);
-        regen->SetCycleDuration(dto.CycleDuration);
-        regen->SetAmountPerCycle(dto.AmountPerCycle);
+        const auto refuse = [&](std::string_view member, const std::string& value, std::string_view rule,
+                                const std::string& kept) {
+            Warn(fmt::format("[Currency] Regens '{}' {} {} refused: it {}; {} stays", dto.balance, member, value, rule,
+                             kept));
+        };
+        if (dto.MaxBalance < 0)
+            refuse("MaxBalance", std::to_string(dto.MaxBalance), "must not be below 0", std::to_string(regen->MaxBalance()));
+        else
+            regen->SetMaxBalance(dto.MaxBalance);
+        if (!(dto.CycleDuration > 0.f))
+            refuse("CycleDuration", fmt::format("{}", dto.CycleDuration), "must be above 0 s",
+                   fmt::format("{}", regen->CycleDuration()));
+        else
+            regen->SetCycleDuration(dto.CycleDuration);
+        if (dto.AmountPerCycle < 0)
+            refuse("AmountPerCycle", std::to_string(dto.AmountPerCycle), "must not be below 0",
+                   std::to_string(regen->AmountPerCycle()));
+        else
+            regen->SetAmountPerCycle(dto.AmountPerCycle);
     }
 }
 
@@ -173,8 +209,10 @@ void OfferPopupParam::Apply(std::string_view raw) {
         }
         row->SetIsEnabled(dto.IsEnabled);
         row->SetIsShowOnStart(dto.IsShowOnStart);
-        row->SetTriggerLevel(dto.TriggerLevel);
-        row->SetLoopLevel(dto.LoopLevel);
+        SetInRange("OfferPopup", row, "TriggerLevel", dto.TriggerLevel, eRange::NotNegative,
+                   &DB_OfferPopupSettings::TriggerLevel, &DB_OfferPopupSettings::SetTriggerLevel);
+        SetInRange("OfferPopup", row, "LoopLevel", dto.LoopLevel, eRange::NotNegative, &DB_OfferPopupSettings::LoopLevel,
+                   &DB_OfferPopupSettings::SetLoopLevel);
     }
 }
 
@@ -244,10 +282,13 @@ void SkillDamageConfigParam::Apply(std::string_view raw) {
         row->SetGateMult(dto.GateMult);
         row->SetEndMult(dto.EndMult);
         row->SetDoTMult(dto.DoTMult);
-        row->SetDoTDuration(dto.DoTDuration);
-        row->SetDoTTick(dto.DoTTick);
+        SetInRange("SkillDamage", row, "DoTDuration", dto.DoTDuration, eRange::NotNegative,
+                   &DB_SkillDamageConfig::DoTDuration, &DB_SkillDamageConfig::SetDoTDuration);
+        SetInRange("SkillDamage", row, "DoTTick", dto.DoTTick, eRange::Positive, &DB_SkillDamageConfig::DoTTick,
+                   &DB_SkillDamageConfig::SetDoTTick);
         row->SetAOEMult(dto.AOEMult);
-        row->SetAOERadius(dto.AOERadius);
+        SetInRange("SkillDamage", row, "AOERadius", dto.AOERadius, eRange::NotNegative,
+                   &DB_SkillDamageConfig::AOERadius, &DB_SkillDamageConfig::SetAOERadius);
     }
 }
 

@@ -8,6 +8,8 @@
 
 #include <fmt/format.h>
 
+#include "core/LogSystem.h"
+
 namespace Vexa::Core::Data::Remote {
 namespace {
 
@@ -68,6 +70,18 @@ nlohmann::json RemoteParam::ParseObject(std::string_view raw) const {
 void RemoteParam::Fail(std::string_view member, std::string_view expected) const {
     throw std::runtime_error("[" + std::string(Key()) + "] member '" + std::string(member) + "' must be " +
                              std::string(expected));
+}
+
+void RemoteParam::WarnRefused(std::string_view member, const nlohmann::ordered_json& value, std::string_view rule,
+                              const nlohmann::ordered_json& kept) const {
+    Core::Utilities::LogSystem::LogWarning(LOG_KEY, fmt::format("[{}] member '{}' is {}, which {}; refused, {} stays",
+                                                                Key(), member, value.dump(), rule, kept.dump()));
+}
+
+std::string RangeProblem(eRange range, double value) {
+    if (range == eRange::NotNegative && value < 0) return "must not be below 0";
+    if (range == eRange::Positive && !(value > 0)) return "must be above 0";
+    return "";
 }
 
 bool RemoteParam::ReadBool(const nlohmann::json& v, std::string_view member) const {

@@ -50,7 +50,18 @@ protected:
     std::vector<nlohmann::json> ReadList(const nlohmann::json& root, std::string_view member) const;
 
     [[noreturn]] void Fail(std::string_view member, std::string_view expected) const;
+
+    // Logs that a value of the right type was refused for its meaning and which value stays.
+    void WarnRefused(std::string_view member, const nlohmann::ordered_json& value, std::string_view rule,
+                     const nlohmann::ordered_json& kept) const;
 };
+
+// What a number's meaning allows: counts, balances and cooldowns are not below 0, divisors and
+// durations that must pass are above 0.
+enum class eRange { Any, NotNegative, Positive };
+
+// Why `value` is outside `range` ("must not be below 0"), or empty.
+std::string RangeProblem(eRange range, double value);
 
 // A group that maps each of its members to the same-named field of one settings row "Default".
 // Members missing from the JSON keep the row's value; every mapped field is written back.
@@ -65,7 +76,16 @@ public:
         const nlohmann::json incoming = ParseObject(raw);
         for (const Mapped& field : _fields) {
             auto it = incoming.find(std::string(field.name));
-            if (it != incoming.end()) values[std::string(field.name)] = field.check(*this, *it);
+            if (it == incoming.end()) continue;
+            nlohmann::ordered_json value = field.check(*this, *it);
+            if (value.is_number()) {
+                const std::string why = RangeProblem(field.range, value.get<double>());
+                if (!why.empty()) {
+                    WarnRefused(field.name, value, why, values[std::string(field.name)]);
+                    continue;
+                }
+            }
+            values[std::string(field.name)] = std::move(value);
         }
         for (const Mapped& field : _fields) field.write(*row, values[std::string(field.name)]);
     }
@@ -85,6 +105,7 @@ protected:
         std::function<nlohmann::ordered_json(const TRow&)> read;
         std::function<nlohmann::ordered_json(const RemoteParam&, const nlohmann::json&)> check;
         std::function<void(TRow&, const nlohmann::ordered_json&)> write;
+        eRange range = eRange::Any;
     };
 
     void MapBool(std::string_view name, bool (TRow::*get)() const, void (TRow::*set)(bool)) {
@@ -94,19 +115,23 @@ protected:
                            },
                            [set](TRow& r, const nlohmann::ordered_json& v) { (r.*set)(v.get<bool>()); }});
     }
-    void MapInt(std::string_view name, std::int32_t (TRow::*get)() const, void (TRow::*set)(std::int32_t)) {
+    void MapInt(std::string_view name, std::int32_t (TRow::*get)() const, void (TRow::*set)(std::int32_t),
+                eRange range = eRange::Any) {
         _fields.push_back({name, [get](const TRow& r) { return nlohmann::ordered_json((r.*get)()); },
                            [name](const RemoteParam& p, const nlohmann::json& v) {
                                return nlohmann::ordered_json(static_cast<const SettingsParam&>(p).ReadInt(v, name));
                            },
-                           [set](TRow& r, const nlohmann::ordered_json& v) { (r.*set)(v.get<std::int32_t>()); }});
+                           [set](TRow& r, const nlohmann::ordered_json& v) { (r.*set)(v.get<std::int32_t>()); },
+                           range});
     }
-    void MapFloat(std::string_view name, float (TRow::*get)() const, void (TRow::*set)(float)) {
+    void MapFloat(std::string_view name, float (TRow::*get)() const, void (TRow::*set)(float),
+                  eRange range = eRange::Any) {
         _fields.push_back({name, [get](const TRow& r) { return nlohmann::ordered_json((r.*get)()); },
                            [name](const RemoteParam& p, const nlohmann::json& v) {
                                return nlohmann::ordered_json(static_cast<const SettingsParam&>(p).ReadFloat(v, name));
                            },
-                           [set](TRow& r, const nlohmann::ordered_json& v) { (r.*set)(v.get<float>()); }});
+                           [set](TRow& r, const nlohmann::ordered_json& v) { (r.*set)(v.get<float>()); },
+                           range});
     }
 
 private:

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "core/LogSystem.h"
+#include "platform/engine/DebugFileRotation.h"
 #include "data/core/DB_GameSettings.h"
 #include "game/boot/PlayerDataSo.h"
 #include "game/boot/RemoteListParams.h"
@@ -131,7 +132,7 @@ void RemoteParameters::ApplyConfigVersion() {
         settings->SetRemoteConfigVersion(version);
     else
         LogSystem::LogWarning(LOG_KEY, "GameSettings row \"Default\" is missing; config version not stored");
-    LogSystem::Log(LOG_KEY, "Config version: " + version);
+    LogSystem::Log(LOG_KEY, "Config version: " + engine::ClipForEcho(version));
 }
 
 const std::vector<std::string>& RemoteParameters::AppliedKeys() { return S().applied; }

@@ -7,11 +7,11 @@ AdSettingsParam::AdSettingsParam() {
     MapBool("Enabled", &R::Enabled, &R::SetEnabled);
     MapBool("InterstitialEnabled", &R::InterstitialEnabled, &R::SetInterstitialEnabled);
     MapBool("BannerEnabled", &R::BannerEnabled, &R::SetBannerEnabled);
-    MapInt("InterstitialFirstCooldown", &R::InterstitialFirstCooldown, &R::SetInterstitialFirstCooldown);
-    MapInt("InterstitialCooldown", &R::InterstitialCooldown, &R::SetInterstitialCooldown);
-    MapInt("AdFreeDays", &R::AdFreeDays, &R::SetAdFreeDays);
-    MapInt("AdFreeLevels", &R::AdFreeLevels, &R::SetAdFreeLevels);
-    MapInt("AdFreePlaytimeMinutes", &R::AdFreePlaytimeMinutes, &R::SetAdFreePlaytimeMinutes);
+    MapInt("InterstitialFirstCooldown", &R::InterstitialFirstCooldown, &R::SetInterstitialFirstCooldown, eRange::NotNegative);
+    MapInt("InterstitialCooldown", &R::InterstitialCooldown, &R::SetInterstitialCooldown, eRange::NotNegative);
+    MapInt("AdFreeDays", &R::AdFreeDays, &R::SetAdFreeDays, eRange::NotNegative);
+    MapInt("AdFreeLevels", &R::AdFreeLevels, &R::SetAdFreeLevels, eRange::NotNegative);
+    MapInt("AdFreePlaytimeMinutes", &R::AdFreePlaytimeMinutes, &R::SetAdFreePlaytimeMinutes, eRange::NotNegative);
     MapBool("AutoBidSystem", &R::AutoBidSystem, &R::SetAutoBidSystem);
 }
 
@@ -22,16 +22,16 @@ GameSettingsParam::GameSettingsParam() {
     MapBool("IsLevelLooped", &R::IsLevelLooped, &R::SetIsLevelLooped);
     MapInt("LoopThresholdMultiplier", &R::LoopThresholdMultiplier, &R::SetLoopThresholdMultiplier);
     MapInt("GateVirtualSegmentIncrement", &R::GateVirtualSegmentIncrement, &R::SetGateVirtualSegmentIncrement);
-    MapInt("NotificationPermissionLevel", &R::NotificationPermissionLevel, &R::SetNotificationPermissionLevel);
-    MapFloat("CollectedPartXpTroopDivisor", &R::CollectedPartXpTroopDivisor, &R::SetCollectedPartXpTroopDivisor);
+    MapInt("NotificationPermissionLevel", &R::NotificationPermissionLevel, &R::SetNotificationPermissionLevel, eRange::NotNegative);
+    MapFloat("CollectedPartXpTroopDivisor", &R::CollectedPartXpTroopDivisor, &R::SetCollectedPartXpTroopDivisor, eRange::Positive);
 }
 
 DoubleRewardParam::DoubleRewardParam() {
     using R = DB_DoubleRewardSettings;
     MapBool("Enabled", &R::Enabled, &R::SetEnabled);
-    MapInt("FreeAdsBeforeCooldown", &R::FreeAdsBeforeCooldown, &R::SetFreeAdsBeforeCooldown);
-    MapFloat("CooldownHours", &R::CooldownHours, &R::SetCooldownHours);
-    MapInt("Price", &R::Price, &R::SetPrice);
+    MapInt("FreeAdsBeforeCooldown", &R::FreeAdsBeforeCooldown, &R::SetFreeAdsBeforeCooldown, eRange::NotNegative);
+    MapFloat("CooldownHours", &R::CooldownHours, &R::SetCooldownHours, eRange::NotNegative);
+    MapInt("Price", &R::Price, &R::SetPrice, eRange::NotNegative);
 }
 
 RunnerSettingsParam::RunnerSettingsParam() {
@@ -46,8 +46,8 @@ RunnerSettingsParam::RunnerSettingsParam() {
 CloudSaveParam::CloudSaveParam() {
     using R = DB_CloudSaveSettings;
     MapBool("IsEnabled", &R::IsEnabled, &R::SetIsEnabled);
-    MapInt("PromptFirstLevel", &R::PromptFirstLevel, &R::SetPromptFirstLevel);
-    MapInt("PromptEveryNLevels", &R::PromptEveryNLevels, &R::SetPromptEveryNLevels);
+    MapInt("PromptFirstLevel", &R::PromptFirstLevel, &R::SetPromptFirstLevel, eRange::NotNegative);
+    MapInt("PromptEveryNLevels", &R::PromptEveryNLevels, &R::SetPromptEveryNLevels, eRange::NotNegative);
     MapBool("PromptOnPurchase", &R::PromptOnPurchase, &R::SetPromptOnPurchase);
 }
 

@@ -12,6 +12,7 @@
 
 #include "platform/engine/App.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/DebugFileRotation.h"
 #include "platform/engine/Object.h"
 
 namespace engine {
@@ -23,6 +24,7 @@ struct LogState {
     bool echo = true;
     std::FILE* file = nullptr;
     std::string filePath;  // the vexa.log the file handle belongs to
+    LogFileLimit fileLimit;
     Event<const std::string&, const std::string&, LogType> logMessageReceived;
     StackTraceLogType stackTraces[5] = {StackTraceLogType::ScriptOnly, StackTraceLogType::ScriptOnly,
                                         StackTraceLogType::ScriptOnly, StackTraceLogType::ScriptOnly,
@@ -42,6 +44,7 @@ LogState& L() {
             LogState& s = L();
             std::lock_guard lock(s.mutex);
             CloseFile(s);
+            s.fileLimit = LogFileLimit{};
             s.logMessageReceived.Clear();
             for (StackTraceLogType& mode : s.stackTraces) mode = StackTraceLogType::ScriptOnly;
         });
@@ -64,20 +67,26 @@ const char* Label(LogType type) {
 
 // The data folder may change (tests, --data-dir): follow it. While the folder is missing there
 // is no file; opening is tried again on each line, so lines logged before the folder is created
-// only miss the file, not the ones after.
-std::FILE* LogFile(LogState& s) {
+// only miss the file, not the ones after. A line that would take the file past its limit goes
+// to a fresh file.
+std::FILE* LogFile(LogState& s, std::size_t incoming) {
     const std::string path = Application::persistentDataPath() + "/vexa.log";
-    if (s.file && s.filePath == path) return s.file;
+    if (s.file && s.filePath == path) {
+        const long size = std::ftell(s.file);
+        if (size < 0 || static_cast<std::uintmax_t>(size) + incoming <= s.fileLimit.maxBytes) return s.file;
+    }
     CloseFile(s);
+    RotateLogFileIfFull(path, incoming, s.fileLimit);
     s.file = std::fopen(path.c_str(), "a");
     if (s.file) s.filePath = path;
     return s.file;
 }
 
 void Write(std::string_view message, LogType type, const Object* context) {
-    std::string condition(message);
+    // Quoted input may hold any bytes; the log stays text.
+    std::string condition = EscapeForLog(message);
     std::string line = Label(type) + condition;
-    if (context) line += fmt::format(" (context: {})", context->name());
+    if (context) line += fmt::format(" (context: {})", EscapeForLog(context->name()));
     line += '\n';
     LogState& s = L();
     {
@@ -86,7 +95,7 @@ void Write(std::string_view message, LogType type, const Object* context) {
             std::fputs(line.c_str(), stderr);
             std::fflush(stderr);
         }
-        if (std::FILE* file = LogFile(s)) {
+        if (std::FILE* file = LogFile(s, line.size())) {
             std::fputs(line.c_str(), file);
             std::fflush(file);
         }
@@ -130,6 +139,12 @@ StackTraceLogType Debug::GetStackTraceLogType(LogType type) {
     LogState& s = L();
     std::lock_guard lock(s.mutex);
     return s.stackTraces[static_cast<int>(type)];
+}
+
+void Debug::SetLogFileLimit(LogFileLimit limit) {
+    LogState& s = L();
+    std::lock_guard lock(s.mutex);
+    s.fileLimit = limit;
 }
 
 void Debug::SetEchoToStderr(bool echo) {

@@ -1,10 +1,12 @@
 // The engine log: info, warning, error and exception lines with an optional context object,
 // written to stderr and to "vexa.log" in the data folder, and raised as a log-message event.
+// Bytes that are not text are written as \xNN.
 #pragma once
 #include <exception>
 #include <string>
 #include <string_view>
 
+#include "platform/engine/DebugFileRotation.h"
 #include "platform/engine/Event.h"
 
 namespace engine {
@@ -28,6 +30,10 @@ public:
     // Per log type, ScriptOnly until set; a harness reset goes back to that.
     static void SetStackTraceLogType(LogType type, StackTraceLogType mode);
     static StackTraceLogType GetStackTraceLogType(LogType type);
+
+    // vexa.log rotates at this bound (1 MiB, 3 older files kept until set; a harness reset goes
+    // back to that).
+    static void SetLogFileLimit(LogFileLimit limit);
 
     // Quiet mode keeps lines off stderr (tests and benchmarks); the event and the file still get them.
     static void SetEchoToStderr(bool echo);

@@ -80,19 +80,55 @@ void Deliver(std::function<void()> action) {
 
 fs::path VariablesPath() { return fs::path(CloudSave::Folder()) / "variables.json"; }
 
+std::string UtcStamp() {
+    const engine::DateTime now = engine::DateTime::UtcNow();
+    return std::to_string(now.Year() * 10000 + now.Month() * 100 + now.Day()) + "T" +
+           std::to_string(1000000 + now.Hour() * 10000 + now.Minute() * 100 + now.Second()).substr(1) + "Z";
+}
+
+struct CloudSide {
+    json root = json::object();
+    // The file exists but is not a JSON object: nothing may be written over it.
+    bool unreadable = false;
+};
+
+// A copy of the unreadable file beside it, once per content; the path of the copy (or empty).
+std::string KeepAside(const fs::path& path, const std::string& text) {
+    static std::map<std::string, std::string> kept;  // file and content -> copy, for this process
+    const std::string key = path.string() + '\0' + text;
+    if (auto it = kept.find(key); it != kept.end()) {
+        std::error_code ec;
+        if (fs::exists(it->second, ec)) return it->second;
+    }
+    std::string aside = path.string() + ".corrupt-" + UtcStamp();
+    std::error_code ec;
+    for (int n = 1; fs::exists(aside, ec); ++n) aside = path.string() + ".corrupt-" + UtcStamp() + "-" + std::to_string(n);
+    fs::copy_file(path, aside, ec);
+    if (ec) return {};
+    kept[key] = aside;
+    return aside;
+}
+
 // The cloud side: variable -> {"value", "writtenUtc"}; empty when there is none yet.
-json ReadCloudSide() {
-    std::ifstream in(VariablesPath());
-    if (!in) return json::object();
+CloudSide ReadCloudSide() {
+    CloudSide side;
+    const fs::path path = VariablesPath();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return side;
     std::stringstream text;
     text << in.rdbuf();
     json root = json::parse(text.str(), nullptr, false);
     if (root.is_discarded() || !root.is_object()) {
-        engine::Debug::LogError("CloudSave: " + VariablesPath().string() +
-                                " is not a JSON object; the cloud side reads as empty until it is fixed or removed");
-        return json::object();
+        side.unreadable = true;
+        const std::string aside = KeepAside(path, text.str());
+        engine::Debug::LogError("CloudSave: " + path.string() + " is not a JSON object; " +
+                                (aside.empty() ? std::string("it could not be copied aside") : "a copy was kept as " + aside) +
+                                ". The cloud side reads as empty and nothing is uploaded over it until it is fixed "
+                                "or removed");
+        return side;
     }
-    return root;
+    side.root = std::move(root);
+    return side;
 }
 
 bool WriteCloudSide(const json& root) {
@@ -117,7 +153,7 @@ void LoadNow() {
         s.events.cloudLoadComplete.Invoke(false);
         return;
     }
-    const json cloud = ReadCloudSide();
+    const json cloud = ReadCloudSide().root;
     std::vector<std::string> changed;
     for (const auto& [key, entry] : cloud.items()) {
         if (!entry.is_object() || !entry.contains("value") || s.written.count(key)) continue;
@@ -192,10 +228,11 @@ void CloudSave::Save() {
         State& st = S();
         bool ok = st.signedIn && !st.saveFails;
         if (ok) {
-            json cloud = ReadCloudSide();
+            CloudSide side = ReadCloudSide();
+            ok = !side.unreadable;
             const std::string now = engine::DateTime::UtcNow().ToIsoString();
-            for (const std::string& key : st.written) cloud[key] = {{"value", st.values[key]}, {"writtenUtc", now}};
-            ok = WriteCloudSide(cloud);
+            for (const std::string& key : st.written) side.root[key] = {{"value", st.values[key]}, {"writtenUtc", now}};
+            ok = ok && WriteCloudSide(side.root);
         }
         if (ok) {
             st.written.clear();

@@ -4,7 +4,9 @@
 // data folder's side plays a second device of the same account. Reads and writes go to a local
 // copy; Save() sends the written variables, Load() (and the automatic load at start) brings the
 // cloud side in. Every event is delivered on the frame loop, after the scripted latency, and
-// every request is logged to "<data folder>/sdk/cloud-save.jsonl".
+// every request is logged to "<data folder>/sdk/cloud-save.jsonl". A "variables.json" that is not
+// a JSON object reads as empty, is copied aside once ("variables.json.corrupt-<UTC stamp>") and
+// fails every save until it is fixed or removed.
 #pragma once
 #include <cstdint>
 #include <string>

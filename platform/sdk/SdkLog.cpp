@@ -6,11 +6,33 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/DateTime.h"
+#include "platform/engine/DebugFileRotation.h"
 
 namespace sdk {
 
+namespace {
+engine::LogFileLimit& Limit() {
+    static engine::LogFileLimit limit{256 * 1024, 3};
+    return limit;
+}
+}  // namespace
+
+void SdkLog::SetFileLimit(engine::LogFileLimit limit) { Limit() = limit; }
+
 void SdkLog::Write(std::string_view event, nlohmann::json fields) {
     const std::string folder = engine::Application::persistentDataPath();
+    nlohmann::json line = {{"utc", engine::DateTime::UtcNow().ToIsoString()}, {"event", event}};
+    if (fields.is_object())
+        for (auto& [key, value] : fields.items()) line[key] = value;
+    const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    const std::filesystem::path path = std::filesystem::path(folder) / "sdk" / _fileName;
+    if (_out.is_open() && folder == _folder && !_failed) {
+        const auto size = _out.tellp();
+        if (size >= 0 && static_cast<std::uintmax_t>(size) + text.size() > Limit().maxBytes) {
+            _out.close();
+            engine::RotateLogFileIfFull(path.string(), text.size(), Limit());
+        }
+    }
     if (folder != _folder || !_out.is_open()) {
         if (folder == _folder && _failed) return;
         _out.close();
@@ -18,14 +40,12 @@ void SdkLog::Write(std::string_view event, nlohmann::json fields) {
         std::error_code ec;
         const std::filesystem::path dir = std::filesystem::path(folder) / "sdk";
         std::filesystem::create_directories(dir, ec);
-        _out.open(dir / _fileName, std::ios::app);
+        engine::RotateLogFileIfFull(path.string(), text.size(), Limit());
+        _out.open(path, std::ios::app);
         _failed = !_out.is_open();
     }
     if (_failed) return;
-    nlohmann::json line = {{"utc", engine::DateTime::UtcNow().ToIsoString()}, {"event", event}};
-    if (fields.is_object())
-        for (auto& [key, value] : fields.items()) line[key] = value;
-    _out << line.dump() << '\n';
+    _out << text;
     _out.flush();
     if (!_out) _failed = true;
 }

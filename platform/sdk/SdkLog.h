@@ -1,12 +1,14 @@
 // A request log of one service stand-in: one JSON object per line in "<data folder>/sdk/<file>".
 // The file is reopened when the data folder changes; a folder that cannot be written is not
-// retried until it changes.
+// retried until it changes. Each file rotates at its bound (256 KiB, 3 older files kept).
 #pragma once
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
+
+#include "platform/engine/DebugFileRotation.h"
 
 namespace sdk {
 
@@ -19,6 +21,9 @@ public:
     // Writes a scripted call under its "call" name, then keeps it in `calls`.
     void WriteCall(std::vector<nlohmann::json>& calls, nlohmann::json call);
     void Close();
+
+    // The bound of every stand-in's file.
+    static void SetFileLimit(engine::LogFileLimit limit);
 
 private:
     std::string _fileName;

@@ -403,6 +403,17 @@ void Loader::SetValues(FileContent& f) {
 
 }  // namespace
 
+namespace {
+
+std::vector<ContentProblem> Noted(Database& db, std::vector<ContentProblem> problems) {
+    std::vector<std::string> lines;
+    for (const ContentProblem& p : problems) lines.push_back(p.ToString());
+    db.NoteContentLoaded(std::move(lines));
+    return problems;
+}
+
+}  // namespace
+
 std::vector<ContentProblem> ContentLoader::LoadTexts(Database& db,
                                                      const std::vector<std::pair<std::string, std::string>>& files) {
     return Loader(db).Run(files);
@@ -415,7 +426,7 @@ std::vector<ContentProblem> ContentLoader::LoadDirectory(Database& db, const std
     if (!std::filesystem::is_directory(dir, ec)) {
         problems.push_back({dir.string(), -1, {}, {}, "the content folder does not exist"});
         engine::Debug::LogError("Content: " + problems.back().ToString());
-        return problems;
+        return Noted(db, std::move(problems));
     }
     std::vector<std::filesystem::path> paths;
     for (const auto& entry : std::filesystem::directory_iterator(dir))
@@ -433,7 +444,7 @@ std::vector<ContentProblem> ContentLoader::LoadDirectory(Database& db, const std
         text << in.rdbuf();
         files.emplace_back(p.filename().string(), text.str());
     }
-    return Loader(db).Run(files);
+    return Noted(db, Loader(db).Run(files));
 }
 
 }  // namespace tabledb

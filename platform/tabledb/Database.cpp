@@ -20,6 +20,11 @@ Database::~Database() {
 }
 
 Database* Database::Current() { return g_current; }
+
+void Database::NoteContentLoaded(std::vector<std::string> problems) {
+    _contentLoaded = true;
+    _contentProblems.insert(_contentProblems.end(), problems.begin(), problems.end());
+}
 void Database::SetCurrent(Database* database) { g_current = database; }
 
 Table* Database::AddTable(std::unique_ptr<Table> table) {

@@ -3,6 +3,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -92,7 +93,16 @@ public:
 
     DatabaseStats Stats() const;
 
+    // What the content loader found wrong in a content folder, one line per problem;
+    // ContentLoaded() once a content folder has been loaded (a database built in code, or
+    // given content texts, has no shipped content to check).
+    bool ContentLoaded() const { return _contentLoaded; }
+    const std::vector<std::string>& ContentProblems() const { return _contentProblems; }
+    void NoteContentLoaded(std::vector<std::string> problems);
+
 private:
+    bool _contentLoaded = false;
+    std::vector<std::string> _contentProblems;
     std::vector<Table*> _tables;
     std::unordered_map<RowId, Table*> _byId;
     std::vector<std::unique_ptr<Table>> _owned;  // unloaded tables too

@@ -185,19 +185,16 @@ struct StagedTable {
 std::string SaveData::Write(const Database& db) {
     json tables = json::array();
     for (const Table* table : db.Tables()) {
-        std::vector<const Field*> saved;
-        for (const Field* field : table->Fields())
-            if (field->IsSaved() && IsStored(field->Kind())) saved.push_back(field);
-        const auto* nested = dynamic_cast<const NestedTable*>(table);
-        const Field* ownerField = nested ? table->FindField(nested->OwnerFieldId()) : nullptr;
+        bool anySaved = false;
+        for (const Field* field : table->Fields()) anySaved = anySaved || (field->IsSaved() && IsStored(field->Kind()));
         json rows = json::array();
         for (const Row* row : table->Rows()) {
             const bool created = row->CreatedAtRunTime();
-            if (saved.empty() && !created) continue;
+            if (!anySaved && !created) continue;
+            // A run-time row has no content to fall back on: every stored field goes with it.
             json fields = json::object();
             for (const Field* field : table->Fields()) {
-                const bool owner = created && field == ownerField;
-                if (!owner && std::find(saved.begin(), saved.end(), field) == saved.end()) continue;
+                if (!IsStored(field->Kind()) || (!created && !field->IsSaved())) continue;
                 fields[field->Name()] = ToJson(field->GetValue(*row));
             }
             json entry = json::object();
@@ -218,7 +215,7 @@ std::string SaveData::Write(const Database& db) {
     return doc.dump(1, '\t', false, json::error_handler_t::replace) + "\n";
 }
 
-void SaveData::Merge(Database& db, std::string_view bytes) {
+MergeReport SaveData::Merge(Database& db, std::string_view bytes, const SavedValueCheck& check) {
     json doc;
     try {
         doc = json::parse(bytes.begin(), bytes.end());
@@ -231,7 +228,7 @@ void SaveData::Merge(Database& db, std::string_view bytes) {
     if (!doc.contains("tables") || !doc["tables"].is_array()) Fail("\"tables\" must be a list");
 
     // Stage everything; nothing is touched until all of it has been read.
-    std::vector<std::string> skipped;
+    MergeReport report;
     std::vector<StagedTable> staged;
     std::unordered_set<const Table*> seenTables;
     for (const json& t : doc["tables"]) {
@@ -241,7 +238,7 @@ void SaveData::Merge(Database& db, std::string_view bytes) {
         const std::string name = t["table"].get<std::string>();
         Table* table = db.FindTableByName(name);
         if (table == nullptr) {
-            skipped.push_back("table " + name);
+            (t["rows"].empty() ? report.unknownFields : report.lostRows).push_back("table " + name);
             continue;
         }
         if (!seenTables.insert(table).second) Fail("table " + name + " appears twice");
@@ -257,21 +254,35 @@ void SaveData::Merge(Database& db, std::string_view bytes) {
             sr.created = r.value("created", false);
             if (!r.contains("fields") || !r["fields"].is_object()) Fail("row " + sr.id.ToString() + " of " + name + " has no \"fields\" object");
             sr.row = table->FindById(sr.id);
+            if (sr.row == nullptr && !sr.created) {
+                report.lostRows.push_back("row " + sr.id.ToString() + " of " + name);
+                continue;
+            }
+            const bool contentRow = sr.row != nullptr && !sr.row->CreatedAtRunTime();
             for (auto it = r["fields"].begin(); it != r["fields"].end(); ++it) {
                 Field* field = table->FindFieldByName(it.key());
+                const std::string where = name + "." + it.key() + " of row " + sr.id.ToString();
                 if (field == nullptr || !IsStored(field->Kind())) {
-                    skipped.push_back("field " + name + "." + it.key());
+                    report.unknownFields.push_back("field " + name + "." + it.key());
+                    continue;
+                }
+                if (contentRow && !field->IsSaved()) {
+                    report.contentFields.push_back(where);
                     continue;
                 }
                 Value value;
-                if (!FromJson(field->Kind(), it.value(), value))
-                    Fail("field " + name + "." + it.key() + " of row " + sr.id.ToString() + " does not hold a " +
-                         std::string(KindName(field->Kind())) + " value");
+                if (!FromJson(field->Kind(), it.value(), value)) {
+                    report.refusedValues.push_back(where + " (not a " + std::string(KindName(field->Kind())) + " value)");
+                    continue;
+                }
+                if (check) {
+                    const std::string why = check(*field, value);
+                    if (!why.empty()) {
+                        report.refusedValues.push_back(where + " (" + why + ")");
+                        continue;
+                    }
+                }
                 sr.values.emplace_back(field, std::move(value));
-            }
-            if (sr.row == nullptr && !sr.created) {
-                skipped.push_back("row " + sr.id.ToString() + " of " + name);
-                continue;
             }
             st.rows.push_back(std::move(sr));
         }
@@ -304,11 +315,18 @@ void SaveData::Merge(Database& db, std::string_view bytes) {
             if (row->CreatedAtRunTime()) extra.push_back(row);
         for (Row* row : extra) table->DeleteRow(row);
     }
-    if (!skipped.empty()) {
-        std::string text = "Save data: skipped what this database does not have:";
-        for (const std::string& s : skipped) text += " " + s + ";";
+    const auto warn = [](const std::vector<std::string>& items, const char* what) {
+        if (items.empty()) return;
+        std::string text = std::string("Save data: ") + what + ":";
+        for (const std::string& item : items) text += " " + item + ";";
         engine::Debug::LogWarning(text);
-    }
+    };
+    std::vector<std::string> unknown = report.lostRows;
+    unknown.insert(unknown.end(), report.unknownFields.begin(), report.unknownFields.end());
+    warn(unknown, "skipped what this database does not have");
+    warn(report.contentFields, "ignored fields that are not player state, the content values stay");
+    warn(report.refusedValues, "refused values, the values in memory stay");
+    return report;
 }
 
 }  // namespace tabledb

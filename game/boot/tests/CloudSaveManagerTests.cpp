@@ -135,6 +135,47 @@ TEST_F(CloudSaveTest, LaunchSyncDecisions) {
     }
 }
 
+// A cloud file that is not a JSON object reads as empty: the launch would upload the local state
+// over it. It is kept aside instead and stays as it is while it is broken.
+TEST_F(CloudSaveTest, GarbageCloudFileIsKeptAsideAndNotUploadedOver) {
+    const std::filesystem::path vars = std::filesystem::path(sdk::CloudSave::Folder()) / "variables.json";
+    std::filesystem::create_directories(vars.parent_path());
+    const std::string garbage = "{\"SaveBlob\": {\"value\": \"QUJD";  // cut off mid-write
+    std::ofstream(vars) << garbage;
+    progress->SetCurrentLevelIndex(5);
+    ASSERT_TRUE(PlayerDataSo::SaveToFile());
+    ClearLog();
+
+    Start();
+    EXPECT_TRUE(LogHas("Launch sync decision: UploadLocal"));
+    EXPECT_EQ(ReadFile(vars), garbage) << "not overwritten";
+    std::vector<std::filesystem::path> aside;
+    for (const auto& e : std::filesystem::directory_iterator(vars.parent_path()))
+        if (e.path().filename().string().rfind("variables.json.corrupt-", 0) == 0) aside.push_back(e.path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadFile(aside[0]), garbage);
+    EXPECT_TRUE(LogHas("Cloud save failed; will retry on next dirty flush."));
+    EXPECT_TRUE(LogHas("a copy was kept as " + aside[0].string()));
+    EXPECT_EQ(progress->CurrentLevelIndex(), 5) << "the local state is untouched";
+
+    // Later saves retry and still leave it alone; one copy is enough.
+    progress->SetCurrentLevelIndex(6);
+    ASSERT_TRUE(PlayerDataSo::SaveToFile());
+    h.StepSeconds(4.f);
+    EXPECT_EQ(ReadFile(vars), garbage);
+    int copies = 0;
+    for (const auto& e : std::filesystem::directory_iterator(vars.parent_path()))
+        copies += e.path().filename().string().rfind("variables.json.corrupt-", 0) == 0;
+    EXPECT_EQ(copies, 1);
+
+    // Once removed, the next upload writes a fresh file.
+    std::filesystem::remove(vars);
+    progress->SetCurrentLevelIndex(7);
+    ASSERT_TRUE(PlayerDataSo::SaveToFile());
+    h.StepSeconds(4.f);
+    EXPECT_GT(CloudFileVersion(), 0);
+}
+
 TEST_F(CloudSaveTest, SavesWithinTheUploadDelayGiveOneUploadAndAnUnchangedSaveNone) {
     ASSERT_TRUE(PlayerDataSo::SaveToFile());
     Start();

@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <any>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -39,11 +43,20 @@ struct ChainSetup {
 
 class GameManagerChain : public ::testing::Test {
 protected:
-    GameManagerChain() {
+    // `damage` edits a copy of the shipped content before it is loaded.
+    explicit GameManagerChain(const std::function<void(const std::filesystem::path&)>& damage = {}) {
         engine::Application::SetIsPlaying(true);
         data::RegisterTables(db);
         tabledb::Database::SetCurrent(&db);
-        tabledb::ContentLoader::LoadDirectory(db, std::string(VEXA_CONTENT_DIR) + "/database");
+        std::filesystem::path content = std::string(VEXA_CONTENT_DIR) + "/database";
+        if (damage) {
+            const std::filesystem::path copy = h.dataFolder().parent_path() / "content-copy";
+            std::filesystem::remove_all(copy);
+            std::filesystem::copy(content, copy, std::filesystem::copy_options::recursive);
+            damage(copy);
+            content = copy;
+        }
+        tabledb::ContentLoader::LoadDirectory(db, content);
         engine::GameObject::Create("EventManager")->AddComponent<Core::Managers::EventManager>();
         progressListener = [this](const Core::EventPayload* p) {
             progress.push_back(std::any_cast<float>(p->at("Progress")));
@@ -150,6 +163,45 @@ INSTANTIATE_TEST_SUITE_P(
                       MissingCase{"NoSaveAsset", {true, false}, GameManager::DataAssetWaitSeconds,
                                   "Save data asset not found"}),
     [](const ::testing::TestParamInfo<MissingCase>& info) { return std::string(info.param.what); });
+
+// Shipped content with a broken balance table and a regeneration that never ticks: the game
+// would run half-loaded and its first save would drop the balances the save holds.
+class GameManagerBrokenContent : public GameManagerChain {
+protected:
+    GameManagerBrokenContent()
+        : GameManagerChain([](const std::filesystem::path& dir) {
+              std::ofstream(dir / "CurrencyBalance.json", std::ios::trunc) << R"({"table": "CurrencyBalance", "rows": [)";
+              std::ifstream in(dir / "CurrencyRegeneration.json");
+              std::stringstream text;
+              text << in.rdbuf();
+              std::string regen = text.str();
+              const auto at = regen.find("\"CycleDuration\": 6.0");
+              ASSERT_NE(at, std::string::npos);
+              regen.replace(at, 20, "\"CycleDuration\": 0.0");
+              std::ofstream(dir / "CurrencyRegeneration.json", std::ios::trunc) << regen;
+          }) {}
+};
+
+TEST_F(GameManagerBrokenContent, StopsTheStartNamingEveryProblemAndLeavesTheSave) {
+    const std::string save = R"({"format": 1, "tables": [{"table": "CurrencyBalance", "rows": []}]})";
+    std::ofstream(engine::Application::persistentDataPath() + "/SaveData.json") << save;
+    GameManager* manager = Start({});
+    EXPECT_FALSE(RunToInitialized(manager, 300));
+    EXPECT_EQ(manager->InitState, eInitState::None);
+    const auto problems = log.Problems();
+    const auto stop = std::find_if(problems.begin(), problems.end(),
+                                   [](const std::string& l) { return l.find("Start stopped") != std::string::npos; });
+    ASSERT_NE(stop, problems.end());
+    EXPECT_NE(stop->find("CurrencyBalance.json"), std::string::npos) << *stop;
+    EXPECT_NE(stop->find("Energy Regeneration"), std::string::npos) << *stop;
+    EXPECT_NE(stop->find("CycleDuration is 0"), std::string::npos) << *stop;
+    std::ifstream in(engine::Application::persistentDataPath() + "/SaveData.json");
+    std::stringstream kept;
+    kept << in.rdbuf();
+    EXPECT_EQ(kept.str(), save);
+    EXPECT_FALSE(Core::Data::PlayerDataSo::SaveToFile()) << "nothing may save over it later either";
+    EXPECT_TRUE(events.empty());
+}
 
 TEST_F(GameManagerChain, FirstLaunchStartsEveryRegenerationClockAtOneInstantOnce) {
     DB_PlayerSettings::E_Default()->SetIsGameFirstLaunch(true);

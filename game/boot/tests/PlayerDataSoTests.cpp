@@ -4,6 +4,8 @@
 
 #include <random>
 
+#include <nlohmann/json.hpp>
+
 #include "game/boot/tests/SaveFixture.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/PlayerPrefs.h"
@@ -13,7 +15,22 @@ namespace {
 
 using Vexa::Core::Data::PlayerDataSo;
 
-class PlayerDataSoTest : public SaveFixture {};
+class PlayerDataSoTest : public SaveFixture {
+protected:
+    // The saved fields of one row of the file, to edit as a hand-made or damaged file would.
+    void EditSavedRow(const tabledb::Row* row, const std::function<void(nlohmann::ordered_json&)>& edit) {
+        auto doc = nlohmann::ordered_json::parse(ReadSave());
+        for (auto& table : doc["tables"])
+            for (auto& r : table["rows"])
+                if (r["id"] == row->Id().ToString()) edit(r["fields"]);
+        WriteSave(doc.dump(1));
+    }
+    bool LoggedContaining(engine::LogType type, const std::string& part) const {
+        for (std::size_t i = 0; i < log.lines.size(); ++i)
+            if (log.types[i] == type && log.lines[i].find(part) != std::string::npos) return true;
+        return false;
+    }
+};
 
 TEST_F(PlayerDataSoTest, FirstRunStampsTimesAndWritesTheFile) {
     engine::Clock::Advance(engine::TimeSpan::FromHours(3));
@@ -71,6 +88,103 @@ TEST_F(PlayerDataSoTest, UnreadableSaveIsKeptAsideAndTheGameStartsFresh) {
         EXPECT_NO_THROW(tabledb::SaveData::Merge(db, ReadSave())) << c.what;
         EXPECT_EQ(Get("Cash"), 77) << c.what << ": rows in memory are untouched by the bad bytes";
     }
+}
+
+TEST_F(PlayerDataSoTest, WrongTypedFieldLoadsEverythingElseAndKeepsTheOriginalAside) {
+    Set("Cash", 500);
+    Set("Diamond", 40);
+    ASSERT_TRUE(PlayerDataSo::SaveToFile());
+    EditSavedRow(Balance("Cash"), [](auto& fields) { fields["Amount"] = "lots"; });
+    const std::string damaged = ReadSave();
+    Set("Cash", 3);
+    Set("Diamond", 0);
+    ClearLog();
+
+    PlayerDataSo::LoadFile();
+    EXPECT_EQ(Get("Diamond"), 40) << "the other fields load";
+    EXPECT_EQ(Get("Cash"), 3) << "the refused field keeps its value";
+    EXPECT_TRUE(log.Contains("[PlayerData] Player Data Loaded"));
+    EXPECT_TRUE(LoggedContaining(engine::LogType::Warning, "CurrencyBalance.Amount"));
+    const auto aside = FilesStartingWith("SaveData.json.refused-");
+    ASSERT_EQ(aside.size(), 1u);
+    std::ifstream in(aside[0], std::ios::binary);
+    std::ostringstream kept;
+    kept << in.rdbuf();
+    EXPECT_EQ(kept.str(), damaged) << "the original is kept byte for byte";
+    EXPECT_TRUE(LoggedContaining(engine::LogType::Error, aside[0].filename().string()));
+    // The game goes on saving over the damaged file, which is safe now.
+    EXPECT_TRUE(PlayerDataSo::SaveToFile());
+}
+
+// Values of the right type whose meaning is impossible are refused one by one, each named.
+TEST_F(PlayerDataSoTest, OutOfRangeValuesAreRefusedAndTheLastGoodValueStays) {
+    DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
+    struct Case {
+        const char* field;
+        const tabledb::Row* row;
+        std::int64_t saved;
+        std::function<std::int64_t()> read;
+    };
+    const Case cases[] = {
+        {"CurrentLevelIndex", progress, -7, [&] { return progress->CurrentLevelIndex(); }},
+        {"Amount", Balance("Cash"), -5000, [] { return Get("Cash"); }},
+        {"PrestigeLevel", progress, -1, [&] { return progress->PrestigeLevel(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        progress->SetCurrentLevelIndex(4);
+        progress->SetPrestigeLevel(2);
+        Set("Cash", 250);
+        Set("Diamond", 9);
+        ASSERT_TRUE(PlayerDataSo::SaveToFile());
+        const std::int64_t good = c.read();
+        EditSavedRow(c.row, [&](auto& fields) { fields[c.field] = c.saved; });
+        EditSavedRow(Balance("Diamond"), [](auto& fields) { fields["Amount"] = 11; });
+        for (const auto& old : FilesStartingWith("SaveData.json.refused-")) std::filesystem::remove(old);
+        ClearLog();
+
+        PlayerDataSo::LoadFile();
+        EXPECT_EQ(c.read(), good);
+        EXPECT_EQ(Get("Diamond"), 11);
+        EXPECT_TRUE(LoggedContaining(engine::LogType::Warning, std::string(".") + c.field)) << "named";
+        EXPECT_EQ(FilesStartingWith("SaveData.json.refused-").size(), 1u);
+    }
+}
+
+TEST_F(PlayerDataSoTest, SaveHoldingRowsTheContentLacksIsNeverOverwritten) {
+    Set("Cash", 12345);
+    ASSERT_TRUE(PlayerDataSo::SaveToFile());
+    auto doc = nlohmann::ordered_json::parse(ReadSave());
+    // A row of content that this build no longer ships (a content row: not created at run time).
+    doc["tables"][0]["rows"].push_back({{"id", "000000000000000a000000000000000b"}, {"fields", nlohmann::ordered_json::object()}});
+    WriteSave(doc.dump(1));
+    const std::string held = ReadSave();
+    ClearLog();
+
+    PlayerDataSo::LoadFile();
+    EXPECT_EQ(Get("Cash"), 12345) << "what fits is loaded";
+    EXPECT_TRUE(LoggedContaining(engine::LogType::Error, "000000000000000a000000000000000b"));
+    Set("Cash", 1);
+    EXPECT_FALSE(PlayerDataSo::SaveToFile());
+    EXPECT_FALSE(PlayerDataSo::SaveToFile());
+    EXPECT_EQ(ReadSave(), held);
+    EXPECT_FALSE(PlayerDataSo::SaveBlockedReason().empty());
+}
+
+TEST_F(PlayerDataSoTest, StaleTemporaryOfAKilledSaveIsRemovedAtStart) {
+    ASSERT_TRUE(PlayerDataSo::SaveToFile());
+    const std::string good = ReadSave();
+    WriteSave("half a save");
+    std::filesystem::rename(SavePath(), h.dataFolder() / "SaveData.json.tmp-99999999");
+    WriteSave(good);
+    { std::ofstream(h.dataFolder() / "SaveData.json.corrupt-20260101T000000Z") << "kept"; }
+    ClearLog();
+
+    PlayerDataSo::LoadFile();
+    EXPECT_TRUE(FilesStartingWith("SaveData.json.tmp-").empty());
+    EXPECT_EQ(FilesStartingWith("SaveData.json.corrupt-").size(), 1u) << "only temporaries go";
+    EXPECT_TRUE(log.Contains("[PlayerData] Player Data Loaded"));
+    EXPECT_TRUE(LoggedContaining(engine::LogType::Warning, "SaveData.json.tmp-99999999"));
 }
 
 TEST_F(PlayerDataSoTest, SavingSuspendedSkipsSaves) {

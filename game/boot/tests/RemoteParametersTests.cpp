@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "data/shop/DB_TestDevices.h"
+#include "data/skills/DB_SkillDamageConfig.h"
 #include "game/boot/RemoteConfigSo.h"
 #include "game/boot/RemoteListParams.h"
 #include "game/boot/RemoteParameters.h"
@@ -155,6 +158,66 @@ TEST_F(RemoteParametersTest, CurrencyBalancesApplyOnlyWithoutASave) {
         EXPECT_EQ(LogHas("[Currency] unknown balance 'Ruby', skipped"), !c.saveExists);
         EXPECT_TRUE(LogHas("[Currency] no regen for balance 'Cash', skipped"));
     }
+}
+
+// A value of the right type that its meaning does not allow is refused by name; the value in the
+// table stays and the other members of the group still apply.
+TEST_F(RemoteParametersTest, OutOfRangeValuesKeepTheBakedValue) {
+    DB_SkillDamageConfig* burn = DB_SkillDamageConfig::NewEntity([](DB_SkillDamageConfig* r) {
+        r->Setname("BurnShot");
+        r->SetDoTTick(0.5f);
+    });
+    struct Case {
+        const char* what;
+        const char* remote;  // the remote-config.json text
+        const char* warning;
+        std::function<bool()> kept;
+    };
+    const Case cases[] = {
+        {"regeneration cycle 0",
+         R"({"Currency": "{\"Regens\": [{\"balance\": \"Energy\", \"MaxBalance\": 8, \"CycleDuration\": 0, \"AmountPerCycle\": 2}]}"})",
+         "CycleDuration 0 refused",
+         [&] { return energyRegen->CycleDuration() == 30.f && energyRegen->MaxBalance() == 8; }},
+        {"regeneration cycle -600 and maximum -1",
+         R"({"Currency": "{\"Regens\": [{\"balance\": \"Energy\", \"MaxBalance\": -1, \"CycleDuration\": -600.0, \"AmountPerCycle\": 2}]}"})",
+         "MaxBalance -1 refused",
+         [&] { return energyRegen->CycleDuration() == 30.f && energyRegen->MaxBalance() == 5 && energyRegen->AmountPerCycle() == 2; }},
+        {"energy balance -5",
+         R"({"Currency": "{\"Balances\": [{\"name\": \"Energy\", \"Amount\": -5}, {\"name\": \"Cash\", \"Amount\": 70}]}"})",
+         "Amount -5 refused", [&] { return energy->Amount() == 5 && cash->Amount() == 70; }},
+        {"negative cooldown and ad-free days",
+         R"({"AdSettings": "{\"InterstitialCooldown\": -30, \"AdFreeDays\": -2, \"Enabled\": false}"})",
+         "member 'InterstitialCooldown' is -30",
+         [&] { return ads->InterstitialCooldown() == 60 && ads->AdFreeDays() == 1 && !ads->Enabled(); }},
+        {"negative prompt count",
+         R"({"CloudSave": "{\"PromptEveryNLevels\": -4, \"PromptFirstLevel\": 6}"})",
+         "member 'PromptEveryNLevels' is -4",
+         [&] { return cloud->PromptEveryNLevels() == 0 && cloud->PromptFirstLevel() == 6; }},
+        {"damage-over-time tick 0",
+         R"({"SkillDamage": "{\"Configs\": [{\"name\": \"BurnShot\", \"DoTTick\": 0.0, \"DoTDuration\": 3.5}]}"})",
+         "'BurnShot' DoTTick 0 refused", [&] { return burn->DoTTick() == 0.5f && burn->DoTDuration() == 3.5f; }},
+    };
+    RemoteConfigSo::DebugFetch = true;  // every start fetches the file anew
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        energyRegen->SetCycleDuration(30.f);
+        energyRegen->SetMaxBalance(5);
+        energyRegen->SetAmountPerCycle(1);
+        energy->SetAmount(5);
+        ads->SetInterstitialCooldown(60);
+        ads->SetAdFreeDays(1);
+        ads->SetEnabled(true);
+        cloud->SetPromptEveryNLevels(0);
+        RemoteParameters::ResetStatics();
+        std::filesystem::remove(h.dataFolder() / "SaveData.json");
+        WriteDataFile("remote-config.json", c.remote);
+        ClearLog();
+        RunStartup();
+        EXPECT_TRUE(c.kept());
+        EXPECT_TRUE(LogHas(c.warning));
+        EXPECT_TRUE(LogHas("] applied")) << "the group itself applied";
+    }
+    RemoteConfigSo::DebugFetch = false;
 }
 
 TEST_F(RemoteParametersTest, ListGroupsCreateAndDeleteOnlyWhereTheyMay) {

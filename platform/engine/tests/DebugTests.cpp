@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -9,6 +10,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "platform/engine/App.h"
 #include "platform/engine/Application.h"
@@ -96,6 +99,64 @@ TEST_F(DebugTest, LinesFromOtherThreadsStayWhole) {
         ASSERT_TRUE(line.starts_with("[info] thread ")) << line;
     }
     EXPECT_EQ(count, 800);
+}
+
+TEST_F(DebugTest, LogFileRotatesAtItsBoundKeepingTheLastFew) {
+    Debug::SetLogFileLimit({2000, 2});
+    for (int i = 0; i < 200; ++i) Debug::Log(fmt::format("line {:03} of the boot, padded to some length", i));
+    const auto folder = harness.dataFolder();
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        if (e.path().filename().string().rfind("vexa.log", 0) == 0) {
+            files.push_back(e.path().filename().string());
+            EXPECT_LE(std::filesystem::file_size(e.path()), 2000u) << e.path();
+        }
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"vexa.log", "vexa.log.1", "vexa.log.2"}));
+    EXPECT_NE(LogText().find("line 199"), std::string::npos) << "the newest line is in the live file";
+    std::ifstream older(folder / "vexa.log.1");
+    std::ostringstream text;
+    text << older.rdbuf();
+    const std::string previous = text.str();
+    ASSERT_FALSE(previous.empty());
+    EXPECT_EQ(previous.back(), '\n') << "files are cut between lines";
+    EXPECT_EQ(previous.find("line 000"), std::string::npos) << "the oldest files are gone";
+
+    // A later process on the same folder starts a fresh file once the old one is full.
+    harness.Restart();
+    Debug::SetEchoToStderr(false);
+    Debug::SetLogFileLimit({2000, 2});
+    Debug::Log("after the restart");
+    EXPECT_LE(std::filesystem::file_size(folder / "vexa.log"), 2000u);
+}
+
+TEST_F(DebugTest, BytesThatAreNotTextAreEscaped) {
+    struct Case {
+        std::string in, out;
+    };
+    const Case cases[] = {
+        {"plain \xc3\xa9 text\n\tnext", "plain \xc3\xa9 text\n\tnext"},
+        {"bad \xff\xfe end", "bad \\xFF\\xFE end"},
+        {"cut \xe2\x82", "cut \\xE2\\x82"},
+        {"nul \x01\x1b[31m", "nul \\x01\\x1B[31m"},
+        {"overlong \xc0\xaf", "overlong \\xC0\\xAF"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.out);
+        lines.clear();
+        Debug::LogWarning("Save: could not parse '" + c.in + "'");
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].condition, "Save: could not parse '" + c.out + "'");
+        EXPECT_NE(LogText().find("[warning] Save: could not parse '" + c.out + "'\n"), std::string::npos);
+    }
+}
+
+TEST(ClipForEcho, LongOutsideValuesAreCutAtACharacterWithTheirLength) {
+    EXPECT_EQ(ClipForEcho("v7", 10), "v7");
+    EXPECT_EQ(ClipForEcho(std::string(10, 'x'), 10), std::string(10, 'x'));
+    const std::string huge(10 * 1024 * 1024, 'v');
+    EXPECT_EQ(ClipForEcho(huge, 8), "vvvvvvvv... (10485760 bytes in all)");
+    EXPECT_EQ(ClipForEcho("ab\xc3\xa9\xc3\xa9", 3), "ab... (6 bytes in all)") << "not inside a character";
 }
 
 TEST_F(DebugTest, ResetDropsSubscribers) {

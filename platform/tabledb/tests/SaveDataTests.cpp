@@ -122,11 +122,10 @@ TEST(SaveData, BadBytesChangeNothing) {
         R"({"format": 2, "tables": []})",
         R"({"format": 1})",
         R"({"format": 1, "tables": [{"table": "Hero", "rows": [{"id": "xyz", "fields": {}}]}]})",
-        R"({"format": 1, "tables": [{"table": "Hero", "rows": [{"id": ")" + id +
-            R"(", "fields": {"Level": 1}}, {"id": "00000000000000090000000000000009", "created": true, "fields": {"Level": "high"}}]}]})",
         R"({"format": 1, "tables": [{"table": "Hero", "rows": [{"id": ")" + id + R"(", "fields": {"Level": 1}},
             {"id": ")" + id + R"(", "fields": {}}]}]})",
-        R"({"format": 1, "tables": [{"table": "Hero", "rows": [{"id": ")" + id + R"(", "fields": {"Level": 1, "LastSeen": "2020"}}]}]})",
+        R"({"format": 1, "tables": [{"table": "Hero", "rows": [{"id": ")" + id + R"(", "fields": {"Level": 1}},
+            {"id": "00000000000000090000000000000009", "created": "yes", "fields": {}}]}]})",
         "\xff\xfe{}",
     };
     for (const std::string& bytes : bad) {
@@ -141,7 +140,7 @@ TEST(SaveData, UnknownPartsAreSkippedWithOneWarning) {
     FixtureDb f;
     LogCapture log;
     const std::string id = DB_Hero::E_Default()->Id().ToString();
-    SaveData::Merge(*f.db, R"({"format": 1, "tables": [
+    const auto report = SaveData::Merge(*f.db, R"({"format": 1, "tables": [
         {"table": "Retired", "rows": []},
         {"table": "Hero", "rows": [{"id": ")" + id + R"(", "fields": {"Level": 42, "Mana": 3, "Items": []}},
                                    {"id": "00000000000000090000000000000009", "fields": {"Level": 1}}]}]})");
@@ -151,6 +150,110 @@ TEST(SaveData, UnknownPartsAreSkippedWithOneWarning) {
     EXPECT_NE(log.warnings[0].find("Hero.Mana"), std::string::npos);
     EXPECT_NE(log.warnings[0].find("Hero.Items"), std::string::npos);
     EXPECT_NE(log.warnings[0].find("row 00000000000000090000000000000009"), std::string::npos);
+    // A row with nowhere to go lost its saved state; an empty retired table lost nothing.
+    ASSERT_EQ(report.lostRows.size(), 1u);
+    EXPECT_NE(report.lostRows[0].find("00000000000000090000000000000009"), std::string::npos);
+}
+
+TEST(SaveData, RunTimeRowKeepsEveryFieldThroughAReload) {
+    // Coin saves no field at all; a row the game makes at run time still needs its values back.
+    std::string saved;
+    tabledb::RowId coinId, heroId;
+    {
+        FixtureDb f;
+        DB_Coin* coin = DB_Coin::NewEntity([](DB_Coin* c) {
+            c->Setname("Ticket");
+            c->SetValue(250);
+        });
+        DB_Hero* hero = DB_Hero::NewEntity();
+        hero->SetPower(7.5f);  // content field of a run-time row
+        hero->SetTitle("Scout");
+        hero->SetLevel(9);
+        coinId = coin->Id();
+        heroId = hero->Id();
+        saved = SaveData::Write(*f.db);
+    }
+    FixtureDb g;
+    LogCapture log;
+    const tabledb::MergeReport report = SaveData::Merge(*g.db, saved);
+    const DB_Coin* coin = DB_Coin::GetEntity(coinId);
+    const DB_Hero* hero = DB_Hero::GetEntity(heroId);
+    ASSERT_NE(coin, nullptr);
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(coin->name(), "Ticket");
+    EXPECT_EQ(coin->Value(), 250);
+    EXPECT_EQ(DB_Coin::GetEntity("Ticket"), coin);
+    EXPECT_FLOAT_EQ(hero->Power(), 7.5f);
+    EXPECT_EQ(hero->Title(), "Scout");
+    EXPECT_EQ(hero->Level(), 9);
+    EXPECT_TRUE(report.contentFields.empty());
+    EXPECT_TRUE(log.warnings.empty());
+    EXPECT_EQ(SaveData::Write(*g.db), saved);
+}
+
+TEST(SaveData, ContentFieldsOfContentRowsAreNotTakenFromASave) {
+    FixtureDb f;
+    LogCapture log;
+    DB_Hero* hero = DB_Hero::E_Default();
+    const float power = hero->Power();
+    const std::string title = hero->Title();
+    const std::string coinId = DB_Coin::E_Cash()->Id().ToString();
+    const auto report = SaveData::Merge(*f.db, R"({"format": 1, "tables": [
+        {"table": "Hero", "rows": [{"id": ")" + hero->Id().ToString() + R"(",
+                                    "fields": {"Level": 12, "Power": 999.0, "Title": "Hacked"}}]},
+        {"table": "Coin", "rows": [{"id": ")" + coinId + R"(", "fields": {"name": "Free", "Value": 0}}]}]})");
+    EXPECT_EQ(hero->Level(), 12) << "player state is applied";
+    EXPECT_FLOAT_EQ(hero->Power(), power);
+    EXPECT_EQ(hero->Title(), title);
+    EXPECT_EQ(DB_Coin::E_Cash()->name(), "Cash");
+    EXPECT_EQ(DB_Coin::E_Cash()->Value(), 1);
+    EXPECT_EQ(report.contentFields.size(), 4u);
+    ASSERT_EQ(log.warnings.size(), 1u) << "one warning for all of them";
+    EXPECT_NE(log.warnings[0].find("Hero.Title"), std::string::npos);
+    EXPECT_NE(log.warnings[0].find("Coin.name"), std::string::npos);
+}
+
+// A value that does not fit its field, or that the caller's check refuses, is left out alone.
+TEST(SaveData, RefusedValuesAreSkippedAndTheRestApplies) {
+    FixtureDb f;
+    DB_Hero* hero = DB_Hero::E_Default();
+    hero->SetLevel(4);
+    hero->SetGold(100);
+    const std::string id = hero->Id().ToString();
+    const tabledb::SavedValueCheck notNegative = [](const tabledb::Field& field, const tabledb::Value& value) {
+        if (field.Name() == "Gold" && std::get<std::int64_t>(value) < 0) return std::string("below 0");
+        return std::string();
+    };
+    struct Case {
+        const char* fields;
+        int level;
+        std::int64_t gold;
+        const char* refused;
+    };
+    const Case cases[] = {
+        {R"("Level": "high", "Gold": 7, "Notes": "kept")", 4, 7, "Hero.Level"},
+        {R"("Level": 8, "Gold": -5000, "Notes": "kept")", 8, 100, "Hero.Gold"},
+        {R"("Level": 8, "Gold": 7, "LastSeen": "2020", "Notes": "kept")", 8, 7, "Hero.LastSeen"},
+        {R"("Level": 3000000000, "Gold": 7, "Notes": "kept")", 4, 7, "Hero.Level"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fields);
+        hero->SetLevel(4);
+        hero->SetGold(100);
+        hero->SetNotes("");
+        LogCapture log;
+        const auto report = SaveData::Merge(
+            *f.db, std::string(R"({"format": 1, "tables": [{"table": "Hero", "rows": [{"id": ")") + id +
+                       R"(", "fields": {)" + c.fields + "}}]}]}",
+            notNegative);
+        EXPECT_EQ(hero->Level(), c.level);
+        EXPECT_EQ(hero->Gold(), c.gold);
+        EXPECT_EQ(hero->Notes(), "kept");
+        ASSERT_EQ(report.refusedValues.size(), 1u);
+        EXPECT_NE(report.refusedValues[0].find(c.refused), std::string::npos);
+        ASSERT_EQ(log.warnings.size(), 1u);
+        EXPECT_NE(log.warnings[0].find(c.refused), std::string::npos);
+    }
 }
 
 TEST(SaveData, NonFiniteAndExtremeValuesRoundTrip) {

@@ -1,0 +1,72 @@
+#include "game/boot/PlayerDataSoChecks.h"
+
+#include <cmath>
+#include <string_view>
+#include <variant>
+
+#include <fmt/format.h>
+
+#include "data/core/DB_CurrencyRegeneration.h"
+#include "data/core/DB_Timeline.h"
+#include "data/world/DB_Era.h"
+#include "platform/tabledb/ContentCheck.h"
+#include "platform/tabledb/Database.h"
+#include "platform/tabledb/Field.h"
+#include "platform/tabledb/Table.h"
+
+namespace Vexa::Core::Data {
+
+namespace {
+
+// Tables read by position or scanned for a row the game cannot start without.
+const std::vector<std::string> RequiredTables = {"Currency", "CurrencyBalance", "PlayerProgress", "GameSettings",
+                                                 "Timeline", "Era"};
+
+double Number(const tabledb::Value& value) {
+    if (const auto* i = std::get_if<std::int32_t>(&value)) return *i;
+    if (const auto* l = std::get_if<std::int64_t>(&value)) return static_cast<double>(*l);
+    if (const auto* f = std::get_if<float>(&value)) return *f;
+    return 0;
+}
+
+int RowCount(const tabledb::Table* table) { return table != nullptr ? table->Count() : 0; }
+
+}  // namespace
+
+std::vector<std::string> ShippedContentProblems(const tabledb::Database& db) {
+    std::vector<std::string> problems = tabledb::ContentCheck::Problems(db, RequiredTables);
+    if (!db.ContentLoaded() || DB_CurrencyRegeneration::MetaDefault() == nullptr) return problems;
+    DB_CurrencyRegeneration::ForEachEntity([&](DB_CurrencyRegeneration* row) {
+        if (!(row->CycleDuration() > 0.f))
+            problems.push_back(fmt::format("CurrencyRegeneration.json: row \"{}\": CycleDuration is {} s; a "
+                                           "regeneration cycle must be above 0 s",
+                                           row->name(), row->CycleDuration()));
+    });
+    return problems;
+}
+
+std::string SavedValueRangeProblem(const tabledb::Field& field, const tabledb::Value& value) {
+    const std::string_view table = field.OwnerTable()->Name();
+    const std::string_view name = field.Name();
+    const double n = Number(value);
+    if (std::holds_alternative<float>(value) && !std::isfinite(n)) return "not a finite number";
+    if (table == "CurrencyBalance" && name == "Amount") return n < 0 ? "a balance below 0" : "";
+    if (table != "PlayerProgress") return "";
+
+    const auto within = [&](int count, const char* of) -> std::string {
+        if (n < 0) return "an index below 0";
+        if (count > 0 && n >= count) return fmt::format("an index past the last of the {} {}", count, of);
+        return "";
+    };
+    if (name == "CurrentTimelineIndex" || name == "ActualTimelineIndex")
+        return within(RowCount(DB_Timeline::MetaDefault()), "timelines");
+    if (name == "CurrentEraIndex") return within(RowCount(DB_Era::MetaDefault()), "eras");
+    if (name == "CurrentLevelIndex" || name == "ActualLevelIndex") return n < 0 ? "an index below 0" : "";
+    if (name == "PrestigeLevel" || name == "PrestigeLevelProgress" || name == "CurrentTier" ||
+        name == "TotalPrestigeUpgradeCount" || name == "PendingPrestigeCurrency" || name == "OriginalMaxBalance" ||
+        name == "OriginalCycleDuration" || name == "PlayTimeMinute")
+        return n < 0 ? "below 0" : "";
+    return "";
+}
+
+}  // namespace Vexa::Core::Data

@@ -1,0 +1,58 @@
+// The stand-ins' request logs stay bounded and hold only text.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/testing/Harness.h"
+#include "platform/sdk/SdkLog.h"
+
+namespace sdk {
+namespace {
+
+class SdkLogTest : public ::testing::Test {
+protected:
+    ~SdkLogTest() override { SdkLog::SetFileLimit({256 * 1024, 3}); }
+    std::filesystem::path Dir() const { return h.dataFolder() / "sdk"; }
+    engine::testing::Harness h;
+};
+
+TEST_F(SdkLogTest, RotatesAtItsBoundAndKeepsTheLastFew) {
+    SdkLog::SetFileLimit({1500, 2});
+    SdkLog log("test-service.jsonl");
+    for (int i = 0; i < 300; ++i) log.Write("request", {{"n", i}, {"payload", "some value of a request"}});
+    log.Close();
+    int files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(Dir())) {
+        ++files;
+        EXPECT_LE(std::filesystem::file_size(e.path()), 1500u) << e.path();
+        // Every file holds whole lines.
+        std::ifstream in(e.path());
+        std::string line;
+        while (std::getline(in, line)) EXPECT_NO_THROW((void)nlohmann::json::parse(line)) << line;
+    }
+    EXPECT_EQ(files, 3) << "the live file and two older ones";
+    std::ifstream live(Dir() / "test-service.jsonl");
+    std::stringstream text;
+    text << live.rdbuf();
+    EXPECT_NE(text.str().find("\"n\":299"), std::string::npos);
+}
+
+TEST_F(SdkLogTest, BytesThatAreNotTextDoNotStopTheLog) {
+    SdkLog log("test-service.jsonl");
+    log.Write("request", {{"value", "bad \xff bytes"}});
+    log.Write("request", {{"value", "next"}});
+    log.Close();
+    std::ifstream in(Dir() / "test-service.jsonl");
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("bad \xEF\xBF\xBD bytes"), std::string::npos) << "replaced, not raw";
+    EXPECT_NE(text.str().find("next"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace sdk
