@@ -1,5 +1,9 @@
 #include "game/combat/DamageDetector.h"
 
+#include <cmath>
+
+#include <fmt/format.h>
+
 #include "animation/ZelvoPlayer.h"
 #include "data/core/DB_PlayerProgress.h"
 #include "data/core/ProgressCalculators.h"
@@ -13,6 +17,7 @@
 #include "game/track/CurrencyCollectibleController.h"
 #include "game/track/GateController.h"
 #include "platform/engine/App.h"
+#include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/physics/Collider.h"
 
@@ -73,6 +78,16 @@ void DamageDetector::CacheTargetTypeFlags() {
 
 void DamageDetector::ApplyDamage(const DamageData& _damageData) {
     if (!isActive) return;
+    if (!std::isfinite(_damageData.Damage) || !(_damageData.Damage > 0.f)) {
+        if (!warnedBadDamage) {
+            warnedBadDamage = true;
+            engine::Debug::LogWarning(fmt::format("DamageDetector: dropped a hit of {} damage on '{}'; only positive "
+                                                  "finite damage is delivered.",
+                                                  _damageData.Damage, name()),
+                                      this);
+        }
+        return;
+    }
     // With showFloatingText the number (text pool FloatingTextId, colour
     // GetEquippedWeaponRarityColor for a non-critical hit) goes to the floating-text service once
     // the game has one; delivery never depends on it.
@@ -91,6 +106,15 @@ void DamageDetector::ApplyFreezeEffect(const FreezeEffectData* _data) {
 }
 void DamageDetector::ApplyToxicEffect(const ToxicEffectData* _data) {
     ApplyEffect(this, _data, OnToxicEffectCreated, &Effects::ToxicEffect::ApplyToxic);
+}
+
+std::unique_ptr<engine::Component> DamageDetector::Clone() const {
+    auto copy = std::make_unique<DamageDetector>();
+    copy->isActive = isActive;
+    copy->colliders = colliders;
+    copy->showFloatingText = showFloatingText;
+    copy->fbDamage = fbDamage;
+    return copy;
 }
 
 void DamageDetector::ToggleActivation(bool _enable) {

@@ -1,6 +1,7 @@
 #include "game/track/CurrencyCollectibleController.h"
 
 #include <cmath>
+#include <limits>
 
 #include "animation/ZelvoPlayer.h"
 #include "core/EventManager.h"
@@ -21,6 +22,7 @@
 #include "game/boot/SoundManager.h"
 #include "game/boot/WalletManager.h"
 #include "game/combat/DamageDetector.h"
+#include "game/combat/InteractionDetector.h"
 #include "game/combat/PlayerStatEntityCache.h"
 #include "game/level/LevelManager.h"
 #include "platform/engine/Application.h"
@@ -119,6 +121,7 @@ void CurrencyCollectibleController::HandleOnLevelLoad(const Core::EventPayload*)
 
 void CurrencyCollectibleController::OnDamage(const Data::Local::DamageData& _damageData) {
     if (health.CurrentHealth() <= 0.f) return;
+    if (!std::isfinite(_damageData.Damage) || !(_damageData.Damage > 0.f)) return;
     if (!currencyType) {
         Warn("Currency type is not set!", this);
         return;
@@ -166,6 +169,13 @@ float CurrencyCollectibleController::GetIncomeMultiplier() {
     return factor;
 }
 
+std::int32_t CurrencyCollectibleController::RewardAmount(float _value) {
+    if (!(_value > 0.f)) return 0;
+    const double up = std::ceil(static_cast<double>(_value));
+    constexpr double kMax = static_cast<double>(std::numeric_limits<std::int32_t>::max());
+    return up >= kMax ? std::numeric_limits<std::int32_t>::max() : static_cast<std::int32_t>(up);
+}
+
 void CurrencyCollectibleController::GiveThresholdReward() {
     auto* wallet = Managers::WalletManager::Instance();
     if (!wallet) return;
@@ -175,11 +185,11 @@ void CurrencyCollectibleController::GiveThresholdReward() {
         const DB_IncrementalProperty* incomeRow = DB_IncrementalProperty::E_Income();
         const float v = (incomeRow ? incomeRow->CurrentValue() : 0.f) * GetIncomeMultiplier();
         if (!(v > 0.f)) return;
-        const auto amount = static_cast<std::int64_t>(static_cast<std::int32_t>(std::ceil(v)));
+        const auto amount = static_cast<std::int64_t>(RewardAmount(v));
         wallet->AddBalance(currencyType, amount, SOURCE, SOURCE, sender, 2, false);
         if (currencyType == DB_Currency::E_Cash() && levelManager) levelManager->AddLevelGainedCoin(amount);
     } else if (IsGemStack()) {
-        const auto n = static_cast<std::int32_t>(std::ceil(static_cast<float>(currencyPerDeactivation)));
+        const std::int32_t n = RewardAmount(static_cast<float>(currencyPerDeactivation));
         wallet->AddBalance(DB_Currency::E_Diamond(), n, SOURCE, SOURCE, sender, n, false);
         if (levelManager) levelManager->AddLevelGainedGem(n);
     } else {
@@ -194,6 +204,7 @@ std::unique_ptr<engine::Component> CurrencyCollectibleController::Clone() const 
     Track::ClonedRefs& refs = copy->clonedRefs;
     refs.TrackRunnerObject(*this, *copy);
     refs.Track(root, damageDetector, copy->damageDetector);
+    refs.Track(root, playerInteractionDetector, copy->playerInteractionDetector);
     refs.Track(root, fbInteraction, copy->fbInteraction);
     refs.TrackAll(root, gameObjectList, copy->gameObjectList);
     copy->currencyType = currencyType;
@@ -206,6 +217,9 @@ void CurrencyCollectibleController::OnEnable() {
     if (auto* detector = damageDetector.get()) {
         damageSubscription = detector->ActionOnDamage.Subscribe([this](const auto& data) { OnDamage(data); });
     }
+    if (auto* detector = playerInteractionDetector.get()) {
+        interactionSubscription = detector->ActionOnInteraction.Subscribe([this](auto*) { OnPlayerInteraction(); });
+    }
     levelLoadKey = DB_EventBus::E_OnLevelLoad();
     if (levelLoadKey) {
         levelLoadListener = Core::EventListener([this](const Core::EventPayload* p) { HandleOnLevelLoad(p); });
@@ -217,6 +231,9 @@ void CurrencyCollectibleController::OnDisable() {
     RunnerObject::OnDisable();
     if (auto* detector = damageDetector.get()) detector->ActionOnDamage.Unsubscribe(damageSubscription);
     damageSubscription = 0;
+    if (auto* detector = playerInteractionDetector.get())
+        detector->ActionOnInteraction.Unsubscribe(interactionSubscription);
+    interactionSubscription = 0;
     if (levelLoadKey) Core::Managers::EventManager::StopListening(levelLoadKey, levelLoadListener);
     levelLoadKey = nullptr;
 }

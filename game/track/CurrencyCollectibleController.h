@@ -21,7 +21,8 @@ class GameObject;
 }
 namespace Vexa::Game::Components::Detectors {
 class DamageDetector;
-}
+class PlayerInteractionDetector;
+}  // namespace Vexa::Game::Components::Detectors
 
 namespace Vexa::Game::Components::Collectibles {
 
@@ -39,11 +40,14 @@ public:
     // The income factor of a money stack's reward: base and in-level Income stats, one after
     // the other.
     static float GetIncomeMultiplier();
+    // A reward amount as a grant: rounded up, held to the 32-bit range (never negative).
+    static std::int32_t RewardAmount(float _value);
 
     const CurrencyStackHealth& Health() const { return health; }
 
     // Scene values.
     engine::Ref<Detectors::DamageDetector> damageDetector;
+    engine::Ref<Detectors::PlayerInteractionDetector> playerInteractionDetector;
     engine::Ref<Qd::Zelvo::Runtime::ZelvoPlayer> fbInteraction;
     std::vector<engine::Ref<engine::GameObject>> gameObjectList;
     DB_Currency* currencyType = nullptr;
@@ -66,6 +70,7 @@ private:
 
     CurrencyStackHealth health;
     engine::Subscription damageSubscription = 0;
+    engine::Subscription interactionSubscription = 0;
     DB_EventBus* levelLoadKey = nullptr;
     Core::EventListener levelLoadListener;
     Track::ClonedRefs clonedRefs;

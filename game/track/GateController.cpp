@@ -29,6 +29,7 @@
 #include "game/boot/WalletManager.h"
 #include "game/combat/DamageDetector.h"
 #include "game/combat/GateHealthCalculator.h"
+#include "game/combat/InteractionDetector.h"
 #include "game/combat/PlayerWeaponSpawner.h"
 #include "game/combat/RunnerDamageCalculator.h"
 #include "game/inventory/AnvilManager.h"
@@ -257,7 +258,7 @@ void GateController::ShowBar() {
 // Value.
 
 void GateController::OnDamage(const Data::Local::DamageData& _damageData) {
-    if (!(_damageData.Damage > 0.f)) return;
+    if (!std::isfinite(_damageData.Damage) || !(_damageData.Damage > 0.f)) return;
     if (Managers::HitFeedbackFrameGate::TryPass(SoundType::HitGate)) PlaySoundAndHaptic(SoundType::HitGate);
     PlayFeedback(fbGetDamage);
     if (hasFillBar && fillBarSlider && fill.HasThresholds()) {
@@ -426,6 +427,7 @@ std::unique_ptr<engine::Component> GateController::Clone() const {
     refs.Track(root, fillBarSlider, copy->fillBarSlider);
     refs.Track(root, currencyParticleSpawnTransform, copy->currencyParticleSpawnTransform);
     refs.Track(root, damageDetector, copy->damageDetector);
+    refs.Track(root, playerInteractionDetector, copy->playerInteractionDetector);
     refs.Track(root, fbReachThreshold, copy->fbReachThreshold);
     refs.Track(root, fbOnLevelUp, copy->fbOnLevelUp);
     copy->currentValue = currentValue;
@@ -437,6 +439,9 @@ void GateController::OnEnable() {
     RunnerObject::OnEnable();
     if (auto* detector = damageDetector.get()) {
         damageSubscription = detector->ActionOnDamage.Subscribe([this](const auto& data) { OnDamage(data); });
+    }
+    if (auto* detector = playerInteractionDetector.get()) {
+        interactionSubscription = detector->ActionOnInteraction.Subscribe([this](auto*) { OnPlayerInteraction(); });
     }
     isPlayerPassed = false;
     auto listen = [this](DB_EventBus* key, void (GateController::*handler)(const EventPayload*)) {
@@ -462,6 +467,9 @@ void GateController::OnDisable() {
     RunnerObject::OnDisable();
     if (auto* detector = damageDetector.get()) detector->ActionOnDamage.Unsubscribe(damageSubscription);
     damageSubscription = 0;
+    if (auto* detector = playerInteractionDetector.get())
+        detector->ActionOnInteraction.Unsubscribe(interactionSubscription);
+    interactionSubscription = 0;
     for (const Listener& l : listeners) EventManager::StopListening(l.key, l.listener);
     listeners.clear();
     if (auto* merge = Managers::MergeManager::TryGetInstance()) merge->ActionWeaponsMergedTemporary.Unsubscribe(mergeSubscription);

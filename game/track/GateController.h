@@ -28,7 +28,8 @@ class UISlider;
 }
 namespace Vexa::Game::Components::Detectors {
 class DamageDetector;
-}
+class PlayerInteractionDetector;
+}  // namespace Vexa::Game::Components::Detectors
 
 namespace Vexa::Game::Components::Gates {
 
@@ -63,6 +64,7 @@ public:
     engine::Ref<engine::Transform> currencyParticleSpawnTransform;
     float currentValue = 0.f;
     engine::Ref<Detectors::DamageDetector> damageDetector;
+    engine::Ref<Detectors::PlayerInteractionDetector> playerInteractionDetector;
     engine::Ref<Qd::Zelvo::Runtime::ZelvoPlayer> fbReachThreshold;
     engine::Ref<Qd::Zelvo::Runtime::ZelvoPlayer> fbOnLevelUp;
     float fillBarDuration = 1.f;
@@ -126,6 +128,7 @@ private:
     };
     std::vector<Listener> listeners;
     engine::Subscription damageSubscription = 0;
+    engine::Subscription interactionSubscription = 0;
     engine::Subscription mergeSubscription = 0;
     Track::ClonedRefs clonedRefs;
 };

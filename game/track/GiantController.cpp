@@ -214,6 +214,7 @@ void GiantController::ApplyRunnerBoostMultiplierToAllSyncedGiants() {
 
 void GiantController::OnDamage(const Data::Local::DamageData& _damageData) {
     if (isDefeated || currentHealth <= 0.f) return;
+    if (!std::isfinite(_damageData.Damage) || !(_damageData.Damage > 0.f)) return;
     const float previous = currentHealth;
     currentHealth = std::max(0.f, previous - _damageData.Damage);
     if (auto* feedback = fbGetDamage.get()) feedback->PlayAnimation();
