@@ -15,6 +15,7 @@
 #include "data/world/DB_LevelObject.h"
 #include "game/combat/DamageDetector.h"
 #include "game/combat/InteractionDetector.h"
+#include "game/runner/CharacterManager.h"
 #include "game/track/BreakablePart.h"
 #include "game/track/CurrencyCollectibleController.h"
 #include "game/track/GateController.h"
@@ -200,12 +201,28 @@ engine::GameObject* BuildObstacle(const std::string& name) {
 
 // Giants.
 
+// The troop a giant holds in each hand; once fallen, the squad adopts it as a temporary troop.
+engine::GameObject* GiantTroopTemplate() {
+    static engine::Ref<engine::GameObject> troop;
+    if (troop) return troop.get();
+    troop = engine::GameObject::Create("GiantTroop", TemplateHolder());
+    auto* body = troop->AddComponent<engine::Rigidbody>();
+    body->SetIsKinematic(true);
+    body->SetUseGravity(false);
+    auto* character = troop->AddComponent<Vexa::Game::Components::Characters::CharacterManager>();
+    engine::GameObject* hand = engine::GameObject::Create("RightHand", troop->transform());
+    hand->transform()->SetLocalPosition({0.35f, 1.1f, 0.2f});
+    character->rightHandTransform = hand->transform();
+    return troop.get();
+}
+
 engine::GameObject* BuildGiant(const std::string& name) {
     RunnerObject* base = nullptr;
     engine::GameObject* root = MakeRoot(name, &Add<GiantController>, base);
     auto* giant = static_cast<GiantController*>(base);
     giant->levelObjectPrefab = Row("Giant");
     giant->damageDetector = AddDamageTarget(root, {3.f, 6.f, 2.f}, {0.f, 3.f, 0.f});
+    giant->characterPrefab = GiantTroopTemplate();
     for (int i = 0; i < kGiantHandSockets; ++i) {
         engine::GameObject* socket =
             engine::GameObject::Create(fmt::format("HandSocket {}", i + 1), giant->modelContainer.get());

@@ -32,6 +32,7 @@
 #include "game/track/CurrencyCollectibleController.h"
 #include "game/track/GateController.h"
 #include "game/track/GiantController.h"
+#include "game/track/GiantDroppedTroopPickup.h"
 #include "game/track/ObstacleController.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
@@ -98,13 +99,18 @@ protected:
     }
 };
 
-// Every component type below an object, counted.
+// Every component type below an object, counted; the troops a giant took in hand for the run
+// are not part of its template.
 std::map<std::string, int> ComponentCounts(engine::GameObject* root) {
+    std::set<const engine::GameObject*> runtime;
+    if (auto* giant = root->GetComponent<GiantController>())
+        for (const auto& troop : giant->HandTroops()) runtime.insert(troop.Root.get());
     std::map<std::string, int> counts;
     std::vector<engine::Transform*> open{root->transform()};
     while (!open.empty()) {
         engine::Transform* t = open.back();
         open.pop_back();
+        if (runtime.contains(t->gameObject())) continue;
         for (engine::Component* c : t->gameObject()->components()) ++counts[typeid(*c).name()];
         for (int i = 0; i < t->childCount(); ++i) open.push_back(t->GetChild(i));
     }
@@ -296,14 +302,24 @@ TEST_F(ShippedLevelObjects, ContactsThroughPhysicsFillAndPayGatesAndStacksBreakO
     EXPECT_EQ(parts->BreakedPartsCount(), static_cast<int>(parts->breakableParts.size()));
     EXPECT_FALSE(obstacle->modelContainer->gameObject()->activeSelf());
 
-    // A giant dies and leaves the track.
+    // A giant drops its hand troops as it falls through their thresholds, dies and leaves the
+    // track; its fallen troops lie behind it as pickups.
     auto* giant = FirstPlaced<GiantController>(items, "Giant");
     ASSERT_NE(giant, nullptr);
+    ASSERT_EQ(giant->HandTroops().size(), giant->healthDropThresholds.size());
     EXPECT_TRUE(Shoot(giant->gameObject(), giant->CurrentHealth() / 2.f));
     EXPECT_FALSE(giant->IsDefeated());
+    EXPECT_GE(giant->NextDropIndex(), 1);
     EXPECT_TRUE(Shoot(giant->gameObject(), giant->CurrentHealth()));
     EXPECT_TRUE(giant->IsDefeated());
     EXPECT_FALSE(giant->gameObject()->activeSelf());
+    h.StepSeconds(1.f);
+    ASSERT_EQ(giant->DroppedTroops().size(), giant->HandTroops().size());
+    for (const auto& fallen : giant->DroppedTroops()) {
+        ASSERT_TRUE(fallen);
+        EXPECT_NE(fallen->GetComponent<Vexa::Game::Components::Giant::GiantDroppedTroopPickup>(), nullptr);
+    }
+    GiantController::DestroyAllDroppedTroops();
 }
 
 TEST_F(ShippedLevelObjects, BadHitsAreDroppedAtTheDetector) {
