@@ -141,6 +141,17 @@ engine::GameObject* BuildGate(const std::string& name, const char* kind) {
     spawn->transform()->SetLocalPosition({0.f, 1.5f, 0.f});
     gate->currencyParticleSpawnTransform = spawn->transform();
     engine::GameObject::Create("Gate", gate->modelContainer.get());
+    // Where the status visuals of hits play.
+    auto anchor = [&](const char* anchorName, float y) {
+        engine::GameObject* at = engine::GameObject::Create(anchorName, gate->container.get());
+        at->transform()->SetLocalPosition({0.f, y, 0.f});
+        return at->transform();
+    };
+    gate->flameFxAnchor = anchor("FlameFx", 1.5f);
+    gate->electricFxAnchor = anchor("ElectricFx", 1.5f);
+    gate->freezeFxAnchor = anchor("FreezeFx", 1.5f);
+    gate->toxicFxAnchor = anchor("ToxicFx", 1.5f);
+    gate->explosionFxAnchor = anchor("ExplosionFx", 1.5f);
     return root;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 #include <string>
 
 #include <fmt/format.h>
@@ -31,6 +32,10 @@
 #include "game/combat/GateHealthCalculator.h"
 #include "game/combat/InteractionDetector.h"
 #include "game/combat/PlayerWeaponSpawner.h"
+#include "game/combat/PoolManager.h"
+#include "game/combat/PoolableParticleEffect.h"
+#include "game/combat/StatusEffectFxBinder.h"
+#include "game/combat/StatusFx.h"
 #include "game/combat/RunnerDamageCalculator.h"
 #include "game/inventory/AnvilManager.h"
 #include "game/inventory/IncrementalManager.h"
@@ -79,6 +84,9 @@ void PlaySoundAndHaptic(SoundType type) {
 }
 
 }  // namespace
+
+GateController::GateController() = default;
+GateController::~GateController() = default;
 
 void GateController::InitializeGate(DB_LevelObject* _levelObjectPrefab, float _currentValue) {
     levelObjectPrefab = _levelObjectPrefab;
@@ -261,6 +269,10 @@ void GateController::OnDamage(const Data::Local::DamageData& _damageData) {
     if (!std::isfinite(_damageData.Damage) || !(_damageData.Damage > 0.f)) return;
     if (Managers::HitFeedbackFrameGate::TryPass(SoundType::HitGate)) PlaySoundAndHaptic(SoundType::HitGate);
     PlayFeedback(fbGetDamage);
+    SpawnHitParticleEffect(_damageData);
+    if (_damageData.IsExplosionShotActive) {
+        if (Pooling::StatusFx* fx = ExplosionFx()) fx->PlayOneShot();
+    }
     if (hasFillBar && fillBarSlider && fill.HasThresholds()) {
         fill.AddDamage(_damageData.Damage);
     } else {
@@ -310,6 +322,7 @@ void GateController::ShowThreshold(int _level) {
 void GateController::OnPlayerInteraction() {
     if (isPlayerPassed) return;
     isPlayerPassed = true;
+    StopAllEffects();
     PlaySoundAndHaptic(SoundType::ClaimGate);
     if (!levelObjectPrefab) return;
     const std::string& kind = levelObjectPrefab->RowName();
@@ -397,6 +410,7 @@ void GateController::OnLevelStart(const EventPayload*) {
 }
 
 void GateController::OnLevelFinish(const EventPayload*) {
+    StopAllEffects();
     if (Responsive()) InvalidateThresholdCacheAndRecalculate();
 }
 
@@ -415,6 +429,70 @@ void GateController::OnWeaponsMergedTemporary(DB_Weapons* _original, DB_Weapons*
     RecalculateModifiedThresholds();
 }
 
+// Visuals.
+
+Pooling::StatusFx* GateController::Visual(std::unique_ptr<Pooling::StatusFx>& _slot, const char* _poolId,
+                                          const engine::Ref<engine::Transform>& _anchor) {
+    if (!_slot) _slot = std::make_unique<Pooling::StatusFx>(_poolId, _anchor.get());
+    return _slot.get();
+}
+Pooling::StatusFx* GateController::FlameFx() { return Visual(flameFx, Pooling::StatusFxPoolIds::Flame, flameFxAnchor); }
+Pooling::StatusFx* GateController::ElectricFx() {
+    return Visual(electricFx, Pooling::StatusFxPoolIds::Electric, electricFxAnchor);
+}
+Pooling::StatusFx* GateController::FreezeFx() { return Visual(freezeFx, Pooling::StatusFxPoolIds::Freeze, freezeFxAnchor); }
+Pooling::StatusFx* GateController::ToxicFx() { return Visual(toxicFx, Pooling::StatusFxPoolIds::Toxic, toxicFxAnchor); }
+Pooling::StatusFx* GateController::ExplosionFx() {
+    return Visual(explosionFx, Pooling::StatusFxPoolIds::Explosion, explosionFxAnchor);
+}
+
+void GateController::StopStatusVisuals() {
+    FlameFx()->Stop();
+    ElectricFx()->Stop();
+    FreezeFx()->Stop();
+    ToxicFx()->Stop();
+}
+
+void GateController::StopAllEffects() {
+    if (fxBinder) fxBinder->StopAllEffects();
+    StopStatusVisuals();
+}
+
+void GateController::SpawnHitParticleEffect(const Data::Local::DamageData& _damageData) {
+    auto* pools = Pooling::PoolManager::Instance();
+    if (!pools) return;
+    std::string id;
+    if (_damageData.IsBurnShotActive) {
+        if (FlameFx()->IsActive()) return;
+        id = "BurnHitParticle";
+    } else if (_damageData.IsElectricShotActive) {
+        if (ElectricFx()->IsActive()) return;
+        id = "ElectricHitParticle";
+    } else if (_damageData.IsFreezeShotActive) {
+        if (FreezeFx()->IsActive()) return;
+        id = "FreezeHitParticle";
+    } else if (_damageData.IsToxicShotActive) {
+        if (ToxicFx()->IsActive()) return;
+        id = "ToxicHitParticle";
+    } else {
+        id = hitParticleEffectPoolId;
+    }
+    if (id.empty()) return;
+    const glm::vec3 normal = _damageData.HitNormal;
+    const glm::quat look = glm::length(normal) > 1e-6f ? glm::quatLookAt(glm::normalize(normal), glm::vec3(0.f, 1.f, 0.f))
+                                                       : glm::quat(1.f, 0.f, 0.f, 0.f);
+    try {
+        if (auto* effect = pools->Get<Pooling::PoolableParticleEffect>(id, _damageData.HitPoint, look))
+            effect->gameObject()->SetActive(true);
+    } catch (const std::out_of_range&) {
+        // A scene without that pool shows no particle; the hit itself is unaffected.
+        if (!warnedMissingPool) {
+            warnedMissingPool = true;
+            engine::Debug::LogWarning("GateController: no particle pool '" + id + "'; hits show no particle.", this);
+        }
+    }
+}
+
 // Lifecycle.
 
 std::unique_ptr<engine::Component> GateController::Clone() const {
@@ -430,8 +508,14 @@ std::unique_ptr<engine::Component> GateController::Clone() const {
     refs.Track(root, playerInteractionDetector, copy->playerInteractionDetector);
     refs.Track(root, fbReachThreshold, copy->fbReachThreshold);
     refs.Track(root, fbOnLevelUp, copy->fbOnLevelUp);
+    refs.Track(root, flameFxAnchor, copy->flameFxAnchor);
+    refs.Track(root, electricFxAnchor, copy->electricFxAnchor);
+    refs.Track(root, freezeFxAnchor, copy->freezeFxAnchor);
+    refs.Track(root, toxicFxAnchor, copy->toxicFxAnchor);
+    refs.Track(root, explosionFxAnchor, copy->explosionFxAnchor);
     copy->currentValue = currentValue;
     copy->fillBarDuration = fillBarDuration;
+    copy->hitParticleEffectPoolId = hitParticleEffectPoolId;
     return copy;
 }
 
@@ -461,6 +545,13 @@ void GateController::OnEnable() {
     listen(DB_EventBus::E_OnLevelFinish(), &GateController::OnLevelFinish);
     listen(DB_EventBus::E_OnLevelStart(), &GateController::OnLevelStart);
     listen(DB_EventBus::E_OnLevelLoad(), &GateController::HandleOnLevelLoad);
+    StopStatusVisuals();
+    if (auto* detector = damageDetector.get()) {
+        if (!fxBinder)
+            fxBinder = std::make_unique<Effects::StatusEffectFxBinder>(detector, FlameFx(), ElectricFx(), FreezeFx(),
+                                                                       ToxicFx());
+        fxBinder->Bind();
+    }
 }
 
 void GateController::OnDisable() {
@@ -474,6 +565,8 @@ void GateController::OnDisable() {
     listeners.clear();
     if (auto* merge = Managers::MergeManager::TryGetInstance()) merge->ActionWeaponsMergedTemporary.Unsubscribe(mergeSubscription);
     mergeSubscription = 0;
+    if (fxBinder) fxBinder->Unbind();
+    StopStatusVisuals();
 }
 
 }  // namespace Vexa::Game::Components::Gates

@@ -2,6 +2,8 @@
 // raises its value, and the first troop through it is paid that many temporary weapons (weapon
 // gate) or that much Water (water gate). Thresholds follow the squad's power.
 #pragma once
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "core/EventListener.h"
@@ -31,6 +33,13 @@ class DamageDetector;
 class PlayerInteractionDetector;
 }  // namespace Vexa::Game::Components::Detectors
 
+namespace Vexa::Game::Components::Pooling {
+class StatusFx;
+}
+namespace Vexa::Game::Components::Effects {
+class StatusEffectFxBinder;
+}
+
 namespace Vexa::Game::Components::Gates {
 
 class GateController : public RunnerObject {
@@ -54,6 +63,15 @@ public:
     bool IsPlayerPassed() const { return isPlayerPassed; }
     const GateFillBar& FillBar() const { return fill; }
 
+    // Visuals: the hit particle of a hit (by its skill shot), and the end of every status visual.
+    void SpawnHitParticleEffect(const Data::Local::DamageData& _damageData);
+    void StopAllEffects();
+    Pooling::StatusFx* FlameFx();
+    Pooling::StatusFx* ElectricFx();
+    Pooling::StatusFx* FreezeFx();
+    Pooling::StatusFx* ToxicFx();
+    Pooling::StatusFx* ExplosionFx();
+
     // Capacity level of a water gate from the era's capacity rows and the total water-jet XP.
     int GetWaterGateCapacityLevel() const;
 
@@ -68,6 +86,15 @@ public:
     engine::Ref<Qd::Zelvo::Runtime::ZelvoPlayer> fbReachThreshold;
     engine::Ref<Qd::Zelvo::Runtime::ZelvoPlayer> fbOnLevelUp;
     float fillBarDuration = 1.f;
+    std::string hitParticleEffectPoolId = "GateHitParticle";
+    engine::Ref<engine::Transform> flameFxAnchor;
+    engine::Ref<engine::Transform> electricFxAnchor;
+    engine::Ref<engine::Transform> freezeFxAnchor;
+    engine::Ref<engine::Transform> toxicFxAnchor;
+    engine::Ref<engine::Transform> explosionFxAnchor;
+
+    GateController();
+    ~GateController() override;
 
 protected:
     void Awake() override { clonedRefs.Resolve(transform()); }
@@ -131,6 +158,17 @@ private:
     engine::Subscription interactionSubscription = 0;
     engine::Subscription mergeSubscription = 0;
     Track::ClonedRefs clonedRefs;
+
+    Pooling::StatusFx* Visual(std::unique_ptr<Pooling::StatusFx>& _slot, const char* _poolId,
+                              const engine::Ref<engine::Transform>& _anchor);
+    void StopStatusVisuals();
+    std::unique_ptr<Pooling::StatusFx> flameFx;
+    std::unique_ptr<Pooling::StatusFx> electricFx;
+    std::unique_ptr<Pooling::StatusFx> freezeFx;
+    std::unique_ptr<Pooling::StatusFx> toxicFx;
+    std::unique_ptr<Pooling::StatusFx> explosionFx;
+    std::unique_ptr<Effects::StatusEffectFxBinder> fxBinder;
+    bool warnedMissingPool = false;
 };
 
 }  // namespace Vexa::Game::Components::Gates

@@ -25,6 +25,9 @@
 #include "game/combat/DamageDetector.h"
 #include "game/combat/IDamageSource.h"
 #include "game/combat/InteractionDetector.h"
+#include "game/combat/PoolManager.h"
+#include "game/combat/PoolableParticleEffect.h"
+#include "game/combat/StatusFx.h"
 #include "game/combat/WeaponInteraction.h"
 #include "game/level/LevelCreator.h"
 #include "game/level/RunnerObject.h"
@@ -39,12 +42,14 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Instantiate.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/testing/Harness.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/ParticleSystem.h"
 
 namespace {
 
@@ -320,6 +325,42 @@ TEST_F(ShippedLevelObjects, ContactsThroughPhysicsFillAndPayGatesAndStacksBreakO
         EXPECT_NE(fallen->GetComponent<Vexa::Game::Components::Giant::GiantDroppedTroopPickup>(), nullptr);
     }
     GiantController::DestroyAllDroppedTroops();
+}
+
+TEST_F(ShippedLevelObjects, GateHitsShowTheirParticleAndPassingEndsTheStatusVisuals) {
+    using Vexa::Game::Components::Pooling::PoolableParticleEffect;
+    using Vexa::Game::Components::Pooling::PoolManager;
+    engine::GameObject* holder = engine::GameObject::Create("PoolManager");
+    holder->SetActive(false);
+    auto* pools = holder->AddComponent<PoolManager>();
+    for (const char* id : {"GateHitParticle", "StatusFlameFX"}) {
+        engine::GameObject* templ = engine::GameObject::Create(std::string(id) + " Template");
+        templ->AddComponent<engine::ParticleSystem>()->main().loop = true;
+        auto* effect = templ->AddComponent<PoolableParticleEffect>();
+        templ->SetActive(false);
+        pools->poolEntries.push_back(PoolManager::PoolEntry::Of(id, effect, 0));
+    }
+    holder->SetActive(true);
+    engine::Transform* items = BuildFirstLevel();
+    ASSERT_NE(items, nullptr);
+    h.Step();
+    auto* gate = FirstPlaced<GateController>(items, "WeaponGate");
+    ASSERT_NE(gate, nullptr);
+    auto liveEffects = [] {
+        int n = 0;
+        for (auto* effect : engine::SceneManager::FindObjectsByType<PoolableParticleEffect>()) n += effect ? 1 : 0;
+        return n;
+    };
+    const int before = liveEffects();
+    EXPECT_TRUE(Shoot(gate->gameObject(), 1.f));
+    EXPECT_EQ(liveEffects(), before + 1) << "one hit particle from the gate's pool";
+
+    const Vexa::Game::Data::Local::BurnEffectData burn(1.f, 30.f, 0.5f, nullptr, glm::vec3(0.f));
+    gate->damageDetector->ApplyBurnEffect(&burn);
+    EXPECT_TRUE(gate->FlameFx()->IsActive());
+    Walk(gate->gameObject());
+    EXPECT_TRUE(gate->IsPlayerPassed());
+    EXPECT_FALSE(gate->FlameFx()->IsActive()) << "passing ends the burn and its visual";
 }
 
 TEST_F(ShippedLevelObjects, BadHitsAreDroppedAtTheDetector) {
