@@ -170,6 +170,10 @@ engine::GameObject* BuildStack(const std::string& name, const char* kind, DB_Cur
     stack->currencyType = currency;
     stack->damageDetector = AddDamageTarget(root, {1.6f, 1.6f, 1.6f}, {0.f, 0.8f, 0.f});
     stack->playerInteractionDetector = AddContactTarget(root, {1.6f, 1.6f, 1.6f}, {0.f, 0.8f, 0.f});
+    engine::Transform* fxAt = engine::GameObject::Create("Fx", stack->container.get())->transform();
+    fxAt->SetLocalPosition({0.f, 0.8f, 0.f});
+    stack->flameFxAnchor = stack->electricFxAnchor = stack->freezeFxAnchor = stack->toxicFxAnchor =
+        stack->explosionFxAnchor = fxAt;
     for (int i = 0; i < kStackParts; ++i) {
         engine::GameObject* part = engine::GameObject::Create(fmt::format("Part {}", i + 1), stack->modelContainer.get());
         part->transform()->SetLocalPosition({0.f, 0.2f * static_cast<float>(i), 0.f});

@@ -25,6 +25,7 @@
 #include "game/combat/InteractionDetector.h"
 #include "game/combat/PlayerStatEntityCache.h"
 #include "game/level/LevelManager.h"
+#include "game/track/HitVisuals.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
@@ -70,6 +71,16 @@ DB_Era* ProgressEra(const engine::Object* context) {
 }
 
 }  // namespace
+
+CurrencyCollectibleController::CurrencyCollectibleController()
+    : visuals(std::make_unique<Track::HitVisuals>(Track::HitVisuals::Anchors{
+          &flameFxAnchor, &electricFxAnchor, &freezeFxAnchor, &toxicFxAnchor, &explosionFxAnchor})) {}
+CurrencyCollectibleController::~CurrencyCollectibleController() = default;
+
+Pooling::StatusFx* CurrencyCollectibleController::FlameFx() { return visuals->FlameFx(); }
+Pooling::StatusFx* CurrencyCollectibleController::ExplosionFx() { return visuals->ExplosionFx(); }
+void CurrencyCollectibleController::StopAllEffects() { visuals->StopAllEffects(); }
+void CurrencyCollectibleController::OnLevelFinish(const Core::EventPayload*) { StopAllEffects(); }
 
 void CurrencyCollectibleController::InitializeCurrencyCollectible(DB_LevelObject* _levelObjectPrefab,
                                                                   DB_Currency* _currencyType) {
@@ -134,6 +145,7 @@ void CurrencyCollectibleController::OnDamage(const Data::Local::DamageData& _dam
         if (auto* sound = Managers::SoundManager::Instance()) sound->PlaySound(SoundType::HitCollectible);
         if (auto* haptic = Managers::HapticManager::Instance()) haptic->PlayHaptic(SoundType::HitCollectible);
     }
+    visuals->SpawnHit(_damageData, hitParticleEffectPoolId, this);
     if (auto* feedback = fbGetDamage.get()) feedback->PlayAnimation();
 
     const int parts = static_cast<int>(gameObjectList.size());
@@ -151,6 +163,7 @@ void CurrencyCollectibleController::OnDamage(const Data::Local::DamageData& _dam
 }
 
 void CurrencyCollectibleController::OnPlayerInteraction() {
+    StopAllEffects();
     if (auto* feedback = fbInteraction.get()) feedback->PlayAnimation();
 }
 
@@ -207,6 +220,12 @@ std::unique_ptr<engine::Component> CurrencyCollectibleController::Clone() const 
     refs.Track(root, playerInteractionDetector, copy->playerInteractionDetector);
     refs.Track(root, fbInteraction, copy->fbInteraction);
     refs.TrackAll(root, gameObjectList, copy->gameObjectList);
+    refs.Track(root, flameFxAnchor, copy->flameFxAnchor);
+    refs.Track(root, electricFxAnchor, copy->electricFxAnchor);
+    refs.Track(root, freezeFxAnchor, copy->freezeFxAnchor);
+    refs.Track(root, toxicFxAnchor, copy->toxicFxAnchor);
+    refs.Track(root, explosionFxAnchor, copy->explosionFxAnchor);
+    copy->hitParticleEffectPoolId = hitParticleEffectPoolId;
     copy->currencyType = currencyType;
     copy->currencyPerDeactivation = currencyPerDeactivation;
     return copy;
@@ -225,6 +244,12 @@ void CurrencyCollectibleController::OnEnable() {
         levelLoadListener = Core::EventListener([this](const Core::EventPayload* p) { HandleOnLevelLoad(p); });
         Core::Managers::EventManager::StartListening(levelLoadKey, levelLoadListener);
     }
+    levelFinishKey = DB_EventBus::E_OnLevelFinish();
+    if (levelFinishKey) {
+        levelFinishListener = Core::EventListener([this](const Core::EventPayload* p) { OnLevelFinish(p); });
+        Core::Managers::EventManager::StartListening(levelFinishKey, levelFinishListener);
+    }
+    visuals->Enable(damageDetector.get());
 }
 
 void CurrencyCollectibleController::OnDisable() {
@@ -236,6 +261,9 @@ void CurrencyCollectibleController::OnDisable() {
     interactionSubscription = 0;
     if (levelLoadKey) Core::Managers::EventManager::StopListening(levelLoadKey, levelLoadListener);
     levelLoadKey = nullptr;
+    if (levelFinishKey) Core::Managers::EventManager::StopListening(levelFinishKey, levelFinishListener);
+    levelFinishKey = nullptr;
+    visuals->Disable();
 }
 
 }  // namespace Vexa::Game::Components::Collectibles

@@ -3,6 +3,8 @@
 // next share of its visible parts.
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "core/EventListener.h"
@@ -18,11 +20,19 @@ class DB_EventBus;
 
 namespace engine {
 class GameObject;
-}
+class Transform;
+}  // namespace engine
 namespace Vexa::Game::Components::Detectors {
 class DamageDetector;
 class PlayerInteractionDetector;
 }  // namespace Vexa::Game::Components::Detectors
+
+namespace Vexa::Game::Components::Pooling {
+class StatusFx;
+}
+namespace Vexa::Game::Components::Track {
+class HitVisuals;
+}
 
 namespace Vexa::Game::Components::Collectibles {
 
@@ -45,6 +55,14 @@ public:
 
     const CurrencyStackHealth& Health() const { return health; }
 
+    // Visuals.
+    Pooling::StatusFx* FlameFx();
+    Pooling::StatusFx* ExplosionFx();
+    void StopAllEffects();
+
+    CurrencyCollectibleController();
+    ~CurrencyCollectibleController() override;
+
     // Scene values.
     engine::Ref<Detectors::DamageDetector> damageDetector;
     engine::Ref<Detectors::PlayerInteractionDetector> playerInteractionDetector;
@@ -52,6 +70,12 @@ public:
     std::vector<engine::Ref<engine::GameObject>> gameObjectList;
     DB_Currency* currencyType = nullptr;
     int currencyPerDeactivation = 10;
+    std::string hitParticleEffectPoolId = "CollectibleHitParticle";
+    engine::Ref<engine::Transform> flameFxAnchor;
+    engine::Ref<engine::Transform> electricFxAnchor;
+    engine::Ref<engine::Transform> freezeFxAnchor;
+    engine::Ref<engine::Transform> toxicFxAnchor;
+    engine::Ref<engine::Transform> explosionFxAnchor;
 
 protected:
     void Awake() override { clonedRefs.Resolve(transform()); }
@@ -67,12 +91,16 @@ private:
     void ApplyLoopThresholdMultiplierIfNeeded();
     void GiveThresholdReward();
     void HandleOnLevelLoad(const Core::EventPayload* _payload);
+    void OnLevelFinish(const Core::EventPayload* _payload);
 
     CurrencyStackHealth health;
     engine::Subscription damageSubscription = 0;
     engine::Subscription interactionSubscription = 0;
     DB_EventBus* levelLoadKey = nullptr;
     Core::EventListener levelLoadListener;
+    DB_EventBus* levelFinishKey = nullptr;
+    Core::EventListener levelFinishListener;
+    std::unique_ptr<Track::HitVisuals> visuals;
     Track::ClonedRefs clonedRefs;
 };
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <stdexcept>
 #include <string>
 
 #include <fmt/format.h>
@@ -32,10 +31,7 @@
 #include "game/combat/GateHealthCalculator.h"
 #include "game/combat/InteractionDetector.h"
 #include "game/combat/PlayerWeaponSpawner.h"
-#include "game/combat/PoolManager.h"
-#include "game/combat/PoolableParticleEffect.h"
-#include "game/combat/StatusEffectFxBinder.h"
-#include "game/combat/StatusFx.h"
+#include "game/track/HitVisuals.h"
 #include "game/combat/RunnerDamageCalculator.h"
 #include "game/inventory/AnvilManager.h"
 #include "game/inventory/IncrementalManager.h"
@@ -85,7 +81,9 @@ void PlaySoundAndHaptic(SoundType type) {
 
 }  // namespace
 
-GateController::GateController() = default;
+GateController::GateController()
+    : visuals(std::make_unique<Track::HitVisuals>(Track::HitVisuals::Anchors{
+          &flameFxAnchor, &electricFxAnchor, &freezeFxAnchor, &toxicFxAnchor, &explosionFxAnchor})) {}
 GateController::~GateController() = default;
 
 void GateController::InitializeGate(DB_LevelObject* _levelObjectPrefab, float _currentValue) {
@@ -270,9 +268,6 @@ void GateController::OnDamage(const Data::Local::DamageData& _damageData) {
     if (Managers::HitFeedbackFrameGate::TryPass(SoundType::HitGate)) PlaySoundAndHaptic(SoundType::HitGate);
     PlayFeedback(fbGetDamage);
     SpawnHitParticleEffect(_damageData);
-    if (_damageData.IsExplosionShotActive) {
-        if (Pooling::StatusFx* fx = ExplosionFx()) fx->PlayOneShot();
-    }
     if (hasFillBar && fillBarSlider && fill.HasThresholds()) {
         fill.AddDamage(_damageData.Damage);
     } else {
@@ -431,66 +426,14 @@ void GateController::OnWeaponsMergedTemporary(DB_Weapons* _original, DB_Weapons*
 
 // Visuals.
 
-Pooling::StatusFx* GateController::Visual(std::unique_ptr<Pooling::StatusFx>& _slot, const char* _poolId,
-                                          const engine::Ref<engine::Transform>& _anchor) {
-    if (!_slot) _slot = std::make_unique<Pooling::StatusFx>(_poolId, _anchor.get());
-    return _slot.get();
-}
-Pooling::StatusFx* GateController::FlameFx() { return Visual(flameFx, Pooling::StatusFxPoolIds::Flame, flameFxAnchor); }
-Pooling::StatusFx* GateController::ElectricFx() {
-    return Visual(electricFx, Pooling::StatusFxPoolIds::Electric, electricFxAnchor);
-}
-Pooling::StatusFx* GateController::FreezeFx() { return Visual(freezeFx, Pooling::StatusFxPoolIds::Freeze, freezeFxAnchor); }
-Pooling::StatusFx* GateController::ToxicFx() { return Visual(toxicFx, Pooling::StatusFxPoolIds::Toxic, toxicFxAnchor); }
-Pooling::StatusFx* GateController::ExplosionFx() {
-    return Visual(explosionFx, Pooling::StatusFxPoolIds::Explosion, explosionFxAnchor);
-}
-
-void GateController::StopStatusVisuals() {
-    FlameFx()->Stop();
-    ElectricFx()->Stop();
-    FreezeFx()->Stop();
-    ToxicFx()->Stop();
-}
-
-void GateController::StopAllEffects() {
-    if (fxBinder) fxBinder->StopAllEffects();
-    StopStatusVisuals();
-}
-
+Pooling::StatusFx* GateController::FlameFx() { return visuals->FlameFx(); }
+Pooling::StatusFx* GateController::ElectricFx() { return visuals->ElectricFx(); }
+Pooling::StatusFx* GateController::FreezeFx() { return visuals->FreezeFx(); }
+Pooling::StatusFx* GateController::ToxicFx() { return visuals->ToxicFx(); }
+Pooling::StatusFx* GateController::ExplosionFx() { return visuals->ExplosionFx(); }
+void GateController::StopAllEffects() { visuals->StopAllEffects(); }
 void GateController::SpawnHitParticleEffect(const Data::Local::DamageData& _damageData) {
-    auto* pools = Pooling::PoolManager::Instance();
-    if (!pools) return;
-    std::string id;
-    if (_damageData.IsBurnShotActive) {
-        if (FlameFx()->IsActive()) return;
-        id = "BurnHitParticle";
-    } else if (_damageData.IsElectricShotActive) {
-        if (ElectricFx()->IsActive()) return;
-        id = "ElectricHitParticle";
-    } else if (_damageData.IsFreezeShotActive) {
-        if (FreezeFx()->IsActive()) return;
-        id = "FreezeHitParticle";
-    } else if (_damageData.IsToxicShotActive) {
-        if (ToxicFx()->IsActive()) return;
-        id = "ToxicHitParticle";
-    } else {
-        id = hitParticleEffectPoolId;
-    }
-    if (id.empty()) return;
-    const glm::vec3 normal = _damageData.HitNormal;
-    const glm::quat look = glm::length(normal) > 1e-6f ? glm::quatLookAt(glm::normalize(normal), glm::vec3(0.f, 1.f, 0.f))
-                                                       : glm::quat(1.f, 0.f, 0.f, 0.f);
-    try {
-        if (auto* effect = pools->Get<Pooling::PoolableParticleEffect>(id, _damageData.HitPoint, look))
-            effect->gameObject()->SetActive(true);
-    } catch (const std::out_of_range&) {
-        // A scene without that pool shows no particle; the hit itself is unaffected.
-        if (!warnedMissingPool) {
-            warnedMissingPool = true;
-            engine::Debug::LogWarning("GateController: no particle pool '" + id + "'; hits show no particle.", this);
-        }
-    }
+    visuals->SpawnHit(_damageData, hitParticleEffectPoolId, this);
 }
 
 // Lifecycle.
@@ -545,13 +488,7 @@ void GateController::OnEnable() {
     listen(DB_EventBus::E_OnLevelFinish(), &GateController::OnLevelFinish);
     listen(DB_EventBus::E_OnLevelStart(), &GateController::OnLevelStart);
     listen(DB_EventBus::E_OnLevelLoad(), &GateController::HandleOnLevelLoad);
-    StopStatusVisuals();
-    if (auto* detector = damageDetector.get()) {
-        if (!fxBinder)
-            fxBinder = std::make_unique<Effects::StatusEffectFxBinder>(detector, FlameFx(), ElectricFx(), FreezeFx(),
-                                                                       ToxicFx());
-        fxBinder->Bind();
-    }
+    visuals->Enable(damageDetector.get());
 }
 
 void GateController::OnDisable() {
@@ -565,8 +502,7 @@ void GateController::OnDisable() {
     listeners.clear();
     if (auto* merge = Managers::MergeManager::TryGetInstance()) merge->ActionWeaponsMergedTemporary.Unsubscribe(mergeSubscription);
     mergeSubscription = 0;
-    if (fxBinder) fxBinder->Unbind();
-    StopStatusVisuals();
+    visuals->Disable();
 }
 
 }  // namespace Vexa::Game::Components::Gates

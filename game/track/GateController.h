@@ -36,8 +36,8 @@ class PlayerInteractionDetector;
 namespace Vexa::Game::Components::Pooling {
 class StatusFx;
 }
-namespace Vexa::Game::Components::Effects {
-class StatusEffectFxBinder;
+namespace Vexa::Game::Components::Track {
+class HitVisuals;
 }
 
 namespace Vexa::Game::Components::Gates {
@@ -159,16 +159,7 @@ private:
     engine::Subscription mergeSubscription = 0;
     Track::ClonedRefs clonedRefs;
 
-    Pooling::StatusFx* Visual(std::unique_ptr<Pooling::StatusFx>& _slot, const char* _poolId,
-                              const engine::Ref<engine::Transform>& _anchor);
-    void StopStatusVisuals();
-    std::unique_ptr<Pooling::StatusFx> flameFx;
-    std::unique_ptr<Pooling::StatusFx> electricFx;
-    std::unique_ptr<Pooling::StatusFx> freezeFx;
-    std::unique_ptr<Pooling::StatusFx> toxicFx;
-    std::unique_ptr<Pooling::StatusFx> explosionFx;
-    std::unique_ptr<Effects::StatusEffectFxBinder> fxBinder;
-    bool warnedMissingPool = false;
+    std::unique_ptr<Track::HitVisuals> visuals;
 };
 
 }  // namespace Vexa::Game::Components::Gates
