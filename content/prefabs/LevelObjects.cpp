@@ -31,6 +31,8 @@
 #include "platform/engine/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Material.h"
+#include "platform/render/Renderer.h"
 
 namespace content {
 namespace {
@@ -140,7 +142,20 @@ engine::GameObject* BuildGate(const std::string& name, const char* kind) {
     engine::GameObject* spawn = engine::GameObject::Create("CurrencySpawn", gate->container.get());
     spawn->transform()->SetLocalPosition({0.f, 1.5f, 0.f});
     gate->currencyParticleSpawnTransform = spawn->transform();
-    engine::GameObject::Create("Gate", gate->modelContainer.get());
+    // The gate's mesh: slot 0 the body (its texture offset picks the level's look), slot 1 the canvas.
+    auto* mesh = engine::GameObject::Create("Gate", gate->modelContainer.get())->AddComponent<engine::MeshRenderer>();
+    auto body = std::make_shared<engine::Material>();
+    body->SetName("gate_body");
+    body->SetVector("_MainTex_ST", glm::vec4(1.f, 1.f, 0.f, 0.f));
+    auto canvasMaterial = std::make_shared<engine::Material>();
+    canvasMaterial->SetName("gate_canvas");
+    mesh->SetMaterials({body, canvasMaterial});
+    gate->gateMeshRenderer = mesh;
+    engine::GameObject* canvas = engine::GameObject::Create<engine::RectTransform>("Canvas", gate->container.get());
+    canvas->transform()->SetLocalPosition({0.f, 2.2f, -0.25f});
+    canvas->transform()->SetLocalScale(glm::vec3(0.01f));
+    gate->currentCraftImage = engine::GameObject::Create<engine::RectTransform>("CurrentCraft", canvas->transform())->transform();
+    gate->iconContainer = engine::GameObject::Create<engine::RectTransform>("Icons", canvas->transform())->transform();
     // Where the status visuals of hits play.
     auto anchor = [&](const char* anchorName, float y) {
         engine::GameObject* at = engine::GameObject::Create(anchorName, gate->container.get());

@@ -41,6 +41,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
+#include "platform/render/Renderer.h"
 #include "ui/framework/UISlider.h"
 
 namespace Vexa::Game::Components::Gates {
@@ -101,6 +102,14 @@ void GateController::InitLevelSettings() {
     }
     InitializeFillBar(era);
     UpdateThresholdFromEvolver();
+    if (isWeaponGate) {
+        SpawnCurrentCraftIcon();
+        SpawnWeaponIcons(currentValue);
+    }
+}
+
+void GateController::SpawnWeaponIcons(float _count) {
+    for (int i = RoundToInt(_count); i > 0; --i) SpawnWeaponIcon();
 }
 
 void GateController::InitializeFillBar(DB_Era* _era) {
@@ -132,6 +141,7 @@ void GateController::InitializeFillBar(DB_Era* _era) {
     isWaterGate = levelObjectPrefab->RowName() == WATER_GATE;
     isWeaponGate = levelObjectPrefab->RowName() == WEAPON_GATE;
     hasFillBar = true;
+    UpdateGateMaterials(_era);
 
     gateHealthList = currentGateEntity->GateHealths();
     lastCachedBasePower = -1.f;
@@ -289,6 +299,7 @@ void GateController::HandleThresholdReached() {
     IncrementValue(increment);
     if (isWeaponGate) {
         if (auto* sound = Managers::SoundManager::Instance()) sound->PlaySound(SoundType::WeaponGateCraft);
+        SpawnWeaponIcons(increment);
     }
 }
 
@@ -318,10 +329,12 @@ void GateController::OnPlayerInteraction() {
     if (isPlayerPassed) return;
     isPlayerPassed = true;
     StopAllEffects();
+    ApplyCanvasToFirstGateMaterialsRow();
     PlaySoundAndHaptic(SoundType::ClaimGate);
     if (!levelObjectPrefab) return;
     const std::string& kind = levelObjectPrefab->RowName();
     if (kind == WEAPON_GATE) {
+        if (engine::Transform* icons = iconContainer.get()) icons->gameObject()->SetActive(false);
         const int count = RoundToInt(currentValue);
         auto* anvil = Anvil::AnvilManager::Instance();
         if (count > 0 && anvil) {
@@ -456,6 +469,9 @@ std::unique_ptr<engine::Component> GateController::Clone() const {
     refs.Track(root, freezeFxAnchor, copy->freezeFxAnchor);
     refs.Track(root, toxicFxAnchor, copy->toxicFxAnchor);
     refs.Track(root, explosionFxAnchor, copy->explosionFxAnchor);
+    refs.Track(root, iconContainer, copy->iconContainer);
+    refs.Track(root, currentCraftImage, copy->currentCraftImage);
+    refs.Track(root, gateMeshRenderer, copy->gateMeshRenderer);
     copy->currentValue = currentValue;
     copy->fillBarDuration = fillBarDuration;
     copy->hitParticleEffectPoolId = hitParticleEffectPoolId;
@@ -488,6 +504,8 @@ void GateController::OnEnable() {
     listen(DB_EventBus::E_OnLevelFinish(), &GateController::OnLevelFinish);
     listen(DB_EventBus::E_OnLevelStart(), &GateController::OnLevelStart);
     listen(DB_EventBus::E_OnLevelLoad(), &GateController::HandleOnLevelLoad);
+    if (auto* anvil = Anvil::AnvilManager::Instance())
+        anvilSubscription = anvil->ActionAnvilLevelUp.Subscribe([this](int level) { OnAnvilLevelUp(level); });
     visuals->Enable(damageDetector.get());
 }
 
@@ -502,6 +520,10 @@ void GateController::OnDisable() {
     listeners.clear();
     if (auto* merge = Managers::MergeManager::TryGetInstance()) merge->ActionWeaponsMergedTemporary.Unsubscribe(mergeSubscription);
     mergeSubscription = 0;
+    if (auto* anvil = Anvil::AnvilManager::Instance()) anvil->ActionAnvilLevelUp.Unsubscribe(anvilSubscription);
+    anvilSubscription = 0;
+    ClearCurrentCraftIcon();
+    runtimeCanvasMaterialInstance.reset();
     visuals->Disable();
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "core/EventListener.h"
 #include "game/combat/DamageData.h"
 #include "game/level/RunnerObject.h"
@@ -13,15 +15,19 @@
 #include "game/track/GateFillBar.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
+#include "platform/render/Material.h"
 
 class DB_Era;
 class DB_EventBus;
 class DB_GateHealth;
+class DB_GateMaterials;
 class DB_Gates;
 class DB_PlayerWeaponInventoryTemporary;
 class DB_Weapons;
 
 namespace engine {
+class Material;
+class MeshRenderer;
 class Text;
 class Transform;
 }  // namespace engine
@@ -66,6 +72,16 @@ public:
     // Visuals: the hit particle of a hit (by its skill shot), and the end of every status visual.
     void SpawnHitParticleEffect(const Data::Local::DamageData& _damageData);
     void StopAllEffects();
+    // Looks: materials of the current level row, the craft icon and the weapon icons.
+    void UpdateGateMaterials(DB_Era* _era);
+    void ApplyGateVisualsFromDatabaseRow(DB_GateMaterials* _row);
+    void ApplyCanvasMaterialFromRow(DB_GateMaterials* _row);
+    void ApplyCanvasToFirstGateMaterialsRow();
+    void SpawnCurrentCraftIcon();
+    void SpawnWeaponIcon();
+    void ClearCurrentCraftIcon();
+    void OnAnvilLevelUp(int _newLevel);
+    engine::GameObject* CurrentCraftIcon() const { return currentCraftIconInstance.get(); }
     Pooling::StatusFx* FlameFx();
     Pooling::StatusFx* ElectricFx();
     Pooling::StatusFx* FreezeFx();
@@ -87,6 +103,10 @@ public:
     engine::Ref<Qd::Zelvo::Runtime::ZelvoPlayer> fbOnLevelUp;
     float fillBarDuration = 1.f;
     std::string hitParticleEffectPoolId = "GateHitParticle";
+    engine::Ref<engine::Transform> iconContainer;
+    // Its transform holds the craft icon.
+    engine::Ref<engine::Transform> currentCraftImage;
+    engine::Ref<engine::MeshRenderer> gateMeshRenderer;
     engine::Ref<engine::Transform> flameFxAnchor;
     engine::Ref<engine::Transform> electricFxAnchor;
     engine::Ref<engine::Transform> freezeFxAnchor;
@@ -160,6 +180,13 @@ private:
     Track::ClonedRefs clonedRefs;
 
     std::unique_ptr<Track::HitVisuals> visuals;
+    void SpawnWeaponIcons(float _count);
+    engine::Ref<engine::GameObject> currentCraftIconInstance;
+    std::shared_ptr<engine::Material> runtimeCanvasMaterialInstance;
+    engine::MaterialPropertyBlock gateMaterialPropertyBlock;
+    glm::vec2 debugLastAppliedMaterialOffset{0.f};
+    std::string debugLastGateMaterialsRowName;
+    engine::Subscription anvilSubscription = 0;
 };
 
 }  // namespace Vexa::Game::Components::Gates

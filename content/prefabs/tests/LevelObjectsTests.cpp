@@ -50,6 +50,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/Renderer.h"
 
 namespace {
 
@@ -240,6 +241,9 @@ TEST_F(ShippedLevelObjects, EveryPlacedObjectHasItsTemplatesPartsAndTheLayoutsPa
         EXPECT_EQ(runner->LevelObjectPrefab(), row);
         if (auto* gate = placed->GetComponent<GateController>()) {
             EXPECT_FLOAT_EQ(gate->CurrentValue(), object.params.value("currentValue", -1.f));
+            ASSERT_TRUE(gate->gateMeshRenderer);
+            EXPECT_TRUE(gate->gateMeshRenderer->transform()->IsChildOf(placed->transform()));
+            EXPECT_EQ(gate->gateMeshRenderer->sharedMaterials().size(), 2u);
             EXPECT_TRUE(gate->FillBar().HasThresholds()) << "the gate found its era's thresholds";
         }
         if (auto* obstacle = placed->GetComponent<ObstacleController>()) {
