@@ -167,6 +167,7 @@ engine::GameObject* BuildGate(const std::string& name, const char* kind) {
     gate->freezeFxAnchor = anchor("FreezeFx", 1.5f);
     gate->toxicFxAnchor = anchor("ToxicFx", 1.5f);
     gate->explosionFxAnchor = anchor("ExplosionFx", 1.5f);
+    gate->levelUpFxAnchor = anchor("LevelUpFx", 3.f);
     return root;
 }
 

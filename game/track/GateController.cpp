@@ -42,6 +42,7 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 #include "platform/render/Renderer.h"
+#include "game/combat/StatusFx.h"
 #include "ui/framework/UISlider.h"
 
 namespace Vexa::Game::Components::Gates {
@@ -285,7 +286,46 @@ void GateController::OnDamage(const Data::Local::DamageData& _damageData) {
     }
 }
 
-void GateController::Update() { UpdateFillBarSmooth(); }
+void GateController::Update() {
+    UpdateFillBarSmooth();
+    UpdateWaterGateVisualRefresh();
+}
+
+// Water-gate level-up.
+
+static bool InRun() {
+    auto* game = Managers::GameManager::Instance();
+    return game && game->GameState == Managers::GameManager::eGameState::Game;
+}
+
+void GateController::TryPlayWaterGateLevelUpFeedback() {
+    if (fbOnLevelUp && InRun()) PlayFeedback(fbOnLevelUp);
+}
+
+void GateController::ScheduleWaterGateVisualRefresh(int _capacityLevel) {
+    // Only the latest level is shown.
+    pendingWaterGateVisualLevel = _capacityLevel;
+    pendingWaterGateVisualAt = engine::Time::time() + std::max(0.f, waterGateVisualUpdateDelay);
+}
+
+void GateController::UpdateWaterGateVisualRefresh() {
+    if (!pendingWaterGateVisualLevel || engine::Time::time() < pendingWaterGateVisualAt) return;
+    const int level = *pendingWaterGateVisualLevel;
+    pendingWaterGateVisualLevel.reset();
+    if (!isPlayerPassed && isWaterGate) ApplyWaterGateVisualsImmediate(level);
+}
+
+void GateController::ApplyWaterGateVisualsImmediate(int _capacityLevel) {
+    if (!isWaterGate) return;
+    ShowThreshold(_capacityLevel);
+    OnWaterGateMaterialUpdateEvent(_capacityLevel);
+    if (InRun()) LevelUpFx()->PlayOneShot();
+}
+
+Pooling::StatusFx* GateController::LevelUpFx() {
+    if (!levelUpFx) levelUpFx = std::make_unique<Pooling::StatusFx>(Pooling::StatusFxPoolIds::GateLevelUp, levelUpFxAnchor.get());
+    return levelUpFx.get();
+}
 
 void GateController::UpdateFillBarSmooth() {
     if (isPlayerPassed || !hasFillBar || !fillBarSlider || !fill.HasThresholds()) return;
@@ -328,6 +368,7 @@ void GateController::ShowThreshold(int _level) {
 void GateController::OnPlayerInteraction() {
     if (isPlayerPassed) return;
     isPlayerPassed = true;
+    pendingWaterGateVisualLevel.reset();
     StopAllEffects();
     ApplyCanvasToFirstGateMaterialsRow();
     PlaySoundAndHaptic(SoundType::ClaimGate);
@@ -373,12 +414,10 @@ void GateController::OnEvolverCapacityXPUpdate(const EventPayload* _payload) {
     if (!isWaterGate || isPlayerPassed || !_payload || !_payload->count("xp")) return;
     const int level = GetWaterGateCapacityLevel();
     if (level == currentCapacityLevel) return;
-    if (level > currentCapacityLevel) {
-        auto* game = Managers::GameManager::Instance();
-        if (game && game->GameState == Managers::GameManager::eGameState::Game) PlayFeedback(fbOnLevelUp);
-    }
+    if (level > currentCapacityLevel) TryPlayWaterGateLevelUpFeedback();
     // The threshold text and material follow after the delayed visual refresh.
     currentCapacityLevel = level;
+    ScheduleWaterGateVisualRefresh(level);
     RecalculateModifiedThresholds();
 }
 
@@ -397,6 +436,7 @@ void GateController::OnEvolverCapacityUpdate(const EventPayload* _payload) {
     if (level == currentCapacityLevel) return;
     currentCapacityLevel = level;
     if (isWaterGate) {
+        ScheduleWaterGateVisualRefresh(level);
         RecalculateModifiedThresholds();
     } else {
         ShowThreshold(level);
@@ -470,6 +510,8 @@ std::unique_ptr<engine::Component> GateController::Clone() const {
     refs.Track(root, toxicFxAnchor, copy->toxicFxAnchor);
     refs.Track(root, explosionFxAnchor, copy->explosionFxAnchor);
     refs.Track(root, iconContainer, copy->iconContainer);
+    refs.Track(root, levelUpFxAnchor, copy->levelUpFxAnchor);
+    copy->waterGateVisualUpdateDelay = waterGateVisualUpdateDelay;
     refs.Track(root, currentCraftImage, copy->currentCraftImage);
     refs.Track(root, gateMeshRenderer, copy->gateMeshRenderer);
     copy->currentValue = currentValue;
@@ -504,6 +546,8 @@ void GateController::OnEnable() {
     listen(DB_EventBus::E_OnLevelFinish(), &GateController::OnLevelFinish);
     listen(DB_EventBus::E_OnLevelStart(), &GateController::OnLevelStart);
     listen(DB_EventBus::E_OnLevelLoad(), &GateController::HandleOnLevelLoad);
+    waterMaterialSubscription = OnWaterGateMaterialUpdate.Subscribe([this](int c) { OnWaterGateMaterialUpdateEvent(c); });
+    weaponMaterialSubscription = OnWeaponGateMaterialUpdate.Subscribe([this](int a) { OnWeaponGateMaterialUpdateEvent(a); });
     if (auto* anvil = Anvil::AnvilManager::Instance())
         anvilSubscription = anvil->ActionAnvilLevelUp.Subscribe([this](int level) { OnAnvilLevelUp(level); });
     visuals->Enable(damageDetector.get());
@@ -520,6 +564,10 @@ void GateController::OnDisable() {
     listeners.clear();
     if (auto* merge = Managers::MergeManager::TryGetInstance()) merge->ActionWeaponsMergedTemporary.Unsubscribe(mergeSubscription);
     mergeSubscription = 0;
+    OnWaterGateMaterialUpdate.Unsubscribe(waterMaterialSubscription);
+    OnWeaponGateMaterialUpdate.Unsubscribe(weaponMaterialSubscription);
+    waterMaterialSubscription = weaponMaterialSubscription = 0;
+    pendingWaterGateVisualLevel.reset();
     if (auto* anvil = Anvil::AnvilManager::Instance()) anvil->ActionAnvilLevelUp.Unsubscribe(anvilSubscription);
     anvilSubscription = 0;
     ClearCurrentCraftIcon();

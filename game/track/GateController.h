@@ -3,6 +3,7 @@
 // gate) or that much Water (water gate). Thresholds follow the squad's power.
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,18 @@ public:
     void SpawnWeaponIcon();
     void ClearCurrentCraftIcon();
     void OnAnvilLevelUp(int _newLevel);
+    void OnWaterGateMaterialUpdateEvent(int _capacity);
+    void OnWeaponGateMaterialUpdateEvent(int _anvilLevel);
+    // A water gate's rise: the feedback at once (during a run), its text and look after the delay.
+    void TryPlayWaterGateLevelUpFeedback();
+    void ScheduleWaterGateVisualRefresh(int _capacityLevel);
+    void ApplyWaterGateVisualsImmediate(int _capacityLevel);
+    bool HasPendingWaterGateVisualRefresh() const { return pendingWaterGateVisualLevel.has_value(); }
+    Pooling::StatusFx* LevelUpFx();
+
+    // Raised with a capacity level and an anvil level; every enabled gate follows them.
+    inline static engine::Event<int> OnWaterGateMaterialUpdate;
+    inline static engine::Event<int> OnWeaponGateMaterialUpdate;
     engine::GameObject* CurrentCraftIcon() const { return currentCraftIconInstance.get(); }
     Pooling::StatusFx* FlameFx();
     Pooling::StatusFx* ElectricFx();
@@ -107,6 +120,8 @@ public:
     // Its transform holds the craft icon.
     engine::Ref<engine::Transform> currentCraftImage;
     engine::Ref<engine::MeshRenderer> gateMeshRenderer;
+    engine::Ref<engine::Transform> levelUpFxAnchor;
+    float waterGateVisualUpdateDelay = 0.7f;
     engine::Ref<engine::Transform> flameFxAnchor;
     engine::Ref<engine::Transform> electricFxAnchor;
     engine::Ref<engine::Transform> freezeFxAnchor;
@@ -187,6 +202,13 @@ private:
     glm::vec2 debugLastAppliedMaterialOffset{0.f};
     std::string debugLastGateMaterialsRowName;
     engine::Subscription anvilSubscription = 0;
+    engine::Subscription waterMaterialSubscription = 0;
+    engine::Subscription weaponMaterialSubscription = 0;
+    std::unique_ptr<Pooling::StatusFx> levelUpFx;
+    // The pending delayed refresh: its level and when it is due (scaled game time).
+    std::optional<int> pendingWaterGateVisualLevel;
+    float pendingWaterGateVisualAt = 0.f;
+    void UpdateWaterGateVisualRefresh();
 };
 
 }  // namespace Vexa::Game::Components::Gates

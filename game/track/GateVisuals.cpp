@@ -152,6 +152,21 @@ void GateController::SpawnWeaponIcon() {
     icon->transform()->SetLocalScale(glm::vec3(1.f));
 }
 
+void GateController::OnWaterGateMaterialUpdateEvent(int _capacity) {
+    if (!isWaterGate || !currentGateEntity) return;
+    const std::vector<DB_GateMaterials*> rows = currentGateEntity->GateMaterials();
+    const int index = _capacity - 1;
+    if (index >= 0 && index < static_cast<int>(rows.size())) ApplyGateVisualsFromDatabaseRow(rows[static_cast<std::size_t>(index)]);
+}
+
+void GateController::OnWeaponGateMaterialUpdateEvent(int _anvilLevel) {
+    if (!isWeaponGate || !currentGateEntity) return;
+    const std::vector<DB_GateMaterials*> rows = currentGateEntity->GateMaterials();
+    const int index = _anvilLevel - 1;
+    if (index >= 0 && index < static_cast<int>(rows.size())) ApplyGateVisualsFromDatabaseRow(rows[static_cast<std::size_t>(index)]);
+    SpawnCurrentCraftIcon();
+}
+
 void GateController::OnAnvilLevelUp(int) {
     if (isWeaponGate) SpawnCurrentCraftIcon();
 }
