@@ -12,6 +12,8 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/animator/Animator.h"
+#include "platform/render/animator/AnimatorController.h"
 #include "game/track/tests/TrackFixture.h"
 #include "platform/engine/Transform.h"
 
@@ -132,6 +134,45 @@ TEST_F(GiantTest, ATroopTouchingAFallenOneWithoutASquadLeavesItTouchable) {
     h.Step();
     EXPECT_TRUE(giant->DroppedTroops().empty());
     EXPECT_FALSE(engine::Ref<engine::GameObject>(fallen));
+}
+
+TEST_F(GiantTest, WithAnAnimatorTheGiantLeavesOnceItsDieStateHasPlayed) {
+    auto controller = std::make_shared<engine::AnimatorController>();
+    engine::AnimatorControllerLayer layer;
+    layer.name = "Base";
+    for (const char* state : {"Idle", "Walking", "Injured", "Die"}) {
+        engine::AnimatorState s;
+        s.name = state;
+        s.clip.name = state;
+        s.clip.length = 1.f;
+        layer.states.push_back(s);
+    }
+    controller->layers.push_back(layer);
+    struct Case {
+        bool disableDuringTheWait;
+        bool activeAtTheEnd;
+    };
+    for (const Case& c : {Case{false, false}, Case{true, true}}) {
+        SCOPED_TRACE(c.disableDuringTheWait);
+        GiantController* giant = MakeGiant(0);
+        giant->gameObject()->SetActive(false);
+        auto* animator = engine::GameObject::Create("Model", giant->transform())->AddComponent<engine::Animator>();
+        animator->SetRuntimeAnimatorController(controller);
+        giant->animator = animator;
+        giant->gameObject()->SetActive(true);
+        giant->DeserializeParameters(nullptr);
+        Hit(giant, 1000.f);
+        EXPECT_TRUE(giant->IsDefeated());
+        h.StepSeconds(0.5f);
+        EXPECT_TRUE(giant->gameObject()->activeSelf()) << "still dying";
+        if (c.disableDuringTheWait) {
+            giant->SetEnabled(false);
+            giant->SetEnabled(true);
+        }
+        h.StepSeconds(1.5f);
+        EXPECT_EQ(giant->gameObject()->activeSelf(), c.activeAtTheEnd);
+        engine::DestroyImmediate(giant->gameObject());
+    }
 }
 
 TEST_F(GiantTest, TwoSocketsDropOnlyTwoTroops) {
