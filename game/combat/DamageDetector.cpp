@@ -1,5 +1,9 @@
 #include "game/combat/DamageDetector.h"
 
+#include <cmath>
+
+#include <fmt/format.h>
+
 #include "animation/ZelvoPlayer.h"
 #include "data/core/DB_PlayerProgress.h"
 #include "data/core/ProgressCalculators.h"
@@ -13,6 +17,7 @@
 #include "game/track/CurrencyCollectibleController.h"
 #include "game/track/GateController.h"
 #include "platform/engine/App.h"
+#include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/physics/Collider.h"
 
@@ -82,6 +87,16 @@ void DamageDetector::CacheTargetTypeFlags() {
 
 void DamageDetector::ApplyDamage(const DamageData& _damageData) {
     if (!isActive) return;
+    if (!std::isfinite(_damageData.Damage) || !(_damageData.Damage > 0.f)) {
+        if (!warnedBadDamage) {
+            warnedBadDamage = true;
+            engine::Debug::LogWarning(fmt::format("DamageDetector: dropped a hit of {} damage on '{}'; only positive "
+                                                  "finite damage is delivered.",
+                                                  _damageData.Damage, name()),
+                                      this);
+        }
+        return;
+    }
     // With showFloatingText the number (text pool FloatingTextId, colour
     // GetEquippedWeaponRarityColor for a non-critical hit) goes to the floating-text service once
     // the game has one; delivery never depends on it.

@@ -3,6 +3,7 @@
 // the record to its owner's handler, plays its hit feedback and starts the damage-over-time
 // components.
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,7 +41,8 @@ using Data::Local::ToxicEffectData;
 
 class DamageDetector : public engine::Behaviour {
 public:
-    // Delivery. Nothing while inactive.
+    // Delivery. Nothing while inactive; a hit whose damage is not a positive finite number is
+    // dropped here (warned once per detector) and reaches no owner.
     void ApplyDamage(const DamageData& _damageData);
     // A null record does nothing; the first application of a kind adds its component and raises
     // the created event before the record reaches it.
@@ -66,6 +68,9 @@ public:
     // Once when the game loads.
     static void ResetRarityColorCache();
 
+    // Copies keep their values; colliders and feedback inside the copied object turn to the copy's.
+    std::unique_ptr<engine::Component> Clone() const override;
+
     // Notifications.
     engine::Event<const DamageData&> ActionOnDamage;
     engine::Event<Effects::BurnEffect*> OnBurnEffectCreated;
@@ -79,9 +84,6 @@ public:
     bool showFloatingText = true;
     engine::Ref<Qd::Zelvo::Runtime::ZelvoPlayer> fbDamage;
 
-    // Copies the scene values, so a template's detector comes with its copies.
-    std::unique_ptr<engine::Component> Clone() const override;
-
 protected:
     void Awake() override;
 
@@ -91,6 +93,7 @@ private:
     bool isLevelEndColumnTarget = false;
     bool isGateTargetType = false;
     bool isCollectibleTargetType = false;
+    bool warnedBadDamage = false;
 };
 
 }  // namespace Vexa::Game::Components::Detectors

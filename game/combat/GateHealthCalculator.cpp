@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "data/core/DB_GameSettings.h"
 
@@ -60,13 +61,40 @@ float GateHealthCalculator::ResolveLastCurveSegmentHp(const std::vector<float>& 
 int GateHealthCalculator::ResolveSegmentIndexForCumulativeDamage(float _cumulativeDamage,
                                                                  const std::vector<float>* _thresholds,
                                                                  int _virtualSegmentIncrement) {
-    if (!_thresholds || _thresholds->empty()) return 0;
-    int k = 0;
-    for (;;) {
+    if (!_thresholds || _thresholds->empty() || std::isnan(_cumulativeDamage)) return 0;
+    auto reached = [&](int k) {
         const float next = GetThresholdAt(k + 1, _thresholds, _virtualSegmentIncrement);
-        if (!(next > 0.f) || _cumulativeDamage < next) return k;
+        return next > 0.f && _cumulativeDamage >= next;
+    };
+    // The listed thresholds one by one: a flat or zero step ends the walk there.
+    const int count = static_cast<int>(_thresholds->size());
+    int k = 0;
+    while (k + 1 < count) {
+        if (!reached(k)) return k;
         ++k;
     }
+    if (!reached(k)) return k;
+    // Past the list the thresholds only grow: search for the first step not reached instead of
+    // walking to it, so a huge (or infinite) damage ends at the largest index an int holds.
+    constexpr int kMaxIndex = std::numeric_limits<int>::max() - 1;
+    int low = k;  // reached
+    int high = k + 1;
+    while (reached(high)) {
+        if (high >= kMaxIndex / 2) {
+            if (reached(kMaxIndex)) return kMaxIndex;
+            low = high;
+            high = kMaxIndex;
+            break;
+        }
+        low = high;
+        high *= 2;
+    }
+    while (high - low > 1) {
+        const int mid = low + (high - low) / 2;
+        if (reached(mid)) low = mid;
+        else high = mid;
+    }
+    return high;
 }
 
 float GateHealthCalculator::ResolveExponent(float _dbExponent) {

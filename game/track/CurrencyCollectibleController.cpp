@@ -1,6 +1,7 @@
 #include "game/track/CurrencyCollectibleController.h"
 
 #include <cmath>
+#include <limits>
 
 #include "animation/ZelvoPlayer.h"
 #include "core/EventManager.h"
@@ -21,8 +22,10 @@
 #include "game/boot/SoundManager.h"
 #include "game/boot/WalletManager.h"
 #include "game/combat/DamageDetector.h"
+#include "game/combat/InteractionDetector.h"
 #include "game/combat/PlayerStatEntityCache.h"
 #include "game/level/LevelManager.h"
+#include "game/track/HitVisuals.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
@@ -68,6 +71,16 @@ DB_Era* ProgressEra(const engine::Object* context) {
 }
 
 }  // namespace
+
+CurrencyCollectibleController::CurrencyCollectibleController()
+    : visuals(std::make_unique<Track::HitVisuals>(Track::HitVisuals::Anchors{
+          &flameFxAnchor, &electricFxAnchor, &freezeFxAnchor, &toxicFxAnchor, &explosionFxAnchor})) {}
+CurrencyCollectibleController::~CurrencyCollectibleController() = default;
+
+Pooling::StatusFx* CurrencyCollectibleController::FlameFx() { return visuals->FlameFx(); }
+Pooling::StatusFx* CurrencyCollectibleController::ExplosionFx() { return visuals->ExplosionFx(); }
+void CurrencyCollectibleController::StopAllEffects() { visuals->StopAllEffects(); }
+void CurrencyCollectibleController::OnLevelFinish(const Core::EventPayload*) { StopAllEffects(); }
 
 void CurrencyCollectibleController::InitializeCurrencyCollectible(DB_LevelObject* _levelObjectPrefab,
                                                                   DB_Currency* _currencyType) {
@@ -119,6 +132,7 @@ void CurrencyCollectibleController::HandleOnLevelLoad(const Core::EventPayload*)
 
 void CurrencyCollectibleController::OnDamage(const Data::Local::DamageData& _damageData) {
     if (health.CurrentHealth() <= 0.f) return;
+    if (!std::isfinite(_damageData.Damage) || !(_damageData.Damage > 0.f)) return;
     if (!currencyType) {
         Warn("Currency type is not set!", this);
         return;
@@ -131,6 +145,7 @@ void CurrencyCollectibleController::OnDamage(const Data::Local::DamageData& _dam
         if (auto* sound = Managers::SoundManager::Instance()) sound->PlaySound(SoundType::HitCollectible);
         if (auto* haptic = Managers::HapticManager::Instance()) haptic->PlayHaptic(SoundType::HitCollectible);
     }
+    visuals->SpawnHit(_damageData, hitParticleEffectPoolId, this);
     if (auto* feedback = fbGetDamage.get()) feedback->PlayAnimation();
 
     const int parts = static_cast<int>(gameObjectList.size());
@@ -148,6 +163,7 @@ void CurrencyCollectibleController::OnDamage(const Data::Local::DamageData& _dam
 }
 
 void CurrencyCollectibleController::OnPlayerInteraction() {
+    StopAllEffects();
     if (auto* feedback = fbInteraction.get()) feedback->PlayAnimation();
 }
 
@@ -166,6 +182,13 @@ float CurrencyCollectibleController::GetIncomeMultiplier() {
     return factor;
 }
 
+std::int32_t CurrencyCollectibleController::RewardAmount(float _value) {
+    if (!(_value > 0.f)) return 0;
+    const double up = std::ceil(static_cast<double>(_value));
+    constexpr double kMax = static_cast<double>(std::numeric_limits<std::int32_t>::max());
+    return up >= kMax ? std::numeric_limits<std::int32_t>::max() : static_cast<std::int32_t>(up);
+}
+
 void CurrencyCollectibleController::GiveThresholdReward() {
     auto* wallet = Managers::WalletManager::Instance();
     if (!wallet) return;
@@ -175,11 +198,11 @@ void CurrencyCollectibleController::GiveThresholdReward() {
         const DB_IncrementalProperty* incomeRow = DB_IncrementalProperty::E_Income();
         const float v = (incomeRow ? incomeRow->CurrentValue() : 0.f) * GetIncomeMultiplier();
         if (!(v > 0.f)) return;
-        const auto amount = static_cast<std::int64_t>(static_cast<std::int32_t>(std::ceil(v)));
+        const auto amount = static_cast<std::int64_t>(RewardAmount(v));
         wallet->AddBalance(currencyType, amount, SOURCE, SOURCE, sender, 2, false);
         if (currencyType == DB_Currency::E_Cash() && levelManager) levelManager->AddLevelGainedCoin(amount);
     } else if (IsGemStack()) {
-        const auto n = static_cast<std::int32_t>(std::ceil(static_cast<float>(currencyPerDeactivation)));
+        const std::int32_t n = RewardAmount(static_cast<float>(currencyPerDeactivation));
         wallet->AddBalance(DB_Currency::E_Diamond(), n, SOURCE, SOURCE, sender, n, false);
         if (levelManager) levelManager->AddLevelGainedGem(n);
     } else {
@@ -194,8 +217,15 @@ std::unique_ptr<engine::Component> CurrencyCollectibleController::Clone() const 
     Track::ClonedRefs& refs = copy->clonedRefs;
     refs.TrackRunnerObject(*this, *copy);
     refs.Track(root, damageDetector, copy->damageDetector);
+    refs.Track(root, playerInteractionDetector, copy->playerInteractionDetector);
     refs.Track(root, fbInteraction, copy->fbInteraction);
     refs.TrackAll(root, gameObjectList, copy->gameObjectList);
+    refs.Track(root, flameFxAnchor, copy->flameFxAnchor);
+    refs.Track(root, electricFxAnchor, copy->electricFxAnchor);
+    refs.Track(root, freezeFxAnchor, copy->freezeFxAnchor);
+    refs.Track(root, toxicFxAnchor, copy->toxicFxAnchor);
+    refs.Track(root, explosionFxAnchor, copy->explosionFxAnchor);
+    copy->hitParticleEffectPoolId = hitParticleEffectPoolId;
     copy->currencyType = currencyType;
     copy->currencyPerDeactivation = currencyPerDeactivation;
     return copy;
@@ -206,19 +236,34 @@ void CurrencyCollectibleController::OnEnable() {
     if (auto* detector = damageDetector.get()) {
         damageSubscription = detector->ActionOnDamage.Subscribe([this](const auto& data) { OnDamage(data); });
     }
+    if (auto* detector = playerInteractionDetector.get()) {
+        interactionSubscription = detector->ActionOnInteraction.Subscribe([this](auto*) { OnPlayerInteraction(); });
+    }
     levelLoadKey = DB_EventBus::E_OnLevelLoad();
     if (levelLoadKey) {
         levelLoadListener = Core::EventListener([this](const Core::EventPayload* p) { HandleOnLevelLoad(p); });
         Core::Managers::EventManager::StartListening(levelLoadKey, levelLoadListener);
     }
+    levelFinishKey = DB_EventBus::E_OnLevelFinish();
+    if (levelFinishKey) {
+        levelFinishListener = Core::EventListener([this](const Core::EventPayload* p) { OnLevelFinish(p); });
+        Core::Managers::EventManager::StartListening(levelFinishKey, levelFinishListener);
+    }
+    visuals->Enable(damageDetector.get());
 }
 
 void CurrencyCollectibleController::OnDisable() {
     RunnerObject::OnDisable();
     if (auto* detector = damageDetector.get()) detector->ActionOnDamage.Unsubscribe(damageSubscription);
     damageSubscription = 0;
+    if (auto* detector = playerInteractionDetector.get())
+        detector->ActionOnInteraction.Unsubscribe(interactionSubscription);
+    interactionSubscription = 0;
     if (levelLoadKey) Core::Managers::EventManager::StopListening(levelLoadKey, levelLoadListener);
     levelLoadKey = nullptr;
+    if (levelFinishKey) Core::Managers::EventManager::StopListening(levelFinishKey, levelFinishListener);
+    levelFinishKey = nullptr;
+    visuals->Disable();
 }
 
 }  // namespace Vexa::Game::Components::Collectibles

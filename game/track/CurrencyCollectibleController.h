@@ -3,6 +3,8 @@
 // next share of its visible parts.
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "core/EventListener.h"
@@ -18,9 +20,18 @@ class DB_EventBus;
 
 namespace engine {
 class GameObject;
-}
+class Transform;
+}  // namespace engine
 namespace Vexa::Game::Components::Detectors {
 class DamageDetector;
+class PlayerInteractionDetector;
+}  // namespace Vexa::Game::Components::Detectors
+
+namespace Vexa::Game::Components::Pooling {
+class StatusFx;
+}
+namespace Vexa::Game::Components::Track {
+class HitVisuals;
 }
 
 namespace Vexa::Game::Components::Collectibles {
@@ -39,15 +50,32 @@ public:
     // The income factor of a money stack's reward: base and in-level Income stats, one after
     // the other.
     static float GetIncomeMultiplier();
+    // A reward amount as a grant: rounded up, held to the 32-bit range (never negative).
+    static std::int32_t RewardAmount(float _value);
 
     const CurrencyStackHealth& Health() const { return health; }
 
+    // Visuals.
+    Pooling::StatusFx* FlameFx();
+    Pooling::StatusFx* ExplosionFx();
+    void StopAllEffects();
+
+    CurrencyCollectibleController();
+    ~CurrencyCollectibleController() override;
+
     // Scene values.
     engine::Ref<Detectors::DamageDetector> damageDetector;
+    engine::Ref<Detectors::PlayerInteractionDetector> playerInteractionDetector;
     engine::Ref<Qd::Zelvo::Runtime::ZelvoPlayer> fbInteraction;
     std::vector<engine::Ref<engine::GameObject>> gameObjectList;
     DB_Currency* currencyType = nullptr;
     int currencyPerDeactivation = 10;
+    std::string hitParticleEffectPoolId = "CollectibleHitParticle";
+    engine::Ref<engine::Transform> flameFxAnchor;
+    engine::Ref<engine::Transform> electricFxAnchor;
+    engine::Ref<engine::Transform> freezeFxAnchor;
+    engine::Ref<engine::Transform> toxicFxAnchor;
+    engine::Ref<engine::Transform> explosionFxAnchor;
 
 protected:
     void Awake() override { clonedRefs.Resolve(transform()); }
@@ -63,11 +91,16 @@ private:
     void ApplyLoopThresholdMultiplierIfNeeded();
     void GiveThresholdReward();
     void HandleOnLevelLoad(const Core::EventPayload* _payload);
+    void OnLevelFinish(const Core::EventPayload* _payload);
 
     CurrencyStackHealth health;
     engine::Subscription damageSubscription = 0;
+    engine::Subscription interactionSubscription = 0;
     DB_EventBus* levelLoadKey = nullptr;
     Core::EventListener levelLoadListener;
+    DB_EventBus* levelFinishKey = nullptr;
+    Core::EventListener levelFinishListener;
+    std::unique_ptr<Track::HitVisuals> visuals;
     Track::ClonedRefs clonedRefs;
 };
 

@@ -29,7 +29,9 @@
 #include "game/boot/WalletManager.h"
 #include "game/combat/DamageDetector.h"
 #include "game/combat/GateHealthCalculator.h"
+#include "game/combat/InteractionDetector.h"
 #include "game/combat/PlayerWeaponSpawner.h"
+#include "game/track/HitVisuals.h"
 #include "game/combat/RunnerDamageCalculator.h"
 #include "game/inventory/AnvilManager.h"
 #include "game/inventory/IncrementalManager.h"
@@ -39,6 +41,8 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
+#include "platform/render/Renderer.h"
+#include "game/combat/StatusFx.h"
 #include "ui/framework/UISlider.h"
 
 namespace Vexa::Game::Components::Gates {
@@ -79,6 +83,11 @@ void PlaySoundAndHaptic(SoundType type) {
 
 }  // namespace
 
+GateController::GateController()
+    : visuals(std::make_unique<Track::HitVisuals>(Track::HitVisuals::Anchors{
+          &flameFxAnchor, &electricFxAnchor, &freezeFxAnchor, &toxicFxAnchor, &explosionFxAnchor})) {}
+GateController::~GateController() = default;
+
 void GateController::InitializeGate(DB_LevelObject* _levelObjectPrefab, float _currentValue) {
     levelObjectPrefab = _levelObjectPrefab;
     currentValue = _currentValue;
@@ -94,6 +103,14 @@ void GateController::InitLevelSettings() {
     }
     InitializeFillBar(era);
     UpdateThresholdFromEvolver();
+    if (isWeaponGate) {
+        SpawnCurrentCraftIcon();
+        SpawnWeaponIcons(currentValue);
+    }
+}
+
+void GateController::SpawnWeaponIcons(float _count) {
+    for (int i = RoundToInt(_count); i > 0; --i) SpawnWeaponIcon();
 }
 
 void GateController::InitializeFillBar(DB_Era* _era) {
@@ -125,6 +142,7 @@ void GateController::InitializeFillBar(DB_Era* _era) {
     isWaterGate = levelObjectPrefab->RowName() == WATER_GATE;
     isWeaponGate = levelObjectPrefab->RowName() == WEAPON_GATE;
     hasFillBar = true;
+    UpdateGateMaterials(_era);
 
     gateHealthList = currentGateEntity->GateHealths();
     lastCachedBasePower = -1.f;
@@ -257,9 +275,10 @@ void GateController::ShowBar() {
 // Value.
 
 void GateController::OnDamage(const Data::Local::DamageData& _damageData) {
-    if (!(_damageData.Damage > 0.f)) return;
+    if (!std::isfinite(_damageData.Damage) || !(_damageData.Damage > 0.f)) return;
     if (Managers::HitFeedbackFrameGate::TryPass(SoundType::HitGate)) PlaySoundAndHaptic(SoundType::HitGate);
     PlayFeedback(fbGetDamage);
+    SpawnHitParticleEffect(_damageData);
     if (hasFillBar && fillBarSlider && fill.HasThresholds()) {
         fill.AddDamage(_damageData.Damage);
     } else {
@@ -267,7 +286,46 @@ void GateController::OnDamage(const Data::Local::DamageData& _damageData) {
     }
 }
 
-void GateController::Update() { UpdateFillBarSmooth(); }
+void GateController::Update() {
+    UpdateFillBarSmooth();
+    UpdateWaterGateVisualRefresh();
+}
+
+// Water-gate level-up.
+
+static bool InRun() {
+    auto* game = Managers::GameManager::Instance();
+    return game && game->GameState == Managers::GameManager::eGameState::Game;
+}
+
+void GateController::TryPlayWaterGateLevelUpFeedback() {
+    if (fbOnLevelUp && InRun()) PlayFeedback(fbOnLevelUp);
+}
+
+void GateController::ScheduleWaterGateVisualRefresh(int _capacityLevel) {
+    // Only the latest level is shown.
+    pendingWaterGateVisualLevel = _capacityLevel;
+    pendingWaterGateVisualAt = engine::Time::time() + std::max(0.f, waterGateVisualUpdateDelay);
+}
+
+void GateController::UpdateWaterGateVisualRefresh() {
+    if (!pendingWaterGateVisualLevel || engine::Time::time() < pendingWaterGateVisualAt) return;
+    const int level = *pendingWaterGateVisualLevel;
+    pendingWaterGateVisualLevel.reset();
+    if (!isPlayerPassed && isWaterGate) ApplyWaterGateVisualsImmediate(level);
+}
+
+void GateController::ApplyWaterGateVisualsImmediate(int _capacityLevel) {
+    if (!isWaterGate) return;
+    ShowThreshold(_capacityLevel);
+    OnWaterGateMaterialUpdateEvent(_capacityLevel);
+    if (InRun()) LevelUpFx()->PlayOneShot();
+}
+
+Pooling::StatusFx* GateController::LevelUpFx() {
+    if (!levelUpFx) levelUpFx = std::make_unique<Pooling::StatusFx>(Pooling::StatusFxPoolIds::GateLevelUp, levelUpFxAnchor.get());
+    return levelUpFx.get();
+}
 
 void GateController::UpdateFillBarSmooth() {
     if (isPlayerPassed || !hasFillBar || !fillBarSlider || !fill.HasThresholds()) return;
@@ -281,6 +339,7 @@ void GateController::HandleThresholdReached() {
     IncrementValue(increment);
     if (isWeaponGate) {
         if (auto* sound = Managers::SoundManager::Instance()) sound->PlaySound(SoundType::WeaponGateCraft);
+        SpawnWeaponIcons(increment);
     }
 }
 
@@ -309,10 +368,14 @@ void GateController::ShowThreshold(int _level) {
 void GateController::OnPlayerInteraction() {
     if (isPlayerPassed) return;
     isPlayerPassed = true;
+    pendingWaterGateVisualLevel.reset();
+    StopAllEffects();
+    ApplyCanvasToFirstGateMaterialsRow();
     PlaySoundAndHaptic(SoundType::ClaimGate);
     if (!levelObjectPrefab) return;
     const std::string& kind = levelObjectPrefab->RowName();
     if (kind == WEAPON_GATE) {
+        if (engine::Transform* icons = iconContainer.get()) icons->gameObject()->SetActive(false);
         const int count = RoundToInt(currentValue);
         auto* anvil = Anvil::AnvilManager::Instance();
         if (count > 0 && anvil) {
@@ -351,12 +414,10 @@ void GateController::OnEvolverCapacityXPUpdate(const EventPayload* _payload) {
     if (!isWaterGate || isPlayerPassed || !_payload || !_payload->count("xp")) return;
     const int level = GetWaterGateCapacityLevel();
     if (level == currentCapacityLevel) return;
-    if (level > currentCapacityLevel) {
-        auto* game = Managers::GameManager::Instance();
-        if (game && game->GameState == Managers::GameManager::eGameState::Game) PlayFeedback(fbOnLevelUp);
-    }
+    if (level > currentCapacityLevel) TryPlayWaterGateLevelUpFeedback();
     // The threshold text and material follow after the delayed visual refresh.
     currentCapacityLevel = level;
+    ScheduleWaterGateVisualRefresh(level);
     RecalculateModifiedThresholds();
 }
 
@@ -375,6 +436,7 @@ void GateController::OnEvolverCapacityUpdate(const EventPayload* _payload) {
     if (level == currentCapacityLevel) return;
     currentCapacityLevel = level;
     if (isWaterGate) {
+        ScheduleWaterGateVisualRefresh(level);
         RecalculateModifiedThresholds();
     } else {
         ShowThreshold(level);
@@ -396,6 +458,7 @@ void GateController::OnLevelStart(const EventPayload*) {
 }
 
 void GateController::OnLevelFinish(const EventPayload*) {
+    StopAllEffects();
     if (Responsive()) InvalidateThresholdCacheAndRecalculate();
 }
 
@@ -414,6 +477,18 @@ void GateController::OnWeaponsMergedTemporary(DB_Weapons* _original, DB_Weapons*
     RecalculateModifiedThresholds();
 }
 
+// Visuals.
+
+Pooling::StatusFx* GateController::FlameFx() { return visuals->FlameFx(); }
+Pooling::StatusFx* GateController::ElectricFx() { return visuals->ElectricFx(); }
+Pooling::StatusFx* GateController::FreezeFx() { return visuals->FreezeFx(); }
+Pooling::StatusFx* GateController::ToxicFx() { return visuals->ToxicFx(); }
+Pooling::StatusFx* GateController::ExplosionFx() { return visuals->ExplosionFx(); }
+void GateController::StopAllEffects() { visuals->StopAllEffects(); }
+void GateController::SpawnHitParticleEffect(const Data::Local::DamageData& _damageData) {
+    visuals->SpawnHit(_damageData, hitParticleEffectPoolId, this);
+}
+
 // Lifecycle.
 
 std::unique_ptr<engine::Component> GateController::Clone() const {
@@ -426,10 +501,22 @@ std::unique_ptr<engine::Component> GateController::Clone() const {
     refs.Track(root, fillBarSlider, copy->fillBarSlider);
     refs.Track(root, currencyParticleSpawnTransform, copy->currencyParticleSpawnTransform);
     refs.Track(root, damageDetector, copy->damageDetector);
+    refs.Track(root, playerInteractionDetector, copy->playerInteractionDetector);
     refs.Track(root, fbReachThreshold, copy->fbReachThreshold);
     refs.Track(root, fbOnLevelUp, copy->fbOnLevelUp);
+    refs.Track(root, flameFxAnchor, copy->flameFxAnchor);
+    refs.Track(root, electricFxAnchor, copy->electricFxAnchor);
+    refs.Track(root, freezeFxAnchor, copy->freezeFxAnchor);
+    refs.Track(root, toxicFxAnchor, copy->toxicFxAnchor);
+    refs.Track(root, explosionFxAnchor, copy->explosionFxAnchor);
+    refs.Track(root, iconContainer, copy->iconContainer);
+    refs.Track(root, levelUpFxAnchor, copy->levelUpFxAnchor);
+    copy->waterGateVisualUpdateDelay = waterGateVisualUpdateDelay;
+    refs.Track(root, currentCraftImage, copy->currentCraftImage);
+    refs.Track(root, gateMeshRenderer, copy->gateMeshRenderer);
     copy->currentValue = currentValue;
     copy->fillBarDuration = fillBarDuration;
+    copy->hitParticleEffectPoolId = hitParticleEffectPoolId;
     return copy;
 }
 
@@ -437,6 +524,9 @@ void GateController::OnEnable() {
     RunnerObject::OnEnable();
     if (auto* detector = damageDetector.get()) {
         damageSubscription = detector->ActionOnDamage.Subscribe([this](const auto& data) { OnDamage(data); });
+    }
+    if (auto* detector = playerInteractionDetector.get()) {
+        interactionSubscription = detector->ActionOnInteraction.Subscribe([this](auto*) { OnPlayerInteraction(); });
     }
     isPlayerPassed = false;
     auto listen = [this](DB_EventBus* key, void (GateController::*handler)(const EventPayload*)) {
@@ -456,16 +546,33 @@ void GateController::OnEnable() {
     listen(DB_EventBus::E_OnLevelFinish(), &GateController::OnLevelFinish);
     listen(DB_EventBus::E_OnLevelStart(), &GateController::OnLevelStart);
     listen(DB_EventBus::E_OnLevelLoad(), &GateController::HandleOnLevelLoad);
+    waterMaterialSubscription = OnWaterGateMaterialUpdate.Subscribe([this](int c) { OnWaterGateMaterialUpdateEvent(c); });
+    weaponMaterialSubscription = OnWeaponGateMaterialUpdate.Subscribe([this](int a) { OnWeaponGateMaterialUpdateEvent(a); });
+    if (auto* anvil = Anvil::AnvilManager::Instance())
+        anvilSubscription = anvil->ActionAnvilLevelUp.Subscribe([this](int level) { OnAnvilLevelUp(level); });
+    visuals->Enable(damageDetector.get());
 }
 
 void GateController::OnDisable() {
     RunnerObject::OnDisable();
     if (auto* detector = damageDetector.get()) detector->ActionOnDamage.Unsubscribe(damageSubscription);
     damageSubscription = 0;
+    if (auto* detector = playerInteractionDetector.get())
+        detector->ActionOnInteraction.Unsubscribe(interactionSubscription);
+    interactionSubscription = 0;
     for (const Listener& l : listeners) EventManager::StopListening(l.key, l.listener);
     listeners.clear();
     if (auto* merge = Managers::MergeManager::TryGetInstance()) merge->ActionWeaponsMergedTemporary.Unsubscribe(mergeSubscription);
     mergeSubscription = 0;
+    OnWaterGateMaterialUpdate.Unsubscribe(waterMaterialSubscription);
+    OnWeaponGateMaterialUpdate.Unsubscribe(weaponMaterialSubscription);
+    waterMaterialSubscription = weaponMaterialSubscription = 0;
+    pendingWaterGateVisualLevel.reset();
+    if (auto* anvil = Anvil::AnvilManager::Instance()) anvil->ActionAnvilLevelUp.Unsubscribe(anvilSubscription);
+    anvilSubscription = 0;
+    ClearCurrentCraftIcon();
+    runtimeCanvasMaterialInstance.reset();
+    visuals->Disable();
 }
 
 }  // namespace Vexa::Game::Components::Gates

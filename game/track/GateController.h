@@ -2,7 +2,12 @@
 // raises its value, and the first troop through it is paid that many temporary weapons (weapon
 // gate) or that much Water (water gate). Thresholds follow the squad's power.
 #pragma once
+#include <memory>
+#include <optional>
+#include <string>
 #include <vector>
+
+#include <glm/vec2.hpp>
 
 #include "core/EventListener.h"
 #include "game/combat/DamageData.h"
@@ -11,15 +16,19 @@
 #include "game/track/GateFillBar.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
+#include "platform/render/Material.h"
 
 class DB_Era;
 class DB_EventBus;
 class DB_GateHealth;
+class DB_GateMaterials;
 class DB_Gates;
 class DB_PlayerWeaponInventoryTemporary;
 class DB_Weapons;
 
 namespace engine {
+class Material;
+class MeshRenderer;
 class Text;
 class Transform;
 }  // namespace engine
@@ -28,6 +37,14 @@ class UISlider;
 }
 namespace Vexa::Game::Components::Detectors {
 class DamageDetector;
+class PlayerInteractionDetector;
+}  // namespace Vexa::Game::Components::Detectors
+
+namespace Vexa::Game::Components::Pooling {
+class StatusFx;
+}
+namespace Vexa::Game::Components::Track {
+class HitVisuals;
 }
 
 namespace Vexa::Game::Components::Gates {
@@ -53,6 +70,37 @@ public:
     bool IsPlayerPassed() const { return isPlayerPassed; }
     const GateFillBar& FillBar() const { return fill; }
 
+    // Visuals: the hit particle of a hit (by its skill shot), and the end of every status visual.
+    void SpawnHitParticleEffect(const Data::Local::DamageData& _damageData);
+    void StopAllEffects();
+    // Looks: materials of the current level row, the craft icon and the weapon icons.
+    void UpdateGateMaterials(DB_Era* _era);
+    void ApplyGateVisualsFromDatabaseRow(DB_GateMaterials* _row);
+    void ApplyCanvasMaterialFromRow(DB_GateMaterials* _row);
+    void ApplyCanvasToFirstGateMaterialsRow();
+    void SpawnCurrentCraftIcon();
+    void SpawnWeaponIcon();
+    void ClearCurrentCraftIcon();
+    void OnAnvilLevelUp(int _newLevel);
+    void OnWaterGateMaterialUpdateEvent(int _capacity);
+    void OnWeaponGateMaterialUpdateEvent(int _anvilLevel);
+    // A water gate's rise: the feedback at once (during a run), its text and look after the delay.
+    void TryPlayWaterGateLevelUpFeedback();
+    void ScheduleWaterGateVisualRefresh(int _capacityLevel);
+    void ApplyWaterGateVisualsImmediate(int _capacityLevel);
+    bool HasPendingWaterGateVisualRefresh() const { return pendingWaterGateVisualLevel.has_value(); }
+    Pooling::StatusFx* LevelUpFx();
+
+    // Raised with a capacity level and an anvil level; every enabled gate follows them.
+    inline static engine::Event<int> OnWaterGateMaterialUpdate;
+    inline static engine::Event<int> OnWeaponGateMaterialUpdate;
+    engine::GameObject* CurrentCraftIcon() const { return currentCraftIconInstance.get(); }
+    Pooling::StatusFx* FlameFx();
+    Pooling::StatusFx* ElectricFx();
+    Pooling::StatusFx* FreezeFx();
+    Pooling::StatusFx* ToxicFx();
+    Pooling::StatusFx* ExplosionFx();
+
     // Capacity level of a water gate from the era's capacity rows and the total water-jet XP.
     int GetWaterGateCapacityLevel() const;
 
@@ -63,9 +111,25 @@ public:
     engine::Ref<engine::Transform> currencyParticleSpawnTransform;
     float currentValue = 0.f;
     engine::Ref<Detectors::DamageDetector> damageDetector;
+    engine::Ref<Detectors::PlayerInteractionDetector> playerInteractionDetector;
     engine::Ref<Qd::Zelvo::Runtime::ZelvoPlayer> fbReachThreshold;
     engine::Ref<Qd::Zelvo::Runtime::ZelvoPlayer> fbOnLevelUp;
     float fillBarDuration = 1.f;
+    std::string hitParticleEffectPoolId = "GateHitParticle";
+    engine::Ref<engine::Transform> iconContainer;
+    // Its transform holds the craft icon.
+    engine::Ref<engine::Transform> currentCraftImage;
+    engine::Ref<engine::MeshRenderer> gateMeshRenderer;
+    engine::Ref<engine::Transform> levelUpFxAnchor;
+    float waterGateVisualUpdateDelay = 0.7f;
+    engine::Ref<engine::Transform> flameFxAnchor;
+    engine::Ref<engine::Transform> electricFxAnchor;
+    engine::Ref<engine::Transform> freezeFxAnchor;
+    engine::Ref<engine::Transform> toxicFxAnchor;
+    engine::Ref<engine::Transform> explosionFxAnchor;
+
+    GateController();
+    ~GateController() override;
 
 protected:
     void Awake() override { clonedRefs.Resolve(transform()); }
@@ -126,8 +190,25 @@ private:
     };
     std::vector<Listener> listeners;
     engine::Subscription damageSubscription = 0;
+    engine::Subscription interactionSubscription = 0;
     engine::Subscription mergeSubscription = 0;
     Track::ClonedRefs clonedRefs;
+
+    std::unique_ptr<Track::HitVisuals> visuals;
+    void SpawnWeaponIcons(float _count);
+    engine::Ref<engine::GameObject> currentCraftIconInstance;
+    std::shared_ptr<engine::Material> runtimeCanvasMaterialInstance;
+    engine::MaterialPropertyBlock gateMaterialPropertyBlock;
+    glm::vec2 debugLastAppliedMaterialOffset{0.f};
+    std::string debugLastGateMaterialsRowName;
+    engine::Subscription anvilSubscription = 0;
+    engine::Subscription waterMaterialSubscription = 0;
+    engine::Subscription weaponMaterialSubscription = 0;
+    std::unique_ptr<Pooling::StatusFx> levelUpFx;
+    // The pending delayed refresh: its level and when it is due (scaled game time).
+    std::optional<int> pendingWaterGateVisualLevel;
+    float pendingWaterGateVisualAt = 0.f;
+    void UpdateWaterGateVisualRefresh();
 };
 
 }  // namespace Vexa::Game::Components::Gates

@@ -69,3 +69,16 @@ void GateFillBar::SetRange(int _level, float _flatSpan, float _value) {
 }
 
 }  // namespace Vexa::Game::Components::Gates
+
+namespace Vexa::Game::Components::Gates {
+
+std::unique_ptr<engine::Component> GateFillBarSlider::Clone() const {
+    auto copy = std::make_unique<GateFillBarSlider>();
+    copy->SetWholeNumbers(wholeNumbers());
+    copy->SetMinValue(minValue());
+    copy->SetMaxValue(maxValue());
+    copy->SetValueWithoutNotify(value());
+    return copy;
+}
+
+}  // namespace Vexa::Game::Components::Gates

@@ -18,6 +18,18 @@
 #include "data/world/DB_Era.h"
 #include "data/world/DB_RunnerSettings.h"
 #include "game/combat/DamageDetector.h"
+#include "game/combat/PlayerWeaponSpawner.h"
+#include "game/combat/WeaponController.h"
+#include "game/combat/WeaponInteraction.h"
+#include "game/runner/CharacterManager.h"
+#include "game/track/GiantDroppedTroopPickup.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/tween/TransformTweens.h"
 #include "game/runner/PlayerController.h"
 #include "platform/canvas/Text.h"
 #include "platform/engine/GameObject.h"
@@ -135,8 +147,35 @@ void GiantController::InitHandTroops() {
         troop->transform()->SetLocalPosition(glm::vec3(0.f));
         troop->transform()->SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
         troop->transform()->SetLocalScale(glm::vec3(1.f));
+        ConfigureHandVisual(troop, weapon);
         handTroopVisuals.push_back({troop, weapon});
     }
+}
+
+namespace {
+
+void DisableColliders(engine::GameObject* root) {
+    for (engine::Collider* collider : root->GetComponentsInChildren<engine::Collider>(true)) collider->SetEnabled(false);
+}
+
+}  // namespace
+
+void GiantController::ConfigureHandVisual(engine::GameObject* _troop, DB_Weapons* _weapon) {
+    auto* character = _troop->GetComponent<Characters::CharacterManager>();
+    if (!character) return;
+    if (auto* interaction = _troop->GetComponentInChildren<Weapons::WeaponInteraction>(true))
+        interaction->ToggleInteraction(false);
+    engine::Transform* hand = character->rightHandTransform.get();
+    if (_weapon && _weapon->Prefab() && hand) {
+        if (engine::GameObject* held = engine::Instantiate(_weapon->Prefab(), hand)) {
+            held->transform()->SetLocalPosition(glm::vec3(0.f));
+            held->transform()->SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+            if (auto* controller = held->GetComponent<Weapons::WeaponController>()) controller->SetEnabled(false);
+            DisableColliders(held);
+        }
+    }
+    DisableColliders(_troop);
+    character->PlayGiantHandFallingAnimation();
 }
 
 void GiantController::ClearHandTroops() {
@@ -148,9 +187,53 @@ void GiantController::ClearHandTroops() {
 
 void GiantController::ClearDroppedTroops() {
     for (auto it = activeDroppedTroops.rbegin(); it != activeDroppedTroops.rend(); ++it) {
-        if (engine::GameObject* root = it->get()) engine::Destroy(root);
+        if (engine::GameObject* root = it->get()) {
+            tween::DOKill(root->transform());
+            engine::Destroy(root);
+        }
     }
     activeDroppedTroops.clear();
+}
+
+void GiantController::DestroyAllDroppedTroops() {
+    for (int i = static_cast<int>(activeGiants.size()) - 1; i >= 0; --i) {
+        if (GiantController* giant = activeGiants[static_cast<std::size_t>(i)].get()) giant->ClearDroppedTroops();
+    }
+    for (GiantDroppedTroopPickup* pickup : engine::SceneManager::FindObjectsByType<GiantDroppedTroopPickup>())
+        engine::Destroy(pickup->gameObject());
+}
+
+void GiantController::RemoveDroppedTroopHandle(GiantDroppedTroopPickup* _pickup) {
+    std::erase_if(activeDroppedTroops, [_pickup](const engine::Ref<engine::GameObject>& root) {
+        return !root || root->GetComponent<GiantDroppedTroopPickup>() == _pickup;
+    });
+}
+
+void GiantController::CollectDroppedTroop(GiantDroppedTroopPickup* _pickup, DB_Weapons* _weapon,
+                                          Weapons::WeaponInteraction* _weaponInteraction) {
+    if (!_pickup || _pickup->IsCollected()) return;
+    _pickup->MarkCollected();
+    engine::Debug::Log(fmt::format("[GiantController] Dropped troop #{} touched by '{}'. Weapon={}, clone={}",
+                                   _pickup->DropSlot(), _weaponInteraction ? _weaponInteraction->name() : "null",
+                                   _weapon ? _weapon->RowName() : "null", _pickup->name()),
+                       this);
+    auto* player = Player::PlayerController::Instance();
+    Player::PlayerWeaponSpawner* spawner = player ? player->GetPlayerWeaponSpawner() : nullptr;
+    bool added = false;
+    if (!spawner) {
+        engine::Debug::LogWarning("[GiantController] Pickup failed: PlayerWeaponSpawner unavailable.", this);
+    } else if (!_weapon) {
+        engine::Debug::LogWarning("[GiantController] Pickup failed: weapon reference is null.", this);
+    } else if (auto* character = _pickup->GetComponent<Characters::CharacterManager>(); !character) {
+        engine::Debug::LogWarning("[GiantController] Pickup failed: CharacterManager not found on dropped troop.", this);
+    } else {
+        added = spawner->TryAdoptTemporaryTroop(character, _weapon);
+    }
+    engine::Debug::Log(fmt::format("[GiantController] Pickup result added={}, tempTroops={}", added,
+                                   spawner ? spawner->TemporaryTroopCount() : 0),
+                       this);
+    if (added) RemoveDroppedTroopHandle(_pickup);
+    else _pickup->ResetCollected();
 }
 
 // Run.
@@ -172,6 +255,13 @@ void GiantController::OnLevelStart(const Core::EventPayload*) {
 }
 
 void GiantController::Update() {
+    if (awaitingDieEnd) {
+        if (DieAnimationComplete()) {
+            awaitingDieEnd = false;
+            gameObject()->SetActive(false);
+        }
+        return;
+    }
     if (!canMove || isDefeated) return;
     const float dt = engine::Time::deltaTime();
     glm::vec3 p = transform()->position();
@@ -214,6 +304,7 @@ void GiantController::ApplyRunnerBoostMultiplierToAllSyncedGiants() {
 
 void GiantController::OnDamage(const Data::Local::DamageData& _damageData) {
     if (isDefeated || currentHealth <= 0.f) return;
+    if (!std::isfinite(_damageData.Damage) || !(_damageData.Damage > 0.f)) return;
     const float previous = currentHealth;
     currentHealth = std::max(0.f, previous - _damageData.Damage);
     if (auto* feedback = fbGetDamage.get()) feedback->PlayAnimation();
@@ -239,12 +330,65 @@ void GiantController::DropNextTroop() {
     engine::GameObject* troop = handTroopVisuals[static_cast<std::size_t>(slot)].Root.get();
     if (!troop) return;
     troop->transform()->SetParent(nullptr, true);
-    // The fall is placed at its landing point; the fall tween and the pickup that the squad
-    // adopts follow with the squad's adoption of temporary troops.
-    troop->transform()->SetPosition(DropLandingPoint(transform()->position(), dropWorldOffset, slot,
-                                                     static_cast<int>(handTroopVisuals.size()), dropHorizontalSpacing));
-    troop->transform()->SetRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+    const float duration = std::max(dropFallDuration, 0.05f);
+    auto* character = troop->GetComponent<Characters::CharacterManager>();
+    if (character) character->ReleaseGiantHandFallingAnimation(duration);
+    const glm::vec3 landing = DropLandingPoint(transform()->position(), dropWorldOffset, slot,
+                                               static_cast<int>(handTroopVisuals.size()), dropHorizontalSpacing);
+    DB_Weapons* weapon = handTroopVisuals[static_cast<std::size_t>(slot)].Weapon;
+    if (!weapon) weapon = GetFallbackWeapon();
     activeDroppedTroops.emplace_back(troop);
+    engine::Ref<GiantController> self(this);
+    engine::Ref<engine::GameObject> fallen(troop);
+    tween::DOMove(troop->transform(), landing, duration)
+        .SetEase(tween::Ease::InQuad)
+        .SetLink(troop)
+        .OnComplete([self, fallen, weapon, slot] {
+            engine::GameObject* t = fallen.get();
+            if (!t) return;
+            t->transform()->SetRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+            if (GiantController* giant = self.get()) giant->SetupDroppedTroopPickup(t, weapon, slot);
+        });
+    tween::DORotate(troop->transform(), glm::vec3(0.f), duration).SetEase(tween::Ease::InQuad).SetLink(troop);
+}
+
+void GiantController::SetupDroppedTroopPickup(engine::GameObject* _troop, DB_Weapons* _weapon, int _slot) {
+    static int collectibleLayer = -1;
+    if (collectibleLayer < 0) collectibleLayer = engine::LayerMask::NameToLayer("Collectible");
+    if (collectibleLayer >= 0)
+        for (engine::Transform* t : _troop->GetComponentsInChildren<engine::Transform>(true))
+            t->gameObject()->SetLayer(collectibleLayer);
+    // Contacts with the pickup box reach the troop root through its body.
+    auto* body = _troop->GetComponent<engine::Rigidbody>();
+    if (!body) {
+        body = _troop->AddComponent<engine::Rigidbody>();
+        body->SetUseGravity(false);
+    }
+    body->SetIsKinematic(true);
+    body->SetVelocity(glm::vec3(0.f));
+    body->SetAngularVelocity(glm::vec3(0.f));
+    DisableColliders(_troop);
+
+    engine::Transform* boxAt = _troop->transform()->Find(PickupColliderName);
+    if (!boxAt) {
+        boxAt = engine::GameObject::Create(PickupColliderName, _troop->transform())->transform();
+        boxAt->SetLocalPosition({0.f, 1.f, 0.f});
+        boxAt->SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+    }
+    boxAt->gameObject()->SetLayer(_troop->layer());
+    auto* box = boxAt->gameObject()->GetComponent<engine::BoxCollider>();
+    if (!box) box = boxAt->gameObject()->AddComponent<engine::BoxCollider>();
+    box->SetEnabled(true);
+    box->SetIsTrigger(true);
+    box->SetSize({PickupColliderSize, PickupColliderHeight, PickupColliderSize});
+    box->SetCenter(glm::vec3(0.f));
+
+    auto* pickup = _troop->GetComponent<GiantDroppedTroopPickup>();
+    if (!pickup) pickup = _troop->AddComponent<GiantDroppedTroopPickup>();
+    pickup->Initialize(this, _weapon, _slot);
+    const bool handled = std::any_of(activeDroppedTroops.begin(), activeDroppedTroops.end(),
+                                     [_troop](const engine::Ref<engine::GameObject>& r) { return r.get() == _troop; });
+    if (!handled) activeDroppedTroops.emplace_back(_troop);
 }
 
 void GiantController::Die() {
@@ -256,8 +400,18 @@ void GiantController::Die() {
         gameObject()->SetActive(false);
         return;
     }
-    PlayAnimationState(AnimDie);
     isPlayingDieAnimation = true;
+    animator->CrossFade(AnimDie, AnimationCrossFadeDuration);
+    // Update deactivates the giant once "Die" has played through; disabling it first ends the wait.
+    awaitingDieEnd = true;
+}
+
+bool GiantController::DieAnimationComplete() const {
+    const engine::Animator* anim = animator.get();
+    if (!anim) return true;
+    if (anim->IsInTransition(0)) return false;
+    const engine::AnimatorStateInfo state = anim->GetCurrentAnimatorStateInfo(0);
+    return state.IsName(AnimDie) && state.normalizedTime >= 1.f;
 }
 
 void GiantController::DisableDamageDetection() { SetDamageDetectionActive(false); }
@@ -313,6 +467,7 @@ std::unique_ptr<engine::Component> GiantController::Clone() const {
     copy->characterPrefab = characterPrefab;
     copy->dropWorldOffset = dropWorldOffset;
     copy->dropHorizontalSpacing = dropHorizontalSpacing;
+    copy->dropFallDuration = dropFallDuration;
     return copy;
 }
 
@@ -330,6 +485,7 @@ void GiantController::OnEnable() {
 }
 
 void GiantController::OnDisable() {
+    awaitingDieEnd = false;
     std::erase_if(activeGiants, [this](const engine::Ref<GiantController>& g) { return !g || g.get() == this; });
     RunnerObject::OnDisable();
     if (auto* detector = damageDetector.get()) detector->ActionOnDamage.Unsubscribe(damageSubscription);

@@ -25,8 +25,13 @@ class Transform;
 namespace Vexa::Game::Components::Detectors {
 class DamageDetector;
 }
+namespace Vexa::Game::Components::Weapons {
+class WeaponInteraction;
+}
 
 namespace Vexa::Game::Components::Giant {
+
+class GiantDroppedTroopPickup;
 
 class GiantController : public RunnerObject {
 public:
@@ -36,6 +41,9 @@ public:
     static constexpr const char* AnimWalking = "Walking";
     static constexpr const char* AnimInjured = "Injured";
     static constexpr const char* AnimDie = "Die";
+    static constexpr const char* PickupColliderName = "GiantPickupCollider";
+    static constexpr float PickupColliderSize = 1.5f;
+    static constexpr float PickupColliderHeight = 2.f;
 
     // Level object.
     std::unique_ptr<ObjectParameters> SerializeParameters() override;
@@ -52,6 +60,12 @@ public:
     float CurrentHealth() const { return currentHealth; }
     int NextDropIndex() const { return nextDropIndex; }
     int ZigzagDirection() const { return zigzagDirection; }
+    // A squad troop touched a fallen troop: the squad adopts it, or it stays touchable.
+    void CollectDroppedTroop(GiantDroppedTroopPickup* _pickup, DB_Weapons* _weapon,
+                             Weapons::WeaponInteraction* _weaponInteraction);
+    void RemoveDroppedTroopHandle(GiantDroppedTroopPickup* _pickup);
+    // Removes every fallen troop still on the track (the level manager, before a rebuild).
+    static void DestroyAllDroppedTroops();
     // Re-applies the squad's speed multiplier to every giant that took the run speed at start.
     static void ApplyRunnerBoostMultiplierToAllSyncedGiants();
 
@@ -80,6 +94,7 @@ public:
     std::vector<engine::Ref<engine::Transform>> handSockets;
     glm::vec3 dropWorldOffset{0.f, 0.f, -2.f};
     float dropHorizontalSpacing = 1.2f;
+    float dropFallDuration = 0.55f;
     engine::Ref<engine::Animator> animator;
     engine::Ref<Detectors::DamageDetector> damageDetector;
     engine::Ref<engine::Text> txtHealth;
@@ -105,6 +120,9 @@ private:
     void ClearHandTroops();
     void ClearDroppedTroops();
     void DropNextTroop();
+    void SetupDroppedTroopPickup(engine::GameObject* _troop, DB_Weapons* _weapon, int _slot);
+    void ConfigureHandVisual(engine::GameObject* _troop, DB_Weapons* _weapon);
+    bool DieAnimationComplete() const;
     void TryEnterInjuredState();
     void Die();
     void RefreshHealthUI();
@@ -118,6 +136,7 @@ private:
     bool isDefeated = false;
     bool isInjured = false;
     bool isPlayingDieAnimation = false;
+    bool awaitingDieEnd = false;
     int zigzagDirection = 1;
     float startX = 0.f;
     float syncedRunnerMoveSpeed = 0.f;

@@ -1,9 +1,11 @@
 #include "game/track/ObstacleController.h"
 
 #include <charconv>
+#include <cmath>
 #include <fmt/format.h>
 
 #include "game/combat/DamageDetector.h"
+#include "game/combat/InteractionDetector.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 
@@ -23,6 +25,7 @@ std::unique_ptr<engine::Component> ObstacleController::Clone() const {
     auto copy = std::make_unique<ObstacleController>();
     copy->clonedRefs.TrackRunnerObject(*this, *copy);
     copy->clonedRefs.Track(transform(), damageDetector, copy->damageDetector);
+    copy->clonedRefs.Track(transform(), playerInteractionDetector, copy->playerInteractionDetector);
     copy->maxHealth = maxHealth;
     return copy;
 }
@@ -41,7 +44,7 @@ void ObstacleController::DeserializeParameters(const ObjectParameters* _paramete
 }
 
 void ObstacleController::GetDamage(const Data::Local::DamageData& _damageData) {
-    if (health <= 0.f) return;
+    if (health <= 0.f || !std::isfinite(_damageData.Damage) || !(_damageData.Damage > 0.f)) return;
     health -= _damageData.Damage;
     ActionGetDamage.Invoke(_damageData);
     if (health <= 0.f) {

@@ -9,7 +9,8 @@
 
 namespace Vexa::Game::Components::Detectors {
 class DamageDetector;
-}
+class PlayerInteractionDetector;
+}  // namespace Vexa::Game::Components::Detectors
 
 namespace Vexa::Game::Components::Obstacles {
 
@@ -34,6 +35,8 @@ public:
 
     // Scene values.
     engine::Ref<Detectors::DamageDetector> damageDetector;
+    // The squad's contact; an obstacle ignores it.
+    engine::Ref<Detectors::PlayerInteractionDetector> playerInteractionDetector;
     float maxHealth = 100.f;
 
 protected:

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "data/Tables.h"
@@ -80,6 +82,25 @@ TEST(GateHealthCalculator, SegmentIndexCountsReachedThresholds) {
         SCOPED_TRACE(testing::Message() << "damage " << c.damage);
         EXPECT_EQ(GateHealthCalculator::ResolveSegmentIndexForCumulativeDamage(c.damage, c.thresholds, 2), c.expected);
     }
+}
+
+TEST(GateHealthCalculator, SegmentSearchEndsForHugeAndNonFiniteDamage) {
+    const std::vector<float> thresholds{2, 4, 7};
+    // Beyond the list each step grows: the search agrees with a plain walk where one is cheap.
+    for (float damage : {7.f, 11.f, 100.f, 5000.f, 123456.f}) {
+        SCOPED_TRACE(damage);
+        int walked = 0;
+        while (damage >= GateHealthCalculator::GetThresholdAt(walked + 1, &thresholds, 2)) ++walked;
+        EXPECT_EQ(GateHealthCalculator::ResolveSegmentIndexForCumulativeDamage(damage, &thresholds, 2), walked);
+    }
+    const float huge = std::numeric_limits<float>::max();
+    const int atMax = GateHealthCalculator::ResolveSegmentIndexForCumulativeDamage(huge, &thresholds, 2);
+    EXPECT_GT(atMax, 1000000);
+    EXPECT_GE(huge, GateHealthCalculator::GetThresholdAt(atMax, &thresholds, 2));
+    EXPECT_EQ(GateHealthCalculator::ResolveSegmentIndexForCumulativeDamage(std::numeric_limits<float>::infinity(),
+                                                                           &thresholds, 2),
+              std::numeric_limits<int>::max() - 1);
+    EXPECT_EQ(GateHealthCalculator::ResolveSegmentIndexForCumulativeDamage(std::nanf(""), &thresholds, 2), 0);
 }
 
 TEST(GateHealthCalculator, BasePowerAndSettingsFallBackToNeutralValues) {

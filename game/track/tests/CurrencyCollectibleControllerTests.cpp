@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include <string>
 #include <vector>
 
@@ -78,6 +81,30 @@ TEST_F(StackTest, EachLevelReachedPaysAndHidesItsShare) {
         Hit(stack, 500.f);
         EXPECT_EQ(Balance(c.paid), 4 * c.perReward) << "an empty stack pays no more";
         engine::DestroyImmediate(stack->gameObject());
+    }
+}
+
+TEST_F(StackTest, RewardsAboveTheIntRangeAreHeldAtItsTop) {
+    DB_CurrencyBalance::GetEntity("Diamond")->SetAmount(0);
+    CurrencyCollectibleController* stack = MakeStack("GemCollectible", DB_Currency::GetEntity(std::string("Cash")), 10);
+    // As a float the largest int rounds up past the range; the grant stays at the top of it.
+    stack->currencyPerDeactivation = std::numeric_limits<std::int32_t>::max();
+    Hit(stack, 30.f);
+    EXPECT_EQ(Balance("Diamond"), std::numeric_limits<std::int32_t>::max());
+
+    struct Case {
+        float value;
+        std::int32_t amount;
+    };
+    for (const Case& c : std::vector<Case>{{0.f, 0},
+                                           {-4.f, 0},
+                                           {std::nanf(""), 0},
+                                           {1.2f, 2},
+                                           {30.f, 30},
+                                           {3e9f, std::numeric_limits<std::int32_t>::max()},
+                                           {std::numeric_limits<float>::infinity(), std::numeric_limits<std::int32_t>::max()}}) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(CurrencyCollectibleController::RewardAmount(c.value), c.amount);
     }
 }
 

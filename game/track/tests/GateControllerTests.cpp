@@ -111,6 +111,33 @@ TEST_F(GateTest, LoopedLevelsRaiseEveryThreshold) {
     EXPECT_EQ(gate->CurrentHealthLevel(), 1);
 }
 
+TEST_F(GateTest, AWaterGateShowsOnlyItsLatestCapacityAfterTheDelayUnlessPassed) {
+    auto capacity = [](int level) {
+        Vexa::Core::EventPayload payload;
+        payload["capacity"] = level;
+        Vexa::Core::Managers::EventManager::TriggerEvent(DB_EventBus::E_OnEvolverCapacityUpdate(), payload);
+    };
+    GateController* gate = MakeGate("WaterGate", 1.f);
+    gate->txtThreshold = engine::GameObject::Create<engine::RectTransform>("Threshold", gate->transform())
+                             ->AddComponent<engine::Text>();
+    capacity(2);
+    h.StepSeconds(0.3f);
+    capacity(3);
+    EXPECT_EQ(gate->CurrentCapacityLevel(), 3);
+    h.StepSeconds(0.5f);
+    EXPECT_NE(gate->txtThreshold->text(), "+3") << "shown 0.7 s after the latest rise";
+    EXPECT_TRUE(gate->HasPendingWaterGateVisualRefresh());
+    h.StepSeconds(0.3f);
+    EXPECT_EQ(gate->txtThreshold->text(), "+3");
+    EXPECT_FALSE(gate->HasPendingWaterGateVisualRefresh());
+
+    capacity(4);
+    h.StepSeconds(0.3f);
+    gate->OnPlayerInteraction();
+    h.StepSeconds(1.f);
+    EXPECT_EQ(gate->txtThreshold->text(), "+3") << "a gate passed during the wait keeps its look";
+}
+
 TEST_F(GateTest, WaterGatePaysTheTruncatedValueOnce) {
     struct Case {
         float value;

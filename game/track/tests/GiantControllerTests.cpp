@@ -1,14 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "game/combat/DamageDetector.h"
+#include "game/combat/WeaponInteraction.h"
 #include "game/track/GiantController.h"
+#include "game/track/GiantDroppedTroopPickup.h"
+#include "platform/engine/Debug.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/animator/Animator.h"
+#include "platform/render/animator/AnimatorController.h"
 #include "game/track/tests/TrackFixture.h"
 #include "platform/engine/Transform.h"
 
 using Vexa::Game::Components::Giant::GiantController;
+using Vexa::Game::Components::Giant::GiantDroppedTroopPickup;
 using Vexa::Game::Data::Local::DamageData;
 
 namespace {
@@ -16,8 +26,10 @@ namespace {
 class GiantTest : public TrackFixture {
 protected:
     GiantController* MakeGiant(int sockets, float injureThreshold = 100.f) {
-        characterTemplate = engine::GameObject::Create("Troop");
-        characterTemplate->SetActive(false);
+        // The template sleeps under an inactive holder; its copies are active.
+        engine::GameObject* holder = engine::GameObject::Create("Templates");
+        holder->SetActive(false);
+        characterTemplate = engine::GameObject::Create("Troop", holder->transform());
         engine::GameObject* root = engine::GameObject::Create("Giant");
         root->SetActive(false);
         auto* giant = root->AddComponent<GiantController>();
@@ -65,12 +77,101 @@ TEST_F(GiantTest, OneBigHitDropsEveryHandTroopInARowBehind) {
     Hit(giant, 400.f);  // 500 -> 100, 20 %
     EXPECT_EQ(giant->NextDropIndex(), 3);
     ASSERT_EQ(giant->DroppedTroops().size(), 3u);
+    // They fall over dropFallDuration, then lie as pickups.
+    EXPECT_EQ(giant->DroppedTroops()[0]->GetComponent<GiantDroppedTroopPickup>(), nullptr);
+    h.StepSeconds(giant->dropFallDuration + 0.1f);
     const std::vector<float> xs = {-1.2f, 0.f, 1.2f};
     for (std::size_t i = 0; i < 3; ++i) {
-        const glm::vec3 p = giant->DroppedTroops()[i]->transform()->position();
+        engine::GameObject* troop = giant->DroppedTroops()[i].get();
+        const glm::vec3 p = troop->transform()->position();
         EXPECT_NEAR(p.x, xs[i], 1e-5f);
         EXPECT_FLOAT_EQ(p.z, 8.f);
-        EXPECT_EQ(giant->DroppedTroops()[i]->transform()->parent(), nullptr);
+        EXPECT_EQ(troop->transform()->parent(), nullptr);
+        auto* pickup = troop->GetComponent<GiantDroppedTroopPickup>();
+        ASSERT_NE(pickup, nullptr);
+        EXPECT_EQ(pickup->DropSlot(), static_cast<int>(i));
+        EXPECT_EQ(pickup->Owner(), giant);
+        engine::Transform* box = troop->transform()->Find(GiantController::PickupColliderName);
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->gameObject()->GetComponent<engine::BoxCollider>()->isTrigger());
+        EXPECT_EQ(troop->layer(), engine::LayerMask::NameToLayer("Collectible"));
+    }
+}
+
+TEST_F(GiantTest, ATroopTouchingAFallenOneWithoutASquadLeavesItTouchable) {
+    GiantController* giant = MakeGiant(1);
+    Hit(giant, 200.f);
+    h.StepSeconds(giant->dropFallDuration + 0.1f);
+    ASSERT_EQ(giant->DroppedTroops().size(), 1u);
+    engine::GameObject* fallen = giant->DroppedTroops()[0].get();
+    auto* pickup = fallen->GetComponent<GiantDroppedTroopPickup>();
+    ASSERT_NE(pickup, nullptr);
+    std::vector<std::string> logs;
+    auto hook = engine::Debug::logMessageReceived().Subscribe(
+        [&](const std::string& m, const std::string&, engine::LogType) { logs.push_back(m); });
+    // A squad troop's interaction box walks onto the pickup through physics.
+    engine::GameObject* troop = engine::GameObject::Create("Squad Troop");
+    troop->transform()->SetPosition(fallen->transform()->position() + glm::vec3(0.f, 1.f, -3.f));
+    auto* body = troop->AddComponent<engine::Rigidbody>();
+    body->SetIsKinematic(true);
+    troop->AddComponent<engine::BoxCollider>()->SetIsTrigger(true);
+    troop->AddComponent<Vexa::Game::Components::Weapons::WeaponInteraction>();
+    auto warnedOnce = [&] {
+        return std::any_of(logs.begin(), logs.end(), [](const std::string& m) {
+            return m == "[GiantController] Pickup failed: PlayerWeaponSpawner unavailable.";
+        });
+    };
+    for (int i = 0; i < 60 && !warnedOnce(); ++i) {
+        troop->transform()->SetPosition(troop->transform()->position() + glm::vec3(0.f, 0.f, 0.1f));
+        h.Step();
+    }
+    engine::Debug::logMessageReceived().Unsubscribe(hook);
+    EXPECT_TRUE(warnedOnce());
+    EXPECT_FALSE(pickup->IsCollected()) << "a failed adoption leaves the troop touchable";
+    EXPECT_EQ(giant->DroppedTroops().size(), 1u);
+
+    GiantController::DestroyAllDroppedTroops();
+    h.Step();
+    EXPECT_TRUE(giant->DroppedTroops().empty());
+    EXPECT_FALSE(engine::Ref<engine::GameObject>(fallen));
+}
+
+TEST_F(GiantTest, WithAnAnimatorTheGiantLeavesOnceItsDieStateHasPlayed) {
+    auto controller = std::make_shared<engine::AnimatorController>();
+    engine::AnimatorControllerLayer layer;
+    layer.name = "Base";
+    for (const char* state : {"Idle", "Walking", "Injured", "Die"}) {
+        engine::AnimatorState s;
+        s.name = state;
+        s.clip.name = state;
+        s.clip.length = 1.f;
+        layer.states.push_back(s);
+    }
+    controller->layers.push_back(layer);
+    struct Case {
+        bool disableDuringTheWait;
+        bool activeAtTheEnd;
+    };
+    for (const Case& c : {Case{false, false}, Case{true, true}}) {
+        SCOPED_TRACE(c.disableDuringTheWait);
+        GiantController* giant = MakeGiant(0);
+        giant->gameObject()->SetActive(false);
+        auto* animator = engine::GameObject::Create("Model", giant->transform())->AddComponent<engine::Animator>();
+        animator->SetRuntimeAnimatorController(controller);
+        giant->animator = animator;
+        giant->gameObject()->SetActive(true);
+        giant->DeserializeParameters(nullptr);
+        Hit(giant, 1000.f);
+        EXPECT_TRUE(giant->IsDefeated());
+        h.StepSeconds(0.5f);
+        EXPECT_TRUE(giant->gameObject()->activeSelf()) << "still dying";
+        if (c.disableDuringTheWait) {
+            giant->SetEnabled(false);
+            giant->SetEnabled(true);
+        }
+        h.StepSeconds(1.5f);
+        EXPECT_EQ(giant->gameObject()->activeSelf(), c.activeAtTheEnd);
+        engine::DestroyImmediate(giant->gameObject());
     }
 }
 

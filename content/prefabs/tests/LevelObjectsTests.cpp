@@ -1,0 +1,477 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <map>
+#include <optional>
+#include <set>
+#include <algorithm>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "content/layouts/LevelLayouts.h"
+#include "content/scenes/GameContent.h"
+#include "core/EventManager.h"
+#include "data/core/DB_CurrencyBalance.h"
+#include "data/world/DB_LevelObject.h"
+#include "game/boot/GameManager.h"
+#include "game/boot/WalletManager.h"
+#include "game/combat/BulletController.h"
+#include "game/combat/DamageDetector.h"
+#include "game/combat/IDamageSource.h"
+#include "game/combat/InteractionDetector.h"
+#include "game/combat/PoolManager.h"
+#include "game/combat/PoolableParticleEffect.h"
+#include "game/combat/StatusFx.h"
+#include "game/combat/WeaponInteraction.h"
+#include "game/level/LevelCreator.h"
+#include "game/level/RunnerObject.h"
+#include "game/track/BreakablePart.h"
+#include "game/track/CurrencyCollectibleController.h"
+#include "game/track/GateController.h"
+#include "game/track/GiantController.h"
+#include "game/track/GiantDroppedTroopPickup.h"
+#include "game/track/ObstacleController.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Instantiate.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/testing/Harness.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Renderer.h"
+
+namespace {
+
+using Vexa::Game::Components::RunnerObject;
+using Vexa::Game::Components::Bullets::BulletController;
+using Vexa::Game::Components::Collectibles::CurrencyCollectibleController;
+using Vexa::Game::Components::Detectors::DamageDetector;
+using Vexa::Game::Components::Detectors::PlayerInteractionDetector;
+using Vexa::Game::Components::Gates::GateController;
+using Vexa::Game::Components::Giant::GiantController;
+using Vexa::Game::Components::Obstacles::ObstacleController;
+using Vexa::Game::Components::Obstacles::BreakableParts::BreakablePartController;
+using Vexa::Game::Components::RunnerLevel::LevelCreation::LevelCreator;
+using Vexa::Game::Components::Weapons::WeaponInteraction;
+using Vexa::Game::Data::Local::DamageData;
+
+// A bullet as the squad fires it, reduced to its contact: a small trigger on a kinematic body
+// that flies along +z and, like the real bullet, hands its damage to the detector of the first
+// collider it meets (found the way the bullet finds it), then stops.
+class TestBullet final : public engine::Behaviour, public Vexa::Game::Interfaces::IDamageSource {
+public:
+    float damage = 1.f;
+    float speed = 10.f;
+    bool hit = false;
+
+protected:
+    void FixedUpdate() override {
+        transform()->SetPosition(transform()->position() + glm::vec3(0.f, 0.f, speed * engine::Time::fixedDeltaTime()));
+    }
+    void OnTriggerEnter(engine::Collider* _other) override {
+        if (hit) return;
+        DamageDetector* target = BulletController::ResolveDamageDetector(_other);
+        if (!target) return;
+        hit = true;
+        DamageData data;
+        data.DamageSource = this;
+        data.Damage = damage;
+        data.HitPoint = transform()->position();
+        target->ApplyDamage(data);
+        engine::Destroy(gameObject());
+    }
+};
+
+// A troop's contact: the squad's weapon interaction on a kinematic body, walked along +z.
+class TestWalker final : public engine::Behaviour {
+public:
+    float speed = 10.f;
+
+protected:
+    void FixedUpdate() override {
+        transform()->SetPosition(transform()->position() + glm::vec3(0.f, 0.f, speed * engine::Time::fixedDeltaTime()));
+    }
+};
+
+// Every component type below an object, counted; the troops a giant took in hand for the run
+// are not part of its template.
+std::map<std::string, int> ComponentCounts(engine::GameObject* root) {
+    std::set<const engine::GameObject*> runtime;
+    if (auto* giant = root->GetComponent<GiantController>())
+        for (const auto& troop : giant->HandTroops()) runtime.insert(troop.Root.get());
+    // A gate's weapon icons are made from the anvil's frames when the level wakes.
+    if (auto* gate = root->GetComponent<GateController>()) {
+        for (engine::Transform* container : {gate->iconContainer.get(), gate->currentCraftImage.get()})
+            if (container != nullptr)
+                for (int i = 0; i < container->childCount(); ++i) runtime.insert(container->GetChild(i)->gameObject());
+    }
+    std::map<std::string, int> counts;
+    std::vector<engine::Transform*> open{root->transform()};
+    while (!open.empty()) {
+        engine::Transform* t = open.back();
+        open.pop_back();
+        if (runtime.contains(t->gameObject())) continue;
+        for (engine::Component* c : t->gameObject()->components()) ++counts[typeid(*c).name()];
+        for (int i = 0; i < t->childCount(); ++i) open.push_back(t->GetChild(i));
+    }
+    return counts;
+}
+
+std::optional<content::LevelLayout> ReadLayout(const std::string& name) {
+    std::ifstream in(content::DefaultContentDir() / "layouts" / (name + ".json"));
+    std::string error;
+    auto layout = content::ParseLevelLayout(nlohmann::json::parse(in), error);
+    EXPECT_TRUE(layout.has_value()) << error;
+    return layout;
+}
+
+// The shipped content on a playing engine with the managers level objects pay through.
+class ShippedLevelObjects : public ::testing::Test {
+protected:
+    ShippedLevelObjects() {
+        Vexa::Game::Managers::GameManager::RegisterCalculators();
+        content::InstallGameContent(content::DefaultContentDir());
+        engine::Application::SetIsPlaying(true);
+        engine::GameObject::Create("EventManager")->AddComponent<Vexa::Core::Managers::EventManager>();
+        engine::GameObject::Create("Wallet")->AddComponent<Vexa::Game::Managers::WalletManager>();
+    }
+    ~ShippedLevelObjects() override { engine::Application::SetIsPlaying(false); }
+
+    engine::Transform* BuildFirstLevel() {
+        auto* creator = engine::GameObject::Create("LevelCreator")->AddComponent<LevelCreator>();
+        creator->LevelContainer = engine::GameObject::Create("Level Container")->transform();
+        creator->LoadLevel();
+        engine::GameObject* root = creator->CurrentLevelRoot();
+        if (!root) return nullptr;
+        return root->transform()->Find("LevelItems");
+    }
+
+    static std::int64_t Balance(const char* currency) {
+        DB_CurrencyBalance* row = DB_CurrencyBalance::GetEntity(currency);
+        return row ? row->Amount() : -1;
+    }
+
+    // One bullet through the target's damage box; true when it hit.
+    bool Shoot(engine::GameObject* target, float damage) {
+        engine::Transform* box = target->transform()->Find("DamageTarget");
+        if (!box) return false;
+        const glm::vec3 at = box->position() + glm::vec3(0.f, 1.f, 0.f);
+        engine::GameObject* bullet = engine::GameObject::Create("Bullet");
+        bullet->transform()->SetPosition(at - glm::vec3(0.f, 0.f, 4.f));
+        auto* body = bullet->AddComponent<engine::Rigidbody>();
+        body->SetIsKinematic(true);
+        body->SetUseGravity(false);
+        auto* sphere = bullet->AddComponent<engine::SphereCollider>();
+        sphere->SetRadius(BulletController::SPHERE_CAST_RADIUS);
+        sphere->SetIsTrigger(true);
+        auto* shot = bullet->AddComponent<TestBullet>();
+        shot->damage = damage;
+        engine::Ref<engine::GameObject> live(bullet);
+        h.StepUntil([&] { return !live || live->transform()->position().z > at.z + 4.f; }, 240);
+        const bool hit = !live;
+        if (live) engine::Destroy(bullet);
+        h.Step();
+        return hit;
+    }
+
+    // One troop walked through the target's contact box.
+    void Walk(engine::GameObject* target) {
+        engine::Transform* box = target->transform()->Find("ContactTarget");
+        ASSERT_NE(box, nullptr);
+        const glm::vec3 at = box->position() + glm::vec3(0.f, 1.f, 0.f);
+        engine::GameObject* troop = engine::GameObject::Create("Troop");
+        troop->transform()->SetPosition(at - glm::vec3(0.f, 0.f, 3.f));
+        auto* body = troop->AddComponent<engine::Rigidbody>();
+        body->SetIsKinematic(true);
+        body->SetUseGravity(false);
+        auto* col = troop->AddComponent<engine::BoxCollider>();
+        col->SetSize({0.8f, 1.8f, 0.8f});
+        col->SetIsTrigger(true);
+        troop->AddComponent<WeaponInteraction>();
+        troop->AddComponent<TestWalker>();
+        h.StepUntil([&] { return troop->transform()->position().z > at.z + 3.f; }, 240);
+        engine::Destroy(troop);
+        h.Step();
+    }
+
+    template <typename C>
+    static C* FirstPlaced(engine::Transform* items, const std::string& kind) {
+        for (int i = 0; i < items->childCount(); ++i) {
+            engine::GameObject* child = items->GetChild(i)->gameObject();
+            if (child->name() == kind)
+                if (C* c = child->GetComponent<C>()) return c;
+        }
+        return nullptr;
+    }
+
+    engine::testing::Harness h;
+};
+
+TEST_F(ShippedLevelObjects, EveryPlacedObjectHasItsTemplatesPartsAndTheLayoutsParams) {
+    engine::Transform* items = BuildFirstLevel();
+    ASSERT_NE(items, nullptr);
+    const auto layout = ReadLayout("stone_01");
+    ASSERT_TRUE(layout);
+    // Objects are placed in road order; the areas follow them.
+    std::vector<const content::LayoutObject*> ordered;
+    for (const auto& object : layout->objects) ordered.push_back(&object);
+    std::stable_sort(ordered.begin(), ordered.end(), [](auto* a, auto* b) { return a->z < b->z; });
+    ASSERT_GE(items->childCount(), static_cast<int>(ordered.size()));
+
+    int checked = 0;
+    for (std::size_t i = 0; i < ordered.size(); ++i) {
+        const content::LayoutObject& object = *ordered[i];
+        engine::GameObject* placed = items->GetChild(static_cast<int>(i))->gameObject();
+        SCOPED_TRACE(object.kind + " at z " + std::to_string(object.z));
+        ASSERT_EQ(placed->name(), object.kind);
+        const DB_LevelObject* row = DB_LevelObject::GetEntity(object.kind);
+        ASSERT_NE(row, nullptr);
+        engine::GameObject* prefab = row->Prefab();
+        if (!prefab) continue;  // kinds whose templates come with the track's piles and zones
+        EXPECT_EQ(ComponentCounts(placed), ComponentCounts(prefab));
+        EXPECT_FLOAT_EQ(placed->transform()->localPosition().x, object.x);
+        auto* runner = placed->GetComponent<RunnerObject>();
+        ASSERT_NE(runner, nullptr);
+        EXPECT_EQ(runner->LevelObjectPrefab(), row);
+        if (auto* gate = placed->GetComponent<GateController>()) {
+            EXPECT_FLOAT_EQ(gate->CurrentValue(), object.params.value("currentValue", -1.f));
+            ASSERT_TRUE(gate->gateMeshRenderer);
+            EXPECT_TRUE(gate->gateMeshRenderer->transform()->IsChildOf(placed->transform()));
+            EXPECT_EQ(gate->gateMeshRenderer->sharedMaterials().size(), 2u);
+            EXPECT_TRUE(gate->FillBar().HasThresholds()) << "the gate found its era's thresholds";
+        }
+        if (auto* obstacle = placed->GetComponent<ObstacleController>()) {
+            EXPECT_FLOAT_EQ(obstacle->MaxHealth(), object.params.value("health", -1.f));
+            EXPECT_FLOAT_EQ(obstacle->Health(), obstacle->MaxHealth());
+        }
+        if (auto* giant = placed->GetComponent<GiantController>()) {
+            EXPECT_FLOAT_EQ(giant->maxHealth, object.params.value("health", -1.f));
+            EXPECT_FLOAT_EQ(giant->CurrentHealth(), giant->maxHealth);
+            EXPECT_EQ(static_cast<int>(giant->healthDropThresholds.size()), object.params.value("troops", -1));
+        }
+        if (auto* stack = placed->GetComponent<CurrencyCollectibleController>()) {
+            EXPECT_GT(stack->Health().CurrentHealth(), 0.f) << "the stack found its era's thresholds";
+        }
+        // Each copy holds its own detectors, not the template's.
+        for (auto* detector : placed->GetComponentsInChildren<DamageDetector>(true)) {
+            EXPECT_TRUE(detector->transform()->IsChildOf(placed->transform()));
+            for (const auto& collider : detector->colliders) {
+                ASSERT_TRUE(collider);
+                EXPECT_TRUE(collider->transform()->IsChildOf(placed->transform()));
+            }
+        }
+        ++checked;
+    }
+    EXPECT_GE(checked, 10);
+}
+
+TEST_F(ShippedLevelObjects, ContactsThroughPhysicsFillAndPayGatesAndStacksBreakObstaclesAndKillGiants) {
+    engine::Transform* items = BuildFirstLevel();
+    ASSERT_NE(items, nullptr);
+    h.Step();
+
+    // A water gate: hits fill it as the bar catches up, the first troop through is paid.
+    auto* gate = FirstPlaced<GateController>(items, "WaterGate");
+    ASSERT_NE(gate, nullptr);
+    const float before = gate->CurrentValue();
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(Shoot(gate->gameObject(), 10.f));
+    h.StepSeconds(1.5f);
+    EXPECT_GT(gate->CurrentHealthLevel(), 0);
+    EXPECT_GT(gate->CurrentValue(), before);
+    const std::int64_t water = Balance("Water");
+    const auto expected = static_cast<std::int64_t>(std::trunc(gate->CurrentValue()));
+    Walk(gate->gameObject());
+    EXPECT_TRUE(gate->IsPlayerPassed());
+    EXPECT_EQ(Balance("Water"), water + expected);
+    Walk(gate->gameObject());  // the detector takes one contact only
+    EXPECT_EQ(Balance("Water"), water + expected);
+
+    // A money stack pays as its health falls through its thresholds.
+    auto* stack = FirstPlaced<CurrencyCollectibleController>(items, "MoneyCollectible");
+    ASSERT_NE(stack, nullptr);
+    const std::int64_t cash = Balance("Cash");
+    const float full = stack->Health().CurrentHealth();
+    ASSERT_GT(full, 0.f);
+    EXPECT_TRUE(Shoot(stack->gameObject(), full));
+    EXPECT_FLOAT_EQ(stack->Health().CurrentHealth(), 0.f);
+    EXPECT_GT(Balance("Cash"), cash);
+
+    // An obstacle breaks its parts and hides.
+    auto* obstacle = FirstPlaced<ObstacleController>(items, "Obstacle");
+    ASSERT_NE(obstacle, nullptr);
+    auto* parts = obstacle->GetComponent<BreakablePartController>();
+    ASSERT_NE(parts, nullptr);
+    while (obstacle->Health() > 0.f) ASSERT_TRUE(Shoot(obstacle->gameObject(), 10.f));
+    EXPECT_EQ(parts->BreakedPartsCount(), static_cast<int>(parts->breakableParts.size()));
+    EXPECT_FALSE(obstacle->modelContainer->gameObject()->activeSelf());
+
+    // A giant drops its hand troops as it falls through their thresholds, dies and leaves the
+    // track; its fallen troops lie behind it as pickups.
+    auto* giant = FirstPlaced<GiantController>(items, "Giant");
+    ASSERT_NE(giant, nullptr);
+    ASSERT_EQ(giant->HandTroops().size(), giant->healthDropThresholds.size());
+    EXPECT_TRUE(Shoot(giant->gameObject(), giant->CurrentHealth() / 2.f));
+    EXPECT_FALSE(giant->IsDefeated());
+    EXPECT_GE(giant->NextDropIndex(), 1);
+    EXPECT_TRUE(Shoot(giant->gameObject(), giant->CurrentHealth()));
+    EXPECT_TRUE(giant->IsDefeated());
+    EXPECT_FALSE(giant->gameObject()->activeSelf());
+    h.StepSeconds(1.f);
+    ASSERT_EQ(giant->DroppedTroops().size(), giant->HandTroops().size());
+    for (const auto& fallen : giant->DroppedTroops()) {
+        ASSERT_TRUE(fallen);
+        EXPECT_NE(fallen->GetComponent<Vexa::Game::Components::Giant::GiantDroppedTroopPickup>(), nullptr);
+    }
+    GiantController::DestroyAllDroppedTroops();
+}
+
+TEST_F(ShippedLevelObjects, GateHitsShowTheirParticleAndPassingEndsTheStatusVisuals) {
+    using Vexa::Game::Components::Pooling::PoolableParticleEffect;
+    using Vexa::Game::Components::Pooling::PoolManager;
+    engine::GameObject* holder = engine::GameObject::Create("PoolManager");
+    holder->SetActive(false);
+    auto* pools = holder->AddComponent<PoolManager>();
+    for (const char* id : {"GateHitParticle", "StatusFlameFX"}) {
+        engine::GameObject* templ = engine::GameObject::Create(std::string(id) + " Template");
+        templ->AddComponent<engine::ParticleSystem>()->main().loop = true;
+        auto* effect = templ->AddComponent<PoolableParticleEffect>();
+        templ->SetActive(false);
+        pools->poolEntries.push_back(PoolManager::PoolEntry::Of(id, effect, 0));
+    }
+    holder->SetActive(true);
+    engine::Transform* items = BuildFirstLevel();
+    ASSERT_NE(items, nullptr);
+    h.Step();
+    auto* gate = FirstPlaced<GateController>(items, "WeaponGate");
+    ASSERT_NE(gate, nullptr);
+    auto liveEffects = [] {
+        int n = 0;
+        for (auto* effect : engine::SceneManager::FindObjectsByType<PoolableParticleEffect>()) n += effect ? 1 : 0;
+        return n;
+    };
+    const int before = liveEffects();
+    EXPECT_TRUE(Shoot(gate->gameObject(), 1.f));
+    EXPECT_EQ(liveEffects(), before + 1) << "one hit particle from the gate's pool";
+
+    const Vexa::Game::Data::Local::BurnEffectData burn(1.f, 30.f, 0.5f, nullptr, glm::vec3(0.f));
+    gate->damageDetector->ApplyBurnEffect(&burn);
+    EXPECT_TRUE(gate->FlameFx()->IsActive());
+    Walk(gate->gameObject());
+    EXPECT_TRUE(gate->IsPlayerPassed());
+    EXPECT_FALSE(gate->FlameFx()->IsActive()) << "passing ends the burn and its visual";
+}
+
+TEST_F(ShippedLevelObjects, BadHitsAreDroppedAtTheDetector) {
+    engine::Transform* items = BuildFirstLevel();
+    ASSERT_NE(items, nullptr);
+    h.Step();
+    auto* gate = FirstPlaced<GateController>(items, "WeaponGate");
+    auto* stack = FirstPlaced<CurrencyCollectibleController>(items, "MoneyCollectible");
+    auto* obstacle = FirstPlaced<ObstacleController>(items, "Obstacle");
+    auto* giant = FirstPlaced<GiantController>(items, "Giant");
+    ASSERT_TRUE(gate && stack && obstacle && giant);
+    const float stackHealth = stack->Health().CurrentHealth();
+    const std::int64_t cash = Balance("Cash");
+    for (float damage : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                         -std::numeric_limits<float>::infinity(), -5.f, 0.f}) {
+        SCOPED_TRACE(damage);
+        for (RunnerObject* target : std::vector<RunnerObject*>{gate, stack, obstacle, giant}) {
+            ASSERT_TRUE(Shoot(target->gameObject(), damage));
+        }
+    }
+    h.StepSeconds(1.5f);
+    EXPECT_EQ(gate->FillBar().Accumulated(), 0.f);
+    EXPECT_EQ(gate->CurrentHealthLevel(), 0);
+    EXPECT_FLOAT_EQ(stack->Health().CurrentHealth(), stackHealth);
+    EXPECT_EQ(Balance("Cash"), cash);
+    EXPECT_FLOAT_EQ(obstacle->Health(), obstacle->MaxHealth());
+    EXPECT_FLOAT_EQ(giant->CurrentHealth(), giant->maxHealth);
+}
+
+TEST_F(ShippedLevelObjects, LayoutParamsAreMatchedToFieldsAndBadOnesKeepTheTemplatesValue) {
+    std::vector<std::string> warnings;
+    std::string parseError;
+    auto hook = engine::Debug::logMessageReceived().Subscribe(
+        [&](const std::string& message, const std::string&, engine::LogType) { warnings.push_back(message); });
+    const auto layout = content::ParseLevelLayout(nlohmann::json::parse(R"({
+        "name": "params", "length": 100, "objects": [
+            {"kind": "Obstacle", "z": 1, "params": {"health": 12}},
+            {"kind": "Obstacle", "z": 2, "params": {"health": -3}},
+            {"kind": "Obstacle", "z": 3, "params": {"health": "lots"}},
+            {"kind": "Obstacle", "z": 4, "params": {"colour": 1}},
+            {"kind": "Obstacle", "z": 5, "params": {"colour": 2}},
+            {"kind": "Giant", "z": 6, "params": {"health": 90, "troops": 2}},
+            {"kind": "Giant", "z": 7, "params": {"troops": 2.5}},
+            {"kind": "WeaponGate", "z": 8, "params": {"currentValue": 4}}
+        ]})"),
+                                                  parseError);
+    ASSERT_TRUE(layout);
+    engine::GameObject* built = content::BuildLevelLayout(*layout, nullptr);
+    engine::Transform* items = built->transform()->Find("LevelItems");
+    ASSERT_NE(items, nullptr);
+    auto at = [&](int i) { return items->GetChild(i)->gameObject(); };
+    const float templateHealth = DB_LevelObject::GetEntity("Obstacle")->Prefab()->GetComponent<ObstacleController>()->maxHealth;
+    EXPECT_FLOAT_EQ(at(0)->GetComponent<ObstacleController>()->maxHealth, 12.f);
+    EXPECT_FLOAT_EQ(at(1)->GetComponent<ObstacleController>()->maxHealth, templateHealth);
+    EXPECT_FLOAT_EQ(at(2)->GetComponent<ObstacleController>()->maxHealth, templateHealth);
+    EXPECT_FLOAT_EQ(at(3)->GetComponent<ObstacleController>()->maxHealth, templateHealth);
+    auto* giant = at(5)->GetComponent<GiantController>();
+    EXPECT_FLOAT_EQ(giant->maxHealth, 90.f);
+    EXPECT_EQ(giant->healthDropThresholds, (std::vector<float>{1.f - 1.f / 3.f, 1.f - 2.f / 3.f}));
+    EXPECT_EQ(at(6)->GetComponent<GiantController>()->healthDropThresholds.size(), 3u) << "the template's three";
+    EXPECT_FLOAT_EQ(at(7)->GetComponent<GateController>()->currentValue, 4.f);
+
+    auto count = [&](const std::string& needle) {
+        return std::count_if(warnings.begin(), warnings.end(),
+                             [&](const std::string& m) { return m.find(needle) != std::string::npos; });
+    };
+    EXPECT_EQ(count("param 'colour' of a 'Obstacle'"), 1) << "an unknown key is warned once";
+    EXPECT_EQ(count("param 'health' of a 'Obstacle' at z 2"), 1);
+    EXPECT_EQ(count("param 'health' of a 'Obstacle' at z 3"), 1);
+    EXPECT_EQ(count("param 'troops' of a 'Giant' at z 7"), 1);
+    engine::Debug::logMessageReceived().Unsubscribe(hook);
+    engine::DestroyImmediate(built);
+}
+
+// Kinds whose templates are still to come: the collectible piles and cleaning zones are built
+// with the track's own parts.
+const std::set<std::string> kExpectedMissing = {"Collectible", "CleaningZone"};
+
+TEST_F(ShippedLevelObjects, NoShippedLayoutLeavesAnObjectAPlaceholder) {
+    std::vector<std::string> placeholders;
+    int layouts = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(content::DefaultContentDir() / "layouts")) {
+        if (entry.path().extension() != ".json") continue;
+        const std::string stem = entry.path().stem().string();
+        const auto layout = ReadLayout(stem);
+        ASSERT_TRUE(layout) << stem;
+        engine::GameObject* templ = engine::Resources::Load<engine::GameObject>("Layouts/" + stem);
+        ASSERT_NE(templ, nullptr) << stem;
+        engine::Transform* items = templ->transform()->Find("LevelItems");
+        ASSERT_NE(items, nullptr) << stem;
+        ++layouts;
+        for (int i = 0; i < static_cast<int>(layout->objects.size()) && i < items->childCount(); ++i) {
+            engine::GameObject* placed = items->GetChild(i)->gameObject();
+            if (placed->GetComponent<RunnerObject>() == nullptr && !kExpectedMissing.contains(placed->name()))
+                placeholders.push_back(stem + ": " + placed->name());
+        }
+    }
+    EXPECT_GT(layouts, 0);
+    std::string list;
+    for (const std::string& p : placeholders) list += "\n  " + p;
+    EXPECT_TRUE(placeholders.empty()) << placeholders.size() << " placeholder(s):" << list;
+}
+
+}  // namespace

@@ -1,0 +1,31 @@
+#include "game/track/GiantDroppedTroopPickup.h"
+
+#include "game/combat/WeaponInteraction.h"
+#include "game/track/GiantController.h"
+#include "platform/physics/Collider.h"
+
+namespace Vexa::Game::Components::Giant {
+
+void GiantDroppedTroopPickup::Initialize(GiantController* _owner, DB_Weapons* _weapon, int _dropSlot) {
+    owner = _owner;
+    weapon = _weapon;
+    dropSlot = _dropSlot;
+    isCollected = false;
+}
+
+void GiantDroppedTroopPickup::OnTriggerEnter(engine::Collider* _other) {
+    GiantController* giant = owner.get();
+    if (isCollected || !giant || !_other) return;
+    auto* interaction = _other->GetComponentInParent<Weapons::WeaponInteraction>();
+    if (interaction && interaction->IsInteractionActive()) giant->CollectDroppedTroop(this, weapon, interaction);
+}
+
+std::unique_ptr<engine::Component> GiantDroppedTroopPickup::Clone() const {
+    auto copy = std::make_unique<GiantDroppedTroopPickup>();
+    copy->owner = owner;
+    copy->weapon = weapon;
+    copy->dropSlot = dropSlot;
+    return copy;
+}
+
+}  // namespace Vexa::Game::Components::Giant
