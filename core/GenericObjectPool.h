@@ -1,6 +1,7 @@
 // Idle copies of one template for reuse. The pool knows only its idle objects (first in, first
 // out); it grows without limit, skips idle objects destroyed meanwhile, and never destroys
-// anything itself. Callers return each object they took exactly once, to the pool of its PoolId.
+// anything itself. Callers return each object they took to the pool of its PoolId; a second
+// return of the same idle object is ignored with a warning.
 #pragma once
 #include <deque>
 #include <string>
@@ -54,8 +55,15 @@ public:
         return obj;
     }
 
+    // A second return of an idle object is ignored: queued twice, it would go to two callers.
     void Return(T* _obj) {
         if (!_obj) return;
+        for (const engine::Ref<T>& idle : pool)
+            if (idle.get() == _obj) {
+                engine::Debug::LogWarning("GenericObjectPool: pool \"" + poolId +
+                                          "\" ignored an object returned while already idle.");
+                return;
+            }
         _obj->OnReturnToPool();
         _obj->gameObject()->SetActive(false);
         _obj->transform()->SetParent(parent.get(), true);

@@ -172,6 +172,16 @@ void WeaponController::Equip() {
 
 void WeaponController::Unequip() { equipped = false; }
 
+void WeaponController::StartShooting() {
+    canShoot = true;
+    if (!ctsShooting || ctsShooting->IsCancellationRequested()) {
+        CancellationTokenSourceExtensions::CancelAndDispose(ctsShooting);
+        ctsShooting.emplace();
+    }
+}
+
+void WeaponController::ResumeShooting() { StartShooting(); }
+
 void WeaponController::StopShooting() {
     canShoot = false;
     CancellationTokenSourceExtensions::CancelAndDispose(ctsShooting);
