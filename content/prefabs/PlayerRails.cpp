@@ -9,7 +9,6 @@
 #include "game/runner/RailSlideController.h"
 #include "game/runner/SkillCheckPointVisualController.h"
 #include "game/runner/SpeedBoostPlatform.h"
-#include "platform/canvas/Text.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Transform.h"
@@ -68,7 +67,6 @@ GameObject* BuildSkillCheckPoint() {
     visual->leftFrameBone = GameObject::Create("LeftFrameBone", frame->transform())->transform();
     visual->rightFrameBone = GameObject::Create("RightFrameBone", frame->transform())->transform();
     visual->targetRendererA = frame->GetComponent<engine::MeshRenderer>();
-    visual->targetText = GameObject::Create("Label", checkpoint->transform())->AddComponent<engine::Text>();
     return checkpoint;
 }
 

@@ -1,0 +1,236 @@
+// The level scene as the game boots it: the player root with its squad and the scene managers,
+// a run started through the level manager and steered through the scripted input driver.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/layouts/LevelLayouts.h"
+#include "content/prefabs/PlayerParts.h"
+#include "content/scenes/GameContent.h"
+#include "core/EventListener.h"
+#include "core/EventManager.h"
+#include "data/core/DB_EventBus.h"
+#include "data/weapons/DB_WeaponBullet.h"
+#include "data/weapons/DB_Weapons.h"
+#include "game/boot/GameManager.h"
+#include "game/combat/BulletController.h"
+#include "game/combat/BulletPoolManager.h"
+#include "game/combat/PlayerShooting.h"
+#include "game/combat/PlayerWeaponSpawner.h"
+#include "game/combat/PoolManager.h"
+#include "game/combat/UpgradeManager.h"
+#include "game/combat/WeaponController.h"
+#include "game/combat/WeaponInteraction.h"
+#include "game/finish/SkillManager.h"
+#include "game/inventory/AnvilManager.h"
+#include "game/inventory/IncrementalManager.h"
+#include "game/inventory/MergeManager.h"
+#include "game/inventory/WeaponIconAnimator.h"
+#include "game/inventory/WeaponOperationManager.h"
+#include "game/inventory/WeaponSlotManager.h"
+#include "game/level/LevelManager.h"
+#include "game/runner/CharacterManager.h"
+#include "game/runner/FXManager.h"
+#include "game/runner/PlayerCameraController.h"
+#include "game/runner/PlayerController.h"
+#include "game/runner/PlayerMovement.h"
+#include "game/runner/PlayerRailSlideController.h"
+#include "game/runner/RailGenerator.h"
+#include "game/runner/RailSlideController.h"
+#include "platform/engine/App.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Instantiate.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/testing/Harness.h"
+#include "platform/input/Input.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/tabledb/Fields.h"
+
+namespace {
+
+using namespace Vexa::Game::Components;
+using Vexa::Game::Managers::GameManager;
+using LevelManager = RunnerLevel::LevelManager;
+
+// Weapons and bullets are another family's templates; where the tables name one that is not
+// registered, a plain stand-in takes its place so the squad has something to fire.
+void RegisterMissingArms() {
+    DB_WeaponBullet::ForEachEntity([](DB_WeaponBullet* row) {
+        const std::string path = row->_Prefab()->Path(row->RowIndex());
+        if (path.empty() || engine::Resources::Exists(path)) return;
+        engine::Resources::RegisterFactory<engine::GameObject>(path, [row]() -> std::shared_ptr<engine::GameObject> {
+            engine::GameObject* root = engine::GameObject::Create("Bullet", content::PlayerTemplateHolder());
+            auto* bullet = root->AddComponent<Bullets::BulletController>();
+            bullet->SetEntity(row);
+            engine::GameObject* body = engine::GameObject::Create("Body", root->transform());
+            bullet->bulletContainer = body->AddComponent<engine::Rigidbody>();
+            body->AddComponent<engine::SphereCollider>()->SetRadius(0.1f);
+            bullet->muzzleContainer = engine::GameObject::Create("Muzzle", root->transform())->transform();
+            return std::shared_ptr<engine::GameObject>(std::shared_ptr<void>{}, root);
+        });
+    });
+    DB_Weapons::ForEachEntity([](DB_Weapons* row) {
+        const std::string path = row->_Prefab()->Path(row->RowIndex());
+        if (path.empty() || engine::Resources::Exists(path)) return;
+        engine::Resources::RegisterFactory<engine::GameObject>(path, []() -> std::shared_ptr<engine::GameObject> {
+            engine::GameObject* root = engine::GameObject::Create("Weapon", content::PlayerTemplateHolder());
+            root->AddComponent<Weapons::WeaponController>();
+            auto* body = root->AddComponent<engine::Rigidbody>();
+            body->SetIsKinematic(true);
+            auto* collider = root->AddComponent<engine::BoxCollider>();
+            collider->SetIsTrigger(true);
+            root->AddComponent<Weapons::WeaponInteraction>();
+            return std::shared_ptr<engine::GameObject>(std::shared_ptr<void>{}, root);
+        });
+    });
+}
+
+class PlayedLevel : public ::testing::Test {
+protected:
+    PlayedLevel() {
+        engine::Application::SetIsPlaying(true);
+        content::InstallGameContent(content::DefaultContentDir());
+        engine::App::RunPendingStartupHooks();
+    }
+    ~PlayedLevel() override { engine::Application::SetIsPlaying(false); }
+
+    // Boots the shipped game to the main menu.
+    void Boot() {
+        engine::SceneManager::LoadScene(content::SceneBoot, false);
+        RegisterMissingArms();
+        ASSERT_TRUE(h.StepUntil(
+            [] {
+                const GameManager* game = GameManager::TryGetInstance();
+                return game != nullptr && game->InitState == GameManager::eInitState::Initialized;
+            },
+            900));
+    }
+
+    static int ArmedTroops() {
+        int armed = 0;
+        for (const auto& point : Player::PlayerController::Instance()->GetPlayerWeaponSpawner()->WeaponPoints())
+            if (point && point->weaponController && point->characterManager) ++armed;
+        return armed;
+    }
+
+    static int ActiveBullets() {
+        int active = 0;
+        for (auto* bullet : engine::SceneManager::FindObjectsByType<Bullets::BulletController>(false))
+            if (bullet->gameObject()->activeInHierarchy()) ++active;
+        return active;
+    }
+
+    engine::testing::Harness h;
+};
+
+TEST_F(PlayedLevel, TheLevelSceneHoldsThePlayerRootAndEveryManagerOnce) {
+    Boot();
+    Player::PlayerController* player = Player::PlayerController::Instance();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(engine::SceneManager::FindObjectsByType<Player::PlayerController>(true).size(), 1u);
+    EXPECT_NE(player->GetPlayerMovement(), nullptr);
+    EXPECT_NE(player->CameraController(), nullptr);
+    EXPECT_NE(player->GetComponent<Player::PlayerRailSlideController>(), nullptr);
+    EXPECT_EQ(player->GetPlayerWeaponSpawner(), player->GetComponent<Player::PlayerWeaponSpawner>());
+    EXPECT_EQ(player->GetPlayerShooting(), player->GetComponent<Player::PlayerShooting>());
+    EXPECT_NE(engine::Camera::main(), nullptr);
+
+    EXPECT_NE(Pooling::PoolManager::Instance(), nullptr);
+    EXPECT_NE(Pooling::BulletPoolManager::Instance(), nullptr);
+    EXPECT_NE(Vexa::Game::Managers::SkillManager::Instance(), nullptr);
+    EXPECT_NE(Vexa::Game::Managers::MergeManager::Instance(), nullptr);
+    EXPECT_NE(Vexa::Game::Managers::WeaponSlotManager::Instance(), nullptr);
+    EXPECT_NE(Vexa::Game::Managers::WeaponOperationManager::Instance(), nullptr);
+    EXPECT_NE(Vexa::Game::Managers::WeaponIconAnimator::Instance(), nullptr);
+    EXPECT_NE(Vexa::Game::Managers::FXManager::Instance(), nullptr);
+    EXPECT_NE(Anvil::AnvilManager::Instance(), nullptr);
+    EXPECT_NE(Upgrade::UpgradeManager::Instance(), nullptr);
+    EXPECT_NE(StatsIncremental::IncrementalManager::Instance(), nullptr);
+
+    // The built level reset the squad: troops with their weapons, facing back until the start.
+    EXPECT_GE(ArmedTroops(), 1);
+    for (const auto& point : player->GetPlayerWeaponSpawner()->WeaponPoints())
+        if (point && point->characterManager) {
+            EXPECT_NE(point->characterManager->rightHandTransform.get(), nullptr);
+            EXPECT_NE(point->characterManager->bulletSpawnPoint.get(), nullptr);
+        }
+    EXPECT_FALSE(player->GetPlayerMovement()->CanMove());
+    EXPECT_EQ(player->CameraController()->CurrentCameraType(), Player::PlayerCameraController::eCameraType::LevelStart);
+}
+
+TEST_F(PlayedLevel, TheSquadRunsSteersAndShootsUntilTheLevelFinishes) {
+    Boot();
+    Player::PlayerController* player = Player::PlayerController::Instance();
+    ASSERT_NE(player, nullptr);
+    ASSERT_GE(ArmedTroops(), 1);
+    int shots = 0;
+    const engine::Subscription fired = Player::PlayerShooting::OnPlayerFiredFromAnimation().Subscribe([&] { ++shots; });
+    int finishes = 0;
+    Vexa::Core::EventListener onFinish([&](const Vexa::Core::EventPayload*) { ++finishes; });
+    Vexa::Core::Managers::EventManager::StartListening(DB_EventBus::E_OnLevelFinish(), onFinish);
+
+    const float startZ = player->transform()->position().z;
+    LevelManager::Instance()->StartLevel();
+    h.Step(60);
+    EXPECT_TRUE(player->GetPlayerMovement()->CanMove());
+    EXPECT_TRUE(player->GetPlayerShooting()->IsShooting());
+    EXPECT_EQ(player->CameraController()->CurrentCameraType(), Player::PlayerCameraController::eCameraType::Runner);
+
+    // A drag to the right moves the squad right of the centre line.
+    engine::Input::scripted().Drag({540, 400}, {760, 400}, 20);
+    h.Step(30);
+    EXPECT_GT(player->transform()->position().x, 0.1f);
+
+    h.Step(180);
+    EXPECT_GT(player->transform()->position().z, startZ + 5.f);
+    EXPECT_GT(shots, 0);
+    EXPECT_GT(ActiveBullets(), 0);  // taken from the bullet pool, in flight
+
+    LevelManager::Instance()->FinishLevel(LevelManager::eFinishState::Win);
+    h.Step();
+    EXPECT_EQ(finishes, 1);
+    EXPECT_FALSE(player->GetPlayerMovement()->CanMove());
+    EXPECT_FALSE(player->GetPlayerShooting()->IsShooting());
+    const float stoppedZ = player->transform()->position().z;
+    const int shotsAtFinish = shots;
+    h.Step(60);
+    EXPECT_FLOAT_EQ(player->transform()->position().z, stoppedZ);
+    EXPECT_EQ(shots, shotsAtFinish);
+
+    Vexa::Core::Managers::EventManager::StopListening(DB_EventBus::E_OnLevelFinish(), onFinish);
+    Player::PlayerShooting::OnPlayerFiredFromAnimation().Unsubscribe(fired);
+}
+
+// A shipped layout with a rail-slide zone builds the zone with its generator, and a copy of the
+// level generates its rails, the checkpoint before the first one and the ground after them.
+TEST_F(PlayedLevel, AShippedRailSlideZoneGeneratesItsRails) {
+    Boot();
+    engine::GameObject* templ = engine::Resources::Load<engine::GameObject>("Layouts/iron_01");
+    ASSERT_NE(templ, nullptr);
+    auto zones = templ->GetComponentsInChildren<RailSlideZones::RailSlideController>(true);
+    ASSERT_EQ(zones.size(), 1u);
+    EXPECT_FLOAT_EQ(zones[0]->StartZ(), 390.f);
+    EXPECT_FLOAT_EQ(zones[0]->EndZ(), 450.f);
+
+    engine::GameObject* level = engine::Instantiate(templ, nullptr);
+    ASSERT_NE(level, nullptr);
+    auto* zone = level->GetComponentInChildren<RailSlideZones::RailSlideController>(true);
+    ASSERT_NE(zone, nullptr);
+    RailSlideZones::RailGenerator* generator = zone->GetRailGenerator();
+    ASSERT_NE(generator, nullptr);
+    EXPECT_GT(generator->BuiltRailCount(), 0);
+    for (int i = 0; i < generator->BuiltRailCount(); ++i) EXPECT_NE(generator->GetRailTransform(i), nullptr) << i;
+    EXPECT_NE(generator->CheckpointBeforeFirstRail(), nullptr);
+    EXPECT_GT(zone->EndZ(), zone->StartZ());
+}
+
+}  // namespace
