@@ -1,4 +1,5 @@
 #include "game/combat/PlayerWeaponSpawner.h"
+#include "game/runner/PlayerController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -106,7 +107,9 @@ engine::Ref<PlayerWeaponSpawner>& CurrentRef() {
 }  // namespace
 
 PlayerWeaponSpawner* PlayerWeaponSpawner::Current() {
-    // The player controller holds it once the game has one; the player root's own squad until then.
+    // The player controller's squad, else the first in the scene.
+    if (PlayerController* player = PlayerController::Instance())
+        if (PlayerWeaponSpawner* held = player->playerWeaponSpawner.get()) return held;
     engine::Ref<PlayerWeaponSpawner>& current = CurrentRef();
     if (!current) current = engine::SceneManager::FindFirstObjectByType<PlayerWeaponSpawner>();
     return current.get();
