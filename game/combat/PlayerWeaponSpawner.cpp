@@ -1,4 +1,5 @@
 #include "game/combat/PlayerWeaponSpawner.h"
+#include "game/runner/CharacterGearVisualManager.h"
 #include "game/runner/PlayerController.h"
 
 #include <algorithm>
@@ -292,7 +293,7 @@ WeaponController* PlayerWeaponSpawner::CreateWeaponInternal(DB_Weapons* _weapon)
     driver->SetWeaponController(weapon);
     if (auto* cloth = character->GetComponentInChildren<Characters::CharacterClothManager>(true))
         cloth->SetClothForWeapon(_weapon);
-    // The equipped gear's look joins here once the game has the gear visual manager.
+    if (auto* gear = character->GetComponentInChildren<Characters::CharacterGearVisualManager>(true)) gear->RefreshFromLoadout();
     if (canMove) driver->SetBottomLayerWeight(1.f);
     PlayerShooting* shooting = GetComponent<PlayerShooting>();
     if (shooting) driver->UpdateAnimatorSpeedFromWeapon(weapon);
@@ -510,8 +511,11 @@ void PlayerWeaponSpawner::SyncPlayerWeaponWithTopSlot(bool _useTemporaryInventor
 void PlayerWeaponSpawner::RefreshSquadVisuals() {
     DB_Weapons* lead = LeadTroopWeaponEntity();
     if (!lead) return;
-    // The equipped gear's look is applied with the cloth once the game has the gear visual manager.
     SetClothOnEveryCharacter(lead);
+    for (const auto& point : characterPoints)
+        if (engine::GameObject* character = point ? point->character.get() : nullptr)
+            if (auto* gear = character->GetComponentInChildren<Characters::CharacterGearVisualManager>(true))
+                gear->RefreshFromLoadout();
 }
 
 bool PlayerWeaponSpawner::TryAdoptTemporaryTroop(Characters::CharacterManager* _characterManager, DB_Weapons* _weapon) {

@@ -1,4 +1,6 @@
 #include "game/runner/CharacterManager.h"
+#include "platform/engine/SceneManager.h"
+#include "game/level/LevelCreator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -345,8 +347,12 @@ tasks::Task<> CharacterManager::DORotateTowardsPortalAndJump(glm::vec3 portalPos
 
 // Who holds the stick, who wears gear.
 
-// The level builder's sliding camera follows the main character once the builder offers it.
-void CharacterManager::SetIsMainCharacter(bool isMain) { isMainCharacter = isMain; }
+// The level builder's sliding camera follows the main character (the builder checks which one).
+void CharacterManager::SetIsMainCharacter(bool isMain) {
+    isMainCharacter = isMain;
+    using RunnerLevel::LevelCreation::LevelCreator;
+    if (auto* creator = engine::SceneManager::FindFirstObjectByType<LevelCreator>()) creator->SetSlidingFollow(this);
+}
 
 // One troop wears gear: the stick holder, else the troop at the first formation point; a
 // character that no squad point holds (the gear page's display character) always does.
