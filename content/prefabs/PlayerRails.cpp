@@ -2,6 +2,7 @@
 // the ground segment after the passable rails, the gold on the rails and the boost platforms.
 #include "content/prefabs/PlayerParts.h"
 
+#include "game/combat/InteractionDetector.h"
 #include "game/runner/Rail.h"
 #include "game/runner/RailGenerator.h"
 #include "game/runner/RailGold.h"
@@ -84,7 +85,17 @@ GameObject* BuildGroundSegment() {
 // ground segment manager with its segments.
 GameObject* BuildRailSlideZone() {
     GameObject* zoneObject = GameObject::Create("RailSlideZone", PlayerTemplateHolder());
-    zoneObject->AddComponent<RailSlideZones::RailSlideController>();
+    auto* zone = zoneObject->AddComponent<RailSlideZones::RailSlideController>();
+
+    // The entry trigger across the road at the zone's start.
+    GameObject* entry = GameObject::Create("Entry", zoneObject->transform());
+    entry->transform()->SetLocalPosition({0.f, 1.f, -2.f});
+    auto* entryCollider = entry->AddComponent<engine::BoxCollider>();
+    entryCollider->SetSize({8.f, 3.f, 0.5f});
+    entryCollider->SetIsTrigger(true);
+    auto* detector = entry->AddComponent<Detectors::PlayerInteractionDetector>();
+    detector->colliders.emplace_back(entryCollider);
+    zone->entryDetector = detector;
 
     GameObject* generatorObject = GameObject::Create("RailGenerator", zoneObject->transform());
     auto* generator = generatorObject->AddComponent<RailSlideZones::RailGenerator>();

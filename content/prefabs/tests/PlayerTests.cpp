@@ -30,7 +30,9 @@
 #include "game/inventory/WeaponIconAnimator.h"
 #include "game/inventory/WeaponOperationManager.h"
 #include "game/inventory/WeaponSlotManager.h"
+#include "game/combat/InteractionDetector.h"
 #include "game/level/LevelManager.h"
+#include "game/level/RunnerPathController.h"
 #include "game/runner/CharacterManager.h"
 #include "game/runner/FXManager.h"
 #include "game/runner/PlayerCameraController.h"
@@ -231,6 +233,30 @@ TEST_F(PlayedLevel, AShippedRailSlideZoneGeneratesItsRails) {
     for (int i = 0; i < generator->BuiltRailCount(); ++i) EXPECT_NE(generator->GetRailTransform(i), nullptr) << i;
     EXPECT_NE(generator->CheckpointBeforeFirstRail(), nullptr);
     EXPECT_GT(zone->EndZ(), zone->StartZ());
+}
+
+// The zone's entry trigger reports the squad's contact through its detector, once.
+TEST_F(PlayedLevel, TheSquadEntersARailSlideZoneThroughItsEntryTrigger) {
+    Boot();
+    Player::PlayerController* player = Player::PlayerController::Instance();
+    ASSERT_NE(player, nullptr);
+    engine::GameObject* zoneObject =
+        engine::Instantiate(engine::Resources::Load<engine::GameObject>(content::RailSlideZoneTemplate), nullptr);
+    ASSERT_NE(zoneObject, nullptr);
+    zoneObject->transform()->SetPosition({0.f, 0.f, player->transform()->position().z + 12.f});
+    auto* zone = zoneObject->GetComponent<RailSlideZones::RailSlideController>();
+    ASSERT_NE(zone->entryDetector.get(), nullptr);
+    int contacts = 0;
+    zone->entryDetector->ActionOnInteraction.Subscribe([&](Weapons::WeaponInteraction*) { ++contacts; });
+
+    LevelManager::Instance()->StartLevel();
+    ASSERT_TRUE(h.StepUntil([&] { return contacts > 0; }, 60 * 20));
+    EXPECT_FALSE(zone->entryDetector->IsActive());
+    auto* path = RunnerPath::RunnerPathController::Instance();
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(path->lastEnteredRailSlideCutPlaneSource.get(), zoneObject->transform());
+    h.Step(60);
+    EXPECT_EQ(contacts, 1);
 }
 
 }  // namespace
