@@ -114,7 +114,9 @@ GameObject* BuildRailSlideZone() {
 GameObject* BuildSpeedBoostPlatform() {
     GameObject* platform = GameObject::Create("SpeedBoostPlatform", PlayerTemplateHolder());
     auto* collider = platform->AddComponent<engine::BoxCollider>();
-    collider->SetSize({3.f, 1.f, 6.f});
+    // Tall enough to reach the troops' weapon triggers at hand height.
+    collider->SetCenter({0.f, 1.5f, 0.f});
+    collider->SetSize({3.f, 3.f, 6.f});
     collider->SetIsTrigger(true);
     auto* boost = platform->AddComponent<SpeedBoost::SpeedBoostPlatform>();
     boost->triggerCollider = collider;

@@ -12,6 +12,7 @@
 #include "core/EventListener.h"
 #include "core/EventManager.h"
 #include "data/core/DB_EventBus.h"
+#include "data/skills/DB_SkillsActive.h"
 #include "data/weapons/DB_WeaponBullet.h"
 #include "data/weapons/DB_Weapons.h"
 #include "game/boot/GameManager.h"
@@ -257,6 +258,55 @@ TEST_F(PlayedLevel, TheSquadEntersARailSlideZoneThroughItsEntryTrigger) {
     EXPECT_EQ(path->lastEnteredRailSlideCutPlaneSource.get(), zoneObject->transform());
     h.Step(60);
     EXPECT_EQ(contacts, 1);
+}
+
+// A boost platform on the road speeds the squad up while a troop's trigger is on it.
+TEST_F(PlayedLevel, ABoostPlatformSpeedsTheSquadWhileItStandsOnIt) {
+    Boot();
+    Player::PlayerController* player = Player::PlayerController::Instance();
+    ASSERT_NE(player, nullptr);
+    engine::GameObject* platform =
+        engine::Instantiate(engine::Resources::Load<engine::GameObject>(content::SpeedBoostPlatformTemplate), nullptr);
+    ASSERT_NE(platform, nullptr);
+    const float platformZ = player->transform()->position().z + 15.f;
+    platform->transform()->SetPosition({0.f, 0.f, platformZ});
+
+    LevelManager::Instance()->StartLevel();
+    h.Step(30);
+    const float runSpeed = player->GetPlayerMovement()->MoveSpeed();
+    ASSERT_GT(runSpeed, 0.f);
+    ASSERT_TRUE(h.StepUntil([&] { return player->GetPlayerMovement()->MoveSpeed() > runSpeed; }, 60 * 20));
+    EXPECT_FLOAT_EQ(player->GetPlayerMovement()->MoveSpeed(), runSpeed * 1.5f);
+    ASSERT_TRUE(h.StepUntil([&] { return player->GetPlayerMovement()->MoveSpeed() == runSpeed; }, 60 * 20));
+    EXPECT_GT(player->transform()->position().z, platformZ);
+}
+
+// Skills that act on the squad reach it through the player controller.
+TEST_F(PlayedLevel, TroopSkillsGrowTheSquadAndTheClearTakesTheExtrasAway) {
+    Boot();
+    auto* skills = Vexa::Game::Managers::SkillManager::Instance();
+    ASSERT_NE(skills, nullptr);
+    LevelManager::Instance()->StartLevel();
+    h.Step(30);
+    const int before = ArmedTroops();
+    ASSERT_GE(before, 1);
+
+    DB_SkillsActive* addTwo = DB_SkillsActive::GetEntity(std::string_view("Add Troop 2"));
+    ASSERT_NE(addTwo, nullptr);
+    skills->ApplyActiveSkill(addTwo);
+    h.Step();
+    EXPECT_EQ(ArmedTroops(), before + 2);
+    EXPECT_EQ(Player::PlayerController::Instance()->GetPlayerWeaponSpawner()->TemporaryTroopCount(), 2);
+
+    DB_SkillsActive* clone = DB_SkillsActive::GetEntity(std::string_view("Clone Troops"));
+    ASSERT_NE(clone, nullptr);
+    skills->ApplyActiveSkill(clone);
+    h.Step();
+    EXPECT_EQ(ArmedTroops(), 2 * (before + 2));
+
+    skills->ClearAllSkills();
+    h.Step();
+    EXPECT_EQ(ArmedTroops(), before);
 }
 
 }  // namespace
