@@ -41,7 +41,7 @@ engine::Event<>& PlayerShooting::OnPlayerFiredFromAnimation() { return S().fired
 
 PlayerShooting* PlayerShooting::Current() {
     // The player controller's switch, else the first in the scene.
-    if (PlayerController* player = PlayerController::Instance())
+    if (PlayerController* player = PlayerController::TryGetInstance())
         if (PlayerShooting* held = player->playerShooting.get()) return held;
     Statics& s = S();
     if (!s.current) s.current = engine::SceneManager::FindFirstObjectByType<PlayerShooting>();
@@ -100,7 +100,7 @@ void PlayerShooting::Stop(bool _pause) {
 void PlayerShooting::RestoreCameraBlend() {
     auto* camera = GetComponent<PlayerCameraController>();
     if (camera == nullptr)
-        if (PlayerController* player = PlayerController::Instance()) camera = player->CameraController();
+        if (PlayerController* player = PlayerController::TryGetInstance()) camera = player->CameraController();
     if (camera != nullptr) camera->RestoreStickGrowthMainBrainDefaultBlendIfOverridden();
 }
 

@@ -109,7 +109,7 @@ engine::Ref<PlayerWeaponSpawner>& CurrentRef() {
 
 PlayerWeaponSpawner* PlayerWeaponSpawner::Current() {
     // The player controller's squad, else the first in the scene.
-    if (PlayerController* player = PlayerController::Instance())
+    if (PlayerController* player = PlayerController::TryGetInstance())
         if (PlayerWeaponSpawner* held = player->playerWeaponSpawner.get()) return held;
     engine::Ref<PlayerWeaponSpawner>& current = CurrentRef();
     if (!current) current = engine::SceneManager::FindFirstObjectByType<PlayerWeaponSpawner>();

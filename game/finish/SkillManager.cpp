@@ -258,7 +258,7 @@ float SkillManager::GetPassiveGameSpeedBlendMultiplier() {
 
 float SkillManager::GetPassiveGameSpeedBlendMultiplierForCombat() {
     // Inside a cleaning zone, a selector area or while the boost is held after cleaning: 1.
-    if (const auto* player = Components::Player::PlayerController::Instance())
+    if (const auto* player = Components::Player::PlayerController::TryGetInstance())
         if (!player->IsVipRunnerBoostAllowedForCombat()) return 1.f;
     return GetPassiveGameSpeedBlendMultiplier();
 }
@@ -346,12 +346,12 @@ void SkillManager::RemoveActiveSkill(DB_SkillsActive* skill, bool shouldRemoveTr
 }
 
 Components::Player::PlayerWeaponSpawner* SkillManager::Squad() {
-    Components::Player::PlayerController* player = Components::Player::PlayerController::Instance();
+    Components::Player::PlayerController* player = Components::Player::PlayerController::TryGetInstance();
     return player != nullptr ? player->GetPlayerWeaponSpawner() : nullptr;
 }
 
 void SkillManager::UpdateSquadAnimatorSpeeds() {
-    Components::Player::PlayerController* player = Components::Player::PlayerController::Instance();
+    Components::Player::PlayerController* player = Components::Player::PlayerController::TryGetInstance();
     if (Components::Player::PlayerShooting* shooting = player != nullptr ? player->GetPlayerShooting() : nullptr)
         shooting->UpdateAllAnimatorSpeeds();
 }

@@ -208,7 +208,7 @@ void SkillManager::OnAllCycleSkillsCompleted() {
 void SkillManager::StartShootingAfterSkillAnimation() {
     isWaitingForSkillAnimation = false;
     // The run screen's boost button stops waiting here once that screen exists.
-    if (Components::Player::PlayerController* player = Components::Player::PlayerController::Instance()) {
+    if (Components::Player::PlayerController* player = Components::Player::PlayerController::TryGetInstance()) {
         player->ClearRunnerVIPMovementSuppressionAfterCleaning();
         player->ApplyRunnerMovementWithVIPBoost();
         if (Components::Player::PlayerShooting* shooting = player->GetPlayerShooting()) shooting->ResetAndStartShooting();

@@ -79,6 +79,11 @@ tasks::Task<> DOTriggerFinishSequenceAfterDelay(engine::Ref<PlayerController> se
 }
 }  // namespace
 
+PlayerController* PlayerController::TryGetInstance() {
+    if (!s_protectedInstance) s_protectedInstance = engine::SceneManager::FindFirstObjectByType<PlayerController>();
+    return s_protectedInstance.get();
+}
+
 PlayerWeaponSpawner* PlayerController::GetPlayerWeaponSpawner() const {
     return playerWeaponSpawner ? playerWeaponSpawner.get() : PlayerWeaponSpawner::Current();
 }

@@ -40,7 +40,7 @@ bool SpeedBoostPlatform::IsPlayerCollider(engine::Collider* other) const {
     static int characterLayer = -1;
     if (characterLayer < 0) characterLayer = engine::LayerMask::NameToLayer("Character");
     if (characterLayer >= 0 && other->gameObject()->layer() == characterLayer)
-        return Player::PlayerController::Instance() != nullptr;
+        return Player::PlayerController::TryGetInstance() != nullptr;
     return interaction->IsInteractionActive();
 }
 
