@@ -1,10 +1,12 @@
 // Idle copies of one template for reuse. The pool knows only its idle objects (first in, first
 // out); it grows without limit, skips idle objects destroyed meanwhile, and never destroys
-// anything itself. Callers return each object they took exactly once, to the pool of its PoolId.
+// anything itself. Callers return each object they took to the pool of its PoolId; a second
+// return of the same idle object is ignored with a warning.
 #pragma once
 #include <deque>
 #include <string>
 #include <type_traits>
+#include <unordered_set>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -33,7 +35,10 @@ public:
 
     void Preload(int _count) override {
         for (int i = 0; i < _count; ++i)
-            if (T* created = CreateNew()) pool.push_back(created);
+            if (T* created = CreateNew()) {
+                pool.push_back({engine::Ref<T>(created), created});
+                idle.insert(created);
+            }
     }
 
     // Placed at the world position and rotation, active, ready for use; null only when the
@@ -41,7 +46,8 @@ public:
     T* Get(const glm::vec3& _pos, const glm::quat& _rot) {
         T* obj = nullptr;
         while (!obj && !pool.empty()) {
-            obj = pool.front().get();
+            obj = pool.front().object.get();
+            if (auto it = idle.find(pool.front().address); it != idle.end()) idle.erase(it);
             pool.pop_front();
         }
         if (!obj) obj = CreateNew();
@@ -54,15 +60,31 @@ public:
         return obj;
     }
 
+    // A second return of an idle object is ignored: queued twice, it would go to two callers.
     void Return(T* _obj) {
         if (!_obj) return;
+        if (IsIdle(_obj)) {
+            engine::Debug::LogWarning("GenericObjectPool: pool \"" + poolId +
+                                      "\" ignored an object returned while already idle.");
+            return;
+        }
         _obj->OnReturnToPool();
         _obj->gameObject()->SetActive(false);
         _obj->transform()->SetParent(parent.get(), true);
-        pool.push_back(_obj);
+        pool.push_back({engine::Ref<T>(_obj), _obj});
+        idle.insert(_obj);
     }
 
 private:
+    // The address set answers at once; an address left by an idle object destroyed meanwhile is
+    // told apart by the live reference.
+    bool IsIdle(const T* _obj) const {
+        if (!idle.contains(_obj)) return false;
+        for (const Entry& entry : pool)
+            if (entry.address == _obj && entry.object.get() == _obj) return true;
+        return false;
+    }
+
     T* CreateNew() {
         if (!template_) return nullptr;
         engine::GameObject* copy = engine::Instantiate(template_->gameObject(), parent.get());
@@ -79,7 +101,12 @@ private:
         return obj;
     }
 
-    std::deque<engine::Ref<T>> pool;
+    struct Entry {
+        engine::Ref<T> object;
+        const T* address;
+    };
+    std::deque<Entry> pool;
+    std::unordered_multiset<const T*> idle;
     engine::Ref<T> template_;
     engine::Ref<engine::Transform> parent;
     std::string poolId;

@@ -1,9 +1,336 @@
+// The player root with the squad's components, the troop template, and the level scene's managers
+// (pools, skills, inventory, slot bar, upgrades, FX, equipment bar).
 #include "content/prefabs/Prefabs.h"
+#include "content/prefabs/PlayerParts.h"
+
+#include <string>
+
+#include "data/weapons/DB_WeaponBullet.h"
+#include "game/combat/BulletPoolManager.h"
+#include "game/combat/KingSetGiantTroopController.h"
+#include "game/combat/PlayerEquipmentBarController.h"
+#include "game/combat/PlayerShooting.h"
+#include "game/combat/PlayerWeaponSpawner.h"
+#include "game/combat/PoolManager.h"
+#include "game/combat/PoolableParticleEffect.h"
+#include "game/combat/BulletController.h"
+#include "game/combat/UpgradeManager.h"
+#include "game/finish/SkillManager.h"
+#include "game/inventory/AnvilManager.h"
+#include "game/inventory/IncrementalManager.h"
+#include "game/inventory/MergeManager.h"
+#include "game/inventory/WeaponIconAnimator.h"
+#include "game/inventory/WeaponOperationManager.h"
+#include "game/inventory/WeaponSlotManager.h"
+#include "game/inventory/WeaponSlotUI.h"
+#include "game/level/LevelCreator.h"
+#include "game/runner/CharacterManager.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/BoxCollider.h"
+#include "game/combat/WeaponInteraction.h"
+#include "game/runner/FXManager.h"
+#include "game/runner/PlayerCameraController.h"
+#include "game/runner/PlayerController.h"
+#include "game/runner/PlayerMovement.h"
+#include "game/runner/PlayerRailSlideController.h"
+#include "game/runner/PlayerStickPickupHandler.h"
+#include "game/runner/ShootHelper.h"
+#include "platform/canvas/Canvas.h"
+#include "platform/canvas/RectTransform.h"
+#include "platform/canvas/Text.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Transform.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/animator/Animator.h"
+#include "platform/render/animator/AnimatorController.h"
+#include "platform/render/camera/CameraBrain.h"
+#include "platform/render/camera/ImpulseSource.h"
+#include "platform/render/camera/VirtualCamera.h"
+#include "ui/framework/UIElement.h"
 
 namespace content {
 
-void RegisterPlayerPrefabs() {}
+using engine::GameObject;
+using engine::Transform;
+using namespace Vexa::Game::Components;
+using namespace Vexa::Game::Managers;
 
-void BuildPlayerAndManagers(engine::Scene&) {}
+Transform* PlayerTemplateHolder() {
+    static engine::Ref<GameObject> holder;
+    if (!holder) {
+        holder = GameObject::Create("Player Templates");
+        holder->SetActive(false);
+        engine::SceneManager::DontDestroyOnLoad(holder.get());
+    }
+    return holder->transform();
+}
+
+void RegisterTemplate(const std::string& name, GameObject* (*build)()) {
+    engine::Resources::RegisterFactory<GameObject>(name, [build]() -> std::shared_ptr<GameObject> {
+        // The holder owns the template; the registry only points at it.
+        return std::shared_ptr<GameObject>(std::shared_ptr<void>{}, build());
+    });
+}
+
+namespace {
+
+// One looping shooting clip per weapon layer: its "OnShoot" event fires once a cycle, and the
+// "Speed" parameter (the weapon's fire rate) sets the cycles per second.
+engine::AnimatorState ShootState() {
+    engine::AnimatorState state;
+    state.name = "Shoot";
+    engine::AnimationEvent shot;
+    shot.time = 0.5f;
+    shot.functionName = "OnShoot";
+    state.clip = {"Shoot", 1.f, true, {shot}};
+    state.speedParameter = "Speed";
+    return state;
+}
+
+engine::AnimatorState Clip(const char* name, float length, bool loop) {
+    engine::AnimatorState state;
+    state.name = name;
+    state.clip = {name, length, loop, {}};
+    return state;
+}
+
+std::shared_ptr<engine::AnimatorController> TroopAnimatorController() {
+    using Type = engine::AnimatorControllerParameterType;
+    auto controller = std::make_shared<engine::AnimatorController>();
+    controller->SetName("TroopAnimator");
+    controller->parameters = {{"Speed", Type::Float, 1.f},    {"Shoot", Type::Trigger},    {"IsHang", Type::Bool},
+                              {"IsJumpHang", Type::Bool},    {"HangShift", Type::Bool},   {"JumpHang", Type::Trigger},
+                              {"Hang", Type::Trigger},       {"Fast", Type::Trigger},     {"Fall", Type::Trigger},
+                              {"RailZoneEnd", Type::Trigger}};
+    // Layer order is the character driver's: base, rifle, throw, bottom (legs), arrow.
+    engine::AnimatorControllerLayer base{"Base", 1.f, "Idle", {}, {}};
+    base.states = {Clip("Idle", 1.f, true), Clip("Die", 1.f, false),     Clip("Jump", 0.6f, false),
+                   Clip("Hang", 1.f, true), Clip("Jump Hanging", 0.5f, false), Clip("Falling", 1.f, true)};
+    engine::AnimatorControllerLayer rifle{"Rifle", 0.f, "Shoot", {ShootState()}, {}};
+    engine::AnimatorControllerLayer thrown{"Throw", 0.f, "Shoot", {ShootState()}, {}};
+    engine::AnimatorControllerLayer bottom{"Bottom", 0.f, "Run", {Clip("Run", 0.7f, true)}, {}};
+    engine::AnimatorControllerLayer arrow{"Arrow", 0.f, "Shoot", {ShootState()}, {}};
+    controller->layers = {base, rifle, thrown, bottom, arrow};
+    return controller;
+}
+
+// A troop: the character driver on the root, the animated model with its shoot hook, the right
+// hand that holds the weapon and the point its bullets leave from.
+GameObject* BuildCharacter() {
+    GameObject* troop = GameObject::Create("Character", PlayerTemplateHolder());
+    troop->SetLayer(engine::LayerMask::NameToLayer("Character"));
+    auto* driver = troop->AddComponent<Characters::CharacterManager>();
+
+    GameObject* model = GameObject::Create("Model", troop->transform());
+    auto* animator = model->AddComponent<engine::Animator>();
+    animator->SetRuntimeAnimatorController(TroopAnimatorController());
+    model->AddComponent<Characters::ShootHelper>();
+
+    GameObject* rightHand = GameObject::Create("RightHand", model->transform());
+    rightHand->transform()->SetLocalPosition({0.3f, 1.2f, 0.3f});
+    GameObject* bulletPoint = GameObject::Create("BulletPoint", rightHand->transform());
+    bulletPoint->transform()->SetLocalPosition({0.f, 0.1f, 0.6f});
+    GameObject* leftHand = GameObject::Create("LeftHand", model->transform());
+    leftHand->transform()->SetLocalPosition({-0.3f, 1.2f, 0.3f});
+
+    driver->animator = animator;
+    driver->visualRoot = model->transform();
+    driver->rightHandTransform = rightHand->transform();
+    driver->leftHandTransform = leftHand->transform();
+    driver->bulletSpawnPoint = bulletPoint->transform();
+
+    // The trigger through which the troop touches gates, pickups, zones and platforms.
+    auto* body = troop->AddComponent<engine::Rigidbody>();
+    body->SetIsKinematic(true);
+    auto* trigger = troop->AddComponent<engine::BoxCollider>();
+    trigger->SetSize({0.8f, 1.8f, 0.8f});
+    trigger->SetCenter({0.f, 0.9f, 0.f});
+    trigger->SetIsTrigger(true);
+    auto* interaction = troop->AddComponent<Weapons::WeaponInteraction>();
+    interaction->rb = body;
+    interaction->col = trigger;
+    driver->weaponInteraction = interaction;
+    return troop;
+}
+
+// The hit flash the bullets take from the general pool.
+GameObject* BuildGateHitParticle() {
+    GameObject* fx = GameObject::Create("GateHitParticle", PlayerTemplateHolder());
+    auto* system = fx->AddComponent<engine::ParticleSystem>();
+    system->main().loop = false;
+    system->main().duration = 0.3f;
+    system->main().startLifetime = 0.3f;
+    fx->AddComponent<Pooling::PoolableParticleEffect>();
+    return fx;
+}
+
+GameObject* Manager(const std::string& name) {
+    GameObject* object = GameObject::Create(name);
+    object->SetActive(false);  // values first, then it wakes
+    return object;
+}
+
+engine::RectTransform* Rect(const std::string& name, Transform* parent, glm::vec2 size) {
+    auto* rect = static_cast<engine::RectTransform*>(GameObject::Create<engine::RectTransform>(name, parent)->transform());
+    rect->SetSizeDelta(size);
+    return rect;
+}
+
+// The player root: controller, movement, camera, rail slide, stick pickup, squad and shooting.
+GameObject* BuildPlayerRoot() {
+    GameObject* root = Manager("Player");
+    Transform* characters = GameObject::Create("Characters", root->transform())->transform();
+
+    auto* controller = root->AddComponent<Player::PlayerController>();
+    auto* movement = root->AddComponent<Player::PlayerMovement>();
+    auto* camera = root->AddComponent<Player::PlayerCameraController>();
+    auto* railSlide = root->AddComponent<Player::PlayerRailSlideController>();
+    root->AddComponent<Player::PlayerStickPickupHandler>();
+    auto* spawner = root->AddComponent<Player::PlayerWeaponSpawner>();
+    auto* shooting = root->AddComponent<Player::PlayerShooting>();
+    auto* king = root->AddComponent<Player::KingSetGiantTroopController>();
+    auto* impulse = root->AddComponent<engine::ImpulseSource>();
+
+    spawner->characterPrefab = engine::Resources::Load<GameObject>(PlayerCharacterTemplate);
+    spawner->characterContainer = characters;
+    spawner->rowSpacing = 0.8f;
+    spawner->columnSpacing = 0.7f;
+    // Bullets hit everything but the squad itself.
+    shooting->shootingLayerMask = engine::LayerMask(~(1 << engine::LayerMask::NameToLayer("Character")));
+
+    controller->container = characters;
+    controller->playerMovement = movement;
+    controller->cameraController = camera;
+    controller->playerWeaponSpawner = spawner;
+    controller->playerShooting = shooting;
+    movement->selectorSpawner = controller;
+    camera->railSlideController = railSlide;
+    railSlide->playerController = controller;
+    railSlide->playerMovement = movement;
+    railSlide->railTierChangeImpulseSource = impulse;
+    king->weaponSpawner = spawner;
+    return root;
+}
+
+// The main camera with its brain, and the level builder's virtual cameras aimed at the squad.
+void BuildCameras(Transform* player) {
+    GameObject* main = GameObject::Create("Main Camera");
+    main->SetTag("MainCamera");
+    main->AddComponent<engine::Camera>()->SetFieldOfView(60.f);
+    main->AddComponent<engine::CameraBrain>();
+
+    auto* creator = engine::SceneManager::FindFirstObjectByType<RunnerLevel::LevelCreation::LevelCreator>(true);
+    if (creator == nullptr) return;
+    struct Aim {
+        engine::VirtualCamera* camera;
+        glm::vec3 offset;
+        float fov;
+    };
+    const Aim aims[] = {
+        {creator->VCamRunner(), {0.f, 9.f, -10.f}, 55.f},        {creator->VCamCleaning(), {0.f, 7.f, -8.f}, 55.f},
+        {creator->VCamSliding(), {0.f, 6.f, -12.f}, 60.f},       {creator->VCamLevelStart(), {0.f, 4.f, 8.f}, 50.f},
+        {creator->VCamLevelEnd(), {0.f, 10.f, -14.f}, 60.f},     {creator->VCamLevelEndProgress(), {0.f, 14.f, -18.f}, 60.f},
+    };
+    for (const Aim& aim : aims) {
+        if (aim.camera == nullptr) continue;
+        aim.camera->SetFollow(player);
+        aim.camera->SetLookAt(player);
+        aim.camera->SetFieldOfView(aim.fov);
+        aim.camera->AddFollowBody().SetFollowOffset(aim.offset);
+    }
+}
+
+// The run's canvas: the slot bar with its widgets, the craft queue's centre and anvil button,
+// and the equipment bar.
+void BuildInventoryUi() {
+    GameObject* canvas = GameObject::Create<engine::RectTransform>("Canvas Run");
+    canvas->SetActive(false);
+    canvas->AddComponent<engine::Canvas>();
+    static_cast<engine::RectTransform*>(canvas->transform())->SetSizeDelta({1080, 1920});
+    Transform* ui = canvas->transform();
+
+    engine::RectTransform* centre = Rect("CenterOfScreen", ui, {10, 10});
+    engine::RectTransform* anvilButton = Rect("AnvilButton", ui, {200, 200});
+    anvilButton->SetAnchoredPosition({0, -700});
+
+    engine::RectTransform* bar = Rect("WeaponSlots", ui, {1000, 200});
+    bar->SetAnchoredPosition({0, -850});
+    auto* slots = bar->gameObject()->AddComponent<WeaponSlotManager>();
+    slots->currentWeaponDamageText = Rect("CurrentWeaponDamage", bar, {300, 60})->gameObject()->AddComponent<engine::Text>();
+    constexpr int kSlots = 5;
+    for (int i = 0; i < kSlots; ++i) {
+        engine::RectTransform* slot = Rect("Slot " + std::to_string(i), bar, {180, 180});
+        slot->SetAnchoredPosition({-400.f + 200.f * static_cast<float>(i), 0.f});
+        auto* widget = slot->gameObject()->AddComponent<Vexa::Game::UI::Components::WeaponSlots::WeaponSlotUI>();
+        widget->imgParent = Rect("Img", slot, {160, 160});
+        slots->weaponSlots.emplace_back(widget);
+    }
+
+    auto* queue = Manager("WeaponOperationManager")->AddComponent<WeaponOperationManager>();
+    queue->centerOfScreen = centre;
+    queue->anvilButton = anvilButton;
+    auto* icons = Manager("WeaponIconAnimator")->AddComponent<WeaponIconAnimator>();
+    icons->centerOfScreen = centre;
+
+    engine::RectTransform* equipment = Rect("EquipmentBar", ui, {1000, 160});
+    equipment->SetAnchoredPosition({0, 800});
+    auto* gear = equipment->gameObject()->AddComponent<PlayerEquipmentBarController>();
+    gear->slotParent = Rect("Slots", equipment, {1000, 160});
+    engine::RectTransform* firstSlot = Rect("FirstEquippedItemSlot", gear->slotParent.get(), {140, 140});
+    gear->firstEquippedItemSlot = firstSlot->gameObject();
+    gear->firstEquippedItemDamageText = Rect("Damage", firstSlot, {140, 40})->gameObject();
+    engine::RectTransform* prestige = Rect("PrestigeDamage", equipment, {300, 60});
+    gear->prestigeDamageLabel = prestige->gameObject()->AddComponent<Vexa::UI::Core::Components::Element::UIElement>();
+    gear->prestigeDamageText = Rect("Value", prestige, {300, 60})->gameObject()->AddComponent<engine::Text>();
+
+    canvas->SetActive(true);
+    queue->gameObject()->SetActive(true);
+    icons->gameObject()->SetActive(true);
+}
+
+// The general pool (hit flashes) and one bullet pool per bullet row.
+void BuildPools() {
+    auto* pools = Manager("PoolManager")->AddComponent<Pooling::PoolManager>();
+    auto* hitTemplate = engine::Resources::Load<GameObject>(GateHitParticleTemplate);
+    if (auto* effect = hitTemplate != nullptr ? hitTemplate->GetComponent<Pooling::PoolableParticleEffect>() : nullptr)
+        pools->poolEntries.push_back(
+            Pooling::PoolManager::PoolEntry::Of(Bullets::BulletController::HIT_EXPLOSION_POOL_ID, effect, 10));
+    pools->gameObject()->SetActive(true);
+
+    auto* bullets = Manager("BulletPoolManager")->AddComponent<Pooling::BulletPoolManager>();
+    DB_WeaponBullet::ForEachEntity(
+        [&](DB_WeaponBullet* bullet) { bullets->poolEntries.push_back({bullet, 20}); });
+    bullets->gameObject()->SetActive(true);
+}
+
+}  // namespace
+
+void RegisterPlayerPrefabs() {
+    RegisterTemplate(std::string(PlayerCharacterTemplate), &BuildCharacter);
+    RegisterTemplate(std::string(GateHitParticleTemplate), &BuildGateHitParticle);
+    RegisterRailPrefabs();
+}
+
+void BuildPlayerAndManagers(engine::Scene&) {
+    BuildPools();
+    for (GameObject* manager : {
+             Manager("SkillManager")->AddComponent<SkillManager>()->gameObject(),
+             Manager("MergeManager")->AddComponent<MergeManager>()->gameObject(),
+             Manager("AnvilManager")->AddComponent<Anvil::AnvilManager>()->gameObject(),
+             Manager("UpgradeManager")->AddComponent<Upgrade::UpgradeManager>()->gameObject(),
+             Manager("IncrementalManager")->AddComponent<StatsIncremental::IncrementalManager>()->gameObject(),
+             Manager("FXManager")->AddComponent<FXManager>()->gameObject(),
+         })
+        manager->SetActive(true);
+    BuildInventoryUi();
+
+    GameObject* player = BuildPlayerRoot();
+    BuildCameras(player->transform());
+    player->SetActive(true);
+}
 
 }  // namespace content

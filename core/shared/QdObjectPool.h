@@ -65,7 +65,12 @@ public:
     }
 
     // Does not check where obj came from: it joins the free list even when it was never handed out.
+    // An object already free is not queued again (two later hand-outs would share it).
     void Despawn(T obj) {
+        if (std::find(_list.begin(), _list.end(), obj) != _list.end()) {
+            engine::Debug::LogWarning("QdObjectPool: an object given back twice was ignored the second time.");
+            return;
+        }
         if (_onDespawnObj) _onDespawnObj(obj);
         if (auto* listener = AsListener(obj)) listener->OnDespawn();
         _list.push_back(obj);

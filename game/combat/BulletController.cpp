@@ -62,7 +62,13 @@ int s_skillFlagsVersion = -1;
 std::unordered_map<std::string, DB_SkillDamageConfig*> s_skillConfigCache;
 int s_groundLayer = -1;
 std::shared_ptr<engine::PhysicMaterial> cachedBulletPhysicsMaterial;
-std::unordered_map<const engine::Collider*, engine::Ref<DamageDetector>> s_detectorByCollider;
+// Keyed by address, but an entry counts only while its collider is the same live object: a
+// collider made later at a freed address never reads another object's detector.
+struct CachedDetector {
+    engine::Ref<engine::Collider> collider;
+    engine::Ref<DamageDetector> detector;
+};
+std::unordered_map<const engine::Collider*, CachedDetector> s_detectorByCollider;
 
 void HookReset() {
     static const bool hooked = [] {
@@ -118,12 +124,13 @@ DamageDetector* BulletController::ResolveDamageDetector(engine::Collider* _colli
     HookReset();
     if (!_collider) return nullptr;
     if (auto it = s_detectorByCollider.find(_collider); it != s_detectorByCollider.end()) {
-        if (DamageDetector* live = it->second.get()) return live;
+        if (it->second.collider.get() == _collider)
+            if (DamageDetector* live = it->second.detector.get()) return live;
         s_detectorByCollider.erase(it);
     }
     DamageDetector* detector = _collider->GetComponent<DamageDetector>();
     if (!detector) detector = _collider->GetComponentInParent<DamageDetector>();
-    if (detector) s_detectorByCollider.emplace(_collider, engine::Ref<DamageDetector>(detector));
+    if (detector) s_detectorByCollider[_collider] = {engine::Ref<engine::Collider>(_collider), engine::Ref<DamageDetector>(detector)};
     return detector;
 }
 
@@ -561,11 +568,11 @@ void BulletController::ApplySkillHitDamage(DamageDetector* _target, const glm::v
 
     if (isExplosiveShotActive) {
         if (Managers::SkillManager* skills = Managers::SkillManager::Instance()) skills->TryApplyExplosiveSlowMotion();
-        PrimaryAreaHit(_target, _point, _normal, explosiveShotConfig, true);
+        PrimaryAreaHit(_target, _point, _normal, explosiveShotConfig, true, critical);
         return;
     }
     if (isElectricShotActive) {
-        PrimaryAreaHit(_target, _point, _normal, electricShotConfig, _playEffect);
+        PrimaryAreaHit(_target, _point, _normal, electricShotConfig, _playEffect, critical);
         return;
     }
     const float base = GetEffectiveBaseDamage();
@@ -584,9 +591,9 @@ void BulletController::ApplySkillHitDamage(DamageDetector* _target, const glm::v
 }
 
 void BulletController::PrimaryAreaHit(DamageDetector* _target, const glm::vec3& _point, const glm::vec3& _normal,
-                                      const DB_SkillDamageConfig* _config, bool _playEffect) {
+                                      const DB_SkillDamageConfig* _config, bool _playEffect, bool _critical) {
     const float base = GetEffectiveBaseDamage();
-    const bool critical = SkillTests::RollPercent(bulletWeaponData.CriticalChance);
+    const bool critical = _critical;  // rolled once by the hit
     const float crit = critical ? bulletWeaponData.CriticalMultiplier : 1.f;
     Deliver(_target, std::ceil(crit * GetInstantDamageMultiplier(_config, _target) * base), critical, _point, _normal);
     hitTargets.insert(_target);

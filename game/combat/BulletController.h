@@ -117,7 +117,7 @@ private:
     void ApplySkillHitDamage(DamageDetector* _target, const glm::vec3& _point, const glm::vec3& _normal,
                              bool _playEffect);
     void PrimaryAreaHit(DamageDetector* _target, const glm::vec3& _point, const glm::vec3& _normal,
-                        const DB_SkillDamageConfig* _config, bool _playEffect);
+                        const DB_SkillDamageConfig* _config, bool _playEffect, bool _critical);
     void ApplySkillAoeDamage(const glm::vec3& _center, const DB_SkillDamageConfig* _config, bool _burn,
                              bool _freezeAndToxic, bool _electric);
     void ApplyDotRecords(DamageDetector* _target, const glm::vec3& _point, bool _burn, bool _freezeAndToxic,

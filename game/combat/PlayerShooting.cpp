@@ -1,5 +1,8 @@
 #include "game/combat/PlayerShooting.h"
 
+#include "game/runner/PlayerCameraController.h"
+#include "game/runner/PlayerController.h"
+
 #include "core/LogSystem.h"
 #include "game/combat/PlayerWeaponSpawner.h"
 #include "game/combat/WeaponController.h"
@@ -37,7 +40,9 @@ engine::Event<>& PlayerShooting::OnShootingStopped() { return S().stopped; }
 engine::Event<>& PlayerShooting::OnPlayerFiredFromAnimation() { return S().fired; }
 
 PlayerShooting* PlayerShooting::Current() {
-    // The player controller holds it once the game has one; the player root's own switch until then.
+    // The player controller's switch, else the first in the scene.
+    if (PlayerController* player = PlayerController::TryGetInstance())
+        if (PlayerShooting* held = player->playerShooting.get()) return held;
     Statics& s = S();
     if (!s.current) s.current = engine::SceneManager::FindFirstObjectByType<PlayerShooting>();
     return s.current.get();
@@ -90,6 +95,13 @@ void PlayerShooting::Stop(bool _pause) {
         }
     isShooting = false;
     if (wasShooting) S().stopped.Invoke();
+}
+
+void PlayerShooting::RestoreCameraBlend() {
+    auto* camera = GetComponent<PlayerCameraController>();
+    if (camera == nullptr)
+        if (PlayerController* player = PlayerController::TryGetInstance()) camera = player->CameraController();
+    if (camera != nullptr) camera->RestoreStickGrowthMainBrainDefaultBlendIfOverridden();
 }
 
 void PlayerShooting::StartShooting() { Start(false); }

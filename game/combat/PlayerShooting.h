@@ -54,9 +54,8 @@ private:
     PlayerWeaponSpawner* Squad() const;
     void Start(bool _resume);
     void Stop(bool _pause);
-    // Puts back the main camera blend the stick growth area overrode, once the game has the camera
-    // controller.
-    void RestoreCameraBlend() {}
+    // Puts back the main camera blend the stick growth area overrode.
+    void RestoreCameraBlend();
 
     bool isShooting = false;
 };

@@ -1,4 +1,6 @@
 #include "game/combat/PlayerWeaponSpawner.h"
+#include "game/runner/CharacterGearVisualManager.h"
+#include "game/runner/PlayerController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -106,7 +108,9 @@ engine::Ref<PlayerWeaponSpawner>& CurrentRef() {
 }  // namespace
 
 PlayerWeaponSpawner* PlayerWeaponSpawner::Current() {
-    // The player controller holds it once the game has one; the player root's own squad until then.
+    // The player controller's squad, else the first in the scene.
+    if (PlayerController* player = PlayerController::TryGetInstance())
+        if (PlayerWeaponSpawner* held = player->playerWeaponSpawner.get()) return held;
     engine::Ref<PlayerWeaponSpawner>& current = CurrentRef();
     if (!current) current = engine::SceneManager::FindFirstObjectByType<PlayerWeaponSpawner>();
     return current.get();
@@ -289,7 +293,7 @@ WeaponController* PlayerWeaponSpawner::CreateWeaponInternal(DB_Weapons* _weapon)
     driver->SetWeaponController(weapon);
     if (auto* cloth = character->GetComponentInChildren<Characters::CharacterClothManager>(true))
         cloth->SetClothForWeapon(_weapon);
-    // The equipped gear's look joins here once the game has the gear visual manager.
+    if (auto* gear = character->GetComponentInChildren<Characters::CharacterGearVisualManager>(true)) gear->RefreshFromLoadout();
     if (canMove) driver->SetBottomLayerWeight(1.f);
     PlayerShooting* shooting = GetComponent<PlayerShooting>();
     if (shooting) driver->UpdateAnimatorSpeedFromWeapon(weapon);
@@ -507,8 +511,11 @@ void PlayerWeaponSpawner::SyncPlayerWeaponWithTopSlot(bool _useTemporaryInventor
 void PlayerWeaponSpawner::RefreshSquadVisuals() {
     DB_Weapons* lead = LeadTroopWeaponEntity();
     if (!lead) return;
-    // The equipped gear's look is applied with the cloth once the game has the gear visual manager.
     SetClothOnEveryCharacter(lead);
+    for (const auto& point : characterPoints)
+        if (engine::GameObject* character = point ? point->character.get() : nullptr)
+            if (auto* gear = character->GetComponentInChildren<Characters::CharacterGearVisualManager>(true))
+                gear->RefreshFromLoadout();
 }
 
 bool PlayerWeaponSpawner::TryAdoptTemporaryTroop(Characters::CharacterManager* _characterManager, DB_Weapons* _weapon) {

@@ -23,6 +23,7 @@
 #include "game/combat/PlayerShooting.h"
 #include "game/combat/PlayerStatEntityCache.h"
 #include "game/combat/SkillTests.h"
+#include "game/combat/WeaponInteraction.h"
 #include "game/finish/SkillManager.h"
 #include "game/runner/CharacterManager.h"
 #include "platform/engine/GameObject.h"
@@ -165,12 +166,26 @@ void WeaponController::Evolve(DB_Weapons* _weapon) {
 }
 
 void WeaponController::Equip() {
-    // The carrying character's trigger (its weaponInteraction) is switched on here once the
-    // character driver holds one.
     equipped = true;
+    if (Characters::CharacterManager* character = CharacterManager())
+        if (WeaponInteraction* interaction = character->weaponInteraction.get()) interaction->ToggleInteraction(true);
 }
 
-void WeaponController::Unequip() { equipped = false; }
+void WeaponController::Unequip() {
+    if (Characters::CharacterManager* character = CharacterManager())
+        if (WeaponInteraction* interaction = character->weaponInteraction.get()) interaction->ToggleInteraction(false);
+    equipped = false;
+}
+
+void WeaponController::StartShooting() {
+    canShoot = true;
+    if (!ctsShooting || ctsShooting->IsCancellationRequested()) {
+        CancellationTokenSourceExtensions::CancelAndDispose(ctsShooting);
+        ctsShooting.emplace();
+    }
+}
+
+void WeaponController::ResumeShooting() { StartShooting(); }
 
 void WeaponController::StopShooting() {
     canShoot = false;

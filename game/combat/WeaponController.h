@@ -59,8 +59,9 @@ public:
     // Equipping and firing.
     void Equip();
     void Unequip();
-    void StartShooting() { canShoot = true; }
-    void ResumeShooting() { canShoot = true; }
+    // Each start renews the cancellation of the delayed extra shots a stop cancelled.
+    void StartShooting();
+    void ResumeShooting();
     void PauseShooting() { canShoot = false; }
     void StopShooting();
     // One shot per frame at most, only while equipped and allowed to shoot.

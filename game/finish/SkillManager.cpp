@@ -1,4 +1,8 @@
 #include "game/finish/SkillManager.h"
+#include "game/combat/WeaponController.h"
+#include "game/combat/PlayerWeaponSpawner.h"
+#include "game/combat/PlayerShooting.h"
+#include "game/combat/BulletController.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -176,7 +180,7 @@ void SkillManager::ApplyPassiveSkill(DB_SkillsPassive* skill) {
     row->SetValue(row->Value() + amount);
     passiveSkillModifiers[stat] += amount;
     if (statName != "GameSpeed") RaiseStatEvent(GetStatEventBus(stat), amount, skill->EffectType(), "SkillManager");
-    // FireRate: the troops' animator speeds follow once the squad's shooting exists.
+    if (statName == "FireRate") UpdateSquadAnimatorSpeeds();
     // GameSpeed: the run-screen boost button recomputes the runner speed once it exists.
     Debug::Log(fmt::format("[SkillManager] Applied passive skill: {} - {} +{} ({}). StatsPlayerInLevel.{} = {}",
                            skill->name(), statName, amount, EffectTypeName(skill->EffectType()), statName,
@@ -204,13 +208,13 @@ void SkillManager::ApplyHeroPermaSkills() {
 }
 
 void SkillManager::ClearAllSkills() {
-    // The squad's temporary troops go with the player controller's weapon spawner, once it exists.
+    if (Components::Player::PlayerWeaponSpawner* squad = Squad()) squad->ClearTemporaryTroops();
     ClearAllSkillsInternal(true);
 }
 
 void SkillManager::ClearAllSkillsInternal(bool shouldRemoveTroops) {
     Components::LevelEnd::LevelEndColumnDeathScheduler::DrainAll();
-    // The bullets' collider cache is emptied here once the bullets exist.
+    Components::Bullets::BulletController::ClearColliderDetectorCache();
     ++addWeaponCraftEpoch;
     extraBulletsPerShot = 0;
     fireRatePerTroopPercent = 0.f;
@@ -253,7 +257,9 @@ float SkillManager::GetPassiveGameSpeedBlendMultiplier() {
 }
 
 float SkillManager::GetPassiveGameSpeedBlendMultiplierForCombat() {
-    // Inside a cleaning zone the player controller holds this at 1, once it exists.
+    // Inside a cleaning zone, a selector area or while the boost is held after cleaning: 1.
+    if (const auto* player = Components::Player::PlayerController::TryGetInstance())
+        if (!player->IsVipRunnerBoostAllowedForCombat()) return 1.f;
     return GetPassiveGameSpeedBlendMultiplier();
 }
 
@@ -339,15 +345,35 @@ void SkillManager::RemoveActiveSkill(DB_SkillsActive* skill, bool shouldRemoveTr
         RemoveAddTroop(SkillRules::ResolveAddTroopCount(skill->Value(), param1, RarityName(skill->Rarity())));
 }
 
-void SkillManager::ApplyAddTroop(int troopCount) {
-    // Troops join through the player controller's weapon spawner, which does not exist yet.
-    (void)troopCount;
+Components::Player::PlayerWeaponSpawner* SkillManager::Squad() {
+    Components::Player::PlayerController* player = Components::Player::PlayerController::TryGetInstance();
+    return player != nullptr ? player->GetPlayerWeaponSpawner() : nullptr;
 }
 
-void SkillManager::RemoveAddTroop(int troopCount) { (void)troopCount; }
+void SkillManager::UpdateSquadAnimatorSpeeds() {
+    Components::Player::PlayerController* player = Components::Player::PlayerController::TryGetInstance();
+    if (Components::Player::PlayerShooting* shooting = player != nullptr ? player->GetPlayerShooting() : nullptr)
+        shooting->UpdateAllAnimatorSpeeds();
+}
+
+void SkillManager::ApplyAddTroop(int troopCount) {
+    Components::Player::PlayerWeaponSpawner* squad = Squad();
+    DB_Weapons* weapon = squad != nullptr ? ResolveWeaponForAddTroop() : nullptr;
+    if (weapon == nullptr) return;
+    for (int i = 0; i < troopCount; ++i) squad->AddTemporaryTroop(weapon);
+}
+
+void SkillManager::RemoveAddTroop(int troopCount) {
+    if (Components::Player::PlayerWeaponSpawner* squad = Squad()) squad->RemoveTemporaryTroops(troopCount);
+}
 
 DB_Weapons* SkillManager::ResolveWeaponForAddTroop() const {
-    // The squad's own weapons come first once the weapon spawner exists; then the inventories.
+    Components::Player::PlayerWeaponSpawner* squad = Squad();
+    if (squad == nullptr) return nullptr;
+    if (DB_Weapons* lead = squad->LeadTroopWeaponEntity()) return lead;
+    for (const auto& point : squad->WeaponPoints())
+        if (point && point->weaponController)
+            if (tabledb::Row* bound = point->weaponController->Entity()) return dynamic_cast<DB_Weapons*>(bound);
     if (DB_PlayerWeaponInventoryTemporary::CountEntities() > 0)
         if (DB_PlayerWeaponInventoryTemporary* first = DB_PlayerWeaponInventoryTemporary::GetEntity(0))
             if (first->Weapon()) return first->Weapon();
@@ -381,11 +407,15 @@ void SkillManager::ApplyGrantCurrency(DB_Currency* currency, int amount) {
 }
 
 void SkillManager::ApplyCloneTroops() {
-    // The active troop count comes from the weapon spawner; without it there is none to clone.
+    Components::Player::PlayerWeaponSpawner* squad = Squad();
+    const int troops = squad != nullptr ? squad->GetActiveTroopCount() : 0;
+    if (troops > 0) ApplyAddTroop(troops);
 }
 
 void SkillManager::ApplyCrafterTroops() {
-    // As above: one craft per active troop once the weapon spawner exists.
+    Components::Player::PlayerWeaponSpawner* squad = Squad();
+    const int troops = squad != nullptr ? squad->GetActiveTroopCount() : 0;
+    if (troops > 0) ScheduleDelayedAddWeaponCraft(troops);
 }
 
 void SkillManager::ApplyUnlockTimeline(int timelineId, int eraId) {
@@ -393,9 +423,9 @@ void SkillManager::ApplyUnlockTimeline(int timelineId, int eraId) {
 }
 
 float SkillManager::ScaleByTroopCount(float perTroopPercent) {
-    // Scaled by the squad's active troops once the weapon spawner exists; none without it.
-    (void)perTroopPercent;
-    return 0.f;
+    if (!(perTroopPercent > 0.f)) return 0.f;
+    Components::Player::PlayerWeaponSpawner* squad = Squad();
+    return squad != nullptr ? perTroopPercent * static_cast<float>(squad->GetActiveTroopCount()) : 0.f;
 }
 
 bool SkillManager::IsMeteorShowerSkill(DB_SkillsActive* skill) { return GetSkillTypeFromName(skill) == "MeteorShower"; }

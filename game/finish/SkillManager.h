@@ -33,6 +33,10 @@ namespace Vexa::Game::UI::Components {
 class UIRarityBar;
 }
 
+namespace Vexa::Game::Components::Player {
+class PlayerWeaponSpawner;
+}
+
 namespace Vexa::Game::Managers {
 
 class SkillManager final : public Core::Managers::SingletonManager<SkillManager> {
@@ -137,6 +141,9 @@ protected:
 
 private:
     static DB_StatsPlayerInLevel* FindOrCreateInLevelStat(DB_StatParameters* stat);
+    // The player controller's squad; none without a player controller.
+    static Components::Player::PlayerWeaponSpawner* Squad();
+    static void UpdateSquadAnimatorSpeeds();
     // The run screen's rarity bar; none until the run screen exists.
     static UI::Components::UIRarityBar* RunScreenRarityBar();
     void ResetExplosiveSlowMotion();

@@ -7,6 +7,8 @@
 #include "data/skills/DB_SkillsPassive.h"
 #include "data/weapons/DB_StatParameters.h"
 #include "game/finish/SkillManager.h"
+#include "game/runner/PlayerController.h"
+#include "game/combat/PlayerShooting.h"
 #include "game/finish/SkillRules.h"
 #include "game/finish/UIRarityBar.h"
 #include "services/analytics/AnalyticManager.h"
@@ -205,8 +207,12 @@ void SkillManager::OnAllCycleSkillsCompleted() {
 
 void SkillManager::StartShootingAfterSkillAnimation() {
     isWaitingForSkillAnimation = false;
-    // The boost button, the runner speeds and the troops' fire loops restart here once the run
-    // screen and the player controller exist.
+    // The run screen's boost button stops waiting here once that screen exists.
+    if (Components::Player::PlayerController* player = Components::Player::PlayerController::TryGetInstance()) {
+        player->ClearRunnerVIPMovementSuppressionAfterCleaning();
+        player->ApplyRunnerMovementWithVIPBoost();
+        if (Components::Player::PlayerShooting* shooting = player->GetPlayerShooting()) shooting->ResetAndStartShooting();
+    }
     Debug::Log("[SkillManager] Skill animation completed. All troops now shooting in sync.");
 }
 

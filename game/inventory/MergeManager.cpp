@@ -1,4 +1,5 @@
 #include "game/inventory/MergeManager.h"
+#include "game/combat/PlayerEquipmentBarController.h"
 
 #include <algorithm>
 #include <map>
@@ -359,7 +360,7 @@ bool MergeManager::IsInventoryMatchingExpected() const {
 
 void MergeManager::RefreshUI() {
     if (auto* slots = WeaponSlotManager::TryGetInstance()) slots->RefreshAllSlots();
-    // The prestige damage label comes with the squad's equipment bar, which is not in the game yet.
+    if (auto* bar = Components::PlayerEquipmentBarController::TryGetInstance()) bar->RefreshPrestigeDamageDisplay();
 }
 
 // Tap-play counters.

@@ -79,13 +79,15 @@ void WeaponOperationManager::QueueCraftOperation(DB_Weapons* weapon, bool isTemp
     const int targetSlot = CalculateTargetSlot(queuePosition);
     std::shared_ptr<FlyingIconData> icon = CreateFlyingIconData(operation, targetSlot, queuePosition);
     if (icon == nullptr) {
-        engine::Debug::LogError(fmt::format("[WeaponOperationManager] Failed to create flying icon for Op{0}!", operation->OperationId));
-        std::erase(operationQueue, operation);
-        return;
+        // The craft is paid for: the weapon is still written, only without its flight.
+        engine::Debug::LogError(fmt::format(
+            "[WeaponOperationManager] Failed to create flying icon for Op{0}! The weapon is added without its flight.",
+            operation->OperationId));
+    } else {
+        Log(fmt::format("Kuyruğa eklendi: Op{0} Q{1} → Slot {2} ({3})", operation->OperationId, queuePosition,
+                        targetSlot, NameOf(weapon)));
+        StartFlyingAnimationAsync(icon, isTemporary).Forget();
     }
-    Log(fmt::format("Kuyruğa eklendi: Op{0} Q{1} → Slot {2} ({3})", operation->OperationId, queuePosition, targetSlot,
-                    NameOf(weapon)));
-    StartFlyingAnimationAsync(icon, isTemporary).Forget();
     NotifySlotStatesUpdated();
     if (!isProcessing) ProcessQueueAsync().Forget();
 }

@@ -1,5 +1,9 @@
 #include "game/runner/CharacterManager.h"
 
+#include "game/combat/WeaponInteraction.h"
+#include "platform/engine/SceneManager.h"
+#include "game/level/LevelCreator.h"
+
 #include <algorithm>
 #include <cmath>
 #include <unordered_set>
@@ -345,8 +349,12 @@ tasks::Task<> CharacterManager::DORotateTowardsPortalAndJump(glm::vec3 portalPos
 
 // Who holds the stick, who wears gear.
 
-// The level builder's sliding camera follows the main character once the builder offers it.
-void CharacterManager::SetIsMainCharacter(bool isMain) { isMainCharacter = isMain; }
+// The level builder's sliding camera follows the main character (the builder checks which one).
+void CharacterManager::SetIsMainCharacter(bool isMain) {
+    isMainCharacter = isMain;
+    using RunnerLevel::LevelCreation::LevelCreator;
+    if (auto* creator = engine::SceneManager::FindFirstObjectByType<LevelCreator>()) creator->SetSlidingFollow(this);
+}
 
 // One troop wears gear: the stick holder, else the troop at the first formation point; a
 // character that no squad point holds (the gear page's display character) always does.
@@ -382,7 +390,7 @@ std::unique_ptr<engine::Component> CharacterManager::Clone() const {
         ChildRef<engine::ParticleSystem>::Of(root, railSlideParticleA),
         ChildRef<engine::ParticleSystem>::Of(root, railSlideParticleB)});
     copy->layerTransitionDuration = layerTransitionDuration;
-    copy->layerTransitionDuration = layerTransitionDuration;
+    copy->weaponInteraction = weaponInteraction;
     copy->dieLayerTransitionDuration = dieLayerTransitionDuration;
     copy->portalRotationDuration = portalRotationDuration;
     copy->portalJumpDelay = portalJumpDelay;

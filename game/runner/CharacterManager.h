@@ -33,6 +33,7 @@ class ZelvoPlayer;
 
 namespace Vexa::Game::Components::Weapons {
 class WeaponController;
+class WeaponInteraction;
 }
 
 namespace Vexa::Game::Components::RailSlideZones {
@@ -140,6 +141,7 @@ public:
     engine::Ref<engine::Transform> rightHandTransform;
     engine::Ref<engine::Transform> leftHandTransform;
     engine::Ref<engine::Transform> bulletSpawnPoint;
+    engine::Ref<Weapons::WeaponInteraction> weaponInteraction;  // the troop's trigger; may be unset
     engine::Ref<Weapons::WeaponController> cachedWeaponController;
     engine::Ref<Weapons::WeaponController> previousWeaponController;
     engine::Ref<CharacterClothManager> characterClothManager;

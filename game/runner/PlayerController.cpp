@@ -14,6 +14,7 @@
 #include "data/world/DB_Era.h"
 #include "data/world/DB_RunnerSettings.h"
 #include "data/world/DB_WaterJets.h"
+#include "game/combat/BulletController.h"
 #include "game/combat/PlayerShooting.h"
 #include "game/combat/PlayerWeaponSpawner.h"
 #include "game/finish/LevelEndController.h"
@@ -78,6 +79,11 @@ tasks::Task<> DOTriggerFinishSequenceAfterDelay(engine::Ref<PlayerController> se
 }
 }  // namespace
 
+PlayerController* PlayerController::TryGetInstance() {
+    if (!s_protectedInstance) s_protectedInstance = engine::SceneManager::FindFirstObjectByType<PlayerController>();
+    return s_protectedInstance.get();
+}
+
 PlayerWeaponSpawner* PlayerController::GetPlayerWeaponSpawner() const {
     return playerWeaponSpawner ? playerWeaponSpawner.get() : PlayerWeaponSpawner::Current();
 }
@@ -114,6 +120,8 @@ void PlayerController::StopMovement() {
 // cleaner selector is in the game.
 
 void PlayerController::Init() {
+    // A new level's colliders may reuse the old level's addresses.
+    Bullets::BulletController::ClearColliderDetectorCache();
     transform()->SetPosition({0.f, 0.f, 1.f});
     if (engine::Transform* root = container.get()) {
         root->SetLocalScale(glm::vec3(1.f));
@@ -159,6 +167,7 @@ void PlayerController::StartShootingAfterRotation() {
 
 void PlayerController::OnLevelFinish(const Core::EventPayload*) {
     StopMovement();
+    if (PlayerShooting* shooting = GetPlayerShooting()) shooting->StopShooting();
     if (cameraController && cameraController->CurrentCameraType() != Camera::LevelEndProgress)
         ChangeCamera(static_cast<int>(Camera::Runner));
 }

@@ -38,6 +38,10 @@ class PlayerWeaponSpawner;
 
 class PlayerController final : public Core::Utilities::SingletonComponent<PlayerController> {
 public:
+    // The live instance, else the first in the loaded scenes; none, without an error, when the
+    // scene has no player root.
+    static PlayerController* TryGetInstance();
+
     // Components.
     engine::Transform* CharacterRoot() const { return container.get(); }
     PlayerMovement* GetPlayerMovement() const { return playerMovement.get(); }

@@ -1,5 +1,7 @@
 #include "game/runner/RailGenerator.h"
 
+#include "platform/engine/Debug.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -111,7 +113,18 @@ void RailGenerator::GenerateRails(bool hideRailsUntilReveal) {
                                     ? cursor
                                     : glm::vec3(0.f, firstRailYOffset + yStep * static_cast<float>(i), unchainedZ);
         engine::GameObject* railObject = engine::Instantiate(railPrefab.get(), parent);
-        if (railObject == nullptr) continue;
+        if (railObject == nullptr) {
+            // An empty slot keeps rail i at index i for the slide; the next rail leaves a gap.
+            engine::Debug::LogError(fmt::format("RailGenerator: rail {0} could not be made from its template; its slot stays empty.", i));
+            _railTransforms.emplace_back();
+            _railDefaultLocalScales.push_back(kFullScale);
+            _railSlotRevealed.push_back(!hideRailsUntilReveal);
+            if (chainPlacementFromPreviousRailEnd)
+                cursor.z += lastLength + zSpacing;
+            else
+                unchainedZ += lastLength + zSpacing;
+            continue;
+        }
         railObject->SetName(fmt::format("Rail_{0}", i));
         engine::Transform* rail = railObject->transform();
         rail->SetLocalPosition(local);

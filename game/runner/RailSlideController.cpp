@@ -1,4 +1,6 @@
 #include "game/runner/RailSlideController.h"
+#include "game/combat/InteractionDetector.h"
+#include "game/combat/WeaponInteraction.h"
 
 #include "animation/ZelvoPlayer.h"
 #include "game/level/RunnerPathController.h"
@@ -31,16 +33,30 @@ glm::vec3 RailSlideController::GetFirstRailWorldPosition(float forwardOffsetZ) {
 
 // The entry trigger (the squad's interaction detector) and the stick-growth area that sizes
 // the zone from the Water balance hook in here once those components are in the game.
+void RailSlideController::OnEnable() {
+    if (Detectors::PlayerInteractionDetector* entry = entryDetector.get())
+        _entrySubscription = entry->ActionOnInteraction.Subscribe([this](Weapons::WeaponInteraction*) { OnPlayerEnter(); });
+}
+
+void RailSlideController::OnDisable() {
+    if (Detectors::PlayerInteractionDetector* entry = entryDetector.get()) entry->ActionOnInteraction.Unsubscribe(_entrySubscription);
+    _entrySubscription = 0;
+}
+
 void RailSlideController::OnPlayerEnter() {
     if (_entered) return;
     _entered = true;
     if (auto* path = RunnerPath::RunnerPathController::Instance()) path->lastEnteredRailSlideCutPlaneSource = transform();
+    if (Detectors::PlayerInteractionDetector* entry = entryDetector.get()) entry->ToggleActivation(false);
     if (fbOnPlayerEnter) fbOnPlayerEnter->PlayAnimation();
+    // The stick-growth area inside the zone sizes the rails from the Water balance here once the
+    // track's stick pieces are in the game.
 }
 
 std::unique_ptr<engine::Component> RailSlideController::Clone() const {
     auto copy = std::make_unique<RailSlideController>();
     copy->fbOnPlayerEnter = fbOnPlayerEnter;
+    copy->entryDetector = entryDetector;
     copy->startZ = startZ;
     copy->endZ = endZ;
     copy->lastRailEndY = lastRailEndY;

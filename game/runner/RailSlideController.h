@@ -6,10 +6,15 @@
 #include <glm/vec3.hpp>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 
 namespace Qd::Zelvo::Runtime {
 class ZelvoPlayer;
+}
+
+namespace Vexa::Game::Components::Detectors {
+class PlayerInteractionDetector;
 }
 
 namespace Vexa::Game::Components::RailSlideZones {
@@ -32,10 +37,14 @@ public:
     // The squad touched the entry trigger; the zone reacts once.
     void OnPlayerEnter();
 
+    void OnEnable() override;
+    void OnDisable() override;
+
     std::unique_ptr<engine::Component> Clone() const override;
 
     // Scene values.
     engine::Ref<Qd::Zelvo::Runtime::ZelvoPlayer> fbOnPlayerEnter;
+    engine::Ref<Detectors::PlayerInteractionDetector> entryDetector;  // the trigger at the zone's entry
     float startZ = 0.f;
     float endZ = 0.f;
     float lastRailEndY = 0.f;
@@ -43,6 +52,7 @@ public:
 private:
     engine::Ref<RailGenerator> _railGenerator;
     bool _entered = false;
+    engine::Subscription _entrySubscription = 0;
 };
 
 }  // namespace Vexa::Game::Components::RailSlideZones

@@ -9,6 +9,12 @@
 
 namespace Vexa::Game::Components::Characters {
 
+bool ShootHelper::OnAnimationEvent(std::string_view functionName, const engine::AnimationEvent&) {
+    if (functionName != "OnShoot") return false;
+    OnShoot();
+    return true;
+}
+
 void ShootHelper::OnShoot() {
     if (!hasCheckedForCharacterManager) {
         cachedCharacterManager = GetComponentInParent<CharacterManager>();

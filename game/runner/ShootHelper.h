@@ -5,13 +5,17 @@
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Ref.h"
+#include "platform/render/animator/AnimationEventReceiver.h"
 
 namespace Vexa::Game::Components::Characters {
 
 class CharacterManager;
 
-class ShootHelper final : public engine::Behaviour {
+class ShootHelper final : public engine::Behaviour, public engine::IAnimationEventReceiver {
 public:
+    // Takes the clip event "OnShoot".
+    bool OnAnimationEvent(std::string_view functionName, const engine::AnimationEvent& event) override;
+
     // The animation event; at most one shot per character, or one volley, per frame.
     void OnShoot();
 

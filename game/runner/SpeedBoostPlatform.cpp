@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "game/combat/WeaponInteraction.h"
 #include "game/runner/PlayerController.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
@@ -30,9 +31,18 @@ void SpeedBoostPlatform::Awake() {
     }
 }
 
-// A troop's interaction trigger (the squad's WeaponInteraction) is what counts as the player;
-// the check joins here once the squad's components are in the game.
-bool SpeedBoostPlatform::IsPlayerCollider(engine::Collider*) const { return false; }
+// A troop's interaction trigger (the squad's WeaponInteraction) is what counts as the player: on
+// the "Character" layer while a player controller exists, elsewhere while its interaction is on.
+bool SpeedBoostPlatform::IsPlayerCollider(engine::Collider* other) const {
+    if (other == nullptr) return false;
+    auto* interaction = other->GetComponentInParent<Weapons::WeaponInteraction>();
+    if (interaction == nullptr) return false;
+    static int characterLayer = -1;
+    if (characterLayer < 0) characterLayer = engine::LayerMask::NameToLayer("Character");
+    if (characterLayer >= 0 && other->gameObject()->layer() == characterLayer)
+        return Player::PlayerController::TryGetInstance() != nullptr;
+    return interaction->IsInteractionActive();
+}
 
 void SpeedBoostPlatform::OnTriggerEnter(engine::Collider* other) {
     if (!IsPlayerCollider(other)) return;

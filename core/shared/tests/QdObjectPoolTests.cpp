@@ -65,7 +65,7 @@ TEST(QdObjectPool, PreloadedObjectsComeFirstWithoutCallingTheFactory) {
     EXPECT_EQ(f.factoryCalls, 3);
 }
 
-TEST(QdObjectPool, GivenBackObjectsAreReusedFirstInFirstOutWithoutOriginChecks) {
+TEST(QdObjectPool, GivenBackObjectsAreReusedFirstInFirstOutOnceEachWithoutOriginChecks) {
     PoolFixture f;
     auto pool = f.Make(4, 0, false);
     Thing* a = pool.Spawn();
@@ -76,10 +76,11 @@ TEST(QdObjectPool, GivenBackObjectsAreReusedFirstInFirstOutWithoutOriginChecks) 
     EXPECT_EQ(pool.Spawn(), a);
 
     pool.Despawn(a);
-    pool.Despawn(a);  // twice: on the free list twice
+    pool.Despawn(a);  // twice: the second is ignored, so a goes to one caller only
+    EXPECT_EQ(pool.GetFreeCount(), 1);
     EXPECT_EQ(pool.Spawn(), a);
-    EXPECT_EQ(pool.Spawn(), a);
-    EXPECT_EQ(pool.GetSpawnedCount(), 3);  // b and a twice
+    EXPECT_NE(pool.Spawn(), a);
+    EXPECT_EQ(pool.GetSpawnedCount(), 3);  // b, a and a new one
 
     Thing stranger("Z", f.journal);
     pool.Despawn(&stranger);

@@ -60,6 +60,17 @@ TEST_F(Pools, UnknownIdFailsAndAnEmptyPoolGrowsThenReusesInOrder) {
     EXPECT_EQ(manager->Get<PoolableParticleEffect>("Hit", glm::vec3(0), glm::quat(1, 0, 0, 0)), b);  // first in, first out
 }
 
+TEST_F(Pools, ASecondReturnOfTheSameObjectIsIgnored) {
+    Wake();
+    auto* a = manager->Get<PoolableParticleEffect>("Hit", glm::vec3(0), glm::quat(1, 0, 0, 0));
+    manager->Return(a);
+    manager->Return(a);
+    auto* first = manager->Get<PoolableParticleEffect>("Hit", glm::vec3(0), glm::quat(1, 0, 0, 0));
+    auto* second = manager->Get<PoolableParticleEffect>("Hit", glm::vec3(0), glm::quat(1, 0, 0, 0));
+    EXPECT_EQ(first, a);
+    EXPECT_NE(second, a);  // one live object never goes to two callers
+}
+
 TEST_F(Pools, NonLoopingEffectReturnsItselfOnceAfterItsLifetime) {
     Wake();
     auto* effect = manager->Get<PoolableParticleEffect>("Hit", glm::vec3(0), glm::quat(1, 0, 0, 0));

@@ -121,7 +121,7 @@ TEST_F(Weapon, AnimationShotsNeedBothGatesAndComeOncePerFrame) {
     EXPECT_EQ(BulletsOut(), 2);
 }
 
-TEST_F(Weapon, CertainMultishotAddsOneDelayedShotThatAStopDrops) {
+TEST_F(Weapon, CertainMultishotAddsOneDelayedShotThatAStopDropsAndAStartRenews) {
     WeaponController* weapon = ReadyWeapon(100.f);
     weapon->FireFromAnimation();
     EXPECT_EQ(BulletsOut(), 1);
@@ -130,14 +130,21 @@ TEST_F(Weapon, CertainMultishotAddsOneDelayedShotThatAStopDrops) {
     h.StepSeconds(0.07f);
     EXPECT_EQ(BulletsOut(), 2);
 
-    // Stopped and started again without a disable: animation shots fire, their extras are gone.
+    // A stop drops the extra still waiting.
     h.StepSeconds(5.f);  // every bullet out of range and back in the pool
     ASSERT_EQ(BulletsOut(), 0);
+    weapon->FireFromAnimation();
     weapon->StopShooting();
+    h.StepSeconds(0.3f);
+    EXPECT_EQ(BulletsOut(), 1);
+
+    // Started again without a disable: the shots after the start get their extras again.
+    h.StepSeconds(5.f);
+    ASSERT_EQ(BulletsOut(), 0);
     weapon->StartShooting();
     weapon->FireFromAnimation();
     h.StepSeconds(0.3f);
-    EXPECT_EQ(BulletsOut(), 1);
+    EXPECT_EQ(BulletsOut(), 2);
 }
 
 TEST_F(Weapon, SkillNamesMatchWithoutSpacesOrCaseAndOnlyForActiveSkills) {

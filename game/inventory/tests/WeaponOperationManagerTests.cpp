@@ -93,7 +93,7 @@ TEST_F(CraftQueueFixture, FullBarAimsAtTheLastSlotAndTheWeaponGoesToANewRow) {
     EXPECT_EQ(Perm::GetEntity(40)->Weapon(), Weapon("A"));
 }
 
-TEST_F(CraftQueueFixture, CraftWithoutAnIconIsDroppedAfterThreeErrors) {
+TEST_F(CraftQueueFixture, CraftWithoutAnIconIsWrittenWithoutItsFlight) {
     Fill<Perm>({"B"});
     queue->QueueCraftOperation(Weapon("Off"), false, false, 0.f);
     queue->QueueCraftOperation(nullptr, false, false, 0.f);
@@ -106,10 +106,11 @@ TEST_F(CraftQueueFixture, CraftWithoutAnIconIsDroppedAfterThreeErrors) {
         for (const std::string& e : expected)
             if (line.rfind(e, 0) == 0) errors.push_back(e);
     EXPECT_EQ(errors, expected);
+    // The paid craft is not lost: it is written once the queue runs, with no icon to wait for.
+    ASSERT_TRUE(h.StepUntil([&] { return !queue->IsProcessing(); }, 300));
     EXPECT_EQ(queue->QueuedOperationCount(), 0);
-    EXPECT_FALSE(queue->IsProcessing());
-    h.Step(120);
-    EXPECT_EQ(WeaponOperationManager::GetCurrentFilledSlotCount(), 1);
+    EXPECT_EQ(WeaponOperationManager::GetCurrentFilledSlotCount(), 2);
+    EXPECT_EQ(Slots<Perm>(2), (std::vector<std::string>{"B", "Off"}));
 }
 
 TEST_F(CraftQueueFixture, FreedSlotsReAimTheIconsStillInTheAir) {

@@ -1,0 +1,278 @@
+// The level scene as the game boots it: the player root with its squad and the scene managers,
+// a run started through the level manager and steered through the scripted input driver.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/layouts/LevelLayouts.h"
+#include "content/prefabs/PlayerParts.h"
+#include "content/scenes/GameContent.h"
+#include "core/EventListener.h"
+#include "core/EventManager.h"
+#include "data/core/DB_EventBus.h"
+#include "data/skills/DB_SkillsActive.h"
+#include "data/weapons/DB_WeaponBullet.h"
+#include "data/weapons/DB_Weapons.h"
+#include "game/boot/GameManager.h"
+#include "game/combat/BulletController.h"
+#include "game/combat/BulletPoolManager.h"
+#include "game/combat/PlayerShooting.h"
+#include "game/combat/PlayerWeaponSpawner.h"
+#include "game/combat/PoolManager.h"
+#include "game/combat/UpgradeManager.h"
+#include "game/combat/WeaponController.h"
+#include "game/combat/WeaponInteraction.h"
+#include "game/finish/SkillManager.h"
+#include "game/inventory/AnvilManager.h"
+#include "game/inventory/IncrementalManager.h"
+#include "game/inventory/MergeManager.h"
+#include "game/inventory/WeaponIconAnimator.h"
+#include "game/inventory/WeaponOperationManager.h"
+#include "game/inventory/WeaponSlotManager.h"
+#include "game/combat/InteractionDetector.h"
+#include "game/level/LevelManager.h"
+#include "game/level/RunnerPathController.h"
+#include "game/runner/CharacterManager.h"
+#include "game/runner/FXManager.h"
+#include "game/runner/PlayerCameraController.h"
+#include "game/runner/PlayerController.h"
+#include "game/runner/PlayerMovement.h"
+#include "game/runner/PlayerRailSlideController.h"
+#include "game/runner/RailGenerator.h"
+#include "game/runner/RailSlideController.h"
+#include "platform/engine/App.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Instantiate.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/testing/Harness.h"
+#include "platform/input/Input.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/tabledb/Fields.h"
+
+namespace {
+
+using namespace Vexa::Game::Components;
+using Vexa::Game::Managers::GameManager;
+using LevelManager = RunnerLevel::LevelManager;
+
+class PlayedLevel : public ::testing::Test {
+protected:
+    PlayedLevel() {
+        engine::Application::SetIsPlaying(true);
+        content::InstallGameContent(content::DefaultContentDir());
+        engine::App::RunPendingStartupHooks();
+    }
+    ~PlayedLevel() override { engine::Application::SetIsPlaying(false); }
+
+    // Boots the shipped game to the main menu.
+    void Boot() {
+        engine::SceneManager::LoadScene(content::SceneBoot, false);
+        ASSERT_TRUE(h.StepUntil(
+            [] {
+                const GameManager* game = GameManager::TryGetInstance();
+                return game != nullptr && game->InitState == GameManager::eInitState::Initialized;
+            },
+            900));
+    }
+
+    static int ArmedTroops() {
+        int armed = 0;
+        for (const auto& point : Player::PlayerController::Instance()->GetPlayerWeaponSpawner()->WeaponPoints())
+            if (point && point->weaponController && point->characterManager) ++armed;
+        return armed;
+    }
+
+    static int ActiveBullets() {
+        int active = 0;
+        for (auto* bullet : engine::SceneManager::FindObjectsByType<Bullets::BulletController>(false))
+            if (bullet->gameObject()->activeInHierarchy()) ++active;
+        return active;
+    }
+
+    engine::testing::Harness h;
+};
+
+TEST_F(PlayedLevel, TheLevelSceneHoldsThePlayerRootAndEveryManagerOnce) {
+    Boot();
+    Player::PlayerController* player = Player::PlayerController::Instance();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(engine::SceneManager::FindObjectsByType<Player::PlayerController>(true).size(), 1u);
+    EXPECT_NE(player->GetPlayerMovement(), nullptr);
+    EXPECT_NE(player->CameraController(), nullptr);
+    EXPECT_NE(player->GetComponent<Player::PlayerRailSlideController>(), nullptr);
+    EXPECT_EQ(player->GetPlayerWeaponSpawner(), player->GetComponent<Player::PlayerWeaponSpawner>());
+    EXPECT_EQ(player->GetPlayerShooting(), player->GetComponent<Player::PlayerShooting>());
+    EXPECT_NE(engine::Camera::main(), nullptr);
+
+    EXPECT_NE(Pooling::PoolManager::Instance(), nullptr);
+    EXPECT_NE(Pooling::BulletPoolManager::Instance(), nullptr);
+    EXPECT_NE(Vexa::Game::Managers::SkillManager::Instance(), nullptr);
+    EXPECT_NE(Vexa::Game::Managers::MergeManager::Instance(), nullptr);
+    EXPECT_NE(Vexa::Game::Managers::WeaponSlotManager::Instance(), nullptr);
+    EXPECT_NE(Vexa::Game::Managers::WeaponOperationManager::Instance(), nullptr);
+    EXPECT_NE(Vexa::Game::Managers::WeaponIconAnimator::Instance(), nullptr);
+    EXPECT_NE(Vexa::Game::Managers::FXManager::Instance(), nullptr);
+    EXPECT_NE(Anvil::AnvilManager::Instance(), nullptr);
+    EXPECT_NE(Upgrade::UpgradeManager::Instance(), nullptr);
+    EXPECT_NE(StatsIncremental::IncrementalManager::Instance(), nullptr);
+
+    // The built level reset the squad: troops with their weapons, facing back until the start.
+    EXPECT_GE(ArmedTroops(), 1);
+    for (const auto& point : player->GetPlayerWeaponSpawner()->WeaponPoints())
+        if (point && point->characterManager) {
+            EXPECT_NE(point->characterManager->rightHandTransform.get(), nullptr);
+            EXPECT_NE(point->characterManager->bulletSpawnPoint.get(), nullptr);
+        }
+    EXPECT_FALSE(player->GetPlayerMovement()->CanMove());
+    EXPECT_EQ(player->CameraController()->CurrentCameraType(), Player::PlayerCameraController::eCameraType::LevelStart);
+}
+
+TEST_F(PlayedLevel, TheSquadRunsSteersAndShootsUntilTheLevelFinishes) {
+    Boot();
+    Player::PlayerController* player = Player::PlayerController::Instance();
+    ASSERT_NE(player, nullptr);
+    ASSERT_GE(ArmedTroops(), 1);
+    int shots = 0;
+    const engine::Subscription fired = Player::PlayerShooting::OnPlayerFiredFromAnimation().Subscribe([&] { ++shots; });
+    int finishes = 0;
+    Vexa::Core::EventListener onFinish([&](const Vexa::Core::EventPayload*) { ++finishes; });
+    Vexa::Core::Managers::EventManager::StartListening(DB_EventBus::E_OnLevelFinish(), onFinish);
+
+    const float startZ = player->transform()->position().z;
+    LevelManager::Instance()->StartLevel();
+    h.Step(60);
+    EXPECT_TRUE(player->GetPlayerMovement()->CanMove());
+    EXPECT_TRUE(player->GetPlayerShooting()->IsShooting());
+    EXPECT_EQ(player->CameraController()->CurrentCameraType(), Player::PlayerCameraController::eCameraType::Runner);
+
+    // A drag to the right moves the squad right of the centre line.
+    engine::Input::scripted().Drag({540, 400}, {760, 400}, 20);
+    h.Step(30);
+    EXPECT_GT(player->transform()->position().x, 0.1f);
+
+    h.Step(180);
+    EXPECT_GT(player->transform()->position().z, startZ + 5.f);
+    EXPECT_GT(shots, 0);
+    EXPECT_GT(ActiveBullets(), 0);  // taken from the bullet pool, in flight
+
+    LevelManager::Instance()->FinishLevel(LevelManager::eFinishState::Win);
+    h.Step();
+    EXPECT_EQ(finishes, 1);
+    EXPECT_FALSE(player->GetPlayerMovement()->CanMove());
+    EXPECT_FALSE(player->GetPlayerShooting()->IsShooting());
+    const float stoppedZ = player->transform()->position().z;
+    const int shotsAtFinish = shots;
+    h.Step(60);
+    EXPECT_FLOAT_EQ(player->transform()->position().z, stoppedZ);
+    EXPECT_EQ(shots, shotsAtFinish);
+
+    Vexa::Core::Managers::EventManager::StopListening(DB_EventBus::E_OnLevelFinish(), onFinish);
+    Player::PlayerShooting::OnPlayerFiredFromAnimation().Unsubscribe(fired);
+}
+
+// A shipped layout with a rail-slide zone builds the zone with its generator, and a copy of the
+// level generates its rails, the checkpoint before the first one and the ground after them.
+TEST_F(PlayedLevel, AShippedRailSlideZoneGeneratesItsRails) {
+    Boot();
+    engine::GameObject* templ = engine::Resources::Load<engine::GameObject>("Layouts/iron_01");
+    ASSERT_NE(templ, nullptr);
+    auto zones = templ->GetComponentsInChildren<RailSlideZones::RailSlideController>(true);
+    ASSERT_EQ(zones.size(), 1u);
+    EXPECT_FLOAT_EQ(zones[0]->StartZ(), 390.f);
+    EXPECT_FLOAT_EQ(zones[0]->EndZ(), 450.f);
+
+    engine::GameObject* level = engine::Instantiate(templ, nullptr);
+    ASSERT_NE(level, nullptr);
+    auto* zone = level->GetComponentInChildren<RailSlideZones::RailSlideController>(true);
+    ASSERT_NE(zone, nullptr);
+    RailSlideZones::RailGenerator* generator = zone->GetRailGenerator();
+    ASSERT_NE(generator, nullptr);
+    EXPECT_GT(generator->BuiltRailCount(), 0);
+    for (int i = 0; i < generator->BuiltRailCount(); ++i) EXPECT_NE(generator->GetRailTransform(i), nullptr) << i;
+    EXPECT_NE(generator->CheckpointBeforeFirstRail(), nullptr);
+    EXPECT_GT(zone->EndZ(), zone->StartZ());
+}
+
+// The zone's entry trigger reports the squad's contact through its detector, once.
+TEST_F(PlayedLevel, TheSquadEntersARailSlideZoneThroughItsEntryTrigger) {
+    Boot();
+    Player::PlayerController* player = Player::PlayerController::Instance();
+    ASSERT_NE(player, nullptr);
+    engine::GameObject* zoneObject =
+        engine::Instantiate(engine::Resources::Load<engine::GameObject>(content::RailSlideZoneTemplate), nullptr);
+    ASSERT_NE(zoneObject, nullptr);
+    zoneObject->transform()->SetPosition({0.f, 0.f, player->transform()->position().z + 12.f});
+    auto* zone = zoneObject->GetComponent<RailSlideZones::RailSlideController>();
+    ASSERT_NE(zone->entryDetector.get(), nullptr);
+    int contacts = 0;
+    zone->entryDetector->ActionOnInteraction.Subscribe([&](Weapons::WeaponInteraction*) { ++contacts; });
+
+    LevelManager::Instance()->StartLevel();
+    ASSERT_TRUE(h.StepUntil([&] { return contacts > 0; }, 60 * 20));
+    EXPECT_FALSE(zone->entryDetector->IsActive());
+    auto* path = RunnerPath::RunnerPathController::Instance();
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(path->lastEnteredRailSlideCutPlaneSource.get(), zoneObject->transform());
+    h.Step(60);
+    EXPECT_EQ(contacts, 1);
+}
+
+// A boost platform on the road speeds the squad up while a troop's trigger is on it.
+TEST_F(PlayedLevel, ABoostPlatformSpeedsTheSquadWhileItStandsOnIt) {
+    Boot();
+    Player::PlayerController* player = Player::PlayerController::Instance();
+    ASSERT_NE(player, nullptr);
+    engine::GameObject* platform =
+        engine::Instantiate(engine::Resources::Load<engine::GameObject>(content::SpeedBoostPlatformTemplate), nullptr);
+    ASSERT_NE(platform, nullptr);
+    const float platformZ = player->transform()->position().z + 15.f;
+    platform->transform()->SetPosition({0.f, 0.f, platformZ});
+
+    LevelManager::Instance()->StartLevel();
+    h.Step(30);
+    const float runSpeed = player->GetPlayerMovement()->MoveSpeed();
+    ASSERT_GT(runSpeed, 0.f);
+    ASSERT_TRUE(h.StepUntil([&] { return player->GetPlayerMovement()->MoveSpeed() > runSpeed; }, 60 * 20));
+    EXPECT_FLOAT_EQ(player->GetPlayerMovement()->MoveSpeed(), runSpeed * 1.5f);
+    ASSERT_TRUE(h.StepUntil([&] { return player->GetPlayerMovement()->MoveSpeed() == runSpeed; }, 60 * 20));
+    EXPECT_GT(player->transform()->position().z, platformZ);
+}
+
+// Skills that act on the squad reach it through the player controller.
+TEST_F(PlayedLevel, TroopSkillsGrowTheSquadAndTheClearTakesTheExtrasAway) {
+    Boot();
+    auto* skills = Vexa::Game::Managers::SkillManager::Instance();
+    ASSERT_NE(skills, nullptr);
+    LevelManager::Instance()->StartLevel();
+    h.Step(30);
+    const int before = ArmedTroops();
+    ASSERT_GE(before, 1);
+
+    DB_SkillsActive* addTwo = DB_SkillsActive::GetEntity(std::string_view("Add Troop 2"));
+    ASSERT_NE(addTwo, nullptr);
+    skills->ApplyActiveSkill(addTwo);
+    h.Step();
+    EXPECT_EQ(ArmedTroops(), before + 2);
+    EXPECT_EQ(Player::PlayerController::Instance()->GetPlayerWeaponSpawner()->TemporaryTroopCount(), 2);
+
+    DB_SkillsActive* clone = DB_SkillsActive::GetEntity(std::string_view("Clone Troops"));
+    ASSERT_NE(clone, nullptr);
+    skills->ApplyActiveSkill(clone);
+    h.Step();
+    EXPECT_EQ(ArmedTroops(), 2 * (before + 2));
+
+    skills->ClearAllSkills();
+    h.Step();
+    EXPECT_EQ(ArmedTroops(), before);
+}
+
+}  // namespace
