@@ -219,10 +219,7 @@ void CleaningZoneController::OnWeaponCleanerInteraction(Weapons::WeaponCleanerIn
     DeactivatePaintableMeshTexturesDelayed(lifetime.Token()).Forget();
     // The analytics skill-claim context (the sprayer level, SprayerLevel) is prepared here once
     // the analytics manager is reachable from the game.
-    if (Player::PlayerController* player = Track::CurrentPlayer()) {
-        player->ExitCleaningZone();
-        if (auto* selector = Weapons::WeaponCleanerSelector::OfSquad()) selector->DestroyCleaner();
-    }
+    if (Player::PlayerController* player = Track::CurrentPlayer()) player->ExitCleaningZone();
 }
 
 void CleaningZoneController::AddPaintableMeshTexture(engine::PaintableMeshTexture* _texture) {
