@@ -26,6 +26,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Instantiate.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 #include "platform/physics/Rigidbody.h"
@@ -141,7 +142,20 @@ WaterJetCard* WaterJetSelectorArea::CardAt(CardPosition _position) const {
 }
 
 void WaterJetSelectorArea::SetSelectedCleaner(DB_WaterJets* _jet, bool _updateVisual) {
-    if (auto* zone = cleaningZoneController.get()) zone->SetSelectedCleaner(_jet, _updateVisual);
+    if (auto* zone = ZoneAhead()) zone->SetSelectedCleaner(_jet, _updateVisual);
+}
+
+// A layout places the area and its zone apart, and the zone only exists once its generator ran:
+// without a set reference the area serves the first zone ahead of it on the road.
+CleaningZones::CleaningZoneController* WaterJetSelectorArea::ZoneAhead() {
+    if (cleaningZoneController) return cleaningZoneController.get();
+    const float z = transform()->position().z;
+    CleaningZones::CleaningZoneController* best = nullptr;
+    for (auto* zone : engine::SceneManager::FindObjectsByType<CleaningZones::CleaningZoneController>()) {
+        const float zoneZ = zone->transform()->position().z;
+        if (zoneZ >= z && (!best || zoneZ < best->transform()->position().z)) best = zone;
+    }
+    return best;
 }
 
 void WaterJetSelectorArea::Initialize() {
@@ -168,7 +182,8 @@ void WaterJetSelectorArea::Initialize() {
         activeCards[CardPosition::Previous] = card;
     }
     selectedWaterJet = first;
-    if (cleaningZoneController) {
+    initialCleanerSent = ZoneAhead() != nullptr;
+    if (initialCleanerSent) {
         SetSelectedCleaner(first, true);
         Log("Initial cleaner set to: " + first->RowName(), this);
     }
@@ -261,6 +276,11 @@ void WaterJetSelectorArea::OnDestroy() {
 void WaterJetSelectorArea::OnPlayerInteraction(Weapons::WeaponInteraction*) {
     if (isActive) return;
     if (auto* detector = playerInteractionDetector.get()) detector->ToggleActivation(false);
+    // A zone placed after this area started learns the starting jet now.
+    if (!initialCleanerSent && selectedWaterJet && ZoneAhead()) {
+        initialCleanerSent = true;
+        SetSelectedCleaner(selectedWaterJet, true);
+    }
     // The run screen's evolver slider, equipment bar and skill cards fade out here once the run
     // screen is in the game.
     Player::PlayerController* player = Track::CurrentPlayer();

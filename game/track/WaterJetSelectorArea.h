@@ -139,6 +139,7 @@ private:
     tasks::Task<> CompleteSelectionWithDelay();
     void CompleteSelection(bool _updateGateVisualAndAnimation);
     void SetSelectedCleaner(DB_WaterJets* _jet, bool _updateVisual);
+    CleaningZones::CleaningZoneController* ZoneAhead();
 
     std::vector<DB_WaterJets*> waterJetsList;
     int currentWaterJetIndex = 0;
@@ -147,6 +148,7 @@ private:
     std::queue<engine::Ref<WaterJetCard>> waitingCards;
     DB_WaterJets* selectedWaterJet = nullptr;
     bool isActive = false;
+    bool initialCleanerSent = false;
     bool isConsumingCurrency = false;
     std::int64_t completedParticles = 0;
     std::int64_t totalParticlesToSpawn = 0;
