@@ -11,6 +11,7 @@
 #include "game/combat/DamageDetector.h"
 #include "game/combat/InteractionDetector.h"
 #include "game/track/CleaningZoneController.h"
+#include "game/track/CleaningZoneRoadController.h"
 #include "game/track/CollectibleController.h"
 #include "game/track/CollectibleParticleController.h"
 #include "game/track/EraTemplateGenerator.h"
@@ -25,6 +26,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/paint/ChannelCounter.h"
 #include "platform/render/paint/PaintableMeshTexture.h"
 
 namespace content {
@@ -116,8 +118,11 @@ engine::GameObject* BuildCleaningZone(const std::string& name) {
         ContactDetector<Detectors::PlayerInteractionDetector>(root->transform(), "Entry", 0.f, {8.f, 2.f, 0.5f});
     zone->weaponCleanerInteractionDetector =
         ContactDetector<Detectors::WeaponCleanerInteractionDetector>(root->transform(), "Exit", 40.f, {8.f, 2.f, 0.5f});
+    // The road's paint is watched for washed pixels that turn into zone experience.
     engine::GameObject* road = engine::GameObject::Create("WashingArea", root->transform());
     road->transform()->SetLocalPosition({0.f, 0.f, 20.f});
+    auto* monitor = road->AddComponent<CleaningZones::CleaningZoneRoadController>();
+    monitor->channelCounter = road->AddComponent<engine::ChannelCounter>();
     return root;
 }
 
