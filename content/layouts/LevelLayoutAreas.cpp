@@ -18,6 +18,32 @@ using namespace Vexa::Game::Components;
 
 namespace {
 
+// The selector's slider and fade group are interface components that are not copied with a
+// layout's template; this puts fresh ones on its object when the level's copy wakes and hands
+// them to the area.
+class SelectorInterface final : public engine::Behaviour {
+public:
+    std::unique_ptr<engine::Component> Clone() const override {
+        auto copy = std::make_unique<SelectorInterface>();
+        copy->area = area;
+        copy->slider = slider;
+        copy->pivot = pivot;
+        return copy;
+    }
+    engine::Ref<WaterJets::WaterJetSelectorArea> area;
+    engine::Ref<engine::Transform> slider;
+    engine::Ref<engine::Transform> pivot;
+
+protected:
+    void Awake() override {
+        WaterJets::WaterJetSelectorArea* target = area.get();
+        if (!target) return;
+        if (!target->uiSlider && slider)
+            target->uiSlider = slider->gameObject()->AddComponent<::Vexa::UI::Core::Components::UISlider>();
+        if (!target->canvasGroup && pivot) target->canvasGroup = pivot->gameObject()->AddComponent<engine::CanvasGroup>();
+    }
+};
+
 // The road-wide trigger the squad's troops touch at the area's start.
 Detectors::PlayerInteractionDetector* EntryTrigger(engine::Transform* area) {
     engine::GameObject* object = engine::GameObject::Create("Entry", area);
@@ -54,7 +80,6 @@ void BuildWaterJetSelectorArea(const LayoutSpan& span, engine::Transform* items)
     engine::GameObject* pivot = engine::GameObject::Create("Pivot", root->transform());
     pivot->transform()->SetLocalPosition({4.f, 0.f, 0.5f * (span.zEnd - span.zStart)});
     area->pivotTransform = pivot->transform();
-    area->canvasGroup = pivot->AddComponent<engine::CanvasGroup>();
     area->cardsContainer = engine::GameObject::Create("Cards", pivot->transform())->transform();
     const struct {
         const char* name;
@@ -69,7 +94,10 @@ void BuildWaterJetSelectorArea(const LayoutSpan& span, engine::Transform* items)
         *anchor.slot = object->transform();
     }
     engine::GameObject* slider = engine::GameObject::Create("Slider", pivot->transform());
-    area->uiSlider = slider->AddComponent<::Vexa::UI::Core::Components::UISlider>();
+    auto* ui = root->AddComponent<SelectorInterface>();
+    ui->area = area;
+    ui->slider = slider->transform();
+    ui->pivot = pivot->transform();
     engine::GameObject* target = engine::GameObject::Create("SliderTarget", slider->transform());
     area->currencyTargetTransform = target->transform();
     engine::GameObject* card = engine::GameObject::Create("WaterJetCard", root->transform());

@@ -58,6 +58,16 @@ void ApplyEffect(DamageDetector* detector, const Record* data, engine::Event<Eff
 
 }  // namespace
 
+// A copy's colliders and feedback are the matching parts of its own hierarchy.
+std::unique_ptr<engine::Component> DamageDetector::Clone() const {
+    auto copy = std::make_unique<DamageDetector>();
+    copy->isActive = isActive;
+    copy->colliders = colliders;
+    copy->showFloatingText = showFloatingText;
+    copy->fbDamage = fbDamage;
+    return copy;
+}
+
 void DamageDetector::Awake() {
     HookReset();
     CacheTargetTypeFlags();

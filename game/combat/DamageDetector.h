@@ -79,6 +79,8 @@ public:
     bool showFloatingText = true;
     engine::Ref<Qd::Zelvo::Runtime::ZelvoPlayer> fbDamage;
 
+    std::unique_ptr<engine::Component> Clone() const override;
+
 protected:
     void Awake() override;
 

@@ -17,9 +17,11 @@
 #include "game/track/WaterJetSelectorArea.h"
 #include "game/track/WeaponCleaning.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Instantiate.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/testing/Harness.h"
+#include "ui/framework/UISlider.h"
 
 using namespace Vexa::Game::Components;
 
@@ -44,6 +46,12 @@ TEST_F(TrackPrefabs, EveryErasTrackTemplateLoadsWithItsComponent) {
         ASSERT_FALSE(piles.empty());
         ASSERT_NE(piles[0]->prefab(), nullptr);
         EXPECT_NE(piles[0]->prefab()->GetComponent<Collectibles::CollectibleController>(), nullptr);
+        engine::GameObject* pile = engine::Instantiate(piles[0]->prefab());
+        auto* placed = pile->GetComponent<Collectibles::CollectibleController>();
+        ASSERT_NE(placed, nullptr);
+        ASSERT_NE(placed->damageDetector.get(), nullptr) << "a placed pile can be hit";
+        EXPECT_EQ(placed->damageDetector->gameObject()->transform()->parent(), pile->transform());
+        engine::DestroyImmediate(pile);
         ASSERT_NE(piles[0]->collectedPart(), nullptr);
         auto* shard = piles[0]->collectedPart()->GetComponent<Collectibles::CollectibleParticleController>();
         ASSERT_NE(shard, nullptr);
@@ -76,7 +84,14 @@ TEST_F(TrackPrefabs, ShippedLayoutsBuildTheirAreasAtTheirSpans) {
     auto* selector = items->gameObject()->GetComponentInChildren<WaterJets::WaterJetSelectorArea>(true);
     ASSERT_NE(selector, nullptr);
     EXPECT_FLOAT_EQ(selector->transform()->localPosition().z, 290.f);
-    EXPECT_NE(selector->uiSlider.get(), nullptr);
+    // A level's copy of the layout wakes with its selector's slider.
+    engine::GameObject* copy = engine::Instantiate(level);
+    copy->SetActive(true);
+    h.Step();
+    auto* copied = copy->GetComponentInChildren<WaterJets::WaterJetSelectorArea>(true);
+    ASSERT_NE(copied, nullptr);
+    EXPECT_NE(copied->uiSlider.get(), nullptr);
+    EXPECT_NE(copied->uiSlider->gameObject(), selector->gameObject());
     EXPECT_NE(selector->playerInteractionDetector.get(), nullptr);
     auto* growth = items->gameObject()->GetComponentInChildren<Sticks::StickGrowthArea>(true);
     ASSERT_NE(growth, nullptr);
