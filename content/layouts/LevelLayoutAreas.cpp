@@ -1,8 +1,120 @@
-// The typed areas of a layout (stick growth, water-jet selector).
+// The typed areas of a layout (stick growth, water-jet selector), each built as its area object
+// at its span's start under the level items.
 #include "content/layouts/LevelLayoutParts.h"
+#include "game/combat/InteractionDetector.h"
+#include "game/track/StickGrowthArea.h"
+#include "game/track/StickPieceManager.h"
+#include "game/track/WaterJetSelectorArea.h"
+#include "platform/canvas/CanvasGroup.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "ui/framework/UISlider.h"
 
 namespace content {
 
-void BuildAreas(const LevelLayout&, engine::Transform*) {}
+using namespace Vexa::Game::Components;
+
+namespace {
+
+// The selector's slider and fade group are interface components that are not copied with a
+// layout's template; this puts fresh ones on its object when the level's copy wakes and hands
+// them to the area.
+class SelectorInterface final : public engine::Behaviour {
+public:
+    std::unique_ptr<engine::Component> Clone() const override {
+        auto copy = std::make_unique<SelectorInterface>();
+        copy->area = area;
+        copy->slider = slider;
+        copy->pivot = pivot;
+        return copy;
+    }
+    engine::Ref<WaterJets::WaterJetSelectorArea> area;
+    engine::Ref<engine::Transform> slider;
+    engine::Ref<engine::Transform> pivot;
+
+protected:
+    void Awake() override {
+        WaterJets::WaterJetSelectorArea* target = area.get();
+        if (!target) return;
+        if (!target->uiSlider && slider)
+            target->uiSlider = slider->gameObject()->AddComponent<::Vexa::UI::Core::Components::UISlider>();
+        if (!target->canvasGroup && pivot) target->canvasGroup = pivot->gameObject()->AddComponent<engine::CanvasGroup>();
+    }
+};
+
+// The road-wide trigger the squad's troops touch at the area's start.
+Detectors::PlayerInteractionDetector* EntryTrigger(engine::Transform* area) {
+    engine::GameObject* object = engine::GameObject::Create("Entry", area);
+    object->transform()->SetLocalPosition({0.f, 0.5f, 0.f});
+    auto* collider = object->AddComponent<engine::BoxCollider>();
+    collider->SetIsTrigger(true);
+    collider->SetSize({8.f, 2.f, 0.5f});
+    auto* detector = object->AddComponent<Detectors::PlayerInteractionDetector>();
+    detector->colliders.push_back(collider);
+    return detector;
+}
+
+// The stick lies across the middle of the span; the era's stick replaces it when the level wakes.
+void BuildStickGrowthArea(const LayoutSpan& span, engine::Transform* items) {
+    engine::GameObject* root = engine::GameObject::Create("StickGrowthArea", items);
+    root->transform()->SetLocalPosition({0.f, 0.f, span.zStart});
+    auto* area = root->AddComponent<Sticks::StickGrowthArea>();
+    area->playerInteractionDetector = EntryTrigger(root->transform());
+    engine::GameObject* stick = engine::GameObject::Create("Stick", root->transform());
+    stick->transform()->SetLocalPosition({0.f, 1.5f, 0.5f * (span.zEnd - span.zStart)});
+    area->stickGrowthController = stick->AddComponent<Sticks::StickGrowthController>();
+    auto* pieces = stick->AddComponent<Sticks::StickPieceManager>();
+    pieces->stickPiecesRoot = engine::GameObject::Create("Pieces", stick->transform())->transform();
+    area->stickPieceManager = pieces;
+}
+
+// The slider and the three card places stand beside the road; the cards are made from the
+// area's own card template.
+void BuildWaterJetSelectorArea(const LayoutSpan& span, engine::Transform* items) {
+    engine::GameObject* root = engine::GameObject::Create("WaterJetSelectorArea", items);
+    root->transform()->SetLocalPosition({0.f, 0.f, span.zStart});
+    auto* area = root->AddComponent<WaterJets::WaterJetSelectorArea>();
+    area->playerInteractionDetector = EntryTrigger(root->transform());
+    engine::GameObject* pivot = engine::GameObject::Create("Pivot", root->transform());
+    pivot->transform()->SetLocalPosition({4.f, 0.f, 0.5f * (span.zEnd - span.zStart)});
+    area->pivotTransform = pivot->transform();
+    area->cardsContainer = engine::GameObject::Create("Cards", pivot->transform())->transform();
+    const struct {
+        const char* name;
+        float y;
+        engine::Ref<engine::Transform>* slot;
+    } anchors[] = {{"PreviousArea", 1.f, &area->previousArea}, {"CurrentArea", 2.f, &area->currentArea},
+                   {"NextArea", 3.f, &area->nextArea},         {"PassArea", 0.f, &area->passArea},
+                   {"WaitingArea", 4.f, &area->waitingArea}};
+    for (const auto& anchor : anchors) {
+        engine::GameObject* object = engine::GameObject::Create(anchor.name, pivot->transform());
+        object->transform()->SetLocalPosition({0.f, anchor.y, 0.f});
+        *anchor.slot = object->transform();
+    }
+    engine::GameObject* slider = engine::GameObject::Create("Slider", pivot->transform());
+    auto* ui = root->AddComponent<SelectorInterface>();
+    ui->area = area;
+    ui->slider = slider->transform();
+    ui->pivot = pivot->transform();
+    engine::GameObject* target = engine::GameObject::Create("SliderTarget", slider->transform());
+    area->currencyTargetTransform = target->transform();
+    engine::GameObject* card = engine::GameObject::Create("WaterJetCard", root->transform());
+    card->SetActive(false);
+    card->AddComponent<WaterJets::WaterJetCard>();
+    area->waterJetCardPrefab = card;
+    area->maxTotalTime = 5.f;
+}
+
+}  // namespace
+
+void BuildAreas(const LevelLayout& layout, engine::Transform* items) {
+    for (const LayoutSpan& span : layout.areas) {
+        if (span.type == "StickGrowthArea") BuildStickGrowthArea(span, items);
+        else if (span.type == "WaterJetSelectorArea") BuildWaterJetSelectorArea(span, items);
+        else engine::Debug::LogError("LevelLayouts: " + layout.name + ": unknown area type '" + span.type + "' skipped");
+    }
+}
 
 }  // namespace content

@@ -2,6 +2,8 @@
 // first rail, and the per-frame rail runtime that moves the character along its current rail.
 #include "game/runner/CharacterManager.h"
 
+#include "game/track/StickPieceManager.h"
+
 #include <algorithm>
 
 #include <glm/glm.hpp>
@@ -194,9 +196,12 @@ void CharacterManager::EndRailRuntime() {
     _railMoveElapsed = 0.f;
 }
 
-// The stick's length comes from the track's stick piece manager among this character's
-// children; without one the character holds no stick.
-float CharacterManager::HeldStickLength() const { return 0.f; }
+// The stick's length comes from the stick piece manager among this character's children;
+// without one the character holds no stick.
+float CharacterManager::HeldStickLength() const {
+    const auto* stick = GetComponentInChildren<Sticks::StickPieceManager>(true);
+    return stick != nullptr ? stick->StickLength() : 0.f;
+}
 
 bool CharacterManager::TickRailRuntime(float endBuffer, float failWidthThreshold, bool& reachedRailEnd,
                                        bool& hasNextRail, bool& shouldFall) {

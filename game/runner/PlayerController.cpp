@@ -1,5 +1,7 @@
 #include "game/runner/PlayerController.h"
 
+#include "game/track/WeaponCleaning.h"
+
 #include <algorithm>
 
 #include <fmt/format.h>
@@ -116,8 +118,7 @@ void PlayerController::StopMovement() {
     }
 }
 
-// Level cycle. The water-jet cleaner joins Init and the cleaning zone's exit once the track's
-// cleaner selector is in the game.
+// Level cycle.
 
 void PlayerController::Init() {
     // A new level's colliders may reuse the old level's addresses.
@@ -131,6 +132,7 @@ void PlayerController::Init() {
     isInCleaningZone = false;
     suppressRunnerVIPMovementUntilShootingResumes = false;
     isInWaterJetSelectorArea = false;
+    if (auto* cleaners = Weapons::WeaponCleanerSelector::OfSquad()) cleaners->DestroyCleaner();
     if (PlayerWeaponSpawner* spawner = GetPlayerWeaponSpawner()) spawner->InitWeapons();
     StopMovement();
     if (PlayerShooting* shooting = GetPlayerShooting()) shooting->StopShooting();
@@ -292,6 +294,7 @@ void PlayerController::ExitCleaningZone() {
     if (const DB_RunnerSettings* r = RunnerSettings()) WriteSpeeds(r->MoveSpeed(), r->SlideSpeed());
     ChangeCamera(static_cast<int>(Camera::Runner));
     ShowWeapons();
+    if (auto* cleaners = Weapons::WeaponCleanerSelector::OfSquad()) cleaners->DestroyCleaner();
     OnExitCleaningZone.Invoke();
 }
 

@@ -8,6 +8,7 @@
 #include "game/runner/PlayerController.h"
 #include "game/runner/PlayerRailSlideController.h"
 #include "game/runner/RailSlideController.h"
+#include "game/track/StickGrowthArea.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Transform.h"
@@ -102,7 +103,21 @@ void PlayerStickPickupHandler::RemoveRailSlideStick() {
     _attachedRailSlideStickRb = nullptr;
 }
 
+// Every completed stick growth starts the pickup of its stick (the growth controller's root,
+// else the area itself).
+void PlayerStickPickupHandler::Awake() {
+    engine::Ref<PlayerStickPickupHandler> self(this);
+    _growthCompletedHook = Sticks::StickGrowthArea::OnAnyGrowthCompleted.Subscribe([self](Sticks::StickGrowthArea* area) {
+        if (!self || area == nullptr || !self->isActiveAndEnabled()) return;
+        Sticks::StickGrowthController* stick = area->GrowthController();
+        engine::Transform* root = stick != nullptr ? stick->transform() : area->transform();
+        self->DoPickupSequence(engine::Ref<engine::Transform>(root), area->CollectedStickPieceCount()).Forget();
+    });
+}
+
 void PlayerStickPickupHandler::OnDestroy() {
+    Sticks::StickGrowthArea::OnAnyGrowthCompleted.Unsubscribe(_growthCompletedHook);
+    _growthCompletedHook = 0;
     if (!_lifetime.IsCancellationRequested()) _lifetime.Cancel();
     _lifetime.Dispose();
 }

@@ -8,6 +8,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 #include "platform/tasks/CancellationToken.h"
 #include "platform/tasks/Task.h"
@@ -29,6 +30,7 @@ public:
     void RemoveRailSlideStick();
     bool HasAttachedStick() const { return static_cast<bool>(_attachedRailSlideStick); }
 
+    void Awake() override;
     void OnDestroy() override;
     std::unique_ptr<engine::Component> Clone() const override;
 
@@ -49,6 +51,7 @@ public:
 
 private:
     tasks::CancellationTokenSource _lifetime;
+    engine::Subscription _growthCompletedHook = 0;
     engine::Ref<engine::Transform> _attachedRailSlideStick;
     engine::Ref<engine::Rigidbody> _attachedRailSlideStickRb;
 };

@@ -1,6 +1,7 @@
 // Watches the paint of a cleaning zone's road: every pixelsPerXpGrant pixels the water jet
 // washes off turn into one grant of zone experience for the skill rarity bar.
 #pragma once
+#include "game/track/ClonedRefs.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Ref.h"
 
@@ -28,6 +29,7 @@ public:
 
     bool IsMonitoring() const { return isMonitoring && isInitialized; }
     const Meter& State() const { return meter; }
+    std::unique_ptr<engine::Component> Clone() const override;
 
     // Scene values.
     engine::Ref<engine::ChannelCounter> channelCounter;
@@ -35,6 +37,7 @@ public:
     int pixelsPerXpGrant = 100;
 
 protected:
+    void Awake() override { clonedRefs.Resolve(transform()); }
     void Start() override { InitializeMonitoring(); }
     void Update() override { MonitorRoadCleaning(); }
 
@@ -42,6 +45,7 @@ private:
     Meter meter;
     bool isMonitoring = true;
     bool isInitialized = false;
+    Track::ClonedRefs clonedRefs;
 };
 
 }  // namespace Vexa::Game::Components::CleaningZones

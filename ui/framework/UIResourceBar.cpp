@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 #include "animation/ZelvoPlayer.h"
 #include "core/EventManager.h"
@@ -14,6 +15,8 @@
 #include "data/core/DB_PlayerProgress.h"
 #include "game/boot/UIManager.h"
 #include "game/boot/WalletManager.h"
+#include "game/combat/PoolManager.h"
+#include "game/track/CurrencyParticleController.h"
 #include "platform/canvas/Image.h"
 #include "platform/canvas/ParticleImage.h"
 #include "platform/canvas/RectTransform.h"
@@ -288,10 +291,38 @@ void UIResourceBar::CreateParticle(engine::Transform* emitterConstraintTransform
         engine::Debug::LogWarning("Particle prefab is not assigned in UIResourceBar.");
         return;
     }
-    // The pooled world particles need the collectibles' currency particle, which the game does
-    // not have yet; the number still reaches the balance.
-    engine::Debug::LogWarning("CurrencyParticleController is missing on particle prefab.");
-    FallBackToAdjusting();
+    using Vexa::Game::Components::Collectibles::CurrencyParticleController;
+    if (particleAmount <= 0) {
+        FallBackToAdjusting();
+        return;
+    }
+    auto* controller = particlePrefab->GetComponent<CurrencyParticleController>();
+    if (controller == nullptr) {
+        engine::Debug::LogWarning("CurrencyParticleController is missing on particle prefab.");
+        FallBackToAdjusting();
+        return;
+    }
+    const std::string poolId = CurrencyParticleController::ResolvePoolId(controller, particlePrefab.get());
+    auto* pool = Vexa::Game::Components::Pooling::PoolManager::Instance();
+    if (pool == nullptr || poolId.empty()) {
+        FallBackToAdjusting();
+        return;
+    }
+    const std::int64_t endValue = balanceData != nullptr ? balanceData->Amount() : 0;
+    for (int i = 0; i < particleAmount; ++i) {
+        CurrencyParticleController* particle = nullptr;
+        try {
+            particle = pool->Get<CurrencyParticleController>(poolId, emitterConstraintTransform->position(),
+                                                             glm::quat(1.f, 0.f, 0.f, 0.f));
+        } catch (const std::out_of_range&) {
+            engine::Debug::LogWarning("UIResourceBar: no pool '" + poolId + "' for the currency particles.");
+            FallBackToAdjusting();
+            return;
+        }
+        if (particle == nullptr) continue;
+        particle->Setup(this, endValue, static_cast<float>(particleAmount), i == 0);
+        particle->PlayShowFeedback();
+    }
 }
 
 // The shown number.

@@ -33,6 +33,7 @@
 #include "game/level/RunnerObject.h"
 #include "game/track/BreakablePart.h"
 #include "game/track/CurrencyCollectibleController.h"
+#include "game/track/EraTemplateGenerator.h"
 #include "game/track/GateController.h"
 #include "game/track/GiantController.h"
 #include "game/track/GiantDroppedTroopPickup.h"
@@ -242,6 +243,12 @@ TEST_F(ShippedLevelObjects, EveryPlacedObjectHasItsTemplatesPartsAndTheLayoutsPa
         if (!prefab) continue;  // kinds whose templates come with the track's piles and zones
         EXPECT_EQ(ComponentCounts(placed), ComponentCounts(prefab));
         EXPECT_FLOAT_EQ(placed->transform()->localPosition().x, object.x);
+        // Piles and cleaning zones are placed as their era's generator, the rest as the object itself.
+        if (auto* generator = placed->GetComponent<Vexa::Game::Components::Track::EraTemplateGenerator>()) {
+            EXPECT_EQ(generator->levelObjectPrefab, row);
+            ++checked;
+            continue;
+        }
         auto* runner = placed->GetComponent<RunnerObject>();
         ASSERT_NE(runner, nullptr);
         EXPECT_EQ(runner->LevelObjectPrefab(), row);
@@ -445,10 +452,6 @@ TEST_F(ShippedLevelObjects, LayoutParamsAreMatchedToFieldsAndBadOnesKeepTheTempl
     engine::DestroyImmediate(built);
 }
 
-// Kinds whose templates are still to come: the collectible piles and cleaning zones are built
-// with the track's own parts.
-const std::set<std::string> kExpectedMissing = {"Collectible", "CleaningZone"};
-
 TEST_F(ShippedLevelObjects, NoShippedLayoutLeavesAnObjectAPlaceholder) {
     std::vector<std::string> placeholders;
     int layouts = 0;
@@ -464,7 +467,8 @@ TEST_F(ShippedLevelObjects, NoShippedLayoutLeavesAnObjectAPlaceholder) {
         ++layouts;
         for (int i = 0; i < static_cast<int>(layout->objects.size()) && i < items->childCount(); ++i) {
             engine::GameObject* placed = items->GetChild(i)->gameObject();
-            if (placed->GetComponent<RunnerObject>() == nullptr && !kExpectedMissing.contains(placed->name()))
+            if (placed->GetComponent<RunnerObject>() == nullptr &&
+                placed->GetComponent<Vexa::Game::Components::Track::EraTemplateGenerator>() == nullptr)
                 placeholders.push_back(stem + ": " + placed->name());
         }
     }

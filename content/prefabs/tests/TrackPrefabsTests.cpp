@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "content/layouts/LevelLayouts.h"
+#include "content/scenes/GameContent.h"
+#include "data/world/DB_Collectibles.h"
+#include "data/world/DB_Era.h"
+#include "data/world/DB_WaterJets.h"
+#include "game/combat/DamageDetector.h"
+#include "game/track/CleaningZoneController.h"
+#include "game/track/CollectibleController.h"
+#include "game/track/CollectibleParticleController.h"
+#include "game/track/EraTemplateGenerator.h"
+#include "game/track/StickGrowthArea.h"
+#include "game/track/StickPieceManager.h"
+#include "game/track/WaterJetSelectorArea.h"
+#include "game/track/WeaponCleaning.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Instantiate.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/testing/Harness.h"
+#include "ui/framework/UISlider.h"
+
+using namespace Vexa::Game::Components;
+
+namespace {
+
+class TrackPrefabs : public ::testing::Test {
+protected:
+    TrackPrefabs() {
+        content::InstallGameContent(content::DefaultContentDir());
+        h.Step();
+    }
+    engine::testing::Harness h;
+};
+
+}  // namespace
+
+TEST_F(TrackPrefabs, EveryErasTrackTemplateLoadsWithItsComponent) {
+    for (DB_Era* era : DB_Era::FindEntities([](DB_Era*) { return true; })) {
+        SCOPED_TRACE(era->RowName());
+        std::vector<DB_Collectibles*> piles;
+        era->FillCollectibles(piles);
+        ASSERT_FALSE(piles.empty());
+        ASSERT_NE(piles[0]->prefab(), nullptr);
+        EXPECT_NE(piles[0]->prefab()->GetComponent<Collectibles::CollectibleController>(), nullptr);
+        engine::GameObject* pile = engine::Instantiate(piles[0]->prefab());
+        auto* placed = pile->GetComponent<Collectibles::CollectibleController>();
+        ASSERT_NE(placed, nullptr);
+        ASSERT_NE(placed->damageDetector.get(), nullptr) << "a placed pile can be hit";
+        EXPECT_EQ(placed->damageDetector->gameObject()->transform()->parent(), pile->transform());
+        engine::DestroyImmediate(pile);
+        ASSERT_NE(piles[0]->collectedPart(), nullptr);
+        auto* shard = piles[0]->collectedPart()->GetComponent<Collectibles::CollectibleParticleController>();
+        ASSERT_NE(shard, nullptr);
+        EXPECT_FALSE(shard->PoolId().empty());
+        ASSERT_NE(era->Stick(), nullptr);
+        EXPECT_NE(era->Stick()->GetComponent<Sticks::StickPieceManager>(), nullptr);
+        std::vector<DB_WaterJets*> jets;
+        era->FillWaterJets(jets);
+        ASSERT_FALSE(jets.empty());
+        for (DB_WaterJets* jet : jets) {
+            ASSERT_NE(jet->Prefab(), nullptr) << jet->RowName();
+            EXPECT_NE(jet->Prefab()->GetComponent<Weapons::WeaponCleanerController>(), nullptr);
+            EXPECT_NE(jet->Prefab()->GetComponent<Weapons::WeaponCleanerInteraction>(), nullptr);
+        }
+    }
+    for (const char* kind : {"Prefabs/LevelObjects/Collectible", "Prefabs/LevelObjects/CleaningZone"}) {
+        engine::GameObject* generator = engine::Resources::Load<engine::GameObject>(kind);
+        ASSERT_NE(generator, nullptr) << kind;
+        EXPECT_NE(generator->GetComponent<Track::EraTemplateGenerator>(), nullptr) << kind;
+    }
+    EXPECT_NE(engine::Resources::Load<engine::GameObject>("Prefabs/Currency/particle2d_water"), nullptr);
+}
+
+TEST_F(TrackPrefabs, ShippedLayoutsBuildTheirAreasAtTheirSpans) {
+    ASSERT_GT(content::RegisterLevelLayouts(content::DefaultContentDir() / "layouts"), 0);
+    engine::GameObject* level = engine::Resources::Load<engine::GameObject>("Layouts/bronze_05");
+    ASSERT_NE(level, nullptr);
+    engine::Transform* items = level->transform()->Find("LevelItems");
+    ASSERT_NE(items, nullptr);
+    auto* selector = items->gameObject()->GetComponentInChildren<WaterJets::WaterJetSelectorArea>(true);
+    ASSERT_NE(selector, nullptr);
+    EXPECT_FLOAT_EQ(selector->transform()->localPosition().z, 290.f);
+    // A level's copy of the layout wakes with its selector's slider.
+    engine::GameObject* copy = engine::Instantiate(level);
+    copy->SetActive(true);
+    h.Step();
+    auto* copied = copy->GetComponentInChildren<WaterJets::WaterJetSelectorArea>(true);
+    ASSERT_NE(copied, nullptr);
+    EXPECT_NE(copied->uiSlider.get(), nullptr);
+    EXPECT_NE(copied->uiSlider->gameObject(), selector->gameObject());
+    EXPECT_NE(selector->playerInteractionDetector.get(), nullptr);
+    auto* growth = items->gameObject()->GetComponentInChildren<Sticks::StickGrowthArea>(true);
+    ASSERT_NE(growth, nullptr);
+    EXPECT_FLOAT_EQ(growth->transform()->localPosition().z, 470.f);
+    EXPECT_NE(growth->PieceManager(), nullptr);
+}

@@ -1,0 +1,62 @@
+// A shard of a collectible pile: taken from its pool where a part broke, it plays its flight
+// animation to the run screen and, on arrival, adds its water-jet XP once, tells the pile and
+// goes back to its pool.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "core/IPoolable.h"
+#include "game/track/ClonedRefs.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/Ref.h"
+
+namespace engine {
+class GameObject;
+class Renderer;
+class Transform;
+}  // namespace engine
+namespace Qd::Zelvo::Runtime {
+class ZelvoPlayer;
+}
+
+namespace Vexa::Game::Components::Collectibles {
+
+class CollectibleParticleController final : public engine::Behaviour, public Pooling::IPoolable {
+public:
+    // Takes the look of the broken part when it has a renderer, else shows the default look.
+    void PrepareForCollectibleSpawn(engine::Transform* _layer1BreakPart);
+    void SetXP(float _xp) { xpAmount = _xp; }
+    void PlayAnimation();
+
+    const std::string& PoolId() const override { return poolId; }
+    void SetPoolId(std::string _poolId) override { poolId = std::move(_poolId); }
+    void OnGetFromPool() override;
+    void OnReturnToPool() override;
+    std::unique_ptr<engine::Component> Clone() const override;
+
+    // Raised once per use, on arrival.
+    engine::Event<CollectibleParticleController*> ActionOnAnimationComplete;
+
+    // Scene values.
+    std::string poolId;
+    engine::Ref<Qd::Zelvo::Runtime::ZelvoPlayer> fbShow;
+    float xpAmount = 0.f;
+    engine::Ref<engine::Transform> model;
+    engine::Ref<engine::GameObject> visual;
+    engine::Ref<engine::Renderer> shardRenderer;
+
+protected:
+    void Awake() override;
+    void OnDestroy() override { RemoveArrivalHook(); }
+
+private:
+    void OnAnimationComplete();
+    void RemoveArrivalHook();
+
+    bool hasTriggeredXP = false;
+    engine::Subscription arrivalHook = 0;
+    Track::ClonedRefs clonedRefs;
+};
+
+}  // namespace Vexa::Game::Components::Collectibles

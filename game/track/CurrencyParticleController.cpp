@@ -1,0 +1,100 @@
+#include "game/track/CurrencyParticleController.h"
+
+#include <stdexcept>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "animation/ZelvoPlayer.h"
+#include "animation/ZelvoPlayerEvents.h"
+#include "game/combat/PoolManager.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "ui/framework/UIResourceBar.h"
+
+namespace Vexa::Game::Components::Collectibles {
+
+void CurrencyParticleController::Awake() {
+    clonedRefs.Resolve(transform());
+    if (!model)
+        if (engine::Transform* found = transform()->Find("Model")) model = found;
+}
+
+std::string CurrencyParticleController::ResolvePoolId(const CurrencyParticleController* _templateController,
+                                                      const engine::GameObject* _templateRoot) {
+    if (_templateController && !_templateController->poolId.empty()) return _templateController->poolId;
+    if (_templateRoot) return _templateRoot->name();
+    return {};
+}
+
+void CurrencyParticleController::Setup(::Vexa::UI::Core::Components::ResourceBar::UIResourceBar* _bar, std::int64_t _endValue, float,
+                                       bool _isFirst) {
+    resourceBar = _bar;
+    endValue = _endValue;
+    isFirst = _isFirst;
+}
+
+void CurrencyParticleController::PlayShowFeedback() {
+    Qd::Zelvo::Runtime::ZelvoPlayer* show = fbShow.get();
+    // Pooled copies carry no animation player (it is not copied with its object): such a
+    // particle lands at once so the bar still counts up.
+    if (!show) {
+        OnArrived();
+        return;
+    }
+    // The flight ends at the run screen's bar of its currency once the run screen is in the
+    // game; until then the animation keeps its authored end.
+    RemoveArrivalHook();
+    if (auto* events = show->GetZelvoPlayerEvents()) {
+        engine::Ref<CurrencyParticleController> self(this);
+        arrivalHook = events->AddOnCompletePlaying([self] {
+            if (self) self->OnArrived();
+        });
+    }
+    show->PlayAnimation();
+}
+
+void CurrencyParticleController::OnArrived() {
+    if (isFirst)
+        if (auto* bar = resourceBar.get()) bar->StartAdjusting(0.5f, endValue);
+    auto* pool = Pooling::PoolManager::Instance();
+    if (!pool || poolId.empty()) return;
+    try {
+        pool->Return(this);
+    } catch (const std::out_of_range&) {
+        gameObject()->SetActive(false);
+    }
+}
+
+void CurrencyParticleController::RemoveArrivalHook() {
+    if (arrivalHook == 0) return;
+    if (auto* show = fbShow.get())
+        if (auto* events = show->GetZelvoPlayerEvents()) events->RemoveOnCompletePlaying(arrivalHook);
+    arrivalHook = 0;
+}
+
+void CurrencyParticleController::OnGetFromPool() {
+    endValue = 0;
+    resourceBar = nullptr;
+    isFirst = false;
+    transform()->SetLocalScale(glm::vec3(1.f));
+    if (auto* m = model.get()) {
+        m->SetLocalPosition(glm::vec3(0.f));
+        m->SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+        m->SetLocalScale(glm::vec3(1.f));
+    }
+}
+
+void CurrencyParticleController::OnReturnToPool() {
+    RemoveArrivalHook();
+    if (auto* show = fbShow.get()) show->StopAnimation();
+}
+
+std::unique_ptr<engine::Component> CurrencyParticleController::Clone() const {
+    auto copy = std::make_unique<CurrencyParticleController>();
+    copy->poolId = poolId;
+    copy->balanceData = balanceData;
+    copy->clonedRefs.Track(transform(), model, copy->model);
+    return copy;
+}
+
+}  // namespace Vexa::Game::Components::Collectibles

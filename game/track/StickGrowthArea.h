@@ -1,0 +1,113 @@
+// The stretch of road inside a rail-slide zone, before its rails, where the era's stick lies:
+// when the squad enters, it crawls and stops shooting, the whole Water balance is spent and one
+// stick piece per unit flies from the squad onto the stick, alternately right and left; then the
+// other troops shrink away, the stick is freed for the pickup and the completion is announced.
+// The area also sizes its rail-slide zone from the Water balance so the rails match the stick.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "game/track/ClonedRefs.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/Ref.h"
+#include "platform/tasks/CancellationToken.h"
+#include "platform/tasks/Task.h"
+#include "platform/tween/Ease.h"
+
+namespace engine {
+class GameObject;
+}
+namespace Vexa::Game::Components::Detectors {
+class PlayerInteractionDetector;
+}
+namespace Vexa::Game::Components::Weapons {
+class WeaponInteraction;
+}
+
+namespace Vexa::Game::Components::Sticks {
+
+class StickPieceManager;
+
+// On the stick's root: the object the stick pickup lifts, with its trail effects.
+class StickGrowthController final : public engine::Behaviour {
+public:
+    void ToggleTrailFxs(bool _isActive);
+    void SpawnStick() { ToggleTrailFxs(false); }
+    std::unique_ptr<engine::Component> Clone() const override;
+
+    std::vector<engine::Ref<engine::GameObject>> trailFxs;
+
+protected:
+    void Awake() override { clonedRefs.Resolve(transform()); }
+
+private:
+    Track::ClonedRefs clonedRefs;
+};
+
+// Marks the lifted stick: rail gold pickups are collected by any collider under it.
+class StickGoldCollector final : public engine::Behaviour {
+public:
+    std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<StickGoldCollector>(); }
+};
+
+class StickGrowthArea final : public engine::Behaviour {
+public:
+    static constexpr float AREA_SPEED = 0.5f;
+    static constexpr float CURRENCY_JUMP_DURATION = 0.8f;
+
+    bool IsActive() const { return isActive; }
+    int CollectedStickPieceCount() const;
+    StickPieceManager* PieceManager() const { return stickPieceManager.get(); }
+    StickGrowthController* GrowthController() const { return stickGrowthController.get(); }
+    void TryUpdateCurrentRailZoneFromWater();
+    void StartCurrencyConsumption();
+    void Deactivate();
+    std::unique_ptr<engine::Component> Clone() const override;
+
+    engine::Event<StickGrowthArea*> OnGrowthCompleted;
+    inline static engine::Event<StickGrowthArea*> OnAnyGrowthCompleted;
+
+    // Scene values.
+    engine::Ref<Detectors::PlayerInteractionDetector> playerInteractionDetector;
+    engine::Ref<StickGrowthController> stickGrowthController;
+    engine::Ref<StickPieceManager> stickPieceManager;
+    float extraTroopScaleDownDuration = 0.35f;
+    tween::Ease extraTroopScaleDownEase = tween::Ease::InQuad;
+    float currencySpawnDelay = 0.4f;
+    float maxTotalTime = 5.f;
+    float minDelay = 0.01f;
+    float completionDelay = 1.f;
+    float railStickFailThreshold = 2.f;
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void Update() override;
+
+private:
+    void ApplyEraStickRoot();
+    void OnPlayerInteraction(Weapons::WeaponInteraction* _weapon);
+    tasks::Task<> SyncRailZoneSpanAfterTwoFrames();
+    tasks::Task<> SpawnAndAnimateCurrencyParticles(std::int64_t _amount, float _delay);
+    void FastForwardRemainingCurrency(std::int64_t _remaining);
+    tasks::Task<> CompleteWithRemainingParticlesInFlight(std::int64_t _inFlight);
+    tasks::Task<> CompleteGrowthWithDelay();
+    void CompleteGrowth(bool _hideCounter);
+    void ScaleDownExtraTroopsAfterGrowthComplete();
+
+    bool _didApplyEraStickRoot = false;
+    bool isActive = false;
+    bool isConsumingCurrency = false;
+    std::int64_t completedParticles = 0;
+    std::int64_t totalParticlesToSpawn = 0;
+    bool wasTotalCurrencyOdd = false;
+    engine::Subscription interactionHook = 0;
+    tasks::CancellationTokenSource lifetime;
+    Track::ClonedRefs clonedRefs;
+};
+
+}  // namespace Vexa::Game::Components::Sticks

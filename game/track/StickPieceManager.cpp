@@ -1,0 +1,192 @@
+#include "game/track/StickPieceManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/glm.hpp>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Instantiate.h"
+#include "platform/engine/Transform.h"
+#include "platform/tween/TransformTweens.h"
+
+namespace Vexa::Game::Components::Sticks {
+
+namespace {
+
+void CollectActive(engine::Transform* _node, std::vector<engine::Transform*>& _out) {
+    for (int i = 0; i < _node->childCount(); ++i) {
+        engine::Transform* child = _node->GetChild(i);
+        if (!child->gameObject()->activeSelf()) continue;
+        _out.push_back(child);
+        CollectActive(child, _out);
+    }
+}
+
+void SortByLocalX(std::vector<engine::Ref<engine::Transform>>& _list) {
+    std::stable_sort(_list.begin(), _list.end(), [](const auto& a, const auto& b) {
+        return a->localPosition().x < b->localPosition().x;
+    });
+}
+
+}  // namespace
+
+void StickPieceManager::Awake() {
+    clonedRefs.Resolve(transform());
+    engine::Transform* root = stickPiecesRoot.get();
+    if (!root) return;
+    rightPieces.clear();
+    leftPieces.clear();
+    std::vector<engine::Transform*> placed;
+    CollectActive(root, placed);
+    bool first = true;
+    for (engine::Transform* piece : placed) {
+        const glm::vec3 local = piece->localPosition();
+        if (first) {
+            baseLocalY = local.y;
+            baseLocalZ = local.z;
+            first = false;
+        }
+        const int slot = std::max(0, static_cast<int>(std::nearbyint(std::fabs(local.x) / pieceLength - 0.5f)));
+        if (local.x >= 0.f) {
+            rightPieces.emplace_back(piece);
+            rightMaxIndex = std::max(rightMaxIndex, slot);
+        } else {
+            leftPieces.emplace_back(piece);
+            leftMaxIndex = std::max(leftMaxIndex, slot);
+        }
+    }
+    SortByLocalX(rightPieces);
+    SortByLocalX(leftPieces);
+    UpdateEndCaps();
+}
+
+void StickPieceManager::OnDestroy() {
+    tween::Kill(gameObject());
+    if (auto* holder = stickHolder.get()) engine::Destroy(holder);
+}
+
+glm::vec3 StickPieceManager::SlotLocal(int _slot, int _side) const {
+    return {static_cast<float>(_side) * pieceLength * (static_cast<float>(_slot) + 0.5f), baseLocalY, baseLocalZ};
+}
+
+void StickPieceManager::AddSingleAlternatingPieceFromWorldPosition(const glm::vec3& _spawnWorldPos) {
+    AddSinglePiece(_spawnWorldPos, TakeNextSide());
+}
+
+void StickPieceManager::AddSingleAlternatingPieceInstant() { AddSinglePieceInstant(TakeNextSide()); }
+
+void StickPieceManager::AddStickPiecesPairFromWorldPosition(const glm::vec3& _spawnWorldPos) {
+    AddSinglePiece(_spawnWorldPos, true);
+    AddSinglePiece(_spawnWorldPos, false);
+}
+
+void StickPieceManager::AddSinglePiece(const glm::vec3& _spawnWorldPos, bool _isRightSide) {
+    engine::GameObject* prefab = stickPiecePrefab.get();
+    engine::Transform* root = stickPiecesRoot.get();
+    if (!prefab || !root) return;
+    engine::GameObject* made = engine::Instantiate(prefab);
+    made->SetActive(true);
+    engine::Transform* piece = made->transform();
+    piece->SetPosition(_spawnWorldPos);
+    piece->SetRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+    const int s = _isRightSide ? 1 : -1;
+    const int slot = (_isRightSide ? ++rightMaxIndex : ++leftMaxIndex);
+    const glm::vec3 target = root->TransformPoint(SlotLocal(slot, s));
+    const glm::vec3 start = piece->position();
+    glm::vec3 dir = target - start;
+    dir = glm::length(dir) > 0.00001f ? glm::normalize(dir) : glm::vec3(0.f);
+    glm::vec3 side = glm::cross(dir, glm::vec3(0.f, 1.f, 0.f));
+    side = glm::dot(side, side) < 0.0001f ? glm::normalize(root->right()) : glm::normalize(side);
+    const glm::vec3 control = start + (target - start) * 0.5f + side * pieceFlySideOffset * static_cast<float>(s);
+    engine::Ref<StickPieceManager> self(this);
+    engine::Ref<engine::Transform> pieceRef(piece);
+    tween::DORotate(piece, piece->eulerAngles() + glm::vec3(360.f), pieceFlyDuration, tween::RotateMode::WorldAxisAdd)
+        .SetEase(pieceRotateEase)
+        .SetLink(gameObject());
+    tween::DOPath(piece, {start, control, target}, pieceFlyDuration, tween::PathType::CatmullRom, 10)
+        .SetEase(pieceFlyEase)
+        .SetLink(gameObject())
+        .OnComplete([self, pieceRef, slot, _isRightSide] {
+            if (self && pieceRef) self->Land(pieceRef.get(), slot, _isRightSide);
+        });
+}
+
+void StickPieceManager::Land(engine::Transform* _piece, int _slot, bool _isRightSide) {
+    engine::Transform* root = stickPiecesRoot.get();
+    if (!root) return;
+    tween::Kill(_piece);
+    _piece->SetParent(root, false);
+    _piece->SetLocalPosition(SlotLocal(_slot, _isRightSide ? 1 : -1));
+    _piece->SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+    if (_isRightSide) rightPieces.emplace_back(_piece);
+    else leftPieces.insert(leftPieces.begin(), engine::Ref<engine::Transform>(_piece));
+    UpdateEndCaps();
+    // The landing flash of the piece's colour is authored on the piece's material.
+    tween::DOPunchScale(_piece, stickPiecePunchScaleVector, stickPiecePunchScaleDuration, 10, 1.f)
+        .SetEase(tween::Ease::Linear)
+        .SetLink(_piece->gameObject());
+}
+
+void StickPieceManager::AddSinglePieceInstant(bool _isRightSide) {
+    engine::GameObject* prefab = stickPiecePrefab.get();
+    engine::Transform* root = stickPiecesRoot.get();
+    if (!prefab || !root) return;
+    engine::GameObject* made = engine::Instantiate(prefab, root);
+    made->SetActive(true);
+    const int slot = (_isRightSide ? ++rightMaxIndex : ++leftMaxIndex);
+    made->transform()->SetLocalPosition(SlotLocal(slot, _isRightSide ? 1 : -1));
+    made->transform()->SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+    if (_isRightSide) rightPieces.emplace_back(made->transform());
+    else leftPieces.insert(leftPieces.begin(), engine::Ref<engine::Transform>(made->transform()));
+    UpdateEndCaps();
+}
+
+void StickPieceManager::UpdateEndCaps() {
+    engine::Transform* root = stickPiecesRoot.get();
+    if (!root) return;
+    if (leftEndCap && !leftPieces.empty() && leftPieces.front()) {
+        leftEndCap->SetParent(root, false);
+        leftEndCap->SetLocalPosition({leftPieces.front()->localPosition().x, baseLocalY, baseLocalZ});
+    }
+    if (rightEndCap && !rightPieces.empty() && rightPieces.back()) {
+        rightEndCap->SetParent(root, false);
+        rightEndCap->SetLocalPosition({rightPieces.back()->localPosition().x, baseLocalY, baseLocalZ});
+    }
+}
+
+void StickPieceManager::NudgeStickLeftByHalfPiece(float _duration, tween::Ease _ease) {
+    engine::Transform* root = stickPiecesRoot.get();
+    if (!root) return;
+    tween::DOLocalMoveX(root, root->localPosition().x - 0.5f * pieceLength, _duration).SetEase(_ease).SetLink(gameObject());
+}
+
+void StickPieceManager::FixPoleParents() {
+    if (auto* holder = stickHolder.get()) holder->transform()->SetParent(nullptr, true);
+    if (auto* pole = insidePole.get())
+        tween::DOLocalMoveY(pole, -3.1f, stickHolderInsideMoveDuration).SetEase(stickHolderInsideMoveEase).SetLink(gameObject());
+}
+
+std::unique_ptr<engine::Component> StickPieceManager::Clone() const {
+    auto copy = std::make_unique<StickPieceManager>();
+    const engine::Transform* root = transform();
+    Track::ClonedRefs& refs = copy->clonedRefs;
+    refs.Track(root, stickPiecesRoot, copy->stickPiecesRoot);
+    refs.Track(root, leftEndCap, copy->leftEndCap);
+    refs.Track(root, rightEndCap, copy->rightEndCap);
+    refs.Track(root, stickHolder, copy->stickHolder);
+    refs.Track(root, insidePole, copy->insidePole);
+    copy->stickPiecePrefab = stickPiecePrefab;
+    copy->pieceLength = pieceLength;
+    copy->pieceFlyDuration = pieceFlyDuration;
+    copy->pieceFlyEase = pieceFlyEase;
+    copy->pieceRotateEase = pieceRotateEase;
+    copy->pieceFlySideOffset = pieceFlySideOffset;
+    copy->stickPiecePunchScaleVector = stickPiecePunchScaleVector;
+    copy->stickPiecePunchScaleDuration = stickPiecePunchScaleDuration;
+    copy->stickHolderInsideMoveDuration = stickHolderInsideMoveDuration;
+    copy->stickHolderInsideMoveEase = stickHolderInsideMoveEase;
+    return copy;
+}
+
+}  // namespace Vexa::Game::Components::Sticks

@@ -1,0 +1,87 @@
+// The pole the squad carries through a rail-slide zone, built from equal pieces laid side by side
+// along the pieces root's local x, alternately right and left of the centre so the stick grows
+// symmetrically. A piece added in play flies from a world position to its slot; the stick's
+// length (pieces x piece length) is what the rail slide measures against the rails.
+#pragma once
+#include <memory>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "game/track/ClonedRefs.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Ref.h"
+#include "platform/tween/Ease.h"
+
+namespace engine {
+class GameObject;
+class Transform;
+}  // namespace engine
+
+namespace Vexa::Game::Components::Sticks {
+
+class StickPieceManager final : public engine::Behaviour {
+public:
+    void AddSingleAlternatingPieceFromWorldPosition(const glm::vec3& _spawnWorldPos);
+    void AddSingleAlternatingPieceInstant();
+    void AddStickPiecesPairFromWorldPosition(const glm::vec3& _spawnWorldPos);
+    void AddSinglePiece(const glm::vec3& _spawnWorldPos, bool _isRightSide);
+    void AddSinglePieceInstant(bool _isRightSide);
+    void RefreshEndCaps() { UpdateEndCaps(); }
+    void UpdateEndCaps();
+    void NudgeStickLeftByHalfPiece(float _duration, tween::Ease _ease);
+    void FixPoleParents();
+    void SetStickPiecePrefab(engine::GameObject* _prefab) {
+        if (_prefab) stickPiecePrefab = _prefab;
+    }
+    // Which side the next alternating piece takes, flipped by each alternating add.
+    bool TakeNextSide() {
+        const bool right = _nextIsRightSide;
+        _nextIsRightSide = !_nextIsRightSide;
+        return right;
+    }
+
+    int PieceCount() const { return static_cast<int>(rightPieces.size() + leftPieces.size()); }
+    float PieceLength() const { return pieceLength; }
+    float StickLength() const { return pieceLength * static_cast<float>(PieceCount()); }
+    int RightMaxIndex() const { return rightMaxIndex; }
+    int LeftMaxIndex() const { return leftMaxIndex; }
+    const std::vector<engine::Ref<engine::Transform>>& RightPieces() const { return rightPieces; }
+    const std::vector<engine::Ref<engine::Transform>>& LeftPieces() const { return leftPieces; }
+    std::unique_ptr<engine::Component> Clone() const override;
+
+    // Scene values.
+    engine::Ref<engine::Transform> stickPiecesRoot;
+    engine::Ref<engine::GameObject> stickPiecePrefab;
+    engine::Ref<engine::Transform> leftEndCap, rightEndCap;
+    float pieceLength = 1.f;
+    float pieceFlyDuration = 0.4f;
+    tween::Ease pieceFlyEase = tween::Ease::OutCubic;
+    tween::Ease pieceRotateEase = tween::Ease::InQuart;
+    float pieceFlySideOffset = 0.75f;
+    glm::vec3 stickPiecePunchScaleVector{0.f, 1.f, 1.f};
+    float stickPiecePunchScaleDuration = 1.f;
+    float stickHolderInsideMoveDuration = 0.5f;
+    tween::Ease stickHolderInsideMoveEase = tween::Ease::Linear;
+    engine::Ref<engine::GameObject> stickHolder;
+    engine::Ref<engine::Transform> insidePole;
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    glm::vec3 SlotLocal(int _slot, int _side) const;
+    void Land(engine::Transform* _piece, int _slot, bool _isRightSide);
+
+    std::vector<engine::Ref<engine::Transform>> rightPieces;
+    std::vector<engine::Ref<engine::Transform>> leftPieces;
+    float baseLocalY = 0.f;
+    float baseLocalZ = 0.f;
+    int rightMaxIndex = -1;
+    int leftMaxIndex = -1;
+    bool _nextIsRightSide = true;
+    Track::ClonedRefs clonedRefs;
+};
+
+}  // namespace Vexa::Game::Components::Sticks

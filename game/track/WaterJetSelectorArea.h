@@ -1,0 +1,163 @@
+// The stretch of road before a cleaning zone that turns the run's Water into the choice of a
+// water jet: on the squad's touch the whole balance is spent, one unit flies from the squad to
+// a slider per unit, the slider fills towards the next jet's cost (water beyond a cost carries
+// into the next jet), and when the water is used up the last jet paid for in full is handed to
+// the cleaning zone and announced.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <queue>
+#include <vector>
+
+#include "game/track/ClonedRefs.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/Ref.h"
+#include "platform/tasks/CancellationToken.h"
+#include "platform/tasks/Task.h"
+
+class DB_WaterJets;
+
+namespace engine {
+class CanvasGroup;
+class GameObject;
+class Image;
+class Sprite;
+class Text;
+class Transform;
+}  // namespace engine
+namespace Vexa::UI::Core::Components {
+class UISlider;
+}
+namespace Vexa::Game::Components::Detectors {
+class PlayerInteractionDetector;
+}
+namespace Vexa::Game::Components::Weapons {
+class WeaponInteraction;
+}
+namespace Vexa::Game::Components::CleaningZones {
+class CleaningZoneController;
+}
+
+namespace Vexa::Game::Components::WaterJets {
+
+enum class CardPosition { Previous = 0, Current = 1, Next = 2 };
+
+class WaterJetCard final : public engine::Behaviour {
+public:
+    void Init(DB_WaterJets* _jet);
+    void SetCardPosition(CardPosition _position);
+    DB_WaterJets* WaterJet() const { return waterJetRef; }
+    CardPosition Position() const { return position; }
+    std::unique_ptr<engine::Component> Clone() const override;
+
+    // Scene values.
+    DB_WaterJets* waterJetRef = nullptr;
+    engine::Ref<engine::Image> iconImage;
+    engine::Ref<engine::Text> priceText;
+    engine::Ref<engine::Text> levelText;
+    engine::Ref<engine::Image> backgroundImage;
+    const engine::Sprite* previousBackground = nullptr;
+    const engine::Sprite* currentBackground = nullptr;
+    const engine::Sprite* nextBackground = nullptr;
+
+protected:
+    void Awake() override { clonedRefs.Resolve(transform()); }
+
+private:
+    CardPosition position = CardPosition::Current;
+    Track::ClonedRefs clonedRefs;
+};
+
+class WaterJetSelectorArea final : public engine::Behaviour {
+public:
+    static constexpr float SelectorPlayerMoveSpeed = 0.5f;
+    static constexpr float SELECTOR_AREA_SPEED = 0.5f;
+    static constexpr float CURRENCY_JUMP_POWER = 1.f;
+    static constexpr int CURRENCY_NUM_JUMPS = 1;
+    static constexpr float CURRENCY_JUMP_DURATION = 0.8f;
+    static constexpr float SLIDER_FULL_THRESHOLD = 0.01f;
+
+    void Initialize();
+    bool IsActive() const { return isActive; }
+    DB_WaterJets* GetSelectedWaterJet() const { return selectedWaterJet; }
+    void StartCurrencyConsumption();
+    void Deactivate();
+    void ResetWaterCurrency();
+
+    // Read by tests and the run screen.
+    const std::vector<DB_WaterJets*>& WaterJetsList() const { return waterJetsList; }
+    int CurrentWaterJetIndex() const { return currentWaterJetIndex; }
+    WaterJetCard* CardAt(CardPosition _position) const;
+    bool IsConsumingCurrency() const { return isConsumingCurrency; }
+    std::unique_ptr<engine::Component> Clone() const override;
+
+    // Shared by every area: the jet chosen when a selection completes.
+    inline static engine::Event<DB_WaterJets*> OnWaterJetSelected;
+
+    // Scene values.
+    engine::Ref<engine::Transform> previousArea, currentArea, nextArea, passArea, waitingArea;
+    engine::Ref<Detectors::PlayerInteractionDetector> playerInteractionDetector;
+    engine::Ref<engine::Transform> cardsContainer;
+    engine::Ref<engine::Transform> pivotTransform;
+    engine::Ref<::Vexa::UI::Core::Components::UISlider> uiSlider;
+    engine::Ref<engine::CanvasGroup> canvasGroup;
+    engine::Ref<engine::GameObject> waterJetCardPrefab;
+    engine::Ref<engine::Transform> currencyTargetTransform;
+    engine::Ref<CleaningZones::CleaningZoneController> cleaningZoneController;
+    float currencySpawnDelay = 0.4f;
+    float maxTotalTime = 0.f;
+    float minDelay = 0.05f;
+    float completionDelay = 1.f;
+    float sliderSmoothSpeed = 15.f;
+
+protected:
+    void Awake() override { clonedRefs.Resolve(transform()); }
+    void Start() override { Initialize(); }
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void Update() override;
+
+private:
+    void OnPlayerInteraction(Weapons::WeaponInteraction* _weapon);
+    void ClearAllCards();
+    WaterJetCard* CreateCard(DB_WaterJets* _jet, engine::Transform* _anchor);
+    void ResetSlider();
+    float CalculateOptimalDelay(std::int64_t _total) const;
+    tasks::Task<> SpawnAndAnimateCurrencyParticles(engine::GameObject* _template, std::int64_t _total, float _delay);
+    void OnUnitLanded();
+    void OnCurrencyParticleReached();
+    void ProcessSliderValueWithOverflow();
+    void UpdateSliderSmooth();
+    void AdvanceToNextWaterJetImmediate();
+    void MoveCardToPosition(WaterJetCard* _card, engine::Transform* _anchor, CardPosition _slot);
+    void FastForwardRemainingCurrency(std::int64_t _remaining, std::int64_t _inFlight);
+    tasks::Task<> CompleteWithRemainingParticlesInFlight(std::int64_t _inFlight);
+    tasks::Task<> CompleteSelectionWithDelay();
+    void CompleteSelection(bool _updateGateVisualAndAnimation);
+    void SetSelectedCleaner(DB_WaterJets* _jet, bool _updateVisual);
+    CleaningZones::CleaningZoneController* ZoneAhead();
+
+    std::vector<DB_WaterJets*> waterJetsList;
+    int currentWaterJetIndex = 0;
+    std::int64_t currentSliderValue = 0;
+    std::map<CardPosition, engine::Ref<WaterJetCard>> activeCards;
+    std::queue<engine::Ref<WaterJetCard>> waitingCards;
+    DB_WaterJets* selectedWaterJet = nullptr;
+    bool isActive = false;
+    bool initialCleanerSent = false;
+    bool isConsumingCurrency = false;
+    std::int64_t completedParticles = 0;
+    std::int64_t totalParticlesToSpawn = 0;
+    std::int64_t currentWaterJetCost = 0;
+    float targetSliderValue = 0.f;
+    std::optional<std::int64_t> pendingOverflow;
+    engine::Subscription interactionHook = 0;
+    tasks::CancellationTokenSource lifetime;
+    Track::ClonedRefs clonedRefs;
+};
+
+}  // namespace Vexa::Game::Components::WaterJets

@@ -1,0 +1,158 @@
+// The squad's water jets and what they clean in a cleaning zone: the selector on the squad keeps
+// one cleaner per water jet of the era and shows the zone's chosen one; the cleaner plays the
+// pressure-water sound in the zone and reports itself to the zone's end detector; a dirty weapon
+// whose paint is washed off enough turns into a real weapon that jumps into the squad; a diamond
+// under a washable layer flies to the run screen and adds cleaning-zone XP.
+#pragma once
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "game/track/ClonedRefs.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/Ref.h"
+#include "platform/render/paint/PaintableMeshTexture.h"
+#include "platform/tasks/CancellationToken.h"
+#include "platform/tasks/Task.h"
+
+class DB_Era;
+class DB_WaterJets;
+
+namespace engine {
+class BoxCollider;
+class ChannelCounter;
+class GameObject;
+class MeshRenderer;
+class PaintableMesh;
+class Rigidbody;
+class Transform;
+}  // namespace engine
+namespace Qd::Zelvo::Runtime {
+class ZelvoPlayer;
+}
+
+namespace Vexa::Game::Components::Weapons {
+
+class WeaponController;
+
+// On the root of a water jet's template.
+class WeaponCleanerController final : public engine::Behaviour {
+public:
+    void UpdateCleaningAreaLength();
+    engine::Transform* CleanerParticleSpawnPoint() const { return cleanerParticleSpawnPoint.get(); }
+    std::unique_ptr<engine::Component> Clone() const override;
+
+    // Scene values.
+    engine::Ref<engine::Transform> meshWater;
+    engine::Ref<engine::Transform> cleanerParticleSpawnPoint;
+    float cleaningAreaLength = 1.f;
+    // The spray: while the squad is in a cleaning zone the shown cleaner washes the alpha paint
+    // off every paintable surface within sprayRadius of its water, from the spawn point forward
+    // over cleaningAreaLength.
+    float sprayRadius = 0.75f;
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+    void Update() override;
+
+private:
+    bool inCleaningZone = false;
+    engine::Subscription enterHook = 0, exitHook = 0;
+    Track::ClonedRefs clonedRefs;
+};
+
+// The cleaner's trigger: reports the cleaner to a cleaning target's detector it touches.
+class WeaponCleanerInteraction final : public engine::Behaviour {
+public:
+    void ToggleInteraction(bool _enable);
+    bool IsInteractionActive() const { return isInteractionActive; }
+    WeaponCleanerController* GetWeaponCleanerController() const { return weaponCleanerController.get(); }
+    std::unique_ptr<engine::Component> Clone() const override;
+
+    engine::Ref<engine::Rigidbody> rb;
+    engine::Ref<engine::BoxCollider> col;
+    bool isInteractionActive = true;
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnTriggerEnter(engine::Collider* _other) override;
+
+private:
+    engine::Ref<WeaponCleanerController> weaponCleanerController;
+};
+
+// On the squad: one cleaner instance per water jet of the era, created inactive.
+class WeaponCleanerSelector final : public engine::Behaviour {
+public:
+    void SetCleaner(DB_WaterJets* _cleaner);
+    void DeactivateCleaner();
+    void DestroyCleaner() { DeactivateCleaner(); }
+    WeaponCleanerController* CurrentCleaner() const { return currentCleaner.get(); }
+    DB_WaterJets* CurrentWaterJet() const { return currentWaterJet; }
+    int InstanceCount() const { return static_cast<int>(cleanerInstances.size()); }
+    std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<WeaponCleanerSelector>(); }
+
+    // The squad's selector: the one under the player controller, none without a squad.
+    static WeaponCleanerSelector* OfSquad();
+
+protected:
+    void Awake() override { InitializeCleanersForEra(nullptr); }
+
+private:
+    void InitializeCleanersForEra(DB_Era* _era);
+    tasks::Task<> DOSpawnCleanersSpread(int _version);
+    WeaponCleanerController* EnsureCleanerInstance(int _index);
+
+    engine::Ref<WeaponCleanerController> currentCleaner;
+    std::map<int, engine::Ref<WeaponCleanerController>> cleanerInstances;
+    std::vector<DB_WaterJets*> currentEraWaterJets;
+    DB_Era* cachedEra = nullptr;
+    DB_WaterJets* currentWaterJet = nullptr;
+    int spawnSpreadVersion = 0;
+    tasks::CancellationTokenSource lifetime;
+};
+
+// A dirty weapon in a cleaning zone.
+class DirtyWeaponController final : public engine::Behaviour {
+public:
+    void EnableCleaning();
+    void DisableCleaning();
+    tasks::Task<> DOTransferWeaponAsync();
+    // The alpha ratio of the counter: lower is cleaner.
+    float CurrentCleanRatio() const;
+    bool IsCleaned() const { return cleaned; }
+    std::unique_ptr<engine::Component> Clone() const override;
+
+    engine::Event<> ActionOnWeaponCleaned;
+
+    // Scene values.
+    engine::Ref<engine::MeshRenderer> meshRenderer;
+    engine::Ref<engine::PaintableMesh> paintableMesh;
+    engine::Ref<WeaponController> cleanWeaponController;
+    float cleanSuccessRatio = 0.f;
+    engine::Ref<engine::ChannelCounter> channelCounter;
+    // Starts the clean check when the object is enabled (the zone's dirty weapons are cleanable
+    // as soon as they are placed).
+    bool enableCleaningOnEnable = true;
+
+protected:
+    void Awake() override { clonedRefs.Resolve(transform()); }
+    void OnEnable() override;
+    void OnDisable() override { CancelCheck(); }
+    void OnDestroy() override { CancelCheck(); }
+
+private:
+    tasks::Task<> DOCheckIsWeaponCleaned(tasks::CancellationToken _token);
+    void OnWeaponCleaned();
+    void CancelCheck();
+
+    std::optional<tasks::CancellationTokenSource> cts;
+    bool cleaned = false;
+    Track::ClonedRefs clonedRefs;
+};
+
+}  // namespace Vexa::Game::Components::Weapons

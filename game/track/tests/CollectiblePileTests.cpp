@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/weapons/DB_IncrementalProperty.h"
+#include "data/world/DB_Collectibles.h"
+#include "data/world/DB_LevelPrefab.h"
+#include "game/combat/DamageData.h"
+#include "game/combat/DamageDetector.h"
+#include "game/combat/PoolManager.h"
+#include "game/inventory/IncrementalManager.h"
+#include "game/track/CollectibleController.h"
+#include "game/track/CollectibleLayerController.h"
+#include "game/track/CollectibleParticleController.h"
+#include "game/track/tests/TrackFixture.h"
+#include "platform/engine/Transform.h"
+#include "platform/physics/Rigidbody.h"
+#include <cmath>
+#include "platform/tabledb/Fields.h"
+
+using Vexa::Game::Components::Collectibles::CollectibleController;
+using Vexa::Game::Components::Collectibles::CollectibleParticleController;
+using Vexa::Game::Components::Detectors::DamageDetector;
+using Vexa::Game::Components::Pooling::PoolManager;
+using Vexa::Game::Components::StatsIncremental::IncrementalManager;
+using Vexa::Game::Data::Local::DamageData;
+
+namespace {
+
+// A pile of the test era whose hits send pooled shards worth 6 XP each.
+class PileTest : public TrackFixture {
+protected:
+    PileTest() {
+        DB_IncrementalProperty::NewEntity([](DB_IncrementalProperty* r) { r->Setname("WaterJetXP"); });
+        incremental = engine::GameObject::Create("IncrementalManager")->AddComponent<IncrementalManager>();
+        engine::GameObject* holder = engine::GameObject::Create("Templates");
+        holder->SetActive(false);
+        shard = engine::GameObject::Create("Shard", holder->transform());
+        shard->AddComponent<CollectibleParticleController>()->poolId = "Shard";
+        engine::GameObject* poolObject = engine::GameObject::Create("PoolManager");
+        poolObject->SetActive(false);
+        auto* pool = poolObject->AddComponent<PoolManager>();
+        pool->poolEntries.push_back(
+            PoolManager::PoolEntry::Of("Shard", shard->GetComponent<CollectibleParticleController>(), 4));
+        poolObject->SetActive(true);
+        tabledb::AssetField::SetLoader(tabledb::AssetKind::Prefab, [this](std::string_view path) -> void* {
+            return path == "Test/Shard" ? shard : nullptr;
+        });
+        DB_Collectibles* row = DB_Collectibles::NewEntity(era, [](DB_Collectibles* r) { r->Setname("Pile"); });
+        DB_Collectibles::_collectedPart()->SetPath(row->RowIndex(), "Test/Shard");
+        DB_LevelPrefab::NewEntity(era, [](DB_LevelPrefab* r) {
+            r->Setname("Level 1");
+            r->SetCollectedPartXP(6.f);
+        });
+        h.Step();
+    }
+    ~PileTest() override {
+        tabledb::AssetField::SetLoader(tabledb::AssetKind::Prefab, nullptr);
+        CollectibleController::ResetParticlePoolIdCache();
+    }
+
+    CollectibleController* MakePile(int shellChildren, bool secondShell) {
+        engine::GameObject* root = engine::GameObject::Create("Pile");
+        root->SetActive(false);
+        auto* pile = root->AddComponent<CollectibleController>();
+        pile->damageDetector = engine::GameObject::Create("Hit", root->transform())->AddComponent<DamageDetector>();
+        pile->hideOneLayerChildPerHit = true;
+        pile->breakLayerRoot = engine::GameObject::Create("Shell1", root->transform())->transform();
+        for (int i = 0; i < shellChildren; ++i)
+            engine::GameObject::Create("Child" + std::to_string(i), pile->breakLayerRoot.get());
+        if (secondShell) {
+            pile->breakLayerRootSecondary = engine::GameObject::Create("Shell2", root->transform())->transform();
+            pile->breakInnerCoreRoot = engine::GameObject::Create("Core", root->transform())->transform();
+        }
+        root->SetActive(true);
+        return pile;
+    }
+    static void Hit(CollectibleController* pile, float damage) {
+        DamageData data;
+        data.Damage = damage;
+        pile->damageDetector->ApplyDamage(data);
+    }
+    static int HiddenChildren(CollectibleController* pile) {
+        int n = 0;
+        for (int i = 0; i < pile->breakLayerRoot->childCount(); ++i)
+            n += pile->breakLayerRoot->GetChild(i)->gameObject()->activeSelf() ? 0 : 1;
+        return n;
+    }
+    float Xp() const { return incremental->TemporaryWaterJetXP(); }
+
+    IncrementalManager* incremental = nullptr;
+    engine::GameObject* shard = nullptr;
+};
+
+}  // namespace
+
+TEST_F(PileTest, HitsHideChildrenAndSendShardsThatAddWaterJetXp) {
+    struct Case {
+        float damage;
+        int hidden;     // shell children hidden by the hit
+        float xpAdded;  // shards x XP each once all arrived
+    };
+    // 2.5 rounds to 2, 3.5 to 4; 0.3 hides nothing but still sends one shard; 40 is split
+    // over 15 shards of 6 x 40 / 15 and, having used up the shell, brings it back at its end.
+    const std::vector<Case> cases = {{2.5f, 2, 12.f}, {3.5f, 4, 24.f}, {0.3f, 0, 6.f}, {40.f, 0, 240.f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.damage);
+        CollectibleController* pile = MakePile(10, true);
+        const float before = Xp();
+        Hit(pile, c.damage);
+        EXPECT_EQ(HiddenChildren(pile), c.hidden);
+        h.StepSeconds(2.f);
+        EXPECT_NEAR(Xp() - before, c.xpAdded, 1e-3f);
+        engine::DestroyImmediate(pile->gameObject());
+    }
+}
+
+TEST_F(PileTest, APileWithoutSecondShellClosesOnItsLastChildAndOneWithItCycles) {
+    CollectibleController* closing = MakePile(3, false);
+    Hit(closing, 2.f);
+    EXPECT_TRUE(closing->gameObject()->activeSelf());
+    Hit(closing, 1.f);
+    EXPECT_TRUE(closing->IsClosed());
+    EXPECT_FALSE(closing->gameObject()->activeSelf());
+
+    CollectibleController* cycling = MakePile(3, true);
+    Hit(cycling, 3.f);  // all children hidden: the colours cycle and shell 1 comes back
+    EXPECT_EQ(HiddenChildren(cycling), 0);
+    EXPECT_TRUE(cycling->gameObject()->activeSelf());
+    Hit(cycling, 5.f);  // more than is left: the shell returns mid-hit and hiding goes on
+    EXPECT_EQ(HiddenChildren(cycling), 2);
+    EXPECT_FALSE(cycling->IsClosed());
+}
+
+namespace {
+
+using Vexa::Game::Components::Collectibles::CollectibleLayerController;
+using Vexa::Game::Components::Collectibles::CollectiblePart;
+
+// A column of ring layers of four pooled pieces each.
+class RingTest : public PileTest {
+protected:
+    RingTest() {
+        engine::GameObject* holder = engine::GameObject::Create("PieceTemplates");
+        holder->SetActive(false);
+        engine::GameObject* piece = engine::GameObject::Create("Piece", holder->transform());
+        piece->AddComponent<engine::Rigidbody>();
+        piece->AddComponent<CollectiblePart>()->poolId = "Piece";
+        engine::GameObject* poolObject = engine::GameObject::Create("PiecePool");
+        poolObject->SetActive(false);
+        auto* pool = poolObject->AddComponent<PoolManager>();
+        pool->poolEntries.push_back(PoolManager::PoolEntry::Of("Piece", piece->GetComponent<CollectiblePart>(), 0));
+        pool->poolEntries.push_back(PoolManager::PoolEntry::Of("Shard", shard->GetComponent<CollectibleParticleController>(), 0));
+        engine::DestroyImmediate(PoolManager::Instance()->gameObject());
+        poolObject->SetActive(true);
+        column = engine::GameObject::Create("Column")->AddComponent<CollectibleLayerController>();
+        column->collectibleParts = {"Piece"};
+        column->cubesPerRing = 4;
+        column->verticalLayerCount = 1;
+        column->CreateInitialLayers(3, MakePile(0, false));
+    }
+    std::vector<float> Healths(int layer) const {
+        std::vector<float> out;
+        for (const auto& part : column->ActiveLayers()[static_cast<std::size_t>(layer)]->Parts()) out.push_back(part->Health());
+        return out;
+    }
+    CollectibleLayerController* column = nullptr;
+};
+
+}  // namespace
+
+TEST_F(RingTest, DamagePeelsTheOutermostLayerFromItsLastPieceAndReplacesItInside) {
+    ASSERT_EQ(column->ActiveLayers().size(), 3u);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_FLOAT_EQ(column->ActiveLayers()[static_cast<std::size_t>(k)]->PieceHealth(), 10.f * std::pow(1.25f, float(k)));
+        EXPECT_NEAR(column->ActiveLayers()[static_cast<std::size_t>(k)]->transform()->localScale().x, std::pow(0.85f, float(k)), 1e-5f);
+    }
+    column->ApplyDamage(25.f);  // two pieces break (overflow 15, then 5), the third keeps 5
+    EXPECT_EQ(Healths(0), (std::vector<float>{10.f, 5.f}));
+    column->ApplyDamage(4.f);  // smaller than the last piece's health: nothing else changes
+    EXPECT_EQ(Healths(0), (std::vector<float>{10.f, 1.f}));
+    column->ApplyDamage(11.f);  // uses up layer 0
+    ASSERT_EQ(column->ActiveLayers().size(), 3u);
+    EXPECT_EQ(column->TotalCreatedLayerCount(), 4);
+    EXPECT_FLOAT_EQ(column->ActiveLayers()[0]->PieceHealth(), 12.5f) << "the next layer moved out";
+    EXPECT_NEAR(column->ActiveLayers()[0]->transform()->localScale().x, 1.f, 1e-5f);
+    EXPECT_EQ(column->ActiveLayers()[2]->LayerIndex(), 3);
+    EXPECT_FLOAT_EQ(column->ActiveLayers()[2]->PieceXp(), 10.f * std::pow(1.25f, 3.f));
+}

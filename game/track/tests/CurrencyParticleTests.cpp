@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include "game/combat/PoolManager.h"
+#include "game/track/CurrencyParticleController.h"
+#include "game/track/tests/TrackFixture.h"
+#include "platform/canvas/RectTransform.h"
+#include "platform/canvas/Text.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Transform.h"
+#include "ui/framework/UIResourceBar.h"
+
+using Vexa::Game::Components::Collectibles::CurrencyParticleController;
+using Vexa::Game::Components::Pooling::PoolManager;
+using Vexa::UI::Core::Components::ResourceBar::UIResourceBar;
+
+TEST_F(TrackFixture, AResourceBarsCurrencyParticlesCountItUpOnceTowardsTheBalanceOfTheirBatch) {
+    engine::GameObject* holder = engine::GameObject::Create("Templates");
+    holder->SetActive(false);
+    engine::GameObject* templ = engine::GameObject::Create("particle2d_cash", holder->transform());
+    templ->AddComponent<CurrencyParticleController>();  // no pool id: the template's name is the pool
+    engine::GameObject* poolObject = engine::GameObject::Create("PoolManager");
+    poolObject->SetActive(false);
+    poolObject->AddComponent<PoolManager>()->poolEntries.push_back(
+        PoolManager::PoolEntry::Of("particle2d_cash", templ->GetComponent<CurrencyParticleController>(), 0));
+    poolObject->SetActive(true);
+
+    engine::GameObject* barObject = engine::GameObject::Create<engine::RectTransform>("CashBar");
+    barObject->SetActive(false);
+    auto* bar = barObject->AddComponent<UIResourceBar>();
+    bar->balanceData = DB_CurrencyBalance::GetEntity("Cash");
+    bar->textValue = engine::GameObject::Create<engine::RectTransform>("Text", barObject->transform())->AddComponent<engine::Text>();
+    bar->particlePrefab = templ;
+    barObject->SetActive(true);
+    h.Step();
+    ASSERT_EQ(bar->DisplayedBalance(), 0);
+
+    DB_CurrencyBalance::GetEntity("Cash")->SetAmount(50);
+    bar->CreateParticle(engine::GameObject::Create("Emitter")->transform(), 3, false);
+    h.StepSeconds(0.6f);
+    EXPECT_EQ(bar->DisplayedBalance(), 50);
+    int pooled = 0;
+    for (auto* particle : engine::SceneManager::FindObjectsByType<CurrencyParticleController>(true))
+        pooled += particle->PoolId() == "particle2d_cash" ? 1 : 0;
+    EXPECT_GE(pooled, 1) << "the units went through the pool (a landed one is reused)";
+    DB_CurrencyBalance::GetEntity("Cash")->SetAmount(80);  // later changes are not this batch's
+    h.StepSeconds(0.6f);
+    EXPECT_EQ(bar->DisplayedBalance(), 50);
+}

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/combat/InteractionDetector.h"
+#include "game/track/CleaningZoneController.h"
+#include "game/track/WaterJetSelectorArea.h"
+#include "game/track/tests/WaterFixture.h"
+#include "ui/framework/UISlider.h"
+
+using Vexa::Game::Components::CleaningZones::CleaningZoneController;
+using Vexa::Game::Components::Detectors::PlayerInteractionDetector;
+using Vexa::Game::Components::WaterJets::CardPosition;
+using Vexa::Game::Components::WaterJets::WaterJetCard;
+using Vexa::Game::Components::WaterJets::WaterJetSelectorArea;
+
+namespace {
+
+// A selector area 10 units up the road, in front of a cleaning zone.
+class SelectorTest : public WaterFixture {
+protected:
+    SelectorTest() {
+        engine::GameObject* root = engine::GameObject::Create("WaterJetSelectorArea");
+        root->SetActive(false);
+        root->transform()->SetPosition({0.f, 0.f, 10.f});
+        area = root->AddComponent<WaterJetSelectorArea>();
+        engine::GameObject* trigger = engine::GameObject::Create("Trigger", root->transform());
+        auto* collider = trigger->AddComponent<engine::BoxCollider>();
+        collider->SetIsTrigger(true);
+        auto* detector = trigger->AddComponent<PlayerInteractionDetector>();
+        detector->colliders.push_back(collider);
+        area->playerInteractionDetector = detector;
+        area->cardsContainer = engine::GameObject::Create("Cards", root->transform())->transform();
+        for (auto* slot : {&area->previousArea, &area->currentArea, &area->nextArea, &area->passArea, &area->waitingArea})
+            *slot = engine::GameObject::Create("Anchor", root->transform())->transform();
+        area->currencyTargetTransform = engine::GameObject::Create("SliderTarget", root->transform())->transform();
+        area->uiSlider = engine::GameObject::Create("Slider", root->transform())
+                             ->AddComponent<Vexa::UI::Core::Components::UISlider>();
+        engine::GameObject* card = engine::GameObject::Create("Card", root->transform());
+        card->AddComponent<WaterJetCard>();
+        card->SetActive(false);
+        area->waterJetCardPrefab = card;
+        area->currencySpawnDelay = 0.05f;
+        area->maxTotalTime = 30.f;
+        zone = engine::GameObject::Create("CleaningZone")->AddComponent<CleaningZoneController>();
+        area->cleaningZoneController = zone;
+        area->OnWaterJetSelected.Clear();
+        area->OnWaterJetSelected.Subscribe([this](DB_WaterJets* jet) { announced.push_back(jet->RowName()); });
+        root->SetActive(true);
+        h.Step();
+    }
+    ~SelectorTest() override { WaterJetSelectorArea::OnWaterJetSelected.Clear(); }
+
+    WaterJetSelectorArea* area = nullptr;
+    CleaningZoneController* zone = nullptr;
+    std::vector<std::string> announced;
+};
+
+}  // namespace
+
+TEST_F(SelectorTest, StartsWithTheCheapestJetPaidAndTheNextToPay) {
+    EXPECT_EQ(area->GetSelectedWaterJet(), jets[0]);
+    EXPECT_EQ(zone->SelectedCleaner(), jets[0]);
+    EXPECT_EQ(area->CurrentWaterJetIndex(), 1);
+    ASSERT_NE(area->CardAt(CardPosition::Current), nullptr);
+    EXPECT_EQ(area->CardAt(CardPosition::Current)->WaterJet(), jets[1]);
+    EXPECT_EQ(area->CardAt(CardPosition::Next)->WaterJet(), jets[2]);
+}
+
+TEST_F(SelectorTest, TheSquadsTouchSpendsAllWaterAndSelectsTheLastJetPaidInFull) {
+    struct Case {
+        std::int64_t water;
+        int selected;
+    };
+    // 39 does not pay the pressure jet; 40 pays it exactly; 150 pays both with 10 to spare.
+    const std::vector<Case> cases = {{0, 0}, {39, 0}, {40, 1}, {150, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.water);
+        SetWater(c.water);
+        announced.clear();
+        area->playerInteractionDetector->ToggleActivation(true);
+        area->Initialize();
+        MoveSquadTo(area->transform()->position().z);
+        h.Step(2);
+        EXPECT_EQ(Balance("Water"), 0) << "the whole balance is spent at the touch";
+        if (c.water > 0) {
+            EXPECT_TRUE(area->IsActive());
+            EXPECT_TRUE(player->isInWaterJetSelectorArea);
+            EXPECT_TRUE(counter->IsSessionActive());
+        }
+        ASSERT_TRUE(h.StepUntil([&] { return !announced.empty(); }, 60 * 60));
+        EXPECT_EQ(announced, (std::vector<std::string>{jets[static_cast<std::size_t>(c.selected)]->RowName()}));
+        EXPECT_EQ(area->GetSelectedWaterJet(), jets[static_cast<std::size_t>(c.selected)]);
+        EXPECT_EQ(zone->SelectedCleaner(), jets[static_cast<std::size_t>(c.selected)]);
+        EXPECT_FALSE(area->IsActive());
+        EXPECT_FALSE(player->isInWaterJetSelectorArea);
+        EXPECT_EQ(counter->CurrentWaterAmount(), 0);
+        MoveSquadTo(-50.f);
+        h.Step(2);
+    }
+}
+
+TEST_F(SelectorTest, AMissingUnitTemplateSpendsNoWater) {
+    DB_Currency::_Particle2D()->SetPath(DB_Currency::E_Water()->RowIndex(), "Test/Missing");
+    SetWater(25);
+    MoveSquadTo(area->transform()->position().z);
+    h.Step(2);
+    EXPECT_EQ(Balance("Water"), 25);
+}
