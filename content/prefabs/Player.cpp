@@ -1,7 +1,8 @@
 // The player root with the squad's components, the troop template, and the level scene's managers
 // (pools, skills, inventory, slot bar, upgrades, FX, equipment bar).
-#include "content/prefabs/Prefabs.h"
 #include "content/prefabs/PlayerParts.h"
+#include "content/prefabs/Prefabs.h"
+#include "content/prefabs/TrackParts.h"
 
 #include <string>
 
@@ -25,6 +26,7 @@
 #include "game/inventory/WeaponSlotUI.h"
 #include "game/level/LevelCreator.h"
 #include "game/runner/CharacterManager.h"
+#include "game/track/CollectibleParticleController.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/BoxCollider.h"
 #include "game/combat/WeaponInteraction.h"
@@ -299,6 +301,13 @@ void BuildPools() {
     if (auto* effect = hitTemplate != nullptr ? hitTemplate->GetComponent<Pooling::PoolableParticleEffect>() : nullptr)
         pools->poolEntries.push_back(
             Pooling::PoolManager::PoolEntry::Of(Bullets::BulletController::HIT_EXPLOSION_POOL_ID, effect, 10));
+    for (const TrackPool& track : TrackPools()) {
+        auto* shardTemplate = engine::Resources::Load<GameObject>(track.templatePath);
+        if (auto* shard = shardTemplate != nullptr
+                              ? shardTemplate->GetComponent<Collectibles::CollectibleParticleController>()
+                              : nullptr)
+            pools->poolEntries.push_back(Pooling::PoolManager::PoolEntry::Of(track.id, shard, track.preload));
+    }
     pools->gameObject()->SetActive(true);
 
     auto* bullets = Manager("BulletPoolManager")->AddComponent<Pooling::BulletPoolManager>();
@@ -329,6 +338,7 @@ void BuildPlayerAndManagers(engine::Scene&) {
     BuildInventoryUi();
 
     GameObject* player = BuildPlayerRoot();
+    AddTrackSquadParts(player);
     BuildCameras(player->transform());
     player->SetActive(true);
 }
