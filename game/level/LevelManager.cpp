@@ -22,7 +22,15 @@
 #include "game/level/LevelProgressRules.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/tasks/FrameAwaitables.h"
+#include "platform/tasks/CompletionSource.h"
 #include "platform/tasks/WhenAll.h"
+#include "services/ads/AdManager.h"
+#include "ui/flow/screens/UIScreenComplete.h"
+#include "ui/flow/screens/UIScreenEraComplete.h"
+#include "ui/flow/screens/UIScreenFail.h"
+#include "ui/flow/screens/UIScreenGame.h"
+#include "ui/flow/screens/UIScreenLevelTransition.h"
+#include "ui/flow/screens/UIScreenMain.h"
 
 namespace Vexa::Game::Components::RunnerLevel {
 
@@ -40,6 +48,27 @@ void RaiseLevelEvent(DB_EventBus* key) {
     const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
     const Core::EventPayload payload{{"LevelIndex", progress != nullptr ? progress->CurrentLevelIndex() : 0}};
     Core::Managers::EventManager::TriggerEvent(key, payload);
+}
+
+// Hides the run screen and, when it has hidden, runs show; at once without a run screen.
+void HideRunScreenThen(std::function<void()> show) {
+    if (auto* game = UI::Screens::Game::UIScreenGame::Instance())
+        game->Hide(true, {}, std::move(show));
+    else
+        show();
+}
+
+// Shows or hides the transition cover and waits for the end of its animation; no wait without one.
+tasks::Task<> TransitionAsync(bool show) {
+    auto* transition = UI::Screens::LevelTransition::UIScreenLevelTransition::Instance();
+    if (transition == nullptr) co_return;
+    tasks::CompletionSource<> done;
+    const auto complete = [done]() mutable { done.TrySetResult(); };
+    if (show)
+        transition->Show(true, {}, complete);
+    else
+        transition->Hide(true, {}, complete);
+    co_await done.Task();
 }
 
 }  // namespace
@@ -97,8 +126,6 @@ void LevelManager::DOLoadLevel(bool _firstInit, int _mainMenuPageIndex, std::fun
 
 tasks::Task<> LevelManager::DOLoadLevelAsync(bool firstInit, int mainMenuPageIndex,
                                              std::function<void()> onTransitionComplete, bool showInterstitial) {
-    (void)mainMenuPageIndex;  // the main screen's page, once that screen exists
-    (void)showInterstitial;   // the interstitial, once an ad manager exists
     const tasks::CancellationToken token = cts ? cts->Token() : tasks::CancellationToken{};
     try {
         SetGameState(GameManager::eGameState::Initializing);
@@ -108,11 +135,25 @@ tasks::Task<> LevelManager::DOLoadLevelAsync(bool firstInit, int mainMenuPageInd
             co_return;
         }
 
+        co_await TransitionAsync(true);
+        token.ThrowIfCancellationRequested();
+        if (showInterstitial)
+            if (auto* ads = Core::Managers::AdManager::Instance(); ads && ads->ShowInterstitialAd("level_complete", false))
+                co_await WaitForHeavyMemoryWorkUnblockedAsync();
         co_await CleanupMemoryAsync();
         token.ThrowIfCancellationRequested();
         if (LevelCreation::LevelCreator* creator = LevelCreation::LevelCreator::Instance()) creator->Initialize();
+        if (auto* game = UI::Screens::Game::UIScreenGame::Instance()) game->ReparentToMainScreen();
+        if (auto* main = UI::Screens::Main::UIScreenMain::Instance()) {
+            if (mainMenuPageIndex >= 0)
+                main->Show(mainMenuPageIndex, true);
+            else
+                main->Show(true);
+        }
 
         co_await tasks::Delay(500, tasks::DelayType::DeltaTime, tasks::ePlayerLoopTiming::Update, token);
+        co_await TransitionAsync(false);
+        token.ThrowIfCancellationRequested();
 
         SetGameState(GameManager::eGameState::MainMenu);
         RaiseLevelEvent(DB_EventBus::E_OnLevelLoad());
@@ -164,6 +205,8 @@ void LevelManager::StartLevelInternal(bool spendEnergy) {
         initialRemainingColumns = levelEnd->CountRemainingColumns();
     }
 
+    // Play shows the run screen before the start; a start from elsewhere shows it here.
+    if (auto* game = UI::Screens::Game::UIScreenGame::Instance(); game && !game->IsVisible()) game->Show(true);
     SetGameState(GameManager::eGameState::Game);
     RaiseLevelEvent(DB_EventBus::E_OnLevelStart());
     if (spendEnergy) {
@@ -187,8 +230,24 @@ void LevelManager::FinishLevel(eFinishState _finishState, bool _isPortalFinish) 
         }
 
     switch (_finishState) {
-        case eFinishState::Lose: RaiseLevelEvent(DB_EventBus::E_OnLevelFail()); break;
-        case eFinishState::Win: RaiseLevelEvent(DB_EventBus::E_OnLevelComplete()); break;
+        case eFinishState::Lose:
+            RaiseLevelEvent(DB_EventBus::E_OnLevelFail());
+            HideRunScreenThen([] {
+                if (auto* fail = UI::Screens::Fail::UIScreenFail::Instance()) fail->Show(true);
+            });
+            break;
+        case eFinishState::Win: {
+            RaiseLevelEvent(DB_EventBus::E_OnLevelComplete());
+            const bool eraComplete = shouldLoadNextEra;
+            HideRunScreenThen([eraComplete] {
+                if (eraComplete) {
+                    if (auto* screen = UI::Screens::Complete::UIScreenEraComplete::Instance()) screen->Show(true);
+                } else if (auto* screen = UI::Screens::Complete::UIScreenComplete::Instance()) {
+                    screen->Show(true);
+                }
+            });
+            break;
+        }
         case eFinishState::None: break;
     }
 }
