@@ -41,6 +41,12 @@ void UIScreenMain::Show(int pageIndex, bool _withFeedbacks, Callback _actionStar
     RefreshWeaponSlotsAndDamage();
 }
 
+// A pagination that wakes with the container hides its pages; the current one shows again.
+void UIScreenMain::OnShowStart() {
+    UIScreen::OnShowStart();
+    if (paginationSystem) paginationSystem->SetDefaultPage(paginationSystem->CurrentPageIndex());
+}
+
 void UIScreenMain::InitializeEraComponents() {
     const Managers::GameManager* game = Managers::GameManager::TryGetInstance();
     if (game == nullptr || game->InitState != Managers::GameManager::eInitState::Initialized) {

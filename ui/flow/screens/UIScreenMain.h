@@ -58,6 +58,9 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+protected:
+    void OnShowStart() override;
+
 private:
     void HandleOnPaginationPageChanged(int pageIndex);
     void InitializeEraComponents();
