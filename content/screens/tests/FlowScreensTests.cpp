@@ -10,6 +10,10 @@
 #include "data/core/DB_CurrencyBalance.h"
 #include "data/core/DB_PlayerProgress.h"
 #include "game/boot/GameManager.h"
+#include "game/combat/DamageDetector.h"
+#include "platform/canvas/CanvasGroup.h"
+#include "ui/flow/hud/FloatingText.h"
+#include "ui/pages/stages/AlertManagers.h"
 #include "game/boot/WalletManager.h"
 #include "game/level/LevelManager.h"
 #include "platform/canvas/RectTransform.h"
@@ -191,6 +195,88 @@ TEST_F(FlowScreens, ASecondLaunchResumesOnTheSavedLevel) {
     Boot();
     EXPECT_EQ(ActualLevel(), 1);
     EXPECT_EQ(MainLevelText(), "Level 2");
+}
+
+}  // namespace
+
+namespace {
+
+using Vexa::Game::Components::Detectors::DamageDetector;
+using Vexa::Game::Managers::Alert::MoneyAlertManager;
+using Vexa::Game::Managers::Alert::PrestigeButtonAlertManager;
+using Vexa::Game::Managers::Alert::PrestigeLevelAlertManager;
+using Vexa::Game::Managers::Alert::PrestigeUpgradeAlertManager;
+using Vexa::Game::Managers::Alert::TierLevelAlertManager;
+using Vexa::Game::UI::Components::FloatingText::FloatingText;
+
+// The active damage numbers of the shipped pools.
+std::vector<FloatingText*> ActiveNumbers() {
+    std::vector<FloatingText*> active;
+    for (FloatingText* t : engine::SceneManager::FindObjectsByType<FloatingText>(false)) active.push_back(t);
+    return active;
+}
+
+TEST_F(FlowScreens, HitsShowTheirNumberFromTheirPoolAndTheNumberGoesBackAfterItsLife) {
+    auto* target = engine::GameObject::Create("Target")->AddComponent<DamageDetector>();
+    struct Case {
+        float damage;
+        bool critical;
+        const char* text;
+        const char* pool;
+    };
+    for (const Case& c : {Case{1234.5f, true, "1.23K", "CriticalDamage"}, Case{40.f, false, "40", "Damage"}}) {
+        SCOPED_TRACE(c.text);
+        target->ApplyDamage({nullptr, c.damage, c.critical, {0.f, 1.f, 10.f}});
+        const std::vector<FloatingText*> shown = ActiveNumbers();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0]->PoolId(), c.pool);
+        EXPECT_EQ(shown[0]->text->text(), c.text);
+        if (c.critical) EXPECT_EQ(shown[0]->text->color(), glm::vec4(1.f, 0.5f, 0.f, 1.f));
+        h.StepSeconds(0.6f);
+        EXPECT_EQ(ActiveNumbers().size(), 1u) << "still on its way";
+        h.StepSeconds(0.5f);
+        EXPECT_TRUE(ActiveNumbers().empty()) << "back in its pool";
+    }
+    // Many hits in one frame: one number each, the pool grows past its preload.
+    for (int i = 0; i < 25; ++i) target->ApplyDamage({nullptr, 5.f, false, {0.f, 1.f, 10.f}});
+    EXPECT_EQ(ActiveNumbers().size(), 25u);
+}
+
+// Each toast plays through its manager when its action is raised; the prestige-upgrade one
+// writes its message.
+TEST_F(FlowScreens, EachToastPlaysWithItsText) {
+    using Vexa::Game::Managers::Alert::RaiseAlert;
+    struct Case {
+        const char* name;
+        std::function<void()> raise;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"MoneyAlertManager", [] { RaiseAlert(MoneyAlertManager::ActionShowMoneyAlert); }, "Not enough money!"},
+        {"PrestigeButtonAlertManager", [] { RaiseAlert(PrestigeButtonAlertManager::ActionShowPrestigeButtonAlert); },
+         "Prestige unlocks in the next era!"},
+        {"PrestigeLevelAlertManager", [] { RaiseAlert(PrestigeLevelAlertManager::ActionShowPrestigeLevelAlert); },
+         "You need a higher prestige level!"},
+        {"TierLevelAlertManager", [] { RaiseAlert(TierLevelAlertManager::ActionShowTierLevelAlert); },
+         "You need a higher prestige tier!"},
+        {"PrestigeUpgradeAlertManager",
+         [] { RaiseAlert(PrestigeUpgradeAlertManager::ActionShowPrestigeUpgradeAlert, 1); },
+         "You need to play 1 more levels to make a prestıge!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Transform* toast = UIScreenMain::Instance()->transform()->parent()->Find(std::string("AlertToasts/") +
+                                                                                         c.name + "/Toast");
+        ASSERT_NE(toast, nullptr);
+        auto* group = toast->GetComponent<engine::CanvasGroup>();
+        EXPECT_EQ(group->alpha(), 0.f);
+        c.raise();
+        h.StepSeconds(0.5f);
+        EXPECT_EQ(group->alpha(), 1.f);
+        EXPECT_EQ(toast->Find("Message")->GetComponent<engine::Text>()->text(), c.text);
+        h.StepSeconds(2.f);
+        EXPECT_EQ(group->alpha(), 0.f);
+    }
 }
 
 }  // namespace
