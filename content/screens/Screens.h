@@ -26,6 +26,8 @@ void BuildCloudSavePrompt(engine::Transform* canvas);
 void BuildFloatingTexts(engine::Transform* canvas);
 void BuildAlertToasts(engine::Transform* canvas);
 void BuildTransitionScreen(engine::Transform* canvas);
+// The skill card templates, registered with Resources under the rarity rows' names.
+void RegisterSkillCards();
 }  // namespace screens
 
 }  // namespace content

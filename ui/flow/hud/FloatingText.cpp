@@ -57,13 +57,14 @@ void FloatingText::Setup(float _damage, bool _isCritical, const glm::vec3& _worl
 void FloatingText::PlayAnimation() {
     KillAllTweens();
     engine::Transform* self = transform();
-    scaleTween = tween::DOScale(self, 1.f, ScaleInSeconds);
+    scaleTween = tween::DOScale(self, 1.f, ScaleInSeconds).SetLink(gameObject());
     const float side = engine::Random::Range(0, 2) == 0 ? -1.f : 1.f;
     const glm::vec3 end = self->position() + glm::vec3(0.5f * side, -1.f, 0.f);
-    jumpTween = tween::DOJump(self, end, 1.f, 1, LeaveSeconds).SetDelay(HoldSeconds);
-    if (text) fadeTween = tween::DOFade(text.get(), 0.f, LeaveSeconds).SetDelay(HoldSeconds);
+    jumpTween = tween::DOJump(self, end, 1.f, 1, LeaveSeconds).SetDelay(HoldSeconds).SetLink(gameObject());
+    if (text) fadeTween = tween::DOFade(text.get(), 0.f, LeaveSeconds).SetDelay(HoldSeconds).SetLink(gameObject());
     rotationTween = tween::DORotate(self, glm::vec3(0.f, 0.f, 180.f), LeaveSeconds)
                         .SetDelay(HoldSeconds)
+                        .SetLink(gameObject())
                         .OnComplete([this] { ReturnToPool(); });
 }
 

@@ -115,11 +115,18 @@ void UIScreenGame::OnClickBtnFailLevel() {
 
 void UIScreenGame::OnEnable() {
     UIScreen::OnEnable();
-    _enterCleaning = PlayerController::OnEnterCleaningZone.Subscribe([this] { HandleOnEnterCleaningZone(); });
-    _enterRail = PlayerController::OnEnterRailSlideZone.Subscribe([this] { HandleOnEnterCleaningZone(); });
-    _exitCleaning = PlayerController::OnExitCleaningZone.Subscribe([this] { HandleOnExitCleaningZone(); });
-    _exitRail = PlayerController::OnExitRailSlideZone.Subscribe([this] { HandleOnExitCleaningZone(); });
-    _finishLine = PlayerController::OnReachedFinishLineEvent.Subscribe([this] { HandleOnReachedFinishLine(); });
+    // A screen dropped by an engine reset gets no OnDisable; its handlers then do nothing.
+    const engine::Ref<UIScreenGame> self(this);
+    const auto on = [self](void (UIScreenGame::*handler)()) {
+        return [self, handler] {
+            if (UIScreenGame* screen = self.get()) (screen->*handler)();
+        };
+    };
+    _enterCleaning = PlayerController::OnEnterCleaningZone.Subscribe(on(&UIScreenGame::HandleOnEnterCleaningZone));
+    _enterRail = PlayerController::OnEnterRailSlideZone.Subscribe(on(&UIScreenGame::HandleOnEnterCleaningZone));
+    _exitCleaning = PlayerController::OnExitCleaningZone.Subscribe(on(&UIScreenGame::HandleOnExitCleaningZone));
+    _exitRail = PlayerController::OnExitRailSlideZone.Subscribe(on(&UIScreenGame::HandleOnExitCleaningZone));
+    _finishLine = PlayerController::OnReachedFinishLineEvent.Subscribe(on(&UIScreenGame::HandleOnReachedFinishLine));
 }
 
 void UIScreenGame::OnDisable() {

@@ -35,7 +35,10 @@ public:
 protected:
     void Awake() override {
         Core::Managers::SingletonManager<T>::Awake();
-        _subscription = T::Action().Subscribe([this](Args... args) { static_cast<T*>(this)->ShowAlert(args...); });
+        // A manager dropped by an engine reset gets no OnDestroy; its listener then does nothing.
+        _subscription = T::Action().Subscribe([self = engine::Ref<T>(static_cast<T*>(this))](Args... args) {
+            if (T* manager = self.get()) manager->ShowAlert(args...);
+        });
     }
     void OnDestroy() override {
         T::Action().Unsubscribe(_subscription);
