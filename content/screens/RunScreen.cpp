@@ -4,7 +4,11 @@
 #include "content/screens/ScreenKit.h"
 #include "content/screens/Screens.h"
 #include "game/finish/SkillCardContainer.h"
+#include "game/finish/UIRarityAnimationCardController.h"
 #include "game/finish/UIRarityBar.h"
+#include "animation/ZelvoPlayer.h"
+#include "animation/ZelvoTimelineBuilder.h"
+#include "animation/modules/ZelvoLookClips.h"
 #include "platform/canvas/CanvasGroup.h"
 #include "platform/canvas/Image.h"
 #include "platform/canvas/RectTransform.h"
@@ -23,6 +27,22 @@ using Vexa::Game::UI::Screens::Game::UIScreenGame;
 using Vexa::UI::Core::Components::Element::UIElement;
 
 inline constexpr int kSkillSlots = 5;
+inline constexpr int kAnimationCards = 3;
+
+namespace {
+
+// A player of the given length that keeps the group as it is: the card's flight time.
+Qd::Zelvo::Runtime::ZelvoPlayer* Hold(const std::string& name, engine::Transform* parent, engine::CanvasGroup* group,
+                                      float seconds) {
+    auto* player = engine::GameObject::Create(name, parent)->AddComponent<Qd::Zelvo::Runtime::ZelvoPlayer>();
+    player->SetTimelineDuration(seconds);
+    auto& clip = Qd::Zelvo::Runtime::AddZelvoClip<Qd::Zelvo::Modules::ZelvoClipCanvasGroupAlpha>(*player, 0.f, seconds);
+    clip.Targets().AddTarget(group);
+    Qd::Zelvo::Runtime::SetZelvoFromTo(clip.Alpha(), 1.f, 1.f);
+    return player;
+}
+
+}  // namespace
 
 void BuildRunScreen(engine::Transform* canvas) {
     ElementRoot root = MakeElementRoot("UIScreenGame", canvas, false);
@@ -54,6 +74,25 @@ void BuildRunScreen(engine::Transform* canvas) {
     bar->fillImage = fill;
     bar->canvasGroup = barGroup;
     bar->container = barRect;
+    // One animation card per cycle of a zone, showing the rarity that cycle reached; each flies
+    // to the screen centre when the zone ends, where the granted skill's card starts.
+    for (int cycle = 0; cycle < kAnimationCards; ++cycle) {
+        engine::RectTransform* cardRect = Rect("AnimationCard" + std::to_string(cycle + 1), barRect,
+                                               {150.f + 300.f * cycle, 130}, {160, 200});
+        auto* controller = cardRect->gameObject()->AddComponent<UIRarityAnimationCardController>();
+        engine::RectTransform* cardsParent = Stretch("Cards", cardRect);
+        controller->cardsParent = cardsParent;
+        for (const char* rarity : {"Base", "Common", "Rare", "Epic", "Legendary"}) {
+            engine::GameObject* look = Stretch(rarity, cardsParent)->gameObject();
+            look->SetActive(false);
+            controller->cardObjects.push_back(look);
+        }
+        auto* cardGroup = cardRect->gameObject()->AddComponent<engine::CanvasGroup>();
+        controller->fbCenterToScreenMiddle = Hold("FbCenterToScreenMiddle", cardRect, cardGroup, 0.5f);
+        controller->fbCenterToScreenLeft = Hold("FbCenterToScreenLeft", cardRect, cardGroup, 0.5f);
+        controller->fbCenterToScreenRight = Hold("FbCenterToScreenRight", cardRect, cardGroup, 0.5f);
+        bar->animationCardControllers.push_back(controller);
+    }
     barRect->gameObject()->SetActive(true);
     screen->rarityBar = bar;
 

@@ -11,6 +11,9 @@
 #include "data/core/DB_PlayerProgress.h"
 #include "game/boot/GameManager.h"
 #include "game/combat/DamageDetector.h"
+#include "game/finish/SkillCard.h"
+#include "game/finish/SkillManager.h"
+#include "game/runner/PlayerController.h"
 #include "platform/canvas/CanvasGroup.h"
 #include "ui/flow/hud/FloatingText.h"
 #include "ui/pages/stages/AlertManagers.h"
@@ -277,6 +280,34 @@ TEST_F(FlowScreens, EachToastPlaysWithItsText) {
         h.StepSeconds(2.f);
         EXPECT_EQ(group->alpha(), 0.f);
     }
+}
+
+}  // namespace
+
+namespace {
+
+using Vexa::Game::Components::Player::PlayerController;
+using Vexa::Game::Managers::SkillManager;
+
+// A zone whose experience reached the first rarity: leaving it draws one skill of that rarity
+// and flies its card into the first slot of the run screen's strip; shooting then restarts.
+TEST_F(FlowScreens, LeavingAZoneGrantsTheEarnedSkillCardIntoTheRunScreensStrip) {
+    auto* skills = engine::GameObject::Create("SkillManager")->AddComponent<SkillManager>();
+    StartRun();
+    h.Step();
+    PlayerController::OnEnterCleaningZone.Invoke();
+    for (int i = 0; i < 10; ++i) {
+        skills->AddCleaningZoneXP(5.f, nullptr, 0);
+        h.Step(5);
+    }
+    PlayerController::OnExitCleaningZone.Invoke();
+    ASSERT_TRUE(StepUntil([&] { return skills->AcquiredSkills().size() == 1 && !skills->IsWaitingForSkillAnimation(); }));
+    engine::Transform* slot = UIScreenGame::Instance()->transform()->Find("Container/SkillCardContainer/Slot1");
+    ASSERT_NE(slot, nullptr);
+    ASSERT_EQ(slot->childCount(), 1);
+    const auto* card = slot->GetChild(0)->GetComponent<SkillCard>();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->SkillEntity(), skills->AcquiredSkills().front());
 }
 
 }  // namespace
