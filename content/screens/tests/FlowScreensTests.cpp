@@ -9,7 +9,13 @@
 #include "data/core/DB_Currency.h"
 #include "data/core/DB_CurrencyBalance.h"
 #include "data/core/DB_PlayerProgress.h"
+#include "game/boot/CloudSaveManager.h"
 #include "game/boot/GameManager.h"
+#include "data/core/DB_CloudSaveSettings.h"
+#include "data/core/DB_PlayerSettings.h"
+#include "ui/flow/popups/UIPopupCloudSavePrompt.h"
+#include "ui/framework/UIToggle.h"
+#include "ui/pages/stages/UIPopupSettings.h"
 #include "game/combat/DamageDetector.h"
 #include "game/finish/SkillCard.h"
 #include "game/finish/SkillManager.h"
@@ -308,6 +314,51 @@ TEST_F(FlowScreens, LeavingAZoneGrantsTheEarnedSkillCardIntoTheRunScreensStrip) 
     const auto* card = slot->GetChild(0)->GetComponent<SkillCard>();
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->SkillEntity(), skills->AcquiredSkills().front());
+}
+
+}  // namespace
+
+namespace {
+
+using Vexa::Game::UI::Popups::CloudSave::UIPopupCloudSavePrompt;
+using Vexa::Game::UI::Popups::Settings::UIPopupSettings;
+
+// The stages page's settings button opens the popup; its sound switch stores the setting, and
+// the popup shows the stored value when it opens again. The close button closes it.
+TEST_F(FlowScreens, SettingsPopupSwitchesSoundAndShowsTheStoredValueAgain) {
+    const char* stages = "Container/Pagination/UIPageStages/Container/ButtonSettings";
+    Tap(UIScreenMain::Instance(), stages);
+    UIPopupSettings* popup = UIPopupSettings::Instance();
+    ASSERT_TRUE(popup->IsVisible());
+    ASSERT_TRUE(DB_PlayerSettings::E_Default()->IsSoundOn());
+    EXPECT_TRUE(popup->toggleSound->isOn());
+
+    Tap(popup, "Container/Panel/ToggleSound");
+    EXPECT_FALSE(DB_PlayerSettings::E_Default()->IsSoundOn());
+    h.StepSeconds(0.6f);  // the close button shows after 0.5 s
+    Tap(popup, "Container/Panel/ButtonClose");
+    ASSERT_TRUE(StepUntil([popup] { return !popup->IsVisible(); }));
+
+    popup->toggleSound->SetValue(true, true, false);  // a stale look, without storing it
+    Tap(UIScreenMain::Instance(), stages);
+    EXPECT_FALSE(popup->toggleSound->isOn());
+    EXPECT_FALSE(DB_PlayerSettings::E_Default()->IsSoundOn());
+}
+
+// The cloud-save prompt comes with a level load from the configured level on; Enable turns
+// cloud save on and closes it in one press.
+TEST_F(FlowScreens, CloudSavePromptAfterALevelLoadAndEnableTurnsCloudSaveOn) {
+    DB_CloudSaveSettings* cloud = DB_CloudSaveSettings::E_Default();
+    cloud->SetIsCloudSaveOn(false);
+    cloud->SetPromptFirstLevel(1);
+    StartRun();
+    FinishAndWaitFor<UIScreenFail>(LevelManager::eFinishState::Lose);
+    Tap(UIScreenFail::Instance(), "Container/ButtonRetry");
+    UIPopupCloudSavePrompt* prompt = UIPopupCloudSavePrompt::Instance();
+    ASSERT_TRUE(StepUntil([prompt] { return prompt->IsVisible(); }, 1200));
+    Tap(prompt, "Container/Panel/ButtonEnable");
+    EXPECT_TRUE(cloud->IsCloudSaveOn());
+    ASSERT_TRUE(StepUntil([prompt] { return !prompt->IsVisible(); }));
 }
 
 }  // namespace
