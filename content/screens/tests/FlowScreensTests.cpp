@@ -15,6 +15,8 @@
 #include "data/core/DB_PlayerSettings.h"
 #include "ui/flow/popups/UIPopupCloudSavePrompt.h"
 #include "ui/framework/UIToggle.h"
+#include "ui/framework/widgets/UIPagination.h"
+#include "ui/framework/widgets/UIPaginationPage.h"
 #include "ui/pages/stages/UIPopupSettings.h"
 #include "game/combat/DamageDetector.h"
 #include "game/finish/SkillCard.h"
@@ -359,6 +361,29 @@ TEST_F(FlowScreens, CloudSavePromptAfterALevelLoadAndEnableTurnsCloudSaveOn) {
     Tap(prompt, "Container/Panel/ButtonEnable");
     EXPECT_TRUE(cloud->IsCloudSaveOn());
     ASSERT_TRUE(StepUntil([prompt] { return !prompt->IsVisible(); }));
+}
+
+}  // namespace
+
+namespace {
+
+// The tabs change the main page; a show on a page past the last keeps the current one.
+TEST_F(FlowScreens, MainScreenTabsChangePagesAndAShowPastTheLastPageKeepsTheCurrentOne) {
+    UIScreenMain* main = UIScreenMain::Instance();
+    Tap(main, "Container/TabShop");
+    h.Step(30);
+    EXPECT_EQ(main->paginationSystem->CurrentPageIndex(), 1);
+    EXPECT_FALSE(main->IsMainPageActive());
+    EXPECT_NE(main->GetStagesPage(), nullptr);
+
+    main->Show(5, false);
+    h.Step(2);
+    EXPECT_EQ(main->paginationSystem->CurrentPageIndex(), 1);
+    main->Show(0, false);
+    h.Step(2);
+    EXPECT_TRUE(main->IsMainPageActive());
+    EXPECT_TRUE(main->transform()->Find("Container/Pagination/UIPageStages/Container/ButtonPlay")->gameObject()
+                    ->activeInHierarchy());
 }
 
 }  // namespace
