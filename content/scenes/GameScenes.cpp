@@ -6,6 +6,7 @@
 
 #include "content/prefabs/Prefabs.h"
 #include "content/scenes/GameContent.h"
+#include "content/screens/Screens.h"
 #include "core/EventManager.h"
 #include "core/LogSystem.h"
 #include "game/boot/CloudSaveManager.h"
@@ -137,7 +138,7 @@ void BuildBoot(engine::Scene&) {
     Manager("GameManager")->AddComponent<GameManager>();
 }
 
-void BuildUI(engine::Scene&) {
+void BuildUI(engine::Scene& scene) {
     GameObject* canvas = CanvasRoot("Canvas UI");
     RectTransform* topLayer = Rect("TopLayer", canvas->transform(), 1080, 1920);
     RectTransform* blocker = Rect("BlockRaycasts", canvas->transform(), 1080, 1920);
@@ -146,6 +147,7 @@ void BuildUI(engine::Scene&) {
     auto* ui = canvas->AddComponent<UIManager>();
     ui->topLayerCanvas = topLayer;
     ui->blockRaycastsCanvasGroup = blockerGroup;
+    BuildScreens(scene, canvas->transform());
     canvas->SetActive(true);
 
     Manager("SoundManager")->AddComponent<SoundManager>(SoundList());

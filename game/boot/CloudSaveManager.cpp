@@ -22,6 +22,8 @@
 #include "platform/sdk/CloudSave.h"
 #include "platform/tabledb/SaveData.h"
 #include "platform/tasks/FrameAwaitables.h"
+#include "game/boot/GameManager.h"
+#include "ui/flow/popups/UIPopupCloudSavePrompt.h"
 
 namespace Vexa::Game::Managers {
 namespace {
@@ -469,8 +471,13 @@ void CloudSaveManager::HandleOnLevelLoad(const Core::EventPayload*) {
 }
 
 bool CloudSaveManager::TryShowPrompt() {
-    // The cloud-save prompt popup comes with the flow screens; without it nothing is shown.
-    return false;
+    auto* prompt = UI::Popups::CloudSave::UIPopupCloudSavePrompt::Instance();
+    const GameManager* game = GameManager::Instance();
+    if (prompt == nullptr || prompt->IsVisible() || game == nullptr) return false;
+    if (game->GameState != GameManager::eGameState::MainMenu && game->GameState != GameManager::eGameState::Game)
+        return false;
+    prompt->Show(true);
+    return true;
 }
 
 void CloudSaveManager::UnsubscribeAll() {

@@ -21,6 +21,7 @@
 #include "game/boot/RemoteParameters.h"
 #include "game/boot/SettingsManager.h"
 #include "game/boot/UIScreenSplash.h"
+#include "ui/flow/screens/UIScreenMain.h"
 #include "game/boot/WalletManager.h"
 #include "game/inventory/IncrementalCalculators.h"
 #include "game/level/LevelManager.h"
@@ -113,11 +114,16 @@ void GameManager::OnCloudDataApplied() {
     // The expiry checks join here with their managers.
     if (Components::RunnerLevel::LevelManager* level = Components::RunnerLevel::LevelManager::Instance())
         level->ReloadLevel();
-    // The main screen's show comes with the flow screens; until then the level load follows at once.
-    const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
-    const Core::EventPayload payload{{"LevelIndex", progress != nullptr ? progress->CurrentLevelIndex() : 0}};
-    if (DB_EventBus* key = DB_EventBus::E_OnLevelLoad(); key != nullptr && EventManager::HasInstance())
-        EventManager::TriggerEvent(key, payload);
+    const auto raiseLevelLoad = [] {
+        const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
+        const Core::EventPayload payload{{"LevelIndex", progress != nullptr ? progress->CurrentLevelIndex() : 0}};
+        if (DB_EventBus* key = DB_EventBus::E_OnLevelLoad(); key != nullptr && EventManager::HasInstance())
+            EventManager::TriggerEvent(key, payload);
+    };
+    if (auto* main = UI::Screens::Main::UIScreenMain::Instance())
+        main->Show(true, UI::Screens::Main::UIScreenMain::Callback{}, raiseLevelLoad);
+    else
+        raiseLevelLoad();
 }
 
 engine::Event<GameManager::eInitState>& GameManager::InitStateChanged() {
@@ -422,12 +428,19 @@ void GameManager::OnApplicationQuit() {
 void GameManager::ShowMainMenu() {
     if (DB_PlayerProgress* progress = DB_PlayerProgress::E_Default())
         progress->SetLastSessionStartTime(engine::DateTime::Now());
-    // The main screen comes with the flow screens; until then the menu state follows at once.
-    GameState = eGameState::MainMenu;
-    const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
-    const Core::EventPayload payload{{"LevelIndex", progress != nullptr ? progress->CurrentLevelIndex() : 0}};
-    if (DB_EventBus* key = DB_EventBus::E_OnLevelLoad(); key != nullptr && EventManager::HasInstance())
-        EventManager::TriggerEvent(key, payload);
+    // When the main screen has shown: the menu state, and the first OnLevelLoad of the process.
+    engine::Ref<GameManager> self(this);
+    const auto enterMenu = [self] {
+        if (self) self->GameState = eGameState::MainMenu;
+        const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
+        const Core::EventPayload payload{{"LevelIndex", progress != nullptr ? progress->CurrentLevelIndex() : 0}};
+        if (DB_EventBus* key = DB_EventBus::E_OnLevelLoad(); key != nullptr && EventManager::HasInstance())
+            EventManager::TriggerEvent(key, payload);
+    };
+    if (auto* main = UI::Screens::Main::UIScreenMain::Instance())
+        main->Show(true, UI::Screens::Main::UIScreenMain::Callback{}, enterMenu);
+    else
+        enterMenu();
 }
 
 }  // namespace Vexa::Game::Managers

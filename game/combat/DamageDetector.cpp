@@ -20,6 +20,9 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/physics/Collider.h"
+// Last: these declare Vexa::Game::UI, which the headers above would then find for "UI".
+#include "ui/flow/hud/FloatingText.h"
+#include "ui/flow/hud/FloatingTextManager.h"
 
 namespace Vexa::Game::Components::Detectors {
 
@@ -97,9 +100,16 @@ void DamageDetector::ApplyDamage(const DamageData& _damageData) {
         }
         return;
     }
-    // With showFloatingText the number (text pool FloatingTextId, colour
-    // GetEquippedWeaponRarityColor for a non-critical hit) goes to the floating-text service once
-    // the game has one; delivery never depends on it.
+    // The number shows where the service is; delivery never depends on it.
+    if (showFloatingText)
+        if (auto* texts = Vexa::Game::UI::Components::FloatingText::FloatingTextManager::Instance()) {
+            const std::string id = FloatingTextId(_damageData.IsCritical);
+            const std::optional<glm::vec4> color =
+                _damageData.IsCritical ? std::nullopt : GetEquippedWeaponRarityColor();
+            if (auto* number = texts->GetWorldSpace<Vexa::Game::UI::Components::FloatingText::FloatingText>(
+                    id, _damageData.HitPoint, glm::quat(1.f, 0.f, 0.f, 0.f)))
+                number->Setup(_damageData.Damage, _damageData.IsCritical, _damageData.HitPoint, color, id);
+        }
     if (!ActionOnDamage.Empty()) ActionOnDamage.Invoke(_damageData);
     if (Qd::Zelvo::Runtime::ZelvoPlayer* feedback = fbDamage.get()) feedback->PlayAnimation();
 }

@@ -24,6 +24,9 @@
 #include "platform/tasks/Tasks.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/Tween.h"
+#include "game/boot/PlayerDataSo.h"
+// Last: it declares Vexa::Game::UI, which the headers above would then find for "UI".
+#include "ui/flow/popups/UIPopUpNextEra.h"
 
 namespace Vexa::Game::Components::LevelEnd {
 
@@ -274,10 +277,29 @@ void LevelEndController::FinishLevelDirectly() {
     ReportWin("FinishLevelDirectly called - Finishing level");
 }
 
+// Without the popup the win is reported at once and the shown flag stays unset, so a later
+// finish can still show it.
 bool LevelEndController::TryBeginNextEraPreviewPopupThenFinish() {
-    // The next-era preview popup opens here once it exists; without it the win is reported at
-    // once and the shown flag stays unset, so a later finish can still show it.
-    return false;
+    auto* popup = Vexa::Game::UI::Popups::NextEra::UIPopUpNextEra::Instance();
+    DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
+    if (popup == nullptr || progress == nullptr ||
+        Player::Progress::EraFromValue(progress->CurrentEra()) == nullptr)
+        return false;
+    progress->SetIsShowedNextEraPopUp(true);
+    progress->SetIsShowedGameSpeedButton(true);
+    Vexa::Core::Data::PlayerDataSo::SaveToFile();
+    // One shot: the win follows the popup's hide.
+    auto subscription = std::make_shared<engine::Subscription>(0);
+    const engine::Ref<Vexa::Game::UI::Popups::NextEra::UIPopUpNextEra> shown(popup);
+    const engine::Ref<LevelEndController> self(this);
+    *subscription = popup->ActionHideComplete.Subscribe([shown, self, subscription] {
+        if (shown) shown->ActionHideComplete.Unsubscribe(*subscription);
+        LevelEndController* end = self.get();
+        if (end == nullptr || end->hasFinishedLevel) return;
+        end->ReportWin("FinishLevelDirectly called - Finishing level (after NextEra preview popup)");
+    });
+    popup->Show(true);
+    return true;
 }
 
 void LevelEndController::ReportWin(const char* logLine) {

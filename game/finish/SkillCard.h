@@ -59,6 +59,9 @@ public:
     engine::Ref<Qd::Zelvo::Runtime::ZelvoPlayer> fbSpawn;
     engine::Ref<Qd::Zelvo::Runtime::ZelvoPlayer> fbShow;
 
+    // The template's values onto a copy; references into the template follow to the copy.
+    std::unique_ptr<engine::Component> Clone() const override;
+
 protected:
     void OnDestroy() override;
 

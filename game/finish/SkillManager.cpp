@@ -35,6 +35,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Time.h"
+#include "ui/flow/screens/UIScreenGame.h"
 
 namespace Vexa::Game::Managers {
 
@@ -519,7 +520,7 @@ void SkillManager::HandleLevelStart() {
 void SkillManager::HandleLevelFinish() { ClearAllSkillsInternal(false); }
 
 UI::Components::UIRarityBar* SkillManager::RunScreenRarityBar() {
-    // The bar is reached through the run screen, which does not exist yet.
-    return nullptr;
+    auto* screen = UI::Screens::Game::UIScreenGame::Instance();
+    return screen ? screen->RarityBar() : nullptr;
 }
 }  // namespace Vexa::Game::Managers

@@ -15,6 +15,16 @@
 #include "game/inventory/SkillProgressUnlock.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Random.h"
+#include "game/boot/UIManager.h"
+#include "game/combat/PlayerShooting.h"
+#include "game/finish/SkillCard.h"
+#include "game/finish/SkillCardContainer.h"
+#include "game/finish/UIRarityAnimationCardController.h"
+#include "game/runner/PlayerController.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Instantiate.h"
+// Last: it declares Vexa::Game::UI, which the headers above would then find for "UI".
+#include "ui/flow/screens/UIScreenGame.h"
 
 namespace Vexa::Game::Managers {
 
@@ -22,6 +32,8 @@ using Components::Player::Progress::SkillProgressUnlock;
 using engine::Debug;
 
 namespace {
+
+void SpawnSkillCard(SkillManager* manager, DB_SkillRarity* rarity, DB_ViewSkills* skill);
 
 // Skills owned by a hero are drawn only while that hero is equipped; the hero manager that
 // answers this does not exist yet, so no such skill is drawn.
@@ -145,9 +157,9 @@ void SkillManager::GrantSkillsForAllCycles(const std::map<int, int>& earned) {
         return;
     }
     const int total = static_cast<int>(earned.size());
-    // The strip's empty slots come from the run screen's skill card container, which does not
-    // exist yet; without it no slot is available.
     std::vector<engine::Transform*> slots;
+    if (auto* screen = Vexa::Game::UI::Screens::Game::UIScreenGame::Instance())
+        if (::SkillCardContainer* container = screen->SkillCardContainer()) slots = container->GetEmptySlots(total);
     if (static_cast<int>(slots.size()) < total) {
         Debug::LogWarning(fmt::format("[SkillManager] Not enough empty slots available. Required: {}, Available: {}",
                                       total, slots.size()));
@@ -193,11 +205,49 @@ void SkillManager::GrantRandomSkillForCycle(DB_SkillRarity* rarity, engine::Rect
     Debug::Log("[SkillManager] Granted skill: " + skill->name() + " (Rarity: " + rarity->name() + ")");
 }
 
-void SkillManager::SpawnSkillCardForCycle(DB_SkillRarity* rarity, DB_ViewSkills* skill, engine::RectTransform*,
-                                          engine::Transform*, std::function<void()> onComplete) {
-    if (!rarity || !skill) Debug::LogWarning("[SkillManager] Cannot spawn skill card: rarity or skill is null.");
-    else Debug::LogWarning("[SkillManager] Cannot spawn skill card: UIScreenGame.Instance is null.");
-    if (onComplete) onComplete();
+namespace {
+
+// The card of a skill, made from the rarity's template under the top-layer canvas; null (the
+// copy destroyed) when the template carries no card.
+SkillCard* MakeCard(DB_SkillRarity* rarity, engine::Transform* canvas) {
+    engine::GameObject* copy = engine::Instantiate(rarity->cardPrefab(), canvas);
+    SkillCard* card = copy ? copy->GetComponent<SkillCard>() : nullptr;
+    if (card == nullptr) {
+        Debug::LogError("[SkillManager] Skill card template of " + rarity->name() + " has no SkillCard component.");
+        if (copy) engine::Destroy(copy);
+    }
+    return card;
+}
+
+engine::Transform* TopLayerCanvas() {
+    Managers::UIManager* ui = Managers::UIManager::Instance();
+    return ui ? ui->TopLayerCanvas() : nullptr;
+}
+
+}  // namespace
+
+void SkillManager::SpawnSkillCardForCycle(DB_SkillRarity* rarity, DB_ViewSkills* skill, engine::RectTransform* spawn,
+                                          engine::Transform* slot, std::function<void()> onComplete) {
+    const auto fail = [&](const std::string& warning) {
+        Debug::LogWarning(warning);
+        if (onComplete) onComplete();
+    };
+    if (!rarity || !skill) return fail("[SkillManager] Cannot spawn skill card: rarity or skill is null.");
+    auto* screen = Vexa::Game::UI::Screens::Game::UIScreenGame::Instance();
+    if (!screen) return fail("[SkillManager] Cannot spawn skill card: UIScreenGame.Instance is null.");
+    if (!rarity->cardPrefab()) return fail("[SkillManager] Cannot spawn skill card: card prefab is null for rarity " + rarity->name() + ".");
+    if (!spawn) return fail("[SkillManager] Cannot spawn skill card: spawn position RectTransform is null.");
+    if (!slot) return fail("[SkillManager] Cannot spawn skill card: target slot is null.");
+    if (!screen->Center()) return fail("[SkillManager] Cannot spawn skill card: center transform is null.");
+    engine::Transform* canvas = TopLayerCanvas();
+    if (!canvas) return fail("[SkillManager] Cannot spawn skill card: UIManager.Instance or TopLayerCanvas is null.");
+    SkillCard* card = MakeCard(rarity, canvas);
+    if (card == nullptr) {
+        if (onComplete) onComplete();
+        return;
+    }
+    card->Setup(skill);
+    card->AnimateToContainer(spawn, slot, screen->Center(), std::move(onComplete));
 }
 
 void SkillManager::OnAllCycleSkillsCompleted() {
@@ -207,11 +257,12 @@ void SkillManager::OnAllCycleSkillsCompleted() {
 
 void SkillManager::StartShootingAfterSkillAnimation() {
     isWaitingForSkillAnimation = false;
-    // The run screen's boost button stops waiting here once that screen exists.
-    if (Components::Player::PlayerController* player = Components::Player::PlayerController::TryGetInstance()) {
+    if (auto* screen = Vexa::Game::UI::Screens::Game::UIScreenGame::Instance())
+        screen->SetVipRunnerBoostSuppressedUntilSkillClaim(false);
+    if (auto* player = Components::Player::PlayerController::TryGetInstance()) {
         player->ClearRunnerVIPMovementSuppressionAfterCleaning();
         player->ApplyRunnerMovementWithVIPBoost();
-        if (Components::Player::PlayerShooting* shooting = player->GetPlayerShooting()) shooting->ResetAndStartShooting();
+        if (auto* shooting = player->GetPlayerShooting()) shooting->ResetAndStartShooting();
     }
     Debug::Log("[SkillManager] Skill animation completed. All troops now shooting in sync.");
 }
@@ -250,10 +301,43 @@ void SkillManager::GrantRandomSkill(DB_SkillRarity* rarity) {
         if (filteredOut) StartShootingAfterSkillAnimation();
         return;
     }
-    // Its card needs the run screen; without it the card is skipped.
-    Debug::LogWarning("[SkillManager] Cannot spawn skill card: UIScreenGame.Instance is null.");
+    SpawnSkillCard(this, rarity, skill);
     Debug::Log("[SkillManager] Granted skill: " + skill->name() + " (Rarity: " + rarity->name() + ")");
 }
+
+namespace {
+
+// The debug grant's card: from the bar's current animation card into the strip's first free slot.
+void SpawnSkillCard(SkillManager* manager, DB_SkillRarity* rarity, DB_ViewSkills* skill) {
+    if (!rarity || !skill) return Debug::LogWarning("[SkillManager] Cannot spawn skill card: rarity or skill is null.");
+    auto* screen = Vexa::Game::UI::Screens::Game::UIScreenGame::Instance();
+    if (!screen) return Debug::LogWarning("[SkillManager] Cannot spawn skill card: UIScreenGame.Instance is null.");
+    UI::Components::UIRarityBar* bar = screen->RarityBar();
+    if (!bar) return Debug::LogWarning("[SkillManager] Cannot spawn skill card: RarityBar is null.");
+    ::SkillCardContainer* container = screen->SkillCardContainer();
+    if (!container) return Debug::LogWarning("[SkillManager] Cannot spawn skill card: SkillCardContainer is null.");
+    if (!rarity->cardPrefab())
+        return Debug::LogWarning("[SkillManager] Cannot spawn skill card: card prefab is null for rarity " + rarity->name() + ".");
+    auto* controller = bar->GetActiveAnimationCardController();
+    engine::RectTransform* spawn =
+        controller ? static_cast<engine::RectTransform*>(controller->transform()) : nullptr;
+    if (!spawn)
+        return Debug::LogWarning("[SkillManager] Cannot spawn skill card: animation card controller RectTransform is null.");
+    engine::Transform* slot = container->GetFirstEmptySlot();
+    if (!slot) return Debug::LogWarning("[SkillManager] Cannot spawn skill card: no empty slot found.");
+    if (!screen->Center()) return Debug::LogWarning("[SkillManager] Cannot spawn skill card: center transform is null.");
+    engine::Transform* canvas = TopLayerCanvas();
+    if (!canvas) return Debug::LogWarning("[SkillManager] Cannot spawn skill card: UIManager.Instance or TopLayerCanvas is null.");
+    if (SkillCard* card = MakeCard(rarity, canvas)) {
+        card->Setup(skill);
+        engine::Ref<SkillManager> owner(manager);
+        card->AnimateToContainer(spawn, slot, screen->Center(), [owner] {
+            if (owner) owner->StartShootingAfterSkillAnimation();
+        });
+    }
+}
+
+}  // namespace
 
 void SkillManager::TestGrantRarity(const char* rarityName) {
     DB_SkillRarity* rarity = DB_SkillRarity::GetEntity(std::string(rarityName));

@@ -22,12 +22,20 @@
 #include "game/boot/WalletManager.h"
 #include "game/level/LevelCreator.h"
 #include "game/level/LevelProgressRules.h"
+#include "game/track/GiantController.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/tasks/FrameAwaitables.h"
+#include "platform/tasks/CompletionSource.h"
 #include "platform/tasks/WhenAll.h"
 #include "services/ads/AdManager.h"
 #include "services/analytics/AnalyticManager.h"
 #include "ui/framework/widgets/AnalyticParams.h"
+#include "ui/flow/screens/UIScreenComplete.h"
+#include "ui/flow/screens/UIScreenEraComplete.h"
+#include "ui/flow/screens/UIScreenFail.h"
+#include "ui/flow/screens/UIScreenGame.h"
+#include "ui/flow/screens/UIScreenLevelTransition.h"
+#include "ui/flow/screens/UIScreenMain.h"
 
 namespace Vexa::Game::Components::RunnerLevel {
 
@@ -66,6 +74,27 @@ void RaiseLevelEvent(DB_EventBus* key) {
     const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
     const Core::EventPayload payload{{"LevelIndex", progress != nullptr ? progress->CurrentLevelIndex() : 0}};
     Core::Managers::EventManager::TriggerEvent(key, payload);
+}
+
+// Hides the run screen and, when it has hidden, runs show; at once without a run screen.
+void HideRunScreenThen(std::function<void()> show) {
+    if (auto* game = UI::Screens::Game::UIScreenGame::Instance())
+        game->Hide(true, {}, std::move(show));
+    else
+        show();
+}
+
+// Shows or hides the transition cover and waits for the end of its animation; no wait without one.
+tasks::Task<> TransitionAsync(bool show) {
+    auto* transition = UI::Screens::LevelTransition::UIScreenLevelTransition::Instance();
+    if (transition == nullptr) co_return;
+    tasks::CompletionSource<> done;
+    const auto complete = [done]() mutable { done.TrySetResult(); };
+    if (show)
+        transition->Show(true, {}, complete);
+    else
+        transition->Hide(true, {}, complete);
+    co_await done.Task();
 }
 
 }  // namespace
@@ -123,7 +152,6 @@ void LevelManager::DOLoadLevel(bool _firstInit, int _mainMenuPageIndex, std::fun
 
 tasks::Task<> LevelManager::DOLoadLevelAsync(bool firstInit, int mainMenuPageIndex,
                                              std::function<void()> onTransitionComplete, bool showInterstitial) {
-    (void)mainMenuPageIndex;  // the main screen's page, once that screen exists
     const tasks::CancellationToken token = cts ? cts->Token() : tasks::CancellationToken{};
     try {
         SetGameState(GameManager::eGameState::Initializing);
@@ -134,16 +162,28 @@ tasks::Task<> LevelManager::DOLoadLevelAsync(bool firstInit, int mainMenuPageInd
             co_return;
         }
 
+        co_await TransitionAsync(true);
+        token.ThrowIfCancellationRequested();
         if (Core::Managers::AdManager* ads = Core::Managers::AdManager::Instance();
             showInterstitial && ads != nullptr && ads->ShowInterstitialAd("level_complete", false))
             co_await WaitForHeavyMemoryWorkUnblockedAsync();
         token.ThrowIfCancellationRequested();
 
+        Giant::GiantController::DestroyAllDroppedTroops();
         co_await CleanupMemoryAsync();
         token.ThrowIfCancellationRequested();
         if (!BuildCurrentLevel()) co_return;
+        if (auto* game = UI::Screens::Game::UIScreenGame::Instance()) game->ReparentToMainScreen();
+        if (auto* main = UI::Screens::Main::UIScreenMain::Instance()) {
+            if (mainMenuPageIndex >= 0)
+                main->Show(mainMenuPageIndex, true);
+            else
+                main->Show(true);
+        }
 
         co_await tasks::Delay(500, tasks::DelayType::DeltaTime, tasks::ePlayerLoopTiming::Update, token);
+        co_await TransitionAsync(false);
+        token.ThrowIfCancellationRequested();
 
         SetGameState(GameManager::eGameState::MainMenu);
         RaiseLevelEvent(DB_EventBus::E_OnLevelLoad());
@@ -199,6 +239,8 @@ void LevelManager::StartLevelInternal(bool spendEnergy) {
     if (Managers::AnalyticManager* analytics = Managers::AnalyticManager::Instance())
         analytics->LevelStarted(CurrentProgressLevelIndex(), nullptr);
 
+    // Play shows the run screen before the start; a start from elsewhere shows it here.
+    if (auto* game = UI::Screens::Game::UIScreenGame::Instance(); game && !game->IsVisible()) game->Show(true);
     SetGameState(GameManager::eGameState::Game);
     RaiseLevelEvent(DB_EventBus::E_OnLevelStart());
     if (spendEnergy) {
@@ -234,8 +276,24 @@ void LevelManager::FinishLevel(eFinishState _finishState, bool _isPortalFinish) 
     }
 
     switch (_finishState) {
-        case eFinishState::Lose: RaiseLevelEvent(DB_EventBus::E_OnLevelFail()); break;
-        case eFinishState::Win: RaiseLevelEvent(DB_EventBus::E_OnLevelComplete()); break;
+        case eFinishState::Lose:
+            RaiseLevelEvent(DB_EventBus::E_OnLevelFail());
+            HideRunScreenThen([] {
+                if (auto* fail = UI::Screens::Fail::UIScreenFail::Instance()) fail->Show(true);
+            });
+            break;
+        case eFinishState::Win: {
+            RaiseLevelEvent(DB_EventBus::E_OnLevelComplete());
+            const bool eraComplete = shouldLoadNextEra;
+            HideRunScreenThen([eraComplete] {
+                if (eraComplete) {
+                    if (auto* screen = UI::Screens::Complete::UIScreenEraComplete::Instance()) screen->Show(true);
+                } else if (auto* screen = UI::Screens::Complete::UIScreenComplete::Instance()) {
+                    screen->Show(true);
+                }
+            });
+            break;
+        }
         case eFinishState::None: break;
     }
 }

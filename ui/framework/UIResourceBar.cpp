@@ -27,6 +27,8 @@
 #include "platform/engine/Time.h"
 #include "platform/tasks/FrameAwaitables.h"
 #include "ui/framework/UIResourceBarVFX.h"
+#include "ui/flow/screens/UIScreenGame.h"
+#include "ui/flow/screens/UIScreenMain.h"
 
 namespace Vexa::UI::Core::Components::ResourceBar {
 
@@ -97,7 +99,14 @@ bool UIResourceBar::TryPlayBalanceAddVfxOnRegisteredBar(DB_CurrencyBalance* row,
 }
 
 engine::Transform* UIResourceBar::ResolveParticleEmitterTransform(engine::Transform* fallback) {
-    // The run and main screens' centres come first once those screens exist in the game.
+    auto* run = Vexa::Game::UI::Screens::Game::UIScreenGame::Instance();
+    auto* main = Vexa::Game::UI::Screens::Main::UIScreenMain::Instance();
+    engine::Transform* runCenter = run ? run->Center() : nullptr;
+    engine::Transform* mainCenter = main ? main->Center() : nullptr;
+    if (runCenter && runCenter->gameObject()->activeInHierarchy()) return runCenter;
+    if (mainCenter && mainCenter->gameObject()->activeInHierarchy()) return mainCenter;
+    if (runCenter) return runCenter;
+    if (mainCenter) return mainCenter;
     return fallback;
 }
 
@@ -387,7 +396,7 @@ void UIResourceBar::CheckPrestigeCurrencyVisibility() {
 
 void UIResourceBar::OnClickButtonAdd() {
     if (balanceData == nullptr || balanceData->Currency() != DB_Currency::E_Cash()) return;
-    // Opens the main screen on its shop page once that screen exists in the game.
+    if (auto* main = Vexa::Game::UI::Screens::Main::UIScreenMain::Instance()) main->Show(1, true);
 }
 
 }  // namespace Vexa::UI::Core::Components::ResourceBar

@@ -12,7 +12,12 @@ void UIResourceBarVFX::Setup(int particleAmount, std::int64_t _endValue, engine:
     endValue = _endValue;
     resourceBar = _resourceBar;
     engine::ParticleImage* particles = flyInParticles.get();
-    if (particles == nullptr) return;
+    if (particles == nullptr || !(particles->duration() > 0.f)) {
+        // Nothing can fly: the bar still moves to the new balance and the copy goes.
+        if (UIResourceBar* bar = resourceBar.get()) bar->StartAdjusting(UIResourceBar::BALANCE_ADJUST_DURATION, endValue);
+        engine::Destroy(gameObject());
+        return;
+    }
     // Every particle leaves within one emission duration.
     particles->SetEmissionRate(static_cast<float>(particleAmount) / particles->duration());
     particles->SetEmitterConstraintTransform(emitterTransform);

@@ -70,7 +70,8 @@ float UISlider::normalizedValue() const {
 void UISlider::SetNormalizedValue(float input) { SetValue(m_MinValue + (m_MaxValue - m_MinValue) * Clamp01(input)); }
 
 float UISlider::ClampValue(float input) const {
-    float v = std::clamp(input, m_MinValue, m_MaxValue);
+    // A maximum below the minimum (a staged slider with no marks) must not invert the bounds.
+    float v = std::clamp(input, std::min(m_MinValue, m_MaxValue), std::max(m_MinValue, m_MaxValue));
     if (m_WholeNumbers) v = std::nearbyint(v);  // halves go to the even neighbour
     return v;
 }

@@ -132,8 +132,8 @@ TEST_F(ShippedScenes, TheNextLevelWaitsForTheLevelCompleteInterstitialItsGateAll
     h.Step(10);
     ASSERT_TRUE(ads->IsInterReady());
     level->LoadNextLevel(true, false);
-    h.Step(2);
-    EXPECT_EQ(sdk::AdMediation::CountCalls("show_interstitial"), 1);
+    // The ad follows the transition screen's show.
+    EXPECT_TRUE(h.StepUntil([] { return sdk::AdMediation::CountCalls("show_interstitial") == 1; }, 120));
     EXPECT_TRUE(log.Contains("[Level Manager] Deferring level load until fullscreen ad clears."));
     EXPECT_EQ(GameManager::Instance()->GameState, GameManager::eGameState::Initializing);
     h.Step(120);

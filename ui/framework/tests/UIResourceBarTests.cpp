@@ -114,6 +114,29 @@ TEST_F(ResourceBarTest, FlyInOncePerCurrencyPerFrameAndQueuedUntilABarCanPlay) {
     EXPECT_TRUE(log.Problems().empty());
 }
 
+// A fly-in that cannot fly (no particle image, or one of no duration) still moves the bar to
+// the new balance and removes its copy.
+TEST_F(ResourceBarTest, FlyInWithoutParticlesStillUpdatesTheBarAndCleansUp) {
+    for (bool withImage : {false, true}) {
+        SCOPED_TRACE(withImage ? "zero duration" : "no particle image");
+        UIResourceBar* bar = Bar("Cash", true);
+        UIResourceBarVFX* templ = bar->particleAttraction.get();
+        if (withImage)
+            templ->flyInParticles->SetDuration(0.f);
+        else
+            templ->flyInParticles.reset();
+        h.Step();
+        DB_CurrencyBalance::E_Cash()->SetAmount(0);
+        bar->AdjustInstant();
+        wallet->AddBalance(Cash(), 50, "test", "test", nullptr, 4, true);
+        h.StepSeconds(1.5f);
+        EXPECT_EQ(bar->DisplayedBalance(), 50);
+        EXPECT_EQ(engine::SceneManager::FindObjectsByType<UIResourceBarVFX>(true).size(), 1u) << "only the template";
+        engine::DestroyImmediate(bar->gameObject());
+        h.Step();
+    }
+}
+
 TEST_F(ResourceBarTest, RegenerationBarShowsTheCountdownOnlyWhileRefilling) {
     DB_CurrencyRegeneration* regen = DB_CurrencyRegeneration::NewEntity([](DB_CurrencyRegeneration* row) {
         row->SetBalance(DB_CurrencyBalance::E_Energy());

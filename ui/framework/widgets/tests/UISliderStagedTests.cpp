@@ -96,3 +96,21 @@ TEST_F(UISliderStagedTest, GlidesSwitchTheMarksTheyPass) {
 
 }  // namespace
 }  // namespace ui_test
+
+namespace ui_test {
+namespace {
+
+// With no marks the maximum falls to -1, below the minimum 0; values stay between the two.
+TEST_F(UISliderStagedTest, NoMarksLeavesTheValueBetweenTheOrderedBounds) {
+    UISliderStaged* s = Wake(NewSlider(true));
+    s->Setup(0, 0);
+    ASSERT_LT(s->maxValue(), s->minValue());
+    for (float input : {5.f, -3.f, -0.5f}) {
+        s->SetValue(input);
+        EXPECT_GE(s->value(), s->maxValue()) << input;
+        EXPECT_LE(s->value(), s->minValue()) << input;
+    }
+}
+
+}  // namespace
+}  // namespace ui_test

@@ -1,0 +1,30 @@
+#include "content/screens/Screens.h"
+
+#include "platform/canvas/EventSystem.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+
+namespace content {
+
+void BuildScreens(engine::Scene&, engine::Transform* canvas) {
+    screens::RegisterSkillCards();
+    engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
+    screens::BuildMainScreen(canvas);
+    screens::BuildRunScreen(canvas);
+    screens::BuildCompleteScreen(canvas);
+    screens::BuildEraCompleteScreen(canvas);
+    screens::BuildFailScreen(canvas);
+    screens::BuildNextEraPopup(canvas);
+    screens::BuildEraInfoPopup(canvas);
+    screens::BuildSettingsPopup(canvas);
+    screens::BuildEnergyPopup(canvas);
+    screens::BuildCloudSavePrompt(canvas);
+    screens::BuildFloatingTexts(canvas);
+    screens::BuildAlertToasts(canvas);
+    screens::BuildTransitionScreen(canvas);
+    // The top layer (flying cards) and the touch blocker stay above every screen.
+    for (const char* top : {"TopLayer", "BlockRaycasts"})
+        if (engine::Transform* child = canvas->Find(top)) child->SetAsLastSibling();
+}
+
+}  // namespace content

@@ -1,0 +1,93 @@
+// The main screen: level label at the top, the pagination with the stages page (Play, settings,
+// era entry) and the shop page, and the centre anchor for the shared run widgets.
+#include "content/screens/ScreenKit.h"
+#include "content/screens/Screens.h"
+#include "platform/canvas/Image.h"
+#include "platform/canvas/RectTransform.h"
+#include "platform/canvas/Text.h"
+#include "ui/flow/popups/EraInfoPopUpButton.h"
+#include "ui/flow/screens/UILabelLevel.h"
+#include "ui/flow/screens/UIScreenMain.h"
+#include "ui/framework/UIButton.h"
+#include "ui/framework/widgets/UIPagination.h"
+#include "ui/pages/stages/UIPageShop.h"
+#include "ui/pages/stages/UIPageStages.h"
+
+namespace content::screens {
+
+using Vexa::Game::UI::Labels::UILabelLevel;
+using Vexa::Game::UI::Popups::EraInfo::EraInfoPopUpButton;
+using Vexa::Game::UI::Screen::Main::Pagination::Pages::UIPageShop;
+using Vexa::Game::UI::Screen::Main::Pagination::Pages::UIPageStages;
+using Vexa::Game::UI::Screens::Main::UIScreenMain;
+using Vexa::UI::Core::Components::Element::UIElement;
+using Vexa::UI::Core::Components::Pagination::UIPagination;
+
+namespace {
+
+UILabelLevel* LevelLabel(engine::Transform* parent, glm::vec2 centre) {
+    engine::Text* text = Label("LevelLabel", parent, centre, {600, 90}, "Level 1", 64.f);
+    auto* label = text->gameObject()->AddComponent<UILabelLevel>();
+    label->levelText = text;
+    label->VisibilityState = UIElement::eVisibility::Shown;
+    return label;
+}
+
+// A page of the pagination: a full rect with its own container.
+template <typename T>
+T* Page(const std::string& name, engine::Transform* parent, engine::Transform*& container) {
+    engine::RectTransform* rect = Stretch(name, parent);
+    container = Stretch("Container", rect);
+    auto* page = rect->gameObject()->AddComponent<T>();
+    page->Container = container->gameObject();
+    return page;
+}
+
+}  // namespace
+
+void BuildMainScreen(engine::Transform* canvas) {
+    ElementRoot root = MakeElementRoot("UIScreenMain", canvas, true);
+    auto* screen = root.object->AddComponent<UIScreenMain>();
+    WireElement(screen, root);
+    engine::Transform* c = root.container;
+
+    screen->levelLabel = LevelLabel(c, {540, 1760});
+    screen->center = Rect("Center", c, {540, 900}, {1080, 600});
+
+    engine::RectTransform* pages = Stretch("Pagination", c);
+    auto* pagination = pages->gameObject()->AddComponent<UIPagination>();
+    pagination->VisibilityState = UIElement::eVisibility::Shown;
+
+    engine::Transform* stagesContainer = nullptr;
+    auto* stages = Page<UIPageStages>("UIPageStages", pages, stagesContainer);
+    auto* play = Button("ButtonPlay", stagesContainer, {540, 420}, {560, 180}, "Play",
+                        [stages] { stages->OnClickBtnPlay(); });
+    screen->uiButtonPlay = play->gameObject();
+    Button("ButtonSettings", stagesContainer, {960, 1640}, {140, 140}, "Settings", [stages] { stages->OnClickBtnSettings(); });
+
+    auto* eraButton = Button("ButtonEraInfo", stagesContainer, {540, 1580}, {640, 150}, "",
+                             [stages] { stages->OnClickBtnEraInfo(); });
+    auto* eraInfo = eraButton->gameObject()->AddComponent<EraInfoPopUpButton>();
+    eraInfo->currentEraIcon = Rect("EraIcon", eraButton->transform(), {70, 75}, {110, 110})
+                                  ->gameObject()->AddComponent<engine::Image>();
+    eraInfo->currentEraIcon->SetRaycastTarget(false);
+    eraInfo->currentEraText = Label("EraName", eraButton->transform(), {360, 100}, {460, 60}, "", 44.f);
+    eraInfo->currentTimelineText = Label("Timeline", eraButton->transform(), {360, 45}, {460, 50}, "", 36.f);
+    screen->eraInfoBtn = eraInfo;
+
+    stages->skillsButton = Button("ButtonSkills", stagesContainer, {180, 700}, {240, 140}, "Skills")->gameObject();
+    stages->energyResourceButton = Button("ButtonEnergy", stagesContainer, {180, 1760}, {240, 100}, "Energy")->gameObject();
+
+    engine::Transform* shopContainer = nullptr;
+    auto* shop = Page<UIPageShop>("UIPageShop", pages, shopContainer);
+    Label("ShopTitle", shopContainer, {540, 1640}, {600, 90}, "Shop", 64.f);
+    Button("ButtonSettings", shopContainer, {960, 1640}, {140, 140}, "Settings", [shop] { shop->OnclickButtonSettings(); });
+
+    pagination->pages = {stages, shop};
+    Button("TabStages", c, {360, 80}, {300, 120}, "Stages", [pagination] { pagination->GoToPage(0); });
+    Button("TabShop", c, {720, 80}, {300, 120}, "Shop", [pagination] { pagination->GoToPage(1); });
+    screen->paginationSystem = pagination;
+    root.object->SetActive(true);
+}
+
+}  // namespace content::screens

@@ -1,0 +1,105 @@
+// What covers the screens: the floating damage texts, the alert toasts and, on top of
+// everything, the circle-wipe cover of level transitions.
+#include "animation/ZelvoPlayer.h"
+#include "animation/ZelvoTimelineBuilder.h"
+#include "animation/modules/ZelvoLookClips.h"
+#include "content/screens/ScreenKit.h"
+#include "content/screens/Screens.h"
+#include "platform/canvas/Canvas.h"
+#include "platform/canvas/CanvasGroup.h"
+#include "platform/canvas/Image.h"
+#include "platform/canvas/RectTransform.h"
+#include "platform/canvas/Text.h"
+#include "platform/render/Material.h"
+#include "ui/flow/hud/FloatingText.h"
+#include "ui/flow/hud/FloatingTextManager.h"
+#include "ui/flow/screens/UIScreenLevelTransition.h"
+#include "ui/pages/stages/AlertManagers.h"
+
+namespace content::screens {
+
+using Qd::Zelvo::Runtime::ZelvoPlayer;
+using Vexa::Game::UI::Components::FloatingText::FloatingText;
+using Vexa::Game::UI::Components::FloatingText::FloatingTextManager;
+
+namespace {
+
+// A world-space damage number template, kept inactive under the manager.
+FloatingText* DamageTemplate(const std::string& name, engine::Transform* parent, float fontSize) {
+    engine::GameObject* object = engine::GameObject::Create<engine::RectTransform>(name, parent);
+    object->SetActive(false);
+    auto* number = object->AddComponent<FloatingText>();
+    number->fontSize = fontSize;
+    return number;
+}
+
+// The toast: a panel with its text that shows for 1.5 s and fades out.
+ZelvoPlayer* Toast(const std::string& name, engine::Transform* parent, const std::string& message,
+                   engine::Text** textOut = nullptr) {
+    engine::RectTransform* panel = Rect(name, parent, {540, 1500}, {900, 140});
+    auto* group = panel->gameObject()->AddComponent<engine::CanvasGroup>();
+    group->SetAlpha(0.f);
+    group->SetBlocksRaycasts(false);
+    panel->gameObject()->AddComponent<engine::Image>()->SetRaycastTarget(false);
+    engine::Text* text = Label("Message", panel, {450, 70}, {860, 120}, message, 44.f);
+    if (textOut) *textOut = text;
+    auto* player = engine::GameObject::Create("FbAlert", panel)->AddComponent<ZelvoPlayer>();
+    player->SetTimelineDuration(2.f);
+    auto& in = Qd::Zelvo::Runtime::AddZelvoClip<Qd::Zelvo::Modules::ZelvoClipCanvasGroupAlpha>(*player, 0.f, 0.2f);
+    in.Targets().AddTarget(group);
+    Qd::Zelvo::Runtime::SetZelvoFromTo(in.Alpha(), 0.f, 1.f);
+    auto& out = Qd::Zelvo::Runtime::AddZelvoClip<Qd::Zelvo::Modules::ZelvoClipCanvasGroupAlpha>(*player, 1.7f, 0.3f);
+    out.Targets().AddTarget(group);
+    Qd::Zelvo::Runtime::SetZelvoFromTo(out.Alpha(), 1.f, 0.f);
+    return player;
+}
+
+}  // namespace
+
+void BuildFloatingTexts(engine::Transform* canvas) {
+    engine::GameObject* object = engine::GameObject::Create<engine::RectTransform>("FloatingTextManager", canvas);
+    object->SetActive(false);
+    auto* manager = object->AddComponent<FloatingTextManager>();
+    engine::Transform* templates = engine::GameObject::Create("Templates", object->transform())->transform();
+    manager->poolEntries.push_back({"Damage", DamageTemplate("DamageText", templates, 36.f), 20});
+    manager->poolEntries.push_back({"CriticalDamage", DamageTemplate("CriticalDamageText", templates, 48.f), 10});
+    object->SetActive(true);
+}
+
+void BuildAlertToasts(engine::Transform* canvas) {
+    using namespace Vexa::Game::Managers::Alert;
+    engine::Transform* toasts = Stretch("AlertToasts", canvas);
+    const auto manager = [&](auto* tag, const std::string& name, const std::string& message) {
+        using Manager = std::remove_pointer_t<decltype(tag)>;
+        engine::GameObject* object = engine::GameObject::Create(name, toasts);
+        object->SetActive(false);
+        auto* alert = object->AddComponent<Manager>();
+        alert->alertPlayer = Toast("Toast", object->transform(), message);
+        object->SetActive(true);
+        return alert;
+    };
+    manager(static_cast<MoneyAlertManager*>(nullptr), "MoneyAlertManager", "Not enough money!");
+    manager(static_cast<PrestigeButtonAlertManager*>(nullptr), "PrestigeButtonAlertManager",
+            "Prestige unlocks in the next era!");
+    manager(static_cast<PrestigeLevelAlertManager*>(nullptr), "PrestigeLevelAlertManager",
+            "You need a higher prestige level!");
+    manager(static_cast<TierLevelAlertManager*>(nullptr), "TierLevelAlertManager", "You need a higher prestige tier!");
+    auto* upgrade = manager(static_cast<PrestigeUpgradeAlertManager*>(nullptr), "PrestigeUpgradeAlertManager", "");
+    upgrade->txtAlertMessage = upgrade->alertPlayer->transform()->parent()->Find("Message")->GetComponent<engine::Text>();
+}
+
+void BuildTransitionScreen(engine::Transform* canvas) {
+    using Vexa::Game::UI::Screens::LevelTransition::UIScreenLevelTransition;
+    ElementRoot root = MakeElementRoot("UIScreenLevelTransition", canvas, false);
+    auto* screen = root.object->AddComponent<UIScreenLevelTransition>();
+    WireElement(screen, root);
+    auto* wipe = Stretch("Transition", root.container)->gameObject()->AddComponent<engine::Image>();
+    static engine::Material* material = new engine::Material("Vexa/CircleWipe");  // shared by every boot
+    material->SetFloat("_Radius", 0.f);
+    wipe->SetMaterial(material);
+    wipe->SetColor({0.f, 0.f, 0.f, 1.f});
+    screen->imgTransition = wipe;
+    root.object->SetActive(true);
+}
+
+}  // namespace content::screens

@@ -1,0 +1,147 @@
+// The popups of the flow: settings, Energy, next era, era info and the cloud-save prompt. Each
+// has a dimmed background that closes it on a tap and a close button shown after 0.5 s.
+#include "content/screens/ScreenKit.h"
+#include "content/screens/Screens.h"
+#include "data/world/DB_Era.h"
+#include "data/core/DB_Timeline.h"
+#include "data/core/ProgressCalculators.h"
+#include "platform/canvas/Image.h"
+#include "platform/canvas/RectTransform.h"
+#include "platform/canvas/Text.h"
+#include "platform/input/FingerDown.h"
+#include "ui/flow/popups/EraInfoCard.h"
+#include "ui/flow/popups/UIPopUpNextEra.h"
+#include "ui/flow/popups/UIPopupCloudSavePrompt.h"
+#include "ui/flow/popups/UIPopupEraInfo.h"
+#include "ui/framework/UIButton.h"
+#include "ui/framework/UIToggle.h"
+#include "ui/pages/stages/UIPopUpEnergy.h"
+#include "ui/pages/stages/UIPopupSettings.h"
+
+namespace content::screens {
+
+using Vexa::UI::Core::Components::UIToggle;
+using Vexa::UI::Core::Components::Element::UIElement;
+
+namespace {
+
+// The panel of a popup, with its title and close button; the background tap closes it.
+template <typename T>
+engine::Transform* PopupPanel(T* popup, const ElementRoot& root, const std::string& title, glm::vec2 size) {
+    WireElement(popup, root);
+    auto* background = root.container->gameObject()->GetComponent<engine::Image>();
+    root.container->gameObject()->AddComponent<engine::FingerDown>();
+    popup->imgBackground = background;
+    engine::RectTransform* panel = Rect("Panel", root.container, {540, 960}, size);
+    panel->gameObject()->AddComponent<engine::Image>()->SetColor({0.16f, 0.2f, 0.3f, 1.f});
+    popup->contentContainer = panel;
+    Label("Title", panel, {size.x / 2, size.y - 80}, {size.x - 200, 100}, title, 64.f);
+    popup->buttonClose = Button("ButtonClose", panel, {size.x - 70, size.y - 70}, {110, 110}, "X");
+    return panel;
+}
+
+UIToggle* Toggle(const std::string& name, engine::Transform* parent, glm::vec2 centre, const std::string& label,
+                 std::function<void(bool)> onChange) {
+    engine::RectTransform* rect = Rect(name, parent, centre, {600, 120});
+    rect->gameObject()->SetActive(false);
+    rect->gameObject()->AddComponent<engine::Image>();
+    auto* toggle = rect->gameObject()->AddComponent<UIToggle>();
+    toggle->VisibilityState = UIElement::eVisibility::Shown;
+    Label("Label", rect, {300, 60}, {600, 120}, label, 44.f);
+    toggle->onValueChanged.Subscribe(std::move(onChange));
+    rect->gameObject()->SetActive(true);
+    return toggle;
+}
+
+}  // namespace
+
+void BuildSettingsPopup(engine::Transform* canvas) {
+    using Vexa::Game::UI::Popups::Settings::UIPopupSettings;
+    ElementRoot root = MakeElementRoot("UIPopupSettings", canvas, true);
+    auto* popup = root.object->AddComponent<UIPopupSettings>();
+    engine::Transform* panel = PopupPanel(popup, root, "Settings", {900, 1200});
+    popup->toggleSound = Toggle("ToggleSound", panel, {450, 900}, "Sound", [popup](bool on) { popup->OnToggleSound(on); });
+    popup->toggleHaptic = Toggle("ToggleHaptic", panel, {450, 750}, "Haptics", [popup](bool on) { popup->OnToggleHaptic(on); });
+    popup->toggleCloudSave =
+        Toggle("ToggleCloudSave", panel, {450, 600}, "Cloud save", [popup](bool on) { popup->OnToggleCloudSave(on); });
+    Button("ButtonRestorePurchases", panel, {450, 430}, {600, 120}, "Restore purchases",
+           [popup] { popup->OnClickButtonRestorePurchases(); });
+    Button("ButtonPrivacyPolicy", panel, {240, 200}, {380, 100}, "Privacy policy",
+           [popup] { popup->OnClickButtonPrivacyPolicy(); });
+    Button("ButtonTermsOfService", panel, {660, 200}, {380, 100}, "Terms of service",
+           [popup] { popup->OnClickButtonTermsOfService(); });
+    root.object->SetActive(true);
+}
+
+void BuildEnergyPopup(engine::Transform* canvas) {
+    using Vexa::Game::UI::Popups::Energy::UIPopUpEnergy;
+    ElementRoot root = MakeElementRoot("UIPopUpEnergy", canvas, true);
+    auto* popup = root.object->AddComponent<UIPopUpEnergy>();
+    engine::Transform* panel = PopupPanel(popup, root, "Out of Energy", {900, 800});
+    Label("Message", panel, {450, 420}, {760, 200}, "Energy refills over time.", 48.f);
+    root.object->SetActive(true);
+}
+
+void BuildNextEraPopup(engine::Transform* canvas) {
+    using Vexa::Game::UI::Popups::NextEra::UIPopUpNextEra;
+    ElementRoot root = MakeElementRoot("UIPopUpNextEra", canvas, true);
+    auto* popup = root.object->AddComponent<UIPopUpNextEra>();
+    engine::Transform* panel = PopupPanel(popup, root, "Next Era", {960, 1300});
+    const auto image = [&](const std::string& name, glm::vec2 centre, glm::vec2 size) {
+        auto* img = Rect(name, panel, centre, size)->gameObject()->AddComponent<engine::Image>();
+        img->SetRaycastTarget(false);
+        return img;
+    };
+    popup->eraIcon1 = image("EraIcon1", {250, 950}, {300, 300});
+    popup->eraIcon2 = image("EraIcon2", {710, 950}, {300, 300});
+    popup->weaponIcon1 = image("WeaponIcon1", {230, 620}, {200, 200});
+    popup->weaponIcon2 = image("WeaponIcon2", {480, 620}, {200, 200});
+    popup->weaponIcon3 = image("WeaponIcon3", {730, 620}, {200, 200});
+    popup->gameSpeedButton = Button("ButtonGameSpeed", panel, {480, 280}, {560, 150}, "Speed x2 (free)");
+    root.object->SetActive(true);
+}
+
+void BuildEraInfoPopup(engine::Transform* canvas) {
+    using Vexa::Game::UI::Popups::EraInfo::UIPopupEraInfo;
+    ElementRoot root = MakeElementRoot("UIPopupEraInfo", canvas, true);
+    auto* popup = root.object->AddComponent<UIPopupEraInfo>();
+    engine::Transform* panel = PopupPanel(popup, root, "Eras", {960, 1500});
+    engine::Ref<engine::GameObject>* blocks[] = {&popup->contentTimeline1, &popup->contentTimeline2,
+                                                 &popup->contentTimeline3, &popup->contentTimeline4};
+    UIPopupEraInfo::Cards* lists[] = {&popup->eraCardsTimeline1, &popup->eraCardsTimeline2,
+                                      &popup->eraCardsTimeline3, &popup->eraCardsTimeline4};
+    for (int t = 0; t < 4; ++t) {
+        engine::RectTransform* block = Rect("ContentTimeline" + std::to_string(t + 1), panel, {480, 650}, {900, 1100});
+        *blocks[t] = block->gameObject();
+        const std::vector<DB_Era*> eras = Vexa::Core::Data::ErasOfTimeline(Vexa::Core::Data::TimelineAt(t));
+        for (std::size_t i = 0; i < eras.size(); ++i) {
+            engine::RectTransform* card = Rect("EraCard" + std::to_string(i + 1), block,
+                                               {450, 950 - 300.f * static_cast<float>(i)}, {820, 260});
+            card->gameObject()->SetActive(false);
+            card->gameObject()->AddComponent<engine::Image>()->SetRaycastTarget(false);
+            auto* info = card->gameObject()->AddComponent<EraInfoCard>();
+            info->unlockEra = eras[i];
+            info->eraNameText = Label("Name", card, {520, 130}, {560, 80}, "", 48.f);
+            info->eraImage = Rect("Picture", card, {120, 130}, {200, 200})->gameObject()->AddComponent<engine::Image>();
+            info->lockMockup = Label("Locked", card, {700, 60}, {200, 60}, "Locked", 36.f)->gameObject();
+            info->completeMockup = Label("Completed", card, {700, 60}, {200, 60}, "Done", 36.f)->gameObject();
+            info->lockMockup->SetActive(false);
+            info->completeMockup->SetActive(false);
+            card->gameObject()->SetActive(true);
+            lists[t]->push_back(card);
+        }
+    }
+    root.object->SetActive(true);
+}
+
+void BuildCloudSavePrompt(engine::Transform* canvas) {
+    using Vexa::Game::UI::Popups::CloudSave::UIPopupCloudSavePrompt;
+    ElementRoot root = MakeElementRoot("UIPopupCloudSavePrompt", canvas, true);
+    auto* popup = root.object->AddComponent<UIPopupCloudSavePrompt>();
+    engine::Transform* panel = PopupPanel(popup, root, "Cloud Save", {900, 800});
+    Label("Message", panel, {450, 460}, {760, 200}, "Keep your progress safe in the cloud.", 44.f);
+    popup->btnEnable = Button("ButtonEnable", panel, {450, 200}, {460, 140}, "Enable");
+    root.object->SetActive(true);
+}
+
+}  // namespace content::screens

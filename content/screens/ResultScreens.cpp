@@ -1,0 +1,128 @@
+// The result screens: level complete (collected rewards, era progress, portal of the era ahead,
+// the double reward and No thanks), era complete (Continue) and fail (settings and Retry).
+#include "animation/ZelvoPlayer.h"
+#include "animation/ZelvoPlayerEvents.h"
+#include "animation/ZelvoTimelineBuilder.h"
+#include "animation/modules/ZelvoLookClips.h"
+#include "platform/canvas/CanvasGroup.h"
+#include "content/screens/ScreenKit.h"
+#include "content/screens/Screens.h"
+#include "platform/canvas/Image.h"
+#include "platform/canvas/RectTransform.h"
+#include "platform/canvas/Text.h"
+#include "platform/engine/GameObject.h"
+#include "ui/flow/screens/UIScreenComplete.h"
+#include "ui/flow/screens/UIScreenEraComplete.h"
+#include "ui/flow/screens/UIScreenFail.h"
+#include "ui/framework/UIButton.h"
+#include "ui/framework/UISlider.h"
+
+namespace content::screens {
+
+using Qd::Zelvo::Runtime::ZelvoPlayer;
+using Vexa::Game::UI::Screens::Complete::UIScreenComplete;
+using Vexa::Game::UI::Screens::Complete::UIScreenEraComplete;
+using Vexa::Game::UI::Screens::Fail::UIScreenFail;
+
+namespace {
+
+// A reward slot: icon and amount.
+engine::Text* Slot(const std::string& name, engine::Transform* parent, glm::vec2 centre) {
+    engine::RectTransform* slot = Rect(name, parent, centre, {260, 260});
+    Rect("Icon", slot, {130, 170}, {140, 140})->gameObject()->AddComponent<engine::Image>()->SetRaycastTarget(false);
+    return Label("Amount", slot, {130, 50}, {260, 80}, "0", 52.f);
+}
+
+}  // namespace
+
+void BuildCompleteScreen(engine::Transform* canvas) {
+    ElementRoot root = MakeElementRoot("UIScreenComplete", canvas, true);
+    auto* screen = root.object->AddComponent<UIScreenComplete>();
+    WireElement(screen, root);
+    engine::Transform* c = root.container;
+
+    Label("Title", c, {540, 1720}, {900, 120}, "Level Complete!", 80.f);
+    screen->nextEraPortalImage = Rect("NextEraPortal", c, {540, 1420}, {360, 360})->gameObject()->AddComponent<engine::Image>();
+    screen->nextEraPortalImage->SetRaycastTarget(false);
+    screen->txtNextEra = Label("NextEraName", c, {540, 1200}, {700, 70}, "", 48.f);
+    screen->progressBar = Slider("ProgressBar", c, {540, 1080}, {800, 50});
+    screen->progressBarText = Label("ProgressText", c, {540, 1010}, {300, 60}, "%0", 44.f);
+
+    engine::RectTransform* two = Rect("Rewards2", c, {540, 800}, {1000, 300});
+    engine::Text* coin2 = Slot("Coin", two, {330, 150});
+    engine::Text* gem2 = Slot("Gem", two, {670, 150});
+    engine::RectTransform* three = Rect("Rewards3", c, {540, 800}, {1000, 300});
+    engine::Text* coin3 = Slot("Coin", three, {200, 150});
+    engine::Text* gem3 = Slot("Gem", three, {500, 150});
+    engine::Text* prestige3 = Slot("Prestige", three, {800, 150});
+    screen->rewards2Elements = two->gameObject();
+    screen->rewards3Elements = three->gameObject();
+
+    screen->btnWatchAd = Button("ButtonWatchAd", c, {540, 480}, {640, 170}, "Claim x2",
+                                [screen] { screen->OnClickBtnWatchAd(); });
+    screen->img_rewardedIcon = Rect("CostIcon", screen->btnWatchAd->transform(), {80, 85}, {90, 90})
+                                   ->gameObject()->AddComponent<engine::Image>();
+    screen->img_rewardedIcon->SetRaycastTarget(false);
+    screen->txt_rewardedPrice = Label("Price", screen->btnWatchAd->transform(), {540, 85}, {160, 70}, "", 40.f);
+    screen->btnNoThanks = Button("ButtonNoThanks", c, {540, 260}, {420, 120}, "No thanks",
+                                 [screen] { screen->OnClickBtnNoThanks(); });
+
+    // The double's animation shows the doubled amounts, then the screen moves on.
+    auto* fbDouble = engine::GameObject::Create("FbDouble", root.object->transform())->AddComponent<ZelvoPlayer>();
+    fbDouble->SetTimelineDuration(1.f);
+    auto& hold = Qd::Zelvo::Runtime::AddZelvoClip<Qd::Zelvo::Modules::ZelvoClipCanvasGroupAlpha>(*fbDouble, 0.f, 1.f);
+    hold.Targets().AddTarget(root.container->gameObject()->GetComponent<engine::CanvasGroup>());
+    Qd::Zelvo::Runtime::SetZelvoFromTo(hold.Alpha(), 1.f, 1.f);
+    fbDouble->GetZelvoPlayerEvents()->onStartPlaying.Subscribe([=] {
+        screen->SetCoinSlotTextDoubled(coin2);
+        screen->SetGemSlotTextDoubled(gem2);
+        screen->SetCoinSlotTextDoubled(coin3);
+        screen->SetGemSlotTextDoubled(gem3);
+        screen->SetPrestigeCurrencySlotTextDoubled(prestige3);
+    });
+    fbDouble->GetZelvoPlayerEvents()->onCompletePlaying.Subscribe([screen] { screen->ProceedToNextLevel(); });
+    screen->FbDouble = fbDouble;
+
+    // What the show animation fills as it starts: the collected amounts and the era bar.
+    screen->ActionShowStart.Subscribe([=] {
+        screen->SetCoinSlotText(coin2);
+        screen->SetGemSlotText(gem2);
+        screen->SetCoinSlotText(coin3);
+        screen->SetGemSlotText(gem3);
+        screen->SetPrestigeCurrencySlotText(prestige3);
+        screen->SetupProgressBar();
+        screen->PlayProgressBar();
+        screen->PlayPrestigeBar();
+    });
+    root.object->SetActive(true);
+}
+
+void BuildEraCompleteScreen(engine::Transform* canvas) {
+    ElementRoot root = MakeElementRoot("UIScreenEraComplete", canvas, true);
+    auto* screen = root.object->AddComponent<UIScreenEraComplete>();
+    WireElement(screen, root);
+    engine::Transform* c = root.container;
+    Label("Title", c, {540, 1700}, {900, 120}, "Era Complete!", 80.f);
+    engine::Text* coin = Slot("Coin", c, {370, 1000});
+    engine::Text* gem = Slot("Gem", c, {710, 1000});
+    screen->continueBtn = Button("ButtonContinue", c, {540, 420}, {560, 170}, "Continue",
+                                 [screen] { screen->OnClickBtnContinue(); });
+    screen->ActionShowStart.Subscribe([=] {
+        screen->SetCoinSlotText(coin);
+        screen->SetGemSlotText(gem);
+    });
+    root.object->SetActive(true);
+}
+
+void BuildFailScreen(engine::Transform* canvas) {
+    ElementRoot root = MakeElementRoot("UIScreenFail", canvas, true);
+    auto* screen = root.object->AddComponent<UIScreenFail>();
+    WireElement(screen, root);
+    engine::Transform* c = root.container;
+    Label("Title", c, {540, 1600}, {900, 120}, "Level Failed", 80.f);
+    Button("ButtonRetry", c, {540, 520}, {560, 170}, "Retry", [screen] { screen->OnClickButtonRetry(); });
+    Button("ButtonSettings", c, {980, 1800}, {120, 120}, "Settings", [screen] { screen->OnClickButtonSettings(); });
+    root.object->SetActive(true);
+}
+
+}  // namespace content::screens

@@ -1,0 +1,127 @@
+// The run screen: level label, the rarity bar and the skill card strip in the upper half, the
+// cleaning-zone bar, the fly-to anchors of the collect effects, the boost and settings buttons.
+// It has no full-screen image, so touches on the road reach the steering.
+#include "content/screens/ScreenKit.h"
+#include "content/screens/Screens.h"
+#include "game/finish/SkillCardContainer.h"
+#include "game/finish/UIRarityAnimationCardController.h"
+#include "game/finish/UIRarityBar.h"
+#include "animation/ZelvoPlayer.h"
+#include "animation/ZelvoTimelineBuilder.h"
+#include "animation/modules/ZelvoLookClips.h"
+#include "platform/canvas/CanvasGroup.h"
+#include "platform/canvas/Image.h"
+#include "platform/canvas/RectTransform.h"
+#include "platform/canvas/Text.h"
+#include "ui/flow/screens/UIButtonVIPRunnerBoost.h"
+#include "ui/flow/screens/UILabelLevel.h"
+#include "ui/flow/screens/UIScreenGame.h"
+#include "ui/framework/UISlider.h"
+
+namespace content::screens {
+
+using Vexa::Game::UI::Components::UIRarityBar;
+using Vexa::Game::UI::Labels::UILabelLevel;
+using Vexa::Game::UI::Screens::Game::UIButtonVIPRunnerBoost;
+using Vexa::Game::UI::Screens::Game::UIScreenGame;
+using Vexa::UI::Core::Components::Element::UIElement;
+
+inline constexpr int kSkillSlots = 5;
+inline constexpr int kAnimationCards = 3;
+
+namespace {
+
+// A player of the given length that keeps the group as it is: the card's flight time.
+Qd::Zelvo::Runtime::ZelvoPlayer* Hold(const std::string& name, engine::Transform* parent, engine::CanvasGroup* group,
+                                      float seconds) {
+    auto* player = engine::GameObject::Create(name, parent)->AddComponent<Qd::Zelvo::Runtime::ZelvoPlayer>();
+    player->SetTimelineDuration(seconds);
+    auto& clip = Qd::Zelvo::Runtime::AddZelvoClip<Qd::Zelvo::Modules::ZelvoClipCanvasGroupAlpha>(*player, 0.f, seconds);
+    clip.Targets().AddTarget(group);
+    Qd::Zelvo::Runtime::SetZelvoFromTo(clip.Alpha(), 1.f, 1.f);
+    return player;
+}
+
+}  // namespace
+
+void BuildRunScreen(engine::Transform* canvas) {
+    ElementRoot root = MakeElementRoot("UIScreenGame", canvas, false);
+    auto* screen = root.object->AddComponent<UIScreenGame>();
+    WireElement(screen, root);
+    engine::Transform* c = root.container;
+
+    engine::Text* level = Label("LevelLabel", c, {540, 1780}, {600, 90}, "Level 1", 60.f);
+    auto* label = level->gameObject()->AddComponent<UILabelLevel>();
+    label->levelText = level;
+    label->VisibilityState = UIElement::eVisibility::Shown;
+    screen->levelLabel = label;
+
+    screen->center = Rect("Center", c, {540, 960}, {1080, 600});
+    screen->resourceCash = Rect("ResourceCash", c, {160, 1680}, {80, 80});
+    screen->resourceGem = Rect("ResourceGem", c, {400, 1680}, {80, 80});
+    screen->resourceWater = Rect("ResourceWater", c, {680, 1680}, {80, 80});
+    screen->resourceGold = Rect("ResourceGold", c, {920, 1680}, {80, 80});
+
+    // The rarity bar fades in when a zone starts; its fill grows with the zone's experience.
+    engine::RectTransform* barRect = Rect("RarityBar", c, {540, 1540}, {900, 60});
+    barRect->gameObject()->SetActive(false);
+    auto* barGroup = barRect->gameObject()->AddComponent<engine::CanvasGroup>();
+    barGroup->SetAlpha(0.f);
+    auto* fill = Rect("Fill", barRect, {450, 30}, {900, 60})->gameObject()->AddComponent<engine::Image>();
+    fill->SetRaycastTarget(false);
+    fill->SetType(engine::Image::Type::Filled);
+    auto* bar = barRect->gameObject()->AddComponent<UIRarityBar>();
+    bar->fillImage = fill;
+    bar->canvasGroup = barGroup;
+    bar->container = barRect;
+    // One animation card per cycle of a zone, showing the rarity that cycle reached; each flies
+    // to the screen centre when the zone ends, where the granted skill's card starts.
+    for (int cycle = 0; cycle < kAnimationCards; ++cycle) {
+        engine::RectTransform* cardRect = Rect("AnimationCard" + std::to_string(cycle + 1), barRect,
+                                               {150.f + 300.f * cycle, 130}, {160, 200});
+        auto* controller = cardRect->gameObject()->AddComponent<UIRarityAnimationCardController>();
+        engine::RectTransform* cardsParent = Stretch("Cards", cardRect);
+        controller->cardsParent = cardsParent;
+        for (const char* rarity : {"Base", "Common", "Rare", "Epic", "Legendary"}) {
+            engine::GameObject* look = Stretch(rarity, cardsParent)->gameObject();
+            look->SetActive(false);
+            controller->cardObjects.push_back(look);
+        }
+        auto* cardGroup = cardRect->gameObject()->AddComponent<engine::CanvasGroup>();
+        controller->fbCenterToScreenMiddle = Hold("FbCenterToScreenMiddle", cardRect, cardGroup, 0.5f);
+        controller->fbCenterToScreenLeft = Hold("FbCenterToScreenLeft", cardRect, cardGroup, 0.5f);
+        controller->fbCenterToScreenRight = Hold("FbCenterToScreenRight", cardRect, cardGroup, 0.5f);
+        bar->animationCardControllers.push_back(controller);
+    }
+    barRect->gameObject()->SetActive(true);
+    screen->rarityBar = bar;
+
+    engine::RectTransform* strip = Rect("SkillCardContainer", c, {540, 1400}, {1000, 180});
+    auto* stripGroup = strip->gameObject()->AddComponent<engine::CanvasGroup>();
+    auto* cards = strip->gameObject()->AddComponent<SkillCardContainer>();
+    cards->canvasGroup = stripGroup;
+    for (int i = 0; i < kSkillSlots; ++i)
+        cards->slots.push_back(Rect("Slot" + std::to_string(i + 1), strip, {100.f + 200.f * i, 90}, {180, 180}));
+    screen->skillCardContainer = cards;
+
+    screen->cleaningZoneXPBar = Slider("CleaningZoneXPBar", c, {540, 1300}, {700, 40});
+    screen->cleaningZoneXPBarTracker = Rect("CleaningZoneXPBarTracker", c, {540, 1300}, {60, 60});
+    screen->waterJetEvolverSliderTracker = Rect("WaterJetEvolverSliderTracker", c, {540, 240}, {60, 60});
+    engine::RectTransform* equipment = Rect("PlayerEquipmentBar", c, {540, 140}, {1000, 200});
+    equipment->gameObject()->AddComponent<engine::CanvasGroup>();
+    screen->playerEquipmentBar = equipment;
+
+    engine::RectTransform* boost = Rect("ButtonRunnerBoost", c, {960, 1180}, {160, 120});
+    boost->gameObject()->SetActive(false);
+    boost->gameObject()->AddComponent<engine::Image>();
+    auto* boostButton = boost->gameObject()->AddComponent<UIButtonVIPRunnerBoost>();
+    boostButton->VisibilityState = UIElement::eVisibility::Shown;
+    boostButton->labelStep = Label("Label", boost, {80, 60}, {160, 120}, "x2", 44.f);
+    boost->gameObject()->SetActive(true);
+    screen->vipRunnerBoostButton = boostButton;
+
+    Button("ButtonSettings", c, {980, 1800}, {120, 120}, "Settings", [screen] { screen->OnClickBtnSettings(); });
+    root.object->SetActive(true);
+}
+
+}  // namespace content::screens

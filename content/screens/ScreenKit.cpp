@@ -1,0 +1,103 @@
+#include "content/screens/ScreenKit.h"
+
+#include "animation/ZelvoPlayer.h"
+#include "animation/ZelvoTimelineBuilder.h"
+#include "animation/modules/ZelvoLookClips.h"
+#include "platform/canvas/CanvasGroup.h"
+#include "platform/canvas/Image.h"
+#include "platform/canvas/RectTransform.h"
+#include "platform/canvas/Text.h"
+#include "ui/framework/UIButton.h"
+#include "ui/framework/UISlider.h"
+
+namespace content::screens {
+
+using engine::GameObject;
+using engine::RectTransform;
+using Qd::Zelvo::Runtime::ZelvoPlayer;
+
+engine::RectTransform* Rect(const std::string& name, engine::Transform* parent, glm::vec2 centre, glm::vec2 size) {
+    auto* rect = static_cast<RectTransform*>(GameObject::Create<RectTransform>(name, parent)->transform());
+    rect->SetAnchorMin({0.f, 0.f});
+    rect->SetAnchorMax({0.f, 0.f});
+    rect->SetSizeDelta(size);
+    rect->SetAnchoredPosition(centre);
+    return rect;
+}
+
+engine::RectTransform* Stretch(const std::string& name, engine::Transform* parent) {
+    auto* rect = static_cast<RectTransform*>(GameObject::Create<RectTransform>(name, parent)->transform());
+    rect->SetAnchorMin({0.f, 0.f});
+    rect->SetAnchorMax({1.f, 1.f});
+    rect->SetOffsetMin({0.f, 0.f});
+    rect->SetOffsetMax({0.f, 0.f});
+    return rect;
+}
+
+engine::Text* Label(const std::string& name, engine::Transform* parent, glm::vec2 centre, glm::vec2 size,
+                    const std::string& text, float fontSize) {
+    auto* label = Rect(name, parent, centre, size)->gameObject()->AddComponent<engine::Text>();
+    label->SetText(text);
+    label->SetFontSize(fontSize);
+    label->SetRaycastTarget(false);
+    return label;
+}
+
+Vexa::UI::Core::Components::Button::UIButton* Button(const std::string& name, engine::Transform* parent,
+                                                      glm::vec2 centre, glm::vec2 size, const std::string& label,
+                                                      std::function<void()> onClick) {
+    RectTransform* rect = Rect(name, parent, centre, size);
+    GameObject* object = rect->gameObject();
+    const bool wasActive = object->activeSelf();
+    object->SetActive(false);
+    object->AddComponent<engine::Image>();
+    auto* button = object->AddComponent<Vexa::UI::Core::Components::Button::UIButton>();
+    button->VisibilityState = Vexa::UI::Core::Components::Element::UIElement::eVisibility::Shown;
+    if (!label.empty()) Label("Label", rect, size * 0.5f, size, label, 44.f);
+    if (onClick) button->OnClickedEvent.Subscribe(std::move(onClick));
+    object->SetActive(wasActive);
+    return button;
+}
+
+Vexa::UI::Core::Components::UISlider* Slider(const std::string& name, engine::Transform* parent, glm::vec2 centre,
+                                             glm::vec2 size) {
+    RectTransform* rect = Rect(name, parent, centre, size);
+    rect->gameObject()->AddComponent<engine::Image>()->SetRaycastTarget(false);
+    return rect->gameObject()->AddComponent<Vexa::UI::Core::Components::UISlider>();
+}
+
+namespace {
+
+// A fade of the group from `from` to `to` over the fade time.
+ZelvoPlayer* Fade(const std::string& name, engine::Transform* parent, engine::CanvasGroup* group, float from, float to) {
+    auto* player = GameObject::Create(name, parent)->AddComponent<ZelvoPlayer>();
+    player->SetTimelineDuration(kFadeSeconds);
+    auto& clip =
+        Qd::Zelvo::Runtime::AddZelvoClip<Qd::Zelvo::Modules::ZelvoClipCanvasGroupAlpha>(*player, 0.f, kFadeSeconds);
+    clip.Targets().AddTarget(group);
+    Qd::Zelvo::Runtime::SetZelvoFromTo(clip.Alpha(), from, to);
+    return player;
+}
+
+}  // namespace
+
+ElementRoot MakeElementRoot(const std::string& name, engine::Transform* parent, bool background) {
+    ElementRoot root;
+    RectTransform* rect = Stretch(name, parent);
+    root.object = rect->gameObject();
+    root.object->SetActive(false);
+    RectTransform* container = Stretch("Container", rect);
+    container->gameObject()->AddComponent<engine::CanvasGroup>();
+    if (background) container->gameObject()->AddComponent<engine::Image>()->SetColor({0.05f, 0.07f, 0.12f, 0.92f});
+    root.container = container;
+    return root;
+}
+
+void WireElement(Vexa::UI::Core::Components::Element::UIElement* element, const ElementRoot& root) {
+    element->Container = root.container->gameObject();
+    auto* group = root.container->gameObject()->GetComponent<engine::CanvasGroup>();
+    element->FbShow = Fade("FbShow", root.object->transform(), group, 0.f, 1.f);
+    element->FbHide = Fade("FbHide", root.object->transform(), group, 1.f, 0.f);
+}
+
+}  // namespace content::screens

@@ -1,0 +1,389 @@
+// The shipped game booted headless on a fresh data folder, driven through its screens the way a
+// player does: taps on the buttons' rects through the event system.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "content/scenes/GameContent.h"
+#include "core/shared/tests/LogCapture.h"
+#include "data/core/DB_Currency.h"
+#include "data/core/DB_CurrencyBalance.h"
+#include "data/core/DB_PlayerProgress.h"
+#include "game/boot/CloudSaveManager.h"
+#include "game/boot/GameManager.h"
+#include "data/core/DB_CloudSaveSettings.h"
+#include "data/core/DB_PlayerSettings.h"
+#include "ui/flow/popups/UIPopupCloudSavePrompt.h"
+#include "ui/framework/UIToggle.h"
+#include "ui/framework/widgets/UIPagination.h"
+#include "ui/framework/widgets/UIPaginationPage.h"
+#include "ui/pages/stages/UIPopupSettings.h"
+#include "game/combat/DamageDetector.h"
+#include "game/finish/SkillCard.h"
+#include "game/finish/SkillManager.h"
+#include "game/runner/PlayerController.h"
+#include "platform/canvas/CanvasGroup.h"
+#include "ui/flow/hud/FloatingText.h"
+#include "ui/pages/stages/AlertManagers.h"
+#include "game/boot/WalletManager.h"
+#include "game/level/LevelManager.h"
+#include "platform/canvas/RectTransform.h"
+#include "platform/canvas/Text.h"
+#include "platform/engine/App.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/testing/Harness.h"
+#include "platform/input/Input.h"
+#include "platform/input/ScriptedInput.h"
+#include "ui/flow/screens/UIScreenComplete.h"
+#include "ui/flow/screens/UIScreenEraComplete.h"
+#include "ui/flow/screens/UIScreenFail.h"
+#include "ui/flow/screens/UIScreenGame.h"
+#include "ui/flow/screens/UIScreenLevelTransition.h"
+#include "ui/flow/screens/UIScreenMain.h"
+#include "ui/pages/stages/UIPopUpEnergy.h"
+
+namespace {
+
+using Vexa::Game::Components::RunnerLevel::LevelManager;
+using Vexa::Game::Managers::GameManager;
+using Vexa::Game::Managers::WalletManager;
+using Vexa::Game::UI::Popups::Energy::UIPopUpEnergy;
+using Vexa::Game::UI::Screens::Complete::UIScreenComplete;
+using Vexa::Game::UI::Screens::Complete::UIScreenEraComplete;
+using Vexa::Game::UI::Screens::Fail::UIScreenFail;
+using Vexa::Game::UI::Screens::Game::UIScreenGame;
+using Vexa::Game::UI::Screens::LevelTransition::UIScreenLevelTransition;
+using Vexa::Game::UI::Screens::Main::UIScreenMain;
+
+constexpr int kBootFrames = 60 * 60;
+
+class FlowScreens : public ::testing::Test {
+protected:
+    FlowScreens() { Boot(); }
+    ~FlowScreens() override { engine::Application::SetIsPlaying(false); }
+
+    void Boot() {
+        engine::Application::SetIsPlaying(true);
+        content::InstallGameContent(content::DefaultContentDir());
+        engine::App::RunPendingStartupHooks();
+        engine::SceneManager::LoadScene(content::SceneBoot, false);
+        ASSERT_TRUE(h.StepUntil([] { return InMainMenu(); }, kBootFrames)) << "never reached the main menu";
+    }
+
+    static bool InMainMenu() {
+        const GameManager* game = GameManager::TryGetInstance();
+        const UIScreenMain* main = UIScreenMain::Instance();
+        return game && game->InitState == GameManager::eInitState::Initialized &&
+               game->GameState == GameManager::eGameState::MainMenu && main && main->IsVisible();
+    }
+    static GameManager::eGameState State() { return GameManager::Instance()->GameState; }
+
+    // Taps the named button of a screen at the centre of its rect, and steps until it is handled.
+    void Tap(engine::Component* screen, const std::string& path) {
+        engine::Transform* button = screen->transform()->Find(path);
+        ASSERT_NE(button, nullptr) << path;
+        ASSERT_TRUE(button->gameObject()->activeInHierarchy()) << path << " is not on screen";
+        engine::Input::scripted().Tap(static_cast<engine::RectTransform*>(button));
+        h.Step(3);
+    }
+    bool StepUntil(const std::function<bool()>& done, int frames = 600) { return h.StepUntil(done, frames); }
+
+    static std::int64_t Balance(DB_Currency* currency) {
+        return WalletManager::Instance()->GetBalance(currency)->Amount();
+    }
+    static int ActualLevel() { return DB_PlayerProgress::E_Default()->ActualLevelIndex(); }
+    static std::string MainLevelText() {
+        return UIScreenMain::Instance()->transform()->Find("Container/LevelLabel")->GetComponent<engine::Text>()->text();
+    }
+
+    // Play from the main screen until the run is on.
+    void StartRun() {
+        Tap(UIScreenMain::Instance(), "Container/Pagination/UIPageStages/Container/ButtonPlay");
+        ASSERT_TRUE(StepUntil([] { return State() == GameManager::eGameState::Game; }));
+    }
+    // The level flow's finish, as the level end reports it; waits for the result screen.
+    template <typename Screen>
+    void FinishAndWaitFor(LevelManager::eFinishState state, bool portal = false) {
+        LevelManager::Instance()->FinishLevel(state, portal);
+        ASSERT_TRUE(StepUntil([] { return Screen::Instance()->IsVisible(); }));
+    }
+
+    engine::testing::Harness h;
+    Qd::testing::LogCapture log;
+};
+
+TEST_F(FlowScreens, PlayRunsTheLevelToTheCompleteScreenAndNoThanksLoadsTheNextLevelOnce) {
+    const std::int64_t energy = Balance(DB_Currency::E_Energy());
+    ASSERT_GT(energy, 0);
+    EXPECT_EQ(MainLevelText(), "Level 1");
+
+    StartRun();
+    EXPECT_TRUE(UIScreenGame::Instance()->IsVisible());
+    EXPECT_FALSE(UIScreenMain::Instance()->IsVisible());
+    EXPECT_EQ(Balance(DB_Currency::E_Energy()), energy - 1);
+
+    LevelManager::Instance()->AddLevelGainedCoin(120);
+    FinishAndWaitFor<UIScreenComplete>(LevelManager::eFinishState::Win);
+    EXPECT_FALSE(UIScreenGame::Instance()->IsVisible());
+    EXPECT_TRUE(log.Contains("[UIManager] Show UIScreenComplete (coin 120, gem 0, gold 0, prestige 0)"));
+    h.Step(30);
+    const auto* coin = UIScreenComplete::Instance()->transform()->Find("Container/Rewards2/Coin/Amount");
+    ASSERT_NE(coin, nullptr);
+    EXPECT_EQ(coin->GetComponent<engine::Text>()->text(), "120");
+
+    // Pressed three times while it hides: one next level.
+    for (int i = 0; i < 3; ++i) {
+        engine::Input::scripted().Tap(static_cast<engine::RectTransform*>(
+            UIScreenComplete::Instance()->transform()->Find("Container/ButtonNoThanks")));
+        h.Step(2);
+    }
+    ASSERT_TRUE(StepUntil([] { return InMainMenu() && !UIScreenLevelTransition::Instance()->IsVisible(); }, 1200));
+    EXPECT_EQ(ActualLevel(), 1);
+    EXPECT_EQ(MainLevelText(), "Level 2");
+    EXPECT_TRUE(log.Contains("[UIManager] Show UIScreenLevelTransition"));
+
+    // The order a player sees.
+    std::vector<std::string> shown;
+    for (const std::string& line : log.lines)
+        if (line.rfind("[UIManager] Show ", 0) == 0) shown.push_back(line.substr(17, line.find(' ', 17) - 17));
+    const std::vector<std::string> expected{"UIScreenMain", "UIScreenGame", "UIScreenComplete",
+                                            "UIScreenLevelTransition", "UIScreenMain"};
+    EXPECT_EQ(shown, expected);
+}
+
+TEST_F(FlowScreens, PlayWithoutEnergyOpensTheEnergyPopupAndSpendsNothing) {
+    WalletManager::Instance()->SetBalance(DB_Currency::E_Energy(), 0);
+    Tap(UIScreenMain::Instance(), "Container/Pagination/UIPageStages/Container/ButtonPlay");
+    h.Step(30);
+    EXPECT_TRUE(UIPopUpEnergy::Instance()->IsVisible());
+    EXPECT_EQ(Balance(DB_Currency::E_Energy()), 0);
+    EXPECT_TRUE(UIScreenMain::Instance()->IsVisible());
+    EXPECT_FALSE(UIScreenGame::Instance()->IsVisible());
+    EXPECT_EQ(State(), GameManager::eGameState::MainMenu);
+    EXPECT_TRUE(log.Contains("Not enough energy to start the level."));
+}
+
+TEST_F(FlowScreens, AFailedLevelShowsTheFailScreenAndRetryKeepsTheProgress) {
+    StartRun();
+    const int level = ActualLevel();
+    const int inEra = DB_PlayerProgress::E_Default()->CurrentLevelIndex();
+    FinishAndWaitFor<UIScreenFail>(LevelManager::eFinishState::Lose);
+    EXPECT_FALSE(UIScreenComplete::Instance()->IsVisible());
+
+    Tap(UIScreenFail::Instance(), "Container/ButtonRetry");
+    EXPECT_FALSE(UIScreenFail::Instance()->IsVisible());
+    ASSERT_TRUE(StepUntil([] { return InMainMenu() && !UIScreenLevelTransition::Instance()->IsVisible(); }, 1200));
+    EXPECT_EQ(ActualLevel(), level);
+    EXPECT_EQ(DB_PlayerProgress::E_Default()->CurrentLevelIndex(), inEra);
+}
+
+TEST_F(FlowScreens, EraCompleteContinuePaysTenEnergyOnceAndLoadsTheNextEra) {
+    StartRun();
+    FinishAndWaitFor<UIScreenEraComplete>(LevelManager::eFinishState::Win, true);
+    const std::int64_t energy = Balance(DB_Currency::E_Energy());
+    const int era = DB_PlayerProgress::E_Default()->CurrentEraIndex();
+    for (int i = 0; i < 2; ++i) {
+        engine::Input::scripted().Tap(static_cast<engine::RectTransform*>(
+            UIScreenEraComplete::Instance()->transform()->Find("Container/ButtonContinue")));
+        h.Step(2);
+    }
+    EXPECT_EQ(Balance(DB_Currency::E_Energy()), energy + 10);
+    ASSERT_TRUE(StepUntil([] { return InMainMenu() && !UIScreenLevelTransition::Instance()->IsVisible(); }, 1200));
+    EXPECT_EQ(DB_PlayerProgress::E_Default()->CurrentEraIndex(), era + 1);
+}
+
+TEST_F(FlowScreens, ASecondLaunchResumesOnTheSavedLevel) {
+    StartRun();
+    FinishAndWaitFor<UIScreenComplete>(LevelManager::eFinishState::Win);
+    Tap(UIScreenComplete::Instance(), "Container/ButtonNoThanks");
+    ASSERT_TRUE(StepUntil([] { return InMainMenu() && !UIScreenLevelTransition::Instance()->IsVisible(); }, 1200));
+    ASSERT_EQ(ActualLevel(), 1);
+
+    engine::Application::NotifyQuitting();
+    h.Restart();
+    Boot();
+    EXPECT_EQ(ActualLevel(), 1);
+    EXPECT_EQ(MainLevelText(), "Level 2");
+}
+
+}  // namespace
+
+namespace {
+
+using Vexa::Game::Components::Detectors::DamageDetector;
+using Vexa::Game::Managers::Alert::MoneyAlertManager;
+using Vexa::Game::Managers::Alert::PrestigeButtonAlertManager;
+using Vexa::Game::Managers::Alert::PrestigeLevelAlertManager;
+using Vexa::Game::Managers::Alert::PrestigeUpgradeAlertManager;
+using Vexa::Game::Managers::Alert::TierLevelAlertManager;
+using Vexa::Game::UI::Components::FloatingText::FloatingText;
+
+// The active damage numbers of the shipped pools.
+std::vector<FloatingText*> ActiveNumbers() {
+    std::vector<FloatingText*> active;
+    for (FloatingText* t : engine::SceneManager::FindObjectsByType<FloatingText>(false)) active.push_back(t);
+    return active;
+}
+
+TEST_F(FlowScreens, HitsShowTheirNumberFromTheirPoolAndTheNumberGoesBackAfterItsLife) {
+    auto* target = engine::GameObject::Create("Target")->AddComponent<DamageDetector>();
+    struct Case {
+        float damage;
+        bool critical;
+        const char* text;
+        const char* pool;
+    };
+    for (const Case& c : {Case{1234.5f, true, "1.23K", "CriticalDamage"}, Case{40.f, false, "40", "Damage"}}) {
+        SCOPED_TRACE(c.text);
+        target->ApplyDamage({nullptr, c.damage, c.critical, {0.f, 1.f, 10.f}});
+        const std::vector<FloatingText*> shown = ActiveNumbers();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0]->PoolId(), c.pool);
+        EXPECT_EQ(shown[0]->text->text(), c.text);
+        if (c.critical) EXPECT_EQ(shown[0]->text->color(), glm::vec4(1.f, 0.5f, 0.f, 1.f));
+        h.StepSeconds(0.6f);
+        EXPECT_EQ(ActiveNumbers().size(), 1u) << "still on its way";
+        h.StepSeconds(0.5f);
+        EXPECT_TRUE(ActiveNumbers().empty()) << "back in its pool";
+    }
+    // Many hits in one frame: one number each, the pool grows past its preload.
+    for (int i = 0; i < 25; ++i) target->ApplyDamage({nullptr, 5.f, false, {0.f, 1.f, 10.f}});
+    EXPECT_EQ(ActiveNumbers().size(), 25u);
+}
+
+// Each toast plays through its manager when its action is raised; the prestige-upgrade one
+// writes its message.
+TEST_F(FlowScreens, EachToastPlaysWithItsText) {
+    using Vexa::Game::Managers::Alert::RaiseAlert;
+    struct Case {
+        const char* name;
+        std::function<void()> raise;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"MoneyAlertManager", [] { RaiseAlert(MoneyAlertManager::ActionShowMoneyAlert); }, "Not enough money!"},
+        {"PrestigeButtonAlertManager", [] { RaiseAlert(PrestigeButtonAlertManager::ActionShowPrestigeButtonAlert); },
+         "Prestige unlocks in the next era!"},
+        {"PrestigeLevelAlertManager", [] { RaiseAlert(PrestigeLevelAlertManager::ActionShowPrestigeLevelAlert); },
+         "You need a higher prestige level!"},
+        {"TierLevelAlertManager", [] { RaiseAlert(TierLevelAlertManager::ActionShowTierLevelAlert); },
+         "You need a higher prestige tier!"},
+        {"PrestigeUpgradeAlertManager",
+         [] { RaiseAlert(PrestigeUpgradeAlertManager::ActionShowPrestigeUpgradeAlert, 1); },
+         "You need to play 1 more levels to make a prestıge!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Transform* toast = UIScreenMain::Instance()->transform()->parent()->Find(std::string("AlertToasts/") +
+                                                                                         c.name + "/Toast");
+        ASSERT_NE(toast, nullptr);
+        auto* group = toast->GetComponent<engine::CanvasGroup>();
+        EXPECT_EQ(group->alpha(), 0.f);
+        c.raise();
+        h.StepSeconds(0.5f);
+        EXPECT_EQ(group->alpha(), 1.f);
+        EXPECT_EQ(toast->Find("Message")->GetComponent<engine::Text>()->text(), c.text);
+        h.StepSeconds(2.f);
+        EXPECT_EQ(group->alpha(), 0.f);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using Vexa::Game::Components::Player::PlayerController;
+using Vexa::Game::Managers::SkillManager;
+
+// A zone whose experience reached the first rarity: leaving it draws one skill of that rarity
+// and flies its card into the first slot of the run screen's strip; shooting then restarts.
+TEST_F(FlowScreens, LeavingAZoneGrantsTheEarnedSkillCardIntoTheRunScreensStrip) {
+    auto* skills = engine::GameObject::Create("SkillManager")->AddComponent<SkillManager>();
+    StartRun();
+    h.Step();
+    PlayerController::OnEnterCleaningZone.Invoke();
+    for (int i = 0; i < 10; ++i) {
+        skills->AddCleaningZoneXP(5.f, nullptr, 0);
+        h.Step(5);
+    }
+    PlayerController::OnExitCleaningZone.Invoke();
+    ASSERT_TRUE(StepUntil([&] { return skills->AcquiredSkills().size() == 1 && !skills->IsWaitingForSkillAnimation(); }));
+    engine::Transform* slot = UIScreenGame::Instance()->transform()->Find("Container/SkillCardContainer/Slot1");
+    ASSERT_NE(slot, nullptr);
+    ASSERT_EQ(slot->childCount(), 1);
+    const auto* card = slot->GetChild(0)->GetComponent<SkillCard>();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->SkillEntity(), skills->AcquiredSkills().front());
+}
+
+}  // namespace
+
+namespace {
+
+using Vexa::Game::UI::Popups::CloudSave::UIPopupCloudSavePrompt;
+using Vexa::Game::UI::Popups::Settings::UIPopupSettings;
+
+// The stages page's settings button opens the popup; its sound switch stores the setting, and
+// the popup shows the stored value when it opens again. The close button closes it.
+TEST_F(FlowScreens, SettingsPopupSwitchesSoundAndShowsTheStoredValueAgain) {
+    const char* stages = "Container/Pagination/UIPageStages/Container/ButtonSettings";
+    Tap(UIScreenMain::Instance(), stages);
+    UIPopupSettings* popup = UIPopupSettings::Instance();
+    ASSERT_TRUE(popup->IsVisible());
+    ASSERT_TRUE(DB_PlayerSettings::E_Default()->IsSoundOn());
+    EXPECT_TRUE(popup->toggleSound->isOn());
+
+    Tap(popup, "Container/Panel/ToggleSound");
+    EXPECT_FALSE(DB_PlayerSettings::E_Default()->IsSoundOn());
+    h.StepSeconds(0.6f);  // the close button shows after 0.5 s
+    Tap(popup, "Container/Panel/ButtonClose");
+    ASSERT_TRUE(StepUntil([popup] { return !popup->IsVisible(); }));
+
+    popup->toggleSound->SetValue(true, true, false);  // a stale look, without storing it
+    Tap(UIScreenMain::Instance(), stages);
+    EXPECT_FALSE(popup->toggleSound->isOn());
+    EXPECT_FALSE(DB_PlayerSettings::E_Default()->IsSoundOn());
+}
+
+// The cloud-save prompt comes with a level load from the configured level on; Enable turns
+// cloud save on and closes it in one press.
+TEST_F(FlowScreens, CloudSavePromptAfterALevelLoadAndEnableTurnsCloudSaveOn) {
+    DB_CloudSaveSettings* cloud = DB_CloudSaveSettings::E_Default();
+    cloud->SetIsCloudSaveOn(false);
+    cloud->SetPromptFirstLevel(1);
+    StartRun();
+    FinishAndWaitFor<UIScreenFail>(LevelManager::eFinishState::Lose);
+    Tap(UIScreenFail::Instance(), "Container/ButtonRetry");
+    UIPopupCloudSavePrompt* prompt = UIPopupCloudSavePrompt::Instance();
+    ASSERT_TRUE(StepUntil([prompt] { return prompt->IsVisible(); }, 1200));
+    Tap(prompt, "Container/Panel/ButtonEnable");
+    EXPECT_TRUE(cloud->IsCloudSaveOn());
+    ASSERT_TRUE(StepUntil([prompt] { return !prompt->IsVisible(); }));
+}
+
+}  // namespace
+
+namespace {
+
+// The tabs change the main page; a show on a page past the last keeps the current one.
+TEST_F(FlowScreens, MainScreenTabsChangePagesAndAShowPastTheLastPageKeepsTheCurrentOne) {
+    UIScreenMain* main = UIScreenMain::Instance();
+    Tap(main, "Container/TabShop");
+    h.Step(30);
+    EXPECT_EQ(main->paginationSystem->CurrentPageIndex(), 1);
+    EXPECT_FALSE(main->IsMainPageActive());
+    EXPECT_NE(main->GetStagesPage(), nullptr);
+
+    main->Show(5, false);
+    h.Step(2);
+    EXPECT_EQ(main->paginationSystem->CurrentPageIndex(), 1);
+    main->Show(0, false);
+    h.Step(2);
+    EXPECT_TRUE(main->IsMainPageActive());
+    EXPECT_TRUE(main->transform()->Find("Container/Pagination/UIPageStages/Container/ButtonPlay")->gameObject()
+                    ->activeInHierarchy());
+}
+
+}  // namespace

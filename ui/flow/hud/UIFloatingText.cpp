@@ -1,0 +1,23 @@
+#include "ui/flow/hud/UIFloatingText.h"
+
+#include "platform/canvas/Text.h"
+
+namespace Vexa::Game::UI::Components::FloatingText {
+
+void UIFloatingText::Show(bool _withFeedbacks, Callback _actionStart, Callback _actionComplete,
+                          const std::string& _text, std::optional<glm::vec4> _color) {
+    if (textValue) {
+        textValue->SetText(_text);
+        if (_color) textValue->SetColor(*_color);
+    }
+    UIElement::Show(_withFeedbacks, std::move(_actionStart), std::move(_actionComplete));
+}
+
+std::unique_ptr<engine::Component> UIFloatingText::Clone() const {
+    auto copy = std::make_unique<UIFloatingText>();
+    CopyElementValuesTo(*copy);
+    copy->textValue = textValue;
+    return copy;
+}
+
+}  // namespace Vexa::Game::UI::Components::FloatingText

@@ -1,0 +1,113 @@
+#include "ui/flow/popups/UIPopUpNextEra.h"
+
+#include <vector>
+
+#include "data/core/DB_PlayerProgress.h"
+#include "data/core/ProgressCalculators.h"
+#include "data/weapons/DB_WeaponList.h"
+#include "data/weapons/DB_Weapons.h"
+#include "data/world/DB_Era.h"
+#include "platform/canvas/Image.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Random.h"
+#include "ui/flow/screens/ScreenShowLog.h"
+
+namespace Vexa::Game::UI::Popups::NextEra {
+
+using Vexa::Game::Components::Player::Progress::EraFromValue;
+
+void UIPopUpNextEra::Show(bool _withFeedbacks, Callback _actionStart, Callback _actionComplete) {
+    LogScreenShown("UIPopUpNextEra");
+    Initialize();
+    UIPopup::Show(_withFeedbacks, std::move(_actionStart), std::move(_actionComplete));
+}
+
+void UIPopUpNextEra::Init() {
+    UIPopup::Init();
+    SubscribeGameSpeedButton();
+}
+
+void UIPopUpNextEra::OnDisable() {
+    UnsubscribeGameSpeedButton();
+    UIPopup::OnDisable();
+}
+
+void UIPopUpNextEra::Initialize() {
+    gameSpeedClaimAttemptedInThisView = false;
+    if (const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default()) {
+        const DB_Era* current = EraFromValue(progress->CurrentEra());
+        const DB_Era* next = EraFromValue(progress->NextEra());
+        ApplyEraSprites(current, next);
+        FillWeaponSlotIconsFromEra(next);
+    } else {
+        engine::Debug::LogWarning("UIPopUpNextEra: DB_PlayerProgress.E_Default is null.");
+        ClearEraIcons();
+        ClearWeaponSlotIcons();
+    }
+    RefreshGameSpeedButtonState();
+}
+
+void UIPopUpNextEra::SubscribeGameSpeedButton() {
+    if (gameSpeedClickSubscribed || !gameSpeedButton) return;
+    _gameSpeedSubscription = gameSpeedButton->OnClickedEvent.Subscribe([this] { HandleOnGameSpeedButtonClicked(); });
+    gameSpeedClickSubscribed = true;
+}
+
+void UIPopUpNextEra::UnsubscribeGameSpeedButton() {
+    if (!gameSpeedClickSubscribed) return;
+    if (gameSpeedButton) gameSpeedButton->OnClickedEvent.Unsubscribe(_gameSpeedSubscription);
+    _gameSpeedSubscription = 0;
+    gameSpeedClickSubscribed = false;
+}
+
+// The free game-speed claim is the game-speed bonus's; until that bonus exists none is available.
+void UIPopUpNextEra::RefreshGameSpeedButtonState() {
+    if (gameSpeedButton) gameSpeedButton->SetInteractable(false);
+}
+
+void UIPopUpNextEra::HandleOnGameSpeedButtonClicked() {
+    if (gameSpeedClaimAttemptedInThisView) return;
+    gameSpeedClaimAttemptedInThisView = true;
+    if (gameSpeedButton) gameSpeedButton->SetInteractable(false);
+}
+
+void UIPopUpNextEra::ApplyEraSprites(const DB_Era* current, const DB_Era* next) {
+    SetImageSprite(eraIcon1.get(), current ? current->EraSprite() : nullptr);
+    SetImageSprite(eraIcon2.get(), next ? next->EraSprite() : nullptr);
+}
+
+void UIPopUpNextEra::FillWeaponSlotIconsFromEra(const DB_Era* era) {
+    ClearWeaponSlotIcons();
+    if (era == nullptr) return;
+    std::vector<const engine::Sprite*> icons;
+    for (const DB_WeaponList* entry : era->WeaponList()) {
+        const DB_Weapons* weapon = entry ? entry->weaponData() : nullptr;
+        if (weapon != nullptr && weapon->DefaultIcon() != nullptr) icons.push_back(weapon->DefaultIcon());
+    }
+    if (icons.empty()) return;
+    std::vector<const engine::Sprite*> bag = icons;
+    for (engine::Image* image : {weaponIcon1.get(), weaponIcon2.get(), weaponIcon3.get()}) {
+        if (image == nullptr) continue;
+        if (bag.empty()) bag = icons;
+        const int pick = engine::Random::Range(0, static_cast<int>(bag.size()));
+        image->SetSprite(bag[pick]);
+        bag.erase(bag.begin() + pick);
+    }
+}
+
+void UIPopUpNextEra::ClearEraIcons() {
+    SetImageSprite(eraIcon1.get(), nullptr);
+    SetImageSprite(eraIcon2.get(), nullptr);
+}
+
+void UIPopUpNextEra::ClearWeaponSlotIcons() {
+    SetImageSprite(weaponIcon1.get(), nullptr);
+    SetImageSprite(weaponIcon2.get(), nullptr);
+    SetImageSprite(weaponIcon3.get(), nullptr);
+}
+
+void UIPopUpNextEra::SetImageSprite(engine::Image* image, const engine::Sprite* sprite) {
+    if (image != nullptr) image->SetSprite(sprite);
+}
+
+}  // namespace Vexa::Game::UI::Popups::NextEra

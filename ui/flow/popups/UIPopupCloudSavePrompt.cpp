@@ -1,0 +1,37 @@
+#include "ui/flow/popups/UIPopupCloudSavePrompt.h"
+
+#include "game/boot/SettingsManager.h"
+#include "ui/flow/screens/ScreenShowLog.h"
+
+namespace Vexa::Game::UI::Popups::CloudSave {
+
+void UIPopupCloudSavePrompt::Show(bool _withFeedbacks, Callback _actionStart, Callback _actionComplete) {
+    LogScreenShown("UIPopupCloudSavePrompt");
+    UIPopup::Show(_withFeedbacks, std::move(_actionStart), std::move(_actionComplete));
+}
+
+void UIPopupCloudSavePrompt::Init() {
+    UIPopup::Init();
+    if (!btnEnable) return;
+    _hooked = btnEnable;
+    _enableSubscription = btnEnable->OnClickedEvent.Subscribe([this] { OnEnableClicked(); });
+}
+
+void UIPopupCloudSavePrompt::OnDisable() {
+    if (_hooked) _hooked->OnClickedEvent.Unsubscribe(_enableSubscription);
+    _hooked.reset();
+    _enableSubscription = 0;
+    UIPopup::OnDisable();
+}
+
+void UIPopupCloudSavePrompt::OnShowStart() {
+    UIPopup::OnShowStart();
+    Initialize();
+}
+
+void UIPopupCloudSavePrompt::OnEnableClicked() {
+    if (auto* settings = Managers::SettingsManager::Instance()) settings->ToggleCloudSave(true);
+    Hide(true);
+}
+
+}  // namespace Vexa::Game::UI::Popups::CloudSave

@@ -1,0 +1,28 @@
+// Invites a player who has cloud save off to switch it on; declining is the close button or a
+// tap on the background, and changes nothing.
+#pragma once
+#include "platform/engine/Ref.h"
+#include "ui/framework/UIPopup.h"
+
+namespace Vexa::Game::UI::Popups::CloudSave {
+
+class UIPopupCloudSavePrompt : public Vexa::UI::Core::Components::Popup::UIPopup<UIPopupCloudSavePrompt> {
+public:
+    void Show(bool _withFeedbacks, Callback _actionStart = {}, Callback _actionComplete = {}) override;
+    void Initialize() override {}
+    void OnEnableClicked();
+
+    engine::Ref<Vexa::UI::Core::Components::Button::UIButton> btnEnable;
+
+    void OnDisable() override;
+
+protected:
+    void Init() override;
+    void OnShowStart() override;
+
+private:
+    engine::Ref<Vexa::UI::Core::Components::Button::UIButton> _hooked;
+    engine::Subscription _enableSubscription = 0;
+};
+
+}  // namespace Vexa::Game::UI::Popups::CloudSave

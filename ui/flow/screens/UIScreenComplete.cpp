@@ -1,0 +1,348 @@
+#include "ui/flow/screens/UIScreenComplete.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "animation/ZelvoPlayer.h"
+#include "data/core/DB_Currency.h"
+#include "data/core/DB_PlayerProgress.h"
+#include "data/core/DB_Timeline.h"
+#include "data/core/ProgressCalculators.h"
+#include "data/world/DB_Era.h"
+#include <fmt/format.h>
+#include "game/boot/HapticManager.h"
+#include "game/boot/PlayerDataSo.h"
+#include "game/boot/SoundManager.h"
+#include "game/boot/WalletManager.h"
+#include "game/level/LevelManager.h"
+#include "platform/canvas/Image.h"
+#include "platform/canvas/Text.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
+#include "platform/tasks/FrameAwaitables.h"
+#include "platform/tween/DOVirtual.h"
+#include "services/ads/AdManager.h"
+#include "ui/flow/screens/ScreenShowLog.h"
+#include "ui/framework/UIButton.h"
+#include "ui/framework/UISlider.h"
+
+namespace Vexa::Game::UI::Screens::Complete {
+
+using Vexa::Game::Components::RunnerLevel::LevelManager;
+using Vexa::Core::Managers::AdManager;
+using engine::Debug;
+
+namespace {
+
+constexpr const char* kDoubleRewardPlacement = "level_end_double_reward";
+constexpr const char* kDoubleRewardSource = "level_end_double_reward";
+
+// Percent shown with halves to even, as "%62".
+std::string PercentText(float percent) { return fmt::format("%{}", static_cast<long long>(std::nearbyint(percent))); }
+
+void SetText(engine::Text* text, const std::string& value) {
+    if (text != nullptr) text->SetText(value);
+}
+
+std::int64_t Coin() {
+    const LevelManager* level = LevelManager::Instance();
+    return level ? level->GetLevelTotalGainedCoin() : 0;
+}
+std::int64_t Gem() {
+    const LevelManager* level = LevelManager::Instance();
+    return level ? level->GetLevelTotalGainedGem() : 0;
+}
+std::int64_t Gold() {
+    const LevelManager* level = LevelManager::Instance();
+    return level ? level->GetLevelTotalGainedGold() : 0;
+}
+std::int64_t PrestigeGain() {
+    const LevelManager* level = LevelManager::Instance();
+    return level ? level->GetLevelTotalGainedPrestigeCurrency() : 0;
+}
+
+}  // namespace
+
+DB_Era* UIScreenComplete::NextEra() {
+    const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
+    const int t = progress ? progress->CurrentTimelineIndex() : 0;
+    const int e = progress ? progress->CurrentEraIndex() + 1 : 1;
+    const DB_Timeline* timeline = Vexa::Core::Data::TimelineAt(t);
+    if (timeline == nullptr) return nullptr;
+    const std::vector<DB_Era*> eras = Vexa::Core::Data::ErasOfTimeline(timeline);
+    if (e >= 0 && e < static_cast<int>(eras.size())) return eras[e];
+    const DB_Timeline* next = Vexa::Core::Data::TimelineAt(t + 1);
+    if (next == nullptr) return nullptr;
+    const std::vector<DB_Era*> nextEras = Vexa::Core::Data::ErasOfTimeline(next);
+    return nextEras.empty() ? nullptr : nextEras.front();
+}
+
+DB_Era* UIScreenComplete::CurrentEra() {
+    const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
+    const int t = progress ? progress->CurrentTimelineIndex() : 0;
+    const int e = progress ? progress->CurrentEraIndex() : 0;
+    const DB_Timeline* timeline = Vexa::Core::Data::TimelineAt(t);
+    if (timeline == nullptr) return nullptr;
+    const std::vector<DB_Era*> eras = Vexa::Core::Data::ErasOfTimeline(timeline);
+    return e >= 0 && e < static_cast<int>(eras.size()) ? eras[e] : nullptr;
+}
+
+void UIScreenComplete::Show(bool _withFeedbacks, Callback _actionStart, Callback _actionComplete) {
+    LogScreenShown("UIScreenComplete", fmt::format("(coin {}, gem {}, gold {}, prestige {})", Coin(), Gem(), Gold(),
+                                                   PrestigeGain()));
+    const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
+    const bool threeSlots = progress != nullptr && progress->CurrentEraIndex() > 0;
+    if (rewards3Elements) rewards3Elements->SetActive(threeSlots);
+    if (rewards2Elements) rewards2Elements->SetActive(!threeSlots);
+
+    DB_Era* next = NextEra();
+    DB_Era* portal = next ? next : CurrentEra();
+    if (nextEraPortalImage) {
+        engine::Sprite* sprite = portal ? portal->PortalSprite() : nullptr;
+        if (sprite) nextEraPortalImage->SetSprite(sprite);
+        nextEraPortalImage->SetEnabled(sprite != nullptr);
+    }
+    if (txtNextEra) {
+        txtNextEra->SetText(next ? next->name() : std::string());
+        txtNextEra->gameObject()->SetActive(next != nullptr);
+    }
+
+    UIScreen::Show(_withFeedbacks, std::move(_actionStart), std::move(_actionComplete));
+    if (auto* sounds = Managers::SoundManager::Instance()) sounds->PlaySound(Managers::SoundType::LevelComplete);
+    if (auto* haptics = Managers::HapticManager::Instance()) haptics->PlayHaptic(Managers::SoundType::LevelComplete);
+
+    if (btnNoThanks) btnNoThanks->SetInteractable(true);
+    isRewardReceived = false;
+    pendingUsedPaidPathForCurrentAd = false;
+    pendingShowInterstitialOnProceed = false;
+    doubleRewardWatchButtonVisualsApplied = false;
+    hasLeft = false;
+
+    CancelShow();
+    showCts = std::make_unique<tasks::CancellationTokenSource>();
+    // The double-reward gate's cooldown refresh joins here once the gate exists.
+    WaitForAdAndShowButton(showCts->Token()).Forget();
+    RefreshInteractableLoop(showCts->Token()).Forget();
+    SetupPrestigeBar();
+}
+
+void UIScreenComplete::CancelShow() {
+    if (!showCts) return;
+    showCts->Cancel();
+    showCts->Dispose();
+    showCts.reset();
+}
+
+void UIScreenComplete::OnDisable() {
+    CancelShow();
+    UIScreen::OnDisable();
+}
+
+// Until the double-reward gate exists every double costs a rewarded ad and the button shows
+// once one is ready.
+tasks::Task<> UIScreenComplete::WaitForAdAndShowButton(tasks::CancellationToken token) {
+    if (!btnWatchAd) co_return;
+    btnWatchAd->gameObject()->SetActive(false);
+    btnWatchAd->SetInteractable(false);
+    AdManager* ads = AdManager::Instance();
+    if (ads && !ads->IsRewardedAdReady()) ads->PreloadRewardedAd();
+    try {
+        for (float elapsed = 0.f; elapsed < 5.f; elapsed += 0.1f) {
+            if (token.IsCancellationRequested() || !engine::Application::isPlaying()) break;
+            ads = AdManager::Instance();
+            if (ads && ads->IsRewardedAdReady()) {
+                ShowWatchButton();
+                co_return;
+            }
+            co_await tasks::Delay(100, tasks::DelayType::DeltaTime, tasks::ePlayerLoopTiming::Update, token);
+        }
+    } catch (const tasks::OperationCanceled&) {
+        co_return;
+    }
+    ads = AdManager::Instance();
+    if (!token.IsCancellationRequested() && ads && ads->IsRewardedAdReady()) ShowWatchButton();
+}
+
+void UIScreenComplete::ShowWatchButton() {
+    if (!btnWatchAd) return;
+    btnWatchAd->gameObject()->SetActive(true);
+    btnWatchAd->SetInteractable(true);
+    ApplyDoubleRewardWatchButtonUiOnce();
+}
+
+tasks::Task<> UIScreenComplete::RefreshInteractableLoop(tasks::CancellationToken token) {
+    if (!btnWatchAd) co_return;
+    try {
+        while (!token.IsCancellationRequested() && engine::Application::isPlaying()) {
+            // Without the gate the interactable state only changes when an ad or a paid double
+            // starts; the gate's quota and price checks join here once it exists.
+            co_await tasks::Delay(500, tasks::DelayType::DeltaTime, tasks::ePlayerLoopTiming::Update, token);
+        }
+    } catch (const tasks::OperationCanceled&) {
+    }
+}
+
+void UIScreenComplete::ApplyDoubleRewardWatchButtonUiOnce() {
+    if (doubleRewardWatchButtonVisualsApplied) return;
+    doubleRewardWatchButtonVisualsApplied = true;
+    if (img_rewardedIcon || txt_rewardedPrice) {
+        if (txt_rewardedPrice) txt_rewardedPrice->gameObject()->SetActive(false);
+        if (img_rewardedIcon)
+            if (const DB_Currency* adWatch = DB_Currency::GetEntity(std::string("AdWatch"))) {
+                if (engine::Sprite* icon = adWatch->DefaultIcon()) img_rewardedIcon->SetSprite(icon);
+                img_rewardedIcon->gameObject()->SetActive(true);
+            }
+    }
+    if (rewardedAdPurchaseLimitContainer) rewardedAdPurchaseLimitContainer->SetActive(false);
+    if (txtWatchAdHint) {
+        txtWatchAdHint->SetText(std::string());
+        txtWatchAdHint->gameObject()->SetActive(false);
+    }
+}
+
+void UIScreenComplete::OnClickBtnWatchAd() {
+    if (hasLeft) return;
+    pendingUsedPaidPathForCurrentAd = false;
+    AdManager* ads = AdManager::Instance();
+    if (ads == nullptr) {
+        Debug::LogWarning("[UIScreenComplete] AdManager is null. Cannot show rewarded ad.");
+        LeaveWithoutInterstitial();
+        return;
+    }
+    if (!ads->IsRewardedAdReady()) {
+        Debug::LogWarning("[UIScreenComplete] Rewarded ad is not ready.");
+        LeaveWithoutInterstitial();
+        return;
+    }
+    if (btnWatchAd) btnWatchAd->SetInteractable(false);
+    if (btnNoThanks) btnNoThanks->SetInteractable(false);
+    engine::Ref<UIScreenComplete> self(this);
+    ads->ShowRewardedAd(
+        kDoubleRewardPlacement,
+        [self] {
+            if (self) self->isRewardReceived = true;
+        },
+        [self] {
+            if (!self || !self->isRewardReceived) return;
+            const bool paid = self->pendingUsedPaidPathForCurrentAd;
+            self->pendingUsedPaidPathForCurrentAd = false;
+            self->GrantLevelEndDoubleRewardAndPlayFeedback(paid);
+        },
+        {}, {});
+    if (btnNoThanks) btnNoThanks->Hide(false);
+}
+
+void UIScreenComplete::LeaveWithoutInterstitial() {
+    hasLeft = true;
+    Hide(true, [] {
+        if (auto* level = LevelManager::Instance()) level->LoadNextLevel(false);
+    });
+}
+
+void UIScreenComplete::GrantLevelEndDoubleRewardAndPlayFeedback(bool usedPaidPath) {
+    // The double-reward gate counts the ad-paid double here once it exists.
+    pendingShowInterstitialOnProceed = usedPaidPath;
+    if (FbDouble) FbDouble->PlayAnimation();
+    const std::int64_t coin = Coin();
+    const std::int64_t gem = Gem();
+    if (auto* wallet = Managers::WalletManager::Instance()) {
+        if (coin > 0)
+            wallet->AddBalance(DB_Currency::E_Cash(), coin, kDoubleRewardSource, kDoubleRewardSource, nullptr, 5, false);
+        if (gem > 0)
+            wallet->AddBalance(DB_Currency::E_Diamond(), gem, kDoubleRewardSource, kDoubleRewardSource, nullptr, 5,
+                               false);
+    }
+    // The run's prestige gain goes to the prestige manager's pending currency once it exists.
+    Vexa::Core::Data::PlayerDataSo::SaveToFile();
+}
+
+void UIScreenComplete::OnClickBtnNoThanks() {
+    if (hasLeft) return;
+    hasLeft = true;
+    Hide(true, [] {
+        if (auto* level = LevelManager::Instance()) level->LoadNextLevel(true);
+    });
+}
+
+void UIScreenComplete::ProceedToNextLevel() {
+    if (hasLeft) return;
+    hasLeft = true;
+    const bool interstitial = pendingShowInterstitialOnProceed;
+    pendingShowInterstitialOnProceed = false;
+    Hide(true);
+    if (auto* level = LevelManager::Instance()) level->LoadNextLevel(interstitial);
+}
+
+void UIScreenComplete::SetupProgressBar() {
+    const LevelManager* level = LevelManager::Instance();
+    if (!progressBar || level == nullptr) return;
+    progressBarStartProgress = level->GetProgressBarStartProgress();
+    progressBarTargetProgress = level->GetProgressBarTargetProgress();
+    const float min = progressBar->minValue();
+    const float max = progressBar->maxValue();
+    progressBarTargetValue = min + progressBarTargetProgress / 100.f * (max - min);
+    progressBar->SetValue(min + progressBarStartProgress / 100.f * (max - min));
+    if (progressBarText) progressBarText->SetText(PercentText(progressBarStartProgress));
+}
+
+void UIScreenComplete::PlayProgressBar() {
+    if (!progressBar) return;
+    engine::Ref<Slider> slider = progressBar;
+    tween::DOVirtual::Float(progressBar->value(), progressBarTargetValue, progressBarAnimationDuration,
+                            [slider](float v) {
+                                if (slider) slider->SetValue(v);
+                            })
+        .SetEase(progressBarEase)
+        .SetLink(gameObject());
+    if (progressBarText) {
+        engine::Ref<engine::Text> text = progressBarText;
+        tween::DOVirtual::Float(progressBarStartProgress, progressBarTargetProgress, progressBarAnimationDuration,
+                                [text](float v) {
+                                    if (text) text->SetText(PercentText(v));
+                                })
+            .SetEase(progressBarEase)
+            .SetLink(gameObject());
+    }
+}
+
+// The prestige bar needs the prestige manager; it stays as authored until that manager exists.
+void UIScreenComplete::SetupPrestigeBar() {}
+void UIScreenComplete::PlayPrestigeBar() {}
+
+void UIScreenComplete::SetCoinSlotText(engine::Text* text) { SetText(text, std::to_string(Coin())); }
+void UIScreenComplete::SetGemSlotText(engine::Text* text) { SetText(text, std::to_string(Gem())); }
+void UIScreenComplete::SetGoldSlotText(engine::Text* text) { SetText(text, std::to_string(Gold())); }
+void UIScreenComplete::SetPrestigeCurrencySlotText(engine::Text* text) { SetText(text, std::to_string(PrestigeGain())); }
+
+namespace {
+constexpr glm::vec4 kDoubledGreen{0.f, 1.f, 0.f, 1.f};
+}
+
+void UIScreenComplete::SetCoinSlotTextDoubled(engine::Text* text) {
+    if (text == nullptr) return;
+    text->SetText(std::to_string(2 * Coin()));
+    text->SetColor(kDoubledGreen);
+}
+void UIScreenComplete::SetGemSlotTextDoubled(engine::Text* text) {
+    if (text == nullptr) return;
+    text->SetText(std::to_string(2 * Gem()));
+    text->SetColor(kDoubledGreen);
+}
+void UIScreenComplete::SetGoldSlotTextDoubled(engine::Text* text) { SetText(text, std::to_string(Gold())); }
+void UIScreenComplete::SetPrestigeCurrencySlotTextDoubled(engine::Text* text) {
+    if (text == nullptr) return;
+    const std::string& shown = text->text();
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(shown.data(), shown.data() + shown.size(), value);
+    if (error != std::errc() || end != shown.data() + shown.size()) return;
+    text->SetText(std::to_string(2 * value));
+    text->SetColor(kDoubledGreen);
+}
+
+std::string UIScreenComplete::GetLevelCollectedCoinAmount() const { return std::to_string(Coin()); }
+std::string UIScreenComplete::GetLevelCollectedGemAmount() const { return std::to_string(Gem()); }
+std::string UIScreenComplete::GetLevelCollectedGoldAmount() const { return std::to_string(Gold()); }
+std::string UIScreenComplete::GetLevelCollectedPrestigeCurrencyAmount() const { return std::to_string(PrestigeGain()); }
+
+}  // namespace Vexa::Game::UI::Screens::Complete

@@ -1,0 +1,55 @@
+#include "ui/flow/screens/UIScreenEraComplete.h"
+
+#include <fmt/format.h>
+
+#include "data/core/DB_Currency.h"
+#include "game/boot/HapticManager.h"
+#include "game/boot/SoundManager.h"
+#include "game/boot/WalletManager.h"
+#include "game/level/LevelManager.h"
+#include "platform/canvas/Text.h"
+#include "ui/flow/screens/ScreenShowLog.h"
+
+namespace Vexa::Game::UI::Screens::Complete {
+
+using Vexa::Game::Components::RunnerLevel::LevelManager;
+
+void UIScreenEraComplete::Show(bool _withFeedbacks, Callback _actionStart, Callback _actionComplete) {
+    LogScreenShown("UIScreenEraComplete",
+                   fmt::format("(coin {}, gem {})", GetLevelCollectedCoinAmount(), GetLevelCollectedGemAmount()));
+    hasContinued = false;
+    UIScreen::Show(_withFeedbacks, std::move(_actionStart), std::move(_actionComplete));
+    if (auto* sounds = Managers::SoundManager::Instance()) sounds->PlaySound(Managers::SoundType::LevelComplete);
+    if (auto* haptics = Managers::HapticManager::Instance()) haptics->PlayHaptic(Managers::SoundType::LevelComplete);
+}
+
+// Pays once per show: a second press while the screen hides does nothing.
+void UIScreenEraComplete::OnClickBtnContinue() {
+    if (hasContinued) return;
+    hasContinued = true;
+    if (auto* wallet = Managers::WalletManager::Instance())
+        wallet->AddBalance(DB_Currency::E_Energy(), ContinueEnergy, "era_complete", "era_complete", nullptr, 5, false);
+    Hide(true, [] {
+        if (auto* level = LevelManager::Instance()) level->LoadNextEra();
+    });
+}
+
+void UIScreenEraComplete::SetCoinSlotText(engine::Text* text) {
+    if (text) text->SetText(GetLevelCollectedCoinAmount());
+}
+
+void UIScreenEraComplete::SetGemSlotText(engine::Text* text) {
+    if (text) text->SetText(GetLevelCollectedGemAmount());
+}
+
+std::string UIScreenEraComplete::GetLevelCollectedCoinAmount() const {
+    const LevelManager* level = LevelManager::Instance();
+    return std::to_string(level ? level->GetLevelTotalGainedCoin() : 0);
+}
+
+std::string UIScreenEraComplete::GetLevelCollectedGemAmount() const {
+    const LevelManager* level = LevelManager::Instance();
+    return std::to_string(level ? level->GetLevelTotalGainedGem() : 0);
+}
+
+}  // namespace Vexa::Game::UI::Screens::Complete

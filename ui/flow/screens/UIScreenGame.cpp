@@ -1,0 +1,165 @@
+#include "ui/flow/screens/UIScreenGame.h"
+
+#include "data/core/DB_PlayerProgress.h"
+#include "game/finish/SkillCardContainer.h"
+#include "game/finish/UIRarityBar.h"
+#include "game/level/LevelManager.h"
+#include "game/runner/PlayerController.h"
+#include "platform/canvas/CanvasGroup.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "services/ads/AdManager.h"
+#include "ui/flow/screens/ScreenShowLog.h"
+#include "ui/flow/screens/UIButtonVIPRunnerBoost.h"
+#include "ui/flow/screens/UILabelLevel.h"
+#include "ui/flow/screens/UIScreenMain.h"
+#include "ui/pages/stages/UIPopupSettings.h"
+
+namespace Vexa::Game::UI::Screens::Game {
+
+using Vexa::Game::Components::Player::PlayerController;
+using Vexa::Game::Components::RunnerLevel::LevelManager;
+using engine::Debug;
+
+namespace {
+
+void SetGroupAlpha(engine::Component* widget, float alpha) {
+    if (widget == nullptr) return;
+    if (auto* group = widget->GetComponent<engine::CanvasGroup>()) group->SetAlpha(alpha);
+}
+
+}  // namespace
+
+void UIScreenGame::Show(bool _withFeedbacks, Callback _actionStart, Callback _actionComplete) {
+    LogScreenShown("UIScreenGame");
+    if (auto* ads = Vexa::Core::Managers::AdManager::Instance()) ads->ShowBanner();
+    UIScreen::Show(_withFeedbacks, std::move(_actionStart), std::move(_actionComplete));
+    if (levelLabel)
+        if (const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default())
+            levelLabel->SetLevel(progress->ActualLevelIndex() + 1);
+    if (!center) {
+        Debug::LogWarning("UIScreenGame: Center transform is null. Cannot reparent UI elements.");
+    } else {
+        if (waterJetEvolverSliderWaterJet) {
+            waterJetEvolverSliderWaterJet->transform()->SetParent(center.get(), false);
+            waterJetEvolverSliderWaterJet->Show(false);
+            SetGroupAlpha(waterJetEvolverSliderWaterJet.get(), 1.f);
+        } else {
+            Debug::LogWarning("UIScreenGame: waterJetEvolverSliderWaterJet is null. Cannot reparent.");
+        }
+        if (fakeWaterJetEvolverSlider) fakeWaterJetEvolverSlider->SetParent(center.get(), false);
+        ReparentPlayerEquipmentBarTo(center.get());
+        if (skillCardContainer) skillCardContainer->ShowElement();
+    }
+    UpdateSafeArea(nullptr);
+    if (vipRunnerBoostButton) vipRunnerBoostButton->RefreshVisibilityAndLabel();
+}
+
+void UIScreenGame::Hide(bool _withFeedbacks, Callback _actionStart, Callback _actionComplete) {
+    ReparentToMainScreen();
+    if (auto* ads = Vexa::Core::Managers::AdManager::Instance()) ads->HideBanner();
+    UpdateSafeArea(nullptr);
+    UIScreen::Hide(_withFeedbacks, std::move(_actionStart), std::move(_actionComplete));
+}
+
+void UIScreenGame::ReparentToMainScreen() {
+    Main::UIScreenMain* main = Main::UIScreenMain::Instance();
+    if (main == nullptr) {
+        Debug::LogWarning("UIScreenGame: UIScreenMain.Instance is null. Cannot reparent UI elements.");
+        return;
+    }
+    engine::Transform* mainCenter = main->Center();
+    if (mainCenter == nullptr) {
+        Debug::LogWarning("UIScreenGame: UIScreenMain.center is null. Cannot reparent UI elements.");
+        return;
+    }
+    if (waterJetEvolverSliderWaterJet) {
+        waterJetEvolverSliderWaterJet->transform()->SetParent(mainCenter, false);
+        waterJetEvolverSliderWaterJet->Hide(false);
+        SetGroupAlpha(waterJetEvolverSliderWaterJet.get(), 1.f);
+    }
+    if (fakeWaterJetEvolverSlider) fakeWaterJetEvolverSlider->SetParent(mainCenter, false);
+    ReparentPlayerEquipmentBarTo(mainCenter);
+}
+
+void UIScreenGame::ReparentPlayerEquipmentBarTo(engine::Transform* anchor) {
+    if (!playerEquipmentBar) {
+        Debug::LogWarning("UIScreenGame: playerEquipmentBar is null. Cannot reparent.");
+        return;
+    }
+    if (anchor == nullptr) {
+        Debug::LogWarning("UIScreenGame: target center is null. Cannot reparent PlayerEquipmentBar.");
+        return;
+    }
+    playerEquipmentBar->SetParent(anchor, false);
+    playerEquipmentBar->gameObject()->SetActive(true);
+    if (auto* group = playerEquipmentBar->GetComponent<engine::CanvasGroup>()) group->SetAlpha(1.f);
+}
+
+void UIScreenGame::SetVipRunnerBoostSuppressedUntilSkillClaim(bool suppressed) {
+    if (vipRunnerBoostButton) vipRunnerBoostButton->SetSuppressedUntilSkillClaim(suppressed);
+}
+
+void UIScreenGame::OnClickBtnSettings() {
+    if (auto* popup = Popups::Settings::UIPopupSettings::Instance()) popup->Show(true);
+}
+
+void UIScreenGame::OnClickBtnCompleteLevel() {
+    if (auto* level = LevelManager::Instance()) level->FinishLevel(LevelManager::eFinishState::Win);
+}
+
+void UIScreenGame::OnClickBtnFailLevel() {
+    if (auto* level = LevelManager::Instance()) level->FinishLevel(LevelManager::eFinishState::Lose);
+}
+
+void UIScreenGame::OnEnable() {
+    UIScreen::OnEnable();
+    // A screen dropped by an engine reset gets no OnDisable; its handlers then do nothing.
+    const engine::Ref<UIScreenGame> self(this);
+    const auto on = [self](void (UIScreenGame::*handler)()) {
+        return [self, handler] {
+            if (UIScreenGame* screen = self.get()) (screen->*handler)();
+        };
+    };
+    _enterCleaning = PlayerController::OnEnterCleaningZone.Subscribe(on(&UIScreenGame::HandleOnEnterCleaningZone));
+    _enterRail = PlayerController::OnEnterRailSlideZone.Subscribe(on(&UIScreenGame::HandleOnEnterCleaningZone));
+    _exitCleaning = PlayerController::OnExitCleaningZone.Subscribe(on(&UIScreenGame::HandleOnExitCleaningZone));
+    _exitRail = PlayerController::OnExitRailSlideZone.Subscribe(on(&UIScreenGame::HandleOnExitCleaningZone));
+    _finishLine = PlayerController::OnReachedFinishLineEvent.Subscribe(on(&UIScreenGame::HandleOnReachedFinishLine));
+}
+
+void UIScreenGame::OnDisable() {
+    PlayerController::OnEnterCleaningZone.Unsubscribe(_enterCleaning);
+    PlayerController::OnEnterRailSlideZone.Unsubscribe(_enterRail);
+    PlayerController::OnExitCleaningZone.Unsubscribe(_exitCleaning);
+    PlayerController::OnExitRailSlideZone.Unsubscribe(_exitRail);
+    PlayerController::OnReachedFinishLineEvent.Unsubscribe(_finishLine);
+    _enterCleaning = _enterRail = _exitCleaning = _exitRail = _finishLine = 0;
+    UIScreen::OnDisable();
+}
+
+void UIScreenGame::HandleOnEnterCleaningZone() {
+    if (!rarityBar) return;
+    rarityBar->ResetBar();
+    rarityBar->Show(0.f);
+}
+
+void UIScreenGame::HandleOnExitCleaningZone() {
+    if (rarityBar) rarityBar->Hide(1.f, {});
+    SetSharedWidgetsAlpha(1.f);
+    if (skillCardContainer) skillCardContainer->ShowElement();
+}
+
+void UIScreenGame::HandleOnReachedFinishLine() {
+    SetSharedWidgetsAlpha(0.f);
+    if (skillCardContainer) skillCardContainer->HideElement();
+}
+
+void UIScreenGame::SetSharedWidgetsAlpha(float alpha) {
+    SetGroupAlpha(waterJetEvolverSliderWaterJet.get(), alpha);
+    if (playerEquipmentBar)
+        if (auto* group = playerEquipmentBar->GetComponent<engine::CanvasGroup>()) group->SetAlpha(alpha);
+}
+
+}  // namespace Vexa::Game::UI::Screens::Game

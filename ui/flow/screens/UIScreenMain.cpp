@@ -1,0 +1,126 @@
+#include "ui/flow/screens/UIScreenMain.h"
+
+#include <exception>
+
+#include "data/core/DB_Currency.h"
+#include "data/core/DB_PlayerProgress.h"
+#include "data/core/DB_Timeline.h"
+#include "game/boot/GameManager.h"
+#include "game/boot/WalletManager.h"
+#include "game/inventory/WeaponSlotManager.h"
+#include "platform/engine/Debug.h"
+#include "services/ads/AdManager.h"
+#include "services/analytics/AnalyticManager.h"
+#include "ui/flow/popups/EraInfoPopUpButton.h"
+#include "ui/flow/screens/ScreenShowLog.h"
+#include "ui/flow/screens/UILabelLevel.h"
+#include "ui/framework/widgets/UIPagination.h"
+#include "ui/framework/widgets/UIPaginationPage.h"
+#include "ui/pages/stages/UIPageShop.h"
+#include "ui/pages/stages/UIPageStages.h"
+
+namespace Vexa::Game::UI::Screens::Main {
+
+using Screen::Main::Pagination::Pages::UIPageShop;
+using Screen::Main::Pagination::Pages::UIPageStages;
+
+void UIScreenMain::Show(bool _withFeedbacks, Callback _actionStart, Callback _actionComplete) {
+    Show(0, _withFeedbacks, std::move(_actionStart), std::move(_actionComplete));
+}
+
+void UIScreenMain::Show(int pageIndex, bool _withFeedbacks, Callback _actionStart, Callback _actionComplete) {
+    LogScreenShown("UIScreenMain");
+    if (paginationSystem) paginationSystem->SetDefaultPage(pageIndex);
+    UIScreen::Show(_withFeedbacks, std::move(_actionStart), std::move(_actionComplete));
+    if (levelLabel)
+        if (const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default())
+            levelLabel->SetLevel(progress->ActualLevelIndex() + 1);
+    if (auto* ads = Vexa::Core::Managers::AdManager::Instance()) ads->HideBanner();
+    RestoreDefaultSafeArea(nullptr);
+    InitializeEraComponents();
+    RefreshWeaponSlotsAndDamage();
+}
+
+// A pagination that wakes with the container hides its pages; the current one shows again.
+void UIScreenMain::OnShowStart() {
+    UIScreen::OnShowStart();
+    if (paginationSystem) paginationSystem->SetDefaultPage(paginationSystem->CurrentPageIndex());
+}
+
+void UIScreenMain::InitializeEraComponents() {
+    const Managers::GameManager* game = Managers::GameManager::TryGetInstance();
+    if (game == nullptr || game->InitState != Managers::GameManager::eInitState::Initialized) {
+        engine::Debug::LogWarning("UIScreenMain: Database not loaded yet. Cannot initialize era components.");
+        return;
+    }
+    try {
+        const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
+        if (progress == nullptr || DB_Timeline::GetEntity(progress->CurrentTimelineIndex()) == nullptr) {
+            engine::Debug::LogWarning("UIScreenMain: Database not ready. Cannot initialize era components.");
+            return;
+        }
+    } catch (const std::exception&) {
+        engine::Debug::LogWarning("UIScreenMain: Database access failed. Cannot initialize era components.");
+        return;
+    }
+    if (eraInfoBtn) eraInfoBtn->Init();
+}
+
+void UIScreenMain::RefreshWeaponSlotsAndDamage() {
+    if (auto* slots = Managers::WeaponSlotManager::Instance()) slots->RefreshAllSlots();
+}
+
+void UIScreenMain::OnEnable() {
+    UIScreen::OnEnable();
+    if (!paginationSystem) return;
+    _subscribedPagination = paginationSystem;
+    _pageChangedSubscription =
+        paginationSystem->OnPageChanged.Subscribe([this](int index) { HandleOnPaginationPageChanged(index); });
+}
+
+void UIScreenMain::OnDisable() {
+    if (_subscribedPagination) _subscribedPagination->OnPageChanged.Unsubscribe(_pageChangedSubscription);
+    _subscribedPagination.reset();
+    _pageChangedSubscription = 0;
+    UIScreen::OnDisable();
+}
+
+void UIScreenMain::HandleOnPaginationPageChanged(int pageIndex) {
+    auto* analytics = Managers::AnalyticManager::Instance();
+    if (analytics == nullptr) return;
+    const auto* page = paginationSystem ? paginationSystem->GetPage(pageIndex) : nullptr;
+    analytics->ButtonClicked(page != nullptr ? page->AnalyticsButtonName() : "unknown");
+}
+
+void UIScreenMain::GoToShopPage() {
+    if (!paginationSystem) return;
+    for (int i = 0; i < paginationSystem->PageCount(); ++i)
+        if (dynamic_cast<UIPageShop*>(paginationSystem->GetPage(i)) != nullptr) {
+            paginationSystem->GoToPage(i);
+            return;
+        }
+}
+
+UIPageStages* UIScreenMain::GetStagesPage() const {
+    if (!paginationSystem || paginationSystem->PageCount() == 0) return nullptr;
+    return dynamic_cast<UIPageStages*>(paginationSystem->GetPage(0));
+}
+
+bool UIScreenMain::IsMainPageActive() const { return paginationSystem && paginationSystem->CurrentPageIndex() == 0; }
+
+bool UIScreenMain::ShouldPlayMenuWeaponGrantAnimations() const {
+    if (!paginationSystem || paginationSystem->CurrentPage() == nullptr) return false;
+    return dynamic_cast<UIPageStages*>(paginationSystem->CurrentPage()) != nullptr;
+}
+
+void UIScreenMain::OnClickAddBalance(const std::string& currencyName) {
+    if (auto* wallet = Managers::WalletManager::Instance())
+        wallet->AddBalance(DB_Currency::GetEntity(currencyName), 100, "Debug", "Debug", gameObject(), 5, false);
+}
+
+void UIScreenMain::OnClickSpendBalance(const std::string& currencyName) {
+    if (auto* wallet = Managers::WalletManager::Instance())
+        wallet->SpendBalance(DB_Currency::GetEntity(currencyName), 100, "Debug", "Debug", gameObject());
+}
+
+}  // namespace Vexa::Game::UI::Screens::Main

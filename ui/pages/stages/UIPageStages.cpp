@@ -1,0 +1,60 @@
+#include "ui/pages/stages/UIPageStages.h"
+
+#include "data/core/DB_Currency.h"
+#include "data/core/DB_CurrencyBalance.h"
+#include "data/core/DB_PlayerProgress.h"
+#include "game/boot/WalletManager.h"
+#include "game/inventory/TapPlayBonusGrantHelper.h"
+#include "game/level/LevelManager.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
+#include "services/analytics/AnalyticManager.h"
+#include "ui/flow/popups/UIPopupEraInfo.h"
+#include "ui/flow/screens/UIScreenGame.h"
+#include "ui/flow/screens/UIScreenMain.h"
+#include "ui/pages/stages/UIPopUpEnergy.h"
+#include "ui/pages/stages/UIPopupSettings.h"
+
+namespace Vexa::Game::UI::Screen::Main::Pagination::Pages {
+
+using Managers::TapPlayBonusGrantHelper;
+
+void UIPageStages::Show(bool _withFeedbacks, Callback _actionStart, Callback _actionComplete) {
+    UIPaginationPage::Show(_withFeedbacks, std::move(_actionStart), std::move(_actionComplete));
+    const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
+    const bool pastFirstLevel = progress == nullptr || progress->ActualLevelIndex() != 0;
+    if (skillsButton) skillsButton->SetActive(pastFirstLevel);
+    if (energyResourceButton) energyResourceButton->SetActive(pastFirstLevel);
+    TapPlayBonusGrantHelper::NotifyPendingChanged();
+}
+
+void UIPageStages::OnClickBtnPlay() {
+    Managers::WalletManager* wallet = Managers::WalletManager::Instance();
+    const DB_CurrencyBalance* energy = wallet ? wallet->GetBalance(DB_Currency::E_Energy()) : nullptr;
+    if (energy == nullptr || energy->Amount() <= 0) {
+        engine::Debug::LogWarning("Not enough energy to start the level.");
+        if (auto* popup = Popups::Energy::UIPopUpEnergy::Instance()) popup->Show(true);
+        return;
+    }
+    if (auto* game = Screens::Game::UIScreenGame::Instance()) game->Show(true);
+    TapPlayBonusGrantHelper::HideIndicatorBeforeLevelStart();
+    const auto start = [] {
+        if (auto* level = Vexa::Game::Components::RunnerLevel::LevelManager::Instance()) level->StartLevel();
+        TapPlayBonusGrantHelper::GrantPendingToTemporaryAfterLevelStart();
+    };
+    if (auto* main = Screens::Main::UIScreenMain::Instance())
+        main->Hide(true, {}, start);
+    else
+        start();
+}
+
+void UIPageStages::OnClickBtnSettings() {
+    if (auto* popup = Popups::Settings::UIPopupSettings::Instance()) popup->Show(true);
+}
+
+void UIPageStages::OnClickBtnEraInfo() {
+    if (auto* analytics = Managers::AnalyticManager::Instance()) analytics->ButtonClicked("era_info");
+    if (auto* popup = Popups::EraInfo::UIPopupEraInfo::Instance()) popup->Show(true);
+}
+
+}  // namespace Vexa::Game::UI::Screen::Main::Pagination::Pages
