@@ -1,10 +1,14 @@
 #include "app/LevelTally.h"
 
+#include <algorithm>
+
 #include "core/EventManager.h"
 #include "data/core/DB_Currency.h"
 #include "data/core/DB_CurrencyBalance.h"
 #include "data/core/DB_EventBus.h"
 #include "data/core/DB_PlayerProgress.h"
+#include "game/combat/BulletController.h"
+#include "game/level/LevelManager.h"
 #include "game/track/GateController.h"
 #include "game/track/GiantController.h"
 #include "game/track/ObstacleController.h"
@@ -25,6 +29,14 @@ std::vector<std::int64_t> Amounts() {
 std::string CurrencyName(DB_CurrencyBalance* balance) {
     const DB_Currency* currency = balance->Currency();
     return currency != nullptr ? currency->name() : balance->name();
+}
+
+// Instance ids of the bullets in flight now.
+std::set<int> LiveBullets() {
+    std::set<int> ids;
+    for (auto* bullet : engine::SceneManager::FindObjectsByType<Vexa::Game::Components::Bullets::BulletController>())
+        ids.insert(bullet->GetInstanceID());
+    return ids;
 }
 
 }  // namespace
@@ -72,6 +84,8 @@ void LevelTally::Start() {
     _obstacles.clear();
     _doneBefore.clear();
     for (const auto& entry : Done()) _doneBefore.insert(entry.second);
+    _bullets = 0;
+    _liveBullets = LiveBullets();
 }
 
 std::vector<std::pair<int, int>> LevelTally::Done() {
@@ -90,6 +104,11 @@ std::vector<std::pair<int, int>> LevelTally::Done() {
 
 void LevelTally::Update() {
     if (!_running) return;
+    // A bullet counts once when it comes out of its pool (it was not in flight a frame ago).
+    std::set<int> live = LiveBullets();
+    for (int id : live)
+        if (!_liveBullets.count(id)) ++_bullets;
+    _liveBullets = std::move(live);
     for (const auto& [kind, id] : Done()) {
         if (_doneBefore.count(id)) continue;
         (kind == 0 ? _gates : kind == 1 ? _giants : _obstacles).insert(id);
@@ -101,10 +120,15 @@ void LevelTally::End(const char* result) {
     Update();
     _running = false;
     ++_ended;
-    char head[160];
-    std::snprintf(head, sizeof head, "level %d era %d %s %.1f s gates %zu giants %zu obstacles %zu", _levelIndex,
-                  _eraIndex, result, engine::Time::unscaledTime() - _startSeconds, _gates.size(), _giants.size(),
-                  _obstacles.size());
+    int columns = 0;
+    if (const auto* level = Vexa::Game::Components::RunnerLevel::LevelManager::TryGetInstance();
+        level != nullptr && std::string(result) == "Win")
+        columns = std::max(0, level->GetInitialRemainingColumns() - level->GetCurrentRemainingColumns());
+    char head[240];
+    std::snprintf(head, sizeof head,
+                  "level %d era %d %s %.1f s bullets %d gates %zu giants %zu obstacles %zu columns %d", _levelIndex,
+                  _eraIndex, result, engine::Time::unscaledTime() - _startSeconds, _bullets, _gates.size(),
+                  _giants.size(), _obstacles.size(), columns);
     std::string earned = " earned";
     std::string balances = " balances";
     std::size_t i = 0;

@@ -1,6 +1,6 @@
 // What the headless player saw of each level it played: from the game's level start event to its
-// complete or fail event, the gates passed, giants and obstacles destroyed, the simulated seconds,
-// the currencies earned and the balances after, as one line.
+// complete or fail event, the gates passed, giants and obstacles destroyed, bullets fired, level-end
+// columns destroyed, the simulated seconds, the currencies earned and the balances after, as one line.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -26,6 +26,7 @@ public:
     // Once a frame while a level runs: counts what was passed and destroyed since the last frame.
     void Update();
 
+    bool listening() const { return _listening; }
     int levelsEnded() const { return _ended; }
     const std::vector<std::string>& lines() const { return _lines; }
 
@@ -45,6 +46,8 @@ private:
     std::vector<std::int64_t> _startBalances;
     std::set<int> _gates, _giants, _obstacles;  // instance ids counted this level
     std::set<int> _doneBefore;                  // passed or destroyed before the level started
+    std::set<int> _liveBullets;                 // bullets in flight at the last frame
+    int _bullets = 0;                           // bullets that left the pool this level
     std::vector<std::string> _lines;
     Vexa::Core::EventListener _onStart, _onComplete, _onFail;
 };

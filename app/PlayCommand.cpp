@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AutoPlayer.h"
 #include "app/AutoSteer.h"
 #include "app/Commands.h"
 #include "app/GameSession.h"
@@ -184,11 +185,15 @@ int RunPlay(const Args& args) {
             return code != 0 ? code : 1;
         }
     } else {
-        // Without a script the player steers the runs itself and prints a line per level ended.
+        // Without a script the player presses Play and the result screens' buttons itself, steers
+        // the runs, and prints a line per level ended.
+        AutoPlayer hands;
         AutoSteer steer;
         LevelTally tally([](const std::string& line) { std::printf("%s\n", line.c_str()); });
         tally.Listen();
         const engine::Subscription perFrame = play.FrameStepped.Subscribe([&](long) {
+            if (!tally.listening()) tally.Listen();
+            if (play.session().Initialized()) hands.Update();
             steer.Update();
             tally.Update();
         });

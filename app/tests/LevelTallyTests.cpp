@@ -1,5 +1,6 @@
 #include "app/LevelTally.h"
 
+#include <regex>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -56,7 +57,9 @@ TEST(LevelTally, PrintsOneLineForEachLevelFromItsStartToItsEnd) {
 
     ASSERT_EQ(g.printed.size(), 1u);
     const std::string& line = g.printed[0];
-    EXPECT_EQ(line.rfind("level 0 era 0 Win 2.0 s gates 0 giants 0 obstacles 1 earned", 0), 0u) << line;
+    EXPECT_TRUE(std::regex_search(line, std::regex("^level 0 era 0 Win 2.0 s bullets [0-9]+ gates 0 giants 0 obstacles 1 "
+                                                   "columns 0 earned")))
+        << line;
     EXPECT_NE(line.find(" Energy -1"), std::string::npos) << "the start spent one Energy: " << line;
     EXPECT_NE(line.find(" balances "), std::string::npos) << line;
     EXPECT_NE(line.find(" Energy 9"), std::string::npos) << line;
@@ -68,7 +71,9 @@ TEST(LevelTally, PrintsOneLineForEachLevelFromItsStartToItsEnd) {
     g.play.Step(30);
     LevelManager::Instance()->FinishLevel(LevelManager::eFinishState::Lose);
     ASSERT_EQ(g.printed.size(), 2u);
-    EXPECT_EQ(g.printed[1].rfind("level 0 era 0 Lose 0.5 s gates 0 giants 0 obstacles 0", 0), 0u) << g.printed[1];
+    EXPECT_TRUE(std::regex_search(
+        g.printed[1], std::regex("^level 0 era 0 Lose 0.5 s bullets [0-9]+ gates 0 giants 0 obstacles 0 columns 0")))
+        << g.printed[1];
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -17,6 +19,16 @@
 
 namespace vexa::app {
 namespace {
+
+// Two seconds on the main menu: a script presses nothing, so no run starts.
+std::string MainMenuScript() {
+    static const std::string path = [] {
+        const auto file = std::filesystem::temp_directory_path() / ("vexa-main-menu-" + std::to_string(::getpid()) + ".txt");
+        std::ofstream(file) << "wait 2\n";
+        return file.string();
+    }();
+    return path;
+}
 
 TEST(PlayCommand, BadUsageAndUnusableDataFoldersExitWith2) {
     engine::testing::Harness h;
@@ -41,7 +53,7 @@ TEST(PlayCommand, ARunThatCouldNotSaveExitsNonZeroWithTheReason) {
     std::ofstream(folder / "remote-config.json") << nlohmann::json{{"ConfigVer", std::string(100000, 'v')}}.dump();
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
-    const int code = RunPlay({"--frames", "120", "--data-dir", folder.string()});
+    const int code = RunPlay({"--script", MainMenuScript(), "--data-dir", folder.string()});
     const std::string out = ::testing::internal::GetCapturedStdout();
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(code, 1);
@@ -67,7 +79,7 @@ TEST(PlayCommand, BootsToTheMainMenuWritesTheSaveAndShowsTheSameBalancesNextTime
     const auto folder = h.dataFolder() / "game";
     auto play = [&] {
         ::testing::internal::CaptureStdout();
-        const int code = RunPlay({"--frames", "120", "--data-dir", folder.string()});
+        const int code = RunPlay({"--script", MainMenuScript(), "--data-dir", folder.string()});
         const std::string out = ::testing::internal::GetCapturedStdout();
         EXPECT_EQ(code, 0) << out;
         return out;
@@ -115,19 +127,19 @@ std::string Printed(const std::string& out, const std::string& label) {
 TEST(PlayCommand, PrintsTheRemoteGroupsAppliedFromTheDataFolder) {
     engine::testing::Harness h;
     const auto folder = h.dataFolder() / "remote";
-    const std::string withoutFile = Play({"--frames", "120", "--data-dir", folder.string()});
+    const std::string withoutFile = Play({"--script", MainMenuScript(), "--data-dir", folder.string()});
     EXPECT_EQ(withoutFile.find("remote applied:"), std::string::npos) << withoutFile;
 
     // One good group, one that is not JSON, one the service has only as a default.
     std::ofstream(folder / "remote-config.json")
         << R"({"AdSettings": "{\"AdFreeDays\": 3}", "GateConfig": "{not json", "ConfigVer": "v5"})";
-    const std::string out = Play({"--frames", "120", "--data-dir", folder.string()});
+    const std::string out = Play({"--script", MainMenuScript(), "--data-dir", folder.string()});
     EXPECT_NE(out.find("remote applied: AdSettings\n"), std::string::npos) << out;
     EXPECT_EQ(out.find("remote applied: GateConfig"), std::string::npos) << out;
     EXPECT_EQ(Printed(out, "remote config version: "), "v5");
 
     std::ofstream(folder / "remote-config.json") << "{}";
-    EXPECT_EQ(Printed(Play({"--frames", "120", "--data-dir", folder.string()}), "remote applied: "), "none");
+    EXPECT_EQ(Printed(Play({"--script", MainMenuScript(), "--data-dir", folder.string()}), "remote applied: "), "none");
 }
 
 // Two devices of one account: the second plays with the first one's cloud folder.
@@ -196,7 +208,7 @@ TEST(PlayCommand, ACloudFolderThatIsNotSaveDataLeavesTheLocalProgress) {
     engine::testing::Harness h;
     const auto folder = h.dataFolder() / "device";
     const auto cloud = h.dataFolder() / "broken-cloud";
-    Play({"--frames", "120", "--data-dir", folder.string(), "--cloud-dir", (h.dataFolder() / "own").string()});
+    Play({"--script", MainMenuScript(), "--data-dir", folder.string(), "--cloud-dir", (h.dataFolder() / "own").string()});
     std::ifstream in(folder / "SaveData.json", std::ios::binary);
     const std::string before((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 
@@ -206,7 +218,7 @@ TEST(PlayCommand, ACloudFolderThatIsNotSaveDataLeavesTheLocalProgress) {
                                  {"SaveMeta", {{"value", R"({"hasProgress":true,"levelIndex":30})"}}}};
     std::ofstream(cloud / "variables.json") << vars.dump();
     std::string log;
-    const std::string out = Play({"--frames", "120", "--data-dir", folder.string(), "--cloud-dir", cloud.string()}, &log);
+    const std::string out = Play({"--script", MainMenuScript(), "--data-dir", folder.string(), "--cloud-dir", cloud.string()}, &log);
     EXPECT_NE(log.find("Cloud blob is not valid save data; the local save is kept"), std::string::npos) << log;
     EXPECT_EQ(Printed(out, "level index: "), "0") << out;
     std::ifstream after(folder / "SaveData.json", std::ios::binary);

@@ -14,6 +14,9 @@ void RegisterLevelObjectPrefabs();
 // Weapons, bullets, road edges, environments, portals, the level end and materials (World.cpp).
 void RegisterWorldPrefabs();
 
+// The shared sound manager's pooled audio player (Audio.cpp).
+void RegisterAudioPrefabs();
+
 // Collectible piles, cleaning zones, sticks, water jets and collect feedback (Track.cpp).
 void RegisterTrackPrefabs();
 

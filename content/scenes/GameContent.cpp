@@ -69,6 +69,7 @@ void RegisterAll() {
             shaders->Add({shader, {}});
         return shaders;
     });
+    RegisterAudioPrefabs();
     RegisterLevelObjectPrefabs();
     RegisterWorldPrefabs();
     RegisterTrackPrefabs();

@@ -23,6 +23,7 @@
 #include "game/finish/SkillManager.h"
 #include "game/level/LevelCreator.h"
 #include "game/runner/CharacterManager.h"
+#include "platform/engine/App.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/render/camera/VirtualCamera.h"
 #include "game/runner/PlayerCameraController.h"
@@ -96,6 +97,12 @@ PlayerShooting* PlayerController::GetPlayerShooting() const {
 
 void PlayerController::OnEnable() {
     SingletonComponent::OnEnable();
+    // The class's static events outlive an engine reset; their listeners do not.
+    static const bool resetHooked = [] {
+        engine::App::AddResetHook([] { OnEnterRailSlideZone.Clear(); OnExitRailSlideZone.Clear(); OnEnterCleaningZone.Clear(); OnExitCleaningZone.Clear(); OnReachedFinishLineEvent.Clear(); OnFinishGameScaleDownStarted.Clear(); });
+        return true;
+    }();
+    (void)resetHooked;
     if (!_onLevelStart) _onLevelStart = Core::EventListener([this](const Core::EventPayload* p) { OnLevelStart(p); });
     if (!_onLevelFinish) _onLevelFinish = Core::EventListener([this](const Core::EventPayload* p) { OnLevelFinish(p); });
     if (DB_EventBus* key = DB_EventBus::E_OnLevelStart()) Core::Managers::EventManager::StartListening(key, _onLevelStart);

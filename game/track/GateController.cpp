@@ -37,6 +37,7 @@
 #include "game/inventory/IncrementalManager.h"
 #include "game/inventory/MergeManager.h"
 #include "platform/canvas/Text.h"
+#include "platform/engine/App.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
@@ -522,6 +523,12 @@ std::unique_ptr<engine::Component> GateController::Clone() const {
 
 void GateController::OnEnable() {
     RunnerObject::OnEnable();
+    // The class's static events outlive an engine reset; their listeners do not.
+    static const bool resetHooked = [] {
+        engine::App::AddResetHook([] { OnWaterGateMaterialUpdate.Clear(); OnWeaponGateMaterialUpdate.Clear(); });
+        return true;
+    }();
+    (void)resetHooked;
     if (auto* detector = damageDetector.get()) {
         damageSubscription = detector->ActionOnDamage.Subscribe([this](const auto& data) { OnDamage(data); });
     }

@@ -26,6 +26,7 @@
 #include "game/track/PlayerWaterCounter.h"
 #include "game/track/StickPieceManager.h"
 #include "game/track/TrackPlayer.h"
+#include "platform/engine/App.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Instantiate.h"
@@ -102,6 +103,12 @@ void StickGrowthArea::ApplyEraStickRoot() {
 }
 
 void StickGrowthArea::OnEnable() {
+    // The class's static events outlive an engine reset; their listeners do not.
+    static const bool resetHooked = [] {
+        engine::App::AddResetHook([] { OnAnyGrowthCompleted.Clear(); });
+        return true;
+    }();
+    (void)resetHooked;
     ApplyEraStickRoot();
     if (auto* detector = playerInteractionDetector.get()) {
         engine::Ref<StickGrowthArea> self(this);

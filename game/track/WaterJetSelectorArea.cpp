@@ -23,6 +23,7 @@
 #include "platform/canvas/CanvasGroup.h"
 #include "platform/canvas/Image.h"
 #include "platform/canvas/Text.h"
+#include "platform/engine/App.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Instantiate.h"
@@ -254,6 +255,12 @@ void WaterJetSelectorArea::ResetSlider() {
 }
 
 void WaterJetSelectorArea::OnEnable() {
+    // The class's static events outlive an engine reset; their listeners do not.
+    static const bool resetHooked = [] {
+        engine::App::AddResetHook([] { OnWaterJetSelected.Clear(); });
+        return true;
+    }();
+    (void)resetHooked;
     if (auto* detector = playerInteractionDetector.get()) {
         engine::Ref<WaterJetSelectorArea> self(this);
         interactionHook = detector->ActionOnInteraction.Subscribe([self](Weapons::WeaponInteraction* w) {
