@@ -13,6 +13,7 @@
 #include "data/shop/DB_AdSettings.h"
 #include "game/boot/NotificationManager.h"
 #include "game/boot/WalletManager.h"
+#include "game/meta/gear/GearDebugOptions.h"
 #include "platform/engine/App.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/SceneManager.h"
@@ -269,6 +270,7 @@ std::vector<DebugOption> DebugOptions::BuildOptions() {
             ads->SetAutoBidSystem(text == "true");
             return true;
         }));
+    for (DebugOption& option : Components::Gear::BuildGearDebugOptions()) options.push_back(std::move(option));
     return options;
 }
 
