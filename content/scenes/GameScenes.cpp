@@ -94,7 +94,6 @@ void BuildLevel(engine::Scene& scene) {
     Manager("ReviewManager")->AddComponent<ReviewManager>();
     Manager("CloudSaveManager")->AddComponent<CloudSaveManager>();
     Manager("NotificationManager")->AddComponent<NotificationManager>();
-    content::BuildGearManagers();
 
     // The level: its life cycle, and the builder with the container of the built level and
     // the run's cameras (built inactive so the builder wakes with its values set).
@@ -115,6 +114,7 @@ void BuildLevel(engine::Scene& scene) {
     creatorObject->SetActive(true);
 
     BuildPlayerAndManagers(scene);
+    content::BuildGearManagers();
 }
 
 }  // namespace
