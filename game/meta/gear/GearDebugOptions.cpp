@@ -40,7 +40,7 @@ std::string Describe(const GearChestOpenReward& reward) {
            " x" + std::to_string(reward.Amount);
 }
 
-// Spends one key per open, as many as the chest allows in one go.
+// A key purchase: one key per open, as many as the chest allows in one go.
 void OpenWithKeys(const char* chestName) {
     GearManager* gear = GearManager::GetOrCreate();
     WalletManager* wallet = WalletManager::Instance();
@@ -49,8 +49,7 @@ void OpenWithKeys(const char* chestName) {
         LogSystem::LogError(kTag, std::string("Cannot open '") + chestName + "': chest, wallet or key balance missing.");
         return;
     }
-    const std::int64_t keys = wallet->GetBalance(chest->KeyCurrency())->Amount();
-    const std::int64_t opens = std::min<std::int64_t>(keys, std::max(1, static_cast<int>(chest->MaxOpensPerClick())));
+    const std::int64_t opens = GearChestDropConfig::ResolveKeyOpenCount(chest);
     if (opens < 1) {
         LogSystem::LogWarning(kTag, std::string("No keys for '") + chestName + "'.");
         return;

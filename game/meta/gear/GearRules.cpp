@@ -20,6 +20,9 @@
 #include "data/gear/DB_PlayerGearInventory.h"
 #include "data/gear/DB_PlayerGearSettings.h"
 #include "data/weapons/DB_StatParameters.h"
+#include "core/LogSystem.h"
+#include "data/core/DB_CurrencyBalance.h"
+#include "game/boot/WalletManager.h"
 #include "game/inventory/SkillProgressUnlock.h"
 
 namespace Vexa::Game::Components::Gear {
@@ -345,6 +348,48 @@ int GearChestDropConfig::GetOpensUntilPity(const DB_GearChest* _chest) {
         counter = _chest->ChestType() == eGearChestType::Epic ? settings->EpicChestOpenCount() : settings->RareChestOpenCount();
     const int d = _chest->GuaranteeEveryOpens() - counter;
     return d < 1 ? static_cast<int>(_chest->GuaranteeEveryOpens()) : d;
+}
+
+bool GearChestDropConfig::ShouldUseKeyPurchase(const DB_GearChest* _chest) {
+    return GearChestShopDbAccess::GetKeyBalance(_chest) > 0;
+}
+
+std::int64_t GearChestDropConfig::ResolveKeyOpenCount(const DB_GearChest* _chest) {
+    const std::int64_t keys = GearChestShopDbAccess::GetKeyBalance(_chest);
+    if (keys <= 0) return 0;
+    return std::min<std::int64_t>(keys, GearChestShopDbAccess::GetMaxOpensPerClick(_chest));
+}
+
+// Shop fields.
+
+DB_Currency* GearChestShopDbAccess::GetKeyCurrency(const DB_GearChest* _chest) {
+    using Core::Utilities::LogSystem;
+    if (!_chest) {
+        LogSystem::LogError(LOG_KEY, "Gear chest is null.");
+        return nullptr;
+    }
+    if (!_chest->KeyCurrency()) LogSystem::LogError(LOG_KEY, _chest->name() + ": KeyCurrency is not set.");
+    return _chest->KeyCurrency();
+}
+
+std::int64_t GearChestShopDbAccess::GetKeyBalance(const DB_GearChest* _chest) {
+    DB_Currency* key = GetKeyCurrency(_chest);
+    const Managers::WalletManager* wallet = key ? Managers::WalletManager::Instance() : nullptr;
+    const DB_CurrencyBalance* balance = wallet ? wallet->GetBalance(key) : nullptr;
+    return balance ? balance->Amount() : 0;
+}
+
+int GearChestShopDbAccess::GetMaxOpensPerClick(const DB_GearChest* _chest) {
+    using Core::Utilities::LogSystem;
+    if (!_chest) {
+        LogSystem::LogError(LOG_KEY, "Gear chest is null.");
+        return 0;
+    }
+    const int value = _chest->MaxOpensPerClick();
+    if (value <= 0)
+        LogSystem::LogError(LOG_KEY, _chest->name() + ": MaxOpensPerClick must be greater than 0 (current: " +
+                                         std::to_string(value) + ").");
+    return value;
 }
 
 }  // namespace Vexa::Game::Components::Gear

@@ -132,6 +132,18 @@ public:
     static eGearRarity ResolveGrantRarity(const DB_GearChestDrop* _drop);
     static eGearRarity ResolvePityGrantRarity(const DB_GearChest* _chest);
     static int GetOpensUntilPity(const DB_GearChest* _chest);
+    // Keys: one purchase opens min(keys, MaxOpensPerClick) chests and spends that many keys.
+    static bool ShouldUseKeyPurchase(const DB_GearChest* _chest);
+    static std::int64_t ResolveKeyOpenCount(const DB_GearChest* _chest);
+};
+
+// Validated reads of a chest's shop fields: a bad value logs an error and is returned unchanged.
+class GearChestShopDbAccess {
+public:
+    static constexpr const char* LOG_KEY = "GearChestShopDbAccess";
+    static DB_Currency* GetKeyCurrency(const DB_GearChest* _chest);
+    static std::int64_t GetKeyBalance(const DB_GearChest* _chest);
+    static int GetMaxOpensPerClick(const DB_GearChest* _chest);
 };
 
 }  // namespace Vexa::Game::Components::Gear

@@ -109,3 +109,22 @@ TEST_F(GearRules, EquippedGearRaisesTheSquadsStatSums) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GearRules, KeyPurchasesOpenAsManyChestsAsKeysAllowUpToTheLimit) {
+    DB_GearChest* chest = DB_GearChest::GetEntity(std::string_view("Rare Chest"));
+    chest->SetMaxOpensPerClick(5);
+    auto* wallet = Vexa::Game::Managers::WalletManager::Instance();
+    struct Case {
+        std::int64_t keys, opens;
+    };
+    for (const Case& c : {Case{7, 5}, {3, 3}, {0, 0}}) {
+        wallet->SetBalance(chest->KeyCurrency(), c.keys);
+        EXPECT_EQ(GearChestDropConfig::ResolveKeyOpenCount(chest), c.opens) << c.keys;
+        EXPECT_EQ(GearChestDropConfig::ShouldUseKeyPurchase(chest), c.keys > 0) << c.keys;
+    }
+    EXPECT_EQ(GearChestDropConfig::ResolveKeyOpenCount(nullptr), 0);
+}
+
+}  // namespace
