@@ -283,3 +283,25 @@ TEST_F(GearManagerTest, TheSaveKeepsGearCountersAndTheSelectedSet) {
 }
 
 }  // namespace
+
+#include "game/finish/LevelEndColumnController.h"
+#include "game/track/CurrencyCollectibleController.h"
+
+namespace {
+
+// The Demon set pays more Cash and Diamond on the level-end columns and the currency stacks.
+TEST_F(GearManagerTest, TheDemonSetRaisesWhatColumnsAndStacksPay) {
+    using Vexa::Game::Components::Collectibles::CurrencyCollectibleController;
+    using Vexa::Game::Components::LevelEnd::LevelEndColumnController;
+    const float before = CurrencyCollectibleController::GetIncomeMultiplier();
+    EXPECT_EQ(LevelEndColumnController::ApplyGearDiamondBonus(3), 3);
+    Require(eGearSet::Demon, 2);
+    EquipPieces("Demon", {"Blade", "Boots"});
+    ASSERT_TRUE(Manager()->IsSetBonusActive(eGearSet::Demon));
+    EXPECT_EQ(LevelEndColumnController::ApplyGearDiamondBonus(3), 5) << "3 x 1.5 rounded up";
+    EXPECT_FLOAT_EQ(CurrencyCollectibleController::GetIncomeMultiplier(), before * 1.5f);
+    Manager()->Unequip(eGearSlotType::Boots);
+    EXPECT_EQ(LevelEndColumnController::ApplyGearDiamondBonus(3), 3);
+}
+
+}  // namespace
