@@ -26,4 +26,7 @@ void RegisterPlayerPrefabs();
 // The level scene's player root, squad and scene managers (Player.cpp).
 void BuildPlayerAndManagers(engine::Scene& scene);
 
+// The gear manager, kept across scene loads, and the gear weapon companion beside the squad (Gear.cpp).
+void BuildGearManagers();
+
 }  // namespace content

@@ -190,6 +190,7 @@ void BuildLevel(engine::Scene& scene) {
     creatorObject->SetActive(true);
 
     BuildPlayerAndManagers(scene);
+    content::BuildGearManagers();
 }
 
 }  // namespace

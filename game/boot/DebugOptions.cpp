@@ -23,6 +23,7 @@
 #include "game/boot/RemoteParameters.h"
 #include "game/boot/WalletManager.h"
 #include "game/level/LevelManager.h"
+#include "game/meta/gear/GearDebugOptions.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/DateTime.h"
@@ -510,6 +511,7 @@ std::vector<DebugOption> DebugOptions::BuildOptions() {
     }));
 
     options.push_back(Button("Debug", "Take_Memory_Snapshot", [] { TakeMemorySnapshot(); }));
+    for (DebugOption& option : Components::Gear::BuildGearDebugOptions()) options.push_back(std::move(option));
     return options;
 }
 

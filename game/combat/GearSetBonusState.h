@@ -1,5 +1,5 @@
 // The gear manager's answers the squad's set bonuses need, and the parse of the set-bonus event.
-// Until the game has a gear manager no set bonus is active.
+// Without a live gear manager no set bonus is active.
 #pragma once
 #include "core/EventListener.h"
 #include "data/gear/eGearSet.h"
@@ -10,8 +10,8 @@ namespace Vexa::Game::Components::Player {
 
 class GearSetBonusState {
 public:
-    static bool HasGearManager() { return false; }
-    static bool IsSetBonusActive(eGearSet /*set*/) { return false; }
+    static bool HasGearManager();
+    static bool IsSetBonusActive(eGearSet _set);
     // The event-bus key "OnGearSetBonusChanged"; none when the table lacks it.
     static DB_EventBus* EventEntity();
     // {"gearSet": eGearSet, "isActive": bool}.

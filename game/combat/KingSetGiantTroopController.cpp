@@ -105,7 +105,7 @@ void KingSetGiantTroopController::Listen(bool _start) {
 }
 
 void KingSetGiantTroopController::OnEnable() {
-    // The gear manager's set-bonus action is followed here too once the game has one.
+    // "OnGearSetBonusChanged" follows every announcement of the gear manager's set-bonus action.
     Listen(true);
     if (KingActive() && Helpers::GearStatAggregator::IsKingGiantTroopContextActive()) ApplyBonusState(true);
 }

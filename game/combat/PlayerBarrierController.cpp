@@ -131,19 +131,26 @@ void PlayerBarrierController::Awake() {
     levelFinish = Core::EventListener([resetLevel](const Core::EventPayload*) { resetLevel(false); });
     levelStart = Core::EventListener([](const Core::EventPayload*) { RefreshSquadBarriers(); });
     troopCount = Core::EventListener([](const Core::EventPayload*) { RefreshSquadBarriers(); });
+    // The Dragon set's bonus: on puts the barrier up, off takes it down.
+    setBonus = Core::EventListener([this](const Core::EventPayload* payload) {
+        eGearSet set{};
+        bool active = false;
+        if (!GearSetBonusState::TryParse(payload, set, active) || set != eGearSet::Dragon) return;
+        if (active) TrySpawnBarrierIfNeeded();
+        else RemoveBarrierVisual();
+    });
 }
 
 void PlayerBarrierController::Listen(bool _start) {
     const EventBinding keys[] = {{DB_EventBus::E_OnLevelStart(), &levelStart},
                                  {DB_EventBus::E_OnLevelFinish(), &levelFinish},
                                  {DB_EventBus::E_OnLevelLoad(), &levelLoad},
-                                 {DB_EventBus::E_OnActiveTroopCountChanged(), &troopCount}};
+                                 {DB_EventBus::E_OnActiveTroopCountChanged(), &troopCount},
+                                 {GearSetBonusState::EventEntity(), &setBonus}};
     ListenAll(keys, _start);
 }
 
 void PlayerBarrierController::OnEnable() {
-    // The shared set-bonus handlers (gear manager action and "OnGearSetBonusChanged") join here
-    // once the game has a gear manager; until then the Dragon bonus is never active.
     Listen(true);
     TrySpawnBarrierIfNeeded();
 }

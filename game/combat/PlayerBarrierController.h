@@ -51,7 +51,7 @@ private:
 
     engine::Ref<engine::GameObject> activeBarrierInstance;
     bool barrierSpawned = false;
-    Core::EventListener levelStart, levelFinish, levelLoad, troopCount;
+    Core::EventListener levelStart, levelFinish, levelLoad, troopCount, setBonus;
 };
 
 }  // namespace Vexa::Game::Components::Player

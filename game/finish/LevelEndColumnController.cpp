@@ -27,6 +27,7 @@
 #include "game/finish/LevelEndColumnDeathScheduler.h"
 #include "game/finish/LevelEndController.h"
 #include "game/finish/LevelEndPlatformController.h"
+#include "game/meta/gear/GearManager.h"
 #include "game/level/LevelManager.h"
 #include "game/combat/PlayerBarrierController.h"
 #include "game/runner/PlayerController.h"
@@ -265,13 +266,17 @@ float LevelEndColumnController::GetIncomeMultiplier() const {
     DB_StatsPlayerInLevel* inLevel = Stats::PlayerStatEntityCache::GetInLevelStat(incomeStat);
     const float i = inLevel ? inLevel->Value() : 0.f;
     if (i != 0.f) factor *= 1.f + i / 100.f;
-    // The gear set bonus and the blessing income fraction multiply in here once those exist.
+    if (const auto* gear = Managers::GearManager::Instance()) factor *= gear->GetCashSetBonusMultiplierFactor();
+    // The blessing income fraction multiplies in here once that exists.
     return factor;
 }
 
 std::int64_t LevelEndColumnController::ApplyGearDiamondBonus(std::int64_t amount) {
-    // Without the gear manager there is no Diamond bonus.
-    return amount;
+    // The Demon set pays more Diamond, rounded up; without the gear manager there is no bonus.
+    const auto* gear = Managers::GearManager::Instance();
+    const float percent = gear ? gear->GetIncomeAndDiamondBonusPercent() : 0.f;
+    if (!(percent > 0.f)) return amount;
+    return static_cast<std::int64_t>(std::ceil(static_cast<double>(amount) * (1.0 + percent / 100.0)));
 }
 
 void LevelEndColumnController::GivePrestigeCurrency() {

@@ -26,6 +26,7 @@
 #include "game/combat/PlayerStatEntityCache.h"
 #include "game/level/LevelManager.h"
 #include "game/track/HitVisuals.h"
+#include "game/meta/gear/GearManager.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
@@ -178,7 +179,8 @@ float CurrencyCollectibleController::GetIncomeMultiplier() {
         const float i = inLevel->Value();
         if (i != 0.f) factor *= 1.f + i / 100.f;
     }
-    // The gear cash factor and the blessing income fraction join here once their managers exist.
+    if (const auto* gear = Managers::GearManager::Instance()) factor *= gear->GetCashSetBonusMultiplierFactor();
+    // The blessing income fraction joins here once its manager exists.
     return factor;
 }
 
@@ -202,7 +204,10 @@ void CurrencyCollectibleController::GiveThresholdReward() {
         wallet->AddBalance(currencyType, amount, SOURCE, SOURCE, sender, 2, false);
         if (currencyType == DB_Currency::E_Cash() && levelManager) levelManager->AddLevelGainedCoin(amount);
     } else if (IsGemStack()) {
-        const std::int32_t n = RewardAmount(static_cast<float>(currencyPerDeactivation));
+        // The Demon set's gear bonus pays more Diamond, rounded up.
+        const auto* gear = Managers::GearManager::Instance();
+        const float percent = gear ? gear->GetIncomeAndDiamondBonusPercent() : 0.f;
+        const std::int32_t n = RewardAmount(static_cast<float>(currencyPerDeactivation) * (1.f + percent / 100.f));
         wallet->AddBalance(DB_Currency::E_Diamond(), n, SOURCE, SOURCE, sender, n, false);
         if (levelManager) levelManager->AddLevelGainedGem(n);
     } else {

@@ -43,7 +43,7 @@ TEST(EventBusTable, ShipsEveryNamedKeyRow) {
         &DB_EventBus::E_OnPlayerIncomeUpdate, &DB_EventBus::E_OnDPSUpdate, &DB_EventBus::E_OnShopOfferStart,
         &DB_EventBus::E_OnShopOfferEnd, &DB_EventBus::E_OnInitProgress, &DB_EventBus::E_OnActiveTroopCountChanged,
     };
-    ASSERT_EQ(DB_EventBus::CountEntities(), 25);
+    ASSERT_EQ(DB_EventBus::CountEntities(), 26);
     for (int i = 0; i < 25; ++i) {
         DB_EventBus* row = accessors[i]();
         ASSERT_NE(row, nullptr) << i;
@@ -51,7 +51,8 @@ TEST(EventBusTable, ShipsEveryNamedKeyRow) {
         EXPECT_EQ(DB_EventBus::GetEntity(row->name()), row);
     }
     EXPECT_EQ(DB_EventBus::E_OnLevelLoad()->name(), "OnLevelLoad");
-    EXPECT_EQ(DB_EventBus::GetEntity("OnGearSetBonusChanged"), nullptr) << "the optional key is not shipped";
+    ASSERT_NE(DB_EventBus::GetEntity("OnGearSetBonusChanged"), nullptr) << "the set-bonus key is shipped by name";
+    EXPECT_EQ(DB_EventBus::GetEntity(25), DB_EventBus::GetEntity("OnGearSetBonusChanged"));
     tabledb::Database::SetCurrent(nullptr);
 }
 

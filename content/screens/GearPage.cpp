@@ -1,0 +1,101 @@
+#include "content/screens/GearPage.h"
+
+#include <string>
+
+#include "platform/canvas/Image.h"
+#include "platform/canvas/RectTransform.h"
+#include "platform/canvas/Text.h"
+#include "platform/engine/GameObject.h"
+#include "ui/framework/UIButton.h"
+#include "ui/pages/gear/UIGearItemFrame.h"
+#include "ui/pages/gear/UIGearMergePanel.h"
+
+namespace content {
+
+namespace {
+
+using Vexa::Game::UI::Screen::Main::Pagination::Pages::Gear::UIGearItemFrame;
+using Vexa::Game::UI::Screen::Main::Pagination::Pages::Gear::UIGearMergePanel;
+using Vexa::UI::Core::Components::Button::UIButton;
+
+constexpr float kFrameSize = 100.f;
+constexpr float kFrameStep = 110.f;
+constexpr int kFramesPerRow = 5;
+
+// A rect anchored at its parent's lower-left corner, centred at `centre`.
+engine::RectTransform* Rect(const std::string& name, engine::Transform* parent, glm::vec2 centre, glm::vec2 size) {
+    auto* rt = static_cast<engine::RectTransform*>(engine::GameObject::Create<engine::RectTransform>(name, parent)->transform());
+    rt->SetAnchorMin({0, 0});
+    rt->SetAnchorMax({0, 0});
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(centre);
+    return rt;
+}
+
+UIButton* MakeButton(const std::string& name, engine::Transform* parent, glm::vec2 centre, glm::vec2 size, const char* label) {
+    engine::RectTransform* rt = Rect(name, parent, centre, size);
+    rt->gameObject()->SetActive(false);
+    rt->gameObject()->AddComponent<engine::Image>();
+    auto* button = rt->gameObject()->AddComponent<UIButton>();
+    button->VisibilityState = UIButton::eVisibility::Shown;
+    engine::RectTransform* text = Rect("Label", rt, size / 2.f, size);
+    text->gameObject()->AddComponent<engine::Text>()->SetText(label);
+    rt->gameObject()->SetActive(true);
+    return button;
+}
+
+UIGearItemFrame* MakeFrame(const std::string& name, engine::Transform* parent, glm::vec2 centre) {
+    const glm::vec2 size(kFrameSize);
+    engine::RectTransform* rt = Rect(name, parent, centre, size);
+    rt->gameObject()->SetActive(false);
+    rt->gameObject()->AddComponent<engine::Image>();
+    auto* button = rt->gameObject()->AddComponent<UIButton>();
+    button->VisibilityState = UIButton::eVisibility::Shown;
+    Rect("Frame", rt, size / 2.f, size)->gameObject()->AddComponent<engine::Image>()->SetRaycastTarget(false);
+    Rect("Icon", rt, size / 2.f, size * 0.8f)->gameObject()->AddComponent<engine::Image>()->SetRaycastTarget(false);
+    Rect("Level", rt, {size.x / 2.f, 12.f}, {size.x, 24.f})->gameObject()->AddComponent<engine::Text>()->SetRaycastTarget(false);
+    auto* frame = rt->gameObject()->AddComponent<UIGearItemFrame>();
+    rt->gameObject()->SetActive(true);
+    return frame;
+}
+
+}  // namespace
+
+UIGearMergePanel* BuildGearMergePanel(engine::RectTransform* parent) {
+    engine::RectTransform* panelRect = Rect("GearMergePanel", parent, {360.f, 640.f}, {720.f, 1280.f});
+    engine::GameObject* panelObject = panelRect->gameObject();
+    panelObject->SetActive(false);
+    engine::RectTransform* container = Rect("Container", panelRect, {360.f, 640.f}, {720.f, 1280.f});
+
+    // Top: main slot, two secondary slots, result slot and the quick merge button.
+    engine::RectTransform* top = Rect("Top", container, {360.f, 1000.f}, {720.f, 560.f});
+    MakeFrame("MainFrame", Rect("MergeMain", top, {360.f, 400.f}, {120.f, 120.f}), {60.f, 60.f});
+    engine::RectTransform* secondary = Rect("MergeMain_1", top, {360.f, 240.f}, {400.f, 120.f});
+    MakeFrame("SecondaryFrame1", secondary, {80.f, 60.f});
+    MakeFrame("SecondaryFrame2", secondary, {320.f, 60.f});
+    MakeFrame("ResultFrame", Rect("MergeResult", top, {600.f, 400.f}, {120.f, 120.f}), {60.f, 60.f});
+    MakeButton("QuickMerge", Rect("BottomHolder", top, {360.f, 80.f}, {400.f, 100.f}), {200.f, 50.f}, {300.f, 80.f},
+               "Quick Merge");
+
+    // Down: the inventory and the merge and close buttons.
+    engine::RectTransform* down = Rect("Down", container, {360.f, 360.f}, {720.f, 720.f});
+    engine::RectTransform* items = Rect("Items", down, {360.f, 420.f}, {kFrameStep * kFramesPerRow, 560.f});
+    engine::RectTransform* bottom = Rect("BottomPart", down, {360.f, 60.f}, {720.f, 120.f});
+    MakeButton("Merge", bottom, {240.f, 60.f}, {260.f, 90.f}, "Merge");
+    MakeButton("CloseButton", bottom, {560.f, 60.f}, {160.f, 90.f}, "Close");
+
+    auto* panel = panelObject->AddComponent<UIGearMergePanel>();
+    panel->Container = container->gameObject();
+    panel->itemsContainer = items;
+    // Inventory frames fill rows from the top left, one per unit.
+    panel->createItemFrame = [](engine::Transform* parent) {
+        const int index = parent->childCount();
+        const glm::vec2 centre(kFrameStep / 2.f + static_cast<float>(index % kFramesPerRow) * kFrameStep,
+                               560.f - kFrameStep / 2.f - static_cast<float>(index / kFramesPerRow) * kFrameStep);
+        return MakeFrame("ItemFrame", parent, centre);
+    };
+    panelObject->SetActive(true);
+    return panel;
+}
+
+}  // namespace content
