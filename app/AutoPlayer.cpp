@@ -15,6 +15,8 @@ constexpr const char* kButtons[] = {"ButtonPlay", "ButtonNoThanks", "ButtonConti
 
 // A screen's show animation runs before its buttons take presses; wait that long between taps.
 constexpr int kFramesBetweenPresses = 30;
+// Looking for the buttons walks every canvas: a few looks a second are enough.
+constexpr int kFramesBetweenLooks = 10;
 
 bool Pressable(engine::GameObject* go) {
     return go != nullptr && UiTree::TakesPresses(go) && UiTree::IsInteractable(go) && UiTree::PressProblem(go).empty();
@@ -27,6 +29,7 @@ void AutoPlayer::Update() {
         --_cooldownFrames;
         return;
     }
+    _cooldownFrames = kFramesBetweenLooks;
     if (engine::EventSystem::current() == nullptr || engine::Input::scripted().queuedFrames() > 0) return;
     for (const char* name : kButtons) {
         engine::GameObject* go = UiTree::Find(name, true).object;

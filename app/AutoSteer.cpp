@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "game/runner/PlayerController.h"
 #include "game/runner/PlayerMovement.h"
 #include "game/track/GateController.h"
 #include "game/track/ObstacleController.h"
@@ -102,7 +103,12 @@ float AutoSteer::PixelsFor(float dx, float slideSpeed, float frameSeconds) {
 }
 
 bool AutoSteer::Update() {
-    PlayerMovement* movement = engine::SceneManager::FindFirstObjectByType<PlayerMovement>();
+    // A person looks again a few times a second, not every frame; the look-ahead scans the level.
+    if (--_framesToLook > 0) return false;
+    _framesToLook = kFramesBetweenLooks;
+    const auto* player = Vexa::Game::Components::Player::PlayerController::TryGetInstance();
+    PlayerMovement* movement = player != nullptr ? player->GetPlayerMovement()
+                                                 : engine::SceneManager::FindFirstObjectByType<PlayerMovement>();
     if (movement == nullptr || !movement->isActiveAndEnabled() || !movement->CanMove()) return false;
     engine::ScriptedInput& input = engine::Input::scripted();
     if (!input.idle() || engine::Input::touchCount() > 0) return false;

@@ -24,6 +24,8 @@ public:
     static constexpr float kObstacleMargin = 0.6f;
     // Gates at most this far behind the nearest one belong to its row.
     static constexpr float kGateRowDepth = 1.5f;
+    // Frames between two looks ahead.
+    static constexpr int kFramesBetweenLooks = 6;
 
     // Where to be: the best gate of the nearest row (the highest value, the nearer one on a tie),
     // else where the squad is; then beside any obstacle ahead that stands on that line (the side
@@ -44,6 +46,7 @@ public:
 
 private:
     int _drags = 0;
+    int _framesToLook = 0;
 };
 
 }  // namespace vexa::app

@@ -7,6 +7,7 @@
 #include "content/layouts/LevelLayouts.h"
 #include "content/prefabs/Prefabs.h"
 #include "content/prefabs/TemplateCheck.h"
+#include "content/screens/Screens.h"
 #include "data/Tables.h"
 #include "game/boot/PlayerDataSoChecks.h"
 #include "platform/engine/Debug.h"
@@ -54,6 +55,7 @@ int ReportMissingTemplates(const tabledb::Database& db, const std::string& conte
     content::RegisterWorldPrefabs();
     content::RegisterTrackPrefabs();
     content::RegisterPlayerPrefabs();
+    content::screens::RegisterSkillCards();
     content::RegisterLevelLayouts(contentDir + "/layouts");
     const auto missing = content::FindMissingTemplates(db, contentDir + "/layouts");
     for (const auto& m : missing) std::printf("%s\n", m.ToString().c_str());

@@ -31,12 +31,13 @@ std::string CurrencyName(DB_CurrencyBalance* balance) {
     return currency != nullptr ? currency->name() : balance->name();
 }
 
-// Instance ids of the bullets in flight now.
-std::set<int> LiveBullets() {
-    std::set<int> ids;
-    for (auto* bullet : engine::SceneManager::FindObjectsByType<Vexa::Game::Components::Bullets::BulletController>())
-        ids.insert(bullet->GetInstanceID());
-    return ids;
+constexpr int kFramesBetweenCollects = 30;
+
+template <typename T>
+std::vector<engine::Ref<T>> CollectAll() {
+    std::vector<engine::Ref<T>> refs;
+    for (T* object : engine::SceneManager::FindObjectsByType<T>(true)) refs.emplace_back(object);
+    return refs;
 }
 
 }  // namespace
@@ -82,30 +83,42 @@ void LevelTally::Start() {
     _gates.clear();
     _giants.clear();
     _obstacles.clear();
+    _bullets = 0;
+    Collect();
     _doneBefore.clear();
     for (const auto& entry : Done()) _doneBefore.insert(entry.second);
-    _bullets = 0;
-    _liveBullets = LiveBullets();
+    _liveBullets.clear();
+    for (const auto& bullet : _poolBullets)
+        if (bullet && bullet->gameObject()->activeInHierarchy()) _liveBullets.insert(bullet->GetInstanceID());
 }
 
-std::vector<std::pair<int, int>> LevelTally::Done() {
-    using Vexa::Game::Components::Gates::GateController;
-    using Vexa::Game::Components::Giant::GiantController;
-    using Vexa::Game::Components::Obstacles::ObstacleController;
+std::vector<std::pair<int, int>> LevelTally::Done() const {
     std::vector<std::pair<int, int>> done;  // (kind, instance id): 0 gate, 1 giant, 2 obstacle
-    for (GateController* gate : engine::SceneManager::FindObjectsByType<GateController>())
-        if (gate->IsPlayerPassed()) done.emplace_back(0, gate->GetInstanceID());
-    for (GiantController* giant : engine::SceneManager::FindObjectsByType<GiantController>())
-        if (giant->IsDefeated()) done.emplace_back(1, giant->GetInstanceID());
-    for (ObstacleController* obstacle : engine::SceneManager::FindObjectsByType<ObstacleController>())
-        if (obstacle->MaxHealth() > 0 && obstacle->Health() <= 0) done.emplace_back(2, obstacle->GetInstanceID());
+    for (const auto& gate : _levelGates)
+        if (gate && gate->IsPlayerPassed()) done.emplace_back(0, gate->GetInstanceID());
+    for (const auto& giant : _levelGiants)
+        if (giant && giant->IsDefeated()) done.emplace_back(1, giant->GetInstanceID());
+    for (const auto& obstacle : _levelObstacles)
+        if (obstacle && obstacle->MaxHealth() > 0 && obstacle->Health() <= 0) done.emplace_back(2, obstacle->GetInstanceID());
     return done;
+}
+
+void LevelTally::Collect() {
+    using namespace Vexa::Game::Components;
+    _levelGates = CollectAll<Gates::GateController>();
+    _levelGiants = CollectAll<Giant::GiantController>();
+    _levelObstacles = CollectAll<Obstacles::ObstacleController>();
+    _poolBullets = CollectAll<Bullets::BulletController>();
+    _framesToCollect = kFramesBetweenCollects;
 }
 
 void LevelTally::Update() {
     if (!_running) return;
     // A bullet counts once when it comes out of its pool (it was not in flight a frame ago).
-    std::set<int> live = LiveBullets();
+    if (--_framesToCollect <= 0) Collect();
+    std::set<int> live;
+    for (const auto& bullet : _poolBullets)
+        if (bullet && bullet->gameObject()->activeInHierarchy()) live.insert(bullet->GetInstanceID());
     for (int id : live)
         if (!_liveBullets.count(id)) ++_bullets;
     _liveBullets = std::move(live);

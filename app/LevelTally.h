@@ -10,6 +10,14 @@
 #include <vector>
 
 #include "core/EventListener.h"
+#include "platform/engine/Ref.h"
+
+namespace Vexa::Game::Components {
+namespace Bullets { class BulletController; }
+namespace Gates { class GateController; }
+namespace Giant { class GiantController; }
+namespace Obstacles { class ObstacleController; }
+}  // namespace Vexa::Game::Components
 
 namespace vexa::app {
 
@@ -34,8 +42,11 @@ private:
     void Start();
     void End(const char* result);
     void StopListening();
-    // Every gate passed, giant defeated and obstacle destroyed now, by instance id.
-    static std::vector<std::pair<int, int>> Done();
+    // Every gate passed, giant defeated and obstacle destroyed now among the level's, by instance id.
+    std::vector<std::pair<int, int>> Done() const;
+    // The level's gates, giants and obstacles and the pools' bullets, inactive ones too: taken at
+    // the start and again now and then (pools grow, a run may add objects), never every frame.
+    void Collect();
 
     std::function<void(const std::string&)> _print;
     bool _running = false;
@@ -46,8 +57,14 @@ private:
     std::vector<std::int64_t> _startBalances;
     std::set<int> _gates, _giants, _obstacles;  // instance ids counted this level
     std::set<int> _doneBefore;                  // passed or destroyed before the level started
+    // What Collect found: a scene scan every frame would cost more than the run itself.
+    std::vector<engine::Ref<Vexa::Game::Components::Gates::GateController>> _levelGates;
+    std::vector<engine::Ref<Vexa::Game::Components::Giant::GiantController>> _levelGiants;
+    std::vector<engine::Ref<Vexa::Game::Components::Obstacles::ObstacleController>> _levelObstacles;
+    std::vector<engine::Ref<Vexa::Game::Components::Bullets::BulletController>> _poolBullets;
     std::set<int> _liveBullets;                 // bullets in flight at the last frame
     int _bullets = 0;                           // bullets that left the pool this level
+    int _framesToCollect = 0;
     std::vector<std::string> _lines;
     Vexa::Core::EventListener _onStart, _onComplete, _onFail;
 };

@@ -298,9 +298,10 @@ void BuildInventoryUi() {
 void BuildPools() {
     auto* pools = Manager("PoolManager")->AddComponent<Pooling::PoolManager>();
     auto* hitTemplate = engine::Resources::Load<GameObject>(GateHitParticleTemplate);
+    // One hit flash serves the bullets' explosions and the hits on piles and currency stacks.
     if (auto* effect = hitTemplate != nullptr ? hitTemplate->GetComponent<Pooling::PoolableParticleEffect>() : nullptr)
-        pools->poolEntries.push_back(
-            Pooling::PoolManager::PoolEntry::Of(Bullets::BulletController::HIT_EXPLOSION_POOL_ID, effect, 10));
+        for (const char* id : {Bullets::BulletController::HIT_EXPLOSION_POOL_ID, "CollectibleHitParticle"})
+            pools->poolEntries.push_back(Pooling::PoolManager::PoolEntry::Of(id, effect, 10));
     for (const TrackPool& track : TrackPools()) {
         auto* shardTemplate = engine::Resources::Load<GameObject>(track.templatePath);
         if (auto* shard = shardTemplate != nullptr

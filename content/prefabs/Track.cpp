@@ -182,8 +182,7 @@ void RegisterTrackPrefabs() {
         RegisterTemplate("Prefabs/Stick/stick_" + e, &BuildStick);
         for (const char* jet : kJets) RegisterTemplate("Prefabs/WaterJets/" + std::string(jet) + "_" + e, &BuildCleaner);
     }
-    if (!engine::Resources::Exists("Prefabs/Currency/particle2d_water"))
-        RegisterTemplate("Prefabs/Currency/particle2d_water", &BuildWaterUnit);
+    RegisterTemplate("Prefabs/Currency/particle2d_water", &BuildWaterUnit);
 }
 
 std::vector<TrackPool> TrackPools() {

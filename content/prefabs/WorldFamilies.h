@@ -15,7 +15,7 @@ void RegisterRoadPrefabs();
 // The level-end platform and Prefabs/LevelEnd/column_* (LevelEnd.cpp).
 void RegisterLevelEndPrefabs();
 
-// Prefabs/Currency/particle2d_*, Prefabs/SkillCards/* and Prefabs/UI/frame_weapon_* (WorldUi.cpp).
+// Prefabs/Currency/particle2d_* and Prefabs/UI/frame_weapon_* (WorldUi.cpp).
 void RegisterWorldUiPrefabs();
 
 }  // namespace content

@@ -1,6 +1,7 @@
-// The screen-side templates the tables name: currency flight particles, skill cards by rarity and
-// weapon frames by rarity. Their visuals come with the screens that show them; the templates
-// give each name its object so the tables resolve.
+// The screen-side templates the tables name: currency flight particles and weapon frames by
+// rarity. Their visuals come with the screens that show them; the templates give each name its
+// object so the tables resolve. The skill cards are the screens' own (content/screens), and the
+// water flight unit the track's (Track.cpp).
 #include <string>
 
 #include "content/prefabs/WorldFamilies.h"
@@ -11,7 +12,7 @@ namespace content {
 namespace {
 
 constexpr const char* kCurrencies[] = {"cash",  "diamond",      "energy",   "gearstone",
-                                       "gold",  "heroupgrade",  "prestige", "water"};
+                                       "gold",  "heroupgrade",  "prestige"};
 constexpr const char* kRarities[] = {"base", "common", "rare", "epic", "legendary"};
 
 void Empty(engine::GameObject*) {}
@@ -21,7 +22,6 @@ void Empty(engine::GameObject*) {}
 void RegisterWorldUiPrefabs() {
     for (const char* currency : kCurrencies) RegisterTemplate(std::string("Prefabs/Currency/particle2d_") + currency, Empty);
     for (const char* rarity : kRarities) {
-        RegisterTemplate(std::string("Prefabs/SkillCards/skill_card_") + rarity, Empty);
         RegisterTemplate(std::string("Prefabs/UI/frame_weapon_") + rarity, Empty);
     }
     RegisterTemplate("Prefabs/UI/frame_weapon_anvil_complete", Empty);

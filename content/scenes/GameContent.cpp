@@ -8,6 +8,7 @@
 #include "content/layouts/LevelLayouts.h"
 #include "content/prefabs/Prefabs.h"
 #include "content/scenes/GameScenes.h"
+#include "content/screens/Screens.h"
 #include "data/Tables.h"
 #include "game/boot/PlayerDataSo.h"
 #include "game/boot/RemoteConfigSo.h"
@@ -74,6 +75,7 @@ void RegisterAll() {
     RegisterWorldPrefabs();
     RegisterTrackPrefabs();
     RegisterPlayerPrefabs();
+    screens::RegisterSkillCards();
     RegisterLevelLayouts(ContentDir() / "layouts");
     RegisterGameScenes();
     // The table database is there before any scene wakes, as the engine's own asset would be;

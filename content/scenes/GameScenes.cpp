@@ -108,7 +108,8 @@ std::vector<HapticManager::HapticData> HapticList() {
         {SoundType::HitCollectible, Preset::SoftImpact},  {SoundType::HitGate, Preset::LightImpact},
         {SoundType::LevelComplete, Preset::Success},      {SoundType::UIButtonClick, Preset::Selection},
         {SoundType::WeaponMerge, Preset::HeavyImpact},    {SoundType::WeaponLevelUP, Preset::MediumImpact},
-        {SoundType::WeaponGateCraft, Preset::RigidImpact},
+        {SoundType::WeaponGateCraft, Preset::RigidImpact},  {SoundType::SendWater, Preset::LightImpact},
+        {SoundType::PressureWater, Preset::SoftImpact},
     };
 }
 

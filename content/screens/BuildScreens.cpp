@@ -7,7 +7,6 @@
 namespace content {
 
 void BuildScreens(engine::Scene&, engine::Transform* canvas) {
-    screens::RegisterSkillCards();
     engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
     screens::BuildMainScreen(canvas);
     screens::BuildRunScreen(canvas);
