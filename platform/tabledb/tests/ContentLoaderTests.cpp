@@ -80,6 +80,8 @@ TEST(ContentLoader, ProblemsNameFileRowAndField) {
         {R"({"rows": [{"name": "A", "id": "0000000000000001000000000000000f"},
                       {"name": "B", "id": "0000000000000001000000000000000f"}]})", 1, "id", "already"},
         {R"({"rows": [{"name": "A", "Steps": [1, "x"]}]})", 0, "Steps", "integers"},
+        {R"({"rows": [{"name": "A", "Steps": [1, 3000000000]}]})", 0, "Steps", "32-bit"},
+        {R"({"rows": [{"name": "A", "Steps": [-3000000000]}]})", 0, "Steps", "32-bit"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hero);
