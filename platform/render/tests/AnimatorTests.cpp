@@ -297,9 +297,13 @@ TEST(Animator, EventWithoutReceiverIsLogged) {
 
 TEST(Animator, ReceiverMayDestroyTheObjectDuringAnEvent) {
     testing::Harness h;
+    engine::testing::LogCapture log;
+    static int received;
+    received = 0;
     class Destroyer : public Behaviour, public IAnimationEventReceiver {
     public:
         bool OnAnimationEvent(std::string_view, const AnimationEvent&) override {
+            ++received;
             DestroyImmediate(gameObject());
             return true;
         }
@@ -307,11 +311,15 @@ TEST(Animator, ReceiverMayDestroyTheObjectDuringAnEvent) {
     auto* go = GameObject::Create("Doomed");
     auto* animator = go->AddComponent<Animator>();
     auto controller = MakeController();
+    // A second event at the same moment: it must not reach the object the first one destroyed.
     controller->layers[0].states[0].clip.events.push_back(Event(0.5f, "Second"));
     animator->SetRuntimeAnimatorController(controller);
+    Ref<Animator> alive(animator);
     go->AddComponent<Destroyer>();
     h.Step(40);
-    SUCCEED();
+    EXPECT_EQ(received, 1);
+    EXPECT_FALSE(alive) << "the object is gone";
+    EXPECT_TRUE(log.Problems().empty()) << log.Problems().front();
 }
 
 TEST(Animator, DisabledOrInactiveAnimatorsDoNotAdvance) {
