@@ -1,6 +1,11 @@
 # Shared helpers for the module CMakeLists files.
 
-set(VEXA_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+set(VEXA_WARNINGS -Wall -Wextra -Wno-unused-parameter -Woverloaded-virtual)
+# scripts/test builds with warnings as errors, so a new warning fails the run.
+option(VEXA_WERROR "Treat warnings as errors" OFF)
+if(VEXA_WERROR)
+  list(APPEND VEXA_WARNINGS -Werror)
+endif()
 
 # vexa_module(NAME DIRS dir... [DEPS lib...])
 # A static library of every .cpp directly in the given folders (tests/ excluded).

@@ -77,8 +77,7 @@ struct World {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    // Never destroyed: the engine's reset at exit would reach statics already gone.
-    static World& world = *new World;
+    static World world;
     const std::string blob(reinterpret_cast<const char*>(data), size);
     sdk::CloudSave::SetString(CloudSaveManager::KEY_BLOB, blob);
 

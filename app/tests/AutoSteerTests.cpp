@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/shared/tests/LogCapture.h"
+#include "platform/engine/testing/LogCapture.h"
 #include "game/runner/PlayerMovement.h"
 #include "game/track/GateController.h"
 #include "game/track/ObstacleController.h"
@@ -57,7 +57,7 @@ TEST(AutoSteer, PixelsUndoTheGamesSlideRule) {
 // A squad on the road with the game's own movement, steered through the input driver.
 struct RoadFixture {
     engine::testing::Harness h;
-    Qd::testing::LogCapture log;
+    engine::testing::LogCapture log;
     Vexa::Game::Components::Player::PlayerMovement* movement = nullptr;
     AutoSteer steer;
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/PlaySession.h"
-#include "core/shared/tests/LogCapture.h"
+#include "platform/engine/testing/LogCapture.h"
 #include "game/level/LevelManager.h"
 #include "game/track/ObstacleController.h"
 #include "platform/engine/GameObject.h"
@@ -20,7 +20,7 @@ using Vexa::Game::Components::RunnerLevel::LevelManager;
 // The shipped game on a fresh folder, booted to the main menu.
 struct BootedGame {
     engine::testing::Harness h;
-    Qd::testing::LogCapture log;
+    engine::testing::LogCapture log;
     PlaySession play;
     std::vector<std::string> printed;
     LevelTally tally{[this](const std::string& line) { printed.push_back(line); }};

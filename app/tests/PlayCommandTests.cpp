@@ -9,7 +9,7 @@
 
 #include "app/Commands.h"
 #include "content/scenes/GameContent.h"
-#include "core/shared/tests/LogCapture.h"
+#include "platform/engine/testing/LogCapture.h"
 #include "data/Tables.h"
 #include "data/core/DB_PlayerProgress.h"
 #include "platform/engine/testing/Harness.h"
@@ -104,7 +104,7 @@ TEST(PlayCommand, BootsToTheMainMenuWritesTheSaveAndShowsTheSameBalancesNextTime
 
 // The printed report of one run; its log lines go to `log` when asked for.
 std::string Play(const Args& args, std::string* log = nullptr) {
-    Qd::testing::LogCapture capture;
+    engine::testing::LogCapture capture;
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
     const int code = RunPlay(args);
@@ -112,7 +112,7 @@ std::string Play(const Args& args, std::string* log = nullptr) {
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(code, 0) << out << err;
     if (log != nullptr)
-        for (const std::string& line : capture.lines) *log += line + "\n";
+        for (const std::string& line : capture.Texts()) *log += line + "\n";
     return out;
 }
 

@@ -15,7 +15,7 @@
 #include "app/Commands.h"
 #include "app/PlaySession.h"
 #include "app/ScriptRunner.h"
-#include "core/shared/tests/LogCapture.h"
+#include "platform/engine/testing/LogCapture.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/DateTime.h"
 #include "platform/engine/testing/Harness.h"
@@ -30,7 +30,7 @@ struct PlayRun {
 };
 
 PlayRun Play(const Args& args) {
-    Qd::testing::LogCapture capture;
+    engine::testing::LogCapture capture;
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
     const int code = RunPlay(args);

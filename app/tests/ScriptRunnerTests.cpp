@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/UiTree.h"
-#include "core/shared/tests/LogCapture.h"
+#include "platform/engine/testing/LogCapture.h"
 #include "platform/canvas/Canvas.h"
 #include "platform/canvas/CanvasGroup.h"
 #include "platform/canvas/EventSystem.h"
@@ -65,7 +65,7 @@ public:
 // and a popup over it all; the script runs on a headless frame loop.
 struct MenuFixture {
     engine::testing::Harness h;
-    Qd::testing::LogCapture log;
+    engine::testing::LogCapture log;
     GameObject* canvas = nullptr;
     UIButton* play = nullptr;
     UIButton* shop = nullptr;

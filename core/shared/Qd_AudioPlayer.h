@@ -29,6 +29,7 @@ public:
     std::unique_ptr<engine::Component> Clone() const override;
 
 private:
+    using engine::Behaviour::Start;  // the lifecycle's Start stays beside the playing one
     void Start(engine::AudioClip* clip, float volume, float pitch, const glm::vec3& position);
 
     int _audioId = -1;

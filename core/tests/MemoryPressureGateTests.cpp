@@ -5,7 +5,7 @@
 
 #include "core/MemoryCleanupUtility.h"
 #include "core/MemoryPressureGate.h"
-#include "core/shared/tests/LogCapture.h"
+#include "platform/engine/testing/LogCapture.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SystemInfo.h"
@@ -21,8 +21,7 @@ class MemoryPressureGateTest : public testing::Test {
 protected:
     MemoryPressureGateTest() { engine::SystemInfo::SetSystemMemorySize(8000); }
     engine::testing::Harness harness;
-    Qd::testing::LogCapture log;
-    const std::vector<std::string>& lines = log.lines;
+    engine::testing::LogCapture log;
 };
 
 TEST_F(MemoryPressureGateTest, LowRamIsOneTo2999Megabytes) {
@@ -80,7 +79,7 @@ TEST_F(MemoryPressureGateTest, CombineRateCountsAMinuteWindow) {
     EXPECT_EQ(MemoryPressureGate::LastCombinePerMinute(), 5);  // 6 x 60 / 71 = 5.07
     MemoryPressureGate::ReportMeshCombineDiagnostics("Road", 10, 1);
     EXPECT_EQ(MemoryPressureGate::LastCombinePerMinute(), 1);  // a fresh window
-    EXPECT_TRUE(lines.empty());  // small combines on a large device are not logged
+    EXPECT_TRUE(log.lines.empty());  // small combines on a large device are not logged
 }
 
 TEST_F(MemoryPressureGateTest, LargeCombinesAndLowRamDevicesLeaveALineAndABreadcrumb) {
@@ -93,7 +92,7 @@ TEST_F(MemoryPressureGateTest, LargeCombinesAndLowRamDevicesLeaveALineAndABreadc
     MemoryPressureGate::ReportMeshCombineDiagnostics("Big", 50000, 3);
     engine::SystemInfo::SetSystemMemorySize(2999);
     MemoryPressureGate::ReportMeshCombineDiagnostics("Tiny", 10, 1);
-    EXPECT_EQ(lines, (std::vector<std::string>{
+    EXPECT_EQ(log.Texts(), (std::vector<std::string>{
                          "[MemoryPressureGate] Mesh combine: \"Big\" vertices=50000 children=3 lowRam=False perMin=2",
                          "[MemoryPressureGate] Mesh combine: \"Tiny\" vertices=10 children=1 lowRam=True perMin=3"}));
     EXPECT_EQ(crumbs, (std::vector<std::string>{"Big 50000 3 2", "Tiny 10 1 3"}));

@@ -52,6 +52,7 @@ public:
 
 private:
     PlayerWeaponSpawner* Squad() const;
+    using engine::Behaviour::Start;  // the lifecycle's Start stays beside the firing one
     void Start(bool _resume);
     void Stop(bool _pause);
     // Puts back the main camera blend the stick growth area overrode.

@@ -265,6 +265,10 @@ void PlayerRailSlideController::ScheduleHangTrigger(float delay) {
 }
 
 void PlayerRailSlideController::HandleDebugKeys() {
+#ifdef NDEBUG
+    // Slow motion and the rail pause are debug keys: a release build never reads them.
+    return;
+#endif
     if (enableSpaceSlowMotionToggle && engine::Input::GetKeyDown(engine::KeyCode::Space)) {
         const float scale = std::fabs(engine::Time::timeScale() - 1.f) < 0.001f ? slowMotionTimeScale : 1.f;
         engine::Time::SetTimeScale(scale);

@@ -75,7 +75,11 @@ public:
     float extraTroopRestoreScale = 1.2f;
     float extraTroopRestoreScaleDuration = 0.35f;
     tween::Ease extraTroopRestoreScaleEase = tween::Ease::OutQuad;
+#ifdef NDEBUG
+    bool enableSpaceSlowMotionToggle = false;  // the debug keys stay off in release builds
+#else
     bool enableSpaceSlowMotionToggle = true;
+#endif
     float slowMotionTimeScale = 0.4f;
     tween::Ease railSlideDecelerationEase = tween::Ease::OutCubic;
     float railSlideEndSpeed = 0.f;

@@ -219,6 +219,22 @@ Row* Loader::FindRelationTarget(Table* target, const json& value, std::string& e
     return nullptr;
 }
 
+namespace {
+
+// A JSON integer as a 32-bit int; false when it does not fit.
+bool ToInt32(const json& v, std::int32_t& out) {
+    if (v.is_number_unsigned()) {
+        if (v.get<std::uint64_t>() > static_cast<std::uint64_t>(INT32_MAX)) return false;
+    } else {
+        const auto n = v.get<std::int64_t>();
+        if (n < std::numeric_limits<std::int32_t>::min() || n > std::numeric_limits<std::int32_t>::max()) return false;
+    }
+    out = static_cast<std::int32_t>(v.get<std::int64_t>());
+    return true;
+}
+
+}  // namespace
+
 bool Loader::ToValue(const Field& field, const json& v, Value& out, std::string& error) const {
     auto number = [&](float& f) {
         if (!v.is_number()) return false;
@@ -234,13 +250,12 @@ bool Loader::ToValue(const Field& field, const json& v, Value& out, std::string&
             return true;
         case FieldKind::Int: {
             if (!v.is_number_integer()) break;
-            const auto n = v.get<std::int64_t>();
-            if (n < std::numeric_limits<std::int32_t>::min() || n > std::numeric_limits<std::int32_t>::max() ||
-                (v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(INT32_MAX))) {
+            std::int32_t n = 0;
+            if (!ToInt32(v, n)) {
                 error = "integer out of the 32-bit range";
                 return false;
             }
-            out = static_cast<std::int32_t>(n);
+            out = n;
             return true;
         }
         case FieldKind::Long:
@@ -294,11 +309,16 @@ bool Loader::ToValue(const Field& field, const json& v, Value& out, std::string&
             if (!v.is_array()) break;
             std::vector<std::int32_t> list;
             for (const json& e : v) {
+                std::int32_t n = 0;
                 if (!e.is_number_integer()) {
                     error = "expected a list of integers";
                     return false;
                 }
-                list.push_back(e.get<std::int32_t>());
+                if (!ToInt32(e, n)) {
+                    error = "integer out of the 32-bit range in a list";
+                    return false;
+                }
+                list.push_back(n);
             }
             out = std::move(list);
             return true;

@@ -89,7 +89,7 @@ TEST_F(AdManagerBannerTest, AnotherUnitTakesOverOnlyByAMarginAfterTheCooldown) {
     }
     EXPECT_FALSE(sdk::AdMediation::IsBannerVisible("ban-A"));
     EXPECT_TRUE(sdk::AdMediation::IsBannerVisible("ban-B"));
-    EXPECT_TRUE(log.Contains("[AdManager] Banner winner -> ban-B avg=0.01269 last=0.01430"));
+    EXPECT_TRUE(log.HasLine("[AdManager] Banner winner -> ban-B avg=0.01269 last=0.01430"));
     // Right after a switch nothing beats the cooldown.
     sdk::AdMediation::ScheduleBannerLoad("ban-A", 0.5);
     h.StepSeconds(10.f);
@@ -137,7 +137,7 @@ TEST_F(AdManagerBannerTest, ShowBeforeAnyBannerCreatesThemAndWaitsForALoad) {
     EXPECT_FALSE(sdk::AdMediation::IsBannerCreated("ban-late"));
     adSettings->SetBannerEnabled(true);
     ads->ShowBanner();
-    EXPECT_TRUE(log.Contains("[AdManager] Banner not created yet. Scheduling init+show."));
+    EXPECT_TRUE(log.HasLine("[AdManager] Banner not created yet. Scheduling init+show."));
     h.StepSeconds(12.f);
     EXPECT_TRUE(sdk::AdMediation::IsBannerCreated("ban-late"));
     EXPECT_FALSE(ads->IsBannerShown()) << "no load within 10 s: shown only by the next ShowBanner";
@@ -148,7 +148,7 @@ TEST_F(AdManagerBannerTest, TestModeShowsTheBannerWhateverTheSettings) {
     AddUnit(eAdUnitType::Banner, "ban-test");
     Boot();
     ads->ShowBanner();
-    EXPECT_TRUE(log.Contains("[AdManager] Banner SHOW skip: BannerEnabled=false in settings."));
+    EXPECT_TRUE(log.HasLine("[AdManager] Banner SHOW skip: BannerEnabled=false in settings."));
     ads->SetIsTestModeEnabled(true);
     h.Step(10);
     EXPECT_TRUE(ads->IsBannerShown());
@@ -163,7 +163,7 @@ TEST_F(AdManagerBannerTest, BannersWaitForTheEndOfTheStartUpChain) {
     Boot();
     h.StepSeconds(31.f);
     EXPECT_FALSE(sdk::AdMediation::IsBannerCreated("ban-wait"));
-    EXPECT_TRUE(log.Contains("[AdManager] Banner init SKIP: GameManager init timeout."));
+    EXPECT_TRUE(log.HasLine("[AdManager] Banner init SKIP: GameManager init timeout."));
 }
 
 TEST_F(AdManagerBannerTest, TheNoAdsPurchaseKeepsInterstitialsAndBannersAwayButNotRewarded) {

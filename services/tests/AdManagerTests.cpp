@@ -46,7 +46,7 @@ TEST_F(AdManagerTest, DisabledAdsNeverStartTheSdk) {
     EXPECT_EQ(sdk::AdMediation::CountCalls("initialize"), 0);
     EXPECT_TRUE(ads->RewardedSlots().empty()) << "CompleteInit does nothing";
     ads->PreloadRewardedAd();
-    EXPECT_TRUE(log.Contains("[AdManager] SDK is not initialized yet. Cannot preload rewarded ad."));
+    EXPECT_TRUE(log.HasLine("[AdManager] SDK is not initialized yet. Cannot preload rewarded ad."));
     EXPECT_FALSE(ads->IsRewardedAdReady());
 }
 
@@ -147,7 +147,7 @@ TEST_F(AdManagerTest, RewardedShowsTheBestReadyUnitAndReportsTheOutcome) {
         sdk::AdMediation::SetUnitScript("rew-high", {.Revenue = 0.02, .GrantReward = false, .LoadDelayFrames = -1});
         ads->ShowRewardedAd("ad_test_screen", [&] { calls.push_back("rewarded"); }, [&] { calls.push_back("hidden"); },
                             [&] { calls.push_back("skipped"); }, [&] { calls.push_back("failed"); });
-        EXPECT_TRUE(log.Contains("[AdManager] Showing Rewarded Ad: " + AdManager::ShortId(c.unit)));
+        EXPECT_TRUE(log.HasLine("[AdManager] Showing Rewarded Ad: " + AdManager::ShortId(c.unit)));
         EXPECT_TRUE(MemoryPressureGate::BlocksLevelTransition());
         h.Step(6);
         h.StepSeconds(AdManager::LATE_REWARD_GRACE_SECONDS + 0.1f);  // a skip waits for a late reward
@@ -203,12 +203,12 @@ TEST_F(AdManagerTest, RewardedRefusalsCallOnlyTheFailureCallback) {
     int failed = 0;
     ads->ShowRewardedAd("p", nullptr, nullptr, nullptr, [&] { ++failed; });
     EXPECT_EQ(failed, 1);
-    EXPECT_TRUE(log.Contains("[AdManager] Rewarded SHOW skip: no ready unit (none loaded yet)."));
+    EXPECT_TRUE(log.HasLine("[AdManager] Rewarded SHOW skip: no ready unit (none loaded yet)."));
     LoadAll();
     ads->ShowRewardedAd("p", nullptr, nullptr, nullptr, nullptr);
     ads->ShowRewardedAd("p", nullptr, nullptr, nullptr, [&] { ++failed; });
     EXPECT_EQ(failed, 2);
-    EXPECT_TRUE(log.Contains("[AdManager] Rewarded SHOW skip: another rewarded already in progress."));
+    EXPECT_TRUE(log.HasLine("[AdManager] Rewarded SHOW skip: another rewarded already in progress."));
 }
 
 TEST_F(AdManagerTest, ADisplayFailureEndsTheShowAndSchedulesAReload) {
@@ -236,13 +236,13 @@ TEST_F(AdManagerTest, InterstitialGateCooldownsForceAndTestMode) {
     LoadAll();
     h.StepSeconds(45.f);
     EXPECT_FALSE(ads->ShowInterstitialAd("level_complete", false));
-    EXPECT_TRUE(log.Contains("[AdManager] Inter SHOW skip: first cooldown active."));
+    EXPECT_TRUE(log.HasLine("[AdManager] Inter SHOW skip: first cooldown active."));
     h.StepSeconds(16.f);
     EXPECT_TRUE(ads->ShowInterstitialAd("level_complete", false)) << "61 s after start-up both cooldowns are over";
     h.Step(6);
     LoadAll();
     EXPECT_FALSE(ads->ShowInterstitialAd("level_complete", false));
-    EXPECT_TRUE(log.Contains("[AdManager] Inter SHOW skip: cooldown active.")) << "the cooldown counts from the request";
+    EXPECT_TRUE(log.HasLine("[AdManager] Inter SHOW skip: cooldown active.")) << "the cooldown counts from the request";
 }
 
 TEST_F(AdManagerTest, ForcedAndTestModeInterstitials) {
@@ -264,7 +264,7 @@ TEST_F(AdManagerTest, ForcedAndTestModeInterstitials) {
     LoadAll();
     ads->SetIsInterTestEnabled(false);
     EXPECT_FALSE(ads->ShowInterstitialAd("ad_test_screen", true));
-    EXPECT_TRUE(log.Contains("[AdManager] Inter SHOW skip: disabled by Debugger (Test Mode)."));
+    EXPECT_TRUE(log.HasLine("[AdManager] Inter SHOW skip: disabled by Debugger (Test Mode)."));
 }
 
 TEST_F(AdManagerTest, AdFreePeriodSkipsInterstitialsAndBannersAtStartUp) {
@@ -275,9 +275,9 @@ TEST_F(AdManagerTest, AdFreePeriodSkipsInterstitialsAndBannersAtStartUp) {
     h.Step(60);
     EXPECT_TRUE(ads->InterSlots().empty());
     EXPECT_FALSE(ads->ShowInterstitialAd("level_complete", true)) << "force passes the gate; no unit was ever loaded";
-    EXPECT_TRUE(log.Contains("[AdManager] Inter SHOW skip: no ready unit (auction found none)."));
+    EXPECT_TRUE(log.HasLine("[AdManager] Inter SHOW skip: no ready unit (auction found none)."));
     ads->ShowBanner();
-    EXPECT_TRUE(log.Contains("[AdManager] Banner SHOW skip: Ad-Free period active."));
+    EXPECT_TRUE(log.HasLine("[AdManager] Banner SHOW skip: Ad-Free period active."));
 }
 
 TEST_F(AdManagerTest, TestUsersAreListedAdvertisingIdsOnly) {
@@ -287,7 +287,7 @@ TEST_F(AdManagerTest, TestUsersAreListedAdvertisingIdsOnly) {
     EXPECT_FALSE(ads->AmITestUser());
     EXPECT_FALSE(ads->IsDebugUser());
     ads->ShowMediationDebugger();
-    EXPECT_TRUE(log.Contains("[AdManager] Mediation Debugger denied (not a debug user)"));
+    EXPECT_TRUE(log.HasLine("[AdManager] Mediation Debugger denied (not a debug user)"));
     EXPECT_EQ(sdk::AdMediation::CountCalls("mediation_debugger"), 0);
 }
 
@@ -329,7 +329,7 @@ TEST_F(AdManagerTest, ARewardedRewardRestartsTheInterstitialCooldownAndCountsWat
     EXPECT_EQ(adjust->TrackingData().RewardedWatchCount, 1);
     h.StepSeconds(10.f);
     EXPECT_FALSE(ads->ShowInterstitialAd("level_complete", false));
-    EXPECT_TRUE(log.Contains("[AdManager] Inter SHOW skip: cooldown active."));
+    EXPECT_TRUE(log.HasLine("[AdManager] Inter SHOW skip: cooldown active."));
     h.StepSeconds(21.f);
     EXPECT_TRUE(ads->ShowInterstitialAd("level_complete", false));
     h.Step(2);
@@ -349,7 +349,7 @@ TEST_F(AdManagerTest, RebuildingSlotsKeepsTheStateOfUnitsStillThere) {
     EXPECT_DOUBLE_EQ(ads->RewardedSlots()[0].LastRevenue, 0.04);
     EXPECT_TRUE(ads->RewardedSlots()[0].IsLoaded);
     EXPECT_TRUE(ads->RewardedSlots()[1].LoadInFlight) << "the new unit is loaded at once";
-    EXPECT_TRUE(log.Contains("[AdManager] Rebuilt rewarded slots: 2 unit(s)."));
+    EXPECT_TRUE(log.HasLine("[AdManager] Rebuilt rewarded slots: 2 unit(s)."));
     const std::string snapshot = ads->GetAuctionSnapshot();
     EXPECT_NE(snapshot.find("[Rewarded] \n  rew-ke rev=0.0400 ready=True inFlight=False\n  rew-ne rev=-1.0000 ready=False "
                             "inFlight=True\n"),
@@ -370,10 +370,10 @@ TEST_F(AdManagerTest, AnInterstitialThatCannotDisplayStillStartsTheCooldown) {
     EXPECT_FALSE(MemoryPressureGate::BlocksLevelTransition()) << "the level flow's wait ends";
     EXPECT_TRUE(static_cast<bool>(ads->InterSlots()[0].RetryRoutine));
     EXPECT_FALSE(ads->ShowInterstitialAd("level_complete", true));
-    EXPECT_TRUE(log.Contains("[AdManager] Inter SHOW skip: no ready unit (auction found none)."));
+    EXPECT_TRUE(log.HasLine("[AdManager] Inter SHOW skip: no ready unit (auction found none)."));
     h.StepSeconds(3.f);
     EXPECT_FALSE(ads->ShowInterstitialAd("level_complete", false));
-    EXPECT_TRUE(log.Contains("[AdManager] Inter SHOW skip: cooldown active."));
+    EXPECT_TRUE(log.HasLine("[AdManager] Inter SHOW skip: cooldown active."));
 }
 
 TEST_F(AdManagerTest, LowMemoryCleanupRunsAtMostOnceEvery30Seconds) {

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "core/shared/tests/LogCapture.h"
+#include "platform/engine/testing/LogCapture.h"
 #include "data/Tables.h"
 #include "data/core/DB_PlayerProgress.h"
 #include "data/shop/DB_InAppPurchaseCatalog.h"
@@ -73,7 +73,7 @@ protected:
     }
 
     engine::testing::Harness h;
-    Qd::testing::LogCapture log;
+    engine::testing::LogCapture log;
     tabledb::Database db;
     DB_PlayerProgress* progress = nullptr;
 };
@@ -89,7 +89,7 @@ TEST_F(AdjustManagerTest, FreshInstallWritesTheStateFileAndCollectsIds) {
     EXPECT_EQ(m->UserAttributionData.AdjustAttribution->Network, "Organic");
     EXPECT_TRUE(m->UserAttributionData.SystemDeviceId.has_value());
     EXPECT_TRUE(log.Problems().empty());
-    for (const auto& line : log.lines) EXPECT_EQ(line.find(AdjustFunnelRules::Tokens().AppToken), std::string::npos);
+    for (const auto& line : log.Texts()) EXPECT_EQ(line.find(AdjustFunnelRules::Tokens().AppToken), std::string::npos);
 }
 
 TEST_F(AdjustManagerTest, SilentServiceDoesNotHoldTheBoot) {
@@ -135,8 +135,7 @@ TEST_F(AdjustManagerTest, StateFileLoadMigrationAndBadFiles) {
     };
     for (const Case& c : cases) {
         WriteState(c.file);
-        log.lines.clear();
-        log.types.clear();
+        log.Clear();
         AdjustManager* m = Make();
         const AdjustTrackingData& d = m->TrackingData();
         EXPECT_EQ(d.SentRw5LevelMask, c.rw5Mask) << c.what;
@@ -261,8 +260,7 @@ TEST_F(AdjustManagerTest, PurchaseTokenFromTheNestedReceipt) {
         {"not JSON", "receipt", std::nullopt, true},
     };
     for (const Case& c : cases) {
-        log.lines.clear();
-        log.types.clear();
+        log.Clear();
         EXPECT_EQ(AdjustManager::ReadPurchaseToken(c.receipt), c.token) << c.what;
         EXPECT_EQ(!log.Problems().empty(), c.warns) << c.what;
     }

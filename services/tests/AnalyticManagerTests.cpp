@@ -36,7 +36,7 @@ TEST_F(AnalyticManagerTest, StartUpWaitsForBothServicesThenRunsTheClock) {
     EXPECT_TRUE(sdk::GameAnalytics::IsInitialized());
     EXPECT_EQ(sdk::SocialSdk::CallsOf("auto_log_app_events").at(0)["enabled"], false);
     EXPECT_GE(sdk::SocialSdk::CallsOf("activate_app").size(), 1u);
-    EXPECT_TRUE(log.Contains("[AnalyticManager] AnalyticManager Initialization Finished"));
+    EXPECT_TRUE(log.HasLine("[AnalyticManager] AnalyticManager Initialization Finished"));
     const float before = analytics->PendingPlayMinutes();
     h.Step(30);
     EXPECT_GT(analytics->PendingPlayMinutes(), before) << "the play-time loop runs after start-up";
@@ -252,7 +252,7 @@ TEST_F(AnalyticManagerTest, SilentServicesHoldTheBootOnlyForTheirBudget) {
     ASSERT_TRUE(RunToEnd(analytics, analytics->DOInitialization(), 60 * 25));
     EXPECT_GE(engine::Time::realtimeSinceStartup(), 2 * AnalyticManager::SDK_WAIT_BUDGET_SECONDS);
     EXPECT_EQ(log.Count(engine::LogType::Warning), 2);
-    EXPECT_TRUE(log.Contains("[AnalyticManager] AnalyticManager Initialization Finished"));
+    EXPECT_TRUE(log.HasLine("[AnalyticManager] AnalyticManager Initialization Finished"));
 }
 
 }  // namespace

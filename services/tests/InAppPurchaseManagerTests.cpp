@@ -90,7 +90,7 @@ TEST_F(InAppPurchaseManagerTest, NoStoreAnswerTimesOutAfterItsBudgetAndALateAnsw
     EXPECT_EQ(sdk::ProductAnalytics::Events("iap_initialized_failed").at(0)["error"],
               "IAP initialization timeout (45s, no response from store).");
     iap->RestorePurchases();
-    EXPECT_TRUE(log.Contains("[InAppPurchaseManager] UIScreenInAppMessages is null. Restore message: Store not ready. Try "
+    EXPECT_TRUE(log.HasLine("[InAppPurchaseManager] UIScreenInAppMessages is null. Restore message: Store not ready. Try "
                              "again later."));
     h.StepSeconds(6.f);
     EXPECT_EQ(iap->InitStatus(), InAppPurchaseManager::eInitStatus::Success);
@@ -110,7 +110,7 @@ TEST_F(InAppPurchaseManagerTest, StartFailuresAreReported) {
         auto* manager = Make<InAppPurchaseManager>("InAppPurchaseManager");
         ASSERT_TRUE(RunToEnd(manager, manager->DOInitialization(), 100));
         EXPECT_EQ(manager->InitStatus(), InAppPurchaseManager::eInitStatus::Failed);
-        EXPECT_TRUE(log.Contains("[InAppPurchaseManager] IAP Start Failed: " + c.prefix)) << c.prefix;
+        EXPECT_TRUE(log.HasLine("[InAppPurchaseManager] IAP Start Failed: " + c.prefix)) << c.prefix;
         engine::DestroyImmediate(manager->gameObject());
     }
 }
@@ -160,7 +160,7 @@ TEST_F(InAppPurchaseManagerTest, UnverifiedPurchaseStaysDeliveredWithoutRevenue)
     Boot();
     EXPECT_EQ(Buy(gems).successes, 1);
     EXPECT_TRUE(sdk::ProductAnalytics::Events("purchase").empty());
-    EXPECT_TRUE(log.Contains("[InAppPurchaseManager] Purchase NOT verified (fraud); analytics revenue skipped. "
+    EXPECT_TRUE(log.HasLine("[InAppPurchaseManager] Purchase NOT verified (fraud); analytics revenue skipped. "
                              "product=gems_small"));
 }
 
@@ -181,7 +181,7 @@ TEST_F(InAppPurchaseManagerTest, AnOrderForAnotherProductStaysPendingUntilThatPr
     h.Step(5);
     EXPECT_EQ(successes, 0);
     EXPECT_EQ(sdk::Store::CountCalls("confirm"), 1) << "only the no-ads order";
-    EXPECT_TRUE(log.Contains("[InAppPurchaseManager] Pending order product 'gems_small' did not match active purchase "
+    EXPECT_TRUE(log.HasLine("[InAppPurchaseManager] Pending order product 'gems_small' did not match active purchase "
                              "process; kept pending until delivered."));
 
     iap->PurchaseProduct(gems, [&](DB_ShopItem*) { ++successes; }, nullptr, "shop_btn");
@@ -219,11 +219,11 @@ TEST_F(InAppPurchaseManagerTest, RestoreThatCannotGrantStaysPending) {
     EXPECT_TRUE(iap->IsRestoring());
     h.Step(5);
     EXPECT_FALSE(iap->IsRestoring());
-    EXPECT_TRUE(log.Contains("[InAppPurchaseManager] Purchase Restored: no_ads"));
-    EXPECT_TRUE(log.Contains("[InAppPurchaseManager] Restore skipped (not a non-consumable / not in catalog): gems_small"));
-    EXPECT_TRUE(log.Contains("[InAppPurchaseManager] 1 restored purchase(s) could not be granted; the restore stays "
+    EXPECT_TRUE(log.HasLine("[InAppPurchaseManager] Purchase Restored: no_ads"));
+    EXPECT_TRUE(log.HasLine("[InAppPurchaseManager] Restore skipped (not a non-consumable / not in catalog): gems_small"));
+    EXPECT_TRUE(log.HasLine("[InAppPurchaseManager] 1 restored purchase(s) could not be granted; the restore stays "
                              "pending."));
-    EXPECT_TRUE(log.Contains("[InAppPurchaseManager] UIScreenInAppMessages is null. Restore message: Restore failed"));
+    EXPECT_TRUE(log.HasLine("[InAppPurchaseManager] UIScreenInAppMessages is null. Restore message: Restore failed"));
     EXPECT_FALSE(progress->PurchasedRestored());
     iap->RestorePurchases();
     h.Step(5);
@@ -245,7 +245,7 @@ TEST_F(InAppPurchaseManagerTest, RestoreOutcomesWithoutDeliveries) {
         sdk::Store::SetRestoreResult(c.success, c.error);
         iap->RestorePurchases();
         h.Step(5);
-        EXPECT_TRUE(log.Contains("[InAppPurchaseManager] UIScreenInAppMessages is null. Restore message: " + c.message));
+        EXPECT_TRUE(log.HasLine("[InAppPurchaseManager] UIScreenInAppMessages is null. Restore message: " + c.message));
         EXPECT_EQ(progress->PurchasedRestored(), c.restored) << c.message;
     }
 }

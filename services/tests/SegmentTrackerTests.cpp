@@ -55,7 +55,7 @@ protected:
 
 TEST_F(SegmentTrackerTest, MissingTableGivesNoIdAndAWarning) {
     SegmentTracker::PublishAll();
-    EXPECT_TRUE(log.Contains("[SegmentTracker] 'PlayerTracking' table missing, stable user id unavailable this boot."));
+    EXPECT_TRUE(log.HasLine("[SegmentTracker] 'PlayerTracking' table missing, stable user id unavailable this boot."));
     EXPECT_TRUE(sdk::ProductAnalytics::UserId().empty());
     EXPECT_NE(SegmentTracker::DebugSnapshot().find("user=(table missing)"), std::string::npos);
 }
@@ -80,7 +80,7 @@ TEST_F(SegmentTrackerTest, CloudRestoreWithAnEmptyIdReplacesThePublishedOne) {
     SegmentTracker::RefreshAfterCloudRestore();
     EXPECT_NE(StoredId(table), first);
     EXPECT_EQ(sdk::ProductAnalytics::UserId(), StoredId(table));
-    EXPECT_TRUE(log.Contains("[SegmentTracker] Stable user id refreshed after cloud restore."));
+    EXPECT_TRUE(log.HasLine("[SegmentTracker] Stable user id refreshed after cloud restore."));
 }
 
 TEST_F(SegmentTrackerTest, ProductAnalyticsWaitHasABudgetAndTheFlagStillArrivesLate) {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/shared/tests/LogCapture.h"
+#include "platform/engine/testing/LogCapture.h"
 #include "data/Tables.h"
 #include "data/core/DB_PlayerProgress.h"
 #include "data/shop/DB_AdSettings.h"
@@ -67,7 +67,7 @@ protected:
     }
 
     engine::testing::Harness h;
-    Qd::testing::LogCapture log;
+    engine::testing::LogCapture log;
     tabledb::Database db;
     DB_PlayerProgress* progress = nullptr;
     DB_AdSettings* adSettings = nullptr;

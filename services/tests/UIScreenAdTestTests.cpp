@@ -35,7 +35,7 @@ protected:
 TEST_F(UIScreenAdTestTest, RefusesToShowForAnyoneButADebugUser) {
     screen->Show(false);
     EXPECT_FALSE(screen->IsVisible());
-    EXPECT_TRUE(log.Contains("[AdTestScreen] Access denied: not a debug user."));
+    EXPECT_TRUE(log.HasLine("[AdTestScreen] Access denied: not a debug user."));
     screen->OnMediationDebugger();
     h.Step();
     EXPECT_NE(screen->LogLines().back().find("> Mediation Debugger denied (not test user)"), std::string::npos);

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "content/scenes/GameContent.h"
-#include "core/shared/tests/LogCapture.h"
+#include "platform/engine/testing/LogCapture.h"
 #include "data/core/DB_CurrencyBalance.h"
 #include "data/core/DB_PlayerProgress.h"
 #include "game/level/LevelManager.h"
@@ -54,7 +54,7 @@ protected:
     }
     ~DebugOptionsOnScenes() override {
         if (HasFailure())
-            for (const auto& line : log.lines)
+            for (const auto& line : log.Texts())
                 if (line.find("[LevelLayouts]") == std::string::npos) std::cerr << "LOG " << line.substr(0, 300) << "\n";
         engine::Application::SetIsPlaying(false);
     }
@@ -74,12 +74,11 @@ protected:
     }
     static DB_PlayerProgress* Progress() { return DB_PlayerProgress::E_Default(); }
     bool Logged(const std::string& text) const {
-        return std::any_of(log.lines.begin(), log.lines.end(),
-                           [&](const std::string& line) { return line.find(text) != std::string::npos; });
+        return log.Contains(text);
     }
 
     engine::testing::Harness h;
-    Qd::testing::LogCapture log;
+    engine::testing::LogCapture log;
     bool booted = false;
 };
 
@@ -165,7 +164,7 @@ TEST_F(DebugOptionsOnScenes, RemoteConfigValuesAndForcedFetch) {
     EXPECT_EQ(Value("Segment Snapshot").rfind("user=" + sdk::ProductAnalytics::UserId() + "\n", 0), 0u);
     EXPECT_EQ(Value("Adjust Attribution (ua_*)").rfind("network=", 0), 0u);
 
-    log.lines.clear();
+    log.Clear();
     ASSERT_TRUE(Run("Force Fetch Now"));
     EXPECT_TRUE(Vexa::Core::Data::SO::RemoteConfigSo::DebugFetch);
     EXPECT_TRUE(Logged("[RemoteConfigDebug] Forced a Remote Config re-fetch (debug interval, bypasses throttling)."));

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "content/scenes/GameContent.h"
-#include "core/shared/tests/LogCapture.h"
+#include "platform/engine/testing/LogCapture.h"
 #include "data/core/DB_PlayerProgress.h"
 #include "data/core/DB_PlayerTracking.h"
 #include "game/boot/GameManager.h"
@@ -59,7 +59,7 @@ protected:
     }
 
     engine::testing::Harness h;
-    Qd::testing::LogCapture log;
+    engine::testing::LogCapture log;
     std::vector<std::string> steps;
     engine::Subscription subscription = 0;
 };
@@ -123,7 +123,7 @@ TEST_F(ShippedScenes, TheNextLevelWaitsForTheLevelCompleteInterstitialItsGateAll
     level->LoadNextLevel(true, false);
     h.Step(120);
     EXPECT_EQ(sdk::AdMediation::CountCalls("show_interstitial"), 0);
-    EXPECT_FALSE(log.Contains("[Level Manager] Deferring level load until fullscreen ad clears."));
+    EXPECT_FALSE(log.HasLine("[Level Manager] Deferring level load until fullscreen ad clears."));
     EXPECT_EQ(DB_PlayerProgress::E_Default()->CurrentLevelIndex(), 1);
 
     // In test mode the gate allows it.
@@ -134,7 +134,7 @@ TEST_F(ShippedScenes, TheNextLevelWaitsForTheLevelCompleteInterstitialItsGateAll
     level->LoadNextLevel(true, false);
     // The ad follows the transition screen's show.
     EXPECT_TRUE(h.StepUntil([] { return sdk::AdMediation::CountCalls("show_interstitial") == 1; }, 120));
-    EXPECT_TRUE(log.Contains("[Level Manager] Deferring level load until fullscreen ad clears."));
+    EXPECT_TRUE(log.HasLine("[Level Manager] Deferring level load until fullscreen ad clears."));
     EXPECT_EQ(GameManager::Instance()->GameState, GameManager::eGameState::Initializing);
     h.Step(120);
     EXPECT_EQ(GameManager::Instance()->GameState, GameManager::eGameState::MainMenu);
@@ -172,7 +172,7 @@ TEST_F(ShippedScenes, TheStableUserIdSurvivesARestart) {
     const std::string id = DB_PlayerTracking::E_Default()->UserId();
     EXPECT_EQ(id.size(), 32u);
     EXPECT_EQ(sdk::ProductAnalytics::UserId(), id);
-    EXPECT_FALSE(log.Contains("'PlayerTracking' table missing"));
+    EXPECT_FALSE(log.HasLine("'PlayerTracking' table missing"));
 
     engine::App::SendApplicationQuit();
     h.Restart();

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "content/scenes/GameContent.h"
-#include "core/shared/tests/LogCapture.h"
+#include "platform/engine/testing/LogCapture.h"
 #include "data/core/DB_Currency.h"
 #include "data/core/DB_CurrencyBalance.h"
 #include "data/core/DB_PlayerProgress.h"
@@ -111,7 +111,7 @@ protected:
     }
 
     engine::testing::Harness h;
-    Qd::testing::LogCapture log;
+    engine::testing::LogCapture log;
 };
 
 TEST_F(FlowScreens, PlayRunsTheLevelToTheCompleteScreenAndNoThanksLoadsTheNextLevelOnce) {
@@ -127,7 +127,7 @@ TEST_F(FlowScreens, PlayRunsTheLevelToTheCompleteScreenAndNoThanksLoadsTheNextLe
     LevelManager::Instance()->AddLevelGainedCoin(120);
     FinishAndWaitFor<UIScreenComplete>(LevelManager::eFinishState::Win);
     EXPECT_FALSE(UIScreenGame::Instance()->IsVisible());
-    EXPECT_TRUE(log.Contains("[UIManager] Show UIScreenComplete (coin 120, gem 0, gold 0, prestige 0)"));
+    EXPECT_TRUE(log.HasLine("[UIManager] Show UIScreenComplete (coin 120, gem 0, gold 0, prestige 0)"));
     h.Step(30);
     const auto* coin = UIScreenComplete::Instance()->transform()->Find("Container/Rewards2/Coin/Amount");
     ASSERT_NE(coin, nullptr);
@@ -142,11 +142,11 @@ TEST_F(FlowScreens, PlayRunsTheLevelToTheCompleteScreenAndNoThanksLoadsTheNextLe
     ASSERT_TRUE(StepUntil([] { return InMainMenu() && !UIScreenLevelTransition::Instance()->IsVisible(); }, 1200));
     EXPECT_EQ(ActualLevel(), 1);
     EXPECT_EQ(MainLevelText(), "Level 2");
-    EXPECT_TRUE(log.Contains("[UIManager] Show UIScreenLevelTransition"));
+    EXPECT_TRUE(log.HasLine("[UIManager] Show UIScreenLevelTransition"));
 
     // The order a player sees.
     std::vector<std::string> shown;
-    for (const std::string& line : log.lines)
+    for (const std::string& line : log.Texts())
         if (line.rfind("[UIManager] Show ", 0) == 0) shown.push_back(line.substr(17, line.find(' ', 17) - 17));
     const std::vector<std::string> expected{"UIScreenMain", "UIScreenGame", "UIScreenComplete",
                                             "UIScreenLevelTransition", "UIScreenMain"};
@@ -162,7 +162,7 @@ TEST_F(FlowScreens, PlayWithoutEnergyOpensTheEnergyPopupAndSpendsNothing) {
     EXPECT_TRUE(UIScreenMain::Instance()->IsVisible());
     EXPECT_FALSE(UIScreenGame::Instance()->IsVisible());
     EXPECT_EQ(State(), GameManager::eGameState::MainMenu);
-    EXPECT_TRUE(log.Contains("Not enough energy to start the level."));
+    EXPECT_TRUE(log.HasLine("Not enough energy to start the level."));
 }
 
 TEST_F(FlowScreens, AFailedLevelShowsTheFailScreenAndRetryKeepsTheProgress) {
@@ -242,7 +242,9 @@ TEST_F(FlowScreens, HitsShowTheirNumberFromTheirPoolAndTheNumberGoesBackAfterIts
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0]->PoolId(), c.pool);
         EXPECT_EQ(shown[0]->text->text(), c.text);
-        if (c.critical) EXPECT_EQ(shown[0]->text->color(), glm::vec4(1.f, 0.5f, 0.f, 1.f));
+        if (c.critical) {
+            EXPECT_EQ(shown[0]->text->color(), glm::vec4(1.f, 0.5f, 0.f, 1.f));
+        }
         h.StepSeconds(0.6f);
         EXPECT_EQ(ActiveNumbers().size(), 1u) << "still on its way";
         h.StepSeconds(0.5f);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/shared/tests/LogCapture.h"
+#include "platform/engine/testing/LogCapture.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/testing/Harness.h"
 
@@ -16,7 +16,7 @@ namespace {
 class CurvesFixture : public ::testing::Test {
 protected:
     engine::testing::Harness h;
-    testing::LogCapture log;
+    engine::testing::LogCapture log;
 };
 
 TEST_F(CurvesFixture, MissingAssetIsReportedWithTheFix) {

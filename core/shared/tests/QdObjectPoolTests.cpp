@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/shared/QdObjectPoolManager.h"
-#include "core/shared/tests/LogCapture.h"
+#include "platform/engine/testing/LogCapture.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/testing/Harness.h"
 
@@ -96,7 +96,7 @@ TEST(QdObjectPool, MissingFactoryAndZeroCapacity) {
         EXPECT_STREQ(e.what(), "Create Function is nullcreateObjFunc");
     }
     engine::testing::Harness h;
-    testing::LogCapture log;
+    engine::testing::LogCapture log;
     QdObjectPool<int> empty(0, 0, false, [] { return 7; });
     EXPECT_EQ(empty.Spawn(), 0);
     EXPECT_EQ(empty.GetSpawnedCount(), 0);
@@ -119,7 +119,7 @@ protected:
     }
 
     engine::testing::Harness harness;
-    testing::LogCapture log;
+    engine::testing::LogCapture log;
     engine::GameObject* bullet = nullptr;
     engine::GameObject* spark = nullptr;
 };

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "core/shared/tests/LogCapture.h"
+#include "platform/engine/testing/LogCapture.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/testing/Harness.h"
 
@@ -18,7 +18,7 @@ class PaletteFixture : public ::testing::Test {
 protected:
     int errors() const { return log.Count(engine::LogType::Error); }
     engine::testing::Harness h;
-    testing::LogCapture log;
+    engine::testing::LogCapture log;
 };
 
 TEST_F(PaletteFixture, WithoutAnAssetTheManagerHoldsOnlyTheDefaultPalette) {

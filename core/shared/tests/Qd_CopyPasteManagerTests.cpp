@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/shared/Qd_RecordManager.h"
-#include "core/shared/tests/LogCapture.h"
+#include "platform/engine/testing/LogCapture.h"
 #include "platform/engine/testing/Harness.h"
 
 namespace Qd {
@@ -116,7 +116,7 @@ TEST_F(ClipboardFixture, RunTimeTypeSurvivesButSlotsArePerStaticType) {
 }
 
 TEST_F(ClipboardFixture, UnreadableTextIsLoggedRethrownAndKeepsTheSlot) {
-    testing::LogCapture log;
+    engine::testing::LogCapture log;
     auto a = Make("A");
     Qd_CopyPasteManager::Copy<Shape>(a.get());
     Qd_JsonTypes::Register<Circle>("Shape");  // the text now reads as a Circle, which needs a radius

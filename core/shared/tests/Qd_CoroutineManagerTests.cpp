@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/shared/Qd_CoroutineExtensions.h"
-#include "core/shared/tests/LogCapture.h"
+#include "platform/engine/testing/LogCapture.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/testing/Harness.h"
@@ -94,7 +94,7 @@ TEST_F(RoutineFixture, RunAsyncEndsAtOnceForAFinishedTaskAndLogsFailures) {
     engine::Routine quick = Qd_CoroutineExtensions::RunAsync([] { return tasks::CompletedTask(); });
     EXPECT_FALSE(quick.MoveNext());  // ended in its first step
 
-    testing::LogCapture log;
+    engine::testing::LogCapture log;
     auto* runner = engine::GameObject::Create("Runner")->AddComponent<engine::Behaviour>();
     Qd_CoroutineExtensions::FireAndForget(runner, []() -> tasks::Task<> {
         co_await tasks::Yield();

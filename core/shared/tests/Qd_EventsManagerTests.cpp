@@ -8,7 +8,7 @@
 #include "core/shared/IQd_EventListener.h"
 #include "core/shared/Qd_EventAutoRegister.h"
 #include "platform/engine/Behaviour.h"
-#include "core/shared/tests/LogCapture.h"
+#include "platform/engine/testing/LogCapture.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/testing/Harness.h"
 
@@ -113,9 +113,9 @@ TEST_F(EventsFixture, LogAllEventsListsEveryMap) {
     Qd_EventsManager::Subscribe<BaseEvent>({&r, &Recorder::OnBase});
     Qd_EventsManager::Subscribe<BaseEvent>({&r, &Recorder::OnBase});
     Qd_EventsManager::Subscribe("a", {&r, &Recorder::OnSimple});
-    testing::LogCapture log;
+    engine::testing::LogCapture log;
     Qd_EventsManager::LogAllEvents();
-    EXPECT_EQ(log.lines, (std::vector<std::string>{"=== EventManager Subscriptions ===", "[Typed] Count: 1",
+    EXPECT_EQ(log.Texts(), (std::vector<std::string>{"=== EventManager Subscriptions ===", "[Typed] Count: 1",
                                                "  Type: BaseEvent \u2192 Listeners: 2", "[Named] Count: 1",
                                                "  Key: \"a\" \u2192 Listeners: 1", "[Generic Named] Count: 0"}));
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/shared/tests/LogCapture.h"
+#include "platform/engine/testing/LogCapture.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Instantiate.h"
 #include "platform/engine/SceneManager.h"
@@ -26,7 +26,7 @@ protected:
             return go;
         });
     }
-    bool Logged(const std::string& line) const { return log.Contains(line); }
+    bool Logged(const std::string& line) const { return log.HasLine(line); }
     Qd_AudioClipData Data(int id) const {
         Qd_AudioClipData data;
         data.Clip = clip.get();
@@ -35,7 +35,7 @@ protected:
     }
 
     engine::testing::Harness h;
-    testing::LogCapture log;
+    engine::testing::LogCapture log;
     std::unique_ptr<engine::AudioClip> clip = std::make_unique<engine::AudioClip>("pop", 0.5f);
 };
 

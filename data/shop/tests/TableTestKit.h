@@ -111,15 +111,19 @@ inline void ExpectSavedFieldsSurviveSaveAndMerge(const std::vector<std::string>&
             if (table.Count() == 0 && !table.IsNested())
                 for (int i = 0; i < newRows; ++i) table.CreateRow();
             int n = 0;
+            int stamped = 0;
             for (tabledb::Row* row : table.Rows()) {
                 for (tabledb::Field* field : table.Fields()) {
                     if (!field->IsSaved()) continue;
                     const tabledb::Value value = StampFor(*first.db, *field, *row, n);
                     field->SetValueRaw(*row, value);
                     expected[name][row->Id()][field->Name()] = value;
+                    ++stamped;
                 }
                 ++n;
             }
+            // A table with nothing saved proves nothing: the list or the save setting is wrong.
+            if (stamped == 0) ADD_FAILURE() << name << " has no saved field in any row";
         }
         bytes = tabledb::SaveData::Write(*first.db);
     }

@@ -8,7 +8,7 @@
 
 #include "core/shared/Qd_AudioPlayer.h"
 #include "core/shared/Qd_SoundManager.h"
-#include "core/shared/tests/LogCapture.h"
+#include "platform/engine/testing/LogCapture.h"
 #include "data/Tables.h"
 #include "data/core/DB_PlayerSettings.h"
 #include "platform/engine/AudioSource.h"
@@ -42,14 +42,13 @@ protected:
     ~BootFixture() override { tabledb::Database::SetCurrent(nullptr); }
 
     void ClearLog() {
-        log.lines.clear();
-        log.types.clear();
+        log.Clear();
     }
     // The warnings and errors of the test, in order.
     std::vector<std::string> Problems() const { return log.Problems(); }
 
     engine::testing::Harness h;
-    Qd::testing::LogCapture log;
+    engine::testing::LogCapture log;
     tabledb::Database db;
     DB_PlayerSettings* settings = nullptr;
 };

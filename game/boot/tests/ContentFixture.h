@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/EventManager.h"
-#include "core/shared/tests/LogCapture.h"
+#include "platform/engine/testing/LogCapture.h"
 #include "data/Tables.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
@@ -23,8 +23,7 @@ protected:
         tabledb::Database::SetCurrent(&db);
         tabledb::ContentLoader::LoadDirectory(db, std::string(VEXA_CONTENT_DIR) + "/database");
         engine::GameObject::Create("EventManager")->AddComponent<Vexa::Core::Managers::EventManager>();
-        log.lines.clear();
-        log.types.clear();
+        log.Clear();
     }
     ~ContentFixture() override {
         engine::Application::SetIsPlaying(false);
@@ -33,15 +32,13 @@ protected:
 
     // Whether some line of the test contains the text.
     bool Logged(const std::string& text) const {
-        return std::any_of(log.lines.begin(), log.lines.end(),
-                           [&](const std::string& line) { return line.find(text) != std::string::npos; });
+        return log.Contains(text);
     }
     void ClearLog() {
-        log.lines.clear();
-        log.types.clear();
+        log.Clear();
     }
 
     engine::testing::Harness h;
-    Qd::testing::LogCapture log;
+    engine::testing::LogCapture log;
     tabledb::Database db;
 };

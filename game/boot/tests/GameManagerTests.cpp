@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/EventManager.h"
-#include "core/shared/tests/LogCapture.h"
+#include "platform/engine/testing/LogCapture.h"
 #include "data/Tables.h"
 #include "data/core/DB_CurrencyRegeneration.h"
 #include "data/core/DB_EventBus.h"
@@ -99,7 +99,7 @@ protected:
     }
 
     engine::testing::Harness h;
-    Qd::testing::LogCapture log;
+    engine::testing::LogCapture log;
     tabledb::Database db;
     std::vector<float> progress;
     std::vector<std::string> events;
@@ -130,8 +130,8 @@ TEST_F(GameManagerChain, RunsItsStepsInOrderWithRisingProgressAndEndsInTheMainMe
     EXPECT_EQ(manager->GameState, GameManager::eGameState::MainMenu);
     EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "SceneLevel");
     EXPECT_EQ(manager->StartupTimingLine().rfind("[StartupTiming] boot=", 0), 0u) << manager->StartupTimingLine();
-    EXPECT_TRUE(log.Contains("[GameManager] Initialization Completed"));
-    EXPECT_TRUE(log.Contains("[GameManager] " + manager->StartupTimingLine()));
+    EXPECT_TRUE(log.HasLine("[GameManager] Initialization Completed"));
+    EXPECT_TRUE(log.HasLine("[GameManager] " + manager->StartupTimingLine()));
 }
 
 // Every wait of the chain ends within its stated budget, and the chain goes on without what
@@ -238,8 +238,7 @@ TEST_F(GameManagerChain, SchedulesNotificationsOnceWhetherPausedThenKilledOrQuit
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         GameManager* manager = Start({});
-        log.lines.clear();
-        log.types.clear();
+        log.Clear();
         for (const std::string step : c.steps) {
             if (step == "quit") engine::App::SendApplicationQuit();
             else engine::Application::SetPaused(step == "pause");

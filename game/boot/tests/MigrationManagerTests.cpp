@@ -80,7 +80,7 @@ TEST_F(MigrationManagerTest, OrphanedPurchasesFollowTheFirstMatchingEntry) {
     EXPECT_EQ(resolved->Item(), live);
     EXPECT_EQ(Stored(unknown), (tabledb::RowId{3, 4}));
     EXPECT_EQ(Stored(badTarget), (tabledb::RowId{6, 6}));
-    EXPECT_TRUE(log.Contains("[MigrationManager] Migrated orphaned purchase record: old ID '1_2' -> new ShopItem 'NewPack'"));
+    EXPECT_TRUE(log.HasLine("[MigrationManager] Migrated orphaned purchase record: old ID '1_2' -> new ShopItem 'NewPack'"));
     const auto problems = log.Problems();
     ASSERT_EQ(problems.size(), 2u);
     EXPECT_EQ(problems[0].rfind("[MigrationManager] Orphaned ShopPurchasedItems found with old ID '3_4'", 0), 0u);
@@ -135,7 +135,7 @@ TEST_F(MigrationManagerTest, RunSavesOnlyWhenSomethingChangedAndPersisting) {
         ClearLog();
         MigrationManager::RunMigrationsInternal(c.persist);
         EXPECT_EQ(saves, c.saves) << c.what;
-        EXPECT_EQ(log.Contains("[MigrationManager] Migrations completed - save file updated"), c.saves > 0) << c.what;
+        EXPECT_EQ(log.HasLine("[MigrationManager] Migrations completed - save file updated"), c.saves > 0) << c.what;
         EXPECT_EQ(gear->RareChestOpenCount(), c.rareAfter) << c.what;
         EXPECT_EQ(gear->EpicChestOpenCount(), c.epicAfter) << c.what;
     }
@@ -145,7 +145,7 @@ TEST_F(MigrationManagerTest, MissingComponentSkipsEverything) {
     gear->SetRareChestOpenCount(-1);
     engine::DestroyImmediate(manager->gameObject());
     MigrationManager::RunMigrations();
-    EXPECT_TRUE(log.Contains("[MigrationManager] MigrationManager not found in scene - skipping migrations"));
+    EXPECT_TRUE(log.HasLine("[MigrationManager] MigrationManager not found in scene - skipping migrations"));
     EXPECT_EQ(gear->RareChestOpenCount(), -1);
     EXPECT_EQ(saves, 0);
 }

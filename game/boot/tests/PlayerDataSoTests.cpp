@@ -40,8 +40,8 @@ TEST_F(PlayerDataSoTest, FirstRunStampsTimesAndWritesTheFile) {
     const engine::DateTime first = DB_PlayerProgress::E_Default()->FirstLoginTime();
     EXPECT_EQ(DB_PlayerProgress::E_Default()->LastLogoutTime(), first);
     EXPECT_EQ(energyRegen->LastUpdateTime(), first);
-    EXPECT_TRUE(log.Contains("[PlayerData] Player Data Can't Load"));
-    EXPECT_TRUE(log.Contains("[PlayerDataSo] Player Data Saved"));
+    EXPECT_TRUE(log.HasLine("[PlayerData] Player Data Can't Load"));
+    EXPECT_TRUE(log.HasLine("[PlayerDataSo] Player Data Saved"));
 }
 
 TEST_F(PlayerDataSoTest, SaveThenLoadRestoresPlayerState) {
@@ -53,7 +53,7 @@ TEST_F(PlayerDataSoTest, SaveThenLoadRestoresPlayerState) {
     Set("Cash", 1);
     PlayerDataSo::LoadFile();
     EXPECT_EQ(Get("Cash"), 1234);
-    EXPECT_TRUE(log.Contains("[PlayerData] Player Data Loaded"));
+    EXPECT_TRUE(log.HasLine("[PlayerData] Player Data Loaded"));
     EXPECT_TRUE(FilesStartingWith("SaveData.json.").empty()) << "no temporary or corrupt files left";
 }
 
@@ -83,7 +83,7 @@ TEST_F(PlayerDataSoTest, UnreadableSaveIsKeptAsideAndTheGameStartsFresh) {
         kept << in.rdbuf();
         EXPECT_EQ(kept.str(), c.bytes) << c.what << ": the bad file is kept byte for byte";
         EXPECT_EQ(log.Count(engine::LogType::Error), 1) << c.what;
-        EXPECT_TRUE(log.Contains("[PlayerData] Player Data Can't Load")) << c.what;
+        EXPECT_TRUE(log.HasLine("[PlayerData] Player Data Can't Load")) << c.what;
         // A fresh save is written in its place and loads.
         EXPECT_NO_THROW(tabledb::SaveData::Merge(db, ReadSave())) << c.what;
         EXPECT_EQ(Get("Cash"), 77) << c.what << ": rows in memory are untouched by the bad bytes";
@@ -103,7 +103,7 @@ TEST_F(PlayerDataSoTest, WrongTypedFieldLoadsEverythingElseAndKeepsTheOriginalAs
     PlayerDataSo::LoadFile();
     EXPECT_EQ(Get("Diamond"), 40) << "the other fields load";
     EXPECT_EQ(Get("Cash"), 3) << "the refused field keeps its value";
-    EXPECT_TRUE(log.Contains("[PlayerData] Player Data Loaded"));
+    EXPECT_TRUE(log.HasLine("[PlayerData] Player Data Loaded"));
     EXPECT_TRUE(LoggedContaining(engine::LogType::Warning, "CurrencyBalance.Amount"));
     const auto aside = FilesStartingWith("SaveData.json.refused-");
     ASSERT_EQ(aside.size(), 1u);
@@ -183,7 +183,7 @@ TEST_F(PlayerDataSoTest, StaleTemporaryOfAKilledSaveIsRemovedAtStart) {
     PlayerDataSo::LoadFile();
     EXPECT_TRUE(FilesStartingWith("SaveData.json.tmp-").empty());
     EXPECT_EQ(FilesStartingWith("SaveData.json.corrupt-").size(), 1u) << "only temporaries go";
-    EXPECT_TRUE(log.Contains("[PlayerData] Player Data Loaded"));
+    EXPECT_TRUE(log.HasLine("[PlayerData] Player Data Loaded"));
     EXPECT_TRUE(LoggedContaining(engine::LogType::Warning, "SaveData.json.tmp-99999999"));
 }
 

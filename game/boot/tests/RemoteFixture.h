@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "core/shared/tests/LogCapture.h"
+#include "platform/engine/testing/LogCapture.h"
 #include "data/Tables.h"
 #include "data/core/CoreCalculators.h"
 #include "data/core/DB_CloudSaveSettings.h"
@@ -84,8 +84,7 @@ protected:
         std::ofstream(h.dataFolder() / name) << text;
     }
     void ClearLog() {
-        capture->lines.clear();
-        capture->types.clear();
+        capture->Clear();
     }
     bool LogHas(const std::string& part) const {
         return std::any_of(capture->lines.begin(), capture->lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
@@ -98,7 +97,7 @@ protected:
 public:
     engine::testing::Harness h;
     // Re-made after a simulated restart, which drops the log's listeners.
-    std::unique_ptr<Qd::testing::LogCapture> capture = std::make_unique<Qd::testing::LogCapture>();
+    std::unique_ptr<engine::testing::LogCapture> capture = std::make_unique<engine::testing::LogCapture>();
     tabledb::Database db;
     DB_GameSettings* game = nullptr;
     DB_AdSettings* ads = nullptr;

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "core/EventManager.h"
-#include "core/shared/tests/LogCapture.h"
+#include "platform/engine/testing/LogCapture.h"
 #include "data/Tables.h"
 #include "data/core/BalanceRegenerationCalculators.h"
 #include "data/core/DB_CloudSaveSettings.h"
@@ -96,12 +96,11 @@ protected:
     }
 
     void ClearLog() {
-        log.lines.clear();
-        log.types.clear();
+        log.Clear();
     }
 
     engine::testing::Harness h;
-    Qd::testing::LogCapture log;
+    engine::testing::LogCapture log;
     tabledb::Database db;
     std::shared_ptr<Vexa::Core::Data::PlayerDataSo> asset;
     DB_CurrencyRegeneration* energyRegen = nullptr;

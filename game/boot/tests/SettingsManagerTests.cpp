@@ -37,7 +37,7 @@ TEST_F(SettingsManagerTest, StartUpSetsPoliciesAndAppliesWithoutSaving) {
     EXPECT_EQ(Volume(), -80.f);
     EXPECT_FALSE(sdk::Haptics::IsEnabled());
     EXPECT_EQ(saves, 0);
-    EXPECT_TRUE(log.Contains("[SettingsManager] Initialized"));
+    EXPECT_TRUE(log.HasLine("[SettingsManager] Initialized"));
     engine::Application::NotifyQuitting();
     EXPECT_EQ(engine::Application::sleepTimeout(), engine::SleepTimeout::SystemSetting);
 }

@@ -15,7 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/EventManager.h"
-#include "core/shared/tests/LogCapture.h"
+#include "platform/engine/testing/LogCapture.h"
 #include "data/Tables.h"
 #include "data/core/DB_EventBus.h"
 #include "data/core/DB_GameSettings.h"
@@ -115,7 +115,7 @@ protected:
 
     engine::testing::Harness h;
     // Re-made after a simulated restart, which drops the log's listeners.
-    std::unique_ptr<Qd::testing::LogCapture> capture = std::make_unique<Qd::testing::LogCapture>();
+    std::unique_ptr<engine::testing::LogCapture> capture = std::make_unique<engine::testing::LogCapture>();
     tabledb::Database db;
     GameManager* manager = nullptr;
     std::vector<int> levelLoads;
@@ -136,8 +136,8 @@ TEST_F(StartupServices, RemoteValuesWinOverTheSaveAndTheConfigVersionIsStored) {
     EXPECT_TRUE(DB_GameSettings::E_Default()->IsLevelLooped());
     EXPECT_EQ(DB_GameSettings::E_Default()->RemoteConfigVersion(), "v7");
     EXPECT_EQ(RemoteParameters::AppliedKeys(), (std::vector<std::string>{"AdSettings", "GameSettings"}));
-    EXPECT_TRUE(capture->Contains("[GameManager] Loading Remote Data"));
-    EXPECT_TRUE(capture->Contains("[GameManager] Remote Data Loaded"));
+    EXPECT_TRUE(capture->HasLine("[GameManager] Loading Remote Data"));
+    EXPECT_TRUE(capture->HasLine("[GameManager] Remote Data Loaded"));
 }
 
 // The remote values are applied twice in a boot (after the fetch and after the cloud sync); the
@@ -186,7 +186,7 @@ TEST_F(StartupServices, RemoteStepStaysWithinItsBudgetAndIsSkippedWhenTurnedOff)
         EXPECT_EQ(DB_AdSettings::E_Default()->AdFreeDays(), adFreeDays);
         h.Restart();
         capture.reset();  // its listener id may be handed out again after the restart
-        capture = std::make_unique<Qd::testing::LogCapture>();
+        capture = std::make_unique<engine::testing::LogCapture>();
         Install();
     }
 }
@@ -222,7 +222,7 @@ TEST_F(StartupServices, GoingToTheBackgroundAndQuittingWriteTheSaveWithOrWithout
         const auto restart = [&] {
             h.Restart();
             capture.reset();
-            capture = std::make_unique<Qd::testing::LogCapture>();
+            capture = std::make_unique<engine::testing::LogCapture>();
             Install();
             // What the file says must come back; the live rows forget it first.
             DB_PlayerProgress::E_Default()->SetCurrentLevelIndex(0);
@@ -308,7 +308,7 @@ TEST_F(StartupServices, NewerCloudProgressReplacesTheLocalSaveAtLaunch) {
     Boot();
     ASSERT_TRUE(RunToInitialized(600));
     EXPECT_EQ(DB_PlayerProgress::E_Default()->CurrentLevelIndex(), 4);
-    EXPECT_TRUE(capture->Contains("[CloudSaveManager] Applied cloud blob at version 3 (" +
+    EXPECT_TRUE(capture->HasLine("[CloudSaveManager] Applied cloud blob at version 3 (" +
                              std::to_string(CloudSaveCodec::DecodeBase64(blob)->size()) + " bytes)."));
     EXPECT_EQ(engine::PlayerPrefs::GetInt(CloudSaveManager::PREF_LAST_SYNCED, 0), 3);
     // The launch apply is not a runtime one: the first level load is the main menu's own.

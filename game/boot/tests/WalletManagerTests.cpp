@@ -130,7 +130,7 @@ TEST_F(WalletManagerTest, LoopRunsAtStartUpAndEveryGameSecond) {
     EXPECT_EQ(Get("Energy"), 2) << "the first pass runs at once";
     h.Step(2);
     EXPECT_EQ(Get("Water"), 0) << "one frame later all Water is spent";
-    EXPECT_TRUE(log.Contains("[Wallet Manager] WaterCurrency reset to 0 (was 40)"));
+    EXPECT_TRUE(log.HasLine("[Wallet Manager] WaterCurrency reset to 0 (was 40)"));
     engine::Clock::Advance(engine::TimeSpan::FromMinutes(30));
     h.StepSeconds(1.1f);
     EXPECT_EQ(Get("Energy"), 3);
@@ -179,7 +179,7 @@ TEST_F(WalletManagerTest, EraResetAndLevelLoadRefresh) {
     EXPECT_EQ(Get("Water"), 0);
     EXPECT_EQ(Get("Energy"), 4);
     EXPECT_EQ(events, (std::vector<std::string>{"spend Cash", "spend Water"}));
-    EXPECT_TRUE(log.Contains("[Wallet Manager] Currency Coin reset to 0 for new era (was 100)"));
+    EXPECT_TRUE(log.HasLine("[Wallet Manager] Currency Coin reset to 0 for new era (was 100)"));
     events.clear();
     Vexa::Core::Managers::EventManager::TriggerEvent(DB_EventBus::E_OnLevelLoad(), Vexa::Core::EventPayload{{"LevelIndex", 3}});
     EXPECT_EQ(events, (std::vector<std::string>{"set Cash", "set Diamond", "set Water", "set Energy"}));

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/shared/tests/LogCapture.h"
+#include "platform/engine/testing/LogCapture.h"
 #include "data/core/CoreCalculators.h"
 #include "data/core/DB_PlayerProgress.h"
 #include "data/core/DB_Timeline.h"
@@ -182,7 +182,7 @@ TEST_F(Target, StoppingKeepsTheComponentAndDeactivationEndsTheEffect) {
 }
 
 TEST_F(Target, EffectWithoutDetectorLogsAndStaysInert) {
-    Qd::testing::LogCapture log;
+    engine::testing::LogCapture log;
     engine::GameObject* bare = engine::GameObject::Create("Bare");
     BurnEffect* effect = bare->AddComponent<BurnEffect>();
     ASSERT_FALSE(log.lines.empty());

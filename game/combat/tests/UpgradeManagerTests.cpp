@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/shared/tests/LogCapture.h"
+#include "platform/engine/testing/LogCapture.h"
 #include "data/core/CoreCalculators.h"
 #include "data/core/DB_Currency.h"
 #include "data/core/DB_CurrencyBalance.h"
@@ -109,13 +109,13 @@ TEST_F(Upgrades, LastLevelAndShortBalanceRefuseWithoutSpending) {
 }
 
 TEST_F(Upgrades, MissingTrackOrEraIsAnErrorAndNoStep) {
-    Qd::testing::LogCapture log;
+    engine::testing::LogCapture log;
     EXPECT_FALSE(manager->IsPropertyMaxed(damage));
-    EXPECT_TRUE(log.Contains("[UpgradeManager] Upgrade table for stat Damage not found."));
+    EXPECT_TRUE(log.HasLine("[UpgradeManager] Upgrade table for stat Damage not found."));
     EXPECT_FALSE(manager->HasRequiredPrestigeLevel(nullptr));
     DB_PlayerProgress::E_Default()->SetCurrentEraIndex(5);
     EXPECT_EQ(manager->GetUpgradeTable(damage), nullptr);
-    EXPECT_TRUE(log.Contains("[UpgradeManager] Current era is null, cannot get upgrade table."));
+    EXPECT_TRUE(log.HasLine("[UpgradeManager] Current era is null, cannot get upgrade table."));
     balance->SetAmount(1000);
     EXPECT_FALSE(manager->TryUpgradeStat(damage, "s", "t", nullptr));
     EXPECT_EQ(balance->Amount(), 1000);

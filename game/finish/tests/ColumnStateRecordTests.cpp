@@ -4,7 +4,7 @@
 
 #include "game/finish/LevelEndColumnStateText.h"
 #include "game/finish/PlatformColumnData.h"
-#include "game/finish/tests/LogCapture.h"
+#include "platform/engine/testing/LogCapture.h"
 
 using namespace Vexa::Game::Components::LevelEnd;
 
@@ -142,14 +142,14 @@ TEST(LevelEndColumnStateText, BadEraTextIsRefusedWithOneErrorAndKeepsTheOldRows)
     const char* bad[] = {"{", "[\"a\"]", "{\"a\":\"x\"}", "{\"-\":\"x\"}", "{\"0\":5}", "{\"0\":null}", "\"str\"",
                          "{\"99999999999\":\"x\"}", "{\"0\":\"x\"} {}"};
     for (const char* text : bad) {
-        LogCapture log;
+        engine::testing::LogCapture log;
         LevelEndColumnStateText::RowRecords rows{{2, "kept"}};
         EXPECT_FALSE(LevelEndColumnStateText::TryParseEraState(text, rows)) << text;
         EXPECT_EQ(rows.size(), 1u);
         EXPECT_EQ(rows[2], "kept");
         EXPECT_EQ(log.Count(engine::LogType::Error), 1) << text;
     }
-    LogCapture log;
+    engine::testing::LogCapture log;
     LevelEndColumnStateText::RowRecords rows{{2, "kept"}};
     EXPECT_FALSE(LevelEndColumnStateText::TryParseEraState("", rows));  // no saved state: quiet
     EXPECT_EQ(log.Count(engine::LogType::Error), 0);

@@ -13,7 +13,7 @@
 #include "game/finish/SkillManager.h"
 #include "game/finish/LevelEndColumnStateText.h"
 #include "game/finish/tests/LevelEndFixture.h"
-#include "game/finish/tests/LogCapture.h"
+#include "platform/engine/testing/LogCapture.h"
 #include "platform/engine/Time.h"
 #include "platform/tasks/Tasks.h"
 #include "platform/tween/Ease.h"
@@ -63,7 +63,7 @@ TEST_F(LevelEndFixture, UnreadableSavedStateLogsOnceAndBuildsFreshPlatforms) {
     Row(100);
     Row(100, /*rewardGem=*/true);
     era->SetLevelEndColumnState("{\"0\":\"x\",");
-    LogCapture log;
+    engine::testing::LogCapture log;
     controller->Init();
     EXPECT_EQ(log.Count(engine::LogType::Error), 1);
     ASSERT_EQ(controller->GetPlatformControllers().size(), 2u);
@@ -316,7 +316,7 @@ TEST_F(LevelEndFixture, PrestigeRebuildReturnsEveryPlatformToItsRowSlot) {
     ASSERT_EQ(controller->GetPlatformControllers().size(), 3u);
     EXPECT_FLOAT_EQ(PortalZ(), 17.f);
 
-    LogCapture log;
+    engine::testing::LogCapture log;
     EXPECT_EQ(controller->GetDestroyedPlatformIndices(), (std::vector<int>{1, 3}));
     EXPECT_TRUE(log.Contains("GetDestroyedPlatformIndices: Total=5, Spawned=3, Destroyed=2"));
 

@@ -6,7 +6,7 @@
 #include "game/finish/SkillCardContainer.h"
 #include "game/finish/UIRarityAnimationCardController.h"
 #include "game/finish/UIRarityBar.h"
-#include "game/finish/tests/LogCapture.h"
+#include "platform/engine/testing/LogCapture.h"
 #include "platform/canvas/CanvasGroup.h"
 #include "platform/canvas/Image.h"
 #include "platform/canvas/RectTransform.h"
@@ -88,7 +88,7 @@ TEST_F(RarityBarFixture, CardsToTheCentreCompleteOnceAfterTheLast) {
 
     bar->ApplyFillImmediate(0.95f);
     bar->ApplyFillImmediate(0.4f);
-    LogCapture log;
+    engine::testing::LogCapture log;
     bar->PlayCenterToScreenAnimation([&] { ++done; });
     EXPECT_EQ(done, 2);
     EXPECT_TRUE(log.Contains("[UIRarityAnimationCardController] Left animation is null."));
@@ -102,7 +102,7 @@ TEST_F(RarityBarFixture, CardsToTheCentreCompleteOnceAfterTheLast) {
 }
 
 TEST_F(RarityBarFixture, AnimationCardShowsOneRarityAtATime) {
-    LogCapture log;
+    engine::testing::LogCapture log;
     animation[0]->SetCard(7);
     EXPECT_TRUE(log.Contains("Invalid card index: 7. Card count: 5"));
     animation[0]->SetCard(2);

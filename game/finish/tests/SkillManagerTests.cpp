@@ -20,7 +20,7 @@
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/Text.h"
 #include "platform/engine/Transform.h"
-#include "game/finish/tests/LogCapture.h"
+#include "platform/engine/testing/LogCapture.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
@@ -144,7 +144,7 @@ TEST_F(SkillFixture, PassiveSkillsWriteTheRunStatsAndTheClearTakesThemBack) {
     skills->RemovePassiveSkill(rate);
     EXPECT_FLOAT_EQ(InLevel("FireRate"), 10.f);
 
-    LogCapture log;
+    engine::testing::LogCapture log;
     skills->ApplyPassiveSkill(Passive("Troops", "TroopCount", 2.f, eSkillValueEffectType::Plus));
     EXPECT_TRUE(log.Contains("[SkillManager] Skill stat TroopCount is not yet supported."));
     EXPECT_FLOAT_EQ(InLevel("TroopCount"), -1.f);  // no row made for it
@@ -177,7 +177,7 @@ TEST_F(SkillFixture, PoolHoldsUnlockedSkillsOfTheRarityAndTheFiltersApplyTheRuns
     const std::vector<DB_ViewSkills*> filtered = skills->FilterOutMutualExclusionSkills(skills->FilterOutClaimedUniqueSkills(pool));
     EXPECT_EQ(NamesOf(filtered), (std::vector<std::string>{"Rare Damage", "Add Troop"}));
 
-    LogCapture log;
+    engine::testing::LogCapture log;
     for (int i = 0; i < 6; ++i) skills->GrantRandomSkill(Rarity("Rare"));  // Add Troop may come again
     EXPECT_EQ(skills->AcquiredSkillsCount(), 7);
     for (DB_ViewSkills* s : skills->AcquiredSkills()) EXPECT_NE(s->name(), "Triple Shot");
@@ -194,7 +194,7 @@ TEST_F(SkillFixture, ActiveSkillsRaiseTheRunCountersUntilTheClear) {
     DB_SkillsActive* held = nullptr;
     EXPECT_FALSE(skills->TryGetAcquiredMeteorShowerSkill(held));
 
-    LogCapture log;
+    engine::testing::LogCapture log;
     skills->ApplyActiveSkill(Active("Mystery"));
     EXPECT_TRUE(log.Contains("[SkillManager] Unknown skill type for: Mystery"));
     skills->ApplyActiveSkill(Active("Add Weapon", 0, "Legendary"));
@@ -251,7 +251,7 @@ TEST_F(SkillFixture, SkillCardShowsTheValueLineAndFliesIntoItsSlot) {
         }
     }
 
-    LogCapture log;
+    engine::testing::LogCapture log;
     int landed = 0;
     card->AnimateToContainer(nullptr, nullptr, nullptr, [&] { ++landed; });
     EXPECT_EQ(landed, 1);

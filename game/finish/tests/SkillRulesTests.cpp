@@ -5,7 +5,7 @@
 
 #include "game/finish/RarityCycleRecord.h"
 #include "game/finish/SkillRules.h"
-#include "game/finish/tests/LogCapture.h"
+#include "platform/engine/testing/LogCapture.h"
 
 using Vexa::Game::Managers::SkillRules;
 using Vexa::Game::UI::Components::RarityCycleRecord;
@@ -152,7 +152,7 @@ TEST(SkillRules, CardValueLine) {
 }
 
 TEST(RarityCycleRecord, RecordsTheHighestCardPerCycleAndAlternatesCycles) {
-    LogCapture log;
+    engine::testing::LogCapture log;
     RarityCycleRecord record;
     int cycleEnds = 0;
     std::vector<int> ups, downs;

@@ -20,6 +20,7 @@
 #include "platform/canvas/Text.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/testing/LogCapture.h"
 
 class SlotBarFixture : public InventoryFixture {
 protected:
@@ -31,8 +32,6 @@ protected:
     using AnvilManager = Vexa::Game::Components::Anvil::AnvilManager;
 
     explicit SlotBarFixture(int widgets = 5) {
-        logSub = engine::Debug::logMessageReceived().Subscribe(
-            [this](const std::string& text, const std::string&, engine::LogType) { logs.push_back(text); });
         frame = engine::GameObject::Create<engine::RectTransform>("Frame");
         engine::Resources::Register<engine::GameObject>("Test/Frame", std::shared_ptr<engine::GameObject>(std::shared_ptr<void>{}, frame));
         rarity = DB_AnvilWeaponRarity::NewEntity();
@@ -62,8 +61,6 @@ protected:
         button->SetPosition({0.f, -500.f, 0.f});
         queue->anvilButton = button;
     }
-    ~SlotBarFixture() override { engine::Debug::logMessageReceived().Unsubscribe(logSub); }
-
     WeaponIconAnimator* AddAnimator() {
         animator = engine::GameObject::Create("WeaponIconAnimator")->AddComponent<WeaponIconAnimator>();
         animator->centerOfScreen = queue->centerOfScreen;
@@ -80,7 +77,7 @@ protected:
     // Recorded lines that contain the text, in order.
     std::vector<std::string> LogsWith(const std::string& part) const {
         std::vector<std::string> found;
-        for (const std::string& line : logs)
+        for (const std::string& line : log.lines)
             if (line.find(part) != std::string::npos) found.push_back(line);
         return found;
     }
@@ -93,6 +90,5 @@ protected:
     WeaponSlotManager* bar = nullptr;
     WeaponOperationManager* queue = nullptr;
     WeaponIconAnimator* animator = nullptr;
-    std::vector<std::string> logs;
-    engine::Subscription logSub = 0;
+    engine::testing::LogCapture log;
 };

@@ -145,7 +145,7 @@ TEST_F(AnimatorFixture, GrantFlightsFillFreeRunSlotsAndMergeOnceAfterTheLastLand
             EXPECT_TRUE(temporaryMergeSnapshots.empty());
         }
         Vexa::Core::Managers::EventManager::TriggerEvent(DB_EventBus::E_OnLevelFinish(), nullptr);
-        logs.clear();
+        log.Clear();
     }
 }
 

@@ -102,7 +102,7 @@ TEST_F(CraftQueueFixture, CraftWithoutAnIconIsWrittenWithoutItsFlight) {
                                                "[WeaponOperationManager] Failed to create flying icon for Op",
                                                "[WeaponOperationManager] Weapon is null!"};
     std::vector<std::string> errors;
-    for (const std::string& line : logs)
+    for (const std::string& line : log.lines)
         for (const std::string& e : expected)
             if (line.rfind(e, 0) == 0) errors.push_back(e);
     EXPECT_EQ(errors, expected);

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "core/shared/tests/LogCapture.h"
+#include "platform/engine/testing/LogCapture.h"
 #include "data/Tables.h"
 #include "data/core/CoreCalculators.h"
 #include "data/core/DB_PlayerProgress.h"
@@ -106,7 +106,7 @@ protected:
     }
 
     engine::testing::Harness h;
-    Qd::testing::LogCapture log;
+    engine::testing::LogCapture log;
     tabledb::Database db;
     engine::GameObject* templates = nullptr;
     DB_PlayerProgress* progress = nullptr;
@@ -153,7 +153,7 @@ TEST_F(LevelBuild, StartUpBuildsTheFirstLevelAtOnceWhenTheTimelineIsThere) {
     EXPECT_EQ(BuiltLayout(), "Layout0(Clone)");  // same frame, no transition
     h.Step(2);
     EXPECT_EQ(BuiltLayout(), "Layout0(Clone)");
-    EXPECT_TRUE(log.Contains("[Level Manager] Initialized"));
+    EXPECT_TRUE(log.HasLine("[Level Manager] Initialized"));
 }
 
 TEST_F(LevelBuild, StartUpBuildsAfterThirtyFramesWithoutATimeline) {
@@ -161,9 +161,9 @@ TEST_F(LevelBuild, StartUpBuildsAfterThirtyFramesWithoutATimeline) {
     auto* level = engine::GameObject::Create("LevelManager")->AddComponent<LevelManager>();
     level->StartCoroutine(level->DOInitialization());
     h.Step(29);
-    EXPECT_FALSE(log.Contains("[Level Manager] Initialized"));
+    EXPECT_FALSE(log.HasLine("[Level Manager] Initialized"));
     h.Step(2);
-    EXPECT_TRUE(log.Contains("[Level Manager] Initialized"));
+    EXPECT_TRUE(log.HasLine("[Level Manager] Initialized"));
     EXPECT_EQ(BuiltLayout(), "none");
 }
 

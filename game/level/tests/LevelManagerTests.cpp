@@ -9,7 +9,7 @@
 
 #include "core/EventManager.h"
 #include "core/MemoryPressureGate.h"
-#include "core/shared/tests/LogCapture.h"
+#include "platform/engine/testing/LogCapture.h"
 #include "data/core/DB_Currency.h"
 #include "data/core/DB_CurrencyBalance.h"
 #include "data/core/DB_EventBus.h"
@@ -59,7 +59,7 @@ protected:
         progress = DB_PlayerProgress::NewEntity([](DB_PlayerProgress* row) { row->Setname("Default"); });
         settings = DB_GameSettings::NewEntity([](DB_GameSettings* row) { row->Setname("Default"); });
         manager = engine::GameObject::Create("LevelManager")->AddComponent<LevelManager>();
-        log.lines.clear();
+        log.Clear();
     }
     // The level events on a bus, recorded as "name index", and an Energy balance in a wallet.
     void WithBusAndWallet() {
@@ -133,7 +133,7 @@ protected:
     }
 
     engine::testing::Harness h;
-    Qd::testing::LogCapture log;
+    engine::testing::LogCapture log;
     tabledb::Database db;
     DB_PlayerProgress* progress = nullptr;
     DB_GameSettings* settings = nullptr;
@@ -165,11 +165,11 @@ TEST_F(Progression, NextEraMovesThroughEraTimelineAndLoop) {
         progress->SetActualLevelIndex(0);
         progress->SetActualTimelineIndex(0);
         progress->SetIsShowedNextEraPopUp(true);
-        log.lines.clear();
+        log.Clear();
         manager->LoadNextEra();
         EXPECT_EQ(Position(), c.to);
         EXPECT_FALSE(progress->IsShowedNextEraPopUp());
-        EXPECT_TRUE(log.Contains(c.line)) << c.line;
+        EXPECT_TRUE(log.HasLine(c.line)) << c.line;
     }
 }
 
@@ -193,7 +193,7 @@ TEST_F(Progression, LastEraLoopsToTheConfiguredLayout) {
     EXPECT_EQ(DB_Era::GetEntity(std::string("A"))->LevelEndColumnState(), "");
     EXPECT_FALSE(inLoop->isCompleted());
     EXPECT_TRUE(before->isCompleted());
-    EXPECT_TRUE(log.Contains("[Level Manager] [TryApplyLevelLoopAndLoad] Looping to Timeline 1 Era 2 Level 2"));
+    EXPECT_TRUE(log.HasLine("[Level Manager] [TryApplyLevelLoopAndLoad] Looping to Timeline 1 Era 2 Level 2"));
 }
 
 TEST_F(Progression, LastEraWithoutALoopPlaysOnInTheLastEra) {
@@ -210,7 +210,7 @@ TEST_F(Progression, EraRefusalsClearTheFlagAndChangeNothing) {
     manager->LoadNextEra();
     EXPECT_FALSE(manager->ShouldLoadNextEra());
     EXPECT_EQ(Position(), (std::vector<int>{0, 5, 2, 0, 0}));
-    EXPECT_TRUE(log.Contains("[LoadNextEra] Current era index 5 is out of bounds. Era list count: 2"));
+    EXPECT_TRUE(log.HasLine("[LoadNextEra] Current era index 5 is out of bounds. Era list count: 2"));
 }
 
 TEST_F(Progression, RetryKeepsThePosition) {
@@ -330,7 +330,7 @@ TEST_F(Progression, ALevelFinishesOnceUntilTheNextRunOrBuild) {
     manager->FinishLevel(LevelManager::eFinishState::Win);   // a second column touched
     manager->FinishLevel(LevelManager::eFinishState::Lose);  // a late loss
     EXPECT_EQ(events, (std::vector<std::string>{"finish 0", "complete 0"}));
-    EXPECT_TRUE(log.Contains("[Level Manager] FinishLevel called again for the same level; ignored."));
+    EXPECT_TRUE(log.HasLine("[Level Manager] FinishLevel called again for the same level; ignored."));
 
     manager->StartEventLevel();
     events.clear();
@@ -364,8 +364,8 @@ TEST_F(Progression, AFailedBuildIsLoggedAndNotReportedAsLoaded) {
     h.StepSeconds(1.f);
     EXPECT_TRUE(events.empty());
     EXPECT_FALSE(transitioned);
-    EXPECT_TRUE(log.Contains("[LevelCreator] LoadLevel: layout A0 of era A has no template (\"\" is not registered or did not build)."));
-    EXPECT_TRUE(log.Contains("[Level Manager] Level load failed: the current level could not be built; the main menu is not shown."));
+    EXPECT_TRUE(log.HasLine("[LevelCreator] LoadLevel: layout A0 of era A has no template (\"\" is not registered or did not build)."));
+    EXPECT_TRUE(log.HasLine("[Level Manager] Level load failed: the current level could not be built; the main menu is not shown."));
 }
 
 TEST_F(Progression, ARefusedEraChangeRebuildsTheCurrentLevel) {
@@ -376,7 +376,7 @@ TEST_F(Progression, ARefusedEraChangeRebuildsTheCurrentLevel) {
     manager->LoadNextEra();
     h.StepSeconds(0.6f);
     EXPECT_EQ(Position(), (std::vector<int>{1, 0, 1, 0, 0}));
-    EXPECT_TRUE(log.Contains("[LoadNextEra] Next timeline (index 2) era list is empty. Cannot load next era."));
+    EXPECT_TRUE(log.HasLine("[LoadNextEra] Next timeline (index 2) era list is empty. Cannot load next era."));
     EXPECT_EQ(events, (std::vector<std::string>{"load 1"}));
     EXPECT_FALSE(manager->ShouldLoadNextEra());
 }
@@ -398,7 +398,7 @@ TEST_F(Progression, FullScreenAdGateGivesUpAfterTwoSeconds) {
     EXPECT_FALSE(done);
     h.StepSeconds(0.2f);
     EXPECT_TRUE(done);
-    EXPECT_TRUE(log.Contains("[Level Manager] Level transition gate timed out; proceeding despite ad state."));
+    EXPECT_TRUE(log.HasLine("[Level Manager] Level transition gate timed out; proceeding despite ad state."));
     MemoryPressureGate::Reset();
 }
 
@@ -406,10 +406,10 @@ TEST_F(Progression, DebugTimelineJumpMovesOnOrFallsBackToTheNextLevel) {
     Place(0, 1, 4);
     manager->TestLoadNextTimeline();
     EXPECT_EQ(Position(), (std::vector<int>{1, 0, 0, 1, 1}));
-    EXPECT_TRUE(log.Contains("[Level Manager] [TestLoadNextTimeline] Transitioned to Timeline 2 (Timeline 2)"));
+    EXPECT_TRUE(log.HasLine("[Level Manager] [TestLoadNextTimeline] Transitioned to Timeline 2 (Timeline 2)"));
 
     manager->TestLoadNextTimeline();  // last timeline, no loop layout
     EXPECT_EQ(Position(), (std::vector<int>{1, 0, 1, 2, 1}));
-    EXPECT_TRUE(log.Contains("[Level Manager] [TestLoadNextTimeline] Level loop not configured "
+    EXPECT_TRUE(log.HasLine("[Level Manager] [TestLoadNextTimeline] Level loop not configured "
                              "(GameSettings.LevelLoopStartIndex). Loading next level instead."));
 }

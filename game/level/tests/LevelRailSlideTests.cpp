@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/shared/tests/LogCapture.h"
+#include "platform/engine/testing/LogCapture.h"
 #include "data/Tables.h"
 #include "data/core/CoreCalculators.h"
 #include "data/core/DB_PlayerProgress.h"
@@ -125,7 +125,7 @@ protected:
     }
 
     engine::testing::Harness h;
-    Qd::testing::LogCapture log;
+    engine::testing::LogCapture log;
     tabledb::Database db;
     DB_Era* era = nullptr;
     engine::GameObject* templates = nullptr;

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/shared/tests/LogCapture.h"
+#include "platform/engine/testing/LogCapture.h"
 #include "data/Tables.h"
 #include "data/core/CoreCalculators.h"
 #include "data/core/DB_PlayerProgress.h"
@@ -87,7 +87,7 @@ protected:
         conveyor = conveyorObject->AddComponent<ConveyorController>();
         environment = engine::GameObject::Create("Environment", path->transform())->AddComponent<EnvironmentGenerator>();
         environment->container = engine::GameObject::Create("Scenery", path->transform())->transform();
-        log.lines.clear();
+        log.Clear();
     }
     ~PathFixture() override { tabledb::Database::SetCurrent(nullptr); }
 
@@ -106,7 +106,7 @@ protected:
     }
 
     engine::testing::Harness h;
-    Qd::testing::LogCapture log;
+    engine::testing::LogCapture log;
     tabledb::Database db;
     DB_LevelPrefab* visuals = nullptr;
     engine::GameObject* edgeTemplate = nullptr;
@@ -168,7 +168,7 @@ TEST_F(PathFixture, EraWithoutVisualsBuildsTheBareRoad) {
     controller->InitializeEverything(30.f);
     EXPECT_TRUE(edges->SpawnedEdges().empty());
     EXPECT_EQ(environment->SpawnedEnvironment(), nullptr);
-    EXPECT_TRUE(log.Contains("EnvironmentGenerator: Environment prefab not found in LevelPrefab 'Era 1 visuals'."));
+    EXPECT_TRUE(log.HasLine("EnvironmentGenerator: Environment prefab not found in LevelPrefab 'Era 1 visuals'."));
     EXPECT_EQ(road->GetComponent<engine::MeshFilter>()->sharedMesh()->vertexCount(), 30u * 16u);
 }
 
@@ -201,11 +201,11 @@ TEST_F(PathFixture, OffsetMovesOnlyWhatLiesBeyondTheCut) {
 
 TEST_F(PathFixture, OffsetNeedsACutSourceAndARoad) {
     controller->ApplyForwardRegionOffset({0.f, 0.f, 1.f}, nullptr);
-    EXPECT_TRUE(log.Contains("RunnerPathController: No cut plane anchor (assign player, RailSlideZone entry, or pass "
+    EXPECT_TRUE(log.HasLine("RunnerPathController: No cut plane anchor (assign player, RailSlideZone entry, or pass "
                              "cutPlaneWorldPositionSource)."));
     controller->RegisterLastEnteredRailSlideZone(Item("Zone", 5.f, level));
     controller->ApplyForwardRegionOffset();
-    EXPECT_TRUE(log.Contains("RunnerPathController: pathLength must be positive."));
+    EXPECT_TRUE(log.HasLine("RunnerPathController: pathLength must be positive."));
 
     controller->InitializeEverything(30.f);
     controller->BeginCombineBatch();
@@ -390,7 +390,7 @@ TEST_F(PathFixture, ClosedSceneryStaysHiddenButStillMoves) {
 
     environment->container = nullptr;
     environment->Init(visuals);
-    EXPECT_TRUE(log.Contains(
+    EXPECT_TRUE(log.HasLine(
         "EnvironmentGenerator: Container is not assigned. Please assign a container transform in the inspector."));
 }
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/shared/tests/LogCapture.h"
+#include "platform/engine/testing/LogCapture.h"
 #include "core/EventManager.h"
 #include "data/Tables.h"
 #include "data/world/DB_Era.h"
@@ -61,7 +61,7 @@ protected:
     }
 
     engine::testing::Harness h;
-    Qd::testing::LogCapture log;
+    engine::testing::LogCapture log;
     tabledb::Database db;
     PlayerMovement* movement = nullptr;
     PlayerCameraController* camera = nullptr;
@@ -119,8 +119,8 @@ TEST_F(Player, BoostPlatformsTakeTheLargestFactorOnlyOnTheRun) {
 TEST_F(Player, ABadPlatformMultiplierIsLoggedAndCountsAsOne) {
     SpeedBoostPlatform* platform = Platform(-2.f);
     EXPECT_FLOAT_EQ(platform->SpeedMultiplier(), 1.f);
-    EXPECT_TRUE(log.Contains("SpeedBoostPlatform: speedMultiplier must be > 0 on Boost. Using 1."));
-    EXPECT_TRUE(log.Contains("SpeedBoostPlatform: No BoxCollider assigned or found on this object."));
+    EXPECT_TRUE(log.HasLine("SpeedBoostPlatform: speedMultiplier must be > 0 on Boost. Using 1."));
+    EXPECT_TRUE(log.HasLine("SpeedBoostPlatform: No BoxCollider assigned or found on this object."));
 }
 
 TEST_F(Player, ZonesSetTheirSpeedsCamerasAndActions) {
@@ -136,7 +136,7 @@ TEST_F(Player, ZonesSetTheirSpeedsCamerasAndActions) {
     EXPECT_FLOAT_EQ(movement->MoveSpeed(), 4.f);
     EXPECT_EQ(camera->CurrentCameraType(), Camera::Cleaning);
     EXPECT_EQ(enteredCleaning, 0);
-    EXPECT_TRUE(log.Contains("[PlayerController] PlayerController: Current era is null. Cannot enter cleaning zone."));
+    EXPECT_TRUE(log.HasLine("[PlayerController] PlayerController: Current era is null. Cannot enter cleaning zone."));
 
     player->ExitCleaningZone();
     EXPECT_FALSE(player->isInCleaningZone);
@@ -190,9 +190,9 @@ TEST_F(Player, TheAffordableWaterJetWithTheHighestCostIsChosen) {
     EXPECT_EQ(PlayerController::FindWaterJetByEraAndWaterCurrency(era, 30), jets[1]);  // first of equal costs
     EXPECT_EQ(PlayerController::FindWaterJetByEraAndWaterCurrency(era, 40), jets[3]);
     EXPECT_EQ(PlayerController::FindWaterJetByEraAndWaterCurrency(era, 4), nullptr);
-    EXPECT_TRUE(log.Contains("[PlayerController] PlayerController: No affordable WaterJets found for era Era 1 with water currency 4."));
+    EXPECT_TRUE(log.HasLine("[PlayerController] PlayerController: No affordable WaterJets found for era Era 1 with water currency 4."));
     EXPECT_EQ(PlayerController::FindWaterJetByEraAndWaterCurrency(nullptr, 4), nullptr);
-    EXPECT_TRUE(log.Contains("[PlayerController] PlayerController: Era is null."));
+    EXPECT_TRUE(log.HasLine("[PlayerController] PlayerController: Era is null."));
 }
 
 TEST_F(Player, SlidingBoostsFollowThePiecesPickedUp) {

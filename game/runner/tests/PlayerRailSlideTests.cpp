@@ -76,7 +76,7 @@ TEST_F(RailSlide, AStartNeedsRailsAndOnlyOneSlideRunsAtATime) {
     EXPECT_EQ(slide->CurrentState(), PlayerRailSlideController::State::SlidingOnRail);
     EXPECT_TRUE(zone->GetRailGenerator()->container->gameObject()->activeSelf());
     slide->BeginRailSlide(zone);
-    EXPECT_TRUE(log.Contains("[PlayerRailSlideController] PlayerRailSlideController: Already in rail slide."));
+    EXPECT_TRUE(log.HasLine("[PlayerRailSlideController] PlayerRailSlideController: Already in rail slide."));
 }
 
 TEST_F(RailSlide, TheSpeedHoldsThenEasesDownOverTheTargetTime) {

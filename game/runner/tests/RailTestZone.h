@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "core/shared/tests/LogCapture.h"
+#include "platform/engine/testing/LogCapture.h"
 #include "data/Tables.h"
 #include "data/skills/DB_SkillRarity.h"
 #include "game/runner/Rail.h"
@@ -88,7 +88,7 @@ protected:
     }
 
     engine::testing::Harness h;
-    Qd::testing::LogCapture log;
+    engine::testing::LogCapture log;
     tabledb::Database db;
     engine::GameObject* templates = nullptr;
     engine::GameObject* railTemplate = nullptr;

@@ -6,6 +6,7 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/testing/Harness.h"
 #include "platform/render/animator/AnimationEventReceiver.h"
+#include "platform/engine/testing/LogCapture.h"
 #include "platform/render/tests/RenderTestSupport.h"
 
 namespace engine {
@@ -217,31 +218,31 @@ TEST(Animator, LayersAndStatesByNameAndHash) {
 
 TEST(Animator, BadNamesAreLoggedAndChangeNothing) {
     testing::Harness h;
-    test::LogCatcher log;
+    engine::testing::LogCapture log;
     Rig rig = MakeRig();
     rig.animator->SetFloat("Sped", 2.f);     // missing
     rig.animator->SetBool("Speed", true);    // wrong type
     rig.animator->Play("Fly");
     rig.animator->CrossFade("Die", 0.2f, 1);  // not on that layer
     rig.animator->SetLayerWeight(7, 1.f);
-    EXPECT_EQ(log.lines.size(), 5u);
-    EXPECT_TRUE(log.Has("'Sped' does not exist"));
-    EXPECT_TRUE(log.Has("'Fly' could not be found"));
+    EXPECT_EQ(log.Problems().size(), 5u);
+    EXPECT_TRUE(log.ProblemMentions("'Sped' does not exist"));
+    EXPECT_TRUE(log.ProblemMentions("'Fly' could not be found"));
     EXPECT_FLOAT_EQ(rig.animator->GetFloat("Speed"), 1.f);
     EXPECT_EQ(rig.animator->GetCurrentAnimatorStateInfo(0).name, "Run");
 }
 
 TEST(Animator, BrokenTransitionsInTheControllerAreLoggedOnBinding) {
     testing::Harness h;
-    test::LogCatcher log;
+    engine::testing::LogCapture log;
     auto controller = MakeController();
     controller->layers[0].states[1].transitions.push_back({"Swim", {{AnimatorConditionMode::If, "Shoot"}}});
     controller->layers[0].states[1].transitions.push_back({"Run", {{AnimatorConditionMode::Greater, "Rage", 1.f}}});
     auto* animator = GameObject::Create("Troop")->AddComponent<Animator>();
     animator->SetRuntimeAnimatorController(controller);
-    EXPECT_EQ(log.lines.size(), 2u);
-    EXPECT_TRUE(log.Has("missing state 'Swim'"));
-    EXPECT_TRUE(log.Has("missing parameter 'Rage'"));
+    EXPECT_EQ(log.Problems().size(), 2u);
+    EXPECT_TRUE(log.ProblemMentions("missing state 'Swim'"));
+    EXPECT_TRUE(log.ProblemMentions("missing parameter 'Rage'"));
     animator->Play("Idle");
     animator->SetTrigger("Shoot");
     animator->Update(0.1f);  // the broken ones are skipped; nothing else changes
@@ -286,19 +287,23 @@ TEST(Animator, AZeroStepFiresNoEventButTheNextStepDoes) {
 
 TEST(Animator, EventWithoutReceiverIsLogged) {
     testing::Harness h;
-    test::LogCatcher log;
+    engine::testing::LogCapture log;
     auto* go = GameObject::Create("Lonely");
     auto* animator = go->AddComponent<Animator>();
     animator->SetRuntimeAnimatorController(MakeController());
     h.Step(40);
-    EXPECT_TRUE(log.Has("animation event 'OnShoot' has no receiver"));
+    EXPECT_TRUE(log.ProblemMentions("animation event 'OnShoot' has no receiver"));
 }
 
 TEST(Animator, ReceiverMayDestroyTheObjectDuringAnEvent) {
     testing::Harness h;
+    engine::testing::LogCapture log;
+    static int received;
+    received = 0;
     class Destroyer : public Behaviour, public IAnimationEventReceiver {
     public:
         bool OnAnimationEvent(std::string_view, const AnimationEvent&) override {
+            ++received;
             DestroyImmediate(gameObject());
             return true;
         }
@@ -306,11 +311,15 @@ TEST(Animator, ReceiverMayDestroyTheObjectDuringAnEvent) {
     auto* go = GameObject::Create("Doomed");
     auto* animator = go->AddComponent<Animator>();
     auto controller = MakeController();
+    // A second event at the same moment: it must not reach the object the first one destroyed.
     controller->layers[0].states[0].clip.events.push_back(Event(0.5f, "Second"));
     animator->SetRuntimeAnimatorController(controller);
+    Ref<Animator> alive(animator);
     go->AddComponent<Destroyer>();
     h.Step(40);
-    SUCCEED();
+    EXPECT_EQ(received, 1);
+    EXPECT_FALSE(alive) << "the object is gone";
+    EXPECT_TRUE(log.Problems().empty()) << log.Problems().front();
 }
 
 TEST(Animator, DisabledOrInactiveAnimatorsDoNotAdvance) {

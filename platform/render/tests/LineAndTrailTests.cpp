@@ -5,6 +5,7 @@
 #include "platform/engine/testing/Harness.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/TrailRenderer.h"
+#include "platform/engine/testing/LogCapture.h"
 #include "platform/render/tests/RenderTestSupport.h"
 
 namespace engine {
@@ -39,7 +40,7 @@ TEST(TrailRenderer, LeavesPointsAsTheObjectMovesAndForgetsOldOnes) {
 
 TEST(LineRenderer, PositionsOutOfRangeAreRefusedWithAnError) {
     testing::Harness h;
-    test::LogCatcher log;
+    engine::testing::LogCapture log;
     auto* line = GameObject::Create("Aim")->AddComponent<LineRenderer>();
     line->SetPositionCount(2);
     line->SetPosition(1, {0, 0, 5});
@@ -47,7 +48,7 @@ TEST(LineRenderer, PositionsOutOfRangeAreRefusedWithAnError) {
     EXPECT_EQ(line->GetPosition(1), glm::vec3(0, 0, 5));
     EXPECT_EQ(line->GetPosition(5), glm::vec3(0.f));
     EXPECT_EQ(line->positionCount(), 2);
-    EXPECT_EQ(log.lines.size(), 2u);
+    EXPECT_EQ(log.Problems().size(), 2u);
 }
 
 }  // namespace

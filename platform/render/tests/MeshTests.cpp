@@ -3,11 +3,12 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
+#include "platform/engine/testing/LogCapture.h"
 #include "platform/render/tests/RenderTestSupport.h"
 
 namespace engine {
 namespace {
-using test::LogCatcher;
+using engine::testing::LogCapture;
 using test::MakeQuad;
 using test::MakeStrip;
 
@@ -58,7 +59,7 @@ TEST(Mesh, CombineKeepsSourcesAsSubMeshesAndAppliesMatrices) {
 }
 
 TEST(Mesh, CombineRefusesBadSourcesAndKeepsTheMesh) {
-    LogCatcher log;
+    LogCapture log;
     auto quad = MakeQuad();
     auto unreadable = MakeQuad("Uploaded");
     unreadable->UploadMeshData(true);
@@ -71,13 +72,13 @@ TEST(Mesh, CombineRefusesBadSourcesAndKeepsTheMesh) {
         {{quad.get(), 3, glm::mat4(1.f)}},
     };
     for (const auto& sources : bad) EXPECT_FALSE(target.CombineMeshes(sources));
-    EXPECT_EQ(log.lines.size(), 3u);
+    EXPECT_EQ(log.Problems().size(), 3u);
     EXPECT_EQ(target.vertexCount(), 4u);
     EXPECT_EQ(target.indexCount(), 6u);
 }
 
 TEST(Mesh, UploadFreesTheCopyButKeepsCountsAndBounds) {
-    LogCatcher log;
+    LogCapture log;
     auto quad = MakeQuad();
     quad->UploadMeshData(true);
     EXPECT_FALSE(quad->isReadable());
@@ -85,7 +86,7 @@ TEST(Mesh, UploadFreesTheCopyButKeepsCountsAndBounds) {
     EXPECT_EQ(quad->GetIndexCount(0), 6u);
     EXPECT_FLOAT_EQ(quad->bounds().size().x, 1.f);
     EXPECT_TRUE(quad->vertices().empty());
-    EXPECT_TRUE(log.Has("no longer readable"));
+    EXPECT_TRUE(log.ProblemMentions("no longer readable"));
 
     quad->SetVertices({{0, 0, 0}});  // refused
     EXPECT_EQ(quad->vertexCount(), 4u);
@@ -93,17 +94,17 @@ TEST(Mesh, UploadFreesTheCopyButKeepsCountsAndBounds) {
 }
 
 TEST(Mesh, SetTrianglesRefusesBrokenListsAndKeepsTheOldOnes) {
-    LogCatcher log;
+    LogCapture log;
     auto quad = MakeQuad();
     EXPECT_FALSE(quad->SetTriangles({0, 1, 9}, 0));   // missing vertex
     EXPECT_FALSE(quad->SetTriangles({0, 1}, 0));      // not whole triangles
     EXPECT_FALSE(quad->SetTriangles({0, 1, 2}, 4));   // missing sub-mesh
     EXPECT_EQ(quad->GetTriangles(0), (std::vector<std::uint32_t>{0, 2, 1, 0, 3, 2}));
-    EXPECT_EQ(log.lines.size(), 3u);
+    EXPECT_EQ(log.Problems().size(), 3u);
 }
 
 TEST(Mesh, IndexFormatFollowsTheVertexCount) {
-    LogCatcher log;
+    LogCapture log;
     auto big = MakeStrip(70000);
     EXPECT_EQ(big->indexFormat(), IndexFormat::UInt32);
     EXPECT_FALSE(big->SetIndexFormat(IndexFormat::UInt16));

@@ -8,6 +8,7 @@
 #include "platform/render/paint/PaintBrush.h"
 #include "platform/render/paint/PaintableMesh.h"
 #include "platform/render/paint/PaintableMeshTexture.h"
+#include "platform/engine/testing/LogCapture.h"
 #include "platform/render/tests/RenderTestSupport.h"
 
 namespace engine {
@@ -150,12 +151,12 @@ TEST(MeshPainting, ActivateOnAwakeSetAfterAddingTheComponentCounts) {
 
 TEST(MeshPainting, ASurfaceWithoutMeshHasNothingToPaintAndSaysSo) {
     testing::Harness h;
-    test::LogCatcher log;
+    engine::testing::LogCapture log;
     auto* t = GameObject::Create("Bare")->AddComponent<PaintableMeshTexture>();
     h.Step();
     EXPECT_EQ(t->surfacePixelCount(), 0);
     EXPECT_EQ(PaintBrush{}.PaintAt(*t, {}), 0);
-    EXPECT_TRUE(log.Has("no readable mesh with uv"));
+    EXPECT_TRUE(log.ProblemMentions("no readable mesh with uv"));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/ShaderVariantCollection.h"
+#include "platform/engine/testing/LogCapture.h"
 #include "platform/render/tests/RenderTestSupport.h"
 
 namespace engine {
@@ -47,10 +48,10 @@ TEST(RenderStats, CountsWhatWouldBeDrawnAtTheEndOfTheFrame) {
 
 TEST(RenderStats, UnknownCounterIsInvalidAndLogged) {
     testing::Harness h;
-    test::LogCatcher log;
+    engine::testing::LogCapture log;
     auto r = RenderStatsRecorder::StartNew("Frame Soup");
     EXPECT_FALSE(r.valid());
-    EXPECT_TRUE(log.Has("Frame Soup"));
+    EXPECT_TRUE(log.ProblemMentions("Frame Soup"));
 }
 
 TEST(ShaderVariantCollection, WarmUpMarksEveryVariantReadyUntilOneIsAdded) {

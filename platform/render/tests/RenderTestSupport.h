@@ -1,4 +1,4 @@
-// Shared by the rendering tests: a log catcher and small meshes made in code.
+// Shared by the rendering tests: small meshes made in code.
 #pragma once
 #include <memory>
 #include <string>
@@ -8,30 +8,6 @@
 #include "platform/render/Mesh.h"
 
 namespace engine::test {
-
-// Collects warning and error lines while alive.
-class LogCatcher {
-public:
-    LogCatcher() {
-        Debug::SetEchoToStderr(false);
-        _id = Debug::logMessageReceived().Subscribe([this](const std::string& m, const std::string&, LogType t) {
-            if (t != LogType::Log) lines.push_back(m);
-        });
-    }
-    ~LogCatcher() {
-        Debug::logMessageReceived().Unsubscribe(_id);
-        Debug::SetEchoToStderr(true);
-    }
-    bool Has(const std::string& part) const {
-        for (const auto& l : lines)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
-    }
-    std::vector<std::string> lines;
-
-private:
-    Subscription _id = 0;
-};
 
 // A unit quad in the XZ plane centred on the origin, uv (0,0)..(1,1) over x and z.
 inline std::shared_ptr<Mesh> MakeQuad(const std::string& name = "Quad") {

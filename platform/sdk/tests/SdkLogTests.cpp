@@ -33,7 +33,12 @@ TEST_F(SdkLogTest, RotatesAtItsBoundAndKeepsTheLastFew) {
         // Every file holds whole lines.
         std::ifstream in(e.path());
         std::string line;
-        while (std::getline(in, line)) EXPECT_NO_THROW((void)nlohmann::json::parse(line)) << line;
+        while (std::getline(in, line)) {
+            EXPECT_NO_THROW({
+                const auto parsed = nlohmann::json::parse(line);
+                (void)parsed;
+            }) << line;
+        }
     }
     EXPECT_EQ(files, 3) << "the live file and two older ones";
     std::ifstream live(Dir() / "test-service.jsonl");

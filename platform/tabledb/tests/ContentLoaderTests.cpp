@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "FixtureDb.h"
-#include "LogCapture.h"
+#include "platform/engine/testing/LogCapture.h"
 #include "fixture/core/DB_Coin.h"
 #include "fixture/core/DB_Hero.h"
 #include "fixture/core/DB_HeroItem.h"
@@ -80,25 +80,27 @@ TEST(ContentLoader, ProblemsNameFileRowAndField) {
         {R"({"rows": [{"name": "A", "id": "0000000000000001000000000000000f"},
                       {"name": "B", "id": "0000000000000001000000000000000f"}]})", 1, "id", "already"},
         {R"({"rows": [{"name": "A", "Steps": [1, "x"]}]})", 0, "Steps", "integers"},
+        {R"({"rows": [{"name": "A", "Steps": [1, 3000000000]}]})", 0, "Steps", "32-bit"},
+        {R"({"rows": [{"name": "A", "Steps": [-3000000000]}]})", 0, "Steps", "32-bit"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hero);
         FixtureDb f(false);
-        LogCapture log;
+        engine::testing::LogCapture log;
         const auto problems = Load(f, c.hero);
         ASSERT_EQ(problems.size(), 1u);
         EXPECT_EQ(problems[0].file, "Hero.json");
         EXPECT_EQ(problems[0].row, c.row);
         EXPECT_EQ(problems[0].field, c.field);
         EXPECT_NE(problems[0].message.find(c.says), std::string::npos) << problems[0].message;
-        EXPECT_EQ(log.errors.size(), 1u) << "every problem is logged";
+        EXPECT_EQ(log.Errors().size(), 1u) << "every problem is logged";
         EXPECT_GE(DB_Hero::CountEntities(), 1) << "the other rows still load";
     }
 }
 
 TEST(ContentLoader, BrokenFilesAreProblemsNotCrashes) {
     FixtureDb f(false);
-    LogCapture log;
+    engine::testing::LogCapture log;
     const auto problems = ContentLoader::LoadTexts(*f.db, {{"Hero.json", "{ nope"},
                                                             {"Coin.json", R"({"table": "Hero", "rows": []})"},
                                                             {"Ghost.json", R"({"rows": []})"},

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FixtureDb.h"
-#include "LogCapture.h"
+#include "platform/engine/testing/LogCapture.h"
 #include "fixture/CodeGenRuntimeInitializer.h"
 #include "fixture/core/DB_Coin.h"
 #include "fixture/core/DB_Hero.h"
@@ -97,7 +97,7 @@ TEST(GeneratedTable, EmptyTable) {
 }
 
 TEST(GeneratedTable, MetaDefaultRetriesAfterTheTableAppears) {
-    LogCapture log;
+    engine::testing::LogCapture log;
     tabledb::Database db;
     tabledb::Database::SetCurrent(&db);
     EXPECT_EQ(DB_Hero::MetaDefault(), nullptr) << "a database without the table answers none";
@@ -207,7 +207,7 @@ TEST(GeneratedTable, InboundAndNestedLists) {
 
 TEST(GeneratedTable, NewEntityForms) {
     FixtureDb f;
-    LogCapture log;
+    engine::testing::LogCapture log;
     ChangeCounter changes(*f.db);
     const int count = DB_Hero::CountEntities();
 
@@ -268,7 +268,7 @@ TEST(GeneratedTable, DeletedRowsLeaveLookupsAndLists) {
 
 TEST(GeneratedTable, ComputedFields) {
     FixtureDb f;
-    LogCapture log;
+    engine::testing::LogCapture log;
     DB_Hero* hero = DB_Hero::E_Default();
     EXPECT_EQ(hero->Rank(), 0) << "an unregistered calculator reads as empty";
     EXPECT_FALSE(hero->Next().has_value());
@@ -321,7 +321,7 @@ TEST(GeneratedTable, ClassCachesFollowTheDatabase) {
 
 TEST(GeneratedTable, InitializerStopsAtAMissingTableAndTheDatabaseLogsIt) {
     FixtureDb f;
-    LogCapture log;
+    engine::testing::LogCapture log;
     CodeGenRuntimeInitializer::ReleaseCodeGenRuntime();
     ASSERT_TRUE(f.db->UnloadTable(DB_Coin::kTableId));
     EXPECT_NO_THROW(f.db->RunCodeGenInitializer());

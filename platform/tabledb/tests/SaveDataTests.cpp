@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "FixtureDb.h"
-#include "LogCapture.h"
+#include "platform/engine/testing/LogCapture.h"
 #include "fixture/core/DB_Coin.h"
 #include "fixture/core/DB_Hero.h"
 #include "fixture/core/DB_HeroItem.h"
@@ -138,18 +138,18 @@ TEST(SaveData, BadBytesChangeNothing) {
 
 TEST(SaveData, UnknownPartsAreSkippedWithOneWarning) {
     FixtureDb f;
-    LogCapture log;
+    engine::testing::LogCapture log;
     const std::string id = DB_Hero::E_Default()->Id().ToString();
     const auto report = SaveData::Merge(*f.db, R"({"format": 1, "tables": [
         {"table": "Retired", "rows": []},
         {"table": "Hero", "rows": [{"id": ")" + id + R"(", "fields": {"Level": 42, "Mana": 3, "Items": []}},
                                    {"id": "00000000000000090000000000000009", "fields": {"Level": 1}}]}]})");
     EXPECT_EQ(DB_Hero::E_Default()->Level(), 42);
-    ASSERT_EQ(log.warnings.size(), 1u);
-    EXPECT_NE(log.warnings[0].find("table Retired"), std::string::npos);
-    EXPECT_NE(log.warnings[0].find("Hero.Mana"), std::string::npos);
-    EXPECT_NE(log.warnings[0].find("Hero.Items"), std::string::npos);
-    EXPECT_NE(log.warnings[0].find("row 00000000000000090000000000000009"), std::string::npos);
+    ASSERT_EQ(log.Warnings().size(), 1u);
+    EXPECT_NE(log.Warnings()[0].find("table Retired"), std::string::npos);
+    EXPECT_NE(log.Warnings()[0].find("Hero.Mana"), std::string::npos);
+    EXPECT_NE(log.Warnings()[0].find("Hero.Items"), std::string::npos);
+    EXPECT_NE(log.Warnings()[0].find("row 00000000000000090000000000000009"), std::string::npos);
     // A row with nowhere to go lost its saved state; an empty retired table lost nothing.
     ASSERT_EQ(report.lostRows.size(), 1u);
     EXPECT_NE(report.lostRows[0].find("00000000000000090000000000000009"), std::string::npos);
@@ -174,7 +174,7 @@ TEST(SaveData, RunTimeRowKeepsEveryFieldThroughAReload) {
         saved = SaveData::Write(*f.db);
     }
     FixtureDb g;
-    LogCapture log;
+    engine::testing::LogCapture log;
     const tabledb::MergeReport report = SaveData::Merge(*g.db, saved);
     const DB_Coin* coin = DB_Coin::GetEntity(coinId);
     const DB_Hero* hero = DB_Hero::GetEntity(heroId);
@@ -187,13 +187,13 @@ TEST(SaveData, RunTimeRowKeepsEveryFieldThroughAReload) {
     EXPECT_EQ(hero->Title(), "Scout");
     EXPECT_EQ(hero->Level(), 9);
     EXPECT_TRUE(report.contentFields.empty());
-    EXPECT_TRUE(log.warnings.empty());
+    EXPECT_TRUE(log.Warnings().empty());
     EXPECT_EQ(SaveData::Write(*g.db), saved);
 }
 
 TEST(SaveData, ContentFieldsOfContentRowsAreNotTakenFromASave) {
     FixtureDb f;
-    LogCapture log;
+    engine::testing::LogCapture log;
     DB_Hero* hero = DB_Hero::E_Default();
     const float power = hero->Power();
     const std::string title = hero->Title();
@@ -208,9 +208,9 @@ TEST(SaveData, ContentFieldsOfContentRowsAreNotTakenFromASave) {
     EXPECT_EQ(DB_Coin::E_Cash()->name(), "Cash");
     EXPECT_EQ(DB_Coin::E_Cash()->Value(), 1);
     EXPECT_EQ(report.contentFields.size(), 4u);
-    ASSERT_EQ(log.warnings.size(), 1u) << "one warning for all of them";
-    EXPECT_NE(log.warnings[0].find("Hero.Title"), std::string::npos);
-    EXPECT_NE(log.warnings[0].find("Coin.name"), std::string::npos);
+    ASSERT_EQ(log.Warnings().size(), 1u) << "one warning for all of them";
+    EXPECT_NE(log.Warnings()[0].find("Hero.Title"), std::string::npos);
+    EXPECT_NE(log.Warnings()[0].find("Coin.name"), std::string::npos);
 }
 
 // A value that does not fit its field, or that the caller's check refuses, is left out alone.
@@ -241,7 +241,7 @@ TEST(SaveData, RefusedValuesAreSkippedAndTheRestApplies) {
         hero->SetLevel(4);
         hero->SetGold(100);
         hero->SetNotes("");
-        LogCapture log;
+        engine::testing::LogCapture log;
         const auto report = SaveData::Merge(
             *f.db, std::string(R"({"format": 1, "tables": [{"table": "Hero", "rows": [{"id": ")") + id +
                        R"(", "fields": {)" + c.fields + "}}]}]}",
@@ -251,8 +251,8 @@ TEST(SaveData, RefusedValuesAreSkippedAndTheRestApplies) {
         EXPECT_EQ(hero->Notes(), "kept");
         ASSERT_EQ(report.refusedValues.size(), 1u);
         EXPECT_NE(report.refusedValues[0].find(c.refused), std::string::npos);
-        ASSERT_EQ(log.warnings.size(), 1u);
-        EXPECT_NE(log.warnings[0].find(c.refused), std::string::npos);
+        ASSERT_EQ(log.Warnings().size(), 1u);
+        EXPECT_NE(log.Warnings()[0].find(c.refused), std::string::npos);
     }
 }
 

@@ -7,7 +7,7 @@
 
 #include "platform/engine/Time.h"
 #include "platform/engine/testing/Harness.h"
-#include "platform/tasks/tests/LogCapture.h"
+#include "platform/engine/testing/LogCapture.h"
 
 namespace tasks {
 namespace {
@@ -25,7 +25,7 @@ TEST(CancellationToken, NoneIsNeverCancelled) {
 }
 
 TEST(CancellationToken, CallbacksRunOnceInOrderAndMayBeUnregistered) {
-    testing::LogCapture log;
+    engine::testing::LogCapture log;
     CancellationTokenSource cts;
     CancellationToken token = cts.Token();
     std::vector<int> order;

@@ -12,7 +12,7 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/testing/Harness.h"
 #include "platform/tasks/PlayerLoop.h"
-#include "platform/tasks/tests/LogCapture.h"
+#include "platform/engine/testing/LogCapture.h"
 
 namespace tasks {
 namespace {
@@ -80,7 +80,7 @@ TEST(Delay, FrameCountsAndZeroWaits) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Harness h;
-        testing::LogCapture log;
+        engine::testing::LogCapture log;
         Task<> task = c.start();
         if (c.expectedFrames == 0) {
             EXPECT_TRUE(task.IsCompleted());
@@ -92,7 +92,7 @@ TEST(Delay, FrameCountsAndZeroWaits) {
 
 TEST(Delay, NegativeValuesAreLogged) {
     Harness h;
-    testing::LogCapture log;
+    engine::testing::LogCapture log;
     Delay(-5).Forget();
     DelayFrame(-1).Forget();
     EXPECT_EQ(log.Count(engine::LogType::Error), 2);

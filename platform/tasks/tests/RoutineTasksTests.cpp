@@ -8,7 +8,7 @@
 #include "platform/engine/testing/Harness.h"
 #include "platform/tasks/CompletionSource.h"
 #include "platform/tasks/WaitForEvent.h"
-#include "platform/tasks/tests/LogCapture.h"
+#include "platform/engine/testing/LogCapture.h"
 
 namespace tasks {
 namespace {
@@ -38,7 +38,7 @@ TEST(WaitForTask, RoutineWaitsUntilTheTaskEnds) {
 
     // The rvalue form keeps a task that fails; the routine still goes on, and the failure nobody
     // read is logged once the routine lets go of the task.
-    testing::LogCapture log;
+    engine::testing::LogCapture log;
     bool after = false;
     auto routine = [&after](Task<> failing) -> engine::Routine {
         co_yield WaitForTask(std::move(failing));

@@ -13,13 +13,13 @@
 #include "platform/tasks/CompletionSource.h"
 #include "platform/tasks/FrameAwaitables.h"
 #include "platform/tasks/PlayerLoop.h"
-#include "platform/tasks/tests/LogCapture.h"
+#include "platform/engine/testing/LogCapture.h"
 
 namespace tasks {
 namespace {
 
 using engine::testing::Harness;
-using tasks::testing::LogCapture;
+using engine::testing::LogCapture;
 
 // Counts live instances, to see that coroutine frames (and what they hold) are freed.
 struct Tracked {

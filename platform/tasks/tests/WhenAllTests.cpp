@@ -8,7 +8,7 @@
 
 #include "platform/engine/testing/Harness.h"
 #include "platform/tasks/FrameAwaitables.h"
-#include "platform/tasks/tests/LogCapture.h"
+#include "platform/engine/testing/LogCapture.h"
 
 namespace tasks {
 namespace {
@@ -90,7 +90,7 @@ TEST(WhenAny, GivesTheFirstToEnd) {
     Task<int> none = WhenAny(std::vector<Task<>>{});
     EXPECT_THROW(none.GetResult(), std::invalid_argument);
     // A loser that fails later has nobody to read its failure: it is logged.
-    testing::LogCapture log;
+    engine::testing::LogCapture log;
     Task<int> early = WhenAny(DelayFrame(1), FailAfter(2));
     h.Step(2);
     EXPECT_EQ(early.GetResult(), 0);

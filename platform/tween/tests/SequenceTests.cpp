@@ -7,7 +7,7 @@
 #include "platform/engine/testing/Harness.h"
 #include "platform/tween/DOVirtual.h"
 #include "platform/tween/Sequence.h"
-#include "platform/tween/tests/LogCatcher.h"
+#include "platform/engine/testing/LogCapture.h"
 
 namespace tween {
 namespace {
@@ -126,18 +126,18 @@ TEST(Sequence, YoyoWithTwoLoopsEndsAtItsStart) {
 
 TEST(Sequence, ItemsAreRefusedOnceItRunsAndNestedTweensObeyOnlyIt) {
     SequenceFixture f;
-    testing::LogCatcher log;
+    engine::testing::LogCapture log;
     float v = 0.f;
     Tween child = f.Value(v, 1.f, 0.5f);
     Sequence seq = Sequence::Create();
     seq.Append(child);
     seq.Append(child);  // already inside
-    EXPECT_EQ(log.errors.size(), 1u);
+    EXPECT_EQ(log.Errors().size(), 1u);
     child.Pause();  // refused
-    EXPECT_EQ(log.warnings.size(), 1u);
+    EXPECT_EQ(log.Warnings().size(), 1u);
     f.Step(1);
     seq.AppendInterval(3.f);  // started
-    EXPECT_EQ(log.errors.size(), 2u);
+    EXPECT_EQ(log.Errors().size(), 2u);
     EXPECT_FLOAT_EQ(seq.Duration(), 0.5f);
     EXPECT_FLOAT_EQ(v, 0.25f);
     EXPECT_EQ(TotalActiveTweens(), 1);  // the child is the sequence's

@@ -12,7 +12,7 @@
 #include "platform/engine/testing/Harness.h"
 #include "platform/tween/Sequence.h"
 #include "platform/tween/TransformTweens.h"
-#include "platform/tween/tests/LogCatcher.h"
+#include "platform/engine/testing/LogCapture.h"
 
 namespace tween {
 namespace {
@@ -215,7 +215,7 @@ TEST(TransformTweens, PathsGoThroughTheirWaypointsAtAnEvenSpeed) {
 
 TEST(TransformTweens, ADestroyedTransformEndsItsTweensAndANullOneMakesNone) {
     TransformFixture f;
-    testing::LogCatcher log;
+    engine::testing::LogCapture log;
     int completes = 0;
     Tween tw = DOMove(f.t, {1, 1, 1}, 1.f).SetLoops(-1).OnComplete([&] { ++completes; });
     Tween rot = DORotate(f.t, {0, 90, 0}, 1.f);
@@ -229,7 +229,7 @@ TEST(TransformTweens, ADestroyedTransformEndsItsTweensAndANullOneMakesNone) {
 
     Tween none = DOMove(nullptr, {1, 1, 1}, 1.f);
     EXPECT_FALSE(none.IsActive());
-    EXPECT_EQ(log.errors.size(), 1u);
+    EXPECT_EQ(log.Errors().size(), 1u);
 }
 
 TEST(TransformTweens, DOKillStopsOnlyThatTransformsTweens) {

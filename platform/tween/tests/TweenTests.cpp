@@ -10,7 +10,7 @@
 #include "platform/engine/testing/Harness.h"
 #include "platform/tasks/CancellationToken.h"
 #include "platform/tween/Tween.h"
-#include "platform/tween/tests/LogCatcher.h"
+#include "platform/engine/testing/LogCapture.h"
 
 namespace tween {
 namespace {
@@ -290,14 +290,14 @@ TEST(Tween, TweensByTarget) {
 
 TEST(Tween, AFailingCallbackIsLoggedAndTheTweenGoesOn) {
     FloatTweenFixture f;
-    testing::LogCatcher log;
+    engine::testing::LogCapture log;
     int completes = 0;
     f.Make(1.f, 0.25f).OnStart([] { throw std::runtime_error("boom"); }).OnComplete([&] { ++completes; });
     f.Step(2);
     EXPECT_EQ(completes, 1);
-    ASSERT_EQ(log.errors.size(), 1u);
-    EXPECT_NE(log.errors[0].find("OnStart"), std::string::npos);
-    EXPECT_NE(log.errors[0].find("boom"), std::string::npos);
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].find("OnStart"), std::string::npos);
+    EXPECT_NE(log.Errors()[0].find("boom"), std::string::npos);
 }
 
 TEST(Tween, TweensMadeInACallbackStartOnTheNextFrameAndTheResetDropsEverything) {

@@ -13,7 +13,7 @@ using engine::RectTransform;
 
 namespace {
 
-int CeilDiv(int n, int d) { return static_cast<int>(std::ceil(static_cast<double>(n) / static_cast<double>(d))); }
+int CeilDiv(int n, int d) { return d <= 0 ? n : n / d + (n % d != 0 ? 1 : 0); }
 
 }  // namespace
 
@@ -39,7 +39,7 @@ void UILayoutGroupGrid::CalculateLayoutInputHorizontal() {
             break;
         case Constraint::FixedRowCount:
             minColumns = preferredColumns =
-                static_cast<int>(std::ceil(static_cast<float>(n) / static_cast<float>(m_ConstraintCount) - 0.001f));
+                CeilDiv(n, m_ConstraintCount);
             break;
         case Constraint::Flexible:
             minColumns = 1;
@@ -57,7 +57,7 @@ void UILayoutGroupGrid::CalculateLayoutInputVertical() {
     int minRows = 0;
     switch (m_Constraint) {
         case Constraint::FixedColumnCount:
-            minRows = static_cast<int>(std::ceil(static_cast<float>(n) / static_cast<float>(m_ConstraintCount) - 0.001f));
+            minRows = CeilDiv(n, m_ConstraintCount);
             break;
         case Constraint::FixedRowCount:
             minRows = m_ConstraintCount;

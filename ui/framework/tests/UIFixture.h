@@ -10,7 +10,7 @@
 #include "animation/tests/ZelvoTestSupport.h"
 #include "core/shared/Qd_AudioPlayer.h"
 #include "core/shared/Qd_SoundManager.h"
-#include "core/shared/tests/LogCapture.h"
+#include "platform/engine/testing/LogCapture.h"
 #include "data/Tables.h"
 #include "data/core/DB_PlayerSettings.h"
 #include "game/boot/HapticManager.h"
@@ -55,8 +55,7 @@ protected:
         haptics = engine::GameObject::Create("HapticManager")
                       ->AddComponent<HapticManager>(std::vector<HapticManager::HapticData>{
                           {SoundType::UIButtonClick, sdk::HapticPreset::MediumImpact}});
-        log.lines.clear();
-        log.types.clear();
+        log.Clear();
     }
     ~UIFixture() override { tabledb::Database::SetCurrent(nullptr); }
 
@@ -86,7 +85,7 @@ protected:
     static std::size_t HapticCount() { return sdk::Haptics::records().size(); }
 
     engine::testing::Harness h;
-    Qd::testing::LogCapture log;
+    engine::testing::LogCapture log;
     tabledb::Database db;
     DB_PlayerSettings* settings = nullptr;
     engine::AudioClip click{"click", 5.f};  // long enough to stay listed as playing

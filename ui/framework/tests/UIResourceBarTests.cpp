@@ -39,8 +39,7 @@ protected:
         wallet = engine::GameObject::Create("WalletManager")->AddComponent<WalletManager>();
         auto* ui = engine::GameObject::Create("UIManager")->AddComponent<Vexa::Game::Managers::UIManager>();
         ui->topLayerCanvas = engine::GameObject::Create<engine::RectTransform>("TopLayer")->transform();
-        log.lines.clear();
-        log.types.clear();
+        log.Clear();
     }
     // A bar of the currency; with vfx it has an icon and a fly-in template.
     UIResourceBar* Bar(const char* currency, bool vfx) {
@@ -165,8 +164,7 @@ TEST_F(ResourceBarTest, RegenerationBarShowsTheCountdownOnlyWhileRefilling) {
     // A bar of a currency without regeneration logs one error and runs no loop.
     auto* orphan = Make<UIResourceRegenerationBar>("Orphan");
     orphan->resourceBar = Bar("Cash", false);
-    log.lines.clear();
-    log.types.clear();
+    log.Clear();
     Wake(orphan);
     EXPECT_EQ(log.Problems(), (std::vector<std::string>{"No regeneration data found for the resource bar."}));
 }

@@ -77,20 +77,5 @@ struct LayoutFixture {
     }
 };
 
-// Collects the engine log lines written while it lives.
-struct LogLines {
-    std::vector<std::string> lines;
-    engine::Subscription id;
-    LogLines() {
-        id = engine::Debug::logMessageReceived().Subscribe(
-            [this](const std::string& text, const std::string&, engine::LogType) { lines.push_back(text); });
-    }
-    ~LogLines() { engine::Debug::logMessageReceived().Unsubscribe(id); }
-    int Count(const std::string& text) const {
-        int n = 0;
-        for (const auto& l : lines) n += l == text;
-        return n;
-    }
-};
 
 }  // namespace layout_test

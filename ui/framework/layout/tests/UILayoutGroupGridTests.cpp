@@ -146,3 +146,17 @@ TEST(UILayoutGroupGrid, CountsAreKeptSane) {
     EXPECT_FLOAT_EQ(LayoutFixture::Top(b), 0);
     EXPECT_FLOAT_EQ(grid->minHeight(), 0);
 }
+
+TEST(UILayoutGroupGrid, OneChildOverAFullRowStartsAnotherRowAtAnyCount) {
+    // 1001 children in rows of 1000 need two rows; a float division nudged down lost the second.
+    LayoutFixture f;
+    RectTransform* panel = f.Panel(300, 300);
+    auto* grid = panel->gameObject()->AddComponent<Grid>();
+    grid->SetConstraint(Grid::Constraint::FixedColumnCount);
+    grid->SetConstraintCount(1000);
+    grid->SetCellSize({1, 10});
+    grid->SetSpacing({0, 0});
+    for (int i = 0; i < 1001; ++i) LayoutFixture::Rect("C", panel, 1, 1);
+    LayoutFixture::Layout(panel);
+    EXPECT_FLOAT_EQ(grid->minHeight(), 20);
+}

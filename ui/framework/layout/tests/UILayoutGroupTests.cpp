@@ -7,6 +7,7 @@
 #include "platform/engine/Time.h"
 #include "ui/framework/UIElement.h"
 #include "ui/framework/layout/UILayoutGroupHorizontal.h"
+#include "platform/engine/testing/LogCapture.h"
 #include "ui/framework/layout/tests/LayoutFixture.h"
 
 using namespace layout_test;
@@ -126,17 +127,17 @@ TEST(UILayoutGroup, EnablingMarksForRebuildAndEveryAnimatedApplicationLogs) {
     EXPECT_EQ(engine::LayoutRebuilder::queuedCount(), 1);
 
     f.Settle();
-    LogLines log;
+    engine::testing::LogCapture log;
     engine::UIBehaviour::SendDidApplyAnimationProperties(f.panel->gameObject());
     engine::UIBehaviour::SendDidApplyAnimationProperties(f.panel->gameObject());
-    EXPECT_EQ(log.Count("OnDidApplyAnimationProperties called for Panel"), 2);
+    EXPECT_EQ(log.Occurrences("OnDidApplyAnimationProperties called for Panel"), 2);
     EXPECT_EQ(engine::LayoutRebuilder::queuedCount(), 1);
 
     // The line is written even when the flag keeps the rebuild back.
     f.Settle();
     f.row->LayoutBuildSettings.OnDidApplyAnimationProperties = false;
     engine::UIBehaviour::SendDidApplyAnimationProperties(f.panel->gameObject());
-    EXPECT_EQ(log.Count("OnDidApplyAnimationProperties called for Panel"), 3);
+    EXPECT_EQ(log.Occurrences("OnDidApplyAnimationProperties called for Panel"), 3);
     EXPECT_EQ(engine::LayoutRebuilder::queuedCount(), 0);
 }
 
@@ -247,7 +248,7 @@ TEST(LayoutBuildSettings, UpdateLoopRunsEachFrameOrEachIntervalUntilStopped) {
 
 TEST(LayoutBuildSettings, ReplacedOrDestroyedRecordEndsItsLoopQuietly) {
     engine::testing::Harness h;
-    LogLines log;
+    engine::testing::LogCapture log;
     int first = 0, second = 0;
     {
         LayoutBuildSettings settings;
@@ -276,7 +277,7 @@ TEST(LayoutBuildSettings, ReplacedOrDestroyedRecordEndsItsLoopQuietly) {
 
 TEST(LayoutBuildSettings, ThrowingActionEndsTheLoopAndIsLogged) {
     engine::testing::Harness h;
-    LogLines log;
+    engine::testing::LogCapture log;
     LayoutBuildSettings settings;
     settings.OnUpdate = true;
     int runs = 0;
@@ -285,7 +286,5 @@ TEST(LayoutBuildSettings, ThrowingActionEndsTheLoopAndIsLogged) {
     });
     h.Step(4);
     EXPECT_EQ(runs, 2);
-    bool logged = false;
-    for (const auto& line : log.lines) logged |= line.find("layout broke") != std::string::npos;
-    EXPECT_TRUE(logged);
+    EXPECT_TRUE(log.Contains("layout broke"));
 }

@@ -55,7 +55,7 @@ TEST_F(SharedHelpersTest, AnalyticParamsKeepFourValuesOfEachKind) {
     EXPECT_EQ(p.StringVals.size(), 4u);
     EXPECT_EQ(p.DoubleVals.at("ratio"), 0.5);
     EXPECT_EQ(p.CustomData, "extra");
-    EXPECT_TRUE(log.Contains("[Analytic Params] You cannot set more than 4 string values for event parameters."));
+    EXPECT_TRUE(log.HasLine("[Analytic Params] You cannot set more than 4 string values for event parameters."));
 }
 
 TEST_F(SharedHelpersTest, ScrollHelperPutsTheTargetOnTheMarker) {
@@ -86,7 +86,7 @@ TEST_F(SharedHelpersTest, ScrollHelperPutsTheTargetOnTheMarker) {
     EXPECT_TRUE(scroll->enabled());
 
     helper->ScrollToTargetObject(nullptr);
-    EXPECT_TRUE(log.Contains("Scroll Rect, Content, or Target Object is not assigned!"));
+    EXPECT_TRUE(log.HasLine("Scroll Rect, Content, or Target Object is not assigned!"));
 }
 
 }  // namespace
