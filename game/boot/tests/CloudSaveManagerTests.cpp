@@ -73,7 +73,7 @@ protected:
         h.Restart();
         engine::Application::SetIsPlaying(true);
         capture.reset();  // its listener id may be handed out again after the restart
-        capture = std::make_unique<Qd::testing::LogCapture>();
+        capture = std::make_unique<engine::testing::LogCapture>();
         engine::PlayerPrefs::DeleteAll();
         PlayerDataSo::ResetStatics();
         std::filesystem::remove(PlayerDataSo::SavePath());
@@ -293,7 +293,7 @@ TEST_F(CloudSaveTest, TurningCloudSaveOffInTheSettingsStopsUploadsAcrossLaunches
     h.Restart();
     engine::Application::SetIsPlaying(true);
     capture.reset();
-    capture = std::make_unique<Qd::testing::LogCapture>();
+    capture = std::make_unique<engine::testing::LogCapture>();
     sdk::CloudSave::SetFolder((h.dataFolder() / "cloud-side").string());
     PlayerDataSo::LoadFile();
     const int uploadsBefore = sdk::CloudSave::SaveCount();
