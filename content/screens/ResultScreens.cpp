@@ -64,6 +64,12 @@ void BuildCompleteScreen(engine::Transform* canvas) {
                                    ->gameObject()->AddComponent<engine::Image>();
     screen->img_rewardedIcon->SetRaycastTarget(false);
     screen->txt_rewardedPrice = Label("Price", screen->btnWatchAd->transform(), {540, 85}, {160, 70}, "", 40.f);
+    // How many ad-paid doubles the window has left, and the paid phase's hint.
+    engine::RectTransform* limit = Rect("AdLimit", screen->btnWatchAd->transform(), {560, 150}, {120, 70});
+    screen->rewardedAdPurchaseLimitContainer = limit->gameObject();
+    screen->rewardedAdPurchaseLimitText = Label("Count", limit, {60, 35}, {120, 70}, "", 36.f);
+    screen->txtWatchAdHint = Label("WatchAdHint", c, {540, 370}, {900, 60}, "", 36.f);
+    screen->txtWatchAdHint->gameObject()->SetActive(false);
     screen->btnNoThanks = Button("ButtonNoThanks", c, {540, 260}, {420, 120}, "No thanks",
                                  [screen] { screen->OnClickBtnNoThanks(); });
 
