@@ -79,6 +79,7 @@ void BuildCompleteScreen(engine::Transform* canvas) {
     auto& hold = Qd::Zelvo::Runtime::AddZelvoClip<Qd::Zelvo::Modules::ZelvoClipCanvasGroupAlpha>(*fbDouble, 0.f, 1.f);
     hold.Targets().AddTarget(root.container->gameObject()->GetComponent<engine::CanvasGroup>());
     Qd::Zelvo::Runtime::SetZelvoFromTo(hold.Alpha(), 1.f, 1.f);
+    fbDouble->GetZelvoPlayerEvents()->SetEnabled(true);  // its authored listeners run
     fbDouble->GetZelvoPlayerEvents()->onStartPlaying.Subscribe([=] {
         screen->SetCoinSlotTextDoubled(coin2);
         screen->SetGemSlotTextDoubled(gem2);

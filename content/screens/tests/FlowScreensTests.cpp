@@ -9,6 +9,10 @@
 #include "data/core/DB_Currency.h"
 #include "data/core/DB_CurrencyBalance.h"
 #include "data/core/DB_PlayerProgress.h"
+#include "data/shop/DB_DoubleRewardSettings.h"
+#include "platform/engine/DateTime.h"
+#include "platform/sdk/AdMediation.h"
+#include "animation/ZelvoPlayer.h"
 #include "game/boot/CloudSaveManager.h"
 #include "game/boot/GameManager.h"
 #include "data/core/DB_CloudSaveSettings.h"
@@ -242,7 +246,9 @@ TEST_F(FlowScreens, HitsShowTheirNumberFromTheirPoolAndTheNumberGoesBackAfterIts
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0]->PoolId(), c.pool);
         EXPECT_EQ(shown[0]->text->text(), c.text);
-        if (c.critical) EXPECT_EQ(shown[0]->text->color(), glm::vec4(1.f, 0.5f, 0.f, 1.f));
+        if (c.critical) {
+            EXPECT_EQ(shown[0]->text->color(), glm::vec4(1.f, 0.5f, 0.f, 1.f));
+        }
         h.StepSeconds(0.6f);
         EXPECT_EQ(ActiveNumbers().size(), 1u) << "still on its way";
         h.StepSeconds(0.5f);
@@ -384,6 +390,102 @@ TEST_F(FlowScreens, MainScreenTabsChangePagesAndAShowPastTheLastPageKeepsTheCurr
     EXPECT_TRUE(main->IsMainPageActive());
     EXPECT_TRUE(main->transform()->Find("Container/Pagination/UIPageStages/Container/ButtonPlay")->gameObject()
                     ->activeInHierarchy());
+}
+
+}  // namespace
+
+namespace {
+
+// The complete screen's double: in the free phase a rewarded ad pays the run's coin and gem
+// tallies again and counts against the window; in the paid phase a press charges the price
+// instead of showing an ad. Either way it pays once however often the button is pressed, and
+// the window's count survives a restart.
+TEST_F(FlowScreens, TheDoubleRewardPaysOnceByAdOrByPriceAndTheWindowIsSaved) {
+    DB_DoubleRewardSettings* gate = DB_DoubleRewardSettings::E_Default();
+    ASSERT_NE(gate, nullptr);
+    ASSERT_EQ(gate->PriceCurrency(), DB_Currency::E_Diamond());
+    struct Case {
+        const char* what;
+        int usedBefore;          // ad-paid doubles already used in a running window
+        std::int64_t diamonds;   // balance before the double
+        bool paid;
+        std::int64_t diamondsAfter;
+        int usedAfter;
+    };
+    const int price = gate->Price();
+    const int quota = gate->FreeAdsBeforeCooldown();
+    const Case cases[] = {
+        {"free: a rewarded ad", 0, 5, false, 5 + 40, 1},
+        {"paid: the price instead of an ad", quota, 100, true, 100 - price + 40, quota},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gate->SetFreeAdsUsed(c.usedBefore);
+        gate->SetCoolDownEndTime(c.usedBefore > 0 ? engine::DateTime::Now().AddHours(2) : engine::DateTime::MinValue);
+        WalletManager::Instance()->SetBalance(DB_Currency::E_Diamond(), c.diamonds);
+        StartRun();
+        LevelManager::Instance()->AddLevelGainedCoin(120);
+        LevelManager::Instance()->AddLevelGainedGem(40);
+        FinishAndWaitFor<UIScreenComplete>(LevelManager::eFinishState::Win);
+        UIScreenComplete* screen = UIScreenComplete::Instance();
+        ASSERT_TRUE(StepUntil([screen] { return screen->btnWatchAd->gameObject()->activeInHierarchy(); }));
+        EXPECT_TRUE(screen->btnWatchAd->interactable());
+        EXPECT_EQ(screen->txt_rewardedPrice->gameObject()->activeSelf(), c.paid);
+        if (c.paid) {
+            EXPECT_EQ(screen->txt_rewardedPrice->text(), std::to_string(price));
+            EXPECT_EQ(screen->txtWatchAdHint->text(), "Free in 1h 59m \u2014 " + std::to_string(price) + " Diamond");
+        } else {
+            EXPECT_EQ(screen->rewardedAdPurchaseLimitText->text(), std::to_string(quota));
+        }
+
+        const std::int64_t cash = Balance(DB_Currency::E_Cash());
+        const int ads = sdk::AdMediation::CountCalls("show_rewarded");
+        for (int i = 0; i < 3; ++i) {
+            engine::Input::scripted().Tap(
+                static_cast<engine::RectTransform*>(screen->transform()->Find("Container/ButtonWatchAd")));
+            h.Step(2);
+        }
+        EXPECT_EQ(screen->transform()->Find("Container/Rewards2/Coin/Amount")->GetComponent<engine::Text>()->text(), "240")
+            << "the doubled amount shows";
+        ASSERT_TRUE(StepUntil([] { return InMainMenu() && !UIScreenLevelTransition::Instance()->IsVisible(); }, 1200));
+        EXPECT_EQ(Balance(DB_Currency::E_Cash()), cash + 120);
+        EXPECT_EQ(Balance(DB_Currency::E_Diamond()), c.diamondsAfter);
+        EXPECT_EQ(sdk::AdMediation::CountCalls("show_rewarded"), ads + (c.paid ? 0 : 1));
+        EXPECT_EQ(gate->FreeAdsUsed(), c.usedAfter);
+    }
+
+    const engine::DateTime windowEnd = gate->CoolDownEndTime();
+    engine::Application::NotifyQuitting();
+    h.Restart();
+    Boot();
+    EXPECT_EQ(DB_DoubleRewardSettings::E_Default()->FreeAdsUsed(), quota);
+    EXPECT_EQ(DB_DoubleRewardSettings::E_Default()->CoolDownEndTime(), windowEnd);
+}
+
+// In the paid phase without the price the button shows the price but takes no press; it opens
+// once the balance reaches the price while the screen is up.
+TEST_F(FlowScreens, APaidDoubleWaitsForThePriceAndPaysNothingBefore) {
+    DB_DoubleRewardSettings* gate = DB_DoubleRewardSettings::E_Default();
+    gate->SetFreeAdsUsed(gate->FreeAdsBeforeCooldown());
+    gate->SetCoolDownEndTime(engine::DateTime::Now().AddHours(2));
+    WalletManager::Instance()->SetBalance(DB_Currency::E_Diamond(), gate->Price() - 1);
+    StartRun();
+    LevelManager::Instance()->AddLevelGainedCoin(120);
+    FinishAndWaitFor<UIScreenComplete>(LevelManager::eFinishState::Win);
+    UIScreenComplete* screen = UIScreenComplete::Instance();
+    ASSERT_TRUE(StepUntil([screen] { return screen->btnWatchAd->gameObject()->activeInHierarchy(); }));
+    EXPECT_FALSE(screen->btnWatchAd->interactable());
+    const std::int64_t cash = Balance(DB_Currency::E_Cash());
+    Tap(screen, "Container/ButtonWatchAd");
+    EXPECT_EQ(Balance(DB_Currency::E_Cash()), cash);
+    EXPECT_EQ(Balance(DB_Currency::E_Diamond()), gate->Price() - 1);
+
+    WalletManager::Instance()->SetBalance(DB_Currency::E_Diamond(), gate->Price());
+    h.StepSeconds(0.6f);
+    EXPECT_TRUE(screen->btnWatchAd->interactable());
+    Tap(screen, "Container/ButtonWatchAd");
+    EXPECT_EQ(Balance(DB_Currency::E_Cash()), cash + 120);
+    EXPECT_EQ(Balance(DB_Currency::E_Diamond()), 0);
 }
 
 }  // namespace
