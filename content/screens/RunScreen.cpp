@@ -106,6 +106,8 @@ void BuildRunScreen(engine::Transform* canvas) {
 
     screen->cleaningZoneXPBar = Slider("CleaningZoneXPBar", c, {540, 1300}, {700, 40});
     screen->cleaningZoneXPBarTracker = Rect("CleaningZoneXPBarTracker", c, {540, 1300}, {60, 60});
+    if (engine::Transform* evolver = canvas->Find("UIScreenMain/Container/Center/WaterJetEvolverSlider"))
+        screen->waterJetEvolverSliderWaterJet = evolver->GetComponent<UIElement>();
     screen->waterJetEvolverSliderTracker = Rect("WaterJetEvolverSliderTracker", c, {540, 240}, {60, 60});
     engine::RectTransform* equipment = Rect("PlayerEquipmentBar", c, {540, 140}, {1000, 200});
     equipment->gameObject()->AddComponent<engine::CanvasGroup>();
