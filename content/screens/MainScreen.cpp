@@ -9,6 +9,8 @@
 #include "ui/flow/popups/EraInfoPopUpButton.h"
 #include "ui/flow/screens/UILabelLevel.h"
 #include "ui/flow/screens/UIScreenMain.h"
+#include "game/boot/UIManager.h"
+#include "ui/framework/EnergyAlertDot.h"
 #include "ui/framework/UIButton.h"
 #include "ui/framework/UISlider.h"
 #include "ui/framework/widgets/UIPagination.h"
@@ -86,6 +88,13 @@ void BuildMainScreen(engine::Transform* canvas) {
 
     stages->skillsButton = Button("ButtonSkills", stagesContainer, {180, 700}, {240, 140}, "Skills")->gameObject();
     stages->energyResourceButton = Button("ButtonEnergy", stagesContainer, {180, 1760}, {240, 100}, "Energy")->gameObject();
+    // The dot on the energy button while the free energy pack can still be claimed.
+    engine::GameObject* dot = Rect("AlertDot", stages->energyResourceButton->transform(), {225, 85}, {36, 36})->gameObject();
+    dot->AddComponent<engine::Image>()->SetRaycastTarget(false);
+    dot->SetActive(false);
+    stages->energyResourceButton->AddComponent<Vexa::Game::Helpers::EnergyAlertDot>()->dotGO = dot;
+    // What the fly-to animations aim at.
+    if (auto* ui = Vexa::Game::Managers::UIManager::Instance()) ui->realSkillsButton = stages->skillsButton;
 
     engine::Transform* shopContainer = nullptr;
     auto* shop = Page<UIPageShop>("UIPageShop", pages, shopContainer);

@@ -30,6 +30,7 @@ void BuildCloudSavePrompt(engine::Transform* canvas);
 void BuildFloatingTexts(engine::Transform* canvas);
 void BuildAlertToasts(engine::Transform* canvas);
 void BuildTransitionScreen(engine::Transform* canvas);
+void BuildRenderStatsLabel(engine::Transform* canvas);
 // The skill card templates, registered with Resources under the rarity rows' names.
 void RegisterSkillCards();
 // The sprites the shipped table rows name, from their content folder.
