@@ -26,13 +26,16 @@ void EnergyAlertDot::OnDisable() { UnsubscribeFromEvents(); }
 
 void EnergyAlertDot::SubscribeToEvents() {
     if (!_levelLoadListener) _levelLoadListener = [this](const Vexa::Core::EventPayload* p) { OnLevelLoad(p); };
-    if (DB_EventBus* key = DB_EventBus::E_OnLevelLoad()) EventManager::StartListening(key, _levelLoadListener);
+    if (DB_EventBus* key = DB_EventBus::E_OnLevelLoad(); key != nullptr && EventManager::HasInstance()) {
+        EventManager::StartListening(key, _levelLoadListener);
+        _listening = true;
+    }
     // The shop manager's purchase notification joins here once the shop manager exists.
 }
 
 void EnergyAlertDot::UnsubscribeFromEvents() {
-    if (DB_EventBus* key = DB_EventBus::E_OnLevelLoad(); key != nullptr && _levelLoadListener)
-        EventManager::StopListening(key, _levelLoadListener);
+    if (_listening && EventManager::HasInstance()) EventManager::StopListening(DB_EventBus::E_OnLevelLoad(), _levelLoadListener);
+    _listening = false;
 }
 
 void EnergyAlertDot::OnLevelLoad(const Vexa::Core::EventPayload*) { UpdateDotVisibility(); }

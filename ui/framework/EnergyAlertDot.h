@@ -34,6 +34,7 @@ public:
 
 private:
     Vexa::Core::EventListener _levelLoadListener;
+    bool _listening = false;
 };
 
 }  // namespace Vexa::Game::Helpers

@@ -12,6 +12,15 @@
 #include "data/shop/DB_DoubleRewardSettings.h"
 #include "platform/engine/DateTime.h"
 #include "platform/sdk/AdMediation.h"
+#include "core/EventManager.h"
+#include "data/core/DB_EventBus.h"
+#include "data/shop/DB_ShopItem.h"
+#include "data/shop/DB_ShopPurchasedItems.h"
+#include "platform/canvas/Image.h"
+#include "platform/canvas/Sprite.h"
+#include "ui/flow/popups/UIPopupEraInfo.h"
+#include "ui/framework/EnergyAlertDot.h"
+#include "ui/framework/WeaponAnimHelper.h"
 #include "animation/ZelvoPlayer.h"
 #include "game/boot/CloudSaveManager.h"
 #include "game/boot/GameManager.h"
@@ -112,6 +121,16 @@ protected:
     void FinishAndWaitFor(LevelManager::eFinishState state, bool portal = false) {
         LevelManager::Instance()->FinishLevel(state, portal);
         ASSERT_TRUE(StepUntil([] { return Screen::Instance()->IsVisible(); }));
+    }
+
+    static engine::Transform* UIPopupEraInfoRoot() {
+        return Vexa::Game::UI::Popups::EraInfo::UIPopupEraInfo::Instance()->transform();
+    }
+    // Closes the era info popup through its close button once that shows.
+    void ClosePopup() {
+        h.StepSeconds(0.6f);
+        Tap(Vexa::Game::UI::Popups::EraInfo::UIPopupEraInfo::Instance(), "Container/Panel/ButtonClose");
+        h.StepSeconds(0.5f);
     }
 
     engine::testing::Harness h;
@@ -486,6 +505,117 @@ TEST_F(FlowScreens, APaidDoubleWaitsForThePriceAndPaysNothingBefore) {
     Tap(screen, "Container/ButtonWatchAd");
     EXPECT_EQ(Balance(DB_Currency::E_Cash()), cash + 120);
     EXPECT_EQ(Balance(DB_Currency::E_Diamond()), 0);
+}
+
+}  // namespace
+
+namespace {
+
+using Vexa::Game::Helpers::EnergyAlertDot;
+using Vexa::Game::Helpers::WeaponAnimHelper;
+
+// The energy button's dot shows while the free pack can still be claimed; it checks again at
+// every level load.
+TEST_F(FlowScreens, TheEnergyDotShowsWhileTheFreePackCanBeClaimed) {
+    // The energy button shows from the second level on.
+    StartRun();
+    FinishAndWaitFor<UIScreenComplete>(LevelManager::eFinishState::Win);
+    Tap(UIScreenComplete::Instance(), "Container/ButtonNoThanks");
+    ASSERT_TRUE(StepUntil([] { return InMainMenu() && !UIScreenLevelTransition::Instance()->IsVisible(); }, 1200));
+    engine::Transform* button =
+        UIScreenMain::Instance()->transform()->Find("Container/Pagination/UIPageStages/Container/ButtonEnergy");
+    ASSERT_NE(button, nullptr);
+    auto* dot = button->GetComponent<EnergyAlertDot>();
+    ASSERT_NE(dot, nullptr);
+    engine::GameObject* shown = button->Find("AlertDot")->gameObject();
+    EXPECT_TRUE(shown->activeSelf()) << "nothing claimed yet";
+
+    DB_ShopItem* item = DB_ShopItem::GetEntity(std::string_view("Energy Free"));
+    ASSERT_NE(item, nullptr);
+    DB_ShopPurchasedItems* claims = DB_ShopPurchasedItems::NewEntity();
+    claims->SetItem(item);
+    struct Case {
+        const char* what;
+        int claimed, paidLimit, freeLimit;
+        std::string itemName;
+        bool active;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"claimed up to the limit", 3, 3, 0, "Energy Free", false, nullptr},
+        {"one free claim left", 3, 3, 1, "Energy Free", true, nullptr},
+        {"no limits at all", 9, 0, 0, "Energy Free", true, nullptr},
+        {"an item the section lacks", 0, 3, 0, "Energy Gift", false,
+         "[EnergyAlertDot] Could not find 'Energy Gift' shop item in 'Energy Packs' shop."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        claims->SetPurchasedAmount(c.claimed);
+        item->SetPurchaseLimit(c.paidLimit);
+        item->SetFreePurchaseLimit(c.freeLimit);
+        dot->shopItemName = c.itemName;
+        Vexa::Core::Managers::EventManager::TriggerEvent(DB_EventBus::E_OnLevelLoad());
+        EXPECT_EQ(shown->activeSelf(), c.active);
+        if (c.warning) {
+            EXPECT_TRUE(log.Contains(c.warning));
+        }
+    }
+}
+
+// The run screen borrows the evolver slider from the main screen's centre and gives it back;
+// the era button shows the era's sprite.
+TEST_F(FlowScreens, TheRunScreenBorrowsTheEvolverSliderAndGivesItBack) {
+    engine::Transform* slider = UIScreenMain::Instance()->Center()->Find("WaterJetEvolverSlider");
+    ASSERT_NE(slider, nullptr);
+    StartRun();
+    EXPECT_EQ(slider->parent(), UIScreenGame::Instance()->transform()->Find("Container/Center"));
+    FinishAndWaitFor<UIScreenFail>(LevelManager::eFinishState::Lose);
+    EXPECT_EQ(slider->parent(), UIScreenMain::Instance()->Center());
+    EXPECT_FALSE(log.Contains("waterJetEvolverSliderWaterJet is null"));
+
+    const auto* icon = UIScreenMain::Instance()
+                           ->transform()
+                           ->Find("Container/Pagination/UIPageStages/Container/ButtonEraInfo/EraIcon")
+                           ->GetComponent<engine::Image>();
+    ASSERT_NE(icon->sprite(), nullptr);
+    EXPECT_EQ(icon->sprite()->name, "era_stone");
+}
+
+// The era info popup shows what the last era change brought: the era left and the current one,
+// and a frame with the damage of each era's first weapon; reopening keeps one frame a holder.
+TEST_F(FlowScreens, TheEraInfoPopupShowsTheEraLeftAndTheWeaponsOfBothEras) {
+    const char* eraButton = "Container/Pagination/UIPageStages/Container/ButtonEraInfo";
+    const auto text = [](const char* path) {
+        return UIPopupEraInfoRoot()->Find(std::string("Container/Panel/EraChange/") + path)->GetComponent<engine::Text>()->text();
+    };
+    const auto frames = [](const char* holder) {
+        return UIPopupEraInfoRoot()->Find(std::string("Container/Panel/EraChange/") + holder)->childCount();
+    };
+    Tap(UIScreenMain::Instance(), eraButton);
+    h.Step(2);
+    EXPECT_EQ(text("Era2Text"), "Era 1 Stone");
+    EXPECT_EQ(text("Era1Text"), "") << "the first era has none before it";
+    EXPECT_EQ(frames("Weapon1"), 0);
+    EXPECT_EQ(frames("Weapon2"), 1);
+    EXPECT_EQ(text("Weapon1Damage"), "0");
+    const std::string firstEraDamage = text("Weapon2Damage");
+    EXPECT_NE(firstEraDamage, "0");
+    ClosePopup();
+
+    StartRun();
+    FinishAndWaitFor<UIScreenEraComplete>(LevelManager::eFinishState::Win, true);
+    Tap(UIScreenEraComplete::Instance(), "Container/ButtonContinue");
+    ASSERT_TRUE(StepUntil([] { return InMainMenu() && !UIScreenLevelTransition::Instance()->IsVisible(); }, 1200));
+    for (int open = 0; open < 2; ++open) {
+        Tap(UIScreenMain::Instance(), eraButton);
+        h.Step(2);
+        EXPECT_EQ(text("Era1Text"), "Era 1 Stone");
+        EXPECT_EQ(text("Era2Text"), "Era 2 Bronze");
+        EXPECT_EQ(text("Weapon1Damage"), firstEraDamage);
+        EXPECT_EQ(text("Weapon2Damage"), text("Weapon3Damage"));
+        for (const char* holder : {"Weapon1", "Weapon2", "Weapon3"}) EXPECT_EQ(frames(holder), 1) << holder;
+        ClosePopup();
+    }
 }
 
 }  // namespace
