@@ -92,6 +92,8 @@ void BuildCompleteScreen(engine::Transform* canvas) {
 
     // What the show animation fills as it starts: the collected amounts and the era bar.
     screen->ActionShowStart.Subscribe([=] {
+        // A double of the last show hid No thanks; every show brings it back.
+        if (screen->btnNoThanks) screen->btnNoThanks->Show(false);
         screen->SetCoinSlotText(coin2);
         screen->SetGemSlotText(gem2);
         screen->SetCoinSlotText(coin3);

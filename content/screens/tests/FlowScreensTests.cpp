@@ -449,6 +449,7 @@ TEST_F(FlowScreens, TheDoubleRewardPaysOnceByAdOrByPriceAndTheWindowIsSaved) {
         UIScreenComplete* screen = UIScreenComplete::Instance();
         ASSERT_TRUE(StepUntil([screen] { return screen->btnWatchAd->gameObject()->activeInHierarchy(); }));
         EXPECT_TRUE(screen->btnWatchAd->interactable());
+        EXPECT_TRUE(screen->btnNoThanks->gameObject()->activeInHierarchy()) << "also after the last show's double";
         EXPECT_EQ(screen->txt_rewardedPrice->gameObject()->activeSelf(), c.paid);
         if (c.paid) {
             EXPECT_EQ(screen->txt_rewardedPrice->text(), std::to_string(price));
