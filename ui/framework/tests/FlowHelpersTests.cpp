@@ -8,10 +8,13 @@
 #include "animation/modules/ZelvoClipPosition.h"
 #include "animation/modules/ZelvoClipScale.h"
 #include "animation/modules/game/ZelvoJumpToTarget.h"
+#include "data/core/DB_Timeline.h"
+#include "data/world/DB_Era.h"
 #include "game/boot/UIManager.h"
 #include "platform/canvas/Text.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Time.h"
+#include "ui/framework/EraAnimHelper.h"
 #include "ui/framework/FlyToButtonAnimHelpers.h"
 #include "ui/framework/ProfilerRenderStatsLabel.h"
 #include "ui/framework/UITargetFollower.h"
@@ -124,6 +127,43 @@ TEST_F(FlowHelpers, RenderStatsLabelRefreshesTwiceASecondOfRealTime) {
     h.StepSeconds(0.3f);
     EXPECT_EQ(text->text(), "Batches: 0  |  Tris: 0");
     engine::Time::SetTimeScale(1.f);
+}
+
+}  // namespace
+}  // namespace ui_test
+
+
+namespace ui_test {
+namespace {
+
+// The era before a timeline's first is the last era of the timeline before it.
+TEST_F(FlowHelpers, PreviousEraCrossesIntoTheTimelineBefore) {
+    DB_Timeline* first = DB_Timeline::NewEntity();
+    DB_Timeline* second = DB_Timeline::NewEntity();
+    DB_Timeline::NewEntity();  // a third timeline without eras
+    std::vector<DB_Era*> eras;
+    for (DB_Timeline* t : {first, first, first, second, second}) {
+        DB_Era* era = DB_Era::NewEntity();
+        era->SetTimeline(t);
+        eras.push_back(era);
+    }
+    const std::vector<DB_Era*> firstEras{eras[0], eras[1], eras[2]};
+    const std::vector<DB_Era*> secondEras{eras[3], eras[4]};
+    using Vexa::Game::Helpers::EraAnimHelper;
+    struct Case {
+        int timeline, era;
+        const std::vector<DB_Era*>* list;
+        DB_Era* previous;
+    };
+    const std::vector<DB_Era*> none;
+    const Case cases[] = {
+        {0, 0, &firstEras, nullptr}, {0, 2, &firstEras, eras[1]}, {1, 0, &secondEras, eras[2]},
+        {1, 1, &secondEras, eras[3]}, {3, 0, &none, nullptr} /* the timeline before has no eras */,
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.timeline << "/" << c.era);
+        EXPECT_EQ(EraAnimHelper::GetPreviousEraForDisplay(c.timeline, c.era, *c.list), c.previous);
+    }
 }
 
 }  // namespace

@@ -185,6 +185,23 @@ TEST_F(DoubleRewardGate, PaidChecksNameTheFirstFailureAndChargeOnlyWhenAllPass) 
     EXPECT_EQ(reason, "") << "gating off gives no reason";
 }
 
+// Without the settings row every query answers as if gating were off, and nothing is counted.
+TEST_F(DoubleRewardGate, WithoutTheRowEveryDoubleCostsAnAd) {
+    DB_DoubleRewardSettings::MetaDefault()->DeleteRow(row);
+    ASSERT_EQ(DB_DoubleRewardSettings::E_Default(), nullptr);
+    Gate::RefreshCooldownIfExpired();
+    Gate::OnSuccessfulRewardedWatch(false);
+    EXPECT_FALSE(Gate::IsGatingActive());
+    EXPECT_TRUE(Gate::ShouldDisplayDoubleRewardWatchButton());
+    EXPECT_TRUE(Gate::NextDoubleRewardWatchRequiresRewardedAd());
+    EXPECT_TRUE(Gate::CanInteractDoubleRewardWatchButton());
+    EXPECT_FALSE(Gate::IsDoubleRewardInPaidCooldownPhase());
+    EXPECT_FALSE(Gate::TrySpendForPaidWatch());
+    EXPECT_FALSE(Gate::GetRemainingCooldown().has_value());
+    EXPECT_EQ(Gate::BuildWatchAdHintText(), "");
+    EXPECT_EQ(Diamonds(), 500);
+}
+
 TEST(DoubleRewardGateFormat, DurationsShowTheirTwoLargestUnits) {
     struct Case {
         engine::TimeSpan span;
