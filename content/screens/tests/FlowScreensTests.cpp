@@ -123,6 +123,14 @@ protected:
         ASSERT_TRUE(StepUntil([] { return Screen::Instance()->IsVisible(); }));
     }
 
+    // The next-level loads that asked the ad manager for an interstitial, shown or skipped.
+    int InterstitialAttempts() const {
+        int asks = 0;
+        for (const std::string& line : log.lines)
+            if (line.rfind("[AdManager] Inter SHOW skip", 0) == 0 || line.rfind("[AdManager] Showing Interstitial", 0) == 0)
+                ++asks;
+        return asks;
+    }
     static engine::Transform* UIPopupEraInfoRoot() {
         return Vexa::Game::UI::Popups::EraInfo::UIPopupEraInfo::Instance()->transform();
     }
@@ -460,6 +468,7 @@ TEST_F(FlowScreens, TheDoubleRewardPaysOnceByAdOrByPriceAndTheWindowIsSaved) {
 
         const std::int64_t cash = Balance(DB_Currency::E_Cash());
         const int ads = sdk::AdMediation::CountCalls("show_rewarded");
+        const int interstitialAsks = InterstitialAttempts();
         for (int i = 0; i < 3; ++i) {
             engine::Input::scripted().Tap(
                 static_cast<engine::RectTransform*>(screen->transform()->Find("Container/ButtonWatchAd")));
@@ -471,6 +480,8 @@ TEST_F(FlowScreens, TheDoubleRewardPaysOnceByAdOrByPriceAndTheWindowIsSaved) {
         EXPECT_EQ(Balance(DB_Currency::E_Cash()), cash + 120);
         EXPECT_EQ(Balance(DB_Currency::E_Diamond()), c.diamondsAfter);
         EXPECT_EQ(sdk::AdMediation::CountCalls("show_rewarded"), ads + (c.paid ? 0 : 1));
+        EXPECT_EQ(InterstitialAttempts(), interstitialAsks + (c.paid ? 1 : 0))
+            << "an ad-paid double skips the interstitial, a paid one allows it";
         EXPECT_EQ(gate->FreeAdsUsed(), c.usedAfter);
     }
 
