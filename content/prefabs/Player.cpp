@@ -3,6 +3,8 @@
 #include "content/prefabs/PlayerParts.h"
 #include "content/prefabs/Prefabs.h"
 #include "content/prefabs/TrackParts.h"
+#include "content/screens/Screens.h"
+#include "animation/ZelvoPlayer.h"
 
 #include <string>
 
@@ -262,6 +264,7 @@ void BuildInventoryUi() {
     engine::RectTransform* bar = Rect("WeaponSlots", ui, {1000, 200});
     bar->SetAnchoredPosition({0, -850});
     auto* slots = bar->gameObject()->AddComponent<WeaponSlotManager>();
+    slots->levelUpAnimation = screens::BuildLevelUpPulse(bar);
     slots->currentWeaponDamageText = Rect("CurrentWeaponDamage", bar, {300, 60})->gameObject()->AddComponent<engine::Text>();
     constexpr int kSlots = 5;
     for (int i = 0; i < kSlots; ++i) {

@@ -76,6 +76,7 @@ void RegisterAll() {
     RegisterTrackPrefabs();
     RegisterPlayerPrefabs();
     screens::RegisterSkillCards();
+    screens::RegisterUISprites(ContentDir() / "database");
     RegisterLevelLayouts(ContentDir() / "layouts");
     RegisterGameScenes();
     // The table database is there before any scene wakes, as the engine's own asset would be;

@@ -2,13 +2,17 @@
 // era entry) and the shop page, and the centre anchor for the shared run widgets.
 #include "content/screens/ScreenKit.h"
 #include "content/screens/Screens.h"
+#include "platform/canvas/CanvasGroup.h"
 #include "platform/canvas/Image.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/Text.h"
 #include "ui/flow/popups/EraInfoPopUpButton.h"
 #include "ui/flow/screens/UILabelLevel.h"
 #include "ui/flow/screens/UIScreenMain.h"
+#include "game/boot/UIManager.h"
+#include "ui/framework/EnergyAlertDot.h"
 #include "ui/framework/UIButton.h"
+#include "ui/framework/UISlider.h"
 #include "ui/framework/widgets/UIPagination.h"
 #include "ui/pages/stages/UIPageShop.h"
 #include "ui/pages/stages/UIPageStages.h"
@@ -52,7 +56,14 @@ void BuildMainScreen(engine::Transform* canvas) {
     engine::Transform* c = root.container;
 
     screen->levelLabel = LevelLabel(c, {540, 1760});
-    screen->center = Rect("Center", c, {540, 900}, {1080, 600});
+    engine::RectTransform* center = Rect("Center", c, {540, 900}, {1080, 600});
+    screen->center = center;
+    // The water-jet evolver slider sits in the centre; the run screen borrows it during a run.
+    engine::RectTransform* evolver = Rect("WaterJetEvolverSlider", center, {540, 60}, {800, 100});
+    evolver->gameObject()->AddComponent<engine::CanvasGroup>();
+    auto* evolverElement = evolver->gameObject()->AddComponent<UIElement>();
+    evolverElement->Container = Slider("Slider", evolver, {400, 50}, {800, 60})->gameObject();
+    evolverElement->VisibilityState = UIElement::eVisibility::Shown;
 
     engine::RectTransform* pages = Stretch("Pagination", c);
     auto* pagination = pages->gameObject()->AddComponent<UIPagination>();
@@ -77,6 +88,13 @@ void BuildMainScreen(engine::Transform* canvas) {
 
     stages->skillsButton = Button("ButtonSkills", stagesContainer, {180, 700}, {240, 140}, "Skills")->gameObject();
     stages->energyResourceButton = Button("ButtonEnergy", stagesContainer, {180, 1760}, {240, 100}, "Energy")->gameObject();
+    // The dot on the energy button while the free energy pack can still be claimed.
+    engine::GameObject* dot = Rect("AlertDot", stages->energyResourceButton->transform(), {225, 85}, {36, 36})->gameObject();
+    dot->AddComponent<engine::Image>()->SetRaycastTarget(false);
+    dot->SetActive(false);
+    stages->energyResourceButton->AddComponent<Vexa::Game::Helpers::EnergyAlertDot>()->dotGO = dot;
+    // What the fly-to animations aim at.
+    if (auto* ui = Vexa::Game::Managers::UIManager::Instance()) ui->realSkillsButton = stages->skillsButton;
 
     engine::Transform* shopContainer = nullptr;
     auto* shop = Page<UIPageShop>("UIPageShop", pages, shopContainer);

@@ -15,6 +15,7 @@
 #include "ui/flow/hud/FloatingTextManager.h"
 #include "ui/flow/screens/UIScreenLevelTransition.h"
 #include "ui/pages/stages/AlertManagers.h"
+#include "ui/framework/ProfilerRenderStatsLabel.h"
 
 namespace content::screens {
 
@@ -100,6 +101,12 @@ void BuildTransitionScreen(engine::Transform* canvas) {
     wipe->SetColor({0.f, 0.f, 0.f, 1.f});
     screen->imgTransition = wipe;
     root.object->SetActive(true);
+}
+
+// The renderer's counters in the top-left corner, for the debug build's readers.
+void BuildRenderStatsLabel(engine::Transform* canvas) {
+    engine::Text* text = Label("RenderStats", canvas, {200, 1895}, {380, 40}, "", 24.f);
+    text->gameObject()->AddComponent<Vexa::Game::Debugger::ProfilerRenderStatsLabel>()->text = text;
 }
 
 }  // namespace content::screens

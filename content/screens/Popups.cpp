@@ -2,6 +2,8 @@
 // has a dimmed background that closes it on a tap and a close button shown after 0.5 s.
 #include "content/screens/ScreenKit.h"
 #include "content/screens/Screens.h"
+#include "ui/framework/EraAnimHelper.h"
+#include "ui/framework/WeaponAnimHelper.h"
 #include "data/world/DB_Era.h"
 #include "data/core/DB_Timeline.h"
 #include "data/core/ProgressCalculators.h"
@@ -131,6 +133,23 @@ void BuildEraInfoPopup(engine::Transform* canvas) {
             lists[t]->push_back(card);
         }
     }
+    // What the last era change brought: the era left and the current one, with their weapons.
+    using Vexa::Game::Helpers::EraAnimHelper;
+    using Vexa::Game::Helpers::WeaponAnimHelper;
+    engine::RectTransform* change = Rect("EraChange", panel, {480, 1290}, {900, 170});
+    auto* eras = change->gameObject()->AddComponent<EraAnimHelper>();
+    eras->Era1Image = Rect("Era1Image", change, {70, 105}, {110, 110})->gameObject()->AddComponent<engine::Image>();
+    eras->Era1Text = Label("Era1Text", change, {70, 25}, {200, 40}, "", 28.f);
+    eras->Era2Image = Rect("Era2Image", change, {300, 105}, {110, 110})->gameObject()->AddComponent<engine::Image>();
+    eras->Era2Text = Label("Era2Text", change, {300, 25}, {200, 40}, "", 28.f);
+    auto* weapons = change->gameObject()->AddComponent<WeaponAnimHelper>();
+    weapons->weapon1Parent = Rect("Weapon1", change, {520, 105}, {110, 110});
+    weapons->weapon1DamageValueText = Label("Weapon1Damage", change, {520, 25}, {140, 40}, "0", 28.f);
+    weapons->weapon2Parent = Rect("Weapon2", change, {680, 105}, {110, 110});
+    weapons->weapon2DamageValueText = Label("Weapon2Damage", change, {680, 25}, {140, 40}, "0", 28.f);
+    weapons->weapon3Parent = Rect("Weapon3", change, {840, 105}, {110, 110});
+    weapons->weapon3DamageValueText = Label("Weapon3Damage", change, {840, 25}, {140, 40}, "0", 28.f);
+    popup->ActionShowStart.Subscribe([eras] { eras->UpdateEraDisplay(); });
     root.object->SetActive(true);
 }
 

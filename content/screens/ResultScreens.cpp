@@ -64,6 +64,12 @@ void BuildCompleteScreen(engine::Transform* canvas) {
                                    ->gameObject()->AddComponent<engine::Image>();
     screen->img_rewardedIcon->SetRaycastTarget(false);
     screen->txt_rewardedPrice = Label("Price", screen->btnWatchAd->transform(), {540, 85}, {160, 70}, "", 40.f);
+    // How many ad-paid doubles the window has left, and the paid phase's hint.
+    engine::RectTransform* limit = Rect("AdLimit", screen->btnWatchAd->transform(), {560, 150}, {120, 70});
+    screen->rewardedAdPurchaseLimitContainer = limit->gameObject();
+    screen->rewardedAdPurchaseLimitText = Label("Count", limit, {60, 35}, {120, 70}, "", 36.f);
+    screen->txtWatchAdHint = Label("WatchAdHint", c, {540, 370}, {900, 60}, "", 36.f);
+    screen->txtWatchAdHint->gameObject()->SetActive(false);
     screen->btnNoThanks = Button("ButtonNoThanks", c, {540, 260}, {420, 120}, "No thanks",
                                  [screen] { screen->OnClickBtnNoThanks(); });
 
@@ -73,6 +79,7 @@ void BuildCompleteScreen(engine::Transform* canvas) {
     auto& hold = Qd::Zelvo::Runtime::AddZelvoClip<Qd::Zelvo::Modules::ZelvoClipCanvasGroupAlpha>(*fbDouble, 0.f, 1.f);
     hold.Targets().AddTarget(root.container->gameObject()->GetComponent<engine::CanvasGroup>());
     Qd::Zelvo::Runtime::SetZelvoFromTo(hold.Alpha(), 1.f, 1.f);
+    fbDouble->GetZelvoPlayerEvents()->SetEnabled(true);  // its authored listeners run
     fbDouble->GetZelvoPlayerEvents()->onStartPlaying.Subscribe([=] {
         screen->SetCoinSlotTextDoubled(coin2);
         screen->SetGemSlotTextDoubled(gem2);
@@ -85,6 +92,8 @@ void BuildCompleteScreen(engine::Transform* canvas) {
 
     // What the show animation fills as it starts: the collected amounts and the era bar.
     screen->ActionShowStart.Subscribe([=] {
+        // A double of the last show hid No thanks; every show brings it back.
+        if (screen->btnNoThanks) screen->btnNoThanks->Show(false);
         screen->SetCoinSlotText(coin2);
         screen->SetGemSlotText(gem2);
         screen->SetCoinSlotText(coin3);

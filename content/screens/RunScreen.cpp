@@ -17,6 +17,7 @@
 #include "ui/flow/screens/UILabelLevel.h"
 #include "ui/flow/screens/UIScreenGame.h"
 #include "ui/framework/UISlider.h"
+#include "ui/framework/UITargetFollower.h"
 
 namespace content::screens {
 
@@ -106,7 +107,12 @@ void BuildRunScreen(engine::Transform* canvas) {
 
     screen->cleaningZoneXPBar = Slider("CleaningZoneXPBar", c, {540, 1300}, {700, 40});
     screen->cleaningZoneXPBarTracker = Rect("CleaningZoneXPBarTracker", c, {540, 1300}, {60, 60});
+    if (engine::Transform* evolver = canvas->Find("UIScreenMain/Container/Center/WaterJetEvolverSlider"))
+        screen->waterJetEvolverSliderWaterJet = evolver->GetComponent<UIElement>();
     screen->waterJetEvolverSliderTracker = Rect("WaterJetEvolverSliderTracker", c, {540, 240}, {60, 60});
+    // The world point in front of the game camera under the tracker, where world effects aim.
+    auto* follower = engine::GameObject::Create("WaterJetEvolverSliderAnchor")->AddComponent<Vexa::Game::Helpers::UITargetFollower>();
+    follower->trackedUIObject = screen->waterJetEvolverSliderTracker.get();
     engine::RectTransform* equipment = Rect("PlayerEquipmentBar", c, {540, 140}, {1000, 200});
     equipment->gameObject()->AddComponent<engine::CanvasGroup>();
     screen->playerEquipmentBar = equipment;

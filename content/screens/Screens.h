@@ -1,7 +1,11 @@
 // The flow screens and popups of the UI scene, one builder each, laid out for the 1080x1920
 // reference canvas. BuildScreens places them all (and the event system) under the UI canvas.
 #pragma once
+#include <filesystem>
 
+namespace Qd::Zelvo::Runtime {
+class ZelvoPlayer;
+}
 namespace engine {
 class Scene;
 class Transform;
@@ -26,8 +30,13 @@ void BuildCloudSavePrompt(engine::Transform* canvas);
 void BuildFloatingTexts(engine::Transform* canvas);
 void BuildAlertToasts(engine::Transform* canvas);
 void BuildTransitionScreen(engine::Transform* canvas);
+void BuildRenderStatsLabel(engine::Transform* canvas);
 // The skill card templates, registered with Resources under the rarity rows' names.
 void RegisterSkillCards();
+// The sprites the shipped table rows name, from their content folder.
+void RegisterUISprites(const std::filesystem::path& databaseDir);
+// A short grow-and-back pulse of target, built under it.
+Qd::Zelvo::Runtime::ZelvoPlayer* BuildLevelUpPulse(engine::Transform* target);
 }  // namespace screens
 
 }  // namespace content

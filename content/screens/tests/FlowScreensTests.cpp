@@ -9,6 +9,19 @@
 #include "data/core/DB_Currency.h"
 #include "data/core/DB_CurrencyBalance.h"
 #include "data/core/DB_PlayerProgress.h"
+#include "data/shop/DB_DoubleRewardSettings.h"
+#include "platform/engine/DateTime.h"
+#include "platform/sdk/AdMediation.h"
+#include "core/EventManager.h"
+#include "data/core/DB_EventBus.h"
+#include "data/shop/DB_ShopItem.h"
+#include "data/shop/DB_ShopPurchasedItems.h"
+#include "platform/canvas/Image.h"
+#include "platform/canvas/Sprite.h"
+#include "ui/flow/popups/UIPopupEraInfo.h"
+#include "ui/framework/EnergyAlertDot.h"
+#include "ui/framework/WeaponAnimHelper.h"
+#include "animation/ZelvoPlayer.h"
 #include "game/boot/CloudSaveManager.h"
 #include "game/boot/GameManager.h"
 #include "data/core/DB_CloudSaveSettings.h"
@@ -108,6 +121,24 @@ protected:
     void FinishAndWaitFor(LevelManager::eFinishState state, bool portal = false) {
         LevelManager::Instance()->FinishLevel(state, portal);
         ASSERT_TRUE(StepUntil([] { return Screen::Instance()->IsVisible(); }));
+    }
+
+    // The next-level loads that asked the ad manager for an interstitial, shown or skipped.
+    int InterstitialAttempts() const {
+        int asks = 0;
+        for (const std::string& line : log.lines)
+            if (line.rfind("[AdManager] Inter SHOW skip", 0) == 0 || line.rfind("[AdManager] Showing Interstitial", 0) == 0)
+                ++asks;
+        return asks;
+    }
+    static engine::Transform* UIPopupEraInfoRoot() {
+        return Vexa::Game::UI::Popups::EraInfo::UIPopupEraInfo::Instance()->transform();
+    }
+    // Closes the era info popup through its close button once that shows.
+    void ClosePopup() {
+        h.StepSeconds(0.6f);
+        Tap(Vexa::Game::UI::Popups::EraInfo::UIPopupEraInfo::Instance(), "Container/Panel/ButtonClose");
+        h.StepSeconds(0.5f);
     }
 
     engine::testing::Harness h;
@@ -386,6 +417,217 @@ TEST_F(FlowScreens, MainScreenTabsChangePagesAndAShowPastTheLastPageKeepsTheCurr
     EXPECT_TRUE(main->IsMainPageActive());
     EXPECT_TRUE(main->transform()->Find("Container/Pagination/UIPageStages/Container/ButtonPlay")->gameObject()
                     ->activeInHierarchy());
+}
+
+}  // namespace
+
+namespace {
+
+// The complete screen's double: in the free phase a rewarded ad pays the run's coin and gem
+// tallies again and counts against the window; in the paid phase a press charges the price
+// instead of showing an ad. Either way it pays once however often the button is pressed, and
+// the window's count survives a restart.
+TEST_F(FlowScreens, TheDoubleRewardPaysOnceByAdOrByPriceAndTheWindowIsSaved) {
+    DB_DoubleRewardSettings* gate = DB_DoubleRewardSettings::E_Default();
+    ASSERT_NE(gate, nullptr);
+    ASSERT_EQ(gate->PriceCurrency(), DB_Currency::E_Diamond());
+    struct Case {
+        const char* what;
+        int usedBefore;          // ad-paid doubles already used in a running window
+        std::int64_t diamonds;   // balance before the double
+        bool paid;
+        std::int64_t diamondsAfter;
+        int usedAfter;
+    };
+    const int price = gate->Price();
+    const int quota = gate->FreeAdsBeforeCooldown();
+    const Case cases[] = {
+        {"free: a rewarded ad", 0, 5, false, 5 + 40, 1},
+        {"paid: the price instead of an ad", quota, 100, true, 100 - price + 40, quota},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gate->SetFreeAdsUsed(c.usedBefore);
+        gate->SetCoolDownEndTime(c.usedBefore > 0 ? engine::DateTime::Now().AddHours(2) : engine::DateTime::MinValue);
+        WalletManager::Instance()->SetBalance(DB_Currency::E_Diamond(), c.diamonds);
+        StartRun();
+        LevelManager::Instance()->AddLevelGainedCoin(120);
+        LevelManager::Instance()->AddLevelGainedGem(40);
+        FinishAndWaitFor<UIScreenComplete>(LevelManager::eFinishState::Win);
+        UIScreenComplete* screen = UIScreenComplete::Instance();
+        ASSERT_TRUE(StepUntil([screen] { return screen->btnWatchAd->gameObject()->activeInHierarchy(); }));
+        EXPECT_TRUE(screen->btnWatchAd->interactable());
+        EXPECT_TRUE(screen->btnNoThanks->gameObject()->activeInHierarchy()) << "also after the last show's double";
+        EXPECT_EQ(screen->txt_rewardedPrice->gameObject()->activeSelf(), c.paid);
+        if (c.paid) {
+            EXPECT_EQ(screen->txt_rewardedPrice->text(), std::to_string(price));
+            EXPECT_EQ(screen->txtWatchAdHint->text(), "Free in 1h 59m \u2014 " + std::to_string(price) + " Diamond");
+        } else {
+            EXPECT_EQ(screen->rewardedAdPurchaseLimitText->text(), std::to_string(quota));
+        }
+
+        const std::int64_t cash = Balance(DB_Currency::E_Cash());
+        const int ads = sdk::AdMediation::CountCalls("show_rewarded");
+        const int interstitialAsks = InterstitialAttempts();
+        for (int i = 0; i < 3; ++i) {
+            engine::Input::scripted().Tap(
+                static_cast<engine::RectTransform*>(screen->transform()->Find("Container/ButtonWatchAd")));
+            h.Step(2);
+        }
+        EXPECT_EQ(screen->transform()->Find("Container/Rewards2/Coin/Amount")->GetComponent<engine::Text>()->text(), "240")
+            << "the doubled amount shows";
+        ASSERT_TRUE(StepUntil([] { return InMainMenu() && !UIScreenLevelTransition::Instance()->IsVisible(); }, 1200));
+        EXPECT_EQ(Balance(DB_Currency::E_Cash()), cash + 120);
+        EXPECT_EQ(Balance(DB_Currency::E_Diamond()), c.diamondsAfter);
+        EXPECT_EQ(sdk::AdMediation::CountCalls("show_rewarded"), ads + (c.paid ? 0 : 1));
+        EXPECT_EQ(InterstitialAttempts(), interstitialAsks + (c.paid ? 1 : 0))
+            << "an ad-paid double skips the interstitial, a paid one allows it";
+        EXPECT_EQ(gate->FreeAdsUsed(), c.usedAfter);
+    }
+
+    const engine::DateTime windowEnd = gate->CoolDownEndTime();
+    engine::Application::NotifyQuitting();
+    h.Restart();
+    Boot();
+    EXPECT_EQ(DB_DoubleRewardSettings::E_Default()->FreeAdsUsed(), quota);
+    EXPECT_EQ(DB_DoubleRewardSettings::E_Default()->CoolDownEndTime(), windowEnd);
+}
+
+// In the paid phase without the price the button shows the price but takes no press; it opens
+// once the balance reaches the price while the screen is up.
+TEST_F(FlowScreens, APaidDoubleWaitsForThePriceAndPaysNothingBefore) {
+    DB_DoubleRewardSettings* gate = DB_DoubleRewardSettings::E_Default();
+    gate->SetFreeAdsUsed(gate->FreeAdsBeforeCooldown());
+    gate->SetCoolDownEndTime(engine::DateTime::Now().AddHours(2));
+    WalletManager::Instance()->SetBalance(DB_Currency::E_Diamond(), gate->Price() - 1);
+    StartRun();
+    LevelManager::Instance()->AddLevelGainedCoin(120);
+    FinishAndWaitFor<UIScreenComplete>(LevelManager::eFinishState::Win);
+    UIScreenComplete* screen = UIScreenComplete::Instance();
+    ASSERT_TRUE(StepUntil([screen] { return screen->btnWatchAd->gameObject()->activeInHierarchy(); }));
+    EXPECT_FALSE(screen->btnWatchAd->interactable());
+    const std::int64_t cash = Balance(DB_Currency::E_Cash());
+    Tap(screen, "Container/ButtonWatchAd");
+    EXPECT_EQ(Balance(DB_Currency::E_Cash()), cash);
+    EXPECT_EQ(Balance(DB_Currency::E_Diamond()), gate->Price() - 1);
+
+    WalletManager::Instance()->SetBalance(DB_Currency::E_Diamond(), gate->Price());
+    h.StepSeconds(0.6f);
+    EXPECT_TRUE(screen->btnWatchAd->interactable());
+    Tap(screen, "Container/ButtonWatchAd");
+    EXPECT_EQ(Balance(DB_Currency::E_Cash()), cash + 120);
+    EXPECT_EQ(Balance(DB_Currency::E_Diamond()), 0);
+}
+
+}  // namespace
+
+namespace {
+
+using Vexa::Game::Helpers::EnergyAlertDot;
+using Vexa::Game::Helpers::WeaponAnimHelper;
+
+// The energy button's dot shows while the free pack can still be claimed; it checks again at
+// every level load.
+TEST_F(FlowScreens, TheEnergyDotShowsWhileTheFreePackCanBeClaimed) {
+    // The energy button shows from the second level on.
+    StartRun();
+    FinishAndWaitFor<UIScreenComplete>(LevelManager::eFinishState::Win);
+    Tap(UIScreenComplete::Instance(), "Container/ButtonNoThanks");
+    ASSERT_TRUE(StepUntil([] { return InMainMenu() && !UIScreenLevelTransition::Instance()->IsVisible(); }, 1200));
+    engine::Transform* button =
+        UIScreenMain::Instance()->transform()->Find("Container/Pagination/UIPageStages/Container/ButtonEnergy");
+    ASSERT_NE(button, nullptr);
+    auto* dot = button->GetComponent<EnergyAlertDot>();
+    ASSERT_NE(dot, nullptr);
+    engine::GameObject* shown = button->Find("AlertDot")->gameObject();
+    EXPECT_TRUE(shown->activeSelf()) << "nothing claimed yet";
+
+    DB_ShopItem* item = DB_ShopItem::GetEntity(std::string_view("Energy Free"));
+    ASSERT_NE(item, nullptr);
+    DB_ShopPurchasedItems* claims = DB_ShopPurchasedItems::NewEntity();
+    claims->SetItem(item);
+    struct Case {
+        const char* what;
+        int claimed, paidLimit, freeLimit;
+        std::string itemName;
+        bool active;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"claimed up to the limit", 3, 3, 0, "Energy Free", false, nullptr},
+        {"one free claim left", 3, 3, 1, "Energy Free", true, nullptr},
+        {"no limits at all", 9, 0, 0, "Energy Free", true, nullptr},
+        {"an item the section lacks", 0, 3, 0, "Energy Gift", false,
+         "[EnergyAlertDot] Could not find 'Energy Gift' shop item in 'Energy Packs' shop."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        claims->SetPurchasedAmount(c.claimed);
+        item->SetPurchaseLimit(c.paidLimit);
+        item->SetFreePurchaseLimit(c.freeLimit);
+        dot->shopItemName = c.itemName;
+        Vexa::Core::Managers::EventManager::TriggerEvent(DB_EventBus::E_OnLevelLoad());
+        EXPECT_EQ(shown->activeSelf(), c.active);
+        if (c.warning) {
+            EXPECT_TRUE(log.Contains(c.warning));
+        }
+    }
+}
+
+// The run screen borrows the evolver slider from the main screen's centre and gives it back;
+// the era button shows the era's sprite.
+TEST_F(FlowScreens, TheRunScreenBorrowsTheEvolverSliderAndGivesItBack) {
+    engine::Transform* slider = UIScreenMain::Instance()->Center()->Find("WaterJetEvolverSlider");
+    ASSERT_NE(slider, nullptr);
+    StartRun();
+    EXPECT_EQ(slider->parent(), UIScreenGame::Instance()->transform()->Find("Container/Center"));
+    FinishAndWaitFor<UIScreenFail>(LevelManager::eFinishState::Lose);
+    EXPECT_EQ(slider->parent(), UIScreenMain::Instance()->Center());
+    EXPECT_FALSE(log.Contains("waterJetEvolverSliderWaterJet is null"));
+
+    const auto* icon = UIScreenMain::Instance()
+                           ->transform()
+                           ->Find("Container/Pagination/UIPageStages/Container/ButtonEraInfo/EraIcon")
+                           ->GetComponent<engine::Image>();
+    ASSERT_NE(icon->sprite(), nullptr);
+    EXPECT_EQ(icon->sprite()->name, "era_stone");
+}
+
+// The era info popup shows what the last era change brought: the era left and the current one,
+// and a frame with the damage of each era's first weapon; reopening keeps one frame a holder.
+TEST_F(FlowScreens, TheEraInfoPopupShowsTheEraLeftAndTheWeaponsOfBothEras) {
+    const char* eraButton = "Container/Pagination/UIPageStages/Container/ButtonEraInfo";
+    const auto text = [](const char* path) {
+        return UIPopupEraInfoRoot()->Find(std::string("Container/Panel/EraChange/") + path)->GetComponent<engine::Text>()->text();
+    };
+    const auto frames = [](const char* holder) {
+        return UIPopupEraInfoRoot()->Find(std::string("Container/Panel/EraChange/") + holder)->childCount();
+    };
+    Tap(UIScreenMain::Instance(), eraButton);
+    h.Step(2);
+    EXPECT_EQ(text("Era2Text"), "Era 1 Stone");
+    EXPECT_EQ(text("Era1Text"), "") << "the first era has none before it";
+    EXPECT_EQ(frames("Weapon1"), 0);
+    EXPECT_EQ(frames("Weapon2"), 1);
+    EXPECT_EQ(text("Weapon1Damage"), "0");
+    const std::string firstEraDamage = text("Weapon2Damage");
+    EXPECT_NE(firstEraDamage, "0");
+    ClosePopup();
+
+    StartRun();
+    FinishAndWaitFor<UIScreenEraComplete>(LevelManager::eFinishState::Win, true);
+    Tap(UIScreenEraComplete::Instance(), "Container/ButtonContinue");
+    ASSERT_TRUE(StepUntil([] { return InMainMenu() && !UIScreenLevelTransition::Instance()->IsVisible(); }, 1200));
+    for (int open = 0; open < 2; ++open) {
+        Tap(UIScreenMain::Instance(), eraButton);
+        h.Step(2);
+        EXPECT_EQ(text("Era1Text"), "Era 1 Stone");
+        EXPECT_EQ(text("Era2Text"), "Era 2 Bronze");
+        EXPECT_EQ(text("Weapon1Damage"), firstEraDamage);
+        EXPECT_EQ(text("Weapon2Damage"), text("Weapon3Damage"));
+        for (const char* holder : {"Weapon1", "Weapon2", "Weapon3"}) EXPECT_EQ(frames(holder), 1) << holder;
+        ClosePopup();
+    }
 }
 
 }  // namespace

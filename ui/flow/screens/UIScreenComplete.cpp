@@ -15,6 +15,8 @@
 #include "game/boot/SoundManager.h"
 #include "game/boot/WalletManager.h"
 #include "game/level/LevelManager.h"
+#include "game/meta/rewards/LevelEndDoubleRewardGate.h"
+#include "data/shop/DB_DoubleRewardSettings.h"
 #include "platform/canvas/Image.h"
 #include "platform/canvas/Text.h"
 #include "platform/engine/Application.h"
@@ -32,6 +34,7 @@ namespace Vexa::Game::UI::Screens::Complete {
 using Vexa::Game::Components::RunnerLevel::LevelManager;
 using Vexa::Core::Managers::AdManager;
 using engine::Debug;
+using Gate = Vexa::Game::Managers::LevelEndDoubleRewardGate;
 
 namespace {
 
@@ -118,10 +121,11 @@ void UIScreenComplete::Show(bool _withFeedbacks, Callback _actionStart, Callback
     pendingShowInterstitialOnProceed = false;
     doubleRewardWatchButtonVisualsApplied = false;
     hasLeft = false;
+    doubleGranted = false;
 
     CancelShow();
     showCts = std::make_unique<tasks::CancellationTokenSource>();
-    // The double-reward gate's cooldown refresh joins here once the gate exists.
+    Gate::RefreshCooldownIfExpired();
     WaitForAdAndShowButton(showCts->Token()).Forget();
     RefreshInteractableLoop(showCts->Token()).Forget();
     SetupPrestigeBar();
@@ -139,20 +143,34 @@ void UIScreenComplete::OnDisable() {
     UIScreen::OnDisable();
 }
 
-// Until the double-reward gate exists every double costs a rewarded ad and the button shows
-// once one is ready.
+namespace {
+
+// The watch button may show: the gate shows it and either an ad is ready or none is needed.
+bool WatchButtonCanShow(bool display) {
+    if (!display) return false;
+    const AdManager* ads = AdManager::Instance();
+    const bool required = Gate::NextDoubleRewardWatchRequiresRewardedAd();
+    return ads ? ads->IsRewardedAdReady() || !required : !required;
+}
+
+}  // namespace
+
 tasks::Task<> UIScreenComplete::WaitForAdAndShowButton(tasks::CancellationToken token) {
     if (!btnWatchAd) co_return;
     btnWatchAd->gameObject()->SetActive(false);
     btnWatchAd->SetInteractable(false);
     AdManager* ads = AdManager::Instance();
     if (ads && !ads->IsRewardedAdReady()) ads->PreloadRewardedAd();
+    bool display = false;
     try {
         for (float elapsed = 0.f; elapsed < 5.f; elapsed += 0.1f) {
             if (token.IsCancellationRequested() || !engine::Application::isPlaying()) break;
+            Gate::RefreshCooldownIfExpired();
             ads = AdManager::Instance();
-            if (ads && ads->IsRewardedAdReady()) {
-                ShowWatchButton();
+            const bool ready = ads && ads->IsRewardedAdReady();
+            display = Gate::ShouldDisplayDoubleRewardWatchButton();
+            if (display && (ready || !Gate::NextDoubleRewardWatchRequiresRewardedAd())) {
+                ShowWatchButton(Gate::CanInteractDoubleRewardWatchButton());
                 co_return;
             }
             co_await tasks::Delay(100, tasks::DelayType::DeltaTime, tasks::ePlayerLoopTiming::Update, token);
@@ -160,14 +178,14 @@ tasks::Task<> UIScreenComplete::WaitForAdAndShowButton(tasks::CancellationToken 
     } catch (const tasks::OperationCanceled&) {
         co_return;
     }
-    ads = AdManager::Instance();
-    if (!token.IsCancellationRequested() && ads && ads->IsRewardedAdReady()) ShowWatchButton();
+    if (!token.IsCancellationRequested() && WatchButtonCanShow(display))
+        ShowWatchButton(Gate::CanInteractDoubleRewardWatchButton());
 }
 
-void UIScreenComplete::ShowWatchButton() {
+void UIScreenComplete::ShowWatchButton(bool interactable) {
     if (!btnWatchAd) return;
     btnWatchAd->gameObject()->SetActive(true);
-    btnWatchAd->SetInteractable(true);
+    btnWatchAd->SetInteractable(interactable);
     ApplyDoubleRewardWatchButtonUiOnce();
 }
 
@@ -175,8 +193,15 @@ tasks::Task<> UIScreenComplete::RefreshInteractableLoop(tasks::CancellationToken
     if (!btnWatchAd) co_return;
     try {
         while (!token.IsCancellationRequested() && engine::Application::isPlaying()) {
-            // Without the gate the interactable state only changes when an ad or a paid double
-            // starts; the gate's quota and price checks join here once it exists.
+            Gate::RefreshCooldownIfExpired();
+            const bool required = Gate::NextDoubleRewardWatchRequiresRewardedAd();
+            // Once a double is paid the button stays off, so a second press cannot pay again.
+            if (btnWatchAd && !doubleGranted && btnWatchAd->gameObject()->activeSelf() &&
+                Gate::ShouldDisplayDoubleRewardWatchButton()) {
+                const AdManager* ads = AdManager::Instance();
+                const bool allowed = ads ? ads->IsRewardedAdReady() || !required : !required;
+                if (allowed) btnWatchAd->SetInteractable(Gate::CanInteractDoubleRewardWatchButton());
+            }
             co_await tasks::Delay(500, tasks::DelayType::DeltaTime, tasks::ePlayerLoopTiming::Update, token);
         }
     } catch (const tasks::OperationCanceled&) {
@@ -186,24 +211,76 @@ tasks::Task<> UIScreenComplete::RefreshInteractableLoop(tasks::CancellationToken
 void UIScreenComplete::ApplyDoubleRewardWatchButtonUiOnce() {
     if (doubleRewardWatchButtonVisualsApplied) return;
     doubleRewardWatchButtonVisualsApplied = true;
+    const DB_DoubleRewardSettings* row = DB_DoubleRewardSettings::E_Default();
     if (img_rewardedIcon || txt_rewardedPrice) {
-        if (txt_rewardedPrice) txt_rewardedPrice->gameObject()->SetActive(false);
-        if (img_rewardedIcon)
-            if (const DB_Currency* adWatch = DB_Currency::GetEntity(std::string("AdWatch"))) {
-                if (engine::Sprite* icon = adWatch->DefaultIcon()) img_rewardedIcon->SetSprite(icon);
+        Gate::RefreshCooldownIfExpired();
+        const bool paid =
+            Gate::IsGatingActive() && !Gate::CanWatchForFree() && Gate::IsDoubleRewardInPaidCooldownPhase();
+        if (paid) {
+            if (txt_rewardedPrice) {
+                txt_rewardedPrice->gameObject()->SetActive(true);
+                txt_rewardedPrice->SetText(std::to_string(row ? row->Price() : 0));
+            }
+            if (img_rewardedIcon) {
+                const DB_Currency* currency = row ? row->PriceCurrency() : nullptr;
+                if (engine::Sprite* icon = currency ? currency->DefaultIcon() : nullptr) img_rewardedIcon->SetSprite(icon);
                 img_rewardedIcon->gameObject()->SetActive(true);
             }
+        } else {
+            if (txt_rewardedPrice) txt_rewardedPrice->gameObject()->SetActive(false);
+            if (img_rewardedIcon)
+                if (const DB_Currency* adWatch = DB_Currency::E_AdWatch()) {
+                    if (engine::Sprite* icon = adWatch->DefaultIcon()) img_rewardedIcon->SetSprite(icon);
+                    img_rewardedIcon->gameObject()->SetActive(true);
+                }
+        }
     }
-    if (rewardedAdPurchaseLimitContainer) rewardedAdPurchaseLimitContainer->SetActive(false);
+    if (rewardedAdPurchaseLimitContainer || rewardedAdPurchaseLimitText) {
+        Gate::RefreshCooldownIfExpired();
+        const bool showLimit = Gate::IsGatingActive() && row != nullptr && row->FreeAdsBeforeCooldown() > 0 &&
+                               !Gate::IsDoubleRewardInPaidCooldownPhase();
+        if (rewardedAdPurchaseLimitContainer) rewardedAdPurchaseLimitContainer->SetActive(showLimit);
+        if (showLimit && rewardedAdPurchaseLimitText)
+            rewardedAdPurchaseLimitText->SetText(
+                std::to_string(std::max(row->FreeAdsBeforeCooldown() - std::max(row->FreeAdsUsed(), 0), 0)));
+    }
     if (txtWatchAdHint) {
-        txtWatchAdHint->SetText(std::string());
-        txtWatchAdHint->gameObject()->SetActive(false);
+        if (Gate::IsGatingActive()) {
+            const std::string hint = Gate::BuildWatchAdHintText();
+            txtWatchAdHint->SetText(hint);
+            txtWatchAdHint->gameObject()->SetActive(!hint.empty());
+        } else {
+            txtWatchAdHint->SetText(std::string());
+            txtWatchAdHint->gameObject()->SetActive(false);
+        }
     }
 }
 
 void UIScreenComplete::OnClickBtnWatchAd() {
-    if (hasLeft) return;
+    if (hasLeft || doubleGranted) return;
+    Gate::RefreshCooldownIfExpired();
     pendingUsedPaidPathForCurrentAd = false;
+    if (Gate::IsGatingActive() && !Gate::CanWatchForFree()) {
+        std::string reason;
+        if (!Gate::CanWatchWithPaid(reason)) {
+            Debug::LogWarning("[UIScreenComplete] Double reward ad blocked: " + reason);
+            return;
+        }
+        if (!Gate::TrySpendForPaidWatch()) {
+            Debug::LogWarning("[UIScreenComplete] Paid double-reward path failed after CanWatchWithPaid.");
+            return;
+        }
+        pendingUsedPaidPathForCurrentAd = true;
+        if (btnWatchAd) btnWatchAd->SetInteractable(false);
+        if (btnNoThanks) {
+            btnNoThanks->SetInteractable(false);
+            btnNoThanks->Hide(false);
+        }
+        isRewardReceived = true;
+        GrantLevelEndDoubleRewardAndPlayFeedback(true);
+        pendingUsedPaidPathForCurrentAd = false;
+        return;
+    }
     AdManager* ads = AdManager::Instance();
     if (ads == nullptr) {
         Debug::LogWarning("[UIScreenComplete] AdManager is null. Cannot show rewarded ad.");
@@ -224,7 +301,7 @@ void UIScreenComplete::OnClickBtnWatchAd() {
             if (self) self->isRewardReceived = true;
         },
         [self] {
-            if (!self || !self->isRewardReceived) return;
+            if (!self || !self->isRewardReceived || self->doubleGranted) return;
             const bool paid = self->pendingUsedPaidPathForCurrentAd;
             self->pendingUsedPaidPathForCurrentAd = false;
             self->GrantLevelEndDoubleRewardAndPlayFeedback(paid);
@@ -241,7 +318,8 @@ void UIScreenComplete::LeaveWithoutInterstitial() {
 }
 
 void UIScreenComplete::GrantLevelEndDoubleRewardAndPlayFeedback(bool usedPaidPath) {
-    // The double-reward gate counts the ad-paid double here once it exists.
+    doubleGranted = true;
+    Gate::OnSuccessfulRewardedWatch(usedPaidPath);
     pendingShowInterstitialOnProceed = usedPaidPath;
     if (FbDouble) FbDouble->PlayAnimation();
     const std::int64_t coin = Coin();

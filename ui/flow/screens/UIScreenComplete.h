@@ -92,7 +92,7 @@ public:
 private:
     tasks::Task<> WaitForAdAndShowButton(tasks::CancellationToken token);
     tasks::Task<> RefreshInteractableLoop(tasks::CancellationToken token);
-    void ShowWatchButton();
+    void ShowWatchButton(bool interactable);
     void ApplyDoubleRewardWatchButtonUiOnce();
     void GrantLevelEndDoubleRewardAndPlayFeedback(bool usedPaidPath);
     void LeaveWithoutInterstitial();
@@ -104,6 +104,7 @@ private:
     bool pendingShowInterstitialOnProceed = false;
     bool doubleRewardWatchButtonVisualsApplied = false;
     bool hasLeft = false;
+    bool doubleGranted = false;  // the double of this show was paid out
     std::unique_ptr<tasks::CancellationTokenSource> showCts;
 };
 

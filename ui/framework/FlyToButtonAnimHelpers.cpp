@@ -1,0 +1,202 @@
+#include "ui/framework/FlyToButtonAnimHelpers.h"
+
+#include <exception>
+
+#include <glm/vec3.hpp>
+
+#include "animation/ZelvoInterpolation.h"
+#include "animation/ZelvoPlayer.h"
+#include "animation/ZelvoValue.h"
+#include "animation/modules/ZelvoClipPosition.h"
+#include "animation/modules/game/ZelvoJumpToTarget.h"
+#include "game/boot/UIManager.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+
+namespace Vexa::Game::Helpers {
+
+using Qd::Zelvo::Runtime::ZelvoClip;
+using Qd::Zelvo::Runtime::ZelvoInterpolation;
+using Qd::Zelvo::Runtime::ZelvoValue;
+using Qd::Zelvo::Runtime::ZelvoValueType;
+using Qd::Zelvo::Runtime::ZelvoValueVector3Type;
+using Qd::Zelvo::Modules::ZelvoClipPosition;
+using Vexa::Game::Managers::UIManager;
+using engine::Debug;
+using Vector3Value = ZelvoValue<glm::vec3>;
+
+namespace {
+
+engine::Transform* TransformOf(const engine::Ref<engine::GameObject>& button) {
+    return button ? button->transform() : nullptr;
+}
+
+template <typename Pick>
+engine::Transform* ManagerButton(Pick pick) {
+    UIManager* ui = UIManager::Instance();
+    return ui ? TransformOf(pick(*ui)) : nullptr;
+}
+
+}  // namespace
+
+void AimPositionClipAt(Qd::Zelvo::Runtime::ZelvoPlayer* player, engine::Transform* target) {
+    if (player == nullptr || target == nullptr) return;
+    try {
+        ZelvoClipPosition* clip = nullptr;
+        for (const auto& candidate : player->GetClips()) {
+            auto* position = dynamic_cast<ZelvoClipPosition*>(candidate.get());
+            if (position != nullptr && position->ClipName() == "Position") {
+                clip = position;
+                break;
+            }
+        }
+        if (clip == nullptr) return;
+        ZelvoInterpolation<glm::vec3>& interpolation = clip->Position();
+        if (!interpolation.HasMember("one")) return;
+        const std::any oneMember = interpolation.GetMember("one");
+        auto* const* one = std::any_cast<Vector3Value*>(&oneMember);
+        if (one == nullptr || *one == nullptr) return;
+        Vector3Value& value = **one;
+        if (value.HasMember("valueType")) value.SetMember("valueType", ZelvoValueType::Target);
+        if (value.HasMember("targetTransform")) value.SetMember("targetTransform", engine::Ref<engine::Transform>(target));
+    } catch (const std::exception&) {
+        // Left as authored.
+    }
+}
+
+void FlyToButtonAnimHelper::SetTargetForPositionClip() {
+    if (!fbShow) return;
+    AimPositionClipAt(fbShow.get(), Target());
+}
+
+engine::Transform* ChestAnimHelper::Target() const {
+    return ManagerButton([](UIManager& ui) { return ui.realShopButton; });
+}
+engine::Transform* EventAnimHelper::Target() const {
+    return ManagerButton([](UIManager& ui) { return ui.realEventButton; });
+}
+engine::Transform* FundsAnimHelper::Target() const {
+    return ManagerButton([](UIManager& ui) { return ui.realFundsButton; });
+}
+engine::Transform* GearAnimHelper::Target() const {
+    return ManagerButton([](UIManager& ui) { return ui.realGearButton; });
+}
+engine::Transform* SkillsAnimHelper::Target() const {
+    return ManagerButton([](UIManager& ui) { return ui.realSkillsButton; });
+}
+
+// SkillAnimHelper ----------------------------------------------------------------------------------
+
+void SkillAnimHelper::JumpAnimationTargetEraBtn() {
+    if (engine::Transform* target = GetTargetTransformFromUIManager(true, "realEraUpgradesButton"))
+        ApplyJumpAnimationTarget(target);
+}
+
+void SkillAnimHelper::JumpAnimationTargetPrestigeBtn() {
+    if (engine::Transform* target = GetTargetTransformFromUIManager(false, "realPrestigeButton"))
+        ApplyJumpAnimationTarget(target);
+}
+
+engine::Transform* SkillAnimHelper::GetTargetTransformFromUIManager(bool _eraButton, const std::string& _buttonName) const {
+    if (!fb_Hide_PopUp) {
+        Debug::LogError("SkillAnimHelper: fb_Hide_PopUp ZelvoPlayer reference is not assigned!");
+        return nullptr;
+    }
+    UIManager* ui = UIManager::Instance();
+    if (ui == nullptr) {
+        Debug::LogError("SkillAnimHelper: UIManager instance not found!");
+        return nullptr;
+    }
+    const engine::Ref<engine::GameObject>& button = _eraButton ? ui->realEraUpgradesButton : ui->realPrestigeButton;
+    if (!button) {
+        Debug::LogError("SkillAnimHelper: " + _buttonName + " is null in UIManager!");
+        return nullptr;
+    }
+    return button->transform();
+}
+
+void SkillAnimHelper::ApplyJumpAnimationTarget(engine::Transform* _targetTransform) {
+    try {
+        const auto& clips = fb_Hide_PopUp->GetClips();
+        ZelvoClip* jump = nullptr;
+        for (const auto& clip : clips)
+            if (clip && clip->ClipName() == "Jump") {
+                jump = clip.get();
+                break;
+            }
+        if (jump == nullptr) {
+            Debug::LogError("SkillAnimHelper: Jump animation clip not found in ZelvoPlayer!");
+            return;
+        }
+        SetPositionTargetTransform(jump, _targetTransform);
+    } catch (const std::exception& e) {
+        Debug::LogError(std::string("SkillAnimHelper: Error configuring Jump animation: ") + e.what() + "\n");
+    }
+}
+
+void SkillAnimHelper::SetPositionTargetTransform(ZelvoClip* _jumpClip, engine::Transform* _targetTransform) {
+    try {
+        if (_jumpClip == nullptr || _targetTransform == nullptr) {
+            Debug::LogError("SkillAnimHelper: Jump clip or target transform is null!");
+            return;
+        }
+        auto* jump = dynamic_cast<Vexa::Core::CustomZelvoModules::ZelvoJumpToTarget*>(_jumpClip);
+        if (jump == nullptr) {
+            Debug::LogError("SkillAnimHelper: Jump clip is not of type ZelvoJumpToTarget! Actual type: " +
+                            Qd::Zelvo::Runtime::ZelvoTypeName(typeid(*_jumpClip)));
+            return;
+        }
+        ZelvoInterpolation<glm::vec3>& interpolation = jump->Position;
+        if (!interpolation.HasMember("one")) {
+            Debug::LogError("SkillAnimHelper: 'one' field not found in Position interpolation! Type: " +
+                            Qd::Zelvo::Runtime::ZelvoTypeName(typeid(interpolation)));
+            return;
+        }
+        const std::any oneMember = interpolation.GetMember("one");
+        auto* const* one = std::any_cast<Vector3Value*>(&oneMember);
+        if (one == nullptr || *one == nullptr) {
+            Debug::LogError("SkillAnimHelper: ZelvoValue from 'one' field is null!");
+            return;
+        }
+        SetTargetTransformInZelvoValue(*one, _targetTransform);
+    } catch (const std::exception& e) {
+        Debug::LogError(std::string("SkillAnimHelper: Error setting Position Target Transform: ") + e.what() + "\n");
+    }
+}
+
+void SkillAnimHelper::SetTargetTransformInZelvoValue(void* _zelvoValue, engine::Transform* _targetTransform) {
+    try {
+        auto* value = static_cast<Vector3Value*>(_zelvoValue);
+        if (value == nullptr || _targetTransform == nullptr) {
+            Debug::LogError("SkillAnimHelper: ZelvoValue or target transform is null!");
+            return;
+        }
+        Debug::Log("SkillAnimHelper: ZelvoValue type: " + Qd::Zelvo::Runtime::ZelvoTypeName(typeid(*value)));
+        if (!value->HasMember("targetTransform")) {
+            std::string names;
+            for (const std::string& name : value->GetMemberNames()) names += (names.empty() ? "" : ", ") + name;
+            Debug::LogError("SkillAnimHelper: targetTransform field not found in ZelvoValue! Available fields: " + names);
+            return;
+        }
+        Debug::Log("SkillAnimHelper: Found targetTransform field");
+        value->SetMember("targetTransform", engine::Ref<engine::Transform>(_targetTransform));
+        Debug::Log("SkillAnimHelper: Set targetTransform to " + _targetTransform->gameObject()->name());
+        if (value->HasMember("valueType")) {
+            value->SetMember("valueType", std::string("Target"));
+            Debug::Log("SkillAnimHelper: Set valueType to Target");
+        } else {
+            Debug::LogWarning("SkillAnimHelper: valueType field not found, but targetTransform was set successfully");
+        }
+        if (value->HasMember("vector3Type")) {
+            value->SetMember("vector3Type", std::string("Position"));
+            Debug::Log("SkillAnimHelper: Set vector3Type to Position");
+        }
+        Debug::Log("SkillAnimHelper: Successfully set Target Transform for Jump animation Position to " +
+                   _targetTransform->gameObject()->name());
+    } catch (const std::exception& e) {
+        Debug::LogError(std::string("SkillAnimHelper: Error setting targetTransform in ZelvoValue: ") + e.what() + "\n");
+    }
+}
+
+}  // namespace Vexa::Game::Helpers

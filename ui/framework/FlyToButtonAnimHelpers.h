@@ -1,0 +1,69 @@
+// Retarget an authored show animation at run time so that its element flies to a live button
+// elsewhere in the UI: the end value of the show's "Position" clip is made to read the button's
+// transform. Their operations are bound to animation and button events in the scene content.
+#pragma once
+#include <string>
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Ref.h"
+
+namespace engine {
+class Transform;
+}
+namespace Qd::Zelvo::Runtime {
+class ZelvoClip;
+class ZelvoPlayer;
+}  // namespace Qd::Zelvo::Runtime
+
+namespace Vexa::Game::Helpers {
+
+// Aims the first "Position" clip of player at target; any failure leaves the clip as authored.
+void AimPositionClipAt(Qd::Zelvo::Runtime::ZelvoPlayer* player, engine::Transform* target);
+
+// The family: each aims fbShow at one of the UI manager's real buttons.
+class FlyToButtonAnimHelper : public engine::Behaviour {
+public:
+    engine::Ref<Qd::Zelvo::Runtime::ZelvoPlayer> fbShow;
+    void SetTargetForPositionClip();
+
+protected:
+    virtual engine::Transform* Target() const = 0;
+};
+
+class ChestAnimHelper final : public FlyToButtonAnimHelper {
+protected:
+    engine::Transform* Target() const override;
+};
+class EventAnimHelper final : public FlyToButtonAnimHelper {
+protected:
+    engine::Transform* Target() const override;
+};
+class FundsAnimHelper final : public FlyToButtonAnimHelper {
+protected:
+    engine::Transform* Target() const override;
+};
+class GearAnimHelper final : public FlyToButtonAnimHelper {
+protected:
+    engine::Transform* Target() const override;
+};
+class SkillsAnimHelper final : public FlyToButtonAnimHelper {
+protected:
+    engine::Transform* Target() const override;
+};
+
+// Aims the "Jump" clip of the skill popup's hide animation at the era upgrade or prestige button.
+class SkillAnimHelper final : public engine::Behaviour {
+public:
+    engine::Ref<Qd::Zelvo::Runtime::ZelvoPlayer> fb_Hide_PopUp;
+
+    void JumpAnimationTargetEraBtn();
+    void JumpAnimationTargetPrestigeBtn();
+
+private:
+    engine::Transform* GetTargetTransformFromUIManager(bool _eraButton, const std::string& _buttonName) const;
+    void ApplyJumpAnimationTarget(engine::Transform* _targetTransform);
+    void SetPositionTargetTransform(Qd::Zelvo::Runtime::ZelvoClip* _jumpClip, engine::Transform* _targetTransform);
+    void SetTargetTransformInZelvoValue(void* _zelvoValue, engine::Transform* _targetTransform);
+};
+
+}  // namespace Vexa::Game::Helpers
