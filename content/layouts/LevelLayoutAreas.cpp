@@ -2,6 +2,7 @@
 // at its span's start under the level items.
 #include "content/layouts/LevelLayoutParts.h"
 #include "game/combat/InteractionDetector.h"
+#include "game/runner/RailSlideController.h"
 #include "game/track/StickGrowthArea.h"
 #include "game/track/StickPieceManager.h"
 #include "game/track/WaterJetSelectorArea.h"
@@ -56,10 +57,32 @@ Detectors::PlayerInteractionDetector* EntryTrigger(engine::Transform* area) {
     return detector;
 }
 
+// The first rail-slide zone of the level that starts at or after z, or none.
+engine::Transform* ZoneStartingAfter(engine::Transform* items, float z) {
+    engine::Transform* level = items->parent();
+    if (!level) return nullptr;
+    engine::Transform* best = nullptr;
+    float bestStart = 0.f;
+    for (int i = 0; i < level->childCount(); ++i) {
+        engine::Transform* child = level->GetChild(i);
+        auto* zone = child->GetComponent<RailSlideZones::RailSlideController>();
+        if (!zone || zone->StartZ() < z) continue;
+        if (!best || zone->StartZ() < bestStart) {
+            best = child;
+            bestStart = zone->StartZ();
+        }
+    }
+    return best;
+}
+
 // The stick lies across the middle of the span; the era's stick replaces it when the level wakes.
+// The area belongs to the rail-slide zone right after it (it sizes that zone's rails from the
+// water); without one it stands on its own among the level items.
 void BuildStickGrowthArea(const LayoutSpan& span, engine::Transform* items) {
-    engine::GameObject* root = engine::GameObject::Create("StickGrowthArea", items);
-    root->transform()->SetLocalPosition({0.f, 0.f, span.zStart});
+    engine::Transform* zone = ZoneStartingAfter(items, span.zEnd);
+    engine::GameObject* root = engine::GameObject::Create("StickGrowthArea", zone ? zone : items);
+    const float zoneStart = zone ? zone->GetComponent<RailSlideZones::RailSlideController>()->StartZ() : 0.f;
+    root->transform()->SetLocalPosition({0.f, 0.f, span.zStart - zoneStart});
     auto* area = root->AddComponent<Sticks::StickGrowthArea>();
     area->playerInteractionDetector = EntryTrigger(root->transform());
     engine::GameObject* stick = engine::GameObject::Create("Stick", root->transform());

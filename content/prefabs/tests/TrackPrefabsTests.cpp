@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "content/layouts/LevelLayouts.h"
@@ -12,6 +13,8 @@
 #include "game/track/CollectibleController.h"
 #include "game/track/CollectibleParticleController.h"
 #include "game/track/EraTemplateGenerator.h"
+#include "game/track/GiantController.h"
+#include "game/runner/RailSlideController.h"
 #include "game/track/StickGrowthArea.h"
 #include "game/track/StickPieceManager.h"
 #include "game/track/WaterJetSelectorArea.h"
@@ -93,8 +96,38 @@ TEST_F(TrackPrefabs, ShippedLayoutsBuildTheirAreasAtTheirSpans) {
     EXPECT_NE(copied->uiSlider.get(), nullptr);
     EXPECT_NE(copied->uiSlider->gameObject(), selector->gameObject());
     EXPECT_NE(selector->playerInteractionDetector.get(), nullptr);
-    auto* growth = items->gameObject()->GetComponentInChildren<Sticks::StickGrowthArea>(true);
+    // The stick growth area stands inside the rail-slide zone that follows it.
+    auto* growth = level->GetComponentInChildren<Sticks::StickGrowthArea>(true);
     ASSERT_NE(growth, nullptr);
-    EXPECT_FLOAT_EQ(growth->transform()->localPosition().z, 470.f);
+    ASSERT_NE(growth->transform()->parent(), nullptr);
+    EXPECT_NE(growth->transform()->parent()->GetComponent<RailSlideZones::RailSlideController>(), nullptr);
+    EXPECT_FLOAT_EQ(growth->transform()->position().z - level->transform()->position().z, 470.f);
     EXPECT_NE(growth->PieceManager(), nullptr);
+}
+
+// Every shipped level grows its stick in front of a rail-slide zone (the zone it sizes from the
+// water) and starts its giants within a pistol's reach of the squad, since they walk at its speed.
+TEST_F(TrackPrefabs, ShippedLevelsPutTheirSticksBeforeTheirRailsAndTheirGiantsInReach) {
+    ASSERT_GT(content::RegisterLevelLayouts(content::DefaultContentDir() / "layouts"), 0);
+    int layouts = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(content::DefaultContentDir() / "layouts")) {
+        if (entry.path().extension() != ".json") continue;
+        ++layouts;
+        SCOPED_TRACE(entry.path().stem().string());
+        engine::GameObject* level = engine::Resources::Load<engine::GameObject>("Layouts/" + entry.path().stem().string());
+        ASSERT_NE(level, nullptr);
+        const float origin = level->transform()->position().z;
+        const auto areas = level->GetComponentsInChildren<Sticks::StickGrowthArea>(true);
+        ASSERT_FALSE(areas.empty());
+        for (Sticks::StickGrowthArea* area : areas) {
+            ASSERT_NE(area->transform()->parent(), nullptr);
+            auto* zone = area->transform()->parent()->GetComponent<RailSlideZones::RailSlideController>();
+            ASSERT_NE(zone, nullptr);
+            EXPECT_LT(area->transform()->position().z - origin, zone->StartZ());
+        }
+        const auto giants = level->GetComponentsInChildren<Giant::GiantController>(true);
+        ASSERT_FALSE(giants.empty());
+        for (Giant::GiantController* giant : giants) EXPECT_LE(giant->transform()->position().z - origin, 18.f);
+    }
+    EXPECT_EQ(layouts, 60);
 }
