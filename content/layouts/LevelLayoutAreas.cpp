@@ -7,6 +7,10 @@
 #include "game/track/StickPieceManager.h"
 #include "game/track/WaterJetSelectorArea.h"
 #include "platform/canvas/CanvasGroup.h"
+#include "platform/canvas/Image.h"
+#include "platform/canvas/RectTransform.h"
+#include "platform/canvas/Sprite.h"
+#include "platform/canvas/Text.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
@@ -93,6 +97,40 @@ void BuildStickGrowthArea(const LayoutSpan& span, engine::Transform* items) {
     area->stickPieceManager = pieces;
 }
 
+// The card template: its background (one look per card place), the jet's icon, its price and
+// its level.
+engine::GameObject* BuildWaterJetCard(engine::Transform* parent) {
+    static const engine::Sprite previous{"card_waterjet_previous", engine::Rect{0, 0, 256, 320}};
+    static const engine::Sprite current{"card_waterjet_current", engine::Rect{0, 0, 256, 320}};
+    static const engine::Sprite next{"card_waterjet_next", engine::Rect{0, 0, 256, 320}};
+    engine::GameObject* card = engine::GameObject::Create<engine::RectTransform>("WaterJetCard", parent);
+    card->SetActive(false);
+    static_cast<engine::RectTransform*>(card->transform())->SetSizeDelta({2.f, 2.5f});
+    auto* view = card->AddComponent<WaterJets::WaterJetCard>();
+    view->previousBackground = &previous;
+    view->currentBackground = &current;
+    view->nextBackground = &next;
+    const auto part = [&](const char* name, glm::vec2 at, glm::vec2 size) {
+        engine::GameObject* object = engine::GameObject::Create<engine::RectTransform>(name, card->transform());
+        auto* rect = static_cast<engine::RectTransform*>(object->transform());
+        rect->SetSizeDelta(size);
+        rect->SetAnchoredPosition(at);
+        return object;
+    };
+    view->backgroundImage = part("Background", {0.f, 0.f}, {2.f, 2.5f})->AddComponent<engine::Image>();
+    view->backgroundImage->SetSprite(&current);
+    view->iconImage = part("Icon", {0.f, 0.2f}, {1.2f, 1.2f})->AddComponent<engine::Image>();
+    engine::Text* price = part("Price", {0.f, -0.9f}, {1.8f, 0.4f})->AddComponent<engine::Text>();
+    price->SetFontSize(0.3f);
+    price->SetAlignment(engine::TextAlignment::MiddleCenter);
+    view->priceText = price;
+    engine::Text* level = part("Level", {0.f, 1.0f}, {1.8f, 0.3f})->AddComponent<engine::Text>();
+    level->SetFontSize(0.25f);
+    level->SetAlignment(engine::TextAlignment::MiddleCenter);
+    view->levelText = level;
+    return card;
+}
+
 // The slider and the three card places stand beside the road; the cards are made from the
 // area's own card template.
 void BuildWaterJetSelectorArea(const LayoutSpan& span, engine::Transform* items) {
@@ -123,10 +161,7 @@ void BuildWaterJetSelectorArea(const LayoutSpan& span, engine::Transform* items)
     ui->pivot = pivot->transform();
     engine::GameObject* target = engine::GameObject::Create("SliderTarget", slider->transform());
     area->currencyTargetTransform = target->transform();
-    engine::GameObject* card = engine::GameObject::Create("WaterJetCard", root->transform());
-    card->SetActive(false);
-    card->AddComponent<WaterJets::WaterJetCard>();
-    area->waterJetCardPrefab = card;
+    area->waterJetCardPrefab = BuildWaterJetCard(root->transform());
     area->maxTotalTime = 5.f;
 }
 

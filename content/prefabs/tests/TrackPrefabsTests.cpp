@@ -8,6 +8,7 @@
 #include "data/world/DB_Collectibles.h"
 #include "data/world/DB_Era.h"
 #include "data/world/DB_WaterJets.h"
+#include "game/boot/GameManager.h"
 #include "game/combat/DamageDetector.h"
 #include "game/track/CleaningZoneController.h"
 #include "game/track/CollectibleController.h"
@@ -19,6 +20,9 @@
 #include "game/track/StickPieceManager.h"
 #include "game/track/WaterJetSelectorArea.h"
 #include "game/track/WeaponCleaning.h"
+#include "platform/canvas/Image.h"
+#include "platform/canvas/Sprite.h"
+#include "platform/canvas/Text.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Instantiate.h"
 #include "platform/engine/Resources.h"
@@ -33,6 +37,7 @@ namespace {
 class TrackPrefabs : public ::testing::Test {
 protected:
     TrackPrefabs() {
+        Vexa::Game::Managers::GameManager::RegisterCalculators();
         content::InstallGameContent(content::DefaultContentDir());
         h.Step();
     }
@@ -96,6 +101,21 @@ TEST_F(TrackPrefabs, ShippedLayoutsBuildTheirAreasAtTheirSpans) {
     EXPECT_NE(copied->uiSlider.get(), nullptr);
     EXPECT_NE(copied->uiSlider->gameObject(), selector->gameObject());
     EXPECT_NE(selector->playerInteractionDetector.get(), nullptr);
+    // Its cards are copies of the card template, each with its own picture and texts.
+    WaterJets::WaterJetCard* paid = copied->CardAt(WaterJets::CardPosition::Previous);
+    WaterJets::WaterJetCard* toPay = copied->CardAt(WaterJets::CardPosition::Current);
+    ASSERT_NE(paid, nullptr);
+    ASSERT_NE(toPay, nullptr);
+    ASSERT_NE(toPay->priceText.get(), nullptr);
+    EXPECT_EQ(toPay->priceText->transform()->parent(), toPay->transform());
+    EXPECT_EQ(toPay->priceText->text(), std::to_string(toPay->WaterJet()->WaterCost()));
+    EXPECT_EQ(paid->levelText->text(), "1");
+    EXPECT_EQ(toPay->levelText->text(), "2");
+    ASSERT_NE(paid->backgroundImage.get(), nullptr);
+    ASSERT_NE(paid->backgroundImage->sprite(), nullptr);
+    EXPECT_EQ(paid->backgroundImage->sprite()->name, "card_waterjet_previous");
+    EXPECT_EQ(toPay->backgroundImage->sprite()->name, "card_waterjet_current");
+    EXPECT_NE(engine::Resources::Load<engine::GameObject>("Prefabs/WaterJets/slider_turbo_jet"), nullptr);
     // The stick growth area stands inside the rail-slide zone that follows it.
     auto* growth = level->GetComponentInChildren<Sticks::StickGrowthArea>(true);
     ASSERT_NE(growth, nullptr);
