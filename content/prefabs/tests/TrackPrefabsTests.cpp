@@ -10,6 +10,10 @@
 #include "data/world/DB_WaterJets.h"
 #include "game/boot/GameManager.h"
 #include "game/combat/DamageDetector.h"
+#include "game/combat/WeaponInteraction.h"
+#include "game/finish/LevelEndSkillControlLine.h"
+#include "game/finish/LevelFinishLine.h"
+#include "game/runner/PlayerController.h"
 #include "game/track/CleaningZoneController.h"
 #include "game/track/CollectibleController.h"
 #include "game/track/CollectibleParticleController.h"
@@ -28,6 +32,8 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/testing/Harness.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "ui/framework/UISlider.h"
 
 using namespace Vexa::Game::Components;
@@ -150,4 +156,42 @@ TEST_F(TrackPrefabs, ShippedLevelsPutTheirSticksBeforeTheirRailsAndTheirGiantsIn
         for (Giant::GiantController* giant : giants) EXPECT_LE(giant->transform()->position().z - origin, 18.f);
     }
     EXPECT_EQ(layouts, 60);
+}
+
+// A troop running through a shipped level's finish line reports the finish once; the skill
+// control line stands before it.
+TEST_F(TrackPrefabs, AShippedLevelsFinishLineReportsTheSquadOnce) {
+    ASSERT_GT(content::RegisterLevelLayouts(content::DefaultContentDir() / "layouts"), 0);
+    engine::GameObject* templ = engine::Resources::Load<engine::GameObject>("Layouts/stone_01");
+    ASSERT_NE(templ, nullptr);
+    engine::GameObject* level = engine::Instantiate(templ);
+    level->SetActive(true);
+    engine::GameObject::Create("Player")->AddComponent<Player::PlayerController>();
+    int finishes = 0;
+    const auto id = Player::PlayerController::OnReachedFinishLineEvent.Subscribe([&] { ++finishes; });
+    h.Step();
+
+    auto* finish = level->GetComponentInChildren<LevelEnd::LevelFinishLine>(true);
+    auto* skillLine = level->GetComponentInChildren<LevelEnd::LevelEndSkillControlLine>(true);
+    ASSERT_NE(finish, nullptr);
+    ASSERT_NE(skillLine, nullptr);
+    EXPECT_NE(finish->playerInteractionDetector.get(), nullptr);
+    EXPECT_LT(skillLine->transform()->position().z, finish->transform()->position().z);
+
+    engine::GameObject* troop = engine::GameObject::Create("Troop");
+    troop->AddComponent<engine::BoxCollider>()->SetIsTrigger(true);
+    troop->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+    troop->AddComponent<Weapons::WeaponInteraction>();
+    const glm::vec3 line = finish->transform()->position();
+    const auto runThrough = [&] {
+        for (float dz = -3.f; dz <= 3.f; dz += 0.5f) {
+            troop->transform()->SetPosition({line.x, line.y, line.z + dz});
+            h.Step();
+        }
+    };
+    runThrough();
+    EXPECT_EQ(finishes, 1);
+    runThrough();  // the line reports only its first touch
+    EXPECT_EQ(finishes, 1);
+    Player::PlayerController::OnReachedFinishLineEvent.Unsubscribe(id);
 }
