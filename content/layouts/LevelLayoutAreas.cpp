@@ -2,10 +2,15 @@
 // at its span's start under the level items.
 #include "content/layouts/LevelLayoutParts.h"
 #include "game/combat/InteractionDetector.h"
+#include "game/runner/RailSlideController.h"
 #include "game/track/StickGrowthArea.h"
 #include "game/track/StickPieceManager.h"
 #include "game/track/WaterJetSelectorArea.h"
 #include "platform/canvas/CanvasGroup.h"
+#include "platform/canvas/Image.h"
+#include "platform/canvas/RectTransform.h"
+#include "platform/canvas/Sprite.h"
+#include "platform/canvas/Text.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
@@ -56,10 +61,32 @@ Detectors::PlayerInteractionDetector* EntryTrigger(engine::Transform* area) {
     return detector;
 }
 
+// The first rail-slide zone of the level that starts at or after z, or none.
+engine::Transform* ZoneStartingAfter(engine::Transform* items, float z) {
+    engine::Transform* level = items->parent();
+    if (!level) return nullptr;
+    engine::Transform* best = nullptr;
+    float bestStart = 0.f;
+    for (int i = 0; i < level->childCount(); ++i) {
+        engine::Transform* child = level->GetChild(i);
+        auto* zone = child->GetComponent<RailSlideZones::RailSlideController>();
+        if (!zone || zone->StartZ() < z) continue;
+        if (!best || zone->StartZ() < bestStart) {
+            best = child;
+            bestStart = zone->StartZ();
+        }
+    }
+    return best;
+}
+
 // The stick lies across the middle of the span; the era's stick replaces it when the level wakes.
+// The area belongs to the rail-slide zone right after it (it sizes that zone's rails from the
+// water); without one it stands on its own among the level items.
 void BuildStickGrowthArea(const LayoutSpan& span, engine::Transform* items) {
-    engine::GameObject* root = engine::GameObject::Create("StickGrowthArea", items);
-    root->transform()->SetLocalPosition({0.f, 0.f, span.zStart});
+    engine::Transform* zone = ZoneStartingAfter(items, span.zEnd);
+    engine::GameObject* root = engine::GameObject::Create("StickGrowthArea", zone ? zone : items);
+    const float zoneStart = zone ? zone->GetComponent<RailSlideZones::RailSlideController>()->StartZ() : 0.f;
+    root->transform()->SetLocalPosition({0.f, 0.f, span.zStart - zoneStart});
     auto* area = root->AddComponent<Sticks::StickGrowthArea>();
     area->playerInteractionDetector = EntryTrigger(root->transform());
     engine::GameObject* stick = engine::GameObject::Create("Stick", root->transform());
@@ -68,6 +95,40 @@ void BuildStickGrowthArea(const LayoutSpan& span, engine::Transform* items) {
     auto* pieces = stick->AddComponent<Sticks::StickPieceManager>();
     pieces->stickPiecesRoot = engine::GameObject::Create("Pieces", stick->transform())->transform();
     area->stickPieceManager = pieces;
+}
+
+// The card template: its background (one look per card place), the jet's icon, its price and
+// its level.
+engine::GameObject* BuildWaterJetCard(engine::Transform* parent) {
+    static const engine::Sprite previous{"card_waterjet_previous", engine::Rect{0, 0, 256, 320}};
+    static const engine::Sprite current{"card_waterjet_current", engine::Rect{0, 0, 256, 320}};
+    static const engine::Sprite next{"card_waterjet_next", engine::Rect{0, 0, 256, 320}};
+    engine::GameObject* card = engine::GameObject::Create<engine::RectTransform>("WaterJetCard", parent);
+    card->SetActive(false);
+    static_cast<engine::RectTransform*>(card->transform())->SetSizeDelta({2.f, 2.5f});
+    auto* view = card->AddComponent<WaterJets::WaterJetCard>();
+    view->previousBackground = &previous;
+    view->currentBackground = &current;
+    view->nextBackground = &next;
+    const auto part = [&](const char* name, glm::vec2 at, glm::vec2 size) {
+        engine::GameObject* object = engine::GameObject::Create<engine::RectTransform>(name, card->transform());
+        auto* rect = static_cast<engine::RectTransform*>(object->transform());
+        rect->SetSizeDelta(size);
+        rect->SetAnchoredPosition(at);
+        return object;
+    };
+    view->backgroundImage = part("Background", {0.f, 0.f}, {2.f, 2.5f})->AddComponent<engine::Image>();
+    view->backgroundImage->SetSprite(&current);
+    view->iconImage = part("Icon", {0.f, 0.2f}, {1.2f, 1.2f})->AddComponent<engine::Image>();
+    engine::Text* price = part("Price", {0.f, -0.9f}, {1.8f, 0.4f})->AddComponent<engine::Text>();
+    price->SetFontSize(0.3f);
+    price->SetAlignment(engine::TextAlignment::MiddleCenter);
+    view->priceText = price;
+    engine::Text* level = part("Level", {0.f, 1.0f}, {1.8f, 0.3f})->AddComponent<engine::Text>();
+    level->SetFontSize(0.25f);
+    level->SetAlignment(engine::TextAlignment::MiddleCenter);
+    view->levelText = level;
+    return card;
 }
 
 // The slider and the three card places stand beside the road; the cards are made from the
@@ -100,10 +161,7 @@ void BuildWaterJetSelectorArea(const LayoutSpan& span, engine::Transform* items)
     ui->pivot = pivot->transform();
     engine::GameObject* target = engine::GameObject::Create("SliderTarget", slider->transform());
     area->currencyTargetTransform = target->transform();
-    engine::GameObject* card = engine::GameObject::Create("WaterJetCard", root->transform());
-    card->SetActive(false);
-    card->AddComponent<WaterJets::WaterJetCard>();
-    area->waterJetCardPrefab = card;
+    area->waterJetCardPrefab = BuildWaterJetCard(root->transform());
     area->maxTotalTime = 5.f;
 }
 

@@ -1,6 +1,10 @@
 // The runner path of a layout: road, edges, conveyor, environment and level end.
 #include "content/layouts/LevelLayoutParts.h"
+#include "game/combat/InteractionDetector.h"
 #include "game/finish/LevelEndController.h"
+#include "game/finish/LevelEndSkillControlLine.h"
+#include "game/finish/LevelFinishLine.h"
+#include "platform/physics/BoxCollider.h"
 #include "game/level/ConveyorController.h"
 #include "game/level/ConveyorPathGenerator.h"
 #include "game/level/EnvironmentGenerator.h"
@@ -15,7 +19,31 @@
 #include "platform/render/Renderer.h"
 
 namespace content {
+
 namespace {
+
+// A road-wide trigger the squad's troops cross, at z before the level end.
+Vexa::Game::Components::Detectors::PlayerInteractionDetector* LineTrigger(engine::GameObject* line, float z) {
+    line->transform()->SetLocalPosition({0.f, 1.f, z});
+    auto* collider = line->AddComponent<engine::BoxCollider>();
+    collider->SetIsTrigger(true);
+    collider->SetSize({8.f, 3.f, 0.5f});
+    auto* detector = line->AddComponent<Vexa::Game::Components::Detectors::PlayerInteractionDetector>();
+    detector->colliders.push_back(collider);
+    return detector;
+}
+
+// The skill control line, then the finish line, across the road before the level end; they
+// stand under the level end so they follow it when the road is fitted to its rails.
+void BuildLevelEndLines(engine::Transform* levelEnd) {
+    using namespace Vexa::Game::Components::LevelEnd;
+    engine::GameObject* skillLine = engine::GameObject::Create("LevelEndSkillControlLine", levelEnd);
+    auto* skill = skillLine->AddComponent<LevelEndSkillControlLine>();
+    skill->playerInteractionDetector = LineTrigger(skillLine, -12.f);
+    engine::GameObject* finishLine = engine::GameObject::Create("LevelFinishLine", levelEnd);
+    auto* finish = finishLine->AddComponent<LevelFinishLine>();
+    finish->playerInteractionDetector = LineTrigger(finishLine, -4.f);
+}
 
 using namespace Vexa::Game::Components;
 
@@ -71,6 +99,7 @@ void BuildRoad(const LevelLayout& layout, engine::Transform* root) {
     end->platformParent = engine::GameObject::Create("Platforms", levelEnd->transform())->transform();
     end->portalContainer = engine::GameObject::Create("PortalContainer", levelEnd->transform())->transform();
     controller->levelEndController = end;
+    BuildLevelEndLines(levelEnd->transform());
 }
 
 }  // namespace content

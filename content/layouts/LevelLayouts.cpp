@@ -130,8 +130,9 @@ engine::GameObject* BuildLevelLayout(const LevelLayout& layout, engine::Transfor
     for (const LayoutObject& object : layout.objects) ordered.push_back(&object);
     std::stable_sort(ordered.begin(), ordered.end(), [](const auto* a, const auto* b) { return a->z < b->z; });
     for (const LayoutObject* object : ordered) PlaceObject(*object, items);
-    BuildAreas(layout, items);
+    // Zones first: a stick growth area stands inside the zone whose rails follow it.
     BuildRailSlides(layout, root->transform());
+    BuildAreas(layout, items);
     return root;
 }
 

@@ -19,6 +19,8 @@
 #include "game/track/StickGrowthArea.h"
 #include "game/track/StickPieceManager.h"
 #include "game/track/WeaponCleaning.h"
+#include "platform/canvas/Image.h"
+#include "platform/canvas/RectTransform.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Resources.h"
@@ -28,6 +30,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/paint/ChannelCounter.h"
 #include "platform/render/paint/PaintableMeshTexture.h"
+#include "ui/framework/UISlider.h"
 
 namespace content {
 
@@ -156,6 +159,29 @@ engine::GameObject* BuildCleaner(const std::string& name) {
     return root;
 }
 
+// The slider look of a kind of water jet: a bar with its fill and the jet's icon at its end.
+engine::GameObject* BuildJetSlider(const std::string& name) {
+    engine::GameObject* root = engine::GameObject::Create<engine::RectTransform>(name, Holder());
+    auto* rect = static_cast<engine::RectTransform*>(root->transform());
+    rect->SetSizeDelta({600.f, 80.f});
+    root->AddComponent<engine::Image>()->SetColor({0.1f, 0.2f, 0.35f, 0.8f});
+    auto* slider = root->AddComponent<Vexa::UI::Core::Components::UISlider>();
+    engine::GameObject* fill = engine::GameObject::Create<engine::RectTransform>("Fill", root->transform());
+    auto* fillRect = static_cast<engine::RectTransform*>(fill->transform());
+    fillRect->SetAnchorMin({0.f, 0.f});
+    fillRect->SetAnchorMax({1.f, 1.f});
+    fillRect->SetSizeDelta({0.f, 0.f});
+    fill->AddComponent<engine::Image>()->SetColor({0.3f, 0.7f, 1.f, 1.f});
+    slider->SetFillRect(fillRect);
+    engine::GameObject* icon = engine::GameObject::Create<engine::RectTransform>("Icon", root->transform());
+    auto* iconRect = static_cast<engine::RectTransform*>(icon->transform());
+    iconRect->SetAnchorMin({1.f, 0.5f});
+    iconRect->SetAnchorMax({1.f, 0.5f});
+    iconRect->SetSizeDelta({96.f, 96.f});
+    icon->AddComponent<engine::Image>()->SetRaycastTarget(false);
+    return root;
+}
+
 // One unit of Water flying to the selector's slider.
 engine::GameObject* BuildWaterUnit(const std::string& name) { return Root(name); }
 
@@ -182,6 +208,7 @@ void RegisterTrackPrefabs() {
         RegisterTemplate("Prefabs/Stick/stick_" + e, &BuildStick);
         for (const char* jet : kJets) RegisterTemplate("Prefabs/WaterJets/" + std::string(jet) + "_" + e, &BuildCleaner);
     }
+    for (const char* jet : kJets) RegisterTemplate("Prefabs/WaterJets/slider_" + std::string(jet), &BuildJetSlider);
     RegisterTemplate("Prefabs/Currency/particle2d_water", &BuildWaterUnit);
 }
 

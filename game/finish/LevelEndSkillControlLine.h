@@ -26,6 +26,8 @@ public:
     void HandleOnPlayerInteraction(Weapons::WeaponInteraction* troop);
     tasks::Task<> DOApplyMeteorShowerHealthReductionAfterDelayAsync(int basePercent, tasks::CancellationToken token);
 
+    std::unique_ptr<engine::Component> Clone() const override;
+
     static bool HasAppliedSkillThisLevel() { return hasAppliedSkillThisLevel; }
     static void ResetStatics() { hasAppliedSkillThisLevel = false; }
 

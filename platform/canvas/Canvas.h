@@ -14,6 +14,7 @@ class Camera;
 
 class Canvas : public UIBehaviour {
 public:
+    std::unique_ptr<Component> Clone() const override;
     enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 
     Canvas();

@@ -10,6 +10,7 @@ class GameObject;
 
 class CanvasGroup : public UIBehaviour {
 public:
+    std::unique_ptr<Component> Clone() const override;
     CanvasGroup() : UIBehaviour(eRole::CanvasGroup) {}
     float alpha() const { return _alpha; }
     void SetAlpha(float alpha);  // clamped to [0, 1]

@@ -10,6 +10,7 @@ namespace engine {
 
 class CanvasScaler : public UIBehaviour {
 public:
+    std::unique_ptr<Component> Clone() const override;
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
     ScaleMode uiScaleMode() const { return _mode; }

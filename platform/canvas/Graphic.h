@@ -40,6 +40,10 @@ public:
     // Advances the cross-fade; a subclass that has its own Update calls this one too.
     void Update() override;
 
+protected:
+    // Copies the designer values (colour, raycast target, material, enabled) for a subclass's Clone.
+    void CopyGraphicValuesTo(Graphic& other) const;
+
 private:
     glm::vec4 _color{1.f};
     bool _raycastTarget = true;

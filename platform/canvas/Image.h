@@ -10,6 +10,7 @@ namespace engine {
 
 class Image : public Graphic, public ILayoutElement {
 public:
+    std::unique_ptr<Component> Clone() const override;
     enum class Type { Simple, Sliced, Tiled, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
     // Fill origins by method (the values are shared across methods, as the engine's are).

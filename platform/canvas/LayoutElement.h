@@ -8,6 +8,7 @@ namespace engine {
 
 class LayoutElement : public UIBehaviour, public ILayoutElement, public ILayoutIgnorer {
 public:
+    std::unique_ptr<Component> Clone() const override;
     bool ignoreLayout() const override { return _ignoreLayout; }
     void SetIgnoreLayout(bool value);
     float minWidth() const override { return _minWidth; }

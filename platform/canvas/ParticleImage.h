@@ -18,6 +18,7 @@ class Transform;
 
 class ParticleImage : public Graphic {
 public:
+    std::unique_ptr<Component> Clone() const override;
     void Play();
     // Stops emitting; particles in flight still land and raise their events.
     void Stop();

@@ -9,6 +9,7 @@ class Texture;
 
 class RawImage : public Graphic {
 public:
+    std::unique_ptr<Component> Clone() const override;
     Texture* texture() const { return _texture; }
     void SetTexture(Texture* texture) { _texture = texture; }
     Rect uvRect() const { return _uvRect; }

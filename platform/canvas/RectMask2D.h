@@ -9,6 +9,7 @@ namespace engine {
 
 class RectMask2D : public UIBehaviour {
 public:
+    std::unique_ptr<Component> Clone() const override;
     RectMask2D() : UIBehaviour(eRole::RectMask) {}
     // Whether a screen point falls inside the mask's rect (seen through the camera when set).
     bool IsRaycastLocationValid(const glm::vec2& screenPoint, const class Camera* camera) const;

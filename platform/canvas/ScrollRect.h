@@ -20,6 +20,7 @@ class ScrollRect : public UIBehaviour,
                    public IDragHandler,
                    public IEndDragHandler {
 public:
+    std::unique_ptr<Component> Clone() const override;
     RectTransform* content() const { return _content.get(); }
     void SetContent(RectTransform* content) { _content = content; }
     // The viewport, or this object's rect when none is set.

@@ -23,6 +23,7 @@ enum class TextAlignment { UpperLeft, UpperCenter, UpperRight, MiddleLeft, Middl
 
 class Text : public Graphic, public ILayoutElement {
 public:
+    std::unique_ptr<Component> Clone() const override;
     struct ColorRun {
         std::string text;   // UTF-8, without markup
         glm::vec4 color;    // the tag's colour, or the text colour outside tags

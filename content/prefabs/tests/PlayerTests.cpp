@@ -187,8 +187,8 @@ TEST_F(PlayedLevel, AShippedRailSlideZoneGeneratesItsRails) {
     ASSERT_NE(templ, nullptr);
     auto zones = templ->GetComponentsInChildren<RailSlideZones::RailSlideController>(true);
     ASSERT_EQ(zones.size(), 1u);
-    EXPECT_FLOAT_EQ(zones[0]->StartZ(), 390.f);
-    EXPECT_FLOAT_EQ(zones[0]->EndZ(), 450.f);
+    EXPECT_FLOAT_EQ(zones[0]->StartZ(), 495.f);
+    EXPECT_FLOAT_EQ(zones[0]->EndZ(), 560.f);
 
     engine::GameObject* level = engine::Instantiate(templ, nullptr);
     ASSERT_NE(level, nullptr);

@@ -1,0 +1,40 @@
+#include "game/finish/LevelFinishLine.h"
+
+#include "game/combat/InteractionDetector.h"
+#include "game/runner/PlayerController.h"
+#include "platform/engine/Debug.h"
+
+namespace Vexa::Game::Components::LevelEnd {
+
+void LevelFinishLine::OnEnable() {
+    Detectors::PlayerInteractionDetector* detector = playerInteractionDetector.get();
+    if (!detector) {
+        engine::Debug::LogError("LevelFinishLine: PlayerInteractionDetector is not assigned; the finish line cannot fire.", this);
+        return;
+    }
+    interactionSubscription =
+        detector->ActionOnInteraction.Subscribe([this](Weapons::WeaponInteraction* troop) { OnPlayerInteraction(troop); });
+}
+
+void LevelFinishLine::OnDisable() {
+    if (Detectors::PlayerInteractionDetector* detector = playerInteractionDetector.get())
+        detector->ActionOnInteraction.Unsubscribe(interactionSubscription);
+    interactionSubscription = 0;
+}
+
+void LevelFinishLine::OnPlayerInteraction(Weapons::WeaponInteraction*) {
+    Player::PlayerController* player = Player::PlayerController::TryGetInstance();
+    if (!player) {
+        engine::Debug::LogError("LevelFinishLine: no PlayerController; the finish line is not reported.", this);
+        return;
+    }
+    player->OnReachedFinishLine();
+}
+
+std::unique_ptr<engine::Component> LevelFinishLine::Clone() const {
+    auto copy = std::make_unique<LevelFinishLine>();
+    copy->playerInteractionDetector = playerInteractionDetector;
+    return copy;
+}
+
+}  // namespace Vexa::Game::Components::LevelEnd
