@@ -19,6 +19,9 @@ constexpr int kFramesBetweenPresses = 30;
 // while a run goes on.
 constexpr int kFramesBetweenLooks = 10;
 constexpr int kFramesBetweenLooksInRun = 30;
+// Play answered by a popup that is then closed (out of Energy): look again this much later, as a
+// person who waits for the Energy to come back.
+constexpr int kFramesToWaitAfterRefusedPlay = 60 * 30;
 
 bool Matches(const char* rule, const std::string& name) {
     const std::string pattern(rule);
@@ -71,10 +74,16 @@ void AutoPlayer::Update() {
             // Under a popup or off screen: a tap would not reach it.
             if (!UiTree::PressProblem(go).empty()) continue;
             engine::Input::scripted().Tap(static_cast<const engine::RectTransform*>(go->transform()));
+            const bool refusedPlay = name == "ButtonClose" && !_presses.empty() && _presses.back() == "ButtonPlay";
             _presses.push_back(name);
-            if (rule.movesOn) _thisVisit.clear();
-            else ++_thisVisit[name];
-            _cooldownFrames = kFramesBetweenPresses;
+            if (refusedPlay) _thisVisit = _lastVisit;  // the game did not move on: the same visit
+            if (rule.movesOn) {
+                _lastVisit = std::move(_thisVisit);
+                _thisVisit.clear();
+            } else {
+                ++_thisVisit[name];
+            }
+            _cooldownFrames = refusedPlay ? kFramesToWaitAfterRefusedPlay : kFramesBetweenPresses;
             return;
         }
     }

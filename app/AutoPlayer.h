@@ -30,6 +30,7 @@ public:
 private:
     int _cooldownFrames = 0;
     std::map<std::string, int> _thisVisit;  // taps per button since the game last moved on
+    std::map<std::string, int> _lastVisit;  // the visit before, back when Play was refused
     std::vector<std::string> _presses;      // what was pressed, in order
 };
 

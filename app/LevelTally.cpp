@@ -31,7 +31,7 @@ std::string CurrencyName(DB_CurrencyBalance* balance) {
     return currency != nullptr ? currency->name() : balance->name();
 }
 
-constexpr int kFramesBetweenCollects = 30;
+constexpr int kFramesBetweenCollects = 60;
 
 template <typename T>
 std::vector<engine::Ref<T>> CollectAll() {

@@ -40,6 +40,8 @@ struct MainScreenFixture {
     engine::testing::Harness h;
     GameObject* canvas = nullptr;
     GameObject* popup = nullptr;
+    GameObject* energy = nullptr;  // what Play shows while refusePlay
+    bool refusePlay = false;
     std::map<std::string, int> clicks;
     AutoPlayer hands;
 
@@ -67,6 +69,13 @@ struct MainScreenFixture {
         Button("ButtonGameSpeed", panel, 40, 50);
         Button("ButtonClose", panel, 440, 300);
         popup->SetActive(false);
+
+        RectTransform* energyBack = Place("UIPopupEnergy", canvas->transform(), 0, 0, 1080, 1920);
+        energy = energyBack->gameObject();
+        energy->AddComponent<engine::Image>();
+        energy->AddComponent<UIPopupBonus>();
+        Button("ButtonClose", energyBack, 340, 900);
+        energy->SetActive(false);
     }
 
     static RectTransform* Place(const std::string& name, engine::Transform* parent, float x, float y, float w, float hgt) {
@@ -87,7 +96,11 @@ struct MainScreenFixture {
         button->VisibilityState = UIButton::eVisibility::Shown;
         button->ClickedEvent().Subscribe([this, name] {
             ++clicks[name];
-            if (name == "ButtonClose") popup->SetActive(false);
+            if (name == "ButtonPlay" && refusePlay) energy->SetActive(true);
+            if (name == "ButtonClose") {
+                popup->SetActive(false);
+                energy->SetActive(false);
+            }
         });
         rt->gameObject()->SetActive(true);
         return button;
@@ -123,6 +136,25 @@ TEST(AutoPlayer, SpendsAVisitOnTheMainScreenButtonsThenPlays) {
     for (const char* never : {"ButtonIncremental_FireRate", "ButtonPrestige", "ButtonShopOffer", "ButtonIncremental_"})
         EXPECT_EQ(f.clicks[never], 0) << never;
     EXPECT_EQ(f.hands.PressesOf("ButtonIncremental_"), stat);
+}
+
+// Play answered by a popup (out of Energy): closed, then a long wait before Play again, and the
+// visit goes on where it was (no new round of crafts).
+TEST(AutoPlayer, WaitsAfterARefusedPlayWithoutStartingTheVisitOver) {
+    MainScreenFixture f;
+    f.refusePlay = true;
+    f.RunUntilPresses(20);
+    ASSERT_EQ(f.hands.presses().size(), 20u);
+    EXPECT_EQ(f.hands.presses()[18], "ButtonPlay");
+    EXPECT_EQ(f.hands.presses()[19], "ButtonClose");
+    for (int i = 0; i < 60 * 25; ++i) {
+        f.h.Step();
+        f.hands.Update();
+    }
+    EXPECT_EQ(f.hands.presses().size(), 20u) << "it waits";
+    f.RunUntilPresses(21);
+    EXPECT_EQ(f.hands.presses().back(), "ButtonPlay");
+    EXPECT_EQ(f.clicks["ButtonAnvil"], 12);
 }
 
 // A popup over the screen: its free bonus is claimed, then it is closed; what it covers waits.

@@ -87,6 +87,19 @@ std::map<std::string, std::string> ByCurrency(const std::vector<std::string>& ba
     return by;
 }
 
+// A folder under the temporary directory, gone with everything in it when the test ends.
+struct TempFolder {
+    std::filesystem::path path;
+    explicit TempFolder(const std::string& name)
+        : path(std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()))) {
+        std::filesystem::remove_all(path);
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        for (const char* suffix : {"", ".out", ".log", "-cloud"}) std::filesystem::remove_all(path.string() + suffix, ec);
+    }
+};
+
 long Number(const std::string& line, const std::string& label) {
     std::smatch m;
     return std::regex_search(line, m, std::regex(" " + label + " (-?[0-9]+)")) ? std::stol(m[1]) : -1;
@@ -120,8 +133,8 @@ struct Resumed {
 };
 
 TEST(Journey, FifteenLevelsOnAFreshFolderThenARestartFindsEverythingSaved) {
-    const auto folder = std::filesystem::temp_directory_path() / ("vexa-journey-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
+    const TempFolder temp("vexa-journey");
+    const std::filesystem::path& folder = temp.path;
     const auto out = folder.string() + ".out";
     const auto err = folder.string() + ".log";
     const int levels = 15;
@@ -155,11 +168,10 @@ TEST(Journey, FifteenLevelsOnAFreshFolderThenARestartFindsEverythingSaved) {
     EXPECT_EQ(ByCurrency(GameSession::Balances()), ByCurrency(balances));
     EXPECT_GE(DB_PlayerProgress::E_Default()->ActualLevelIndex(), 10);
     // Where the game has an anvil button, the journey crafted with it.
-    if (UiTree::Find("ButtonAnvil", false).anyNamed) EXPECT_GE(Number(summary, "crafts"), 1) << summary;
+    if (UiTree::Find("ButtonAnvil", false).anyNamed) {
+        EXPECT_GE(Number(summary, "crafts"), 1) << summary;
+    }
     EXPECT_EQ(again.Errors(), std::vector<std::string>{});
-    std::filesystem::remove_all(folder);
-    std::filesystem::remove(out);
-    std::filesystem::remove(err);
 }
 
 // What the killed journey knew: the progress index and the balances as its third run started,
@@ -178,7 +190,7 @@ KilledAt JourneyKilledInItsThirdRun(const std::filesystem::path& folder, int& si
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(fds[0]);
-        engine::testing::Harness h;
+        engine::testing::Harness h(folder);
         engine::Debug::SetEchoToStderr(false);
         PlaySession play(Resumed::Options(folder, kStart));
         std::string error;
@@ -218,8 +230,8 @@ KilledAt JourneyKilledInItsThirdRun(const std::filesystem::path& folder, int& si
 }
 
 TEST(Journey, AJourneyKilledMidRunResumesFromItsSaveLosingOnlyThatRun) {
-    const auto folder = std::filesystem::temp_directory_path() / ("vexa-journey-killed-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
+    const TempFolder temp("vexa-journey-killed");
+    const std::filesystem::path& folder = temp.path;
     int signal = 0;
     const KilledAt at = JourneyKilledInItsThirdRun(folder, signal);
     ASSERT_EQ(signal, SIGKILL);
@@ -238,7 +250,6 @@ TEST(Journey, AJourneyKilledMidRunResumesFromItsSaveLosingOnlyThatRun) {
     resumed.erase("Energy");
     EXPECT_EQ(resumed, expected);
     EXPECT_EQ(again.Errors(), std::vector<std::string>{});
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
