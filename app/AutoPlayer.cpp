@@ -45,6 +45,9 @@ const std::vector<AutoPlayer::Rule>& AutoPlayer::Rules() {
         {"ButtonNoThanks", 0, true},
         {"ButtonContinue", 0, true},
         {"ButtonRetry", 0, true},
+        // Another page of the main screen in front: back to the stages page, where Play is.
+        {"ButtonPageStages", 1, false},
+        {"TabStages", 1, false},
     };
     return rules;
 }

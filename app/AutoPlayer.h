@@ -1,6 +1,7 @@
 // The headless player's hands outside the run: on the main screen it claims the free bonuses,
 // crafts at the anvil, upgrades the stats and the era, prestiges and closes popups while those
-// buttons are on screen and take a tap, then presses Play; after a run it presses the result
+// buttons are on screen and take a tap, then presses Play (from another page, it goes back to the
+// stages page first); after a run it presses the result
 // screens' claim, continue and retry. Every tap goes through the event system, as a person's would.
 #pragma once
 #include <map>

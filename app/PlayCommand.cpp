@@ -36,11 +36,10 @@ constexpr const char* kPlayUsage =
     "  --frames N      frames of 1/60 s to run (default 600; not with --script or --levels)\n"
     "  --levels N      the autoplayer plays N levels, a line each and a summary, then stops (simulated clock)\n"
     "  --script FILE   run the commands of FILE (- for standard input) instead of --frames\n"
-    "  --seed S        seed of every random source of the game (default 0): the same seed plays the same\n"
+    "  --seed S        seed of every random source of the game (default 0): the same seed, the same play\n"
     "  --data-dir DIR  data folder (default $XDG_DATA_HOME/vexa)\n"
     "  --cloud-dir DIR cloud save folder (default: the data folder's path followed by -cloud)\n"
-    "  --clock START   simulated wall clock from START (ISO date-time, UTC without an offset); default: the real\n"
-    "                  clock, with --levels 2026-01-05T09:00:00Z\n"
+    "  --clock START   simulated wall clock from START (ISO date-time, UTC without an offset); default: the real clock, 2026-01-05T09:00:00Z with --levels\n"
     "  --realtime      pace the frames at real time\n"
     "  --dump-ui       print the screen dump at the end\n"
     "  --help          show this text\n"
@@ -197,7 +196,10 @@ int RunPlay(const Args& args) {
     bool journeyFinished = true;
     std::string journeyProblem;
     if (options.levels > 0) {
-        Journey journey([](const std::string& line) { std::printf("%s\n", line.c_str()); });
+        Journey journey([](const std::string& line) {
+            std::printf("%s\n", line.c_str());
+            std::fflush(stdout);  // a line as each level ends, also into a pipe or a file
+        });
         const engine::Subscription perFrame = play.FrameStepped.Subscribe([&](long) { journey.Update(); });
         const long most = long(options.levels) * kMostFramesPerLevel;
         while (journey.levelsEnded() < options.levels && play.session().frames() < most &&

@@ -41,6 +41,7 @@ struct MainScreenFixture {
     GameObject* canvas = nullptr;
     GameObject* popup = nullptr;
     GameObject* energy = nullptr;  // what Play shows while refusePlay
+    UIButton* play = nullptr;
     bool refusePlay = false;
     std::map<std::string, int> clicks;
     AutoPlayer hands;
@@ -50,7 +51,8 @@ struct MainScreenFixture {
         canvas->AddComponent<engine::Canvas>();
         GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
         RectTransform* screen = Place("Main", canvas->transform(), 0, 0, 1080, 1920);
-        Button("ButtonPlay", screen, 340, 200);
+        play = Button("ButtonPlay", screen, 340, 200);
+        Button("ButtonPageStages", screen, 340, 1400);
         Button("ButtonAnvil", screen, 340, 400);
         Button("ButtonIncremental_Damage", screen, 40, 600);
         Button("ButtonIncremental_FireRate", screen, 640, 600)->SetInteractable(false);
@@ -136,6 +138,17 @@ TEST(AutoPlayer, SpendsAVisitOnTheMainScreenButtonsThenPlays) {
     for (const char* never : {"ButtonIncremental_FireRate", "ButtonPrestige", "ButtonShopOffer", "ButtonIncremental_"})
         EXPECT_EQ(f.clicks[never], 0) << never;
     EXPECT_EQ(f.hands.PressesOf("ButtonIncremental_"), stat);
+}
+
+// Play not on the page in front: back to the stages page, once a visit.
+TEST(AutoPlayer, GoesBackToTheStagesPageWhenPlayTakesNoTap) {
+    MainScreenFixture f;
+    f.play->SetInteractable(false);
+    f.RunUntilPresses(20);
+    ASSERT_EQ(f.hands.presses().size(), 19u);
+    EXPECT_EQ(f.hands.presses().back(), "ButtonPageStages");
+    EXPECT_EQ(f.clicks["ButtonPageStages"], 1);
+    EXPECT_EQ(f.clicks["ButtonPlay"], 0);
 }
 
 // Play answered by a popup (out of Energy): closed, then a long wait before Play again, and the
