@@ -1,6 +1,7 @@
 #include "app/AutoPlayer.h"
 
 #include "app/UiTree.h"
+#include "game/boot/GameManager.h"
 #include "platform/canvas/EventSystem.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/engine/GameObject.h"
@@ -10,34 +11,84 @@
 namespace vexa::app {
 namespace {
 
-// In the order the game asks for them; one is on screen at a time.
-constexpr const char* kButtons[] = {"ButtonPlay", "ButtonNoThanks", "ButtonContinue", "ButtonRetry"};
+using Vexa::Game::Managers::GameManager;
 
 // A screen's show animation runs before its buttons take presses; wait that long between taps.
 constexpr int kFramesBetweenPresses = 30;
-// Looking for the buttons walks every canvas: a few looks a second are enough.
+// Looking for the buttons walks the active canvases: a few looks a second are enough, fewer
+// while a run goes on.
 constexpr int kFramesBetweenLooks = 10;
+constexpr int kFramesBetweenLooksInRun = 30;
+// Play answered by a popup that is then closed (out of Energy): look again this much later, as a
+// person who waits for the Energy to come back.
+constexpr int kFramesToWaitAfterRefusedPlay = 60 * 30;
 
-bool Pressable(engine::GameObject* go) {
-    return go != nullptr && UiTree::TakesPresses(go) && UiTree::IsInteractable(go) && UiTree::PressProblem(go).empty();
+bool Matches(const char* rule, const std::string& name) {
+    const std::string pattern(rule);
+    if (!pattern.empty() && pattern.back() == '_') return name.rfind(pattern, 0) == 0 && name.size() > pattern.size();
+    return name == pattern;
 }
 
 }  // namespace
+
+const std::vector<AutoPlayer::Rule>& AutoPlayer::Rules() {
+    static const std::vector<Rule> rules = {
+        {"ButtonPrestigeConfirm", 1, false},
+        {"ButtonGameSpeed", 1, false},
+        {"ButtonWeaponBonus", 1, false},
+        {"ButtonAnvil", 12, false},
+        {"ButtonIncremental_", 6, false},
+        {"ButtonEraUpgrade", 1, false},
+        {"ButtonPrestige", 1, false},
+        {"ButtonClose", 3, false},
+        {"ButtonPlay", 0, true},
+        {"ButtonNoThanks", 0, true},
+        {"ButtonContinue", 0, true},
+        {"ButtonRetry", 0, true},
+        // Another page of the main screen in front: back to the stages page, where Play is.
+        {"ButtonPageStages", 1, false},
+        {"TabStages", 1, false},
+    };
+    return rules;
+}
+
+int AutoPlayer::PressesOf(const std::string& prefix) const {
+    int n = 0;
+    for (const std::string& name : _presses) n += name.rfind(prefix, 0) == 0 ? 1 : 0;
+    return n;
+}
 
 void AutoPlayer::Update() {
     if (_cooldownFrames > 0) {
         --_cooldownFrames;
         return;
     }
-    _cooldownFrames = kFramesBetweenLooks;
+    const GameManager* manager = GameManager::TryGetInstance();
+    const bool inRun = manager != nullptr && manager->GameState == GameManager::eGameState::Game;
+    _cooldownFrames = inRun ? kFramesBetweenLooksInRun : kFramesBetweenLooks;
     if (engine::EventSystem::current() == nullptr || engine::Input::scripted().queuedFrames() > 0) return;
-    for (const char* name : kButtons) {
-        engine::GameObject* go = UiTree::Find(name, true).object;
-        if (!Pressable(go)) continue;
-        engine::Input::scripted().Tap(static_cast<const engine::RectTransform*>(go->transform()));
-        _presses.emplace_back(name);
-        _cooldownFrames = kFramesBetweenPresses;
-        return;
+
+    const std::vector<engine::GameObject*> shown = UiTree::Pressables();
+    for (const Rule& rule : Rules()) {
+        for (engine::GameObject* go : shown) {
+            const std::string& name = go->name();
+            if (!Matches(rule.name, name)) continue;
+            if (rule.mostPerVisit > 0 && _thisVisit[name] >= rule.mostPerVisit) continue;
+            // Under a popup or off screen: a tap would not reach it.
+            if (!UiTree::PressProblem(go).empty()) continue;
+            engine::Input::scripted().Tap(static_cast<const engine::RectTransform*>(go->transform()));
+            const bool refusedPlay = name == "ButtonClose" && !_presses.empty() && _presses.back() == "ButtonPlay";
+            _presses.push_back(name);
+            if (refusedPlay) _thisVisit = _lastVisit;  // the game did not move on: the same visit
+            if (rule.movesOn) {
+                _lastVisit = std::move(_thisVisit);
+                _thisVisit.clear();
+            } else {
+                ++_thisVisit[name];
+            }
+            _cooldownFrames = refusedPlay ? kFramesToWaitAfterRefusedPlay : kFramesBetweenPresses;
+            return;
+        }
     }
 }
 

@@ -26,6 +26,8 @@ using Vexa::Game::Components::Player::PlayerMovement;
 
 constexpr float kFrameSeconds = 1.f / 60;
 constexpr float kDefaultHalfWidth = 1.f;
+constexpr int kMostDragFrames = 12;
+using Sight = AutoSteer::Sight;
 
 // Where an object stands across the road and how wide it is: its collider when it has one.
 void Extent(const engine::Component* c, float& x, float& z, float& halfWidth) {
@@ -44,19 +46,45 @@ void Extent(const engine::Component* c, float& x, float& z, float& halfWidth) {
 
 }  // namespace
 
-float AutoSteer::ChooseX(float playerX, float playerZ, const std::vector<Sight>& ahead, float minX, float maxX) {
+float AutoSteer::ChooseX(float playerX, float playerZ, const std::vector<Sight>& ahead, float minX, float maxX,
+                         float reach) {
     float target = playerX;
     float rowZ = std::numeric_limits<float>::infinity();
     for (const Sight& s : ahead)
         if (s.kind == Sight::Kind::Gate && s.z > playerZ) rowZ = std::min(rowZ, s.z);
+    std::vector<const Sight*> row;
+    for (const Sight& s : ahead)
+        if (s.kind == Sight::Kind::Gate && s.z > playerZ && s.z <= rowZ + kGateRowDepth) row.push_back(&s);
+    const auto reachable = [&](const Sight& s) { return std::abs(s.x - playerX) <= (s.z - playerZ) * reach; };
+    const auto better = [&](const Sight* a, const Sight* b) {
+        return !b || a->value > b->value || (a->value == b->value && std::abs(a->x - playerX) < std::abs(b->x - playerX));
+    };
     const Sight* best = nullptr;
-    for (const Sight& s : ahead) {
-        if (s.kind != Sight::Kind::Gate || s.z <= playerZ || s.z > rowZ + kGateRowDepth) continue;
-        if (!best || s.value > best->value ||
-            (s.value == best->value && std::abs(s.x - playerX) < std::abs(best->x - playerX)))
-            best = &s;
-    }
+    for (const Sight* s : row)
+        if (reachable(*s) && better(s, best)) best = s;
+    if (!best)  // none in reach: the best one still, the squad gets as near as it can
+        for (const Sight* s : row)
+            if (better(s, best)) best = s;
     if (best) target = best->x;
+    if (best && best->value < 0) {
+        // Every gate of the row takes away: the free spot of the road nearest the squad, if any.
+        std::vector<std::pair<float, float>> taken;
+        for (const Sight* s : row) taken.emplace_back(s->x - s->halfWidth - kObstacleMargin, s->x + s->halfWidth + kObstacleMargin);
+        std::sort(taken.begin(), taken.end());
+        float freeX = std::numeric_limits<float>::quiet_NaN();
+        const auto consider = [&](float x) {
+            if (x < minX || x > maxX) return;
+            for (const auto& [from, to] : taken)
+                if (x > from && x < to) return;
+            if (std::isnan(freeX) || std::abs(x - playerX) < std::abs(freeX - playerX)) freeX = x;
+        };
+        consider(playerX);
+        for (const auto& [from, to] : taken) {
+            consider(from);
+            consider(to);
+        }
+        if (!std::isnan(freeX)) target = freeX;
+    }
 
     // Obstacles before the gate row (or all of them ahead without one), nearest first.
     std::vector<const Sight*> obstacles;
@@ -64,10 +92,10 @@ float AutoSteer::ChooseX(float playerX, float playerZ, const std::vector<Sight>&
         if (s.kind == Sight::Kind::Obstacle && s.z > playerZ && s.z < rowZ) obstacles.push_back(&s);
     std::sort(obstacles.begin(), obstacles.end(), [](const Sight* a, const Sight* b) { return a->z < b->z; });
     for (const Sight* o : obstacles) {
-        const float reach = o->halfWidth + kObstacleMargin;
-        if (std::abs(target - o->x) >= reach) continue;
-        const float left = o->x - reach;
-        const float right = o->x + reach;
+        const float span = o->halfWidth + kObstacleMargin;
+        if (std::abs(target - o->x) >= span) continue;
+        const float left = o->x - span;
+        const float right = o->x + span;
         const bool leftFits = left >= minX;
         const bool rightFits = right <= maxX;
         if (leftFits && (!rightFits || target - left <= right - target)) target = left;
@@ -76,24 +104,56 @@ float AutoSteer::ChooseX(float playerX, float playerZ, const std::vector<Sight>&
     return std::clamp(target, minX, std::max(minX, maxX));
 }
 
+namespace {
+
+Sight GateSight(const GateController* gate) {
+    Sight s;
+    s.kind = Sight::Kind::Gate;
+    Extent(gate, s.x, s.z, s.halfWidth);
+    s.value = gate->CurrentValue();
+    return s;
+}
+
+Sight ObstacleSight(const ObstacleController* obstacle) {
+    Sight s;
+    s.kind = Sight::Kind::Obstacle;
+    Extent(obstacle, s.x, s.z, s.halfWidth);
+    return s;
+}
+
+bool InSight(float z, float playerZ) { return z > playerZ && z <= playerZ + AutoSteer::kLookAhead; }
+bool Counts(const GateController* gate) { return gate->isActiveAndEnabled() && !gate->IsPlayerPassed(); }
+bool Counts(const ObstacleController* obstacle) { return obstacle->isActiveAndEnabled() && obstacle->Health() > 0; }
+
+}  // namespace
+
 std::vector<AutoSteer::Sight> AutoSteer::LookAhead(float playerZ) {
     std::vector<Sight> ahead;
-    const auto inSight = [&](float z) { return z > playerZ && z <= playerZ + kLookAhead; };
-    for (GateController* gate : engine::SceneManager::FindObjectsByType<GateController>()) {
-        if (!gate->isActiveAndEnabled() || gate->IsPlayerPassed()) continue;
-        Sight s;
-        s.kind = Sight::Kind::Gate;
-        Extent(gate, s.x, s.z, s.halfWidth);
-        s.value = gate->CurrentValue();
-        if (inSight(s.z)) ahead.push_back(s);
+    for (GateController* gate : engine::SceneManager::FindObjectsByType<GateController>())
+        if (Counts(gate))
+            if (Sight s = GateSight(gate); InSight(s.z, playerZ)) ahead.push_back(s);
+    for (ObstacleController* obstacle : engine::SceneManager::FindObjectsByType<ObstacleController>())
+        if (Counts(obstacle))
+            if (Sight s = ObstacleSight(obstacle); InSight(s.z, playerZ)) ahead.push_back(s);
+    return ahead;
+}
+
+std::vector<AutoSteer::Sight> AutoSteer::Ahead(float playerZ) {
+    if (--_framesToCollect <= 0 || (_gates.empty() && _obstacles.empty())) {
+        _framesToCollect = kFramesBetweenCollects / kFramesBetweenLooks;
+        _gates.clear();
+        _obstacles.clear();
+        for (GateController* gate : engine::SceneManager::FindObjectsByType<GateController>()) _gates.emplace_back(gate);
+        for (ObstacleController* obstacle : engine::SceneManager::FindObjectsByType<ObstacleController>())
+            _obstacles.emplace_back(obstacle);
     }
-    for (ObstacleController* obstacle : engine::SceneManager::FindObjectsByType<ObstacleController>()) {
-        if (!obstacle->isActiveAndEnabled() || obstacle->Health() <= 0) continue;
-        Sight s;
-        s.kind = Sight::Kind::Obstacle;
-        Extent(obstacle, s.x, s.z, s.halfWidth);
-        if (inSight(s.z)) ahead.push_back(s);
-    }
+    std::vector<Sight> ahead;
+    for (const auto& gate : _gates)
+        if (gate && Counts(gate.get()))
+            if (Sight s = GateSight(gate.get()); InSight(s.z, playerZ)) ahead.push_back(s);
+    for (const auto& obstacle : _obstacles)
+        if (obstacle && Counts(obstacle.get()))
+            if (Sight s = ObstacleSight(obstacle.get()); InSight(s.z, playerZ)) ahead.push_back(s);
     return ahead;
 }
 
@@ -114,18 +174,23 @@ bool AutoSteer::Update() {
     if (!input.idle() || engine::Input::touchCount() > 0) return false;
 
     const glm::vec3 position = movement->transform()->position();
-    const float target = ChooseX(position.x, position.z, LookAhead(position.z), movement->minX, movement->maxX);
+    // How far a squad gets sideways per unit forward: one drag of most pixels over its frames,
+    // the next drag after a look; half of it, to be safe.
+    const float width = float(engine::Screen::width());
+    const float most = width * 0.8f;
+    float reach = std::numeric_limits<float>::infinity();
+    if (movement->MoveSpeed() > 0)
+        reach = 0.5f * (most / float(kMostDragFrames + kFramesBetweenLooks)) * movement->SlideSpeed() / movement->MoveSpeed();
+    const float target = ChooseX(position.x, position.z, Ahead(position.z), movement->minX, movement->maxX, reach);
     const float dx = target - position.x;
     if (std::abs(dx) <= kTolerance) return false;
     float pixels = PixelsFor(dx, movement->SlideSpeed(), kFrameSeconds * engine::Time::timeScale());
     if (pixels == 0) return false;
     // One drag stays on the screen; a longer way takes the next drag too.
-    const float width = float(engine::Screen::width());
-    const float most = width * 0.8f;
     pixels = std::clamp(pixels, -most, most);
     const float startX = width * 0.5f - pixels * 0.5f;
     const float y = float(engine::Screen::height()) * 0.25f;
-    const int frames = std::clamp(int(std::ceil(std::abs(pixels) / (width * 0.05f))), 1, 12);
+    const int frames = std::clamp(int(std::ceil(std::abs(pixels) / (width * 0.05f))), 1, kMostDragFrames);
     input.Drag({startX, y}, {startX + pixels, y}, frames);
     ++_drags;
     return true;

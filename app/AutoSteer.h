@@ -2,7 +2,15 @@
 // picks where the squad should be, and drags a finger through the scripted input driver to get
 // there, as a person steering would. Nothing in the game knows it is there.
 #pragma once
+#include <limits>
 #include <vector>
+
+#include "platform/engine/Ref.h"
+
+namespace Vexa::Game::Components {
+namespace Gates { class GateController; }
+namespace Obstacles { class ObstacleController; }
+}  // namespace Vexa::Game::Components
 
 namespace vexa::app {
 
@@ -24,15 +32,21 @@ public:
     static constexpr float kObstacleMargin = 0.6f;
     // Gates at most this far behind the nearest one belong to its row.
     static constexpr float kGateRowDepth = 1.5f;
-    // Frames between two looks ahead.
+    // Frames between two looks ahead, and between two collections of the level's objects.
     static constexpr int kFramesBetweenLooks = 6;
+    static constexpr int kFramesBetweenCollects = 60;
 
-    // Where to be: the best gate of the nearest row (the highest value, the nearer one on a tie),
-    // else where the squad is; then beside any obstacle ahead that stands on that line (the side
-    // nearer the line that fits on the road). Kept inside [minX, maxX].
-    static float ChooseX(float playerX, float playerZ, const std::vector<Sight>& ahead, float minX, float maxX);
+    // Where to be: the best gate of the nearest row (the highest value, the nearer one on a tie)
+    // among those the squad can still reach (reach: how far it gets sideways per unit run
+    // forward), else where the squad is; a row whose gates all take away (value below 0) is passed
+    // through the gap beside them nearest the squad, when the road leaves one. Then beside any
+    // obstacle ahead that stands on that line (the side nearer the line that fits on the road).
+    // Kept inside [minX, maxX].
+    static float ChooseX(float playerX, float playerZ, const std::vector<Sight>& ahead, float minX, float maxX,
+                         float reach = std::numeric_limits<float>::infinity());
 
-    // The level's live, unpassed gates and active obstacles from playerZ up to kLookAhead ahead.
+    // The level's live, unpassed gates and active obstacles from playerZ up to kLookAhead ahead;
+    // this one looks over the whole scene.
     static std::vector<Sight> LookAhead(float playerZ);
 
     // Screen pixels a finger must move sideways to carry the squad dx world units: the game
@@ -45,8 +59,15 @@ public:
     int drags() const { return _drags; }
 
 private:
+    // LookAhead over the objects last collected: a scene scan every look would cost more than
+    // the run itself.
+    std::vector<Sight> Ahead(float playerZ);
+
     int _drags = 0;
     int _framesToLook = 0;
+    int _framesToCollect = 0;
+    std::vector<engine::Ref<Vexa::Game::Components::Gates::GateController>> _gates;
+    std::vector<engine::Ref<Vexa::Game::Components::Obstacles::ObstacleController>> _obstacles;
 };
 
 }  // namespace vexa::app

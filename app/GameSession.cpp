@@ -1,6 +1,9 @@
 #include "app/GameSession.h"
 
 #include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "content/scenes/GameContent.h"
@@ -22,6 +25,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
 #include "platform/sdk/CloudSave.h"
+#include "platform/tabledb/RowId.h"
 
 namespace vexa::app {
 
@@ -29,13 +33,30 @@ using Vexa::Game::Managers::GameManager;
 
 namespace {
 constexpr float kFrameSeconds = 1.f / 60;
+
+// The seed of the ids of rows made at run time: the session's seed mixed with the save it starts
+// from, so that the same seed on the same save makes the same ids, and a later session on the
+// same folder (whose save has moved on) never makes an id again that an earlier one made.
+std::uint64_t RowIdSeed(int seed) {
+    std::uint64_t h = 0xcbf29ce484222325ull ^ static_cast<std::uint32_t>(seed);
+    h *= 0x100000001b3ull;
+    std::ifstream save(std::filesystem::path(engine::Application::persistentDataPath()) / "SaveData.json",
+                       std::ios::binary);
+    for (char c; save.get(c);) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 0x100000001b3ull;
+    }
+    return h;
 }
+
+}  // namespace
 
 bool GameSession::Open(const Options& options, std::string* error) {
     if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
     if (!engine::Application::EnsureDataFolder(error)) return false;
     sdk::CloudSave::SetFolder(options.cloudDir);
     engine::Random::InitState(options.seed);
+    tabledb::RowId::SeedRandom(RowIdSeed(options.seed));
     _realtime = options.realtime;
     engine::Time::SetUseRealClock(options.realtime);
     engine::Clock::UseRealClock(!options.clockStart.has_value());

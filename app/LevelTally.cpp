@@ -31,7 +31,7 @@ std::string CurrencyName(DB_CurrencyBalance* balance) {
     return currency != nullptr ? currency->name() : balance->name();
 }
 
-constexpr int kFramesBetweenCollects = 30;
+constexpr int kFramesBetweenCollects = 60;
 
 template <typename T>
 std::vector<engine::Ref<T>> CollectAll() {
@@ -142,13 +142,23 @@ void LevelTally::End(const char* result) {
                   "level %d era %d %s %.1f s bullets %d gates %zu giants %zu obstacles %zu columns %d", _levelIndex,
                   _eraIndex, result, engine::Time::unscaledTime() - _startSeconds, _bullets, _gates.size(),
                   _giants.size(), _obstacles.size(), columns);
+    const bool won = std::string(result) == "Win";
+    (won ? _totals.wins : _totals.losses) += 1;
+    _totals.seconds += engine::Time::unscaledTime() - _startSeconds;
+    _totals.bullets += _bullets;
+    _totals.gates += long(_gates.size());
+    _totals.giants += long(_giants.size());
+    _totals.obstacles += long(_obstacles.size());
+    _totals.columns += columns;
     std::string earned = " earned";
     std::string balances = " balances";
     std::size_t i = 0;
     DB_CurrencyBalance::ForEachEntity([&](DB_CurrencyBalance* balance) {
         const std::int64_t before = i < _startBalances.size() ? _startBalances[i] : 0;
-        ++i;
         const std::string name = CurrencyName(balance);
+        if (_totals.earned.size() <= i) _totals.earned.emplace_back(name, 0);
+        _totals.earned[i].second += balance->Amount() - before;
+        ++i;
         if (balance->Amount() != before)
             earned += " " + name + " " + (balance->Amount() > before ? "+" : "") + std::to_string(balance->Amount() - before);
         if (balance->Amount() != 0) balances += " " + name + " " + std::to_string(balance->Amount());

@@ -34,6 +34,15 @@ public:
     // Once a frame while a level runs: counts what was passed and destroyed since the last frame.
     void Update();
 
+    // What every level ended so far added up to.
+    struct Totals {
+        int wins = 0, losses = 0;
+        double seconds = 0;
+        long bullets = 0, gates = 0, giants = 0, obstacles = 0, columns = 0;
+        std::vector<std::pair<std::string, std::int64_t>> earned;  // per currency, in table order
+    };
+    const Totals& totals() const { return _totals; }
+
     bool listening() const { return _listening; }
     int levelsEnded() const { return _ended; }
     const std::vector<std::string>& lines() const { return _lines; }
@@ -66,6 +75,7 @@ private:
     int _bullets = 0;                           // bullets that left the pool this level
     int _framesToCollect = 0;
     std::vector<std::string> _lines;
+    Totals _totals;
     Vexa::Core::EventListener _onStart, _onComplete, _onFail;
 };
 

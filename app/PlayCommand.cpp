@@ -1,6 +1,6 @@
 // vexa play: boots the game headless through its start-up chain, then runs the frames (steering
-// any run by touch and printing a line per level ended) or a script of presses, drags and
-// checks, and prints the start-up steps reached, the timing line,
+// any run by touch and printing a line per level ended), the autoplayer over a number of levels,
+// or a script of presses, drags and checks, and prints the start-up steps reached, the timing line,
 // the game state, the balances, the remote groups applied (when the data folder has a
 // remote-config.json) and the cloud version synced.
 #include <charconv>
@@ -17,26 +17,29 @@
 #include "app/AutoSteer.h"
 #include "app/Commands.h"
 #include "app/GameSession.h"
+#include "app/Journey.h"
 #include "app/LevelTally.h"
 #include "app/PlaySession.h"
 #include "app/ScriptRunner.h"
 #include "app/UiTree.h"
 #include "game/boot/PlayerDataSo.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/Clock.h"
 #include "platform/engine/DateTime.h"
 
 namespace vexa::app {
 namespace {
 
 constexpr const char* kPlayUsage =
-    "usage: vexa play [--frames N | --script FILE] [--seed S] [--data-dir DIR] [--cloud-dir DIR]\n"
+    "usage: vexa play [--frames N | --levels N | --script FILE] [--seed S] [--data-dir DIR] [--cloud-dir DIR]\n"
     "                 [--clock START] [--realtime] [--dump-ui]\n"
-    "  --frames N      frames of 1/60 s to run (default 600; not with --script)\n"
+    "  --frames N      frames of 1/60 s to run (default 600; not with --script or --levels)\n"
+    "  --levels N      the autoplayer plays N levels, a line each and a summary, then stops (simulated clock)\n"
     "  --script FILE   run the commands of FILE (- for standard input) instead of --frames\n"
-    "  --seed S        seed of the engine's random numbers (default 0)\n"
+    "  --seed S        seed of every random source of the game (default 0): the same seed, the same play\n"
     "  --data-dir DIR  data folder (default $XDG_DATA_HOME/vexa)\n"
     "  --cloud-dir DIR cloud save folder (default: the data folder's path followed by -cloud)\n"
-    "  --clock START   simulated wall clock from START (ISO date-time, UTC without an offset); default: the real clock\n"
+    "  --clock START   simulated wall clock from START (ISO date-time, UTC without an offset); default: the real clock, 2026-01-05T09:00:00Z with --levels\n"
     "  --realtime      pace the frames at real time\n"
     "  --dump-ui       print the screen dump at the end\n"
     "  --help          show this text\n"
@@ -51,9 +54,15 @@ constexpr const char* kPlayUsage =
     "  clock +DURATION            move the simulated wall clock on, such as +8h or +1d2h30m (needs --clock)\n"
     "  restart                    quit as the game does on exit and start again on the same data folder\n";
 
+// A level that has not ended in this many simulated minutes never will: the journey stops.
+constexpr long kMostFramesPerLevel = 60L * 60 * 6;
+// After the last level the player claims its end and waits for the main screen this long at most.
+constexpr long kMostFramesToMainMenu = 60L * 60;
+
 struct PlayOptions {
     long frames = 600;
     bool framesGiven = false;
+    int levels = 0;
     std::optional<std::string> script;
     std::optional<engine::DateTime> clockStart;
     bool dumpUi = false;
@@ -85,6 +94,10 @@ std::optional<std::string> Parse(const Args& args, PlayOptions& options) {
             if (!v || !ParseNumber(*v, options.frames) || options.frames < 0)
                 return "--frames needs a whole number of frames, 0 or more";
             options.framesGiven = true;
+        } else if (arg == "--levels") {
+            const std::string* v = value();
+            if (!v || !ParseNumber(*v, options.levels) || options.levels < 1 || options.levels > 100000)
+                return "--levels needs a whole number of levels, from 1 to 100000";
         } else if (arg == "--script") {
             const std::string* v = value();
             if (!v || v->empty()) return "--script needs a file, or - for standard input";
@@ -116,6 +129,8 @@ std::optional<std::string> Parse(const Args& args, PlayOptions& options) {
         }
     }
     if (options.script && options.framesGiven) return "--frames and --script do not go together: the script says how long to run";
+    if (options.levels > 0 && (options.script || options.framesGiven))
+        return "--levels goes alone: neither --frames nor --script with it";
     return std::nullopt;
 }
 
@@ -168,6 +183,8 @@ int RunPlay(const Args& args) {
     sessionOptions.realtime = options.realtime;
     sessionOptions.cloudDir = options.cloudDir.value_or("");
     sessionOptions.clockStart = options.clockStart;
+    // The autoplayer plays on the simulated clock, so that a seed plays the same journey.
+    if (options.levels > 0 && !sessionOptions.clockStart) sessionOptions.clockStart = engine::Clock::DefaultStart();
     PlaySession play(sessionOptions);
     std::string error;
     if (!play.Start(&error)) {
@@ -176,7 +193,28 @@ int RunPlay(const Args& args) {
     }
     std::printf("data folder: %s\n", engine::Application::persistentDataPath().c_str());
 
-    if (options.script) {
+    bool journeyFinished = true;
+    std::string journeyProblem;
+    if (options.levels > 0) {
+        Journey journey([](const std::string& line) {
+            std::printf("%s\n", line.c_str());
+            std::fflush(stdout);  // a line as each level ends, also into a pipe or a file
+        });
+        const engine::Subscription perFrame = play.FrameStepped.Subscribe([&](long) { journey.Update(); });
+        const long most = long(options.levels) * kMostFramesPerLevel;
+        while (journey.levelsEnded() < options.levels && play.session().frames() < most &&
+               !engine::Application::QuitRequested())
+            play.Step(1);
+        journeyFinished = journey.levelsEnded() >= options.levels;
+        // The last level's end claimed and saved: back on the main screen.
+        for (long i = 0; journeyFinished && i < kMostFramesToMainMenu && play.session().GameStateName() != "MainMenu"; ++i)
+            play.Step(1);
+        play.FrameStepped.Unsubscribe(perFrame);
+        std::printf("%s\n", journey.Summary().c_str());
+        if (!journeyFinished)
+            journeyProblem = std::to_string(journey.levelsEnded()) + " of " + std::to_string(options.levels) +
+                             " levels ended in " + std::to_string(play.session().frames() / 60) + " simulated seconds";
+    } else if (options.script) {
         ScriptRunner runner({[&](long frames) { play.Step(frames); },
                              [&](std::string* why) { return play.Restart(why); }, &GameSession::Save});
         const int code = runner.Run(commands, stdout, stderr);
@@ -212,7 +250,11 @@ int RunPlay(const Args& args) {
         std::fprintf(stderr, "vexa play: no save could be written: %s\n", saveProblem.c_str());
         return 1;
     }
-    if (!initialized && !options.script && options.frames > 0) {
+    if (!journeyProblem.empty()) {
+        std::fprintf(stderr, "vexa play: the autoplayer stopped: %s\n", journeyProblem.c_str());
+        return 1;
+    }
+    if (!initialized && !options.script && options.levels == 0 && options.frames > 0) {
         std::fprintf(stderr, "vexa play: start-up did not reach Initialized within %ld frames\n", options.frames);
         return 1;
     }

@@ -187,6 +187,18 @@ Lookup Find(std::string_view name, bool preferPressable) {
     return found;
 }
 
+std::vector<GameObject*> Pressables() {
+    std::vector<GameObject*> found;
+    std::function<void(Transform*)> walk = [&](Transform* t) {
+        GameObject* go = t->gameObject();
+        if (!go->activeInHierarchy()) return;
+        if (TakesPresses(go) && IsInteractable(go)) found.push_back(go);
+        for (Transform* child : ChildrenInDumpOrder(t)) walk(child);
+    };
+    for (engine::Canvas* canvas : RootsTopFirst()) walk(canvas->transform());
+    return found;
+}
+
 std::string ShownText(const GameObject* go) {
     if (const auto* text = go->GetComponent<engine::Text>()) return text->text();
     if (const auto* text = go->GetComponentInChildren<engine::Text>(false)) return text->text();

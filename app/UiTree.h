@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -31,6 +32,10 @@ struct Lookup {
 // NAME without '/' matches an object's name; with '/', the end of its path from the root canvas
 // ("Canvas UI/Main/Play" or "Main/Play"). Matches in dump order; active ones win.
 Lookup Find(std::string_view name, bool preferPressable);
+
+// The active objects that take presses and accept one now, in dump order (topmost first); one
+// walk that skips inactive branches, for callers that look a few times a second.
+std::vector<engine::GameObject*> Pressables();
 
 // The object's own text, else the first active text below it; empty without one.
 std::string ShownText(const engine::GameObject* go);

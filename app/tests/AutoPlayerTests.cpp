@@ -1,5 +1,6 @@
 #include "app/AutoPlayer.h"
 
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -13,13 +14,172 @@
 #include "data/core/DB_EventBus.h"
 #include "data/core/DB_PlayerProgress.h"
 #include "game/boot/GameManager.h"
+#include "platform/canvas/Canvas.h"
+#include "platform/canvas/EventSystem.h"
+#include "platform/canvas/Image.h"
+#include "platform/canvas/RectTransform.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/testing/Harness.h"
+#include "ui/framework/UIButton.h"
+#include "ui/framework/UIElement.h"
 
 namespace vexa::app {
 namespace {
 
 using Vexa::Core::Managers::EventManager;
 using Vexa::Game::Managers::GameManager;
+using engine::GameObject;
+using engine::RectTransform;
+using Vexa::UI::Core::Components::Button::UIButton;
+
+class UIPopupBonus : public Vexa::UI::Core::Components::Element::UIElement {};
+
+// A main screen with the buttons the autoplayer knows and one it does not, each counting the
+// clicks the event system delivers; a popup with a free bonus and a close button over it.
+struct MainScreenFixture {
+    engine::testing::Harness h;
+    GameObject* canvas = nullptr;
+    GameObject* popup = nullptr;
+    GameObject* energy = nullptr;  // what Play shows while refusePlay
+    UIButton* play = nullptr;
+    bool refusePlay = false;
+    std::map<std::string, int> clicks;
+    AutoPlayer hands;
+
+    MainScreenFixture() {
+        canvas = GameObject::Create<RectTransform>("Canvas Main");
+        canvas->AddComponent<engine::Canvas>();
+        GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
+        RectTransform* screen = Place("Main", canvas->transform(), 0, 0, 1080, 1920);
+        play = Button("ButtonPlay", screen, 340, 200);
+        Button("ButtonPageStages", screen, 340, 1400);
+        Button("ButtonAnvil", screen, 340, 400);
+        Button("ButtonIncremental_Damage", screen, 40, 600);
+        Button("ButtonIncremental_FireRate", screen, 640, 600)->SetInteractable(false);
+        Button("ButtonPrestige", screen, 340, 800);
+        Button("ButtonShopOffer", screen, 340, 1000);
+        Button("ButtonIncremental_", screen, 340, 1200);  // no row after the prefix: not a stat
+        // Lies over the prestige button: a tap there lands on the banner.
+        Place("Banner", screen, 300, 780, 500, 200)->gameObject()->AddComponent<engine::Image>();
+
+        // Its dimmed background covers the whole screen, as the game's popups do.
+        RectTransform* back = Place("UIPopupBonus", canvas->transform(), 0, 0, 1080, 1920);
+        popup = back->gameObject();
+        popup->AddComponent<engine::Image>();
+        popup->AddComponent<UIPopupBonus>();
+        RectTransform* panel = Place("Panel", back, 140, 1300, 800, 500);
+        Button("ButtonGameSpeed", panel, 40, 50);
+        Button("ButtonClose", panel, 440, 300);
+        popup->SetActive(false);
+
+        RectTransform* energyBack = Place("UIPopupEnergy", canvas->transform(), 0, 0, 1080, 1920);
+        energy = energyBack->gameObject();
+        energy->AddComponent<engine::Image>();
+        energy->AddComponent<UIPopupBonus>();
+        Button("ButtonClose", energyBack, 340, 900);
+        energy->SetActive(false);
+    }
+
+    static RectTransform* Place(const std::string& name, engine::Transform* parent, float x, float y, float w, float hgt) {
+        auto* rt = static_cast<RectTransform*>(GameObject::Create<RectTransform>(name, parent)->transform());
+        rt->SetAnchorMin({0, 0});
+        rt->SetAnchorMax({0, 0});
+        rt->SetPivot({0, 0});
+        rt->SetSizeDelta({w, hgt});
+        rt->SetAnchoredPosition({x, y});
+        return rt;
+    }
+
+    UIButton* Button(const std::string& name, engine::Transform* parent, float x, float y) {
+        RectTransform* rt = Place(name, parent, x, y, 400, 150);
+        rt->gameObject()->SetActive(false);
+        rt->gameObject()->AddComponent<engine::Image>();
+        auto* button = rt->gameObject()->AddComponent<UIButton>();
+        button->VisibilityState = UIButton::eVisibility::Shown;
+        button->ClickedEvent().Subscribe([this, name] {
+            ++clicks[name];
+            if (name == "ButtonPlay" && refusePlay) energy->SetActive(true);
+            if (name == "ButtonClose") {
+                popup->SetActive(false);
+                energy->SetActive(false);
+            }
+        });
+        rt->gameObject()->SetActive(true);
+        return button;
+    }
+
+    // Frames until the autoplayer has tapped n times (or a generous limit).
+    void RunUntilPresses(std::size_t n) {
+        for (int i = 0; i < 60 * 120 && hands.presses().size() < n; ++i) {
+            h.Step();
+            hands.Update();
+        }
+        h.Step(5);  // the last tap's release
+    }
+};
+
+std::vector<std::string> Repeat(const std::string& name, int n) { return std::vector<std::string>(std::size_t(n), name); }
+
+// On the main screen it crafts and upgrades as far as one visit allows, skipping what a tap would
+// not reach (switched off, covered, unknown), then plays; the next visit starts over.
+TEST(AutoPlayer, SpendsAVisitOnTheMainScreenButtonsThenPlays) {
+    MainScreenFixture f;
+    const int anvil = 12, stat = 6;
+    std::vector<std::string> expected = Repeat("ButtonAnvil", anvil);
+    for (const std::string& name : Repeat("ButtonIncremental_Damage", stat)) expected.push_back(name);
+    expected.push_back("ButtonPlay");
+    expected.push_back("ButtonAnvil");
+    f.RunUntilPresses(expected.size());
+    EXPECT_EQ(f.hands.presses(), expected);
+    // Every tap reached its button through the event system, and only those.
+    EXPECT_EQ(f.clicks["ButtonAnvil"], anvil + 1);
+    EXPECT_EQ(f.clicks["ButtonIncremental_Damage"], stat);
+    EXPECT_EQ(f.clicks["ButtonPlay"], 1);
+    for (const char* never : {"ButtonIncremental_FireRate", "ButtonPrestige", "ButtonShopOffer", "ButtonIncremental_"})
+        EXPECT_EQ(f.clicks[never], 0) << never;
+    EXPECT_EQ(f.hands.PressesOf("ButtonIncremental_"), stat);
+}
+
+// Play not on the page in front: back to the stages page, once a visit.
+TEST(AutoPlayer, GoesBackToTheStagesPageWhenPlayTakesNoTap) {
+    MainScreenFixture f;
+    f.play->SetInteractable(false);
+    f.RunUntilPresses(20);
+    ASSERT_EQ(f.hands.presses().size(), 19u);
+    EXPECT_EQ(f.hands.presses().back(), "ButtonPageStages");
+    EXPECT_EQ(f.clicks["ButtonPageStages"], 1);
+    EXPECT_EQ(f.clicks["ButtonPlay"], 0);
+}
+
+// Play answered by a popup (out of Energy): closed, then a long wait before Play again, and the
+// visit goes on where it was (no new round of crafts).
+TEST(AutoPlayer, WaitsAfterARefusedPlayWithoutStartingTheVisitOver) {
+    MainScreenFixture f;
+    f.refusePlay = true;
+    f.RunUntilPresses(20);
+    ASSERT_EQ(f.hands.presses().size(), 20u);
+    EXPECT_EQ(f.hands.presses()[18], "ButtonPlay");
+    EXPECT_EQ(f.hands.presses()[19], "ButtonClose");
+    for (int i = 0; i < 60 * 25; ++i) {
+        f.h.Step();
+        f.hands.Update();
+    }
+    EXPECT_EQ(f.hands.presses().size(), 20u) << "it waits";
+    f.RunUntilPresses(21);
+    EXPECT_EQ(f.hands.presses().back(), "ButtonPlay");
+    EXPECT_EQ(f.clicks["ButtonAnvil"], 12);
+}
+
+// A popup over the screen: its free bonus is claimed, then it is closed; what it covers waits.
+TEST(AutoPlayer, ClaimsThePopupsFreeBonusThenClosesIt) {
+    MainScreenFixture f;
+    f.popup->SetActive(true);
+    f.RunUntilPresses(3);
+    const std::vector<std::string> expected = {"ButtonGameSpeed", "ButtonClose", "ButtonAnvil"};
+    EXPECT_EQ(f.hands.presses(), expected);
+    EXPECT_EQ(f.clicks["ButtonGameSpeed"], 1);
+    EXPECT_FALSE(f.popup->activeSelf());
+}
 
 GameSession::Options OptionsFor(const engine::testing::Harness& h) {
     GameSession::Options options;

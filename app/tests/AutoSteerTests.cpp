@@ -1,6 +1,7 @@
 #include "app/AutoSteer.h"
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,26 @@ TEST(AutoSteer, ChoosesTheBetterGateOfTheNearestRowAndStepsAroundObstacles) {
     };
     for (const auto& c : cases)
         EXPECT_NEAR(AutoSteer::ChooseX(c.playerX, 0.f, c.ahead, -5.f, 5.f), c.expected, 1e-4f) << c.story;
+}
+
+TEST(AutoSteer, TakesTheBestGateInReachAndPassesARowThatOnlyTakesAway) {
+    const auto wide = [](float x, float value) { return Sight{Kind::Gate, x, 20.f, 2.5f, value}; };
+    const float anyReach = std::numeric_limits<float>::infinity();
+    const struct {
+        const char* story;
+        float reach;
+        std::vector<Sight> ahead;
+        float expected;
+    } cases[] = {
+        {"the richer gate is out of reach: the one in reach", 0.1f, {Gate(-4, 20, 9), Gate(1, 20, 2)}, 1.f},
+        {"none in reach: the richer one, as near as it gets", 0.01f, {Gate(-4, 20, 9), Gate(3, 20, 2)}, -4.f},
+        {"in reach either way: the richer one", anyReach, {Gate(-4, 20, 9), Gate(1, 20, 2)}, -4.f},
+        {"every gate takes away: the free spot nearest", anyReach, {Gate(-2, 20, -3), Gate(2, 20, -1)}, -4.6f},
+        {"a gate that gives beside one that takes", anyReach, {Gate(-2, 20, -3), Gate(2, 20, 1)}, 2.f},
+        {"no free spot on the road: the one that takes least", anyReach, {wide(-3, -1), wide(3, -2)}, -3.f},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(AutoSteer::ChooseX(0.f, 0.f, c.ahead, -5.f, 5.f, c.reach), c.expected, 1e-4f) << c.story;
 }
 
 TEST(AutoSteer, PixelsUndoTheGamesSlideRule) {

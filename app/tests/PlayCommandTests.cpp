@@ -35,7 +35,9 @@ TEST(PlayCommand, BadUsageAndUnusableDataFoldersExitWith2) {
     const auto blocker = h.dataFolder() / "a-file";
     std::ofstream(blocker) << "not a folder";
     for (const Args& args : {Args{"--bogus"}, Args{"--frames"}, Args{"--frames", "ten"}, Args{"--frames", "-1"},
-                             Args{"--seed", "1.5"}, Args{"--data-dir", ""},
+                             Args{"--seed", "1.5"}, Args{"--data-dir", ""}, Args{"--levels", "0"},
+                             Args{"--levels", "two"}, Args{"--levels", "2", "--frames", "60"},
+                             Args{"--levels", "2", "--script", "-"},
                              Args{"--data-dir", (blocker / "inside").string()}}) {
         ::testing::internal::CaptureStderr();
         EXPECT_EQ(RunPlay(args), 2) << args.front() << " " << (args.size() > 1 ? args[1] : "");

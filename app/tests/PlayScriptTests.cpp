@@ -217,7 +217,7 @@ TEST(Help, TheMainHelpNamesEveryOptionOfEveryCommand) {
                 playLines.insert(line.substr(2, line.find(' ', 2) - 2));
         }
     }
-    for (const char* option : {"--frames", "--script", "--seed", "--data-dir", "--cloud-dir", "--clock", "--realtime",
+    for (const char* option : {"--frames", "--levels", "--script", "--seed", "--data-dir", "--cloud-dir", "--clock", "--realtime",
                                "--dump-ui", "--help"})
         EXPECT_TRUE(playLines.count(option)) << option;
 }

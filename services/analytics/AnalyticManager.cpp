@@ -26,6 +26,7 @@
 #include "platform/engine/Time.h"
 #include "platform/sdk/CrashReporter.h"
 #include "platform/sdk/SocialSdk.h"
+#include "platform/tabledb/RowId.h"
 #include "platform/tasks/FrameAwaitables.h"
 #include "services/ads/AdManager.h"
 #include "services/attribution/AdjustManager.h"
@@ -209,8 +210,8 @@ void AnalyticManager::OnApplicationQuit() { FlushPlayerData(); }
 // Sending.
 
 std::string AnalyticManager::NewEventId() {
-    static std::mt19937_64 rng{std::random_device{}()};
-    return fmt::format("{:016x}{:016x}", rng(), rng());
+    // From the run-time id source, which a seeded run seeds.
+    return tabledb::RowId::NewRandom().ToString();
 }
 
 void AnalyticManager::SendFirebaseEvent(const std::string& eventName, Parameters params) {

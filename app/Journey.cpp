@@ -1,0 +1,93 @@
+#include "app/Journey.h"
+
+#include <cstdio>
+
+#include "data/core/DB_Currency.h"
+#include "data/core/DB_CurrencyBalance.h"
+#include "data/weapons/DB_Anvil.h"
+#include "game/boot/GameManager.h"
+#include "game/inventory/MergeManager.h"
+
+namespace vexa::app {
+namespace {
+
+using Vexa::Game::Managers::GameManager;
+using Vexa::Game::Managers::MergeManager;
+
+// The anvil's counts move on a press; a few looks a second see every one.
+constexpr int kFramesBetweenCraftCounts = 15;
+
+long CraftedOnRungs() {
+    long crafted = 0;
+    DB_Anvil::ForEachEntity([&](DB_Anvil* rung) { crafted += rung->CraftedAmount(); });
+    return crafted;
+}
+
+}  // namespace
+
+Journey::Journey(std::function<void(const std::string&)> print) : _tally(std::move(print)) {}
+
+Journey::~Journey() {
+    if (MergeManager* merge = _mergeManager.get()) {
+        merge->ActionWeaponsMergedPermanent.Unsubscribe(_mergedPermanent);
+        merge->ActionWeaponsMergedTemporary.Unsubscribe(_mergedTemporary);
+    }
+}
+
+void Journey::WatchMerges() {
+    MergeManager* live = MergeManager::TryGetInstance();
+    if (live == nullptr || live == _mergeManager.get()) return;
+    // A restart brought a new manager: the old one went with its subscriptions.
+    _mergeManager = engine::Ref<MergeManager>(live);
+    _mergedPermanent = live->ActionWeaponsMergedPermanent.Subscribe(
+        [this](DB_Weapons*, DB_Weapons*, int, const std::vector<DB_PlayerWeaponInventory*>&) { ++_merges; });
+    _mergedTemporary = live->ActionWeaponsMergedTemporary.Subscribe(
+        [this](DB_Weapons*, DB_Weapons*, int, const std::vector<DB_PlayerWeaponInventoryTemporary*>&) { ++_merges; });
+}
+
+void Journey::CountCrafts() {
+    if (--_framesToCount > 0) return;
+    _framesToCount = kFramesBetweenCraftCounts;
+    const long crafted = CraftedOnRungs();
+    // A prestige or a restart may set the rungs back: only what grew counts.
+    if (_craftedSeen >= 0 && crafted > _craftedSeen) _crafts += int(crafted - _craftedSeen);
+    _craftedSeen = crafted;
+}
+
+void Journey::Update() {
+    if (!_tally.listening()) {
+        _tally.Listen();
+        _craftedSeen = -1;
+    }
+    const GameManager* manager = GameManager::TryGetInstance();
+    if (manager == nullptr || manager->InitState != GameManager::eInitState::Initialized) return;
+    WatchMerges();
+    CountCrafts();
+    _hands.Update();
+    _steer.Update();
+    _tally.Update();
+}
+
+std::string Journey::Summary() const {
+    const LevelTally::Totals& t = _tally.totals();
+    char head[320];
+    std::snprintf(head, sizeof head,
+                  "summary: levels %d wins %d losses %d simulated %.1f s bullets %ld gates %ld giants %ld obstacles %ld "
+                  "columns %ld crafts %d merges %d",
+                  _tally.levelsEnded(), t.wins, t.losses, t.seconds, t.bullets, t.gates, t.giants, t.obstacles, t.columns,
+                  _crafts, _merges);
+    std::string line = head;
+    std::string earned;
+    for (const auto& [name, amount] : t.earned)
+        if (amount != 0) earned += " " + name + " " + (amount > 0 ? "+" : "") + std::to_string(amount);
+    line += " earned" + (earned.empty() ? std::string(" none") : earned);
+    line += " balances";
+    DB_CurrencyBalance::ForEachEntity([&](DB_CurrencyBalance* balance) {
+        if (balance->Amount() == 0) return;
+        const DB_Currency* currency = balance->Currency();
+        line += " " + (currency != nullptr ? currency->name() : balance->name()) + " " + std::to_string(balance->Amount());
+    });
+    return line;
+}
+
+}  // namespace vexa::app

@@ -1,0 +1,58 @@
+// The autoplayer's journey over levels: its hands on the screens, its steering in the runs, the
+// line a level ended, and what it made between the runs (crafts at the anvil, weapons merged), then
+// a summary line. Driven once a frame by whoever steps the game; nothing in the game knows of it.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "app/AutoPlayer.h"
+#include "app/AutoSteer.h"
+#include "app/LevelTally.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/Ref.h"
+
+namespace Vexa::Game::Managers {
+class MergeManager;
+}
+
+namespace vexa::app {
+
+class Journey {
+public:
+    // Level lines go to print.
+    explicit Journey(std::function<void(const std::string&)> print);
+    ~Journey();
+    Journey(const Journey&) = delete;
+    Journey& operator=(const Journey&) = delete;
+
+    // Once a frame, after start-up (and again after a restart: it listens anew by itself).
+    void Update();
+
+    int levelsEnded() const { return _tally.levelsEnded(); }
+    // Crafts counted by the anvil's rungs, and merges the merge manager announced.
+    int crafts() const { return _crafts; }
+    int merges() const { return _merges; }
+    const AutoPlayer& hands() const { return _hands; }
+    const AutoSteer& steer() const { return _steer; }
+    const LevelTally& tally() const { return _tally; }
+
+    // "summary: levels N wins W losses L simulated S s bullets B gates G giants X obstacles O
+    // columns C crafts K merges M earned <Currency> <+amount>... balances <Currency> <amount>..."
+    std::string Summary() const;
+
+private:
+    void WatchMerges();
+    void CountCrafts();
+
+    AutoPlayer _hands;
+    AutoSteer _steer;
+    LevelTally _tally;
+    int _crafts = 0;
+    int _merges = 0;
+    long _craftedSeen = -1;  // the rungs' crafted amounts added up, when last looked
+    int _framesToCount = 0;
+    engine::Ref<Vexa::Game::Managers::MergeManager> _mergeManager;
+    engine::Subscription _mergedPermanent = 0, _mergedTemporary = 0;
+};
+
+}  // namespace vexa::app

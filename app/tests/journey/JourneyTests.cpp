@@ -1,0 +1,256 @@
+// The journey: the vexa program's autoplayer on a fresh data folder for fifteen levels, then the
+// game started again on that folder; and a journey killed mid-run that resumes from its save.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/GameSession.h"
+#include "app/Journey.h"
+#include "app/PlaySession.h"
+#include "app/UiTree.h"
+#include "core/shared/tests/LogCapture.h"
+#include "data/core/DB_PlayerProgress.h"
+#include "platform/engine/DateTime.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/testing/Harness.h"
+
+extern char** environ;
+
+namespace vexa::app {
+namespace {
+
+const engine::DateTime kStart(2026, 1, 5, 9, 0, 0, engine::DateTimeKind::Utc);
+constexpr const char* kStartText = "2026-01-05T09:00:00Z";
+
+std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// Runs the program with args, its output and log into files; the exit code (-1: did not run).
+int RunProgram(const std::vector<std::string>& args, const std::filesystem::path& out, const std::filesystem::path& err) {
+    std::vector<std::string> all = {VEXA_PROGRAM};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+// The log lines that report a fault.
+std::vector<std::string> ErrorLines(const std::string& log) {
+    std::vector<std::string> errors;
+    for (const std::string& line : Lines(log))
+        if (line.rfind("[error]", 0) == 0 || line.rfind("[exception]", 0) == 0 || line.rfind("[assert]", 0) == 0)
+            errors.push_back(line);
+    return errors;
+}
+
+// "<Currency> <amount>" by currency.
+std::map<std::string, std::string> ByCurrency(const std::vector<std::string>& balances) {
+    std::map<std::string, std::string> by;
+    for (const std::string& b : balances) {
+        const auto space = b.rfind(' ');
+        by[b.substr(0, space)] = b.substr(space + 1);
+    }
+    return by;
+}
+
+// A folder under the temporary directory, gone with everything in it when the test ends.
+struct TempFolder {
+    std::filesystem::path path;
+    explicit TempFolder(const std::string& name)
+        : path(std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()))) {
+        std::filesystem::remove_all(path);
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        for (const char* suffix : {"", ".out", ".log", "-cloud"}) std::filesystem::remove_all(path.string() + suffix, ec);
+    }
+};
+
+long Number(const std::string& line, const std::string& label) {
+    std::smatch m;
+    return std::regex_search(line, m, std::regex(" " + label + " (-?[0-9]+)")) ? std::stol(m[1]) : -1;
+}
+
+// The game booted again on the folder, at the given moment of the simulated clock.
+struct Resumed {
+    engine::testing::Harness h;
+    Qd::testing::LogCapture log;
+    PlaySession play;
+    bool initialized = false;
+    Resumed(const std::filesystem::path& folder, engine::DateTime now) : play(Options(folder, now)) {
+        std::string error;
+        EXPECT_TRUE(play.Start(&error)) << error;
+        initialized = play.started() && play.session().StepUntilInitialized(600);
+    }
+    ~Resumed() { play.Close(); }
+    static GameSession::Options Options(const std::filesystem::path& folder, engine::DateTime now) {
+        GameSession::Options options;
+        options.dataDir = folder.string();
+        options.clockStart = now;
+        return options;
+    }
+    std::vector<std::string> Errors() const {
+        std::vector<std::string> errors;
+        for (std::size_t i = 0; i < log.lines.size(); ++i)
+            if (log.types[i] != engine::LogType::Log && log.types[i] != engine::LogType::Warning)
+                errors.push_back(log.lines[i]);
+        return errors;
+    }
+};
+
+TEST(Journey, FifteenLevelsOnAFreshFolderThenARestartFindsEverythingSaved) {
+    const TempFolder temp("vexa-journey");
+    const std::filesystem::path& folder = temp.path;
+    const auto out = folder.string() + ".out";
+    const auto err = folder.string() + ".log";
+    const int levels = 15;
+    ASSERT_EQ(RunProgram({"play", "--levels", std::to_string(levels), "--seed", "1", "--clock", kStartText, "--data-dir",
+                          folder.string()},
+                         out, err),
+              0)
+        << ReadFile(err).substr(0, 4000);
+    const std::string printed = ReadFile(out);
+    std::vector<std::string> levelLines, balances;
+    std::string summary;
+    long frames = -1;
+    for (const std::string& line : Lines(printed)) {
+        if (line.rfind("level ", 0) == 0 && line.rfind("level index", 0) != 0) levelLines.push_back(line);
+        if (line.rfind("summary: ", 0) == 0) summary = line;
+        if (line.rfind("balance ", 0) == 0) balances.push_back(line.substr(8));
+        if (line.rfind("frames: ", 0) == 0) frames = std::stol(line.substr(8));
+    }
+    ASSERT_EQ(levelLines.size(), std::size_t(levels)) << printed;
+    ASSERT_FALSE(summary.empty()) << printed;
+    EXPECT_EQ(Number(summary, "levels"), levels) << summary;
+    EXPECT_GE(Number(summary, "wins"), 10) << summary;
+    EXPECT_GT(Number(summary, "gates"), 0) << summary;
+    EXPECT_GE(Number(summary, "merges"), 1) << summary;
+    EXPECT_EQ(ErrorLines(ReadFile(err)), std::vector<std::string>{});
+    ASSERT_GT(frames, 0);
+
+    // Started again where the clock stopped: the same balances, the levels won kept.
+    Resumed again(folder, kStart.AddSeconds(double(frames) / 60));
+    ASSERT_TRUE(again.initialized);
+    EXPECT_EQ(ByCurrency(GameSession::Balances()), ByCurrency(balances));
+    EXPECT_GE(DB_PlayerProgress::E_Default()->ActualLevelIndex(), 10);
+    // Where the game has an anvil button, the journey crafted with it.
+    if (UiTree::Find("ButtonAnvil", false).anyNamed) {
+        EXPECT_GE(Number(summary, "crafts"), 1) << summary;
+    }
+    EXPECT_EQ(again.Errors(), std::vector<std::string>{});
+}
+
+// What the killed journey knew: the progress index and the balances as its third run started,
+// and the frames it had run.
+struct KilledAt {
+    int index = -1;
+    long frames = 0;
+    std::vector<std::string> balances;
+};
+
+// In a child process: the autoplayer's journey on folder until it is well into its third run,
+// then the child is killed with SIGKILL. The parent gets what the child knew through a pipe.
+KilledAt JourneyKilledInItsThirdRun(const std::filesystem::path& folder, int& signal) {
+    int fds[2];
+    if (::pipe(fds) != 0) return {};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        engine::testing::Harness h(folder);
+        engine::Debug::SetEchoToStderr(false);
+        PlaySession play(Resumed::Options(folder, kStart));
+        std::string error;
+        std::string told;
+        if (play.Start(&error)) {
+            Journey journey([](const std::string&) {});
+            play.FrameStepped.Subscribe([&](long) { journey.Update(); });
+            long most = 60L * 60 * 12;
+            while (journey.levelsEnded() < 2 && play.session().frames() < most) play.Step(1);
+            // The second level's end claimed on its screen, back on the main screen, then Play.
+            while (play.session().GameStateName() != "MainMenu" && play.session().frames() < most) play.Step(1);
+            while (play.session().GameStateName() != "Game" && play.session().frames() < most) play.Step(1);
+            told += "index " + std::to_string(DB_PlayerProgress::E_Default()->ActualLevelIndex()) + "\n";
+            for (const std::string& b : GameSession::Balances()) told += "balance " + b + "\n";
+            play.Step(60 * 20);  // twenty seconds into the run
+            told += "frames " + std::to_string(play.session().frames()) + "\n";
+        }
+        [[maybe_unused]] const ssize_t written = ::write(fds[1], told.data(), told.size());
+        ::kill(::getpid(), SIGKILL);
+        ::_exit(3);
+    }
+    ::close(fds[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, std::size_t(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    KilledAt at;
+    for (const std::string& line : Lines(text)) {
+        if (line.rfind("index ", 0) == 0) at.index = std::stoi(line.substr(6));
+        if (line.rfind("frames ", 0) == 0) at.frames = std::stol(line.substr(7));
+        if (line.rfind("balance ", 0) == 0) at.balances.push_back(line.substr(8));
+    }
+    return at;
+}
+
+TEST(Journey, AJourneyKilledMidRunResumesFromItsSaveLosingOnlyThatRun) {
+    const TempFolder temp("vexa-journey-killed");
+    const std::filesystem::path& folder = temp.path;
+    int signal = 0;
+    const KilledAt at = JourneyKilledInItsThirdRun(folder, signal);
+    ASSERT_EQ(signal, SIGKILL);
+    ASSERT_EQ(at.index, 2) << "two levels claimed before the third run";
+    ASSERT_GT(at.frames, 0);
+
+    Resumed again(folder, kStart.AddSeconds(double(at.frames) / 60));
+    ASSERT_TRUE(again.initialized);
+    EXPECT_EQ(DB_PlayerProgress::E_Default()->ActualLevelIndex(), at.index);
+    // Every balance as the lost run started; Energy spent on it may come back, never less.
+    std::map<std::string, std::string> expected = ByCurrency(at.balances);
+    std::map<std::string, std::string> resumed = ByCurrency(GameSession::Balances());
+    ASSERT_TRUE(expected.count("Energy") && resumed.count("Energy"));
+    EXPECT_GE(std::stol(resumed["Energy"]), std::stol(expected["Energy"]));
+    expected.erase("Energy");
+    resumed.erase("Energy");
+    EXPECT_EQ(resumed, expected);
+    EXPECT_EQ(again.Errors(), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace vexa::app

@@ -1,0 +1,69 @@
+// The autoplayer's fifteen-level journey on a fresh data folder, as `vexa play --levels 15` plays
+// it: its wall time, simulated seconds per wall second, and the peak memory of the process.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "app/Journey.h"
+#include "app/PlaySession.h"
+#include "platform/engine/DateTime.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/testing/Harness.h"
+
+namespace {
+
+constexpr int kLevels = 15;
+constexpr long kMostFrames = 60L * 60 * 6 * kLevels;
+
+double PeakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+void BM_FifteenLevelJourney(benchmark::State& state) {
+    engine::Debug::SetEchoToStderr(false);
+    double wall = 0, simulated = 0;
+    int ended = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::testing::Harness h;
+        vexa::app::GameSession::Options options;
+        options.dataDir = (h.dataFolder() / "journey").string();
+        options.seed = 1;
+        options.clockStart = engine::DateTime(2026, 1, 5, 9, 0, 0, engine::DateTimeKind::Utc);
+        vexa::app::PlaySession play(options);
+        std::string error;
+        if (!play.Start(&error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        vexa::app::Journey journey([](const std::string&) {});
+        play.FrameStepped.Subscribe([&](long) { journey.Update(); });
+        state.ResumeTiming();
+
+        const auto start = std::chrono::steady_clock::now();
+        while (journey.levelsEnded() < kLevels && play.session().frames() < kMostFrames) play.Step(1);
+        const auto end = std::chrono::steady_clock::now();
+
+        state.PauseTiming();
+        ended = journey.levelsEnded();
+        if (ended < kLevels) state.SkipWithError("the journey did not end its fifteen levels");
+        wall += std::chrono::duration<double>(end - start).count();
+        simulated += double(play.session().frames()) / 60.0;
+        play.Close();
+        state.ResumeTiming();
+    }
+    state.counters["wall_s"] = wall;
+    state.counters["levels"] = ended;
+    if (wall > 0) state.counters["simulated_x"] = simulated / wall;
+    state.counters["peak_mb"] = PeakMegabytes();
+}
+BENCHMARK(BM_FifteenLevelJourney)->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();
