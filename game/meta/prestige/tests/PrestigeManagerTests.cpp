@@ -21,7 +21,9 @@
 #include "game/combat/WeaponController.h"
 #include "game/finish/LevelEndColumnController.h"
 #include "game/inventory/IncrementalCalculators.h"
+#include "game/meta/prestige/PrestigeAnimationHelper.h"
 #include "game/meta/prestige/PrestigeManager.h"
+#include "platform/canvas/Text.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/testing/Harness.h"
@@ -223,6 +225,65 @@ TEST_F(PrestigeRules, TheDebugSetUpGrantsWhatTheNextPrestigeNeeds) {
     EXPECT_TRUE(prestige->CanPerformPrestige());
     EXPECT_EQ(PrestigeCurrency(), 10000);
     EXPECT_TRUE(log.Contains("[PrestigeManager] [Test] Set PrestigeLevelProgress = 15. CanPerformPrestige = True"));
+}
+
+// The count-up after a prestige pays what it read and leaves what the level end added meanwhile.
+class PrestigeCountUp : public PrestigeRules {
+protected:
+    PrestigeCountUp() {
+        engine::GameObject* object = engine::GameObject::Create("PrestigePresentation");
+        helper = object->AddComponent<PrestigeAnimationHelper>();
+        helper->playPresentationOnLoad = false;
+        helper->txtPendingPrestigeCurrency = engine::GameObject::Create("Pending", object->transform())->AddComponent<engine::Text>();
+        Unlock();
+        SetPrestigeCurrency(0);
+    }
+    PrestigeAnimationHelper* helper = nullptr;
+};
+
+TEST_F(PrestigeCountUp, CurrencyAddedDuringTheCountUpStaysPending) {
+    Progress()->SetPendingPrestigeCurrency(10);
+    helper->AnimatePendingCurrency();
+    h.StepSeconds(0.2f);
+    EXPECT_EQ(PrestigeCurrency(), 0) << "paid at the end of the 0.5 s";
+    prestige->AddPendingPrestigeCurrency(4, "LevelEndColumn");
+    h.StepSeconds(0.5f);
+    EXPECT_FALSE(helper->IsCountingUp());
+    EXPECT_EQ(PrestigeCurrency(), 10);
+    EXPECT_EQ(Progress()->PendingPrestigeCurrency(), 4) << "the 4 added during the count-up are kept";
+    EXPECT_EQ(helper->txtPendingPrestigeCurrency->text(), "10");
+}
+
+TEST_F(PrestigeCountUp, ASecondCountUpReplacesTheFirstAndPaysOnce) {
+    struct Case {
+        std::int64_t pending;
+        std::int64_t paid;
+    };
+    for (const Case c : {Case{0, 0}, Case{1, 1}, Case{7, 7}, Case{1000000, 1000000}}) {
+        SCOPED_TRACE(c.pending);
+        SetPrestigeCurrency(0);
+        Progress()->SetPendingPrestigeCurrency(c.pending);
+        helper->AnimatePendingCurrency();
+        h.StepSeconds(0.1f);
+        helper->AnimatePendingCurrency();
+        h.StepSeconds(1.f);
+        EXPECT_EQ(PrestigeCurrency(), c.paid);
+        EXPECT_EQ(Progress()->PendingPrestigeCurrency(), 0);
+    }
+}
+
+TEST_F(PrestigeCountUp, TheFirstLoadAfterAPrestigeFillsTheLabelsAndClearsTheFlag) {
+    helper->txtCurrentPrestigeLevel = engine::GameObject::Create("Current")->AddComponent<engine::Text>();
+    helper->OnLevelLoad(nullptr);
+    EXPECT_FALSE(PrestigeAnimationHelper::IsPrestigeTutorialPendingThisLoad()) << "no prestige before this load";
+    Progress()->SetPrestigeLevelProgress(15);
+    ASSERT_TRUE(prestige->PerformPrestige());
+    helper->OnLevelLoad(nullptr);
+    EXPECT_TRUE(PrestigeAnimationHelper::IsPrestigeTutorialPendingThisLoad());
+    EXPECT_FALSE(Progress()->PrestigeUpgraded());
+    EXPECT_EQ(helper->txtCurrentPrestigeLevel->text(), "Level 1");
+    h.Step();
+    EXPECT_FALSE(PrestigeAnimationHelper::IsPrestigeTutorialPendingThisLoad()) << "only for the rest of that frame";
 }
 
 }  // namespace
