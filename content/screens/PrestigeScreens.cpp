@@ -28,12 +28,16 @@ using Vexa::UI::Core::Components::Element::UIElement;
 
 namespace {
 
-// A popup's dimmed background (a tap closes it), its panel with a title and the close button.
+// A popup's dimmed background (a tap on it closes the popup), then its panel with a title and the
+// close button. The background is the panel's sibling so taps on the panel never reach it.
 template <typename T>
 engine::Transform* Panel(T* popup, const ElementRoot& root, const std::string& title, glm::vec2 size) {
     WireElement(popup, root);
-    popup->imgBackground = root.container->gameObject()->GetComponent<engine::Image>();
-    root.container->gameObject()->AddComponent<engine::FingerDown>();
+    engine::RectTransform* background = Stretch("Background", root.container);
+    auto* dim = background->gameObject()->AddComponent<engine::Image>();
+    dim->SetColor({0.05f, 0.07f, 0.12f, 0.92f});
+    background->gameObject()->AddComponent<engine::FingerDown>();
+    popup->imgBackground = dim;
     engine::RectTransform* panel = Rect("Panel", root.container, {540, 960}, size);
     panel->gameObject()->AddComponent<engine::Image>()->SetColor({0.18f, 0.14f, 0.3f, 1.f});
     popup->contentContainer = panel;
@@ -102,7 +106,7 @@ void StatRow(DB_StatPrestige* stat, engine::Transform* parent, glm::vec2 centre)
 }
 
 void BuildPrestigePopup(engine::Transform* canvas) {
-    ElementRoot root = MakeElementRoot("UIPopUpPrestige", canvas, true);
+    ElementRoot root = MakeElementRoot("UIPopUpPrestige", canvas, false);
     auto* popup = root.object->AddComponent<UIPopUpPrestige>();
     engine::Transform* panel = Panel(popup, root, "Prestige", {980, 1700});
     popup->txtPrestigeLevel = Label("PrestigeLevel", panel, {490, 1530}, {500, 70}, "", 52.f);
@@ -146,7 +150,7 @@ void BuildPrestigePopup(engine::Transform* canvas) {
 }
 
 void BuildAreYouSurePopup(engine::Transform* canvas) {
-    ElementRoot root = MakeElementRoot("UIPopUpAreYouSure", canvas, true);
+    ElementRoot root = MakeElementRoot("UIPopUpAreYouSure", canvas, false);
     auto* popup = root.object->AddComponent<UIPopUpAreYouSure>();
     engine::Transform* panel = Panel(popup, root, "Are you sure?", {860, 720});
     Label("Text", panel, {430, 480}, {760, 120}, "Prestige resets this era's progress\nand pays:", 36.f);
@@ -156,7 +160,7 @@ void BuildAreYouSurePopup(engine::Transform* canvas) {
 }
 
 void BuildPrestigeInfoPopup(engine::Transform* canvas) {
-    ElementRoot root = MakeElementRoot("UIPopUpPrestigeInfo", canvas, true);
+    ElementRoot root = MakeElementRoot("UIPopUpPrestigeInfo", canvas, false);
     auto* popup = root.object->AddComponent<UIPopUpPrestigeInfo>();
     engine::Transform* panel = Panel(popup, root, "Prestige", {860, 900});
     Label("Text", panel, {430, 450}, {760, 520},

@@ -38,7 +38,11 @@
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/sdk/DebugPanel.h"
+#include "data/skills/DB_CostTable.h"
+#include "data/skills/DB_StatPrestige.h"
 #include "ui/flow/prestige/UIPopUpAreYouSure.h"
+#include "ui/flow/prestige/UIPrestigeButtonUpgradeProperty.h"
+#include "ui/pages/stages/AlertManagers.h"
 #include "ui/flow/screens/UIScreenMain.h"
 #include "ui/pages/prestige/PrestigeButton.h"
 #include "ui/pages/prestige/UIPopUpPrestige.h"
@@ -218,6 +222,123 @@ TEST_F(PrestigeFlow, PressAndConfirmPlaysTheRebuildInOrderAndResetsTheEra) {
     EXPECT_EQ(loaded.prestigeLevel, 1);
     EXPECT_EQ(loaded.cash, PrestigeRebuildManager::CashAfterReset);
     EXPECT_EQ(loaded.crafted, 0);
+}
+
+// Each state of a stat row as the player sees it in the open popup, and what a tap on it does.
+TEST_F(PrestigeFlow, StatRowsShowTheirStateAndATapBuysOrRaisesOneToast) {
+    using Vexa::Game::UI::Components::Upgrade::UIPrestigeButtonUpgradeProperty;
+    namespace Alert = Vexa::Game::Managers::Alert;
+    PrepareForPrestige(h);
+    Tap("ButtonPrestige");
+    h.Step(30);
+    ASSERT_TRUE(UIPopUpPrestige::Instance()->IsVisible());
+
+    int tierToasts = 0, levelToasts = 0, moneyToasts = 0;
+    Alert::TierLevelAlertManager::ActionShowTierLevelAlert.Subscribe([&] { ++tierToasts; });
+    Alert::PrestigeLevelAlertManager::ActionShowPrestigeLevelAlert.Subscribe([&] { ++levelToasts; });
+    Alert::MoneyAlertManager::ActionShowMoneyAlert.Subscribe([&] { ++moneyToasts; });
+    const auto text = [](engine::GameObject* row, const char* path) {
+        return row->transform()->Find(path)->GetComponent<engine::Text>()->text();
+    };
+    const auto active = [](engine::GameObject* row, const char* path) {
+        return row->transform()->Find(path)->gameObject()->activeInHierarchy();
+    };
+
+    struct Case {
+        const char* name;
+        const char* row;
+        std::function<void()> arrange;
+        std::function<void(engine::GameObject*)> shows;
+        int tier, level, money;  // toasts a tap raises
+        int levelAfter;
+        std::int64_t balanceAfter;
+    };
+    DB_StatPrestige* damage = DB_StatPrestige::E_Damage();
+    const std::vector<Case> cases{
+        {"needs a higher tier", "ButtonPrestigeStat_WeakenedObstacles", [] { WalletManager::Instance()->SetBalance(DB_Currency::E_Prestige(), 100); },
+         [&](engine::GameObject* row) {
+             EXPECT_TRUE(active(row, "Locked"));
+             EXPECT_FALSE(active(row, "Unlocked"));
+             EXPECT_EQ(text(row, "Locked/UnlocksAtTier"), "Unlocks at tier 2");
+             EXPECT_TRUE(active(row, "Locked/Star1"));
+             EXPECT_FALSE(active(row, "Locked/Star2"));
+         },
+         1, 0, 0, 0, 100},
+        {"maxed", "ButtonPrestigeStat_Damage", [damage] { damage->SetCurrentLevel(10); },
+         [&](engine::GameObject* row) {
+             EXPECT_EQ(text(row, "Unlocked/Level"), "MAX");
+             EXPECT_EQ(text(row, "Unlocked/ComingSoon"), "MAX");
+             EXPECT_EQ(text(row, "Unlocked/CurrentValue"), text(row, "Unlocked/NextValue"));
+             EXPECT_FALSE(active(row, "Unlocked/Cost"));
+             EXPECT_TRUE(active(row, "Unlocked/Disabled"));
+         },
+         0, 0, 0, 10, 100},
+        {"needs prestige level 4", "ButtonPrestigeStat_Damage",
+         [damage] {
+             damage->SetCurrentLevel(0);
+             damage->CostTable().front()->SetRequiredPrestigeLevel(4);
+         },
+         [&](engine::GameObject* row) {
+             EXPECT_EQ(text(row, "Unlocked/ComingSoon"), "5");
+             EXPECT_FALSE(active(row, "Unlocked/Cost"));
+             EXPECT_TRUE(active(row, "Unlocked/Disabled"));
+             EXPECT_FALSE(active(row, "Unlocked/Enabled"));
+         },
+         0, 1, 0, 0, 100},
+        {"too little currency", "ButtonPrestigeStat_Damage",
+         [damage] {
+             damage->CostTable().front()->SetRequiredPrestigeLevel(0);
+             WalletManager::Instance()->SetBalance(DB_Currency::E_Prestige(), 2);
+         },
+         [&](engine::GameObject* row) {
+             EXPECT_EQ(text(row, "Unlocked/Cost"), "3");
+             EXPECT_EQ(text(row, "Unlocked/CurrentValue"), "%0");
+             EXPECT_EQ(text(row, "Unlocked/NextValue"), "%10");
+             EXPECT_TRUE(active(row, "Unlocked/Disabled"));
+         },
+         0, 0, 1, 0, 2},
+        {"affordable", "ButtonPrestigeStat_Damage", [] { WalletManager::Instance()->SetBalance(DB_Currency::E_Prestige(), 100); },
+         [&](engine::GameObject* row) {
+             EXPECT_EQ(text(row, "Unlocked/Level"), "Lv.1");
+             EXPECT_TRUE(active(row, "Unlocked/Enabled"));
+             EXPECT_FALSE(active(row, "Unlocked/Disabled"));
+         },
+         0, 0, 0, 1, 97},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(UIPopUpPrestige::Instance()->IsVisible());
+        engine::GameObject* row = Named(c.row);
+        ASSERT_NE(row, nullptr);
+        c.arrange();
+        row->GetComponent<UIPrestigeButtonUpgradeProperty>()->Setup();
+        c.shows(row);
+        tierToasts = levelToasts = moneyToasts = 0;
+        Tap(c.row);
+        EXPECT_EQ(tierToasts, c.tier);
+        EXPECT_EQ(levelToasts, c.level);
+        EXPECT_EQ(moneyToasts, c.money);
+        const auto* stat = row->GetComponent<UIPrestigeButtonUpgradeProperty>()->StatPrestigeRef();
+        EXPECT_EQ(stat->CurrentLevel(), c.levelAfter);
+        EXPECT_EQ(Balance(DB_Currency::E_Prestige()), c.balanceAfter);
+    }
+    EXPECT_EQ(text(Named("ButtonPrestigeStat_Damage"), "Unlocked/Level"), "Lv.2") << "the row shows the level it bought";
+    EXPECT_EQ(Named("TierProgress")->GetComponent<engine::Text>()->text(), "1/5");
+}
+
+TEST_F(PrestigeFlow, ThePopupsPrestigeButtonTellsTheLevelsStillToPlay) {
+    PrepareForPrestige(h);
+    DB_PlayerProgress::E_Default()->SetPrestigeLevelProgress(12);
+    std::vector<int> toasts;
+    Vexa::Game::Managers::Alert::PrestigeUpgradeAlertManager::ActionShowPrestigeUpgradeAlert.Subscribe(
+        [&](int levels) { toasts.push_back(levels); });
+    Tap("ButtonPrestige");
+    h.Step(30);
+    Tap("ButtonDoPrestige");
+    h.Step(30);
+    EXPECT_EQ(toasts, std::vector<int>{3});
+    EXPECT_FALSE(UIPopUpAreYouSure::Instance()->IsVisible());
+    EXPECT_EQ(DB_PlayerProgress::E_Default()->PrestigeLevel(), 0);
 }
 
 // A process killed in any phase of the show restarts from before the prestige, and one killed

@@ -6,7 +6,6 @@
 
 #include "animation/ZelvoPlayer.h"
 #include "core/EventManager.h"
-#include "core/LogSystem.h"
 #include "core/LongExtensions.h"
 #include "data/core/DB_Currency.h"
 #include "data/core/DB_CurrencyBalance.h"
@@ -18,6 +17,7 @@
 #include "platform/canvas/Text.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Debug.h"
 #include "platform/tween/CanvasTweens.h"
 #include "platform/tween/DOVirtual.h"
 #include "ui/flow/prestige/UIPrestigeButtonUpgradeProperty.h"
@@ -29,13 +29,10 @@ namespace Vexa::Game::UI::Pages::Prestige {
 
 using Components::Upgrade::UIPrestigeButtonUpgradeProperty;
 using Core::Managers::EventManager;
-using Core::Utilities::LogSystem;
 using Managers::PrestigeManager;
 using Managers::WalletManager;
 
 namespace {
-
-constexpr std::string_view kTag = "PrestigeButton";
 
 bool IsPrestigeBalance(const DB_CurrencyBalance* balance) {
     return balance && balance->Currency() && balance->Currency() == DB_Currency::E_Prestige();
@@ -114,7 +111,7 @@ void PrestigeButton::UnsubscribeFromEvents() {
 
 void PrestigeButton::RefreshAll() {
     if (!PrestigeManager::Instance()) {
-        LogSystem::LogWarning(kTag, "[PrestigeButton] PrestigeManager.Instance is null. Cannot refresh displays.");
+        engine::Debug::LogWarning("[PrestigeButton] PrestigeManager.Instance is null. Cannot refresh displays.");
         return;
     }
     RefreshLockedUnlockedContent();
@@ -134,36 +131,36 @@ void PrestigeButton::RefreshLockedUnlockedContent() {
 
 void PrestigeButton::RefreshPendingCurrency() {
     if (!txtPendingCurrency) {
-        LogSystem::LogWarning(kTag, "[PrestigeButton] txtPendingCurrency is null.");
+        engine::Debug::LogWarning("[PrestigeButton] txtPendingCurrency is null.");
         return;
     }
     PrestigeManager* prestige = PrestigeManager::Instance();
     if (!prestige) return;
     const std::int64_t pending = prestige->GetPendingPrestigeCurrency();
     txtPendingCurrency->SetText(Core::Utilities::LongExtensions::GetPrettyValue(pending));
-    LogSystem::Log(kTag, fmt::format("[PrestigeButton] RefreshPendingCurrency: {}", pending));
+    engine::Debug::Log(fmt::format("[PrestigeButton] RefreshPendingCurrency: {}", pending));
 }
 
 void PrestigeButton::RefreshLevelInterval() {
     if (!txtLevelInterval) {
-        LogSystem::LogWarning(kTag, "[PrestigeButton] txtLevelInterval is null.");
+        engine::Debug::LogWarning("[PrestigeButton] txtLevelInterval is null.");
         return;
     }
     const int interval = PrestigeManager::LevelInterval();
     txtLevelInterval->SetText(std::to_string(interval));
-    LogSystem::Log(kTag, fmt::format("[PrestigeButton] RefreshLevelInterval: {}", interval));
+    engine::Debug::Log(fmt::format("[PrestigeButton] RefreshLevelInterval: {}", interval));
 }
 
 void PrestigeButton::RefreshPrestigeLevelProgress() {
     if (!txtPrestigeLevelProgress) {
-        LogSystem::LogWarning(kTag, "[PrestigeButton] txtPrestigeLevelProgress is null.");
+        engine::Debug::LogWarning("[PrestigeButton] txtPrestigeLevelProgress is null.");
         return;
     }
     PrestigeManager* prestige = PrestigeManager::Instance();
     if (!prestige) return;
     const int progress = prestige->GetPrestigeLevelProgress();
     txtPrestigeLevelProgress->SetText(std::to_string(progress));
-    LogSystem::Log(kTag, fmt::format("[PrestigeButton] RefreshPrestigeLevelProgress: {}", progress));
+    engine::Debug::Log(fmt::format("[PrestigeButton] RefreshPrestigeLevelProgress: {}", progress));
 }
 
 void PrestigeButton::RefreshProgressFill(bool _resetReadyState) {
@@ -183,7 +180,7 @@ void PrestigeButton::RefreshProgressFill(bool _resetReadyState) {
         tween::Kill(image);
         tween::DOFillAmount(image, target, 0.3f).SetEase(tween::Ease::OutQuad).SetLink(gameObject());
         tween::DOColor(image, ready ? readyForUpgradeColor : initColor, 0.3f).SetEase(tween::Ease::OutQuad).SetLink(gameObject());
-        LogSystem::Log(kTag, fmt::format("[PrestigeButton] RefreshProgressFill - Image fillAmount: {}, Color: {}", target,
+        engine::Debug::Log(fmt::format("[PrestigeButton] RefreshProgressFill - Image fillAmount: {}, Color: {}", target,
                                          ready ? "readyForUpgradeColor" : "initColor"));
     }
     if (auto* slider = sliderProgress.get()) {
@@ -193,7 +190,7 @@ void PrestigeButton::RefreshProgressFill(bool _resetReadyState) {
         })
             .SetEase(tween::Ease::OutQuad)
             .SetLink(gameObject());
-        LogSystem::Log(kTag, fmt::format("[PrestigeButton] RefreshProgressFill - Slider value: {}", target));
+        engine::Debug::Log(fmt::format("[PrestigeButton] RefreshProgressFill - Slider value: {}", target));
     }
 }
 

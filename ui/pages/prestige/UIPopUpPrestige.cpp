@@ -5,7 +5,6 @@
 
 #include <fmt/format.h>
 
-#include "core/LogSystem.h"
 #include "core/LongExtensions.h"
 #include "data/core/DB_Currency.h"
 #include "data/core/DB_CurrencyBalance.h"
@@ -22,6 +21,7 @@
 #include "platform/canvas/Image.h"
 #include "platform/canvas/Text.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Debug.h"
 #include "platform/engine/Time.h"
 #include "ui/flow/prestige/UIPopUpAreYouSure.h"
 #include "ui/flow/screens/ScreenShowLog.h"
@@ -30,7 +30,6 @@
 
 namespace Vexa::Game::UI::Pages::Prestige {
 
-using Core::Utilities::LogSystem;
 using Core::Utilities::LongExtensions;
 using Managers::PrestigeManager;
 using Managers::WalletManager;
@@ -140,7 +139,7 @@ void UIPopUpPrestige::OnHideComplete() {
 void UIPopUpPrestige::RefreshAll() {
     PrestigeManager* prestige = PrestigeManager::Instance();
     if (prestige)
-        LogSystem::Log(this, fmt::format("[UIPopUpPrestige] RefreshAll called. PrestigeLevel: {}, CurrentTier: {}, "
+        engine::Debug::Log(fmt::format("[UIPopUpPrestige] RefreshAll called. PrestigeLevel: {}, CurrentTier: {}, "
                                          "PendingCurrency: {}",
                                          prestige->GetCurrentPrestigeLevel(), prestige->GetCurrentTier(),
                                          prestige->GetPendingPrestigeCurrency()));
@@ -156,7 +155,7 @@ void UIPopUpPrestige::RefreshPrestigeLevel() {
     if (!prestige) return;
     const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
     const int level = prestige->GetCurrentPrestigeLevel();
-    LogSystem::Log(this, fmt::format("[UIPopUpPrestige] RefreshPrestigeLevel: DB_PlayerProgress.PrestigeLevel = {}, "
+    engine::Debug::Log(fmt::format("[UIPopUpPrestige] RefreshPrestigeLevel: DB_PlayerProgress.PrestigeLevel = {}, "
                                      "Displayed = {}",
                                      progress ? progress->PrestigeLevel() : -1, level + 1));
     SetText(txtPrestigeLevel, fmt::format("LEVEL {}", level + 1));
@@ -296,27 +295,25 @@ void UIPopUpPrestige::OnPrestigeButtonClicked() {
 namespace Vexa::Game::Helpers {
 
 void PrestigeTutorialCurrencyHelper::SetPrestigeCurrencyToMinimumCost() {
-    constexpr std::string_view tag = "PrestigeTutorialCurrencyHelper";
-    using Core::Utilities::LogSystem;
     DB_StatPrestige* first = DB_StatPrestige::CountEntities() > 0 ? DB_StatPrestige::GetEntity(0) : nullptr;
-    if (!first) return LogSystem::LogWarning(tag, "PrestigeTutorialCurrencyHelper: First StatPrestige element not found.");
+    if (!first) return engine::Debug::LogWarning("PrestigeTutorialCurrencyHelper: First StatPrestige element not found.");
     const std::vector<DB_CostTable*> costs = first->CostTable();
     if (costs.size() < 2)
-        return LogSystem::LogWarning(tag, "PrestigeTutorialCurrencyHelper: CostTable is null or doesn't have enough "
+        return engine::Debug::LogWarning("PrestigeTutorialCurrencyHelper: CostTable is null or doesn't have enough "
                                           "elements (need at least index 1).");
     DB_CostTable* row = costs[1];
-    if (!row) return LogSystem::LogWarning(tag, "PrestigeTutorialCurrencyHelper: CostTable entry at index 1 is null.");
+    if (!row) return engine::Debug::LogWarning("PrestigeTutorialCurrencyHelper: CostTable entry at index 1 is null.");
     DB_Currency* currency = row->Currency();
-    if (!currency) return LogSystem::LogWarning(tag, "PrestigeTutorialCurrencyHelper: Currency is null in CostTable entry.");
+    if (!currency) return engine::Debug::LogWarning("PrestigeTutorialCurrencyHelper: Currency is null in CostTable entry.");
     Managers::WalletManager* wallet = Managers::WalletManager::Instance();
-    if (!wallet) return LogSystem::LogWarning(tag, "PrestigeTutorialCurrencyHelper: WalletManager.Instance is null.");
+    if (!wallet) return engine::Debug::LogWarning("PrestigeTutorialCurrencyHelper: WalletManager.Instance is null.");
     DB_CurrencyBalance* balance = wallet->GetBalance(currency);
     if (!balance)
-        return LogSystem::LogWarning(tag, "PrestigeTutorialCurrencyHelper: CurrencyBalance not found for prestige currency.");
+        return engine::Debug::LogWarning("PrestigeTutorialCurrencyHelper: CurrencyBalance not found for prestige currency.");
     const std::int64_t was = balance->Amount();
     if (was >= row->Cost()) return;
     wallet->SetBalance(currency, row->Cost());
-    LogSystem::Log(tag, fmt::format("PrestigeTutorialCurrencyHelper: Prestige currency set to {} (was {}).", row->Cost(), was));
+    engine::Debug::Log(fmt::format("PrestigeTutorialCurrencyHelper: Prestige currency set to {} (was {}).", row->Cost(), was));
 }
 
 }  // namespace Vexa::Game::Helpers
