@@ -23,6 +23,8 @@
 #include "game/boot/GameManager.h"
 #include "game/boot/PlayerDataSo.h"
 #include "game/boot/WalletManager.h"
+#include "game/combat/DamageData.h"
+#include "game/finish/LevelEndColumnController.h"
 #include "game/finish/LevelEndController.h"
 #include "game/finish/LevelEndPlatformController.h"
 #include "game/meta/prestige/PrestigeManager.h"
@@ -326,6 +328,28 @@ TEST_F(PrestigeFlow, StatRowsShowTheirStateAndATapBuysOrRaisesOneToast) {
     EXPECT_EQ(Named("TierProgress")->GetComponent<engine::Text>()->text(), "1/5");
 }
 
+TEST_F(PrestigeFlow, TheLevelThatReachesTheNextTierClosesThePopup) {
+    PrepareForPrestige(h);
+    DB_PlayerProgress::E_Default()->SetTotalPrestigeUpgradeCount(4);
+    Tap("ButtonPrestige");
+    h.Step(30);
+    ASSERT_TRUE(UIPopUpPrestige::Instance()->IsVisible());
+    EXPECT_EQ(Named("TierProgress")->GetComponent<engine::Text>()->text(), "4/5");
+    EXPECT_EQ(Named("CurrentTier")->GetComponent<engine::Text>()->text(), "Tier 1");
+    Tap("ButtonPrestigeStat_Damage");
+    h.Step(30);
+    EXPECT_EQ(DB_PlayerProgress::E_Default()->CurrentTier(), 1);
+    EXPECT_EQ(DB_PlayerProgress::E_Default()->TotalPrestigeUpgradeCount(), 0);
+    EXPECT_FALSE(UIPopUpPrestige::Instance()->IsVisible()) << "the tier-up presentation closes it";
+
+    Tap("ButtonPrestige");
+    h.Step(30);
+    EXPECT_EQ(Named("CurrentTier")->GetComponent<engine::Text>()->text(), "Tier 2");
+    EXPECT_EQ(Named("TierProgress")->GetComponent<engine::Text>()->text(), "0/10");
+    EXPECT_TRUE(Named("ButtonPrestigeStat_WeakenedObstacles")->transform()->Find("Unlocked")->gameObject()->activeSelf())
+        << "tier 2 unlocks its stats";
+}
+
 TEST_F(PrestigeFlow, ThePopupsPrestigeButtonTellsTheLevelsStillToPlay) {
     PrepareForPrestige(h);
     DB_PlayerProgress::E_Default()->SetPrestigeLevelProgress(12);
@@ -339,6 +363,43 @@ TEST_F(PrestigeFlow, ThePopupsPrestigeButtonTellsTheLevelsStillToPlay) {
     EXPECT_EQ(toasts, std::vector<int>{3});
     EXPECT_FALSE(UIPopUpAreYouSure::Instance()->IsVisible());
     EXPECT_EQ(DB_PlayerProgress::E_Default()->PrestigeLevel(), 0);
+}
+
+// Level-end columns and an emptied platform earn pending prestige currency once prestige is
+// unlocked; the many additions reach the file in one write.
+TEST_F(PrestigeFlow, DestroyedColumnsAndAnEmptiedPlatformEarnPendingCurrency) {
+    using Vexa::Game::Components::LevelEnd::LevelEndColumnController;
+    auto* levelEnd = engine::SceneManager::FindFirstObjectByType<LevelEndController>();
+    ASSERT_NE(levelEnd, nullptr);
+    ASSERT_GE(levelEnd->GetPlatformControllers().size(), 2u);
+    const auto killAllOf = [&](std::size_t index) {
+        int killed = 0;
+        auto* platform = levelEnd->GetPlatformControllers()[index].get();
+        for (const auto& column : platform->GetSpawnedColumns()) {
+            auto* controller = column ? column->GetComponent<LevelEndColumnController>() : nullptr;
+            if (!controller || controller->IsDestroyed()) continue;
+            Vexa::Game::Data::Local::DamageData hit;
+            hit.Damage = controller->CurrentHealth() + 1.f;
+            controller->OnDamage(hit);
+            ++killed;
+        }
+        h.Step(killed + 5);
+        return killed;
+    };
+
+    // Locked in the first era: dropped.
+    ASSERT_GT(killAllOf(0), 0);
+    EXPECT_EQ(DB_PlayerProgress::E_Default()->PendingPrestigeCurrency(), 0);
+    EXPECT_TRUE(log.Contains("[PrestigeManager] Prestige currency gain blocked - prestige not unlocked yet. Timeline: 0, "
+                             "Current era: 0"));
+
+    DB_PlayerProgress::E_Default()->SetCurrentEraIndex(1);
+    const int saves = Vexa::Core::Data::PlayerDataSo::SavesWritten();
+    const int killed = killAllOf(1);
+    ASSERT_GT(killed, 0);
+    EXPECT_EQ(DB_PlayerProgress::E_Default()->PendingPrestigeCurrency(), killed + 1) << "one per column, one for the platform";
+    h.StepSeconds(2.5f);
+    EXPECT_EQ(Vexa::Core::Data::PlayerDataSo::SavesWritten() - saves, 1);
 }
 
 // A process killed in any phase of the show restarts from before the prestige, and one killed
