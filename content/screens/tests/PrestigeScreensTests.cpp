@@ -402,6 +402,21 @@ TEST_F(PrestigeFlow, DestroyedColumnsAndAnEmptiedPlatformEarnPendingCurrency) {
     EXPECT_EQ(Vexa::Core::Data::PlayerDataSo::SavesWritten() - saves, 1);
 }
 
+TEST_F(PrestigeFlow, QuittingDuringTheShowKeepsThePrestigeWhole) {
+    PrepareForPrestige(h);
+    ASSERT_TRUE(PrestigeManager::Instance()->PerformPrestige());
+    h.StepSeconds(1.f);
+    ASSERT_EQ(PrestigeRebuildManager::Instance()->CurrentPhase(), ePhase::Camera);
+    engine::Application::NotifyQuitting();
+    h.Restart();
+    ASSERT_TRUE(BootGame(h));
+    const Snapshot s = Take();
+    EXPECT_EQ(s.prestigeLevel, 1);
+    EXPECT_EQ(s.progress, 0);
+    EXPECT_EQ(s.cash, PrestigeRebuildManager::CashAfterReset);
+    EXPECT_EQ(s.crafted, 0);
+}
+
 // A process killed in any phase of the show restarts from before the prestige, and one killed
 // after it from after it, never from half of it.
 TEST(PrestigeKill, AKillInEachPhaseLeavesASaveThatLoadsConsistent) {

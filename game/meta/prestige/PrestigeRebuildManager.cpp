@@ -93,6 +93,12 @@ void PrestigeRebuildManager::OnDisable() {
 
 void PrestigeRebuildManager::OnDestroy() { OnDisable(); }
 
+void PrestigeRebuildManager::OnApplicationPause(bool _paused) {
+    if (_paused) LandPrestigeWithoutShow();
+}
+
+void PrestigeRebuildManager::OnApplicationQuit() { LandPrestigeWithoutShow(); }
+
 tasks::CancellationToken PrestigeRebuildManager::Token() const { return cts ? cts->Token() : tasks::CancellationToken{}; }
 
 void PrestigeRebuildManager::EnterPhase(ePhase _phase) {

@@ -6,7 +6,8 @@
 //
 // Interrupt safety: the prestige, the clean-up and the era reset reach the save file in one write
 // at the end of the show (saving is held from the prestige until then), so a process killed in
-// the middle restarts from before the prestige; CurrentPhase() tells how far a show got.
+// the middle restarts from before the prestige; CurrentPhase() tells how far a show got. A quit or
+// a move to the background during the show writes the whole prestige at once instead.
 #pragma once
 #include <memory>
 #include <optional>
@@ -80,6 +81,9 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    // Going to the background or quitting during the show lands the prestige whole at once.
+    void OnApplicationPause(bool _paused) override;
+    void OnApplicationQuit() override;
 
 private:
     using Platform = Components::LevelEnd::LevelEndPlatformController;
