@@ -20,9 +20,9 @@
 namespace content::screens {
 
 using Vexa::Game::UI::Components::Upgrade::UIPrestigeButtonUpgradeProperty;
-using Vexa::Game::UI::Pages::Prestige::PrestigeButton;
-using Vexa::Game::UI::Pages::Prestige::UIPopUpPrestige;
-using Vexa::Game::UI::Pages::Prestige::UIPopUpPrestigeInfo;
+using Vexa::Game::UI::Popups::Prestige::PrestigeButton;
+using Vexa::Game::UI::Popups::Prestige::UIPopUpPrestige;
+using Vexa::Game::UI::Popups::Prestige::UIPopUpPrestigeInfo;
 using Vexa::Game::UI::Popups::Areyousure::UIPopUpAreYouSure;
 using Vexa::UI::Core::Components::Element::UIElement;
 

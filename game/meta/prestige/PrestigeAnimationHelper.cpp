@@ -155,5 +155,5 @@ void PrestigeTierAnimationHelper::OnDestroy() {
 // The game has no tutorial steps yet, so a tier-up only closes the popup.
 void PrestigeTierAnimationHelper::OnTierUp(DB_PrestigeTier* _tier) {
     if (!_tier) return;
-    if (auto* popup = Vexa::Game::UI::Pages::Prestige::UIPopUpPrestige::TryGetInstance()) popup->Hide(true);
+    if (auto* popup = Vexa::Game::UI::Popups::Prestige::UIPopUpPrestige::TryGetInstance()) popup->Hide(true);
 }

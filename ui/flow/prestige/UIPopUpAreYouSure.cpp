@@ -132,7 +132,7 @@ void UIPopUpAreYouSure::OnConfirmButtonClicked() {
     if (!prestige || !prestige->CanPerformPrestige() || !prestige->PerformPrestige()) return;
     LogSystem::Log(this, "Prestige performed successfully!");
     Hide(true);
-    if (auto* popup = Pages::Prestige::UIPopUpPrestige::TryGetInstance()) popup->Hide(true);
+    if (auto* popup = Popups::Prestige::UIPopUpPrestige::TryGetInstance()) popup->Hide(true);
 }
 
 }  // namespace Vexa::Game::UI::Popups::Areyousure

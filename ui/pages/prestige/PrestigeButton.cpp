@@ -25,7 +25,7 @@
 #include "ui/pages/prestige/UIPopUpPrestige.h"
 #include "ui/pages/stages/AlertManagers.h"
 
-namespace Vexa::Game::UI::Pages::Prestige {
+namespace Vexa::Game::UI::Popups::Prestige {
 
 using Components::Upgrade::UIPrestigeButtonUpgradeProperty;
 using Core::Managers::EventManager;
@@ -240,4 +240,4 @@ std::unique_ptr<engine::Component> PrestigeButton::Clone() const {
     return copy;
 }
 
-}  // namespace Vexa::Game::UI::Pages::Prestige
+}  // namespace Vexa::Game::UI::Popups::Prestige

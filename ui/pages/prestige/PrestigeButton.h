@@ -25,7 +25,7 @@ namespace Vexa::Game::UI::Components::Upgrade {
 class UIPrestigeButtonUpgradeProperty;
 }
 
-namespace Vexa::Game::UI::Pages::Prestige {
+namespace Vexa::Game::UI::Popups::Prestige {
 
 class UIPopUpPrestige;
 
@@ -78,4 +78,4 @@ private:
                          spendSub = 0;
 };
 
-}  // namespace Vexa::Game::UI::Pages::Prestige
+}  // namespace Vexa::Game::UI::Popups::Prestige

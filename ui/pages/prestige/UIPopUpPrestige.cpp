@@ -28,7 +28,7 @@
 #include "ui/framework/UISlider.h"
 #include "ui/pages/stages/AlertManagers.h"
 
-namespace Vexa::Game::UI::Pages::Prestige {
+namespace Vexa::Game::UI::Popups::Prestige {
 
 using Core::Utilities::LongExtensions;
 using Managers::PrestigeManager;
@@ -290,7 +290,7 @@ void UIPopUpPrestige::OnPrestigeButtonClicked() {
     if (auto* confirm = Popups::Areyousure::UIPopUpAreYouSure::Instance()) confirm->Show(true);
 }
 
-}  // namespace Vexa::Game::UI::Pages::Prestige
+}  // namespace Vexa::Game::UI::Popups::Prestige
 
 namespace Vexa::Game::Helpers {
 

@@ -20,7 +20,7 @@ namespace Vexa::UI::Core::Components {
 class UISlider;
 }
 
-namespace Vexa::Game::UI::Pages::Prestige {
+namespace Vexa::Game::UI::Popups::Prestige {
 
 class UIPopUpPrestige : public Vexa::UI::Core::Components::Popup::UIPopup<UIPopUpPrestige> {
 public:
@@ -87,7 +87,7 @@ protected:
     }
 };
 
-}  // namespace Vexa::Game::UI::Pages::Prestige
+}  // namespace Vexa::Game::UI::Popups::Prestige
 
 namespace Vexa::Game::Helpers {
 
