@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/prefabs/Prefabs.h"
+#include "content/prefabs/PrestigeManagers.h"
 #include "content/scenes/GameContent.h"
 #include "content/screens/Screens.h"
 #include "core/EventManager.h"
@@ -148,6 +149,7 @@ void BuildUI(engine::Scene& scene) {
     auto* ui = canvas->AddComponent<UIManager>();
     ui->topLayerCanvas = topLayer;
     ui->blockRaycastsCanvasGroup = blockerGroup;
+    content::BuildPrestigeManagers();
     BuildScreens(scene, canvas->transform());
     canvas->SetActive(true);
 

@@ -1,5 +1,6 @@
 // The main screen: level label at the top, the pagination with the stages page (Play, settings,
 // era entry) and the shop page, and the centre anchor for the shared run widgets.
+#include "content/screens/PrestigeScreens.h"
 #include "content/screens/ScreenKit.h"
 #include "content/screens/Screens.h"
 #include "platform/canvas/CanvasGroup.h"
@@ -95,6 +96,7 @@ void BuildMainScreen(engine::Transform* canvas) {
     stages->energyResourceButton->AddComponent<Vexa::Game::Helpers::EnergyAlertDot>()->dotGO = dot;
     // What the fly-to animations aim at.
     if (auto* ui = Vexa::Game::Managers::UIManager::Instance()) ui->realSkillsButton = stages->skillsButton;
+    BuildPrestigeScreens(canvas, stagesContainer);
 
     engine::Transform* shopContainer = nullptr;
     auto* shop = Page<UIPageShop>("UIPageShop", pages, shopContainer);

@@ -10,6 +10,7 @@
 #include "platform/sdk/DebugPanel.h"
 #include "platform/sdk/Haptics.h"
 #include "services/ads/AdManager.h"
+#include "game/meta/prestige/PrestigeManager.h"
 
 namespace Vexa::Game::Managers {
 
@@ -67,8 +68,7 @@ void SettingsManager::SetupDebugger() {
     RegisterAdDebugOptions();
 }
 
-// The prestige test buttons join this group once the game has a prestige manager.
-void SettingsManager::RegisterPrestigeDebugOptions() {}
+void SettingsManager::RegisterPrestigeDebugOptions() { PrestigeManager::RegisterDebugOptions(); }
 
 void SettingsManager::RegisterAdDebugOptions() {
     sdk::DebugOption debugger;

@@ -14,6 +14,7 @@
 #include "platform/engine/DateTime.h"
 #include "platform/tasks/FrameAwaitables.h"
 #include "ui/framework/UIResourceBar.h"
+#include "game/meta/prestige/PrestigeManager.h"
 
 namespace Vexa::Game::Managers {
 
@@ -124,13 +125,18 @@ void WalletManager::ResetWaterCurrency() {
 }
 
 void WalletManager::AddPendingPrestigeCurrency(std::int64_t _amount, std::string_view _source) {
-    (void)_source;
     if (_amount <= 0) return;
-    // The prestige manager takes the amount once it exists in the game.
+    if (PrestigeManager* prestige = PrestigeManager::Instance()) {
+        prestige->AddPendingPrestigeCurrency(_amount, _source);
+        return;
+    }
     LogSystem::LogWarning(LOG_KEY, "PrestigeManager not available. Cannot add pending prestige currency.");
 }
 
-std::int64_t WalletManager::GetPendingPrestigeCurrency() const { return 0; }
+std::int64_t WalletManager::GetPendingPrestigeCurrency() const {
+    PrestigeManager* prestige = PrestigeManager::Instance();
+    return prestige ? prestige->GetPendingPrestigeCurrency() : 0;
+}
 
 engine::Routine WalletManager::DOInitialization() {
     DOProcessBalanceRegeneration().Forget();

@@ -9,6 +9,7 @@
 #include "platform/engine/Time.h"
 #include "platform/tasks/FrameAwaitables.h"
 #include "ui/framework/UIElement.h"
+#include "game/meta/prestige/PrestigeManager.h"
 
 namespace Vexa::Game::Components {
 
@@ -19,8 +20,8 @@ std::string PlayerEquipmentBarController::FormatPrestigeDamage(float _value) {
 }
 
 float PlayerEquipmentBarController::CurrentPrestigeDamageValue() {
-    // The prestige manager's damage stat value joins here once the game has one.
-    return 0.f;
+    Managers::PrestigeManager* prestige = Managers::PrestigeManager::Instance();
+    return prestige ? prestige->GetPrestigeDamageMultiplier() : 0.f;
 }
 
 void PlayerEquipmentBarController::Start() { RefreshPrestigeDamageDisplay(); }

@@ -48,7 +48,7 @@ public:
     engine::Ref<engine::Transform> slotParent;
     engine::Ref<engine::GameObject> firstEquippedItemSlot;
     engine::Ref<engine::GameObject> firstEquippedItemDamageText;
-    engine::Ref<UI::Core::Components::Element::UIElement> prestigeDamageLabel;
+    engine::Ref<::Vexa::UI::Core::Components::Element::UIElement> prestigeDamageLabel;
     engine::Ref<engine::Text> prestigeDamageText;
 
 protected:

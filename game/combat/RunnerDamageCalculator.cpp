@@ -13,6 +13,7 @@
 #include "data/weapons/DB_Weapons.h"
 #include "game/combat/GearStatAggregator.h"
 #include "game/inventory/MergeManager.h"
+#include "game/meta/prestige/PrestigeManager.h"
 
 namespace Vexa::Game::Helpers {
 
@@ -53,8 +54,8 @@ void RunnerDamageCalculator::GetNonGearDamageBonusPercents(bool _useTemporaryInv
                                                            float& _skillPercent, float& _prestigePercent) {
     _upgradePercent = 0.f;
     _skillPercent = 0.f;
-    // No prestige manager in the game yet: its damage percent is the neutral 0.
-    _prestigePercent = 0.f;
+    Managers::PrestigeManager* prestige = Managers::PrestigeManager::Instance();
+    _prestigePercent = prestige ? prestige->GetPrestigeDamageMultiplier() : 0.f;
     DB_StatParameters* damage = DB_StatParameters::E_Damage();
     if (!damage) return;
     if (DB_StatsPlayerBase* upgrade =

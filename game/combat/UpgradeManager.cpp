@@ -19,6 +19,7 @@
 #include "game/combat/PlayerShooting.h"
 #include "game/combat/PlayerWeaponSpawner.h"
 #include "services/analytics/AnalyticManager.h"
+#include "game/meta/prestige/PrestigeManager.h"
 
 namespace Vexa::Game::Components::Upgrade {
 
@@ -31,10 +32,13 @@ DB_Era* CurrentEra() {
     return progress ? Player::Progress::EraFromValue(progress->CurrentEra()) : nullptr;
 }
 
-// The player's prestige level comes from the prestige manager; until the game has one there is
-// no prestige manager, and only steps that need no prestige are allowed.
-bool HasPrestigeManager() { return false; }
-int CurrentPrestigeLevel() { return 0; }
+// The player's prestige level comes from the prestige manager; without one only steps that need
+// no prestige are allowed.
+bool HasPrestigeManager() { return Managers::PrestigeManager::Instance() != nullptr; }
+int CurrentPrestigeLevel() {
+    Managers::PrestigeManager* prestige = Managers::PrestigeManager::Instance();
+    return prestige ? prestige->GetCurrentPrestigeLevel() : 0;
+}
 
 }  // namespace
 

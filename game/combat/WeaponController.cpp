@@ -32,6 +32,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/Renderer.h"
 #include "platform/tasks/FrameAwaitables.h"
+#include "game/meta/prestige/PrestigeManager.h"
 
 namespace Vexa::Game::Components::Weapons {
 
@@ -56,8 +57,14 @@ float InRunStat(DB_StatParameters* stat) {
 // The bonus sources that live in other managers (heroes, prestige, blessings, VIP offer, game
 // speed bonus) join the formulas here; until the game has them each gives its neutral value.
 float HeroNodeBonus(int /*effect*/) { return 0.f; }
-float PrestigeDamagePercent() { return 0.f; }
-float PrestigeCritDamagePercent() { return 0.f; }
+float PrestigeDamagePercent() {
+    Managers::PrestigeManager* prestige = Managers::PrestigeManager::Instance();
+    return prestige ? prestige->GetPrestigeDamageMultiplier() : 0.f;
+}
+float PrestigeCritDamagePercent() {
+    Managers::PrestigeManager* prestige = Managers::PrestigeManager::Instance();
+    return prestige ? prestige->GetPrestigeCritDamageMultiplier() : 0.f;
+}
 float BlessingDamageFraction() { return 0.f; }
 float SkillFireRatePerTroopPercent() { return Managers::SkillManager::GetFireRatePerTroopBonusPercent(); }
 float SkillDamagePerTroopPercent() { return Managers::SkillManager::GetDamagePerTroopBonusPercent(); }

@@ -40,6 +40,7 @@
 #include "platform/tasks/Tasks.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/Tween.h"
+#include "game/meta/prestige/PrestigeManager.h"
 
 namespace Vexa::Game::Components::LevelEnd {
 
@@ -82,8 +83,8 @@ float LoopedHealth(float health) {
 }  // namespace
 
 float ObstacleHealthMultiplier() {
-    // The prestige manager's weakened-obstacles factor joins here once it exists.
-    return 1.f;
+    Managers::PrestigeManager* prestige = Managers::PrestigeManager::Instance();
+    return prestige ? prestige->GetObstacleHealthMultiplier() : 1.f;
 }
 
 float LevelEndColumnController::RoundHealthStandard(float value) {
@@ -280,7 +281,8 @@ std::int64_t LevelEndColumnController::ApplyGearDiamondBonus(std::int64_t amount
 }
 
 void LevelEndColumnController::GivePrestigeCurrency() {
-    // One pending prestige currency per column joins here once the prestige manager exists.
+    if (Managers::PrestigeManager* prestige = Managers::PrestigeManager::Instance())
+        prestige->AddPrestigeCurrency(1, "LevelEndColumn", gameObject());
 }
 
 void LevelEndColumnController::OnPlayerInteraction(Weapons::WeaponInteraction*) {

@@ -25,6 +25,7 @@
 #include "platform/tween/CanvasTweens.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/Tween.h"
+#include "game/meta/prestige/PrestigeManager.h"
 
 namespace Vexa::Game::Components::LevelEnd {
 
@@ -56,6 +57,9 @@ void LevelEndPlatformController::OnDestroy() {
     if (auto* fb = fbOnFalLDown.get())
         if (auto* events = fb->GetZelvoPlayerEvents()) events->RemoveOnCompletePlaying(fallDownSubscription);
     fallDownSubscription = 0;
+    if (auto* prestige = Managers::PrestigeManager::TryGetInstance())
+        prestige->ActionStatUpgraded.Unsubscribe(prestigeStatSubscription);
+    prestigeStatSubscription = 0;
 }
 
 void LevelEndPlatformController::ResetState(int _platformIndex, DB_Era* _era, int _eraLocalIndex) {
@@ -74,7 +78,13 @@ void LevelEndPlatformController::ResetState(int _platformIndex, DB_Era* _era, in
             fallDownSubscription = events->AddOnCompletePlaying([this] { OnFallDownAnimationComplete(); });
         }
     }
-    // The prestige manager's stat upgrades reach RecalculateAllColumnHealth once it exists.
+    // A prestige stat bought meanwhile (weakened obstacles) reaches the columns' health.
+    if (auto* prestige = Managers::PrestigeManager::Instance()) {
+        prestige->ActionStatUpgraded.Unsubscribe(prestigeStatSubscription);
+        prestigeStatSubscription = prestige->ActionStatUpgraded.Subscribe([this](DB_StatPrestige*, int) {
+            RecalculateAllColumnHealth();
+        });
+    }
 }
 
 void LevelEndPlatformController::Init(int _platformIndex, DB_Era* _era, const std::string& jsonData, int _eraLocalIndex) {
@@ -309,8 +319,8 @@ void LevelEndPlatformController::PlayEmptyFeedback() {
 void LevelEndPlatformController::GivePrestigeCurrency() {
     if (hasGivenPrestigeCurrency) return;
     hasGivenPrestigeCurrency = true;
-    // One pending prestige currency with source "LevelEndPlatform" joins here once the prestige
-    // manager exists.
+    if (Managers::PrestigeManager* prestige = Managers::PrestigeManager::Instance())
+        prestige->AddPrestigeCurrency(1, "LevelEndPlatform", gameObject());
 }
 
 std::string LevelEndPlatformController::GetColumnDataAsJson() {

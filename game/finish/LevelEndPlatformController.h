@@ -109,6 +109,7 @@ private:
     bool hasGivenPrestigeCurrency = false;
     bool skipFeedbacksForRebuild = false;
     engine::Subscription fallDownSubscription = 0;
+    engine::Subscription prestigeStatSubscription = 0;  // on the prestige manager found at reset
     Core::EventListener levelLoadListener;
     bool listeningToLevelLoad = false;
 };

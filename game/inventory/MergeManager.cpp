@@ -19,6 +19,7 @@
 #include "game/inventory/WeaponOperationManager.h"
 #include "game/inventory/WeaponSlotManager.h"
 #include "platform/engine/Debug.h"
+#include "game/meta/prestige/PrestigeManager.h"
 
 namespace Vexa::Game::Managers {
 
@@ -185,7 +186,8 @@ void MergeManager::Subscribe() {
         craftedSubscription = anvil->ActionItemsCrafted.Subscribe(
             [this](bool temporary, const std::vector<DB_Weapons*>& weapons) { OnItemsCrafted(temporary, weapons); });
     }
-    // The prestige manager's level-up comes with meta progression, which is not in the game yet.
+    if (auto* prestige = PrestigeManager::Instance())
+        prestigeLevelUpSubscription = prestige->ActionPrestigeLevelUp.Subscribe([this](int level) { HandleOnPrestigeLevelUp(level); });
     if (!EventManager::HasInstance() || DB_EventBus::MetaDefault() == nullptr) return;
     if (!levelLoadListener) {
         levelLoadListener = [this](const Core::EventPayload* p) { HandleOnLevelLoad(p); };
@@ -203,6 +205,10 @@ void MergeManager::Unsubscribe() {
     if (craftedSubscription != 0) {
         if (auto* anvil = Components::Anvil::AnvilManager::TryGetInstance()) anvil->ActionItemsCrafted.Unsubscribe(craftedSubscription);
         craftedSubscription = 0;
+    }
+    if (prestigeLevelUpSubscription != 0) {
+        if (auto* prestige = PrestigeManager::TryGetInstance()) prestige->ActionPrestigeLevelUp.Unsubscribe(prestigeLevelUpSubscription);
+        prestigeLevelUpSubscription = 0;
     }
     if (!EventManager::HasInstance() || DB_EventBus::MetaDefault() == nullptr) return;
     if (DB_EventBus* key = DB_EventBus::E_OnLevelLoad()) EventManager::StopListening(key, levelLoadListener);

@@ -106,6 +106,7 @@ private:
     bool subscribed = false;
     Core::EventListener levelLoadListener, levelStartListener, levelFinishListener;
     engine::Subscription craftedSubscription = 0;
+    engine::Subscription prestigeLevelUpSubscription = 0;
 };
 
 }  // namespace Vexa::Game::Managers

@@ -22,6 +22,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
+#include "game/meta/prestige/PrestigeManager.h"
 
 namespace Vexa::Game::Managers {
 
@@ -212,8 +213,8 @@ void WeaponSlotManager::UpdateDamageText() {
     const float skill = InRunDamageValue();
     label->SetText(std::to_string(damage));
     label->SetColor(skill != 0.f ? skillDamageColor : normalDamageColor);
-    // Prestige stats arrive with meta progression; until then they add nothing.
-    const float prestige = 0.f;
+    const PrestigeManager* prestigeManager = PrestigeManager::Instance();
+    const float prestige = prestigeManager ? prestigeManager->GetPrestigeDamageMultiplier() : 0.f;
     engine::Debug::Log(fmt::format(
         "[WeaponSlotManager] UpdateDamageText - IsLevelStarted: {0}, Base: {1}, Upgrade: {2}%, Skill: {3}%, Prestige: {4}%, Total: {5}, "
         "HasSkill: {6}",

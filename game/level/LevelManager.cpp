@@ -36,6 +36,7 @@
 #include "ui/flow/screens/UIScreenGame.h"
 #include "ui/flow/screens/UIScreenLevelTransition.h"
 #include "ui/flow/screens/UIScreenMain.h"
+#include "game/meta/prestige/PrestigeManager.h"
 
 namespace Vexa::Game::Components::RunnerLevel {
 
@@ -228,7 +229,9 @@ void LevelManager::StartLevelInternal(bool spendEnergy) {
     currentLevelTotalGainedCoin = 0;
     currentLevelTotalGainedGem = 0;
     currentLevelTotalGainedGold = 0;
-    levelStartPendingPrestigeCurrency = 0;  // the prestige manager's pending amount, once it exists
+    levelStartPendingPrestigeCurrency = Managers::PrestigeManager::Instance()
+                                            ? Managers::PrestigeManager::Instance()->GetPendingPrestigeCurrency()
+                                            : 0;
     totalColumnSlots = 0;
     initialRemainingColumns = 0;
     if (const LevelEnd::LevelEndController* levelEnd = CurrentLevelEnd()) {
@@ -336,7 +339,10 @@ void LevelManager::TriggerLevelFinishCleanup(bool _clearSkillsAndTroops) {
 
 void LevelManager::AddLevelGainedGold(std::int64_t _amount) { currentLevelTotalGainedGold += _amount; }
 
-std::int64_t LevelManager::GetLevelTotalGainedPrestigeCurrency() const { return -levelStartPendingPrestigeCurrency; }
+std::int64_t LevelManager::GetLevelTotalGainedPrestigeCurrency() const {
+    Managers::PrestigeManager* prestige = Managers::PrestigeManager::Instance();
+    return (prestige ? prestige->GetPendingPrestigeCurrency() : 0) - levelStartPendingPrestigeCurrency;
+}
 
 void LevelManager::DoubleLevelRewards() {
     currentLevelTotalGainedCash *= 2;

@@ -29,6 +29,7 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/tasks/FrameAwaitables.h"
 #include "services/attribution/AdjustManager.h"
+#include "game/meta/prestige/PrestigeManager.h"
 
 namespace Vexa::Game::Components::RunnerLevel {
 
@@ -79,6 +80,7 @@ void LevelManager::LoadNextLevel(bool showInterstitial, bool _consumeBlessing) {
     progress.SetActualLevelIndex(progress.ActualLevelIndex() + 1);
     TrackLevelFunnel(progress.ActualLevelIndex());
     PlayerDataSo::SaveToFile();
+    if (Managers::PrestigeManager* prestige = Managers::PrestigeManager::Instance()) prestige->IncrementPrestigeLevelProgress();
     DOLoadLevel(false, -1, {}, showInterstitial);
 }
 
@@ -89,6 +91,8 @@ void LevelManager::RecoverFromRefusedEraChange() {
 }
 
 void LevelManager::AdvanceForNewEra() {
+    if (Managers::PrestigeManager* prestige = Managers::PrestigeManager::Instance())
+        prestige->ResetPrestigeLevelProgressForNewEra();
     ClearWeaponInventoryForNewEra();
     ResetEraScopedCurrencies();
 }

@@ -30,6 +30,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
+#include "game/meta/prestige/PrestigeManager.h"
 
 namespace Vexa::Game::Components::Collectibles {
 
@@ -99,8 +100,11 @@ bool CurrencyCollectibleController::IsGemStack() const {
 }
 
 float CurrencyCollectibleController::CapacityMultiplier() const {
-    // The prestige capacity stats ("Money Stack Capacity", "Diamond Ore Capacity") enlarge the
-    // stack once a prestige manager provides them; until then no multiplier applies.
+    // The prestige capacity stats ("Money Stack Capacity", "Diamond Ore Capacity") enlarge the stack.
+    const Managers::PrestigeManager* prestige = Managers::PrestigeManager::Instance();
+    if (!prestige) return 0.f;
+    if (IsMoneyStack()) return prestige->GetMoneyStackCapacityMultiplier();
+    if (IsGemStack()) return prestige->GetDiamondOreCapacityMultiplier();
     return 0.f;
 }
 
@@ -198,7 +202,12 @@ void CurrencyCollectibleController::GiveThresholdReward() {
     engine::GameObject* sender = gameObject();
     if (IsMoneyStack()) {
         const DB_IncrementalProperty* incomeRow = DB_IncrementalProperty::E_Income();
-        const float v = (incomeRow ? incomeRow->CurrentValue() : 0.f) * GetIncomeMultiplier();
+        float v = (incomeRow ? incomeRow->CurrentValue() : 0.f) * GetIncomeMultiplier();
+        // The prestige break reward, then its chance to double.
+        if (const Managers::PrestigeManager* prestige = Managers::PrestigeManager::Instance()) {
+            v *= prestige->GetMoneyBreakRewardMultiplier();
+            if (prestige->ShouldApplyDoubleMoney()) v *= 2.f;
+        }
         if (!(v > 0.f)) return;
         const auto amount = static_cast<std::int64_t>(RewardAmount(v));
         wallet->AddBalance(currencyType, amount, SOURCE, SOURCE, sender, 2, false);
@@ -207,7 +216,12 @@ void CurrencyCollectibleController::GiveThresholdReward() {
         // The Demon set's gear bonus pays more Diamond, rounded up.
         const auto* gear = Managers::GearManager::Instance();
         const float percent = gear ? gear->GetIncomeAndDiamondBonusPercent() : 0.f;
-        const std::int32_t n = RewardAmount(static_cast<float>(currencyPerDeactivation) * (1.f + percent / 100.f));
+        float diamonds = static_cast<float>(currencyPerDeactivation) * (1.f + percent / 100.f);
+        if (const Managers::PrestigeManager* prestige = Managers::PrestigeManager::Instance()) {
+            diamonds *= prestige->GetDiamondBreakRewardMultiplier();
+            if (prestige->ShouldApplyDoubleDiamond()) diamonds *= 2.f;
+        }
+        const std::int32_t n = RewardAmount(diamonds);
         wallet->AddBalance(DB_Currency::E_Diamond(), n, SOURCE, SOURCE, sender, n, false);
         if (levelManager) levelManager->AddLevelGainedGem(n);
     } else {

@@ -28,6 +28,7 @@
 #include "ui/flow/screens/ScreenShowLog.h"
 #include "ui/framework/UIButton.h"
 #include "ui/framework/UISlider.h"
+#include "game/meta/prestige/PrestigeManager.h"
 
 namespace Vexa::Game::UI::Screens::Complete {
 
@@ -331,7 +332,8 @@ void UIScreenComplete::GrantLevelEndDoubleRewardAndPlayFeedback(bool usedPaidPat
             wallet->AddBalance(DB_Currency::E_Diamond(), gem, kDoubleRewardSource, kDoubleRewardSource, nullptr, 5,
                                false);
     }
-    // The run's prestige gain goes to the prestige manager's pending currency once it exists.
+    if (auto* prestige = Vexa::Game::Managers::PrestigeManager::Instance())
+        prestige->AddPendingPrestigeCurrency(PrestigeGain(), "level_end_double_reward");
     Vexa::Core::Data::PlayerDataSo::SaveToFile();
 }
 

@@ -1,0 +1,476 @@
+// Prestige in the shipped game booted headless: the debug grant, then the player's taps through
+// the event system on the prestige button, the popup and the confirmation; the rebuild's phases
+// in their order and timing; and a process killed in each phase restarting consistent.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "content/scenes/GameContent.h"
+#include "core/shared/tests/LogCapture.h"
+#include "data/core/DB_Currency.h"
+#include "data/core/DB_CurrencyBalance.h"
+#include "data/core/DB_PlayerProgress.h"
+#include "data/weapons/DB_Anvil.h"
+#include "data/weapons/DB_PlayerWeaponInventory.h"
+#include "data/weapons/EraTracks.h"
+#include "data/world/DB_Era.h"
+#include "game/boot/GameManager.h"
+#include "game/boot/PlayerDataSo.h"
+#include "game/boot/WalletManager.h"
+#include "game/combat/DamageData.h"
+#include "game/finish/LevelEndColumnController.h"
+#include "game/finish/LevelEndController.h"
+#include "game/finish/LevelEndPlatformController.h"
+#include "game/meta/prestige/PrestigeManager.h"
+#include "game/meta/prestige/PrestigeRebuildManager.h"
+#include "platform/canvas/RectTransform.h"
+#include "platform/canvas/Text.h"
+#include "platform/engine/App.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/testing/Harness.h"
+#include "platform/input/Input.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/sdk/DebugPanel.h"
+#include "data/skills/DB_CostTable.h"
+#include "data/skills/DB_StatPrestige.h"
+#include "ui/flow/prestige/UIPopUpAreYouSure.h"
+#include "ui/flow/prestige/UIPrestigeButtonUpgradeProperty.h"
+#include "ui/pages/stages/AlertManagers.h"
+#include "ui/flow/screens/UIScreenMain.h"
+#include "ui/pages/prestige/PrestigeButton.h"
+#include "ui/pages/prestige/UIPopUpPrestige.h"
+
+namespace {
+
+using Vexa::Game::Managers::GameManager;
+using Vexa::Game::Managers::PrestigeManager;
+using Vexa::Game::Managers::PrestigeRebuildManager;
+using Vexa::Game::Managers::WalletManager;
+using Vexa::Game::UI::Popups::Prestige::PrestigeButton;
+using Vexa::Game::UI::Popups::Prestige::UIPopUpPrestige;
+using Vexa::Game::UI::Popups::Areyousure::UIPopUpAreYouSure;
+using Vexa::Game::UI::Screens::Main::UIScreenMain;
+using ePhase = PrestigeRebuildManager::ePhase;
+using Vexa::Game::Components::LevelEnd::LevelEndController;
+
+constexpr int kBootFrames = 60 * 60;
+
+bool InMainMenu() {
+    const GameManager* game = GameManager::TryGetInstance();
+    const UIScreenMain* main = UIScreenMain::Instance();
+    return game && game->InitState == GameManager::eInitState::Initialized &&
+           game->GameState == GameManager::eGameState::MainMenu && main && main->IsVisible();
+}
+
+// Boots the shipped game on the harness's folder and steps to the main menu.
+bool BootGame(engine::testing::Harness& h) {
+    engine::Application::SetIsPlaying(true);
+    content::InstallGameContent(content::DefaultContentDir());
+    engine::App::RunPendingStartupHooks();
+    engine::SceneManager::LoadScene(content::SceneBoot, false);
+    return h.StepUntil(InMainMenu, kBootFrames);
+}
+
+engine::GameObject* Named(const std::string& name) {
+    engine::GameObject* found = nullptr;
+    engine::SceneManager::ForEachObject(false, [&](engine::GameObject* go) {
+        if (go->name() == name && go->activeInHierarchy()) found = go;
+        return true;
+    });
+    return found;
+}
+
+std::int64_t Balance(DB_Currency* currency) { return WalletManager::Instance()->GetBalance(currency)->Amount(); }
+
+// What a prestige leaves behind, or what it has not yet touched.
+struct Snapshot {
+    int prestigeLevel, progress;
+    std::int64_t cash;
+    int crafted;
+    bool columnStateEmpty;
+};
+Snapshot Take() {
+    const DB_PlayerProgress* p = DB_PlayerProgress::E_Default();
+    int crafted = 0;
+    if (DB_Era* era = Vexa::Data::EraTracks::CurrentEra())
+        for (DB_Anvil* anvil : era->Anvil()) crafted += anvil->CraftedAmount();
+    DB_Era* era = Vexa::Data::EraTracks::CurrentEra();
+    return {p->PrestigeLevel(), p->PrestigeLevelProgress(), Balance(DB_Currency::E_Cash()), crafted,
+            era && era->LevelEndColumnState().empty()};
+}
+
+// The grant, plus an era economy worth resetting and a saved level end.
+void PrepareForPrestige(engine::testing::Harness& h) {
+    std::string message;
+    ASSERT_TRUE(sdk::DebugPanel::Run("Setup for Prestige Test", &message)) << message;
+    WalletManager::Instance()->SetBalance(DB_Currency::E_Cash(), 5000);
+    if (DB_Era* era = Vexa::Data::EraTracks::CurrentEra()) {
+        if (!era->Anvil().empty()) era->Anvil().front()->SetCraftedAmount(3);
+        era->SetLevelEndColumnState("{\"kept\":1}");
+    }
+    Vexa::Core::Data::PlayerDataSo::SaveToFile();
+    h.Step(2);
+}
+
+class PrestigeFlow : public ::testing::Test {
+protected:
+    PrestigeFlow() { EXPECT_TRUE(BootGame(h)) << "never reached the main menu"; }
+    ~PrestigeFlow() override { engine::Application::SetIsPlaying(false); }
+
+    void Tap(const std::string& name) {
+        engine::GameObject* button = Named(name);
+        ASSERT_NE(button, nullptr) << name << " is not on screen";
+        engine::Input::scripted().Tap(static_cast<engine::RectTransform*>(button->transform()));
+        h.Step(3);
+    }
+
+    engine::testing::Harness h;
+    Qd::testing::LogCapture log;
+};
+
+TEST_F(PrestigeFlow, TheButtonIsLockedInTheFirstEraAndOpensNothing) {
+    ASSERT_NE(Named("ButtonPrestige"), nullptr);
+    EXPECT_NE(Named("ButtonPrestige")->transform()->Find("Locked"), nullptr);
+    EXPECT_TRUE(Named("ButtonPrestige")->transform()->Find("Locked")->gameObject()->activeSelf());
+    Tap("ButtonPrestige");
+    h.Step(30);
+    EXPECT_FALSE(UIPopUpPrestige::Instance()->IsVisible());
+}
+
+// The player's path: grant, press the prestige button, the popup's prestige button, confirm.
+TEST_F(PrestigeFlow, PressAndConfirmPlaysTheRebuildInOrderAndResetsTheEra) {
+    PrepareForPrestige(h);
+    auto* button = Named("ButtonPrestige")->GetComponent<PrestigeButton>();
+    button->RefreshAll();
+    h.Step(30);
+    EXPECT_TRUE(Named("ButtonPrestige")->transform()->Find("Unlocked")->gameObject()->activeSelf());
+    EXPECT_TRUE(button->WasReadyForUpgrade()) << "the fill shows the ready state";
+    EXPECT_EQ(Named("LevelProgress")->GetComponent<engine::Text>()->text(), "15");
+    EXPECT_EQ(Named("Count")->GetComponent<engine::Text>()->text(), "3") << "three tier-0 stats are affordable";
+
+    const std::int64_t prestigeBefore = Balance(DB_Currency::E_Prestige());
+    PrestigeManager::Instance()->AddPendingPrestigeCurrency(40, "LevelEndColumn");
+    Tap("ButtonPrestige");
+    h.Step(30);
+    ASSERT_TRUE(UIPopUpPrestige::Instance()->IsVisible());
+    EXPECT_EQ(Named("LevelsProgress")->GetComponent<engine::Text>()->text(), "15/15");
+
+    Tap("ButtonDoPrestige");
+    h.Step(30);
+    ASSERT_TRUE(UIPopUpAreYouSure::Instance()->IsVisible());
+    EXPECT_EQ(Named("PendingCurrency")->GetComponent<engine::Text>()->text(), "40");
+
+    // A platform the player destroyed comes back: phases 3 and 4 have work to do.
+    auto* levelEnd = engine::SceneManager::FindFirstObjectByType<LevelEndController>();
+    ASSERT_NE(levelEnd, nullptr);
+    ASSERT_FALSE(levelEnd->GetPlatformControllers().empty());
+    const int destroyedIndex = levelEnd->GetPlatformControllers().back()->GetPlatformIndex();
+    engine::DestroyImmediate(levelEnd->GetPlatformControllers().back()->gameObject());
+
+    // The phases with the game time each began at.
+    std::vector<std::pair<std::string, float>> phases;
+    const std::string prefix = "[PrestigeRebuildManager] Rebuild phase: ";
+    const engine::Subscription watch = engine::Debug::logMessageReceived().Subscribe(
+        [&](const std::string& line, const std::string&, engine::LogType) {
+            if (line.rfind(prefix, 0) == 0) phases.emplace_back(line.substr(prefix.size()), engine::Time::time());
+        });
+    PrestigeRebuildManager* rebuild = PrestigeRebuildManager::Instance();
+    ASSERT_NE(rebuild, nullptr);
+    Tap("ButtonPrestigeConfirm");
+    ASSERT_TRUE(h.StepUntil([&] { return !rebuild->IsRebuildInProgress(); }, 60 * 30)) << "the rebuild never finished";
+    engine::Debug::logMessageReceived().Unsubscribe(watch);
+    ASSERT_TRUE(h.StepUntil(InMainMenu, 60 * 30));
+    h.Step(60);
+
+    std::vector<std::string> order;
+    for (const auto& [name, at] : phases) order.push_back(name);
+    const std::vector<std::string> expected{"Camera", "MissingColumns", "PlatformsHome", "DestroyedPlatforms",
+                                            "NewColumns", "Complete"};
+    ASSERT_EQ(order, expected);
+    EXPECT_NEAR(phases[1].second - phases[0].second, rebuild->cameraChangeDelay, 0.05f) << "the camera turn waits";
+    EXPECT_NEAR(phases[4].second - phases[3].second, 0.5f * rebuild->phase3Duration, 0.05f)
+        << "one destroyed platform rises at once over half of phase 3";
+    EXPECT_TRUE(log.Contains("[LevelEndController] SpawnPlatformAtIndexAnimatedWithScale: Starting for index " +
+                             std::to_string(destroyedIndex)));
+
+    EXPECT_FALSE(UIPopUpPrestige::Instance()->IsVisible());
+    EXPECT_FALSE(UIPopUpAreYouSure::Instance()->IsVisible());
+    const Snapshot after = Take();
+    EXPECT_EQ(after.prestigeLevel, 1);
+    EXPECT_EQ(after.progress, 0);
+    EXPECT_EQ(after.cash, PrestigeRebuildManager::CashAfterReset);
+    EXPECT_EQ(after.crafted, 0);
+    EXPECT_FALSE(DB_PlayerProgress::E_Default()->PrestigeUpgraded()) << "cleared by the first load after it";
+    EXPECT_EQ(DB_PlayerProgress::E_Default()->PendingPrestigeCurrency(), 0);
+    EXPECT_EQ(Balance(DB_Currency::E_Prestige()), prestigeBefore + 40) << "the pending currency was paid";
+    EXPECT_EQ(Named("CurrentPrestigeLevel")->GetComponent<engine::Text>()->text(), "Level 1");
+    EXPECT_TRUE(log.Contains("[PrestigeRebuildManager] Rebuilt after prestige 1: tier 1, damage multiplier x1.00, "
+                             "critical damage multiplier x1.00, obstacle health x1.00"));
+
+    // A second launch keeps it.
+    engine::Application::NotifyQuitting();
+    h.Restart();
+    ASSERT_TRUE(BootGame(h));
+    const Snapshot loaded = Take();
+    EXPECT_EQ(loaded.prestigeLevel, 1);
+    EXPECT_EQ(loaded.cash, PrestigeRebuildManager::CashAfterReset);
+    EXPECT_EQ(loaded.crafted, 0);
+}
+
+// Each state of a stat row as the player sees it in the open popup, and what a tap on it does.
+TEST_F(PrestigeFlow, StatRowsShowTheirStateAndATapBuysOrRaisesOneToast) {
+    using Vexa::Game::UI::Components::Upgrade::UIPrestigeButtonUpgradeProperty;
+    namespace Alert = Vexa::Game::Managers::Alert;
+    PrepareForPrestige(h);
+    Tap("ButtonPrestige");
+    h.Step(30);
+    ASSERT_TRUE(UIPopUpPrestige::Instance()->IsVisible());
+
+    int tierToasts = 0, levelToasts = 0, moneyToasts = 0;
+    Alert::TierLevelAlertManager::ActionShowTierLevelAlert.Subscribe([&] { ++tierToasts; });
+    Alert::PrestigeLevelAlertManager::ActionShowPrestigeLevelAlert.Subscribe([&] { ++levelToasts; });
+    Alert::MoneyAlertManager::ActionShowMoneyAlert.Subscribe([&] { ++moneyToasts; });
+    const auto text = [](engine::GameObject* row, const char* path) {
+        return row->transform()->Find(path)->GetComponent<engine::Text>()->text();
+    };
+    const auto active = [](engine::GameObject* row, const char* path) {
+        return row->transform()->Find(path)->gameObject()->activeInHierarchy();
+    };
+
+    struct Case {
+        const char* name;
+        const char* row;
+        std::function<void()> arrange;
+        std::function<void(engine::GameObject*)> shows;
+        int tier, level, money;  // toasts a tap raises
+        int levelAfter;
+        std::int64_t balanceAfter;
+    };
+    DB_StatPrestige* damage = DB_StatPrestige::E_Damage();
+    const std::vector<Case> cases{
+        {"needs a higher tier", "ButtonPrestigeStat_WeakenedObstacles", [] { WalletManager::Instance()->SetBalance(DB_Currency::E_Prestige(), 100); },
+         [&](engine::GameObject* row) {
+             EXPECT_TRUE(active(row, "Locked"));
+             EXPECT_FALSE(active(row, "Unlocked"));
+             EXPECT_EQ(text(row, "Locked/UnlocksAtTier"), "Unlocks at tier 2");
+             EXPECT_TRUE(active(row, "Locked/Star1"));
+             EXPECT_FALSE(active(row, "Locked/Star2"));
+         },
+         1, 0, 0, 0, 100},
+        {"maxed", "ButtonPrestigeStat_Damage", [damage] { damage->SetCurrentLevel(10); },
+         [&](engine::GameObject* row) {
+             EXPECT_EQ(text(row, "Unlocked/Level"), "MAX");
+             EXPECT_EQ(text(row, "Unlocked/ComingSoon"), "MAX");
+             EXPECT_EQ(text(row, "Unlocked/CurrentValue"), text(row, "Unlocked/NextValue"));
+             EXPECT_FALSE(active(row, "Unlocked/Cost"));
+             EXPECT_TRUE(active(row, "Unlocked/Disabled"));
+         },
+         0, 0, 0, 10, 100},
+        {"needs prestige level 4", "ButtonPrestigeStat_Damage",
+         [damage] {
+             damage->SetCurrentLevel(0);
+             damage->CostTable().front()->SetRequiredPrestigeLevel(4);
+         },
+         [&](engine::GameObject* row) {
+             EXPECT_EQ(text(row, "Unlocked/ComingSoon"), "5");
+             EXPECT_FALSE(active(row, "Unlocked/Cost"));
+             EXPECT_TRUE(active(row, "Unlocked/Disabled"));
+             EXPECT_FALSE(active(row, "Unlocked/Enabled"));
+         },
+         0, 1, 0, 0, 100},
+        {"too little currency", "ButtonPrestigeStat_Damage",
+         [damage] {
+             damage->CostTable().front()->SetRequiredPrestigeLevel(0);
+             WalletManager::Instance()->SetBalance(DB_Currency::E_Prestige(), 2);
+         },
+         [&](engine::GameObject* row) {
+             EXPECT_EQ(text(row, "Unlocked/Cost"), "3");
+             EXPECT_EQ(text(row, "Unlocked/CurrentValue"), "%0");
+             EXPECT_EQ(text(row, "Unlocked/NextValue"), "%10");
+             EXPECT_TRUE(active(row, "Unlocked/Disabled"));
+         },
+         0, 0, 1, 0, 2},
+        {"affordable", "ButtonPrestigeStat_Damage", [] { WalletManager::Instance()->SetBalance(DB_Currency::E_Prestige(), 100); },
+         [&](engine::GameObject* row) {
+             EXPECT_EQ(text(row, "Unlocked/Level"), "Lv.1");
+             EXPECT_TRUE(active(row, "Unlocked/Enabled"));
+             EXPECT_FALSE(active(row, "Unlocked/Disabled"));
+         },
+         0, 0, 0, 1, 97},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(UIPopUpPrestige::Instance()->IsVisible());
+        engine::GameObject* row = Named(c.row);
+        ASSERT_NE(row, nullptr);
+        c.arrange();
+        row->GetComponent<UIPrestigeButtonUpgradeProperty>()->Setup();
+        c.shows(row);
+        tierToasts = levelToasts = moneyToasts = 0;
+        Tap(c.row);
+        EXPECT_EQ(tierToasts, c.tier);
+        EXPECT_EQ(levelToasts, c.level);
+        EXPECT_EQ(moneyToasts, c.money);
+        const auto* stat = row->GetComponent<UIPrestigeButtonUpgradeProperty>()->StatPrestigeRef();
+        EXPECT_EQ(stat->CurrentLevel(), c.levelAfter);
+        EXPECT_EQ(Balance(DB_Currency::E_Prestige()), c.balanceAfter);
+    }
+    EXPECT_EQ(text(Named("ButtonPrestigeStat_Damage"), "Unlocked/Level"), "Lv.2") << "the row shows the level it bought";
+    EXPECT_EQ(Named("TierProgress")->GetComponent<engine::Text>()->text(), "1/5");
+}
+
+TEST_F(PrestigeFlow, TheLevelThatReachesTheNextTierClosesThePopup) {
+    PrepareForPrestige(h);
+    DB_PlayerProgress::E_Default()->SetTotalPrestigeUpgradeCount(4);
+    Tap("ButtonPrestige");
+    h.Step(30);
+    ASSERT_TRUE(UIPopUpPrestige::Instance()->IsVisible());
+    EXPECT_EQ(Named("TierProgress")->GetComponent<engine::Text>()->text(), "4/5");
+    EXPECT_EQ(Named("CurrentTier")->GetComponent<engine::Text>()->text(), "Tier 1");
+    Tap("ButtonPrestigeStat_Damage");
+    h.Step(30);
+    EXPECT_EQ(DB_PlayerProgress::E_Default()->CurrentTier(), 1);
+    EXPECT_EQ(DB_PlayerProgress::E_Default()->TotalPrestigeUpgradeCount(), 0);
+    EXPECT_FALSE(UIPopUpPrestige::Instance()->IsVisible()) << "the tier-up presentation closes it";
+
+    Tap("ButtonPrestige");
+    h.Step(30);
+    EXPECT_EQ(Named("CurrentTier")->GetComponent<engine::Text>()->text(), "Tier 2");
+    EXPECT_EQ(Named("TierProgress")->GetComponent<engine::Text>()->text(), "0/10");
+    EXPECT_TRUE(Named("ButtonPrestigeStat_WeakenedObstacles")->transform()->Find("Unlocked")->gameObject()->activeSelf())
+        << "tier 2 unlocks its stats";
+}
+
+TEST_F(PrestigeFlow, ThePopupsPrestigeButtonTellsTheLevelsStillToPlay) {
+    PrepareForPrestige(h);
+    DB_PlayerProgress::E_Default()->SetPrestigeLevelProgress(12);
+    std::vector<int> toasts;
+    Vexa::Game::Managers::Alert::PrestigeUpgradeAlertManager::ActionShowPrestigeUpgradeAlert.Subscribe(
+        [&](int levels) { toasts.push_back(levels); });
+    Tap("ButtonPrestige");
+    h.Step(30);
+    Tap("ButtonDoPrestige");
+    h.Step(30);
+    EXPECT_EQ(toasts, std::vector<int>{3});
+    EXPECT_FALSE(UIPopUpAreYouSure::Instance()->IsVisible());
+    EXPECT_EQ(DB_PlayerProgress::E_Default()->PrestigeLevel(), 0);
+}
+
+// Level-end columns and an emptied platform earn pending prestige currency once prestige is
+// unlocked; the many additions reach the file in one write.
+TEST_F(PrestigeFlow, DestroyedColumnsAndAnEmptiedPlatformEarnPendingCurrency) {
+    using Vexa::Game::Components::LevelEnd::LevelEndColumnController;
+    auto* levelEnd = engine::SceneManager::FindFirstObjectByType<LevelEndController>();
+    ASSERT_NE(levelEnd, nullptr);
+    ASSERT_GE(levelEnd->GetPlatformControllers().size(), 2u);
+    const auto killAllOf = [&](std::size_t index) {
+        int killed = 0;
+        auto* platform = levelEnd->GetPlatformControllers()[index].get();
+        for (const auto& column : platform->GetSpawnedColumns()) {
+            auto* controller = column ? column->GetComponent<LevelEndColumnController>() : nullptr;
+            if (!controller || controller->IsDestroyed()) continue;
+            Vexa::Game::Data::Local::DamageData hit;
+            hit.Damage = controller->CurrentHealth() + 1.f;
+            controller->OnDamage(hit);
+            ++killed;
+        }
+        h.Step(killed + 5);
+        return killed;
+    };
+
+    // Locked in the first era: dropped.
+    ASSERT_GT(killAllOf(0), 0);
+    EXPECT_EQ(DB_PlayerProgress::E_Default()->PendingPrestigeCurrency(), 0);
+    EXPECT_TRUE(log.Contains("[PrestigeManager] Prestige currency gain blocked - prestige not unlocked yet. Timeline: 0, "
+                             "Current era: 0"));
+
+    DB_PlayerProgress::E_Default()->SetCurrentEraIndex(1);
+    const int saves = Vexa::Core::Data::PlayerDataSo::SavesWritten();
+    const int killed = killAllOf(1);
+    ASSERT_GT(killed, 0);
+    EXPECT_EQ(DB_PlayerProgress::E_Default()->PendingPrestigeCurrency(), killed + 1) << "one per column, one for the platform";
+    h.StepSeconds(2.5f);
+    EXPECT_EQ(Vexa::Core::Data::PlayerDataSo::SavesWritten() - saves, 1);
+}
+
+TEST_F(PrestigeFlow, QuittingDuringTheShowKeepsThePrestigeWhole) {
+    PrepareForPrestige(h);
+    ASSERT_TRUE(PrestigeManager::Instance()->PerformPrestige());
+    h.StepSeconds(1.f);
+    ASSERT_EQ(PrestigeRebuildManager::Instance()->CurrentPhase(), ePhase::Camera);
+    engine::Application::NotifyQuitting();
+    h.Restart();
+    ASSERT_TRUE(BootGame(h));
+    const Snapshot s = Take();
+    EXPECT_EQ(s.prestigeLevel, 1);
+    EXPECT_EQ(s.progress, 0);
+    EXPECT_EQ(s.cash, PrestigeRebuildManager::CashAfterReset);
+    EXPECT_EQ(s.crafted, 0);
+}
+
+// A process killed in any phase of the show restarts from before the prestige, and one killed
+// after it from after it, never from half of it.
+TEST(PrestigeKill, AKillInEachPhaseLeavesASaveThatLoadsConsistent) {
+    // Killed the moment the phase begins; "after" once the prestige is over and the menu is back.
+    const std::vector<std::string> phases{"Camera", "MissingColumns", "PlatformsHome", "DestroyedPlatforms",
+                                          "NewColumns", "Complete", "after"};
+    for (const std::string& target : phases) {
+        SCOPED_TRACE(target);
+        const auto folder = std::filesystem::temp_directory_path() / ("vexa-prestige-kill-" + std::to_string(::getpid()) +
+                                                                      "-" + target);
+        std::filesystem::remove_all(folder);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            engine::Debug::SetEchoToStderr(false);
+            engine::testing::Harness h(folder);
+            if (!BootGame(h)) _exit(3);
+            PrepareForPrestige(h);
+            const std::string line = "[PrestigeRebuildManager] Rebuild phase: " + target;
+            engine::Debug::logMessageReceived().Subscribe([line](const std::string& logged, const std::string&, engine::LogType) {
+                if (logged == line) raise(SIGKILL);
+            });
+            if (!PrestigeManager::Instance()->PerformPrestige()) _exit(4);
+            PrestigeRebuildManager* rebuild = PrestigeRebuildManager::Instance();
+            if (!h.StepUntil([&] { return !rebuild->IsRebuildInProgress() && InMainMenu(); }, 60 * 60)) _exit(5);
+            h.Step(60);
+            raise(SIGKILL);
+            _exit(6);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "the child ended early with " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+
+        engine::testing::Harness h(folder);
+        ASSERT_TRUE(BootGame(h));
+        const Snapshot s = Take();
+        if (target == "after") {
+            EXPECT_EQ(s.prestigeLevel, 1);
+            EXPECT_EQ(s.progress, 0);
+            EXPECT_EQ(s.cash, PrestigeRebuildManager::CashAfterReset);
+            EXPECT_EQ(s.crafted, 0);
+            EXPECT_TRUE(s.columnStateEmpty || !DB_PlayerProgress::E_Default()->PrestigeUpgraded());
+        } else {
+            EXPECT_EQ(s.prestigeLevel, 0) << "the prestige is not in the file yet";
+            EXPECT_EQ(s.progress, 15) << "so it can be performed again";
+            EXPECT_EQ(s.cash, 5000);
+            EXPECT_EQ(s.crafted, 3);
+            EXPECT_FALSE(s.columnStateEmpty);
+            EXPECT_FALSE(DB_PlayerProgress::E_Default()->PrestigeUpgraded());
+        }
+        engine::Application::SetIsPlaying(false);
+        std::filesystem::remove_all(folder);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+#include "game/meta/prestige/PrestigeAnimationHelper.h"
+
+#include <algorithm>
+
+#include "core/EventManager.h"
+#include "core/LogSystem.h"
+#include "core/LongExtensions.h"
+#include "data/core/DB_Currency.h"
+#include "data/core/DB_EventBus.h"
+#include "data/core/DB_PlayerProgress.h"
+#include "game/boot/PlayerDataSo.h"
+#include "game/boot/WalletManager.h"
+#include "game/meta/prestige/PrestigeManager.h"
+#include "game/meta/prestige/PrestigeRebuildManager.h"
+#include "platform/canvas/Text.h"
+#include "platform/engine/App.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
+#include "platform/tween/DOVirtual.h"
+#include "ui/pages/prestige/UIPopUpPrestige.h"
+
+using Vexa::Core::Data::PlayerDataSo;
+using Vexa::Core::Managers::EventManager;
+using Vexa::Core::Utilities::LongExtensions;
+using Vexa::Game::Managers::PrestigeManager;
+using Vexa::Game::Managers::PrestigeRebuildManager;
+using Vexa::Game::Managers::WalletManager;
+
+bool PrestigeAnimationHelper::IsPrestigeTutorialPendingThisLoad() { return prestigePendingFrame == engine::Time::frameCount(); }
+
+void PrestigeAnimationHelper::Awake() {
+    static const bool hooked = (engine::App::AddResetHook(&PrestigeAnimationHelper::ResetStatics), true);
+    (void)hooked;
+    if (!EventManager::HasInstance() || !DB_EventBus::MetaDefault()) return;
+    levelLoadListener = [this](const Vexa::Core::EventPayload* p) { OnLevelLoad(p); };
+    levelStartListener = [this](const Vexa::Core::EventPayload* p) { OnLevelStart(p); };
+    if (DB_EventBus* key = DB_EventBus::E_OnLevelLoad()) EventManager::StartListening(key, levelLoadListener);
+    if (DB_EventBus* key = DB_EventBus::E_OnLevelStart()) EventManager::StartListening(key, levelStartListener);
+    listening = true;
+}
+
+void PrestigeAnimationHelper::OnDestroy() {
+    // A count-up cut short pays nothing and clears nothing.
+    currencyTween.Kill();
+    if (!listening || !EventManager::HasInstance()) return;
+    if (DB_EventBus* key = DB_EventBus::E_OnLevelLoad()) EventManager::StopListening(key, levelLoadListener);
+    if (DB_EventBus* key = DB_EventBus::E_OnLevelStart()) EventManager::StopListening(key, levelStartListener);
+    listening = false;
+}
+
+void PrestigeAnimationHelper::OnLevelLoad(const Vexa::Core::EventPayload*) {
+    DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
+    if (!progress || !progress->PrestigeUpgraded()) return;
+    prestigePendingFrame = engine::Time::frameCount();
+    if (PrestigeManager* prestige = PrestigeManager::Instance()) {
+        const int n = prestige->GetCurrentPrestigeLevel();
+        if (txtCurrentPrestigeLevel) txtCurrentPrestigeLevel->SetText("Level " + std::to_string(n));
+        if (txtNextPrestigeLevel) txtNextPrestigeLevel->SetText("Level " + std::to_string(n + 1));
+    }
+    progress->SetPrestigeUpgraded(false);
+    PlayerDataSo::SaveToFile();
+    if (playPresentationOnLoad) {
+        AnimatePendingCurrency();
+        ResetProgressWithAnimation();
+        CheckAndShowTutorialAfterUpgrade();
+    }
+}
+
+void PrestigeAnimationHelper::OnLevelStart(const Vexa::Core::EventPayload*) { CheckAndUpdatePrestigeUI(); }
+
+void PrestigeAnimationHelper::CheckAndUpdatePrestigeUI() {
+    DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
+    if (!progress) {
+        engine::Debug::LogWarning("[PrestigeAnimationHelper] PlayerProgress not found!");
+        return;
+    }
+    PrestigeManager* prestige = PrestigeManager::Instance();
+    if (!progress->PrestigeUpgraded() || !prestige) return;
+    const int n = prestige->GetCurrentPrestigeLevel();
+    if (txtCurrentPrestigeLevel) txtCurrentPrestigeLevel->SetText(std::to_string(n));
+    if (txtNextPrestigeLevel) txtNextPrestigeLevel->SetText(std::to_string(n + 1));
+    if (txtPendingPrestigeCurrency) txtPendingPrestigeCurrency->SetText("0");
+}
+
+void PrestigeAnimationHelper::AnimatePendingCurrency() {
+    if (!txtPendingPrestigeCurrency) {
+        engine::Debug::LogWarning("[PrestigeAnimationHelper] txtPendingPrestigeCurrency is null!");
+        return;
+    }
+    PrestigeManager* prestige = PrestigeManager::Instance();
+    if (!prestige) {
+        engine::Debug::LogWarning("[PrestigeAnimationHelper] PrestigeManager.Instance is null!");
+        return;
+    }
+    // No premium cards in the game yet: the wallet multiplier is 1.
+    const float walletMultiplier = 1.f;
+    const std::int64_t pendingRead = prestige->GetPendingPrestigeCurrency();
+    const auto target = static_cast<std::int64_t>(static_cast<float>(pendingRead) * walletMultiplier);
+    currencyTween.Kill();
+    txtPendingPrestigeCurrency->SetText("0");
+    engine::Ref<engine::Text> label = txtPendingPrestigeCurrency;
+    currencyTween = tween::DOVirtual::Float(0.f, static_cast<float>(target), 0.5f,
+                                            [label](float v) {
+                                                if (label) label->SetText(LongExtensions::GetPrettyValue(static_cast<std::int64_t>(v)));
+                                            })
+                        .OnComplete([this, target, pendingRead] { PayCountedCurrency(target, pendingRead); });
+}
+
+// Takes off the pending amount the count-up read, not all of it: currency the level end added
+// during the 0.5 s stays pending for the next prestige.
+void PrestigeAnimationHelper::PayCountedCurrency(std::int64_t _target, std::int64_t _pendingRead) {
+    WalletManager* wallet = WalletManager::Instance();
+    DB_Currency* prestigeCurrency = DB_Currency::E_Prestige();
+    if (wallet && prestigeCurrency && _target > 0 && wallet->GetBalance(prestigeCurrency))
+        wallet->AddBalance(prestigeCurrency, _target, "PrestigeAnimationHelper", "PrestigeAnimationHelper", gameObject(),
+                           static_cast<int>(std::clamp<std::int64_t>(_target, 1, 10)), true);
+    DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
+    if (!progress) return;
+    const std::int64_t left = std::max<std::int64_t>(0, progress->PendingPrestigeCurrency() - _pendingRead);
+    progress->SetPendingPrestigeCurrency(left);
+    if (PrestigeManager* prestige = PrestigeManager::Instance()) prestige->ActionPendingCurrencyChanged.Invoke(left);
+    PlayerDataSo::SaveToFile();
+}
+
+void PrestigeAnimationHelper::ResetProgressWithAnimation() {
+    PrestigeRebuildManager* rebuild = PrestigeRebuildManager::Instance();
+    if (!rebuild) {
+        engine::Debug::LogWarning(
+            "[PrestigeAnimationHelper] PrestigeRebuildManager.Instance is null. Cannot run animated reset.");
+        return;
+    }
+    rebuild->DOResetProgressForPrestige();
+}
+
+// The game has no tutorial steps yet, so there is no after-upgrade tutorial to show.
+void PrestigeAnimationHelper::CheckAndShowTutorialAfterUpgrade() {}
+
+std::unique_ptr<engine::Component> PrestigeAnimationHelper::Clone() const {
+    auto copy = std::make_unique<PrestigeAnimationHelper>();
+    copy->playPresentationOnLoad = playPresentationOnLoad;
+    return copy;
+}
+
+void PrestigeTierAnimationHelper::Awake() {
+    if (PrestigeManager* prestige = PrestigeManager::Instance())
+        tierUpSubscription = prestige->ActionTierUp.Subscribe([this](DB_PrestigeTier* tier) { OnTierUp(tier); });
+}
+
+void PrestigeTierAnimationHelper::OnDestroy() {
+    if (PrestigeManager* prestige = PrestigeManager::TryGetInstance()) prestige->ActionTierUp.Unsubscribe(tierUpSubscription);
+    tierUpSubscription = 0;
+}
+
+// The game has no tutorial steps yet, so a tier-up only closes the popup.
+void PrestigeTierAnimationHelper::OnTierUp(DB_PrestigeTier* _tier) {
+    if (!_tier) return;
+    if (auto* popup = Vexa::Game::UI::Popups::Prestige::UIPopUpPrestige::TryGetInstance()) popup->Hide(true);
+}

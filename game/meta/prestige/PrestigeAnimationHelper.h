@@ -1,0 +1,72 @@
+// What follows a prestige on screen. PrestigeAnimationHelper reacts to the first level load after
+// it: fills the reached and next prestige level labels, clears the prestige flag, and offers the
+// count-up of the pending currency into the wallet and the animated era-economy reset that the
+// scene's presentation runs. PrestigeTierAnimationHelper closes the prestige popup on a tier-up.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "core/EventListener.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/Ref.h"
+#include "platform/tween/Tween.h"
+
+class DB_PrestigeTier;
+
+namespace engine {
+class Text;
+}
+
+class PrestigeAnimationHelper : public engine::Behaviour {
+public:
+    static bool IsPrestigeTutorialPendingThisLoad();
+
+    void OnLevelLoad(const Vexa::Core::EventPayload* _payload);
+    void OnLevelStart(const Vexa::Core::EventPayload* _payload);
+    void CheckAndUpdatePrestigeUI();
+
+    // Run by the presentation after the load of a prestige.
+    void AnimatePendingCurrency();
+    void ResetProgressWithAnimation();
+    void CheckAndShowTutorialAfterUpgrade();
+
+    bool IsCountingUp() const { return currencyTween.IsActive(); }
+
+    engine::Ref<engine::Text> txtCurrentPrestigeLevel;
+    engine::Ref<engine::Text> txtNextPrestigeLevel;
+    engine::Ref<engine::Text> txtPendingPrestigeCurrency;
+    // The presentation set in the scene: after the load of a prestige, count the pending currency
+    // into the wallet and reset the era economy.
+    bool playPresentationOnLoad = true;
+
+    std::unique_ptr<engine::Component> Clone() const override;
+
+    static void ResetStatics() { prestigePendingFrame = -1; }
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void PayCountedCurrency(std::int64_t _target, std::int64_t _pendingRead);
+
+    tween::Tween currencyTween;
+    Vexa::Core::EventListener levelLoadListener, levelStartListener;
+    bool listening = false;
+    inline static int prestigePendingFrame = -1;
+};
+
+class PrestigeTierAnimationHelper : public engine::Behaviour {
+public:
+    void OnTierUp(DB_PrestigeTier* _tier);
+
+    std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<PrestigeTierAnimationHelper>(); }
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    engine::Subscription tierUpSubscription = 0;
+};

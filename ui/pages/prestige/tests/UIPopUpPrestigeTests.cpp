@@ -1,0 +1,134 @@
+// The prestige popup's tier display on the shipped tier rows: labels, stars, the fill read back
+// from the "count/required" text, and the segmented boxes, including the top tier and a tier that
+// requires nothing.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/EventManager.h"
+#include "core/shared/tests/LogCapture.h"
+#include "data/core/DB_PlayerProgress.h"
+#include "data/core/ProgressCalculators.h"
+#include "data/skills/DB_PrestigeTier.h"
+#include "data/weapons/tests/ShippedDatabase.h"
+#include "game/boot/WalletManager.h"
+#include "game/inventory/IncrementalCalculators.h"
+#include "game/meta/prestige/PrestigeManager.h"
+#include "platform/canvas/Image.h"
+#include "platform/canvas/Text.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/testing/Harness.h"
+#include "ui/pages/prestige/UIPopUpPrestige.h"
+
+namespace {
+
+using Vexa::Game::Managers::PrestigeManager;
+using Vexa::Game::UI::Popups::Prestige::UIPopUpPrestige;
+
+class PrestigePopupTiers : public ::testing::Test {
+protected:
+    PrestigePopupTiers() {
+        engine::Application::SetIsPlaying(true);
+        Vexa::Game::Components::Player::Progress::RegisterProgressCalculators();
+        Vexa::Game::RegisterInventoryCalculators();
+        engine::GameObject::Create("EventManager")->AddComponent<Vexa::Core::Managers::EventManager>();
+        engine::GameObject::Create("WalletManager")->AddComponent<Vexa::Game::Managers::WalletManager>();
+        engine::GameObject::Create("PrestigeManager")->AddComponent<PrestigeManager>();
+        engine::GameObject* root = engine::GameObject::Create("UIPopUpPrestige");
+        root->SetActive(false);
+        popup = root->AddComponent<UIPopUpPrestige>();
+        const auto text = [&](const char* name) {
+            return engine::GameObject::Create(name, root->transform())->AddComponent<engine::Text>();
+        };
+        popup->txtCurrentTierLabel = text("CurrentTier");
+        popup->txtNextTierLabel = text("NextTier");
+        popup->txtTierProgress = text("TierProgressText");
+        popup->txtTierDescription = text("TierDescription");
+        popup->tierProgress = text("TierProgress");
+        popup->imgTierProgressFill = engine::GameObject::Create("Fill", root->transform())->AddComponent<engine::Image>();
+        for (int i = 0; i < 4; ++i) {
+            popup->imgCurrentTierStars.emplace_back(engine::GameObject::Create("C" + std::to_string(i), root->transform()));
+            popup->imgNextTierStars.emplace_back(engine::GameObject::Create("N" + std::to_string(i), root->transform()));
+            engine::GameObject* box = engine::GameObject::Create("Box" + std::to_string(i), root->transform());
+            box->AddComponent<engine::Image>();
+            box->SetActive(false);
+            popup->imgTierProgressBoxes.emplace_back(box);
+        }
+        root->SetActive(true);
+    }
+    ~PrestigePopupTiers() override { engine::Application::SetIsPlaying(false); }
+
+    static int ActiveCount(const std::vector<engine::Ref<engine::GameObject>>& objects) {
+        int n = 0;
+        for (const auto& o : objects) n += o->activeSelf() ? 1 : 0;
+        return n;
+    }
+    std::vector<float> Boxes() const {
+        std::vector<float> fills;
+        for (const auto& box : popup->imgTierProgressBoxes) fills.push_back(box->GetComponent<engine::Image>()->fillAmount());
+        return fills;
+    }
+
+    engine::testing::Harness h;
+    Vexa::Data::Testing::ShippedDatabase shipped;
+    Qd::testing::LogCapture log;
+    UIPopUpPrestige* popup = nullptr;
+};
+
+TEST_F(PrestigePopupTiers, TheTierDisplayFollowsTheCurrentTiersRequirement) {
+    struct Case {
+        const char* name;
+        int tier, count, currentRequires;
+        std::string current, next, progress, tierText;
+        float fill;
+        std::vector<float> boxes;
+        int currentStars, nextStars;
+    };
+    const std::vector<Case> cases{
+        {"first tier, two of five", 0, 2, 5, "Tier 1", "Tier 2", "2/5", "3 to go", 0.4f, {1.f, 0.6f, 0.f, 0.f}, 1, 2},
+        {"a tier that requires nothing", 1, 3, 0, "Tier 2", "Tier 3", "3/0", "0 to go", 1.f, {0.f, 0.f, 0.f, 0.f}, 2, 3},
+        {"top tier", 3, 7, 20, "Tier 4", "MAX", "7/20", "MAX", 0.35f, {1.f, 1.f, 1.f, 1.f}, 4, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DB_PrestigeTier::ForEachEntity([](DB_PrestigeTier* row) { row->SetRequiredUpgradeCount(5 * (row->TierIndex() + 1)); });
+        DB_PrestigeTier::FindEntity([&](DB_PrestigeTier* r) { return r->TierIndex() == c.tier; })
+            ->SetRequiredUpgradeCount(c.currentRequires);
+        DB_PlayerProgress::E_Default()->SetCurrentTier(c.tier);
+        DB_PlayerProgress::E_Default()->SetTotalPrestigeUpgradeCount(c.count);
+        popup->RefreshAll();
+        EXPECT_EQ(popup->txtCurrentTierLabel->text(), c.current);
+        EXPECT_EQ(popup->txtNextTierLabel->text(), c.next);
+        EXPECT_EQ(popup->tierProgress->text(), c.progress);
+        EXPECT_EQ(popup->txtTierProgress->text(), c.tierText);
+        EXPECT_NEAR(popup->imgTierProgressFill->fillAmount(), c.fill, 1e-5f);
+        const std::vector<float> boxes = Boxes();
+        ASSERT_EQ(boxes.size(), c.boxes.size());
+        for (std::size_t i = 0; i < boxes.size(); ++i) EXPECT_NEAR(boxes[i], c.boxes[i], 1e-5f) << "box " << i;
+        EXPECT_EQ(ActiveCount(popup->imgTierProgressBoxes), 4);
+        EXPECT_EQ(ActiveCount(popup->imgCurrentTierStars), c.currentStars);
+        EXPECT_EQ(ActiveCount(popup->imgNextTierStars), c.nextStars);
+    }
+}
+
+// A purchase moves the fill from its last value to the new one over 0.3 s.
+TEST_F(PrestigePopupTiers, APurchaseMovesTheFillSmoothly) {
+    DB_PlayerProgress::E_Default()->SetCurrentTier(0);
+    DB_PlayerProgress::E_Default()->SetTotalPrestigeUpgradeCount(1);
+    popup->RefreshAll();
+    EXPECT_NEAR(popup->imgTierProgressFill->fillAmount(), 0.2f, 1e-5f);
+    DB_PlayerProgress::E_Default()->SetTotalPrestigeUpgradeCount(2);
+    PrestigeManager::Instance()->ActionStatUpgraded.Invoke(nullptr, 1);
+    EXPECT_NEAR(popup->imgTierProgressFill->fillAmount(), 0.2f, 1e-5f);
+    h.StepSeconds(0.15f);
+    EXPECT_GT(popup->imgTierProgressFill->fillAmount(), 0.2f);
+    EXPECT_LT(popup->imgTierProgressFill->fillAmount(), 0.4f);
+    h.StepSeconds(0.3f);
+    EXPECT_NEAR(popup->imgTierProgressFill->fillAmount(), 0.4f, 1e-5f);
+    EXPECT_EQ(popup->UpgradedPropertyNames(), std::vector<std::string>{"Unknown"});
+}
+
+}  // namespace
