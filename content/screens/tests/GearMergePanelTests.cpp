@@ -6,8 +6,6 @@
 #include "content/screens/GearPage.h"
 #include "game/meta/gear/tests/GearFixture.h"
 #include "platform/canvas/Canvas.h"
-#include "platform/engine/App.h"
-#include "platform/tabledb/Database.h"
 #include "platform/canvas/EventSystem.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/input/Input.h"
@@ -24,11 +22,6 @@ using Vexa::Game::UI::Screen::Main::Pagination::Pages::Gear::UIGearMergePanel;
 class GearMergePanelTest : public GearFixture {
 protected:
     GearMergePanelTest() {
-        // Content installed by an earlier test of this binary registers itself again on the first
-        // frame and makes its own database current: let it, then keep this fixture's database.
-        engine::App::RunPendingStartupHooks();
-        tabledb::Database::SetCurrent(shipped.db.get());
-        shipped.db->RunCodeGenInitializer();
         auto* canvas = engine::GameObject::Create<engine::RectTransform>("Canvas");
         canvas->AddComponent<engine::Canvas>();
         engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();

@@ -9,10 +9,12 @@
 #include "data/core/DB_CurrencyBalance.h"
 #include "data/core/DB_PlayerProgress.h"
 #include "data/gear/DB_Gear.h"
+#include "data/gear/DB_GearSlotConfig.h"
 #include "data/gear/DB_PlayerGearInventory.h"
 #include "game/boot/GameManager.h"
 #include "game/boot/WalletManager.h"
 #include "game/meta/gear/GearManager.h"
+#include "game/meta/gear/GearRules.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/Text.h"
 #include "platform/engine/App.h"
@@ -24,6 +26,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
 #include "ui/flow/screens/UIScreenMain.h"
+#include "ui/framework/UIButton.h"
 #include "ui/pages/gear/UIGearDownInfoPanel.h"
 #include "ui/pages/gear/UIGearItemFrame.h"
 #include "ui/pages/gear/UIGearMergePanel.h"
@@ -208,6 +211,69 @@ TEST_F(GearPage, AStackMergedAwayUnderTheOpenDetailLeavesItEmptyAndSafe) {
     EXPECT_TRUE(gear->GetAllEquipped().empty());
     // The set row now shows the merged piece.
     EXPECT_EQ(Frame(std::string(kKingRow) + "Slot_3")->BoundRow(), gear->GetOwned(Gear("King Armor"), eGearRarity::Epic));
+}
+
+// The detail panel's level controls for a Weapon piece at a rarity, a stored slot level and a
+// gear-stone balance (Weapon steps cost 20, 25, 31 ...; caps Common 4, Epic 8, Mythic 12).
+TEST_F(GearPage, TheDetailsLevelControlsFollowTheCapTheRarityAndTheBalance) {
+    struct Case {
+        const char* what;
+        eGearRarity rarity;
+        int level;
+        std::int64_t stones;
+        bool levelUpShown, levelUpEnabled, maxShown, rarityHint;
+        std::string cost, maxCost, from, to;
+    };
+    const Case cases[] = {
+        {"Common below its cap, the exact cost", eGearRarity::Common, 1, 20, true, true, true, false, "20", "20", "2%", "4%"},
+        {"one stone short", eGearRarity::Common, 1, 19, true, false, true, false, "20", "0", "2%", "4%"},
+        {"stones for two of three levels", eGearRarity::Common, 1, 50, true, true, true, false, "20", "45", "2%", "4%"},
+        {"Epic at its cap: merge for more", eGearRarity::Epic, 8, 500, true, false, false, true, "", "0", "16%", "16%"},
+        {"Mythic at its cap: nothing above", eGearRarity::Mythic, 12, 500, false, false, false, false, "", "0", "24%", "24%"},
+    };
+    DB_PlayerProgress::E_Default()->SetCurrentEraIndex(1);
+    OpenGearPage();
+    GearManager* gear = GearManager::Instance();
+    DB_GearSlotConfig* slot = Vexa::Game::Components::Gear::GearSlotConfigResolver::GetSlotRow(eGearSlotType::Weapon);
+    DB_Currency* stones = DB_Currency::E_GearStone();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        slot->SetCurrentLevel(c.level);
+        WalletManager* wallet = WalletManager::Instance();
+        wallet->SpendBalance(stones, wallet->GetBalance(stones)->Amount(), "test", "test");
+        wallet->AddBalance(stones, c.stones, "test", "test", nullptr, 0, false);
+        Page()->OpenDetail(gear->GrantGear(Gear("King Blade"), c.rarity, 1));
+        h.Step(30);
+        const auto* levelUp = At(std::string(kDetail) + "ButtonLevelUp")->gameObject()->GetComponent<Vexa::UI::Core::Components::Button::UIButton>();
+        const auto* maxLevel = At(std::string(kDetail) + "ButtonMaxLevel")->gameObject()->GetComponent<Vexa::UI::Core::Components::Button::UIButton>();
+        EXPECT_EQ(levelUp->gameObject()->activeSelf(), c.levelUpShown);
+        EXPECT_EQ(levelUp->interactable(), c.levelUpEnabled);
+        EXPECT_EQ(maxLevel->gameObject()->activeSelf(), c.maxShown);
+        EXPECT_EQ(maxLevel->interactable(), c.levelUpEnabled);
+        EXPECT_EQ(At(std::string(kDetail) + "LevelUpRarityUpgrade")->gameObject()->activeSelf(), c.rarityHint);
+        EXPECT_EQ(At(std::string(kDetail) + "LevelUpUpgradeable")->gameObject()->activeSelf(), c.maxShown);
+        EXPECT_EQ(TextAt(std::string(kDetail) + "ButtonLevelUp/Cost"), c.cost);
+        EXPECT_EQ(TextAt(std::string(kDetail) + "ButtonMaxLevel/Cost"), c.maxCost);
+        EXPECT_EQ(TextAt(std::string(kDetail) + "LevelUpFrom"), c.from);
+        EXPECT_EQ(TextAt(std::string(kDetail) + "LevelUpTo"), c.to);
+    }
+}
+
+// The slot's rarity-tier lines: unlocked ones in full colour, the rest dimmed, one row each.
+TEST_F(GearPage, TheDetailListsTheSlotsTierLinesDimmingThoseTheRarityHasNotReached) {
+    DB_PlayerProgress::E_Default()->SetCurrentEraIndex(1);
+    OpenGearPage();
+    Page()->OpenDetail(GearManager::Instance()->GrantGear(Gear("King Blade"), eGearRarity::Epic, 1));
+    h.Step(30);
+    const std::string lines = std::string(kDetail) + "StatLines/StatLine_";
+    EXPECT_EQ(TextAt(lines + "0/Label"), "Damage: <color=#00FF00FF>5%</color>");
+    EXPECT_EQ(TextAt(lines + "1/Label"), "Critical Chance: <color=#00FF00FF>3%</color>");
+    EXPECT_EQ(TextAt(lines + "2/Label"), "Troop Count: <color=#00FF0073>+1</color>");
+    EXPECT_EQ(TextAt(lines + "3/Label"), "Damage: <color=#00FF0073>10%</color>");
+    EXPECT_TRUE(At(lines + "2/LockedImage")->gameObject()->activeSelf());
+    EXPECT_FALSE(At(lines + "1/LockedImage")->gameObject()->activeSelf());
+    EXPECT_EQ(TextAt(std::string(kDetail) + "PrimaryStatLabel"), "Damage:");
+    EXPECT_EQ(TextAt(std::string(kDetail) + "PrimaryStatValue"), "2%");
 }
 
 }  // namespace
