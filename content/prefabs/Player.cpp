@@ -3,6 +3,7 @@
 #include "content/prefabs/PlayerParts.h"
 #include "content/prefabs/Prefabs.h"
 #include "content/prefabs/TrackParts.h"
+#include "content/screens/GearHud.h"
 
 #include <string>
 
@@ -271,6 +272,7 @@ void BuildInventoryUi() {
         widget->imgParent = Rect("Img", slot, {160, 160});
         slots->weaponSlots.emplace_back(widget);
     }
+    screens::BuildSecondaryEquippedGearSlot(bar);
 
     auto* queue = Manager("WeaponOperationManager")->AddComponent<WeaponOperationManager>();
     queue->centerOfScreen = centre;

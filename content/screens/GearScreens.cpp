@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "content/screens/GearHud.h"
 #include "content/screens/GearPage.h"
 #include "content/screens/ScreenKit.h"
 #include "data/gear/eGearSlotType.h"
@@ -14,6 +15,7 @@
 #include "platform/canvas/Text.h"
 #include "platform/engine/GameObject.h"
 #include "ui/framework/UIButton.h"
+#include "ui/flow/hud/SecondaryEquippedGearSlotView.h"
 #include "ui/framework/widgets/UIPagination.h"
 #include "ui/pages/gear/UIGearDownInfoPanel.h"
 #include "ui/pages/gear/UIGearDownTabController.h"
@@ -206,6 +208,18 @@ UIPageGear* BuildGearPage(UIPagination* pagination, engine::Transform* pages, en
     Button("ButtonPageGear", bar, {990.f, 80.f}, {170.f, 120.f}, "Gear", [pagination, index] { pagination->GoToPage(index); });
     object->SetActive(true);
     return page;
+}
+
+void BuildSecondaryEquippedGearSlot(engine::Transform* weaponSlotBar) {
+    engine::RectTransform* rect = Rect("SecondaryEquippedGearSlot", weaponSlotBar, {900.f, 290.f}, {140.f, 140.f});
+    engine::GameObject* object = rect->gameObject();
+    object->SetActive(false);
+    auto* view = object->AddComponent<Vexa::Game::UI::Components::WeaponSlots::SecondaryEquippedGearSlotView>();
+    view->weaponIconImage = Rect("Icon", rect, {70.f, 70.f}, {120.f, 120.f})->gameObject()->AddComponent<engine::Image>();
+    view->weaponIconImage->SetRaycastTarget(false);
+    view->weaponIconImage->SetColor({0.7f, 0.7f, 0.7f, 1.f});
+    view->lockIcon = Picture("Lock", rect, {110.f, 30.f}, {44.f, 44.f}, {0.9f, 0.8f, 0.3f, 1.f});
+    object->SetActive(true);
 }
 
 }  // namespace content::screens

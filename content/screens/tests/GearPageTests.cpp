@@ -15,6 +15,8 @@
 #include "game/boot/WalletManager.h"
 #include "game/meta/gear/GearManager.h"
 #include "game/meta/gear/GearRules.h"
+#include "platform/canvas/Canvas.h"
+#include "platform/canvas/Image.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/Text.h"
 #include "platform/engine/App.h"
@@ -25,6 +27,7 @@
 #include "platform/engine/testing/Harness.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
+#include "ui/flow/hud/SecondaryEquippedGearSlotView.h"
 #include "ui/flow/screens/UIScreenMain.h"
 #include "ui/framework/UIButton.h"
 #include "ui/pages/gear/UIGearDownInfoPanel.h"
@@ -274,6 +277,25 @@ TEST_F(GearPage, TheDetailListsTheSlotsTierLinesDimmingThoseTheRarityHasNotReach
     EXPECT_FALSE(At(lines + "1/LockedImage")->gameObject()->activeSelf());
     EXPECT_EQ(TextAt(std::string(kDetail) + "PrimaryStatLabel"), "Damage:");
     EXPECT_EQ(TextAt(std::string(kDetail) + "PrimaryStatValue"), "2%");
+}
+
+// The gear weapon's slot is placed beside the run's weapon slot bar and follows the loadout.
+TEST_F(GearPage, TheRunsGearWeaponSlotShowsItsLockUntilGearOpensAndFollowsTheLoadout) {
+    engine::GameObject* canvas = nullptr;
+    for (engine::Canvas* c : engine::SceneManager::FindObjectsByType<engine::Canvas>(true))
+        if (c->gameObject()->name() == "Canvas Run") canvas = c->gameObject();
+    ASSERT_NE(canvas, nullptr);
+    engine::Transform* slot = canvas->transform()->Find("WeaponSlots/SecondaryEquippedGearSlot");
+    ASSERT_NE(slot, nullptr);
+    auto* view = slot->gameObject()->GetComponent<Vexa::Game::UI::Components::WeaponSlots::SecondaryEquippedGearSlotView>();
+    view->Refresh();
+    EXPECT_TRUE(slot->Find("Lock")->gameObject()->activeSelf()) << "the first era has no gear";
+
+    DB_PlayerProgress::E_Default()->SetCurrentEraIndex(1);
+    GearManager* gear = GearManager::Instance();
+    DB_PlayerGearInventory* blade = gear->GrantGear(Gear("King Blade"), eGearRarity::Common, 1);
+    gear->Equip(blade);
+    EXPECT_FALSE(slot->Find("Lock")->gameObject()->activeSelf()) << "the equip refreshed it";
 }
 
 }  // namespace
