@@ -10,6 +10,7 @@
 #include "content/screens/ScreenKit.h"
 #include "data/gear/eGearSlotType.h"
 #include "game/meta/gear/GearRules.h"
+#include "game/runner/CharacterGearVisualManager.h"
 #include "platform/canvas/Image.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/Text.h"
@@ -134,6 +135,30 @@ UIGearDownInfoPanel* BuildDetailPanel(engine::Transform* parent) {
     return panel;
 }
 
+// The preview character: one mesh per gear set for every visual slot, and the underwear.
+UIGearPageCharacterDisplay* BuildCharacterDisplay(engine::Transform* anchor) {
+    engine::GameObject* object = engine::GameObject::Create("CharacterDisplay", anchor);
+    engine::GameObject* model = engine::GameObject::Create("Model", object->transform());
+    auto* visuals = model->AddComponent<Vexa::Game::Components::Characters::CharacterGearVisualManager>();
+    static constexpr const char* kSlotNames[] = {"Weapon", "Gloves", "Boots", "Armor", "Helmet", "Earring"};
+    for (int s = 0; s < 6; ++s) {
+        const auto slot = static_cast<eGearSlotType>(s);
+        if (!Vexa::Game::Components::Characters::CharacterGearVisualManager::IsVisualSlot(slot)) continue;
+        auto& list = visuals->slotVisualLists.emplace_back();
+        list.slotType = slot;
+        for (eGearSet set : Vexa::Game::Components::Gear::kAllGearSets) {
+            engine::GameObject* mesh = engine::GameObject::Create(
+                std::string("Gear_") + kSlotNames[s] + "_" + Vexa::Game::Components::Gear::GearSetName(set), model->transform());
+            mesh->SetActive(false);
+            list.setMeshes.push_back({set, mesh});
+        }
+    }
+    engine::GameObject* underwear = engine::GameObject::Create("Underwear", model->transform());
+    underwear->SetActive(false);
+    visuals->underwear = underwear;
+    return object->AddComponent<UIGearPageCharacterDisplay>();
+}
+
 }  // namespace
 
 UIPageGear* BuildGearPage(UIPagination* pagination, engine::Transform* pages, engine::Transform* bar) {
@@ -162,7 +187,7 @@ UIPageGear* BuildGearPage(UIPagination* pagination, engine::Transform* pages, en
 
     // The worn slots around the character: Weapon, Gloves, Boots on the left, the rest on the right.
     engine::RectTransform* anchor = Rect("CharacterAnchor", u, {540.f, 1290.f}, {420.f, 480.f});
-    page->characterDisplay = engine::GameObject::Create("CharacterDisplay", anchor)->AddComponent<UIGearPageCharacterDisplay>();
+    page->characterDisplay = BuildCharacterDisplay(anchor);
     for (int s = 0; s < 6; ++s) {
         const float x = s < 3 ? 170.f : 910.f;
         const float y = 1450.f - 160.f * static_cast<float>(s % 3);

@@ -298,4 +298,24 @@ TEST_F(GearPage, TheRunsGearWeaponSlotShowsItsLockUntilGearOpensAndFollowsTheLoa
     EXPECT_FALSE(slot->Find("Lock")->gameObject()->activeSelf()) << "the equip refreshed it";
 }
 
+// The preview character wears the set's mesh of every worn slot, and underwear without boots.
+TEST_F(GearPage, ThePreviewCharacterWearsTheWornPieces) {
+    DB_PlayerProgress::E_Default()->SetCurrentEraIndex(1);
+    OpenGearPage();
+    const std::string model = std::string(kUnlocked) + "CharacterAnchor/CharacterDisplay/Model/";
+    auto on = [&](const std::string& child) { return At(model + child)->gameObject()->activeSelf(); };
+    GearManager* gear = GearManager::Instance();
+    gear->Equip(gear->GrantGear(Gear("King Gauntlets"), eGearRarity::Common, 1));
+    EXPECT_TRUE(on("Gear_Gloves_King"));
+    EXPECT_FALSE(on("Gear_Gloves_Dragon"));
+    EXPECT_TRUE(on("Underwear")) << "gear hides the outfit and no boots are worn";
+    gear->Equip(gear->GrantGear(Gear("King Boots"), eGearRarity::Common, 1));
+    EXPECT_TRUE(on("Gear_Boots_King"));
+    EXPECT_FALSE(on("Underwear"));
+    gear->UnequipAll();
+    EXPECT_FALSE(on("Gear_Gloves_King"));
+    EXPECT_FALSE(on("Gear_Boots_King"));
+    EXPECT_FALSE(on("Underwear"));
+}
+
 }  // namespace
