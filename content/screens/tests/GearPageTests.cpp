@@ -9,9 +9,14 @@
 #include "data/core/DB_CurrencyBalance.h"
 #include "data/core/DB_PlayerProgress.h"
 #include "data/gear/DB_Gear.h"
+#include "data/gear/DB_GearSet.h"
 #include "data/gear/DB_GearSlotConfig.h"
+#include "data/gear/DB_PlayerGearSettings.h"
 #include "data/gear/DB_PlayerGearInventory.h"
+#include "game/boot/DebugOptions.h"
 #include "game/boot/GameManager.h"
+#include "game/boot/PlayerDataSo.h"
+#include "game/combat/GearStatAggregator.h"
 #include "game/boot/WalletManager.h"
 #include "game/meta/gear/GearManager.h"
 #include "game/meta/gear/GearRules.h"
@@ -27,6 +32,7 @@
 #include "platform/engine/testing/Harness.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/sdk/DebugPanel.h"
 #include "ui/flow/hud/SecondaryEquippedGearSlotView.h"
 #include "ui/flow/screens/UIScreenMain.h"
 #include "ui/framework/UIButton.h"
@@ -53,6 +59,9 @@ class GearPage : public ::testing::Test {
 protected:
     GearPage() {
         engine::Debug::SetEchoToStderr(false);
+        Boot();
+    }
+    void Boot() {
         engine::Application::SetIsPlaying(true);
         content::InstallGameContent(content::DefaultContentDir());
         engine::App::RunPendingStartupHooks();
@@ -316,6 +325,42 @@ TEST_F(GearPage, ThePreviewCharacterWearsTheWornPieces) {
     EXPECT_FALSE(on("Gear_Gloves_King"));
     EXPECT_FALSE(on("Gear_Boots_King"));
     EXPECT_FALSE(on("Underwear"));
+}
+
+// The debug options as a tester uses them: keys granted, ten Rare chests opened with them (the
+// tenth the pity drop), a whole set worn; the save keeps it all over a restart.
+TEST_F(GearPage, DebugKeysOpenTenChestsWithThePityLastAndTheSaveKeepsTheGearAfterARestart) {
+    if (!Vexa::Game::DebugOptions::Current()) Vexa::Game::DebugOptions::Register();  // as vexa debug does
+    DB_PlayerProgress::E_Default()->SetCurrentEraIndex(1);
+    Vexa::Core::Data::PlayerDataSo::SaveToFile();
+    GearManager* gear = GearManager::Instance();
+    std::vector<eGearRarity> granted;
+    int opened = 0;
+    gear->ActionGearGranted.Subscribe([&](DB_PlayerGearInventory* row) { granted.push_back(row->Rarity()); });
+    gear->ActionChestOpened.Subscribe([&](DB_GearChest*, int count) { opened += count; });
+    ASSERT_TRUE(sdk::DebugPanel::Run("Grant Chest Keys"));
+    ASSERT_TRUE(sdk::DebugPanel::Run("Open Rare Chest"));
+    EXPECT_EQ(opened, 10);
+    ASSERT_FALSE(granted.empty());
+    EXPECT_EQ(granted.back(), eGearRarity::Rare) << "the tenth open is the guaranteed Rare piece";
+    EXPECT_EQ(DB_PlayerGearSettings::E_Default()->RareChestOpenCount(), 0);
+    ASSERT_TRUE(sdk::DebugPanel::Run("Open Rare Chest"));
+    EXPECT_EQ(opened, 10) << "the keys are spent";
+
+    const float damageBefore = Vexa::Game::Helpers::GearStatAggregator::GetDamageBonusPercent();
+    ASSERT_TRUE(sdk::DebugPanel::Run("Equip Set"));
+    EXPECT_TRUE(gear->IsSetBonusActive(eGearSet::King));
+    EXPECT_EQ(gear->GetAllEquipped().size(), 6u);
+    EXPECT_GT(Vexa::Game::Helpers::GearStatAggregator::GetDamageBonusPercent(), damageBefore) << "the worn set raises the squad's damage";
+    const int stacks = DB_PlayerGearInventory::CountEntities();
+
+    engine::Application::NotifyQuitting();
+    h.Restart();
+    Boot();
+    EXPECT_EQ(DB_PlayerGearInventory::CountEntities(), stacks);
+    EXPECT_EQ(GearManager::Instance()->GetAllEquipped().size(), 6u);
+    EXPECT_TRUE(GearManager::Instance()->IsSetBonusActive(eGearSet::King));
+    EXPECT_EQ(DB_PlayerGearSettings::E_Default()->RareChestOpenCount(), 0);
 }
 
 }  // namespace
