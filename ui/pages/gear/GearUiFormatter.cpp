@@ -12,12 +12,12 @@
 
 namespace Vexa::Game::UI::Screen::Main::Pagination::Pages::Gear {
 
-using Components::Gear::GearSetConfig;
-using Components::Gear::GearSlotConfigResolver;
+using Vexa::Game::Components::Gear::GearSetConfig;
+using Vexa::Game::Components::Gear::GearSlotConfigResolver;
 using Core::NetFormat;
 using Managers::GearManager;
 
-std::string GearUiFormatter::FormatRarity(eGearRarity _rarity) { return Components::Gear::GearRarityName(_rarity); }
+std::string GearUiFormatter::FormatRarity(eGearRarity _rarity) { return Vexa::Game::Components::Gear::GearRarityName(_rarity); }
 
 std::string GearUiFormatter::FormatGearName(const DB_Gear* _gear) {
     if (!_gear) return {};

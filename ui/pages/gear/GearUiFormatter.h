@@ -17,7 +17,7 @@ namespace Vexa::Game::UI::Screen::Main::Pagination::Pages::Gear {
 
 class GearUiFormatter {
 public:
-    using RarityStatBonusLine = Components::Gear::GearSlotConfigResolver::RarityStatBonusLine;
+    using RarityStatBonusLine = Vexa::Game::Components::Gear::GearSlotConfigResolver::RarityStatBonusLine;
 
     static std::string FormatRarity(eGearRarity _rarity);
     // The display name, else the row name; empty without gear.

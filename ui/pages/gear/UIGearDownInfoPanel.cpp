@@ -22,8 +22,8 @@
 
 namespace Vexa::Game::UI::Screen::Main::Pagination::Pages::Gear {
 
-using Components::Gear::GearRarityConfig;
-using Components::Gear::GearSlotConfigResolver;
+using Vexa::Game::Components::Gear::GearRarityConfig;
+using Vexa::Game::Components::Gear::GearSlotConfigResolver;
 using Core::NetFormat;
 using Managers::GearManager;
 using Managers::WalletManager;
@@ -196,7 +196,7 @@ void UIGearDownInfoPanel::Refresh() {
     const int equipped = manager ? manager->GetEquippedCountForSet(set) : 0;
     SetText(setBonusTitleText, GearUiFormatter::FormatSetDetailTitle(set));
     SetText(setBonusCountText, GearUiFormatter::FormatSetProgress(set, equipped));
-    SetText(setBonusExplanationText, Components::Gear::GearSetConfig::GetBonusDescription(set));
+    SetText(setBonusExplanationText, Vexa::Game::Components::Gear::GearSetConfig::GetBonusDescription(set));
 
     // Actions.
     if (equipUnequipButton) equipUnequipButton->gameObject()->SetActive(true);

@@ -16,9 +16,9 @@
 
 namespace Vexa::Game::UI::Screen::Main::Pagination::Pages::Gear {
 
-using Components::Gear::GearSetConfig;
-using Components::Gear::GearSetUnlockConfig;
-using Components::Player::Progress::SkillProgressUnlock;
+using Vexa::Game::Components::Gear::GearSetConfig;
+using Vexa::Game::Components::Gear::GearSetUnlockConfig;
+using Vexa::Game::Components::Player::Progress::SkillProgressUnlock;
 using Managers::GearManager;
 using Vexa::UI::Core::Components::Button::UIButton;
 

@@ -12,8 +12,8 @@
 
 namespace Vexa::Game::UI::Screen::Main::Pagination::Pages::Gear {
 
-using Components::Gear::GearRarityConfig;
-using Components::Gear::GearSlotConfigResolver;
+using Vexa::Game::Components::Gear::GearRarityConfig;
+using Vexa::Game::Components::Gear::GearSlotConfigResolver;
 using Vexa::UI::Core::Components::Button::UIButton;
 
 namespace {

@@ -23,7 +23,7 @@ float SquaredDistance(glm::vec2 a, glm::vec2 b) {
 void UIGearPageCharacterDisplay::Awake() {
     if (!characterRoot) characterRoot = gameObject();
     if (!anchorRect && transform()->parent()) anchorRect = dynamic_cast<engine::RectTransform*>(transform()->parent());
-    if (!gearVisualManager) gearVisualManager = gameObject()->GetComponentInChildren<Components::Characters::CharacterGearVisualManager>(true);
+    if (!gearVisualManager) gearVisualManager = gameObject()->GetComponentInChildren<Vexa::Game::Components::Characters::CharacterGearVisualManager>(true);
     CacheRestPoses();
 }
 

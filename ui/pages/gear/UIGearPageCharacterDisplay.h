@@ -40,7 +40,7 @@ public:
     glm::vec3 referenceLocalEulerAngles{0.f, 200.f, 0.f};
     bool useWidthForScale = false;
     float referenceAnchorWidth = 400.f;
-    Components::Characters::CharacterGearVisualManager* gearVisualManager = nullptr;
+    Vexa::Game::Components::Characters::CharacterGearVisualManager* gearVisualManager = nullptr;
 
 protected:
     void Awake() override;

@@ -18,7 +18,7 @@ public:
     static constexpr float LOCKED_LINE_ALPHA = 0.45f;
     static constexpr float UNLOCKED_LINE_ALPHA = 1.0f;
 
-    void SetupRarityBonus(const Components::Gear::GearSlotConfigResolver::RarityStatBonusLine& _line);
+    void SetupRarityBonus(const Vexa::Game::Components::Gear::GearSlotConfigResolver::RarityStatBonusLine& _line);
     void HideRow();
     void ResolveReferences();
 

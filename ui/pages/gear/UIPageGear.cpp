@@ -30,9 +30,9 @@
 
 namespace Vexa::Game::UI::Screen::Main::Pagination::Pages::Gear {
 
-using Components::Gear::GearSetConfig;
-using Components::Gear::kAllGearSets;
-using Components::Player::Progress::SkillProgressUnlock;
+using Vexa::Game::Components::Gear::GearSetConfig;
+using Vexa::Game::Components::Gear::kAllGearSets;
+using Vexa::Game::Components::Player::Progress::SkillProgressUnlock;
 using Helpers::GearDpsCalculator;
 using Managers::GearManager;
 using Vexa::UI::Core::Components::Button::UIButton;
