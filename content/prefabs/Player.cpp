@@ -5,6 +5,7 @@
 #include "content/prefabs/TrackParts.h"
 #include "content/screens/Screens.h"
 #include "animation/ZelvoPlayer.h"
+#include "content/screens/GearHud.h"
 
 #include <string>
 
@@ -274,6 +275,7 @@ void BuildInventoryUi() {
         widget->imgParent = Rect("Img", slot, {160, 160});
         slots->weaponSlots.emplace_back(widget);
     }
+    screens::BuildSecondaryEquippedGearSlot(bar);
 
     auto* queue = Manager("WeaponOperationManager")->AddComponent<WeaponOperationManager>();
     queue->centerOfScreen = centre;

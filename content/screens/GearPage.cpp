@@ -45,7 +45,13 @@ UIButton* MakeButton(const std::string& name, engine::Transform* parent, glm::ve
 }
 
 UIGearItemFrame* MakeFrame(const std::string& name, engine::Transform* parent, glm::vec2 centre) {
-    const glm::vec2 size(kFrameSize);
+    return BuildGearItemFrame(name, parent, centre, kFrameSize);
+}
+
+}  // namespace
+
+UIGearItemFrame* BuildGearItemFrame(const std::string& name, engine::Transform* parent, glm::vec2 centre, float side) {
+    const glm::vec2 size(side);
     engine::RectTransform* rt = Rect(name, parent, centre, size);
     rt->gameObject()->SetActive(false);
     rt->gameObject()->AddComponent<engine::Image>();
@@ -53,13 +59,17 @@ UIGearItemFrame* MakeFrame(const std::string& name, engine::Transform* parent, g
     button->VisibilityState = UIButton::eVisibility::Shown;
     Rect("Frame", rt, size / 2.f, size)->gameObject()->AddComponent<engine::Image>()->SetRaycastTarget(false);
     Rect("Icon", rt, size / 2.f, size * 0.8f)->gameObject()->AddComponent<engine::Image>()->SetRaycastTarget(false);
+    engine::RectTransform* empty = Rect("EmptyOverlay", rt, size / 2.f, size);
+    empty->gameObject()->AddComponent<engine::Image>()->SetRaycastTarget(false);
+    empty->gameObject()->GetComponent<engine::Image>()->SetColor({0.f, 0.f, 0.f, 0.35f});
+    engine::RectTransform* sign = Rect("EquippedSign", rt, {size.x * 0.85f, size.y * 0.85f}, size * 0.25f);
+    sign->gameObject()->AddComponent<engine::Image>()->SetRaycastTarget(false);
+    sign->gameObject()->SetActive(false);
     Rect("Level", rt, {size.x / 2.f, 12.f}, {size.x, 24.f})->gameObject()->AddComponent<engine::Text>()->SetRaycastTarget(false);
     auto* frame = rt->gameObject()->AddComponent<UIGearItemFrame>();
     rt->gameObject()->SetActive(true);
     return frame;
 }
-
-}  // namespace
 
 UIGearMergePanel* BuildGearMergePanel(engine::RectTransform* parent) {
     engine::RectTransform* panelRect = Rect("GearMergePanel", parent, {360.f, 640.f}, {720.f, 1280.f});

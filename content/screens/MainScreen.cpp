@@ -1,6 +1,7 @@
 // The main screen: level label at the top, the pagination with the stages page (Play, settings,
 // era entry) and the shop page, and the centre anchor for the shared run widgets.
 #include "content/screens/PrestigeScreens.h"
+#include "content/screens/GearScreens.h"
 #include "content/screens/ScreenKit.h"
 #include "content/screens/Screens.h"
 #include "platform/canvas/CanvasGroup.h"
@@ -107,6 +108,7 @@ void BuildMainScreen(engine::Transform* canvas) {
     Button("TabStages", c, {360, 80}, {300, 120}, "Stages", [pagination] { pagination->GoToPage(0); });
     Button("TabShop", c, {720, 80}, {300, 120}, "Shop", [pagination] { pagination->GoToPage(1); });
     screen->paginationSystem = pagination;
+    BuildGearPage(pagination, pages, c);
     root.object->SetActive(true);
 }
 

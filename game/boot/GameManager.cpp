@@ -25,6 +25,7 @@
 #include "game/boot/WalletManager.h"
 #include "game/inventory/IncrementalCalculators.h"
 #include "game/level/LevelManager.h"
+#include "game/meta/gear/GearStartup.h"
 #include "platform/engine/DateTime.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Resources.h"
@@ -350,6 +351,7 @@ engine::Routine GameManager::DOLoadLocal() {
 
     SetInitState(eInitState::WalletManager);
     if (WalletManager* wallet = WalletManager::Instance()) co_yield wallet->DOInitialization();
+    Components::Gear::RunGearStartupStep();
 
     if (Core::Managers::InAppPurchaseManager* store = Core::Managers::InAppPurchaseManager::Instance()) {
         SetInitState(eInitState::InAppPurchaseManager);

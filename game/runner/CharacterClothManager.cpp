@@ -13,6 +13,7 @@
 #include "data/world/DB_Era.h"
 #include "game/boot/GameManager.h"
 #include "game/inventory/MergeManager.h"
+#include "game/meta/gear/GearManager.h"
 #include "game/runner/CharacterManager.h"
 #include "game/runner/ChildRefs.h"
 #include "platform/engine/Application.h"
@@ -34,8 +35,15 @@ void CharacterClothManager::SetClothForWeapon(DB_Weapons* weapon) {
     isInitialized = true;
 }
 
-// Equipped gear hides the era outfits once the gear manager is in the game.
-bool CharacterClothManager::ShouldHideClothForEquippedGear() { return false; }
+// Worn gear outside the Weapon slot hides the era outfits.
+bool CharacterClothManager::ShouldHideClothForEquippedGear() {
+    const Managers::GearManager* gear = Managers::GearManager::Instance();
+    if (!gear || !gear->IsGearSystemUnlocked()) return false;
+    for (eGearSlotType slot : {eGearSlotType::Gloves, eGearSlotType::Boots, eGearSlotType::Armor, eGearSlotType::Helmet,
+                               eGearSlotType::Earring})
+        if (gear->GetEquipped(slot)) return true;
+    return false;
+}
 
 bool CharacterClothManager::ShouldRespectGearLoadout() {
     if (!characterManagerSearched) {

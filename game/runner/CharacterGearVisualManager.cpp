@@ -2,7 +2,10 @@
 
 #include "core/EventManager.h"
 #include "data/core/DB_EventBus.h"
+#include "data/gear/DB_Gear.h"
+#include "data/gear/DB_PlayerGearInventory.h"
 #include "game/boot/GameManager.h"
+#include "game/meta/gear/GearManager.h"
 #include "game/runner/CharacterClothManager.h"
 #include "game/runner/CharacterManager.h"
 #include "game/runner/ChildRefs.h"
@@ -32,17 +35,34 @@ bool CharacterGearVisualManager::ShouldShowGearVisuals() {
     return driver == nullptr || driver->ShouldShowGearVisuals();
 }
 
-// The equipped items come from the gear manager; until it is in the game no gear is shown and
-// the era outfit of the equipped weapon stays on.
 void CharacterGearVisualManager::RefreshFromLoadout() {
     if (!ShouldShowGearVisuals()) {
         DisableAllGearMeshes();
         if (underwear) underwear->SetActive(false);
         return;
     }
-    DisableAllGearMeshes();
+    const Managers::GearManager* gear = Managers::GearManager::Instance();
+    if (!gear || !gear->IsGearSystemUnlocked()) {
+        DisableAllGearMeshes();
+    } else {
+        for (const GearSlotVisualList& list : slotVisualLists)
+            if (IsVisualSlot(list.slotType)) RefreshSlot(list, *gear);
+    }
     SyncEraClothWithGearLoadout();
     SyncUnderwearVisibility();
+}
+
+// At most one mesh of the list on: the first of the worn item's set.
+void CharacterGearVisualManager::RefreshSlot(const GearSlotVisualList& slotList, const Managers::GearManager& gearManager) {
+    SetAllMeshesActive(slotList, false);
+    const DB_PlayerGearInventory* row = gearManager.GetEquipped(slotList.slotType);
+    const DB_Gear* gear = row ? row->Gear() : nullptr;
+    if (!gear || gear->SlotType() != slotList.slotType) return;
+    for (const GearSetMeshEntry& entry : slotList.setMeshes)
+        if (entry.mesh && entry.gearSet == gear->GearSet()) {
+            entry.mesh->SetActive(true);
+            return;
+        }
 }
 
 void CharacterGearVisualManager::SyncEraClothWithGearLoadout() {
@@ -50,17 +70,28 @@ void CharacterGearVisualManager::SyncEraClothWithGearLoadout() {
     if (CharacterClothManager* cloth = characterClothManager.get()) cloth->SyncClothWithGearLoadout();
 }
 
-// On exactly while gear hides the outfit and the boots slot is empty; without the gear manager
-// nothing hides the outfit.
+// On exactly while gear hides the outfit and the boots slot is empty.
 void CharacterGearVisualManager::SyncUnderwearVisibility() {
     if (!underwear) return;
-    underwear->SetActive(false);
+    const Managers::GearManager* gear = Managers::GearManager::Instance();
+    const bool show = gear && gear->IsGearSystemUnlocked() && CharacterClothManager::ShouldHideClothForEquippedGear() &&
+                      gear->GetEquipped(eGearSlotType::Boots) == nullptr;
+    underwear->SetActive(show);
 }
 
-// The gear manager's loadout change subscribes here once that manager is in the game.
-void CharacterGearVisualManager::SubscribeGearEvents() {}
+void CharacterGearVisualManager::SubscribeGearEvents() {
+    if (isSubscribed) return;
+    Managers::GearManager* gear = Managers::GearManager::GetOrCreate();
+    if (!gear) return;
+    loadoutSubscription = gear->ActionLoadoutChanged.Subscribe([this] { RefreshFromLoadout(); });
+    isSubscribed = true;
+}
 
-void CharacterGearVisualManager::UnsubscribeGearEvents() { isSubscribed = false; }
+void CharacterGearVisualManager::UnsubscribeGearEvents() {
+    if (isSubscribed)
+        if (Managers::GearManager* gear = Managers::GearManager::Instance()) gear->ActionLoadoutChanged.Unsubscribe(loadoutSubscription);
+    isSubscribed = false;
+}
 
 engine::Routine CharacterGearVisualManager::DelayedInitialization() {
     co_yield engine::WaitForEndOfFrame();

@@ -2,6 +2,7 @@
 // set of the item in that slot; keeps the era outfit consistent with the gear and shows the
 // underwear while gear hides the outfit and no boots are worn.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,10 @@
 
 namespace engine {
 class GameObject;
+}
+
+namespace Vexa::Game::Managers {
+class GearManager;
 }
 
 namespace Vexa::Game::Components::Characters {
@@ -60,8 +65,11 @@ private:
     void UnsubscribeGearEvents();
     engine::Routine DelayedInitialization();
 
+    void RefreshSlot(const GearSlotVisualList& slotList, const Managers::GearManager& gearManager);
+
     bool isInitialized = false;
     bool isSubscribed = false;
+    std::uint64_t loadoutSubscription = 0;
     engine::Ref<CharacterManager> characterManager;
     engine::Ref<CharacterClothManager> characterClothManager;
     Core::EventListener _onGameManagerInitialize;

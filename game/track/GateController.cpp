@@ -108,6 +108,7 @@ void GateController::InitLevelSettings() {
         SpawnCurrentCraftIcon();
         SpawnWeaponIcons(currentValue);
     }
+    ApplyGearSetBonusPreClaim();
 }
 
 void GateController::SpawnWeaponIcons(float _count) {
@@ -557,6 +558,7 @@ void GateController::OnEnable() {
     weaponMaterialSubscription = OnWeaponGateMaterialUpdate.Subscribe([this](int a) { OnWeaponGateMaterialUpdateEvent(a); });
     if (auto* anvil = Anvil::AnvilManager::Instance())
         anvilSubscription = anvil->ActionAnvilLevelUp.Subscribe([this](int level) { OnAnvilLevelUp(level); });
+    SubscribeGearSetBonusEvents();
     visuals->Enable(damageDetector.get());
 }
 
@@ -577,6 +579,7 @@ void GateController::OnDisable() {
     pendingWaterGateVisualLevel.reset();
     if (auto* anvil = Anvil::AnvilManager::Instance()) anvil->ActionAnvilLevelUp.Unsubscribe(anvilSubscription);
     anvilSubscription = 0;
+    UnsubscribeGearSetBonusEvents();
     ClearCurrentCraftIcon();
     runtimeCanvasMaterialInstance.reset();
     visuals->Disable();

@@ -10,6 +10,7 @@
 #include <glm/vec2.hpp>
 
 #include "core/EventListener.h"
+#include "data/gear/eGearSet.h"
 #include "game/combat/DamageData.h"
 #include "game/level/RunnerObject.h"
 #include "game/track/ClonedRefs.h"
@@ -196,6 +197,14 @@ private:
 
     std::unique_ptr<Track::HitVisuals> visuals;
     void SpawnWeaponIcons(float _count);
+    // The worn gear set's extra on the gate before it is passed (GateGearSetBonus.cpp).
+    void ApplyGearSetBonusPreClaim();
+    void RevertGearSetBonusPreClaim();
+    void HandleGearSetBonusChanged(eGearSet _set, bool _isActive);
+    void SubscribeGearSetBonusEvents();
+    void UnsubscribeGearSetBonusEvents();
+    int appliedSetBonusPreClaim = 0;
+    engine::Subscription setBonusSubscription = 0;
     engine::Ref<engine::GameObject> currentCraftIconInstance;
     std::shared_ptr<engine::Material> runtimeCanvasMaterialInstance;
     engine::MaterialPropertyBlock gateMaterialPropertyBlock;

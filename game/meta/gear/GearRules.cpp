@@ -169,6 +169,33 @@ GearSlotConfigResolver::ActiveRarityBonuses GearSlotConfigResolver::GetActiveRar
     return bonuses;
 }
 
+std::vector<GearSlotConfigResolver::RarityStatBonusLine> GearSlotConfigResolver::GetRarityStatBonusLines(
+    eGearSlotType _slotType, eGearRarity _currentRarity) {
+    std::vector<RarityStatBonusLine> lines;
+    const DB_GearSlotConfig* row = GetSlotRow(_slotType);
+    if (!row) return lines;
+    const int current = RarityValue(_currentRarity);
+    for (const DB_GearSlotRarityTier* tier : row->GearSlotRarityTier()) {
+        if (!tier || !tier->Stat() || tier->Rarity() == eGearRarity::Base) continue;
+        RarityStatBonusLine line;
+        line.Stat = tier->Stat();
+        line.BonusValue = tier->BonusValue();
+        line.IsFlatValue = tier->IsFlatValue();
+        line.UnlockRarity = tier->Rarity();
+        line.IsUnlocked = _currentRarity != eGearRarity::Base && current >= RarityValue(tier->Rarity());
+        line.DisplayOrder = tier->DisplayOrder();
+        lines.push_back(line);
+    }
+    std::stable_sort(lines.begin(), lines.end(), CompareRarityStatBonusLines);
+    return lines;
+}
+
+bool GearSlotConfigResolver::CompareRarityStatBonusLines(const RarityStatBonusLine& _left,
+                                                         const RarityStatBonusLine& _right) {
+    if (_left.UnlockRarity != _right.UnlockRarity) return RarityValue(_left.UnlockRarity) < RarityValue(_right.UnlockRarity);
+    return _left.DisplayOrder < _right.DisplayOrder;
+}
+
 float GearSlotConfigResolver::GetActiveBonusForStat(eGearSlotType _slotType, eGearRarity _rarity,
                                                     const DB_StatParameters* _stat) {
     if (_rarity == eGearRarity::Base || !IsFightBoostPercentStat(_stat)) return 0.f;
@@ -214,6 +241,11 @@ DB_GearRarity* GearRarityConfig::FindConfig(eGearRarity _rarity) {
     return DB_GearRarity::FindEntity([&](DB_GearRarity* row) { return row->Rarity() == _rarity; });
 }
 
+glm::vec4 GearRarityConfig::GetColor(eGearRarity _rarity) {
+    const DB_GearRarity* row = FindConfig(_rarity);
+    return row ? row->Color() : glm::vec4(1.f);
+}
+
 std::string GearRarityConfig::GetColorHex(eGearRarity _rarity) {
     const DB_GearRarity* row = FindConfig(_rarity);
     if (!row) return "#FFFFFFFF";
@@ -252,6 +284,11 @@ std::string GearSetConfig::GetBonusDescription(eGearSet _set) {
 DB_Era* GearSetConfig::GetUnlockEra(eGearSet _set) {
     const DB_GearSet* row = GetSetRow(_set);
     return row ? row->UnlockEra() : nullptr;
+}
+
+engine::Sprite* GearSetConfig::GetSetBonusIcon(eGearSet _set) {
+    const DB_GearSet* row = GetSetRow(_set);
+    return row ? row->SetBonusIcon() : nullptr;
 }
 
 bool GearSetConfig::GetIsActive(eGearSet _set) {

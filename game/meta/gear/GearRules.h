@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec4.hpp>
+
 #include "core/EventListener.h"
 #include "data/gear/eGearChestDropType.h"
 #include "data/gear/eGearRarity.h"
@@ -26,6 +28,10 @@ class DB_GearSlotConfig;
 class DB_GearSlotRarityTier;
 class DB_PlayerGearInventory;
 class DB_StatParameters;
+
+namespace engine {
+struct Sprite;
+}
 
 namespace Vexa::Game::Components::Gear {
 
@@ -52,6 +58,14 @@ public:
         float CriticalDamagePercent = 0.f;
         float TroopCount = 0.f;
     };
+    struct RarityStatBonusLine {
+        DB_StatParameters* Stat = nullptr;
+        float BonusValue = 0.f;
+        bool IsFlatValue = false;
+        eGearRarity UnlockRarity = eGearRarity::Base;
+        bool IsUnlocked = false;
+        int DisplayOrder = 0;
+    };
 
     static DB_GearSlotConfig* GetSlotRow(eGearSlotType _slotType);
     static int GetSlotLevel(eGearSlotType _slotType);
@@ -68,6 +82,9 @@ public:
     static float GetRowTotalStatPercent(const DB_PlayerGearInventory* _row);
     static float GetRowTotalStatPercent(eGearSlotType _slotType, eGearRarity _rarity);
     static bool TryGetNextRarity(eGearRarity _current, eGearRarity& _next);
+    // One line per tier with a stat above Base, by unlock rarity then display order.
+    static std::vector<RarityStatBonusLine> GetRarityStatBonusLines(eGearSlotType _slotType, eGearRarity _currentRarity);
+    static bool CompareRarityStatBonusLines(const RarityStatBonusLine& _left, const RarityStatBonusLine& _right);
     static bool IsFightBoostPercentStat(const DB_StatParameters* _stat);
 };
 
@@ -76,6 +93,8 @@ public:
     static DB_GearRarity* FindConfig(eGearRarity _rarity);
     // "#RRGGBBAA"; opaque white when the row is missing.
     static std::string GetColorHex(eGearRarity _rarity);
+    // Opaque white when the row is missing.
+    static glm::vec4 GetColor(eGearRarity _rarity);
 };
 
 class GearSetConfig {
@@ -88,6 +107,7 @@ public:
     static std::string GetDisplayName(eGearSet _set);
     static std::string GetBonusDescription(eGearSet _set);
     static DB_Era* GetUnlockEra(eGearSet _set);
+    static engine::Sprite* GetSetBonusIcon(eGearSet _set);
     static bool GetIsActive(eGearSet _set);
 };
 

@@ -3,6 +3,9 @@
 #include <vector>
 
 #include "data/core/DB_EventBus.h"
+#include "data/gear/DB_Gear.h"
+#include "data/gear/DB_GearSet.h"
+#include "data/gear/DB_PlayerGearInventory.h"
 #include "data/weapons/DB_Anvil.h"
 #include "data/weapons/DB_Weapons.h"
 #include "data/world/DB_GateConfig.h"
@@ -11,6 +14,7 @@
 #include "game/combat/GateHealthCalculator.h"
 #include "game/combat/DamageDetector.h"
 #include "game/inventory/AnvilManager.h"
+#include "game/meta/gear/GearManager.h"
 #include "game/track/GateController.h"
 #include "game/track/GateGenerator.h"
 #include "platform/tabledb/Fields.h"
@@ -259,4 +263,43 @@ TEST_F(GateTest, AGeneratorPlacesTheErasGateOfItsKind) {
         engine::DestroyImmediate(root);
     }
     tabledb::AssetField::SetLoader(tabledb::AssetKind::Prefab, nullptr);
+}
+
+// A completed Robot set shows 3 more Water on a water gate, an Alien set 2 more weapons on a
+// weapon gate, while the bonus is active and the gate not yet passed.
+TEST_F(GateTest, TheActiveGearSetsExtraJoinsTheGateBeforeItIsPassed) {
+    using Vexa::Game::Managers::GearManager;
+    for (eGearSet set : {eGearSet::Robot, eGearSet::Alien}) {
+        DB_GearSet::NewEntity([&](DB_GearSet* r) {
+            r->Setname(set == eGearSet::Robot ? "Robot Set" : "Alien Set");
+            r->SetGearSet(set);
+            r->SetRequiredEquippedCount(1);
+        });
+    }
+    auto piece = [](const char* name, eGearSet set) {
+        return DB_Gear::NewEntity([&](DB_Gear* r) {
+            r->Setname(name);
+            r->SetGearSet(set);
+            r->SetSlotType(eGearSlotType::Boots);
+        });
+    };
+    DB_Gear* robot = piece("Robot Boots", eGearSet::Robot);
+    DB_Gear* alien = piece("Alien Boots", eGearSet::Alien);
+    GearManager* gear = GearManager::GetOrCreate();
+    GateController* water = MakeGate("WaterGate", 10.f);
+    GateController* weapons = MakeGate("WeaponGate", 4.f);
+
+    gear->Equip(gear->GrantGear(robot, eGearRarity::Common, 1));
+    EXPECT_FLOAT_EQ(water->CurrentValue(), 13.f);
+    EXPECT_FLOAT_EQ(weapons->CurrentValue(), 4.f);
+    gear->Equip(gear->GrantGear(alien, eGearRarity::Common, 1));  // the same slot: Alien takes the bonus
+    EXPECT_FLOAT_EQ(water->CurrentValue(), 10.f);
+    EXPECT_FLOAT_EQ(weapons->CurrentValue(), 6.f);
+    GateController* later = MakeGate("WeaponGate", 1.f);
+    EXPECT_FLOAT_EQ(later->CurrentValue(), 3.f) << "a gate placed while the bonus is active carries it";
+
+    weapons->OnPlayerInteraction();
+    gear->Unequip(eGearSlotType::Boots);
+    EXPECT_FLOAT_EQ(weapons->CurrentValue(), 6.f) << "a passed gate keeps what it paid";
+    EXPECT_FLOAT_EQ(later->CurrentValue(), 1.f);
 }

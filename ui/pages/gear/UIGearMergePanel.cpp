@@ -14,7 +14,7 @@
 
 namespace Vexa::Game::UI::Screen::Main::Pagination::Pages::Gear {
 
-using Components::Gear::GearSlotConfigResolver;
+using Vexa::Game::Components::Gear::GearSlotConfigResolver;
 using Managers::GearManager;
 using Vexa::UI::Core::Components::Button::UIButton;
 

@@ -24,16 +24,23 @@
 #include "game/inventory/IncrementalCalculators.h"
 #include "game/meta/gear/GearManager.h"
 #include "game/meta/gear/GearRules.h"
+#include "platform/engine/App.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/testing/Harness.h"
+#include "platform/tabledb/Database.h"
 
 class GearFixture : public ::testing::Test {
 protected:
     using GearManager = Vexa::Game::Managers::GearManager;
 
     GearFixture() {
+        // Content installed by an earlier test of the same binary registers itself again on the
+        // first frame and makes its own database current: let it, then keep this database.
+        engine::App::RunPendingStartupHooks();
+        tabledb::Database::SetCurrent(shipped.db.get());
+        shipped.db->RunCodeGenInitializer();
         engine::Debug::SetEchoToStderr(false);
         engine::Application::SetIsPlaying(true);
         Vexa::Game::Components::Player::Progress::RegisterProgressCalculators();

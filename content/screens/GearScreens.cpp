@@ -1,0 +1,250 @@
+// The gear page: battle power and boosts at the top, the six worn slots around the character
+// preview, the set-bonus summary, merge and unequip-all buttons, the tab bar of the lower area
+// with one row per gear set, and the detail and merge panels over it.
+#include "content/screens/GearScreens.h"
+
+#include <string>
+
+#include "content/screens/GearHud.h"
+#include "content/screens/GearPage.h"
+#include "content/screens/ScreenKit.h"
+#include "data/gear/eGearSlotType.h"
+#include "game/meta/gear/GearRules.h"
+#include "game/runner/CharacterGearVisualManager.h"
+#include "platform/canvas/Image.h"
+#include "platform/canvas/RectTransform.h"
+#include "platform/canvas/Text.h"
+#include "platform/engine/GameObject.h"
+#include "ui/framework/UIButton.h"
+#include "ui/flow/hud/SecondaryEquippedGearSlotView.h"
+#include "ui/framework/widgets/UIPagination.h"
+#include "ui/pages/gear/UIGearDownInfoPanel.h"
+#include "ui/pages/gear/UIGearDownTabController.h"
+#include "ui/pages/gear/UIGearEquippedSlotView.h"
+#include "ui/pages/gear/UIGearInventorySetRow.h"
+#include "ui/pages/gear/UIGearItemFrame.h"
+#include "ui/pages/gear/UIGearMergePanel.h"
+#include "ui/pages/gear/UIGearPageCharacterDisplay.h"
+#include "ui/pages/gear/UIGearValueBoostRowView.h"
+#include "ui/pages/gear/UIPageGear.h"
+
+namespace content::screens {
+
+namespace {
+
+using namespace Vexa::Game::UI::Screen::Main::Pagination::Pages::Gear;
+using Vexa::UI::Core::Components::Button::UIButton;
+using Vexa::UI::Core::Components::Pagination::UIPagination;
+
+constexpr float kSlotFrame = 130.f;
+constexpr float kRowFrame = 84.f;
+constexpr float kRowHeight = 104.f;
+constexpr float kRowsHeight = 630.f;
+
+engine::GameObject* Picture(const std::string& name, engine::Transform* parent, glm::vec2 centre, glm::vec2 size,
+                            glm::vec4 colour) {
+    auto* image = Rect(name, parent, centre, size)->gameObject()->AddComponent<engine::Image>();
+    image->SetColor(colour);
+    image->SetRaycastTarget(false);
+    return image->gameObject();
+}
+
+// One set row: name and bonus text, the six slot frames, the bonus toggle and the lock panel.
+UIGearInventorySetRow* BuildSetRow(engine::Transform* container) {
+    const int index = container->childCount();
+    engine::RectTransform* rect =
+        Rect("SetRow_" + std::to_string(index), container, {520.f, kRowsHeight - kRowHeight * 0.5f - kRowHeight * static_cast<float>(index)},
+             {1040.f, kRowHeight - 6.f});
+    engine::GameObject* object = rect->gameObject();
+    object->SetActive(false);
+    auto* row = object->AddComponent<UIGearInventorySetRow>();
+    row->setNameText = Label("SetName", rect, {110.f, 70.f}, {210.f, 40.f}, "", 30.f);
+    row->explanationText = Label("Explanation", rect, {110.f, 28.f}, {210.f, 40.f}, "", 18.f);
+    for (int s = 0; s < 6; ++s) {
+        const auto slot = static_cast<eGearSlotType>(s);
+        UIGearItemFrame* frame = BuildGearItemFrame(std::string("Slot_") + std::to_string(s), rect,
+                                                    {270.f + 92.f * static_cast<float>(s), kRowHeight * 0.5f - 3.f}, kRowFrame);
+        row->slotBindings.push_back({slot, frame});
+    }
+    UIButton* toggle = Button("ButtonSetBonus", rect, {900.f, 49.f}, {150.f, 80.f}, "");
+    row->setBonusToggleButton = toggle;
+    row->checkEnabled = Picture("CheckEnabled", toggle->transform(), {75.f, 40.f}, {60.f, 60.f}, {0.25f, 0.92f, 0.35f, 1.f});
+    row->checkDisabled = Picture("CheckDisabled", toggle->transform(), {75.f, 40.f}, {60.f, 60.f}, {0.4f, 0.4f, 0.4f, 1.f});
+    engine::RectTransform* lock = Rect("LockPanel", rect, {520.f, kRowHeight * 0.5f - 3.f}, {1040.f, kRowHeight - 6.f});
+    lock->gameObject()->AddComponent<engine::Image>()->SetColor({0.f, 0.f, 0.f, 0.55f});
+    lock->gameObject()->GetComponent<engine::Image>()->SetRaycastTarget(false);
+    row->lockPanel = lock->gameObject();
+    row->lockText = Label("LockText", lock, {900.f, 49.f}, {260.f, 90.f}, "", 24.f);
+    object->SetActive(true);
+    return row;
+}
+
+// One rarity-tier line of the detail panel.
+void BuildBoostRow(engine::Transform* container, int index) {
+    engine::RectTransform* rect = Rect("StatLine_" + std::to_string(index), container,
+                                       {240.f, 150.f - 40.f * static_cast<float>(index)}, {480.f, 36.f});
+    Picture("LockedImage", rect, {18.f, 18.f}, {28.f, 28.f}, {0.5f, 0.5f, 0.5f, 1.f});
+    Picture("UnlockedImage", rect, {18.f, 18.f}, {28.f, 28.f}, {0.25f, 0.92f, 0.35f, 1.f});
+    Label("Label", rect, {260.f, 18.f}, {420.f, 36.f}, "Stat:", 26.f);
+    rect->gameObject()->AddComponent<UIGearValueBoostRowView>();
+}
+
+UIGearDownInfoPanel* BuildDetailPanel(engine::Transform* parent) {
+    engine::RectTransform* rect = Rect("GearDetailPanel", parent, {540.f, 520.f}, {1040.f, 720.f});
+    engine::GameObject* object = rect->gameObject();
+    object->SetActive(false);
+    engine::RectTransform* c = Stretch("Container", rect);
+    c->gameObject()->AddComponent<engine::Image>()->SetColor({0.08f, 0.1f, 0.16f, 0.97f});
+    auto* panel = object->AddComponent<UIGearDownInfoPanel>();
+    panel->Container = c->gameObject();
+
+    panel->titleBackgroundImage = Rect("TitleBackground", c, {520.f, 670.f}, {1040.f, 90.f})->gameObject()->AddComponent<engine::Image>();
+    panel->titleBackgroundImage->SetRaycastTarget(false);
+    panel->titleText = Label("Title", c, {520.f, 670.f}, {900.f, 80.f}, "", 44.f);
+    panel->rarityText = Label("Rarity", c, {400.f, 590.f}, {400.f, 50.f}, "", 30.f);
+    panel->levelText = Label("Level", c, {400.f, 540.f}, {400.f, 50.f}, "", 30.f);
+    panel->previewFrame = BuildGearItemFrame("PreviewFrame", c, {110.f, 560.f}, 140.f);
+    panel->primaryStatLabelText = Label("PrimaryStatLabel", c, {760.f, 590.f}, {300.f, 50.f}, "", 30.f);
+    panel->primaryStatValueText = Label("PrimaryStatValue", c, {760.f, 540.f}, {300.f, 50.f}, "", 34.f);
+
+    engine::RectTransform* lines = Rect("StatLines", c, {260.f, 360.f}, {480.f, 180.f});
+    for (int i = 0; i < 4; ++i) BuildBoostRow(lines, i);
+    panel->statLinesContainer = lines;
+
+    panel->setBonusTitleText = Label("SetBonusTitle", c, {780.f, 440.f}, {480.f, 44.f}, "", 28.f);
+    panel->setBonusCountText = Label("SetBonusCount", c, {780.f, 395.f}, {480.f, 40.f}, "", 28.f);
+    panel->setBonusExplanationText = Label("SetBonusExplanation", c, {780.f, 340.f}, {480.f, 60.f}, "", 24.f);
+
+    panel->levelUpStatNameText = Label("LevelUpStat", c, {260.f, 200.f}, {300.f, 40.f}, "", 26.f);
+    panel->levelUpFromValueText = Label("LevelUpFrom", c, {460.f, 200.f}, {120.f, 40.f}, "", 26.f);
+    panel->levelUpToValueText = Label("LevelUpTo", c, {600.f, 200.f}, {120.f, 40.f}, "", 26.f);
+    panel->levelUpUpgradeableContent = Picture("LevelUpUpgradeable", c, {720.f, 200.f}, {40.f, 40.f}, {0.25f, 0.92f, 0.35f, 1.f});
+    panel->levelUpRarityUpgradeContent = Label("LevelUpRarityUpgrade", c, {860.f, 200.f}, {300.f, 40.f},
+                                               "Merge for a higher rarity", 22.f)->gameObject();
+
+    panel->equipUnequipButton = Button("ButtonEquip", c, {170.f, 80.f}, {280.f, 110.f}, "");
+    panel->equipUnequipButtonText = Label("Label", panel->equipUnequipButton->transform(), {140.f, 55.f}, {280.f, 110.f}, "EQUIP", 40.f);
+    panel->levelUpButton = Button("ButtonLevelUp", c, {470.f, 80.f}, {280.f, 110.f}, "");
+    Label("Label", panel->levelUpButton->transform(), {140.f, 75.f}, {280.f, 50.f}, "LEVEL UP", 34.f);
+    panel->levelUpCostText = Label("Cost", panel->levelUpButton->transform(), {140.f, 30.f}, {280.f, 40.f}, "", 28.f);
+    panel->maxLevelButton = Button("ButtonMaxLevel", c, {770.f, 80.f}, {280.f, 110.f}, "");
+    Label("Label", panel->maxLevelButton->transform(), {140.f, 75.f}, {280.f, 50.f}, "MAX", 34.f);
+    panel->maxLevelCostText = Label("Cost", panel->maxLevelButton->transform(), {140.f, 30.f}, {280.f, 40.f}, "", 28.f);
+    panel->closeButton = Button("ButtonClose", c, {985.f, 665.f}, {90.f, 90.f}, "X");
+    object->SetActive(true);
+    return panel;
+}
+
+// The preview character: one mesh per gear set for every visual slot, and the underwear.
+UIGearPageCharacterDisplay* BuildCharacterDisplay(engine::Transform* anchor) {
+    engine::GameObject* object = engine::GameObject::Create("CharacterDisplay", anchor);
+    engine::GameObject* model = engine::GameObject::Create("Model", object->transform());
+    auto* visuals = model->AddComponent<Vexa::Game::Components::Characters::CharacterGearVisualManager>();
+    static constexpr const char* kSlotNames[] = {"Weapon", "Gloves", "Boots", "Armor", "Helmet", "Earring"};
+    for (int s = 0; s < 6; ++s) {
+        const auto slot = static_cast<eGearSlotType>(s);
+        if (!Vexa::Game::Components::Characters::CharacterGearVisualManager::IsVisualSlot(slot)) continue;
+        auto& list = visuals->slotVisualLists.emplace_back();
+        list.slotType = slot;
+        for (eGearSet set : Vexa::Game::Components::Gear::kAllGearSets) {
+            engine::GameObject* mesh = engine::GameObject::Create(
+                std::string("Gear_") + kSlotNames[s] + "_" + Vexa::Game::Components::Gear::GearSetName(set), model->transform());
+            mesh->SetActive(false);
+            list.setMeshes.push_back({set, mesh});
+        }
+    }
+    engine::GameObject* underwear = engine::GameObject::Create("Underwear", model->transform());
+    underwear->SetActive(false);
+    visuals->underwear = underwear;
+    return object->AddComponent<UIGearPageCharacterDisplay>();
+}
+
+}  // namespace
+
+UIPageGear* BuildGearPage(UIPagination* pagination, engine::Transform* pages, engine::Transform* bar) {
+    engine::RectTransform* rect = Stretch("UIPageGear", pages);
+    engine::GameObject* object = rect->gameObject();
+    object->SetActive(false);
+    engine::RectTransform* c = Stretch("Container", rect);
+    auto* page = object->AddComponent<UIPageGear>();
+    page->Container = c->gameObject();
+    page->analyticsButtonName = "gear";
+    page->pageUnlockEra = Vexa::Game::Components::Gear::GearSetConfig::GetUnlockEra(eGearSet::King);
+
+    engine::RectTransform* locked = Stretch("LockedContent", c);
+    page->lockedContent = locked->gameObject();
+    page->unlockedEraText = Label("UnlockText", locked, {540.f, 960.f}, {800.f, 200.f}, "", 48.f);
+    engine::RectTransform* unlocked = Stretch("UnlockedContent", c);
+    page->unlockedContent = unlocked->gameObject();
+    engine::Transform* u = unlocked;
+
+    // Summary.
+    page->battlePowerText = Label("BattlePower", u, {540.f, 1660.f}, {600.f, 70.f}, "DPS 0", 56.f);
+    const char* boostNames[] = {"BoostDamage", "BoostFireRate", "BoostRange"};
+    for (int i = 0; i < 3; ++i)
+        page->fightBoostValueTexts.push_back(
+            Label(boostNames[i], u, {300.f + 240.f * static_cast<float>(i), 1590.f}, {220.f, 50.f}, "+0%", 40.f));
+
+    // The worn slots around the character: Weapon, Gloves, Boots on the left, the rest on the right.
+    engine::RectTransform* anchor = Rect("CharacterAnchor", u, {540.f, 1290.f}, {420.f, 480.f});
+    page->characterDisplay = BuildCharacterDisplay(anchor);
+    for (int s = 0; s < 6; ++s) {
+        const float x = s < 3 ? 170.f : 910.f;
+        const float y = 1450.f - 160.f * static_cast<float>(s % 3);
+        engine::RectTransform* slotRect = Rect(std::string("EquippedSlot_") + std::to_string(s), u, {x, y}, glm::vec2(kSlotFrame));
+        auto* view = slotRect->gameObject()->AddComponent<UIGearEquippedSlotView>();
+        view->slotType = static_cast<eGearSlotType>(s);
+        view->itemFrame = BuildGearItemFrame("Frame", slotRect, glm::vec2(kSlotFrame * 0.5f), kSlotFrame);
+        page->equippedSlots.push_back(view);
+    }
+
+    // The active set bonus.
+    page->setBonusLockedRoot = Picture("SetBonusLocked", u, {140.f, 1060.f}, {70.f, 70.f}, {0.4f, 0.4f, 0.4f, 1.f});
+    page->setBonusIconsRoot = Picture("SetBonusIcons", u, {140.f, 1060.f}, {70.f, 70.f}, glm::vec4(1.f));
+    page->setBonusExplanationText = Label("SetBonusExplanation", u, {560.f, 1060.f}, {760.f, 70.f}, "", 30.f);
+
+    Button("Merge_Button", u, {200.f, 975.f}, {300.f, 90.f}, "Merge");
+    Button("ButtonUnequipAll", u, {540.f, 975.f}, {300.f, 90.f}, "Unequip All", [page] { page->OnClickUnequipAll(); });
+    Button("ButtonSettings", u, {960.f, 1660.f}, {140.f, 140.f}, "Settings", [page] { page->OnclickButtonSettings(); });
+
+    // The lower area: tabs and their pages; the set rows fill the Equipment page.
+    engine::RectTransform* down = Stretch("DownTabs", u);
+    engine::RectTransform* titles = Stretch("Titles", down);
+    Button("Equipment", titles, {200.f, 880.f}, {300.f, 80.f}, "Equipment");
+    Button("ButtonTalents", titles, {540.f, 880.f}, {300.f, 80.f}, "Talents");
+    Button("ButtonArtifacts", titles, {880.f, 880.f}, {300.f, 80.f}, "Artifacts");
+    engine::RectTransform* equipment = Stretch("EquipmentPage", down);
+    Stretch("TalentsPage", down)->gameObject()->SetActive(false);
+    Stretch("ArtifactsPage", down)->gameObject()->SetActive(false);
+    page->downTabController = down->gameObject()->AddComponent<UIGearDownTabController>();
+    engine::RectTransform* rows = Rect("SetRows", equipment, {540.f, 200.f + kRowsHeight * 0.5f}, {1040.f, kRowsHeight});
+    page->setRowsContainer = rows;
+    page->createSetRow = BuildSetRow;
+
+    // The panels over the lower area.
+    page->downInfoPanel = BuildDetailPanel(u);
+    UIGearMergePanel* merge = BuildGearMergePanel(static_cast<engine::RectTransform*>(static_cast<engine::Transform*>(u)));
+    static_cast<engine::RectTransform*>(merge->transform())->SetAnchoredPosition({540.f, 900.f});
+    if (merge->Container) merge->Container->AddComponent<engine::Image>()->SetColor({0.08f, 0.1f, 0.16f, 0.97f});
+    page->mergePanel = merge;
+
+    const int index = static_cast<int>(pagination->pages.size());
+    pagination->pages.push_back(page);
+    Button("ButtonPageGear", bar, {990.f, 80.f}, {170.f, 120.f}, "Gear", [pagination, index] { pagination->GoToPage(index); });
+    object->SetActive(true);
+    return page;
+}
+
+void BuildSecondaryEquippedGearSlot(engine::Transform* weaponSlotBar) {
+    engine::RectTransform* rect = Rect("SecondaryEquippedGearSlot", weaponSlotBar, {900.f, 290.f}, {140.f, 140.f});
+    engine::GameObject* object = rect->gameObject();
+    object->SetActive(false);
+    auto* view = object->AddComponent<Vexa::Game::UI::Components::WeaponSlots::SecondaryEquippedGearSlotView>();
+    view->weaponIconImage = Rect("Icon", rect, {70.f, 70.f}, {120.f, 120.f})->gameObject()->AddComponent<engine::Image>();
+    view->weaponIconImage->SetRaycastTarget(false);
+    view->weaponIconImage->SetColor({0.7f, 0.7f, 0.7f, 1.f});
+    view->lockIcon = Picture("Lock", rect, {110.f, 30.f}, {44.f, 44.f}, {0.9f, 0.8f, 0.3f, 1.f});
+    object->SetActive(true);
+}
+
+}  // namespace content::screens
