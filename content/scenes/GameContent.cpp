@@ -75,6 +75,7 @@ void RegisterAll() {
     RegisterWorldPrefabs();
     RegisterTrackPrefabs();
     RegisterPlayerPrefabs();
+    RegisterHeroPrefabs();
     screens::RegisterSkillCards();
     RegisterLevelLayouts(ContentDir() / "layouts");
     RegisterGameScenes();

@@ -25,6 +25,7 @@
 #include "game/boot/WalletManager.h"
 #include "game/inventory/IncrementalCalculators.h"
 #include "game/level/LevelManager.h"
+#include "game/meta/heroes/HeroPetVipStartup.h"
 #include "platform/engine/DateTime.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Resources.h"
@@ -112,6 +113,7 @@ void GameManager::OnCloudDataApplied() {
     if (UseRemote()) RemoteParameters::ApplyAll();
     SegmentTracker::RefreshAfterCloudRestore();
     // The expiry checks join here with their managers.
+    Meta::OnHeroPetVipCloudCopyApplied();
     if (Components::RunnerLevel::LevelManager* level = Components::RunnerLevel::LevelManager::Instance())
         level->ReloadLevel();
     const auto raiseLevelLoad = [] {
@@ -344,6 +346,7 @@ engine::Routine GameManager::DOLoadLocal() {
     MigrationManager::RunMigrations();
     co_yield DOCloudSync();
     SegmentTracker::PublishAll();
+    co_yield Meta::DOHeroPetVipStartup();
 
     SetInitState(eInitState::SettingsManager);
     if (SettingsManager* settings = SettingsManager::Instance()) co_yield settings->DOInitialization();
