@@ -1,6 +1,7 @@
 // The main screen: level label at the top, the pagination with the stages page (Play, settings,
 // era entry) and the shop page, and the centre anchor for the shared run widgets.
 #include "content/screens/ScreenKit.h"
+#include "content/screens/HeroScreens.h"
 #include "content/screens/Screens.h"
 #include "platform/canvas/Image.h"
 #include "platform/canvas/RectTransform.h"
@@ -84,6 +85,7 @@ void BuildMainScreen(engine::Transform* canvas) {
     Button("ButtonSettings", shopContainer, {960, 1640}, {140, 140}, "Settings", [shop] { shop->OnclickButtonSettings(); });
 
     pagination->pages = {stages, shop};
+    BuildHeroPage(pages, pagination, c);
     Button("TabStages", c, {360, 80}, {300, 120}, "Stages", [pagination] { pagination->GoToPage(0); });
     Button("TabShop", c, {720, 80}, {300, 120}, "Shop", [pagination] { pagination->GoToPage(1); });
     screen->paginationSystem = pagination;
