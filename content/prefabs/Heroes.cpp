@@ -3,6 +3,9 @@
 // two hero companions.
 #include <string>
 
+#include "animation/ZelvoPlayer.h"
+#include "animation/ZelvoTimelineBuilder.h"
+#include "animation/modules/ZelvoClipRotation.h"
 #include "content/prefabs/Prefabs.h"
 #include "content/prefabs/WorldTemplate.h"
 #include "data/shop/DB_ShopItem.h"
@@ -26,15 +29,30 @@ constexpr const char* kHeroes[] = {"blaze", "frost", "volt", "nova"};
 constexpr glm::vec3 kPetBulletOffset{0.f, 0.3f, 0.4f};
 constexpr glm::vec3 kCompanionAnchors[] = {{-1.6f, 0.f, -0.8f}, {1.6f, 0.f, -0.8f}};
 
+constexpr float kTurnAroundSeconds = 0.4f;
+
+// Outside a run the pet faces the camera; at the run start it turns to face the track.
+Qd::Zelvo::Runtime::ZelvoPlayer* TurnAround(engine::Transform* pet, engine::Transform* container) {
+    auto* player = engine::GameObject::Create("FbTurnAround", pet)->AddComponent<Qd::Zelvo::Runtime::ZelvoPlayer>();
+    player->SetTimelineDuration(kTurnAroundSeconds);
+    auto& clip = Qd::Zelvo::Runtime::AddZelvoClip<Qd::Zelvo::Modules::ZelvoClipRotationInterpolation>(*player, 0.f,
+                                                                                                      kTurnAroundSeconds);
+    clip.Targets().AddTarget(container);
+    clip.SetSpace(Qd::Zelvo::Runtime::ZelvoSpace::Self);
+    Qd::Zelvo::Runtime::SetZelvoFromTo(clip.Rotation(), glm::vec3(0.f, 180.f, 0.f), glm::vec3(0.f));
+    return player;
+}
+
 void BuildPet(engine::Transform* player) {
     engine::GameObject* pet = engine::GameObject::Create("Pet", player);
     pet->SetActive(false);
-    engine::GameObject::Create("Container", pet->transform());
+    engine::GameObject* container = engine::GameObject::Create("Container", pet->transform());
     engine::GameObject* muzzle = engine::GameObject::Create("BulletSpawnPoint", pet->transform());
     muzzle->transform()->SetLocalPosition(kPetBulletOffset);
     pet->AddComponent<Vexa::Game::Components::Pet::PetMovement>();
     pet->AddComponent<Vexa::Game::Components::Pet::PetShootController>();
-    pet->AddComponent<Vexa::Game::Components::Pet::PetController>();
+    auto* controller = pet->AddComponent<Vexa::Game::Components::Pet::PetController>();
+    controller->fbTurnAround = TurnAround(pet->transform(), container->transform());
     pet->SetActive(true);
 }
 
