@@ -137,8 +137,12 @@ TEST_F(HeroScreens, TheHeroPageOpensAtTheFirstHerosEraAndUnlocksEquipsAndUpgrade
     Tap("Container/ButtonPageHero");
     EXPECT_EQ(TextAt(std::string(kUnlocked) + "ButtonHeroAction/Label"), "Upgrade");
     EXPECT_EQ(TextAt(std::string(kUnlocked) + "ButtonHeroAction/Cost"), "3");
+    const Vexa::Game::Components::Weapons::WeaponController* weapon = PetShootController::GetPlayerWeapon();
+    ASSERT_NE(weapon, nullptr);
+    const float damage = weapon->GetDamage();
     Tap(std::string(kUnlocked) + "ButtonHeroAction");
     EXPECT_EQ(heroes->GetProgress(blaze)->CompletedNodeCount(), 1);
+    EXPECT_GT(weapon->GetDamage(), damage) << "Blaze's first node adds 5% damage";
     EXPECT_FLOAT_EQ(heroes->GetEquippedNodeBonus(HeroManager::eHeroNodeEffectType::Damage), 5.f);
     EXPECT_TRUE(Find(std::string(kUnlocked) + "Nodes/HeroNode0/ActiveBadge")->gameObject()->activeSelf());
 
