@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "core/EventManager.h"
 #include <fmt/format.h>
 
+#include "core/EventManager.h"
 #include "core/LogSystem.h"
 #include "data/core/DB_Currency.h"
 #include "data/core/DB_CurrencyBalance.h"
