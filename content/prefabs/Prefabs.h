@@ -29,4 +29,10 @@ void BuildPlayerAndManagers(engine::Scene& scene);
 // The gear manager, kept across scene loads, and the gear weapon companion beside the squad (Gear.cpp).
 void BuildGearManagers();
 
+// The hero companion and pet templates (Heroes.cpp).
+void RegisterHeroPrefabs();
+
+// The hero, pet and VIP offer managers, the pet beside the squad and the hero companions (Heroes.cpp).
+void BuildHeroManagers();
+
 }  // namespace content

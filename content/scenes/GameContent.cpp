@@ -75,6 +75,7 @@ void RegisterAll() {
     RegisterWorldPrefabs();
     RegisterTrackPrefabs();
     RegisterPlayerPrefabs();
+    RegisterHeroPrefabs();
     screens::RegisterSkillCards();
     screens::RegisterUISprites(ContentDir() / "database");
     RegisterLevelLayouts(ContentDir() / "layouts");

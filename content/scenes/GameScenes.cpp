@@ -194,6 +194,7 @@ void BuildLevel(engine::Scene& scene) {
 
     BuildPlayerAndManagers(scene);
     content::BuildGearManagers();
+    content::BuildHeroManagers();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "content/screens/PrestigeScreens.h"
 #include "content/screens/GearScreens.h"
 #include "content/screens/ScreenKit.h"
+#include "content/screens/HeroScreens.h"
 #include "content/screens/Screens.h"
 #include "platform/canvas/CanvasGroup.h"
 #include "platform/canvas/Image.h"
@@ -105,6 +106,7 @@ void BuildMainScreen(engine::Transform* canvas) {
     Button("ButtonSettings", shopContainer, {960, 1640}, {140, 140}, "Settings", [shop] { shop->OnclickButtonSettings(); });
 
     pagination->pages = {stages, shop};
+    BuildHeroPage(pages, pagination, c);
     Button("TabStages", c, {360, 80}, {300, 120}, "Stages", [pagination] { pagination->GoToPage(0); });
     Button("TabShop", c, {720, 80}, {300, 120}, "Shop", [pagination] { pagination->GoToPage(1); });
     screen->paginationSystem = pagination;

@@ -26,6 +26,7 @@
 #include "game/inventory/IncrementalCalculators.h"
 #include "game/level/LevelManager.h"
 #include "game/meta/gear/GearStartup.h"
+#include "game/meta/heroes/HeroPetVipStartup.h"
 #include "platform/engine/DateTime.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Resources.h"
@@ -113,6 +114,7 @@ void GameManager::OnCloudDataApplied() {
     if (UseRemote()) RemoteParameters::ApplyAll();
     SegmentTracker::RefreshAfterCloudRestore();
     // The expiry checks join here with their managers.
+    Meta::OnHeroPetVipCloudCopyApplied();
     if (Components::RunnerLevel::LevelManager* level = Components::RunnerLevel::LevelManager::Instance())
         level->ReloadLevel();
     const auto raiseLevelLoad = [] {
@@ -345,6 +347,7 @@ engine::Routine GameManager::DOLoadLocal() {
     MigrationManager::RunMigrations();
     co_yield DOCloudSync();
     SegmentTracker::PublishAll();
+    co_yield Meta::DOHeroPetVipStartup();
 
     SetInitState(eInitState::SettingsManager);
     if (SettingsManager* settings = SettingsManager::Instance()) co_yield settings->DOInitialization();

@@ -25,6 +25,8 @@
 #include "game/combat/SkillTests.h"
 #include "game/combat/WeaponInteraction.h"
 #include "game/finish/SkillManager.h"
+#include "game/meta/heroes/HeroManager.h"
+#include "game/meta/vip/VIPOfferManager.h"
 #include "game/runner/CharacterManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
@@ -56,7 +58,10 @@ float InRunStat(DB_StatParameters* stat) {
 
 // The bonus sources that live in other managers (heroes, prestige, blessings, VIP offer, game
 // speed bonus) join the formulas here; until the game has them each gives its neutral value.
-float HeroNodeBonus(int /*effect*/) { return 0.f; }
+float HeroNodeBonus(int effect) {
+    Managers::HeroManager* heroes = Managers::HeroManager::TryGetInstance();
+    return heroes ? heroes->GetEquippedNodeBonus(effect) : 0.f;
+}
 float PrestigeDamagePercent() {
     Managers::PrestigeManager* prestige = Managers::PrestigeManager::Instance();
     return prestige ? prestige->GetPrestigeDamageMultiplier() : 0.f;
@@ -68,7 +73,10 @@ float PrestigeCritDamagePercent() {
 float BlessingDamageFraction() { return 0.f; }
 float SkillFireRatePerTroopPercent() { return Managers::SkillManager::GetFireRatePerTroopBonusPercent(); }
 float SkillDamagePerTroopPercent() { return Managers::SkillManager::GetDamagePerTroopBonusPercent(); }
-float VipFireRateMultiplier() { return 1.f; }
+float VipFireRateMultiplier() {
+    const Managers::VIPOfferManager* vip = Managers::VIPOfferManager::TryGetInstance();
+    return vip ? vip->GetFireRateMultiplier() : 1.f;
+}
 float GameSpeedFireRateMultiplier() { return 1.f; }
 float PassiveGameSpeedFireRateMultiplier() { return Managers::SkillManager::GetPassiveGameSpeedBlendMultiplierForFireRate(); }
 

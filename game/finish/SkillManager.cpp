@@ -11,6 +11,7 @@
 #include "data/core/DB_Currency.h"
 #include "data/core/DB_EventBus.h"
 #include "data/core/DB_GameSettings.h"
+#include "data/skills/DB_HeroPermaSkill.h"
 #include "data/skills/DB_SkillRarity.h"
 #include "data/skills/DB_SkillsActive.h"
 #include "data/skills/DB_SkillsPassive.h"
@@ -30,6 +31,8 @@
 #include "game/finish/UIRarityBar.h"
 #include "game/inventory/AnvilManager.h"
 #include "game/inventory/SkillProgressUnlock.h"
+#include "game/meta/heroes/HeroManager.h"
+#include "game/meta/vip/VIPOfferManager.h"
 #include "game/runner/PlayerController.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Debug.h"
@@ -70,8 +73,11 @@ void RaiseStatEvent(DB_EventBus* key, float modifier, eSkillValueEffectType effe
 }
 
 // The boost step the runner uses: the VIP offer's while it runs, else the game-speed button's.
-// Neither exists yet, so the step is X1 and a passive game-speed skill waits for a faster one.
-int CurrentRunnerBoostStep() { return 0; }
+// The button is not in the game yet, so without the offer the step is X1.
+int CurrentRunnerBoostStep() {
+    const VIPOfferManager* vip = VIPOfferManager::TryGetInstance();
+    return vip && vip->IsOfferActive() ? static_cast<int>(vip->CurrentRunnerBoostStep()) : 0;
+}
 
 void HookReset() {
     static const bool hooked = [] {
@@ -204,8 +210,16 @@ void SkillManager::RemovePassiveSkill(DB_SkillsPassive* skill) {
 }
 
 void SkillManager::ApplyHeroPermaSkills() {
-    // The equipped heroes' permanent skills come from the hero manager, which does not exist
-    // yet; without it nothing is added.
+    HeroManager* heroes = HeroManager::TryGetInstance();
+    if (!heroes) return;
+    std::vector<DB_HeroPermaSkill*> active;
+    heroes->GetActivePermaSkills(active);
+    for (DB_HeroPermaSkill* perma : active) {
+        if (!perma->Stat() || !(perma->Value() > 0.f)) continue;
+        DB_StatsPlayerInLevel* row = FindOrCreateInLevelStat(perma->Stat());
+        row->SetValue(row->Value() + perma->Value());
+    }
+    if (!active.empty()) PlayerStatEntityCache::Invalidate();
 }
 
 void SkillManager::ClearAllSkills() {

@@ -13,6 +13,8 @@
 #include "game/finish/UIRarityBar.h"
 #include "services/analytics/AnalyticManager.h"
 #include "game/inventory/SkillProgressUnlock.h"
+#include "game/meta/heroes/HeroManager.h"
+#include "game/meta/vip/VIPOfferManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Random.h"
 #include "game/boot/UIManager.h"
@@ -35,13 +37,19 @@ namespace {
 
 void SpawnSkillCard(SkillManager* manager, DB_SkillRarity* rarity, DB_ViewSkills* skill);
 
-// Skills owned by a hero are drawn only while that hero is equipped; the hero manager that
-// answers this does not exist yet, so no such skill is drawn.
-bool IsSkillAvailableForEquippedHeroes(const DB_Hero* heroOwner) { return heroOwner == nullptr; }
+// Skills owned by a hero are drawn only while that hero is equipped.
+bool IsSkillAvailableForEquippedHeroes(DB_Hero* heroOwner) {
+    if (heroOwner == nullptr) return true;
+    HeroManager* heroes = HeroManager::TryGetInstance();
+    return heroes && heroes->IsEquipped(heroOwner);
+}
 
 // The VIP offer and the run screen's game-speed buff keep the game-speed passive out of the
-// pool; neither exists yet.
-bool ShouldExcludeGameSpeedPassiveFromSkillPool() { return false; }
+// pool; the buff is not in the game yet.
+bool ShouldExcludeGameSpeedPassiveFromSkillPool() {
+    const VIPOfferManager* vip = VIPOfferManager::TryGetInstance();
+    return vip && vip->IsOfferActive();
+}
 
 template <typename Row>
 bool InPool(Row* row) {

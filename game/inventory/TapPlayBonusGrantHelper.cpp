@@ -4,12 +4,15 @@
 #include "game/inventory/MergeManager.h"
 #include "game/inventory/PendingTapPlayBonusIndicator.h"
 #include "game/inventory/WeaponOperationManager.h"
+#include "game/meta/vip/VIPOfferManager.h"
 
 namespace Vexa::Game::Managers {
 
-// The VIP offer adds its bonus weapons to every level while it is active; it arrives with meta
-// progression, and until then there is no VIP bonus.
-int TapPlayBonusGrantHelper::GetVipBonusCount() { return 0; }
+// The VIP offer adds its bonus weapons to every level while it is active.
+int TapPlayBonusGrantHelper::GetVipBonusCount() {
+    const VIPOfferManager* vip = VIPOfferManager::TryGetInstance();
+    return vip ? vip->GetBonusWeaponCount() : 0;
+}
 
 int TapPlayBonusGrantHelper::GetRewardedBonusCount() {
     const MergeManager* merge = MergeManager::Instance();

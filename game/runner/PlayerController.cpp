@@ -22,6 +22,7 @@
 #include "game/finish/LevelEndController.h"
 #include "game/finish/SkillManager.h"
 #include "game/level/LevelCreator.h"
+#include "game/meta/vip/VIPOfferManager.h"
 #include "game/runner/CharacterManager.h"
 #include "platform/engine/App.h"
 #include "platform/engine/SceneManager.h"
@@ -199,8 +200,13 @@ RunnerSpeedInputs PlayerController::GatherSpeedInputs() const {
         in.slideSpeedOnCleaning = r->SlideSpeedOnCleaning();
     }
     in.passiveBlend = Managers::SkillManager::GetPassiveGameSpeedBlendMultiplier();
-    // The VIP offer and the game-speed buff add their factors here once their managers are in
-    // the game.
+    if (const auto* vip = Managers::VIPOfferManager::TryGetInstance()) {
+        in.vipPresent = true;
+        in.vipOfferActive = vip->IsOfferActive();
+        in.vipMoveSpeedMultiplier = vip->GetMoveSpeedMultiplier();
+        in.vipStackingMultiplier = vip->GetVipStackingMultiplierWhenGameSpeedBuffAlsoActive();
+    }
+    // The game-speed buff adds its factors here once its button is in the game.
     in.boostMultiplier = GetActiveSpeedBoostMultiplier();
     return in;
 }

@@ -22,6 +22,7 @@
 #include "game/runner/Rail.h"
 #include "game/runner/RailGenerator.h"
 #include "game/runner/RailGroundSegmentManager.h"
+#include "game/meta/pets/PetCompanion.h"
 #include "game/runner/RailPassableCalculator.h"
 #include "game/runner/RailSlideController.h"
 #include "game/runner/RailSlideTiming.h"
@@ -527,6 +528,8 @@ void PlayerRailSlideController::OnExitToRoadComplete() {
             .SetEase(extraTroopRestoreScaleEase)
             .SetLink(c->gameObject());
     }
+    if (Pet::PetController* pet = Pet::PetController::TryFindInstance())
+        pet->TweenPetContainerScaleAfterRailLanding(extraTroopRestoreScale, extraTroopRestoreScaleDuration, extraTroopRestoreScaleEase);
 
     if (player != nullptr) player->ExitRailSlideZone();
     if (zoneToHide != nullptr)

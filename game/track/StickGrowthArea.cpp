@@ -23,6 +23,7 @@
 #include "game/runner/RailGenerator.h"
 #include "game/runner/RailPassableCalculator.h"
 #include "game/runner/RailSlideController.h"
+#include "game/meta/pets/PetCompanion.h"
 #include "game/track/PlayerWaterCounter.h"
 #include "game/track/StickPieceManager.h"
 #include "game/track/TrackPlayer.h"
@@ -336,7 +337,8 @@ void StickGrowthArea::ScaleDownExtraTroopsAfterGrowthComplete() {
             .SetEase(extraTroopScaleDownEase)
             .SetLink(character);
     }
-    // The pet container shrinks the same way once pets are in the game.
+    if (Pet::PetController* pet = Pet::PetController::TryFindInstance())
+        pet->TweenPetContainerStickGrowthScaleDown(extraTroopScaleDownDuration, extraTroopScaleDownEase);
 }
 
 std::unique_ptr<engine::Component> StickGrowthArea::Clone() const {

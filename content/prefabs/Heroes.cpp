@@ -1,0 +1,97 @@
+// The hero companions and pet models the hero and pet tables name; the hero manager (kept across
+// scene loads), the pet and VIP offer managers; the pet beside the squad and the anchors of the
+// two hero companions.
+#include <string>
+
+#include "animation/ZelvoPlayer.h"
+#include "animation/ZelvoTimelineBuilder.h"
+#include "animation/modules/ZelvoClipRotation.h"
+#include "content/prefabs/Prefabs.h"
+#include "content/prefabs/WorldTemplate.h"
+#include "data/shop/DB_ShopItem.h"
+#include "game/meta/heroes/HeroCompanionController.h"
+#include "game/meta/heroes/HeroManager.h"
+#include "game/meta/pets/PetCompanion.h"
+#include "game/meta/pets/PetManager.h"
+#include "game/meta/vip/VIPOfferManager.h"
+#include "game/runner/PlayerController.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Transform.h"
+
+namespace content {
+
+namespace {
+
+constexpr const char* kHeroes[] = {"blaze", "frost", "volt", "nova"};
+
+// The pet floats behind and left of the squad's lead; the companions stand at its sides.
+constexpr glm::vec3 kPetBulletOffset{0.f, 0.3f, 0.4f};
+constexpr glm::vec3 kCompanionAnchors[] = {{-1.6f, 0.f, -0.8f}, {1.6f, 0.f, -0.8f}};
+
+constexpr float kTurnAroundSeconds = 0.4f;
+
+// Outside a run the pet faces the camera; at the run start it turns to face the track.
+Qd::Zelvo::Runtime::ZelvoPlayer* TurnAround(engine::Transform* pet, engine::Transform* container) {
+    auto* player = engine::GameObject::Create("FbTurnAround", pet)->AddComponent<Qd::Zelvo::Runtime::ZelvoPlayer>();
+    player->SetTimelineDuration(kTurnAroundSeconds);
+    auto& clip = Qd::Zelvo::Runtime::AddZelvoClip<Qd::Zelvo::Modules::ZelvoClipRotationInterpolation>(*player, 0.f,
+                                                                                                      kTurnAroundSeconds);
+    clip.Targets().AddTarget(container);
+    clip.SetSpace(Qd::Zelvo::Runtime::ZelvoSpace::Self);
+    Qd::Zelvo::Runtime::SetZelvoFromTo(clip.Rotation(), glm::vec3(0.f, 180.f, 0.f), glm::vec3(0.f));
+    return player;
+}
+
+void BuildPet(engine::Transform* player) {
+    engine::GameObject* pet = engine::GameObject::Create("Pet", player);
+    pet->SetActive(false);
+    engine::GameObject* container = engine::GameObject::Create("Container", pet->transform());
+    engine::GameObject* muzzle = engine::GameObject::Create("BulletSpawnPoint", pet->transform());
+    muzzle->transform()->SetLocalPosition(kPetBulletOffset);
+    pet->AddComponent<Vexa::Game::Components::Pet::PetMovement>();
+    pet->AddComponent<Vexa::Game::Components::Pet::PetShootController>();
+    auto* controller = pet->AddComponent<Vexa::Game::Components::Pet::PetController>();
+    controller->fbTurnAround = TurnAround(pet->transform(), container->transform());
+    pet->SetActive(true);
+}
+
+void BuildHeroCompanions(engine::Transform* player) {
+    engine::GameObject* holder = engine::GameObject::Create("HeroCompanions", player);
+    holder->SetActive(false);
+    auto* companions = holder->AddComponent<Vexa::Game::Components::Hero::HeroCompanionController>();
+    for (int slot = 0; slot < 2; ++slot) {
+        engine::GameObject* anchor = engine::GameObject::Create("HeroSlot" + std::to_string(slot), holder->transform());
+        anchor->transform()->SetLocalPosition(kCompanionAnchors[slot]);
+        companions->slotContainers.push_back(anchor->transform());
+    }
+    holder->SetActive(true);
+}
+
+}  // namespace
+
+void RegisterHeroPrefabs() {
+    for (const char* hero : kHeroes)
+        RegisterTemplate(std::string("Prefabs/Heroes/companion_") + hero,
+                         [](engine::GameObject* root) { AddModel(root->transform(), "Model", {0.8f, 1.8f, 0.8f}); });
+    RegisterTemplate("Prefabs/Pets/pet_drone", [](engine::GameObject* root) { AddModel(root->transform(), "Model", {0.6f, 0.3f, 0.6f}); });
+    RegisterTemplate("Prefabs/Pets/pet_dragon", [](engine::GameObject* root) { AddModel(root->transform(), "Model", {0.7f, 0.7f, 1.2f}); });
+}
+
+void BuildHeroManagers() {
+    using namespace Vexa::Game::Managers;
+    HeroManager::GetOrCreate();
+    engine::GameObject::Create("PetManager")->AddComponent<PetManager>();
+    engine::GameObject* vipObject = engine::GameObject::Create("VIPOfferManager");
+    vipObject->SetActive(false);
+    auto* vip = vipObject->AddComponent<VIPOfferManager>();
+    vip->shortDurationShopItemRef = DB_ShopItem::GetEntity(std::string_view("VIP 3 Days"));
+    vip->longDurationShopItemRef = DB_ShopItem::GetEntity(std::string_view("VIP 7 Days"));
+    vipObject->SetActive(true);
+    auto* player = engine::SceneManager::FindFirstObjectByType<Vexa::Game::Components::Player::PlayerController>(true);
+    if (!player) return;
+    BuildPet(player->transform());
+    BuildHeroCompanions(player->transform());
+}
+
+}  // namespace content

@@ -1,0 +1,190 @@
+// The hero page: the two slots at the top, the selected hero's portrait, texts and buttons in the
+// middle with its upgrade nodes beside, the roster cards along the bottom, and the skills panel
+// over it all while open.
+#include "content/screens/HeroScreens.h"
+
+#include <string>
+
+#include "content/screens/ScreenKit.h"
+#include "platform/canvas/Image.h"
+#include "platform/canvas/RectTransform.h"
+#include "platform/canvas/Text.h"
+#include "platform/engine/GameObject.h"
+#include "ui/framework/UIButton.h"
+#include "ui/framework/widgets/UIPagination.h"
+#include "ui/pages/heroes/UIHeroSkillsPopup.h"
+#include "ui/pages/heroes/UIHeroWidgets.h"
+#include "ui/pages/heroes/UIPageHero.h"
+
+namespace content::screens {
+
+namespace {
+
+using namespace Vexa::Game::UI::Screen::Main::Pagination::Pages::Hero;
+using Vexa::UI::Core::Components::Button::UIButton;
+using Vexa::UI::Core::Components::Element::UIElement;
+
+constexpr glm::vec2 kCardSize{240, 300};
+constexpr float kCardGap = 20.f;
+constexpr glm::vec2 kRowSize{560, 70};
+constexpr glm::vec2 kSkillCardSize{300, 120};
+
+engine::Text* ButtonLabel(UIButton* button) { return button->transform()->Find("Label")->GetComponent<engine::Text>(); }
+
+engine::Image* Picture(const std::string& name, engine::Transform* parent, glm::vec2 centre, glm::vec2 size) {
+    auto* image = Rect(name, parent, centre, size)->gameObject()->AddComponent<engine::Image>();
+    image->SetRaycastTarget(false);
+    return image;
+}
+
+engine::GameObject* Badge(const std::string& name, engine::Transform* parent, glm::vec2 centre, glm::vec2 size,
+                          const std::string& text) {
+    engine::RectTransform* rect = Rect(name, parent, centre, size);
+    Label("Label", rect, size * 0.5f, size, text, 32.f);
+    return rect->gameObject();
+}
+
+// One roster card, placed after the cards already in the container.
+UIHeroCardFrame* BuildCard(engine::Transform* container) {
+    const float x = kCardSize.x * 0.5f + static_cast<float>(container->childCount()) * (kCardSize.x + kCardGap);
+    UIButton* button = Button("HeroCard" + std::to_string(container->childCount()), container, {x, kCardSize.y * 0.5f}, kCardSize, "");
+    engine::GameObject* object = button->gameObject();
+    object->SetActive(false);
+    auto* card = object->AddComponent<UIHeroCardFrame>();
+    card->imgCardBackground = object->GetComponent<engine::Image>();
+    card->clickButton = button;
+    card->imgPortrait = Picture("Portrait", object->transform(), {120, 190}, {180, 180});
+    card->imgNameBackground = Picture("NameBackground", object->transform(), {120, 80}, {240, 50});
+    card->txtName = Label("Name", object->transform(), {120, 80}, {240, 50}, "", 34.f);
+    card->txtLevel = Label("Level", object->transform(), {30, 275}, {50, 40}, "", 30.f);
+    card->equippedBadge = Badge("EquippedBadge", object->transform(), {190, 275}, {100, 40}, "Equipped");
+    card->unlockingLabel = Badge("UnlockingLabel", object->transform(), {120, 130}, {220, 40}, "Unlocking");
+    engine::RectTransform* bar = Rect("BottomBar", object->transform(), {120, 25}, {240, 50});
+    card->bottomBar = bar->gameObject();
+    card->barFill = Picture("Fill", bar, {120, 25}, {240, 50});
+    card->imgBarIcon = Picture("Icon", bar, {25, 25}, {40, 40});
+    card->txtBarLabel = Label("BarLabel", bar, {130, 25}, {200, 50}, "", 28.f);
+    object->SetActive(true);
+    return card;
+}
+
+// One node line, below the lines already in the container.
+UIHeroNodeRow* BuildNodeRow(engine::Transform* container) {
+    const int index = container->childCount();
+    engine::RectTransform* rect = Rect("HeroNode" + std::to_string(index), container,
+                                       {kRowSize.x * 0.5f, 640.f - kRowSize.y * (static_cast<float>(index) + 0.5f)}, kRowSize);
+    engine::GameObject* object = rect->gameObject();
+    object->SetActive(false);
+    auto* row = object->AddComponent<UIHeroNodeRow>();
+    row->imgIcon = Picture("Icon", rect, {35, 35}, {60, 60});
+    row->txtDescription = Label("Description", rect, {290, 35}, {420, 60}, "", 30.f);
+    row->lockedBadge = Badge("LockedBadge", rect, {530, 35}, {60, 60}, "Locked");
+    row->activeBadge = Badge("ActiveBadge", rect, {530, 35}, {60, 60}, "Done");
+    row->levelBadge = Badge("LevelBadge", rect, {460, 35}, {80, 60}, "");
+    row->txtLevelBadge = row->levelBadge->transform()->Find("Label")->GetComponent<engine::Text>();
+    object->SetActive(true);
+    return row;
+}
+
+// One skill card of the skills panel, in a grid of three.
+UIHeroSkillCard* BuildSkillCard(engine::Transform* container) {
+    const int index = container->childCount();
+    const glm::vec2 centre{kSkillCardSize.x * (static_cast<float>(index % 3) + 0.5f) + 20.f * static_cast<float>(index % 3),
+                           900.f - (kSkillCardSize.y + 20.f) * (static_cast<float>(index / 3) + 0.5f)};
+    engine::RectTransform* rect = Rect("HeroSkillCard" + std::to_string(index), container, centre, kSkillCardSize);
+    engine::GameObject* object = rect->gameObject();
+    object->SetActive(false);
+    auto* card = object->AddComponent<UIHeroSkillCard>();
+    card->imgFrame = object->AddComponent<engine::Image>();
+    card->imgFrame->SetRaycastTarget(false);
+    card->imgIcon = Picture("Icon", rect, {50, 60}, {80, 80});
+    card->txtName = Label("Name", rect, {190, 60}, {200, 100}, "", 28.f);
+    card->lockedOverlay = Badge("LockedOverlay", rect, kSkillCardSize * 0.5f, kSkillCardSize, "Locked");
+    object->SetActive(true);
+    return card;
+}
+
+UIHeroSlotWidget* BuildSlot(engine::Transform* parent, int slotIndex, glm::vec2 centre) {
+    UIButton* button = Button("HeroSlot" + std::to_string(slotIndex), parent, centre, {300, 220}, "");
+    engine::GameObject* object = button->gameObject();
+    object->SetActive(false);
+    auto* slot = object->AddComponent<UIHeroSlotWidget>();
+    slot->slotIndex = slotIndex;
+    slot->clickButton = button;
+    slot->imgPortrait = Picture("Portrait", object->transform(), {150, 130}, {140, 140});
+    slot->txtState = Label("State", object->transform(), {150, 40}, {280, 40}, "", 30.f);
+    slot->txtHeroName = Label("HeroName", object->transform(), {150, 200}, {280, 40}, "", 30.f);
+    slot->lockedGroup = Badge("LockedGroup", object->transform(), {150, 110}, {300, 220}, "Premium");
+    object->SetActive(true);
+    return slot;
+}
+
+UIHeroSkillsPopup* BuildSkillsPopup(engine::Transform* parent) {
+    engine::RectTransform* holder = Stretch("HeroSkillsPopup", parent);
+    holder->gameObject()->SetActive(false);
+    auto* popup = holder->gameObject()->AddComponent<UIHeroSkillsPopup>();
+    engine::RectTransform* root = Stretch("Root", holder);
+    root->gameObject()->AddComponent<engine::Image>()->SetColor({0.05f, 0.07f, 0.12f, 0.95f});
+    popup->root = root->gameObject();
+    popup->imgPortrait = Picture("Portrait", root, {540, 1500}, {260, 260});
+    popup->txtHeroName = Label("HeroName", root, {540, 1320}, {600, 70}, "", 52.f);
+    popup->txtLevel = Label("Level", root, {540, 1250}, {600, 60}, "", 40.f);
+    popup->txtSectionTitle = Label("SectionTitle", root, {540, 1160}, {900, 60}, "", 40.f);
+    popup->btnClose = Button("ButtonClose", root, {960, 1760}, {140, 140}, "Close");
+    popup->btnSkillsTab = Button("ButtonHeroSkillsTab", root, {360, 1060}, {320, 100}, "Skills");
+    popup->btnPermaTab = Button("ButtonHeroPermaTab", root, {720, 1060}, {320, 100}, "Perma");
+    popup->skillsTabSelected = Badge("SkillsTabSelected", root, {360, 1000}, {320, 12}, "");
+    popup->permaTabSelected = Badge("PermaTabSelected", root, {720, 1000}, {320, 12}, "");
+    popup->cardContainer = Rect("Cards", root, {540, 500}, {1000, 900});
+    popup->cardPrefab = &BuildSkillCard;
+    root->gameObject()->SetActive(false);
+    holder->gameObject()->SetActive(true);
+    return popup;
+}
+
+}  // namespace
+
+void BuildHeroPage(engine::Transform* pages, Vexa::UI::Core::Components::Pagination::UIPagination* pagination,
+                   engine::Transform* bar) {
+    engine::RectTransform* rect = Stretch("UIPageHero", pages);
+    rect->gameObject()->SetActive(false);
+    engine::RectTransform* container = Stretch("Container", rect);
+    auto* page = rect->gameObject()->AddComponent<UIPageHero>();
+    page->Container = container->gameObject();
+    page->analyticsButtonName = "hero";
+
+    Label("HeroTitle", container, {540, 1760}, {600, 90}, "Heroes", 64.f);
+    Button("ButtonSettings", container, {960, 1640}, {140, 140}, "Settings", [page] { page->OnclickButtonSettings(); });
+
+    engine::RectTransform* locked = Stretch("LockedContent", container);
+    page->lockedContent = locked->gameObject();
+    page->txtLockedRequirement = Label("LockedRequirement", locked, {540, 960}, {900, 200}, "", 52.f);
+
+    engine::RectTransform* unlocked = Stretch("UnlockedContent", container);
+    page->unlockedContent = unlocked->gameObject();
+    page->slotWidgets = {BuildSlot(unlocked, 0, {360, 1560}), BuildSlot(unlocked, 1, {720, 1560})};
+
+    page->imgPortrait = Picture("Portrait", unlocked, {280, 1200}, {300, 300});
+    page->txtHeroName = Label("HeroName", unlocked, {280, 1010}, {460, 70}, "", 52.f);
+    page->txtLevel = Label("HeroLevel", unlocked, {280, 940}, {460, 60}, "", 40.f);
+    page->txtAbilityTag = Label("AbilityTag", unlocked, {280, 880}, {460, 60}, "", 36.f);
+    page->btnPerks = Button("ButtonHeroSkills", unlocked, {180, 760}, {260, 110}, "Skills");
+    page->btnEquip = Button("ButtonHeroEquip", unlocked, {480, 760}, {300, 110}, "Equip");
+    page->txtEquipLabel = ButtonLabel(page->btnEquip);
+    page->btnAction = Button("ButtonHeroAction", unlocked, {810, 760}, {320, 110}, "Unlock");
+    page->txtActionLabel = ButtonLabel(page->btnAction);
+    page->txtActionCost = Label("Cost", page->btnAction->transform(), {160, 15}, {320, 30}, "", 28.f);
+
+    page->nodeContainer = Rect("Nodes", unlocked, {790, 1130}, {560, 640});
+    page->nodeRowPrefab = &BuildNodeRow;
+    page->rosterContainer = Rect("Roster", unlocked, {540, 420}, {1040, 320});
+    page->cardPrefab = &BuildCard;
+    page->skillsPopup = BuildSkillsPopup(container);
+    rect->gameObject()->SetActive(true);
+
+    pagination->pages.push_back(page);
+    const int index = static_cast<int>(pagination->pages.size()) - 1;
+    Button("ButtonPageHero", bar, {990, 80}, {180, 120}, "Hero", [pagination, index] { pagination->GoToPage(index); });
+}
+
+}  // namespace content::screens

@@ -1,0 +1,218 @@
+// Heroes and the pet in the shipped game booted headless: the hero page driven by taps through
+// the event system, and a pet bought through the debug options that fires in a played level,
+// survives a restart and is gone once the clock passes its end.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "content/scenes/GameContent.h"
+#include "core/shared/tests/LogCapture.h"
+#include "data/core/DB_Currency.h"
+#include "data/core/DB_PlayerProgress.h"
+#include "data/skills/DB_Hero.h"
+#include "data/skills/DB_PetSettings.h"
+#include "data/skills/DB_PlayerHero.h"
+#include "game/boot/DebugOptions.h"
+#include "game/boot/GameManager.h"
+#include "game/boot/WalletManager.h"
+#include "game/combat/WeaponController.h"
+#include "game/meta/heroes/HeroManager.h"
+#include "game/meta/pets/PetCompanion.h"
+#include "game/meta/pets/PetManager.h"
+#include "platform/canvas/RectTransform.h"
+#include "platform/canvas/Text.h"
+#include "platform/engine/App.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Clock.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/testing/Harness.h"
+#include "platform/input/Input.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/sdk/DebugPanel.h"
+#include "ui/framework/UISelectable.h"
+#include "ui/pages/heroes/UIHeroSkillsPopup.h"
+#include "ui/pages/heroes/UIPageHero.h"
+#include "ui/flow/screens/UIScreenMain.h"
+
+namespace {
+
+using Vexa::Game::Components::Pet::PetController;
+using Vexa::Game::Components::Pet::PetShootController;
+using Vexa::Game::Managers::GameManager;
+using Vexa::Game::Managers::HeroManager;
+using Vexa::Game::Managers::PetManager;
+using Vexa::Game::Managers::WalletManager;
+using Vexa::Game::UI::Screen::Main::Pagination::Pages::Hero::UIPageHero;
+using Vexa::Game::UI::Screens::Main::UIScreenMain;
+
+constexpr int kBootFrames = 60 * 60;
+constexpr const char* kPage = "Container/Pagination/UIPageHero/Container/";
+constexpr const char* kUnlocked = "Container/Pagination/UIPageHero/Container/UnlockedContent/";
+
+class HeroScreens : public ::testing::Test {
+protected:
+    HeroScreens() { Boot(); }
+    ~HeroScreens() override { engine::Application::SetIsPlaying(false); }
+
+    void Boot() {
+        engine::Application::SetIsPlaying(true);
+        content::InstallGameContent(content::DefaultContentDir());
+        static const bool debugOptions = [] {
+            Vexa::Game::DebugOptions::InstallRegistration();
+            return true;
+        }();
+        (void)debugOptions;
+        engine::App::RunPendingStartupHooks();
+        engine::SceneManager::LoadScene(content::SceneBoot, false);
+        ASSERT_TRUE(h.StepUntil([] { return InMainMenu(); }, kBootFrames)) << "never reached the main menu";
+        h.Step(60);  // the level transition lifts
+    }
+    // Quits and starts again on the same data folder; the wall clock goes on from where it was,
+    // moved on by later.
+    void Restart(engine::TimeSpan later = engine::TimeSpan::Zero) {
+        const engine::DateTime now = engine::Clock::UtcNow();
+        engine::Application::NotifyQuitting();
+        h.Restart();
+        engine::Clock::Set(now + later);
+        Boot();
+    }
+    static bool InMainMenu() {
+        const GameManager* game = GameManager::TryGetInstance();
+        const UIScreenMain* main = UIScreenMain::Instance();
+        return game && game->InitState == GameManager::eInitState::Initialized &&
+               game->GameState == GameManager::eGameState::MainMenu && main && main->IsVisible();
+    }
+    static engine::Transform* Find(const std::string& path) { return UIScreenMain::Instance()->transform()->Find(path); }
+    static std::string TextAt(const std::string& path) {
+        engine::Transform* t = Find(path);
+        return t ? t->GetComponent<engine::Text>()->text() : "<missing " + path + ">";
+    }
+    static bool Interactable(const std::string& path) {
+        return Find(path)->GetComponent<Vexa::UI::Core::Components::Element::UISelectable>()->IsInteractable();
+    }
+    void Tap(const std::string& path) {
+        engine::Transform* button = Find(path);
+        ASSERT_NE(button, nullptr) << path;
+        ASSERT_TRUE(button->gameObject()->activeInHierarchy()) << path << " is not on screen";
+        engine::Input::scripted().Tap(static_cast<engine::RectTransform*>(button));
+        h.Step(3);
+    }
+    static void Debug(const char* option) {
+        std::string message;
+        ASSERT_TRUE(sdk::DebugPanel::Run(option, &message)) << message;
+    }
+
+    engine::testing::Harness h;
+    Qd::testing::LogCapture log;
+};
+
+TEST_F(HeroScreens, TheHeroPageOpensAtTheFirstHerosEraAndUnlocksEquipsAndUpgradesThroughItsButtons) {
+    Tap("Container/ButtonPageHero");
+    ASSERT_TRUE(Find(kPage)->gameObject()->activeInHierarchy());
+    EXPECT_EQ(TextAt(std::string(kPage) + "LockedContent/LockedRequirement"), "Unlocks at:\nTimeline 1, Era 2");
+    EXPECT_FALSE(Find(std::string(kPage) + "UnlockedContent")->gameObject()->activeSelf());
+
+    DB_PlayerProgress::E_Default()->SetCurrentEraIndex(1);
+    Tap("Container/TabStages");
+    Tap("Container/ButtonPageHero");
+    ASSERT_TRUE(Find(std::string(kPage) + "UnlockedContent")->gameObject()->activeInHierarchy());
+    EXPECT_EQ(TextAt(std::string(kUnlocked) + "HeroName"), "Blaze") << "nothing equipped: the hero of order 0";
+    EXPECT_EQ(TextAt(std::string(kUnlocked) + "ButtonHeroAction/Label"), "Unlock");
+
+    Tap(std::string(kUnlocked) + "ButtonHeroAction");
+    HeroManager* heroes = HeroManager::Instance();
+    DB_Hero* blaze = DB_Hero::GetEntity(std::string_view("Blaze"));
+    ASSERT_TRUE(heroes->IsUnlocked(blaze));
+    EXPECT_EQ(TextAt(std::string(kUnlocked) + "ButtonHeroEquip/Label"), "Equip");
+    Tap(std::string(kUnlocked) + "ButtonHeroEquip");
+    EXPECT_EQ(heroes->GetEquippedHero(0), blaze);
+    EXPECT_EQ(TextAt(std::string(kUnlocked) + "HeroSlot0/State"), "Equipped");
+    EXPECT_FALSE(Interactable(std::string(kUnlocked) + "ButtonHeroEquip"));
+    EXPECT_TRUE(Find(std::string(kUnlocked) + "Roster/HeroCard0/EquippedBadge")->gameObject()->activeSelf());
+
+    // An upgrade with HeroUpgrade from the wallet: the node's bonus reaches the squad's weapons.
+    WalletManager::Instance()->SetBalance(DB_Currency::E_HeroUpgrade(), 3);
+    Tap("Container/TabStages");
+    Tap("Container/ButtonPageHero");
+    EXPECT_EQ(TextAt(std::string(kUnlocked) + "ButtonHeroAction/Label"), "Upgrade");
+    EXPECT_EQ(TextAt(std::string(kUnlocked) + "ButtonHeroAction/Cost"), "3");
+    const Vexa::Game::Components::Weapons::WeaponController* weapon = PetShootController::GetPlayerWeapon();
+    ASSERT_NE(weapon, nullptr);
+    const float damage = weapon->GetDamage();
+    Tap(std::string(kUnlocked) + "ButtonHeroAction");
+    EXPECT_EQ(heroes->GetProgress(blaze)->CompletedNodeCount(), 1);
+    EXPECT_GT(weapon->GetDamage(), damage) << "Blaze's first node adds 5% damage";
+    EXPECT_FLOAT_EQ(heroes->GetEquippedNodeBonus(HeroManager::eHeroNodeEffectType::Damage), 5.f);
+    EXPECT_TRUE(Find(std::string(kUnlocked) + "Nodes/HeroNode0/ActiveBadge")->gameObject()->activeSelf());
+
+    // Frost's card selects Frost, whose unlock waits for its price.
+    Tap(std::string(kUnlocked) + "Roster/HeroCard1");
+    EXPECT_EQ(TextAt(std::string(kUnlocked) + "HeroName"), "Frost");
+    EXPECT_EQ(TextAt(std::string(kUnlocked) + "HeroLevel"), "Locked");
+    EXPECT_FALSE(Interactable(std::string(kUnlocked) + "ButtonHeroAction"));
+    EXPECT_EQ(TextAt(std::string(kUnlocked) + "ButtonHeroEquip/Label"), "Blaze");
+    EXPECT_EQ(TextAt(std::string(kUnlocked) + "Roster/HeroCard2/BottomBar/BarLabel"), "Unlock Frost First");
+
+    // A tap on the slot empties it.
+    Tap(std::string(kUnlocked) + "HeroSlot0");
+    EXPECT_EQ(heroes->GetEquippedHero(0), nullptr);
+    EXPECT_EQ(TextAt(std::string(kUnlocked) + "HeroSlot0/State"), "Empty");
+}
+
+TEST_F(HeroScreens, TheSkillsPanelListsTheHerosRunSkillsThenItsLockedPermaSkills) {
+    DB_PlayerProgress::E_Default()->SetCurrentEraIndex(1);
+    Tap("Container/ButtonPageHero");
+    const std::string popup = std::string(kPage) + "HeroSkillsPopup/Root/";
+    Tap(std::string(kUnlocked) + "ButtonHeroSkills");
+    ASSERT_TRUE(Find(popup)->gameObject()->activeInHierarchy());
+    EXPECT_EQ(TextAt(popup + "Level"), "Locked");
+    EXPECT_EQ(TextAt(popup + "SectionTitle"), "Your Heros Unique Skills:");
+    const auto* panel = Find(std::string(kPage) + "HeroSkillsPopup")
+                            ->GetComponent<Vexa::Game::UI::Screen::Main::Pagination::Pages::Hero::UIHeroSkillsPopup>();
+    const std::size_t skills = HeroManager::Instance()->GetHeroSkills(DB_Hero::GetEntity(std::string_view("Blaze"))).size();
+    ASSERT_GT(skills, 0u);
+    EXPECT_EQ(panel->SpawnedCards().size(), skills);
+
+    Tap(popup + "ButtonHeroPermaTab");
+    EXPECT_EQ(TextAt(popup + "SectionTitle"), "Perma Skills:");
+    EXPECT_EQ(TextAt(popup + "Cards/HeroSkillCard0/Name"), "+10% damage in every run");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(Find(popup + "Cards/HeroSkillCard" + std::to_string(i) + "/LockedOverlay")->gameObject()->activeSelf());
+    Tap(popup + "ButtonClose");
+    EXPECT_FALSE(Find(popup)->gameObject()->activeSelf());
+}
+
+TEST_F(HeroScreens, ABoughtPetIsReplacedByTheNextFiresInTheNextRunAndIsGoneAfterItsEnd) {
+    const engine::DateTime start = engine::DateTime::Now();
+    Debug("Grant Pet 5 Days");
+    Debug("Grant Pet 7 Days");
+    DB_PetSettings* five = DB_PetSettings::GetEntity(std::string_view("5DayPet"));
+    DB_PetSettings* seven = DB_PetSettings::GetEntity(std::string_view("7DayPet"));
+    ASSERT_EQ(PetManager::GetActivePet(), seven) << "another pet replaces the running one";
+    EXPECT_FALSE(five->IsPetActive());
+    EXPECT_LE(seven->PetActiveEndTime() - start.AddDays(7), engine::TimeSpan::FromSeconds(1));
+
+    PetController* pet = PetController::TryFindInstance();
+    ASSERT_NE(pet, nullptr);
+    auto* shooter = pet->gameObject()->GetComponent<PetShootController>();
+    int shots = 0;
+    shooter->OnFired.Subscribe([&] { ++shots; });
+    Tap("Container/Pagination/UIPageStages/Container/ButtonPlay");
+    ASSERT_TRUE(h.StepUntil([] { return GameManager::Instance()->GameState == GameManager::eGameState::Game; }, 600));
+    ASSERT_TRUE(h.StepUntil([&] { return shots > 0; }, 60 * 60)) << "the pet never fired with the squad";
+    EXPECT_NE(pet->SpawnedPetVisual(), nullptr);
+    EXPECT_EQ(shooter->ActivePetSettings(), seven);
+
+    Restart();
+    ASSERT_EQ(PetManager::GetActivePet(), DB_PetSettings::GetEntity(std::string_view("7DayPet"))) << "kept by the save";
+    EXPECT_NE(PetController::TryFindInstance()->SpawnedPetVisual(), nullptr);
+
+    Restart(engine::TimeSpan::FromDays(8));
+    seven = DB_PetSettings::GetEntity(std::string_view("7DayPet"));
+    EXPECT_EQ(PetManager::GetActivePet(), nullptr);
+    EXPECT_FALSE(seven->IsPetActive()) << "the start-up check cleared it";
+    EXPECT_EQ(PetController::TryFindInstance()->SpawnedPetVisual(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,163 @@
+#include "game/meta/heroes/HeroDebugOptions.h"
+
+#include <charconv>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "core/LogSystem.h"
+#include "data/core/DB_Currency.h"
+#include "data/skills/DB_Hero.h"
+#include "data/skills/DB_PetSettings.h"
+#include "data/world/DB_Era.h"
+#include "game/boot/WalletManager.h"
+#include "game/meta/heroes/HeroManager.h"
+#include "game/meta/pets/PetManager.h"
+#include "game/meta/vip/VIPOfferManager.h"
+
+namespace Vexa::Game::Components::Hero {
+
+namespace {
+
+using Core::Utilities::LogSystem;
+using Managers::HeroManager;
+using Managers::PetManager;
+using Managers::VIPOfferManager;
+using Managers::WalletManager;
+
+constexpr const char* kTag = "HeroDebug";
+constexpr std::int64_t kGoldPerGrant = 100000;
+constexpr std::int64_t kHeroCurrencyPerGrant = 200;
+
+sdk::DebugOption Button(const char* category, std::string name, std::function<void()> invoke) {
+    return {category, std::move(name), sdk::DebugOptionKind::Button, 0, {}, {}, std::move(invoke)};
+}
+sdk::DebugOption Value(const char* category, std::string name, std::function<std::string()> get) {
+    return {category, std::move(name), sdk::DebugOptionKind::Value, 0, std::move(get), {}, {}};
+}
+sdk::DebugOption DaysEdit(const char* category, std::string name, std::shared_ptr<int> days) {
+    return {category, std::move(name), sdk::DebugOptionKind::Edit, 0, [days] { return std::to_string(*days); },
+            [days](std::string_view text) {
+                int value = 0;
+                const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+                if (error != std::errc() || end != text.data() + text.size() || value <= 0) return false;
+                *days = value;
+                return true;
+            },
+            {}};
+}
+
+std::string Roster() {
+    HeroManager* heroes = HeroManager::GetOrCreate();
+    std::string text;
+    for (DB_Hero* hero : heroes->GetRoster()) {
+        if (!text.empty()) text += ", ";
+        text += hero->name() + (heroes->IsUnlocked(hero) ? (heroes->IsEquipped(hero) ? " (equipped)" : " (owned)") : " (locked)");
+    }
+    return text.empty() ? std::string("none") : text;
+}
+
+// The pet row a purchase of that many days activates: the row whose hours make those days.
+DB_PetSettings* PetForDays(int days) {
+    return DB_PetSettings::FindEntity([&](DB_PetSettings* row) { return std::abs(row->CooldownHour() - days * 24.f) < 0.5f; });
+}
+
+std::string PetRowDays() {
+    std::string text;
+    DB_PetSettings::ForEachEntity([&](DB_PetSettings* row) {
+        if (!text.empty()) text += ", ";
+        text += row->name() + " = " + std::to_string(static_cast<int>(std::lround(row->CooldownHour() / 24.f))) + " days";
+    });
+    return text;
+}
+
+void GrantPetForDays(int days) {
+    PetManager* pets = PetManager::Instance();
+    DB_PetSettings* row = PetForDays(days);
+    if (!pets || !row) {
+        LogSystem::LogError(kTag, pets ? "No pet row lasts " + std::to_string(days) + " days; the rows are: " + PetRowDays() + "."
+                                       : std::string("PetManager not found in the scene."));
+        return;
+    }
+    pets->ActivatePet(row);
+}
+
+}  // namespace
+
+std::vector<sdk::DebugOption> BuildHeroPetVipDebugOptions() {
+    std::vector<sdk::DebugOption> options;
+
+    // Heroes: the system opens at the first hero's era (the Level Settings' NextEra gets there).
+    options.push_back(Value("Heroes", "Hero System", [] {
+        HeroManager* heroes = HeroManager::GetOrCreate();
+        const DB_Era* era = heroes->GetSystemUnlockEra();
+        return std::string(heroes->IsHeroSystemUnlocked() ? "unlocked" : "locked") + (era ? " (opens at " + era->name() + ")" : "");
+    }));
+    options.push_back(Value("Heroes", "Roster", [] { return Roster(); }));
+    options.push_back(Button("Heroes", "Grant Hero Currencies", [] {
+        WalletManager* wallet = WalletManager::Instance();
+        for (DB_Currency* currency : {DB_Currency::E_Gold(), DB_Currency::E_HeroUnlock(), DB_Currency::E_HeroUpgrade()})
+            if (!wallet || !currency || !wallet->GetBalance(currency)) {
+                LogSystem::LogError(kTag, "Hero currencies cannot be granted: wallet or balance row missing.");
+                return;
+            }
+        wallet->AddBalance(DB_Currency::E_Gold(), kGoldPerGrant, "Debugger", "Debugger");
+        wallet->AddBalance(DB_Currency::E_HeroUnlock(), kHeroCurrencyPerGrant, "Debugger", "Debugger");
+        wallet->AddBalance(DB_Currency::E_HeroUpgrade(), kHeroCurrencyPerGrant, "Debugger", "Debugger");
+        LogSystem::Log(kTag, "Granted " + std::to_string(kGoldPerGrant) + " Gold and " + std::to_string(kHeroCurrencyPerGrant) +
+                                 " HeroUnlock and HeroUpgrade.");
+    }));
+    options.push_back(Button("Heroes", "Unlock Next Hero", [] {
+        HeroManager* heroes = HeroManager::GetOrCreate();
+        for (DB_Hero* hero : heroes->GetRoster()) {
+            if (heroes->IsUnlocked(hero)) continue;
+            if (!heroes->TryUnlockHero(hero)) {
+                LogSystem::LogWarning(kTag, "Cannot unlock " + hero->name() + ": the hero system is " +
+                                                (heroes->IsHeroSystemUnlocked() ? "open but the price is not met." : "still locked."));
+                return;
+            }
+            LogSystem::Log(kTag, "Unlocked " + hero->name() + ".");
+            return;
+        }
+        LogSystem::Log(kTag, "Every hero is unlocked.");
+    }));
+    options.push_back(Button("Heroes", "Equip Next Hero", [] {
+        HeroManager* heroes = HeroManager::GetOrCreate();
+        for (DB_Hero* hero : heroes->GetRoster())
+            if (heroes->IsUnlocked(hero) && !heroes->IsEquipped(hero)) {
+                const bool ok = heroes->TryEquipToFreeSlot(hero);
+                LogSystem::Log(kTag, (ok ? "Equipped " : "Could not equip ") + hero->name() + ".");
+                return;
+            }
+        LogSystem::LogWarning(kTag, "No unlocked hero left to equip.");
+    }));
+
+    // Pets: a grant goes through the shop's own activation.
+    auto petDays = std::make_shared<int>(5);
+    options.push_back(DaysEdit("Pets", "Pet Days", petDays));
+    options.push_back(Button("Pets", "Grant Pet", [petDays] { GrantPetForDays(*petDays); }));
+    // One button per pet row, so a script can buy them one after the other.
+    DB_PetSettings::ForEachEntity([&](DB_PetSettings* row) {
+        const int days = static_cast<int>(std::lround(row->CooldownHour() / 24.f));
+        options.push_back(Button("Pets", "Grant Pet " + std::to_string(days) + " Days", [days] { GrantPetForDays(days); }));
+    });
+    options.push_back(Value("Pets", "Active Pet", [] {
+        const DB_PetSettings* pet = PetManager::GetActivePet();
+        return pet ? pet->name() + " until " + pet->PetActiveEndTime().ToString() : std::string("none");
+    }));
+
+    // VIP offer.
+    auto vipDays = std::make_shared<int>(3);
+    options.push_back(DaysEdit("VIP Offer", "VIP Days", vipDays));
+    options.push_back(Button("VIP Offer", "Activate VIP Offer", [vipDays] {
+        if (VIPOfferManager* vip = VIPOfferManager::Instance()) vip->ActivateOffer(*vipDays);
+        else LogSystem::LogError(kTag, "VIPOfferManager not found in the scene.");
+    }));
+    options.push_back(Value("VIP Offer", "VIP Remaining", [] {
+        const VIPOfferManager* vip = VIPOfferManager::Instance();
+        return vip && vip->IsOfferActive() ? vip->RemainingTime().ToString() : std::string("inactive");
+    }));
+    return options;
+}
+
+}  // namespace Vexa::Game::Components::Hero

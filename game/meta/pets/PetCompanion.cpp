@@ -1,0 +1,448 @@
+#include "game/meta/pets/PetCompanion.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "animation/ZelvoPlayer.h"
+#include "core/EventManager.h"
+#include "core/LogSystem.h"
+#include "data/core/DB_EventBus.h"
+#include "data/skills/DB_PetSettings.h"
+#include "data/weapons/DB_WeaponBullet.h"
+#include "game/boot/GameManager.h"
+#include "game/combat/BulletController.h"
+#include "game/combat/BulletPoolManager.h"
+#include "game/combat/BulletWeaponData.h"
+#include "game/combat/CombatMath.h"
+#include "game/combat/PlayerShooting.h"
+#include "game/combat/PlayerWeaponSpawner.h"
+#include "game/combat/WeaponController.h"
+#include "game/finish/SkillManager.h"
+#include "game/meta/pets/PetManager.h"
+#include "game/meta/vip/VIPOfferManager.h"
+#include "game/runner/PlayerController.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Instantiate.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/Transform.h"
+#include "platform/tween/TransformTweens.h"
+#include "platform/tween/Tween.h"
+
+namespace Vexa::Game::Components::Pet {
+
+using Core::Managers::EventManager;
+using Core::Utilities::LogSystem;
+using Managers::GameManager;
+using Managers::PetManager;
+using Managers::VIPOfferManager;
+using Player::PlayerController;
+using Player::PlayerShooting;
+
+namespace {
+
+PlayerController* Player() { return engine::SceneManager::FindFirstObjectByType<PlayerController>(); }
+
+float Approach(float rate) { return std::clamp(1.f - std::exp(-rate * engine::Time::deltaTime()), 0.f, 1.f); }
+
+// The game-speed buff of the stages page: not in the game yet, so it is never running and
+// leaves the pet's rate as it is.
+bool GameSpeedBuffActiveForRunner() { return false; }
+float GameSpeedBuffFireRateMultiplier() { return 1.f; }
+
+}  // namespace
+
+// Follow.
+
+float PetMovement::ComputeWorldXExcess(float _goalX, float _minX, float _maxX) {
+    if (_goalX > _maxX) return _goalX - _maxX;
+    if (_goalX < _minX) return _minX - _goalX;
+    return 0.f;
+}
+
+glm::vec3 PetMovement::ComputeFollowGoalWorldPosition(bool _immediateDistribution) {
+    engine::Transform* target = FollowTarget.get();
+    if (!target) return transform()->position();
+    const glm::quat rotation = target->rotation();
+    const float rawX = target->position().x + (rotation * followOffset).x;
+    const float excess = ComputeWorldXExcess(rawX, minX, maxX);
+    const float wantY = excess * excessToLocalY;
+    const float wantZ = excess * excessToLocalZ;
+    if (_immediateDistribution) {
+        smoothExtraLocalY = wantY;
+        smoothExtraLocalZ = wantZ;
+    } else {
+        const float k = Approach(clampDistributeSmoothing);
+        smoothExtraLocalY += (wantY - smoothExtraLocalY) * k;
+        smoothExtraLocalZ += (wantZ - smoothExtraLocalZ) * k;
+    }
+    return target->position() +
+           rotation * glm::vec3(followOffset.x, followOffset.y + smoothExtraLocalY, followOffset.z + smoothExtraLocalZ);
+}
+
+void PetMovement::SnapToFollowOffset() {
+    if (!FollowTarget) return;
+    glm::vec3 goal = ComputeFollowGoalWorldPosition(true);
+    goal.x = std::clamp(goal.x, minX, maxX);
+    transform()->SetPosition(goal);
+}
+
+void PetMovement::LateUpdate() {
+    if (!FollowTarget) return;
+    const glm::vec3 goal = ComputeFollowGoalWorldPosition(false);
+    const glm::vec3 current = transform()->position();
+    glm::vec3 next = current + (goal - current) * Approach(positionSmoothing);
+    next.x = std::clamp(next.x, minX, maxX);
+    transform()->SetPosition(next);
+}
+
+// Shooting.
+
+void PetShootController::Awake() {
+    if (!bulletSpawnPoint)
+        if (engine::Transform* child = transform()->Find("BulletSpawnPoint")) bulletSpawnPoint = child;
+}
+
+void PetShootController::OnEnable() {
+    looping = true;
+    untilNextPass = 0.f;
+}
+
+void PetShootController::OnDisable() {
+    canShoot = false;
+    looping = false;
+}
+
+float PetShootController::GetFireRate() const {
+    const float base = activePetSettings ? activePetSettings->FireRate() : 0.f;
+    const VIPOfferManager* vip = VIPOfferManager::TryGetInstance();
+    const float multiplier = vip && vip->IsOfferActive() && GameSpeedBuffActiveForRunner()
+                                 ? vip->GetVipStackingMultiplierWhenGameSpeedBuffAlsoActive()
+                                 : GameSpeedBuffFireRateMultiplier();
+    return base * multiplier * Managers::SkillManager::GetPassiveGameSpeedBlendMultiplierForFireRate();
+}
+
+float PetShootController::GetShotInterval(float _rate) {
+    if (_rate < 0.1f) return IDLE_INTERVAL_SECONDS;
+    return 1.f / std::min(_rate, MAX_SHOTS_PER_SECOND);
+}
+
+// One pass of the fire loop: a shot when allowed, then a wait of scaled time.
+void PetShootController::Update() {
+    if (!looping || !engine::Application::isPlaying()) return;
+    untilNextPass -= engine::Time::deltaTime();
+    if (untilNextPass > 0.f) return;
+    if (canShoot && activePetSettings) FireOnce();
+    untilNextPass = GetShotInterval(GetFireRate());
+}
+
+std::string PetShootController::TryResolveBulletPoolId(const engine::GameObject* _petBulletPrefab) {
+    if (!_petBulletPrefab) return std::string();
+    DB_WeaponBullet* row = DB_WeaponBullet::FindEntity([&](DB_WeaponBullet* b) { return b->Prefab() == _petBulletPrefab; });
+    if (!row)
+        row = DB_WeaponBullet::FindEntity([&](DB_WeaponBullet* b) { return b->Prefab() && b->Prefab()->name() == _petBulletPrefab->name(); });
+    return row ? row->Id().ToString() : std::string();
+}
+
+Weapons::WeaponController* PetShootController::GetPlayerWeapon() {
+    PlayerController* player = Player();
+    Player::PlayerWeaponSpawner* spawner = player ? player->GetPlayerWeaponSpawner() : nullptr;
+    if (!spawner) return nullptr;
+    for (const auto& point : spawner->WeaponPoints())
+        if (point && point->weaponController) return point->weaponController.get();
+    return nullptr;
+}
+
+Bullets::BulletWeaponData PetShootController::BuildBulletWeaponData(const Weapons::WeaponController* _weapon) const {
+    Bullets::BulletWeaponData data;
+    const float multiplier = activePetSettings ? activePetSettings->DamageMultiplier() : 1.f;
+    data.Damage = _weapon ? multiplier * _weapon->GetDamage() : 0.f;
+    data.Range = activePetSettings ? activePetSettings->FireRange() : (_weapon ? _weapon->GetRange() : 0.f);
+    data.CriticalMultiplier = 1.f;
+    data.CriticalChance = 0.f;
+    data.PierceThisShot = false;
+    data.ApplyCharacterSkills = false;
+    return data;
+}
+
+void PetShootController::FireOnce() {
+    Pooling::BulletPoolManager* pools = Pooling::BulletPoolManager::HasInstance() ? Pooling::BulletPoolManager::Instance() : nullptr;
+    if (!bulletSpawnPoint || !pools || !activePetSettings) return;
+    if (!activePetSettings->BulletPrefab()) {
+        LogSystem::LogWarning("PetShootController", "DB_PetSettings.BulletPrefab is not assigned.");
+        return;
+    }
+    const std::string poolId = TryResolveBulletPoolId(activePetSettings->BulletPrefab());
+    if (poolId.empty()) {
+        LogSystem::LogWarning("PetShootController",
+                              "Could not resolve bullet pool id. Assign a prefab that matches a DB_WeaponBullet.Prefab and "
+                              "BulletPoolManager entry.");
+        return;
+    }
+    Weapons::WeaponController* weapon = GetPlayerWeapon();
+    if (!weapon) return;
+    const glm::vec3 position = bulletSpawnPoint->position();
+    const glm::quat rotation = Bullets::LookRotation(bulletSpawnPoint->forward());
+    auto* bullet = pools->Get<Bullets::BulletController>(poolId, position, rotation);
+    if (!bullet) return;
+    bullet->Fire(BuildBulletWeaponData(weapon), position, rotation);
+    OnFired.Invoke();
+}
+
+// The controller.
+
+const glm::vec3 PetController::PetMenuPhaseContainerEuler{0.f, 180.f, 0.f};
+
+PetController* PetController::TryFindInstance() {
+    if (PlayerController* player = Player())
+        if (PetController* own = player->gameObject()->GetComponentInChildren<PetController>(true)) return own;
+    return engine::SceneManager::FindFirstObjectByType<PetController>(true);
+}
+
+void PetController::Awake() {
+    petMovement = gameObject()->GetComponent<PetMovement>();
+    petShootController = gameObject()->GetComponent<PetShootController>();
+    if (!container)
+        if (engine::Transform* child = transform()->Find("Container")) container = child;
+    if (container) petContainerBaseLocalScale = container->localScale();
+}
+
+void PetController::OnEnable() {
+    if (!engine::Application::isPlaying() || listening) return;
+    listening = true;
+    entitlementSub = PetManager::OnPetEntitlementChanged().Subscribe([this] { HandleEntitlementChanged(); });
+    enterZoneSub = PlayerController::OnEnterCleaningZone.Subscribe([this] { HandleEnterCleaningZone(); });
+    exitZoneSub = PlayerController::OnExitCleaningZone.Subscribe([this] { HandleExitCleaningZone(); });
+    scaleDownSub = PlayerController::OnFinishGameScaleDownStarted.Subscribe([this] { HandleFinishScaleDownStarted(); });
+    startedSub = PlayerShooting::OnShootingStarted().Subscribe([this] {
+        if (petShootController && CanPetMirrorPlayerShooting() && PetManager::HasInstance() && PetManager::IsPetActive())
+            petShootController->StartShooting();
+    });
+    stoppedSub = PlayerShooting::OnShootingStopped().Subscribe([this] { StopShooting(); });
+    if (!EventManager::HasInstance() || !DB_EventBus::MetaDefault()) return;
+    if (!levelLoadListener) {
+        levelLoadListener = [this](const Core::EventPayload*) { HandleLevelLoad(); };
+        levelStartListener = [this](const Core::EventPayload*) { HandleLevelStart(); };
+        levelFinishListener = [this](const Core::EventPayload*) { OnLevelFinishStopPetOnly(); };
+    }
+    if (DB_EventBus* key = DB_EventBus::E_OnLevelLoad()) EventManager::StartListening(key, levelLoadListener);
+    if (DB_EventBus* key = DB_EventBus::E_OnLevelStart()) EventManager::StartListening(key, levelStartListener);
+    if (DB_EventBus* key = DB_EventBus::E_OnLevelFinish()) EventManager::StartListening(key, levelFinishListener);
+}
+
+void PetController::Start() { SyncPetShootingToPlayer(); }
+
+void PetController::OnDisable() {
+    if (!listening) return;
+    listening = false;
+    PetManager::OnPetEntitlementChanged().Unsubscribe(entitlementSub);
+    PlayerController::OnEnterCleaningZone.Unsubscribe(enterZoneSub);
+    PlayerController::OnExitCleaningZone.Unsubscribe(exitZoneSub);
+    PlayerController::OnFinishGameScaleDownStarted.Unsubscribe(scaleDownSub);
+    PlayerShooting::OnShootingStarted().Unsubscribe(startedSub);
+    PlayerShooting::OnShootingStopped().Unsubscribe(stoppedSub);
+    ForgetSpawnHandler();
+    if (fbDestroy && destroyCompleteId) fbDestroy->GetZelvoPlayerEvents()->RemoveOnCompletePlaying(destroyCompleteId);
+    destroyCompleteId = 0;
+    pendingAfterDestroyFeedback = nullptr;
+    if (!EventManager::HasInstance() || !DB_EventBus::MetaDefault()) return;
+    if (DB_EventBus* key = DB_EventBus::E_OnLevelLoad()) EventManager::StopListening(key, levelLoadListener);
+    if (DB_EventBus* key = DB_EventBus::E_OnLevelStart()) EventManager::StopListening(key, levelStartListener);
+    if (DB_EventBus* key = DB_EventBus::E_OnLevelFinish()) EventManager::StopListening(key, levelFinishListener);
+}
+
+void PetController::StopShooting() {
+    if (petShootController) petShootController->StopShooting();
+}
+
+void PetController::TrySpawnOrUpdatePetVisual() {
+    DB_PetSettings* active = PetManager::GetActivePet();
+    if (!active) {
+        ClearPetVisualWithoutDestroyFeedback();
+        return;
+    }
+    if (!active->PetPrefab()) {
+        LogSystem::LogWarning("PetController", "PetPrefab is null on active DB_PetSettings row.");
+        return;
+    }
+    if (!spawnedPetVisual) {
+        engine::GameObject* visual = engine::Instantiate(active->PetPrefab(), container ? container : transform());
+        visual->transform()->SetLocalPosition(glm::vec3(0.f));
+        visual->transform()->SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+        visual->SetActive(true);
+        spawnedPetVisual = visual;
+    }
+    if (petMovement)
+        if (PlayerController* player = Player()) petMovement->SetFollowTarget(player->transform());
+    if (petShootController) petShootController->Initialize(active);
+}
+
+void PetController::ClearPetVisualWithoutDestroyFeedback() {
+    ForgetSpawnHandler();
+    StopShooting();
+    if (petMovement) petMovement->ClearFollowTarget();
+    DestroySpawnedVisualImmediate();
+}
+
+void PetController::DestroySpawnedVisualImmediate() {
+    if (spawnedPetVisual) engine::Destroy(spawnedPetVisual.get());
+    spawnedPetVisual = nullptr;
+    if (!container) return;
+    container->SetLocalEulerAngles(glm::vec3(0.f));
+    container->SetLocalScale(petContainerBaseLocalScale);
+    petContainerSyncedWithExtraTroopStickGrowth = false;
+}
+
+void PetController::ApplyPetContainerFacing() {
+    if (!container) return;
+    const GameManager* game = GameManager::HasInstance() ? GameManager::Instance() : nullptr;
+    const bool inRun = game && game->GameState == GameManager::eGameState::Game;
+    container->SetLocalEulerAngles(!PetManager::IsPetActive() || inRun ? glm::vec3(0.f) : PetMenuPhaseContainerEuler);
+}
+
+bool PetController::CanPetMirrorPlayerShooting() const {
+    const GameManager* game = GameManager::HasInstance() ? GameManager::Instance() : nullptr;
+    if (!game || game->GameState != GameManager::eGameState::Game) return false;
+    return !container || container->gameObject()->activeInHierarchy();
+}
+
+void PetController::SyncPetShootingToPlayer() {
+    if (!petShootController) return;
+    const PlayerController* player = Player();
+    const PlayerShooting* shooting = player ? player->GetPlayerShooting() : nullptr;
+    petShootController->canShoot = PetManager::HasInstance() && PetManager::IsPetActive() && shooting &&
+                                   CanPetMirrorPlayerShooting() && shooting->IsShooting();
+}
+
+// Animations.
+
+void PetController::ForgetSpawnHandler() {
+    if (fbSpawn && spawnCompleteId) fbSpawn->GetZelvoPlayerEvents()->RemoveOnCompletePlaying(spawnCompleteId);
+    spawnCompleteId = 0;
+}
+
+void PetController::PlayIdle() {
+    if (fbIdle && spawnedPetVisual) fbIdle->PlayAnimation();
+}
+
+void PetController::PlaySpawnThenIdleSequence() {
+    if (!spawnedPetVisual) return;
+    if (fbSpawn && fbSpawn->GetZelvoPlayerEvents()) {
+        ForgetSpawnHandler();
+        spawnCompleteId = fbSpawn->GetZelvoPlayerEvents()->AddOnCompletePlaying([this] {
+            ForgetSpawnHandler();
+            PlayIdle();
+        });
+        fbSpawn->PlayAnimation();
+        return;
+    }
+    PlayIdle();
+}
+
+void PetController::PlayDestroyThen(std::function<void()> _onComplete) {
+    pendingAfterDestroyFeedback = std::move(_onComplete);
+    if (fbDestroy && fbDestroy->GetZelvoPlayerEvents()) {
+        if (destroyCompleteId) fbDestroy->GetZelvoPlayerEvents()->RemoveOnCompletePlaying(destroyCompleteId);
+        destroyCompleteId = fbDestroy->GetZelvoPlayerEvents()->AddOnCompletePlaying([this] { CompleteDestroy(); });
+        fbDestroy->PlayAnimation();
+        return;
+    }
+    CompleteDestroy();
+}
+
+void PetController::CompleteDestroy() {
+    if (fbDestroy && destroyCompleteId) fbDestroy->GetZelvoPlayerEvents()->RemoveOnCompletePlaying(destroyCompleteId);
+    destroyCompleteId = 0;
+    std::function<void()> then = std::move(pendingAfterDestroyFeedback);
+    pendingAfterDestroyFeedback = nullptr;
+    if (then) then();
+}
+
+void PetController::Cleanup() {
+    ForgetSpawnHandler();
+    StopShooting();
+    if (petMovement) petMovement->ClearFollowTarget();
+    if (spawnedPetVisual) PlayDestroyThen([this] { DestroySpawnedVisualImmediate(); });
+}
+
+// Notifications.
+
+void PetController::HandleLevelLoad() {
+    petContainerSyncedWithExtraTroopStickGrowth = false;
+    if (container) container->SetLocalScale(petContainerBaseLocalScale);
+    TrySpawnOrUpdatePetVisual();
+    ApplyPetContainerFacing();
+    if (spawnedPetVisual && PetManager::IsPetActive()) PlaySpawnThenIdleSequence();
+    if (petMovement) petMovement->SnapToFollowOffset();
+    StopShooting();
+}
+
+void PetController::HandleLevelStart() {
+    if (PetManager::IsPetActive()) {
+        TrySpawnOrUpdatePetVisual();
+        if (petMovement) petMovement->SnapToFollowOffset();
+        if (fbTurnAround) fbTurnAround->PlayAnimation();
+    }
+    SyncPetShootingToPlayer();
+}
+
+void PetController::OnLevelFinishStopPetOnly() {
+    ForgetSpawnHandler();
+    StopShooting();
+    if (petMovement) petMovement->ClearFollowTarget();
+}
+
+void PetController::HandleFinishScaleDownStarted() {
+    ForgetSpawnHandler();
+    StopShooting();
+    if (petMovement) petMovement->ClearFollowTarget();
+    if (spawnedPetVisual) PlayDestroyThen(nullptr);
+}
+
+void PetController::HandleEntitlementChanged() {
+    if (!PetManager::IsPetActive()) {
+        Cleanup();
+        return;
+    }
+    TrySpawnOrUpdatePetVisual();
+    ApplyPetContainerFacing();
+    PlaySpawnThenIdleSequence();
+    SyncPetShootingToPlayer();
+}
+
+void PetController::HandleEnterCleaningZone() {
+    StopShooting();
+    PlayDestroyThen([this] {
+        if (container) container->gameObject()->SetActive(false);
+    });
+}
+
+void PetController::HandleExitCleaningZone() {
+    if (container) container->gameObject()->SetActive(true);
+    PlaySpawnThenIdleSequence();
+}
+
+// Anchor scale with the squad's extra troops.
+
+void PetController::TweenPetContainerStickGrowthScaleDown(float _duration, tween::Ease _ease) {
+    if (!container || !PetManager::IsPetActive()) return;
+    petContainerSyncedWithExtraTroopStickGrowth = true;
+    tween::DOKill(container);
+    tween::DOScale(container, 0.f, _duration).SetEase(_ease).SetLink(container->gameObject());
+}
+
+void PetController::TweenPetContainerScaleAfterRailLanding(float _uniformRestoreMultiplier, float _duration, tween::Ease _ease) {
+    if (!petContainerSyncedWithExtraTroopStickGrowth || !container) return;
+    petContainerSyncedWithExtraTroopStickGrowth = false;
+    if (!PetManager::IsPetActive()) return;
+    tween::DOKill(container);
+    tween::DOScale(container, petContainerBaseLocalScale * _uniformRestoreMultiplier, _duration)
+        .SetEase(_ease)
+        .SetLink(container->gameObject());
+}
+
+}  // namespace Vexa::Game::Components::Pet
