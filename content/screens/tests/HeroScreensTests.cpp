@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "content/scenes/GameContent.h"
-#include "core/shared/tests/LogCapture.h"
+#include "platform/engine/testing/LogCapture.h"
 #include "data/core/DB_Currency.h"
 #include "data/core/DB_PlayerProgress.h"
 #include "data/skills/DB_Hero.h"
@@ -104,7 +104,7 @@ protected:
     }
 
     engine::testing::Harness h;
-    Qd::testing::LogCapture log;
+    engine::testing::LogCapture log;
 };
 
 TEST_F(HeroScreens, TheHeroPageOpensAtTheFirstHerosEraAndUnlocksEquipsAndUpgradesThroughItsButtons) {

@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "content/scenes/GameContent.h"
-#include "core/shared/tests/LogCapture.h"
+#include "platform/engine/testing/LogCapture.h"
 #include "data/core/DB_Currency.h"
 #include "data/core/DB_CurrencyBalance.h"
 #include "data/core/DB_PlayerProgress.h"
@@ -134,7 +134,7 @@ protected:
     }
 
     engine::testing::Harness h;
-    Qd::testing::LogCapture log;
+    engine::testing::LogCapture log;
 };
 
 TEST_F(PrestigeFlow, TheButtonIsLockedInTheFirstEraAndOpensNothing) {
@@ -199,7 +199,7 @@ TEST_F(PrestigeFlow, PressAndConfirmPlaysTheRebuildInOrderAndResetsTheEra) {
     EXPECT_NEAR(phases[1].second - phases[0].second, rebuild->cameraChangeDelay, 0.05f) << "the camera turn waits";
     EXPECT_NEAR(phases[4].second - phases[3].second, 0.5f * rebuild->phase3Duration, 0.05f)
         << "one destroyed platform rises at once over half of phase 3";
-    EXPECT_TRUE(log.Contains("[LevelEndController] SpawnPlatformAtIndexAnimatedWithScale: Starting for index " +
+    EXPECT_TRUE(log.HasLine("[LevelEndController] SpawnPlatformAtIndexAnimatedWithScale: Starting for index " +
                              std::to_string(destroyedIndex)));
 
     EXPECT_FALSE(UIPopUpPrestige::Instance()->IsVisible());
@@ -213,7 +213,7 @@ TEST_F(PrestigeFlow, PressAndConfirmPlaysTheRebuildInOrderAndResetsTheEra) {
     EXPECT_EQ(DB_PlayerProgress::E_Default()->PendingPrestigeCurrency(), 0);
     EXPECT_EQ(Balance(DB_Currency::E_Prestige()), prestigeBefore + 40) << "the pending currency was paid";
     EXPECT_EQ(Named("CurrentPrestigeLevel")->GetComponent<engine::Text>()->text(), "Level 1");
-    EXPECT_TRUE(log.Contains("[PrestigeRebuildManager] Rebuilt after prestige 1: tier 1, damage multiplier x1.00, "
+    EXPECT_TRUE(log.HasLine("[PrestigeRebuildManager] Rebuilt after prestige 1: tier 1, damage multiplier x1.00, "
                              "critical damage multiplier x1.00, obstacle health x1.00"));
 
     // A second launch keeps it.
@@ -390,7 +390,7 @@ TEST_F(PrestigeFlow, DestroyedColumnsAndAnEmptiedPlatformEarnPendingCurrency) {
     // Locked in the first era: dropped.
     ASSERT_GT(killAllOf(0), 0);
     EXPECT_EQ(DB_PlayerProgress::E_Default()->PendingPrestigeCurrency(), 0);
-    EXPECT_TRUE(log.Contains("[PrestigeManager] Prestige currency gain blocked - prestige not unlocked yet. Timeline: 0, "
+    EXPECT_TRUE(log.HasLine("[PrestigeManager] Prestige currency gain blocked - prestige not unlocked yet. Timeline: 0, "
                              "Current era: 0"));
 
     DB_PlayerProgress::E_Default()->SetCurrentEraIndex(1);

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/shared/tests/LogCapture.h"
+#include "platform/engine/testing/LogCapture.h"
 #include "game/boot/CloudSaveCodec.h"
 #include "game/boot/CloudSaveManager.h"
 #include "game/boot/PlayerDataSo.h"
@@ -51,7 +51,7 @@ TEST_F(HeroManagerTest, TheSystemOpensAtTheFirstHerosEraAndOnlyThatEraGates) {
 
 TEST_F(HeroManagerTest, HeroesUnlockInOrderForBothPricesAndTellTheirListenersOnce) {
     At(0, 1);
-    Qd::testing::LogCapture log;
+    engine::testing::LogCapture log;
     DB_Hero* blaze = Hero("Blaze");
     DB_Hero* frost = Hero("Frost");
     Set(DB_Currency::E_Gold(), 5000);

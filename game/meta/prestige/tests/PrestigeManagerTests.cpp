@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/EventManager.h"
-#include "core/shared/tests/LogCapture.h"
+#include "platform/engine/testing/LogCapture.h"
 #include "data/core/DB_Currency.h"
 #include "data/core/DB_CurrencyBalance.h"
 #include "data/core/DB_PlayerProgress.h"
@@ -55,7 +55,7 @@ protected:
 
     engine::testing::Harness h;
     Vexa::Data::Testing::ShippedDatabase shipped;
-    Qd::testing::LogCapture log;
+    engine::testing::LogCapture log;
     WalletManager* wallet = nullptr;
     PrestigeManager* prestige = nullptr;
     std::vector<int> tierUps;
@@ -66,7 +66,7 @@ TEST_F(PrestigeRules, APrestigeNeedsTheUnlockAndTheLevelIntervalAndResetsTheCoun
     EXPECT_FALSE(prestige->IsPrestigeUnlocked());
     Progress()->SetPrestigeLevelProgress(40);
     EXPECT_FALSE(prestige->PerformPrestige()) << "locked in the first era";
-    EXPECT_TRUE(log.Contains("[PrestigeManager] Cannot perform prestige - conditions not met."));
+    EXPECT_TRUE(log.HasLine("[PrestigeManager] Cannot perform prestige - conditions not met."));
 
     prestige->IncrementPrestigeLevelProgress();
     EXPECT_EQ(Progress()->PrestigeLevelProgress(), 40) << "first-era levels do not count";
@@ -84,7 +84,7 @@ TEST_F(PrestigeRules, APrestigeNeedsTheUnlockAndTheLevelIntervalAndResetsTheCoun
     EXPECT_EQ(Progress()->PrestigeLevelProgress(), 0);
     EXPECT_TRUE(Progress()->PrestigeUpgraded());
     EXPECT_EQ(Progress()->PendingPrestigeCurrency(), 33) << "claimed only after the reload";
-    EXPECT_TRUE(log.Contains("[PrestigeManager] Prestige performed! New level: 1"));
+    EXPECT_TRUE(log.HasLine("[PrestigeManager] Prestige performed! New level: 1"));
     EXPECT_FALSE(prestige->PerformPrestige()) << "the counter starts again";
 }
 
@@ -145,7 +145,7 @@ TEST_F(PrestigeRules, BuyingAStatPaysItsLevelAndRefusesWhatTheRowsDoNotAllow) {
 // The whole save file is written at most once per 2 s window however many columns pay.
 TEST_F(PrestigeRules, FiftyPendingAddsMakeOneSaveAfterTheBatchDelay) {
     prestige->AddPendingPrestigeCurrency(5, "LevelEndColumn");
-    EXPECT_TRUE(log.Contains("[PrestigeManager] Prestige currency gain blocked - prestige not unlocked yet. Timeline: 0, "
+    EXPECT_TRUE(log.HasLine("[PrestigeManager] Prestige currency gain blocked - prestige not unlocked yet. Timeline: 0, "
                              "Current era: 0"));
     EXPECT_EQ(Progress()->PendingPrestigeCurrency(), 0);
 
@@ -224,7 +224,7 @@ TEST_F(PrestigeRules, TheDebugSetUpGrantsWhatTheNextPrestigeNeeds) {
     EXPECT_TRUE(prestige->IsPrestigeUnlocked());
     EXPECT_TRUE(prestige->CanPerformPrestige());
     EXPECT_EQ(PrestigeCurrency(), 10000);
-    EXPECT_TRUE(log.Contains("[PrestigeManager] [Test] Set PrestigeLevelProgress = 15. CanPerformPrestige = True"));
+    EXPECT_TRUE(log.HasLine("[PrestigeManager] [Test] Set PrestigeLevelProgress = 15. CanPerformPrestige = True"));
 }
 
 // The count-up after a prestige pays what it read and leaves what the level end added meanwhile.

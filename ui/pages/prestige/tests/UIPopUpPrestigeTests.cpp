@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/EventManager.h"
-#include "core/shared/tests/LogCapture.h"
+#include "platform/engine/testing/LogCapture.h"
 #include "data/core/DB_PlayerProgress.h"
 #include "data/core/ProgressCalculators.h"
 #include "data/skills/DB_PrestigeTier.h"
@@ -74,7 +74,7 @@ protected:
 
     engine::testing::Harness h;
     Vexa::Data::Testing::ShippedDatabase shipped;
-    Qd::testing::LogCapture log;
+    engine::testing::LogCapture log;
     UIPopUpPrestige* popup = nullptr;
 };
 
