@@ -1,5 +1,6 @@
 // The main screen: level label at the top, the pagination with the stages page (Play, settings,
 // era entry) and the shop page, and the centre anchor for the shared run widgets.
+#include "content/screens/BonusScreens.h"
 #include "content/screens/ScreenKit.h"
 #include "content/screens/Screens.h"
 #include "platform/canvas/Image.h"
@@ -77,6 +78,7 @@ void BuildMainScreen(engine::Transform* canvas) {
 
     stages->skillsButton = Button("ButtonSkills", stagesContainer, {180, 700}, {240, 140}, "Skills")->gameObject();
     stages->energyResourceButton = Button("ButtonEnergy", stagesContainer, {180, 1760}, {240, 100}, "Energy")->gameObject();
+    BuildStagesPageBonuses(stages, stagesContainer);
 
     engine::Transform* shopContainer = nullptr;
     auto* shop = Page<UIPageShop>("UIPageShop", pages, shopContainer);

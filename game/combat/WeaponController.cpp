@@ -26,6 +26,7 @@
 #include "game/combat/WeaponInteraction.h"
 #include "game/finish/SkillManager.h"
 #include "game/runner/CharacterManager.h"
+#include "game/runner/GameSpeedBonusModel.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
@@ -62,7 +63,7 @@ float BlessingDamageFraction() { return 0.f; }
 float SkillFireRatePerTroopPercent() { return Managers::SkillManager::GetFireRatePerTroopBonusPercent(); }
 float SkillDamagePerTroopPercent() { return Managers::SkillManager::GetDamagePerTroopBonusPercent(); }
 float VipFireRateMultiplier() { return 1.f; }
-float GameSpeedFireRateMultiplier() { return 1.f; }
+float GameSpeedFireRateMultiplier() { return Managers::GameSpeedBonusModel::GetActiveFireRateMultiplier(); }
 float PassiveGameSpeedFireRateMultiplier() { return Managers::SkillManager::GetPassiveGameSpeedBlendMultiplierForFireRate(); }
 
 constexpr int kHeroDamage = 0;

@@ -31,6 +31,7 @@
 #include "game/inventory/AnvilManager.h"
 #include "game/inventory/SkillProgressUnlock.h"
 #include "game/runner/PlayerController.h"
+#include "game/runner/GameSpeedBonusModel.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Routine.h"
@@ -69,9 +70,9 @@ void RaiseStatEvent(DB_EventBus* key, float modifier, eSkillValueEffectType effe
     Core::Managers::EventManager::TriggerEvent(key, payload);
 }
 
-// The boost step the runner uses: the VIP offer's while it runs, else the game-speed button's.
-// Neither exists yet, so the step is X1 and a passive game-speed skill waits for a faster one.
-int CurrentRunnerBoostStep() { return 0; }
+// The boost step the runner uses: the VIP offer's while it runs (not in the game yet), else the
+// game-speed bonus's.
+int CurrentRunnerBoostStep() { return static_cast<int>(GameSpeedBonusModel::GetCurrentRunnerBoostStep()); }
 
 void HookReset() {
     static const bool hooked = [] {

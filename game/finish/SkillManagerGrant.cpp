@@ -21,6 +21,7 @@
 #include "game/finish/SkillCardContainer.h"
 #include "game/finish/UIRarityAnimationCardController.h"
 #include "game/runner/PlayerController.h"
+#include "game/runner/GameSpeedBonusModel.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Instantiate.h"
 // Last: it declares Vexa::Game::UI, which the headers above would then find for "UI".
@@ -39,9 +40,9 @@ void SpawnSkillCard(SkillManager* manager, DB_SkillRarity* rarity, DB_ViewSkills
 // answers this does not exist yet, so no such skill is drawn.
 bool IsSkillAvailableForEquippedHeroes(const DB_Hero* heroOwner) { return heroOwner == nullptr; }
 
-// The VIP offer and the run screen's game-speed buff keep the game-speed passive out of the
-// pool; neither exists yet.
-bool ShouldExcludeGameSpeedPassiveFromSkillPool() { return false; }
+// The VIP offer (not in the game yet) and the game-speed buff keep the game-speed passive out of
+// the pool.
+bool ShouldExcludeGameSpeedPassiveFromSkillPool() { return GameSpeedBonusModel::IsBuffActiveForRunnerUi(); }
 
 template <typename Row>
 bool InPool(Row* row) {

@@ -29,6 +29,7 @@
 #include "game/runner/PlayerCameraController.h"
 #include "game/runner/PlayerMovement.h"
 #include "game/runner/SpeedBoostPlatform.h"
+#include "game/runner/GameSpeedBonusModel.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
@@ -199,8 +200,9 @@ RunnerSpeedInputs PlayerController::GatherSpeedInputs() const {
         in.slideSpeedOnCleaning = r->SlideSpeedOnCleaning();
     }
     in.passiveBlend = Managers::SkillManager::GetPassiveGameSpeedBlendMultiplier();
-    // The VIP offer and the game-speed buff add their factors here once their managers are in
-    // the game.
+    // The VIP offer adds its factors here once its manager is in the game.
+    in.gameSpeedBuffActive = Managers::GameSpeedBonusModel::IsBuffActiveForRunnerUi();
+    in.gameSpeedMultiplier = Managers::GameSpeedBonusModel::GetActiveMoveSpeedMultiplier();
     in.boostMultiplier = GetActiveSpeedBoostMultiplier();
     return in;
 }

@@ -7,8 +7,19 @@
 namespace engine {
 class GameObject;
 }
+namespace Vexa::Game::UI::Components::Upgrade {
+class UIButtonIncrementalProperty;
+}
+namespace Vexa::Game::UI::Popups::BonusWeapon {
+class BonusWeaponButton;
+}
+namespace Vexa::Game::UI::Popups::GameSpeedBonus {
+class GameSpeedBonusButton;
+}
 
 namespace Vexa::Game::UI::Screen::Main::Pagination::Pages {
+
+class UIButtonAnvil;
 
 class UIPageStages : public Vexa::UI::Core::Components::Pagination::UIPaginationPage {
 public:
@@ -19,9 +30,19 @@ public:
     void OnClickBtnSettings();
     void OnClickBtnEraInfo();
 
+    Vexa::Game::UI::Components::Upgrade::UIButtonIncrementalProperty* BtnWaterJetEvolve() const { return btnWaterJetEvolve.get(); }
+    UIButtonAnvil* BtnAnvil() const { return btnAnvil.get(); }
+    Vexa::Game::UI::Components::Upgrade::UIButtonIncrementalProperty* BtnIncome() const { return btnIncome.get(); }
+
     // Scene references: hidden on the very first level.
     engine::Ref<engine::GameObject> skillsButton;
     engine::Ref<engine::GameObject> energyResourceButton;
+    // The economy buttons; the water-jet and income buttons are required.
+    engine::Ref<Vexa::Game::UI::Components::Upgrade::UIButtonIncrementalProperty> btnWaterJetEvolve;
+    engine::Ref<UIButtonAnvil> btnAnvil;
+    engine::Ref<Vexa::Game::UI::Components::Upgrade::UIButtonIncrementalProperty> btnIncome;
+    engine::Ref<Vexa::Game::UI::Popups::BonusWeapon::BonusWeaponButton> bonusWeaponButton;
+    engine::Ref<Vexa::Game::UI::Popups::GameSpeedBonus::GameSpeedBonusButton> gameSpeedBonusButton;
 };
 
 }  // namespace Vexa::Game::UI::Screen::Main::Pagination::Pages

@@ -1,0 +1,182 @@
+// The stages page's economy controls: the anvil craft button, the income and water-jet evolve
+// buttons, the game-speed and weapon bonus claims; and the water-jet evolver slider the run
+// screen shows during a run. Names are the ones the autoplayer and scripts press.
+#include "content/screens/BonusScreens.h"
+
+#include "content/screens/ScreenKit.h"
+#include "platform/canvas/CanvasGroup.h"
+#include "platform/canvas/Image.h"
+#include "platform/canvas/RectTransform.h"
+#include "platform/canvas/Text.h"
+#include "ui/flow/bonuses/BonusWeaponButton.h"
+#include "ui/flow/bonuses/GameSpeedBonusButton.h"
+#include "ui/flow/bonuses/UIButtonIncrementalProperty.h"
+#include "ui/flow/screens/UIScreenGame.h"
+#include "ui/pages/stages/UIButtonAnvil.h"
+#include "ui/pages/stages/UIPageStages.h"
+#include "ui/pages/stages/UISliderWaterJetEvolver.h"
+
+namespace content::screens {
+
+using Vexa::Game::UI::Components::Slider::UISliderWaterJetEvolver;
+using Vexa::Game::UI::Components::Upgrade::UIButtonIncrementalProperty;
+using Vexa::Game::UI::Popups::BonusWeapon::BonusWeaponButton;
+using Vexa::Game::UI::Popups::GameSpeedBonus::GameSpeedBonusButton;
+using Vexa::Game::UI::Screen::Main::Pagination::Pages::UIButtonAnvil;
+using Vexa::Game::UI::Screen::Main::Pagination::Pages::UIPageStages;
+using Vexa::UI::Core::Components::Element::UIElement;
+
+namespace {
+
+// A button of type T, built inactive; its face (the image that takes touches) sits in a
+// Container child, so a hidden button shows nothing and catches nothing.
+template <typename T>
+T* TypedButton(const std::string& name, engine::Transform* parent, glm::vec2 centre, glm::vec2 size,
+               engine::Transform*& face) {
+    engine::RectTransform* rect = Rect(name, parent, centre, size);
+    rect->gameObject()->SetActive(false);
+    engine::RectTransform* container = Stretch("Container", rect);
+    container->gameObject()->AddComponent<engine::Image>()->SetColor({0.2f, 0.26f, 0.4f, 1.f});
+    auto* button = rect->gameObject()->AddComponent<T>();
+    button->Container = container->gameObject();
+    button->VisibilityState = UIElement::eVisibility::Shown;
+    face = container;
+    return button;
+}
+
+engine::Image* Icon(const std::string& name, engine::Transform* parent, glm::vec2 centre, glm::vec2 size) {
+    auto* image = Rect(name, parent, centre, size)->gameObject()->AddComponent<engine::Image>();
+    image->SetRaycastTarget(false);
+    return image;
+}
+
+engine::GameObject* Look(const std::string& name, engine::Transform* parent) {
+    engine::GameObject* look = Stretch(name, parent)->gameObject();
+    return look;
+}
+
+UIButtonAnvil* AnvilButton(engine::Transform* parent) {
+    const glm::vec2 size{440, 280};
+    engine::Transform* face = nullptr;
+    auto* anvil = TypedButton<UIButtonAnvil>("ButtonAnvil", parent, {540, 760}, size, face);
+    anvil->imgAnvilBg = Icon("AnvilBg", face, size * 0.5f, size);
+    anvil->btnEnabled = Look("LookEnabled", face);
+    anvil->btnDisabled = Look("LookDisabled", face);
+    anvil->imgShine = Icon("Shine", face, {60, 220}, {60, 60});
+    anvil->imgUpgrade = Icon("Upgrade", face, {380, 220}, {60, 60});
+    anvil->txtLevel = Label("Level", face, {60, 250}, {100, 50}, "1", 40.f);
+    anvil->currentWeaponContainer = Rect("CurrentWeapon", face, {120, 150}, {120, 120});
+    anvil->currentWeaponContainerBig = Rect("CurrentWeaponBig", face, {220, 160}, {150, 150});
+    anvil->imgNextWeaponArrow = Icon("NextWeaponArrow", face, {310, 160}, {40, 40});
+    anvil->nextWeaponContainer = Rect("NextWeapon", face, {370, 150}, {100, 100});
+    auto* slider = Slider("CraftSlider", face, {220, 70}, {380, 30});
+    engine::RectTransform* fill = Rect("Fill", slider->transform(), {190, 15}, {380, 30});
+    anvil->sliderFillArea = fill->gameObject()->AddComponent<engine::Image>();
+    anvil->sliderFillArea->SetRaycastTarget(false);
+    slider->SetFillRect(fill);
+    slider->SetInteractable(false);
+    anvil->slider = slider;
+    anvil->txtCraftInfo = Label("CraftInfo", face, {220, 70}, {200, 40}, "0/0", 32.f);
+    anvil->imgCurrency = Icon("Currency", face, {150, 25}, {40, 40});
+    anvil->txtCost = Label("Cost", face, {250, 25}, {160, 44}, "", 36.f);
+    anvil->txtMax = Label("Max", face, {220, 25}, {200, 44}, "MAX", 36.f);
+    return anvil;
+}
+
+UIButtonIncrementalProperty* IncrementalButton(engine::Transform* parent, const std::string& property, glm::vec2 centre,
+                                               bool waterJet) {
+    const glm::vec2 size{360, 230};
+    engine::Transform* face = nullptr;
+    auto* button =
+        TypedButton<UIButtonIncrementalProperty>("ButtonIncremental_" + property, parent, centre, size, face);
+    button->propertyName = property;
+    button->btnEnabled = Look("LookEnabled", face);
+    button->btnDisabled = Look("LookDisabled", face);
+    button->imgIcon = Icon("Icon", face, {60, 170}, {80, 80});
+    button->imgShine = Icon("Shine", face, {320, 200}, {40, 40});
+    button->imgUpgrade = Icon("Upgrade", face, {320, 150}, {40, 40});
+    button->txtName = Label("Name", face, {210, 195}, {220, 44}, "", 36.f);
+    button->txtLevel = Label("Level", face, {210, 150}, {220, 40}, "", 32.f);
+    if (waterJet) {
+        button->txtLevelProgress = Label("LevelProgress", face, {180, 100}, {160, 40}, "", 32.f);
+        button->txtCurrentLevel = Label("CurrentLevel", face, {60, 100}, {60, 40}, "1", 32.f);
+        button->txtNextLevel = Label("NextLevel", face, {300, 100}, {60, 40}, "2", 32.f);
+    } else {
+        button->txtCurrentValue = Label("CurrentValue", face, {100, 100}, {140, 40}, "", 32.f);
+        button->txtNextValue = Label("NextValue", face, {260, 100}, {140, 40}, "", 32.f);
+    }
+    button->imgCurrency = Icon("Currency", face, {110, 40}, {40, 40});
+    button->txtCost = Label("Cost", face, {210, 40}, {160, 44}, "", 36.f);
+    button->txtComingSoon = Label("ComingSoon", face, {180, 40}, {300, 44}, "Coming soon", 32.f);
+    return button;
+}
+
+template <typename T>
+T* BonusButton(const std::string& name, engine::Transform* parent, glm::vec2 centre, const std::string& title) {
+    const glm::vec2 size{220, 160};
+    engine::Transform* face = nullptr;
+    auto* button = TypedButton<T>(name, parent, centre, size, face);
+    Label("Title", face, {110, 130}, {210, 40}, title, 30.f);
+    engine::RectTransform* icons = Rect("Icons", face, {110, 75}, {200, 60});
+    button->iconContainerCanvasGroup = icons->gameObject()->AddComponent<engine::CanvasGroup>();
+    button->img_rewarded = Icon("Rewarded", icons, {40, 30}, {50, 50});
+    engine::RectTransform* price = Rect("GoldPrice", icons, {130, 30}, {120, 50});
+    button->goldPriceContainer = price->gameObject();
+    button->txt_rewardedText = Label("Price", price, {60, 25}, {120, 50}, "", 34.f);
+    engine::RectTransform* limit = Rect("PurchaseLimit", face, {110, 20}, {200, 36});
+    button->purchaseLimitContainer = limit->gameObject();
+    button->purchaseLimitText = Label("Text", limit, {100, 18}, {200, 36}, "", 28.f);
+    return button;
+}
+
+void Activate(UIElement* element) { element->gameObject()->SetActive(true); }
+
+}  // namespace
+
+void BuildStagesPageBonuses(UIPageStages* page, engine::Transform* container) {
+    UIButtonAnvil* anvil = AnvilButton(container);
+    page->btnAnvil = anvil;
+    UIButtonIncrementalProperty* income = IncrementalButton(container, "Income", {200, 1020}, false);
+    page->btnIncome = income;
+    UIButtonIncrementalProperty* waterJet = IncrementalButton(container, "WaterJetXP", {880, 1020}, true);
+    page->btnWaterJetEvolve = waterJet;
+
+    auto* gameSpeed = BonusButton<GameSpeedBonusButton>("ButtonGameSpeed", container, {130, 420}, "Speed x2");
+    engine::RectTransform* buffEnd = Rect("BuffEndTime", gameSpeed->Container->transform(), {110, -25}, {220, 40});
+    gameSpeed->BuffEndTimeContainer = buffEnd->gameObject();
+    gameSpeed->BuffEndTimeText = Label("Text", buffEnd, {110, 20}, {220, 40}, "", 28.f);
+    page->gameSpeedBonusButton = gameSpeed;
+    auto* weaponBonus = BonusButton<BonusWeaponButton>("ButtonWeaponBonus", container, {950, 420}, "Weapons");
+    page->bonusWeaponButton = weaponBonus;
+
+    for (UIElement* element : std::initializer_list<UIElement*>{anvil, income, waterJet, gameSpeed, weaponBonus})
+        Activate(element);
+}
+
+void BuildRunScreenBonuses(Vexa::Game::UI::Screens::Game::UIScreenGame* screen, engine::Transform* canvas) {
+    engine::Transform* parent = canvas->Find("UIScreenMain/Container/Center");
+    if (parent == nullptr) parent = canvas;
+    engine::RectTransform* rect = Rect("WaterJetEvolverSlider", parent, {540, 120}, {700, 60});
+    rect->gameObject()->SetActive(false);
+    rect->gameObject()->AddComponent<engine::CanvasGroup>();
+    // Everything it shows sits in its container, shown only while a run has the slider.
+    engine::RectTransform* face = Stretch("Container", rect);
+    face->gameObject()->AddComponent<engine::Image>()->SetRaycastTarget(false);
+    engine::RectTransform* fill = Rect("Fill", face, {350, 30}, {700, 60});
+    fill->gameObject()->AddComponent<engine::Image>()->SetRaycastTarget(false);
+    auto* slider = rect->gameObject()->AddComponent<UISliderWaterJetEvolver>();
+    slider->Container = face->gameObject();
+    slider->SetFillRect(fill);
+    slider->SetInteractable(false);
+    slider->currentCapacityBGImage = Icon("CurrentCapacityBG", face, {-40, 30}, {70, 70});
+    slider->currentCapacityText =
+        Label("CurrentCapacity", slider->currentCapacityBGImage->transform(), {35, 35}, {70, 70}, "1", 36.f);
+    slider->nextCapacityBGImage = Icon("NextCapacityBG", face, {740, 30}, {70, 70});
+    slider->nextCapacityText =
+        Label("NextCapacity", slider->nextCapacityBGImage->transform(), {35, 35}, {70, 70}, "2", 36.f);
+    slider->fillPoint = Rect("FillPoint", fill, {700, 30}, {10, 10});
+    screen->waterJetEvolverSliderWaterJet = slider;
+    rect->gameObject()->SetActive(true);
+}
+
+}  // namespace content::screens
