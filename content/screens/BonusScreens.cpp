@@ -10,6 +10,7 @@
 #include "platform/canvas/Text.h"
 #include "ui/flow/bonuses/BonusWeaponButton.h"
 #include "ui/flow/bonuses/GameSpeedBonusButton.h"
+#include "ui/flow/bonuses/TapPlayBonusClaimSave.h"
 #include "ui/flow/bonuses/UIButtonIncrementalProperty.h"
 #include "ui/flow/screens/UIScreenGame.h"
 #include "ui/pages/stages/UIButtonAnvil.h"
@@ -151,6 +152,9 @@ void BuildStagesPageBonuses(UIPageStages* page, engine::Transform* container) {
 
     for (UIElement* element : std::initializer_list<UIElement*>{anvil, income, waterJet, gameSpeed, weaponBonus})
         Activate(element);
+    // On an object of its own under the canvas, which stays active through runs.
+    engine::GameObject::Create("TapPlayBonusClaimSave", page->transform()->root())
+        ->AddComponent<Vexa::Game::UI::Bonuses::TapPlayBonusClaimSave>();
 }
 
 void BuildRunScreenBonuses(Vexa::Game::UI::Screens::Game::UIScreenGame* screen, engine::Transform* canvas) {

@@ -14,6 +14,7 @@
 #include "game/inventory/TapPlayBonusGrantHelper.h"
 #include "game/inventory/WeaponBonusSettingsUtility.h"
 #include "game/inventory/WeaponOperationManager.h"
+#include "game/runner/GameSpeedBonusModel.h"
 #include "platform/canvas/CanvasGroup.h"
 #include "platform/canvas/Image.h"
 #include "platform/canvas/Text.h"
@@ -52,6 +53,15 @@ void BonusWeaponButton::OnEnable() {
     _clickSubscription = OnClickedEvent.Subscribe([this] { OnClickTapPlayWeaponBonus(); });
     if (!engine::Application::isPlaying()) return;
     SubscribeWalletEvents();
+    // A claim of either tap-play bonus (and a claim restored from the save) closes this one for
+    // the level at once, not only at the page's next show.
+    const engine::Ref<BonusWeaponButton> self(this);
+    auto refresh = [self] {
+        if (BonusWeaponButton* button = self.get(); button != nullptr && button->isActiveAndEnabled()) button->RefreshState();
+    };
+    if (MergeManager* merge = MergeManager::Instance())
+        _pendingSubscription = merge->ActionTapPlayBonusPendingChanged.Subscribe(refresh);
+    _boostSubscription = ::Vexa::Game::Managers::GameSpeedBonusModel::OnGameSpeedRunnerBoostChanged().Subscribe(refresh);
     RefreshState();
 }
 
@@ -59,6 +69,9 @@ void BonusWeaponButton::OnDisable() {
     OnClickedEvent.Unsubscribe(_clickSubscription);
     _clickSubscription = 0;
     UnsubscribeWalletEvents();
+    if (MergeManager* merge = MergeManager::TryGetInstance()) merge->ActionTapPlayBonusPendingChanged.Unsubscribe(_pendingSubscription);
+    ::Vexa::Game::Managers::GameSpeedBonusModel::OnGameSpeedRunnerBoostChanged().Unsubscribe(_boostSubscription);
+    _pendingSubscription = _boostSubscription = 0;
     UIButton::OnDisable();
 }
 

@@ -46,6 +46,7 @@ private:
 
     bool walletEventsSubscribed = false;
     engine::Subscription _addSubscription = 0, _spendSubscription = 0, _clickSubscription = 0;
+    engine::Subscription _pendingSubscription = 0, _boostSubscription = 0;
 };
 
 }  // namespace Vexa::Game::UI::Popups::BonusWeapon
