@@ -12,6 +12,12 @@
 #include "ui/flow/bonuses/GameSpeedBonusButton.h"
 #include "ui/flow/bonuses/TapPlayBonusClaimSave.h"
 #include "ui/flow/bonuses/UIButtonIncrementalProperty.h"
+#include "ui/flow/bonuses/UIButtonUpgradeProperty.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/input/FingerDown.h"
+#include "ui/pages/stages/UIPopUpSkillUpgrade.h"
+#include "ui/pages/stages/UIPopupUpgrade.h"
 #include "ui/flow/screens/UIScreenGame.h"
 #include "ui/pages/stages/UIButtonAnvil.h"
 #include "ui/pages/stages/UIPageStages.h"
@@ -22,7 +28,11 @@ namespace content::screens {
 using Vexa::Game::UI::Components::Slider::UISliderWaterJetEvolver;
 using Vexa::Game::UI::Components::Upgrade::UIButtonIncrementalProperty;
 using Vexa::Game::UI::Popups::BonusWeapon::BonusWeaponButton;
+using Vexa::Game::UI::Components::Upgrade::UIButtonUpgradeProperty;
 using Vexa::Game::UI::Popups::GameSpeedBonus::GameSpeedBonusButton;
+using Vexa::Game::UI::Popups::SkillUpgrade::UIPopUpSkillUpgrade;
+using Vexa::Game::UI::Popups::Upgrade::EraUpgradeButton;
+using Vexa::Game::UI::Popups::Upgrade::UIPopupUpgrade;
 using Vexa::Game::UI::Screen::Main::Pagination::Pages::UIButtonAnvil;
 using Vexa::Game::UI::Screen::Main::Pagination::Pages::UIPageStages;
 using Vexa::UI::Core::Components::Element::UIElement;
@@ -132,6 +142,75 @@ T* BonusButton(const std::string& name, engine::Transform* parent, glm::vec2 cen
 
 void Activate(UIElement* element) { element->gameObject()->SetActive(true); }
 
+// The panel of a popup with its title and close button; a tap on the dimmed background closes
+// it. The background is the panel's sibling, so taps on the panel's own controls never close it.
+template <typename T>
+engine::Transform* PopupPanel(T* popup, const ElementRoot& root, const std::string& title, glm::vec2 size) {
+    WireElement(popup, root);
+    engine::RectTransform* background = Stretch("Background", root.container);
+    auto* dim = background->gameObject()->AddComponent<engine::Image>();
+    dim->SetColor({0.05f, 0.07f, 0.12f, 0.92f});
+    background->gameObject()->AddComponent<engine::FingerDown>();
+    popup->imgBackground = dim;
+    engine::RectTransform* panel = Rect("Panel", root.container, {540, 960}, size);
+    panel->gameObject()->AddComponent<engine::Image>()->SetColor({0.16f, 0.2f, 0.3f, 1.f});
+    popup->contentContainer = panel;
+    Label("Title", panel, {size.x / 2, size.y - 80}, {size.x - 200, 100}, title, 60.f);
+    popup->buttonClose = Button("ButtonClose", panel, {size.x - 70, size.y - 70}, {110, 110}, "X");
+    return panel;
+}
+
+// One era stat row: the unlocked face with the stat, its values and price, and the locked face.
+UIButtonUpgradeProperty* UpgradeRow(engine::Transform* parent, const std::string& stat, float y) {
+    const glm::vec2 size{860, 120};
+    engine::Transform* face = nullptr;
+    auto* row = TypedButton<UIButtonUpgradeProperty>("ButtonUpgrade_" + stat, parent, {450, y}, size, face);
+    row->statName = stat;
+    engine::RectTransform* unlocked = Stretch("Unlocked", face);
+    row->unlockedContentTransform = unlocked;
+    row->imgIcon = Icon("Icon", unlocked, {60, 60}, {90, 90});
+    row->txtName = Label("Name", unlocked, {250, 85}, {280, 44}, "", 34.f);
+    row->txtLevel = Label("Level", unlocked, {250, 35}, {280, 40}, "", 30.f);
+    row->txtCurrentValue = Label("CurrentValue", unlocked, {470, 60}, {140, 44}, "", 32.f);
+    row->txtNextValue = Label("NextValue", unlocked, {610, 60}, {140, 44}, "", 32.f);
+    row->btn_Enable = Look("LookEnabled", unlocked);
+    row->btn_Disable = Look("LookDisabled", unlocked);
+    row->imgCurrency = Icon("Currency", unlocked, {720, 60}, {40, 40});
+    row->txtCost = Label("Cost", unlocked, {800, 60}, {110, 44}, "", 32.f);
+    row->txtMax = Label("Max", unlocked, {780, 60}, {140, 44}, "MAX", 32.f);
+    row->txtMaxPrestigeLevel = Label("PrestigeLevel", unlocked, {780, 60}, {140, 44}, "", 32.f);
+    engine::RectTransform* locked = Stretch("Locked", face);
+    locked->gameObject()->SetActive(false);
+    row->lockedContentTransform = locked;
+    row->unlockedText = Label("UnlockText", locked, {430, 60}, {800, 100}, "", 32.f);
+    return row;
+}
+
+UIPopupUpgrade* BuildUpgradePopup(engine::Transform* canvas) {
+    ElementRoot root = MakeElementRoot("UIPopupUpgrade", canvas, false);
+    auto* popup = root.object->AddComponent<UIPopupUpgrade>();
+    engine::Transform* panel = PopupPanel(popup, root, "Era Upgrades", {900, 1400});
+    popup->currentEraImage = Icon("EraImage", panel, {120, 1230}, {120, 120});
+    popup->currentEraText = Label("EraName", panel, {450, 1230}, {500, 60}, "", 44.f);
+    const char* stats[] = {"FireRate", "ShootingRange", "TroopCount", "CriticalChance", "Income",
+                           "Damage", "CriticalDamage", "MultiShotChance", "PierceShotChance"};
+    float y = 1090.f;
+    for (const char* stat : stats) {
+        Activate(UpgradeRow(panel, stat, y));
+        y -= 125.f;
+    }
+    root.object->SetActive(true);
+    return popup;
+}
+
+void BuildSkillUpgradePopup(engine::Transform* canvas) {
+    ElementRoot root = MakeElementRoot("UIPopUpSkillUpgrade", canvas, false);
+    auto* popup = root.object->AddComponent<UIPopUpSkillUpgrade>();
+    engine::Transform* panel = PopupPanel(popup, root, "Skills", {900, 1400});
+    popup->bottomSkillsContent = Rect("Cards", panel, {450, 620}, {860, 1100});
+    root.object->SetActive(true);
+}
+
 }  // namespace
 
 void BuildStagesPageBonuses(UIPageStages* page, engine::Transform* container) {
@@ -152,8 +231,27 @@ void BuildStagesPageBonuses(UIPageStages* page, engine::Transform* container) {
 
     for (UIElement* element : std::initializer_list<UIElement*>{anvil, income, waterJet, gameSpeed, weaponBonus})
         Activate(element);
+    engine::Transform* canvas = page->transform()->root();
+    UIPopupUpgrade* upgradePopup = BuildUpgradePopup(canvas);
+    BuildSkillUpgradePopup(canvas);
+    auto* eraUpgrade = Button("ButtonEraUpgrade", container, {540, 1380}, {420, 120}, "", [page] { page->OnClickBtnUpgrade(); });
+    auto* entry = eraUpgrade->gameObject()->AddComponent<EraUpgradeButton>();
+    entry->currentEraText = Label("EraName", eraUpgrade->transform(), {210, 75}, {400, 50}, "", 36.f);
+    entry->currentEraTextSuffix = " Upgrades";
+    entry->currentEraIcon = Icon("EraIcon", eraUpgrade->transform(), {50, 60}, {80, 80});
+    engine::RectTransform* dot = Rect("RedDot", eraUpgrade->transform(), {400, 110}, {60, 60});
+    dot->gameObject()->AddComponent<engine::Image>()->SetColor({0.9f, 0.15f, 0.15f, 1.f});
+    dot->gameObject()->GetComponent<engine::Image>()->SetRaycastTarget(false);
+    entry->dotGO = dot->gameObject();
+    entry->DotText = Label("Count", dot, {30, 30}, {60, 60}, "0", 32.f);
+    entry->popupUpgrade = upgradePopup;
+    page->eraUpgradeButton = entry;
+    if (page->skillsButton)
+        if (auto* skills = page->skillsButton->GetComponent<Vexa::UI::Core::Components::Button::UIButton>())
+            skills->OnClickedEvent.Subscribe([page] { page->OnClickBtnSkillUpgrades(); });
+
     // On an object of its own under the canvas, which stays active through runs.
-    engine::GameObject::Create("TapPlayBonusClaimSave", page->transform()->root())
+    engine::GameObject::Create("TapPlayBonusClaimSave", canvas)
         ->AddComponent<Vexa::Game::UI::Bonuses::TapPlayBonusClaimSave>();
 }
 

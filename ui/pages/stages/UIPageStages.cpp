@@ -16,6 +16,8 @@
 #include "ui/flow/bonuses/GameSpeedBonusButton.h"
 #include "ui/flow/bonuses/UIButtonIncrementalProperty.h"
 #include "ui/pages/stages/UIButtonAnvil.h"
+#include "ui/pages/stages/UIPopUpSkillUpgrade.h"
+#include "ui/pages/stages/UIPopupUpgrade.h"
 #include "ui/pages/stages/UIPopUpEnergy.h"
 #include "ui/pages/stages/UIPopupSettings.h"
 
@@ -34,6 +36,7 @@ void UIPageStages::Show(bool _withFeedbacks, Callback _actionStart, Callback _ac
     if (energyResourceButton) energyResourceButton->SetActive(pastFirstLevel);
     if (bonusWeaponButton) bonusWeaponButton->RefreshState();
     if (gameSpeedBonusButton) gameSpeedBonusButton->RefreshState();
+    if (eraUpgradeButton) eraUpgradeButton->Init();
     TapPlayBonusGrantHelper::NotifyPendingChanged();
 }
 
@@ -64,6 +67,16 @@ void UIPageStages::OnClickBtnSettings() {
 void UIPageStages::OnClickBtnEraInfo() {
     if (auto* analytics = Managers::AnalyticManager::Instance()) analytics->ButtonClicked("era_info");
     if (auto* popup = Popups::EraInfo::UIPopupEraInfo::Instance()) popup->Show(true);
+}
+
+void UIPageStages::OnClickBtnUpgrade() {
+    if (auto* analytics = Managers::AnalyticManager::Instance()) analytics->ButtonClicked("era_upgrade");
+    if (auto* popup = Popups::Upgrade::UIPopupUpgrade::Instance()) popup->Show(true);
+}
+
+void UIPageStages::OnClickBtnSkillUpgrades() {
+    if (auto* analytics = Managers::AnalyticManager::Instance()) analytics->ButtonClicked("skills");
+    if (auto* popup = Popups::SkillUpgrade::UIPopUpSkillUpgrade::Instance()) popup->Show(true);
 }
 
 }  // namespace Vexa::Game::UI::Screen::Main::Pagination::Pages

@@ -20,6 +20,11 @@ class GameSpeedBonusButton;
 namespace Vexa::Game::UI::Screen::Main::Pagination::Pages {
 
 class UIButtonAnvil;
+}
+namespace Vexa::Game::UI::Popups::Upgrade {
+class EraUpgradeButton;
+}
+namespace Vexa::Game::UI::Screen::Main::Pagination::Pages {
 
 class UIPageStages : public Vexa::UI::Core::Components::Pagination::UIPaginationPage {
 public:
@@ -29,6 +34,8 @@ public:
     void OnClickBtnPlay();
     void OnClickBtnSettings();
     void OnClickBtnEraInfo();
+    void OnClickBtnUpgrade();
+    void OnClickBtnSkillUpgrades();
 
     Vexa::Game::UI::Components::Upgrade::UIButtonIncrementalProperty* BtnWaterJetEvolve() const { return btnWaterJetEvolve.get(); }
     UIButtonAnvil* BtnAnvil() const { return btnAnvil.get(); }
@@ -43,6 +50,8 @@ public:
     engine::Ref<Vexa::Game::UI::Components::Upgrade::UIButtonIncrementalProperty> btnIncome;
     engine::Ref<Vexa::Game::UI::Popups::BonusWeapon::BonusWeaponButton> bonusWeaponButton;
     engine::Ref<Vexa::Game::UI::Popups::GameSpeedBonus::GameSpeedBonusButton> gameSpeedBonusButton;
+    // The era upgrade entry, set up again at every show (its era may have changed).
+    engine::Ref<Vexa::Game::UI::Popups::Upgrade::EraUpgradeButton> eraUpgradeButton;
 };
 
 }  // namespace Vexa::Game::UI::Screen::Main::Pagination::Pages
