@@ -2,6 +2,7 @@
 // era entry) and the shop page, and the centre anchor for the shared run widgets.
 #include "content/screens/PrestigeScreens.h"
 #include "content/screens/GearScreens.h"
+#include "content/screens/BonusScreens.h"
 #include "content/screens/ScreenKit.h"
 #include "content/screens/HeroScreens.h"
 #include "content/screens/Screens.h"
@@ -99,6 +100,7 @@ void BuildMainScreen(engine::Transform* canvas) {
     // What the fly-to animations aim at.
     if (auto* ui = Vexa::Game::Managers::UIManager::Instance()) ui->realSkillsButton = stages->skillsButton;
     BuildPrestigeScreens(canvas, stagesContainer);
+    BuildStagesPageBonuses(stages, stagesContainer);
 
     engine::Transform* shopContainer = nullptr;
     auto* shop = Page<UIPageShop>("UIPageShop", pages, shopContainer);

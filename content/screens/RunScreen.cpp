@@ -1,6 +1,7 @@
 // The run screen: level label, the rarity bar and the skill card strip in the upper half, the
 // cleaning-zone bar, the fly-to anchors of the collect effects, the boost and settings buttons.
 // It has no full-screen image, so touches on the road reach the steering.
+#include "content/screens/BonusScreens.h"
 #include "content/screens/ScreenKit.h"
 #include "content/screens/Screens.h"
 #include "game/finish/SkillCardContainer.h"
@@ -127,6 +128,7 @@ void BuildRunScreen(engine::Transform* canvas) {
     screen->vipRunnerBoostButton = boostButton;
 
     Button("ButtonSettings", c, {980, 1800}, {120, 120}, "Settings", [screen] { screen->OnClickBtnSettings(); });
+    BuildRunScreenBonuses(screen, canvas);
     root.object->SetActive(true);
 }
 

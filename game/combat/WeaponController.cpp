@@ -28,6 +28,7 @@
 #include "game/meta/heroes/HeroManager.h"
 #include "game/meta/vip/VIPOfferManager.h"
 #include "game/runner/CharacterManager.h"
+#include "game/runner/GameSpeedBonusModel.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
@@ -77,7 +78,7 @@ float VipFireRateMultiplier() {
     const Managers::VIPOfferManager* vip = Managers::VIPOfferManager::TryGetInstance();
     return vip ? vip->GetFireRateMultiplier() : 1.f;
 }
-float GameSpeedFireRateMultiplier() { return 1.f; }
+float GameSpeedFireRateMultiplier() { return Managers::GameSpeedBonusModel::GetActiveFireRateMultiplier(); }
 float PassiveGameSpeedFireRateMultiplier() { return Managers::SkillManager::GetPassiveGameSpeedBlendMultiplierForFireRate(); }
 
 constexpr int kHeroDamage = 0;

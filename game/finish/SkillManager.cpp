@@ -34,6 +34,7 @@
 #include "game/meta/heroes/HeroManager.h"
 #include "game/meta/vip/VIPOfferManager.h"
 #include "game/runner/PlayerController.h"
+#include "game/runner/GameSpeedBonusModel.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Routine.h"
@@ -72,11 +73,11 @@ void RaiseStatEvent(DB_EventBus* key, float modifier, eSkillValueEffectType effe
     Core::Managers::EventManager::TriggerEvent(key, payload);
 }
 
-// The boost step the runner uses: the VIP offer's while it runs, else the game-speed button's.
-// The button is not in the game yet, so without the offer the step is X1.
+// The boost step the runner uses: the VIP offer's while it runs, else the game-speed bonus's.
 int CurrentRunnerBoostStep() {
     const VIPOfferManager* vip = VIPOfferManager::TryGetInstance();
-    return vip && vip->IsOfferActive() ? static_cast<int>(vip->CurrentRunnerBoostStep()) : 0;
+    if (vip && vip->IsOfferActive()) return static_cast<int>(vip->CurrentRunnerBoostStep());
+    return static_cast<int>(GameSpeedBonusModel::GetCurrentRunnerBoostStep());
 }
 
 void HookReset() {

@@ -23,6 +23,7 @@
 #include "game/finish/SkillCardContainer.h"
 #include "game/finish/UIRarityAnimationCardController.h"
 #include "game/runner/PlayerController.h"
+#include "game/runner/GameSpeedBonusModel.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Instantiate.h"
 // Last: it declares Vexa::Game::UI, which the headers above would then find for "UI".
@@ -44,11 +45,10 @@ bool IsSkillAvailableForEquippedHeroes(DB_Hero* heroOwner) {
     return heroes && heroes->IsEquipped(heroOwner);
 }
 
-// The VIP offer and the run screen's game-speed buff keep the game-speed passive out of the
-// pool; the buff is not in the game yet.
+// The VIP offer and the game-speed buff keep the game-speed passive out of the pool.
 bool ShouldExcludeGameSpeedPassiveFromSkillPool() {
     const VIPOfferManager* vip = VIPOfferManager::TryGetInstance();
-    return vip && vip->IsOfferActive();
+    return (vip && vip->IsOfferActive()) || GameSpeedBonusModel::IsBuffActiveForRunnerUi();
 }
 
 template <typename Row>

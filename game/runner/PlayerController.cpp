@@ -30,6 +30,7 @@
 #include "game/runner/PlayerCameraController.h"
 #include "game/runner/PlayerMovement.h"
 #include "game/runner/SpeedBoostPlatform.h"
+#include "game/runner/GameSpeedBonusModel.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
@@ -206,7 +207,8 @@ RunnerSpeedInputs PlayerController::GatherSpeedInputs() const {
         in.vipMoveSpeedMultiplier = vip->GetMoveSpeedMultiplier();
         in.vipStackingMultiplier = vip->GetVipStackingMultiplierWhenGameSpeedBuffAlsoActive();
     }
-    // The game-speed buff adds its factors here once its button is in the game.
+    in.gameSpeedBuffActive = Managers::GameSpeedBonusModel::IsBuffActiveForRunnerUi();
+    in.gameSpeedMultiplier = Managers::GameSpeedBonusModel::GetActiveMoveSpeedMultiplier();
     in.boostMultiplier = GetActiveSpeedBoostMultiplier();
     return in;
 }

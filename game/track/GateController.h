@@ -108,7 +108,7 @@ public:
     // Scene values.
     engine::Ref<engine::Text> txtValue;
     engine::Ref<engine::Text> txtThreshold;
-    engine::Ref<UI::Core::Components::UISlider> fillBarSlider;
+    engine::Ref<::Vexa::UI::Core::Components::UISlider> fillBarSlider;
     engine::Ref<engine::Transform> currencyParticleSpawnTransform;
     float currentValue = 0.f;
     engine::Ref<Detectors::DamageDetector> damageDetector;

@@ -83,7 +83,7 @@ namespace Vexa::Game::Components::Gates {
 
 // The slider a gate template carries for its fill bar: a UISlider that copies with the gate, so
 // every placed gate has its own bar with the template's range.
-class GateFillBarSlider final : public UI::Core::Components::UISlider {
+class GateFillBarSlider final : public ::Vexa::UI::Core::Components::UISlider {
 public:
     std::unique_ptr<engine::Component> Clone() const override;
 };

@@ -20,6 +20,7 @@
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/Text.h"
 #include "platform/engine/Transform.h"
+#include "game/runner/GameSpeedBonusModel.h"
 #include "platform/engine/testing/LogCapture.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
@@ -151,7 +152,10 @@ TEST_F(SkillFixture, PassiveSkillsWriteTheRunStatsAndTheClearTakesThemBack) {
 
     skills->ApplyPassiveSkill(Passive("Speed", "GameSpeed", 1.2f, eSkillValueEffectType::Multiply));
     EXPECT_TRUE(SkillManager::HasPassiveGameSpeedSkill());
-    EXPECT_FLOAT_EQ(SkillManager::GetPassiveGameSpeedBlendMultiplier(), 1.f);  // the runner is at x1
+    // The runner-boost step starts at x2 and blends the whole bonus in; at x1 none of it.
+    EXPECT_FLOAT_EQ(SkillManager::GetPassiveGameSpeedBlendMultiplier(), 1.2f);
+    Vexa::Game::Managers::GameSpeedBonusModel::SetRunnerBoostStep(Vexa::Game::Managers::eVIPRunnerBoostStep::X1);
+    EXPECT_FLOAT_EQ(SkillManager::GetPassiveGameSpeedBlendMultiplier(), 1.f);
 
     skills->ClearAllSkills();
     for (const char* stat : {"CriticalDamage", "FireRate", "GameSpeed"}) EXPECT_FLOAT_EQ(InLevel(stat), 0.f) << stat;

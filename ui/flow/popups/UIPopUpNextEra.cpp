@@ -11,6 +11,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Random.h"
 #include "ui/flow/screens/ScreenShowLog.h"
+#include "game/runner/GameSpeedBonusModel.h"
 
 namespace Vexa::Game::UI::Popups::NextEra {
 
@@ -60,15 +61,21 @@ void UIPopUpNextEra::UnsubscribeGameSpeedButton() {
     gameSpeedClickSubscribed = false;
 }
 
-// The free game-speed claim is the game-speed bonus's; until that bonus exists none is available.
 void UIPopUpNextEra::RefreshGameSpeedButtonState() {
-    if (gameSpeedButton) gameSpeedButton->SetInteractable(false);
+    if (gameSpeedButton)
+        gameSpeedButton->SetInteractable(!gameSpeedClaimAttemptedInThisView &&
+                                         Managers::GameSpeedBonusModel::HasFreeClaimAvailable());
 }
 
 void UIPopUpNextEra::HandleOnGameSpeedButtonClicked() {
     if (gameSpeedClaimAttemptedInThisView) return;
     gameSpeedClaimAttemptedInThisView = true;
     if (gameSpeedButton) gameSpeedButton->SetInteractable(false);
+    if (!Managers::GameSpeedBonusModel::HasFreeClaimAvailable()) return;
+    const engine::Ref<UIPopUpNextEra> self(this);
+    Managers::GameSpeedBonusModel::TryClaimFreeWithRewardedAd({}, [self] {
+        if (UIPopUpNextEra* popup = self.get()) popup->Hide(true);
+    });
 }
 
 void UIPopUpNextEra::ApplyEraSprites(const DB_Era* current, const DB_Era* next) {

@@ -1,6 +1,8 @@
 #include "ui/flow/screens/UIButtonVIPRunnerBoost.h"
 
 #include "game/finish/SkillManager.h"
+#include "game/runner/GameSpeedBonusModel.h"
+#include "platform/canvas/Text.h"
 #include "platform/canvas/CanvasGroup.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
@@ -23,11 +25,12 @@ void UIButtonVIPRunnerBoost::SetSuppressedUntilSkillClaim(bool suppressed) {
     RefreshVisibilityAndLabel();
 }
 
-// The VIP offer and the game-speed buff join the passive skill as sources once they exist.
+// The VIP offer joins the game-speed buff and the passive skill as a source once it exists.
 void UIButtonVIPRunnerBoost::RefreshVisibilityAndLabel() {
     if (!engine::Application::isPlaying()) return;
+    const bool speed = Managers::GameSpeedBonusModel::IsBuffActiveForRunnerUi();
     const bool skill = Managers::SkillManager::HasPassiveGameSpeedSkill();
-    const bool visible = skill && !suppressUntilSkillClaim;
+    const bool visible = (speed || skill) && !suppressUntilSkillClaim;
     if (visible && !gameObject()->activeSelf()) gameObject()->SetActive(true);
     if (root) {
         root->SetActive(visible);
@@ -38,12 +41,13 @@ void UIButtonVIPRunnerBoost::RefreshVisibilityAndLabel() {
         group->SetInteractable(visible);
         group->SetBlocksRaycasts(visible);
     }
-    // The label shows the source's step once the game-speed bonus keeps one.
+    if (labelStep && (speed || skill)) labelStep->SetText(Managers::GameSpeedBonusModel::GetRunnerBoostStepDisplayString());
 }
 
 void UIButtonVIPRunnerBoost::HandleClicked() {
-    // The passive skill cycles the game-speed bonus's step once that bonus exists.
-    if (!Managers::SkillManager::HasPassiveGameSpeedSkill()) return;
+    if (!Managers::GameSpeedBonusModel::IsBuffActiveForRunnerUi() && !Managers::SkillManager::HasPassiveGameSpeedSkill())
+        return;
+    Managers::GameSpeedBonusModel::CycleRunnerBoostStep();
     RefreshVisibilityAndLabel();
 }
 

@@ -12,6 +12,12 @@
 #include "ui/flow/popups/UIPopupEraInfo.h"
 #include "ui/flow/screens/UIScreenGame.h"
 #include "ui/flow/screens/UIScreenMain.h"
+#include "ui/flow/bonuses/BonusWeaponButton.h"
+#include "ui/flow/bonuses/GameSpeedBonusButton.h"
+#include "ui/flow/bonuses/UIButtonIncrementalProperty.h"
+#include "ui/pages/stages/UIButtonAnvil.h"
+#include "ui/pages/stages/UIPopUpSkillUpgrade.h"
+#include "ui/pages/stages/UIPopupUpgrade.h"
 #include "ui/pages/stages/UIPopUpEnergy.h"
 #include "ui/pages/stages/UIPopupSettings.h"
 
@@ -21,10 +27,16 @@ using Managers::TapPlayBonusGrantHelper;
 
 void UIPageStages::Show(bool _withFeedbacks, Callback _actionStart, Callback _actionComplete) {
     UIPaginationPage::Show(_withFeedbacks, std::move(_actionStart), std::move(_actionComplete));
+    if (btnWaterJetEvolve) btnWaterJetEvolve->Setup();
+    if (btnIncome) btnIncome->Setup();
+    if (btnAnvil) btnAnvil->Setup(false);
     const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
     const bool pastFirstLevel = progress == nullptr || progress->ActualLevelIndex() != 0;
     if (skillsButton) skillsButton->SetActive(pastFirstLevel);
     if (energyResourceButton) energyResourceButton->SetActive(pastFirstLevel);
+    if (bonusWeaponButton) bonusWeaponButton->RefreshState();
+    if (gameSpeedBonusButton) gameSpeedBonusButton->RefreshState();
+    if (eraUpgradeButton) eraUpgradeButton->Init();
     TapPlayBonusGrantHelper::NotifyPendingChanged();
 }
 
@@ -55,6 +67,16 @@ void UIPageStages::OnClickBtnSettings() {
 void UIPageStages::OnClickBtnEraInfo() {
     if (auto* analytics = Managers::AnalyticManager::Instance()) analytics->ButtonClicked("era_info");
     if (auto* popup = Popups::EraInfo::UIPopupEraInfo::Instance()) popup->Show(true);
+}
+
+void UIPageStages::OnClickBtnUpgrade() {
+    if (auto* analytics = Managers::AnalyticManager::Instance()) analytics->ButtonClicked("era_upgrade");
+    if (auto* popup = Popups::Upgrade::UIPopupUpgrade::Instance()) popup->Show(true);
+}
+
+void UIPageStages::OnClickBtnSkillUpgrades() {
+    if (auto* analytics = Managers::AnalyticManager::Instance()) analytics->ButtonClicked("skills");
+    if (auto* popup = Popups::SkillUpgrade::UIPopUpSkillUpgrade::Instance()) popup->Show(true);
 }
 
 }  // namespace Vexa::Game::UI::Screen::Main::Pagination::Pages

@@ -1,0 +1,284 @@
+// The stages page's economy controls: the anvil craft button, the income and water-jet evolve
+// buttons, the game-speed and weapon bonus claims; and the water-jet evolver slider the run
+// screen shows during a run. Names are the ones the autoplayer and scripts press.
+#include "content/screens/BonusScreens.h"
+
+#include "content/screens/ScreenKit.h"
+#include "platform/canvas/CanvasGroup.h"
+#include "platform/canvas/Image.h"
+#include "platform/canvas/RectTransform.h"
+#include "platform/canvas/Text.h"
+#include "ui/flow/bonuses/BonusWeaponButton.h"
+#include "ui/flow/bonuses/GameSpeedBonusButton.h"
+#include "ui/flow/bonuses/TapPlayBonusClaimSave.h"
+#include "ui/flow/bonuses/UIButtonIncrementalProperty.h"
+#include "ui/flow/bonuses/UIButtonUpgradeProperty.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/input/FingerDown.h"
+#include "ui/pages/stages/UIPopUpSkillUpgrade.h"
+#include "ui/pages/stages/UIPopupUpgrade.h"
+#include "ui/flow/screens/UIScreenGame.h"
+#include "ui/pages/stages/UIButtonAnvil.h"
+#include "ui/pages/stages/UIPageStages.h"
+#include "ui/pages/stages/UISliderWaterJetEvolver.h"
+
+namespace content::screens {
+
+using Vexa::Game::UI::Components::Slider::UISliderWaterJetEvolver;
+using Vexa::Game::UI::Components::Upgrade::UIButtonIncrementalProperty;
+using Vexa::Game::UI::Popups::BonusWeapon::BonusWeaponButton;
+using Vexa::Game::UI::Components::Upgrade::UIButtonUpgradeProperty;
+using Vexa::Game::UI::Popups::GameSpeedBonus::GameSpeedBonusButton;
+using Vexa::Game::UI::Popups::SkillUpgrade::UIPopUpSkillUpgrade;
+using Vexa::Game::UI::Popups::Upgrade::EraUpgradeButton;
+using Vexa::Game::UI::Popups::Upgrade::UIPopupUpgrade;
+using Vexa::Game::UI::Screen::Main::Pagination::Pages::UIButtonAnvil;
+using Vexa::Game::UI::Screen::Main::Pagination::Pages::UIPageStages;
+using Vexa::UI::Core::Components::Element::UIElement;
+
+namespace {
+
+// A button of type T, built inactive; its face (the image that takes touches) sits in a
+// Container child, so a hidden button shows nothing and catches nothing.
+template <typename T>
+T* TypedButton(const std::string& name, engine::Transform* parent, glm::vec2 centre, glm::vec2 size,
+               engine::Transform*& face) {
+    engine::RectTransform* rect = Rect(name, parent, centre, size);
+    rect->gameObject()->SetActive(false);
+    engine::RectTransform* container = Stretch("Container", rect);
+    container->gameObject()->AddComponent<engine::Image>()->SetColor({0.2f, 0.26f, 0.4f, 1.f});
+    auto* button = rect->gameObject()->AddComponent<T>();
+    button->Container = container->gameObject();
+    button->VisibilityState = UIElement::eVisibility::Shown;
+    face = container;
+    return button;
+}
+
+engine::Image* Icon(const std::string& name, engine::Transform* parent, glm::vec2 centre, glm::vec2 size) {
+    auto* image = Rect(name, parent, centre, size)->gameObject()->AddComponent<engine::Image>();
+    image->SetRaycastTarget(false);
+    return image;
+}
+
+engine::GameObject* Look(const std::string& name, engine::Transform* parent) {
+    engine::GameObject* look = Stretch(name, parent)->gameObject();
+    return look;
+}
+
+UIButtonAnvil* AnvilButton(engine::Transform* parent) {
+    const glm::vec2 size{440, 280};
+    engine::Transform* face = nullptr;
+    auto* anvil = TypedButton<UIButtonAnvil>("ButtonAnvil", parent, {540, 760}, size, face);
+    anvil->imgAnvilBg = Icon("AnvilBg", face, size * 0.5f, size);
+    anvil->btnEnabled = Look("LookEnabled", face);
+    anvil->btnDisabled = Look("LookDisabled", face);
+    anvil->imgShine = Icon("Shine", face, {60, 220}, {60, 60});
+    anvil->imgUpgrade = Icon("Upgrade", face, {380, 220}, {60, 60});
+    anvil->txtLevel = Label("Level", face, {60, 250}, {100, 50}, "1", 40.f);
+    anvil->currentWeaponContainer = Rect("CurrentWeapon", face, {120, 150}, {120, 120});
+    anvil->currentWeaponContainerBig = Rect("CurrentWeaponBig", face, {220, 160}, {150, 150});
+    anvil->imgNextWeaponArrow = Icon("NextWeaponArrow", face, {310, 160}, {40, 40});
+    anvil->nextWeaponContainer = Rect("NextWeapon", face, {370, 150}, {100, 100});
+    auto* slider = Slider("CraftSlider", face, {220, 70}, {380, 30});
+    engine::RectTransform* fill = Rect("Fill", slider->transform(), {190, 15}, {380, 30});
+    anvil->sliderFillArea = fill->gameObject()->AddComponent<engine::Image>();
+    anvil->sliderFillArea->SetRaycastTarget(false);
+    slider->SetFillRect(fill);
+    slider->SetInteractable(false);
+    anvil->slider = slider;
+    anvil->txtCraftInfo = Label("CraftInfo", face, {220, 70}, {200, 40}, "0/0", 32.f);
+    anvil->imgCurrency = Icon("Currency", face, {150, 25}, {40, 40});
+    anvil->txtCost = Label("Cost", face, {250, 25}, {160, 44}, "", 36.f);
+    anvil->txtMax = Label("Max", face, {220, 25}, {200, 44}, "MAX", 36.f);
+    return anvil;
+}
+
+UIButtonIncrementalProperty* IncrementalButton(engine::Transform* parent, const std::string& property, glm::vec2 centre,
+                                               bool waterJet) {
+    const glm::vec2 size{360, 230};
+    engine::Transform* face = nullptr;
+    auto* button =
+        TypedButton<UIButtonIncrementalProperty>("ButtonIncremental_" + property, parent, centre, size, face);
+    button->propertyName = property;
+    button->btnEnabled = Look("LookEnabled", face);
+    button->btnDisabled = Look("LookDisabled", face);
+    button->imgIcon = Icon("Icon", face, {60, 170}, {80, 80});
+    button->imgShine = Icon("Shine", face, {320, 200}, {40, 40});
+    button->imgUpgrade = Icon("Upgrade", face, {320, 150}, {40, 40});
+    button->txtName = Label("Name", face, {210, 195}, {220, 44}, "", 36.f);
+    button->txtLevel = Label("Level", face, {210, 150}, {220, 40}, "", 32.f);
+    if (waterJet) {
+        button->txtLevelProgress = Label("LevelProgress", face, {180, 100}, {160, 40}, "", 32.f);
+        button->txtCurrentLevel = Label("CurrentLevel", face, {60, 100}, {60, 40}, "1", 32.f);
+        button->txtNextLevel = Label("NextLevel", face, {300, 100}, {60, 40}, "2", 32.f);
+    } else {
+        button->txtCurrentValue = Label("CurrentValue", face, {100, 100}, {140, 40}, "", 32.f);
+        button->txtNextValue = Label("NextValue", face, {260, 100}, {140, 40}, "", 32.f);
+    }
+    button->imgCurrency = Icon("Currency", face, {110, 40}, {40, 40});
+    button->txtCost = Label("Cost", face, {210, 40}, {160, 44}, "", 36.f);
+    button->txtComingSoon = Label("ComingSoon", face, {180, 40}, {300, 44}, "Coming soon", 32.f);
+    return button;
+}
+
+template <typename T>
+T* BonusButton(const std::string& name, engine::Transform* parent, glm::vec2 centre, const std::string& title) {
+    const glm::vec2 size{220, 160};
+    engine::Transform* face = nullptr;
+    auto* button = TypedButton<T>(name, parent, centre, size, face);
+    Label("Title", face, {110, 130}, {210, 40}, title, 30.f);
+    engine::RectTransform* icons = Rect("Icons", face, {110, 75}, {200, 60});
+    button->iconContainerCanvasGroup = icons->gameObject()->AddComponent<engine::CanvasGroup>();
+    button->img_rewarded = Icon("Rewarded", icons, {40, 30}, {50, 50});
+    engine::RectTransform* price = Rect("GoldPrice", icons, {130, 30}, {120, 50});
+    button->goldPriceContainer = price->gameObject();
+    button->txt_rewardedText = Label("Price", price, {60, 25}, {120, 50}, "", 34.f);
+    engine::RectTransform* limit = Rect("PurchaseLimit", face, {110, 20}, {200, 36});
+    button->purchaseLimitContainer = limit->gameObject();
+    button->purchaseLimitText = Label("Text", limit, {100, 18}, {200, 36}, "", 28.f);
+    return button;
+}
+
+void Activate(UIElement* element) { element->gameObject()->SetActive(true); }
+
+// The panel of a popup with its title and close button; a tap on the dimmed background closes
+// it. The background is the panel's sibling, so taps on the panel's own controls never close it.
+template <typename T>
+engine::Transform* PopupPanel(T* popup, const ElementRoot& root, const std::string& title, glm::vec2 size) {
+    WireElement(popup, root);
+    engine::RectTransform* background = Stretch("Background", root.container);
+    auto* dim = background->gameObject()->AddComponent<engine::Image>();
+    dim->SetColor({0.05f, 0.07f, 0.12f, 0.92f});
+    background->gameObject()->AddComponent<engine::FingerDown>();
+    popup->imgBackground = dim;
+    engine::RectTransform* panel = Rect("Panel", root.container, {540, 960}, size);
+    panel->gameObject()->AddComponent<engine::Image>()->SetColor({0.16f, 0.2f, 0.3f, 1.f});
+    popup->contentContainer = panel;
+    Label("Title", panel, {size.x / 2, size.y - 80}, {size.x - 200, 100}, title, 60.f);
+    popup->buttonClose = Button("ButtonClose", panel, {size.x - 70, size.y - 70}, {110, 110}, "X");
+    return panel;
+}
+
+// One era stat row: the unlocked face with the stat, its values and price, and the locked face.
+UIButtonUpgradeProperty* UpgradeRow(engine::Transform* parent, const std::string& stat, float y) {
+    const glm::vec2 size{860, 120};
+    engine::Transform* face = nullptr;
+    auto* row = TypedButton<UIButtonUpgradeProperty>("ButtonUpgrade_" + stat, parent, {450, y}, size, face);
+    row->statName = stat;
+    engine::RectTransform* unlocked = Stretch("Unlocked", face);
+    row->unlockedContentTransform = unlocked;
+    row->imgIcon = Icon("Icon", unlocked, {60, 60}, {90, 90});
+    row->txtName = Label("Name", unlocked, {250, 85}, {280, 44}, "", 34.f);
+    row->txtLevel = Label("Level", unlocked, {250, 35}, {280, 40}, "", 30.f);
+    row->txtCurrentValue = Label("CurrentValue", unlocked, {470, 60}, {140, 44}, "", 32.f);
+    row->txtNextValue = Label("NextValue", unlocked, {610, 60}, {140, 44}, "", 32.f);
+    row->btn_Enable = Look("LookEnabled", unlocked);
+    row->btn_Disable = Look("LookDisabled", unlocked);
+    row->imgCurrency = Icon("Currency", unlocked, {720, 60}, {40, 40});
+    row->txtCost = Label("Cost", unlocked, {800, 60}, {110, 44}, "", 32.f);
+    row->txtMax = Label("Max", unlocked, {780, 60}, {140, 44}, "MAX", 32.f);
+    row->txtMaxPrestigeLevel = Label("PrestigeLevel", unlocked, {780, 60}, {140, 44}, "", 32.f);
+    engine::RectTransform* locked = Stretch("Locked", face);
+    locked->gameObject()->SetActive(false);
+    row->lockedContentTransform = locked;
+    row->unlockedText = Label("UnlockText", locked, {430, 60}, {800, 100}, "", 32.f);
+    return row;
+}
+
+UIPopupUpgrade* BuildUpgradePopup(engine::Transform* canvas) {
+    ElementRoot root = MakeElementRoot("UIPopupUpgrade", canvas, false);
+    auto* popup = root.object->AddComponent<UIPopupUpgrade>();
+    engine::Transform* panel = PopupPanel(popup, root, "Era Upgrades", {900, 1400});
+    popup->currentEraImage = Icon("EraImage", panel, {120, 1230}, {120, 120});
+    popup->currentEraText = Label("EraName", panel, {450, 1230}, {500, 60}, "", 44.f);
+    const char* stats[] = {"FireRate", "ShootingRange", "TroopCount", "CriticalChance", "Income",
+                           "Damage", "CriticalDamage", "MultiShotChance", "PierceShotChance"};
+    float y = 1090.f;
+    for (const char* stat : stats) {
+        Activate(UpgradeRow(panel, stat, y));
+        y -= 125.f;
+    }
+    root.object->SetActive(true);
+    return popup;
+}
+
+void BuildSkillUpgradePopup(engine::Transform* canvas) {
+    ElementRoot root = MakeElementRoot("UIPopUpSkillUpgrade", canvas, false);
+    auto* popup = root.object->AddComponent<UIPopUpSkillUpgrade>();
+    engine::Transform* panel = PopupPanel(popup, root, "Skills", {900, 1400});
+    popup->bottomSkillsContent = Rect("Cards", panel, {450, 620}, {860, 1100});
+    root.object->SetActive(true);
+}
+
+}  // namespace
+
+void BuildStagesPageBonuses(UIPageStages* page, engine::Transform* container) {
+    UIButtonAnvil* anvil = AnvilButton(container);
+    page->btnAnvil = anvil;
+    UIButtonIncrementalProperty* income = IncrementalButton(container, "Income", {200, 1020}, false);
+    page->btnIncome = income;
+    UIButtonIncrementalProperty* waterJet = IncrementalButton(container, "WaterJetXP", {880, 1020}, true);
+    page->btnWaterJetEvolve = waterJet;
+
+    auto* gameSpeed = BonusButton<GameSpeedBonusButton>("ButtonGameSpeed", container, {130, 420}, "Speed x2");
+    engine::RectTransform* buffEnd = Rect("BuffEndTime", gameSpeed->Container->transform(), {110, -25}, {220, 40});
+    gameSpeed->BuffEndTimeContainer = buffEnd->gameObject();
+    gameSpeed->BuffEndTimeText = Label("Text", buffEnd, {110, 20}, {220, 40}, "", 28.f);
+    page->gameSpeedBonusButton = gameSpeed;
+    auto* weaponBonus = BonusButton<BonusWeaponButton>("ButtonWeaponBonus", container, {950, 420}, "Weapons");
+    page->bonusWeaponButton = weaponBonus;
+
+    for (UIElement* element : std::initializer_list<UIElement*>{anvil, income, waterJet, gameSpeed, weaponBonus})
+        Activate(element);
+    engine::Transform* canvas = page->transform()->root();
+    UIPopupUpgrade* upgradePopup = BuildUpgradePopup(canvas);
+    BuildSkillUpgradePopup(canvas);
+    auto* eraUpgrade = Button("ButtonEraUpgrade", container, {540, 1380}, {420, 120}, "", [page] { page->OnClickBtnUpgrade(); });
+    auto* entry = eraUpgrade->gameObject()->AddComponent<EraUpgradeButton>();
+    entry->currentEraText = Label("EraName", eraUpgrade->transform(), {210, 75}, {400, 50}, "", 36.f);
+    entry->currentEraTextSuffix = " Upgrades";
+    entry->currentEraIcon = Icon("EraIcon", eraUpgrade->transform(), {50, 60}, {80, 80});
+    engine::RectTransform* dot = Rect("RedDot", eraUpgrade->transform(), {400, 110}, {60, 60});
+    dot->gameObject()->AddComponent<engine::Image>()->SetColor({0.9f, 0.15f, 0.15f, 1.f});
+    dot->gameObject()->GetComponent<engine::Image>()->SetRaycastTarget(false);
+    entry->dotGO = dot->gameObject();
+    entry->DotText = Label("Count", dot, {30, 30}, {60, 60}, "0", 32.f);
+    entry->popupUpgrade = upgradePopup;
+    page->eraUpgradeButton = entry;
+    if (page->skillsButton)
+        if (auto* skills = page->skillsButton->GetComponent<Vexa::UI::Core::Components::Button::UIButton>())
+            skills->OnClickedEvent.Subscribe([page] { page->OnClickBtnSkillUpgrades(); });
+
+    // On an object of its own under the canvas, which stays active through runs.
+    engine::GameObject::Create("TapPlayBonusClaimSave", canvas)
+        ->AddComponent<Vexa::Game::UI::Bonuses::TapPlayBonusClaimSave>();
+}
+
+void BuildRunScreenBonuses(Vexa::Game::UI::Screens::Game::UIScreenGame* screen, engine::Transform* canvas) {
+    engine::Transform* parent = canvas->Find("UIScreenMain/Container/Center");
+    if (parent == nullptr) parent = canvas;
+    engine::RectTransform* rect = Rect("WaterJetEvolverSlider", parent, {540, 120}, {700, 60});
+    rect->gameObject()->SetActive(false);
+    rect->gameObject()->AddComponent<engine::CanvasGroup>();
+    // Everything it shows sits in its container, shown only while a run has the slider.
+    engine::RectTransform* face = Stretch("Container", rect);
+    face->gameObject()->AddComponent<engine::Image>()->SetRaycastTarget(false);
+    engine::RectTransform* fill = Rect("Fill", face, {350, 30}, {700, 60});
+    fill->gameObject()->AddComponent<engine::Image>()->SetRaycastTarget(false);
+    auto* slider = rect->gameObject()->AddComponent<UISliderWaterJetEvolver>();
+    slider->Container = face->gameObject();
+    slider->SetFillRect(fill);
+    slider->SetInteractable(false);
+    slider->currentCapacityBGImage = Icon("CurrentCapacityBG", face, {-40, 30}, {70, 70});
+    slider->currentCapacityText =
+        Label("CurrentCapacity", slider->currentCapacityBGImage->transform(), {35, 35}, {70, 70}, "1", 36.f);
+    slider->nextCapacityBGImage = Icon("NextCapacityBG", face, {740, 30}, {70, 70});
+    slider->nextCapacityText =
+        Label("NextCapacity", slider->nextCapacityBGImage->transform(), {35, 35}, {70, 70}, "2", 36.f);
+    slider->fillPoint = Rect("FillPoint", fill, {700, 30}, {10, 10});
+    screen->waterJetEvolverSliderWaterJet = slider;
+    rect->gameObject()->SetActive(true);
+}
+
+}  // namespace content::screens

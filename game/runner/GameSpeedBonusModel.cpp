@@ -1,0 +1,306 @@
+#include "game/runner/GameSpeedBonusModel.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "data/core/DB_Currency.h"
+#include "data/core/DB_CurrencyBalance.h"
+#include "data/core/DB_PlayerProgress.h"
+#include "data/shop/DB_GameSpeedBonusSettings.h"
+#include "game/boot/PlayerDataSo.h"
+#include "game/boot/WalletManager.h"
+#include "game/combat/PlayerShooting.h"
+#include "game/finish/SkillManager.h"
+#include "game/inventory/MergeManager.h"
+#include "game/runner/PlayerController.h"
+#include "game/track/GiantController.h"
+#include "platform/engine/App.h"
+#include "platform/engine/DateTime.h"
+#include "platform/engine/TimeSpan.h"
+#include "services/ads/AdManager.h"
+#include "services/analytics/AnalyticManager.h"
+
+namespace Vexa::Game::Managers {
+
+using engine::DateTime;
+using Player = Components::Player::PlayerController;
+
+namespace {
+
+eVIPRunnerBoostStep s_runnerBoostStep = eVIPRunnerBoostStep::X2;
+
+void HookReset() {
+    static const bool hooked = [] {
+        engine::App::AddResetHook([] { s_runnerBoostStep = eVIPRunnerBoostStep::X2; });
+        return true;
+    }();
+    (void)hooked;
+}
+
+bool IsSet(const DateTime& time) { return time > DateTime::MinValue; }
+
+}  // namespace
+
+engine::Event<>& GameSpeedBonusModel::OnGameSpeedRunnerBoostChanged() {
+    static engine::Event<> event;
+    return event;
+}
+
+void GameSpeedBonusModel::Save() { Core::Data::PlayerDataSo::SaveToFile(); }
+
+DB_GameSpeedBonusSettings* GameSpeedBonusModel::TryGetDefaultSettings() {
+    try {
+        if (DB_GameSpeedBonusSettings::MetaDefault() == nullptr || DB_GameSpeedBonusSettings::CountEntities() == 0)
+            return nullptr;
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+    try {
+        if (DB_GameSpeedBonusSettings* row = DB_GameSpeedBonusSettings::GetEntity(std::string_view("Default"))) return row;
+    } catch (const std::exception&) {
+    }
+    try {
+        return DB_GameSpeedBonusSettings::GetEntity(0);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+bool GameSpeedBonusModel::IsGameSpeedButtonProgressUnlocked() {
+    // The debug options' force-unlock of every offer belongs to the offer popups, not built yet.
+    const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
+    return progress != nullptr && progress->IsShowedGameSpeedButton();
+}
+
+void GameSpeedBonusModel::TryExpireCooldownAndResetIfNeeded(DB_GameSpeedBonusSettings* _settings) {
+    if (_settings == nullptr || !IsSet(_settings->CooldownEndTime())) return;
+    if (DateTime::Now() < _settings->CooldownEndTime()) return;
+    _settings->SetShowedRewardsCount(0);
+    _settings->SetCooldownEndTime(DateTime::MinValue);
+    Save();
+}
+
+void GameSpeedBonusModel::TryExpireBuffIfNeeded(DB_GameSpeedBonusSettings* _settings) {
+    if (_settings == nullptr || !IsSet(_settings->BuffEndTime())) return;
+    if (DateTime::Now() < _settings->BuffEndTime()) return;
+    _settings->SetBuffEndTime(DateTime::MinValue);
+    Save();
+    NotifyRunnerBoostChanged();
+}
+
+bool GameSpeedBonusModel::IsBuffActive(const DB_GameSpeedBonusSettings* _settings) {
+    return _settings != nullptr && _settings->Enabled() && DateTime::Now() < _settings->BuffEndTime();
+}
+
+bool GameSpeedBonusModel::IsCooldownActive(const DB_GameSpeedBonusSettings* _settings) {
+    return _settings != nullptr && _settings->CooldownEndTime() > DateTime::Now();
+}
+
+bool GameSpeedBonusModel::IsGatingActive(const DB_GameSpeedBonusSettings* _settings) {
+    return _settings != nullptr && _settings->Enabled() && _settings->FreeRewardCount() > 0;
+}
+
+bool GameSpeedBonusModel::IsBonusOfferBlocked(DB_GameSpeedBonusSettings* _settings) {
+    if (_settings == nullptr || !_settings->Enabled()) return true;
+    TryExpireCooldownAndResetIfNeeded(_settings);
+    return _settings->MaxRewardPerCooldown() <= 0 || _settings->BuffDurationMinute() <= 0 ||
+           _settings->MoveSpeedMultiplier() <= 0 || _settings->FireRateMultiplier() <= 0 ||
+           _settings->ShowedRewardsCount() >= _settings->MaxRewardPerCooldown();
+}
+
+bool GameSpeedBonusModel::CanClaimForFree(const DB_GameSpeedBonusSettings* _settings) {
+    if (_settings == nullptr) return false;
+    if (!IsGatingActive(_settings)) return true;
+    return _settings->ShowedRewardsCount() < _settings->FreeRewardCount();
+}
+
+bool GameSpeedBonusModel::IsGameSpeedBonusInPaidCooldownPhase(DB_GameSpeedBonusSettings* _settings) {
+    if (!IsGatingActive(_settings)) return false;
+    TryExpireCooldownAndResetIfNeeded(_settings);
+    if (!IsCooldownActive(_settings)) return false;
+    return _settings->ShowedRewardsCount() >= _settings->FreeRewardCount() &&
+           _settings->ShowedRewardsCount() < _settings->MaxRewardPerCooldown();
+}
+
+bool GameSpeedBonusModel::CanClaimWithPaid(DB_GameSpeedBonusSettings* _settings, std::string& _reason) {
+    _reason.clear();
+    auto fail = [&_reason](std::string_view reason) {
+        _reason = reason;
+        return false;
+    };
+    if (_settings == nullptr) return fail("settings_null");
+    if (!IsGatingActive(_settings)) return fail("gating_off");
+    TryExpireCooldownAndResetIfNeeded(_settings);
+    if (!IsCooldownActive(_settings)) return fail("not_in_cooldown");
+    if (_settings->ShowedRewardsCount() < _settings->FreeRewardCount()) return fail("still_has_free_quota");
+    if (_settings->ShowedRewardsCount() >= _settings->MaxRewardPerCooldown()) return fail("window_cap");
+    if (_settings->PriceCurrency() == nullptr || _settings->Price() <= 0) return fail("paid_not_configured");
+    const WalletManager* wallet = WalletManager::Instance();
+    if (wallet == nullptr) return fail("wallet_null");
+    const DB_CurrencyBalance* balance = wallet->GetBalance(_settings->PriceCurrency());
+    if (balance == nullptr || balance->Amount() < static_cast<std::int64_t>(_settings->Price()))
+        return fail(PaidClaimBlockReasonNotEnoughCurrency);
+    return true;
+}
+
+bool GameSpeedBonusModel::CanClaimGameSpeedBonusInteractable(DB_GameSpeedBonusSettings* _settings) {
+    if (_settings == nullptr || !_settings->Enabled()) return false;
+    TryExpireCooldownAndResetIfNeeded(_settings);
+    if (IsBonusOfferBlocked(_settings)) return false;
+    if (!IsGatingActive(_settings) || CanClaimForFree(_settings) || IsGameSpeedBonusInPaidCooldownPhase(_settings))
+        return true;
+    std::string reason;
+    return CanClaimWithPaid(_settings, reason);
+}
+
+bool GameSpeedBonusModel::TrySpendForPaidClaim(DB_GameSpeedBonusSettings* _settings) {
+    if (!IsGatingActive(_settings)) return false;
+    TryExpireCooldownAndResetIfNeeded(_settings);
+    std::string reason;
+    if (!CanClaimWithPaid(_settings, reason)) return false;
+    WalletManager* wallet = WalletManager::Instance();
+    if (wallet == nullptr) return false;
+    DB_Currency* currency = _settings->PriceCurrency();
+    wallet->SpendBalance(currency, _settings->Price(), PaidSpendSource, PaidSpendGaItemType, nullptr);
+    if (auto* analytics = AnalyticManager::Instance())
+        analytics->GoldCurrencySpent(std::string(PaidSpendSource), currency != nullptr ? currency->name() : "",
+                                     _settings->Price());
+    Save();
+    return true;
+}
+
+void GameSpeedBonusModel::ApplyBuffAfterSuccessfulClaimCore(DB_GameSpeedBonusSettings* _settings) {
+    if (_settings == nullptr || !_settings->Enabled()) return;
+    TryExpireCooldownAndResetIfNeeded(_settings);
+    const int claims = _settings->ShowedRewardsCount();
+    _settings->SetShowedRewardsCount(claims + 1);
+    const DateTime now = DateTime::Now();
+    if (claims == 0) _settings->SetCooldownEndTime(now.AddHours(_settings->CooldownHour()));
+    const DateTime start = _settings->BuffEndTime() > now ? _settings->BuffEndTime() : now;
+    _settings->SetBuffEndTime(start.AddMinutes(std::max(_settings->BuffDurationMinute(), 0.01f)));
+    Save();
+    if (MergeManager* merge = MergeManager::Instance()) merge->RegisterTapPlayBonusRewardedAdConsumedForCurrentLevel();
+    NotifyRunnerBoostChanged();
+}
+
+bool GameSpeedBonusModel::HasFreeClaimAvailable() {
+    DB_GameSpeedBonusSettings* settings = TryGetDefaultSettings();
+    TryExpireCooldownAndResetIfNeeded(settings);
+    TryExpireBuffIfNeeded(settings);
+    return settings != nullptr && settings->Enabled() && !IsBonusOfferBlocked(settings) && CanClaimForFree(settings);
+}
+
+void GameSpeedBonusModel::TryClaimFreeWithRewardedAd(std::function<void()> _onStateChanged,
+                                                     std::function<void()> _onRewardGranted) {
+    DB_GameSpeedBonusSettings* settings = TryGetDefaultSettings();
+    auto* ads = Core::Managers::AdManager::Instance();
+    if (HasFreeClaimAvailable() && settings != nullptr && ads != nullptr) {
+        if (ads->IsRewardedAdReady()) {
+            auto changed = [_onStateChanged] {
+                if (_onStateChanged) _onStateChanged();
+            };
+            ads->ShowRewardedAd(
+                std::string(RewardedPlacement),
+                [settings, _onRewardGranted, _onStateChanged] {
+                    ApplyBuffAfterSuccessfulClaimCore(settings);
+                    if (_onRewardGranted) _onRewardGranted();
+                    if (_onStateChanged) _onStateChanged();
+                },
+                changed, changed, changed);
+            return;
+        }
+        ads->PreloadRewardedAd();
+    }
+    if (_onStateChanged) _onStateChanged();
+}
+
+float GameSpeedBonusModel::ActiveMultiplier(float _field) {
+    DB_GameSpeedBonusSettings* settings = TryGetDefaultSettings();
+    TryExpireCooldownAndResetIfNeeded(settings);
+    TryExpireBuffIfNeeded(settings);
+    if (!IsBuffActive(settings)) return 1.f;
+    float m = _field > 0 ? _field : 1.f;
+    m = std::max(m, 0.01f);
+    return 1.f + (m - 1.f) * GetRunnerBoostBlend(s_runnerBoostStep);
+}
+
+float GameSpeedBonusModel::GetActiveMoveSpeedMultiplier() {
+    const DB_GameSpeedBonusSettings* settings = TryGetDefaultSettings();
+    return ActiveMultiplier(settings != nullptr ? settings->MoveSpeedMultiplier() : 1.f);
+}
+
+float GameSpeedBonusModel::GetActiveFireRateMultiplier() {
+    if (const Player* player = Player::TryGetInstance(); player != nullptr && !player->IsVipRunnerBoostAllowedForCombat())
+        return 1.f;
+    const DB_GameSpeedBonusSettings* settings = TryGetDefaultSettings();
+    return ActiveMultiplier(settings != nullptr ? settings->FireRateMultiplier() : 1.f);
+}
+
+bool GameSpeedBonusModel::IsBuffActiveForRunnerUi() {
+    DB_GameSpeedBonusSettings* settings = TryGetDefaultSettings();
+    TryExpireCooldownAndResetIfNeeded(settings);
+    TryExpireBuffIfNeeded(settings);
+    return IsBuffActive(settings);
+}
+
+float GameSpeedBonusModel::GetRunnerBoostBlend(eVIPRunnerBoostStep _step) {
+    switch (_step) {
+        case eVIPRunnerBoostStep::X2: return 1.f;
+        case eVIPRunnerBoostStep::X1_5: return 0.5f;
+        default: return 0.f;
+    }
+}
+
+void GameSpeedBonusModel::CycleRunnerBoostStep() {
+    HookReset();
+    if (!IsBuffActiveForRunnerUi() && !SkillManager::HasPassiveGameSpeedSkill()) return;
+    s_runnerBoostStep = static_cast<eVIPRunnerBoostStep>((static_cast<int>(s_runnerBoostStep) + 1) % 3);
+    NotifyRunnerBoostChanged();
+}
+
+void GameSpeedBonusModel::SetRunnerBoostStep(eVIPRunnerBoostStep _step) {
+    HookReset();
+    s_runnerBoostStep = _step;
+    NotifyRunnerBoostChanged();
+}
+
+void GameSpeedBonusModel::AlignRunnerBoostStepWithVipIfBothSourcesActive() {
+    // The VIP offer, the step's other source, is not in the game yet: nothing to align with.
+}
+
+std::string GameSpeedBonusModel::GetRunnerBoostStepDisplayString() {
+    switch (s_runnerBoostStep) {
+        case eVIPRunnerBoostStep::X2: return "x2";
+        case eVIPRunnerBoostStep::X1_5: return "x1.5";
+        default: return "x1";
+    }
+}
+
+eVIPRunnerBoostStep GameSpeedBonusModel::GetCurrentRunnerBoostStep() { return s_runnerBoostStep; }
+
+void GameSpeedBonusModel::NotifyRunnerBoostChanged() {
+    OnGameSpeedRunnerBoostChanged().Invoke();
+    ApplyRunnerBoostToGameplayIfBuffOrPassiveActive();
+}
+
+void GameSpeedBonusModel::ApplyRunnerBoostToGameplayIfBuffOrPassiveActive() {
+    Player* player = Player::TryGetInstance();
+    if (player == nullptr) return;
+    DB_GameSpeedBonusSettings* settings = TryGetDefaultSettings();
+    TryExpireCooldownAndResetIfNeeded(settings);
+    // The buff's own expiry would notify again; the end is cleared by the next query instead.
+    player->ApplyRunnerMovementWithVIPBoost();
+    if (auto* shooting = player->GetPlayerShooting()) shooting->UpdateAllAnimatorSpeeds();
+    Components::Giant::GiantController::ApplyRunnerBoostMultiplierToAllSyncedGiants();
+}
+
+std::string GameSpeedBonusModel::FormatBuffTimeRemaining(const DateTime& _buffEndTime) {
+    const DateTime now = DateTime::Now();
+    if (!(_buffEndTime > now)) return "0m 0s";
+    const auto seconds = static_cast<std::int64_t>(std::floor((_buffEndTime - now).TotalSeconds()));
+    return fmt::format("{0}m {1}s", seconds / 60, seconds % 60);
+}
+
+}  // namespace Vexa::Game::Managers

@@ -1,0 +1,52 @@
+// The stages page's claim of extra copies of the anvil's weapon for the next run: free by
+// rewarded ad, then paid, then capped per cooldown window. A claim adds to the merge manager's
+// pending tap-play weapons, crafted when the next level starts. Once a tap-play bonus was
+// claimed in a level (this one or the game-speed bonus) the button hides until the level changes.
+#pragma once
+#include "platform/engine/Ref.h"
+#include "ui/framework/UIButton.h"
+
+class DB_CurrencyBalance;
+class DB_WeaponBonusSettings;
+class DB_Weapons;
+
+namespace engine {
+class CanvasGroup;
+class GameObject;
+class Image;
+class Text;
+}  // namespace engine
+
+namespace Vexa::Game::UI::Popups::BonusWeapon {
+
+class BonusWeaponButton : public Vexa::UI::Core::Components::Button::UIButton {
+public:
+    void RefreshState();
+    void OnClickTapPlayWeaponBonus();
+    void ApplyTapPlayBonusAfterSuccessfulClaim(DB_WeaponBonusSettings* _settings, DB_Weapons* _weapon, int _grantCount);
+
+    // Scene references.
+    engine::Ref<engine::Image> img_rewarded;
+    engine::Ref<engine::Text> txt_rewardedText;
+    engine::Ref<engine::CanvasGroup> iconContainerCanvasGroup;
+    float disableAlphaValue = 0.5f;
+    engine::Ref<engine::GameObject> purchaseLimitContainer;
+    engine::Ref<engine::Text> purchaseLimitText;
+    engine::Ref<engine::GameObject> goldPriceContainer;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void UpdatePurchaseLimitDisplay(DB_WeaponBonusSettings* _settings);
+    void UpdateWeaponBonusRewardedVisuals(DB_WeaponBonusSettings* _settings);
+    void UpdateIconContainerCanvasGroupAlpha(DB_WeaponBonusSettings* _settings);
+    void SubscribeWalletEvents();
+    void UnsubscribeWalletEvents();
+
+    bool walletEventsSubscribed = false;
+    engine::Subscription _addSubscription = 0, _spendSubscription = 0, _clickSubscription = 0;
+    engine::Subscription _pendingSubscription = 0, _boostSubscription = 0;
+};
+
+}  // namespace Vexa::Game::UI::Popups::BonusWeapon

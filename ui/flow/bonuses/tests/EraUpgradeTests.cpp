@@ -1,0 +1,90 @@
+// The era upgrade entry and popup, and the skills popup, opened from the stages page of a saved
+// game and pressed through the event system.
+#include <any>
+
+#include "data/core/DB_Currency.h"
+#include "data/skills/DB_SkillsActive.h"
+#include "data/skills/DB_SkillsPassive.h"
+#include "data/weapons/DB_StatsPlayerBase.h"
+#include "game/combat/UpgradeManager.h"
+#include "game/finish/SkillCard.h"
+#include "game/inventory/IncrementalCalculators.h"
+#include "platform/canvas/RectTransform.h"
+#include "platform/canvas/Text.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/input/Input.h"
+#include "platform/input/ScriptedInput.h"
+#include "ui/flow/bonuses/tests/BonusesFixture.h"
+#include "ui/pages/stages/UIPopUpSkillUpgrade.h"
+#include "ui/pages/stages/UIPopupUpgrade.h"
+
+namespace bonuses_testing {
+namespace {
+
+using Vexa::Game::UI::Popups::SkillUpgrade::UIPopUpSkillUpgrade;
+using Vexa::Game::UI::Popups::Upgrade::UIPopupUpgrade;
+
+std::int64_t NextCost(const DB_StatsPlayerBase* stat) {
+    return Vexa::Game::Components::Incremental::NextCostOf(stat->NextCost());
+}
+
+class EraUpgrade : public BonusesFixture {
+protected:
+    EraUpgrade() {
+        MarkPastFirstLevelAndGameSpeedUnlocked();
+        RestartGame();
+    }
+    void TapPopup(const std::string& path) {
+        engine::Transform* t = UIPopupUpgrade::Instance()->transform()->Find("Container/Panel/" + path);
+        ASSERT_NE(t, nullptr) << path;
+        ASSERT_TRUE(t->gameObject()->activeInHierarchy()) << path;
+        engine::Input::scripted().Tap(static_cast<engine::RectTransform*>(t));
+        h.Step(3);
+    }
+    std::string Dot() const { return Stages("ButtonEraUpgrade/RedDot/Count")->GetComponent<engine::Text>()->text(); }
+};
+
+TEST_F(EraUpgrade, ARowBuysTheNextStepOfTheErasTrackAndTheDotCountsWhatDiamondsCanBuy) {
+    DB_StatsPlayerBase* fireRate = DB_StatsPlayerBase::GetEntity(std::string_view("FireRate"));
+    ASSERT_NE(fireRate, nullptr);
+    const std::int64_t cost = NextCost(fireRate);
+    ASSERT_GT(cost, 0);
+    SetBalance(DB_Currency::E_Diamond(), cost);
+    TapStages("ButtonEraUpgrade");
+    h.Step(30);
+    ASSERT_TRUE(UIPopupUpgrade::Instance()->IsVisible());
+    const int level = fireRate->CurrentLevel();
+
+    TapPopup("ButtonUpgrade_FireRate");
+    EXPECT_EQ(fireRate->CurrentLevel(), level + 1);
+    EXPECT_EQ(Balance(DB_Currency::E_Diamond()), 0);
+    EXPECT_EQ(Dot(), "0");
+    EXPECT_EQ(UIPopupUpgrade::Instance()->UpgradedPropertyNames(), std::vector<std::string>{fireRate->Title()});
+
+    // Nothing left to pay with: the toast, and nothing moves.
+    TapPopup("ButtonUpgrade_FireRate");
+    h.Step(10);
+    EXPECT_TRUE(MoneyToastShown());
+    EXPECT_EQ(fireRate->CurrentLevel(), level + 1);
+    EXPECT_EQ(Balance(DB_Currency::E_Diamond()), 0);
+    EXPECT_TRUE(UIPopupUpgrade::Instance()->IsVisible()) << "a tap on a row is not a tap on the background";
+}
+
+TEST_F(EraUpgrade, TheSkillsPopupShowsOneCardPerSkillAtEveryShow) {
+    const int skills = DB_SkillsPassive::CountEntities() + DB_SkillsActive::CountEntities();
+    ASSERT_GT(skills, 0);
+    for (int show = 0; show < 2; ++show) {
+        TapStages("ButtonSkills");
+        h.Step(30);
+        UIPopUpSkillUpgrade* popup = UIPopUpSkillUpgrade::Instance();
+        ASSERT_TRUE(popup->IsVisible());
+        EXPECT_EQ(static_cast<int>(popup->bottomSkillsContent->gameObject()->GetComponentsInChildren<SkillCard>(true).size()),
+                  skills);
+        popup->OnButtonCloseClick();
+        h.Step(60);
+    }
+}
+
+}  // namespace
+}  // namespace bonuses_testing

@@ -1,0 +1,84 @@
+// The water-jet evolver slider follows the XP the water-jet button and the run announce on the
+// event bus: the capacity band it shows, and the capacity step it announces.
+#include <vector>
+
+#include "core/EventManager.h"
+#include "data/core/DB_CurrencyBalance.h"
+#include "data/core/DB_EventBus.h"
+#include "data/core/DB_Currency.h"
+#include "ui/flow/bonuses/tests/BonusesFixture.h"
+#include "ui/flow/screens/UIScreenGame.h"
+#include "ui/pages/stages/UISliderWaterJetEvolver.h"
+
+namespace bonuses_testing {
+namespace {
+
+using Vexa::Core::Managers::EventManager;
+using Vexa::Game::UI::Components::Slider::UISliderWaterJetEvolver;
+using Vexa::Game::UI::Screens::Game::UIScreenGame;
+
+class EvolverSlider : public BonusesFixture {
+protected:
+    EvolverSlider() {
+        listener = [this](const Vexa::Core::EventPayload* p) { capacities.push_back(std::any_cast<int>(p->at("capacity"))); };
+        EventManager::StartListening(DB_EventBus::E_OnEvolverCapacityUpdate(), listener);
+    }
+    ~EvolverSlider() override { EventManager::StopListening(DB_EventBus::E_OnEvolverCapacityUpdate(), listener); }
+
+    static UISliderWaterJetEvolver* Slider() {
+        return dynamic_cast<UISliderWaterJetEvolver*>(UIScreenGame::Instance()->WaterJetEvolverSliderWaterJet());
+    }
+    void AnnounceXp(float xp) {
+        EventManager::TriggerEvent(DB_EventBus::E_OnEvolverCapacityXPUpdate(), Vexa::Core::EventPayload{{"xp", xp}});
+        h.Step(30);  // every glide ends within 0.3 s
+    }
+
+    Vexa::Core::EventListener listener;
+    std::vector<int> capacities;
+};
+
+// The first era's thresholds are 0, 200, 600 and 1500.
+struct Band {
+    float xp;
+    int current, next;
+    float min, max, value;
+};
+
+TEST_F(EvolverSlider, TheBarFillsTheCapacityBandOfTheXp) {
+    ASSERT_NE(Slider(), nullptr);
+    const Band bands[] = {
+        {150.f, 1, 2, 0.f, 200.f, 150.f},      {200.f, 2, 3, 200.f, 600.f, 200.f},
+        {450.f, 2, 3, 200.f, 600.f, 450.f},    {1500.f, 4, 5, 1500.f, 1500.f, 1500.f},
+        {2000.f, 4, 5, 1500.f, 1500.f, 1500.f},
+    };
+    for (const Band& band : bands) {
+        SCOPED_TRACE(band.xp);
+        AnnounceXp(band.xp);
+        EXPECT_EQ(Slider()->PrevCapacity(), band.current);
+        EXPECT_EQ(Slider()->NextCapacity(), band.next);
+        EXPECT_FLOAT_EQ(Slider()->minValue(), band.min);
+        EXPECT_FLOAT_EQ(Slider()->maxValue(), band.max);
+        EXPECT_FLOAT_EQ(Slider()->value(), band.value);
+    }
+    // One announcement per change of level, on the frames the glide crosses a threshold.
+    EXPECT_EQ(capacities, (std::vector<int>{2, 3, 4}));
+}
+
+TEST_F(EvolverSlider, WaterJetUpgradesGlideTheBarAcrossTheNextCapacity) {
+    SetBalance(DB_Currency::E_Cash(), 10000);
+    TapStages("ButtonIncremental_WaterJetXP");  // XP 100
+    h.Step(30);
+    EXPECT_EQ(Slider()->PrevCapacity(), 1);
+    EXPECT_FLOAT_EQ(Slider()->value(), 100.f);
+    EXPECT_TRUE(capacities.empty());
+
+    TapStages("ButtonIncremental_WaterJetXP");  // XP 200: the second capacity
+    h.Step(30);
+    EXPECT_EQ(Slider()->PrevCapacity(), 2);
+    EXPECT_FLOAT_EQ(Slider()->minValue(), 200.f);
+    EXPECT_FLOAT_EQ(Slider()->maxValue(), 600.f);
+    EXPECT_EQ(capacities, std::vector<int>{2});
+}
+
+}  // namespace
+}  // namespace bonuses_testing

@@ -1,0 +1,157 @@
+// The game-speed bonus pressed on the stages page of a saved game: claims by rewarded ad, then
+// paid, then capped until the window ends; the buff reaching the next run's speed; a short
+// balance in the paid phase.
+#include <optional>
+
+#include "data/core/DB_Currency.h"
+#include "data/shop/DB_GameSpeedBonusSettings.h"
+#include "game/boot/GameManager.h"
+#include "game/runner/GameSpeedBonusModel.h"
+#include "game/runner/PlayerController.h"
+#include "platform/canvas/CanvasGroup.h"
+#include "platform/canvas/RectTransform.h"
+#include "platform/canvas/Text.h"
+#include "platform/engine/Clock.h"
+#include "platform/engine/DateTime.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/TimeSpan.h"
+#include "platform/engine/Transform.h"
+#include "platform/input/Input.h"
+#include "platform/input/ScriptedInput.h"
+#include "services/ads/AdManager.h"
+#include "ui/flow/bonuses/GameSpeedBonusButton.h"
+#include "ui/flow/bonuses/tests/BonusesFixture.h"
+#include "ui/flow/screens/UIScreenMain.h"
+
+namespace bonuses_testing {
+namespace {
+
+using Vexa::Core::Managers::AdManager;
+using Vexa::Game::Components::Player::PlayerController;
+using Vexa::Game::Managers::GameManager;
+using Vexa::Game::Managers::GameSpeedBonusModel;
+using Vexa::Game::UI::Popups::GameSpeedBonus::GameSpeedBonusButton;
+using Vexa::Game::UI::Screens::Main::UIScreenMain;
+
+DB_GameSpeedBonusSettings* Settings() { return GameSpeedBonusModel::TryGetDefaultSettings(); }
+
+class GameSpeedBonus : public BonusesFixture {
+protected:
+    GameSpeedBonus() {
+        MarkPastFirstLevelAndGameSpeedUnlocked();
+        RestartGame();
+    }
+
+    GameSpeedBonusButton* ButtonComponent() const { return Stages("ButtonGameSpeed")->GetComponent<GameSpeedBonusButton>(); }
+    bool ButtonShown() const { return Stages("ButtonGameSpeed/Container")->gameObject()->activeInHierarchy(); }
+    // The free-claims label, or nothing while it is hidden.
+    std::optional<std::string> LimitLabel() const {
+        engine::Transform* limit = Stages("ButtonGameSpeed/Container/PurchaseLimit");
+        if (!limit->gameObject()->activeInHierarchy()) return std::nullopt;
+        return limit->Find("Text")->GetComponent<engine::Text>()->text();
+    }
+    float IconAlpha() const {
+        return Stages("ButtonGameSpeed/Container/Icons")->GetComponent<engine::CanvasGroup>()->alpha();
+    }
+    void WaitForAd() {
+        ASSERT_TRUE(StepUntil([] { return AdManager::Instance() && AdManager::Instance()->IsRewardedAdReady(); }));
+    }
+    // One tap on the button, then the frames an ad or a spend needs.
+    void Claim() {
+        WaitForAd();
+        TapStages("ButtonGameSpeed");
+        h.Step(20);
+    }
+    // Away to the shop page and back: the stages page refreshes its buttons when it shows.
+    void ReopenStagesPage() {
+        auto tap = [this](const char* path) {
+            engine::Transform* t = UIScreenMain::Instance()->transform()->Find(path);
+            ASSERT_NE(t, nullptr) << path;
+            engine::Input::scripted().Tap(static_cast<engine::RectTransform*>(t));
+            h.Step(60);
+        };
+        tap("Container/TabShop");
+        tap("Container/TabStages");
+    }
+};
+
+// Row n: what the button offers before the nth claim of a window (FreeRewardCount 2,
+// MaxRewardPerCooldown 4): the free claims left, and what the claim costs in Diamonds.
+struct WindowStep {
+    const char* limitLabel;  // nullptr: the label is hidden
+    std::int64_t diamondCost;
+};
+
+TEST_F(GameSpeedBonus, ClaimsAreFreeThenPaidThenCappedUntilTheWindowEnds) {
+    DB_GameSpeedBonusSettings* s = Settings();
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->FreeRewardCount(), 2);
+    ASSERT_EQ(s->MaxRewardPerCooldown(), 4);
+    ASSERT_EQ(s->PriceCurrency(), DB_Currency::E_Diamond());
+    const std::int64_t price = s->Price();
+    const WindowStep steps[] = {{"2/2", 0}, {"1/2", 0}, {nullptr, price}, {nullptr, price}};
+    SetBalance(DB_Currency::E_Diamond(), 100);
+    ReopenStagesPage();
+
+    std::int64_t diamonds = 100;
+    int claims = 0;
+    for (const WindowStep& step : steps) {
+        SCOPED_TRACE("claim " + std::to_string(claims + 1));
+        ASSERT_TRUE(ButtonShown());
+        EXPECT_EQ(LimitLabel(), step.limitLabel ? std::optional<std::string>(step.limitLabel) : std::nullopt);
+        Claim();
+        ++claims;
+        diamonds -= step.diamondCost;
+        EXPECT_EQ(s->ShowedRewardsCount(), claims);
+        EXPECT_EQ(Balance(DB_Currency::E_Diamond()), diamonds);
+    }
+    // Capped: hidden, and the buff is four claims long.
+    EXPECT_FALSE(ButtonShown());
+    const double minutes = (s->BuffEndTime() - engine::DateTime::Now()).TotalMinutes();
+    EXPECT_NEAR(minutes, 4 * s->BuffDurationMinute(), 0.5);
+
+    // The window opened by the first claim ends: free claims again.
+    engine::Clock::Advance(engine::TimeSpan::FromHours(s->CooldownHour()) + engine::TimeSpan::FromMinutes(1));
+    ReopenStagesPage();
+    EXPECT_TRUE(ButtonShown());
+    EXPECT_EQ(LimitLabel(), std::optional<std::string>("2/2"));
+    EXPECT_EQ(s->ShowedRewardsCount(), 0);
+}
+
+TEST_F(GameSpeedBonus, APaidClaimWithTooLittleCurrencyShowsTheToastAndSpendsNothing) {
+    DB_GameSpeedBonusSettings* s = Settings();
+    Claim();
+    Claim();
+    ASSERT_EQ(s->ShowedRewardsCount(), 2);
+    SetBalance(DB_Currency::E_Diamond(), s->Price() - 1);
+    ReopenStagesPage();
+    EXPECT_TRUE(ButtonShown());
+    EXPECT_TRUE(ButtonComponent()->IsInteractable());  // the press leads to the shop route
+    EXPECT_FLOAT_EQ(IconAlpha(), 0.5f);
+
+    TapStages("ButtonGameSpeed");
+    h.Step(10);
+
+    EXPECT_TRUE(MoneyToastShown());
+    EXPECT_EQ(Balance(DB_Currency::E_Diamond()), s->Price() - 1);
+    EXPECT_EQ(s->ShowedRewardsCount(), 2);
+}
+
+// The claim is saved: after a restart the next run still runs at the buff's speed.
+TEST_F(GameSpeedBonus, AClaimChangesTheNextRunsSpeedFactorAndSurvivesARestart) {
+    ASSERT_FLOAT_EQ(GameSpeedBonusModel::GetActiveMoveSpeedMultiplier(), 1.f);
+    Claim();
+    ASSERT_EQ(Settings()->ShowedRewardsCount(), 1);
+    const float factor = Settings()->MoveSpeedMultiplier();
+    ASSERT_GT(factor, 1.f);
+
+    RestartGame();
+    EXPECT_EQ(Settings()->ShowedRewardsCount(), 1);
+    TapStages("ButtonPlay");
+    ASSERT_TRUE(StepUntil([] { return GameManager::Instance()->GameState == GameManager::eGameState::Game; }));
+    h.Step(30);
+    EXPECT_FLOAT_EQ(PlayerController::GetRunnerGameSpeedMultiplier(), factor);
+}
+
+}  // namespace
+}  // namespace bonuses_testing

@@ -1,0 +1,167 @@
+// The stages page's economy controls pressed on a saved game through the event system: the
+// anvil craft, the incremental stat buttons, and each of them with too little money.
+#include <algorithm>
+
+#include "data/core/DB_Currency.h"
+#include "data/weapons/DB_Anvil.h"
+#include "data/weapons/DB_AnvilCraftCosts.h"
+#include "data/weapons/DB_Incremental.h"
+#include "data/weapons/DB_IncrementalCostValue.h"
+#include "data/weapons/DB_IncrementalProperty.h"
+#include "data/weapons/DB_PlayerWeaponInventory.h"
+#include "data/weapons/DB_Weapons.h"
+#include "game/inventory/IncrementalManager.h"
+#include "game/inventory/WeaponOperationManager.h"
+#include "platform/canvas/Text.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Transform.h"
+#include "ui/flow/bonuses/tests/BonusesFixture.h"
+#include "ui/pages/stages/UIButtonAnvil.h"
+
+namespace bonuses_testing {
+namespace {
+
+using Vexa::Game::Components::StatsIncremental::IncrementalManager;
+using Vexa::Game::Managers::WeaponOperationManager;
+using Vexa::Game::UI::Screen::Main::Pagination::Pages::UIButtonAnvil;
+
+int InventoryCount(const DB_Weapons* weapon) {
+    int count = 0;
+    DB_PlayerWeaponInventory::ForEachEntity([&](DB_PlayerWeaponInventory* row) {
+        if (row->Weapon() != nullptr && row->Weapon()->Equals(weapon)) ++count;
+    });
+    return count;
+}
+
+bool QueueIdle() {
+    const WeaponOperationManager* queue = WeaponOperationManager::Instance();
+    return queue != nullptr && !queue->HasPendingOperations() && queue->ActiveFlyingCount() == 0;
+}
+
+std::string TextOf(engine::Transform* t) { return t ? t->GetComponent<engine::Text>()->text() : std::string("<none>"); }
+
+class StagesEconomy : public BonusesFixture {};
+
+TEST_F(StagesEconomy, AnvilCraftPutsTheWeaponInTheSlotBarAndTheSave) {
+    DB_Anvil* anvil = UIButtonAnvil::CurrentAnvil();
+    ASSERT_NE(anvil, nullptr);
+    DB_Weapons* weapon = anvil->Weapon();
+    DB_AnvilCraftCosts* cost = UIButtonAnvil::NextCraftCost();
+    ASSERT_NE(cost, nullptr);
+    SetBalance(cost->Currency(), cost->Cost() + 7);
+    ASSERT_TRUE(StepUntil(QueueIdle));
+    const int crafted = anvil->CraftedAmount();
+    const int before = InventoryCount(weapon);
+    const int slotsBefore = WeaponOperationManager::GetCurrentFilledSlotCount();
+
+    TapStages("ButtonAnvil");
+    ASSERT_TRUE(StepUntil(QueueIdle));
+
+    EXPECT_EQ(Balance(cost->Currency()), 7);
+    EXPECT_EQ(anvil->CraftedAmount(), crafted + 1);
+    EXPECT_EQ(TextOf(Stages("ButtonAnvil/Container/CraftInfo")),
+              std::to_string(crafted + 1) + "/" + std::to_string(anvil->CraftCosts().size()));
+    // The new copy is in the bar unless it made a third and merged into the next weapon.
+    const int after = InventoryCount(weapon);
+    EXPECT_TRUE(after == before + 1 || after == before - 2) << before << " -> " << after;
+    if (after == before + 1) EXPECT_EQ(WeaponOperationManager::GetCurrentFilledSlotCount(), slotsBefore + 1);
+
+    // Rows are made anew by the restart: they are looked up again by name.
+    const std::string weaponName = weapon->name(), anvilName = anvil->name(), currencyName = cost->Currency()->name();
+    RestartGame();
+    EXPECT_EQ(InventoryCount(DB_Weapons::GetEntity(std::string_view(weaponName))), after);
+    EXPECT_EQ(DB_Anvil::GetEntity(std::string_view(anvilName))->CraftedAmount(), crafted + 1);
+    EXPECT_EQ(Balance(DB_Currency::GetEntity(std::string_view(currencyName))), 7);
+}
+
+TEST_F(StagesEconomy, AnvilWithOneLessThanTheCostShowsTheToastAndSpendsNothing) {
+    DB_Anvil* anvil = UIButtonAnvil::CurrentAnvil();
+    DB_AnvilCraftCosts* cost = UIButtonAnvil::NextCraftCost();
+    ASSERT_NE(cost, nullptr);
+    SetBalance(cost->Currency(), cost->Cost() - 1);
+    ASSERT_TRUE(StepUntil(QueueIdle));
+    const int crafted = anvil->CraftedAmount();
+    const int slots = WeaponOperationManager::GetCurrentFilledSlotCount();
+
+    TapStages("ButtonAnvil");
+    h.Step(10);
+
+    EXPECT_TRUE(MoneyToastShown());
+    EXPECT_EQ(Balance(cost->Currency()), cost->Cost() - 1);
+    EXPECT_EQ(anvil->CraftedAmount(), crafted);
+    EXPECT_FALSE(WeaponOperationManager::Instance()->HasPendingOperations());
+    EXPECT_EQ(WeaponOperationManager::GetCurrentFilledSlotCount(), slots);
+}
+
+// Without a craft queue the weapon could not reach the bar: the craft is refused before the
+// money is taken or the craft counted.
+TEST_F(StagesEconomy, ACraftThatCannotBeQueuedSpendsNothing) {
+    DB_Anvil* anvil = UIButtonAnvil::CurrentAnvil();
+    DB_AnvilCraftCosts* cost = UIButtonAnvil::NextCraftCost();
+    ASSERT_NE(cost, nullptr);
+    SetBalance(cost->Currency(), cost->Cost() * 3);
+    ASSERT_TRUE(StepUntil(QueueIdle));
+    const int crafted = anvil->CraftedAmount();
+    engine::DestroyImmediate(WeaponOperationManager::Instance()->gameObject());
+    h.Step(2);
+
+    TapStages("ButtonAnvil");
+    h.Step(10);
+
+    EXPECT_EQ(Balance(cost->Currency()), cost->Cost() * 3);
+    EXPECT_EQ(anvil->CraftedAmount(), crafted);
+    EXPECT_TRUE(std::any_of(log.lines.begin(), log.lines.end(), [](const std::string& line) {
+        return line.find("Cannot queue craft operation.") != std::string::npos;
+    }));
+}
+
+struct IncrementalCase {
+    const char* property;
+};
+
+class IncrementalButtons : public StagesEconomy, public ::testing::WithParamInterface<IncrementalCase> {};
+
+// Each press moves the level one step along the era's track and the price to the next row.
+TEST_P(IncrementalButtons, APressBuysTheNextLevelAtTheTracksPrice) {
+    DB_IncrementalProperty* property = DB_IncrementalProperty::GetEntity(std::string_view(GetParam().property));
+    ASSERT_NE(property, nullptr);
+    DB_Incremental* track = IncrementalManager::Instance()->GetIncrementalTable(property);
+    ASSERT_NE(track, nullptr);
+    const std::vector<DB_IncrementalCostValue*> costs = track->TableCostValue();
+    const std::string button = std::string("ButtonIncremental_") + GetParam().property;
+    DB_Currency* currency = costs.at(1)->Currency();
+    const int level = track->CurrentLevel();
+    const std::int64_t price1 = costs.at(level + 1)->Cost();
+    const std::int64_t price2 = costs.at(level + 2)->Cost();
+    SetBalance(currency, price1 + price2 + 5);
+    h.Step(2);
+    EXPECT_EQ(TextOf(Stages(button + "/Container/Level")), "Lv." + std::to_string(level + 1));
+
+    TapStages(button);
+    EXPECT_EQ(track->CurrentLevel(), level + 1);
+    EXPECT_EQ(Balance(currency), price2 + 5);
+    EXPECT_EQ(TextOf(Stages(button + "/Container/Level")), "Lv." + std::to_string(level + 2));
+
+    TapStages(button);
+    EXPECT_EQ(track->CurrentLevel(), level + 2);
+    EXPECT_EQ(Balance(currency), 5);
+
+    // Too little for the third: the toast, and nothing moves.
+    TapStages(button);
+    h.Step(10);
+    EXPECT_TRUE(MoneyToastShown());
+    EXPECT_EQ(track->CurrentLevel(), level + 2);
+    EXPECT_EQ(Balance(currency), 5);
+
+    const std::string trackName = track->name();
+    RestartGame();
+    EXPECT_EQ(DB_Incremental::GetEntity(std::string_view(trackName))->CurrentLevel(), level + 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(StagesPage, IncrementalButtons,
+                         ::testing::Values(IncrementalCase{"Income"}, IncrementalCase{"WaterJetXP"}),
+                         [](const auto& info) { return std::string(info.param.property); });
+
+}  // namespace
+}  // namespace bonuses_testing

@@ -1,0 +1,68 @@
+// The bar of the water-jet XP inside the current evolver capacity band of the era: the current
+// and next capacity levels with their backgrounds, a fill from the band's threshold to the next
+// one. It follows the XP announced on the event bus, glides to each new value within 0.3 s and
+// announces every change of capacity level (the water gates follow it). It stores nothing.
+#pragma once
+#include "core/EventListener.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Routine.h"
+#include "platform/tween/Tween.h"
+#include "ui/framework/UISlider.h"
+
+class DB_Era;
+
+namespace engine {
+class Image;
+class Text;
+class Transform;
+}  // namespace engine
+namespace Qd::Zelvo::Runtime {
+class ZelvoPlayer;
+}
+
+namespace Vexa::Game::UI::Components::Slider {
+
+class UISliderWaterJetEvolver : public Vexa::UI::Core::Components::UISlider {
+public:
+    void UpdateSlider(float _capacityXp);
+    void PlayExpandFeedback();
+    void PlayCollapseFeedback();
+    int PrevCapacity() const { return prevCapacity; }
+    int NextCapacity() const { return nextCapacity; }
+    engine::Transform* FillPoint() const { return fillPoint.get(); }
+
+    // Scene references.
+    engine::Ref<engine::Text> currentCapacityText, nextCapacityText;
+    engine::Ref<engine::Image> currentCapacityBGImage, nextCapacityBGImage;
+    engine::Ref<Qd::Zelvo::Runtime::ZelvoPlayer> fbIncrease, fbLevelUp, fbExpand, fbMoveToSide, fbReadyForMove, fbCollapse;
+    engine::Ref<engine::Transform> fillPoint;
+    engine::Ref<engine::Image> handleImage;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    void InitializeSlider();
+    void UpdateCapacityBGImages();
+    void OnEvolverCapacityXPUpdate(const ::Vexa::Core::EventPayload* _payload);
+    void HandleOnLevelLoad(const ::Vexa::Core::EventPayload* _payload);
+    void AnimateSliderTo(float _target);
+    engine::Routine DOAsyncIncreaseLoop();
+    void SetHandleAlpha(float _alpha);
+    void StopGlide();
+    void Unsubscribe();
+
+    int prevCapacity = 1;
+    int nextCapacity = 2;
+    DB_Era* currentEra = nullptr;
+    bool isInitializing = false;
+    float animTargetValue = 0.f, animCurrentValue = 0.f, animSpeed = 0.f;
+    bool increaseLoopRunning = false;
+    engine::Coroutine glide;
+    tween::Tween handleImageTweener;
+    ::Vexa::Core::EventListener _xpListener, _levelLoadListener;
+    bool subscribed = false;
+};
+
+}  // namespace Vexa::Game::UI::Components::Slider
