@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/engine/Event.h"
+#include "game/runner/RunnerBoostStep.h"
 
 class DB_GameSpeedBonusSettings;
 
@@ -16,8 +17,6 @@ class DateTime;
 }
 
 namespace Vexa::Game::Managers {
-
-enum class eVIPRunnerBoostStep { X1 = 0, X1_5 = 1, X2 = 2 };
 
 class GameSpeedBonusModel {
 public:

@@ -9,13 +9,12 @@
 #include "core/SingletonManager.h"
 #include "platform/engine/DateTime.h"
 #include "platform/engine/Event.h"
+#include "game/runner/RunnerBoostStep.h"
 
 class DB_ShopItem;
 class DB_VIPOfferSettings;
 
 namespace Vexa::Game::Managers {
-
-enum class eVIPRunnerBoostStep { X1 = 0, X1_5 = 1, X2 = 2 };
 
 class VIPOfferManager final : public Core::Managers::SingletonManager<VIPOfferManager> {
 public:

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/shared/tests/LogCapture.h"
+#include "platform/engine/testing/LogCapture.h"
 #include "platform/engine/testing/Harness.h"
 
 class DB_Currency;
@@ -42,7 +42,7 @@ protected:
     static void MarkPastFirstLevelAndGameSpeedUnlocked();
 
     engine::testing::Harness h;
-    Qd::testing::LogCapture log;
+    engine::testing::LogCapture log;
 };
 
 }  // namespace bonuses_testing

@@ -65,7 +65,9 @@ TEST_F(StagesEconomy, AnvilCraftPutsTheWeaponInTheSlotBarAndTheSave) {
     // The new copy is in the bar unless it made a third and merged into the next weapon.
     const int after = InventoryCount(weapon);
     EXPECT_TRUE(after == before + 1 || after == before - 2) << before << " -> " << after;
-    if (after == before + 1) EXPECT_EQ(WeaponOperationManager::GetCurrentFilledSlotCount(), slotsBefore + 1);
+    if (after == before + 1) {
+        EXPECT_EQ(WeaponOperationManager::GetCurrentFilledSlotCount(), slotsBefore + 1);
+    }
 
     // Rows are made anew by the restart: they are looked up again by name.
     const std::string weaponName = weapon->name(), anvilName = anvil->name(), currencyName = cost->Currency()->name();
