@@ -127,17 +127,6 @@ bool Counts(const ObstacleController* obstacle) { return obstacle->isActiveAndEn
 
 }  // namespace
 
-std::vector<AutoSteer::Sight> AutoSteer::LookAhead(float playerZ) {
-    std::vector<Sight> ahead;
-    for (GateController* gate : engine::SceneManager::FindObjectsByType<GateController>())
-        if (Counts(gate))
-            if (Sight s = GateSight(gate); InSight(s.z, playerZ)) ahead.push_back(s);
-    for (ObstacleController* obstacle : engine::SceneManager::FindObjectsByType<ObstacleController>())
-        if (Counts(obstacle))
-            if (Sight s = ObstacleSight(obstacle); InSight(s.z, playerZ)) ahead.push_back(s);
-    return ahead;
-}
-
 std::vector<AutoSteer::Sight> AutoSteer::Ahead(float playerZ) {
     if (--_framesToCollect <= 0 || (_gates.empty() && _obstacles.empty())) {
         _framesToCollect = kFramesBetweenCollects / kFramesBetweenLooks;

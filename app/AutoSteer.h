@@ -45,10 +45,6 @@ public:
     static float ChooseX(float playerX, float playerZ, const std::vector<Sight>& ahead, float minX, float maxX,
                          float reach = std::numeric_limits<float>::infinity());
 
-    // The level's live, unpassed gates and active obstacles from playerZ up to kLookAhead ahead;
-    // this one looks over the whole scene.
-    static std::vector<Sight> LookAhead(float playerZ);
-
     // Screen pixels a finger must move sideways to carry the squad dx world units: the game
     // moves it (pixels x slide speed x frame time).
     static float PixelsFor(float dx, float slideSpeed, float frameSeconds);
@@ -59,8 +55,8 @@ public:
     int drags() const { return _drags; }
 
 private:
-    // LookAhead over the objects last collected: a scene scan every look would cost more than
-    // the run itself.
+    // The level's live, unpassed gates and active obstacles from playerZ up to kLookAhead ahead,
+    // among the objects last collected: a scene scan every look would cost more than the run itself.
     std::vector<Sight> Ahead(float playerZ);
 
     int _drags = 0;

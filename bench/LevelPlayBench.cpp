@@ -1,6 +1,7 @@
-// The first shipped level played headless from the run's start to its end, the squad running
-// straight: simulated seconds per wall second (goal: 300 on one core), the cost of one frame, and
-// the number of objects the level holds.
+// The first shipped level, and the busiest of the first era's levels (the one whose scene holds
+// the most objects), played headless from the run's start to its end, the squad running straight:
+// simulated seconds per wall second (goal: 300 on one core), the cost of one frame, and the number
+// of objects the level holds.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -8,6 +9,7 @@
 #include "content/scenes/GameContent.h"
 #include "core/EventManager.h"
 #include "data/core/DB_EventBus.h"
+#include "game/boot/DebugOptions.h"
 #include "game/boot/GameManager.h"
 #include "game/level/LevelManager.h"
 #include "platform/engine/App.h"
@@ -16,6 +18,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/testing/Harness.h"
+#include "platform/sdk/DebugPanel.h"
 
 namespace {
 
@@ -24,8 +27,37 @@ using Vexa::Game::Components::RunnerLevel::LevelManager;
 using Vexa::Game::Managers::GameManager;
 
 constexpr int kMostFrames = 60 * 240;
+constexpr int kLevelsOfAnEra = 10;
 
-void BM_FirstLevelPlayed(benchmark::State& state) {
+bool OnMainMenu() {
+    const GameManager* m = GameManager::TryGetInstance();
+    return m != nullptr && m->GameState == GameManager::eGameState::MainMenu;
+}
+
+int ObjectsInScene() {
+    int objects = 0;
+    engine::SceneManager::ForEachObject(true, [&](engine::GameObject*) { return ++objects, true; });
+    return objects;
+}
+
+// Loads level (1-based) of the current era through the debug panel, as a tester would; false when
+// the main menu did not come back.
+bool GoToLevel(engine::testing::Harness& h, int level) {
+    if (!sdk::DebugPanel::Set("Level", std::to_string(level)) || !sdk::DebugPanel::Run("GoToLevel")) return false;
+    h.StepUntil([] { return !OnMainMenu(); }, 120);
+    return h.StepUntil(OnMainMenu, 1200);
+}
+
+// The level to play: 0 for the one the progress points at, -1 for the busiest of the era.
+void PlayLevel(benchmark::State& state, int which);
+
+void BM_FirstLevelPlayed(benchmark::State& state) { PlayLevel(state, 0); }
+BENCHMARK(BM_FirstLevelPlayed)->Unit(benchmark::kSecond)->Iterations(1);
+
+void BM_BusiestLevelPlayed(benchmark::State& state) { PlayLevel(state, -1); }
+BENCHMARK(BM_BusiestLevelPlayed)->Unit(benchmark::kSecond)->Iterations(1);
+
+void PlayLevel(benchmark::State& state, int which) {
     engine::Debug::SetEchoToStderr(false);
     double simulated = 0, wall = 0;
     long frames = 0;
@@ -35,22 +67,29 @@ void BM_FirstLevelPlayed(benchmark::State& state) {
         engine::testing::Harness h;
         engine::Application::SetIsPlaying(true);
         content::InstallGameContent(content::DefaultContentDir());
+        Vexa::Game::DebugOptions::InstallRegistration();  // the level picker of the debug panel
+        engine::App::RunPendingStartupHooks();
         engine::SceneManager::LoadScene(content::SceneBoot, false);
-        const bool booted = h.StepUntil(
-            [] {
-                const GameManager* m = GameManager::TryGetInstance();
-                return m != nullptr && m->GameState == GameManager::eGameState::MainMenu;
-            },
-            600);
-        if (!booted) {
+        if (!h.StepUntil(OnMainMenu, 600)) {
             state.SkipWithError("start-up did not reach the main menu");
             break;
+        }
+        if (which < 0) {
+            int busiest = 1, most = -1;
+            for (int level = 1; level <= kLevelsOfAnEra; ++level) {
+                if (!GoToLevel(h, level)) break;
+                if (const int n = ObjectsInScene(); n > most) most = n, busiest = level;
+            }
+            if (most < 0 || !GoToLevel(h, busiest)) {
+                state.SkipWithError("the era's levels could not be loaded");
+                break;
+            }
+            state.counters["level"] = busiest;
         }
         bool ended = false;
         Vexa::Core::EventListener onEnd = [&](const Vexa::Core::EventPayload*) { ended = true; };
         EventManager::StartListening(DB_EventBus::E_OnLevelFinish(), onEnd);
-        objects = 0;
-        engine::SceneManager::ForEachObject(true, [&](engine::GameObject*) { return ++objects, true; });
+        objects = ObjectsInScene();
         LevelManager::Instance()->StartLevel();
         state.ResumeTiming();
 
@@ -77,8 +116,6 @@ void BM_FirstLevelPlayed(benchmark::State& state) {
         state.counters["objects"] = objects;
     }
 }
-BENCHMARK(BM_FirstLevelPlayed)->Unit(benchmark::kSecond)->Iterations(1);
-
 }  // namespace
 
 BENCHMARK_MAIN();

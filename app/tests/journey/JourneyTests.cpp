@@ -48,8 +48,8 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-// Runs the program with args, its output and log into files; the exit code (-1: did not run).
-int RunProgram(const std::vector<std::string>& args, const std::filesystem::path& out, const std::filesystem::path& err) {
+// Starts the program with args, its output and log into files; its process id (0: did not start).
+pid_t StartProgram(const std::vector<std::string>& args, const std::filesystem::path& out, const std::filesystem::path& err) {
     std::vector<std::string> all = {VEXA_PROGRAM};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -62,10 +62,18 @@ int RunProgram(const std::vector<std::string>& args, const std::filesystem::path
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
+    return spawned == 0 ? pid : 0;
+}
+
+// Its exit code once it ends (-1: it did not start or did not exit).
+int ExitCode(pid_t pid) {
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    if (pid <= 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
     return WEXITSTATUS(status);
+}
+
+int RunProgram(const std::vector<std::string>& args, const std::filesystem::path& out, const std::filesystem::path& err) {
+    return ExitCode(StartProgram(args, out, err));
 }
 
 // The log lines that report a fault.
@@ -172,6 +180,29 @@ TEST(Journey, FifteenLevelsOnAFreshFolderThenARestartFindsEverythingSaved) {
         EXPECT_GE(Number(summary, "crafts"), 1) << summary;
     }
     EXPECT_EQ(again.Errors(), std::vector<std::string>{});
+}
+
+// Two players on fresh folders with the same seed play the same level: the same lines, byte for
+// byte the same save.
+TEST(Journey, TheSameSeedPlaysTheSameLinesAndSave) {
+    const TempFolder first("vexa-journey-seed-a"), second("vexa-journey-seed-b");
+    std::vector<pid_t> players;
+    for (const TempFolder* t : {&first, &second})
+        players.push_back(StartProgram({"play", "--levels", "1", "--seed", "3", "--data-dir", t->path.string()},
+                                       t->path.string() + ".out", t->path.string() + ".log"));
+    for (pid_t pid : players) ASSERT_EQ(ExitCode(pid), 0);
+    const auto printed = [](const TempFolder& t) {
+        std::string lines;
+        for (const std::string& line : Lines(ReadFile(t.path.string() + ".out")))
+            if (line.rfind("data folder: ", 0) != 0) lines += line + "\n";
+        return lines;
+    };
+    const std::string lines = printed(first);
+    EXPECT_NE(lines.find("\nsummary: levels 1 "), std::string::npos) << lines;
+    EXPECT_EQ(printed(second), lines);
+    const std::string save = ReadFile(first.path / "SaveData.json");
+    EXPECT_FALSE(save.empty());
+    EXPECT_TRUE(save == ReadFile(second.path / "SaveData.json")) << "the saves differ";
 }
 
 // What the killed journey knew: the progress index and the balances as its third run started,
