@@ -2,6 +2,7 @@
 // era entry) and the shop page, and the centre anchor for the shared run widgets.
 #include "content/screens/ScreenKit.h"
 #include "content/screens/Screens.h"
+#include "content/screens/ShopScreens.h"
 #include "platform/canvas/Image.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/Text.h"
@@ -82,6 +83,7 @@ void BuildMainScreen(engine::Transform* canvas) {
     auto* shop = Page<UIPageShop>("UIPageShop", pages, shopContainer);
     Label("ShopTitle", shopContainer, {540, 1640}, {600, 90}, "Shop", 64.f);
     Button("ButtonSettings", shopContainer, {960, 1640}, {140, 140}, "Settings", [shop] { shop->OnclickButtonSettings(); });
+    BuildShopPage(shop, shopContainer, stagesContainer);
 
     pagination->pages = {stages, shop};
     Button("TabStages", c, {360, 80}, {300, 120}, "Stages", [pagination] { pagination->GoToPage(0); });
