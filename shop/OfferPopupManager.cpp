@@ -302,7 +302,8 @@ tasks::Task<> OfferPopupManager::DOShowPopup(UIElement* popup, DB_OfferPopupSett
         DetachCurrentHandler();
     } else {
         try {
-            co_await tasks::WaitUntil([hidden] { return *hidden; }, tasks::ePlayerLoopTiming::Update, token);
+            const auto hideCompleted = [hidden] { return *hidden; };  // named: see tasks/Task.h
+            co_await tasks::WaitUntil(hideCompleted, tasks::ePlayerLoopTiming::Update, token);
         } catch (const tasks::OperationCanceled&) {
             DetachCurrentHandler();
             isShowing = false;

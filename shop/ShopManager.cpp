@@ -256,8 +256,9 @@ tasks::Task<> ShopManager::DOTryPurchase(DB_ShopItem* item, ResultPtr result, ta
         co_await DOTryRewardedAdPurchase(item, result, true, token);
         co_return;
     }
-    co_await tasks::WaitUntil([result] { return result->State != State::Pending; }, tasks::ePlayerLoopTiming::Update,
-                              token);
+    // Named first: a capturing lambda written inside co_await is destroyed twice by GCC 12.
+    const auto answered = [result] { return result->State != State::Pending; };
+    co_await tasks::WaitUntil(answered, tasks::ePlayerLoopTiming::Update, token);
 }
 
 tasks::Task<> ShopManager::DOTryRewardedAdPurchase(DB_ShopItem* item, ResultPtr result, bool countAds,
@@ -297,8 +298,9 @@ tasks::Task<> ShopManager::DOTryRewardedAdPurchase(DB_ShopItem* item, ResultPtr 
             r->State = State::Failed;
             r->Message = "Rewarded Ad Not Ready";
         });
-    co_await tasks::WaitUntil([result] { return result->State != State::Pending; }, tasks::ePlayerLoopTiming::Update,
-                              token);
+    // Named first: a capturing lambda written inside co_await is destroyed twice by GCC 12.
+    const auto answered = [result] { return result->State != State::Pending; };
+    co_await tasks::WaitUntil(answered, tasks::ePlayerLoopTiming::Update, token);
 }
 
 void ShopManager::FailPurchase(const ResultPtr& result, const std::string& message, const std::string& reason) {

@@ -65,6 +65,7 @@ engine::Transform* Panel(T* popup, const ElementRoot& root, const std::string& t
 UIButtonShopItemBase* Card(DB_ShopItem* item, engine::Transform* panel) {
     auto* button = Button("ButtonShopItem_" + item->name(), panel, {0, 0}, kCardSize, "");
     GameObject* object = button->gameObject();
+    object->SetActive(false);  // wakes with its widgets set
     DB_GearChest* chest = nullptr;
     UIButtonShopItemBase* card =
         Vexa::Game::Components::Gear::GearChestShopItemResolver::TryGetGearChest(item, chest)
@@ -74,6 +75,7 @@ UIButtonShopItemBase* Card(DB_ShopItem* item, engine::Transform* panel) {
     card->txtName = Label("Name", object->transform(), {165, 75}, {320, 40}, item->name(), 30.f);
     card->txtPrice = Label("Price", object->transform(), {165, 45}, {320, 34}, "", 30.f);
     card->txtState = Label("State", object->transform(), {165, 16}, {320, 28}, "", 24.f);
+    object->SetActive(true);
     return card;
 }
 

@@ -173,7 +173,8 @@ void Store::FetchProducts(const std::vector<std::pair<std::string, int>>& defini
             if (const StoreProduct* p = Catalogue(id)) S().fetched.push_back(*p);
         S().events.productsFetched.Invoke(&S().fetched);
         // Orders paid but never confirmed come again once the products are known.
-        for (const auto& o : ReadUnconfirmed()["orders"]) {
+        const nlohmann::json unconfirmed = ReadUnconfirmed();
+        for (const auto& o : unconfirmed["orders"]) {
             StoreOrder order;
             order.ProductId = o.value("productId", "");
             order.TransactionId = o.value("transactionId", "");
