@@ -136,7 +136,7 @@ TEST(PlayScript, BadScriptsAndOptionsExitWith2BeforeTheGameStarts) {
 TEST(PlayClock, TheRealWallClockRunsUnlessAStartIsGiven) {
     engine::testing::Harness h;
     const auto real = h.dataFolder() / "real";
-    ASSERT_EQ(Play({"--frames", "30", "--data-dir", real.string()}).code, 0);
+    ASSERT_EQ(Play({"--frames", "60", "--data-dir", real.string()}).code, 0);
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     const std::int64_t nowTicks =
         engine::DateTime::UnixEpochTicks + std::chrono::duration_cast<std::chrono::seconds>(now).count() *

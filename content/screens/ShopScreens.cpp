@@ -19,6 +19,7 @@
 #include "shop/ShopManager.h"
 #include "shop/ShopOfferManager.h"
 #include "shop/ui/UIButtonShopItem.h"
+#include "shop/ui/UIEnergyPackList.h"
 #include "shop/ui/UIPopUpFixedOffers.h"
 #include "shop/ui/UIPopUpGearChestRewards.h"
 #include "shop/ui/UIPopUpSpecialOffer.h"
@@ -41,6 +42,7 @@ using Vexa::Game::UI::Popups::GearChest::UIPopUpGearChestRewards;
 using Vexa::Game::UI::Screens::InAppMessages::UIScreenInAppMessages;
 using Vexa::Game::UI::Screens::Shop::UIButtonShopItemBase;
 using Vexa::Game::UI::Screens::Shop::UIButtonShopItemGearChest;
+using Vexa::Game::UI::Screens::Shop::UIEnergyPackList;
 using Vexa::Game::UI::Screens::Shop::UIShopContentController;
 namespace Offers = Vexa::Game::UI::Popups::Offers;
 
@@ -244,6 +246,23 @@ void BuildShopScreens(engine::Transform* canvas) {
         buyLong->ClickedEvent().Subscribe([ref] {
             if (auto* p = ref.get()) p->OnClickPurchaseLong();
         });
+    }
+
+    // The energy popup's packs, three in a row under its message.
+    if (engine::Transform* energy = canvas->Find("UIPopUpEnergy")) {
+        engine::Transform* panel = energy->Find("Container/Panel");
+        auto* list = energy->gameObject()->AddComponent<UIEnergyPackList>();
+        list->popup = energy->gameObject()->GetComponent<Vexa::UI::Core::Components::Element::UIElement>();
+        list->energyItemsContainer = panel;
+        list->cardFactory = [](DB_ShopItem* item, engine::Transform* parent, int index) {
+            UIButtonShopItemBase* card = Card(item, parent);
+            if (auto* rect = dynamic_cast<RectTransform*>(card->transform()))
+                rect->SetAnchoredPosition({160.f + 290.f * static_cast<float>(index % 3), 250.f - 120.f * static_cast<float>(index / 3)});
+            return card;
+        };
+        // The list listens to the popup's show from now on.
+        list->SetEnabled(false);
+        list->SetEnabled(true);
     }
 
     // The purchase overlay covers every popup.

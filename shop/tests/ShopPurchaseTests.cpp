@@ -12,7 +12,9 @@
 #include "shop/ShopPurchasePhaseHelper.h"
 #include "shop/tests/ShopFixture.h"
 #include "shop/ui/UIButtonShopItem.h"
+#include "shop/ui/UIEnergyPackList.h"
 #include "shop/ui/UIPopUpGearChestRewards.h"
+#include "ui/pages/stages/UIPopUpEnergy.h"
 
 namespace shoptest {
 namespace {
@@ -154,6 +156,29 @@ TEST_F(ShopPurchases, SevenKeysWithACapOfFiveOpenFiveChestsAndShowTheirRewards) 
               }),
               nullptr)
         << "a chest bought with keys is not logged as a purchase";
+}
+
+TEST_F(ShopPurchases, PlayWithoutEnergyOpensThePopupWithItsPacksAndAPackRefillsEnergy) {
+    SetBalance(DB_Currency::E_Energy(), 0);
+    SetBalance(DB_Currency::E_Diamond(), 100);
+    engine::Transform* screen = UIScreenMain::Instance()->transform();
+    engine::Transform* stages = screen->Find("Container/ButtonPageStages");
+    if (stages == nullptr) stages = screen->Find("Container/TabStages");
+    ASSERT_NE(stages, nullptr);
+    Tap(stages->gameObject());
+    h.Step(30);
+    TapPath(UIScreenMain::Instance(), "Container/Pagination/UIPageStages/Container/ButtonPlay");
+    h.Step(30);
+    auto* energy = Vexa::Game::UI::Popups::Energy::UIPopUpEnergy::Instance();
+    ASSERT_TRUE(energy != nullptr && energy->IsVisible());
+    auto* list = energy->gameObject()->GetComponent<Vexa::Game::UI::Screens::Shop::UIEnergyPackList>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->Cards().size(), 3u) << "the three energy packs, in table order";
+    EXPECT_EQ(list->Cards()[1]->ShopItemData(), Item("Energy Small"));
+    Tap(list->Cards()[1]->gameObject());
+    h.Step(3);
+    EXPECT_EQ(Balance(DB_Currency::E_Energy()), 10);
+    EXPECT_EQ(Balance(DB_Currency::E_Diamond()), 50);
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "shop/tests/ShopFixture.h"
 #include "shop/ui/UIButtonShopItem.h"
 #include "shop/ui/UIPopUpSpecialOffer.h"
+#include "ui/framework/widgets/UIPagination.h"
+#include "ui/pages/stages/UIPageShop.h"
 
 namespace shoptest {
 namespace {
@@ -98,6 +100,17 @@ TEST_F(ShopRules, ResettingThePurchaseLogKeepsPaidEntitlements) {
     ShopManager::Instance()->ResetItemPurchases(nullptr);
     EXPECT_EQ(Item("Gold Sampler")->PurchasedAmount(), 0);
     EXPECT_EQ(Item("No Ads")->PurchasedAmount(), 1) << "the no-ads purchase stays owned";
+}
+
+TEST_F(ShopRules, NotEnoughCurrencyCanSendThePlayerToTheShopPage) {
+    auto* pagination = UIScreenMain::Instance()->paginationSystem.get();
+    ASSERT_EQ(pagination->CurrentPageIndex(), 0);
+    ASSERT_TRUE(Vexa::Game::UI::Screen::Main::Pagination::Pages::UIPageShop::OpenShopPage());
+    h.Step(30);
+    EXPECT_NE(dynamic_cast<Vexa::Game::UI::Screen::Main::Pagination::Pages::UIPageShop*>(pagination->CurrentPage()),
+              nullptr);
+    EXPECT_TRUE(UIShopContentController::Find()->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(UIShopContentController::Find()->SpawnedShopItems().empty());
 }
 
 }  // namespace

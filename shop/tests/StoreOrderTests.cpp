@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "data/core/DB_CloudSaveSettings.h"
 #include "data/shop/DB_ShopStoreOrder.h"
+#include "ui/flow/popups/UIPopupCloudSavePrompt.h"
 #include "platform/sdk/Store.h"
 #include "shop/tests/ShopFixture.h"
 
@@ -105,6 +107,7 @@ TEST_F(StoreOrders, APurchaseKilledBetweenPaymentAndGrantIsGrantedOnceOnTheNextS
 
 TEST_F(StoreOrders, AStorePurchaseFromTheShopPageGrantsOnceAndRecordsItsOrder) {
     Boot();
+    DB_CloudSaveSettings::E_Default()->SetIsCloudSaveOn(false);  // a player who has not turned cloud save on
     OpenShopPage();
     const std::int64_t diamonds = Balance(DB_Currency::E_Diamond());
     TapCard("Diamond Handful");
@@ -113,6 +116,11 @@ TEST_F(StoreOrders, AStorePurchaseFromTheShopPageGrantsOnceAndRecordsItsOrder) {
     EXPECT_EQ(Balance(DB_Currency::E_Diamond()), diamonds + kPackDiamonds);
     EXPECT_FALSE(ShopManager::Instance()->HasPendingPurchase());
     EXPECT_EQ(sdk::Store::CountCalls("confirm"), 1);
+    // The first real-money purchase invites the player to cloud save, once per save.
+    auto* prompt = Vexa::Game::UI::Popups::CloudSave::UIPopupCloudSavePrompt::Instance();
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_TRUE(prompt->IsVisible());
+    EXPECT_TRUE(DB_CloudSaveSettings::E_Default()->PromptShownOnPurchase());
 }
 
 }  // namespace
