@@ -21,6 +21,7 @@
 #include "shop/ui/UIButtonShopItem.h"
 #include "shop/ui/UIEnergyPackList.h"
 #include "shop/ui/UIPopUpFixedOffers.h"
+#include "shop/ui/UIPopUpGearChestInfo.h"
 #include "shop/ui/UIPopUpGearChestRewards.h"
 #include "shop/ui/UIPopUpSpecialOffer.h"
 #include "shop/ui/UIPopupOffer.h"
@@ -77,6 +78,12 @@ UIButtonShopItemBase* Card(DB_ShopItem* item, engine::Transform* panel) {
     card->txtName = Label("Name", object->transform(), {165, 75}, {320, 40}, item->name(), 30.f);
     card->txtPrice = Label("Price", object->transform(), {165, 45}, {320, 34}, "", 30.f);
     card->txtState = Label("State", object->transform(), {165, 16}, {320, 28}, "", 24.f);
+    if (auto* chestCard = dynamic_cast<UIButtonShopItemGearChest*>(card)) {
+        engine::Ref<UIButtonShopItemGearChest> ref(chestCard);
+        Button("ButtonInfo", object->transform(), {305, 75}, {44, 44}, "i", [ref] {
+            if (auto* c = ref.get()) c->OnClickBtnInfo();
+        });
+    }
     object->SetActive(true);
     return card;
 }
@@ -176,6 +183,15 @@ void BuildShopScreens(engine::Transform* canvas) {
         auto* popup = root.object->AddComponent<UIPopUpGearChestRewards>();
         engine::Transform* panel = Panel(popup, root, "Rewards", {900, 1200});
         popup->rewardList = Label("RewardList", panel, {450, 560}, {800, 900}, "", 40.f);
+        root.object->SetActive(true);
+    }
+    // Chest drop chances.
+    {
+        ElementRoot root = MakeElementRoot("UIPopUpGearChestInfo", canvas, true);
+        auto* popup = root.object->AddComponent<Vexa::Game::UI::Popups::GearChest::UIPopUpGearChestInfo>();
+        engine::Transform* panel = Panel(popup, root, "Drop Chances", {900, 1200});
+        popup->txtHeader = Label("Header", panel, {450, 1000}, {760, 70}, "", 48.f);
+        popup->txtSections = Label("Sections", panel, {450, 520}, {800, 800}, "", 40.f);
         root.object->SetActive(true);
     }
     // The timed offer.

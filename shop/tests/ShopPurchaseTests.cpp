@@ -13,6 +13,8 @@
 #include "shop/tests/ShopFixture.h"
 #include "shop/ui/UIButtonShopItem.h"
 #include "shop/ui/UIEnergyPackList.h"
+#include "game/meta/gear/GearChestShop.h"
+#include "shop/ui/UIPopUpGearChestInfo.h"
 #include "shop/ui/UIPopUpGearChestRewards.h"
 #include "ui/pages/stages/UIPopUpEnergy.h"
 
@@ -156,6 +158,21 @@ TEST_F(ShopPurchases, SevenKeysWithACapOfFiveOpenFiveChestsAndShowTheirRewards) 
               }),
               nullptr)
         << "a chest bought with keys is not logged as a purchase";
+
+    // Its info button shows the drop chances, each section with its share of the weights.
+    UIPopUpGearChestRewards::Instance()->Hide(false);
+    h.Step(30);
+    TapPath(UIShopContentController::Find()->GetShopItemGameObject("Epic Chest")->GetComponent<UIButtonShopItemBase>(),
+            "ButtonInfo");
+    auto* info = Vexa::Game::UI::Popups::GearChest::UIPopUpGearChestInfo::Instance();
+    ASSERT_TRUE(info != nullptr && info->IsVisible());
+    EXPECT_FALSE(info->SectionLines().empty());
+}
+
+TEST(GearChestDropTable, PercentsHaveTwoDecimalsWithADecimalComma) {
+    using Vexa::Game::Components::Gear::GearChestDropTableBuilder;
+    for (const auto& [value, text] : std::vector<std::pair<float, std::string>>{{12.5f, "12,50%"}, {3.f, "3,00%"}, {60.f, "60,00%"}})
+        EXPECT_EQ(GearChestDropTableBuilder::FormatPercent(value), text);
 }
 
 TEST_F(ShopPurchases, PlayWithoutEnergyOpensThePopupWithItsPacksAndAPackRefillsEnergy) {

@@ -22,6 +22,7 @@
 #include "services/iap/InAppPurchaseManager.h"
 #include "shop/ShopManager.h"
 #include "shop/ShopPurchasePhaseHelper.h"
+#include "shop/ui/UIPopUpGearChestInfo.h"
 #include "ui/framework/UIButton.h"
 
 namespace Vexa::Game::UI::Screens::Shop {
@@ -222,6 +223,12 @@ void UIButtonShopItemGearChest::Purchase() {
                                   if (auto* card = self.get()) card->UpdateUI();
                               },
                               {}, "shop_gear_chest");
+}
+
+void UIButtonShopItemGearChest::OnClickBtnInfo() {
+    DB_GearChest* chest = ChestOf(shopItemData);
+    if (chest == nullptr) return;
+    if (auto* popup = Popups::GearChest::UIPopUpGearChestInfo::Instance()) popup->ShowChest(chest);
 }
 
 std::string UIButtonShopItemGearChest::ChestPriceText(const DB_ShopItem* shopItemData) {

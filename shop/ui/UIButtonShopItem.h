@@ -59,6 +59,7 @@ class UIButtonShopItemGearChest final : public UIButtonShopItemBase {
 public:
     static constexpr const char* LOG_KEY = "UIButtonShopItemGearChest";
     void Purchase() override;
+    void OnClickBtnInfo();
     static std::string ChestPriceText(const DB_ShopItem* _item);
     static std::string ChestStateText(const DB_ShopItem* _item);
 };

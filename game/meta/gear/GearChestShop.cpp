@@ -7,7 +7,9 @@
 
 #include "core/LogSystem.h"
 #include "data/core/DB_Currency.h"
+#include "data/gear/DB_Gear.h"
 #include "data/gear/DB_GearChest.h"
+#include "data/gear/DB_GearChestDrop.h"
 #include "data/gear/DB_PlayerGearSettings.h"
 #include "data/shop/DB_ShopItem.h"
 #include "data/shop/DB_ShopPurchasedItems.h"
@@ -209,6 +211,88 @@ void GearChestShopPhaseHelper::TryResetRewardedAdCounter(const DB_ShopItem* _sho
     if (row == nullptr || row->PurchasedAmount() <= 0) return;
     if (engine::DateTime::Now() >= row->PurchasedTime().AddHours(_chest->RewardedAdResetHours()))
         row->SetPurchasedAmount(0);
+}
+
+// Drop-chance table.
+
+std::vector<DB_Gear*> GearChestDropTableBuilder::CollectAllGear() {
+    std::vector<DB_Gear*> gear = DB_Gear::FindEntities();
+    std::stable_sort(gear.begin(), gear.end(), [](const DB_Gear* a, const DB_Gear* b) {
+        if (a->GearSet() != b->GearSet()) return a->GearSet() < b->GearSet();
+        return a->SlotType() < b->SlotType();
+    });
+    return gear;
+}
+
+int GearChestDropTableBuilder::CountUnlockedGear(const std::vector<DB_Gear*>& gear) {
+    return static_cast<int>(std::count_if(gear.begin(), gear.end(), [](const DB_Gear* g) {
+        return GearSetUnlockConfig::IsGearUnlocked(g);
+    }));
+}
+
+std::string GearChestDropTableBuilder::ResolveSectionTitle(const DB_GearChestDrop* drop) {
+    if (drop->DropType() == eGearChestDropType::GearStone) return "Gear";
+    if (drop->GrantRarity() != eGearRarity::Base) return GearRarityName(drop->GrantRarity());
+    if (drop->DropType() == eGearChestDropType::CommonItem) return "Common";
+    if (drop->DropType() == eGearChestDropType::RareItem) return "Rare";
+    return "Base";
+}
+
+std::string GearChestDropTableBuilder::ResolveSectionColorHex(const DB_GearChestDrop* drop) {
+    if (drop->DropType() == eGearChestDropType::GearStone) return "#FFA500";
+    return GearRarityConfig::GetColorHex(GearChestDropConfig::ResolveGrantRarity(drop));
+}
+
+int GearChestDropTableBuilder::GetSectionSortOrder(const GearChestDropChanceSection& section) {
+    if (!section.Entries.empty() && section.Entries.front().IsGearStone) return 100;
+    const std::string& title = section.Title;
+    if (title.find("Common") != std::string::npos) return 0;
+    if (title.find("Rare") != std::string::npos) return 1;
+    if (title.find("Epic") != std::string::npos) return 2;
+    if (title.find("Base") != std::string::npos) return 3;
+    return 50;
+}
+
+std::vector<GearChestDropChanceSection> GearChestDropTableBuilder::BuildSections(const DB_GearChest* chest) {
+    std::vector<GearChestDropChanceSection> sections;
+    if (chest == nullptr) return sections;
+    const std::vector<DB_GearChestDrop*> drops = chest->GearChestDrop();
+    int total = 0;
+    for (const DB_GearChestDrop* drop : drops)
+        if (drop != nullptr && drop->Weight() > 0) total += drop->Weight();
+    if (total < 1) return sections;
+    const std::vector<DB_Gear*> allGear = CollectAllGear();
+    const int unlocked = CountUnlockedGear(allGear);
+    for (const DB_GearChestDrop* drop : drops) {
+        if (drop == nullptr || drop->Weight() < 1) continue;
+        GearChestDropChanceSection section;
+        section.Title = ResolveSectionTitle(drop);
+        section.TitleColorHex = ResolveSectionColorHex(drop);
+        section.SectionProbabilityPercent = static_cast<float>(drop->Weight()) * 100.f / static_cast<float>(total);
+        if (drop->DropType() == eGearChestDropType::GearStone) {
+            section.Entries.push_back({nullptr, eGearRarity::Base, std::max(1, drop->Amount()),
+                                       section.SectionProbabilityPercent, true});
+        } else {
+            const eGearRarity rarity = GearChestDropConfig::ResolveGrantRarity(drop);
+            if (allGear.empty()) section.Entries.push_back({nullptr, rarity, 0, section.SectionProbabilityPercent, false});
+            for (DB_Gear* gear : allGear) {
+                const bool open = unlocked > 0 && GearSetUnlockConfig::IsGearUnlocked(gear);
+                section.Entries.push_back(
+                    {gear, rarity, 0, open ? section.SectionProbabilityPercent / static_cast<float>(unlocked) : 0.f, false});
+            }
+        }
+        sections.push_back(std::move(section));
+    }
+    std::stable_sort(sections.begin(), sections.end(), [](const auto& a, const auto& b) {
+        return GetSectionSortOrder(a) < GetSectionSortOrder(b);
+    });
+    return sections;
+}
+
+std::string GearChestDropTableBuilder::FormatPercent(float value) {
+    std::string text = fmt::format("{:.2f}", value);
+    if (const auto dot = text.find('.'); dot != std::string::npos) text[dot] = ',';
+    return text + "%";
 }
 
 }  // namespace Vexa::Game::Components::Gear
