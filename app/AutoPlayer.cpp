@@ -10,8 +10,9 @@
 namespace vexa::app {
 namespace {
 
-// In the order the game asks for them; one is on screen at a time.
-constexpr const char* kButtons[] = {"ButtonPlay", "ButtonNoThanks", "ButtonContinue", "ButtonRetry"};
+// In the order the game asks for them; one is on screen at a time. A popup the game opens by
+// itself (an offer) covers the screen's buttons, so its close button comes first.
+constexpr const char* kButtons[] = {"ButtonClose", "ButtonPlay", "ButtonNoThanks", "ButtonContinue", "ButtonRetry"};
 
 // A screen's show animation runs before its buttons take presses; wait that long between taps.
 constexpr int kFramesBetweenPresses = 30;
