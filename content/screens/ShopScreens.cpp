@@ -3,8 +3,11 @@
 // with their hub buttons, and the shop's managers in their scenes.
 #include "content/screens/ShopScreens.h"
 
+#include <fmt/format.h>
+
 #include "content/screens/ScreenKit.h"
 #include "data/gear/DB_GearChest.h"
+#include "data/shop/DB_InAppPurchaseCatalog.h"
 #include "data/shop/DB_Shop.h"
 #include "data/shop/DB_ShopItem.h"
 #include "data/shop/DB_ShopOffer.h"
@@ -15,6 +18,7 @@
 #include "platform/canvas/Text.h"
 #include "platform/engine/GameObject.h"
 #include "platform/input/FingerDown.h"
+#include "platform/sdk/Store.h"
 #include "shop/OfferPopupManager.h"
 #include "shop/ShopManager.h"
 #include "shop/ShopOfferManager.h"
@@ -138,6 +142,12 @@ Offers::UIOfferHubButton* HubButton(engine::Transform* parent, const std::string
 }  // namespace
 
 void AddShopManagers() {
+    // The store's side of the catalogue: every product the game sells, priced in US dollars.
+    DB_InAppPurchaseCatalog::ForEachEntity([](DB_InAppPurchaseCatalog* row) {
+        if (row->DRDProductID().empty()) return;
+        sdk::Store::AddCatalogProduct({row->DRDProductID(), fmt::format("${:.2f}", row->Price()), "USD", row->Price(),
+                                       static_cast<int>(row->ProductType())});
+    });
     GameObject::Create("ShopManager")->AddComponent<Vexa::Game::Components::Shop::ShopManager>();
     GameObject::Create("RewardManager")->AddComponent<Vexa::Game::Managers::RewardManager>();
     GameObject::Create("ShopOfferManager")->AddComponent<Vexa::Game::Components::Shop::BundleOffer::ShopOfferManager>();
