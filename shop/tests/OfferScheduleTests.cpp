@@ -16,6 +16,7 @@
 #include "shop/tests/ShopFixture.h"
 #include "shop/ui/UIPopUpFixedOffers.h"
 #include "shop/ui/UIPopupOffer.h"
+#include "ui/framework/UIButton.h"
 
 namespace shoptest {
 namespace {
@@ -85,6 +86,26 @@ TEST_F(OfferPopups, ABoughtNoAdsIsNotOfferedAgain) {
     owned->SetPurchasedAmount(1);
     LoadLevel(8, 8);
     EXPECT_EQ(shownAt, (std::vector<int>{5})) << "the no-ads row is not due once no-ads is owned";
+}
+
+TEST_F(OfferPopups, TheNoAdsHubButtonShowsFromItsLevelAndGoesOnceNoAdsIsOwned) {
+    engine::Transform* found = UIScreenMain::Instance()->transform()->Find("Container/Pagination/UIPageStages/Container/ButtonNoAds");
+    ASSERT_NE(found, nullptr);
+    auto* button = found->GetComponent<Vexa::UI::Core::Components::Button::UIButton>();
+    LoadLevel(2, 2);
+    EXPECT_FALSE(button->IsVisible()) << "not unlocked before its trigger level";
+    LoadLevel(5, 5);
+    EXPECT_TRUE(button->IsVisible());
+    Tap(found->gameObject());
+    h.Step(30);
+    EXPECT_TRUE(popup->IsVisible()) << "the hub button opens its popup";
+    TapPath(popup, "Container/Panel/ButtonClose");
+    h.Step(60);
+    DB_ShopPurchasedItems* owned = DB_ShopPurchasedItems::NewEntity();
+    owned->SetItem(Item("No Ads"));
+    owned->SetPurchasedAmount(1);
+    ShopManager::ActionShopItemPurchased().Invoke(Item("No Ads"));
+    EXPECT_FALSE(button->IsVisible());
 }
 
 class TimedOffers : public ShopFixture {

@@ -192,6 +192,10 @@ void UIOfferHubButton::OnEnable() {
             if (target != nullptr) target->Show(true);
         });
     purchasedSubscription = ShopManager::ActionShopItemPurchased().Subscribe([this](DB_ShopItem*) { RefreshVisibility(); });
+    if (DB_EventBus::E_OnLevelLoad() != nullptr && Core::Managers::EventManager::HasInstance()) {
+        levelLoadListener = Core::EventListener([this](const Core::EventPayload*) { RefreshVisibility(); });
+        Core::Managers::EventManager::StartListening(DB_EventBus::E_OnLevelLoad(), levelLoadListener);
+    }
     subscribed = true;
     RefreshVisibility();
 }
@@ -201,6 +205,8 @@ void UIOfferHubButton::OnDisable() {
     if (auto* button = gameObject()->GetComponent<Vexa::UI::Core::Components::Button::UIButton>())
         button->ClickedEvent().Unsubscribe(clickSubscription);
     ShopManager::ActionShopItemPurchased().Unsubscribe(purchasedSubscription);
+    if (levelLoadListener && DB_EventBus::E_OnLevelLoad() != nullptr && Core::Managers::EventManager::HasInstance())
+        Core::Managers::EventManager::StopListening(DB_EventBus::E_OnLevelLoad(), levelLoadListener);
     subscribed = false;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/EventListener.h"
 #include "data/shop/eOfferPopupType.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
@@ -115,6 +116,7 @@ protected:
 
 private:
     engine::Subscription clickSubscription = 0, purchasedSubscription = 0;
+    Vexa::Core::EventListener levelLoadListener;
     bool subscribed = false;
 };
 
