@@ -68,12 +68,13 @@ TEST(PlayCommand, RunsTheFramesOnTheGivenDataFolder) {
     engine::testing::Harness h;
     const auto folder = h.dataFolder() / "fresh" / "data";
     ::testing::internal::CaptureStdout();
-    const int code = RunPlay({"--frames", "30", "--seed", "7", "--data-dir", folder.string()});
+    // Enough frames for the start-up chain, with its shop and offer steps, to finish.
+    const int code = RunPlay({"--frames", "60", "--seed", "7", "--data-dir", folder.string()});
     const std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(std::filesystem::is_directory(folder));
-    EXPECT_NE(out.find("frames: 30\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("simulated time: 0.50 s\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("frames: 60\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("simulated time: 1.00 s\n"), std::string::npos) << out;
 }
 
 TEST(PlayCommand, BootsToTheMainMenuWritesTheSaveAndShowsTheSameBalancesNextTime) {

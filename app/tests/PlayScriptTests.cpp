@@ -136,7 +136,7 @@ TEST(PlayScript, BadScriptsAndOptionsExitWith2BeforeTheGameStarts) {
 TEST(PlayClock, TheRealWallClockRunsUnlessAStartIsGiven) {
     engine::testing::Harness h;
     const auto real = h.dataFolder() / "real";
-    ASSERT_EQ(Play({"--frames", "30", "--data-dir", real.string()}).code, 0);
+    ASSERT_EQ(Play({"--frames", "60", "--data-dir", real.string()}).code, 0);
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     const std::int64_t nowTicks =
         engine::DateTime::UnixEpochTicks + std::chrono::duration_cast<std::chrono::seconds>(now).count() *
@@ -145,7 +145,7 @@ TEST(PlayClock, TheRealWallClockRunsUnlessAStartIsGiven) {
     EXPECT_LT(std::llabs(SavedFirstLoginTicks(real) - nowTicks), engine::TimeSpan::TicksPerDay);
 
     const auto fixed = h.dataFolder() / "fixed";
-    ASSERT_EQ(Play({"--frames", "30", "--clock", "2030-03-01T12:00:00Z", "--data-dir", fixed.string()}).code, 0);
+    ASSERT_EQ(Play({"--frames", "60", "--clock", "2030-03-01T12:00:00Z", "--data-dir", fixed.string()}).code, 0);
     const std::int64_t start = engine::DateTime(2030, 3, 1, 12, 0, 0, engine::DateTimeKind::Utc).Ticks();
     EXPECT_GE(SavedFirstLoginTicks(fixed), start);
     EXPECT_LT(SavedFirstLoginTicks(fixed), start + engine::TimeSpan::TicksPerSecond);

@@ -7,6 +7,7 @@
 #include "content/prefabs/Prefabs.h"
 #include "content/prefabs/PrestigeManagers.h"
 #include "content/scenes/GameContent.h"
+#include "content/screens/ShopScreens.h"
 #include "content/screens/Screens.h"
 #include "core/EventManager.h"
 #include "core/LogSystem.h"
@@ -173,6 +174,7 @@ void BuildLevel(engine::Scene& scene) {
     Manager("ReviewManager")->AddComponent<ReviewManager>();
     Manager("CloudSaveManager")->AddComponent<CloudSaveManager>();
     Manager("NotificationManager")->AddComponent<NotificationManager>();
+    content::screens::AddShopManagers();
 
     // The level: its life cycle, and the builder with the container of the built level and
     // the run's cameras (built inactive so the builder wakes with its values set).

@@ -1,4 +1,5 @@
 #include "content/screens/Screens.h"
+#include "content/screens/ShopScreens.h"
 
 #include "platform/canvas/EventSystem.h"
 #include "platform/engine/GameObject.h"
@@ -18,6 +19,7 @@ void BuildScreens(engine::Scene&, engine::Transform* canvas) {
     screens::BuildSettingsPopup(canvas);
     screens::BuildEnergyPopup(canvas);
     screens::BuildCloudSavePrompt(canvas);
+    screens::BuildShopScreens(canvas);
     screens::BuildFloatingTexts(canvas);
     screens::BuildAlertToasts(canvas);
     screens::BuildTransitionScreen(canvas);

@@ -7,6 +7,7 @@
 #include "content/screens/HeroScreens.h"
 #include "content/screens/Screens.h"
 #include "platform/canvas/CanvasGroup.h"
+#include "content/screens/ShopScreens.h"
 #include "platform/canvas/Image.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/Text.h"
@@ -106,6 +107,7 @@ void BuildMainScreen(engine::Transform* canvas) {
     auto* shop = Page<UIPageShop>("UIPageShop", pages, shopContainer);
     Label("ShopTitle", shopContainer, {540, 1640}, {600, 90}, "Shop", 64.f);
     Button("ButtonSettings", shopContainer, {960, 1640}, {140, 140}, "Settings", [shop] { shop->OnclickButtonSettings(); });
+    BuildShopPage(shop, shopContainer, stagesContainer);
 
     pagination->pages = {stages, shop};
     BuildHeroPage(pages, pagination, c);

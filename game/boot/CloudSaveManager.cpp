@@ -23,6 +23,9 @@
 #include "platform/tabledb/SaveData.h"
 #include "platform/tasks/FrameAwaitables.h"
 #include "game/boot/GameManager.h"
+#include "data/core/DB_Currency.h"
+#include "data/shop/DB_ShopItem.h"
+#include "shop/ShopManager.h"
 #include "ui/flow/popups/UIPopupCloudSavePrompt.h"
 
 namespace Vexa::Game::Managers {
@@ -450,6 +453,9 @@ void CloudSaveManager::WipeCloudSaveForTesting(bool alsoDeleteLocalFile) {
 
 void CloudSaveManager::SubscribePromptTriggers() {
     if (promptTriggersSubscribed) return;
+    if (_purchaseSub == 0)
+        _purchaseSub = Components::Shop::ShopManager::ActionShopItemPurchased().Subscribe(
+            [this](DB_ShopItem* item) { HandleOnShopItemPurchased(item); });
     DB_EventBus* key = DB_EventBus::E_OnLevelLoad();
     if (key == nullptr || !Core::Managers::EventManager::HasInstance()) return;
     if (!_levelLoadListener) _levelLoadListener = [this](const Core::EventPayload* p) { HandleOnLevelLoad(p); };
@@ -470,6 +476,19 @@ void CloudSaveManager::HandleOnLevelLoad(const Core::EventPayload*) {
     PlayerDataSo::SaveToFile();
 }
 
+// The purchase prompt: once per save, after the first purchase paid with real money.
+void CloudSaveManager::HandleOnShopItemPurchased(DB_ShopItem* _item) {
+    DB_CloudSaveSettings* settings = Settings();
+    if (!settings || settings->IsCloudSaveOn() || !settings->IsEnabled() || !settings->PromptOnPurchase() ||
+        settings->PromptShownOnPurchase())
+        return;
+    if (_item == nullptr || _item->PriceCurrency() == nullptr || !_item->PriceCurrency()->Equals(DB_Currency::E_RealMoney()))
+        return;
+    if (!TryShowPrompt()) return;
+    settings->SetPromptShownOnPurchase(true);
+    PlayerDataSo::SaveToFile();
+}
+
 bool CloudSaveManager::TryShowPrompt() {
     auto* prompt = UI::Popups::CloudSave::UIPopupCloudSavePrompt::Instance();
     const GameManager* game = GameManager::Instance();
@@ -484,6 +503,8 @@ void CloudSaveManager::UnsubscribeAll() {
     if (promptTriggersSubscribed && Core::Managers::EventManager::HasInstance())
         Core::Managers::EventManager::StopListening(DB_EventBus::E_OnLevelLoad(), _levelLoadListener);
     promptTriggersSubscribed = false;
+    if (_purchaseSub) Components::Shop::ShopManager::ActionShopItemPurchased().Unsubscribe(_purchaseSub);
+    _purchaseSub = 0;
     if (_saveSub) PlayerDataSo::SaveCompleted().Unsubscribe(_saveSub);
     CloudSave::SignedInChanged().Unsubscribe(_signedInSub);
     CloudSave::SignInFailed().Unsubscribe(_signInFailedSub);

@@ -12,6 +12,8 @@
 #include "platform/engine/Event.h"
 #include "platform/tasks/CancellationToken.h"
 
+class DB_ShopItem;
+
 namespace Vexa::Game::Managers {
 
 class CloudSaveManager final : public Core::Managers::SingletonManager<CloudSaveManager> {
@@ -96,6 +98,7 @@ private:
     void HandleOnLevelLoad(const Core::EventPayload* payload);
     bool TryShowPrompt();
     void SubscribePromptTriggers();
+    void HandleOnShopItemPurchased(DB_ShopItem* _item);
     void UnsubscribeAll();
 
     bool initialized = false;
@@ -110,6 +113,7 @@ private:
 
     Core::EventListener _levelLoadListener;
     engine::Subscription _saveSub = 0;
+    engine::Subscription _purchaseSub = 0;
     engine::Subscription _signedInSub = 0, _signInFailedSub = 0, _newValuesSub = 0, _saveCompleteSub = 0,
                          _initCompleteSub = 0, _loadCompleteSub = 0;
 };

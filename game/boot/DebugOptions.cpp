@@ -25,6 +25,7 @@
 #include "game/level/LevelManager.h"
 #include "game/meta/gear/GearDebugOptions.h"
 #include "game/meta/heroes/HeroDebugOptions.h"
+#include "shop/ShopDebugOptions.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/DateTime.h"
@@ -514,6 +515,7 @@ std::vector<DebugOption> DebugOptions::BuildOptions() {
     options.push_back(Button("Debug", "Take_Memory_Snapshot", [] { TakeMemorySnapshot(); }));
     for (DebugOption& option : Components::Gear::BuildGearDebugOptions()) options.push_back(std::move(option));
     for (DebugOption& option : Components::Hero::BuildHeroPetVipDebugOptions()) options.push_back(std::move(option));
+    for (DebugOption& option : Components::Shop::BuildShopDebugOptions()) options.push_back(std::move(option));
     return options;
 }
 

@@ -11,6 +11,7 @@
 #include "data/core/DB_GameSettings.h"
 #include "data/core/DB_PlayerProgress.h"
 #include "data/core/DB_PlayerSettings.h"
+#include "shop/ShopStartup.h"
 #include "data/shop/ShopCalculators.h"
 #include "game/boot/CloudSaveManager.h"
 #include "game/boot/MigrationManager.h"
@@ -360,6 +361,7 @@ engine::Routine GameManager::DOLoadLocal() {
         SetInitState(eInitState::InAppPurchaseManager);
         co_yield store->DOInitialization();
     }
+    co_yield Components::Shop::DOShopStartup([this] { SetInitState(eInitState::ShopManager); });
 
     if (NotificationManager* notifications = NotificationManager::Instance()) {
         SetInitState(eInitState::NotificationManager);

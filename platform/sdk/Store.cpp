@@ -1,11 +1,14 @@
 #include "platform/sdk/Store.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <stdexcept>
 
 #include "platform/engine/App.h"
+#include "platform/engine/Application.h"
 #include "platform/sdk/SdkLog.h"
 #include "platform/tasks/FrameAwaitables.h"
 #include "platform/sdk/StandInState.h"
@@ -67,10 +70,64 @@ const StoreProduct* Catalogue(const std::string& id) {
     return nullptr;
 }
 
+// Paid orders that were not confirmed yet, kept in the data folder as a real store keeps them
+// on its side: a purchase paid before the app stopped comes again at the next start.
+std::filesystem::path UnconfirmedFile() {
+    return std::filesystem::path(engine::Application::persistentDataPath()) / "sdk" / "store_unconfirmed.json";
+}
+
+nlohmann::json ReadUnconfirmed() {
+    std::ifstream in(UnconfirmedFile());
+    if (!in) return nlohmann::json{{"next", 1}, {"orders", nlohmann::json::array()}};
+    nlohmann::json data = nlohmann::json::parse(in, nullptr, false);
+    if (data.is_discarded() || !data.is_object() || !data.contains("orders"))
+        return nlohmann::json{{"next", 1}, {"orders", nlohmann::json::array()}};
+    return data;
+}
+
+void WriteUnconfirmed(const nlohmann::json& data) {
+    std::error_code error;
+    std::filesystem::create_directories(UnconfirmedFile().parent_path(), error);
+    const std::filesystem::path temp = UnconfirmedFile().string() + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::trunc);
+        out << data.dump();
+        out.flush();
+    }
+    std::filesystem::rename(temp, UnconfirmedFile(), error);
+}
+
+void KeepUnconfirmed(const StoreOrder& order) {
+    nlohmann::json data = ReadUnconfirmed();
+    data["orders"].push_back({{"productId", order.ProductId.value_or("")}, {"transactionId", order.TransactionId},
+                              {"receipt", order.Receipt}});
+    WriteUnconfirmed(data);
+}
+
+void ForgetUnconfirmed(const std::string& transactionId) {
+    nlohmann::json data = ReadUnconfirmed();
+    nlohmann::json kept = nlohmann::json::array();
+    for (const auto& o : data["orders"])
+        if (o.value("transactionId", "") != transactionId) kept.push_back(o);
+    if (kept.size() == data["orders"].size()) return;
+    data["orders"] = kept;
+    WriteUnconfirmed(data);
+}
+
+// Transaction numbers go on across starts, so an order id is never handed out twice.
+int NextTransactionNumber() {
+    nlohmann::json data = ReadUnconfirmed();
+    const int next = std::max(S().nextTransaction, data.value("next", 1));
+    S().nextTransaction = next + 1;
+    data["next"] = next + 1;
+    WriteUnconfirmed(data);
+    return next;
+}
+
 StoreOrder NewOrder(const std::string& productId) {
     StoreOrder order;
     order.ProductId = productId;
-    order.TransactionId = "GPA.local-" + std::to_string(S().nextTransaction++);
+    order.TransactionId = "GPA.local-" + std::to_string(NextTransactionNumber());
     const nlohmann::json inner = {{"orderId", order.TransactionId}, {"productId", productId},
                                   {"purchaseToken", "token-" + order.TransactionId}};
     const nlohmann::json payload = {{"json", inner.dump()}, {"signature", ""}};
@@ -115,6 +172,15 @@ void Store::FetchProducts(const std::vector<std::pair<std::string, int>>& defini
         for (const auto& [id, type] : definitions)
             if (const StoreProduct* p = Catalogue(id)) S().fetched.push_back(*p);
         S().events.productsFetched.Invoke(&S().fetched);
+        // Orders paid but never confirmed come again once the products are known.
+        const nlohmann::json unconfirmed = ReadUnconfirmed();
+        for (const auto& o : unconfirmed["orders"]) {
+            StoreOrder order;
+            order.ProductId = o.value("productId", "");
+            order.TransactionId = o.value("transactionId", "");
+            order.Receipt = o.value("receipt", "");
+            S().events.pending.Invoke(&order);
+        }
     });
 }
 
@@ -132,12 +198,14 @@ void Store::PurchaseProduct(const std::string& productId) {
         }
         const StoreOrder order = NewOrder(productId);
         if (const StoreProduct* p = Catalogue(productId); p && p->Type == 1) S().owned.insert(productId);
+        KeepUnconfirmed(order);
         S().events.pending.Invoke(&order);
     });
 }
 
 void Store::ConfirmPurchase(const StoreOrder& order) {
     Record({{"call", "confirm"}, {"productId", order.ProductId.value_or("")}, {"transactionId", order.TransactionId}});
+    ForgetUnconfirmed(order.TransactionId);
     Later(1, [order] {
         StoreOrder confirmed = order;
         confirmed.Kind = StoreOrder::eKind::Confirmed;

@@ -1,5 +1,7 @@
 #include "services/iap/InAppPurchaseManager.h"
 
+#include "shop/ShopManager.h"
+
 #include <fmt/format.h>
 
 #include "core/CancellationTokenSourceExtensions.h"
@@ -196,7 +198,12 @@ void InAppPurchaseManager::OnPurchasePending(const sdk::StoreOrder* order) {
         return;
     }
     const std::string& id = *order->ProductId;
-    const bool alreadyDelivered = !order->TransactionId.empty() && deliveredTransactions.count(order->TransactionId) > 0;
+    // Granted orders are kept in the save, so an order the store sends again after a restart
+    // is recognised too.
+    const bool alreadyDelivered =
+        !order->TransactionId.empty() && (deliveredTransactions.count(order->TransactionId) > 0 ||
+                                          Game::Components::Shop::ShopManager::IsStoreOrderGranted(order->TransactionId));
+    Game::Components::Shop::ShopManager* shop = Game::Components::Shop::ShopManager::Instance();
     if (isRestoring) {
         DeliverRestoredProduct(id);
     } else if (alreadyDelivered) {
@@ -204,15 +211,23 @@ void InAppPurchaseManager::OnPurchasePending(const sdk::StoreOrder* order) {
     } else if (activePurchaseProcess && activePurchaseProcess->ProductId == id) {
         if (!order->TransactionId.empty()) deliveredTransactions.insert(order->TransactionId);
         // The callback may start another purchase; confirm the order we were given either way.
+        if (shop != nullptr) shop->SetDeliveringTransactionId(order->TransactionId);
         if (auto success = activePurchaseProcess->OnPurchaseSuccess) success(activePurchaseProcess->ShopItem);
+        if (shop != nullptr) shop->SetDeliveringTransactionId({});
+    } else if (!activePurchaseProcess) {
+        // Paid but no purchase waits for it (the app stopped before the grant): the shop grants
+        // it now; without the shop it stays unconfirmed and the store sends it again.
+        if (shop == nullptr || !shop->GrantStoreOrder({id, order->TransactionId})) {
+            LogSystem::LogWarning(Tag, "Pending order product '" + id + "' could not be granted; kept pending.");
+            return;
+        }
+        if (!order->TransactionId.empty()) deliveredTransactions.insert(order->TransactionId);
     } else if (activePurchaseProcess) {
         // Paid for but not what is being bought now: kept pending until it can be delivered.
         LogSystem::LogWarning(Tag, "Pending order product '" + id + "' did not match active purchase process; "
                                    "kept pending until delivered.");
         undeliveredOrders[id] = *order;
         return;
-    } else {
-        LogSystem::LogWarning(Tag, "Pending order product '" + id + "' did not match active purchase process.");
     }
     sdk::Store::ConfirmPurchase(*order);
 }
@@ -272,10 +287,12 @@ void InAppPurchaseManager::DeliverRestoredProduct(const std::string& productId) 
         return;
     }
     LogSystem::Log(Tag, "Purchase Restored: " + productId);
-    // The shop grants the item bought with this product; until the shop manager is in the
-    // build nothing can be granted, so the restore stays to be done.
     restoredCount += 1;
-    ungrantedRestores += 1;
+    // The shop grants the item sold with this product; without the shop the restore stays to be done.
+    if (Game::Components::Shop::ShopManager* shop = Game::Components::Shop::ShopManager::Instance())
+        shop->OnRestoreSuccess(row->DRDProductID());
+    else
+        ungrantedRestores += 1;
 }
 
 void InAppPurchaseManager::RestorePurchases() {

@@ -262,7 +262,8 @@ TEST_F(InAppPurchaseManagerTest, PriceOfAnUnknownProductIsEmpty) {
     EXPECT_FALSE(iap->GetLocalizedPriceString(nullptr).has_value());
 }
 
-TEST_F(InAppPurchaseManagerTest, AReDeliveredOrderWithoutAPurchaseIsVerifiedButNotReported) {
+// Without a shop to grant it, a paid order is not confirmed: the store sends it again later.
+TEST_F(InAppPurchaseManagerTest, AReDeliveredOrderWithoutAPurchaseOrShopStaysWithTheStore) {
     auto* adjust = Make<Game::Managers::AdjustManager>("AdjustManager");
     Boot();
     sdk::StoreOrder order;
@@ -270,8 +271,9 @@ TEST_F(InAppPurchaseManagerTest, AReDeliveredOrderWithoutAPurchaseIsVerifiedButN
     order.TransactionId = "GPA.old-order";
     sdk::Store::RaisePending(order);
     h.Step(4);
-    EXPECT_EQ(sdk::Store::CountCalls("confirm"), 1);
-    EXPECT_EQ(sdk::Attribution::VerifyCount(), 1);
+    EXPECT_EQ(sdk::Store::CountCalls("confirm"), 0);
+    EXPECT_EQ(sdk::Attribution::VerifyCount(), 0);
+    EXPECT_TRUE(log.Contains("[InAppPurchaseManager] Pending order product 'gems_small' could not be granted; kept pending."));
     EXPECT_TRUE(sdk::ProductAnalytics::Events("purchase").empty());
     EXPECT_FALSE(adjust->TrackingData().FirstPurchaseSent);
 }

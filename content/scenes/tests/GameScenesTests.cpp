@@ -68,7 +68,7 @@ TEST_F(ShippedScenes, StartUpRunsEveryServiceStepInOrder) {
     ASSERT_TRUE(Boot());
     EXPECT_EQ(steps, (std::vector<std::string>{"AnalyticManager", "AdManager", "AdjustManager", "LoadRemote",
                                                "LoadLocal", "SettingsManager", "WalletManager",
-                                               "InAppPurchaseManager", "NotificationManager", "LevelManager",
+                                               "InAppPurchaseManager", "ShopManager", "NotificationManager", "LevelManager",
                                                "Initialized"}));
     EXPECT_NE(Vexa::Game::Managers::AnalyticManager::TryGetInstance(), nullptr);
     EXPECT_NE(Vexa::Game::Managers::AdjustManager::TryGetInstance(), nullptr);

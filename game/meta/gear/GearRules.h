@@ -15,6 +15,7 @@
 #include "data/gear/eGearRarity.h"
 #include "data/gear/eGearSet.h"
 #include "data/gear/eGearSlotType.h"
+#include "platform/engine/DateTime.h"
 
 class DB_Currency;
 class DB_Era;
@@ -27,6 +28,7 @@ class DB_GearSet;
 class DB_GearSlotConfig;
 class DB_GearSlotRarityTier;
 class DB_PlayerGearInventory;
+class DB_PlayerGearSettings;
 class DB_StatParameters;
 
 namespace engine {
@@ -164,6 +166,18 @@ public:
     static DB_Currency* GetKeyCurrency(const DB_GearChest* _chest);
     static std::int64_t GetKeyBalance(const DB_GearChest* _chest);
     static int GetMaxOpensPerClick(const DB_GearChest* _chest);
+    // The reads below are defined with the chest shop rules (GearChestShop.cpp).
+    static DB_Currency* GetFallbackPriceCurrency(const DB_GearChest* _chest);
+    static int GetFallbackPrice(const DB_GearChest* _chest);
+    static bool IsFreePurchaseEnabled(const DB_GearChest* _chest);
+    static float GetFreePurchaseCooldownHours(const DB_GearChest* _chest);
+    static int GetRewardedAdDailyLimit(const DB_GearChest* _chest);
+    static int GetRewardedAdResetHours(const DB_GearChest* _chest);
+    static DB_PlayerGearSettings* GetPlayerGearSettings();
+    static engine::DateTime GetLastFreeClaimTime(const DB_GearChest* _chest);
+    static void SetLastFreeClaimTime(const DB_GearChest* _chest, engine::DateTime _time);
+    static bool IsFreeConfigValid(const DB_GearChest* _chest);
+    static bool IsRewardedAdConfigValid(const DB_GearChest* _chest);
 };
 
 }  // namespace Vexa::Game::Components::Gear

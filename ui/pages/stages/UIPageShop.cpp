@@ -1,11 +1,37 @@
 #include "ui/pages/stages/UIPageShop.h"
 
+#include "platform/engine/SceneManager.h"
+#include "shop/ui/UIShopContentController.h"
+#include "ui/flow/screens/UIScreenMain.h"
+#include "ui/framework/widgets/UIPagination.h"
 #include "ui/pages/stages/UIPopupSettings.h"
 
 namespace Vexa::Game::UI::Screen::Main::Pagination::Pages {
 
+void UIPageShop::Show(bool _withFeedbacks, Callback _actionStart, Callback _actionComplete) {
+    if (auto* content = contentController.get()) {
+        content->EnsureUnlockedItemsSpawned();
+        content->UpdateItems();
+    }
+    UIPaginationPage::Show(_withFeedbacks, std::move(_actionStart), std::move(_actionComplete));
+}
+
 void UIPageShop::OnclickButtonSettings() {
     if (auto* popup = Popups::Settings::UIPopupSettings::Instance()) popup->Show(true);
+}
+
+bool UIPageShop::OpenShopPage() {
+    auto* main = Screens::Main::UIScreenMain::Instance();
+    auto* shop = engine::SceneManager::FindFirstObjectByType<UIPageShop>();
+    if (main == nullptr || shop == nullptr || !main->paginationSystem) return false;
+    auto* pagination = main->paginationSystem.get();
+    for (int i = 0; i < pagination->PageCount(); ++i) {
+        if (pagination->GetPage(i) != shop) continue;
+        if (!main->IsVisible()) main->Show(true);
+        pagination->GoToPage(i);
+        return true;
+    }
+    return false;
 }
 
 }  // namespace Vexa::Game::UI::Screen::Main::Pagination::Pages

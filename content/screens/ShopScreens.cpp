@@ -1,0 +1,323 @@
+// The shop's layouts: the shop page's sections and cards, the purchase overlay, the chest
+// rewards summary, the timed-offer popup and buttons, the special, era and fixed-offer popups
+// with their hub buttons, and the shop's managers in their scenes.
+#include "content/screens/ShopScreens.h"
+
+#include <fmt/format.h>
+
+#include "content/screens/ScreenKit.h"
+#include "data/gear/DB_GearChest.h"
+#include "data/shop/DB_InAppPurchaseCatalog.h"
+#include "data/shop/DB_Shop.h"
+#include "data/shop/DB_ShopItem.h"
+#include "data/shop/DB_ShopOffer.h"
+#include "game/meta/gear/GearChestShop.h"
+#include "game/meta/rewards/RewardManager.h"
+#include "platform/canvas/Image.h"
+#include "platform/canvas/RectTransform.h"
+#include "platform/canvas/Text.h"
+#include "platform/engine/GameObject.h"
+#include "platform/input/FingerDown.h"
+#include "platform/sdk/Store.h"
+#include "shop/OfferPopupManager.h"
+#include "shop/ShopManager.h"
+#include "shop/ShopOfferManager.h"
+#include "shop/ui/UIButtonShopItem.h"
+#include "shop/ui/UIEnergyPackList.h"
+#include "shop/ui/UIPopUpFixedOffers.h"
+#include "shop/ui/UIPopUpGearChestInfo.h"
+#include "shop/ui/UIPopUpGearChestRewards.h"
+#include "shop/ui/UIPopUpSpecialOffer.h"
+#include "shop/ui/UIPopupOffer.h"
+#include "shop/ui/UIScreenInAppMessages.h"
+#include "shop/ui/UIShopContentController.h"
+#include "ui/framework/UIButton.h"
+#include "ui/pages/stages/UIPageShop.h"
+
+namespace content::screens {
+
+using engine::GameObject;
+using engine::RectTransform;
+using Vexa::Game::Components::Shop::BundleOffer::UI::UIButtonOffer;
+using Vexa::Game::Components::Shop::BundleOffer::UI::UIOfferButtonController;
+using Vexa::Game::Components::Shop::BundleOffer::UI::Popup::UIPopupOffer;
+using Vexa::Game::Components::Shop::SpecialOffer::UI::UIPopUpSpecialOffer;
+using Vexa::Game::Managers::OfferPopup::OfferPopupManager;
+using Vexa::Game::UI::Popups::GearChest::UIPopUpGearChestRewards;
+using Vexa::Game::UI::Screens::InAppMessages::UIScreenInAppMessages;
+using Vexa::Game::UI::Screens::Shop::UIButtonShopItemBase;
+using Vexa::Game::UI::Screens::Shop::UIButtonShopItemGearChest;
+using Vexa::Game::UI::Screens::Shop::UIEnergyPackList;
+using Vexa::Game::UI::Screens::Shop::UIShopContentController;
+namespace Offers = Vexa::Game::UI::Popups::Offers;
+
+namespace {
+
+constexpr glm::vec2 kCardSize{330, 100};
+
+// A popup's panel with its title and close button "ButtonClose".
+template <typename T>
+engine::Transform* Panel(T* popup, const ElementRoot& root, const std::string& title, glm::vec2 size) {
+    WireElement(popup, root);
+    popup->imgBackground = root.container->gameObject()->GetComponent<engine::Image>();
+    root.container->gameObject()->AddComponent<engine::FingerDown>();
+    RectTransform* panel = Rect("Panel", root.container, {540, 960}, size);
+    panel->gameObject()->AddComponent<engine::Image>()->SetColor({0.16f, 0.2f, 0.3f, 1.f});
+    popup->contentContainer = panel;
+    Label("Title", panel, {size.x / 2, size.y - 80}, {size.x - 200, 100}, title, 60.f);
+    popup->buttonClose = Button("ButtonClose", panel, {size.x - 70, size.y - 70}, {110, 110}, "X");
+    return panel;
+}
+
+UIButtonShopItemBase* Card(DB_ShopItem* item, engine::Transform* panel) {
+    auto* button = Button("ButtonShopItem_" + item->name(), panel, {0, 0}, kCardSize, "");
+    GameObject* object = button->gameObject();
+    object->SetActive(false);  // wakes with its widgets set
+    DB_GearChest* chest = nullptr;
+    UIButtonShopItemBase* card =
+        Vexa::Game::Components::Gear::GearChestShopItemResolver::TryGetGearChest(item, chest)
+            ? static_cast<UIButtonShopItemBase*>(object->AddComponent<UIButtonShopItemGearChest>())
+            : object->AddComponent<UIButtonShopItemBase>();
+    card->button = button;
+    card->txtName = Label("Name", object->transform(), {165, 75}, {320, 40}, item->name(), 30.f);
+    card->txtPrice = Label("Price", object->transform(), {165, 45}, {320, 34}, "", 30.f);
+    card->txtState = Label("State", object->transform(), {165, 16}, {320, 28}, "", 24.f);
+    if (auto* chestCard = dynamic_cast<UIButtonShopItemGearChest*>(card)) {
+        engine::Ref<UIButtonShopItemGearChest> ref(chestCard);
+        Button("ButtonInfo", object->transform(), {305, 75}, {44, 44}, "i", [ref] {
+            if (auto* c = ref.get()) c->OnClickBtnInfo();
+        });
+    }
+    object->SetActive(true);
+    return card;
+}
+
+GameObject* CategoryLabel(DB_Shop* category, engine::Transform* panel) {
+    return Label("Category_" + category->name(), panel, {540, 0}, {1000, 50}, category->name(), 40.f)->gameObject();
+}
+
+UIButtonOffer* OfferButton(DB_ShopOffer* offer, engine::Transform* container) {
+    const int index = static_cast<int>(container->childCount());
+    const std::string name = offer->Item() ? offer->Item()->name() : offer->name();
+    auto* button = Button("ButtonOffer_" + name, container, {110, 620 - 130.f * index}, {200, 110}, name);
+    auto* offerButton = button->gameObject()->AddComponent<UIButtonOffer>();
+    offerButton->txtTime = Label("Time", button->transform(), {100, 15}, {200, 30}, "", 26.f);
+    engine::Ref<UIButtonOffer> ref(offerButton);
+    button->ClickedEvent().Subscribe([ref] {
+        if (auto* b = ref.get()) b->ShowOfferPopup();
+    });
+    return offerButton;
+}
+
+// A popup that sells one fixed offer: its price button "ButtonPurchase".
+template <typename T>
+T* FixedOfferPopup(engine::Transform* canvas, const std::string& name, const std::string& title, const char* item,
+                   const char* source, bool hideOnPurchased) {
+    ElementRoot root = MakeElementRoot(name, canvas, true);
+    auto* popup = root.object->AddComponent<T>();
+    engine::Transform* panel = Panel(popup, root, title, {900, 900});
+    popup->offer.shopItem = DB_ShopItem::GetEntity(item);
+    popup->offer.watchedItems = {popup->offer.shopItem};
+    popup->offer.source = source;
+    popup->offer.hideOnPurchased = hideOnPurchased;
+    Label("Item", panel, {450, 560}, {760, 80}, item, 48.f);
+    auto* buy = Button("ButtonPurchase", panel, {450, 220}, {520, 150}, "");
+    popup->offer.priceButton = buy;
+    popup->offer.priceText = Label("Price", buy->transform(), {260, 75}, {500, 100}, "", 48.f);
+    root.object->SetActive(true);
+    return popup;
+}
+
+Offers::UIOfferHubButton* HubButton(engine::Transform* parent, const std::string& name, glm::vec2 centre,
+                                    eOfferPopupType type) {
+    auto* button = Button(name, parent, centre, {200, 100}, name.substr(6));
+    GameObject* object = button->gameObject();
+    object->SetActive(false);
+    auto* hub = object->AddComponent<Offers::UIOfferHubButton>();
+    hub->popupType = type;
+    object->SetActive(true);
+    return hub;
+}
+
+}  // namespace
+
+void AddShopManagers() {
+    // The store's side of the catalogue: every product the game sells, priced in US dollars.
+    DB_InAppPurchaseCatalog::ForEachEntity([](DB_InAppPurchaseCatalog* row) {
+        if (row->DRDProductID().empty()) return;
+        sdk::Store::AddCatalogProduct({row->DRDProductID(), fmt::format("${:.2f}", row->Price()), "USD", row->Price(),
+                                       static_cast<int>(row->ProductType())});
+    });
+    GameObject::Create("ShopManager")->AddComponent<Vexa::Game::Components::Shop::ShopManager>();
+    GameObject::Create("RewardManager")->AddComponent<Vexa::Game::Managers::RewardManager>();
+    GameObject::Create("ShopOfferManager")->AddComponent<Vexa::Game::Components::Shop::BundleOffer::ShopOfferManager>();
+}
+
+void BuildShopPage(Vexa::Game::UI::Screen::Main::Pagination::Pages::UIPageShop* page, engine::Transform* container,
+                   engine::Transform* stagesContainer) {
+    GameObject* object = GameObject::Create("UIShopContentController", container);
+    object->SetActive(false);
+    auto* content = object->AddComponent<UIShopContentController>();
+    RectTransform* offers = Stretch("OffersPanel", container);
+    RectTransform* cards = Stretch("CardsPanel", container);
+    cards->gameObject()->SetActive(false);
+    content->offersPanel = offers;
+    content->cardsPanel = cards;
+    content->cardFactory = &Card;
+    content->labelFactory = &CategoryLabel;
+    Button("ButtonTabOffers", container, {360, 200}, {300, 100}, "Offers",
+           [content] { content->SetTab(::eShopTab::Offers); });
+    Button("ButtonTabCards", container, {720, 200}, {300, 100}, "Cards", [content] { content->SetTab(::eShopTab::Cards); });
+    object->SetActive(true);
+    page->contentController = content;
+
+    // The timed offers' buttons, left on the stages page, one under the other.
+    GameObject* controllerObject = GameObject::Create("UIOfferButtonController", stagesContainer);
+    controllerObject->SetActive(false);
+    auto* controller = controllerObject->AddComponent<UIOfferButtonController>();
+    controller->container = Rect("OfferButtons", stagesContainer, {130, 1000}, {240, 700});
+    controller->buttonFactory = &OfferButton;
+    controllerObject->SetActive(true);
+
+    // The offers' hub buttons, right on the stages page.
+    HubButton(stagesContainer, "ButtonNoAds", {960, 1450}, eOfferPopupType::NoAds);
+    HubButton(stagesContainer, "ButtonVIPOffer", {960, 1330}, eOfferPopupType::VIPOffer);
+    HubButton(stagesContainer, "ButtonPetOffer", {960, 1210}, eOfferPopupType::PetOffer);
+    HubButton(stagesContainer, "ButtonOnePlusOne", {960, 1090}, eOfferPopupType::OnePlusOneOffer);
+}
+
+void BuildShopScreens(engine::Transform* canvas) {
+    // Chest rewards.
+    {
+        ElementRoot root = MakeElementRoot("UIPopUpGearChestRewards", canvas, true);
+        auto* popup = root.object->AddComponent<UIPopUpGearChestRewards>();
+        engine::Transform* panel = Panel(popup, root, "Rewards", {900, 1200});
+        popup->rewardList = Label("RewardList", panel, {450, 560}, {800, 900}, "", 40.f);
+        root.object->SetActive(true);
+    }
+    // Chest drop chances.
+    {
+        ElementRoot root = MakeElementRoot("UIPopUpGearChestInfo", canvas, true);
+        auto* popup = root.object->AddComponent<Vexa::Game::UI::Popups::GearChest::UIPopUpGearChestInfo>();
+        engine::Transform* panel = Panel(popup, root, "Drop Chances", {900, 1200});
+        popup->txtHeader = Label("Header", panel, {450, 1000}, {760, 70}, "", 48.f);
+        popup->txtSections = Label("Sections", panel, {450, 520}, {800, 800}, "", 40.f);
+        root.object->SetActive(true);
+    }
+    // The timed offer.
+    {
+        ElementRoot root = MakeElementRoot("UIPopupOffer", canvas, true);
+        auto* popup = root.object->AddComponent<UIPopupOffer>();
+        engine::Transform* panel = Panel(popup, root, "Limited Offer", {900, 1000});
+        popup->txtTitle = Label("ItemName", panel, {450, 760}, {760, 80}, "", 50.f);
+        popup->txtOfferDuration = Label("Duration", panel, {450, 660}, {760, 60}, "", 40.f);
+        popup->txtOldPrice = Label("OldPrice", panel, {300, 540}, {400, 60}, "", 40.f);
+        popup->txtDiscount = Label("Discount", panel, {650, 540}, {300, 60}, "", 40.f);
+        auto* buy = Button("ButtonPurchase", panel, {450, 260}, {520, 150}, "");
+        popup->buttonPurchase = buy;
+        popup->txtPrice = Label("Price", buy->transform(), {260, 75}, {500, 100}, "", 48.f);
+        root.object->SetActive(true);
+    }
+    // The special offer.
+    auto* special = [&] {
+        ElementRoot root = MakeElementRoot("UIPopUpSpecialOffer", canvas, true);
+        auto* popup = root.object->AddComponent<UIPopUpSpecialOffer>();
+        engine::Transform* panel = Panel(popup, root, "Special Offer", {900, 1000});
+        popup->txtEndTime = Label("EndTime", panel, {450, 780}, {760, 60}, "", 40.f);
+        popup->txtHead = Label("Head", panel, {450, 640}, {760, 80}, "", 48.f);
+        popup->txtProgress = Label("Progress", panel, {450, 520}, {760, 60}, "", 40.f);
+        auto* buy = Button("ButtonPurchase", panel, {450, 260}, {520, 150}, "");
+        popup->buttonPurchase = buy;
+        popup->txtHeadPrice = Label("Price", buy->transform(), {260, 75}, {500, 100}, "", 48.f);
+        root.object->SetActive(true);
+        return popup;
+    }();
+    // The era's own offer.
+    auto* era = [&] {
+        ElementRoot root = MakeElementRoot("UIPopUpEraOffer", canvas, true);
+        auto* popup = root.object->AddComponent<Offers::UIPopUpEraOffer>();
+        engine::Transform* panel = Panel(popup, root, "Era Offer", {900, 1000});
+        popup->txtHeader = Label("Header", panel, {450, 800}, {760, 70}, "", 48.f);
+        popup->txtExplanation = Label("Explanation", panel, {450, 700}, {800, 60}, "", 32.f);
+        popup->txtInfoMoney = Label("Money", panel, {250, 580}, {300, 60}, "", 40.f);
+        popup->txtInfoGem = Label("Gems", panel, {650, 580}, {300, 60}, "", 40.f);
+        engine::RectTransform* discount = Rect("Discount", panel, {450, 450}, {700, 80});
+        popup->discountContainer = discount->gameObject();
+        popup->txtOldPrice = Label("OldPrice", discount, {200, 40}, {380, 70}, "", 36.f);
+        popup->txtDiscount = Label("Percent", discount, {550, 40}, {280, 70}, "", 36.f);
+        auto* buy = Button("ButtonPurchase", panel, {450, 220}, {520, 150}, "");
+        popup->txtPrice = Label("Price", buy->transform(), {260, 75}, {500, 100}, "", 48.f);
+        engine::Ref<Offers::UIPopUpEraOffer> ref(popup);
+        buy->ClickedEvent().Subscribe([ref] {
+            if (auto* p = ref.get()) p->OnClickButtonPurchase();
+        });
+        root.object->SetActive(true);
+        return popup;
+    }();
+    auto* noAds = FixedOfferPopup<Offers::UIPopUpNoAds>(canvas, "UIPopUpNoAds", "No Ads", "No Ads", "no_ads_popup", false);
+    auto* onePlusOne = FixedOfferPopup<Offers::UIPopUpOnePlusOne>(canvas, "UIPopUpOnePlusOne", "1+1 Offer",
+                                                                  "1+1 Offer Pack", "one_plus_one_popup", true);
+    onePlusOne->offer.hideOnSuccess = false;
+    auto* pet = FixedOfferPopup<Offers::UIPopUpPetOffer>(canvas, "UIPopUpPetOffer", "Pet Offer", "Pet Bundle Pack",
+                                                         "pet_offer_popup", true);
+    auto* vip = FixedOfferPopup<Offers::UIPopUpVIPOffer>(canvas, "UIPopUpVIPOffer", Offers::UIPopUpVIPOffer::TITLE_TEXT,
+                                                         "VIP 3 Days", "vip_offer_popup", true);
+    {
+        vip->longDurationShopItem = DB_ShopItem::GetEntity("VIP 7 Days");
+        vip->offer.watchedItems.push_back(vip->longDurationShopItem);
+        engine::Transform* panel = vip->contentContainer->transform();
+        auto* buyLong = Button("ButtonPurchaseLong", panel, {450, 400}, {520, 150}, "");
+        vip->txtPriceLong = Label("Price", buyLong->transform(), {260, 75}, {500, 100}, "", 48.f);
+        engine::Ref<Offers::UIPopUpVIPOffer> ref(vip);
+        buyLong->ClickedEvent().Subscribe([ref] {
+            if (auto* p = ref.get()) p->OnClickPurchaseLong();
+        });
+    }
+
+    // The energy popup's packs, three in a row under its message.
+    if (engine::Transform* energy = canvas->Find("UIPopUpEnergy")) {
+        engine::Transform* panel = energy->Find("Container/Panel");
+        auto* list = energy->gameObject()->AddComponent<UIEnergyPackList>();
+        list->popup = energy->gameObject()->GetComponent<Vexa::UI::Core::Components::Element::UIElement>();
+        list->energyItemsContainer = panel;
+        list->cardFactory = [](DB_ShopItem* item, engine::Transform* parent, int index) {
+            UIButtonShopItemBase* card = Card(item, parent);
+            if (auto* rect = dynamic_cast<RectTransform*>(card->transform()))
+                rect->SetAnchoredPosition({160.f + 290.f * static_cast<float>(index % 3), 250.f - 120.f * static_cast<float>(index / 3)});
+            return card;
+        };
+        // The list listens to the popup's show from now on.
+        list->SetEnabled(false);
+        list->SetEnabled(true);
+    }
+
+    // The purchase overlay covers every popup.
+    {
+        ElementRoot root = MakeElementRoot("UIScreenInAppMessages", canvas, true);
+        auto* screen = root.object->AddComponent<UIScreenInAppMessages>();
+        WireElement(screen, root);
+        const auto frame = [&](const char* name, const char* text) {
+            engine::RectTransform* rect = Rect(name, root.container, {540, 960}, {800, 300});
+            Label("Text", rect, {400, 200}, {760, 100}, text, 56.f);
+            rect->gameObject()->SetActive(false);
+            return rect;
+        };
+        screen->loadingMessage = frame("Loading", "Purchasing...")->gameObject();
+        screen->messageSuccess = frame("Success", "Purchase Success")->gameObject();
+        engine::RectTransform* fail = frame("Fail", "Purchase Failed");
+        screen->messageFail = fail->gameObject();
+        screen->txtFailReason = Label("Reason", fail, {400, 80}, {760, 80}, "", 40.f);
+        root.object->SetActive(true);
+    }
+
+    // The scheduler, bound to the popups it shows.
+    GameObject* manager = GameObject::Create("OfferPopupManager");
+    manager->SetActive(false);
+    auto* scheduler = manager->AddComponent<OfferPopupManager>();
+    scheduler->popupBindings = {{eOfferPopupType::VIPOffer, vip},       {eOfferPopupType::EraOffer, era},
+                                {eOfferPopupType::NoAds, noAds},        {eOfferPopupType::OnePlusOneOffer, onePlusOne},
+                                {eOfferPopupType::PetOffer, pet},       {eOfferPopupType::SpecialOffer, special}};
+    manager->SetActive(true);
+}
+
+}  // namespace content::screens

@@ -1,0 +1,82 @@
+#include "shop/ShopActivations.h"
+
+#include "core/LogSystem.h"
+#include "data/events/DB_PremiumCard.h"
+#include "data/shop/DB_Shop.h"
+#include "data/shop/DB_ShopBundle.h"
+#include "data/shop/DB_ShopBundleItem.h"
+#include "data/shop/DB_ShopItem.h"
+#include "data/skills/DB_PetSettings.h"
+
+namespace Vexa::Game::Components::Shop {
+
+using Core::Utilities::LogSystem;
+
+namespace {
+
+constexpr const char* kVipSection = "VIP Offer";
+
+bool LineNeedsPet(const DB_ShopBundleItem* line) {
+    const DB_ViewReward* reward = line->ShopItem();
+    if (ShopActivations::IsPet(reward)) return true;
+    const auto* inner = dynamic_cast<const DB_ShopItem*>(reward);
+    return inner != nullptr && ShopActivations::IsPet(inner->Item());
+}
+
+}  // namespace
+
+bool ShopActivations::IsPremiumCard(const DB_ViewReward* reward) {
+    return dynamic_cast<const DB_PremiumCard*>(reward) != nullptr;
+}
+
+bool ShopActivations::IsPet(const DB_ViewReward* reward) { return dynamic_cast<const DB_PetSettings*>(reward) != nullptr; }
+
+bool ShopActivations::IsVIPOfferShopItem(const DB_ShopItem* item) {
+    return item != nullptr && item->Shop() != nullptr && item->Shop()->name() == kVipSection;
+}
+
+bool ShopActivations::IsRefused(const DB_ShopItem* item, std::string& message) {
+    if (item == nullptr) return false;
+    const DB_ViewReward* reward = item->Item();
+    if (IsPremiumCard(reward)) {
+        message = "Premium cards are not available yet";
+        return true;
+    }
+    if (IsVIPOfferShopItem(item)) {
+        message = "The VIP offer is not available yet";
+        return true;
+    }
+    if (IsPet(reward)) {
+        message = "Pets are not available yet";
+        return true;
+    }
+    if (const auto* bundle = dynamic_cast<const DB_ShopBundle*>(reward)) {
+        for (const DB_ShopBundleItem* line : bundle->ShopBundleItem()) {
+            if (line != nullptr && LineNeedsPet(line)) {
+                message = "Pets are not available yet";
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool ShopActivations::ActivatePremiumCard(DB_ViewReward* card) {
+    LogSystem::LogError(LOG_KEY, "Premium card '" + (card ? card->name() : std::string("null")) +
+                                     "' cannot be activated: the premium card manager is not in the build.");
+    return false;
+}
+
+bool ShopActivations::ActivateVIPOffer(DB_ShopItem* item) {
+    LogSystem::LogError(LOG_KEY, "VIP offer '" + (item ? item->name() : std::string("null")) +
+                                     "' cannot be activated: the VIP offer manager is not in the build.");
+    return false;
+}
+
+bool ShopActivations::ActivatePet(DB_ViewReward* pet) {
+    LogSystem::LogError(LOG_KEY, "Pet '" + (pet ? pet->name() : std::string("null")) +
+                                     "' cannot be activated: the pet manager is not in the build.");
+    return false;
+}
+
+}  // namespace Vexa::Game::Components::Shop

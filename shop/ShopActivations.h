@@ -1,0 +1,29 @@
+// The purchases the shop hands to other managers: pets, the VIP offer and premium cards. Until
+// those managers are in the build each activation is refused before anything is paid.
+#pragma once
+#include <string>
+
+class DB_ShopItem;
+class DB_ViewReward;
+
+namespace Vexa::Game::Components::Shop {
+
+class ShopActivations {
+public:
+    static constexpr const char* LOG_KEY = "ShopManager";
+
+    static bool IsPremiumCard(const DB_ViewReward* reward);
+    static bool IsPet(const DB_ViewReward* reward);
+    static bool IsVIPOfferShopItem(const DB_ShopItem* item);
+
+    // Whether the item (or a line of its bundle) needs an activation that cannot be done now;
+    // message then says why, for the purchase result.
+    static bool IsRefused(const DB_ShopItem* item, std::string& message);
+
+    // Each returns whether the activation happened.
+    static bool ActivatePremiumCard(DB_ViewReward* card);
+    static bool ActivateVIPOffer(DB_ShopItem* item);
+    static bool ActivatePet(DB_ViewReward* pet);
+};
+
+}  // namespace Vexa::Game::Components::Shop

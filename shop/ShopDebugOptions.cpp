@@ -1,0 +1,45 @@
+#include "shop/ShopDebugOptions.h"
+
+#include "core/LogSystem.h"
+#include "shop/OfferPopupManager.h"
+#include "shop/ShopManager.h"
+#include "shop/ui/UIShopContentController.h"
+
+namespace Vexa::Game::Components::Shop {
+
+namespace {
+
+using Core::Utilities::LogSystem;
+using Managers::OfferPopup::OfferPopupManager;
+using UI::Screens::Shop::UIShopContentController;
+
+constexpr const char* kCategory = "Shop";
+constexpr const char* kTag = "ShopDebug";
+
+sdk::DebugOption Button(std::string name, std::function<void()> invoke) {
+    return {kCategory, std::move(name), sdk::DebugOptionKind::Button, 0, {}, {}, std::move(invoke)};
+}
+
+}  // namespace
+
+std::vector<sdk::DebugOption> BuildShopDebugOptions() {
+    std::vector<sdk::DebugOption> options;
+    options.push_back({kCategory, "Shop Items", sdk::DebugOptionKind::Value, 0, [] {
+                           std::string all;
+                           for (const std::string& line : UIShopContentController::DescribeShop())
+                               all += (all.empty() ? "" : "; ") + line;
+                           return all;
+                       }, {}, {}});
+    options.push_back(Button("Print Shop Items", [] {
+        for (const std::string& line : UIShopContentController::DescribeShop()) LogSystem::Log(kTag, line);
+    }));
+    options.push_back(Button("UnlockAllOfferPopups", [] { OfferPopupManager::SetForceUnlockAllOffers(true); }));
+    options.push_back(Button("RestoreOfferPopupSchedule", [] { OfferPopupManager::SetForceUnlockAllOffers(false); }));
+    options.push_back(Button("Reset Item Purchases", [] {
+        if (ShopManager* shop = ShopManager::Instance()) shop->ResetItemPurchases(nullptr);
+        else LogSystem::LogWarning(kTag, "ShopManager instance not found!");
+    }));
+    return options;
+}
+
+}  // namespace Vexa::Game::Components::Shop

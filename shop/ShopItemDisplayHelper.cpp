@@ -1,0 +1,71 @@
+#include "shop/ShopItemDisplayHelper.h"
+
+#include <cctype>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "data/core/DB_Currency.h"
+#include "data/gear/DB_GearChest.h"
+#include "data/shop/DB_InAppPurchaseCatalog.h"
+#include "data/shop/DB_ShopItem.h"
+#include "services/iap/InAppPurchaseManager.h"
+#include "shop/ShopPurchasePhaseHelper.h"
+
+namespace Vexa::Game::Components::Shop {
+
+namespace {
+
+using Vexa::Core::Managers::InAppPurchaseManager;
+
+bool Is(const DB_ShopItem* item, DB_Currency* currency) {
+    return item->PriceCurrency() != nullptr && currency != nullptr && item->PriceCurrency()->Equals(currency);
+}
+
+InAppPurchaseManager* ReadyStore() {
+    InAppPurchaseManager* store = InAppPurchaseManager::Instance();
+    return store != nullptr && store->IsInitialized() ? store : nullptr;
+}
+
+bool Blank(const std::string& text) {
+    for (const char c : text)
+        if (!std::isspace(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+}  // namespace
+
+std::string ShopItemDisplayHelper::ResolveDisplayName(const DB_ShopItem* item) {
+    if (item == nullptr) return {};
+    if (const auto* chest = dynamic_cast<const DB_GearChest*>(item->Item()); chest && !Blank(chest->DisplayName()))
+        return chest->DisplayName();
+    return item->name();
+}
+
+std::string ShopItemDisplayHelper::OfferPriceText(const DB_ShopItem* item) {
+    if (item == nullptr) return {};
+    if (InAppPurchaseManager* store = ReadyStore()) {
+        if (Is(item, DB_Currency::E_AdWatch())) {
+            if (ShopPurchasePhaseHelper::IsInFreePurchasePhase(item) || item->Price() < 2) return "FREE";
+            return fmt::format("{0}/{1}", item->AmountPaid(), item->Price());
+        }
+        if (Is(item, DB_Currency::E_RealMoney()) && item->IAPProduct() != nullptr) {
+            const auto price = store->GetLocalizedPriceString(item->IAPProduct());
+            if (price && !price->empty()) return *price;
+        }
+    }
+    return fmt::format("{0}", item->Price());
+}
+
+std::string ShopItemDisplayHelper::OldPriceText(const DB_ShopItem* item) {
+    if (item == nullptr || item->DiscountPercent() <= 0.f || item->DiscountPercent() >= 100.f) return {};
+    InAppPurchaseManager* store = ReadyStore();
+    if (store == nullptr || item->IAPProduct() == nullptr) return {};
+    const double price = store->GetLocalizedPrice(item->IAPProduct());
+    if (price <= 0.0) return {};
+    const double old = std::round(price / (1.0 - item->DiscountPercent() / 100.0) * 100.0) / 100.0;
+    const std::string code = store->GetCurrencyCode(item->IAPProduct()).value_or("");
+    return (code.empty() ? std::string() : code + " ") + fmt::format("{:.2f}", old);
+}
+
+}  // namespace Vexa::Game::Components::Shop

@@ -1,0 +1,20 @@
+// Texts the shop cards and offer popups share: the display name and the price text.
+#pragma once
+#include <string>
+
+class DB_ShopItem;
+
+namespace Vexa::Game::Components::Shop {
+
+class ShopItemDisplayHelper {
+public:
+    // The chest's display name for a chest item when it has one, else the row name.
+    static std::string ResolveDisplayName(const DB_ShopItem* item);
+    // "FREE" or "{watched}/{needed}" for ad items, the store's price for store items, else the
+    // price; the ad and store forms only once the store has started.
+    static std::string OfferPriceText(const DB_ShopItem* item);
+    // The price before the discount, as the store's currency code and the amount.
+    static std::string OldPriceText(const DB_ShopItem* item);
+};
+
+}  // namespace Vexa::Game::Components::Shop

@@ -1,0 +1,593 @@
+#include "shop/ShopManager.h"
+
+#include <fmt/format.h>
+
+#include "core/EventManager.h"
+#include "core/LogSystem.h"
+#include "data/core/DB_Currency.h"
+#include "data/core/DB_CurrencyBalance.h"
+#include "data/core/DB_EventBus.h"
+#include "data/gear/DB_GearChest.h"
+#include "data/shop/DB_InAppPurchaseCatalog.h"
+#include "data/shop/DB_ShopBundle.h"
+#include "data/shop/DB_ShopBundleItem.h"
+#include "data/shop/DB_ShopItem.h"
+#include "data/shop/DB_ShopNoAds.h"
+#include "data/shop/DB_ShopPurchasedItems.h"
+#include "data/shop/DB_ShopStoreOrder.h"
+#include "data/skills/DB_PetSettings.h"
+#include "game/boot/PlayerDataSo.h"
+#include "game/boot/WalletManager.h"
+#include "game/meta/gear/GearChestShop.h"
+#include "game/meta/gear/GearManager.h"
+#include "game/meta/rewards/RewardManager.h"
+#include "platform/engine/App.h"
+#include "platform/engine/DateTime.h"
+#include "platform/engine/GameObject.h"
+#include "platform/tasks/FrameAwaitables.h"
+#include "services/ads/AdManager.h"
+#include "services/analytics/AnalyticManager.h"
+#include "services/iap/InAppPurchaseManager.h"
+#include "shop/ShopActivations.h"
+#include "shop/ui/GearChestRewardPopupHelper.h"
+#include "shop/ui/UIScreenInAppMessages.h"
+#include "shop/ui/UIShopContentController.h"
+
+namespace Vexa::Game::Components::Shop {
+
+using Core::Utilities::LogSystem;
+using Game::Managers::AnalyticManager;
+using Game::Managers::WalletManager;
+using UI::Popups::GearChest::GearChestRewardPopupHelper;
+using UI::Screens::Shop::UIShopContentController;
+using State = ShopManager::PurchaseResult::eState;
+using Gear::GearChestShopItemResolver;
+using Gear::GearChestShopPhaseHelper;
+
+namespace {
+
+bool IsCurrency(const DB_ShopItem* item, DB_Currency* currency) {
+    return item->PriceCurrency() != nullptr && currency != nullptr && item->PriceCurrency()->Equals(currency);
+}
+
+const char* StateName(State state) {
+    switch (state) {
+        case State::Pending: return "Pending";
+        case State::Success: return "Success";
+        case State::Failed: return "Failed";
+    }
+    return "Pending";
+}
+
+void Succeed(ShopManager::PurchaseResult& result, bool payout) {
+    result.State = State::Success;
+    result.IsPayoutCompleted = payout;
+}
+
+// A reward row that a bundle line or an item carries, for comparing identities.
+const tabledb::Row* RowOf(const DB_ViewReward* reward) { return dynamic_cast<const tabledb::Row*>(reward); }
+
+bool SameReward(const DB_ViewReward* a, const DB_ViewReward* b) {
+    const tabledb::Row* ra = RowOf(a);
+    return ra != nullptr && ra->Equals(RowOf(b));
+}
+
+}  // namespace
+
+engine::Event<DB_ShopItem*>& ShopManager::ActionShopItemPurchased() {
+    static engine::Event<DB_ShopItem*> action;
+    static const bool hooked = [] {
+        engine::App::AddResetHook([] { action.Clear(); });
+        return true;
+    }();
+    (void)hooked;
+    return action;
+}
+
+// Start-up and life cycle.
+
+engine::Routine ShopManager::DOInitialization() {
+    if (!levelLoadSubscribed && DB_EventBus::E_OnLevelLoad() != nullptr) {
+        levelLoadListener = Core::EventListener([this](const Core::EventPayload* payload) { HandleOnLevelLoad(payload); });
+        Core::Managers::EventManager::StartListening(DB_EventBus::E_OnLevelLoad(), levelLoadListener);
+        levelLoadSubscribed = true;
+    }
+    if (cts) {
+        cts->Cancel();
+        cts->Dispose();
+    }
+    cts.emplace();
+    DOCheckRepurchaseTime(cts->Token()).Forget();
+    co_yield nullptr;
+}
+
+void ShopManager::OnDisable() {
+    if (cts) {
+        cts->Cancel();
+        cts->Dispose();
+        cts.reset();
+    }
+}
+
+void ShopManager::OnDestroy() {
+    if (levelLoadSubscribed) {
+        if (DB_EventBus::E_OnLevelLoad() != nullptr)
+            Core::Managers::EventManager::StopListening(DB_EventBus::E_OnLevelLoad(), levelLoadListener);
+        levelLoadSubscribed = false;
+    }
+    OnDisable();
+    destroyCts.Cancel();
+}
+
+void ShopManager::HandleOnLevelLoad(const Core::EventPayload*) {
+    if (UIShopContentController* content = UIShopContentController::Find()) content->EnsureUnlockedItemsSpawned();
+}
+
+// The purchase path.
+
+ShopManager::ResultPtr ShopManager::NewResult() {
+    activePurchaseResult = std::make_shared<PurchaseResult>();
+    return activePurchaseResult;
+}
+
+void ShopManager::DOPurchase(DB_ShopItem* _shopItemData, engine::GameObject* _sender, Callback _onSuccess,
+                             Callback _onFail, std::string _source) {
+    if (_shopItemData == nullptr) {
+        LogSystem::LogWarning(LOG_KEY, "DOPurchase called with null shop item.");
+        if (_onFail) _onFail();
+        return;
+    }
+    DOPurchaseTask(_shopItemData, engine::Ref<engine::GameObject>(_sender), std::move(_onSuccess), std::move(_onFail),
+                   std::move(_source))
+        .Forget();
+}
+
+tasks::Task<> ShopManager::DOPurchaseTask(DB_ShopItem* item, engine::Ref<engine::GameObject> sender, Callback onSuccess,
+                                          Callback onFail, std::string source) {
+    tasks::CancellationTokenSource linked = tasks::CancellationTokenSource::CreateLinkedTokenSource(
+        cts ? cts->Token() : tasks::CancellationToken(), destroyCts.Token());
+    const tasks::CancellationToken token = linked.Token();
+    const eShopTransactionPresentation presentation = ShopPurchaseUiPolicy::Resolve(item);
+    try {
+        if (presentation == eShopTransactionPresentation::AsyncExternal) {
+            ShowPurchaseLoadingMessage();
+            co_await tasks::Delay(1000, tasks::DelayType::DeltaTime, tasks::ePlayerLoopTiming::Update, token);
+        }
+        ResultPtr result = NewResult();
+        pendingGearChestPurchaseChannel.reset();
+        bool granted = false;
+        std::string refusal;
+        if (ShopPurchasePhaseHelper::IsBlockedByActivePurchaseLimit(item)) {
+            FailPurchase(result, "Purchase limit reached", "PurchaseLimitReached");
+        } else if (ShopActivations::IsRefused(item, refusal)) {
+            // Nothing is charged for what cannot be activated.
+            LogSystem::LogError(LOG_KEY, item->name() + ": " + refusal + ".");
+            result->State = State::Failed;
+            result->Message = refusal;
+        } else if (ShopPurchasePhaseHelper::IsInFreePurchasePhase(item)) {
+            Succeed(*result, true);
+        } else if (item->PriceCurrency() == nullptr) {
+            result->State = State::Failed;
+            result->Message = "Price currency not set";
+        } else if (IsCurrency(item, DB_Currency::E_RealMoney()) || IsCurrency(item, DB_Currency::E_AdWatch())) {
+            if (pendingExternal > 0) {
+                // One store or ad purchase at a time: a second one would take over the first's answer.
+                result->State = State::Failed;
+                result->Message = "Another purchase is in progress";
+            } else {
+                ++pendingExternal;
+                struct Release {
+                    int& count;
+                    ~Release() { --count; }
+                } release{pendingExternal};
+                co_await DOTryPurchase(item, result, token, source, sender, onSuccess);
+                // A store purchase is granted on its order, before the success frame.
+                granted = IsCurrency(item, DB_Currency::E_RealMoney()) && result->State == State::Success;
+            }
+        } else {
+            TryPurchase(item, result);
+        }
+        co_await HandlePurchaseResult(item, result, sender, std::move(onSuccess), std::move(onFail), std::move(source),
+                                      token, presentation, granted);
+    } catch (const tasks::OperationCanceled&) {
+        HidePurchaseLoadingMessage();
+    }
+    linked.Dispose();
+}
+
+void ShopManager::TryPurchase(DB_ShopItem* item, const ResultPtr& result) {
+    TryPurchaseCurrency(item->PriceCurrency(), item->Price(), item->name(), result);
+}
+
+void ShopManager::TryPurchaseCurrency(DB_Currency* currency, std::int64_t price, const std::string& name,
+                                      const ResultPtr& result) {
+    if (currency == nullptr) {
+        result->State = State::Failed;
+        result->Message = "Price currency not set";
+        return;
+    }
+    WalletManager* wallet = WalletManager::Instance();
+    const DB_CurrencyBalance* balance = wallet != nullptr ? wallet->GetBalance(currency) : nullptr;
+    if (balance == nullptr || balance->Amount() < price) {
+        result->State = State::Failed;
+        result->Message = "Not Enough In-Game Currency";
+    } else {
+        wallet->SpendBalance(currency, price, "Shop_Item_" + name, "Shop", nullptr);
+        Succeed(*result, true);
+    }
+    LogSystem::Log(LOG_KEY, std::string(StateName(result->State)) + " - " + result->Message);
+}
+
+tasks::Task<> ShopManager::DOTryPurchase(DB_ShopItem* item, ResultPtr result, tasks::CancellationToken token,
+                                         std::string source, engine::Ref<engine::GameObject> sender,
+                                         Callback onSuccess) {
+    if (IsCurrency(item, DB_Currency::E_RealMoney())) {
+        Core::Managers::InAppPurchaseManager* store = Core::Managers::InAppPurchaseManager::Instance();
+        if (store == nullptr) {
+            FailPurchase(result, "Store not initialized!");
+            co_return;
+        }
+        engine::Ref<ShopManager> self(this);
+        std::weak_ptr<PurchaseResult> weak = result;
+        store->PurchaseProduct(
+            item,
+            [self, weak, sender, onSuccess, source](DB_ShopItem* paid) {
+                ShopManager* shop = self.get();
+                std::shared_ptr<PurchaseResult> r = weak.lock();
+                if (shop == nullptr || r == nullptr || r->State != State::Pending) return;
+                const DB_InAppPurchaseCatalog* product = paid != nullptr ? paid->IAPProduct() : nullptr;
+                StoreOrder order{product != nullptr ? product->DRDProductID() : std::string(),
+                                 shop->deliveringTransactionId};
+                r->Message = "Purchase Success";
+                Succeed(*r, true);
+                // Grant, log and order record in one save, while the order is still unconfirmed.
+                if (AnalyticManager* analytics = AnalyticManager::Instance()) analytics->BuyShopItem(paid, false, source);
+                shop->OnPurchaseSuccess(paid, sender.get(), onSuccess, order);
+            },
+            [weak](DB_ShopItem*, const std::string& reason, const std::string& message) {
+                std::shared_ptr<PurchaseResult> r = weak.lock();
+                if (r == nullptr || r->State != State::Pending) return;
+                r->State = State::Failed;
+                r->FailureReason = reason;
+                r->Message = message;
+            },
+            source);
+    } else {
+        co_await DOTryRewardedAdPurchase(item, result, true, token);
+        co_return;
+    }
+    // Named first: a capturing lambda written inside co_await is destroyed twice by GCC 12.
+    const auto answered = [result] { return result->State != State::Pending; };
+    co_await tasks::WaitUntil(answered, tasks::ePlayerLoopTiming::Update, token);
+}
+
+tasks::Task<> ShopManager::DOTryRewardedAdPurchase(DB_ShopItem* item, ResultPtr result, bool countAds,
+                                                   tasks::CancellationToken token) {
+    Core::Managers::AdManager* ads = Core::Managers::AdManager::Instance();
+    if (ads == nullptr || !ads->IsRewardedAdReady()) {
+        result->State = State::Failed;
+        result->Message = "Rewarded Ad Not Ready";
+        co_return;
+    }
+    std::weak_ptr<PurchaseResult> weak = result;
+    ads->ShowRewardedAd(
+        "Shop_Item_" + item->name(),
+        [weak, item, countAds] {
+            std::shared_ptr<PurchaseResult> r = weak.lock();
+            if (r == nullptr || r->State != State::Pending) return;
+            if (!countAds) return Succeed(*r, true);
+            item->SetAmountPaid(item->AmountPaid() + 1);
+            bool payout = false;
+            if (item->AmountPaid() >= item->Price()) {
+                item->SetAmountPaid(0);
+                payout = true;
+            }
+            Succeed(*r, payout);
+        },
+        {},
+        [weak] {
+            std::shared_ptr<PurchaseResult> r = weak.lock();
+            if (r == nullptr || r->State != State::Pending) return;
+            r->State = State::Failed;
+            r->Message = "Ad Not Completed";
+        },
+        // A refused or failed show ends the purchase too, instead of leaving it waiting.
+        [weak] {
+            std::shared_ptr<PurchaseResult> r = weak.lock();
+            if (r == nullptr || r->State != State::Pending) return;
+            r->State = State::Failed;
+            r->Message = "Rewarded Ad Not Ready";
+        });
+    // Named first: a capturing lambda written inside co_await is destroyed twice by GCC 12.
+    const auto answered = [result] { return result->State != State::Pending; };
+    co_await tasks::WaitUntil(answered, tasks::ePlayerLoopTiming::Update, token);
+}
+
+void ShopManager::FailPurchase(const ResultPtr& result, const std::string& message, const std::string& reason) {
+    result->State = State::Failed;
+    result->Message = message;
+    result->FailureReason = reason.empty() ? message : reason;
+}
+
+tasks::Task<> ShopManager::HandlePurchaseResult(DB_ShopItem* item, ResultPtr result,
+                                                engine::Ref<engine::GameObject> sender, Callback onSuccess,
+                                                Callback onFail, std::string source, tasks::CancellationToken token,
+                                                eShopTransactionPresentation presentation, bool alreadyGranted) {
+    const bool external = presentation == eShopTransactionPresentation::AsyncExternal;
+    switch (result->State) {
+        case State::Success:
+            if (!result->IsPayoutCompleted) {
+                if (external) HidePurchaseLoadingMessage();
+                co_return;
+            }
+            if (alreadyGranted) {
+                if (external) co_await ShowPurchaseSuccessOverlay(token);
+                co_return;
+            }
+            {
+                bool freePhase = false;
+                DB_GearChest* chest = nullptr;
+                if (pendingGearChestPurchaseChannel && GearChestShopItemResolver::TryGetGearChest(item, chest))
+                    freePhase = *pendingGearChestPurchaseChannel == eGearChestPurchaseChannel::Free;
+                else
+                    freePhase = ShopPurchasePhaseHelper::IsInFreePurchasePhase(item);
+                if (external) co_await ShowPurchaseSuccessOverlay(token);
+                if (AnalyticManager* analytics = AnalyticManager::Instance()) analytics->BuyShopItem(item, freePhase, source);
+                OnPurchaseSuccess(item, sender.get(), onSuccess);
+            }
+            co_return;
+        case State::Failed: {
+            if (external) co_await ShowPurchaseFailOverlay(result->Message, token);
+            else LogSystem::LogWarning(LOG_KEY, "Purchase failed: " + result->Message);
+            OnPurchaseFailed(item, result->FailureReason.empty() ? result->Message : result->FailureReason, onFail);
+            co_return;
+        }
+        case State::Pending: co_return;
+    }
+}
+
+// The grant.
+
+void ShopManager::OnPurchaseSuccess(DB_ShopItem* item, engine::GameObject* sender, const Callback& onSuccess,
+                                    const std::optional<StoreOrder>& order) {
+    DB_ViewReward* reward = item->Item();
+    DB_GearChest* chest = nullptr;
+    const bool giveRewards = ShouldGiveRewards(item);
+    bool refused = false;
+    if (ShopActivations::IsPremiumCard(reward)) {
+        refused = !ShopActivations::ActivatePremiumCard(reward);
+    } else if (ShopActivations::IsVIPOfferShopItem(item)) {
+        refused = !ShopActivations::ActivateVIPOffer(item);
+    } else if (ShopActivations::IsPet(reward)) {
+        if (giveRewards) refused = !ShopActivations::ActivatePet(reward);
+    } else if (GearChestShopItemResolver::TryGetGearChest(item, chest)) {
+        const std::int64_t amount = pendingChestOpenAmount > 0 ? pendingChestOpenAmount : item->Amount();
+        pendingChestOpenAmount = 0;
+        auto rewards = Game::Managers::GearManager::GetOrCreate()->OpenChest(chest, amount, "Shop", "Shop", sender);
+        GearChestRewardPopupHelper::TryShow(rewards, chest, true);
+        LogSystem::Log(LOG_KEY, fmt::format("Gear chest opened: {0}, amount: {1}", chest->name(), amount));
+        if (pendingGearChestPurchaseChannel == eGearChestPurchaseChannel::RewardedAd)
+            GearChestShopPhaseHelper::RecordRewardedAdClaim(item);
+        else if (pendingGearChestPurchaseChannel == eGearChestPurchaseChannel::Free)
+            GearChestShopPhaseHelper::RecordFreeClaim(chest);
+    } else if (auto* bundle = dynamic_cast<DB_ShopBundle*>(reward)) {
+        if (giveRewards) {
+            LogSystem::Log(LOG_KEY, "Shop Bundle: " + bundle->name());
+            GiveBundleRewards(bundle, sender);
+        }
+    } else if (giveRewards) {
+        GiveRewards(reward, item->Amount(), sender);
+    }
+    if (refused) {
+        // Nothing was activated: the purchase is not logged, so it can be had again.
+        pendingShouldSaveShopPurchase = false;
+    }
+    if (pendingShouldSaveShopPurchase) SaveProductToDB(item);
+    if (order && !order->TransactionId.empty()) {
+        DB_ShopStoreOrder* row = DB_ShopStoreOrder::NewEntity();
+        row->SetTransactionId(order->TransactionId);
+        row->SetProductId(order->ProductId);
+        row->SetItem(item);
+        row->SetGrantedTime(engine::DateTime::Now());
+    }
+    ResetPending();
+    Core::Data::PlayerDataSo::SaveToFile();
+    ActionShopItemPurchased().Invoke(item);
+    if (onSuccess) onSuccess();
+}
+
+void ShopManager::ResetPending() {
+    pendingChestOpenAmount = 0;
+    pendingGearChestPurchaseChannel.reset();
+    pendingShouldSaveShopPurchase = true;
+}
+
+bool ShopManager::ShouldGiveRewards(const DB_ShopItem* item) {
+    return !item->PurchaseLimitReached() || (item->RePurchaseTimeLimit() > 0.f && item->PurchasedAmount() == 0);
+}
+
+void ShopManager::SaveProductToDB(DB_ShopItem* item) {
+    DB_ShopPurchasedItems* row = ShopPurchasedItemsLookup::FindByItem(item);
+    if (row != nullptr) {
+        if ((item->RePurchaseTimeLimit() > 0.f && row->PurchasedAmount() == 0) || !item->PurchaseLimitReached()) {
+            row->SetPurchasedAmount(row->PurchasedAmount() + 1);
+            row->SetPurchasedTime(engine::DateTime::Now());
+        }
+    } else {
+        row = DB_ShopPurchasedItems::NewEntity();
+        row->SetItem(item);
+        row->SetPurchasedTime(engine::DateTime::Now());
+        row->SetPurchasedAmount(1);
+    }
+    if (UIShopContentController* content = UIShopContentController::Find()) content->UpdateItems();
+}
+
+void ShopManager::GiveBundleRewards(DB_ShopBundle* bundle, engine::GameObject* sender) {
+    for (DB_ShopBundleItem* line : bundle->ShopBundleItem()) {
+        if (line == nullptr) continue;
+        DB_ShopItem* twin = nullptr;
+        DB_ShopItem::ForEachEntity([&](DB_ShopItem* candidate) {
+            const DB_InAppPurchaseCatalog* product = candidate->IAPProduct();
+            if (product != nullptr && product->ProductType() == eStoreProductType::NonConsumable &&
+                SameReward(candidate->Item(), line->ShopItem()))
+                twin = candidate;
+        });
+        if (twin == nullptr) {
+            GiveBundleLineRewards(line, sender);
+            continue;
+        }
+        if (!twin->PurchaseLimitReached()) GiveBundleLineRewards(line, sender);
+        SaveProductToDB(twin);
+    }
+}
+
+void ShopManager::GiveBundleLineRewards(DB_ShopBundleItem* line, engine::GameObject* sender) {
+    if (line == nullptr || line->ShopItem() == nullptr) return;
+    DB_ViewReward* q = line->ShopItem();
+    if (const auto* inner = dynamic_cast<const DB_ShopItem*>(q)) {
+        DB_ViewReward* innerReward = inner->Item();
+        if (ShopActivations::IsPet(innerReward) || dynamic_cast<DB_Currency*>(innerReward) != nullptr ||
+            dynamic_cast<DB_GearChest*>(innerReward) != nullptr)
+            q = innerReward;
+    }
+    const std::int64_t n = line->Amount();
+    if (ShopActivations::IsPet(q)) {
+        ShopActivations::ActivatePet(q);
+        LogSystem::Log(LOG_KEY, "Bundle pet activated: " + q->name());
+    } else if (dynamic_cast<DB_Currency*>(q) != nullptr) {
+        GiveRewards(q, n, sender);
+        LogSystem::Log(LOG_KEY, "Bundle currency reward: " + q->name());
+    } else if (auto* chest = dynamic_cast<DB_GearChest*>(q)) {
+        auto rewards = Game::Managers::GearManager::GetOrCreate()->OpenChest(chest, n, "Shop", "Shop", sender);
+        GearChestRewardPopupHelper::TryShow(rewards, chest, true);
+        LogSystem::Log(LOG_KEY, fmt::format("Bundle gear chest opened: {0}, amount: {1}", chest->name(), n));
+    } else {
+        GiveRewards(line->ShopItem(), n, sender);
+        LogSystem::Log(LOG_KEY, "Bundle reward (fallback): " + line->ShopItem()->name());
+    }
+}
+
+void ShopManager::GiveRewards(DB_ViewReward* reward, std::int64_t amount, engine::GameObject* sender) {
+    if (Game::Managers::RewardManager* rewards = Game::Managers::RewardManager::Instance())
+        rewards->GrantReward(reward, amount, "Shop", "Shop", sender);
+    else
+        LogSystem::LogError(LOG_KEY, "RewardManager is missing; the reward of this purchase could not be granted.");
+}
+
+void ShopManager::OnPurchaseFailed(DB_ShopItem* item, const std::string& text, const Callback& onFail) {
+    ResetPending();
+    if (!IsCurrency(item, DB_Currency::E_RealMoney()))
+        if (AnalyticManager* analytics = AnalyticManager::Instance()) analytics->IAPPurchaseFailed(item, text);
+    if (onFail) onFail();
+}
+
+// Store orders outside a purchase.
+
+void ShopManager::OnRestoreSuccess(const std::string& _productDefinitionId) {
+    LogSystem::Log(LOG_KEY, "Product Definition ID: " + _productDefinitionId);
+    DB_ShopItem* item = DB_ShopItem::FindEntity([&](DB_ShopItem* row) {
+        const DB_InAppPurchaseCatalog* product = row->IAPProduct();
+        return product != nullptr && product->DRDProductID() == _productDefinitionId;
+    });
+    if (item == nullptr) return;
+    ResetPending();
+    OnPurchaseSuccess(item, nullptr, {});
+}
+
+bool ShopManager::IsStoreOrderGranted(const std::string& _transactionId) {
+    if (_transactionId.empty()) return false;
+    return DB_ShopStoreOrder::FindEntity([&](DB_ShopStoreOrder* row) { return row->TransactionId() == _transactionId; }) !=
+           nullptr;
+}
+
+bool ShopManager::GrantStoreOrder(const StoreOrder& _order) {
+    if (IsStoreOrderGranted(_order.TransactionId)) {
+        LogSystem::Log(LOG_KEY, "Store order '" + _order.TransactionId + "' was already granted.");
+        return true;
+    }
+    DB_ShopItem* item = DB_ShopItem::FindEntity([&](DB_ShopItem* row) {
+        const DB_InAppPurchaseCatalog* product = row->IAPProduct();
+        return product != nullptr && product->DRDProductID() == _order.ProductId;
+    });
+    if (item == nullptr) {
+        LogSystem::LogError(LOG_KEY, "Store order '" + _order.TransactionId + "' is for product '" + _order.ProductId +
+                                         "', which no shop item sells; it stays with the store.");
+        return false;
+    }
+    LogSystem::Log(LOG_KEY, "Granting the store order '" + _order.TransactionId + "' of " + item->name() + ".");
+    ResetPending();
+    if (AnalyticManager* analytics = AnalyticManager::Instance()) analytics->BuyShopItem(item, false, "store_order");
+    OnPurchaseSuccess(item, nullptr, {}, _order);
+    return true;
+}
+
+void ShopManager::ResetItemPurchases(DB_ShopItem*) {
+    LogSystem::Log(LOG_KEY, "Reset Item Purchases");
+    const auto rows = DB_ShopPurchasedItems::FindEntities();
+    for (DB_ShopPurchasedItems* row : rows) {
+        const DB_ShopItem* item = row->Item();
+        const DB_InAppPurchaseCatalog* product = item != nullptr ? item->IAPProduct() : nullptr;
+        const bool entitlement = item != nullptr && (dynamic_cast<const DB_ShopNoAds*>(item->Item()) != nullptr ||
+                                                     (product != nullptr && product->ProductType() ==
+                                                                                eStoreProductType::NonConsumable));
+        if (entitlement) continue;  // paid for once, owned for good
+        DB_ShopPurchasedItems::MetaDefault()->DeleteRow(row);
+    }
+}
+
+// Repurchase cycles.
+
+tasks::Task<> ShopManager::DOCheckRepurchaseTime(tasks::CancellationToken token) {
+    try {
+        while (!token.IsCancellationRequested()) {
+            co_await tasks::Delay(1000, tasks::DelayType::DeltaTime, tasks::ePlayerLoopTiming::Update, token);
+            if (DB_ShopPurchasedItems::CountEntities() == 0) continue;
+            const engine::DateTime now = engine::DateTime::Now();
+            DB_ShopPurchasedItems::ForEachEntity([&](DB_ShopPurchasedItems* row) {
+                DB_ShopItem* item = row->Item();
+                if (item == nullptr || item->RePurchaseTimeLimit() <= 0.f || row->PurchasedAmount() <= 0) return;
+                const engine::DateTime last = WholeSeconds(LastPurchasedTimeOf(item));
+                if (last.AddHours(item->RePurchaseTimeLimit()) > now) return;
+                row->SetPurchasedAmount(0);
+                item->SetAmountPaid(0);
+            });
+        }
+    } catch (const tasks::OperationCanceled&) {
+    }
+}
+
+// Overlay.
+
+void ShopManager::ShowPurchaseLoadingMessage() {
+    if (auto* screen = UI::Screens::InAppMessages::UIScreenInAppMessages::Instance()) screen->ShowLoadingMessage();
+    else LogSystem::LogWarning(LOG_KEY, "UIScreenInAppMessages is null. Loading message skipped.");
+}
+
+void ShopManager::HidePurchaseLoadingMessage() {
+    if (auto* screen = UI::Screens::InAppMessages::UIScreenInAppMessages::Instance()) {
+        screen->HideLoadingMessage();
+        screen->Hide(false);
+    }
+}
+
+tasks::Task<> ShopManager::ShowPurchaseSuccessOverlay(tasks::CancellationToken token) {
+    auto* screen = UI::Screens::InAppMessages::UIScreenInAppMessages::Instance();
+    if (screen == nullptr) co_return;
+    screen->ShowSuccessMessage();
+    co_await tasks::Delay(1000, tasks::DelayType::DeltaTime, tasks::ePlayerLoopTiming::Update, token);
+    if (auto* live = UI::Screens::InAppMessages::UIScreenInAppMessages::Instance()) live->HideSuccessMessage();
+    co_await tasks::Delay(500, tasks::DelayType::DeltaTime, tasks::ePlayerLoopTiming::Update, token);
+}
+
+tasks::Task<> ShopManager::ShowPurchaseFailOverlay(std::string message, tasks::CancellationToken token) {
+    auto* screen = UI::Screens::InAppMessages::UIScreenInAppMessages::Instance();
+    if (screen == nullptr) {
+        LogSystem::LogWarning(LOG_KEY, "Purchase failed: " + message);
+        co_return;
+    }
+    screen->ShowFailMessage(message);
+    co_await tasks::Delay(1500, tasks::DelayType::DeltaTime, tasks::ePlayerLoopTiming::Update, token);
+    if (auto* live = UI::Screens::InAppMessages::UIScreenInAppMessages::Instance()) live->HideFailMessage();
+}
+
+}  // namespace Vexa::Game::Components::Shop

@@ -1,0 +1,135 @@
+#include "shop/ShopOfferManager.h"
+
+#include <any>
+
+#include "core/EventManager.h"
+#include "core/LogSystem.h"
+#include "data/core/DB_EventBus.h"
+#include "data/core/DB_PlayerProgress.h"
+#include "data/shop/DB_ShopItem.h"
+#include "data/shop/DB_ShopOffer.h"
+#include "game/boot/GameManager.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/DateTime.h"
+#include "platform/tasks/FrameAwaitables.h"
+#include "shop/ShopPurchasePhaseHelper.h"
+#include "shop/ui/UIPopupOffer.h"
+#include "ui/flow/screens/UIScreenMain.h"
+
+namespace Vexa::Game::Components::Shop::BundleOffer {
+
+using Core::Utilities::LogSystem;
+using UI::Popup::UIPopupOffer;
+
+namespace {
+
+engine::DateTime TimeField(const std::any& value) {
+    if (const auto* time = std::any_cast<engine::DateTime>(&value)) return WholeSeconds(*time);
+    return engine::DateTime::MaxValue;
+}
+
+bool IsCandidate(const DB_ShopOffer* offer, const DB_PlayerProgress* progress) {
+    return offer->IsEnabled() && !offer->IsPurchased() && progress != nullptr &&
+           offer->TriggerLevel() >= progress->CurrentLevelIndex() + 1;
+}
+
+}  // namespace
+
+void ShopOfferManager::OnEnable() {
+    if (cts) cts->Cancel();
+    cts.emplace();
+}
+
+void ShopOfferManager::OnDisable() {
+    if (cts) {
+        cts->Cancel();
+        cts->Dispose();
+        cts.reset();
+    }
+    loopRunning = false;
+}
+
+void ShopOfferManager::OnDestroy() { OnDisable(); }
+
+engine::Routine ShopOfferManager::DOInitialization() {
+    // The loop is started here, as the shop starts its repurchase loop: without it no timed
+    // offer would ever appear.
+    DOStartOfferLoop();
+    co_yield nullptr;
+}
+
+void ShopOfferManager::DOStartOfferLoop() {
+    if (loopRunning || !cts) return;
+    loopRunning = true;
+    DOOfferLoop(cts->Token()).Forget();
+}
+
+bool ShopOfferManager::CanRun() {
+    const auto* game = Managers::GameManager::TryGetInstance();
+    const auto* main = Vexa::Game::UI::Screens::Main::UIScreenMain::Instance();
+    const auto* popup = UIPopupOffer::Instance();
+    return game != nullptr && game->GameState == Managers::GameManager::eGameState::MainMenu && main != nullptr &&
+           main->IsMainPageActive() && (popup == nullptr || !popup->IsVisible());
+}
+
+tasks::Task<> ShopOfferManager::DOOfferLoop(tasks::CancellationToken token) {
+    try {
+        LogSystem::Log(LOG_KEY, "Starting offer loop...");
+        co_await tasks::Delay(1000, tasks::DelayType::UnscaledDeltaTime, tasks::ePlayerLoopTiming::Update, token);
+        LogSystem::Log(LOG_KEY, "Offer loop started.");
+        while (!token.IsCancellationRequested() && engine::Application::isPlaying()) {
+            if (CanRun()) {
+                co_await DOPass(token);
+                co_await tasks::Delay(1000, tasks::DelayType::UnscaledDeltaTime, tasks::ePlayerLoopTiming::Update, token);
+            } else {
+                co_await tasks::NextFrame(token);
+            }
+        }
+    } catch (const tasks::OperationCanceled&) {
+    }
+    loopRunning = false;
+}
+
+tasks::Task<> ShopOfferManager::DOPass(tasks::CancellationToken token) {
+    const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
+    for (DB_ShopOffer* offer : DB_ShopOffer::FindEntities()) {
+        if (!IsCandidate(offer, progress)) {
+            // An offer that left the cycle while running ends, so its button goes too.
+            if (offer->IsActive()) EndOffer(offer);
+            continue;
+        }
+        const engine::DateTime now = engine::DateTime::Now();
+        if (offer->IsActive()) {
+            if (offer->Duration() > 0.f) {
+                const engine::DateTime end = TimeField(offer->NextEndTime());
+                if (end > engine::DateTime::MinValue && end <= now) EndOffer(offer);
+            }
+        } else if (TimeField(offer->NextStartTime()) <= now) {
+            co_await DOStartOffer(offer, token);
+        }
+    }
+}
+
+tasks::Task<> ShopOfferManager::DOStartOffer(DB_ShopOffer* offer, tasks::CancellationToken token) {
+    LogSystem::Log(LOG_KEY, "Showing offer popup: " + (offer->Item() ? offer->Item()->name() : std::string()));
+    offer->SetLastStartTime(engine::DateTime::Now());
+    offer->SetIsActive(true);
+    Core::EventPayload payload{{"offer", offer}};
+    Core::Managers::EventManager::TriggerEvent(DB_EventBus::E_OnShopOfferStart(), payload);
+    if (!offer->ShowPopup()) co_return;
+    UIPopupOffer* popup = UIPopupOffer::Instance();
+    if (popup == nullptr) co_return;
+    popup->Show(offer);
+    co_await tasks::WaitUntil([] { auto* p = UIPopupOffer::Instance(); return p == nullptr || p->IsVisible(); },
+                              tasks::ePlayerLoopTiming::Update, token);
+    co_await tasks::WaitUntil([] { auto* p = UIPopupOffer::Instance(); return p == nullptr || !p->IsVisible(); },
+                              tasks::ePlayerLoopTiming::Update, token);
+}
+
+void ShopOfferManager::EndOffer(DB_ShopOffer* offer) {
+    offer->SetIsActive(false);
+    Core::EventPayload payload{{"offer", offer}};
+    Core::Managers::EventManager::TriggerEvent(DB_EventBus::E_OnShopOfferEnd(), payload);
+}
+
+}  // namespace Vexa::Game::Components::Shop::BundleOffer

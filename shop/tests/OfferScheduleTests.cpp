@@ -1,0 +1,187 @@
+// Offers that come on their own: the offer popups after level loads, and the timed offers on
+// the simulated wall clock while the player stays on the main page.
+#include <vector>
+
+#include "core/EventManager.h"
+#include "data/core/DB_EventBus.h"
+#include "data/shop/DB_OfferPopupSettings.h"
+#include "data/world/DB_Tutorial.h"
+#include "data/shop/DB_ShopOffer.h"
+#include "data/shop/DB_ShopPurchasedItems.h"
+#include "platform/engine/Clock.h"
+#include "platform/engine/DateTime.h"
+#include "platform/engine/TimeSpan.h"
+#include "shop/OfferPopupManager.h"
+#include "shop/ShopOfferManager.h"
+#include "shop/tests/ShopFixture.h"
+#include "shop/ui/UIPopUpFixedOffers.h"
+#include "shop/ui/UIPopupOffer.h"
+#include "ui/framework/UIButton.h"
+
+namespace shoptest {
+namespace {
+
+using Vexa::Core::Managers::EventManager;
+using Vexa::Game::Components::Shop::BundleOffer::ShopOfferManager;
+using Vexa::Game::Components::Shop::BundleOffer::UI::UIOfferButtonController;
+using Vexa::Game::Components::Shop::BundleOffer::UI::Popup::UIPopupOffer;
+using Vexa::Game::Managers::OfferPopup::OfferPopupManager;
+using Vexa::Game::UI::Popups::Offers::UIPopUpNoAds;
+
+class OfferPopups : public ShopFixture {
+protected:
+    OfferPopups() {
+        Boot();
+        // Past the tutorial, which holds the offers back on its levels.
+        DB_Tutorial::ForEachEntity([](DB_Tutorial* t) { t->SetisCompleted(true); });
+        // One row left in the schedule: the no-ads popup, due from level 5, every 3 levels.
+        DB_OfferPopupSettings::ForEachEntity([](DB_OfferPopupSettings* row) { row->SetIsEnabled(false); });
+        row = DB_OfferPopupSettings::FindEntity([](DB_OfferPopupSettings* r) { return r->PopupType() == eOfferPopupType::NoAds; });
+        row->SetIsEnabled(true);
+        row->SetIsShowOnStart(false);
+        row->SetTriggerLevel(5);
+        row->SetLoopLevel(3);
+        popup = UIPopUpNoAds::Instance();
+        popup->ActionShowStart.Subscribe([this] { shownAt.push_back(DB_PlayerProgress::E_Default()->ActualLevelIndex()); });
+    }
+
+    // A level load of the overall level `actual`, `inEra` levels into its era, as the level flow raises it.
+    void LoadLevel(int actual, int inEra) {
+        DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
+        progress->SetActualLevelIndex(actual);
+        progress->SetCurrentLevelIndex(inEra);
+        EventManager::TriggerEvent(DB_EventBus::E_OnLevelLoad(), nullptr);
+        h.Step(30);
+        if (popup->IsVisible()) {
+            TapPath(popup, "Container/Panel/ButtonClose");
+            h.Step(60);
+        }
+        ASSERT_FALSE(OfferPopupManager::Instance()->IsShowing());
+    }
+
+    DB_OfferPopupSettings* row = nullptr;
+    UIPopUpNoAds* popup = nullptr;
+    std::vector<int> shownAt;
+};
+
+TEST_F(OfferPopups, ATriggerOfFiveAndALoopOfThreeShowAtFiveEightAndElevenButNotOnAnErasFirstLevel) {
+    for (int level = 1; level <= 12; ++level) LoadLevel(level, level);
+    EXPECT_EQ(shownAt, (std::vector<int>{5, 8, 11}));
+    EXPECT_TRUE(row->HasBeenShown());
+    EXPECT_EQ(row->LastShownActualLevel(), 11);
+
+    // Level 14 opens a new era: postponed; the next load shows it.
+    shownAt.clear();
+    LoadLevel(14, 0);
+    EXPECT_TRUE(shownAt.empty()) << "no offer popup on an era's first level";
+    LoadLevel(15, 1);
+    EXPECT_EQ(shownAt, (std::vector<int>{15}));
+}
+
+TEST_F(OfferPopups, ABoughtNoAdsIsNotOfferedAgain) {
+    LoadLevel(5, 5);
+    ASSERT_EQ(shownAt, (std::vector<int>{5}));
+    DB_ShopPurchasedItems* owned = DB_ShopPurchasedItems::NewEntity();
+    owned->SetItem(Item("No Ads"));
+    owned->SetPurchasedAmount(1);
+    LoadLevel(8, 8);
+    EXPECT_EQ(shownAt, (std::vector<int>{5})) << "the no-ads row is not due once no-ads is owned";
+}
+
+TEST_F(OfferPopups, TheNoAdsHubButtonShowsFromItsLevelAndGoesOnceNoAdsIsOwned) {
+    engine::Transform* found = UIScreenMain::Instance()->transform()->Find("Container/Pagination/UIPageStages/Container/ButtonNoAds");
+    ASSERT_NE(found, nullptr);
+    auto* button = found->GetComponent<Vexa::UI::Core::Components::Button::UIButton>();
+    LoadLevel(2, 2);
+    EXPECT_FALSE(button->IsVisible()) << "not unlocked before its trigger level";
+    LoadLevel(5, 5);
+    EXPECT_TRUE(button->IsVisible());
+    Tap(found->gameObject());
+    h.Step(30);
+    EXPECT_TRUE(popup->IsVisible()) << "the hub button opens its popup";
+    TapPath(popup, "Container/Panel/ButtonClose");
+    h.Step(60);
+    DB_ShopPurchasedItems* owned = DB_ShopPurchasedItems::NewEntity();
+    owned->SetItem(Item("No Ads"));
+    owned->SetPurchasedAmount(1);
+    ShopManager::ActionShopItemPurchased().Invoke(Item("No Ads"));
+    EXPECT_FALSE(button->IsVisible());
+}
+
+class TimedOffers : public ShopFixture {
+protected:
+    TimedOffers() {
+        engine::Clock::Set(engine::DateTime(2026, 3, 2, 12, 0, 0, engine::DateTimeKind::Local));
+        Boot();
+        // One offer in the cycle: 10 minutes after the session start, for 30 minutes.
+        DB_ShopOffer::ForEachEntity([](DB_ShopOffer* o) { o->SetIsEnabled(false); });
+        offer = DB_ShopOffer::GetEntity(0);
+        offer->SetIsEnabled(true);
+        offer->SetIsActive(false);
+        offer->SetLastStartTime(engine::DateTime::MinValue);
+        offer->SetStartMinute(10);
+        offer->SetDuration(30);
+        offer->SetShowPopup(true);
+        offer->SetTriggerLevel(100);
+        DB_PlayerProgress::E_Default()->SetLastSessionStartTime(engine::DateTime(2026, 3, 2, 12, 0, 0, engine::DateTimeKind::Local));
+        EventManager::StartListening(DB_EventBus::E_OnShopOfferStart(), startListener);
+        EventManager::StartListening(DB_EventBus::E_OnShopOfferEnd(), endListener);
+    }
+    ~TimedOffers() override {
+        if (EventManager::HasInstance()) {
+            EventManager::StopListening(DB_EventBus::E_OnShopOfferStart(), startListener);
+            EventManager::StopListening(DB_EventBus::E_OnShopOfferEnd(), endListener);
+        }
+    }
+    // Moves the wall clock to hh:mm of the day and lets the offer loop make its passes.
+    void At(int hour, int minute) {
+        const engine::DateTime target(2026, 3, 2, hour, minute, 0, engine::DateTimeKind::Local);
+        engine::Clock::Advance(target - engine::DateTime::Now());
+        h.StepSeconds(3.f);
+    }
+    static std::string Minute(engine::DateTime t) { return std::to_string(t.Hour()) + ":" + std::to_string(t.Minute()); }
+
+    DB_ShopOffer* offer = nullptr;
+    std::vector<std::string> starts, ends;
+    Vexa::Core::EventListener startListener{[this](const Vexa::Core::EventPayload*) { starts.push_back(Minute(engine::DateTime::Now())); }};
+    Vexa::Core::EventListener endListener{[this](const Vexa::Core::EventPayload*) { ends.push_back(Minute(engine::DateTime::Now())); }};
+};
+
+TEST_F(TimedOffers, AnOfferStartingAfterTenMinutesForThirtyOpensAtTwelveTenAndClosesAtTwelveForty) {
+    ASSERT_NE(ShopOfferManager::Instance(), nullptr);
+    EXPECT_TRUE(ShopOfferManager::Instance()->IsLoopRunning()) << "the loop is started at start-up";
+    At(12, 9);
+    EXPECT_TRUE(starts.empty());
+    At(12, 10);
+    EXPECT_EQ(starts, (std::vector<std::string>{"12:10"}));
+    ASSERT_TRUE(UIPopupOffer::Instance()->IsVisible());
+    TapPath(UIPopupOffer::Instance(), "Container/Panel/ButtonClose");
+    h.Step(60);
+    auto* buttons = engine::SceneManager::FindFirstObjectByType<UIOfferButtonController>();
+    ASSERT_NE(buttons, nullptr);
+    EXPECT_EQ(buttons->OfferButtons().size(), 1u) << "its button on the main page";
+
+    At(12, 39);
+    EXPECT_TRUE(ends.empty());
+    At(12, 40);
+    EXPECT_EQ(ends, (std::vector<std::string>{"12:40"}));
+    EXPECT_FALSE(offer->IsActive());
+    h.Step(2);
+    EXPECT_TRUE(buttons->OfferButtons().empty());
+}
+
+TEST_F(TimedOffers, ABoughtOfferEndsAtOnceInsteadOfStayingActive) {
+    At(12, 10);
+    ASSERT_EQ(starts.size(), 1u);
+    TapPath(UIPopupOffer::Instance(), "Container/Panel/ButtonClose");
+    h.Step(60);
+    DB_ShopPurchasedItems* bought = DB_ShopPurchasedItems::NewEntity();
+    bought->SetItem(offer->Item());
+    bought->SetPurchasedAmount(1);
+    h.StepSeconds(2.f);
+    EXPECT_FALSE(offer->IsActive());
+    EXPECT_EQ(ends.size(), 1u);
+}
+
+}  // namespace
+}  // namespace shoptest

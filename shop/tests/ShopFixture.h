@@ -1,0 +1,101 @@
+// The shipped game booted headless on a fresh data folder, for the shop's stories: taps on the
+// shop page's cards and the popups' buttons through the event system.
+#pragma once
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "content/scenes/GameContent.h"
+#include "platform/engine/testing/LogCapture.h"
+#include "data/core/DB_Currency.h"
+#include "data/core/DB_CurrencyBalance.h"
+#include "data/core/DB_PlayerProgress.h"
+#include "data/shop/DB_ShopItem.h"
+#include "game/boot/GameManager.h"
+#include "game/boot/WalletManager.h"
+#include "platform/canvas/RectTransform.h"
+#include "platform/engine/App.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/testing/Harness.h"
+#include "platform/input/Input.h"
+#include "platform/input/ScriptedInput.h"
+#include "shop/ShopManager.h"
+#include "shop/ui/UIShopContentController.h"
+#include "ui/flow/screens/UIScreenMain.h"
+
+namespace shoptest {
+
+using Vexa::Game::Components::Shop::ShopManager;
+using Vexa::Game::Managers::GameManager;
+using Vexa::Game::Managers::WalletManager;
+using Vexa::Game::UI::Screens::Main::UIScreenMain;
+using Vexa::Game::UI::Screens::Shop::UIShopContentController;
+
+inline constexpr int kBootFrames = 60 * 60;
+
+inline bool InMainMenu() {
+    const GameManager* game = GameManager::TryGetInstance();
+    const UIScreenMain* main = UIScreenMain::Instance();
+    return game && game->InitState == GameManager::eInitState::Initialized &&
+           game->GameState == GameManager::eGameState::MainMenu && main && main->IsVisible();
+}
+
+class ShopFixture : public ::testing::Test {
+protected:
+    ShopFixture() = default;
+    explicit ShopFixture(std::filesystem::path folder) : h(std::move(folder)) {}
+    ~ShopFixture() override { engine::Application::SetIsPlaying(false); }
+
+    void Boot() {
+        engine::Application::SetIsPlaying(true);
+        content::InstallGameContent(content::DefaultContentDir());
+        engine::App::RunPendingStartupHooks();
+        engine::SceneManager::LoadScene(content::SceneBoot, false);
+        ASSERT_TRUE(h.StepUntil([] { return InMainMenu(); }, kBootFrames)) << "never reached the main menu";
+    }
+
+    // Taps the object at the centre of its rect, and steps until the tap is handled.
+    void Tap(engine::GameObject* object) {
+        ASSERT_NE(object, nullptr);
+        ASSERT_TRUE(object->activeInHierarchy()) << object->name() << " is not on screen";
+        engine::Input::scripted().Tap(static_cast<engine::RectTransform*>(object->transform()));
+        h.Step(3);
+    }
+    void TapPath(engine::Component* root, const std::string& path) {
+        engine::Transform* found = root->transform()->Find(path);
+        ASSERT_NE(found, nullptr) << path;
+        Tap(found->gameObject());
+    }
+
+    // The page bar's shop button (its old name too), then the page's content is up.
+    void OpenShopPage() {
+        engine::Transform* screen = UIScreenMain::Instance()->transform();
+        engine::Transform* button = screen->Find("Container/ButtonPageShop");
+        if (button == nullptr) button = screen->Find("Container/TabShop");
+        ASSERT_NE(button, nullptr);
+        Tap(button->gameObject());
+        h.Step(30);
+        ASSERT_NE(UIShopContentController::Find(), nullptr);
+        ASSERT_TRUE(UIShopContentController::Find()->gameObject()->activeInHierarchy());
+    }
+    void TapCard(const std::string& item) {
+        engine::GameObject* card = UIShopContentController::Find()->GetShopItemGameObject(item);
+        ASSERT_NE(card, nullptr) << item;
+        Tap(card);
+    }
+
+    static std::int64_t Balance(DB_Currency* currency) {
+        return WalletManager::Instance()->GetBalance(currency)->Amount();
+    }
+    static void SetBalance(DB_Currency* currency, std::int64_t amount) {
+        WalletManager::Instance()->SetBalance(currency, amount);
+    }
+    static DB_ShopItem* Item(const char* name) { return DB_ShopItem::GetEntity(std::string_view(name)); }
+
+    engine::testing::Harness h;
+    engine::testing::LogCapture log;
+};
+
+}  // namespace shoptest

@@ -1,0 +1,202 @@
+// The shop page bought from as a player does: taps on its cards, ads watched or skipped through
+// the ad stand-in, the simulated clock for the refills, keys for the chests.
+#include <vector>
+
+#include "data/gear/DB_GearChest.h"
+#include "data/shop/DB_ShopPurchasedItems.h"
+#include "game/meta/gear/GearManager.h"
+#include "platform/engine/Clock.h"
+#include "platform/engine/TimeSpan.h"
+#include "platform/sdk/AdMediation.h"
+#include "services/ads/AdManager.h"
+#include "shop/ShopPurchasePhaseHelper.h"
+#include "shop/tests/ShopFixture.h"
+#include "shop/ui/UIButtonShopItem.h"
+#include "shop/ui/UIEnergyPackList.h"
+#include "game/meta/gear/GearChestShop.h"
+#include "shop/ui/UIPopUpGearChestInfo.h"
+#include "shop/ui/UIPopUpGearChestRewards.h"
+#include "ui/pages/stages/UIPopUpEnergy.h"
+
+namespace shoptest {
+namespace {
+
+using Vexa::Core::Managers::AdManager;
+using Vexa::Game::Components::Shop::ShopPurchasePhaseHelper;
+using Vexa::Game::UI::Popups::GearChest::UIPopUpGearChestRewards;
+using Vexa::Game::UI::Screens::Shop::UIButtonShopItemBase;
+
+class ShopPurchases : public ShopFixture {
+protected:
+    ShopPurchases() {
+        Boot();
+        OpenShopPage();
+    }
+    bool WaitForAds() {
+        return h.StepUntil([] { return AdManager::Instance() && AdManager::Instance()->IsRewardedAdReady(); }, 60 * 30);
+    }
+    // One press and the ad it plays, until the purchase has its answer.
+    void TapAndWatch(const std::string& item) {
+        ASSERT_TRUE(WaitForAds());
+        TapCard(item);
+        ASSERT_TRUE(h.StepUntil([] { return !ShopManager::Instance()->HasPendingPurchase(); }, 60 * 10));
+        h.Step(2);
+    }
+};
+
+TEST_F(ShopPurchases, TwoFreeThenThreePaidThenTheLimitRefuses) {
+    DB_ShopItem* sampler = Item("Gold Sampler");
+    SetBalance(DB_Currency::E_Diamond(), 100);
+    const std::int64_t gold = Balance(DB_Currency::E_Gold());
+    struct Step {
+        std::int64_t diamonds, gold;
+        std::string state;
+    };
+    // Free, free, paid, paid, paid (10 Diamonds each, 20 Gold each), then sold out.
+    const std::vector<Step> steps = {{100, gold + 20, "Free 1/2"}, {100, gold + 40, "3/3"}, {90, gold + 60, "2/3"},
+                                     {80, gold + 80, "1/3"},       {70, gold + 100, "Refills in 23H 59M"}};
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        TapCard("Gold Sampler");
+        h.Step(2);
+        EXPECT_EQ(Balance(DB_Currency::E_Diamond()), steps[i].diamonds) << "purchase " << i + 1;
+        EXPECT_EQ(Balance(DB_Currency::E_Gold()), steps[i].gold) << "purchase " << i + 1;
+        EXPECT_EQ(UIButtonShopItemBase::StateTextFor(sampler).substr(0, steps[i].state.size()), steps[i].state)
+            << "purchase " << i + 1;
+    }
+    EXPECT_TRUE(ShopPurchasePhaseHelper::IsBlockedByActivePurchaseLimit(sampler));
+    // The sold-out card waits for its refill: a press is refused and pays nothing.
+    ShopManager::Instance()->DOPurchase(sampler, nullptr, {}, {}, "shop_btn");
+    h.Step(2);
+    EXPECT_TRUE(log.Contains("[ShopManager] Purchase failed: Purchase limit reached"));
+    EXPECT_EQ(Balance(DB_Currency::E_Diamond()), 70);
+    EXPECT_EQ(Balance(DB_Currency::E_Gold()), gold + 100);
+}
+
+TEST_F(ShopPurchases, AThreeAdItemPaysOnTheThirdAdAndASkippedAdLeavesNothingPending) {
+    ASSERT_TRUE(WaitForAds());
+    DB_ShopItem* pack = Item("Cash Ad Pack");
+    const std::int64_t cash = Balance(DB_Currency::E_Cash());
+
+    TapAndWatch("Cash Ad Pack");
+    TapAndWatch("Cash Ad Pack");
+    EXPECT_EQ(pack->AmountPaid(), 2);
+    EXPECT_EQ(Balance(DB_Currency::E_Cash()), cash) << "no payout before the third ad";
+    EXPECT_EQ(pack->PurchasedAmount(), 0);
+
+    // A skipped ad: nothing granted, the progress kept, no purchase left waiting.
+    for (const char* unit : {"vexa-drd-rewarded-main", "vexa-drd-rewarded-backup"}) {
+        sdk::AdUnitScript skip;
+        skip.GrantReward = false;
+        sdk::AdMediation::SetUnitScript(unit, skip);
+    }
+    ASSERT_TRUE(WaitForAds());
+    TapAndWatch("Cash Ad Pack");
+    EXPECT_TRUE(log.Contains("[ShopManager] Purchase failed: Ad Not Completed"));
+    EXPECT_FALSE(ShopManager::Instance()->HasPendingPurchase());
+    EXPECT_EQ(pack->AmountPaid(), 2);
+    EXPECT_EQ(Balance(DB_Currency::E_Cash()), cash);
+
+    for (const char* unit : {"vexa-drd-rewarded-main", "vexa-drd-rewarded-backup"})
+        sdk::AdMediation::SetUnitScript(unit, sdk::AdUnitScript{});
+    ASSERT_TRUE(WaitForAds());
+    TapAndWatch("Cash Ad Pack");
+    EXPECT_EQ(Balance(DB_Currency::E_Cash()), cash + 500) << "the third completed ad pays";
+    EXPECT_EQ(pack->AmountPaid(), 0);
+    EXPECT_EQ(pack->PurchasedAmount(), 1);
+}
+
+TEST_F(ShopPurchases, TwentyFourHoursOnTheClockRefillASoldOutDailyItem) {
+    DB_ShopItem* sampler = Item("Gold Sampler");
+    SetBalance(DB_Currency::E_Diamond(), 100);
+    for (int i = 0; i < 5; ++i) {
+        TapCard("Gold Sampler");
+        h.Step(2);
+    }
+    ASSERT_TRUE(sampler->PurchaseLimitReached());
+    const std::int64_t gold = Balance(DB_Currency::E_Gold());
+
+    engine::Clock::Advance(engine::TimeSpan::FromHours(23.9));
+    h.StepSeconds(2.f);
+    EXPECT_TRUE(sampler->PurchaseLimitReached()) << "not yet a day";
+
+    engine::Clock::Advance(engine::TimeSpan::FromHours(0.1));
+    h.StepSeconds(2.f);
+    EXPECT_EQ(sampler->PurchasedAmount(), 0);
+    EXPECT_TRUE(ShopPurchasePhaseHelper::IsInFreePurchasePhase(sampler)) << "a new cycle starts with its free phase";
+    TapCard("Gold Sampler");
+    h.Step(2);
+    EXPECT_EQ(Balance(DB_Currency::E_Gold()), gold + 20);
+    EXPECT_EQ(Balance(DB_Currency::E_Diamond()), 70) << "free again";
+}
+
+TEST_F(ShopPurchases, SevenKeysWithACapOfFiveOpenFiveChestsAndShowTheirRewards) {
+    DB_ShopItem* chestItem = Item("Epic Chest");
+    DB_GearChest* chest = DB_GearChest::GetEntity(std::string_view("Epic Chest"));
+    chestItem->SetUnlockLevel(nullptr);
+    chest->SetMaxOpensPerClick(5);
+    chest->SetRewardedAdDailyLimit(0);  // so the card's press goes to the keys
+    SetBalance(DB_Currency::E_EpicKey(), 7);
+    int opened = 0;
+    Vexa::Game::Managers::GearManager::GetOrCreate()->ActionChestOpened.Subscribe(
+        [&](DB_GearChest*, int amount) { opened += amount; });
+    const std::int64_t diamonds = Balance(DB_Currency::E_Diamond());
+    UIShopContentController::Find()->EnsureUnlockedItemsSpawned();
+    h.Step(2);
+
+    TapCard("Epic Chest");
+    h.Step(10);
+    EXPECT_EQ(Balance(DB_Currency::E_EpicKey()), 2);
+    EXPECT_TRUE(log.Contains("[ShopManager] Gear chest opened: Epic Chest, amount: 5"));
+    EXPECT_EQ(opened, 5);
+    ASSERT_NE(UIPopUpGearChestRewards::Instance(), nullptr);
+    EXPECT_TRUE(UIPopUpGearChestRewards::Instance()->IsVisible());
+    EXPECT_FALSE(UIPopUpGearChestRewards::Instance()->Lines().empty());
+    EXPECT_EQ(Balance(DB_Currency::E_Diamond()), diamonds) << "keys, not the fallback price";
+    EXPECT_EQ(ShopPurchasePhaseHelper::GetTotalCyclePurchaseCapacity(chestItem), 0);
+    EXPECT_EQ(DB_ShopPurchasedItems::FindEntity([chestItem](DB_ShopPurchasedItems* row) {
+                  return row->Item() == chestItem;
+              }),
+              nullptr)
+        << "a chest bought with keys is not logged as a purchase";
+
+    // Its info button shows the drop chances, each section with its share of the weights.
+    UIPopUpGearChestRewards::Instance()->Hide(false);
+    h.Step(30);
+    TapPath(UIShopContentController::Find()->GetShopItemGameObject("Epic Chest")->GetComponent<UIButtonShopItemBase>(),
+            "ButtonInfo");
+    auto* info = Vexa::Game::UI::Popups::GearChest::UIPopUpGearChestInfo::Instance();
+    ASSERT_TRUE(info != nullptr && info->IsVisible());
+    EXPECT_FALSE(info->SectionLines().empty());
+}
+
+TEST(GearChestDropTable, PercentsHaveTwoDecimalsWithADecimalComma) {
+    using Vexa::Game::Components::Gear::GearChestDropTableBuilder;
+    for (const auto& [value, text] : std::vector<std::pair<float, std::string>>{{12.5f, "12,50%"}, {3.f, "3,00%"}, {60.f, "60,00%"}})
+        EXPECT_EQ(GearChestDropTableBuilder::FormatPercent(value), text);
+}
+
+TEST_F(ShopPurchases, PlayWithoutEnergyOpensThePopupWithItsPacksAndAPackRefillsEnergy) {
+    SetBalance(DB_Currency::E_Energy(), 0);
+    SetBalance(DB_Currency::E_Diamond(), 100);
+    engine::Transform* screen = UIScreenMain::Instance()->transform();
+    engine::Transform* stages = screen->Find("Container/ButtonPageStages");
+    if (stages == nullptr) stages = screen->Find("Container/TabStages");
+    ASSERT_NE(stages, nullptr);
+    Tap(stages->gameObject());
+    h.Step(30);
+    TapPath(UIScreenMain::Instance(), "Container/Pagination/UIPageStages/Container/ButtonPlay");
+    h.Step(30);
+    auto* energy = Vexa::Game::UI::Popups::Energy::UIPopUpEnergy::Instance();
+    ASSERT_TRUE(energy != nullptr && energy->IsVisible());
+    auto* list = energy->gameObject()->GetComponent<Vexa::Game::UI::Screens::Shop::UIEnergyPackList>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->Cards().size(), 3u) << "the three energy packs, in table order";
+    EXPECT_EQ(list->Cards()[1]->ShopItemData(), Item("Energy Small"));
+    Tap(list->Cards()[1]->gameObject());
+    h.Step(3);
+    EXPECT_EQ(Balance(DB_Currency::E_Energy()), 10);
+    EXPECT_EQ(Balance(DB_Currency::E_Diamond()), 50);
+}
+
+}  // namespace
+}  // namespace shoptest

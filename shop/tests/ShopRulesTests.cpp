@@ -1,0 +1,117 @@
+// The shop's rules on the shipped rows: the cycle of a limited item, the refill countdown's
+// text, the special offer's window and the entitlements that survive a reset of the log.
+#include <string>
+#include <vector>
+
+#include "data/shop/DB_ShopPurchasedItems.h"
+#include "data/shop/DB_SpecialOfferSettings.h"
+#include "platform/engine/Clock.h"
+#include "platform/engine/TimeSpan.h"
+#include "shop/ShopPurchasePhaseHelper.h"
+#include "shop/SpecialOfferRules.h"
+#include "shop/tests/ShopFixture.h"
+#include "shop/ui/UIButtonShopItem.h"
+#include "shop/ui/UIPopUpSpecialOffer.h"
+#include "ui/framework/widgets/UIPagination.h"
+#include "ui/pages/stages/UIPageShop.h"
+
+namespace shoptest {
+namespace {
+
+using Vexa::Game::Components::Shop::ShopPurchasePhaseHelper;
+using Vexa::Game::Components::Shop::SpecialOffer::SpecialOfferRules;
+using Vexa::Game::Components::Shop::SpecialOffer::UI::UIPopUpSpecialOffer;
+using Vexa::Game::UI::Screens::Shop::UIButtonShopItemBase;
+
+class ShopRules : public ShopFixture {
+protected:
+    ShopRules() { Boot(); }
+    static void Log(DB_ShopItem* item, int count) {
+        DB_ShopPurchasedItems* row = DB_ShopPurchasedItems::FindEntity([item](DB_ShopPurchasedItems* r) { return r->Item() == item; });
+        if (row == nullptr) {
+            row = DB_ShopPurchasedItems::NewEntity();
+            row->SetItem(item);
+        }
+        row->SetPurchasedAmount(count);
+        row->SetPurchasedTime(engine::DateTime::Now());
+    }
+};
+
+TEST_F(ShopRules, TheCycleOfTwoFreeAndThreePaidPurchases) {
+    DB_ShopItem* sampler = Item("Gold Sampler");
+    struct Case {
+        int bought;
+        bool free, blocked, badge;
+        int paidLeft;
+    };
+    const std::vector<Case> cases = {{0, true, false, false, 3}, {1, true, false, false, 3}, {2, false, false, true, 3},
+                                     {3, false, false, true, 2}, {4, false, false, true, 1}, {5, false, true, true, 0}};
+    for (const Case& c : cases) {
+        Log(sampler, c.bought);
+        EXPECT_EQ(ShopPurchasePhaseHelper::IsInFreePurchasePhase(sampler), c.free) << c.bought;
+        EXPECT_EQ(ShopPurchasePhaseHelper::IsBlockedByActivePurchaseLimit(sampler), c.blocked) << c.bought;
+        EXPECT_EQ(ShopPurchasePhaseHelper::ShouldShowPurchaseLimitContainer(sampler), c.badge) << c.bought;
+        EXPECT_EQ(ShopPurchasePhaseHelper::GetPaidPurchasesRemainingForUI(sampler), c.paidLeft) << c.bought;
+    }
+    // A store item counts its free purchases into the capacity but never has a free phase.
+    DB_ShopItem* store = Item("No Ads");
+    store->SetFreePurchaseLimit(2);
+    EXPECT_FALSE(ShopPurchasePhaseHelper::IsInFreePurchasePhase(store));
+    EXPECT_EQ(ShopPurchasePhaseHelper::GetTotalCyclePurchaseCapacity(store), 3);
+}
+
+TEST_F(ShopRules, ARefillCountdownKeepsItsDays) {
+    struct Case {
+        double hours;
+        std::string text;
+    };
+    for (const Case& c : std::vector<Case>{{30.0, "30H 0M 0S"}, {6.5, "6H 30M 0S"}, {49.0 + 1.0 / 60, "49H 1M 0S"}})
+        EXPECT_EQ(UIButtonShopItemBase::FormatRefillTime(engine::TimeSpan::FromHours(c.hours)), c.text);
+}
+
+TEST_F(ShopRules, TheSpecialOfferRunsItsWindowThenItsCooldown) {
+    DB_SpecialOfferSettings* settings = DB_SpecialOfferSettings::E_Default();
+    ASSERT_NE(settings, nullptr);
+    settings->SetEnabled(true);
+    settings->SetOfferDurationHours(24);
+    settings->SetCooldownHour(12);
+    settings->SetOfferEndTime(engine::DateTime::MinValue);
+    settings->SetCooldownEndTime(engine::DateTime::MinValue);
+    ASSERT_TRUE(SpecialOfferRules::IsOfferButtonAllowed(settings));
+    SpecialOfferRules::BeginOfferWindowOnFirstOpen(settings);
+    EXPECT_NEAR(SpecialOfferRules::CountdownRemainingSeconds(settings), 24 * 3600, 2);
+    engine::Clock::Advance(engine::TimeSpan::FromHours(25.5));
+    EXPECT_FALSE(SpecialOfferRules::IsOfferButtonAllowed(settings)) << "an expired window waits for a refresh";
+    SpecialOfferRules::RefreshLifecycle(settings);
+    EXPECT_NEAR(SpecialOfferRules::CooldownRemainingSeconds(settings), 12 * 3600, 2) << "the cooldown runs from the refresh";
+    EXPECT_FALSE(SpecialOfferRules::IsOfferButtonAllowed(settings));
+    engine::Clock::Advance(engine::TimeSpan::FromHours(12.1));
+    SpecialOfferRules::RefreshLifecycle(settings);
+    EXPECT_TRUE(SpecialOfferRules::IsOfferButtonAllowed(settings));
+
+    for (const auto& [seconds, text] : std::vector<std::pair<float, std::string>>{
+             {3909.f, "1:05:09"}, {3543.f, "59:03"}, {26 * 3600.f, "26:00:00"}})
+        EXPECT_EQ(UIPopUpSpecialOffer::FormatCountdown(seconds), text);
+}
+
+TEST_F(ShopRules, ResettingThePurchaseLogKeepsPaidEntitlements) {
+    Log(Item("No Ads"), 1);
+    Log(Item("Gold Sampler"), 5);
+    ShopManager::Instance()->ResetItemPurchases(nullptr);
+    EXPECT_EQ(Item("Gold Sampler")->PurchasedAmount(), 0);
+    EXPECT_EQ(Item("No Ads")->PurchasedAmount(), 1) << "the no-ads purchase stays owned";
+}
+
+TEST_F(ShopRules, NotEnoughCurrencyCanSendThePlayerToTheShopPage) {
+    auto* pagination = UIScreenMain::Instance()->paginationSystem.get();
+    ASSERT_EQ(pagination->CurrentPageIndex(), 0);
+    ASSERT_TRUE(Vexa::Game::UI::Screen::Main::Pagination::Pages::UIPageShop::OpenShopPage());
+    h.Step(30);
+    EXPECT_NE(dynamic_cast<Vexa::Game::UI::Screen::Main::Pagination::Pages::UIPageShop*>(pagination->CurrentPage()),
+              nullptr);
+    EXPECT_TRUE(UIShopContentController::Find()->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(UIShopContentController::Find()->SpawnedShopItems().empty());
+}
+
+}  // namespace
+}  // namespace shoptest

@@ -1,0 +1,256 @@
+#include "shop/ui/UIButtonShopItem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "core/LogSystem.h"
+#include "data/core/DB_Currency.h"
+#include "data/core/DB_PlayerProgress.h"
+#include "data/core/DB_Timeline.h"
+#include "data/gear/DB_GearChest.h"
+#include "data/shop/DB_InAppPurchaseCatalog.h"
+#include "data/shop/DB_ShopItem.h"
+#include "data/world/DB_Era.h"
+#include "data/world/DB_LevelPrefab.h"
+#include "game/meta/gear/GearChestShop.h"
+#include "game/meta/gear/GearRules.h"
+#include "platform/canvas/Text.h"
+#include "platform/engine/DateTime.h"
+#include "platform/engine/GameObject.h"
+#include "services/iap/InAppPurchaseManager.h"
+#include "shop/ShopManager.h"
+#include "shop/ShopPurchasePhaseHelper.h"
+#include "shop/ui/UIPopUpGearChestInfo.h"
+#include "ui/framework/UIButton.h"
+
+namespace Vexa::Game::UI::Screens::Shop {
+
+using Components::Shop::eGearChestPurchaseChannel;
+using Components::Shop::ShopManager;
+using Components::Shop::ShopPurchasePhaseHelper;
+using Core::Utilities::LogSystem;
+using Gear = Components::Gear::GearChestShopPhaseHelper;
+
+namespace {
+
+bool Is(const DB_ShopItem* item, DB_Currency* currency) {
+    return item->PriceCurrency() != nullptr && currency != nullptr && item->PriceCurrency()->Equals(currency);
+}
+
+bool StoreReady() {
+    const auto* store = Vexa::Core::Managers::InAppPurchaseManager::Instance();
+    return store != nullptr && store->IsInitialized();
+}
+
+void Put(const engine::Ref<engine::Text>& text, const std::string& value) {
+    if (engine::Text* t = text.get(); t != nullptr && t->text() != value) t->SetText(value);
+}
+
+// Position of an era among the eras of its timeline, by row index; -1 when not found.
+int EraPosition(const DB_Era* era) {
+    const auto eras = DB_Era::FindEntities([era](DB_Era* e) { return e->Timeline() == era->Timeline(); },
+                                           [](DB_Era* a, DB_Era* b) { return a->RowIndex() < b->RowIndex(); });
+    const auto it = std::find(eras.begin(), eras.end(), era);
+    return it == eras.end() ? -1 : static_cast<int>(it - eras.begin());
+}
+
+DB_GearChest* ChestOf(const DB_ShopItem* item) {
+    DB_GearChest* chest = nullptr;
+    Components::Gear::GearChestShopItemResolver::TryGetGearChest(item, chest);
+    return chest;
+}
+
+}  // namespace
+
+// Binding and refresh.
+
+void UIButtonShopItemBase::SetItemData(DB_ShopItem* _item) {
+    shopItemData = _item;
+    UpdateUI();
+    UpdateUnlockLevelState();
+}
+
+void UIButtonShopItemBase::UpdateUI() {
+    if (shopItemData == nullptr) {
+        LogSystem::LogError(this, "ShopItemData is null in UIButtonShopItemBase");
+        return;
+    }
+    Put(txtName, shopItemData->name());
+    Put(txtPrice, PriceText());
+    Put(txtState, StateText());
+    if (auto* b = button.get()) {
+        const bool waiting = RefillRemaining(shopItemData) > engine::TimeSpan();
+        b->SetInteractable(IsUnlockedForCurrentProgress(shopItemData) && !waiting);
+    }
+}
+
+std::string UIButtonShopItemBase::PriceText() const { return PriceTextFor(shopItemData); }
+std::string UIButtonShopItemBase::StateText() const { return StateTextFor(shopItemData); }
+
+std::string UIButtonShopItemBase::PriceTextFor(const DB_ShopItem* item) {
+    if (ChestOf(item) != nullptr) return UIButtonShopItemGearChest::ChestPriceText(item);
+    if (item == nullptr) return {};
+    if (Is(item, DB_Currency::E_AdWatch())) {
+        if (!StoreReady()) return fmt::format("{0}", item->Price());
+        if (ShopPurchasePhaseHelper::IsInFreePurchasePhase(item) || item->Price() < 2) return "FREE";
+        return fmt::format("{0}/{1}", item->AmountPaid(), item->Price());
+    }
+    if (Is(item, DB_Currency::E_RealMoney())) {
+        if (StoreReady() && item->IAPProduct() != nullptr) {
+            const auto price = Vexa::Core::Managers::InAppPurchaseManager::Instance()->GetLocalizedPriceString(item->IAPProduct());
+            if (price && !price->empty()) return *price;
+        }
+        return fmt::format("{0}", item->Price());
+    }
+    if (ShopPurchasePhaseHelper::IsInFreePurchasePhase(item) || (item->PriceCurrency() != nullptr && item->Price() == 0))
+        return "FREE";
+    const std::string currency = item->PriceCurrency() != nullptr ? " " + item->PriceCurrency()->name() : std::string();
+    return fmt::format("{0}", item->Price()) + currency;
+}
+
+std::string UIButtonShopItemBase::StateTextFor(const DB_ShopItem* item) {
+    if (ChestOf(item) != nullptr) return UIButtonShopItemGearChest::ChestStateText(item);
+    if (item == nullptr) return {};
+    if (!IsUnlockedForCurrentProgress(item)) return "Locked";
+    const engine::TimeSpan refill = RefillRemaining(item);
+    if (refill > engine::TimeSpan()) return "Refills in " + FormatRefillTime(refill);
+    if (ShopPurchasePhaseHelper::IsBlockedByActivePurchaseLimit(item)) return "Sold out";
+    if (ShopPurchasePhaseHelper::IsInFreePurchasePhase(item))
+        return fmt::format("Free {0}/{1}", item->FreePurchaseLimit() - item->PurchasedAmount(), item->FreePurchaseLimit());
+    if (ShopPurchasePhaseHelper::ShouldShowPurchaseLimitContainer(item))
+        return fmt::format("{0}/{1}", ShopPurchasePhaseHelper::GetPaidPurchasesRemainingForUI(item), item->PurchaseLimit());
+    return "Available";
+}
+
+engine::TimeSpan UIButtonShopItemBase::RefillRemaining(const DB_ShopItem* _item) {
+    if (_item == nullptr) return {};
+    const int capacity = ShopPurchasePhaseHelper::GetTotalCyclePurchaseCapacity(_item);
+    if (capacity == 0 || _item->RePurchaseTimeLimit() == 0.f || _item->PurchasedAmount() < capacity) return {};
+    const engine::DateTime refill =
+        Components::Shop::WholeSeconds(Components::Shop::LastPurchasedTimeOf(_item)).AddHours(_item->RePurchaseTimeLimit());
+    const engine::TimeSpan left = refill - engine::DateTime::Now();
+    return left > engine::TimeSpan() ? left : engine::TimeSpan();
+}
+
+std::string UIButtonShopItemBase::FormatRefillTime(engine::TimeSpan _remaining) {
+    const auto hours = static_cast<long long>(std::floor(_remaining.TotalHours()));
+    return fmt::format("{0}H {1}M {2}S", hours, _remaining.Minutes(), _remaining.Seconds());
+}
+
+// Unlock rule.
+
+bool UIButtonShopItemBase::IsUnlockedForCurrentProgress(const DB_ShopItem* _item) {
+    if (_item == nullptr) return false;
+    if (_item->UnlockLevel() == nullptr) return true;
+    return IsUnlockLevelReached(_item->UnlockLevel());
+}
+
+bool UIButtonShopItemBase::IsUnlockLevelReached(const DB_LevelPrefab* _level) {
+    const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
+    const DB_Era* era = _level != nullptr ? _level->Era() : nullptr;
+    if (progress == nullptr || era == nullptr || era->Timeline() == nullptr) return true;
+    const int timeline = era->Timeline()->RowIndex();
+    if (timeline != progress->CurrentTimelineIndex()) return timeline < progress->CurrentTimelineIndex();
+    const int position = EraPosition(era);
+    if (position == -1 || position < progress->CurrentEraIndex()) return true;
+    if (position > progress->CurrentEraIndex()) return false;
+    const auto levels = era->LevelPrefab();
+    const auto it = std::find(levels.begin(), levels.end(), _level);
+    if (it == levels.end()) return true;
+    return static_cast<int>(it - levels.begin()) <= progress->CurrentLevelIndex();
+}
+
+void UIButtonShopItemBase::UpdateUnlockLevelState() {
+    if (shopItemData == nullptr) return;
+    if (auto* b = button.get()) b->SetInteractable(IsUnlockedForCurrentProgress(shopItemData));
+}
+
+// Press.
+
+void UIButtonShopItemBase::Purchase() {
+    if (shopItemData == nullptr) {
+        LogSystem::LogWarning(this, "UIButtonShopItemBase: ShopItemData is not assigned on " + gameObject()->name() + ".");
+        return;
+    }
+    if (ShopManager* shop = ShopManager::Instance()) shop->DOPurchase(shopItemData, gameObject(), {}, {}, "shop_btn");
+}
+
+void UIButtonShopItemBase::OnEnable() {
+    if (auto* b = button.get(); b != nullptr && !clickSubscribed) {
+        clickSubscription = b->ClickedEvent().Subscribe([this] { Purchase(); });
+        clickSubscribed = true;
+    }
+    if (shopItemData != nullptr) UpdateUI();
+}
+
+void UIButtonShopItemBase::OnDisable() {
+    if (auto* b = button.get(); b != nullptr && clickSubscribed) b->ClickedEvent().Unsubscribe(clickSubscription);
+    clickSubscribed = false;
+}
+
+void UIButtonShopItemBase::Update() {
+    // The countdown ticks while it is on screen.
+    if (shopItemData != nullptr && RefillRemaining(shopItemData) > engine::TimeSpan()) Put(txtState, StateText());
+}
+
+// Gear chest card.
+
+void UIButtonShopItemGearChest::Purchase() {
+    DB_GearChest* chest = ChestOf(shopItemData);
+    if (shopItemData == nullptr) {
+        LogSystem::LogError(LOG_KEY, "Shop item data is missing on gear chest button.");
+        return;
+    }
+    if (chest == nullptr) return;
+    ShopManager* shop = ShopManager::Instance();
+    if (shop == nullptr) {
+        LogSystem::LogError(LOG_KEY, "ShopManager.Instance is null.");
+        return;
+    }
+    Gear::TryResetRewardedAdCounter(shopItemData, chest);
+    eGearChestPurchaseChannel channel = eGearChestPurchaseChannel::Fallback;
+    if (Gear::IsFreeAvailable(shopItemData, chest)) channel = eGearChestPurchaseChannel::Free;
+    else if (Gear::HasRewardedAdsRemaining(shopItemData, chest) && !Gear::IsRewardedAdBlocked(shopItemData, chest))
+        channel = eGearChestPurchaseChannel::RewardedAd;
+    else if (Components::Gear::GearChestDropConfig::ShouldUseKeyPurchase(chest)) channel = eGearChestPurchaseChannel::Key;
+    static constexpr const char* names[] = {"Free", "RewardedAd", "Key", "Fallback"};
+    LogSystem::Log(LOG_KEY, fmt::format("Purchase requested: {0} / {1}", shopItemData->name(), names[static_cast<int>(channel)]));
+    engine::Ref<UIButtonShopItemGearChest> self(this);
+    shop->DOPurchaseGearChest(shopItemData, channel, gameObject(),
+                              [self] {
+                                  if (auto* card = self.get()) card->UpdateUI();
+                              },
+                              {}, "shop_gear_chest");
+}
+
+void UIButtonShopItemGearChest::OnClickBtnInfo() {
+    DB_GearChest* chest = ChestOf(shopItemData);
+    if (chest == nullptr) return;
+    if (auto* popup = Popups::GearChest::UIPopUpGearChestInfo::Instance()) popup->ShowChest(chest);
+}
+
+std::string UIButtonShopItemGearChest::ChestPriceText(const DB_ShopItem* shopItemData) {
+    DB_GearChest* chest = ChestOf(shopItemData);
+    if (chest == nullptr) return {};
+    if (Gear::IsFreeAvailable(shopItemData, chest)) return "FREE";
+    if (Components::Gear::GearChestDropConfig::ShouldUseKeyPurchase(chest)) {
+        const std::int64_t keys = Components::Gear::GearChestShopDbAccess::GetKeyBalance(chest);
+        return fmt::format("{0}/{1}", Components::Gear::GearChestDropConfig::ResolveKeyOpenCount(chest), keys);
+    }
+    const std::string currency = chest->FallbackPriceCurrency() ? " " + chest->FallbackPriceCurrency()->name() : "";
+    return fmt::format("{0}", chest->FallbackPrice()) + currency;
+}
+
+std::string UIButtonShopItemGearChest::ChestStateText(const DB_ShopItem* shopItemData) {
+    DB_GearChest* chest = ChestOf(shopItemData);
+    if (chest == nullptr) return {};
+    if (!IsUnlockedForCurrentProgress(shopItemData)) return "Locked";
+    if (Gear::IsFreeAvailable(shopItemData, chest)) return "Free";
+    if (Components::Gear::GearChestShopDbAccess::IsRewardedAdConfigValid(chest))
+        return fmt::format("Ads {0}", Gear::GetRewardedAdsRemaining(shopItemData, chest));
+    return "Available";
+}
+
+}  // namespace Vexa::Game::UI::Screens::Shop

@@ -1,0 +1,67 @@
+// One shop card: the item's name, price and state (free, paid purchases left, sold out or the
+// refill countdown), and the press that buys it. Sits beside the card's button and listens to it.
+#pragma once
+#include <string>
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/TimeSpan.h"
+
+class DB_LevelPrefab;
+class DB_ShopItem;
+
+namespace engine {
+class Text;
+}
+namespace Vexa::UI::Core::Components::Button {
+class UIButton;
+}
+
+namespace Vexa::Game::UI::Screens::Shop {
+
+class UIButtonShopItemBase : public engine::Behaviour {
+public:
+    virtual void SetItemData(DB_ShopItem* _item);
+    virtual void UpdateUI();
+    virtual void Purchase();
+    void UpdateUnlockLevelState();
+    DB_ShopItem* ShopItemData() const { return shopItemData; }
+
+    // The texts a player reads, also printed by the shop dump.
+    std::string PriceText() const;
+    std::string StateText() const;
+    static std::string PriceTextFor(const DB_ShopItem* _item);
+    static std::string StateTextFor(const DB_ShopItem* _item);
+
+    static bool IsUnlockedForCurrentProgress(const DB_ShopItem* _item);
+    static bool IsUnlockLevelReached(const DB_LevelPrefab* _level);
+    // "{0}H {1}M {2}S" with the total hours, so a refill a day or more away keeps its days.
+    static std::string FormatRefillTime(engine::TimeSpan _remaining);
+    // Time left until a sold-out item refills; none (zero) when it is not waiting.
+    static engine::TimeSpan RefillRemaining(const DB_ShopItem* _item);
+
+    engine::Ref<Vexa::UI::Core::Components::Button::UIButton> button;
+    engine::Ref<engine::Text> txtName, txtPrice, txtState;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+    DB_ShopItem* shopItemData = nullptr;
+    engine::Subscription clickSubscription = {};
+    bool clickSubscribed = false;
+};
+
+// A gear chest card: free claim, rewarded ad, keys or the fallback price, chosen on press.
+class UIButtonShopItemGearChest final : public UIButtonShopItemBase {
+public:
+    static constexpr const char* LOG_KEY = "UIButtonShopItemGearChest";
+    void Purchase() override;
+    void OnClickBtnInfo();
+    static std::string ChestPriceText(const DB_ShopItem* _item);
+    static std::string ChestStateText(const DB_ShopItem* _item);
+};
+
+}  // namespace Vexa::Game::UI::Screens::Shop

@@ -1,0 +1,68 @@
+#include "shop/ui/UIEnergyPackList.h"
+
+#include "core/LogSystem.h"
+#include "data/shop/DB_Shop.h"
+#include "data/shop/DB_ShopItem.h"
+#include "platform/engine/GameObject.h"
+#include "shop/ShopActivations.h"
+#include "shop/ShopPurchasePhaseHelper.h"
+#include "shop/ui/UIButtonShopItem.h"
+#include "ui/framework/UIElement.h"
+
+namespace Vexa::Game::UI::Screens::Shop {
+
+using Core::Utilities::LogSystem;
+
+std::vector<DB_ShopItem*> UIEnergyPackList::CollectItems() {
+    std::vector<DB_ShopItem*> items;
+    const DB_Shop* category = DB_Shop::E_EnergyPacks();
+    if (category == nullptr) {
+        LogSystem::LogWarning("UIPopUpEnergy", "UIPopUpEnergy: Energy Packs category not found in database.");
+        return items;
+    }
+    for (DB_ShopItem* item : category->ShopItem())
+        if (!Components::Shop::ShopActivations::IsPremiumCard(item->Item()) && Components::Shop::IsOffered(item))
+            items.push_back(item);
+    return items;
+}
+
+void UIEnergyPackList::Rebuild() {
+    if (!energyItemsContainer) {
+        LogSystem::LogWarning("UIPopUpEnergy", "UIPopUpEnergy: Energy items container is not assigned.");
+        return;
+    }
+    for (const auto& ref : spawnedEnergyButtons)
+        if (UIButtonShopItemBase* card = ref.get()) engine::DestroyImmediate(card->gameObject());
+    spawnedEnergyButtons.clear();
+    if (!cardFactory) return;
+    int index = 0;
+    for (DB_ShopItem* item : CollectItems()) {
+        UIButtonShopItemBase* card = cardFactory(item, energyItemsContainer.get(), index++);
+        if (card == nullptr) continue;
+        card->SetItemData(item);
+        spawnedEnergyButtons.emplace_back(card);
+    }
+}
+
+void UIEnergyPackList::OnEnable() {
+    if (subscribed || !popup) return;
+    showSubscription = popup->ActionShowStart.Subscribe([this] { Rebuild(); });
+    subscribed = true;
+}
+
+void UIEnergyPackList::OnDisable() {
+    if (subscribed && popup) popup->ActionShowStart.Unsubscribe(showSubscription);
+    subscribed = false;
+}
+
+void UIEnergyPackList::Update() {
+    for (const auto& ref : spawnedEnergyButtons) {
+        UIButtonShopItemBase* card = ref.get();
+        if (card == nullptr || card->ShopItemData() == nullptr) continue;
+        card->UpdateUI();
+        const DB_ShopItem* item = card->ShopItemData();
+        if (item->PurchaseLimitReached() && item->RePurchaseTimeLimit() <= 0.f) card->gameObject()->SetActive(false);
+    }
+}
+
+}  // namespace Vexa::Game::UI::Screens::Shop

@@ -1,0 +1,69 @@
+#include "shop/ui/UIPopUpGearChestRewards.h"
+
+#include <fmt/format.h>
+
+#include "core/LogSystem.h"
+#include "data/core/DB_Currency.h"
+#include "data/gear/DB_Gear.h"
+#include "platform/canvas/Text.h"
+#include "shop/ui/GearChestRewardPopupHelper.h"
+
+namespace Vexa::Game::UI::Popups::GearChest {
+
+namespace {
+
+const char* RarityName(eGearRarity rarity) {
+    static constexpr const char* names[] = {"Base", "Common", "Rare", "Epic", "Legendary", "Mythic"};
+    const int index = static_cast<int>(rarity);
+    return index >= 0 && index < 6 ? names[index] : "Base";
+}
+
+}  // namespace
+
+std::string UIPopUpGearChestRewards::DescribeReward(const Components::Gear::GearChestOpenReward& _reward) {
+    if (_reward.IsGearStone) {
+        const DB_Currency* stone = DB_Currency::E_GearStone();
+        const std::string name = stone != nullptr ? stone->name() : std::string("Gear Stone");
+        return _reward.Amount >= 2 ? fmt::format("{0} x{1}", name, _reward.Amount) : name;
+    }
+    if (_reward.Gear != nullptr) {
+        const std::string name = _reward.Gear->DisplayName().empty() ? _reward.Gear->name() : _reward.Gear->DisplayName();
+        return name + " " + RarityName(_reward.Rarity);
+    }
+    return {};
+}
+
+void UIPopUpGearChestRewards::Initialize() {
+    lines.clear();
+    if (engine::Text* text = rewardList.get()) text->SetText("");
+}
+
+void UIPopUpGearChestRewards::ShowRewards(const std::vector<Components::Gear::GearChestOpenReward>& _rewards,
+                                          bool _animate) {
+    if (_rewards.empty()) return;
+    lines.clear();
+    std::string all;
+    for (const auto& reward : _rewards) {
+        lines.push_back(DescribeReward(reward));
+        all += (all.empty() ? "" : "\n") + lines.back();
+    }
+    if (engine::Text* text = rewardList.get()) text->SetText(all);
+    Show(true);
+}
+
+bool GearChestRewardPopupHelper::TryShow(const Rewards& _rewards, DB_GearChest*, bool _animate) {
+    if (_rewards.empty()) return false;
+    // The animated reveal has no layout in this build; the summary shows every reward at once.
+    return ShowSummary(_rewards, _animate);
+}
+
+bool GearChestRewardPopupHelper::ShowSummary(const Rewards& _rewards, bool _animate) {
+    if (auto* popup = UIPopUpGearChestRewards::Instance()) {
+        popup->ShowRewards(_rewards, _animate);
+        return true;
+    }
+    Core::Utilities::LogSystem::LogWarning(LOG_KEY, "UIPopUpGearChestRewards instance not found.");
+    return false;
+}
+
+}  // namespace Vexa::Game::UI::Popups::GearChest

@@ -1,0 +1,201 @@
+#include "shop/ui/UIPopupOffer.h"
+
+#include <any>
+
+#include "core/EventManager.h"
+#include "core/LogSystem.h"
+#include "core/TimeExtensions.h"
+#include "data/core/DB_EventBus.h"
+#include "data/shop/DB_ShopItem.h"
+#include "data/shop/DB_ShopOffer.h"
+#include "platform/canvas/Text.h"
+#include "platform/engine/DateTime.h"
+#include "platform/engine/GameObject.h"
+#include "platform/tasks/FrameAwaitables.h"
+#include "shop/ShopItemDisplayHelper.h"
+#include "shop/ShopManager.h"
+#include "shop/ShopPurchasePhaseHelper.h"
+#include "ui/framework/UIButton.h"
+
+namespace Vexa::Game::Components::Shop::BundleOffer::UI {
+
+using Core::Utilities::LogSystem;
+
+namespace {
+
+void Put(const engine::Ref<engine::Text>& text, const std::string& value) {
+    if (engine::Text* t = text.get()) t->SetText(value);
+}
+
+engine::TimeSpan Remaining(const DB_ShopOffer* offer) {
+    const std::any end = offer->NextEndTime();
+    const auto* time = std::any_cast<engine::DateTime>(&end);
+    if (time == nullptr) return {};
+    const engine::TimeSpan left = WholeSeconds(*time) - engine::DateTime::Now();
+    return left > engine::TimeSpan() ? left : engine::TimeSpan();
+}
+
+DB_ShopOffer* OfferOf(const Core::EventPayload* payload) {
+    if (payload == nullptr) return nullptr;
+    const auto it = payload->find("offer");
+    if (it == payload->end()) return nullptr;
+    if (const auto* offer = std::any_cast<DB_ShopOffer*>(&it->second)) return *offer;
+    return nullptr;
+}
+
+}  // namespace
+
+// Popup.
+
+namespace Popup {
+
+void UIPopupOffer::Show(DB_ShopOffer* offer) {
+    offerEntity = offer;
+    Initialize();
+    UIPopup::Show(true);
+}
+
+void UIPopupOffer::Initialize() {
+    if (offerEntity == nullptr) return;
+    const DB_ShopItem* item = offerEntity->Item();
+    LogSystem::Log(this, " Bundle Offer Popup Initialize " + (item ? item->name() : std::string()));
+    Put(txtTitle, item ? item->name() : std::string());
+    if (engine::Text* duration = txtOfferDuration.get()) {
+        duration->gameObject()->SetActive(offerEntity->Duration() > 0.f);
+        if (offerEntity->Duration() > 0.f)
+            duration->SetText("Offer Ends In : " + Core::Utilities::TimeExtensions::GetPrettyTime(Remaining(offerEntity)));
+    }
+    Put(txtPrice, ShopItemDisplayHelper::OfferPriceText(item));
+    Put(txtOldPrice, ShopItemDisplayHelper::OldPriceText(item));
+    if (item != nullptr && item->DiscountPercent() > 0.f)
+        Put(txtDiscount, "-" + std::to_string(static_cast<int>(item->DiscountPercent())) + "%");
+}
+
+void UIPopupOffer::OnClickButtonPurchase() {
+    if (offerEntity == nullptr || offerEntity->Item() == nullptr) return;
+    ShopManager* shop = ShopManager::Instance();
+    if (shop == nullptr) return;
+    engine::Ref<UIPopupOffer> self(this);
+    shop->DOPurchase(offerEntity->Item(), gameObject(),
+                     [self] {
+                         if (auto* p = self.get(); p != nullptr && p->IsVisible()) p->Hide(true);
+                     },
+                     {}, "offer_popup");
+}
+
+void UIPopupOffer::OnEnable() {
+    UIPopup::OnEnable();
+    if (auto* button = buttonPurchase.get(); button != nullptr && !subscribed) {
+        purchaseSubscription = button->ClickedEvent().Subscribe([this] { OnClickButtonPurchase(); });
+        subscribed = true;
+    }
+}
+
+void UIPopupOffer::OnDisable() {
+    if (auto* button = buttonPurchase.get(); button != nullptr && subscribed)
+        button->ClickedEvent().Unsubscribe(purchaseSubscription);
+    subscribed = false;
+    UIPopup::OnDisable();
+}
+
+}  // namespace Popup
+
+// Buttons.
+
+void UIButtonOffer::Show(DB_ShopOffer* offer) {
+    offerEntity = offer;
+    if (offer == nullptr) {
+        LogSystem::LogError(this, "Offer entity is null.");
+        return;
+    }
+    if (engine::Text* time = txtTime.get()) time->gameObject()->SetActive(offer->Duration() > 0.f);
+    UpdateTime();
+}
+
+void UIButtonOffer::UpdateTime() {
+    if (offerEntity == nullptr || offerEntity->Duration() <= 0.f) return;
+    Put(txtTime, Core::Utilities::TimeExtensions::GetPrettyTime(Remaining(offerEntity)));
+}
+
+void UIButtonOffer::ShowOfferPopup() {
+    if (offerEntity == nullptr) {
+        LogSystem::LogError(this, "Offer entity is null.");
+        return;
+    }
+    if (auto* popup = Popup::UIPopupOffer::Instance()) popup->Show(offerEntity);
+}
+
+void UIOfferButtonController::OnEnable() {
+    if (!listening && DB_EventBus::E_OnShopOfferStart() != nullptr) {
+        startListener = Core::EventListener([this](const Core::EventPayload* p) { OnOfferStart(p); });
+        endListener = Core::EventListener([this](const Core::EventPayload* p) { OnOfferEnd(p); });
+        Core::Managers::EventManager::StartListening(DB_EventBus::E_OnShopOfferStart(), startListener);
+        Core::Managers::EventManager::StartListening(DB_EventBus::E_OnShopOfferEnd(), endListener);
+        listening = true;
+        LogSystem::Log(this, "UIOfferButtonController enabled and event listeners started.");
+    }
+    if (cts) cts->Cancel();
+    cts.emplace();
+    DOUpdateTimes(cts->Token()).Forget();
+}
+
+void UIOfferButtonController::OnDisable() {
+    if (listening) {
+        Core::Managers::EventManager::StopListening(DB_EventBus::E_OnShopOfferStart(), startListener);
+        Core::Managers::EventManager::StopListening(DB_EventBus::E_OnShopOfferEnd(), endListener);
+        listening = false;
+        LogSystem::Log(this, "UIOfferButtonController disabled and event listeners stopped.");
+    }
+    if (cts) {
+        cts->Cancel();
+        cts->Dispose();
+        cts.reset();
+    }
+}
+
+void UIOfferButtonController::OnDestroy() { OnDisable(); }
+
+void UIOfferButtonController::OnOfferStart(const Core::EventPayload* payload) {
+    DB_ShopOffer* offer = OfferOf(payload);
+    if (offer == nullptr) {
+        LogSystem::LogError(this, "Offer entity is null.");
+        return;
+    }
+    if (!buttonFactory || !container) return;
+    UIButtonOffer* button = buttonFactory(offer, container.get());
+    if (button == nullptr) return;
+    button->Show(offer);
+    offerButtons.emplace_back(button);
+}
+
+void UIOfferButtonController::OnOfferEnd(const Core::EventPayload* payload) {
+    DB_ShopOffer* offer = OfferOf(payload);
+    if (offer == nullptr) {
+        LogSystem::LogError(this, "Offer entity is null.");
+        return;
+    }
+    LogSystem::Log(this, "Offer ended: " + (offer->Item() ? offer->Item()->name() : std::string()));
+    for (auto it = offerButtons.begin(); it != offerButtons.end(); ++it) {
+        UIButtonOffer* button = it->get();
+        if (button != nullptr && button->OfferEntity() == offer) {
+            engine::GameObject* object = button->gameObject();
+            offerButtons.erase(it);
+            engine::Destroy(object);
+            return;
+        }
+    }
+    LogSystem::LogError(this, "Offer button not found for the given offer.");
+}
+
+tasks::Task<> UIOfferButtonController::DOUpdateTimes(tasks::CancellationToken token) {
+    try {
+        while (!token.IsCancellationRequested()) {
+            for (const auto& ref : offerButtons)
+                if (UIButtonOffer* button = ref.get()) button->UpdateTime();
+            co_await tasks::Delay(1000, tasks::DelayType::UnscaledDeltaTime, tasks::ePlayerLoopTiming::Update, token);
+        }
+    } catch (const tasks::OperationCanceled&) {
+    }
+}
+
+}  // namespace Vexa::Game::Components::Shop::BundleOffer::UI

@@ -1,0 +1,90 @@
+// The timed offers on screen: the offer popup with the item, its price and the time left, and
+// one main-screen button per running offer, made and removed by the offer start and end events.
+#pragma once
+#include <optional>
+#include <vector>
+
+#include "core/EventListener.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Ref.h"
+#include "platform/tasks/CancellationToken.h"
+#include "platform/tasks/Task.h"
+#include "ui/framework/UIPopup.h"
+
+class DB_ShopOffer;
+
+namespace engine {
+class GameObject;
+class Text;
+class Transform;
+}  // namespace engine
+namespace Vexa::UI::Core::Components::Button {
+class UIButton;
+}
+
+namespace Vexa::Game::Components::Shop::BundleOffer::UI {
+
+namespace Popup {
+
+class UIPopupOffer final : public Vexa::UI::Core::Components::Popup::UIPopup<UIPopupOffer> {
+public:
+    void Show(DB_ShopOffer* offer);
+    void Initialize() override;
+    void OnClickButtonPurchase();
+    DB_ShopOffer* OfferEntity() const { return offerEntity; }
+
+    engine::Ref<engine::Text> txtTitle, txtPrice, txtOldPrice, txtDiscount, txtOfferDuration;
+    engine::Ref<Vexa::UI::Core::Components::Button::UIButton> buttonPurchase;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    DB_ShopOffer* offerEntity = nullptr;
+    engine::Subscription purchaseSubscription = 0;
+    bool subscribed = false;
+};
+
+}  // namespace Popup
+
+class UIButtonOffer final : public engine::Behaviour {
+public:
+    void Show(DB_ShopOffer* offer);
+    void UpdateTime();
+    void ShowOfferPopup();
+    DB_ShopOffer* OfferEntity() const { return offerEntity; }
+
+    engine::Ref<engine::Text> txtTime;
+
+private:
+    DB_ShopOffer* offerEntity = nullptr;
+};
+
+class UIOfferButtonController final : public engine::Behaviour {
+public:
+    // Makes one button under the container; set by the main screen's layout.
+    using ButtonFactory = std::function<UIButtonOffer*(DB_ShopOffer* offer, engine::Transform* container)>;
+
+    const std::vector<engine::Ref<UIButtonOffer>>& OfferButtons() const { return offerButtons; }
+
+    engine::Ref<engine::Transform> container;
+    ButtonFactory buttonFactory;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    void OnOfferStart(const Core::EventPayload* payload);
+    void OnOfferEnd(const Core::EventPayload* payload);
+    tasks::Task<> DOUpdateTimes(tasks::CancellationToken token);
+
+    std::vector<engine::Ref<UIButtonOffer>> offerButtons;
+    Core::EventListener startListener, endListener;
+    bool listening = false;
+    std::optional<tasks::CancellationTokenSource> cts;
+};
+
+}  // namespace Vexa::Game::Components::Shop::BundleOffer::UI

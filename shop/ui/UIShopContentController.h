@@ -1,0 +1,83 @@
+// The shop page's content: one section per visible shop category, in table order, each a label
+// and the cards of the category's items that are offered and unlocked. Cards are made once and
+// then only refreshed, shown or hidden.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <optional>
+
+#include "core/SingletonComponent.h"
+#include "data/shop/eShopTab.h"
+#include "platform/engine/Ref.h"
+#include "platform/tasks/CancellationToken.h"
+#include "platform/tasks/Task.h"
+
+class DB_Shop;
+class DB_ShopItem;
+
+namespace engine {
+class GameObject;
+class Transform;
+}  // namespace engine
+
+namespace Vexa::Game::UI::Screens::Shop {
+
+class UIButtonShopItemBase;
+
+class UIShopContentController final : public Vexa::Core::Utilities::SingletonComponent<UIShopContentController> {
+public:
+    struct ShopCategorySection {
+        std::string CategoryName;
+        engine::Ref<engine::GameObject> CategoryLabel;
+        std::vector<engine::Ref<UIButtonShopItemBase>> Items;
+        ::eShopTab Tab = ::eShopTab::Offers;
+    };
+
+    // Made by the page's layout: a category label, and a card for an item at a slot of a panel.
+    using LabelFactory = std::function<engine::GameObject*(DB_Shop* category, engine::Transform* panel)>;
+    using CardFactory = std::function<UIButtonShopItemBase*(DB_ShopItem* item, engine::Transform* panel)>;
+
+    // The page's controller, also while the page is hidden; none without a shop page.
+    static UIShopContentController* Find();
+    // One line per offered item of the visible categories, in table order, as the cards show them.
+    static std::vector<std::string> DescribeShop();
+
+    void EnsureUnlockedItemsSpawned();
+    void UpdateItems();
+    engine::GameObject* GetShopItemGameObject(const std::string& shopItemName);
+    void SetTab(::eShopTab tab);
+    ::eShopTab CurrentTab() const { return currentTab; }
+    const std::vector<engine::Ref<UIButtonShopItemBase>>& SpawnedShopItems() const { return spawnedShopItems; }
+    const std::vector<ShopCategorySection>& Sections() const { return shopSections; }
+
+    static ::eShopTab GetTabForCategory(const DB_Shop* category);
+    static bool IsItemOfferedInShop(const DB_ShopItem* item);
+    static bool IsItemUnlockedAndOfferedInShop(const DB_ShopItem* item);
+    static std::vector<DB_Shop*> GetVisibleShopCategoriesInOrder();
+    static std::vector<DB_ShopItem*> CollectUnlockedOfferedItems(const DB_Shop* category);
+
+    // One line per card in table order: category, item, price and state.
+    std::vector<std::string> DescribeItems() const;
+
+    engine::Ref<engine::Transform> offersPanel, cardsPanel;
+    LabelFactory labelFactory;
+    CardFactory cardFactory;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    tasks::Task<> DORefreshLoop(tasks::CancellationToken token);
+    void UpdateEmptySections();
+    void Layout();
+
+    std::vector<ShopCategorySection> shopSections;
+    std::vector<engine::Ref<UIButtonShopItemBase>> spawnedShopItems;
+    ::eShopTab currentTab = ::eShopTab::Offers;
+    std::optional<tasks::CancellationTokenSource> cts;
+};
+
+}  // namespace Vexa::Game::UI::Screens::Shop
