@@ -7,6 +7,10 @@
 #include "data/shop/DB_ShopBundleItem.h"
 #include "data/shop/DB_ShopItem.h"
 #include "data/skills/DB_PetSettings.h"
+#include "game/meta/pets/PetManager.h"
+#include "game/meta/vip/VIPOfferManager.h"
+
+#include <fmt/format.h>
 
 namespace Vexa::Game::Components::Shop {
 
@@ -32,7 +36,9 @@ bool ShopActivations::IsPremiumCard(const DB_ViewReward* reward) {
 bool ShopActivations::IsPet(const DB_ViewReward* reward) { return dynamic_cast<const DB_PetSettings*>(reward) != nullptr; }
 
 bool ShopActivations::IsVIPOfferShopItem(const DB_ShopItem* item) {
-    return item != nullptr && item->Shop() != nullptr && item->Shop()->name() == kVipSection;
+    if (item == nullptr) return false;
+    if (const auto* vip = Game::Managers::VIPOfferManager::TryGetInstance()) return vip->IsVIPOfferShopItem(item);
+    return item->Shop() != nullptr && item->Shop()->name() == kVipSection;
 }
 
 bool ShopActivations::IsRefused(const DB_ShopItem* item, std::string& message) {
@@ -42,18 +48,18 @@ bool ShopActivations::IsRefused(const DB_ShopItem* item, std::string& message) {
         message = "Premium cards are not available yet";
         return true;
     }
-    if (IsVIPOfferShopItem(item)) {
-        message = "The VIP offer is not available yet";
+    if (IsVIPOfferShopItem(item) && !Game::Managers::VIPOfferManager::TryGetInstance()) {
+        message = "The VIP offer is not available";
         return true;
     }
-    if (IsPet(reward)) {
-        message = "Pets are not available yet";
+    if (IsPet(reward) && !Game::Managers::PetManager::TryGetInstance()) {
+        message = "Pets are not available";
         return true;
     }
     if (const auto* bundle = dynamic_cast<const DB_ShopBundle*>(reward)) {
         for (const DB_ShopBundleItem* line : bundle->ShopBundleItem()) {
-            if (line != nullptr && LineNeedsPet(line)) {
-                message = "Pets are not available yet";
+            if (line != nullptr && LineNeedsPet(line) && !Game::Managers::PetManager::TryGetInstance()) {
+                message = "Pets are not available";
                 return true;
             }
         }
@@ -68,15 +74,29 @@ bool ShopActivations::ActivatePremiumCard(DB_ViewReward* card) {
 }
 
 bool ShopActivations::ActivateVIPOffer(DB_ShopItem* item) {
-    LogSystem::LogError(LOG_KEY, "VIP offer '" + (item ? item->name() : std::string("null")) +
-                                     "' cannot be activated: the VIP offer manager is not in the build.");
-    return false;
+    auto* vip = Game::Managers::VIPOfferManager::TryGetInstance();
+    if (vip == nullptr || item == nullptr) {
+        LogSystem::LogError(LOG_KEY, "VIP offer '" + (item ? item->name() : std::string("null")) +
+                                         "' cannot be activated: there is no VIP offer manager.");
+        return false;
+    }
+    const int days = vip->GetDurationForShopItem(item);
+    vip->ActivateOffer(days);
+    LogSystem::Log(LOG_KEY, fmt::format("VIP Offer package activated for {0} days", days));
+    return true;
 }
 
 bool ShopActivations::ActivatePet(DB_ViewReward* pet) {
-    LogSystem::LogError(LOG_KEY, "Pet '" + (pet ? pet->name() : std::string("null")) +
-                                     "' cannot be activated: the pet manager is not in the build.");
-    return false;
+    auto* pets = Game::Managers::PetManager::TryGetInstance();
+    auto* row = dynamic_cast<DB_PetSettings*>(pet);
+    if (pets == nullptr || row == nullptr) {
+        LogSystem::LogError(LOG_KEY, "Pet '" + (pet ? pet->name() : std::string("null")) +
+                                         "' cannot be activated: there is no pet manager.");
+        return false;
+    }
+    pets->ActivatePet(row);
+    LogSystem::Log(LOG_KEY, fmt::format("Pet package activated: {0}, CooldownHour: {1}", row->name(), row->CooldownHour()));
+    return true;
 }
 
 }  // namespace Vexa::Game::Components::Shop

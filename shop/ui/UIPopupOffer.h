@@ -28,6 +28,7 @@ namespace Popup {
 
 class UIPopupOffer final : public Vexa::UI::Core::Components::Popup::UIPopup<UIPopupOffer> {
 public:
+    using UIPopup<UIPopupOffer>::Show;  // the popup's own show stays beside the offer's
     void Show(DB_ShopOffer* offer);
     void Initialize() override;
     void OnClickButtonPurchase();

@@ -1,12 +1,13 @@
 #include "ui/flow/bonuses/BonusShopRoute.h"
 
 #include "ui/pages/stages/AlertManagers.h"
+#include "ui/pages/stages/UIPageShop.h"
 
 namespace Vexa::Game::UI::Bonuses {
 
-// The shop page is being built beside these buttons; until it sells currency the player gets
-// the toast instead of a page that cannot help (the one call to change is here).
+// The main screen's shop page sells what is missing; without one the player gets the toast.
 void OpenShopPageOrToast() {
+    if (Screen::Main::Pagination::Pages::UIPageShop::OpenShopPage()) return;
     Managers::Alert::RaiseAlert(Managers::Alert::MoneyAlertManager::ActionShowMoneyAlert);
 }
 

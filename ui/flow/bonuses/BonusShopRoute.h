@@ -1,5 +1,5 @@
-// Where a claim refused for money leads the player: the main screen's shop page, once that page
-// sells what is missing; today the not-enough-money toast.
+// Where a claim refused for money leads the player: the main screen's shop page, or the
+// not-enough-money toast when there is none.
 #pragma once
 
 namespace Vexa::Game::UI::Bonuses {
