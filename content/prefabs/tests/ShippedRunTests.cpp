@@ -1,6 +1,6 @@
-// A shipped level with a stick growth area and a rail-slide zone, played headless from its start, steered through the scripted input
-// driver: the water the squad holds at the stick growth area grows the stick it carries onto
-// the rail-slide zone after it.
+// Shipped levels played headless from their start, steered through the scripted input driver:
+// the water the squad holds at a stick growth area grows the stick it carries onto the rails,
+// and a giant's fallen troops join the squad.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,8 +14,11 @@
 #include "game/boot/WalletManager.h"
 #include "game/level/LevelCreator.h"
 #include "game/level/LevelManager.h"
+#include "game/combat/PlayerWeaponSpawner.h"
 #include "game/runner/PlayerController.h"
 #include "game/runner/PlayerRailSlideController.h"
+#include "game/track/GiantController.h"
+#include "game/track/GiantDroppedTroopPickup.h"
 #include "game/track/StickGrowthArea.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Application.h"
@@ -31,14 +34,14 @@ namespace {
 using namespace Vexa::Game::Components;
 using Vexa::Game::Managers::GameManager;
 
-class StickPlay : public ::testing::Test {
+class ShippedRun : public ::testing::Test {
 protected:
-    StickPlay() {
+    ShippedRun() {
         engine::Application::SetIsPlaying(true);
         content::InstallGameContent(content::DefaultContentDir());
         engine::App::RunPendingStartupHooks();
     }
-    ~StickPlay() override { engine::Application::SetIsPlaying(false); }
+    ~ShippedRun() override { engine::Application::SetIsPlaying(false); }
 
     void Boot() {
         engine::SceneManager::LoadScene(content::SceneBoot, false);
@@ -109,7 +112,7 @@ protected:
     engine::testing::Harness h;
 };
 
-TEST_F(StickPlay, AShippedLevelsStickGrowsFromWaterAndCarriesTheSquadFurtherOnTheRails) {
+TEST_F(ShippedRun, AShippedLevelsStickGrowsFromWaterAndCarriesTheSquadFurtherOnTheRails) {
     Boot();
     // The fourth level is the first with a stick growth area and a rail-slide zone.
     ASSERT_NE(DB_PlayerProgress::E_Default(), nullptr);
@@ -126,6 +129,29 @@ TEST_F(StickPlay, AShippedLevelsStickGrowsFromWaterAndCarriesTheSquadFurtherOnTh
     const Slide dry = Play(0);
     EXPECT_EQ(dry.pieces, 0) << dry.stopped;
     EXPECT_GT(wet.furthestRail, dry.furthestRail);
+}
+
+// The first level's giant walks ahead of the squad, which shoots it from behind: each troop that
+// falls from its hands lands on the road and joins the squad when a troop runs into it.
+TEST_F(ShippedRun, TheFirstLevelsGiantDropsTroopsTheSquadRunsIntoAndAdopts) {
+    Boot();
+    Player::PlayerController* player = Player::PlayerController::Instance();
+    ASSERT_NE(player, nullptr);
+    auto* creator = engine::SceneManager::FindFirstObjectByType<RunnerLevel::LevelCreation::LevelCreator>();
+    ASSERT_NE(creator, nullptr);
+    ASSERT_NE(creator->CurrentLevelRoot(), nullptr);
+    auto* giant = creator->CurrentLevelRoot()->GetComponentInChildren<Giant::GiantController>(true);
+    ASSERT_NE(giant, nullptr);
+    Player::PlayerWeaponSpawner* squad = player->GetPlayerWeaponSpawner();
+    ASSERT_NE(squad, nullptr);
+    const int before = squad->TemporaryTroopCount();
+
+    RunnerLevel::LevelManager::Instance()->StartLevel();
+    engine::Input::scripted().Drag({540, 400}, {600, 400}, 10);
+    ASSERT_TRUE(h.StepUntil([&] { return giant->IsDefeated(); }, 60 * 40));
+    // The giant leaves the road once dead.
+    EXPECT_TRUE(h.StepUntil([&] { return !giant->gameObject()->activeInHierarchy(); }, 60 * 5));
+    ASSERT_TRUE(h.StepUntil([&] { return squad->TemporaryTroopCount() > before; }, 60 * 10));
 }
 
 }  // namespace
