@@ -1,6 +1,6 @@
 // Shipped levels played headless from their start, steered through the scripted input driver:
-// the water the squad holds at a stick growth area grows the stick it carries onto the rails,
-// and a giant's fallen troops join the squad.
+// the water the squad holds at a stick growth area grows the stick it carries onto the rails, a
+// giant's fallen troops join the squad and a cleaning zone washes a muddy weapon into it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,9 +17,11 @@
 #include "game/combat/PlayerWeaponSpawner.h"
 #include "game/runner/PlayerController.h"
 #include "game/runner/PlayerRailSlideController.h"
+#include "game/combat/WeaponController.h"
 #include "game/track/GiantController.h"
 #include "game/track/GiantDroppedTroopPickup.h"
 #include "game/track/StickGrowthArea.h"
+#include "game/track/WeaponCleaning.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
@@ -152,6 +154,34 @@ TEST_F(ShippedRun, TheFirstLevelsGiantDropsTroopsTheSquadRunsIntoAndAdopts) {
     // The giant leaves the road once dead.
     EXPECT_TRUE(h.StepUntil([&] { return !giant->gameObject()->activeInHierarchy(); }, 60 * 5));
     ASSERT_TRUE(h.StepUntil([&] { return squad->TemporaryTroopCount() > before; }, 60 * 10));
+}
+
+// The first level's cleaning zone: the squad sprays its way over the muddy pistol on the zone's
+// road, and the washed pistol takes a free place in the squad.
+TEST_F(ShippedRun, TheFirstLevelsCleaningZoneWashesItsMuddyPistolIntoTheSquad) {
+    Boot();
+    Player::PlayerController* player = Player::PlayerController::Instance();
+    ASSERT_NE(player, nullptr);
+    auto* creator = engine::SceneManager::FindFirstObjectByType<RunnerLevel::LevelCreation::LevelCreator>();
+    ASSERT_NE(creator, nullptr);
+    ASSERT_NE(creator->CurrentLevelRoot(), nullptr);
+    RunnerLevel::LevelManager::Instance()->StartLevel();
+    Weapons::DirtyWeaponController* dirty = nullptr;
+    // The era's zone is placed by its generator once the run's level is up.
+    ASSERT_TRUE(h.StepUntil(
+        [&] { return (dirty = creator->CurrentLevelRoot()->GetComponentInChildren<Weapons::DirtyWeaponController>()) != nullptr; },
+        60 * 5));
+    Weapons::WeaponController* pistol = dirty->cleanWeaponController.get();
+    ASSERT_NE(pistol, nullptr);
+    ASSERT_TRUE(h.StepUntil([&] { return dirty->IsCleaned(); }, 60 * 90));
+    Player::PlayerWeaponSpawner* squad = player->GetPlayerWeaponSpawner();
+    const auto joined = [&] {
+        for (const auto& point : squad->WeaponPoints())
+            if (point && point->weaponController.get() == pistol) return true;
+        return false;
+    };
+    EXPECT_TRUE(h.StepUntil(joined, 60 * 2));
+    EXPECT_TRUE(pistol->gameObject()->activeInHierarchy());
 }
 
 }  // namespace
