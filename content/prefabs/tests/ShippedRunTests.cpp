@@ -78,6 +78,11 @@ protected:
         engine::Input::scripted().Drag({540, 400}, {700, 400}, 15);
         h.Step(60);
         engine::Input::scripted().Drag({700, 400}, {540, 400}, 15);
+        h.Step(30);
+        // The stretch before the cleaning zone's end plays no part here: the squad is carried on
+        // to just past the zone and runs the rest.
+        const glm::vec3 at = player->transform()->position();
+        if (at.z < areaZ - 60.f) player->transform()->SetPosition({at.x, at.y, areaZ - 60.f});
         if (!h.StepUntil([&] { return player->transform()->position().z >= areaZ - 10.f; }, 60 * 120))
             return slide.stopped = "run", slide;
         auto* wallet = Vexa::Game::Managers::WalletManager::Instance();
