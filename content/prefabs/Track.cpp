@@ -18,17 +18,23 @@
 #include "game/track/PlayerWaterCounter.h"
 #include "game/track/StickGrowthArea.h"
 #include "game/track/StickPieceManager.h"
+#include "game/combat/WeaponController.h"
 #include "game/track/WeaponCleaning.h"
 #include "platform/canvas/Image.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Instantiate.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/paint/ChannelCounter.h"
+#include "platform/render/paint/PaintableMesh.h"
 #include "platform/render/paint/PaintableMeshTexture.h"
 #include "ui/framework/UISlider.h"
 
@@ -113,6 +119,38 @@ engine::GameObject* BuildShard(const std::string& name) {
     return root;
 }
 
+// A muddy pistol lying on the zone's road: washed clean enough, the pistol under the mud joins the
+// squad.
+void AddDirtyWeapon(engine::Transform* zone, const glm::vec3& at) {
+    engine::GameObject* object = engine::GameObject::Create("DirtyWeapon", zone);
+    object->transform()->SetLocalPosition(at);
+    auto* dirty = object->AddComponent<Weapons::DirtyWeaponController>();
+    engine::GameObject* mud = engine::GameObject::Create("Mud", object->transform());
+    mud->transform()->SetLocalPosition({0.f, 0.05f, 0.f});
+    mud->transform()->SetLocalScale({1.5f, 1.f, 1.5f});
+    auto quad = std::make_shared<engine::Mesh>("MudQuad");
+    quad->SetVertices({{-0.5f, 0.f, -0.5f}, {0.5f, 0.f, -0.5f}, {0.5f, 0.f, 0.5f}, {-0.5f, 0.f, 0.5f}});
+    quad->SetUV({{0.f, 0.f}, {1.f, 0.f}, {1.f, 1.f}, {0.f, 1.f}});
+    quad->SetTriangles({0, 2, 1, 0, 3, 2});
+    mud->AddComponent<engine::MeshFilter>()->SetSharedMesh(quad);
+    dirty->meshRenderer = mud->AddComponent<engine::MeshRenderer>();
+    auto* paint = mud->AddComponent<engine::PaintableMeshTexture>();
+    paint->SetSize(16, 16);
+    paint->SetStartColor({1.f, 1.f, 1.f, 1.f});
+    dirty->paintableMesh = mud->AddComponent<engine::PaintableMesh>();
+    auto* counter = object->AddComponent<engine::ChannelCounter>();
+    counter->AddTexture(paint);
+    dirty->channelCounter = counter;
+    dirty->cleanSuccessRatio = 0.1f;
+    if (engine::GameObject* pistol = engine::Resources::Load<engine::GameObject>("Prefabs/Weapons/weapon_pistol")) {
+        engine::GameObject* clean = engine::Instantiate(pistol, object->transform());
+        clean->SetName("CleanWeapon");
+        clean->transform()->SetLocalPosition({0.f, 0.f, 0.f});
+        clean->SetActive(false);
+        dirty->cleanWeaponController = clean->GetComponent<Weapons::WeaponController>();
+    }
+}
+
 // A cleaning zone 40 long: the troops enter at its start, the water jet leaves at its end.
 engine::GameObject* BuildCleaningZone(const std::string& name) {
     engine::GameObject* root = Root(name);
@@ -126,6 +164,7 @@ engine::GameObject* BuildCleaningZone(const std::string& name) {
     road->transform()->SetLocalPosition({0.f, 0.f, 20.f});
     auto* monitor = road->AddComponent<CleaningZones::CleaningZoneRoadController>();
     monitor->channelCounter = road->AddComponent<engine::ChannelCounter>();
+    AddDirtyWeapon(root->transform(), {0.f, 0.f, 12.f});
     return root;
 }
 

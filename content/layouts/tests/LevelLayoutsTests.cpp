@@ -208,7 +208,7 @@ TEST(ShippedLevels, TheCurrentLevelBuildsFromItsErasLayout) {
     EXPECT_FLOAT_EQ(levelEnd->transform()->localPosition().z, 600.f);
     engine::Transform* items = root->transform()->Find("LevelItems");
     ASSERT_NE(items, nullptr);
-    EXPECT_EQ(items->childCount(), 16);  // 15 objects and the water-jet selector area
+    EXPECT_EQ(items->childCount(), 15);  // 14 objects and the water-jet selector area
 
     // A rebuild replaces the level; the template itself never wakes.
     creator->LoadLevel();

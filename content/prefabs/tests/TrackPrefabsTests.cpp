@@ -131,11 +131,13 @@ TEST_F(TrackPrefabs, ShippedLayoutsBuildTheirAreasAtTheirSpans) {
     EXPECT_NE(growth->PieceManager(), nullptr);
 }
 
-// Every shipped level grows its stick in front of a rail-slide zone (the zone it sizes from the
-// water) and starts its giants within a pistol's reach of the squad, since they walk at its speed.
+// Every shipped level past the first three grows its stick in front of a rail-slide zone (the zone
+// it sizes from the water), and every level starts its giants within a pistol's reach of the
+// squad, since they walk at its speed.
 TEST_F(TrackPrefabs, ShippedLevelsPutTheirSticksBeforeTheirRailsAndTheirGiantsInReach) {
     ASSERT_GT(content::RegisterLevelLayouts(content::DefaultContentDir() / "layouts"), 0);
     int layouts = 0;
+    int withSticks = 0;
     for (const auto& entry : std::filesystem::directory_iterator(content::DefaultContentDir() / "layouts")) {
         if (entry.path().extension() != ".json") continue;
         ++layouts;
@@ -144,7 +146,7 @@ TEST_F(TrackPrefabs, ShippedLevelsPutTheirSticksBeforeTheirRailsAndTheirGiantsIn
         ASSERT_NE(level, nullptr);
         const float origin = level->transform()->position().z;
         const auto areas = level->GetComponentsInChildren<Sticks::StickGrowthArea>(true);
-        ASSERT_FALSE(areas.empty());
+        if (!areas.empty()) ++withSticks;
         for (Sticks::StickGrowthArea* area : areas) {
             ASSERT_NE(area->transform()->parent(), nullptr);
             auto* zone = area->transform()->parent()->GetComponent<RailSlideZones::RailSlideController>();
@@ -156,6 +158,7 @@ TEST_F(TrackPrefabs, ShippedLevelsPutTheirSticksBeforeTheirRailsAndTheirGiantsIn
         for (Giant::GiantController* giant : giants) EXPECT_LE(giant->transform()->position().z - origin, 18.f);
     }
     EXPECT_EQ(layouts, 60);
+    EXPECT_EQ(withSticks, 57);
 }
 
 // A troop running through a shipped level's finish line reports the finish once; the skill

@@ -1,0 +1,192 @@
+// Shipped levels played headless from their start, steered through the scripted input driver:
+// the water the squad holds at a stick growth area grows the stick it carries onto the rails, a
+// giant's fallen troops join the squad and a cleaning zone washes a muddy weapon into it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+
+#include "content/scenes/GameContent.h"
+#include "data/core/DB_Currency.h"
+#include "data/core/DB_CurrencyBalance.h"
+#include "data/core/DB_PlayerProgress.h"
+#include "game/boot/GameManager.h"
+#include "game/boot/WalletManager.h"
+#include "game/level/LevelCreator.h"
+#include "game/level/LevelManager.h"
+#include "game/combat/PlayerWeaponSpawner.h"
+#include "game/runner/PlayerController.h"
+#include "game/runner/PlayerRailSlideController.h"
+#include "game/combat/WeaponController.h"
+#include "game/track/GiantController.h"
+#include "game/track/GiantDroppedTroopPickup.h"
+#include "game/track/StickGrowthArea.h"
+#include "game/track/WeaponCleaning.h"
+#include "platform/engine/App.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/testing/Harness.h"
+#include "platform/input/Input.h"
+#include "platform/input/ScriptedInput.h"
+
+namespace {
+
+using namespace Vexa::Game::Components;
+using Vexa::Game::Managers::GameManager;
+
+class ShippedRun : public ::testing::Test {
+protected:
+    ShippedRun() {
+        engine::Application::SetIsPlaying(true);
+        content::InstallGameContent(content::DefaultContentDir());
+        engine::App::RunPendingStartupHooks();
+    }
+    ~ShippedRun() override { engine::Application::SetIsPlaying(false); }
+
+    void Boot() {
+        engine::SceneManager::LoadScene(content::SceneBoot, false);
+        ASSERT_TRUE(h.StepUntil(
+            [] {
+                const GameManager* game = GameManager::TryGetInstance();
+                return game != nullptr && game->InitState == GameManager::eInitState::Initialized;
+            },
+            900));
+    }
+
+    struct Slide {
+        int pieces = -1;        // stick pieces when the squad reached the rails
+        int furthestRail = -1;  // furthest rail the squad slid on, -1 for none
+        const char* stopped = "";  // the step a play could not get past
+    };
+
+    // Runs the built level; the squad holds `water` when it comes near the stick growth area.
+    Slide Play(std::int64_t water) {
+        Slide slide;
+        auto* creator = engine::SceneManager::FindFirstObjectByType<RunnerLevel::LevelCreation::LevelCreator>();
+        Player::PlayerController* player = Player::PlayerController::Instance();
+        if (!creator || !player || !creator->CurrentLevelRoot()) return slide.stopped = "level", slide;
+        auto* area = creator->CurrentLevelRoot()->GetComponentInChildren<Sticks::StickGrowthArea>(true);
+        auto* rails = player->GetComponent<Player::PlayerRailSlideController>();
+        if (!area || !rails) return slide.stopped = "area", slide;
+        const float areaZ = area->transform()->position().z;
+
+        RunnerLevel::LevelManager::Instance()->StartLevel();
+        h.Step(30);
+        // A swerve to the right and back to the middle of the road.
+        engine::Input::scripted().Drag({540, 400}, {700, 400}, 15);
+        h.Step(60);
+        engine::Input::scripted().Drag({700, 400}, {540, 400}, 15);
+        h.Step(30);
+        // The stretch before the cleaning zone's end plays no part here: the squad is carried on
+        // to just past the zone and runs the rest.
+        const glm::vec3 at = player->transform()->position();
+        if (at.z < areaZ - 60.f) player->transform()->SetPosition({at.x, at.y, areaZ - 60.f});
+        if (!h.StepUntil([&] { return player->transform()->position().z >= areaZ - 10.f; }, 60 * 120))
+            return slide.stopped = "run", slide;
+        auto* wallet = Vexa::Game::Managers::WalletManager::Instance();
+        DB_CurrencyBalance* balance = wallet ? wallet->GetBalance(DB_Currency::E_Water()) : nullptr;
+        if (!balance) return slide.stopped = "water", slide;
+        balance->SetAmount(water);
+        // Without a stick the squad may drop past the rails without sliding at all.
+        const float pastZ = areaZ + 150.f;
+        if (!h.StepUntil([&] { return rails->IsRailSliding() || player->transform()->position().z > pastZ; }, 60 * 90))
+            return slide.stopped = "rails", slide;
+        slide.pieces = area->CollectedStickPieceCount();
+        h.StepUntil(
+            [&] {
+                slide.furthestRail = std::max(slide.furthestRail, rails->CurrentRailIndex());
+                return !rails->IsRailSliding() ||
+                       rails->CurrentState() == Player::PlayerRailSlideController::State::ExitingToRoad;
+            },
+            60 * 60);
+        return slide;
+    }
+
+    // Rebuilds the current level through the level manager and waits for the new copy.
+    bool Reload() {
+        auto* creator = engine::SceneManager::FindFirstObjectByType<RunnerLevel::LevelCreation::LevelCreator>();
+        if (!creator) return false;
+        const engine::GameObject* before = creator->CurrentLevelRoot();
+        RunnerLevel::LevelManager::Instance()->ReloadLevel();
+        const bool rebuilt = h.StepUntil(
+            [&] { return creator->CurrentLevelRoot() != nullptr && creator->CurrentLevelRoot() != before; }, 60 * 10);
+        h.Step(30);
+        return rebuilt;
+    }
+
+    engine::testing::Harness h;
+};
+
+TEST_F(ShippedRun, AShippedLevelsStickGrowsFromWaterAndCarriesTheSquadFurtherOnTheRails) {
+    Boot();
+    // The fourth level is the first with a stick growth area and a rail-slide zone.
+    ASSERT_NE(DB_PlayerProgress::E_Default(), nullptr);
+    DB_PlayerProgress::E_Default()->SetCurrentLevelIndex(3);
+    ASSERT_TRUE(Reload());
+    auto* creator = engine::SceneManager::FindFirstObjectByType<RunnerLevel::LevelCreation::LevelCreator>();
+    EXPECT_EQ(creator->CurrentLevelRoot()->name(), "stone_04(Clone)");
+    const Slide wet = Play(24);
+    EXPECT_EQ(wet.pieces, 24) << wet.stopped;
+    ASSERT_GE(wet.furthestRail, 0);
+
+    // The same level again, reached without water.
+    ASSERT_TRUE(Reload());
+    const Slide dry = Play(0);
+    EXPECT_EQ(dry.pieces, 0) << dry.stopped;
+    EXPECT_GT(wet.furthestRail, dry.furthestRail);
+}
+
+// The first level's giant walks ahead of the squad, which shoots it from behind: each troop that
+// falls from its hands lands on the road and joins the squad when a troop runs into it.
+TEST_F(ShippedRun, TheFirstLevelsGiantDropsTroopsTheSquadRunsIntoAndAdopts) {
+    Boot();
+    Player::PlayerController* player = Player::PlayerController::Instance();
+    ASSERT_NE(player, nullptr);
+    auto* creator = engine::SceneManager::FindFirstObjectByType<RunnerLevel::LevelCreation::LevelCreator>();
+    ASSERT_NE(creator, nullptr);
+    ASSERT_NE(creator->CurrentLevelRoot(), nullptr);
+    auto* giant = creator->CurrentLevelRoot()->GetComponentInChildren<Giant::GiantController>(true);
+    ASSERT_NE(giant, nullptr);
+    Player::PlayerWeaponSpawner* squad = player->GetPlayerWeaponSpawner();
+    ASSERT_NE(squad, nullptr);
+    const int before = squad->TemporaryTroopCount();
+
+    RunnerLevel::LevelManager::Instance()->StartLevel();
+    engine::Input::scripted().Drag({540, 400}, {600, 400}, 10);
+    ASSERT_TRUE(h.StepUntil([&] { return giant->IsDefeated(); }, 60 * 40));
+    // The giant leaves the road once dead.
+    EXPECT_TRUE(h.StepUntil([&] { return !giant->gameObject()->activeInHierarchy(); }, 60 * 5));
+    ASSERT_TRUE(h.StepUntil([&] { return squad->TemporaryTroopCount() > before; }, 60 * 10));
+}
+
+// The first level's cleaning zone: the squad sprays its way over the muddy pistol on the zone's
+// road, and the washed pistol takes a free place in the squad.
+TEST_F(ShippedRun, TheFirstLevelsCleaningZoneWashesItsMuddyPistolIntoTheSquad) {
+    Boot();
+    Player::PlayerController* player = Player::PlayerController::Instance();
+    ASSERT_NE(player, nullptr);
+    auto* creator = engine::SceneManager::FindFirstObjectByType<RunnerLevel::LevelCreation::LevelCreator>();
+    ASSERT_NE(creator, nullptr);
+    ASSERT_NE(creator->CurrentLevelRoot(), nullptr);
+    RunnerLevel::LevelManager::Instance()->StartLevel();
+    Weapons::DirtyWeaponController* dirty = nullptr;
+    // The era's zone is placed by its generator once the run's level is up.
+    ASSERT_TRUE(h.StepUntil(
+        [&] { return (dirty = creator->CurrentLevelRoot()->GetComponentInChildren<Weapons::DirtyWeaponController>()) != nullptr; },
+        60 * 5));
+    Weapons::WeaponController* pistol = dirty->cleanWeaponController.get();
+    ASSERT_NE(pistol, nullptr);
+    ASSERT_TRUE(h.StepUntil([&] { return dirty->IsCleaned(); }, 60 * 90));
+    Player::PlayerWeaponSpawner* squad = player->GetPlayerWeaponSpawner();
+    const auto joined = [&] {
+        for (const auto& point : squad->WeaponPoints())
+            if (point && point->weaponController.get() == pistol) return true;
+        return false;
+    };
+    EXPECT_TRUE(h.StepUntil(joined, 60 * 2));
+    EXPECT_TRUE(pistol->gameObject()->activeInHierarchy());
+}
+
+}  // namespace
