@@ -184,7 +184,7 @@ void BuildHeroPage(engine::Transform* pages, Vexa::UI::Core::Components::Paginat
 
     pagination->pages.push_back(page);
     const int index = static_cast<int>(pagination->pages.size()) - 1;
-    Button("ButtonPageHero", bar, {990, 80}, {180, 120}, "Hero", [pagination, index] { pagination->GoToPage(index); });
+    Button("ButtonPageHero", bar, {945, 1870}, {250, 90}, "Hero", [pagination, index] { pagination->GoToPage(index); });
 }
 
 }  // namespace content::screens

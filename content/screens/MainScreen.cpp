@@ -63,12 +63,8 @@ void BuildMainScreen(engine::Transform* canvas) {
     screen->levelLabel = LevelLabel(c, {540, 1760});
     engine::RectTransform* center = Rect("Center", c, {540, 900}, {1080, 600});
     screen->center = center;
-    // The water-jet evolver slider sits in the centre; the run screen borrows it during a run.
-    engine::RectTransform* evolver = Rect("WaterJetEvolverSlider", center, {540, 60}, {800, 100});
-    evolver->gameObject()->AddComponent<engine::CanvasGroup>();
-    auto* evolverElement = evolver->gameObject()->AddComponent<UIElement>();
-    evolverElement->Container = Slider("Slider", evolver, {400, 50}, {800, 60})->gameObject();
-    evolverElement->VisibilityState = UIElement::eVisibility::Shown;
+    // The water-jet evolver slider sits in the centre (the bonuses' builder places it); the run
+    // screen borrows it during a run.
 
     engine::RectTransform* pages = Stretch("Pagination", c);
     auto* pagination = pages->gameObject()->AddComponent<UIPagination>();
@@ -111,8 +107,8 @@ void BuildMainScreen(engine::Transform* canvas) {
 
     pagination->pages = {stages, shop};
     BuildHeroPage(pages, pagination, c);
-    Button("TabStages", c, {360, 80}, {300, 120}, "Stages", [pagination] { pagination->GoToPage(0); });
-    Button("TabShop", c, {720, 80}, {300, 120}, "Shop", [pagination] { pagination->GoToPage(1); });
+    Button("TabStages", c, {135, 1870}, {250, 90}, "Stages", [pagination] { pagination->GoToPage(0); });
+    Button("TabShop", c, {405, 1870}, {250, 90}, "Shop", [pagination] { pagination->GoToPage(1); });
     screen->paginationSystem = pagination;
     BuildGearPage(pagination, pages, c);
     root.object->SetActive(true);

@@ -89,6 +89,16 @@ engine::GameObject* Named(const std::string& name) {
     return found;
 }
 
+// The active object of that name under `root` (other screens use the same names).
+engine::GameObject* NamedUnder(engine::GameObject* root, const std::string& name) {
+    engine::GameObject* found = nullptr;
+    engine::SceneManager::ForEachObject(false, [&](engine::GameObject* go) {
+        if (go->name() == name && go->activeInHierarchy() && go->transform()->IsChildOf(root->transform())) found = go;
+        return true;
+    });
+    return found;
+}
+
 std::int64_t Balance(DB_Currency* currency) { return WalletManager::Instance()->GetBalance(currency)->Amount(); }
 
 // What a prestige leaves behind, or what it has not yet touched.
@@ -154,8 +164,9 @@ TEST_F(PrestigeFlow, PressAndConfirmPlaysTheRebuildInOrderAndResetsTheEra) {
     h.Step(30);
     EXPECT_TRUE(Named("ButtonPrestige")->transform()->Find("Unlocked")->gameObject()->activeSelf());
     EXPECT_TRUE(button->WasReadyForUpgrade()) << "the fill shows the ready state";
-    EXPECT_EQ(Named("LevelProgress")->GetComponent<engine::Text>()->text(), "15");
-    EXPECT_EQ(Named("Count")->GetComponent<engine::Text>()->text(), "3") << "three tier-0 stats are affordable";
+    EXPECT_EQ(NamedUnder(Named("ButtonPrestige"), "LevelProgress")->GetComponent<engine::Text>()->text(), "15");
+    EXPECT_EQ(NamedUnder(Named("ButtonPrestige"), "Count")->GetComponent<engine::Text>()->text(), "3")
+        << "three tier-0 stats are affordable";
 
     const std::int64_t prestigeBefore = Balance(DB_Currency::E_Prestige());
     PrestigeManager::Instance()->AddPendingPrestigeCurrency(40, "LevelEndColumn");

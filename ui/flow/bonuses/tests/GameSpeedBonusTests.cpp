@@ -22,6 +22,7 @@
 #include "ui/flow/bonuses/GameSpeedBonusButton.h"
 #include "ui/flow/bonuses/tests/BonusesFixture.h"
 #include "ui/flow/screens/UIScreenMain.h"
+#include "ui/framework/widgets/UIPagination.h"
 
 namespace bonuses_testing {
 namespace {
@@ -118,7 +119,7 @@ TEST_F(GameSpeedBonus, ClaimsAreFreeThenPaidThenCappedUntilTheWindowEnds) {
     EXPECT_EQ(s->ShowedRewardsCount(), 0);
 }
 
-TEST_F(GameSpeedBonus, APaidClaimWithTooLittleCurrencyShowsTheToastAndSpendsNothing) {
+TEST_F(GameSpeedBonus, APaidClaimWithTooLittleCurrencyOpensTheShopPageAndSpendsNothing) {
     DB_GameSpeedBonusSettings* s = Settings();
     Claim();
     Claim();
@@ -132,7 +133,11 @@ TEST_F(GameSpeedBonus, APaidClaimWithTooLittleCurrencyShowsTheToastAndSpendsNoth
     TapStages("ButtonGameSpeed");
     h.Step(10);
 
-    EXPECT_TRUE(MoneyToastShown());
+    // The shop page sells what is missing.
+    auto* pagination = UIScreenMain::Instance()->paginationSystem.get();
+    ASSERT_NE(pagination, nullptr);
+    ASSERT_NE(pagination->CurrentPage(), nullptr);
+    EXPECT_EQ(pagination->CurrentPage()->gameObject()->name(), "UIPageShop");
     EXPECT_EQ(Balance(DB_Currency::E_Diamond()), s->Price() - 1);
     EXPECT_EQ(s->ShowedRewardsCount(), 2);
 }
