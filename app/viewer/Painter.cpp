@@ -13,6 +13,7 @@
 #include "platform/canvas/Image.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/RectTransformUtility.h"
+#include "platform/canvas/Screen.h"
 #include "platform/canvas/Text.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Debug.h"
@@ -92,7 +93,13 @@ TTF_Font* Painter::Font(int pixels) {
 void Painter::DrawFrame() {
     ++_frame;
     _triangles = 0;
-    SDL_GetRendererOutputSize(_renderer, &_width, &_height);
+    // The game's screen, scaled to fit the output and centred.
+    _width = engine::Screen::width();
+    _height = engine::Screen::height();
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(_renderer, &outW, &outH);
+    _scale = std::min(float(outW) / float(_width), float(outH) / float(_height));
+    _offset = {(float(outW) - float(_width) * _scale) * 0.5f, (float(outH) - float(_height) * _scale) * 0.5f};
     engine::Camera* camera = engine::Camera::main();
     const SDL_Color bg = ToSdl(camera ? camera->backgroundColor() : glm::vec4(0.f, 0.f, 0.f, 1.f));
     SDL_SetRenderDrawColor(_renderer, bg.r, bg.g, bg.b, 255);
@@ -132,7 +139,7 @@ void Painter::AddMesh(const engine::Camera& camera, const engine::Mesh& mesh, co
             x = v.x / (v.z * tanHalf * aspect) * 0.5f + 0.5f;
             y = v.y / (v.z * tanHalf) * 0.5f + 0.5f;
         }
-        return SDL_FPoint{x * w, (1.f - y) * h};
+        return Out(x * w, (1.f - y) * h);
     };
     for (int s = 0; s < mesh.subMeshCount(); ++s) {
         const glm::vec4 base = subMeshColors.empty() ? kNoMaterialColor
@@ -194,12 +201,12 @@ void Painter::AddParticles(const engine::Camera& camera) {
             const float x = screen.x + std::cos(a) * r, y = float(_height) - (screen.y + std::sin(a) * r);
             Triangle t1, t2;
             t1.depth = t2.depth = view.z;
-            t1.v[0] = {{x - half, y - half}, c, {0, 0}};
-            t1.v[1] = {{x + half, y - half}, c, {0, 0}};
-            t1.v[2] = {{x + half, y + half}, c, {0, 0}};
+            t1.v[0] = {Out(x - half, y - half), c, {0, 0}};
+            t1.v[1] = {Out(x + half, y - half), c, {0, 0}};
+            t1.v[2] = {Out(x + half, y + half), c, {0, 0}};
             t2.v[0] = t1.v[0];
             t2.v[1] = t1.v[2];
-            t2.v[2] = {{x - half, y + half}, c, {0, 0}};
+            t2.v[2] = {Out(x - half, y + half), c, {0, 0}};
             _scene.push_back(t1);
             _scene.push_back(t2);
         }
@@ -236,8 +243,8 @@ void Painter::DrawScene(const engine::Camera& camera) {
 
 void Painter::Quad(const glm::vec2 c[4], const glm::vec4& color) {
     const SDL_Color sc = ToSdl(color);
-    const SDL_Vertex v[4] = {{{c[0].x, c[0].y}, sc, {0, 0}}, {{c[1].x, c[1].y}, sc, {0, 0}},
-                             {{c[2].x, c[2].y}, sc, {0, 0}}, {{c[3].x, c[3].y}, sc, {0, 0}}};
+    const SDL_Vertex v[4] = {{Out(c[0].x, c[0].y), sc, {0, 0}}, {Out(c[1].x, c[1].y), sc, {0, 0}},
+                             {Out(c[2].x, c[2].y), sc, {0, 0}}, {Out(c[3].x, c[3].y), sc, {0, 0}}};
     const int order[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(_renderer, nullptr, v, 4, order, 6);
     _triangles += 2;
@@ -247,8 +254,8 @@ void Painter::Fan(const glm::vec2& centre, const std::vector<glm::vec2>& rim, co
     if (rim.size() < 2) return;
     const SDL_Color sc = ToSdl(color);
     std::vector<SDL_Vertex> v;
-    v.push_back({{centre.x, centre.y}, sc, {0, 0}});
-    for (const glm::vec2& p : rim) v.push_back({{p.x, p.y}, sc, {0, 0}});
+    v.push_back({Out(centre.x, centre.y), sc, {0, 0}});
+    for (const glm::vec2& p : rim) v.push_back({Out(p.x, p.y), sc, {0, 0}});
     std::vector<int> order;
     for (int i = 1; i + 1 < int(v.size()); ++i) order.insert(order.end(), {0, i, i + 1});
     SDL_RenderGeometry(_renderer, nullptr, v.data(), int(v.size()), order.data(), int(order.size()));
@@ -351,7 +358,7 @@ void Painter::DrawText(const engine::Canvas& root, const engine::Text& text, con
     const float rectHeight = rect != nullptr ? rect->rect().height : 0.f;
     const float screenHeight = std::abs(c[1].y - c[0].y);
     const float scale = rectHeight > 0 && screenHeight > 0 ? screenHeight / rectHeight : root.scaleFactor();
-    TTF_Font* font = Font(int(std::lround(text.fontSize() * scale)));
+    TTF_Font* font = Font(int(std::lround(text.fontSize() * scale * _scale)));
     if (font == nullptr) return;
     std::vector<std::string> lines;
     for (std::size_t at = 0;;) {
@@ -360,17 +367,18 @@ void Painter::DrawText(const engine::Canvas& root, const engine::Text& text, con
         if (nl == std::string::npos) break;
         at = nl + 1;
     }
-    const int skip = TTF_FontLineSkip(font);
+    // Text images are made at output size; placed in screen pixels.
+    const float skip = float(TTF_FontLineSkip(font)) / _scale;
     const float left = std::min(c[0].x, c[1].x), right = std::max(c[2].x, c[3].x);
     const float top = std::min(c[1].y, c[2].y), bottom = std::max(c[0].y, c[3].y);
     const int align = static_cast<int>(text.alignment());
     const int column = align % 3, row = align / 3;
-    const float total = float(skip) * float(lines.size());
+    const float total = skip * float(lines.size());
     float y = row == 0 ? top : row == 1 ? (top + bottom - total) * 0.5f : bottom - total;
     const SDL_Color sc = ToSdl(color);
     for (const std::string& line : lines) {
         if (!line.empty()) {
-            const std::string key = line + '\x1f' + std::to_string(skip) + '\x1f' + std::to_string(sc.r) + ',' +
+            const std::string key = line + '\x1f' + std::to_string(TTF_FontLineSkip(font)) + '\x1f' + std::to_string(sc.r) + ',' +
                                     std::to_string(sc.g) + ',' + std::to_string(sc.b);
             TextImage& image = _texts[key];
             if (image.texture == nullptr) {
@@ -383,13 +391,15 @@ void Painter::DrawText(const engine::Canvas& root, const engine::Text& text, con
             }
             image.lastUsed = _frame;
             if (image.texture != nullptr) {
-                const float x = column == 0 ? left : column == 1 ? (left + right - float(image.w)) * 0.5f : right - float(image.w);
-                const SDL_FRect to{x, y, float(image.w), float(image.h)};
+                const float iw = float(image.w) / _scale;
+                const float x = column == 0 ? left : column == 1 ? (left + right - iw) * 0.5f : right - iw;
+                const SDL_FPoint at = Out(x, y);
+                const SDL_FRect to{at.x, at.y, float(image.w), float(image.h)};
                 SDL_SetTextureAlphaMod(image.texture, Uint8(std::lround(std::clamp(alpha, 0.f, 1.f) * 255.f)));
                 SDL_RenderCopyF(_renderer, image.texture, nullptr, &to);
             }
         }
-        y += float(skip);
+        y += skip;
     }
 }
 

@@ -61,8 +61,13 @@ private:
     void Quad(const glm::vec2 corners[4], const glm::vec4& color);
     void Fan(const glm::vec2& centre, const std::vector<glm::vec2>& rim, const glm::vec4& color);
 
+    // Screen pixels (y down) to output pixels.
+    SDL_FPoint Out(float x, float y) const { return {_offset.x + x * _scale, _offset.y + y * _scale}; }
+
     SDL_Renderer* _renderer;
-    int _width = 0, _height = 0;
+    int _width = 0, _height = 0;  // the game's screen
+    float _scale = 1.f;
+    glm::vec2 _offset{0.f};
     std::string _fontFile;
     std::map<int, TTF_Font*> _fonts;
     std::map<std::string, TextImage> _texts;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -77,23 +78,24 @@ bool Viewer::Open(const ViewerOptions& options, std::string* error) {
     }
     _mouse = std::make_shared<MouseTouch>();
     engine::Input::SetDriver(_mouse);
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer, &w, &h);
-    engine::Screen::SetResolution(w, h);
     _paced = options.paced;
     _nextFrame = Now();
     return true;
 }
 
 void Viewer::HandleEvents() {
+    // The game keeps its own screen size; the window shows it scaled to fit and centred.
+    // Window points to the game's screen pixels, y up.
     SDL_Renderer* renderer = SDL_GetRenderer(AsWindow(_window));
     int outW = 0, outH = 0, winW = 1, winH = 1;
     SDL_GetRendererOutputSize(renderer, &outW, &outH);
     SDL_GetWindowSize(AsWindow(_window), &winW, &winH);
-    // Window points to screen pixels, y up.
+    const float sw = float(engine::Screen::width()), sh = float(engine::Screen::height());
+    const float scale = std::min(float(outW) / sw, float(outH) / sh);
+    const float ox = (float(outW) - sw * scale) * 0.5f, oy = (float(outH) - sh * scale) * 0.5f;
     const auto toScreen = [&](int x, int y) {
-        const float sx = float(outW) / float(std::max(winW, 1)), sy = float(outH) / float(std::max(winH, 1));
-        return glm::vec2(float(x) * sx, float(outH) - float(y) * sy);
+        const float px = float(x) * float(outW) / float(std::max(winW, 1)), py = float(y) * float(outH) / float(std::max(winH, 1));
+        return glm::vec2((px - ox) / scale, sh - (py - oy) / scale);
     };
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0) {
@@ -112,8 +114,6 @@ void Viewer::HandleEvents() {
             default: break;
         }
     }
-    if (outW > 0 && outH > 0 && (outW != engine::Screen::width() || outH != engine::Screen::height()))
-        engine::Screen::SetResolution(outW, outH);
 }
 
 bool Viewer::Frame() {

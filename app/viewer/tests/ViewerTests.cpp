@@ -31,6 +31,7 @@ namespace vexa::app::viewer {
 namespace {
 
 constexpr long kMostFrames = 60 * 60;
+constexpr float kWindowWidth = 540.f;
 
 bool HaveDisplay() { return std::getenv("DISPLAY") != nullptr || std::getenv("SDL_VIDEODRIVER") != nullptr; }
 
@@ -45,8 +46,9 @@ Box WindowBox(const engine::GameObject* go) {
     const auto corners = rect->GetWorldCorners();
     const glm::vec2 a = engine::RectTransformUtility::WorldToScreenPoint(canvas ? canvas->eventCamera() : nullptr, corners[0]);
     const glm::vec2 b = engine::RectTransformUtility::WorldToScreenPoint(canvas ? canvas->eventCamera() : nullptr, corners[2]);
-    const float h = float(engine::Screen::height());
-    return {std::min(a.x, b.x), h - std::max(a.y, b.y), std::max(a.x, b.x), h - std::min(a.y, b.y)};
+    // The window shows the game's screen scaled to its size.
+    const float h = float(engine::Screen::height()), k = kWindowWidth / float(engine::Screen::width());
+    return {std::min(a.x, b.x) * k, (h - std::max(a.y, b.y)) * k, std::max(a.x, b.x) * k, (h - std::min(a.y, b.y)) * k};
 }
 
 // A left click in the window at a point, as SDL reports one: both events land before the next frame.
@@ -171,7 +173,10 @@ TEST_F(ViewerTest, TheFirstLevelOnScreenShowsTheRoadAndTheRunButtonsWhereTheirRe
             ++samples;
             if (LitAs(PixelAt(shot, x, y), road, 0.6f)) ++onRoad;
         }
-    EXPECT_GE(onRoad * 2, samples) << onRoad << " of " << samples << " samples show the road's colour";
+    // The conveyor runs on the same strip; together they fill the band, the road at least a third.
+    EXPECT_GE(onRoad * 3, samples) << onRoad << " of " << samples << " samples show the road's colour";
+    const glm::vec3 corner = PixelAt(shot, 2, shot.height - 3);
+    EXPECT_FALSE(LitAs(corner, road, 0.6f)) << "the road's colour is everywhere";
 
     // The run screen's buttons: each opaque one's colour inside its rect.
     int checked = 0;
