@@ -234,10 +234,14 @@ int RunViewer(const Args& args) {
         }
     }
     viewer.play().PrintReport(stdout);
+    // Read before the close: the close releases the save's counters with everything else.
+    const std::string saveProblem = Vexa::Core::Data::PlayerDataSo::SavesWritten() == 0
+                                        ? Vexa::Core::Data::PlayerDataSo::LastSaveProblem()
+                                        : std::string();
+    const bool saved = Vexa::Core::Data::PlayerDataSo::SavesWritten() > 0;
     viewer.Close();
-    if (Vexa::Core::Data::PlayerDataSo::SavesWritten() == 0) {
-        std::fprintf(stderr, "vexa play: no save could be written: %s\n",
-                     Vexa::Core::Data::PlayerDataSo::LastSaveProblem().c_str());
+    if (!saved) {
+        std::fprintf(stderr, "vexa play: no save could be written: %s\n", saveProblem.c_str());
         return 1;
     }
     return code;
