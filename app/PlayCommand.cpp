@@ -3,6 +3,7 @@
 // or a script of presses, drags and checks, and prints the start-up steps reached, the timing line,
 // the game state, the balances, the remote groups applied (when the data folder has a
 // remote-config.json) and the cloud version synced.
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <fstream>
@@ -22,6 +23,7 @@
 #include "app/PlaySession.h"
 #include "app/ScriptRunner.h"
 #include "app/UiTree.h"
+#include "app/viewer/Viewer.h"
 #include "game/boot/PlayerDataSo.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Clock.h"
@@ -42,6 +44,7 @@ constexpr const char* kPlayUsage =
     "  --clock START   simulated wall clock from START (ISO date-time, UTC without an offset); default: the real clock, 2026-01-05T09:00:00Z with --levels\n"
     "  --realtime      pace the frames at real time\n"
     "  --dump-ui       print the screen dump at the end\n"
+    "  --viewer        play in a window with the mouse (see vexa play --viewer --help)\n"
     "  --help          show this text\n"
     "script commands, one a line (# starts a comment; quote a NAME with spaces):\n"
     "  press NAME                 tap the centre of the active, interactable UI object NAME (or path)\n"
@@ -148,6 +151,7 @@ std::optional<std::string> ReadScript(const std::string& file) {
 }  // namespace
 
 int RunPlay(const Args& args) {
+    if (std::find(args.begin(), args.end(), "--viewer") != args.end()) return viewer::RunViewer(args);
     PlayOptions options;
     if (auto problem = Parse(args, options)) {
         std::fprintf(stderr, "vexa play: %s\n\n%s", problem->c_str(), kPlayUsage);

@@ -8,6 +8,13 @@
 #include "platform/engine/Debug.h"
 
 namespace engine {
+
+namespace {
+bool& KeepingDeviceCopies() {
+    static bool keep = false;
+    return keep;
+}
+}  // namespace
 namespace {
 const std::vector<glm::vec3> kNoVec3;
 const std::vector<glm::vec2> kNoVec2;
@@ -212,6 +219,7 @@ void Mesh::Clear() {
     _vertexCount = 0;
     _bounds = Bounds();
     _readable = true;
+    _device.reset();
 }
 
 bool Mesh::CombineMeshes(const std::vector<CombineInstance>& sources, bool mergeSubMeshes, bool useMatrices) {
@@ -293,11 +301,19 @@ void Mesh::UploadMeshData(bool markNoLongerReadable) {
     ++_uploads;
     if (!markNoLongerReadable) return;
     _readable = false;
+    if (KeepingDeviceCopies())
+        _device = std::make_shared<const DeviceCopy>(DeviceCopy{_vertices, _colors, _indices});
     std::vector<glm::vec3>().swap(_vertices);
     std::vector<glm::vec3>().swap(_normals);
     std::vector<glm::vec2>().swap(_uv);
     std::vector<glm::vec4>().swap(_colors);
     std::vector<std::uint32_t>().swap(_indices);
 }
+
+void Mesh::KeepDeviceCopies(bool keep) { KeepingDeviceCopies() = keep; }
+
+const std::vector<glm::vec3>& Mesh::drawnVertices() const { return _device ? _device->vertices : _vertices; }
+const std::vector<glm::vec4>& Mesh::drawnColors() const { return _device ? _device->colors : _colors; }
+const std::vector<std::uint32_t>& Mesh::drawnIndices() const { return _device ? _device->indices : _indices; }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // format, bounds, combining several meshes into one, and the upload that frees the CPU copy.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,14 @@ public:
     bool isReadable() const { return _readable; }
     int uploadCount() const { return _uploads; }
 
+    // What a drawing device holds after an upload freed the CPU copy: kept only while
+    // KeepDeviceCopies is on (the desktop viewer turns it on; headless nothing is kept).
+    static void KeepDeviceCopies(bool keep);
+    const std::vector<glm::vec3>& drawnVertices() const;
+    const std::vector<glm::vec4>& drawnColors() const;
+    const std::vector<std::uint32_t>& drawnIndices() const;  // sub-meshes back to back
+    std::size_t drawnIndexStart(int subMesh) const { return IndexStart(subMesh); }
+
 private:
     bool CheckReadable(const char* operation) const;
     std::size_t IndexStart(int subMesh) const;
@@ -99,6 +108,12 @@ private:
     Bounds _bounds;
     bool _readable = true;
     int _uploads = 0;
+    struct DeviceCopy {
+        std::vector<glm::vec3> vertices;
+        std::vector<glm::vec4> colors;
+        std::vector<std::uint32_t> indices;
+    };
+    std::shared_ptr<const DeviceCopy> _device;
 };
 
 }  // namespace engine

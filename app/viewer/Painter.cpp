@@ -1,0 +1,406 @@
+#include "app/viewer/Painter.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "content/prefabs/MeshFallbacks.h"
+#include "platform/canvas/Canvas.h"
+#include "platform/canvas/CanvasGroup.h"
+#include "platform/canvas/Graphic.h"
+#include "platform/canvas/Image.h"
+#include "platform/canvas/RectTransform.h"
+#include "platform/canvas/RectTransformUtility.h"
+#include "platform/canvas/Screen.h"
+#include "platform/canvas/Text.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Renderer.h"
+
+namespace vexa::app::viewer {
+namespace {
+
+constexpr float kPi = 3.14159265f;
+const glm::vec3 kLight = glm::normalize(glm::vec3(0.35f, 0.9f, -0.3f));
+const glm::vec4 kNoMaterialColor{0.8f, 0.8f, 0.8f, 1.f};
+// Text images not drawn for this many frames are let go.
+constexpr long kTextKeepFrames = 90;
+
+SDL_Color ToSdl(const glm::vec4& c) {
+    const auto byte = [](float v) { return Uint8(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+glm::vec4 MaterialColor(const engine::Material* material) {
+    if (material == nullptr || !material->HasProperty("_Color")) return kNoMaterialColor;
+    return material->color();
+}
+
+// Keeps the part of a view-space polygon in front of the near plane.
+std::vector<glm::vec3> ClipNear(const std::vector<glm::vec3>& in, float nearZ) {
+    std::vector<glm::vec3> out;
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        const glm::vec3& a = in[i];
+        const glm::vec3& b = in[(i + 1) % in.size()];
+        const bool aIn = a.z >= nearZ, bIn = b.z >= nearZ;
+        if (aIn) out.push_back(a);
+        if (aIn != bIn) out.push_back(a + (b - a) * ((nearZ - a.z) / (b.z - a.z)));
+    }
+    return out;
+}
+
+}  // namespace
+
+Painter::Painter(SDL_Renderer* renderer) : _renderer(renderer) {
+    if (TTF_WasInit() == 0 && TTF_Init() != 0) engine::Debug::LogError(std::string("viewer: no text: ") + TTF_GetError());
+}
+
+Painter::~Painter() {
+    for (auto& [key, image] : _texts) SDL_DestroyTexture(image.texture);
+    for (auto& [size, font] : _fonts) TTF_CloseFont(font);
+}
+
+bool Painter::LoadFont(const std::string& file, std::string* error) {
+    TTF_Font* probe = TTF_OpenFont(file.c_str(), 16);
+    if (probe == nullptr) {
+        if (error) *error = "cannot open the font '" + file + "': " + TTF_GetError();
+        return false;
+    }
+    TTF_CloseFont(probe);
+    _fontFile = file;
+    return true;
+}
+
+TTF_Font* Painter::Font(int pixels) {
+    if (_fontFile.empty()) return nullptr;
+    pixels = std::clamp(pixels, 4, 400);
+    auto found = _fonts.find(pixels);
+    if (found != _fonts.end()) return found->second;
+    TTF_Font* font = TTF_OpenFont(_fontFile.c_str(), pixels);
+    _fonts[pixels] = font;
+    return font;
+}
+
+void Painter::DrawFrame() {
+    ++_frame;
+    _triangles = 0;
+    // The game's screen, scaled to fit the output and centred.
+    _width = engine::Screen::width();
+    _height = engine::Screen::height();
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(_renderer, &outW, &outH);
+    _scale = std::min(float(outW) / float(_width), float(outH) / float(_height));
+    _offset = {(float(outW) - float(_width) * _scale) * 0.5f, (float(outH) - float(_height) * _scale) * 0.5f};
+    engine::Camera* camera = engine::Camera::main();
+    const SDL_Color bg = ToSdl(camera ? camera->backgroundColor() : glm::vec4(0.f, 0.f, 0.f, 1.f));
+    SDL_SetRenderDrawColor(_renderer, bg.r, bg.g, bg.b, 255);
+    SDL_RenderClear(_renderer);
+    if (camera != nullptr) DrawScene(*camera);
+    DrawCanvases();
+    for (auto it = _texts.begin(); it != _texts.end();) {
+        if (_frame - it->second.lastUsed > kTextKeepFrames) {
+            SDL_DestroyTexture(it->second.texture);
+            it = _texts.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void Painter::AddMesh(const engine::Camera& camera, const engine::Mesh& mesh, const glm::mat4& model,
+                      const std::vector<glm::vec4>& subMeshColors) {
+    const std::vector<glm::vec3>& vertices = mesh.drawnVertices();
+    const std::vector<glm::vec4>& colors = mesh.drawnColors();
+    const std::vector<std::uint32_t>& indices = mesh.drawnIndices();
+    if (vertices.empty() || indices.empty()) return;
+    const glm::mat4 toView = camera.worldToCameraMatrix() * model;
+    const bool ortho = camera.orthographic();
+    const float tanHalf = std::tan(glm::radians(camera.fieldOfView()) * 0.5f);
+    const float aspect = camera.aspect();
+    const float nearZ = std::max(camera.nearClipPlane(), 0.01f);
+    const float farZ = camera.farClipPlane();
+    const float w = float(_width), h = float(_height);
+    const auto project = [&](const glm::vec3& v) {
+        float x, y;
+        if (ortho) {
+            const float oh = camera.orthographicSize(), ow = oh * aspect;
+            x = v.x / ow * 0.5f + 0.5f;
+            y = v.y / oh * 0.5f + 0.5f;
+        } else {
+            x = v.x / (v.z * tanHalf * aspect) * 0.5f + 0.5f;
+            y = v.y / (v.z * tanHalf) * 0.5f + 0.5f;
+        }
+        return Out(x * w, (1.f - y) * h);
+    };
+    for (int s = 0; s < mesh.subMeshCount(); ++s) {
+        const glm::vec4 base = subMeshColors.empty() ? kNoMaterialColor
+                                                     : subMeshColors[std::min<std::size_t>(std::size_t(s), subMeshColors.size() - 1)];
+        const std::size_t start = mesh.drawnIndexStart(s), count = mesh.GetIndexCount(s);
+        if (start + count > indices.size()) continue;
+        for (std::size_t i = start; i + 3 <= start + count; i += 3) {
+            const std::uint32_t ia = indices[i], ib = indices[i + 1], ic = indices[i + 2];
+            if (ia >= vertices.size() || ib >= vertices.size() || ic >= vertices.size()) continue;
+            const glm::vec3 view[3] = {glm::vec3(toView * glm::vec4(vertices[ia], 1.f)),
+                                       glm::vec3(toView * glm::vec4(vertices[ib], 1.f)),
+                                       glm::vec3(toView * glm::vec4(vertices[ic], 1.f))};
+            if ((view[0].z < nearZ && view[1].z < nearZ && view[2].z < nearZ) ||
+                (view[0].z > farZ && view[1].z > farZ && view[2].z > farZ))
+                continue;
+            glm::vec4 color = base;
+            if (colors.size() == vertices.size()) color *= (colors[ia] + colors[ib] + colors[ic]) / 3.f;
+            if (color.a <= 0.004f) continue;
+            const glm::vec3 wa(model * glm::vec4(vertices[ia], 1.f)), wb(model * glm::vec4(vertices[ib], 1.f)),
+                wc(model * glm::vec4(vertices[ic], 1.f));
+            const glm::vec3 n = glm::cross(wb - wa, wc - wa);
+            const float len = glm::length(n);
+            const float shade = len > 0 ? 0.62f + 0.38f * std::abs(glm::dot(n / len, kLight)) : 1.f;
+            const SDL_Color c = ToSdl(glm::vec4(glm::vec3(color) * shade, color.a));
+            std::vector<glm::vec3> polygon(view, view + 3);
+            if (!ortho) polygon = ClipNear(polygon, nearZ);
+            if (polygon.size() < 3) continue;
+            float depth = 0;
+            for (const glm::vec3& p : polygon) depth += p.z;
+            depth /= float(polygon.size());
+            const SDL_FPoint first = project(polygon[0]);
+            for (std::size_t k = 1; k + 1 < polygon.size(); ++k) {
+                Triangle t;
+                t.depth = depth;
+                t.v[0] = {first, c, {0, 0}};
+                t.v[1] = {project(polygon[k]), c, {0, 0}};
+                t.v[2] = {project(polygon[k + 1]), c, {0, 0}};
+                _scene.push_back(t);
+            }
+        }
+    }
+}
+
+void Painter::AddParticles(const engine::Camera& camera) {
+    for (const engine::ParticleSystem* ps : engine::SceneManager::FindObjectsByType<engine::ParticleSystem>()) {
+        if (!ps->isActiveAndEnabled() || ps->particleCount() == 0) continue;
+        const glm::vec3 centre = ps->transform()->position();
+        const glm::vec3 view(camera.worldToCameraMatrix() * glm::vec4(centre, 1.f));
+        if (view.z <= camera.nearClipPlane()) continue;
+        const glm::vec3 screen = camera.WorldToScreenPoint(centre);
+        const float pixelsPerUnit = float(_height) / (2.f * view.z * std::tan(glm::radians(camera.fieldOfView()) * 0.5f));
+        const float half = std::clamp(ps->main().startSize * 0.08f * pixelsPerUnit, 1.f, 12.f);
+        const float spread = std::max(ps->main().startSize, 0.5f) * pixelsPerUnit;
+        const SDL_Color c = ToSdl(ps->main().startColor);
+        const int n = std::min(ps->particleCount(), 48);
+        for (int i = 0; i < n; ++i) {
+            // A fixed scatter round the emitter: the data has a count, not positions.
+            const float a = float(i) * 2.3999632f, r = spread * std::sqrt((float(i) + 0.5f) / float(n));
+            const float x = screen.x + std::cos(a) * r, y = float(_height) - (screen.y + std::sin(a) * r);
+            Triangle t1, t2;
+            t1.depth = t2.depth = view.z;
+            t1.v[0] = {Out(x - half, y - half), c, {0, 0}};
+            t1.v[1] = {Out(x + half, y - half), c, {0, 0}};
+            t1.v[2] = {Out(x + half, y + half), c, {0, 0}};
+            t2.v[0] = t1.v[0];
+            t2.v[1] = t1.v[2];
+            t2.v[2] = {Out(x - half, y + half), c, {0, 0}};
+            _scene.push_back(t1);
+            _scene.push_back(t2);
+        }
+    }
+}
+
+void Painter::DrawScene(const engine::Camera& camera) {
+    _scene.clear();
+    for (const engine::Renderer* renderer : engine::Renderer::all()) {
+        if (!renderer->isActiveAndEnabled()) continue;
+        const engine::Mesh* mesh = renderer->drawnMesh();
+        if (mesh == nullptr) continue;
+        std::vector<glm::vec4> colors;
+        for (const auto& material : renderer->sharedMaterials()) colors.push_back(MaterialColor(material.get()));
+        if (renderer->HasPropertyBlock()) {
+            engine::MaterialPropertyBlock block;
+            renderer->GetPropertyBlock(block);
+            if (block.HasProperty("_Color")) colors.assign(1, block.GetColor("_Color"));
+        }
+        AddMesh(camera, *mesh, renderer->transform()->localToWorldMatrix(), colors);
+    }
+    for (const engine::Collider* collider : engine::SceneManager::FindObjectsByType<engine::Collider>()) {
+        content::FallbackModel model;
+        if (content::FallbackModelFor(*collider, model)) AddMesh(camera, *model.mesh, model.localToWorld, {model.color});
+    }
+    AddParticles(camera);
+    std::stable_sort(_scene.begin(), _scene.end(), [](const Triangle& a, const Triangle& b) { return a.depth > b.depth; });
+    _batch.clear();
+    _batch.reserve(_scene.size() * 3);
+    for (const Triangle& t : _scene) _batch.insert(_batch.end(), t.v, t.v + 3);
+    if (!_batch.empty()) SDL_RenderGeometry(_renderer, nullptr, _batch.data(), int(_batch.size()), nullptr, 0);
+    _triangles += int(_scene.size());
+}
+
+void Painter::Quad(const glm::vec2 c[4], const glm::vec4& color) {
+    const SDL_Color sc = ToSdl(color);
+    const SDL_Vertex v[4] = {{Out(c[0].x, c[0].y), sc, {0, 0}}, {Out(c[1].x, c[1].y), sc, {0, 0}},
+                             {Out(c[2].x, c[2].y), sc, {0, 0}}, {Out(c[3].x, c[3].y), sc, {0, 0}}};
+    const int order[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(_renderer, nullptr, v, 4, order, 6);
+    _triangles += 2;
+}
+
+void Painter::Fan(const glm::vec2& centre, const std::vector<glm::vec2>& rim, const glm::vec4& color) {
+    if (rim.size() < 2) return;
+    const SDL_Color sc = ToSdl(color);
+    std::vector<SDL_Vertex> v;
+    v.push_back({Out(centre.x, centre.y), sc, {0, 0}});
+    for (const glm::vec2& p : rim) v.push_back({Out(p.x, p.y), sc, {0, 0}});
+    std::vector<int> order;
+    for (int i = 1; i + 1 < int(v.size()); ++i) order.insert(order.end(), {0, i, i + 1});
+    SDL_RenderGeometry(_renderer, nullptr, v.data(), int(v.size()), order.data(), int(order.size()));
+    _triangles += int(order.size() / 3);
+}
+
+void Painter::DrawCanvases() {
+    std::vector<engine::Canvas*> roots = engine::Canvas::allRootCanvases();
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](const engine::Canvas* a, const engine::Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
+    for (const engine::Canvas* root : roots) {
+        if (!root->isActiveAndEnabled()) continue;
+        std::function<void(const engine::Transform*)> walk = [&](const engine::Transform* t) {
+            const engine::GameObject* go = t->gameObject();
+            if (!go->activeInHierarchy()) return;
+            for (const engine::Component* c : go->components())
+                if (const auto* g = dynamic_cast<const engine::Graphic*>(c); g && g->isActiveAndEnabled())
+                    DrawGraphic(*root, *go, *g);
+            for (int i = 0; i < t->childCount(); ++i) walk(t->GetChild(i));
+        };
+        walk(root->transform());
+    }
+}
+
+void Painter::DrawGraphic(const engine::Canvas& root, const engine::GameObject& go, const engine::Graphic& graphic) {
+    const auto* rect = dynamic_cast<const engine::RectTransform*>(go.transform());
+    if (rect == nullptr) return;
+    const float alpha = graphic.color().a * engine::CanvasGroup::GetEffectiveAlpha(&go);
+    if (alpha <= 0.004f) return;
+    const engine::Camera* camera = root.eventCamera();
+    const auto world = rect->GetWorldCorners();
+    glm::vec2 c[4];
+    for (int i = 0; i < 4; ++i) {
+        const glm::vec2 s = engine::RectTransformUtility::WorldToScreenPoint(camera, world[std::size_t(i)]);
+        c[i] = {s.x, float(_height) - s.y};
+    }
+    if (const auto* text = dynamic_cast<const engine::Text*>(&graphic)) {
+        DrawText(root, *text, c, alpha);
+        return;
+    }
+    const glm::vec4 color(glm::vec3(graphic.color()), alpha);
+    const auto* image = dynamic_cast<const engine::Image*>(&graphic);
+    if (image == nullptr || image->type() != engine::Image::Type::Filled || image->fillAmount() >= 1.f) {
+        Quad(c, color);
+        return;
+    }
+    // Corners: lower-left, upper-left, upper-right, lower-right.
+    const float f = std::clamp(image->fillAmount(), 0.f, 1.f);
+    if (f <= 0) return;
+    using Method = engine::Image::FillMethod;
+    const auto lerp = [](const glm::vec2& a, const glm::vec2& b, float t) { return a + (b - a) * t; };
+    glm::vec2 q[4] = {c[0], c[1], c[2], c[3]};
+    if (image->fillMethod() == Method::Horizontal) {
+        if (image->fillOrigin() == 0) {
+            q[3] = lerp(c[0], c[3], f), q[2] = lerp(c[1], c[2], f);
+        } else {
+            q[0] = lerp(c[3], c[0], f), q[1] = lerp(c[2], c[1], f);
+        }
+        Quad(q, color);
+    } else if (image->fillMethod() == Method::Vertical) {
+        if (image->fillOrigin() == 0) {
+            q[1] = lerp(c[0], c[1], f), q[2] = lerp(c[3], c[2], f);
+        } else {
+            q[0] = lerp(c[1], c[0], f), q[3] = lerp(c[2], c[3], f);
+        }
+        Quad(q, color);
+    } else {
+        // Radial fills: a fan from the centre over the share of the turn, clipped to the rect.
+        const float turn = image->fillMethod() == Method::Radial90 ? 0.25f
+                           : image->fillMethod() == Method::Radial180 ? 0.5f : 1.f;
+        const glm::vec2 lo = glm::min(glm::min(c[0], c[1]), glm::min(c[2], c[3]));
+        const glm::vec2 hi = glm::max(glm::max(c[0], c[1]), glm::max(c[2], c[3]));
+        const glm::vec2 centre = (lo + hi) * 0.5f, half = (hi - lo) * 0.5f;
+        // Origins: bottom, right, top, left (screen y down).
+        const float startAngles[4] = {kPi * 0.5f, 0.f, -kPi * 0.5f, kPi};
+        const float start = startAngles[std::clamp(image->fillOrigin(), 0, 3)];
+        const float sweep = 2 * kPi * turn * f * (image->fillClockwise() ? -1.f : 1.f);
+        std::vector<glm::vec2> rim;
+        const int steps = std::max(2, int(48 * turn * f));
+        for (int i = 0; i <= steps; ++i) {
+            const float a = start + sweep * float(i) / float(steps);
+            const glm::vec2 d(std::cos(a), std::sin(a));
+            const float tx = std::abs(d.x) > 1e-5f ? half.x / std::abs(d.x) : 1e9f;
+            const float ty = std::abs(d.y) > 1e-5f ? half.y / std::abs(d.y) : 1e9f;
+            rim.push_back(centre + d * std::min(tx, ty));
+        }
+        Fan(centre, rim, color);
+    }
+}
+
+void Painter::DrawText(const engine::Canvas& root, const engine::Text& text, const glm::vec2 c[4], float alpha) {
+    std::string content;
+    glm::vec4 color = text.color();
+    const std::vector<engine::Text::ColorRun> runs = text.GetColorRuns();
+    for (const auto& run : runs) content += run.text;
+    if (!runs.empty()) color = runs.front().color;
+    if (content.empty()) return;
+    // Canvas units to pixels: the rect's height on screen over its own.
+    const auto* rect = dynamic_cast<const engine::RectTransform*>(text.transform());
+    const float rectHeight = rect != nullptr ? rect->rect().height : 0.f;
+    const float screenHeight = std::abs(c[1].y - c[0].y);
+    const float scale = rectHeight > 0 && screenHeight > 0 ? screenHeight / rectHeight : root.scaleFactor();
+    TTF_Font* font = Font(int(std::lround(text.fontSize() * scale * _scale)));
+    if (font == nullptr) return;
+    std::vector<std::string> lines;
+    for (std::size_t at = 0;;) {
+        const std::size_t nl = content.find('\n', at);
+        lines.push_back(content.substr(at, nl == std::string::npos ? std::string::npos : nl - at));
+        if (nl == std::string::npos) break;
+        at = nl + 1;
+    }
+    // Text images are made at output size; placed in screen pixels.
+    const float skip = float(TTF_FontLineSkip(font)) / _scale;
+    const float left = std::min(c[0].x, c[1].x), right = std::max(c[2].x, c[3].x);
+    const float top = std::min(c[1].y, c[2].y), bottom = std::max(c[0].y, c[3].y);
+    const int align = static_cast<int>(text.alignment());
+    const int column = align % 3, row = align / 3;
+    const float total = skip * float(lines.size());
+    float y = row == 0 ? top : row == 1 ? (top + bottom - total) * 0.5f : bottom - total;
+    const SDL_Color sc = ToSdl(color);
+    for (const std::string& line : lines) {
+        if (!line.empty()) {
+            const std::string key = line + '\x1f' + std::to_string(TTF_FontLineSkip(font)) + '\x1f' + std::to_string(sc.r) + ',' +
+                                    std::to_string(sc.g) + ',' + std::to_string(sc.b);
+            TextImage& image = _texts[key];
+            if (image.texture == nullptr) {
+                if (SDL_Surface* surface = TTF_RenderUTF8_Blended(font, line.c_str(), {sc.r, sc.g, sc.b, 255})) {
+                    image.texture = SDL_CreateTextureFromSurface(_renderer, surface);
+                    image.w = surface->w;
+                    image.h = surface->h;
+                    SDL_FreeSurface(surface);
+                }
+            }
+            image.lastUsed = _frame;
+            if (image.texture != nullptr) {
+                const float iw = float(image.w) / _scale;
+                const float x = column == 0 ? left : column == 1 ? (left + right - iw) * 0.5f : right - iw;
+                const SDL_FPoint at = Out(x, y);
+                const SDL_FRect to{at.x, at.y, float(image.w), float(image.h)};
+                SDL_SetTextureAlphaMod(image.texture, Uint8(std::lround(std::clamp(alpha, 0.f, 1.f) * 255.f)));
+                SDL_RenderCopyF(_renderer, image.texture, nullptr, &to);
+            }
+        }
+        y += skip;
+    }
+}
+
+}  // namespace vexa::app::viewer

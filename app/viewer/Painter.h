@@ -1,0 +1,80 @@
+// Draws one frame of the game into an SDL renderer: the meshes of the scene (and stand-ins for
+// objects with colliders and no mesh) projected through the main camera and painted far to near,
+// particles as small quads, then the canvases with their images, fills, text and alpha.
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+#include <glm/glm.hpp>
+
+namespace engine {
+class Camera;
+class Canvas;
+class GameObject;
+class Graphic;
+class Mesh;
+class Text;
+}  // namespace engine
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace vexa::app::viewer {
+
+// The font every text is set in (fonts-dejavu-core).
+constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+class Painter {
+public:
+    explicit Painter(SDL_Renderer* renderer);
+    ~Painter();
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+
+    // Without a font, texts are left out (logged once).
+    bool LoadFont(const std::string& file, std::string* error);
+    // Clears to the camera's background and draws the scene and the canvases at the renderer's size.
+    void DrawFrame();
+
+    int trianglesDrawn() const { return _triangles; }
+
+private:
+    struct Triangle {
+        float depth;
+        SDL_Vertex v[3];
+    };
+    struct TextImage {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        long lastUsed = 0;
+    };
+
+    void DrawScene(const engine::Camera& camera);
+    void AddMesh(const engine::Camera& camera, const engine::Mesh& mesh, const glm::mat4& model,
+                 const std::vector<glm::vec4>& subMeshColors);
+    void AddParticles(const engine::Camera& camera);
+    void DrawCanvases();
+    void DrawGraphic(const engine::Canvas& root, const engine::GameObject& go, const engine::Graphic& graphic);
+    void DrawText(const engine::Canvas& root, const engine::Text& text, const glm::vec2 corners[4], float alpha);
+    TTF_Font* Font(int pixels);
+    void Quad(const glm::vec2 corners[4], const glm::vec4& color);
+    void Fan(const glm::vec2& centre, const std::vector<glm::vec2>& rim, const glm::vec4& color);
+
+    // Screen pixels (y down) to output pixels.
+    SDL_FPoint Out(float x, float y) const { return {_offset.x + x * _scale, _offset.y + y * _scale}; }
+
+    SDL_Renderer* _renderer;
+    int _width = 0, _height = 0;  // the game's screen
+    float _scale = 1.f;
+    glm::vec2 _offset{0.f};
+    std::string _fontFile;
+    std::map<int, TTF_Font*> _fonts;
+    std::map<std::string, TextImage> _texts;
+    std::vector<Triangle> _scene;
+    std::vector<SDL_Vertex> _batch;
+    long _frame = 0;
+    int _triangles = 0;
+};
+
+}  // namespace vexa::app::viewer

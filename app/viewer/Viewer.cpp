@@ -1,0 +1,250 @@
+#include "app/viewer/Viewer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "app/PlaySession.h"
+#include "app/viewer/MouseTouch.h"
+#include "app/viewer/Painter.h"
+#include "app/viewer/Png.h"
+#include "game/boot/PlayerDataSo.h"
+#include "platform/canvas/Screen.h"
+#include "platform/engine/Application.h"
+#include "platform/input/Input.h"
+#include "platform/render/Mesh.h"
+
+namespace vexa::app::viewer {
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60;
+
+constexpr const char* kViewerUsage =
+    "usage: vexa play --viewer [--frames N [--screenshot FILE]] [--seed S] [--data-dir DIR] [--cloud-dir DIR]\n"
+    "  --frames N         quit after N frames (default: play until Escape or the window is closed)\n"
+    "  --screenshot FILE  after the frames, write the window to FILE (PNG)\n"
+    "  the mouse is one finger: press, drag and release; Escape quits and saves\n";
+
+double Now() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+SDL_Window* AsWindow(void* w) { return static_cast<SDL_Window*>(w); }
+
+}  // namespace
+
+bool Built() { return true; }
+
+Viewer::Viewer() = default;
+Viewer::~Viewer() { Close(); }
+
+long Viewer::frames() const { return _play && _play->started() ? _play->session().frames() : 0; }
+
+bool Viewer::Open(const ViewerOptions& options, std::string* error) {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        if (error) *error = std::string("no window: ") + SDL_GetError();
+        return false;
+    }
+    SDL_Window* window = SDL_CreateWindow("Vexa", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                          options.height, SDL_WINDOW_RESIZABLE);
+    if (window == nullptr) {
+        if (error) *error = std::string("no window: ") + SDL_GetError();
+        SDL_Quit();
+        return false;
+    }
+    _window = window;
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+    if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer == nullptr) {
+        if (error) *error = std::string("no renderer: ") + SDL_GetError();
+        Close();
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    _painter = std::make_unique<Painter>(renderer);
+    std::string fontProblem;
+    if (!_painter->LoadFont(kFontFile, &fontProblem)) std::fprintf(stderr, "vexa play: --viewer: %s; texts are left out\n", fontProblem.c_str());
+
+    // Combined meshes free their CPU copy on upload; the window draws what the device would hold.
+    engine::Mesh::KeepDeviceCopies(true);
+    _play = std::make_unique<PlaySession>(options.session);
+    if (!_play->Start(error)) {
+        Close();
+        return false;
+    }
+    _mouse = std::make_shared<MouseTouch>();
+    engine::Input::SetDriver(_mouse);
+    _paced = options.paced;
+    _nextFrame = Now();
+    return true;
+}
+
+void Viewer::HandleEvents() {
+    // The game keeps its own screen size; the window shows it scaled to fit and centred.
+    // Window points to the game's screen pixels, y up.
+    SDL_Renderer* renderer = SDL_GetRenderer(AsWindow(_window));
+    int outW = 0, outH = 0, winW = 1, winH = 1;
+    SDL_GetRendererOutputSize(renderer, &outW, &outH);
+    SDL_GetWindowSize(AsWindow(_window), &winW, &winH);
+    const float sw = float(engine::Screen::width()), sh = float(engine::Screen::height());
+    const float scale = std::min(float(outW) / sw, float(outH) / sh);
+    const float ox = (float(outW) - sw * scale) * 0.5f, oy = (float(outH) - sh * scale) * 0.5f;
+    const auto toScreen = [&](int x, int y) {
+        const float px = float(x) * float(outW) / float(std::max(winW, 1)), py = float(y) * float(outH) / float(std::max(winH, 1));
+        return glm::vec2((px - ox) / scale, sh - (py - oy) / scale);
+    };
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0) {
+        switch (e.type) {
+            case SDL_QUIT: engine::Application::Quit(); break;
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_ESCAPE) engine::Application::Quit();
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT) _mouse->Press(toScreen(e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEMOTION: _mouse->Move(toScreen(e.motion.x, e.motion.y)); break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT) _mouse->Release(toScreen(e.button.x, e.button.y));
+                break;
+            default: break;
+        }
+    }
+}
+
+bool Viewer::Frame() {
+    if (!_play || !_play->started()) return false;
+    HandleEvents();
+    if (engine::Application::QuitRequested()) return false;
+    _play->Step(1);
+    Draw();
+    SDL_RenderPresent(SDL_GetRenderer(AsWindow(_window)));
+    if (_paced) {
+        _nextFrame += kFrameSeconds;
+        const double now = Now();
+        if (_nextFrame < now - 0.25) _nextFrame = now;  // far behind: do not rush to catch up
+        if (_nextFrame > now) std::this_thread::sleep_for(std::chrono::duration<double>(_nextFrame - now));
+    }
+    return !engine::Application::QuitRequested();
+}
+
+void Viewer::Draw() {
+    if (_painter) _painter->DrawFrame();
+}
+
+bool Viewer::Screenshot(const std::string& file, std::string* error) {
+    SDL_Renderer* renderer = _window ? SDL_GetRenderer(AsWindow(_window)) : nullptr;
+    if (renderer == nullptr) {
+        if (error) *error = "no window to take";
+        return false;
+    }
+    Draw();
+    RgbaImage image;
+    SDL_GetRendererOutputSize(renderer, &image.width, &image.height);
+    image.pixels.assign(std::size_t(image.width) * std::size_t(image.height) * 4, 0);
+    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, image.pixels.data(), image.width * 4) != 0) {
+        if (error) *error = std::string("cannot read the window: ") + SDL_GetError();
+        return false;
+    }
+    SDL_RenderPresent(renderer);
+    return WritePng(file, image, error);
+}
+
+void Viewer::Close() {
+    if (_play) {
+        _play->Close();
+        _play.reset();
+    }
+    if (_mouse) {
+        engine::Input::SetDriver(nullptr);
+        _mouse.reset();
+    }
+    engine::Mesh::KeepDeviceCopies(false);
+    _painter.reset();
+    if (_window != nullptr) {
+        if (SDL_Renderer* renderer = SDL_GetRenderer(AsWindow(_window))) SDL_DestroyRenderer(renderer);
+        SDL_DestroyWindow(AsWindow(_window));
+        _window = nullptr;
+        SDL_Quit();
+    }
+}
+
+int RunViewer(const Args& args) {
+    ViewerOptions options;
+    long frames = -1;
+    std::string screenshot;
+    std::string problem;
+    for (std::size_t i = 0; i < args.size() && problem.empty(); ++i) {
+        const std::string& arg = args[i];
+        const std::string* value = i + 1 < args.size() ? &args[i + 1] : nullptr;
+        if (arg == "--viewer") continue;
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kViewerUsage, stdout);
+            return 0;
+        }
+        if (arg != "--frames" && arg != "--screenshot" && arg != "--seed" && arg != "--data-dir" && arg != "--cloud-dir") {
+            problem = "'" + arg + "' does not go with --viewer";
+            break;
+        }
+        if (value == nullptr || value->empty()) {
+            problem = arg + " needs a value";
+            break;
+        }
+        ++i;
+        if (arg == "--frames") {
+            auto [p, ec] = std::from_chars(value->data(), value->data() + value->size(), frames);
+            if (ec != std::errc{} || p != value->data() + value->size() || frames < 1) problem = "--frames needs a whole number of frames, 1 or more";
+        } else if (arg == "--seed") {
+            auto [p, ec] = std::from_chars(value->data(), value->data() + value->size(), options.session.seed);
+            if (ec != std::errc{} || p != value->data() + value->size()) problem = "--seed needs a whole number";
+        } else if (arg == "--screenshot") {
+            screenshot = *value;
+        } else if (arg == "--data-dir") {
+            options.session.dataDir = *value;
+        } else {
+            options.session.cloudDir = *value;
+        }
+    }
+    if (problem.empty() && !screenshot.empty() && frames < 0) problem = "--screenshot needs --frames: the frames to play first";
+    if (!problem.empty()) {
+        std::fprintf(stderr, "vexa play: %s\n\n%s", problem.c_str(), kViewerUsage);
+        return 2;
+    }
+
+    Viewer viewer;
+    std::string error;
+    if (!viewer.Open(options, &error)) {
+        std::fprintf(stderr, "vexa play: --viewer: %s\n", error.c_str());
+        return 2;
+    }
+    std::printf("data folder: %s\n", engine::Application::persistentDataPath().c_str());
+    while ((frames < 0 || viewer.frames() < frames) && viewer.Frame()) {
+    }
+    int code = 0;
+    if (!screenshot.empty() && !engine::Application::QuitRequested()) {
+        if (viewer.Screenshot(screenshot, &error)) {
+            std::printf("screenshot: %s\n", screenshot.c_str());
+        } else {
+            std::fprintf(stderr, "vexa play: --viewer: %s\n", error.c_str());
+            code = 1;
+        }
+    }
+    viewer.play().PrintReport(stdout);
+    // Read before the close: the close releases the save's counters with everything else.
+    const std::string saveProblem = Vexa::Core::Data::PlayerDataSo::SavesWritten() == 0
+                                        ? Vexa::Core::Data::PlayerDataSo::LastSaveProblem()
+                                        : std::string();
+    const bool saved = Vexa::Core::Data::PlayerDataSo::SavesWritten() > 0;
+    viewer.Close();
+    if (!saved) {
+        std::fprintf(stderr, "vexa play: no save could be written: %s\n", saveProblem.c_str());
+        return 1;
+    }
+    return code;
+}
+
+}  // namespace vexa::app::viewer

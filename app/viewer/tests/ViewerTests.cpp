@@ -1,0 +1,234 @@
+// The viewer under a display (xvfb-run in CTest): the first level played in the window and
+// photographed, and presses made with the mouse through the window's own events.
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <unistd.h>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/PlaySession.h"
+#include "app/UiTree.h"
+#include "app/viewer/Png.h"
+#include "app/viewer/Viewer.h"
+#include "game/runner/PlayerMovement.h"
+#include "platform/canvas/Canvas.h"
+#include "platform/canvas/CanvasGroup.h"
+#include "platform/canvas/Image.h"
+#include "platform/canvas/RectTransform.h"
+#include "platform/canvas/RectTransformUtility.h"
+#include "platform/canvas/Screen.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/testing/Harness.h"
+#include "platform/render/Material.h"
+#include "platform/render/Renderer.h"
+
+namespace vexa::app::viewer {
+namespace {
+
+constexpr long kMostFrames = 60 * 60;
+constexpr float kWindowWidth = 540.f;
+
+bool HaveDisplay() { return std::getenv("DISPLAY") != nullptr || std::getenv("SDL_VIDEODRIVER") != nullptr; }
+
+struct Box {
+    float x0, y0, x1, y1;  // window pixels, y down
+};
+
+// Where an object's rect stands in the window.
+Box WindowBox(const engine::GameObject* go) {
+    const auto* rect = dynamic_cast<const engine::RectTransform*>(go->transform());
+    const engine::Canvas* canvas = go->GetComponentInParent<engine::Canvas>();
+    const auto corners = rect->GetWorldCorners();
+    const glm::vec2 a = engine::RectTransformUtility::WorldToScreenPoint(canvas ? canvas->eventCamera() : nullptr, corners[0]);
+    const glm::vec2 b = engine::RectTransformUtility::WorldToScreenPoint(canvas ? canvas->eventCamera() : nullptr, corners[2]);
+    // The window shows the game's screen scaled to its size.
+    const float h = float(engine::Screen::height()), k = kWindowWidth / float(engine::Screen::width());
+    return {std::min(a.x, b.x) * k, (h - std::max(a.y, b.y)) * k, std::max(a.x, b.x) * k, (h - std::min(a.y, b.y)) * k};
+}
+
+// A left click in the window at a point, as SDL reports one: both events land before the next frame.
+void Click(float x, float y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = SDL_PRESSED;
+    e.button.x = int(std::lround(x));
+    e.button.y = int(std::lround(y));
+    SDL_PushEvent(&e);
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.state = SDL_RELEASED;
+    SDL_PushEvent(&e);
+}
+
+class ViewerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!HaveDisplay()) GTEST_SKIP() << "no display (run under xvfb-run)";
+        folder = std::filesystem::temp_directory_path() / ("vexa-viewer-" + std::to_string(::getpid()) + "-" +
+                                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder);
+        ViewerOptions options;
+        options.session.dataDir = folder.string();
+        options.paced = false;
+        std::string error;
+        ASSERT_TRUE(viewer.Open(options, &error)) << error;
+    }
+    void TearDown() override {
+        viewer.Close();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+
+    // Frames until the condition holds; false when the frames ran out.
+    template <typename F>
+    bool FramesUntil(F done, long most = kMostFrames) {
+        for (long i = 0; i < most; ++i) {
+            if (done()) return true;
+            if (!viewer.Frame()) return false;
+        }
+        return done();
+    }
+
+    engine::GameObject* ShownPlay() {
+        const UiTree::Lookup play = UiTree::Find("ButtonPlay", true);
+        return play.object != nullptr && UiTree::IsInteractable(play.object) && UiTree::PressProblem(play.object).empty()
+                   ? play.object
+                   : nullptr;
+    }
+
+    // Presses Play with the mouse and waits for the run.
+    void ClickPlayAndRun() {
+        ASSERT_TRUE(FramesUntil([&] { return ShownPlay() != nullptr; })) << "Play never shown";
+        const Box b = WindowBox(ShownPlay());
+        Click((b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2);
+        ASSERT_TRUE(FramesUntil([&] { return viewer.play().session().GameStateName() == "Game"; }, 600))
+            << "the click on Play started no run";
+    }
+
+    engine::testing::Harness h;
+    std::filesystem::path folder;
+    Viewer viewer;
+};
+
+// The mouse held down and moved, as SDL reports it.
+void MouseEvent(Uint32 type, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.x = int(std::lround(x));
+        e.motion.y = int(std::lround(y));
+        e.motion.state = SDL_BUTTON_LMASK;
+    } else {
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = int(std::lround(x));
+        e.button.y = int(std::lround(y));
+    }
+    SDL_PushEvent(&e);
+}
+
+// Pixel colour at (x, y) of a picture, 0..255.
+glm::vec3 PixelAt(const RgbaImage& image, int x, int y) {
+    const std::size_t at = (std::size_t(y) * std::size_t(image.width) + std::size_t(x)) * 4;
+    return {image.pixels[at], image.pixels[at + 1], image.pixels[at + 2]};
+}
+
+// A pixel shows a colour lit by some light between dim and full.
+bool LitAs(const glm::vec3& pixel, const glm::vec3& color, float dimmest) {
+    for (float k = dimmest; k <= 1.0001f; k += 0.01f)
+        if (glm::all(glm::lessThanEqual(glm::abs(pixel - color * 255.f * k), glm::vec3(6.f)))) return true;
+    return false;
+}
+
+TEST_F(ViewerTest, TheFirstLevelOnScreenShowsTheRoadAndTheRunButtonsWhereTheirRectsSay) {
+    ASSERT_NO_FATAL_FAILURE(ClickPlayAndRun());
+    const long start = viewer.frames();
+    ASSERT_TRUE(FramesUntil([&] { return viewer.frames() - start >= 300; }, 400));
+    const std::filesystem::path file = folder / "shot.png";
+    std::string error;
+    ASSERT_TRUE(viewer.Screenshot(file.string(), &error)) << error;
+
+    RgbaImage shot;
+    ASSERT_TRUE(ReadPng(file.string(), shot, &error)) << error;
+    EXPECT_EQ(shot.width, 540);
+    EXPECT_EQ(shot.height, 960);
+
+    // The road: its material's colour across a band of the lower middle.
+    glm::vec3 road(0.f);
+    bool found = false;
+    for (const engine::Renderer* r : engine::SceneManager::FindObjectsByType<engine::Renderer>())
+        if (r->gameObject()->name() == "Road" && r->sharedMaterial() != nullptr) {
+            road = glm::vec3(r->sharedMaterial()->color());
+            found = true;
+        }
+    ASSERT_TRUE(found) << "no road with a material in the level";
+    int samples = 0, onRoad = 0;
+    for (int y = shot.height * 70 / 100; y < shot.height * 90 / 100; y += 8)
+        for (int x = shot.width * 40 / 100; x < shot.width * 60 / 100; x += 8) {
+            ++samples;
+            if (LitAs(PixelAt(shot, x, y), road, 0.6f)) ++onRoad;
+        }
+    // The conveyor runs on the same strip; together they fill the band, the road at least a third.
+    EXPECT_GE(onRoad * 3, samples) << onRoad << " of " << samples << " samples show the road's colour";
+    const glm::vec3 corner = PixelAt(shot, 2, shot.height - 3);
+    EXPECT_FALSE(LitAs(corner, road, 0.6f)) << "the road's colour is everywhere";
+
+    // The run screen's buttons: each opaque one's colour inside its rect.
+    int checked = 0;
+    for (engine::GameObject* go : UiTree::Pressables()) {
+        const auto* image = go->GetComponent<engine::Image>();
+        if (image == nullptr || image->color().a * engine::CanvasGroup::GetEffectiveAlpha(go) < 0.99f) continue;
+        const Box b = WindowBox(go);
+        if (b.x1 - b.x0 < 8 || b.y1 - b.y0 < 8 || b.x0 < 0 || b.y0 < 0 || b.x1 > float(shot.width) || b.y1 > float(shot.height))
+            continue;
+        // Corners inset a little: texts and icons sit in the middle.
+        int matching = 0;
+        for (auto [fx, fy] : {std::pair{0.06f, 0.1f}, {0.94f, 0.1f}, {0.06f, 0.9f}, {0.94f, 0.9f}}) {
+            const int x = int(b.x0 + (b.x1 - b.x0) * fx), y = int(b.y0 + (b.y1 - b.y0) * fy);
+            if (LitAs(PixelAt(shot, x, y), glm::vec3(image->color()), 1.f)) ++matching;
+        }
+        EXPECT_GE(matching, 2) << go->name() << " is not drawn where its rect says";
+        ++checked;
+    }
+    EXPECT_GE(checked, 1) << "no run screen button was on screen";
+}
+
+// A click shorter than a frame still presses: down and up reach the game a frame apart.
+TEST_F(ViewerTest, AMouseClickOnPlayStartsTheRun) {
+    ASSERT_NO_FATAL_FAILURE(ClickPlayAndRun());
+    EXPECT_EQ(viewer.play().session().GameStateName(), "Game");
+}
+
+// A drag with the mouse steers the squad the way a finger does, both ways.
+TEST_F(ViewerTest, AMouseDragSteersTheSquad) {
+    ASSERT_NO_FATAL_FAILURE(ClickPlayAndRun());
+    using Vexa::Game::Components::Player::PlayerMovement;
+    const auto squadX = [] {
+        const auto* movement = engine::SceneManager::FindFirstObjectByType<PlayerMovement>();
+        return movement != nullptr ? movement->transform()->position().x : 0.f;
+    };
+    ASSERT_NE(engine::SceneManager::FindFirstObjectByType<PlayerMovement>(), nullptr);
+    for (const float way : {1.f, -1.f}) {
+        const float before = squadX();
+        const float y = 700.f;
+        float x = 270.f;
+        MouseEvent(SDL_MOUSEBUTTONDOWN, x, y);
+        ASSERT_TRUE(viewer.Frame());
+        for (int i = 0; i < 10; ++i) {
+            x += way * 8.f;
+            MouseEvent(SDL_MOUSEMOTION, x, y);
+            ASSERT_TRUE(viewer.Frame());
+        }
+        MouseEvent(SDL_MOUSEBUTTONUP, x, y);
+        ASSERT_TRUE(viewer.Frame());
+        EXPECT_GT((squadX() - before) * way, 0.05f) << "a drag of " << way * 80 << " pixels did not move the squad";
+    }
+}
+
+}  // namespace
+}  // namespace vexa::app::viewer
