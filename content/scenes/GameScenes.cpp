@@ -7,6 +7,7 @@
 #include "content/prefabs/Prefabs.h"
 #include "content/scenes/GameContent.h"
 #include "content/screens/Screens.h"
+#include "content/screens/EventScreens.h"
 #include "core/EventManager.h"
 #include "core/LogSystem.h"
 #include "game/boot/CloudSaveManager.h"
@@ -192,6 +193,7 @@ void BuildLevel(engine::Scene& scene) {
 
     BuildPlayerAndManagers(scene);
     content::BuildGearManagers();
+    content::BuildLiveOpsManagers();
 }
 
 }  // namespace

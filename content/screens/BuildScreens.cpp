@@ -1,4 +1,5 @@
 #include "content/screens/Screens.h"
+#include "content/screens/EventScreens.h"
 
 #include "platform/canvas/EventSystem.h"
 #include "platform/engine/GameObject.h"
@@ -13,6 +14,7 @@ void BuildScreens(engine::Scene&, engine::Transform* canvas) {
     screens::BuildCompleteScreen(canvas);
     screens::BuildEraCompleteScreen(canvas);
     screens::BuildFailScreen(canvas);
+    BuildEventScreens(canvas);
     screens::BuildNextEraPopup(canvas);
     screens::BuildEraInfoPopup(canvas);
     screens::BuildSettingsPopup(canvas);

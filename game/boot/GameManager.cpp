@@ -23,6 +23,7 @@
 #include "game/boot/UIScreenSplash.h"
 #include "ui/flow/screens/UIScreenMain.h"
 #include "game/boot/WalletManager.h"
+#include "events/common/LiveOpsHooks.h"
 #include "game/inventory/IncrementalCalculators.h"
 #include "game/level/LevelManager.h"
 #include "platform/engine/DateTime.h"
@@ -350,6 +351,8 @@ engine::Routine GameManager::DOLoadLocal() {
 
     SetInitState(eInitState::WalletManager);
     if (WalletManager* wallet = WalletManager::Instance()) co_yield wallet->DOInitialization();
+    // Lapsed premium cards end here; running ones apply their regeneration again.
+    if (LiveOps::LiveOpsHooks::StartupCardChecks) LiveOps::LiveOpsHooks::StartupCardChecks();
 
     if (Core::Managers::InAppPurchaseManager* store = Core::Managers::InAppPurchaseManager::Instance()) {
         SetInitState(eInitState::InAppPurchaseManager);
