@@ -25,6 +25,9 @@ struct LiveOpsHooks {
     // The era change, the level loop and the prestige rebuild clear the giant-hunt base HPs.
     inline static std::function<void()> ResetAllGiantHuntCalculatedBaseHP;
 
+    // The wallet credited a regeneration amount to this currency.
+    inline static std::function<void(DB_Currency* currency)> OnRegenerationCredited;
+
     // Premium cards.
     inline static std::function<bool()> MigrateLegacyEnergyBoost;
     inline static std::function<void()> StartupCardChecks;

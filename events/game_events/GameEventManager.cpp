@@ -394,6 +394,9 @@ void GameEventManager::OnEnable() {
             screen->Show(true);
         }
     };
+    LiveOpsHooks::OnRegenerationCredited = [](DB_Currency* currency) {
+        GameEventTicketRewardedGate::ResetWatchCountForTicketCurrency(currency);
+    };
     RegisterDebugOptions();
 
     if (!levelLoadListener)
@@ -419,6 +422,7 @@ void GameEventManager::OnDisable() {
     LiveOpsHooks::BuildEventLevel = nullptr;
     LiveOpsHooks::ResetAllGiantHuntCalculatedBaseHP = nullptr;
     LiveOpsHooks::ShowEventHub = nullptr;
+    LiveOpsHooks::OnRegenerationCredited = nullptr;
     LiveOpsHooks::ShowEventOutcome = nullptr;
     sdk::DebugPanel::RemoveOptions(DebugOwner);
     SingletonManager::OnDisable();

@@ -1,5 +1,6 @@
 #include "game/track/CurrencyCollectibleController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -30,6 +31,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
+#include "events/common/LiveOpsHooks.h"
 
 namespace Vexa::Game::Components::Collectibles {
 
@@ -200,14 +202,19 @@ void CurrencyCollectibleController::GiveThresholdReward() {
         const DB_IncrementalProperty* incomeRow = DB_IncrementalProperty::E_Income();
         const float v = (incomeRow ? incomeRow->CurrentValue() : 0.f) * GetIncomeMultiplier();
         if (!(v > 0.f)) return;
-        const auto amount = static_cast<std::int64_t>(RewardAmount(v));
+        auto amount = static_cast<std::int64_t>(RewardAmount(v));
+        // A running premium card adds its income bonus.
+        if (LiveOps::LiveOpsHooks::ApplyIncomeBonus) amount = LiveOps::LiveOpsHooks::ApplyIncomeBonus(amount, currencyType);
         wallet->AddBalance(currencyType, amount, SOURCE, SOURCE, sender, 2, false);
         if (currencyType == DB_Currency::E_Cash() && levelManager) levelManager->AddLevelGainedCoin(amount);
     } else if (IsGemStack()) {
         // The Demon set's gear bonus pays more Diamond, rounded up.
         const auto* gear = Managers::GearManager::Instance();
         const float percent = gear ? gear->GetIncomeAndDiamondBonusPercent() : 0.f;
-        const std::int32_t n = RewardAmount(static_cast<float>(currencyPerDeactivation) * (1.f + percent / 100.f));
+        std::int32_t n = RewardAmount(static_cast<float>(currencyPerDeactivation) * (1.f + percent / 100.f));
+        if (LiveOps::LiveOpsHooks::ApplyIncomeBonus)
+            n = static_cast<std::int32_t>(std::min<std::int64_t>(
+                LiveOps::LiveOpsHooks::ApplyIncomeBonus(n, DB_Currency::E_Diamond()), std::numeric_limits<std::int32_t>::max()));
         wallet->AddBalance(DB_Currency::E_Diamond(), n, SOURCE, SOURCE, sender, n, false);
         if (levelManager) levelManager->AddLevelGainedGem(n);
     } else {

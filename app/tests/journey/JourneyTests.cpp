@@ -20,7 +20,7 @@
 #include "app/Journey.h"
 #include "app/PlaySession.h"
 #include "app/UiTree.h"
-#include "core/shared/tests/LogCapture.h"
+#include "platform/engine/testing/LogCapture.h"
 #include "data/core/DB_PlayerProgress.h"
 #include "platform/engine/DateTime.h"
 #include "platform/engine/Debug.h"
@@ -108,7 +108,7 @@ long Number(const std::string& line, const std::string& label) {
 // The game booted again on the folder, at the given moment of the simulated clock.
 struct Resumed {
     engine::testing::Harness h;
-    Qd::testing::LogCapture log;
+    engine::testing::LogCapture log;
     PlaySession play;
     bool initialized = false;
     Resumed(const std::filesystem::path& folder, engine::DateTime now) : play(Options(folder, now)) {

@@ -20,6 +20,7 @@
 #include "events/premium_cards/PremiumCardManager.h"
 #include "events/ui/UIScreenEventMain.h"
 #include "game/boot/GameManager.h"
+#include "game/boot/PlayerDataSo.h"
 #include "game/boot/WalletManager.h"
 #include "game/combat/DamageData.h"
 #include "game/combat/DamageDetector.h"
@@ -259,6 +260,30 @@ TEST_F(EventScreens, TheEnergyCardCapturesTheRegenerationAndALapsedCardRestoresI
     EXPECT_EQ(regen->MaxBalance(), max);
     EXPECT_EQ(regen->CycleDuration(), cycle);
     EXPECT_EQ(card->EndTime(), engine::DateTime::MinValue);
+}
+
+// A save from before the premium cards: the legacy energy boost becomes the Energy card at the
+// next start, with the maximum it captured back then.
+TEST_F(EventScreens, TheLegacyEnergyBoostMovesOntoTheEnergyCardAtStartUp) {
+    DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
+    const engine::DateTime end = engine::DateTime::Now().AddDays(3);
+    progress->SetEnergyBoostEndTime(end);
+    progress->SetOriginalMaxBalance(12);
+    progress->SetOriginalCycleDuration(4.f);
+    Vexa::Core::Data::PlayerDataSo::SaveToFile();
+
+    engine::Application::NotifyQuitting();
+    h.Restart();
+    Boot();
+    progress = DB_PlayerProgress::E_Default();
+    const DB_PremiumCard* card = PremiumCardManager::GetCard(ePremiumCardType::Energy);
+    const DB_PremiumCardEnergyConfig* config = card->PremiumCardEnergyConfig().front();
+    EXPECT_EQ(card->EndTime(), end);
+    EXPECT_EQ(progress->EnergyBoostEndTime(), engine::DateTime::MinValue);
+    EXPECT_EQ(progress->OriginalMaxBalance(), 0);
+    EXPECT_EQ(config->OriginalMaxBalance(), 12);
+    EXPECT_EQ(config->OriginalCycleDuration(), 4.f);
+    EXPECT_EQ(PremiumCardManager::GetEnergyRegeneration(config)->MaxBalance(), config->MaxBalanceOverride());
 }
 
 }  // namespace
