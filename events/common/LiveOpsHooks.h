@@ -32,6 +32,7 @@ struct LiveOpsHooks {
     inline static std::function<bool()> MigrateLegacyEnergyBoost;
     inline static std::function<void()> StartupCardChecks;
     inline static std::function<void()> LevelLoadCardChecks;
+    inline static std::function<void()> LevelStartCardRewards;
     inline static std::function<std::int64_t(std::int64_t amount, DB_Currency* currency)> ApplyIncomeBonus;
 
     static bool InEventMode() { return IsInEventMode && IsInEventMode(); }

@@ -81,6 +81,7 @@ void PremiumCardManager::OnEnable() {
     LiveOpsHooks::ApplyIncomeBonus = [](std::int64_t amount, DB_Currency* currency) {
         return ApplyIncomeBonus(amount, currency);
     };
+    LiveOpsHooks::LevelStartCardRewards = [] { TryGrantLevelStartDiamond(); };
 }
 
 void PremiumCardManager::OnDisable() {
@@ -89,6 +90,7 @@ void PremiumCardManager::OnDisable() {
         LiveOpsHooks::StartupCardChecks = nullptr;
         LiveOpsHooks::LevelLoadCardChecks = nullptr;
         LiveOpsHooks::ApplyIncomeBonus = nullptr;
+        LiveOpsHooks::LevelStartCardRewards = nullptr;
         // The migration works on rows alone and stays reachable.
     }
     SingletonManager::OnDisable();

@@ -252,6 +252,8 @@ void LevelManager::StartLevelInternal(bool spendEnergy) {
         else
             LogSystem::LogWarning(LOG_KEY, "No wallet: the level start spent no Energy.");
     }
+    // A running diamond card pays at every level start.
+    if (LiveOps::LiveOpsHooks::LevelStartCardRewards) LiveOps::LiveOpsHooks::LevelStartCardRewards();
     if (Core::Managers::AdManager* ads = Core::Managers::AdManager::Instance(); ads != nullptr && !ads->IsRewardedAdReady())
         ads->PreloadRewardedAd();
 }

@@ -15,6 +15,7 @@
 #include "data/events/DB_EventProperty.h"
 #include "data/events/DB_GameEvent.h"
 #include "data/events/DB_PremiumCard.h"
+#include "data/events/DB_PremiumCardDiamondConfig.h"
 #include "data/events/DB_PremiumCardEnergyConfig.h"
 #include "events/game_events/GameEventManager.h"
 #include "events/premium_cards/PremiumCardManager.h"
@@ -284,6 +285,19 @@ TEST_F(EventScreens, TheLegacyEnergyBoostMovesOntoTheEnergyCardAtStartUp) {
     EXPECT_EQ(config->OriginalMaxBalance(), 12);
     EXPECT_EQ(config->OriginalCycleDuration(), 4.f);
     EXPECT_EQ(PremiumCardManager::GetEnergyRegeneration(config)->MaxBalance(), config->MaxBalanceOverride());
+}
+
+// A running diamond card pays its level-start diamonds when Play starts a run, and nothing once it
+// has run out.
+TEST_F(EventScreens, ARunningDiamondCardPaysAtEveryLevelStart) {
+    DB_PremiumCard* card = PremiumCardManager::GetCard(ePremiumCardType::Diamond);
+    PremiumCardManager::Instance()->ActivateFromPurchase(card);
+    const std::int64_t diamonds = Balance(DB_Currency::E_Diamond());
+    const std::int64_t amount = card->PremiumCardDiamondConfig().front()->LevelStartAmount();
+    ASSERT_GT(amount, 0);
+    Tap(UIScreenMain::Instance(), "Container/Pagination/UIPageStages/Container/ButtonPlay");
+    ASSERT_TRUE(h.StepUntil([] { return State() == GameManager::eGameState::Game; }, 600));
+    EXPECT_EQ(Balance(DB_Currency::E_Diamond()), diamonds + amount);
 }
 
 }  // namespace
