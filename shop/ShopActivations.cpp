@@ -7,6 +7,7 @@
 #include "data/shop/DB_ShopBundleItem.h"
 #include "data/shop/DB_ShopItem.h"
 #include "data/skills/DB_PetSettings.h"
+#include "events/common/LiveOpsHooks.h"
 #include "game/meta/pets/PetManager.h"
 #include "game/meta/vip/VIPOfferManager.h"
 
@@ -44,8 +45,8 @@ bool ShopActivations::IsVIPOfferShopItem(const DB_ShopItem* item) {
 bool ShopActivations::IsRefused(const DB_ShopItem* item, std::string& message) {
     if (item == nullptr) return false;
     const DB_ViewReward* reward = item->Item();
-    if (IsPremiumCard(reward)) {
-        message = "Premium cards are not available yet";
+    if (IsPremiumCard(reward) && !Game::LiveOps::LiveOpsHooks::ActivatePremiumCard) {
+        message = "Premium cards are not available";
         return true;
     }
     if (IsVIPOfferShopItem(item) && !Game::Managers::VIPOfferManager::TryGetInstance()) {
@@ -68,9 +69,15 @@ bool ShopActivations::IsRefused(const DB_ShopItem* item, std::string& message) {
 }
 
 bool ShopActivations::ActivatePremiumCard(DB_ViewReward* card) {
-    LogSystem::LogError(LOG_KEY, "Premium card '" + (card ? card->name() : std::string("null")) +
-                                     "' cannot be activated: the premium card manager is not in the build.");
-    return false;
+    auto* row = dynamic_cast<DB_PremiumCard*>(card);
+    if (row == nullptr || !Game::LiveOps::LiveOpsHooks::ActivatePremiumCard) {
+        LogSystem::LogError(LOG_KEY, "Premium card '" + (card ? card->name() : std::string("null")) +
+                                         "' cannot be activated: there is no premium card manager.");
+        return false;
+    }
+    Game::LiveOps::LiveOpsHooks::ActivatePremiumCard(row);
+    LogSystem::Log(LOG_KEY, "Premium card activated: " + row->name());
+    return true;
 }
 
 bool ShopActivations::ActivateVIPOffer(DB_ShopItem* item) {

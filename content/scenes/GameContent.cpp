@@ -9,6 +9,7 @@
 #include "content/prefabs/Prefabs.h"
 #include "content/scenes/GameScenes.h"
 #include "content/screens/Screens.h"
+#include "content/screens/EventScreens.h"
 #include "data/Tables.h"
 #include "game/boot/PlayerDataSo.h"
 #include "game/boot/RemoteConfigSo.h"
@@ -79,6 +80,7 @@ void RegisterAll() {
     screens::RegisterSkillCards();
     screens::RegisterUISprites(ContentDir() / "database");
     RegisterLevelLayouts(ContentDir() / "layouts");
+    RegisterEventLevels();
     RegisterGameScenes();
     // The table database is there before any scene wakes, as the engine's own asset would be;
     // the start-up chain's load of "Database" then finds it and brings the save asset.

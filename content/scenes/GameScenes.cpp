@@ -9,6 +9,7 @@
 #include "content/scenes/GameContent.h"
 #include "content/screens/ShopScreens.h"
 #include "content/screens/Screens.h"
+#include "content/screens/EventScreens.h"
 #include "core/EventManager.h"
 #include "core/LogSystem.h"
 #include "game/boot/CloudSaveManager.h"
@@ -197,6 +198,7 @@ void BuildLevel(engine::Scene& scene) {
     BuildPlayerAndManagers(scene);
     content::BuildGearManagers();
     content::BuildHeroManagers();
+    content::BuildLiveOpsManagers();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "content/screens/Screens.h"
 #include "content/screens/ShopScreens.h"
+#include "content/screens/EventScreens.h"
 
 #include "platform/canvas/EventSystem.h"
 #include "platform/engine/GameObject.h"
@@ -14,6 +15,7 @@ void BuildScreens(engine::Scene&, engine::Transform* canvas) {
     screens::BuildCompleteScreen(canvas);
     screens::BuildEraCompleteScreen(canvas);
     screens::BuildFailScreen(canvas);
+    BuildEventScreens(canvas);
     screens::BuildNextEraPopup(canvas);
     screens::BuildEraInfoPopup(canvas);
     screens::BuildSettingsPopup(canvas);

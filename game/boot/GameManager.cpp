@@ -24,6 +24,7 @@
 #include "game/boot/UIScreenSplash.h"
 #include "ui/flow/screens/UIScreenMain.h"
 #include "game/boot/WalletManager.h"
+#include "events/common/LiveOpsHooks.h"
 #include "game/inventory/IncrementalCalculators.h"
 #include "game/level/LevelManager.h"
 #include "game/meta/gear/GearStartup.h"
@@ -356,6 +357,8 @@ engine::Routine GameManager::DOLoadLocal() {
     SetInitState(eInitState::WalletManager);
     if (WalletManager* wallet = WalletManager::Instance()) co_yield wallet->DOInitialization();
     Components::Gear::RunGearStartupStep();
+    // Lapsed premium cards end here; running ones apply their regeneration again.
+    if (LiveOps::LiveOpsHooks::StartupCardChecks) LiveOps::LiveOpsHooks::StartupCardChecks();
 
     if (Core::Managers::InAppPurchaseManager* store = Core::Managers::InAppPurchaseManager::Instance()) {
         SetInitState(eInitState::InAppPurchaseManager);

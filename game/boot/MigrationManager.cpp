@@ -10,6 +10,7 @@
 #include "data/shop/DB_ShopItem.h"
 #include "data/shop/DB_ShopPurchasedItems.h"
 #include "data/world/DB_Tutorial.h"
+#include "events/common/LiveOpsHooks.h"
 #include "game/boot/PlayerDataSo.h"
 #include "platform/engine/SceneManager.h"
 
@@ -152,9 +153,8 @@ bool MigrationManager::MigrateTutorialPermanentState() {
 }
 
 bool MigrationManager::MigrateLegacyEnergyBoost() {
-    // The legacy boost moves onto the Energy premium card, whose manager does not exist in the
-    // game yet; without it there is nothing to move to.
-    return false;
+    // The legacy boost moves onto the Energy premium card; the card rules live with its manager.
+    return LiveOps::LiveOpsHooks::MigrateLegacyEnergyBoost && LiveOps::LiveOpsHooks::MigrateLegacyEnergyBoost();
 }
 
 bool MigrationManager::MigratePlayerGearSettings() {

@@ -15,6 +15,7 @@
 #include "platform/tasks/FrameAwaitables.h"
 #include "ui/framework/UIResourceBar.h"
 #include "game/meta/prestige/PrestigeManager.h"
+#include "events/common/LiveOpsHooks.h"
 
 namespace Vexa::Game::Managers {
 
@@ -154,7 +155,8 @@ void WalletManager::ProcessRegenerationRow(DB_CurrencyRegeneration* row) {
     if (step.pay <= 0) return;
     DB_CurrencyBalance* balance = row->Balance();
     AddBalance(balance->Currency(), step.pay, RegenerationSource, RegenerationSource, nullptr, 0, false);
-    // Game events reset their ticket watch counts here once they exist.
+    // A regenerated ticket currency gives its events' rewarded-ticket allowance back.
+    if (LiveOps::LiveOpsHooks::OnRegenerationCredited) LiveOps::LiveOpsHooks::OnRegenerationCredited(balance->Currency());
 }
 
 void WalletManager::ProcessAllRegenerationRows() {

@@ -1,4 +1,5 @@
 #include "game/combat/PlayerWeaponSpawner.h"
+#include "events/common/LiveOpsHooks.h"
 #include "game/runner/CharacterGearVisualManager.h"
 #include "game/runner/PlayerController.h"
 
@@ -374,8 +375,15 @@ void PlayerWeaponSpawner::RemoveWeapon(WeaponController* _weaponController) {
     // A destroyed weapon reads as absent; drop such entries too.
     std::erase_if(activeWeapons, [](const engine::Ref<WeaponController>& r) { return !r; });
     if (activeWeapons.empty())
-        if (auto* level = RunnerLevel::LevelManager::Instance())
-            level->FinishLevel(RunnerLevel::LevelManager::eFinishState::Win);
+        if (auto* level = RunnerLevel::LevelManager::Instance()) {
+            // In an event the squad's end is a loss: no payout and the fail screen.
+            if (LiveOps::LiveOpsHooks::InEventMode()) {
+                if (!LiveOps::LiveOpsHooks::TryResolveGiantHuntOutcome || !LiveOps::LiveOpsHooks::TryResolveGiantHuntOutcome(2))
+                    level->FinishLevel(RunnerLevel::LevelManager::eFinishState::Lose);
+            } else {
+                level->FinishLevel(RunnerLevel::LevelManager::eFinishState::Win);
+            }
+        }
     RaiseActiveTroopCountChanged();
 }
 

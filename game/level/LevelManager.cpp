@@ -37,6 +37,7 @@
 #include "ui/flow/screens/UIScreenLevelTransition.h"
 #include "ui/flow/screens/UIScreenMain.h"
 #include "game/meta/prestige/PrestigeManager.h"
+#include "events/common/LiveOpsHooks.h"
 
 namespace Vexa::Game::Components::RunnerLevel {
 
@@ -173,6 +174,8 @@ tasks::Task<> LevelManager::DOLoadLevelAsync(bool firstInit, int mainMenuPageInd
         Giant::GiantController::DestroyAllDroppedTroops();
         co_await CleanupMemoryAsync();
         token.ThrowIfCancellationRequested();
+        // A card that lapsed while the game ran gives its regeneration back before the build.
+        if (LiveOps::LiveOpsHooks::LevelLoadCardChecks) LiveOps::LiveOpsHooks::LevelLoadCardChecks();
         if (!BuildCurrentLevel()) co_return;
         if (auto* game = UI::Screens::Game::UIScreenGame::Instance()) game->ReparentToMainScreen();
         if (auto* main = UI::Screens::Main::UIScreenMain::Instance()) {
@@ -252,6 +255,8 @@ void LevelManager::StartLevelInternal(bool spendEnergy) {
         else
             LogSystem::LogWarning(LOG_KEY, "No wallet: the level start spent no Energy.");
     }
+    // A running diamond card pays at every level start.
+    if (LiveOps::LiveOpsHooks::LevelStartCardRewards) LiveOps::LiveOpsHooks::LevelStartCardRewards();
     if (Core::Managers::AdManager* ads = Core::Managers::AdManager::Instance(); ads != nullptr && !ads->IsRewardedAdReady())
         ads->PreloadRewardedAd();
 }
@@ -262,6 +267,16 @@ void LevelManager::FinishLevel(eFinishState _finishState, bool _isPortalFinish) 
         return;
     }
     hasFinishedLevel = true;
+    // An event level ends on its own screens: no columns, no analytics level end.
+    if (LiveOps::LiveOpsHooks::InEventMode()) {
+        shouldLoadNextEra = false;
+        TriggerLevelFinishCleanup(true);
+        const bool win = _finishState == eFinishState::Win;
+        HideRunScreenThen([win] {
+            if (LiveOps::LiveOpsHooks::ShowEventOutcome) LiveOps::LiveOpsHooks::ShowEventOutcome(win);
+        });
+        return;
+    }
     shouldLoadNextEra = _isPortalFinish;
     TriggerLevelFinishCleanup(!_isPortalFinish);
 

@@ -25,6 +25,13 @@
 #include "game/boot/PlayerDataSo.h"
 #include "game/boot/WalletManager.h"
 #include "game/level/LevelManager.h"
+#include "core/EventManager.h"
+#include "events/common/LiveOpsHooks.h"
+#include "game/track/GiantController.h"
+#include "platform/tasks/CompletionSource.h"
+#include "ui/flow/screens/UIScreenGame.h"
+#include "ui/flow/screens/UIScreenLevelTransition.h"
+#include "ui/flow/screens/UIScreenMain.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/tasks/FrameAwaitables.h"
@@ -99,6 +106,8 @@ void LevelManager::AdvanceForNewEra() {
 
 void LevelManager::LoadNextEra() {
     SetGameState(GameManager::eGameState::Initializing);
+    // Giant-hunt tiers take their health afresh in the new era.
+    if (LiveOps::LiveOpsHooks::ResetAllGiantHuntCalculatedBaseHP) LiveOps::LiveOpsHooks::ResetAllGiantHuntCalculatedBaseHP();
     DB_PlayerProgress& progress = Progress();
 
     const DB_Timeline* timeline = TimelineAt(progress.CurrentTimelineIndex());
@@ -190,6 +199,7 @@ bool LevelManager::TryApplyLevelLoopAndLoad() {
     DB_GameSettings* settings = DB_GameSettings::E_Default();
     if (settings == nullptr || settings->LevelLoopStartIndex() == nullptr) return false;
     DB_LevelPrefab* loopLayout = settings->LevelLoopStartIndex();
+    if (LiveOps::LiveOpsHooks::ResetAllGiantHuntCalculatedBaseHP) LiveOps::LiveOpsHooks::ResetAllGiantHuntCalculatedBaseHP();
     int timelineIndex = 0, eraIndex = 0, levelIndex = 0;
     if (!TryGetProgressIndicesFromLevelPrefab(loopLayout, timelineIndex, eraIndex, levelIndex)) {
         LogSystem::Log(LOG_KEY, "[TryApplyLevelLoopAndLoad] Could not resolve Timeline/Era/Level indices from LevelLoopStartIndex.");
@@ -279,10 +289,38 @@ tasks::Task<> LevelManager::DOLoadEventLevelAsync() {
     const tasks::CancellationToken token = cts ? cts->Token() : tasks::CancellationToken{};
     try {
         SetGameState(GameManager::eGameState::Initializing);
+        hasFinishedLevel = false;
+        auto* transition = UI::Screens::LevelTransition::UIScreenLevelTransition::Instance();
+        const auto cover = [transition](bool show) -> tasks::Task<> {
+            if (transition == nullptr) co_return;
+            tasks::CompletionSource<> done;
+            const auto complete = [done]() mutable { done.TrySetResult(); };
+            if (show)
+                transition->Show(true, {}, complete);
+            else
+                transition->Hide(true, {}, complete);
+            co_await done.Task();
+        };
+        co_await cover(true);
+        token.ThrowIfCancellationRequested();
         co_await tasks::Delay(500, tasks::DelayType::DeltaTime, tasks::ePlayerLoopTiming::Update, token);
+        Giant::GiantController::DestroyAllDroppedTroops();
         co_await CleanupMemoryAsync();
-        // The event's level is built only in event mode with an active event; without the
-        // game-event manager there is none, and the load ends here.
+        token.ThrowIfCancellationRequested();
+        // The event's level is built only in event mode with an active event.
+        if (!LiveOps::LiveOpsHooks::BuildEventLevel || !LiveOps::LiveOpsHooks::BuildEventLevel()) {
+            LogSystem::LogError(LOG_KEY, "Event level load failed: no active event level to build.");
+            co_return;
+        }
+        if (auto* game = UI::Screens::Game::UIScreenGame::Instance()) game->ReparentToMainScreen();
+        if (LiveOps::LiveOpsHooks::ShowEventHub) LiveOps::LiveOpsHooks::ShowEventHub();
+        if (auto* main = UI::Screens::Main::UIScreenMain::Instance()) main->Hide(true);
+        co_await tasks::Delay(500, tasks::DelayType::DeltaTime, tasks::ePlayerLoopTiming::Update, token);
+        co_await cover(false);
+        token.ThrowIfCancellationRequested();
+        Core::Managers::EventManager::TriggerEvent(DB_EventBus::E_OnLevelLoad(),
+                                                   Core::EventPayload{{"LevelIndex", Progress().CurrentLevelIndex()}});
+        SetGameState(GameManager::eGameState::MainMenu);
     } catch (const tasks::OperationCanceled&) {
     } catch (const std::exception& e) {
         LogSystem::LogError(LOG_KEY, std::string("Error in LoadEventLevel: ") + e.what());

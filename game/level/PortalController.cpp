@@ -3,6 +3,7 @@
 #include "animation/ZelvoPlayer.h"
 #include "core/EventManager.h"
 #include "data/core/DB_EventBus.h"
+#include "events/common/LiveOpsHooks.h"
 #include "game/combat/InteractionDetector.h"
 #include "game/level/LevelManager.h"
 #include "game/runner/PlayerController.h"
@@ -39,7 +40,8 @@ void PortalController::OnDisable() {
 
 void PortalController::OnPlayerInteraction(Weapons::WeaponInteraction* weapon) {
     (void)weapon;
-    // A giant hunt lets the squad pass through, once game events exist.
+    // A giant hunt lets the squad pass through: only a giant at the portal ends it.
+    if (LiveOps::LiveOpsHooks::GiantHuntActive()) return;
     if (playerInteractionDetector && !playerInteractionDetector->gameObject()->activeSelf()) return;
     DeactivatePlayerInteractionDetector();
     const glm::vec3 portalPosition = transform()->position();
@@ -60,8 +62,7 @@ void PortalController::DeactivatePlayerInteractionDetector() {
 }
 
 void PortalController::ApplyCanvasVisibility() {
-    // Hidden in event mode, once game events exist.
-    if (canvasGO) canvasGO->SetActive(true);
+    if (canvasGO) canvasGO->SetActive(!LiveOps::LiveOpsHooks::InEventMode());
 }
 
 std::unique_ptr<engine::Component> PortalController::Clone() const {

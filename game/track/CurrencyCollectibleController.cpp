@@ -1,5 +1,6 @@
 #include "game/track/CurrencyCollectibleController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -31,6 +32,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "game/meta/prestige/PrestigeManager.h"
+#include "events/common/LiveOpsHooks.h"
 
 namespace Vexa::Game::Components::Collectibles {
 
@@ -209,7 +211,9 @@ void CurrencyCollectibleController::GiveThresholdReward() {
             if (prestige->ShouldApplyDoubleMoney()) v *= 2.f;
         }
         if (!(v > 0.f)) return;
-        const auto amount = static_cast<std::int64_t>(RewardAmount(v));
+        auto amount = static_cast<std::int64_t>(RewardAmount(v));
+        // A running premium card adds its income bonus.
+        if (LiveOps::LiveOpsHooks::ApplyIncomeBonus) amount = LiveOps::LiveOpsHooks::ApplyIncomeBonus(amount, currencyType);
         wallet->AddBalance(currencyType, amount, SOURCE, SOURCE, sender, 2, false);
         if (currencyType == DB_Currency::E_Cash() && levelManager) levelManager->AddLevelGainedCoin(amount);
     } else if (IsGemStack()) {
@@ -221,7 +225,10 @@ void CurrencyCollectibleController::GiveThresholdReward() {
             diamonds *= prestige->GetDiamondBreakRewardMultiplier();
             if (prestige->ShouldApplyDoubleDiamond()) diamonds *= 2.f;
         }
-        const std::int32_t n = RewardAmount(diamonds);
+        std::int32_t n = RewardAmount(diamonds);
+        if (LiveOps::LiveOpsHooks::ApplyIncomeBonus)
+            n = static_cast<std::int32_t>(std::min<std::int64_t>(
+                LiveOps::LiveOpsHooks::ApplyIncomeBonus(n, DB_Currency::E_Diamond()), std::numeric_limits<std::int32_t>::max()));
         wallet->AddBalance(DB_Currency::E_Diamond(), n, SOURCE, SOURCE, sender, n, false);
         if (levelManager) levelManager->AddLevelGainedGem(n);
     } else {

@@ -16,6 +16,7 @@
 #include "data/weapons/DB_PlayerWeaponInventory.h"
 #include "data/weapons/DB_WeaponList.h"
 #include "data/world/DB_Era.h"
+#include "events/common/LiveOpsHooks.h"
 #include "data/world/DB_RunnerSettings.h"
 #include "game/combat/DamageDetector.h"
 #include "game/combat/PlayerWeaponSpawner.h"
@@ -99,6 +100,38 @@ int GiantController::CrossedDropThresholds(const std::vector<float>& _thresholds
     return crossed;
 }
 
+// Giant hunt.
+
+namespace {
+
+// The giant's place among the live giants of the level: 0, 1, 2 pick the tier's multipliers.
+int GiantHuntIndex(const GiantController* giant, const std::vector<engine::Ref<GiantController>>& giants) {
+    int index = 0;
+    for (const engine::Ref<GiantController>& g : giants) {
+        if (g.get() == giant) return index;
+        if (g) ++index;
+    }
+    return index;
+}
+
+}  // namespace
+
+void GiantController::ApplyGiantHuntMaxHealth(GiantController* giant) {
+    if (!LiveOps::LiveOpsHooks::GiantHuntActive() || !LiveOps::LiveOpsHooks::TryGetGiantMaxHp) return;
+    float hp = 0.f;
+    if (LiveOps::LiveOpsHooks::TryGetGiantMaxHp(GiantHuntIndex(giant, activeGiants), hp)) giant->maxHealth = hp;
+}
+
+void GiantController::RefreshAllGiantHuntHealth() {
+    for (const engine::Ref<GiantController>& ref : activeGiants) {
+        GiantController* giant = ref.get();
+        if (giant == nullptr || giant->isDefeated) continue;
+        ApplyGiantHuntMaxHealth(giant);
+        giant->currentHealth = giant->maxHealth;
+        giant->RefreshHealthUI();
+    }
+}
+
 // Level object.
 
 std::unique_ptr<ObjectParameters> GiantController::SerializeParameters() {
@@ -122,7 +155,7 @@ void GiantController::InitLevelSettings() {
     hasSyncedRunnerMoveSpeed = false;
     syncedRunnerBoostMultiplier = 1.f;
     nextDropIndex = 0;
-    // The giant-hunt health joins here once the game-event manager provides it.
+    ApplyGiantHuntMaxHealth(this);
     currentHealth = maxHealth;
     ClearHandTroops();
     ClearDroppedTroops();
@@ -396,6 +429,12 @@ void GiantController::Die() {
     canMove = false;
     isDefeated = true;
     SetDamageDetectionActive(false);
+    // The hunt is won when the last live giant falls.
+    if (LiveOps::LiveOpsHooks::GiantHuntActive() && LiveOps::LiveOpsHooks::TryResolveGiantHuntOutcome &&
+        std::none_of(activeGiants.begin(), activeGiants.end(), [this](const engine::Ref<GiantController>& g) {
+            return g && g.get() != this && !g->isDefeated && g->gameObject()->activeInHierarchy();
+        }))
+        LiveOps::LiveOpsHooks::TryResolveGiantHuntOutcome(1);
     if (!animator) {
         gameObject()->SetActive(false);
         return;

@@ -68,6 +68,8 @@ public:
     static void DestroyAllDroppedTroops();
     // Re-applies the squad's speed multiplier to every giant that took the run speed at start.
     static void ApplyRunnerBoostMultiplierToAllSyncedGiants();
+    // In a giant hunt every live giant reads its maximum health again, refills and redraws its bar.
+    static void RefreshAllGiantHuntHealth();
 
     // Where the troop of `_slot` of `_count` hand troops lands: one row behind the giant,
     // centred on it.
@@ -115,6 +117,7 @@ protected:
     void InitLevelSettings() override;
 
 private:
+    static void ApplyGiantHuntMaxHealth(GiantController* giant);
     void ApplyRunnerBoostMultiplier();
     void InitHandTroops();
     void ClearHandTroops();

@@ -1,0 +1,45 @@
+// The few places where the level flow, the giants, the portal and the start-up chain ask the
+// live-event and premium-card managers. The managers fill these in when they wake; the game
+// reads them without linking to the managers, and an empty slot means "no live-ops".
+#pragma once
+#include <cstdint>
+#include <functional>
+
+class DB_Currency;
+class DB_PremiumCard;
+
+namespace Vexa::Game::LiveOps {
+
+struct LiveOpsHooks {
+    // Game events.
+    inline static std::function<bool()> IsInEventMode;
+    inline static std::function<bool()> IsGiantHuntActive;
+    inline static std::function<bool(int giantIndex, float& maxHp)> TryGetGiantMaxHp;
+    // finishState: 1 win, 2 lose. True when this call settled the level.
+    inline static std::function<bool(int finishState)> TryResolveGiantHuntOutcome;
+    // Builds the active event's level into the level container; false when there is none.
+    inline static std::function<bool()> BuildEventLevel;
+    // Shows the event hub screen over a freshly built event level.
+    inline static std::function<void()> ShowEventHub;
+    // Shows the event's success (win) or fail screen in place of the ordinary ones.
+    inline static std::function<void(bool win)> ShowEventOutcome;
+    // The era change, the level loop and the prestige rebuild clear the giant-hunt base HPs.
+    inline static std::function<void()> ResetAllGiantHuntCalculatedBaseHP;
+
+    // The wallet credited a regeneration amount to this currency.
+    inline static std::function<void(DB_Currency* currency)> OnRegenerationCredited;
+
+    // Premium cards.
+    inline static std::function<bool()> MigrateLegacyEnergyBoost;
+    inline static std::function<void()> StartupCardChecks;
+    inline static std::function<void()> LevelLoadCardChecks;
+    inline static std::function<void()> LevelStartCardRewards;
+    inline static std::function<std::int64_t(std::int64_t amount, DB_Currency* currency)> ApplyIncomeBonus;
+    // The shop hands a bought premium card over here.
+    inline static std::function<void(DB_PremiumCard* card)> ActivatePremiumCard;
+
+    static bool InEventMode() { return IsInEventMode && IsInEventMode(); }
+    static bool GiantHuntActive() { return IsGiantHuntActive && IsGiantHuntActive(); }
+};
+
+}  // namespace Vexa::Game::LiveOps

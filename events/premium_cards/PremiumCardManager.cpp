@@ -1,0 +1,459 @@
+#include "events/premium_cards/PremiumCardManager.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "core/LogSystem.h"
+#include "data/core/DB_Currency.h"
+#include "data/core/DB_CurrencyBalance.h"
+#include "data/core/DB_CurrencyRegeneration.h"
+#include "data/core/DB_PlayerProgress.h"
+#include "data/events/DB_GameEvent.h"
+#include "data/events/DB_PremiumCardDiamondConfig.h"
+#include "data/events/DB_PremiumCardEnergyConfig.h"
+#include "data/events/DB_PremiumCardEventOverride.h"
+#include "data/events/DB_PremiumCardPrestigeConfig.h"
+#include "data/events/DB_PremiumCardRaidConfig.h"
+#include "data/events/DB_PremiumCardRaidIncomeBonus.h"
+#include "data/shop/DB_ShopItem.h"
+#include "events/common/LiveOpsHooks.h"
+#include "game/boot/PlayerDataSo.h"
+#include "game/boot/WalletManager.h"
+#include "platform/engine/DateTime.h"
+#include "platform/engine/PlayerPrefs.h"
+
+namespace Vexa::Game::Managers::PremiumCard {
+
+using Core::Utilities::LogSystem;
+using engine::DateTime;
+
+namespace {
+
+template <typename T> T* First(const std::vector<T*>& list) { return list.empty() ? nullptr : list.front(); }
+
+bool IsUnset(const DateTime& time) { return time == DateTime::MinValue; }
+
+std::string_view TypeName(ePremiumCardType type) {
+    switch (type) {
+        case ePremiumCardType::Prestige: return "Prestige";
+        case ePremiumCardType::Diamond: return "Diamond";
+        case ePremiumCardType::Energy: return "Energy";
+        case ePremiumCardType::Raid: return "Raid";
+        case ePremiumCardType::Blessings: return "Blessings";
+    }
+    return "Unknown";
+}
+
+bool NameMarksBlessings(const std::string& name) {
+    std::string lower = name;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower.find("bless") != std::string::npos;
+}
+
+int EventRowIndex(const DB_GameEvent* gameEvent) {
+    const auto events = DB_GameEvent::FindEntities();
+    const auto it = std::find(events.begin(), events.end(), gameEvent);
+    return it == events.end() ? -1 : static_cast<int>(it - events.begin());
+}
+
+std::string RaidPrefsKey(const DB_GameEvent* gameEvent) {
+    return std::string(PremiumCardManager::RAID_ORIGINAL_MAX_PREFS_PREFIX) + std::to_string(EventRowIndex(gameEvent));
+}
+
+WalletManager* Wallet() { return WalletManager::Instance(); }
+
+}  // namespace
+
+void PremiumCardManager::OnEnable() {
+    SingletonManager::OnEnable();
+    using LiveOps::LiveOpsHooks;
+    LiveOpsHooks::MigrateLegacyEnergyBoost = [] { return MigrateLegacyEnergyBoost(); };
+    LiveOpsHooks::StartupCardChecks = [] {
+        if (auto* cards = PremiumCardManager::TryGetInstance()) cards->RunExpiryAndReapply();
+    };
+    LiveOpsHooks::LevelLoadCardChecks = LiveOpsHooks::StartupCardChecks;
+    LiveOpsHooks::ApplyIncomeBonus = [](std::int64_t amount, DB_Currency* currency) {
+        return ApplyIncomeBonus(amount, currency);
+    };
+    LiveOpsHooks::LevelStartCardRewards = [] { TryGrantLevelStartDiamond(); };
+    LiveOpsHooks::ActivatePremiumCard = [](DB_PremiumCard* card) {
+        if (auto* cards = PremiumCardManager::TryGetInstance()) cards->ActivateFromPurchase(card);
+    };
+}
+
+void PremiumCardManager::OnDisable() {
+    using LiveOps::LiveOpsHooks;
+    if (TryGetInstance() == this || TryGetInstance() == nullptr) {
+        LiveOpsHooks::StartupCardChecks = nullptr;
+        LiveOpsHooks::LevelLoadCardChecks = nullptr;
+        LiveOpsHooks::ApplyIncomeBonus = nullptr;
+        LiveOpsHooks::LevelStartCardRewards = nullptr;
+        LiveOpsHooks::ActivatePremiumCard = nullptr;
+        // The migration works on rows alone and stays reachable.
+    }
+    SingletonManager::OnDisable();
+}
+
+// Life cycle.
+
+DB_PremiumCard* PremiumCardManager::GetCard(ePremiumCardType type) {
+    return DB_PremiumCard::FindEntity([type](DB_PremiumCard* c) { return c->Enabled() && c->CardType() == type; });
+}
+
+bool PremiumCardManager::IsActive(ePremiumCardType type) { return IsActive(GetCard(type)); }
+
+bool PremiumCardManager::IsActive(const DB_PremiumCard* card) {
+    return card != nullptr && card->Enabled() && !IsUnset(card->EndTime()) && DateTime::Now() < card->EndTime();
+}
+
+engine::TimeSpan PremiumCardManager::GetRemainingTime(ePremiumCardType type) {
+    const DB_PremiumCard* card = GetCard(type);
+    if (card == nullptr || IsUnset(card->EndTime())) return engine::TimeSpan::Zero;
+    const engine::TimeSpan left = card->EndTime() - DateTime::Now();
+    return left > engine::TimeSpan::Zero ? left : engine::TimeSpan::Zero;
+}
+
+bool PremiumCardManager::IsPremiumCardShopItem(const DB_ShopItem* item) {
+    return item != nullptr && dynamic_cast<const DB_PremiumCard*>(item->Item()) != nullptr;
+}
+
+void PremiumCardManager::ActivateFromPurchase(const DB_ShopItem* item) {
+    if (item == nullptr) return;
+    if (auto* card = dynamic_cast<DB_PremiumCard*>(item->Item())) ActivateFromPurchase(card);
+}
+
+void PremiumCardManager::ActivateFromPurchase(DB_PremiumCard* card) {
+    if (card == nullptr || !card->Enabled()) {
+        LogSystem::LogWarning(LOG_KEY, "Cannot activate premium card - card is null or disabled.");
+        return;
+    }
+    const int days = card->DurationDays() >= 1 ? card->DurationDays() : 30;
+    const DateTime base = IsActive(card) ? card->EndTime() : DateTime::Now();
+    card->SetEndTime(base.AddDays(days));
+    switch (card->CardType()) {
+        case ePremiumCardType::Blessings: break;  // the blessings card's own end time joins with its manager
+        case ePremiumCardType::Raid: ApplyRaidCardBenefits(card); break;
+        case ePremiumCardType::Energy: ApplyEnergyCardBenefits(card, true); break;
+        default:
+            if (!card->name().empty() && NameMarksBlessings(card->name())) card->SetCardType(ePremiumCardType::Blessings);
+            break;
+    }
+    LogSystem::Log(LOG_KEY, fmt::format("Activated {} card until {}", TypeName(card->CardType()), card->EndTime().ToString()));
+    OnPremiumCardActivated.Invoke(card->CardType());
+    SaveProgress();
+}
+
+void PremiumCardManager::CheckAndDeactivateExpiredCards() {
+    const DateTime now = DateTime::Now();
+    for (DB_PremiumCard* card : DB_PremiumCard::FindEntities())
+        if (card->Enabled() && !IsUnset(card->EndTime()) && now >= card->EndTime()) DeactivateCard(card);
+}
+
+void PremiumCardManager::DeactivateCard(DB_PremiumCard* card) {
+    if (card == nullptr) return;
+    switch (card->CardType()) {
+        case ePremiumCardType::Raid: RestoreRaidRegen(card); break;
+        case ePremiumCardType::Energy: RestoreEnergyRegen(card); break;
+        default: break;
+    }
+    card->SetEndTime(DateTime::MinValue);
+    LogSystem::Log(LOG_KEY, fmt::format("{} card expired.", TypeName(card->CardType())));
+    OnPremiumCardExpired.Invoke(card->CardType());
+    SaveProgress();
+}
+
+void PremiumCardManager::ReapplyActiveEnergyRegenIfNeeded() {
+    DB_PremiumCard* card = GetCard(ePremiumCardType::Energy);
+    if (IsActive(card)) ApplyEnergyCardBenefits(card, false);
+}
+
+void PremiumCardManager::ReapplyActiveRaidRegenIfNeeded() {
+    DB_PremiumCard* card = GetCard(ePremiumCardType::Raid);
+    if (IsActive(card)) ApplyRaidCardBenefits(card);
+}
+
+void PremiumCardManager::RunExpiryAndReapply() {
+    CheckAndDeactivateExpiredCards();
+    ReapplyActiveEnergyRegenIfNeeded();
+    ReapplyActiveRaidRegenIfNeeded();
+}
+
+engine::Routine PremiumCardManager::DOInitialization() {
+    RunExpiryAndReapply();
+    co_yield nullptr;
+}
+
+bool PremiumCardManager::MigrateLegacyEnergyBoost() {
+    DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
+    if (progress == nullptr || IsUnset(progress->EnergyBoostEndTime())) return false;
+    DB_PremiumCard* card = GetCard(ePremiumCardType::Energy);
+    if (card == nullptr) {
+        LogSystem::LogWarning(LOG_KEY, "Legacy energy boost found but Energy premium card row is missing.");
+        return false;
+    }
+    DB_PremiumCardEnergyConfig* config = First(card->PremiumCardEnergyConfig());
+    if (IsUnset(card->EndTime())) card->SetEndTime(progress->EnergyBoostEndTime());
+    if (config != nullptr) {
+        if (progress->OriginalMaxBalance() > 0 && config->OriginalMaxBalance() <= 0)
+            config->SetOriginalMaxBalance(progress->OriginalMaxBalance());
+        if (progress->OriginalCycleDuration() > 0.f && config->OriginalCycleDuration() <= 0.f)
+            config->SetOriginalCycleDuration(progress->OriginalCycleDuration());
+    }
+    progress->SetEnergyBoostEndTime(DateTime::MinValue);
+    progress->SetOriginalMaxBalance(0);
+    progress->SetOriginalCycleDuration(0.f);
+    if (IsActive(card)) ApplyEnergyOverride(card, TryGetInstance(), false);
+    LogSystem::Log(LOG_KEY, "Migrated legacy EnergyBoostEndTime to PremiumCard Energy row.");
+    return true;
+}
+
+void PremiumCardManager::SaveProgress() {
+    if (Core::Data::PlayerDataSo::Instance() != nullptr) Core::Data::PlayerDataSo::SaveToFile();
+}
+
+// Effects.
+
+DB_PremiumCardPrestigeConfig* PremiumCardManager::GetActivePrestigeConfig() {
+    DB_PremiumCard* card = GetCard(ePremiumCardType::Prestige);
+    return IsActive(card) ? First(card->PremiumCardPrestigeConfig()) : nullptr;
+}
+
+DB_PremiumCardDiamondConfig* PremiumCardManager::GetActiveDiamondConfig() {
+    DB_PremiumCard* card = GetCard(ePremiumCardType::Diamond);
+    return IsActive(card) ? First(card->PremiumCardDiamondConfig()) : nullptr;
+}
+
+DB_PremiumCardEnergyConfig* PremiumCardManager::GetActiveEnergyConfig() {
+    DB_PremiumCard* card = GetCard(ePremiumCardType::Energy);
+    return IsActive(card) ? First(card->PremiumCardEnergyConfig()) : nullptr;
+}
+
+DB_PremiumCardRaidConfig* PremiumCardManager::GetActiveRaidConfig() {
+    DB_PremiumCard* card = GetCard(ePremiumCardType::Raid);
+    return IsActive(card) ? First(card->PremiumCardRaidConfig()) : nullptr;
+}
+
+float PremiumCardManager::GetPrestigeWalletBonusMultiplier() {
+    const DB_PremiumCardPrestigeConfig* config = GetActivePrestigeConfig();
+    if (config == nullptr || config->PrestigeWalletBonusPercent() <= 0.f) return 1.f;
+    return 1.f + config->PrestigeWalletBonusPercent() / 100.f;
+}
+
+double PremiumCardManager::GetIncomeBonusPercent(const DB_Currency* currency) {
+    if (currency == nullptr) return 0.0;
+    double percent = 0.0;
+    if (const DB_PremiumCardPrestigeConfig* prestige = GetActivePrestigeConfig();
+        prestige != nullptr && prestige->IncomeBonusCurrency() == currency)
+        percent += prestige->IncomeBonusPercent();
+    if (const DB_PremiumCardRaidConfig* raid = GetActiveRaidConfig())
+        for (const DB_PremiumCardRaidIncomeBonus* bonus : raid->PremiumCardRaidIncomeBonus())
+            if (bonus != nullptr && bonus->Currency() != nullptr && bonus->Currency() == currency)
+                percent += bonus->BonusPercent();
+    return percent;
+}
+
+float PremiumCardManager::ApplyIncomeBonus(float amount, const DB_Currency* currency) {
+    const double percent = GetIncomeBonusPercent(currency);
+    if (percent <= 0.0) return amount;
+    return amount * static_cast<float>(percent / 100.0 + 1.0);
+}
+
+std::int64_t PremiumCardManager::ApplyIncomeBonus(std::int64_t amount, const DB_Currency* currency) {
+    return ApplyIncomeBonusPercent(amount, GetIncomeBonusPercent(currency));
+}
+
+std::int64_t PremiumCardManager::ApplyIncomeBonusPercent(std::int64_t amount, double percent) {
+    if (!(percent > 0.0)) return amount;
+    // Halves go to the even neighbour; beyond the 64-bit range the result saturates.
+    const double scaled = std::nearbyint(static_cast<double>(amount) * (percent / 100.0 + 1.0));
+    constexpr double limit = 9223372036854775807.0;  // 2^63 as a double
+    if (scaled >= limit) return std::numeric_limits<std::int64_t>::max();
+    if (scaled <= -limit) return std::numeric_limits<std::int64_t>::min();
+    // Below 2^53 the amount is exact in a double; above it the bonus is added on top of the
+    // exact amount so the low digits are kept.
+    if (std::fabs(static_cast<double>(amount)) < 9007199254740992.0) return static_cast<std::int64_t>(scaled);
+    const double bonus = std::nearbyint(static_cast<double>(amount) * (percent / 100.0));
+    if (bonus >= static_cast<double>(std::numeric_limits<std::int64_t>::max() - amount)) return std::numeric_limits<std::int64_t>::max();
+    return amount + static_cast<std::int64_t>(bonus);
+}
+
+bool PremiumCardManager::TryGetEventOverride(const DB_GameEvent* gameEvent, DB_PremiumCardEventOverride*& result) {
+    result = nullptr;
+    if (gameEvent == nullptr || !IsActive(ePremiumCardType::Raid)) return false;
+    const DB_PremiumCardRaidConfig* raid = GetActiveRaidConfig();
+    if (raid == nullptr) return false;
+    for (DB_PremiumCardEventOverride* row : raid->PremiumCardEventOverride())
+        if (row != nullptr && row->GameEvent() != nullptr && row->GameEvent() == gameEvent) {
+            result = row;
+            return true;
+        }
+    return false;
+}
+
+std::int32_t PremiumCardManager::GetTicketMaxBalanceOverride(const DB_GameEvent* gameEvent) {
+    DB_PremiumCardEventOverride* row = nullptr;
+    return TryGetEventOverride(gameEvent, row) ? row->TicketMaxBalanceOverride() : 0;
+}
+
+std::int32_t PremiumCardManager::GetTicketDailyLimitOverride(const DB_GameEvent* gameEvent) {
+    DB_PremiumCardEventOverride* row = nullptr;
+    return TryGetEventOverride(gameEvent, row) ? row->DailyLimitOverride() : 0;
+}
+
+DB_CurrencyRegeneration* PremiumCardManager::GetEnergyRegeneration(const DB_PremiumCardEnergyConfig* config) {
+    DB_CurrencyBalance* balance = config != nullptr && config->TargetBalance() != nullptr ? config->TargetBalance()
+                                                                                          : DB_CurrencyBalance::E_Energy();
+    if (balance == nullptr) return nullptr;
+    return DB_CurrencyRegeneration::FindEntity([balance](DB_CurrencyRegeneration* r) { return r->Balance() == balance; });
+}
+
+DB_CurrencyRegeneration* PremiumCardManager::GetTicketRegeneration(const DB_GameEvent* gameEvent) {
+    if (gameEvent == nullptr || gameEvent->TicketCurrency() == nullptr) return nullptr;
+    WalletManager* wallet = Wallet();
+    if (wallet == nullptr) return nullptr;
+    DB_CurrencyBalance* balance = wallet->GetBalance(gameEvent->TicketCurrency());
+    if (balance == nullptr) return nullptr;
+    return DB_CurrencyRegeneration::FindEntity([balance](DB_CurrencyRegeneration* r) { return r->Balance() == balance; });
+}
+
+void PremiumCardManager::ApplyEnergyCardBenefits(DB_PremiumCard* card, bool grantActivationReward) {
+    ApplyEnergyOverride(card, this, grantActivationReward);
+}
+
+void PremiumCardManager::ApplyEnergyOverride(DB_PremiumCard* card, PremiumCardManager* raiser, bool grantActivationReward) {
+    DB_PremiumCardEnergyConfig* config = card != nullptr ? First(card->PremiumCardEnergyConfig()) : nullptr;
+    DB_CurrencyRegeneration* regen = GetEnergyRegeneration(config);
+    if (regen == nullptr) {
+        LogSystem::LogWarning(LOG_KEY, "Energy regeneration row not found.");
+        return;
+    }
+    if (config != nullptr) {
+        if (config->OriginalMaxBalance() <= 0 && config->OriginalCycleDuration() <= 0.f) {
+            config->SetOriginalMaxBalance(regen->MaxBalance());
+            config->SetOriginalCycleDuration(regen->CycleDuration());
+        }
+        if (config->MaxBalanceOverride() >= 1) regen->SetMaxBalance(config->MaxBalanceOverride());
+        if (config->CycleDurationOverride() > 0.f) regen->SetCycleDuration(config->CycleDurationOverride());
+    }
+    if (raiser != nullptr) raiser->OnEnergyCardMaxBalanceChanged.Invoke();
+    if (!grantActivationReward || config == nullptr || config->ActivationEnergyReward() <= 0) return;
+    WalletManager* wallet = Wallet();
+    if (wallet == nullptr) return;
+    DB_Currency* currency = config->TargetBalance() != nullptr && config->TargetBalance()->Currency() != nullptr
+                                ? config->TargetBalance()->Currency()
+                                : DB_Currency::E_Energy();
+    if (currency == nullptr) return;
+    wallet->AddBalance(currency, config->ActivationEnergyReward(), "premium_card_energy_activation",
+                       "premium_card_energy_activation", nullptr, 5, true);
+}
+
+void PremiumCardManager::RestoreEnergyRegen(DB_PremiumCard* card) {
+    DB_PremiumCardEnergyConfig* config = card != nullptr ? First(card->PremiumCardEnergyConfig()) : nullptr;
+    DB_CurrencyRegeneration* regen = GetEnergyRegeneration(config);
+    if (regen == nullptr) return;
+    if (config == nullptr) {
+        regen->SetMaxBalance(10);
+        regen->SetCycleDuration(60.f);
+    } else {
+        regen->SetMaxBalance(config->OriginalMaxBalance() > 0 ? config->OriginalMaxBalance() : config->DefaultMaxBalance());
+        regen->SetCycleDuration(config->OriginalCycleDuration() > 0.f ? config->OriginalCycleDuration()
+                                                                       : config->DefaultCycleDuration());
+    }
+    OnEnergyCardMaxBalanceChanged.Invoke();
+}
+
+void PremiumCardManager::ApplyRaidCardBenefits(DB_PremiumCard* card) {
+    const DB_PremiumCardRaidConfig* raid = card != nullptr ? First(card->PremiumCardRaidConfig()) : nullptr;
+    if (raid == nullptr) return;
+    for (const DB_PremiumCardEventOverride* row : raid->PremiumCardEventOverride()) {
+        if (row == nullptr || row->GameEvent() == nullptr || row->TicketMaxBalanceOverride() <= 0) continue;
+        DB_CurrencyRegeneration* regen = GetTicketRegeneration(row->GameEvent());
+        if (regen == nullptr) continue;
+        EnsureRaidOriginalMaxStored(row->GameEvent(), regen, row->TicketMaxBalanceOverride());
+        regen->SetMaxBalance(row->TicketMaxBalanceOverride());
+    }
+}
+
+void PremiumCardManager::RestoreRaidRegen(DB_PremiumCard* card) {
+    const DB_PremiumCardRaidConfig* raid = card != nullptr ? First(card->PremiumCardRaidConfig()) : nullptr;
+    if (raid == nullptr) return;
+    for (const DB_PremiumCardEventOverride* row : raid->PremiumCardEventOverride()) {
+        if (row == nullptr || row->GameEvent() == nullptr) continue;
+        DB_CurrencyRegeneration* regen = GetTicketRegeneration(row->GameEvent());
+        const std::int64_t stored = GetStoredRaidOriginalMax(row->GameEvent());
+        if (regen == nullptr || stored <= 0) continue;
+        regen->SetMaxBalance(stored);
+        ClearStoredRaidOriginalMax(row->GameEvent());
+    }
+}
+
+void PremiumCardManager::EnsureRaidOriginalMaxStored(const DB_GameEvent* gameEvent, DB_CurrencyRegeneration* regen,
+                                                     std::int64_t overrideMax) {
+    if (GetStoredRaidOriginalMax(gameEvent) > 0) return;
+    if (regen->MaxBalance() != overrideMax) StoreRaidOriginalMax(gameEvent, regen->MaxBalance());
+}
+
+std::int64_t PremiumCardManager::GetStoredRaidOriginalMax(const DB_GameEvent* gameEvent) {
+    if (gameEvent == nullptr) return 0;
+    return engine::PlayerPrefs::GetInt(RaidPrefsKey(gameEvent), 0);
+}
+
+void PremiumCardManager::StoreRaidOriginalMax(const DB_GameEvent* gameEvent, std::int64_t value) {
+    if (gameEvent == nullptr || value <= 0) return;
+    engine::PlayerPrefs::SetInt(RaidPrefsKey(gameEvent), static_cast<std::int32_t>(value & 0xffffffff));
+    engine::PlayerPrefs::Save();
+}
+
+void PremiumCardManager::ClearStoredRaidOriginalMax(const DB_GameEvent* gameEvent) {
+    if (gameEvent == nullptr) return;
+    engine::PlayerPrefs::DeleteKey(RaidPrefsKey(gameEvent));
+    engine::PlayerPrefs::Save();
+}
+
+void PremiumCardManager::GrantDiamond(DB_Currency* currency, std::int64_t amount, std::string_view source) {
+    WalletManager* wallet = Wallet();
+    if (currency == nullptr || amount <= 0 || wallet == nullptr) return;
+    wallet->AddBalance(currency, amount, source, source, nullptr, static_cast<int>(std::min<std::int64_t>(amount, 10)), true);
+}
+
+void PremiumCardManager::TryGrantEraStartDiamond() {
+    if (const auto* config = GetActiveDiamondConfig(); config != nullptr && config->EraStartAmount() > 0)
+        GrantDiamond(config->RewardCurrency(), config->EraStartAmount(), "premium_card_era_start");
+}
+
+void PremiumCardManager::TryGrantLevelStartDiamond() {
+    if (const auto* config = GetActiveDiamondConfig(); config != nullptr && config->LevelStartAmount() > 0)
+        GrantDiamond(config->RewardCurrency(), config->LevelStartAmount(), "premium_card_level_start");
+}
+
+void PremiumCardManager::TryGrantPrestigeStartDiamond() {
+    if (const auto* config = GetActiveDiamondConfig(); config != nullptr && config->PrestigeStartAmount() > 0)
+        GrantDiamond(config->RewardCurrency(), config->PrestigeStartAmount(), "premium_card_prestige_start");
+}
+
+void PremiumCardManager::TryGrantPostPrestigeEnergy() {
+    const DB_PremiumCardPrestigeConfig* config = GetActivePrestigeConfig();
+    if (config == nullptr || config->PostPrestigeEnergyAmount() <= 0) return;
+    DB_Currency* currency = config->PostPrestigeEnergyCurrency() != nullptr ? config->PostPrestigeEnergyCurrency()->Currency()
+                                                                            : DB_Currency::E_Energy();
+    if (currency == nullptr) currency = DB_Currency::E_Energy();
+    WalletManager* wallet = Wallet();
+    if (currency == nullptr || wallet == nullptr) return;
+    wallet->AddBalance(currency, config->PostPrestigeEnergyAmount(), "premium_card_post_prestige_energy",
+                       "premium_card_post_prestige_energy", nullptr, 5, true);
+}
+
+void PremiumCardManager::TryGrantPostPrestigeCardRewards() {
+    TryGrantPostPrestigeEnergy();
+    TryGrantPrestigeStartDiamond();
+}
+
+std::unique_ptr<engine::Component> PremiumCardManager::Clone() const { return std::make_unique<PremiumCardManager>(); }
+
+}  // namespace Vexa::Game::Managers::PremiumCard

@@ -1,0 +1,87 @@
+// Rules that need no game: the claimed-tier mask text, the income bonus arithmetic and the
+// countdown text of the event popup.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <set>
+#include <string>
+
+#include "events/common/ClaimedTierMask.h"
+#include "events/game_events/GameEventManager.h"
+#include "events/premium_cards/PremiumCardManager.h"
+#include "platform/engine/TimeSpan.h"
+
+namespace {
+
+using Vexa::Game::LiveOps::ClaimedTierMask;
+using Vexa::Game::Managers::GameEvent::GameEventManager;
+using Vexa::Game::Managers::PremiumCard::PremiumCardManager;
+
+TEST(ClaimedTierMask, ParsesToAnOrderedSetAndFormatsBack) {
+    struct Case {
+        std::string text;
+        std::set<std::int32_t> parsed;
+        std::string formatted;
+    };
+    const Case cases[] = {
+        {"", {}, ""},
+        {"3,1,3", {1, 3}, "1,3"},
+        {"10,2", {2, 10}, "2,10"},
+        {"1,,2", {1, 2}, "1,2"},
+        {"1,x,2", {1, 2}, "1,2"},
+        {" 4 ", {4}, "4"},
+        {"-1", {-1}, "-1"},
+        {"+7", {7}, "7"},
+        {"99999999999,5", {5}, "5"},
+        {"1.5,6", {6}, "6"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ClaimedTierMask::ParseMask(c.text), c.parsed) << '"' << c.text << '"';
+        EXPECT_EQ(ClaimedTierMask::FormatMask(ClaimedTierMask::ParseMask(c.text)), c.formatted) << '"' << c.text << '"';
+    }
+    EXPECT_TRUE(ClaimedTierMask::IsIndexInMask("0,4", 4));
+    EXPECT_FALSE(ClaimedTierMask::IsIndexInMask("0,4", 1));
+    EXPECT_EQ(ClaimedTierMask::AddToMask("0,5", 2), "0,2,5");
+    EXPECT_EQ(ClaimedTierMask::AddToMask("0,5", 5), "0,5");
+    EXPECT_EQ(ClaimedTierMask::AddToMask("", 3), "3");
+}
+
+TEST(IncomeBonus, FiftyPercentRoundsHalvesToEven) {
+    const std::pair<std::int64_t, std::int64_t> cases[] = {{1, 2}, {3, 4}, {5, 8}, {10, 15}, {0, 0}};
+    for (const auto& [amount, expected] : cases)
+        EXPECT_EQ(PremiumCardManager::ApplyIncomeBonusPercent(amount, 50.0), expected) << amount;
+}
+
+TEST(IncomeBonus, LargeAmountsStayExactAndSaturate) {
+    const std::int64_t big = std::int64_t{1} << 40;
+    EXPECT_EQ(PremiumCardManager::ApplyIncomeBonusPercent(big, 50.0), big + big / 2);
+    EXPECT_EQ(PremiumCardManager::ApplyIncomeBonusPercent(big + 1, 10.0), big + 1 + 109951162778);
+    // Beyond 2^53 the low digits are kept.
+    const std::int64_t huge = (std::int64_t{1} << 60) + 3;
+    EXPECT_EQ(PremiumCardManager::ApplyIncomeBonusPercent(huge, 0.0), huge);
+    EXPECT_EQ(PremiumCardManager::ApplyIncomeBonusPercent(huge, 50.0), huge + (std::int64_t{1} << 59));
+    const std::int64_t max = std::numeric_limits<std::int64_t>::max();
+    EXPECT_EQ(PremiumCardManager::ApplyIncomeBonusPercent(max, 50.0), max);
+    EXPECT_EQ(PremiumCardManager::ApplyIncomeBonusPercent(max / 2 + 1, 100.0), max);
+    // No bonus, or a negative one, leaves the amount as it is.
+    for (double percent : {0.0, -20.0}) {
+        EXPECT_EQ(PremiumCardManager::ApplyIncomeBonusPercent(huge, percent), huge);
+        EXPECT_EQ(PremiumCardManager::ApplyIncomeBonusPercent(7, percent), 7);
+    }
+}
+
+TEST(EventCountdown, WritesTotalHoursMinutesAndSeconds) {
+    const std::pair<engine::TimeSpan, std::string> cases[] = {
+        {engine::TimeSpan::Zero, "0S"},
+        {engine::TimeSpan::FromSeconds(-5), "0S"},
+        {engine::TimeSpan::FromSeconds(42), "42S"},
+        {engine::TimeSpan::FromSeconds(61), "1M 1S"},
+        {engine::TimeSpan::FromHours(1), "1H 0M 0S"},
+        {engine::TimeSpan::FromMinutes(27 * 60 + 5), "27H 5M 0S"},
+        {engine::TimeSpan::FromHours(1500), "1,500H 0M 0S"},
+    };
+    for (const auto& [span, text] : cases) EXPECT_EQ(GameEventManager::FormatRemainingTime(span), text) << text;
+}
+
+}  // namespace
