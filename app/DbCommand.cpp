@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/Commands.h"
+#include "content/screens/EventScreens.h"
 #include "content/layouts/LevelLayouts.h"
 #include "content/prefabs/Prefabs.h"
 #include "content/prefabs/TemplateCheck.h"
@@ -55,8 +56,10 @@ int ReportMissingTemplates(const tabledb::Database& db, const std::string& conte
     content::RegisterWorldPrefabs();
     content::RegisterTrackPrefabs();
     content::RegisterPlayerPrefabs();
+    content::RegisterHeroPrefabs();
     content::screens::RegisterSkillCards();
     content::RegisterLevelLayouts(contentDir + "/layouts");
+    content::RegisterEventLevels();
     const auto missing = content::FindMissingTemplates(db, contentDir + "/layouts");
     for (const auto& m : missing) std::printf("%s\n", m.ToString().c_str());
     return static_cast<int>(missing.size());

@@ -1,5 +1,6 @@
 #include "content/prefabs/WorldTemplate.h"
 
+#include "platform/canvas/RectTransform.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Instantiate.h"
 #include "platform/engine/Ref.h"
@@ -35,11 +36,13 @@ std::string LastPart(const std::string& name) {
 // One template per name, rebuilt only when its object is gone.
 struct TemplateSlot {
     TemplateBuilder build;
+    bool uiRect = false;
     engine::Ref<engine::GameObject> object;
 
     engine::GameObject* Get(const std::string& name) {
         if (!object) {
-            engine::GameObject* root = engine::GameObject::Create(LastPart(name), Holder());
+            engine::GameObject* root = uiRect ? engine::GameObject::Create<engine::RectTransform>(LastPart(name), Holder())
+                                              : engine::GameObject::Create(LastPart(name), Holder());
             build(root);
             object = root;
         }
@@ -49,9 +52,10 @@ struct TemplateSlot {
 
 }  // namespace
 
-void RegisterTemplate(const std::string& name, TemplateBuilder build) {
+void RegisterTemplate(const std::string& name, TemplateBuilder build, bool uiRect) {
     auto slot = std::make_shared<TemplateSlot>();
     slot->build = std::move(build);
+    slot->uiRect = uiRect;
     engine::Resources::RegisterFactory<engine::GameObject>(name, [slot, name]() -> std::shared_ptr<engine::GameObject> {
         // The holder owns the template; the registry only points at it.
         return std::shared_ptr<engine::GameObject>(std::shared_ptr<void>{}, slot->Get(name));

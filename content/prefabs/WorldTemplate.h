@@ -21,7 +21,8 @@ namespace content {
 using TemplateBuilder = std::function<void(engine::GameObject* root)>;
 
 // Registers name with Resources (the template itself) and with Prefabs (a copy under a parent).
-void RegisterTemplate(const std::string& name, TemplateBuilder build);
+// A canvas template (uiRect) has a RectTransform root.
+void RegisterTemplate(const std::string& name, TemplateBuilder build, bool uiRect = false);
 
 // A unit box mesh scaled to size, centred on the object's origin lifted by half its height.
 std::shared_ptr<engine::Mesh> BoxMesh(const glm::vec3& size);

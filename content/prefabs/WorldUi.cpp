@@ -22,9 +22,9 @@ void Empty(engine::GameObject*) {}
 void RegisterWorldUiPrefabs() {
     for (const char* currency : kCurrencies) RegisterTemplate(std::string("Prefabs/Currency/particle2d_") + currency, Empty);
     for (const char* rarity : kRarities) {
-        RegisterTemplate(std::string("Prefabs/UI/frame_weapon_") + rarity, Empty);
+        RegisterTemplate(std::string("Prefabs/UI/frame_weapon_") + rarity, Empty, true);
     }
-    RegisterTemplate("Prefabs/UI/frame_weapon_anvil_complete", Empty);
+    RegisterTemplate("Prefabs/UI/frame_weapon_anvil_complete", Empty, true);
 }
 
 }  // namespace content
