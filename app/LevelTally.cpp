@@ -128,11 +128,14 @@ void LevelTally::Update() {
     }
 }
 
+void LevelTally::StopInFlight() { End("Stopped"); }
+
 void LevelTally::End(const char* result) {
     if (!_running) return;
     Update();
     _running = false;
-    ++_ended;
+    const bool stopped = std::string(result) == "Stopped";
+    if (!stopped) ++_ended;
     int columns = 0;
     if (const auto* level = Vexa::Game::Components::RunnerLevel::LevelManager::TryGetInstance();
         level != nullptr && std::string(result) == "Win")
@@ -142,14 +145,15 @@ void LevelTally::End(const char* result) {
                   "level %d era %d %s %.1f s bullets %d gates %zu giants %zu obstacles %zu columns %d", _levelIndex,
                   _eraIndex, result, engine::Time::unscaledTime() - _startSeconds, _bullets, _gates.size(),
                   _giants.size(), _obstacles.size(), columns);
-    const bool won = std::string(result) == "Win";
-    (won ? _totals.wins : _totals.losses) += 1;
-    _totals.seconds += engine::Time::unscaledTime() - _startSeconds;
-    _totals.bullets += _bullets;
-    _totals.gates += long(_gates.size());
-    _totals.giants += long(_giants.size());
-    _totals.obstacles += long(_obstacles.size());
-    _totals.columns += columns;
+    if (!stopped) {
+        (std::string(result) == "Win" ? _totals.wins : _totals.losses) += 1;
+        _totals.seconds += engine::Time::unscaledTime() - _startSeconds;
+        _totals.bullets += _bullets;
+        _totals.gates += long(_gates.size());
+        _totals.giants += long(_giants.size());
+        _totals.obstacles += long(_obstacles.size());
+        _totals.columns += columns;
+    }
     std::string earned = " earned";
     std::string balances = " balances";
     std::size_t i = 0;
@@ -157,7 +161,7 @@ void LevelTally::End(const char* result) {
         const std::int64_t before = i < _startBalances.size() ? _startBalances[i] : 0;
         const std::string name = CurrencyName(balance);
         if (_totals.earned.size() <= i) _totals.earned.emplace_back(name, 0);
-        _totals.earned[i].second += balance->Amount() - before;
+        if (!stopped) _totals.earned[i].second += balance->Amount() - before;
         ++i;
         if (balance->Amount() != before)
             earned += " " + name + " " + (balance->Amount() > before ? "+" : "") + std::to_string(balance->Amount() - before);

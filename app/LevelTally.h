@@ -33,6 +33,9 @@ public:
     void Listen();
     // Once a frame while a level runs: counts what was passed and destroyed since the last frame.
     void Update();
+    // The play stops: a level still running gets its line so far, "Stopped" in place of the
+    // result; it is not counted as a level ended.
+    void StopInFlight();
 
     // What every level ended so far added up to.
     struct Totals {

@@ -241,6 +241,7 @@ int RunPlay(const Args& args) {
         });
         play.Step(options.frames);
         play.FrameStepped.Unsubscribe(perFrame);
+        tally.StopInFlight();
     }
 
     play.PrintReport(stdout);

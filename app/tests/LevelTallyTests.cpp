@@ -76,5 +76,22 @@ TEST(LevelTally, PrintsOneLineForEachLevelFromItsStartToItsEnd) {
         << g.printed[1];
 }
 
+TEST(LevelTally, APlayStoppedMidLevelPrintsItsLineSoFarAndCountsNoLevel) {
+    BootedGame g;
+    g.tally.StopInFlight();
+    EXPECT_TRUE(g.printed.empty()) << "no level runs";
+
+    LevelManager::Instance()->StartLevel();
+    g.play.Step(60);
+    g.tally.StopInFlight();
+    ASSERT_EQ(g.printed.size(), 1u);
+    EXPECT_TRUE(std::regex_search(g.printed[0], std::regex("^level 0 era 0 Stopped 1.0 s bullets [0-9]+ ")))
+        << g.printed[0];
+    EXPECT_EQ(g.tally.levelsEnded(), 0);
+    EXPECT_EQ(g.tally.totals().wins + g.tally.totals().losses, 0);
+    g.tally.StopInFlight();
+    EXPECT_EQ(g.printed.size(), 1u) << "once";
+}
+
 }  // namespace
 }  // namespace vexa::app

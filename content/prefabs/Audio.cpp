@@ -1,4 +1,4 @@
-// The pooled audio player the shared sound manager copies for every sound it plays.
+// The shared sound manager's template, and the pooled audio player it copies for every sound it plays.
 #include "content/prefabs/Prefabs.h"
 #include "content/prefabs/WorldTemplate.h"
 #include "core/shared/Qd_AudioPlayer.h"
@@ -9,6 +9,10 @@
 namespace content {
 
 void RegisterAudioPrefabs() {
+    RegisterTemplate(Qd::Qd_SoundManager::PrefabPathInResources, [](engine::GameObject* root) {
+        root->AddComponent<engine::AudioSource>()->SetPlayOnAwake(false);
+        root->AddComponent<Qd::Qd_SoundManager>();
+    });
     RegisterTemplate(Qd::Qd_SoundManager::AudioPlayerPrefabInResources, [](engine::GameObject* root) {
         root->AddComponent<engine::AudioSource>()->SetPlayOnAwake(false);
         root->AddComponent<Qd::Qd_AudioPlayer>();

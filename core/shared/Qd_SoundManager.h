@@ -47,6 +47,9 @@ public:
     // The release sweep.
     void Update() override;
 
+    // A copy starts unset: it finds its source and pool when first used.
+    std::unique_ptr<engine::Component> Clone() const override;
+
 private:
     Qd_AudioPlayer* CreatePlayer();
 
