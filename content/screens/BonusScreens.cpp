@@ -142,24 +142,6 @@ T* BonusButton(const std::string& name, engine::Transform* parent, glm::vec2 cen
 
 void Activate(UIElement* element) { element->gameObject()->SetActive(true); }
 
-// The panel of a popup with its title and close button; a tap on the dimmed background closes
-// it. The background is the panel's sibling, so taps on the panel's own controls never close it.
-template <typename T>
-engine::Transform* PopupPanel(T* popup, const ElementRoot& root, const std::string& title, glm::vec2 size) {
-    WireElement(popup, root);
-    engine::RectTransform* background = Stretch("Background", root.container);
-    auto* dim = background->gameObject()->AddComponent<engine::Image>();
-    dim->SetColor({0.05f, 0.07f, 0.12f, 0.92f});
-    background->gameObject()->AddComponent<engine::FingerDown>();
-    popup->imgBackground = dim;
-    engine::RectTransform* panel = Rect("Panel", root.container, {540, 960}, size);
-    panel->gameObject()->AddComponent<engine::Image>()->SetColor({0.16f, 0.2f, 0.3f, 1.f});
-    popup->contentContainer = panel;
-    Label("Title", panel, {size.x / 2, size.y - 80}, {size.x - 200, 100}, title, 60.f);
-    popup->buttonClose = Button("ButtonClose", panel, {size.x - 70, size.y - 70}, {110, 110}, "X");
-    return panel;
-}
-
 // One era stat row: the unlocked face with the stat, its values and price, and the locked face.
 UIButtonUpgradeProperty* UpgradeRow(engine::Transform* parent, const std::string& stat, float y) {
     const glm::vec2 size{860, 120};
@@ -189,7 +171,7 @@ UIButtonUpgradeProperty* UpgradeRow(engine::Transform* parent, const std::string
 UIPopupUpgrade* BuildUpgradePopup(engine::Transform* canvas) {
     ElementRoot root = MakeElementRoot("UIPopupUpgrade", canvas, false);
     auto* popup = root.object->AddComponent<UIPopupUpgrade>();
-    engine::Transform* panel = PopupPanel(popup, root, "Era Upgrades", {900, 1400});
+    engine::Transform* panel = PopupPanel(popup, root, "Era Upgrades", {900, 1400}, {.backgroundBesidePanel = true});
     popup->currentEraImage = Icon("EraImage", panel, {120, 1230}, {120, 120});
     popup->currentEraText = Label("EraName", panel, {450, 1230}, {500, 60}, "", 44.f);
     const char* stats[] = {"FireRate", "ShootingRange", "TroopCount", "CriticalChance", "Income",
@@ -206,7 +188,7 @@ UIPopupUpgrade* BuildUpgradePopup(engine::Transform* canvas) {
 void BuildSkillUpgradePopup(engine::Transform* canvas) {
     ElementRoot root = MakeElementRoot("UIPopUpSkillUpgrade", canvas, false);
     auto* popup = root.object->AddComponent<UIPopUpSkillUpgrade>();
-    engine::Transform* panel = PopupPanel(popup, root, "Skills", {900, 1400});
+    engine::Transform* panel = PopupPanel(popup, root, "Skills", {900, 1400}, {.backgroundBesidePanel = true});
     popup->bottomSkillsContent = Rect("Cards", panel, {450, 620}, {860, 1100});
     root.object->SetActive(true);
 }

@@ -27,20 +27,8 @@ using Vexa::UI::Core::Components::Element::UIElement;
 
 namespace {
 
-// The panel of a popup, with its title and close button; the background tap closes it.
-template <typename T>
-engine::Transform* PopupPanel(T* popup, const ElementRoot& root, const std::string& title, glm::vec2 size) {
-    WireElement(popup, root);
-    auto* background = root.container->gameObject()->GetComponent<engine::Image>();
-    root.container->gameObject()->AddComponent<engine::FingerDown>();
-    popup->imgBackground = background;
-    engine::RectTransform* panel = Rect("Panel", root.container, {540, 960}, size);
-    panel->gameObject()->AddComponent<engine::Image>()->SetColor({0.16f, 0.2f, 0.3f, 1.f});
-    popup->contentContainer = panel;
-    Label("Title", panel, {size.x / 2, size.y - 80}, {size.x - 200, 100}, title, 64.f);
-    popup->buttonClose = Button("ButtonClose", panel, {size.x - 70, size.y - 70}, {110, 110}, "X");
-    return panel;
-}
+// The flow's popups: the container's own background, titles a size larger.
+const PopupLook kFlowLook{.titleFontSize = 64.f};
 
 UIToggle* Toggle(const std::string& name, engine::Transform* parent, glm::vec2 centre, const std::string& label,
                  std::function<void(bool)> onChange) {
@@ -61,7 +49,7 @@ void BuildSettingsPopup(engine::Transform* canvas) {
     using Vexa::Game::UI::Popups::Settings::UIPopupSettings;
     ElementRoot root = MakeElementRoot("UIPopupSettings", canvas, true);
     auto* popup = root.object->AddComponent<UIPopupSettings>();
-    engine::Transform* panel = PopupPanel(popup, root, "Settings", {900, 1200});
+    engine::Transform* panel = PopupPanel(popup, root, "Settings", {900, 1200}, kFlowLook);
     popup->toggleSound = Toggle("ToggleSound", panel, {450, 900}, "Sound", [popup](bool on) { popup->OnToggleSound(on); });
     popup->toggleHaptic = Toggle("ToggleHaptic", panel, {450, 750}, "Haptics", [popup](bool on) { popup->OnToggleHaptic(on); });
     popup->toggleCloudSave =
@@ -79,7 +67,7 @@ void BuildEnergyPopup(engine::Transform* canvas) {
     using Vexa::Game::UI::Popups::Energy::UIPopUpEnergy;
     ElementRoot root = MakeElementRoot("UIPopUpEnergy", canvas, true);
     auto* popup = root.object->AddComponent<UIPopUpEnergy>();
-    engine::Transform* panel = PopupPanel(popup, root, "Out of Energy", {900, 800});
+    engine::Transform* panel = PopupPanel(popup, root, "Out of Energy", {900, 800}, kFlowLook);
     Label("Message", panel, {450, 420}, {760, 200}, "Energy refills over time.", 48.f);
     root.object->SetActive(true);
 }
@@ -88,7 +76,7 @@ void BuildNextEraPopup(engine::Transform* canvas) {
     using Vexa::Game::UI::Popups::NextEra::UIPopUpNextEra;
     ElementRoot root = MakeElementRoot("UIPopUpNextEra", canvas, true);
     auto* popup = root.object->AddComponent<UIPopUpNextEra>();
-    engine::Transform* panel = PopupPanel(popup, root, "Next Era", {960, 1300});
+    engine::Transform* panel = PopupPanel(popup, root, "Next Era", {960, 1300}, kFlowLook);
     const auto image = [&](const std::string& name, glm::vec2 centre, glm::vec2 size) {
         auto* img = Rect(name, panel, centre, size)->gameObject()->AddComponent<engine::Image>();
         img->SetRaycastTarget(false);
@@ -107,7 +95,7 @@ void BuildEraInfoPopup(engine::Transform* canvas) {
     using Vexa::Game::UI::Popups::EraInfo::UIPopupEraInfo;
     ElementRoot root = MakeElementRoot("UIPopupEraInfo", canvas, true);
     auto* popup = root.object->AddComponent<UIPopupEraInfo>();
-    engine::Transform* panel = PopupPanel(popup, root, "Eras", {960, 1500});
+    engine::Transform* panel = PopupPanel(popup, root, "Eras", {960, 1500}, kFlowLook);
     engine::Ref<engine::GameObject>* blocks[] = {&popup->contentTimeline1, &popup->contentTimeline2,
                                                  &popup->contentTimeline3, &popup->contentTimeline4};
     UIPopupEraInfo::Cards* lists[] = {&popup->eraCardsTimeline1, &popup->eraCardsTimeline2,
@@ -157,7 +145,7 @@ void BuildCloudSavePrompt(engine::Transform* canvas) {
     using Vexa::Game::UI::Popups::CloudSave::UIPopupCloudSavePrompt;
     ElementRoot root = MakeElementRoot("UIPopupCloudSavePrompt", canvas, true);
     auto* popup = root.object->AddComponent<UIPopupCloudSavePrompt>();
-    engine::Transform* panel = PopupPanel(popup, root, "Cloud Save", {900, 800});
+    engine::Transform* panel = PopupPanel(popup, root, "Cloud Save", {900, 800}, kFlowLook);
     Label("Message", panel, {450, 460}, {760, 200}, "Keep your progress safe in the cloud.", 44.f);
     popup->btnEnable = Button("ButtonEnable", panel, {450, 200}, {460, 140}, "Enable");
     root.object->SetActive(true);

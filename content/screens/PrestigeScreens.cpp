@@ -28,23 +28,11 @@ using Vexa::UI::Core::Components::Element::UIElement;
 
 namespace {
 
-// A popup's dimmed background (a tap on it closes the popup), then its panel with a title and the
-// close button. The background is the panel's sibling so taps on the panel never reach it.
-template <typename T>
-engine::Transform* Panel(T* popup, const ElementRoot& root, const std::string& title, glm::vec2 size) {
-    WireElement(popup, root);
-    engine::RectTransform* background = Stretch("Background", root.container);
-    auto* dim = background->gameObject()->AddComponent<engine::Image>();
-    dim->SetColor({0.05f, 0.07f, 0.12f, 0.92f});
-    background->gameObject()->AddComponent<engine::FingerDown>();
-    popup->imgBackground = dim;
-    engine::RectTransform* panel = Rect("Panel", root.container, {540, 960}, size);
-    panel->gameObject()->AddComponent<engine::Image>()->SetColor({0.18f, 0.14f, 0.3f, 1.f});
-    popup->contentContainer = panel;
-    Label("Title", panel, {size.x / 2, size.y - 70}, {size.x - 200, 90}, title, 60.f);
-    popup->buttonClose = Button("ButtonClose", panel, {size.x - 70, size.y - 70}, {110, 110}, "X");
-    return panel;
-}
+// Prestige popups: the background beside the panel, a violet panel, a lower title.
+const PopupLook kPrestigeLook{.backgroundBesidePanel = true,
+                              .panelColor = {0.18f, 0.14f, 0.3f, 1.f},
+                              .titleFromTop = 70.f,
+                              .titleHeight = 90.f};
 
 engine::Image* FillImage(const std::string& name, engine::Transform* parent, glm::vec2 centre, glm::vec2 size) {
     auto* image = Rect(name, parent, centre, size)->gameObject()->AddComponent<engine::Image>();
@@ -108,7 +96,7 @@ void StatRow(DB_StatPrestige* stat, engine::Transform* parent, glm::vec2 centre)
 void BuildPrestigePopup(engine::Transform* canvas) {
     ElementRoot root = MakeElementRoot("UIPopUpPrestige", canvas, false);
     auto* popup = root.object->AddComponent<UIPopUpPrestige>();
-    engine::Transform* panel = Panel(popup, root, "Prestige", {980, 1700});
+    engine::Transform* panel = PopupPanel(popup, root, "Prestige", {980, 1700}, kPrestigeLook);
     popup->txtPrestigeLevel = Label("PrestigeLevel", panel, {490, 1530}, {500, 70}, "", 52.f);
     popup->txtCurrentTierLabel = Label("CurrentTier", panel, {200, 1440}, {280, 60}, "", 40.f);
     popup->txtNextTierLabel = Label("NextTier", panel, {780, 1440}, {280, 60}, "", 40.f);
@@ -152,7 +140,7 @@ void BuildPrestigePopup(engine::Transform* canvas) {
 void BuildAreYouSurePopup(engine::Transform* canvas) {
     ElementRoot root = MakeElementRoot("UIPopUpAreYouSure", canvas, false);
     auto* popup = root.object->AddComponent<UIPopUpAreYouSure>();
-    engine::Transform* panel = Panel(popup, root, "Are you sure?", {860, 720});
+    engine::Transform* panel = PopupPanel(popup, root, "Are you sure?", {860, 720}, kPrestigeLook);
     Label("Text", panel, {430, 480}, {760, 120}, "Prestige resets this era's progress\nand pays:", 36.f);
     popup->txtPendingCurrency = Label("PendingCurrency", panel, {430, 340}, {400, 90}, "", 64.f);
     popup->btnConfirm = Button("ButtonPrestigeConfirm", panel, {430, 140}, {420, 140}, "Prestige");
@@ -162,7 +150,7 @@ void BuildAreYouSurePopup(engine::Transform* canvas) {
 void BuildPrestigeInfoPopup(engine::Transform* canvas) {
     ElementRoot root = MakeElementRoot("UIPopUpPrestigeInfo", canvas, false);
     auto* popup = root.object->AddComponent<UIPopUpPrestigeInfo>();
-    engine::Transform* panel = Panel(popup, root, "Prestige", {860, 900});
+    engine::Transform* panel = PopupPanel(popup, root, "Prestige", {860, 900}, kPrestigeLook);
     Label("Text", panel, {430, 450}, {760, 520},
           "Prestige to start the era again for a permanent boost.\nPrestige currency buys stat levels;\nbuying levels "
           "raises your tier and unlocks more stats.",

@@ -7,6 +7,7 @@
 #include "platform/canvas/Image.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/Text.h"
+#include "platform/input/FingerDown.h"
 #include "ui/framework/UIButton.h"
 #include "ui/framework/UISlider.h"
 
@@ -98,6 +99,25 @@ void WireElement(Vexa::UI::Core::Components::Element::UIElement* element, const 
     auto* group = root.container->gameObject()->GetComponent<engine::CanvasGroup>();
     element->FbShow = Fade("FbShow", root.object->transform(), group, 0.f, 1.f);
     element->FbHide = Fade("FbHide", root.object->transform(), group, 1.f, 0.f);
+}
+
+PopupParts BuildPopupPanel(const ElementRoot& root, const std::string& title, glm::vec2 size, const PopupLook& look) {
+    PopupParts parts;
+    if (look.backgroundBesidePanel) {
+        engine::RectTransform* background = Stretch("Background", root.container);
+        parts.background = background->gameObject()->AddComponent<engine::Image>();
+        parts.background->SetColor({0.05f, 0.07f, 0.12f, 0.92f});
+        background->gameObject()->AddComponent<engine::FingerDown>();
+    } else {
+        parts.background = root.container->gameObject()->GetComponent<engine::Image>();
+        root.container->gameObject()->AddComponent<engine::FingerDown>();
+    }
+    parts.panel = Rect("Panel", root.container, {540, 960}, size);
+    parts.panel->gameObject()->AddComponent<engine::Image>()->SetColor(look.panelColor);
+    Label("Title", parts.panel, {size.x / 2, size.y - look.titleFromTop}, {size.x - 200, look.titleHeight}, title,
+          look.titleFontSize);
+    parts.close = Button("ButtonClose", parts.panel, {size.x - 70, size.y - 70}, {110, 110}, "X");
+    return parts;
 }
 
 }  // namespace content::screens

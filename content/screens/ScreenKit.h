@@ -7,10 +7,12 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/canvas/RectTransform.h"
 #include "platform/engine/GameObject.h"
 #include "ui/framework/UIElement.h"
 
 namespace engine {
+class Image;
 class RectTransform;
 class Text;
 class Transform;
@@ -52,5 +54,35 @@ struct ElementRoot {
 ElementRoot MakeElementRoot(const std::string& name, engine::Transform* parent, bool background);
 // Sets the container and the two fades on the element.
 void WireElement(Vexa::UI::Core::Components::Element::UIElement* element, const ElementRoot& root);
+
+// How a popup's panel looks. A tap on the dimmed background closes the popup.
+struct PopupLook {
+    // The background stands beside the panel, so taps on the panel never reach it; otherwise the
+    // container's own background takes the taps, and a tap on the panel reaches it too.
+    bool backgroundBesidePanel = false;
+    glm::vec4 panelColor{0.16f, 0.2f, 0.3f, 1.f};
+    float titleFontSize = 60.f;
+    float titleFromTop = 80.f;  // the title's centre below the panel's top
+    float titleHeight = 100.f;
+};
+struct PopupParts {
+    engine::Image* background = nullptr;
+    engine::RectTransform* panel = nullptr;
+    Vexa::UI::Core::Components::Button::UIButton* close = nullptr;
+};
+// The tap-to-close background, the centred panel with its title and the close button "ButtonClose".
+PopupParts BuildPopupPanel(const ElementRoot& root, const std::string& title, glm::vec2 size, const PopupLook& look);
+
+// A popup's panel, wired into the popup: returns the panel its content goes under.
+template <typename T>
+engine::Transform* PopupPanel(T* popup, const ElementRoot& root, const std::string& title, glm::vec2 size,
+                              const PopupLook& look = {}) {
+    WireElement(popup, root);
+    const PopupParts parts = BuildPopupPanel(root, title, size, look);
+    popup->imgBackground = parts.background;
+    popup->contentContainer = parts.panel;
+    popup->buttonClose = parts.close;
+    return parts.panel;
+}
 
 }  // namespace content::screens

@@ -55,20 +55,6 @@ namespace {
 
 constexpr glm::vec2 kCardSize{330, 100};
 
-// A popup's panel with its title and close button "ButtonClose".
-template <typename T>
-engine::Transform* Panel(T* popup, const ElementRoot& root, const std::string& title, glm::vec2 size) {
-    WireElement(popup, root);
-    popup->imgBackground = root.container->gameObject()->GetComponent<engine::Image>();
-    root.container->gameObject()->AddComponent<engine::FingerDown>();
-    RectTransform* panel = Rect("Panel", root.container, {540, 960}, size);
-    panel->gameObject()->AddComponent<engine::Image>()->SetColor({0.16f, 0.2f, 0.3f, 1.f});
-    popup->contentContainer = panel;
-    Label("Title", panel, {size.x / 2, size.y - 80}, {size.x - 200, 100}, title, 60.f);
-    popup->buttonClose = Button("ButtonClose", panel, {size.x - 70, size.y - 70}, {110, 110}, "X");
-    return panel;
-}
-
 UIButtonShopItemBase* Card(DB_ShopItem* item, engine::Transform* panel) {
     auto* button = Button("ButtonShopItem_" + item->name(), panel, {0, 0}, kCardSize, "");
     GameObject* object = button->gameObject();
@@ -115,7 +101,7 @@ T* FixedOfferPopup(engine::Transform* canvas, const std::string& name, const std
                    const char* source, bool hideOnPurchased) {
     ElementRoot root = MakeElementRoot(name, canvas, true);
     auto* popup = root.object->AddComponent<T>();
-    engine::Transform* panel = Panel(popup, root, title, {900, 900});
+    engine::Transform* panel = PopupPanel(popup, root, title, {900, 900});
     popup->offer.shopItem = DB_ShopItem::GetEntity(item);
     popup->offer.watchedItems = {popup->offer.shopItem};
     popup->offer.source = source;
@@ -191,7 +177,7 @@ void BuildShopScreens(engine::Transform* canvas) {
     {
         ElementRoot root = MakeElementRoot("UIPopUpGearChestRewards", canvas, true);
         auto* popup = root.object->AddComponent<UIPopUpGearChestRewards>();
-        engine::Transform* panel = Panel(popup, root, "Rewards", {900, 1200});
+        engine::Transform* panel = PopupPanel(popup, root, "Rewards", {900, 1200});
         popup->rewardList = Label("RewardList", panel, {450, 560}, {800, 900}, "", 40.f);
         root.object->SetActive(true);
     }
@@ -199,7 +185,7 @@ void BuildShopScreens(engine::Transform* canvas) {
     {
         ElementRoot root = MakeElementRoot("UIPopUpGearChestInfo", canvas, true);
         auto* popup = root.object->AddComponent<Vexa::Game::UI::Popups::GearChest::UIPopUpGearChestInfo>();
-        engine::Transform* panel = Panel(popup, root, "Drop Chances", {900, 1200});
+        engine::Transform* panel = PopupPanel(popup, root, "Drop Chances", {900, 1200});
         popup->txtHeader = Label("Header", panel, {450, 1000}, {760, 70}, "", 48.f);
         popup->txtSections = Label("Sections", panel, {450, 520}, {800, 800}, "", 40.f);
         root.object->SetActive(true);
@@ -208,7 +194,7 @@ void BuildShopScreens(engine::Transform* canvas) {
     {
         ElementRoot root = MakeElementRoot("UIPopupOffer", canvas, true);
         auto* popup = root.object->AddComponent<UIPopupOffer>();
-        engine::Transform* panel = Panel(popup, root, "Limited Offer", {900, 1000});
+        engine::Transform* panel = PopupPanel(popup, root, "Limited Offer", {900, 1000});
         popup->txtTitle = Label("ItemName", panel, {450, 760}, {760, 80}, "", 50.f);
         popup->txtOfferDuration = Label("Duration", panel, {450, 660}, {760, 60}, "", 40.f);
         popup->txtOldPrice = Label("OldPrice", panel, {300, 540}, {400, 60}, "", 40.f);
@@ -222,7 +208,7 @@ void BuildShopScreens(engine::Transform* canvas) {
     auto* special = [&] {
         ElementRoot root = MakeElementRoot("UIPopUpSpecialOffer", canvas, true);
         auto* popup = root.object->AddComponent<UIPopUpSpecialOffer>();
-        engine::Transform* panel = Panel(popup, root, "Special Offer", {900, 1000});
+        engine::Transform* panel = PopupPanel(popup, root, "Special Offer", {900, 1000});
         popup->txtEndTime = Label("EndTime", panel, {450, 780}, {760, 60}, "", 40.f);
         popup->txtHead = Label("Head", panel, {450, 640}, {760, 80}, "", 48.f);
         popup->txtProgress = Label("Progress", panel, {450, 520}, {760, 60}, "", 40.f);
@@ -236,7 +222,7 @@ void BuildShopScreens(engine::Transform* canvas) {
     auto* era = [&] {
         ElementRoot root = MakeElementRoot("UIPopUpEraOffer", canvas, true);
         auto* popup = root.object->AddComponent<Offers::UIPopUpEraOffer>();
-        engine::Transform* panel = Panel(popup, root, "Era Offer", {900, 1000});
+        engine::Transform* panel = PopupPanel(popup, root, "Era Offer", {900, 1000});
         popup->txtHeader = Label("Header", panel, {450, 800}, {760, 70}, "", 48.f);
         popup->txtExplanation = Label("Explanation", panel, {450, 700}, {800, 60}, "", 32.f);
         popup->txtInfoMoney = Label("Money", panel, {250, 580}, {300, 60}, "", 40.f);

@@ -5,6 +5,7 @@
 #include "data/weapons/DB_WeaponBonusSettings.h"
 #include "game/boot/PlayerDataSo.h"
 #include "game/boot/WalletManager.h"
+#include "game/inventory/PaidClaimCheck.h"
 #include "platform/engine/DateTime.h"
 #include "services/analytics/AnalyticManager.h"
 
@@ -74,15 +75,8 @@ bool WeaponBonusSettingsUtility::CanClaimWithPaid(DB_WeaponBonusSettings* _setti
     if (!IsGatingActive(_settings)) return fail("gating_off");
     TryExpireCooldownAndResetIfNeeded(_settings);
     if (!IsCooldownActive(_settings)) return fail("not_in_cooldown");
-    if (_settings->ShowedRewardsCount() < _settings->FreeRewardCount()) return fail("still_has_free_quota");
-    if (_settings->ShowedRewardsCount() >= _settings->MaxRewardsPerCooldown()) return fail("window_cap");
-    if (_settings->PriceCurrency() == nullptr || _settings->Price() <= 0) return fail("paid_not_configured");
-    const WalletManager* wallet = WalletManager::Instance();
-    if (wallet == nullptr) return fail("wallet_null");
-    const DB_CurrencyBalance* balance = wallet->GetBalance(_settings->PriceCurrency());
-    if (balance == nullptr || balance->Amount() < static_cast<std::int64_t>(_settings->Price()))
-        return fail(PAID_CLAIM_BLOCK_REASON_NOT_ENOUGH_CURRENCY);
-    return true;
+    return CheckPaidClaimQuotaAndPrice(_settings->ShowedRewardsCount(), _settings->FreeRewardCount(),
+                                       _settings->MaxRewardsPerCooldown(), _settings->PriceCurrency(), _settings->Price(), _reason);
 }
 
 bool WeaponBonusSettingsUtility::TrySpendForPaidClaim(DB_WeaponBonusSettings* _settings) {

@@ -11,9 +11,11 @@
 #include "data/shop/DB_GameSpeedBonusSettings.h"
 #include "game/boot/PlayerDataSo.h"
 #include "game/boot/WalletManager.h"
+#include "game/inventory/PaidClaimCheck.h"
 #include "game/combat/PlayerShooting.h"
 #include "game/finish/SkillManager.h"
 #include "game/inventory/MergeManager.h"
+#include "game/meta/vip/VIPOfferManager.h"
 #include "game/runner/PlayerController.h"
 #include "game/track/GiantController.h"
 #include "platform/engine/App.h"
@@ -134,15 +136,8 @@ bool GameSpeedBonusModel::CanClaimWithPaid(DB_GameSpeedBonusSettings* _settings,
     if (!IsGatingActive(_settings)) return fail("gating_off");
     TryExpireCooldownAndResetIfNeeded(_settings);
     if (!IsCooldownActive(_settings)) return fail("not_in_cooldown");
-    if (_settings->ShowedRewardsCount() < _settings->FreeRewardCount()) return fail("still_has_free_quota");
-    if (_settings->ShowedRewardsCount() >= _settings->MaxRewardPerCooldown()) return fail("window_cap");
-    if (_settings->PriceCurrency() == nullptr || _settings->Price() <= 0) return fail("paid_not_configured");
-    const WalletManager* wallet = WalletManager::Instance();
-    if (wallet == nullptr) return fail("wallet_null");
-    const DB_CurrencyBalance* balance = wallet->GetBalance(_settings->PriceCurrency());
-    if (balance == nullptr || balance->Amount() < static_cast<std::int64_t>(_settings->Price()))
-        return fail(PaidClaimBlockReasonNotEnoughCurrency);
-    return true;
+    return CheckPaidClaimQuotaAndPrice(_settings->ShowedRewardsCount(), _settings->FreeRewardCount(),
+                                       _settings->MaxRewardPerCooldown(), _settings->PriceCurrency(), _settings->Price(), _reason);
 }
 
 bool GameSpeedBonusModel::CanClaimGameSpeedBonusInteractable(DB_GameSpeedBonusSettings* _settings) {
@@ -267,7 +262,15 @@ void GameSpeedBonusModel::SetRunnerBoostStep(eVIPRunnerBoostStep _step) {
 }
 
 void GameSpeedBonusModel::AlignRunnerBoostStepWithVipIfBothSourcesActive() {
-    // The VIP offer, the step's other source, is not in the game yet: nothing to align with.
+    const VIPOfferManager* vip = VIPOfferManager::TryGetInstance();
+    if (vip == nullptr || !vip->IsOfferActive()) return;
+    if (!IsBuffActiveForRunnerUi() && !SkillManager::HasPassiveGameSpeedSkill()) return;
+    HookReset();
+    s_runnerBoostStep = vip->CurrentRunnerBoostStep();
+    if (Player* player = Player::TryGetInstance()) {
+        player->ApplyRunnerMovementWithVIPBoost();
+        if (auto* shooting = player->GetPlayerShooting()) shooting->UpdateAllAnimatorSpeeds();
+    }
 }
 
 std::string GameSpeedBonusModel::GetRunnerBoostStepDisplayString() {
