@@ -1,5 +1,7 @@
 #include "game/finish/LevelEndController.h"
 
+#include "events/common/LiveOpsHooks.h"
+
 #include <algorithm>
 #include <fmt/format.h>
 #include <set>
@@ -42,8 +44,8 @@ DB_Era* LevelEndController::CurrentEra() {
 }
 
 bool LevelEndController::IsEventLevelEndMode() {
-    // True while a game-event level runs; the game-event manager does not exist yet.
-    return false;
+    // True while a game-event level runs.
+    return LiveOps::LiveOpsHooks::IsInEventMode && LiveOps::LiveOpsHooks::IsInEventMode();
 }
 
 void LevelEndController::Init() {

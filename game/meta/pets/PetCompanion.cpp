@@ -22,6 +22,7 @@
 #include "game/finish/SkillManager.h"
 #include "game/meta/pets/PetManager.h"
 #include "game/meta/vip/VIPOfferManager.h"
+#include "game/runner/GameSpeedBonusModel.h"
 #include "game/runner/PlayerController.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
@@ -49,10 +50,9 @@ PlayerController* Player() { return engine::SceneManager::FindFirstObjectByType<
 
 float Approach(float rate) { return std::clamp(1.f - std::exp(-rate * engine::Time::deltaTime()), 0.f, 1.f); }
 
-// The game-speed buff of the stages page: not in the game yet, so it is never running and
-// leaves the pet's rate as it is.
-bool GameSpeedBuffActiveForRunner() { return false; }
-float GameSpeedBuffFireRateMultiplier() { return 1.f; }
+// The game-speed buff of the stages page.
+bool GameSpeedBuffActiveForRunner() { return Managers::GameSpeedBonusModel::IsBuffActiveForRunnerUi(); }
+float GameSpeedBuffFireRateMultiplier() { return Managers::GameSpeedBonusModel::GetActiveFireRateMultiplier(); }
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "ui/flow/screens/UIButtonVIPRunnerBoost.h"
 
 #include "game/finish/SkillManager.h"
+#include "game/meta/vip/VIPOfferManager.h"
 #include "game/runner/GameSpeedBonusModel.h"
 #include "platform/canvas/Text.h"
 #include "platform/canvas/CanvasGroup.h"
@@ -25,12 +26,23 @@ void UIButtonVIPRunnerBoost::SetSuppressedUntilSkillClaim(bool suppressed) {
     RefreshVisibilityAndLabel();
 }
 
-// The VIP offer joins the game-speed buff and the passive skill as a source once it exists.
+namespace {
+
+// The VIP offer, when it runs: the step's first source.
+Managers::VIPOfferManager* RunningVipOffer() {
+    Managers::VIPOfferManager* vip = Managers::VIPOfferManager::TryGetInstance();
+    return vip != nullptr && vip->IsOfferActive() ? vip : nullptr;
+}
+
+}  // namespace
+
 void UIButtonVIPRunnerBoost::RefreshVisibilityAndLabel() {
     if (!engine::Application::isPlaying()) return;
+    Managers::VIPOfferManager* vip = RunningVipOffer();
     const bool speed = Managers::GameSpeedBonusModel::IsBuffActiveForRunnerUi();
     const bool skill = Managers::SkillManager::HasPassiveGameSpeedSkill();
-    const bool visible = (speed || skill) && !suppressUntilSkillClaim;
+    const bool visible = (vip || speed || skill) && !suppressUntilSkillClaim;
+    if (vip && speed) Managers::GameSpeedBonusModel::AlignRunnerBoostStepWithVipIfBothSourcesActive();
     if (visible && !gameObject()->activeSelf()) gameObject()->SetActive(true);
     if (root) {
         root->SetActive(visible);
@@ -41,13 +53,21 @@ void UIButtonVIPRunnerBoost::RefreshVisibilityAndLabel() {
         group->SetInteractable(visible);
         group->SetBlocksRaycasts(visible);
     }
-    if (labelStep && (speed || skill)) labelStep->SetText(Managers::GameSpeedBonusModel::GetRunnerBoostStepDisplayString());
+    if (!labelStep) return;
+    if (vip) labelStep->SetText(vip->GetRunnerBoostStepDisplayString());
+    else if (speed || skill) labelStep->SetText(Managers::GameSpeedBonusModel::GetRunnerBoostStepDisplayString());
 }
 
 void UIButtonVIPRunnerBoost::HandleClicked() {
-    if (!Managers::GameSpeedBonusModel::IsBuffActiveForRunnerUi() && !Managers::SkillManager::HasPassiveGameSpeedSkill())
-        return;
-    Managers::GameSpeedBonusModel::CycleRunnerBoostStep();
+    Managers::VIPOfferManager* vip = RunningVipOffer();
+    const bool speed = Managers::GameSpeedBonusModel::IsBuffActiveForRunnerUi();
+    if (!vip && !speed && !Managers::SkillManager::HasPassiveGameSpeedSkill()) return;
+    if (vip) {
+        vip->CycleRunnerBoostStep();
+        if (speed) Managers::GameSpeedBonusModel::SetRunnerBoostStep(vip->CurrentRunnerBoostStep());
+    } else {
+        Managers::GameSpeedBonusModel::CycleRunnerBoostStep();
+    }
     RefreshVisibilityAndLabel();
 }
 
