@@ -27,7 +27,7 @@ using Vexa::UI::Core::Components::Element::UIElement;
 
 namespace {
 
-// The flow's popups: the container's own background, titles a size larger.
+// The flow's popups: titles a size larger.
 const PopupLook kFlowLook{.titleFontSize = 64.f};
 
 UIToggle* Toggle(const std::string& name, engine::Transform* parent, glm::vec2 centre, const std::string& label,

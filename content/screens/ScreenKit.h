@@ -58,8 +58,9 @@ void WireElement(Vexa::UI::Core::Components::Element::UIElement* element, const 
 // How a popup's panel looks. A tap on the dimmed background closes the popup.
 struct PopupLook {
     // The background stands beside the panel, so taps on the panel never reach it; otherwise the
-    // container's own background takes the taps, and a tap on the panel reaches it too.
-    bool backgroundBesidePanel = false;
+    // container's own background takes the taps, and a tap on the panel reaches it too (for
+    // screens that close on any tap).
+    bool backgroundBesidePanel = true;
     glm::vec4 panelColor{0.16f, 0.2f, 0.3f, 1.f};
     float titleFontSize = 60.f;
     float titleFromTop = 80.f;  // the title's centre below the panel's top

@@ -372,12 +372,27 @@ TEST_F(FlowScreens, SettingsPopupSwitchesSoundAndShowsTheStoredValueAgain) {
     EXPECT_FALSE(DB_PlayerSettings::E_Default()->IsSoundOn());
     h.StepSeconds(0.6f);  // the close button shows after 0.5 s
     Tap(popup, "Container/Panel/ButtonClose");
-    ASSERT_TRUE(StepUntil([popup] { return !popup->IsVisible(); }));
+    // Until its fade ends, the closing popup's background still takes the taps.
+    ASSERT_TRUE(StepUntil([popup] { return !popup->IsVisible() && !popup->Container->activeSelf(); }));
 
     popup->toggleSound->SetValue(true, true, false);  // a stale look, without storing it
     Tap(UIScreenMain::Instance(), stages);
     EXPECT_FALSE(popup->toggleSound->isOn());
     EXPECT_FALSE(DB_PlayerSettings::E_Default()->IsSoundOn());
+}
+
+// A tap on the settings panel's empty part keeps the popup open; a tap above the panel closes it.
+TEST_F(FlowScreens, SettingsPopupClosesOnATapOutsideItsPanelOnly) {
+    Tap(UIScreenMain::Instance(), "Container/Pagination/UIPageStages/Container/ButtonSettings");
+    UIPopupSettings* popup = UIPopupSettings::Instance();
+    ASSERT_TRUE(popup->IsVisible());
+    h.StepSeconds(0.6f);  // closing waits for the close button, 0.5 s
+    engine::Input::scripted().Tap(glm::vec2{150, 1500});  // inside the panel, left of the title
+    h.Step(3);
+    EXPECT_TRUE(popup->IsVisible());
+    engine::Input::scripted().Tap(glm::vec2{540, 1700});  // above the panel
+    h.Step(3);
+    EXPECT_FALSE(popup->IsVisible());
 }
 
 // The cloud-save prompt comes with a level load from the configured level on; Enable turns
