@@ -195,7 +195,7 @@ void BuildEventPopup(engine::Transform* canvas) {
     using namespace screens;
     ElementRoot root = MakeElementRoot("UIPopUpGameEvent", canvas, true);
     auto* popup = root.object->AddComponent<UIPopUpGameEvent>();
-    engine::Transform* panel = PopupPanel(popup, root, "", {960, 1500});
+    engine::Transform* panel = PopupPanel(popup, root, "", {960, 1500}, {.backgroundBesidePanel = true});
     popup->eventIcon = Picture("EventIcon", panel, {160, 1380}, {140, 140});
     popup->eventTitleText = Label("Title", panel, {480, 1400}, {560, 100}, "", 60.f);
     Label("DifficultyCaption", panel, {480, 1270}, {400, 50}, "Difficulty", 40.f);
@@ -240,7 +240,7 @@ void BuildEventRewardsPopup(engine::Transform* canvas) {
     using namespace screens;
     ElementRoot root = MakeElementRoot("UIPopUpGameEventRewards", canvas, true);
     auto* popup = root.object->AddComponent<UIPopUpGameEventRewards>();
-    engine::Transform* panel = PopupPanel(popup, root, "Rewards", {900, 700});
+    engine::Transform* panel = PopupPanel(popup, root, "Rewards", {900, 700}, {.backgroundBesidePanel = true});
     popup->rewardList = RewardList(panel, {450, 350}, 850.f);
     root.object->SetActive(true);
 }

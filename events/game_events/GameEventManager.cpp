@@ -463,6 +463,7 @@ bool GameEventManager::TryGetGiantMaxHp(int giantIndex, float& maxHp) const {
 void GameEventManager::SetPopupContext(DB_GameEvent* gameEvent, int returnPage) {
     popupContextEvent = gameEvent;
     popupReturnPageIndex = returnPage;
+    EnsureGiantHuntCalculatedBaseHPForPopup(gameEvent);
 }
 
 void GameEventManager::EnterEvent(DB_GameEvent* gameEvent, int difficultyIndex, int returnPage) {

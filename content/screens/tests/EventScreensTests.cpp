@@ -19,7 +19,16 @@
 #include "data/events/DB_PremiumCardEnergyConfig.h"
 #include "events/game_events/GameEventManager.h"
 #include "events/premium_cards/PremiumCardManager.h"
+#include "events/ui/UIButtonGameEvent.h"
+#include "events/ui/UIEventRewardList.h"
+#include "events/ui/UIPopUpGameEvent.h"
 #include "events/ui/UIScreenEventMain.h"
+#include "platform/canvas/Text.h"
+#include "services/ads/AdManager.h"
+#include "ui/flow/screens/UILabelLevel.h"
+#include "ui/framework/UIButton.h"
+#include "ui/framework/widgets/UIPagination.h"
+#include "ui/pages/heroes/UIPageHero.h"
 #include "game/boot/GameManager.h"
 #include "game/boot/PlayerDataSo.h"
 #include "game/boot/WalletManager.h"
@@ -51,6 +60,10 @@ using Vexa::Game::Managers::GameManager;
 using Vexa::Game::Managers::WalletManager;
 using Vexa::Game::Managers::GameEvent::GameEventManager;
 using Vexa::Game::Managers::PremiumCard::PremiumCardManager;
+using Vexa::Game::UI::Popups::GameEvent::UIEventRewardList;
+using Vexa::Game::UI::Popups::GameEvent::UIPopUpGameEvent;
+using Vexa::Game::UI::Popups::GameEvent::UIPopUpGameEventRewards;
+using Vexa::Game::UI::Screen::Main::Pagination::Pages::UIPageCollection;
 using Vexa::Game::UI::Screens::GameEvent::UIScreenEventFail;
 using Vexa::Game::UI::Screens::GameEvent::UIScreenEventMain;
 using Vexa::Game::UI::Screens::GameEvent::UIScreenEventSuccess;
@@ -123,6 +136,24 @@ protected:
         Tap(UIScreenEventMain::Instance(), "Container/ButtonPlay");
         ASSERT_TRUE(h.StepUntil([] { return State() == GameManager::eGameState::Game; }, 600));
     }
+
+    // The collection page's tab, then the giant-hunt button on it: the event popup opens.
+    void OpenPopupFromTheEventButton() {
+        Tap(UIScreenMain::Instance(), "Container/ButtonPageCollection");
+        ASSERT_TRUE(h.StepUntil([] { return CollectionPage()->IsActivePage(); }, 300));
+        Tap(UIScreenMain::Instance(),
+            "Container/Pagination/UIPageCollection/Container/UnlockedContent/ButtonGameEvent_GiantHunt/UnlockedContent");
+        ASSERT_TRUE(h.StepUntil([] { return UIPopUpGameEvent::Instance()->IsVisible(); }, 300));
+    }
+    static UIPageCollection* CollectionPage() {
+        return engine::SceneManager::FindFirstObjectByType<UIPageCollection>(true);
+    }
+    static int ShownSlots(const UIEventRewardList* list) {
+        int shown = 0;
+        for (const auto* slot : list->Slots()) shown += slot->gameObject()->activeSelf() ? 1 : 0;
+        return shown;
+    }
+    static bool Shown(const engine::Component* c) { return c->gameObject()->activeInHierarchy(); }
 
     engine::testing::Harness h;
     engine::testing::LogCapture log;
@@ -207,6 +238,149 @@ TEST_F(EventScreens, TheSquadLosingItsLastWeaponShowsTheFailScreenAndPaysNothing
     Tap(UIScreenEventFail::Instance(), "Container/ButtonRetry");
     ASSERT_TRUE(h.StepUntil([] { return UIScreenEventMain::Instance()->IsVisible(); }, 600));
     EXPECT_EQ(GameEventManager::GetTicketBalance(Hunt()), tickets);
+}
+
+// The way a player goes: the collection page's event button opens the popup on the frontier tier,
+// Challenge plays it, and leaving brings the popup back on the next tier; all of it kept over a restart.
+TEST_F(EventScreens, TheEventButtonsChallengePlaysTheTierAndLeavingReopensThePopupOnTheNext) {
+    Hunt()->SetUnlockEra(nullptr);  // the hunt opens from the first era here
+    const Position before = Now();
+    const std::int64_t tickets = GameEventManager::GetTicketBalance(Hunt());
+    const std::int64_t cash = Balance(DB_Currency::E_Cash());
+    ASSERT_EQ(tickets, 3);
+
+    OpenPopupFromTheEventButton();
+    UIPopUpGameEvent* popup = UIPopUpGameEvent::Instance();
+    EXPECT_EQ(popup->eventTitleText->text(), "Giant Hunt");
+    EXPECT_EQ(popup->difficultyText->text(), "1");
+    EXPECT_EQ(popup->ticketCountText->text(), "3/3");
+    EXPECT_EQ(popup->sweepPreviousButtonText->text(), "Sweep Previous Rewards");
+    EXPECT_FALSE(popup->previousDifficultyButton->interactable());
+    EXPECT_FALSE(popup->nextDifficultyButton->interactable());
+    EXPECT_FALSE(popup->sweepPreviousButton->interactable());
+    EXPECT_TRUE(popup->challengeButton->interactable());
+    EXPECT_FALSE(Shown(popup->rewardedTicketButton.get()));
+    EXPECT_EQ(ShownSlots(popup->rewardList.get()), 2);
+    EXPECT_GT(GameEventManager::GetEventPropertyAtIndex(Hunt(), 0)->CalculatedBaseHP(), 0)
+        << "the popup fixes the frontier tier's base HP";
+
+    Tap(popup, "Container/Panel/ButtonChallenge");
+    ASSERT_TRUE(h.StepUntil(
+        [] {
+            return UIScreenEventMain::Instance()->IsVisible() && State() == GameManager::eGameState::MainMenu &&
+                   !UIScreenLevelTransition::Instance()->IsVisible();
+        },
+        600));
+    EXPECT_FALSE(popup->IsVisible());
+    EXPECT_EQ(UIScreenEventMain::Instance()->levelLabel->levelText->text(), "Difficulty 1/10");
+    PlayHub();
+    for (GiantController* g : LiveGiants()) {
+        Vexa::Game::Data::Local::DamageData hit;
+        hit.Damage = g->CurrentHealth() + 1.f;
+        g->damageDetector->ApplyDamage(hit);
+        h.Step(2);
+    }
+    ASSERT_TRUE(h.StepUntil([] { return UIScreenEventSuccess::Instance()->IsVisible(); }, 600));
+    EXPECT_EQ(ShownSlots(UIScreenEventSuccess::Instance()->dynamicRewardList.get()), 2);
+    EXPECT_EQ(GameEventManager::GetTicketBalance(Hunt()), tickets - 1);
+    EXPECT_EQ(Balance(DB_Currency::E_Cash()), cash + 2000);
+
+    Tap(UIScreenEventSuccess::Instance(), "Container/ButtonContinue");
+    ASSERT_TRUE(h.StepUntil([] { return InMainMenu() && UIPopUpGameEvent::Instance()->IsVisible(); }, 1200));
+    EXPECT_FALSE(GameEventManager::Instance()->IsInEventMode());
+    EXPECT_EQ(Now(), before);
+    EXPECT_TRUE(CollectionPage()->IsActivePage()) << "the main screen opens on the page the event was entered from";
+    EXPECT_EQ(popup->SelectedIndex(), 1);
+    EXPECT_EQ(popup->difficultyText->text(), "2");
+    EXPECT_EQ(popup->ticketCountText->text(), "2/3");
+    EXPECT_TRUE(popup->previousDifficultyButton->interactable());
+    EXPECT_EQ(popup->sweepPreviousButtonText->text(), "Sweep Previous Rewards");
+
+    engine::Application::NotifyQuitting();
+    h.Restart();
+    Boot();
+    EXPECT_EQ(Hunt()->EventLevelIndex(), 1);
+    EXPECT_EQ(GameEventManager::GetTicketBalance(Hunt()), tickets - 1);
+    EXPECT_EQ(Balance(DB_Currency::E_Cash()), cash + 2000);
+    EXPECT_EQ(Now(), before);
+}
+
+// A locked event shows its cover and refuses the press.
+TEST_F(EventScreens, ALockedEventButtonShowsItsUnlockTextAndOpensNothing) {
+    Tap(UIScreenMain::Instance(), "Container/ButtonPageCollection");
+    ASSERT_TRUE(h.StepUntil([] { return CollectionPage()->IsActivePage(); }, 300));
+    auto* button = CollectionPage()->gameObject()->GetComponentInChildren<
+        Vexa::Game::UI::Screen::Main::Pagination::Pages::UIButtonGameEvent>(true);
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->lockedContent->activeSelf());
+    EXPECT_FALSE(button->unlockedContent->interactable());
+    EXPECT_FALSE(button->unlockText->text().empty());
+    EXPECT_EQ(button->difficultyText->text(), "1");
+    EXPECT_EQ(button->ticketChancesLeftText->text(), "3");
+    button->OnClick();
+    h.Step(30);
+    EXPECT_FALSE(UIPopUpGameEvent::Instance()->IsVisible());
+    EXPECT_TRUE(log.HasLine("[GameEventLevelDebug] [TryEnterEvent] ABORT era not unlocked."));
+}
+
+// Out of tickets the popup swaps its actions for the rewarded ticket and the countdown; the ad's
+// ticket brings them back, and a quick win pays through its button and opens the next tier.
+TEST_F(EventScreens, WithoutTicketsTheRewardedTicketStandsInAndAQuickWinPaysThroughItsButton) {
+    Hunt()->SetUnlockEra(nullptr);
+    WalletManager::Instance()->SpendBalance(Hunt()->TicketCurrency(), GameEventManager::GetTicketBalance(Hunt()), "test",
+                                            "test", nullptr);
+    ASSERT_EQ(GameEventManager::GetTicketBalance(Hunt()), 0);
+    OpenPopupFromTheEventButton();
+    UIPopUpGameEvent* popup = UIPopUpGameEvent::Instance();
+    EXPECT_FALSE(Shown(popup->challengeButton.get()));
+    EXPECT_FALSE(Shown(popup->quickWinButton.get()));
+    EXPECT_FALSE(popup->ticketAreaRoot->activeInHierarchy());
+    EXPECT_TRUE(Shown(popup->rewardedTicketButton.get()));
+    EXPECT_EQ(popup->txtRewardedDailyLimit->text(), "2");
+    EXPECT_TRUE(popup->remainingTimeArea->activeInHierarchy());
+    h.Step(5);
+    EXPECT_EQ(popup->remainingTimeText->text().rfind("Remaining time: 1H 59M", 0), 0u) << popup->remainingTimeText->text();
+
+    ASSERT_TRUE(h.StepUntil(
+        [] { return Vexa::Core::Managers::AdManager::Instance() && Vexa::Core::Managers::AdManager::Instance()->IsRewardedAdReady(); },
+        60 * 30));
+    Tap(popup, "Container/Panel/ButtonRewardedTicket");
+    ASSERT_TRUE(h.StepUntil([] { return GameEventManager::GetTicketBalance(Hunt()) == 1; }, 60 * 30));
+    ASSERT_TRUE(h.StepUntil([popup] { return Shown(popup->challengeButton.get()); }, 60 * 30));
+    EXPECT_EQ(Hunt()->TicketRewardedDailyWatchCount(), 1);
+    EXPECT_FALSE(Shown(popup->rewardedTicketButton.get()));
+    EXPECT_EQ(popup->ticketCountText->text(), "1/3");
+
+    // A tier whose giants are weak beside the squad's DPS can be won without playing.
+    DB_EventProperty* tier = GameEventManager::GetEventPropertyAtIndex(Hunt(), 0);
+    tier->SetCalculatedBaseHP(1);
+    tier->SetGiant1HPMultiplier(0.1f);
+    tier->SetGiant2HPMultiplier(0.1f);
+    tier->SetGiant3HPMultiplier(0.1f);
+    popup->RefreshView(false);
+    ASSERT_TRUE(popup->quickWinButton->interactable());
+    const std::int64_t cash = Balance(DB_Currency::E_Cash());
+    Tap(popup, "Container/Panel/ButtonQuickWin");
+    ASSERT_TRUE(h.StepUntil([] { return UIPopUpGameEventRewards::Instance()->IsVisible(); }, 300));
+    EXPECT_EQ(ShownSlots(UIPopUpGameEventRewards::Instance()->rewardList.get()), 2);
+    EXPECT_EQ(Balance(DB_Currency::E_Cash()), cash + 2000);
+    EXPECT_EQ(GameEventManager::GetTicketBalance(Hunt()), 0);
+    EXPECT_EQ(Hunt()->EventLevelIndex(), 1);
+    EXPECT_FALSE(GameEventManager::Instance()->IsInEventMode());
+    EXPECT_EQ(popup->difficultyText->text(), "2");
+    EXPECT_GT(GameEventManager::GetEventPropertyAtIndex(Hunt(), 1)->CalculatedBaseHP(), 0);
+}
+
+// The hero page's giant-hunt handler opens the same popup, returning to the hero page.
+TEST_F(EventScreens, TheHeroPagesGiantHuntHandlerOpensThePopup) {
+    Hunt()->SetUnlockEra(nullptr);
+    auto* hero = engine::SceneManager::FindFirstObjectByType<
+        Vexa::Game::UI::Screen::Main::Pagination::Pages::Hero::UIPageHero>(true);
+    ASSERT_NE(hero, nullptr);
+    hero->OnClickBtnGiantHunt();
+    ASSERT_TRUE(h.StepUntil([] { return UIPopUpGameEvent::Instance()->IsVisible(); }, 300));
+    EXPECT_EQ(UIPopUpGameEvent::Instance()->ReturnPageIndex(), hero->GetPageIndex());
+    EXPECT_EQ(GameEventManager::Instance()->PopupReturnPageIndex(), hero->GetPageIndex());
 }
 
 // Premium cards on the simulated clock.
