@@ -13,6 +13,9 @@
 #include "data/core/DB_CurrencyRegeneration.h"
 #include "data/core/DB_PlayerProgress.h"
 #include "data/events/DB_EventProperty.h"
+#include "data/events/DB_EventReward.h"
+#include "game/combat/RunnerDamageCalculator.h"
+#include <fmt/format.h>
 #include "data/events/DB_GameEvent.h"
 #include "data/events/DB_PremiumCard.h"
 #include "data/events/DB_PremiumCardDiamondConfig.h"
@@ -381,6 +384,92 @@ TEST_F(EventScreens, TheHeroPagesGiantHuntHandlerOpensThePopup) {
     ASSERT_TRUE(h.StepUntil([] { return UIPopUpGameEvent::Instance()->IsVisible(); }, 300));
     EXPECT_EQ(UIPopUpGameEvent::Instance()->ReturnPageIndex(), hero->GetPageIndex());
     EXPECT_EQ(GameEventManager::Instance()->PopupReturnPageIndex(), hero->GetPageIndex());
+}
+
+// The tier rules over the shipped hunt (10 tiers) at a few frontiers, with tickets held.
+TEST_F(EventScreens, TheFrontierDecidesWhatCanBeSelectedChallengedQuickWonAndSwept) {
+    DB_GameEvent* hunt = Hunt();
+    ASSERT_EQ(GameEventManager::GetPropertyCount(hunt), 10);
+    // Every tier's budget is within reach, so the quick win depends on the frontier alone.
+    for (DB_EventProperty* tier : hunt->EventProperty()) {
+        tier->SetCalculatedBaseHP(1);
+        tier->SetMinRequiredDamage(0);
+        tier->SetGiant1HPMultiplier(0.1f);
+        tier->SetGiant2HPMultiplier(0.f);
+        tier->SetGiant3HPMultiplier(0.f);
+    }
+    struct Case {
+        int level, maxSelectable, frontier, defaultTier;
+        bool completed;
+        int sweepFromLatest, sweepFromFirst;
+        bool canSweepLatest, canSweepFirst;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0, false, -1, -1, false, false},
+        {2, 2, 2, 2, false, 1, 0, true, true},
+        {9, 9, 9, 9, false, 8, 0, true, true},
+        {10, 9, -1, 9, true, 9, 0, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        hunt->SetEventLevelIndex(c.level);
+        EXPECT_EQ(GameEventManager::GetMaxSelectableIndex(hunt), c.maxSelectable);
+        EXPECT_EQ(GameEventManager::GetFrontierIndex(hunt), c.frontier);
+        EXPECT_EQ(GameEventManager::GetDefaultPopupTierIndex(hunt), c.defaultTier);
+        EXPECT_EQ(GameEventManager::IsEventCompleted(hunt), c.completed);
+        EXPECT_EQ(GameEventManager::GetSweepTargetIndex(hunt, c.maxSelectable), c.sweepFromLatest);
+        EXPECT_EQ(GameEventManager::CanSweepPrevious(hunt, c.maxSelectable), c.canSweepLatest);
+        EXPECT_EQ(GameEventManager::CanSweepPrevious(hunt, 0), c.canSweepFirst && c.maxSelectable > 0);
+        for (int i = 0; i < 10; ++i) {
+            EXPECT_EQ(GameEventManager::CanQuickWin(hunt, i), i == c.frontier) << i;
+            EXPECT_EQ(GameEventManager::CanChallengeTier(hunt, i), i <= c.maxSelectable) << i;
+        }
+        const UIPopUpGameEvent::PopupViewState view = UIPopUpGameEvent::BuildViewState(hunt, 99);
+        EXPECT_EQ(view.SelectedIndex, c.maxSelectable);
+        EXPECT_FALSE(view.CanNavigateNext);
+        EXPECT_EQ(view.CanNavigatePrevious, c.maxSelectable > 0);
+    }
+    // No ticket: nothing can be played, won or swept.
+    hunt->SetEventLevelIndex(2);
+    WalletManager::Instance()->SetBalance(hunt->TicketCurrency(), 0);
+    EXPECT_FALSE(GameEventManager::CanChallengeTier(hunt, 0));
+    EXPECT_FALSE(GameEventManager::CanQuickWin(hunt, 2));
+    EXPECT_FALSE(GameEventManager::CanSweepPrevious(hunt, 2));
+}
+
+// The quick-win test compares the squad's total DPS with the tier's HP budget; a reward in the
+// ticket currency is shown but never paid.
+TEST_F(EventScreens, TheRecommendedDpsAndTheRewardsATierShowsAndPays) {
+    DB_EventProperty* tier = GameEventManager::GetEventPropertyAtIndex(Hunt(), 0);
+    tier->SetCalculatedBaseHP(-1);
+    EXPECT_EQ(GameEventManager::GetRecommendedDpsText(tier, 0), "");
+    EXPECT_FALSE(GameEventManager::MeetsRecommendedDps(tier, 0));
+    const int dps = Vexa::Game::Helpers::GearDpsCalculator::GetTotalDPS(false);
+    ASSERT_GT(dps, 0);
+    tier->SetCalculatedBaseHP(dps);
+    tier->SetGiant1HPMultiplier(0.5f);
+    tier->SetGiant2HPMultiplier(0.25f);
+    tier->SetGiant3HPMultiplier(0.25f);
+    EXPECT_EQ(GameEventManager::GetRecommendedDpsText(tier, 0), fmt::format("{}/{}", dps, dps));
+    EXPECT_TRUE(GameEventManager::MeetsRecommendedDps(tier, 0)) << "a budget equal to the DPS is enough";
+    tier->SetGiant3HPMultiplier(0.5f);
+    EXPECT_FALSE(GameEventManager::MeetsRecommendedDps(tier, 0));
+
+    DB_EventReward* diamonds = tier->EventReward()[1];
+    diamonds->SetCurrency(Hunt()->TicketCurrency());
+    const auto shown = GameEventManager::CollectValidRewards(tier);
+    const auto paid = GameEventManager::CollectGrantedRewards(tier);
+    ASSERT_EQ(shown.size(), 2u);
+    ASSERT_EQ(paid.size(), 1u);
+    EXPECT_EQ(paid[0]->Currency(), DB_Currency::E_Cash());
+    // A list that shrinks keeps its slots, the extra ones cleared.
+    UIEventRewardList* list = UIPopUpGameEvent::Instance()->rewardList.get();
+    const std::vector<DB_EventReward*> many = GameEventManager::CollectValidRewards(GameEventManager::GetEventPropertyAtIndex(Hunt(), 4));
+    ASSERT_EQ(many.size(), 4u);
+    list->SetRewards(&many, false);
+    list->SetRewards(&paid, false);
+    EXPECT_EQ(list->Slots().size(), 4u);
+    EXPECT_EQ(ShownSlots(list), 1);
 }
 
 // Premium cards on the simulated clock.
