@@ -472,6 +472,24 @@ TEST_F(EventScreens, TheRecommendedDpsAndTheRewardsATierShowsAndPays) {
     EXPECT_EQ(ShownSlots(list), 1);
 }
 
+// Giants left alive walk on into the portal: the level is lost, nothing is paid or spent, and
+// Close on the fail screen leaves the event.
+TEST_F(EventScreens, AGiantReachingThePortalLosesTheHunt) {
+    StartHunt();
+    const std::int64_t tickets = GameEventManager::GetTicketBalance(Hunt());
+    const std::int64_t cash = Balance(DB_Currency::E_Cash());
+    PlayHub();
+    ASSERT_TRUE(h.StepUntil([] { return UIScreenEventFail::Instance()->IsVisible() || UIScreenEventSuccess::Instance()->IsVisible(); },
+                            60 * 120));
+    EXPECT_TRUE(UIScreenEventFail::Instance()->IsVisible());
+    EXPECT_EQ(GameEventManager::GetTicketBalance(Hunt()), tickets);
+    EXPECT_EQ(Balance(DB_Currency::E_Cash()), cash);
+    EXPECT_EQ(Hunt()->EventLevelIndex(), 0);
+    Tap(UIScreenEventFail::Instance(), "Container/ButtonClose");
+    ASSERT_TRUE(h.StepUntil([] { return InMainMenu() && UIPopUpGameEvent::Instance()->IsVisible(); }, 1200));
+    EXPECT_FALSE(GameEventManager::Instance()->IsInEventMode());
+}
+
 // Premium cards on the simulated clock.
 TEST_F(EventScreens, ASevenDayCardBoughtWithTwoDaysLeftLastsNineDays) {
     PremiumCardManager* cards = PremiumCardManager::Instance();
