@@ -490,6 +490,23 @@ TEST_F(EventScreens, AGiantReachingThePortalLosesTheHunt) {
     EXPECT_FALSE(GameEventManager::Instance()->IsInEventMode());
 }
 
+// The success screen shown to go back to the popup: without its grid it shows at most two
+// rewards and warns for more; Continue reopens the popup and leaves event mode as it was.
+TEST_F(EventScreens, TheSuccessScreenInPopupModeWarnsForThreeRewardsAndReturnsToThePopup) {
+    Hunt()->SetEventLevelIndex(3);  // nothing paid yet: the tier below the frontier, with three rewards
+    GameEventManager::Instance()->SetPopupContext(Hunt(), 0);
+    UIScreenEventSuccess* screen = UIScreenEventSuccess::Instance();
+    screen->dynamicRewardList = nullptr;
+    GameEventManager::Instance()->ShowTierRewardSuccess(
+        Vexa::Game::Managers::GameEvent::eEventSuccessCloseMode::ReturnToPopup);
+    EXPECT_TRUE(log.HasLine("UIScreenEventSuccess: Event has 3 reward rows; assign dynamicRewardList for dynamic display."));
+    Tap(screen, "Container/ButtonContinue");
+    ASSERT_TRUE(h.StepUntil([] { return UIPopUpGameEvent::Instance()->IsVisible(); }, 300));
+    EXPECT_FALSE(screen->IsVisible());
+    EXPECT_FALSE(GameEventManager::Instance()->IsInEventMode());
+    EXPECT_EQ(UIPopUpGameEvent::Instance()->SelectedIndex(), 3);
+}
+
 // Premium cards on the simulated clock.
 TEST_F(EventScreens, ASevenDayCardBoughtWithTwoDaysLeftLastsNineDays) {
     PremiumCardManager* cards = PremiumCardManager::Instance();
