@@ -46,6 +46,7 @@
 #include "platform/engine/Clock.h"
 #include "platform/engine/DateTime.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/testing/Harness.h"
 #include "platform/engine/testing/LogCapture.h"
@@ -62,6 +63,7 @@ using Vexa::Game::Components::Giant::GiantController;
 using Vexa::Game::Managers::GameManager;
 using Vexa::Game::Managers::WalletManager;
 using Vexa::Game::Managers::GameEvent::GameEventManager;
+using Vexa::Game::Managers::GameEvent::GameEventTicketRewardedGate;
 using Vexa::Game::Managers::PremiumCard::PremiumCardManager;
 using Vexa::Game::UI::Popups::GameEvent::UIEventRewardList;
 using Vexa::Game::UI::Popups::GameEvent::UIPopUpGameEvent;
@@ -559,6 +561,35 @@ TEST_F(EventScreens, TheEnergyCardCapturesTheRegenerationAndALapsedCardRestoresI
     EXPECT_EQ(regen->MaxBalance(), max);
     EXPECT_EQ(regen->CycleDuration(), cycle);
     EXPECT_EQ(card->EndTime(), engine::DateTime::MinValue);
+}
+
+// The raid card raises the hunt's ticket maximum and rewarded allowance while it runs, keeps the
+// maximum found before it outside the save, applies it again at start-up, and gives it back once
+// it has run out, at the next level load.
+TEST_F(EventScreens, TheRaidCardRaisesTheTicketsWhileItRunsAndGivesThemBackAfter) {
+    DB_PremiumCard* card = PremiumCardManager::GetCard(ePremiumCardType::Raid);
+    ASSERT_NE(card, nullptr);
+    DB_CurrencyRegeneration* regen = GameEventManager::GetTicketRegeneration(Hunt());
+    ASSERT_EQ(regen->MaxBalance(), 3);
+    ASSERT_EQ(GameEventTicketRewardedGate::GetEffectiveDailyLimit(Hunt()), 2);
+    PremiumCardManager::Instance()->ActivateFromPurchase(card);
+    EXPECT_EQ(regen->MaxBalance(), 6);
+    EXPECT_EQ(GameEventManager::GetTicketMaxBalance(Hunt()), 6);
+    EXPECT_EQ(GameEventTicketRewardedGate::GetEffectiveDailyLimit(Hunt()), 4);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("RaidTicketOrigMax_0"), 3);
+
+    engine::Application::NotifyQuitting();
+    h.Restart();
+    Boot();
+    regen = GameEventManager::GetTicketRegeneration(Hunt());
+    EXPECT_EQ(regen->MaxBalance(), 6);
+
+    engine::Clock::JumpDays(15);
+    EXPECT_EQ(GameEventTicketRewardedGate::GetEffectiveDailyLimit(Hunt()), 2) << "a lapsed card overrides nothing";
+    Vexa::Game::Components::RunnerLevel::LevelManager::Instance()->ReloadLevel();
+    ASSERT_TRUE(h.StepUntil([] { return InMainMenu(); }, 1200));
+    EXPECT_EQ(regen->MaxBalance(), 3);
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey("RaidTicketOrigMax_0"));
 }
 
 // A save from before the premium cards: the legacy energy boost becomes the Energy card at the
