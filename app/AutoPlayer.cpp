@@ -69,6 +69,7 @@ void AutoPlayer::Update() {
     if (engine::EventSystem::current() == nullptr || engine::Input::scripted().queuedFrames() > 0) return;
 
     const std::vector<engine::GameObject*> shown = UiTree::Pressables();
+    if (PressForEvents(shown)) return;
     for (const Rule& rule : Rules()) {
         for (engine::GameObject* go : shown) {
             const std::string& name = go->name();

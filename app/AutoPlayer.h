@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class GameObject;
+}
+
 namespace vexa::app {
 
 class AutoPlayer {
@@ -29,7 +33,11 @@ public:
     int PressesOf(const std::string& prefix) const;
 
 private:
+    // The giant hunt's buttons, when an event is to be played now (AutoPlayerEvents.cpp).
+    bool PressForEvents(const std::vector<engine::GameObject*>& shown);
+
     int _cooldownFrames = 0;
+    int _eventEnteredAtLevel = -1;  // the ordinary level at which the last event was entered
     std::map<std::string, int> _thisVisit;  // taps per button since the game last moved on
     std::map<std::string, int> _lastVisit;  // the visit before, back when Play was refused
     std::vector<std::string> _presses;      // what was pressed, in order

@@ -14,6 +14,8 @@
 #include "core/EventManager.h"
 #include "data/core/DB_EventBus.h"
 #include "data/core/DB_PlayerProgress.h"
+#include "data/events/DB_GameEvent.h"
+#include "events/game_events/GameEventManager.h"
 #include "game/boot/GameManager.h"
 #include "platform/canvas/Canvas.h"
 #include "platform/canvas/EventSystem.h"
@@ -252,6 +254,52 @@ TEST(AutoPlayer, PlaysTheFirstLevelThroughItsScreensAndTheNextOneAfterARestart) 
     EXPECT_EQ(lines[1].rfind("level 1 era 0 ", 0), 0u) << lines[1];
     // The second level starts from the first one's balances, less the Energy of its start.
     EXPECT_EQ(Balance(lines[1], "Diamond"), Balance(line, "Diamond")) << line << "\n" << lines[1];
+    play.Close();
+}
+
+// With a ticket and the hunt open, the player goes to the collection page, opens the event popup
+// from its button, presses Challenge and the hub's Play, and is back on its level afterwards;
+// once per level reached, so the next look goes on with the ordinary level.
+TEST(AutoPlayer, EntersTheGiantHuntOncePerLevelWhileItHoldsATicket) {
+    engine::testing::Harness h;
+    PlaySession play(OptionsFor(h));
+    std::string error;
+    ASSERT_TRUE(play.Start(&error)) << error;
+    ASSERT_TRUE(play.session().StepUntilInitialized(600));
+    DB_GameEvent* hunt = DB_GameEvent::GetEntity(std::string_view("GiantHunt"));
+    ASSERT_NE(hunt, nullptr);
+    hunt->SetUnlockEra(nullptr);  // open from the first era here
+    const int level = DB_PlayerProgress::E_Default()->ActualLevelIndex();
+
+    AutoPlayer hands;
+    AutoSteer steer;
+    bool entered = false, left = false;
+    play.FrameStepped.Subscribe([&](long) {
+        hands.Update();
+        steer.Update();
+        const auto* events = Vexa::Game::Managers::GameEvent::GameEventManager::TryGetInstance();
+        if (events != nullptr && events->IsInEventMode()) entered = true;
+        if (entered && events != nullptr && !events->IsInEventMode()) left = true;
+    });
+    for (int i = 0; i < 60 * 240 && !left; ++i) play.Step(1);
+    ASSERT_TRUE(entered) << "the hunt was never entered";
+    std::string pressed;
+    for (const std::string& p : hands.presses()) pressed += p + " ";
+    ASSERT_TRUE(left) << "the hunt was never left: " << pressed;
+    const std::vector<std::string>& presses = hands.presses();
+    const auto at = [&](const std::string& name) { return std::find(presses.begin(), presses.end(), name) - presses.begin(); };
+    EXPECT_LT(at("ButtonPageCollection"), at("ButtonGameEvent_GiantHunt"));
+    EXPECT_LT(at("ButtonGameEvent_GiantHunt"), at("ButtonChallenge"));
+    EXPECT_LT(at("ButtonChallenge"), static_cast<long>(presses.size()));
+    EXPECT_EQ(DB_PlayerProgress::E_Default()->ActualLevelIndex(), level);
+
+    // Back on the main screen it plays the ordinary level instead of entering again.
+    const std::size_t before = presses.size();
+    for (int i = 0; i < 60 * 60 && Vexa::Game::Managers::GameManager::Instance()->GameState !=
+                                       Vexa::Game::Managers::GameManager::eGameState::Game; ++i)
+        play.Step(1);
+    EXPECT_EQ(std::count(presses.begin() + static_cast<long>(before), presses.end(), "ButtonChallenge"), 0);
+    EXPECT_FALSE(Vexa::Game::Managers::GameEvent::GameEventManager::Instance()->IsInEventMode());
     play.Close();
 }
 

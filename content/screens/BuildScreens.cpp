@@ -22,6 +22,7 @@ void BuildScreens(engine::Scene&, engine::Transform* canvas) {
     screens::BuildEnergyPopup(canvas);
     screens::BuildCloudSavePrompt(canvas);
     screens::BuildShopScreens(canvas);
+    BuildEventPopups(canvas);
     screens::BuildFloatingTexts(canvas);
     screens::BuildAlertToasts(canvas);
     screens::BuildTransitionScreen(canvas);

@@ -4,25 +4,43 @@
 
 #include "content/layouts/LevelLayouts.h"
 #include "content/screens/ScreenKit.h"
+#include "data/events/DB_GameEvent.h"
 #include "events/game_events/GameEventManager.h"
 #include "events/premium_cards/PremiumCardManager.h"
+#include "events/ui/UIButtonGameEvent.h"
+#include "events/ui/UIEventRewardList.h"
+#include "events/ui/UIPopUpGameEvent.h"
 #include "events/ui/UIScreenEventMain.h"
+#include "platform/canvas/Image.h"
 #include "platform/canvas/Text.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Transform.h"
+#include "ui/flow/screens/UILabelLevel.h"
 #include "ui/framework/UIButton.h"
+#include "ui/framework/UIRewardedAdChecker.h"
+#include "ui/framework/layout/UILayoutGroupGrid.h"
+#include "ui/framework/widgets/UIPagination.h"
 
 namespace content {
 
 using Vexa::Game::Managers::GameEvent::GameEventManager;
+using Vexa::Game::Managers::GameEvent::GameEventTicketRewardedGate;
 using Vexa::Game::Managers::PremiumCard::PremiumCardManager;
+using Vexa::Game::UI::Popups::GameEvent::UIEventRewardList;
+using Vexa::Game::UI::Popups::GameEvent::UIEventRewardSlot;
+using Vexa::Game::UI::Popups::GameEvent::UIPopUpGameEvent;
+using Vexa::Game::UI::Popups::GameEvent::UIPopUpGameEventRewards;
+using Vexa::Game::UI::Screen::Main::Pagination::Pages::UIButtonGameEvent;
+using Vexa::Game::UI::Screen::Main::Pagination::Pages::UIPageCollection;
 using Vexa::Game::UI::Screens::GameEvent::UIScreenEventFail;
 using Vexa::Game::UI::Screens::GameEvent::UIScreenEventMain;
 using Vexa::Game::UI::Screens::GameEvent::UIScreenEventSuccess;
 
 namespace {
+
+using Grid = Vexa::Core::UI::Components::Layout::Group::UILayoutGroupGrid;
 
 engine::Transform* EventTemplateHolder() {
     static engine::Ref<engine::GameObject> holder;
@@ -48,15 +66,191 @@ LevelLayout GiantHuntLayout() {
     return layout;
 }
 
+// Break through: a wall of obstacles to shoot down, with gates to grow the squad between them.
+LevelLayout BreakThroughLayout() {
+    LevelLayout layout;
+    layout.name = "event_break_through";
+    layout.era = "Era 1 Steam";
+    layout.length = 300.f;
+    layout.objects.push_back({"WeaponGate", -1.5f, 30.f, nlohmann::json{{"currentValue", 1.0}}});
+    layout.objects.push_back({"WaterGate", 1.5f, 30.f, nlohmann::json{{"currentValue", 1.0}}});
+    for (int row = 0; row < 4; ++row) {
+        const float z = 80.f + 50.f * static_cast<float>(row);
+        const int health = 150 + 100 * row;
+        layout.objects.push_back({"Obstacle", -1.5f, z, nlohmann::json{{"health", health}}});
+        layout.objects.push_back({"Obstacle", 1.5f, z, nlohmann::json{{"health", health}}});
+    }
+    layout.objects.push_back({"Giant", 0.f, 280.f, nlohmann::json{{"health", 900}, {"troops", 3}}});
+    return layout;
+}
+
+// Time travel: collectibles and money along a run that ends at one strong giant.
+LevelLayout TimeTravelLayout() {
+    LevelLayout layout;
+    layout.name = "event_time_travel";
+    layout.era = "Era 2 Atomic";
+    layout.length = 280.f;
+    layout.objects.push_back({"WeaponGate", 0.f, 30.f, nlohmann::json{{"currentValue", 1.0}}});
+    layout.objects.push_back({"Collectible", -1.5f, 70.f, nlohmann::json::object()});
+    layout.objects.push_back({"MoneyCollectible", 1.5f, 110.f, nlohmann::json::object()});
+    layout.objects.push_back({"Obstacle", -1.5f, 150.f, nlohmann::json{{"health", 200}}});
+    layout.objects.push_back({"Collectible", 1.5f, 190.f, nlohmann::json::object()});
+    layout.objects.push_back({"Giant", 0.f, 250.f, nlohmann::json{{"health", 1200}, {"troops", 3}}});
+    return layout;
+}
+
+void RegisterEventLevel(const std::string& name, LevelLayout (*layout)()) {
+    engine::Resources::RegisterFactory<engine::GameObject>(
+        "Prefabs/Levels/" + name, [layout]() -> std::shared_ptr<engine::GameObject> {
+            // The holder owns the template; the registry only points at it.
+            return std::shared_ptr<engine::GameObject>(std::shared_ptr<void>{},
+                                                       BuildLevelLayout(layout(), EventTemplateHolder()));
+        });
+}
+
+engine::Image* Picture(const std::string& name, engine::Transform* parent, glm::vec2 centre, glm::vec2 size) {
+    auto* image = screens::Rect(name, parent, centre, size)->gameObject()->AddComponent<engine::Image>();
+    image->SetRaycastTarget(false);
+    return image;
+}
+
+engine::Text* ButtonLabel(Vexa::UI::Core::Components::Button::UIButton* button) {
+    return button->transform()->Find("Label")->GetComponent<engine::Text>();
+}
+
+// One reward slot: the currency icon over its amount.
+UIEventRewardSlot* BuildRewardSlot(engine::Transform* container) {
+    engine::RectTransform* rect =
+        screens::Rect("RewardSlot" + std::to_string(container->childCount()), container, {80, 80}, {160, 160});
+    auto* slot = rect->gameObject()->AddComponent<UIEventRewardSlot>();
+    slot->icon = Picture("Icon", rect, {80, 100}, {100, 100});
+    slot->amountText = screens::Label("Amount", rect, {80, 25}, {160, 44}, "", 36.f);
+    return slot;
+}
+
+// A reward grid of up to five columns, centred on centre.
+UIEventRewardList* RewardList(engine::Transform* parent, glm::vec2 centre, float width) {
+    engine::RectTransform* area = screens::Rect("RewardsArea", parent, centre, {width, 200});
+    engine::RectTransform* container = screens::Rect("Rewards", area, {width / 2.f, 100}, {width, 200});
+    auto* grid = container->gameObject()->AddComponent<Grid>();
+    grid->SetCellSize({160, 160});
+    grid->SetSpacing({10, 10});
+    auto* list = area->gameObject()->AddComponent<UIEventRewardList>();
+    list->container = container;
+    list->slotPrefab = &BuildRewardSlot;
+    list->gridLayout = grid;
+    list->rewardsArea = area;
+    return list;
+}
+
+void BuildHub(engine::Transform* canvas) {
+    using namespace screens;
+    ElementRoot root = MakeElementRoot("UIScreenEventMain", canvas, false);
+    auto* screen = root.object->AddComponent<UIScreenEventMain>();
+    WireElement(screen, root);
+    engine::Transform* c = root.container;
+    screen->eventIcon = Picture("EventIcon", c, {540, 1740}, {160, 160});
+    screen->eventTitle = Label("Title", c, {540, 1600}, {900, 100}, "Giant Hunt", 72.f);
+    engine::Text* tier = Label("LevelLabel", c, {540, 1500}, {700, 80}, "", 52.f);
+    auto* label = tier->gameObject()->AddComponent<Vexa::Game::UI::Labels::UILabelLevel>();
+    label->levelText = tier;
+    label->VisibilityState = Vexa::UI::Core::Components::Element::UIElement::eVisibility::Shown;
+    screen->levelLabel = label;
+    screen->txtTickets = Label("Tickets", c, {540, 1410}, {400, 70}, "0", 44.f);
+    screen->center = Rect("Center", c, {540, 900}, {1080, 600});
+    auto* play = Button("ButtonPlay", c, {540, 360}, {560, 170}, "Play", [screen] { screen->OnClickBtnPlay(); });
+    screen->uiButtonPlay = play->gameObject();
+    Button("ButtonClose", c, {980, 1800}, {120, 120}, "X", [screen] { screen->OnClickButtonClose(); });
+    root.object->SetActive(true);
+}
+
+void BuildSuccess(engine::Transform* canvas) {
+    using namespace screens;
+    ElementRoot root = MakeElementRoot("UIScreenEventSuccess", canvas, true);
+    auto* screen = root.object->AddComponent<UIScreenEventSuccess>();
+    WireElement(screen, root);
+    engine::Transform* c = root.container;
+    Label("Title", c, {540, 1600}, {900, 120}, "Victory!", 80.f);
+    screen->dynamicRewardList = RewardList(c, {540, 1150}, 850.f);
+    Button("ButtonContinue", c, {540, 520}, {560, 170}, "Continue", [screen] { screen->OnClickClose(); });
+    root.object->SetActive(true);
+}
+
+void BuildFail(engine::Transform* canvas) {
+    using namespace screens;
+    ElementRoot root = MakeElementRoot("UIScreenEventFail", canvas, true);
+    auto* screen = root.object->AddComponent<UIScreenEventFail>();
+    WireElement(screen, root);
+    engine::Transform* c = root.container;
+    Label("Title", c, {540, 1600}, {900, 120}, "Defeated", 80.f);
+    Button("ButtonRetry", c, {540, 520}, {560, 170}, "Retry", [screen] { screen->OnClickRetry(); });
+    Button("ButtonClose", c, {980, 1800}, {120, 120}, "X", [screen] { screen->OnClickClose(); });
+    root.object->SetActive(true);
+}
+
+// The event popup: the title and tier browser at the top, the tier's rewards and recommended DPS
+// in the middle, the tickets and the three actions below, the rewarded ticket in their place while
+// no ticket is held.
+void BuildEventPopup(engine::Transform* canvas) {
+    using namespace screens;
+    ElementRoot root = MakeElementRoot("UIPopUpGameEvent", canvas, true);
+    auto* popup = root.object->AddComponent<UIPopUpGameEvent>();
+    engine::Transform* panel = PopupPanel(popup, root, "", {960, 1500}, {.backgroundBesidePanel = true});
+    popup->eventIcon = Picture("EventIcon", panel, {160, 1380}, {140, 140});
+    popup->eventTitleText = Label("Title", panel, {480, 1400}, {560, 100}, "", 60.f);
+    Label("DifficultyCaption", panel, {480, 1270}, {400, 50}, "Difficulty", 40.f);
+    popup->difficultyText = Label("Difficulty", panel, {480, 1200}, {200, 90}, "1", 72.f);
+    popup->previousDifficultyButton = Button("ButtonPrevDifficulty", panel, {250, 1200}, {120, 120}, "<");
+    popup->nextDifficultyButton = Button("ButtonNextDifficulty", panel, {710, 1200}, {120, 120}, ">");
+    popup->rewardList = RewardList(panel, {480, 980}, 850.f);
+    popup->recommendedDPSText = Label("RecommendedDps", panel, {480, 780}, {800, 60}, "", 44.f);
+
+    engine::RectTransform* tickets = Rect("TicketArea", panel, {480, 680}, {600, 70});
+    popup->ticketAreaRoot = tickets->gameObject();
+    popup->ticketCountText = Label("TicketCount", tickets, {300, 35}, {600, 70}, "0/0", 48.f);
+
+    auto* quickWin = Button("ButtonQuickWin", panel, {250, 520}, {400, 140}, "Quick Win");
+    popup->quickWinButton = quickWin;
+    auto* sweep = Button("ButtonSweep", panel, {710, 520}, {400, 140}, UIPopUpGameEvent::SweepPreviousRewardsText);
+    popup->sweepPreviousButton = sweep;
+    popup->sweepPreviousButtonText = ButtonLabel(sweep);
+    popup->challengeButton = Button("ButtonChallenge", panel, {480, 320}, {560, 170}, "Challenge");
+
+    auto* rewarded = Button("ButtonRewardedTicket", panel, {480, 420}, {560, 170}, "Free Ticket");
+    popup->rewardedTicketButton = rewarded;
+    engine::RectTransform* watches = Rect("DailyLimit", rewarded->transform(), {500, 130}, {100, 60});
+    popup->txtRewardedDailyLimit = Label("Count", watches, {50, 30}, {100, 60}, "", 36.f);
+    engine::RectTransform* checkerRect = Rect("AdChecker", rewarded->transform(), {280, 85}, {560, 170});
+    checkerRect->gameObject()->SetActive(false);
+    auto* checker = checkerRect->gameObject()->AddComponent<Vexa::Game::UI::UIRewardedAdChecker>();
+    checker->SetTargetButton(rewarded);
+    checker->SetCanEnableParentButton([popup] {
+        return GameEventTicketRewardedGate::CanWatchRewardedTicketAd(popup->ActiveEvent());
+    });
+    checkerRect->gameObject()->SetActive(true);
+    popup->rewardedAdChecker = checker;
+
+    engine::RectTransform* remaining = Rect("RemainingTime", panel, {480, 200}, {800, 60});
+    popup->remainingTimeArea = remaining->gameObject();
+    popup->remainingTimeText = Label("Text", remaining, {400, 30}, {800, 60}, "", 40.f);
+    root.object->SetActive(true);
+}
+
+void BuildEventRewardsPopup(engine::Transform* canvas) {
+    using namespace screens;
+    ElementRoot root = MakeElementRoot("UIPopUpGameEventRewards", canvas, true);
+    auto* popup = root.object->AddComponent<UIPopUpGameEventRewards>();
+    engine::Transform* panel = PopupPanel(popup, root, "Rewards", {900, 700}, {.backgroundBesidePanel = true});
+    popup->rewardList = RewardList(panel, {450, 350}, 850.f);
+    root.object->SetActive(true);
+}
+
 }  // namespace
 
 void RegisterEventLevels() {
-    engine::Resources::RegisterFactory<engine::GameObject>(
-        "Prefabs/Levels/event_giant_hunt", []() -> std::shared_ptr<engine::GameObject> {
-            // The holder owns the template; the registry only points at it.
-            return std::shared_ptr<engine::GameObject>(std::shared_ptr<void>{},
-                                                       BuildLevelLayout(GiantHuntLayout(), EventTemplateHolder()));
-        });
+    RegisterEventLevel("event_giant_hunt", &GiantHuntLayout);
+    RegisterEventLevel("event_break_through", &BreakThroughLayout);
+    RegisterEventLevel("event_time_travel", &TimeTravelLayout);
 }
 
 void BuildLiveOpsManagers() {
@@ -65,39 +259,65 @@ void BuildLiveOpsManagers() {
 }
 
 void BuildEventScreens(engine::Transform* canvas) {
+    BuildHub(canvas);
+    BuildSuccess(canvas);
+    BuildFail(canvas);
+}
+
+void BuildEventPopups(engine::Transform* canvas) {
+    BuildEventPopup(canvas);
+    BuildEventRewardsPopup(canvas);
+}
+
+// The collection page: the giant-hunt button in the middle and the settings button; its tab sits
+// at the left edge above the page bar.
+void BuildCollectionPage(engine::Transform* pages, Vexa::UI::Core::Components::Pagination::UIPagination* pagination,
+                         engine::Transform* bar) {
     using namespace screens;
-    {
-        ElementRoot root = MakeElementRoot("UIScreenEventMain", canvas, false);
-        auto* screen = root.object->AddComponent<UIScreenEventMain>();
-        WireElement(screen, root);
-        engine::Transform* c = root.container;
-        screen->txtTitle = Label("Title", c, {540, 1720}, {900, 120}, "Giant Hunt", 80.f);
-        screen->txtTier = Label("Tier", c, {540, 1600}, {700, 80}, "", 52.f);
-        screen->txtTickets = Label("Tickets", c, {540, 1500}, {400, 70}, "0", 48.f);
-        Button("ButtonPlay", c, {540, 360}, {560, 170}, "Play", [screen] { screen->OnClickButtonPlay(); });
-        Button("ButtonClose", c, {980, 1800}, {120, 120}, "X", [screen] { screen->OnClickButtonClose(); });
-        root.object->SetActive(true);
-    }
-    {
-        ElementRoot root = MakeElementRoot("UIScreenEventSuccess", canvas, true);
-        auto* screen = root.object->AddComponent<UIScreenEventSuccess>();
-        WireElement(screen, root);
-        engine::Transform* c = root.container;
-        Label("Title", c, {540, 1600}, {900, 120}, "Victory!", 80.f);
-        screen->txtRewards = Label("Rewards", c, {540, 1200}, {800, 400}, "", 52.f);
-        Button("ButtonContinue", c, {540, 520}, {560, 170}, "Continue", [screen] { screen->OnClickButtonContinue(); });
-        root.object->SetActive(true);
-    }
-    {
-        ElementRoot root = MakeElementRoot("UIScreenEventFail", canvas, true);
-        auto* screen = root.object->AddComponent<UIScreenEventFail>();
-        WireElement(screen, root);
-        engine::Transform* c = root.container;
-        Label("Title", c, {540, 1600}, {900, 120}, "Defeated", 80.f);
-        Button("ButtonRetry", c, {540, 520}, {560, 170}, "Retry", [screen] { screen->OnClickButtonRetry(); });
-        Button("ButtonClose", c, {980, 1800}, {120, 120}, "X", [screen] { screen->OnClickButtonClose(); });
-        root.object->SetActive(true);
-    }
+    engine::RectTransform* rect = Stretch("UIPageCollection", pages);
+    rect->gameObject()->SetActive(false);
+    engine::RectTransform* container = Stretch("Container", rect);
+    auto* page = rect->gameObject()->AddComponent<UIPageCollection>();
+    page->Container = container->gameObject();
+    page->analyticsButtonName = "collection";
+    pagination->pages.push_back(page);
+    const int index = static_cast<int>(pagination->pages.size()) - 1;
+
+    Label("CollectionTitle", container, {540, 1760}, {600, 90}, "Events", 64.f);
+    Button("ButtonSettings", container, {960, 1640}, {140, 140}, "Settings", [page] { page->OnclickButtonSettings(); });
+    engine::RectTransform* locked = Stretch("LockedContent", container);
+    page->lockedContent = locked->gameObject();
+    page->unlockedEraText = Label("UnlockedEraText", locked, {540, 960}, {900, 200}, "", 52.f);
+    locked->gameObject()->SetActive(false);
+    engine::RectTransform* unlocked = Stretch("UnlockedContent", container);
+    page->unlockedContent = unlocked->gameObject();
+
+    // The giant-hunt button: the pressable unlocked content over the locked cover.
+    engine::RectTransform* holder = Rect("ButtonGameEvent_GiantHunt", unlocked, {540, 1100}, {800, 500});
+    holder->gameObject()->SetActive(false);
+    auto* button = holder->gameObject()->AddComponent<UIButtonGameEvent>();
+    button->eventRef = std::make_shared<DB_GameEvent_RefC>();
+    if (DB_GameEvent* hunt = DB_GameEvent::GetEntity(std::string_view("GiantHunt"))) button->eventRef->SetEntityId(hunt->Id());
+    button->returnPageIndex = index;
+    auto* content = Button("UnlockedContent", holder, {400, 250}, {800, 500}, "");
+    button->unlockedContent = content;
+    button->background = content->GetComponent<engine::Image>();
+    button->iconImage = Picture("Icon", content->transform(), {130, 330}, {200, 200});
+    button->titleText = Label("Title", content->transform(), {500, 400}, {560, 90}, "", 60.f);
+    button->eventName = Label("EventName", content->transform(), {500, 320}, {560, 60}, "", 36.f);
+    Label("DifficultyCaption", content->transform(), {250, 150}, {300, 50}, "Tier", 36.f);
+    button->difficultyText = Label("Difficulty", content->transform(), {250, 90}, {300, 70}, "1", 56.f);
+    Label("TicketsCaption", content->transform(), {600, 150}, {300, 50}, "Tickets", 36.f);
+    button->ticketChancesLeftText = Label("Tickets", content->transform(), {600, 90}, {300, 70}, "0", 56.f);
+    engine::RectTransform* cover = Rect("LockedContent", holder, {400, 250}, {800, 500});
+    cover->gameObject()->AddComponent<engine::Image>()->SetColor({0.f, 0.f, 0.f, 0.6f});
+    button->lockedContent = cover->gameObject();
+    button->unlockText = Label("UnlockText", cover, {400, 250}, {760, 120}, "", 44.f);
+    holder->gameObject()->SetActive(true);
+    rect->gameObject()->SetActive(true);
+
+    Button("ButtonPageCollection", bar, {105, 1600}, {190, 90}, "Events",
+           [pagination, index] { pagination->GoToPage(index); });
 }
 
 }  // namespace content

@@ -5,6 +5,7 @@
 #include "content/screens/BonusScreens.h"
 #include "content/screens/ScreenKit.h"
 #include "content/screens/HeroScreens.h"
+#include "content/screens/EventScreens.h"
 #include "content/screens/Screens.h"
 #include "platform/canvas/CanvasGroup.h"
 #include "content/screens/ShopScreens.h"
@@ -111,6 +112,7 @@ void BuildMainScreen(engine::Transform* canvas) {
     Button("TabShop", c, {405, 1870}, {250, 90}, "Shop", [pagination] { pagination->GoToPage(1); });
     screen->paginationSystem = pagination;
     BuildGearPage(pagination, pages, c);
+    BuildCollectionPage(pages, pagination, c);
     root.object->SetActive(true);
 }
 

@@ -7,6 +7,9 @@
 
 class DB_Currency;
 class DB_PremiumCard;
+namespace engine {
+class GameObject;
+}
 
 namespace Vexa::Game::LiveOps {
 
@@ -23,6 +26,9 @@ struct LiveOpsHooks {
     inline static std::function<void()> ShowEventHub;
     // Shows the event's success (win) or fail screen in place of the ordinary ones.
     inline static std::function<void(bool win)> ShowEventOutcome;
+    // A main-screen page's giant-hunt handler: the page's own event button when it has one, else
+    // the "GiantHunt" event's popup with the page as the return page.
+    inline static std::function<void(engine::GameObject* page, int pageIndex)> OpenGiantHuntFromPage;
     // The era change, the level loop and the prestige rebuild clear the giant-hunt base HPs.
     inline static std::function<void()> ResetAllGiantHuntCalculatedBaseHP;
 

@@ -22,8 +22,11 @@
 #include "game/level/LevelCreator.h"
 #include "game/level/LevelManager.h"
 #include "game/track/GiantController.h"
+#include "events/ui/UIButtonGameEvent.h"
+#include "events/ui/UIPopUpGameEvent.h"
 #include "events/ui/UIScreenEventMain.h"
 #include "platform/engine/DateTime.h"
+#include "platform/engine/GameObject.h"
 #include "platform/sdk/DebugPanel.h"
 #include "platform/engine/Debug.h"
 #include "platform/tabledb/Field.h"
@@ -389,10 +392,18 @@ void GameEventManager::OnEnable() {
     LiveOpsHooks::ShowEventOutcome = [](bool win) {
         if (win) {
             if (auto* screen = UI::Screens::GameEvent::UIScreenEventSuccess::Instance())
-                screen->ShowForTierRewards(static_cast<int>(eEventSuccessCloseMode::ExitEvent), true);
+                screen->Show(true);
         } else if (auto* screen = UI::Screens::GameEvent::UIScreenEventFail::Instance()) {
             screen->Show(true);
         }
+    };
+    LiveOpsHooks::OpenGiantHuntFromPage = [](engine::GameObject* page, int pageIndex) {
+        using UI::Screen::Main::Pagination::Pages::UIButtonGameEvent;
+        if (page == nullptr) return;
+        if (auto* button = page->GetComponentInChildren<UIButtonGameEvent>(true)) return button->OnClick();
+        DB_GameEvent* hunt = DB_GameEvent::GetEntity(std::string_view("GiantHunt"));
+        if (CanOpenEventPopup(hunt))
+            if (auto* popup = UI::Popups::GameEvent::UIPopUpGameEvent::Instance()) popup->Open(hunt, pageIndex);
     };
     LiveOpsHooks::OnRegenerationCredited = [](DB_Currency* currency) {
         GameEventTicketRewardedGate::ResetWatchCountForTicketCurrency(currency);
@@ -424,6 +435,7 @@ void GameEventManager::OnDisable() {
     LiveOpsHooks::ShowEventHub = nullptr;
     LiveOpsHooks::OnRegenerationCredited = nullptr;
     LiveOpsHooks::ShowEventOutcome = nullptr;
+    LiveOpsHooks::OpenGiantHuntFromPage = nullptr;
     sdk::DebugPanel::RemoveOptions(DebugOwner);
     SingletonManager::OnDisable();
 }
@@ -451,6 +463,7 @@ bool GameEventManager::TryGetGiantMaxHp(int giantIndex, float& maxHp) const {
 void GameEventManager::SetPopupContext(DB_GameEvent* gameEvent, int returnPage) {
     popupContextEvent = gameEvent;
     popupReturnPageIndex = returnPage;
+    EnsureGiantHuntCalculatedBaseHPForPopup(gameEvent);
 }
 
 void GameEventManager::EnterEvent(DB_GameEvent* gameEvent, int difficultyIndex, int returnPage) {
@@ -565,6 +578,7 @@ bool GameEventManager::TryQuickWin(DB_GameEvent* gameEvent, int difficultyIndex)
         EnsureGiantHuntCalculatedBaseHPAfterQuickWinAdvance(gameEvent);
     }
     Save();
+    RefreshPopupAfterTierChange(gameEvent);
     return true;
 }
 
@@ -576,7 +590,12 @@ bool GameEventManager::TrySweepPrevious(DB_GameEvent* gameEvent, int selectedInd
     GrantRewards(tier);
     lastRewardedTierIndex = target;
     Save();
+    RefreshPopupAfterTierChange(gameEvent);
     return true;
+}
+
+void GameEventManager::RefreshPopupAfterTierChange(DB_GameEvent* gameEvent) {
+    if (auto* popup = UI::Popups::GameEvent::UIPopUpGameEvent::Instance()) popup->RefreshAfterTierChange(gameEvent);
 }
 
 void GameEventManager::RetryEventLevel() {
@@ -616,9 +635,8 @@ void GameEventManager::ExitEvent() {
 }
 
 void GameEventManager::OpenEventPopupAfterExit(DB_GameEvent* gameEvent, int returnPage) {
-    // The event popup opens here once it exists.
-    (void)gameEvent;
-    (void)returnPage;
+    if (gameEvent == nullptr) return;
+    if (auto* popup = UI::Popups::GameEvent::UIPopUpGameEvent::Instance()) popup->Open(gameEvent, returnPage);
 }
 
 void GameEventManager::TriggerEventSuccess() {
@@ -644,7 +662,7 @@ void GameEventManager::TriggerEventFail() {
 void GameEventManager::ShowTierRewardSuccess(eEventSuccessCloseMode closeMode) {
     auto* screen = UI::Screens::GameEvent::UIScreenEventSuccess::Instance();
     if (screen == nullptr) return LogWarn("GameEventManager: UIScreenEventSuccess instance not found.");
-    screen->ShowForTierRewards(static_cast<int>(closeMode), true);
+    screen->ShowForTierRewards(closeMode, true);
 }
 
 // Testers start the giant hunt from the debug panel: the tickets are topped up to the event's

@@ -122,6 +122,7 @@ private:
     static void Save();
     static void RegisterDebugOptions();
     static void RefreshAllGiantHuntHealth();
+    static void RefreshPopupAfterTierChange(DB_GameEvent* gameEvent);
 
     bool isInEventMode = false;
     DB_GameEvent* activeEvent = nullptr;

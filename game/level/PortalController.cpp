@@ -5,7 +5,9 @@
 #include "data/core/DB_EventBus.h"
 #include "events/common/LiveOpsHooks.h"
 #include "game/combat/InteractionDetector.h"
+#include "game/combat/DamageDetector.h"
 #include "game/level/LevelManager.h"
+#include "game/track/GiantController.h"
 #include "game/runner/PlayerController.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
@@ -49,6 +51,19 @@ void PortalController::OnPlayerInteraction(Weapons::WeaponInteraction* weapon) {
         player->RotateAllCharactersTowardsPortalAndJump(portalPosition);
     if (fbPortalInteraction) fbPortalInteraction->PlayAnimation();
     if (LevelManager* level = LevelManager::Instance()) level->FinishLevel(LevelManager::eFinishState::Win, true);
+}
+
+void PortalController::Update() {
+    if (!LiveOps::LiveOpsHooks::GiantHuntActive() || !LiveOps::LiveOpsHooks::TryResolveGiantHuntOutcome) return;
+    const float portalZ = transform()->position().z;
+    for (Giant::GiantController* giant : engine::SceneManager::FindObjectsByType<Giant::GiantController>()) {
+        if (giant->IsDefeated() || !giant->gameObject()->activeInHierarchy() || giant->transform()->position().z < portalZ)
+            continue;
+        // The giant stops taking hits first, so no late bullet settles the level the other way.
+        if (giant->damageDetector) giant->damageDetector->ToggleActivation(false);
+        LiveOps::LiveOpsHooks::TryResolveGiantHuntOutcome(2);
+        return;
+    }
 }
 
 void PortalController::HandleOnLevelLoad(const Core::EventPayload* eventData) {

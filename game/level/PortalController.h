@@ -44,6 +44,8 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    // In a giant hunt a live giant that walks into the portal ends the level as a loss.
+    void Update() override;
 
 private:
     Core::EventListener levelLoadListener;

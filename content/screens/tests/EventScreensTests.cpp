@@ -13,13 +13,25 @@
 #include "data/core/DB_CurrencyRegeneration.h"
 #include "data/core/DB_PlayerProgress.h"
 #include "data/events/DB_EventProperty.h"
+#include "data/events/DB_EventReward.h"
+#include "game/combat/RunnerDamageCalculator.h"
+#include <fmt/format.h>
 #include "data/events/DB_GameEvent.h"
 #include "data/events/DB_PremiumCard.h"
 #include "data/events/DB_PremiumCardDiamondConfig.h"
 #include "data/events/DB_PremiumCardEnergyConfig.h"
 #include "events/game_events/GameEventManager.h"
 #include "events/premium_cards/PremiumCardManager.h"
+#include "events/ui/UIButtonGameEvent.h"
+#include "events/ui/UIEventRewardList.h"
+#include "events/ui/UIPopUpGameEvent.h"
 #include "events/ui/UIScreenEventMain.h"
+#include "platform/canvas/Text.h"
+#include "services/ads/AdManager.h"
+#include "ui/flow/screens/UILabelLevel.h"
+#include "ui/framework/UIButton.h"
+#include "ui/framework/widgets/UIPagination.h"
+#include "ui/pages/heroes/UIPageHero.h"
 #include "game/boot/GameManager.h"
 #include "game/boot/PlayerDataSo.h"
 #include "game/boot/WalletManager.h"
@@ -34,6 +46,7 @@
 #include "platform/engine/Clock.h"
 #include "platform/engine/DateTime.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/testing/Harness.h"
 #include "platform/engine/testing/LogCapture.h"
@@ -50,7 +63,12 @@ using Vexa::Game::Components::Giant::GiantController;
 using Vexa::Game::Managers::GameManager;
 using Vexa::Game::Managers::WalletManager;
 using Vexa::Game::Managers::GameEvent::GameEventManager;
+using Vexa::Game::Managers::GameEvent::GameEventTicketRewardedGate;
 using Vexa::Game::Managers::PremiumCard::PremiumCardManager;
+using Vexa::Game::UI::Popups::GameEvent::UIEventRewardList;
+using Vexa::Game::UI::Popups::GameEvent::UIPopUpGameEvent;
+using Vexa::Game::UI::Popups::GameEvent::UIPopUpGameEventRewards;
+using Vexa::Game::UI::Screen::Main::Pagination::Pages::UIPageCollection;
 using Vexa::Game::UI::Screens::GameEvent::UIScreenEventFail;
 using Vexa::Game::UI::Screens::GameEvent::UIScreenEventMain;
 using Vexa::Game::UI::Screens::GameEvent::UIScreenEventSuccess;
@@ -123,6 +141,24 @@ protected:
         Tap(UIScreenEventMain::Instance(), "Container/ButtonPlay");
         ASSERT_TRUE(h.StepUntil([] { return State() == GameManager::eGameState::Game; }, 600));
     }
+
+    // The collection page's tab, then the giant-hunt button on it: the event popup opens.
+    void OpenPopupFromTheEventButton() {
+        Tap(UIScreenMain::Instance(), "Container/ButtonPageCollection");
+        ASSERT_TRUE(h.StepUntil([] { return CollectionPage()->IsActivePage(); }, 300));
+        Tap(UIScreenMain::Instance(),
+            "Container/Pagination/UIPageCollection/Container/UnlockedContent/ButtonGameEvent_GiantHunt/UnlockedContent");
+        ASSERT_TRUE(h.StepUntil([] { return UIPopUpGameEvent::Instance()->IsVisible(); }, 300));
+    }
+    static UIPageCollection* CollectionPage() {
+        return engine::SceneManager::FindFirstObjectByType<UIPageCollection>(true);
+    }
+    static int ShownSlots(const UIEventRewardList* list) {
+        int shown = 0;
+        for (const auto* slot : list->Slots()) shown += slot->gameObject()->activeSelf() ? 1 : 0;
+        return shown;
+    }
+    static bool Shown(const engine::Component* c) { return c->gameObject()->activeInHierarchy(); }
 
     engine::testing::Harness h;
     engine::testing::LogCapture log;
@@ -209,6 +245,270 @@ TEST_F(EventScreens, TheSquadLosingItsLastWeaponShowsTheFailScreenAndPaysNothing
     EXPECT_EQ(GameEventManager::GetTicketBalance(Hunt()), tickets);
 }
 
+// The way a player goes: the collection page's event button opens the popup on the frontier tier,
+// Challenge plays it, and leaving brings the popup back on the next tier; all of it kept over a restart.
+TEST_F(EventScreens, TheEventButtonsChallengePlaysTheTierAndLeavingReopensThePopupOnTheNext) {
+    Hunt()->SetUnlockEra(nullptr);  // the hunt opens from the first era here
+    const Position before = Now();
+    const std::int64_t tickets = GameEventManager::GetTicketBalance(Hunt());
+    const std::int64_t cash = Balance(DB_Currency::E_Cash());
+    ASSERT_EQ(tickets, 3);
+
+    OpenPopupFromTheEventButton();
+    UIPopUpGameEvent* popup = UIPopUpGameEvent::Instance();
+    EXPECT_EQ(popup->eventTitleText->text(), "Giant Hunt");
+    EXPECT_EQ(popup->difficultyText->text(), "1");
+    EXPECT_EQ(popup->ticketCountText->text(), "3/3");
+    EXPECT_EQ(popup->sweepPreviousButtonText->text(), "Sweep Previous Rewards");
+    EXPECT_FALSE(popup->previousDifficultyButton->interactable());
+    EXPECT_FALSE(popup->nextDifficultyButton->interactable());
+    EXPECT_FALSE(popup->sweepPreviousButton->interactable());
+    EXPECT_TRUE(popup->challengeButton->interactable());
+    EXPECT_FALSE(Shown(popup->rewardedTicketButton.get()));
+    EXPECT_EQ(ShownSlots(popup->rewardList.get()), 2);
+    EXPECT_GT(GameEventManager::GetEventPropertyAtIndex(Hunt(), 0)->CalculatedBaseHP(), 0)
+        << "the popup fixes the frontier tier's base HP";
+
+    Tap(popup, "Container/Panel/ButtonChallenge");
+    ASSERT_TRUE(h.StepUntil(
+        [] {
+            return UIScreenEventMain::Instance()->IsVisible() && State() == GameManager::eGameState::MainMenu &&
+                   !UIScreenLevelTransition::Instance()->IsVisible();
+        },
+        600));
+    EXPECT_FALSE(popup->IsVisible());
+    EXPECT_EQ(UIScreenEventMain::Instance()->levelLabel->levelText->text(), "Difficulty 1/10");
+    PlayHub();
+    for (GiantController* g : LiveGiants()) {
+        Vexa::Game::Data::Local::DamageData hit;
+        hit.Damage = g->CurrentHealth() + 1.f;
+        g->damageDetector->ApplyDamage(hit);
+        h.Step(2);
+    }
+    ASSERT_TRUE(h.StepUntil([] { return UIScreenEventSuccess::Instance()->IsVisible(); }, 600));
+    EXPECT_EQ(ShownSlots(UIScreenEventSuccess::Instance()->dynamicRewardList.get()), 2);
+    EXPECT_EQ(GameEventManager::GetTicketBalance(Hunt()), tickets - 1);
+    EXPECT_EQ(Balance(DB_Currency::E_Cash()), cash + 2000);
+
+    Tap(UIScreenEventSuccess::Instance(), "Container/ButtonContinue");
+    ASSERT_TRUE(h.StepUntil([] { return InMainMenu() && UIPopUpGameEvent::Instance()->IsVisible(); }, 1200));
+    EXPECT_FALSE(GameEventManager::Instance()->IsInEventMode());
+    EXPECT_EQ(Now(), before);
+    EXPECT_TRUE(CollectionPage()->IsActivePage()) << "the main screen opens on the page the event was entered from";
+    EXPECT_EQ(popup->SelectedIndex(), 1);
+    EXPECT_EQ(popup->difficultyText->text(), "2");
+    EXPECT_EQ(popup->ticketCountText->text(), "2/3");
+    EXPECT_TRUE(popup->previousDifficultyButton->interactable());
+    EXPECT_EQ(popup->sweepPreviousButtonText->text(), "Sweep Previous Rewards");
+
+    engine::Application::NotifyQuitting();
+    h.Restart();
+    Boot();
+    EXPECT_EQ(Hunt()->EventLevelIndex(), 1);
+    EXPECT_EQ(GameEventManager::GetTicketBalance(Hunt()), tickets - 1);
+    EXPECT_EQ(Balance(DB_Currency::E_Cash()), cash + 2000);
+    EXPECT_EQ(Now(), before);
+}
+
+// A locked event shows its cover and refuses the press.
+TEST_F(EventScreens, ALockedEventButtonShowsItsUnlockTextAndOpensNothing) {
+    Tap(UIScreenMain::Instance(), "Container/ButtonPageCollection");
+    ASSERT_TRUE(h.StepUntil([] { return CollectionPage()->IsActivePage(); }, 300));
+    auto* button = CollectionPage()->gameObject()->GetComponentInChildren<
+        Vexa::Game::UI::Screen::Main::Pagination::Pages::UIButtonGameEvent>(true);
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->lockedContent->activeSelf());
+    EXPECT_FALSE(button->unlockedContent->interactable());
+    EXPECT_FALSE(button->unlockText->text().empty());
+    EXPECT_EQ(button->difficultyText->text(), "1");
+    EXPECT_EQ(button->ticketChancesLeftText->text(), "3");
+    button->OnClick();
+    h.Step(30);
+    EXPECT_FALSE(UIPopUpGameEvent::Instance()->IsVisible());
+    EXPECT_TRUE(log.HasLine("[GameEventLevelDebug] [TryEnterEvent] ABORT era not unlocked."));
+}
+
+// Out of tickets the popup swaps its actions for the rewarded ticket and the countdown; the ad's
+// ticket brings them back, and a quick win pays through its button and opens the next tier.
+TEST_F(EventScreens, WithoutTicketsTheRewardedTicketStandsInAndAQuickWinPaysThroughItsButton) {
+    Hunt()->SetUnlockEra(nullptr);
+    WalletManager::Instance()->SpendBalance(Hunt()->TicketCurrency(), GameEventManager::GetTicketBalance(Hunt()), "test",
+                                            "test", nullptr);
+    ASSERT_EQ(GameEventManager::GetTicketBalance(Hunt()), 0);
+    OpenPopupFromTheEventButton();
+    UIPopUpGameEvent* popup = UIPopUpGameEvent::Instance();
+    EXPECT_FALSE(Shown(popup->challengeButton.get()));
+    EXPECT_FALSE(Shown(popup->quickWinButton.get()));
+    EXPECT_FALSE(popup->ticketAreaRoot->activeInHierarchy());
+    EXPECT_TRUE(Shown(popup->rewardedTicketButton.get()));
+    EXPECT_EQ(popup->txtRewardedDailyLimit->text(), "2");
+    EXPECT_TRUE(popup->remainingTimeArea->activeInHierarchy());
+    h.Step(5);
+    EXPECT_EQ(popup->remainingTimeText->text().rfind("Remaining time: 1H 59M", 0), 0u) << popup->remainingTimeText->text();
+
+    ASSERT_TRUE(h.StepUntil(
+        [] { return Vexa::Core::Managers::AdManager::Instance() && Vexa::Core::Managers::AdManager::Instance()->IsRewardedAdReady(); },
+        60 * 30));
+    Tap(popup, "Container/Panel/ButtonRewardedTicket");
+    ASSERT_TRUE(h.StepUntil([] { return GameEventManager::GetTicketBalance(Hunt()) == 1; }, 60 * 30));
+    ASSERT_TRUE(h.StepUntil([popup] { return Shown(popup->challengeButton.get()); }, 60 * 30));
+    EXPECT_EQ(Hunt()->TicketRewardedDailyWatchCount(), 1);
+    EXPECT_FALSE(Shown(popup->rewardedTicketButton.get()));
+    EXPECT_EQ(popup->ticketCountText->text(), "1/3");
+
+    // A tier whose giants are weak beside the squad's DPS can be won without playing.
+    DB_EventProperty* tier = GameEventManager::GetEventPropertyAtIndex(Hunt(), 0);
+    tier->SetCalculatedBaseHP(1);
+    tier->SetGiant1HPMultiplier(0.1f);
+    tier->SetGiant2HPMultiplier(0.1f);
+    tier->SetGiant3HPMultiplier(0.1f);
+    popup->RefreshView(false);
+    ASSERT_TRUE(popup->quickWinButton->interactable());
+    const std::int64_t cash = Balance(DB_Currency::E_Cash());
+    Tap(popup, "Container/Panel/ButtonQuickWin");
+    ASSERT_TRUE(h.StepUntil([] { return UIPopUpGameEventRewards::Instance()->IsVisible(); }, 300));
+    EXPECT_EQ(ShownSlots(UIPopUpGameEventRewards::Instance()->rewardList.get()), 2);
+    EXPECT_EQ(Balance(DB_Currency::E_Cash()), cash + 2000);
+    EXPECT_EQ(GameEventManager::GetTicketBalance(Hunt()), 0);
+    EXPECT_EQ(Hunt()->EventLevelIndex(), 1);
+    EXPECT_FALSE(GameEventManager::Instance()->IsInEventMode());
+    EXPECT_EQ(popup->difficultyText->text(), "2");
+    EXPECT_GT(GameEventManager::GetEventPropertyAtIndex(Hunt(), 1)->CalculatedBaseHP(), 0);
+}
+
+// The hero page's giant-hunt handler opens the same popup, returning to the hero page.
+TEST_F(EventScreens, TheHeroPagesGiantHuntHandlerOpensThePopup) {
+    Hunt()->SetUnlockEra(nullptr);
+    auto* hero = engine::SceneManager::FindFirstObjectByType<
+        Vexa::Game::UI::Screen::Main::Pagination::Pages::Hero::UIPageHero>(true);
+    ASSERT_NE(hero, nullptr);
+    hero->OnClickBtnGiantHunt();
+    ASSERT_TRUE(h.StepUntil([] { return UIPopUpGameEvent::Instance()->IsVisible(); }, 300));
+    EXPECT_EQ(UIPopUpGameEvent::Instance()->ReturnPageIndex(), hero->GetPageIndex());
+    EXPECT_EQ(GameEventManager::Instance()->PopupReturnPageIndex(), hero->GetPageIndex());
+}
+
+// The tier rules over the shipped hunt (10 tiers) at a few frontiers, with tickets held.
+TEST_F(EventScreens, TheFrontierDecidesWhatCanBeSelectedChallengedQuickWonAndSwept) {
+    DB_GameEvent* hunt = Hunt();
+    ASSERT_EQ(GameEventManager::GetPropertyCount(hunt), 10);
+    // Every tier's budget is within reach, so the quick win depends on the frontier alone.
+    for (DB_EventProperty* tier : hunt->EventProperty()) {
+        tier->SetCalculatedBaseHP(1);
+        tier->SetMinRequiredDamage(0);
+        tier->SetGiant1HPMultiplier(0.1f);
+        tier->SetGiant2HPMultiplier(0.f);
+        tier->SetGiant3HPMultiplier(0.f);
+    }
+    struct Case {
+        int level, maxSelectable, frontier, defaultTier;
+        bool completed;
+        int sweepFromLatest, sweepFromFirst;
+        bool canSweepLatest, canSweepFirst;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0, false, -1, -1, false, false},
+        {2, 2, 2, 2, false, 1, 0, true, true},
+        {9, 9, 9, 9, false, 8, 0, true, true},
+        {10, 9, -1, 9, true, 9, 0, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        hunt->SetEventLevelIndex(c.level);
+        EXPECT_EQ(GameEventManager::GetMaxSelectableIndex(hunt), c.maxSelectable);
+        EXPECT_EQ(GameEventManager::GetFrontierIndex(hunt), c.frontier);
+        EXPECT_EQ(GameEventManager::GetDefaultPopupTierIndex(hunt), c.defaultTier);
+        EXPECT_EQ(GameEventManager::IsEventCompleted(hunt), c.completed);
+        EXPECT_EQ(GameEventManager::GetSweepTargetIndex(hunt, c.maxSelectable), c.sweepFromLatest);
+        EXPECT_EQ(GameEventManager::CanSweepPrevious(hunt, c.maxSelectable), c.canSweepLatest);
+        EXPECT_EQ(GameEventManager::CanSweepPrevious(hunt, 0), c.canSweepFirst && c.maxSelectable > 0);
+        for (int i = 0; i < 10; ++i) {
+            EXPECT_EQ(GameEventManager::CanQuickWin(hunt, i), i == c.frontier) << i;
+            EXPECT_EQ(GameEventManager::CanChallengeTier(hunt, i), i <= c.maxSelectable) << i;
+        }
+        const UIPopUpGameEvent::PopupViewState view = UIPopUpGameEvent::BuildViewState(hunt, 99);
+        EXPECT_EQ(view.SelectedIndex, c.maxSelectable);
+        EXPECT_FALSE(view.CanNavigateNext);
+        EXPECT_EQ(view.CanNavigatePrevious, c.maxSelectable > 0);
+    }
+    // No ticket: nothing can be played, won or swept.
+    hunt->SetEventLevelIndex(2);
+    WalletManager::Instance()->SetBalance(hunt->TicketCurrency(), 0);
+    EXPECT_FALSE(GameEventManager::CanChallengeTier(hunt, 0));
+    EXPECT_FALSE(GameEventManager::CanQuickWin(hunt, 2));
+    EXPECT_FALSE(GameEventManager::CanSweepPrevious(hunt, 2));
+}
+
+// The quick-win test compares the squad's total DPS with the tier's HP budget; a reward in the
+// ticket currency is shown but never paid.
+TEST_F(EventScreens, TheRecommendedDpsAndTheRewardsATierShowsAndPays) {
+    DB_EventProperty* tier = GameEventManager::GetEventPropertyAtIndex(Hunt(), 0);
+    tier->SetCalculatedBaseHP(-1);
+    EXPECT_EQ(GameEventManager::GetRecommendedDpsText(tier, 0), "");
+    EXPECT_FALSE(GameEventManager::MeetsRecommendedDps(tier, 0));
+    const int dps = Vexa::Game::Helpers::GearDpsCalculator::GetTotalDPS(false);
+    ASSERT_GT(dps, 0);
+    tier->SetCalculatedBaseHP(dps);
+    tier->SetGiant1HPMultiplier(0.5f);
+    tier->SetGiant2HPMultiplier(0.25f);
+    tier->SetGiant3HPMultiplier(0.25f);
+    EXPECT_EQ(GameEventManager::GetRecommendedDpsText(tier, 0), fmt::format("{}/{}", dps, dps));
+    EXPECT_TRUE(GameEventManager::MeetsRecommendedDps(tier, 0)) << "a budget equal to the DPS is enough";
+    tier->SetGiant3HPMultiplier(0.5f);
+    EXPECT_FALSE(GameEventManager::MeetsRecommendedDps(tier, 0));
+
+    DB_EventReward* diamonds = tier->EventReward()[1];
+    diamonds->SetCurrency(Hunt()->TicketCurrency());
+    const auto shown = GameEventManager::CollectValidRewards(tier);
+    const auto paid = GameEventManager::CollectGrantedRewards(tier);
+    ASSERT_EQ(shown.size(), 2u);
+    ASSERT_EQ(paid.size(), 1u);
+    EXPECT_EQ(paid[0]->Currency(), DB_Currency::E_Cash());
+    // A list that shrinks keeps its slots, the extra ones cleared.
+    UIEventRewardList* list = UIPopUpGameEvent::Instance()->rewardList.get();
+    const std::vector<DB_EventReward*> many = GameEventManager::CollectValidRewards(GameEventManager::GetEventPropertyAtIndex(Hunt(), 4));
+    ASSERT_EQ(many.size(), 4u);
+    list->SetRewards(&many, false);
+    list->SetRewards(&paid, false);
+    EXPECT_EQ(list->Slots().size(), 4u);
+    EXPECT_EQ(ShownSlots(list), 1);
+}
+
+// Giants left alive walk on into the portal: the level is lost, nothing is paid or spent, and
+// Close on the fail screen leaves the event.
+TEST_F(EventScreens, AGiantReachingThePortalLosesTheHunt) {
+    StartHunt();
+    const std::int64_t tickets = GameEventManager::GetTicketBalance(Hunt());
+    const std::int64_t cash = Balance(DB_Currency::E_Cash());
+    PlayHub();
+    ASSERT_TRUE(h.StepUntil([] { return UIScreenEventFail::Instance()->IsVisible() || UIScreenEventSuccess::Instance()->IsVisible(); },
+                            60 * 120));
+    EXPECT_TRUE(UIScreenEventFail::Instance()->IsVisible());
+    EXPECT_EQ(GameEventManager::GetTicketBalance(Hunt()), tickets);
+    EXPECT_EQ(Balance(DB_Currency::E_Cash()), cash);
+    EXPECT_EQ(Hunt()->EventLevelIndex(), 0);
+    Tap(UIScreenEventFail::Instance(), "Container/ButtonClose");
+    ASSERT_TRUE(h.StepUntil([] { return InMainMenu() && UIPopUpGameEvent::Instance()->IsVisible(); }, 1200));
+    EXPECT_FALSE(GameEventManager::Instance()->IsInEventMode());
+}
+
+// The success screen shown to go back to the popup: without its grid it shows at most two
+// rewards and warns for more; Continue reopens the popup and leaves event mode as it was.
+TEST_F(EventScreens, TheSuccessScreenInPopupModeWarnsForThreeRewardsAndReturnsToThePopup) {
+    Hunt()->SetEventLevelIndex(3);  // nothing paid yet: the tier below the frontier, with three rewards
+    GameEventManager::Instance()->SetPopupContext(Hunt(), 0);
+    UIScreenEventSuccess* screen = UIScreenEventSuccess::Instance();
+    screen->dynamicRewardList = nullptr;
+    GameEventManager::Instance()->ShowTierRewardSuccess(
+        Vexa::Game::Managers::GameEvent::eEventSuccessCloseMode::ReturnToPopup);
+    EXPECT_TRUE(log.HasLine("UIScreenEventSuccess: Event has 3 reward rows; assign dynamicRewardList for dynamic display."));
+    Tap(screen, "Container/ButtonContinue");
+    ASSERT_TRUE(h.StepUntil([] { return UIPopUpGameEvent::Instance()->IsVisible(); }, 300));
+    EXPECT_FALSE(screen->IsVisible());
+    EXPECT_FALSE(GameEventManager::Instance()->IsInEventMode());
+    EXPECT_EQ(UIPopUpGameEvent::Instance()->SelectedIndex(), 3);
+}
+
 // Premium cards on the simulated clock.
 TEST_F(EventScreens, ASevenDayCardBoughtWithTwoDaysLeftLastsNineDays) {
     PremiumCardManager* cards = PremiumCardManager::Instance();
@@ -261,6 +561,35 @@ TEST_F(EventScreens, TheEnergyCardCapturesTheRegenerationAndALapsedCardRestoresI
     EXPECT_EQ(regen->MaxBalance(), max);
     EXPECT_EQ(regen->CycleDuration(), cycle);
     EXPECT_EQ(card->EndTime(), engine::DateTime::MinValue);
+}
+
+// The raid card raises the hunt's ticket maximum and rewarded allowance while it runs, keeps the
+// maximum found before it outside the save, applies it again at start-up, and gives it back once
+// it has run out, at the next level load.
+TEST_F(EventScreens, TheRaidCardRaisesTheTicketsWhileItRunsAndGivesThemBackAfter) {
+    DB_PremiumCard* card = PremiumCardManager::GetCard(ePremiumCardType::Raid);
+    ASSERT_NE(card, nullptr);
+    DB_CurrencyRegeneration* regen = GameEventManager::GetTicketRegeneration(Hunt());
+    ASSERT_EQ(regen->MaxBalance(), 3);
+    ASSERT_EQ(GameEventTicketRewardedGate::GetEffectiveDailyLimit(Hunt()), 2);
+    PremiumCardManager::Instance()->ActivateFromPurchase(card);
+    EXPECT_EQ(regen->MaxBalance(), 6);
+    EXPECT_EQ(GameEventManager::GetTicketMaxBalance(Hunt()), 6);
+    EXPECT_EQ(GameEventTicketRewardedGate::GetEffectiveDailyLimit(Hunt()), 4);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("RaidTicketOrigMax_0"), 3);
+
+    engine::Application::NotifyQuitting();
+    h.Restart();
+    Boot();
+    regen = GameEventManager::GetTicketRegeneration(Hunt());
+    EXPECT_EQ(regen->MaxBalance(), 6);
+
+    engine::Clock::JumpDays(15);
+    EXPECT_EQ(GameEventTicketRewardedGate::GetEffectiveDailyLimit(Hunt()), 2) << "a lapsed card overrides nothing";
+    Vexa::Game::Components::RunnerLevel::LevelManager::Instance()->ReloadLevel();
+    ASSERT_TRUE(h.StepUntil([] { return InMainMenu(); }, 1200));
+    EXPECT_EQ(regen->MaxBalance(), 3);
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey("RaidTicketOrigMax_0"));
 }
 
 // A save from before the premium cards: the legacy energy boost becomes the Energy card at the

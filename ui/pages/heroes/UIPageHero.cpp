@@ -2,6 +2,7 @@
 
 #include "core/LongExtensions.h"
 #include "data/skills/DB_Hero.h"
+#include "events/common/LiveOpsHooks.h"
 #include "data/skills/DB_HeroUpgradeNode.h"
 #include "game/inventory/SkillProgressUnlock.h"
 #include "game/meta/heroes/HeroManager.h"
@@ -199,9 +200,9 @@ void UIPageHero::OnclickButtonSettings() {
     if (auto* popup = Vexa::Game::UI::Popups::Settings::UIPopupSettings::Instance()) popup->Show(true);
 }
 
-// The giant-hunt event of the live-ops features opens from here once those events are in the
-// game; until then the button has nothing to open.
-void UIPageHero::OnClickBtnGiantHunt() {}
+void UIPageHero::OnClickBtnGiantHunt() {
+    if (LiveOps::LiveOpsHooks::OpenGiantHuntFromPage) LiveOps::LiveOpsHooks::OpenGiantHuntFromPage(gameObject(), GetPageIndex());
+}
 
 int UIPageHero::GetPageIndex() const {
     const UIPagination* pagination = gameObject()->GetComponentInParent<UIPagination>();
