@@ -112,8 +112,8 @@ TEST_F(RemoteFixture, AdUnitsKeepListedRowsInPlaceAndAppendNewOnes) {
 }
 
 TEST_F(RemoteFixture, TestDevicesMatchByIdIgnoringCase) {
-    const std::string shipped = DB_TestDevices::GetEntity(0)->IDFA();
-    std::string upper = shipped;
+    const std::string shippedId = DB_TestDevices::GetEntity(0)->IDFA();
+    std::string upper = shippedId;
     for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
     const nlohmann::json value = {{"Devices",
                                    {{{"name", "Lead Phone"}, {"IDFA", upper}},
