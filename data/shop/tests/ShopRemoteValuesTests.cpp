@@ -14,7 +14,7 @@
 #include "data/shop/DB_OfferPopupSettings.h"
 #include "data/shop/DB_TestDevices.h"
 #include "data/shop/ShopRemoteValues.h"
-#include "data/shop/tests/TableTestKit.h"
+#include "game/testing/TableTestKit.h"
 #include "platform/engine/Debug.h"
 
 namespace Vexa::Data {

@@ -1,6 +1,6 @@
-// Shared by the shop, gear and live-ops table tests: a fresh database of every table with the
-// shipped content (calculators registered), and a round trip of every saved field of a set of
-// tables through a save and a merge into a second fresh database.
+// Shared by the table tests of every domain: the shipped database with the shop's calculators
+// registered, and a round trip of every saved field of a set of tables through a save and a
+// merge into a second fresh database.
 #pragma once
 #include <gtest/gtest.h>
 
