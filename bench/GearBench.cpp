@@ -8,7 +8,7 @@
 #include "data/gear/DB_GearChest.h"
 #include "data/gear/DB_GearSet.h"
 #include "data/gear/DB_PlayerGearInventory.h"
-#include "data/weapons/tests/ShippedDatabase.h"
+#include "game/testing/ShippedDatabase.h"
 #include "game/boot/WalletManager.h"
 #include "game/meta/gear/GearManager.h"
 #include "platform/engine/Application.h"

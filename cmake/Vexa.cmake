@@ -1,6 +1,6 @@
 # Shared helpers for the module CMakeLists files.
 
-set(VEXA_WARNINGS -Wall -Wextra -Wno-unused-parameter -Woverloaded-virtual)
+set(VEXA_WARNINGS -Wall -Wextra -Wno-unused-parameter -Woverloaded-virtual -Wshadow)
 # scripts/test builds with warnings as errors, so a new warning fails the run.
 option(VEXA_WERROR "Treat warnings as errors" OFF)
 if(VEXA_WERROR)

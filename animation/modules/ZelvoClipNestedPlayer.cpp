@@ -15,9 +15,9 @@ bool ZelvoClipNestedPlayer::HasError(std::string& error) const {
 
 float ZelvoClipNestedPlayer::NestedTime(float clipTime, float normalizedTime) const {
     const float nestedDuration = nestedPlayer ? nestedPlayer->GetTimelineDuration() : 0.f;
-    const float duration = GetDuration();
-    if (duration <= 0) return nestedDuration * normalizedTime;  // no span to stretch onto
-    return nestedDuration / duration * clipTime;
+    const float span = GetDuration();
+    if (span <= 0) return nestedDuration * normalizedTime;  // no span to stretch onto
+    return nestedDuration / span * clipTime;
 }
 
 void ZelvoClipNestedPlayer::Enter() {

@@ -18,9 +18,9 @@ using Trace = std::vector<std::string>;
 
 class RecordingClip : public ZelvoClip {
 public:
-    RecordingClip(Trace* trace, float start, float duration, std::string name = "C") : _trace(trace), _name(std::move(name)) {
+    RecordingClip(Trace* trace, float start, float length, std::string name = "C") : _trace(trace), _name(std::move(name)) {
         SetStartTime(start);
-        SetDuration(duration);
+        SetDuration(length);
     }
 
     void ResetBeforePlay(bool p, Qd_PlayDirection d) override { ZelvoClip::ResetBeforePlay(p, d); Log("ResetBeforePlay"); }

@@ -159,8 +159,8 @@ protected:
         std::ofstream(folder / "SaveData.json", std::ios::binary) << tabledb::SaveData::Write(db);
         tabledb::Database::SetCurrent(nullptr);
     }
-    std::string PlayOn(const std::filesystem::path& folder, const std::filesystem::path& cloud) {
-        return Play({"--frames", "420", "--data-dir", folder.string(), "--cloud-dir", cloud.string()});
+    std::string PlayOn(const std::filesystem::path& folder, const std::filesystem::path& cloudFolder) {
+        return Play({"--frames", "420", "--data-dir", folder.string(), "--cloud-dir", cloudFolder.string()});
     }
 
     engine::testing::Harness h;

@@ -98,11 +98,11 @@ UIGearMergePanel* BuildGearMergePanel(engine::RectTransform* parent) {
     panel->Container = container->gameObject();
     panel->itemsContainer = items;
     // Inventory frames fill rows from the top left, one per unit.
-    panel->createItemFrame = [](engine::Transform* parent) {
-        const int index = parent->childCount();
+    panel->createItemFrame = [](engine::Transform* grid) {
+        const int index = grid->childCount();
         const glm::vec2 centre(kFrameStep / 2.f + static_cast<float>(index % kFramesPerRow) * kFrameStep,
                                560.f - kFrameStep / 2.f - static_cast<float>(index / kFramesPerRow) * kFrameStep);
-        return MakeFrame("ItemFrame", parent, centre);
+        return MakeFrame("ItemFrame", grid, centre);
     };
     panelObject->SetActive(true);
     return panel;

@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"OneHour", [] { return TimeExtensions::GetPrettyTime(Seconds(3600)); }, "1h 0s"},
         TextCase{"ThirtyHoursCountWholeHours", [] { return TimeExtensions::GetPrettyTime(Seconds(30 * 3600)); }, "30h 0s"},
         TextCase{"DaysAndMore", [] { return TimeExtensions::GetPrettyTime(Seconds(3 * 86400 + 61)); }, "72h 1m 1s"}),
-    [](const testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<TextCase>& paramInfo) { return std::string(paramInfo.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Currency, DisplayText,
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"UnknownUnchanged", [] { return CurrencyExtension::GetCurrencySymbol("XYZ"); }, "XYZ"},
                     TextCase{"LowerCaseIsUnknown", [] { return CurrencyExtension::GetCurrencySymbol("eur"); }, "eur"},
                     TextCase{"Empty", [] { return CurrencyExtension::GetCurrencySymbol(""); }, ""}),
-    [](const testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<TextCase>& paramInfo) { return std::string(paramInfo.param.name); });
 
 // Every suffix of the table in turn, from "K" to "aw".
 TEST(PrettyValue, WalksTheWholeSuffixTable) {

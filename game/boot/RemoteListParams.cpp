@@ -23,7 +23,7 @@ using Core::Utilities::LogSystem;
 using nlohmann::json;
 using ojson = nlohmann::ordered_json;
 
-const json* Member(const json& item, std::string_view name) {
+const json* FindMember(const json& item, std::string_view name) {
     auto it = item.find(std::string(name));
     return it == item.end() ? nullptr : &*it;
 }
@@ -51,26 +51,79 @@ void SetInRange(std::string_view group, TRow* row, std::string_view member, T va
     Warn(fmt::format("[{}] '{}' {} {} refused: it {}; {} stays", group, row->name(), member, value, why, (row->*get)()));
 }
 
+using AdUnitDto = AdUnitsParam::AdUnitDto;
+using BalanceDto = CurrencyParam::BalanceDto;
+using RegenDto = CurrencyParam::RegenDto;
+using PopupDto = OfferPopupParam::PopupDto;
+using GateConfigDto = GateConfigParam::GateConfigDto;
+using SkillDamageDto = SkillDamageConfigParam::SkillDamageDto;
+using TestDeviceDto = TestDevicesParam::TestDeviceDto;
+
+// The members of each list's records, in the order they are exported.
+template <typename TDto>
+using M = RemoteListParam::Member<TDto>;
+
+constexpr M<AdUnitDto> kAdUnit[] = {{"name", &AdUnitDto::name},
+                                    {"UnitType", &AdUnitDto::UnitType},
+                                    {"IOSId", &AdUnitDto::IOSId},
+                                    {"DRDId", &AdUnitDto::DRDId},
+                                    {"IsActive", &AdUnitDto::IsActive}};
+constexpr M<BalanceDto> kBalance[] = {{"name", &BalanceDto::name}, {"Amount", &BalanceDto::Amount}};
+constexpr M<RegenDto> kRegen[] = {{"balance", &RegenDto::balance},
+                                  {"MaxBalance", &RegenDto::MaxBalance},
+                                  {"CycleDuration", &RegenDto::CycleDuration},
+                                  {"AmountPerCycle", &RegenDto::AmountPerCycle}};
+constexpr M<PopupDto> kPopup[] = {{"name", &PopupDto::name},
+                                  {"IsEnabled", &PopupDto::IsEnabled},
+                                  {"IsShowOnStart", &PopupDto::IsShowOnStart},
+                                  {"TriggerLevel", &PopupDto::TriggerLevel},
+                                  {"LoopLevel", &PopupDto::LoopLevel}};
+constexpr M<GateConfigDto> kGateConfig[] = {{"name", &GateConfigDto::name}, {"Exponent", &GateConfigDto::Exponent}};
+constexpr M<SkillDamageDto> kSkillDamage[] = {{"name", &SkillDamageDto::name},
+                                              {"CollectMult", &SkillDamageDto::CollectMult},
+                                              {"GateMult", &SkillDamageDto::GateMult},
+                                              {"EndMult", &SkillDamageDto::EndMult},
+                                              {"DoTMult", &SkillDamageDto::DoTMult},
+                                              {"DoTDuration", &SkillDamageDto::DoTDuration},
+                                              {"DoTTick", &SkillDamageDto::DoTTick},
+                                              {"AOEMult", &SkillDamageDto::AOEMult},
+                                              {"AOERadius", &SkillDamageDto::AOERadius}};
+constexpr M<TestDeviceDto> kTestDevice[] = {{"name", &TestDeviceDto::name}, {"IDFA", &TestDeviceDto::IDFA}};
+
 }  // namespace
 
-// Each Read* below fills a whole list from the text before any row is touched.
-#define VEXA_READ(dto, member, reader) \
-    if (const json* v = Member(item, #member)) dto.member = reader(*v, #member)
+// A whole list is read from the text before any row is touched.
+template <typename TDto>
+std::vector<TDto> RemoteListParam::ReadRecords(const json& root, std::string_view listKey,
+                                               std::span<const Member<TDto>> members) const {
+    std::vector<TDto> records;
+    for (const json& item : ReadList(root, listKey)) {
+        TDto dto;
+        for (const Member<TDto>& m : members)
+            if (const json* v = FindMember(item, m.name))
+                std::visit([&](auto field) { ReadInto(*v, m.name, dto.*field); }, m.field);
+        records.push_back(std::move(dto));
+    }
+    return records;
+}
+
+template <typename TDto>
+ojson RemoteListParam::WriteRecords(const std::vector<TDto>& records, std::span<const Member<TDto>> members) {
+    ojson list = ojson::array();
+    for (const TDto& dto : records) {
+        ojson item = ojson::object();
+        for (const Member<TDto>& m : members)
+            std::visit([&](auto field) { item[std::string(m.name)] = dto.*field; }, m.field);
+        list.push_back(std::move(item));
+    }
+    return list;
+}
 
 tabledb::Row* AdUnitsParam::Entity() const { return DefaultAdSettings(); }
 
 void AdUnitsParam::Apply(std::string_view raw) {
     Units.clear();
-    const json root = ParseObject(raw);
-    for (const json& item : ReadList(root, "Units")) {
-        AdUnitDto dto;
-        VEXA_READ(dto, name, ReadText);
-        VEXA_READ(dto, UnitType, ReadInt);
-        VEXA_READ(dto, IOSId, ReadText);
-        VEXA_READ(dto, DRDId, ReadText);
-        VEXA_READ(dto, IsActive, ReadBool);
-        Units.push_back(dto);
-    }
+    Units = ReadRecords<AdUnitDto>(ParseObject(raw), "Units", kAdUnit);
     DB_AdSettings* owner = DefaultAdSettings();
     if (!owner) throw std::runtime_error("[AdUnits] the settings row \"Default\" is missing");
 
@@ -96,34 +149,18 @@ void AdUnitsParam::Apply(std::string_view raw) {
 
 std::string AdUnitsParam::Export() {
     Units.clear();
-    ojson list = ojson::array();
     DB_AdSettings* owner = DefaultAdSettings();
-    for (DB_AdUnits* u : DB_AdUnits::FindEntities([owner](DB_AdUnits* u) { return owner && u->AdSettings() == owner; })) {
+    for (DB_AdUnits* u : DB_AdUnits::FindEntities([owner](DB_AdUnits* u) { return owner && u->AdSettings() == owner; }))
         Units.push_back({u->name(), static_cast<std::int32_t>(u->UnitType()), u->IOSId(), u->DRDId(), u->IsActive()});
-        list.push_back(ojson{{"name", u->name()}, {"UnitType", static_cast<std::int32_t>(u->UnitType())},
-                             {"IOSId", u->IOSId()}, {"DRDId", u->DRDId()}, {"IsActive", u->IsActive()}});
-    }
-    return ToCompactJson(ojson{{"Units", list}});
+    return ToCompactJson(ojson{{"Units", WriteRecords<AdUnitDto>(Units, kAdUnit)}});
 }
 
 void CurrencyParam::Apply(std::string_view raw) {
     Balances.clear();
     Regens.clear();
     const json root = ParseObject(raw);
-    for (const json& item : ReadList(root, "Balances")) {
-        BalanceDto dto;
-        VEXA_READ(dto, name, ReadText);
-        VEXA_READ(dto, Amount, ReadLong);
-        Balances.push_back(dto);
-    }
-    for (const json& item : ReadList(root, "Regens")) {
-        RegenDto dto;
-        VEXA_READ(dto, balance, ReadText);
-        VEXA_READ(dto, MaxBalance, ReadLong);
-        VEXA_READ(dto, CycleDuration, ReadFloat);
-        VEXA_READ(dto, AmountPerCycle, ReadLong);
-        Regens.push_back(dto);
-    }
+    Balances = ReadRecords<BalanceDto>(root, "Balances", kBalance);
+    Regens = ReadRecords<RegenDto>(root, "Regens", kRegen);
 
     if (!Balances.empty() && RemoteParameters::PlayerSaveExisted()) {
         LogSystem::Log(LOG_KEY, "[Currency] the player has saved progress; remote starting balances not applied");
@@ -174,33 +211,18 @@ void CurrencyParam::Apply(std::string_view raw) {
 std::string CurrencyParam::Export() {
     Balances.clear();
     Regens.clear();
-    ojson balances = ojson::array();
-    ojson regens = ojson::array();
-    DB_CurrencyBalance::ForEachEntity([&](DB_CurrencyBalance* b) {
-        Balances.push_back({b->name(), b->Amount()});
-        balances.push_back(ojson{{"name", b->name()}, {"Amount", b->Amount()}});
-    });
+    DB_CurrencyBalance::ForEachEntity([&](DB_CurrencyBalance* b) { Balances.push_back({b->name(), b->Amount()}); });
     DB_CurrencyRegeneration::ForEachEntity([&](DB_CurrencyRegeneration* r) {
         const std::string name = r->Balance() ? r->Balance()->name() : std::string();
         Regens.push_back({name, r->MaxBalance(), r->CycleDuration(), r->AmountPerCycle()});
-        regens.push_back(ojson{{"balance", name}, {"MaxBalance", r->MaxBalance()}, {"CycleDuration", r->CycleDuration()},
-                               {"AmountPerCycle", r->AmountPerCycle()}});
     });
-    return ToCompactJson(ojson{{"Balances", balances}, {"Regens", regens}});
+    return ToCompactJson(ojson{{"Balances", WriteRecords<BalanceDto>(Balances, kBalance)},
+                               {"Regens", WriteRecords<RegenDto>(Regens, kRegen)}});
 }
 
 void OfferPopupParam::Apply(std::string_view raw) {
     Popups.clear();
-    const json root = ParseObject(raw);
-    for (const json& item : ReadList(root, "Popups")) {
-        PopupDto dto;
-        VEXA_READ(dto, name, ReadText);
-        VEXA_READ(dto, IsEnabled, ReadBool);
-        VEXA_READ(dto, IsShowOnStart, ReadBool);
-        VEXA_READ(dto, TriggerLevel, ReadInt);
-        VEXA_READ(dto, LoopLevel, ReadInt);
-        Popups.push_back(dto);
-    }
+    Popups = ReadRecords<PopupDto>(ParseObject(raw), "Popups", kPopup);
     for (const PopupDto& dto : Popups) {
         DB_OfferPopupSettings* row = dto.name.empty() ? nullptr : DB_OfferPopupSettings::GetEntity(std::string_view(dto.name));
         if (!row) {
@@ -218,24 +240,15 @@ void OfferPopupParam::Apply(std::string_view raw) {
 
 std::string OfferPopupParam::Export() {
     Popups.clear();
-    ojson list = ojson::array();
     DB_OfferPopupSettings::ForEachEntity([&](DB_OfferPopupSettings* r) {
         Popups.push_back({r->name(), r->IsEnabled(), r->IsShowOnStart(), r->TriggerLevel(), r->LoopLevel()});
-        list.push_back(ojson{{"name", r->name()}, {"IsEnabled", r->IsEnabled()}, {"IsShowOnStart", r->IsShowOnStart()},
-                             {"TriggerLevel", r->TriggerLevel()}, {"LoopLevel", r->LoopLevel()}});
     });
-    return ToCompactJson(ojson{{"Popups", list}});
+    return ToCompactJson(ojson{{"Popups", WriteRecords<PopupDto>(Popups, kPopup)}});
 }
 
 void GateConfigParam::Apply(std::string_view raw) {
     Configs.clear();
-    const json root = ParseObject(raw);
-    for (const json& item : ReadList(root, "Configs")) {
-        GateConfigDto dto;
-        VEXA_READ(dto, name, ReadText);
-        VEXA_READ(dto, Exponent, ReadFloat);
-        Configs.push_back(dto);
-    }
+    Configs = ReadRecords<GateConfigDto>(ParseObject(raw), "Configs", kGateConfig);
     for (const GateConfigDto& dto : Configs) {
         DB_GateConfig* row = dto.name.empty() ? nullptr : DB_GateConfig::GetEntity(std::string_view(dto.name));
         if (!row) {
@@ -248,30 +261,13 @@ void GateConfigParam::Apply(std::string_view raw) {
 
 std::string GateConfigParam::Export() {
     Configs.clear();
-    ojson list = ojson::array();
-    DB_GateConfig::ForEachEntity([&](DB_GateConfig* r) {
-        Configs.push_back({r->name(), r->Exponent()});
-        list.push_back(ojson{{"name", r->name()}, {"Exponent", r->Exponent()}});
-    });
-    return ToCompactJson(ojson{{"Configs", list}});
+    DB_GateConfig::ForEachEntity([&](DB_GateConfig* r) { Configs.push_back({r->name(), r->Exponent()}); });
+    return ToCompactJson(ojson{{"Configs", WriteRecords<GateConfigDto>(Configs, kGateConfig)}});
 }
 
 void SkillDamageConfigParam::Apply(std::string_view raw) {
     Configs.clear();
-    const json root = ParseObject(raw);
-    for (const json& item : ReadList(root, "Configs")) {
-        SkillDamageDto dto;
-        VEXA_READ(dto, name, ReadText);
-        VEXA_READ(dto, CollectMult, ReadFloat);
-        VEXA_READ(dto, GateMult, ReadFloat);
-        VEXA_READ(dto, EndMult, ReadFloat);
-        VEXA_READ(dto, DoTMult, ReadFloat);
-        VEXA_READ(dto, DoTDuration, ReadFloat);
-        VEXA_READ(dto, DoTTick, ReadFloat);
-        VEXA_READ(dto, AOEMult, ReadFloat);
-        VEXA_READ(dto, AOERadius, ReadFloat);
-        Configs.push_back(dto);
-    }
+    Configs = ReadRecords<SkillDamageDto>(ParseObject(raw), "Configs", kSkillDamage);
     for (const SkillDamageDto& dto : Configs) {
         DB_SkillDamageConfig* row = dto.name.empty() ? nullptr : DB_SkillDamageConfig::GetEntity(std::string_view(dto.name));
         if (!row) {
@@ -294,26 +290,16 @@ void SkillDamageConfigParam::Apply(std::string_view raw) {
 
 std::string SkillDamageConfigParam::Export() {
     Configs.clear();
-    ojson list = ojson::array();
     DB_SkillDamageConfig::ForEachEntity([&](DB_SkillDamageConfig* r) {
         Configs.push_back({r->name(), r->CollectMult(), r->GateMult(), r->EndMult(), r->DoTMult(), r->DoTDuration(),
                            r->DoTTick(), r->AOEMult(), r->AOERadius()});
-        list.push_back(ojson{{"name", r->name()}, {"CollectMult", r->CollectMult()}, {"GateMult", r->GateMult()},
-                             {"EndMult", r->EndMult()}, {"DoTMult", r->DoTMult()}, {"DoTDuration", r->DoTDuration()},
-                             {"DoTTick", r->DoTTick()}, {"AOEMult", r->AOEMult()}, {"AOERadius", r->AOERadius()}});
     });
-    return ToCompactJson(ojson{{"Configs", list}});
+    return ToCompactJson(ojson{{"Configs", WriteRecords<SkillDamageDto>(Configs, kSkillDamage)}});
 }
 
 void TestDevicesParam::Apply(std::string_view raw) {
     Devices.clear();
-    const json root = ParseObject(raw);
-    for (const json& item : ReadList(root, "Devices")) {
-        TestDeviceDto dto;
-        VEXA_READ(dto, name, ReadText);
-        VEXA_READ(dto, IDFA, ReadText);
-        Devices.push_back(dto);
-    }
+    Devices = ReadRecords<TestDeviceDto>(ParseObject(raw), "Devices", kTestDevice);
     const auto stale = DB_TestDevices::FindEntities([&](DB_TestDevices* r) {
         return std::none_of(Devices.begin(), Devices.end(), [&](const TestDeviceDto& d) { return SameIdfa(d.IDFA, r->IDFA()); });
     });
@@ -331,14 +317,8 @@ void TestDevicesParam::Apply(std::string_view raw) {
 
 std::string TestDevicesParam::Export() {
     Devices.clear();
-    ojson list = ojson::array();
-    DB_TestDevices::ForEachEntity([&](DB_TestDevices* r) {
-        Devices.push_back({r->name(), r->IDFA()});
-        list.push_back(ojson{{"name", r->name()}, {"IDFA", r->IDFA()}});
-    });
-    return ToCompactJson(ojson{{"Devices", list}});
+    DB_TestDevices::ForEachEntity([&](DB_TestDevices* r) { Devices.push_back({r->name(), r->IDFA()}); });
+    return ToCompactJson(ojson{{"Devices", WriteRecords<TestDeviceDto>(Devices, kTestDevice)}});
 }
-
-#undef VEXA_READ
 
 }  // namespace Vexa::Core::Data::Remote

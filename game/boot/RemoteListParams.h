@@ -2,14 +2,43 @@
 // "AdUnits" and "TestDevices" create and delete rows.
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "game/boot/RemoteParam.h"
 
 namespace Vexa::Core::Data::Remote {
 
-class AdUnitsParam final : public RemoteParam {
+// A group whose JSON holds lists of objects, each read into a plain record (a DTO) member by
+// member from a table of the record's members, and written back from the same table.
+class RemoteListParam : public RemoteParam {
+public:
+    template <typename TDto>
+    struct Member {
+        std::string_view name;
+        std::variant<std::string TDto::*, std::int32_t TDto::*, std::int64_t TDto::*, float TDto::*, bool TDto::*> field;
+    };
+
+protected:
+    // Every element of the list `listKey`; members absent from an element keep the record's default.
+    template <typename TDto>
+    std::vector<TDto> ReadRecords(const nlohmann::json& root, std::string_view listKey,
+                                  std::span<const Member<TDto>> members) const;
+    // The records as a JSON array, each member under its name in table order.
+    template <typename TDto>
+    static nlohmann::ordered_json WriteRecords(const std::vector<TDto>& records, std::span<const Member<TDto>> members);
+
+private:
+    void ReadInto(const nlohmann::json& v, std::string_view member, std::string& out) const { out = ReadText(v, member); }
+    void ReadInto(const nlohmann::json& v, std::string_view member, std::int32_t& out) const { out = ReadInt(v, member); }
+    void ReadInto(const nlohmann::json& v, std::string_view member, std::int64_t& out) const { out = ReadLong(v, member); }
+    void ReadInto(const nlohmann::json& v, std::string_view member, float& out) const { out = ReadFloat(v, member); }
+    void ReadInto(const nlohmann::json& v, std::string_view member, bool& out) const { out = ReadBool(v, member); }
+};
+
+class AdUnitsParam final : public RemoteListParam {
 public:
     struct AdUnitDto {
         std::string name;
@@ -26,7 +55,7 @@ public:
     std::vector<AdUnitDto> Units;
 };
 
-class CurrencyParam final : public RemoteParam {
+class CurrencyParam final : public RemoteListParam {
 public:
     struct BalanceDto {
         std::string name;
@@ -49,7 +78,7 @@ public:
     std::vector<RegenDto> Regens;
 };
 
-class OfferPopupParam final : public RemoteParam {
+class OfferPopupParam final : public RemoteListParam {
 public:
     struct PopupDto {
         std::string name;
@@ -66,7 +95,7 @@ public:
     std::vector<PopupDto> Popups;
 };
 
-class GateConfigParam final : public RemoteParam {
+class GateConfigParam final : public RemoteListParam {
 public:
     struct GateConfigDto {
         std::string name;
@@ -80,7 +109,7 @@ public:
     std::vector<GateConfigDto> Configs;
 };
 
-class SkillDamageConfigParam final : public RemoteParam {
+class SkillDamageConfigParam final : public RemoteListParam {
 public:
     struct SkillDamageDto {
         std::string name;
@@ -101,7 +130,7 @@ public:
     std::vector<SkillDamageDto> Configs;
 };
 
-class TestDevicesParam final : public RemoteParam {
+class TestDevicesParam final : public RemoteListParam {
 public:
     struct TestDeviceDto {
         std::string name;

@@ -4,12 +4,8 @@
 
 #include <glm/vec2.hpp>
 
-#include "platform/engine/Application.h"
-#include "platform/engine/GameObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Material.h"
-#include "platform/render/Mesh.h"
-#include "platform/render/MeshFilter.h"
 #include "platform/render/Renderer.h"
 
 namespace Vexa::Game::Components::RunnerPath {
@@ -50,21 +46,10 @@ void PathMeshLists::AppendBlock(float z0, float z1, float hw, float H, const glm
     face({xL0, yB0, Z0}, {xL0, yT0, Z0}, {xL1, yT1, Z1}, {xL1, yB1, Z1}, {u0, 0}, {u0, 1}, {u1, 1}, {u1, 0}, true);
 }
 
-void RunnerPathGenerator::ResolveSceneReferences() {
-    if (!meshFilter) meshFilter = GetComponent<engine::MeshFilter>();
-    if (!meshRenderer) meshRenderer = GetComponent<engine::MeshRenderer>();
-    if (!boxCollider) boxCollider = GetComponent<engine::BoxCollider>();
-}
-
-PathColliders RunnerPathGenerator::Colliders() {
-    ResolveSceneReferences();
-    return PathColliders{boxCollider.get(), forwardRegionBoxCollider.get(), width, height};
-}
-
 void RunnerPathGenerator::GeneratePath(float length) {
     if (segmentLength <= 0.f) return;
     forwardRegionApplyHistory.Clear();
-    BuildMeshFromBoundariesWithHistory(PathOffsetHistory::BuildBoundaries(length, segmentLength), length);
+    RebuildMesh(length);
     Colliders().ConfigureSingleSlab(length, glm::vec3(0.f));
 }
 
@@ -105,7 +90,7 @@ void RunnerPathGenerator::GeneratePathWithGaps(float length, const RailSlideGapL
         }
         lists.AppendBlock(z0, z1, width * 0.5f, height, pivot, length, glm::vec3(0.f), glm::vec3(0.f), base);
     }
-    UploadMesh(lists, "RunnerPathMeshWithGaps");
+    UploadLists(lists, "RunnerPathMeshWithGaps");
 
     ResolveSceneReferences();
     if (boxCollider) {
@@ -115,53 +100,19 @@ void RunnerPathGenerator::GeneratePathWithGaps(float length, const RailSlideGapL
     }
 }
 
-void RunnerPathGenerator::BuildMeshFromBoundariesWithHistory(const std::vector<float>& boundaries, float depth) {
+void RunnerPathGenerator::RebuildMesh(float pathLength) {
+    const std::vector<float> boundaries = PathOffsetHistory::BuildBoundaries(pathLength, segmentLength);
     const glm::vec3 pivot{0.f, height, 0.f};
     PathMeshLists lists;
     for (std::size_t i = 1; i < boundaries.size(); ++i)
         for (const PathSpan& span : forwardRegionApplyHistory.SegmentSpans(boundaries[i - 1], boundaries[i]))
-            lists.AppendBlock(span.z0, span.z1, width * 0.5f, height, pivot, depth, span.offset, span.offset);
-    UploadMesh(lists, "RunnerPathMesh");
+            lists.AppendBlock(span.z0, span.z1, width * 0.5f, height, pivot, pathLength, span.offset, span.offset);
+    UploadLists(lists, "RunnerPathMesh");
 }
 
-void RunnerPathGenerator::UploadMesh(PathMeshLists& lists, const char* meshName) {
-    auto mesh = std::make_shared<engine::Mesh>(meshName);
-    const bool wide = lists.vertices.size() > engine::Mesh::k16BitVertexLimit;
-    mesh->SetVertices(std::move(lists.vertices));
-    mesh->SetIndexFormat(wide ? engine::IndexFormat::UInt32 : engine::IndexFormat::UInt16);
-    mesh->SetUV(std::move(lists.uv));
-    mesh->SetTriangles(lists.triangles);
-    mesh->RecalculateNormals();
-    mesh->RecalculateBounds();
-    ResolveSceneReferences();
-    if (meshFilter) meshFilter->SetSharedMesh(std::move(mesh));
+void RunnerPathGenerator::UploadLists(PathMeshLists& lists, const char* meshName) {
+    UploadMesh(meshName, std::move(lists.vertices), std::move(lists.uv), lists.triangles);
     if (meshRenderer && material != nullptr) meshRenderer->SetSharedMaterials({Borrowed(material)});
-}
-
-void RunnerPathGenerator::ApplyForwardRegionOffset(float cutLocalZ, const glm::vec3& offset, float pathLength) {
-    if (!(pathLength > 0.f && segmentLength > 0.f)) return;
-    const float cut = std::clamp(cutLocalZ, 0.f, pathLength);
-    forwardRegionApplyHistory.Append(cut, offset);
-    BuildMeshFromBoundariesWithHistory(PathOffsetHistory::BuildBoundaries(pathLength, segmentLength), pathLength);
-    if (PathColliders::NeedsSplit(pathLength, cut, offset)) EnsureForwardBoxCollider();
-    Colliders().ConfigureAfterSplit(pathLength, cut, offset);
-}
-
-void RunnerPathGenerator::EnsureForwardBoxCollider() {
-    if (forwardRegionBoxCollider) return;
-    ResolveSceneReferences();
-    const std::vector<engine::BoxCollider*> boxes = GetComponents<engine::BoxCollider>();
-    if (boxes.size() > 1)
-        for (engine::BoxCollider* box : boxes)
-            if (box != boxCollider.get()) {
-                forwardRegionBoxCollider = box;
-                return;
-            }
-    forwardRegionBoxCollider = gameObject()->AddComponent<engine::BoxCollider>();
-}
-
-float RunnerPathGenerator::ConvertVisualLocalZToParametricZ(float visualLocalZ) const {
-    return forwardRegionApplyHistory.ConvertVisualLocalZToParametricZ(visualLocalZ);
 }
 
 void RunnerPathGenerator::SetMaterial(engine::Material* newMaterial) {
@@ -172,13 +123,7 @@ void RunnerPathGenerator::SetMaterial(engine::Material* newMaterial) {
 
 std::unique_ptr<engine::Component> RunnerPathGenerator::Clone() const {
     auto copy = std::make_unique<RunnerPathGenerator>();
-    copy->meshFilter = meshFilter;
-    copy->meshRenderer = meshRenderer;
-    copy->boxCollider = boxCollider;
-    copy->forwardRegionBoxCollider = forwardRegionBoxCollider;
-    copy->width = width;
-    copy->height = height;
-    copy->segmentLength = segmentLength;
+    CopySceneValuesTo(*copy);
     copy->material = material;
     return copy;
 }

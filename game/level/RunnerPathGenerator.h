@@ -10,18 +10,11 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "game/level/PathColliders.h"
-#include "game/level/PathOffsetHistory.h"
+#include "game/level/ForwardRegionStrip.h"
 #include "game/level/RailSlideGap.h"
-#include "platform/engine/Behaviour.h"
-#include "platform/engine/Ref.h"
 
 namespace engine {
-class BoxCollider;
 class Material;
-class Mesh;
-class MeshFilter;
-class MeshRenderer;
 }  // namespace engine
 
 namespace Vexa::Game::Components::RunnerPath {
@@ -38,43 +31,27 @@ struct PathMeshLists {
                      const glm::vec3& o0, const glm::vec3& o1, float baseY = 0.f);
 };
 
-class RunnerPathGenerator : public engine::Behaviour {
+class RunnerPathGenerator : public ForwardRegionStrip {
 public:
-    static constexpr float MinSegmentSpan = PathOffsetHistory::MinSegmentSpan;
-    static constexpr float ForwardOffsetCutEpsilon = PathOffsetHistory::ForwardOffsetCutEpsilon;
+    RunnerPathGenerator() : ForwardRegionStrip(1.f, false) {}
 
     float Width() const { return width; }
     float Height() const { return height; }
-    float SegmentLength() const { return segmentLength; }
 
     void GeneratePath(float length);
     void GeneratePathWithGaps(float length, const RailSlideGapList* gaps);
-    void ApplyForwardRegionOffset(float cutLocalZ, const glm::vec3& offsetPathLocal, float pathLength);
-    float ConvertVisualLocalZToParametricZ(float visualLocalZ) const;
     void SetMaterial(engine::Material* newMaterial);
 
-    const PathOffsetHistory& History() const { return forwardRegionApplyHistory; }
-
-    // Scene values.
-    float width = 1.f;
-    float height = 0.2f;
-    float segmentLength = 1.f;
+    // Scene values (beside the strip's).
     engine::Material* material = nullptr;
-    engine::Ref<engine::MeshFilter> meshFilter;
-    engine::Ref<engine::MeshRenderer> meshRenderer;
-    engine::Ref<engine::BoxCollider> boxCollider;
-    engine::Ref<engine::BoxCollider> forwardRegionBoxCollider;
 
     std::unique_ptr<engine::Component> Clone() const override;
 
-private:
-    void ResolveSceneReferences();
-    void BuildMeshFromBoundariesWithHistory(const std::vector<float>& boundaries, float depth);
-    void UploadMesh(PathMeshLists& lists, const char* meshName);
-    PathColliders Colliders();
-    void EnsureForwardBoxCollider();
+protected:
+    void RebuildMesh(float pathLength) override;
 
-    PathOffsetHistory forwardRegionApplyHistory;
+private:
+    void UploadLists(PathMeshLists& lists, const char* meshName);
 };
 
 }  // namespace Vexa::Game::Components::RunnerPath

@@ -31,10 +31,10 @@ void GateController::RevertGearSetBonusPreClaim() {
     appliedSetBonusPreClaim = 0;
     currentValue = std::max(0.f, currentValue - static_cast<float>(r));
     ShowValue();
-    engine::Transform* container = iconContainer.get();
-    if (!isWeaponGate || !container) return;
-    for (int i = 0; i < r && container->childCount() > 0; ++i)
-        engine::DestroyImmediate(container->GetChild(container->childCount() - 1)->gameObject());
+    engine::Transform* icons = iconContainer.get();
+    if (!isWeaponGate || !icons) return;
+    for (int i = 0; i < r && icons->childCount() > 0; ++i)
+        engine::DestroyImmediate(icons->GetChild(icons->childCount() - 1)->gameObject());
 }
 
 void GateController::HandleGearSetBonusChanged(eGearSet _set, bool _isActive) {

@@ -128,8 +128,8 @@ void GateController::SpawnCurrentCraftIcon() {
 }
 
 void GateController::SpawnWeaponIcon() {
-    engine::Transform* container = iconContainer.get();
-    if (!container) {
+    engine::Transform* icons = iconContainer.get();
+    if (!icons) {
         engine::Debug::LogWarning("IconContainer is not assigned. Cannot spawn weapon icon.", this);
         return;
     }
@@ -143,8 +143,8 @@ void GateController::SpawnWeaponIcon() {
         engine::Debug::LogWarning("Anvil or BasicFramePrefab is null. Cannot spawn weapon icon.", this);
         return;
     }
-    const int n = container->childCount();
-    engine::GameObject* icon = engine::Instantiate(templ, container);
+    const int n = icons->childCount();
+    engine::GameObject* icon = engine::Instantiate(templ, icons);
     if (!icon) return;
     // The middle of the row, rounded up.
     icon->transform()->SetSiblingIndex((n + (n % 2)) / 2);

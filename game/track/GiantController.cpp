@@ -475,10 +475,10 @@ void GiantController::RefreshMovementAnimation() {
     PlayAnimationState(isInjured ? AnimInjured : canMove ? AnimWalking : AnimIdle);
 }
 
-void GiantController::PlayAnimationState(const char* _name) {
+void GiantController::PlayAnimationState(const char* stateName) {
     engine::Animator* anim = animator.get();
-    if (!anim || isPlayingDieAnimation || !_name || !*_name) return;
-    anim->CrossFade(_name, AnimationCrossFadeDuration);
+    if (!anim || isPlayingDieAnimation || !stateName || !*stateName) return;
+    anim->CrossFade(stateName, AnimationCrossFadeDuration);
 }
 
 // Lifecycle.

@@ -130,7 +130,7 @@ private:
     void Die();
     void RefreshHealthUI();
     void RefreshMovementAnimation();
-    void PlayAnimationState(const char* _name);
+    void PlayAnimationState(const char* stateName);
     void SetDamageDetectionActive(bool _active);
 
     float currentHealth = 0.f;

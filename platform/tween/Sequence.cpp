@@ -40,12 +40,12 @@ public:
 
 protected:
     void RenderLoop(int loop, float seconds) override {
-        float target = (loopType == LoopType::Yoyo && loop % 2 == 1) ? duration - seconds : seconds;
+        float contentTime = (loopType == LoopType::Yoyo && loop % 2 == 1) ? duration - seconds : seconds;
         // An eased sequence moves its content time through the ease (kept within the sequence).
         if (duration > 0.f && (customEase || ease != Ease::Linear)) {
-            target = duration * std::clamp(EasedFraction(target / duration), 0.f, 1.f);
+            contentTime = duration * std::clamp(EasedFraction(contentTime / duration), 0.f, 1.f);
         }
-        MoveContent(target);
+        MoveContent(contentTime);
     }
 
     void BeginLoop(int) override {

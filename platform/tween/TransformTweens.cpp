@@ -180,11 +180,11 @@ Tween Punch(Transform* transform, const Vec3Access& access, glm::vec3 punch, flo
 
 class ShakeTween : public Vec3ShapeTween {
 public:
-    ShakeTween(Transform* transform, Vec3Access access, float duration, glm::vec3 strength, int vibrato,
+    ShakeTween(Transform* transform, Vec3Access access, float shakeDuration, glm::vec3 strength, int vibrato,
                float randomness, bool fadeOut)
         : Vec3ShapeTween(transform, access), _strength(strength), _randomness(std::clamp(randomness, 0.f, 180.f)),
           _fadeOut(fadeOut) {
-        _shakes = std::max(1, static_cast<int>(std::lround(static_cast<float>(std::max(0, vibrato)) * duration)));
+        _shakes = std::max(1, static_cast<int>(std::lround(static_cast<float>(std::max(0, vibrato)) * shakeDuration)));
     }
 
 protected:

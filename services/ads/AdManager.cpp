@@ -265,102 +265,103 @@ void AdManager::PreloadRewardedAd() {
     LoadAllRewarded();
 }
 
+// What an interstitial and a rewarded slot differ in while loading.
+struct AdManager::FullScreenKind {
+    const char* label;      // in auction log lines
+    const char* noun;       // in error lines
+    const char* context;    // the crash reporter's ad context of a load
+    const char* loadedHandler;
+    const char* failedHandler;
+    AnalyticManager::AdType adType;
+    void (*load)(const std::string& unitId);
+    bool interstitial;
+};
+
+const AdManager::FullScreenKind AdManager::kInterstitialKind{
+    "Interstitial", "interstitial", "load_interstitial", "OnInterstitialLoadedEvent", "OnInterstitialLoadFailedEvent",
+    AnalyticManager::AdType::Interstitial, &sdk::AdMediation::LoadInterstitial, true};
+const AdManager::FullScreenKind AdManager::kRewardedKind{
+    "Rewarded", "rewarded", "load_rewarded", "OnRewardedAdLoadedEvent", "OnRewardedAdLoadFailedEvent",
+    AnalyticManager::AdType::RewardedVideo, &sdk::AdMediation::LoadRewardedAd, false};
+
+std::vector<AdManager::AdSlot>& AdManager::SlotsOf(const FullScreenKind& kind) {
+    return kind.interstitial ? interSlots : rewardedSlots;
+}
+
 void AdManager::LoadInterstitialSlot(AdSlot* slot) {
     if (!isSDKInitialized) return LogSystem::Log(LOG_KEY, "SDK is not initialized yet.");
-    if (slot == nullptr) return;
-    if (slot->LoadInFlight) return EmitAuctionLog("Interstitial load SKIP (already in flight): " + ShortId(slot->AdUnitId));
-    try {
-        slot->LoadInFlight = true;
-        SyncMemoryPressureGate();
-        SetCrashlyticsAdContext("load_interstitial");
-        sdk::AdMediation::LoadInterstitial(slot->AdUnitId);
-        EmitAuctionLog("Interstitial load REQ -> " + ShortId(slot->AdUnitId));
-        if (AnalyticManager* a = AnalyticManager::Instance()) a->AdRequested(AnalyticManager::AdType::Interstitial);
-    } catch (const std::exception& e) {
-        slot->LoadInFlight = false;
-        SyncMemoryPressureGate();
-        LogSystem::LogError(LOG_KEY, std::string("Error while loading interstitial slot: ") + e.what());
-    }
+    LoadSlot(slot, kInterstitialKind);
 }
 
 void AdManager::LoadRewardedSlot(AdSlot* slot) {
-    if (!isSDKInitialized || slot == nullptr) return;
-    if (slot->LoadInFlight) return EmitAuctionLog("Rewarded load SKIP (already in flight): " + ShortId(slot->AdUnitId));
+    if (!isSDKInitialized) return;
+    LoadSlot(slot, kRewardedKind);
+}
+
+void AdManager::LoadSlot(AdSlot* slot, const FullScreenKind& kind) {
+    if (slot == nullptr) return;
+    if (slot->LoadInFlight)
+        return EmitAuctionLog(std::string(kind.label) + " load SKIP (already in flight): " + ShortId(slot->AdUnitId));
     try {
         slot->LoadInFlight = true;
         SyncMemoryPressureGate();
-        SetCrashlyticsAdContext("load_rewarded");
-        sdk::AdMediation::LoadRewardedAd(slot->AdUnitId);
-        EmitAuctionLog("Rewarded load REQ -> " + ShortId(slot->AdUnitId));
-        if (AnalyticManager* a = AnalyticManager::Instance()) a->AdRequested(AnalyticManager::AdType::RewardedVideo);
+        SetCrashlyticsAdContext(kind.context);
+        kind.load(slot->AdUnitId);
+        EmitAuctionLog(std::string(kind.label) + " load REQ -> " + ShortId(slot->AdUnitId));
+        if (AnalyticManager* a = AnalyticManager::Instance()) a->AdRequested(kind.adType);
     } catch (const std::exception& e) {
         slot->LoadInFlight = false;
         SyncMemoryPressureGate();
-        LogSystem::LogError(LOG_KEY, std::string("Error while loading rewarded slot: ") + e.what());
+        LogSystem::LogError(LOG_KEY, fmt::format("Error while loading {} slot: {}", kind.noun, e.what()));
     }
 }
 
 void AdManager::OnInterstitialLoadedEvent(const std::string& unitId, const sdk::AdInfo& info) {
-    try {
-        if (AdSlot* slot = FindSlot(interSlots, unitId)) {
-            slot->RetryAttempt = 0;
-            slot->LoadInFlight = false;
-            slot->IsLoaded = true;
-            slot->LastRevenue = info.Revenue;
-        }
-        SyncMemoryPressureGate();
-        EmitAuctionLog(fmt::format("Interstitial LOADED {0}: {1} | mem={2}MB", ShortId(unitId), FormatAdInfo(&info), AllocMB()));
-        if (AnalyticManager* a = AnalyticManager::Instance()) a->AdLoaded(AnalyticManager::AdType::Interstitial, &info);
-    } catch (const std::exception& e) {
-        LogSystem::LogError(LOG_KEY, std::string("Error in OnInterstitialLoadedEvent: ") + e.what());
-    }
+    OnSlotLoaded(kInterstitialKind, unitId, info);
 }
 
 void AdManager::OnRewardedAdLoadedEvent(const std::string& unitId, const sdk::AdInfo& info) {
+    OnSlotLoaded(kRewardedKind, unitId, info);
+}
+
+void AdManager::OnInterstitialLoadFailedEvent(const std::string& unitId, const sdk::AdError& error) {
+    OnSlotLoadFailed(kInterstitialKind, unitId, error);
+}
+
+void AdManager::OnRewardedAdLoadFailedEvent(const std::string& unitId, const sdk::AdError& error) {
+    OnSlotLoadFailed(kRewardedKind, unitId, error);
+}
+
+void AdManager::OnSlotLoaded(const FullScreenKind& kind, const std::string& unitId, const sdk::AdInfo& info) {
     try {
-        if (AdSlot* slot = FindSlot(rewardedSlots, unitId)) {
+        if (AdSlot* slot = FindSlot(SlotsOf(kind), unitId)) {
             slot->RetryAttempt = 0;
             slot->LoadInFlight = false;
             slot->IsLoaded = true;
             slot->LastRevenue = info.Revenue;
         }
         SyncMemoryPressureGate();
-        EmitAuctionLog(fmt::format("Rewarded LOADED {0}: {1} | mem={2}MB", ShortId(unitId), FormatAdInfo(&info), AllocMB()));
-        if (AnalyticManager* a = AnalyticManager::Instance()) a->AdLoaded(AnalyticManager::AdType::RewardedVideo, &info);
+        EmitAuctionLog(fmt::format("{0} LOADED {1}: {2} | mem={3}MB", kind.label, ShortId(unitId), FormatAdInfo(&info), AllocMB()));
+        if (AnalyticManager* a = AnalyticManager::Instance()) a->AdLoaded(kind.adType, &info);
     } catch (const std::exception& e) {
-        LogSystem::LogError(LOG_KEY, std::string("Error in OnRewardedAdLoadedEvent: ") + e.what());
+        LogSystem::LogError(LOG_KEY, fmt::format("Error in {}: {}", kind.loadedHandler, e.what()));
     }
 }
 
-void AdManager::OnInterstitialLoadFailedEvent(const std::string& unitId, const sdk::AdError& error) {
+void AdManager::OnSlotLoadFailed(const FullScreenKind& kind, const std::string& unitId, const sdk::AdError& error) {
     try {
-        EmitAuctionLog("Interstitial load FAILED " + ShortId(unitId) + ": " + error.Message);
-        if (AnalyticManager* a = AnalyticManager::Instance()) a->AdLoadFailed(AnalyticManager::AdType::Interstitial, "", &error);
-        if (AdSlot* slot = FindSlot(interSlots, unitId)) {
+        EmitAuctionLog(std::string(kind.label) + " load FAILED " + ShortId(unitId) + ": " + error.Message);
+        if (AnalyticManager* a = AnalyticManager::Instance()) a->AdLoadFailed(kind.adType, "", &error);
+        std::vector<AdSlot>& slots = SlotsOf(kind);
+        if (AdSlot* slot = FindSlot(slots, unitId)) {
             slot->LoadInFlight = false;
             slot->IsLoaded = false;
             slot->LastRevenue = -1;
-            if (!slot->RetryRoutine) ScheduleSlotRetry(interSlots, unitId, true);
+            if (!slot->RetryRoutine) ScheduleSlotRetry(slots, unitId, kind.interstitial);
         }
         SyncMemoryPressureGate();
     } catch (const std::exception& e) {
-        LogSystem::LogError(LOG_KEY, std::string("Error in OnInterstitialLoadFailedEvent: ") + e.what());
-    }
-}
-
-void AdManager::OnRewardedAdLoadFailedEvent(const std::string& unitId, const sdk::AdError& error) {
-    try {
-        EmitAuctionLog("Rewarded load FAILED " + ShortId(unitId) + ": " + error.Message);
-        if (AnalyticManager* a = AnalyticManager::Instance()) a->AdLoadFailed(AnalyticManager::AdType::RewardedVideo, "", &error);
-        if (AdSlot* slot = FindSlot(rewardedSlots, unitId)) {
-            slot->LoadInFlight = false;
-            slot->IsLoaded = false;
-            slot->LastRevenue = -1;
-            if (!slot->RetryRoutine) ScheduleSlotRetry(rewardedSlots, unitId, false);
-        }
-        SyncMemoryPressureGate();
-    } catch (const std::exception& e) {
-        LogSystem::LogError(LOG_KEY, std::string("Error in OnRewardedAdLoadFailedEvent: ") + e.what());
+        LogSystem::LogError(LOG_KEY, fmt::format("Error in {}: {}", kind.failedHandler, e.what()));
     }
 }
 

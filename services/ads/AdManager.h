@@ -131,6 +131,14 @@ private:
     void LoadAllInterstitials();
     void LoadInterstitialSlot(AdSlot* slot);
     void LoadRewardedSlot(AdSlot* slot);
+    // Interstitial and rewarded slots load the same way; their kind names what differs.
+    struct FullScreenKind;
+    static const FullScreenKind kInterstitialKind;
+    static const FullScreenKind kRewardedKind;
+    std::vector<AdSlot>& SlotsOf(const FullScreenKind& kind);
+    void LoadSlot(AdSlot* slot, const FullScreenKind& kind);
+    void OnSlotLoaded(const FullScreenKind& kind, const std::string& unitId, const sdk::AdInfo& info);
+    void OnSlotLoadFailed(const FullScreenKind& kind, const std::string& unitId, const sdk::AdError& error);
     void ScheduleSlotRetry(std::vector<AdSlot>& list, const std::string& unitId, bool interstitial);
     engine::Routine DORetryLoadSlot(std::vector<AdSlot>* list, std::string unitId, bool interstitial);
     void StopSlotRetries(std::vector<AdSlot>& list);

@@ -81,8 +81,8 @@ TEST_F(UIScreenAdTestTest, ToggleEchoesAndAutoBidRebuildsTheSlots) {
     screen->OnAutoBidToggled(false);
     h.Step();
     const auto lines = screen->LogLines();
-    auto has = [&](const std::string& text) {
-        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    auto has = [&](const std::string& wanted) {
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(wanted) != std::string::npos; });
     };
     EXPECT_TRUE(has("ForceAds = True (AdFree day / No-Ads bypass)"));
     EXPECT_TRUE(has("> Show Interstitial (force)"));

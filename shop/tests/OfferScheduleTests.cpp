@@ -35,7 +35,7 @@ protected:
         // Past the tutorial, which holds the offers back on its levels.
         DB_Tutorial::ForEachEntity([](DB_Tutorial* t) { t->SetisCompleted(true); });
         // One row left in the schedule: the no-ads popup, due from level 5, every 3 levels.
-        DB_OfferPopupSettings::ForEachEntity([](DB_OfferPopupSettings* row) { row->SetIsEnabled(false); });
+        DB_OfferPopupSettings::ForEachEntity([](DB_OfferPopupSettings* r) { r->SetIsEnabled(false); });
         row = DB_OfferPopupSettings::FindEntity([](DB_OfferPopupSettings* r) { return r->PopupType() == eOfferPopupType::NoAds; });
         row->SetIsEnabled(true);
         row->SetIsShowOnStart(false);

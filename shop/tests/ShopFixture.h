@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "content/scenes/GameContent.h"
+#include "game/testing/ShippedGame.h"
 #include "platform/engine/testing/LogCapture.h"
 #include "data/core/DB_Currency.h"
 #include "data/core/DB_CurrencyBalance.h"
@@ -35,12 +36,7 @@ using Vexa::Game::UI::Screens::Shop::UIShopContentController;
 
 inline constexpr int kBootFrames = 60 * 60;
 
-inline bool InMainMenu() {
-    const GameManager* game = GameManager::TryGetInstance();
-    const UIScreenMain* main = UIScreenMain::Instance();
-    return game && game->InitState == GameManager::eInitState::Initialized &&
-           game->GameState == GameManager::eGameState::MainMenu && main && main->IsVisible();
-}
+using Vexa::Testing::InMainMenu;
 
 class ShopFixture : public ::testing::Test {
 protected:
@@ -49,11 +45,8 @@ protected:
     ~ShopFixture() override { engine::Application::SetIsPlaying(false); }
 
     void Boot() {
-        engine::Application::SetIsPlaying(true);
-        content::InstallGameContent(content::DefaultContentDir());
-        engine::App::RunPendingStartupHooks();
-        engine::SceneManager::LoadScene(content::SceneBoot, false);
-        ASSERT_TRUE(h.StepUntil([] { return InMainMenu(); }, kBootFrames)) << "never reached the main menu";
+        Vexa::Testing::InstallShippedGame();
+        ASSERT_TRUE(Vexa::Testing::BootShippedGame(h, InMainMenu, kBootFrames)) << "never reached the main menu";
     }
 
     // Taps the object at the centre of its rect, and steps until the tap is handled.

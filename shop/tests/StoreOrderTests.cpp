@@ -44,7 +44,7 @@ public:
 
 class StoreOrders : public ShopFixture {
 protected:
-    explicit StoreOrders(std::filesystem::path folder = NewFolder()) : ShopFixture(folder), folder(folder) {}
+    explicit StoreOrders(std::filesystem::path dataFolder = NewFolder()) : ShopFixture(dataFolder), folder(dataFolder) {}
     ~StoreOrders() override {
         std::error_code error;
         std::filesystem::remove_all(folder, error);

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 #include "platform/tabledb/DerivedIds.h"
 
@@ -46,73 +47,95 @@ bool IsStoredKind(const std::string& kind) {
 
 bool IsTextKind(const std::string& kind) { return kind == "name" || kind == "string" || kind == "text"; }
 
-// C++ type of a value kind held in the row.
+// The tables below map a schema word (their `key`) to what the generated code says for it.
+template <typename T, std::size_t N>
+const T* Find(const T (&table)[N], const std::string& key) {
+    for (const T& entry : table)
+        if (entry.key == key) return &entry;
+    return nullptr;
+}
+
+// Kinds of value held in the row.
+struct ValueKind {
+    std::string_view key;
+    std::string_view valueType;   // C++ type of the row member (an enumeration's own type for "enum")
+    std::string_view memberInit;  // its initializer
+    std::string_view fieldBase;   // the field class template it is stored through
+};
+
+constexpr ValueKind kValueKinds[] = {
+    {"name", "std::string", "", "NameField"},
+    {"int", "std::int32_t", " = 0", "IntField"},
+    {"long", "std::int64_t", " = 0", "LongField"},
+    {"float", "float", " = 0.f", "FloatField"},
+    {"bool", "bool", " = false", "BoolField"},
+    {"datetime", "engine::DateTime", "", "DateTimeField"},
+    {"string", "std::string", "", "StringField"},
+    {"text", "std::string", "", "TextField"},
+    {"color", "glm::vec4", "{0.f}", "ColorField"},
+    {"vector2", "glm::vec2", "{0.f}", "Vector2Field"},
+    {"intlist", "std::vector<std::int32_t>", "", "IntListField"},
+    {"enum", "", "{}", "?"},
+};
+
 std::string ValueType(const FieldDef& f) {
-    if (IsTextKind(f.kind)) return "std::string";
-    if (f.kind == "int") return "std::int32_t";
-    if (f.kind == "long") return "std::int64_t";
-    if (f.kind == "float") return "float";
-    if (f.kind == "bool") return "bool";
-    if (f.kind == "datetime") return "engine::DateTime";
-    if (f.kind == "color") return "glm::vec4";
-    if (f.kind == "vector2") return "glm::vec2";
-    if (f.kind == "intlist") return "std::vector<std::int32_t>";
     if (f.kind == "enum") return f.enumType;
-    return "?";
+    const ValueKind* k = Find(kValueKinds, f.kind);
+    return k ? std::string(k->valueType) : "?";
 }
 
 std::string MemberInit(const FieldDef& f) {
-    if (f.kind == "int" || f.kind == "long") return " = 0";
-    if (f.kind == "float") return " = 0.f";
-    if (f.kind == "bool") return " = false";
-    if (f.kind == "color") return "{0.f}";
-    if (f.kind == "vector2") return "{0.f}";
-    if (f.kind == "enum") return "{}";
-    return "";
+    const ValueKind* k = Find(kValueKinds, f.kind);
+    return k ? std::string(k->memberInit) : "";
 }
 
 std::string ScalarBase(const FieldDef& f) {
-    if (f.kind == "name") return "NameField";
-    if (f.kind == "int") return "IntField";
-    if (f.kind == "long") return "LongField";
-    if (f.kind == "float") return "FloatField";
-    if (f.kind == "bool") return "BoolField";
-    if (f.kind == "datetime") return "DateTimeField";
-    if (f.kind == "string") return "StringField";
-    if (f.kind == "text") return "TextField";
-    if (f.kind == "color") return "ColorField";
-    if (f.kind == "vector2") return "Vector2Field";
-    if (f.kind == "intlist") return "IntListField";
-    return "?";
+    const ValueKind* k = Find(kValueKinds, f.kind);
+    return k ? std::string(k->fieldBase) : "?";
 }
 
-std::string AssetType(const std::string& asset) {
-    if (asset == "prefab") return "engine::GameObject";
-    if (asset == "sprite") return "engine::Sprite";
-    if (asset == "material") return "engine::Material";
-    return "engine::Texture";
+// Engine assets; a name the table lacks is a texture.
+struct AssetKind {
+    std::string_view key;
+    std::string_view type;
+    std::string_view literal;
+};
+
+constexpr AssetKind kAssetKinds[] = {
+    {"prefab", "engine::GameObject", "tabledb::AssetKind::Prefab"},
+    {"sprite", "engine::Sprite", "tabledb::AssetKind::Sprite"},
+    {"material", "engine::Material", "tabledb::AssetKind::Material"},
+    {"texture", "engine::Texture", "tabledb::AssetKind::Texture"},
+};
+
+const AssetKind& FindAssetKind(const std::string& asset) {
+    const AssetKind* k = Find(kAssetKinds, asset);
+    return k ? *k : kAssetKinds[3];
 }
 
-std::string AssetKindLiteral(const std::string& asset) {
-    if (asset == "prefab") return "tabledb::AssetKind::Prefab";
-    if (asset == "sprite") return "tabledb::AssetKind::Sprite";
-    if (asset == "material") return "tabledb::AssetKind::Material";
-    return "tabledb::AssetKind::Texture";
+std::string AssetType(const std::string& asset) { return std::string(FindAssetKind(asset).type); }
+
+// Result types of computed fields; a type the table lacks is an object.
+struct ComputedKind {
+    std::string_view key;
+    std::string_view literal;
+    std::string_view returnType;
+    std::string_view call;  // the field's compute function for that type
+};
+
+constexpr ComputedKind kComputedKinds[] = {
+    {"int", "tabledb::ComputedType::Int", "std::int32_t", "ComputeInt"},
+    {"float", "tabledb::ComputedType::Float", "float", "ComputeFloat"},
+    {"bool", "tabledb::ComputedType::Bool", "bool", "ComputeBool"},
+    {"object", "tabledb::ComputedType::Object", "std::any", "Compute"},
+};
+
+const ComputedKind& FindComputedKind(const std::string& type) {
+    const ComputedKind* k = Find(kComputedKinds, type);
+    return k ? *k : kComputedKinds[3];
 }
 
-std::string ComputedTypeLiteral(const std::string& type) {
-    if (type == "int") return "tabledb::ComputedType::Int";
-    if (type == "float") return "tabledb::ComputedType::Float";
-    if (type == "bool") return "tabledb::ComputedType::Bool";
-    return "tabledb::ComputedType::Object";
-}
-
-std::string ComputedReturn(const std::string& type) {
-    if (type == "int") return "std::int32_t";
-    if (type == "float") return "float";
-    if (type == "bool") return "bool";
-    return "std::any";
-}
+std::string ComputedReturn(const std::string& type) { return std::string(FindComputedKind(type).returnType); }
 
 class Writer {
 public:
@@ -178,6 +201,8 @@ private:
     void DeclareFieldAccessors(std::ostringstream& out, const TableDef& t) const;
     void DeclareInbound(std::ostringstream& out, const TableDef& t, bool binder, bool fill) const;
     void DefineFieldAccessors(std::ostringstream& out, const TableDef& t, const std::string& cls) const;
+    // MetaDefault() and Events() of the row class or the binder `cls`.
+    void DefineTableAccess(std::ostringstream& out, const TableDef& t, const std::string& cls) const;
 
     const Model& _model;
     const EmitOptions& _options;
@@ -355,30 +380,26 @@ void Writer::EmitTableHeader(const TableDef& t) {
     for (const FieldDef& f : t.fields) {
         if (!IsStoredKind(f.kind)) continue;
         const std::string fc = "FieldClass_" + f.name;
-        std::string base, rawType, setName = "SetRawValue", getName = "GetRawValue", param;
+        // Enumerations, relations and views keep a stored form (number, id, row reference) of their value.
+        std::string base, rawType;
+        bool storedForm = true;
         if (f.kind == "enum") {
             base = "tabledb::EnumField<" + cls + ", " + f.enumType + ">";
-            setName = "SetRawStoredValue";
-            getName = "GetRawStoredValue";
-            param = "std::int32_t value";
             rawType = "std::int32_t";
         } else if (f.kind == "relation") {
             base = "tabledb::RelationField<" + cls + ", " + CachedType(f) + ">";
-            setName = "SetRawStoredValue";
-            getName = "GetRawStoredValue";
-            param = "const tabledb::RowId& value";
             rawType = "const tabledb::RowId&";
         } else if (f.kind == "view") {
             base = "tabledb::ViewField<" + cls + ", " + CachedType(f) + ">";
-            setName = "SetRawStoredValue";
-            getName = "GetRawStoredValue";
-            param = "const tabledb::RowRef& value";
             rawType = "const tabledb::RowRef&";
         } else {
             base = "tabledb::" + ScalarBase(f) + "<" + cls + ">";
-            param = "const " + ValueType(f) + "& value";
             rawType = "const " + ValueType(f) + "&";
+            storedForm = false;
         }
+        const std::string setName = storedForm ? "SetRawStoredValue" : "SetRawValue";
+        const std::string getName = storedForm ? "GetRawStoredValue" : "GetRawValue";
+        const std::string param = rawType + " value";
         h << "    class " << fc << " final : public " << base << " {\n    public:\n"
           << "        " << fc << "(tabledb::Table* table, const tabledb::RowId& id, std::string_view name)\n"
           << "            : " << base << "(table, id, name) {}\n"
@@ -477,6 +498,24 @@ void Writer::DefineFieldAccessors(std::ostringstream& c, const TableDef& t, cons
     }
 }
 
+void Writer::DefineTableAccess(std::ostringstream& c, const TableDef& t, const std::string& cls) const {
+    const std::string row = "DB_" + t.name;
+    const std::string meta = row + "::MetaClass_" + t.name;
+    c << meta << "* " << cls << "::MetaDefault() {\n"
+      << "    if (s_MetaCache != nullptr) return s_MetaCache;\n"
+      << "    tabledb::Database* db = tabledb::Database::Current();\n"
+      << "    if (db == nullptr) return nullptr;\n"
+      << "    tabledb::Table* table = db->GetTable(" << row << "::kTableId, [] { s_MetaCache = nullptr; });\n"
+      << "    if (table == nullptr) return nullptr;\n"
+      << "    auto* typed = dynamic_cast<" << (cls == row ? "MetaClass_" + t.name : meta) << "*>(table);\n"
+      << "    if (typed == nullptr) throw tabledb::InvalidCastException(" << Quote("Table " + t.name + " is of another class")
+      << ");\n"
+      << "    return s_MetaCache = typed;\n}\n\n";
+    c << "tabledb::ChangeEvents* " << cls << "::Events() {\n"
+      << "    tabledb::Database* db = tabledb::Database::Current();\n"
+      << "    return db ? &db->Events() : nullptr;\n}\n\n";
+}
+
 void Writer::EmitTableSource(const TableDef& t) {
     const std::string cls = "DB_" + t.name;
     const std::string meta = "MetaClass_" + t.name;
@@ -539,19 +578,7 @@ void Writer::EmitTableSource(const TableDef& t) {
       << cls << "(table, id); }\n\n";
 
     // Table object and counts.
-    c << cls << "::" << meta << "* " << cls << "::MetaDefault() {\n"
-      << "    if (s_MetaCache != nullptr) return s_MetaCache;\n"
-      << "    tabledb::Database* db = tabledb::Database::Current();\n"
-      << "    if (db == nullptr) return nullptr;\n"
-      << "    tabledb::Table* table = db->GetTable(" << cls << "::kTableId, [] { s_MetaCache = nullptr; });\n"
-      << "    if (table == nullptr) return nullptr;\n"
-      << "    auto* typed = dynamic_cast<" << meta << "*>(table);\n"
-      << "    if (typed == nullptr) throw tabledb::InvalidCastException(" << Quote("Table " + t.name + " is of another class")
-      << ");\n"
-      << "    return s_MetaCache = typed;\n}\n\n";
-    c << "tabledb::ChangeEvents* " << cls << "::Events() {\n"
-      << "    tabledb::Database* db = tabledb::Database::Current();\n"
-      << "    return db ? &db->Events() : nullptr;\n}\n\n";
+    DefineTableAccess(c, t, cls);
     const std::string requireMeta = "tabledb::Require(MetaDefault(), " + Quote("Table " + t.name) + ")";
     c << "int " << cls << "::CountEntities() { return " << requireMeta << "->Count(); }\n\n";
 
@@ -582,10 +609,7 @@ void Writer::EmitTableSource(const TableDef& t) {
               << "    std::vector<DB_" << f.target << "*> result;\n    Fill" << f.name
               << "(result);\n    return result;\n}\n";
         } else if (f.kind == "computed") {
-            const std::string call = f.computedType == "int"     ? "ComputeInt"
-                                     : f.computedType == "float" ? "ComputeFloat"
-                                     : f.computedType == "bool"  ? "ComputeBool"
-                                                                 : "Compute";
+            const std::string_view call = FindComputedKind(f.computedType).call;
             c << ComputedReturn(f.computedType) << " " << cls << "::" << f.name << "() const { return " << field << "->"
               << call << "(*this); }\n";
         } else if (f.kind == "asset") {
@@ -751,8 +775,8 @@ void Writer::EmitTableSource(const TableDef& t) {
         }
         if (f.kind == "nested") c << "        f->SetChildTableId(" << IdLiteral(targetTableId(f.target)) << ");\n";
         if (f.kind == "computed")
-            c << "        f->SetCalculator(" << ComputedTypeLiteral(f.computedType) << ", " << Quote(f.calculator) << ");\n";
-        if (f.kind == "asset") c << "        f->SetAsset(" << AssetKindLiteral(f.asset) << ");\n";
+            c << "        f->SetCalculator(" << FindComputedKind(f.computedType).literal << ", " << Quote(f.calculator) << ");\n";
+        if (f.kind == "asset") c << "        f->SetAsset(" << FindAssetKind(f.asset).literal << ");\n";
         if (f.kind == "enum") {
             c << "        f->SetEnum(" << Quote(f.enumType) << ", {";
             bool first = true;
@@ -819,19 +843,7 @@ void Writer::EmitBinderSource(const TableDef& t) {
     c << meta << "* " << mb << "::s_MetaCache = nullptr;\n";
     for (const FieldDef& f : t.fields) c << FieldObjectType(t, f) << "* " << mb << "::s_FieldCache_" << f.name << " = nullptr;\n";
     c << "\ntabledb::Table* " << mb << "::MetaConstraint() const { return MetaDefault(); }\n\n";
-    c << meta << "* " << mb << "::MetaDefault() {\n"
-      << "    if (s_MetaCache != nullptr) return s_MetaCache;\n"
-      << "    tabledb::Database* db = tabledb::Database::Current();\n"
-      << "    if (db == nullptr) return nullptr;\n"
-      << "    tabledb::Table* table = db->GetTable(" << cls << "::kTableId, [] { s_MetaCache = nullptr; });\n"
-      << "    if (table == nullptr) return nullptr;\n"
-      << "    auto* typed = dynamic_cast<" << meta << "*>(table);\n"
-      << "    if (typed == nullptr) throw tabledb::InvalidCastException(" << Quote("Table " + t.name + " is of another class")
-      << ");\n"
-      << "    return s_MetaCache = typed;\n}\n\n";
-    c << "tabledb::ChangeEvents* " << mb << "::Events() {\n"
-      << "    tabledb::Database* db = tabledb::Database::Current();\n"
-      << "    return db ? &db->Events() : nullptr;\n}\n\n";
+    DefineTableAccess(c, t, mb);
     c << cls << "* " << mb << "::BoundRow() const {\n"
       << "    tabledb::Row* row = tabledb::Require(Entity(), " << Quote(mb + " bound row") << ");\n"
       << "    auto* typed = dynamic_cast<" << cls << "*>(row);\n"
@@ -860,10 +872,7 @@ void Writer::EmitBinderSource(const TableDef& t) {
               << "    for (tabledb::Row* r : " << field << "->Children(*row)) result.push_back(static_cast<" << child
               << "*>(r));\n    return result;\n}\n";
         } else if (f.kind == "computed") {
-            const std::string call = f.computedType == "int"     ? "ComputeInt"
-                                     : f.computedType == "float" ? "ComputeFloat"
-                                     : f.computedType == "bool"  ? "ComputeBool"
-                                                                 : "Compute";
+            const std::string_view call = FindComputedKind(f.computedType).call;
             c << ComputedReturn(f.computedType) << " " << mb << "::" << f.name << "() const { return " << field << "->"
               << call << "(*" << bound << "); }\n";
         } else if (f.kind == "asset") {

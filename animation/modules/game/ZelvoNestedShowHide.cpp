@@ -33,9 +33,9 @@ void ZelvoNestedElementClip::OnEvaluate(float time, float clipTime, float normal
     ZelvoClip::OnEvaluate(time, clipTime, normalizedTime, isPreviewing);
     ZelvoPlayer* player = ElementPlayer();
     if (!player) return;
-    const float duration = GetDuration();
+    const float span = GetDuration();
     // A clip without a span shows the element's animation by progress instead.
-    const float nestedTime = duration > 0 ? player->GetTimelineDuration() / duration * clipTime
+    const float nestedTime = span > 0 ? player->GetTimelineDuration() / span * clipTime
                                           : player->GetTimelineDuration() * normalizedTime;
     ZelvoClipsPlayUtility::EvaluateForce(player->ClipsToPlay(), nestedTime);
 }

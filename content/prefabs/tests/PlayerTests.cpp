@@ -9,6 +9,7 @@
 #include "content/layouts/LevelLayouts.h"
 #include "content/prefabs/PlayerParts.h"
 #include "content/scenes/GameContent.h"
+#include "game/testing/ShippedGame.h"
 #include "core/EventListener.h"
 #include "core/EventManager.h"
 #include "data/core/DB_EventBus.h"
@@ -66,22 +67,12 @@ using LevelManager = RunnerLevel::LevelManager;
 
 class PlayedLevel : public ::testing::Test {
 protected:
-    PlayedLevel() {
-        engine::Application::SetIsPlaying(true);
-        content::InstallGameContent(content::DefaultContentDir());
-        engine::App::RunPendingStartupHooks();
-    }
+    PlayedLevel() { Vexa::Testing::InstallShippedGame(); }
     ~PlayedLevel() override { engine::Application::SetIsPlaying(false); }
 
     // Boots the shipped game to the main menu.
     void Boot() {
-        engine::SceneManager::LoadScene(content::SceneBoot, false);
-        ASSERT_TRUE(h.StepUntil(
-            [] {
-                const GameManager* game = GameManager::TryGetInstance();
-                return game != nullptr && game->InitState == GameManager::eInitState::Initialized;
-            },
-            900));
+        ASSERT_TRUE(Vexa::Testing::BootShippedGame(h, Vexa::Testing::GameInitialized, 900));
     }
 
     static int ArmedTroops() {

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "content/scenes/GameContent.h"
+#include "game/testing/ShippedGame.h"
 #include "data/core/DB_Currency.h"
 #include "data/core/DB_CurrencyBalance.h"
 #include "data/core/DB_PlayerProgress.h"
@@ -38,21 +39,11 @@ using Vexa::Game::Managers::GameManager;
 
 class ShippedRun : public ::testing::Test {
 protected:
-    ShippedRun() {
-        engine::Application::SetIsPlaying(true);
-        content::InstallGameContent(content::DefaultContentDir());
-        engine::App::RunPendingStartupHooks();
-    }
+    ShippedRun() { Vexa::Testing::InstallShippedGame(); }
     ~ShippedRun() override { engine::Application::SetIsPlaying(false); }
 
     void Boot() {
-        engine::SceneManager::LoadScene(content::SceneBoot, false);
-        ASSERT_TRUE(h.StepUntil(
-            [] {
-                const GameManager* game = GameManager::TryGetInstance();
-                return game != nullptr && game->InitState == GameManager::eInitState::Initialized;
-            },
-            900));
+        ASSERT_TRUE(Vexa::Testing::BootShippedGame(h, Vexa::Testing::GameInitialized, 900));
     }
 
     struct Slide {

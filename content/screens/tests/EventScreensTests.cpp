@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "content/scenes/GameContent.h"
+#include "game/testing/ShippedGame.h"
 #include "data/core/DB_Currency.h"
 #include "data/core/DB_CurrencyBalance.h"
 #include "data/core/DB_CurrencyRegeneration.h"
@@ -94,18 +95,12 @@ protected:
     ~EventScreens() override { engine::Application::SetIsPlaying(false); }
 
     void Boot() {
-        engine::Application::SetIsPlaying(true);
-        content::InstallGameContent(content::DefaultContentDir());
-        engine::App::RunPendingStartupHooks();
-        engine::SceneManager::LoadScene(content::SceneBoot, false);
-        ASSERT_TRUE(h.StepUntil([] { return InMainMenu(); }, kBootFrames)) << "never reached the main menu";
+        Vexa::Testing::InstallShippedGame();
+        ASSERT_TRUE(Vexa::Testing::BootShippedGame(h, InMainMenu, kBootFrames)) << "never reached the main menu";
     }
+    // In the main menu with the level transition lifted.
     static bool InMainMenu() {
-        const GameManager* game = GameManager::TryGetInstance();
-        const UIScreenMain* main = UIScreenMain::Instance();
-        return game && game->InitState == GameManager::eInitState::Initialized &&
-               game->GameState == GameManager::eGameState::MainMenu && main && main->IsVisible() &&
-               !UIScreenLevelTransition::Instance()->IsVisible();
+        return Vexa::Testing::InMainMenu() && !UIScreenLevelTransition::Instance()->IsVisible();
     }
     static GameManager::eGameState State() { return GameManager::Instance()->GameState; }
     // Waits for the screen's fade-in, then taps the named button at the centre of its rect.

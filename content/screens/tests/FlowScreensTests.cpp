@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "content/scenes/GameContent.h"
+#include "game/testing/ShippedGame.h"
 #include "platform/engine/testing/LogCapture.h"
 #include "data/core/DB_Currency.h"
 #include "data/core/DB_CurrencyBalance.h"
@@ -78,19 +79,11 @@ protected:
     ~FlowScreens() override { engine::Application::SetIsPlaying(false); }
 
     void Boot() {
-        engine::Application::SetIsPlaying(true);
-        content::InstallGameContent(content::DefaultContentDir());
-        engine::App::RunPendingStartupHooks();
-        engine::SceneManager::LoadScene(content::SceneBoot, false);
-        ASSERT_TRUE(h.StepUntil([] { return InMainMenu(); }, kBootFrames)) << "never reached the main menu";
+        Vexa::Testing::InstallShippedGame();
+        ASSERT_TRUE(Vexa::Testing::BootShippedGame(h, InMainMenu, kBootFrames)) << "never reached the main menu";
     }
 
-    static bool InMainMenu() {
-        const GameManager* game = GameManager::TryGetInstance();
-        const UIScreenMain* main = UIScreenMain::Instance();
-        return game && game->InitState == GameManager::eInitState::Initialized &&
-               game->GameState == GameManager::eGameState::MainMenu && main && main->IsVisible();
-    }
+    static bool InMainMenu() { return Vexa::Testing::InMainMenu(); }
     static GameManager::eGameState State() { return GameManager::Instance()->GameState; }
 
     // Taps the named button of a screen at the centre of its rect, and steps until it is handled.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "content/scenes/GameContent.h"
+#include "game/testing/ShippedGame.h"
 #include "data/core/DB_Currency.h"
 #include "data/core/DB_CurrencyBalance.h"
 #include "data/core/DB_PlayerProgress.h"
@@ -62,20 +63,12 @@ protected:
         Boot();
     }
     void Boot() {
-        engine::Application::SetIsPlaying(true);
-        content::InstallGameContent(content::DefaultContentDir());
-        engine::App::RunPendingStartupHooks();
-        engine::SceneManager::LoadScene(content::SceneBoot, false);
-        EXPECT_TRUE(h.StepUntil([] { return InMainMenu(); }, 60 * 60)) << "never reached the main menu";
+        Vexa::Testing::InstallShippedGame();
+        EXPECT_TRUE(Vexa::Testing::BootShippedGame(h)) << "never reached the main menu";
     }
     ~GearPage() override { engine::Application::SetIsPlaying(false); }
 
-    static bool InMainMenu() {
-        const GameManager* game = GameManager::TryGetInstance();
-        const UIScreenMain* main = UIScreenMain::Instance();
-        return game && game->InitState == GameManager::eInitState::Initialized &&
-               game->GameState == GameManager::eGameState::MainMenu && main && main->IsVisible();
-    }
+    static bool InMainMenu() { return Vexa::Testing::InMainMenu(); }
     static UIPageGear* Page() {
         engine::Transform* t = UIScreenMain::Instance()->transform()->Find("Container/Pagination/UIPageGear");
         return t ? t->gameObject()->GetComponent<UIPageGear>() : nullptr;

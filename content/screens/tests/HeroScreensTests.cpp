@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "content/scenes/GameContent.h"
+#include "game/testing/ShippedGame.h"
 #include "platform/engine/testing/LogCapture.h"
 #include "data/core/DB_Currency.h"
 #include "data/core/DB_PlayerProgress.h"
@@ -64,8 +65,7 @@ protected:
         }();
         (void)debugOptions;
         engine::App::RunPendingStartupHooks();
-        engine::SceneManager::LoadScene(content::SceneBoot, false);
-        ASSERT_TRUE(h.StepUntil([] { return InMainMenu(); }, kBootFrames)) << "never reached the main menu";
+        ASSERT_TRUE(Vexa::Testing::BootShippedGame(h, InMainMenu, kBootFrames)) << "never reached the main menu";
         h.Step(60);  // the level transition lifts
     }
     // Quits and starts again on the same data folder; the wall clock goes on from where it was,
@@ -77,12 +77,7 @@ protected:
         engine::Clock::Set(now + later);
         Boot();
     }
-    static bool InMainMenu() {
-        const GameManager* game = GameManager::TryGetInstance();
-        const UIScreenMain* main = UIScreenMain::Instance();
-        return game && game->InitState == GameManager::eInitState::Initialized &&
-               game->GameState == GameManager::eGameState::MainMenu && main && main->IsVisible();
-    }
+    static bool InMainMenu() { return Vexa::Testing::InMainMenu(); }
     static engine::Transform* Find(const std::string& path) { return UIScreenMain::Instance()->transform()->Find(path); }
     static std::string TextAt(const std::string& path) {
         engine::Transform* t = Find(path);

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "content/scenes/GameContent.h"
+#include "game/testing/ShippedGame.h"
 #include "platform/engine/testing/LogCapture.h"
 #include "data/core/DB_Currency.h"
 #include "data/core/DB_CurrencyBalance.h"
@@ -64,20 +65,12 @@ using Vexa::Game::Components::LevelEnd::LevelEndController;
 
 constexpr int kBootFrames = 60 * 60;
 
-bool InMainMenu() {
-    const GameManager* game = GameManager::TryGetInstance();
-    const UIScreenMain* main = UIScreenMain::Instance();
-    return game && game->InitState == GameManager::eInitState::Initialized &&
-           game->GameState == GameManager::eGameState::MainMenu && main && main->IsVisible();
-}
+using Vexa::Testing::InMainMenu;
 
 // Boots the shipped game on the harness's folder and steps to the main menu.
 bool BootGame(engine::testing::Harness& h) {
-    engine::Application::SetIsPlaying(true);
-    content::InstallGameContent(content::DefaultContentDir());
-    engine::App::RunPendingStartupHooks();
-    engine::SceneManager::LoadScene(content::SceneBoot, false);
-    return h.StepUntil(InMainMenu, kBootFrames);
+    Vexa::Testing::InstallShippedGame();
+    return Vexa::Testing::BootShippedGame(h, InMainMenu, kBootFrames);
 }
 
 engine::GameObject* Named(const std::string& name) {

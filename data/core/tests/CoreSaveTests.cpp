@@ -10,7 +10,7 @@
 #include "data/core/DB_CurrencyRegeneration.h"
 #include "data/core/DB_PlayerProgress.h"
 #include "data/core/ProgressCalculators.h"
-#include "data/shop/tests/TableTestKit.h"
+#include "game/testing/TableTestKit.h"
 #include "data/world/DB_Era.h"
 #include "platform/engine/DateTime.h"
 

@@ -30,7 +30,7 @@
 #include "data/core/DB_CurrencyBalance.h"
 #include "data/core/DB_CurrencyRegeneration.h"
 #include "data/shop/DB_ShopItem.h"
-#include "data/shop/tests/TableTestKit.h"
+#include "game/testing/TableTestKit.h"
 #include "platform/tabledb/Field.h"
 
 namespace Vexa::Data {

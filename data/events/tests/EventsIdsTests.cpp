@@ -56,7 +56,7 @@
 #include "data/events/MB_TarvexPassPremiumReward.h"
 #include "data/events/MB_TarvexPassProgress.h"
 #include "data/shop/tests/TableIdsCheck.h"
-#include "data/shop/tests/TableTestKit.h"
+#include "game/testing/TableTestKit.h"
 #include "platform/tabledb/Field.h"
 #include "platform/tabledb/Fields.h"
 #include "platform/tabledb/RowId.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "data/shop/tests/TableTestKit.h"
+#include "game/testing/TableTestKit.h"
 
 namespace Vexa::Data {
 namespace {

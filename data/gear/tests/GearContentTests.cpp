@@ -20,7 +20,7 @@
 #include "data/gear/DB_PlayerGearSettings.h"
 #include "data/shop/DB_Shop.h"
 #include "data/shop/DB_ShopItem.h"
-#include "data/shop/tests/TableTestKit.h"
+#include "game/testing/TableTestKit.h"
 
 namespace Vexa::Data {
 namespace {

@@ -23,7 +23,7 @@
 #include "data/gear/DB_GearRarity.h"
 #include "data/gear/MB_GearRarity.h"
 #include "data/shop/tests/TableIdsCheck.h"
-#include "data/shop/tests/TableTestKit.h"
+#include "game/testing/TableTestKit.h"
 #include "platform/tabledb/DerivedIds.h"
 
 namespace Vexa::Data {

@@ -7,7 +7,7 @@
 
 #include "data/gear/DB_Gear.h"
 #include "data/gear/DB_PlayerGearInventory.h"
-#include "data/shop/tests/TableTestKit.h"
+#include "game/testing/TableTestKit.h"
 
 namespace Vexa::Data {
 namespace {

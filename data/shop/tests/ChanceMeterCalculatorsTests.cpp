@@ -7,7 +7,7 @@
 
 #include "data/shop/ChanceMeterCalculators.h"
 #include "data/shop/DB_ChanceMeter.h"
-#include "data/shop/tests/TableTestKit.h"
+#include "game/testing/TableTestKit.h"
 #include "platform/engine/DateTime.h"
 
 namespace Vexa::Data {

@@ -11,7 +11,7 @@
 #include "data/shop/DB_ShopOffer.h"
 #include "data/shop/DB_ShopPurchasedItems.h"
 #include "data/shop/ShopCalculators.h"
-#include "data/shop/tests/TableTestKit.h"
+#include "game/testing/TableTestKit.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/DateTime.h"
 #include "platform/engine/Debug.h"

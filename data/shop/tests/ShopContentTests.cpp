@@ -20,7 +20,7 @@
 #include "data/shop/DB_ShopOffer.h"
 #include "data/shop/DB_SpecialOfferSettings.h"
 #include "data/shop/DB_VIPOfferSettings.h"
-#include "data/shop/tests/TableTestKit.h"
+#include "game/testing/TableTestKit.h"
 
 namespace Vexa::Data {
 namespace {

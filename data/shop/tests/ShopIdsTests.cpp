@@ -50,7 +50,7 @@
 #include "data/shop/MB_TestDevices.h"
 #include "data/shop/DB_ViewReward.h"
 #include "data/shop/tests/TableIdsCheck.h"
-#include "data/shop/tests/TableTestKit.h"
+#include "game/testing/TableTestKit.h"
 #include "platform/tabledb/DerivedIds.h"
 
 namespace Vexa::Data {

@@ -14,7 +14,7 @@
 #include "data/shop/DB_OfferPopupSettings.h"
 #include "data/shop/DB_TestDevices.h"
 #include "data/shop/ShopRemoteValues.h"
-#include "data/shop/tests/TableTestKit.h"
+#include "game/testing/TableTestKit.h"
 #include "platform/engine/Debug.h"
 
 namespace Vexa::Data {
@@ -112,8 +112,8 @@ TEST_F(RemoteFixture, AdUnitsKeepListedRowsInPlaceAndAppendNewOnes) {
 }
 
 TEST_F(RemoteFixture, TestDevicesMatchByIdIgnoringCase) {
-    const std::string shipped = DB_TestDevices::GetEntity(0)->IDFA();
-    std::string upper = shipped;
+    const std::string shippedId = DB_TestDevices::GetEntity(0)->IDFA();
+    std::string upper = shippedId;
     for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
     const nlohmann::json value = {{"Devices",
                                    {{{"name", "Lead Phone"}, {"IDFA", upper}},

@@ -7,7 +7,7 @@
 
 #include "data/shop/DB_ShopItem.h"
 #include "data/shop/DB_ShopPurchasedItems.h"
-#include "data/shop/tests/TableTestKit.h"
+#include "game/testing/TableTestKit.h"
 #include "platform/engine/DateTime.h"
 
 namespace Vexa::Data {

@@ -5,7 +5,7 @@
 #include "data/skills/DB_BlessingLevelTable.h"
 #include "data/skills/DB_Blessings.h"
 #include "data/weapons/tests/FakeRows.h"
-#include "data/weapons/tests/ShippedDatabase.h"
+#include "game/testing/ShippedDatabase.h"
 
 namespace Vexa::Data {
 namespace {

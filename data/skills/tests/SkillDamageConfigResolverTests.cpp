@@ -4,7 +4,7 @@
 
 #include "data/skills/DB_SkillDamageConfig.h"
 #include "data/skills/DB_SkillsActive.h"
-#include "data/weapons/tests/ShippedDatabase.h"
+#include "game/testing/ShippedDatabase.h"
 
 namespace Vexa::Data {
 namespace {

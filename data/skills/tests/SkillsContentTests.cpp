@@ -23,7 +23,7 @@
 #include "data/skills/SkillDamageConfigResolver.h"
 #include "data/skills/SkillDamageRules.h"
 #include "data/weapons/DB_StatParameters.h"
-#include "data/weapons/tests/ShippedDatabase.h"
+#include "game/testing/ShippedDatabase.h"
 
 namespace Vexa::Data {
 namespace {

@@ -24,7 +24,7 @@
 #include "data/skills/DB_ViewSkills.h"
 #include "data/skills/MB_Blessings.h"
 #include "data/skills/MB_CostTable.h"
-#include "data/weapons/tests/ShippedDatabase.h"
+#include "game/testing/ShippedDatabase.h"
 #include "platform/tabledb/Errors.h"
 
 namespace Vexa::Data {

@@ -12,7 +12,7 @@
 #include "data/skills/DB_PlayerHero.h"
 #include "data/skills/DB_StatPrestige.h"
 #include "data/skills/PermaSkillMask.h"
-#include "data/weapons/tests/ShippedDatabase.h"
+#include "game/testing/ShippedDatabase.h"
 #include "platform/engine/DateTime.h"
 #include "platform/tabledb/SaveData.h"
 

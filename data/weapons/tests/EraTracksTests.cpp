@@ -11,7 +11,7 @@
 #include "data/weapons/DB_StatsPlayerBase.h"
 #include "data/weapons/DB_Upgrade.h"
 #include "data/weapons/DB_UpgradeCostvalue.h"
-#include "data/weapons/tests/ShippedDatabase.h"
+#include "game/testing/ShippedDatabase.h"
 #include "data/world/DB_Era.h"
 #include "platform/tabledb/Calculators.h"
 

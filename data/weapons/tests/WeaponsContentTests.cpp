@@ -17,7 +17,7 @@
 #include "data/weapons/DB_WeaponStats.h"
 #include "data/weapons/DB_Weapons.h"
 #include "data/weapons/WeaponStatLookup.h"
-#include "data/weapons/tests/ShippedDatabase.h"
+#include "game/testing/ShippedDatabase.h"
 #include "data/world/DB_Era.h"
 
 namespace Vexa::Data {

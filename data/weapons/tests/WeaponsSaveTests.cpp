@@ -13,7 +13,7 @@
 #include "data/weapons/DB_Upgrade.h"
 #include "data/weapons/DB_WeaponBonusSettings.h"
 #include "data/weapons/DB_Weapons.h"
-#include "data/weapons/tests/ShippedDatabase.h"
+#include "game/testing/ShippedDatabase.h"
 #include "platform/engine/DateTime.h"
 #include "platform/tabledb/SaveData.h"
 

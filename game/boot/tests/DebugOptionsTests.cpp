@@ -7,7 +7,7 @@
 #include "data/core/DB_PlayerProgress.h"
 #include "game/boot/DebugOptions.h"
 #include "game/boot/WalletManager.h"
-#include "game/boot/tests/ContentFixture.h"
+#include "game/testing/ContentFixture.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/sdk/DebugPanel.h"
 

@@ -162,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "UIScreenSplash not found"},
                       MissingCase{"NoSaveAsset", {true, false}, GameManager::DataAssetWaitSeconds,
                                   "Save data asset not found"}),
-    [](const ::testing::TestParamInfo<MissingCase>& info) { return std::string(info.param.what); });
+    [](const ::testing::TestParamInfo<MissingCase>& paramInfo) { return std::string(paramInfo.param.what); });
 
 // Shipped content with a broken balance table and a regeneration that never ticks: the game
 // would run half-loaded and its first save would drop the balances the save holds.

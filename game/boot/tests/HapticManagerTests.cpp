@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/boot/HitFeedbackFrameGate.h"
-#include "game/boot/tests/BootFixture.h"
+#include "game/testing/BootFixture.h"
 
 namespace Vexa::Game::Managers {
 namespace {

@@ -278,10 +278,10 @@ TEST(RemoteParamJson, DecimalsAreRoundedToFourPlaces) {
 
 TEST_F(RemoteParametersTest, ExportReadsBackWhatApplyWrote) {
     ASSERT_TRUE(RemoteParameters::ApplyOne("RunnerSettings", R"({"MoveSpeed": 0.1, "FireRateMultiplier": 1.25})"));
-    std::string runner;
+    std::string exported;
     for (const auto& c : RemoteParameters::ExportGroups())
-        if (c.Key == "RunnerSettings") runner = c.Json;
-    EXPECT_EQ(runner, R"({"MoveSpeed":0.1,"SlideSpeed":0,"MoveSpeedOnCleaning":0,"SlideSpeedOnCleaning":0,"FireRateMultiplier":1.25})");
+        if (c.Key == "RunnerSettings") exported = c.Json;
+    EXPECT_EQ(exported, R"({"MoveSpeed":0.1,"SlideSpeed":0,"MoveSpeedOnCleaning":0,"SlideSpeedOnCleaning":0,"FireRateMultiplier":1.25})");
     EXPECT_NE(RemoteParameters::ExportAll().find("=== RunnerSettings  ("), std::string::npos);
 }
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game/boot/ReviewManager.h"
-#include "game/boot/tests/ContentFixture.h"
+#include "game/testing/ContentFixture.h"
 #include "platform/sdk/InAppReview.h"
 
 namespace Vexa::Game::Managers {

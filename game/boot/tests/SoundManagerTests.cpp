@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "game/boot/tests/BootFixture.h"
+#include "game/testing/BootFixture.h"
 #include "platform/engine/Time.h"
 
 namespace Vexa::Game::Managers {

@@ -29,6 +29,7 @@
 #include "game/boot/RemoteConfigSo.h"
 #include "game/boot/RemoteParameters.h"
 #include "game/boot/UIScreenSplash.h"
+#include "game/testing/ShippedDatabase.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
@@ -40,7 +41,6 @@
 #include "platform/sdk/LocalNotifications.h"
 #include "platform/sdk/ProductAnalytics.h"
 #include "platform/sdk/RemoteConfig.h"
-#include "platform/tabledb/ContentLoader.h"
 #include "platform/tabledb/Database.h"
 #include "services/analytics/AnalyticManager.h"
 
@@ -56,16 +56,12 @@ protected:
     StartupServices() {
         engine::Application::SetIsPlaying(true);
         PlayerDataSo::ResetStatics();
-        data::RegisterTables(db);
-        tabledb::Database::SetCurrent(&db);
-        tabledb::ContentLoader::LoadDirectory(db, std::string(VEXA_CONTENT_DIR) + "/database");
         Install();
     }
     ~StartupServices() override {
         if (HasFailure())
             for (const auto& l : capture->lines) std::cerr << "LOG " << l << "\n";
         engine::Application::SetIsPlaying(false);
-        tabledb::Database::SetCurrent(nullptr);
     }
 
     // The assets, the scenes and the event bus, again after every simulated restart.
@@ -116,7 +112,7 @@ protected:
     engine::testing::Harness h;
     // Re-made after a simulated restart, which drops the log's listeners.
     std::unique_ptr<engine::testing::LogCapture> capture = std::make_unique<engine::testing::LogCapture>();
-    tabledb::Database db;
+    Vexa::Data::Testing::ShippedDatabase shipped;
     GameManager* manager = nullptr;
     std::vector<int> levelLoads;
     Core::EventListener levelLoadListener;

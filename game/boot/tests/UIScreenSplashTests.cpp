@@ -6,7 +6,7 @@
 #include "data/core/DB_GameSettings.h"
 #include "game/boot/BuildId.h"
 #include "game/boot/UIScreenSplash.h"
-#include "game/boot/tests/ContentFixture.h"
+#include "game/testing/ContentFixture.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/Text.h"
 #include "platform/engine/Application.h"

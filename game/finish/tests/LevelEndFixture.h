@@ -69,9 +69,9 @@ protected:
 
         engine::Prefabs::Register(Controller::PlatformPrefabPath, [](engine::Transform* parent) {
             engine::GameObject* platform = engine::GameObject::Create("LevelEndPlatform", parent);
-            Platform* controller = platform->AddComponent<Platform>();
+            Platform* platformController = platform->AddComponent<Platform>();
             for (int i = 0; i < SpawnPoints; ++i)
-                controller->spawnPoints.emplace_back(
+                platformController->spawnPoints.emplace_back(
                     engine::GameObject::Create("Point" + std::to_string(i), platform->transform())->transform());
             return platform;
         });

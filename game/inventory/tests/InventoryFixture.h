@@ -16,7 +16,7 @@
 #include "data/weapons/DB_PlayerWeaponInventory.h"
 #include "data/weapons/DB_PlayerWeaponInventoryTemporary.h"
 #include "data/weapons/DB_Weapons.h"
-#include "data/weapons/tests/ShippedDatabase.h"
+#include "game/testing/ShippedDatabase.h"
 #include "data/world/DB_Era.h"
 #include "game/inventory/IncrementalCalculators.h"
 #include "platform/engine/Application.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "game/level/ConveyorPathGenerator.h"
 #include "game/level/PathOffsetHistory.h"
 #include "game/level/RunnerEdgePlacer.h"
 #include "game/level/RunnerPathGenerator.h"
@@ -164,6 +165,33 @@ TEST_F(RoadFixture, LargeRoadsSwitchTo32BitIndices) {
     road->GeneratePath(4096.f);  // 65536 vertices
     EXPECT_EQ(Mesh().indexFormat(), engine::IndexFormat::UInt32);
     EXPECT_EQ(Mesh().vertexCount(), 65536u);
+}
+
+// The second collider of a split when the main one sits on another object: the conveyor takes
+// its own object's box, the road takes an existing box only when its object holds two.
+TEST(ForwardRegionStrip, TheSplitsSecondColliderIsAnOwnBoxOnlyWhereTheStripAllows) {
+    engine::testing::Harness h;
+    struct Case {
+        const char* name;
+        bool conveyor;
+        std::size_t ownBoxesAfter;
+        bool forwardIsOwnBox;
+    };
+    for (const Case& c : {Case{"road", false, 2u, false}, Case{"conveyor", true, 1u, true}}) {
+        auto* mainBox = engine::GameObject::Create("Elsewhere")->AddComponent<engine::BoxCollider>();
+        engine::GameObject* go = engine::GameObject::Create(c.name);
+        go->AddComponent<engine::MeshFilter>();
+        go->AddComponent<engine::MeshRenderer>();
+        auto* own = go->AddComponent<engine::BoxCollider>();
+        ForwardRegionStrip* strip = c.conveyor ? static_cast<ForwardRegionStrip*>(go->AddComponent<Conveyor::ConveyorPathGenerator>())
+                                               : go->AddComponent<RunnerPathGenerator>();
+        strip->boxCollider = mainBox;
+        strip->segmentLength = 1.f;
+        strip->ApplyForwardRegionOffset(30.f, {0.f, 2.f, 0.f}, 40.f);
+        EXPECT_EQ(strip->GetComponents<engine::BoxCollider>().size(), c.ownBoxesAfter) << c.name;
+        EXPECT_EQ(strip->forwardRegionBoxCollider.get() == own, c.forwardIsOwnBox) << c.name;
+        EXPECT_EQ(strip->History().Records().size(), 1u) << c.name;
+    }
 }
 
 TEST(RunnerEdgePlacer, GapRules) {

@@ -115,8 +115,8 @@ protected:
 
 private:
     tasks::Task<> DOSaveDebounce(tasks::CancellationToken _token);
-    static DB_StatPrestige* StatByName(std::string_view _name);
-    float CurrentValueByName(std::string_view _name) const;
+    static DB_StatPrestige* StatByName(std::string_view statName);
+    float CurrentValueByName(std::string_view statName) const;
     static bool Roll(float _chance);
 
     bool pendingSaveDirty = false;

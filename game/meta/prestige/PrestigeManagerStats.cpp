@@ -98,11 +98,11 @@ void PrestigeManager::UpgradeLevel(DB_StatPrestige* _stat) {
     PlayerDataSo::SaveToFile();
 }
 
-DB_StatPrestige* PrestigeManager::StatByName(std::string_view _name) {
-    return DB_StatPrestige::FindEntity([_name](DB_StatPrestige* row) { return row->name() == _name; });
+DB_StatPrestige* PrestigeManager::StatByName(std::string_view statName) {
+    return DB_StatPrestige::FindEntity([statName](DB_StatPrestige* row) { return row->name() == statName; });
 }
 
-float PrestigeManager::CurrentValueByName(std::string_view _name) const { return GetCurrentValue(StatByName(_name)); }
+float PrestigeManager::CurrentValueByName(std::string_view statName) const { return GetCurrentValue(StatByName(statName)); }
 
 bool PrestigeManager::Roll(float _chance) {
     if (_chance <= 0.f) return false;

@@ -40,9 +40,9 @@ protected:
         paint->SetSize(8, 8);
         paint->SetStartColor({1, 1, 1, 1});
         dirty->paintableMesh = mud->AddComponent<engine::PaintableMesh>();
-        auto* counter = dirtyObject->AddComponent<engine::ChannelCounter>();
-        counter->AddTexture(paint);
-        dirty->channelCounter = counter;
+        auto* channels = dirtyObject->AddComponent<engine::ChannelCounter>();
+        channels->AddTexture(paint);
+        dirty->channelCounter = channels;
         dirty->cleanSuccessRatio = 0.1f;
         engine::GameObject* clean = engine::GameObject::Create("CleanWeapon", dirtyObject->transform());
         dirty->cleanWeaponController = clean->AddComponent<WeaponController>();

@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
                           App::SendApplicationQuit();
                       },
                       {"on:Pause", "on:Blur", "on:Quit"}}),
-    [](const ::testing::TestParamInfo<LifecycleCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<LifecycleCase>& paramInfo) { return std::string(paramInfo.param.name); });
 
 // Adds a recorder to a new object the first time it updates.
 class Spawner : public Behaviour {

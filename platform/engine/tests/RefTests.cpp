@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   false, false, true, false},
                       DestroyCase{"TransformCannotBeDestroyed", [](Family& f) { Destroy(f.child->transform()); }, true,
                                   false, false, false, false}),
-    [](const ::testing::TestParamInfo<DestroyCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<DestroyCase>& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(Object, StaysLiveDuringItsOwnOnDestroyAndIsAbsentRightAfter) {
     testing::Harness h;

@@ -103,9 +103,9 @@ TEST_P(EventsBySpeed, FireOncePerPlayOfTheClip) {
 INSTANTIATE_TEST_SUITE_P(Table, EventsBySpeed,
                          ::testing::Values(SpeedCase{1.f, 1.f, 1}, SpeedCase{2.f, 1.f, 2}, SpeedCase{1.f, 2.f, 2},
                                            SpeedCase{2.f, 2.f, 4}, SpeedCase{0.f, 1.f, 0}, SpeedCase{1.f, 0.4f, 0}),
-                         [](const auto& info) {
-                             return "Animator" + std::to_string(static_cast<int>(info.param.animatorSpeed * 10)) +
-                                    "Param" + std::to_string(static_cast<int>(info.param.speedParameter * 10));
+                         [](const auto& paramInfo) {
+                             return "Animator" + std::to_string(static_cast<int>(paramInfo.param.animatorSpeed * 10)) +
+                                    "Param" + std::to_string(static_cast<int>(paramInfo.param.speedParameter * 10));
                          });
 
 struct FadeCase {
@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(Table, CrossFades,
                                            FadeCase{"NormalizedHalf", false, 0.5f, 30},
                                            FadeCase{"FixedTenth", true, 0.1f, 6},
                                            FadeCase{"FixedZeroIsACut", true, 0.f, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(Animator, CrossFadeIntoThePlayingStateChangesNothing) {
     testing::Harness h;

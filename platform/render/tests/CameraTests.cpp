@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Table, BrainBlends,
                                            BlendCase{"EaseInOutTwoSeconds", Style::EaseInOut, 2.f, 32, 16.f * 0.15625f},
                                            BlendCase{"Cut", Style::Cut, 2.f, 0, 0.f},
                                            BlendCase{"ZeroTimeIsACut", Style::Linear, 0.f, 0, 0.f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(CameraBrain, CustomCurveAndTheOtherStylesStayInRange) {
     CameraBlendDefinition custom{Style::Custom, 1.f, AnimationCurve::Linear(0.f, 0.f, 1.f, 1.f)};

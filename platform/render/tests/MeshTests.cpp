@@ -38,8 +38,8 @@ INSTANTIATE_TEST_SUITE_P(Table, CombineThreeMeshes,
                                            CombineCase{30000, 30000, 5535, IndexFormat::UInt16},   // 65535
                                            CombineCase{30000, 30000, 5536, IndexFormat::UInt32},   // 65536
                                            CombineCase{40000, 40000, 40000, IndexFormat::UInt32}),
-                         [](const ::testing::TestParamInfo<CombineCase>& info) {
-                             return std::to_string(info.param.a + info.param.b + info.param.c) + "Vertices";
+                         [](const ::testing::TestParamInfo<CombineCase>& paramInfo) {
+                             return std::to_string(paramInfo.param.a + paramInfo.param.b + paramInfo.param.c) + "Vertices";
                          });
 
 TEST(Mesh, CombineKeepsSourcesAsSubMeshesAndAppliesMatrices) {

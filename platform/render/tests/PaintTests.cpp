@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Table, BrushStrokes,
                                            StrokeCase{"OneCorner", {-4.6875f, 0, -4.6875f}, 0.1f, 1},
                                            StrokeCase{"AboveTheSurfaceMisses", {0, 3, 0}, 2.f, 0},
                                            StrokeCase{"ZeroRadius", {0, 0, 0}, 0.f, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(MeshPainting, DeactivatingDropsThePaintAndIsSafeToRepeat) {
     testing::Harness h;

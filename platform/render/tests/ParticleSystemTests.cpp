@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ParticleCounts,
                              // One second of emission, then the last particles die by 1.5 s.
                              EmitCase{"OneShotStopsWhenEmpty", false, 1.f, 0.5f, 10.f, 2.f, 0, false},
                              EmitCase{"OneShotStillPlayingWhileParticlesLive", false, 1.f, 0.5f, 10.f, 1.25f, 3, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(ParticleSystem, StopAndClearReachChildrenUnlessToldNot) {
     testing::Harness h;

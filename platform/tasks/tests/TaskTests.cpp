@@ -23,7 +23,7 @@ using engine::testing::LogCapture;
 
 // Counts live instances, to see that coroutine frames (and what they hold) are freed.
 struct Tracked {
-    explicit Tracked(int& live) : live(&live) { ++live; }
+    explicit Tracked(int& counter) : live(&counter) { ++counter; }
     Tracked(const Tracked&) = delete;
     ~Tracked() { --*live; }
     int* live;

@@ -62,11 +62,11 @@ TEST_F(UIButtonTest, RefusedPressGivesNoFeedbackAndNoEvent) {
         int clicks = 0;
         b->OnClickedEvent.Subscribe([&] { ++clicks; });
         c.spoil(b);
-        const std::size_t sounds = ClickSounds(), haptics = HapticCount();
+        const std::size_t soundsBefore = ClickSounds(), hapticsBefore = HapticCount();
         b->Press();
         EXPECT_EQ(clicks, 0) << c.name;
-        EXPECT_EQ(ClickSounds(), sounds) << c.name;
-        EXPECT_EQ(HapticCount(), haptics) << c.name;
+        EXPECT_EQ(ClickSounds(), soundsBefore) << c.name;
+        EXPECT_EQ(HapticCount(), hapticsBefore) << c.name;
         EXPECT_FALSE(b->FbClick->IsPlayingRequested()) << c.name;
     }
 }

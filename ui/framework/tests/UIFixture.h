@@ -1,5 +1,5 @@
-// A fresh engine and database for the framework's tests: the player's settings row, sound and
-// haptic managers that know the button click, players with one clip, and the log of the test.
+// The boot fixture for the framework's tests, with sound and haptic managers that know the
+// button click and players with one clip.
 #pragma once
 #include <memory>
 #include <string>
@@ -8,20 +8,10 @@
 
 #include "animation/ZelvoPlayer.h"
 #include "animation/tests/ZelvoTestSupport.h"
-#include "core/shared/Qd_AudioPlayer.h"
-#include "core/shared/Qd_SoundManager.h"
-#include "platform/engine/testing/LogCapture.h"
-#include "data/Tables.h"
-#include "data/core/DB_PlayerSettings.h"
 #include "game/boot/HapticManager.h"
 #include "game/boot/SoundManager.h"
+#include "game/testing/BootFixture.h"
 #include "platform/canvas/RectTransform.h"
-#include "platform/engine/AudioSource.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Instantiate.h"
-#include "platform/engine/testing/Harness.h"
-#include "platform/sdk/Haptics.h"
-#include "platform/tabledb/Database.h"
 
 namespace ui_test {
 
@@ -30,25 +20,9 @@ using Vexa::Game::Managers::HapticManager;
 using Vexa::Game::Managers::SoundManager;
 using Vexa::Game::Managers::SoundType;
 
-class UIFixture : public ::testing::Test {
+class UIFixture : public BootFixture {
 protected:
     UIFixture() {
-        data::RegisterTables(db);
-        tabledb::Database::SetCurrent(&db);
-        settings = DB_PlayerSettings::NewEntity([](DB_PlayerSettings* row) {
-            row->Setname("Default");
-            row->SetIsSoundOn(true);
-            row->SetIsHapticOn(true);
-        });
-        engine::Prefabs::Register(Qd::Qd_SoundManager::AudioPlayerPrefabInResources, [](engine::Transform* parent) {
-            auto* go = engine::GameObject::Create("Qd_AudioPlayer", parent);
-            go->AddComponent<engine::AudioSource>();
-            go->AddComponent<Qd::Qd_AudioPlayer>();
-            return go;
-        });
-        sdk::Haptics::SetSupported(true);
-        sdk::Haptics::ClearRecords();
-        Qd::Qd_SoundManager::Instance();
         sounds = engine::GameObject::Create("SoundManager")
                      ->AddComponent<SoundManager>(std::vector<SoundManager::SoundData>{
                          {SoundType::UIButtonClick, engine::Ref<engine::AudioClip>(&click), 1.f, false, 0.f}});
@@ -57,7 +31,6 @@ protected:
                           {SoundType::UIButtonClick, sdk::HapticPreset::MediumImpact}});
         log.Clear();
     }
-    ~UIFixture() override { tabledb::Database::SetCurrent(nullptr); }
 
     // T on a new inactive object (so authored values can be set before it wakes); Wake() it.
     template <typename T>
@@ -84,10 +57,6 @@ protected:
     }
     static std::size_t HapticCount() { return sdk::Haptics::records().size(); }
 
-    engine::testing::Harness h;
-    engine::testing::LogCapture log;
-    tabledb::Database db;
-    DB_PlayerSettings* settings = nullptr;
     engine::AudioClip click{"click", 5.f};  // long enough to stay listed as playing
     SoundManager* sounds = nullptr;
     HapticManager* haptics = nullptr;

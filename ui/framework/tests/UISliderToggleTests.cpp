@@ -79,8 +79,8 @@ TEST_F(UISliderToggleTest, GroupKeepsExactlyOneToggleOn) {
     EXPECT_EQ(heard, (std::vector<std::pair<int, bool>>{{0, false}, {1, true}})) << "toggles already off stay quiet";
 
     heard.clear();
-    engine::PointerEventData click;
-    t[1]->OnPointerClick(click);
+    engine::PointerEventData pointer;
+    t[1]->OnPointerClick(pointer);
     EXPECT_TRUE(t[1]->isOn()) << "the last one on cannot be switched off";
     EXPECT_EQ(heard, (std::vector<std::pair<int, bool>>{{1, true}}));
     EXPECT_EQ(group->ActiveToggles(), (std::vector<UIToggle*>{t[1]}));

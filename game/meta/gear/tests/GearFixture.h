@@ -18,7 +18,7 @@
 #include "data/gear/DB_GearSet.h"
 #include "data/gear/DB_PlayerGearInventory.h"
 #include "data/gear/DB_PlayerGearSettings.h"
-#include "data/weapons/tests/ShippedDatabase.h"
+#include "game/testing/ShippedDatabase.h"
 #include "data/world/DB_Era.h"
 #include "game/boot/WalletManager.h"
 #include "game/inventory/IncrementalCalculators.h"

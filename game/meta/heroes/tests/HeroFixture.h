@@ -13,7 +13,7 @@
 #include "data/skills/DB_HeroPermaSkill.h"
 #include "data/skills/DB_HeroUpgradeNode.h"
 #include "data/skills/DB_PlayerHero.h"
-#include "data/weapons/tests/ShippedDatabase.h"
+#include "game/testing/ShippedDatabase.h"
 #include "game/boot/WalletManager.h"
 #include "game/meta/heroes/HeroManager.h"
 #include "platform/engine/Application.h"

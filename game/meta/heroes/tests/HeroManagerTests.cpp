@@ -59,8 +59,8 @@ TEST_F(HeroManagerTest, HeroesUnlockInOrderForBothPricesAndTellTheirListenersOnc
     EXPECT_FALSE(Heroes()->TryUnlockHero(frost)) << "Blaze comes first";
 
     std::vector<std::string> events;
-    Heroes()->ActionHeroUnlocked.Subscribe([&](DB_Hero* h) { events.push_back("unlocked " + h->name()); });
-    Heroes()->ActionHeroProgressChanged.Subscribe([&](DB_Hero* h) { events.push_back("progress " + h->name()); });
+    Heroes()->ActionHeroUnlocked.Subscribe([&](DB_Hero* hero) { events.push_back("unlocked " + hero->name()); });
+    Heroes()->ActionHeroProgressChanged.Subscribe([&](DB_Hero* hero) { events.push_back("progress " + hero->name()); });
     ASSERT_TRUE(Heroes()->TryUnlockHero(blaze));
     EXPECT_EQ(Balance(DB_Currency::E_Gold()), 5000) << "the free hero costs nothing";
     EXPECT_FALSE(Heroes()->IsEquipped(blaze)) << "unlocking does not equip";

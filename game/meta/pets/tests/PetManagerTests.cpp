@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data/skills/DB_PetSettings.h"
-#include "data/weapons/tests/ShippedDatabase.h"
+#include "game/testing/ShippedDatabase.h"
 #include "game/meta/pets/PetManager.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Clock.h"

@@ -13,7 +13,7 @@
 #include "data/core/ProgressCalculators.h"
 #include "data/skills/DB_PrestigeTier.h"
 #include "data/skills/DB_StatPrestige.h"
-#include "data/weapons/tests/ShippedDatabase.h"
+#include "game/testing/ShippedDatabase.h"
 #include "game/boot/PlayerDataSo.h"
 #include "game/boot/WalletManager.h"
 #include "game/combat/PlayerEquipmentBarController.h"

@@ -8,7 +8,7 @@
 #include "data/core/DB_Currency.h"
 #include "data/core/DB_CurrencyBalance.h"
 #include "data/shop/DB_DoubleRewardSettings.h"
-#include "data/weapons/tests/ShippedDatabase.h"
+#include "game/testing/ShippedDatabase.h"
 #include "game/boot/PlayerDataSo.h"
 #include "game/boot/WalletManager.h"
 #include "game/meta/rewards/LevelEndDoubleRewardGate.h"

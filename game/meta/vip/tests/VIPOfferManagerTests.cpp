@@ -9,7 +9,7 @@
 #include "data/core/DB_CurrencyBalance.h"
 #include "data/shop/DB_ShopItem.h"
 #include "data/shop/DB_VIPOfferSettings.h"
-#include "data/weapons/tests/ShippedDatabase.h"
+#include "game/testing/ShippedDatabase.h"
 #include "game/boot/WalletManager.h"
 #include "game/inventory/TapPlayBonusGrantHelper.h"
 #include "game/meta/vip/VIPOfferManager.h"

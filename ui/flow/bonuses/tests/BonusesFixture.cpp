@@ -1,6 +1,7 @@
 #include "ui/flow/bonuses/tests/BonusesFixture.h"
 
 #include "content/scenes/GameContent.h"
+#include "game/testing/ShippedGame.h"
 #include "data/core/DB_CurrencyBalance.h"
 #include "data/core/DB_PlayerProgress.h"
 #include "game/boot/GameManager.h"
@@ -25,12 +26,7 @@ using Vexa::Game::UI::Screens::Main::UIScreenMain;
 
 namespace {
 
-bool InMainMenu() {
-    const GameManager* game = GameManager::TryGetInstance();
-    const UIScreenMain* main = UIScreenMain::Instance();
-    return game && game->InitState == GameManager::eInitState::Initialized &&
-           game->GameState == GameManager::eGameState::MainMenu && main && main->IsVisible();
-}
+using Vexa::Testing::InMainMenu;
 
 }  // namespace
 
@@ -38,11 +34,8 @@ BonusesFixture::BonusesFixture() { Boot(); }
 BonusesFixture::~BonusesFixture() { engine::Application::SetIsPlaying(false); }
 
 void BonusesFixture::Boot() {
-    engine::Application::SetIsPlaying(true);
-    content::InstallGameContent(content::DefaultContentDir());
-    engine::App::RunPendingStartupHooks();
-    engine::SceneManager::LoadScene(content::SceneBoot, false);
-    ASSERT_TRUE(h.StepUntil(InMainMenu, 60 * 60)) << "never reached the main menu";
+    Vexa::Testing::InstallShippedGame();
+    ASSERT_TRUE(Vexa::Testing::BootShippedGame(h)) << "never reached the main menu";
     h.Step(30);
 }
 

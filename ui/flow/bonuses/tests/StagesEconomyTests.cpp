@@ -163,7 +163,7 @@ TEST_P(IncrementalButtons, APressBuysTheNextLevelAtTheTracksPrice) {
 
 INSTANTIATE_TEST_SUITE_P(StagesPage, IncrementalButtons,
                          ::testing::Values(IncrementalCase{"Income"}, IncrementalCase{"WaterJetXP"}),
-                         [](const auto& info) { return std::string(info.param.property); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.property); });
 
 }  // namespace
 }  // namespace bonuses_testing

@@ -20,7 +20,7 @@ namespace {
 // A component that may ask to be left out of its parent's layout, as a hidden element does.
 class Ignorer : public engine::Behaviour, public engine::ILayoutIgnorer {
 public:
-    explicit Ignorer(bool ignore) : ignore(ignore) {}
+    explicit Ignorer(bool ignored) : ignore(ignored) {}
     bool ignoreLayout() const override { return ignore; }
     bool ignore;
 };

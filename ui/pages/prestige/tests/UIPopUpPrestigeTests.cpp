@@ -12,7 +12,7 @@
 #include "data/core/DB_PlayerProgress.h"
 #include "data/core/ProgressCalculators.h"
 #include "data/skills/DB_PrestigeTier.h"
-#include "data/weapons/tests/ShippedDatabase.h"
+#include "game/testing/ShippedDatabase.h"
 #include "game/boot/WalletManager.h"
 #include "game/inventory/IncrementalCalculators.h"
 #include "game/meta/prestige/PrestigeManager.h"

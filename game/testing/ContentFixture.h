@@ -3,42 +3,29 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
 #include "core/EventManager.h"
-#include "platform/engine/testing/LogCapture.h"
-#include "data/Tables.h"
+#include "game/testing/ShippedDatabase.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/testing/Harness.h"
-#include "platform/tabledb/ContentLoader.h"
-#include "platform/tabledb/Database.h"
+#include "platform/engine/testing/LogCapture.h"
 
 class ContentFixture : public ::testing::Test {
 protected:
     ContentFixture() {
         engine::Application::SetIsPlaying(true);
-        data::RegisterTables(db);
-        tabledb::Database::SetCurrent(&db);
-        tabledb::ContentLoader::LoadDirectory(db, std::string(VEXA_CONTENT_DIR) + "/database");
         engine::GameObject::Create("EventManager")->AddComponent<Vexa::Core::Managers::EventManager>();
         log.Clear();
     }
-    ~ContentFixture() override {
-        engine::Application::SetIsPlaying(false);
-        tabledb::Database::SetCurrent(nullptr);
-    }
+    ~ContentFixture() override { engine::Application::SetIsPlaying(false); }
 
     // Whether some line of the test contains the text.
-    bool Logged(const std::string& text) const {
-        return log.Contains(text);
-    }
-    void ClearLog() {
-        log.Clear();
-    }
+    bool Logged(const std::string& text) const { return log.Contains(text); }
+    void ClearLog() { log.Clear(); }
 
     engine::testing::Harness h;
     engine::testing::LogCapture log;
-    tabledb::Database db;
+    Vexa::Data::Testing::ShippedDatabase shipped;
 };

@@ -1,6 +1,6 @@
-// Shared by the shop, gear and live-ops table tests: a fresh database of every table with the
-// shipped content (calculators registered), and a round trip of every saved field of a set of
-// tables through a save and a merge into a second fresh database.
+// Shared by the table tests of every domain: the shipped database with the shop's calculators
+// registered, and a round trip of every saved field of a set of tables through a save and a
+// merge into a second fresh database.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -11,10 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "data/Tables.h"
 #include "data/shop/ShopCalculators.h"
+#include "game/testing/ShippedDatabase.h"
 #include "platform/engine/DateTime.h"
-#include "platform/tabledb/ContentLoader.h"
 #include "platform/tabledb/Database.h"
 #include "platform/tabledb/Field.h"
 #include "platform/tabledb/Row.h"
@@ -24,39 +23,9 @@
 
 namespace Vexa::Data::Testing {
 
-inline std::filesystem::path ContentDir() {
-    return std::filesystem::path(VEXA_CONTENT_DIR) / "database";
-}
-
-struct Shipped {
-    explicit Shipped(bool loadContent = true) : db(std::make_unique<tabledb::Database>()) {
-        tabledb::RowId::SeedRandom(11);
-        data::RegisterTables(*db);
-        tabledb::Database::SetCurrent(db.get());
-        Shop::RegisterShopCalculators();
-        if (loadContent) problems = tabledb::ContentLoader::LoadDirectory(*db, ContentDir());
-        db->RunCodeGenInitializer();
-    }
-    ~Shipped() {
-        db.reset();
-        tabledb::Database::SetCurrent(nullptr);
-    }
-
-    tabledb::Table& Table(const std::string& name) const {
-        tabledb::Table* table = db->FindTableByName(name);
-        if (table == nullptr) throw std::runtime_error("no table " + name);
-        return *table;
-    }
-
-    std::vector<std::string> ProblemsIn(const std::set<std::string>& tables) const {
-        std::vector<std::string> found;
-        for (const auto& p : problems)
-            if (tables.count(std::filesystem::path(p.file).stem().string()) != 0) found.push_back(p.ToString());
-        return found;
-    }
-
-    std::unique_ptr<tabledb::Database> db;
-    std::vector<tabledb::ContentProblem> problems;
+// The shipped database with the shop's calculators registered.
+struct Shipped : ShippedDatabase {
+    explicit Shipped(bool loadContent = true) : ShippedDatabase(loadContent, 11, &Shop::RegisterShopCalculators) {}
 };
 
 inline std::vector<std::string> SavedFieldNames(const tabledb::Table& table) {

@@ -1,0 +1,47 @@
+// Boots the shipped game headless in a test: its content and start-up steps installed, the
+// boot scene loaded, and frames stepped until the game is where the test wants it. The test
+// binary links the content library.
+#pragma once
+#include <functional>
+
+#include "content/scenes/GameContent.h"
+#include "game/boot/GameManager.h"
+#include "platform/engine/App.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/testing/Harness.h"
+#include "ui/flow/screens/UIScreenMain.h"
+
+namespace Vexa::Testing {
+
+// The start-up chain is done, the game is in the main menu and its screen shows.
+inline bool InMainMenu() {
+    using Vexa::Game::Managers::GameManager;
+    const GameManager* game = GameManager::TryGetInstance();
+    const auto* main = Vexa::Game::UI::Screens::Main::UIScreenMain::Instance();
+    return game && game->InitState == GameManager::eInitState::Initialized &&
+           game->GameState == GameManager::eGameState::MainMenu && main && main->IsVisible();
+}
+
+// The start-up chain is done, wherever the game stands.
+inline bool GameInitialized() {
+    using Vexa::Game::Managers::GameManager;
+    const GameManager* game = GameManager::TryGetInstance();
+    return game != nullptr && game->InitState == GameManager::eInitState::Initialized;
+}
+
+// Playing, with the shipped content registered and the start-up hooks run.
+inline void InstallShippedGame() {
+    engine::Application::SetIsPlaying(true);
+    content::InstallGameContent(content::DefaultContentDir());
+    engine::App::RunPendingStartupHooks();
+}
+
+// Loads the boot scene and steps until `ready`, at most `frames` frames; whether it got there.
+inline bool BootShippedGame(engine::testing::Harness& h, const std::function<bool()>& ready = InMainMenu,
+                            int frames = 60 * 60) {
+    engine::SceneManager::LoadScene(content::SceneBoot, false);
+    return h.StepUntil(ready, frames);
+}
+
+}  // namespace Vexa::Testing
