@@ -27,8 +27,10 @@
 #include "game/boot/WalletManager.h"
 #include "game/combat/PlayerWeaponSpawner.h"
 #include "game/runner/PlayerController.h"
+#include "ui/flow/blessings/UIPopUpBlessings.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/sdk/DebugPanel.h"
 #include "services/ads/AdManager.h"
 #include "services/analytics/AnalyticManager.h"
 #include "services/iap/InAppPurchaseManager.h"
@@ -418,6 +420,7 @@ engine::Routine BlessingsManager::DOInitialization() {
 
 void BlessingsManager::OnEnable() {
     SingletonManager::OnEnable();
+    RegisterDebugOptions();
     using LiveOps::LiveOpsHooks;
     // The countdown and the bonuses work on the rows alone, so they stay reachable.
     LiveOpsHooks::NotifyBlessingLevelProgressed = [] { NotifyLevelProgressed(); };
@@ -441,13 +444,40 @@ void BlessingsManager::OnDisable() {
         Core::Managers::EventManager::StopListening(DB_EventBus::E_OnLevelLoad(), _levelLoadListener);
     }
     _listening = false;
-    if (TryGetInstance() == this || TryGetInstance() == nullptr) LiveOps::LiveOpsHooks::BlessingsCardExpiryCheck = nullptr;
+    if (TryGetInstance() == this || TryGetInstance() == nullptr) {
+        LiveOps::LiveOpsHooks::BlessingsCardExpiryCheck = nullptr;
+        sdk::DebugPanel::RemoveOptions(DebugOwner);
+    }
     SingletonManager::OnDisable();
 }
 
 void BlessingsManager::HandleGameManagerInitialize(const Core::EventPayload*) {
     SyncFieldTroopBonus();
     OnBlessingsChanged.Invoke();
+}
+
+void BlessingsManager::RegisterDebugOptions() {
+    sdk::DebugOption state;
+    state.category = "Blessings";
+    state.name = "Blessings";
+    state.kind = sdk::DebugOptionKind::Value;
+    state.get = [] {
+        std::string text = IsFeatureUnlocked() ? "unlocked" : "locked";
+        if (IsCardActive()) text += ", card on";
+        for (const DB_Blessings* row : GetEnabledBlessings())
+            text += fmt::format("; {0}: L{1} XP{2}{3}", row->name(), std::max(row->CurrentLevel(), 1), row->CurrentXP(),
+                                row->IsActive() ? fmt::format(" active {0}", row->RemainingLevels()) : std::string());
+        return text;
+    };
+    sdk::DebugOption open;
+    open.category = "Blessings";
+    open.name = "Open Blessings";
+    open.kind = sdk::DebugOptionKind::Button;
+    open.invoke = [] {
+        if (auto* popup = UI::Popups::Blessings::UIPopUpBlessings::Instance()) popup->Show(true);
+    };
+    sdk::DebugPanel::RemoveOptions(DebugOwner);
+    sdk::DebugPanel::AddOptions(DebugOwner, {state, open});
 }
 
 void BlessingsManager::HandleLevelLoad(const Core::EventPayload*) { SyncFieldTroopBonus(); }

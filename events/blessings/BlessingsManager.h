@@ -31,6 +31,7 @@ public:
     static constexpr std::string_view PaidSpendSource = "Blessings";
     static constexpr std::string_view PaidSpendGaItemType = "BlessingsActivate";
     static constexpr const char* CardPurchaseSource = "BlessingsCard";
+    static constexpr std::string_view DebugOwner = "BlessingsManager";
     using Callback = std::function<void()>;
 
     // Settings and the blessings on offer.
@@ -93,6 +94,7 @@ private:
     static void MirrorEndTimeToPremiumCard(engine::DateTime endTime);
     static void SyncFieldTroopBonus();
     static void Save();
+    static void RegisterDebugOptions();
     void HandleGameManagerInitialize(const Core::EventPayload* payload);
     void HandleLevelLoad(const Core::EventPayload* payload);
 

@@ -17,6 +17,8 @@
 #include "game/boot/WalletManager.h"
 #include "game/inventory/SkillProgressUnlock.h"
 #include "game/meta/prestige/PrestigeManager.h"
+#include "platform/sdk/DebugPanel.h"
+#include "events/ui/UIPopUpFunds.h"
 #include "shop/OfferPopupManager.h"
 
 namespace Vexa::Game::Managers::Funds {
@@ -288,8 +290,47 @@ void FundManager::Awake() {
 
 void FundManager::HandlePrestigeLevelUp(int) { SyncPrestigeMetric(true); }
 
+// The tutorial step that turns funds on is not in the game yet: the debug panel can.
+void FundManager::RegisterDebugOptions() {
+    auto button = [](std::string name, std::function<void()> invoke) {
+        sdk::DebugOption option;
+        option.category = "Funds";
+        option.name = std::move(name);
+        option.kind = sdk::DebugOptionKind::Button;
+        option.invoke = std::move(invoke);
+        return option;
+    };
+    sdk::DebugOption state;
+    state.category = "Funds";
+    state.name = "Funds";
+    state.kind = sdk::DebugOptionKind::Value;
+    state.get = [] {
+        const FundManager* funds = FundManager::TryGetInstance();
+        if (funds == nullptr) return std::string("none");
+        std::string text = funds->IsFeatureEnabled() ? "enabled" : "disabled";
+        for (eFundType type : {eFundType::Prestige, eFundType::Raid}) {
+            const DB_FundProgress* progress = GetProgress(type);
+            if (progress == nullptr) continue;
+            text += fmt::format("; {0}: metric {1}, premium {2}, free {3}, paid {4}", TypeName(type),
+                                progress->MetricProgress(), progress->IsPremiumActive() ? "on" : "off",
+                                progress->ClaimedFreeMask(), progress->ClaimedPremiumMask());
+        }
+        return text;
+    };
+    sdk::DebugPanel::RemoveOptions(DebugOwner);
+    sdk::DebugPanel::AddOptions(
+        DebugOwner,
+        {state, button("Enable Funds", [] {
+             if (FundManager* funds = FundManager::TryGetInstance()) funds->EnableFeature();
+         }),
+         button("Open Funds", [] {
+             if (UI::Funds::UIPopUpFunds* popup = UI::Funds::UIPopUpFunds::Instance()) popup->Show(true);
+         })});
+}
+
 void FundManager::OnEnable() {
     SingletonManager::OnEnable();
+    RegisterDebugOptions();
     if (PrestigeManager* prestige = PrestigeManager::Instance())
         _prestigeSubscription = prestige->ActionPrestigeLevelUp.Subscribe([this](int level) { HandlePrestigeLevelUp(level); });
     _forceUnlockSubscription = OfferPopupManager::OnForceUnlockChanged().Subscribe([this] { OnProgressChanged.Invoke(); });
@@ -321,6 +362,7 @@ void FundManager::OnDisable() {
         LiveOpsHooks::AddRaidFundProgress = nullptr;
         LiveOpsHooks::CanActivateFundShopItem = nullptr;
         LiveOpsHooks::ActivateFundPremium = nullptr;
+        sdk::DebugPanel::RemoveOptions(DebugOwner);
         // Without a manager a fund item is still a fund item, so the shop refuses it.
     }
     SingletonManager::OnDisable();

@@ -26,6 +26,7 @@ public:
     static constexpr std::string_view LOG_KEY = "Fund";
     static constexpr std::string_view RewardSource = "Fund";
     static constexpr std::string_view RewardGaItemType = "fund_reward";
+    static constexpr std::string_view DebugOwner = "FundManager";
 
     // Per currency, in the order each was first met.
     using RewardTotals = std::vector<std::pair<DB_Currency*, std::int64_t>>;
@@ -82,6 +83,7 @@ private:
     static void PayTotals(const RewardTotals& totals);
     static void Save();
     void HandlePrestigeLevelUp(int level);
+    static void RegisterDebugOptions();
 
     engine::Subscription _prestigeSubscription = 0;
     engine::Subscription _forceUnlockSubscription = 0;
