@@ -18,6 +18,7 @@
 #include "platform/canvas/ScrollRect.h"
 #include "platform/canvas/Text.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Instantiate.h"
 #include "platform/engine/Transform.h"
 #include "ui/flow/blessings/BlessingsButton.h"
 #include "ui/flow/blessings/UIBlessingCard.h"
@@ -83,11 +84,13 @@ T* HubButton(const std::string& name, engine::Transform* parent, glm::vec2 centr
     return button;
 }
 
-// The card template, parked inactive under the popup; the popup copies it per blessing.
-UIBlessingCard* BlessingCardTemplate(engine::Transform* parent) {
+constexpr const char* kBlessingCard = "Prefabs/UI/BlessingCard";
+constexpr const char* kFundRewardRow = "Prefabs/UI/FundRewardRow";
+
+// A blessing's card, built by the popup for each blessing.
+UIBlessingCard* BlessingCard(engine::Transform* parent) {
     const glm::vec2 size{860, 300};
-    engine::RectTransform* rect = Rect("BlessingCardTemplate", parent, {450, 150}, size);
-    rect->gameObject()->SetActive(false);
+    engine::RectTransform* rect = Rect("BlessingCard", parent, {450, 150}, size);
     rect->gameObject()->AddComponent<engine::Image>()->SetColor({0.22f, 0.27f, 0.4f, 1.f});
     auto* card = rect->gameObject()->AddComponent<UIBlessingCard>();
     card->activeHighlight = Mark("ActiveHighlight", rect, {430, 295}, {860, 10}, {0.95f, 0.8f, 0.2f, 1.f});
@@ -118,7 +121,7 @@ void BuildBlessingsPopup(engine::Transform* canvas) {
     engine::RectTransform* cards = Rect("Cards", panel, {450, 940}, {860, 940});
     Stack(cards, 20.f);
     popup->cardsContainer = cards;
-    popup->cardPrefab = BlessingCardTemplate(panel);
+    popup->cardPrefab = kBlessingCard;
     popup->txtRefreshCountdown = Label("RefreshCountdown", panel, {250, 420}, {420, 50}, "Refresh: Ready", 34.f);
     popup->txtDiscount = Label("Discount", panel, {680, 420}, {380, 50}, "Discounts: 0%", 34.f);
 
@@ -139,11 +142,10 @@ void BuildBlessingsPopup(engine::Transform* canvas) {
     root.object->SetActive(true);
 }
 
-// The row template, parked inactive under the popup; each reward list copies it per tier.
-UIFundRewardRow* FundRowTemplate(engine::Transform* parent) {
+// One tier's row, built by the reward lists for each tier.
+UIFundRewardRow* FundRewardRow(engine::Transform* parent) {
     const glm::vec2 size{840, 150};
-    engine::RectTransform* rect = Rect("FundRowTemplate", parent, {430, 75}, size);
-    rect->gameObject()->SetActive(false);
+    engine::RectTransform* rect = Rect("FundRewardRow", parent, {430, 75}, size);
     rect->gameObject()->AddComponent<engine::Image>()->SetColor({0.2f, 0.24f, 0.36f, 1.f});
     auto* row = rect->gameObject()->AddComponent<UIFundRewardRow>();
 
@@ -179,13 +181,13 @@ UIFundRewardRow* FundRowTemplate(engine::Transform* parent) {
     return row;
 }
 
-engine::RectTransform* FundPanel(const std::string& name, engine::Transform* viewport, UIFundRewardRow* rowTemplate,
-                                 engine::Ref<UIFundRewardList>& list) {
-    engine::RectTransform* panel = Rect(name, viewport, {430, 400}, {860, 800});
+engine::RectTransform* FundPanel(const std::string& name, engine::Transform* viewport, engine::Ref<UIFundRewardList>& list) {
+    // Stretched over the viewport, so the slide's anchored x of 0 is the resting place.
+    engine::RectTransform* panel = Stretch(name, viewport);
     Stack(panel, 10.f);
     auto* rewards = panel->gameObject()->AddComponent<UIFundRewardList>();
     rewards->container = panel;
-    rewards->rowPrefab = rowTemplate;
+    rewards->rowPrefab = kFundRewardRow;
     list = rewards;
     return panel;
 }
@@ -238,12 +240,11 @@ void BuildFundsPopup(engine::Transform* canvas) {
     engine::RectTransform* viewport = Stretch("Viewport", scroll);
     scrollRect->SetViewport(viewport);
     popup->scrollRect = scrollRect;
-    UIFundRewardRow* rowTemplate = FundRowTemplate(panel);
-    popup->prestigePanel = FundPanel("PrestigePanel", viewport, rowTemplate, popup->prestigeRewardList);
-    popup->raidPanel = FundPanel("RaidPanel", viewport, rowTemplate, popup->raidRewardList);
+    popup->prestigePanel = FundPanel("PrestigePanel", viewport, popup->prestigeRewardList);
+    popup->raidPanel = FundPanel("RaidPanel", viewport, popup->raidRewardList);
     scrollRect->SetContent(popup->prestigePanel.get());
 
-    engine::RectTransform* locked = Rect("RaidLocked", scroll, {430, 400}, {860, 800});
+    engine::RectTransform* locked = Stretch("RaidLocked", scroll);
     locked->gameObject()->AddComponent<engine::Image>()->SetColor({0.05f, 0.07f, 0.12f, 0.85f});
     popup->raidLockedContent = locked->gameObject();
     popup->raidUnlockText = Label("UnlockText", locked, {430, 400}, {800, 80}, "", 44.f);
@@ -261,6 +262,8 @@ void BuildBlessingFundManagers() {
 }
 
 void BuildBlessingFundPopups(engine::Transform* canvas) {
+    engine::Prefabs::Register(kBlessingCard, [](engine::Transform* parent) { return BlessingCard(parent)->gameObject(); });
+    engine::Prefabs::Register(kFundRewardRow, [](engine::Transform* parent) { return FundRewardRow(parent)->gameObject(); });
     BuildBlessingsPopup(canvas);
     BuildFundsPopup(canvas);
 }

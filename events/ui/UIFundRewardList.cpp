@@ -11,7 +11,7 @@ namespace Vexa::Game::UI::Funds {
 using Managers::Funds::FundManager;
 
 void UIFundRewardList::Refresh(eFundType fundType, UIFundRewardRow::ClaimCallback onClaimClicked) {
-    if (FundManager::TryGetInstance() == nullptr || !container || !rowPrefab) return;
+    if (FundManager::TryGetInstance() == nullptr || !container || rowPrefab.empty()) return;
     const std::vector<DB_FundTier*> tiers = FundManager::GetTiers(fundType);
     EnsureRowCount(static_cast<int>(tiers.size()));
     const bool premiumActive = FundManager::IsPremiumActive(fundType);
@@ -29,7 +29,7 @@ void UIFundRewardList::Refresh(eFundType fundType, UIFundRewardRow::ClaimCallbac
 
 void UIFundRewardList::EnsureRowCount(int count) {
     while (static_cast<int>(rows.size()) < count) {
-        engine::GameObject* copy = engine::Instantiate(rowPrefab->gameObject(), container.get());
+        engine::GameObject* copy = engine::Instantiate(rowPrefab, container.get());
         rows.emplace_back(copy != nullptr ? copy->GetComponent<UIFundRewardRow>() : nullptr);
         if (copy == nullptr) break;
     }

@@ -1,6 +1,7 @@
 // The tiers of one fund in the funds popup, one row each; rows are copied from a template only
 // when a fund has more tiers than the list has rows, and are reused by every refresh.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "data/events/eFundType.h"
@@ -20,7 +21,8 @@ public:
     const std::vector<engine::Ref<UIFundRewardRow>>& Rows() const { return rows; }
 
     engine::Ref<engine::Transform> container;
-    engine::Ref<UIFundRewardRow> rowPrefab;
+    // The registered template each new row is built from.
+    std::string rowPrefab;
 
     std::unique_ptr<engine::Component> Clone() const override;
 

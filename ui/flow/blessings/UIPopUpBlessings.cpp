@@ -77,9 +77,9 @@ void UIPopUpBlessings::ClearSpawnedCards() {
 
 void UIPopUpBlessings::SpawnCards() {
     ClearSpawnedCards();
-    if (!cardPrefab || !cardsContainer) return;
+    if (cardPrefab.empty() || !cardsContainer) return;
     for (DB_Blessings* blessing : BlessingsManager::GetEnabledBlessings()) {
-        engine::GameObject* copy = engine::Instantiate(cardPrefab->gameObject(), cardsContainer.get());
+        engine::GameObject* copy = engine::Instantiate(cardPrefab, cardsContainer.get());
         if (copy == nullptr) continue;
         copy->SetActive(true);
         auto* card = copy->GetComponent<UIBlessingCard>();

@@ -38,7 +38,8 @@ public:
     DB_ShopItem* CardShopItem() const { return cardShopItemRef; }
     const std::vector<engine::Ref<UIBlessingCard>>& SpawnedCards() const { return spawnedCards; }
 
-    engine::Ref<UIBlessingCard> cardPrefab;
+    // The registered card template each card is built from.
+    std::string cardPrefab;
     engine::Ref<engine::Transform> cardsContainer;
     engine::Ref<engine::Text> txtRefreshCountdown, txtDiscount;
     DB_ShopItem* cardShopItemRef = nullptr;
