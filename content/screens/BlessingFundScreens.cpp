@@ -91,6 +91,7 @@ constexpr const char* kFundRewardRow = "Prefabs/UI/FundRewardRow";
 UIBlessingCard* BlessingCard(engine::Transform* parent) {
     const glm::vec2 size{860, 300};
     engine::RectTransform* rect = Rect("BlessingCard", parent, {450, 150}, size);
+    rect->gameObject()->SetActive(false);  // wakes wired, when the popup shows it
     rect->gameObject()->AddComponent<engine::Image>()->SetColor({0.22f, 0.27f, 0.4f, 1.f});
     auto* card = rect->gameObject()->AddComponent<UIBlessingCard>();
     card->activeHighlight = Mark("ActiveHighlight", rect, {430, 295}, {860, 10}, {0.95f, 0.8f, 0.2f, 1.f});
@@ -146,6 +147,7 @@ void BuildBlessingsPopup(engine::Transform* canvas) {
 UIFundRewardRow* FundRewardRow(engine::Transform* parent) {
     const glm::vec2 size{840, 150};
     engine::RectTransform* rect = Rect("FundRewardRow", parent, {430, 75}, size);
+    rect->gameObject()->SetActive(false);  // wakes wired, when its list shows it
     rect->gameObject()->AddComponent<engine::Image>()->SetColor({0.2f, 0.24f, 0.36f, 1.f});
     auto* row = rect->gameObject()->AddComponent<UIFundRewardRow>();
 
