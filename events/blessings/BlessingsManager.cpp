@@ -422,6 +422,7 @@ void BlessingsManager::OnEnable() {
     SingletonManager::OnEnable();
     RegisterDebugOptions();
     using LiveOps::LiveOpsHooks;
+    _changedRelay = OnBlessingsChanged.Subscribe([] { LiveOpsHooks::BlessingsChanged.Invoke(); });
     // The countdown and the bonuses work on the rows alone, so they stay reachable.
     LiveOpsHooks::NotifyBlessingLevelProgressed = [] { NotifyLevelProgressed(); };
     LiveOpsHooks::BlessingDamageFraction = [] { return GetActiveDamageBonusFraction(); };
@@ -444,6 +445,8 @@ void BlessingsManager::OnDisable() {
         Core::Managers::EventManager::StopListening(DB_EventBus::E_OnLevelLoad(), _levelLoadListener);
     }
     _listening = false;
+    OnBlessingsChanged.Unsubscribe(_changedRelay);
+    _changedRelay = 0;
     if (TryGetInstance() == this || TryGetInstance() == nullptr) {
         LiveOps::LiveOpsHooks::BlessingsCardExpiryCheck = nullptr;
         sdk::DebugPanel::RemoveOptions(DebugOwner);

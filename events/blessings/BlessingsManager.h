@@ -101,6 +101,7 @@ private:
     Core::EventListener _initializeListener;
     Core::EventListener _levelLoadListener;
     bool _listening = false;
+    engine::Subscription _changedRelay = 0;
 };
 
 }  // namespace Vexa::Game::Managers::Blessings

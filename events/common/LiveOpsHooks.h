@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/engine/Event.h"
+
 class DB_Currency;
 class DB_PremiumCard;
 class DB_ShopItem;
@@ -45,6 +47,8 @@ struct LiveOpsHooks {
     inline static std::function<float()> BlessingDamageFraction;
     inline static std::function<float()> BlessingIncomeFraction;
     inline static std::function<int()> BlessingTroopBonus;
+    // Raised with the blessings manager's OnBlessingsChanged, for listeners in the game.
+    inline static engine::Event<> BlessingsChanged;
     // Start-up and a cloud copy in the main menu: the blessings card's expiry check.
     inline static std::function<void()> BlessingsCardExpiryCheck;
 

@@ -138,16 +138,16 @@ void PremiumCardManager::ActivateFromPurchase(DB_PremiumCard* card) {
     const DateTime base = IsActive(card) ? card->EndTime() : DateTime::Now();
     card->SetEndTime(base.AddDays(days));
     switch (card->CardType()) {
-        case ePremiumCardType::Blessings:
-            if (auto* blessings = Blessings::BlessingsManager::TryGetInstance())
-                blessings->SyncCardEndTimeFromPremium(card->EndTime());
-            break;
+        case ePremiumCardType::Blessings: break;
         case ePremiumCardType::Raid: ApplyRaidCardBenefits(card); break;
         case ePremiumCardType::Energy: ApplyEnergyCardBenefits(card, true); break;
         default:
             if (!card->name().empty() && NameMarksBlessings(card->name())) card->SetCardType(ePremiumCardType::Blessings);
             break;
     }
+    // The blessings card's own end time follows the premium row's.
+    if (card->CardType() == ePremiumCardType::Blessings)
+        if (auto* blessings = Blessings::BlessingsManager::TryGetInstance()) blessings->SyncCardEndTimeFromPremium(card->EndTime());
     LogSystem::Log(LOG_KEY, fmt::format("Activated {} card until {}", TypeName(card->CardType()), card->EndTime().ToString()));
     OnPremiumCardActivated.Invoke(card->CardType());
     SaveProgress();
