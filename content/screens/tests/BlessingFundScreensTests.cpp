@@ -28,10 +28,16 @@
 #include "ui/flow/blessings/BlessingsButton.h"
 #include "ui/flow/blessings/UIBlessingCard.h"
 #include "ui/flow/blessings/UIPopUpBlessings.h"
+#include "events/common/LiveOpsHooks.h"
+#include "game/level/LevelManager.h"
+#include "ui/flow/screens/UIScreenComplete.h"
+#include "ui/flow/screens/UIScreenFail.h"
+#include "ui/flow/screens/UIScreenLevelTransition.h"
 
 namespace {
 
 using shoptest::ShopFixture;
+using Vexa::Game::Managers::GameManager;
 using Vexa::Game::Components::Shop::ShopManager;
 using Vexa::Game::Managers::WalletManager;
 using Vexa::Game::UI::Screens::Main::UIScreenMain;
@@ -232,6 +238,49 @@ TEST_F(BlessingFundScreens, ASkippedAdEndsTheFreeClaimWithOneAnswerAndNoBlessing
     EXPECT_EQ(answers, 1);
     EXPECT_FALSE(power->IsActive());
     EXPECT_EQ(power->FreeAdsUsed(), 0);
+}
+
+TEST_F(BlessingFundScreens, AnActiveBlessingRaisesDamageAndCountsDownOnRetryAndOnTheNextLevel) {
+    using Vexa::Game::Components::RunnerLevel::LevelManager;
+    using Vexa::Game::LiveOps::LiveOpsHooks;
+    using Vexa::Game::UI::Screens::Complete::UIScreenComplete;
+    using Vexa::Game::UI::Screens::Fail::UIScreenFail;
+    using Vexa::Game::UI::Screens::LevelTransition::UIScreenLevelTransition;
+    DB_PlayerProgress::E_Default()->SetActualLevelIndex(BlessingsManager::Settings()->UnlockActualLevel());
+    BlessingsManager::CardSettings()->SetEndTime(engine::DateTime::Now().AddDays(2));
+    BlessingsManager::Instance()->OnBlessingsChanged.Invoke();
+    h.Step(2);
+    Open("ButtonBlessings");
+    auto* card = UIPopUpBlessings::Instance()->SpawnedCards().front().get();
+    DB_Blessings* power = card->Blessing();
+    TapPath(card, "Paid/ButtonFree");
+    ASSERT_TRUE(power->IsActive());
+    EXPECT_FLOAT_EQ(LiveOpsHooks::BlessingDamageFraction(), 0.15f) << "level 2 of the Power blessing";
+    TapPath(UIPopUpBlessings::Instance(), "Container/Panel/ButtonClose");
+    h.StepSeconds(0.6f);
+
+    const auto menu = [] { return shoptest::InMainMenu() && !UIScreenLevelTransition::Instance()->IsVisible(); };
+    const auto play = [&] {
+        TapPath(UIScreenMain::Instance(), "Container/Pagination/UIPageStages/Container/ButtonPlay");
+        ASSERT_TRUE(h.StepUntil([] { return GameManager::Instance()->GameState == GameManager::eGameState::Game; }, 600));
+    };
+    play();
+    LevelManager::Instance()->FinishLevel(LevelManager::eFinishState::Lose, false);
+    ASSERT_TRUE(h.StepUntil([] { return UIScreenFail::Instance()->IsVisible(); }, 600));
+    h.StepSeconds(0.6f);
+    TapPath(UIScreenFail::Instance(), "Container/ButtonRetry");
+    ASSERT_TRUE(h.StepUntil(menu, 1200));
+    EXPECT_EQ(power->RemainingLevels(), 2) << "a retry counts one level";
+
+    play();
+    LevelManager::Instance()->FinishLevel(LevelManager::eFinishState::Win, false);
+    ASSERT_TRUE(h.StepUntil([] { return UIScreenComplete::Instance()->IsVisible(); }, 600));
+    h.StepSeconds(1.f);
+    TapPath(UIScreenComplete::Instance(), "Container/ButtonNoThanks");
+    ASSERT_TRUE(h.StepUntil(menu, 1200));
+    EXPECT_EQ(power->RemainingLevels(), 1) << "the next level counts one";
+    EXPECT_TRUE(power->IsActive());
+    EXPECT_FLOAT_EQ(LiveOpsHooks::BlessingDamageFraction(), 0.15f);
 }
 
 }  // namespace
