@@ -14,6 +14,9 @@
 #include "data/skills/DB_BlessingsSettings.h"
 #include "data/weapons/tests/ShippedDatabase.h"
 #include "events/blessings/BlessingsManager.h"
+#include "data/skills/DB_BlessingLevelTable.h"
+#include "ui/flow/blessings/UIBlessingCard.h"
+#include "ui/flow/blessings/UIPopUpBlessings.h"
 #include "game/boot/WalletManager.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Clock.h"
@@ -167,6 +170,31 @@ TEST_F(Blessings, TheCountdownEndsABlessingOnItsLastLevelAndSaysSo) {
     RunOut(1);
     EXPECT_EQ(changes, 3) << "nothing active, nothing raised";
     EXPECT_TRUE(log.Contains("[BlessingsManager] NotifyLevelProgressed: no active blessings (count=3)"));
+}
+
+TEST_F(Blessings, TroopsAndShownValuesRoundHalvesToEven) {
+    PaidOnly();
+    using Vexa::Game::UI::Popups::Blessings::UIBlessingCard;
+    DB_Blessings* legion = DB_Blessings::GetEntity(std::string_view("Blessing of Legion"));
+    ASSERT_TRUE(manager->TryActivatePaid(legion));
+    DB_BlessingLevelTable* level = BlessingsManager::GetCurrentLevelRow(legion);
+    ASSERT_NE(level, nullptr);
+    const std::pair<float, int> troops[] = {{2.5f, 2}, {3.5f, 4}, {1.f, 1}, {-1.f, -1}};
+    for (const auto& [value, expected] : troops) {
+        level->SetValue(value);
+        EXPECT_EQ(BlessingsManager::GetActiveTroopBonus(), expected) << value;
+    }
+    level->SetValue(2.5f);
+    EXPECT_EQ(UIBlessingCard::FormatValue(legion, 2.5f), "+2");
+    EXPECT_EQ(UIBlessingCard::FormatValue(Power(), 0.125f), "+12%");
+    EXPECT_EQ(UIBlessingCard::FormatValue(Power(), 0.15f), "+15%");
+}
+
+TEST(BlessingsPopup, DurationsShowDaysOnlyWhenThereIsOne) {
+    using Vexa::Game::UI::Popups::Blessings::UIPopUpBlessings;
+    EXPECT_EQ(UIPopUpBlessings::FormatHms(engine::TimeSpan::FromSeconds(26 * 3600 + 3 * 60 + 4)), "1d 02:03:04");
+    EXPECT_EQ(UIPopUpBlessings::FormatHms(engine::TimeSpan::FromSeconds(5 * 3600 + 6 * 60 + 7)), "05:06:07");
+    EXPECT_EQ(UIPopUpBlessings::FormatHms(engine::TimeSpan::Zero), "00:00:00");
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include "data/shop/DB_ShopItem.h"
 #include "data/weapons/tests/ShippedDatabase.h"
 #include "events/funds/FundManager.h"
+#include "data/world/DB_Era.h"
+#include "events/ui/UIPopUpFunds.h"
 #include "game/boot/WalletManager.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
@@ -124,6 +126,15 @@ TEST_F(Funds, InstantRewardsArePaidOnceHoweverOftenThePremiumIsActivated) {
     EXPECT_EQ(credits.size(), 2u);
     EXPECT_EQ(Balance(DB_Currency::E_Diamond()), diamonds + 200);
     EXPECT_EQ(log.Occurrences("[Fund] Premium activated: Raid"), 2);
+}
+
+TEST_F(Funds, TheRaidLockNamesTheTimelineAndEraOfItsUnlock) {
+    using Vexa::Game::UI::Funds::UIPopUpFunds;
+    const std::pair<const char*, const char*> cases[] = {{"Era 3 Orbital", "Unlock At Timeline 2 Era 3"},
+                                                         {"Era 2 Bronze", "Unlock At Timeline 1 Era 2"}};
+    for (const auto& [era, text] : cases)
+        EXPECT_EQ(UIPopUpFunds::FormatRaidUnlockText(DB_Era::GetEntity(std::string_view(era))), text) << era;
+    EXPECT_EQ(UIPopUpFunds::FormatRaidUnlockText(nullptr), "");
 }
 
 }  // namespace
