@@ -53,6 +53,14 @@ bool ShopActivations::IsRefused(const DB_ShopItem* item, std::string& message) {
         message = "The VIP offer is not available";
         return true;
     }
+    if (IsFundShopItem(item)) {
+        // A fund item with no enabled fund of its type would open nothing: refuse it unpaid.
+        const auto& can = Game::LiveOps::LiveOpsHooks::CanActivateFundShopItem;
+        if (!can || !can(item, message)) {
+            if (message.empty()) message = "Funds are not available";
+            return true;
+        }
+    }
     if (IsPet(reward) && !Game::Managers::PetManager::TryGetInstance()) {
         message = "Pets are not available";
         return true;
@@ -77,6 +85,20 @@ bool ShopActivations::ActivatePremiumCard(DB_ViewReward* card) {
     }
     Game::LiveOps::LiveOpsHooks::ActivatePremiumCard(row);
     LogSystem::Log(LOG_KEY, "Premium card activated: " + row->name());
+    return true;
+}
+
+bool ShopActivations::IsFundShopItem(const DB_ShopItem* item) {
+    return item != nullptr && Game::LiveOps::LiveOpsHooks::IsFundShopItem && Game::LiveOps::LiveOpsHooks::IsFundShopItem(item);
+}
+
+bool ShopActivations::ActivateFundPremium(DB_ShopItem* item) {
+    const auto& activate = Game::LiveOps::LiveOpsHooks::ActivateFundPremium;
+    if (item == nullptr || !activate || !activate(item)) {
+        LogSystem::LogError(LOG_KEY, "Fund item '" + (item ? item->name() : std::string("null")) +
+                                         "' cannot be activated: no enabled fund of its type.");
+        return false;
+    }
     return true;
 }
 

@@ -15,6 +15,8 @@ public:
     static bool IsPremiumCard(const DB_ViewReward* reward);
     static bool IsPet(const DB_ViewReward* reward);
     static bool IsVIPOfferShopItem(const DB_ShopItem* item);
+    // The premium lane of a fund; known once the fund manager is up.
+    static bool IsFundShopItem(const DB_ShopItem* item);
 
     // Whether the item (or a line of its bundle) needs an activation that cannot be done now;
     // message then says why, for the purchase result.
@@ -24,6 +26,7 @@ public:
     static bool ActivatePremiumCard(DB_ViewReward* card);
     static bool ActivateVIPOffer(DB_ShopItem* item);
     static bool ActivatePet(DB_ViewReward* pet);
+    static bool ActivateFundPremium(DB_ShopItem* item);
 };
 
 }  // namespace Vexa::Game::Components::Shop

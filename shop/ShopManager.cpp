@@ -358,6 +358,8 @@ void ShopManager::OnPurchaseSuccess(DB_ShopItem* item, engine::GameObject* sende
         refused = !ShopActivations::ActivatePremiumCard(reward);
     } else if (ShopActivations::IsVIPOfferShopItem(item)) {
         refused = !ShopActivations::ActivateVIPOffer(item);
+    } else if (ShopActivations::IsFundShopItem(item)) {
+        refused = !ShopActivations::ActivateFundPremium(item);
     } else if (ShopActivations::IsPet(reward)) {
         if (giveRewards) refused = !ShopActivations::ActivatePet(reward);
     } else if (GearChestShopItemResolver::TryGetGearChest(item, chest)) {

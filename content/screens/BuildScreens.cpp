@@ -1,6 +1,7 @@
 #include "content/screens/Screens.h"
 #include "content/screens/ShopScreens.h"
 #include "content/screens/EventScreens.h"
+#include "content/screens/BlessingFundScreens.h"
 
 #include "platform/canvas/EventSystem.h"
 #include "platform/engine/GameObject.h"
@@ -23,6 +24,7 @@ void BuildScreens(engine::Scene&, engine::Transform* canvas) {
     screens::BuildCloudSavePrompt(canvas);
     screens::BuildShopScreens(canvas);
     BuildEventPopups(canvas);
+    BuildBlessingFundPopups(canvas);
     screens::BuildFloatingTexts(canvas);
     screens::BuildAlertToasts(canvas);
     screens::BuildTransitionScreen(canvas);

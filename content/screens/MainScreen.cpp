@@ -3,6 +3,7 @@
 #include "content/screens/PrestigeScreens.h"
 #include "content/screens/GearScreens.h"
 #include "content/screens/BonusScreens.h"
+#include "content/screens/BlessingFundScreens.h"
 #include "content/screens/ScreenKit.h"
 #include "content/screens/HeroScreens.h"
 #include "content/screens/EventScreens.h"
@@ -99,6 +100,7 @@ void BuildMainScreen(engine::Transform* canvas) {
     if (auto* ui = Vexa::Game::Managers::UIManager::Instance()) ui->realSkillsButton = stages->skillsButton;
     BuildPrestigeScreens(canvas, stagesContainer);
     BuildStagesPageBonuses(stages, stagesContainer);
+    BuildBlessingFundButtons(stagesContainer);
 
     engine::Transform* shopContainer = nullptr;
     auto* shop = Page<UIPageShop>("UIPageShop", pages, shopContainer);

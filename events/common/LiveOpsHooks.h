@@ -4,12 +4,16 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <string>
+
+#include "platform/engine/Event.h"
 
 class DB_Currency;
 class DB_PremiumCard;
 namespace engine {
 class GameObject;
 }
+class DB_ShopItem;
 
 namespace Vexa::Game::LiveOps {
 
@@ -43,6 +47,24 @@ struct LiveOpsHooks {
     inline static std::function<std::int64_t(std::int64_t amount, DB_Currency* currency)> ApplyIncomeBonus;
     // The shop hands a bought premium card over here.
     inline static std::function<void(DB_PremiumCard* card)> ActivatePremiumCard;
+
+    // Blessings: the level flow counts active blessings down; play reads their bonuses.
+    inline static std::function<void()> NotifyBlessingLevelProgressed;
+    inline static std::function<float()> BlessingDamageFraction;
+    inline static std::function<float()> BlessingIncomeFraction;
+    inline static std::function<int()> BlessingTroopBonus;
+    // Raised with the blessings manager's OnBlessingsChanged, for listeners in the game.
+    inline static engine::Event<> BlessingsChanged;
+    // Start-up and a cloud copy in the main menu: the blessings card's expiry check.
+    inline static std::function<void()> BlessingsCardExpiryCheck;
+
+    // Funds: start-up syncs the prestige metric; raid wins count; the shop opens premium lanes.
+    inline static std::function<void()> StartupFundMetric;
+    inline static std::function<void(std::int64_t amount)> AddRaidFundProgress;
+    inline static std::function<bool(const DB_ShopItem* item)> IsFundShopItem;
+    // False with the reason when the item's fund has no enabled definition to open.
+    inline static std::function<bool(const DB_ShopItem* item, std::string& reason)> CanActivateFundShopItem;
+    inline static std::function<bool(const DB_ShopItem* item)> ActivateFundPremium;
 
     static bool InEventMode() { return IsInEventMode && IsInEventMode(); }
     static bool GiantHuntActive() { return IsGiantHuntActive && IsGiantHuntActive(); }

@@ -14,6 +14,7 @@
 #include "data/events/DB_EventProperty.h"
 #include "data/events/DB_EventReward.h"
 #include "events/common/LiveOpsHooks.h"
+#include "events/funds/FundManager.h"
 #include "events/premium_cards/PremiumCardManager.h"
 #include "game/boot/PlayerDataSo.h"
 #include "game/boot/WalletManager.h"
@@ -553,7 +554,7 @@ void GameEventManager::AdvanceTierOnWin() {
         SetEventLevelIndex(activeEvent, frontier + 1);
         EnsureGiantHuntCalculatedBaseHPAfterChallengeWinAdvance(activeEvent);
     }
-    // The raid fund's progress joins here once funds exist.
+    if (auto* funds = Funds::FundManager::TryGetInstance()) funds->AddRaidProgress(1);
     Save();
 }
 
@@ -577,6 +578,7 @@ bool GameEventManager::TryQuickWin(DB_GameEvent* gameEvent, int difficultyIndex)
         SetEventLevelIndex(gameEvent, frontier + 1);
         EnsureGiantHuntCalculatedBaseHPAfterQuickWinAdvance(gameEvent);
     }
+    if (auto* funds = Funds::FundManager::TryGetInstance()) funds->AddRaidProgress(1);
     Save();
     RefreshPopupAfterTierChange(gameEvent);
     return true;

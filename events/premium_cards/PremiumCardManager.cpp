@@ -21,6 +21,7 @@
 #include "data/events/DB_PremiumCardRaidConfig.h"
 #include "data/events/DB_PremiumCardRaidIncomeBonus.h"
 #include "data/shop/DB_ShopItem.h"
+#include "events/blessings/BlessingsManager.h"
 #include "events/common/LiveOpsHooks.h"
 #include "game/boot/PlayerDataSo.h"
 #include "game/boot/WalletManager.h"
@@ -137,13 +138,16 @@ void PremiumCardManager::ActivateFromPurchase(DB_PremiumCard* card) {
     const DateTime base = IsActive(card) ? card->EndTime() : DateTime::Now();
     card->SetEndTime(base.AddDays(days));
     switch (card->CardType()) {
-        case ePremiumCardType::Blessings: break;  // the blessings card's own end time joins with its manager
+        case ePremiumCardType::Blessings: break;
         case ePremiumCardType::Raid: ApplyRaidCardBenefits(card); break;
         case ePremiumCardType::Energy: ApplyEnergyCardBenefits(card, true); break;
         default:
             if (!card->name().empty() && NameMarksBlessings(card->name())) card->SetCardType(ePremiumCardType::Blessings);
             break;
     }
+    // The blessings card's own end time follows the premium row's.
+    if (card->CardType() == ePremiumCardType::Blessings)
+        if (auto* blessings = Blessings::BlessingsManager::TryGetInstance()) blessings->SyncCardEndTimeFromPremium(card->EndTime());
     LogSystem::Log(LOG_KEY, fmt::format("Activated {} card until {}", TypeName(card->CardType()), card->EndTime().ToString()));
     OnPremiumCardActivated.Invoke(card->CardType());
     SaveProgress();
@@ -160,6 +164,10 @@ void PremiumCardManager::DeactivateCard(DB_PremiumCard* card) {
     switch (card->CardType()) {
         case ePremiumCardType::Raid: RestoreRaidRegen(card); break;
         case ePremiumCardType::Energy: RestoreEnergyRegen(card); break;
+        case ePremiumCardType::Blessings:
+            if (auto* blessings = Blessings::BlessingsManager::TryGetInstance())
+                blessings->SyncCardEndTimeFromPremium(DateTime::MinValue);
+            break;
         default: break;
     }
     card->SetEndTime(DateTime::MinValue);

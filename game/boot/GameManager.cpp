@@ -116,7 +116,9 @@ void GameManager::OnCloudDataApplied() {
     if (UseRemote()) RemoteParameters::ApplyAll();
     SegmentTracker::RefreshAfterCloudRestore();
     // The expiry checks join here with their managers.
+    if (LiveOps::LiveOpsHooks::StartupCardChecks) LiveOps::LiveOpsHooks::StartupCardChecks();
     Meta::OnHeroPetVipCloudCopyApplied();
+    if (LiveOps::LiveOpsHooks::BlessingsCardExpiryCheck) LiveOps::LiveOpsHooks::BlessingsCardExpiryCheck();
     if (Components::RunnerLevel::LevelManager* level = Components::RunnerLevel::LevelManager::Instance())
         level->ReloadLevel();
     const auto raiseLevelLoad = [] {
@@ -359,12 +361,14 @@ engine::Routine GameManager::DOLoadLocal() {
     Components::Gear::RunGearStartupStep();
     // Lapsed premium cards end here; running ones apply their regeneration again.
     if (LiveOps::LiveOpsHooks::StartupCardChecks) LiveOps::LiveOpsHooks::StartupCardChecks();
+    if (LiveOps::LiveOpsHooks::BlessingsCardExpiryCheck) LiveOps::LiveOpsHooks::BlessingsCardExpiryCheck();
 
     if (Core::Managers::InAppPurchaseManager* store = Core::Managers::InAppPurchaseManager::Instance()) {
         SetInitState(eInitState::InAppPurchaseManager);
         co_yield store->DOInitialization();
     }
     co_yield Components::Shop::DOShopStartup([this] { SetInitState(eInitState::ShopManager); });
+    if (LiveOps::LiveOpsHooks::StartupFundMetric) LiveOps::LiveOpsHooks::StartupFundMetric();
 
     if (NotificationManager* notifications = NotificationManager::Instance()) {
         SetInitState(eInitState::NotificationManager);

@@ -336,8 +336,8 @@ void PlayerWeaponSpawner::ClearTemporaryTroops() {
 }
 
 void PlayerWeaponSpawner::SyncBlessingTroops() {
-    // The blessings' troop bonus joins here once the game has a blessings manager.
-    const int target = 0;
+    const int target =
+        LiveOps::LiveOpsHooks::BlessingTroopBonus ? std::max(LiveOps::LiveOpsHooks::BlessingTroopBonus(), 0) : 0;
     std::erase_if(blessingWeapons, [](const engine::Ref<WeaponController>& r) { return !r; });
     while (static_cast<int>(blessingWeapons.size()) > target) {
         WeaponController* last = blessingWeapons.back().get();

@@ -14,6 +14,7 @@
 #include "game/combat/GearStatAggregator.h"
 #include "game/inventory/MergeManager.h"
 #include "game/meta/prestige/PrestigeManager.h"
+#include "events/common/LiveOpsHooks.h"
 
 namespace Vexa::Game::Helpers {
 
@@ -74,8 +75,8 @@ int RunnerDamageCalculator::GetEquippedWeaponDamage(bool _useTemporaryInventory)
     float upgrade = 0.f, skill = 0.f, prestige = 0.f;
     GetNonGearDamageBonusPercents(_useTemporaryInventory, upgrade, skill, prestige);
     const float p = ((upgrade + skill) + prestige) + GearStatAggregator::GetEquippedBonuses().DamagePercent;
-    // The blessings' damage fraction joins here once the game has a blessings manager (0 until then).
-    const float blessingFraction = 0.f;
+    const float blessingFraction =
+        LiveOps::LiveOpsHooks::BlessingDamageFraction ? LiveOps::LiveOpsHooks::BlessingDamageFraction() : 0.f;
     const float raw = base * (blessingFraction + p / 100.f + 1.f);
     return CeilToInt(GearStatAggregator::ApplyKingGiantTroopDamageMultiplier(raw));
 }

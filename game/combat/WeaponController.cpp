@@ -36,6 +36,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/tasks/FrameAwaitables.h"
 #include "game/meta/prestige/PrestigeManager.h"
+#include "events/common/LiveOpsHooks.h"
 
 namespace Vexa::Game::Components::Weapons {
 
@@ -71,7 +72,9 @@ float PrestigeCritDamagePercent() {
     Managers::PrestigeManager* prestige = Managers::PrestigeManager::Instance();
     return prestige ? prestige->GetPrestigeCritDamageMultiplier() : 0.f;
 }
-float BlessingDamageFraction() { return 0.f; }
+float BlessingDamageFraction() {
+    return LiveOps::LiveOpsHooks::BlessingDamageFraction ? LiveOps::LiveOpsHooks::BlessingDamageFraction() : 0.f;
+}
 float SkillFireRatePerTroopPercent() { return Managers::SkillManager::GetFireRatePerTroopBonusPercent(); }
 float SkillDamagePerTroopPercent() { return Managers::SkillManager::GetDamagePerTroopBonusPercent(); }
 float VipFireRateMultiplier() {

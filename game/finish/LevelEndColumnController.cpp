@@ -41,6 +41,7 @@
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/Tween.h"
 #include "game/meta/prestige/PrestigeManager.h"
+#include "events/common/LiveOpsHooks.h"
 
 namespace Vexa::Game::Components::LevelEnd {
 
@@ -268,7 +269,8 @@ float LevelEndColumnController::GetIncomeMultiplier() const {
     const float i = inLevel ? inLevel->Value() : 0.f;
     if (i != 0.f) factor *= 1.f + i / 100.f;
     if (const auto* gear = Managers::GearManager::Instance()) factor *= gear->GetCashSetBonusMultiplierFactor();
-    // The blessing income fraction multiplies in here once that exists.
+    if (LiveOps::LiveOpsHooks::BlessingIncomeFraction)
+        if (const float blessing = LiveOps::LiveOpsHooks::BlessingIncomeFraction(); blessing != 0.f) factor *= 1.f + blessing;
     return factor;
 }
 

@@ -12,6 +12,7 @@
 #include "data/weapons/DB_StatsPlayerInLevel.h"
 #include "data/weapons/DB_WeaponStats.h"
 #include "data/weapons/DB_Weapons.h"
+#include "events/common/LiveOpsHooks.h"
 #include "game/combat/RunnerDamageCalculator.h"
 #include "game/inventory/InventoryRows.h"
 #include "game/inventory/MergeManager.h"
@@ -98,7 +99,12 @@ void WeaponSlotManager::OnEnable() {
                 OnMerged(true, w, u, first, !rows.empty());
             });
     }
-    // Stat upgrades, prestige stats, gear and blessings notify this label once their managers exist.
+    // Stat upgrades, prestige stats and gear notify this label once their managers exist.
+    // The hook outlives scenes and restarts: the listener checks that this manager still exists.
+    LiveOps::LiveOpsHooks::BlessingsChanged.Unsubscribe(blessingsSub);
+    blessingsSub = LiveOps::LiveOpsHooks::BlessingsChanged.Subscribe([self = engine::Ref<WeaponSlotManager>(this)] {
+        if (self && self->isActiveAndEnabled()) self->UpdateDamageText();
+    });
 }
 
 void WeaponSlotManager::ListenEvents(bool start) {
@@ -126,6 +132,8 @@ void WeaponSlotManager::OnDisable() {
         merge->ActionWeaponsMergedTemporary.Unsubscribe(mergedTemporarySub);
     }
     mergedPermanentSub = mergedTemporarySub = 0;
+    LiveOps::LiveOpsHooks::BlessingsChanged.Unsubscribe(blessingsSub);
+    blessingsSub = 0;
 }
 
 void WeaponSlotManager::OnGameInitialized(const Core::EventPayload*) {

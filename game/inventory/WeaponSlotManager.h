@@ -83,6 +83,7 @@ private:
     bool subscribed = false;
     Core::EventListener initListener, loadListener, startListener, finishListener, damageListener, statListener, troopListener;
     engine::Subscription mergedPermanentSub = 0, mergedTemporarySub = 0;
+    engine::Subscription blessingsSub = 0;  // the damage text follows the blessings
 };
 
 }  // namespace Vexa::Game::Managers

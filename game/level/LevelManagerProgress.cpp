@@ -81,7 +81,8 @@ void TrackEraComplete(int timelineIndex, int eraIndex) {
 
 void LevelManager::LoadNextLevel(bool showInterstitial, bool _consumeBlessing) {
     SetGameState(GameManager::eGameState::Initializing);
-    (void)_consumeBlessing;  // blessings count a level here, once the blessings manager exists
+    if (_consumeBlessing && LiveOps::LiveOpsHooks::NotifyBlessingLevelProgressed)
+        LiveOps::LiveOpsHooks::NotifyBlessingLevelProgressed();
     DB_PlayerProgress& progress = Progress();
     progress.SetCurrentLevelIndex(progress.CurrentLevelIndex() + 1);
     progress.SetActualLevelIndex(progress.ActualLevelIndex() + 1);
@@ -106,6 +107,8 @@ void LevelManager::AdvanceForNewEra() {
 
 void LevelManager::LoadNextEra() {
     SetGameState(GameManager::eGameState::Initializing);
+    // One level counted here; the fallback to the next level below does not count again.
+    if (LiveOps::LiveOpsHooks::NotifyBlessingLevelProgressed) LiveOps::LiveOpsHooks::NotifyBlessingLevelProgressed();
     // Giant-hunt tiers take their health afresh in the new era.
     if (LiveOps::LiveOpsHooks::ResetAllGiantHuntCalculatedBaseHP) LiveOps::LiveOpsHooks::ResetAllGiantHuntCalculatedBaseHP();
     DB_PlayerProgress& progress = Progress();
@@ -273,7 +276,10 @@ void LevelManager::ResetIsShowedNextEraPopUpForEraTransition() {
     if (DB_PlayerProgress* progress = DB_PlayerProgress::E_Default()) progress->SetIsShowedNextEraPopUp(false);
 }
 
-void LevelManager::RetryLevel() { DOLoadLevel(false, -1, {}, false); }
+void LevelManager::RetryLevel() {
+    if (LiveOps::LiveOpsHooks::NotifyBlessingLevelProgressed) LiveOps::LiveOpsHooks::NotifyBlessingLevelProgressed();
+    DOLoadLevel(false, -1, {}, false);
+}
 
 void LevelManager::ReloadLevel(std::function<void()> _onTransitionComplete) {
     DOLoadLevel(false, -1, std::move(_onTransitionComplete), false);

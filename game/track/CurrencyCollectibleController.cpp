@@ -186,7 +186,8 @@ float CurrencyCollectibleController::GetIncomeMultiplier() {
         if (i != 0.f) factor *= 1.f + i / 100.f;
     }
     if (const auto* gear = Managers::GearManager::Instance()) factor *= gear->GetCashSetBonusMultiplierFactor();
-    // The blessing income fraction joins here once its manager exists.
+    if (LiveOps::LiveOpsHooks::BlessingIncomeFraction)
+        if (const float blessing = LiveOps::LiveOpsHooks::BlessingIncomeFraction(); blessing != 0.f) factor *= 1.f + blessing;
     return factor;
 }
 

@@ -1,0 +1,100 @@
+#include "ui/flow/blessings/BlessingsButton.h"
+
+#include <fmt/format.h>
+
+#include "core/EventManager.h"
+#include "data/core/DB_EventBus.h"
+#include "data/skills/DB_Blessings.h"
+#include "events/blessings/BlessingsManager.h"
+#include "platform/canvas/Image.h"
+#include "platform/canvas/Text.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/GameObject.h"
+#include "ui/flow/blessings/UIPopUpBlessings.h"
+
+namespace Vexa::Game::UI::Popups::Blessings {
+
+using Managers::Blessings::BlessingsManager;
+
+void BlessingsButton::Init() {
+    UIButton::Init();
+    OnClickedEvent.Unsubscribe(_clickSub);
+    _clickSub = OnClickedEvent.Subscribe([this] { HandleOnClicked(); });
+}
+
+void BlessingsButton::HandleOnClicked() {
+    if (UIPopUpBlessings* popup = UIPopUpBlessings::Instance()) popup->Show(true);
+}
+
+void BlessingsButton::OnEnable() {
+    UIButton::OnEnable();
+    if (!engine::Application::isPlaying()) return;
+    if (!_levelLoadListener)
+        _levelLoadListener = [this](const ::Vexa::Core::EventPayload*) {
+            AttachManager();
+            Refresh();
+        };
+    ::Vexa::Core::Managers::EventManager::StartListening(DB_EventBus::E_OnLevelLoad(), _levelLoadListener);
+    AttachManager();
+    Refresh();
+}
+
+void BlessingsButton::OnDisable() {
+    if (_levelLoadListener && ::Vexa::Core::Managers::EventManager::HasInstance())
+        ::Vexa::Core::Managers::EventManager::StopListening(DB_EventBus::E_OnLevelLoad(), _levelLoadListener);
+    DetachManager();
+    UIButton::OnDisable();
+}
+
+void BlessingsButton::AttachManager() {
+    DetachManager();
+    BlessingsManager* manager = BlessingsManager::Instance();
+    if (manager == nullptr) return;
+    _changedSub = manager->OnBlessingsChanged.Subscribe([this] { Refresh(); });
+    _attachedManager = engine::Ref<engine::Component>(manager);
+}
+
+void BlessingsButton::DetachManager() {
+    if (auto* manager = dynamic_cast<BlessingsManager*>(_attachedManager.get()))
+        manager->OnBlessingsChanged.Unsubscribe(_changedSub);
+    _attachedManager = {};
+    _changedSub = 0;
+}
+
+void BlessingsButton::Refresh() {
+    RefreshVisibility();
+    RefreshIcons();
+}
+
+void BlessingsButton::RefreshVisibility() {
+    if (BlessingsManager::IsFeatureUnlocked())
+        Show(false);
+    else
+        Hide(false);
+}
+
+void BlessingsButton::RefreshIcons() {
+    if (iconSlots.empty()) return;
+    const std::vector<DB_Blessings*> blessings =
+        BlessingsManager::IsFeatureUnlocked() ? BlessingsManager::GetEnabledBlessings() : std::vector<DB_Blessings*>{};
+    for (std::size_t i = 0; i < iconSlots.size(); ++i) iconSlots[i].Apply(i < blessings.size() ? blessings[i] : nullptr);
+}
+
+void BlessingsButton::BlessingIconSlot::Apply(const DB_Blessings* blessing) const {
+    if (!root) return;
+    root->SetActive(blessing != nullptr);
+    if (blessing == nullptr) return;
+    if (activeRoot) activeRoot->SetActive(blessing->IsActive());
+    if (deactiveRoot) deactiveRoot->SetActive(!blessing->IsActive());
+    if (blessing->IsActive() && remainingText) remainingText->SetText(fmt::format("{0}", blessing->RemainingLevels()));
+    if (icon && blessing->DefaultIcon() != nullptr) icon->SetSprite(blessing->DefaultIcon());
+}
+
+std::unique_ptr<engine::Component> BlessingsButton::Clone() const {
+    auto copy = std::make_unique<BlessingsButton>();
+    CopyElementValuesTo(*copy);
+    copy->iconSlots = iconSlots;
+    return copy;
+}
+
+}  // namespace Vexa::Game::UI::Popups::Blessings
