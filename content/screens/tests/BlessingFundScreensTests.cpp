@@ -58,7 +58,7 @@ std::filesystem::path NewFolder() {
 
 class BlessingFundScreens : public ShopFixture {
 protected:
-    explicit BlessingFundScreens(std::filesystem::path folder = NewFolder()) : ShopFixture(folder), folder(folder) {
+    explicit BlessingFundScreens(std::filesystem::path dataFolder = NewFolder()) : ShopFixture(dataFolder), folder(dataFolder) {
         Boot();
     }
     ~BlessingFundScreens() override {

@@ -12,7 +12,7 @@
 #include "data/skills/DB_Blessings.h"
 #include "data/skills/DB_BlessingsCardSettings.h"
 #include "data/skills/DB_BlessingsSettings.h"
-#include "data/weapons/tests/ShippedDatabase.h"
+#include "game/testing/ShippedDatabase.h"
 #include "events/blessings/BlessingsManager.h"
 #include "data/skills/DB_BlessingLevelTable.h"
 #include "ui/flow/blessings/UIBlessingCard.h"

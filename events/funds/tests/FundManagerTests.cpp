@@ -14,7 +14,7 @@
 #include "data/events/DB_FundProgress.h"
 #include "data/events/DB_FundSettings.h"
 #include "data/shop/DB_ShopItem.h"
-#include "data/weapons/tests/ShippedDatabase.h"
+#include "game/testing/ShippedDatabase.h"
 #include "events/funds/FundManager.h"
 #include "data/world/DB_Era.h"
 #include "events/ui/UIPopUpFunds.h"
