@@ -230,7 +230,7 @@ UIPageGear* BuildGearPage(UIPagination* pagination, engine::Transform* pages, en
 
     const int index = static_cast<int>(pagination->pages.size());
     pagination->pages.push_back(page);
-    Button("ButtonPageGear", bar, {675.f, 1870.f}, {250.f, 90.f}, "Gear", [pagination, index] { pagination->GoToPage(index); });
+    Button("ButtonPageGear", bar, {540.f, 1870.f}, {200.f, 90.f}, "Gear", [pagination, index] { pagination->GoToPage(index); });
     object->SetActive(true);
     return page;
 }
