@@ -350,6 +350,7 @@ engine::Routine GameManager::DOLoadLocal() {
     co_yield DOCloudSync();
     SegmentTracker::PublishAll();
     co_yield Meta::DOHeroPetVipStartup();
+    if (LiveOps::LiveOpsHooks::SeasonPassStartup) LiveOps::LiveOpsHooks::SeasonPassStartup();
 
     SetInitState(eInitState::SettingsManager);
     if (SettingsManager* settings = SettingsManager::Instance()) co_yield settings->DOInitialization();
@@ -365,6 +366,7 @@ engine::Routine GameManager::DOLoadLocal() {
         co_yield store->DOInitialization();
     }
     co_yield Components::Shop::DOShopStartup([this] { SetInitState(eInitState::ShopManager); });
+    if (LiveOps::LiveOpsHooks::EventPassStartup) LiveOps::LiveOpsHooks::EventPassStartup();
 
     if (NotificationManager* notifications = NotificationManager::Instance()) {
         SetInitState(eInitState::NotificationManager);
