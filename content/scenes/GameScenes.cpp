@@ -10,6 +10,7 @@
 #include "content/screens/ShopScreens.h"
 #include "content/screens/Screens.h"
 #include "content/screens/EventScreens.h"
+#include "content/screens/PassScreens.h"
 #include "core/EventManager.h"
 #include "core/LogSystem.h"
 #include "game/boot/CloudSaveManager.h"
@@ -199,6 +200,7 @@ void BuildLevel(engine::Scene& scene) {
     content::BuildGearManagers();
     content::BuildHeroManagers();
     content::BuildLiveOpsManagers();
+    content::BuildPassManagers();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "content/screens/Screens.h"
 #include "content/screens/ShopScreens.h"
 #include "content/screens/EventScreens.h"
+#include "content/screens/PassScreens.h"
 
 #include "platform/canvas/EventSystem.h"
 #include "platform/engine/GameObject.h"
@@ -22,6 +23,7 @@ void BuildScreens(engine::Scene&, engine::Transform* canvas) {
     screens::BuildEnergyPopup(canvas);
     screens::BuildCloudSavePrompt(canvas);
     screens::BuildShopScreens(canvas);
+    BuildPassScreens(canvas);
     screens::BuildFloatingTexts(canvas);
     screens::BuildAlertToasts(canvas);
     screens::BuildTransitionScreen(canvas);
