@@ -207,8 +207,20 @@ TEST_F(PassScreens, MovingTheClockBackADayKeepsBothPremiumLanesAndTheirClaims) {
     ASSERT_GT(event->ClaimAllClaimable(true), 0);
     const std::string eventClaims = DB_EventPassProgress::E_Default()->ClaimedPremiumMask();
 
+    // Back into season 0 and an earlier slot; the game looks again on resume and when the
+    // popups open.
     Clock::MoveBack(TimeSpan::FromDays(1) + TimeSpan::FromMinutes(1));
+    engine::Application::SetPaused(true);
+    h.Step(2);
+    engine::Application::SetPaused(false);
     h.Step(5);
+    PressStagesButton("ButtonTarvexPass");
+    ASSERT_TRUE(UIPopUpTarvexPass::Instance()->IsVisible());
+    UIPopUpTarvexPass::Instance()->Hide(false);
+    PressStagesButton("ButtonEventPass");
+    ASSERT_TRUE(UIPopUpEventPass::Instance()->IsVisible());
+    UIPopUpEventPass::Instance()->Hide(false);
+    h.Step(3);
     EXPECT_TRUE(season->IsPremiumActive());
     EXPECT_EQ(season->GetXp(), 300);
     EXPECT_EQ(SeasonProgress()->ClaimedFreeMask(), "1");
