@@ -190,14 +190,15 @@ TEST_F(PassScreens, MovingTheClockBackADayKeepsBothPremiumLanesAndTheirClaims) {
     LaunchWithSeasonPassUnlocked();
     TarvexPassManager* season = TarvexPassManager::GetOrCreate();
     EventPassManager* event = EventPassManager::Instance();
-    event->ActivateFromIntro(true);
 
-    // Into season 1 (a day into it) and a later event slot, where both lanes are bought and used.
-    Clock::Advance(TimeSpan::FromHours(672 + 24));
+    // Into season 1, a day into it, and event slot 1, half a day into it: both lanes bought and used.
+    Clock::Advance(TimeSpan::FromHours(672 + 24 - 72 - 12));
+    event->ActivateFromIntro(true);
+    Clock::Advance(TimeSpan::FromHours(72 + 12));
     h.Step(5);
     ASSERT_EQ(SeasonProgress()->LastSeasonIndex(), 1);
     const std::int64_t slot = DB_EventPassProgress::E_Default()->LastSlotIndex();
-    ASSERT_GT(slot, 0);
+    ASSERT_EQ(slot, 1);
     season->AddXp(300, true);
     season->ActivatePremium(true);
     ASSERT_TRUE(season->TryClaimFree(SeasonTier(1)));
