@@ -12,7 +12,13 @@
 #include "data/events/DB_TarvexPassProgress.h"
 #include "data/events/DB_TarvexPassSettings.h"
 #include "data/events/DB_TarvexPassTier.h"
+#include "core/EventManager.h"
+#include "data/core/DB_EventBus.h"
+#include "data/shop/DB_OfferPopupSettings.h"
 #include "events/passes/EventPassManager.h"
+#include "game/combat/DamageData.h"
+#include "game/combat/DamageDetector.h"
+#include "game/finish/LevelEndColumnController.h"
 #include "events/passes/TarvexPassManager.h"
 #include "events/ui/TarvexPassButton.h"
 #include "events/ui/UIEventPassBanner.h"
@@ -351,6 +357,58 @@ TEST_F(PassScreens, TheEventPremiumLaneIsBoughtFromTheBannersPopupAndOnePressCla
     EXPECT_EQ(Balance(DB_Currency::E_Gold()), gold + 75);
     EXPECT_TRUE(popup->transform()->Find("Container/Panel/Rewards/Row0/Premium/Claimed")->gameObject()->activeSelf());
     EXPECT_TRUE(popup->transform()->Find("Container/Panel/Rewards/Row2/Premium/Locked")->gameObject()->activeSelf());
+}
+
+// The pass from play.
+
+TEST_F(PassScreens, TheIntroPopupOfTheFifthLevelSwitchesTheEventPassOnAndClosesWithItsButton) {
+    EventPassManager* pass = EventPassManager::Instance();
+    ASSERT_FALSE(pass->IsFeatureEnabled());
+    ASSERT_EQ(pass->ActiveDefinition(), nullptr);
+    DB_PlayerProgress::E_Default()->SetActualLevelIndex(5);
+    DB_PlayerProgress::E_Default()->SetCurrentLevelIndex(5);
+    Vexa::Core::Managers::EventManager::TriggerEvent(DB_EventBus::E_OnLevelLoad(), nullptr);
+    UIPopUpEventPass* popup = UIPopUpEventPass::Instance();
+    ASSERT_TRUE(h.StepUntil([popup] { return popup->IsVisible(); }, 120));
+    EXPECT_TRUE(pass->IsFeatureEnabled());
+    EXPECT_TRUE(log.Contains("[EventPass] Activated from intro. EpochStart="));
+    EXPECT_EQ(popup->titleText->text(), "SKILL RUSH");
+    const std::string timer = popup->timerText->text();
+    EXPECT_TRUE(timer == "72H 0M 0S" || timer.rfind("71H 59M ", 0) == 0) << timer;
+    Press(popup, "Container/Panel/ButtonClose");
+    h.StepSeconds(1.f);
+    EXPECT_FALSE(popup->IsVisible());
+    EXPECT_TRUE(EventPassManager::FindEventPassOfferRow()->HasBeenShown());
+    // The banner shows the running pass within a second.
+    h.StepSeconds(1.5f);
+    engine::Transform* banner = shoptest::UIScreenMain::Instance()->transform()->Find(std::string(kStages) + "/ButtonEventPass/Container");
+    ASSERT_NE(banner, nullptr);
+    EXPECT_TRUE(banner->gameObject()->activeInHierarchy());
+}
+
+TEST_F(PassScreens, ADestroyedLevelEndColumnIsOneStepOnlyWhileTheRunningPassCountsColumns) {
+    EventPassManager* pass = EventPassManager::Instance();
+    pass->ActivateFromIntro(true);  // Skill Rush: columns do not count
+    std::vector<Vexa::Game::Components::LevelEnd::LevelEndColumnController*> columns;
+    for (auto* column : engine::SceneManager::FindObjectsByType<Vexa::Game::Components::LevelEnd::LevelEndColumnController>())
+        if (column->gameObject()->activeInHierarchy() && column->damageDetector) columns.push_back(column);
+    ASSERT_GE(columns.size(), 2u);
+    const auto destroy = [this](Vexa::Game::Components::LevelEnd::LevelEndColumnController* column) {
+        column->damageDetector->ToggleActivation(true);
+        Vexa::Game::Data::Local::DamageData hit;
+        hit.Damage = 1e9f;
+        column->damageDetector->ApplyDamage(hit);
+        h.StepSeconds(1.f);
+    };
+    destroy(columns[0]);
+    EXPECT_EQ(pass->MetricProgress(), 0);
+
+    // The next slot runs Column Crusher.
+    Clock::Advance(TimeSpan::FromHours(72));
+    h.Step(3);
+    ASSERT_EQ(pass->ActiveDefinition()->name(), "Column Crusher");
+    destroy(columns[1]);
+    EXPECT_EQ(pass->MetricProgress(), 1);
 }
 
 }  // namespace
