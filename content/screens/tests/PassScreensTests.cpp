@@ -175,6 +175,61 @@ TEST_F(PassScreens, TheEventPassRotatesBCAOverItsSlotsAndEachNewSlotStartsFromZe
     EXPECT_EQ(banner->timerText->text().substr(0, 4), "70H ");
 }
 
+TEST_F(PassScreens, SlotAndSeasonIndicesFromTheirStartMoments) {
+    using Vexa::Game::Managers::EventPass::EventPassScheduler;
+    using Vexa::Game::Managers::TarvexPass::TarvexPassScheduler;
+    DB_EventPassSettings* event = DB_EventPassSettings::E_Default();
+    DB_TarvexPassSettings* season = SeasonSettings();
+    event->SetEnabled(true);
+    season->SetEnabled(true);
+    const engine::DateTime now = engine::DateTime::Now();
+    const struct {
+        float hours;
+        double startHoursAgo;
+        std::int64_t index;
+        double endHoursAfterStart;
+        const char* definition;
+    } eventCases[] = {{24.f, 50.0, 2, 72.0, "Gold Rush"},
+                      {72.f, 0.5, 0, 72.0, "Skill Rush"},
+                      {24.f, -3.0, -1, 0.0, "Skill Rush"}};  // before the start: the first of the rotation
+    for (const auto& c : eventCases) {
+        SCOPED_TRACE(c.startHoursAgo);
+        event->SetDurationHours(c.hours);
+        event->SetEpochStart(now.AddHours(-c.startHoursAgo));
+        std::int64_t index = 0;
+        engine::DateTime end;
+        DB_EventPassDefinition* definition = nullptr;
+        ASSERT_TRUE(EventPassScheduler::TryGetSlot(index, end, definition));
+        EXPECT_EQ(index, c.index);
+        EXPECT_EQ(end, event->EpochStart().AddHours(c.endHoursAfterStart));
+        EXPECT_EQ(definition->name(), c.definition);
+    }
+    // No length, no slot: the feature is on but nothing runs and nothing counts down.
+    event->SetDurationHours(0.f);
+    std::int64_t index = 0;
+    engine::DateTime end;
+    DB_EventPassDefinition* definition = nullptr;
+    EXPECT_FALSE(EventPassScheduler::TryGetSlot(index, end, definition));
+    EXPECT_TRUE(EventPassManager::Instance()->IsFeatureEnabled());
+    EXPECT_EQ(EventPassScheduler::GetRemainingTime(), TimeSpan::Zero);
+
+    // Seasons of 36.5 hours: season 3 begins 109.5 hours in; before the start the index is -1.
+    season->SetDurationHours(36.5f);
+    const struct {
+        double hoursIn;
+        std::int64_t index;
+    } seasonCases[] = {{109.4, 2}, {109.6, 3}, {-1.0, -1}};
+    for (const auto& c : seasonCases) {
+        SCOPED_TRACE(c.hoursIn);
+        season->SetEpochStart(now.AddHours(-c.hoursIn));
+        std::int64_t seasonIndex = 0;
+        engine::DateTime seasonEnd;
+        DB_TarvexPassDefinition* current = nullptr;
+        ASSERT_TRUE(TarvexPassScheduler::TryGetSeason(seasonIndex, seasonEnd, current));
+        EXPECT_EQ(seasonIndex, c.index);
+    }
+}
+
 TEST_F(PassScreens, TheCountdownTexts) {
     const struct {
         TimeSpan left;
