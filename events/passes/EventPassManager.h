@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/SingletonManager.h"
+#include "events/passes/EventPassScheduler.h"
 #include "data/events/eEventPassTrackerType.h"
 #include "platform/engine/DateTime.h"
 #include "platform/engine/Event.h"
@@ -22,17 +23,6 @@ class DB_OfferPopupSettings;
 class DB_ShopItem;
 
 namespace Vexa::Game::Managers::EventPass {
-
-class EventPassScheduler {
-public:
-    // The slot now, its end and its definition; false when the pass has no slot. Before the start
-    // moment the index is -1, the end is the start and the first definition of the rotation runs.
-    static bool TryGetSlot(std::int64_t& slotIndex, engine::DateTime& slotEndUtc,
-                           DB_EventPassDefinition*& activeDefinition);
-    static engine::TimeSpan GetRemainingTime();
-    // The enabled definitions by OrderInRotation, table order kept between equals.
-    static std::vector<DB_EventPassDefinition*> GetRotatingDefinitions();
-};
 
 class EventPassManager final : public Core::Managers::SingletonManager<EventPassManager> {
 public:

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/SingletonManager.h"
+#include "events/passes/TarvexPassScheduler.h"
 #include "platform/engine/DateTime.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/TimeSpan.h"
@@ -23,21 +24,6 @@ class DB_TarvexPassSettings;
 class DB_TarvexPassTier;
 
 namespace Vexa::Game::Managers::TarvexPass {
-
-class TarvexPassScheduler {
-public:
-    static constexpr std::string_view DEFAULT_ROW = "Default";
-    static constexpr float DEFAULT_DURATION_HOURS = 672.f;
-
-    static DB_TarvexPassSettings* Settings();
-    // The first enabled definition, used for every season.
-    static DB_TarvexPassDefinition* CurrentDefinition();
-    // The season now and its end; false while the pass is off or has no enabled definition.
-    // Before the start moment the index is -1 and the end is the start.
-    static bool TryGetSeason(std::int64_t& seasonIndex, engine::DateTime& seasonEnd,
-                             DB_TarvexPassDefinition*& definition);
-    static engine::TimeSpan GetRemainingTime();
-};
 
 class TarvexPassManager final : public Core::Managers::SingletonManager<TarvexPassManager> {
 public:
