@@ -1,7 +1,5 @@
 #include "events/passes/EventPassManager.h"
 
-#include <algorithm>
-#include <cmath>
 #include <set>
 
 #include <fmt/format.h>
@@ -44,8 +42,13 @@ void EventPassManager::OnEnable() {
         if (auto* pass = EventPassManager::TryGetInstance())
             pass->AddProgress(static_cast<eEventPassTrackerType>(trackerType), amount);
     };
+    // The manager wakes with the level scene, before the save is read: the intro repair runs
+    // again here, on the loaded rows.
     LiveOpsHooks::EventPassStartup = [] {
-        if (auto* pass = EventPassManager::TryGetInstance()) pass->EnsureCurrentSlot(true);
+        auto* pass = EventPassManager::TryGetInstance();
+        if (pass == nullptr) return;
+        pass->SyncFromIntroIfNeeded(true);
+        pass->EnsureCurrentSlot(true);
     };
     LiveOpsHooks::ActivateEventPassFromIntro = [](bool save) {
         if (auto* pass = EventPassManager::TryGetInstance()) pass->ActivateFromIntro(save);

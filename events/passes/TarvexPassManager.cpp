@@ -1,7 +1,6 @@
 #include "events/passes/TarvexPassManager.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include <fmt/format.h>
 

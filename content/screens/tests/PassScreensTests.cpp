@@ -441,6 +441,19 @@ TEST_F(PassScreens, TheIntroPopupOfTheFifthLevelSwitchesTheEventPassOnAndClosesW
     EXPECT_TRUE(banner->gameObject()->activeInHierarchy());
 }
 
+TEST_F(PassScreens, AnIntroShownBeforeThePassWasStartedStartsItAtTheNextLaunch) {
+    EventPassManager::FindEventPassOfferRow()->SetHasBeenShown(true);
+    ASSERT_FALSE(DB_EventPassSettings::E_Default()->Enabled());
+    Vexa::Core::Data::PlayerDataSo::SaveToFile();
+    h.Restart();
+    relaunchLog = std::make_unique<engine::testing::LogCapture>();
+    Boot();
+    EXPECT_TRUE(DB_EventPassSettings::E_Default()->Enabled());
+    EXPECT_TRUE(Log().Contains("[EventPass] Activated from intro. EpochStart="));
+    ASSERT_NE(EventPassManager::Instance()->ActiveDefinition(), nullptr);
+    EXPECT_EQ(DB_EventPassProgress::E_Default()->LastSlotIndex(), 0);
+}
+
 TEST_F(PassScreens, ADestroyedLevelEndColumnIsOneStepOnlyWhileTheRunningPassCountsColumns) {
     EventPassManager* pass = EventPassManager::Instance();
     pass->ActivateFromIntro(true);  // Skill Rush: columns do not count
