@@ -7,6 +7,7 @@
 
 #include "core/EventManager.h"
 #include "core/LogSystem.h"
+#include "events/common/LiveOpsHooks.h"
 #include "data/core/DB_EventBus.h"
 #include "data/core/DB_PlayerProgress.h"
 #include "data/shop/DB_OfferPopupSettings.h"
@@ -294,6 +295,8 @@ tasks::Task<> OfferPopupManager::DOShowPopup(UIElement* popup, DB_OfferPopupSett
     currentHideCompleteHandler = popup->ActionHideComplete.Subscribe([hidden] { *hidden = true; });
     hasHideHandler = true;
     Verbose(fmt::format("Showing '{0}' (PopupType={1}).", row->name(), TypeName(row->PopupType())));
+    if (row->PopupType() == eOfferPopupType::EventPass && Game::LiveOps::LiveOpsHooks::ActivateEventPassFromIntro)
+        Game::LiveOps::LiveOpsHooks::ActivateEventPassFromIntro(false);
     popup->Show(true);
     const auto* special = dynamic_cast<const Components::Shop::SpecialOffer::UI::UIPopUpSpecialOffer*>(popup);
     if (row->PopupType() == eOfferPopupType::SpecialOffer && special != nullptr && !special->WasShowBegun()) {

@@ -4,6 +4,7 @@
 
 #include "core/EventManager.h"
 #include "core/LogSystem.h"
+#include "events/common/LiveOpsHooks.h"
 #include "data/core/DB_Currency.h"
 #include "data/core/DB_CurrencyBalance.h"
 #include "data/core/DB_EventBus.h"
@@ -358,6 +359,10 @@ void ShopManager::OnPurchaseSuccess(DB_ShopItem* item, engine::GameObject* sende
         refused = !ShopActivations::ActivatePremiumCard(reward);
     } else if (ShopActivations::IsVIPOfferShopItem(item)) {
         refused = !ShopActivations::ActivateVIPOffer(item);
+    } else if (Game::LiveOps::LiveOpsHooks::GrantEventPassPremium(item)) {
+        // The event pass opened its premium lane for the running slot.
+    } else if (Game::LiveOps::LiveOpsHooks::GrantSeasonPassPremium(item)) {
+        // The season pass opened its premium lane for the season.
     } else if (ShopActivations::IsFundShopItem(item)) {
         refused = !ShopActivations::ActivateFundPremium(item);
     } else if (ShopActivations::IsPet(reward)) {

@@ -11,6 +11,7 @@
 #include "content/screens/Screens.h"
 #include "content/screens/EventScreens.h"
 #include "content/screens/BlessingFundScreens.h"
+#include "content/screens/PassScreens.h"
 #include "core/EventManager.h"
 #include "core/LogSystem.h"
 #include "game/boot/CloudSaveManager.h"
@@ -201,6 +202,7 @@ void BuildLevel(engine::Scene& scene) {
     content::BuildHeroManagers();
     content::BuildLiveOpsManagers();
     content::BuildBlessingFundManagers();
+    content::BuildPassManagers();
 }
 
 }  // namespace

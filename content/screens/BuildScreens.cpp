@@ -2,6 +2,7 @@
 #include "content/screens/ShopScreens.h"
 #include "content/screens/EventScreens.h"
 #include "content/screens/BlessingFundScreens.h"
+#include "content/screens/PassScreens.h"
 
 #include "platform/canvas/EventSystem.h"
 #include "platform/engine/GameObject.h"
@@ -25,6 +26,7 @@ void BuildScreens(engine::Scene&, engine::Transform* canvas) {
     screens::BuildShopScreens(canvas);
     BuildEventPopups(canvas);
     BuildBlessingFundPopups(canvas);
+    BuildPassScreens(canvas);
     screens::BuildFloatingTexts(canvas);
     screens::BuildAlertToasts(canvas);
     screens::BuildTransitionScreen(canvas);

@@ -65,9 +65,24 @@ struct LiveOpsHooks {
     // False with the reason when the item's fund has no enabled definition to open.
     inline static std::function<bool(const DB_ShopItem* item, std::string& reason)> CanActivateFundShopItem;
     inline static std::function<bool(const DB_ShopItem* item)> ActivateFundPremium;
+    // The event pass: one metric step from play (trackerType an eEventPassTrackerType), the
+    // start-up slot check, the intro popup's activation, and the shop's premium-lane grant
+    // (true when the item was the pass's and was granted).
+    inline static std::function<void(int trackerType, std::int64_t amount)> AddEventPassProgress;
+    inline static std::function<void()> EventPassStartup;
+    inline static std::function<void(bool save)> ActivateEventPassFromIntro;
+    inline static std::function<bool(DB_ShopItem* item)> ActivateEventPassItem;
+    // The season pass: its start-up step after the heroes, and the shop's premium-lane grant.
+    inline static std::function<void()> SeasonPassStartup;
+    inline static std::function<bool(DB_ShopItem* item)> ActivateSeasonPassItem;
 
     static bool InEventMode() { return IsInEventMode && IsInEventMode(); }
     static bool GiantHuntActive() { return IsGiantHuntActive && IsGiantHuntActive(); }
+    static bool GrantEventPassPremium(DB_ShopItem* item) { return ActivateEventPassItem && ActivateEventPassItem(item); }
+    static bool GrantSeasonPassPremium(DB_ShopItem* item) { return ActivateSeasonPassItem && ActivateSeasonPassItem(item); }
+    static void EventPassStep(int trackerType, std::int64_t amount) {
+        if (AddEventPassProgress) AddEventPassProgress(trackerType, amount);
+    }
 };
 
 }  // namespace Vexa::Game::LiveOps

@@ -352,6 +352,7 @@ engine::Routine GameManager::DOLoadLocal() {
     co_yield DOCloudSync();
     SegmentTracker::PublishAll();
     co_yield Meta::DOHeroPetVipStartup();
+    if (LiveOps::LiveOpsHooks::SeasonPassStartup) LiveOps::LiveOpsHooks::SeasonPassStartup();
 
     SetInitState(eInitState::SettingsManager);
     if (SettingsManager* settings = SettingsManager::Instance()) co_yield settings->DOInitialization();
@@ -368,6 +369,7 @@ engine::Routine GameManager::DOLoadLocal() {
         co_yield store->DOInitialization();
     }
     co_yield Components::Shop::DOShopStartup([this] { SetInitState(eInitState::ShopManager); });
+    if (LiveOps::LiveOpsHooks::EventPassStartup) LiveOps::LiveOpsHooks::EventPassStartup();
     if (LiveOps::LiveOpsHooks::StartupFundMetric) LiveOps::LiveOpsHooks::StartupFundMetric();
 
     if (NotificationManager* notifications = NotificationManager::Instance()) {

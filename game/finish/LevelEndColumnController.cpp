@@ -10,6 +10,8 @@
 #include "data/core/DB_Currency.h"
 #include "data/core/DB_GameSettings.h"
 #include "data/core/DB_PlayerProgress.h"
+#include "data/events/eEventPassTrackerType.h"
+#include "events/common/LiveOpsHooks.h"
 #include "data/core/ProgressCalculators.h"
 #include "data/weapons/DB_IncrementalProperty.h"
 #include "data/weapons/DB_StatParameters.h"
@@ -219,7 +221,7 @@ void LevelEndColumnController::Destroy() {
 void LevelEndColumnController::ProcessDeferredDestruction() {
     GiveReward();
     GivePrestigeCurrency();
-    // One event-pass step per column joins here once the event pass exists.
+    LiveOps::LiveOpsHooks::EventPassStep(static_cast<int>(eEventPassTrackerType::LevelEndObstacle), 1);
     if (LevelEndPlatformController* platform = platformController.get()) platform->OnColumnDestroyed(gameObject());
 }
 

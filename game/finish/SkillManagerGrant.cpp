@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <fmt/format.h>
 
+#include "data/events/eEventPassTrackerType.h"
 #include "data/skills/DB_SkillRarity.h"
 #include "data/skills/DB_SkillsActive.h"
 #include "data/skills/DB_SkillsPassive.h"
@@ -17,6 +18,7 @@
 #include "game/meta/vip/VIPOfferManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Random.h"
+#include "events/common/LiveOpsHooks.h"
 #include "game/boot/UIManager.h"
 #include "game/combat/PlayerShooting.h"
 #include "game/finish/SkillCard.h"
@@ -208,7 +210,7 @@ void SkillManager::GrantRandomSkillForCycle(DB_SkillRarity* rarity, engine::Rect
     }
     if (AnalyticManager* analytics = AnalyticManager::Instance())
         analytics->SimulationSkillEarned(skill->name(), rarity->name().empty() ? "Unknown" : rarity->name());
-    // The event pass's skill-claim step joins here once the event pass exists.
+    LiveOps::LiveOpsHooks::EventPassStep(static_cast<int>(eEventPassTrackerType::SkillClaim), 1);
     SpawnSkillCardForCycle(rarity, skill, spawnPositionRect, targetSlot, std::move(onComplete));
     Debug::Log("[SkillManager] Granted skill: " + skill->name() + " (Rarity: " + rarity->name() + ")");
 }

@@ -1,0 +1,281 @@
+#include "content/screens/PassScreens.h"
+
+#include "content/screens/ScreenKit.h"
+#include "events/common/LiveOpsHooks.h"
+#include "events/passes/EventPassManager.h"
+#include "events/passes/TarvexPassManager.h"
+#include "events/ui/TarvexPassButton.h"
+#include "events/ui/UIEventPassBanner.h"
+#include "events/ui/UIEventPassRewardList.h"
+#include "events/ui/UIEventPassRewardRow.h"
+#include "events/ui/UIPopUpEventPass.h"
+#include "events/ui/UIPopUpTarvexPass.h"
+#include "events/ui/UIPopUpTarvexPassPremium.h"
+#include "events/ui/UITarvexPassRewardList.h"
+#include "events/ui/UITarvexPassRewardRow.h"
+#include "data/shop/eOfferPopupType.h"
+#include "platform/canvas/CanvasGroup.h"
+#include "platform/canvas/Image.h"
+#include "platform/canvas/RectTransform.h"
+#include "platform/canvas/Text.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "shop/OfferPopupManager.h"
+#include "ui/framework/UIButton.h"
+
+namespace content {
+
+using Vexa::Game::LiveOps::LiveOpsHooks;
+using Vexa::Game::Managers::EventPass::EventPassManager;
+using Vexa::Game::Managers::OfferPopup::OfferPopupManager;
+using Vexa::Game::Managers::TarvexPass::TarvexPassManager;
+using Vexa::Game::UI::Components::EventPass::UIEventPassBanner;
+using Vexa::Game::UI::Components::EventPass::UIEventPassRewardList;
+using Vexa::Game::UI::Components::EventPass::UIEventPassRewardRow;
+using Vexa::Game::UI::Components::TarvexPass::TarvexPassButton;
+using Vexa::Game::UI::Components::TarvexPass::UITarvexPassRewardList;
+using Vexa::Game::UI::Components::TarvexPass::UITarvexPassRewardRow;
+using Vexa::Game::UI::Popups::EventPass::UIPopUpEventPass;
+using Vexa::Game::UI::Popups::TarvexPass::UIPopUpTarvexPass;
+using Vexa::Game::UI::Popups::TarvexPass::UIPopUpTarvexPassPremium;
+using Vexa::UI::Core::Components::Element::UIElement;
+
+using namespace screens;
+
+namespace {
+
+constexpr glm::vec2 kEventRowSize{900, 96};
+constexpr glm::vec2 kSeasonRowSize{900, 46};
+
+engine::Image* Icon(const std::string& name, engine::Transform* parent, glm::vec2 centre, glm::vec2 size) {
+    auto* image = Rect(name, parent, centre, size)->gameObject()->AddComponent<engine::Image>();
+    image->SetRaycastTarget(false);
+    return image;
+}
+
+engine::GameObject* Mark(const std::string& name, engine::Transform* parent, glm::vec2 centre, glm::vec2 size,
+                         const std::string& text) {
+    engine::GameObject* mark = Label(name, parent, centre, size, text, 30.f)->gameObject();
+    mark->SetActive(false);
+    return mark;
+}
+
+// One tier row of the event pass popup, placed below the rows already in the container.
+UIEventPassRewardRow* MakeEventPassRow(engine::Transform* container) {
+    const int index = container->childCount();
+    const float top = static_cast<engine::RectTransform*>(container)->rect().height;
+    engine::RectTransform* rect =
+        Rect("Row" + std::to_string(index), container, {450, top - kEventRowSize.y * (index + 0.5f)}, kEventRowSize);
+    engine::GameObject* object = rect->gameObject();
+    object->SetActive(false);
+    auto* row = object->AddComponent<UIEventPassRewardRow>();
+
+    engine::RectTransform* free = Rect("Free", rect, {190, 48}, {380, 96});
+    row->freeDim = free->gameObject()->AddComponent<engine::CanvasGroup>();
+    row->freeIcon = Icon("Icon", free, {50, 48}, {70, 70});
+    row->freeAmountText = Label("Amount", free, {150, 48}, {120, 60}, "", 34.f);
+    row->freeButton = Button("ButtonFreeClaim", free, {300, 48}, {150, 80}, "Claim");
+    row->freeClaimedMark = Mark("Claimed", free, {300, 48}, {150, 80}, "Claimed");
+    row->freeClaimableFx = Mark("Ready", free, {150, 85}, {120, 24}, "!");
+    row->freeLock = Mark("Locked", free, {300, 48}, {150, 80}, "Locked");
+
+    row->thresholdIcon = Icon("ThresholdIcon", rect, {410, 48}, {50, 50});
+    row->thresholdText = Label("Threshold", rect, {470, 48}, {80, 60}, "", 34.f);
+
+    engine::RectTransform* premium = Rect("Premium", rect, {710, 48}, {380, 96});
+    row->premiumDim = premium->gameObject()->AddComponent<engine::CanvasGroup>();
+    row->premiumIcon = Icon("Icon", premium, {50, 48}, {70, 70});
+    row->premiumAmountText = Label("Amount", premium, {150, 48}, {120, 60}, "", 34.f);
+    row->premiumButton = Button("ButtonPremiumClaim", premium, {300, 48}, {150, 80}, "Claim");
+    row->premiumClaimedMark = Mark("Claimed", premium, {300, 48}, {150, 80}, "Claimed");
+    row->premiumClaimableFx = Mark("Ready", premium, {150, 85}, {120, 24}, "!");
+    row->premiumLock = Mark("Locked", premium, {300, 48}, {150, 80}, "Locked");
+    object->SetActive(true);
+    return row;
+}
+
+// One tier row of the season pass popup: free side, tier number and threshold, two premium slots.
+UITarvexPassRewardRow* MakeSeasonPassRow(engine::Transform* container) {
+    const int index = container->childCount();
+    const float top = static_cast<engine::RectTransform*>(container)->rect().height;
+    engine::RectTransform* rect =
+        Rect("Row" + std::to_string(index), container, {450, top - kSeasonRowSize.y * (index + 0.5f)}, kSeasonRowSize);
+    engine::GameObject* object = rect->gameObject();
+    object->SetActive(false);
+    auto* row = object->AddComponent<UITarvexPassRewardRow>();
+
+    row->imgFreeIcon = Icon("FreeIcon", rect, {30, 23}, {40, 40});
+    row->txtFreeAmount = Label("FreeAmount", rect, {100, 23}, {90, 40}, "", 26.f);
+    row->txtFreeCost = Label("FreeCost", rect, {175, 23}, {60, 40}, "", 22.f);
+    row->btnFreeClaim = Button("ButtonFreeClaim", rect, {260, 23}, {110, 42}, "Claim");
+    row->freeClaimedRoot = Mark("FreeClaimed", rect, {260, 23}, {110, 42}, "Claimed");
+    row->freeLockedRoot = Mark("FreeLocked", rect, {175, 23}, {60, 40}, "Lock");
+
+    row->txtTierIndex = Label("TierIndex", rect, {370, 23}, {60, 40}, "", 28.f);
+    row->txtThreshold = Label("Threshold", rect, {450, 23}, {90, 40}, "", 24.f);
+
+    for (int i = 0; i < 2; ++i) {
+        engine::RectTransform* slot = Rect("PremiumSlot" + std::to_string(i), rect, {560.f + 110.f * i, 23}, {100, 44});
+        row->premiumIcons.emplace_back(Icon("Icon", slot, {22, 22}, {40, 40}));
+        row->premiumAmounts.emplace_back(Label("Amount", slot, {70, 22}, {60, 40}, "", 22.f));
+    }
+    row->btnPremiumClaim = Button("ButtonPremiumClaim", rect, {830, 23}, {120, 42}, "Claim");
+    row->premiumClaimedRoot = Mark("PremiumClaimed", rect, {830, 23}, {120, 42}, "Claimed");
+    row->premiumLockedRoot = Mark("PremiumLocked", rect, {770, 23}, {40, 40}, "Lock");
+    object->SetActive(true);
+    return row;
+}
+
+void BuildEventPassPopup(engine::Transform* canvas) {
+    ElementRoot root = MakeElementRoot("UIPopUpEventPass", canvas, false);
+    auto* popup = root.object->AddComponent<UIPopUpEventPass>();
+    engine::Transform* panel = PopupPanel(popup, root, "Event Pass", {960, 1600}, {.backgroundBesidePanel = true});
+    popup->titleText = Label("Name", panel, {480, 1420}, {800, 80}, "", 56.f);
+    popup->conditionText = Label("Condition", panel, {480, 1340}, {800, 60}, "", 36.f);
+    popup->headerImage = Icon("Header", panel, {480, 1240}, {800, 110});
+    popup->metricIcon = Icon("MetricIcon", panel, {380, 1130}, {70, 70});
+    popup->metricText = Label("Metric", panel, {500, 1130}, {200, 70}, "0", 48.f);
+    popup->timerText = Label("Timer", panel, {480, 1050}, {500, 60}, "0S", 40.f);
+
+    engine::RectTransform* activateRoot = Rect("ActivateRoot", panel, {480, 950}, {600, 120});
+    popup->activateButtonRoot = activateRoot->gameObject();
+    popup->activateButton = Button("ButtonActivate", activateRoot, {300, 60}, {460, 110}, "");
+    Label("Caption", popup->activateButton->transform(), {230, 75}, {440, 50}, "Get Premium", 38.f);
+    popup->activatePriceText = Label("Price", popup->activateButton->transform(), {230, 30}, {440, 40}, "", 32.f);
+    engine::RectTransform* premiumActive = Rect("PremiumActive", panel, {480, 950}, {600, 120});
+    Label("Label", premiumActive, {300, 60}, {600, 80}, "Premium Active", 44.f);
+    popup->premiumActiveRoot = premiumActive->gameObject();
+    popup->premiumActiveRoot->SetActive(false);
+
+    engine::RectTransform* rows = Rect("Rewards", panel, {480, 460}, {900, 820});
+    auto* list = rows->gameObject()->AddComponent<UIEventPassRewardList>();
+    list->container = rows;
+    list->rowPrefab = &MakeEventPassRow;
+    popup->rewardList = list;
+    root.object->SetActive(true);
+
+    // The offer popups show it as the pass's intro, which switches the pass on.
+    if (OfferPopupManager* offers = OfferPopupManager::Instance())
+        offers->popupBindings.push_back({eOfferPopupType::EventPass, popup});
+}
+
+void BuildSeasonPassPopups(engine::Transform* canvas) {
+    {
+        ElementRoot root = MakeElementRoot("UIPopUpTarvexPass", canvas, false);
+        auto* popup = root.object->AddComponent<UIPopUpTarvexPass>();
+        engine::Transform* panel = PopupPanel(popup, root, "Tarvex Pass", {960, 1700}, {.backgroundBesidePanel = true});
+        popup->titleText = Label("Name", panel, {480, 1530}, {800, 70}, "", 52.f);
+        popup->timerText = Label("Timer", panel, {480, 1460}, {500, 60}, "", 38.f);
+        popup->headerImage = Icon("Header", panel, {480, 1370}, {800, 100});
+        popup->levelText = Label("Level", panel, {110, 1270}, {120, 70}, "0", 48.f);
+        popup->xpText = Label("Xp", panel, {520, 1270}, {500, 60}, "", 38.f);
+        engine::RectTransform* bar = Rect("XpBar", panel, {520, 1210}, {700, 30});
+        bar->gameObject()->AddComponent<engine::Image>()->SetColor({0.1f, 0.1f, 0.15f, 1.f});
+        popup->xpBarFill = Icon("Fill", bar, {350, 15}, {700, 30});
+        popup->xpBarFill->SetColor({0.3f, 0.8f, 0.4f, 1.f});
+        popup->rewardsTabButton = Button("ButtonTabRewards", panel, {300, 1130}, {280, 80}, "Rewards");
+        popup->questsTabButton = Button("ButtonTabQuests", panel, {660, 1130}, {280, 80}, "Quests");
+
+        engine::RectTransform* rewards = Rect("RewardsPanel", panel, {480, 570}, {920, 960});
+        popup->rewardsPanel = rewards->gameObject();
+        engine::RectTransform* quests = Rect("QuestsPanel", panel, {480, 570}, {920, 960});
+        Label("Label", quests, {460, 480}, {800, 80}, "Quests", 44.f);
+        popup->questsPanel = quests->gameObject();
+        popup->questsPanel->SetActive(false);
+        engine::RectTransform* rows = Rect("Rows", rewards, {460, 480}, {900, 940});
+        auto* list = rows->gameObject()->AddComponent<UITarvexPassRewardList>();
+        list->container = rows;
+        list->rowPrefab = &MakeSeasonPassRow;
+        popup->rewardList = list;
+
+        engine::RectTransform* activateRoot = Rect("ActivateRoot", panel, {480, 40}, {600, 70});
+        popup->activateButtonRoot = activateRoot->gameObject();
+        popup->activateButton = Button("ButtonActivate", activateRoot, {300, 35}, {460, 70}, "");
+        popup->activatePriceText = Label("Price", popup->activateButton->transform(), {230, 35}, {440, 60}, "", 32.f);
+        engine::RectTransform* premiumActive = Rect("PremiumActive", panel, {480, 40}, {600, 70});
+        Label("Label", premiumActive, {300, 35}, {600, 60}, "Premium Active", 40.f);
+        popup->premiumActiveRoot = premiumActive->gameObject();
+        popup->premiumActiveRoot->SetActive(false);
+        root.object->SetActive(true);
+    }
+    {
+        ElementRoot root = MakeElementRoot("UIPopUpTarvexPassPremium", canvas, false);
+        auto* popup = root.object->AddComponent<UIPopUpTarvexPassPremium>();
+        engine::Transform* panel = PopupPanel(popup, root, "", {900, 1000}, {.backgroundBesidePanel = true});
+        popup->titleText = Label("Name", panel, {450, 860}, {760, 80}, "", 56.f);
+        popup->subtitleText = Label("Subtitle", panel, {450, 780}, {760, 60}, "", 36.f);
+        for (int i = 0; i < 3; ++i) {
+            engine::RectTransform* slot = Rect("Reward" + std::to_string(i), panel, {210.f + 240.f * i, 560}, {220, 220});
+            slot->gameObject()->SetActive(false);
+            UIPopUpTarvexPassPremium::RewardSlotView view;
+            view.root = slot->gameObject();
+            view.icon = Icon("Icon", slot, {110, 130}, {120, 120});
+            view.amountText = Label("Amount", slot, {110, 30}, {200, 50}, "", 40.f);
+            popup->rewardSlots.push_back(view);
+        }
+        popup->purchaseButton = Button("ButtonPurchase", panel, {450, 250}, {460, 130}, "Buy");
+        popup->priceText = Label("Price", popup->purchaseButton->transform(), {230, 30}, {440, 40}, "", 30.f);
+        engine::RectTransform* owned = Rect("Owned", panel, {450, 250}, {460, 130});
+        Label("Label", owned, {230, 65}, {460, 80}, "Owned", 48.f);
+        popup->ownedRoot = owned->gameObject();
+        popup->ownedRoot->SetActive(false);
+        root.object->SetActive(true);
+    }
+}
+
+// A button of type T on the stages page: its face (the image that takes touches) in a Container
+// child, so a hidden button shows nothing and catches nothing.
+template <typename T>
+T* FacedButton(const std::string& name, engine::Transform* parent, glm::vec2 centre, glm::vec2 size,
+               engine::Transform*& face) {
+    engine::RectTransform* rect = Rect(name, parent, centre, size);
+    rect->gameObject()->SetActive(false);
+    engine::RectTransform* container = Stretch("Container", rect);
+    container->gameObject()->AddComponent<engine::Image>()->SetColor({0.35f, 0.2f, 0.45f, 1.f});
+    auto* button = rect->gameObject()->AddComponent<T>();
+    button->Container = container->gameObject();
+    button->VisibilityState = UIElement::eVisibility::Hidden;
+    container->gameObject()->SetActive(false);
+    face = container;
+    return button;
+}
+
+void BuildPassButtons(engine::Transform* canvas) {
+    engine::Transform* stages = canvas->Find("UIScreenMain/Container/Pagination/UIPageStages/Container");
+    if (stages == nullptr) return;
+    engine::Transform* face = nullptr;
+    auto* banner = FacedButton<UIEventPassBanner>("ButtonEventPass", stages, {150, 1250}, {240, 120}, face);
+    banner->bannerIcon = Icon("Icon", face, {50, 60}, {80, 80});
+    Label("Label", face, {150, 85}, {170, 40}, "Event Pass", 28.f);
+    banner->timerText = Label("Timer", face, {150, 35}, {170, 40}, "", 26.f);
+    banner->gameObject()->SetActive(true);
+
+    auto* season = FacedButton<TarvexPassButton>("ButtonTarvexPass", stages, {930, 1250}, {240, 120}, face);
+    Label("Label", face, {120, 85}, {220, 40}, "Tarvex Pass", 28.f);
+    season->timerText = Label("Timer", face, {120, 35}, {220, 40}, "", 24.f);
+    season->claimableBadge = Rect("Badge", face, {225, 105}, {36, 36})->gameObject();
+    season->claimableBadge->AddComponent<engine::Image>()->SetColor({0.9f, 0.15f, 0.15f, 1.f});
+    season->claimableBadge->SetActive(false);
+    season->gameObject()->SetActive(true);
+}
+
+}  // namespace
+
+void BuildPassScreens(engine::Transform* canvas) {
+    BuildEventPassPopup(canvas);
+    BuildSeasonPassPopups(canvas);
+    BuildPassButtons(canvas);
+}
+
+void BuildPassManagers() {
+    engine::GameObject::Create("EventPassManager")->AddComponent<EventPassManager>();
+    LiveOpsHooks::SeasonPassStartup = [] { TarvexPassManager::RunStartup(); };
+    LiveOpsHooks::ActivateSeasonPassItem = [](DB_ShopItem* item) {
+        TarvexPassManager* pass = TarvexPassManager::GetOrCreate();
+        if (!pass->IsPremiumShopItem(item)) return false;
+        pass->ActivatePremium(true);
+        return true;
+    };
+}
+
+}  // namespace content

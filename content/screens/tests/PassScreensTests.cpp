@@ -1,0 +1,482 @@
+// The event pass and the season pass in the shipped game booted headless, on the simulated
+// clock: slots and seasons roll over, a clock set back keeps what was bought, free claims go in
+// order with their Gold costs, and the premium lanes are bought through the shop from the popups
+// and claimed by pressing the rows' buttons.
+#include <memory>
+#include <string>
+
+#include "data/events/DB_EventPassDefinition.h"
+#include "data/events/DB_EventPassProgress.h"
+#include "data/events/DB_EventPassSettings.h"
+#include "data/events/DB_TarvexPassDefinition.h"
+#include "data/events/DB_TarvexPassProgress.h"
+#include "data/events/DB_TarvexPassSettings.h"
+#include "data/events/DB_TarvexPassTier.h"
+#include "core/EventManager.h"
+#include "data/core/DB_EventBus.h"
+#include "data/shop/DB_OfferPopupSettings.h"
+#include "events/passes/EventPassManager.h"
+#include "game/combat/DamageData.h"
+#include "game/combat/DamageDetector.h"
+#include "game/finish/LevelEndColumnController.h"
+#include "events/passes/TarvexPassManager.h"
+#include "events/ui/TarvexPassButton.h"
+#include "events/ui/UIEventPassBanner.h"
+#include "events/ui/UIPopUpEventPass.h"
+#include "events/ui/UIPopUpTarvexPass.h"
+#include "events/ui/UIPopUpTarvexPassPremium.h"
+#include "game/boot/PlayerDataSo.h"
+#include "game/meta/heroes/HeroManager.h"
+#include "platform/canvas/Text.h"
+#include "platform/engine/Clock.h"
+#include "platform/engine/TimeSpan.h"
+#include "shop/tests/ShopFixture.h"
+#include "ui/framework/UIButton.h"
+
+namespace {
+
+using engine::Clock;
+using engine::TimeSpan;
+using Vexa::Game::Managers::HeroManager;
+using Vexa::Game::Managers::EventPass::EventPassManager;
+using Vexa::Game::Managers::TarvexPass::TarvexPassManager;
+using Vexa::Game::UI::Components::EventPass::UIEventPassBanner;
+using Vexa::Game::UI::Components::TarvexPass::TarvexPassButton;
+using Vexa::Game::UI::Popups::EventPass::UIPopUpEventPass;
+using Vexa::Game::UI::Popups::TarvexPass::UIPopUpTarvexPass;
+using Vexa::Game::UI::Popups::TarvexPass::UIPopUpTarvexPassPremium;
+
+constexpr const char* kStages = "Container/Pagination/UIPageStages/Container";
+
+DB_TarvexPassProgress* SeasonProgress() { return DB_TarvexPassProgress::GetEntity(std::string_view("Default")); }
+DB_TarvexPassSettings* SeasonSettings() { return DB_TarvexPassSettings::GetEntity(std::string_view("Default")); }
+DB_TarvexPassTier* SeasonTier(int index) {
+    return DB_TarvexPassTier::GetEntity(std::string_view("Season 1 Tier " + std::to_string(index)));
+}
+
+class PassScreens : public shoptest::ShopFixture {
+protected:
+    PassScreens() { Boot(); }
+
+    std::unique_ptr<engine::testing::LogCapture> relaunchLog;
+
+    // The season pass as a player past its unlock era finds it: switched on by the start-up step
+    // of the next launch (the shipped content, its unlock era cleared, on the same save).
+    void LaunchWithSeasonPassUnlocked() {
+        h.Restart();
+        relaunchLog = std::make_unique<engine::testing::LogCapture>();  // the restart drops the first catcher
+        engine::Application::SetIsPlaying(true);
+        content::InstallGameContent(content::DefaultContentDir());
+        DB_TarvexPassDefinition::GetEntity(std::string_view("Season 1"))->SetUnlockEra(nullptr);
+        engine::App::RunPendingStartupHooks();
+        engine::SceneManager::LoadScene(content::SceneBoot, false);
+        ASSERT_TRUE(h.StepUntil([] { return shoptest::InMainMenu(); }, shoptest::kBootFrames));
+    }
+    const engine::testing::LogCapture& Log() const { return relaunchLog ? *relaunchLog : log; }
+
+    // Waits out the popup's fade, then presses the button at path under the component.
+    void Press(engine::Component* root, const std::string& path) {
+        h.StepSeconds(0.6f);
+        TapPath(root, path);
+        h.Step(3);
+    }
+    void PressStagesButton(const char* name) {
+        engine::Transform* stages = shoptest::UIScreenMain::Instance()->transform()->Find(kStages);
+        ASSERT_NE(stages, nullptr);
+        engine::Transform* button = stages->Find(name);
+        ASSERT_NE(button, nullptr) << name;
+        Tap(button->gameObject());
+    }
+    // Buys the item through the store the popup's press started, and waits for the grant.
+    void WaitForGrant(DB_ShopItem* item) {
+        ASSERT_TRUE(h.StepUntil([item] { return item->PurchasedAmount() > 0; }, 60 * 15)) << item->name();
+        h.StepSeconds(3.f);
+    }
+
+};
+
+// Seasons and slots on the clock.
+
+TEST_F(PassScreens, ASeasonRollsAfter672HoursAndClearsItsXpPremiumLaneClaimsAndHeroSlot) {
+    SeasonSettings()->SetDurationHours(0.f);  // the default length
+    Vexa::Core::Data::PlayerDataSo::SaveToFile();
+    LaunchWithSeasonPassUnlocked();
+    TarvexPassManager* pass = TarvexPassManager::GetOrCreate();
+    ASSERT_TRUE(pass->IsFeatureEnabled());
+    EXPECT_TRUE(Log().Contains("[TarvexPass] Tarvex Pass activated"));
+    EXPECT_FLOAT_EQ(SeasonSettings()->DurationHours(), 672.f);
+    EXPECT_EQ(SeasonProgress()->LastSeasonIndex(), 0);
+
+    pass->AddXp(400, true);
+    pass->ActivatePremium(true);
+    ASSERT_TRUE(pass->TryClaimPremium(SeasonTier(1)));
+    ASSERT_TRUE(HeroManager::Instance()->IsPremiumSlotUnlocked());
+
+    const engine::DateTime epoch = SeasonSettings()->EpochStart();
+    Clock::Advance(epoch.AddHours(672) - engine::DateTime::Now() - TimeSpan::FromMinutes(1));
+    h.Step(5);
+    EXPECT_EQ(pass->GetXp(), 400) << "still season 0";
+    Clock::Advance(TimeSpan::FromMinutes(2));
+    h.Step(5);
+    EXPECT_TRUE(Log().Contains("[TarvexPass] New season started: 1"));
+    const DB_TarvexPassProgress* progress = SeasonProgress();
+    EXPECT_EQ(progress->LastSeasonIndex(), 1);
+    EXPECT_EQ(progress->Xp(), 0);
+    EXPECT_FALSE(progress->IsPremiumActive());
+    EXPECT_EQ(progress->ClaimedFreeMask(), "");
+    EXPECT_EQ(progress->ClaimedPremiumMask(), "");
+    EXPECT_FALSE(HeroManager::Instance()->IsPremiumSlotUnlocked());
+    // The season after it ends 672 hours later.
+    const TimeSpan left = pass->GetRemainingTime();
+    EXPECT_NEAR(left.TotalHours(), 672.0 - 1.0 / 60, 0.02);
+}
+
+TEST_F(PassScreens, TheEventPassRotatesBCAOverItsSlotsAndEachNewSlotStartsFromZero) {
+    // Table order A, B, C with OrderInRotation 5, 1, 1: the rotation is B, C, A.
+    DB_EventPassDefinition::GetEntity(std::string_view("Skill Rush"))->SetOrderInRotation(5);
+    DB_EventPassDefinition::GetEntity(std::string_view("Column Crusher"))->SetOrderInRotation(1);
+    DB_EventPassDefinition::GetEntity(std::string_view("Gold Rush"))->SetOrderInRotation(1);
+    EventPassManager* pass = EventPassManager::Instance();
+    pass->ActivateFromIntro(true);
+    ASSERT_TRUE(log.Contains("[EventPass] Slot reset to 0, event=Column Crusher"));
+    const engine::DateTime epoch = DB_EventPassSettings::E_Default()->EpochStart();
+
+    const char* expected[] = {"Column Crusher", "Gold Rush", "Skill Rush", "Column Crusher"};
+    const eEventPassTrackerType trackers[] = {eEventPassTrackerType::LevelEndObstacle,
+                                              eEventPassTrackerType::GoldCollected, eEventPassTrackerType::SkillClaim,
+                                              eEventPassTrackerType::LevelEndObstacle};
+    for (int slot = 0; slot < 4; ++slot) {
+        SCOPED_TRACE(slot);
+        Clock::Advance(epoch.AddHours(72.0 * slot + 1) - engine::DateTime::Now());
+        h.Step(3);
+        ASSERT_NE(pass->ActiveDefinition(), nullptr);
+        EXPECT_EQ(pass->ActiveDefinition()->name(), expected[slot]);
+        EXPECT_EQ(DB_EventPassProgress::E_Default()->LastSlotIndex(), slot);
+        EXPECT_EQ(pass->MetricProgress(), 0) << "a new slot starts from zero";
+        EXPECT_FALSE(pass->IsPremiumActive());
+        EXPECT_EQ(DB_EventPassProgress::E_Default()->ClaimedFreeMask(), "");
+        // Only the running definition's metric counts.
+        const auto other = trackers[slot] == eEventPassTrackerType::SkillClaim ? eEventPassTrackerType::GoldCollected
+                                                                               : eEventPassTrackerType::SkillClaim;
+        pass->AddProgress(other, 7);
+        EXPECT_EQ(pass->MetricProgress(), 0);
+        pass->AddProgress(trackers[slot], 100000);
+        EXPECT_EQ(pass->MetricProgress(), 100000);
+        pass->ActivatePremium();
+        EXPECT_GT(pass->ClaimAllClaimable(false), 0);
+    }
+    // The banner counts down to the end of slot 3.
+    auto* banner = static_cast<UIEventPassBanner*>(nullptr);
+    for (UIEventPassBanner* b : engine::SceneManager::FindObjectsByType<UIEventPassBanner>()) banner = b;
+    ASSERT_NE(banner, nullptr);
+    h.StepSeconds(1.5f);
+    EXPECT_TRUE(banner->WasVisible());
+    EXPECT_EQ(banner->timerText->text(), UIPopUpEventPass::FormatRemaining(pass->RemainingTime()));
+    EXPECT_EQ(banner->timerText->text().substr(0, 4), "70H ");
+}
+
+TEST_F(PassScreens, SlotAndSeasonIndicesFromTheirStartMoments) {
+    using Vexa::Game::Managers::EventPass::EventPassScheduler;
+    using Vexa::Game::Managers::TarvexPass::TarvexPassScheduler;
+    DB_EventPassSettings* event = DB_EventPassSettings::E_Default();
+    DB_TarvexPassSettings* season = SeasonSettings();
+    event->SetEnabled(true);
+    season->SetEnabled(true);
+    const engine::DateTime now = engine::DateTime::Now();
+    const struct {
+        float hours;
+        double startHoursAgo;
+        std::int64_t index;
+        double endHoursAfterStart;
+        const char* definition;
+    } eventCases[] = {{24.f, 50.0, 2, 72.0, "Gold Rush"},
+                      {72.f, 0.5, 0, 72.0, "Skill Rush"},
+                      {24.f, -3.0, -1, 0.0, "Skill Rush"}};  // before the start: the first of the rotation
+    for (const auto& c : eventCases) {
+        SCOPED_TRACE(c.startHoursAgo);
+        event->SetDurationHours(c.hours);
+        event->SetEpochStart(now.AddHours(-c.startHoursAgo));
+        std::int64_t index = 0;
+        engine::DateTime end;
+        DB_EventPassDefinition* definition = nullptr;
+        ASSERT_TRUE(EventPassScheduler::TryGetSlot(index, end, definition));
+        EXPECT_EQ(index, c.index);
+        EXPECT_EQ(end, event->EpochStart().AddHours(c.endHoursAfterStart));
+        EXPECT_EQ(definition->name(), c.definition);
+    }
+    // No length, no slot: the feature is on but nothing runs and nothing counts down.
+    event->SetDurationHours(0.f);
+    std::int64_t index = 0;
+    engine::DateTime end;
+    DB_EventPassDefinition* definition = nullptr;
+    EXPECT_FALSE(EventPassScheduler::TryGetSlot(index, end, definition));
+    EXPECT_TRUE(EventPassManager::Instance()->IsFeatureEnabled());
+    EXPECT_EQ(EventPassScheduler::GetRemainingTime(), TimeSpan::Zero);
+
+    // Seasons of 36.5 hours: season 3 begins 109.5 hours in; before the start the index is -1.
+    season->SetDurationHours(36.5f);
+    const struct {
+        double hoursIn;
+        std::int64_t index;
+    } seasonCases[] = {{109.4, 2}, {109.6, 3}, {-1.0, -1}};
+    for (const auto& c : seasonCases) {
+        SCOPED_TRACE(c.hoursIn);
+        season->SetEpochStart(now.AddHours(-c.hoursIn));
+        std::int64_t seasonIndex = 0;
+        engine::DateTime seasonEnd;
+        DB_TarvexPassDefinition* current = nullptr;
+        ASSERT_TRUE(TarvexPassScheduler::TryGetSeason(seasonIndex, seasonEnd, current));
+        EXPECT_EQ(seasonIndex, c.index);
+    }
+}
+
+TEST_F(PassScreens, TheCountdownTexts) {
+    const struct {
+        TimeSpan left;
+        const char* text;
+    } cases[] = {
+        {TimeSpan::Zero, "0S"},
+        {TimeSpan::FromSeconds(-5), "0S"},
+        {TimeSpan::FromSeconds(8), "8S"},
+        {TimeSpan::FromMinutes(59) + TimeSpan::FromSeconds(59), "59M 59S"},
+        {TimeSpan::FromHours(1), "1H 0M 0S"},
+        {TimeSpan::FromHours(27) + TimeSpan::FromMinutes(5) + TimeSpan::FromSeconds(9), "27H 5M 9S"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(UIPopUpEventPass::FormatRemaining(c.left), c.text) << c.text;
+}
+
+// A clock set back.
+
+TEST_F(PassScreens, MovingTheClockBackADayKeepsBothPremiumLanesAndTheirClaims) {
+    LaunchWithSeasonPassUnlocked();
+    TarvexPassManager* season = TarvexPassManager::GetOrCreate();
+    EventPassManager* event = EventPassManager::Instance();
+
+    // Into season 1, a day into it, and event slot 1, half a day into it: both lanes bought and used.
+    Clock::Advance(TimeSpan::FromHours(672 + 24 - 72 - 12));
+    event->ActivateFromIntro(true);
+    Clock::Advance(TimeSpan::FromHours(72 + 12));
+    h.Step(5);
+    ASSERT_EQ(SeasonProgress()->LastSeasonIndex(), 1);
+    const std::int64_t slot = DB_EventPassProgress::E_Default()->LastSlotIndex();
+    ASSERT_EQ(slot, 1);
+    season->AddXp(300, true);
+    season->ActivatePremium(true);
+    ASSERT_TRUE(season->TryClaimFree(SeasonTier(1)));
+    ASSERT_TRUE(season->TryClaimPremium(SeasonTier(1)));
+    event->ActivatePremium();
+    event->AddProgress(event->ActiveDefinition()->TrackerType(), 1000);
+    ASSERT_GT(event->ClaimAllClaimable(true), 0);
+    const std::string eventClaims = DB_EventPassProgress::E_Default()->ClaimedPremiumMask();
+
+    // Back into season 0 and an earlier slot; the game looks again on resume and when the
+    // popups open.
+    Clock::MoveBack(TimeSpan::FromDays(1) + TimeSpan::FromMinutes(1));
+    engine::Application::SetPaused(true);
+    h.Step(2);
+    engine::Application::SetPaused(false);
+    h.Step(5);
+    PressStagesButton("ButtonTarvexPass");
+    ASSERT_TRUE(UIPopUpTarvexPass::Instance()->IsVisible());
+    UIPopUpTarvexPass::Instance()->Hide(false);
+    PressStagesButton("ButtonEventPass");
+    ASSERT_TRUE(UIPopUpEventPass::Instance()->IsVisible());
+    UIPopUpEventPass::Instance()->Hide(false);
+    h.Step(3);
+    EXPECT_TRUE(season->IsPremiumActive());
+    EXPECT_EQ(season->GetXp(), 300);
+    EXPECT_EQ(SeasonProgress()->ClaimedFreeMask(), "1");
+    EXPECT_EQ(SeasonProgress()->ClaimedPremiumMask(), "1");
+    EXPECT_EQ(SeasonProgress()->LastSeasonIndex(), 1);
+    EXPECT_TRUE(HeroManager::Instance()->IsPremiumSlotUnlocked());
+    EXPECT_TRUE(event->IsPremiumActive());
+    EXPECT_EQ(DB_EventPassProgress::E_Default()->ClaimedPremiumMask(), eventClaims);
+    EXPECT_EQ(DB_EventPassProgress::E_Default()->LastSlotIndex(), slot);
+    EXPECT_FALSE(Log().Contains("New season started: 0"));
+
+    // And forward again: the same season and slot, nothing lost.
+    Clock::Advance(TimeSpan::FromDays(1) + TimeSpan::FromMinutes(2));
+    h.Step(5);
+    EXPECT_TRUE(season->IsPremiumActive());
+    EXPECT_TRUE(season->IsPremiumClaimed(SeasonTier(1)));
+    EXPECT_TRUE(event->IsPremiumActive());
+    EXPECT_EQ(DB_EventPassProgress::E_Default()->ClaimedPremiumMask(), eventClaims);
+}
+
+// Claims through the popups.
+
+TEST_F(PassScreens, FreeSeasonClaimsGoInTierOrderAndChargeTheirGold) {
+    LaunchWithSeasonPassUnlocked();
+    TarvexPassManager* pass = TarvexPassManager::GetOrCreate();
+    pass->AddXp(750, true);  // tiers 1 to 5; tier 5 costs 50 Gold
+    SetBalance(DB_Currency::E_Gold(), 49);
+    const std::int64_t diamonds = Balance(DB_Currency::E_Diamond());
+    const std::int64_t cash = Balance(DB_Currency::E_Cash());
+
+    PressStagesButton("ButtonTarvexPass");
+    UIPopUpTarvexPass* popup = UIPopUpTarvexPass::Instance();
+    ASSERT_TRUE(popup->IsVisible());
+    const std::string rows = "Container/Panel/RewardsPanel/Rows/";
+    // Tier 2 first: not its turn.
+    Press(popup, rows + "Row1/ButtonFreeClaim");
+    EXPECT_FALSE(pass->IsFreeClaimed(SeasonTier(2)));
+    for (int row = 0; row < 4; ++row) Press(popup, rows + "Row" + std::to_string(row) + "/ButtonFreeClaim");
+    for (int tier = 1; tier <= 4; ++tier) EXPECT_TRUE(pass->IsFreeClaimed(SeasonTier(tier))) << tier;
+    EXPECT_EQ(Balance(DB_Currency::E_Diamond()), diamonds + 7 + 11);
+    EXPECT_EQ(Balance(DB_Currency::E_Cash()), cash + 3000 + 6000);
+    EXPECT_EQ(SeasonProgress()->ClaimedFreeMask(), "1,2,3,4");
+
+    // Tier 5 costs 50 Gold: refused at 49, charged at 50.
+    Press(popup, rows + "Row4/ButtonFreeClaim");
+    EXPECT_FALSE(pass->IsFreeClaimed(SeasonTier(5)));
+    EXPECT_EQ(Balance(DB_Currency::E_Gold()), 49);
+    SetBalance(DB_Currency::E_Gold(), 50);
+    popup->Refresh();
+    Press(popup, rows + "Row4/ButtonFreeClaim");
+    EXPECT_TRUE(pass->IsFreeClaimed(SeasonTier(5)));
+    EXPECT_EQ(Balance(DB_Currency::E_Gold()), 0);
+    EXPECT_EQ(Balance(DB_Currency::E_Diamond()), diamonds + 7 + 11 + 15);
+    // A claimed tier hides its Gold cost; an unreached one is locked.
+    const auto* row4 = popup->transform()->Find(rows + "Row4");
+    EXPECT_FALSE(row4->Find("FreeCost")->gameObject()->activeSelf());
+    EXPECT_TRUE(row4->Find("FreeClaimed")->gameObject()->activeSelf());
+    EXPECT_TRUE(popup->transform()->Find(rows + "Row5/FreeLocked")->gameObject()->activeSelf());
+    EXPECT_FALSE(pass->HasAnyClaimable());
+}
+
+TEST_F(PassScreens, TheSeasonPremiumLaneIsBoughtFromItsPopupThroughTheShopAndAPremiumRewardClaimed) {
+    LaunchWithSeasonPassUnlocked();
+    TarvexPassManager* pass = TarvexPassManager::GetOrCreate();
+    pass->AddXp(150, true);  // tier 1
+    const std::int64_t diamonds = Balance(DB_Currency::E_Diamond());
+
+    PressStagesButton("ButtonTarvexPass");
+    UIPopUpTarvexPass* popup = UIPopUpTarvexPass::Instance();
+    ASSERT_TRUE(popup->IsVisible());
+    const std::string row0 = "Container/Panel/RewardsPanel/Rows/Row0/";
+    Press(popup, row0 + "ButtonPremiumClaim");  // not bought yet
+    EXPECT_FALSE(pass->IsPremiumClaimed(SeasonTier(1)));
+    Press(popup, "Container/Panel/ActivateRoot/ButtonActivate");
+    UIPopUpTarvexPassPremium* premium = UIPopUpTarvexPassPremium::Instance();
+    ASSERT_TRUE(premium->IsVisible());
+    EXPECT_EQ(premium->titleText->text(), "PREMIUM PASS");
+    Press(premium, "Container/Panel/ButtonPurchase");
+    WaitForGrant(Item("Tarvex Pass Premium"));
+    EXPECT_TRUE(pass->IsPremiumActive());
+    EXPECT_TRUE(Log().Contains("[TarvexPass] Premium activated"));
+    EXPECT_TRUE(HeroManager::Instance()->IsPremiumSlotUnlocked());
+
+    // Shown again, both popups know the lane is bought.
+    premium->Hide(false);
+    popup->Hide(false);
+    h.Step(3);
+    PressStagesButton("ButtonTarvexPass");
+    ASSERT_TRUE(popup->IsVisible());
+    EXPECT_TRUE(popup->premiumActiveRoot->activeSelf());
+    EXPECT_FALSE(popup->activateButtonRoot->activeSelf());
+    Press(popup, row0 + "ButtonPremiumClaim");
+    EXPECT_TRUE(pass->IsPremiumClaimed(SeasonTier(1)));
+    EXPECT_EQ(Balance(DB_Currency::E_Diamond()), diamonds + 25);
+    EXPECT_TRUE(popup->transform()->Find(row0 + "PremiumClaimed")->gameObject()->activeSelf());
+}
+
+TEST_F(PassScreens, TheEventPremiumLaneIsBoughtFromTheBannersPopupAndOnePressClaimsEveryPremiumTier) {
+    EventPassManager* pass = EventPassManager::Instance();
+    pass->ActivateFromIntro(true);  // slot 0: Skill Rush
+    ASSERT_EQ(pass->ActiveDefinition()->name(), "Skill Rush");
+    pass->AddProgress(eEventPassTrackerType::SkillClaim, 10);  // tiers 1 and 2
+    h.StepSeconds(1.5f);
+    const std::int64_t diamonds = Balance(DB_Currency::E_Diamond());
+    const std::int64_t gold = Balance(DB_Currency::E_Gold());
+    const std::int64_t cash = Balance(DB_Currency::E_Cash());
+
+    PressStagesButton("ButtonEventPass");
+    UIPopUpEventPass* popup = UIPopUpEventPass::Instance();
+    ASSERT_TRUE(popup->IsVisible());
+    EXPECT_EQ(popup->titleText->text(), "SKILL RUSH");
+    EXPECT_EQ(popup->metricText->text(), "10");
+    Press(popup, "Container/Panel/Rewards/Row0/Free/ButtonFreeClaim");
+    EXPECT_EQ(Balance(DB_Currency::E_Cash()), cash + 2000);
+    EXPECT_EQ(Balance(DB_Currency::E_Diamond()), diamonds + 15);
+    EXPECT_EQ(DB_EventPassProgress::E_Default()->ClaimedFreeMask(), "0,1");
+
+    Press(popup, "Container/Panel/ActivateRoot/ButtonActivate");
+    WaitForGrant(Item("Event Pass Premium"));
+    ASSERT_TRUE(pass->IsPremiumActive());
+    EXPECT_TRUE(log.Contains("[EventPass] Premium activated for current slot"));
+    EXPECT_TRUE(popup->premiumActiveRoot->activeSelf()) << "the popup refreshes on the grant";
+    // The last row's button claims every claimable premium tier.
+    Press(popup, "Container/Panel/Rewards/Row1/Premium/ButtonPremiumClaim");
+    EXPECT_EQ(DB_EventPassProgress::E_Default()->ClaimedPremiumMask(), "0,1");
+    EXPECT_EQ(Balance(DB_Currency::E_Diamond()), diamonds + 15 + 30);
+    EXPECT_EQ(Balance(DB_Currency::E_Gold()), gold + 75);
+    EXPECT_TRUE(popup->transform()->Find("Container/Panel/Rewards/Row0/Premium/Claimed")->gameObject()->activeSelf());
+    EXPECT_TRUE(popup->transform()->Find("Container/Panel/Rewards/Row2/Premium/Locked")->gameObject()->activeSelf());
+}
+
+// The pass from play.
+
+TEST_F(PassScreens, TheIntroPopupOfTheFifthLevelSwitchesTheEventPassOnAndClosesWithItsButton) {
+    EventPassManager* pass = EventPassManager::Instance();
+    ASSERT_FALSE(pass->IsFeatureEnabled());
+    ASSERT_EQ(pass->ActiveDefinition(), nullptr);
+    DB_PlayerProgress::E_Default()->SetActualLevelIndex(5);
+    DB_PlayerProgress::E_Default()->SetCurrentLevelIndex(5);
+    Vexa::Core::Managers::EventManager::TriggerEvent(DB_EventBus::E_OnLevelLoad(), nullptr);
+    UIPopUpEventPass* popup = UIPopUpEventPass::Instance();
+    ASSERT_TRUE(h.StepUntil([popup] { return popup->IsVisible(); }, 120));
+    EXPECT_TRUE(pass->IsFeatureEnabled());
+    EXPECT_TRUE(log.Contains("[EventPass] Activated from intro. EpochStart="));
+    EXPECT_EQ(popup->titleText->text(), "SKILL RUSH");
+    const std::string timer = popup->timerText->text();
+    EXPECT_TRUE(timer == "72H 0M 0S" || timer.rfind("71H 59M ", 0) == 0) << timer;
+    Press(popup, "Container/Panel/ButtonClose");
+    h.StepSeconds(1.f);
+    EXPECT_FALSE(popup->IsVisible());
+    EXPECT_TRUE(EventPassManager::FindEventPassOfferRow()->HasBeenShown());
+    // The banner shows the running pass within a second.
+    h.StepSeconds(1.5f);
+    engine::Transform* banner = shoptest::UIScreenMain::Instance()->transform()->Find(std::string(kStages) + "/ButtonEventPass/Container");
+    ASSERT_NE(banner, nullptr);
+    EXPECT_TRUE(banner->gameObject()->activeInHierarchy());
+}
+
+TEST_F(PassScreens, AnIntroShownBeforeThePassWasStartedStartsItAtTheNextLaunch) {
+    EventPassManager::FindEventPassOfferRow()->SetHasBeenShown(true);
+    ASSERT_FALSE(DB_EventPassSettings::E_Default()->Enabled());
+    Vexa::Core::Data::PlayerDataSo::SaveToFile();
+    h.Restart();
+    relaunchLog = std::make_unique<engine::testing::LogCapture>();
+    Boot();
+    EXPECT_TRUE(DB_EventPassSettings::E_Default()->Enabled());
+    EXPECT_TRUE(Log().Contains("[EventPass] Activated from intro. EpochStart="));
+    ASSERT_NE(EventPassManager::Instance()->ActiveDefinition(), nullptr);
+    EXPECT_EQ(DB_EventPassProgress::E_Default()->LastSlotIndex(), 0);
+}
+
+TEST_F(PassScreens, ADestroyedLevelEndColumnIsOneStepOnlyWhileTheRunningPassCountsColumns) {
+    EventPassManager* pass = EventPassManager::Instance();
+    pass->ActivateFromIntro(true);  // Skill Rush: columns do not count
+    std::vector<Vexa::Game::Components::LevelEnd::LevelEndColumnController*> columns;
+    for (auto* column : engine::SceneManager::FindObjectsByType<Vexa::Game::Components::LevelEnd::LevelEndColumnController>())
+        if (column->gameObject()->activeInHierarchy() && column->damageDetector) columns.push_back(column);
+    ASSERT_GE(columns.size(), 2u);
+    const auto destroy = [this](Vexa::Game::Components::LevelEnd::LevelEndColumnController* column) {
+        column->damageDetector->ToggleActivation(true);
+        Vexa::Game::Data::Local::DamageData hit;
+        hit.Damage = 1e9f;
+        column->damageDetector->ApplyDamage(hit);
+        h.StepSeconds(1.f);
+    };
+    destroy(columns[0]);
+    EXPECT_EQ(pass->MetricProgress(), 0);
+
+    // The next slot runs Column Crusher.
+    Clock::Advance(TimeSpan::FromHours(72));
+    h.Step(3);
+    ASSERT_EQ(pass->ActiveDefinition()->name(), "Column Crusher");
+    destroy(columns[1]);
+    EXPECT_EQ(pass->MetricProgress(), 1);
+}
+
+}  // namespace

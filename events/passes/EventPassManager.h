@@ -1,0 +1,86 @@
+// The event pass: time from a start moment cut into slots of equal length, each running one
+// definition of the rotation. A slot counts one metric from play; every reached tier pays a free
+// reward and, once the premium lane is bought for the slot, a premium one. All player state lives
+// in the progress row; the manager saves after each change.
+#pragma once
+#include <cstdint>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/SingletonManager.h"
+#include "events/passes/EventPassScheduler.h"
+#include "data/events/eEventPassTrackerType.h"
+#include "platform/engine/DateTime.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/TimeSpan.h"
+
+class DB_Currency;
+class DB_EventPassDefinition;
+class DB_EventPassProgress;
+class DB_EventPassTier;
+class DB_OfferPopupSettings;
+class DB_ShopItem;
+
+namespace Vexa::Game::Managers::EventPass {
+
+class EventPassManager final : public Core::Managers::SingletonManager<EventPassManager> {
+public:
+    static constexpr std::string_view LOG_KEY = "EventPass";
+    static constexpr std::string_view RewardSource = "EventPass";
+    static constexpr std::string_view RewardGaItemType = "event_pass_reward";
+
+    using RewardTotals = std::vector<std::pair<DB_Currency*, std::int64_t>>;
+
+    DB_EventPassProgress* Progress() const;
+    bool IsFeatureEnabled() const;
+    DB_EventPassDefinition* ActiveDefinition() const { return activeDefinition; }
+    std::int64_t MetricProgress() const;
+    bool IsPremiumActive() const;
+    engine::TimeSpan RemainingTime() const { return EventPassScheduler::GetRemainingTime(); }
+
+    // Finds the current slot; a slot later than the stored one clears the progress. A slot
+    // earlier than the stored one (a clock moved back) keeps what was earned and bought.
+    bool EnsureCurrentSlot(bool saveIfChanged);
+    void AddProgress(eEventPassTrackerType trackerType, std::int64_t amount);
+
+    void ActivateFromIntro(bool save);
+    void SyncFromIntroIfNeeded(bool save);
+    static DB_OfferPopupSettings* FindEventPassOfferRow();
+
+    bool IsEventPassShopItem(const DB_ShopItem* shopItem) const;
+    void ActivatePremium();
+
+    std::vector<DB_EventPassTier*> GetActiveTiers();
+    bool IsFreeClaimed(int tierIndex) const;
+    bool IsPremiumClaimed(int tierIndex) const;
+    bool CanClaimFree(int tierIndex, const DB_EventPassTier* tier) const;
+    bool CanClaimPremium(int tierIndex, const DB_EventPassTier* tier) const;
+    bool HasAnyClaimable();
+    // Claims every claimable tier of one lane, one credit per currency; the number claimed.
+    int ClaimAllClaimable(bool premiumTrack);
+
+    static void AddRewardTotal(RewardTotals& totals, DB_Currency* currency, std::int64_t amount);
+
+    engine::Event<> OnProgressChanged;
+    engine::Event<> OnSlotChanged;
+    engine::Event<> OnPremiumActivated;
+    engine::Event<> OnRewardsClaimed;
+
+    std::unique_ptr<engine::Component> Clone() const override;
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+    void OnApplicationPause(bool paused) override;
+
+private:
+    static void Save();
+
+    engine::DateTime nextSlotEnd;
+    DB_EventPassDefinition* activeDefinition = nullptr;
+};
+
+}  // namespace Vexa::Game::Managers::EventPass

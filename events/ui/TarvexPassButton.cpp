@@ -1,0 +1,59 @@
+#include "events/ui/TarvexPassButton.h"
+
+#include "core/EventManager.h"
+#include "core/TimeExtensions.h"
+#include "data/core/DB_EventBus.h"
+#include "events/passes/TarvexPassManager.h"
+#include "events/ui/UIPopUpTarvexPass.h"
+#include "platform/canvas/Text.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/GameObject.h"
+
+namespace Vexa::Game::UI::Components::TarvexPass {
+
+using ::Vexa::Core::Managers::EventManager;
+using ::Vexa::Core::Utilities::TimeExtensions;
+using ::Vexa::Game::Managers::TarvexPass::TarvexPassManager;
+using Popups::TarvexPass::UIPopUpTarvexPass;
+
+void TarvexPassButton::RefreshVisibility() {
+    TarvexPassManager* pass = TarvexPassManager::GetOrCreate();
+    const bool enabled = pass->IsFeatureEnabled();
+    // Only the face hides: the UI is built before the save is read, and the button must come
+    // back at the next level load once the pass is switched on.
+    if (enabled && !IsVisible()) Show(false);
+    else if (!enabled && IsVisible()) Hide(false);
+    if (enabled && claimableBadge) claimableBadge->SetActive(pass->HasAnyClaimable());
+}
+
+void TarvexPassButton::OpenPopup() {
+    if (UIPopUpTarvexPass* popup = UIPopUpTarvexPass::Instance()) popup->Show(true);
+}
+
+void TarvexPassButton::HandleLevelLoad(const ::Vexa::Core::EventPayload*) { RefreshVisibility(); }
+
+void TarvexPassButton::OnEnable() {
+    UIButton::OnEnable();
+    OnClickedEvent.Unsubscribe(clickSub);
+    clickSub = OnClickedEvent.Subscribe([this] { OpenPopup(); });
+    if (!engine::Application::isPlaying()) return;
+    if (!levelLoadListener)
+        levelLoadListener = [this](const ::Vexa::Core::EventPayload* payload) { HandleLevelLoad(payload); };
+    if (DB_EventBus* key = DB_EventBus::E_OnLevelLoad()) EventManager::StartListening(key, levelLoadListener);
+    RefreshVisibility();
+}
+
+void TarvexPassButton::OnDisable() {
+    OnClickedEvent.Unsubscribe(clickSub);
+    clickSub = 0;
+    if (levelLoadListener)
+        if (DB_EventBus* key = DB_EventBus::E_OnLevelLoad()) EventManager::StopListening(key, levelLoadListener);
+    UIButton::OnDisable();
+}
+
+void TarvexPassButton::Update() {
+    if (!timerText || !gameObject()->activeInHierarchy() || !IsVisible()) return;
+    timerText->SetText(TimeExtensions::GetPrettyTime(TarvexPassManager::GetOrCreate()->GetRemainingTime()));
+}
+
+}  // namespace Vexa::Game::UI::Components::TarvexPass

@@ -1,0 +1,33 @@
+// The main screen's season pass button: shown while the feature is on, with the season's
+// countdown and a badge while something can be claimed; its press opens the season pass popup.
+#pragma once
+#include "core/EventListener.h"
+#include "platform/engine/Ref.h"
+#include "ui/framework/UIButton.h"
+
+namespace engine {
+class GameObject;
+class Text;
+}  // namespace engine
+
+namespace Vexa::Game::UI::Components::TarvexPass {
+
+class TarvexPassButton : public Vexa::UI::Core::Components::Button::UIButton {
+public:
+    void RefreshVisibility();
+    void OpenPopup();
+    void HandleLevelLoad(const ::Vexa::Core::EventPayload* eventData);
+
+    engine::Ref<engine::Text> timerText;
+    engine::Ref<engine::GameObject> claimableBadge;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+private:
+    ::Vexa::Core::EventListener levelLoadListener;
+    engine::Subscription clickSub = 0;
+};
+
+}  // namespace Vexa::Game::UI::Components::TarvexPass

@@ -1,0 +1,107 @@
+#include "events/ui/UIEventPassBanner.h"
+
+#include "data/events/DB_EventPassDefinition.h"
+#include "events/passes/EventPassManager.h"
+#include "events/ui/UIPopUpEventPass.h"
+#include "platform/canvas/Image.h"
+#include "platform/canvas/Text.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Time.h"
+
+namespace Vexa::Game::UI::Components::EventPass {
+
+using ::Vexa::Game::Managers::EventPass::EventPassManager;
+using Popups::EventPass::UIPopUpEventPass;
+
+std::string UIEventPassBanner::FormatRemaining(engine::TimeSpan remaining) {
+    return UIPopUpEventPass::FormatRemaining(remaining);
+}
+
+void UIEventPassBanner::SubscribeManager() {
+    EventPassManager* pass = EventPassManager::TryGetInstance();
+    UnsubscribeManager();
+    if (pass == nullptr) return;
+    progressSub = pass->OnProgressChanged.Subscribe([this] { Refresh(); });
+    slotSub = pass->OnSlotChanged.Subscribe([this] { Refresh(); });
+    premiumSub = pass->OnPremiumActivated.Subscribe([this] { Refresh(); });
+    subscribed = pass;
+}
+
+void UIEventPassBanner::UnsubscribeManager() {
+    if (EventPassManager* pass = subscribed.get()) {
+        pass->OnProgressChanged.Unsubscribe(progressSub);
+        pass->OnSlotChanged.Unsubscribe(slotSub);
+        pass->OnPremiumActivated.Unsubscribe(premiumSub);
+    }
+    subscribed.reset();
+}
+
+void UIEventPassBanner::Refresh() {
+    // A refresh from the manager's own event must not drop the handler being run.
+    if (subscribed.get() != EventPassManager::TryGetInstance()) SubscribeManager();
+    EventPassManager* pass = EventPassManager::TryGetInstance();
+    if (pass != nullptr) pass->EnsureCurrentSlot(false);
+    DB_EventPassDefinition* d = pass != nullptr ? pass->ActiveDefinition() : nullptr;
+    if (pass != nullptr && pass->IsFeatureEnabled() && d != nullptr) {
+        if (!IsVisible()) Show(false);
+        wasVisible = true;
+        if (bannerIcon) {
+            engine::Sprite* icon = d->BannerIcon();
+            bannerIcon->SetSprite(icon);
+            bannerIcon->SetEnabled(icon != nullptr);
+        }
+        UpdateTimer();
+    } else {
+        if (IsVisible()) Hide(false);
+        wasVisible = false;
+    }
+}
+
+void UIEventPassBanner::UpdateTimer() {
+    const EventPassManager* pass = EventPassManager::TryGetInstance();
+    if (!timerText || pass == nullptr) return;
+    const engine::TimeSpan remaining = pass->RemainingTime();
+    if (remaining <= engine::TimeSpan::Zero) {
+        if (lastTimerSecond != 0) timerText->SetText("0S");
+        lastTimerSecond = 0;
+        return;
+    }
+    const int seconds = static_cast<int>(remaining.TotalSeconds());
+    if (seconds == lastTimerSecond) return;
+    lastTimerSecond = seconds;
+    timerText->SetText(FormatRemaining(remaining));
+}
+
+void UIEventPassBanner::OpenPopup() {
+    if (UIPopUpEventPass* popup = UIPopUpEventPass::Instance()) popup->Show(true);
+}
+
+void UIEventPassBanner::OnEnable() {
+    UIButton::OnEnable();
+    OnClickedEvent.Unsubscribe(clickSub);
+    clickSub = OnClickedEvent.Subscribe([this] { OpenPopup(); });
+    if (!engine::Application::isPlaying()) return;
+    SubscribeManager();
+    Refresh();
+}
+
+void UIEventPassBanner::OnDisable() {
+    OnClickedEvent.Unsubscribe(clickSub);
+    clickSub = 0;
+    UnsubscribeManager();
+    UIButton::OnDisable();
+}
+
+void UIEventPassBanner::Update() {
+    if (!engine::Application::isPlaying()) return;
+    if (wasVisible) {
+        UpdateTimer();
+        return;
+    }
+    if (engine::Time::unscaledTime() >= nextRetryTime) {
+        nextRetryTime = engine::Time::unscaledTime() + 1.f;
+        Refresh();
+    }
+}
+
+}  // namespace Vexa::Game::UI::Components::EventPass

@@ -1,0 +1,44 @@
+// The event pass's banner button: shown while a slot runs, with the definition's icon and the
+// slot's countdown; a hidden banner looks again once a second whether a slot has begun.
+#pragma once
+#include "platform/engine/Ref.h"
+#include "platform/engine/TimeSpan.h"
+#include "ui/framework/UIButton.h"
+
+namespace engine {
+class Image;
+class Text;
+}  // namespace engine
+namespace Vexa::Game::Managers::EventPass {
+class EventPassManager;
+}
+
+namespace Vexa::Game::UI::Components::EventPass {
+
+class UIEventPassBanner : public Vexa::UI::Core::Components::Button::UIButton {
+public:
+    void SubscribeManager();
+    void UnsubscribeManager();
+    void Refresh();
+    void UpdateTimer();
+    void OpenPopup();
+    static std::string FormatRemaining(engine::TimeSpan remaining);
+
+    bool WasVisible() const { return wasVisible; }
+
+    engine::Ref<engine::Text> timerText;
+    engine::Ref<engine::Image> bannerIcon;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+private:
+    bool wasVisible = false;
+    float nextRetryTime = 0.f;
+    int lastTimerSecond = -1;
+    engine::Ref<Managers::EventPass::EventPassManager> subscribed;
+    engine::Subscription progressSub = 0, slotSub = 0, premiumSub = 0, clickSub = 0;
+};
+
+}  // namespace Vexa::Game::UI::Components::EventPass
