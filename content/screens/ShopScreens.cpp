@@ -38,62 +38,17 @@ namespace content::screens {
 
 using engine::GameObject;
 using engine::RectTransform;
-using Vexa::Game::Components::Shop::BundleOffer::UI::UIButtonOffer;
 using Vexa::Game::Components::Shop::BundleOffer::UI::UIOfferButtonController;
 using Vexa::Game::Components::Shop::BundleOffer::UI::Popup::UIPopupOffer;
 using Vexa::Game::Components::Shop::SpecialOffer::UI::UIPopUpSpecialOffer;
 using Vexa::Game::Managers::OfferPopup::OfferPopupManager;
 using Vexa::Game::UI::Popups::GearChest::UIPopUpGearChestRewards;
 using Vexa::Game::UI::Screens::InAppMessages::UIScreenInAppMessages;
-using Vexa::Game::UI::Screens::Shop::UIButtonShopItemBase;
-using Vexa::Game::UI::Screens::Shop::UIButtonShopItemGearChest;
 using Vexa::Game::UI::Screens::Shop::UIEnergyPackList;
 using Vexa::Game::UI::Screens::Shop::UIShopContentController;
 namespace Offers = Vexa::Game::UI::Popups::Offers;
 
 namespace {
-
-constexpr glm::vec2 kCardSize{330, 100};
-
-UIButtonShopItemBase* Card(DB_ShopItem* item, engine::Transform* panel) {
-    auto* button = Button("ButtonShopItem_" + item->name(), panel, {0, 0}, kCardSize, "");
-    GameObject* object = button->gameObject();
-    object->SetActive(false);  // wakes with its widgets set
-    DB_GearChest* chest = nullptr;
-    UIButtonShopItemBase* card =
-        Vexa::Game::Components::Gear::GearChestShopItemResolver::TryGetGearChest(item, chest)
-            ? static_cast<UIButtonShopItemBase*>(object->AddComponent<UIButtonShopItemGearChest>())
-            : object->AddComponent<UIButtonShopItemBase>();
-    card->button = button;
-    card->txtName = Label("Name", object->transform(), {165, 75}, {320, 40}, item->name(), 30.f);
-    card->txtPrice = Label("Price", object->transform(), {165, 45}, {320, 34}, "", 30.f);
-    card->txtState = Label("State", object->transform(), {165, 16}, {320, 28}, "", 24.f);
-    if (auto* chestCard = dynamic_cast<UIButtonShopItemGearChest*>(card)) {
-        engine::Ref<UIButtonShopItemGearChest> ref(chestCard);
-        Button("ButtonInfo", object->transform(), {305, 75}, {44, 44}, "i", [ref] {
-            if (auto* c = ref.get()) c->OnClickBtnInfo();
-        });
-    }
-    object->SetActive(true);
-    return card;
-}
-
-GameObject* CategoryLabel(DB_Shop* category, engine::Transform* panel) {
-    return Label("Category_" + category->name(), panel, {540, 0}, {1000, 50}, category->name(), 40.f)->gameObject();
-}
-
-UIButtonOffer* OfferButton(DB_ShopOffer* offer, engine::Transform* container) {
-    const int index = static_cast<int>(container->childCount());
-    const std::string name = offer->Item() ? offer->Item()->name() : offer->name();
-    auto* button = Button("ButtonOffer_" + name, container, {110, 620 - 130.f * index}, {200, 110}, name);
-    auto* offerButton = button->gameObject()->AddComponent<UIButtonOffer>();
-    offerButton->txtTime = Label("Time", button->transform(), {100, 15}, {200, 30}, "", 26.f);
-    engine::Ref<UIButtonOffer> ref(offerButton);
-    button->ClickedEvent().Subscribe([ref] {
-        if (auto* b = ref.get()) b->ShowOfferPopup();
-    });
-    return offerButton;
-}
 
 // A popup that sells one fixed offer: its price button "ButtonPurchase".
 template <typename T>
@@ -149,8 +104,6 @@ void BuildShopPage(Vexa::Game::UI::Screen::Main::Pagination::Pages::UIPageShop* 
     cards->gameObject()->SetActive(false);
     content->offersPanel = offers;
     content->cardsPanel = cards;
-    content->cardFactory = &Card;
-    content->labelFactory = &CategoryLabel;
     Button("ButtonTabOffers", container, {360, 200}, {300, 100}, "Offers",
            [content] { content->SetTab(::eShopTab::Offers); });
     Button("ButtonTabCards", container, {720, 200}, {300, 100}, "Cards", [content] { content->SetTab(::eShopTab::Cards); });
@@ -162,7 +115,6 @@ void BuildShopPage(Vexa::Game::UI::Screen::Main::Pagination::Pages::UIPageShop* 
     controllerObject->SetActive(false);
     auto* controller = controllerObject->AddComponent<UIOfferButtonController>();
     controller->container = Rect("OfferButtons", stagesContainer, {130, 1000}, {240, 700});
-    controller->buttonFactory = &OfferButton;
     controllerObject->SetActive(true);
 
     // The offers' hub buttons, right on the stages page.
@@ -202,6 +154,7 @@ void BuildShopScreens(engine::Transform* canvas) {
         auto* buy = Button("ButtonPurchase", panel, {450, 260}, {520, 150}, "");
         popup->buttonPurchase = buy;
         popup->txtPrice = Label("Price", buy->transform(), {260, 75}, {500, 100}, "", 48.f);
+        popup->contentHolder = Rect("Content", panel, {450, 400}, {760, 160});
         root.object->SetActive(true);
     }
     // The special offer.
@@ -266,12 +219,6 @@ void BuildShopScreens(engine::Transform* canvas) {
         auto* list = energy->gameObject()->AddComponent<UIEnergyPackList>();
         list->popup = energy->gameObject()->GetComponent<Vexa::UI::Core::Components::Element::UIElement>();
         list->energyItemsContainer = panel;
-        list->cardFactory = [](DB_ShopItem* item, engine::Transform* parent, int index) {
-            UIButtonShopItemBase* card = Card(item, parent);
-            if (auto* rect = dynamic_cast<RectTransform*>(card->transform()))
-                rect->SetAnchoredPosition({160.f + 290.f * static_cast<float>(index % 3), 250.f - 120.f * static_cast<float>(index / 3)});
-            return card;
-        };
         // The list listens to the popup's show from now on.
         list->SetEnabled(false);
         list->SetEnabled(true);
