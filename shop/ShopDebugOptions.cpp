@@ -26,12 +26,12 @@ std::vector<sdk::DebugOption> BuildShopDebugOptions() {
     std::vector<sdk::DebugOption> options;
     options.push_back({kCategory, "Shop Items", sdk::DebugOptionKind::Value, 0, [] {
                            std::string all;
-                           for (const std::string& line : UIShopContentController::DescribeShop())
+                           for (const std::string& line : UIShopContentController::DescribePage())
                                all += (all.empty() ? "" : "; ") + line;
                            return all;
                        }, {}, {}});
     options.push_back(Button("Print Shop Items", [] {
-        for (const std::string& line : UIShopContentController::DescribeShop()) LogSystem::Log(kTag, line);
+        for (const std::string& line : UIShopContentController::DescribePage()) LogSystem::Log(kTag, line);
     }));
     options.push_back(Button("UnlockAllOfferPopups", [] { OfferPopupManager::SetForceUnlockAllOffers(true); }));
     options.push_back(Button("RestoreOfferPopupSchedule", [] { OfferPopupManager::SetForceUnlockAllOffers(false); }));

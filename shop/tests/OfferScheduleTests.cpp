@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/EventManager.h"
+#include "core/IntExtensions.h"
 #include "data/core/DB_EventBus.h"
 #include "data/shop/DB_OfferPopupSettings.h"
 #include "data/world/DB_Tutorial.h"
@@ -16,6 +17,10 @@
 #include "shop/tests/ShopFixture.h"
 #include "shop/ui/UIPopUpFixedOffers.h"
 #include "shop/ui/UIPopupOffer.h"
+#include "shop/ui/UIPopupOfferContent.h"
+#include "platform/canvas/Text.h"
+#include "data/shop/DB_ShopBundle.h"
+#include "data/shop/DB_ShopBundleItem.h"
 #include "ui/framework/UIButton.h"
 
 namespace shoptest {
@@ -168,6 +173,39 @@ TEST_F(TimedOffers, AnOfferStartingAfterTenMinutesForThirtyOpensAtTwelveTenAndCl
     EXPECT_FALSE(offer->IsActive());
     h.Step(2);
     EXPECT_TRUE(buttons->OfferButtons().empty());
+}
+
+TEST_F(TimedOffers, ABundleOffersPopupShowsItsLinesAndItsButtonOpensItAgain) {
+    using Vexa::Game::Components::Shop::BundleOffer::UI::Popup::UIPopupOfferBundleContent;
+    At(12, 10);
+    ASSERT_TRUE(UIPopupOffer::Instance()->IsVisible());
+    const auto lineAmounts = [] {
+        auto* content = dynamic_cast<UIPopupOfferBundleContent*>(UIPopupOffer::Instance()->Content());
+        std::vector<std::string> amounts;
+        if (content == nullptr) return amounts;
+        for (const auto& frame : content->SpawnedRewardItems())
+            if (frame) amounts.push_back(frame->txtAmount->text());
+        return amounts;
+    };
+    // One frame a line of the bundle, from the line's own template, in table order.
+    std::vector<std::string> expected;
+    for (DB_ShopBundleItem* line : dynamic_cast<DB_ShopBundle*>(offer->Item()->Item())->ShopBundleItem())
+        expected.push_back(Vexa::Core::Utilities::IntExtensions::GetPrettyValue(line->Amount()));
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(lineAmounts(), expected);
+    engine::Ref<engine::GameObject> firstContent(UIPopupOffer::Instance()->Content()->gameObject());
+    TapPath(UIPopupOffer::Instance(), "Container/Panel/ButtonClose");
+    h.Step(60);
+
+    // The offer's button, made from its template, opens the popup again with fresh content.
+    auto* buttons = engine::SceneManager::FindFirstObjectByType<UIOfferButtonController>();
+    ASSERT_NE(buttons, nullptr);
+    ASSERT_EQ(buttons->OfferButtons().size(), 1u);
+    Tap(buttons->OfferButtons()[0]->gameObject());
+    h.Step(30);
+    EXPECT_TRUE(UIPopupOffer::Instance()->IsVisible());
+    EXPECT_EQ(lineAmounts(), expected);
+    EXPECT_FALSE(firstContent) << "the last offer's content was destroyed";
 }
 
 TEST_F(TimedOffers, ABoughtOfferEndsAtOnceInsteadOfStayingActive) {

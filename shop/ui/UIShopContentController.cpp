@@ -97,6 +97,12 @@ std::vector<std::string> UIShopContentController::DescribeShop() {
     return lines;
 }
 
+std::vector<std::string> UIShopContentController::DescribePage() {
+    if (const UIShopContentController* page = Find(); page != nullptr && !page->spawnedShopItems.empty())
+        return page->DescribeItems();
+    return DescribeShop();
+}
+
 // Spawning and refreshing.
 
 void UIShopContentController::EnsureUnlockedItemsSpawned() {

@@ -41,6 +41,8 @@ public:
     static UIShopContentController* Find();
     // One line per offered item of the visible categories, in table order, as the cards show them.
     static std::vector<std::string> DescribeShop();
+    // The page's own cards as they show now once the page has made them, else DescribeShop.
+    static std::vector<std::string> DescribePage();
 
     void EnsureUnlockedItemsSpawned();
     void UpdateItems();

@@ -1,0 +1,181 @@
+// The shop page's cards as the player meets them: made from the templates the tables name, in
+// table order under their category labels, a bundle's lines on its card, the rewarded-ad checker
+// over an ad card, and the gear chest's channel footer pressed button by button.
+#include <string>
+#include <vector>
+
+#include "data/gear/DB_GearChest.h"
+#include "data/shop/DB_Shop.h"
+#include "game/meta/gear/GearManager.h"
+#include "platform/canvas/Text.h"
+#include "platform/sdk/AdMediation.h"
+#include "services/ads/AdManager.h"
+#include "shop/tests/ShopFixture.h"
+#include "shop/ui/UIButtonShopItem.h"
+#include "shop/ui/UIButtonShopItemBundle.h"
+#include "shop/ui/UILabelShopCategory.h"
+#include "shop/ui/UIPopUpGearChestRewards.h"
+#include "ui/framework/UIButton.h"
+#include "ui/framework/UIRewardedAdChecker.h"
+
+namespace shoptest {
+namespace {
+
+using Vexa::Core::Managers::AdManager;
+using Vexa::Game::UI::UIRewardedAdChecker;
+using Vexa::Game::UI::Popups::GearChest::UIPopUpGearChestRewards;
+using Vexa::Game::UI::Screens::Shop::UIButtonShopItemBase;
+using Vexa::Game::UI::Screens::Shop::UIButtonShopItemBundle;
+using Vexa::Game::UI::Screens::Shop::UIButtonShopItemGearChest;
+using Vexa::Game::UI::Screens::Shop::UILabelShopCategory;
+
+constexpr const char* kRewardedUnits[] = {"vexa-drd-rewarded-main", "vexa-drd-rewarded-backup"};
+
+class ShopCards : public ShopFixture {
+protected:
+    void Open() {
+        Boot();
+        OpenShopPage();
+    }
+    static UIButtonShopItemBase* Card(const char* item) {
+        engine::GameObject* object = UIShopContentController::Find()->GetShopItemGameObject(item);
+        return object != nullptr ? object->GetComponent<UIButtonShopItemBase>() : nullptr;
+    }
+    static bool Interactable(const UIButtonShopItemBase* card) { return card->button->IsInteractable(); }
+    static void ScriptAds(bool failLoad) {
+        for (const char* unit : kRewardedUnits) {
+            sdk::AdUnitScript script;
+            script.FailLoad = failLoad;
+            sdk::AdMediation::SetUnitScript(unit, script);
+        }
+    }
+};
+
+TEST_F(ShopCards, EachCardComesFromItsTemplateInTableOrderUnderItsCategoryLabel) {
+    Open();
+    engine::Transform* offers = UIShopContentController::Find()->offersPanel.get();
+    ASSERT_NE(offers, nullptr);
+    // The page's sections follow the visible categories in table order, each with its label.
+    std::vector<std::string> expected, shown;
+    for (const auto& section : UIShopContentController::Find()->Sections()) shown.push_back(section.CategoryName);
+    for (DB_Shop* category : UIShopContentController::GetVisibleShopCategoriesInOrder())
+        if (!UIShopContentController::CollectUnlockedOfferedItems(category).empty()) expected.push_back(category->name());
+    EXPECT_EQ(shown, expected);
+    for (const auto& section : UIShopContentController::Find()->Sections()) {
+        ASSERT_TRUE(section.CategoryLabel) << section.CategoryName;
+        auto* label = section.CategoryLabel->GetComponent<UILabelShopCategory>();
+        ASSERT_NE(label, nullptr) << "the label template's heading";
+        EXPECT_EQ(label->Category(), section.CategoryName);
+        EXPECT_EQ(label->txtCategory->text(), section.CategoryName);
+    }
+    // Every card is the template its item names, with the card kind that template carries.
+    struct Case {
+        const char* item;
+        const char* objectPrefix;
+        bool bundle;
+    };
+    for (const Case& c : std::vector<Case>{{"Free Diamond", "shop_item_button_", false},
+                                           {"Starter Bundle", "shop_bundle_button_", true},
+                                           {"Energy Small", "shop_energy_pack_button_", false},
+                                           {"Prestige Card", "shop_card_button_", false}}) {
+        UIButtonShopItemBase* card = Card(c.item);
+        ASSERT_NE(card, nullptr) << c.item;
+        EXPECT_EQ(card->gameObject()->name(), std::string(c.objectPrefix) + c.item);
+        EXPECT_EQ(dynamic_cast<UIButtonShopItemBundle*>(card) != nullptr, c.bundle) << c.item;
+        EXPECT_EQ(card->adChecker.get() != nullptr, !c.bundle) << c.item << ": the rewarded-ad checker, on every card an ad can pay";
+    }
+    // A bundle card shows each line's amount; the sold-out item without a refill hides.
+    auto* bundle = dynamic_cast<UIButtonShopItemBundle*>(Card("Starter Bundle"));
+    ASSERT_NE(bundle, nullptr);
+    std::vector<std::string> amounts;
+    for (const auto& line : bundle->items)
+        if (line && line->gameObject()->activeSelf()) amounts.push_back(line->txtItemAmount->text());
+    EXPECT_EQ(amounts, (std::vector<std::string>{"5000", "100", "1"}));
+    EXPECT_EQ(bundle->bestValueContainer->activeSelf(), Item("Starter Bundle")->IsBestValue());
+}
+
+TEST_F(ShopCards, AnAdCardWaitsBehindItsCheckerUntilARewardedAdIsReady) {
+    ScriptAds(true);
+    Open();
+    h.Step(60);
+    UIButtonShopItemBase* card = Card("Cash Ad Pack");
+    ASSERT_NE(card, nullptr);
+    UIRewardedAdChecker* checker = card->adChecker.get();
+    ASSERT_NE(checker, nullptr);
+    EXPECT_TRUE(checker->gameObject()->activeInHierarchy()) << "an ad price puts the checker on the card";
+    EXPECT_TRUE(checker->IsVisible()) << "no ad has loaded";
+    EXPECT_FALSE(Interactable(card));
+    h.Step(40);  // the page's own refresh keeps the card off meanwhile
+    EXPECT_FALSE(Interactable(card));
+    Tap(card->gameObject());
+    EXPECT_FALSE(ShopManager::Instance()->HasPendingPurchase()) << "a press on the covered card starts nothing";
+    EXPECT_EQ(Item("Cash Ad Pack")->AmountPaid(), 0);
+
+    // The free claim's card has no ad to wait for.
+    UIButtonShopItemBase* free = Card("Free Diamond");
+    ASSERT_NE(free, nullptr);
+    EXPECT_EQ(free->adChecker->gameObject()->activeSelf(), UIButtonShopItemBase::WantsAdChecker(Item("Free Diamond")));
+
+    ScriptAds(false);
+    ASSERT_TRUE(h.StepUntil([] { return AdManager::Instance()->IsRewardedAdReady(); }, 60 * 60));
+    h.Step(40);
+    EXPECT_FALSE(checker->IsVisible()) << "the loaded ad lifts the checker";
+    EXPECT_TRUE(Interactable(card));
+    Tap(card->gameObject());
+    ASSERT_TRUE(h.StepUntil([] { return !ShopManager::Instance()->HasPendingPurchase(); }, 60 * 10));
+    EXPECT_EQ(Item("Cash Ad Pack")->AmountPaid(), 1) << "the watched ad counts towards the pack";
+}
+
+TEST_F(ShopCards, TheGearChestFooterClaimsFreeThenOpensWithKeysOrThePrice) {
+    Open();
+    DB_ShopItem* chestItem = Item("Rare Chest");
+    DB_GearChest* chest = DB_GearChest::GetEntity(std::string_view("Rare Chest"));
+    chestItem->SetUnlockLevel(nullptr);
+    chest->SetRewardedAdDailyLimit(0);
+    SetBalance(DB_Currency::E_RareKey(), 0);
+    SetBalance(DB_Currency::E_Diamond(), 200);
+    int opened = 0;
+    Vexa::Game::Managers::GearManager::GetOrCreate()->ActionChestOpened.Subscribe(
+        [&](DB_GearChest*, int amount) { opened += amount; });
+    auto* card = dynamic_cast<UIButtonShopItemGearChest*>(Card("Rare Chest"));
+    ASSERT_NE(card, nullptr) << "the gear chest template carries the chest card";
+    h.Step(2);
+    const auto hideRewards = [&] {
+        h.Step(10);
+        if (auto* popup = UIPopUpGearChestRewards::Instance(); popup != nullptr && popup->IsVisible()) popup->Hide(false);
+        h.Step(30);
+    };
+
+    // The free claim first: only its button shows.
+    EXPECT_TRUE(card->freeButtonContainer->activeSelf());
+    EXPECT_FALSE(card->purchaseButtonContainer->activeSelf());
+    Tap(card->btnFree->gameObject());
+    hideRewards();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(Balance(DB_Currency::E_Diamond()), 200) << "the free claim costs nothing";
+
+    // On cooldown, no keys: the price button, paid from the wallet.
+    EXPECT_FALSE(card->freeButtonContainer->activeSelf());
+    ASSERT_TRUE(card->purchaseButtonContainer->activeSelf());
+    EXPECT_EQ(card->txtPurchasePrice->text(), "150");
+    EXPECT_TRUE(card->btnPurchase->IsInteractable());
+    Tap(card->btnPurchase->gameObject());
+    hideRewards();
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(Balance(DB_Currency::E_Diamond()), 50);
+    EXPECT_FALSE(card->btnPurchase->IsInteractable()) << "50 Diamonds do not pay the next one";
+
+    // Three keys: one press opens all three.
+    SetBalance(DB_Currency::E_RareKey(), 3);
+    h.Step(2);
+    EXPECT_EQ(card->txtPurchasePrice->text(), "3/3");
+    ASSERT_TRUE(card->btnPurchase->IsInteractable());
+    Tap(card->btnPurchase->gameObject());
+    hideRewards();
+    EXPECT_EQ(opened, 5);
+    EXPECT_EQ(Balance(DB_Currency::E_RareKey()), 0);
+    EXPECT_EQ(Balance(DB_Currency::E_Diamond()), 50);
+}
+
+}  // namespace
+}  // namespace shoptest
