@@ -27,6 +27,10 @@
 #include "shop/ui/UIPopUpFixedOffers.h"
 #include "shop/ui/UIPopUpGearChestInfo.h"
 #include "shop/ui/UIPopUpGearChestRewards.h"
+#include "shop/ui/UIPopUpGearChestRewardsAnim.h"
+#include "platform/canvas/Sprite.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Object.h"
 #include "shop/ui/UIPopUpSpecialOffer.h"
 #include "shop/ui/UIPopupOffer.h"
 #include "shop/ui/UIScreenInAppMessages.h"
@@ -80,6 +84,18 @@ Offers::UIOfferHubButton* HubButton(engine::Transform* parent, const std::string
     return hub;
 }
 
+// The reveal's chest images: plain sprites by name.
+const engine::Sprite* ChestSprite(const std::string& name) {
+    const std::string path = "Sprites/Gear/" + name;
+    engine::Resources::RegisterFactory<engine::Sprite>(path, [name] {
+        auto sprite = std::make_shared<engine::Sprite>();
+        sprite->name = name;
+        sprite->rect = engine::Rect(0.f, 0.f, 256.f, 256.f);
+        return sprite;
+    });
+    return engine::Resources::Load<engine::Sprite>(path);
+}
+
 }  // namespace
 
 void AddShopManagers() {
@@ -125,6 +141,32 @@ void BuildShopPage(Vexa::Game::UI::Screen::Main::Pagination::Pages::UIPageShop* 
 }
 
 void BuildShopScreens(engine::Transform* canvas) {
+    // The chest reveal, one reward a press of Next, before the summary.
+    {
+        ElementRoot root = MakeElementRoot("UIPopUpGearChestRewardsAnim", canvas, true);
+        auto* popup = root.object->AddComponent<Vexa::Game::UI::Popups::GearChest::UIPopUpGearChestRewardsAnim>();
+        engine::Transform* panel = PopupPanel(popup, root, "Chest Opened", {900, 1200});
+        // Next is the only way on.
+        if (auto* close = popup->buttonClose.get()) engine::DestroyImmediate(close->gameObject());
+        popup->buttonClose = nullptr;
+        const auto chestImage = [&](const char* name, glm::vec2 centre) {
+            auto* image = Rect(name, panel, centre, {360, 360})->gameObject()->AddComponent<engine::Image>();
+            image->SetRaycastTarget(false);
+            return image;
+        };
+        popup->closeChestImage = chestImage("ChestClosed", {250, 820});
+        popup->openChestImage = chestImage("ChestOpen", {650, 820});
+        popup->rareOpen = ChestSprite("chest_rare_open");
+        popup->rareClose = ChestSprite("chest_rare_closed");
+        popup->epicOpen = ChestSprite("chest_epic_open");
+        popup->epicClose = ChestSprite("chest_epic_closed");
+        popup->claimedItemIcon = chestImage("ClaimedItem", {450, 560});
+        popup->itemNameText = Label("ItemName", panel, {450, 420}, {800, 70}, "", 48.f);
+        popup->rarityText = Label("Rarity", panel, {450, 350}, {800, 60}, "", 40.f);
+        popup->remainingText = Label("Remaining", panel, {450, 280}, {800, 60}, "", 36.f);
+        popup->buttonNext = Button("ButtonNext", panel, {450, 140}, {420, 130}, "Next");
+        root.object->SetActive(true);
+    }
     // Chest rewards.
     {
         ElementRoot root = MakeElementRoot("UIPopUpGearChestRewards", canvas, true);

@@ -15,6 +15,7 @@
 #include "shop/ui/UIButtonShopItemBundle.h"
 #include "shop/ui/UILabelShopCategory.h"
 #include "shop/ui/UIPopUpGearChestRewards.h"
+#include "shop/ui/UIPopUpGearChestRewardsAnim.h"
 #include "ui/framework/UIButton.h"
 #include "ui/framework/UIRewardedAdChecker.h"
 
@@ -24,6 +25,7 @@ namespace {
 using Vexa::Core::Managers::AdManager;
 using Vexa::Game::UI::UIRewardedAdChecker;
 using Vexa::Game::UI::Popups::GearChest::UIPopUpGearChestRewards;
+using Vexa::Game::UI::Popups::GearChest::UIPopUpGearChestRewardsAnim;
 using Vexa::Game::UI::Screens::Shop::UIButtonShopItemBase;
 using Vexa::Game::UI::Screens::Shop::UIButtonShopItemBundle;
 using Vexa::Game::UI::Screens::Shop::UIButtonShopItemGearChest;
@@ -140,8 +142,16 @@ TEST_F(ShopCards, TheGearChestFooterClaimsFreeThenOpensWithKeysOrThePrice) {
     auto* card = dynamic_cast<UIButtonShopItemGearChest*>(Card("Rare Chest"));
     ASSERT_NE(card, nullptr) << "the gear chest template carries the chest card";
     h.Step(2);
+    // Through the reveal with Next, then the summary closed.
     const auto hideRewards = [&] {
-        h.Step(10);
+        h.Step(30);
+        auto* reveal = UIPopUpGearChestRewardsAnim::Instance();
+        ASSERT_NE(reveal, nullptr);
+        for (int i = 0; i < 20 && reveal->IsVisible(); ++i) {
+            TapPath(reveal, "Container/Panel/ButtonNext");
+            h.Step(30);
+        }
+        ASSERT_FALSE(reveal->IsVisible());
         if (auto* popup = UIPopUpGearChestRewards::Instance(); popup != nullptr && popup->IsVisible()) popup->Hide(false);
         h.Step(30);
     };
@@ -167,7 +177,7 @@ TEST_F(ShopCards, TheGearChestFooterClaimsFreeThenOpensWithKeysOrThePrice) {
 
     // Three keys: one press opens all three.
     SetBalance(DB_Currency::E_RareKey(), 3);
-    h.Step(2);
+    h.Step(40);  // the page's next refresh
     EXPECT_EQ(card->txtPurchasePrice->text(), "3/3");
     ASSERT_TRUE(card->btnPurchase->IsInteractable());
     Tap(card->btnPurchase->gameObject());
