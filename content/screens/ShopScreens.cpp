@@ -24,6 +24,8 @@
 #include "shop/ShopOfferManager.h"
 #include "shop/ui/UIButtonShopItem.h"
 #include "shop/ui/UIEnergyPackList.h"
+#include "shop/ui/UIButtonEnergyPackSimple.h"
+#include "shop/ui/UIScreenOutOfEnergy.h"
 #include "shop/ui/UIPopUpFixedOffers.h"
 #include "shop/ui/UIPopUpGearChestInfo.h"
 #include "shop/ui/UIPopUpGearChestRewards.h"
@@ -264,6 +266,45 @@ void BuildShopScreens(engine::Transform* canvas) {
         // The list listens to the popup's show from now on.
         list->SetEnabled(false);
         list->SetEnabled(true);
+    }
+
+    // Out of energy: a button a pack of the energy category, premium cards left out.
+    {
+        using Vexa::Game::UI::Components::Energy::UIButtonEnergyPackSimple;
+        using Vexa::Game::UI::Screens::OutOfEnergy::UIScreenOutOfEnergy;
+        ElementRoot root = MakeElementRoot("UIScreenOutOfEnergy", canvas, true);
+        auto* screen = root.object->AddComponent<UIScreenOutOfEnergy>();
+        WireElement(screen, root);
+        Label("Title", root.container, {540, 1500}, {900, 120}, "Out of Energy", 72.f);
+        Label("Message", root.container, {540, 1380}, {900, 80}, "Get more energy to keep playing", 40.f);
+        int index = 0;
+        for (DB_ShopItem* item : UIEnergyPackList::CollectItems()) {
+            auto* button = Button("ButtonEnergyPack_" + item->name(), root.container,
+                                  {540, 1150.f - 200.f * static_cast<float>(index++)}, {700, 170}, "");
+            GameObject* object = button->gameObject();
+            object->SetActive(false);
+            auto* pack = object->AddComponent<UIButtonEnergyPackSimple>();
+            pack->button = button;
+            Label("Name", object->transform(), {350, 135}, {660, 50}, item->name(), 40.f);
+            pack->txtAmount = Label("Amount", object->transform(), {120, 80}, {200, 50}, "", 36.f);
+            engine::RectTransform* price = Rect("Price", object->transform(), {500, 80}, {340, 60});
+            pack->priceContainer = price->gameObject();
+            pack->txtPrice = Label("Text", price, {170, 30}, {340, 60}, "", 40.f);
+            engine::RectTransform* free = Rect("Free", object->transform(), {500, 80}, {340, 60});
+            pack->freeContainer = free->gameObject();
+            Label("Text", free, {170, 30}, {340, 60}, "FREE", 40.f);
+            engine::RectTransform* limit = Rect("Limit", object->transform(), {350, 25}, {300, 40});
+            pack->purchaseLimitContainer = limit->gameObject();
+            pack->txtPurchaseLimit = Label("Text", limit, {150, 20}, {300, 40}, "", 28.f);
+            engine::RectTransform* refill = Rect("Refill", object->transform(), {500, 80}, {340, 60});
+            pack->repurchaseTimeContainer = refill->gameObject();
+            pack->txtRepurchaseTime = Label("Text", refill, {170, 30}, {340, 60}, "", 32.f);
+            pack->txtBoostRemainingTime = Label("BoostTime", object->transform(), {120, 25}, {220, 40}, "", 20.f);
+            pack->SetItemData(item);
+            object->SetActive(true);
+        }
+        Button("ButtonClose", root.container, {540, 200}, {400, 130}, "Close", [screen] { screen->OnClickBtnClose(); });
+        root.object->SetActive(true);
     }
 
     // The purchase overlay covers every popup.

@@ -1,6 +1,7 @@
 // The shop page's cards as the player meets them: made from the templates the tables name, in
 // table order under their category labels, a bundle's lines on its card, the rewarded-ad checker
-// over an ad card, and the gear chest's channel footer pressed button by button.
+// over an ad card, the gear chest's channel footer pressed button by button, and the
+// out-of-energy screen's pack buttons.
 #include <string>
 #include <vector>
 
@@ -14,6 +15,10 @@
 #include "shop/ui/UIButtonShopItem.h"
 #include "shop/ui/UIButtonShopItemBundle.h"
 #include "shop/ui/UILabelShopCategory.h"
+#include "shop/ui/UIButtonEnergyPackSimple.h"
+#include "shop/ui/UIScreenOutOfEnergy.h"
+#include "platform/sdk/DebugPanel.h"
+#include "game/boot/DebugOptions.h"
 #include "shop/ui/UIPopUpGearChestRewards.h"
 #include "shop/ui/UIPopUpGearChestRewardsAnim.h"
 #include "ui/framework/UIButton.h"
@@ -185,6 +190,43 @@ TEST_F(ShopCards, TheGearChestFooterClaimsFreeThenOpensWithKeysOrThePrice) {
     EXPECT_EQ(opened, 5);
     EXPECT_EQ(Balance(DB_Currency::E_RareKey()), 0);
     EXPECT_EQ(Balance(DB_Currency::E_Diamond()), 50);
+}
+
+}  // namespace
+}  // namespace shoptest
+
+namespace shoptest {
+namespace {
+
+using Vexa::Game::UI::Components::Energy::UIButtonEnergyPackSimple;
+using Vexa::Game::UI::Screens::OutOfEnergy::UIScreenOutOfEnergy;
+
+TEST_F(ShopCards, TheOutOfEnergyScreenSellsItsPacksOnTheirOwnButtonsAndCloses) {
+    Boot();
+    SetBalance(DB_Currency::E_Energy(), 0);
+    SetBalance(DB_Currency::E_Diamond(), 100);
+    Vexa::Game::DebugOptions::Register();  // as vexa play does once the first scene is up
+    ASSERT_TRUE(sdk::DebugPanel::Run("Show Out Of Energy"));
+    h.Step(30);
+    auto* screen = UIScreenOutOfEnergy::Instance();
+    ASSERT_TRUE(screen != nullptr && screen->IsVisible());
+    engine::Transform* small = screen->transform()->Find("Container/ButtonEnergyPack_Energy Small");
+    ASSERT_NE(small, nullptr) << "one button a pack";
+    auto* pack = small->gameObject()->GetComponent<UIButtonEnergyPackSimple>();
+    ASSERT_NE(pack, nullptr);
+    EXPECT_EQ(pack->txtPrice->text(), "50");
+    EXPECT_EQ(pack->txtAmount->text(), std::to_string(Item("Energy Small")->Amount()));
+    EXPECT_EQ(screen->transform()->Find("Container/ButtonEnergyPack_Energy Card"), nullptr) << "no premium card";
+
+    Tap(small->gameObject());
+    h.Step(3);
+    EXPECT_EQ(Balance(DB_Currency::E_Energy()), Item("Energy Small")->Amount());
+    EXPECT_EQ(Balance(DB_Currency::E_Diamond()), 50);
+    EXPECT_TRUE(log.Contains("[EnergyPackSimple] Starting purchase for: Energy Small"));
+
+    TapPath(screen, "Container/ButtonClose");
+    h.Step(30);
+    EXPECT_FALSE(screen->IsVisible());
 }
 
 }  // namespace

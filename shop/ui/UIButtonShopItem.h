@@ -79,7 +79,7 @@ public:
     void UpdateUI() override;
     void Purchase() override;
     void OnClickBtnInfo();
-    void TryPurchase(Components::Shop::eGearChestPurchaseChannel _channel);
+    void TryPurchase(::Vexa::Game::Components::Shop::eGearChestPurchaseChannel _channel);
     static std::string ChestPriceText(const DB_ShopItem* _item);
     static std::string ChestStateText(const DB_ShopItem* _item);
 

@@ -24,7 +24,7 @@ namespace Vexa::Game::UI::Popups::GearChest {
 class UIPopUpGearChestRewardsAnim final : public Vexa::UI::Core::Components::Popup::UIPopup<UIPopUpGearChestRewardsAnim> {
 public:
     static constexpr const char* LOG_KEY = "GearChestRewardAnim";
-    using Rewards = std::vector<Components::Gear::GearChestOpenReward>;
+    using Rewards = std::vector<::Vexa::Game::Components::Gear::GearChestOpenReward>;
 
     UIPopUpGearChestRewardsAnim();
     void Initialize() override;
@@ -50,7 +50,7 @@ protected:
 
 private:
     void RevealCurrent(bool first);
-    void SetClaimedTexts(const Components::Gear::GearChestOpenReward* reward);
+    void SetClaimedTexts(const ::Vexa::Game::Components::Gear::GearChestOpenReward* reward);
     void PlayReveal(Qd::Zelvo::Runtime::ZelvoPlayer* player);
     void StopReveal();
     void Finish();
