@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "data/gear/DB_GearChest.h"
+#include "data/gear/DB_GearChestDrop.h"
+#include "platform/canvas/Text.h"
 #include "data/shop/DB_Shop.h"
 #include "game/meta/gear/GearManager.h"
 #include "platform/canvas/Text.h"
@@ -18,6 +20,10 @@
 #include "shop/ui/UIButtonEnergyPackSimple.h"
 #include "shop/ui/UIScreenOutOfEnergy.h"
 #include "platform/sdk/DebugPanel.h"
+#include "data/core/DB_CloudSaveSettings.h"
+#include "data/shop/DB_ShopStoreOrder.h"
+#include "platform/engine/Clock.h"
+#include "platform/engine/TimeSpan.h"
 #include "game/boot/DebugOptions.h"
 #include "shop/ui/UIPopUpGearChestRewards.h"
 #include "shop/ui/UIPopUpGearChestRewardsAnim.h"
@@ -190,6 +196,72 @@ TEST_F(ShopCards, TheGearChestFooterClaimsFreeThenOpensWithKeysOrThePrice) {
     EXPECT_EQ(opened, 5);
     EXPECT_EQ(Balance(DB_Currency::E_RareKey()), 0);
     EXPECT_EQ(Balance(DB_Currency::E_Diamond()), 50);
+}
+
+TEST_F(ShopCards, ABundleBoughtFromItsCardGrantsEveryLineAndOpensItsChest) {
+    Boot();
+    DB_CloudSaveSettings::E_Default()->SetIsCloudSaveOn(false);
+    OpenShopPage();
+    const std::int64_t cash = Balance(DB_Currency::E_Cash());
+    const std::int64_t diamonds = Balance(DB_Currency::E_Diamond());
+    std::vector<std::pair<std::string, int>> opened;
+    Vexa::Game::Managers::GearManager::GetOrCreate()->ActionChestOpened.Subscribe(
+        [&](DB_GearChest* chest, int amount) { opened.emplace_back(chest->name(), amount); });
+    // The chest's one drop here: its Gear Stones.
+    DB_GearChestDrop::ForEachEntity([](DB_GearChestDrop* drop) {
+        if (drop->DropType() != eGearChestDropType::GearStone) drop->SetWeight(0);
+    });
+    const std::int64_t stones = Balance(DB_Currency::E_GearStone());
+    TapCard("Starter Bundle");
+    ASSERT_TRUE(h.StepUntil([] { return DB_ShopStoreOrder::CountEntities() > 0; }, 60 * 10));
+    h.StepSeconds(3.f);
+    // Its lines: 5000 Cash, 100 Diamonds and a Rare Chest, opened and shown, each once.
+    EXPECT_EQ(Balance(DB_Currency::E_Cash()), cash + 5000);
+    EXPECT_EQ(Balance(DB_Currency::E_Diamond()), diamonds + 100);
+    EXPECT_EQ(opened, (std::vector<std::pair<std::string, int>>{{"Rare Chest", 1}})) << "the bundle's chest is granted";
+    EXPECT_EQ(Balance(DB_Currency::E_GearStone()), stones + 15);
+    auto* reveal = UIPopUpGearChestRewardsAnim::Instance();
+    ASSERT_TRUE(reveal != nullptr && reveal->IsVisible()) << "the chest's reward is revealed";
+    EXPECT_EQ(reveal->RevealCount(), 1);
+    EXPECT_EQ(reveal->itemNameText->text(), DB_Currency::E_GearStone()->name() + " x15");
+    EXPECT_EQ(reveal->remainingText->text(), "0");
+}
+
+TEST_F(ShopCards, AChestBoughtWithItsPriceLeavesTheFreeClaimsCooldownAlone) {
+    Open();
+    DB_ShopItem* chestItem = Item("Rare Chest");
+    DB_GearChest* chest = DB_GearChest::GetEntity(std::string_view("Rare Chest"));
+    chestItem->SetUnlockLevel(nullptr);
+    chest->SetRewardedAdDailyLimit(0);
+    SetBalance(DB_Currency::E_RareKey(), 0);
+    SetBalance(DB_Currency::E_Diamond(), 500);
+    auto* card = dynamic_cast<UIButtonShopItemGearChest*>(Card("Rare Chest"));
+    ASSERT_NE(card, nullptr);
+    h.Step(2);
+    const auto closePopups = [&] {
+        h.Step(30);
+        auto* reveal = UIPopUpGearChestRewardsAnim::Instance();
+        for (int i = 0; i < 20 && reveal->IsVisible(); ++i) {
+            TapPath(reveal, "Container/Panel/ButtonNext");
+            h.Step(30);
+        }
+        if (auto* popup = UIPopUpGearChestRewards::Instance(); popup != nullptr && popup->IsVisible()) popup->Hide(false);
+        h.Step(30);
+    };
+    ASSERT_TRUE(card->freeButtonContainer->activeSelf());
+    Tap(card->btnFree->gameObject());
+    closePopups();
+    // Half a day on, a chest bought with Diamonds; the free claim still counts from its own time.
+    engine::Clock::Advance(engine::TimeSpan::FromHours(12));
+    h.Step(40);
+    ASSERT_TRUE(card->purchaseButtonContainer->activeSelf());
+    Tap(card->btnPurchase->gameObject());
+    closePopups();
+    EXPECT_EQ(Balance(DB_Currency::E_Diamond()), 350);
+    engine::Clock::Advance(engine::TimeSpan::FromHours(12) + engine::TimeSpan::FromMinutes(1));
+    h.Step(40);
+    EXPECT_TRUE(card->freeButtonContainer->activeSelf()) << "a day after the free claim, not after the purchase";
+    EXPECT_TRUE(card->btnFree->IsInteractable());
 }
 
 }  // namespace
