@@ -4,6 +4,8 @@
 
 #include "core/EventManager.h"
 #include "core/IntExtensions.h"
+#include <fmt/format.h>
+#include "services/iap/InAppPurchaseManager.h"
 #include "data/core/DB_EventBus.h"
 #include "data/shop/DB_OfferPopupSettings.h"
 #include "data/world/DB_Tutorial.h"
@@ -111,6 +113,36 @@ TEST_F(OfferPopups, TheNoAdsHubButtonShowsFromItsLevelAndGoesOnceNoAdsIsOwned) {
     owned->SetPurchasedAmount(1);
     ShopManager::ActionShopItemPurchased().Invoke(Item("No Ads"));
     EXPECT_FALSE(button->IsVisible());
+}
+
+class EraOffer : public ShopFixture {
+protected:
+    EraOffer() { Boot(); }
+};
+
+TEST_F(EraOffer, ItFollowsTheCurrentEraAndItsOldPriceShowsTheAmount) {
+    using Vexa::Game::UI::Popups::Offers::UIPopUpEraOffer;
+    auto* popup = UIPopUpEraOffer::Instance();
+    ASSERT_NE(popup, nullptr);
+    DB_ShopItem* pack = Item("Era Offer Pack");
+    pack->SetDiscountPercent(50.f);
+    popup->Show(true);
+    h.Step(30);
+    EXPECT_EQ(popup->txtHeader->text(), "Era 1 Stone Era");
+    // Half off: the old price is twice the store's, with its amount, not a bare currency code.
+    const double price = Vexa::Core::Managers::InAppPurchaseManager::Instance()->GetLocalizedPrice(pack->IAPProduct());
+    ASSERT_GT(price, 0.0);
+    EXPECT_EQ(popup->txtOldPrice->text(), fmt::format("USD {:.2f}", price * 2));
+    EXPECT_TRUE(popup->discountContainer->activeSelf());
+    TapPath(popup, "Container/Panel/ButtonClose");
+    h.Step(60);
+
+    // The next era's show names that era, not the last one.
+    DB_PlayerProgress::E_Default()->SetCurrentEraIndex(1);
+    popup->Show(true);
+    h.Step(30);
+    EXPECT_EQ(popup->txtHeader->text(), "Era 2 Bronze Era");
+    EXPECT_NE(popup->txtExplanation->text().find("Era 2 Bronze"), std::string::npos);
 }
 
 class TimedOffers : public ShopFixture {
