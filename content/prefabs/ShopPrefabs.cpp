@@ -114,6 +114,15 @@ GameObject* BuildItemButton(const std::string& name, Transform* parent) {
     return object;
 }
 
+// A premium card's card: the item card with the running card's time left.
+GameObject* BuildCardButton(const std::string& name, Transform* parent) {
+    GameObject* object = BuildItemButton(name, parent);
+    auto* card = object->GetComponent<UIButtonShopItemBase>();
+    card->txtBoostRemainingTime = Label("BoostTime", object->transform(), {165, 95}, {320, 20}, "", 16.f);
+    card->txtBoostRemainingTime->SetEnabled(false);
+    return object;
+}
+
 GameObject* BuildBundleButton(const std::string& name, Transform* parent) {
     GameObject* object = nullptr;
     auto* card = CardRoot<UIButtonShopItemBundle>(name, parent, object);
@@ -225,7 +234,7 @@ void RegisterShopPrefabs() {
     RegisterShopTemplate("Prefabs/Shop/shop_item_button", &BuildItemButton);
     RegisterShopTemplate("Prefabs/Shop/shop_special_item_button", &BuildItemButton);
     RegisterShopTemplate("Prefabs/Shop/shop_energy_pack_button", &BuildItemButton);
-    RegisterShopTemplate("Prefabs/Shop/shop_card_button", &BuildItemButton);
+    RegisterShopTemplate("Prefabs/Shop/shop_card_button", &BuildCardButton);
     RegisterShopTemplate("Prefabs/Shop/shop_bundle_button", &BuildBundleButton);
     RegisterShopTemplate("Prefabs/Shop/shop_gear_chest_button", &BuildGearChestButton);
     RegisterShopTemplate("Prefabs/Shop/shop_category_label", &BuildCategoryLabel);

@@ -227,6 +227,27 @@ TEST_F(ShopCards, ABundleBoughtFromItsCardGrantsEveryLineAndOpensItsChest) {
     EXPECT_EQ(reveal->remainingText->text(), "0");
 }
 
+TEST_F(ShopCards, APremiumCardsCardShowsItsTimeLeftOnceBought) {
+    Boot();
+    DB_CloudSaveSettings::E_Default()->SetIsCloudSaveOn(false);
+    OpenShopPage();
+    UIButtonShopItemBase* card = Card("Energy Card");
+    ASSERT_NE(card, nullptr);
+    ASSERT_NE(card->txtBoostRemainingTime.get(), nullptr) << "the card template's time line";
+    // Premium cards sit on the Cards tab.
+    engine::Transform* tab = UIShopContentController::Find()->transform()->parent()->Find("ButtonTabCards");
+    ASSERT_NE(tab, nullptr);
+    Tap(tab->gameObject());
+    h.Step(2);
+    EXPECT_EQ(UIShopContentController::Find()->CurrentTab(), ::eShopTab::Cards);
+    EXPECT_FALSE(card->txtBoostRemainingTime->enabled()) << "no card running yet";
+    TapCard("Energy Card");
+    ASSERT_TRUE(h.StepUntil([] { return DB_ShopStoreOrder::CountEntities() > 0; }, 60 * 10));
+    h.StepSeconds(1.f);
+    EXPECT_TRUE(card->txtBoostRemainingTime->enabled());
+    EXPECT_EQ(card->txtBoostRemainingTime->text().rfind("Remaining Time:", 0), 0u) << card->txtBoostRemainingTime->text();
+}
+
 TEST_F(ShopCards, AChestBoughtWithItsPriceLeavesTheFreeClaimsCooldownAlone) {
     Open();
     DB_ShopItem* chestItem = Item("Rare Chest");

@@ -10,6 +10,8 @@
 #include "data/core/DB_PlayerProgress.h"
 #include "data/core/DB_Timeline.h"
 #include "data/gear/DB_GearChest.h"
+#include "data/events/DB_PremiumCard.h"
+#include "events/premium_cards/PremiumCardManager.h"
 #include "data/shop/DB_InAppPurchaseCatalog.h"
 #include "data/shop/DB_ShopItem.h"
 #include "data/world/DB_Era.h"
@@ -101,7 +103,22 @@ void UIButtonShopItemBase::UpdateUI() {
     PutIcon(imgItemIcon, ShopIconCache::GetItemIcon(shopItemData));
     PutIcon(imgCurrencyIcon, ShopIconCache::GetCurrencyIcon(shopItemData->PriceCurrency()));
     UpdateAdChecker();
+    UpdateBoostRemainingTimeUI();
     ApplyInteractable();
+}
+
+void UIButtonShopItemBase::UpdateBoostRemainingTimeUI() {
+    engine::Text* text = txtBoostRemainingTime.get();
+    if (text == nullptr) return;
+    const auto* card = shopItemData != nullptr ? dynamic_cast<const DB_PremiumCard*>(shopItemData->Item()) : nullptr;
+    using Game::Managers::PremiumCard::PremiumCardManager;
+    const bool active = card != nullptr && PremiumCardManager::IsActive(card);
+    if (text->enabled() != active) text->SetEnabled(active);
+    if (!active) return;
+    engine::TimeSpan left = PremiumCardManager::GetRemainingTime(card->CardType());
+    if (left < engine::TimeSpan()) left = engine::TimeSpan();
+    Put(txtBoostRemainingTime,
+        fmt::format("Remaining Time:{0}d {1}h {2}m {3}s", left.Days(), left.Hours(), left.Minutes(), left.Seconds()));
 }
 
 bool UIButtonShopItemBase::WantsAdChecker(const DB_ShopItem* item) {
@@ -235,6 +252,7 @@ void UIButtonShopItemBase::OnDisable() {
 }
 
 void UIButtonShopItemBase::Update() {
+    if (shopItemData != nullptr) UpdateBoostRemainingTimeUI();
     // The countdown ticks while it is on screen.
     if (shopItemData != nullptr && RefillRemaining(shopItemData) > engine::TimeSpan()) Put(txtState, StateText());
 }

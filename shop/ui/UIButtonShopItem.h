@@ -54,6 +54,8 @@ public:
 
     engine::Ref<Vexa::UI::Core::Components::Button::UIButton> button;
     engine::Ref<engine::Text> txtName, txtPrice, txtState;
+    // The time left of the premium card the item sells, while that card runs.
+    engine::Ref<engine::Text> txtBoostRemainingTime;
     engine::Ref<engine::Image> imgItemIcon, imgCurrencyIcon;
     // Shown while no rewarded ad is ready, keeping the card's button off meanwhile.
     engine::Ref<Vexa::Game::UI::UIRewardedAdChecker> adChecker;
@@ -63,6 +65,7 @@ protected:
     void OnDisable() override;
     void Update() override;
     void UpdateAdChecker();
+    void UpdateBoostRemainingTimeUI();
     // Unlocked and not waiting for a refill: the card may be pressed as far as the item goes.
     bool CanPress() const;
     void ApplyInteractable();
