@@ -17,6 +17,8 @@
 #include "shop/ui/ShopTemplates.h"
 #include "shop/ui/UIButtonShopItem.h"
 #include "shop/ui/UILabelShopCategory.h"
+#include "ui/framework/UIButton.h"
+#include "ui/framework/UIRewardedAdChecker.h"
 
 namespace Vexa::Game::UI::Screens::Shop {
 
@@ -209,8 +211,11 @@ std::vector<std::string> UIShopContentController::DescribeItems() const {
             const UIButtonShopItemBase* card = ref.get();
             if (card == nullptr || card->ShopItemData() == nullptr) continue;
             const bool shown = card->gameObject()->activeSelf();
-            lines.push_back(section.CategoryName + " | " + card->ShopItemData()->name() + " | " + card->PriceText() +
-                            " | " + (shown ? card->StateText() : std::string("Hidden")));
+            std::string state = shown ? card->StateText() : std::string("Hidden");
+            if (const auto* checker = card->adChecker.get(); shown && checker != nullptr &&
+                                                              checker->gameObject()->activeInHierarchy() && checker->IsVisible())
+                state += " (waiting for an ad)";
+            lines.push_back(section.CategoryName + " | " + card->ShopItemData()->name() + " | " + card->PriceText() + " | " + state);
         }
     }
     return lines;
