@@ -27,7 +27,10 @@
 #include "game/boot/DebugOptions.h"
 #include "shop/ui/UIPopUpGearChestRewards.h"
 #include "shop/ui/UIPopUpGearChestRewardsAnim.h"
+#include "ui/framework/EnergyAlertDot.h"
 #include "ui/framework/UIButton.h"
+#include "shop/ui/UIEnergyPackList.h"
+#include "ui/pages/stages/UIPopUpEnergy.h"
 #include "ui/framework/UIRewardedAdChecker.h"
 
 namespace shoptest {
@@ -246,6 +249,49 @@ TEST_F(ShopCards, APremiumCardsCardShowsItsTimeLeftOnceBought) {
     h.StepSeconds(1.f);
     EXPECT_TRUE(card->txtBoostRemainingTime->enabled());
     EXPECT_EQ(card->txtBoostRemainingTime->text().rfind("Remaining Time:", 0), 0u) << card->txtBoostRemainingTime->text();
+}
+
+TEST_F(ShopCards, TheEnergyDotGoesAsSoonAsTheFreePackIsClaimedToItsLimit) {
+    Open();
+    // Past the first level the stages page shows its energy button with the dot.
+    DB_PlayerProgress::E_Default()->SetActualLevelIndex(1);
+    engine::Transform* screen = UIScreenMain::Instance()->transform();
+    engine::Transform* stages = screen->Find("Container/ButtonPageStages");
+    if (stages == nullptr) stages = screen->Find("Container/TabStages");
+    ASSERT_NE(stages, nullptr);
+    Tap(stages->gameObject());
+    h.Step(30);
+    auto* dot = engine::SceneManager::FindFirstObjectByType<Vexa::Game::Helpers::EnergyAlertDot>(true);
+    ASSERT_NE(dot, nullptr);
+    ASSERT_TRUE(dot->isActiveAndEnabled()) << "the stages page's energy button carries it";
+    DB_ShopItem* pack = Item(dot->shopItemName.c_str());
+    ASSERT_NE(pack, nullptr);
+    EXPECT_TRUE(dot->dotGO->activeSelf());
+
+    // Play without energy: the energy popup's free pack, claimed to its limit, a show each.
+    const int claims = pack->PurchaseLimit() + pack->FreePurchaseLimit();
+    ASSERT_GT(claims, 0);
+    auto* energy = Vexa::Game::UI::Popups::Energy::UIPopUpEnergy::Instance();
+    ASSERT_NE(energy, nullptr);
+    auto* list = energy->gameObject()->GetComponent<Vexa::Game::UI::Screens::Shop::UIEnergyPackList>();
+    ASSERT_NE(list, nullptr);
+    for (int i = 0; i < claims; ++i) {
+        SetBalance(DB_Currency::E_Energy(), 0);
+        ASSERT_TRUE(h.StepUntil([] { return AdManager::Instance()->IsRewardedAdReady(); }, 60 * 30));
+        if (!energy->IsVisible()) {
+            TapPath(UIScreenMain::Instance(), "Container/Pagination/UIPageStages/Container/ButtonPlay");
+            h.Step(30);
+        }
+        ASSERT_TRUE(energy->IsVisible());
+        ASSERT_FALSE(list->Cards().empty());
+        UIButtonShopItemBase* card = list->Cards()[0].get();
+        ASSERT_EQ(card->ShopItemData(), pack);
+        Tap(card->gameObject());
+        ASSERT_TRUE(h.StepUntil([] { return !ShopManager::Instance()->HasPendingPurchase(); }, 60 * 10));
+        h.Step(30);
+        EXPECT_EQ(pack->PurchasedAmount(), i + 1);
+        EXPECT_EQ(dot->dotGO->activeSelf(), i + 1 < claims) << "claim " << i + 1 << ", with no level load in between";
+    }
 }
 
 TEST_F(ShopCards, AChestBoughtWithItsPriceLeavesTheFreeClaimsCooldownAlone) {
