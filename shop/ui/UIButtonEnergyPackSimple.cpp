@@ -5,7 +5,7 @@
 #include "core/LogSystem.h"
 #include "data/core/DB_Currency.h"
 #include "data/shop/DB_ShopItem.h"
-#include "events/premium_cards/PremiumCardManager.h"
+#include "shop/ShopActivations.h"
 #include "platform/canvas/Image.h"
 #include "platform/canvas/Text.h"
 #include "platform/engine/GameObject.h"
@@ -146,12 +146,11 @@ void UIButtonEnergyPackSimple::UpdateRepurchaseTimeUI() {
 void UIButtonEnergyPackSimple::UpdateBoostRemainingTimeUI() {
     engine::Text* text = txtBoostRemainingTime.get();
     if (text == nullptr) return;
-    using Game::Managers::PremiumCard::PremiumCardManager;
-    const bool active = PremiumCardManager::IsActive(ePremiumCardType::Energy);
+    using Game::Components::Shop::ShopActivations;
+    const engine::TimeSpan left = ShopActivations::PremiumCardTimeLeft(ShopActivations::PremiumCardOfType(ePremiumCardType::Energy));
+    const bool active = left > engine::TimeSpan();
     if (text->enabled() != active) text->SetEnabled(active);
     if (!active) return;
-    engine::TimeSpan left = PremiumCardManager::GetRemainingTime(ePremiumCardType::Energy);
-    if (left < engine::TimeSpan()) left = engine::TimeSpan();
     Put(txtBoostRemainingTime,
         fmt::format("Remaining Time:\n{0}d {1}h {2}m {3}s", left.Days(), left.Hours(), left.Minutes(), left.Seconds()));
 }

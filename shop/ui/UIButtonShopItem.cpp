@@ -11,7 +11,7 @@
 #include "data/core/DB_Timeline.h"
 #include "data/gear/DB_GearChest.h"
 #include "data/events/DB_PremiumCard.h"
-#include "events/premium_cards/PremiumCardManager.h"
+#include "shop/ShopActivations.h"
 #include "data/shop/DB_InAppPurchaseCatalog.h"
 #include "data/shop/DB_ShopItem.h"
 #include "data/world/DB_Era.h"
@@ -111,12 +111,10 @@ void UIButtonShopItemBase::UpdateBoostRemainingTimeUI() {
     engine::Text* text = txtBoostRemainingTime.get();
     if (text == nullptr) return;
     const auto* card = shopItemData != nullptr ? dynamic_cast<const DB_PremiumCard*>(shopItemData->Item()) : nullptr;
-    using Game::Managers::PremiumCard::PremiumCardManager;
-    const bool active = card != nullptr && PremiumCardManager::IsActive(card);
+    const engine::TimeSpan left = Components::Shop::ShopActivations::PremiumCardTimeLeft(card);
+    const bool active = left > engine::TimeSpan();
     if (text->enabled() != active) text->SetEnabled(active);
     if (!active) return;
-    engine::TimeSpan left = PremiumCardManager::GetRemainingTime(card->CardType());
-    if (left < engine::TimeSpan()) left = engine::TimeSpan();
     Put(txtBoostRemainingTime,
         fmt::format("Remaining Time:{0}d {1}h {2}m {3}s", left.Days(), left.Hours(), left.Minutes(), left.Seconds()));
 }
