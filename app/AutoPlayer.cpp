@@ -41,6 +41,8 @@ const std::vector<AutoPlayer::Rule>& AutoPlayer::Rules() {
         {"ButtonEraUpgrade", 1, false},
         {"ButtonPrestige", 1, false},
         {"ButtonClose", 3, false},
+        // The chest reveal, one reward a press, until the summary with its close button.
+        {"ButtonNext", 0, false},
         {"ButtonPlay", 0, true},
         {"ButtonNoThanks", 0, true},
         {"ButtonContinue", 0, true},

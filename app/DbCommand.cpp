@@ -57,6 +57,7 @@ int ReportMissingTemplates(const tabledb::Database& db, const std::string& conte
     content::RegisterTrackPrefabs();
     content::RegisterPlayerPrefabs();
     content::RegisterHeroPrefabs();
+    content::RegisterShopPrefabs();
     content::screens::RegisterSkillCards();
     content::RegisterLevelLayouts(contentDir + "/layouts");
     content::RegisterEventLevels();

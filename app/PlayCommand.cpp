@@ -28,13 +28,14 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/DateTime.h"
+#include "shop/ui/UIShopContentController.h"
 
 namespace vexa::app {
 namespace {
 
 constexpr const char* kPlayUsage =
     "usage: vexa play [--frames N | --levels N | --script FILE] [--seed S] [--data-dir DIR] [--cloud-dir DIR]\n"
-    "                 [--clock START] [--realtime] [--dump-ui]\n"
+    "                 [--clock START] [--realtime] [--dump-ui] [--shop]\n"
     "  --frames N      frames of 1/60 s to run (default 600; not with --script or --levels)\n"
     "  --levels N      the autoplayer plays N levels, a line each and a summary, then stops (simulated clock)\n"
     "  --script FILE   run the commands of FILE (- for standard input) instead of --frames\n"
@@ -44,6 +45,7 @@ constexpr const char* kPlayUsage =
     "  --clock START   simulated wall clock from START (ISO date-time, UTC without an offset); default: the real clock, 2026-01-05T09:00:00Z with --levels\n"
     "  --realtime      pace the frames at real time\n"
     "  --dump-ui       print the screen dump at the end\n"
+    "  --shop          print the shop page's items at the end: category | item | price | state\n"
     "  --viewer        play in a window with the mouse (see vexa play --viewer --help)\n"
     "  --help          show this text\n"
     "script commands, one a line (# starts a comment; quote a NAME with spaces):\n"
@@ -69,6 +71,7 @@ struct PlayOptions {
     std::optional<std::string> script;
     std::optional<engine::DateTime> clockStart;
     bool dumpUi = false;
+    bool shop = false;
     int seed = 0;
     std::optional<std::string> dataDir;
     std::optional<std::string> cloudDir;
@@ -107,6 +110,8 @@ std::optional<std::string> Parse(const Args& args, PlayOptions& options) {
             options.script = *v;
         } else if (arg == "--dump-ui") {
             options.dumpUi = true;
+        } else if (arg == "--shop") {
+            options.shop = true;
         } else if (arg == "--clock") {
             const std::string* v = value();
             engine::DateTime start;
@@ -246,6 +251,11 @@ int RunPlay(const Args& args) {
 
     play.PrintReport(stdout);
     if (options.dumpUi) std::fputs(UiTree::Dump().c_str(), stdout);
+    if (options.shop) {
+        std::printf("shop page:\n");
+        for (const std::string& line : Vexa::Game::UI::Screens::Shop::UIShopContentController::DescribePage())
+            std::printf("  %s\n", line.c_str());
+    }
     const bool initialized = play.session().Initialized();
     const std::string saveProblem = Vexa::Core::Data::PlayerDataSo::SavesWritten() == 0
                                         ? Vexa::Core::Data::PlayerDataSo::LastSaveProblem()

@@ -2,6 +2,7 @@
 
 #include "core/LogSystem.h"
 #include "data/events/DB_PremiumCard.h"
+#include "platform/engine/DateTime.h"
 #include "data/shop/DB_Shop.h"
 #include "data/shop/DB_ShopBundle.h"
 #include "data/shop/DB_ShopBundleItem.h"
@@ -74,6 +75,16 @@ bool ShopActivations::IsRefused(const DB_ShopItem* item, std::string& message) {
         }
     }
     return false;
+}
+
+engine::TimeSpan ShopActivations::PremiumCardTimeLeft(const DB_PremiumCard* card) {
+    if (card == nullptr || !card->Enabled() || card->EndTime() == engine::DateTime::MinValue) return {};
+    const engine::TimeSpan left = card->EndTime() - engine::DateTime::Now();
+    return left > engine::TimeSpan() ? left : engine::TimeSpan();
+}
+
+DB_PremiumCard* ShopActivations::PremiumCardOfType(ePremiumCardType type) {
+    return DB_PremiumCard::FindEntity([type](DB_PremiumCard* c) { return c->Enabled() && c->CardType() == type; });
 }
 
 bool ShopActivations::ActivatePremiumCard(DB_ViewReward* card) {

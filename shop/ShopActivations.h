@@ -3,6 +3,10 @@
 #pragma once
 #include <string>
 
+#include "data/events/ePremiumCardType.h"
+#include "platform/engine/TimeSpan.h"
+
+class DB_PremiumCard;
 class DB_ShopItem;
 class DB_ViewReward;
 
@@ -24,6 +28,10 @@ public:
 
     // Each returns whether the activation happened.
     static bool ActivatePremiumCard(DB_ViewReward* card);
+    // A running premium card's time left, read from its row (enabled, its end still ahead); zero
+    // for a card that does not run. The enabled card of a type, or none.
+    static engine::TimeSpan PremiumCardTimeLeft(const DB_PremiumCard* card);
+    static DB_PremiumCard* PremiumCardOfType(ePremiumCardType type);
     static bool ActivateVIPOffer(DB_ShopItem* item);
     static bool ActivatePet(DB_ViewReward* pet);
     static bool ActivateFundPremium(DB_ShopItem* item);

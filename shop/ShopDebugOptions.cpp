@@ -3,6 +3,7 @@
 #include "core/LogSystem.h"
 #include "shop/OfferPopupManager.h"
 #include "shop/ShopManager.h"
+#include "shop/ui/UIScreenOutOfEnergy.h"
 #include "shop/ui/UIShopContentController.h"
 
 namespace Vexa::Game::Components::Shop {
@@ -26,12 +27,17 @@ std::vector<sdk::DebugOption> BuildShopDebugOptions() {
     std::vector<sdk::DebugOption> options;
     options.push_back({kCategory, "Shop Items", sdk::DebugOptionKind::Value, 0, [] {
                            std::string all;
-                           for (const std::string& line : UIShopContentController::DescribeShop())
+                           for (const std::string& line : UIShopContentController::DescribePage())
                                all += (all.empty() ? "" : "; ") + line;
                            return all;
                        }, {}, {}});
     options.push_back(Button("Print Shop Items", [] {
-        for (const std::string& line : UIShopContentController::DescribeShop()) LogSystem::Log(kTag, line);
+        for (const std::string& line : UIShopContentController::DescribePage()) LogSystem::Log(kTag, line);
+    }));
+    // The out-of-energy screen has no opener in the game; this shows it.
+    options.push_back(Button("Show Out Of Energy", [] {
+        if (auto* screen = UI::Screens::OutOfEnergy::UIScreenOutOfEnergy::Instance()) screen->Show(true);
+        else LogSystem::LogWarning(kTag, "UIScreenOutOfEnergy not found.");
     }));
     options.push_back(Button("UnlockAllOfferPopups", [] { OfferPopupManager::SetForceUnlockAllOffers(true); }));
     options.push_back(Button("RestoreOfferPopupSchedule", [] { OfferPopupManager::SetForceUnlockAllOffers(false); }));

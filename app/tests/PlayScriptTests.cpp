@@ -92,6 +92,22 @@ TEST(PlayScript, PlaysTheScriptOnTheGameAndReportsAfterIt) {
     EXPECT_NE(run.out.find("\nCanvas UI  Canvas", report), std::string::npos) << run.out;
 }
 
+TEST(PlayScript, ShopPrintsThePageItemsWithTheirPricesAndStatesAfterTheReport) {
+    engine::testing::Harness h;
+    const auto folder = h.dataFolder() / "game";
+    const PlayRun run = Play({"--frames", "300", "--data-dir", folder.string(), "--shop"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::size_t page = run.out.find("shop page:\n");
+    ASSERT_NE(page, std::string::npos) << run.out;
+    EXPECT_GT(page, run.out.find("frames: 300")) << "after the report";
+    // The first category's cards in table order, then a store price and a soft-currency one.
+    EXPECT_NE(run.out.find("shop page:\n  Free Item | Free Diamond | FREE | 3/3\n  Free Item | Cash Ad Pack | 0/3 | 2/2\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("  Diamond Packs | Diamond Handful | $0.99 | Available\n", page), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("  Energy Packs | Energy Small | 50 Diamond | Available\n", page), std::string::npos) << run.out;
+}
+
 TEST(PlayScript, AFailingLineStopsWithItsNumberTheScreenAndExit1) {
     engine::testing::Harness h;
     const auto folder = h.dataFolder() / "game";
@@ -218,7 +234,7 @@ TEST(Help, TheMainHelpNamesEveryOptionOfEveryCommand) {
         }
     }
     for (const char* option : {"--frames", "--levels", "--script", "--seed", "--data-dir", "--cloud-dir", "--clock", "--realtime",
-                               "--dump-ui", "--help"})
+                               "--dump-ui", "--shop", "--help"})
         EXPECT_TRUE(playLines.count(option)) << option;
 }
 

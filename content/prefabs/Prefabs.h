@@ -23,6 +23,10 @@ void RegisterTrackPrefabs();
 // Rails, rail-slide zones, boost platforms, checkpoints and the player's own templates (Player.cpp).
 void RegisterPlayerPrefabs();
 
+// The shop page's cards and category label, the timed offers' button and the offer popup's
+// contents (ShopPrefabs.cpp).
+void RegisterShopPrefabs();
+
 // The level scene's player root, squad and scene managers (Player.cpp).
 void BuildPlayerAndManagers(engine::Scene& scene);
 

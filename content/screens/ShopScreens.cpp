@@ -24,9 +24,15 @@
 #include "shop/ShopOfferManager.h"
 #include "shop/ui/UIButtonShopItem.h"
 #include "shop/ui/UIEnergyPackList.h"
+#include "shop/ui/UIButtonEnergyPackSimple.h"
+#include "shop/ui/UIScreenOutOfEnergy.h"
 #include "shop/ui/UIPopUpFixedOffers.h"
 #include "shop/ui/UIPopUpGearChestInfo.h"
 #include "shop/ui/UIPopUpGearChestRewards.h"
+#include "shop/ui/UIPopUpGearChestRewardsAnim.h"
+#include "platform/canvas/Sprite.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Object.h"
 #include "shop/ui/UIPopUpSpecialOffer.h"
 #include "shop/ui/UIPopupOffer.h"
 #include "shop/ui/UIScreenInAppMessages.h"
@@ -38,62 +44,17 @@ namespace content::screens {
 
 using engine::GameObject;
 using engine::RectTransform;
-using Vexa::Game::Components::Shop::BundleOffer::UI::UIButtonOffer;
 using Vexa::Game::Components::Shop::BundleOffer::UI::UIOfferButtonController;
 using Vexa::Game::Components::Shop::BundleOffer::UI::Popup::UIPopupOffer;
 using Vexa::Game::Components::Shop::SpecialOffer::UI::UIPopUpSpecialOffer;
 using Vexa::Game::Managers::OfferPopup::OfferPopupManager;
 using Vexa::Game::UI::Popups::GearChest::UIPopUpGearChestRewards;
 using Vexa::Game::UI::Screens::InAppMessages::UIScreenInAppMessages;
-using Vexa::Game::UI::Screens::Shop::UIButtonShopItemBase;
-using Vexa::Game::UI::Screens::Shop::UIButtonShopItemGearChest;
 using Vexa::Game::UI::Screens::Shop::UIEnergyPackList;
 using Vexa::Game::UI::Screens::Shop::UIShopContentController;
 namespace Offers = Vexa::Game::UI::Popups::Offers;
 
 namespace {
-
-constexpr glm::vec2 kCardSize{330, 100};
-
-UIButtonShopItemBase* Card(DB_ShopItem* item, engine::Transform* panel) {
-    auto* button = Button("ButtonShopItem_" + item->name(), panel, {0, 0}, kCardSize, "");
-    GameObject* object = button->gameObject();
-    object->SetActive(false);  // wakes with its widgets set
-    DB_GearChest* chest = nullptr;
-    UIButtonShopItemBase* card =
-        Vexa::Game::Components::Gear::GearChestShopItemResolver::TryGetGearChest(item, chest)
-            ? static_cast<UIButtonShopItemBase*>(object->AddComponent<UIButtonShopItemGearChest>())
-            : object->AddComponent<UIButtonShopItemBase>();
-    card->button = button;
-    card->txtName = Label("Name", object->transform(), {165, 75}, {320, 40}, item->name(), 30.f);
-    card->txtPrice = Label("Price", object->transform(), {165, 45}, {320, 34}, "", 30.f);
-    card->txtState = Label("State", object->transform(), {165, 16}, {320, 28}, "", 24.f);
-    if (auto* chestCard = dynamic_cast<UIButtonShopItemGearChest*>(card)) {
-        engine::Ref<UIButtonShopItemGearChest> ref(chestCard);
-        Button("ButtonInfo", object->transform(), {305, 75}, {44, 44}, "i", [ref] {
-            if (auto* c = ref.get()) c->OnClickBtnInfo();
-        });
-    }
-    object->SetActive(true);
-    return card;
-}
-
-GameObject* CategoryLabel(DB_Shop* category, engine::Transform* panel) {
-    return Label("Category_" + category->name(), panel, {540, 0}, {1000, 50}, category->name(), 40.f)->gameObject();
-}
-
-UIButtonOffer* OfferButton(DB_ShopOffer* offer, engine::Transform* container) {
-    const int index = static_cast<int>(container->childCount());
-    const std::string name = offer->Item() ? offer->Item()->name() : offer->name();
-    auto* button = Button("ButtonOffer_" + name, container, {110, 620 - 130.f * index}, {200, 110}, name);
-    auto* offerButton = button->gameObject()->AddComponent<UIButtonOffer>();
-    offerButton->txtTime = Label("Time", button->transform(), {100, 15}, {200, 30}, "", 26.f);
-    engine::Ref<UIButtonOffer> ref(offerButton);
-    button->ClickedEvent().Subscribe([ref] {
-        if (auto* b = ref.get()) b->ShowOfferPopup();
-    });
-    return offerButton;
-}
 
 // A popup that sells one fixed offer: its price button "ButtonPurchase".
 template <typename T>
@@ -125,6 +86,18 @@ Offers::UIOfferHubButton* HubButton(engine::Transform* parent, const std::string
     return hub;
 }
 
+// The reveal's chest images: plain sprites by name.
+const engine::Sprite* ChestSprite(const std::string& name) {
+    const std::string path = "Sprites/Gear/" + name;
+    engine::Resources::RegisterFactory<engine::Sprite>(path, [name] {
+        auto sprite = std::make_shared<engine::Sprite>();
+        sprite->name = name;
+        sprite->rect = engine::Rect(0.f, 0.f, 256.f, 256.f);
+        return sprite;
+    });
+    return engine::Resources::Load<engine::Sprite>(path);
+}
+
 }  // namespace
 
 void AddShopManagers() {
@@ -149,8 +122,6 @@ void BuildShopPage(Vexa::Game::UI::Screen::Main::Pagination::Pages::UIPageShop* 
     cards->gameObject()->SetActive(false);
     content->offersPanel = offers;
     content->cardsPanel = cards;
-    content->cardFactory = &Card;
-    content->labelFactory = &CategoryLabel;
     Button("ButtonTabOffers", container, {360, 200}, {300, 100}, "Offers",
            [content] { content->SetTab(::eShopTab::Offers); });
     Button("ButtonTabCards", container, {720, 200}, {300, 100}, "Cards", [content] { content->SetTab(::eShopTab::Cards); });
@@ -162,7 +133,6 @@ void BuildShopPage(Vexa::Game::UI::Screen::Main::Pagination::Pages::UIPageShop* 
     controllerObject->SetActive(false);
     auto* controller = controllerObject->AddComponent<UIOfferButtonController>();
     controller->container = Rect("OfferButtons", stagesContainer, {130, 1000}, {240, 700});
-    controller->buttonFactory = &OfferButton;
     controllerObject->SetActive(true);
 
     // The offers' hub buttons, right on the stages page.
@@ -173,6 +143,32 @@ void BuildShopPage(Vexa::Game::UI::Screen::Main::Pagination::Pages::UIPageShop* 
 }
 
 void BuildShopScreens(engine::Transform* canvas) {
+    // The chest reveal, one reward a press of Next, before the summary.
+    {
+        ElementRoot root = MakeElementRoot("UIPopUpGearChestRewardsAnim", canvas, true);
+        auto* popup = root.object->AddComponent<Vexa::Game::UI::Popups::GearChest::UIPopUpGearChestRewardsAnim>();
+        engine::Transform* panel = PopupPanel(popup, root, "Chest Opened", {900, 1200});
+        // Next is the only way on.
+        if (auto* close = popup->buttonClose.get()) engine::DestroyImmediate(close->gameObject());
+        popup->buttonClose = nullptr;
+        const auto chestImage = [&](const char* name, glm::vec2 centre) {
+            auto* image = Rect(name, panel, centre, {360, 360})->gameObject()->AddComponent<engine::Image>();
+            image->SetRaycastTarget(false);
+            return image;
+        };
+        popup->closeChestImage = chestImage("ChestClosed", {250, 820});
+        popup->openChestImage = chestImage("ChestOpen", {650, 820});
+        popup->rareOpen = ChestSprite("chest_rare_open");
+        popup->rareClose = ChestSprite("chest_rare_closed");
+        popup->epicOpen = ChestSprite("chest_epic_open");
+        popup->epicClose = ChestSprite("chest_epic_closed");
+        popup->claimedItemIcon = chestImage("ClaimedItem", {450, 560});
+        popup->itemNameText = Label("ItemName", panel, {450, 420}, {800, 70}, "", 48.f);
+        popup->rarityText = Label("Rarity", panel, {450, 350}, {800, 60}, "", 40.f);
+        popup->remainingText = Label("Remaining", panel, {450, 280}, {800, 60}, "", 36.f);
+        popup->buttonNext = Button("ButtonNext", panel, {450, 140}, {420, 130}, "Next");
+        root.object->SetActive(true);
+    }
     // Chest rewards.
     {
         ElementRoot root = MakeElementRoot("UIPopUpGearChestRewards", canvas, true);
@@ -202,6 +198,7 @@ void BuildShopScreens(engine::Transform* canvas) {
         auto* buy = Button("ButtonPurchase", panel, {450, 260}, {520, 150}, "");
         popup->buttonPurchase = buy;
         popup->txtPrice = Label("Price", buy->transform(), {260, 75}, {500, 100}, "", 48.f);
+        popup->contentHolder = Rect("Content", panel, {450, 400}, {760, 160});
         root.object->SetActive(true);
     }
     // The special offer.
@@ -266,15 +263,48 @@ void BuildShopScreens(engine::Transform* canvas) {
         auto* list = energy->gameObject()->AddComponent<UIEnergyPackList>();
         list->popup = energy->gameObject()->GetComponent<Vexa::UI::Core::Components::Element::UIElement>();
         list->energyItemsContainer = panel;
-        list->cardFactory = [](DB_ShopItem* item, engine::Transform* parent, int index) {
-            UIButtonShopItemBase* card = Card(item, parent);
-            if (auto* rect = dynamic_cast<RectTransform*>(card->transform()))
-                rect->SetAnchoredPosition({160.f + 290.f * static_cast<float>(index % 3), 250.f - 120.f * static_cast<float>(index / 3)});
-            return card;
-        };
         // The list listens to the popup's show from now on.
         list->SetEnabled(false);
         list->SetEnabled(true);
+    }
+
+    // Out of energy: a button a pack of the energy category, premium cards left out.
+    {
+        using Vexa::Game::UI::Components::Energy::UIButtonEnergyPackSimple;
+        using Vexa::Game::UI::Screens::OutOfEnergy::UIScreenOutOfEnergy;
+        ElementRoot root = MakeElementRoot("UIScreenOutOfEnergy", canvas, true);
+        auto* screen = root.object->AddComponent<UIScreenOutOfEnergy>();
+        WireElement(screen, root);
+        Label("Title", root.container, {540, 1500}, {900, 120}, "Out of Energy", 72.f);
+        Label("Message", root.container, {540, 1380}, {900, 80}, "Get more energy to keep playing", 40.f);
+        int index = 0;
+        for (DB_ShopItem* item : UIEnergyPackList::CollectItems()) {
+            auto* button = Button("ButtonEnergyPack_" + item->name(), root.container,
+                                  {540, 1150.f - 200.f * static_cast<float>(index++)}, {700, 170}, "");
+            GameObject* object = button->gameObject();
+            object->SetActive(false);
+            auto* pack = object->AddComponent<UIButtonEnergyPackSimple>();
+            pack->button = button;
+            Label("Name", object->transform(), {350, 135}, {660, 50}, item->name(), 40.f);
+            pack->txtAmount = Label("Amount", object->transform(), {120, 80}, {200, 50}, "", 36.f);
+            engine::RectTransform* price = Rect("Price", object->transform(), {500, 80}, {340, 60});
+            pack->priceContainer = price->gameObject();
+            pack->txtPrice = Label("Text", price, {170, 30}, {340, 60}, "", 40.f);
+            engine::RectTransform* free = Rect("Free", object->transform(), {500, 80}, {340, 60});
+            pack->freeContainer = free->gameObject();
+            Label("Text", free, {170, 30}, {340, 60}, "FREE", 40.f);
+            engine::RectTransform* limit = Rect("Limit", object->transform(), {350, 25}, {300, 40});
+            pack->purchaseLimitContainer = limit->gameObject();
+            pack->txtPurchaseLimit = Label("Text", limit, {150, 20}, {300, 40}, "", 28.f);
+            engine::RectTransform* refill = Rect("Refill", object->transform(), {500, 80}, {340, 60});
+            pack->repurchaseTimeContainer = refill->gameObject();
+            pack->txtRepurchaseTime = Label("Text", refill, {170, 30}, {340, 60}, "", 32.f);
+            pack->txtBoostRemainingTime = Label("BoostTime", object->transform(), {120, 25}, {220, 40}, "", 20.f);
+            pack->SetItemData(item);
+            object->SetActive(true);
+        }
+        Button("ButtonClose", root.container, {540, 200}, {400, 130}, "Close", [screen] { screen->OnClickBtnClose(); });
+        root.object->SetActive(true);
     }
 
     // The purchase overlay covers every popup.

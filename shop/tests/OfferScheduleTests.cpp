@@ -3,6 +3,9 @@
 #include <vector>
 
 #include "core/EventManager.h"
+#include "core/IntExtensions.h"
+#include <fmt/format.h>
+#include "services/iap/InAppPurchaseManager.h"
 #include "data/core/DB_EventBus.h"
 #include "data/shop/DB_OfferPopupSettings.h"
 #include "data/world/DB_Tutorial.h"
@@ -16,6 +19,10 @@
 #include "shop/tests/ShopFixture.h"
 #include "shop/ui/UIPopUpFixedOffers.h"
 #include "shop/ui/UIPopupOffer.h"
+#include "shop/ui/UIPopupOfferContent.h"
+#include "platform/canvas/Text.h"
+#include "data/shop/DB_ShopBundle.h"
+#include "data/shop/DB_ShopBundleItem.h"
 #include "ui/framework/UIButton.h"
 
 namespace shoptest {
@@ -108,6 +115,36 @@ TEST_F(OfferPopups, TheNoAdsHubButtonShowsFromItsLevelAndGoesOnceNoAdsIsOwned) {
     EXPECT_FALSE(button->IsVisible());
 }
 
+class EraOffer : public ShopFixture {
+protected:
+    EraOffer() { Boot(); }
+};
+
+TEST_F(EraOffer, ItFollowsTheCurrentEraAndItsOldPriceShowsTheAmount) {
+    using Vexa::Game::UI::Popups::Offers::UIPopUpEraOffer;
+    auto* popup = UIPopUpEraOffer::Instance();
+    ASSERT_NE(popup, nullptr);
+    DB_ShopItem* pack = Item("Era Offer Pack");
+    pack->SetDiscountPercent(50.f);
+    popup->Show(true);
+    h.Step(30);
+    EXPECT_EQ(popup->txtHeader->text(), "Era 1 Stone Era");
+    // Half off: the old price is twice the store's, with its amount, not a bare currency code.
+    const double price = Vexa::Core::Managers::InAppPurchaseManager::Instance()->GetLocalizedPrice(pack->IAPProduct());
+    ASSERT_GT(price, 0.0);
+    EXPECT_EQ(popup->txtOldPrice->text(), fmt::format("USD {:.2f}", price * 2));
+    EXPECT_TRUE(popup->discountContainer->activeSelf());
+    TapPath(popup, "Container/Panel/ButtonClose");
+    h.Step(60);
+
+    // The next era's show names that era, not the last one.
+    DB_PlayerProgress::E_Default()->SetCurrentEraIndex(1);
+    popup->Show(true);
+    h.Step(30);
+    EXPECT_EQ(popup->txtHeader->text(), "Era 2 Bronze Era");
+    EXPECT_NE(popup->txtExplanation->text().find("Era 2 Bronze"), std::string::npos);
+}
+
 class TimedOffers : public ShopFixture {
 protected:
     TimedOffers() {
@@ -168,6 +205,39 @@ TEST_F(TimedOffers, AnOfferStartingAfterTenMinutesForThirtyOpensAtTwelveTenAndCl
     EXPECT_FALSE(offer->IsActive());
     h.Step(2);
     EXPECT_TRUE(buttons->OfferButtons().empty());
+}
+
+TEST_F(TimedOffers, ABundleOffersPopupShowsItsLinesAndItsButtonOpensItAgain) {
+    using Vexa::Game::Components::Shop::BundleOffer::UI::Popup::UIPopupOfferBundleContent;
+    At(12, 10);
+    ASSERT_TRUE(UIPopupOffer::Instance()->IsVisible());
+    const auto lineAmounts = [] {
+        auto* content = dynamic_cast<UIPopupOfferBundleContent*>(UIPopupOffer::Instance()->Content());
+        std::vector<std::string> amounts;
+        if (content == nullptr) return amounts;
+        for (const auto& frame : content->SpawnedRewardItems())
+            if (frame) amounts.push_back(frame->txtAmount->text());
+        return amounts;
+    };
+    // One frame a line of the bundle, from the line's own template, in table order.
+    std::vector<std::string> expected;
+    for (DB_ShopBundleItem* line : dynamic_cast<DB_ShopBundle*>(offer->Item()->Item())->ShopBundleItem())
+        expected.push_back(Vexa::Core::Utilities::IntExtensions::GetPrettyValue(line->Amount()));
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(lineAmounts(), expected);
+    engine::Ref<engine::GameObject> firstContent(UIPopupOffer::Instance()->Content()->gameObject());
+    TapPath(UIPopupOffer::Instance(), "Container/Panel/ButtonClose");
+    h.Step(60);
+
+    // The offer's button, made from its template, opens the popup again with fresh content.
+    auto* buttons = engine::SceneManager::FindFirstObjectByType<UIOfferButtonController>();
+    ASSERT_NE(buttons, nullptr);
+    ASSERT_EQ(buttons->OfferButtons().size(), 1u);
+    Tap(buttons->OfferButtons()[0]->gameObject());
+    h.Step(30);
+    EXPECT_TRUE(UIPopupOffer::Instance()->IsVisible());
+    EXPECT_EQ(lineAmounts(), expected);
+    EXPECT_FALSE(firstContent) << "the last offer's content was destroyed";
 }
 
 TEST_F(TimedOffers, ABoughtOfferEndsAtOnceInsteadOfStayingActive) {

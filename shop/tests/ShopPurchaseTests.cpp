@@ -16,6 +16,8 @@
 #include "game/meta/gear/GearChestShop.h"
 #include "shop/ui/UIPopUpGearChestInfo.h"
 #include "shop/ui/UIPopUpGearChestRewards.h"
+#include "shop/ui/UIPopUpGearChestRewardsAnim.h"
+#include "platform/canvas/Text.h"
 #include "ui/pages/stages/UIPopUpEnergy.h"
 
 namespace shoptest {
@@ -24,6 +26,7 @@ namespace {
 using Vexa::Core::Managers::AdManager;
 using Vexa::Game::Components::Shop::ShopPurchasePhaseHelper;
 using Vexa::Game::UI::Popups::GearChest::UIPopUpGearChestRewards;
+using Vexa::Game::UI::Popups::GearChest::UIPopUpGearChestRewardsAnim;
 using Vexa::Game::UI::Screens::Shop::UIButtonShopItemBase;
 
 class ShopPurchases : public ShopFixture {
@@ -144,13 +147,30 @@ TEST_F(ShopPurchases, SevenKeysWithACapOfFiveOpenFiveChestsAndShowTheirRewards) 
     h.Step(2);
 
     TapCard("Epic Chest");
-    h.Step(10);
+    h.Step(30);
     EXPECT_EQ(Balance(DB_Currency::E_EpicKey()), 2);
     EXPECT_TRUE(log.Contains("[ShopManager] Gear chest opened: Epic Chest, amount: 5"));
     EXPECT_EQ(opened, 5);
+    // The rewards are revealed one a press of Next, then summed up.
+    auto* reveal = UIPopUpGearChestRewardsAnim::Instance();
+    ASSERT_TRUE(reveal != nullptr && reveal->IsVisible());
+    const int count = reveal->RevealCount();
+    ASSERT_GT(count, 0);
+    EXPECT_FALSE(reveal->IsCloseActive()) << "the reveal cannot be closed";
+    std::vector<std::string> remaining, expected;
+    for (int i = 0; i < count; ++i) {
+        expected.push_back(std::to_string(count - i - 1));
+        remaining.push_back(reveal->remainingText->text());
+        EXPECT_FALSE(reveal->itemNameText->text().empty()) << "reward " << i + 1;
+        TapPath(reveal, "Container/Panel/ButtonNext");
+        h.Step(30);
+    }
+    EXPECT_EQ(remaining, expected);
+    EXPECT_FALSE(reveal->IsVisible());
+    EXPECT_FALSE(reveal->buttonNext->IsInteractable());
     ASSERT_NE(UIPopUpGearChestRewards::Instance(), nullptr);
     EXPECT_TRUE(UIPopUpGearChestRewards::Instance()->IsVisible());
-    EXPECT_FALSE(UIPopUpGearChestRewards::Instance()->Lines().empty());
+    EXPECT_EQ(UIPopUpGearChestRewards::Instance()->Lines().size(), static_cast<std::size_t>(count));
     EXPECT_EQ(Balance(DB_Currency::E_Diamond()), diamonds) << "keys, not the fallback price";
     EXPECT_EQ(ShopPurchasePhaseHelper::GetTotalCyclePurchaseCapacity(chestItem), 0);
     EXPECT_EQ(DB_ShopPurchasedItems::FindEntity([chestItem](DB_ShopPurchasedItems* row) {

@@ -11,7 +11,7 @@ namespace Vexa::Game::UI::Popups::GearChest {
 class GearChestRewardPopupHelper {
 public:
     static constexpr const char* LOG_KEY = "GearChestRewardPopup";
-    using Rewards = std::vector<Components::Gear::GearChestOpenReward>;
+    using Rewards = std::vector<::Vexa::Game::Components::Gear::GearChestOpenReward>;
 
     static bool TryShow(const Rewards& _rewards, DB_GearChest* _chest, bool _animate);
     static bool ShowSummary(const Rewards& _rewards, bool _animate);

@@ -10,27 +10,38 @@
 #include "data/core/DB_PlayerProgress.h"
 #include "data/core/DB_Timeline.h"
 #include "data/gear/DB_GearChest.h"
+#include "data/events/DB_PremiumCard.h"
+#include "shop/ShopActivations.h"
 #include "data/shop/DB_InAppPurchaseCatalog.h"
 #include "data/shop/DB_ShopItem.h"
 #include "data/world/DB_Era.h"
 #include "data/world/DB_LevelPrefab.h"
 #include "game/meta/gear/GearChestShop.h"
 #include "game/meta/gear/GearRules.h"
+#include "game/boot/WalletManager.h"
+#include "data/core/DB_CurrencyBalance.h"
+#include "services/ads/AdManager.h"
+#include "platform/canvas/Image.h"
 #include "platform/canvas/Text.h"
 #include "platform/engine/DateTime.h"
 #include "platform/engine/GameObject.h"
 #include "services/iap/InAppPurchaseManager.h"
+#include "shop/ShopIconCache.h"
 #include "shop/ShopManager.h"
+#include "shop/ShopItemDisplayHelper.h"
 #include "shop/ShopPurchasePhaseHelper.h"
 #include "shop/ui/UIPopUpGearChestInfo.h"
 #include "ui/framework/UIButton.h"
+#include "ui/framework/UIRewardedAdChecker.h"
 
 namespace Vexa::Game::UI::Screens::Shop {
 
 using Components::Shop::eGearChestPurchaseChannel;
 using Components::Shop::ShopManager;
 using Components::Shop::ShopPurchasePhaseHelper;
+using Components::Shop::ShopIconCache;
 using Core::Utilities::LogSystem;
+using Vexa::Game::UI::UIRewardedAdChecker;
 using Gear = Components::Gear::GearChestShopPhaseHelper;
 
 namespace {
@@ -46,6 +57,15 @@ bool StoreReady() {
 
 void Put(const engine::Ref<engine::Text>& text, const std::string& value) {
     if (engine::Text* t = text.get(); t != nullptr && t->text() != value) t->SetText(value);
+}
+
+void PutIcon(const engine::Ref<engine::Image>& image, const engine::Sprite* sprite) {
+    if (engine::Image* i = image.get(); i != nullptr && i->sprite() != sprite) i->SetSprite(sprite);
+}
+
+// The checker is on screen and has found no ready ad.
+bool CheckerBlocks(const UIRewardedAdChecker* checker) {
+    return checker != nullptr && checker->gameObject()->activeInHierarchy() && checker->IsVisible();
 }
 
 // Position of an era among the eras of its timeline, by row index; -1 when not found.
@@ -77,13 +97,52 @@ void UIButtonShopItemBase::UpdateUI() {
         LogSystem::LogError(this, "ShopItemData is null in UIButtonShopItemBase");
         return;
     }
-    Put(txtName, shopItemData->name());
+    Put(txtName, Components::Shop::ShopItemDisplayHelper::ResolveDisplayName(shopItemData));
     Put(txtPrice, PriceText());
     Put(txtState, StateText());
-    if (auto* b = button.get()) {
-        const bool waiting = RefillRemaining(shopItemData) > engine::TimeSpan();
-        b->SetInteractable(IsUnlockedForCurrentProgress(shopItemData) && !waiting);
+    PutIcon(imgItemIcon, ShopIconCache::GetItemIcon(shopItemData));
+    PutIcon(imgCurrencyIcon, ShopIconCache::GetCurrencyIcon(shopItemData->PriceCurrency()));
+    UpdateAdChecker();
+    UpdateBoostRemainingTimeUI();
+    ApplyInteractable();
+}
+
+void UIButtonShopItemBase::UpdateBoostRemainingTimeUI() {
+    engine::Text* text = txtBoostRemainingTime.get();
+    if (text == nullptr) return;
+    const auto* card = shopItemData != nullptr ? dynamic_cast<const DB_PremiumCard*>(shopItemData->Item()) : nullptr;
+    const engine::TimeSpan left = Components::Shop::ShopActivations::PremiumCardTimeLeft(card);
+    const bool active = left > engine::TimeSpan();
+    if (text->enabled() != active) text->SetEnabled(active);
+    if (!active) return;
+    Put(txtBoostRemainingTime,
+        fmt::format("Remaining Time:{0}d {1}h {2}m {3}s", left.Days(), left.Hours(), left.Minutes(), left.Seconds()));
+}
+
+bool UIButtonShopItemBase::WantsAdChecker(const DB_ShopItem* item) {
+    if (item == nullptr || !Is(item, DB_Currency::E_AdWatch()) || !StoreReady()) return false;
+    return !ShopPurchasePhaseHelper::IsInFreePurchasePhase(item) && item->Price() > 0;
+}
+
+void UIButtonShopItemBase::UpdateAdChecker() {
+    UIRewardedAdChecker* checker = adChecker.get();
+    if (checker == nullptr) return;
+    if (!checker->CanEnableParentButton()) {
+        engine::Ref<UIButtonShopItemBase> self(this);
+        checker->SetTargetButton(button.get());
+        checker->SetCanEnableParentButton([self] { return self && self->CanPress(); });
     }
+    const bool wanted = WantsAdChecker(shopItemData) && RefillRemaining(shopItemData) <= engine::TimeSpan();
+    if (checker->gameObject()->activeSelf() != wanted) checker->gameObject()->SetActive(wanted);
+}
+
+bool UIButtonShopItemBase::CanPress() const {
+    return shopItemData != nullptr && IsUnlockedForCurrentProgress(shopItemData) &&
+           RefillRemaining(shopItemData) <= engine::TimeSpan();
+}
+
+void UIButtonShopItemBase::ApplyInteractable() {
+    if (auto* b = button.get()) b->SetInteractable(CanPress() && !CheckerBlocks(adChecker.get()));
 }
 
 std::string UIButtonShopItemBase::PriceText() const { return PriceTextFor(shopItemData); }
@@ -164,7 +223,7 @@ bool UIButtonShopItemBase::IsUnlockLevelReached(const DB_LevelPrefab* _level) {
 
 void UIButtonShopItemBase::UpdateUnlockLevelState() {
     if (shopItemData == nullptr) return;
-    if (auto* b = button.get()) b->SetInteractable(IsUnlockedForCurrentProgress(shopItemData));
+    ApplyInteractable();
 }
 
 // Press.
@@ -191,6 +250,7 @@ void UIButtonShopItemBase::OnDisable() {
 }
 
 void UIButtonShopItemBase::Update() {
+    if (shopItemData != nullptr) UpdateBoostRemainingTimeUI();
     // The countdown ticks while it is on screen.
     if (shopItemData != nullptr && RefillRemaining(shopItemData) > engine::TimeSpan()) Put(txtState, StateText());
 }
@@ -198,23 +258,31 @@ void UIButtonShopItemBase::Update() {
 // Gear chest card.
 
 void UIButtonShopItemGearChest::Purchase() {
-    DB_GearChest* chest = ChestOf(shopItemData);
     if (shopItemData == nullptr) {
         LogSystem::LogError(LOG_KEY, "Shop item data is missing on gear chest button.");
         return;
     }
+    DB_GearChest* chest = ChestOf(shopItemData);
     if (chest == nullptr) return;
-    ShopManager* shop = ShopManager::Instance();
-    if (shop == nullptr) {
-        LogSystem::LogError(LOG_KEY, "ShopManager.Instance is null.");
-        return;
-    }
     Gear::TryResetRewardedAdCounter(shopItemData, chest);
     eGearChestPurchaseChannel channel = eGearChestPurchaseChannel::Fallback;
     if (Gear::IsFreeAvailable(shopItemData, chest)) channel = eGearChestPurchaseChannel::Free;
     else if (Gear::HasRewardedAdsRemaining(shopItemData, chest) && !Gear::IsRewardedAdBlocked(shopItemData, chest))
         channel = eGearChestPurchaseChannel::RewardedAd;
     else if (Components::Gear::GearChestDropConfig::ShouldUseKeyPurchase(chest)) channel = eGearChestPurchaseChannel::Key;
+    TryPurchase(channel);
+}
+
+void UIButtonShopItemGearChest::TryPurchase(eGearChestPurchaseChannel channel) {
+    if (shopItemData == nullptr) {
+        LogSystem::LogError(LOG_KEY, "Shop item data is missing on gear chest button.");
+        return;
+    }
+    ShopManager* shop = ShopManager::Instance();
+    if (shop == nullptr) {
+        LogSystem::LogError(LOG_KEY, "ShopManager.Instance is null.");
+        return;
+    }
     static constexpr const char* names[] = {"Free", "RewardedAd", "Key", "Fallback"};
     LogSystem::Log(LOG_KEY, fmt::format("Purchase requested: {0} / {1}", shopItemData->name(), names[static_cast<int>(channel)]));
     engine::Ref<UIButtonShopItemGearChest> self(this);
@@ -223,6 +291,109 @@ void UIButtonShopItemGearChest::Purchase() {
                                   if (auto* card = self.get()) card->UpdateUI();
                               },
                               {}, "shop_gear_chest");
+}
+
+// The footer: free while the cooldown allows, else the rewarded ad (when configured) beside the
+// keys or the fallback price.
+void UIButtonShopItemGearChest::UpdateUI() {
+    UIButtonShopItemBase::UpdateUI();
+    DB_GearChest* chest = ChestOf(shopItemData);
+    if (chest == nullptr) return;
+    Gear::TryResetRewardedAdCounter(shopItemData, chest);
+    const bool free = Gear::IsFreeAvailable(shopItemData, chest);
+    const bool rewardedShown = !free && Components::Gear::GearChestShopDbAccess::IsRewardedAdConfigValid(chest);
+    if (auto* o = freeButtonContainer.get()) o->SetActive(free);
+    if (auto* o = rewardedButtonContainer.get()) o->SetActive(rewardedShown);
+    if (auto* o = purchaseButtonContainer.get()) o->SetActive(!free);
+    if (auto* o = pityBannerContainer.get()) o->SetActive(chest->GuaranteeEveryOpens() > 0);
+    Put(txtPity, fmt::format("{0}", Components::Gear::GearChestDropConfig::GetOpensUntilPity(chest)));
+    if (Components::Gear::GearChestDropConfig::ShouldUseKeyPurchase(chest))
+        Put(txtPurchasePrice, fmt::format("{0}/{1}", Components::Gear::GearChestDropConfig::ResolveKeyOpenCount(chest),
+                                          Components::Gear::GearChestShopDbAccess::GetKeyBalance(chest)));
+    else
+        Put(txtPurchasePrice, fmt::format("{0}", Components::Gear::GearChestShopDbAccess::GetFallbackPrice(chest)));
+    const int limit = Gear::GetRewardedAdDailyLimit(chest);
+    if (auto* o = rewardedBadgeContainer.get()) o->SetActive(rewardedShown && limit > 0);
+    Put(txtRewardedBadge, fmt::format("{0}", Gear::GetRewardedAdsRemaining(shopItemData, chest)));
+    UpdateFooterInteractable();
+}
+
+void UIButtonShopItemGearChest::UpdateFooterInteractable() {
+    DB_GearChest* chest = ChestOf(shopItemData);
+    if (chest == nullptr) return;
+    const bool unlocked = IsUnlockedForCurrentProgress(shopItemData);
+    const bool free = Gear::IsFreeAvailable(shopItemData, chest);
+    const bool adsLeft = Gear::HasRewardedAdsRemaining(shopItemData, chest) && !Gear::IsRewardedAdBlocked(shopItemData, chest);
+    bool affordable = false;
+    if (Components::Gear::GearChestDropConfig::ShouldUseKeyPurchase(chest)) {
+        affordable = Components::Gear::GearChestDropConfig::ResolveKeyOpenCount(chest) > 0;
+    } else if (DB_Currency* currency = Components::Gear::GearChestShopDbAccess::GetFallbackPriceCurrency(chest)) {
+        const int price = Components::Gear::GearChestShopDbAccess::GetFallbackPrice(chest);
+        const auto* wallet = Game::Managers::WalletManager::Instance();
+        const DB_CurrencyBalance* balance = wallet != nullptr ? wallet->GetBalance(currency) : nullptr;
+        affordable = price > 0 && balance != nullptr && balance->Amount() >= price;
+    }
+    if (auto* b = btnFree.get()) b->SetInteractable(unlocked && free);
+    if (auto* b = btnRewarded.get()) {
+        const auto* ads = Vexa::Core::Managers::AdManager::Instance();
+        const bool ready = ads == nullptr || ads->IsRewardedAdReady();
+        b->SetInteractable(unlocked && !free && adsLeft && !CheckerBlocks(rewardedAdChecker.get()) && ready);
+    }
+    if (auto* b = btnPurchase.get()) b->SetInteractable(unlocked && !free && affordable);
+}
+
+void UIButtonShopItemGearChest::BindFooter() {
+    UnbindFooter();
+    engine::Ref<UIButtonShopItemGearChest> self(this);
+    const auto bind = [&](const engine::Ref<Vexa::UI::Core::Components::Button::UIButton>& ref, std::function<void()> press) {
+        if (auto* b = ref.get()) footerBindings.emplace_back(ref, b->ClickedEvent().Subscribe(std::move(press)));
+    };
+    bind(btnFree, [self] {
+        if (auto* c = self.get()) c->TryPurchase(eGearChestPurchaseChannel::Free);
+    });
+    bind(btnRewarded, [self] {
+        if (auto* c = self.get()) c->TryPurchase(eGearChestPurchaseChannel::RewardedAd);
+    });
+    bind(btnPurchase, [self] {
+        auto* c = self.get();
+        if (c == nullptr) return;
+        DB_GearChest* chest = ChestOf(c->shopItemData);
+        const bool keys = chest != nullptr && Components::Gear::GearChestDropConfig::ShouldUseKeyPurchase(chest);
+        c->TryPurchase(keys ? eGearChestPurchaseChannel::Key : eGearChestPurchaseChannel::Fallback);
+    });
+    bind(btnInfo, [self] {
+        if (auto* c = self.get()) c->OnClickBtnInfo();
+    });
+    if (UIRewardedAdChecker* checker = rewardedAdChecker.get()) {
+        checker->SetTargetButton(btnRewarded.get());
+        checker->SetCanEnableParentButton([self] {
+            auto* c = self.get();
+            DB_GearChest* chest = c != nullptr ? ChestOf(c->shopItemData) : nullptr;
+            return chest != nullptr && Gear::HasRewardedAdsRemaining(c->shopItemData, chest) &&
+                   !Gear::IsRewardedAdBlocked(c->shopItemData, chest);
+        });
+        checker->RefreshParentButtonState();
+    }
+}
+
+void UIButtonShopItemGearChest::UnbindFooter() {
+    for (auto& [ref, subscription] : footerBindings)
+        if (auto* b = ref.get()) b->ClickedEvent().Unsubscribe(subscription);
+    footerBindings.clear();
+}
+
+void UIButtonShopItemGearChest::OnEnable() {
+    UIButtonShopItemBase::OnEnable();
+    BindFooter();
+}
+
+void UIButtonShopItemGearChest::OnDisable() {
+    UnbindFooter();
+    UIButtonShopItemBase::OnDisable();
+}
+
+void UIButtonShopItemGearChest::LateUpdate() {
+    if (shopItemData != nullptr) UpdateFooterInteractable();
 }
 
 void UIButtonShopItemGearChest::OnClickBtnInfo() {

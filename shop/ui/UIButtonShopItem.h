@@ -2,20 +2,28 @@
 // refill countdown), and the press that buys it. Sits beside the card's button and listens to it.
 #pragma once
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/TimeSpan.h"
+#include "shop/ShopPurchasePhaseHelper.h"
 
 class DB_LevelPrefab;
 class DB_ShopItem;
 
 namespace engine {
+class GameObject;
+class Image;
 class Text;
-}
+}  // namespace engine
 namespace Vexa::UI::Core::Components::Button {
 class UIButton;
+}
+namespace Vexa::Game::UI {
+class UIRewardedAdChecker;
 }
 
 namespace Vexa::Game::UI::Screens::Shop {
@@ -41,13 +49,26 @@ public:
     // Time left until a sold-out item refills; none (zero) when it is not waiting.
     static engine::TimeSpan RefillRemaining(const DB_ShopItem* _item);
 
+    // Whether the price asks for a rewarded ad now, so the ad checker covers the card.
+    static bool WantsAdChecker(const DB_ShopItem* _item);
+
     engine::Ref<Vexa::UI::Core::Components::Button::UIButton> button;
     engine::Ref<engine::Text> txtName, txtPrice, txtState;
+    // The time left of the premium card the item sells, while that card runs.
+    engine::Ref<engine::Text> txtBoostRemainingTime;
+    engine::Ref<engine::Image> imgItemIcon, imgCurrencyIcon;
+    // Shown while no rewarded ad is ready, keeping the card's button off meanwhile.
+    engine::Ref<Vexa::Game::UI::UIRewardedAdChecker> adChecker;
 
 protected:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
+    void UpdateAdChecker();
+    void UpdateBoostRemainingTimeUI();
+    // Unlocked and not waiting for a refill: the card may be pressed as far as the item goes.
+    bool CanPress() const;
+    void ApplyInteractable();
 
     DB_ShopItem* shopItemData = nullptr;
     engine::Subscription clickSubscription = {};
@@ -58,10 +79,31 @@ protected:
 class UIButtonShopItemGearChest final : public UIButtonShopItemBase {
 public:
     static constexpr const char* LOG_KEY = "UIButtonShopItemGearChest";
+    void UpdateUI() override;
     void Purchase() override;
     void OnClickBtnInfo();
+    void TryPurchase(::Vexa::Game::Components::Shop::eGearChestPurchaseChannel _channel);
     static std::string ChestPriceText(const DB_ShopItem* _item);
     static std::string ChestStateText(const DB_ShopItem* _item);
+
+    // The footer: one button a payment channel, each in its container.
+    engine::Ref<engine::GameObject> freeButtonContainer, rewardedButtonContainer, purchaseButtonContainer;
+    engine::Ref<Vexa::UI::Core::Components::Button::UIButton> btnFree, btnRewarded, btnPurchase, btnInfo;
+    engine::Ref<Vexa::Game::UI::UIRewardedAdChecker> rewardedAdChecker;
+    engine::Ref<engine::GameObject> rewardedBadgeContainer, pityBannerContainer;
+    engine::Ref<engine::Text> txtRewardedBadge, txtPurchasePrice, txtPity;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void LateUpdate() override;
+
+private:
+    void BindFooter();
+    void UnbindFooter();
+    void UpdateFooterInteractable();
+
+    std::vector<std::pair<engine::Ref<Vexa::UI::Core::Components::Button::UIButton>, engine::Subscription>> footerBindings;
 };
 
 }  // namespace Vexa::Game::UI::Screens::Shop

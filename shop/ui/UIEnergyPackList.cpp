@@ -6,7 +6,9 @@
 #include "platform/engine/GameObject.h"
 #include "shop/ShopActivations.h"
 #include "shop/ShopPurchasePhaseHelper.h"
+#include "shop/ui/ShopTemplates.h"
 #include "shop/ui/UIButtonShopItem.h"
+#include "platform/canvas/RectTransform.h"
 #include "ui/framework/UIElement.h"
 
 namespace Vexa::Game::UI::Screens::Shop {
@@ -34,12 +36,17 @@ void UIEnergyPackList::Rebuild() {
     for (const auto& ref : spawnedEnergyButtons)
         if (UIButtonShopItemBase* card = ref.get()) engine::DestroyImmediate(card->gameObject());
     spawnedEnergyButtons.clear();
-    if (!cardFactory) return;
     int index = 0;
     for (DB_ShopItem* item : CollectItems()) {
-        UIButtonShopItemBase* card = cardFactory(item, energyItemsContainer.get(), index++);
-        if (card == nullptr) continue;
-        card->SetItemData(item);
+        UIButtonShopItemBase* card = InstantiateShopItemButton(item, energyItemsContainer.get());
+        if (card == nullptr) {
+            LogSystem::LogWarning("UIPopUpEnergy", "UIPopUpEnergy: Prefab is null for shop item " + item->name());
+            continue;
+        }
+        // Three packs a row under the popup's message.
+        if (auto* rect = dynamic_cast<engine::RectTransform*>(card->transform()))
+            rect->SetAnchoredPosition({160.f + 290.f * static_cast<float>(index % 3), 250.f - 120.f * static_cast<float>(index / 3)});
+        ++index;
         spawnedEnergyButtons.emplace_back(card);
     }
 }

@@ -23,15 +23,12 @@ class UIButtonShopItemBase;
 
 class UIEnergyPackList final : public engine::Behaviour {
 public:
-    using CardFactory = std::function<UIButtonShopItemBase*(DB_ShopItem* item, engine::Transform* parent, int index)>;
-
     void Rebuild();
     static std::vector<DB_ShopItem*> CollectItems();
     const std::vector<engine::Ref<UIButtonShopItemBase>>& Cards() const { return spawnedEnergyButtons; }
 
     engine::Ref<Vexa::UI::Core::Components::Element::UIElement> popup;
     engine::Ref<engine::Transform> energyItemsContainer;
-    CardFactory cardFactory;
 
 protected:
     void OnEnable() override;

@@ -7,6 +7,8 @@
 #include "data/gear/DB_Gear.h"
 #include "platform/canvas/Text.h"
 #include "shop/ui/GearChestRewardPopupHelper.h"
+#include "shop/ui/UIPopUpGearChestRewardsAnim.h"
+#include "data/gear/DB_GearChest.h"
 
 namespace Vexa::Game::UI::Popups::GearChest {
 
@@ -51,9 +53,13 @@ void UIPopUpGearChestRewards::ShowRewards(const std::vector<Components::Gear::Ge
     Show(true);
 }
 
-bool GearChestRewardPopupHelper::TryShow(const Rewards& _rewards, DB_GearChest*, bool _animate) {
+bool GearChestRewardPopupHelper::TryShow(const Rewards& _rewards, DB_GearChest* _chest, bool _animate) {
     if (_rewards.empty()) return false;
-    // The animated reveal has no layout in this build; the summary shows every reward at once.
+    const eGearChestType type = _chest != nullptr ? _chest->ChestType() : eGearChestType::Rare;
+    if (auto* reveal = UIPopUpGearChestRewardsAnim::Instance(); _animate && reveal != nullptr) {
+        reveal->ShowRevealSequence(_rewards, &_rewards, type, true);
+        return true;
+    }
     return ShowSummary(_rewards, _animate);
 }
 

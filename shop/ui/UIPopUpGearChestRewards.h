@@ -16,9 +16,9 @@ namespace Vexa::Game::UI::Popups::GearChest {
 class UIPopUpGearChestRewards : public Vexa::UI::Core::Components::Popup::UIPopup<UIPopUpGearChestRewards> {
 public:
     void Initialize() override;
-    void ShowRewards(const std::vector<Components::Gear::GearChestOpenReward>& _rewards, bool _animate);
+    void ShowRewards(const std::vector<::Vexa::Game::Components::Gear::GearChestOpenReward>& _rewards, bool _animate);
     const std::vector<std::string>& Lines() const { return lines; }
-    static std::string DescribeReward(const Components::Gear::GearChestOpenReward& _reward);
+    static std::string DescribeReward(const ::Vexa::Game::Components::Gear::GearChestOpenReward& _reward);
 
     engine::Ref<engine::Text> rewardList;
 

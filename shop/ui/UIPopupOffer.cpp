@@ -16,6 +16,11 @@
 #include "shop/ShopManager.h"
 #include "shop/ShopPurchasePhaseHelper.h"
 #include "ui/framework/UIButton.h"
+#include "data/shop/DB_ShopBundle.h"
+#include "data/shop/DB_ShopOfferPopupPrefab.h"
+#include "platform/canvas/RectTransform.h"
+#include "shop/ui/ShopTemplates.h"
+#include "shop/ui/UIPopupOfferContent.h"
 
 namespace Vexa::Game::Components::Shop::BundleOffer::UI {
 
@@ -58,7 +63,22 @@ void UIPopupOffer::Show(DB_ShopOffer* offer) {
 void UIPopupOffer::Initialize() {
     if (offerEntity == nullptr) return;
     const DB_ShopItem* item = offerEntity->Item();
+    if (UIPopupOfferContent* old = content.get()) engine::Destroy(old->gameObject());
+    content = nullptr;
     LogSystem::Log(this, " Bundle Offer Popup Initialize " + (item ? item->name() : std::string()));
+    if (const DB_ShopOfferPopupPrefab* row = offerEntity->PopupPrefab(); row != nullptr && contentHolder) {
+        engine::GameObject* object = Vexa::Game::UI::Screens::Shop::InstantiateRowTemplate(
+            DB_ShopOfferPopupPrefab::_Prefab(), row->RowIndex(), contentHolder.get());
+        if (object != nullptr) {
+            const bool bundle = item != nullptr && dynamic_cast<const DB_ShopBundle*>(item->Item()) != nullptr;
+            UIPopupOfferContent* made = bundle ? static_cast<UIPopupOfferContent*>(object->GetComponent<UIPopupOfferBundleContent>())
+                                               : object->GetComponent<UIPopupOfferSingleContent>();
+            if (made != nullptr) {
+                content = made;
+                made->Initialize(offerEntity);
+            }
+        }
+    }
     Put(txtTitle, item ? item->name() : std::string());
     if (engine::Text* duration = txtOfferDuration.get()) {
         duration->gameObject()->SetActive(offerEntity->Duration() > 0.f);
@@ -110,6 +130,13 @@ void UIButtonOffer::Show(DB_ShopOffer* offer) {
     }
     if (engine::Text* time = txtTime.get()) time->gameObject()->SetActive(offer->Duration() > 0.f);
     UpdateTime();
+    if (auto* button = GetComponent<Vexa::UI::Core::Components::Button::UIButton>(); button != nullptr && !clickBound) {
+        engine::Ref<UIButtonOffer> self(this);
+        button->ClickedEvent().Subscribe([self] {
+            if (auto* b = self.get()) b->ShowOfferPopup();
+        });
+        clickBound = true;
+    }
 }
 
 void UIButtonOffer::UpdateTime() {
@@ -161,9 +188,19 @@ void UIOfferButtonController::OnOfferStart(const Core::EventPayload* payload) {
         LogSystem::LogError(this, "Offer entity is null.");
         return;
     }
-    if (!buttonFactory || !container) return;
-    UIButtonOffer* button = buttonFactory(offer, container.get());
-    if (button == nullptr) return;
+    if (!container) return;
+    engine::GameObject* object =
+        Vexa::Game::UI::Screens::Shop::InstantiateRowTemplate(DB_ShopOffer::_ButtonPrefab(), offer->RowIndex(), container.get());
+    UIButtonOffer* button = object != nullptr ? object->GetComponent<UIButtonOffer>() : nullptr;
+    if (button == nullptr) {
+        if (object != nullptr) engine::Destroy(object);
+        return;
+    }
+    const std::string name = offer->Item() ? offer->Item()->name() : offer->name();
+    object->SetName("ButtonOffer_" + name);
+    // One under the other from the container's top.
+    if (auto* rect = dynamic_cast<engine::RectTransform*>(object->transform()))
+        rect->SetAnchoredPosition({110.f, 620.f - 130.f * static_cast<float>(offerButtons.size())});
     button->Show(offer);
     offerButtons.emplace_back(button);
 }

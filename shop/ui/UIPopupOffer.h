@@ -26,6 +26,8 @@ namespace Vexa::Game::Components::Shop::BundleOffer::UI {
 
 namespace Popup {
 
+class UIPopupOfferContent;
+
 class UIPopupOffer final : public Vexa::UI::Core::Components::Popup::UIPopup<UIPopupOffer> {
 public:
     using UIPopup<UIPopupOffer>::Show;  // the popup's own show stays beside the offer's
@@ -36,6 +38,9 @@ public:
 
     engine::Ref<engine::Text> txtTitle, txtPrice, txtOldPrice, txtDiscount, txtOfferDuration;
     engine::Ref<Vexa::UI::Core::Components::Button::UIButton> buttonPurchase;
+    // Where the offer's content template goes; the content of the offer shown last.
+    engine::Ref<engine::Transform> contentHolder;
+    UIPopupOfferContent* Content() const { return content.get(); }
 
 protected:
     void OnEnable() override;
@@ -43,6 +48,7 @@ protected:
 
 private:
     DB_ShopOffer* offerEntity = nullptr;
+    engine::Ref<UIPopupOfferContent> content;
     engine::Subscription purchaseSubscription = 0;
     bool subscribed = false;
 };
@@ -60,17 +66,14 @@ public:
 
 private:
     DB_ShopOffer* offerEntity = nullptr;
+    bool clickBound = false;
 };
 
 class UIOfferButtonController final : public engine::Behaviour {
 public:
-    // Makes one button under the container; set by the main screen's layout.
-    using ButtonFactory = std::function<UIButtonOffer*(DB_ShopOffer* offer, engine::Transform* container)>;
-
     const std::vector<engine::Ref<UIButtonOffer>>& OfferButtons() const { return offerButtons; }
 
     engine::Ref<engine::Transform> container;
-    ButtonFactory buttonFactory;
 
 protected:
     void OnEnable() override;

@@ -4,14 +4,21 @@
 #include <cctype>
 
 #include "data/shop/DB_Shop.h"
+#include "data/shop/DB_ShopCategoryPrefab.h"
 #include "data/shop/DB_ShopItem.h"
+#include "core/LogSystem.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/Text.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/tasks/FrameAwaitables.h"
 #include "shop/ShopPurchasePhaseHelper.h"
+#include "shop/ShopIconCache.h"
+#include "shop/ui/ShopTemplates.h"
 #include "shop/ui/UIButtonShopItem.h"
+#include "shop/ui/UILabelShopCategory.h"
+#include "ui/framework/UIButton.h"
+#include "ui/framework/UIRewardedAdChecker.h"
 
 namespace Vexa::Game::UI::Screens::Shop {
 
@@ -31,11 +38,24 @@ bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
            });
 }
 
+engine::GameObject* SpawnLabel(DB_Shop* category, engine::Transform* panel) {
+    const DB_ShopCategoryPrefab* row = category->LabelPrefab();
+    if (row == nullptr) return nullptr;
+    engine::GameObject* label = InstantiateRowTemplate(DB_ShopCategoryPrefab::_Prefab(), row->RowIndex(), panel);
+    if (label == nullptr) return nullptr;
+    label->SetName("Category_" + category->name());
+    if (auto* heading = label->GetComponent<UILabelShopCategory>()) heading->SetCategory(category->name());
+    return label;
+}
+
 void Place(engine::GameObject* object, glm::vec2 centre) {
     if (auto* rect = dynamic_cast<engine::RectTransform*>(object->transform())) rect->SetAnchoredPosition(centre);
 }
 
 }  // namespace
+
+// The rows the icons come from may be new with every boot of the game.
+UIShopContentController::UIShopContentController() { Components::Shop::ShopIconCache::Clear(); }
 
 // Rules.
 
@@ -79,10 +99,16 @@ std::vector<std::string> UIShopContentController::DescribeShop() {
     return lines;
 }
 
+std::vector<std::string> UIShopContentController::DescribePage() {
+    if (const UIShopContentController* page = Find(); page != nullptr && !page->spawnedShopItems.empty())
+        return page->DescribeItems();
+    return DescribeShop();
+}
+
 // Spawning and refreshing.
 
 void UIShopContentController::EnsureUnlockedItemsSpawned() {
-    if (!offersPanel || !cardFactory) return;
+    if (!offersPanel) return;
     if (!cardsPanel) cardsPanel = offersPanel;
     bool spawned = false;
     for (DB_Shop* category : GetVisibleShopCategoriesInOrder()) {
@@ -95,15 +121,18 @@ void UIShopContentController::EnsureUnlockedItemsSpawned() {
             section = std::prev(shopSections.end());
         }
         engine::Transform* panel = section->Tab == ::eShopTab::Cards ? cardsPanel.get() : offersPanel.get();
-        if (!section->CategoryLabel && labelFactory) section->CategoryLabel = labelFactory(category, panel);
+        if (!section->CategoryLabel) section->CategoryLabel = SpawnLabel(category, panel);
         for (DB_ShopItem* item : items) {
             const bool exists = std::any_of(spawnedShopItems.begin(), spawnedShopItems.end(), [item](const auto& card) {
                 return card && card->ShopItemData() == item;
             });
             if (exists) continue;
-            UIButtonShopItemBase* card = cardFactory(item, panel);
-            if (card == nullptr) continue;
-            card->SetItemData(item);
+            UIButtonShopItemBase* card = InstantiateShopItemButton(item, panel);
+            if (card == nullptr) {
+                Core::Utilities::LogSystem::LogWarning("UIShopContentController", "ShopItem '" + item->name() +
+                                                       "' has no Prefab assigned. Skipping UI creation.");
+                continue;
+            }
             spawnedShopItems.emplace_back(card);
             section->Items.emplace_back(card);
             spawned = true;
@@ -182,8 +211,11 @@ std::vector<std::string> UIShopContentController::DescribeItems() const {
             const UIButtonShopItemBase* card = ref.get();
             if (card == nullptr || card->ShopItemData() == nullptr) continue;
             const bool shown = card->gameObject()->activeSelf();
-            lines.push_back(section.CategoryName + " | " + card->ShopItemData()->name() + " | " + card->PriceText() +
-                            " | " + (shown ? card->StateText() : std::string("Hidden")));
+            std::string state = shown ? card->StateText() : std::string("Hidden");
+            if (const auto* checker = card->adChecker.get(); shown && checker != nullptr &&
+                                                              checker->gameObject()->activeInHierarchy() && checker->IsVisible())
+                state += " (waiting for an ad)";
+            lines.push_back(section.CategoryName + " | " + card->ShopItemData()->name() + " | " + card->PriceText() + " | " + state);
         }
     }
     return lines;

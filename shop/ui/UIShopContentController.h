@@ -35,14 +35,14 @@ public:
         ::eShopTab Tab = ::eShopTab::Offers;
     };
 
-    // Made by the page's layout: a category label, and a card for an item at a slot of a panel.
-    using LabelFactory = std::function<engine::GameObject*(DB_Shop* category, engine::Transform* panel)>;
-    using CardFactory = std::function<UIButtonShopItemBase*(DB_ShopItem* item, engine::Transform* panel)>;
+    UIShopContentController();
 
     // The page's controller, also while the page is hidden; none without a shop page.
     static UIShopContentController* Find();
     // One line per offered item of the visible categories, in table order, as the cards show them.
     static std::vector<std::string> DescribeShop();
+    // The page's own cards as they show now once the page has made them, else DescribeShop.
+    static std::vector<std::string> DescribePage();
 
     void EnsureUnlockedItemsSpawned();
     void UpdateItems();
@@ -62,8 +62,6 @@ public:
     std::vector<std::string> DescribeItems() const;
 
     engine::Ref<engine::Transform> offersPanel, cardsPanel;
-    LabelFactory labelFactory;
-    CardFactory cardFactory;
 
 protected:
     void OnEnable() override;

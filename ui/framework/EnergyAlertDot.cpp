@@ -9,6 +9,7 @@
 #include "data/shop/DB_ShopItem.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
+#include "shop/ShopManager.h"
 
 namespace Vexa::Game::Helpers {
 
@@ -30,12 +31,19 @@ void EnergyAlertDot::SubscribeToEvents() {
         EventManager::StartListening(key, _levelLoadListener);
         _listening = true;
     }
-    // The shop manager's purchase notification joins here once the shop manager exists.
+    if (!_purchaseSubscribed) {
+        _purchaseSubscription = Vexa::Game::Components::Shop::ShopManager::ActionShopItemPurchased().Subscribe(
+            [this](DB_ShopItem* item) { OnShopItemPurchased(item); });
+        _purchaseSubscribed = true;
+    }
 }
 
 void EnergyAlertDot::UnsubscribeFromEvents() {
     if (_listening && EventManager::HasInstance()) EventManager::StopListening(DB_EventBus::E_OnLevelLoad(), _levelLoadListener);
     _listening = false;
+    if (_purchaseSubscribed)
+        Vexa::Game::Components::Shop::ShopManager::ActionShopItemPurchased().Unsubscribe(_purchaseSubscription);
+    _purchaseSubscribed = false;
 }
 
 void EnergyAlertDot::OnLevelLoad(const Vexa::Core::EventPayload*) { UpdateDotVisibility(); }

@@ -1,10 +1,11 @@
 // A notification dot that shows while the shop's free energy item can still be claimed; it
-// checks again after every level load.
+// checks again after every level load and every purchase of that item.
 #pragma once
 #include <string>
 
 #include "core/EventListener.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 
 class DB_ShopItem;
@@ -35,6 +36,8 @@ public:
 private:
     Vexa::Core::EventListener _levelLoadListener;
     bool _listening = false;
+    engine::Subscription _purchaseSubscription = 0;
+    bool _purchaseSubscribed = false;
 };
 
 }  // namespace Vexa::Game::Helpers

@@ -1,0 +1,372 @@
+// The shop page's cards as the player meets them: made from the templates the tables name, in
+// table order under their category labels, a bundle's lines on its card, the rewarded-ad checker
+// over an ad card, the gear chest's channel footer pressed button by button, and the
+// out-of-energy screen's pack buttons.
+#include <string>
+#include <vector>
+
+#include "data/gear/DB_GearChest.h"
+#include "data/gear/DB_GearChestDrop.h"
+#include "platform/canvas/Text.h"
+#include "data/shop/DB_Shop.h"
+#include "game/meta/gear/GearManager.h"
+#include "platform/canvas/Text.h"
+#include "platform/sdk/AdMediation.h"
+#include "services/ads/AdManager.h"
+#include "shop/tests/ShopFixture.h"
+#include "shop/ui/UIButtonShopItem.h"
+#include "shop/ui/UIButtonShopItemBundle.h"
+#include "shop/ui/UILabelShopCategory.h"
+#include "shop/ui/UIButtonEnergyPackSimple.h"
+#include "shop/ui/UIScreenOutOfEnergy.h"
+#include "platform/sdk/DebugPanel.h"
+#include "data/core/DB_CloudSaveSettings.h"
+#include "data/shop/DB_ShopStoreOrder.h"
+#include "platform/engine/Clock.h"
+#include "platform/engine/TimeSpan.h"
+#include "game/boot/DebugOptions.h"
+#include "shop/ui/UIPopUpGearChestRewards.h"
+#include "shop/ui/UIPopUpGearChestRewardsAnim.h"
+#include "ui/framework/EnergyAlertDot.h"
+#include "ui/framework/UIButton.h"
+#include "shop/ui/UIEnergyPackList.h"
+#include "ui/pages/stages/UIPopUpEnergy.h"
+#include "ui/framework/UIRewardedAdChecker.h"
+
+namespace shoptest {
+namespace {
+
+using Vexa::Core::Managers::AdManager;
+using Vexa::Game::UI::UIRewardedAdChecker;
+using Vexa::Game::UI::Popups::GearChest::UIPopUpGearChestRewards;
+using Vexa::Game::UI::Popups::GearChest::UIPopUpGearChestRewardsAnim;
+using Vexa::Game::UI::Screens::Shop::UIButtonShopItemBase;
+using Vexa::Game::UI::Screens::Shop::UIButtonShopItemBundle;
+using Vexa::Game::UI::Screens::Shop::UIButtonShopItemGearChest;
+using Vexa::Game::UI::Screens::Shop::UILabelShopCategory;
+
+constexpr const char* kRewardedUnits[] = {"vexa-drd-rewarded-main", "vexa-drd-rewarded-backup"};
+
+class ShopCards : public ShopFixture {
+protected:
+    void Open() {
+        Boot();
+        OpenShopPage();
+    }
+    static UIButtonShopItemBase* Card(const char* item) {
+        engine::GameObject* object = UIShopContentController::Find()->GetShopItemGameObject(item);
+        return object != nullptr ? object->GetComponent<UIButtonShopItemBase>() : nullptr;
+    }
+    static bool Interactable(const UIButtonShopItemBase* card) { return card->button->IsInteractable(); }
+    static void ScriptAds(bool failLoad) {
+        for (const char* unit : kRewardedUnits) {
+            sdk::AdUnitScript script;
+            script.FailLoad = failLoad;
+            sdk::AdMediation::SetUnitScript(unit, script);
+        }
+    }
+};
+
+TEST_F(ShopCards, EachCardComesFromItsTemplateInTableOrderUnderItsCategoryLabel) {
+    Open();
+    engine::Transform* offers = UIShopContentController::Find()->offersPanel.get();
+    ASSERT_NE(offers, nullptr);
+    // The page's sections follow the visible categories in table order, each with its label.
+    std::vector<std::string> expected, shown;
+    for (const auto& section : UIShopContentController::Find()->Sections()) shown.push_back(section.CategoryName);
+    for (DB_Shop* category : UIShopContentController::GetVisibleShopCategoriesInOrder())
+        if (!UIShopContentController::CollectUnlockedOfferedItems(category).empty()) expected.push_back(category->name());
+    EXPECT_EQ(shown, expected);
+    for (const auto& section : UIShopContentController::Find()->Sections()) {
+        ASSERT_TRUE(section.CategoryLabel) << section.CategoryName;
+        auto* label = section.CategoryLabel->GetComponent<UILabelShopCategory>();
+        ASSERT_NE(label, nullptr) << "the label template's heading";
+        EXPECT_EQ(label->Category(), section.CategoryName);
+        EXPECT_EQ(label->txtCategory->text(), section.CategoryName);
+    }
+    // Every card is the template its item names, with the card kind that template carries.
+    struct Case {
+        const char* item;
+        const char* objectPrefix;
+        bool bundle;
+    };
+    for (const Case& c : std::vector<Case>{{"Free Diamond", "shop_item_button_", false},
+                                           {"Starter Bundle", "shop_bundle_button_", true},
+                                           {"Energy Small", "shop_energy_pack_button_", false},
+                                           {"Prestige Card", "shop_card_button_", false}}) {
+        UIButtonShopItemBase* card = Card(c.item);
+        ASSERT_NE(card, nullptr) << c.item;
+        EXPECT_EQ(card->gameObject()->name(), std::string(c.objectPrefix) + c.item);
+        EXPECT_EQ(dynamic_cast<UIButtonShopItemBundle*>(card) != nullptr, c.bundle) << c.item;
+        EXPECT_EQ(card->adChecker.get() != nullptr, !c.bundle) << c.item << ": the rewarded-ad checker, on every card an ad can pay";
+    }
+    // A bundle card shows each line's amount; the sold-out item without a refill hides.
+    auto* bundle = dynamic_cast<UIButtonShopItemBundle*>(Card("Starter Bundle"));
+    ASSERT_NE(bundle, nullptr);
+    std::vector<std::string> amounts;
+    for (const auto& line : bundle->items)
+        if (line && line->gameObject()->activeSelf()) amounts.push_back(line->txtItemAmount->text());
+    EXPECT_EQ(amounts, (std::vector<std::string>{"5000", "100", "1"}));
+    EXPECT_EQ(bundle->bestValueContainer->activeSelf(), Item("Starter Bundle")->IsBestValue());
+}
+
+TEST_F(ShopCards, AnAdCardWaitsBehindItsCheckerUntilARewardedAdIsReady) {
+    ScriptAds(true);
+    Open();
+    h.Step(60);
+    UIButtonShopItemBase* card = Card("Cash Ad Pack");
+    ASSERT_NE(card, nullptr);
+    UIRewardedAdChecker* checker = card->adChecker.get();
+    ASSERT_NE(checker, nullptr);
+    EXPECT_TRUE(checker->gameObject()->activeInHierarchy()) << "an ad price puts the checker on the card";
+    EXPECT_TRUE(checker->IsVisible()) << "no ad has loaded";
+    EXPECT_FALSE(Interactable(card));
+    h.Step(40);  // the page's own refresh keeps the card off meanwhile
+    EXPECT_FALSE(Interactable(card));
+    Tap(card->gameObject());
+    EXPECT_FALSE(ShopManager::Instance()->HasPendingPurchase()) << "a press on the covered card starts nothing";
+    EXPECT_EQ(Item("Cash Ad Pack")->AmountPaid(), 0);
+
+    // The free claim's card has no ad to wait for.
+    UIButtonShopItemBase* free = Card("Free Diamond");
+    ASSERT_NE(free, nullptr);
+    EXPECT_EQ(free->adChecker->gameObject()->activeSelf(), UIButtonShopItemBase::WantsAdChecker(Item("Free Diamond")));
+
+    ScriptAds(false);
+    ASSERT_TRUE(h.StepUntil([] { return AdManager::Instance()->IsRewardedAdReady(); }, 60 * 60));
+    h.Step(40);
+    EXPECT_FALSE(checker->IsVisible()) << "the loaded ad lifts the checker";
+    EXPECT_TRUE(Interactable(card));
+    Tap(card->gameObject());
+    ASSERT_TRUE(h.StepUntil([] { return !ShopManager::Instance()->HasPendingPurchase(); }, 60 * 10));
+    EXPECT_EQ(Item("Cash Ad Pack")->AmountPaid(), 1) << "the watched ad counts towards the pack";
+}
+
+TEST_F(ShopCards, TheGearChestFooterClaimsFreeThenOpensWithKeysOrThePrice) {
+    Open();
+    DB_ShopItem* chestItem = Item("Rare Chest");
+    DB_GearChest* chest = DB_GearChest::GetEntity(std::string_view("Rare Chest"));
+    chestItem->SetUnlockLevel(nullptr);
+    chest->SetRewardedAdDailyLimit(0);
+    SetBalance(DB_Currency::E_RareKey(), 0);
+    SetBalance(DB_Currency::E_Diamond(), 200);
+    int opened = 0;
+    Vexa::Game::Managers::GearManager::GetOrCreate()->ActionChestOpened.Subscribe(
+        [&](DB_GearChest*, int amount) { opened += amount; });
+    auto* card = dynamic_cast<UIButtonShopItemGearChest*>(Card("Rare Chest"));
+    ASSERT_NE(card, nullptr) << "the gear chest template carries the chest card";
+    h.Step(2);
+    // Through the reveal with Next, then the summary closed.
+    const auto hideRewards = [&] {
+        h.Step(30);
+        auto* reveal = UIPopUpGearChestRewardsAnim::Instance();
+        ASSERT_NE(reveal, nullptr);
+        for (int i = 0; i < 20 && reveal->IsVisible(); ++i) {
+            TapPath(reveal, "Container/Panel/ButtonNext");
+            h.Step(30);
+        }
+        ASSERT_FALSE(reveal->IsVisible());
+        if (auto* popup = UIPopUpGearChestRewards::Instance(); popup != nullptr && popup->IsVisible()) popup->Hide(false);
+        h.Step(30);
+    };
+
+    // The free claim first: only its button shows.
+    EXPECT_TRUE(card->freeButtonContainer->activeSelf());
+    EXPECT_FALSE(card->purchaseButtonContainer->activeSelf());
+    Tap(card->btnFree->gameObject());
+    hideRewards();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(Balance(DB_Currency::E_Diamond()), 200) << "the free claim costs nothing";
+
+    // On cooldown, no keys: the price button, paid from the wallet.
+    EXPECT_FALSE(card->freeButtonContainer->activeSelf());
+    ASSERT_TRUE(card->purchaseButtonContainer->activeSelf());
+    EXPECT_EQ(card->txtPurchasePrice->text(), "150");
+    EXPECT_TRUE(card->btnPurchase->IsInteractable());
+    Tap(card->btnPurchase->gameObject());
+    hideRewards();
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(Balance(DB_Currency::E_Diamond()), 50);
+    EXPECT_FALSE(card->btnPurchase->IsInteractable()) << "50 Diamonds do not pay the next one";
+
+    // Three keys: one press opens all three.
+    SetBalance(DB_Currency::E_RareKey(), 3);
+    h.Step(40);  // the page's next refresh
+    EXPECT_EQ(card->txtPurchasePrice->text(), "3/3");
+    ASSERT_TRUE(card->btnPurchase->IsInteractable());
+    Tap(card->btnPurchase->gameObject());
+    hideRewards();
+    EXPECT_EQ(opened, 5);
+    EXPECT_EQ(Balance(DB_Currency::E_RareKey()), 0);
+    EXPECT_EQ(Balance(DB_Currency::E_Diamond()), 50);
+}
+
+TEST_F(ShopCards, ABundleBoughtFromItsCardGrantsEveryLineAndOpensItsChest) {
+    Boot();
+    DB_CloudSaveSettings::E_Default()->SetIsCloudSaveOn(false);
+    OpenShopPage();
+    const std::int64_t cash = Balance(DB_Currency::E_Cash());
+    const std::int64_t diamonds = Balance(DB_Currency::E_Diamond());
+    std::vector<std::pair<std::string, int>> opened;
+    Vexa::Game::Managers::GearManager::GetOrCreate()->ActionChestOpened.Subscribe(
+        [&](DB_GearChest* chest, int amount) { opened.emplace_back(chest->name(), amount); });
+    // The chest's one drop here: its Gear Stones.
+    DB_GearChestDrop::ForEachEntity([](DB_GearChestDrop* drop) {
+        if (drop->DropType() != eGearChestDropType::GearStone) drop->SetWeight(0);
+    });
+    const std::int64_t stones = Balance(DB_Currency::E_GearStone());
+    TapCard("Starter Bundle");
+    ASSERT_TRUE(h.StepUntil([] { return DB_ShopStoreOrder::CountEntities() > 0; }, 60 * 10));
+    h.StepSeconds(3.f);
+    // Its lines: 5000 Cash, 100 Diamonds and a Rare Chest, opened and shown, each once.
+    EXPECT_EQ(Balance(DB_Currency::E_Cash()), cash + 5000);
+    EXPECT_EQ(Balance(DB_Currency::E_Diamond()), diamonds + 100);
+    EXPECT_EQ(opened, (std::vector<std::pair<std::string, int>>{{"Rare Chest", 1}})) << "the bundle's chest is granted";
+    EXPECT_EQ(Balance(DB_Currency::E_GearStone()), stones + 15);
+    auto* reveal = UIPopUpGearChestRewardsAnim::Instance();
+    ASSERT_TRUE(reveal != nullptr && reveal->IsVisible()) << "the chest's reward is revealed";
+    EXPECT_EQ(reveal->RevealCount(), 1);
+    EXPECT_EQ(reveal->itemNameText->text(), DB_Currency::E_GearStone()->name() + " x15");
+    EXPECT_EQ(reveal->remainingText->text(), "0");
+}
+
+TEST_F(ShopCards, APremiumCardsCardShowsItsTimeLeftOnceBought) {
+    Boot();
+    DB_CloudSaveSettings::E_Default()->SetIsCloudSaveOn(false);
+    OpenShopPage();
+    UIButtonShopItemBase* card = Card("Energy Card");
+    ASSERT_NE(card, nullptr);
+    ASSERT_NE(card->txtBoostRemainingTime.get(), nullptr) << "the card template's time line";
+    // Premium cards sit on the Cards tab.
+    engine::Transform* tab = UIShopContentController::Find()->transform()->parent()->Find("ButtonTabCards");
+    ASSERT_NE(tab, nullptr);
+    Tap(tab->gameObject());
+    h.Step(2);
+    EXPECT_EQ(UIShopContentController::Find()->CurrentTab(), ::eShopTab::Cards);
+    EXPECT_FALSE(card->txtBoostRemainingTime->enabled()) << "no card running yet";
+    TapCard("Energy Card");
+    ASSERT_TRUE(h.StepUntil([] { return DB_ShopStoreOrder::CountEntities() > 0; }, 60 * 10));
+    h.StepSeconds(1.f);
+    EXPECT_TRUE(card->txtBoostRemainingTime->enabled());
+    EXPECT_EQ(card->txtBoostRemainingTime->text().rfind("Remaining Time:", 0), 0u) << card->txtBoostRemainingTime->text();
+}
+
+TEST_F(ShopCards, TheEnergyDotGoesAsSoonAsTheFreePackIsClaimedToItsLimit) {
+    Open();
+    // Past the first level the stages page shows its energy button with the dot.
+    DB_PlayerProgress::E_Default()->SetActualLevelIndex(1);
+    engine::Transform* screen = UIScreenMain::Instance()->transform();
+    engine::Transform* stages = screen->Find("Container/ButtonPageStages");
+    if (stages == nullptr) stages = screen->Find("Container/TabStages");
+    ASSERT_NE(stages, nullptr);
+    Tap(stages->gameObject());
+    h.Step(30);
+    auto* dot = engine::SceneManager::FindFirstObjectByType<Vexa::Game::Helpers::EnergyAlertDot>(true);
+    ASSERT_NE(dot, nullptr);
+    ASSERT_TRUE(dot->isActiveAndEnabled()) << "the stages page's energy button carries it";
+    DB_ShopItem* pack = Item(dot->shopItemName.c_str());
+    ASSERT_NE(pack, nullptr);
+    EXPECT_TRUE(dot->dotGO->activeSelf());
+
+    // Play without energy: the energy popup's free pack, claimed to its limit, a show each.
+    const int claims = pack->PurchaseLimit() + pack->FreePurchaseLimit();
+    ASSERT_GT(claims, 0);
+    auto* energy = Vexa::Game::UI::Popups::Energy::UIPopUpEnergy::Instance();
+    ASSERT_NE(energy, nullptr);
+    auto* list = energy->gameObject()->GetComponent<Vexa::Game::UI::Screens::Shop::UIEnergyPackList>();
+    ASSERT_NE(list, nullptr);
+    for (int i = 0; i < claims; ++i) {
+        SetBalance(DB_Currency::E_Energy(), 0);
+        ASSERT_TRUE(h.StepUntil([] { return AdManager::Instance()->IsRewardedAdReady(); }, 60 * 30));
+        if (!energy->IsVisible()) {
+            TapPath(UIScreenMain::Instance(), "Container/Pagination/UIPageStages/Container/ButtonPlay");
+            h.Step(30);
+        }
+        ASSERT_TRUE(energy->IsVisible());
+        ASSERT_FALSE(list->Cards().empty());
+        UIButtonShopItemBase* card = list->Cards()[0].get();
+        ASSERT_EQ(card->ShopItemData(), pack);
+        Tap(card->gameObject());
+        ASSERT_TRUE(h.StepUntil([] { return !ShopManager::Instance()->HasPendingPurchase(); }, 60 * 10));
+        h.Step(30);
+        EXPECT_EQ(pack->PurchasedAmount(), i + 1);
+        EXPECT_EQ(dot->dotGO->activeSelf(), i + 1 < claims) << "claim " << i + 1 << ", with no level load in between";
+    }
+}
+
+TEST_F(ShopCards, AChestBoughtWithItsPriceLeavesTheFreeClaimsCooldownAlone) {
+    Open();
+    DB_ShopItem* chestItem = Item("Rare Chest");
+    DB_GearChest* chest = DB_GearChest::GetEntity(std::string_view("Rare Chest"));
+    chestItem->SetUnlockLevel(nullptr);
+    chest->SetRewardedAdDailyLimit(0);
+    SetBalance(DB_Currency::E_RareKey(), 0);
+    SetBalance(DB_Currency::E_Diamond(), 500);
+    auto* card = dynamic_cast<UIButtonShopItemGearChest*>(Card("Rare Chest"));
+    ASSERT_NE(card, nullptr);
+    h.Step(2);
+    const auto closePopups = [&] {
+        h.Step(30);
+        auto* reveal = UIPopUpGearChestRewardsAnim::Instance();
+        for (int i = 0; i < 20 && reveal->IsVisible(); ++i) {
+            TapPath(reveal, "Container/Panel/ButtonNext");
+            h.Step(30);
+        }
+        if (auto* popup = UIPopUpGearChestRewards::Instance(); popup != nullptr && popup->IsVisible()) popup->Hide(false);
+        h.Step(30);
+    };
+    ASSERT_TRUE(card->freeButtonContainer->activeSelf());
+    Tap(card->btnFree->gameObject());
+    closePopups();
+    // Half a day on, a chest bought with Diamonds; the free claim still counts from its own time.
+    engine::Clock::Advance(engine::TimeSpan::FromHours(12));
+    h.Step(40);
+    ASSERT_TRUE(card->purchaseButtonContainer->activeSelf());
+    Tap(card->btnPurchase->gameObject());
+    closePopups();
+    EXPECT_EQ(Balance(DB_Currency::E_Diamond()), 350);
+    engine::Clock::Advance(engine::TimeSpan::FromHours(12) + engine::TimeSpan::FromMinutes(1));
+    h.Step(40);
+    EXPECT_TRUE(card->freeButtonContainer->activeSelf()) << "a day after the free claim, not after the purchase";
+    EXPECT_TRUE(card->btnFree->IsInteractable());
+}
+
+}  // namespace
+}  // namespace shoptest
+
+namespace shoptest {
+namespace {
+
+using Vexa::Game::UI::Components::Energy::UIButtonEnergyPackSimple;
+using Vexa::Game::UI::Screens::OutOfEnergy::UIScreenOutOfEnergy;
+
+TEST_F(ShopCards, TheOutOfEnergyScreenSellsItsPacksOnTheirOwnButtonsAndCloses) {
+    Boot();
+    SetBalance(DB_Currency::E_Energy(), 0);
+    SetBalance(DB_Currency::E_Diamond(), 100);
+    Vexa::Game::DebugOptions::Register();  // as vexa play does once the first scene is up
+    ASSERT_TRUE(sdk::DebugPanel::Run("Show Out Of Energy"));
+    h.Step(30);
+    auto* screen = UIScreenOutOfEnergy::Instance();
+    ASSERT_TRUE(screen != nullptr && screen->IsVisible());
+    engine::Transform* small = screen->transform()->Find("Container/ButtonEnergyPack_Energy Small");
+    ASSERT_NE(small, nullptr) << "one button a pack";
+    auto* pack = small->gameObject()->GetComponent<UIButtonEnergyPackSimple>();
+    ASSERT_NE(pack, nullptr);
+    EXPECT_EQ(pack->txtPrice->text(), "50");
+    EXPECT_EQ(pack->txtAmount->text(), std::to_string(Item("Energy Small")->Amount()));
+    EXPECT_EQ(screen->transform()->Find("Container/ButtonEnergyPack_Energy Card"), nullptr) << "no premium card";
+
+    Tap(small->gameObject());
+    h.Step(3);
+    EXPECT_EQ(Balance(DB_Currency::E_Energy()), Item("Energy Small")->Amount());
+    EXPECT_EQ(Balance(DB_Currency::E_Diamond()), 50);
+    EXPECT_TRUE(log.Contains("[EnergyPackSimple] Starting purchase for: Energy Small"));
+
+    TapPath(screen, "Container/ButtonClose");
+    h.Step(30);
+    EXPECT_FALSE(screen->IsVisible());
+}
+
+}  // namespace
+}  // namespace shoptest
