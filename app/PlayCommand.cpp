@@ -24,6 +24,7 @@
 #include "app/ScriptRunner.h"
 #include "app/UiTree.h"
 #include "app/viewer/Viewer.h"
+#include "content/prefabs/Prefabs.h"
 #include "game/boot/PlayerDataSo.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Clock.h"
@@ -34,7 +35,7 @@ namespace {
 
 constexpr const char* kPlayUsage =
     "usage: vexa play [--frames N | --levels N | --script FILE] [--seed S] [--data-dir DIR] [--cloud-dir DIR]\n"
-    "                 [--clock START] [--realtime] [--dump-ui]\n"
+    "                 [--clock START] [--realtime] [--dump-ui] [--skip-tutorial]\n"
     "  --frames N      frames of 1/60 s to run (default 600; not with --script or --levels)\n"
     "  --levels N      the autoplayer plays N levels, a line each and a summary, then stops (simulated clock)\n"
     "  --script FILE   run the commands of FILE (- for standard input) instead of --frames\n"
@@ -44,6 +45,7 @@ constexpr const char* kPlayUsage =
     "  --clock START   simulated wall clock from START (ISO date-time, UTC without an offset); default: the real clock, 2026-01-05T09:00:00Z with --levels\n"
     "  --realtime      pace the frames at real time\n"
     "  --dump-ui       print the screen dump at the end\n"
+    "  --skip-tutorial every tutorial step is completed at the first level build, none shows\n"
     "  --viewer        play in a window with the mouse (see vexa play --viewer --help)\n"
     "  --help          show this text\n"
     "script commands, one a line (# starts a comment; quote a NAME with spaces):\n"
@@ -73,6 +75,7 @@ struct PlayOptions {
     std::optional<std::string> dataDir;
     std::optional<std::string> cloudDir;
     bool realtime = false;
+    bool skipTutorial = false;
     bool help = false;
 };
 
@@ -107,6 +110,8 @@ std::optional<std::string> Parse(const Args& args, PlayOptions& options) {
             options.script = *v;
         } else if (arg == "--dump-ui") {
             options.dumpUi = true;
+        } else if (arg == "--skip-tutorial") {
+            options.skipTutorial = true;
         } else if (arg == "--clock") {
             const std::string* v = value();
             engine::DateTime start;
@@ -161,6 +166,7 @@ int RunPlay(const Args& args) {
         std::fputs(kPlayUsage, stdout);
         return 0;
     }
+    content::SetSkipTutorial(options.skipTutorial);
 
     std::vector<ScriptRunner::Command> commands;
     if (options.script) {

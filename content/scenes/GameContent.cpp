@@ -77,6 +77,7 @@ void RegisterAll() {
     RegisterTrackPrefabs();
     RegisterPlayerPrefabs();
     RegisterHeroPrefabs();
+    RegisterTutorialGroups();
     screens::RegisterSkillCards();
     screens::RegisterUISprites(ContentDir() / "database");
     RegisterLevelLayouts(ContentDir() / "layouts");

@@ -199,6 +199,7 @@ void BuildLevel(engine::Scene& scene) {
     content::BuildGearManagers();
     content::BuildHeroManagers();
     content::BuildLiveOpsManagers();
+    content::BuildTutorialManagers();
 }
 
 }  // namespace
