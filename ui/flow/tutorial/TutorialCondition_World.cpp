@@ -7,6 +7,7 @@
 #include "game/level/EnvironmentGenerator.h"
 #include "game/level/RunnerPathController.h"
 #include "game/runner/RailGenerator.h"
+#include "platform/engine/App.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Transform.h"
@@ -27,6 +28,12 @@ engine::PathBody* PathBodyOf(engine::VirtualCamera* camera) { return camera != n
 // Rail lock.
 
 void TutorialCondition_World::AcquireRailTutorialLock() {
+    // A reset of the whole game (a restart in place) drops every step without its teardown.
+    static const bool hooked = [] {
+        engine::App::AddResetHook([] { _railTutorialLockRefCount = 0; });
+        return true;
+    }();
+    (void)hooked;
     if (_holdsRailTutorialLock) return;
     _holdsRailTutorialLock = true;
     ++_railTutorialLockRefCount;

@@ -56,7 +56,7 @@ void TutorialStepGoal::OnEnable() {
     switch (goal) {
         case eGoal::AnvilCraft:
             if (auto* anvil = Components::Anvil::AnvilManager::Instance())
-                subscription = anvil->ActionItemsCrafted.Subscribe([this](bool, const auto&) { Reach(); });
+                subscription = anvil->ActionCraftCounted.Subscribe([this] { Reach(); });
             break;
         case eGoal::WeaponMerge:
             if (auto* merge = Managers::MergeManager::Instance())
@@ -80,7 +80,7 @@ void TutorialStepGoal::OnEnable() {
 void TutorialStepGoal::OnDisable() {
     switch (goal) {
         case eGoal::AnvilCraft:
-            if (auto* anvil = Components::Anvil::AnvilManager::TryGetInstance()) anvil->ActionItemsCrafted.Unsubscribe(subscription);
+            if (auto* anvil = Components::Anvil::AnvilManager::TryGetInstance()) anvil->ActionCraftCounted.Unsubscribe(subscription);
             break;
         case eGoal::WeaponMerge:
             if (auto* merge = Managers::MergeManager::TryGetInstance()) merge->ActionWeaponsMergedPermanent.Unsubscribe(subscription);
