@@ -5,16 +5,23 @@
 
 #include "platform/canvas/RectTransform.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/SceneManager.h"
+#include "ui/flow/tutorial/TutorialCondition.h"
+#include "ui/flow/tutorial/TutorialManager.h"
 #include "ui/flow/tutorial/TutorialStepGoal.h"
 
 namespace vexa::app::AutoPlayerTutorial {
 
+using Vexa::Game::UI::Tutorial::TutorialCondition;
+using Vexa::Game::UI::Tutorial::TutorialManager;
 using Vexa::Game::UI::Tutorial::TutorialStepGoal;
 
 engine::GameObject* PointedButton(const std::vector<engine::GameObject*>& shown) {
-    for (TutorialStepGoal* goal : engine::SceneManager::FindObjectsByType<TutorialStepGoal>()) {
-        if (!goal->IsShowing()) continue;
+    TutorialManager* manager = TutorialManager::TryGetInstance();
+    if (manager == nullptr) return nullptr;
+    // The earliest step first, as the tutorial runs them.
+    for (const engine::Ref<TutorialCondition>& step : manager->TutorialConditions()) {
+        TutorialStepGoal* goal = step ? step->GetComponent<TutorialStepGoal>() : nullptr;
+        if (goal == nullptr || !goal->IsShowing()) continue;
         engine::RectTransform* target = goal->Target();
         if (target == nullptr) continue;
         const auto it = std::find(shown.begin(), shown.end(), target->gameObject());

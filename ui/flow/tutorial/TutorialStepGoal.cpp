@@ -100,6 +100,8 @@ void TutorialStepGoal::OnDisable() {
 }
 
 void TutorialStepGoal::LateUpdate() {
+    // A permanent step shown again after it was done asks nothing more of the player.
+    if (IsShowing() && step->IsCompleted()) Reach();
     const bool showing = IsShowing();
     if (hint && hint->activeSelf() != showing) hint->SetActive(showing);
     if (!pointer) return;

@@ -135,6 +135,10 @@ TEST_F(Tutorial, CompletedPermanentStepShowsAgainAndAnOrdinaryOneDoesNot) {
     EXPECT_TRUE(log.HasLine(Shown("tutorial_anvil_craft")));
     EXPECT_FALSE(log.HasLine(Shown("tutorial_weapon_gate")));
     EXPECT_TRUE(log.HasLine(Shown("tutorial_merge")));  // permanent and reached, still to do
+    // Done already: the pointer does not come back on the anvil for it.
+    h.Step(5);
+    EXPECT_FALSE(GoalOf("tutorial_anvil_craft")->IsShowing());
+    EXPECT_TRUE(GoalOf("tutorial_merge")->IsShowing());
 }
 
 struct SkipBeforeBoot {
