@@ -6,7 +6,9 @@
 
 #include "animation/ZelvoPlayer.h"
 #include "animation/ZelvoPlayerEvents.h"
+#include "data/core/DB_PlayerProgress.h"
 #include "data/world/DB_Era.h"
+#include "data/world/DB_LevelPrefab.h"
 #include "data/world/DB_Tutorial.h"
 #include "game/runner/RailGenerator.h"
 #include "platform/engine/GameObject.h"
@@ -153,6 +155,53 @@ TEST_F(TutorialInGame, DelayedUiStepWaitsForTheFlythroughAndAnUndelayedOneDoesNo
     EXPECT_EQ(TutorialCondition_World::RailTutorialLockCount(), 0);
     EXPECT_TRUE(delayed->fbShow->IsPlayingRequested() || log.HasLine("[TutorialCondition] Tutorial step 'not a row' completed."));
     EXPECT_FALSE(delayed->IsShowScheduled());
+}
+
+// Whether a step is due at the player's level of the first era, by row name or by id.
+TEST_F(TutorialInGame, StepsAreDueAtTheirLevelAndPermanentOnesFromThereOn) {
+    DB_Era* era = DB_Era::GetEntity("Era 1 Stone");
+    ASSERT_NE(era, nullptr);
+    DB_Tutorial* extra = DB_Tutorial::NewEntity([](DB_Tutorial* row) { row->Setname("tutorial_without_level"); });
+    engine::GameObject* holder = engine::GameObject::Create("Steps");
+    const auto step = [&](const char* row, bool byId, int eraIndex = -1, int levelIndex = -1) {
+        auto* s = holder->AddComponent<TutorialCondition_UI>();
+        if (byId) {
+            s->useIndexBasedCheck = true;
+            s->tutorialId = row;
+            s->eraIndex = eraIndex;
+            s->levelIndex = levelIndex;
+        } else if (const DB_Tutorial* r = DB_Tutorial::GetEntity(row)) {
+            s->era.SetEntityId(r->Era()->Id());
+            s->levelPrefab.SetEntityId(r->Level()->Id());
+            s->tutorialName = row;
+        }
+        return s;
+    };
+    auto* craft = step("tutorial_anvil_craft", false);        // level 2, permanent
+    auto* jets = step("tutorial_water_jets", false);          // level 1
+    auto* jetsById = step("tutorial_water_jets", true);
+    auto* noLevel = step("tutorial_without_level", true);
+    auto* noLevelAt2 = step("tutorial_without_level", true, era->RowIndex(), 2);
+    struct Case {
+        int level;
+        bool craft, jets, jetsById, noLevel, noLevelAt2;
+    };
+    for (const Case& c : {Case{1, false, true, true, false, false}, Case{2, true, false, false, false, true},
+                          Case{6, true, false, false, false, false}}) {
+        DB_PlayerProgress::E_Default()->SetCurrentLevelIndex(c.level);
+        const DB_LevelPrefab* level = TutorialManager::GetCurrentLevelPrefab();
+        ASSERT_NE(level, nullptr);
+        EXPECT_EQ(craft->WouldShowForCurrentState(era, level), c.craft) << c.level;
+        EXPECT_EQ(jets->WouldShowForCurrentState(era, level), c.jets) << c.level;
+        EXPECT_EQ(jetsById->WouldShowForCurrentState(era, level), c.jetsById) << c.level;
+        EXPECT_EQ(noLevel->WouldShowForCurrentState(era, level), c.noLevel) << c.level;
+        EXPECT_EQ(noLevelAt2->WouldShowForCurrentState(era, level), c.noLevelAt2) << c.level;
+    }
+    extra->SetisPermanent(true);
+    EXPECT_TRUE(noLevelAt2->WouldShowForCurrentState(era, TutorialManager::GetCurrentLevelPrefab()));  // level 6 >= 2
+    DB_Tutorial::GetEntity("tutorial_anvil_craft")->SetisCompleted(true);
+    EXPECT_FALSE(craft->WouldShowForCurrentState(era, TutorialManager::GetCurrentLevelPrefab()));
+    EXPECT_FALSE(craft->WouldShowForCurrentState(nullptr, TutorialManager::GetCurrentLevelPrefab()));
 }
 
 }  // namespace
