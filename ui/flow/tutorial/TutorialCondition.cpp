@@ -17,6 +17,7 @@
 #include "ui/flow/tutorial/TutorialManager.h"
 #include "ui/flow/tutorial/TutorialProgressIndices.h"
 #include "ui/framework/widgets/UIElementBasic.h"
+#include "ui/pages/stages/UIPopupUpgrade.h"
 
 namespace Vexa::Game::UI::Tutorial {
 
@@ -212,12 +213,14 @@ void TutorialCondition::TeardownCondition() {
 // Fakes.
 
 void TutorialCondition::SetFakeAlpha(eFakeElement _element, bool _visible, bool _withFeedback) {
-    UIManager* ui = UIManager::Instance();
-    if (ui == nullptr) return;
     if (_element == eFakeElement::EraUpgradesButton)
         LogSystem::Log(LOG_KEY, fmt::format("Anim {}   {}", Flag(_visible), Flag(_withFeedback)));
+    UIManager* ui = UIManager::Instance();
+    if (ui == nullptr) return;
     engine::CanvasGroup* group = FakeGroup(*ui, _element);
     if (group == nullptr) return;
+    if (_element == eFakeElement::EraUpgradesButton && _visible)
+        if (auto* fake = group->GetComponent<Popups::Upgrade::EraUpgradeButton>()) fake->Init();
     const float target = _visible ? 1.f : 0.f;
     engine::Coroutine& fade = fadeRoutines[static_cast<int>(_element)];
     if (fade) StopCoroutine(fade);

@@ -141,19 +141,19 @@ void TutorialCondition_World::RefreshEnvironmentTransformsFromScene() {
 
 void TutorialCondition_World::SetEnvironmentsScaleZero() {
     RefreshEnvironmentTransformsFromScene();
-    for (const engine::Ref<engine::Transform>& piece : environmentTransforms) {
-        if (!piece) continue;
-        tween::DOKill(piece.get());
-        piece->SetLocalScale({0.f, 0.2f, 0.f});
+    for (const engine::Ref<engine::Transform>& segment : environmentTransforms) {
+        if (!segment) continue;
+        tween::DOKill(segment.get());
+        segment->SetLocalScale({0.f, 0.2f, 0.f});
     }
 }
 
 void TutorialCondition_World::ScaleEnvironmentsToOne() {
     RefreshEnvironmentTransformsFromScene();
-    for (const engine::Ref<engine::Transform>& piece : environmentTransforms) {
-        if (!piece) continue;
-        tween::DOKill(piece.get());
-        tween::DOScale(piece.get(), glm::vec3(1.f), std::max(environmentScaleDuration, 0.01f)).SetEase(environmentScaleEase);
+    for (const engine::Ref<engine::Transform>& segment : environmentTransforms) {
+        if (!segment) continue;
+        tween::DOKill(segment.get());
+        tween::DOScale(segment.get(), glm::vec3(1.f), std::max(environmentScaleDuration, 0.01f)).SetEase(environmentScaleEase);
     }
 }
 

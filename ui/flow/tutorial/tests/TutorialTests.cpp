@@ -7,6 +7,8 @@
 #include "animation/ZelvoPlayer.h"
 #include "animation/ZelvoPlayerEvents.h"
 #include "data/core/DB_PlayerProgress.h"
+#include "game/boot/UIManager.h"
+#include "platform/canvas/CanvasGroup.h"
 #include "data/world/DB_Era.h"
 #include "data/world/DB_LevelPrefab.h"
 #include "data/world/DB_Tutorial.h"
@@ -202,6 +204,27 @@ TEST_F(TutorialInGame, StepsAreDueAtTheirLevelAndPermanentOnesFromThereOn) {
     DB_Tutorial::GetEntity("tutorial_anvil_craft")->SetisCompleted(true);
     EXPECT_FALSE(craft->WouldShowForCurrentState(era, TutorialManager::GetCurrentLevelPrefab()));
     EXPECT_FALSE(craft->WouldShowForCurrentState(nullptr, TutorialManager::GetCurrentLevelPrefab()));
+}
+
+TEST_F(TutorialInGame, FakeButtonFadesOverItsDurationAndAnInstantSetCancelsTheFade) {
+    auto* ui = Vexa::Game::Managers::UIManager::Instance();
+    ASSERT_NE(ui, nullptr);
+    auto* fake = engine::GameObject::Create("FakeShop")->AddComponent<engine::CanvasGroup>();
+    fake->SetAlpha(1.f);
+    ui->fakeShopButton = fake;
+    auto* step = engine::GameObject::Create("Step")->AddComponent<TutorialCondition_UI>();
+
+    step->SetFakeShopButtonAlphaHidden();
+    h.StepSeconds(0.1f);
+    EXPECT_GT(fake->alpha(), 0.2f);
+    EXPECT_LT(fake->alpha(), 0.8f);
+    step->SetFakeShopButtonAlphaVisibleInstant();
+    EXPECT_FLOAT_EQ(fake->alpha(), 1.f);
+    h.StepSeconds(0.3f);
+    EXPECT_FLOAT_EQ(fake->alpha(), 1.f) << "the fade went on";
+    step->SetFakeShopButtonAlphaHidden();
+    h.StepSeconds(0.3f);
+    EXPECT_FLOAT_EQ(fake->alpha(), 0.f);
 }
 
 }  // namespace
