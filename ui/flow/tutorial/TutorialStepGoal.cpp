@@ -53,24 +53,30 @@ engine::RectTransform* TutorialStepGoal::Target() {
 }
 
 void TutorialStepGoal::OnEnable() {
+    // The gate and water-jet events are static and outlive a reset of the game: reach the goal
+    // through a reference that reads absent once this component is gone.
+    engine::Ref<TutorialStepGoal> self(this);
+    const auto reach = [self] {
+        if (TutorialStepGoal* live = self.get()) live->Reach();
+    };
     switch (goal) {
         case eGoal::AnvilCraft:
             if (auto* anvil = Components::Anvil::AnvilManager::Instance())
-                subscription = anvil->ActionCraftCounted.Subscribe([this] { Reach(); });
+                subscription = anvil->ActionCraftCounted.Subscribe(reach);
             break;
         case eGoal::WeaponMerge:
             if (auto* merge = Managers::MergeManager::Instance())
-                subscription = merge->ActionWeaponsMergedPermanent.Subscribe([this](auto*, auto*, int, const auto&) { Reach(); });
+                subscription = merge->ActionWeaponsMergedPermanent.Subscribe([reach](auto*, auto*, int, const auto&) { reach(); });
             break;
         case eGoal::GatePassed:
-            subscription = Components::Gates::GateController::OnAnyGatePassed.Subscribe([this](auto*) { Reach(); });
+            subscription = Components::Gates::GateController::OnAnyGatePassed.Subscribe([reach](auto*) { reach(); });
             break;
         case eGoal::WaterJetSelected:
-            subscription = Components::WaterJets::WaterJetSelectorArea::OnWaterJetSelected.Subscribe([this](auto*) { Reach(); });
+            subscription = Components::WaterJets::WaterJetSelectorArea::OnWaterJetSelected.Subscribe([reach](auto*) { reach(); });
             break;
         case eGoal::StatUpgrade:
         case eGoal::LevelFinished:
-            listener = Core::EventListener([this](const Core::EventPayload*) { Reach(); });
+            listener = Core::EventListener([reach](const Core::EventPayload*) { reach(); });
             if (DB_EventBus* key = BusKey(goal); key != nullptr && EventManager::HasInstance())
                 EventManager::StartListening(key, listener);
             break;
@@ -100,8 +106,9 @@ void TutorialStepGoal::OnDisable() {
 }
 
 void TutorialStepGoal::LateUpdate() {
-    // A permanent step shown again after it was done asks nothing more of the player.
-    if (IsShowing() && step->IsCompleted()) Reach();
+    // A permanent step shown again after it was done asks nothing more of the player: its show
+    // stops without completing again, so nothing is saved for it.
+    if (IsShowing() && step->IsCompleted()) step->fbShow->StopAnimation();
     const bool showing = IsShowing();
     if (hint && hint->activeSelf() != showing) hint->SetActive(showing);
     if (!pointer) return;
