@@ -1,5 +1,6 @@
 #include "app/AutoPlayer.h"
 
+#include "app/AutoPlayerTutorial.h"
 #include "app/UiTree.h"
 #include "game/boot/GameManager.h"
 #include "platform/canvas/EventSystem.h"
@@ -70,9 +71,10 @@ void AutoPlayer::Update() {
     _cooldownFrames = inRun ? kFramesBetweenLooksInRun : kFramesBetweenLooks;
     if (engine::EventSystem::current() == nullptr || engine::Input::scripted().queuedFrames() > 0) return;
 
-    const std::vector<engine::GameObject*> shown = UiTree::Pressables();
+    std::vector<engine::GameObject*> shown = UiTree::Pressables();
     if (PressForEvents(shown)) return;
-    for (const Rule& rule : Rules()) {
+    // A showing tutorial step's button goes first.
+    for (const Rule& rule : AutoPlayerTutorial::PointedFirst(Rules(), shown)) {
         for (engine::GameObject* go : shown) {
             const std::string& name = go->name();
             if (!Matches(rule.name, name)) continue;

@@ -24,6 +24,7 @@
 #include "app/ScriptRunner.h"
 #include "app/UiTree.h"
 #include "app/viewer/Viewer.h"
+#include "content/prefabs/Prefabs.h"
 #include "game/boot/PlayerDataSo.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Clock.h"
@@ -35,7 +36,7 @@ namespace {
 
 constexpr const char* kPlayUsage =
     "usage: vexa play [--frames N | --levels N | --script FILE] [--seed S] [--data-dir DIR] [--cloud-dir DIR]\n"
-    "                 [--clock START] [--realtime] [--dump-ui] [--shop]\n"
+    "                 [--clock START] [--realtime] [--dump-ui] [--shop] [--skip-tutorial]\n"
     "  --frames N      frames of 1/60 s to run (default 600; not with --script or --levels)\n"
     "  --levels N      the autoplayer plays N levels, a line each and a summary, then stops (simulated clock)\n"
     "  --script FILE   run the commands of FILE (- for standard input) instead of --frames\n"
@@ -46,6 +47,7 @@ constexpr const char* kPlayUsage =
     "  --realtime      pace the frames at real time\n"
     "  --dump-ui       print the screen dump at the end\n"
     "  --shop          print the shop page's items at the end: category | item | price | state\n"
+    "  --skip-tutorial every tutorial step is completed at the first level build, none shows\n"
     "  --viewer        play in a window with the mouse (see vexa play --viewer --help)\n"
     "  --help          show this text\n"
     "script commands, one a line (# starts a comment; quote a NAME with spaces):\n"
@@ -76,6 +78,7 @@ struct PlayOptions {
     std::optional<std::string> dataDir;
     std::optional<std::string> cloudDir;
     bool realtime = false;
+    bool skipTutorial = false;
     bool help = false;
 };
 
@@ -112,6 +115,8 @@ std::optional<std::string> Parse(const Args& args, PlayOptions& options) {
             options.dumpUi = true;
         } else if (arg == "--shop") {
             options.shop = true;
+        } else if (arg == "--skip-tutorial") {
+            options.skipTutorial = true;
         } else if (arg == "--clock") {
             const std::string* v = value();
             engine::DateTime start;
@@ -166,6 +171,7 @@ int RunPlay(const Args& args) {
         std::fputs(kPlayUsage, stdout);
         return 0;
     }
+    content::SetSkipTutorial(options.skipTutorial);
 
     std::vector<ScriptRunner::Command> commands;
     if (options.script) {

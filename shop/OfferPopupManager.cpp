@@ -16,6 +16,7 @@
 #include "data/world/DB_Era.h"
 #include "data/world/DB_LevelPrefab.h"
 #include "data/world/DB_Tutorial.h"
+#include "ui/flow/tutorial/TutorialManager.h"
 #include "game/boot/PlayerDataSo.h"
 #include "game/level/LevelCreator.h"
 #include "platform/engine/App.h"
@@ -152,6 +153,8 @@ bool OfferPopupManager::IsPostponeLevel() {
                               }) != nullptr;
         if (tutorial) return true;
     }
+    if (auto* tutorials = UI::Tutorial::TutorialManager::Instance(); tutorials != nullptr && tutorials->HasAnyPendingTutorialForCurrentState())
+        return true;
     return progress->PrestigeUpgraded();
 }
 

@@ -39,4 +39,11 @@ void RegisterHeroPrefabs();
 // The hero, pet and VIP offer managers, the pet beside the squad and the hero companions (Heroes.cpp).
 void BuildHeroManagers();
 
+// The tutorial's groups, built by name when the loader wants them (TutorialGroups.cpp).
+void RegisterTutorialGroups();
+
+// The level scene's tutorial manager and group loader; the manager skips every step when asked.
+void BuildTutorialManagers();
+void SetSkipTutorial(bool skip);
+
 }  // namespace content

@@ -78,6 +78,7 @@ void RegisterAll() {
     RegisterPlayerPrefabs();
     RegisterHeroPrefabs();
     RegisterShopPrefabs();
+    RegisterTutorialGroups();
     screens::RegisterSkillCards();
     screens::RegisterUISprites(ContentDir() / "database");
     RegisterLevelLayouts(ContentDir() / "layouts");

@@ -203,6 +203,7 @@ void BuildLevel(engine::Scene& scene) {
     content::BuildLiveOpsManagers();
     content::BuildBlessingFundManagers();
     content::BuildPassManagers();
+    content::BuildTutorialManagers();
 }
 
 }  // namespace

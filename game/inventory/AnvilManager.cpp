@@ -37,6 +37,7 @@ void AnvilManager::IncrementCraftedAmount() {
     }
     if (anvil->CraftedAmount() + 1 > static_cast<int>(anvil->CraftCosts().size())) ActionAnvilLevelUp.Invoke(0);
     else anvil->SetCraftedAmount(anvil->CraftedAmount() + 1);
+    ActionCraftCounted.Invoke();
     if (auto* analytics = Vexa::Game::Managers::AnalyticManager::Instance()) {
         const DB_Era* era = CurrentEra();
         analytics->AnvilItemCraft(era != nullptr ? era->AnvilLevel() : 0);

@@ -30,6 +30,8 @@ public:
     engine::Event<bool, const std::vector<DB_Weapons*>&> ActionItemsCrafted;
     // Raised with 0 when a craft is counted on a rung that is already done.
     engine::Event<int> ActionAnvilLevelUp;
+    // Raised for every bought craft, once it is counted.
+    engine::Event<> ActionCraftCounted;
 };
 
 // The era's AnvilLevel: 1-based position of the first rung whose crafts are not all done.

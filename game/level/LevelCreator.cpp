@@ -34,6 +34,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/render/Material.h"
 #include "platform/render/camera/VirtualCamera.h"
+#include "ui/flow/tutorial/TutorialManager.h"
 
 namespace Vexa::Game::Components::RunnerLevel::LevelCreation {
 
@@ -130,7 +131,12 @@ bool LevelCreator::LoadLevel() {
         railSlideLoadYPhasePending = true;
         StartCoroutine(CoDeferredApplyAllRailSlideForwardPhasesOnLoad());
     }
+    CheckTutorials();
     return true;
+}
+
+void LevelCreator::CheckTutorials() {
+    if (auto* tutorials = UI::Tutorial::TutorialManager::Instance()) tutorials->CheckAndShowTutorials();
 }
 
 void LevelCreator::DeserializeLevelObjects(engine::GameObject* instance, bool includeInactive) {
@@ -156,6 +162,7 @@ void LevelCreator::LoadEventLevel(const DB_GameEvent* gameEvent) {
     RunnerPathController* path = instance->GetComponentInChildren<RunnerPathController>(false);
     if (path != nullptr && path->pathLength > 0.f) path->InitializeEverything(path->pathLength, nullptr);
     DeserializeLevelObjects(instance, false);
+    CheckTutorials();
 }
 
 void LevelCreator::ClearLevel() {

@@ -128,6 +128,8 @@ public:
     std::unique_ptr<engine::Component> Clone() const override;
 
 private:
+    // The tutorial looks at the built level: due steps show, finished ones hide.
+    static void CheckTutorials();
     // Returns whether the layout has rail-slide zones (their phases then follow the build).
     bool PrepareRoad(engine::GameObject* instance);
     void DeserializeLevelObjects(engine::GameObject* instance, bool includeInactive);

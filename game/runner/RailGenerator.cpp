@@ -19,11 +19,12 @@
 #include "platform/engine/Transform.h"
 #include "platform/tween/Sequence.h"
 #include "platform/tween/TransformTweens.h"
+#include "ui/flow/tutorial/TutorialCondition_World.h"
 
 namespace Vexa::Game::Components::RailSlideZones {
 
 namespace {
-constexpr float kFlythroughVisibleRailFraction = 0.5f;
+constexpr float kFlythroughVisibleRailFraction = UI::Tutorial::TutorialCondition_World::FlythroughVisibleRailFraction;
 const glm::vec3 kZeroScale{0.f};
 const glm::vec3 kFullScale{1.f};
 
@@ -34,8 +35,7 @@ void DestroyObject(engine::GameObject* go) {
 }  // namespace
 
 bool RailGenerator::IsRailVisibilityLockedByTutorial() {
-    // The world tutorial's rail-visibility lock joins here once the tutorial is in the game.
-    return false;
+    return UI::Tutorial::TutorialCondition_World::IsRailVisibilityLockedByTutorial();
 }
 
 std::optional<float> RailGenerator::TemplateRailLength() const {

@@ -374,6 +374,7 @@ void GateController::OnPlayerInteraction() {
     StopAllEffects();
     ApplyCanvasToFirstGateMaterialsRow();
     PlaySoundAndHaptic(SoundType::ClaimGate);
+    OnAnyGatePassed.Invoke(this);
     if (!levelObjectPrefab) return;
     const std::string& kind = levelObjectPrefab->RowName();
     if (kind == WEAPON_GATE) {

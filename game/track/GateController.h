@@ -95,6 +95,8 @@ public:
     // Raised with a capacity level and an anvil level; every enabled gate follows them.
     inline static engine::Event<int> OnWaterGateMaterialUpdate;
     inline static engine::Event<int> OnWeaponGateMaterialUpdate;
+    // Raised once per gate when the squad passes through it.
+    inline static engine::Event<GateController*> OnAnyGatePassed;
     engine::GameObject* CurrentCraftIcon() const { return currentCraftIconInstance.get(); }
     Pooling::StatusFx* FlameFx();
     Pooling::StatusFx* ElectricFx();

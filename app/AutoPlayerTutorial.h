@@ -1,0 +1,20 @@
+// What the headless player knows of the tutorial: the button a showing step points at is the
+// one to press first, within the same per-visit cap as the rest.
+#pragma once
+#include <vector>
+
+#include "app/AutoPlayer.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace vexa::app::AutoPlayerTutorial {
+
+// The button a showing tutorial step points at, when it is among the shown ones; else null.
+engine::GameObject* PointedButton(const std::vector<engine::GameObject*>& shown);
+// The rules with the one for the pointed button first, and the shown buttons with it first.
+std::vector<AutoPlayer::Rule> PointedFirst(const std::vector<AutoPlayer::Rule>& rules,
+                                           std::vector<engine::GameObject*>& shown);
+
+}  // namespace vexa::app::AutoPlayerTutorial

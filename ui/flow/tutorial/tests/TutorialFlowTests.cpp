@@ -1,0 +1,202 @@
+// The tutorial in the shipped game: the first era's group after the first level build, its steps
+// completed by what the player does (taps through the event system, a level played on), the
+// completion kept over a restart, the skip setting, and the group swap when the era changes.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "content/prefabs/Prefabs.h"
+#include "data/core/DB_Currency.h"
+#include "data/core/DB_PlayerProgress.h"
+#include "data/world/DB_Tutorial.h"
+#include "game/boot/PlayerDataSo.h"
+#include "game/level/LevelCreator.h"
+#include "platform/canvas/RectTransform.h"
+#include "platform/engine/App.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Instantiate.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/input/Input.h"
+#include "platform/input/ScriptedInput.h"
+#include "ui/flow/bonuses/tests/BonusesFixture.h"
+#include "ui/flow/tutorial/TutorialCondition_UI.h"
+#include "ui/flow/tutorial/TutorialCondition_World.h"
+#include "ui/flow/tutorial/TutorialGroupLoader.h"
+#include "ui/flow/tutorial/TutorialManager.h"
+#include "ui/flow/tutorial/TutorialStepGoal.h"
+
+namespace {
+
+using bonuses_testing::BonusesFixture;
+using Vexa::Game::Components::RunnerLevel::LevelCreation::LevelCreator;
+using Vexa::Game::UI::Tutorial::TutorialCondition_World;
+using Vexa::Game::UI::Tutorial::TutorialGroupLoader;
+using Vexa::Game::UI::Tutorial::TutorialManager;
+using Vexa::Game::UI::Tutorial::TutorialStepGoal;
+
+bool Completed(const char* row) { return DB_Tutorial::GetEntity(row)->isCompleted(); }
+
+std::string Shown(const char* row) { return std::string("[TutorialCondition] Tutorial step '") + row + "' shown."; }
+
+TutorialStepGoal* GoalOf(const char* row) {
+    for (TutorialStepGoal* goal : engine::SceneManager::FindObjectsByType<TutorialStepGoal>(true))
+        if (goal->step && goal->step->tutorialName == row) return goal;
+    return nullptr;
+}
+
+class Tutorial : public BonusesFixture {
+protected:
+    // The player stands at this level of the first era, the steps before it done, and the game
+    // boots again there, as after quitting on that level.
+    void ReachLevel(int levelIndex, std::int64_t cash) {
+        DB_PlayerProgress::E_Default()->SetCurrentLevelIndex(levelIndex);
+        DB_PlayerProgress::E_Default()->SetActualLevelIndex(levelIndex);
+        for (const char* row : {"tutorial_steer", "tutorial_weapon_gate", "tutorial_water_jets", "tutorial_level_end"})
+            DB_Tutorial::GetEntity(row)->SetisCompleted(true);
+        SetBalance(DB_Currency::E_Cash(), cash);
+        RestartGame();
+    }
+
+    // Taps the button the step points at, where a person would.
+    void TapPointedButton(const char* row) {
+        TutorialStepGoal* goal = GoalOf(row);
+        ASSERT_NE(goal, nullptr) << row;
+        ASSERT_TRUE(goal->IsShowing()) << row << " is not showing";
+        engine::RectTransform* button = goal->Target();
+        ASSERT_NE(button, nullptr) << row << " points at nothing";
+        ASSERT_TRUE(goal->pointer->gameObject()->activeInHierarchy()) << "the pointer is not on " << button->gameObject()->name();
+        engine::Input::scripted().Tap(button);
+        h.StepUntil([row] { return Completed(row); }, 300);
+    }
+};
+
+TEST_F(Tutorial, FirstLevelBuildFliesOverTheLevelThenTheGateStepWaitsForAGate) {
+    EXPECT_TRUE(log.HasLine("[TutorialGroupLoader] Loaded group T1_E1."));
+    EXPECT_TRUE(log.HasLine(Shown("tutorial_steer")));
+    EXPECT_TRUE(log.HasLine(Shown("tutorial_weapon_gate")));
+    EXPECT_FALSE(log.HasLine(Shown("tutorial_anvil_craft")));  // a later level's step
+
+    // The flythrough holds the rails until it lands back at the player.
+    EXPECT_EQ(TutorialCondition_World::RailTutorialLockCount(), 1);
+    h.StepSeconds(18.f);
+    EXPECT_EQ(TutorialCondition_World::RailTutorialLockCount(), 0);
+    EXPECT_TRUE(Completed("tutorial_steer"));
+    EXPECT_FALSE(Completed("tutorial_weapon_gate"));
+    EXPECT_TRUE(GoalOf("tutorial_weapon_gate")->IsShowing());
+    EXPECT_TRUE(GoalOf("tutorial_weapon_gate")->hint->activeSelf());
+    EXPECT_EQ(log.Errors().size(), 0u) << log.Errors().front();
+}
+
+// The main-screen steps: each is shown at its level, points at its button, and a tap there does
+// the thing that completes it; the completion is saved and still there after a restart.
+TEST_F(Tutorial, MainScreenStepsCompleteByTappingThePointedButtonAndStayCompleted) {
+    struct Case {
+        int level;
+        const char* row;
+        const char* button;
+    };
+    for (const Case& c : {Case{2, "tutorial_anvil_craft", "ButtonAnvil"}, Case{4, "tutorial_stat_upgrade", "ButtonIncremental_Income"}}) {
+        SCOPED_TRACE(c.row);
+        ReachLevel(c.level, 100000);
+        engine::testing::LogCapture played;  // the restart dropped the fixture's capture
+        ASSERT_NE(GoalOf(c.row), nullptr);
+        EXPECT_TRUE(GoalOf(c.row)->IsShowing());
+        ASSERT_FALSE(Completed(c.row));
+        EXPECT_EQ(GoalOf(c.row)->Target()->gameObject()->name(), c.button);
+        TapPointedButton(c.row);
+        EXPECT_TRUE(Completed(c.row));
+        EXPECT_TRUE(played.HasLine(std::string("[TutorialCondition] Tutorial step '") + c.row + "' completed."));
+        engine::App::SendApplicationQuit();
+        h.Restart();  // killed, not saved on the way: the step saved its own completion
+        Boot();
+        EXPECT_TRUE(Completed(c.row));
+    }
+}
+
+TEST_F(Tutorial, MergeStepCompletesWhenThreeCraftsMerge) {
+    ReachLevel(3, 100000);
+    ASSERT_TRUE(GoalOf("tutorial_merge")->IsShowing());
+    for (int tap = 0; tap < 12 && !Completed("tutorial_merge"); ++tap) {
+        engine::Input::scripted().Tap(GoalOf("tutorial_merge")->Target());
+        h.Step(60);
+    }
+    EXPECT_TRUE(Completed("tutorial_merge"));
+}
+
+// A permanent step done is shown again at the next build; a done step of its own level only
+// (the gate step) is hidden and never due again.
+TEST_F(Tutorial, CompletedPermanentStepShowsAgainAndAnOrdinaryOneDoesNot) {
+    ReachLevel(2, 100000);
+    TapPointedButton("tutorial_anvil_craft");
+    ASSERT_TRUE(Completed("tutorial_anvil_craft"));
+    engine::testing::LogCapture log;
+    DB_PlayerProgress::E_Default()->SetCurrentLevelIndex(5);
+    LevelCreator::Instance()->Initialize();
+    EXPECT_TRUE(log.HasLine(Shown("tutorial_anvil_craft")));
+    EXPECT_FALSE(log.HasLine(Shown("tutorial_weapon_gate")));
+    EXPECT_TRUE(log.HasLine(Shown("tutorial_merge")));  // permanent and reached, still to do
+    // Done already: the pointer does not come back on the anvil for it.
+    h.Step(5);
+    EXPECT_FALSE(GoalOf("tutorial_anvil_craft")->IsShowing());
+    EXPECT_TRUE(GoalOf("tutorial_merge")->IsShowing());
+}
+
+struct SkipBeforeBoot {
+    SkipBeforeBoot() { content::SetSkipTutorial(true); }
+    ~SkipBeforeBoot() { content::SetSkipTutorial(false); }
+};
+
+class SkippedTutorial : SkipBeforeBoot, public BonusesFixture {};
+
+TEST_F(SkippedTutorial, FreshFolderShowsNoStepAndOffersNeedNotWait) {
+    EXPECT_FALSE(log.Contains("' shown."));
+    DB_Tutorial::ForEachEntity([](DB_Tutorial* row) {
+        const bool inFirstGroup = row->Level() != nullptr && row->Era() != nullptr && row->Era()->name() == "Era 1 Stone";
+        if (inFirstGroup) {
+            EXPECT_TRUE(row->isCompleted()) << row->name();
+        }
+    });
+    EXPECT_EQ(TutorialCondition_World::RailTutorialLockCount(), 0);
+    EXPECT_FALSE(TutorialManager::Instance()->HasAnyPendingTutorialForCurrentState());
+}
+
+// Moving to the second era unloads the first era's group (its flythrough let go mid-flight) and
+// loads the second's; a group without a builder is warned about once.
+TEST_F(Tutorial, EraChangeSwapsTheGroupAndAMissingGroupIsWarnedOnce) {
+    TutorialGroupLoader* loader = TutorialGroupLoader::Active();
+    ASSERT_NE(loader, nullptr);
+    ASSERT_NE(loader->LoadedGroup("T1_E1"), nullptr);
+    ASSERT_EQ(TutorialCondition_World::RailTutorialLockCount(), 1);
+
+    // Without permanent steps nothing of the first era stays wanted.
+    DB_Tutorial::ForEachEntity([](DB_Tutorial* row) { row->SetisPermanent(false); });
+    DB_PlayerProgress::E_Default()->SetCurrentEraIndex(1);
+    DB_PlayerProgress::E_Default()->SetCurrentLevelIndex(0);
+    LevelCreator::Instance()->Initialize();
+    EXPECT_EQ(loader->LoadedGroup("T1_E1"), nullptr);
+    EXPECT_EQ(TutorialCondition_World::RailTutorialLockCount(), 0);
+    EXPECT_TRUE(loader->IsKnownMissing("T1_E2"));
+    const std::string warning = "[TutorialGroupLoader] Grup prefab'ı bulunamadı: T1_E2";
+    LevelCreator::Instance()->Initialize();
+    EXPECT_EQ(log.Occurrences(warning), 1);
+
+    // Once the second era has a group, a new loader (a new scene) loads it.
+    engine::Prefabs::Register(std::string(TutorialGroupLoader::ResourcePathPrefix) + "T1_E2",
+                              [](engine::Transform* parent) { return engine::GameObject::Create("T1_E2", parent); });
+    engine::DestroyImmediate(loader->gameObject());
+    engine::GameObject::Create("TutorialGroupLoader")->AddComponent<TutorialGroupLoader>();
+    LevelCreator::Instance()->Initialize();
+    ASSERT_NE(TutorialGroupLoader::Active(), nullptr);
+    EXPECT_NE(TutorialGroupLoader::Active()->LoadedGroup("T1_E2"), nullptr);
+    EXPECT_EQ(TutorialGroupLoader::Active()->LoadedGroup("T1_E1"), nullptr);
+}
+
+// A permanent step of the first era keeps its group loaded once reached.
+TEST_F(Tutorial, ReachedPermanentStepKeepsItsEraGroupLoaded) {
+    DB_PlayerProgress::E_Default()->SetCurrentEraIndex(1);
+    DB_PlayerProgress::E_Default()->SetCurrentLevelIndex(0);
+    LevelCreator::Instance()->Initialize();
+    EXPECT_NE(TutorialGroupLoader::Active()->LoadedGroup("T1_E1"), nullptr);
+}
+
+}  // namespace
