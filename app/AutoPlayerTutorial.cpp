@@ -15,9 +15,10 @@ using Vexa::Game::UI::Tutorial::TutorialCondition;
 using Vexa::Game::UI::Tutorial::TutorialManager;
 using Vexa::Game::UI::Tutorial::TutorialStepGoal;
 
-engine::GameObject* PointedButton(const std::vector<engine::GameObject*>& shown) {
+std::vector<engine::GameObject*> PointedButtons(const std::vector<engine::GameObject*>& shown) {
+    std::vector<engine::GameObject*> pointed;
     TutorialManager* manager = TutorialManager::TryGetInstance();
-    if (manager == nullptr) return nullptr;
+    if (manager == nullptr) return pointed;
     // The earliest step first, as the tutorial runs them.
     for (const engine::Ref<TutorialCondition>& step : manager->TutorialConditions()) {
         TutorialStepGoal* goal = step ? step->GetComponent<TutorialStepGoal>() : nullptr;
@@ -25,24 +26,38 @@ engine::GameObject* PointedButton(const std::vector<engine::GameObject*>& shown)
         engine::RectTransform* target = goal->Target();
         if (target == nullptr) continue;
         const auto it = std::find(shown.begin(), shown.end(), target->gameObject());
-        if (it != shown.end()) return *it;
+        if (it != shown.end() && std::find(pointed.begin(), pointed.end(), *it) == pointed.end()) pointed.push_back(*it);
     }
-    return nullptr;
+    return pointed;
+}
+
+engine::GameObject* PointedButton(const std::vector<engine::GameObject*>& shown) {
+    const std::vector<engine::GameObject*> pointed = PointedButtons(shown);
+    return pointed.empty() ? nullptr : pointed.front();
 }
 
 std::vector<AutoPlayer::Rule> PointedFirst(const std::vector<AutoPlayer::Rule>& rules,
                                            std::vector<engine::GameObject*>& shown) {
     std::vector<AutoPlayer::Rule> ordered = rules;
-    engine::GameObject* pointed = PointedButton(shown);
-    if (pointed == nullptr) return ordered;
-    const std::string& name = pointed->name();
-    const auto matches = [&name](const AutoPlayer::Rule& rule) {
+    const std::vector<engine::GameObject*> pointed = PointedButtons(shown);
+    if (pointed.empty()) return ordered;
+    const auto ruleFor = [](const AutoPlayer::Rule& rule, const std::string& name) {
         const std::string pattern(rule.name);
         if (!pattern.empty() && pattern.back() == '_') return name.rfind(pattern, 0) == 0 && name.size() > pattern.size();
         return name == pattern;
     };
-    std::stable_partition(ordered.begin(), ordered.end(), matches);
-    std::stable_partition(shown.begin(), shown.end(), [pointed](engine::GameObject* go) { return go == pointed; });
+    const auto pointedAt = [&](const AutoPlayer::Rule& rule) {
+        return std::any_of(pointed.begin(), pointed.end(), [&](engine::GameObject* go) { return ruleFor(rule, go->name()); });
+    };
+    const std::string& first = pointed.front()->name();
+    std::stable_partition(ordered.begin(), ordered.end(), [&](const AutoPlayer::Rule& rule) { return ruleFor(rule, first); });
+    // The player saves up for the pointed buttons: nothing else that costs Cash meanwhile.
+    static const std::vector<std::string> spenders = {"ButtonAnvil", "ButtonIncremental_", "ButtonEraUpgrade",
+                                                      "ButtonPrestige"};
+    std::erase_if(ordered, [&](const AutoPlayer::Rule& rule) {
+        return !pointedAt(rule) && std::find(spenders.begin(), spenders.end(), rule.name) != spenders.end();
+    });
+    std::stable_partition(shown.begin(), shown.end(), [&](engine::GameObject* go) { return go == pointed.front(); });
     return ordered;
 }
 

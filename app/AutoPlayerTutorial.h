@@ -13,7 +13,10 @@ namespace vexa::app::AutoPlayerTutorial {
 
 // The button a showing tutorial step points at, when it is among the shown ones; else null.
 engine::GameObject* PointedButton(const std::vector<engine::GameObject*>& shown);
-// The rules with the one for the pointed button first, and the shown buttons with it first.
+// The buttons the showing tutorial steps point at, among the shown ones, earliest step first.
+std::vector<engine::GameObject*> PointedButtons(const std::vector<engine::GameObject*>& shown);
+// The rules with the one for the first pointed button first, and the shown buttons with it first;
+// while steps point, no other rule spends Cash, so the player saves up for them.
 std::vector<AutoPlayer::Rule> PointedFirst(const std::vector<AutoPlayer::Rule>& rules,
                                            std::vector<engine::GameObject*>& shown);
 

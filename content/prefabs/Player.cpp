@@ -109,7 +109,7 @@ std::shared_ptr<engine::AnimatorController> TroopAnimatorController() {
     controller->SetName("TroopAnimator");
     controller->parameters = {{"Speed", Type::Float, 1.f},    {"Shoot", Type::Trigger},    {"IsHang", Type::Bool},
                               {"IsJumpHang", Type::Bool},    {"HangShift", Type::Bool},   {"JumpHang", Type::Trigger},
-                              {"Hang", Type::Trigger},       {"Fast", Type::Trigger},     {"Fall", Type::Trigger},
+                              {"Hang", Type::Trigger},       {"Fast", Type::Bool},        {"Fall", Type::Trigger},
                               {"RailZoneEnd", Type::Trigger}};
     // Layer order is the character driver's: base, rifle, throw, bottom (legs), arrow.
     engine::AnimatorControllerLayer base{"Base", 1.f, "Idle", {}, {}};

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "data/world/DB_Tutorial.h"
 #include "data/events/DB_EventPassDefinition.h"
 #include "data/events/DB_EventPassProgress.h"
 #include "data/events/DB_EventPassSettings.h"
@@ -420,6 +421,8 @@ TEST_F(PassScreens, TheIntroPopupOfTheFifthLevelSwitchesTheEventPassOnAndClosesW
     EventPassManager* pass = EventPassManager::Instance();
     ASSERT_FALSE(pass->IsFeatureEnabled());
     ASSERT_EQ(pass->ActiveDefinition(), nullptr);
+    // Offer popups wait for the tutorial's pending steps: a player past them.
+    DB_Tutorial::ForEachEntity([](DB_Tutorial* row) { row->SetisCompleted(true); });
     DB_PlayerProgress::E_Default()->SetActualLevelIndex(5);
     DB_PlayerProgress::E_Default()->SetCurrentLevelIndex(5);
     Vexa::Core::Managers::EventManager::TriggerEvent(DB_EventBus::E_OnLevelLoad(), nullptr);

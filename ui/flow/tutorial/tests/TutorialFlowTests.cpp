@@ -129,12 +129,12 @@ TEST_F(Tutorial, CompletedPermanentStepShowsAgainAndAnOrdinaryOneDoesNot) {
     ReachLevel(2, 100000);
     TapPointedButton("tutorial_anvil_craft");
     ASSERT_TRUE(Completed("tutorial_anvil_craft"));
-    engine::testing::LogCapture log;
+    engine::testing::LogCapture build;  // from here on
     DB_PlayerProgress::E_Default()->SetCurrentLevelIndex(5);
     LevelCreator::Instance()->Initialize();
-    EXPECT_TRUE(log.HasLine(Shown("tutorial_anvil_craft")));
-    EXPECT_FALSE(log.HasLine(Shown("tutorial_weapon_gate")));
-    EXPECT_TRUE(log.HasLine(Shown("tutorial_merge")));  // permanent and reached, still to do
+    EXPECT_TRUE(build.HasLine(Shown("tutorial_anvil_craft")));
+    EXPECT_FALSE(build.HasLine(Shown("tutorial_weapon_gate")));
+    EXPECT_TRUE(build.HasLine(Shown("tutorial_merge")));  // permanent and reached, still to do
     // Done already: the pointer does not come back on the anvil for it.
     h.Step(5);
     EXPECT_FALSE(GoalOf("tutorial_anvil_craft")->IsShowing());
