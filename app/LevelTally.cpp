@@ -12,6 +12,7 @@
 #include "game/track/GateController.h"
 #include "game/track/GiantController.h"
 #include "game/track/ObstacleController.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
 
@@ -34,10 +35,8 @@ std::string CurrencyName(DB_CurrencyBalance* balance) {
 constexpr int kFramesBetweenCollects = 60;
 
 template <typename T>
-std::vector<engine::Ref<T>> CollectAll() {
-    std::vector<engine::Ref<T>> refs;
-    for (T* object : engine::SceneManager::FindObjectsByType<T>(true)) refs.emplace_back(object);
-    return refs;
+void Take(engine::Component* component, std::vector<engine::Ref<T>>& refs) {
+    if (T* t = dynamic_cast<T*>(component)) refs.emplace_back(t);
 }
 
 }  // namespace
@@ -105,10 +104,21 @@ std::vector<std::pair<int, int>> LevelTally::Done() const {
 
 void LevelTally::Collect() {
     using namespace Vexa::Game::Components;
-    _levelGates = CollectAll<Gates::GateController>();
-    _levelGiants = CollectAll<Giant::GiantController>();
-    _levelObstacles = CollectAll<Obstacles::ObstacleController>();
-    _poolBullets = CollectAll<Bullets::BulletController>();
+    _levelGates.clear();
+    _levelGiants.clear();
+    _levelObstacles.clear();
+    _poolBullets.clear();
+    // One walk over every object, inactive ones too, for the four kinds the tally follows.
+    engine::SceneManager::ForEachObject(true, [&](engine::GameObject* go) {
+        for (engine::Component* c : go->components()) {
+            if (!engine::IsLive(c)) continue;
+            Take(c, _levelGates);
+            Take(c, _levelGiants);
+            Take(c, _levelObstacles);
+            Take(c, _poolBullets);
+        }
+        return true;
+    });
     _framesToCollect = kFramesBetweenCollects;
 }
 

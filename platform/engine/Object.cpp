@@ -11,8 +11,6 @@ Object::Object() : _instanceId(++s_nextInstanceId), _live(std::make_shared<bool>
 
 Object::~Object() { *_live = false; }
 
-bool IsLive(const Object* object) { return object && *object->liveToken(); }
-
 void Destroy(Object* object, float delay) { Lifecycle::QueueDestroy(object, delay); }
 
 void DestroyImmediate(Object* object) { Lifecycle::DestroyNow(object); }

@@ -35,7 +35,7 @@ private:
 
 // False for null and for destroyed objects. Only call it with pointers to objects that are
 // live or destroyed this frame: freed memory is read through Ref<T>, never a raw pointer.
-bool IsLive(const Object* object);
+inline bool IsLive(const Object* object) { return object && *object->liveToken(); }
 
 // Destroys a game object (with its children and components) or a component at the end of the
 // frame, or after delay seconds of scaled time. The object stays live until then.

@@ -52,27 +52,59 @@ glm::mat4 LocalMatrix(const glm::vec3& p, const glm::quat& r, const glm::vec3& s
 
 }  // namespace
 
+const Transform::WorldCache& Transform::World() const {
+    if (!_world.valid) {
+        const glm::mat4 local = LocalMatrix(_localPosition, _localRotation, _localScale);
+        if (_parent) {
+            const WorldCache& parent = _parent->World();
+            _world.localToWorld = parent.localToWorld * local;
+            _world.rotation = parent.rotation * _localRotation;
+            _world.scale = parent.scale * _localScale;
+        } else {
+            _world.localToWorld = local;
+            _world.rotation = _localRotation;
+            _world.scale = _localScale;
+        }
+        _world.valid = true;
+        _world.inverseValid = false;
+    }
+    return _world;
+}
+
+// Descendants of a transform without kept values have none either, so the walk stops there.
+void Transform::DropWorld() {
+    _world.valid = false;
+    _world.inverseValid = false;
+    for (Transform* child : _children)
+        if (child->_world.valid) child->DropWorld();
+}
+
 glm::vec3 Transform::position() const {
-    return _parent ? glm::vec3(_parent->localToWorldMatrix() * glm::vec4(_localPosition, 1.f)) : _localPosition;
+    return _parent ? glm::vec3(_parent->World().localToWorld * glm::vec4(_localPosition, 1.f)) : _localPosition;
 }
 
 void Transform::SetPosition(const glm::vec3& position) {
     _localPosition = _parent ? _parent->InverseTransformPoint(position) : position;
+    MarkMoved();
 }
 
-glm::quat Transform::rotation() const { return _parent ? _parent->rotation() * _localRotation : _localRotation; }
+glm::quat Transform::rotation() const { return _parent ? _parent->World().rotation * _localRotation : _localRotation; }
 
 void Transform::SetRotation(const glm::quat& rotation) {
     const glm::quat q = glm::normalize(rotation);
     _localRotation = _parent ? glm::normalize(glm::inverse(_parent->rotation()) * q) : q;
+    MarkMoved();
 }
 
 glm::vec3 Transform::eulerAngles() const { return ToEuler(rotation()); }
 void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(FromEuler(degrees)); }
 glm::vec3 Transform::localEulerAngles() const { return ToEuler(_localRotation); }
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { _localRotation = FromEuler(degrees); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+    _localRotation = FromEuler(degrees);
+    MarkMoved();
+}
 
-glm::vec3 Transform::lossyScale() const { return _parent ? _parent->lossyScale() * _localScale : _localScale; }
+glm::vec3 Transform::lossyScale() const { return _parent ? _parent->World().scale * _localScale : _localScale; }
 
 glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
 glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
@@ -108,6 +140,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
     Detach();
     _parent = parent;
+    MarkMoved();
     if (parent) {
         parent->_children.push_back(this);
         if (&parent->gameObject()->scene() != &go->scene()) SceneManager::MoveToScene(go, parent->gameObject()->scene());
@@ -121,6 +154,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         const glm::vec3 parentScale = parent ? parent->lossyScale() : glm::vec3(1.f);
         for (int i = 0; i < 3; ++i)
             if (parentScale[i] != 0.f) _localScale[i] = worldScale[i] / parentScale[i];
+        MarkMoved();
     }
 
     const bool nowActive = go->activeInHierarchy();
@@ -184,12 +218,16 @@ bool Transform::IsChildOf(const Transform* parent) const {
     return false;
 }
 
-glm::mat4 Transform::localToWorldMatrix() const {
-    const glm::mat4 local = LocalMatrix(_localPosition, _localRotation, _localScale);
-    return _parent ? _parent->localToWorldMatrix() * local : local;
-}
+glm::mat4 Transform::localToWorldMatrix() const { return World().localToWorld; }
 
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+glm::mat4 Transform::worldToLocalMatrix() const {
+    const WorldCache& world = World();
+    if (!_world.inverseValid) {
+        _world.worldToLocal = glm::inverse(world.localToWorld);
+        _world.inverseValid = true;
+    }
+    return _world.worldToLocal;
+}
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& point) const {
     return glm::vec3(localToWorldMatrix() * glm::vec4(point, 1.f));
@@ -239,6 +277,7 @@ void Transform::CopyLocalValuesTo(Transform& other) const {
     other._localPosition = _localPosition;
     other._localRotation = _localRotation;
     other._localScale = _localScale;
+    other.MarkMoved();
 }
 
 std::unique_ptr<Component> Transform::Clone() const {

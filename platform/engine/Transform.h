@@ -27,13 +27,22 @@ public:
 
     // Parent space.
     glm::vec3 localPosition() const { return _localPosition; }
-    void SetLocalPosition(const glm::vec3& position) { _localPosition = position; }
+    void SetLocalPosition(const glm::vec3& position) {
+        _localPosition = position;
+        MarkMoved();
+    }
     glm::quat localRotation() const { return _localRotation; }
-    void SetLocalRotation(const glm::quat& rotation) { _localRotation = glm::normalize(rotation); }
+    void SetLocalRotation(const glm::quat& rotation) {
+        _localRotation = glm::normalize(rotation);
+        MarkMoved();
+    }
     glm::vec3 localEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
     glm::vec3 localScale() const { return _localScale; }
-    void SetLocalScale(const glm::vec3& scale) { _localScale = scale; }
+    void SetLocalScale(const glm::vec3& scale) {
+        _localScale = scale;
+        MarkMoved();
+    }
 
     // Directions in world space.
     glm::vec3 forward() const;
@@ -85,11 +94,36 @@ private:
     std::vector<Transform*>& Siblings() const;
     void Detach();
 
+    // World values, worked out on first use and kept until this transform or an ancestor moves.
+    // A copy starts without them; they take no part in comparing transforms.
+    struct WorldCache {
+        glm::mat4 localToWorld{1.f};
+        glm::mat4 worldToLocal{1.f};
+        glm::quat rotation{1.f, 0.f, 0.f, 0.f};
+        glm::vec3 scale{1.f};
+        bool valid = false;
+        bool inverseValid = false;
+        WorldCache() = default;
+        WorldCache(const WorldCache&) {}
+        WorldCache& operator=(const WorldCache&) {
+            valid = inverseValid = false;
+            return *this;
+        }
+        bool operator==(const WorldCache&) const { return true; }
+    };
+    const WorldCache& World() const;
+    // Drops the kept world values of this transform and its descendants.
+    void MarkMoved() {
+        if (_world.valid) DropWorld();
+    }
+    void DropWorld();
+
     glm::vec3 _localPosition{0.f};
     glm::quat _localRotation{1.f, 0.f, 0.f, 0.f};
     glm::vec3 _localScale{1.f};
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
+    mutable WorldCache _world;
 };
 
 }  // namespace engine

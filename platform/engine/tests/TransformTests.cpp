@@ -1,7 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
+
+#include <functional>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Instantiate.h"
@@ -170,6 +173,81 @@ public:
         return copy;
     }
 };
+
+// The world matrix composed from every local value up the chain, with nothing kept.
+glm::mat4 ComposedWorld(const Transform* t) {
+    glm::mat4 m(1.f);
+    for (; t; t = t->parent())
+        m = glm::translate(glm::mat4(1.f), t->localPosition()) * glm::mat4_cast(t->localRotation()) *
+            glm::scale(glm::mat4(1.f), t->localScale()) * m;
+    return m;
+}
+
+void ExpectWorldFollowsLocals(const Transform* t) {
+    const glm::mat4 expected = ComposedWorld(t);
+    const glm::mat4 actual = t->localToWorldMatrix();
+    for (int c = 0; c < 4; ++c) EXPECT_THAT(glm::vec4(actual[c]), Near(expected[c])) << "column " << c;
+    EXPECT_THAT(t->position(), Near(glm::vec3(expected[3])));
+    EXPECT_THAT(t->forward(), Near(glm::normalize(glm::vec3(expected[2]))));
+    EXPECT_THAT(t->lossyScale().x, ::testing::FloatNear(glm::length(glm::vec3(expected[0])), 1e-4f));
+    EXPECT_THAT(t->InverseTransformPoint(t->TransformPoint({1, 2, 3})), Near(glm::vec3(1, 2, 3)));
+}
+
+// World values read once are kept; every way an ancestor or the transform itself moves must be
+// seen by the next read, down to the deepest descendant.
+TEST(Transform, WorldValuesFollowEveryMoveUpTheChain) {
+    struct Move {
+        const char* name;
+        std::function<void(Transform* top, Transform* mid, Transform* leaf, Transform* other)> apply;
+    };
+    const std::vector<Move> moves = {
+        {"top local position", [](auto* top, auto*, auto*, auto*) { top->SetLocalPosition({3, -1, 7}); }},
+        {"top local rotation", [](auto* top, auto*, auto*, auto*) { top->SetLocalEulerAngles({0, 90, 0}); }},
+        {"top local scale", [](auto* top, auto*, auto*, auto*) { top->SetLocalScale({2, 2, 2}); }},
+        {"mid world position", [](auto*, auto* mid, auto*, auto*) { mid->SetPosition({-4, 0, 1}); }},
+        {"mid world rotation", [](auto*, auto* mid, auto*, auto*) { mid->SetEulerAngles({0, 0, 45}); }},
+        {"mid rotated", [](auto*, auto* mid, auto*, auto*) { mid->Rotate({10, 20, 0}, Transform::Space::Self); }},
+        {"mid translated", [](auto*, auto* mid, auto*, auto*) { mid->Translate({0, 0, 2}, Transform::Space::Self); }},
+        {"mid looks at a point", [](auto*, auto* mid, auto*, auto*) { mid->LookAt(glm::vec3(5, 5, 5)); }},
+        {"mid moved under another parent", [](auto*, auto* mid, auto*, auto* other) { mid->SetParent(other, false); }},
+        {"mid moved under another, keeping its place",
+         [](auto*, auto* mid, auto*, auto* other) { mid->SetParent(other, true); }},
+        {"mid moved to the root", [](auto*, auto* mid, auto*, auto*) { mid->SetParent(nullptr, false); }},
+        {"leaf local rotation", [](auto*, auto*, auto* leaf, auto*) { leaf->SetLocalRotation(glm::quat({0.3f, 0.f, 0.f})); }},
+    };
+    for (const Move& move : moves) {
+        SCOPED_TRACE(move.name);
+        testing::Harness h;
+        Transform* top = Make("top");
+        Transform* mid = Make("mid", top);
+        Transform* leaf = Make("leaf", mid);
+        Transform* other = Make("other");
+        top->SetLocalPosition({1, 0, 0});
+        mid->SetLocalEulerAngles({0, 30, 0});
+        mid->SetLocalScale({0.5f, 0.5f, 0.5f});
+        leaf->SetLocalPosition({0, 2, 4});
+        other->SetLocalPosition({0, 10, 0});
+        other->SetLocalEulerAngles({0, 0, 90});
+        for (const Transform* t : {top, mid, leaf, other}) ExpectWorldFollowsLocals(t);  // reads keep the values
+        move.apply(top, mid, leaf, other);
+        for (const Transform* t : {leaf, mid, top, other}) ExpectWorldFollowsLocals(t);
+    }
+}
+
+TEST(Transform, ACopyWorksOutItsOwnWorldValuesUnderItsParent) {
+    testing::Harness h;
+    Transform* a = Make("a");
+    Transform* b = Make("b");
+    Transform* item = Make("item", a);
+    a->SetLocalPosition({5, 0, 0});
+    b->SetLocalPosition({0, 0, -5});
+    item->SetLocalPosition({1, 1, 1});
+    EXPECT_THAT(item->position(), Near(glm::vec3(6, 1, 1)));
+    Transform* copy = Instantiate(item->gameObject(), b)->transform();
+    ExpectWorldFollowsLocals(copy);
+    Transform* sibling = Instantiate(item->gameObject())->transform();
+    ExpectWorldFollowsLocals(sibling);
+}
 
 TEST(Transform, ASubclassCanStandInForThePlainTransform) {
     testing::Harness h;
