@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <unordered_map>
+#include "platform/engine/ProcessState.h"
 
 namespace Qd {
 
@@ -13,7 +14,7 @@ struct Registry {
 };
 
 Registry& R() {
-    static Registry registry;
+    static Registry& registry = engine::ProcessState::Make<Registry>();
     return registry;
 }
 

@@ -1,3 +1,4 @@
+#include "platform/engine/ProcessState.h"
 #include "platform/engine/Resources.h"
 
 #include <map>
@@ -23,7 +24,7 @@ struct Registry {
 };
 
 Registry& R() {
-    static Registry registry;
+    static Registry& registry = engine::ProcessState::Make<Registry>();
     static const bool installed = [] {
         App::AddResetHook([] { R() = Registry{}; });
         return true;

@@ -1,3 +1,4 @@
+#include "platform/engine/ProcessState.h"
 #include "platform/engine/SystemInfo.h"
 
 #include <sys/utsname.h>
@@ -24,7 +25,7 @@ struct Overrides {
 };
 
 Overrides& O() {
-    static Overrides overrides;
+    static Overrides& overrides = engine::ProcessState::Make<Overrides>();
     static const bool installed = [] {
         App::AddResetHook([] { O() = Overrides{}; });
         return true;
