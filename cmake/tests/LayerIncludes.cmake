@@ -5,6 +5,7 @@ cmake_minimum_required(VERSION 3.25)
 #   data/      includes data/, platform/tabledb/ and the engine's log and date-time types
 #   core/      includes platform/, data/ and core/
 #   animation/ includes platform/, data/, core/ and animation/, except animation/modules/game/
+#   services/rules/ and services/adjustrules/, the pure rules, include only themselves
 #   the game's own code never includes content/ or app/
 set(broken)
 
@@ -32,6 +33,8 @@ check(platform "^platform/")
 check(data "^(data/|platform/tabledb/|platform/engine/(Debug|DateTime|TimeSpan)\\.h$)")
 check(core "^(platform|data|core)/")
 check(animation "^(platform|data|core|animation)/" "^animation/modules/game/")
+check(services/rules "^services/rules/")
+check(services/adjustrules "^services/adjustrules/")
 foreach(folder IN ITEMS animation ui game shop services events)
   check(${folder} "^(platform|data|core|animation|ui|game|shop|services|events)/")
 endforeach()

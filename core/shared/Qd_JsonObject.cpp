@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <unordered_map>
+
 #include "platform/engine/ProcessState.h"
 
 namespace Qd {

@@ -1,4 +1,3 @@
-#include "platform/engine/ProcessState.h"
 #include "platform/engine/Resources.h"
 
 #include <map>
@@ -7,6 +6,7 @@
 
 #include "platform/engine/App.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/ProcessState.h"
 
 namespace engine {
 

@@ -1,4 +1,3 @@
-#include "platform/engine/ProcessState.h"
 #include "platform/engine/SceneManager.h"
 
 #include <algorithm>
@@ -8,6 +7,7 @@
 #include "platform/engine/App.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Lifecycle.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/engine/Transform.h"
 
 namespace engine {

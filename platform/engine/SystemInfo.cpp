@@ -1,4 +1,3 @@
-#include "platform/engine/ProcessState.h"
 #include "platform/engine/SystemInfo.h"
 
 #include <sys/utsname.h>
@@ -12,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "platform/engine/App.h"
+#include "platform/engine/ProcessState.h"
 
 namespace engine {
 

@@ -6,7 +6,6 @@
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
-#include "platform/engine/ProcessState.h"
 
 namespace Vexa::AdjustRules {
 
@@ -36,7 +35,7 @@ std::vector<std::string> LocalTable(const std::array<int, N>& thresholds, std::s
 }
 
 AdjustTokens& Current() {
-    static AdjustTokens& tokens = engine::ProcessState::Make<AdjustTokens>(AdjustTokens::LocalDefaults());
+    static AdjustTokens tokens = AdjustTokens::LocalDefaults();
     return tokens;
 }
 
