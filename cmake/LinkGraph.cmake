@@ -45,7 +45,8 @@ function(_vexa_targets_below dir out)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-# Fails the configure when the libraries defined so far link in a cycle, naming them.
+# Fails the configure when the libraries link in a cycle, naming them, or when a target links a
+# project library that does not exist (one of the names merged into vexa_game, say).
 function(vexa_check_link_graph)
   _vexa_targets_below(${PROJECT_SOURCE_DIR} targets)
   set(libraries)
@@ -54,6 +55,15 @@ function(vexa_check_link_graph)
     if(type MATCHES "_LIBRARY$")
       list(APPEND libraries ${target})
     endif()
+  endforeach()
+  foreach(target IN LISTS targets)
+    get_target_property(links ${target} LINK_LIBRARIES)
+    foreach(link IN LISTS links)
+      if(link MATCHES "^vexa_" AND NOT TARGET ${link})
+        message(FATAL_ERROR "vexa: ${target} links ${link}, which is no library of the project; the game's "
+                            "own code (core, animation, ui, game, shop, services, events) is vexa_game.")
+      endif()
+    endforeach()
   endforeach()
   foreach(library IN LISTS libraries)
     get_target_property(type ${library} TYPE)
