@@ -5,6 +5,7 @@
 #include "animation/ZelvoPlayer.h"
 #include "platform/engine/App.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/engine/SceneManager.h"
 
 namespace Qd::Zelvo::Runtime {
@@ -14,7 +15,7 @@ namespace {
 ZelvoManager* s_instance = nullptr;
 
 const std::vector<ZelvoPlayer*>& EmptyList() {
-    static std::vector<ZelvoPlayer*> empty;
+    static std::vector<ZelvoPlayer*>& empty = engine::ProcessState::Make<std::vector<ZelvoPlayer*>>();
     empty.clear();
     return empty;
 }

@@ -1,4 +1,2 @@
 # Start-up to Initialized on a fresh data folder and on one with a save, and one save write.
-if(TARGET vexa_content)
-  vexa_bench(boot_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/BootBench.cpp LIBS vexa_content vexa_engine_testing)
-endif()
+vexa_bench(boot_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/BootBench.cpp LIBS vexa_content vexa_engine_testing)

@@ -7,9 +7,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
-#ifdef VEXA_BENCH_TASKS
 #include "platform/tasks/Tasks.h"
-#endif
 
 namespace {
 
@@ -22,13 +20,11 @@ public:
     void Update() override { transform()->SetLocalPosition(transform()->localPosition() + glm::vec3(0, 0, 0.1f)); }
 };
 
-#ifdef VEXA_BENCH_TASKS
 // Waits again and again, each on its own delay, so some resume in most frames.
 tasks::Task<> Waiter(int index, tasks::CancellationToken token) {
     while (!token.IsCancellationRequested()) co_await tasks::Delay(50 + index % 450, tasks::DelayType::DeltaTime,
                                                                    tasks::ePlayerLoopTiming::Update, token);
 }
-#endif
 
 void BM_Frame(benchmark::State& state) {
     engine::Debug::SetEchoToStderr(false);
@@ -39,17 +35,13 @@ void BM_Frame(benchmark::State& state) {
         for (int i = 0; i < 100; ++i) engine::GameObject::Create("item", group->transform())->AddComponent<Spinner>();
     }
     const bool withTasks = state.range(0) != 0;
-#ifdef VEXA_BENCH_TASKS
     tasks::CancellationTokenSource cts;
     if (withTasks)
         for (int i = 0; i < kTasks; ++i) Waiter(i, cts.Token()).Forget();
-#endif
     engine::App::Step(kFrame);  // the first frame runs every Start
     for (auto _ : state) engine::App::Step(kFrame);
-#ifdef VEXA_BENCH_TASKS
     cts.Cancel();
     engine::App::Step(kFrame);
-#endif
     state.counters["components"] = kComponents;
     state.counters["tasks"] = withTasks ? kTasks : 0;
     engine::App::ResetAll();

@@ -1,4 +1,2 @@
 # The autoplayer's fifteen-level journey: wall time, speed and peak memory.
-if(TARGET vexa_app)
-  vexa_bench(journey_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/JourneyBench.cpp LIBS vexa_app vexa_engine_testing)
-endif()
+vexa_bench(journey_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/JourneyBench.cpp LIBS vexa_app vexa_engine_testing)

@@ -1,4 +1,2 @@
 # The first shipped level played headless from its start to its end.
-if(TARGET vexa_content)
-  vexa_bench(level_play_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/LevelPlayBench.cpp LIBS vexa_content vexa_engine_testing)
-endif()
+vexa_bench(level_play_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/LevelPlayBench.cpp LIBS vexa_content vexa_engine_testing)

@@ -1,3 +1,1 @@
-if(TARGET vexa_data)
-  vexa_bench(tabledb_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/TableDbBench.cpp LIBS vexa_data)
-endif()
+vexa_bench(tabledb_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/TableDbBench.cpp LIBS vexa_data)

@@ -36,6 +36,19 @@ function(vexa_module name)
   endif()
 endfunction()
 
+# vexa_game_sources(DIRS dir...)
+# Adds every .cpp directly in the given folders (tests/ excluded) to vexa_game, the one library of
+# the game's own code: core/ makes it, animation/, ui/, game/, shop/, services/ and events/ add
+# their folders. Their managers call each other through Instance() both ways, which one library
+# links without repeating archives.
+function(vexa_game_sources)
+  cmake_parse_arguments(ARG "" "" "DIRS" ${ARGN})
+  foreach(dir IN LISTS ARG_DIRS)
+    file(GLOB found CONFIGURE_DEPENDS ${dir}/*.cpp)
+    target_sources(vexa_game PRIVATE ${found})
+  endforeach()
+endfunction()
+
 # vexa_tests(NAME DIR dir [LIBS lib...])
 # One GoogleTest binary of every .cpp in DIR, registered with CTest.
 function(vexa_tests name)

@@ -6,6 +6,7 @@
 
 #include "core/LogSystem.h"
 #include "platform/engine/App.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/engine/SystemInfo.h"
 #include "platform/engine/Time.h"
 
@@ -25,7 +26,7 @@ struct GateState {
 };
 
 GateState& S() {
-    static GateState state;
+    static GateState& state = engine::ProcessState::Make<GateState>();
     static const bool installed = [] {
         engine::App::AddResetHook(&MemoryPressureGate::Reset);
         return true;
@@ -55,7 +56,7 @@ bool MemoryPressureGate::BlocksLevelTransition() {
 int MemoryPressureGate::LastCombinePerMinute() { return S().lastCombinePerMinute; }
 
 AtomicEvent<>& MemoryPressureGate::OnHeavyWorkUnblocked() {
-    static AtomicEvent<> event;
+    static AtomicEvent<>& event = engine::ProcessState::Make<AtomicEvent<>>();
     return event;
 }
 

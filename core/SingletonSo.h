@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/Object.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/engine/Ref.h"
 
 #include "core/SingletonLog.h"
@@ -36,7 +37,7 @@ protected:
 private:
     // Every live asset of this type, in creation order.
     static std::vector<SingletonSo*>& Loaded() {
-        static std::vector<SingletonSo*> loaded;
+        static auto& loaded = engine::ProcessState::Make<std::vector<SingletonSo*>>();
         return loaded;
     }
 };

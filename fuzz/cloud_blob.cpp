@@ -20,6 +20,7 @@
 #include "data/core/CoreCalculators.h"
 #include "game/boot/CloudSaveManager.h"
 #include "game/boot/PlayerDataSo.h"
+#include "platform/engine/App.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
@@ -63,6 +64,12 @@ struct World {
         Check(PlayerDataSo::SaveToFile(), "the shipped state could not be saved");
         file = ReadFile(PlayerDataSo::SavePath());
         state = tabledb::SaveData::Write(*db);
+    }
+
+    // Goes at exit: the engine is reset while the tables its objects read still live.
+    ~World() {
+        engine::App::ResetAll();
+        tabledb::Database::SetCurrent(nullptr);
     }
 
     engine::testing::Harness harness;

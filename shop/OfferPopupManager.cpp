@@ -20,6 +20,7 @@
 #include "game/boot/PlayerDataSo.h"
 #include "game/level/LevelCreator.h"
 #include "platform/engine/App.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/tasks/FrameAwaitables.h"
 #include "shop/SpecialOfferRules.h"
 #include "shop/ui/UIPopupOffer.h"
@@ -71,7 +72,7 @@ const DB_LevelPrefab* CurrentLevelPrefab(const DB_PlayerProgress* progress) {
 }  // namespace
 
 engine::Event<>& OfferPopupManager::OnForceUnlockChanged() {
-    static engine::Event<> changed;
+    static engine::Event<>& changed = engine::ProcessState::Make<engine::Event<>>();
     static const bool hooked = [] {
         engine::App::AddResetHook([] {
             changed.Clear();

@@ -25,6 +25,7 @@
 #include "platform/engine/App.h"
 #include "platform/engine/DateTime.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/tasks/FrameAwaitables.h"
 #include "services/ads/AdManager.h"
 #include "services/analytics/AnalyticManager.h"
@@ -76,7 +77,7 @@ bool SameReward(const DB_ViewReward* a, const DB_ViewReward* b) {
 }  // namespace
 
 engine::Event<DB_ShopItem*>& ShopManager::ActionShopItemPurchased() {
-    static engine::Event<DB_ShopItem*> action;
+    static engine::Event<DB_ShopItem*>& action = engine::ProcessState::Make<engine::Event<DB_ShopItem*>>();
     static const bool hooked = [] {
         engine::App::AddResetHook([] { action.Clear(); });
         return true;

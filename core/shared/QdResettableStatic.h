@@ -2,12 +2,13 @@
 // back to its empty state. One value per (T, Tag).
 #pragma once
 #include "platform/engine/App.h"
+#include "platform/engine/ProcessState.h"
 
 namespace Qd {
 
 template <typename T, typename Tag = T>
 T& QdResettableStatic() {
-    static T value{};
+    static T& value = engine::ProcessState::Make<T>();
     static const bool resetRegistered = [] {
         engine::App::AddResetHook([] { value = T{}; });
         return true;

@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <unordered_map>
 
+#include "platform/engine/ProcessState.h"
+
 namespace Qd {
 
 namespace {
@@ -13,7 +15,7 @@ struct Registry {
 };
 
 Registry& R() {
-    static Registry registry;
+    static Registry& registry = engine::ProcessState::Make<Registry>();
     return registry;
 }
 

@@ -17,6 +17,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/DateTime.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/engine/SystemInfo.h"
 #include "platform/engine/Time.h"
 #include "platform/sdk/CloudSave.h"
@@ -100,7 +101,7 @@ int CloudSaveManager::ProgressKey::CompareTo(const ProgressKey& o) const {
 }
 
 engine::Event<>& CloudSaveManager::CloudDataApplied() {
-    static engine::Event<> event;
+    static engine::Event<>& event = engine::ProcessState::Make<engine::Event<>>();
     // Listeners go with the engine's objects: none outlives a reset.
     static const bool hooked = [] {
         engine::App::AddResetHook([] { event.Clear(); });

@@ -30,6 +30,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/DateTime.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/sdk/CloudSave.h"
 #include "platform/sdk/RemoteConfig.h"
@@ -51,7 +52,7 @@ using sdk::DebugOptionKind;
 namespace {
 
 std::unique_ptr<DebugOptions>& Slot() {
-    static std::unique_ptr<DebugOptions> current;
+    static auto& current = engine::ProcessState::Make<std::unique_ptr<DebugOptions>>();
     static const bool hooked = [] {
         engine::App::AddResetHook([] { Slot().reset(); });
         return true;

@@ -31,6 +31,7 @@
 #include "game/meta/heroes/HeroPetVipStartup.h"
 #include "platform/engine/DateTime.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
@@ -134,7 +135,7 @@ void GameManager::OnCloudDataApplied() {
 }
 
 engine::Event<GameManager::eInitState>& GameManager::InitStateChanged() {
-    static engine::Event<eInitState> changed;
+    static engine::Event<eInitState>& changed = engine::ProcessState::Make<engine::Event<eInitState>>();
     return changed;
 }
 

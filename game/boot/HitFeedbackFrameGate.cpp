@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "platform/engine/App.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/engine/Time.h"
 
 namespace Vexa::Game::Managers {
@@ -11,7 +12,7 @@ namespace {
 
 // The frame in which each type last passed.
 std::unordered_map<SoundType, int>& LastPassedFrame() {
-    static std::unordered_map<SoundType, int> lastPassedFrame;
+    static auto& lastPassedFrame = engine::ProcessState::Make<std::unordered_map<SoundType, int>>();
     static const bool resetRegistered = [] {
         engine::App::AddResetHook([] { lastPassedFrame.clear(); });
         return true;

@@ -19,6 +19,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/DateTime.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/tabledb/Database.h"
 #include "platform/tabledb/SaveData.h"
 
@@ -43,7 +44,7 @@ struct SaveState {
 };
 
 SaveState& State() {
-    static SaveState state;
+    static SaveState& state = engine::ProcessState::Make<SaveState>();
     static const bool hooked = [] {
         engine::App::AddResetHook(&PlayerDataSo::ResetStatics);
         return true;

@@ -12,6 +12,7 @@
 #include "game/boot/RemoteSettingsParams.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/sdk/RemoteConfig.h"
 
 namespace Vexa::Core::Data::Remote {
@@ -28,7 +29,7 @@ struct State {
 };
 
 State& S() {
-    static State state;
+    static State& state = engine::ProcessState::Make<State>();
     static const bool hooked = [] {
         engine::App::AddResetHook([] { RemoteParameters::ResetStatics(); });
         return true;

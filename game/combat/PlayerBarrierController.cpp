@@ -9,6 +9,7 @@
 #include "platform/engine/App.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Instantiate.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Transform.h"
 #include "platform/tween/TransformTweens.h"
@@ -25,7 +26,7 @@ struct SquadFlags {
 };
 
 SquadFlags& Flags() {
-    static SquadFlags flags;
+    static SquadFlags& flags = engine::ProcessState::Make<SquadFlags>();
     static const bool hooked = [] {
         engine::App::AddResetHook([] { flags = SquadFlags{}; });
         return true;

@@ -10,6 +10,7 @@
 #include "game/runner/PlayerMovement.h"
 #include "platform/engine/App.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
 
@@ -24,7 +25,7 @@ struct Statics {
 };
 
 Statics& S() {
-    static Statics statics;
+    static Statics& statics = engine::ProcessState::Make<Statics>();
     static const bool hooked = [] {
         engine::App::AddResetHook([] { statics = Statics{}; });
         return true;

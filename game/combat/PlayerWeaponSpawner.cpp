@@ -37,6 +37,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Instantiate.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Transform.h"
 #include "platform/physics/Rigidbody.h"
@@ -97,7 +98,7 @@ void Erase(std::vector<engine::Ref<WeaponController>>& list, const WeaponControl
 }
 
 engine::Ref<PlayerWeaponSpawner>& CurrentRef() {
-    static engine::Ref<PlayerWeaponSpawner> current;
+    static auto& current = engine::ProcessState::Make<engine::Ref<PlayerWeaponSpawner>>();
     static const bool hooked = [] {
         engine::App::AddResetHook([] { current.reset(); });
         return true;

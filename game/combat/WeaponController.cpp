@@ -30,6 +30,7 @@
 #include "game/runner/CharacterManager.h"
 #include "game/runner/GameSpeedBonusModel.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 #include "platform/render/MeshFilter.h"
@@ -94,8 +95,8 @@ float RunnerFireRatePercent() {
 }
 
 tasks::CancellationToken CancelledToken() {
-    static tasks::CancellationTokenSource source = [] {
-        tasks::CancellationTokenSource s;
+    static tasks::CancellationTokenSource& source = []() -> tasks::CancellationTokenSource& {
+        auto& s = engine::ProcessState::Make<tasks::CancellationTokenSource>();
         s.Cancel();
         return s;
     }();

@@ -3,11 +3,12 @@
 #include "game/finish/LevelEndColumnController.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/ProcessState.h"
 
 namespace Vexa::Game::Components::LevelEnd {
 
 std::deque<engine::Ref<LevelEndColumnController>>& LevelEndColumnDeathScheduler::Pending() {
-    static std::deque<engine::Ref<LevelEndColumnController>> pendingDeaths;
+    static auto& pendingDeaths = engine::ProcessState::Make<std::deque<engine::Ref<LevelEndColumnController>>>();
     static const bool hooked = [] {
         engine::App::AddResetHook(&LevelEndColumnDeathScheduler::ResetForDomainReload);
         return true;

@@ -20,6 +20,7 @@
 #include "game/track/GiantController.h"
 #include "platform/engine/App.h"
 #include "platform/engine/DateTime.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/engine/TimeSpan.h"
 #include "services/ads/AdManager.h"
 #include "services/analytics/AnalyticManager.h"
@@ -46,7 +47,7 @@ bool IsSet(const DateTime& time) { return time > DateTime::MinValue; }
 }  // namespace
 
 engine::Event<>& GameSpeedBonusModel::OnGameSpeedRunnerBoostChanged() {
-    static engine::Event<> event;
+    static engine::Event<>& event = engine::ProcessState::Make<engine::Event<>>();
     return event;
 }
 

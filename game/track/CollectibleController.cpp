@@ -33,6 +33,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Instantiate.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Transform.h"
@@ -47,7 +48,7 @@ using Managers::SoundType;
 namespace {
 
 std::unordered_map<const engine::GameObject*, std::string>& ShardPoolIds() {
-    static std::unordered_map<const engine::GameObject*, std::string> ids;
+    static auto& ids = engine::ProcessState::Make<std::unordered_map<const engine::GameObject*, std::string>>();
     return ids;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/canvas/GraphicRaycaster.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 
@@ -16,7 +17,7 @@ namespace {
 
 // Enabled event systems, the current one last.
 std::vector<Ref<EventSystem>>& Systems() {
-    static std::vector<Ref<EventSystem>> systems;
+    static auto& systems = engine::ProcessState::Make<std::vector<Ref<EventSystem>>>();
     static const bool registered = [] {
         App::AddResetHook([] { systems.clear(); });
         return true;

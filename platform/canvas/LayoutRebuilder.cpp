@@ -11,6 +11,7 @@
 #include "platform/engine/App.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/ProcessState.h"
 
 namespace engine {
 namespace {
@@ -22,7 +23,7 @@ struct RebuildState {
 };
 
 RebuildState& State() {
-    static RebuildState state;
+    static RebuildState& state = engine::ProcessState::Make<RebuildState>();
     static const bool registered = [] {
         App::AddResetHook([] { state = RebuildState{}; });
         App::AddHook(ePhase::LateUpdate, [] { LayoutRebuilder::RebuildQueued(); });

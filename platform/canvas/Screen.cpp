@@ -8,6 +8,7 @@
 #include "platform/engine/App.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/ProcessState.h"
 
 namespace engine {
 namespace {
@@ -21,7 +22,7 @@ struct ScreenState {
 };
 
 ScreenState& State() {
-    static ScreenState state;
+    static ScreenState& state = engine::ProcessState::Make<ScreenState>();
     static const bool registered = [] {
         App::AddResetHook([] { state = ScreenState{}; });
         return true;
@@ -38,7 +39,7 @@ float Screen::dpi() { return State().dpi; }
 Rect Screen::safeArea() { return State().safeArea; }
 
 Event<>& Screen::changed() {
-    static Event<> event;
+    static Event<>& event = engine::ProcessState::Make<Event<>>();
     return event;
 }
 

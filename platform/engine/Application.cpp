@@ -12,6 +12,7 @@
 
 #include "platform/engine/App.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/ProcessState.h"
 
 namespace engine {
 
@@ -36,7 +37,7 @@ struct Globals {
 };
 
 Globals& G() {
-    static Globals globals;
+    static Globals& globals = engine::ProcessState::Make<Globals>();
     static const bool installed = [] {
         App::AddResetHook([] { G().state = AppState{}; });
         return true;

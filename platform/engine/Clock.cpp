@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "platform/engine/App.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/engine/Time.h"
 
 namespace engine {
@@ -15,7 +16,7 @@ struct ClockState {
 };
 
 ClockState& State() {
-    static ClockState state;
+    static ClockState& state = engine::ProcessState::Make<ClockState>();
     return state;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/DebugFileRotation.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/ProcessState.h"
 
 namespace engine {
 
@@ -38,7 +39,7 @@ void CloseFile(LogState& s) {
 }
 
 LogState& L() {
-    static LogState state;
+    static LogState& state = engine::ProcessState::Make<LogState>();
     static const bool installed = [] {
         App::AddResetHook([] {
             LogState& s = L();

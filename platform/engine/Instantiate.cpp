@@ -9,13 +9,14 @@
 #include "platform/engine/CopyRemap.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/engine/Transform.h"
 
 namespace engine {
 namespace {
 
 std::map<std::string, Prefabs::Builder, std::less<>>& Builders() {
-    static std::map<std::string, Prefabs::Builder, std::less<>> builders;
+    static auto& builders = engine::ProcessState::Make<std::map<std::string, Prefabs::Builder, std::less<>>>();
     return builders;
 }
 

@@ -19,6 +19,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/DateTime.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/ProcessState.h"
 
 namespace engine {
 
@@ -40,7 +41,7 @@ struct Prefs {
 
 // One copy per data folder, so switching folders (tests, --data-dir) loses no unsaved change.
 std::map<std::string, Prefs>& P() {
-    static std::map<std::string, Prefs> prefs;
+    static std::map<std::string, Prefs>& prefs = engine::ProcessState::Make<std::map<std::string, Prefs>>();
     static const bool installed = [] {
         App::AddResetHook([] { P().clear(); });
         return true;

@@ -6,6 +6,7 @@
 
 #include "platform/engine/App.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/ProcessState.h"
 
 namespace engine {
 
@@ -23,7 +24,7 @@ struct Registry {
 };
 
 Registry& R() {
-    static Registry registry;
+    static Registry& registry = engine::ProcessState::Make<Registry>();
     static const bool installed = [] {
         App::AddResetHook([] { R() = Registry{}; });
         return true;

@@ -7,6 +7,7 @@
 #include "platform/engine/App.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Lifecycle.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/engine/Transform.h"
 
 namespace engine {
@@ -35,7 +36,7 @@ struct Scenes {
 };
 
 Scenes& S() {
-    static Scenes s;
+    static Scenes& s = engine::ProcessState::Make<Scenes>();
     return s;
 }
 
@@ -93,7 +94,7 @@ Scene* SceneManager::LoadNow(std::string_view name, bool additive) {
 }
 
 Event<>& AsyncOperation::completed() const {
-    static Event<> none;
+    static Event<>& none = engine::ProcessState::Make<Event<>>();
     return _state ? _state->completed : none;
 }
 

@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "platform/engine/App.h"
+#include "platform/engine/ProcessState.h"
 
 namespace engine {
 
@@ -24,7 +25,7 @@ struct Overrides {
 };
 
 Overrides& O() {
-    static Overrides overrides;
+    static Overrides& overrides = engine::ProcessState::Make<Overrides>();
     static const bool installed = [] {
         App::AddResetHook([] { O() = Overrides{}; });
         return true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/canvas/EventSystem.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
 
@@ -15,7 +16,7 @@ struct FingerState {
 };
 
 FingerState& State() {
-    static FingerState state;
+    static FingerState& state = engine::ProcessState::Make<FingerState>();
     return state;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/canvas/EventSystem.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/engine/Time.h"
 #include "platform/input/Fingers.h"
 #include "platform/input/ScriptedInput.h"
@@ -26,7 +27,7 @@ struct InputState {
 };
 
 InputState& State() {
-    static InputState state;
+    static InputState& state = engine::ProcessState::Make<InputState>();
     return state;
 }
 

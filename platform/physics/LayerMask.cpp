@@ -6,6 +6,7 @@
 
 #include "platform/engine/App.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/ProcessState.h"
 
 namespace engine {
 
@@ -21,9 +22,9 @@ std::array<std::string, LayerMask::kLayerCount> DefaultNames() {
 }
 
 std::array<std::string, LayerMask::kLayerCount>& Names() {
-    static std::array<std::string, LayerMask::kLayerCount> names = [] {
+    static auto& names = []() -> std::array<std::string, LayerMask::kLayerCount>& {
         App::AddResetHook([] { LayerMask::ResetLayerNames(); });
-        return DefaultNames();
+        return ProcessState::Make<std::array<std::string, LayerMask::kLayerCount>>(DefaultNames());
     }();
     return names;
 }

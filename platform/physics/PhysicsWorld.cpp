@@ -7,6 +7,7 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 #include "platform/physics/Rigidbody.h"
@@ -15,7 +16,8 @@ namespace engine {
 
 PhysicsWorld& PhysicsWorld::Get() {
     static PhysicsWorld* world = [] {
-        auto* w = new PhysicsWorld();  // lives for the process: colliders unregister in their destructors
+        // Lives until the process exits: colliders unregister in their destructors.
+        auto* w = &ProcessState::Keep(std::unique_ptr<PhysicsWorld>(new PhysicsWorld()));
         App::AddHook(ePhase::FixedPhysics, [w] { w->Step(Time::fixedDeltaTime()); });
         // Game code may move anything between phases: the first query of each phase re-syncs.
         for (ePhase phase : {ePhase::FrameBegin, ePhase::FixedBegin, ePhase::Update, ePhase::Routines,

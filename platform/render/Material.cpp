@@ -1,4 +1,5 @@
 #include "platform/render/Material.h"
+#include "platform/engine/ProcessState.h"
 
 #include <fmt/format.h>
 #include <vector>
@@ -10,7 +11,7 @@ struct PropertyNames {
     std::vector<std::string> names{""};  // id 0 is never handed out
 };
 PropertyNames& Names() {
-    static PropertyNames names;
+    static PropertyNames& names = engine::ProcessState::Make<PropertyNames>();
     return names;
 }
 }  // namespace

@@ -5,13 +5,14 @@
 
 #include "platform/engine/App.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Time.h"
 
 namespace engine {
 namespace {
 std::vector<ParticleSystem*>& Registry() {
-    static std::vector<ParticleSystem*> systems;
+    static std::vector<ParticleSystem*>& systems = engine::ProcessState::Make<std::vector<ParticleSystem*>>();
     return systems;
 }
 }  // namespace

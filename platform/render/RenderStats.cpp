@@ -8,6 +8,7 @@
 
 #include "platform/engine/App.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/engine/Ref.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Mesh.h"
@@ -23,7 +24,7 @@ struct Totals {
     std::vector<std::weak_ptr<void>> recorders;  // live sample buffers
 };
 Totals& S() {
-    static Totals totals;
+    static Totals& totals = engine::ProcessState::Make<Totals>();
     return totals;
 }
 

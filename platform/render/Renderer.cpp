@@ -6,6 +6,7 @@
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/engine/Transform.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
@@ -13,7 +14,7 @@
 namespace engine {
 namespace {
 std::vector<Renderer*>& Registry() {
-    static std::vector<Renderer*> renderers;
+    static std::vector<Renderer*>& renderers = engine::ProcessState::Make<std::vector<Renderer*>>();
     return renderers;
 }
 }  // namespace

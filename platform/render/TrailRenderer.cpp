@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/App.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
@@ -10,7 +11,7 @@
 namespace engine {
 namespace {
 std::vector<TrailRenderer*>& Registry() {
-    static std::vector<TrailRenderer*> trails;
+    static std::vector<TrailRenderer*>& trails = engine::ProcessState::Make<std::vector<TrailRenderer*>>();
     return trails;
 }
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/App.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/sdk/SdkLog.h"
 
 namespace sdk {
@@ -33,12 +34,9 @@ struct State {
 void Frame();
 
 State& S() {
-    static State* state = new State();  // events hold handlers of objects freed at exit
+    static auto& state = engine::ProcessState::Make<std::unique_ptr<State>>(std::make_unique<State>());
     static const bool hooked = [] {
-        engine::App::AddResetHook([] {
-            delete state;
-            state = new State();
-        });
+        engine::App::AddResetHook([] { state = std::make_unique<State>(); });
         engine::App::AddHook(engine::ePhase::FrameBegin, [] { Frame(); });
         return true;
     }();
@@ -47,7 +45,7 @@ State& S() {
 }
 
 void Record(nlohmann::json call) {
-    static SdkLog log("ad_mediation.jsonl");
+    static SdkLog& log = engine::ProcessState::Make<SdkLog>("ad_mediation.jsonl");
     log.WriteCall(S().calls, std::move(call));
 }
 

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/sdk/SdkLog.h"
+#include "platform/engine/ProcessState.h"
 
 namespace sdk {
 
@@ -29,12 +30,12 @@ struct State {
 };
 
 State& S() {
-    static State state;
+    static State& state = engine::ProcessState::Make<State>();
     return state;
 }
 
 SdkLog& Log() {
-    static SdkLog log("attribution.jsonl");
+    static SdkLog& log = engine::ProcessState::Make<SdkLog>("attribution.jsonl");
     return log;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/DateTime.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/sdk/SdkLog.h"
 #include "platform/tasks/FrameAwaitables.h"
 
@@ -49,7 +50,7 @@ struct State {
 };
 
 State& S() {
-    static State state;
+    static State& state = engine::ProcessState::Make<State>();
     static const bool hooked = [] {
         engine::App::AddResetHook([] {
             State& s = S();
@@ -94,7 +95,8 @@ struct CloudSide {
 
 // A copy of the unreadable file beside it, once per content; the path of the copy (or empty).
 std::string KeepAside(const fs::path& path, const std::string& text) {
-    static std::map<std::string, std::string> kept;  // file and content -> copy, for this process
+    // File and content -> copy, for this process.
+    static auto& kept = engine::ProcessState::Make<std::map<std::string, std::string>>();
     const std::string key = path.string() + '\0' + text;
     if (auto it = kept.find(key); it != kept.end()) {
         std::error_code ec;

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/App.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/sdk/SdkLog.h"
 #include "platform/sdk/StandInState.h"
 
@@ -18,7 +19,7 @@ struct State {
 State& S() { return StandInState<State>(); }
 
 SdkLog& Out() {
-    static SdkLog log("crash_reporter.jsonl");
+    static SdkLog& log = engine::ProcessState::Make<SdkLog>("crash_reporter.jsonl");
     return log;
 }
 

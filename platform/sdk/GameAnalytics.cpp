@@ -1,6 +1,7 @@
 #include "platform/sdk/GameAnalytics.h"
 
 #include "platform/engine/App.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/sdk/SdkLog.h"
 #include "platform/sdk/StandInState.h"
 
@@ -23,7 +24,7 @@ void CountDownInit() {
 State& S() { return StandInState<State, &CountDownInit>(); }
 
 void Record(nlohmann::json call) {
-    static SdkLog log("game_analytics.jsonl");
+    static SdkLog& log = engine::ProcessState::Make<SdkLog>("game_analytics.jsonl");
     log.WriteCall(S().calls, std::move(call));
 }
 

@@ -12,6 +12,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/DateTime.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/engine/Time.h"
 
 namespace sdk {
@@ -30,7 +31,7 @@ struct State {
 };
 
 State& S() {
-    static State state;
+    static State& state = engine::ProcessState::Make<State>();
     static const bool hooked = [] {
         engine::App::AddResetHook([] {
             State& s = S();

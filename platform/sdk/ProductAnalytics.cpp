@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/engine/App.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/sdk/SdkLog.h"
 #include "platform/sdk/StandInState.h"
 
@@ -24,7 +25,7 @@ void Deliver();
 State& S() { return StandInState<State, &Deliver>(); }
 
 SdkLog& Log() {
-    static SdkLog log("product_analytics.jsonl");
+    static SdkLog& log = engine::ProcessState::Make<SdkLog>("product_analytics.jsonl");
     return log;
 }
 

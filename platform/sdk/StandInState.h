@@ -3,12 +3,13 @@
 // runs at the start of every frame.
 #pragma once
 #include "platform/engine/App.h"
+#include "platform/engine/ProcessState.h"
 
 namespace sdk {
 
 template <class State, void (*OnFrame)() = nullptr>
 State& StandInState() {
-    static State state;
+    static State& state = engine::ProcessState::Make<State>();
     static const bool hooked = [] {
         engine::App::AddResetHook([] {
             if constexpr (requires(State& s) { s.log.Close(); }) state.log.Close();

@@ -1,4 +1,5 @@
 #include "platform/tabledb/Calculators.h"
+#include "platform/engine/ProcessState.h"
 
 #include <map>
 #include <string>
@@ -8,7 +9,7 @@ namespace tabledb {
 namespace {
 
 std::map<std::string, Calculator, std::less<>>& Registry() {
-    static std::map<std::string, Calculator, std::less<>> registry;
+    static auto& registry = engine::ProcessState::Make<std::map<std::string, Calculator, std::less<>>>();
     return registry;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine/App.h"
+#include "platform/engine/ProcessState.h"
 
 namespace tasks {
 namespace {
@@ -18,10 +19,10 @@ struct Queue {
 constexpr std::size_t kTimings = 4;
 std::uint64_t g_resets = 0;  // a reset inside a pass ends that pass
 
-// Never destroyed: items may still be pending at exit, and their frames stay reachable.
+// Kept until exit; the reset at exit drops the items still pending first.
 std::array<Queue, kTimings>& Queues() {
-    static auto* queues = new std::array<Queue, kTimings>();
-    return *queues;
+    static auto& queues = engine::ProcessState::Make<std::array<Queue, kTimings>>();
+    return queues;
 }
 
 void RunPass(ePlayerLoopTiming timing) {

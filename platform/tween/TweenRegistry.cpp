@@ -3,12 +3,13 @@
 #include <algorithm>
 
 #include "platform/engine/App.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/engine/Time.h"
 
 namespace tween::detail {
 
 TweenRegistry& TweenRegistry::Instance() {
-    static TweenRegistry registry;
+    static TweenRegistry& registry = engine::ProcessState::Make<TweenRegistry>();
     return registry;
 }
 

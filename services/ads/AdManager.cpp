@@ -17,6 +17,7 @@
 #include "data/shop/DB_ShopNoAds.h"
 #include "data/shop/DB_TestDevices.h"
 #include "platform/engine/DateTime.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/engine/SystemInfo.h"
 #include "platform/engine/Time.h"
 #include "platform/sdk/SocialSdk.h"
@@ -66,7 +67,7 @@ std::int64_t ResidentBytes() {
 }  // namespace
 
 AtomicEvent<const std::string&>& AdManager::OnAdDebugLog() {
-    static AtomicEvent<const std::string&> event;
+    static auto& event = engine::ProcessState::Make<AtomicEvent<const std::string&>>();
     return event;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <random>
+#include <string_view>
 
 #include <fmt/format.h>
 
@@ -426,7 +427,7 @@ void AnalyticManager::SimulationSkillEarned(const std::string& skillId, const st
     static constexpr const char* kept[] = {"level_number",       "era_number",     "timeline_number", "total_level_number",
                                            "prestige_level",     "era_name",       "timeline_name"};
     for (auto& [key, value] : GetCommonUserParameters())
-        if (std::find_if(std::begin(kept), std::end(kept), [&](const char* k) { return key == k; }) != std::end(kept))
+        if (std::find(std::begin(kept), std::end(kept), std::string_view(key)) != std::end(kept))
             Put(p, key, value);
     SendFirebaseEvent("simulation_skill_earned", std::move(p));
     LogSystem::Log(LOG_KEY, "SimulationSkillEarned: skill_id=" + skillId + ", skill_rarity=" + skillRarity);

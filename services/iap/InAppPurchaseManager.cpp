@@ -10,6 +10,7 @@
 #include "data/shop/DB_InAppPurchaseCatalog.h"
 #include "data/shop/DB_ShopItem.h"
 #include "game/boot/PlayerDataSo.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
@@ -28,7 +29,7 @@ constexpr const char* Tag = "InAppPurchaseManager";
 constexpr const char* FailedTitle = "Purchase Failed";
 
 engine::Ref<InAppPurchaseManager>& Cached() {
-    static engine::Ref<InAppPurchaseManager> instance;
+    static auto& instance = engine::ProcessState::Make<engine::Ref<InAppPurchaseManager>>();
     return instance;
 }
 

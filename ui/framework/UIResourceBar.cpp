@@ -24,6 +24,7 @@
 #include "platform/engine/App.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/engine/Time.h"
 #include "platform/tasks/FrameAwaitables.h"
 #include "ui/framework/UIResourceBarVFX.h"
@@ -45,7 +46,7 @@ struct SharedState {
 };
 
 SharedState& Shared() {
-    static SharedState state;
+    static SharedState& state = engine::ProcessState::Make<SharedState>();
     static const bool hooked = [] {
         engine::App::AddResetHook(&UIResourceBar::ResetStatics);
         return true;

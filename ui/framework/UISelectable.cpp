@@ -10,6 +10,7 @@
 #include "platform/canvas/RectTransform.h"
 #include "platform/engine/App.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/engine/Transform.h"
 
 namespace Vexa::UI::Core {
@@ -43,7 +44,7 @@ struct Registry {
 };
 
 Registry& registry() {
-    static Registry value;
+    static Registry& value = engine::ProcessState::Make<Registry>();
     static const bool resetRegistered = [] {
         engine::App::AddResetHook([] { value = Registry{}; });
         return true;

@@ -7,6 +7,7 @@
 #include "game/boot/PlayerDataSo.h"
 #include "platform/engine/App.h"
 #include "platform/engine/DateTime.h"
+#include "platform/engine/ProcessState.h"
 
 namespace Vexa::Game::Managers {
 
@@ -17,7 +18,7 @@ bool HasEnd(const DB_PetSettings* row) { return row->PetActiveEndTime() != engin
 }  // namespace
 
 engine::Event<>& PetManager::OnPetEntitlementChanged() {
-    static engine::Event<> changed;
+    static engine::Event<>& changed = engine::ProcessState::Make<engine::Event<>>();
     // Listeners go with the engine's objects: none outlives a reset.
     static const bool hooked = [] {
         engine::App::AddResetHook([] { changed.Clear(); });

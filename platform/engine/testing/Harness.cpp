@@ -6,10 +6,7 @@
 #include <unistd.h>
 
 #include "platform/engine/App.h"
-#if __has_include("platform/engine/Application.h")
 #include "platform/engine/Application.h"
-#define VEXA_HAS_APPLICATION 1
-#endif
 
 namespace engine::testing {
 namespace {
@@ -45,9 +42,7 @@ Harness::~Harness() {
 
 void Harness::Boot() {
     App::ResetAll();
-#ifdef VEXA_HAS_APPLICATION
     Application::SetPersistentDataPath(_dataFolder.string());
-#endif
 }
 
 void Harness::Step(int frames, float dt) {

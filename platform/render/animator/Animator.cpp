@@ -8,6 +8,7 @@
 #include "platform/engine/App.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Time.h"
 #include "platform/render/animator/AnimationEventReceiver.h"
@@ -17,13 +18,13 @@ namespace {
 using PType = AnimatorControllerParameterType;
 
 std::vector<Animator*>& Registry() {
-    static std::vector<Animator*> animators;
+    static std::vector<Animator*>& animators = engine::ProcessState::Make<std::vector<Animator*>>();
     return animators;
 }
 
 // Names seen by StringToHash, so a warning about an id can name it.
 std::unordered_map<int, std::string>& HashNames() {
-    static std::unordered_map<int, std::string> names;
+    static auto& names = engine::ProcessState::Make<std::unordered_map<int, std::string>>();
     return names;
 }
 

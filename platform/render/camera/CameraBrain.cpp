@@ -5,13 +5,14 @@
 #include "platform/engine/App.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 
 namespace engine {
 namespace {
 std::vector<CameraBrain*>& Registry() {
-    static std::vector<CameraBrain*> brains;
+    static std::vector<CameraBrain*>& brains = engine::ProcessState::Make<std::vector<CameraBrain*>>();
     return brains;
 }
 }  // namespace

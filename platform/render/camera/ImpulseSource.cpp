@@ -8,6 +8,7 @@
 
 #include "platform/engine/App.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/engine/Time.h"
 #include "platform/render/camera/ImpulseListener.h"
 
@@ -19,7 +20,7 @@ struct Impulse {
     float duration;
 };
 std::vector<Impulse>& Impulses() {
-    static std::vector<Impulse> impulses;
+    static std::vector<Impulse>& impulses = engine::ProcessState::Make<std::vector<Impulse>>();
     static const bool hooked = [] {
         App::AddResetHook([] { Impulses().clear(); });
         return true;

@@ -3,13 +3,14 @@
 #include <algorithm>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/engine/Transform.h"
 #include "platform/render/camera/ImpulseListener.h"
 
 namespace engine {
 namespace {
 std::vector<VirtualCamera*>& Registry() {
-    static std::vector<VirtualCamera*> cameras;
+    static std::vector<VirtualCamera*>& cameras = engine::ProcessState::Make<std::vector<VirtualCamera*>>();
     return cameras;
 }
 std::uint64_t s_activations = 0;

@@ -7,6 +7,7 @@
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/engine/Transform.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
@@ -16,7 +17,7 @@
 namespace engine {
 namespace {
 std::vector<PaintableMeshTexture*>& Registry() {
-    static std::vector<PaintableMeshTexture*> textures;
+    static auto& textures = engine::ProcessState::Make<std::vector<PaintableMeshTexture*>>();
     return textures;
 }
 
