@@ -1,6 +1,7 @@
 cmake_minimum_required(VERSION 3.25)
 # cmake -DROOT=<source folder> -P: the include rules that one game library no longer enforces by
-# linking. Test code (tests/ folders) is left out; every broken include is named.
+# linking. Test code (tests/ folders and the test kits in testing/ folders) is left out; every
+# broken include is named.
 #   platform/  includes only platform/
 #   data/      includes data/, platform/tabledb/ and the engine's log and date-time types
 #   core/      includes platform/, data/ and core/
@@ -15,7 +16,7 @@ function(check folder allowed)
   file(GLOB_RECURSE files ${ROOT}/${folder}/*.h ${ROOT}/${folder}/*.cpp)
   foreach(file IN LISTS files)
     file(RELATIVE_PATH relative ${ROOT} ${file})
-    if(relative MATCHES "/tests/" OR (skip AND relative MATCHES "${skip}"))
+    if(relative MATCHES "/(tests|testing)/" OR (skip AND relative MATCHES "${skip}"))
       continue()
     endif()
     file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
