@@ -241,10 +241,4 @@ void Transform::CopyLocalValuesTo(Transform& other) const {
     other._localScale = _localScale;
 }
 
-std::unique_ptr<Component> Transform::Clone() const {
-    auto copy = std::make_unique<Transform>();
-    CopyLocalValuesTo(*copy);
-    return copy;
-}
-
 }  // namespace engine
