@@ -55,7 +55,7 @@ private:
     bool _overrideSorting = false;
     float _scaleFactor = 1.f;
     Camera* _worldCamera = nullptr;
-    Transient<std::size_t> _registryIndex = 0;
+    Transient<std::size_t> _registryIndex{0};
 };
 
 }  // namespace engine

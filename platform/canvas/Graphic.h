@@ -51,10 +51,10 @@ private:
     // A cross-fade in progress.
     Transient<glm::vec4> _fadeFrom{1.f};
     Transient<glm::vec4> _fadeTo{1.f};
-    Transient<float> _fadeDuration = 0;
-    Transient<float> _fadeElapsed = 0;
-    Transient<bool> _fading = false;
-    Transient<bool> _fadeUnscaled = false;
+    Transient<float> _fadeDuration{0};
+    Transient<float> _fadeElapsed{0};
+    Transient<bool> _fading{false};
+    Transient<bool> _fadeUnscaled{false};
 };
 
 }  // namespace engine

@@ -67,13 +67,13 @@ private:
     Ref<Transform> _emitter;
     Ref<Transform> _attractor;
 
-    Transient<bool> _playing = false;
-    Transient<bool> _emitting = false;
-    Transient<float> _time = 0;
-    Transient<int> _emitted = 0;
-    Transient<int> _landed = 0;
-    Transient<int> _planned = 0;
-    Transient<int> _playFrame = -1;
+    Transient<bool> _playing{false};
+    Transient<bool> _emitting{false};
+    Transient<float> _time{0};
+    Transient<int> _emitted{0};
+    Transient<int> _landed{0};
+    Transient<int> _planned{0};
+    Transient<int> _playFrame{-1};
     Transient<std::vector<float>> _emitTimes;  // of the particles not landed yet
 };
 

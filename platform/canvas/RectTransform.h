@@ -84,7 +84,7 @@ private:
 
     // Set on a copy until it is placed under its parent: the original's anchored position and the
     // local position the copy started with.
-    mutable Transient<bool> _copied = false;
+    mutable Transient<bool> _copied{false};
     Transient<glm::vec2> _copiedAnchored{0.f};
     Transient<glm::vec3> _copiedLocal{0.f};
 };

@@ -69,7 +69,7 @@ private:
     bool _horizontal = true;
     bool _vertical = true;
     Transient<glm::vec2> _velocity{0.f};
-    Transient<bool> _dragging = false;
+    Transient<bool> _dragging{false};
     Transient<glm::vec2> _lastPointerLocal{0.f};
 };
 

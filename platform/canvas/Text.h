@@ -85,7 +85,7 @@ private:
     int _maxVisible = std::numeric_limits<int>::max();
     std::vector<bool> _hidden;  // per character; empty means none hidden
 
-    mutable Transient<bool> _parsed = false;
+    mutable Transient<bool> _parsed{false};
     mutable Transient<std::string> _parsedText;
     mutable Transient<std::vector<std::string>> _characters;  // one code point each
     mutable Transient<std::vector<ColorRun>> _runs;

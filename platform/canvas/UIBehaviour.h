@@ -48,9 +48,9 @@ protected:
 private:
     eRole _role = eRole::Other;
     Transient<std::vector<Transform*>> _seenChildren;
-    Transient<Transform*> _seenParent = nullptr;
-    Transient<bool> _childrenSeen = false;
-    Transient<std::size_t> _registryIndex = 0;
+    Transient<Transform*> _seenParent{nullptr};
+    Transient<bool> _childrenSeen{false};
+    Transient<std::size_t> _registryIndex{0};
 };
 
 }  // namespace engine

@@ -19,9 +19,37 @@ namespace engine {
 
 namespace detail {
 
-// Set while Clone assigns a component's values: Transient members keep their own then. Outside
-// it a Transient assigned from another takes its value, as a plain member would.
+// Set while Clone assigns a component's values: Transient members keep their own then. Set
+// while SameSceneValues compares two components: any two Transient members are equal then.
+// Outside them a Transient copies, assigns and compares as a plain T.
 inline thread_local bool t_copyingComponent = false;
+inline thread_local bool t_comparingComponents = false;
+
+struct FlagScope {
+    explicit FlagScope(bool& flag) : _flag(flag), _was(flag) { _flag = true; }
+    ~FlagScope() { _flag = _was; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+    bool& _flag;
+    bool _was;
+};
+
+// Whether T's == can be instantiated (a container's == is declared for any element type).
+template <typename T>
+struct Comparable : std::bool_constant<std::equality_comparable<T>> {};
+template <typename A, typename B>
+struct Comparable<std::pair<A, B>> : std::bool_constant<Comparable<A>::value && Comparable<B>::value> {};
+template <typename T>
+    requires requires { typename T::value_type; } && (!std::is_scalar_v<T>)
+struct Comparable<T>
+    : std::bool_constant<std::equality_comparable<T> && Comparable<typename T::value_type>::value> {};
+
+template <typename T>
+bool TransientEqual(const T& a, const T& b) {
+    if (t_comparingComponents) return true;
+    if constexpr (Comparable<T>::value) return a == b;
+    else return &a == &b;
+}
 
 // Transient of a class type: is a T (members and operators read as usual).
 template <typename T>
@@ -31,8 +59,8 @@ public:
     TransientObject() = default;
     TransientObject(const T& value) : T(value) {}
     TransientObject(T&& value) : T(std::move(value)) {}
-    TransientObject(const TransientObject&) : T() {}
-    TransientObject(TransientObject&&) noexcept : T() {}
+    TransientObject(const TransientObject&) = default;
+    TransientObject(TransientObject&&) = default;
     TransientObject& operator=(const TransientObject& other) {
         if (!t_copyingComponent) T::operator=(static_cast<const T&>(other));
         return *this;
@@ -41,12 +69,17 @@ public:
         if (!t_copyingComponent) T::operator=(static_cast<T&&>(other));
         return *this;
     }
-    using T::operator=;
+    template <typename U>
+        requires(!std::same_as<std::remove_cvref_t<U>, TransientObject>)
+    TransientObject& operator=(U&& value) {
+        T::operator=(std::forward<U>(value));
+        return *this;
+    }
 
     template <typename U>
         requires std::same_as<U, TransientObject>
-    friend bool operator==(const U&, const U&) {
-        return true;
+    friend bool operator==(const U& a, const U& b) {
+        return TransientEqual<T>(a, b);
     }
 };
 
@@ -55,8 +88,8 @@ template <typename T>
 class TransientValue {
 public:
     TransientValue() = default;
-    TransientValue(T value) : _value(value) {}
-    TransientValue(const TransientValue&) {}
+    explicit TransientValue(T value) : _value(value) {}  // explicit: a ?: with a T stays a T
+    TransientValue(const TransientValue&) = default;
     TransientValue& operator=(const TransientValue& other) {
         if (!t_copyingComponent) _value = other._value;
         return *this;
@@ -83,8 +116,8 @@ public:
 
     template <typename U>
         requires std::same_as<U, TransientValue>
-    friend bool operator==(const U&, const U&) {
-        return true;
+    friend bool operator==(const U& a, const U& b) {
+        return TransientEqual<T>(a._value, b._value);
     }
 
 private:
@@ -93,10 +126,34 @@ private:
 
 }  // namespace detail
 
-// Runtime state of a component: a copy keeps what its constructor made, and it takes no part in
-// the comparison of scene values.
+// Runtime state of a component: a component's copy keeps what its own constructor made, and it
+// takes no part in the comparison of scene values. Elsewhere it reads as a plain T.
 template <typename T>
 using Transient = std::conditional_t<std::is_class_v<T>, detail::TransientObject<T>, detail::TransientValue<T>>;
+
+// An owned part held by pointer (null or one T) that copies and compares as its value: a copy
+// owns a copy of the part.
+template <typename T>
+class CopiedPtr : public std::unique_ptr<T> {
+public:
+    using std::unique_ptr<T>::unique_ptr;
+    using std::unique_ptr<T>::operator=;
+    CopiedPtr() = default;
+    CopiedPtr(std::unique_ptr<T> owned) : std::unique_ptr<T>(std::move(owned)) {}
+    CopiedPtr(const CopiedPtr& other) : std::unique_ptr<T>(other ? std::make_unique<T>(*other) : nullptr) {}
+    CopiedPtr(CopiedPtr&&) noexcept = default;
+    CopiedPtr& operator=(const CopiedPtr& other) {
+        if (this != &other) this->reset(other ? new T(*other) : nullptr);
+        return *this;
+    }
+    CopiedPtr& operator=(CopiedPtr&&) noexcept = default;
+
+    template <typename U>
+        requires std::same_as<U, CopiedPtr>
+    friend bool operator==(const U& a, const U& b) {
+        return (!a && !b) || (a && b && *a == *b);
+    }
+};
 
 template <typename Derived, typename Base = Behaviour>
 class Cloneable : public Base {
@@ -105,10 +162,7 @@ public:
 
     std::unique_ptr<Component> Clone() const override {
         auto copy = std::make_unique<Derived>();
-        struct Copying {
-            Copying() { detail::t_copyingComponent = true; }
-            ~Copying() { detail::t_copyingComponent = false; }
-        } copying;
+        detail::FlagScope copying(detail::t_copyingComponent);
         *copy = self();
         return copy;
     }
@@ -119,6 +173,7 @@ public:
                           std::is_same_v<Own, bool (Derived::*)(const Derived&) const noexcept>,
                       "a Cloneable component declares bool operator==(const Self&) const = default;");
         if (typeid(other) != typeid(Derived)) return false;
+        detail::FlagScope comparing(detail::t_comparingComponents);
         return self() == static_cast<const Derived&>(other);
     }
 

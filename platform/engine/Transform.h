@@ -90,7 +90,7 @@ private:
     glm::quat _localRotation{1.f, 0.f, 0.f, 0.f};
     glm::vec3 _localScale{1.f};
     // The hierarchy is the copy's own: Instantiate places the copy.
-    Transient<Transform*> _parent = nullptr;
+    Transient<Transform*> _parent{nullptr};
     Transient<std::vector<Transform*>> _children;
 };
 

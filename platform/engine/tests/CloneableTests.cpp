@@ -39,7 +39,7 @@ public:
     Transient<Event<>> Reloaded;
     Transient<int> shotsFired;
     Transient<std::function<void()>> onDone;
-    Transient<Turret*> leader = nullptr;
+    Transient<Turret*> leader{nullptr};
 
     bool operator==(const Turret&) const = default;
 };
@@ -128,21 +128,24 @@ TEST_F(CloneableTest, CopyCheckNamesAChangedValueAHandCloneAndAMissingPart) {
     EXPECT_TRUE(has("Root: 2 children, the original has 1"));
 }
 
-TEST_F(CloneableTest, TransientAssignmentAndArithmeticReadAsThePlainValue) {
+TEST_F(CloneableTest, OutsideACopyATransientReadsAsThePlainValue) {
     Transient<int> count;
     count = 2;
     count += 3;
     ++count;
     EXPECT_EQ(count, 6);
-    Transient<int> other = 9;
+    Transient<int> other{9};
     count = other;  // outside a component copy an assignment is an assignment
     EXPECT_EQ(count, 9);
     Transient<std::vector<int>> list;
     list.push_back(1);
     Transient<std::vector<int>> copy = list;
-    EXPECT_TRUE(copy.empty());
-    copy = list;
     EXPECT_EQ(copy.size(), 1u);
+    EXPECT_TRUE(copy == list);
+    copy.push_back(2);
+    EXPECT_FALSE(copy == list);
+    Transient<int*> a{nullptr}, b{&count.get()};
+    EXPECT_FALSE(a == b);  // outside a component comparison, values compare
 }
 
 }  // namespace
