@@ -62,7 +62,9 @@ public:
     TransientObject(const TransientObject&) = default;
     TransientObject(TransientObject&&) = default;
     TransientObject& operator=(const TransientObject& other) {
-        if (!t_copyingComponent) T::operator=(static_cast<const T&>(other));
+        if constexpr (std::is_copy_assignable_v<T>) {
+            if (!t_copyingComponent) T::operator=(static_cast<const T&>(other));
+        }
         return *this;
     }
     TransientObject& operator=(TransientObject&& other) noexcept {
