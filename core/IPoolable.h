@@ -14,6 +14,7 @@ public:
     virtual void OnGetFromPool() = 0;
     // Before the object is deactivated and stored.
     virtual void OnReturnToPool() = 0;
+    bool operator==(const IPoolable&) const { return true; }  // no scene values
 };
 
 class IPreloadablePool {

@@ -45,6 +45,5 @@ void Qd_AudioPlayer::Stop() {
 bool Qd_AudioPlayer::IsPlaying() const { return _audioSource && _audioSource->isPlaying(); }
 
 // A template's copy is set up again by its manager.
-std::unique_ptr<engine::Component> Qd_AudioPlayer::Clone() const { return std::make_unique<Qd_AudioPlayer>(); }
 
 }  // namespace Qd

@@ -3,12 +3,13 @@
 #include "core/shared/Qd_AudioClip.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 
 namespace Qd {
 
 class Qd_SoundManager;
 
-class Qd_AudioPlayer : public engine::Behaviour {
+class Qd_AudioPlayer : public engine::Cloneable<Qd_AudioPlayer, engine::Behaviour> {
 public:
     // Takes (or adds) the audio source of its own object; no automatic play, no looping.
     void Setup(Qd_SoundManager* soundManager);
@@ -26,15 +27,15 @@ public:
     Qd_SoundManager* SoundManager() const { return _soundManager; }
     engine::AudioSource* AudioSource() const { return _audioSource; }
 
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const Qd_AudioPlayer&) const = default;
 
 private:
     using engine::Behaviour::Start;  // the lifecycle's Start stays beside the playing one
     void Start(engine::AudioClip* clip, float volume, float pitch, const glm::vec3& position);
 
-    int _audioId = -1;
-    Qd_SoundManager* _soundManager = nullptr;
-    engine::AudioSource* _audioSource = nullptr;
+    engine::Transient<int> _audioId{-1};
+    engine::Transient<Qd_SoundManager*> _soundManager{nullptr};
+    engine::Transient<engine::AudioSource*> _audioSource{nullptr};
 };
 
 }  // namespace Qd

@@ -43,7 +43,6 @@ Qd_SoundManager* Qd_SoundManager::Instance() {
     return created;
 }
 
-std::unique_ptr<engine::Component> Qd_SoundManager::Clone() const { return std::make_unique<Qd_SoundManager>(); }
 
 void Qd_SoundManager::Initialize() {
     if (_initialized) return;

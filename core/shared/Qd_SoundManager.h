@@ -10,11 +10,12 @@
 #include "core/shared/Qd_AudioPlayerPool.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Ref.h"
 
 namespace Qd {
 
-class Qd_SoundManager : public engine::Behaviour {
+class Qd_SoundManager : public engine::Cloneable<Qd_SoundManager, engine::Behaviour> {
 public:
     static constexpr const char* PrefabPathInResources = "Qd_SoundManager";
     static constexpr const char* AudioPlayerPrefabInResources = "Qd_AudioPlayer";
@@ -47,17 +48,16 @@ public:
     // The release sweep.
     void Update() override;
 
-    // A copy starts unset: it finds its source and pool when first used.
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const Qd_SoundManager&) const = default;
 
 private:
     Qd_AudioPlayer* CreatePlayer();
 
-    bool _initialized = false;
-    engine::AudioSource* _audioSource = nullptr;
-    bool _hasAudioPlayerPrefab = false;
-    std::vector<engine::Ref<Qd_AudioPlayer>> _activePlayers;  // in hand-out order
-    std::unique_ptr<Qd_AudioPlayerPool> _audioPlayerPool;
+    engine::Transient<bool> _initialized{false};
+    engine::Transient<engine::AudioSource*> _audioSource{nullptr};
+    engine::Transient<bool> _hasAudioPlayerPrefab{false};
+    engine::Transient<std::vector<engine::Ref<Qd_AudioPlayer>>> _activePlayers;  // in hand-out order
+    engine::Transient<std::unique_ptr<Qd_AudioPlayerPool>> _audioPlayerPool;
 };
 
 }  // namespace Qd

@@ -708,6 +708,5 @@ void GameEventManager::Save() {
     if (Core::Data::PlayerDataSo::Instance() != nullptr) Core::Data::PlayerDataSo::SaveToFile();
 }
 
-std::unique_ptr<engine::Component> GameEventManager::Clone() const { return std::make_unique<GameEventManager>(); }
 
 }  // namespace Vexa::Game::Managers::GameEvent

@@ -10,6 +10,7 @@
 #include "core/EventListener.h"
 #include "core/SingletonManager.h"
 #include "data/events/DB_GameEvent.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/TimeSpan.h"
 
 class DB_Currency;
@@ -23,7 +24,7 @@ enum class eEventSuccessCloseMode : std::int32_t { ExitEvent = 0, ReturnToPopup 
 // Mirrors the level manager's finish states.
 enum class eFinishState : std::int32_t { None = 0, Win = 1, Lose = 2 };
 
-class GameEventManager final : public Core::Managers::SingletonManager<GameEventManager> {
+class GameEventManager final : public engine::Cloneable<GameEventManager, Core::Managers::SingletonManager<GameEventManager>> {
 public:
     static constexpr std::int32_t EmptyCalculatedBaseHP = -1;
     static constexpr std::string_view TicketGaItemType = "event_ticket";
@@ -108,7 +109,7 @@ public:
     int PopupReturnPageIndex() const { return popupReturnPageIndex; }
     void SetPopupContext(DB_GameEvent* gameEvent, int returnPageIndex);
 
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const GameEventManager&) const = default;
 
 protected:
     void OnEnable() override;
@@ -124,19 +125,19 @@ private:
     static void RefreshAllGiantHuntHealth();
     static void RefreshPopupAfterTierChange(DB_GameEvent* gameEvent);
 
-    bool isInEventMode = false;
-    DB_GameEvent* activeEvent = nullptr;
-    int playingDifficultyIndex = 0;
-    int lastRewardedTierIndex = -1;
-    bool giantHuntResolved = false;
-    DB_GameEvent* popupContextEvent = nullptr;
-    int popupReturnPageIndex = -1;
-    int returnPageIndex = 0;
+    engine::Transient<bool> isInEventMode{false};
+    engine::Transient<DB_GameEvent*> activeEvent{nullptr};
+    engine::Transient<int> playingDifficultyIndex{0};
+    engine::Transient<int> lastRewardedTierIndex{-1};
+    engine::Transient<bool> giantHuntResolved{false};
+    engine::Transient<DB_GameEvent*> popupContextEvent{nullptr};
+    engine::Transient<int> popupReturnPageIndex{-1};
+    engine::Transient<int> returnPageIndex{0};
     // The player's position before entering, written back on leaving.
-    int savedTimelineIndex = 0, savedEraIndex = 0, savedLevelIndex = 0, savedActualTimelineIndex = 0,
-        savedActualLevelIndex = 0;
-    Core::EventListener levelLoadListener;
-    Core::EventListener levelStartListener;
+    engine::Transient<int> savedTimelineIndex{0}, savedEraIndex{0}, savedLevelIndex{0}, savedActualTimelineIndex{0},
+        savedActualLevelIndex{0};
+    engine::Transient<Core::EventListener> levelLoadListener;
+    engine::Transient<Core::EventListener> levelStartListener;
 };
 
 // The rewarded-ad allowance of an event's tickets.

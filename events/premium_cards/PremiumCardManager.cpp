@@ -462,6 +462,5 @@ void PremiumCardManager::TryGrantPostPrestigeCardRewards() {
     TryGrantPrestigeStartDiamond();
 }
 
-std::unique_ptr<engine::Component> PremiumCardManager::Clone() const { return std::make_unique<PremiumCardManager>(); }
 
 }  // namespace Vexa::Game::Managers::PremiumCard

@@ -7,6 +7,7 @@
 
 #include "core/SingletonManager.h"
 #include "data/events/DB_PremiumCard.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/TimeSpan.h"
 
@@ -22,7 +23,7 @@ class DB_ShopItem;
 
 namespace Vexa::Game::Managers::PremiumCard {
 
-class PremiumCardManager final : public Core::Managers::SingletonManager<PremiumCardManager> {
+class PremiumCardManager final : public engine::Cloneable<PremiumCardManager, Core::Managers::SingletonManager<PremiumCardManager>> {
 public:
     static constexpr std::string_view LOG_KEY = "PremiumCardManager";
     static constexpr std::string_view RAID_ORIGINAL_MAX_PREFS_PREFIX = "RaidTicketOrigMax_";
@@ -67,11 +68,11 @@ public:
     static DB_CurrencyRegeneration* GetTicketRegeneration(const DB_GameEvent* gameEvent);
     static std::int64_t GetStoredRaidOriginalMax(const DB_GameEvent* gameEvent);
 
-    engine::Event<ePremiumCardType> OnPremiumCardActivated;
-    engine::Event<ePremiumCardType> OnPremiumCardExpired;
-    engine::Event<> OnEnergyCardMaxBalanceChanged;
+    engine::Transient<engine::Event<ePremiumCardType>> OnPremiumCardActivated;
+    engine::Transient<engine::Event<ePremiumCardType>> OnPremiumCardExpired;
+    engine::Transient<engine::Event<>> OnEnergyCardMaxBalanceChanged;
 
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const PremiumCardManager&) const = default;
 
 protected:
     void OnEnable() override;

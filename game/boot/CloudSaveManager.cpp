@@ -521,11 +521,4 @@ void CloudSaveManager::OnDestroy() {
     CancelDebounce();
 }
 
-std::unique_ptr<engine::Component> CloudSaveManager::Clone() const {
-    auto copy = std::make_unique<CloudSaveManager>();
-    copy->uploadDebounceSeconds = uploadDebounceSeconds;
-    copy->cloudReadyTimeoutSeconds = cloudReadyTimeoutSeconds;
-    return copy;
-}
-
 }  // namespace Vexa::Game::Managers

@@ -9,6 +9,7 @@
 #include "core/EventListener.h"
 #include "core/SingletonManager.h"
 #include "game/boot/CloudSaveCodec.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Event.h"
 #include "platform/tasks/CancellationToken.h"
 
@@ -16,7 +17,7 @@ class DB_ShopItem;
 
 namespace Vexa::Game::Managers {
 
-class CloudSaveManager final : public Core::Managers::SingletonManager<CloudSaveManager> {
+class CloudSaveManager final : public engine::Cloneable<CloudSaveManager, Core::Managers::SingletonManager<CloudSaveManager>> {
 public:
     static constexpr std::string_view LOG_KEY = "CloudSaveManager";
     static constexpr std::string_view KEY_BLOB = "SaveBlob";
@@ -78,7 +79,7 @@ public:
     static CloudMeta BuildMeta();
     static ProgressKey LocalProgressKey();
 
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const CloudSaveManager&) const = default;
 
 protected:
     void OnApplicationPause(bool paused) override;
@@ -101,21 +102,21 @@ private:
     void HandleOnShopItemPurchased(DB_ShopItem* _item);
     void UnsubscribeAll();
 
-    bool initialized = false;
-    bool cloudEnabled = false;
-    bool promptTriggersSubscribed = false;
-    bool cloudValuesLoaded = false;
-    bool launchResolved = false;
-    int pendingUploadVersion = -1;
-    int pendingUploadLocalVersion = 0;  // the local save count that upload carries
-    bool applyingCloud = false;
-    std::unique_ptr<tasks::CancellationTokenSource> debounceCts;
+    engine::Transient<bool> initialized{false};
+    engine::Transient<bool> cloudEnabled{false};
+    engine::Transient<bool> promptTriggersSubscribed{false};
+    engine::Transient<bool> cloudValuesLoaded{false};
+    engine::Transient<bool> launchResolved{false};
+    engine::Transient<int> pendingUploadVersion{-1};
+    engine::Transient<int> pendingUploadLocalVersion{0};  // the local save count that upload carries
+    engine::Transient<bool> applyingCloud{false};
+    engine::Transient<std::unique_ptr<tasks::CancellationTokenSource>> debounceCts;
 
-    Core::EventListener _levelLoadListener;
-    engine::Subscription _saveSub = 0;
-    engine::Subscription _purchaseSub = 0;
-    engine::Subscription _signedInSub = 0, _signInFailedSub = 0, _newValuesSub = 0, _saveCompleteSub = 0,
-                         _initCompleteSub = 0, _loadCompleteSub = 0;
+    engine::Transient<Core::EventListener> _levelLoadListener;
+    engine::Transient<engine::Subscription> _saveSub{0};
+    engine::Transient<engine::Subscription> _purchaseSub{0};
+    engine::Transient<engine::Subscription> _signedInSub{0}, _signInFailedSub{0}, _newValuesSub{0}, _saveCompleteSub{0},
+                         _initCompleteSub{0}, _loadCompleteSub{0};
 };
 
 }  // namespace Vexa::Game::Managers

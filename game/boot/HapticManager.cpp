@@ -34,8 +34,4 @@ void HapticManager::Play(SoundType soundType, const float* cooldown) {
         sdk::Haptics::Generate(it->second);
 }
 
-std::unique_ptr<engine::Component> HapticManager::Clone() const {
-    return std::make_unique<HapticManager>(hapticDataList);
-}
-
 }  // namespace Vexa::Game::Managers

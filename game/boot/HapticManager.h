@@ -7,17 +7,19 @@
 
 #include "core/SingletonManager.h"
 #include "game/boot/SoundType.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/sdk/Haptics.h"
 
 namespace Vexa::Game::Managers {
 
-class HapticManager final : public Core::Managers::SingletonManager<HapticManager> {
+class HapticManager final : public engine::Cloneable<HapticManager, Core::Managers::SingletonManager<HapticManager>> {
 public:
     using HapticTypes = sdk::HapticPreset;
 
     struct HapticData {
         SoundType Type = SoundType::ClaimCard;
         HapticTypes HapticType = HapticTypes::LightImpact;
+        bool operator==(const HapticData&) const = default;
     };
 
     HapticManager() = default;
@@ -31,7 +33,7 @@ public:
     // Authored entries; the first entry of a type wins.
     std::vector<HapticData> hapticDataList;
 
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const HapticManager&) const = default;
 
 protected:
     void Awake() override;

@@ -172,11 +172,4 @@ bool MigrationManager::MigratePlayerGearSettings() {
     return changed;
 }
 
-std::unique_ptr<engine::Component> MigrationManager::Clone() const {
-    auto copy = std::make_unique<MigrationManager>();
-    copy->shopItemMigrations = shopItemMigrations;
-    copy->tutorialPermanentMigrations = tutorialPermanentMigrations;
-    return copy;
-}
-
 }  // namespace Vexa::Game::Managers

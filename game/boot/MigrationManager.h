@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/tabledb/RowId.h"
 
 namespace Vexa::Game::Managers {
@@ -17,6 +18,7 @@ struct ShopItemMigrationEntry {
     std::string ShopItem;   // label for log lines
     std::string OldRowKey;  // shop-item id that purchase records may still point at
     std::string NewRowKey;  // shop-item id that replaces it
+    bool operator==(const ShopItemMigrationEntry&) const = default;
 };
 
 struct TutorialPermanentMigrationEntry {
@@ -24,9 +26,10 @@ struct TutorialPermanentMigrationEntry {
     std::string OldRowKey;
     std::string NewRowKey;
     bool OldWasPermanent = false;
+    bool operator==(const TutorialPermanentMigrationEntry&) const = default;
 };
 
-class MigrationManager final : public engine::Behaviour {
+class MigrationManager final : public engine::Cloneable<MigrationManager, engine::Behaviour> {
 public:
     static constexpr std::string_view LOG_KEY = "MigrationManager";
 
@@ -48,7 +51,7 @@ public:
     std::vector<ShopItemMigrationEntry> shopItemMigrations;
     std::vector<TutorialPermanentMigrationEntry> tutorialPermanentMigrations;
 
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const MigrationManager&) const = default;
 };
 
 }  // namespace Vexa::Game::Managers

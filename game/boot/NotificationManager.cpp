@@ -189,6 +189,5 @@ void NotificationManager::SendTestNotification() {
 
 void NotificationManager::CancelNotificationById(int notificationId) { LocalNotifications::CancelNotification(notificationId); }
 
-std::unique_ptr<engine::Component> NotificationManager::Clone() const { return std::make_unique<NotificationManager>(); }
 
 }  // namespace Vexa::Game::Managers

@@ -8,12 +8,13 @@
 
 #include "core/EventListener.h"
 #include "core/SingletonManager.h"
+#include "platform/engine/Cloneable.h"
 
 class DB_NotificationSettings;
 
 namespace Vexa::Game::Managers {
 
-class NotificationManager final : public Core::Managers::SingletonManager<NotificationManager> {
+class NotificationManager final : public engine::Cloneable<NotificationManager, Core::Managers::SingletonManager<NotificationManager>> {
 public:
     static constexpr std::string_view ANDROID_CHANNEL_ID = "default_channel";
     static constexpr std::string_view LOG_KEY = "NotificationManager";
@@ -30,7 +31,7 @@ public:
 
     bool IsInitialized() const { return _isInitialized; }
 
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const NotificationManager&) const = default;
 
 protected:
     void OnEnable() override;
@@ -42,10 +43,10 @@ private:
     void ScheduleGenericNotification(DB_NotificationSettings* config);
     void ScheduleEnergyFullNotification(DB_NotificationSettings* config);
 
-    bool _isInitialized = false;
-    bool _permissionRequested = false;
-    bool _listening = false;
-    Core::EventListener _levelLoadListener;
+    engine::Transient<bool> _isInitialized{false};
+    engine::Transient<bool> _permissionRequested{false};
+    engine::Transient<bool> _listening{false};
+    engine::Transient<Core::EventListener> _levelLoadListener;
 };
 
 }  // namespace Vexa::Game::Managers

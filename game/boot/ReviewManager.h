@@ -5,12 +5,13 @@
 #include <string_view>
 
 #include "core/SingletonManager.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Routine.h"
 #include "platform/sdk/InAppReview.h"
 
 namespace Vexa::Game::Managers {
 
-class ReviewManager final : public Core::Managers::SingletonManager<ReviewManager> {
+class ReviewManager final : public engine::Cloneable<ReviewManager, Core::Managers::SingletonManager<ReviewManager>> {
 public:
     static constexpr std::string_view LOG_KEY = "Review Manager";
 
@@ -20,12 +21,12 @@ public:
     // Clears the review settings' request record and saves the file.
     void TestResetReviewData();
 
-    std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<ReviewManager>(); }
+    bool operator==(const ReviewManager&) const = default;
 
 private:
     engine::Routine DORequestReview();
 
-    std::shared_ptr<sdk::ReviewClient> _playReviewManager;
+    engine::Transient<std::shared_ptr<sdk::ReviewClient>> _playReviewManager;
 };
 
 }  // namespace Vexa::Game::Managers

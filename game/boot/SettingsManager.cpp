@@ -93,10 +93,4 @@ void SettingsManager::OnDestroy() {
     _quitting = 0;
 }
 
-std::unique_ptr<engine::Component> SettingsManager::Clone() const {
-    auto copy = std::make_unique<SettingsManager>();
-    copy->AudioMixerMaster = AudioMixerMaster;
-    return copy;
-}
-
 }  // namespace Vexa::Game::Managers

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/SingletonManager.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 
@@ -14,7 +15,7 @@ class AudioMixerGroup;
 
 namespace Vexa::Game::Managers {
 
-class SettingsManager final : public Core::Managers::SingletonManager<SettingsManager> {
+class SettingsManager final : public engine::Cloneable<SettingsManager, Core::Managers::SingletonManager<SettingsManager>> {
 public:
     static constexpr float SoundOnVolume = 0.0f;    // dB
     static constexpr float SoundOffVolume = -80.0f;  // dB
@@ -35,14 +36,14 @@ public:
     // Scene value; may be empty, then the sound switch only gates the game's own sounds.
     engine::Ref<engine::AudioMixerGroup> AudioMixerMaster;
 
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const SettingsManager&) const = default;
 
 protected:
     void Awake() override;
     void OnDestroy() override;
 
 private:
-    engine::Subscription _quitting = 0;
+    engine::Transient<engine::Subscription> _quitting{0};
 };
 
 }  // namespace Vexa::Game::Managers

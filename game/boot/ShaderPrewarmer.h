@@ -3,12 +3,13 @@
 #include <memory>
 
 #include "core/SingletonManager.h"
+#include "platform/engine/Cloneable.h"
 
 namespace Vexa::Game::Managers {
 
-class ShaderPrewarmer final : public Core::Managers::SingletonManager<ShaderPrewarmer> {
+class ShaderPrewarmer final : public engine::Cloneable<ShaderPrewarmer, Core::Managers::SingletonManager<ShaderPrewarmer>> {
 public:
-    std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<ShaderPrewarmer>(); }
+    bool operator==(const ShaderPrewarmer&) const = default;
 };
 
 }  // namespace Vexa::Game::Managers

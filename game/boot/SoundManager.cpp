@@ -118,8 +118,4 @@ void SoundManager::StopAllLoopSounds() {
 
 void SoundManager::ResetRapidPlayTracking() { rapidPlayTracking.clear(); }
 
-std::unique_ptr<engine::Component> SoundManager::Clone() const {
-    return std::make_unique<SoundManager>(soundDataList);
-}
-
 }  // namespace Vexa::Game::Managers

@@ -9,6 +9,7 @@
 #include "core/SingletonManager.h"
 #include "game/boot/SoundType.h"
 #include "platform/engine/AudioClip.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Ref.h"
 
 namespace Qd {
@@ -17,7 +18,7 @@ class Qd_AudioPlayer;
 
 namespace Vexa::Game::Managers {
 
-class SoundManager final : public Core::Managers::SingletonManager<SoundManager> {
+class SoundManager final : public engine::Cloneable<SoundManager, Core::Managers::SingletonManager<SoundManager>> {
 public:
     using SoundType = Managers::SoundType;
 
@@ -27,6 +28,7 @@ public:
         float Volume = 1.f;
         bool IsLoop = false;
         float PitchMultiplier = 0.f;  // 0 or less: no pitch step
+        bool operator==(const SoundData&) const = default;
     };
 
     SoundManager() = default;
@@ -46,7 +48,7 @@ public:
 
     static constexpr float RAPID_PLAY_RESET_SECONDS = 1.0f;
 
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const SoundManager&) const = default;
 
 protected:
     void Awake() override;
@@ -64,8 +66,8 @@ private:
     void BuildDictionary();
 
     std::unordered_map<SoundType, SoundData> soundDataDict;
-    std::unordered_map<SoundType, engine::Ref<Qd::Qd_AudioPlayer>> activeLoopSounds;
-    std::unordered_map<SoundType, RapidPlay> rapidPlayTracking;
+    engine::Transient<std::unordered_map<SoundType, engine::Ref<Qd::Qd_AudioPlayer>>> activeLoopSounds;
+    engine::Transient<std::unordered_map<SoundType, RapidPlay>> rapidPlayTracking;
 };
 
 }  // namespace Vexa::Game::Managers

@@ -221,6 +221,4 @@ void WalletManager::OnDestroy() {
     }
 }
 
-std::unique_ptr<engine::Component> WalletManager::Clone() const { return std::make_unique<WalletManager>(); }
-
 }  // namespace Vexa::Game::Managers

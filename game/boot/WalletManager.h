@@ -9,6 +9,7 @@
 
 #include "core/SingletonManager.h"
 #include "core/EventListener.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Event.h"
 #include "platform/tasks/CancellationToken.h"
 #include "platform/tasks/Task.h"
@@ -23,7 +24,7 @@ class GameObject;
 
 namespace Vexa::Game::Managers {
 
-class WalletManager final : public Core::Managers::SingletonManager<WalletManager> {
+class WalletManager final : public engine::Cloneable<WalletManager, Core::Managers::SingletonManager<WalletManager>> {
 public:
     static constexpr std::string_view LOG_KEY = "Wallet Manager";
     static constexpr std::string_view RegenerationSource = "BalanceRegeneration";
@@ -55,11 +56,11 @@ public:
     void ProcessAllRegenerationRows();
 
     // Listeners: (balance, sender, particle count, show UI), then (balance), (balance).
-    engine::Event<DB_CurrencyBalance*, engine::GameObject*, int, bool> ActionBalanceAdd;
-    engine::Event<DB_CurrencyBalance*> ActionBalanceSpend;
-    engine::Event<DB_CurrencyBalance*> ActionBalanceSet;
+    engine::Transient<engine::Event<DB_CurrencyBalance*, engine::GameObject*, int, bool>> ActionBalanceAdd;
+    engine::Transient<engine::Event<DB_CurrencyBalance*>> ActionBalanceSpend;
+    engine::Transient<engine::Event<DB_CurrencyBalance*>> ActionBalanceSet;
 
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const WalletManager&) const = default;
 
 protected:
     void OnEnable() override;
@@ -72,9 +73,9 @@ private:
     DB_CurrencyRegeneration* FindRegeneration(const DB_CurrencyBalance* balance) const;
     DB_CurrencyBalance* RequireBalance(DB_Currency* currency, std::string_view operation) const;
 
-    std::unique_ptr<tasks::CancellationTokenSource> cts;
-    std::function<void(DB_CurrencyRegeneration*)> processRegenerationRow;
-    Core::EventListener _levelLoadListener;
+    engine::Transient<std::unique_ptr<tasks::CancellationTokenSource>> cts;
+    engine::Transient<std::function<void(DB_CurrencyRegeneration*)>> processRegenerationRow;
+    engine::Transient<Core::EventListener> _levelLoadListener;
 };
 
 }  // namespace Vexa::Game::Managers

@@ -446,7 +446,7 @@ void BulletController::StartBounceTween(const glm::vec3& _start, DamageDetector*
             self->shouldHitPendingTarget = true;
             if (engine::Rigidbody* b = self->bulletContainer.get()) {
                 b->transform()->SetLocalScale(self->jumpStartScale);
-                b->SetConstraints(static_cast<RigidbodyConstraints>(self->savedConstraints));
+                b->SetConstraints(static_cast<RigidbodyConstraints>(self->savedConstraints.get()));
             }
             self->MoveInDirection(direction);
         });
@@ -675,22 +675,6 @@ void BulletController::Awake() {
     bulletCollider = colliderAt ? colliderAt->gameObject()->GetComponent<engine::Collider>() : nullptr;
     fbRotation = spinAt ? spinAt->gameObject()->GetComponent<Qd::Zelvo::Runtime::ZelvoPlayer>() : nullptr;
     pendingParts.reset();
-}
-
-std::unique_ptr<engine::Component> BulletController::Clone() const {
-    auto copy = std::make_unique<BulletController>();
-    copy->SetEntity(Entity());
-    copy->bounceSearchRadius = bounceSearchRadius;
-    copy->bounceJumpPower = bounceJumpPower;
-    copy->bounceJumpDuration = bounceJumpDuration;
-    const engine::Transform* root = transform();
-    auto path = [root](const engine::Component* part) {
-        return part ? ChildPath::Of(root, part->transform()) : std::nullopt;
-    };
-    copy->pendingParts = std::make_unique<PartPaths>(PartPaths{path(container.get()), path(muzzleContainer.get()),
-                                                               path(bulletContainer.get()), path(bulletCollider.get()),
-                                                               path(fbRotation.get())});
-    return copy;
 }
 
 }  // namespace Vexa::Game::Components::Bullets

@@ -16,6 +16,7 @@
 #include "data/weapons/MB_WeaponBullet.h"
 #include "game/combat/BulletWeaponData.h"
 #include "game/combat/IDamageSource.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Ref.h"
 #include "platform/tween/Tween.h"
 
@@ -40,7 +41,7 @@ namespace Vexa::Game::Components::Bullets {
 
 using Detectors::DamageDetector;
 
-class BulletController : public MB_WeaponBullet, public Pooling::IPoolable, public Interfaces::IDamageSource {
+class BulletController : public engine::Cloneable<BulletController, MB_WeaponBullet>, public Pooling::IPoolable, public Interfaces::IDamageSource {
 public:
     static constexpr float SPHERE_CAST_RADIUS = 0.15f;
     static constexpr float MIN_CAST_DISTANCE = 0.5f;
@@ -78,7 +79,7 @@ public:
     // Once when the game loads.
     static void ResetStaticSkillCaches();
 
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const BulletController&) const = default;
 
     // Scene values.
     engine::Ref<engine::Transform> container;
@@ -129,35 +130,35 @@ private:
     int ShootingLayerMask() const;
 
     std::string poolId;
-    BulletWeaponData bulletWeaponData;
-    glm::vec3 bulletStartPosition{0.f};
-    bool hitCastActive = false;
-    bool returnPending = false;
-    glm::vec3 lastValidForwardDirection{0, 0, 1};
-    glm::vec3 lastPosition{0.f};
-    glm::vec3 defaultScale{1.f};
-    glm::vec3 jumpStartScale{1.f};
-    std::unordered_set<const DamageDetector*> hitTargets;
-    int bounceCount = 0;
-    bool isPiercingShotActive = false;
-    bool isBounceShotActive = false;
-    bool isBurnShotActive = false;
-    bool isFreezeShotActive = false;
-    bool isToxicShotActive = false;
-    bool isExplosiveShotActive = false;
-    bool isElectricShotActive = false;
-    DB_SkillDamageConfig* burnShotConfig = nullptr;
-    DB_SkillDamageConfig* freezeShotConfig = nullptr;
-    DB_SkillDamageConfig* toxicShotConfig = nullptr;
-    DB_SkillDamageConfig* explosiveShotConfig = nullptr;
-    DB_SkillDamageConfig* electricShotConfig = nullptr;
-    tween::Tween bounceJumpSequence;
-    bool bounceJumpRunning = false;
-    int savedConstraints = 0;
-    engine::Ref<DamageDetector> pendingBounceTarget;
-    bool shouldHitPendingTarget = false;
-    engine::Ref<Weapons::WeaponController> sourceWeaponController;
-    std::unique_ptr<PartPaths> pendingParts;
+    engine::Transient<BulletWeaponData> bulletWeaponData;
+    engine::Transient<glm::vec3> bulletStartPosition{0.f};
+    engine::Transient<bool> hitCastActive{false};
+    engine::Transient<bool> returnPending{false};
+    engine::Transient<glm::vec3> lastValidForwardDirection{0, 0, 1};
+    engine::Transient<glm::vec3> lastPosition{0.f};
+    engine::Transient<glm::vec3> defaultScale{1.f};
+    engine::Transient<glm::vec3> jumpStartScale{1.f};
+    engine::Transient<std::unordered_set<const DamageDetector*>> hitTargets;
+    engine::Transient<int> bounceCount{0};
+    engine::Transient<bool> isPiercingShotActive{false};
+    engine::Transient<bool> isBounceShotActive{false};
+    engine::Transient<bool> isBurnShotActive{false};
+    engine::Transient<bool> isFreezeShotActive{false};
+    engine::Transient<bool> isToxicShotActive{false};
+    engine::Transient<bool> isExplosiveShotActive{false};
+    engine::Transient<bool> isElectricShotActive{false};
+    engine::Transient<DB_SkillDamageConfig*> burnShotConfig{nullptr};
+    engine::Transient<DB_SkillDamageConfig*> freezeShotConfig{nullptr};
+    engine::Transient<DB_SkillDamageConfig*> toxicShotConfig{nullptr};
+    engine::Transient<DB_SkillDamageConfig*> explosiveShotConfig{nullptr};
+    engine::Transient<DB_SkillDamageConfig*> electricShotConfig{nullptr};
+    engine::Transient<tween::Tween> bounceJumpSequence;
+    engine::Transient<bool> bounceJumpRunning{false};
+    engine::Transient<int> savedConstraints{0};
+    engine::Transient<engine::Ref<DamageDetector>> pendingBounceTarget;
+    engine::Transient<bool> shouldHitPendingTarget{false};
+    engine::Transient<engine::Ref<Weapons::WeaponController>> sourceWeaponController;
+    engine::Transient<std::unique_ptr<PartPaths>> pendingParts;
 };
 
 }  // namespace Vexa::Game::Components::Bullets

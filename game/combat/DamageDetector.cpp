@@ -71,15 +71,6 @@ void DamageDetector::Awake() {
     CacheTargetTypeFlags();
 }
 
-std::unique_ptr<engine::Component> DamageDetector::Clone() const {
-    auto copy = std::make_unique<DamageDetector>();
-    copy->isActive = isActive;
-    copy->colliders = colliders;
-    copy->showFloatingText = showFloatingText;
-    copy->fbDamage = fbDamage;
-    return copy;
-}
-
 void DamageDetector::CacheTargetTypeFlags() {
     // The owner's controller, on this object or a parent (inactive ones too), marks the kind. The
     // layered collectible pile marks it too once the game has one.

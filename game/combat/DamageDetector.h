@@ -12,6 +12,7 @@
 
 #include "game/combat/DamageData.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 
@@ -39,7 +40,7 @@ using Data::Local::ElectricEffectData;
 using Data::Local::FreezeEffectData;
 using Data::Local::ToxicEffectData;
 
-class DamageDetector : public engine::Behaviour {
+class DamageDetector : public engine::Cloneable<DamageDetector, engine::Behaviour> {
 public:
     // Delivery. Nothing while inactive; a hit whose damage is not a positive finite number is
     // dropped here (warned once per detector) and reaches no owner.
@@ -68,15 +69,14 @@ public:
     // Once when the game loads.
     static void ResetRarityColorCache();
 
-    // Copies keep their values; colliders and feedback inside the copied object turn to the copy's.
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const DamageDetector&) const = default;
 
     // Notifications.
-    engine::Event<const DamageData&> ActionOnDamage;
-    engine::Event<Effects::BurnEffect*> OnBurnEffectCreated;
-    engine::Event<Effects::ElectricEffect*> OnElectricEffectCreated;
-    engine::Event<Effects::FreezeEffect*> OnFreezeEffectCreated;
-    engine::Event<Effects::ToxicEffect*> OnToxicEffectCreated;
+    engine::Transient<engine::Event<const DamageData&>> ActionOnDamage;
+    engine::Transient<engine::Event<Effects::BurnEffect*>> OnBurnEffectCreated;
+    engine::Transient<engine::Event<Effects::ElectricEffect*>> OnElectricEffectCreated;
+    engine::Transient<engine::Event<Effects::FreezeEffect*>> OnFreezeEffectCreated;
+    engine::Transient<engine::Event<Effects::ToxicEffect*>> OnToxicEffectCreated;
 
     // Scene values.
     bool isActive = true;
@@ -90,10 +90,10 @@ protected:
 private:
     void CacheTargetTypeFlags();
 
-    bool isLevelEndColumnTarget = false;
-    bool isGateTargetType = false;
-    bool isCollectibleTargetType = false;
-    bool warnedBadDamage = false;
+    engine::Transient<bool> isLevelEndColumnTarget{false};
+    engine::Transient<bool> isGateTargetType{false};
+    engine::Transient<bool> isCollectibleTargetType{false};
+    engine::Transient<bool> warnedBadDamage{false};
 };
 
 }  // namespace Vexa::Game::Components::Detectors

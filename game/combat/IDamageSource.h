@@ -6,6 +6,7 @@ namespace Vexa::Game::Interfaces {
 class IDamageSource {
 public:
     virtual ~IDamageSource() = default;
+    bool operator==(const IDamageSource&) const = default;
 };
 
 }  // namespace Vexa::Game::Interfaces

@@ -9,6 +9,7 @@
 #include "animation/ZelvoPlayer.h"
 #include "animation/ZelvoPlayerEvents.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 #include "platform/physics/Collider.h"
@@ -47,8 +48,10 @@ public:
     Contact* LastContacted() const { return lastContacted.get(); }
 
     // Notifications.
-    engine::Event<Contact*> ActionOnInteraction;
-    engine::Event<Contact*> ActionOnInteractionComplete;
+    engine::Transient<engine::Event<Contact*>> ActionOnInteraction;
+    engine::Transient<engine::Event<Contact*>> ActionOnInteractionComplete;
+
+    bool operator==(const InteractionDetector&) const = default;
 
     // Scene values.
     bool isActive = true;
@@ -72,20 +75,20 @@ protected:
     }
 
 private:
-    engine::Ref<Contact> lastContacted;
-    engine::Subscription completeLoopHook = 0;
+    engine::Transient<engine::Ref<Contact>> lastContacted;
+    engine::Transient<engine::Subscription> completeLoopHook{0};
 };
 
-class PlayerInteractionDetector final : public InteractionDetector<Weapons::WeaponInteraction> {
+class PlayerInteractionDetector final : public engine::Cloneable<PlayerInteractionDetector, InteractionDetector<Weapons::WeaponInteraction>> {
 public:
     Weapons::WeaponInteraction* lastContactedWeapon() const { return LastContacted(); }
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const PlayerInteractionDetector&) const = default;
 };
 
-class WeaponCleanerInteractionDetector final : public InteractionDetector<Weapons::WeaponCleanerInteraction> {
+class WeaponCleanerInteractionDetector final : public engine::Cloneable<WeaponCleanerInteractionDetector, InteractionDetector<Weapons::WeaponCleanerInteraction>> {
 public:
     Weapons::WeaponCleanerInteraction* lastContactedCleaner() const { return LastContacted(); }
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const WeaponCleanerInteractionDetector&) const = default;
 };
 
 }  // namespace Vexa::Game::Components::Detectors

@@ -115,10 +115,4 @@ void KingSetGiantTroopController::OnDisable() {
     RestoreVisuals();
 }
 
-std::unique_ptr<engine::Component> KingSetGiantTroopController::Clone() const {
-    auto copy = std::make_unique<KingSetGiantTroopController>();
-    copy->scaleByTroopCount = scaleByTroopCount;
-    return copy;
-}
-
 }  // namespace Vexa::Game::Components::Player

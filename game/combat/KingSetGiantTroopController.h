@@ -10,6 +10,7 @@
 
 #include "core/EventListener.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Ref.h"
 
 namespace engine {
@@ -20,11 +21,12 @@ namespace Vexa::Game::Components::Player {
 
 class PlayerWeaponSpawner;
 
-class KingSetGiantTroopController final : public engine::Behaviour {
+class KingSetGiantTroopController final : public engine::Cloneable<KingSetGiantTroopController, engine::Behaviour> {
 public:
     struct GiantTroopScaleEntry {
         int TroopCount = 0;
         float ScaleMultiplier = 1.f;
+        bool operator==(const GiantTroopScaleEntry&) const = default;
     };
 
     float ResolveLeadScaleMultiplier(int _activeTroopCount) const;
@@ -32,7 +34,7 @@ public:
     void RestoreVisuals();
     void ApplyBonusState(bool _active);
 
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const KingSetGiantTroopController&) const = default;
 
     // Scene values.
     engine::Ref<PlayerWeaponSpawner> weaponSpawner;
@@ -52,8 +54,8 @@ private:
     void Listen(bool _start);
     void OnActiveTroopCountChanged();
 
-    std::unordered_map<const engine::Transform*, Saved> savedScales;
-    Core::EventListener levelLoad, levelStart, levelFinish, troopCount, setBonus;
+    engine::Transient<std::unordered_map<const engine::Transform*, Saved>> savedScales;
+    engine::Transient<Core::EventListener> levelLoad, levelStart, levelFinish, troopCount, setBonus;
 };
 
 }  // namespace Vexa::Game::Components::Player

@@ -161,13 +161,4 @@ void PlayerBarrierController::OnDisable() {
     RemoveBarrierVisual();
 }
 
-std::unique_ptr<engine::Component> PlayerBarrierController::Clone() const {
-    auto copy = std::make_unique<PlayerBarrierController>();
-    copy->barrierPrefab = barrierPrefab;
-    copy->knockbackDistance = knockbackDistance;
-    copy->knockbackDuration = knockbackDuration;
-    copy->knockbackEase = knockbackEase;
-    return copy;
-}
-
 }  // namespace Vexa::Game::Components::Player

@@ -6,6 +6,7 @@
 
 #include "core/EventListener.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Ref.h"
 #include "platform/tween/Ease.h"
 
@@ -16,7 +17,7 @@ class Transform;
 
 namespace Vexa::Game::Components::Player {
 
-class PlayerBarrierController final : public engine::Behaviour {
+class PlayerBarrierController final : public engine::Cloneable<PlayerBarrierController, engine::Behaviour> {
 public:
     // True when the hit was absorbed and must not end the run.
     static bool TryHandleSquadLevelEndObstacleHit();
@@ -31,10 +32,10 @@ public:
     bool TryConsumeBarrierVisual();
     bool BarrierSpawned() const { return barrierSpawned; }
 
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const PlayerBarrierController&) const = default;
 
     // Scene values.
-    engine::Ref<engine::Transform> barrierAnchor;
+    engine::Transient<engine::Ref<engine::Transform>> barrierAnchor;
     engine::Ref<engine::GameObject> barrierPrefab;
     float knockbackDistance = 3.f;
     float knockbackDuration = 0.35f;
@@ -49,9 +50,9 @@ private:
     void DOSquadKnockback();
     void Listen(bool _start);
 
-    engine::Ref<engine::GameObject> activeBarrierInstance;
-    bool barrierSpawned = false;
-    Core::EventListener levelStart, levelFinish, levelLoad, troopCount, setBonus;
+    engine::Transient<engine::Ref<engine::GameObject>> activeBarrierInstance;
+    engine::Transient<bool> barrierSpawned{false};
+    engine::Transient<Core::EventListener> levelStart, levelFinish, levelLoad, troopCount, setBonus;
 };
 
 }  // namespace Vexa::Game::Components::Player

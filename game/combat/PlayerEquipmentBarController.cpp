@@ -103,8 +103,4 @@ tasks::Task<> PlayerEquipmentBarController::RefreshPrestigeDamageTextWithCountUp
     if (engine::Text* text = prestigeDamageText.get()) text->SetText(FormatPrestigeDamage(target));
 }
 
-std::unique_ptr<engine::Component> PlayerEquipmentBarController::Clone() const {
-    return std::make_unique<PlayerEquipmentBarController>();
-}
-
 }  // namespace Vexa::Game::Components

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/SingletonManager.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Ref.h"
 #include "platform/tasks/CancellationToken.h"
 #include "platform/tasks/Task.h"
@@ -22,7 +23,7 @@ class UIElement;
 
 namespace Vexa::Game::Components {
 
-class PlayerEquipmentBarController final : public Core::Managers::SingletonManager<PlayerEquipmentBarController> {
+class PlayerEquipmentBarController final : public engine::Cloneable<PlayerEquipmentBarController, Core::Managers::SingletonManager<PlayerEquipmentBarController>> {
 public:
     static constexpr float PRESTIGE_DAMAGE_OPEN_DELAY = 1.0f;
     static constexpr float PRESTIGE_DAMAGE_COUNT_UP_DURATION = 1.0f;
@@ -42,7 +43,7 @@ public:
     float LastDisplayedValue() const { return prestigeDamageLastDisplayedValue; }
     bool LabelWasVisible() const { return prestigeDamageLabelWasVisible; }
 
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const PlayerEquipmentBarController&) const = default;
 
     // Scene values.
     engine::Ref<engine::Transform> slotParent;
@@ -62,10 +63,10 @@ private:
                                                        tasks::CancellationToken _token);
     tasks::CancellationToken AnimationToken() const;
 
-    float prestigeDamageLastDisplayedValue = 0.f;
-    bool prestigeDamageLabelWasVisible = false;
-    std::optional<tasks::CancellationTokenSource> prestigeDamageAnimationCts;
-    tasks::CancellationTokenSource destroyCts;
+    engine::Transient<float> prestigeDamageLastDisplayedValue{0.f};
+    engine::Transient<bool> prestigeDamageLabelWasVisible{false};
+    engine::Transient<std::optional<tasks::CancellationTokenSource>> prestigeDamageAnimationCts;
+    engine::Transient<tasks::CancellationTokenSource> destroyCts;
 };
 
 }  // namespace Vexa::Game::Components

@@ -155,10 +155,4 @@ void PlayerShooting::UpdateAnimatorSpeed(Characters::CharacterManager* _characte
     _characterManager->UpdateAnimatorSpeedFromWeapon(_weaponController);
 }
 
-std::unique_ptr<engine::Component> PlayerShooting::Clone() const {
-    auto copy = std::make_unique<PlayerShooting>();
-    copy->shootingLayerMask = shootingLayerMask;
-    return copy;
-}
-
 }  // namespace Vexa::Game::Components::Player

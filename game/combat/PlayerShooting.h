@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Event.h"
 #include "platform/physics/LayerMask.h"
 
@@ -19,7 +20,7 @@ namespace Vexa::Game::Components::Player {
 
 class PlayerWeaponSpawner;
 
-class PlayerShooting final : public engine::Behaviour {
+class PlayerShooting final : public engine::Cloneable<PlayerShooting, engine::Behaviour> {
 public:
     bool IsShooting() const { return isShooting; }
     engine::LayerMask ShootingLayerMask() const { return shootingLayerMask; }
@@ -45,7 +46,7 @@ public:
     static engine::Event<>& OnShootingStopped();
     static engine::Event<>& OnPlayerFiredFromAnimation();
 
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const PlayerShooting&) const = default;
 
     // Scene values.
     engine::LayerMask shootingLayerMask;
@@ -58,7 +59,7 @@ private:
     // Puts back the main camera blend the stick growth area overrode.
     void RestoreCameraBlend();
 
-    bool isShooting = false;
+    engine::Transient<bool> isShooting{false};
 };
 
 }  // namespace Vexa::Game::Components::Player

@@ -77,7 +77,6 @@ bool NearlyEqual(float a, float b) {
                                       8.f * std::numeric_limits<float>::denorm_min());
 }
 
-
 // A copied character keeps references to the template's hand and muzzle; point it at its own.
 void AdoptTemplateParts(engine::GameObject* templ, Characters::CharacterManager* copy) {
     auto* original = templ ? templ->GetComponent<Characters::CharacterManager>() : nullptr;
@@ -650,19 +649,6 @@ void PlayerWeaponSpawner::OnDisable() {
         merge->ActionWeaponsMergedTemporary.Unsubscribe(mergedTemporary);
     }
     mergedPermanent = mergedTemporary = 0;
-}
-
-std::unique_ptr<engine::Component> PlayerWeaponSpawner::Clone() const {
-    auto copy = std::make_unique<PlayerWeaponSpawner>();
-    copy->characterPrefab = characterPrefab;
-    copy->rowSpacing = rowSpacing;
-    copy->columnSpacing = columnSpacing;
-    copy->maxRows = maxRows;
-    copy->maxPointsPerRow = maxPointsPerRow;
-    copy->characterContainer = characterContainer;
-    copy->adoptTroopMoveDuration = adoptTroopMoveDuration;
-    copy->adoptTroopMoveEase = adoptTroopMoveEase;
-    return copy;
 }
 
 }  // namespace Vexa::Game::Components::Player

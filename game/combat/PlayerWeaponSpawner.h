@@ -10,6 +10,7 @@
 
 #include "core/EventListener.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 #include "platform/tween/Ease.h"
@@ -33,7 +34,7 @@ class CharacterManager;
 
 namespace Vexa::Game::Components::Player {
 
-class PlayerWeaponSpawner final : public engine::Behaviour {
+class PlayerWeaponSpawner final : public engine::Cloneable<PlayerWeaponSpawner, engine::Behaviour> {
 public:
     // One formation point, shared by reference with every reader of the squad. Free while it
     // holds no live weapon, even with a character standing on it.
@@ -88,7 +89,7 @@ public:
     // The squad on the player root.
     static PlayerWeaponSpawner* Current();
 
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const PlayerWeaponSpawner&) const = default;
 
     // Scene values.
     engine::Ref<engine::GameObject> characterPrefab;
@@ -119,15 +120,15 @@ private:
     void Listen(bool _start);
     void Forget(Weapons::WeaponController* _weaponController);
 
-    PointList characterPoints;
-    std::vector<engine::Ref<Weapons::WeaponController>> activeWeapons;
-    std::vector<engine::Ref<Weapons::WeaponController>> temporaryWeapons;
-    std::vector<engine::Ref<Weapons::WeaponController>> blessingWeapons;
-    bool _suspendCharacterSync = false;
-    Core::EventListener gameManagerInitializeListener;
-    Core::EventListener weaponStartCountListener;
-    Core::EventListener evolveLevelListener, levelLoadListener, levelStartListener;
-    engine::Subscription mergedPermanent = 0, mergedTemporary = 0;
+    engine::Transient<PointList> characterPoints;
+    engine::Transient<std::vector<engine::Ref<Weapons::WeaponController>>> activeWeapons;
+    engine::Transient<std::vector<engine::Ref<Weapons::WeaponController>>> temporaryWeapons;
+    engine::Transient<std::vector<engine::Ref<Weapons::WeaponController>>> blessingWeapons;
+    engine::Transient<bool> _suspendCharacterSync{false};
+    engine::Transient<Core::EventListener> gameManagerInitializeListener;
+    engine::Transient<Core::EventListener> weaponStartCountListener;
+    engine::Transient<Core::EventListener> evolveLevelListener, levelLoadListener, levelStartListener;
+    engine::Transient<engine::Subscription> mergedPermanent{0}, mergedTemporary{0};
 };
 
 }  // namespace Vexa::Game::Components::Player

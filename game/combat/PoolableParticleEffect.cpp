@@ -15,13 +15,6 @@ void PoolableParticleEffect::Awake() {
 
 void PoolableParticleEffect::OnDestroy() { destroyCts.Cancel(); }
 
-std::unique_ptr<engine::Component> PoolableParticleEffect::Clone() const {
-    auto copy = std::make_unique<PoolableParticleEffect>();
-    copy->autoReturn = autoReturn;
-    // A copy finds the particle system of its own object when it wakes.
-    return copy;
-}
-
 void PoolableParticleEffect::OnGetFromPool() {
     ++useCount;
     engine::ParticleSystem* system = particleSystem.get();

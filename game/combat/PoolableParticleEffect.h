@@ -6,6 +6,7 @@
 
 #include "core/IPoolable.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Ref.h"
 #include "platform/tasks/CancellationToken.h"
 #include "platform/tasks/Task.h"
@@ -16,7 +17,7 @@ class ParticleSystem;
 
 namespace Vexa::Game::Components::Pooling {
 
-class PoolableParticleEffect final : public engine::Behaviour, public IPoolable {
+class PoolableParticleEffect final : public engine::Cloneable<PoolableParticleEffect, engine::Behaviour>, public IPoolable {
 public:
     const std::string& PoolId() const override { return poolId; }
     void SetPoolId(std::string _poolId) override { poolId = std::move(_poolId); }
@@ -26,10 +27,10 @@ public:
     // Ends the effect now and gives it back; without a pool it stops and deactivates instead.
     void StopAndReturn();
 
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const PoolableParticleEffect&) const = default;
 
     // Scene values.
-    engine::Ref<engine::ParticleSystem> particleSystem;
+    engine::Transient<engine::Ref<engine::ParticleSystem>> particleSystem;
     bool autoReturn = true;
 
 protected:
@@ -40,10 +41,10 @@ private:
     tasks::Task<> ReturnToPoolAfterDelay(float _delay, tasks::CancellationToken _token);
 
     std::string poolId;
-    tasks::CancellationTokenSource destroyCts;
+    engine::Transient<tasks::CancellationTokenSource> destroyCts;
     // Bumped on every take and return, so a timed return of an earlier use never queues this
     // instance a second time.
-    int useCount = 0;
+    engine::Transient<int> useCount{0};
 };
 
 }  // namespace Vexa::Game::Components::Pooling

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/SingletonManager.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Event.h"
 
 class DB_StatsPlayerBase;
@@ -19,7 +20,7 @@ class GameObject;
 
 namespace Vexa::Game::Components::Upgrade {
 
-class UpgradeManager final : public Core::Managers::SingletonManager<UpgradeManager> {
+class UpgradeManager final : public engine::Cloneable<UpgradeManager, Core::Managers::SingletonManager<UpgradeManager>> {
 public:
     // One step, when allowed; true when performed.
     bool TryUpgradeStat(DB_StatsPlayerBase* _stat, std::string_view _source, std::string_view _gaItemType,
@@ -31,9 +32,9 @@ public:
     bool HasRequiredPrestigeLevel(DB_StatsPlayerBase* _stat);
 
     // The stat row and its new level.
-    engine::Event<DB_StatsPlayerBase*, int> ActionStatUpgraded;
+    engine::Transient<engine::Event<DB_StatsPlayerBase*, int>> ActionStatUpgraded;
 
-    std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<UpgradeManager>(); }
+    bool operator==(const UpgradeManager&) const = default;
 
 private:
     // The step row that leads to the next level; none when maxed or without a track.

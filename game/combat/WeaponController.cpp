@@ -383,21 +383,4 @@ void WeaponController::OnDestroy() { CancellationTokenSourceExtensions::CancelAn
 
 void WeaponController::EntityChanged() { MB_Weapons::EntityChanged(); }
 
-std::unique_ptr<engine::Component> WeaponController::Clone() const {
-    auto copy = std::make_unique<WeaponController>();
-    copy->SetEntity(Entity());
-    copy->fireTime = fireTime;
-    copy->throwAngle = throwAngle;
-    copy->CriticalDamageMultiplierBase = CriticalDamageMultiplierBase;
-    copy->drawGizmos = drawGizmos;
-    const engine::Transform* root = transform();
-    auto path = [root](const engine::Component* part) {
-        return part ? ChildPath::Of(root, part->transform()) : std::nullopt;
-    };
-    copy->pendingParts = std::make_unique<PartPaths>(PartPaths{
-        path(container.get()), path(modelContainer.get()), path(meshFilter.get()), path(meshRenderer.get()),
-        path(fbSpawn.get()), path(fbEvolve.get()), path(fbDestroy.get()), path(fbFire.get()), path(firePoint.get())});
-    return copy;
-}
-
 }  // namespace Vexa::Game::Components::Weapons

@@ -14,6 +14,7 @@
 #include "data/weapons/eBulletMovementType.h"
 #include "game/combat/BulletWeaponData.h"
 #include "game/level/ConveyorController.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Ref.h"
 #include "platform/tasks/CancellationToken.h"
 #include "platform/tasks/Task.h"
@@ -37,7 +38,7 @@ namespace Vexa::Game::Components::Weapons {
 
 using Bullets::BulletWeaponData;
 
-class WeaponController : public MB_Weapons, public RunnerPath::Conveyor::IConveyable {
+class WeaponController : public engine::Cloneable<WeaponController, MB_Weapons>, public RunnerPath::Conveyor::IConveyable {
 public:
     // Live stats, recomputed on every call.
     float GetFireRate() const;
@@ -78,7 +79,7 @@ public:
     eBulletMovementType bulletMovement() const;
     engine::Transform* Transform() const override;
 
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const WeaponController&) const = default;
 
     // Scene values.
     engine::Ref<engine::Transform> container;
@@ -122,14 +123,14 @@ private:
     tasks::Task<> DOFireTimed(tasks::CancellationToken _token);
     tasks::CancellationToken ShootingToken() const;
 
-    bool equipped = false;
-    bool canShoot = false;
-    bool isSpawnCompleted = false;
-    int lastFireFromAnimationFrame = -1;
-    std::optional<tasks::CancellationTokenSource> ctsShooting;
-    std::uint64_t spawnCompleteHook = 0;
-    std::unique_ptr<PartPaths> pendingParts;
-    mutable engine::Ref<Characters::CharacterManager> _characterManager;
+    engine::Transient<bool> equipped{false};
+    engine::Transient<bool> canShoot{false};
+    engine::Transient<bool> isSpawnCompleted{false};
+    engine::Transient<int> lastFireFromAnimationFrame{-1};
+    engine::Transient<std::optional<tasks::CancellationTokenSource>> ctsShooting;
+    engine::Transient<std::uint64_t> spawnCompleteHook{0};
+    engine::Transient<std::unique_ptr<PartPaths>> pendingParts;
+    mutable engine::Transient<engine::Ref<Characters::CharacterManager>> _characterManager;
 };
 
 }  // namespace Vexa::Game::Components::Weapons

@@ -35,11 +35,4 @@ void WeaponInteraction::OnTriggerEnter(engine::Collider* _other) {
     if (auto* detector = _other->GetComponent<Detectors::PlayerInteractionDetector>()) Interact(detector);
 }
 
-std::unique_ptr<engine::Component> WeaponInteraction::Clone() const {
-    auto copy = std::make_unique<WeaponInteraction>();
-    copy->isInteractionActive = isInteractionActive;
-    // A copy's body and collider are its own object's.
-    return copy;
-}
-
 }  // namespace Vexa::Game::Components::Weapons

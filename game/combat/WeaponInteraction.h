@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Ref.h"
 
 namespace engine {
@@ -22,7 +23,7 @@ namespace Vexa::Game::Components::Weapons {
 
 class WeaponController;
 
-class WeaponInteraction final : public engine::Behaviour {
+class WeaponInteraction final : public engine::Cloneable<WeaponInteraction, engine::Behaviour> {
 public:
     // Sets the switch and enables or disables the collider with it.
     void ToggleInteraction(bool _enable);
@@ -34,13 +35,13 @@ public:
     bool IsInteractionActive() const { return isInteractionActive; }
     WeaponController* GetWeaponController() const { return weaponController.get(); }
 
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const WeaponInteraction&) const = default;
 
     // Scene values.
     engine::Ref<engine::Rigidbody> rb;
     engine::Ref<engine::BoxCollider> col;
     bool isInteractionActive = true;
-    engine::Ref<Qd::Zelvo::Runtime::ZelvoPlayer> fbInteraction;
+    engine::Transient<engine::Ref<Qd::Zelvo::Runtime::ZelvoPlayer>> fbInteraction;
 
 protected:
     void Awake() override;
@@ -48,7 +49,7 @@ protected:
     void OnTriggerEnter(engine::Collider* _other) override;
 
 private:
-    engine::Ref<WeaponController> weaponController;
+    engine::Transient<engine::Ref<WeaponController>> weaponController;
 };
 
 }  // namespace Vexa::Game::Components::Weapons

@@ -18,6 +18,7 @@ class IConveyable {
 public:
     virtual ~IConveyable() = default;
     virtual engine::Transform* Transform() const = 0;
+    bool operator==(const IConveyable&) const { return true; }  // no scene values
 };
 
 class IConveyorExitPoint {

@@ -29,7 +29,7 @@ std::vector<Canvas*>& Registry() {
 
 }  // namespace
 
-Canvas::Canvas() : UIBehaviour(eRole::Canvas) {
+Canvas::Canvas() : Cloneable(eRole::Canvas) {
     _registryIndex = Registry().size();
     Registry().push_back(this);
 }

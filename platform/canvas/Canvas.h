@@ -7,14 +7,15 @@
 #include <vector>
 
 #include "platform/canvas/UIBehaviour.h"
+#include "platform/engine/Cloneable.h"
 
 namespace engine {
 
 class Camera;
 
-class Canvas : public UIBehaviour {
+class Canvas : public Cloneable<Canvas, UIBehaviour> {
 public:
-    std::unique_ptr<Component> Clone() const override;
+    bool operator==(const Canvas&) const = default;
     enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 
     Canvas();
@@ -54,7 +55,7 @@ private:
     bool _overrideSorting = false;
     float _scaleFactor = 1.f;
     Camera* _worldCamera = nullptr;
-    std::size_t _registryIndex = 0;
+    Transient<std::size_t> _registryIndex{0};
 };
 
 }  // namespace engine

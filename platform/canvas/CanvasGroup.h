@@ -3,15 +3,16 @@
 // parent groups.
 #pragma once
 #include "platform/canvas/UIBehaviour.h"
+#include "platform/engine/Cloneable.h"
 
 namespace engine {
 
 class GameObject;
 
-class CanvasGroup : public UIBehaviour {
+class CanvasGroup : public Cloneable<CanvasGroup, UIBehaviour> {
 public:
-    std::unique_ptr<Component> Clone() const override;
-    CanvasGroup() : UIBehaviour(eRole::CanvasGroup) {}
+    bool operator==(const CanvasGroup&) const = default;
+    CanvasGroup() : Cloneable(eRole::CanvasGroup) {}
     float alpha() const { return _alpha; }
     void SetAlpha(float alpha);  // clamped to [0, 1]
     bool interactable() const { return _interactable; }

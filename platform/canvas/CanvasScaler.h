@@ -5,12 +5,13 @@
 #include <glm/glm.hpp>
 
 #include "platform/canvas/UIBehaviour.h"
+#include "platform/engine/Cloneable.h"
 
 namespace engine {
 
-class CanvasScaler : public UIBehaviour {
+class CanvasScaler : public Cloneable<CanvasScaler, UIBehaviour> {
 public:
-    std::unique_ptr<Component> Clone() const override;
+    bool operator==(const CanvasScaler&) const = default;
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
     ScaleMode uiScaleMode() const { return _mode; }

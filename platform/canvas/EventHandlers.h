@@ -9,6 +9,8 @@ namespace engine {
 class IEventSystemHandler {
 public:
     virtual ~IEventSystemHandler() = default;
+    // Handlers hold no scene values (components' defaulted comparisons go through this).
+    bool operator==(const IEventSystemHandler&) const { return true; }
 };
 
 class IPointerDownHandler : public virtual IEventSystemHandler {

@@ -40,9 +40,7 @@ public:
     // Advances the cross-fade; a subclass that has its own Update calls this one too.
     void Update() override;
 
-protected:
-    // Copies the designer values (colour, raycast target, material, enabled) for a subclass's Clone.
-    void CopyGraphicValuesTo(Graphic& other) const;
+    bool operator==(const Graphic&) const = default;
 
 private:
     glm::vec4 _color{1.f};
@@ -50,12 +48,13 @@ private:
     Material* _material = nullptr;
 
     glm::vec4 _fadeColor{1.f};
-    glm::vec4 _fadeFrom{1.f};
-    glm::vec4 _fadeTo{1.f};
-    float _fadeDuration = 0;
-    float _fadeElapsed = 0;
-    bool _fading = false;
-    bool _fadeUnscaled = false;
+    // A cross-fade in progress.
+    Transient<glm::vec4> _fadeFrom{1.f};
+    Transient<glm::vec4> _fadeTo{1.f};
+    Transient<float> _fadeDuration{0};
+    Transient<float> _fadeElapsed{0};
+    Transient<bool> _fading{false};
+    Transient<bool> _fadeUnscaled{false};
 };
 
 }  // namespace engine

@@ -5,12 +5,13 @@
 #include "platform/canvas/Graphic.h"
 #include "platform/canvas/Layout.h"
 #include "platform/canvas/Sprite.h"
+#include "platform/engine/Cloneable.h"
 
 namespace engine {
 
-class Image : public Graphic, public ILayoutElement {
+class Image : public Cloneable<Image, Graphic>, public ILayoutElement {
 public:
-    std::unique_ptr<Component> Clone() const override;
+    bool operator==(const Image&) const = default;
     enum class Type { Simple, Sliced, Tiled, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
     // Fill origins by method (the values are shared across methods, as the engine's are).

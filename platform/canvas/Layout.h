@@ -9,6 +9,7 @@ namespace engine {
 class ILayoutElement {
 public:
     virtual ~ILayoutElement() = default;
+    bool operator==(const ILayoutElement&) const { return true; }  // no scene values
     virtual void CalculateLayoutInputHorizontal() = 0;
     virtual void CalculateLayoutInputVertical() = 0;
     virtual float minWidth() const = 0;
@@ -24,6 +25,7 @@ public:
 class ILayoutController {
 public:
     virtual ~ILayoutController() = default;
+    bool operator==(const ILayoutController&) const { return true; }  // no scene values
     virtual void SetLayoutHorizontal() = 0;
     virtual void SetLayoutVertical() = 0;
 };
@@ -38,6 +40,7 @@ class ILayoutGroup : public ILayoutController {};
 class ILayoutIgnorer {
 public:
     virtual ~ILayoutIgnorer() = default;
+    bool operator==(const ILayoutIgnorer&) const { return true; }  // no scene values
     virtual bool ignoreLayout() const = 0;
 };
 

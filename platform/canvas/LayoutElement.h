@@ -3,12 +3,13 @@
 #pragma once
 #include "platform/canvas/Layout.h"
 #include "platform/canvas/UIBehaviour.h"
+#include "platform/engine/Cloneable.h"
 
 namespace engine {
 
-class LayoutElement : public UIBehaviour, public ILayoutElement, public ILayoutIgnorer {
+class LayoutElement : public Cloneable<LayoutElement, UIBehaviour>, public ILayoutElement, public ILayoutIgnorer {
 public:
-    std::unique_ptr<Component> Clone() const override;
+    bool operator==(const LayoutElement&) const = default;
     bool ignoreLayout() const override { return _ignoreLayout; }
     void SetIgnoreLayout(bool value);
     float minWidth() const override { return _minWidth; }

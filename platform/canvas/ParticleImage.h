@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/canvas/Graphic.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 
@@ -16,9 +17,9 @@ namespace engine {
 
 class Transform;
 
-class ParticleImage : public Graphic {
+class ParticleImage : public Cloneable<ParticleImage, Graphic> {
 public:
-    std::unique_ptr<Component> Clone() const override;
+    bool operator==(const ParticleImage&) const = default;
     void Play();
     // Stops emitting; particles in flight still land and raise their events.
     void Stop();
@@ -47,9 +48,9 @@ public:
     // World positions of the particles in flight, moving straight from emitter to attractor.
     std::vector<glm::vec3> ParticlePositions() const;
 
-    Event<> onFirstParticleFinished;
-    Event<> onAnyParticleFinished;
-    Event<> onLastParticleFinished;
+    Transient<Event<>> onFirstParticleFinished;
+    Transient<Event<>> onAnyParticleFinished;
+    Transient<Event<>> onLastParticleFinished;
 
     void Update() override;
     // Advances the simulation; Update calls it with the frame's scaled delta time.
@@ -66,14 +67,14 @@ private:
     Ref<Transform> _emitter;
     Ref<Transform> _attractor;
 
-    bool _playing = false;
-    bool _emitting = false;
-    float _time = 0;
-    int _emitted = 0;
-    int _landed = 0;
-    int _planned = 0;
-    int _playFrame = -1;
-    std::vector<float> _emitTimes;  // of the particles not landed yet
+    Transient<bool> _playing{false};
+    Transient<bool> _emitting{false};
+    Transient<float> _time{0};
+    Transient<int> _emitted{0};
+    Transient<int> _landed{0};
+    Transient<int> _planned{0};
+    Transient<int> _playFrame{-1};
+    Transient<std::vector<float>> _emitTimes;  // of the particles not landed yet
 };
 
 }  // namespace engine

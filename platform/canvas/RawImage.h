@@ -2,14 +2,15 @@
 #pragma once
 #include "platform/canvas/Graphic.h"
 #include "platform/canvas/Rect.h"
+#include "platform/engine/Cloneable.h"
 
 namespace engine {
 
 class Texture;
 
-class RawImage : public Graphic {
+class RawImage : public Cloneable<RawImage, Graphic> {
 public:
-    std::unique_ptr<Component> Clone() const override;
+    bool operator==(const RawImage&) const = default;
     Texture* texture() const { return _texture; }
     void SetTexture(Texture* texture) { _texture = texture; }
     Rect uvRect() const { return _uvRect; }

@@ -4,13 +4,14 @@
 #include <glm/glm.hpp>
 
 #include "platform/canvas/UIBehaviour.h"
+#include "platform/engine/Cloneable.h"
 
 namespace engine {
 
-class RectMask2D : public UIBehaviour {
+class RectMask2D : public Cloneable<RectMask2D, UIBehaviour> {
 public:
-    std::unique_ptr<Component> Clone() const override;
-    RectMask2D() : UIBehaviour(eRole::RectMask) {}
+    bool operator==(const RectMask2D&) const = default;
+    RectMask2D() : Cloneable(eRole::RectMask) {}
     // Whether a screen point falls inside the mask's rect (seen through the camera when set).
     bool IsRaycastLocationValid(const glm::vec2& screenPoint, const class Camera* camera) const;
 };

@@ -164,15 +164,11 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
 }
 
 std::unique_ptr<Component> RectTransform::Clone() const {
-    auto copy = std::make_unique<RectTransform>();
-    CopyLocalValuesTo(*copy);
-    copy->_anchorMin = _anchorMin;
-    copy->_anchorMax = _anchorMax;
-    copy->_pivot = _pivot;
-    copy->_sizeDelta = _sizeDelta;
-    copy->_copied = true;
-    copy->_copiedAnchored = anchoredPosition();
-    copy->_copiedLocal = localPosition();
+    std::unique_ptr<Component> copy = Cloneable::Clone();
+    auto& rect = static_cast<RectTransform&>(*copy);
+    rect._copied = true;
+    rect._copiedAnchored = anchoredPosition();
+    rect._copiedLocal = localPosition();
     return copy;
 }
 

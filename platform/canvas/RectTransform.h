@@ -19,7 +19,7 @@
 
 namespace engine {
 
-class RectTransform : public Transform {
+class RectTransform : public Cloneable<RectTransform, Transform> {
 public:
     enum class Axis { Horizontal = 0, Vertical = 1 };
     enum class Edge { Left, Right, Top, Bottom };
@@ -60,7 +60,9 @@ public:
     // The parent's rect in the parent's local space; zero for a parent that is not a rect.
     Rect parentRect() const;
 
+    // The copy constructor's copy, noted as a fresh copy to be placed.
     std::unique_ptr<Component> Clone() const override;
+    bool operator==(const RectTransform&) const = default;
 
     // Takes a copy's anchored position now (the raycaster and this class call it before reading
     // the local position); nothing for an object that is not a fresh copy.
@@ -82,9 +84,9 @@ private:
 
     // Set on a copy until it is placed under its parent: the original's anchored position and the
     // local position the copy started with.
-    mutable bool _copied = false;
-    glm::vec2 _copiedAnchored{0.f};
-    glm::vec3 _copiedLocal{0.f};
+    mutable Transient<bool> _copied{false};
+    Transient<glm::vec2> _copiedAnchored{0.f};
+    Transient<glm::vec3> _copiedLocal{0.f};
 };
 
 }  // namespace engine

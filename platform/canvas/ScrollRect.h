@@ -8,19 +8,20 @@
 #include "platform/canvas/EventHandlers.h"
 #include "platform/canvas/Rect.h"
 #include "platform/canvas/UIBehaviour.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Event.h"
 
 namespace engine {
 
 class RectTransform;
 
-class ScrollRect : public UIBehaviour,
+class ScrollRect : public Cloneable<ScrollRect, UIBehaviour>,
                    public IInitializePotentialDragHandler,
                    public IBeginDragHandler,
                    public IDragHandler,
                    public IEndDragHandler {
 public:
-    std::unique_ptr<Component> Clone() const override;
+    bool operator==(const ScrollRect&) const = default;
     RectTransform* content() const { return _content.get(); }
     void SetContent(RectTransform* content) { _content = content; }
     // The viewport, or this object's rect when none is set.
@@ -47,7 +48,7 @@ public:
     bool isDragging() const { return _dragging; }
 
     // Raised with the normalized position whenever the content moved.
-    Event<glm::vec2> onValueChanged;
+    Transient<Event<glm::vec2>> onValueChanged;
 
     void OnInitializePotentialDrag(PointerEventData& eventData) override;
     void OnBeginDrag(PointerEventData& eventData) override;
@@ -67,9 +68,9 @@ private:
     MovementType _movementType = MovementType::Elastic;
     bool _horizontal = true;
     bool _vertical = true;
-    glm::vec2 _velocity{0.f};
-    bool _dragging = false;
-    glm::vec2 _lastPointerLocal{0.f};
+    Transient<glm::vec2> _velocity{0.f};
+    Transient<bool> _dragging{false};
+    Transient<glm::vec2> _lastPointerLocal{0.f};
 };
 
 }  // namespace engine

@@ -16,14 +16,15 @@
 
 #include "platform/canvas/Graphic.h"
 #include "platform/canvas/Layout.h"
+#include "platform/engine/Cloneable.h"
 
 namespace engine {
 
 enum class TextAlignment { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 
-class Text : public Graphic, public ILayoutElement {
+class Text : public Cloneable<Text, Graphic>, public ILayoutElement {
 public:
-    std::unique_ptr<Component> Clone() const override;
+    bool operator==(const Text&) const = default;
     struct ColorRun {
         std::string text;   // UTF-8, without markup
         glm::vec4 color;    // the tag's colour, or the text colour outside tags
@@ -84,11 +85,11 @@ private:
     int _maxVisible = std::numeric_limits<int>::max();
     std::vector<bool> _hidden;  // per character; empty means none hidden
 
-    mutable bool _parsed = false;
-    mutable std::string _parsedText;
-    mutable std::vector<std::string> _characters;  // one code point each
-    mutable std::vector<ColorRun> _runs;
-    mutable std::vector<bool> _runTagged;  // false: the run takes the text colour
+    mutable Transient<bool> _parsed{false};
+    mutable Transient<std::string> _parsedText;
+    mutable Transient<std::vector<std::string>> _characters;  // one code point each
+    mutable Transient<std::vector<ColorRun>> _runs;
+    mutable Transient<std::vector<bool>> _runTagged;  // false: the run takes the text colour
 };
 
 }  // namespace engine

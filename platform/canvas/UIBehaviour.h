@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 
 namespace engine {
 
@@ -46,10 +47,10 @@ protected:
 
 private:
     eRole _role = eRole::Other;
-    std::vector<Transform*> _seenChildren;
-    Transform* _seenParent = nullptr;
-    bool _childrenSeen = false;
-    std::size_t _registryIndex = 0;
+    Transient<std::vector<Transform*>> _seenChildren;
+    Transient<Transform*> _seenParent{nullptr};
+    Transient<bool> _childrenSeen{false};
+    Transient<std::size_t> _registryIndex{0};
 };
 
 }  // namespace engine

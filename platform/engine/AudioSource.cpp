@@ -87,19 +87,6 @@ std::vector<AudioSource::OneShot> AudioSource::playingOneShots() const {
     return _oneShots;
 }
 
-std::unique_ptr<Component> AudioSource::Clone() const {
-    auto copy = std::make_unique<AudioSource>();
-    copy->_clip = _clip;
-    copy->_volume = _volume;
-    copy->_pitch = _pitch;
-    copy->_loop = _loop;
-    copy->_mute = _mute;
-    copy->_playOnAwake = _playOnAwake;
-    copy->_spatialBlend = _spatialBlend;
-    copy->_output = _output;
-    return copy;
-}
-
 void AudioSource::OnEnable() {
     if (_playOnAwake && _clip) Play();
 }

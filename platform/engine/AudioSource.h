@@ -7,13 +7,14 @@
 
 #include "platform/engine/AudioClip.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Ref.h"
 
 namespace engine {
 
 class AudioMixerGroup;
 
-class AudioSource : public Behaviour {
+class AudioSource : public Cloneable<AudioSource, Behaviour> {
 public:
     AudioClip* clip() const { return _clip.get(); }
     void SetClip(AudioClip* clip);  // stops what was playing
@@ -50,7 +51,7 @@ public:
     // The one-shots still sounding.
     std::vector<OneShot> playingOneShots() const;
 
-    std::unique_ptr<Component> Clone() const override;
+    bool operator==(const AudioSource&) const = default;
 
 protected:
     void OnEnable() override;
@@ -69,11 +70,11 @@ private:
     float _spatialBlend = 0.f;
     AudioMixerGroup* _output = nullptr;
 
-    bool _started = false;   // Play called and not stopped
-    bool _paused = false;
-    float _startTime = 0.f;  // unscaled clock at Play, moved on by pauses
-    float _pausedAt = 0.f;
-    mutable std::vector<OneShot> _oneShots;
+    Transient<bool> _started{false};   // Play called and not stopped
+    Transient<bool> _paused{false};
+    Transient<float> _startTime{0.f};  // unscaled clock at Play, moved on by pauses
+    Transient<float> _pausedAt{0.f};
+    mutable Transient<std::vector<OneShot>> _oneShots;
 };
 
 }  // namespace engine

@@ -12,6 +12,7 @@ class Collider;
 
 class Behaviour : public Component {
 public:
+    Behaviour() = default;
     ~Behaviour() override;
 
     bool enabled() const { return _enabled; }
@@ -43,6 +44,16 @@ public:
     virtual void OnTriggerEnter(Collider* other) {}
     virtual void OnTriggerStay(Collider* other) {}
     virtual void OnTriggerExit(Collider* other) {}
+
+    // The enabled flag is a scene value; the lifecycle state is not.
+    bool operator==(const Behaviour& other) const { return _enabled == other._enabled; }
+
+protected:
+    // Assigning values takes the enabled flag and keeps the lifecycle state.
+    Behaviour& operator=(const Behaviour& other) {
+        _enabled = other._enabled;
+        return *this;
+    }
 
 private:
     friend class Lifecycle;

@@ -157,16 +157,4 @@ Ray Camera::ViewportPointToRay(const glm::vec3& viewport) const {
 
 Ray Camera::ScreenPointToRay(const glm::vec3& screen) const { return ViewportPointToRay(ScreenToViewportPoint(screen)); }
 
-std::unique_ptr<Component> Camera::Clone() const {
-    auto copy = std::make_unique<Camera>();
-    copy->_fieldOfView = _fieldOfView;
-    copy->_orthographic = _orthographic;
-    copy->_orthographicSize = _orthographicSize;
-    copy->_near = _near;
-    copy->_far = _far;
-    copy->_backgroundColor = _backgroundColor;
-    copy->_depth = _depth;
-    return copy;
-}
-
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 
 namespace engine {
 
@@ -18,7 +19,7 @@ struct Ray {
     glm::vec3 GetPoint(float distance) const { return origin + direction * distance; }
 };
 
-class Camera : public Behaviour {
+class Camera : public Cloneable<Camera, Behaviour> {
 public:
     Camera();
     ~Camera() override;
@@ -61,7 +62,7 @@ public:
 
     static void SetScreenSize(int width, int height);
 
-    std::unique_ptr<Component> Clone() const override;
+    bool operator==(const Camera&) const = default;
 
 private:
     float _fieldOfView = 60.f;
@@ -71,7 +72,7 @@ private:
     float _far = 1000.f;
     glm::vec4 _backgroundColor{0.19f, 0.30f, 0.47f, 1.f};
     float _depth = 0.f;
-    std::size_t _registryIndex = 0;
+    Transient<std::size_t> _registryIndex{0};
 };
 
 }  // namespace engine

@@ -1,7 +1,16 @@
 // A part of a game object. Components are owned by their game object and share its name;
 // Behaviour adds the lifecycle hooks, Transform places the object.
+//
+// Copies: a component copied by Instantiate derives from engine::Cloneable<Self, Base>
+// (Cloneable.h) and declares `bool operator==(const Self&) const = default;`. Its copy is a
+// default-constructed component given the original's values by the implicit copy assignment, so
+// every member is copied without a hand list; runtime state (subscriptions, routines, callbacks,
+// caches, registry slots, spawned or owned objects) is held in engine::Transient<T>, which the
+// copy leaves as its own constructor made it and which compares equal. A new designer value is
+// thus copied and compared by default; only a new runtime member needs Transient.
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +24,7 @@ class Transform;
 
 class Component : public Object {
 public:
+    Component() = default;
     // Set on Transform and its subclasses: AddComponent refuses them at compile time.
     static constexpr bool kIsTransform = false;
 
@@ -37,6 +47,17 @@ public:
     // which case the copy is left without it. Ref<T> members copied here that point into the
     // copied hierarchy are turned to the copy's parts by Instantiate; others stay.
     virtual std::unique_ptr<Component> Clone() const { return nullptr; }
+
+    // Whether other (a copy of this component) holds the same scene values. Only components
+    // derived from Cloneable can tell; the others answer nullopt.
+    virtual std::optional<bool> SameSceneValues(const Component& other) const { return std::nullopt; }
+
+    // The owner is not a value (see Object::operator==).
+    bool operator==(const Component&) const { return true; }
+
+protected:
+    // Assigning values keeps the owner.
+    Component& operator=(const Component&) { return *this; }
 
 private:
     friend class GameObject;

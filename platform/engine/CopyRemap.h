@@ -51,5 +51,29 @@ private:
     CopyRemap* _previous;
 };
 
+// While alive, references compare equal when one reads a part of an original hierarchy and the
+// other that part's copy, as Instantiate's remap would have turned them (the copy tests use it).
+class CopyComparison {
+public:
+    CopyComparison() : _previous(s_active) { s_active = this; }
+    ~CopyComparison() { s_active = _previous; }
+    CopyComparison(const CopyComparison&) = delete;
+    CopyComparison& operator=(const CopyComparison&) = delete;
+
+    void Map(const Object* original, const Object* copy);
+
+    // Keyed by the objects' liveness tokens (Ref<T> holds them without knowing T's base).
+    static bool SameCopy(const void* originalToken, const void* copyToken) {
+        if (s_active == nullptr || originalToken == nullptr || copyToken == nullptr) return false;
+        auto it = s_active->_copies.find(originalToken);
+        return it != s_active->_copies.end() && it->second == copyToken;
+    }
+
+private:
+    inline static CopyComparison* s_active = nullptr;
+    std::unordered_map<const void*, const void*> _copies;
+    CopyComparison* _previous;
+};
+
 }  // namespace detail
 }  // namespace engine

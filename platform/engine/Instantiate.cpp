@@ -56,6 +56,10 @@ Object* CopyRemap::CopyOf(const Object* original) const {
     return it == _copies.end() ? nullptr : it->second;
 }
 
+void CopyComparison::Map(const Object* original, const Object* copy) {
+    _copies[original->liveToken().get()] = copy->liveToken().get();
+}
+
 CopyRemapScope::CopyRemapScope() : _previous(CopyRemap::s_active) { CopyRemap::s_active = &_remap; }
 
 CopyRemapScope::~CopyRemapScope() { CopyRemap::s_active = _previous; }

@@ -11,7 +11,11 @@ public:
     Object();
     virtual ~Object();
     Object(const Object&) = delete;
-    Object& operator=(const Object&) = delete;
+
+    // Identity (instance id, liveness) is never a value: every object compares equal here, so a
+    // component's defaulted operator== compares only its own scene values (Cloneable.h). Compare
+    // pointers for identity.
+    bool operator==(const Object&) const { return true; }
 
     // A component's name is its game object's name.
     virtual const std::string& name() const { return _name; }
@@ -22,6 +26,9 @@ public:
     const std::shared_ptr<const bool>& liveToken() const { return _liveToken; }
 
 protected:
+    // Assigning values (Cloneable) keeps the object's own identity and name.
+    Object& operator=(const Object&) { return *this; }
+
     // Called once by the object model when the object is destroyed (end of frame or immediate).
     void MarkDead() { *_live = false; }
     friend class Lifecycle;

@@ -45,13 +45,20 @@ public:
         _token.reset();
     }
 
-    // Two references are equal when they read the same object (all absent ones are equal).
+    // Two references are equal when they read the same object (all absent ones are equal), or
+    // an original's part and its copy while a CopyComparison says so.
     template <typename U>
-    bool operator==(const Ref<U>& other) const { return get() == other.get(); }
+    bool operator==(const Ref<U>& other) const {
+        return get() == other.get() ||
+               (get() != nullptr && other.get() != nullptr &&
+                detail::CopyComparison::SameCopy(_token.get(), other._token.get()));
+    }
     bool operator==(const T* other) const { return get() == other; }
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
 
 private:
+    template <typename U> friend class Ref;
+
     // Inside Instantiate a Ref made by a Clone hook is noted, so that it can be turned to the
     // copy's own part once the copy is complete (CopyRemap.h).
     void Note() {

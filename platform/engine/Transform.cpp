@@ -280,10 +280,4 @@ void Transform::CopyLocalValuesTo(Transform& other) const {
     other.MarkMoved();
 }
 
-std::unique_ptr<Component> Transform::Clone() const {
-    auto copy = std::make_unique<Transform>();
-    CopyLocalValuesTo(*copy);
-    return copy;
-}
-
 }  // namespace engine

@@ -8,11 +8,12 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Component.h"
 
 namespace engine {
 
-class Transform : public Component {
+class Transform : public Cloneable<Transform, Component> {
 public:
     static constexpr bool kIsTransform = true;
 
@@ -81,10 +82,10 @@ public:
     void Rotate(const glm::vec3& eulerDegrees, Space relativeTo = Space::Self);
 
     // Copies local position, rotation and scale; subclasses copy their own values too.
-    std::unique_ptr<Component> Clone() const override;
+    bool operator==(const Transform&) const = default;
 
 protected:
-    // Subclasses' Clone starts from this.
+    // The local place onto another transform.
     void CopyLocalValuesTo(Transform& other) const;
 
 private:
@@ -121,8 +122,9 @@ private:
     glm::vec3 _localPosition{0.f};
     glm::quat _localRotation{1.f, 0.f, 0.f, 0.f};
     glm::vec3 _localScale{1.f};
-    Transform* _parent = nullptr;
-    std::vector<Transform*> _children;
+    // The hierarchy is the copy's own: Instantiate places the copy.
+    Transient<Transform*> _parent{nullptr};
+    Transient<std::vector<Transform*>> _children;
     mutable WorldCache _world;
 };
 

@@ -29,12 +29,4 @@ physics::Shape BoxCollider::WorldShape(const glm::mat4& m) const {
     return physics::MakeBox(centre, axes, _size * scale * 0.5f);
 }
 
-std::unique_ptr<Component> BoxCollider::Clone() const {
-    auto copy = std::make_unique<BoxCollider>();
-    CopyColliderTo(*copy);
-    copy->_center = _center;
-    copy->_size = _size;
-    return copy;
-}
-
 }  // namespace engine

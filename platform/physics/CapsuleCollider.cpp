@@ -50,14 +50,4 @@ physics::Shape CapsuleCollider::WorldShape(const glm::mat4& m) const {
     return physics::MakeCapsule(centre - axes[k] * halfSegment, centre + axes[k] * halfSegment, radius);
 }
 
-std::unique_ptr<Component> CapsuleCollider::Clone() const {
-    auto copy = std::make_unique<CapsuleCollider>();
-    CopyColliderTo(*copy);
-    copy->_center = _center;
-    copy->_radius = _radius;
-    copy->_height = _height;
-    copy->_direction = _direction;
-    return copy;
-}
-
 }  // namespace engine

@@ -1,11 +1,12 @@
 // A capsule along one local axis (0 = X, 1 = Y, 2 = Z): a segment grown by a radius, whose total
 // length, end caps included, is the height.
 #pragma once
+#include "platform/engine/Cloneable.h"
 #include "platform/physics/Collider.h"
 
 namespace engine {
 
-class CapsuleCollider : public Collider {
+class CapsuleCollider : public Cloneable<CapsuleCollider, Collider> {
 public:
     glm::vec3 center() const { return _center; }
     void SetCenter(const glm::vec3& center);
@@ -17,7 +18,7 @@ public:
     void SetDirection(int axis);    // other than 0, 1, 2: refused with an error
 
     physics::Shape WorldShape(const glm::mat4& localToWorld) const override;
-    std::unique_ptr<Component> Clone() const override;
+    bool operator==(const CapsuleCollider&) const = default;
 
 private:
     glm::vec3 _center{0.f};

@@ -49,12 +49,6 @@ physics::Shape Collider::CurrentShape() const {
     return WorldShape(t ? t->localToWorldMatrix() : glm::mat4(1.f));
 }
 
-void Collider::CopyColliderTo(Collider& other) const {
-    other._enabled = _enabled;
-    other._isTrigger = _isTrigger;
-    other._sharedMaterial = _sharedMaterial;
-}
-
 void Collider::ShapeChanged() {
     _shapeDirty = true;
     PhysicsWorld::Get().MarkStale();

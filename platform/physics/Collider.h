@@ -19,6 +19,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Component.h"
 #include "platform/physics/Bounds.h"
 #include "platform/physics/Geometry.h"
@@ -55,10 +56,10 @@ public:
     // The shape in world space now.
     physics::Shape CurrentShape() const;
 
+    bool operator==(const Collider&) const = default;
+
 protected:
     Collider();
-    // Copies the base values (enabled, trigger, material) for a subclass's Clone.
-    void CopyColliderTo(Collider& other) const;
     // Tells the broad phase that the shape changed.
     void ShapeChanged();
 
@@ -69,13 +70,13 @@ private:
     std::shared_ptr<PhysicMaterial> _sharedMaterial;
 
     // Kept by the physics world.
-    std::uint64_t _serial = 0;
-    std::size_t _registryIndex = 0;
-    std::uint32_t _queryStamp = 0;
-    std::uint32_t _syncStamp = 0;     // equal to the world's when the last sync found it taking part
-    physics::Shape _syncedShape;
-    Bounds _syncedBounds;
-    Rigidbody* _syncedBody = nullptr;
+    Transient<std::uint64_t> _serial{0};
+    Transient<std::size_t> _registryIndex{0};
+    Transient<std::uint32_t> _queryStamp{0};
+    Transient<std::uint32_t> _syncStamp{0};     // equal to the world's when the last sync found it taking part
+    Transient<physics::Shape> _syncedShape;
+    Transient<Bounds> _syncedBounds;
+    Transient<Rigidbody*> _syncedBody{nullptr};
     // The local poses up the transform chain at the last sync: while they hold, the synced shape
     // is the current one and queries skip the matrix work.
     struct Link {
@@ -85,10 +86,10 @@ private:
         glm::vec3 scale{1.f};
     };
     static constexpr int kChainLinks = 4;
-    std::array<Link, kChainLinks> _chain;
-    int _chainLength = -1;  // -1: too deep to check, the shape is always recomputed
-    bool _shapeDirty = true;
-    std::uint64_t _bodyEpoch = 0;  // the world's body epoch when _syncedBody was found
+    Transient<std::array<Link, kChainLinks>> _chain;
+    Transient<int> _chainLength{-1};  // -1: too deep to check, the shape is always recomputed
+    Transient<bool> _shapeDirty{true};
+    Transient<std::uint64_t> _bodyEpoch{0};  // the world's body epoch when _syncedBody was found
 };
 
 // Splits a local-to-world matrix into unit axes and their scales.

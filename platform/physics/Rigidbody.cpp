@@ -142,17 +142,4 @@ void Rigidbody::ApplyConstraintsToVelocity() {
     if (HasAny(_constraints, C::FreezeRotationZ)) _angularVelocity.z = _pendingAngularAcceleration.z = 0.f;
 }
 
-std::unique_ptr<Component> Rigidbody::Clone() const {
-    auto copy = std::make_unique<Rigidbody>();
-    copy->_mass = _mass;
-    copy->_drag = _drag;
-    copy->_angularDrag = _angularDrag;
-    copy->_useGravity = _useGravity;
-    copy->_isKinematic = _isKinematic;
-    copy->_constraints = _constraints;
-    copy->_velocity = _velocity;
-    copy->_angularVelocity = _angularVelocity;
-    return copy;
-}
-
 }  // namespace engine

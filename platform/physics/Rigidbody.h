@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Component.h"
 
 namespace engine {
@@ -42,7 +43,7 @@ constexpr bool HasAny(RigidbodyConstraints set, RigidbodyConstraints flags) {
     return (static_cast<int>(set) & static_cast<int>(flags)) != 0;
 }
 
-class Rigidbody : public Component {
+class Rigidbody : public Cloneable<Rigidbody, Component> {
 public:
     Rigidbody();
     ~Rigidbody() override;
@@ -84,7 +85,7 @@ public:
     void AddExplosionForce(float explosionForce, const glm::vec3& explosionPosition, float explosionRadius,
                            float upwardsModifier = 0.f, ForceMode mode = ForceMode::Force);
 
-    std::unique_ptr<Component> Clone() const override;
+    bool operator==(const Rigidbody&) const = default;
 
 private:
     friend class PhysicsWorld;
@@ -102,9 +103,9 @@ private:
     RigidbodyConstraints _constraints = RigidbodyConstraints::None;
     glm::vec3 _velocity{0.f};
     glm::vec3 _angularVelocity{0.f};
-    glm::vec3 _pendingAcceleration{0.f};          // from Force and Acceleration, used by the next step
-    glm::vec3 _pendingAngularAcceleration{0.f};
-    std::size_t _registryIndex = 0;
+    Transient<glm::vec3> _pendingAcceleration{0.f};          // from Force and Acceleration, used by the next step
+    Transient<glm::vec3> _pendingAngularAcceleration{0.f};
+    Transient<std::size_t> _registryIndex{0};
 };
 
 }  // namespace engine

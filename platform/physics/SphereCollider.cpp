@@ -29,12 +29,4 @@ physics::Shape SphereCollider::WorldShape(const glm::mat4& m) const {
     return physics::MakeSphere(centre, _radius * std::max({scale.x, scale.y, scale.z}));
 }
 
-std::unique_ptr<Component> SphereCollider::Clone() const {
-    auto copy = std::make_unique<SphereCollider>();
-    CopyColliderTo(*copy);
-    copy->_center = _center;
-    copy->_radius = _radius;
-    return copy;
-}
-
 }  // namespace engine

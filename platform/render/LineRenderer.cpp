@@ -26,17 +26,4 @@ glm::vec3 LineRenderer::GetPosition(int index) const {
     return _positions[static_cast<std::size_t>(index)];
 }
 
-std::unique_ptr<Component> LineRenderer::Clone() const {
-    auto copy = std::make_unique<LineRenderer>();
-    CopyRendererValuesTo(*copy);
-    copy->_positions = _positions;
-    copy->_worldSpace = _worldSpace;
-    copy->_loop = _loop;
-    copy->_startWidth = _startWidth;
-    copy->_endWidth = _endWidth;
-    copy->_startColor = _startColor;
-    copy->_endColor = _endColor;
-    return copy;
-}
-
 }  // namespace engine

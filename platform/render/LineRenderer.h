@@ -4,11 +4,12 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/engine/Cloneable.h"
 #include "platform/render/Renderer.h"
 
 namespace engine {
 
-class LineRenderer : public Renderer {
+class LineRenderer : public Cloneable<LineRenderer, Renderer> {
 public:
     int positionCount() const { return static_cast<int>(_positions.size()); }
     void SetPositionCount(int count);  // new points start at the origin
@@ -30,7 +31,7 @@ public:
     glm::vec4 endColor() const { return _endColor; }
     void SetEndColor(const glm::vec4& c) { _endColor = c; }
 
-    std::unique_ptr<Component> Clone() const override;
+    bool operator==(const LineRenderer&) const = default;
 
 private:
     std::vector<glm::vec3> _positions;

@@ -49,6 +49,7 @@ public:
     bool Has(int id) const { return HasFloat(id) || HasVector(id) || HasTexture(id); }
     bool empty() const { return _floats.empty() && _vectors.empty() && _textures.empty(); }
     void Clear();
+    bool operator==(const MaterialProperties&) const = default;
 
 private:
     std::unordered_map<int, float> _floats;
@@ -135,6 +136,7 @@ public:
     bool HasProperty(int id) const { return _props.Has(id); }
 
     const MaterialProperties& properties() const { return _props; }
+    bool operator==(const MaterialPropertyBlock&) const = default;
 
 private:
     MaterialProperties _props;

@@ -19,10 +19,4 @@ std::shared_ptr<Mesh> MeshFilter::mesh() {
     return _mesh;
 }
 
-std::unique_ptr<Component> MeshFilter::Clone() const {
-    auto copy = std::make_unique<MeshFilter>();
-    copy->_mesh = _mesh;  // a copy shares the mesh until it asks for its own
-    return copy;
-}
-
 }  // namespace engine

@@ -2,13 +2,14 @@
 #pragma once
 #include <memory>
 
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Component.h"
 
 namespace engine {
 
 class Mesh;
 
-class MeshFilter : public Component {
+class MeshFilter : public Cloneable<MeshFilter, Component> {
 public:
     const std::shared_ptr<Mesh>& sharedMesh() const { return _mesh; }
     void SetSharedMesh(std::shared_ptr<Mesh> mesh);
@@ -17,11 +18,11 @@ public:
     std::shared_ptr<Mesh> mesh();
     void SetMesh(std::shared_ptr<Mesh> mesh) { SetSharedMesh(std::move(mesh)); }
 
-    std::unique_ptr<Component> Clone() const override;
+    bool operator==(const MeshFilter&) const = default;
 
 private:
     std::shared_ptr<Mesh> _mesh;
-    bool _ownsCopy = false;
+    Transient<bool> _ownsCopy{false};
 };
 
 }  // namespace engine

@@ -108,7 +108,7 @@ void ParticleSystem::Step(float dt) {
     }
     float left = dt;
     if (_delayLeft > 0.f) {
-        const float wait = std::min(_delayLeft, left);
+        const float wait = std::min(_delayLeft.get(), left);
         _delayLeft -= wait;
         left -= wait;
         if (left <= 0.f) return;
@@ -153,16 +153,6 @@ void ParticleSystem::OnDisable() {
     _state = State::Stopped;
     _emitting = false;
     _ages.clear();
-}
-
-std::unique_ptr<Component> ParticleSystem::Clone() const {
-    auto copy = std::make_unique<ParticleSystem>();
-    copy->_main = _main;
-    copy->_rate = _rate;
-    copy->_emissionEnabled = _emissionEnabled;
-    copy->_bursts = _bursts;
-    copy->SetEnabled(enabled());
-    return copy;
 }
 
 }  // namespace engine

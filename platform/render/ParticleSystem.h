@@ -10,12 +10,13 @@
 #include <glm/glm.hpp>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 
 namespace engine {
 
 enum class ParticleSystemStopBehavior { StopEmittingAndClear, StopEmitting };
 
-class ParticleSystem : public Behaviour {
+class ParticleSystem : public Cloneable<ParticleSystem, Behaviour> {
 public:
     // The main module's settings.
     struct MainModule {
@@ -30,10 +31,12 @@ public:
         bool useUnscaledTime = false;
         bool playOnAwake = true;
         int maxParticles = 1000;
+        bool operator==(const MainModule&) const = default;
     };
     struct Burst {
         float time = 0.f;  // seconds into the cycle
         int count = 0;
+        bool operator==(const Burst&) const = default;
     };
 
     ParticleSystem();
@@ -68,7 +71,7 @@ public:
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
-    std::unique_ptr<Component> Clone() const override;
+    bool operator==(const ParticleSystem&) const = default;
 
 private:
     enum class State { Stopped, Playing, Paused };
@@ -82,14 +85,14 @@ private:
     bool _emissionEnabled = true;
     std::vector<Burst> _bursts;
 
-    State _state = State::Stopped;
-    bool _started = false;
-    bool _told = false;  // Play or Stop was called: play on awake stands aside
-    bool _emitting = false;
-    float _time = 0.f;         // into the cycle, after the start delay
-    float _delayLeft = 0.f;
-    float _emitCarry = 0.f;    // fraction of a particle owed by the rate
-    std::vector<float> _ages;  // one entry per living particle
+    Transient<State> _state{State::Stopped};
+    Transient<bool> _started{false};
+    Transient<bool> _told{false};  // Play or Stop was called: play on awake stands aside
+    Transient<bool> _emitting{false};
+    Transient<float> _time{0.f};         // into the cycle, after the start delay
+    Transient<float> _delayLeft{0.f};
+    Transient<float> _emitCarry{0.f};    // fraction of a particle owed by the rate
+    Transient<std::vector<float>> _ages;  // one entry per living particle
 };
 
 }  // namespace engine

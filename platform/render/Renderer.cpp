@@ -107,35 +107,9 @@ Bounds Renderer::bounds() const {
     return b;
 }
 
-void Renderer::CopyRendererValuesTo(Renderer& other) const {
-    other._materials = _materials;  // shared; each copy makes its own instances when asked
-    other._blocks = _blocks;
-    other._shadowCasting = _shadowCasting;
-    other._receiveShadows = _receiveShadows;
-    other._lightProbes = _lightProbes;
-    other._reflectionProbes = _reflectionProbes;
-    other._motionVectors = _motionVectors;
-    other._allowOcclusion = _allowOcclusion;
-    other._sortingOrder = _sortingOrder;
-    other.SetEnabled(enabled());
-}
-
 const Mesh* MeshRenderer::drawnMesh() const {
     const MeshFilter* filter = GetComponent<MeshFilter>();
     return filter ? filter->sharedMesh().get() : nullptr;
-}
-
-std::unique_ptr<Component> MeshRenderer::Clone() const {
-    auto copy = std::make_unique<MeshRenderer>();
-    CopyRendererValuesTo(*copy);
-    return copy;
-}
-
-std::unique_ptr<Component> SkinnedMeshRenderer::Clone() const {
-    auto copy = std::make_unique<SkinnedMeshRenderer>();
-    CopyRendererValuesTo(*copy);
-    copy->_mesh = _mesh;
-    return copy;
 }
 
 }  // namespace engine

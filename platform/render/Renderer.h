@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/physics/Bounds.h"
 #include "platform/render/Material.h"
 
@@ -70,12 +71,11 @@ public:
     // Every renderer not yet freed, for counters and the viewer.
     static const std::vector<Renderer*>& all();
 
-protected:
-    void CopyRendererValuesTo(Renderer& other) const;
+    bool operator==(const Renderer&) const = default;
 
 private:
     std::vector<std::shared_ptr<Material>> _materials;
-    std::unordered_set<const Material*> _instances;  // copies made by materials()
+    Transient<std::unordered_set<const Material*>> _instances;  // copies made by materials()
     std::map<int, MaterialPropertyBlock> _blocks;     // -1: the whole renderer
     ShadowCastingMode _shadowCasting = ShadowCastingMode::On;
     bool _receiveShadows = true;
@@ -86,18 +86,18 @@ private:
     int _sortingOrder = 0;
 };
 
-class MeshRenderer : public Renderer {
+class MeshRenderer : public Cloneable<MeshRenderer, Renderer> {
 public:
     const Mesh* drawnMesh() const override;  // the MeshFilter's mesh on the same object
-    std::unique_ptr<Component> Clone() const override;
+    bool operator==(const MeshRenderer&) const = default;
 };
 
-class SkinnedMeshRenderer : public Renderer {
+class SkinnedMeshRenderer : public Cloneable<SkinnedMeshRenderer, Renderer> {
 public:
     const std::shared_ptr<Mesh>& sharedMesh() const { return _mesh; }
     void SetSharedMesh(std::shared_ptr<Mesh> mesh) { _mesh = std::move(mesh); }
     const Mesh* drawnMesh() const override { return _mesh.get(); }
-    std::unique_ptr<Component> Clone() const override;
+    bool operator==(const SkinnedMeshRenderer&) const = default;
 
 private:
     std::shared_ptr<Mesh> _mesh;

@@ -59,15 +59,4 @@ std::vector<glm::vec3> TrailRenderer::GetPositions() const {
     return out;
 }
 
-std::unique_ptr<Component> TrailRenderer::Clone() const {
-    auto copy = std::make_unique<TrailRenderer>();
-    CopyRendererValuesTo(*copy);
-    copy->_emitting = _emitting;
-    copy->_time = _time;
-    copy->_minDistance = _minDistance;
-    copy->_startWidth = _startWidth;
-    copy->_endWidth = _endWidth;
-    return copy;
-}
-
 }  // namespace engine

@@ -5,11 +5,12 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/engine/Cloneable.h"
 #include "platform/render/Renderer.h"
 
 namespace engine {
 
-class TrailRenderer : public Renderer {
+class TrailRenderer : public Cloneable<TrailRenderer, Renderer> {
 public:
     TrailRenderer();
     ~TrailRenderer() override;
@@ -31,7 +32,7 @@ public:
     glm::vec3 GetPosition(int index) const;  // oldest first; out of range: origin
     std::vector<glm::vec3> GetPositions() const;
 
-    std::unique_ptr<Component> Clone() const override;
+    bool operator==(const TrailRenderer&) const = default;
 
 private:
     struct Point {
@@ -46,7 +47,7 @@ private:
     float _minDistance = 0.1f;
     float _startWidth = 1.f;
     float _endWidth = 1.f;
-    std::vector<Point> _points;
+    Transient<std::vector<Point>> _points;
 };
 
 }  // namespace engine

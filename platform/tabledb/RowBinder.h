@@ -2,6 +2,7 @@
 // binders derive from.
 #pragma once
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Event.h"
 #include "platform/tabledb/RowId.h"
 
@@ -28,7 +29,9 @@ public:
     virtual Table* MetaConstraint() const { return nullptr; }
 
     // Previous row, new row.
-    engine::Event<Row*, Row*> OnEntityChanged;
+    engine::Transient<engine::Event<Row*, Row*>> OnEntityChanged;
+
+    bool operator==(const RowBinder&) const = default;
 
 protected:
     virtual void EntityChanged() {}

@@ -89,6 +89,12 @@ void Animator::UpdateAll() {
     }
 }
 
+std::unique_ptr<Component> Animator::Clone() const {
+    std::unique_ptr<Component> copy = Cloneable::Clone();
+    static_cast<Animator&>(*copy).Rebind();
+    return copy;
+}
+
 void Animator::SetRuntimeAnimatorController(std::shared_ptr<AnimatorController> controller) {
     _controller = std::move(controller);
     Rebind();
@@ -501,15 +507,6 @@ void Animator::Deliver(const std::vector<PendingEvent>& events) {
             Debug::LogWarning(fmt::format("Animator '{}': animation event '{}' has no receiver on the object", name(),
                                           event.functionName), this);
     }
-}
-
-std::unique_ptr<Component> Animator::Clone() const {
-    auto copy = std::make_unique<Animator>();
-    copy->_speed = _speed;
-    copy->_updateMode = _updateMode;
-    copy->SetRuntimeAnimatorController(_controller);
-    copy->SetEnabled(enabled());
-    return copy;
 }
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/render/animator/AnimatorController.h"
 
 namespace engine {
@@ -33,7 +34,7 @@ struct AnimatorStateInfo {
 
 enum class AnimatorUpdateMode { Normal, UnscaledTime };
 
-class Animator : public Behaviour {
+class Animator : public Cloneable<Animator, Behaviour> {
 public:
     static constexpr float kNoTime = -std::numeric_limits<float>::infinity();
 
@@ -110,6 +111,8 @@ public:
     using Behaviour::Update;
     void Update(float dt);
 
+    bool operator==(const Animator&) const = default;
+    // The assigned copy, bound to its controller afresh.
     std::unique_ptr<Component> Clone() const override;
 
 private:
@@ -159,9 +162,9 @@ private:
     static void UpdateAll();
 
     std::shared_ptr<AnimatorController> _controller;
-    std::vector<ParamValue> _params;
-    std::unordered_map<int, int> _paramIndex;
-    std::vector<LayerRuntime> _layers;
+    Transient<std::vector<ParamValue>> _params;
+    Transient<std::unordered_map<int, int>> _paramIndex;
+    Transient<std::vector<LayerRuntime>> _layers;
     float _speed = 1.f;
     AnimatorUpdateMode _updateMode = AnimatorUpdateMode::Normal;
 };

@@ -111,11 +111,4 @@ void CameraBrain::Apply(const CameraState& state) {
     if (Camera* camera = GetComponent<Camera>()) camera->SetFieldOfView(state.fieldOfView);
 }
 
-std::unique_ptr<Component> CameraBrain::Clone() const {
-    auto copy = std::make_unique<CameraBrain>();
-    copy->_defaultBlend = _defaultBlend;
-    copy->_ignoreTimeScale = _ignoreTimeScale;
-    return copy;
-}
-
 }  // namespace engine

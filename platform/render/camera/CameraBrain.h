@@ -13,6 +13,7 @@
 
 #include "platform/engine/AnimationCurve.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Ref.h"
 #include "platform/render/camera/VirtualCamera.h"
 
@@ -30,7 +31,7 @@ struct CameraBlendDefinition {
     bool operator==(const CameraBlendDefinition& other) const;
 };
 
-class CameraBrain : public Behaviour {
+class CameraBrain : public Cloneable<CameraBrain, Behaviour> {
 public:
     CameraBrain();
     ~CameraBrain() override;
@@ -50,7 +51,7 @@ public:
     // One step of dt seconds; the frame loop calls it after LateUpdate.
     void ManualUpdate(float dt);
 
-    std::unique_ptr<Component> Clone() const override;
+    bool operator==(const CameraBrain&) const = default;
 
 private:
     static void UpdateAll();
@@ -58,14 +59,14 @@ private:
 
     CameraBlendDefinition _defaultBlend;
     bool _ignoreTimeScale = false;
-    Ref<VirtualCamera> _live;
-    bool _started = false;  // a camera was shown once: later changes blend
-    bool _blending = false;
-    CameraState _from;               // the view when the blend began
-    Ref<VirtualCamera> _fromCamera;  // kept up to date while it stays active
-    float _elapsed = 0.f;
-    float _duration = 0.f;
-    CameraState _output;
+    Transient<Ref<VirtualCamera>> _live;
+    Transient<bool> _started{false};  // a camera was shown once: later changes blend
+    Transient<bool> _blending{false};
+    Transient<CameraState> _from;               // the view when the blend began
+    Transient<Ref<VirtualCamera>> _fromCamera;  // kept up to date while it stays active
+    Transient<float> _elapsed{0.f};
+    Transient<float> _duration{0.f};
+    Transient<CameraState> _output;
 };
 
 }  // namespace engine

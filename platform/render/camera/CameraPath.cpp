@@ -77,12 +77,4 @@ glm::vec3 CameraPath::EvaluatePositionAtUnit(float pos, PathPositionUnits units)
     return transform() ? transform()->TransformPoint(local) : local;
 }
 
-std::unique_ptr<Component> CameraPath::Clone() const {
-    auto copy = std::make_unique<CameraPath>();
-    copy->_waypoints = _waypoints;
-    copy->_looped = _looped;
-    copy->_smooth = _smooth;
-    return copy;
-}
-
 }  // namespace engine

@@ -6,13 +6,14 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Component.h"
 
 namespace engine {
 
 enum class PathPositionUnits { PathUnits, Distance, Normalized };
 
-class CameraPath : public Component {
+class CameraPath : public Cloneable<CameraPath, Component> {
 public:
     const std::vector<glm::vec3>& waypoints() const { return _waypoints; }
     void SetWaypoints(std::vector<glm::vec3> points) { _waypoints = std::move(points); }
@@ -31,7 +32,7 @@ public:
     glm::vec3 EvaluatePositionAtUnit(float pos, PathPositionUnits units) const;
     float ToPathUnits(float pos, PathPositionUnits units) const;
 
-    std::unique_ptr<Component> Clone() const override;
+    bool operator==(const CameraPath&) const = default;
 
 private:
     glm::vec3 LocalAt(float pathUnits) const;

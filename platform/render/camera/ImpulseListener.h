@@ -6,15 +6,16 @@
 #include <glm/glm.hpp>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 
 namespace engine {
 
-class ImpulseListener : public Behaviour {
+class ImpulseListener : public Cloneable<ImpulseListener, Behaviour> {
 public:
     float gain() const { return _gain; }
     void SetGain(float gain) { _gain = gain; }
     glm::vec3 Displacement() const;
-    std::unique_ptr<Component> Clone() const override;
+    bool operator==(const ImpulseListener&) const = default;
 
 private:
     float _gain = 1.f;

@@ -61,20 +61,6 @@ int ImpulseSource::activeImpulseCount() {
     return static_cast<int>(Impulses().size());
 }
 
-std::unique_ptr<Component> ImpulseSource::Clone() const {
-    auto copy = std::make_unique<ImpulseSource>();
-    copy->_defaultVelocity = _defaultVelocity;
-    copy->_duration = _duration;
-    copy->_gain = _gain;
-    return copy;
-}
-
 glm::vec3 ImpulseListener::Displacement() const { return ImpulseSource::CurrentDisplacement() * _gain; }
-
-std::unique_ptr<Component> ImpulseListener::Clone() const {
-    auto copy = std::make_unique<ImpulseListener>();
-    copy->_gain = _gain;
-    return copy;
-}
 
 }  // namespace engine

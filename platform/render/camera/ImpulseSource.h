@@ -8,10 +8,11 @@
 #include <glm/glm.hpp>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 
 namespace engine {
 
-class ImpulseSource : public Behaviour {
+class ImpulseSource : public Cloneable<ImpulseSource, Behaviour> {
 public:
     glm::vec3 defaultVelocity() const { return _defaultVelocity; }
     void SetDefaultVelocity(const glm::vec3& v) { _defaultVelocity = v; }
@@ -29,7 +30,7 @@ public:
     static glm::vec3 CurrentDisplacement();
     static int activeImpulseCount();
 
-    std::unique_ptr<Component> Clone() const override;
+    bool operator==(const ImpulseSource&) const = default;
 
 private:
     glm::vec3 _defaultVelocity{0.f, -1.f, 0.f};

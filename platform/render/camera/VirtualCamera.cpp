@@ -83,16 +83,4 @@ const CameraState& VirtualCamera::UpdateCameraState() {
     return _state;
 }
 
-std::unique_ptr<Component> VirtualCamera::Clone() const {
-    auto copy = std::make_unique<VirtualCamera>();
-    copy->_priority = _priority;
-    copy->_follow = _follow;
-    copy->_lookAt = _lookAt;
-    copy->_fieldOfView = _fieldOfView;
-    if (_followBody) copy->_followBody = std::make_unique<FollowBody>(*_followBody);
-    if (_pathBody) copy->_pathBody = std::make_unique<PathBody>(*_pathBody);
-    copy->SetEnabled(enabled());
-    return copy;
-}
-
 }  // namespace engine

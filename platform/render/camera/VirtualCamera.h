@@ -13,6 +13,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Ref.h"
 #include "platform/render/camera/CameraPath.h"
 
@@ -35,6 +36,7 @@ public:
     void SetFollowOffset(const glm::vec3& offset) { _offset = offset; }
     BindingMode bindingMode() const { return _binding; }
     void SetBindingMode(BindingMode mode) { _binding = mode; }
+    bool operator==(const FollowBody&) const = default;
 
 private:
     glm::vec3 _offset{0.f, 0.f, -10.f};
@@ -52,6 +54,7 @@ public:
     void SetPathPosition(float position) { _position = position; }
     glm::vec3 pathOffset() const { return _offset; }
     void SetPathOffset(const glm::vec3& offset) { _offset = offset; }
+    bool operator==(const PathBody&) const = default;
 
 private:
     Ref<CameraPath> _path;
@@ -60,7 +63,7 @@ private:
     glm::vec3 _offset{0.f};
 };
 
-class VirtualCamera : public Behaviour {
+class VirtualCamera : public Cloneable<VirtualCamera, Behaviour> {
 public:
     VirtualCamera();
     ~VirtualCamera() override;
@@ -91,16 +94,16 @@ public:
     static std::vector<VirtualCamera*> Active();
 
     void OnEnable() override;
-    std::unique_ptr<Component> Clone() const override;
+    bool operator==(const VirtualCamera&) const = default;
 
 private:
     int _priority = 10;
     Ref<Transform> _follow;
     Ref<Transform> _lookAt;
     float _fieldOfView = 60.f;
-    std::unique_ptr<FollowBody> _followBody;
-    std::unique_ptr<PathBody> _pathBody;
-    CameraState _state;
+    CopiedPtr<FollowBody> _followBody;
+    CopiedPtr<PathBody> _pathBody;
+    Transient<CameraState> _state;
     std::uint64_t _activation = 0;  // order of the last enabling, for ties
 };
 

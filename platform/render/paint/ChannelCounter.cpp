@@ -49,11 +49,4 @@ float ChannelCounter::Ratio(PaintChannel channel) const {
     return total > 0 ? static_cast<float>(Count(channel)) / static_cast<float>(total) : 0.f;
 }
 
-std::unique_ptr<Component> ChannelCounter::Clone() const {
-    auto copy = std::make_unique<ChannelCounter>();
-    copy->_textures = _textures;
-    copy->SetEnabled(enabled());
-    return copy;
-}
-
 }  // namespace engine

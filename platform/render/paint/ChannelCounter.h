@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Ref.h"
 #include "platform/render/paint/PaintableMeshTexture.h"
 
 namespace engine {
 
-class ChannelCounter : public Behaviour {
+class ChannelCounter : public Cloneable<ChannelCounter, Behaviour> {
 public:
     void AddTexture(PaintableMeshTexture* texture);
     void RemoveTexture(PaintableMeshTexture* texture);
@@ -29,7 +30,7 @@ public:
     float RatioB() const { return Ratio(PaintChannel::Blue); }
     float RatioA() const { return Ratio(PaintChannel::Alpha); }
 
-    std::unique_ptr<Component> Clone() const override;
+    bool operator==(const ChannelCounter&) const = default;
 
 private:
     std::vector<PaintableMeshTexture*> Textures() const;

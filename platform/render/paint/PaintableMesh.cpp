@@ -21,11 +21,4 @@ void PaintableMesh::Deactivate() {
     for (PaintableMeshTexture* t : GetComponents<PaintableMeshTexture>()) t->Deactivate();
 }
 
-std::unique_ptr<Component> PaintableMesh::Clone() const {
-    auto copy = std::make_unique<PaintableMesh>();
-    copy->_activateOnAwake = _activateOnAwake;
-    copy->SetEnabled(enabled());
-    return copy;
-}
-
 }  // namespace engine

@@ -5,10 +5,11 @@
 #include <memory>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 
 namespace engine {
 
-class PaintableMesh : public Behaviour {
+class PaintableMesh : public Cloneable<PaintableMesh, Behaviour> {
 public:
     void Activate();
     void Deactivate();
@@ -17,12 +18,12 @@ public:
     void SetActivateOnAwake(bool on) { _activateOnAwake = on; }
 
     void Start() override;
-    std::unique_ptr<Component> Clone() const override;
+    bool operator==(const PaintableMesh&) const = default;
 
 private:
-    bool _activated = false;
+    Transient<bool> _activated{false};
     bool _activateOnAwake = true;
-    bool _told = false;
+    Transient<bool> _told{false};
 };
 
 }  // namespace engine

@@ -163,14 +163,4 @@ int PaintableMeshTexture::PaintSphere(const glm::vec3& worldPoint, float radius,
     return changed;
 }
 
-std::unique_ptr<Component> PaintableMeshTexture::Clone() const {
-    auto copy = std::make_unique<PaintableMeshTexture>();
-    copy->_width = _width;
-    copy->_height = _height;
-    copy->_startColor = _startColor;
-    copy->_activateOnAwake = _activateOnAwake;
-    copy->SetEnabled(enabled());
-    return copy;
-}
-
 }  // namespace engine

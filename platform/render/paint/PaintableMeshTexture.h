@@ -12,12 +12,13 @@
 #include <glm/glm.hpp>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 
 namespace engine {
 
 enum class PaintChannel { Red = 0, Green = 1, Blue = 2, Alpha = 3 };
 
-class PaintableMeshTexture : public Behaviour {
+class PaintableMeshTexture : public Cloneable<PaintableMeshTexture, Behaviour> {
 public:
     using Pixel = std::array<std::uint8_t, 4>;
 
@@ -55,23 +56,23 @@ public:
     // AddComponent count, unless Activate or Deactivate was called first, or a PaintableMesh
     // on the object decides.
     void Start() override;
-    std::unique_ptr<Component> Clone() const override;
+    bool operator==(const PaintableMeshTexture&) const = default;
 
 private:
     void EnsureGrid() const;
-    bool _told = false;
+    Transient<bool> _told{false};
 
     int _width = 64;
     int _height = 64;
     glm::vec4 _startColor{1.f};
     bool _activateOnAwake = true;
 
-    bool _activated = false;
-    mutable bool _built = false;
-    mutable std::vector<Pixel> _pixels;
-    mutable std::vector<glm::vec3> _localPoints;  // where each pixel lies on the mesh, in object space
-    mutable std::vector<bool> _onSurface;
-    mutable int _surfacePixels = 0;
+    Transient<bool> _activated{false};
+    mutable Transient<bool> _built{false};
+    mutable Transient<std::vector<Pixel>> _pixels;
+    mutable Transient<std::vector<glm::vec3>> _localPoints;  // where each pixel lies on the mesh, in object space
+    mutable Transient<std::vector<bool>> _onSurface;
+    mutable Transient<int> _surfacePixels{0};
 };
 
 }  // namespace engine

@@ -1,0 +1,69 @@
+// Every template the shipped content registers, copied the way the game copies it: the copy
+// holds the same objects and components, and every component on Cloneable the same scene values
+// as its template (references into the template read as the copy's own parts).
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "content/scenes/GameContent.h"
+#include "platform/engine/App.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Instantiate.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/testing/CopyCheck.h"
+#include "platform/engine/testing/Harness.h"
+
+namespace {
+
+class TemplateCopy : public ::testing::Test {
+protected:
+    TemplateCopy() {
+        engine::Application::SetIsPlaying(true);
+        content::InstallGameContent(content::DefaultContentDir());
+        engine::App::RunPendingStartupHooks();
+    }
+    ~TemplateCopy() override { engine::Application::SetIsPlaying(false); }
+
+    engine::testing::Harness h;
+};
+
+TEST_F(TemplateCopy, EveryRegisteredTemplateCopiesEveryValue) {
+    const std::vector<engine::GameObject*> templates = engine::Resources::LoadAll<engine::GameObject>("");
+    ASSERT_GT(templates.size(), 50u);
+    // Copied under an inactive holder, as a pool keeps its copies: nothing of them wakes.
+    engine::GameObject* holder = engine::GameObject::Create("Copies");
+    holder->SetActive(false);
+    std::vector<std::string> differences;
+    std::set<std::string> handWritten;  // components still copied by a hand-written Clone
+    std::vector<std::string> dropped;
+    for (engine::GameObject* original : templates) {
+        ASSERT_NE(original, nullptr);
+        engine::GameObject* copy = engine::Instantiate(original, holder->transform());
+        ASSERT_NE(copy, nullptr) << original->name();
+        for (const std::string& d : engine::testing::CopyDifferences(original, copy)) {
+            const auto note = d.find(" has a hand-written Clone");
+            if (note != std::string::npos)
+                handWritten.insert(d.substr(d.find(": ") + 2, note - d.find(": ") - 2));
+            else if (d.find(" components, the original has ") != std::string::npos)
+                dropped.push_back(d);  // a component without Clone (Instantiate warns)
+            else
+                differences.push_back(d);
+        }
+        engine::DestroyImmediate(copy);
+    }
+    std::string all;
+    for (const std::string& d : differences) all += d + "\n";
+    EXPECT_TRUE(differences.empty()) << differences.size() << " differences:\n" << all;
+    // Components not yet on Cloneable cannot be compared, and those without any Clone are left
+    // out of copies: both are listed, not failed, until they move to Cloneable.
+    std::string pending;
+    for (const std::string& type : handWritten) pending += " " + type;
+    for (const std::string& d : dropped) std::cout << "left out of the copy: " << d << "\n";
+    if (!handWritten.empty()) std::cout << handWritten.size() << " component types with a hand-written Clone:" << pending << "\n";
+}
+
+}  // namespace
