@@ -130,7 +130,7 @@ UIHeroSkillsPopup* BuildSkillsPopup(engine::Transform* parent) {
     popup->txtHeroName = Label("HeroName", root, {540, 1320}, {600, 70}, "", 52.f);
     popup->txtLevel = Label("Level", root, {540, 1250}, {600, 60}, "", 40.f);
     popup->txtSectionTitle = Label("SectionTitle", root, {540, 1160}, {900, 60}, "", 40.f);
-    popup->btnClose = Button("ButtonClose", root, {960, 1760}, {140, 140}, "Close");
+    popup->btnClose = Button("ButtonClose", root, {960, 1740}, {140, 140}, "Close");
     popup->btnSkillsTab = Button("ButtonHeroSkillsTab", root, {360, 1060}, {320, 100}, "Skills");
     popup->btnPermaTab = Button("ButtonHeroPermaTab", root, {720, 1060}, {320, 100}, "Perma");
     popup->skillsTabSelected = Badge("SkillsTabSelected", root, {360, 1000}, {320, 12}, "");

@@ -250,7 +250,7 @@ void BuildPassButtons(engine::Transform* canvas) {
     banner->timerText = Label("Timer", face, {150, 35}, {170, 40}, "", 26.f);
     banner->gameObject()->SetActive(true);
 
-    auto* season = FacedButton<TarvexPassButton>("ButtonTarvexPass", stages, {930, 1250}, {240, 120}, face);
+    auto* season = FacedButton<TarvexPassButton>("ButtonTarvexPass", stages, {540, 1250}, {240, 110}, face);
     Label("Label", face, {120, 85}, {220, 40}, "Tarvex Pass", 28.f);
     season->timerText = Label("Timer", face, {120, 35}, {220, 40}, "", 24.f);
     season->claimableBadge = Rect("Badge", face, {225, 105}, {36, 36})->gameObject();

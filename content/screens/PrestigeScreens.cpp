@@ -159,7 +159,7 @@ void BuildPrestigeInfoPopup(engine::Transform* canvas) {
 }
 
 void BuildPrestigeEntry(engine::Transform* stagesContainer) {
-    auto* button = Button("ButtonPrestige", stagesContainer, {880, 700}, {260, 160}, "",
+    auto* button = Button("ButtonPrestige", stagesContainer, {900, 700}, {260, 160}, "",
                           [] { PrestigeButton::OnClickBtnPrestige(); });
     engine::GameObject* object = button->gameObject();
     object->SetActive(false);
@@ -184,7 +184,7 @@ void BuildPrestigeEntry(engine::Transform* stagesContainer) {
 
     // The presentation after a prestige: the level reached, the next one, and the count-up of
     // the pending currency into the wallet.
-    engine::RectTransform* presentation = Rect("PrestigePresentation", stagesContainer, {880, 880}, {260, 150});
+    engine::RectTransform* presentation = Rect("PrestigePresentation", stagesContainer, {900, 880}, {260, 150});
     presentation->gameObject()->SetActive(false);
     auto* helper = presentation->gameObject()->AddComponent<PrestigeAnimationHelper>();
     helper->txtCurrentPrestigeLevel = Label("CurrentPrestigeLevel", presentation, {130, 120}, {260, 36}, "", 30.f);

@@ -136,10 +136,10 @@ void BuildShopPage(Vexa::Game::UI::Screen::Main::Pagination::Pages::UIPageShop* 
     controllerObject->SetActive(true);
 
     // The offers' hub buttons, right on the stages page.
-    HubButton(stagesContainer, "ButtonNoAds", {960, 1450}, eOfferPopupType::NoAds);
-    HubButton(stagesContainer, "ButtonVIPOffer", {960, 1330}, eOfferPopupType::VIPOffer);
-    HubButton(stagesContainer, "ButtonPetOffer", {960, 1210}, eOfferPopupType::PetOffer);
-    HubButton(stagesContainer, "ButtonOnePlusOne", {960, 1090}, eOfferPopupType::OnePlusOneOffer);
+    HubButton(stagesContainer, "ButtonNoAds", {960, 1515}, eOfferPopupType::NoAds);
+    HubButton(stagesContainer, "ButtonVIPOffer", {960, 1410}, eOfferPopupType::VIPOffer);
+    HubButton(stagesContainer, "ButtonPetOffer", {960, 1300}, eOfferPopupType::PetOffer);
+    HubButton(stagesContainer, "ButtonOnePlusOne", {960, 1190}, eOfferPopupType::OnePlusOneOffer);
 }
 
 void BuildShopScreens(engine::Transform* canvas) {

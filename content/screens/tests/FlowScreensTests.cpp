@@ -41,6 +41,7 @@
 #include "ui/pages/stages/AlertManagers.h"
 #include "game/boot/WalletManager.h"
 #include "game/level/LevelManager.h"
+#include "platform/canvas/GraphicRaycaster.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/Text.h"
 #include "platform/engine/App.h"
@@ -409,6 +410,84 @@ TEST_F(FlowScreens, CloudSavePromptAfterALevelLoadAndEnableTurnsCloudSaveOn) {
 namespace {
 
 // The tabs change the main page; a show on a page past the last keeps the current one.
+// No two buttons of a main-screen page, or of a page and the screen's own bar, cover each other,
+// counting the ones that show only later (blessings, funds, passes, offers): a tap on one would
+// reach the other. A page's panels and popups lie over its buttons on purpose; the bar lies over
+// them too, so it may cover none of theirs.
+TEST_F(FlowScreens, NoTwoButtonsOfTheMainScreenCoverEachOther) {
+    using Vexa::UI::Core::Components::Button::UIButton;
+    UIScreenMain* main = UIScreenMain::Instance();
+    struct Placed {
+        UIButton* button;
+        glm::vec2 low, high;
+        int page;  // -1: the screen's own, over every page
+        engine::Transform* overlay;  // the panel or popup of the page it lies in, if any
+    };
+    std::vector<Placed> placed;
+    const auto pageOf = [main](engine::Transform* t) {
+        const auto& pages = main->paginationSystem->pages;
+        for (std::size_t i = 0; i < pages.size(); ++i)
+            if (pages[i] && t->IsChildOf(pages[i]->transform())) return static_cast<int>(i);
+        return -1;
+    };
+    const auto overlayOf = [main](engine::Transform* t) -> engine::Transform* {
+        const auto& pages = main->paginationSystem->pages;
+        for (engine::Transform* up = t->parent(); up != nullptr && up != main->transform(); up = up->parent()) {
+            const bool isPage = std::any_of(pages.begin(), pages.end(), [up](const auto& p) { return p && p->transform() == up; });
+            if (isPage) return nullptr;
+            if (!up->gameObject()->activeSelf() ||
+                up->gameObject()->GetComponent<Vexa::UI::Core::Components::Element::UIElement>() != nullptr)
+                return up;
+        }
+        return nullptr;
+    };
+    for (UIButton* button : main->GetComponentsInChildren<UIButton>(true)) {
+        const auto corners = static_cast<engine::RectTransform*>(button->transform())->GetWorldCorners();
+        placed.push_back({button, glm::vec2(corners[0]), glm::vec2(corners[2]), pageOf(button->transform()),
+                          overlayOf(button->transform())});
+    }
+    const auto path = [main](engine::Transform* t) {
+        std::string p;
+        for (; t != nullptr && t != main->transform(); t = t->parent()) p = "/" + t->gameObject()->name() + p;
+        return p;
+    };
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        for (std::size_t j = i + 1; j < placed.size(); ++j) {
+            const Placed& a = placed[i];
+            const Placed& b = placed[j];
+            if (a.page != b.page && a.page != -1 && b.page != -1) continue;
+            if (a.page == b.page && a.page != -1 && a.overlay != b.overlay) continue;
+            engine::Transform* ta = a.button->transform();
+            engine::Transform* tb = b.button->transform();
+            if (ta->IsChildOf(tb) || tb->IsChildOf(ta)) continue;
+            const bool overlap = a.low.x < b.high.x && b.low.x < a.high.x && a.low.y < b.high.y && b.low.y < a.high.y;
+            EXPECT_FALSE(overlap) << path(ta) << " covers " << path(tb);
+        }
+    }
+}
+
+// Every button the main screen shows at the start takes a tap at its centre: nothing on another
+// canvas (the slot bar, the equipment bar) lies over it.
+TEST_F(FlowScreens, EveryShownMainScreenButtonTakesATapAtItsCentre) {
+    using Vexa::UI::Core::Components::Button::UIButton;
+    UIScreenMain* main = UIScreenMain::Instance();
+    int checked = 0;
+    for (UIButton* button : main->GetComponentsInChildren<UIButton>(false)) {
+        // A button whose face is hidden shows nothing to tap.
+        const auto* face = button->GetComponent<engine::Image>();
+        if (face == nullptr || !face->raycastTarget() || !face->enabled()) continue;
+        auto* rect = static_cast<engine::RectTransform*>(button->transform());
+        const auto corners = rect->GetWorldCorners();
+        const glm::vec2 centre = (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
+        const engine::RaycastResult hit = engine::GraphicRaycaster::RaycastTop(centre);
+        ASSERT_NE(hit.gameObject, nullptr) << button->gameObject()->name();
+        EXPECT_TRUE(hit.gameObject->transform()->IsChildOf(rect))
+            << button->gameObject()->name() << " lies under " << hit.gameObject->name();
+        ++checked;
+    }
+    EXPECT_GT(checked, 5);
+}
+
 TEST_F(FlowScreens, MainScreenTabsChangePagesAndAShowPastTheLastPageKeepsTheCurrentOne) {
     UIScreenMain* main = UIScreenMain::Instance();
     Tap(main, "Container/TabShop");

@@ -7,6 +7,7 @@
 #include "core/LogSystem.h"
 #include "data/core/DB_PlayerProgress.h"
 #include "data/world/DB_Tutorial.h"
+#include "events/funds/FundManager.h"
 #include "game/boot/PlayerDataSo.h"
 #include "game/boot/ReviewManager.h"
 #include "game/boot/UIManager.h"
@@ -321,8 +322,9 @@ void TutorialCondition::HideBackground() {
     if (UIManager* ui = UIManager::Instance(); ui != nullptr && ui->background) ui->background->Hide(true);
 }
 
-// The funds have no manager in this game yet, so the step has nothing to switch on.
-void TutorialCondition::EnableFundsFeature() {}
+void TutorialCondition::EnableFundsFeature() {
+    if (auto* funds = Managers::Funds::FundManager::Instance()) funds->EnableFeature();
+}
 
 void TutorialCondition::TriggerReviewUsPopup() {
     if (auto* review = Managers::ReviewManager::Instance()) review->ShowReviewPopup();
