@@ -189,12 +189,12 @@ void UISliderWaterJetEvolver::OnEvolverCapacityXPUpdate(const ::Vexa::Core::Even
 void UISliderWaterJetEvolver::AnimateSliderTo(float _target) {
     if (increaseLoopRunning) {
         animTargetValue = _target;
-        animSpeed = std::max<float>(animSpeed, std::fabs(_target - animCurrentValue) / kGlideSeconds);
+        animSpeed = std::max(animSpeed, std::fabs(_target - animCurrentValue) / kGlideSeconds);
         return;
     }
     animCurrentValue = value();
     animTargetValue = _target;
-    animSpeed = std::max<float>(animSpeed, std::fabs(_target - animCurrentValue) / kGlideSeconds);
+    animSpeed = std::max(animSpeed, std::fabs(_target - animCurrentValue) / kGlideSeconds);
     if (!isActiveAndEnabled()) {
         UpdateSlider(_target);
         return;
@@ -214,8 +214,8 @@ engine::Routine UISliderWaterJetEvolver::DOAsyncIncreaseLoop() {
             break;
         }
         const float step = animSpeed * engine::Time::deltaTime();
-        if (animCurrentValue < animTargetValue) animCurrentValue = std::min<float>(animCurrentValue + step, animTargetValue);
-        else animCurrentValue = std::max<float>(animCurrentValue - step, animTargetValue);
+        if (animCurrentValue < animTargetValue) animCurrentValue = std::min(animCurrentValue + step, animTargetValue);
+        else animCurrentValue = std::max(animCurrentValue - step, animTargetValue);
         UpdateSlider(animCurrentValue);
         co_yield nullptr;
     }
