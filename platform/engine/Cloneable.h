@@ -163,6 +163,9 @@ public:
     using Base::Base;
 
     std::unique_ptr<Component> Clone() const override {
+        // A subclass not on Cloneable itself is not copied as its base: it is left out, as any
+        // component without a Clone.
+        if (typeid(*this) != typeid(Derived)) return nullptr;
         auto copy = std::make_unique<Derived>();
         detail::FlagScope copying(detail::t_copyingComponent);
         *copy = self();
@@ -174,6 +177,7 @@ public:
         static_assert(std::is_same_v<Own, bool (Derived::*)(const Derived&) const> ||
                           std::is_same_v<Own, bool (Derived::*)(const Derived&) const noexcept>,
                       "a Cloneable component declares bool operator==(const Self&) const = default;");
+        if (typeid(*this) != typeid(Derived)) return std::nullopt;  // a subclass not on Cloneable
         if (typeid(other) != typeid(Derived)) return false;
         detail::FlagScope comparing(detail::t_comparingComponents);
         return self() == static_cast<const Derived&>(other);

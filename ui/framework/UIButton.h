@@ -12,7 +12,9 @@ class ZelvoPlayer;
 
 namespace Vexa::UI::Core::Components::Button {
 
-class UIButton : public Element::UISelectable, public engine::IPointerClickHandler, public engine::ISubmitHandler {
+class UIButton : public engine::Cloneable<UIButton, Element::UISelectable>,
+                 public engine::IPointerClickHandler,
+                 public engine::ISubmitHandler {
 public:
     using ButtonClickedEvent = engine::Event<>;
 
@@ -25,8 +27,10 @@ public:
     // Presses, then shows the pressed look for the colour block's fade duration.
     void OnSubmit(engine::BaseEventData& _eventData) override;
 
-    ButtonClickedEvent OnClickedEvent;
+    engine::Transient<ButtonClickedEvent> OnClickedEvent;
     engine::Ref<Qd::Zelvo::Runtime::ZelvoPlayer> FbClick;
+
+    bool operator==(const UIButton&) const = default;
 
 private:
     engine::Routine OnFinishSubmit();

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/canvas/UIBehaviour.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 
@@ -22,7 +23,7 @@ class ZelvoPlayerEvents;
 
 namespace Vexa::UI::Core::Components::Element {
 
-class UIElement : public engine::UIBehaviour {
+class UIElement : public engine::Cloneable<UIElement, engine::UIBehaviour> {
 public:
     enum class eVisibility { Shown = 0, Hidden = 1 };
     using Callback = std::function<void()>;
@@ -44,10 +45,10 @@ public:
     virtual void ApplyVisibility();
 
     // Persistent callbacks other parts join and leave.
-    engine::Event<> ActionShowStart;
-    engine::Event<> ActionShowComplete;
-    engine::Event<> ActionHideStart;
-    engine::Event<> ActionHideComplete;
+    engine::Transient<engine::Event<>> ActionShowStart;
+    engine::Transient<engine::Event<>> ActionShowComplete;
+    engine::Transient<engine::Event<>> ActionHideStart;
+    engine::Transient<engine::Event<>> ActionHideComplete;
 
     // Authored values.
     eVisibility VisibilityState = eVisibility::Hidden;
@@ -65,6 +66,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    bool operator==(const UIElement&) const = default;
+
 protected:
     // Set-up when the component is created; overrides call the base first.
     virtual void Init();
@@ -80,8 +83,8 @@ protected:
     void CopyElementValuesTo(UIElement& copy) const;
 
     // The callbacks of the last Show / Hide call; they run again on every further run.
-    Callback actionShowStart, actionShowComplete, actionHideStart, actionHideComplete;
-    bool defaultLayoutIgnore = false;
+    engine::Transient<Callback> actionShowStart, actionShowComplete, actionHideStart, actionHideComplete;
+    engine::Transient<bool> defaultLayoutIgnore;
 
 private:
     // Code callbacks on one player's notifications, kept so that the disable removes them.
@@ -94,8 +97,8 @@ private:
     // The animated path of Show; false when the steps must run at once.
     bool UsesFeedback(bool withFeedbacks, Qd::Zelvo::Runtime::ZelvoPlayer* player) const;
 
-    engine::Ref<engine::LayoutElement> _layoutElement;
-    PlayerHooks _showHooks, _hideHooks;
+    engine::Transient<engine::Ref<engine::LayoutElement>> _layoutElement;
+    engine::Transient<PlayerHooks> _showHooks, _hideHooks;
 };
 
 }  // namespace Vexa::UI::Core::Components::Element

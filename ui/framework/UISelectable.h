@@ -20,7 +20,7 @@ class Image;
 
 namespace Vexa::UI::Core::Components::Element {
 
-class UISelectable : public UIElement,
+class UISelectable : public engine::Cloneable<UISelectable, UIElement>,
                      public engine::IPointerDownHandler,
                      public engine::IPointerUpHandler,
                      public engine::IPointerEnterHandler,
@@ -94,6 +94,8 @@ public:
     void OnDidApplyAnimationProperties() override;
     void OnApplicationFocus(bool focused) override;
 
+    bool operator==(const UISelectable&) const = default;
+
 protected:
     void Init() override;
     virtual void InstantClearState();
@@ -112,17 +114,17 @@ protected:
     UIAnimationTriggers m_AnimationTriggers;
     bool m_Interactable = true;
     engine::Ref<engine::Graphic> m_TargetGraphic;
-    bool m_GroupsAllowInteraction = true;
-    int m_CurrentIndex = -1;
+    engine::Transient<bool> m_GroupsAllowInteraction{true};
+    engine::Transient<int> m_CurrentIndex{-1};
 
 private:
     bool ParentGroupAllowsInteraction() const;
     void RefreshGraphics();
     void TintGraphics(const glm::vec4& color, float duration);
 
-    bool m_EnableCalled = false;
-    bool m_IsPointerInside = false, m_IsPointerDown = false, m_HasSelection = false;
-    std::vector<engine::Graphic*> m_Graphics;
+    engine::Transient<bool> m_EnableCalled;
+    engine::Transient<bool> m_IsPointerInside, m_IsPointerDown, m_HasSelection;
+    engine::Transient<std::vector<engine::Graphic*>> m_Graphics;
 };
 
 // Pointer positions across displays. This device has one display whose rendering size is its

@@ -18,7 +18,7 @@ class Transform;
 
 namespace Vexa::UI::Core::Components {
 
-class UISlider : public Element::UISelectable,
+class UISlider : public engine::Cloneable<UISlider, Element::UISelectable>,
                  public engine::IDragHandler,
                  public engine::IInitializePotentialDragHandler {
 public:
@@ -75,6 +75,8 @@ public:
     void OnRectTransformDimensionsChange() override;
     void OnDidApplyAnimationProperties() override;
 
+    bool operator==(const UISlider&) const = default;
+
 protected:
     virtual void Set(float input, bool sendCallback);
     float ClampValue(float input) const;
@@ -88,20 +90,20 @@ protected:
     float m_MaxValue = 1;
     bool m_WholeNumbers = false;
     float m_Value = 0;
-    SliderEvent m_OnValueChanged;
-    bool m_DelayedUpdateVisuals = false;
+    engine::Transient<SliderEvent> m_OnValueChanged;
+    engine::Transient<bool> m_DelayedUpdateVisuals;
 
 private:
     bool MayDrag(const engine::PointerEventData& eventData) const;
     void UpdateDrag(const engine::PointerEventData& eventData, const engine::Camera* cam);
 
-    engine::Ref<engine::Image> m_FillImage;
-    engine::Ref<engine::Transform> m_FillTransform;
-    engine::Ref<engine::RectTransform> m_FillContainerRect;
-    engine::Ref<engine::Transform> m_HandleTransform;
-    engine::Ref<engine::RectTransform> m_HandleContainerRect;
-    glm::vec2 m_Offset{0.f};
-    engine::DrivenRectTransformTracker m_Tracker;
+    engine::Transient<engine::Ref<engine::Image>> m_FillImage;
+    engine::Transient<engine::Ref<engine::Transform>> m_FillTransform;
+    engine::Transient<engine::Ref<engine::RectTransform>> m_FillContainerRect;
+    engine::Transient<engine::Ref<engine::Transform>> m_HandleTransform;
+    engine::Transient<engine::Ref<engine::RectTransform>> m_HandleContainerRect;
+    engine::Transient<glm::vec2> m_Offset{0.f};
+    engine::Transient<engine::DrivenRectTransformTracker> m_Tracker;
 };
 
 }  // namespace Vexa::UI::Core::Components

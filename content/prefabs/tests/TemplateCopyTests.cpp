@@ -16,6 +16,8 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/testing/CopyCheck.h"
 #include "platform/engine/testing/Harness.h"
+#include "platform/engine/testing/LogCapture.h"
+#include "ui/framework/UISlider.h"
 
 namespace {
 
@@ -64,6 +66,40 @@ TEST_F(TemplateCopy, EveryRegisteredTemplateCopiesEveryValue) {
     for (const std::string& type : handWritten) pending += " " + type;
     for (const std::string& d : dropped) std::cout << "left out of the copy: " << d << "\n";
     if (!handWritten.empty()) std::cout << handWritten.size() << " component types with a hand-written Clone:" << pending << "\n";
+}
+
+// The water jets' slider templates: a copy keeps its slider with the template's range and value,
+// and Instantiate leaves nothing out.
+TEST_F(TemplateCopy, WaterJetSlidersKeepTheirSlider) {
+    using Vexa::UI::Core::Components::UISlider;
+    engine::GameObject* holder = engine::GameObject::Create("Copies");
+    holder->SetActive(false);
+    for (const char* path : {"Prefabs/WaterJets/slider_hose", "Prefabs/WaterJets/slider_pressure_jet",
+                             "Prefabs/WaterJets/slider_turbo_jet"}) {
+        SCOPED_TRACE(path);
+        engine::GameObject* original = engine::Resources::Load<engine::GameObject>(path);
+        ASSERT_NE(original, nullptr);
+        const auto* slider = original->GetComponentInChildren<UISlider>(true);
+        ASSERT_NE(slider, nullptr);
+        engine::testing::LogCapture log;
+        engine::GameObject* copy = engine::Instantiate(original, holder->transform());
+        ASSERT_NE(copy, nullptr);
+        EXPECT_FALSE(log.Contains("has no Clone"));
+        const auto* copied = copy->GetComponentInChildren<UISlider>(true);
+        ASSERT_NE(copied, nullptr);
+        EXPECT_NE(copied, slider);
+        EXPECT_EQ(copied->minValue(), slider->minValue());
+        EXPECT_EQ(copied->maxValue(), slider->maxValue());
+        EXPECT_EQ(copied->value(), slider->value());
+        EXPECT_EQ(copied->direction(), slider->direction());
+        // The fill and the scene references point into the copy.
+        if (slider->fillRect()) {
+            ASSERT_NE(copied->fillRect(), nullptr);
+            EXPECT_NE(copied->fillRect(), slider->fillRect());
+        }
+        EXPECT_TRUE(engine::testing::CopyDifferences(original, copy).empty());
+        engine::DestroyImmediate(copy);
+    }
 }
 
 }  // namespace

@@ -54,6 +54,22 @@ public:
     }
 };
 
+// A subclass of a Cloneable component that is not on Cloneable itself, with and without a hand
+// Clone.
+class Sentry : public Turret {
+public:
+    int range = 3;
+};
+class HandSentry : public Turret {
+public:
+    int range = 3;
+    std::unique_ptr<Component> Clone() const override {
+        auto copy = std::make_unique<HandSentry>();
+        copy->range = range;
+        return copy;
+    }
+};
+
 class CloneableTest : public ::testing::Test {
 protected:
     testing::Harness h;
@@ -126,6 +142,29 @@ TEST_F(CloneableTest, CopyCheckNamesAChangedValueAHandCloneAndAMissingPart) {
     EXPECT_TRUE(has("Transform differs from the original"));
     EXPECT_TRUE(has("Plain has a hand-written Clone"));
     EXPECT_TRUE(has("Root: 2 children, the original has 1"));
+}
+
+TEST_F(CloneableTest, ASubclassNotOnCloneableIsNotCopiedAsItsBase) {
+    GameObject* root = GameObject::Create("Root");
+    root->AddComponent<Sentry>()->range = 9;
+    root->AddComponent<HandSentry>()->range = 8;
+    GameObject* copy = Instantiate(root);
+    // Left out (and named missing) rather than copied as a plain Turret.
+    EXPECT_EQ(copy->GetComponent<Sentry>(), nullptr);
+    EXPECT_EQ(copy->GetComponents<Turret>().size(), 1u);
+    ASSERT_NE(copy->GetComponent<HandSentry>(), nullptr);
+    EXPECT_EQ(copy->GetComponent<HandSentry>()->range, 8);
+    const std::vector<std::string> diffs = engine::testing::CopyDifferences(root, copy);
+    bool missingNamed = false;
+    for (const std::string& d : diffs) missingNamed = missingNamed || d.find("the original has 3") != std::string::npos;
+    EXPECT_TRUE(missingNamed);
+    // Alone, the hand-copied subclass is named as such, not compared as a Turret.
+    GameObject* hand = GameObject::Create("Hand");
+    hand->AddComponent<HandSentry>();
+    GameObject* handCopy = Instantiate(hand);
+    const std::vector<std::string> handDiffs = engine::testing::CopyDifferences(hand, handCopy);
+    ASSERT_EQ(handDiffs.size(), 1u);
+    EXPECT_NE(handDiffs[0].find("HandSentry has a hand-written Clone"), std::string::npos) << handDiffs[0];
 }
 
 TEST_F(CloneableTest, OutsideACopyATransientReadsAsThePlainValue) {

@@ -18,7 +18,7 @@ class Transform;
 
 namespace Vexa::UI::Core::Components::Slider::Staged {
 
-class UISliderStaged : public UISlider {
+class UISliderStaged : public engine::Cloneable<UISliderStaged, UISlider> {
 public:
     // The owner's entry point, again whenever the stage count changes.
     virtual void Setup(int currentStageIndex, int stageLength);
@@ -46,21 +46,23 @@ public:
     void OnDisable() override;
     void LateUpdate() override;
 
+    bool operator==(const UISliderStaged&) const = default;
+
 protected:
-    std::vector<engine::Ref<UISliderStagedMark>> stages;
-    bool isSliderAdjusting = false;
-    float startValue = 0.f;
-    std::int64_t endValue = 0;
-    float elapsedTime = 0.f;
-    int lastActiveStage = 0;  // not reset by Setup
-    int stageLength = 0;
+    engine::Transient<std::vector<engine::Ref<UISliderStagedMark>>> stages;
+    engine::Transient<bool> isSliderAdjusting;
+    engine::Transient<float> startValue;
+    engine::Transient<std::int64_t> endValue;
+    engine::Transient<float> elapsedTime;
+    engine::Transient<int> lastActiveStage;  // not reset by Setup
+    engine::Transient<int> stageLength;
 
 private:
     void OnSliderValueChanged(float value);
     UISliderStagedMark* Mark(int index) const;
 
-    engine::Subscription _valueListener = 0;
-    bool _listening = false;
+    engine::Transient<engine::Subscription> _valueListener;
+    engine::Transient<bool> _listening;
 };
 
 }  // namespace Vexa::UI::Core::Components::Slider::Staged

@@ -13,20 +13,6 @@ void UISliderStagedMarkState::Setup(int stageIndex) {
     if (TextStage) TextStage->SetText(std::to_string(stageIndex + 1));
 }
 
-std::unique_ptr<engine::Component> UISliderStagedMarkState::Clone() const {
-    auto copy = std::make_unique<UISliderStagedMarkState>();
-    CopyElementValuesTo(*copy);
-    copy->m_Navigation = m_Navigation;
-    copy->m_Transition = m_Transition;
-    copy->m_Colors = m_Colors;
-    copy->m_SpriteState = m_SpriteState;
-    copy->m_AnimationTriggers = m_AnimationTriggers;
-    copy->m_Interactable = m_Interactable;
-    copy->m_TargetGraphic = m_TargetGraphic;
-    copy->TextStage = TextStage;
-    return copy;
-}
-
 void UISliderStagedMark::Setup(int index) {
     stageIndex = index;
     for (UISliderStagedMarkState* look : {CurrentState.get(), NextState.get(), PastState.get()})
@@ -46,17 +32,6 @@ UISliderStagedMarkState* UISliderStagedMark::GetState(eState state) const {
         case eState::Next: return NextState.get();
         default: return CurrentState.get();
     }
-}
-
-std::unique_ptr<engine::Component> UISliderStagedMark::Clone() const {
-    auto copy = std::make_unique<UISliderStagedMark>();
-    CopyElementValuesTo(*copy);
-    copy->CurrentState = CurrentState;
-    copy->NextState = NextState;
-    copy->PastState = PastState;
-    copy->stageIndex = stageIndex;
-    copy->State = State;
-    return copy;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #pragma once
 #include <memory>
 
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Ref.h"
 #include "ui/framework/UIElement.h"
 #include "ui/framework/UISelectable.h"
@@ -14,16 +15,16 @@ class Text;
 namespace Vexa::UI::Core::Components::Slider::Staged {
 
 // One look of a mark; writes the stage number (index + 1) into its text.
-class UISliderStagedMarkState : public Element::UISelectable {
+class UISliderStagedMarkState : public engine::Cloneable<UISliderStagedMarkState, Element::UISelectable> {
 public:
     virtual void Setup(int stageIndex);
 
     engine::Ref<engine::Text> TextStage;
 
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const UISliderStagedMarkState&) const = default;
 };
 
-class UISliderStagedMark : public Element::UIElement {
+class UISliderStagedMark : public engine::Cloneable<UISliderStagedMark, Element::UIElement> {
 public:
     enum class eState { Current = 0, Next = 1, Past = 2 };
 
@@ -40,7 +41,7 @@ public:
     engine::Ref<UISliderStagedMarkState> NextState;
     engine::Ref<UISliderStagedMarkState> PastState;
 
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const UISliderStagedMark&) const = default;
     // After this mark was copied from original, points its looks at the copies of the original's
     // looks (a copy's references still point into the original).
     void RelinkCopiedLooks(const UISliderStagedMark& original);
