@@ -20,6 +20,7 @@
 #include "app/GameSession.h"
 #include "app/Journey.h"
 #include "app/LevelTally.h"
+#include "ui/flow/tutorial/TutorialCondition.h"
 #include "app/PlaySession.h"
 #include "app/ScriptRunner.h"
 #include "app/UiTree.h"
@@ -244,6 +245,12 @@ int RunPlay(const Args& args) {
         AutoSteer steer;
         LevelTally tally([](const std::string& line) { std::printf("%s\n", line.c_str()); });
         tally.Listen();
+        // What the tutorial puts on screen, as it comes and goes.
+        using Vexa::Game::UI::Tutorial::TutorialCondition;
+        const engine::Subscription tutorialSteps = TutorialCondition::StepChanged.Subscribe(
+            [](const std::string& id, bool completed) {
+                std::printf("tutorial step %s %s\n", id.c_str(), completed ? "completed" : "shown");
+            });
         const engine::Subscription perFrame = play.FrameStepped.Subscribe([&](long) {
             if (!tally.listening()) tally.Listen();
             if (play.session().Initialized()) hands.Update();
@@ -252,6 +259,7 @@ int RunPlay(const Args& args) {
         });
         play.Step(options.frames);
         play.FrameStepped.Unsubscribe(perFrame);
+        TutorialCondition::StepChanged.Unsubscribe(tutorialSteps);
         tally.StopInFlight();
     }
 

@@ -105,6 +105,18 @@ TEST(PlayCommand, BootsToTheMainMenuWritesTheSaveAndShowsTheSameBalancesNextTime
     EXPECT_EQ(balances(second), balances(first));
 }
 
+// A fresh play prints the tutorial's steps as the first level's build shows them.
+TEST(PlayCommand, PrintsTheTutorialStepsTheFirstLevelShows) {
+    engine::testing::Harness h;
+    const auto folder = h.dataFolder() / "tutorial";
+    ::testing::internal::CaptureStdout();
+    const int code = RunPlay({"--frames", "2400", "--data-dir", folder.string()});
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(code, 0);
+    EXPECT_NE(out.find("tutorial step tutorial_steer shown\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("tutorial step tutorial_weapon_gate shown\n"), std::string::npos) << out;
+}
+
 // The printed report of one run; its log lines go to `log` when asked for.
 std::string Play(const Args& args, std::string* log = nullptr) {
     engine::testing::LogCapture capture;

@@ -116,7 +116,14 @@ void TutorialCondition::MarkTutorialAsCompleted() {
     if (DB_Tutorial* row = StepRow()) row->SetisCompleted(true);
     const std::string id = GetTutorialId();
     LogSystem::Log(LOG_KEY, fmt::format("Tutorial step '{}' completed.", id));
+    StepChanged.Invoke(id, true);
     if (auto* analytics = Managers::AnalyticManager::Instance()) analytics->TutorialShowed(id);
+}
+
+void TutorialCondition::ReportShown() const {
+    const std::string id = GetTutorialId();
+    LogSystem::Log(LOG_KEY, fmt::format("Tutorial step '{}' shown.", id));
+    StepChanged.Invoke(id, false);
 }
 
 void TutorialCondition::SaveDatabase() { Core::Data::PlayerDataSo::SaveToFile(); }

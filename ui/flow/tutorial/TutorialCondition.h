@@ -9,6 +9,7 @@
 #include "data/world/DB_Era.h"
 #include "data/world/DB_LevelPrefab.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Routine.h"
 
 class DB_Tutorial;
@@ -23,6 +24,8 @@ namespace Vexa::Game::UI::Tutorial {
 class TutorialCondition : public engine::Behaviour {
 public:
     static constexpr const char* LOG_KEY = "TutorialCondition";
+    // Any step shown (false) or completed (true), with its id, as the step's log line says.
+    inline static engine::Event<const std::string&, bool> StepChanged;
 
     // Row lookup and state.
     DB_Tutorial* GetTutorialEntityByTutorialId() const;
@@ -32,6 +35,8 @@ public:
     bool IsCompletedIndexBased() const;
     bool IsPermanentIndexBased() const;
     void MarkCompletedIndexBased();
+    // Logs the step shown and tells StepChanged.
+    void ReportShown() const;
     bool DontHideAtComplete() const { return dontHideAtComplete; }
     std::string GetTutorialId() const;
     // Sets the row's isCompleted and sends "tutorial_complete"; does not save.

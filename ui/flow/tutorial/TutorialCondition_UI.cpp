@@ -18,7 +18,7 @@ engine::Routine TutorialCondition_UI::AfterShowDelayBeforeShow() {
 
 void TutorialCondition_UI::Show() {
     if (!fbShow) return;
-    Core::Utilities::LogSystem::Log(LOG_KEY, "Tutorial step '" + GetTutorialId() + "' shown.");
+    ReportShown();
     fbShow->PlayAnimation();
     if (Qd::Zelvo::Runtime::ZelvoPlayerEvents* events = fbShow->GetZelvoPlayerEvents()) {
         Unsubscribe();

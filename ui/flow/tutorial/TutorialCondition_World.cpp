@@ -57,7 +57,7 @@ void TutorialCondition_World::Show() {
     AcquireRailTutorialLock();
     if (container) container->SetActive(true);
     SetAllRailsAndCheckpointsVisible(true);
-    Core::Utilities::LogSystem::Log(LOG_KEY, "Tutorial step '" + GetTutorialId() + "' shown.");
+    ReportShown();
     if (virtualCam) {
         virtualCam->SetEulerAngles(virtualCamDefaultEulerAngles);
         if (engine::PathBody* body = PathBodyOf(ResolveVirtualCamera(virtualCam.get()))) {
