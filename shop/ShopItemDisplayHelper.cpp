@@ -1,10 +1,10 @@
 #include "shop/ShopItemDisplayHelper.h"
 
 #include <cctype>
-#include <cmath>
 
 #include <fmt/format.h>
 
+#include "core/CurrencyExtension.h"
 #include "data/core/DB_Currency.h"
 #include "data/gear/DB_GearChest.h"
 #include "data/shop/DB_InAppPurchaseCatalog.h"
@@ -63,9 +63,9 @@ std::string ShopItemDisplayHelper::OldPriceText(const DB_ShopItem* item) {
     if (store == nullptr || item->IAPProduct() == nullptr) return {};
     const double price = store->GetLocalizedPrice(item->IAPProduct());
     if (price <= 0.0) return {};
-    const double old = std::round(price / (1.0 - item->DiscountPercent() / 100.0) * 100.0) / 100.0;
+    const float old = static_cast<float>(price) * (item->DiscountPercent() / 100.f + 1.f);
     const std::string code = store->GetCurrencyCode(item->IAPProduct()).value_or("");
-    return (code.empty() ? std::string() : code + " ") + fmt::format("{:.2f}", old);
+    return fmt::format("{0}{1}", Vexa::Core::Utilities::CurrencyExtension::GetCurrencySymbol(code), old);
 }
 
 }  // namespace Vexa::Game::Components::Shop

@@ -13,7 +13,8 @@ public:
     // "FREE" or "{watched}/{needed}" for ad items, the store's price for store items, else the
     // price; the ad and store forms only once the store has started.
     static std::string OfferPriceText(const DB_ShopItem* item);
-    // The price before the discount, as the store's currency code and the amount.
+    // The price before the discount: the currency's symbol and the store's price raised by the
+    // discount percent, in default number formatting.
     static std::string OldPriceText(const DB_ShopItem* item);
 };
 

@@ -2,6 +2,7 @@
 // the simulated wall clock while the player stays on the main page.
 #include <vector>
 
+#include "core/CurrencyExtension.h"
 #include "core/EventManager.h"
 #include "core/IntExtensions.h"
 #include <fmt/format.h>
@@ -129,10 +130,15 @@ TEST_F(EraOffer, ItFollowsTheCurrentEraAndItsOldPriceShowsTheAmount) {
     popup->Show(true);
     h.Step(30);
     EXPECT_EQ(popup->txtHeader->text(), "Era 1 Stone Era");
-    // Half off: the old price is twice the store's, with its amount, not a bare currency code.
-    const double price = Vexa::Core::Managers::InAppPurchaseManager::Instance()->GetLocalizedPrice(pack->IAPProduct());
+    // Half off: the old price is the store's raised by half, after the currency's symbol, not a
+    // bare currency code.
+    auto* store = Vexa::Core::Managers::InAppPurchaseManager::Instance();
+    const double price = store->GetLocalizedPrice(pack->IAPProduct());
     ASSERT_GT(price, 0.0);
-    EXPECT_EQ(popup->txtOldPrice->text(), fmt::format("USD {:.2f}", price * 2));
+    const std::string symbol = Vexa::Core::Utilities::CurrencyExtension::GetCurrencySymbol(
+        store->GetCurrencyCode(pack->IAPProduct()).value_or(""));
+    EXPECT_EQ(popup->txtOldPrice->text(), fmt::format("{0}{1}", symbol, static_cast<float>(price) * 1.5f));
+    EXPECT_NE(popup->txtOldPrice->text().find(symbol), std::string::npos);
     EXPECT_TRUE(popup->discountContainer->activeSelf());
     TapPath(popup, "Container/Panel/ButtonClose");
     h.Step(60);
@@ -225,6 +231,21 @@ TEST_F(TimedOffers, ABundleOffersPopupShowsItsLinesAndItsButtonOpensItAgain) {
         expected.push_back(Vexa::Core::Utilities::IntExtensions::GetPrettyValue(line->Amount()));
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(lineAmounts(), expected);
+    // Its old price: the store's raised by the discount percent, after the currency's symbol.
+    DB_ShopItem* item = offer->Item();
+    item->SetDiscountPercent(50.f);
+    UIPopupOffer::Instance()->Initialize();
+    auto* store = Vexa::Core::Managers::InAppPurchaseManager::Instance();
+    ASSERT_NE(item->IAPProduct(), nullptr);
+    const float price = static_cast<float>(store->GetLocalizedPrice(item->IAPProduct()));
+    const std::string symbol = Vexa::Core::Utilities::CurrencyExtension::GetCurrencySymbol(
+        store->GetCurrencyCode(item->IAPProduct()).value_or(""));
+    EXPECT_EQ(UIPopupOffer::Instance()->txtOldPrice->text(), fmt::format("{0}{1}", symbol, price * 1.5f));
+    EXPECT_EQ(UIPopupOffer::Instance()->txtDiscount->text(), "50%");
+    EXPECT_TRUE(UIPopupOffer::Instance()->txtOldPrice->gameObject()->activeSelf());
+    item->SetDiscountPercent(0.f);
+    UIPopupOffer::Instance()->Initialize();
+    EXPECT_FALSE(UIPopupOffer::Instance()->txtOldPrice->gameObject()->activeSelf()) << "no discount, no old price";
     engine::Ref<engine::GameObject> firstContent(UIPopupOffer::Instance()->Content()->gameObject());
     TapPath(UIPopupOffer::Instance(), "Container/Panel/ButtonClose");
     h.Step(60);

@@ -1,6 +1,9 @@
 #include "shop/ui/UIPopupOffer.h"
 
 #include <any>
+#include <optional>
+
+#include <fmt/format.h>
 
 #include "core/EventManager.h"
 #include "core/LogSystem.h"
@@ -12,6 +15,7 @@
 #include "platform/engine/DateTime.h"
 #include "platform/engine/GameObject.h"
 #include "platform/tasks/FrameAwaitables.h"
+#include "services/iap/InAppPurchaseManager.h"
 #include "shop/ShopItemDisplayHelper.h"
 #include "shop/ShopManager.h"
 #include "shop/ShopPurchasePhaseHelper.h"
@@ -25,6 +29,7 @@
 namespace Vexa::Game::Components::Shop::BundleOffer::UI {
 
 using Core::Utilities::LogSystem;
+using Vexa::Core::Managers::InAppPurchaseManager;
 
 namespace {
 
@@ -85,10 +90,27 @@ void UIPopupOffer::Initialize() {
         if (offerEntity->Duration() > 0.f)
             duration->SetText("Offer Ends In : " + Core::Utilities::TimeExtensions::GetPrettyTime(Remaining(offerEntity)));
     }
-    Put(txtPrice, ShopItemDisplayHelper::OfferPriceText(item));
+    SetupPrice(item);
+}
+
+// The store's price; without one, the item's price after a dollar sign, the old price and discount
+// left as they are. With a discount, the old price and the percent show; without, they hide.
+void UIPopupOffer::SetupPrice(const DB_ShopItem* item) {
+    if (item == nullptr) return;
+    InAppPurchaseManager* store = InAppPurchaseManager::Instance();
+    const std::optional<std::string> storePrice =
+        store != nullptr && item->IAPProduct() != nullptr ? store->GetLocalizedPriceString(item->IAPProduct()) : std::nullopt;
+    if (!storePrice || storePrice->empty()) {
+        Put(txtPrice, fmt::format("${0}", item->Price()));
+        return;
+    }
+    Put(txtPrice, *storePrice);
+    const bool discounted = item->DiscountPercent() > 0.f;
+    for (const engine::Ref<engine::Text>& text : {txtOldPrice, txtDiscount})
+        if (engine::Text* t = text.get()) t->gameObject()->SetActive(discounted);
+    if (!discounted) return;
     Put(txtOldPrice, ShopItemDisplayHelper::OldPriceText(item));
-    if (item != nullptr && item->DiscountPercent() > 0.f)
-        Put(txtDiscount, "-" + std::to_string(static_cast<int>(item->DiscountPercent())) + "%");
+    Put(txtDiscount, fmt::format("{0}%", item->DiscountPercent()));
 }
 
 void UIPopupOffer::OnClickButtonPurchase() {

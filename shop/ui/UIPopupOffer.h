@@ -11,6 +11,7 @@
 #include "platform/tasks/Task.h"
 #include "ui/framework/UIPopup.h"
 
+class DB_ShopItem;
 class DB_ShopOffer;
 
 namespace engine {
@@ -47,6 +48,8 @@ protected:
     void OnDisable() override;
 
 private:
+    void SetupPrice(const DB_ShopItem* item);
+
     DB_ShopOffer* offerEntity = nullptr;
     engine::Ref<UIPopupOfferContent> content;
     engine::Subscription purchaseSubscription = 0;
