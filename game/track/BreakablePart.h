@@ -65,7 +65,6 @@ private:
     engine::Transient<int> breakedPartsCount{0};
     engine::Transient<engine::Subscription> damageSubscription{0};
     engine::Transient<engine::Subscription> hideSubscription{0};
-
 };
 
 }  // namespace Vexa::Game::Components::Obstacles::BreakableParts

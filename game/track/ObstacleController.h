@@ -47,7 +47,6 @@ protected:
 private:
     engine::Transient<float> health{0.f};
     engine::Transient<engine::Subscription> damageSubscription{0};
-
 };
 
 }  // namespace Vexa::Game::Components::Obstacles

@@ -38,8 +38,6 @@ public:
     bool operator==(const StickGrowthController&) const = default;
 
     std::vector<engine::Ref<engine::GameObject>> trailFxs;
-
-private:
 };
 
 // Marks the lifted stick: rail gold pickups are collected by any collider under it.
