@@ -12,6 +12,7 @@
 #include "game/track/GateController.h"
 #include "game/track/ObstacleController.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
 #include "platform/engine/testing/Harness.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"

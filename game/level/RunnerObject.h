@@ -25,6 +25,8 @@ public:
     virtual DB_LevelObject* LevelObjectPrefab() const = 0;
     virtual std::unique_ptr<ObjectParameters> SerializeParameters() = 0;
     virtual void DeserializeParameters(const ObjectParameters* _parameters) = 0;
+
+    bool operator==(const ILevelObjectSerializable&) const { return true; }  // no scene values
 };
 
 class RunnerObject : public Core::Utilities::MonoBehaviourAsync, public ILevelObjectSerializable {
@@ -42,6 +44,8 @@ public:
     engine::Ref<Qd::Zelvo::Runtime::ZelvoPlayer> fbIdle;
     engine::Ref<Qd::Zelvo::Runtime::ZelvoPlayer> fbGetDamage;
     DB_LevelObject* levelObjectPrefab = nullptr;
+
+    bool operator==(const RunnerObject&) const = default;
 
 protected:
     virtual void InitLevelSettings() = 0;

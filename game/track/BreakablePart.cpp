@@ -32,23 +32,7 @@ void BreakablePart::Hide() {
     }
 }
 
-std::unique_ptr<engine::Component> BreakablePart::Clone() const {
-    auto copy = std::make_unique<BreakablePart>();
-    copy->clonedRefs.Track(transform(), rb, copy->rb);
-    copy->clonedRefs.Track(transform(), fbHide, copy->fbHide);
-    copy->breakForce = breakForce;
-    copy->breakRadius = breakRadius;
-    return copy;
-}
-
-std::unique_ptr<engine::Component> BreakablePartController::Clone() const {
-    auto copy = std::make_unique<BreakablePartController>();
-    copy->clonedRefs.TrackAll(transform(), breakableParts, copy->breakableParts);
-    return copy;
-}
-
 void BreakablePartController::Awake() {
-    clonedRefs.Resolve(transform());
     obstacleController = gameObject()->GetComponent<ObstacleController>();
     const ObstacleController* obstacle = obstacleController.get();
     const float maxHealth = obstacle ? obstacle->MaxHealth() : 0.f;

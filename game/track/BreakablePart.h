@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
-#include "game/track/ClonedRefs.h"
 
 namespace engine {
 class Rigidbody;
@@ -23,13 +23,13 @@ class ObstacleController;
 
 namespace Vexa::Game::Components::Obstacles::BreakableParts {
 
-class BreakablePart : public engine::Behaviour {
+class BreakablePart : public engine::Cloneable<BreakablePart, engine::Behaviour> {
 public:
     void Init(float _breakHealth);
     void Break();
     // The hide animation when set, else the part is deactivated.
     void Hide();
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const BreakablePart&) const = default;
 
     bool IsBroken() const { return isBroken; }
     float BreakHealth() const { return breakHealth; }
@@ -40,21 +40,17 @@ public:
     float breakForce = 10.f;
     float breakRadius = 5.f;
 
-protected:
-    void Awake() override { clonedRefs.Resolve(transform()); }
-
 private:
-    Track::ClonedRefs clonedRefs;
-    bool isBroken = false;
-    float breakHealth = 0.f;
+    engine::Transient<bool> isBroken{false};
+    engine::Transient<float> breakHealth{0.f};
 };
 
-class BreakablePartController : public engine::Behaviour {
+class BreakablePartController : public engine::Cloneable<BreakablePartController, engine::Behaviour> {
 public:
     void OnGetDamage(const Data::Local::DamageData& _damageData);
     void OnObstacleHide();
     int BreakedPartsCount() const { return breakedPartsCount; }
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const BreakablePartController&) const = default;
 
     // Scene values, in break order.
     std::vector<engine::Ref<BreakablePart>> breakableParts;
@@ -65,11 +61,10 @@ protected:
     void OnDisable() override;
 
 private:
-    engine::Ref<ObstacleController> obstacleController;
-    int breakedPartsCount = 0;
-    engine::Subscription damageSubscription = 0;
-    engine::Subscription hideSubscription = 0;
-    Track::ClonedRefs clonedRefs;
+    engine::Transient<engine::Ref<ObstacleController>> obstacleController;
+    engine::Transient<int> breakedPartsCount{0};
+    engine::Transient<engine::Subscription> damageSubscription{0};
+    engine::Transient<engine::Subscription> hideSubscription{0};
 };
 
 }  // namespace Vexa::Game::Components::Obstacles::BreakableParts

@@ -253,18 +253,4 @@ void CleaningZoneController::AnimateWaterJetImage() {
     tween::DOFade(image, 1.f, 0.3f).SetEase(tween::Ease::OutQuad).SetLink(gameObject());
 }
 
-std::unique_ptr<engine::Component> CleaningZoneController::Clone() const {
-    auto copy = std::make_unique<CleaningZoneController>();
-    const engine::Transform* root = transform();
-    Track::ClonedRefs& refs = copy->clonedRefs;
-    refs.TrackRunnerObject(*this, *copy);
-    refs.Track(root, skillClaimPlatformMeshRenderer, copy->skillClaimPlatformMeshRenderer);
-    refs.Track(root, simAreaMeshRenderer, copy->simAreaMeshRenderer);
-    refs.Track(root, playerInteractionDetector, copy->playerInteractionDetector);
-    refs.Track(root, weaponCleanerInteractionDetector, copy->weaponCleanerInteractionDetector);
-    refs.Track(root, currentWaterJetImage, copy->currentWaterJetImage);
-    refs.Track(root, currentWater, copy->currentWater);
-    return copy;
-}
-
 }  // namespace Vexa::Game::Components::CleaningZones

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/level/RunnerObject.h"
-#include "game/track/ClonedRefs.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 #include "platform/tasks/CancellationToken.h"
@@ -35,7 +35,7 @@ class WeaponCleanerInteraction;
 
 namespace Vexa::Game::Components::CleaningZones {
 
-class CleaningZoneController : public RunnerObject {
+class CleaningZoneController : public engine::Cloneable<CleaningZoneController, RunnerObject> {
 public:
     void SetSelectedCleaner(DB_WaterJets* _cleaner, bool _updateVisualAndPlayAnimation);
     DB_WaterJets* SelectedCleaner() const { return selectedCleaner; }
@@ -53,7 +53,7 @@ public:
 
     std::size_t PaintableTextureCount() const { return paintableMeshTextures.size(); }
     std::unique_ptr<ObjectParameters> SerializeParameters() override { return nullptr; }
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const CleaningZoneController&) const = default;
 
     // Scene values.
     engine::Ref<engine::MeshRenderer> skillClaimPlatformMeshRenderer;
@@ -65,7 +65,6 @@ public:
     engine::Ref<Game::UI::UIElementBasic> currentWater;
 
 protected:
-    void Awake() override { clonedRefs.Resolve(transform()); }
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -77,11 +76,13 @@ private:
     void UpdateSimulationAreaMeshTexture();
     tasks::Task<> DeactivatePaintableMeshTexturesDelayed(tasks::CancellationToken _token);
 
-    DB_WaterJets* selectedCleaner = nullptr;
-    std::vector<engine::Ref<engine::PaintableMeshTexture>> paintableMeshTextures;
-    engine::Subscription enterHook = 0, enterCompleteHook = 0, exitHook = 0, exitCompleteHook = 0;
-    tasks::CancellationTokenSource lifetime;
-    Track::ClonedRefs clonedRefs;
+    engine::Transient<DB_WaterJets*> selectedCleaner{nullptr};
+    engine::Transient<std::vector<engine::Ref<engine::PaintableMeshTexture>>> paintableMeshTextures;
+    engine::Transient<engine::Subscription> enterHook{0};
+    engine::Transient<engine::Subscription> enterCompleteHook{0};
+    engine::Transient<engine::Subscription> exitHook{0};
+    engine::Transient<engine::Subscription> exitCompleteHook{0};
+    engine::Transient<tasks::CancellationTokenSource> lifetime;
 };
 
 }  // namespace Vexa::Game::Components::CleaningZones

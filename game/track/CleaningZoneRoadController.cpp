@@ -59,12 +59,4 @@ void CleaningZoneRoadController::GrantRoadXP(float _xp) {
     skills->AddCleaningZoneXP(_xp, nullptr, ParticlesForXp(_xp));
 }
 
-std::unique_ptr<engine::Component> CleaningZoneRoadController::Clone() const {
-    auto copy = std::make_unique<CleaningZoneRoadController>();
-    copy->clonedRefs.Track(transform(), channelCounter, copy->channelCounter);
-    copy->roadXpPerIncrement = roadXpPerIncrement;
-    copy->pixelsPerXpGrant = pixelsPerXpGrant;
-    return copy;
-}
-
 }  // namespace Vexa::Game::Components::CleaningZones

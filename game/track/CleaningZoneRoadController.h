@@ -1,8 +1,8 @@
 // Watches the paint of a cleaning zone's road: every pixelsPerXpGrant pixels the water jet
 // washes off turn into one grant of zone experience for the skill rarity bar.
 #pragma once
-#include "game/track/ClonedRefs.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Ref.h"
 
 namespace engine {
@@ -11,7 +11,7 @@ class ChannelCounter;
 
 namespace Vexa::Game::Components::CleaningZones {
 
-class CleaningZoneRoadController : public engine::Behaviour {
+class CleaningZoneRoadController : public engine::Cloneable<CleaningZoneRoadController, engine::Behaviour> {
 public:
     // One reading of the alpha count: grants due for the washed pixels, the rest carried; a
     // rise drops what was carried. A step below 1 counts as 1.
@@ -29,7 +29,7 @@ public:
 
     bool IsMonitoring() const { return isMonitoring && isInitialized; }
     const Meter& State() const { return meter; }
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const CleaningZoneRoadController&) const = default;
 
     // Scene values.
     engine::Ref<engine::ChannelCounter> channelCounter;
@@ -37,15 +37,13 @@ public:
     int pixelsPerXpGrant = 100;
 
 protected:
-    void Awake() override { clonedRefs.Resolve(transform()); }
     void Start() override { InitializeMonitoring(); }
     void Update() override { MonitorRoadCleaning(); }
 
 private:
-    Meter meter;
-    bool isMonitoring = true;
-    bool isInitialized = false;
-    Track::ClonedRefs clonedRefs;
+    engine::Transient<Meter> meter;
+    engine::Transient<bool> isMonitoring{true};
+    engine::Transient<bool> isInitialized{false};
 };
 
 }  // namespace Vexa::Game::Components::CleaningZones

@@ -114,12 +114,6 @@ void CollectiblePart::Collect() {
     }
 }
 
-std::unique_ptr<engine::Component> CollectiblePart::Clone() const {
-    auto copy = std::make_unique<CollectiblePart>();
-    copy->poolId = poolId;
-    return copy;
-}
-
 // CollectibleController
 
 CollectibleController::CollectibleController() = default;
@@ -424,35 +418,5 @@ int CollectibleController::CalculateLevelPrefabIndex(int _levelIndex, const DB_E
 }
 
 void CollectibleController::ResetParticlePoolIdCache() { ShardPoolIds().clear(); }
-
-std::unique_ptr<engine::Component> CollectibleController::Clone() const {
-    auto copy = std::make_unique<CollectibleController>();
-    const engine::Transform* root = transform();
-    Track::ClonedRefs& refs = copy->clonedRefs;
-    refs.TrackRunnerObject(*this, *copy);
-    refs.Track(root, damageDetector, copy->damageDetector);
-    refs.Track(root, playerInteractionDetector, copy->playerInteractionDetector);
-    refs.Track(root, collectiblePartSpawnPosition, copy->collectiblePartSpawnPosition);
-    refs.Track(root, flameFxAnchor, copy->flameFxAnchor);
-    refs.Track(root, electricFxAnchor, copy->electricFxAnchor);
-    refs.Track(root, freezeFxAnchor, copy->freezeFxAnchor);
-    refs.Track(root, toxicFxAnchor, copy->toxicFxAnchor);
-    refs.Track(root, explosionFxAnchor, copy->explosionFxAnchor);
-    refs.Track(root, breakLayerRoot, copy->breakLayerRoot);
-    refs.Track(root, breakLayerRootSecondary, copy->breakLayerRootSecondary);
-    refs.Track(root, breakInnerCoreRoot, copy->breakInnerCoreRoot);
-    refs.Track(root, breakMainVisualRoot, copy->breakMainVisualRoot);
-    copy->hitParticleEffectPoolId = hitParticleEffectPoolId;
-    copy->hideOneLayerChildPerHit = hideOneLayerChildPerHit;
-    copy->breakMainVisualRotateStepY = breakMainVisualRotateStepY;
-    copy->breakMainVisualRotateSpeed = breakMainVisualRotateSpeed;
-    copy->breakLayerMaterialCycle = breakLayerMaterialCycle;
-    copy->jumpPower = jumpPower;
-    copy->numJumps = numJumps;
-    copy->jumpDuration = jumpDuration;
-    copy->spawnDelay = spawnDelay;
-    copy->maxPrefabCount = maxPrefabCount;
-    return copy;
-}
 
 }  // namespace Vexa::Game::Components::Collectibles

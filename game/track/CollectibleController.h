@@ -13,7 +13,7 @@
 #include "game/combat/DamageData.h"
 #include "game/level/RunnerObject.h"
 #include "game/track/BreakLayerShells.h"
-#include "game/track/ClonedRefs.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 #include "platform/tasks/Task.h"
@@ -47,7 +47,7 @@ namespace Vexa::Game::Components::Collectibles {
 class CollectibleController;
 class CollectibleParticleController;
 
-class CollectiblePart : public engine::Behaviour, public Pooling::IPoolable {
+class CollectiblePart : public engine::Cloneable<CollectiblePart, engine::Behaviour>, public Pooling::IPoolable {
 public:
     void Init(CollectibleController* _controller, float _maxHealth, float _xp);
     // The damage left over for the next part: 0 while the part survives.
@@ -63,7 +63,7 @@ public:
     void SetPoolId(std::string _poolId) override { poolId = std::move(_poolId); }
     void OnGetFromPool() override {}
     void OnReturnToPool() override {}
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const CollectiblePart&) const = default;
 
     // Scene values.
     std::string poolId;
@@ -73,20 +73,20 @@ public:
 private:
     engine::Rigidbody* Body();
 
-    engine::Ref<engine::Rigidbody> rb;
-    engine::Ref<CollectibleController> controller;
-    float maxHealth = 0.f;
-    float health = 0.f;
-    float xp = 0.f;
+    engine::Transient<engine::Ref<engine::Rigidbody>> rb;
+    engine::Transient<engine::Ref<CollectibleController>> controller;
+    engine::Transient<float> maxHealth{0.f};
+    engine::Transient<float> health{0.f};
+    engine::Transient<float> xp{0.f};
 };
 
-class CollectibleController : public RunnerObject {
+class CollectibleController : public engine::Cloneable<CollectibleController, RunnerObject> {
 public:
     CollectibleController();
     ~CollectibleController() override;
 
     std::unique_ptr<ObjectParameters> SerializeParameters() override { return nullptr; }
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const CollectibleController&) const = default;
 
     // Handlers of the detectors and the level finish.
     void OnDamage(const Data::Local::DamageData& _damageData);
@@ -128,7 +128,6 @@ public:
     int maxPrefabCount = 15;
 
 protected:
-    void Awake() override { clonedRefs.Resolve(transform()); }
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
@@ -147,19 +146,24 @@ private:
                                             tasks::CancellationToken _token);
     void HandleCollectibleParticleAnimationComplete(CollectibleParticleController* _particle);
 
-    BreakLayerShells shells;
-    std::vector<engine::Ref<engine::Transform>> hiddenThisHit;
-    bool closed = false;
-    float targetAngleY = 0.f;
-    tween::Tween rotateTween;
-    DB_Era* cachedEra = nullptr;
-    std::unique_ptr<Pooling::StatusFx> flameFx, electricFx, freezeFx, toxicFx, explosionFx;
-    std::unique_ptr<Effects::StatusEffectFxBinder> binder;
-    engine::Subscription damageHook = 0, interactionHook = 0, interactionCompleteHook = 0;
-    DB_EventBus* levelFinishKey = nullptr;
-    Core::EventListener levelFinishListener;
-    tasks::CancellationTokenSource lifetime;
-    Track::ClonedRefs clonedRefs;
+    engine::Transient<BreakLayerShells> shells;
+    engine::Transient<std::vector<engine::Ref<engine::Transform>>> hiddenThisHit;
+    engine::Transient<bool> closed{false};
+    engine::Transient<float> targetAngleY{0.f};
+    engine::Transient<tween::Tween> rotateTween;
+    engine::Transient<DB_Era*> cachedEra{nullptr};
+    engine::Transient<std::unique_ptr<Pooling::StatusFx>> flameFx;
+    engine::Transient<std::unique_ptr<Pooling::StatusFx>> electricFx;
+    engine::Transient<std::unique_ptr<Pooling::StatusFx>> freezeFx;
+    engine::Transient<std::unique_ptr<Pooling::StatusFx>> toxicFx;
+    engine::Transient<std::unique_ptr<Pooling::StatusFx>> explosionFx;
+    engine::Transient<std::unique_ptr<Effects::StatusEffectFxBinder>> binder;
+    engine::Transient<engine::Subscription> damageHook{0};
+    engine::Transient<engine::Subscription> interactionHook{0};
+    engine::Transient<engine::Subscription> interactionCompleteHook{0};
+    engine::Transient<DB_EventBus*> levelFinishKey{nullptr};
+    engine::Transient<Core::EventListener> levelFinishListener;
+    engine::Transient<tasks::CancellationTokenSource> lifetime;
 };
 
 }  // namespace Vexa::Game::Components::Collectibles

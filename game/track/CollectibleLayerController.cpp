@@ -155,20 +155,4 @@ void CollectibleLayerController::ShiftLayersDown() {
         if (auto* layer = activeLayers[static_cast<std::size_t>(i)].get()) layer->UpdateLayerIndex(i);
 }
 
-std::unique_ptr<engine::Component> CollectibleLayerController::Clone() const {
-    auto copy = std::make_unique<CollectibleLayerController>();
-    copy->collectibleParts = collectibleParts;
-    copy->centerFillerPrefab = centerFillerPrefab;
-    copy->baseRadius = baseRadius;
-    copy->scaleStep = scaleStep;
-    copy->layerHeight = layerHeight;
-    copy->cubesPerRing = cubesPerRing;
-    copy->verticalLayerCount = verticalLayerCount;
-    copy->baseHealth = baseHealth;
-    copy->healthMultiplier = healthMultiplier;
-    copy->baseXp = baseXp;
-    copy->xpMultiplier = xpMultiplier;
-    return copy;
-}
-
 }  // namespace Vexa::Game::Components::Collectibles

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Ref.h"
 
 namespace engine {
@@ -50,7 +51,7 @@ private:
     engine::Ref<CollectibleController> controller;
 };
 
-class CollectibleLayerController final : public engine::Behaviour {
+class CollectibleLayerController final : public engine::Cloneable<CollectibleLayerController, engine::Behaviour> {
 public:
     void CreateInitialLayers(int _count, CollectibleController* _controller);
     void ApplyDamage(float _damage);
@@ -58,7 +59,7 @@ public:
     const std::vector<engine::Ref<CollectibleLayer>>& ActiveLayers() const { return activeLayers; }
     int TotalCreatedLayerCount() const { return totalCreatedLayerCount; }
     engine::GameObject* CenterFiller() const { return centerFiller.get(); }
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const CollectibleLayerController&) const = default;
 
     // Scene values.
     std::vector<std::string> collectibleParts;
@@ -78,11 +79,11 @@ private:
     void CreateCenterFiller();
     void ShiftLayersDown();
 
-    std::vector<engine::Ref<CollectibleLayer>> activeLayers;
-    int currentLayerIndex = 0;
-    int totalCreatedLayerCount = 0;
-    engine::Ref<CollectibleController> controller;
-    engine::Ref<engine::GameObject> centerFiller;
+    engine::Transient<std::vector<engine::Ref<CollectibleLayer>>> activeLayers;
+    engine::Transient<int> currentLayerIndex{0};
+    engine::Transient<int> totalCreatedLayerCount{0};
+    engine::Transient<engine::Ref<CollectibleController>> controller;
+    engine::Transient<engine::Ref<engine::GameObject>> centerFiller;
 };
 
 }  // namespace Vexa::Game::Components::Collectibles

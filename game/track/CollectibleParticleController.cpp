@@ -12,8 +12,6 @@
 
 namespace Vexa::Game::Components::Collectibles {
 
-void CollectibleParticleController::Awake() { clonedRefs.Resolve(transform()); }
-
 void CollectibleParticleController::PrepareForCollectibleSpawn(engine::Transform* _layer1BreakPart) {
     engine::Renderer* source =
         _layer1BreakPart ? _layer1BreakPart->gameObject()->GetComponentInChildren<engine::Renderer>(true) : nullptr;
@@ -82,18 +80,5 @@ void CollectibleParticleController::OnGetFromPool() {
 }
 
 void CollectibleParticleController::OnReturnToPool() { RemoveArrivalHook(); }
-
-std::unique_ptr<engine::Component> CollectibleParticleController::Clone() const {
-    auto copy = std::make_unique<CollectibleParticleController>();
-    const engine::Transform* root = transform();
-    copy->poolId = poolId;
-    copy->xpAmount = xpAmount;
-    Track::ClonedRefs& refs = copy->clonedRefs;
-    refs.Track(root, fbShow, copy->fbShow);
-    refs.Track(root, model, copy->model);
-    refs.Track(root, visual, copy->visual);
-    refs.Track(root, shardRenderer, copy->shardRenderer);
-    return copy;
-}
 
 }  // namespace Vexa::Game::Components::Collectibles

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/IPoolable.h"
-#include "game/track/ClonedRefs.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 
@@ -22,7 +22,7 @@ class ZelvoPlayer;
 
 namespace Vexa::Game::Components::Collectibles {
 
-class CollectibleParticleController final : public engine::Behaviour, public Pooling::IPoolable {
+class CollectibleParticleController final : public engine::Cloneable<CollectibleParticleController, engine::Behaviour>, public Pooling::IPoolable {
 public:
     // Takes the look of the broken part when it has a renderer, else shows the default look.
     void PrepareForCollectibleSpawn(engine::Transform* _layer1BreakPart);
@@ -33,10 +33,10 @@ public:
     void SetPoolId(std::string _poolId) override { poolId = std::move(_poolId); }
     void OnGetFromPool() override;
     void OnReturnToPool() override;
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const CollectibleParticleController&) const = default;
 
     // Raised once per use, on arrival.
-    engine::Event<CollectibleParticleController*> ActionOnAnimationComplete;
+    engine::Transient<engine::Event<CollectibleParticleController*>> ActionOnAnimationComplete;
 
     // Scene values.
     std::string poolId;
@@ -47,16 +47,14 @@ public:
     engine::Ref<engine::Renderer> shardRenderer;
 
 protected:
-    void Awake() override;
     void OnDestroy() override { RemoveArrivalHook(); }
 
 private:
     void OnAnimationComplete();
     void RemoveArrivalHook();
 
-    bool hasTriggeredXP = false;
-    engine::Subscription arrivalHook = 0;
-    Track::ClonedRefs clonedRefs;
+    engine::Transient<bool> hasTriggeredXP{false};
+    engine::Transient<engine::Subscription> arrivalHook{0};
 };
 
 }  // namespace Vexa::Game::Components::Collectibles

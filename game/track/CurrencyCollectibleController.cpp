@@ -238,26 +238,6 @@ void CurrencyCollectibleController::GiveThresholdReward() {
     }
 }
 
-std::unique_ptr<engine::Component> CurrencyCollectibleController::Clone() const {
-    auto copy = std::make_unique<CurrencyCollectibleController>();
-    const engine::Transform* root = transform();
-    Track::ClonedRefs& refs = copy->clonedRefs;
-    refs.TrackRunnerObject(*this, *copy);
-    refs.Track(root, damageDetector, copy->damageDetector);
-    refs.Track(root, playerInteractionDetector, copy->playerInteractionDetector);
-    refs.Track(root, fbInteraction, copy->fbInteraction);
-    refs.TrackAll(root, gameObjectList, copy->gameObjectList);
-    refs.Track(root, flameFxAnchor, copy->flameFxAnchor);
-    refs.Track(root, electricFxAnchor, copy->electricFxAnchor);
-    refs.Track(root, freezeFxAnchor, copy->freezeFxAnchor);
-    refs.Track(root, toxicFxAnchor, copy->toxicFxAnchor);
-    refs.Track(root, explosionFxAnchor, copy->explosionFxAnchor);
-    copy->hitParticleEffectPoolId = hitParticleEffectPoolId;
-    copy->currencyType = currencyType;
-    copy->currencyPerDeactivation = currencyPerDeactivation;
-    return copy;
-}
-
 void CurrencyCollectibleController::OnEnable() {
     RunnerObject::OnEnable();
     if (auto* detector = damageDetector.get()) {

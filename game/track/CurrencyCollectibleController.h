@@ -10,8 +10,8 @@
 #include "core/EventListener.h"
 #include "game/combat/DamageData.h"
 #include "game/level/RunnerObject.h"
-#include "game/track/ClonedRefs.h"
 #include "game/track/CurrencyStackHealth.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 
@@ -36,11 +36,11 @@ class HitVisuals;
 
 namespace Vexa::Game::Components::Collectibles {
 
-class CurrencyCollectibleController : public RunnerObject {
+class CurrencyCollectibleController : public engine::Cloneable<CurrencyCollectibleController, RunnerObject> {
 public:
     void InitializeCurrencyCollectible(DB_LevelObject* _levelObjectPrefab, DB_Currency* _currencyType);
     std::unique_ptr<ObjectParameters> SerializeParameters() override { return nullptr; }
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const CurrencyCollectibleController&) const = default;
 
     // Handlers.
     void OnDamage(const Data::Local::DamageData& _damageData);
@@ -78,7 +78,6 @@ public:
     engine::Ref<engine::Transform> explosionFxAnchor;
 
 protected:
-    void Awake() override { clonedRefs.Resolve(transform()); }
     void OnEnable() override;
     void OnDisable() override;
     void InitLevelSettings() override;
@@ -93,15 +92,14 @@ private:
     void HandleOnLevelLoad(const Core::EventPayload* _payload);
     void OnLevelFinish(const Core::EventPayload* _payload);
 
-    CurrencyStackHealth health;
-    engine::Subscription damageSubscription = 0;
-    engine::Subscription interactionSubscription = 0;
-    DB_EventBus* levelLoadKey = nullptr;
-    Core::EventListener levelLoadListener;
-    DB_EventBus* levelFinishKey = nullptr;
-    Core::EventListener levelFinishListener;
-    std::unique_ptr<Track::HitVisuals> visuals;
-    Track::ClonedRefs clonedRefs;
+    engine::Transient<CurrencyStackHealth> health;
+    engine::Transient<engine::Subscription> damageSubscription{0};
+    engine::Transient<engine::Subscription> interactionSubscription{0};
+    engine::Transient<DB_EventBus*> levelLoadKey{nullptr};
+    engine::Transient<Core::EventListener> levelLoadListener;
+    engine::Transient<DB_EventBus*> levelFinishKey{nullptr};
+    engine::Transient<Core::EventListener> levelFinishListener;
+    engine::Transient<std::unique_ptr<Track::HitVisuals>> visuals;
 };
 
 }  // namespace Vexa::Game::Components::Collectibles

@@ -14,7 +14,6 @@
 namespace Vexa::Game::Components::Collectibles {
 
 void CurrencyParticleController::Awake() {
-    clonedRefs.Resolve(transform());
     if (!model)
         if (engine::Transform* found = transform()->Find("Model")) model = found;
 }
@@ -87,14 +86,6 @@ void CurrencyParticleController::OnGetFromPool() {
 void CurrencyParticleController::OnReturnToPool() {
     RemoveArrivalHook();
     if (auto* show = fbShow.get()) show->StopAnimation();
-}
-
-std::unique_ptr<engine::Component> CurrencyParticleController::Clone() const {
-    auto copy = std::make_unique<CurrencyParticleController>();
-    copy->poolId = poolId;
-    copy->balanceData = balanceData;
-    copy->clonedRefs.Track(transform(), model, copy->model);
-    return copy;
 }
 
 }  // namespace Vexa::Game::Components::Collectibles

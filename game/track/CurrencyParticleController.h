@@ -7,8 +7,8 @@
 #include <string>
 
 #include "core/IPoolable.h"
-#include "game/track/ClonedRefs.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 
@@ -27,7 +27,7 @@ class UIResourceBar;
 
 namespace Vexa::Game::Components::Collectibles {
 
-class CurrencyParticleController final : public engine::Behaviour, public Pooling::IPoolable {
+class CurrencyParticleController final : public engine::Cloneable<CurrencyParticleController, engine::Behaviour>, public Pooling::IPoolable {
 public:
     // The template controller's pool id, else the template's object name, else empty.
     static std::string ResolvePoolId(const CurrencyParticleController* _templateController,
@@ -40,7 +40,7 @@ public:
     void SetPoolId(std::string _poolId) override { poolId = std::move(_poolId); }
     void OnGetFromPool() override;
     void OnReturnToPool() override;
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const CurrencyParticleController&) const = default;
 
     // Scene values.
     std::string poolId;
@@ -56,11 +56,10 @@ private:
     void OnArrived();
     void RemoveArrivalHook();
 
-    engine::Ref<::Vexa::UI::Core::Components::ResourceBar::UIResourceBar> resourceBar;
-    std::int64_t endValue = 0;
-    bool isFirst = false;
-    engine::Subscription arrivalHook = 0;
-    Track::ClonedRefs clonedRefs;
+    engine::Transient<engine::Ref<::Vexa::UI::Core::Components::ResourceBar::UIResourceBar>> resourceBar;
+    engine::Transient<std::int64_t> endValue{0};
+    engine::Transient<bool> isFirst{false};
+    engine::Transient<engine::Subscription> arrivalHook{0};
 };
 
 }  // namespace Vexa::Game::Components::Collectibles

@@ -17,11 +17,6 @@
 
 namespace Vexa::Game::Components::Track {
 
-void EraTemplateGenerator::CopyInto(EraTemplateGenerator& _copy) const {
-    _copy.clonedRefs.Track(transform(), container, _copy.container);
-    _copy.levelObjectPrefab = levelObjectPrefab;
-}
-
 void EraTemplateGenerator::Start() {
     if (engine::Application::isPlaying()) Init();
 }
@@ -75,12 +70,6 @@ engine::GameObject* CollectibleGenerator::GetCollectiblePrefabFromEra(const DB_E
     return rows.empty() || !rows.front() ? nullptr : rows.front()->prefab();
 }
 
-std::unique_ptr<engine::Component> CollectibleGenerator::Clone() const {
-    auto copy = std::make_unique<CollectibleGenerator>();
-    CopyInto(*copy);
-    return copy;
-}
-
 }  // namespace Vexa::Game::Components::Collectibles
 
 namespace Vexa::Game::Components::CleaningZones {
@@ -89,12 +78,6 @@ engine::GameObject* CleaningZoneGenerator::GetCleaningZonePrefabFromEra(const DB
     if (!_era) return nullptr;
     const std::vector<DB_CleaningZone*> rows = _era->CleaningZone();
     return rows.empty() || !rows.front() ? nullptr : rows.front()->prefab();
-}
-
-std::unique_ptr<engine::Component> CleaningZoneGenerator::Clone() const {
-    auto copy = std::make_unique<CleaningZoneGenerator>();
-    CopyInto(*copy);
-    return copy;
 }
 
 }  // namespace Vexa::Game::Components::CleaningZones

@@ -3,8 +3,8 @@
 #pragma once
 #include <string>
 
-#include "game/track/ClonedRefs.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Ref.h"
 
 class DB_Era;
@@ -28,32 +28,31 @@ public:
     engine::Ref<engine::Transform> container;
     DB_LevelObject* levelObjectPrefab = nullptr;
 
+    bool operator==(const EraTemplateGenerator&) const = default;
+
 protected:
     // The generator's name in its messages and the thing it places ("Collectible").
     virtual const char* GeneratorName() const = 0;
     virtual const char* NotFoundText() const = 0;
     virtual engine::GameObject* TemplateFromEra(const DB_Era* _era) const = 0;
-    void CopyInto(EraTemplateGenerator& _copy) const;
 
-    void Awake() override { clonedRefs.Resolve(transform()); }
     void Start() override;
 
 private:
-    engine::Ref<engine::GameObject> spawned;
-    DB_Era* currentEra = nullptr;
-    ClonedRefs clonedRefs;
+    engine::Transient<engine::Ref<engine::GameObject>> spawned;
+    engine::Transient<DB_Era*> currentEra{nullptr};
 };
 
 }  // namespace Vexa::Game::Components::Track
 
 namespace Vexa::Game::Components::Collectibles {
 
-class CollectibleGenerator final : public Track::EraTemplateGenerator {
+class CollectibleGenerator final : public engine::Cloneable<CollectibleGenerator, Track::EraTemplateGenerator> {
 public:
     void ClearCollectible() { Clear(); }
     // The template of the era's first Collectibles row; none without rows.
     static engine::GameObject* GetCollectiblePrefabFromEra(const DB_Era* _era);
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const CollectibleGenerator&) const = default;
 
 protected:
     const char* GeneratorName() const override { return "CollectibleGenerator"; }
@@ -65,12 +64,12 @@ protected:
 
 namespace Vexa::Game::Components::CleaningZones {
 
-class CleaningZoneGenerator final : public Track::EraTemplateGenerator {
+class CleaningZoneGenerator final : public engine::Cloneable<CleaningZoneGenerator, Track::EraTemplateGenerator> {
 public:
     void ClearCleaningZone() { Clear(); }
     // The template of the era's first CleaningZone row; none without rows.
     static engine::GameObject* GetCleaningZonePrefabFromEra(const DB_Era* _era);
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const CleaningZoneGenerator&) const = default;
 
 protected:
     const char* GeneratorName() const override { return "CleaningZoneGenerator"; }

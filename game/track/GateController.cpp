@@ -494,35 +494,6 @@ void GateController::SpawnHitParticleEffect(const Data::Local::DamageData& _dama
 
 // Lifecycle.
 
-std::unique_ptr<engine::Component> GateController::Clone() const {
-    auto copy = std::make_unique<GateController>();
-    const engine::Transform* root = transform();
-    Track::ClonedRefs& refs = copy->clonedRefs;
-    refs.TrackRunnerObject(*this, *copy);
-    refs.Track(root, txtValue, copy->txtValue);
-    refs.Track(root, txtThreshold, copy->txtThreshold);
-    refs.Track(root, fillBarSlider, copy->fillBarSlider);
-    refs.Track(root, currencyParticleSpawnTransform, copy->currencyParticleSpawnTransform);
-    refs.Track(root, damageDetector, copy->damageDetector);
-    refs.Track(root, playerInteractionDetector, copy->playerInteractionDetector);
-    refs.Track(root, fbReachThreshold, copy->fbReachThreshold);
-    refs.Track(root, fbOnLevelUp, copy->fbOnLevelUp);
-    refs.Track(root, flameFxAnchor, copy->flameFxAnchor);
-    refs.Track(root, electricFxAnchor, copy->electricFxAnchor);
-    refs.Track(root, freezeFxAnchor, copy->freezeFxAnchor);
-    refs.Track(root, toxicFxAnchor, copy->toxicFxAnchor);
-    refs.Track(root, explosionFxAnchor, copy->explosionFxAnchor);
-    refs.Track(root, iconContainer, copy->iconContainer);
-    refs.Track(root, levelUpFxAnchor, copy->levelUpFxAnchor);
-    copy->waterGateVisualUpdateDelay = waterGateVisualUpdateDelay;
-    refs.Track(root, currentCraftImage, copy->currentCraftImage);
-    refs.Track(root, gateMeshRenderer, copy->gateMeshRenderer);
-    copy->currentValue = currentValue;
-    copy->fillBarDuration = fillBarDuration;
-    copy->hitParticleEffectPoolId = hitParticleEffectPoolId;
-    return copy;
-}
-
 void GateController::OnEnable() {
     RunnerObject::OnEnable();
     // The class's static events outlive an engine reset; their listeners do not.

@@ -13,8 +13,8 @@
 #include "data/gear/eGearSet.h"
 #include "game/combat/DamageData.h"
 #include "game/level/RunnerObject.h"
-#include "game/track/ClonedRefs.h"
 #include "game/track/GateFillBar.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 #include "platform/render/Material.h"
@@ -50,12 +50,12 @@ class HitVisuals;
 
 namespace Vexa::Game::Components::Gates {
 
-class GateController : public RunnerObject {
+class GateController : public engine::Cloneable<GateController, RunnerObject> {
 public:
     // Placement by a generator.
     void InitializeGate(DB_LevelObject* _levelObjectPrefab, float _currentValue);
     std::unique_ptr<ObjectParameters> SerializeParameters() override { return nullptr; }
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const GateController&) const = default;
 
     // Handlers (bound while enabled where their source exists).
     void OnDamage(const Data::Local::DamageData& _damageData);
@@ -135,7 +135,6 @@ public:
     ~GateController() override;
 
 protected:
-    void Awake() override { clonedRefs.Resolve(transform()); }
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
@@ -176,28 +175,27 @@ private:
                                   const std::vector<DB_PlayerWeaponInventoryTemporary*>& _mergedSlots);
     bool Responsive() const { return !isPlayerPassed && (isWaterGate || isWeaponGate); }
 
-    DB_Gates* currentGateEntity = nullptr;
-    std::vector<DB_GateHealth*> gateHealthList;
-    DB_GateHealth* gateHealthConfig = nullptr;
-    GateFillBar fill;
-    float lastCachedBasePower = -1.f;
-    int currentCapacityLevel = 1;
-    bool isWaterGate = false;
-    bool isWeaponGate = false;
-    bool isPlayerPassed = false;
-    bool hasFillBar = false;
+    engine::Transient<DB_Gates*> currentGateEntity{nullptr};
+    engine::Transient<std::vector<DB_GateHealth*>> gateHealthList;
+    engine::Transient<DB_GateHealth*> gateHealthConfig{nullptr};
+    engine::Transient<GateFillBar> fill;
+    engine::Transient<float> lastCachedBasePower{-1.f};
+    engine::Transient<int> currentCapacityLevel{1};
+    engine::Transient<bool> isWaterGate{false};
+    engine::Transient<bool> isWeaponGate{false};
+    engine::Transient<bool> isPlayerPassed{false};
+    engine::Transient<bool> hasFillBar{false};
 
     struct Listener {
         DB_EventBus* key;
         Core::EventListener listener;
     };
-    std::vector<Listener> listeners;
-    engine::Subscription damageSubscription = 0;
-    engine::Subscription interactionSubscription = 0;
-    engine::Subscription mergeSubscription = 0;
-    Track::ClonedRefs clonedRefs;
+    engine::Transient<std::vector<Listener>> listeners;
+    engine::Transient<engine::Subscription> damageSubscription{0};
+    engine::Transient<engine::Subscription> interactionSubscription{0};
+    engine::Transient<engine::Subscription> mergeSubscription{0};
 
-    std::unique_ptr<Track::HitVisuals> visuals;
+    engine::Transient<std::unique_ptr<Track::HitVisuals>> visuals;
     void SpawnWeaponIcons(float _count);
     // The worn gear set's extra on the gate before it is passed (GateGearSetBonus.cpp).
     void ApplyGearSetBonusPreClaim();
@@ -205,20 +203,20 @@ private:
     void HandleGearSetBonusChanged(eGearSet _set, bool _isActive);
     void SubscribeGearSetBonusEvents();
     void UnsubscribeGearSetBonusEvents();
-    int appliedSetBonusPreClaim = 0;
-    engine::Subscription setBonusSubscription = 0;
-    engine::Ref<engine::GameObject> currentCraftIconInstance;
-    std::shared_ptr<engine::Material> runtimeCanvasMaterialInstance;
-    engine::MaterialPropertyBlock gateMaterialPropertyBlock;
-    glm::vec2 debugLastAppliedMaterialOffset{0.f};
-    std::string debugLastGateMaterialsRowName;
-    engine::Subscription anvilSubscription = 0;
-    engine::Subscription waterMaterialSubscription = 0;
-    engine::Subscription weaponMaterialSubscription = 0;
-    std::unique_ptr<Pooling::StatusFx> levelUpFx;
+    engine::Transient<int> appliedSetBonusPreClaim{0};
+    engine::Transient<engine::Subscription> setBonusSubscription{0};
+    engine::Transient<engine::Ref<engine::GameObject>> currentCraftIconInstance;
+    engine::Transient<std::shared_ptr<engine::Material>> runtimeCanvasMaterialInstance;
+    engine::Transient<engine::MaterialPropertyBlock> gateMaterialPropertyBlock;
+    engine::Transient<glm::vec2> debugLastAppliedMaterialOffset{0.f};
+    engine::Transient<std::string> debugLastGateMaterialsRowName;
+    engine::Transient<engine::Subscription> anvilSubscription{0};
+    engine::Transient<engine::Subscription> waterMaterialSubscription{0};
+    engine::Transient<engine::Subscription> weaponMaterialSubscription{0};
+    engine::Transient<std::unique_ptr<Pooling::StatusFx>> levelUpFx;
     // The pending delayed refresh: its level and when it is due (scaled game time).
-    std::optional<int> pendingWaterGateVisualLevel;
-    float pendingWaterGateVisualAt = 0.f;
+    engine::Transient<std::optional<int>> pendingWaterGateVisualLevel;
+    engine::Transient<float> pendingWaterGateVisualAt{0.f};
     void UpdateWaterGateVisualRefresh();
 };
 

@@ -72,13 +72,4 @@ void GateFillBar::SetRange(int _level, float _flatSpan, float _value) {
 
 namespace Vexa::Game::Components::Gates {
 
-std::unique_ptr<engine::Component> GateFillBarSlider::Clone() const {
-    auto copy = std::make_unique<GateFillBarSlider>();
-    copy->SetWholeNumbers(wholeNumbers());
-    copy->SetMinValue(minValue());
-    copy->SetMaxValue(maxValue());
-    copy->SetValueWithoutNotify(value());
-    return copy;
-}
-
 }  // namespace Vexa::Game::Components::Gates

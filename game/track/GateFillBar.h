@@ -77,15 +77,16 @@ private:
 
 #include <memory>
 
+#include "platform/engine/Cloneable.h"
 #include "ui/framework/UISlider.h"
 
 namespace Vexa::Game::Components::Gates {
 
 // The slider a gate template carries for its fill bar: a UISlider that copies with the gate, so
 // every placed gate has its own bar with the template's range.
-class GateFillBarSlider final : public ::Vexa::UI::Core::Components::UISlider {
+class GateFillBarSlider final : public engine::Cloneable<GateFillBarSlider, ::Vexa::UI::Core::Components::UISlider> {
 public:
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const GateFillBarSlider&) const = default;
 };
 
 }  // namespace Vexa::Game::Components::Gates

@@ -17,18 +17,6 @@
 
 namespace Vexa::Game::Components::Gates {
 
-std::unique_ptr<engine::Component> GateGenerator::Clone() const {
-    auto copy = std::make_unique<GateGenerator>();
-    copy->clonedRefs.Track(transform(), container, copy->container);
-    copy->levelObjectPrefab = levelObjectPrefab;
-    copy->currentValue = currentValue;
-    return copy;
-}
-
-void GateGenerator::Awake() {
-    clonedRefs.Resolve(transform());
-}
-
 void GateGenerator::Start() {
     if (engine::Application::isPlaying()) Init();
 }

@@ -2,7 +2,7 @@
 // gate template of its kind under its container and initialises it with its starting value.
 #pragma once
 #include "platform/engine/Behaviour.h"
-#include "game/track/ClonedRefs.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Ref.h"
 
 class DB_Era;
@@ -17,7 +17,7 @@ namespace Vexa::Game::Components::Gates {
 
 class GateController;
 
-class GateGenerator : public engine::Behaviour {
+class GateGenerator : public engine::Cloneable<GateGenerator, engine::Behaviour> {
 public:
     void Init();
     // Removes the placed gate and everything else under the container.
@@ -33,17 +33,15 @@ public:
     DB_LevelObject* levelObjectPrefab = nullptr;
     float currentValue = 1.f;
 
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const GateGenerator&) const = default;
 
 protected:
-    void Awake() override;
     void Start() override;
 
 private:
-    engine::Ref<engine::GameObject> spawnedGate;
-    engine::Ref<GateController> gateController;
-    DB_Era* currentEra = nullptr;
-    Track::ClonedRefs clonedRefs;
+    engine::Transient<engine::Ref<engine::GameObject>> spawnedGate;
+    engine::Transient<engine::Ref<GateController>> gateController;
+    engine::Transient<DB_Era*> currentEra{nullptr};
 };
 
 }  // namespace Vexa::Game::Components::Gates

@@ -483,33 +483,6 @@ void GiantController::PlayAnimationState(const char* stateName) {
 
 // Lifecycle.
 
-std::unique_ptr<engine::Component> GiantController::Clone() const {
-    auto copy = std::make_unique<GiantController>();
-    const engine::Transform* root = transform();
-    Track::ClonedRefs& refs = copy->clonedRefs;
-    refs.TrackRunnerObject(*this, *copy);
-    refs.TrackAll(root, handSockets, copy->handSockets);
-    refs.Track(root, animator, copy->animator);
-    refs.Track(root, damageDetector, copy->damageDetector);
-    refs.Track(root, txtHealth, copy->txtHealth);
-    copy->giantIndex = giantIndex;
-    copy->maxHealth = maxHealth;
-    copy->injureThreshold = injureThreshold;
-    copy->moveSpeed = moveSpeed;
-    copy->syncMoveSpeedWithPlayerOnLevelStart = syncMoveSpeedWithPlayerOnLevelStart;
-    copy->zigzagAmplitude = zigzagAmplitude;
-    copy->zigzagSpeedRatio = zigzagSpeedRatio;
-    copy->minX = minX;
-    copy->maxX = maxX;
-    copy->healthDropThresholds = healthDropThresholds;
-    copy->dropWeapons = dropWeapons;
-    copy->characterPrefab = characterPrefab;
-    copy->dropWorldOffset = dropWorldOffset;
-    copy->dropHorizontalSpacing = dropHorizontalSpacing;
-    copy->dropFallDuration = dropFallDuration;
-    return copy;
-}
-
 void GiantController::OnEnable() {
     RunnerObject::OnEnable();
     activeGiants.emplace_back(this);

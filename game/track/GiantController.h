@@ -9,7 +9,7 @@
 #include "core/EventListener.h"
 #include "game/combat/DamageData.h"
 #include "game/level/RunnerObject.h"
-#include "game/track/ClonedRefs.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 
@@ -33,7 +33,7 @@ namespace Vexa::Game::Components::Giant {
 
 class GiantDroppedTroopPickup;
 
-class GiantController : public RunnerObject {
+class GiantController : public engine::Cloneable<GiantController, RunnerObject> {
 public:
     static constexpr float DefaultMoveSpeed = 8.f;
     static constexpr float AnimationCrossFadeDuration = 0.2f;
@@ -48,7 +48,7 @@ public:
     // Level object.
     std::unique_ptr<ObjectParameters> SerializeParameters() override;
     void DeserializeParameters(const ObjectParameters* _parameters) override;
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const GiantController&) const = default;
 
     // Play.
     void OnDamage(const Data::Local::DamageData& _damageData);
@@ -110,7 +110,6 @@ public:
     const std::vector<engine::Ref<engine::GameObject>>& DroppedTroops() const { return activeDroppedTroops; }
 
 protected:
-    void Awake() override { clonedRefs.Resolve(transform()); }
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
@@ -133,25 +132,24 @@ private:
     void PlayAnimationState(const char* stateName);
     void SetDamageDetectionActive(bool _active);
 
-    float currentHealth = 0.f;
-    int nextDropIndex = 0;
-    bool canMove = false;
-    bool isDefeated = false;
-    bool isInjured = false;
-    bool isPlayingDieAnimation = false;
-    bool awaitingDieEnd = false;
-    int zigzagDirection = 1;
-    float startX = 0.f;
-    float syncedRunnerMoveSpeed = 0.f;
-    float syncedRunnerBoostMultiplier = 1.f;
-    bool hasSyncedRunnerMoveSpeed = false;
-    std::vector<HandTroopVisual> handTroopVisuals;
-    std::vector<engine::Ref<engine::GameObject>> activeDroppedTroops;
+    engine::Transient<float> currentHealth{0.f};
+    engine::Transient<int> nextDropIndex{0};
+    engine::Transient<bool> canMove{false};
+    engine::Transient<bool> isDefeated{false};
+    engine::Transient<bool> isInjured{false};
+    engine::Transient<bool> isPlayingDieAnimation{false};
+    engine::Transient<bool> awaitingDieEnd{false};
+    engine::Transient<int> zigzagDirection{1};
+    engine::Transient<float> startX{0.f};
+    engine::Transient<float> syncedRunnerMoveSpeed{0.f};
+    engine::Transient<float> syncedRunnerBoostMultiplier{1.f};
+    engine::Transient<bool> hasSyncedRunnerMoveSpeed{false};
+    engine::Transient<std::vector<HandTroopVisual>> handTroopVisuals;
+    engine::Transient<std::vector<engine::Ref<engine::GameObject>>> activeDroppedTroops;
 
-    engine::Subscription damageSubscription = 0;
-    DB_EventBus* levelStartKey = nullptr;
-    Core::EventListener levelStartListener;
-    Track::ClonedRefs clonedRefs;
+    engine::Transient<engine::Subscription> damageSubscription{0};
+    engine::Transient<DB_EventBus*> levelStartKey{nullptr};
+    engine::Transient<Core::EventListener> levelStartListener;
 
     inline static std::vector<engine::Ref<GiantController>> activeGiants;
 };

@@ -20,12 +20,4 @@ void GiantDroppedTroopPickup::OnTriggerEnter(engine::Collider* _other) {
     if (interaction && interaction->IsInteractionActive()) giant->CollectDroppedTroop(this, weapon, interaction);
 }
 
-std::unique_ptr<engine::Component> GiantDroppedTroopPickup::Clone() const {
-    auto copy = std::make_unique<GiantDroppedTroopPickup>();
-    copy->owner = owner;
-    copy->weapon = weapon;
-    copy->dropSlot = dropSlot;
-    return copy;
-}
-
 }  // namespace Vexa::Game::Components::Giant

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Ref.h"
 
 class DB_Weapons;
@@ -12,7 +13,7 @@ namespace Vexa::Game::Components::Giant {
 
 class GiantController;
 
-class GiantDroppedTroopPickup final : public engine::Behaviour {
+class GiantDroppedTroopPickup final : public engine::Cloneable<GiantDroppedTroopPickup, engine::Behaviour> {
 public:
     // Sets the owner, weapon and slot and makes the troop touchable.
     void Initialize(GiantController* _owner, DB_Weapons* _weapon, int _dropSlot);
@@ -24,7 +25,7 @@ public:
     DB_Weapons* Weapon() const { return weapon; }
     GiantController* Owner() const { return owner.get(); }
 
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const GiantDroppedTroopPickup&) const = default;
 
 protected:
     // A squad troop's active weapon interaction, on the collider or a parent of it.
@@ -34,7 +35,7 @@ private:
     engine::Ref<GiantController> owner;
     DB_Weapons* weapon = nullptr;
     int dropSlot = 0;
-    bool isCollected = false;
+    engine::Transient<bool> isCollected{false};
 };
 
 }  // namespace Vexa::Game::Components::Giant

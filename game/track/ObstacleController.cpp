@@ -21,15 +21,6 @@ std::unique_ptr<ObjectParameters> ObstacleController::SerializeParameters() {
     return parameters;
 }
 
-std::unique_ptr<engine::Component> ObstacleController::Clone() const {
-    auto copy = std::make_unique<ObstacleController>();
-    copy->clonedRefs.TrackRunnerObject(*this, *copy);
-    copy->clonedRefs.Track(transform(), damageDetector, copy->damageDetector);
-    copy->clonedRefs.Track(transform(), playerInteractionDetector, copy->playerInteractionDetector);
-    copy->maxHealth = maxHealth;
-    return copy;
-}
-
 void ObstacleController::DeserializeParameters(const ObjectParameters* _parameters) {
     if (_parameters) {
         if (const auto text = _parameters->GetParameterValue(MAX_HEALTH)) {

@@ -3,7 +3,7 @@
 #pragma once
 #include "game/combat/DamageData.h"
 #include "game/level/RunnerObject.h"
-#include "game/track/ClonedRefs.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 
@@ -14,10 +14,10 @@ class PlayerInteractionDetector;
 
 namespace Vexa::Game::Components::Obstacles {
 
-class ObstacleController : public RunnerObject {
+class ObstacleController : public engine::Cloneable<ObstacleController, RunnerObject> {
 public:
     std::unique_ptr<ObjectParameters> SerializeParameters() override;
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const ObstacleController&) const = default;
     // "MaxHealth" from the list when given and readable; then health is full.
     void DeserializeParameters(const ObjectParameters* _parameters) override;
 
@@ -30,8 +30,8 @@ public:
     float MaxHealth() const { return maxHealth; }
 
     // After health was reduced (listeners may see it below 0), and when the obstacle hides.
-    engine::Event<const Data::Local::DamageData&> ActionGetDamage;
-    engine::Event<> ActionHide;
+    engine::Transient<engine::Event<const Data::Local::DamageData&>> ActionGetDamage;
+    engine::Transient<engine::Event<>> ActionHide;
 
     // Scene values.
     engine::Ref<Detectors::DamageDetector> damageDetector;
@@ -40,15 +40,13 @@ public:
     float maxHealth = 100.f;
 
 protected:
-    void Awake() override { clonedRefs.Resolve(transform()); }
     void OnEnable() override;
     void OnDisable() override;
     void InitLevelSettings() override { health = maxHealth; }
 
 private:
-    float health = 0.f;
-    engine::Subscription damageSubscription = 0;
-    Track::ClonedRefs clonedRefs;
+    engine::Transient<float> health{0.f};
+    engine::Transient<engine::Subscription> damageSubscription{0};
 };
 
 }  // namespace Vexa::Game::Components::Obstacles

@@ -68,10 +68,4 @@ void PlayerWaterCounter::RefreshLabel() {
     if (auto* label = waterCounterText.get()) label->SetText(std::to_string(currentWaterAmount));
 }
 
-std::unique_ptr<engine::Component> PlayerWaterCounter::Clone() const {
-    auto copy = std::make_unique<PlayerWaterCounter>();
-    copy->waterCounterText = waterCounterText;
-    return copy;
-}
-
 }  // namespace Vexa::Game::Components::Player

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 
@@ -17,7 +18,7 @@ class ZelvoPlayer;
 
 namespace Vexa::Game::Components::Player {
 
-class PlayerWaterCounter final : public engine::Behaviour {
+class PlayerWaterCounter final : public engine::Cloneable<PlayerWaterCounter, engine::Behaviour> {
 public:
     void ShowWaterCounter(std::int64_t _total);
     void SetWaterCounterAmount(std::int64_t _amount);
@@ -26,7 +27,7 @@ public:
 
     std::int64_t CurrentWaterAmount() const { return currentWaterAmount; }
     bool IsSessionActive() const { return isWaterCounterSessionActive; }
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const PlayerWaterCounter&) const = default;
 
     // The squad's counter: the one under the player controller, none without a squad.
     static PlayerWaterCounter* OfSquad();
@@ -43,9 +44,9 @@ protected:
 private:
     void RefreshLabel();
 
-    std::int64_t currentWaterAmount = 0;
-    bool isWaterCounterSessionActive = false;
-    engine::Subscription hideHook = 0;
+    engine::Transient<std::int64_t> currentWaterAmount{0};
+    engine::Transient<bool> isWaterCounterSessionActive{false};
+    engine::Transient<engine::Subscription> hideHook{0};
 };
 
 }  // namespace Vexa::Game::Components::Player

@@ -61,12 +61,6 @@ void StickGrowthController::ToggleTrailFxs(bool _isActive) {
         if (auto* object = fx.get()) object->SetActive(_isActive);
 }
 
-std::unique_ptr<engine::Component> StickGrowthController::Clone() const {
-    auto copy = std::make_unique<StickGrowthController>();
-    copy->clonedRefs.TrackAll(transform(), trailFxs, copy->trailFxs);
-    return copy;
-}
-
 // StickGrowthArea
 
 int StickGrowthArea::CollectedStickPieceCount() const {
@@ -74,7 +68,6 @@ int StickGrowthArea::CollectedStickPieceCount() const {
 }
 
 void StickGrowthArea::Awake() {
-    clonedRefs.Resolve(transform());
     ApplyEraStickRoot();
 }
 
@@ -339,23 +332,6 @@ void StickGrowthArea::ScaleDownExtraTroopsAfterGrowthComplete() {
     }
     if (Pet::PetController* pet = Pet::PetController::TryFindInstance())
         pet->TweenPetContainerStickGrowthScaleDown(extraTroopScaleDownDuration, extraTroopScaleDownEase);
-}
-
-std::unique_ptr<engine::Component> StickGrowthArea::Clone() const {
-    auto copy = std::make_unique<StickGrowthArea>();
-    const engine::Transform* root = transform();
-    Track::ClonedRefs& refs = copy->clonedRefs;
-    refs.Track(root, playerInteractionDetector, copy->playerInteractionDetector);
-    refs.Track(root, stickGrowthController, copy->stickGrowthController);
-    refs.Track(root, stickPieceManager, copy->stickPieceManager);
-    copy->extraTroopScaleDownDuration = extraTroopScaleDownDuration;
-    copy->extraTroopScaleDownEase = extraTroopScaleDownEase;
-    copy->currencySpawnDelay = currencySpawnDelay;
-    copy->maxTotalTime = maxTotalTime;
-    copy->minDelay = minDelay;
-    copy->completionDelay = completionDelay;
-    copy->railStickFailThreshold = railStickFailThreshold;
-    return copy;
 }
 
 }  // namespace Vexa::Game::Components::Sticks

@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "game/track/ClonedRefs.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 #include "platform/tasks/CancellationToken.h"
@@ -31,28 +31,22 @@ namespace Vexa::Game::Components::Sticks {
 class StickPieceManager;
 
 // On the stick's root: the object the stick pickup lifts, with its trail effects.
-class StickGrowthController final : public engine::Behaviour {
+class StickGrowthController final : public engine::Cloneable<StickGrowthController, engine::Behaviour> {
 public:
     void ToggleTrailFxs(bool _isActive);
     void SpawnStick() { ToggleTrailFxs(false); }
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const StickGrowthController&) const = default;
 
     std::vector<engine::Ref<engine::GameObject>> trailFxs;
-
-protected:
-    void Awake() override { clonedRefs.Resolve(transform()); }
-
-private:
-    Track::ClonedRefs clonedRefs;
 };
 
 // Marks the lifted stick: rail gold pickups are collected by any collider under it.
-class StickGoldCollector final : public engine::Behaviour {
+class StickGoldCollector final : public engine::Cloneable<StickGoldCollector, engine::Behaviour> {
 public:
-    std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<StickGoldCollector>(); }
+    bool operator==(const StickGoldCollector&) const = default;
 };
 
-class StickGrowthArea final : public engine::Behaviour {
+class StickGrowthArea final : public engine::Cloneable<StickGrowthArea, engine::Behaviour> {
 public:
     static constexpr float AREA_SPEED = 0.5f;
     static constexpr float CURRENCY_JUMP_DURATION = 0.8f;
@@ -64,9 +58,9 @@ public:
     void TryUpdateCurrentRailZoneFromWater();
     void StartCurrencyConsumption();
     void Deactivate();
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const StickGrowthArea&) const = default;
 
-    engine::Event<StickGrowthArea*> OnGrowthCompleted;
+    engine::Transient<engine::Event<StickGrowthArea*>> OnGrowthCompleted;
     inline static engine::Event<StickGrowthArea*> OnAnyGrowthCompleted;
 
     // Scene values.
@@ -99,15 +93,14 @@ private:
     void CompleteGrowth(bool _hideCounter);
     void ScaleDownExtraTroopsAfterGrowthComplete();
 
-    bool _didApplyEraStickRoot = false;
-    bool isActive = false;
-    bool isConsumingCurrency = false;
-    std::int64_t completedParticles = 0;
-    std::int64_t totalParticlesToSpawn = 0;
-    bool wasTotalCurrencyOdd = false;
-    engine::Subscription interactionHook = 0;
-    tasks::CancellationTokenSource lifetime;
-    Track::ClonedRefs clonedRefs;
+    engine::Transient<bool> _didApplyEraStickRoot{false};
+    engine::Transient<bool> isActive{false};
+    engine::Transient<bool> isConsumingCurrency{false};
+    engine::Transient<std::int64_t> completedParticles{0};
+    engine::Transient<std::int64_t> totalParticlesToSpawn{0};
+    engine::Transient<bool> wasTotalCurrencyOdd{false};
+    engine::Transient<engine::Subscription> interactionHook{0};
+    engine::Transient<tasks::CancellationTokenSource> lifetime;
 };
 
 }  // namespace Vexa::Game::Components::Sticks

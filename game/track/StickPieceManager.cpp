@@ -32,7 +32,6 @@ void SortByLocalX(std::vector<engine::Ref<engine::Transform>>& _list) {
 }  // namespace
 
 void StickPieceManager::Awake() {
-    clonedRefs.Resolve(transform());
     engine::Transform* root = stickPiecesRoot.get();
     if (!root) return;
     rightPieces.clear();
@@ -50,10 +49,10 @@ void StickPieceManager::Awake() {
         const int slot = std::max(0, static_cast<int>(std::nearbyint(std::fabs(local.x) / pieceLength - 0.5f)));
         if (local.x >= 0.f) {
             rightPieces.emplace_back(piece);
-            rightMaxIndex = std::max(rightMaxIndex, slot);
+            rightMaxIndex = std::max(rightMaxIndex.get(), slot);
         } else {
             leftPieces.emplace_back(piece);
-            leftMaxIndex = std::max(leftMaxIndex, slot);
+            leftMaxIndex = std::max(leftMaxIndex.get(), slot);
         }
     }
     SortByLocalX(rightPieces);
@@ -165,28 +164,6 @@ void StickPieceManager::FixPoleParents() {
     if (auto* holder = stickHolder.get()) holder->transform()->SetParent(nullptr, true);
     if (auto* pole = insidePole.get())
         tween::DOLocalMoveY(pole, -3.1f, stickHolderInsideMoveDuration).SetEase(stickHolderInsideMoveEase).SetLink(gameObject());
-}
-
-std::unique_ptr<engine::Component> StickPieceManager::Clone() const {
-    auto copy = std::make_unique<StickPieceManager>();
-    const engine::Transform* root = transform();
-    Track::ClonedRefs& refs = copy->clonedRefs;
-    refs.Track(root, stickPiecesRoot, copy->stickPiecesRoot);
-    refs.Track(root, leftEndCap, copy->leftEndCap);
-    refs.Track(root, rightEndCap, copy->rightEndCap);
-    refs.Track(root, stickHolder, copy->stickHolder);
-    refs.Track(root, insidePole, copy->insidePole);
-    copy->stickPiecePrefab = stickPiecePrefab;
-    copy->pieceLength = pieceLength;
-    copy->pieceFlyDuration = pieceFlyDuration;
-    copy->pieceFlyEase = pieceFlyEase;
-    copy->pieceRotateEase = pieceRotateEase;
-    copy->pieceFlySideOffset = pieceFlySideOffset;
-    copy->stickPiecePunchScaleVector = stickPiecePunchScaleVector;
-    copy->stickPiecePunchScaleDuration = stickPiecePunchScaleDuration;
-    copy->stickHolderInsideMoveDuration = stickHolderInsideMoveDuration;
-    copy->stickHolderInsideMoveEase = stickHolderInsideMoveEase;
-    return copy;
 }
 
 }  // namespace Vexa::Game::Components::Sticks

@@ -8,8 +8,8 @@
 
 #include <glm/vec3.hpp>
 
-#include "game/track/ClonedRefs.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Ref.h"
 #include "platform/tween/Ease.h"
 
@@ -20,7 +20,7 @@ class Transform;
 
 namespace Vexa::Game::Components::Sticks {
 
-class StickPieceManager final : public engine::Behaviour {
+class StickPieceManager final : public engine::Cloneable<StickPieceManager, engine::Behaviour> {
 public:
     void AddSingleAlternatingPieceFromWorldPosition(const glm::vec3& _spawnWorldPos);
     void AddSingleAlternatingPieceInstant();
@@ -48,7 +48,7 @@ public:
     int LeftMaxIndex() const { return leftMaxIndex; }
     const std::vector<engine::Ref<engine::Transform>>& RightPieces() const { return rightPieces; }
     const std::vector<engine::Ref<engine::Transform>>& LeftPieces() const { return leftPieces; }
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const StickPieceManager&) const = default;
 
     // Scene values.
     engine::Ref<engine::Transform> stickPiecesRoot;
@@ -74,14 +74,13 @@ private:
     glm::vec3 SlotLocal(int _slot, int _side) const;
     void Land(engine::Transform* _piece, int _slot, bool _isRightSide);
 
-    std::vector<engine::Ref<engine::Transform>> rightPieces;
-    std::vector<engine::Ref<engine::Transform>> leftPieces;
-    float baseLocalY = 0.f;
-    float baseLocalZ = 0.f;
-    int rightMaxIndex = -1;
-    int leftMaxIndex = -1;
-    bool _nextIsRightSide = true;
-    Track::ClonedRefs clonedRefs;
+    engine::Transient<std::vector<engine::Ref<engine::Transform>>> rightPieces;
+    engine::Transient<std::vector<engine::Ref<engine::Transform>>> leftPieces;
+    engine::Transient<float> baseLocalY{0.f};
+    engine::Transient<float> baseLocalZ{0.f};
+    engine::Transient<int> rightMaxIndex{-1};
+    engine::Transient<int> leftMaxIndex{-1};
+    engine::Transient<bool> _nextIsRightSide{true};
 };
 
 }  // namespace Vexa::Game::Components::Sticks

@@ -121,20 +121,6 @@ void WaterJetCard::SetCardPosition(CardPosition _position) {
     background->SetSprite(sprite);
 }
 
-std::unique_ptr<engine::Component> WaterJetCard::Clone() const {
-    auto copy = std::make_unique<WaterJetCard>();
-    const engine::Transform* root = transform();
-    Track::ClonedRefs& refs = copy->clonedRefs;
-    refs.Track(root, iconImage, copy->iconImage);
-    refs.Track(root, priceText, copy->priceText);
-    refs.Track(root, levelText, copy->levelText);
-    refs.Track(root, backgroundImage, copy->backgroundImage);
-    copy->previousBackground = previousBackground;
-    copy->currentBackground = currentBackground;
-    copy->nextBackground = nextBackground;
-    return copy;
-}
-
 // WaterJetSelectorArea
 
 WaterJetCard* WaterJetSelectorArea::CardAt(CardPosition _position) const {
@@ -603,31 +589,6 @@ void WaterJetSelectorArea::ResetWaterCurrency() {
     DB_Currency* water = DB_Currency::E_Water();
     DB_CurrencyBalance* balance = wallet && water ? wallet->GetBalance(water) : nullptr;
     if (balance && balance->Amount() > 0) wallet->SpendBalance(water, balance->Amount(), RESET_SOURCE, RESET_SOURCE, nullptr);
-}
-
-std::unique_ptr<engine::Component> WaterJetSelectorArea::Clone() const {
-    auto copy = std::make_unique<WaterJetSelectorArea>();
-    const engine::Transform* root = transform();
-    Track::ClonedRefs& refs = copy->clonedRefs;
-    refs.Track(root, previousArea, copy->previousArea);
-    refs.Track(root, currentArea, copy->currentArea);
-    refs.Track(root, nextArea, copy->nextArea);
-    refs.Track(root, passArea, copy->passArea);
-    refs.Track(root, waitingArea, copy->waitingArea);
-    refs.Track(root, playerInteractionDetector, copy->playerInteractionDetector);
-    refs.Track(root, cardsContainer, copy->cardsContainer);
-    refs.Track(root, pivotTransform, copy->pivotTransform);
-    refs.Track(root, uiSlider, copy->uiSlider);
-    refs.Track(root, canvasGroup, copy->canvasGroup);
-    refs.Track(root, currencyTargetTransform, copy->currencyTargetTransform);
-    refs.Track(root, cleaningZoneController, copy->cleaningZoneController);
-    copy->waterJetCardPrefab = waterJetCardPrefab;
-    copy->currencySpawnDelay = currencySpawnDelay;
-    copy->maxTotalTime = maxTotalTime;
-    copy->minDelay = minDelay;
-    copy->completionDelay = completionDelay;
-    copy->sliderSmoothSpeed = sliderSmoothSpeed;
-    return copy;
 }
 
 }  // namespace Vexa::Game::Components::WaterJets

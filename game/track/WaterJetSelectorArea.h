@@ -11,8 +11,8 @@
 #include <queue>
 #include <vector>
 
-#include "game/track/ClonedRefs.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 #include "platform/tasks/CancellationToken.h"
@@ -45,13 +45,13 @@ namespace Vexa::Game::Components::WaterJets {
 
 enum class CardPosition { Previous = 0, Current = 1, Next = 2 };
 
-class WaterJetCard final : public engine::Behaviour {
+class WaterJetCard final : public engine::Cloneable<WaterJetCard, engine::Behaviour> {
 public:
     void Init(DB_WaterJets* _jet);
     void SetCardPosition(CardPosition _position);
     DB_WaterJets* WaterJet() const { return waterJetRef; }
     CardPosition Position() const { return position; }
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const WaterJetCard&) const = default;
 
     // Scene values.
     DB_WaterJets* waterJetRef = nullptr;
@@ -63,15 +63,11 @@ public:
     const engine::Sprite* currentBackground = nullptr;
     const engine::Sprite* nextBackground = nullptr;
 
-protected:
-    void Awake() override { clonedRefs.Resolve(transform()); }
-
 private:
-    CardPosition position = CardPosition::Current;
-    Track::ClonedRefs clonedRefs;
+    engine::Transient<CardPosition> position{CardPosition::Current};
 };
 
-class WaterJetSelectorArea final : public engine::Behaviour {
+class WaterJetSelectorArea final : public engine::Cloneable<WaterJetSelectorArea, engine::Behaviour> {
 public:
     static constexpr float SelectorPlayerMoveSpeed = 0.5f;
     static constexpr float SELECTOR_AREA_SPEED = 0.5f;
@@ -92,7 +88,7 @@ public:
     int CurrentWaterJetIndex() const { return currentWaterJetIndex; }
     WaterJetCard* CardAt(CardPosition _position) const;
     bool IsConsumingCurrency() const { return isConsumingCurrency; }
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const WaterJetSelectorArea&) const = default;
 
     // Shared by every area: the jet chosen when a selection completes.
     inline static engine::Event<DB_WaterJets*> OnWaterJetSelected;
@@ -114,7 +110,6 @@ public:
     float sliderSmoothSpeed = 15.f;
 
 protected:
-    void Awake() override { clonedRefs.Resolve(transform()); }
     void Start() override { Initialize(); }
     void OnEnable() override;
     void OnDisable() override;
@@ -141,23 +136,22 @@ private:
     void SetSelectedCleaner(DB_WaterJets* _jet, bool _updateVisual);
     CleaningZones::CleaningZoneController* ZoneAhead();
 
-    std::vector<DB_WaterJets*> waterJetsList;
-    int currentWaterJetIndex = 0;
-    std::int64_t currentSliderValue = 0;
-    std::map<CardPosition, engine::Ref<WaterJetCard>> activeCards;
-    std::queue<engine::Ref<WaterJetCard>> waitingCards;
-    DB_WaterJets* selectedWaterJet = nullptr;
-    bool isActive = false;
-    bool initialCleanerSent = false;
-    bool isConsumingCurrency = false;
-    std::int64_t completedParticles = 0;
-    std::int64_t totalParticlesToSpawn = 0;
-    std::int64_t currentWaterJetCost = 0;
-    float targetSliderValue = 0.f;
-    std::optional<std::int64_t> pendingOverflow;
-    engine::Subscription interactionHook = 0;
-    tasks::CancellationTokenSource lifetime;
-    Track::ClonedRefs clonedRefs;
+    engine::Transient<std::vector<DB_WaterJets*>> waterJetsList;
+    engine::Transient<int> currentWaterJetIndex{0};
+    engine::Transient<std::int64_t> currentSliderValue{0};
+    engine::Transient<std::map<CardPosition, engine::Ref<WaterJetCard>>> activeCards;
+    engine::Transient<std::queue<engine::Ref<WaterJetCard>>> waitingCards;
+    engine::Transient<DB_WaterJets*> selectedWaterJet{nullptr};
+    engine::Transient<bool> isActive{false};
+    engine::Transient<bool> initialCleanerSent{false};
+    engine::Transient<bool> isConsumingCurrency{false};
+    engine::Transient<std::int64_t> completedParticles{0};
+    engine::Transient<std::int64_t> totalParticlesToSpawn{0};
+    engine::Transient<std::int64_t> currentWaterJetCost{0};
+    engine::Transient<float> targetSliderValue{0.f};
+    engine::Transient<std::optional<std::int64_t>> pendingOverflow;
+    engine::Transient<engine::Subscription> interactionHook{0};
+    engine::Transient<tasks::CancellationTokenSource> lifetime;
 };
 
 }  // namespace Vexa::Game::Components::WaterJets

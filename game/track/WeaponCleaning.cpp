@@ -36,7 +36,6 @@ using Managers::SoundType;
 // WeaponCleanerController
 
 void WeaponCleanerController::Awake() {
-    clonedRefs.Resolve(transform());
     engine::Ref<WeaponCleanerController> self(this);
     enterHook = Player::PlayerController::OnEnterCleaningZone.Subscribe([self] {
         if (!self) return;
@@ -78,16 +77,6 @@ void WeaponCleanerController::UpdateCleaningAreaLength() {
     }
 }
 
-std::unique_ptr<engine::Component> WeaponCleanerController::Clone() const {
-    auto copy = std::make_unique<WeaponCleanerController>();
-    const engine::Transform* root = transform();
-    copy->clonedRefs.Track(root, meshWater, copy->meshWater);
-    copy->clonedRefs.Track(root, cleanerParticleSpawnPoint, copy->cleanerParticleSpawnPoint);
-    copy->cleaningAreaLength = cleaningAreaLength;
-    copy->sprayRadius = sprayRadius;
-    return copy;
-}
-
 // WeaponCleanerInteraction
 
 void WeaponCleanerInteraction::ToggleInteraction(bool _enable) {
@@ -110,12 +99,6 @@ void WeaponCleanerInteraction::Start() {
 void WeaponCleanerInteraction::OnTriggerEnter(engine::Collider* _other) {
     if (!_other || !isInteractionActive) return;
     if (auto* detector = _other->GetComponent<Detectors::WeaponCleanerInteractionDetector>()) detector->OnInteraction(this);
-}
-
-std::unique_ptr<engine::Component> WeaponCleanerInteraction::Clone() const {
-    auto copy = std::make_unique<WeaponCleanerInteraction>();
-    copy->isInteractionActive = isInteractionActive;
-    return copy;
 }
 
 // WeaponCleanerSelector
@@ -299,19 +282,6 @@ tasks::Task<> DirtyWeaponController::DOTransferWeaponAsync() {
         co_await tasks::NextFrame(token);
     }
     if (self && weaponRef && spawnerRef) spawnerRef->TransferWeapon(point, weaponRef.get());
-}
-
-std::unique_ptr<engine::Component> DirtyWeaponController::Clone() const {
-    auto copy = std::make_unique<DirtyWeaponController>();
-    const engine::Transform* root = transform();
-    Track::ClonedRefs& refs = copy->clonedRefs;
-    refs.Track(root, meshRenderer, copy->meshRenderer);
-    refs.Track(root, paintableMesh, copy->paintableMesh);
-    refs.Track(root, cleanWeaponController, copy->cleanWeaponController);
-    refs.Track(root, channelCounter, copy->channelCounter);
-    copy->cleanSuccessRatio = cleanSuccessRatio;
-    copy->enableCleaningOnEnable = enableCleaningOnEnable;
-    return copy;
 }
 
 }  // namespace Vexa::Game::Components::Weapons

@@ -9,8 +9,8 @@
 #include <optional>
 #include <vector>
 
-#include "game/track/ClonedRefs.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 #include "platform/render/paint/PaintableMeshTexture.h"
@@ -38,11 +38,11 @@ namespace Vexa::Game::Components::Weapons {
 class WeaponController;
 
 // On the root of a water jet's template.
-class WeaponCleanerController final : public engine::Behaviour {
+class WeaponCleanerController final : public engine::Cloneable<WeaponCleanerController, engine::Behaviour> {
 public:
     void UpdateCleaningAreaLength();
     engine::Transform* CleanerParticleSpawnPoint() const { return cleanerParticleSpawnPoint.get(); }
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const WeaponCleanerController&) const = default;
 
     // Scene values.
     engine::Ref<engine::Transform> meshWater;
@@ -59,18 +59,18 @@ protected:
     void Update() override;
 
 private:
-    bool inCleaningZone = false;
-    engine::Subscription enterHook = 0, exitHook = 0;
-    Track::ClonedRefs clonedRefs;
+    engine::Transient<bool> inCleaningZone{false};
+    engine::Transient<engine::Subscription> enterHook{0};
+    engine::Transient<engine::Subscription> exitHook{0};
 };
 
 // The cleaner's trigger: reports the cleaner to a cleaning target's detector it touches.
-class WeaponCleanerInteraction final : public engine::Behaviour {
+class WeaponCleanerInteraction final : public engine::Cloneable<WeaponCleanerInteraction, engine::Behaviour> {
 public:
     void ToggleInteraction(bool _enable);
     bool IsInteractionActive() const { return isInteractionActive; }
     WeaponCleanerController* GetWeaponCleanerController() const { return weaponCleanerController.get(); }
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const WeaponCleanerInteraction&) const = default;
 
     engine::Ref<engine::Rigidbody> rb;
     engine::Ref<engine::BoxCollider> col;
@@ -82,11 +82,11 @@ protected:
     void OnTriggerEnter(engine::Collider* _other) override;
 
 private:
-    engine::Ref<WeaponCleanerController> weaponCleanerController;
+    engine::Transient<engine::Ref<WeaponCleanerController>> weaponCleanerController;
 };
 
 // On the squad: one cleaner instance per water jet of the era, created inactive.
-class WeaponCleanerSelector final : public engine::Behaviour {
+class WeaponCleanerSelector final : public engine::Cloneable<WeaponCleanerSelector, engine::Behaviour> {
 public:
     void SetCleaner(DB_WaterJets* _cleaner);
     void DeactivateCleaner();
@@ -94,7 +94,7 @@ public:
     WeaponCleanerController* CurrentCleaner() const { return currentCleaner.get(); }
     DB_WaterJets* CurrentWaterJet() const { return currentWaterJet; }
     int InstanceCount() const { return static_cast<int>(cleanerInstances.size()); }
-    std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<WeaponCleanerSelector>(); }
+    bool operator==(const WeaponCleanerSelector&) const = default;
 
     // The squad's selector: the one under the player controller, none without a squad.
     static WeaponCleanerSelector* OfSquad();
@@ -107,17 +107,17 @@ private:
     tasks::Task<> DOSpawnCleanersSpread(int _version);
     WeaponCleanerController* EnsureCleanerInstance(int _index);
 
-    engine::Ref<WeaponCleanerController> currentCleaner;
-    std::map<int, engine::Ref<WeaponCleanerController>> cleanerInstances;
-    std::vector<DB_WaterJets*> currentEraWaterJets;
-    DB_Era* cachedEra = nullptr;
-    DB_WaterJets* currentWaterJet = nullptr;
-    int spawnSpreadVersion = 0;
-    tasks::CancellationTokenSource lifetime;
+    engine::Transient<engine::Ref<WeaponCleanerController>> currentCleaner;
+    engine::Transient<std::map<int, engine::Ref<WeaponCleanerController>>> cleanerInstances;
+    engine::Transient<std::vector<DB_WaterJets*>> currentEraWaterJets;
+    engine::Transient<DB_Era*> cachedEra{nullptr};
+    engine::Transient<DB_WaterJets*> currentWaterJet{nullptr};
+    engine::Transient<int> spawnSpreadVersion{0};
+    engine::Transient<tasks::CancellationTokenSource> lifetime;
 };
 
 // A dirty weapon in a cleaning zone.
-class DirtyWeaponController final : public engine::Behaviour {
+class DirtyWeaponController final : public engine::Cloneable<DirtyWeaponController, engine::Behaviour> {
 public:
     void EnableCleaning();
     void DisableCleaning();
@@ -125,9 +125,9 @@ public:
     // The alpha ratio of the counter: lower is cleaner.
     float CurrentCleanRatio() const;
     bool IsCleaned() const { return cleaned; }
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const DirtyWeaponController&) const = default;
 
-    engine::Event<> ActionOnWeaponCleaned;
+    engine::Transient<engine::Event<>> ActionOnWeaponCleaned;
 
     // Scene values.
     engine::Ref<engine::MeshRenderer> meshRenderer;
@@ -140,7 +140,6 @@ public:
     bool enableCleaningOnEnable = true;
 
 protected:
-    void Awake() override { clonedRefs.Resolve(transform()); }
     void OnEnable() override;
     void OnDisable() override { CancelCheck(); }
     void OnDestroy() override { CancelCheck(); }
@@ -150,9 +149,8 @@ private:
     void OnWeaponCleaned();
     void CancelCheck();
 
-    std::optional<tasks::CancellationTokenSource> cts;
-    bool cleaned = false;
-    Track::ClonedRefs clonedRefs;
+    engine::Transient<std::optional<tasks::CancellationTokenSource>> cts;
+    engine::Transient<bool> cleaned{false};
 };
 
 }  // namespace Vexa::Game::Components::Weapons

@@ -10,6 +10,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Instantiate.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/testing/CopyCheck.h"
 #include "platform/engine/testing/Harness.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -139,3 +140,30 @@ TEST_F(ObstacleTest, ACopyOfTheTemplateBreaksItsOwnParts) {
     EXPECT_TRUE(parts->breakableParts[0]->IsBroken());
     EXPECT_EQ(Broken(), (std::vector<bool>{false, false})) << "the template is untouched";
 }
+
+TEST_F(ObstacleTest, ACopyOfAHitObstacleStartsWholeWithItsOwnListeners) {
+    Build(2);
+    int templateHits = 0;
+    obstacle->ActionGetDamage.Subscribe([&](const DamageData&) { ++templateHits; });
+    Hit(60.f);
+    ASSERT_EQ(Broken(), (std::vector<bool>{true, false}));
+
+    engine::GameObject* copy = engine::Instantiate(obstacle->gameObject());
+    EXPECT_TRUE(engine::testing::CopyDifferences(obstacle->gameObject(), copy).empty());
+    auto* copied = copy->GetComponent<ObstacleController>();
+    auto* parts = copy->GetComponent<BreakablePartController>();
+    ASSERT_NE(copied, nullptr);
+    ASSERT_NE(parts, nullptr);
+    EXPECT_EQ(parts->BreakedPartsCount(), 0);
+    for (const auto& part : parts->breakableParts) EXPECT_FALSE(part->IsBroken());
+
+    copied->DeserializeParameters(nullptr);
+    EXPECT_FLOAT_EQ(copied->Health(), 100.f);
+    DamageData data;
+    data.Damage = 10.f;
+    copied->damageDetector->ApplyDamage(data);
+    EXPECT_FLOAT_EQ(copied->Health(), 90.f);
+    EXPECT_FLOAT_EQ(obstacle->Health(), 40.f);
+    EXPECT_EQ(templateHits, 1) << "the template's listeners stay on the template";
+}
+
