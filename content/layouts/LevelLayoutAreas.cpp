@@ -11,6 +11,7 @@
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/Sprite.h"
 #include "platform/canvas/Text.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
@@ -26,18 +27,13 @@ namespace {
 // The selector's slider and fade group are interface components that are not copied with a
 // layout's template; this puts fresh ones on its object when the level's copy wakes and hands
 // them to the area.
-class SelectorInterface final : public engine::Behaviour {
+class SelectorInterface final : public engine::Cloneable<SelectorInterface> {
 public:
-    std::unique_ptr<engine::Component> Clone() const override {
-        auto copy = std::make_unique<SelectorInterface>();
-        copy->area = area;
-        copy->slider = slider;
-        copy->pivot = pivot;
-        return copy;
-    }
     engine::Ref<WaterJets::WaterJetSelectorArea> area;
     engine::Ref<engine::Transform> slider;
     engine::Ref<engine::Transform> pivot;
+
+    bool operator==(const SelectorInterface&) const = default;
 
 protected:
     void Awake() override {

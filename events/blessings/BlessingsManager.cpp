@@ -495,6 +495,4 @@ void BlessingsManager::Save() {
     if (Core::Data::PlayerDataSo::Instance() != nullptr) Core::Data::PlayerDataSo::SaveToFile();
 }
 
-std::unique_ptr<engine::Component> BlessingsManager::Clone() const { return std::make_unique<BlessingsManager>(); }
-
 }  // namespace Vexa::Game::Managers::Blessings

@@ -10,6 +10,7 @@
 
 #include "core/EventListener.h"
 #include "core/SingletonManager.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/DateTime.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/TimeSpan.h"
@@ -24,7 +25,8 @@ class DB_StatParameters;
 
 namespace Vexa::Game::Managers::Blessings {
 
-class BlessingsManager final : public Core::Managers::SingletonManager<BlessingsManager> {
+class BlessingsManager final
+    : public engine::Cloneable<BlessingsManager, Core::Managers::SingletonManager<BlessingsManager>> {
 public:
     static constexpr std::string_view LOG_KEY = "BlessingsManager";
     static constexpr const char* FreeAdPlacement = "Blessings_FreeActivate";
@@ -80,10 +82,10 @@ public:
 
     engine::Routine DOInitialization() override;
 
-    engine::Event<> OnBlessingsChanged;
-    engine::Event<> OnCardChanged;
+    engine::Transient<engine::Event<>> OnBlessingsChanged;
+    engine::Transient<engine::Event<>> OnCardChanged;
 
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const BlessingsManager&) const = default;
 
 protected:
     void OnEnable() override;
@@ -98,10 +100,10 @@ private:
     void HandleGameManagerInitialize(const Core::EventPayload* payload);
     void HandleLevelLoad(const Core::EventPayload* payload);
 
-    Core::EventListener _initializeListener;
-    Core::EventListener _levelLoadListener;
-    bool _listening = false;
-    engine::Subscription _changedRelay = 0;
+    engine::Transient<Core::EventListener> _initializeListener;
+    engine::Transient<Core::EventListener> _levelLoadListener;
+    engine::Transient<bool> _listening{false};
+    engine::Transient<engine::Subscription> _changedRelay{0};
 };
 
 }  // namespace Vexa::Game::Managers::Blessings

@@ -368,6 +368,4 @@ void FundManager::OnDisable() {
     SingletonManager::OnDisable();
 }
 
-std::unique_ptr<engine::Component> FundManager::Clone() const { return std::make_unique<FundManager>(); }
-
 }  // namespace Vexa::Game::Managers::Funds

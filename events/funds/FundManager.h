@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/SingletonManager.h"
+#include "platform/engine/Cloneable.h"
 #include "data/events/eFundType.h"
 #include "platform/engine/Event.h"
 
@@ -21,7 +22,7 @@ class DB_ShopItem;
 
 namespace Vexa::Game::Managers::Funds {
 
-class FundManager final : public Core::Managers::SingletonManager<FundManager> {
+class FundManager final : public engine::Cloneable<FundManager, Core::Managers::SingletonManager<FundManager>> {
 public:
     static constexpr std::string_view LOG_KEY = "Fund";
     static constexpr std::string_view RewardSource = "Fund";
@@ -63,11 +64,11 @@ public:
 
     static const char* TypeName(eFundType type);
 
-    engine::Event<> OnProgressChanged;
-    engine::Event<> OnPremiumActivated;
-    engine::Event<> OnRewardsClaimed;
+    engine::Transient<engine::Event<>> OnProgressChanged;
+    engine::Transient<engine::Event<>> OnPremiumActivated;
+    engine::Transient<engine::Event<>> OnRewardsClaimed;
 
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const FundManager&) const = default;
 
 protected:
     void Awake() override;
@@ -85,8 +86,8 @@ private:
     void HandlePrestigeLevelUp(int level);
     static void RegisterDebugOptions();
 
-    engine::Subscription _prestigeSubscription = 0;
-    engine::Subscription _forceUnlockSubscription = 0;
+    engine::Transient<engine::Subscription> _prestigeSubscription{0};
+    engine::Transient<engine::Subscription> _forceUnlockSubscription{0};
 };
 
 }  // namespace Vexa::Game::Managers::Funds

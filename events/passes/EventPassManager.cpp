@@ -269,6 +269,4 @@ int EventPassManager::ClaimAllClaimable(bool premiumTrack) {
     return count;
 }
 
-std::unique_ptr<engine::Component> EventPassManager::Clone() const { return std::make_unique<EventPassManager>(); }
-
 }  // namespace Vexa::Game::Managers::EventPass

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/SingletonManager.h"
+#include "platform/engine/Cloneable.h"
 #include "events/passes/EventPassScheduler.h"
 #include "data/events/eEventPassTrackerType.h"
 #include "platform/engine/DateTime.h"
@@ -24,7 +25,8 @@ class DB_ShopItem;
 
 namespace Vexa::Game::Managers::EventPass {
 
-class EventPassManager final : public Core::Managers::SingletonManager<EventPassManager> {
+class EventPassManager final
+    : public engine::Cloneable<EventPassManager, Core::Managers::SingletonManager<EventPassManager>> {
 public:
     static constexpr std::string_view LOG_KEY = "EventPass";
     static constexpr std::string_view RewardSource = "EventPass";
@@ -62,12 +64,12 @@ public:
 
     static void AddRewardTotal(RewardTotals& totals, DB_Currency* currency, std::int64_t amount);
 
-    engine::Event<> OnProgressChanged;
-    engine::Event<> OnSlotChanged;
-    engine::Event<> OnPremiumActivated;
-    engine::Event<> OnRewardsClaimed;
+    engine::Transient<engine::Event<>> OnProgressChanged;
+    engine::Transient<engine::Event<>> OnSlotChanged;
+    engine::Transient<engine::Event<>> OnPremiumActivated;
+    engine::Transient<engine::Event<>> OnRewardsClaimed;
 
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const EventPassManager&) const = default;
 
 protected:
     void Awake() override;
@@ -79,8 +81,8 @@ protected:
 private:
     static void Save();
 
-    engine::DateTime nextSlotEnd;
-    DB_EventPassDefinition* activeDefinition = nullptr;
+    engine::Transient<engine::DateTime> nextSlotEnd;
+    engine::Transient<DB_EventPassDefinition*> activeDefinition{nullptr};
 };
 
 }  // namespace Vexa::Game::Managers::EventPass

@@ -281,6 +281,4 @@ void TarvexPassManager::SyncHeroPremiumSlot() const {
     if (HeroManager* heroes = HeroManager::Instance()) heroes->SetIsPremiumSlotUnlocked(IsPremiumActive());
 }
 
-std::unique_ptr<engine::Component> TarvexPassManager::Clone() const { return std::make_unique<TarvexPassManager>(); }
-
 }  // namespace Vexa::Game::Managers::TarvexPass

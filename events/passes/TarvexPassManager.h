@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/SingletonManager.h"
+#include "platform/engine/Cloneable.h"
 #include "events/passes/TarvexPassScheduler.h"
 #include "platform/engine/DateTime.h"
 #include "platform/engine/Event.h"
@@ -25,7 +26,8 @@ class DB_TarvexPassTier;
 
 namespace Vexa::Game::Managers::TarvexPass {
 
-class TarvexPassManager final : public Core::Managers::SingletonManager<TarvexPassManager> {
+class TarvexPassManager final
+    : public engine::Cloneable<TarvexPassManager, Core::Managers::SingletonManager<TarvexPassManager>> {
 public:
     static constexpr std::string_view LOG_KEY = "TarvexPass";
     static constexpr std::string_view SOURCE = "TarvexPass";
@@ -72,17 +74,17 @@ public:
     bool IsPremiumShopItem(const DB_ShopItem* shopItem) const;
     void SyncHeroPremiumSlot() const;
 
-    engine::Event<> ActionProgressChanged;
-    engine::Event<> ActionSeasonChanged;
+    engine::Transient<engine::Event<>> ActionProgressChanged;
+    engine::Transient<engine::Event<>> ActionSeasonChanged;
 
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const TarvexPassManager&) const = default;
 
 protected:
     void Update() override;
     void OnApplicationPause(bool paused) override;
 
 private:
-    engine::DateTime nextSeasonEnd = engine::DateTime::MinValue;
+    engine::Transient<engine::DateTime> nextSeasonEnd{engine::DateTime::MinValue};
 };
 
 }  // namespace Vexa::Game::Managers::TarvexPass

@@ -71,10 +71,4 @@ void FundsButton::RefreshVisibility() {
         Hide(false);
 }
 
-std::unique_ptr<engine::Component> FundsButton::Clone() const {
-    auto copy = std::make_unique<FundsButton>();
-    CopyElementValuesTo(*copy);
-    return copy;
-}
-
 }  // namespace Vexa::Game::UI::Funds

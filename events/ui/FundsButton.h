@@ -7,14 +7,15 @@
 
 namespace Vexa::Game::UI::Funds {
 
-class FundsButton : public Vexa::UI::Core::Components::Button::UIButton {
+class FundsButton : public engine::Cloneable<FundsButton, Vexa::UI::Core::Components::Button::UIButton> {
 public:
     void RefreshVisibility();
     void HandleOnClicked();
 
     void OnEnable() override;
     void OnDisable() override;
-    std::unique_ptr<engine::Component> Clone() const override;
+
+    bool operator==(const FundsButton&) const = default;
 
 protected:
     void Init() override;
@@ -23,9 +24,9 @@ private:
     void SubscribeManager();
     void UnsubscribeManager();
 
-    ::Vexa::Core::EventListener _levelLoadListener;
-    engine::Subscription _clickSubscription = 0, _progressSubscription = 0, _premiumSubscription = 0,
-                         _forceUnlockSubscription = 0;
+    engine::Transient<::Vexa::Core::EventListener> _levelLoadListener;
+    engine::Transient<engine::Subscription> _clickSubscription{0}, _progressSubscription{0}, _premiumSubscription{0},
+        _forceUnlockSubscription{0};
 };
 
 }  // namespace Vexa::Game::UI::Funds

@@ -35,11 +35,4 @@ void UIFundRewardList::EnsureRowCount(int count) {
     }
 }
 
-std::unique_ptr<engine::Component> UIFundRewardList::Clone() const {
-    auto copy = std::make_unique<UIFundRewardList>();
-    copy->container = container;
-    copy->rowPrefab = rowPrefab;
-    return copy;
-}
-
 }  // namespace Vexa::Game::UI::Funds

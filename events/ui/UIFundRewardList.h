@@ -7,6 +7,7 @@
 #include "data/events/eFundType.h"
 #include "events/ui/UIFundRewardRow.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Ref.h"
 
 namespace engine {
@@ -15,7 +16,7 @@ class Transform;
 
 namespace Vexa::Game::UI::Funds {
 
-class UIFundRewardList : public engine::Behaviour {
+class UIFundRewardList : public engine::Cloneable<UIFundRewardList> {
 public:
     void Refresh(eFundType fundType, UIFundRewardRow::ClaimCallback onClaimClicked);
     const std::vector<engine::Ref<UIFundRewardRow>>& Rows() const { return rows; }
@@ -24,12 +25,12 @@ public:
     // The registered template each new row is built from.
     std::string rowPrefab;
 
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const UIFundRewardList&) const = default;
 
 private:
     void EnsureRowCount(int count);
 
-    std::vector<engine::Ref<UIFundRewardRow>> rows;
+    engine::Transient<std::vector<engine::Ref<UIFundRewardRow>>> rows;
 };
 
 }  // namespace Vexa::Game::UI::Funds

@@ -106,20 +106,4 @@ void UIFundRewardRow::HandlePremiumClaimClicked() {
     if (onClaimClicked) onClaimClicked(true);
 }
 
-std::unique_ptr<engine::Component> UIFundRewardRow::Clone() const {
-    auto copy = std::make_unique<UIFundRewardRow>();
-    copy->freeIcon = freeIcon;
-    copy->freeAmountText = freeAmountText;
-    copy->freeClaimedMark = freeClaimedMark;
-    copy->freeClaimableFx = freeClaimableFx;
-    copy->freeLock = freeLock;
-    copy->freeDim = freeDim;
-    copy->freeButton = freeButton;
-    copy->thresholdIcon = thresholdIcon;
-    copy->thresholdText = thresholdText;
-    copy->premiumSlots = premiumSlots;
-    copy->premiumButton = premiumButton;
-    return copy;
-}
-
 }  // namespace Vexa::Game::UI::Funds

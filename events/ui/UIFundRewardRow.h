@@ -8,6 +8,7 @@
 
 #include "data/events/eFundType.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 
@@ -26,7 +27,7 @@ class UIButton;
 
 namespace Vexa::Game::UI::Funds {
 
-class UIFundRewardRow : public engine::Behaviour {
+class UIFundRewardRow : public engine::Cloneable<UIFundRewardRow> {
 public:
     using ClaimCallback = std::function<void(bool premiumTrack)>;
 
@@ -36,6 +37,8 @@ public:
         engine::Ref<engine::Text> amountText;
         engine::Ref<engine::GameObject> lockRoot, claimedMark, claimableFx;
         engine::Ref<engine::CanvasGroup> dim;
+
+        bool operator==(const RewardSlotView&) const = default;
     };
 
     void Bind(eFundType fundType, const DB_FundTier* tier, int tierIndex, bool premiumActive, ClaimCallback claimCallback);
@@ -58,7 +61,7 @@ public:
     std::vector<RewardSlotView> premiumSlots;
     engine::Ref<Vexa::UI::Core::Components::Button::UIButton> premiumButton;
 
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const UIFundRewardRow&) const = default;
 
 protected:
     void OnEnable() override;
@@ -69,8 +72,8 @@ private:
     void HandleFreeClaimClicked();
     void HandlePremiumClaimClicked();
 
-    ClaimCallback onClaimClicked;
-    engine::Subscription _freeSubscription = 0, _premiumSubscription = 0;
+    engine::Transient<ClaimCallback> onClaimClicked;
+    engine::Transient<engine::Subscription> _freeSubscription{0}, _premiumSubscription{0};
 };
 
 }  // namespace Vexa::Game::UI::Funds

@@ -32,6 +32,8 @@
 #include "shop/ui/UIEnergyPackList.h"
 #include "ui/pages/stages/UIPopUpEnergy.h"
 #include "ui/framework/UIRewardedAdChecker.h"
+#include "platform/engine/Instantiate.h"
+#include "platform/engine/testing/CopyCheck.h"
 
 namespace shoptest {
 namespace {
@@ -329,6 +331,34 @@ TEST_F(ShopCards, AChestBoughtWithItsPriceLeavesTheFreeClaimsCooldownAlone) {
     h.Step(40);
     EXPECT_TRUE(card->freeButtonContainer->activeSelf()) << "a day after the free claim, not after the purchase";
     EXPECT_TRUE(card->btnFree->IsInteractable());
+}
+
+TEST_F(ShopCards, ACopyOfABuiltCardKeepsItsCardAndCheckerAndBuysAsTheBuiltOne) {
+    ScriptAds(false);
+    Open();
+    ASSERT_TRUE(h.StepUntil([] { return AdManager::Instance()->IsRewardedAdReady(); }, 60 * 60));
+    engine::GameObject* original = UIShopContentController::Find()->GetShopItemGameObject("Free Diamond");
+    ASSERT_NE(original, nullptr);
+    engine::GameObject* copy = engine::Instantiate(original, original->transform()->parent());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(engine::testing::CopyDifferences(original, copy).empty()) << "every designer value comes along";
+    auto* card = copy->GetComponent<UIButtonShopItemBase>();
+    ASSERT_NE(card, nullptr) << "the copy keeps its card";
+    ASSERT_NE(card->adChecker.get(), nullptr) << "and its rewarded-ad checker";
+    EXPECT_EQ(card->adChecker->GetComponentInParent<UIButtonShopItemBase>(), card) << "the copy's own checker";
+    EXPECT_NE(card->button.get(), Card("Free Diamond")->button.get());
+    EXPECT_EQ(card->ShopItemData(), nullptr) << "the item is bound by the page, not copied";
+
+    // Bound as the page binds a new card, the copy claims the item through its own button.
+    DB_ShopItem* item = Item("Free Diamond");
+    const int before = item->PurchasedAmount();
+    card->SetItemData(item);
+    h.Step(10);
+    ASSERT_TRUE(card->button->IsInteractable());
+    Tap(copy);
+    ASSERT_TRUE(h.StepUntil([] { return !ShopManager::Instance()->HasPendingPurchase(); }, 60 * 10));
+    h.Step(30);
+    EXPECT_EQ(item->PurchasedAmount(), before + 1);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/TimeSpan.h"
@@ -28,7 +29,7 @@ class UIRewardedAdChecker;
 
 namespace Vexa::Game::UI::Screens::Shop {
 
-class UIButtonShopItemBase : public engine::Behaviour {
+class UIButtonShopItemBase : public engine::Cloneable<UIButtonShopItemBase> {
 public:
     virtual void SetItemData(DB_ShopItem* _item);
     virtual void UpdateUI();
@@ -60,6 +61,8 @@ public:
     // Shown while no rewarded ad is ready, keeping the card's button off meanwhile.
     engine::Ref<Vexa::Game::UI::UIRewardedAdChecker> adChecker;
 
+    bool operator==(const UIButtonShopItemBase&) const = default;
+
 protected:
     void OnEnable() override;
     void OnDisable() override;
@@ -70,13 +73,13 @@ protected:
     bool CanPress() const;
     void ApplyInteractable();
 
-    DB_ShopItem* shopItemData = nullptr;
-    engine::Subscription clickSubscription = {};
-    bool clickSubscribed = false;
+    engine::Transient<DB_ShopItem*> shopItemData{nullptr};
+    engine::Transient<engine::Subscription> clickSubscription{0};
+    engine::Transient<bool> clickSubscribed{false};
 };
 
 // A gear chest card: free claim, rewarded ad, keys or the fallback price, chosen on press.
-class UIButtonShopItemGearChest final : public UIButtonShopItemBase {
+class UIButtonShopItemGearChest final : public engine::Cloneable<UIButtonShopItemGearChest, UIButtonShopItemBase> {
 public:
     static constexpr const char* LOG_KEY = "UIButtonShopItemGearChest";
     void UpdateUI() override;
@@ -93,6 +96,8 @@ public:
     engine::Ref<engine::GameObject> rewardedBadgeContainer, pityBannerContainer;
     engine::Ref<engine::Text> txtRewardedBadge, txtPurchasePrice, txtPity;
 
+    bool operator==(const UIButtonShopItemGearChest&) const = default;
+
 protected:
     void OnEnable() override;
     void OnDisable() override;
@@ -103,7 +108,8 @@ private:
     void UnbindFooter();
     void UpdateFooterInteractable();
 
-    std::vector<std::pair<engine::Ref<Vexa::UI::Core::Components::Button::UIButton>, engine::Subscription>> footerBindings;
+    engine::Transient<std::vector<std::pair<engine::Ref<Vexa::UI::Core::Components::Button::UIButton>, engine::Subscription>>>
+        footerBindings;
 };
 
 }  // namespace Vexa::Game::UI::Screens::Shop

@@ -17,7 +17,7 @@ class Text;
 
 namespace Vexa::Game::UI::Screens::Shop {
 
-class UIShopBundleSubItem final : public engine::Behaviour {
+class UIShopBundleSubItem final : public engine::Cloneable<UIShopBundleSubItem> {
 public:
     void SetItemData(DB_ShopBundleItem* _line);
     DB_ShopBundleItem* ShopItemData() const { return shopItemData; }
@@ -25,11 +25,13 @@ public:
     engine::Ref<engine::Text> txtItemAmount;
     engine::Ref<engine::Image> imgItemIcon;
 
+    bool operator==(const UIShopBundleSubItem&) const = default;
+
 private:
-    DB_ShopBundleItem* shopItemData = nullptr;
+    engine::Transient<DB_ShopBundleItem*> shopItemData{nullptr};
 };
 
-class UIButtonShopItemBundle final : public UIButtonShopItemBase {
+class UIButtonShopItemBundle final : public engine::Cloneable<UIButtonShopItemBundle, UIButtonShopItemBase> {
 public:
     void SetItemData(DB_ShopItem* _item) override;
     void UpdateUI() override;
@@ -40,6 +42,8 @@ public:
     // One widget a line, by index; lines past the last widget are not shown.
     std::vector<engine::Ref<UIShopBundleSubItem>> items;
     engine::Ref<engine::GameObject> bestValueContainer;
+
+    bool operator==(const UIButtonShopItemBundle&) const = default;
 
 private:
     void UpdateBestValue();

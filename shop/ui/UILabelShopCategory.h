@@ -4,6 +4,7 @@
 
 #include "platform/engine/Ref.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 
 namespace engine {
 class Text;
@@ -11,15 +12,17 @@ class Text;
 
 namespace Vexa::Game::UI::Screens::Shop {
 
-class UILabelShopCategory final : public engine::Behaviour {
+class UILabelShopCategory final : public engine::Cloneable<UILabelShopCategory> {
 public:
     void SetCategory(const std::string& _category);
     const std::string& Category() const { return category; }
 
     engine::Ref<engine::Text> txtCategory;
 
+    bool operator==(const UILabelShopCategory&) const = default;
+
 private:
-    std::string category;
+    engine::Transient<std::string> category;
 };
 
 }  // namespace Vexa::Game::UI::Screens::Shop

@@ -6,6 +6,7 @@
 
 #include "core/EventListener.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Ref.h"
 #include "platform/tasks/CancellationToken.h"
 #include "platform/tasks/Task.h"
@@ -58,7 +59,7 @@ private:
 
 }  // namespace Popup
 
-class UIButtonOffer final : public engine::Behaviour {
+class UIButtonOffer final : public engine::Cloneable<UIButtonOffer> {
 public:
     void Show(DB_ShopOffer* offer);
     void UpdateTime();
@@ -67,9 +68,11 @@ public:
 
     engine::Ref<engine::Text> txtTime;
 
+    bool operator==(const UIButtonOffer&) const = default;
+
 private:
-    DB_ShopOffer* offerEntity = nullptr;
-    bool clickBound = false;
+    engine::Transient<DB_ShopOffer*> offerEntity{nullptr};
+    engine::Transient<bool> clickBound{false};
 };
 
 class UIOfferButtonController final : public engine::Behaviour {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Ref.h"
 
 class DB_ShopBundle;
@@ -19,7 +20,7 @@ class Transform;
 
 namespace Vexa::Game::Components::Shop::BundleOffer::UI::Popup {
 
-class UIPopupOfferContent : public engine::Behaviour {
+class UIPopupOfferContent : public engine::Cloneable<UIPopupOfferContent> {
 public:
     virtual void Initialize(DB_ShopOffer* _offer);
     virtual void SetupTexts();
@@ -28,37 +29,45 @@ public:
     engine::Ref<engine::Text> txtTitle;
     engine::Ref<engine::Image> imgOfferIcon;
 
+    bool operator==(const UIPopupOfferContent&) const = default;
+
 protected:
-    DB_ShopOffer* offerEntity = nullptr;
+    engine::Transient<DB_ShopOffer*> offerEntity{nullptr};
 };
 
-class UIPopupOfferSingleContent final : public UIPopupOfferContent {
+class UIPopupOfferSingleContent final : public engine::Cloneable<UIPopupOfferSingleContent, UIPopupOfferContent> {
 public:
     void SetupTexts() override;
 
     engine::Ref<engine::Text> txtDescription;
+
+    bool operator==(const UIPopupOfferSingleContent&) const = default;
 };
 
-class UIFrameBundleOfferItem final : public engine::Behaviour {
+class UIFrameBundleOfferItem final : public engine::Cloneable<UIFrameBundleOfferItem> {
 public:
     void Initialize(DB_ShopBundleItem* _line);
 
     engine::Ref<engine::Image> imgIcon;
     engine::Ref<engine::Text> txtAmount;
+
+    bool operator==(const UIFrameBundleOfferItem&) const = default;
 };
 
-class UIPopupOfferBundleContent final : public UIPopupOfferContent {
+class UIPopupOfferBundleContent final : public engine::Cloneable<UIPopupOfferBundleContent, UIPopupOfferContent> {
 public:
     void Initialize(DB_ShopOffer* _offer) override;
     const std::vector<engine::Ref<UIFrameBundleOfferItem>>& SpawnedRewardItems() const { return spawnedRewardItems; }
 
     engine::Ref<engine::Transform> rewardContainer;
 
+    bool operator==(const UIPopupOfferBundleContent&) const = default;
+
 private:
     void CreateRewards();
 
-    DB_ShopBundle* bundleEntity = nullptr;
-    std::vector<engine::Ref<UIFrameBundleOfferItem>> spawnedRewardItems;
+    engine::Transient<DB_ShopBundle*> bundleEntity{nullptr};
+    engine::Transient<std::vector<engine::Ref<UIFrameBundleOfferItem>>> spawnedRewardItems;
 };
 
 }  // namespace Vexa::Game::Components::Shop::BundleOffer::UI::Popup

@@ -44,10 +44,4 @@ void UIResourceBarVFX::OnLastParticleFinished() {
     engine::Destroy(gameObject());
 }
 
-std::unique_ptr<engine::Component> UIResourceBarVFX::Clone() const {
-    auto copy = std::make_unique<UIResourceBarVFX>();
-    copy->endValue = endValue;
-    return copy;
-}
-
 }  // namespace Vexa::UI::Core::Components::ResourceBar

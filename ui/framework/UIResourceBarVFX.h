@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 
@@ -16,7 +17,7 @@ namespace Vexa::UI::Core::Components::ResourceBar {
 
 class UIResourceBar;
 
-class UIResourceBarVFX : public engine::Behaviour {
+class UIResourceBarVFX : public engine::Cloneable<UIResourceBarVFX> {
 public:
     void Setup(int particleAmount, std::int64_t endValue, engine::Transform* emitterTransform,
                UIResourceBar* resourceBar);
@@ -31,10 +32,10 @@ public:
     engine::Ref<UIResourceBar> resourceBar;
     std::int64_t endValue = 0;
 
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const UIResourceBarVFX&) const = default;
 
 private:
-    engine::Subscription _first = 0, _any = 0, _last = 0;
+    engine::Transient<engine::Subscription> _first{0}, _any{0}, _last{0};
 };
 
 }  // namespace Vexa::UI::Core::Components::ResourceBar

@@ -20,7 +20,8 @@ class UIButton;
 
 namespace Vexa::Game::UI {
 
-class UIRewardedAdChecker : public Vexa::UI::Core::Components::Element::UIElement {
+class UIRewardedAdChecker
+    : public engine::Cloneable<UIRewardedAdChecker, Vexa::UI::Core::Components::Element::UIElement> {
 public:
     using UIButton = Vexa::UI::Core::Components::Button::UIButton;
 
@@ -37,17 +38,19 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
+    bool operator==(const UIRewardedAdChecker&) const = default;
+
 private:
     UIButton* ResolveButton();
     void ApplyParentButtonInteractable(bool _adReady);
     void Join();
     void Leave();
 
-    engine::Ref<UIButton> button;
+    engine::Transient<engine::Ref<UIButton>> button;  // the resolved target
     engine::Ref<UIButton> targetButton;
-    std::function<bool()> canEnableParentButton;
-    bool joined = false;
-    engine::Subscription _loaded = 0, _hidden = 0, _loadFailed = 0, _displayFailed = 0;
+    engine::Transient<std::function<bool()>> canEnableParentButton;
+    engine::Transient<bool> joined{false};
+    engine::Transient<engine::Subscription> _loaded{0}, _hidden{0}, _loadFailed{0}, _displayFailed{0};
 };
 
 class UISkipItHelper : public engine::Behaviour {

@@ -90,11 +90,4 @@ void BlessingsButton::BlessingIconSlot::Apply(const DB_Blessings* blessing) cons
     if (icon && blessing->DefaultIcon() != nullptr) icon->SetSprite(blessing->DefaultIcon());
 }
 
-std::unique_ptr<engine::Component> BlessingsButton::Clone() const {
-    auto copy = std::make_unique<BlessingsButton>();
-    CopyElementValuesTo(*copy);
-    copy->iconSlots = iconSlots;
-    return copy;
-}
-
 }  // namespace Vexa::Game::UI::Popups::Blessings

@@ -18,13 +18,14 @@ class Text;
 
 namespace Vexa::Game::UI::Popups::Blessings {
 
-class BlessingsButton : public Vexa::UI::Core::Components::Button::UIButton {
+class BlessingsButton : public engine::Cloneable<BlessingsButton, Vexa::UI::Core::Components::Button::UIButton> {
 public:
     struct BlessingIconSlot {
         engine::Ref<engine::GameObject> root, activeRoot, deactiveRoot;
         engine::Ref<engine::Text> remainingText;
         engine::Ref<engine::Image> icon;
         void Apply(const DB_Blessings* blessing) const;
+        bool operator==(const BlessingIconSlot&) const = default;
     };
 
     BlessingsButton() : iconSlots(3) {}
@@ -38,7 +39,8 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    std::unique_ptr<engine::Component> Clone() const override;
+
+    bool operator==(const BlessingsButton&) const = default;
 
 protected:
     void Init() override;
@@ -47,9 +49,9 @@ private:
     void AttachManager();
     void DetachManager();
 
-    ::Vexa::Core::EventListener _levelLoadListener;
-    engine::Subscription _clickSub = 0, _changedSub = 0;
-    engine::Ref<engine::Component> _attachedManager;
+    engine::Transient<::Vexa::Core::EventListener> _levelLoadListener;
+    engine::Transient<engine::Subscription> _clickSub{0}, _changedSub{0};
+    engine::Transient<engine::Ref<engine::Component>> _attachedManager;
 };
 
 }  // namespace Vexa::Game::UI::Popups::Blessings

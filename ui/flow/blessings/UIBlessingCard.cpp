@@ -132,24 +132,4 @@ void UIBlessingCard::OnDisable() {
     _freeSub = _paidSub = 0;
 }
 
-std::unique_ptr<engine::Component> UIBlessingCard::Clone() const {
-    auto copy = std::make_unique<UIBlessingCard>();
-    copy->icon = icon;
-    copy->txtTitle = txtTitle;
-    copy->txtValue = txtValue;
-    copy->txtStatus = txtStatus;
-    copy->txtLevel = txtLevel;
-    copy->xpSlider = xpSlider;
-    copy->txtXp = txtXp;
-    copy->txtNextLevel = txtNextLevel;
-    copy->activeHighlight = activeHighlight;
-    copy->paidContainer = paidContainer;
-    copy->btnActivatePaid = btnActivatePaid;
-    copy->txtPaidPrice = txtPaidPrice;
-    copy->btnActivateFree = btnActivateFree;
-    copy->remainingInfo = remainingInfo;
-    copy->txtRemainingLevels = txtRemainingLevels;
-    return copy;
-}
-
 }  // namespace Vexa::Game::UI::Popups::Blessings

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 
@@ -23,7 +24,7 @@ class UIButton;
 
 namespace Vexa::Game::UI::Popups::Blessings {
 
-class UIBlessingCard : public engine::Behaviour {
+class UIBlessingCard : public engine::Cloneable<UIBlessingCard> {
 public:
     void Setup(DB_Blessings* blessing);
     void Refresh();
@@ -46,16 +47,16 @@ public:
     engine::Ref<engine::GameObject> remainingInfo;
     engine::Ref<engine::Text> txtRemainingLevels;
 
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const UIBlessingCard&) const = default;
 
 protected:
     void OnEnable() override;
     void OnDisable() override;
 
 private:
-    DB_Blessings* blessing = nullptr;
-    bool busy = false;
-    engine::Subscription _freeSub = 0, _paidSub = 0;
+    engine::Transient<DB_Blessings*> blessing{nullptr};
+    engine::Transient<bool> busy{false};
+    engine::Transient<engine::Subscription> _freeSub{0}, _paidSub{0};
 };
 
 }  // namespace Vexa::Game::UI::Popups::Blessings

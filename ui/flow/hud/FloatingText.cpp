@@ -86,15 +86,4 @@ void FloatingText::OnReturnToPool() {
     transform()->SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
 }
 
-std::unique_ptr<engine::Component> FloatingText::Clone() const {
-    auto copy = std::make_unique<FloatingText>();
-    copy->text = text;
-    copy->canvas = canvas;
-    copy->normalColor = normalColor;
-    copy->criticalColor = criticalColor;
-    copy->positionOffset = positionOffset;
-    copy->fontSize = fontSize;
-    return copy;
-}
-
 }  // namespace Vexa::Game::UI::Components::FloatingText

@@ -8,6 +8,7 @@
 
 #include "core/IPoolable.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Ref.h"
 #include "platform/tween/Tween.h"
 
@@ -18,7 +19,7 @@ class Text;
 
 namespace Vexa::Game::UI::Components::FloatingText {
 
-class FloatingText : public engine::Behaviour, public Vexa::Game::Components::Pooling::IPoolable {
+class FloatingText : public engine::Cloneable<FloatingText>, public Vexa::Game::Components::Pooling::IPoolable {
 public:
     static constexpr float ScaleInSeconds = 0.3f;
     static constexpr float HoldSeconds = 0.5f;
@@ -44,12 +45,12 @@ public:
 
     void Awake() override;
 
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const FloatingText&) const = default;
 
 private:
-    std::string poolId;
-    std::string poolIdToReturn;
-    tween::Tween scaleTween, jumpTween, fadeTween, rotationTween;
+    engine::Transient<std::string> poolId;
+    engine::Transient<std::string> poolIdToReturn;
+    engine::Transient<tween::Tween> scaleTween, jumpTween, fadeTween, rotationTween;
 };
 
 }  // namespace Vexa::Game::UI::Components::FloatingText

@@ -13,11 +13,4 @@ void UIFloatingText::Show(bool _withFeedbacks, Callback _actionStart, Callback _
     UIElement::Show(_withFeedbacks, std::move(_actionStart), std::move(_actionComplete));
 }
 
-std::unique_ptr<engine::Component> UIFloatingText::Clone() const {
-    auto copy = std::make_unique<UIFloatingText>();
-    CopyElementValuesTo(*copy);
-    copy->textValue = textValue;
-    return copy;
-}
-
 }  // namespace Vexa::Game::UI::Components::FloatingText

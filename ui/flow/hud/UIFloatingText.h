@@ -15,7 +15,7 @@ class Text;
 
 namespace Vexa::Game::UI::Components::FloatingText {
 
-class UIFloatingText : public Vexa::UI::Core::Components::Element::UIElement,
+class UIFloatingText : public engine::Cloneable<UIFloatingText, Vexa::UI::Core::Components::Element::UIElement>,
                        public Vexa::Game::Components::Pooling::IPoolable {
 public:
     using UIElement::Show;
@@ -29,10 +29,10 @@ public:
 
     engine::Ref<engine::Text> textValue;
 
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const UIFloatingText&) const = default;
 
 private:
-    std::string poolId;
+    engine::Transient<std::string> poolId;
 };
 
 }  // namespace Vexa::Game::UI::Components::FloatingText

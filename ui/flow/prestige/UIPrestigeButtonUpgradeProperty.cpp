@@ -228,11 +228,4 @@ void UIPrestigeButtonUpgradeProperty::Increment() {
     Setup();
 }
 
-std::unique_ptr<engine::Component> UIPrestigeButtonUpgradeProperty::Clone() const {
-    auto copy = std::make_unique<UIPrestigeButtonUpgradeProperty>();
-    copy->statPrestigeRef = statPrestigeRef;
-    copy->VisibilityState = VisibilityState;
-    return copy;
-}
-
 }  // namespace Vexa::Game::UI::Components::Upgrade

@@ -22,7 +22,8 @@ class Transform;
 
 namespace Vexa::Game::UI::Components::Upgrade {
 
-class UIPrestigeButtonUpgradeProperty : public Vexa::UI::Core::Components::Button::UIButton {
+class UIPrestigeButtonUpgradeProperty
+    : public engine::Cloneable<UIPrestigeButtonUpgradeProperty, Vexa::UI::Core::Components::Button::UIButton> {
 public:
     DB_StatPrestige* StatPrestigeRef() const { return statPrestigeRef; }
     void SetStatPrestigeRef(DB_StatPrestige* _stat) { statPrestigeRef = _stat; }
@@ -51,7 +52,8 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    std::unique_ptr<engine::Component> Clone() const override;
+
+    bool operator==(const UIPrestigeButtonUpgradeProperty&) const = default;
 
 private:
     engine::Routine DelayedSetup();
@@ -62,9 +64,9 @@ private:
     bool ShouldAddPercentage() const;
     void Unsubscribe();
 
-    engine::Coroutine setupCoroutine{};
-    engine::Subscription clickSubscription = 0, balanceAddSubscription = 0, balanceSpendSubscription = 0,
-                         statUpgradedSubscription = 0, tierUpSubscription = 0, levelUpSubscription = 0;
+    engine::Transient<engine::Coroutine> setupCoroutine{};
+    engine::Transient<engine::Subscription> clickSubscription{0}, balanceAddSubscription{0}, balanceSpendSubscription{0},
+        statUpgradedSubscription{0}, tierUpSubscription{0}, levelUpSubscription{0};
 };
 
 }  // namespace Vexa::Game::UI::Components::Upgrade

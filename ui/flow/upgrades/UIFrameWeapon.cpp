@@ -12,11 +12,4 @@ void UIFrameWeapon::Setup(DB_Anvil* _entity) {
     if (const DB_Weapons* weapon = entity->Weapon()) imgIcon->SetSprite(weapon->DefaultIcon());
 }
 
-std::unique_ptr<engine::Component> UIFrameWeapon::Clone() const {
-    auto copy = std::make_unique<UIFrameWeapon>();
-    CopyElementValuesTo(*copy);
-    copy->imgIcon = imgIcon;
-    return copy;
-}
-
 }  // namespace Vexa::Game::UI::Frames

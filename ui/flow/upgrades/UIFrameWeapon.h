@@ -12,7 +12,7 @@ class Image;
 
 namespace Vexa::Game::UI::Frames {
 
-class UIFrameWeapon : public Vexa::UI::Core::Components::Frame::UIFrame {
+class UIFrameWeapon : public engine::Cloneable<UIFrameWeapon, Vexa::UI::Core::Components::Frame::UIFrame> {
 public:
     // Stores the row; the icon follows when both the image and the row's weapon exist.
     virtual void Setup(DB_Anvil* _entity);
@@ -22,11 +22,11 @@ public:
 
     engine::Ref<engine::Image> imgIcon;
 
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const UIFrameWeapon&) const = default;
 
 protected:
-    DB_Anvil* entity = nullptr;
-    bool shouldTriggerMergeCheck = false;
+    engine::Transient<DB_Anvil*> entity{nullptr};
+    engine::Transient<bool> shouldTriggerMergeCheck{false};
 };
 
 }  // namespace Vexa::Game::UI::Frames

@@ -233,11 +233,4 @@ void PrestigeButton::OnClickBtnPrestige() {
         PrestigeButtonAlertManager::ActionShowPrestigeButtonAlert.Invoke();
 }
 
-std::unique_ptr<engine::Component> PrestigeButton::Clone() const {
-    auto copy = std::make_unique<PrestigeButton>();
-    copy->initColor = initColor;
-    copy->readyForUpgradeColor = readyForUpgradeColor;
-    return copy;
-}
-
 }  // namespace Vexa::Game::UI::Popups::Prestige

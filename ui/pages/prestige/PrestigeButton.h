@@ -7,6 +7,7 @@
 
 #include "core/EventListener.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 
@@ -29,7 +30,7 @@ namespace Vexa::Game::UI::Popups::Prestige {
 
 class UIPopUpPrestige;
 
-class PrestigeButton : public engine::Behaviour {
+class PrestigeButton : public engine::Cloneable<PrestigeButton> {
 public:
     void RefreshAll();
     void RefreshPendingCurrency();
@@ -56,7 +57,7 @@ public:
     glm::vec4 readyForUpgradeColor{0.f, 1.f, 0.f, 1.f};
     engine::Ref<Qd::Zelvo::Runtime::ZelvoPlayer> fbOnUpgrade, fbShowFillBar, fbOnReadyForUpgrade, fbOnNotReadyForUpgrade;
 
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const PrestigeButton&) const = default;
 
 protected:
     void Awake() override;
@@ -71,11 +72,11 @@ private:
     void SubscribeToEvents();
     void UnsubscribeFromEvents();
 
-    bool wasReadyForUpgrade = false;
-    bool subscribed = false;
-    Core::EventListener levelStartListener, levelLoadListener;
-    engine::Subscription progressSub = 0, pendingSub = 0, statSub = 0, tierSub = 0, levelUpSub = 0, addSub = 0,
-                         spendSub = 0;
+    engine::Transient<bool> wasReadyForUpgrade{false};
+    engine::Transient<bool> subscribed{false};
+    engine::Transient<Core::EventListener> levelStartListener, levelLoadListener;
+    engine::Transient<engine::Subscription> progressSub{0}, pendingSub{0}, statSub{0}, tierSub{0}, levelUpSub{0},
+        addSub{0}, spendSub{0};
 };
 
 }  // namespace Vexa::Game::UI::Popups::Prestige
