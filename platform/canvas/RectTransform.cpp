@@ -165,6 +165,7 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
 
 std::unique_ptr<Component> RectTransform::Clone() const {
     std::unique_ptr<Component> copy = Cloneable::Clone();
+    if (!copy) return copy;  // a subclass not on Cloneable
     auto& rect = static_cast<RectTransform&>(*copy);
     rect._copied = true;
     rect._copiedAnchored = anchoredPosition();

@@ -60,7 +60,9 @@ public:
     // The parent's rect in the parent's local space; zero for a parent that is not a rect.
     Rect parentRect() const;
 
-    // The copy constructor's copy, noted as a fresh copy to be placed.
+    // The Cloneable copy, noted as a fresh copy to be placed. The anchored position is not a
+    // member but derived from the local position and the original parent's rect, which the copy
+    // does not have yet, so the original notes it on the copy here.
     std::unique_ptr<Component> Clone() const override;
     bool operator==(const RectTransform&) const = default;
 

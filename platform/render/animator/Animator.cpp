@@ -91,7 +91,7 @@ void Animator::UpdateAll() {
 
 std::unique_ptr<Component> Animator::Clone() const {
     std::unique_ptr<Component> copy = Cloneable::Clone();
-    static_cast<Animator&>(*copy).Rebind();
+    if (copy) static_cast<Animator&>(*copy).Rebind();  // none for a subclass not on Cloneable
     return copy;
 }
 

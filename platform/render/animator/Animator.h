@@ -112,7 +112,9 @@ public:
     void Update(float dt);
 
     bool operator==(const Animator&) const = default;
-    // The assigned copy, bound to its controller afresh.
+    // The Cloneable copy (every value assigned, the runtime state left empty), then bound to its
+    // controller afresh: its parameters and states are the controller's defaults, not the
+    // original's play. The binding needs the copied controller, so it runs after the assignment.
     std::unique_ptr<Component> Clone() const override;
 
 private:

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Instantiate.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/testing/Harness.h"
 #include "platform/render/animator/AnimationEventReceiver.h"
+#include "platform/engine/testing/CopyCheck.h"
 #include "platform/engine/testing/LogCapture.h"
 #include "platform/render/tests/RenderTestSupport.h"
 
@@ -197,6 +199,35 @@ TEST(Animator, RebindRestoresDefaults) {
     EXPECT_FLOAT_EQ(rig.animator->GetLayerWeight(1), 0.f);
     EXPECT_EQ(rig.animator->GetCurrentAnimatorStateInfo(0).name, "Run");
     EXPECT_FLOAT_EQ(rig.animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.f);
+}
+
+// A copy keeps the controller, speed and update mode, and starts bound at the controller's
+// defaults whatever the original was playing.
+TEST(Animator, ACopyStartsAtTheControllersDefaults) {
+    testing::Harness h;
+    auto* original = GameObject::Create("Troop")->AddComponent<Animator>();
+    original->SetRuntimeAnimatorController(MakeController());
+    original->SetSpeed(2.f);
+    original->SetUpdateMode(AnimatorUpdateMode::UnscaledTime);
+    original->SetFloat("Speed", 3.f);
+    original->SetLayerWeight(1, 1.f);
+    original->Play("Idle", 0, 0.5f);
+    original->Update(0.f);
+
+    GameObject* copy = Instantiate(original->gameObject());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(testing::CopyDifferences(original->gameObject(), copy), std::vector<std::string>{});
+    auto* animator = copy->GetComponent<Animator>();
+    ASSERT_NE(animator, nullptr);
+    EXPECT_EQ(animator->runtimeAnimatorController(), original->runtimeAnimatorController());
+    EXPECT_FLOAT_EQ(animator->speed(), 2.f);
+    EXPECT_EQ(animator->updateMode(), AnimatorUpdateMode::UnscaledTime);
+    EXPECT_EQ(animator->parameterCount(), original->parameterCount());
+    EXPECT_FLOAT_EQ(animator->GetFloat("Speed"), 1.f);
+    EXPECT_FLOAT_EQ(animator->GetLayerWeight(1), 0.f);
+    EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).name, "Run");
+    EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.f);
+    EXPECT_EQ(original->GetCurrentAnimatorStateInfo(0).name, "Idle");
 }
 
 TEST(Animator, LayersAndStatesByNameAndHash) {

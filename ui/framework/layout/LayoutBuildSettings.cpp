@@ -13,22 +13,6 @@ void CancelAndDispose(std::optional<tasks::CancellationTokenSource>& cts) {
     cts.reset();
 }
 
-LayoutBuildSettings::LayoutBuildSettings(const LayoutBuildSettings& other) { *this = other; }
-
-LayoutBuildSettings& LayoutBuildSettings::operator=(const LayoutBuildSettings& other) {
-    if (this == &other) return *this;
-    OnEnable = other.OnEnable;
-    OnDisable = other.OnDisable;
-    OnDidApplyAnimationProperties = other.OnDidApplyAnimationProperties;
-    OnRectTransformDimensionsChange = other.OnRectTransformDimensionsChange;
-    OnTransformChildrenChanged = other.OnTransformChildrenChanged;
-    OnUpdate = other.OnUpdate;
-    UseInterval = other.UseInterval;
-    PlayerLoopTiming = other.PlayerLoopTiming;
-    UpdateInterval = other.UpdateInterval;
-    return *this;
-}
-
 LayoutBuildSettings::~LayoutBuildSettings() { CancelToken(); }
 
 void LayoutBuildSettings::StartUpdateAction(std::function<void()> _action) {

@@ -10,21 +10,8 @@
 
 namespace Vexa::Core::UI::Components::Layout {
 
-class LayoutBuildSettings {
-public:
-    LayoutBuildSettings() = default;
-    // Copies the authored values only: a copy has no running update loop.
-    LayoutBuildSettings(const LayoutBuildSettings& other);
-    LayoutBuildSettings& operator=(const LayoutBuildSettings& other);
-    // The loop reads this record, so it must not outlive it.
-    ~LayoutBuildSettings();
-
-    // Runs action now and then once a frame (or every UpdateInterval) while OnUpdate stays set.
-    void StartUpdateAction(std::function<void()> _action);
-    void StopUpdateAction();
-    // Cancels the running loop, if any, and makes a fresh source.
-    void CreateToken();
-
+// The authored values: copied and compared as a whole, so a new one needs no hand list.
+struct LayoutBuildValues {
     bool OnEnable = true;
     bool OnDisable = true;
     bool OnDidApplyAnimationProperties = true;
@@ -34,6 +21,34 @@ public:
     bool UseInterval = false;
     tasks::ePlayerLoopTiming PlayerLoopTiming = tasks::ePlayerLoopTiming::Update;
     float UpdateInterval = 0.1f;  // seconds of scaled game time
+
+    bool operator==(const LayoutBuildValues&) const = default;
+};
+
+class LayoutBuildSettings : public LayoutBuildValues {
+public:
+    LayoutBuildSettings() = default;
+    // Copies the authored values only: a copy has no running update loop, and an assignment keeps
+    // the loop of the record assigned to.
+    LayoutBuildSettings(const LayoutBuildSettings& other) : LayoutBuildValues(other) {}
+    LayoutBuildSettings& operator=(const LayoutBuildSettings& other) {
+        LayoutBuildValues::operator=(other);
+        return *this;
+    }
+    // The loop reads this record, so it must not outlive it.
+    ~LayoutBuildSettings();
+
+    // Equal when the authored values are.
+    bool operator==(const LayoutBuildSettings& other) const {
+        return static_cast<const LayoutBuildValues&>(*this) == other;
+    }
+
+    // Runs action now and then once a frame (or every UpdateInterval) while OnUpdate stays set.
+    void StartUpdateAction(std::function<void()> _action);
+    void StopUpdateAction();
+    // Cancels the running loop, if any, and makes a fresh source.
+    void CreateToken();
+
     std::optional<tasks::CancellationTokenSource> cts;
     std::function<void()> updateAction;
 

@@ -68,12 +68,4 @@ void UIContentSizeFitter::HandleSelfFittingAlongAxis(int axis) {
     rect->SetSizeWithCurrentAnchors(axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical, size);
 }
 
-std::unique_ptr<engine::Component> UIContentSizeFitter::Clone() const {
-    auto copy = std::make_unique<UIContentSizeFitter>();
-    copy->LayoutBuildSettings = LayoutBuildSettings;
-    copy->m_HorizontalFit = m_HorizontalFit;
-    copy->m_VerticalFit = m_VerticalFit;
-    return copy;
-}
-
 }  // namespace Vexa::Core::UI::Components::Layout

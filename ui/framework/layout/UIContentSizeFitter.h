@@ -1,11 +1,10 @@
 // Sizes its own rect, per axis, to the minimum or preferred size that the object's layout
 // elements report. Runs in the layout pass as a self-controller, before the object's groups.
 #pragma once
-#include <memory>
-
 #include "platform/canvas/DrivenRectTransformTracker.h"
 #include "platform/canvas/Layout.h"
 #include "platform/canvas/UIBehaviour.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Ref.h"
 #include "ui/framework/layout/LayoutBuildSettings.h"
 
@@ -15,7 +14,8 @@ class RectTransform;
 
 namespace Vexa::Core::UI::Components::Layout {
 
-class UIContentSizeFitter : public engine::UIBehaviour, public engine::ILayoutSelfController {
+class UIContentSizeFitter : public engine::Cloneable<UIContentSizeFitter, engine::UIBehaviour>,
+                            public engine::ILayoutSelfController {
 public:
     enum class FitMode { Unconstrained = 0, MinSize = 1, PreferredSize = 2 };
 
@@ -35,7 +35,7 @@ public:
 
     Layout::LayoutBuildSettings LayoutBuildSettings;
 
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const UIContentSizeFitter&) const = default;
 
 protected:
     void OnEnable() override;
@@ -47,8 +47,8 @@ protected:
 
     FitMode m_HorizontalFit = FitMode::Unconstrained;
     FitMode m_VerticalFit = FitMode::Unconstrained;
-    engine::Ref<engine::RectTransform> m_Rect;
-    engine::DrivenRectTransformTracker m_Tracker;
+    engine::Transient<engine::Ref<engine::RectTransform>> m_Rect;
+    engine::Transient<engine::DrivenRectTransformTracker> m_Tracker;
 
 private:
     void HandleSelfFittingAlongAxis(int axis);

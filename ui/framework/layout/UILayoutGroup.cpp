@@ -149,10 +149,4 @@ void UILayoutGroup::OnTransformChildrenChanged() {
     if (LayoutBuildSettings.OnTransformChildrenChanged) SetDirty();
 }
 
-void UILayoutGroup::CopyValuesTo(UILayoutGroup& copy) const {
-    copy.LayoutBuildSettings = LayoutBuildSettings;
-    copy.m_Padding = m_Padding;
-    copy.m_ChildAlignment = m_ChildAlignment;
-}
-
 }  // namespace Vexa::Core::UI::Components::Layout::Group

@@ -10,6 +10,7 @@
 #include "platform/canvas/DrivenRectTransformTracker.h"
 #include "platform/canvas/Layout.h"
 #include "platform/canvas/UIBehaviour.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
 #include "ui/framework/layout/LayoutBuildSettings.h"
@@ -70,6 +71,8 @@ public:
 
     Layout::LayoutBuildSettings LayoutBuildSettings;
 
+    bool operator==(const UILayoutGroup&) const = default;
+
 protected:
     UILayoutGroup() = default;
 
@@ -102,18 +105,15 @@ protected:
     void SetChildAlongAxis(engine::RectTransform* rect, int axis, float pos, float size);
     void SetChildAlongAxisWithScale(engine::RectTransform* rect, int axis, float pos, float size, float scaleFactor);
 
-    // The authored values of this group onto a copy (Instantiate).
-    void CopyValuesTo(UILayoutGroup& copy) const;
-
     RectOffset m_Padding;
     TextAnchor m_ChildAlignment = TextAnchor::UpperLeft;
-    engine::Ref<engine::RectTransform> m_Rect;
-    engine::DrivenRectTransformTracker m_Tracker;
-    glm::vec2 m_TotalMinSize{0.f};
-    glm::vec2 m_TotalPreferredSize{0.f};
-    glm::vec2 m_TotalFlexibleSize{0.f};
-    std::vector<engine::Ref<engine::RectTransform>> m_RectChildren;
-    std::optional<tasks::CancellationTokenSource> cts;  // nothing in the game creates it
+    engine::Transient<engine::Ref<engine::RectTransform>> m_Rect;
+    engine::Transient<engine::DrivenRectTransformTracker> m_Tracker;
+    engine::Transient<glm::vec2> m_TotalMinSize{0.f};
+    engine::Transient<glm::vec2> m_TotalPreferredSize{0.f};
+    engine::Transient<glm::vec2> m_TotalFlexibleSize{0.f};
+    engine::Transient<std::vector<engine::Ref<engine::RectTransform>>> m_RectChildren;
+    engine::Transient<std::optional<tasks::CancellationTokenSource>> cts;  // nothing in the game creates it
 
 private:
     engine::Routine DelayedSetDirty(engine::Ref<engine::RectTransform> rect);

@@ -164,16 +164,4 @@ void UILayoutGroupGrid::SetCellsAlongAxis(int axis) {
     }
 }
 
-std::unique_ptr<engine::Component> UILayoutGroupGrid::Clone() const {
-    auto copy = std::make_unique<UILayoutGroupGrid>();
-    CopyValuesTo(*copy);
-    copy->m_StartCorner = m_StartCorner;
-    copy->m_StartAxis = m_StartAxis;
-    copy->m_CellSize = m_CellSize;
-    copy->m_Spacing = m_Spacing;
-    copy->m_Constraint = m_Constraint;
-    copy->m_ConstraintCount = m_ConstraintCount;
-    return copy;
-}
-
 }  // namespace Vexa::Core::UI::Components::Layout::Group

@@ -5,7 +5,7 @@
 
 namespace Vexa::Core::UI::Components::Layout::Group {
 
-class UILayoutGroupGrid : public UILayoutGroup {
+class UILayoutGroupGrid : public engine::Cloneable<UILayoutGroupGrid, UILayoutGroup> {
 public:
     enum class Corner { UpperLeft = 0, UpperRight = 1, LowerLeft = 2, LowerRight = 3 };
     enum class Axis { Horizontal = 0, Vertical = 1 };
@@ -29,7 +29,7 @@ public:
     int constraintCount() const { return m_ConstraintCount; }
     void SetConstraintCount(int value);  // at least 1
 
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const UILayoutGroupGrid&) const = default;
 
 protected:
     void SetCellsAlongAxis(int axis);

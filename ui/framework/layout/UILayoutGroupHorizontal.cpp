@@ -25,10 +25,4 @@ void UILayoutGroupHorizontal::SetLayoutHorizontal() {
 
 void UILayoutGroupHorizontal::SetLayoutVertical() { SetChildrenAlongAxis(1, false); }
 
-std::unique_ptr<engine::Component> UILayoutGroupHorizontal::Clone() const {
-    auto copy = std::make_unique<UILayoutGroupHorizontal>();
-    CopyValuesTo(*copy);
-    return copy;
-}
-
 }  // namespace Vexa::Core::UI::Components::Layout::Group

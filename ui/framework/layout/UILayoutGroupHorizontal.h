@@ -4,7 +4,7 @@
 
 namespace Vexa::Core::UI::Components::Layout::Group {
 
-class UILayoutGroupHorizontal : public UILayoutGroupHorizontalOrVertical {
+class UILayoutGroupHorizontal : public engine::Cloneable<UILayoutGroupHorizontal, UILayoutGroupHorizontalOrVertical> {
 public:
     UILayoutGroupHorizontal();
 
@@ -13,7 +13,7 @@ public:
     void SetLayoutHorizontal() override;
     void SetLayoutVertical() override;
 
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const UILayoutGroupHorizontal&) const = default;
 };
 
 }  // namespace Vexa::Core::UI::Components::Layout::Group

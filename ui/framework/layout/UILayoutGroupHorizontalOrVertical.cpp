@@ -176,17 +176,4 @@ void UILayoutGroupHorizontalOrVertical::SetFitItemsAlongAxis(int axis) {
     }
 }
 
-void UILayoutGroupHorizontalOrVertical::CopyValuesTo(UILayoutGroupHorizontalOrVertical& copy) const {
-    UILayoutGroup::CopyValuesTo(copy);
-    copy.m_Spacing = m_Spacing;
-    copy.m_FitItems = m_FitItems;
-    copy.m_ChildForceExpandWidth = m_ChildForceExpandWidth;
-    copy.m_ChildForceExpandHeight = m_ChildForceExpandHeight;
-    copy.m_ChildControlWidth = m_ChildControlWidth;
-    copy.m_ChildControlHeight = m_ChildControlHeight;
-    copy.m_ChildScaleWidth = m_ChildScaleWidth;
-    copy.m_ChildScaleHeight = m_ChildScaleHeight;
-    copy.m_ReverseArrangement = m_ReverseArrangement;
-}
-
 }  // namespace Vexa::Core::UI::Components::Layout::Group

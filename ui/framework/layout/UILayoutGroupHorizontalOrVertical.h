@@ -31,6 +31,8 @@ public:
     // Authored on the component; no property.
     bool m_FitItems = false;
 
+    bool operator==(const UILayoutGroupHorizontalOrVertical&) const = default;
+
 protected:
     UILayoutGroupHorizontalOrVertical() = default;
 
@@ -56,7 +58,6 @@ protected:
     void GetChildSizes(engine::RectTransform* child, int axis, bool controlSize, bool childForceExpand, float& min,
                        float& preferred, float& flexible) const;
     float ChildScale(const engine::RectTransform* child, int axis) const;
-    void CopyValuesTo(UILayoutGroupHorizontalOrVertical& copy) const;
 
     float m_Spacing = 0.f;
     bool m_ChildForceExpandWidth = true;

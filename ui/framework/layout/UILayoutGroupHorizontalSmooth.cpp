@@ -9,10 +9,4 @@ void UILayoutGroupHorizontalSmooth::CalculateLayoutInputHorizontal() {
 
 void UILayoutGroupHorizontalSmooth::CalculateLayoutInputVertical() { CalcAlongAxis(1, false); }
 
-std::unique_ptr<engine::Component> UILayoutGroupHorizontalSmooth::Clone() const {
-    auto copy = std::make_unique<UILayoutGroupHorizontalSmooth>();
-    CopyValuesTo(*copy);
-    return copy;
-}
-
 }  // namespace Vexa::Core::UI::Components::Layout::Group

@@ -4,16 +4,16 @@
 
 namespace Vexa::Core::UI::Components::Layout::Group {
 
-class UILayoutGroupHorizontalSmooth : public UILayoutGroupSmoothBase {
+class UILayoutGroupHorizontalSmooth : public engine::Cloneable<UILayoutGroupHorizontalSmooth, UILayoutGroupSmoothBase> {
 public:
-    UILayoutGroupHorizontalSmooth() : UILayoutGroupSmoothBase(0) {}
+    UILayoutGroupHorizontalSmooth() : Cloneable(0) {}
 
     void CalculateLayoutInputHorizontal() override;
     void CalculateLayoutInputVertical() override;
     void SetLayoutHorizontal() override { SetMainAxisSmooth(); }
     void SetLayoutVertical() override { SetChildrenAlongAxis(1, false); }
 
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const UILayoutGroupHorizontalSmooth&) const = default;
 };
 
 }  // namespace Vexa::Core::UI::Components::Layout::Group

@@ -153,9 +153,4 @@ void UILayoutGroupSmoothBase::Update() {
     if (allArrived) m_NeedsUpdate = false;
 }
 
-void UILayoutGroupSmoothBase::CopyValuesTo(UILayoutGroupSmoothBase& copy) const {
-    UILayoutGroupHorizontalOrVertical::CopyValuesTo(copy);
-    copy.m_LerpSpeed = m_LerpSpeed;
-}
-
 }  // namespace Vexa::Core::UI::Components::Layout::Group

@@ -22,6 +22,8 @@ public:
 
     void Update() override;
 
+    bool operator==(const UILayoutGroupSmoothBase&) const = default;
+
 protected:
     explicit UILayoutGroupSmoothBase(int mainAxis);
 
@@ -33,13 +35,12 @@ protected:
     void CalculateTargetPositions(bool isFirstCall);
     void SetChildPositionDirect(engine::RectTransform* child, float targetPos);
     void SetTargetPosition(engine::RectTransform* child, float target);
-    void CopyValuesTo(UILayoutGroupSmoothBase& copy) const;
 
     float m_LerpSpeed = 10.f;
     // In the order first seen; distance from the start edge before the pivot shift.
-    std::vector<std::pair<engine::Ref<engine::RectTransform>, float>> m_TargetPositions;
-    bool m_NeedsUpdate = false;
-    bool m_IsInitialized = false;
+    engine::Transient<std::vector<std::pair<engine::Ref<engine::RectTransform>, float>>> m_TargetPositions;
+    engine::Transient<bool> m_NeedsUpdate;
+    engine::Transient<bool> m_IsInitialized;
 
 private:
     float MainScale(const engine::RectTransform* child) const { return ChildScale(child, _mainAxis); }

@@ -25,10 +25,4 @@ void UILayoutGroupVertical::SetLayoutVertical() {
         SetChildrenAlongAxis(1, true);
 }
 
-std::unique_ptr<engine::Component> UILayoutGroupVertical::Clone() const {
-    auto copy = std::make_unique<UILayoutGroupVertical>();
-    CopyValuesTo(*copy);
-    return copy;
-}
-
 }  // namespace Vexa::Core::UI::Components::Layout::Group

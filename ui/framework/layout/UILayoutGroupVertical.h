@@ -4,7 +4,7 @@
 
 namespace Vexa::Core::UI::Components::Layout::Group {
 
-class UILayoutGroupVertical : public UILayoutGroupHorizontalOrVertical {
+class UILayoutGroupVertical : public engine::Cloneable<UILayoutGroupVertical, UILayoutGroupHorizontalOrVertical> {
 public:
     UILayoutGroupVertical();
 
@@ -13,7 +13,7 @@ public:
     void SetLayoutHorizontal() override;
     void SetLayoutVertical() override;
 
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const UILayoutGroupVertical&) const = default;
 };
 
 }  // namespace Vexa::Core::UI::Components::Layout::Group

@@ -28,10 +28,4 @@ void UILayoutGroupVerticalSmooth::PruneOrphanedTargetPositions() {
     });
 }
 
-std::unique_ptr<engine::Component> UILayoutGroupVerticalSmooth::Clone() const {
-    auto copy = std::make_unique<UILayoutGroupVerticalSmooth>();
-    CopyValuesTo(*copy);
-    return copy;
-}
-
 }  // namespace Vexa::Core::UI::Components::Layout::Group

@@ -6,16 +6,16 @@
 
 namespace Vexa::Core::UI::Components::Layout::Group {
 
-class UILayoutGroupVerticalSmooth : public UILayoutGroupSmoothBase {
+class UILayoutGroupVerticalSmooth : public engine::Cloneable<UILayoutGroupVerticalSmooth, UILayoutGroupSmoothBase> {
 public:
-    UILayoutGroupVerticalSmooth() : UILayoutGroupSmoothBase(1) {}
+    UILayoutGroupVerticalSmooth() : Cloneable(1) {}
 
     void CalculateLayoutInputHorizontal() override;
     void CalculateLayoutInputVertical() override;
     void SetLayoutHorizontal() override { SetChildrenAlongAxis(0, true); }
     void SetLayoutVertical() override;
 
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const UILayoutGroupVerticalSmooth&) const = default;
 
 protected:
     void PruneOrphanedTargetPositions();

@@ -1,14 +1,12 @@
 // Marks an element that takes part in theming; carries no data and does nothing yet.
 #pragma once
-#include <memory>
-
-#include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 
 namespace Vexa::Core::UI::Theme {
 
-class UIThemeElementUpdater : public engine::Behaviour {
+class UIThemeElementUpdater : public engine::Cloneable<UIThemeElementUpdater> {
 public:
-    std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<UIThemeElementUpdater>(); }
+    bool operator==(const UIThemeElementUpdater&) const = default;
 };
 
 }  // namespace Vexa::Core::UI::Theme

@@ -1,14 +1,12 @@
 // Marks the object that sets a theme; carries no data and does nothing yet.
 #pragma once
-#include <memory>
-
-#include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 
 namespace Vexa::Core::UI::Theme {
 
-class UIThemeSetter : public engine::Behaviour {
+class UIThemeSetter : public engine::Cloneable<UIThemeSetter> {
 public:
-    std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<UIThemeSetter>(); }
+    bool operator==(const UIThemeSetter&) const = default;
 };
 
 }  // namespace Vexa::Core::UI::Theme

@@ -151,7 +151,8 @@ void UISliderWaterJetEvolver::UpdateSlider(float _capacityXp) {
         if (fbLevelUp && game && game->GameState == ::Vexa::Game::Managers::GameManager::eGameState::Game)
             fbLevelUp->PlayAnimation();
         if (DB_EventBus* key = DB_EventBus::E_OnEvolverCapacityUpdate(); key && EventManager::HasInstance()) {
-            ::Vexa::Core::EventPayload payload{{"capacity", prevCapacity}};
+            // The payload holds a plain int: listeners read it with any_cast<int>.
+            ::Vexa::Core::EventPayload payload{{"capacity", prevCapacity.get()}};
             EventManager::TriggerEvent(key, payload);
         }
     }
@@ -189,12 +190,12 @@ void UISliderWaterJetEvolver::OnEvolverCapacityXPUpdate(const ::Vexa::Core::Even
 void UISliderWaterJetEvolver::AnimateSliderTo(float _target) {
     if (increaseLoopRunning) {
         animTargetValue = _target;
-        animSpeed = std::max(animSpeed, std::fabs(_target - animCurrentValue) / kGlideSeconds);
+        animSpeed = std::max<float>(animSpeed, std::fabs(_target - animCurrentValue) / kGlideSeconds);
         return;
     }
     animCurrentValue = value();
     animTargetValue = _target;
-    animSpeed = std::max(animSpeed, std::fabs(_target - animCurrentValue) / kGlideSeconds);
+    animSpeed = std::max<float>(animSpeed, std::fabs(_target - animCurrentValue) / kGlideSeconds);
     if (!isActiveAndEnabled()) {
         UpdateSlider(_target);
         return;
@@ -214,8 +215,8 @@ engine::Routine UISliderWaterJetEvolver::DOAsyncIncreaseLoop() {
             break;
         }
         const float step = animSpeed * engine::Time::deltaTime();
-        if (animCurrentValue < animTargetValue) animCurrentValue = std::min(animCurrentValue + step, animTargetValue);
-        else animCurrentValue = std::max(animCurrentValue - step, animTargetValue);
+        if (animCurrentValue < animTargetValue) animCurrentValue = std::min<float>(animCurrentValue + step, animTargetValue);
+        else animCurrentValue = std::max<float>(animCurrentValue - step, animTargetValue);
         UpdateSlider(animCurrentValue);
         co_yield nullptr;
     }

@@ -22,7 +22,8 @@ class ZelvoPlayer;
 
 namespace Vexa::Game::UI::Components::Slider {
 
-class UISliderWaterJetEvolver : public Vexa::UI::Core::Components::UISlider {
+class UISliderWaterJetEvolver
+    : public engine::Cloneable<UISliderWaterJetEvolver, Vexa::UI::Core::Components::UISlider> {
 public:
     void UpdateSlider(float _capacityXp);
     void PlayExpandFeedback();
@@ -42,6 +43,8 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
+    bool operator==(const UISliderWaterJetEvolver&) const = default;
+
 private:
     void InitializeSlider();
     void UpdateCapacityBGImages();
@@ -53,16 +56,16 @@ private:
     void StopGlide();
     void Unsubscribe();
 
-    int prevCapacity = 1;
-    int nextCapacity = 2;
-    DB_Era* currentEra = nullptr;
-    bool isInitializing = false;
-    float animTargetValue = 0.f, animCurrentValue = 0.f, animSpeed = 0.f;
-    bool increaseLoopRunning = false;
-    engine::Coroutine glide;
-    tween::Tween handleImageTweener;
-    ::Vexa::Core::EventListener _xpListener, _levelLoadListener;
-    bool subscribed = false;
+    engine::Transient<int> prevCapacity{1};
+    engine::Transient<int> nextCapacity{2};
+    engine::Transient<DB_Era*> currentEra;
+    engine::Transient<bool> isInitializing;
+    engine::Transient<float> animTargetValue, animCurrentValue, animSpeed;
+    engine::Transient<bool> increaseLoopRunning;
+    engine::Transient<engine::Coroutine> glide;
+    engine::Transient<tween::Tween> handleImageTweener;
+    engine::Transient<::Vexa::Core::EventListener> _xpListener, _levelLoadListener;
+    engine::Transient<bool> subscribed;
 };
 
 }  // namespace Vexa::Game::UI::Components::Slider

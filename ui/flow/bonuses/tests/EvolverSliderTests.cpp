@@ -1,11 +1,14 @@
 // The water-jet evolver slider follows the XP the water-jet button and the run announce on the
 // event bus: the capacity band it shows, and the capacity step it announces.
+#include <algorithm>
 #include <vector>
 
 #include "core/EventManager.h"
 #include "data/core/DB_CurrencyBalance.h"
 #include "data/core/DB_EventBus.h"
 #include "data/core/DB_Currency.h"
+#include "platform/engine/Instantiate.h"
+#include "platform/engine/testing/CopyCheck.h"
 #include "ui/flow/bonuses/tests/BonusesFixture.h"
 #include "ui/flow/screens/UIScreenGame.h"
 #include "ui/pages/stages/UISliderWaterJetEvolver.h"
@@ -78,6 +81,37 @@ TEST_F(EvolverSlider, WaterJetUpgradesGlideTheBarAcrossTheNextCapacity) {
     EXPECT_FLOAT_EQ(Slider()->minValue(), 200.f);
     EXPECT_FLOAT_EQ(Slider()->maxValue(), 600.f);
     EXPECT_EQ(capacities, std::vector<int>{2});
+}
+
+// A copy of the slider's object holds its scene values and references to its own parts, and
+// follows the XP by itself: the glide, the listeners and the capacity it shows are its own.
+TEST_F(EvolverSlider, ACopyOfTheSliderFollowsTheXpOnItsOwn) {
+    AnnounceXp(450.f);
+    // Copied asleep, so the comparison sees the copy before it wakes.
+    engine::GameObject* original = Slider()->gameObject();
+    original->SetActive(false);
+    engine::GameObject* copy = engine::Instantiate(original, original->transform()->parent());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(engine::testing::CopyDifferences(original, copy), std::vector<std::string>{});
+    auto* copied = copy->GetComponent<UISliderWaterJetEvolver>();
+    ASSERT_NE(copied, nullptr);
+    ASSERT_NE(copied->FillPoint(), nullptr);
+    EXPECT_EQ(copied->FillPoint()->parent()->parent()->parent(), copy->transform());
+
+    // Both wake at the run's XP (none yet) and glide on their own to the next announcement.
+    original->SetActive(true);
+    copy->SetActive(true);
+    capacities.clear();
+    AnnounceXp(700.f);
+    for (const UISliderWaterJetEvolver* slider : {Slider(), copied}) {
+        EXPECT_EQ(slider->PrevCapacity(), 3);
+        EXPECT_FLOAT_EQ(slider->minValue(), 600.f);
+        EXPECT_FLOAT_EQ(slider->value(), 700.f);
+    }
+    std::sort(capacities.begin(), capacities.end());
+    EXPECT_EQ(capacities, (std::vector<int>{2, 2, 3, 3}));
+    engine::Destroy(copy);
+    h.Step(1);
 }
 
 }  // namespace
