@@ -17,17 +17,6 @@ void UIElement::Init() {
     ApplyVisibility();
 }
 
-void UIElement::CopyElementValuesTo(UIElement& copy) const {
-    copy.VisibilityState = VisibilityState;
-    copy.ShowOnEnable = ShowOnEnable;
-    copy.HideOnDisable = HideOnDisable;
-    copy.feedbacksActive = feedbacksActive;
-    copy.Container = Container;
-    copy.FbShow = FbShow;
-    copy.FbHide = FbHide;
-    copy.FbIdle = FbIdle;
-}
-
 void UIElement::ApplyVisibility() {
     if (VisibilityState == eVisibility::Shown)
         EnableContainer();

@@ -79,9 +79,6 @@ protected:
     virtual void EnableContainer();
     virtual void DisableContainer();
 
-    // The authored values onto a copy (Instantiate); references still point where ours do.
-    void CopyElementValuesTo(UIElement& copy) const;
-
     // The callbacks of the last Show / Hide call; they run again on every further run.
     engine::Transient<Callback> actionShowStart, actionShowComplete, actionHideStart, actionHideComplete;
     engine::Transient<bool> defaultLayoutIgnore;
