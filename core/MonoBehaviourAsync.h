@@ -5,11 +5,15 @@
 #include <optional>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/tasks/CancellationToken.h"
 
 namespace Vexa::Core::Utilities {
 
 class MonoBehaviourAsync : public engine::Behaviour {
+public:
+    bool operator==(const MonoBehaviourAsync&) const = default;
+
 protected:
     // Derived classes that override these call the base.
     void OnEnable() override;
@@ -17,7 +21,7 @@ protected:
     void OnDestroy() override;
 
     // The source of the current activation; empty before the first enable.
-    std::optional<tasks::CancellationTokenSource> cts;
+    engine::Transient<std::optional<tasks::CancellationTokenSource>> cts;
 };
 
 }  // namespace Vexa::Core::Utilities

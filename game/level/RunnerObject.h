@@ -25,6 +25,7 @@ public:
     virtual DB_LevelObject* LevelObjectPrefab() const = 0;
     virtual std::unique_ptr<ObjectParameters> SerializeParameters() = 0;
     virtual void DeserializeParameters(const ObjectParameters* _parameters) = 0;
+    bool operator==(const ILevelObjectSerializable&) const { return true; }  // no scene values
 };
 
 class RunnerObject : public Core::Utilities::MonoBehaviourAsync, public ILevelObjectSerializable {
@@ -35,6 +36,8 @@ public:
     // Overrides read their values (GetParameterValue, keeping their own on none or empty), then
     // call this base, which sets the object up for the level.
     void DeserializeParameters(const ObjectParameters* _parameters) override;
+
+    bool operator==(const RunnerObject&) const = default;
 
     // Scene values.
     engine::Ref<engine::Transform> container;
