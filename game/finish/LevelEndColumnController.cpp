@@ -94,11 +94,6 @@ float LevelEndColumnController::RoundHealthStandard(float value) {
     return static_cast<float>(std::round(static_cast<double>(value)));
 }
 
-std::unique_ptr<engine::Component> LevelEndColumnController::Clone() const {
-    // References would still point into the template; the copy finds its own parts instead.
-    return std::make_unique<LevelEndColumnController>();
-}
-
 void LevelEndColumnController::SetPlatformController(LevelEndPlatformController* platform) {
     platformController = platform;
 }
@@ -146,7 +141,7 @@ void LevelEndColumnController::Init(float healthMultiplier, DB_LevelEndColumn* e
 
 void LevelEndColumnController::UpdateText() {
     if (engine::Text* text = txtHealth.get())
-        text->SetText(Core::Utilities::FloatExtensions::GetPrettyValue(std::max(currentHealth, 0.f)));
+        text->SetText(Core::Utilities::FloatExtensions::GetPrettyValue(std::max(currentHealth.get(), 0.f)));
 }
 
 void LevelEndColumnController::HideMeteorShowerFloatingFeedback() {
@@ -182,7 +177,7 @@ bool LevelEndColumnController::ApplySkillHealthMultiplier(float multiplier) {
     baseHealth = std::max(RoundHealthStandard(m * baseHealth), 1.f);
     currentHealth = RoundHealthStandard(m * old);
     const float cap = RoundHealthStandard(ObstacleHealthMultiplier() * baseHealth);
-    const float c = std::min(currentHealth, cap);
+    const float c = std::min(currentHealth.get(), cap);
     currentHealth = (cap > 0.f && c <= 0.f) ? 1.f : c;
     UpdateText();
     if (old > currentHealth) {

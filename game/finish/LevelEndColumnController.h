@@ -7,6 +7,7 @@
 
 #include "game/combat/DamageData.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 #include "platform/tasks/CancellationToken.h"
@@ -37,7 +38,7 @@ namespace Vexa::Game::Components::LevelEnd {
 
 class LevelEndPlatformController;
 
-class LevelEndColumnController final : public engine::Behaviour {
+class LevelEndColumnController final : public engine::Cloneable<LevelEndColumnController, engine::Behaviour> {
 public:
     // Set-up.
     void Init(float healthMultiplier, DB_LevelEndColumn* levelEndEntity, int rowIndex, int columnPosition,
@@ -84,26 +85,25 @@ public:
     engine::Ref<engine::GameObject> moneyGO;
     engine::Ref<engine::GameObject> gemGO;
 
-    // Column templates are copied by Instantiate; a copy finds its detector and health text
-    // under its own object.
-    std::unique_ptr<engine::Component> Clone() const override;
+    // Missing detectors and health text are found under the column's own object when it wakes.
+    bool operator==(const LevelEndColumnController&) const = default;
 
 protected:
     void OnEnable() override;
     void OnDisable() override;
 
 private:
-    DB_LevelEndColumn* levelEndEntity = nullptr;
-    engine::Ref<LevelEndPlatformController> platformController;
-    float currentHealth = 0.f;
-    float baseHealth = 0.f;
-    int rowIndex = 0;
-    int columnPosition = 0;
-    bool isDestroyed = false;
-    bool isGemReward = false;
-    bool loopThresholdMultiplierApplied = false;
-    engine::Subscription damageSubscription = 0;
-    engine::Subscription interactionSubscription = 0;
+    engine::Transient<DB_LevelEndColumn*> levelEndEntity{nullptr};
+    engine::Transient<engine::Ref<LevelEndPlatformController>> platformController;
+    engine::Transient<float> currentHealth{0.f};
+    engine::Transient<float> baseHealth{0.f};
+    engine::Transient<int> rowIndex{0};
+    engine::Transient<int> columnPosition{0};
+    engine::Transient<bool> isDestroyed{false};
+    engine::Transient<bool> isGemReward{false};
+    engine::Transient<bool> loopThresholdMultiplierApplied{false};
+    engine::Transient<engine::Subscription> damageSubscription{0};
+    engine::Transient<engine::Subscription> interactionSubscription{0};
 };
 
 // The prestige obstacle factor p; 1 without the prestige manager.

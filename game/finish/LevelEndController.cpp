@@ -267,28 +267,4 @@ void LevelEndController::UpdatePortalPosition() {
     container->SetLocalPosition(glm::vec3(0.f, 0.f, SlotZ(static_cast<int>(era->LevelEndColumn().size()))));
 }
 
-std::unique_ptr<engine::Component> LevelEndController::Clone() const {
-    auto copy = std::make_unique<LevelEndController>();
-    copy->platformDistanceZ = platformDistanceZ;
-    copy->platformStartMarginZ = platformStartMarginZ;
-    copy->phase1Duration = phase1Duration;
-    copy->phase2Duration = phase2Duration;
-    copy->platformMoveEase = platformMoveEase;
-    copy->portalMoveEase = portalMoveEase;
-    copy->platformScaleFactor = platformScaleFactor;
-    copy->platformScaleUpDurationPhase2 = platformScaleUpDurationPhase2;
-    copy->platformScaleDownDuration = platformScaleDownDuration;
-    copy->platformScaleUpEase = platformScaleUpEase;
-    copy->platformScaleDownEase = platformScaleDownEase;
-    copy->platformScaleDelay = platformScaleDelay;
-    copy->platformScaleFactorAfterMove = platformScaleFactorAfterMove;
-    copy->platformScaleUpDurationAfterMove = platformScaleUpDurationAfterMove;
-    copy->platformScaleDownDurationAfterMove = platformScaleDownDurationAfterMove;
-    copy->platformScaleUpEaseAfterMove = platformScaleUpEaseAfterMove;
-    copy->platformScaleDownEaseAfterMove = platformScaleDownEaseAfterMove;
-    copy->platformParent = platformParent;
-    copy->portalContainer = portalContainer;
-    return copy;
-}
-
 }  // namespace Vexa::Game::Components::LevelEnd

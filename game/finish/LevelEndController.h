@@ -12,6 +12,7 @@
 #include <glm/vec3.hpp>
 
 #include "core/SingletonComponent.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Ref.h"
 #include "platform/tasks/Task.h"
 #include "platform/tween/Ease.h"
@@ -31,7 +32,7 @@ namespace Vexa::Game::Components::LevelEnd {
 
 class LevelEndPlatformController;
 
-class LevelEndController final : public Core::Utilities::SingletonComponent<LevelEndController> {
+class LevelEndController final : public engine::Cloneable<LevelEndController, Core::Utilities::SingletonComponent<LevelEndController>> {
 public:
     static constexpr const char* PlatformPrefabPath = "Prefabs/LevelEndPlatform/LevelEndPlatform";
     static constexpr int COLUMNS_PER_PLATFORM = 10;
@@ -121,8 +122,7 @@ public:
     engine::Ref<engine::Transform> platformParent;
     engine::Ref<engine::Transform> portalContainer;
 
-    // Copies the editor values, so a level layout can carry its level end.
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const LevelEndController&) const = default;
 
 protected:
     void LateUpdate() override;
@@ -166,21 +166,21 @@ private:
     tasks::Task<> MoveAllToRowSlots(float moveDuration, float moveDelay, tween::Ease ease, std::optional<RiseScale> scale,
                                     tasks::CancellationToken token);
 
-    std::vector<engine::Ref<engine::GameObject>> spawnedPlatforms;
-    std::vector<engine::Ref<LevelEndPlatformController>> platformControllers;
-    engine::Ref<engine::GameObject> spawnedPortal;
-    bool hasFinishedLevel = false;
-    bool hasStartedFinishSequence = false;
-    bool hasStartedPlatformRepositioning = false;
-    bool eligibleNextEraPreviewThisFinish = false;
-    int expectedFallDownAnimations = 0;
-    int completedFallDownAnimations = 0;
-    float phase1StartTime = 0.f;
-    int totalColumnSlots = 0;
+    engine::Transient<std::vector<engine::Ref<engine::GameObject>>> spawnedPlatforms;
+    engine::Transient<std::vector<engine::Ref<LevelEndPlatformController>>> platformControllers;
+    engine::Transient<engine::Ref<engine::GameObject>> spawnedPortal;
+    engine::Transient<bool> hasFinishedLevel{false};
+    engine::Transient<bool> hasStartedFinishSequence{false};
+    engine::Transient<bool> hasStartedPlatformRepositioning{false};
+    engine::Transient<bool> eligibleNextEraPreviewThisFinish{false};
+    engine::Transient<int> expectedFallDownAnimations{0};
+    engine::Transient<int> completedFallDownAnimations{0};
+    engine::Transient<float> phase1StartTime{0.f};
+    engine::Transient<int> totalColumnSlots{0};
     // Rows whose platform was due but failed to build, with the record they came with: saved back
     // unchanged, so a failed build never marks a row destroyed.
-    DB_Era* unbuiltRowsEra = nullptr;
-    std::map<int, std::string> unbuiltRowRecords;
+    engine::Transient<DB_Era*> unbuiltRowsEra{nullptr};
+    engine::Transient<std::map<int, std::string>> unbuiltRowRecords;
 };
 
 }  // namespace Vexa::Game::Components::LevelEnd

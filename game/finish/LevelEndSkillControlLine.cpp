@@ -50,12 +50,6 @@ void LevelEndSkillControlLine::CancelPendingCut() {
     meteorShowerApplyDelayCts.reset();
 }
 
-std::unique_ptr<engine::Component> LevelEndSkillControlLine::Clone() const {
-    auto copy = std::make_unique<LevelEndSkillControlLine>();
-    copy->playerInteractionDetector = playerInteractionDetector;
-    return copy;
-}
-
 void LevelEndSkillControlLine::HandleOnLevelStart() { hasAppliedSkillThisLevel = false; }
 
 void LevelEndSkillControlLine::HandleOnPlayerInteraction(Weapons::WeaponInteraction*) {

@@ -6,6 +6,7 @@
 
 #include "core/EventListener.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 #include "platform/tasks/CancellationToken.h"
@@ -20,13 +21,13 @@ class WeaponInteraction;
 
 namespace Vexa::Game::Components::LevelEnd {
 
-class LevelEndSkillControlLine final : public engine::Behaviour {
+class LevelEndSkillControlLine final : public engine::Cloneable<LevelEndSkillControlLine, engine::Behaviour> {
 public:
     void HandleOnLevelStart();
     void HandleOnPlayerInteraction(Weapons::WeaponInteraction* troop);
     tasks::Task<> DOApplyMeteorShowerHealthReductionAfterDelayAsync(int basePercent, tasks::CancellationToken token);
 
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const LevelEndSkillControlLine&) const = default;
 
     static bool HasAppliedSkillThisLevel() { return hasAppliedSkillThisLevel; }
     static void ResetStatics() { hasAppliedSkillThisLevel = false; }
@@ -42,10 +43,10 @@ private:
     void CancelPendingCut();
 
     inline static bool hasAppliedSkillThisLevel = false;
-    std::unique_ptr<tasks::CancellationTokenSource> meteorShowerApplyDelayCts;
-    Core::EventListener levelStartListener;
-    bool listening = false;
-    engine::Subscription interactionSubscription = 0;
+    engine::Transient<std::unique_ptr<tasks::CancellationTokenSource>> meteorShowerApplyDelayCts;
+    engine::Transient<Core::EventListener> levelStartListener;
+    engine::Transient<bool> listening{false};
+    engine::Transient<engine::Subscription> interactionSubscription{0};
 };
 
 }  // namespace Vexa::Game::Components::LevelEnd

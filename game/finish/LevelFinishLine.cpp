@@ -31,10 +31,4 @@ void LevelFinishLine::OnPlayerInteraction(Weapons::WeaponInteraction*) {
     player->OnReachedFinishLine();
 }
 
-std::unique_ptr<engine::Component> LevelFinishLine::Clone() const {
-    auto copy = std::make_unique<LevelFinishLine>();
-    copy->playerInteractionDetector = playerInteractionDetector;
-    return copy;
-}
-
 }  // namespace Vexa::Game::Components::LevelEnd

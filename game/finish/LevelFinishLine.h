@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 
@@ -17,10 +18,10 @@ class WeaponInteraction;
 
 namespace Vexa::Game::Components::LevelEnd {
 
-class LevelFinishLine final : public engine::Behaviour {
+class LevelFinishLine final : public engine::Cloneable<LevelFinishLine, engine::Behaviour> {
 public:
     void OnPlayerInteraction(Weapons::WeaponInteraction* troop);
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const LevelFinishLine&) const = default;
 
     // Editor value; required.
     engine::Ref<Detectors::PlayerInteractionDetector> playerInteractionDetector;
@@ -30,7 +31,7 @@ protected:
     void OnDisable() override;
 
 private:
-    engine::Subscription interactionSubscription = 0;
+    engine::Transient<engine::Subscription> interactionSubscription{0};
 };
 
 }  // namespace Vexa::Game::Components::LevelEnd

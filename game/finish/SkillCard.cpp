@@ -186,21 +186,3 @@ void SkillCard::PlayClaimSound() {
 void SkillCard::PlayClaimHaptic() {
     if (auto* haptic = Vexa::Game::Managers::HapticManager::Instance()) haptic->PlayHaptic(SoundType::ClaimCard);
 }
-
-std::unique_ptr<engine::Component> SkillCard::Clone() const {
-    auto copy = std::make_unique<SkillCard>();
-    copy->txtName = txtName;
-    copy->imgIcon = imgIcon;
-    copy->txtValue = txtValue;
-    copy->skillSlotImages = skillSlotImages;
-    copy->unlockedContent = unlockedContent;
-    copy->lockedContent = lockedContent;
-    copy->txt_LockedContent = txt_LockedContent;
-    copy->moveToContainerDuration = moveToContainerDuration;
-    copy->scaleCenter = scaleCenter;
-    copy->scaleFinal = scaleFinal;
-    copy->moveEase = moveEase;
-    copy->fbSpawn = fbSpawn;
-    copy->fbShow = fbShow;
-    return copy;
-}

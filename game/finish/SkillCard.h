@@ -7,6 +7,7 @@
 
 #include "data/skills/eSkillValueEffectType.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 #include "platform/tween/Ease.h"
@@ -26,7 +27,7 @@ namespace Qd::Zelvo::Runtime {
 class ZelvoPlayer;
 }
 
-class SkillCard final : public engine::Behaviour {
+class SkillCard final : public engine::Cloneable<SkillCard, engine::Behaviour> {
 public:
     // A granted skill in a run (always shown unlocked).
     void Setup(DB_ViewSkills* skill);
@@ -59,8 +60,7 @@ public:
     engine::Ref<Qd::Zelvo::Runtime::ZelvoPlayer> fbSpawn;
     engine::Ref<Qd::Zelvo::Runtime::ZelvoPlayer> fbShow;
 
-    // The template's values onto a copy; references into the template follow to the copy.
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const SkillCard&) const = default;
 
 protected:
     void OnDestroy() override;
@@ -70,8 +70,8 @@ private:
     void ApplyLockLook(DB_ViewSkills* skill, bool unlocked);
     void SetupSkillSlotImages(const engine::Sprite* icon);
 
-    DB_ViewSkills* skillEntity = nullptr;
-    DB_SkillRarity* skillRarity = nullptr;
-    std::function<void()> onFeedbackComplete;
-    engine::Subscription showSubscription = 0;
+    engine::Transient<DB_ViewSkills*> skillEntity{nullptr};
+    engine::Transient<DB_SkillRarity*> skillRarity{nullptr};
+    engine::Transient<std::function<void()>> onFeedbackComplete;
+    engine::Transient<engine::Subscription> showSubscription{0};
 };

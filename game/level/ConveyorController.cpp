@@ -147,13 +147,4 @@ tasks::Task<> ConveyorController::DOMoveObjectsAsync() {
     }
 }
 
-std::unique_ptr<engine::Component> ConveyorController::Clone() const {
-    auto copy = std::make_unique<ConveyorController>();
-    copy->Speed = Speed;
-    copy->jumpHeight = jumpHeight;
-    copy->jumpDuration = jumpDuration;
-    copy->conveyorContainer = conveyorContainer;
-    return copy;
-}
-
 }  // namespace Vexa::Game::Components::RunnerPath::Conveyor

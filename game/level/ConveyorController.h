@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/MonoBehaviourAsync.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Ref.h"
 #include "platform/tasks/Task.h"
 
@@ -28,7 +29,7 @@ public:
     virtual void OnObjectArrived(IConveyable* conveyable) = 0;
 };
 
-class ConveyorController : public Core::Utilities::MonoBehaviourAsync {
+class ConveyorController : public engine::Cloneable<ConveyorController, Core::Utilities::MonoBehaviourAsync> {
 public:
     // Replaces the move loop (and any jumps) with a fresh one.
     void StartConveyor();
@@ -51,7 +52,7 @@ public:
     float jumpDuration = 0.5f;
     engine::Ref<engine::Transform> conveyorContainer;
 
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const ConveyorController&) const = default;
 
 private:
     // A rider or exit with a reference that reads absent once its object is gone: the
@@ -68,9 +69,9 @@ private:
     tasks::Task<> DOJumpAndEnqueueAsync(Held<IConveyable> conveyable, float delay);
     tasks::Task<> DOMoveObjectsAsync();
 
-    std::vector<Held<IConveyable>> objectsOnConveyor;
-    std::vector<Held<IConveyorExitPoint>> exitPoints;
-    bool isPaused = false;
+    engine::Transient<std::vector<Held<IConveyable>>> objectsOnConveyor;
+    engine::Transient<std::vector<Held<IConveyorExitPoint>>> exitPoints;
+    engine::Transient<bool> isPaused{false};
 };
 
 }  // namespace Vexa::Game::Components::RunnerPath::Conveyor

@@ -40,11 +40,4 @@ void ConveyorPathGenerator::RebuildMesh(float length) {
         meshRenderer->SetSharedMaterials({std::shared_ptr<engine::Material>(std::shared_ptr<void>{}, Material)});
 }
 
-std::unique_ptr<engine::Component> ConveyorPathGenerator::Clone() const {
-    auto copy = std::make_unique<ConveyorPathGenerator>();
-    CopySceneValuesTo(*copy);
-    copy->Material = Material;
-    return copy;
-}
-
 }  // namespace Vexa::Game::Components::RunnerPath::Conveyor

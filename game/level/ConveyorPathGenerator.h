@@ -11,16 +11,16 @@ class Material;
 
 namespace Vexa::Game::Components::RunnerPath::Conveyor {
 
-class ConveyorPathGenerator : public ForwardRegionStrip {
+class ConveyorPathGenerator : public engine::Cloneable<ConveyorPathGenerator, ForwardRegionStrip> {
 public:
-    ConveyorPathGenerator() : ForwardRegionStrip(10.f, true) {}
+    ConveyorPathGenerator() : Cloneable(10.f, true) {}
 
     void GenerateConveyorPath(float length);
 
     // Scene values (beside the strip's).
     engine::Material* Material = nullptr;
 
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const ConveyorPathGenerator&) const = default;
 
 protected:
     void RebuildMesh(float pathLength) override;

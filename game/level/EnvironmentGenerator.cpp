@@ -77,11 +77,4 @@ engine::Routine EnvironmentGenerator::CombineMeshesAfterFrame() {
     if (meshCombiner) meshCombiner->CombineMeshes(false);
 }
 
-std::unique_ptr<engine::Component> EnvironmentGenerator::Clone() const {
-    auto copy = std::make_unique<EnvironmentGenerator>();
-    copy->container = container;
-    copy->meshCombiner = meshCombiner;
-    return copy;
-}
-
 }  // namespace Vexa::Game::Components::RunnerPath

@@ -6,6 +6,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
 
@@ -20,7 +21,7 @@ namespace Vexa::Game::Components::RunnerPath {
 
 class MeshCombiner;
 
-class EnvironmentGenerator : public engine::Behaviour {
+class EnvironmentGenerator : public engine::Cloneable<EnvironmentGenerator, engine::Behaviour> {
 public:
     engine::Transform* Container() const { return container.get(); }
     engine::GameObject* SpawnedEnvironment() const { return spawnedEnvironment.get(); }
@@ -39,12 +40,12 @@ public:
 
     engine::Ref<MeshCombiner> meshCombiner;
 
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const EnvironmentGenerator&) const = default;
 
 private:
     engine::Routine CombineMeshesAfterFrame();
-    bool combinePending = false;
-    engine::Ref<engine::GameObject> spawnedEnvironment;
+    engine::Transient<bool> combinePending{false};
+    engine::Transient<engine::Ref<engine::GameObject>> spawnedEnvironment;
 };
 
 }  // namespace Vexa::Game::Components::RunnerPath

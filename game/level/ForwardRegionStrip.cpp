@@ -62,14 +62,4 @@ void ForwardRegionStrip::UploadMesh(const char* meshName, std::vector<glm::vec3>
     if (meshFilter) meshFilter->SetSharedMesh(std::move(mesh));
 }
 
-void ForwardRegionStrip::CopySceneValuesTo(ForwardRegionStrip& copy) const {
-    copy.meshFilter = meshFilter;
-    copy.meshRenderer = meshRenderer;
-    copy.boxCollider = boxCollider;
-    copy.forwardRegionBoxCollider = forwardRegionBoxCollider;
-    copy.width = width;
-    copy.height = height;
-    copy.segmentLength = segmentLength;
-}
-
 }  // namespace Vexa::Game::Components::RunnerPath

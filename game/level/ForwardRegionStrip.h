@@ -11,6 +11,7 @@
 #include "game/level/PathColliders.h"
 #include "game/level/PathOffsetHistory.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Ref.h"
 
 namespace engine {
@@ -32,6 +33,8 @@ public:
     void ApplyForwardRegionOffset(float cutLocalZ, const glm::vec3& offsetPathLocal, float pathLength);
     float ConvertVisualLocalZToParametricZ(float visualLocalZ) const;
     const PathOffsetHistory& History() const { return forwardRegionApplyHistory; }
+
+    bool operator==(const ForwardRegionStrip&) const = default;
 
     // Scene values.
     float width = 1.f;
@@ -55,9 +58,8 @@ protected:
     // A mesh of these lists on the mesh filter, with 32-bit indices once 16 bits do not reach.
     void UploadMesh(const char* meshName, std::vector<glm::vec3> vertices, std::vector<glm::vec2> uv,
                     const std::vector<std::uint32_t>& triangles);
-    void CopySceneValuesTo(ForwardRegionStrip& copy) const;
 
-    PathOffsetHistory forwardRegionApplyHistory;
+    engine::Transient<PathOffsetHistory> forwardRegionApplyHistory;
 
 private:
     // The conveyor takes any box collider other than the main one as its second; the road only

@@ -191,19 +191,4 @@ glm::vec4 LevelCreator::GetColorFromMaterial(const engine::Material* _material) 
     return _material->color();
 }
 
-std::unique_ptr<engine::Component> LevelCreator::Clone() const {
-    auto copy = std::make_unique<LevelCreator>();
-    copy->LevelContainer = LevelContainer;
-    copy->vCamRunner = vCamRunner;
-    copy->vCamCleaning = vCamCleaning;
-    copy->vCamSliding = vCamSliding;
-    copy->vCamLevelStart = vCamLevelStart;
-    copy->vCamLevelEnd = vCamLevelEnd;
-    copy->vCamLevelEndProgress = vCamLevelEndProgress;
-    copy->railSlideGapBeforeRails = railSlideGapBeforeRails;
-    copy->pathYOffsetBelowLastRail = pathYOffsetBelowLastRail;
-    copy->pathZOffsetBeforeFirstRailLevelStartOnly = pathZOffsetBeforeFirstRailLevelStartOnly;
-    return copy;
-}
-
 }  // namespace Vexa::Game::Components::RunnerLevel::LevelCreation

@@ -12,6 +12,7 @@
 
 #include "core/SingletonComponent.h"
 #include "game/level/RailSlideGap.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
 
@@ -37,7 +38,7 @@ class CharacterManager;
 
 namespace Vexa::Game::Components::RunnerLevel::LevelCreation {
 
-class LevelCreator final : public Core::Utilities::SingletonComponent<LevelCreator> {
+class LevelCreator final : public engine::Cloneable<LevelCreator, Core::Utilities::SingletonComponent<LevelCreator>> {
 public:
     // Resets the run and builds the current level; every level load calls it.
     // False when no level was placed (the reason is logged).
@@ -125,7 +126,7 @@ public:
     float pathYOffsetBelowLastRail = 0.5f;
     float pathZOffsetBeforeFirstRailLevelStartOnly = 0.f;
 
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const LevelCreator&) const = default;
 
 private:
     // The tutorial looks at the built level: due steps show, finished ones hide.
@@ -142,17 +143,17 @@ private:
     engine::Routine CoDeferredApplyAllRailSlideForwardPhasesOnLoad();
     engine::Routine CoDeferredApplyNextRailSlideYPhaseAfterZ(int nextIndex);
 
-    std::vector<engine::Ref<engine::GameObject>> placedRoots;
-    std::map<RailZone*, float> initialZoneYPositions;
-    std::optional<float> initialLevelEndY;
-    std::optional<float> initialLastRailZoneEndZ;
-    std::optional<float> initialPathLength;
-    int railSlideForwardApplyNextIndex = 0;
-    bool railSlideAwaitingStickZPhase = false;
-    glm::vec3 railSlidePendingZOffsetRunnerLocal{0.f};
-    bool railSlideLoadYPhasePending = false;
-    bool railSlideBatchApplyForwardRegionsOnLoad = false;
-    std::map<RailZone*, glm::vec3> railSlideAppliedForwardZSpanRunnerByZone;
+    engine::Transient<std::vector<engine::Ref<engine::GameObject>>> placedRoots;
+    engine::Transient<std::map<RailZone*, float>> initialZoneYPositions;
+    engine::Transient<std::optional<float>> initialLevelEndY;
+    engine::Transient<std::optional<float>> initialLastRailZoneEndZ;
+    engine::Transient<std::optional<float>> initialPathLength;
+    engine::Transient<int> railSlideForwardApplyNextIndex{0};
+    engine::Transient<bool> railSlideAwaitingStickZPhase{false};
+    engine::Transient<glm::vec3> railSlidePendingZOffsetRunnerLocal{0.f};
+    engine::Transient<bool> railSlideLoadYPhasePending{false};
+    engine::Transient<bool> railSlideBatchApplyForwardRegionsOnLoad{false};
+    engine::Transient<std::map<RailZone*, glm::vec3>> railSlideAppliedForwardZSpanRunnerByZone;
 };
 
 }  // namespace Vexa::Game::Components::RunnerLevel::LevelCreation

@@ -373,6 +373,4 @@ void LevelManager::CalculateProgressBarValues() {
     progressBarStartProgress = LevelProgressRules::Progress(totalColumnSlots, initialRemainingColumns);
 }
 
-std::unique_ptr<engine::Component> LevelManager::Clone() const { return std::make_unique<LevelManager>(); }
-
 }  // namespace Vexa::Game::Components::RunnerLevel

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/SingletonManager.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Routine.h"
 #include "platform/tasks/CancellationToken.h"
 #include "platform/tasks/Task.h"
@@ -22,7 +23,7 @@ class AnalyticParams;
 
 namespace Vexa::Game::Components::RunnerLevel {
 
-class LevelManager final : public Core::Managers::SingletonManager<LevelManager> {
+class LevelManager final : public engine::Cloneable<LevelManager, Core::Managers::SingletonManager<LevelManager>> {
 public:
     static constexpr std::string_view LOG_KEY = "Level Manager";
     static constexpr int LevelTransitionGateTimeoutMs = 2000;
@@ -95,7 +96,7 @@ public:
     void TestFinishLevelAndLoadNextEra() { FinishLevel(eFinishState::Win, true); }
     void TestLoadNextTimeline();
 
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const LevelManager&) const = default;
 
 protected:
     void OnEnable() override;
@@ -113,21 +114,21 @@ private:
     // A refused era change rebuilds the level the progress still points at.
     void RecoverFromRefusedEraChange();
 
-    std::unique_ptr<tasks::CancellationTokenSource> cts;
-    bool hasFinishedLevel = false;
-    std::int64_t currentLevelTotalGainedCash = 0;
-    std::int64_t currentLevelTotalGainedCoin = 0;
-    std::int64_t currentLevelTotalGainedGem = 0;
-    std::int64_t currentLevelTotalGainedGold = 0;
-    std::int64_t levelStartPendingPrestigeCurrency = 0;
-    bool shouldLoadNextEra = false;
-    int totalColumnSlots = 0;
-    int initialRemainingColumns = 0;
-    int currentRemainingColumns = 0;
-    float progressBarStartProgress = 0.f;
-    float progressBarTargetProgress = 0.f;
-    float lastObstacleInitialHealth = 0.f;
-    int lastObstacleRowIndex = 0;
+    engine::Transient<std::unique_ptr<tasks::CancellationTokenSource>> cts;
+    engine::Transient<bool> hasFinishedLevel{false};
+    engine::Transient<std::int64_t> currentLevelTotalGainedCash{0};
+    engine::Transient<std::int64_t> currentLevelTotalGainedCoin{0};
+    engine::Transient<std::int64_t> currentLevelTotalGainedGem{0};
+    engine::Transient<std::int64_t> currentLevelTotalGainedGold{0};
+    engine::Transient<std::int64_t> levelStartPendingPrestigeCurrency{0};
+    engine::Transient<bool> shouldLoadNextEra{false};
+    engine::Transient<int> totalColumnSlots{0};
+    engine::Transient<int> initialRemainingColumns{0};
+    engine::Transient<int> currentRemainingColumns{0};
+    engine::Transient<float> progressBarStartProgress{0.f};
+    engine::Transient<float> progressBarTargetProgress{0.f};
+    engine::Transient<float> lastObstacleInitialHealth{0.f};
+    engine::Transient<int> lastObstacleRowIndex{0};
 };
 
 }  // namespace Vexa::Game::Components::RunnerLevel

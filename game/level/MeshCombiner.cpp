@@ -392,14 +392,4 @@ void MeshCombiner::OnDestroy() {
     sections.clear();
 }
 
-std::unique_ptr<engine::Component> MeshCombiner::Clone() const {
-    auto copy = std::make_unique<MeshCombiner>();
-    copy->createMultiMaterialMesh = createMultiMaterialMesh;
-    copy->combineInactiveChildren = combineInactiveChildren;
-    copy->deactivateCombinedChildren = deactivateCombinedChildren;
-    copy->deactivateCombinedChildrenMeshRenderers = deactivateCombinedChildrenMeshRenderers;
-    copy->destroyCombinedChildren = destroyCombinedChildren;
-    return copy;
-}
-
 }  // namespace Vexa::Game::Components::RunnerPath

@@ -11,6 +11,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Ref.h"
 
 namespace engine {
@@ -23,7 +24,7 @@ class Transform;
 
 namespace Vexa::Game::Components::RunnerPath {
 
-class MeshCombiner : public engine::Behaviour {
+class MeshCombiner : public engine::Cloneable<MeshCombiner, engine::Behaviour> {
 public:
     static constexpr std::size_t Mesh16BitBufferVertexLimit = 65535;
 
@@ -69,7 +70,7 @@ public:
     bool destroyCombinedChildren = false;
     std::vector<engine::Ref<engine::MeshFilter>> meshFiltersToSkip;
 
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const MeshCombiner&) const = default;
 
 protected:
     void OnDestroy() override;
@@ -91,11 +92,11 @@ private:
     // Runs work with the combiner detached and at the origin, so vertices land in its own space.
     template <typename F> void WithNeutralTransform(F&& work);
 
-    std::unordered_set<int> combinedSourceRootInstanceIds;
-    std::int64_t lastCombineSignature = 0;
-    bool hasCombineSignature = false;
-    std::shared_ptr<engine::Mesh> runtimeCombinedMesh;
-    std::vector<SectionEntry> sections;
+    engine::Transient<std::unordered_set<int>> combinedSourceRootInstanceIds;
+    engine::Transient<std::int64_t> lastCombineSignature{0};
+    engine::Transient<bool> hasCombineSignature{false};
+    engine::Transient<std::shared_ptr<engine::Mesh>> runtimeCombinedMesh;
+    engine::Transient<std::vector<SectionEntry>> sections;
 };
 
 }  // namespace Vexa::Game::Components::RunnerPath

@@ -80,12 +80,4 @@ void PortalController::ApplyCanvasVisibility() {
     if (canvasGO) canvasGO->SetActive(!LiveOps::LiveOpsHooks::InEventMode());
 }
 
-std::unique_ptr<engine::Component> PortalController::Clone() const {
-    auto copy = std::make_unique<PortalController>();
-    copy->playerInteractionDetector = playerInteractionDetector;
-    copy->fbPortalInteraction = fbPortalInteraction;
-    copy->canvasGO = canvasGO;
-    return copy;
-}
-
 }  // namespace Vexa::Game::Components::Portal

@@ -5,6 +5,7 @@
 
 #include "core/EventListener.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 
@@ -23,7 +24,7 @@ class ZelvoPlayer;
 
 namespace Vexa::Game::Components::Portal {
 
-class PortalController final : public engine::Behaviour {
+class PortalController final : public engine::Cloneable<PortalController, engine::Behaviour> {
 public:
     // The squad's contact, reported by the interaction detector; weapon is the troop touching it.
     void OnPlayerInteraction(Weapons::WeaponInteraction* weapon);
@@ -39,7 +40,7 @@ public:
     engine::Ref<Qd::Zelvo::Runtime::ZelvoPlayer> fbPortalInteraction;
     engine::Ref<engine::GameObject> canvasGO;
 
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const PortalController&) const = default;
 
 protected:
     void OnEnable() override;
@@ -48,9 +49,9 @@ protected:
     void Update() override;
 
 private:
-    Core::EventListener levelLoadListener;
-    engine::Subscription interactionHook = 0;
-    engine::Subscription interactionCompleteHook = 0;
+    engine::Transient<Core::EventListener> levelLoadListener;
+    engine::Transient<engine::Subscription> interactionHook{0};
+    engine::Transient<engine::Subscription> interactionCompleteHook{0};
 };
 
 }  // namespace Vexa::Game::Components::Portal

@@ -107,15 +107,4 @@ float RunnerEdgePlacer::GetRoadBaseYAtPathZ(float z, const RailSlideGapList* gap
     return baseY;
 }
 
-std::unique_ptr<engine::Component> RunnerEdgePlacer::Clone() const {
-    auto copy = std::make_unique<RunnerEdgePlacer>();
-    copy->EdgePrefab = EdgePrefab;
-    copy->edgeSpacing = edgeSpacing;
-    copy->leftOffset = leftOffset;
-    copy->rightOffset = rightOffset;
-    copy->container = container;
-    copy->meshCombiner = meshCombiner;
-    return copy;
-}
-
 }  // namespace Vexa::Game::Components::RunnerPath

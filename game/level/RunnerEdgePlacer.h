@@ -8,6 +8,7 @@
 
 #include "game/level/RailSlideGap.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
 
@@ -20,7 +21,7 @@ namespace Vexa::Game::Components::RunnerPath {
 
 class MeshCombiner;
 
-class RunnerEdgePlacer : public engine::Behaviour {
+class RunnerEdgePlacer : public engine::Cloneable<RunnerEdgePlacer, engine::Behaviour> {
 public:
     float EdgeSpacing() const { return edgeSpacing; }
     void SetEdgeSpacing(float spacing) { edgeSpacing = spacing; }
@@ -54,14 +55,14 @@ public:
 
     engine::Ref<MeshCombiner> meshCombiner;
 
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const RunnerEdgePlacer&) const = default;
 
 private:
     engine::Routine CombineMeshesAfterFrame();
-    bool combinePending = false;
+    engine::Transient<bool> combinePending{false};
     void Place(int segments, float depth, float halfWidth, const glm::vec3& pivot, const RailSlideGapList* gaps);
 
-    std::vector<engine::Ref<engine::GameObject>> spawnedEdges;
+    engine::Transient<std::vector<engine::Ref<engine::GameObject>>> spawnedEdges;
 };
 
 }  // namespace Vexa::Game::Components::RunnerPath

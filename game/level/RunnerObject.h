@@ -25,7 +25,6 @@ public:
     virtual DB_LevelObject* LevelObjectPrefab() const = 0;
     virtual std::unique_ptr<ObjectParameters> SerializeParameters() = 0;
     virtual void DeserializeParameters(const ObjectParameters* _parameters) = 0;
-
     bool operator==(const ILevelObjectSerializable&) const { return true; }  // no scene values
 };
 

@@ -121,23 +121,4 @@ void RunnerPathController::ClearAllExistingEdgesInHierarchy() {
     for (RunnerEdgePlacer* placer : GetComponentsInChildren<RunnerEdgePlacer>(true)) placer->ClearAllEdges();
 }
 
-std::unique_ptr<engine::Component> RunnerPathController::Clone() const {
-    auto copy = std::make_unique<RunnerPathController>();
-    copy->runnerPathGenerator = runnerPathGenerator;
-    copy->runnerEdgePlacer = runnerEdgePlacer;
-    copy->environmentGenerator = environmentGenerator;
-    copy->conveyorPathGenerator = conveyorPathGenerator;
-    copy->conveyorController = conveyorController;
-    copy->levelEndController = levelEndController;
-    copy->characterAnchor = characterAnchor;
-    copy->levelDynamicContentRoot = levelDynamicContentRoot;
-    copy->additionalRootsToShift = additionalRootsToShift;
-    copy->pathLength = pathLength;
-    copy->autoShiftSiblingsUnderLevelRoot = autoShiftSiblingsUnderLevelRoot;
-    copy->forwardRegionOffsetLocal = forwardRegionOffsetLocal;
-    copy->environmentCutPlaneWorldOffset = environmentCutPlaneWorldOffset;
-    copy->forwardRegionCutEpsilon = forwardRegionCutEpsilon;
-    return copy;
-}
-
 }  // namespace Vexa::Game::Components::RunnerPath

@@ -9,6 +9,7 @@
 
 #include "core/SingletonComponent.h"
 #include "game/level/RailSlideGap.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Ref.h"
 
 namespace engine {
@@ -28,7 +29,7 @@ class EnvironmentGenerator;
 class RunnerEdgePlacer;
 class RunnerPathGenerator;
 
-class RunnerPathController final : public Core::Utilities::SingletonComponent<RunnerPathController> {
+class RunnerPathController final : public engine::Cloneable<RunnerPathController, Core::Utilities::SingletonComponent<RunnerPathController>> {
 public:
     static constexpr float EdgeSpacingOnBuild = 6.f;
 
@@ -86,7 +87,7 @@ public:
     std::vector<engine::Ref<engine::Transform>> additionalRootsToShift;
     float forwardRegionCutEpsilon = 0.001f;
 
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const RunnerPathController&) const = default;
 
 protected:
     void Start() override;
@@ -100,11 +101,11 @@ private:
     bool TryRunSectionedCombine();
     engine::Transform* LevelRoot() const;
 
-    bool isInitialized = false;
-    bool combineBatchActive = false;
-    bool combinersRefreshPending = false;
-    std::vector<engine::Ref<engine::Transform>> sectionedZoneTransformsSorted;
-    engine::Ref<engine::Transform> sectionFastPathCutSource;
+    engine::Transient<bool> isInitialized{false};
+    engine::Transient<bool> combineBatchActive{false};
+    engine::Transient<bool> combinersRefreshPending{false};
+    engine::Transient<std::vector<engine::Ref<engine::Transform>>> sectionedZoneTransformsSorted;
+    engine::Transient<engine::Ref<engine::Transform>> sectionFastPathCutSource;
 };
 
 }  // namespace Vexa::Game::Components::RunnerPath

@@ -121,11 +121,4 @@ void RunnerPathGenerator::SetMaterial(engine::Material* newMaterial) {
     if (meshRenderer && material != nullptr) meshRenderer->SetSharedMaterials({Borrowed(material)});
 }
 
-std::unique_ptr<engine::Component> RunnerPathGenerator::Clone() const {
-    auto copy = std::make_unique<RunnerPathGenerator>();
-    CopySceneValuesTo(*copy);
-    copy->material = material;
-    return copy;
-}
-
 }  // namespace Vexa::Game::Components::RunnerPath

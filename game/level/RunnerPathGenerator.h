@@ -31,9 +31,9 @@ struct PathMeshLists {
                      const glm::vec3& o0, const glm::vec3& o1, float baseY = 0.f);
 };
 
-class RunnerPathGenerator : public ForwardRegionStrip {
+class RunnerPathGenerator : public engine::Cloneable<RunnerPathGenerator, ForwardRegionStrip> {
 public:
-    RunnerPathGenerator() : ForwardRegionStrip(1.f, false) {}
+    RunnerPathGenerator() : Cloneable(1.f, false) {}
 
     float Width() const { return width; }
     float Height() const { return height; }
@@ -45,7 +45,7 @@ public:
     // Scene values (beside the strip's).
     engine::Material* material = nullptr;
 
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const RunnerPathGenerator&) const = default;
 
 protected:
     void RebuildMesh(float pathLength) override;

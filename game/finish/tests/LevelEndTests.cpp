@@ -444,3 +444,35 @@ TEST_F(LevelEndFixture, ARowWhosePlatformFailedToBuildKeepsItsRecord) {
     EXPECT_EQ(rows[1], kept);
     EXPECT_EQ(rows.count(2), 0u);  // still no record: a fresh platform next time
 }
+
+// A column template wired to its own reward marks: every built column shows its own mark for
+// its reward, and the template's marks stay as they are.
+TEST_F(LevelEndFixture, BuiltColumnsShowTheirOwnRewardMark) {
+    engine::GameObject* columnTemplate = engine::Resources::Load<engine::GameObject>("Test/Column");
+    ASSERT_NE(columnTemplate, nullptr);
+    Column* templateColumn = columnTemplate->GetComponent<Column>();
+    engine::GameObject* money = engine::GameObject::Create("Money", columnTemplate->transform());
+    engine::GameObject* gem = engine::GameObject::Create("Gem", columnTemplate->transform());
+    templateColumn->moneyGO = money;
+    templateColumn->gemGO = gem;
+    Row(100);
+    Row(100, /*rewardGem=*/true);
+    controller->Init();
+
+    ASSERT_EQ(controller->GetPlatformControllers().size(), 2u);
+    int gems = 0;
+    for (int p = 0; p < 2; ++p)
+        for (int i = 0; i < SpawnPoints; ++i) {
+            Column* column = ColumnOf(PlatformAt(p), i);
+            ASSERT_NE(column->moneyGO.get(), nullptr);
+            ASSERT_NE(column->gemGO.get(), nullptr);
+            EXPECT_EQ(column->moneyGO->transform()->parent(), column->transform());
+            EXPECT_EQ(column->gemGO->transform()->parent(), column->transform());
+            EXPECT_EQ(column->moneyGO->activeSelf(), !column->IsGemReward());
+            EXPECT_EQ(column->gemGO->activeSelf(), column->IsGemReward());
+            gems += column->IsGemReward();
+        }
+    EXPECT_EQ(gems, SpawnPoints / 2);
+    EXPECT_TRUE(money->activeSelf());
+    EXPECT_TRUE(gem->activeSelf());
+}

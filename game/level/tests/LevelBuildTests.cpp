@@ -16,6 +16,7 @@
 #include "game/level/RunnerObject.h"
 #include "game/level/RunnerPathController.h"
 #include "game/level/RunnerPathGenerator.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Transform.h"
@@ -36,10 +37,10 @@ namespace {
 
 int g_deserialized = 0;
 
-class CountingObject final : public RunnerObject {
+class CountingObject final : public engine::Cloneable<CountingObject, RunnerObject> {
 public:
     std::unique_ptr<Vexa::Game::Components::ObjectParameters> SerializeParameters() override { return nullptr; }
-    std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<CountingObject>(); }
+    bool operator==(const CountingObject&) const = default;
 
 protected:
     void InitLevelSettings() override { ++g_deserialized; }

@@ -21,6 +21,7 @@
 #include "game/runner/Rail.h"
 #include "game/runner/RailGenerator.h"
 #include "game/runner/RailSlideController.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Transform.h"
@@ -40,10 +41,10 @@ using Vexa::Game::Components::RunnerPath::RunnerPathGenerator;
 
 namespace {
 
-class Item final : public RunnerObject {
+class Item final : public engine::Cloneable<Item, RunnerObject> {
 public:
     std::unique_ptr<Vexa::Game::Components::ObjectParameters> SerializeParameters() override { return nullptr; }
-    std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<Item>(); }
+    bool operator==(const Item&) const = default;
 
 protected:
     void InitLevelSettings() override {}

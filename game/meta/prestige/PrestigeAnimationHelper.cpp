@@ -136,12 +136,6 @@ void PrestigeAnimationHelper::ResetProgressWithAnimation() {
 // The game has no tutorial steps yet, so there is no after-upgrade tutorial to show.
 void PrestigeAnimationHelper::CheckAndShowTutorialAfterUpgrade() {}
 
-std::unique_ptr<engine::Component> PrestigeAnimationHelper::Clone() const {
-    auto copy = std::make_unique<PrestigeAnimationHelper>();
-    copy->playPresentationOnLoad = playPresentationOnLoad;
-    return copy;
-}
-
 void PrestigeTierAnimationHelper::Awake() {
     if (PrestigeManager* prestige = PrestigeManager::Instance())
         tierUpSubscription = prestige->ActionTierUp.Subscribe([this](DB_PrestigeTier* tier) { OnTierUp(tier); });

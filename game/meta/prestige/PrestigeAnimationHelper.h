@@ -8,6 +8,7 @@
 
 #include "core/EventListener.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 #include "platform/tween/Tween.h"
@@ -18,7 +19,7 @@ namespace engine {
 class Text;
 }
 
-class PrestigeAnimationHelper : public engine::Behaviour {
+class PrestigeAnimationHelper : public engine::Cloneable<PrestigeAnimationHelper, engine::Behaviour> {
 public:
     static bool IsPrestigeTutorialPendingThisLoad();
 
@@ -40,7 +41,7 @@ public:
     // into the wallet and reset the era economy.
     bool playPresentationOnLoad = true;
 
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const PrestigeAnimationHelper&) const = default;
 
     static void ResetStatics() { prestigePendingFrame = -1; }
 
@@ -51,22 +52,22 @@ protected:
 private:
     void PayCountedCurrency(std::int64_t _target, std::int64_t _pendingRead);
 
-    tween::Tween currencyTween;
-    Vexa::Core::EventListener levelLoadListener, levelStartListener;
-    bool listening = false;
+    engine::Transient<tween::Tween> currencyTween;
+    engine::Transient<Vexa::Core::EventListener> levelLoadListener, levelStartListener;
+    engine::Transient<bool> listening{false};
     inline static int prestigePendingFrame = -1;
 };
 
-class PrestigeTierAnimationHelper : public engine::Behaviour {
+class PrestigeTierAnimationHelper : public engine::Cloneable<PrestigeTierAnimationHelper, engine::Behaviour> {
 public:
     void OnTierUp(DB_PrestigeTier* _tier);
 
-    std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<PrestigeTierAnimationHelper>(); }
+    bool operator==(const PrestigeTierAnimationHelper&) const = default;
 
 protected:
     void Awake() override;
     void OnDestroy() override;
 
 private:
-    engine::Subscription tierUpSubscription = 0;
+    engine::Transient<engine::Subscription> tierUpSubscription{0};
 };

@@ -269,6 +269,4 @@ void PrestigeManager::SetUpForPrestigeUpgradeTest() {
     LogSystem::LogWarning(LOG_KEY, "[Test] The prestige upgrade test set-up exists in the editor build only.");
 }
 
-std::unique_ptr<engine::Component> PrestigeManager::Clone() const { return std::make_unique<PrestigeManager>(); }
-
 }  // namespace Vexa::Game::Managers

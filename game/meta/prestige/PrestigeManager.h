@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "core/SingletonManager.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Event.h"
 #include "platform/tasks/CancellationToken.h"
 #include "platform/tasks/Task.h"
@@ -24,7 +25,7 @@ class GameObject;
 
 namespace Vexa::Game::Managers {
 
-class PrestigeManager final : public Core::Managers::SingletonManager<PrestigeManager> {
+class PrestigeManager final : public engine::Cloneable<PrestigeManager, Core::Managers::SingletonManager<PrestigeManager>> {
 public:
     static constexpr std::string_view LOG_KEY = "PrestigeManager";
     static constexpr float SaveDebounceSeconds = 2.0f;
@@ -99,13 +100,13 @@ public:
     float GetDiamondOreCapacityMultiplier() const;
 
     // Notifications.
-    engine::Event<DB_StatPrestige*, int> ActionStatUpgraded;
-    engine::Event<int> ActionPrestigeLevelUp;
-    engine::Event<DB_PrestigeTier*> ActionTierUp;
-    engine::Event<std::int64_t> ActionPendingCurrencyChanged;
-    engine::Event<int> ActionPrestigeLevelProgressChanged;
+    engine::Transient<engine::Event<DB_StatPrestige*, int>> ActionStatUpgraded;
+    engine::Transient<engine::Event<int>> ActionPrestigeLevelUp;
+    engine::Transient<engine::Event<DB_PrestigeTier*>> ActionTierUp;
+    engine::Transient<engine::Event<std::int64_t>> ActionPendingCurrencyChanged;
+    engine::Transient<engine::Event<int>> ActionPrestigeLevelProgressChanged;
 
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const PrestigeManager&) const = default;
 
 protected:
     void Start() override;
@@ -119,9 +120,9 @@ private:
     float CurrentValueByName(std::string_view statName) const;
     static bool Roll(float _chance);
 
-    bool pendingSaveDirty = false;
-    bool saveDebounceRunning = false;
-    tasks::CancellationTokenSource destroyCts;
+    engine::Transient<bool> pendingSaveDirty{false};
+    engine::Transient<bool> saveDebounceRunning{false};
+    engine::Transient<tasks::CancellationTokenSource> destroyCts;
 };
 
 }  // namespace Vexa::Game::Managers

@@ -429,30 +429,4 @@ void PrestigeRebuildManager::TestResetAndRebuild() {
     DOPlayRebuildAnimation();
 }
 
-std::unique_ptr<engine::Component> PrestigeRebuildManager::Clone() const {
-    auto copy = std::make_unique<PrestigeRebuildManager>();
-    copy->cameraChangeDelay = cameraChangeDelay;
-    copy->phase1Duration = phase1Duration;
-    copy->columnSpawnEase = columnSpawnEase;
-    copy->phase2Duration = phase2Duration;
-    copy->platformMoveEase = platformMoveEase;
-    copy->portalMoveEase = portalMoveEase;
-    copy->platformScaleFactor = platformScaleFactor;
-    copy->platformScaleUpDuration = platformScaleUpDuration;
-    copy->platformScaleDownDuration = platformScaleDownDuration;
-    copy->platformScaleUpEase = platformScaleUpEase;
-    copy->platformScaleDownEase = platformScaleDownEase;
-    copy->platformScaleDelay = platformScaleDelay;
-    copy->phase3Duration = phase3Duration;
-    copy->platformRiseHeight = platformRiseHeight;
-    copy->platformRiseEase = platformRiseEase;
-    copy->platformSpawnScaleStart = platformSpawnScaleStart;
-    copy->platformSpawnScaleEnd = platformSpawnScaleEnd;
-    copy->platformSpawnScaleEase = platformSpawnScaleEase;
-    copy->phase4Duration = phase4Duration;
-    copy->phase4ColumnSpawnEase = phase4ColumnSpawnEase;
-    copy->prestigeResetAnimationDuration = prestigeResetAnimationDuration;
-    return copy;
-}
-
 }  // namespace Vexa::Game::Managers

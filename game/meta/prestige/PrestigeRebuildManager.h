@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/SingletonComponent.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/tasks/CancellationToken.h"
 #include "platform/tasks/Task.h"
 #include "platform/tween/Ease.h"
@@ -26,7 +27,7 @@ class LevelEndPlatformController;
 
 namespace Vexa::Game::Managers {
 
-class PrestigeRebuildManager final : public Core::Utilities::SingletonComponent<PrestigeRebuildManager> {
+class PrestigeRebuildManager final : public engine::Cloneable<PrestigeRebuildManager, Core::Utilities::SingletonComponent<PrestigeRebuildManager>> {
 public:
     static constexpr std::string_view LOG_KEY = "PrestigeRebuildManager";
     static constexpr std::int64_t CashAfterReset = 150;
@@ -75,7 +76,7 @@ public:
     tween::Ease phase4ColumnSpawnEase = tween::Ease::OutBack;
     float prestigeResetAnimationDuration = 2.f;
 
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const PrestigeRebuildManager&) const = default;
 
 protected:
     void OnEnable() override;
@@ -114,12 +115,12 @@ private:
     tasks::Task<> RunResetWithAnimation();
     tasks::CancellationToken Token() const;
 
-    bool isRebuildInProgress = false;
+    engine::Transient<bool> isRebuildInProgress{false};
     // Process-wide, so a show whose component is destroyed midway still closes it.
     inline static bool s_transactionOpen = false;
     inline static bool s_savingWasSuspended = false;
-    ePhase phase = ePhase::Idle;
-    std::optional<tasks::CancellationTokenSource> cts;
+    engine::Transient<ePhase> phase{ePhase::Idle};
+    engine::Transient<std::optional<tasks::CancellationTokenSource>> cts;
 };
 
 }  // namespace Vexa::Game::Managers
