@@ -122,22 +122,4 @@ void PlayerStickPickupHandler::OnDestroy() {
     _lifetime.Dispose();
 }
 
-std::unique_ptr<engine::Component> PlayerStickPickupHandler::Clone() const {
-    auto copy = std::make_unique<PlayerStickPickupHandler>();
-    copy->stickPickupOffset = stickPickupOffset;
-    copy->attachDelaySeconds = attachDelaySeconds;
-    copy->stickJumpDuration = stickJumpDuration;
-    copy->stickJumpEase = stickJumpEase;
-    copy->stickFallForwardImpulse = stickFallForwardImpulse;
-    copy->stickFallSideImpulseRange = stickFallSideImpulseRange;
-    copy->stickFallUpImpulse = stickFallUpImpulse;
-    copy->stickFallTorqueImpulse = stickFallTorqueImpulse;
-    copy->stickFallAngularVelocityMin = stickFallAngularVelocityMin;
-    copy->stickFallAngularVelocityMax = stickFallAngularVelocityMax;
-    copy->stickFallDrag = stickFallDrag;
-    copy->stickFallAngularDrag = stickFallAngularDrag;
-    copy->stickDestroyDelayAfterFallSeconds = stickDestroyDelayAfterFallSeconds;
-    return copy;
-}
-
 }  // namespace Vexa::Game::Components::Player

@@ -40,21 +40,10 @@ void RailGoldPickup::ResetPickup() {
     gameObject()->SetActive(true);
 }
 
-std::unique_ptr<engine::Component> RailGoldPickup::Clone() const {
-    auto copy = std::make_unique<RailGoldPickup>();
-    copy->goldAmount = goldAmount;
-    copy->fbCollect = fbCollect;
-    return copy;
-}
-
 void RailGoldPickupColliderProxy::Awake() { pickup = GetComponentInParent<RailGoldPickup>(); }
 
 void RailGoldPickupColliderProxy::OnTriggerEnter(engine::Collider* other) {
     if (RailGoldPickup* target = pickup.get()) target->NotifyTriggerEnter(other);
-}
-
-std::unique_ptr<engine::Component> RailGoldPickupColliderProxy::Clone() const {
-    return std::make_unique<RailGoldPickupColliderProxy>();
 }
 
 std::vector<float> RailGoldSpawner::LateralOffsets(int goldCount, float _railWidth, float _centerGapWidth) {
@@ -108,17 +97,6 @@ void RailGoldSpawner::SpawnGoldOnSingleRail(int railIndex) {
         gold->transform()->SetRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
         spawnedGolds.emplace_back(gold);
     }
-}
-
-std::unique_ptr<engine::Component> RailGoldSpawner::Clone() const {
-    auto copy = std::make_unique<RailGoldSpawner>();
-    copy->goldPrefab = goldPrefab;
-    copy->goldCountPerRail = goldCountPerRail;
-    copy->railWidth = railWidth;
-    copy->centerGapWidth = centerGapWidth;
-    copy->goldHeightOffset = goldHeightOffset;
-    copy->railGenerator = railGenerator;
-    return copy;
 }
 
 }  // namespace Vexa::Game::Components::RailSlideZones
