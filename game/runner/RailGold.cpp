@@ -10,6 +10,7 @@
 #include "game/level/LevelManager.h"
 #include "game/runner/Rail.h"
 #include "game/runner/RailGenerator.h"
+#include "game/track/StickGrowthArea.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Instantiate.h"
@@ -18,10 +19,11 @@
 
 namespace Vexa::Game::Components::RailSlideZones {
 
-// Only the carried stick collects: the stick pickup marks it with the track's stick-gold
-// collector component, which this check looks for once that component is in the game.
-void RailGoldPickup::NotifyTriggerEnter(engine::Collider*) {
-    if (isCollected) return;
+// Only the carried stick collects: the stick pickup marks it with a stick-gold collector, and a
+// collider on or under the marked object takes the coin. The troops' own colliders do not.
+void RailGoldPickup::NotifyTriggerEnter(engine::Collider* other) {
+    if (isCollected || other == nullptr) return;
+    if (other->GetComponentInParent<Sticks::StickGoldCollector>() != nullptr) Collect();
 }
 
 void RailGoldPickup::Collect() {
