@@ -168,15 +168,20 @@ engine::GameObject* BuildCleaningZone(const std::string& name) {
     return root;
 }
 
-// The era's stick: an empty pole with its holder and inner pole, pieces 1 long.
+// The era's stick: an empty pole with its holder and inner pole, pieces 1 long. Its own still
+// body keeps the pieces' contacts (they take the rail gold) off the troop that carries it.
 engine::GameObject* BuildStick(const std::string& name) {
     engine::GameObject* root = Root(name);
+    auto* body = root->AddComponent<engine::Rigidbody>();
+    body->SetIsKinematic(true);
+    body->SetUseGravity(false);
     root->AddComponent<Sticks::StickGrowthController>();
     auto* stick = root->AddComponent<Sticks::StickPieceManager>();
     stick->stickPiecesRoot = engine::GameObject::Create("Pieces", root->transform())->transform();
     engine::GameObject* pieceHolder = engine::GameObject::Create("PieceTemplate", root->transform());
     pieceHolder->SetActive(false);
     engine::GameObject* piece = engine::GameObject::Create("StickPiece", pieceHolder->transform());
+    piece->AddComponent<engine::BoxCollider>()->SetSize({1.f, 0.25f, 0.25f});
     stick->stickPiecePrefab = piece;
     engine::GameObject* holder = engine::GameObject::Create("StickHolder", root->transform());
     stick->stickHolder = holder;

@@ -254,19 +254,4 @@ void CharacterClothManager::Awake() {
     _clothPaths.clear();
 }
 
-std::unique_ptr<engine::Component> CharacterClothManager::Clone() const {
-    auto copy = std::make_unique<CharacterClothManager>();
-    copy->timelineClothLists = timelineClothLists;
-    const engine::Transform* root = transform();
-    for (const TimelineClothList& timeline : timelineClothLists) {
-        auto& eras = copy->_clothPaths.emplace_back();
-        for (const EraClothList& era : timeline.eraClothLists) {
-            auto& cloths = eras.emplace_back();
-            for (const auto& cloth : era.cloths)
-                cloths.push_back(cloth ? RailSlideZones::PathBelow(root, cloth->transform()) : std::nullopt);
-        }
-    }
-    return copy;
-}
-
 }  // namespace Vexa::Game::Components::Characters

@@ -9,6 +9,7 @@
 
 #include "core/EventListener.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
@@ -26,15 +27,19 @@ namespace Vexa::Game::Components::Characters {
 
 class CharacterManager;
 
-class CharacterClothManager final : public engine::Behaviour {
+class CharacterClothManager final : public engine::Cloneable<CharacterClothManager> {
 public:
     struct EraClothList {
         std::string eraName;
         std::vector<engine::Ref<engine::GameObject>> cloths;
+
+        bool operator==(const EraClothList&) const = default;
     };
     struct TimelineClothList {
         std::string timelineName;
         std::vector<EraClothList> eraClothLists;
+
+        bool operator==(const TimelineClothList&) const = default;
     };
 
     void SetClothForWeapon(DB_Weapons* weapon);
@@ -57,11 +62,11 @@ public:
     void OnDisable() override;
     void Start() override;
     void OnDestroy() override;
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const CharacterClothManager&) const = default;
 
     // Scene values.
     std::vector<TimelineClothList> timelineClothLists;
-    engine::Event<> onClothChanged;
+    engine::Transient<engine::Event<>> onClothChanged;
 
 private:
     void UpdateClothForWeapon(DB_Weapons* weapon);
@@ -75,19 +80,20 @@ private:
     engine::Routine DelayedChoice(engine::Ref<CharacterClothManager> self, DB_Weapons* weapon);
     void ScheduleChoice(DB_Weapons* weapon);
 
-    engine::Ref<CharacterManager> characterManager;
-    bool characterManagerSearched = false;
-    int currentClothIndex = -1;
-    DB_Era* currentEra = nullptr;
-    EraClothList* currentEraClothList = nullptr;
-    TimelineClothList* currentTimelineClothList = nullptr;
-    bool isInitialized = false;
+    engine::Transient<engine::Ref<CharacterManager>> characterManager;
+    engine::Transient<bool> characterManagerSearched{false};
+    engine::Transient<int> currentClothIndex{-1};
+    engine::Transient<DB_Era*> currentEra{nullptr};
+    engine::Transient<EraClothList*> currentEraClothList{nullptr};
+    engine::Transient<TimelineClothList*> currentTimelineClothList{nullptr};
+    engine::Transient<bool> isInitialized{false};
 
-    Core::EventListener _onGameManagerInitialize;
-    std::optional<std::uint64_t> _permanentSubscription;
-    std::optional<std::uint64_t> _temporarySubscription;
-    // A copy's outfits by their paths below its root: [timeline][era][outfit].
-    std::vector<std::vector<std::vector<std::optional<std::string>>>> _clothPaths;
+    engine::Transient<Core::EventListener> _onGameManagerInitialize;
+    engine::Transient<std::optional<std::uint64_t>> _permanentSubscription;
+    engine::Transient<std::optional<std::uint64_t>> _temporarySubscription;
+    // Path slots left empty: Instantiate already points a copy at its own outfits
+    // ([timeline][era][outfit]).
+    engine::Transient<std::vector<std::vector<std::vector<std::optional<std::string>>>>> _clothPaths;
 };
 
 }  // namespace Vexa::Game::Components::Characters

@@ -146,18 +146,4 @@ void CharacterGearVisualManager::Awake() {
     _underwearPath.reset();
 }
 
-std::unique_ptr<engine::Component> CharacterGearVisualManager::Clone() const {
-    auto copy = std::make_unique<CharacterGearVisualManager>();
-    copy->slotVisualLists = slotVisualLists;
-    copy->underwear = underwear;
-    const engine::Transform* root = transform();
-    for (const GearSlotVisualList& list : slotVisualLists) {
-        auto& paths = copy->_meshPaths.emplace_back();
-        for (const GearSetMeshEntry& entry : list.setMeshes)
-            paths.push_back(entry.mesh ? RailSlideZones::PathBelow(root, entry.mesh->transform()) : std::nullopt);
-    }
-    if (underwear) copy->_underwearPath = RailSlideZones::PathBelow(root, underwear->transform());
-    return copy;
-}
-
 }  // namespace Vexa::Game::Components::Characters

@@ -12,6 +12,7 @@
 #include "data/gear/eGearSet.h"
 #include "data/gear/eGearSlotType.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
 
@@ -28,15 +29,19 @@ namespace Vexa::Game::Components::Characters {
 class CharacterClothManager;
 class CharacterManager;
 
-class CharacterGearVisualManager final : public engine::Behaviour {
+class CharacterGearVisualManager final : public engine::Cloneable<CharacterGearVisualManager> {
 public:
     struct GearSetMeshEntry {
         eGearSet gearSet = eGearSet::King;
         engine::Ref<engine::GameObject> mesh;
+
+        bool operator==(const GearSetMeshEntry&) const = default;
     };
     struct GearSlotVisualList {
         eGearSlotType slotType = eGearSlotType::Weapon;
         std::vector<GearSetMeshEntry> setMeshes;
+
+        bool operator==(const GearSlotVisualList&) const = default;
     };
 
     void ApplyForCharacter();
@@ -49,7 +54,7 @@ public:
     void OnDisable() override;
     void Start() override;
     void OnDestroy() override;
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const CharacterGearVisualManager&) const = default;
 
     // Scene values.
     std::vector<GearSlotVisualList> slotVisualLists;
@@ -67,15 +72,15 @@ private:
 
     void RefreshSlot(const GearSlotVisualList& slotList, const Managers::GearManager& gearManager);
 
-    bool isInitialized = false;
-    bool isSubscribed = false;
-    std::uint64_t loadoutSubscription = 0;
-    engine::Ref<CharacterManager> characterManager;
-    engine::Ref<CharacterClothManager> characterClothManager;
-    Core::EventListener _onGameManagerInitialize;
-    // A copy's meshes and underwear by their paths below its root.
-    std::vector<std::vector<std::optional<std::string>>> _meshPaths;
-    std::optional<std::string> _underwearPath;
+    engine::Transient<bool> isInitialized{false};
+    engine::Transient<bool> isSubscribed{false};
+    engine::Transient<std::uint64_t> loadoutSubscription{0};
+    engine::Transient<engine::Ref<CharacterManager>> characterManager;
+    engine::Transient<engine::Ref<CharacterClothManager>> characterClothManager;
+    engine::Transient<Core::EventListener> _onGameManagerInitialize;
+    // Path slots left empty: Instantiate already points a copy at its own meshes and underwear.
+    engine::Transient<std::vector<std::vector<std::optional<std::string>>>> _meshPaths;
+    engine::Transient<std::optional<std::string>> _underwearPath;
 };
 
 }  // namespace Vexa::Game::Components::Characters

@@ -371,43 +371,4 @@ bool CharacterManager::ShouldShowGearVisuals() const {
     return !points.empty() && points.front() && points.front()->characterManager.get() == this;
 }
 
-std::unique_ptr<engine::Component> CharacterManager::Clone() const {
-    auto copy = std::make_unique<CharacterManager>();
-    using RailSlideZones::ChildRef;
-    const engine::Transform* root = transform();
-    copy->_copiedRefs = std::make_unique<CopiedRefs>(CopiedRefs{
-        ChildRef<engine::Animator>::Of(root, animator),
-        ChildRef<engine::Animator>::Of(root, gearInventoryAnimator),
-        ChildRef<engine::Transform>::Of(root, rightHandTransform),
-        ChildRef<engine::Transform>::Of(root, leftHandTransform),
-        ChildRef<engine::Transform>::Of(root, bulletSpawnPoint),
-        ChildRef<engine::Transform>::Of(root, visualRoot),
-        ChildRef<engine::Text>::Of(root, upgradeText),
-        ChildRef<Qd::Zelvo::Runtime::ZelvoPlayer>::Of(root, fbOnLevelUp),
-        ChildRef<Qd::Zelvo::Runtime::ZelvoPlayer>::Of(root, fbAddTroop),
-        ChildRef<Qd::Zelvo::Runtime::ZelvoPlayer>::Of(root, fbOnUpgrade),
-        ChildRef<engine::ParticleSystem>::Of(root, fallParticle),
-        ChildRef<engine::ParticleSystem>::Of(root, railSlideParticleA),
-        ChildRef<engine::ParticleSystem>::Of(root, railSlideParticleB)});
-    copy->layerTransitionDuration = layerTransitionDuration;
-    copy->weaponInteraction = weaponInteraction;
-    copy->dieLayerTransitionDuration = dieLayerTransitionDuration;
-    copy->portalRotationDuration = portalRotationDuration;
-    copy->portalJumpDelay = portalJumpDelay;
-    copy->portalJumpOffset = portalJumpOffset;
-    copy->jumpPower = jumpPower;
-    copy->numJumps = numJumps;
-    copy->jumpDuration = jumpDuration;
-    copy->doJumpDelay = doJumpDelay;
-    copy->doJumpEase = doJumpEase;
-    copy->stickJumpHangStateName = stickJumpHangStateName;
-    copy->forceCrossFadeStickJumpHang = forceCrossFadeStickJumpHang;
-    copy->stickJumpDuration = stickJumpDuration;
-    copy->stickJumpEase = stickJumpEase;
-    copy->stickJumpPower = stickJumpPower;
-    copy->moveToFirstRailDuration = moveToFirstRailDuration;
-    copy->moveToFirstRailEase = moveToFirstRailEase;
-    return copy;
-}
-
 }  // namespace Vexa::Game::Components::Characters

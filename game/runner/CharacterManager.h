@@ -14,6 +14,7 @@
 
 #include "game/runner/ChildRefs.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Ref.h"
 #include "platform/tasks/CancellationToken.h"
 #include "platform/tasks/Task.h"
@@ -44,7 +45,7 @@ namespace Vexa::Game::Components::Characters {
 
 class CharacterClothManager;
 
-class CharacterManager final : public engine::Behaviour {
+class CharacterManager final : public engine::Cloneable<CharacterManager> {
 public:
     static constexpr int BASE_LAYER_INDEX = 0;
     static constexpr int RIFLE_LAYER_INDEX = 1;
@@ -132,7 +133,7 @@ public:
     void OnDisable() override;
     void LateUpdate() override;
     void OnDestroy() override;
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const CharacterManager&) const = default;
 
     // Scene values.
     bool isMainCharacter = false;
@@ -142,8 +143,8 @@ public:
     engine::Ref<engine::Transform> leftHandTransform;
     engine::Ref<engine::Transform> bulletSpawnPoint;
     engine::Ref<Weapons::WeaponInteraction> weaponInteraction;  // the troop's trigger; may be unset
-    engine::Ref<Weapons::WeaponController> cachedWeaponController;
-    engine::Ref<Weapons::WeaponController> previousWeaponController;
+    engine::Transient<engine::Ref<Weapons::WeaponController>> cachedWeaponController;
+    engine::Transient<engine::Ref<Weapons::WeaponController>> previousWeaponController;
     engine::Ref<CharacterClothManager> characterClothManager;
     float layerTransitionDuration = 0.1f;
     engine::Ref<engine::Text> upgradeText;
@@ -186,9 +187,10 @@ private:
     void HandleOnClothChanged();
     void UnsubscribeCloth();
 
-    bool _forceResetAllLayers = false;
-    std::optional<std::uint64_t> _clothSubscription;
-    // Filled on a copy: where its own animators, hand points, label, feedback and effects sit.
+    engine::Transient<bool> _forceResetAllLayers{false};
+    engine::Transient<std::optional<std::uint64_t>> _clothSubscription;
+    // Path slots left empty: Instantiate already points a copy at its own animators, hand
+    // points, label, feedback and effects.
     struct CopiedRefs {
         RailSlideZones::ChildRef<engine::Animator> animator, gearInventoryAnimator;
         RailSlideZones::ChildRef<engine::Transform> rightHand, leftHand, bulletSpawnPoint, visualRoot;
@@ -196,24 +198,24 @@ private:
         RailSlideZones::ChildRef<Qd::Zelvo::Runtime::ZelvoPlayer> fbOnLevelUp, fbAddTroop, fbOnUpgrade;
         RailSlideZones::ChildRef<engine::ParticleSystem> fallParticle, railSlideParticleA, railSlideParticleB;
     };
-    std::unique_ptr<CopiedRefs> _copiedRefs;
-    tasks::CancellationTokenSource ctsLayerTransition;
-    tasks::CancellationTokenSource ctsDieAnimation;
-    tasks::CancellationTokenSource ctsPortalAnimation;
+    engine::Transient<std::unique_ptr<CopiedRefs>> _copiedRefs;
+    engine::Transient<tasks::CancellationTokenSource> ctsLayerTransition;
+    engine::Transient<tasks::CancellationTokenSource> ctsDieAnimation;
+    engine::Transient<tasks::CancellationTokenSource> ctsPortalAnimation;
 
-    engine::Ref<RailSlideZones::RailSlideController> _railZone;
-    int _railIndex = -1;
-    float _railYOffset = 0.f;
-    bool _railRuntimeActive = false;
-    tween::Tween _animatorLandingRotationTween;
-    tween::Tween _gearInventoryAnimatorLandingRotationTween;
-    bool _railForwardProgressActive = false;
-    float _railMoveDuration = 1.f;
-    float _railMoveDurationTarget = 1.f;
-    float _railMoveElapsed = 0.f;
-    bool _railMoveInitialized = false;
-    glm::vec3 _railMoveStartPos{0.f};
-    glm::vec3 _railMoveTargetPos{0.f};
+    engine::Transient<engine::Ref<RailSlideZones::RailSlideController>> _railZone;
+    engine::Transient<int> _railIndex{-1};
+    engine::Transient<float> _railYOffset{0.f};
+    engine::Transient<bool> _railRuntimeActive{false};
+    engine::Transient<tween::Tween> _animatorLandingRotationTween;
+    engine::Transient<tween::Tween> _gearInventoryAnimatorLandingRotationTween;
+    engine::Transient<bool> _railForwardProgressActive{false};
+    engine::Transient<float> _railMoveDuration{1.f};
+    engine::Transient<float> _railMoveDurationTarget{1.f};
+    engine::Transient<float> _railMoveElapsed{0.f};
+    engine::Transient<bool> _railMoveInitialized{false};
+    engine::Transient<glm::vec3> _railMoveStartPos{0.f};
+    engine::Transient<glm::vec3> _railMoveTargetPos{0.f};
 };
 
 }  // namespace Vexa::Game::Components::Characters

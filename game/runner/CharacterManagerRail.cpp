@@ -230,7 +230,7 @@ bool CharacterManager::TickRailRuntime(float endBuffer, float failWidthThreshold
         }
         _railMoveElapsed += dt;
         _railMoveDuration += (_railMoveDurationTarget - _railMoveDuration) * std::clamp(dt * 8.f, 0.f, 1.f);
-        const float progress = std::clamp(_railMoveElapsed / std::max(0.01f, _railMoveDuration), 0.f, 1.f);
+        const float progress = std::clamp(_railMoveElapsed / std::max(0.01f, _railMoveDuration.get()), 0.f, 1.f);
         const glm::vec3 current = t->position();
         t->SetPosition({_railMoveStartPos.x + (_railMoveTargetPos.x - _railMoveStartPos.x) * progress, current.y,
                         _railMoveStartPos.z + (_railMoveTargetPos.z - _railMoveStartPos.z) * progress});

@@ -30,11 +30,4 @@ void FXManager::UpdateWindBySpeed(float speed) {
     }
 }
 
-std::unique_ptr<engine::Component> FXManager::Clone() const {
-    auto copy = std::make_unique<FXManager>();
-    copy->windPS = windPS;
-    copy->windSpeedThresholds = windSpeedThresholds;
-    return copy;
-}
-
 }  // namespace Vexa::Game::Managers

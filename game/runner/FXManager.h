@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/SingletonManager.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Ref.h"
 
 namespace engine {
@@ -14,7 +15,7 @@ class GameObject;
 
 namespace Vexa::Game::Managers {
 
-class FXManager final : public Core::Managers::SingletonManager<FXManager> {
+class FXManager final : public engine::Cloneable<FXManager, Core::Managers::SingletonManager<FXManager>> {
 public:
     void UpdateWindBySpeed(float speed);
     int ResolveEnabledWindCount(float speed) const;
@@ -22,7 +23,7 @@ public:
     // of thresholds reached); with no thresholds every effect is on above speed 0.
     static int ResolveEnabledWindCount(float speed, int windCount, std::span<const float> thresholds);
 
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const FXManager&) const = default;
 
     // Scene values, in order of increasing speed.
     std::vector<engine::Ref<engine::GameObject>> windPS;

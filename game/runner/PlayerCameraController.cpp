@@ -155,16 +155,4 @@ void PlayerCameraController::RestoreStickGrowthMainBrainDefaultBlendIfOverridden
     _stickGrowthMainBrainBlendOverrideActive = false;
 }
 
-std::unique_ptr<engine::Component> PlayerCameraController::Clone() const {
-    auto copy = std::make_unique<PlayerCameraController>();
-    copy->slidingFovBoostPerStickPiece = slidingFovBoostPerStickPiece;
-    copy->slidingFollowZNudgePerStickPiece = slidingFollowZNudgePerStickPiece;
-    copy->slidingFollowYNudgePerStickPiece = slidingFollowYNudgePerStickPiece;
-    copy->slidingFollowZFallbackBoost = slidingFollowZFallbackBoost;
-    copy->enterDuration = enterDuration;
-    copy->exitDuration = exitDuration;
-    copy->currentCameraType = currentCameraType;
-    return copy;
-}
-
 }  // namespace Vexa::Game::Components::Player

@@ -9,6 +9,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
 #include "platform/render/camera/CameraBrain.h"
@@ -23,7 +24,7 @@ namespace Vexa::Game::Components::Player {
 
 class PlayerRailSlideController;
 
-class PlayerCameraController final : public engine::Behaviour {
+class PlayerCameraController final : public engine::Cloneable<PlayerCameraController> {
 public:
     enum class eCameraType { Runner = 0, Cleaning = 1, Sliding = 2, LevelEnd = 3, LevelEndProgress = 4, LevelStart = 5 };
 
@@ -63,7 +64,7 @@ public:
 
     void Awake() override;
     void Update() override;
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const PlayerCameraController&) const = default;
 
     static constexpr float StickGrowthMainBrainDefaultBlendTime = 2.f;
 
@@ -86,14 +87,14 @@ private:
     void StartSlidingEffectAnimation(float targetFov, const glm::vec3& targetOffset, float duration);
     engine::Routine SlidingEffectRoutine(float targetFov, glm::vec3 targetOffset, float duration);
 
-    engine::Ref<engine::VirtualCamera> _slidingCam;
-    std::optional<engine::Coroutine> _slidingEffectRoutine;
-    bool _slidingOriginalsCached = false;
-    float _originalSlidingFov = 0.f;
-    glm::vec3 _originalSlidingFollowOffset{0.f};
-    SlidingBoosts _activeBoosts;
-    bool _stickGrowthMainBrainBlendOverrideActive = false;
-    engine::CameraBlendDefinition _stickGrowthSavedMainBrainDefaultBlend;
+    engine::Transient<engine::Ref<engine::VirtualCamera>> _slidingCam;
+    engine::Transient<std::optional<engine::Coroutine>> _slidingEffectRoutine;
+    engine::Transient<bool> _slidingOriginalsCached{false};
+    engine::Transient<float> _originalSlidingFov{0.f};
+    engine::Transient<glm::vec3> _originalSlidingFollowOffset{0.f};
+    engine::Transient<SlidingBoosts> _activeBoosts;
+    engine::Transient<bool> _stickGrowthMainBrainBlendOverrideActive{false};
+    engine::Transient<engine::CameraBlendDefinition> _stickGrowthSavedMainBrainDefaultBlend;
 };
 
 }  // namespace Vexa::Game::Components::Player

@@ -409,13 +409,4 @@ DB_WaterJets* PlayerController::FindWaterJetByEraAndWaterCurrency(DB_Era* era, s
     return best;
 }
 
-std::unique_ptr<engine::Component> PlayerController::Clone() const {
-    auto copy = std::make_unique<PlayerController>();
-    copy->finishAnimationDelay = finishAnimationDelay;
-    copy->levelStartRotationDuration = levelStartRotationDuration;
-    copy->levelStartContainerEuler = levelStartContainerEuler;
-    copy->fbOnFinishGame = fbOnFinishGame;
-    return copy;
-}
-
 }  // namespace Vexa::Game::Components::Player

@@ -13,6 +13,7 @@
 #include "core/EventListener.h"
 #include "core/SingletonComponent.h"
 #include "game/runner/RunnerSpeedRule.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 
@@ -36,7 +37,8 @@ class PlayerMovement;
 class PlayerShooting;
 class PlayerWeaponSpawner;
 
-class PlayerController final : public Core::Utilities::SingletonComponent<PlayerController> {
+class PlayerController final
+    : public engine::Cloneable<PlayerController, Core::Utilities::SingletonComponent<PlayerController>> {
 public:
     // The live instance, else the first in the loaded scenes; none, without an error, when the
     // scene has no player root.
@@ -104,7 +106,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const PlayerController&) const = default;
 
     // Scene values.
     engine::Ref<engine::Transform> container;
@@ -118,11 +120,11 @@ public:
     glm::vec3 levelStartContainerEuler{0.f, 180.f, 0.f};
 
     // Run state.
-    bool isWaitingForFinishAnimation = false;
-    bool isInCleaningZone = false;
-    bool suppressRunnerVIPMovementUntilShootingResumes = false;
-    bool isInWaterJetSelectorArea = false;
-    std::set<SpeedBoost::SpeedBoostPlatform*> activeSpeedBoostPlatforms;
+    engine::Transient<bool> isWaitingForFinishAnimation{false};
+    engine::Transient<bool> isInCleaningZone{false};
+    engine::Transient<bool> suppressRunnerVIPMovementUntilShootingResumes{false};
+    engine::Transient<bool> isInWaterJetSelectorArea{false};
+    engine::Transient<std::set<SpeedBoost::SpeedBoostPlatform*>> activeSpeedBoostPlatforms;
 
 private:
     RunnerSpeedInputs GatherSpeedInputs() const;
@@ -131,11 +133,11 @@ private:
     void StartShootingAfterRotation();
     void StopMovement();
 
-    Core::EventListener _onLevelStart;
-    Core::EventListener _onLevelFinish;
-    bool _didHideCharactersForRailOrCleaningZone = false;
-    bool _characterManagersDetachedForSpecialState = false;
-    std::unordered_map<engine::Transform*, engine::Ref<engine::Transform>> _characterManagersOriginalParents;
+    engine::Transient<Core::EventListener> _onLevelStart;
+    engine::Transient<Core::EventListener> _onLevelFinish;
+    engine::Transient<bool> _didHideCharactersForRailOrCleaningZone{false};
+    engine::Transient<bool> _characterManagersDetachedForSpecialState{false};
+    engine::Transient<std::unordered_map<engine::Transform*, engine::Ref<engine::Transform>>> _characterManagersOriginalParents;
 };
 
 }  // namespace Vexa::Game::Components::Player

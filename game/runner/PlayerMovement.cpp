@@ -115,14 +115,4 @@ void PlayerMovement::HandleHorizontalMovement() {
     t->SetPosition(position);
 }
 
-std::unique_ptr<engine::Component> PlayerMovement::Clone() const {
-    auto copy = std::make_unique<PlayerMovement>();
-    copy->canMove = canMove;
-    copy->minX = minX;
-    copy->maxX = maxX;
-    copy->moveSpeed = moveSpeed;
-    copy->slideSpeed = slideSpeed;
-    return copy;
-}
-
 }  // namespace Vexa::Game::Components::Player

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Ref.h"
 #include "platform/input/Input.h"
 
@@ -15,7 +16,7 @@ namespace Vexa::Game::Components::Player {
 
 class PlayerController;
 
-class PlayerMovement final : public engine::Behaviour {
+class PlayerMovement final : public engine::Cloneable<PlayerMovement> {
 public:
     // Speeds.
     void SetSpeed(float moveSpeed, float slideSpeed);
@@ -37,17 +38,18 @@ public:
 
     void Awake() override;
     void Update() override;
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const PlayerMovement&) const = default;
 
     // Scene values.
     bool canMove = false;
     engine::Ref<PlayerController> selectorSpawner;  // whose squad is steered; the same object's when unset
     float minX = -5.f;
     float maxX = 5.f;
-    float lastInputX = 0.f;
     float moveSpeed = 0.f;
     float slideSpeed = 0.f;
-    float savedMoveSpeed = 0.f;
+    // Run state.
+    engine::Transient<float> lastInputX{0.f};
+    engine::Transient<float> savedMoveSpeed{0.f};
 
 private:
     void HandleSpeedToggle();

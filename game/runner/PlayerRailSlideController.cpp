@@ -206,7 +206,7 @@ void PlayerRailSlideController::ApplyRailSpeedScaling() {
                                                if (self) self.get()->_railSlideCurrentSpeed = v;
                                            },
                                            railSlideEndSpeed, std::max(0.01f, _railSlideTargetDuration - elapsed));
-            _railSlideCurrentSpeed = std::max(0.f, _railSlideCurrentSpeed);
+            _railSlideCurrentSpeed = std::max(0.f, _railSlideCurrentSpeed.get());
             _decelerationTween.SetEase(railSlideDecelerationEase).SetLink(gameObject());
         }
         speed = _railSlideCurrentSpeed;
@@ -547,31 +547,6 @@ void PlayerRailSlideController::OnExitToRoadComplete() {
                            if (move) move.get()->StartMove();
                        })
                            .SetLink(gameObject());
-}
-
-std::unique_ptr<engine::Component> PlayerRailSlideController::Clone() const {
-    auto copy = std::make_unique<PlayerRailSlideController>();
-    copy->railTransitionCameraImpulseMaxXValue = railTransitionCameraImpulseMaxXValue;
-    copy->railTransitionCameraImpulseMaxYValue = railTransitionCameraImpulseMaxYValue;
-    copy->railTransitionCameraImpulseMaxZValue = railTransitionCameraImpulseMaxZValue;
-    copy->firstRailForwardOffset = firstRailForwardOffset;
-    copy->hangTriggerDelay = hangTriggerDelay;
-    copy->exitToRoadDuration = exitToRoadDuration;
-    copy->exitToRoadEase = exitToRoadEase;
-    copy->roadYOffsetBelowLastRail = roadYOffsetBelowLastRail;
-    copy->playerRailYOffset = playerRailYOffset;
-    copy->railStickFailThreshold = railStickFailThreshold;
-    copy->landingPauseAfterFallFx = landingPauseAfterFallFx;
-    copy->extraTroopRestoreScale = extraTroopRestoreScale;
-    copy->extraTroopRestoreScaleDuration = extraTroopRestoreScaleDuration;
-    copy->extraTroopRestoreScaleEase = extraTroopRestoreScaleEase;
-    copy->enableSpaceSlowMotionToggle = enableSpaceSlowMotionToggle;
-    copy->slowMotionTimeScale = slowMotionTimeScale;
-    copy->railSlideDecelerationEase = railSlideDecelerationEase;
-    copy->railSlideEndSpeed = railSlideEndSpeed;
-    copy->railSlideMinMoveSpeed = railSlideMinMoveSpeed;
-    copy->fastAnimationSpeedThreshold = fastAnimationSpeedThreshold;
-    return copy;
 }
 
 }  // namespace Vexa::Game::Components::Player

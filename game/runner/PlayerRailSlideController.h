@@ -11,6 +11,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Ref.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/Tween.h"
@@ -30,7 +31,7 @@ namespace Vexa::Game::Components::Player {
 class PlayerController;
 class PlayerMovement;
 
-class PlayerRailSlideController final : public engine::Behaviour {
+class PlayerRailSlideController final : public engine::Cloneable<PlayerRailSlideController> {
 public:
     enum class State { None = 0, JumpingToFirstRail = 1, SlidingOnRail = 2, TransitioningToNextRail = 3, ExitingToRoad = 4 };
 
@@ -55,7 +56,7 @@ public:
 
     void Awake() override;
     void Update() override;
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const PlayerRailSlideController&) const = default;
 
     // Scene values.
     engine::Ref<PlayerController> playerController;
@@ -109,29 +110,29 @@ private:
     void OnExitToRoadComplete();
     void KillSlideTweens();
 
-    State _state = State::None;
-    engine::Ref<RailSlideZones::RailSlideController> _currentZone;
-    int _currentRailIndex = 0;
-    tween::Tween _currentTween;
-    tween::Tween _pendingHangTween;
-    tween::Tween _resumeMoveTween;
-    tween::Tween _decelerationTween;
-    std::set<int> _awardedRailProgressIndices;
-    std::set<int> _awardedRarityRewardRailIndices;
-    bool _didFailFallOffRails = false;
-    bool _isFastAnimationActive = false;
-    bool _isRailSlidePaused = false;
+    engine::Transient<State> _state{State::None};
+    engine::Transient<engine::Ref<RailSlideZones::RailSlideController>> _currentZone;
+    engine::Transient<int> _currentRailIndex{0};
+    engine::Transient<tween::Tween> _currentTween;
+    engine::Transient<tween::Tween> _pendingHangTween;
+    engine::Transient<tween::Tween> _resumeMoveTween;
+    engine::Transient<tween::Tween> _decelerationTween;
+    engine::Transient<std::set<int>> _awardedRailProgressIndices;
+    engine::Transient<std::set<int>> _awardedRarityRewardRailIndices;
+    engine::Transient<bool> _didFailFallOffRails{false};
+    engine::Transient<bool> _isFastAnimationActive{false};
+    engine::Transient<bool> _isRailSlidePaused{false};
 
-    float _railSlideTargetDuration = 2.5f;
-    float _railSlideDecelerationStartDelay = 0.f;
-    float _railSlideEstimatedTotalDistance = 0.f;
-    float _railSlideInitialMoveSpeed = 0.f;
-    float _railSlideCurrentSpeed = 0.f;
-    float _railPerSegmentDuration = 0.25f;
-    bool _railSlideTimingActive = false;
-    float _railSlideTimingStartTime = 0.f;
-    float _railSlideElapsedTime = 0.f;
-    bool _railSlideDecelerationStarted = false;
+    engine::Transient<float> _railSlideTargetDuration{2.5f};
+    engine::Transient<float> _railSlideDecelerationStartDelay{0.f};
+    engine::Transient<float> _railSlideEstimatedTotalDistance{0.f};
+    engine::Transient<float> _railSlideInitialMoveSpeed{0.f};
+    engine::Transient<float> _railSlideCurrentSpeed{0.f};
+    engine::Transient<float> _railPerSegmentDuration{0.25f};
+    engine::Transient<bool> _railSlideTimingActive{false};
+    engine::Transient<float> _railSlideTimingStartTime{0.f};
+    engine::Transient<float> _railSlideElapsedTime{0.f};
+    engine::Transient<bool> _railSlideDecelerationStarted{false};
 };
 
 }  // namespace Vexa::Game::Components::Player

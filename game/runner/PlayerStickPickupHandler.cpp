@@ -20,8 +20,8 @@ namespace Vexa::Game::Components::Player {
 using Characters::CharacterManager;
 
 // The stick root is the growth area's stick controller when it has one, else the area itself;
-// the stick anchor, the trail effects and the gold-collector marker belong to the track's stick
-// components and join here once they are in the game.
+// the stick anchor and the trail effects belong to the track's stick components and join here
+// once they are in the game. The lifted stick is marked as the rail gold's collector.
 tasks::Task<> PlayerStickPickupHandler::DoPickupSequence(engine::Ref<engine::Transform> growthArea, int collectedPieces) {
     PlayerController* player = PlayerController::Instance();
     PlayerWeaponSpawner* spawner = player != nullptr ? player->GetPlayerWeaponSpawner() : nullptr;
@@ -62,6 +62,8 @@ tasks::Task<> PlayerStickPickupHandler::DoPickupSequence(engine::Ref<engine::Tra
         body->SetUseGravity(false);
     }
     _attachedRailSlideStickRb = body;
+    if (stickRoot->GetComponent<Sticks::StickGoldCollector>() == nullptr)
+        stickRoot->gameObject()->AddComponent<Sticks::StickGoldCollector>();
 
     if (zone != nullptr) {
         _attachedRailSlideStick = stickRoot;
@@ -120,24 +122,6 @@ void PlayerStickPickupHandler::OnDestroy() {
     _growthCompletedHook = 0;
     if (!_lifetime.IsCancellationRequested()) _lifetime.Cancel();
     _lifetime.Dispose();
-}
-
-std::unique_ptr<engine::Component> PlayerStickPickupHandler::Clone() const {
-    auto copy = std::make_unique<PlayerStickPickupHandler>();
-    copy->stickPickupOffset = stickPickupOffset;
-    copy->attachDelaySeconds = attachDelaySeconds;
-    copy->stickJumpDuration = stickJumpDuration;
-    copy->stickJumpEase = stickJumpEase;
-    copy->stickFallForwardImpulse = stickFallForwardImpulse;
-    copy->stickFallSideImpulseRange = stickFallSideImpulseRange;
-    copy->stickFallUpImpulse = stickFallUpImpulse;
-    copy->stickFallTorqueImpulse = stickFallTorqueImpulse;
-    copy->stickFallAngularVelocityMin = stickFallAngularVelocityMin;
-    copy->stickFallAngularVelocityMax = stickFallAngularVelocityMax;
-    copy->stickFallDrag = stickFallDrag;
-    copy->stickFallAngularDrag = stickFallAngularDrag;
-    copy->stickDestroyDelayAfterFallSeconds = stickDestroyDelayAfterFallSeconds;
-    return copy;
 }
 
 }  // namespace Vexa::Game::Components::Player

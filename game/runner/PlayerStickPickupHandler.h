@@ -8,6 +8,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 #include "platform/tasks/CancellationToken.h"
@@ -21,7 +22,7 @@ class Transform;
 
 namespace Vexa::Game::Components::Player {
 
-class PlayerStickPickupHandler final : public engine::Behaviour {
+class PlayerStickPickupHandler final : public engine::Cloneable<PlayerStickPickupHandler> {
 public:
     // The sequence for a completed growth area (the track's stick growth area raises it);
     // collectedPieces sizes the sliding camera's pull-back.
@@ -32,7 +33,7 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const PlayerStickPickupHandler&) const = default;
 
     // Scene values.
     glm::vec3 stickPickupOffset{0.f, -1.5f, 0.f};
@@ -50,10 +51,10 @@ public:
     float stickDestroyDelayAfterFallSeconds = 5.5f;
 
 private:
-    tasks::CancellationTokenSource _lifetime;
-    engine::Subscription _growthCompletedHook = 0;
-    engine::Ref<engine::Transform> _attachedRailSlideStick;
-    engine::Ref<engine::Rigidbody> _attachedRailSlideStickRb;
+    engine::Transient<tasks::CancellationTokenSource> _lifetime;
+    engine::Transient<engine::Subscription> _growthCompletedHook{0};
+    engine::Transient<engine::Ref<engine::Transform>> _attachedRailSlideStick;
+    engine::Transient<engine::Ref<engine::Rigidbody>> _attachedRailSlideStickRb;
 };
 
 }  // namespace Vexa::Game::Components::Player

@@ -133,26 +133,4 @@ void Rail::Awake() {
     }
 }
 
-std::unique_ptr<engine::Component> Rail::Clone() const {
-    auto copy = std::make_unique<Rail>();
-    const engine::Transform* root = transform();
-    copy->leftRail = leftRail;
-    copy->rightRail = rightRail;
-    copy->_leftRailPath = PathBelow(root, leftRail.get());
-    copy->_rightRailPath = PathBelow(root, rightRail.get());
-    copy->rarityColorRenderers = rarityColorRenderers;
-    for (const auto& renderer : rarityColorRenderers)
-        copy->_rendererPaths.push_back(renderer ? PathBelow(root, renderer->transform()) : std::nullopt);
-    copy->colorProperty = colorProperty;
-    copy->defaultHalfWidth = defaultHalfWidth;
-    copy->railLength = railLength;
-    copy->tier = tier;
-    copy->goldCoinPrefab = goldCoinPrefab;
-    copy->goldCountPerBar = goldCountPerBar;
-    copy->railBarWidth = railBarWidth;
-    copy->goldHeightOffset = goldHeightOffset;
-    copy->coinSpawnOffset = coinSpawnOffset;
-    return copy;
-}
-
 }  // namespace Vexa::Game::Components::RailSlideZones

@@ -11,6 +11,7 @@
 #include <glm/vec4.hpp>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Ref.h"
 #include "platform/render/Material.h"
 
@@ -22,7 +23,7 @@ class Transform;
 
 namespace Vexa::Game::Components::RailSlideZones {
 
-class Rail final : public engine::Behaviour {
+class Rail final : public engine::Cloneable<Rail> {
 public:
     // Measures.
     engine::Transform* LeftRail() const { return leftRail.get(); }
@@ -46,7 +47,7 @@ public:
     void SpawnCoinsOnBar(engine::Transform* barTransform, bool isLeftBar);
 
     void Awake() override;
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const Rail&) const = default;
 
     // Scene values.
     engine::Ref<engine::Transform> leftRail;
@@ -61,14 +62,14 @@ public:
     float railBarWidth = 1.f;
     float goldHeightOffset = 0.5f;
     glm::vec3 coinSpawnOffset{0.f};
-    std::vector<engine::Ref<engine::GameObject>> spawnedCoins;
+    engine::Transient<std::vector<engine::Ref<engine::GameObject>>> spawnedCoins;
 
 private:
-    engine::MaterialPropertyBlock _mpb;
-    // Where a copy finds its own bars and renderers (paths below the template's root).
-    std::optional<std::string> _leftRailPath;
-    std::optional<std::string> _rightRailPath;
-    std::vector<std::optional<std::string>> _rendererPaths;
+    engine::Transient<engine::MaterialPropertyBlock> _mpb;
+    // Path slots left empty: Instantiate already points a copy at its own bars and renderers.
+    engine::Transient<std::optional<std::string>> _leftRailPath;
+    engine::Transient<std::optional<std::string>> _rightRailPath;
+    engine::Transient<std::vector<std::optional<std::string>>> _rendererPaths;
 };
 
 }  // namespace Vexa::Game::Components::RailSlideZones

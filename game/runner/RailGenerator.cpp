@@ -398,18 +398,4 @@ void RailGenerator::ApplyFullLocalScaleOneForSpawnedRailsAndCheckpoints() {
     _checkpointBeforeFirstRailDefaultScale = kFullScale;
 }
 
-std::unique_ptr<engine::Component> RailGenerator::Clone() const {
-    auto copy = std::make_unique<RailGenerator>();
-    static_cast<RailLayout&>(*copy) = static_cast<const RailLayout&>(*this);
-    copy->container = container;
-    copy->_containerPath = PathBelow(transform(), container.get());
-    copy->railPrefab = railPrefab;
-    copy->skillCheckPointPrefab = skillCheckPointPrefab;
-    copy->railRevealStaggerDelay = railRevealStaggerDelay;
-    copy->railRevealStaggerDelayReferencePassable = railRevealStaggerDelayReferencePassable;
-    copy->railRevealScaleDuration = railRevealScaleDuration;
-    copy->railRevealScaleEase = railRevealScaleEase;
-    return copy;
-}
-
 }  // namespace Vexa::Game::Components::RailSlideZones

@@ -11,6 +11,7 @@
 
 #include "game/runner/RailLayout.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Ref.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/Tween.h"
@@ -25,7 +26,7 @@ namespace Vexa::Game::Components::RailSlideZones {
 class RailGroundSegmentManager;
 class RailSlideController;
 
-class RailGenerator final : public engine::Behaviour, public RailLayout {
+class RailGenerator final : public engine::Cloneable<RailGenerator>, public RailLayout {
 public:
     RailGroundSegmentManager* GetRailGroundSegmentManager() const { return railGroundSegmentManager.get(); }
     RailSlideController* Zone() const { return railSlideController.get(); }
@@ -65,7 +66,7 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const RailGenerator&) const = default;
 
     // Scene values.
     engine::Ref<engine::Transform> container;
@@ -86,16 +87,17 @@ private:
     // Hiding waits while the world tutorial holds the rails visible during its flythrough.
     static bool IsRailVisibilityLockedByTutorial();
 
-    engine::Ref<RailSlideController> railSlideController;
-    std::vector<engine::Ref<engine::Transform>> _railTransforms;
-    std::vector<glm::vec3> _railDefaultLocalScales;
-    engine::Ref<engine::Transform> _checkpointBeforeFirstRail;
-    glm::vec3 _checkpointBeforeFirstRailDefaultScale{1.f};
-    std::vector<bool> _railSlotRevealed;
-    tween::Tween _staggeredRailRevealTween;
-    bool _railRevealSlowdownCapActive = false;
-    int _railRevealSlowdownCapInclusiveEnd = -1;
-    std::optional<std::string> _containerPath;  // a copy's own container below its root
+    engine::Transient<engine::Ref<RailSlideController>> railSlideController;
+    engine::Transient<std::vector<engine::Ref<engine::Transform>>> _railTransforms;
+    engine::Transient<std::vector<glm::vec3>> _railDefaultLocalScales;
+    engine::Transient<engine::Ref<engine::Transform>> _checkpointBeforeFirstRail;
+    engine::Transient<glm::vec3> _checkpointBeforeFirstRailDefaultScale{1.f};
+    engine::Transient<std::vector<bool>> _railSlotRevealed;
+    engine::Transient<tween::Tween> _staggeredRailRevealTween;
+    engine::Transient<bool> _railRevealSlowdownCapActive{false};
+    engine::Transient<int> _railRevealSlowdownCapInclusiveEnd{-1};
+    // Path slot left empty: Instantiate already points a copy at its own container.
+    engine::Transient<std::optional<std::string>> _containerPath;
 };
 
 }  // namespace Vexa::Game::Components::RailSlideZones

@@ -10,6 +10,7 @@
 #include "game/level/LevelManager.h"
 #include "game/runner/Rail.h"
 #include "game/runner/RailGenerator.h"
+#include "game/track/StickGrowthArea.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Instantiate.h"
@@ -18,10 +19,11 @@
 
 namespace Vexa::Game::Components::RailSlideZones {
 
-// Only the carried stick collects: the stick pickup marks it with the track's stick-gold
-// collector component, which this check looks for once that component is in the game.
-void RailGoldPickup::NotifyTriggerEnter(engine::Collider*) {
-    if (isCollected) return;
+// Only the carried stick collects: the stick pickup marks it with a stick-gold collector, and a
+// collider on or under the marked object takes the coin. The troops' own colliders do not.
+void RailGoldPickup::NotifyTriggerEnter(engine::Collider* other) {
+    if (isCollected || other == nullptr) return;
+    if (other->GetComponentInParent<Sticks::StickGoldCollector>() != nullptr) Collect();
 }
 
 void RailGoldPickup::Collect() {
@@ -40,21 +42,10 @@ void RailGoldPickup::ResetPickup() {
     gameObject()->SetActive(true);
 }
 
-std::unique_ptr<engine::Component> RailGoldPickup::Clone() const {
-    auto copy = std::make_unique<RailGoldPickup>();
-    copy->goldAmount = goldAmount;
-    copy->fbCollect = fbCollect;
-    return copy;
-}
-
 void RailGoldPickupColliderProxy::Awake() { pickup = GetComponentInParent<RailGoldPickup>(); }
 
 void RailGoldPickupColliderProxy::OnTriggerEnter(engine::Collider* other) {
     if (RailGoldPickup* target = pickup.get()) target->NotifyTriggerEnter(other);
-}
-
-std::unique_ptr<engine::Component> RailGoldPickupColliderProxy::Clone() const {
-    return std::make_unique<RailGoldPickupColliderProxy>();
 }
 
 std::vector<float> RailGoldSpawner::LateralOffsets(int goldCount, float _railWidth, float _centerGapWidth) {
@@ -108,17 +99,6 @@ void RailGoldSpawner::SpawnGoldOnSingleRail(int railIndex) {
         gold->transform()->SetRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
         spawnedGolds.emplace_back(gold);
     }
-}
-
-std::unique_ptr<engine::Component> RailGoldSpawner::Clone() const {
-    auto copy = std::make_unique<RailGoldSpawner>();
-    copy->goldPrefab = goldPrefab;
-    copy->goldCountPerRail = goldCountPerRail;
-    copy->railWidth = railWidth;
-    copy->centerGapWidth = centerGapWidth;
-    copy->goldHeightOffset = goldHeightOffset;
-    copy->railGenerator = railGenerator;
-    return copy;
 }
 
 }  // namespace Vexa::Game::Components::RailSlideZones

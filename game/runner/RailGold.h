@@ -8,6 +8,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Ref.h"
 
 namespace engine {
@@ -23,7 +24,7 @@ namespace Vexa::Game::Components::RailSlideZones {
 
 class RailGenerator;
 
-class RailGoldPickup final : public engine::Behaviour {
+class RailGoldPickup final : public engine::Cloneable<RailGoldPickup> {
 public:
     void NotifyTriggerEnter(engine::Collider* other);
     // Pays the gold into the wallet and the level's tally, once until reset.
@@ -31,24 +32,24 @@ public:
     void ResetPickup();
 
     void OnTriggerEnter(engine::Collider* other) override { NotifyTriggerEnter(other); }
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const RailGoldPickup&) const = default;
 
     std::int64_t goldAmount = 1;
     engine::Ref<Qd::Zelvo::Runtime::ZelvoPlayer> fbCollect;
-    bool isCollected = false;
+    engine::Transient<bool> isCollected{false};
 };
 
 // On a child collider of a coin: forwards its trigger to the coin.
-class RailGoldPickupColliderProxy final : public engine::Behaviour {
+class RailGoldPickupColliderProxy final : public engine::Cloneable<RailGoldPickupColliderProxy> {
 public:
     void Awake() override;
     void OnTriggerEnter(engine::Collider* other) override;
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const RailGoldPickupColliderProxy&) const = default;
 
     engine::Ref<RailGoldPickup> pickup;
 };
 
-class RailGoldSpawner final : public engine::Behaviour {
+class RailGoldSpawner final : public engine::Cloneable<RailGoldSpawner> {
 public:
     void SpawnFromGenerator(RailGenerator* generator);
     void Refresh();
@@ -57,7 +58,7 @@ public:
     // Sideways offsets from a rail's centre, left coins first: ceil(c / 2) left, floor(c / 2) right.
     static std::vector<float> LateralOffsets(int goldCount, float railWidth, float centerGapWidth);
 
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const RailGoldSpawner&) const = default;
 
     engine::Ref<engine::GameObject> goldPrefab;
     int goldCountPerRail = 4;
@@ -65,7 +66,7 @@ public:
     float centerGapWidth = 0.3f;
     float goldHeightOffset = 1.f;
     engine::Ref<RailGenerator> railGenerator;
-    std::vector<engine::Ref<engine::GameObject>> spawnedGolds;
+    engine::Transient<std::vector<engine::Ref<engine::GameObject>>> spawnedGolds;
 
 private:
     void SpawnGoldOnSingleRail(int railIndex);

@@ -143,16 +143,6 @@ engine::Material* RailGroundSegmentManager::ResolveSkillClaimMaterial() {
     return layouts[static_cast<size_t>(index)]->SkillClaimPlatformMaterial();
 }
 
-std::unique_ptr<engine::Component> RailGroundSegmentManager::Clone() const {
-    auto copy = std::make_unique<RailGroundSegmentManager>();
-    if (segmentsRoot.get() != transform()) copy->segmentsRoot = segmentsRoot;
-    copy->segmentPrefab = segmentPrefab;
-    copy->groundYOffsetBelowRail = groundYOffsetBelowRail;
-    copy->segmentWidthFallback = segmentWidthFallback;
-    copy->zoneSegmentExtraLength = zoneSegmentExtraLength;
-    return copy;
-}
-
 void RailGroundSegmentView::Configure(float length, float width) {
     if (!scaleRoot) return;
     const glm::vec3 scale = scaleRoot->localScale();
@@ -177,19 +167,6 @@ void RailGroundSegmentView::Awake() {
         _renderers[i].Resolve(root);
         groundMaterialRenderers[i] = _renderers[i].ref;
     }
-}
-
-std::unique_ptr<engine::Component> RailGroundSegmentView::Clone() const {
-    auto copy = std::make_unique<RailGroundSegmentView>();
-    const engine::Transform* root = transform();
-    copy->scaleRoot = scaleRoot;
-    copy->_scaleRoot = ChildRef<engine::Transform>::Of(root, scaleRoot);
-    copy->baseLength = baseLength;
-    copy->baseWidth = baseWidth;
-    copy->groundMaterialRenderers = groundMaterialRenderers;
-    for (const auto& renderer : groundMaterialRenderers)
-        copy->_renderers.push_back(ChildRef<engine::Renderer>::Of(root, renderer));
-    return copy;
 }
 
 }  // namespace Vexa::Game::Components::RailSlideZones

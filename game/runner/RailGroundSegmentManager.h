@@ -9,6 +9,7 @@
 
 #include "game/runner/ChildRefs.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Ref.h"
 
 class DB_Era;
@@ -24,7 +25,7 @@ namespace Vexa::Game::Components::RailSlideZones {
 
 class RailGenerator;
 
-class RailGroundSegmentManager final : public engine::Behaviour {
+class RailGroundSegmentManager final : public engine::Cloneable<RailGroundSegmentManager> {
 public:
     void RebuildFromRails(RailGenerator* generator);
 
@@ -37,7 +38,7 @@ public:
     // The current layout's skill-claim material; none when any step of the lookup is missing.
     static engine::Material* ResolveSkillClaimMaterial();
 
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const RailGroundSegmentManager&) const = default;
 
     // Scene values.
     engine::Ref<engine::Transform> segmentsRoot;
@@ -47,23 +48,23 @@ public:
     float zoneSegmentExtraLength = 2.f;
 
 private:
-    std::vector<engine::Ref<engine::Transform>> _segments;
-    float _builtZoneEndZ = 0.f;
-    bool _hasBuiltZoneEndZ = false;
-    float _builtGroundY = 0.f;
-    bool _hasBuiltGroundY = false;
-    float _builtGroundSegmentLengthZ = 0.f;
-    bool _hasBuiltGroundSegmentLengthZ = false;
+    engine::Transient<std::vector<engine::Ref<engine::Transform>>> _segments;
+    engine::Transient<float> _builtZoneEndZ{0.f};
+    engine::Transient<bool> _hasBuiltZoneEndZ{false};
+    engine::Transient<float> _builtGroundY{0.f};
+    engine::Transient<bool> _hasBuiltGroundY{false};
+    engine::Transient<float> _builtGroundSegmentLengthZ{0.f};
+    engine::Transient<bool> _hasBuiltGroundSegmentLengthZ{false};
 };
 
 // On the segment template: its size at scale 1 and the renderers that take the ground material.
-class RailGroundSegmentView final : public engine::Behaviour {
+class RailGroundSegmentView final : public engine::Cloneable<RailGroundSegmentView> {
 public:
     void Configure(float length, float width);
     void ApplyGroundMaterial(engine::Material* material);
 
     void Awake() override;
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const RailGroundSegmentView&) const = default;
 
     engine::Ref<engine::Transform> scaleRoot;
     float baseLength = 1.f;
@@ -71,9 +72,9 @@ public:
     std::vector<engine::Ref<engine::Renderer>> groundMaterialRenderers;
 
 private:
-    // Filled on a copy: its own scale root and renderers.
-    std::optional<ChildRef<engine::Transform>> _scaleRoot;
-    std::vector<ChildRef<engine::Renderer>> _renderers;
+    // Path slots left empty: Instantiate already points a copy at its own scale root and renderers.
+    engine::Transient<std::optional<ChildRef<engine::Transform>>> _scaleRoot;
+    engine::Transient<std::vector<ChildRef<engine::Renderer>>> _renderers;
 };
 
 }  // namespace Vexa::Game::Components::RailSlideZones

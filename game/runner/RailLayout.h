@@ -11,6 +11,8 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "platform/engine/Cloneable.h"
+
 namespace Vexa::Game::Components::RailSlideZones {
 
 class RailLayout {
@@ -23,9 +25,12 @@ public:
         int railCount = 1;
         int goldCountPerBar = 0;
         glm::vec3 coinSpawnOffset{0.f};
+
+        bool operator==(const RarityHalfWidthData&) const = default;
     };
 
     virtual ~RailLayout() = default;
+    bool operator==(const RailLayout&) const = default;
 
     // Read-only values.
     int RailCount() const { return railCount; }
@@ -62,7 +67,7 @@ public:
     glm::vec3 GetCoinSpawnOffsetForTierIndex(int tierIndex);
 
     // The rails the stick can pass; negative until the zone is sized from the Water balance.
-    int _passableRailCountForGroundSegment = -1;
+    engine::Transient<int> _passableRailCountForGroundSegment{-1};
 
     // Editor values.
     int railCount = 5;
@@ -93,13 +98,14 @@ protected:
     // Length of the rail template's Rail, when the template has one (the angle-driven spans).
     virtual std::optional<float> TemplateRailLength() const { return std::nullopt; }
 
-    std::vector<glm::vec4> _skillRarityColors;
-    std::vector<std::string> _skillRarityNames;
-    std::vector<int> _skillRarityRailCounts;
-    std::vector<int> _skillRarityGoldCountsPerBar;
-    std::vector<glm::vec3> _skillRarityCoinSpawnOffsets;
-    bool _rarityColorsLoaded = false;
-    std::vector<int> _layoutTierRailCounts;
+    // Caches of the tables and spans.
+    engine::Transient<std::vector<glm::vec4>> _skillRarityColors;
+    engine::Transient<std::vector<std::string>> _skillRarityNames;
+    engine::Transient<std::vector<int>> _skillRarityRailCounts;
+    engine::Transient<std::vector<int>> _skillRarityGoldCountsPerBar;
+    engine::Transient<std::vector<glm::vec3>> _skillRarityCoinSpawnOffsets;
+    engine::Transient<bool> _rarityColorsLoaded{false};
+    engine::Transient<std::vector<int>> _layoutTierRailCounts;
 
 private:
     float EndFactor() const;

@@ -53,14 +53,4 @@ void RailSlideController::OnPlayerEnter() {
     // track's stick pieces are in the game.
 }
 
-std::unique_ptr<engine::Component> RailSlideController::Clone() const {
-    auto copy = std::make_unique<RailSlideController>();
-    copy->fbOnPlayerEnter = fbOnPlayerEnter;
-    copy->entryDetector = entryDetector;
-    copy->startZ = startZ;
-    copy->endZ = endZ;
-    copy->lastRailEndY = lastRailEndY;
-    return copy;
-}
-
 }  // namespace Vexa::Game::Components::RailSlideZones

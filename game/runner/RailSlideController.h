@@ -6,6 +6,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 
@@ -21,7 +22,7 @@ namespace Vexa::Game::Components::RailSlideZones {
 
 class RailGenerator;
 
-class RailSlideController final : public engine::Behaviour {
+class RailSlideController final : public engine::Cloneable<RailSlideController> {
 public:
     // Extent, written by the zone's generator.
     void InitializeZone(float _startZ, float _endZ, float lastRailY);
@@ -40,7 +41,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const RailSlideController&) const = default;
 
     // Scene values.
     engine::Ref<Qd::Zelvo::Runtime::ZelvoPlayer> fbOnPlayerEnter;
@@ -50,9 +51,9 @@ public:
     float lastRailEndY = 0.f;
 
 private:
-    engine::Ref<RailGenerator> _railGenerator;
-    bool _entered = false;
-    engine::Subscription _entrySubscription = 0;
+    engine::Transient<engine::Ref<RailGenerator>> _railGenerator;
+    engine::Transient<bool> _entered{false};
+    engine::Transient<engine::Subscription> _entrySubscription{0};
 };
 
 }  // namespace Vexa::Game::Components::RailSlideZones

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Ref.h"
 #include "platform/render/animator/AnimationEventReceiver.h"
 
@@ -11,7 +12,7 @@ namespace Vexa::Game::Components::Characters {
 
 class CharacterManager;
 
-class ShootHelper final : public engine::Behaviour, public engine::IAnimationEventReceiver {
+class ShootHelper final : public engine::Cloneable<ShootHelper>, public engine::IAnimationEventReceiver {
 public:
     // Takes the clip event "OnShoot".
     bool OnAnimationEvent(std::string_view functionName, const engine::AnimationEvent& event) override;
@@ -19,10 +20,10 @@ public:
     // The animation event; at most one shot per character, or one volley, per frame.
     void OnShoot();
 
-    std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<ShootHelper>(); }
+    bool operator==(const ShootHelper&) const = default;
 
-    engine::Ref<CharacterManager> cachedCharacterManager;
-    bool hasCheckedForCharacterManager = false;
+    engine::Transient<engine::Ref<CharacterManager>> cachedCharacterManager;
+    engine::Transient<bool> hasCheckedForCharacterManager{false};
     inline static int lastShootFrame = -1;
     inline static int lastPerCharacterShootFrame = -1;
     inline static engine::Ref<CharacterManager> lastPerCharacterShootManager;

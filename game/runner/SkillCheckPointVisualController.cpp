@@ -64,22 +64,4 @@ void SkillCheckPointVisualController::Awake() {
     rebind(_text, targetText);
 }
 
-std::unique_ptr<engine::Component> SkillCheckPointVisualController::Clone() const {
-    auto copy = std::make_unique<SkillCheckPointVisualController>();
-    const engine::Transform* root = transform();
-    copy->_leftBone = ChildRef<engine::Transform>::Of(root, leftFrameBone);
-    copy->_rightBone = ChildRef<engine::Transform>::Of(root, rightFrameBone);
-    copy->_rendererA = ChildRef<engine::Renderer>::Of(root, targetRendererA);
-    copy->_rendererB = ChildRef<engine::Renderer>::Of(root, targetRendererB);
-    copy->_text = ChildRef<engine::Text>::Of(root, targetText);
-    copy->leftFrameBone = leftFrameBone;
-    copy->rightFrameBone = rightFrameBone;
-    copy->targetRendererA = targetRendererA;
-    copy->colorPropertyA = colorPropertyA;
-    copy->targetRendererB = targetRendererB;
-    copy->colorPropertyB = colorPropertyB;
-    copy->targetText = targetText;
-    return copy;
-}
-
 }  // namespace Vexa::Game::Components::RailSlideZones

@@ -9,6 +9,7 @@
 #include <glm/vec4.hpp>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Ref.h"
 #include "platform/render/Material.h"
 #include "game/runner/ChildRefs.h"
@@ -21,7 +22,7 @@ class Transform;
 
 namespace Vexa::Game::Components::RailSlideZones {
 
-class SkillCheckPointVisualController final : public engine::Behaviour {
+class SkillCheckPointVisualController final : public engine::Cloneable<SkillCheckPointVisualController> {
 public:
     void SetColor(const glm::vec4& color);
     void SetText(const std::string* value);
@@ -33,7 +34,7 @@ public:
     void SetVisual(const glm::vec4& color, std::string_view value);
 
     void Awake() override;
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const SkillCheckPointVisualController&) const = default;
 
     // Scene values.
     engine::Ref<engine::Transform> leftFrameBone;
@@ -47,11 +48,11 @@ public:
 private:
     void Tint(engine::Renderer* renderer, const std::string& property, const glm::vec4& color);
 
-    std::unique_ptr<engine::MaterialPropertyBlock> _mpb;
-    // Filled on a copy: where its own bones, renderers and label sit.
-    std::optional<ChildRef<engine::Transform>> _leftBone, _rightBone;
-    std::optional<ChildRef<engine::Renderer>> _rendererA, _rendererB;
-    std::optional<ChildRef<engine::Text>> _text;
+    engine::Transient<std::unique_ptr<engine::MaterialPropertyBlock>> _mpb;
+    // Path slots left empty: Instantiate already points a copy at its own bones, renderers and label.
+    engine::Transient<std::optional<ChildRef<engine::Transform>>> _leftBone, _rightBone;
+    engine::Transient<std::optional<ChildRef<engine::Renderer>>> _rendererA, _rendererB;
+    engine::Transient<std::optional<ChildRef<engine::Text>>> _text;
 };
 
 }  // namespace Vexa::Game::Components::RailSlideZones

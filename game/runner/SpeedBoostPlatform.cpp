@@ -54,10 +54,4 @@ void SpeedBoostPlatform::OnTriggerExit(engine::Collider* other) {
     if (auto* player = Player::PlayerController::Instance()) player->UnregisterActiveSpeedBoostPlatform(this);
 }
 
-std::unique_ptr<engine::Component> SpeedBoostPlatform::Clone() const {
-    auto copy = std::make_unique<SpeedBoostPlatform>();
-    copy->speedMultiplier = speedMultiplier;
-    return copy;
-}
-
 }  // namespace Vexa::Game::Components::SpeedBoost

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Ref.h"
 
 namespace engine {
@@ -13,7 +14,7 @@ class Collider;
 
 namespace Vexa::Game::Components::SpeedBoost {
 
-class SpeedBoostPlatform final : public engine::Behaviour {
+class SpeedBoostPlatform final : public engine::Cloneable<SpeedBoostPlatform> {
 public:
     static constexpr const char* PhysicsLayerName = "Collectible";
 
@@ -23,7 +24,7 @@ public:
     void Awake() override;
     void OnTriggerEnter(engine::Collider* other) override;
     void OnTriggerExit(engine::Collider* other) override;
-    std::unique_ptr<engine::Component> Clone() const override;
+    bool operator==(const SpeedBoostPlatform&) const = default;
 
     float speedMultiplier = 1.5f;
     engine::Ref<engine::BoxCollider> triggerCollider;

@@ -5,12 +5,16 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
 
 #include "content/scenes/GameContent.h"
 #include "game/testing/ShippedGame.h"
 #include "data/core/DB_Currency.h"
 #include "data/core/DB_CurrencyBalance.h"
 #include "data/core/DB_PlayerProgress.h"
+#include "data/events/DB_EventPassDefinition.h"
 #include "game/boot/GameManager.h"
 #include "game/boot/WalletManager.h"
 #include "game/level/LevelCreator.h"
@@ -19,6 +23,9 @@
 #include "game/runner/PlayerController.h"
 #include "game/runner/PlayerRailSlideController.h"
 #include "game/combat/WeaponController.h"
+#include "game/runner/CharacterManager.h"
+#include "game/runner/RailGold.h"
+#include "events/passes/EventPassManager.h"
 #include "game/track/GiantController.h"
 #include "game/track/GiantDroppedTroopPickup.h"
 #include "game/track/StickGrowthArea.h"
@@ -31,6 +38,7 @@
 #include "platform/engine/testing/Harness.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/physics/Physics.h"
 
 namespace {
 
@@ -53,7 +61,8 @@ protected:
     };
 
     // Runs the built level; the squad holds `water` when it comes near the stick growth area.
-    Slide Play(std::int64_t water) {
+    // onSlide runs once the squad is on the rails.
+    Slide Play(std::int64_t water, const std::function<void()>& onSlide = {}) {
         Slide slide;
         auto* creator = engine::SceneManager::FindFirstObjectByType<RunnerLevel::LevelCreation::LevelCreator>();
         Player::PlayerController* player = Player::PlayerController::Instance();
@@ -85,6 +94,7 @@ protected:
         if (!h.StepUntil([&] { return rails->IsRailSliding() || player->transform()->position().z > pastZ; }, 60 * 90))
             return slide.stopped = "rails", slide;
         slide.pieces = area->CollectedStickPieceCount();
+        if (onSlide && rails->IsRailSliding()) onSlide();
         h.StepUntil(
             [&] {
                 slide.furthestRail = std::max(slide.furthestRail, rails->CurrentRailIndex());
@@ -127,6 +137,65 @@ TEST_F(ShippedRun, AShippedLevelsStickGrowsFromWaterAndCarriesTheSquadFurtherOnT
     const Slide dry = Play(0);
     EXPECT_EQ(dry.pieces, 0) << dry.stopped;
     EXPECT_GT(wet.furthestRail, dry.furthestRail);
+}
+
+// The gold on the rails of that level. The coins sit where the squad does not slide past them
+// (it runs behind the rails' start), so two of them are moved during the slide: one just ahead
+// of the carried stick, which takes it, paying its gold into the wallet and counting for the
+// event pass that counts gold; one before the holding troop, whose own collider does not.
+TEST_F(ShippedRun, TheCarriedStickCollectsRailGoldAndTheGoldPassCountsIt) {
+    Boot();
+    DB_PlayerProgress::E_Default()->SetCurrentLevelIndex(3);
+    ASSERT_TRUE(Reload());
+    using Vexa::Game::Managers::EventPass::EventPassManager;
+    EventPassManager* pass = EventPassManager::Instance();
+    ASSERT_NE(pass, nullptr);
+    DB_EventPassDefinition::GetEntity(std::string_view("Gold Rush"))->SetOrderInRotation(-1);
+    pass->ActivateFromIntro(true);
+    ASSERT_NE(pass->ActiveDefinition(), nullptr);
+    ASSERT_EQ(pass->ActiveDefinition()->name(), "Gold Rush");
+    DB_CurrencyBalance* gold = Vexa::Game::Managers::WalletManager::Instance()->GetBalance(DB_Currency::E_Gold());
+    ASSERT_NE(gold, nullptr);
+    const std::int64_t goldBefore = gold->Amount();
+    auto* creator = engine::SceneManager::FindFirstObjectByType<RunnerLevel::LevelCreation::LevelCreator>();
+    auto* area = creator->CurrentLevelRoot()->GetComponentInChildren<Sticks::StickGrowthArea>(true);
+    ASSERT_NE(area, nullptr);
+    auto* rails = Player::PlayerController::Instance()->GetComponent<Player::PlayerRailSlideController>();
+    std::vector<RailSlideZones::RailGoldPickup*> coins =
+        creator->CurrentLevelRoot()->GetComponentsInChildren<RailSlideZones::RailGoldPickup>(true);
+    ASSERT_GE(coins.size(), 2u);  // the rails' coins
+    RailSlideZones::RailGoldPickup* swept = coins[0];
+    RailSlideZones::RailGoldPickup* passedByTroop = coins[1];
+    bool placed = false;
+
+    const Slide wet = Play(24, [&] {
+        // Midway along a rail, where the stick runs level.
+        if (!h.StepUntil([&] { return rails->CurrentRailIndex() >= 2 || !rails->IsRailSliding(); }, 60 * 20)) return;
+        h.Step(20);
+        Sticks::StickGrowthController* stick = area->GrowthController();
+        Characters::CharacterManager* holder = nullptr;
+        for (auto* c : engine::SceneManager::FindObjectsByType<Characters::CharacterManager>())
+            if (c->IsMainCharacter()) holder = c;
+        if (!rails->IsRailSliding() || stick == nullptr || holder == nullptr) return;
+        // Out of the rails' container, which the end of a tutorial step may hide meanwhile.
+        engine::Transform* level = creator->CurrentLevelRoot()->transform();
+        swept->transform()->SetParent(level, true);
+        passedByTroop->transform()->SetParent(level, true);
+        swept->transform()->SetPosition(stick->transform()->position() + glm::vec3(3.f, 0.f, 0.6f));
+        passedByTroop->transform()->SetPosition(holder->transform()->position() + glm::vec3(0.f, 0.5f, 1.f));
+        engine::Physics::SyncTransforms();
+        placed = true;
+    });
+    ASSERT_TRUE(placed) << wet.stopped;
+    EXPECT_TRUE(swept->isCollected);
+    EXPECT_FALSE(swept->gameObject()->activeSelf());
+    EXPECT_FALSE(passedByTroop->isCollected);
+    std::int64_t collected = 0;
+    for (RailSlideZones::RailGoldPickup* coin : coins)
+        if (coin->isCollected) collected += coin->goldAmount;
+    EXPECT_GE(collected, swept->goldAmount);
+    EXPECT_EQ(gold->Amount() - goldBefore, collected);
+    EXPECT_EQ(pass->MetricProgress(), collected);
 }
 
 // The first level's giant walks ahead of the squad, which shoots it from behind: each troop that

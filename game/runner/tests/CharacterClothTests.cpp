@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "core/EventManager.h"
@@ -15,6 +16,9 @@
 #include "data/world/DB_Era.h"
 #include "game/runner/CharacterClothManager.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Instantiate.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/testing/CopyCheck.h"
 #include "platform/engine/testing/Harness.h"
 #include "platform/tabledb/Database.h"
 
@@ -97,6 +101,31 @@ TEST_F(Cloth, TheLeadWeaponPicksItsOutfitAndOnlyAChangeRaisesTheEvent) {
     EXPECT_EQ(Active(), (std::vector<bool>{false, false, false}));
     cloth->SetClothForWeapon(weapons[0]);
     EXPECT_EQ(changes, 1);
+}
+
+// A copy of a live character holds the same outfit lists, pointing at its own outfits, and
+// switches only those; the original's listeners stay with the original.
+TEST_F(Cloth, ACopyOfTheCharacterSwitchesItsOwnOutfits) {
+    cloth->SetClothForWeapon(weapons[1]);
+    engine::GameObject* copyObject = engine::Instantiate(cloth->gameObject());
+    EXPECT_EQ(engine::testing::CopyDifferences(cloth->gameObject(), copyObject), std::vector<std::string>{});
+    auto* copy = copyObject->GetComponent<CharacterClothManager>();
+    ASSERT_NE(copy, nullptr);
+    std::vector<engine::GameObject*> copiedOutfits;
+    for (const auto& outfit : copy->timelineClothLists.at(0).eraClothLists.at(1).cloths) {
+        ASSERT_NE(outfit.get(), nullptr);
+        EXPECT_EQ(outfit->transform()->parent(), copyObject->transform());
+        copiedOutfits.push_back(outfit.get());
+    }
+    ASSERT_EQ(copiedOutfits.size(), 3u);
+
+    copy->SetClothForWeapon(weapons[2]);
+    copy->SetClothForWeapon(weapons[0]);
+    EXPECT_TRUE(copiedOutfits[0]->activeSelf());
+    EXPECT_FALSE(copiedOutfits[1]->activeSelf());
+    EXPECT_FALSE(copiedOutfits[2]->activeSelf());
+    EXPECT_EQ(Active(), (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(changes, 0);
 }
 
 TEST_F(Cloth, MergesOfTheLeadSlotChangeTheOutfitAfterAShortWait) {

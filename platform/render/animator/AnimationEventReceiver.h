@@ -12,6 +12,8 @@ class IAnimationEventReceiver {
 public:
     virtual ~IAnimationEventReceiver() = default;
     virtual bool OnAnimationEvent(std::string_view functionName, const AnimationEvent& event) = 0;
+    // Receivers hold no scene values (components' defaulted comparisons go through this).
+    bool operator==(const IAnimationEventReceiver&) const { return true; }
 };
 
 }  // namespace engine
