@@ -3,8 +3,6 @@
 // as its template (references into the template read as the copy's own parts).
 #include <gtest/gtest.h>
 
-#include <iostream>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -40,32 +38,18 @@ TEST_F(TemplateCopy, EveryRegisteredTemplateCopiesEveryValue) {
     engine::GameObject* holder = engine::GameObject::Create("Copies");
     holder->SetActive(false);
     std::vector<std::string> differences;
-    std::set<std::string> handWritten;  // components still copied by a hand-written Clone
-    std::vector<std::string> dropped;
     for (engine::GameObject* original : templates) {
         ASSERT_NE(original, nullptr);
         engine::GameObject* copy = engine::Instantiate(original, holder->transform());
         ASSERT_NE(copy, nullptr) << original->name();
-        for (const std::string& d : engine::testing::CopyDifferences(original, copy)) {
-            const auto note = d.find(" has a hand-written Clone");
-            if (note != std::string::npos)
-                handWritten.insert(d.substr(d.find(": ") + 2, note - d.find(": ") - 2));
-            else if (d.find(" components, the original has ") != std::string::npos)
-                dropped.push_back(d);  // a component without Clone (Instantiate warns)
-            else
-                differences.push_back(d);
-        }
+        // A hand-written Clone cannot be compared and a component without one is left out of the
+        // copy: both are differences here, as is any value the copy does not hold.
+        for (const std::string& d : engine::testing::CopyDifferences(original, copy)) differences.push_back(d);
         engine::DestroyImmediate(copy);
     }
     std::string all;
     for (const std::string& d : differences) all += d + "\n";
     EXPECT_TRUE(differences.empty()) << differences.size() << " differences:\n" << all;
-    // Components not yet on Cloneable cannot be compared, and those without any Clone are left
-    // out of copies: both are listed, not failed, until they move to Cloneable.
-    std::string pending;
-    for (const std::string& type : handWritten) pending += " " + type;
-    for (const std::string& d : dropped) std::cout << "left out of the copy: " << d << "\n";
-    if (!handWritten.empty()) std::cout << handWritten.size() << " component types with a hand-written Clone:" << pending << "\n";
 }
 
 // The water jets' slider templates: a copy keeps its slider with the template's range and value,
