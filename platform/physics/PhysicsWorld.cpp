@@ -128,7 +128,7 @@ void PhysicsWorld::Sync(bool withBodies) {
             TakeChain(c);
         }
         if (withBodies && (!still || c->_bodyEpoch != _bodyEpoch || (c->_syncedBody && !IsLive(c->_syncedBody)))) {
-            c->_syncedBody = c->attachedRigidbody();
+            c->_syncedBody = BodyOf(c);
             c->_bodyEpoch = _bodyEpoch;
         }
         _active.push_back(c);
@@ -151,6 +151,20 @@ void PhysicsWorld::TakeChain(Collider* c) {
         c->_chain[n++] = {t, t->localPosition(), t->localRotation(), t->localScale()};
     }
     c->_chainLength = n;
+}
+
+Rigidbody* PhysicsWorld::BodyOf(const Collider* c) {
+    if (!c->gameObject()) return nullptr;
+    if (_bodyHoldersStamp != _syncStamp || _bodyHolders.empty()) {
+        _bodyHolders.clear();
+        for (const Rigidbody* body : _bodies)
+            if (IsLive(body) && body->gameObject()) _bodyHolders.insert(body->gameObject());
+        _bodyHoldersStamp = _syncStamp;
+    }
+    for (const Transform* t = c->transform(); t; t = t->parent())
+        if (_bodyHolders.count(t->gameObject()))
+            if (Rigidbody* body = t->gameObject()->GetComponent<Rigidbody>()) return body;
+    return nullptr;
 }
 
 bool PhysicsWorld::ChainHolds(const Collider* c) {
