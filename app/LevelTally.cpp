@@ -119,7 +119,7 @@ void LevelTally::Collect() {
     // kinds a component is depends on its type alone, so the casts run once per type.
     engine::SceneManager::ForEachObject(true, [&](engine::GameObject* go) {
         for (engine::Component* c : go->components()) {
-            if (!engine::IsLive(c)) continue;
+            if (c == go->transform() || !engine::IsLive(c)) continue;
             const std::type_info* type = &typeid(*c);
             auto known = _kinds.find(type);
             if (known == _kinds.end())
