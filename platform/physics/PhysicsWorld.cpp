@@ -155,11 +155,17 @@ void PhysicsWorld::TakeChain(Collider* c) {
 
 Rigidbody* PhysicsWorld::BodyOf(const Collider* c) {
     if (!c->gameObject()) return nullptr;
-    if (_bodyHoldersStamp != _syncStamp || _bodyHolders.empty()) {
+    // Taken again once a body came or went; one not yet on an object is looked for next time.
+    // Objects whose body died since stay in the set: GetComponent below finds no body on them.
+    if (_bodyHoldersEpoch != _bodyEpoch || _bodyHoldersPartial) {
         _bodyHolders.clear();
-        for (const Rigidbody* body : _bodies)
-            if (IsLive(body) && body->gameObject()) _bodyHolders.insert(body->gameObject());
-        _bodyHoldersStamp = _syncStamp;
+        _bodyHoldersPartial = false;
+        for (const Rigidbody* body : _bodies) {
+            if (!IsLive(body)) continue;
+            if (body->gameObject()) _bodyHolders.insert(body->gameObject());
+            else _bodyHoldersPartial = true;
+        }
+        _bodyHoldersEpoch = _bodyEpoch;
     }
     for (const Transform* t = c->transform(); t; t = t->parent())
         if (_bodyHolders.count(t->gameObject()))
@@ -318,6 +324,8 @@ void PhysicsWorld::Reset() {
     _pairs.clear();
     _found.clear();
     _events.clear();
+    _bodyHolders.clear();
+    _bodyHoldersEpoch = 0;
     _stale = true;
 }
 

@@ -91,8 +91,9 @@ private:
 
     std::vector<Collider*> _colliders;
     std::vector<Rigidbody*> _bodies;
-    std::unordered_set<const GameObject*> _bodyHolders;  // objects with a body, at the last BodyOf
-    std::uint32_t _bodyHoldersStamp = 0;                // the sync they were taken at
+    std::unordered_set<const GameObject*> _bodyHolders;  // objects that held a body when taken
+    std::uint64_t _bodyHoldersEpoch = 0;                // the body epoch they were taken at
+    bool _bodyHoldersPartial = false;                   // a live body was on no object then
     std::uint64_t _nextSerial = 1;
     std::uint64_t _bodyEpoch = 1;      // changes whenever a body is added or removed
     std::uint32_t _queryStamp = 0;
