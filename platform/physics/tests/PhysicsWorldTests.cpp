@@ -150,8 +150,7 @@ TEST(PhysicsWorld, AMovingCollidersContactsFollowItsNearestBodyAsBodiesAndParent
     troop->AddComponent<ContactRecorder>(&journal);
     auto* troopBody = troop->AddComponent<Rigidbody>();
     troopBody->SetIsKinematic(true);
-    GameObject* other = GameObject::Create("Other");
-    other->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    GameObject* other = GameObject::Create("Other");  // gets its body later
     other->AddComponent<ContactRecorder>(&journal);
     GameObject* pickup = GameObject::Create("Pickup", troop->transform());
     pickup->AddComponent<BoxCollider>()->SetIsTrigger(true);
@@ -173,6 +172,7 @@ TEST(PhysicsWorld, AMovingCollidersContactsFollowItsNearestBodyAsBodiesAndParent
     EXPECT_EQ(heard(), std::vector<std::string>{"Squad"});
     troop->AddComponent<Rigidbody>()->SetIsKinematic(true);
     EXPECT_EQ(heard(), std::vector<std::string>{"Troop"});
+    other->AddComponent<Rigidbody>()->SetIsKinematic(true);
     pickup->transform()->SetParent(other->transform());
     EXPECT_EQ(heard(), std::vector<std::string>{"Other"});
 }
