@@ -39,6 +39,13 @@ void Take(engine::Component* component, std::vector<engine::Ref<T>>& refs) {
     if (T* t = dynamic_cast<T*>(component)) refs.emplace_back(t);
 }
 
+enum Kind : unsigned { kGate = 1, kGiant = 2, kObstacle = 4, kBullet = 8 };
+
+template <typename T>
+unsigned KindIf(engine::Component* component, Kind kind) {
+    return dynamic_cast<T*>(component) != nullptr ? kind : 0u;
+}
+
 }  // namespace
 
 LevelTally::LevelTally(std::function<void(const std::string&)> print) : _print(std::move(print)) {
@@ -108,14 +115,26 @@ void LevelTally::Collect() {
     _levelGiants.clear();
     _levelObstacles.clear();
     _poolBullets.clear();
-    // One walk over every object, inactive ones too, for the four kinds the tally follows.
+    // One walk over every object, inactive ones too, for the four kinds the tally follows. Which
+    // kinds a component is depends on its type alone, so the casts run once per type.
     engine::SceneManager::ForEachObject(true, [&](engine::GameObject* go) {
         for (engine::Component* c : go->components()) {
-            if (!engine::IsLive(c)) continue;
-            Take(c, _levelGates);
-            Take(c, _levelGiants);
-            Take(c, _levelObstacles);
-            Take(c, _poolBullets);
+            if (c == go->transform() || !engine::IsLive(c)) continue;
+            const std::type_info* type = &typeid(*c);
+            auto known = _kinds.find(type);
+            if (known == _kinds.end())
+                known = _kinds
+                            .emplace(type, KindIf<Gates::GateController>(c, kGate) |
+                                               KindIf<Giant::GiantController>(c, kGiant) |
+                                               KindIf<Obstacles::ObstacleController>(c, kObstacle) |
+                                               KindIf<Bullets::BulletController>(c, kBullet))
+                            .first;
+            const unsigned kinds = known->second;
+            if (kinds == 0) continue;
+            if (kinds & kGate) Take(c, _levelGates);
+            if (kinds & kGiant) Take(c, _levelGiants);
+            if (kinds & kObstacle) Take(c, _levelObstacles);
+            if (kinds & kBullet) Take(c, _poolBullets);
         }
         return true;
     });

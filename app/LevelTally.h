@@ -7,6 +7,8 @@
 #include <set>
 #include <utility>
 #include <string>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "core/EventListener.h"
@@ -74,6 +76,8 @@ private:
     std::vector<engine::Ref<Vexa::Game::Components::Giant::GiantController>> _levelGiants;
     std::vector<engine::Ref<Vexa::Game::Components::Obstacles::ObstacleController>> _levelObstacles;
     std::vector<engine::Ref<Vexa::Game::Components::Bullets::BulletController>> _poolBullets;
+    // Which of the four kinds each component type seen is (a bit per kind), so Collect casts once a type.
+    std::unordered_map<const std::type_info*, unsigned> _kinds;
     std::set<int> _liveBullets;                 // bullets in flight at the last frame
     int _bullets = 0;                           // bullets that left the pool this level
     int _framesToCollect = 0;

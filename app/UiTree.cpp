@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <functional>
 #include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/canvas/Canvas.h"
@@ -35,8 +36,8 @@ using Vexa::UI::Core::Components::Element::UISelectable;
 constexpr glm::vec2 kReference{1080.f, 1920.f};
 
 // "Vexa::UI::Core::Components::UIButton" -> "UIButton"; template arguments dropped.
-std::string ShortTypeName(const engine::Component* c) {
-    const char* mangled = typeid(*c).name();
+std::string DemangledShortName(const std::type_info& type) {
+    const char* mangled = type.name();
     int status = 0;
     char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
     std::string name = status == 0 && demangled ? demangled : mangled;
@@ -44,6 +45,15 @@ std::string ShortTypeName(const engine::Component* c) {
     if (const auto lt = name.find('<'); lt != std::string::npos) name.erase(lt);
     if (const auto colon = name.rfind("::"); colon != std::string::npos) name.erase(0, colon + 2);
     return name;
+}
+
+// The same, demangled once per type: the headless player asks for it for every object it walks.
+const std::string& ShortTypeName(const engine::Component* c) {
+    static std::unordered_map<const std::type_info*, std::string> names;
+    const std::type_info* type = &typeid(*c);
+    auto it = names.find(type);
+    if (it == names.end()) it = names.emplace(type, DemangledShortName(*type)).first;
+    return it->second;
 }
 
 bool LiveAndEnabled(const engine::Component* c) {

@@ -42,10 +42,9 @@ void UIBehaviour::SendDidApplyAnimationProperties(GameObject* go) {
 }
 
 void UIBehaviour::NotifyChildrenChanges() {
-    // Copy: a handler may add or destroy components.
-    const std::vector<UIBehaviour*> snapshot = Registry();
+    // The walk only reads and notes; the handlers, which may add or destroy components, run after it.
     std::vector<Ref<UIBehaviour>> changed, moved;
-    for (UIBehaviour* b : snapshot) {
+    for (UIBehaviour* b : Registry()) {
         if (!IsLive(b) || !b->gameObject() || !b->isActiveAndEnabled()) continue;
         Transform* t = b->gameObject()->transform();
         if (b->_childrenSeen && b->_seenParent != t->parent()) moved.emplace_back(b);

@@ -34,20 +34,23 @@ GameObject* GameObject::CreateWithTransform(std::string name, std::unique_ptr<Tr
     t->_parent = parent;
     if (parent) parent->_children.push_back(t);
     else scene._roots.push_back(t);
+    go->RefreshActiveInHierarchy();
     return go;
 }
 
-bool GameObject::activeInHierarchy() const {
-    if (!IsLive(this)) return false;
-    for (const GameObject* go = this; go; go = go->ParentObject())
-        if (!go->_activeSelf) return false;
-    return true;
+void GameObject::RefreshActiveInHierarchy() {
+    const GameObject* parent = ParentObject();
+    const bool active = _activeSelf && (parent == nullptr || parent->_activeInHierarchy);
+    if (active == _activeInHierarchy) return;  // the subtree already agrees
+    _activeInHierarchy = active;
+    for (Transform* child : _transform->_children) child->gameObject()->RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool active) {
     if (_activeSelf == active || !IsLive(this)) return;
     const bool was = activeInHierarchy();
     _activeSelf = active;
+    RefreshActiveInHierarchy();
     const bool now = activeInHierarchy();
     if (was == now) return;
     if (now) Lifecycle::Activated(this);

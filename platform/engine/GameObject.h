@@ -38,7 +38,8 @@ public:
     void SetLayer(int layer) { _layer = layer; }
 
     bool activeSelf() const { return _activeSelf; }
-    bool activeInHierarchy() const;
+    // Kept by SetActive and SetParent over the whole subtree, so a query walks no parents.
+    bool activeInHierarchy() const { return _activeInHierarchy && IsLive(this); }
     void SetActive(bool active);
 
     Transform* transform() const { return _transform; }
@@ -105,6 +106,8 @@ private:
     static GameObject* CreateWithTransform(std::string name, std::unique_ptr<Transform> transform, Transform* parent);
     void Attach(std::unique_ptr<Component> component);
     const GameObject* ParentObject() const;
+    // Sets the cached hierarchy flag of this object and its descendants from the active flags.
+    void RefreshActiveInHierarchy();
     // Calls visit(object) over this object and its descendants while it returns true.
     void VisitHierarchy(bool includeInactive, const std::function<bool(const GameObject*)>& visit) const;
 
@@ -116,6 +119,7 @@ private:
     std::string _tag = "Untagged";
     int _layer = 0;
     bool _activeSelf = true;
+    bool _activeInHierarchy = true;  // this and every ancestor active
     bool _destroyQueued = false;
     bool _hasDeadComponents = false;
     Scene* _scene = nullptr;

@@ -86,6 +86,7 @@ GameObject* Prefabs::Copy(const GameObject* original, Transform* parent, bool in
     copy->_tag = original->_tag;
     copy->_layer = original->_layer;
     copy->_activeSelf = inactive ? false : original->_activeSelf;
+    copy->RefreshActiveInHierarchy();
     for (Component* c : original->components()) {
         if (c == original->transform()) continue;
         std::unique_ptr<Component> cloned = CloneNoted(*c, remap);

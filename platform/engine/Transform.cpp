@@ -147,6 +147,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     } else {
         go->scene()._roots.push_back(this);
     }
+    go->RefreshActiveInHierarchy();
 
     if (worldPositionStays) {
         SetPosition(worldPosition);

@@ -128,7 +128,7 @@ void PhysicsWorld::Sync(bool withBodies) {
             TakeChain(c);
         }
         if (withBodies && (!still || c->_bodyEpoch != _bodyEpoch || (c->_syncedBody && !IsLive(c->_syncedBody)))) {
-            c->_syncedBody = c->attachedRigidbody();
+            c->_syncedBody = BodyOf(c);
             c->_bodyEpoch = _bodyEpoch;
         }
         _active.push_back(c);
@@ -151,6 +151,26 @@ void PhysicsWorld::TakeChain(Collider* c) {
         c->_chain[n++] = {t, t->localPosition(), t->localRotation(), t->localScale()};
     }
     c->_chainLength = n;
+}
+
+Rigidbody* PhysicsWorld::BodyOf(const Collider* c) {
+    if (!c->gameObject()) return nullptr;
+    // Taken again once a body came or went; one not yet on an object is looked for next time.
+    // Objects whose body died since stay in the set: GetComponent below finds no body on them.
+    if (_bodyHoldersEpoch != _bodyEpoch || _bodyHoldersPartial) {
+        _bodyHolders.clear();
+        _bodyHoldersPartial = false;
+        for (const Rigidbody* body : _bodies) {
+            if (!IsLive(body)) continue;
+            if (body->gameObject()) _bodyHolders.insert(body->gameObject());
+            else _bodyHoldersPartial = true;
+        }
+        _bodyHoldersEpoch = _bodyEpoch;
+    }
+    for (const Transform* t = c->transform(); t; t = t->parent())
+        if (_bodyHolders.count(t->gameObject()))
+            if (Rigidbody* body = t->gameObject()->GetComponent<Rigidbody>()) return body;
+    return nullptr;
 }
 
 bool PhysicsWorld::ChainHolds(const Collider* c) {
@@ -304,6 +324,8 @@ void PhysicsWorld::Reset() {
     _pairs.clear();
     _found.clear();
     _events.clear();
+    _bodyHolders.clear();
+    _bodyHoldersEpoch = 0;
     _stale = true;
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -64,6 +65,9 @@ private:
     static bool CellRange(const Bounds& box, long& c0, long& c1);
     static void TakeChain(Collider* collider);
     static bool ChainHolds(const Collider* collider);
+    // The collider's attachedRigidbody, looked up through the objects that hold a body (taken
+    // once a sync) so the parents' other components are not searched.
+    Rigidbody* BodyOf(const Collider* collider);
 
     // Pairs are keyed by the colliders' serials, lower first, so lists sort and compare.
     struct Pair {
@@ -87,6 +91,9 @@ private:
 
     std::vector<Collider*> _colliders;
     std::vector<Rigidbody*> _bodies;
+    std::unordered_set<const GameObject*> _bodyHolders;  // objects that held a body when taken
+    std::uint64_t _bodyHoldersEpoch = 0;                // the body epoch they were taken at
+    bool _bodyHoldersPartial = false;                   // a live body was on no object then
     std::uint64_t _nextSerial = 1;
     std::uint64_t _bodyEpoch = 1;      // changes whenever a body is added or removed
     std::uint32_t _queryStamp = 0;

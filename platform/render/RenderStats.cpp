@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include <fmt/format.h>
@@ -50,6 +52,21 @@ void AddStrip(std::array<std::int64_t, 3>& v, int points) {
     v[1] += 2 * (points - 1);
     v[2] += 2 * points;
 }
+enum class StripKind { None, Line, Trail };
+
+// Whether a renderer draws a line or a trail depends on its type alone: cast once per type.
+StripKind StripKindOf(const Renderer* r) {
+    static std::unordered_map<const std::type_info*, StripKind> kinds;
+    const std::type_info* type = &typeid(*r);
+    auto it = kinds.find(type);
+    if (it == kinds.end()) {
+        const StripKind kind = dynamic_cast<const LineRenderer*>(r)    ? StripKind::Line
+                               : dynamic_cast<const TrailRenderer*>(r) ? StripKind::Trail
+                                                                       : StripKind::None;
+        it = kinds.emplace(type, kind).first;
+    }
+    return it->second;
+}
 }  // namespace
 
 RenderStatsRecorder RenderStatsRecorder::StartNew(std::string_view counterName, int capacity) {
@@ -84,12 +101,14 @@ void RenderStatsRecorder::SampleFrame() {
     std::array<std::int64_t, 3> v{};
     for (Renderer* r : Renderer::all()) {
         if (!IsLive(r) || !r->isActiveAndEnabled()) continue;
-        if (const auto* line = dynamic_cast<const LineRenderer*>(r)) {
+        const StripKind kind = StripKindOf(r);
+        if (kind == StripKind::Line) {
+            const auto* line = dynamic_cast<const LineRenderer*>(r);
             AddStrip(v, line->positionCount() + (line->loop() && line->positionCount() > 2 ? 1 : 0));
             continue;
         }
-        if (const auto* trail = dynamic_cast<const TrailRenderer*>(r)) {
-            AddStrip(v, trail->positionCount());
+        if (kind == StripKind::Trail) {
+            AddStrip(v, dynamic_cast<const TrailRenderer*>(r)->positionCount());
             continue;
         }
         const Mesh* mesh = r->drawnMesh();

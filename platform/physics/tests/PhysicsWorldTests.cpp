@@ -140,6 +140,43 @@ TEST(PhysicsWorld, CollidersOnAChildOfABodyAlsoReachTheBodysObject) {
     EXPECT_EQ(journal.size(), 3u);
 }
 
+TEST(PhysicsWorld, AMovingCollidersContactsFollowItsNearestBodyAsBodiesAndParentsChange) {
+    testing::Harness h;
+    Journal journal;
+    GameObject* squad = GameObject::Create("Squad");
+    squad->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    squad->AddComponent<ContactRecorder>(&journal);
+    GameObject* troop = GameObject::Create("Troop", squad->transform());
+    troop->AddComponent<ContactRecorder>(&journal);
+    auto* troopBody = troop->AddComponent<Rigidbody>();
+    troopBody->SetIsKinematic(true);
+    GameObject* other = GameObject::Create("Other");  // gets its body later
+    other->AddComponent<ContactRecorder>(&journal);
+    GameObject* pickup = GameObject::Create("Pickup", troop->transform());
+    pickup->AddComponent<BoxCollider>()->SetIsTrigger(true);
+    pickup->AddComponent<Mover>(0.001f);  // moves every step, never out of the hand
+    GameObject* hand = GameObject::Create("Hand");
+    hand->AddComponent<SphereCollider>();
+
+    // Which body objects hear the contact over a few steps.
+    auto heard = [&] {
+        journal.clear();
+        h.Step(3, kFixed);
+        std::vector<std::string> who;
+        for (const char* name : {"Squad", "Troop", "Other"})
+            if (Count(journal, std::string(name) + ":Stay(Hand)") > 0) who.push_back(name);
+        return who;
+    };
+    EXPECT_EQ(heard(), std::vector<std::string>{"Troop"});
+    DestroyImmediate(troopBody);  // the next body up is the squad's
+    EXPECT_EQ(heard(), std::vector<std::string>{"Squad"});
+    troop->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    EXPECT_EQ(heard(), std::vector<std::string>{"Troop"});
+    other->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    pickup->transform()->SetParent(other->transform());
+    EXPECT_EQ(heard(), std::vector<std::string>{"Other"});
+}
+
 TEST(PhysicsWorld, ContactsAreFoundAlongTheWholeTrack) {
     testing::Harness h;
     Journal journal;
