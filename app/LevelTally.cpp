@@ -14,6 +14,7 @@
 #include "game/track/ObstacleController.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/Transform.h"
 #include "platform/engine/Time.h"
 
 namespace vexa::app {
