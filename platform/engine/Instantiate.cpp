@@ -78,7 +78,7 @@ namespace {
 }  // namespace
 
 GameObject* Prefabs::Copy(const GameObject* original, Transform* parent, bool inactive,
-                          detail::CopyRemapScope& remap) {
+                          detail::CopyRemapScope& remap, const GameObject* root) {
     GameObject* copy =
         GameObject::CreateWithTransform(original->name(), CopyTransform(*original->transform(), remap), parent);
     remap.Map(original, copy);
@@ -99,8 +99,11 @@ GameObject* Prefabs::Copy(const GameObject* original, Transform* parent, bool in
         remap.Map(c, cloned.get());
         copy->Attach(std::move(cloned));
     }
-    for (int i = 0; i < original->transform()->childCount(); ++i)
-        Copy(original->transform()->GetChild(i)->gameObject(), copy->transform(), false, remap);
+    if (root == nullptr) root = copy;
+    for (int i = 0; i < original->transform()->childCount(); ++i) {
+        const GameObject* child = original->transform()->GetChild(i)->gameObject();
+        if (child != root) Copy(child, copy->transform(), false, remap, root);
+    }
     return copy;
 }
 

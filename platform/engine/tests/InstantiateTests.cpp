@@ -87,6 +87,26 @@ TEST(Instantiate, CopiesTheHierarchyAndWakesItOnceComplete) {
     EXPECT_EQ(j, (Journal{"gun':Awake", "gun':OnEnable"}));
 }
 
+// A copy placed inside its own original (under the original itself or one of its parts) copies
+// the original as it was, once, without copying the copy.
+TEST(Instantiate, ACopyPlacedInsideItsOriginalCopiesTheOriginalAsItWas) {
+    testing::Harness h;
+    for (const char* under : {"", "Part", "Part/Tip"}) {
+        SCOPED_TRACE(under);
+        WiredTemplate t;
+        Transform* parent = *under ? t.root->transform()->Find(under) : t.root->transform();
+        ASSERT_NE(parent, nullptr);
+        GameObject* copy = Instantiate(t.root, parent);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->transform()->parent(), parent);
+        EXPECT_EQ(copy->transform()->childCount(), 1);
+        Transform* tip = copy->transform()->Find("Part/Tip");
+        ASSERT_NE(tip, nullptr);
+        EXPECT_EQ(tip->childCount(), 0) << "the copy holds no copy of itself";
+        EXPECT_EQ(copy->transform()->Find("Part")->childCount(), 1);
+    }
+}
+
 TEST(Instantiate, PrefabsByName) {
     testing::Harness h;
     Prefabs::Register("Coin", [](Transform* parent) {
