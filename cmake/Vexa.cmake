@@ -1,6 +1,13 @@
 # Shared helpers for the module CMakeLists files.
 
 set(VEXA_WARNINGS -Wall -Wextra -Wno-unused-parameter -Woverloaded-virtual -Wshadow)
+# GCC 12's -Wrestrict reports overlapping copies that cannot happen in std::string's
+# "literal" + string once optimised (GCC bug 105329), all over the code: off in GCC 12
+# optimised builds; the debug build, which never raises it falsely, keeps it.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+   AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND VEXA_WARNINGS $<$<NOT:$<CONFIG:Debug>>:-Wno-restrict>)
+endif()
 # scripts/test builds with warnings as errors, so a new warning fails the run.
 option(VEXA_WERROR "Treat warnings as errors" OFF)
 if(VEXA_WERROR)

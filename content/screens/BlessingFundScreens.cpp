@@ -45,12 +45,6 @@ namespace {
 
 using namespace screens;
 
-engine::Image* Icon(const std::string& name, engine::Transform* parent, glm::vec2 centre, glm::vec2 size) {
-    auto* image = Rect(name, parent, centre, size)->gameObject()->AddComponent<engine::Image>();
-    image->SetRaycastTarget(false);
-    return image;
-}
-
 engine::GameObject* Mark(const std::string& name, engine::Transform* parent, glm::vec2 centre, glm::vec2 size,
                          glm::vec4 colour) {
     engine::Image* image = Icon(name, parent, centre, size);
@@ -68,19 +62,12 @@ void Stack(engine::Transform* parent, float spacing) {
     group->SetChildForceExpandHeight(false);
 }
 
-// A hub button whose face sits in a Container child, so a hidden button shows nothing.
+// A shown hub button with its title at the top of its face.
 template <typename T>
 T* HubButton(const std::string& name, engine::Transform* parent, glm::vec2 centre, glm::vec2 size,
              const std::string& title, engine::Transform*& face) {
-    engine::RectTransform* rect = Rect(name, parent, centre, size);
-    rect->gameObject()->SetActive(false);
-    engine::RectTransform* container = Stretch("Container", rect);
-    container->gameObject()->AddComponent<engine::Image>()->SetColor({0.3f, 0.22f, 0.45f, 1.f});
-    auto* button = rect->gameObject()->AddComponent<T>();
-    button->Container = container->gameObject();
-    button->VisibilityState = UIElement::eVisibility::Shown;
-    Label("Title", container, {size.x / 2, size.y - 25}, {size.x - 10, 40}, title, 30.f);
-    face = container;
+    auto* button = FacedButton<T>(name, parent, centre, size, {0.3f, 0.22f, 0.45f, 1.f}, true, face);
+    Label("Title", face, {size.x / 2, size.y - 25}, {size.x - 10, 40}, title, 30.f);
     return button;
 }
 

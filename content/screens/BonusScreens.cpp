@@ -55,12 +55,6 @@ T* TypedButton(const std::string& name, engine::Transform* parent, glm::vec2 cen
     return button;
 }
 
-engine::Image* Icon(const std::string& name, engine::Transform* parent, glm::vec2 centre, glm::vec2 size) {
-    auto* image = Rect(name, parent, centre, size)->gameObject()->AddComponent<engine::Image>();
-    image->SetRaycastTarget(false);
-    return image;
-}
-
 engine::GameObject* Look(const std::string& name, engine::Transform* parent) {
     engine::GameObject* look = Stretch(name, parent)->gameObject();
     return look;

@@ -108,22 +108,12 @@ void RegisterEventLevel(const std::string& name, LevelLayout (*layout)()) {
         });
 }
 
-engine::Image* Picture(const std::string& name, engine::Transform* parent, glm::vec2 centre, glm::vec2 size) {
-    auto* image = screens::Rect(name, parent, centre, size)->gameObject()->AddComponent<engine::Image>();
-    image->SetRaycastTarget(false);
-    return image;
-}
-
-engine::Text* ButtonLabel(Vexa::UI::Core::Components::Button::UIButton* button) {
-    return button->transform()->Find("Label")->GetComponent<engine::Text>();
-}
-
 // One reward slot: the currency icon over its amount.
 UIEventRewardSlot* BuildRewardSlot(engine::Transform* container) {
     engine::RectTransform* rect =
         screens::Rect("RewardSlot" + std::to_string(container->childCount()), container, {80, 80}, {160, 160});
     auto* slot = rect->gameObject()->AddComponent<UIEventRewardSlot>();
-    slot->icon = Picture("Icon", rect, {80, 100}, {100, 100});
+    slot->icon = screens::Icon("Icon", rect, {80, 100}, {100, 100});
     slot->amountText = screens::Label("Amount", rect, {80, 25}, {160, 44}, "", 36.f);
     return slot;
 }
@@ -149,7 +139,7 @@ void BuildHub(engine::Transform* canvas) {
     auto* screen = root.object->AddComponent<UIScreenEventMain>();
     WireElement(screen, root);
     engine::Transform* c = root.container;
-    screen->eventIcon = Picture("EventIcon", c, {540, 1740}, {160, 160});
+    screen->eventIcon = screens::Icon("EventIcon", c, {540, 1740}, {160, 160});
     screen->eventTitle = Label("Title", c, {540, 1600}, {900, 100}, "Giant Hunt", 72.f);
     engine::Text* tier = Label("LevelLabel", c, {540, 1500}, {700, 80}, "", 52.f);
     auto* label = tier->gameObject()->AddComponent<Vexa::Game::UI::Labels::UILabelLevel>();
@@ -196,7 +186,7 @@ void BuildEventPopup(engine::Transform* canvas) {
     ElementRoot root = MakeElementRoot("UIPopUpGameEvent", canvas, true);
     auto* popup = root.object->AddComponent<UIPopUpGameEvent>();
     engine::Transform* panel = PopupPanel(popup, root, "", {960, 1500}, {.backgroundBesidePanel = true});
-    popup->eventIcon = Picture("EventIcon", panel, {160, 1380}, {140, 140});
+    popup->eventIcon = screens::Icon("EventIcon", panel, {160, 1380}, {140, 140});
     popup->eventTitleText = Label("Title", panel, {480, 1400}, {560, 100}, "", 60.f);
     Label("DifficultyCaption", panel, {480, 1270}, {400, 50}, "Difficulty", 40.f);
     popup->difficultyText = Label("Difficulty", panel, {480, 1200}, {200, 90}, "1", 72.f);
@@ -213,7 +203,7 @@ void BuildEventPopup(engine::Transform* canvas) {
     popup->quickWinButton = quickWin;
     auto* sweep = Button("ButtonSweep", panel, {710, 520}, {400, 140}, UIPopUpGameEvent::SweepPreviousRewardsText);
     popup->sweepPreviousButton = sweep;
-    popup->sweepPreviousButtonText = ButtonLabel(sweep);
+    popup->sweepPreviousButtonText = screens::ButtonLabel(sweep);
     popup->challengeButton = Button("ButtonChallenge", panel, {480, 320}, {560, 170}, "Challenge");
 
     auto* rewarded = Button("ButtonRewardedTicket", panel, {480, 420}, {560, 170}, "Free Ticket");
@@ -302,7 +292,7 @@ void BuildCollectionPage(engine::Transform* pages, Vexa::UI::Core::Components::P
     auto* content = Button("UnlockedContent", holder, {400, 250}, {800, 500}, "");
     button->unlockedContent = content;
     button->background = content->GetComponent<engine::Image>();
-    button->iconImage = Picture("Icon", content->transform(), {130, 330}, {200, 200});
+    button->iconImage = screens::Icon("Icon", content->transform(), {130, 330}, {200, 200});
     button->titleText = Label("Title", content->transform(), {500, 400}, {560, 90}, "", 60.f);
     button->eventName = Label("EventName", content->transform(), {500, 320}, {560, 60}, "", 36.f);
     Label("DifficultyCaption", content->transform(), {250, 150}, {300, 50}, "Tier", 36.f);

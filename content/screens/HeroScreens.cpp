@@ -29,14 +29,6 @@ constexpr float kCardGap = 20.f;
 constexpr glm::vec2 kRowSize{560, 70};
 constexpr glm::vec2 kSkillCardSize{300, 120};
 
-engine::Text* ButtonLabel(UIButton* button) { return button->transform()->Find("Label")->GetComponent<engine::Text>(); }
-
-engine::Image* Picture(const std::string& name, engine::Transform* parent, glm::vec2 centre, glm::vec2 size) {
-    auto* image = Rect(name, parent, centre, size)->gameObject()->AddComponent<engine::Image>();
-    image->SetRaycastTarget(false);
-    return image;
-}
-
 engine::GameObject* Badge(const std::string& name, engine::Transform* parent, glm::vec2 centre, glm::vec2 size,
                           const std::string& text) {
     engine::RectTransform* rect = Rect(name, parent, centre, size);
@@ -53,16 +45,16 @@ UIHeroCardFrame* BuildCard(engine::Transform* container) {
     auto* card = object->AddComponent<UIHeroCardFrame>();
     card->imgCardBackground = object->GetComponent<engine::Image>();
     card->clickButton = button;
-    card->imgPortrait = Picture("Portrait", object->transform(), {120, 190}, {180, 180});
-    card->imgNameBackground = Picture("NameBackground", object->transform(), {120, 80}, {240, 50});
+    card->imgPortrait = Icon("Portrait", object->transform(), {120, 190}, {180, 180});
+    card->imgNameBackground = Icon("NameBackground", object->transform(), {120, 80}, {240, 50});
     card->txtName = Label("Name", object->transform(), {120, 80}, {240, 50}, "", 34.f);
     card->txtLevel = Label("Level", object->transform(), {30, 275}, {50, 40}, "", 30.f);
     card->equippedBadge = Badge("EquippedBadge", object->transform(), {190, 275}, {100, 40}, "Equipped");
     card->unlockingLabel = Badge("UnlockingLabel", object->transform(), {120, 130}, {220, 40}, "Unlocking");
     engine::RectTransform* bar = Rect("BottomBar", object->transform(), {120, 25}, {240, 50});
     card->bottomBar = bar->gameObject();
-    card->barFill = Picture("Fill", bar, {120, 25}, {240, 50});
-    card->imgBarIcon = Picture("Icon", bar, {25, 25}, {40, 40});
+    card->barFill = Icon("Fill", bar, {120, 25}, {240, 50});
+    card->imgBarIcon = Icon("Icon", bar, {25, 25}, {40, 40});
     card->txtBarLabel = Label("BarLabel", bar, {130, 25}, {200, 50}, "", 28.f);
     object->SetActive(true);
     return card;
@@ -76,7 +68,7 @@ UIHeroNodeRow* BuildNodeRow(engine::Transform* container) {
     engine::GameObject* object = rect->gameObject();
     object->SetActive(false);
     auto* row = object->AddComponent<UIHeroNodeRow>();
-    row->imgIcon = Picture("Icon", rect, {35, 35}, {60, 60});
+    row->imgIcon = Icon("Icon", rect, {35, 35}, {60, 60});
     row->txtDescription = Label("Description", rect, {290, 35}, {420, 60}, "", 30.f);
     row->lockedBadge = Badge("LockedBadge", rect, {530, 35}, {60, 60}, "Locked");
     row->activeBadge = Badge("ActiveBadge", rect, {530, 35}, {60, 60}, "Done");
@@ -97,7 +89,7 @@ UIHeroSkillCard* BuildSkillCard(engine::Transform* container) {
     auto* card = object->AddComponent<UIHeroSkillCard>();
     card->imgFrame = object->AddComponent<engine::Image>();
     card->imgFrame->SetRaycastTarget(false);
-    card->imgIcon = Picture("Icon", rect, {50, 60}, {80, 80});
+    card->imgIcon = Icon("Icon", rect, {50, 60}, {80, 80});
     card->txtName = Label("Name", rect, {190, 60}, {200, 100}, "", 28.f);
     card->lockedOverlay = Badge("LockedOverlay", rect, kSkillCardSize * 0.5f, kSkillCardSize, "Locked");
     object->SetActive(true);
@@ -111,7 +103,7 @@ UIHeroSlotWidget* BuildSlot(engine::Transform* parent, int slotIndex, glm::vec2 
     auto* slot = object->AddComponent<UIHeroSlotWidget>();
     slot->slotIndex = slotIndex;
     slot->clickButton = button;
-    slot->imgPortrait = Picture("Portrait", object->transform(), {150, 130}, {140, 140});
+    slot->imgPortrait = Icon("Portrait", object->transform(), {150, 130}, {140, 140});
     slot->txtState = Label("State", object->transform(), {150, 40}, {280, 40}, "", 30.f);
     slot->txtHeroName = Label("HeroName", object->transform(), {150, 200}, {280, 40}, "", 30.f);
     slot->lockedGroup = Badge("LockedGroup", object->transform(), {150, 110}, {300, 220}, "Premium");
@@ -126,7 +118,7 @@ UIHeroSkillsPopup* BuildSkillsPopup(engine::Transform* parent) {
     engine::RectTransform* root = Stretch("Root", holder);
     root->gameObject()->AddComponent<engine::Image>()->SetColor({0.05f, 0.07f, 0.12f, 0.95f});
     popup->root = root->gameObject();
-    popup->imgPortrait = Picture("Portrait", root, {540, 1500}, {260, 260});
+    popup->imgPortrait = Icon("Portrait", root, {540, 1500}, {260, 260});
     popup->txtHeroName = Label("HeroName", root, {540, 1320}, {600, 70}, "", 52.f);
     popup->txtLevel = Label("Level", root, {540, 1250}, {600, 60}, "", 40.f);
     popup->txtSectionTitle = Label("SectionTitle", root, {540, 1160}, {900, 60}, "", 40.f);
@@ -164,7 +156,7 @@ void BuildHeroPage(engine::Transform* pages, Vexa::UI::Core::Components::Paginat
     page->unlockedContent = unlocked->gameObject();
     page->slotWidgets = {BuildSlot(unlocked, 0, {360, 1560}), BuildSlot(unlocked, 1, {720, 1560})};
 
-    page->imgPortrait = Picture("Portrait", unlocked, {280, 1200}, {300, 300});
+    page->imgPortrait = Icon("Portrait", unlocked, {280, 1200}, {300, 300});
     page->txtHeroName = Label("HeroName", unlocked, {280, 1010}, {460, 70}, "", 52.f);
     page->txtLevel = Label("HeroLevel", unlocked, {280, 940}, {460, 60}, "", 40.f);
     page->txtAbilityTag = Label("AbilityTag", unlocked, {280, 880}, {460, 60}, "", 36.f);

@@ -38,7 +38,6 @@ using Vexa::Game::UI::Components::TarvexPass::UITarvexPassRewardRow;
 using Vexa::Game::UI::Popups::EventPass::UIPopUpEventPass;
 using Vexa::Game::UI::Popups::TarvexPass::UIPopUpTarvexPass;
 using Vexa::Game::UI::Popups::TarvexPass::UIPopUpTarvexPassPremium;
-using Vexa::UI::Core::Components::Element::UIElement;
 
 using namespace screens;
 
@@ -47,12 +46,6 @@ namespace {
 constexpr glm::vec2 kEventRowSize{900, 96};
 constexpr glm::vec2 kSeasonRowSize{900, 46};
 
-engine::Image* Icon(const std::string& name, engine::Transform* parent, glm::vec2 centre, glm::vec2 size) {
-    auto* image = Rect(name, parent, centre, size)->gameObject()->AddComponent<engine::Image>();
-    image->SetRaycastTarget(false);
-    return image;
-}
-
 engine::GameObject* Mark(const std::string& name, engine::Transform* parent, glm::vec2 centre, glm::vec2 size,
                          const std::string& text) {
     engine::GameObject* mark = Label(name, parent, centre, size, text, 30.f)->gameObject();
@@ -60,14 +53,20 @@ engine::GameObject* Mark(const std::string& name, engine::Transform* parent, glm
     return mark;
 }
 
-// One tier row of the event pass popup, placed below the rows already in the container.
-UIEventPassRewardRow* MakeEventPassRow(engine::Transform* container) {
+// The rect of a list's next row, below the rows already in the container; built inactive, so the
+// row wakes wired.
+engine::RectTransform* NextRowRect(engine::Transform* container, glm::vec2 size) {
     const int index = container->childCount();
     const float top = static_cast<engine::RectTransform*>(container)->rect().height;
-    engine::RectTransform* rect =
-        Rect("Row" + std::to_string(index), container, {450, top - kEventRowSize.y * (index + 0.5f)}, kEventRowSize);
+    engine::RectTransform* rect = Rect("Row" + std::to_string(index), container, {450, top - size.y * (index + 0.5f)}, size);
+    rect->gameObject()->SetActive(false);
+    return rect;
+}
+
+// One tier row of the event pass popup.
+UIEventPassRewardRow* MakeEventPassRow(engine::Transform* container) {
+    engine::RectTransform* rect = NextRowRect(container, kEventRowSize);
     engine::GameObject* object = rect->gameObject();
-    object->SetActive(false);
     auto* row = object->AddComponent<UIEventPassRewardRow>();
 
     engine::RectTransform* free = Rect("Free", rect, {190, 48}, {380, 96});
@@ -96,12 +95,8 @@ UIEventPassRewardRow* MakeEventPassRow(engine::Transform* container) {
 
 // One tier row of the season pass popup: free side, tier number and threshold, two premium slots.
 UITarvexPassRewardRow* MakeSeasonPassRow(engine::Transform* container) {
-    const int index = container->childCount();
-    const float top = static_cast<engine::RectTransform*>(container)->rect().height;
-    engine::RectTransform* rect =
-        Rect("Row" + std::to_string(index), container, {450, top - kSeasonRowSize.y * (index + 0.5f)}, kSeasonRowSize);
+    engine::RectTransform* rect = NextRowRect(container, kSeasonRowSize);
     engine::GameObject* object = rect->gameObject();
-    object->SetActive(false);
     auto* row = object->AddComponent<UITarvexPassRewardRow>();
 
     row->imgFreeIcon = Icon("FreeIcon", rect, {30, 23}, {40, 40});
@@ -223,34 +218,23 @@ void BuildSeasonPassPopups(engine::Transform* canvas) {
     }
 }
 
-// A button of type T on the stages page: its face (the image that takes touches) in a Container
-// child, so a hidden button shows nothing and catches nothing.
+// A stages-page button of the passes, hidden until its pass runs.
 template <typename T>
-T* FacedButton(const std::string& name, engine::Transform* parent, glm::vec2 centre, glm::vec2 size,
-               engine::Transform*& face) {
-    engine::RectTransform* rect = Rect(name, parent, centre, size);
-    rect->gameObject()->SetActive(false);
-    engine::RectTransform* container = Stretch("Container", rect);
-    container->gameObject()->AddComponent<engine::Image>()->SetColor({0.35f, 0.2f, 0.45f, 1.f});
-    auto* button = rect->gameObject()->AddComponent<T>();
-    button->Container = container->gameObject();
-    button->VisibilityState = UIElement::eVisibility::Hidden;
-    container->gameObject()->SetActive(false);
-    face = container;
-    return button;
+T* PassButton(const std::string& name, engine::Transform* parent, glm::vec2 centre, glm::vec2 size, engine::Transform*& face) {
+    return FacedButton<T>(name, parent, centre, size, {0.35f, 0.2f, 0.45f, 1.f}, false, face);
 }
 
 void BuildPassButtons(engine::Transform* canvas) {
     engine::Transform* stages = canvas->Find("UIScreenMain/Container/Pagination/UIPageStages/Container");
     if (stages == nullptr) return;
     engine::Transform* face = nullptr;
-    auto* banner = FacedButton<UIEventPassBanner>("ButtonEventPass", stages, {150, 1250}, {240, 120}, face);
+    auto* banner = PassButton<UIEventPassBanner>("ButtonEventPass", stages, {150, 1250}, {240, 120}, face);
     banner->bannerIcon = Icon("Icon", face, {50, 60}, {80, 80});
     Label("Label", face, {150, 85}, {170, 40}, "Event Pass", 28.f);
     banner->timerText = Label("Timer", face, {150, 35}, {170, 40}, "", 26.f);
     banner->gameObject()->SetActive(true);
 
-    auto* season = FacedButton<TarvexPassButton>("ButtonTarvexPass", stages, {540, 1250}, {240, 110}, face);
+    auto* season = PassButton<TarvexPassButton>("ButtonTarvexPass", stages, {540, 1250}, {240, 110}, face);
     Label("Label", face, {120, 85}, {220, 40}, "Tarvex Pass", 28.f);
     season->timerText = Label("Timer", face, {120, 35}, {220, 40}, "", 24.f);
     season->claimableBadge = Rect("Badge", face, {225, 105}, {36, 36})->gameObject();

@@ -35,6 +35,26 @@ engine::RectTransform* Stretch(const std::string& name, engine::Transform* paren
     return rect;
 }
 
+engine::Image* Icon(const std::string& name, engine::Transform* parent, glm::vec2 centre, glm::vec2 size) {
+    auto* image = Rect(name, parent, centre, size)->gameObject()->AddComponent<engine::Image>();
+    image->SetRaycastTarget(false);
+    return image;
+}
+
+ButtonFace BuildButtonFace(const std::string& name, engine::Transform* parent, glm::vec2 centre, glm::vec2 size,
+                           glm::vec4 colour) {
+    ButtonFace parts;
+    parts.rect = Rect(name, parent, centre, size);
+    parts.rect->gameObject()->SetActive(false);
+    parts.face = Stretch("Container", parts.rect);
+    parts.face->gameObject()->AddComponent<engine::Image>()->SetColor(colour);
+    return parts;
+}
+
+engine::Text* ButtonLabel(Vexa::UI::Core::Components::Button::UIButton* button) {
+    return button->transform()->Find("Label")->GetComponent<engine::Text>();
+}
+
 engine::Text* Label(const std::string& name, engine::Transform* parent, glm::vec2 centre, glm::vec2 size,
                     const std::string& text, float fontSize) {
     auto* label = Rect(name, parent, centre, size)->gameObject()->AddComponent<engine::Text>();

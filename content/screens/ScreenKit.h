@@ -41,6 +41,10 @@ engine::Text* Label(const std::string& name, engine::Transform* parent, glm::vec
 Vexa::UI::Core::Components::Button::UIButton* Button(const std::string& name, engine::Transform* parent,
                                                       glm::vec2 centre, glm::vec2 size, const std::string& label,
                                                       std::function<void()> onClick = {});
+// A picture that takes no touches.
+engine::Image* Icon(const std::string& name, engine::Transform* parent, glm::vec2 centre, glm::vec2 size);
+// The label a button was built with.
+engine::Text* ButtonLabel(Vexa::UI::Core::Components::Button::UIButton* button);
 Vexa::UI::Core::Components::UISlider* Slider(const std::string& name, engine::Transform* parent, glm::vec2 centre,
                                              glm::vec2 size);
 
@@ -73,6 +77,30 @@ struct PopupParts {
 };
 // The tap-to-close background, the centred panel with its title and the close button "ButtonClose".
 PopupParts BuildPopupPanel(const ElementRoot& root, const std::string& title, glm::vec2 size, const PopupLook& look);
+
+// A button's rect, built inactive, and its face: a Container child that covers it with an image of
+// the colour (the image takes the button's touches).
+struct ButtonFace {
+    engine::RectTransform* rect = nullptr;
+    engine::RectTransform* face = nullptr;
+};
+ButtonFace BuildButtonFace(const std::string& name, engine::Transform* parent, glm::vec2 centre, glm::vec2 size,
+                           glm::vec4 colour);
+
+// A button of type T whose face sits in its Container child, so a hidden button shows nothing and
+// catches nothing: shown, or hidden with the face inactive. face is set to the face.
+template <typename T>
+T* FacedButton(const std::string& name, engine::Transform* parent, glm::vec2 centre, glm::vec2 size, glm::vec4 colour,
+               bool shown, engine::Transform*& face) {
+    const ButtonFace parts = BuildButtonFace(name, parent, centre, size, colour);
+    auto* button = parts.rect->gameObject()->AddComponent<T>();
+    button->Container = parts.face->gameObject();
+    button->VisibilityState = shown ? Vexa::UI::Core::Components::Element::UIElement::eVisibility::Shown
+                                    : Vexa::UI::Core::Components::Element::UIElement::eVisibility::Hidden;
+    if (!shown) parts.face->gameObject()->SetActive(false);
+    face = parts.face;
+    return button;
+}
 
 // A popup's panel, wired into the popup: returns the panel its content goes under.
 template <typename T>

@@ -24,6 +24,7 @@
 namespace Vexa::Game::Managers::Funds {
 
 using Core::Utilities::LogSystem;
+using LiveOps::AddRewardTotal;
 using LiveOps::ClaimedTierMask;
 using OfferPopup::OfferPopupManager;
 
@@ -253,16 +254,6 @@ bool FundManager::HasPremiumRewards(const DB_FundTier* tier) {
 void FundManager::AddPremiumTierTotals(RewardTotals& totals, const DB_FundTier* tier) {
     for (const DB_FundPremiumReward* reward : tier->FundPremiumReward())
         if (reward != nullptr) AddRewardTotal(totals, reward->Currency(), reward->Amount());
-}
-
-void FundManager::AddRewardTotal(RewardTotals& totals, DB_Currency* currency, std::int64_t amount) {
-    if (currency == nullptr || amount <= 0) return;
-    for (auto& [known, total] : totals)
-        if (known == currency) {
-            total += amount;
-            return;
-        }
-    totals.emplace_back(currency, amount);
 }
 
 void FundManager::PayTotals(const RewardTotals& totals) {

@@ -12,6 +12,7 @@
 #include "core/SingletonManager.h"
 #include "platform/engine/Cloneable.h"
 #include "data/events/eFundType.h"
+#include "events/common/RewardTotals.h"
 #include "platform/engine/Event.h"
 
 class DB_Currency;
@@ -29,8 +30,7 @@ public:
     static constexpr std::string_view RewardGaItemType = "fund_reward";
     static constexpr std::string_view DebugOwner = "FundManager";
 
-    // Per currency, in the order each was first met.
-    using RewardTotals = std::vector<std::pair<DB_Currency*, std::int64_t>>;
+    using RewardTotals = LiveOps::RewardTotals;
 
     // Queries.
     bool IsFeatureEnabled() const;
@@ -80,7 +80,6 @@ private:
     static bool TryGrantInstantRewards(eFundType type, DB_FundProgress* progress);
     static bool HasPremiumRewards(const DB_FundTier* tier);
     static void AddPremiumTierTotals(RewardTotals& totals, const DB_FundTier* tier);
-    static void AddRewardTotal(RewardTotals& totals, DB_Currency* currency, std::int64_t amount);
     static void PayTotals(const RewardTotals& totals);
     static void Save();
     void HandlePrestigeLevelUp(int level);

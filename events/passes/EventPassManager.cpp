@@ -21,6 +21,7 @@ namespace Vexa::Game::Managers::EventPass {
 
 using Core::Utilities::LogSystem;
 using engine::DateTime;
+using LiveOps::AddRewardTotal;
 using LiveOps::ClaimedTierMask;
 
 namespace {
@@ -221,17 +222,6 @@ bool EventPassManager::HasAnyClaimable() {
         if (CanClaimFree(index, tiers[i]) || CanClaimPremium(index, tiers[i])) return true;
     }
     return false;
-}
-
-void EventPassManager::AddRewardTotal(RewardTotals& totals, DB_Currency* currency, std::int64_t amount) {
-    if (currency == nullptr || amount <= 0) return;
-    for (auto& [c, total] : totals) {
-        if (c == currency) {
-            total += amount;
-            return;
-        }
-    }
-    totals.emplace_back(currency, amount);
 }
 
 int EventPassManager::ClaimAllClaimable(bool premiumTrack) {

@@ -5,11 +5,11 @@
 #pragma once
 #include <cstdint>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "core/SingletonManager.h"
 #include "platform/engine/Cloneable.h"
+#include "events/common/RewardTotals.h"
 #include "events/passes/EventPassScheduler.h"
 #include "data/events/eEventPassTrackerType.h"
 #include "platform/engine/DateTime.h"
@@ -32,7 +32,7 @@ public:
     static constexpr std::string_view RewardSource = "EventPass";
     static constexpr std::string_view RewardGaItemType = "event_pass_reward";
 
-    using RewardTotals = std::vector<std::pair<DB_Currency*, std::int64_t>>;
+    using RewardTotals = LiveOps::RewardTotals;
 
     DB_EventPassProgress* Progress() const;
     bool IsFeatureEnabled() const;
@@ -61,8 +61,6 @@ public:
     bool HasAnyClaimable();
     // Claims every claimable tier of one lane, one credit per currency; the number claimed.
     int ClaimAllClaimable(bool premiumTrack);
-
-    static void AddRewardTotal(RewardTotals& totals, DB_Currency* currency, std::int64_t amount);
 
     engine::Transient<engine::Event<>> OnProgressChanged;
     engine::Transient<engine::Event<>> OnSlotChanged;

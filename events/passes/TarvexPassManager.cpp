@@ -132,13 +132,8 @@ std::vector<DB_TarvexPassPremiumReward*> TarvexPassManager::GetPremiumRewards(co
 TarvexPassManager::RewardTotals TarvexPassManager::GetTotalPremiumRewards() const {
     RewardTotals totals;
     for (const DB_TarvexPassTier* tier : GetTiers()) {
-        for (const DB_TarvexPassPremiumReward* reward : GetPremiumRewards(tier)) {
-            if (reward->Currency() == nullptr || reward->Amount() <= 0) continue;
-            auto it = std::find_if(totals.begin(), totals.end(),
-                                   [reward](const auto& entry) { return entry.first == reward->Currency(); });
-            if (it == totals.end()) totals.emplace_back(reward->Currency(), reward->Amount());
-            else it->second += reward->Amount();
-        }
+        for (const DB_TarvexPassPremiumReward* reward : GetPremiumRewards(tier))
+            LiveOps::AddRewardTotal(totals, reward->Currency(), reward->Amount());
     }
     return totals;
 }

@@ -6,11 +6,11 @@
 #pragma once
 #include <cstdint>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "core/SingletonManager.h"
 #include "platform/engine/Cloneable.h"
+#include "events/common/RewardTotals.h"
 #include "events/passes/TarvexPassScheduler.h"
 #include "platform/engine/DateTime.h"
 #include "platform/engine/Event.h"
@@ -33,7 +33,7 @@ public:
     static constexpr std::string_view SOURCE = "TarvexPass";
     static constexpr std::string_view MASK_SEPARATOR = ",";
 
-    using RewardTotals = std::vector<std::pair<DB_Currency*, std::int64_t>>;
+    using RewardTotals = LiveOps::RewardTotals;
 
     static TarvexPassManager* GetOrCreate();
     static bool HasBalance(DB_Currency* currency, std::int64_t amount);

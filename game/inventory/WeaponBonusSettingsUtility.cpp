@@ -1,13 +1,9 @@
 #include "game/inventory/WeaponBonusSettingsUtility.h"
 
-#include "data/core/DB_Currency.h"
-#include "data/core/DB_CurrencyBalance.h"
 #include "data/weapons/DB_WeaponBonusSettings.h"
+#include "game/boot/PaidClaimCheck.h"
 #include "game/boot/PlayerDataSo.h"
-#include "game/boot/WalletManager.h"
-#include "game/inventory/PaidClaimCheck.h"
 #include "platform/engine/DateTime.h"
-#include "services/analytics/AnalyticManager.h"
 
 namespace Vexa::Game::Managers {
 
@@ -66,17 +62,7 @@ bool WeaponBonusSettingsUtility::CanClaimWeaponBonusInteractable(DB_WeaponBonusS
 }
 
 bool WeaponBonusSettingsUtility::CanClaimWithPaid(DB_WeaponBonusSettings* _settings, std::string& _reason) {
-    _reason.clear();
-    auto fail = [&_reason](std::string_view reason) {
-        _reason = reason;
-        return false;
-    };
-    if (_settings == nullptr) return fail("settings_null");
-    if (!IsGatingActive(_settings)) return fail("gating_off");
-    TryExpireCooldownAndResetIfNeeded(_settings);
-    if (!IsCooldownActive(_settings)) return fail("not_in_cooldown");
-    return CheckPaidClaimQuotaAndPrice(_settings->ShowedRewardsCount(), _settings->FreeRewardCount(),
-                                       _settings->MaxRewardsPerCooldown(), _settings->PriceCurrency(), _settings->Price(), _reason);
+    return CheckPaidClaim<WeaponBonusSettingsUtility>(_settings, &DB_WeaponBonusSettings::MaxRewardsPerCooldown, _reason);
 }
 
 bool WeaponBonusSettingsUtility::TrySpendForPaidClaim(DB_WeaponBonusSettings* _settings) {
@@ -84,14 +70,7 @@ bool WeaponBonusSettingsUtility::TrySpendForPaidClaim(DB_WeaponBonusSettings* _s
     TryExpireCooldownAndResetIfNeeded(_settings);
     std::string reason;
     if (!CanClaimWithPaid(_settings, reason)) return false;
-    WalletManager* wallet = WalletManager::Instance();
-    if (wallet == nullptr) return false;
-    DB_Currency* currency = _settings->PriceCurrency();
-    wallet->SpendBalance(currency, _settings->Price(), PaidSpendSource, PaidSpendGaItemType, nullptr);
-    if (auto* analytics = AnalyticManager::Instance())
-        analytics->GoldCurrencySpent(std::string(PaidSpendSource), currency != nullptr ? currency->name() : "", _settings->Price());
-    SaveProgress();
-    return true;
+    return SpendForPaidClaim(_settings->PriceCurrency(), _settings->Price(), PaidSpendSource, PaidSpendGaItemType);
 }
 
 void WeaponBonusSettingsUtility::SaveProgress() { Core::Data::PlayerDataSo::SaveToFile(); }

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "game/boot/PaidClaimCheck.h"
+
 class DB_WeaponBonusSettings;
 
 namespace Vexa::Game::Managers {
@@ -13,7 +15,7 @@ public:
     static constexpr std::string_view RewardedPlacement = "WeaponBonus_TapPlay";
     static constexpr std::string_view PaidSpendSource = "weapon_bonus_tap_play_paid";
     static constexpr std::string_view PaidSpendGaItemType = "weapon_bonus_tap_play";
-    static constexpr std::string_view PAID_CLAIM_BLOCK_REASON_NOT_ENOUGH_CURRENCY = "not_enough_currency";
+    static constexpr std::string_view PAID_CLAIM_BLOCK_REASON_NOT_ENOUGH_CURRENCY = PaidClaimReasonNotEnoughCurrency;
 
     // The row "Default"; none when the table is empty or lacks it.
     static DB_WeaponBonusSettings* TryGetDefault();

@@ -5,13 +5,10 @@
 
 #include <fmt/format.h>
 
-#include "data/core/DB_Currency.h"
-#include "data/core/DB_CurrencyBalance.h"
 #include "data/core/DB_PlayerProgress.h"
 #include "data/shop/DB_GameSpeedBonusSettings.h"
+#include "game/boot/PaidClaimCheck.h"
 #include "game/boot/PlayerDataSo.h"
-#include "game/boot/WalletManager.h"
-#include "game/inventory/PaidClaimCheck.h"
 #include "game/combat/PlayerShooting.h"
 #include "game/finish/SkillManager.h"
 #include "game/inventory/MergeManager.h"
@@ -23,7 +20,6 @@
 #include "platform/engine/ProcessState.h"
 #include "platform/engine/TimeSpan.h"
 #include "services/ads/AdManager.h"
-#include "services/analytics/AnalyticManager.h"
 
 namespace Vexa::Game::Managers {
 
@@ -128,17 +124,7 @@ bool GameSpeedBonusModel::IsGameSpeedBonusInPaidCooldownPhase(DB_GameSpeedBonusS
 }
 
 bool GameSpeedBonusModel::CanClaimWithPaid(DB_GameSpeedBonusSettings* _settings, std::string& _reason) {
-    _reason.clear();
-    auto fail = [&_reason](std::string_view reason) {
-        _reason = reason;
-        return false;
-    };
-    if (_settings == nullptr) return fail("settings_null");
-    if (!IsGatingActive(_settings)) return fail("gating_off");
-    TryExpireCooldownAndResetIfNeeded(_settings);
-    if (!IsCooldownActive(_settings)) return fail("not_in_cooldown");
-    return CheckPaidClaimQuotaAndPrice(_settings->ShowedRewardsCount(), _settings->FreeRewardCount(),
-                                       _settings->MaxRewardPerCooldown(), _settings->PriceCurrency(), _settings->Price(), _reason);
+    return CheckPaidClaim<GameSpeedBonusModel>(_settings, &DB_GameSpeedBonusSettings::MaxRewardPerCooldown, _reason);
 }
 
 bool GameSpeedBonusModel::CanClaimGameSpeedBonusInteractable(DB_GameSpeedBonusSettings* _settings) {
@@ -156,15 +142,7 @@ bool GameSpeedBonusModel::TrySpendForPaidClaim(DB_GameSpeedBonusSettings* _setti
     TryExpireCooldownAndResetIfNeeded(_settings);
     std::string reason;
     if (!CanClaimWithPaid(_settings, reason)) return false;
-    WalletManager* wallet = WalletManager::Instance();
-    if (wallet == nullptr) return false;
-    DB_Currency* currency = _settings->PriceCurrency();
-    wallet->SpendBalance(currency, _settings->Price(), PaidSpendSource, PaidSpendGaItemType, nullptr);
-    if (auto* analytics = AnalyticManager::Instance())
-        analytics->GoldCurrencySpent(std::string(PaidSpendSource), currency != nullptr ? currency->name() : "",
-                                     _settings->Price());
-    Save();
-    return true;
+    return SpendForPaidClaim(_settings->PriceCurrency(), _settings->Price(), PaidSpendSource, PaidSpendGaItemType);
 }
 
 void GameSpeedBonusModel::ApplyBuffAfterSuccessfulClaimCore(DB_GameSpeedBonusSettings* _settings) {

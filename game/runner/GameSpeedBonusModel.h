@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "game/boot/PaidClaimCheck.h"
+
 #include "platform/engine/Event.h"
 #include "game/runner/RunnerBoostStep.h"
 
@@ -23,7 +25,7 @@ public:
     static constexpr std::string_view RewardedPlacement = "GameSpeedBonus_TapPlay";
     static constexpr std::string_view PaidSpendSource = "game_speed_bonus_tap_play_paid";
     static constexpr std::string_view PaidSpendGaItemType = "game_speed_bonus_tap_play";
-    static constexpr std::string_view PaidClaimBlockReasonNotEnoughCurrency = "not_enough_currency";
+    static constexpr std::string_view PaidClaimBlockReasonNotEnoughCurrency = PaidClaimReasonNotEnoughCurrency;
 
     // The settings row "Default", else row 0; none for an empty table.
     static DB_GameSpeedBonusSettings* TryGetDefaultSettings();

@@ -16,7 +16,11 @@ RowId DerivedRowId(std::string_view table, const RowId& owner, std::string_view 
     std::string key = "row:" + std::string(table) + "/";
     if (!owner.IsEmpty()) key += owner.ToString() + "/";
     key += name;
-    if (occurrence > 0) key += "#" + std::to_string(occurrence);
+    // Two appends, not "#" + to_string: GCC 12 warns falsely of overlapping copies (-Wrestrict) on that form.
+    if (occurrence > 0) {
+        key += '#';
+        key += std::to_string(occurrence);
+    }
     return RowId::Derive(key);
 }
 

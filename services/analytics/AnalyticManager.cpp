@@ -340,6 +340,9 @@ void AnalyticManager::LevelFailed(int currentLevelIndex, const Params* params) {
 
 Parameters AnalyticManager::GetLevelEndParameters(bool success, const Params* params) {
     Parameters p;
+    // Room for all five first: GCC 12 reports a false out-of-bounds write (-Warray-bounds) when the
+    // first one grows the empty vector in an optimised build.
+    p.reserve(5);
     p.emplace_back("last_obstacle_idx",
                    std::int64_t{HasIntVal(params, "last_obstacle_row_index") ? IntVal(params, "last_obstacle_row_index") + 1 : 0});
     p.emplace_back("era_progression", std::int64_t{FirebaseEventRules::ClampEraProgression(IntVal(params, "era_progression"))});

@@ -1,38 +1,25 @@
 #include "game/meta/gear/GearWeaponCompanion.h"
 
-#include <algorithm>
-
-#include "core/EventManager.h"
 #include "core/LogSystem.h"
-#include "data/core/DB_EventBus.h"
 #include "data/gear/DB_Gear.h"
 #include "data/gear/DB_PlayerGearInventory.h"
 #include "data/gear/DB_PlayerGearSettings.h"
 #include "data/weapons/DB_WeaponBullet.h"
-#include "game/boot/GameManager.h"
-#include "game/combat/BulletController.h"
-#include "game/combat/BulletPoolManager.h"
 #include "game/combat/BulletWeaponData.h"
-#include "game/combat/CombatMath.h"
 #include "game/combat/PlayerShooting.h"
-#include "game/combat/PlayerWeaponSpawner.h"
 #include "game/combat/WeaponController.h"
 #include "game/meta/gear/GearManager.h"
 #include "game/meta/gear/GearRules.h"
 #include "game/runner/PlayerController.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Instantiate.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/SceneManager.h"
-#include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 
 namespace Vexa::Game::Components::Gear {
 
-using Core::Managers::EventManager;
 using Core::Utilities::LogSystem;
-using Managers::GameManager;
 using Managers::GearManager;
 using Player::PlayerController;
 using Player::PlayerShooting;
@@ -48,9 +35,6 @@ float FireRateMultiplier() {
     const DB_PlayerGearSettings* settings = DB_PlayerGearSettings::MetaDefault() ? DB_PlayerGearSettings::E_Default() : nullptr;
     return settings ? settings->GearWeaponFireRateMultiplier() : 1.f;
 }
-
-// Looked up without the missing-component log: the companion also lives where no squad is.
-PlayerController* Player() { return engine::SceneManager::FindFirstObjectByType<PlayerController>(); }
 
 }  // namespace
 
@@ -85,10 +69,7 @@ float GearWeaponDamageResolver::ResolveDamage(const Weapons::WeaponController* _
 
 // Shooting loop.
 
-void GearWeaponShootController::Awake() {
-    if (!bulletSpawnPoint)
-        if (engine::Transform* child = transform()->Find("BulletSpawnPoint")) bulletSpawnPoint = child;
-}
+void GearWeaponShootController::Awake() { Companion::FindChildIfUnset(bulletSpawnPoint, transform(), "BulletSpawnPoint"); }
 
 void GearWeaponShootController::OnEnable() {
     looping = true;
@@ -111,59 +92,36 @@ void GearWeaponShootController::Initialize(DB_PlayerGearInventory* _equippedWeap
     }
 }
 
-Weapons::WeaponController* GearWeaponShootController::GetPlayerWeapon() {
-    PlayerController* player = Player();
-    Player::PlayerWeaponSpawner* spawner = player ? player->GetPlayerWeaponSpawner() : nullptr;
-    if (!spawner) return nullptr;
-    for (const auto& point : spawner->WeaponPoints())
-        if (point && point->weaponController) return point->weaponController.get();
-    return nullptr;
-}
+Weapons::WeaponController* GearWeaponShootController::GetPlayerWeapon() { return Companion::GetSquadLeadWeapon(); }
 
 float GearWeaponShootController::GetFireRate() const {
     const Weapons::WeaponController* weapon = GetPlayerWeapon();
     return weapon ? FireRateMultiplier() * weapon->GetFireRate() : 0.f;
 }
 
-float GearWeaponShootController::GetShotInterval() const {
-    const float rate = GetFireRate();
-    if (rate < 0.1f) return IDLE_INTERVAL_SECONDS;
-    return 1.f / std::min(rate, MAX_SHOTS_PER_SECOND);
-}
+float GearWeaponShootController::GetShotInterval() const { return Companion::ShotInterval(GetFireRate()); }
 
 // One turn of the loop: a shot when allowed, then a wait of one interval of scaled time.
 void GearWeaponShootController::Update() {
-    if (!looping || !engine::Application::isPlaying()) return;
-    untilNextTurn -= engine::Time::deltaTime();
-    if (untilNextTurn > 0.f) return;
+    if (!Companion::FireLoopTurnDue(looping, untilNextTurn)) return;
     if (canShoot && equippedWeaponRow) FireOnce();
     untilNextTurn = GetShotInterval();
 }
 
 void GearWeaponShootController::FireOnce() {
-    Pooling::BulletPoolManager* pools = Pooling::BulletPoolManager::HasInstance() ? Pooling::BulletPoolManager::Instance() : nullptr;
+    Pooling::BulletPoolManager* pools = Companion::LiveBulletPools();
     Weapons::WeaponController* weapon = GetPlayerWeapon();
     if (!bulletSpawnPoint || !pools || activeBulletPoolId.empty() || !weapon) return;
-    const glm::vec3 position = bulletSpawnPoint->position();
-    const glm::quat rotation = Bullets::LookRotation(bulletSpawnPoint->forward());
-    Bullets::BulletWeaponData data;
-    data.Damage = GearWeaponDamageResolver::ResolveDamage(weapon, equippedWeaponRow);
-    data.Range = weapon->GetRange();
-    data.CriticalMultiplier = 1.f;
-    data.CriticalChance = 0.f;
-    data.PierceThisShot = false;
-    data.ApplyCharacterSkills = false;
-    auto* bullet = pools->Get<Bullets::BulletController>(activeBulletPoolId, position, rotation);
-    if (!bullet) return;
-    bullet->Fire(data, position, rotation);
+    const Bullets::BulletWeaponData data =
+        Companion::ShotData(GearWeaponDamageResolver::ResolveDamage(weapon, equippedWeaponRow), weapon->GetRange());
+    if (!Companion::FirePooledBullet(*pools, activeBulletPoolId, *bulletSpawnPoint, data)) return;
     OnFired.Invoke();
 }
 
 // The companion.
 
 void GearWeaponController::Awake() {
-    if (!container)
-        if (engine::Transform* child = transform()->Find("Container")) container = child;
+    Companion::FindChildIfUnset(container, transform(), "Container");
     shootController = gameObject()->GetComponent<GearWeaponShootController>();
 }
 
@@ -194,7 +152,7 @@ void GearWeaponController::OnEnable() {
         ShowContainer(true);
         SyncShootingToPlayer();
     });
-    if (!EventManager::HasInstance() || !DB_EventBus::MetaDefault()) return;
+    if (!Companion::LevelNotificationsAvailable()) return;
     if (!levelLoadListener) {
         levelLoadListener = [this](const Core::EventPayload*) {
             TrySpawnOrUpdateVisual();
@@ -208,9 +166,7 @@ void GearWeaponController::OnEnable() {
             if (shootController) shootController->StopShooting();
         };
     }
-    if (DB_EventBus* key = DB_EventBus::E_OnLevelLoad()) EventManager::StartListening(key, levelLoadListener);
-    if (DB_EventBus* key = DB_EventBus::E_OnLevelStart()) EventManager::StartListening(key, levelStartListener);
-    if (DB_EventBus* key = DB_EventBus::E_OnLevelFinish()) EventManager::StartListening(key, levelFinishListener);
+    Companion::StartListeningToLevel(levelLoadListener, levelStartListener, levelFinishListener);
 }
 
 void GearWeaponController::Start() {
@@ -225,10 +181,8 @@ void GearWeaponController::OnDisable() {
     PlayerShooting::OnShootingStopped().Unsubscribe(stoppedSubscription);
     PlayerController::OnEnterCleaningZone.Unsubscribe(enterZoneSubscription);
     PlayerController::OnExitCleaningZone.Unsubscribe(exitZoneSubscription);
-    if (!EventManager::HasInstance() || !DB_EventBus::MetaDefault()) return;
-    if (DB_EventBus* key = DB_EventBus::E_OnLevelLoad()) EventManager::StopListening(key, levelLoadListener);
-    if (DB_EventBus* key = DB_EventBus::E_OnLevelStart()) EventManager::StopListening(key, levelStartListener);
-    if (DB_EventBus* key = DB_EventBus::E_OnLevelFinish()) EventManager::StopListening(key, levelFinishListener);
+    if (!Companion::LevelNotificationsAvailable()) return;
+    Companion::StopListeningToLevel(levelLoadListener, levelStartListener, levelFinishListener);
 }
 
 void GearWeaponController::OnDestroy() {
@@ -265,11 +219,7 @@ void GearWeaponController::TrySpawnOrUpdateVisual() {
     }
     if (!(spawnedVisual && activeGearSet == set)) {
         CleanupVisualImmediate();
-        engine::GameObject* visual = engine::Instantiate(prefab, container ? container : transform());
-        visual->transform()->SetLocalPosition(glm::vec3(0.f));
-        visual->transform()->SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
-        visual->SetActive(true);
-        spawnedVisual = visual;
+        spawnedVisual = Companion::SpawnVisual(prefab, container ? container : transform());
         activeGearSet = set;
     }
     if (shootController) shootController->Initialize(row);
@@ -281,15 +231,11 @@ bool GearWeaponController::HasActiveWeaponCompanion() const {
     return gear && gear->IsGearSystemUnlocked() && gear->GetEquipped(eGearSlotType::Weapon) && spawnedVisual;
 }
 
-bool GearWeaponController::CanMirrorPlayerShooting() const {
-    const GameManager* game = GameManager::HasInstance() ? GameManager::Instance() : nullptr;
-    if (!game || game->GameState != GameManager::eGameState::Game) return false;
-    return !container || container->gameObject()->activeInHierarchy();
-}
+bool GearWeaponController::CanMirrorPlayerShooting() const { return Companion::CanMirrorSquadShooting(container); }
 
 void GearWeaponController::SyncShootingToPlayer() {
     if (!shootController) return;
-    const PlayerController* player = Player();
+    const PlayerController* player = Companion::FindPlayer();
     const PlayerShooting* shooting = player ? player->GetPlayerShooting() : nullptr;
     const bool shoot = shooting && HasActiveWeaponCompanion() && CanMirrorPlayerShooting() && shooting->IsShooting();
     if (shoot) shootController->StartShooting();

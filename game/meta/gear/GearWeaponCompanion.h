@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/EventListener.h"
+#include "game/meta/companion/CompanionShooting.h"
 #include "data/gear/eGearSet.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Event.h"
@@ -52,8 +53,8 @@ public:
 
 class GearWeaponShootController final : public engine::Behaviour {
 public:
-    static constexpr float MAX_SHOTS_PER_SECOND = 10.f;
-    static constexpr float IDLE_INTERVAL_SECONDS = 10.f;
+    static constexpr float MAX_SHOTS_PER_SECOND = Companion::MaxShotsPerSecond;
+    static constexpr float IDLE_INTERVAL_SECONDS = Companion::IdleIntervalSeconds;
 
     void Initialize(DB_PlayerGearInventory* _equippedWeaponRow);
     void StartShooting() { canShoot = true; }

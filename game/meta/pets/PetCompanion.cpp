@@ -6,18 +6,12 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "animation/ZelvoPlayer.h"
-#include "core/EventManager.h"
 #include "core/LogSystem.h"
-#include "data/core/DB_EventBus.h"
 #include "data/skills/DB_PetSettings.h"
 #include "data/weapons/DB_WeaponBullet.h"
 #include "game/boot/GameManager.h"
-#include "game/combat/BulletController.h"
-#include "game/combat/BulletPoolManager.h"
 #include "game/combat/BulletWeaponData.h"
-#include "game/combat/CombatMath.h"
 #include "game/combat/PlayerShooting.h"
-#include "game/combat/PlayerWeaponSpawner.h"
 #include "game/combat/WeaponController.h"
 #include "game/finish/SkillManager.h"
 #include "game/meta/pets/PetManager.h"
@@ -26,7 +20,6 @@
 #include "game/runner/PlayerController.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Instantiate.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
@@ -36,7 +29,6 @@
 
 namespace Vexa::Game::Components::Pet {
 
-using Core::Managers::EventManager;
 using Core::Utilities::LogSystem;
 using Managers::GameManager;
 using Managers::PetManager;
@@ -45,8 +37,6 @@ using Player::PlayerController;
 using Player::PlayerShooting;
 
 namespace {
-
-PlayerController* Player() { return engine::SceneManager::FindFirstObjectByType<PlayerController>(); }
 
 float Approach(float rate) { return std::clamp(1.f - std::exp(-rate * engine::Time::deltaTime()), 0.f, 1.f); }
 
@@ -102,10 +92,7 @@ void PetMovement::LateUpdate() {
 
 // Shooting.
 
-void PetShootController::Awake() {
-    if (!bulletSpawnPoint)
-        if (engine::Transform* child = transform()->Find("BulletSpawnPoint")) bulletSpawnPoint = child;
-}
+void PetShootController::Awake() { Companion::FindChildIfUnset(bulletSpawnPoint, transform(), "BulletSpawnPoint"); }
 
 void PetShootController::OnEnable() {
     looping = true;
@@ -126,16 +113,11 @@ float PetShootController::GetFireRate() const {
     return base * multiplier * Managers::SkillManager::GetPassiveGameSpeedBlendMultiplierForFireRate();
 }
 
-float PetShootController::GetShotInterval(float _rate) {
-    if (_rate < 0.1f) return IDLE_INTERVAL_SECONDS;
-    return 1.f / std::min(_rate, MAX_SHOTS_PER_SECOND);
-}
+float PetShootController::GetShotInterval(float _rate) { return Companion::ShotInterval(_rate); }
 
 // One pass of the fire loop: a shot when allowed, then a wait of scaled time.
 void PetShootController::Update() {
-    if (!looping || !engine::Application::isPlaying()) return;
-    untilNextPass -= engine::Time::deltaTime();
-    if (untilNextPass > 0.f) return;
+    if (!Companion::FireLoopTurnDue(looping, untilNextPass)) return;
     if (canShoot && activePetSettings) FireOnce();
     untilNextPass = GetShotInterval(GetFireRate());
 }
@@ -148,29 +130,16 @@ std::string PetShootController::TryResolveBulletPoolId(const engine::GameObject*
     return row ? row->Id().ToString() : std::string();
 }
 
-Weapons::WeaponController* PetShootController::GetPlayerWeapon() {
-    PlayerController* player = Player();
-    Player::PlayerWeaponSpawner* spawner = player ? player->GetPlayerWeaponSpawner() : nullptr;
-    if (!spawner) return nullptr;
-    for (const auto& point : spawner->WeaponPoints())
-        if (point && point->weaponController) return point->weaponController.get();
-    return nullptr;
-}
+Weapons::WeaponController* PetShootController::GetPlayerWeapon() { return Companion::GetSquadLeadWeapon(); }
 
 Bullets::BulletWeaponData PetShootController::BuildBulletWeaponData(const Weapons::WeaponController* _weapon) const {
-    Bullets::BulletWeaponData data;
     const float multiplier = activePetSettings ? activePetSettings->DamageMultiplier() : 1.f;
-    data.Damage = _weapon ? multiplier * _weapon->GetDamage() : 0.f;
-    data.Range = activePetSettings ? activePetSettings->FireRange() : (_weapon ? _weapon->GetRange() : 0.f);
-    data.CriticalMultiplier = 1.f;
-    data.CriticalChance = 0.f;
-    data.PierceThisShot = false;
-    data.ApplyCharacterSkills = false;
-    return data;
+    return Companion::ShotData(_weapon ? multiplier * _weapon->GetDamage() : 0.f,
+                               activePetSettings ? activePetSettings->FireRange() : (_weapon ? _weapon->GetRange() : 0.f));
 }
 
 void PetShootController::FireOnce() {
-    Pooling::BulletPoolManager* pools = Pooling::BulletPoolManager::HasInstance() ? Pooling::BulletPoolManager::Instance() : nullptr;
+    Pooling::BulletPoolManager* pools = Companion::LiveBulletPools();
     if (!bulletSpawnPoint || !pools || !activePetSettings) return;
     if (!activePetSettings->BulletPrefab()) {
         LogSystem::LogWarning("PetShootController", "DB_PetSettings.BulletPrefab is not assigned.");
@@ -185,11 +154,7 @@ void PetShootController::FireOnce() {
     }
     Weapons::WeaponController* weapon = GetPlayerWeapon();
     if (!weapon) return;
-    const glm::vec3 position = bulletSpawnPoint->position();
-    const glm::quat rotation = Bullets::LookRotation(bulletSpawnPoint->forward());
-    auto* bullet = pools->Get<Bullets::BulletController>(poolId, position, rotation);
-    if (!bullet) return;
-    bullet->Fire(BuildBulletWeaponData(weapon), position, rotation);
+    if (!Companion::FirePooledBullet(*pools, poolId, *bulletSpawnPoint, BuildBulletWeaponData(weapon))) return;
     OnFired.Invoke();
 }
 
@@ -198,7 +163,7 @@ void PetShootController::FireOnce() {
 const glm::vec3 PetController::PetMenuPhaseContainerEuler{0.f, 180.f, 0.f};
 
 PetController* PetController::TryFindInstance() {
-    if (PlayerController* player = Player())
+    if (PlayerController* player = Companion::FindPlayer())
         if (PetController* own = player->gameObject()->GetComponentInChildren<PetController>(true)) return own;
     return engine::SceneManager::FindFirstObjectByType<PetController>(true);
 }
@@ -206,8 +171,7 @@ PetController* PetController::TryFindInstance() {
 void PetController::Awake() {
     petMovement = gameObject()->GetComponent<PetMovement>();
     petShootController = gameObject()->GetComponent<PetShootController>();
-    if (!container)
-        if (engine::Transform* child = transform()->Find("Container")) container = child;
+    Companion::FindChildIfUnset(container, transform(), "Container");
     if (container) petContainerBaseLocalScale = container->localScale();
 }
 
@@ -223,15 +187,13 @@ void PetController::OnEnable() {
             petShootController->StartShooting();
     });
     stoppedSub = PlayerShooting::OnShootingStopped().Subscribe([this] { StopShooting(); });
-    if (!EventManager::HasInstance() || !DB_EventBus::MetaDefault()) return;
+    if (!Companion::LevelNotificationsAvailable()) return;
     if (!levelLoadListener) {
         levelLoadListener = [this](const Core::EventPayload*) { HandleLevelLoad(); };
         levelStartListener = [this](const Core::EventPayload*) { HandleLevelStart(); };
         levelFinishListener = [this](const Core::EventPayload*) { OnLevelFinishStopPetOnly(); };
     }
-    if (DB_EventBus* key = DB_EventBus::E_OnLevelLoad()) EventManager::StartListening(key, levelLoadListener);
-    if (DB_EventBus* key = DB_EventBus::E_OnLevelStart()) EventManager::StartListening(key, levelStartListener);
-    if (DB_EventBus* key = DB_EventBus::E_OnLevelFinish()) EventManager::StartListening(key, levelFinishListener);
+    Companion::StartListeningToLevel(levelLoadListener, levelStartListener, levelFinishListener);
 }
 
 void PetController::Start() { SyncPetShootingToPlayer(); }
@@ -249,10 +211,8 @@ void PetController::OnDisable() {
     if (fbDestroy && destroyCompleteId) fbDestroy->GetZelvoPlayerEvents()->RemoveOnCompletePlaying(destroyCompleteId);
     destroyCompleteId = 0;
     pendingAfterDestroyFeedback = nullptr;
-    if (!EventManager::HasInstance() || !DB_EventBus::MetaDefault()) return;
-    if (DB_EventBus* key = DB_EventBus::E_OnLevelLoad()) EventManager::StopListening(key, levelLoadListener);
-    if (DB_EventBus* key = DB_EventBus::E_OnLevelStart()) EventManager::StopListening(key, levelStartListener);
-    if (DB_EventBus* key = DB_EventBus::E_OnLevelFinish()) EventManager::StopListening(key, levelFinishListener);
+    if (!Companion::LevelNotificationsAvailable()) return;
+    Companion::StopListeningToLevel(levelLoadListener, levelStartListener, levelFinishListener);
 }
 
 void PetController::StopShooting() {
@@ -270,14 +230,10 @@ void PetController::TrySpawnOrUpdatePetVisual() {
         return;
     }
     if (!spawnedPetVisual) {
-        engine::GameObject* visual = engine::Instantiate(active->PetPrefab(), container ? container : transform());
-        visual->transform()->SetLocalPosition(glm::vec3(0.f));
-        visual->transform()->SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
-        visual->SetActive(true);
-        spawnedPetVisual = visual;
+        spawnedPetVisual = Companion::SpawnVisual(active->PetPrefab(), container ? container : transform());
     }
     if (petMovement)
-        if (PlayerController* player = Player()) petMovement->SetFollowTarget(player->transform());
+        if (PlayerController* player = Companion::FindPlayer()) petMovement->SetFollowTarget(player->transform());
     if (petShootController) petShootController->Initialize(active);
 }
 
@@ -304,15 +260,11 @@ void PetController::ApplyPetContainerFacing() {
     container->SetLocalEulerAngles(!PetManager::IsPetActive() || inRun ? glm::vec3(0.f) : PetMenuPhaseContainerEuler);
 }
 
-bool PetController::CanPetMirrorPlayerShooting() const {
-    const GameManager* game = GameManager::HasInstance() ? GameManager::Instance() : nullptr;
-    if (!game || game->GameState != GameManager::eGameState::Game) return false;
-    return !container || container->gameObject()->activeInHierarchy();
-}
+bool PetController::CanPetMirrorPlayerShooting() const { return Companion::CanMirrorSquadShooting(container); }
 
 void PetController::SyncPetShootingToPlayer() {
     if (!petShootController) return;
-    const PlayerController* player = Player();
+    const PlayerController* player = Companion::FindPlayer();
     const PlayerShooting* shooting = player ? player->GetPlayerShooting() : nullptr;
     petShootController->canShoot = PetManager::HasInstance() && PetManager::IsPetActive() && shooting &&
                                    CanPetMirrorPlayerShooting() && shooting->IsShooting();

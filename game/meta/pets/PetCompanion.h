@@ -9,6 +9,7 @@
 #include <glm/vec3.hpp>
 
 #include "core/EventListener.h"
+#include "game/meta/companion/CompanionShooting.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
@@ -60,8 +61,8 @@ protected:
 
 class PetShootController final : public engine::Behaviour {
 public:
-    static constexpr float MAX_SHOTS_PER_SECOND = 10.f;
-    static constexpr float IDLE_INTERVAL_SECONDS = 10.f;
+    static constexpr float MAX_SHOTS_PER_SECOND = Companion::MaxShotsPerSecond;
+    static constexpr float IDLE_INTERVAL_SECONDS = Companion::IdleIntervalSeconds;
 
     void StartShooting() { canShoot = true; }
     void StopShooting() { canShoot = false; }

@@ -210,8 +210,12 @@ TEST(Physics, OverlapSphereNonAllocReportsTheCountAndTruncatesSafely) {
     for (int placed : {0, 10, 63, 64, 65, 100}) {
         SCOPED_TRACE(placed);
         testing::Harness h;
-        for (int i = 0; i < placed; ++i)
-            Sphere("S" + std::to_string(i), {std::cos(i * 0.7f) * 2.f, 0.f, std::sin(i * 0.7f) * 2.f}, 0.1f);
+        for (int i = 0; i < placed; ++i) {
+            // Appended, not "S" + to_string: GCC 12 warns falsely of overlapping copies (-Wrestrict) on that form.
+            std::string name = "S";
+            name += std::to_string(i);
+            Sphere(name, {std::cos(i * 0.7f) * 2.f, 0.f, std::sin(i * 0.7f) * 2.f}, 0.1f);
+        }
         Sphere("Outside", {0, 0, 9}, 0.5f);
 
         std::array<Collider*, 65> storage{};

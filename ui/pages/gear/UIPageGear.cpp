@@ -285,12 +285,15 @@ void UIPageGear::RefreshSetBonusSummary() {
     std::string description = GearUiFormatter::FormatLockedSetBonusText(eGearSet::King);
     const GearManager* gear = GearManager::Instance();
     const std::optional<eGearSet> selected = gear ? gear->GetSelectedSetBonus() : std::nullopt;
-    if (selected) description = GearSetConfig::GetBonusDescription(*selected);
+    // Read once through value_or: GCC 12 reports the payload as maybe uninitialized
+    // (-Wmaybe-uninitialized) at a later *selected in an optimised build.
+    const eGearSet selectedSet = selected.value_or(eGearSet::King);
+    if (selected) description = GearSetConfig::GetBonusDescription(selectedSet);
     if (setBonusLockedRoot) setBonusLockedRoot->SetActive(!selected);
     if (setBonusIconsRoot) {
         setBonusIconsRoot->SetActive(selected.has_value());
         if (selected)
-            if (auto* image = setBonusIconsRoot->GetComponent<engine::Image>()) image->SetSprite(GearSetConfig::GetSetBonusIcon(*selected));
+            if (auto* image = setBonusIconsRoot->GetComponent<engine::Image>()) image->SetSprite(GearSetConfig::GetSetBonusIcon(selectedSet));
     }
     if (setBonusExplanationText) setBonusExplanationText->SetText(description);
 }

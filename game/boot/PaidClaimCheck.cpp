@@ -1,10 +1,10 @@
-#include "game/inventory/PaidClaimCheck.h"
+#include "game/boot/PaidClaimCheck.h"
 
-#include <cstdint>
-
+#include "data/core/DB_Currency.h"
 #include "data/core/DB_CurrencyBalance.h"
+#include "game/boot/PlayerDataSo.h"
 #include "game/boot/WalletManager.h"
-#include "game/inventory/WeaponBonusSettingsUtility.h"
+#include "services/analytics/AnalyticManager.h"
 
 namespace Vexa::Game::Managers {
 
@@ -20,8 +20,17 @@ bool CheckPaidClaimQuotaAndPrice(int shown, int freeCount, int windowCap, DB_Cur
     const WalletManager* wallet = WalletManager::Instance();
     if (wallet == nullptr) return fail("wallet_null");
     const DB_CurrencyBalance* balance = wallet->GetBalance(currency);
-    if (balance == nullptr || balance->Amount() < static_cast<std::int64_t>(price))
-        return fail(WeaponBonusSettingsUtility::PAID_CLAIM_BLOCK_REASON_NOT_ENOUGH_CURRENCY);
+    if (balance == nullptr || balance->Amount() < static_cast<std::int64_t>(price)) return fail(PaidClaimReasonNotEnoughCurrency);
+    return true;
+}
+
+bool SpendForPaidClaim(DB_Currency* currency, int price, std::string_view source, std::string_view gaItemType) {
+    WalletManager* wallet = WalletManager::Instance();
+    if (wallet == nullptr) return false;
+    wallet->SpendBalance(currency, price, source, gaItemType, nullptr);
+    if (auto* analytics = AnalyticManager::Instance())
+        analytics->GoldCurrencySpent(std::string(source), currency != nullptr ? currency->name() : "", price);
+    Core::Data::PlayerDataSo::SaveToFile();
     return true;
 }
 
