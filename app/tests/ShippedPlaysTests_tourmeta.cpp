@@ -1,0 +1,99 @@
+// The shipped play scripts of the meta screens (gear, heroes, shop), each run as `vexa play
+// --script` runs it on a fresh data folder; the save it leaves holds what the player did.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "app/Commands.h"
+#include "platform/engine/testing/Harness.h"
+#include "platform/engine/testing/LogCapture.h"
+
+namespace vexa::app {
+namespace {
+
+struct ScriptRun {
+    int code = -1;
+    std::string out, err;
+    nlohmann::json save;
+};
+
+ScriptRun PlayShipped(const engine::testing::Harness& h, const std::string& script) {
+    const auto folder = h.dataFolder() / "game";
+    engine::testing::LogCapture capture;
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    ScriptRun run;
+    run.code = RunPlay({"--script", std::string(VEXA_PLAYS_DIR) + "/" + script, "--data-dir", folder.string()});
+    run.out = ::testing::internal::GetCapturedStdout();
+    run.err = ::testing::internal::GetCapturedStderr();
+    std::ifstream in(folder / "SaveData.json", std::ios::binary);
+    if (in) run.save = nlohmann::json::parse(in, nullptr, false);
+    return run;
+}
+
+const nlohmann::json& Rows(const nlohmann::json& save, const std::string& table) {
+    static const nlohmann::json none = nlohmann::json::array();
+    if (!save.contains("tables")) return none;
+    for (const auto& t : save.at("tables"))
+        if (t.at("table") == table) return t.at("rows");
+    return none;
+}
+
+std::string Printed(const std::string& out, const std::string& prefix) {
+    const auto at = out.rfind(prefix);
+    if (at == std::string::npos) return "<missing>";
+    return out.substr(at + prefix.size(), out.find('\n', at) - at - prefix.size());
+}
+
+TEST(ShippedPlays, GearOpensChestsAndEquipsTheArmour) {
+    engine::testing::Harness h;
+    const ScriptRun run = PlayShipped(h, "gear.play");
+    ASSERT_EQ(run.code, 0) << run.err;
+    int items = 0, equipped = 0;
+    for (const auto& row : Rows(run.save, "PlayerGearInventory")) {
+        ++items;
+        if (row.at("fields").value("IsEquipped", false)) ++equipped;
+    }
+    EXPECT_EQ(items, 4) << "one item from each of the four chests";
+    EXPECT_EQ(equipped, 1);
+    // 50 to start, 2000 added, an Epic Chest (450) and two Rare Chests (150 each) paid.
+    EXPECT_EQ(Printed(run.out, "balance Diamond "), "1250") << run.out;
+}
+
+TEST(ShippedPlays, HeroesUnlocksAndEquipsBlaze) {
+    engine::testing::Harness h;
+    const ScriptRun run = PlayShipped(h, "heroes.play");
+    ASSERT_EQ(run.code, 0) << run.err;
+    bool found = false;
+    for (const auto& row : Rows(run.save, "PlayerHero")) {
+        const auto& fields = row.at("fields");
+        if (fields.value("name", "") != "Blaze") {
+            EXPECT_FALSE(fields.value("IsUnlocked", true)) << fields.dump();
+            continue;
+        }
+        found = true;
+        EXPECT_TRUE(fields.value("IsUnlocked", false));
+        EXPECT_EQ(fields.value("EquippedSlot", -1), 0);
+    }
+    EXPECT_TRUE(found);
+}
+
+TEST(ShippedPlays, ShopBuysEnergyABundleAndDiamonds) {
+    engine::testing::Harness h;
+    const ScriptRun run = PlayShipped(h, "shop.play");
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(Printed(run.out, "balance Energy "), "20") << run.out;
+    // The bundle's 5000 Cash and 100 Diamonds, the handful's 80, the energy's 50 spent.
+    EXPECT_EQ(Printed(run.out, "balance Cash "), "5300");
+    EXPECT_EQ(Printed(run.out, "balance Diamond "), "180");
+    std::ifstream store(h.dataFolder() / "game" / "sdk" / "store.jsonl", std::ios::binary);
+    const std::string records((std::istreambuf_iterator<char>(store)), std::istreambuf_iterator<char>());
+    EXPECT_NE(records.find("vexa.bundle.starter"), std::string::npos) << records;
+}
+
+}  // namespace
+}  // namespace vexa::app
