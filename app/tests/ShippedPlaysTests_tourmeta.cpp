@@ -64,7 +64,7 @@ TEST(ShippedPlays, GearOpensChestsAndEquipsTheArmour) {
     EXPECT_EQ(Printed(run.out, "balance Diamond "), "1250") << run.out;
 }
 
-TEST(ShippedPlays, HeroesUnlocksAndEquipsBlaze) {
+TEST(ShippedPlays, HeroesUnlocksEquipsAndUpgradesBlaze) {
     engine::testing::Harness h;
     const ScriptRun run = PlayShipped(h, "heroes.play");
     ASSERT_EQ(run.code, 0) << run.err;
@@ -78,6 +78,7 @@ TEST(ShippedPlays, HeroesUnlocksAndEquipsBlaze) {
         found = true;
         EXPECT_TRUE(fields.value("IsUnlocked", false));
         EXPECT_EQ(fields.value("EquippedSlot", -1), 0);
+        EXPECT_EQ(fields.value("CompletedNodeCount", 0), 2) << "two upgrades";
     }
     EXPECT_TRUE(found);
 }
@@ -92,7 +93,8 @@ TEST(ShippedPlays, ShopBuysEnergyABundleAndDiamonds) {
     EXPECT_EQ(Printed(run.out, "balance Diamond "), "180");
     std::ifstream store(h.dataFolder() / "game" / "sdk" / "store.jsonl", std::ios::binary);
     const std::string records((std::istreambuf_iterator<char>(store)), std::istreambuf_iterator<char>());
-    EXPECT_NE(records.find("vexa.bundle.starter"), std::string::npos) << records;
+    EXPECT_NE(records.find("\"productId\":\"vexa.bundle.starter\""), std::string::npos) << records;
+    EXPECT_NE(records.find("\"productId\":\"vexa.diamond.handful\""), std::string::npos) << records;
 }
 
 }  // namespace
