@@ -83,6 +83,22 @@ TEST(ShippedPlays, HeroesUnlocksEquipsAndUpgradesBlaze) {
     EXPECT_TRUE(found);
 }
 
+TEST(ShippedPlays, PrestigeBuysADamageLevelAndPrestiges) {
+    engine::testing::Harness h;
+    const ScriptRun run = PlayShipped(h, "prestige.play");
+    ASSERT_EQ(run.code, 0) << run.err;
+    const auto& progress = Rows(run.save, "PlayerProgress");
+    ASSERT_FALSE(progress.empty());
+    const auto& fields = progress.at(0).at("fields");
+    EXPECT_EQ(fields.value("PrestigeLevel", 0), 1);
+    EXPECT_EQ(fields.value("PrestigeLevelProgress", -1), 0) << "the fifteen levels start again";
+    EXPECT_EQ(fields.value("TotalPrestigeUpgradeCount", 0), 1);
+    EXPECT_EQ(fields.value("CurrentEraIndex", 0), 1) << "the era stays";
+    const auto& stats = Rows(run.save, "StatPrestige");
+    ASSERT_FALSE(stats.empty());
+    EXPECT_EQ(stats.at(0).at("fields").value("CurrentLevel", 0), 1) << "the damage level bought";
+}
+
 TEST(ShippedPlays, ShopBuysEnergyABundleAndDiamonds) {
     engine::testing::Harness h;
     const ScriptRun run = PlayShipped(h, "shop.play");
