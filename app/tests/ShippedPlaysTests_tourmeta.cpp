@@ -113,5 +113,17 @@ TEST(ShippedPlays, ShopBuysEnergyABundleAndDiamonds) {
     EXPECT_NE(records.find("\"productId\":\"vexa.diamond.handful\""), std::string::npos) << records;
 }
 
+TEST(ShippedPlays, PetOfferBuysAPetThroughTheStore) {
+    engine::testing::Harness h;
+    const ScriptRun run = PlayShipped(h, "pet-offer.play");
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.out.find("Active Pet = 5DayPet until "), std::string::npos) << run.out;
+    EXPECT_EQ(Printed(run.out, "level index: "), "9") << "nine levels won";
+    int active = 0;
+    for (const auto& row : Rows(run.save, "PetSettings"))
+        if (row.at("fields").value("IsPetActive", false)) ++active;
+    EXPECT_EQ(active, 1);
+}
+
 }  // namespace
 }  // namespace vexa::app
