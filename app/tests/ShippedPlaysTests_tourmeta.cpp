@@ -49,19 +49,25 @@ std::string Printed(const std::string& out, const std::string& prefix) {
     return out.substr(at + prefix.size(), out.find('\n', at) - at - prefix.size());
 }
 
-TEST(ShippedPlays, GearOpensChestsAndEquipsTheArmour) {
+TEST(ShippedPlays, GearOpensChestsEquipsTheArmourAndMergesThreeTwins) {
     engine::testing::Harness h;
     const ScriptRun run = PlayShipped(h, "gear.play");
     ASSERT_EQ(run.code, 0) << run.err;
-    int items = 0, equipped = 0;
+    int stacks = 0, equipped = 0, triples = 0, rarePairs = 0;
     for (const auto& row : Rows(run.save, "PlayerGearInventory")) {
-        ++items;
-        if (row.at("fields").value("IsEquipped", false)) ++equipped;
+        const auto& fields = row.at("fields");
+        ++stacks;
+        if (fields.value("IsEquipped", false)) ++equipped;
+        if (fields.value("DuplicateCount", 0) >= 3) ++triples;
+        if (fields.value("Rarity", -1) == 1 && fields.value("DuplicateCount", 0) == 2) ++rarePairs;
     }
-    EXPECT_EQ(items, 4) << "one item from each of the four chests";
+    EXPECT_GT(stacks, 5);
     EXPECT_EQ(equipped, 1);
-    // 50 to start, 2000 added, an Epic Chest (450) and two Rare Chests (150 each) paid.
-    EXPECT_EQ(Printed(run.out, "balance Diamond "), "1250") << run.out;
+    EXPECT_EQ(triples, 0) << "Quick Merge leaves no three twins";
+    EXPECT_EQ(rarePairs, 1) << "the merged Rare joined the one that dropped";
+    // The new era starts with no diamonds; 5000 added, an Epic Chest (450) and eighteen Rare
+    // Chests (150 each) paid, one Rare Chest free.
+    EXPECT_EQ(Printed(run.out, "balance Diamond "), "1850") << run.out;
 }
 
 TEST(ShippedPlays, HeroesUnlocksEquipsAndUpgradesBlaze) {
