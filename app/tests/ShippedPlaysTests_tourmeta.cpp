@@ -131,5 +131,22 @@ TEST(ShippedPlays, PetOfferBuysAPetThroughTheStore) {
     EXPECT_EQ(active, 1);
 }
 
+TEST(ShippedPlays, SpecialOfferSellsTheHeadOfItsQueueTwice) {
+    engine::testing::Harness h;
+    const ScriptRun run = PlayShipped(h, "special-offer.play");
+    ASSERT_EQ(run.code, 0) << run.err;
+    // The Special Cash Pack's 6000 Cash for 20 of the 50 Diamonds, then the Gem Pack's 120.
+    EXPECT_EQ(Printed(run.out, "balance Cash "), "6300") << run.out;
+    EXPECT_EQ(Printed(run.out, "balance Diamond "), "150");
+    int claimed = 0;
+    for (const auto& row : Rows(run.save, "ShopSpecialOfferItem"))
+        if (!row.at("fields").value("Claimed", nlohmann::json()).is_null()) ++claimed;
+    EXPECT_EQ(claimed, 2);
+    bool windowOpen = false;
+    for (const auto& row : Rows(run.save, "SpecialOfferSettings"))
+        if (row.at("fields").contains("OfferEndTime")) windowOpen = true;
+    EXPECT_TRUE(windowOpen) << "the first opening started the offer window";
+}
+
 }  // namespace
 }  // namespace vexa::app
