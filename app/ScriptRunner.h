@@ -7,6 +7,7 @@
 //   expect NAME TEXT               NAME shows TEXT (\n for a line break)
 //   screen                         print the screen dump
 //   debug OPTION                   run a debug option, then save as `vexa debug run` does
+//   set OPTION VALUE               give a debug option's edit its value (as `vexa debug run --set`)
 //   clock +DURATION                move the simulated wall clock on (1d2h30m15s)
 //   restart                        quit as on exit and start again on the same data folder
 // Blank lines and lines starting with '#' are skipped. A NAME with spaces goes in double quotes.
@@ -26,14 +27,14 @@ namespace vexa::app {
 
 class ScriptRunner {
 public:
-    enum class Verb { Press, Drag, Wait, WaitFor, Expect, Screen, Debug, Clock, Restart };
+    enum class Verb { Press, Drag, Wait, WaitFor, Expect, Screen, Debug, Set, Clock, Restart };
 
     struct Command {
         int line = 0;
         Verb verb = Verb::Screen;
         std::string text;       // the source line
-        std::string name;       // press, wait-for, expect, debug
-        std::string expected;   // expect
+        std::string name;       // press, wait-for, expect, debug, set
+        std::string expected;   // expect; set: the value
         float seconds = 0;      // drag, wait, wait-for
         glm::vec2 from{0.f}, to{0.f};
         engine::TimeSpan span;  // clock

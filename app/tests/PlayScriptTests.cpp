@@ -92,6 +92,36 @@ TEST(PlayScript, PlaysTheScriptOnTheGameAndReportsAfterIt) {
     EXPECT_NE(run.out.find("\nCanvas UI  Canvas", report), std::string::npos) << run.out;
 }
 
+// A script sets a debug option's edits before it runs the option, as `vexa debug run --set` does;
+// a value the option refuses stops the script at its line.
+TEST(PlayScript, SetGivesADebugEditItsValueBeforeTheOptionRuns) {
+    engine::testing::Harness h;
+    const auto folder = h.dataFolder() / "game";
+    const auto script = WriteScript(h.dataFolder(), "wait-for ButtonPageGear 10\nset Currency Diamond\nset Amount 500\n"
+                                                    "debug \"Add Currency\"\nwait 1\n");
+    const PlayRun run = Play({"--script", script.string(), "--data-dir", folder.string()});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.out.find("Currency = Diamond\nAmount = 500\n"), std::string::npos) << run.out;
+    EXPECT_EQ(Printed(run.out, "balance Diamond "), "550") << run.out;
+
+    const struct {
+        const char* script;
+        const char* says;
+    } cases[] = {
+        {"wait 1\nset Amount\n", "script line 2: set needs OPTION VALUE"},
+        {"wait 1\nset Amount lots\nscreen\n", "script line 2: set Amount lots: debug option 'Amount' does not take 'lots'"},
+        {"wait 1\nset \"Add Currency\" 5\n", "debug option 'Add Currency' cannot be edited"},
+        {"wait 1\nset Nothing 5\n", "no debug option named 'Nothing'"},
+    };
+    for (const auto& c : cases) {
+        const auto bad = WriteScript(h.dataFolder() / "bad", c.script);
+        const PlayRun failed = Play({"--script", bad.string(), "--data-dir", (h.dataFolder() / "bad-game").string()});
+        EXPECT_NE(failed.code, 0) << c.says;
+        EXPECT_NE(failed.err.find(c.says), std::string::npos) << c.says << "\n" << failed.err;
+        EXPECT_EQ(failed.out.find("Canvas "), std::string::npos) << "nothing after the line ran";
+    }
+}
+
 TEST(PlayScript, ShopPrintsThePageItemsWithTheirPricesAndStatesAfterTheReport) {
     engine::testing::Harness h;
     const auto folder = h.dataFolder() / "game";

@@ -140,6 +140,9 @@ void BuildShopPage(Vexa::Game::UI::Screen::Main::Pagination::Pages::UIPageShop* 
     HubButton(stagesContainer, "ButtonVIPOffer", {960, 1410}, eOfferPopupType::VIPOffer);
     HubButton(stagesContainer, "ButtonPetOffer", {960, 1300}, eOfferPopupType::PetOffer);
     HubButton(stagesContainer, "ButtonOnePlusOne", {960, 1190}, eOfferPopupType::OnePlusOneOffer);
+    // Below the prestige button, where the stages page has room; the popup itself refuses to open
+    // while the special offer is in its cooldown.
+    HubButton(stagesContainer, "ButtonSpecialOffer", {960, 560}, eOfferPopupType::SpecialOffer);
 }
 
 void BuildShopScreens(engine::Transform* canvas) {

@@ -1,0 +1,152 @@
+// The shipped play scripts of the meta screens (gear, heroes, shop), each run as `vexa play
+// --script` runs it on a fresh data folder; the save it leaves holds what the player did.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "app/Commands.h"
+#include "platform/engine/testing/Harness.h"
+#include "platform/engine/testing/LogCapture.h"
+
+namespace vexa::app {
+namespace {
+
+struct ScriptRun {
+    int code = -1;
+    std::string out, err;
+    nlohmann::json save;
+};
+
+ScriptRun PlayShipped(const engine::testing::Harness& h, const std::string& script) {
+    const auto folder = h.dataFolder() / "game";
+    engine::testing::LogCapture capture;
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    ScriptRun run;
+    run.code = RunPlay({"--script", std::string(VEXA_PLAYS_DIR) + "/" + script, "--data-dir", folder.string()});
+    run.out = ::testing::internal::GetCapturedStdout();
+    run.err = ::testing::internal::GetCapturedStderr();
+    std::ifstream in(folder / "SaveData.json", std::ios::binary);
+    if (in) run.save = nlohmann::json::parse(in, nullptr, false);
+    return run;
+}
+
+const nlohmann::json& Rows(const nlohmann::json& save, const std::string& table) {
+    static const nlohmann::json none = nlohmann::json::array();
+    if (!save.contains("tables")) return none;
+    for (const auto& t : save.at("tables"))
+        if (t.at("table") == table) return t.at("rows");
+    return none;
+}
+
+std::string Printed(const std::string& out, const std::string& prefix) {
+    const auto at = out.rfind(prefix);
+    if (at == std::string::npos) return "<missing>";
+    return out.substr(at + prefix.size(), out.find('\n', at) - at - prefix.size());
+}
+
+TEST(ShippedPlays, GearOpensChestsEquipsTheArmourAndMergesThreeTwins) {
+    engine::testing::Harness h;
+    const ScriptRun run = PlayShipped(h, "gear.play");
+    ASSERT_EQ(run.code, 0) << run.err;
+    int stacks = 0, equipped = 0, triples = 0, rarePairs = 0;
+    for (const auto& row : Rows(run.save, "PlayerGearInventory")) {
+        const auto& fields = row.at("fields");
+        ++stacks;
+        if (fields.value("IsEquipped", false)) ++equipped;
+        if (fields.value("DuplicateCount", 0) >= 3) ++triples;
+        if (fields.value("Rarity", -1) == 1 && fields.value("DuplicateCount", 0) == 2) ++rarePairs;
+    }
+    EXPECT_GT(stacks, 5);
+    EXPECT_EQ(equipped, 1);
+    EXPECT_EQ(triples, 0) << "Quick Merge leaves no three twins";
+    EXPECT_EQ(rarePairs, 1) << "the merged Rare joined the one that dropped";
+    // The new era starts with no diamonds; 5000 added, an Epic Chest (450) and eighteen Rare
+    // Chests (150 each) paid, one Rare Chest free.
+    EXPECT_EQ(Printed(run.out, "balance Diamond "), "1850") << run.out;
+}
+
+TEST(ShippedPlays, HeroesUnlocksEquipsAndUpgradesBlaze) {
+    engine::testing::Harness h;
+    const ScriptRun run = PlayShipped(h, "heroes.play");
+    ASSERT_EQ(run.code, 0) << run.err;
+    bool found = false;
+    for (const auto& row : Rows(run.save, "PlayerHero")) {
+        const auto& fields = row.at("fields");
+        if (fields.value("name", "") != "Blaze") {
+            EXPECT_FALSE(fields.value("IsUnlocked", true)) << fields.dump();
+            continue;
+        }
+        found = true;
+        EXPECT_TRUE(fields.value("IsUnlocked", false));
+        EXPECT_EQ(fields.value("EquippedSlot", -1), 0);
+        EXPECT_EQ(fields.value("CompletedNodeCount", 0), 2) << "two upgrades";
+    }
+    EXPECT_TRUE(found);
+}
+
+TEST(ShippedPlays, PrestigeBuysADamageLevelAndPrestiges) {
+    engine::testing::Harness h;
+    const ScriptRun run = PlayShipped(h, "prestige.play");
+    ASSERT_EQ(run.code, 0) << run.err;
+    const auto& progress = Rows(run.save, "PlayerProgress");
+    ASSERT_FALSE(progress.empty());
+    const auto& fields = progress.at(0).at("fields");
+    EXPECT_EQ(fields.value("PrestigeLevel", 0), 1);
+    EXPECT_EQ(fields.value("PrestigeLevelProgress", -1), 0) << "the fifteen levels start again";
+    EXPECT_EQ(fields.value("TotalPrestigeUpgradeCount", 0), 1);
+    EXPECT_EQ(fields.value("CurrentEraIndex", 0), 1) << "the era stays";
+    const auto& stats = Rows(run.save, "StatPrestige");
+    ASSERT_FALSE(stats.empty());
+    EXPECT_EQ(stats.at(0).at("fields").value("CurrentLevel", 0), 1) << "the damage level bought";
+}
+
+TEST(ShippedPlays, ShopBuysEnergyABundleAndDiamonds) {
+    engine::testing::Harness h;
+    const ScriptRun run = PlayShipped(h, "shop.play");
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(Printed(run.out, "balance Energy "), "20") << run.out;
+    // The bundle's 5000 Cash and 100 Diamonds, the handful's 80, the energy's 50 spent.
+    EXPECT_EQ(Printed(run.out, "balance Cash "), "5300");
+    EXPECT_EQ(Printed(run.out, "balance Diamond "), "180");
+    std::ifstream store(h.dataFolder() / "game" / "sdk" / "store.jsonl", std::ios::binary);
+    const std::string records((std::istreambuf_iterator<char>(store)), std::istreambuf_iterator<char>());
+    EXPECT_NE(records.find("\"productId\":\"vexa.bundle.starter\""), std::string::npos) << records;
+    EXPECT_NE(records.find("\"productId\":\"vexa.diamond.handful\""), std::string::npos) << records;
+}
+
+TEST(ShippedPlays, PetOfferBuysAPetThroughTheStore) {
+    engine::testing::Harness h;
+    const ScriptRun run = PlayShipped(h, "pet-offer.play");
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.out.find("Active Pet = 5DayPet until "), std::string::npos) << run.out;
+    EXPECT_EQ(Printed(run.out, "level index: "), "9") << "nine levels won";
+    int active = 0;
+    for (const auto& row : Rows(run.save, "PetSettings"))
+        if (row.at("fields").value("IsPetActive", false)) ++active;
+    EXPECT_EQ(active, 1);
+}
+
+TEST(ShippedPlays, SpecialOfferSellsTheHeadOfItsQueueTwice) {
+    engine::testing::Harness h;
+    const ScriptRun run = PlayShipped(h, "special-offer.play");
+    ASSERT_EQ(run.code, 0) << run.err;
+    // The Special Cash Pack's 6000 Cash for 20 of the 50 Diamonds, then the Gem Pack's 120.
+    EXPECT_EQ(Printed(run.out, "balance Cash "), "6300") << run.out;
+    EXPECT_EQ(Printed(run.out, "balance Diamond "), "150");
+    int claimed = 0;
+    for (const auto& row : Rows(run.save, "ShopSpecialOfferItem"))
+        if (!row.at("fields").value("Claimed", nlohmann::json()).is_null()) ++claimed;
+    EXPECT_EQ(claimed, 2);
+    bool windowOpen = false;
+    for (const auto& row : Rows(run.save, "SpecialOfferSettings"))
+        if (row.at("fields").contains("OfferEndTime")) windowOpen = true;
+    EXPECT_TRUE(windowOpen) << "the first opening started the offer window";
+}
+
+}  // namespace
+}  // namespace vexa::app
