@@ -33,6 +33,7 @@
 #include "platform/canvas/Sprite.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Object.h"
+#include "shop/ui/SpecialOfferButton.h"
 #include "shop/ui/UIPopUpSpecialOffer.h"
 #include "shop/ui/UIPopupOffer.h"
 #include "shop/ui/UIScreenInAppMessages.h"
@@ -53,6 +54,7 @@ using Vexa::Game::UI::Screens::InAppMessages::UIScreenInAppMessages;
 using Vexa::Game::UI::Screens::Shop::UIEnergyPackList;
 using Vexa::Game::UI::Screens::Shop::UIShopContentController;
 namespace Offers = Vexa::Game::UI::Popups::Offers;
+namespace SpecialOffer = Vexa::Game::Components::Shop::SpecialOffer;
 
 namespace {
 
@@ -82,6 +84,25 @@ Offers::UIOfferHubButton* HubButton(engine::Transform* parent, const std::string
     object->SetActive(false);
     auto* hub = object->AddComponent<Offers::UIOfferHubButton>();
     hub->popupType = type;
+    object->SetActive(true);
+    return hub;
+}
+
+// The special offer's hub button, below the prestige button where the stages page has room: a
+// dimming overlay while the offer rules refuse it and the cooldown left beneath its label.
+SpecialOffer::UI::SpecialOfferButton* SpecialOfferHubButton(engine::Transform* parent) {
+    auto* button = Button("ButtonSpecialOffer", parent, {960, 560}, {200, 100}, "SpecialOffer");
+    GameObject* object = button->gameObject();
+    object->SetActive(false);
+    engine::Image* overlay = Icon("DisabledOverlay", object->transform(), {100, 50}, {200, 100});
+    overlay->SetColor({0.f, 0.f, 0.f, 0.5f});
+    overlay->gameObject()->SetActive(false);
+    engine::RectTransform* cooldown = Rect("Cooldown", object->transform(), {100, 15}, {200, 30});
+    cooldown->gameObject()->SetActive(false);
+    auto* hub = object->AddComponent<SpecialOffer::UI::SpecialOfferButton>();
+    hub->disabledOverlay = overlay->gameObject();
+    hub->cooldownContainer = cooldown->gameObject();
+    hub->txtCooldown = Label("Time", cooldown, {100, 15}, {200, 30}, "", 24.f);
     object->SetActive(true);
     return hub;
 }
@@ -140,9 +161,7 @@ void BuildShopPage(Vexa::Game::UI::Screen::Main::Pagination::Pages::UIPageShop* 
     HubButton(stagesContainer, "ButtonVIPOffer", {960, 1410}, eOfferPopupType::VIPOffer);
     HubButton(stagesContainer, "ButtonPetOffer", {960, 1300}, eOfferPopupType::PetOffer);
     HubButton(stagesContainer, "ButtonOnePlusOne", {960, 1190}, eOfferPopupType::OnePlusOneOffer);
-    // Below the prestige button, where the stages page has room; the popup itself refuses to open
-    // while the special offer is in its cooldown.
-    HubButton(stagesContainer, "ButtonSpecialOffer", {960, 560}, eOfferPopupType::SpecialOffer);
+    SpecialOfferHubButton(stagesContainer);
 }
 
 void BuildShopScreens(engine::Transform* canvas) {

@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "core/EventManager.h"
+#include "data/core/DB_EventBus.h"
+#include "data/shop/DB_OfferPopupSettings.h"
 #include "data/shop/DB_ShopPurchasedItems.h"
 #include "data/shop/DB_SpecialOfferSettings.h"
 #include "platform/engine/Clock.h"
@@ -10,8 +13,11 @@
 #include "shop/ShopPurchasePhaseHelper.h"
 #include "shop/SpecialOfferRules.h"
 #include "shop/tests/ShopFixture.h"
+#include "platform/canvas/Text.h"
+#include "shop/ui/SpecialOfferButton.h"
 #include "shop/ui/UIButtonShopItem.h"
 #include "shop/ui/UIPopUpSpecialOffer.h"
+#include "ui/framework/UIButton.h"
 #include "ui/framework/widgets/UIPagination.h"
 #include "ui/pages/stages/UIPageShop.h"
 
@@ -92,6 +98,58 @@ TEST_F(ShopRules, TheSpecialOfferRunsItsWindowThenItsCooldown) {
     for (const auto& [seconds, text] : std::vector<std::pair<float, std::string>>{
              {3909.f, "1:05:09"}, {3543.f, "59:03"}, {26 * 3600.f, "26:00:00"}})
         EXPECT_EQ(UIPopUpSpecialOffer::FormatCountdown(seconds), text);
+}
+
+// The stages page's special offer button: hidden until its offer row's level, then a press opens
+// the offer and starts its window; in the cooldown it is dimmed, refuses presses and counts down.
+TEST_F(ShopRules, TheSpecialOfferButtonShowsFromItsLevelOpensTheWindowAndCountsTheCooldown) {
+    using Vexa::Game::Components::Shop::SpecialOffer::UI::SpecialOfferButton;
+    auto* hub = engine::SceneManager::FindFirstObjectByType<SpecialOfferButton>(true);
+    ASSERT_NE(hub, nullptr);
+    auto* button = hub->GetComponent<Vexa::UI::Core::Components::Button::UIButton>();
+    DB_SpecialOfferSettings* settings = DB_SpecialOfferSettings::E_Default();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_FALSE(button->IsVisible()) << "a fresh player is below the offer's level";
+
+    // Its offer row opens from the player's level; a level load shows the button.
+    DB_OfferPopupSettings::ForEachEntity([](DB_OfferPopupSettings* row) {
+        if (row->PopupType() == eOfferPopupType::SpecialOffer) row->SetTriggerLevel(0);
+    });
+    Vexa::Core::Managers::EventManager::TriggerEvent(DB_EventBus::E_OnLevelLoad());
+    h.Step(20);
+    ASSERT_TRUE(button->IsVisible());
+    EXPECT_TRUE(button->IsInteractable());
+    EXPECT_FALSE(hub->disabledOverlay->activeSelf());
+    EXPECT_FALSE(hub->cooldownContainer->activeSelf());
+
+    Tap(hub->gameObject());
+    h.Step(30);
+    ASSERT_TRUE(UIPopUpSpecialOffer::Instance()->IsVisible());
+    EXPECT_NEAR(SpecialOfferRules::CountdownRemainingSeconds(settings), settings->OfferDurationHours() * 3600.f, 5.f)
+        << "the first opening starts the window";
+    TapPath(UIPopUpSpecialOffer::Instance(), "Container/Panel/ButtonClose");
+    h.Step(60);
+
+    // The window runs out: the next refresh starts the cooldown, shown on the button.
+    engine::Clock::Advance(engine::TimeSpan::FromHours(settings->OfferDurationHours() + 0.5));
+    h.Step(20);
+    EXPECT_FALSE(button->IsInteractable());
+    EXPECT_TRUE(hub->disabledOverlay->activeSelf());
+    ASSERT_TRUE(hub->cooldownContainer->activeSelf());
+    const float left = SpecialOfferRules::CooldownRemainingSeconds(settings);  // written up to 16 frames ago
+    EXPECT_TRUE(hub->txtCooldown->text() == UIPopUpSpecialOffer::FormatCountdown(left) ||
+                hub->txtCooldown->text() == UIPopUpSpecialOffer::FormatCountdown(left + 1.f))
+        << hub->txtCooldown->text();
+    Tap(hub->gameObject());
+    h.Step(30);
+    EXPECT_FALSE(UIPopUpSpecialOffer::Instance()->IsVisible()) << "no opening in the cooldown";
+
+    // The cooldown over, the button is pressable again and shows no time.
+    engine::Clock::Advance(engine::TimeSpan::FromHours(settings->CooldownHour() + 0.1));
+    h.Step(20);
+    EXPECT_TRUE(button->IsInteractable());
+    EXPECT_FALSE(hub->cooldownContainer->activeSelf());
+    EXPECT_EQ(hub->txtCooldown->text(), "");
 }
 
 TEST_F(ShopRules, ResettingThePurchaseLogKeepsPaidEntitlements) {
