@@ -59,6 +59,7 @@ constexpr const char* kPlayUsage =
     "  expect NAME TEXT           check the text NAME shows (\\n for a line break)\n"
     "  screen                     print the screen dump\n"
     "  debug OPTION               run a debug option (see vexa debug list) and save\n"
+    "  set OPTION VALUE           give an editable debug option its value first (debug \"Add Currency\" after it)\n"
     "  clock +DURATION            move the simulated wall clock on, such as +8h or +1d2h30m (needs --clock)\n"
     "  restart                    quit as the game does on exit and start again on the same data folder\n";
 

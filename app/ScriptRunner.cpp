@@ -145,6 +145,11 @@ std::optional<std::string> ScriptRunner::Parse(std::string_view script, std::vec
             if (args != 1) return fail(verb + " needs one " + (verb == "press" ? "NAME" : "OPTION") + " (quote a name with spaces)");
             c.verb = verb == "press" ? Verb::Press : Verb::Debug;
             c.name = w.words[1];
+        } else if (verb == "set") {
+            if (args != 2) return fail("set needs OPTION VALUE (quote one with spaces)");
+            c.verb = Verb::Set;
+            c.name = w.words[1];
+            c.expected = w.words[2];
         } else if (verb == "drag") {
             if (args != 5 || !ParseFloat(w.words[1], c.from.x) || !ParseFloat(w.words[2], c.from.y) ||
                 !ParseFloat(w.words[3], c.to.x) || !ParseFloat(w.words[4], c.to.y) || !seconds(5, true))
@@ -210,6 +215,12 @@ std::string ScriptRunner::Execute(const Command& c, std::FILE* out) {
             // As `vexa debug run`: two frames for the option's effects, then the save keeps them.
             _host.step(2);
             if (_host.save && !_host.save()) return "the save file could not be written";
+            return {};
+        }
+        case Verb::Set: {
+            std::string message;
+            if (!sdk::DebugPanel::Set(c.name, c.expected, &message)) return message;
+            std::fprintf(out, "%s = %s\n", c.name.c_str(), c.expected.c_str());
             return {};
         }
         case Verb::Clock:

@@ -7,6 +7,7 @@
 //   expect NAME TEXT               NAME shows TEXT (\n for a line break)
 //   screen                         print the screen dump
 //   debug OPTION                   run a debug option, then save as `vexa debug run` does
+//   set OPTION VALUE               give an editable debug option its value, as `--set` does
 //   clock +DURATION                move the simulated wall clock on (1d2h30m15s)
 //   restart                        quit as on exit and start again on the same data folder
 // Blank lines and lines starting with '#' are skipped. A NAME with spaces goes in double quotes.
@@ -26,7 +27,7 @@ namespace vexa::app {
 
 class ScriptRunner {
 public:
-    enum class Verb { Press, Drag, Wait, WaitFor, Expect, Screen, Debug, Clock, Restart };
+    enum class Verb { Press, Drag, Wait, WaitFor, Expect, Screen, Debug, Set, Clock, Restart };
 
     struct Command {
         int line = 0;

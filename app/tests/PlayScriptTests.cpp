@@ -92,6 +92,34 @@ TEST(PlayScript, PlaysTheScriptOnTheGameAndReportsAfterIt) {
     EXPECT_NE(run.out.find("\nCanvas UI  Canvas", report), std::string::npos) << run.out;
 }
 
+// A script gives the currency option its edit values before it runs the button, as a tester on
+// the panel would; an edit the option refuses stops the script at that line.
+TEST(PlayScript, SetGivesADebugEditItsValueBeforeTheButtonRuns) {
+    engine::testing::Harness h;
+    const auto folder = h.dataFolder() / "game";
+    const auto script = WriteScript(h.dataFolder(),
+                                    "wait 1\n"
+                                    "set Currency Diamond\n"
+                                    "set Amount 250\n"
+                                    "debug \"Add Currency\"\n"
+                                    "set Amount lots\n"
+                                    "wait 1\n");
+    const PlayRun run = Play({"--script", script.string(), "--data-dir", folder.string()});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.out.find("Currency = Diamond\nAmount = 250\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find("script line 5: set Amount lots: "), std::string::npos) << run.err;
+
+    std::vector<ScriptRunner::Command> commands;
+    const auto problem = ScriptRunner::Parse("set Amount\n", commands);
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_NE(problem->find("set needs OPTION VALUE"), std::string::npos) << *problem;
+
+    // The added diamonds (on the 50 a new player has) were saved before the failing line.
+    const PlayRun after = Play({"--frames", "60", "--data-dir", folder.string()});
+    ASSERT_EQ(after.code, 0) << after.err;
+    EXPECT_EQ(Printed(after.out, "balance Diamond "), "300") << after.out;
+}
+
 TEST(PlayScript, ShopPrintsThePageItemsWithTheirPricesAndStatesAfterTheReport) {
     engine::testing::Harness h;
     const auto folder = h.dataFolder() / "game";
