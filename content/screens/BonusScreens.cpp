@@ -16,6 +16,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/input/FingerDown.h"
+#include "ui/framework/layout/UILayoutGroupGrid.h"
 #include "ui/pages/stages/UIPopUpSkillUpgrade.h"
 #include "ui/pages/stages/UIPopupUpgrade.h"
 #include "ui/flow/screens/UIScreenGame.h"
@@ -183,7 +184,14 @@ void BuildSkillUpgradePopup(engine::Transform* canvas) {
     ElementRoot root = MakeElementRoot("UIPopUpSkillUpgrade", canvas, false);
     auto* popup = root.object->AddComponent<UIPopUpSkillUpgrade>();
     engine::Transform* panel = PopupPanel(popup, root, "Skills", {900, 1400}, {.backgroundBesidePanel = true});
-    popup->bottomSkillsContent = Rect("Cards", panel, {450, 620}, {860, 1100});
+    engine::RectTransform* cards = Rect("Cards", panel, {450, 620}, {860, 1100});
+    // Six cards a row from the top left, so every card of the table fits the panel.
+    auto* grid = cards->gameObject()->AddComponent<Vexa::Core::UI::Components::Layout::Group::UILayoutGroupGrid>();
+    grid->SetCellSize({130, 130});
+    grid->SetSpacing({8, 8});
+    grid->SetConstraint(Vexa::Core::UI::Components::Layout::Group::UILayoutGroupGrid::Constraint::FixedColumnCount);
+    grid->SetConstraintCount(6);
+    popup->bottomSkillsContent = cards;
     root.object->SetActive(true);
 }
 

@@ -37,7 +37,9 @@ UIToggle* Toggle(const std::string& name, engine::Transform* parent, glm::vec2 c
     rect->gameObject()->AddComponent<engine::Image>();
     auto* toggle = rect->gameObject()->AddComponent<UIToggle>();
     toggle->VisibilityState = UIElement::eVisibility::Shown;
-    Label("Label", rect, {300, 60}, {600, 120}, label, 44.f);
+    Label("Label", rect, {220, 60}, {440, 120}, label, 44.f);
+    // The switch's state in words: there is no picture to show it.
+    toggle->toggleText = Label("State", rect, {520, 60}, {160, 120}, "OFF", 44.f);
     toggle->onValueChanged.Subscribe(std::move(onChange));
     rect->gameObject()->SetActive(true);
     return toggle;

@@ -1,6 +1,8 @@
 // The era upgrade entry and popup, and the skills popup, opened from the stages page of a saved
 // game and pressed through the event system.
 #include <any>
+#include <array>
+#include <vector>
 
 #include "data/core/DB_Currency.h"
 #include "data/skills/DB_SkillsActive.h"
@@ -83,6 +85,34 @@ TEST_F(EraUpgrade, TheSkillsPopupShowsOneCardPerSkillAtEveryShow) {
                   skills);
         popup->OnButtonCloseClick();
         h.Step(60);
+    }
+}
+
+// The cards are laid out in the popup's card area: each inside it, none over another.
+TEST_F(EraUpgrade, TheSkillsPopupLaysItsCardsOutInsideTheCardAreaWithoutOverlap) {
+    TapStages("ButtonSkills");
+    h.Step(30);
+    UIPopUpSkillUpgrade* popup = UIPopUpSkillUpgrade::Instance();
+    ASSERT_TRUE(popup->IsVisible());
+    const auto box = [](const engine::Transform* t) {
+        const auto c = static_cast<const engine::RectTransform*>(t)->GetWorldCorners();
+        return std::array<float, 4>{c[0].x, c[0].y, c[2].x, c[2].y};
+    };
+    const auto area = box(popup->bottomSkillsContent.get());
+    std::vector<std::array<float, 4>> cards;
+    for (int i = 0; i < popup->bottomSkillsContent->childCount(); ++i)
+        cards.push_back(box(popup->bottomSkillsContent->GetChild(i)));
+    ASSERT_GT(cards.size(), 6u);
+    constexpr float slack = 0.5f;
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        const auto& c = cards[i];
+        EXPECT_TRUE(c[0] >= area[0] - slack && c[1] >= area[1] - slack && c[2] <= area[2] + slack && c[3] <= area[3] + slack)
+            << "card " << i << " lies outside the card area";
+        for (std::size_t j = 0; j < i; ++j) {
+            const auto& o = cards[j];
+            const bool apart = c[2] <= o[0] + slack || o[2] <= c[0] + slack || c[3] <= o[1] + slack || o[3] <= c[1] + slack;
+            EXPECT_TRUE(apart) << "cards " << j << " and " << i << " overlap";
+        }
     }
 }
 
