@@ -29,6 +29,9 @@
 #include "game/track/GiantController.h"
 #include "game/track/GiantDroppedTroopPickup.h"
 #include "game/track/StickGrowthArea.h"
+#include "game/runner/RailGenerator.h"
+#include "ui/flow/tutorial/TutorialCondition_World.h"
+#include "platform/engine/testing/LogCapture.h"
 #include "game/track/WeaponCleaning.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Application.h"
@@ -196,6 +199,50 @@ TEST_F(ShippedRun, TheCarriedStickCollectsRailGoldAndTheGoldPassCountsIt) {
     EXPECT_GE(collected, swept->goldAmount);
     EXPECT_EQ(gold->Amount() - goldBefore, collected);
     EXPECT_EQ(pass->MetricProgress(), collected);
+}
+
+// On a fresh save the first level's world tutorial flies its camera over the track for a while.
+// When that flythrough ends while the squad is sliding (here on the fourth level, reached before
+// the flight is over), it puts the rails it showed out of sight again, but not the rails under
+// the squad: they stay up, at full size, until the squad is off them.
+TEST_F(ShippedRun, AFlythroughEndingMidSlideLeavesTheRailsUnderTheSquad) {
+    Boot();
+    Vexa::Game::UI::Tutorial::TutorialCondition_World* flythrough = nullptr;
+    for (auto* step : engine::SceneManager::FindObjectsByType<Vexa::Game::UI::Tutorial::TutorialCondition_World>(true))
+        if (step->tutorialName == "tutorial_steer") flythrough = step;
+    ASSERT_NE(flythrough, nullptr);
+    ASSERT_TRUE(flythrough->IsFlying());
+    DB_PlayerProgress::E_Default()->SetCurrentLevelIndex(3);
+    ASSERT_TRUE(Reload());
+    auto* creator = engine::SceneManager::FindFirstObjectByType<RunnerLevel::LevelCreation::LevelCreator>();
+    auto* generator = creator->CurrentLevelRoot()->GetComponentInChildren<RailSlideZones::RailGenerator>(true);
+    ASSERT_NE(generator, nullptr);
+    auto* rails = Player::PlayerController::Instance()->GetComponent<Player::PlayerRailSlideController>();
+    engine::testing::LogCapture log;
+
+    bool endedMidSlide = false;
+    int framesAfter = 0, railsDown = 0;
+    const Slide wet = Play(24, [&] {
+        ASSERT_TRUE(flythrough->IsFlying()) << "the flythrough ended before the slide";
+        h.StepUntil([&] { return !flythrough->IsFlying() || !rails->IsRailSliding(); }, 60 * 30);
+        endedMidSlide = !flythrough->IsFlying() && rails->IsRailSliding();
+        h.StepUntil(
+            [&] {
+                if (rails->CurrentState() != Player::PlayerRailSlideController::State::SlidingOnRail) return true;
+                ++framesAfter;
+                const engine::Transform* under = generator->GetRailTransform(rails->CurrentRailIndex());
+                if (!generator->container->gameObject()->activeInHierarchy() || under == nullptr ||
+                    glm::length(under->localScale() - glm::vec3(1.f)) > 1e-3f)
+                    ++railsDown;
+                return false;
+            },
+            60 * 60);
+    });
+    ASSERT_TRUE(endedMidSlide) << wet.stopped;
+    EXPECT_TRUE(log.HasLine("[TutorialCondition] Tutorial step 'tutorial_steer' completed."));
+    EXPECT_GT(framesAfter, 30);
+    EXPECT_EQ(railsDown, 0);
+    EXPECT_GE(wet.furthestRail, 4);
 }
 
 // The first level's giant walks ahead of the squad, which shoots it from behind: each troop that
