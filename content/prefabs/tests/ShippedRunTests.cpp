@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -29,6 +30,7 @@
 #include "game/track/GiantController.h"
 #include "game/track/GiantDroppedTroopPickup.h"
 #include "game/track/StickGrowthArea.h"
+#include "game/track/StickPieceManager.h"
 #include "game/runner/RailGenerator.h"
 #include "ui/flow/tutorial/TutorialCondition_World.h"
 #include "platform/engine/testing/LogCapture.h"
@@ -142,10 +144,10 @@ TEST_F(ShippedRun, AShippedLevelsStickGrowsFromWaterAndCarriesTheSquadFurtherOnT
     EXPECT_GT(wet.furthestRail, dry.furthestRail);
 }
 
-// The gold on the rails of that level. The coins sit where the squad does not slide past them
-// (it runs behind the rails' start), so two of them are moved during the slide: one just ahead
-// of the carried stick, which takes it, paying its gold into the wallet and counting for the
-// event pass that counts gold; one before the holding troop, whose own collider does not.
+// The gold on the rails of that level, as the rails carry it. The squad hangs under the rails
+// with the stick across them at the coins' height: the stick sweeps up every coin within its
+// ends on the rails it slides past, paying its gold into the wallet and counting for the event
+// pass that counts gold; the coins ahead of where the stick got to are still there.
 TEST_F(ShippedRun, TheCarriedStickCollectsRailGoldAndTheGoldPassCountsIt) {
     Boot();
     DB_PlayerProgress::E_Default()->SetCurrentLevelIndex(3);
@@ -164,39 +166,48 @@ TEST_F(ShippedRun, TheCarriedStickCollectsRailGoldAndTheGoldPassCountsIt) {
     auto* area = creator->CurrentLevelRoot()->GetComponentInChildren<Sticks::StickGrowthArea>(true);
     ASSERT_NE(area, nullptr);
     auto* rails = Player::PlayerController::Instance()->GetComponent<Player::PlayerRailSlideController>();
-    std::vector<RailSlideZones::RailGoldPickup*> coins =
+    const std::vector<RailSlideZones::RailGoldPickup*> coins =
         creator->CurrentLevelRoot()->GetComponentsInChildren<RailSlideZones::RailGoldPickup>(true);
-    ASSERT_GE(coins.size(), 2u);  // the rails' coins
-    RailSlideZones::RailGoldPickup* swept = coins[0];
-    RailSlideZones::RailGoldPickup* passedByTroop = coins[1];
-    bool placed = false;
+    ASSERT_GE(coins.size(), 8u);  // the rails' coins
 
+    // Where the stick went while the squad slid, and how far it reaches to each side.
+    float stickX = 0.f, halfLength = 0.f, furthestZ = -1e9f;
     const Slide wet = Play(24, [&] {
-        // Midway along a rail, where the stick runs level.
-        if (!h.StepUntil([&] { return rails->CurrentRailIndex() >= 2 || !rails->IsRailSliding(); }, 60 * 20)) return;
-        h.Step(20);
-        Sticks::StickGrowthController* stick = area->GrowthController();
-        Characters::CharacterManager* holder = nullptr;
-        for (auto* c : engine::SceneManager::FindObjectsByType<Characters::CharacterManager>())
-            if (c->IsMainCharacter()) holder = c;
-        if (!rails->IsRailSliding() || stick == nullptr || holder == nullptr) return;
-        // Out of the rails' container, which the end of a tutorial step may hide meanwhile.
-        engine::Transform* level = creator->CurrentLevelRoot()->transform();
-        swept->transform()->SetParent(level, true);
-        passedByTroop->transform()->SetParent(level, true);
-        swept->transform()->SetPosition(stick->transform()->position() + glm::vec3(3.f, 0.f, 0.6f));
-        passedByTroop->transform()->SetPosition(holder->transform()->position() + glm::vec3(0.f, 0.5f, 1.f));
-        engine::Physics::SyncTransforms();
-        placed = true;
+        engine::Ref<Sticks::StickGrowthController> stick(area->GrowthController());
+        const auto* pieces = stick ? stick->GetComponent<Sticks::StickPieceManager>() : nullptr;
+        if (pieces == nullptr) return;
+        halfLength = pieces->StickLength() / 2.f;
+        h.StepUntil(
+            [&] {
+                if (!stick || rails->CurrentState() != Player::PlayerRailSlideController::State::SlidingOnRail) return true;
+                stickX = stick->transform()->position().x;
+                furthestZ = std::max(furthestZ, stick->transform()->position().z);
+                return false;
+            },
+            60 * 60);
     });
-    ASSERT_TRUE(placed) << wet.stopped;
-    EXPECT_TRUE(swept->isCollected);
-    EXPECT_FALSE(swept->gameObject()->activeSelf());
-    EXPECT_FALSE(passedByTroop->isCollected);
+    ASSERT_GT(halfLength, 0.f) << wet.stopped;
+    ASSERT_GE(wet.furthestRail, 2);
+
     std::int64_t collected = 0;
-    for (RailSlideZones::RailGoldPickup* coin : coins)
-        if (coin->isCollected) collected += coin->goldAmount;
-    EXPECT_GE(collected, swept->goldAmount);
+    int swept = 0;
+    for (RailSlideZones::RailGoldPickup* coin : coins) {
+        const glm::vec3 at = coin->transform()->position();
+        const bool passed = at.z < furthestZ - 0.5f;
+        const bool withinReach = std::fabs(at.x - stickX) < halfLength - 0.5f;
+        if (passed && withinReach) {
+            EXPECT_TRUE(coin->isCollected) << "a coin the stick slid past at (" << at.x << ", " << at.y << ", " << at.z << ")";
+            ++swept;
+        }
+        if (at.z > furthestZ + 1.f) {
+            EXPECT_FALSE(coin->isCollected) << "a coin ahead of the stick at z " << at.z;
+        }
+        if (coin->isCollected) {
+            EXPECT_FALSE(coin->gameObject()->activeSelf());
+            collected += coin->goldAmount;
+        }
+    }
+    EXPECT_GE(swept, 8);
     EXPECT_EQ(gold->Amount() - goldBefore, collected);
     EXPECT_EQ(pass->MetricProgress(), collected);
 }
