@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/prefabs/PlayerParts.h"
 #include "content/scenes/GameContent.h"
 #include "game/testing/ShippedGame.h"
 #include "data/core/DB_Currency.h"
@@ -38,6 +39,8 @@
 #include "platform/engine/App.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Instantiate.h"
+#include "platform/engine/Resources.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/testing/Harness.h"
@@ -210,6 +213,36 @@ TEST_F(ShippedRun, TheCarriedStickCollectsRailGoldAndTheGoldPassCountsIt) {
     EXPECT_GE(swept, 8);
     EXPECT_EQ(gold->Amount() - goldBefore, collected);
     EXPECT_EQ(pass->MetricProgress(), collected);
+}
+
+// Only the carried stick takes rail gold: a coin in the way of the holding troop's own trigger,
+// below the stick, stays where it is while the troop slides through it.
+TEST_F(ShippedRun, ATroopSlidingThroughRailGoldLeavesIt) {
+    Boot();
+    DB_PlayerProgress::E_Default()->SetCurrentLevelIndex(3);
+    ASSERT_TRUE(Reload());
+    auto* rails = Player::PlayerController::Instance()->GetComponent<Player::PlayerRailSlideController>();
+    RailSlideZones::RailGoldPickup* coin = nullptr;
+    bool crossed = false;
+    const Slide wet = Play(24, [&] {
+        if (!h.StepUntil([&] { return rails->CurrentRailIndex() >= 2 || !rails->IsRailSliding(); }, 60 * 20)) return;
+        Characters::CharacterManager* holder = nullptr;
+        for (auto* c : engine::SceneManager::FindObjectsByType<Characters::CharacterManager>())
+            if (c->IsMainCharacter()) holder = c;
+        if (!rails->IsRailSliding() || holder == nullptr) return;
+        // A coin of the shipped kind at the troop's middle, a little ahead of it.
+        engine::GameObject* copy = engine::Instantiate(engine::Resources::Load<engine::GameObject>(content::RailGoldTemplate), nullptr);
+        copy->transform()->SetPosition(holder->transform()->position() + glm::vec3(0.f, 0.6f, 1.f));
+        engine::Physics::SyncTransforms();
+        coin = copy->GetComponent<RailSlideZones::RailGoldPickup>();
+        const float coinZ = copy->transform()->position().z;
+        crossed = h.StepUntil([&] { return holder->transform()->position().z > coinZ + 1.f || !rails->IsRailSliding(); }, 60 * 10) &&
+                  rails->IsRailSliding();
+    });
+    ASSERT_NE(coin, nullptr) << wet.stopped;
+    ASSERT_TRUE(crossed);
+    EXPECT_FALSE(coin->isCollected);
+    EXPECT_TRUE(coin->gameObject()->activeSelf());
 }
 
 // On a fresh save the first level's world tutorial flies its camera over the track for a while.
