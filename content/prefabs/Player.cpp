@@ -124,7 +124,9 @@ std::shared_ptr<engine::AnimatorController> TroopAnimatorController() {
 }
 
 // A troop: the character driver on the root, the animated model with its shoot hook, the right
-// hand that holds the weapon and the point its bullets leave from.
+// hand that holds the weapon and the point its bullets leave from. The stick and rail moves take
+// the troop's root itself (the driver's own transform), so the stick it carries, its trigger and
+// the rail runtime that slides it all stay with the model.
 GameObject* BuildCharacter() {
     GameObject* troop = GameObject::Create("Character", PlayerTemplateHolder());
     troop->SetLayer(engine::LayerMask::NameToLayer("Character"));
@@ -143,7 +145,6 @@ GameObject* BuildCharacter() {
     leftHand->transform()->SetLocalPosition({-0.3f, 1.2f, 0.3f});
 
     driver->animator = animator;
-    driver->visualRoot = model->transform();
     driver->rightHandTransform = rightHand->transform();
     driver->leftHandTransform = leftHand->transform();
     driver->bulletSpawnPoint = bulletPoint->transform();

@@ -102,6 +102,9 @@ GameObject* BuildRailSlideZone() {
     generator->container = GameObject::Create("Rails", generatorObject->transform())->transform();
     generator->railPrefab = Load(RailTemplate);
     generator->skillCheckPointPrefab = Load(SkillCheckPointTemplate);
+    // Each rail starts where the one before ends: a troop crosses a rail in that rail's own
+    // length, so a gap between rails would leave the squad a gap further behind at every rail.
+    generator->zSpacing = 0.f;
 
     GameObject* groundObject = GameObject::Create("GroundSegments", zoneObject->transform());
     auto* ground = groundObject->AddComponent<RailSlideZones::RailGroundSegmentManager>();

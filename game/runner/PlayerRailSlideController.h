@@ -41,6 +41,8 @@ public:
     bool IsRailSlidePaused() const { return _isRailSlidePaused; }
     float RailSlideNormalizedTime() const;
     State CurrentState() const { return _state; }
+    // The zone of the slide under way; none outside a slide.
+    RailSlideZones::RailSlideController* CurrentZone() const { return _currentZone.get(); }
     int CurrentRailIndex() const { return _currentRailIndex; }
     float CurrentSlideSpeed() const { return _railSlideCurrentSpeed; }
     float TargetDuration() const { return _railSlideTargetDuration; }

@@ -9,6 +9,8 @@
 
 #include "core/LogSystem.h"
 #include "game/runner/ChildRefs.h"
+#include "game/runner/PlayerController.h"
+#include "game/runner/PlayerRailSlideController.h"
 #include "game/runner/Rail.h"
 #include "game/runner/RailGroundSegmentManager.h"
 #include "game/runner/RailSlideController.h"
@@ -354,9 +356,19 @@ void RailGenerator::SetRailsAndCheckpointsActive(bool active) {
     container->gameObject()->SetActive(active);
 }
 
+bool RailGenerator::IsSquadSlidingOnThisZone() const {
+    RailSlideController* zone = railSlideController.get();
+    Player::PlayerController* player = zone != nullptr ? Player::PlayerController::TryGetInstance() : nullptr;
+    const auto* slide = player != nullptr ? player->GetComponent<Player::PlayerRailSlideController>() : nullptr;
+    return slide != nullptr && slide->IsRailSliding() && slide->CurrentZone() == zone;
+}
+
+// The tutorial puts the rails it showed back out of sight, but never the rails the squad is
+// sliding on: a flythrough that ends during a slide leaves that zone as the slide has it.
 void RailGenerator::SetRailsAndCheckpointsForTutorial(bool active) {
     if (!container) return;
     if (!active) {
+        if (IsSquadSlidingOnThisZone()) return;
         SetContainerChildrenScale(kZeroScale);
         container->gameObject()->SetActive(false);
         return;

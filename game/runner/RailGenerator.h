@@ -86,6 +86,8 @@ private:
     void KillReveal();
     // Hiding waits while the world tutorial holds the rails visible during its flythrough.
     static bool IsRailVisibilityLockedByTutorial();
+    // Whether the squad is on this generator's zone in a slide right now.
+    bool IsSquadSlidingOnThisZone() const;
 
     engine::Transient<engine::Ref<RailSlideController>> railSlideController;
     engine::Transient<std::vector<engine::Ref<engine::Transform>>> _railTransforms;

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string_view>
 #include <vector>
 
+#include "content/prefabs/PlayerParts.h"
 #include "content/scenes/GameContent.h"
 #include "game/testing/ShippedGame.h"
 #include "data/core/DB_Currency.h"
@@ -29,10 +31,16 @@
 #include "game/track/GiantController.h"
 #include "game/track/GiantDroppedTroopPickup.h"
 #include "game/track/StickGrowthArea.h"
+#include "game/track/StickPieceManager.h"
+#include "game/runner/RailGenerator.h"
+#include "ui/flow/tutorial/TutorialCondition_World.h"
+#include "platform/engine/testing/LogCapture.h"
 #include "game/track/WeaponCleaning.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Instantiate.h"
+#include "platform/engine/Resources.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/testing/Harness.h"
@@ -139,10 +147,10 @@ TEST_F(ShippedRun, AShippedLevelsStickGrowsFromWaterAndCarriesTheSquadFurtherOnT
     EXPECT_GT(wet.furthestRail, dry.furthestRail);
 }
 
-// The gold on the rails of that level. The coins sit where the squad does not slide past them
-// (it runs behind the rails' start), so two of them are moved during the slide: one just ahead
-// of the carried stick, which takes it, paying its gold into the wallet and counting for the
-// event pass that counts gold; one before the holding troop, whose own collider does not.
+// The gold on the rails of that level, as the rails carry it. The squad hangs under the rails
+// with the stick across them at the coins' height: the stick sweeps up every coin within its
+// ends on the rails it slides past, paying its gold into the wallet and counting for the event
+// pass that counts gold; the coins ahead of where the stick got to are still there.
 TEST_F(ShippedRun, TheCarriedStickCollectsRailGoldAndTheGoldPassCountsIt) {
     Boot();
     DB_PlayerProgress::E_Default()->SetCurrentLevelIndex(3);
@@ -161,41 +169,124 @@ TEST_F(ShippedRun, TheCarriedStickCollectsRailGoldAndTheGoldPassCountsIt) {
     auto* area = creator->CurrentLevelRoot()->GetComponentInChildren<Sticks::StickGrowthArea>(true);
     ASSERT_NE(area, nullptr);
     auto* rails = Player::PlayerController::Instance()->GetComponent<Player::PlayerRailSlideController>();
-    std::vector<RailSlideZones::RailGoldPickup*> coins =
+    const std::vector<RailSlideZones::RailGoldPickup*> coins =
         creator->CurrentLevelRoot()->GetComponentsInChildren<RailSlideZones::RailGoldPickup>(true);
-    ASSERT_GE(coins.size(), 2u);  // the rails' coins
-    RailSlideZones::RailGoldPickup* swept = coins[0];
-    RailSlideZones::RailGoldPickup* passedByTroop = coins[1];
-    bool placed = false;
+    ASSERT_GE(coins.size(), 8u);  // the rails' coins
 
+    // Where the stick went while the squad slid, and how far it reaches to each side.
+    float stickX = 0.f, halfLength = 0.f, furthestZ = -1e9f;
     const Slide wet = Play(24, [&] {
-        // Midway along a rail, where the stick runs level.
+        engine::Ref<Sticks::StickGrowthController> stick(area->GrowthController());
+        const auto* pieces = stick ? stick->GetComponent<Sticks::StickPieceManager>() : nullptr;
+        if (pieces == nullptr) return;
+        halfLength = pieces->StickLength() / 2.f;
+        h.StepUntil(
+            [&] {
+                if (!stick || rails->CurrentState() != Player::PlayerRailSlideController::State::SlidingOnRail) return true;
+                stickX = stick->transform()->position().x;
+                furthestZ = std::max(furthestZ, stick->transform()->position().z);
+                return false;
+            },
+            60 * 60);
+    });
+    ASSERT_GT(halfLength, 0.f) << wet.stopped;
+    ASSERT_GE(wet.furthestRail, 2);
+
+    std::int64_t collected = 0;
+    int swept = 0;
+    for (RailSlideZones::RailGoldPickup* coin : coins) {
+        const glm::vec3 at = coin->transform()->position();
+        const bool passed = at.z < furthestZ - 0.5f;
+        const bool withinReach = std::fabs(at.x - stickX) < halfLength - 0.5f;
+        if (passed && withinReach) {
+            EXPECT_TRUE(coin->isCollected) << "a coin the stick slid past at (" << at.x << ", " << at.y << ", " << at.z << ")";
+            ++swept;
+        }
+        if (at.z > furthestZ + 1.f) {
+            EXPECT_FALSE(coin->isCollected) << "a coin ahead of the stick at z " << at.z;
+        }
+        if (coin->isCollected) {
+            EXPECT_FALSE(coin->gameObject()->activeSelf());
+            collected += coin->goldAmount;
+        }
+    }
+    EXPECT_GE(swept, 8);
+    EXPECT_EQ(gold->Amount() - goldBefore, collected);
+    EXPECT_EQ(pass->MetricProgress(), collected);
+}
+
+// Only the carried stick takes rail gold: a coin in the way of the holding troop's own trigger,
+// below the stick, stays where it is while the troop slides through it.
+TEST_F(ShippedRun, ATroopSlidingThroughRailGoldLeavesIt) {
+    Boot();
+    DB_PlayerProgress::E_Default()->SetCurrentLevelIndex(3);
+    ASSERT_TRUE(Reload());
+    auto* rails = Player::PlayerController::Instance()->GetComponent<Player::PlayerRailSlideController>();
+    RailSlideZones::RailGoldPickup* coin = nullptr;
+    bool crossed = false;
+    const Slide wet = Play(24, [&] {
         if (!h.StepUntil([&] { return rails->CurrentRailIndex() >= 2 || !rails->IsRailSliding(); }, 60 * 20)) return;
-        h.Step(20);
-        Sticks::StickGrowthController* stick = area->GrowthController();
         Characters::CharacterManager* holder = nullptr;
         for (auto* c : engine::SceneManager::FindObjectsByType<Characters::CharacterManager>())
             if (c->IsMainCharacter()) holder = c;
-        if (!rails->IsRailSliding() || stick == nullptr || holder == nullptr) return;
-        // Out of the rails' container, which the end of a tutorial step may hide meanwhile.
-        engine::Transform* level = creator->CurrentLevelRoot()->transform();
-        swept->transform()->SetParent(level, true);
-        passedByTroop->transform()->SetParent(level, true);
-        swept->transform()->SetPosition(stick->transform()->position() + glm::vec3(3.f, 0.f, 0.6f));
-        passedByTroop->transform()->SetPosition(holder->transform()->position() + glm::vec3(0.f, 0.5f, 1.f));
+        if (!rails->IsRailSliding() || holder == nullptr) return;
+        // A coin of the shipped kind at the troop's middle, a little ahead of it.
+        engine::GameObject* copy = engine::Instantiate(engine::Resources::Load<engine::GameObject>(content::RailGoldTemplate), nullptr);
+        copy->transform()->SetPosition(holder->transform()->position() + glm::vec3(0.f, 0.6f, 1.f));
         engine::Physics::SyncTransforms();
-        placed = true;
+        coin = copy->GetComponent<RailSlideZones::RailGoldPickup>();
+        const float coinZ = copy->transform()->position().z;
+        crossed = h.StepUntil([&] { return holder->transform()->position().z > coinZ + 1.f || !rails->IsRailSliding(); }, 60 * 10) &&
+                  rails->IsRailSliding();
     });
-    ASSERT_TRUE(placed) << wet.stopped;
-    EXPECT_TRUE(swept->isCollected);
-    EXPECT_FALSE(swept->gameObject()->activeSelf());
-    EXPECT_FALSE(passedByTroop->isCollected);
-    std::int64_t collected = 0;
-    for (RailSlideZones::RailGoldPickup* coin : coins)
-        if (coin->isCollected) collected += coin->goldAmount;
-    EXPECT_GE(collected, swept->goldAmount);
-    EXPECT_EQ(gold->Amount() - goldBefore, collected);
-    EXPECT_EQ(pass->MetricProgress(), collected);
+    ASSERT_NE(coin, nullptr) << wet.stopped;
+    ASSERT_TRUE(crossed);
+    EXPECT_FALSE(coin->isCollected);
+    EXPECT_TRUE(coin->gameObject()->activeSelf());
+}
+
+// On a fresh save the first level's world tutorial flies its camera over the track for a while.
+// When that flythrough ends while the squad is sliding (here on the fourth level, reached before
+// the flight is over), it puts the rails it showed out of sight again, but not the rails under
+// the squad: they stay up, at full size, until the squad is off them.
+TEST_F(ShippedRun, AFlythroughEndingMidSlideLeavesTheRailsUnderTheSquad) {
+    Boot();
+    Vexa::Game::UI::Tutorial::TutorialCondition_World* flythrough = nullptr;
+    for (auto* step : engine::SceneManager::FindObjectsByType<Vexa::Game::UI::Tutorial::TutorialCondition_World>(true))
+        if (step->tutorialName == "tutorial_steer") flythrough = step;
+    ASSERT_NE(flythrough, nullptr);
+    ASSERT_TRUE(flythrough->IsFlying());
+    DB_PlayerProgress::E_Default()->SetCurrentLevelIndex(3);
+    ASSERT_TRUE(Reload());
+    auto* creator = engine::SceneManager::FindFirstObjectByType<RunnerLevel::LevelCreation::LevelCreator>();
+    auto* generator = creator->CurrentLevelRoot()->GetComponentInChildren<RailSlideZones::RailGenerator>(true);
+    ASSERT_NE(generator, nullptr);
+    auto* rails = Player::PlayerController::Instance()->GetComponent<Player::PlayerRailSlideController>();
+    engine::testing::LogCapture log;
+
+    bool endedMidSlide = false;
+    int framesAfter = 0, railsDown = 0;
+    const Slide wet = Play(24, [&] {
+        ASSERT_TRUE(flythrough->IsFlying()) << "the flythrough ended before the slide";
+        h.StepUntil([&] { return !flythrough->IsFlying() || !rails->IsRailSliding(); }, 60 * 30);
+        endedMidSlide = !flythrough->IsFlying() && rails->IsRailSliding();
+        h.StepUntil(
+            [&] {
+                if (rails->CurrentState() != Player::PlayerRailSlideController::State::SlidingOnRail) return true;
+                ++framesAfter;
+                const engine::Transform* under = generator->GetRailTransform(rails->CurrentRailIndex());
+                if (!generator->container->gameObject()->activeInHierarchy() || under == nullptr ||
+                    glm::length(under->localScale() - glm::vec3(1.f)) > 1e-3f)
+                    ++railsDown;
+                return false;
+            },
+            60 * 60);
+    });
+    ASSERT_TRUE(endedMidSlide) << wet.stopped;
+    EXPECT_TRUE(log.HasLine("[TutorialCondition] Tutorial step 'tutorial_steer' completed."));
+    EXPECT_GT(framesAfter, 30);
+    EXPECT_EQ(railsDown, 0);
+    EXPECT_GE(wet.furthestRail, 4);
 }
 
 // The first level's giant walks ahead of the squad, which shoots it from behind: each troop that
