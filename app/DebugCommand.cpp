@@ -116,7 +116,7 @@ int RunDebug(const Args& args) {
     }
     std::printf("%s\n", message.c_str());
     session.Step(2);
-    const bool saved = GameSession::Save();
+    const bool saved = GameSession::SaveOnceAllowed([&](long frames) { session.Step(frames); }, GameSession::kMostFramesToSave);
     std::printf("saved: %s\n", saved ? "yes" : "no");
     if (!saved) {
         std::fprintf(stderr, "vexa debug: the save could not be written: %s\n",

@@ -103,6 +103,11 @@ bool GameSession::Save() {
     return Vexa::Core::Data::PlayerDataSo::SaveToFile();
 }
 
+bool GameSession::SaveOnceAllowed(const std::function<void(long frames)>& step, long maxFrames) {
+    for (long i = 0; i < maxFrames && Vexa::Core::Data::PlayerDataSo::SavingSuspended(); ++i) step(1);
+    return Save();
+}
+
 std::vector<std::string> GameSession::Balances() {
     std::vector<std::string> lines;
     DB_CurrencyBalance::ForEachEntity([&](DB_CurrencyBalance* balance) {

@@ -1,6 +1,7 @@
 // One headless run of the game on a data folder: boots the start-up chain from "SceneBoot",
 // steps frames, and reports what a player would see (steps reached, timing line, balances).
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +33,10 @@ public:
 
     // Writes the save file now; false when the save could not be written.
     static bool Save();
+    // Writes the save file once the game allows saving again (a sequence such as the prestige
+    // rebuild holds saves while it runs), stepping at most maxFrames frames to wait for it.
+    static bool SaveOnceAllowed(const std::function<void(long frames)>& step, long maxFrames);
+    static constexpr long kMostFramesToSave = 60 * 60;
     // "<Currency> <amount>" per balance row, in table order.
     static std::vector<std::string> Balances();
     std::string GameStateName() const;

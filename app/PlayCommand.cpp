@@ -233,7 +233,8 @@ int RunPlay(const Args& args) {
                              " levels ended in " + std::to_string(play.session().frames() / 60) + " simulated seconds";
     } else if (options.script) {
         ScriptRunner runner({[&](long frames) { play.Step(frames); },
-                             [&](std::string* why) { return play.Restart(why); }, &GameSession::Save});
+                             [&](std::string* why) { return play.Restart(why); },
+                             [&] { return GameSession::SaveOnceAllowed([&](long frames) { play.Step(frames); }, GameSession::kMostFramesToSave); }});
         const int code = runner.Run(commands, stdout, stderr);
         if (code != 0 || !play.started()) {
             play.Close();

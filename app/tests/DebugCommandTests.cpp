@@ -1,4 +1,6 @@
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -57,6 +59,17 @@ TEST_F(DebugCommand, ARunOptionChangesTheSavedGameThatTheNextLaunchShows) {
     ASSERT_EQ(again.code, 0) << again.out;
     EXPECT_NE(again.out.find("balance Diamond 550\n"), std::string::npos) << again.out;
     EXPECT_NE(again.out.find("level index: 2\n"), std::string::npos) << again.out;
+}
+
+// A prestige holds saves while its rebuild runs: the command waits for it, then saves the prestige.
+TEST_F(DebugCommand, APrestigeIsSavedOnceItsRebuildHasRun) {
+    ASSERT_EQ(Debug({"run", "Setup for Prestige Test"}).code, 0);
+    const Outcome prestige = Debug({"run", "Perform Prestige"});
+    ASSERT_EQ(prestige.code, 0) << prestige.out;
+    EXPECT_NE(prestige.out.find("saved: yes\n"), std::string::npos) << prestige.out;
+    std::ifstream file(h.dataFolder() / "game" / "SaveData.json");
+    const std::string save((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(save.find("\"PrestigeLevel\": 1"), std::string::npos);
 }
 
 TEST_F(DebugCommand, ListsEveryOptionOfTheManagersInTheGameAndRunsThem) {
