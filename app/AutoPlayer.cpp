@@ -30,6 +30,8 @@ bool Matches(const char* rule, const std::string& name) {
     return name == pattern;
 }
 
+bool IsPageReturn(const std::string& name) { return name == "ButtonPageStages" || name == "TabStages"; }
+
 }  // namespace
 
 const std::vector<AutoPlayer::Rule>& AutoPlayer::Rules() {
@@ -48,7 +50,8 @@ const std::vector<AutoPlayer::Rule>& AutoPlayer::Rules() {
         {"ButtonNoThanks", 0, true},
         {"ButtonContinue", 0, true},
         {"ButtonRetry", 0, true},
-        // Another page of the main screen in front: back to the stages page, where Play is.
+        // Another page of the main screen in front: back to the stages page, where Play is (once a
+        // visit, and once more after each press that may have sent the player away).
         {"ButtonPageStages", 1, false},
         {"TabStages", 1, false},
     };
@@ -91,6 +94,10 @@ void AutoPlayer::Update() {
             } else {
                 ++_thisVisit[name];
             }
+            // Any other press may send the player to another page (a short balance opens the
+            // shop page): going back to the stages page is allowed once more after it.
+            if (!IsPageReturn(name))
+                std::erase_if(_thisVisit, [](const auto& entry) { return IsPageReturn(entry.first); });
             _cooldownFrames = refusedPlay ? kFramesToWaitAfterRefusedPlay : kFramesBetweenPresses;
             return;
         }

@@ -154,6 +154,26 @@ TEST(AutoPlayer, GoesBackToTheStagesPageWhenPlayTakesNoTap) {
     EXPECT_EQ(f.clicks["ButtonPlay"], 0);
 }
 
+// A press after the return to the stages page sends the player away again (the popup's bonus with
+// a short balance opens the shop page): back to the stages page once more, then Play.
+TEST(AutoPlayer, ReturnsToTheStagesPageAgainAfterAPressThatSentItAway) {
+    MainScreenFixture f;
+    f.play->SetInteractable(false);
+    UIButton* stages = f.canvas->transform()->Find("Main/ButtonPageStages")->gameObject()->GetComponent<UIButton>();
+    int returns = 0;
+    stages->ClickedEvent().Subscribe([&] {
+        if (++returns == 1) f.popup->SetActive(true);  // a popup in front on arrival
+        else f.play->SetInteractable(true);
+    });
+    std::vector<std::string> expected = Repeat("ButtonAnvil", 12);
+    for (const std::string& name : Repeat("ButtonIncremental_Damage", 6)) expected.push_back(name);
+    for (const char* name : {"ButtonPageStages", "ButtonGameSpeed", "ButtonClose", "ButtonPageStages", "ButtonPlay"})
+        expected.push_back(name);
+    f.RunUntilPresses(expected.size());
+    EXPECT_EQ(f.hands.presses(), expected);
+    EXPECT_EQ(f.clicks["ButtonPlay"], 1);
+}
+
 // Play answered by a popup (out of Energy): closed, then a long wait before Play again, and the
 // visit goes on where it was (no new round of crafts).
 TEST(AutoPlayer, WaitsAfterARefusedPlayWithoutStartingTheVisitOver) {
