@@ -99,12 +99,13 @@ UITarvexPassRewardRow* MakeSeasonPassRow(engine::Transform* container) {
     engine::GameObject* object = rect->gameObject();
     auto* row = object->AddComponent<UITarvexPassRewardRow>();
 
+    // The lock stands just left of its claim button, clear of the Gold cost it is shown with.
     row->imgFreeIcon = Icon("FreeIcon", rect, {30, 23}, {40, 40});
-    row->txtFreeAmount = Label("FreeAmount", rect, {100, 23}, {90, 40}, "", 26.f);
-    row->txtFreeCost = Label("FreeCost", rect, {175, 23}, {60, 40}, "", 22.f);
-    row->btnFreeClaim = Button("ButtonFreeClaim", rect, {260, 23}, {110, 42}, "Claim");
-    row->freeClaimedRoot = Mark("FreeClaimed", rect, {260, 23}, {110, 42}, "Claimed");
-    row->freeLockedRoot = Mark("FreeLocked", rect, {175, 23}, {60, 40}, "Lock");
+    row->txtFreeAmount = Label("FreeAmount", rect, {90, 23}, {70, 40}, "", 26.f);
+    row->txtFreeCost = Label("FreeCost", rect, {155, 23}, {50, 40}, "", 22.f);
+    row->btnFreeClaim = Button("ButtonFreeClaim", rect, {280, 23}, {100, 42}, "Claim");
+    row->freeClaimedRoot = Mark("FreeClaimed", rect, {280, 23}, {100, 42}, "Claimed");
+    row->freeLockedRoot = Mark("FreeLocked", rect, {205, 23}, {40, 40}, "Lock");
 
     row->txtTierIndex = Label("TierIndex", rect, {370, 23}, {60, 40}, "", 28.f);
     row->txtThreshold = Label("Threshold", rect, {450, 23}, {90, 40}, "", 24.f);
@@ -116,7 +117,7 @@ UITarvexPassRewardRow* MakeSeasonPassRow(engine::Transform* container) {
     }
     row->btnPremiumClaim = Button("ButtonPremiumClaim", rect, {830, 23}, {120, 42}, "Claim");
     row->premiumClaimedRoot = Mark("PremiumClaimed", rect, {830, 23}, {120, 42}, "Claimed");
-    row->premiumLockedRoot = Mark("PremiumLocked", rect, {770, 23}, {40, 40}, "Lock");
+    row->premiumLockedRoot = Mark("PremiumLocked", rect, {745, 23}, {40, 40}, "Lock");
     object->SetActive(true);
     return row;
 }

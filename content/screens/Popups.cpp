@@ -69,8 +69,9 @@ void BuildEnergyPopup(engine::Transform* canvas) {
     using Vexa::Game::UI::Popups::Energy::UIPopUpEnergy;
     ElementRoot root = MakeElementRoot("UIPopUpEnergy", canvas, true);
     auto* popup = root.object->AddComponent<UIPopUpEnergy>();
-    engine::Transform* panel = PopupPanel(popup, root, "Out of Energy", {900, 800}, kFlowLook);
-    Label("Message", panel, {450, 420}, {760, 200}, "Energy refills over time.", 48.f);
+    // Wide enough for three pack cards side by side (330 each).
+    engine::Transform* panel = PopupPanel(popup, root, "Out of Energy", {1040, 800}, kFlowLook);
+    Label("Message", panel, {520, 420}, {760, 200}, "Energy refills over time.", 48.f);
     root.object->SetActive(true);
 }
 

@@ -152,7 +152,12 @@ void DebugOptions::GoToLevel() {
         LogSystem::LogError(LOG_TAG, "Level out of range");
         return;
     }
-    if (DB_PlayerProgress* progress = DB_PlayerProgress::E_Default()) progress->SetCurrentLevelIndex(level - 1);
+    if (DB_PlayerProgress* progress = DB_PlayerProgress::E_Default()) {
+        // The overall counter moves with the jump, so the main screen's level label shows the new level.
+        const int shift = (level - 1) - progress->CurrentLevelIndex();
+        progress->SetCurrentLevelIndex(level - 1);
+        progress->SetActualLevelIndex(std::max(0, progress->ActualLevelIndex() + shift));
+    }
     if (LevelManager* levels = LevelManager::Instance()) levels->ReloadLevel();
 }
 

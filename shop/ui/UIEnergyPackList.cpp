@@ -43,9 +43,11 @@ void UIEnergyPackList::Rebuild() {
             LogSystem::LogWarning("UIPopUpEnergy", "UIPopUpEnergy: Prefab is null for shop item " + item->name());
             continue;
         }
-        // Three packs a row under the popup's message.
-        if (auto* rect = dynamic_cast<engine::RectTransform*>(card->transform()))
-            rect->SetAnchoredPosition({160.f + 290.f * static_cast<float>(index % 3), 250.f - 120.f * static_cast<float>(index / 3)});
+        // Three packs a row under the popup's message, each centred in a third of the container.
+        if (auto* rect = dynamic_cast<engine::RectTransform*>(card->transform())) {
+            const float column = static_cast<engine::RectTransform*>(energyItemsContainer.get())->rect().width / 3.f;
+            rect->SetAnchoredPosition({column * (0.5f + static_cast<float>(index % 3)), 250.f - 120.f * static_cast<float>(index / 3)});
+        }
         ++index;
         spawnedEnergyButtons.emplace_back(card);
     }

@@ -624,4 +624,20 @@ TEST_F(EventScreens, ARunningDiamondCardPaysAtEveryLevelStart) {
     EXPECT_EQ(Balance(DB_Currency::E_Diamond()), diamonds + amount);
 }
 
+// The popup's one title is the event's: the panel carries no second, empty one under it.
+TEST_F(EventScreens, TheEventPopupShowsOneTitleTheEventsOwn) {
+    Hunt()->SetUnlockEra(nullptr);
+    OpenPopupFromTheEventButton();
+    UIPopUpGameEvent* popup = UIPopUpGameEvent::Instance();
+    engine::Transform* panel = popup->transform()->Find("Container/Panel");
+    ASSERT_NE(panel, nullptr);
+    std::vector<engine::Text*> titles;
+    for (int i = 0; i < panel->childCount(); ++i)
+        if (engine::Transform* child = panel->GetChild(i); child->gameObject()->name() == "Title")
+            if (auto* text = child->gameObject()->GetComponent<engine::Text>()) titles.push_back(text);
+    ASSERT_EQ(titles.size(), 1u);
+    EXPECT_EQ(titles[0], popup->eventTitleText.get());
+    EXPECT_EQ(titles[0]->text(), "Giant Hunt");
+}
+
 }  // namespace

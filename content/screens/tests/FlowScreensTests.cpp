@@ -58,6 +58,10 @@
 #include "ui/flow/screens/UIScreenLevelTransition.h"
 #include "ui/flow/screens/UIScreenMain.h"
 #include "ui/pages/stages/UIPopUpEnergy.h"
+#include "shop/ui/UIButtonShopItem.h"
+#include "shop/ui/UIEnergyPackList.h"
+#include "platform/sdk/DebugPanel.h"
+#include "game/boot/DebugOptions.h"
 
 namespace {
 
@@ -715,6 +719,50 @@ TEST_F(FlowScreens, TheEraInfoPopupShowsTheEraLeftAndTheWeaponsOfBothEras) {
         for (const char* holder : {"Weapon1", "Weapon2", "Weapon3"}) EXPECT_EQ(frames(holder), 1) << holder;
         ClosePopup();
     }
+}
+
+// The energy popup's pack cards stand side by side inside its panel: a tap on one never reaches
+// its neighbour.
+TEST_F(FlowScreens, TheEnergyPopupsPackCardsLieInsideThePanelAndApart) {
+    WalletManager::Instance()->SetBalance(DB_Currency::E_Energy(), 0);
+    Tap(UIScreenMain::Instance(), "Container/Pagination/UIPageStages/Container/ButtonPlay");
+    h.Step(30);
+    UIPopUpEnergy* popup = UIPopUpEnergy::Instance();
+    ASSERT_TRUE(popup->IsVisible());
+    auto* list = popup->gameObject()->GetComponent<Vexa::Game::UI::Screens::Shop::UIEnergyPackList>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_GE(list->Cards().size(), 3u);
+    const auto bounds = [](engine::Transform* t) {
+        const auto corners = static_cast<engine::RectTransform*>(t)->GetWorldCorners();
+        return std::pair{glm::vec2(corners[0]), glm::vec2(corners[2])};
+    };
+    const auto [panelLow, panelHigh] = bounds(popup->transform()->Find("Container/Panel"));
+    const auto& cards = list->Cards();
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        const auto [low, high] = bounds(cards[i]->transform());
+        EXPECT_TRUE(low.x >= panelLow.x && high.x <= panelHigh.x && low.y >= panelLow.y && high.y <= panelHigh.y)
+            << cards[i]->gameObject()->name() << " leaves the panel";
+        for (std::size_t j = i + 1; j < cards.size(); ++j) {
+            const auto [otherLow, otherHigh] = bounds(cards[j]->transform());
+            const bool overlap = low.x < otherHigh.x && otherLow.x < high.x && low.y < otherHigh.y && otherLow.y < high.y;
+            EXPECT_FALSE(overlap) << cards[i]->gameObject()->name() << " covers " << cards[j]->gameObject()->name();
+        }
+    }
+}
+
+// The GoToLevel debug option rebuilds the level and the main screen's label names it, as after a
+// played level.
+TEST_F(FlowScreens, GoToLevelShowsTheNewLevelOnTheMainScreen) {
+    ASSERT_EQ(MainLevelText(), "Level 1");
+    if (!Vexa::Game::DebugOptions::Current()) Vexa::Game::DebugOptions::Register();  // as vexa play does
+    ASSERT_TRUE(sdk::DebugPanel::Set("Level", "3"));
+    ASSERT_TRUE(sdk::DebugPanel::Run("GoToLevel"));
+    ASSERT_TRUE(StepUntil([] {
+        return State() == GameManager::eGameState::MainMenu && UIScreenMain::Instance()->IsVisible() &&
+               !UIScreenLevelTransition::Instance()->IsVisible();
+    }, 1200));
+    EXPECT_EQ(DB_PlayerProgress::E_Default()->CurrentLevelIndex(), 2);
+    EXPECT_EQ(MainLevelText(), "Level 3");
 }
 
 }  // namespace

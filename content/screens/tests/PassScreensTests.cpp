@@ -21,6 +21,7 @@
 #include "game/combat/DamageDetector.h"
 #include "game/finish/LevelEndColumnController.h"
 #include "events/passes/TarvexPassManager.h"
+#include "platform/canvas/RectTransform.h"
 #include "events/ui/TarvexPassButton.h"
 #include "events/ui/UIEventPassBanner.h"
 #include "events/ui/UIPopUpEventPass.h"
@@ -480,6 +481,33 @@ TEST_F(PassScreens, ADestroyedLevelEndColumnIsOneStepOnlyWhileTheRunningPassCoun
     ASSERT_EQ(pass->ActiveDefinition()->name(), "Column Crusher");
     destroy(columns[1]);
     EXPECT_EQ(pass->MetricProgress(), 1);
+}
+
+// A tier row's locks lie over nothing else of the row: not the Gold cost shown with the free lock,
+// not a claim button.
+TEST_F(PassScreens, ASeasonRowsLocksCoverNoOtherPartOfTheRow) {
+    LaunchWithSeasonPassUnlocked();
+    PressStagesButton("ButtonTarvexPass");
+    UIPopUpTarvexPass* popup = UIPopUpTarvexPass::Instance();
+    ASSERT_TRUE(popup->IsVisible());
+    engine::Transform* row = popup->transform()->Find("Container/Panel/RewardsPanel/Rows/Row5");
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(row->Find("FreeLocked")->gameObject()->activeSelf());
+    ASSERT_TRUE(row->Find("FreeCost")->gameObject()->activeSelf());
+    const auto bounds = [](engine::Transform* t) {
+        const auto corners = static_cast<engine::RectTransform*>(t)->GetWorldCorners();
+        return std::pair{glm::vec2(corners[0]), glm::vec2(corners[2])};
+    };
+    for (const char* lock : {"FreeLocked", "PremiumLocked"}) {
+        const auto [low, high] = bounds(row->Find(lock));
+        for (int i = 0; i < row->childCount(); ++i) {
+            engine::Transform* other = row->GetChild(i);
+            if (other->gameObject()->name() == lock) continue;
+            const auto [otherLow, otherHigh] = bounds(other);
+            const bool overlap = low.x < otherHigh.x && otherLow.x < high.x && low.y < otherHigh.y && otherLow.y < high.y;
+            EXPECT_FALSE(overlap) << lock << " covers " << other->gameObject()->name();
+        }
+    }
 }
 
 }  // namespace

@@ -38,8 +38,17 @@ TEST_F(DebugOptionsTest, GoToLevelTakesOneBasedLevelsAndRefusesZero) {
     EXPECT_TRUE(Logged("[DebugOptions] Level out of range"));
 
     ASSERT_TRUE(sdk::DebugPanel::Set("Level", "3"));
+    progress->SetActualLevelIndex(10);
     ASSERT_TRUE(sdk::DebugPanel::Run("GoToLevel"));
     EXPECT_EQ(progress->CurrentLevelIndex(), 2);
+    EXPECT_EQ(progress->ActualLevelIndex(), 8);  // the overall counter moves with the jump
+
+    // A jump back past the counter's start leaves it at 0.
+    progress->SetActualLevelIndex(1);
+    options->level = 1;
+    options->GoToLevel();
+    EXPECT_EQ(progress->CurrentLevelIndex(), 0);
+    EXPECT_EQ(progress->ActualLevelIndex(), 0);
 }
 
 TEST_F(DebugOptionsTest, CurrencyButtonsCheckTheAmountThenChangeTheSelectedBalance) {
