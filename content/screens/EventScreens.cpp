@@ -306,8 +306,7 @@ void BuildCollectionPage(engine::Transform* pages, Vexa::UI::Core::Components::P
     holder->gameObject()->SetActive(true);
     rect->gameObject()->SetActive(true);
 
-    Button("ButtonPageCollection", bar, {972, 1870}, {200, 90}, "Events",
-           [pagination, index] { pagination->GoToPage(index); });
+    PageTab("ButtonPageCollection", bar, {972, 1870}, {200, 90}, "Events", pagination, index);
 }
 
 }  // namespace content

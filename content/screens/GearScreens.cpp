@@ -230,7 +230,7 @@ UIPageGear* BuildGearPage(UIPagination* pagination, engine::Transform* pages, en
 
     const int index = static_cast<int>(pagination->pages.size());
     pagination->pages.push_back(page);
-    Button("ButtonPageGear", bar, {540.f, 1870.f}, {200.f, 90.f}, "Gear", [pagination, index] { pagination->GoToPage(index); });
+    PageTab("ButtonPageGear", bar, {540.f, 1870.f}, {200.f, 90.f}, "Gear", pagination, index);
     object->SetActive(true);
     return page;
 }

@@ -176,7 +176,7 @@ void BuildHeroPage(engine::Transform* pages, Vexa::UI::Core::Components::Paginat
 
     pagination->pages.push_back(page);
     const int index = static_cast<int>(pagination->pages.size()) - 1;
-    Button("ButtonPageHero", bar, {756, 1870}, {200, 90}, "Hero", [pagination, index] { pagination->GoToPage(index); });
+    PageTab("ButtonPageHero", bar, {756, 1870}, {200, 90}, "Hero", pagination, index);
 }
 
 }  // namespace content::screens

@@ -110,8 +110,8 @@ void BuildMainScreen(engine::Transform* canvas) {
 
     pagination->pages = {stages, shop};
     BuildHeroPage(pages, pagination, c);
-    Button("TabStages", c, {108, 1870}, {200, 90}, "Stages", [pagination] { pagination->GoToPage(0); });
-    Button("TabShop", c, {324, 1870}, {200, 90}, "Shop", [pagination] { pagination->GoToPage(1); });
+    PageTab("TabStages", c, {108, 1870}, {200, 90}, "Stages", pagination, 0);
+    PageTab("TabShop", c, {324, 1870}, {200, 90}, "Shop", pagination, 1);
     screen->paginationSystem = pagination;
     BuildGearPage(pagination, pages, c);
     BuildCollectionPage(pages, pagination, c);

@@ -10,6 +10,7 @@
 #include "platform/input/FingerDown.h"
 #include "ui/framework/UIButton.h"
 #include "ui/framework/UISlider.h"
+#include "ui/framework/widgets/UIPagination.h"
 
 namespace content::screens {
 
@@ -78,6 +79,40 @@ Vexa::UI::Core::Components::Button::UIButton* Button(const std::string& name, en
     if (onClick) button->OnClickedEvent.Subscribe(std::move(onClick));
     object->SetActive(wasActive);
     return button;
+}
+
+Vexa::UI::Core::Components::Pagination::UIPaginationButton* PageTab(
+    const std::string& name, engine::Transform* parent, glm::vec2 centre, glm::vec2 size, const std::string& label,
+    Vexa::UI::Core::Components::Pagination::UIPagination* pagination, int index) {
+    using Vexa::UI::Core::Components::Pagination::UIPaginationButton;
+    using Vexa::UI::Core::Components::Pagination::UIPaginationButtonState;
+    RectTransform* rect = Rect(name, parent, centre, size);
+    GameObject* object = rect->gameObject();
+    const bool wasActive = object->activeSelf();
+    object->SetActive(false);
+    object->AddComponent<engine::Image>()->SetColor({0.f, 0.f, 0.f, 0.f});  // takes the tab's touches
+    auto* tab = object->AddComponent<UIPaginationButton>();
+    tab->VisibilityState = Vexa::UI::Core::Components::Element::UIElement::eVisibility::Shown;
+    auto look = [rect](const char* lookName, glm::vec4 colour) {
+        RectTransform* lookRect = Stretch(lookName, rect);
+        auto* state = lookRect->gameObject()->AddComponent<UIPaginationButtonState>();
+        RectTransform* face = Stretch("Container", lookRect);
+        auto* image = face->gameObject()->AddComponent<engine::Image>();
+        image->SetColor(colour);
+        image->SetRaycastTarget(false);
+        face->gameObject()->SetActive(false);
+        state->Container = face->gameObject();
+        return state;
+    };
+    tab->CurrentState = look("Current", {0.95f, 0.75f, 0.2f, 1.f});
+    tab->OtherState = look("Other", {0.3f, 0.35f, 0.45f, 1.f});
+    tab->DisabledState = look("Disabled", {0.2f, 0.2f, 0.2f, 0.6f});
+    if (!label.empty()) Label("Label", rect, size * 0.5f, size, label, 44.f);
+    auto& tabs = pagination->paginationButtons;
+    if (static_cast<int>(tabs.size()) <= index) tabs.resize(static_cast<std::size_t>(index) + 1);
+    tabs[static_cast<std::size_t>(index)] = tab;
+    object->SetActive(wasActive);
+    return tab;
 }
 
 Vexa::UI::Core::Components::UISlider* Slider(const std::string& name, engine::Transform* parent, glm::vec2 centre,

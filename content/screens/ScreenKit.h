@@ -20,6 +20,10 @@ class Transform;
 namespace Vexa::UI::Core::Components::Button {
 class UIButton;
 }
+namespace Vexa::UI::Core::Components::Pagination {
+class UIPagination;
+class UIPaginationButton;
+}  // namespace Vexa::UI::Core::Components::Pagination
 namespace Vexa::UI::Core::Components {
 class UISlider;
 }
@@ -41,6 +45,11 @@ engine::Text* Label(const std::string& name, engine::Transform* parent, glm::vec
 Vexa::UI::Core::Components::Button::UIButton* Button(const std::string& name, engine::Transform* parent,
                                                       glm::vec2 centre, glm::vec2 size, const std::string& label,
                                                       std::function<void()> onClick = {});
+// A tab of the pagination for its page at index: a press changes to that page, and the tab shows
+// its current, other or disabled look as the pagination switches.
+Vexa::UI::Core::Components::Pagination::UIPaginationButton* PageTab(
+    const std::string& name, engine::Transform* parent, glm::vec2 centre, glm::vec2 size, const std::string& label,
+    Vexa::UI::Core::Components::Pagination::UIPagination* pagination, int index);
 // A picture that takes no touches.
 engine::Image* Icon(const std::string& name, engine::Transform* parent, glm::vec2 centre, glm::vec2 size);
 // The label a button was built with.

@@ -181,6 +181,8 @@ bool UISelectable::ParentGroupAllowsInteraction() const {
 void UISelectable::RefreshGraphics() { m_Graphics = GetComponentsInChildren<engine::Graphic>(true); }
 
 void UISelectable::TintGraphics(const glm::vec4& color, float duration) {
+    // Children come and go (spawned frames, icons): a graphic listed earlier may be freed by now.
+    RefreshGraphics();
     for (engine::Graphic* g : m_Graphics)
         if (engine::IsLive(g) && g->raycastTarget()) g->CrossFadeColor(color, duration, true, true);
 }

@@ -493,7 +493,30 @@ TEST_F(FlowScreens, EveryShownMainScreenButtonTakesATapAtItsCentre) {
 }
 
 TEST_F(FlowScreens, MainScreenTabsChangePagesAndAShowPastTheLastPageKeepsTheCurrentOne) {
+    using Vexa::UI::Core::Components::Pagination::UIPaginationButton;
     UIScreenMain* main = UIScreenMain::Instance();
+    auto tab = [main](const char* name) {
+        return main->transform()->Find(std::string("Container/") + name)->GetComponent<UIPaginationButton>();
+    };
+    // The current page's tab shows its current look and takes no press; the others show theirs.
+    auto expectCurrent = [&](const char* current, const char* other) {
+        ASSERT_NE(tab(current), nullptr);
+        ASSERT_NE(tab(other), nullptr);
+        EXPECT_EQ(tab(current)->ButtonState, UIPaginationButton::eButtonState::Current) << current;
+        EXPECT_TRUE(tab(current)->CurrentState->Container->activeSelf()) << current;
+        EXPECT_FALSE(tab(current)->OtherState->Container->activeSelf()) << current;
+        EXPECT_FALSE(tab(current)->IsInteractable()) << current;
+        EXPECT_EQ(tab(other)->ButtonState, UIPaginationButton::eButtonState::Other) << other;
+        EXPECT_TRUE(tab(other)->OtherState->Container->activeSelf()) << other;
+        EXPECT_TRUE(tab(other)->IsInteractable()) << other;
+    };
+    expectCurrent("TabStages", "TabShop");
+    EXPECT_EQ(main->paginationSystem->paginationButtons.size(), main->paginationSystem->pages.size());
+
+    Tap(main, "Container/TabShop");
+    h.Step(30);
+    EXPECT_EQ(main->paginationSystem->CurrentPageIndex(), 1);
+    expectCurrent("TabShop", "TabStages");
     Tap(main, "Container/TabShop");
     h.Step(30);
     EXPECT_EQ(main->paginationSystem->CurrentPageIndex(), 1);

@@ -55,7 +55,7 @@ UIGearMergePanel::StagedMergeUnit UIGearMergePanel::StagedMergeUnit::Of(const DB
 DB_Gear* UIGearMergePanel::StagedMergeUnit::Gear() const { return HasGear ? DB_Gear::GetEntity(GearId) : nullptr; }
 
 void UIGearMergePanel::Init() {
-    UIElement::Init();
+    UIGearAnimatedPanel::Init();
     Initialize();
 }
 
@@ -125,7 +125,7 @@ void UIGearMergePanel::Open(bool _withFeedbacks) {
     Initialize();
     ClearStaging();
     RebuildAvailableUnits();
-    if (!gameObject()->activeSelf()) gameObject()->SetActive(true);
+    EnsurePanelActive();
     Show(_withFeedbacks);
 }
 

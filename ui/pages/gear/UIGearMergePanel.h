@@ -10,7 +10,7 @@
 
 #include "data/gear/eGearRarity.h"
 #include "platform/tabledb/RowId.h"
-#include "ui/framework/UIElement.h"
+#include "ui/pages/gear/UIGearAnimatedPanel.h"
 
 class DB_Gear;
 
@@ -27,7 +27,7 @@ namespace Vexa::Game::UI::Screen::Main::Pagination::Pages::Gear {
 
 class UIGearItemFrame;
 
-class UIGearMergePanel final : public Vexa::UI::Core::Components::Element::UIElement {
+class UIGearMergePanel final : public UIGearAnimatedPanel {
 public:
     struct StagedMergeUnit {
         tabledb::RowId GearId;

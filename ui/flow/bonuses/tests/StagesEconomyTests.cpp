@@ -12,11 +12,13 @@
 #include "data/weapons/DB_Weapons.h"
 #include "game/inventory/IncrementalManager.h"
 #include "game/inventory/WeaponOperationManager.h"
+#include "platform/canvas/Image.h"
 #include "platform/canvas/Text.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Transform.h"
 #include "ui/flow/bonuses/tests/BonusesFixture.h"
+#include "ui/flow/upgrades/UIFrameWeapon.h"
 #include "ui/pages/stages/UIButtonAnvil.h"
 
 namespace bonuses_testing {
@@ -24,6 +26,7 @@ namespace {
 
 using Vexa::Game::Components::StatsIncremental::IncrementalManager;
 using Vexa::Game::Managers::WeaponOperationManager;
+using Vexa::Game::UI::Frames::UIFrameWeapon;
 using Vexa::Game::UI::Screen::Main::Pagination::Pages::UIButtonAnvil;
 
 int InventoryCount(const DB_Weapons* weapon) {
@@ -42,6 +45,26 @@ bool QueueIdle() {
 std::string TextOf(engine::Transform* t) { return t ? t->GetComponent<engine::Text>()->text() : std::string("<none>"); }
 
 class StagesEconomy : public BonusesFixture {};
+
+// The frame the rarity's template gave the container, or null.
+const UIFrameWeapon* FrameIn(engine::Transform* container) {
+    if (container == nullptr || container->childCount() == 0) return nullptr;
+    return container->GetChild(container->childCount() - 1)->GetComponent<UIFrameWeapon>();
+}
+
+TEST_F(StagesEconomy, AnvilButtonShowsTheCurrentAndNextWeaponsInTheirRarityFrames) {
+    DB_Anvil* anvil = UIButtonAnvil::CurrentAnvil();
+    ASSERT_NE(anvil, nullptr);
+    const UIFrameWeapon* current = FrameIn(Stages("ButtonAnvil/Container/CurrentWeapon"));
+    ASSERT_NE(current, nullptr);
+    EXPECT_TRUE(anvil->Equals(current->Entity()));
+    ASSERT_TRUE(current->imgIcon);
+    ASSERT_NE(anvil->Weapon()->DefaultIcon(), nullptr);
+    EXPECT_EQ(current->imgIcon->sprite(), anvil->Weapon()->DefaultIcon());
+    const UIFrameWeapon* big = FrameIn(Stages("ButtonAnvil/Container/CurrentWeaponBig"));
+    ASSERT_NE(big, nullptr);
+    EXPECT_TRUE(anvil->Equals(big->Entity()));
+}
 
 TEST_F(StagesEconomy, AnvilCraftPutsTheWeaponInTheSlotBarAndTheSave) {
     DB_Anvil* anvil = UIButtonAnvil::CurrentAnvil();
