@@ -73,6 +73,10 @@ void UIPagination::HideAllPages() {
 void UIPagination::SetDefaultPage(int index) {
     UIPaginationPage* page = GetPage(index);
     if (!page) return;
+    // The tab of the page current before goes back to its other look, so it takes presses again.
+    if (UIPaginationButton* before = currentPageIndex != index ? Tab(currentPageIndex) : nullptr;
+        before != nullptr && before->ButtonState != UIPaginationButton::eButtonState::Disabled)
+        before->ChangeState(UIPaginationButton::eButtonState::Other, false);
     currentPageIndex = prevPageIndex = index;
     page->Show(false);
     if (UIPaginationButton* tab = Tab(index)) tab->ChangeState(UIPaginationButton::eButtonState::Current, false);

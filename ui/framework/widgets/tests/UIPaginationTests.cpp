@@ -71,6 +71,20 @@ TEST_F(UIPaginationTest, TabsChangePagesAndTheirLooks) {
     EXPECT_EQ(p->GetPage(3), nullptr);
 }
 
+// A default page set from another page (the main screen shown again on its first page) leaves
+// the tab of the page before pressable; that page itself stays as it was.
+TEST_F(UIPaginationTest, ADefaultPageGivesTheTabBeforeItsOtherLookBack) {
+    UIPagination* p = NewPagination();
+    p->SetDefaultPage(0);
+    p->paginationButtons[2]->Press();
+    Settle();
+    p->SetDefaultPage(0);
+    EXPECT_EQ(Tabs(p), (std::vector<TabState>{TabState::Current, TabState::Other, TabState::Other}));
+    EXPECT_TRUE(p->paginationButtons[2]->interactable());
+    p->paginationButtons[2]->Press();
+    EXPECT_EQ(p->CurrentPageIndex(), 2);
+}
+
 TEST_F(UIPaginationTest, ArrowsStepThroughThePages) {
     struct Case {
         bool loop;
