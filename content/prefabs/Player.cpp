@@ -17,6 +17,7 @@
 #include "game/combat/PlayerWeaponSpawner.h"
 #include "game/combat/PoolManager.h"
 #include "game/combat/PoolableParticleEffect.h"
+#include "game/combat/StatusFx.h"
 #include "game/combat/BulletController.h"
 #include "game/combat/UpgradeManager.h"
 #include "game/finish/SkillManager.h"
@@ -174,6 +175,30 @@ GameObject* BuildGateHitParticle() {
     return fx;
 }
 
+// The status and shot effects the hits show from the general pool: the four status effects loop
+// while the status lasts; the explosion and the gate's level-up play once.
+struct EffectPool {
+    const char* id;
+    bool loops;
+};
+constexpr EffectPool kEffectPools[] = {
+    {Pooling::StatusFxPoolIds::Flame, true},      {Pooling::StatusFxPoolIds::Electric, true},
+    {Pooling::StatusFxPoolIds::Freeze, true},     {Pooling::StatusFxPoolIds::Toxic, true},
+    {Pooling::StatusFxPoolIds::Explosion, false}, {Pooling::StatusFxPoolIds::GateLevelUp, false},
+};
+
+std::string EffectTemplate(const char* id) { return std::string("Prefabs/FX/") + id; }
+
+GameObject* BuildEffect(const EffectPool& pool) {
+    GameObject* fx = GameObject::Create(pool.id, PlayerTemplateHolder());
+    auto* system = fx->AddComponent<engine::ParticleSystem>();
+    system->main().loop = pool.loops;
+    system->main().duration = pool.loops ? 1.f : 0.5f;
+    system->main().startLifetime = 0.5f;
+    fx->AddComponent<Pooling::PoolableParticleEffect>();
+    return fx;
+}
+
 GameObject* Manager(const std::string& name) {
     GameObject* object = GameObject::Create(name);
     object->SetActive(false);  // values first, then it wakes
@@ -300,7 +325,7 @@ void BuildInventoryUi() {
     icons->gameObject()->SetActive(true);
 }
 
-// The general pool (hit flashes) and one bullet pool per bullet row.
+// The general pool (hit flashes, status and shot effects) and one bullet pool per bullet row.
 void BuildPools() {
     auto* pools = Manager("PoolManager")->AddComponent<Pooling::PoolManager>();
     auto* hitTemplate = engine::Resources::Load<GameObject>(GateHitParticleTemplate);
@@ -308,6 +333,11 @@ void BuildPools() {
     if (auto* effect = hitTemplate != nullptr ? hitTemplate->GetComponent<Pooling::PoolableParticleEffect>() : nullptr)
         for (const char* id : {Bullets::BulletController::HIT_EXPLOSION_POOL_ID, "CollectibleHitParticle"})
             pools->poolEntries.push_back(Pooling::PoolManager::PoolEntry::Of(id, effect, 10));
+    for (const EffectPool& pool : kEffectPools) {
+        auto* effectTemplate = engine::Resources::Load<GameObject>(EffectTemplate(pool.id));
+        if (auto* effect = effectTemplate != nullptr ? effectTemplate->GetComponent<Pooling::PoolableParticleEffect>() : nullptr)
+            pools->poolEntries.push_back(Pooling::PoolManager::PoolEntry::Of(pool.id, effect, 4));
+    }
     for (const TrackPool& track : TrackPools()) {
         auto* shardTemplate = engine::Resources::Load<GameObject>(track.templatePath);
         if (auto* shard = shardTemplate != nullptr
@@ -328,6 +358,10 @@ void BuildPools() {
 void RegisterPlayerPrefabs() {
     RegisterTemplate(std::string(PlayerCharacterTemplate), &BuildCharacter);
     RegisterTemplate(std::string(GateHitParticleTemplate), &BuildGateHitParticle);
+    for (const EffectPool& pool : kEffectPools)
+        engine::Resources::RegisterFactory<GameObject>(EffectTemplate(pool.id), [pool]() -> std::shared_ptr<GameObject> {
+            return std::shared_ptr<GameObject>(std::shared_ptr<void>{}, BuildEffect(pool));
+        });
     RegisterRailPrefabs();
 }
 

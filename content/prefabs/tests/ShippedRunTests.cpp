@@ -28,6 +28,10 @@
 #include "game/runner/CharacterManager.h"
 #include "game/runner/RailGold.h"
 #include "events/passes/EventPassManager.h"
+#include "game/combat/PoolManager.h"
+#include "game/combat/PoolableParticleEffect.h"
+#include "game/combat/StatusFx.h"
+#include "platform/render/ParticleSystem.h"
 #include "game/track/GiantController.h"
 #include "game/track/GiantDroppedTroopPickup.h"
 #include "game/track/StickGrowthArea.h"
@@ -127,6 +131,28 @@ protected:
 
     engine::testing::Harness h;
 };
+
+// The status and shot effects the hits show come from the shipped general pool: a status effect
+// loops while its status lasts, the explosion and the gate's level-up play once.
+TEST_F(ShippedRun, TheGeneralPoolHoldsEveryStatusAndShotEffectTheHitsShow) {
+    using Vexa::Game::Components::Pooling::PoolableParticleEffect;
+    using Vexa::Game::Components::Pooling::PoolManager;
+    using Ids = Vexa::Game::Components::Pooling::StatusFxPoolIds;
+    Boot();
+    PoolManager* pools = PoolManager::Instance();
+    ASSERT_NE(pools, nullptr);
+    for (const auto& [id, loops] : std::vector<std::pair<const char*, bool>>{
+             {Ids::Flame, true}, {Ids::Electric, true}, {Ids::Freeze, true}, {Ids::Toxic, true},
+             {Ids::Explosion, false}, {Ids::GateLevelUp, false}}) {
+        SCOPED_TRACE(id);
+        PoolableParticleEffect* effect = nullptr;
+        EXPECT_NO_THROW(effect = pools->Get<PoolableParticleEffect>(id, glm::vec3(0.f), glm::quat(1.f, 0.f, 0.f, 0.f)));
+        ASSERT_NE(effect, nullptr);
+        const auto* system = effect->GetComponent<engine::ParticleSystem>();
+        ASSERT_NE(system, nullptr);
+        EXPECT_EQ(system->main().loop, loops);
+    }
+}
 
 TEST_F(ShippedRun, AShippedLevelsStickGrowsFromWaterAndCarriesTheSquadFurtherOnTheRails) {
     Boot();
