@@ -23,10 +23,12 @@
 #include "game/level/LevelManager.h"
 #include "game/combat/PlayerWeaponSpawner.h"
 #include "game/runner/PlayerController.h"
+#include "game/runner/PlayerMovement.h"
 #include "game/runner/PlayerRailSlideController.h"
 #include "game/combat/WeaponController.h"
 #include "game/runner/CharacterManager.h"
 #include "game/runner/RailGold.h"
+#include "game/runner/SpeedBoostPlatform.h"
 #include "events/passes/EventPassManager.h"
 #include "game/track/GiantController.h"
 #include "game/track/GiantDroppedTroopPickup.h"
@@ -291,6 +293,34 @@ TEST_F(ShippedRun, AFlythroughEndingMidSlideLeavesTheRailsUnderTheSquad) {
 
 // The first level's giant walks ahead of the squad, which shoots it from behind: each troop that
 // falls from its hands lands on the road and joins the squad when a troop runs into it.
+// The sixth level's boost platform speeds the squad up over its span, then the run speed is back.
+TEST_F(ShippedRun, AShippedLevelsBoostPlatformSpeedsTheSquadOverItsSpan) {
+    Boot();
+    DB_PlayerProgress::E_Default()->SetCurrentLevelIndex(5);
+    ASSERT_TRUE(Reload());
+    auto* creator = engine::SceneManager::FindFirstObjectByType<RunnerLevel::LevelCreation::LevelCreator>();
+    ASSERT_EQ(creator->CurrentLevelRoot()->name(), "stone_06(Clone)");
+    auto* platform = creator->CurrentLevelRoot()->GetComponentInChildren<SpeedBoost::SpeedBoostPlatform>(true);
+    ASSERT_NE(platform, nullptr);
+    const float platformZ = platform->transform()->position().z;
+    Player::PlayerController* player = Player::PlayerController::Instance();
+
+    RunnerLevel::LevelManager::Instance()->StartLevel();
+    h.Step(30);
+    const glm::vec3 at = player->transform()->position();
+    player->transform()->SetPosition({at.x, at.y, platformZ - 30.f});
+    h.Step(5);
+    const float runSpeed = player->GetPlayerMovement()->MoveSpeed();
+    ASSERT_GT(runSpeed, 0.f);
+    float boostedAt = 0.f;
+    ASSERT_TRUE(h.StepUntil([&] { return player->GetPlayerMovement()->MoveSpeed() > runSpeed; }, 60 * 20));
+    boostedAt = player->transform()->position().z;
+    EXPECT_FLOAT_EQ(player->GetPlayerMovement()->MoveSpeed(), runSpeed * platform->SpeedMultiplier());
+    EXPECT_GT(boostedAt, platformZ - 20.f);
+    ASSERT_TRUE(h.StepUntil([&] { return player->GetPlayerMovement()->MoveSpeed() == runSpeed; }, 60 * 20));
+    EXPECT_GT(player->transform()->position().z, platformZ);
+}
+
 TEST_F(ShippedRun, TheFirstLevelsGiantDropsTroopsTheSquadRunsIntoAndAdopts) {
     Boot();
     Player::PlayerController* player = Player::PlayerController::Instance();
