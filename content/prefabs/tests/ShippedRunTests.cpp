@@ -27,6 +27,8 @@
 #include "game/runner/PlayerRailSlideController.h"
 #include "game/combat/WeaponController.h"
 #include "game/runner/CharacterManager.h"
+#include "game/finish/RarityCard.h"
+#include "game/finish/UIRarityBar.h"
 #include "game/runner/RailGold.h"
 #include "game/runner/SpeedBoostPlatform.h"
 #include "events/passes/EventPassManager.h"
@@ -44,6 +46,7 @@
 #include "platform/engine/Instantiate.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/canvas/Image.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/testing/Harness.h"
 #include "platform/input/Input.h"
@@ -368,6 +371,38 @@ TEST_F(ShippedRun, TheFirstLevelsCleaningZoneWashesItsMuddyPistolIntoTheSquad) {
     };
     EXPECT_TRUE(h.StepUntil(joined, 60 * 2));
     EXPECT_TRUE(pistol->gameObject()->activeInHierarchy());
+}
+
+// The rails of the fourth level step the run screen's rarity bar on: the rarity card of the step
+// reached rises and its arrow takes the claimed colour.
+TEST_F(ShippedRun, ARailSlideRaisesTheRarityCardOfTheStepItReaches) {
+    Boot();
+    auto* bar = engine::SceneManager::FindFirstObjectByType<Vexa::Game::UI::Components::UIRarityBar>(true);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->rarityCards.size(), 5u);
+    for (const auto& card : bar->rarityCards) {
+        ASSERT_NE(card.get(), nullptr);
+        ASSERT_NE(card->cardClaimedArrow.get(), nullptr);
+        EXPECT_EQ(card->cardClaimedArrow->color(), card->cardUnclaimedArrowColor);
+    }
+    const float restY = bar->rarityCards[0]->transform()->localPosition().y;
+    DB_PlayerProgress::E_Default()->SetCurrentLevelIndex(3);
+    ASSERT_TRUE(Reload());
+    RarityCard* risen = nullptr;
+    float risenY = restY;
+    const Slide slide = Play(24, [&] {
+        h.StepUntil(
+            [&] {
+                for (const auto& card : bar->rarityCards)
+                    if (card->cardClaimedArrow->color() == card->cardClaimedArrowColor) risen = card.get();
+                if (risen) risenY = risen->transform()->localPosition().y;
+                return risen != nullptr && risenY > restY;
+            },
+            60 * 30);
+    });
+    ASSERT_GE(slide.furthestRail, 0) << slide.stopped;
+    ASSERT_NE(risen, nullptr);
+    EXPECT_GT(risenY, restY);
 }
 
 }  // namespace
