@@ -1,8 +1,12 @@
-// The typed areas of a layout (stick growth, water-jet selector), each built as its area object
-// at its span's start under the level items.
+// The typed areas of a layout (stick growth, water-jet selector, speed boost), each built as its
+// area object at its span's start under the level items.
+#include <fmt/format.h>
+
 #include "content/layouts/LevelLayoutParts.h"
+#include "content/prefabs/PlayerParts.h"
 #include "game/combat/InteractionDetector.h"
 #include "game/runner/RailSlideController.h"
+#include "game/runner/SpeedBoostPlatform.h"
 #include "game/track/StickGrowthArea.h"
 #include "game/track/StickPieceManager.h"
 #include "game/track/WaterJetSelectorArea.h"
@@ -14,6 +18,8 @@
 #include "platform/engine/Cloneable.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Instantiate.h"
+#include "platform/engine/Resources.h"
 #include "platform/engine/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "ui/framework/UISlider.h"
@@ -161,12 +167,37 @@ void BuildWaterJetSelectorArea(const LayoutSpan& span, engine::Transform* items)
     area->maxTotalTime = 5.f;
 }
 
+// The platform's template stretched over the span and across the road.
+void BuildSpeedBoostPlatform(const LevelLayout& layout, const LayoutSpan& span, engine::Transform* items) {
+    if (!(span.zEnd > span.zStart)) {
+        engine::Debug::LogError(fmt::format("LevelLayouts: {}: a speed boost platform ends at {} before it starts at {}; skipped.",
+                                            layout.name, span.zEnd, span.zStart));
+        return;
+    }
+    engine::GameObject* templ = engine::Resources::Load<engine::GameObject>(SpeedBoostPlatformTemplate);
+    if (templ == nullptr) {
+        engine::Debug::LogError(fmt::format("LevelLayouts: {}: no template \"{}\"; its speed boost platform is left out.",
+                                            layout.name, SpeedBoostPlatformTemplate));
+        return;
+    }
+    engine::GameObject* platform = engine::Instantiate(templ, items);
+    if (platform == nullptr) return;
+    platform->SetName("SpeedBoostPlatform");
+    const float length = span.zEnd - span.zStart;
+    platform->transform()->SetLocalPosition({0.f, 0.f, span.zStart + 0.5f * length});
+    if (auto* boost = platform->GetComponent<SpeedBoost::SpeedBoostPlatform>(); boost && boost->triggerCollider) {
+        const glm::vec3 size = boost->triggerCollider->size();
+        boost->triggerCollider->SetSize({8.f, size.y, length});
+    }
+}
+
 }  // namespace
 
 void BuildAreas(const LevelLayout& layout, engine::Transform* items) {
     for (const LayoutSpan& span : layout.areas) {
         if (span.type == "StickGrowthArea") BuildStickGrowthArea(span, items);
         else if (span.type == "WaterJetSelectorArea") BuildWaterJetSelectorArea(span, items);
+        else if (span.type == "SpeedBoostPlatform") BuildSpeedBoostPlatform(layout, span, items);
         else engine::Debug::LogError("LevelLayouts: " + layout.name + ": unknown area type '" + span.type + "' skipped");
     }
 }

@@ -4,12 +4,14 @@
 #include "content/screens/BonusScreens.h"
 #include "content/screens/ScreenKit.h"
 #include "content/screens/Screens.h"
+#include "game/finish/RarityCard.h"
 #include "game/finish/SkillCardContainer.h"
 #include "game/finish/UIRarityAnimationCardController.h"
 #include "game/finish/UIRarityBar.h"
 #include "animation/ZelvoPlayer.h"
 #include "animation/ZelvoTimelineBuilder.h"
 #include "animation/modules/ZelvoLookClips.h"
+#include "animation/modules/ZelvoClipPosition.h"
 #include "platform/canvas/CanvasGroup.h"
 #include "platform/canvas/Image.h"
 #include "platform/canvas/RectTransform.h"
@@ -41,6 +43,17 @@ Qd::Zelvo::Runtime::ZelvoPlayer* Hold(const std::string& name, engine::Transform
     auto& clip = Qd::Zelvo::Runtime::AddZelvoClip<Qd::Zelvo::Modules::ZelvoClipCanvasGroupAlpha>(*player, 0.f, seconds);
     clip.Targets().AddTarget(group);
     Qd::Zelvo::Runtime::SetZelvoFromTo(clip.Alpha(), 1.f, 1.f);
+    return player;
+}
+
+// A player that moves the card in its own space from one height to the other.
+Qd::Zelvo::Runtime::ZelvoPlayer* Lift(const std::string& name, engine::Transform* card, float fromY, float toY) {
+    auto* player = engine::GameObject::Create(name, card)->AddComponent<Qd::Zelvo::Runtime::ZelvoPlayer>();
+    player->SetTimelineDuration(0.2f);
+    auto& clip = Qd::Zelvo::Runtime::AddZelvoClip<Qd::Zelvo::Modules::ZelvoClipPosition>(*player, 0.f, 0.2f);
+    clip.Targets().AddTarget(card);
+    clip.SetSpace(Qd::Zelvo::Runtime::ZelvoSpace::Self);
+    Qd::Zelvo::Runtime::SetZelvoFromTo(clip.Position(), glm::vec3(0.f, fromY, 0.f), glm::vec3(0.f, toY, 0.f));
     return player;
 }
 
@@ -76,6 +89,23 @@ void BuildRunScreen(engine::Transform* canvas) {
     bar->fillImage = fill;
     bar->canvasGroup = barGroup;
     bar->container = barRect;
+    // The five rarity cards along the bar, one per fill step; a card rises when its step is
+    // reached and its arrow takes the claimed colour.
+    for (int step = 0; step < 5; ++step) {
+        engine::RectTransform* place = Rect("RarityCardPlace" + std::to_string(step + 1), barRect,
+                                            {180.f * (step + 1) - 90.f, 30}, {120, 60});
+        engine::RectTransform* cardRect = Stretch("RarityCard", place);
+        auto* card = cardRect->gameObject()->AddComponent<RarityCard>();
+        auto* arrow = Rect("Arrow", cardRect, {60, 70}, {40, 30})->gameObject()->AddComponent<engine::Image>();
+        arrow->SetRaycastTarget(false);
+        card->cardUnclaimedArrowColor = {0.55f, 0.55f, 0.55f, 1.f};
+        card->cardClaimedArrowColor = {1.f, 0.85f, 0.2f, 1.f};
+        arrow->SetColor(card->cardUnclaimedArrowColor);
+        card->cardClaimedArrow = arrow;
+        card->fbMoveUp = Lift("FbMoveUp", cardRect, 0.f, 24.f);
+        card->fbMoveDown = Lift("FbMoveDown", cardRect, 24.f, 0.f);
+        bar->rarityCards.push_back(card);
+    }
     // One animation card per cycle of a zone, showing the rarity that cycle reached; each flies
     // to the screen centre when the zone ends, where the granted skill's card starts.
     for (int cycle = 0; cycle < kAnimationCards; ++cycle) {

@@ -23,10 +23,14 @@
 #include "game/level/LevelManager.h"
 #include "game/combat/PlayerWeaponSpawner.h"
 #include "game/runner/PlayerController.h"
+#include "game/runner/PlayerMovement.h"
 #include "game/runner/PlayerRailSlideController.h"
 #include "game/combat/WeaponController.h"
 #include "game/runner/CharacterManager.h"
+#include "game/finish/RarityCard.h"
+#include "game/finish/UIRarityBar.h"
 #include "game/runner/RailGold.h"
+#include "game/runner/SpeedBoostPlatform.h"
 #include "events/passes/EventPassManager.h"
 #include "game/combat/PoolManager.h"
 #include "game/combat/PoolableParticleEffect.h"
@@ -46,6 +50,7 @@
 #include "platform/engine/Instantiate.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/canvas/Image.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/testing/Harness.h"
 #include "platform/input/Input.h"
@@ -317,6 +322,34 @@ TEST_F(ShippedRun, AFlythroughEndingMidSlideLeavesTheRailsUnderTheSquad) {
 
 // The first level's giant walks ahead of the squad, which shoots it from behind: each troop that
 // falls from its hands lands on the road and joins the squad when a troop runs into it.
+// The sixth level's boost platform speeds the squad up over its span, then the run speed is back.
+TEST_F(ShippedRun, AShippedLevelsBoostPlatformSpeedsTheSquadOverItsSpan) {
+    Boot();
+    DB_PlayerProgress::E_Default()->SetCurrentLevelIndex(5);
+    ASSERT_TRUE(Reload());
+    auto* creator = engine::SceneManager::FindFirstObjectByType<RunnerLevel::LevelCreation::LevelCreator>();
+    ASSERT_EQ(creator->CurrentLevelRoot()->name(), "stone_06(Clone)");
+    auto* platform = creator->CurrentLevelRoot()->GetComponentInChildren<SpeedBoost::SpeedBoostPlatform>(true);
+    ASSERT_NE(platform, nullptr);
+    const float platformZ = platform->transform()->position().z;
+    Player::PlayerController* player = Player::PlayerController::Instance();
+
+    RunnerLevel::LevelManager::Instance()->StartLevel();
+    h.Step(30);
+    const glm::vec3 at = player->transform()->position();
+    player->transform()->SetPosition({at.x, at.y, platformZ - 30.f});
+    h.Step(5);
+    const float runSpeed = player->GetPlayerMovement()->MoveSpeed();
+    ASSERT_GT(runSpeed, 0.f);
+    float boostedAt = 0.f;
+    ASSERT_TRUE(h.StepUntil([&] { return player->GetPlayerMovement()->MoveSpeed() > runSpeed; }, 60 * 20));
+    boostedAt = player->transform()->position().z;
+    EXPECT_FLOAT_EQ(player->GetPlayerMovement()->MoveSpeed(), runSpeed * platform->SpeedMultiplier());
+    EXPECT_GT(boostedAt, platformZ - 20.f);
+    ASSERT_TRUE(h.StepUntil([&] { return player->GetPlayerMovement()->MoveSpeed() == runSpeed; }, 60 * 20));
+    EXPECT_GT(player->transform()->position().z, platformZ);
+}
+
 TEST_F(ShippedRun, TheFirstLevelsGiantDropsTroopsTheSquadRunsIntoAndAdopts) {
     Boot();
     Player::PlayerController* player = Player::PlayerController::Instance();
@@ -364,6 +397,38 @@ TEST_F(ShippedRun, TheFirstLevelsCleaningZoneWashesItsMuddyPistolIntoTheSquad) {
     };
     EXPECT_TRUE(h.StepUntil(joined, 60 * 2));
     EXPECT_TRUE(pistol->gameObject()->activeInHierarchy());
+}
+
+// The rails of the fourth level step the run screen's rarity bar on: the rarity card of the step
+// reached rises and its arrow takes the claimed colour.
+TEST_F(ShippedRun, ARailSlideRaisesTheRarityCardOfTheStepItReaches) {
+    Boot();
+    auto* bar = engine::SceneManager::FindFirstObjectByType<Vexa::Game::UI::Components::UIRarityBar>(true);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->rarityCards.size(), 5u);
+    for (const auto& card : bar->rarityCards) {
+        ASSERT_NE(card.get(), nullptr);
+        ASSERT_NE(card->cardClaimedArrow.get(), nullptr);
+        EXPECT_EQ(card->cardClaimedArrow->color(), card->cardUnclaimedArrowColor);
+    }
+    const float restY = bar->rarityCards[0]->transform()->localPosition().y;
+    DB_PlayerProgress::E_Default()->SetCurrentLevelIndex(3);
+    ASSERT_TRUE(Reload());
+    RarityCard* risen = nullptr;
+    float risenY = restY;
+    const Slide slide = Play(24, [&] {
+        h.StepUntil(
+            [&] {
+                for (const auto& card : bar->rarityCards)
+                    if (card->cardClaimedArrow->color() == card->cardClaimedArrowColor) risen = card.get();
+                if (risen) risenY = risen->transform()->localPosition().y;
+                return risen != nullptr && risenY > restY;
+            },
+            60 * 30);
+    });
+    ASSERT_GE(slide.furthestRail, 0) << slide.stopped;
+    ASSERT_NE(risen, nullptr);
+    EXPECT_GT(risenY, restY);
 }
 
 }  // namespace
