@@ -1,5 +1,6 @@
-// The shipped play scripts of the meta screens (gear, heroes, shop), each run as `vexa play
-// --script` runs it on a fresh data folder; the save it leaves holds what the player did.
+// The shipped play scripts of content/plays, run as `vexa play --script FILE --data-dir FRESH`
+// runs them: each must pass, and what it claims to change is in the save it leaves (settings,
+// progress, live-ops, gear, heroes, prestige, shop and offers).
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,24 +16,32 @@
 namespace vexa::app {
 namespace {
 
-struct ScriptRun {
-    int code = -1;
+struct Played {
+    int code;
     std::string out, err;
     nlohmann::json save;
+    std::filesystem::path folder;  // the data folder it played on
 };
 
-ScriptRun PlayShipped(const engine::testing::Harness& h, const std::string& script) {
-    const auto folder = h.dataFolder() / "game";
+Played PlayShipped(const engine::testing::Harness& h, const std::string& name) {
+    const std::filesystem::path script = std::filesystem::path(VEXA_PLAYS_DIR) / name;
+    const std::filesystem::path folder = h.dataFolder() / name;
     engine::testing::LogCapture capture;
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
-    ScriptRun run;
-    run.code = RunPlay({"--script", std::string(VEXA_PLAYS_DIR) + "/" + script, "--data-dir", folder.string()});
-    run.out = ::testing::internal::GetCapturedStdout();
-    run.err = ::testing::internal::GetCapturedStderr();
+    const int code = RunPlay({"--script", script.string(), "--data-dir", folder.string()});
+    Played played{code, ::testing::internal::GetCapturedStdout(), ::testing::internal::GetCapturedStderr(), {}, folder};
     std::ifstream in(folder / "SaveData.json", std::ios::binary);
-    if (in) run.save = nlohmann::json::parse(in, nullptr, false);
-    return run;
+    if (in) played.save = nlohmann::json::parse(in, nullptr, false);
+    return played;
+}
+
+// The one row of a single-row table in the save.
+nlohmann::json Fields(const nlohmann::json& save, const std::string& table) {
+    if (save.is_object() && save.contains("tables"))
+        for (const auto& t : save.at("tables"))
+            if (t.at("table") == table && !t.at("rows").empty()) return t.at("rows").at(0).at("fields");
+    return nlohmann::json::object();
 }
 
 const nlohmann::json& Rows(const nlohmann::json& save, const std::string& table) {
@@ -49,9 +58,44 @@ std::string Printed(const std::string& out, const std::string& prefix) {
     return out.substr(at + prefix.size(), out.find('\n', at) - at - prefix.size());
 }
 
+TEST(ShippedPlays, SettingsSwitchesStayOffOverARestart) {
+    engine::testing::Harness h;
+    const Played run = PlayShipped(h, "settings.play");
+    ASSERT_EQ(run.code, 0) << run.err;
+    // The popup's state words, in the closing screen dump.
+    EXPECT_NE(run.out.find("ToggleSound  UIToggle"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("State  Text  [680 1200 160 120]  \"OFF\""), std::string::npos) << run.out;
+    const nlohmann::json settings = Fields(run.save, "PlayerSettings");
+    EXPECT_EQ(settings.value("IsSoundOn", true), false) << settings;
+    EXPECT_EQ(settings.value("IsHapticOn", true), false) << settings;
+    EXPECT_EQ(Fields(run.save, "CloudSaveSettings").value("IsCloudSaveOn", false), true);
+}
+
+TEST(ShippedPlays, ProgressFailsRetriesReachesBronzeAndTakesTheFreeEnergy) {
+    engine::testing::Harness h;
+    const Played run = PlayShipped(h, "progress.play");
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(Fields(run.save, "PlayerProgress").value("CurrentEraIndex", -1), 1);
+    // Ten to start, two runs, ten from the era, then emptied; five from the free pack, one run.
+    EXPECT_EQ(Printed(run.out, "balance Energy "), "4") << run.out;
+    EXPECT_EQ(Printed(run.out, "game state: "), "Game");
+    EXPECT_NE(run.out.find("Title  Text  [90 1640 900 120]  \"Era Complete!\""), std::string::npos) << run.out;
+}
+
+TEST(ShippedPlays, LiveOpsLosesTheGiantHuntKeepsTheTicketsAndOpensTheSeasonPass) {
+    engine::testing::Harness h;
+    const Played run = PlayShipped(h, "liveops.play");
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(Printed(run.out, "balance GiantHuntTicket "), "3") << run.out;
+    EXPECT_EQ(Fields(run.save, "PlayerProgress").value("CurrentEraIndex", -1), 2);
+    EXPECT_EQ(Fields(run.save, "FundSettings").value("Enabled", false), true);
+    EXPECT_EQ(Fields(run.save, "TarvexPassSettings").value("Enabled", false), true);
+    EXPECT_NE(run.out.find("FundTitle  Text  [190 1445 700 70]  \"RAID FUND\""), std::string::npos) << run.out;
+}
+
 TEST(ShippedPlays, GearOpensChestsEquipsTheArmourAndMergesThreeTwins) {
     engine::testing::Harness h;
-    const ScriptRun run = PlayShipped(h, "gear.play");
+    const Played run = PlayShipped(h, "gear.play");
     ASSERT_EQ(run.code, 0) << run.err;
     int stacks = 0, equipped = 0, triples = 0, rarePairs = 0;
     for (const auto& row : Rows(run.save, "PlayerGearInventory")) {
@@ -72,7 +116,7 @@ TEST(ShippedPlays, GearOpensChestsEquipsTheArmourAndMergesThreeTwins) {
 
 TEST(ShippedPlays, HeroesUnlocksEquipsAndUpgradesBlaze) {
     engine::testing::Harness h;
-    const ScriptRun run = PlayShipped(h, "heroes.play");
+    const Played run = PlayShipped(h, "heroes.play");
     ASSERT_EQ(run.code, 0) << run.err;
     bool found = false;
     for (const auto& row : Rows(run.save, "PlayerHero")) {
@@ -91,7 +135,7 @@ TEST(ShippedPlays, HeroesUnlocksEquipsAndUpgradesBlaze) {
 
 TEST(ShippedPlays, PrestigeBuysADamageLevelAndPrestiges) {
     engine::testing::Harness h;
-    const ScriptRun run = PlayShipped(h, "prestige.play");
+    const Played run = PlayShipped(h, "prestige.play");
     ASSERT_EQ(run.code, 0) << run.err;
     const auto& progress = Rows(run.save, "PlayerProgress");
     ASSERT_FALSE(progress.empty());
@@ -107,13 +151,13 @@ TEST(ShippedPlays, PrestigeBuysADamageLevelAndPrestiges) {
 
 TEST(ShippedPlays, ShopBuysEnergyABundleAndDiamonds) {
     engine::testing::Harness h;
-    const ScriptRun run = PlayShipped(h, "shop.play");
+    const Played run = PlayShipped(h, "shop.play");
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(Printed(run.out, "balance Energy "), "20") << run.out;
     // The bundle's 5000 Cash and 100 Diamonds, the handful's 80, the energy's 50 spent.
     EXPECT_EQ(Printed(run.out, "balance Cash "), "5300");
     EXPECT_EQ(Printed(run.out, "balance Diamond "), "180");
-    std::ifstream store(h.dataFolder() / "game" / "sdk" / "store.jsonl", std::ios::binary);
+    std::ifstream store(run.folder / "sdk" / "store.jsonl", std::ios::binary);
     const std::string records((std::istreambuf_iterator<char>(store)), std::istreambuf_iterator<char>());
     EXPECT_NE(records.find("\"productId\":\"vexa.bundle.starter\""), std::string::npos) << records;
     EXPECT_NE(records.find("\"productId\":\"vexa.diamond.handful\""), std::string::npos) << records;
@@ -121,7 +165,7 @@ TEST(ShippedPlays, ShopBuysEnergyABundleAndDiamonds) {
 
 TEST(ShippedPlays, PetOfferBuysAPetThroughTheStore) {
     engine::testing::Harness h;
-    const ScriptRun run = PlayShipped(h, "pet-offer.play");
+    const Played run = PlayShipped(h, "pet-offer.play");
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_NE(run.out.find("Active Pet = 5DayPet until "), std::string::npos) << run.out;
     EXPECT_EQ(Printed(run.out, "level index: "), "9") << "nine levels won";
@@ -133,7 +177,7 @@ TEST(ShippedPlays, PetOfferBuysAPetThroughTheStore) {
 
 TEST(ShippedPlays, SpecialOfferSellsTheHeadOfItsQueueTwice) {
     engine::testing::Harness h;
-    const ScriptRun run = PlayShipped(h, "special-offer.play");
+    const Played run = PlayShipped(h, "special-offer.play");
     ASSERT_EQ(run.code, 0) << run.err;
     // The Special Cash Pack's 6000 Cash for 20 of the 50 Diamonds, then the Gem Pack's 120.
     EXPECT_EQ(Printed(run.out, "balance Cash "), "6300") << run.out;
