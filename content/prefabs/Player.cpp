@@ -329,9 +329,11 @@ void BuildInventoryUi() {
 void BuildPools() {
     auto* pools = Manager("PoolManager")->AddComponent<Pooling::PoolManager>();
     auto* hitTemplate = engine::Resources::Load<GameObject>(GateHitParticleTemplate);
-    // One hit flash serves the bullets' explosions and the hits on piles and currency stacks.
+    // One hit flash serves the bullets' explosions and the hits on piles and currency stacks, with
+    // or without a status.
     if (auto* effect = hitTemplate != nullptr ? hitTemplate->GetComponent<Pooling::PoolableParticleEffect>() : nullptr)
-        for (const char* id : {Bullets::BulletController::HIT_EXPLOSION_POOL_ID, "CollectibleHitParticle"})
+        for (const char* id : {Bullets::BulletController::HIT_EXPLOSION_POOL_ID, "CollectibleHitParticle",
+                               "BurnHitParticle", "ElectricHitParticle", "FreezeHitParticle", "ToxicHitParticle"})
             pools->poolEntries.push_back(Pooling::PoolManager::PoolEntry::Of(id, effect, 10));
     for (const EffectPool& pool : kEffectPools) {
         auto* effectTemplate = engine::Resources::Load<GameObject>(EffectTemplate(pool.id));

@@ -138,7 +138,7 @@ protected:
 };
 
 // The status and shot effects the hits show come from the shipped general pool: a status effect
-// loops while its status lasts, the explosion and the gate's level-up play once.
+// loops while its status lasts, the explosion, the gate's level-up and the hit flashes play once.
 TEST_F(ShippedRun, TheGeneralPoolHoldsEveryStatusAndShotEffectTheHitsShow) {
     using Vexa::Game::Components::Pooling::PoolableParticleEffect;
     using Vexa::Game::Components::Pooling::PoolManager;
@@ -156,6 +156,15 @@ TEST_F(ShippedRun, TheGeneralPoolHoldsEveryStatusAndShotEffectTheHitsShow) {
         const auto* system = effect->GetComponent<engine::ParticleSystem>();
         ASSERT_NE(system, nullptr);
         EXPECT_EQ(system->main().loop, loops);
+    }
+    // The hits' flash, with or without a status, plays once.
+    for (const char* id : {"GateHitParticle", "CollectibleHitParticle", "BurnHitParticle", "ElectricHitParticle",
+                           "FreezeHitParticle", "ToxicHitParticle"}) {
+        SCOPED_TRACE(id);
+        PoolableParticleEffect* effect = nullptr;
+        EXPECT_NO_THROW(effect = pools->Get<PoolableParticleEffect>(id, glm::vec3(0.f), glm::quat(1.f, 0.f, 0.f, 0.f)));
+        ASSERT_NE(effect, nullptr);
+        EXPECT_FALSE(effect->GetComponent<engine::ParticleSystem>()->main().loop);
     }
 }
 
