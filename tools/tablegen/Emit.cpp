@@ -191,6 +191,15 @@ private:
     void EmitView(const ViewDef& v);
     void EmitTableHeader(const TableDef& t);
     void EmitTableSource(const TableDef& t);
+    // The parts of a table's source, in file order.
+    void SourceIncludes(std::ostringstream& out, const TableDef& t) const;
+    void DefineStorage(std::ostringstream& out, const TableDef& t) const;
+    void DefineProperties(std::ostringstream& out, const TableDef& t) const;
+    void DefineInboundAndNamedRows(std::ostringstream& out, const TableDef& t) const;
+    void DefineConstructorsAndLookups(std::ostringstream& out, const TableDef& t) const;
+    void DefineCreationAndNestedLists(std::ostringstream& out, const TableDef& t) const;
+    void DefineCaches(std::ostringstream& out, const TableDef& t) const;
+    void DefineRegistration(std::ostringstream& out, const TableDef& t) const;
     void EmitBinderHeader(const TableDef& t);
     void EmitBinderSource(const TableDef& t);
     void EmitInitializer();
@@ -517,10 +526,20 @@ void Writer::DefineTableAccess(std::ostringstream& c, const TableDef& t, const s
 }
 
 void Writer::EmitTableSource(const TableDef& t) {
-    const std::string cls = "DB_" + t.name;
-    const std::string meta = "MetaClass_" + t.name;
-    const std::string list = "std::vector<" + cls + "*>";
     std::ostringstream c;
+    SourceIncludes(c, t);
+    DefineStorage(c, t);
+    DefineProperties(c, t);
+    DefineInboundAndNamedRows(c, t);
+    DefineConstructorsAndLookups(c, t);
+    DefineCreationAndNestedLists(c, t);
+    DefineCaches(c, t);
+    DefineRegistration(c, t);
+    Write(t.domain, "DB_" + t.name + ".cpp", c.str());
+}
+
+// The table's own header and those of every table and view it names.
+void Writer::SourceIncludes(std::ostringstream& c, const TableDef& t) const {
     c << kBanner << TableInclude(t.name) << "\n#include <algorithm>\n\n"
       << "#include \"platform/tabledb/Database.h\"\n#include \"platform/tabledb/Fields.h\"\n";
     std::set<std::string> includes;
@@ -536,7 +555,12 @@ void Writer::EmitTableSource(const TableDef& t) {
     for (const std::string& v : viewIncludes) c << Include(_model.domainOf.at(v), "DB_" + v + ".h");
 
     c << "\n";
+}
 
+// The class caches' statics, the references, the field classes' raw operations and the factory.
+void Writer::DefineStorage(std::ostringstream& c, const TableDef& t) const {
+    const std::string cls = "DB_" + t.name;
+    const std::string meta = "MetaClass_" + t.name;
     c << cls << "::" << meta << "* " << cls << "::s_MetaCache = nullptr;\n";
     for (const FieldDef& f : t.fields) {
         std::string type = FieldObjectType(t, f);
@@ -576,10 +600,14 @@ void Writer::EmitTableSource(const TableDef& t) {
       << "(table); }\n";
     c << "tabledb::Row* " << cls << "::Factory::NewEntity(tabledb::Table* table, const tabledb::RowId& id) { return new "
       << cls << "(table, id); }\n\n";
+}
 
+// The table object, its count and the row's properties.
+void Writer::DefineProperties(std::ostringstream& c, const TableDef& t) const {
+    const std::string cls = "DB_" + t.name;
+    const std::string requireMeta = "tabledb::Require(MetaDefault(), " + Quote("Table " + t.name) + ")";
     // Table object and counts.
     DefineTableAccess(c, t, cls);
-    const std::string requireMeta = "tabledb::Require(MetaDefault(), " + Quote("Table " + t.name) + ")";
     c << "int " << cls << "::CountEntities() { return " << requireMeta << "->Count(); }\n\n";
 
     // Properties.
@@ -625,7 +653,13 @@ void Writer::EmitTableSource(const TableDef& t) {
     }
     c << "\n";
     DefineFieldAccessors(c, t, cls);
+}
 
+// The lists of rows pointing at this one, and the named rows.
+void Writer::DefineInboundAndNamedRows(std::ostringstream& c, const TableDef& t) const {
+    const std::string cls = "DB_" + t.name;
+    const std::string meta = "MetaClass_" + t.name;
+    const std::string requireMeta = "tabledb::Require(MetaDefault(), " + Quote("Table " + t.name) + ")";
     // Inbound lists.
     for (const Inbound& in : InboundOf(t)) {
         const std::string src = "DB_" + in.source->name;
@@ -656,7 +690,14 @@ void Writer::EmitTableSource(const TableDef& t) {
     for (const NamedRow& r : t.rows)
         c << cls << "* " << cls << "::E_" << r.identifier << "() { return tabledb::RowAs<" << cls << ">(" << requireMeta
           << "->FindByName(" << Quote(r.name) << ")); }\n";
+}
 
+// The constructors, and finding rows by filter, id, index or name.
+void Writer::DefineConstructorsAndLookups(std::ostringstream& c, const TableDef& t) const {
+    const std::string cls = "DB_" + t.name;
+    const std::string meta = "MetaClass_" + t.name;
+    const std::string list = "std::vector<" + cls + "*>";
+    const std::string requireMeta = "tabledb::Require(MetaDefault(), " + Quote("Table " + t.name) + ")";
     // Constructors.
     c << "\n" << cls << "::" << cls << "() : " << cls << "(" << requireMeta << ", tabledb::RowId::NewRandom()) {}\n";
     c << cls << "::" << cls << "(const tabledb::RowId& id) : " << cls << "(" << requireMeta << ", id) {}\n";
@@ -697,7 +738,13 @@ void Writer::EmitTableSource(const TableDef& t) {
       << "->GetByIndex(index)); }\n";
     c << cls << "* " << cls << "::GetEntity(std::string_view name) { return tabledb::RowAs<" << cls << ">("
       << requireMeta << "->FindByName(name)); }\n\n";
+}
 
+// NewEntity in each form, and the nested lists' children.
+void Writer::DefineCreationAndNestedLists(std::ostringstream& c, const TableDef& t) const {
+    const std::string cls = "DB_" + t.name;
+    const std::string meta = "MetaClass_" + t.name;
+    const std::string requireMeta = "tabledb::Require(MetaDefault(), " + Quote("Table " + t.name) + ")";
     // Creation.
     auto newEntity = [&](const std::string& params, const std::string& id, const std::string& owner, bool callback) {
         c << cls << "* " << cls << "::NewEntity(" << params << ") {\n    auto* meta = " << requireMeta << ";\n";
@@ -729,7 +776,12 @@ void Writer::EmitTableSource(const TableDef& t) {
           << "    for (tabledb::Row* row : tabledb::Require(_" << f.name << "(), " << Quote("Field " + t.name + "." + f.name)
           << ")->Children(*this))\n        result.push_back(static_cast<" << child << "*>(row));\n    return result;\n}\n";
     }
+}
 
+// Filling and releasing the class caches of the table and field objects.
+void Writer::DefineCaches(std::ostringstream& c, const TableDef& t) const {
+    const std::string cls = "DB_" + t.name;
+    const std::string meta = "MetaClass_" + t.name;
     // Class caches.
     c << "\nvoid " << cls << "::InitializeCodeGenRuntime() {\n"
       << "    tabledb::Database* db = tabledb::Database::Current();\n"
@@ -742,7 +794,12 @@ void Writer::EmitTableSource(const TableDef& t) {
     c << "}\n\nvoid " << cls << "::ReleaseCodeGenRuntime() {\n    s_MetaCache = nullptr;\n";
     for (const FieldDef& f : t.fields) c << "    s_FieldCache_" << f.name << " = nullptr;\n";
     c << "}\n\n";
+}
 
+// Register<Table>: the table, its fields and named rows added to a database.
+void Writer::DefineRegistration(std::ostringstream& c, const TableDef& t) const {
+    const std::string cls = "DB_" + t.name;
+    const std::string meta = "MetaClass_" + t.name;
     // Registration with a database.
     c << "namespace " << _options.prefix << "::tables {\n\nvoid Register" << t.name << "(tabledb::Database& db) {\n"
       << "    auto table = std::make_unique<" << cls << "::" << meta << ">(&db, " << cls << "::kTableId, " << Quote(t.name) << ");\n"
@@ -791,7 +848,6 @@ void Writer::EmitTableSource(const TableDef& t) {
     for (const NamedRow& r : t.rows)
         c << "    table->AddNamedRow(" << Quote(r.name) << ", " << (r.id ? IdLiteral(*r.id) : "tabledb::RowId{}") << ");\n";
     c << "    db.AddTable(std::move(table));\n}\n\n}  // namespace " << _options.prefix << "::tables\n";
-    Write(t.domain, cls + ".cpp", c.str());
 }
 
 void Writer::EmitBinderHeader(const TableDef& t) {

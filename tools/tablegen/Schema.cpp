@@ -1,6 +1,7 @@
 #include "tools/tablegen/Schema.h"
 
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -169,253 +170,271 @@ std::string RowIdentifier(const std::string& rowName) {
     return id;
 }
 
-Model LoadModel(const fs::path& indexFile, const fs::path& schemaRoot) {
-    Problems problems;
-    Model model;
-    const json index = ReadJson(indexFile, problems);
-    if (!problems.list.empty()) throw std::runtime_error(problems.list.front());
+namespace {
 
-    std::set<std::string> names;
-    auto readEntries = [&](const char* listKey, const char* nameKey, std::vector<std::pair<std::string, std::string>>& out) {
-        if (!index.contains(listKey)) return;
-        if (!index[listKey].is_array()) {
-            problems.Add(indexFile.string(), std::string("\"") + listKey + "\" must be a list");
-            return;
-        }
-        for (const json& entry : index[listKey]) {
-            const std::string where = indexFile.string();
-            const std::string name = GetString(entry, nameKey, where, problems);
-            const std::string domain = GetString(entry, "domain", where + " (" + name + ")", problems);
-            if (name.empty()) continue;
-            if (!names.insert(name).second) problems.Add(where, "\"" + name + "\" is listed twice");
-            if (!IsIdentifier(name)) problems.Add(where, "\"" + name + "\" is not an identifier");
-            if (kDomains.count(domain) == 0) problems.Add(where, "\"" + name + "\": unknown domain \"" + domain + "\"");
-            model.domainOf[name] = domain;
-            out.emplace_back(name, domain);
-        }
-    };
-    std::vector<std::pair<std::string, std::string>> tableEntries, viewEntries;
-    readEntries("tables", "table", tableEntries);
-    readEntries("views", "view", viewEntries);
-    for (const auto& [name, domain] : tableEntries) model.indexTables.push_back(name);
+using IndexEntries = std::vector<std::pair<std::string, std::string>>;  // name, domain
 
-    // Every schema file must be in the index.
-    if (fs::exists(schemaRoot)) {
-        for (const auto& domainDir : fs::directory_iterator(schemaRoot)) {
-            const fs::path dir = domainDir.path() / "schema";
-            if (!domainDir.is_directory() || !fs::is_directory(dir)) continue;
-            for (const auto& file : fs::directory_iterator(dir)) {
-                if (file.path().extension() != ".json") continue;
-                const std::string stem = file.path().stem().string();
-                const auto it = model.domainOf.find(stem);
-                if (it == model.domainOf.end())
-                    problems.Add(file.path().string(), "is not listed in " + indexFile.filename().string());
-                else if (it->second != domainDir.path().filename().string())
-                    problems.Add(file.path().string(), "belongs in " + it->second + "/schema/ by the index");
-            }
+// One list of the index ("tables" or "views"): names in order, each with its domain.
+IndexEntries ReadIndexList(const json& index, const fs::path& indexFile, const char* listKey, const char* nameKey,
+                           std::set<std::string>& names, Model& model, Problems& problems) {
+    IndexEntries out;
+    if (!index.contains(listKey)) return out;
+    if (!index[listKey].is_array()) {
+        problems.Add(indexFile.string(), std::string("\"") + listKey + "\" must be a list");
+        return out;
+    }
+    for (const json& entry : index[listKey]) {
+        const std::string where = indexFile.string();
+        const std::string name = GetString(entry, nameKey, where, problems);
+        const std::string domain = GetString(entry, "domain", where + " (" + name + ")", problems);
+        if (name.empty()) continue;
+        if (!names.insert(name).second) problems.Add(where, "\"" + name + "\" is listed twice");
+        if (!IsIdentifier(name)) problems.Add(where, "\"" + name + "\" is not an identifier");
+        if (kDomains.count(domain) == 0) problems.Add(where, "\"" + name + "\": unknown domain \"" + domain + "\"");
+        model.domainOf[name] = domain;
+        out.emplace_back(name, domain);
+    }
+    return out;
+}
+
+// Every schema file must be in the index, under the domain the index gives it.
+void CheckSchemaFilesListed(const fs::path& indexFile, const fs::path& schemaRoot, const Model& model,
+                            Problems& problems) {
+    if (!fs::exists(schemaRoot)) return;
+    for (const auto& domainDir : fs::directory_iterator(schemaRoot)) {
+        const fs::path dir = domainDir.path() / "schema";
+        if (!domainDir.is_directory() || !fs::is_directory(dir)) continue;
+        for (const auto& file : fs::directory_iterator(dir)) {
+            if (file.path().extension() != ".json") continue;
+            const std::string stem = file.path().stem().string();
+            const auto it = model.domainOf.find(stem);
+            if (it == model.domainOf.end())
+                problems.Add(file.path().string(), "is not listed in " + indexFile.filename().string());
+            else if (it->second != domainDir.path().filename().string())
+                problems.Add(file.path().string(), "belongs in " + it->second + "/schema/ by the index");
         }
     }
+}
 
-    // Tables.
-    int order = 0;
-    for (const auto& [name, domain] : tableEntries) {
-        const fs::path file = schemaRoot / domain / "schema" / (name + ".json");
-        ++order;
-        if (!fs::exists(file)) continue;
-        const json s = ReadJson(file, problems);
-        if (!s.is_object()) continue;
-        const std::string where = file.string();
-        CheckKeys(s, {"table", "id", "owner", "readOnly", "binder", "firstRowDefault", "views", "enums", "rows", "fields"},
-                  where, problems);
-        TableDef t;
-        t.name = GetString(s, "table", where, problems);
-        if (t.name != name) problems.Add(where, "\"table\" must be \"" + name + "\", the file's name");
-        t.name = name;
-        t.domain = domain;
-        t.order = order - 1;
-        t.file = file;
-        t.id = tabledb::DerivedTableId(name);
-        if (s.contains("id"))
-            if (auto id = ReadId(s["id"], where, problems)) t.id = *id;
-        t.readOnly = GetBool(s, "readOnly", false, where, problems);
-        t.binder = GetBool(s, "binder", true, where, problems);
-        t.firstRowDefault = GetBool(s, "firstRowDefault", false, where, problems);
-        if (s.contains("owner")) {
-            const json& o = s["owner"];
-            t.nested = true;
-            t.ownerTable = GetString(o, "table", where + " owner", problems);
-            t.ownerField = GetString(o, "field", where + " owner", problems);
-            t.ownerList = GetString(o, "list", where + " owner", problems);
-        }
-        if (s.contains("views")) {
-            if (!s["views"].is_array()) problems.Add(where, "\"views\" must be a list of view names");
-            else
-                for (const json& v : s["views"])
-                    if (v.is_string()) t.views.push_back(v.get<std::string>());
-                    else problems.Add(where, "\"views\" must be a list of view names");
-        }
-        if (s.contains("enums")) {
-            if (!s["enums"].is_object()) problems.Add(where, "\"enums\" must be an object of enum types");
-            else
-                for (auto it = s["enums"].begin(); it != s["enums"].end(); ++it) {
-                    EnumDef e{it.key(), domain, {}};
-                    if (!IsIdentifier(e.name)) problems.Add(where, "enum \"" + e.name + "\" is not an identifier");
-                    if (!it.value().is_object() || it.value().empty())
-                        problems.Add(where, "enum " + e.name + " must map value names to integers");
-                    else
-                        for (auto v = it.value().begin(); v != it.value().end(); ++v) {
-                            if (!v.value().is_number_integer() || !IsIdentifier(v.key()))
-                                problems.Add(where, "enum " + e.name + ": value \"" + v.key() + "\" needs an integer");
-                            else e.values.emplace_back(v.key(), v.value().get<long long>());
-                        }
-                    if (!model.enums.emplace(e.name, e).second)
-                        problems.Add(where, "enum " + e.name + " is declared by two schemas");
-                }
-        }
-        if (!s.contains("fields") || !s["fields"].is_array()) {
-            problems.Add(where, "\"fields\" must list the table's fields in schema order");
-        } else {
-            int position = 0;
-            for (const json& f : s["fields"]) {
-                t.fields.push_back(ReadField(f, name, where + " field " + std::to_string(++position), problems));
-            }
-        }
-        std::set<std::string> fieldNames;
-        std::set<RowId> fieldIds;
-        int nameFields = 0;
-        for (const FieldDef& f : t.fields) {
-            if (!fieldNames.insert(f.name).second) problems.Add(where, "field " + f.name + " is listed twice");
-            if (!fieldIds.insert(f.id).second) problems.Add(where, "field " + f.name + " repeats another field's id");
-            if (f.kind == "name") {
-                ++nameFields;
-                if (f.name != "name") problems.Add(where, "the row name field must be called \"name\"");
-            }
-            if (kReserved.count(f.name) != 0)
-                problems.Add(where, "field " + f.name + " would clash with a member every row class or binder has");
-        }
-        if (nameFields != 1) problems.Add(where, "a table has exactly one field of kind \"name\"");
-        if (s.contains("rows")) {
-            if (!s["rows"].is_array()) problems.Add(where, "\"rows\" must be a list of row names");
-            else {
-                std::set<std::string> identifiers;
-                for (const json& r : s["rows"]) {
-                    NamedRow row;
-                    if (r.is_string()) row.name = r.get<std::string>();
-                    else if (r.is_object()) {
-                        CheckKeys(r, {"name", "id"}, where + " rows", problems);
-                        row.name = GetString(r, "name", where + " rows", problems);
-                        if (r.contains("id")) row.id = ReadId(r["id"], where + " row " + row.name, problems);
-                    } else {
-                        problems.Add(where, "a named row is a name or {\"name\", \"id\"}");
-                        continue;
-                    }
-                    row.identifier = RowIdentifier(row.name);
-                    if (row.name.empty() || row.identifier.empty())
-                        problems.Add(where, "named row \"" + row.name + "\" gives no accessor name");
-                    else if (!identifiers.insert(row.identifier).second)
-                        problems.Add(where, "named rows give E_" + row.identifier + " twice");
-                    if (t.firstRowDefault && row.identifier == "Default")
-                        problems.Add(where, "\"firstRowDefault\" already gives E_Default");
-                    t.rows.push_back(row);
-                }
-            }
-        }
-        model.tables.push_back(std::move(t));
+void ReadEnums(const json& s, const std::string& domain, const std::string& where, Model& model, Problems& problems) {
+    if (!s.contains("enums")) return;
+    if (!s["enums"].is_object()) {
+        problems.Add(where, "\"enums\" must be an object of enum types");
+        return;
     }
-
-    // Views.
-    for (const auto& [name, domain] : viewEntries) {
-        const fs::path file = schemaRoot / domain / "schema" / (name + ".json");
-        if (!fs::exists(file)) continue;
-        const json s = ReadJson(file, problems);
-        if (!s.is_object()) continue;
-        const std::string where = file.string();
-        CheckKeys(s, {"view", "id", "members"}, where, problems);
-        ViewDef v;
-        v.name = GetString(s, "view", where, problems);
-        if (v.name != name) problems.Add(where, "\"view\" must be \"" + name + "\", the file's name");
-        v.name = name;
-        v.domain = domain;
-        v.id = tabledb::DerivedViewId(name);
-        if (s.contains("id"))
-            if (auto id = ReadId(s["id"], where, problems)) v.id = *id;
-        if (!s.contains("members") || !s["members"].is_array()) problems.Add(where, "\"members\" must be a list");
+    for (auto it = s["enums"].begin(); it != s["enums"].end(); ++it) {
+        EnumDef e{it.key(), domain, {}};
+        if (!IsIdentifier(e.name)) problems.Add(where, "enum \"" + e.name + "\" is not an identifier");
+        if (!it.value().is_object() || it.value().empty())
+            problems.Add(where, "enum " + e.name + " must map value names to integers");
         else
-            for (const json& m : s["members"]) {
-                FieldDef f = ReadField(m, name, where + " member", problems);
-                if (f.kind == "nested" || f.kind == "computed" || f.kind == "relation" || f.kind == "view" ||
-                    f.kind == "sceneref")
-                    problems.Add(where, "view member " + f.name + ": kind " + f.kind + " is not supported in a view");
-                v.members.push_back(f);
+            for (auto v = it.value().begin(); v != it.value().end(); ++v) {
+                if (!v.value().is_number_integer() || !IsIdentifier(v.key()))
+                    problems.Add(where, "enum " + e.name + ": value \"" + v.key() + "\" needs an integer");
+                else e.values.emplace_back(v.key(), v.value().get<long long>());
             }
-        model.views.push_back(std::move(v));
+        if (!model.enums.emplace(e.name, e).second) problems.Add(where, "enum " + e.name + " is declared by two schemas");
     }
+}
 
-    // Cross-checks between schemas.
-    for (TableDef& t : model.tables) {
-        const std::string where = t.file.string();
-        for (const FieldDef& f : t.fields) {
-            if (f.kind == "enum" && !f.enumType.empty() && model.enums.count(f.enumType) == 0)
-                problems.Add(where, "field " + f.name + ": enum " + f.enumType + " is declared by no schema");
-            if ((f.kind == "relation" || f.kind == "nested") && !f.target.empty()) {
-                if (model.domainOf.count(f.target) == 0 || model.FindView(f.target))
-                    problems.Add(where, "field " + f.name + ": \"" + f.target + "\" is not a table of the index");
-                else if (!model.FindTable(f.target))
-                    model.notes.push_back(t.name + "." + f.name + ": table " + f.target +
-                                          " has no schema yet, so its typed accessors are left out");
-            }
-            if (f.kind == "view" && !f.target.empty()) {
-                if (model.domainOf.count(f.target) == 0)
-                    problems.Add(where, "field " + f.name + ": \"" + f.target + "\" is not a view of the index");
-                else if (!model.FindView(f.target))
-                    model.notes.push_back(t.name + "." + f.name + ": view " + f.target +
-                                          " has no schema yet, so its typed accessors are left out");
-            }
-            if (f.kind == "nested") {
-                if (const TableDef* child = model.FindTable(f.target)) {
-                    if (!child->nested || child->ownerTable != t.name || child->ownerList != f.name)
-                        problems.Add(where, "field " + f.name + ": table " + f.target +
-                                                " must name this table and list as its owner");
-                }
-            }
+void ReadFields(const json& s, TableDef& t, const std::string& where, Problems& problems) {
+    if (!s.contains("fields") || !s["fields"].is_array()) {
+        problems.Add(where, "\"fields\" must list the table's fields in schema order");
+    } else {
+        int position = 0;
+        for (const json& f : s["fields"])
+            t.fields.push_back(ReadField(f, t.name, where + " field " + std::to_string(++position), problems));
+    }
+    std::set<std::string> fieldNames;
+    std::set<RowId> fieldIds;
+    int nameFields = 0;
+    for (const FieldDef& f : t.fields) {
+        if (!fieldNames.insert(f.name).second) problems.Add(where, "field " + f.name + " is listed twice");
+        if (!fieldIds.insert(f.id).second) problems.Add(where, "field " + f.name + " repeats another field's id");
+        if (f.kind == "name") {
+            ++nameFields;
+            if (f.name != "name") problems.Add(where, "the row name field must be called \"name\"");
         }
-        if (t.nested) {
-            const FieldDef* ownerField = t.FindField(t.ownerField);
-            if (!ownerField || ownerField->kind != "relation" || ownerField->target != t.ownerTable)
-                problems.Add(where, "owner field " + t.ownerField + " must be a relation to " + t.ownerTable);
-            if (const TableDef* owner = model.FindTable(t.ownerTable)) {
-                const FieldDef* list = owner->FindField(t.ownerList);
-                if (!list || list->kind != "nested" || list->target != t.name)
-                    problems.Add(where, "owner list " + t.ownerTable + "." + t.ownerList + " must be a nested list of " +
-                                            t.name);
-            } else if (model.domainOf.count(t.ownerTable) == 0) {
-                problems.Add(where, "owner table " + t.ownerTable + " is not in the index");
-            }
+        if (kReserved.count(f.name) != 0)
+            problems.Add(where, "field " + f.name + " would clash with a member every row class or binder has");
+    }
+    if (nameFields != 1) problems.Add(where, "a table has exactly one field of kind \"name\"");
+}
+
+void ReadNamedRows(const json& s, TableDef& t, const std::string& where, Problems& problems) {
+    if (!s.contains("rows")) return;
+    if (!s["rows"].is_array()) {
+        problems.Add(where, "\"rows\" must be a list of row names");
+        return;
+    }
+    std::set<std::string> identifiers;
+    for (const json& r : s["rows"]) {
+        NamedRow row;
+        if (r.is_string()) row.name = r.get<std::string>();
+        else if (r.is_object()) {
+            CheckKeys(r, {"name", "id"}, where + " rows", problems);
+            row.name = GetString(r, "name", where + " rows", problems);
+            if (r.contains("id")) row.id = ReadId(r["id"], where + " row " + row.name, problems);
+        } else {
+            problems.Add(where, "a named row is a name or {\"name\", \"id\"}");
+            continue;
         }
-        for (const std::string& viewName : t.views) {
-            if (model.domainOf.count(viewName) == 0) {
-                problems.Add(where, "view " + viewName + " is not in the index");
-                continue;
+        row.identifier = RowIdentifier(row.name);
+        if (row.name.empty() || row.identifier.empty())
+            problems.Add(where, "named row \"" + row.name + "\" gives no accessor name");
+        else if (!identifiers.insert(row.identifier).second)
+            problems.Add(where, "named rows give E_" + row.identifier + " twice");
+        if (t.firstRowDefault && row.identifier == "Default")
+            problems.Add(where, "\"firstRowDefault\" already gives E_Default");
+        t.rows.push_back(row);
+    }
+}
+
+// One table's schema file; none when the file is missing or not an object.
+std::optional<TableDef> ReadTable(const std::string& name, const std::string& domain, int order,
+                                  const fs::path& schemaRoot, Model& model, Problems& problems) {
+    const fs::path file = schemaRoot / domain / "schema" / (name + ".json");
+    if (!fs::exists(file)) return std::nullopt;
+    const json s = ReadJson(file, problems);
+    if (!s.is_object()) return std::nullopt;
+    const std::string where = file.string();
+    CheckKeys(s, {"table", "id", "owner", "readOnly", "binder", "firstRowDefault", "views", "enums", "rows", "fields"},
+              where, problems);
+    TableDef t;
+    t.name = GetString(s, "table", where, problems);
+    if (t.name != name) problems.Add(where, "\"table\" must be \"" + name + "\", the file's name");
+    t.name = name;
+    t.domain = domain;
+    t.order = order;
+    t.file = file;
+    t.id = tabledb::DerivedTableId(name);
+    if (s.contains("id"))
+        if (auto id = ReadId(s["id"], where, problems)) t.id = *id;
+    t.readOnly = GetBool(s, "readOnly", false, where, problems);
+    t.binder = GetBool(s, "binder", true, where, problems);
+    t.firstRowDefault = GetBool(s, "firstRowDefault", false, where, problems);
+    if (s.contains("owner")) {
+        const json& o = s["owner"];
+        t.nested = true;
+        t.ownerTable = GetString(o, "table", where + " owner", problems);
+        t.ownerField = GetString(o, "field", where + " owner", problems);
+        t.ownerList = GetString(o, "list", where + " owner", problems);
+    }
+    if (s.contains("views")) {
+        if (!s["views"].is_array()) problems.Add(where, "\"views\" must be a list of view names");
+        else
+            for (const json& v : s["views"])
+                if (v.is_string()) t.views.push_back(v.get<std::string>());
+                else problems.Add(where, "\"views\" must be a list of view names");
+    }
+    ReadEnums(s, domain, where, model, problems);
+    ReadFields(s, t, where, problems);
+    ReadNamedRows(s, t, where, problems);
+    return t;
+}
+
+std::optional<ViewDef> ReadView(const std::string& name, const std::string& domain, const fs::path& schemaRoot,
+                                Problems& problems) {
+    const fs::path file = schemaRoot / domain / "schema" / (name + ".json");
+    if (!fs::exists(file)) return std::nullopt;
+    const json s = ReadJson(file, problems);
+    if (!s.is_object()) return std::nullopt;
+    const std::string where = file.string();
+    CheckKeys(s, {"view", "id", "members"}, where, problems);
+    ViewDef v;
+    v.name = GetString(s, "view", where, problems);
+    if (v.name != name) problems.Add(where, "\"view\" must be \"" + name + "\", the file's name");
+    v.name = name;
+    v.domain = domain;
+    v.id = tabledb::DerivedViewId(name);
+    if (s.contains("id"))
+        if (auto id = ReadId(s["id"], where, problems)) v.id = *id;
+    if (!s.contains("members") || !s["members"].is_array()) problems.Add(where, "\"members\" must be a list");
+    else
+        for (const json& m : s["members"]) {
+            FieldDef f = ReadField(m, name, where + " member", problems);
+            if (f.kind == "nested" || f.kind == "computed" || f.kind == "relation" || f.kind == "view" ||
+                f.kind == "sceneref")
+                problems.Add(where, "view member " + f.name + ": kind " + f.kind + " is not supported in a view");
+            v.members.push_back(f);
+        }
+    return v;
+}
+
+// A table's fields against the other schemas: enums, relation, view and nested targets.
+void CrossCheckFields(const TableDef& t, Model& model, Problems& problems) {
+    const std::string where = t.file.string();
+    for (const FieldDef& f : t.fields) {
+        if (f.kind == "enum" && !f.enumType.empty() && model.enums.count(f.enumType) == 0)
+            problems.Add(where, "field " + f.name + ": enum " + f.enumType + " is declared by no schema");
+        if ((f.kind == "relation" || f.kind == "nested") && !f.target.empty()) {
+            if (model.domainOf.count(f.target) == 0 || model.FindView(f.target))
+                problems.Add(where, "field " + f.name + ": \"" + f.target + "\" is not a table of the index");
+            else if (!model.FindTable(f.target))
+                model.notes.push_back(t.name + "." + f.name + ": table " + f.target +
+                                      " has no schema yet, so its typed accessors are left out");
+        }
+        if (f.kind == "view" && !f.target.empty()) {
+            if (model.domainOf.count(f.target) == 0)
+                problems.Add(where, "field " + f.name + ": \"" + f.target + "\" is not a view of the index");
+            else if (!model.FindView(f.target))
+                model.notes.push_back(t.name + "." + f.name + ": view " + f.target +
+                                      " has no schema yet, so its typed accessors are left out");
+        }
+        if (f.kind == "nested") {
+            if (const TableDef* child = model.FindTable(f.target)) {
+                if (!child->nested || child->ownerTable != t.name || child->ownerList != f.name)
+                    problems.Add(where, "field " + f.name + ": table " + f.target +
+                                            " must name this table and list as its owner");
             }
-            ViewDef* view = nullptr;
-            for (ViewDef& v : model.views)
-                if (v.name == viewName) view = &v;
-            if (!view) {
-                model.notes.push_back(t.name + ": view " + viewName + " has no schema yet");
-                continue;
-            }
-            for (const FieldDef& m : view->members) {
-                const FieldDef* f = t.FindField(m.name);
-                if (!f || f->kind != m.kind || f->asset != m.asset || f->enumType != m.enumType)
-                    problems.Add(where, "member of view " + viewName + " needs field " + m.name + " of kind " + m.kind);
-                else if (t.readOnly && m.kind != "asset")
-                    problems.Add(where, "a read-only table cannot implement the settable view member " + m.name);
-            }
-            view->memberTables.push_back(&t);
         }
     }
+}
 
-    // Inbound lists, in index order of the source table, then field order.
+// A nested table's owner relation and the owner's list of it.
+void CrossCheckOwner(const TableDef& t, const Model& model, Problems& problems) {
+    if (!t.nested) return;
+    const std::string where = t.file.string();
+    const FieldDef* ownerField = t.FindField(t.ownerField);
+    if (!ownerField || ownerField->kind != "relation" || ownerField->target != t.ownerTable)
+        problems.Add(where, "owner field " + t.ownerField + " must be a relation to " + t.ownerTable);
+    if (const TableDef* owner = model.FindTable(t.ownerTable)) {
+        const FieldDef* list = owner->FindField(t.ownerList);
+        if (!list || list->kind != "nested" || list->target != t.name)
+            problems.Add(where, "owner list " + t.ownerTable + "." + t.ownerList + " must be a nested list of " + t.name);
+    } else if (model.domainOf.count(t.ownerTable) == 0) {
+        problems.Add(where, "owner table " + t.ownerTable + " is not in the index");
+    }
+}
+
+// The views a table says it implements: it must hold each member, and becomes a member table.
+void LinkViews(const TableDef& t, Model& model, Problems& problems) {
+    const std::string where = t.file.string();
+    for (const std::string& viewName : t.views) {
+        if (model.domainOf.count(viewName) == 0) {
+            problems.Add(where, "view " + viewName + " is not in the index");
+            continue;
+        }
+        ViewDef* view = nullptr;
+        for (ViewDef& v : model.views)
+            if (v.name == viewName) view = &v;
+        if (!view) {
+            model.notes.push_back(t.name + ": view " + viewName + " has no schema yet");
+            continue;
+        }
+        for (const FieldDef& m : view->members) {
+            const FieldDef* f = t.FindField(m.name);
+            if (!f || f->kind != m.kind || f->asset != m.asset || f->enumType != m.enumType)
+                problems.Add(where, "member of view " + viewName + " needs field " + m.name + " of kind " + m.kind);
+            else if (t.readOnly && m.kind != "asset")
+                problems.Add(where, "a read-only table cannot implement the settable view member " + m.name);
+        }
+        view->memberTables.push_back(&t);
+    }
+}
+
+// Inbound lists, in index order of the source table, then field order.
+void CollectInbound(Model& model, Problems& problems) {
     for (const TableDef& t : model.tables) {
         for (const FieldDef& f : t.fields) {
             if (f.kind == "relation" && !(t.nested && f.name == t.ownerField)) {
@@ -432,6 +451,34 @@ Model LoadModel(const fs::path& indexFile, const fs::path& schemaRoot) {
             if (!seen.insert(in.source->name + "." + in.field->name).second)
                 problems.Add(target, "inbound list from " + in.source->name + "." + in.field->name + " twice");
     }
+}
+
+}  // namespace
+
+Model LoadModel(const fs::path& indexFile, const fs::path& schemaRoot) {
+    Problems problems;
+    Model model;
+    const json index = ReadJson(indexFile, problems);
+    if (!problems.list.empty()) throw std::runtime_error(problems.list.front());
+
+    std::set<std::string> names;
+    const IndexEntries tableEntries = ReadIndexList(index, indexFile, "tables", "table", names, model, problems);
+    const IndexEntries viewEntries = ReadIndexList(index, indexFile, "views", "view", names, model, problems);
+    for (const auto& [name, domain] : tableEntries) model.indexTables.push_back(name);
+    CheckSchemaFilesListed(indexFile, schemaRoot, model, problems);
+
+    int order = 0;
+    for (const auto& [name, domain] : tableEntries)
+        if (auto t = ReadTable(name, domain, order++, schemaRoot, model, problems)) model.tables.push_back(std::move(*t));
+    for (const auto& [name, domain] : viewEntries)
+        if (auto v = ReadView(name, domain, schemaRoot, problems)) model.views.push_back(std::move(*v));
+
+    for (TableDef& t : model.tables) {
+        CrossCheckFields(t, model, problems);
+        CrossCheckOwner(t, model, problems);
+        LinkViews(t, model, problems);
+    }
+    CollectInbound(model, problems);
 
     if (!problems.list.empty()) {
         std::ostringstream text;
