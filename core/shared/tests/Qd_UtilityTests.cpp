@@ -4,6 +4,7 @@
 
 #include "platform/canvas/Screen.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/Mathf.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/testing/Harness.h"
@@ -40,9 +41,20 @@ TEST(Qd_Utility, PointsBoxOrderAndHollowRing) {
     engine::testing::Harness h;
     const auto full = Qd_Utility::EvaluatePointsBox(glm::vec3(0.f), 3, 3, 1.f, 0.f, false);
     ASSERT_EQ(full.size(), 9u);
-    const float n = Qd_Utility::GetNoiseAt(glm::vec3(0.f), 0.f).x;  // noise sampled at the origin
-    EXPECT_NEAR(full[0].x, -1.5f + n, 1e-5f);
-    EXPECT_NEAR(full[1].z, -0.5f + n, 1e-5f);  // z is the inner loop
+    // With no noise every point is offset on x and z by the noise field's value at the origin.
+    const float n = engine::Mathf::PerlinNoise(0.f, 0.f);
+    const glm::vec3 expected[] = {{-1.5f, 0, -1.5f}, {-1.5f, 0, -0.5f}, {-1.5f, 0, 0.5f},  // z is the inner loop
+                                  {-0.5f, 0, -1.5f}, {-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f},
+                                  {0.5f, 0, -1.5f},  {0.5f, 0, -0.5f},  {0.5f, 0, 0.5f}};
+    for (int k = 0; k < 9; ++k) {
+        EXPECT_NEAR(full[k].x, expected[k].x + n, 1e-5f) << k;
+        EXPECT_NEAR(full[k].y, 0.f, 1e-5f) << k;
+        EXPECT_NEAR(full[k].z, expected[k].z + n, 1e-5f) << k;
+    }
+    // Noise moves each point by the field sampled at its own grid position.
+    const auto noisy = Qd_Utility::EvaluatePointsBox(glm::vec3(0.f), 3, 3, 1.f, 0.37f, false);
+    EXPECT_NEAR(noisy[0].x, -1.5f + engine::Mathf::PerlinNoise(-1.5f * 0.37f, -1.5f * 0.37f), 1e-5f);
+    EXPECT_NEAR(noisy[5].z, 0.5f + engine::Mathf::PerlinNoise(-0.5f * 0.37f, 0.5f * 0.37f), 1e-5f);
     EXPECT_EQ(Qd_Utility::EvaluatePointsBox(glm::vec3(0.f), 3, 3, 1.f, 0.f, true).size(), 8u);
     EXPECT_TRUE(Qd_Utility::EvaluatePointsBox(glm::vec3(0.f), 0, 3, 1.f, 0.f, false).empty());
     // The centre is scaled by the spread too.

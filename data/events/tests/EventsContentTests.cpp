@@ -32,6 +32,7 @@
 #include "data/shop/DB_ShopItem.h"
 #include "game/testing/TableTestKit.h"
 #include "platform/tabledb/Field.h"
+#include "game/testing/RowChecks.h"
 
 namespace Vexa::Data {
 namespace {
@@ -122,7 +123,7 @@ TEST_F(EventsContent, PassesAndFundsHaveTheirRowsAndPremiumItems) {
     EXPECT_NE(DB_TarvexPassSettings::GetEntity(std::string_view("Default")), nullptr);
     EXPECT_NE(DB_TarvexPassProgress::GetEntity(std::string_view("Default")), nullptr);
 
-    DB_EventPassDefinition::ForEachEntity([](DB_EventPassDefinition* pass) {
+    Testing::ForEveryRow<DB_EventPassDefinition>([](DB_EventPassDefinition* pass) {
         EXPECT_NE(pass->PremiumShopItem(), nullptr) << pass->name();
         for (const DB_EventPassTier* tier : pass->EventPassTier()) {
             EXPECT_TRUE(tier->FreeCurrency() != nullptr && tier->FreeAmount() > 0) << tier->name();

@@ -21,6 +21,7 @@
 #include "data/shop/DB_Shop.h"
 #include "data/shop/DB_ShopItem.h"
 #include "game/testing/TableTestKit.h"
+#include "game/testing/RowChecks.h"
 
 namespace Vexa::Data {
 namespace {
@@ -51,7 +52,7 @@ TEST_F(GearContent, LoadsWithoutProblemsAndShipsNoOwnedGear) {
 
 TEST_F(GearContent, OneItemPerSetAndSlotAndOneRowPerSetAndRarity) {
     std::set<std::pair<eGearSet, eGearSlotType>> pairs;
-    DB_Gear::ForEachEntity([&pairs](DB_Gear* gear) {
+    Testing::ForEveryRow<DB_Gear>([&pairs](DB_Gear* gear) {
         EXPECT_TRUE(pairs.emplace(gear->GearSet(), gear->SlotType()).second) << gear->name();
         EXPECT_FALSE(gear->DisplayName().empty()) << gear->name();
     });

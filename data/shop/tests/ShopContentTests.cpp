@@ -21,6 +21,7 @@
 #include "data/shop/DB_SpecialOfferSettings.h"
 #include "data/shop/DB_VIPOfferSettings.h"
 #include "game/testing/TableTestKit.h"
+#include "game/testing/RowChecks.h"
 
 namespace Vexa::Data {
 namespace {
@@ -75,7 +76,7 @@ TEST_F(ShopContent, ItemsTheGameFindsByNameSitInTheirSections) {
 }
 
 TEST_F(ShopContent, EveryItemCanBeShownAndPaid) {
-    DB_ShopItem::ForEachEntity([](DB_ShopItem* item) {
+    Testing::ForEveryRow<DB_ShopItem>([](DB_ShopItem* item) {
         EXPECT_NE(item->Prefab(), nullptr) << item->name();
         ASSERT_NE(item->PriceCurrency(), nullptr) << item->name();
         if (item->PriceCurrency() == DB_Currency::E_RealMoney()) {
@@ -86,7 +87,7 @@ TEST_F(ShopContent, EveryItemCanBeShownAndPaid) {
         }
     });
     // Timed bundle offers show every line through a template.
-    DB_ShopOffer::ForEachEntity([](DB_ShopOffer* offer) {
+    Testing::ForEveryRow<DB_ShopOffer>([](DB_ShopOffer* offer) {
         ASSERT_NE(offer->Item(), nullptr) << offer->name();
         EXPECT_FALSE(offer->IsActive()) << offer->name();
         if (const auto* bundle = dynamic_cast<const DB_ShopBundle*>(offer->Item()->Item())) {
@@ -99,7 +100,7 @@ TEST_F(ShopContent, EveryItemCanBeShownAndPaid) {
 
 TEST_F(ShopContent, StoreProductIdsAreUnique) {
     std::set<std::string> ids;
-    DB_InAppPurchaseCatalog::ForEachEntity([&ids](DB_InAppPurchaseCatalog* product) {
+    Testing::ForEveryRow<DB_InAppPurchaseCatalog>([&ids](DB_InAppPurchaseCatalog* product) {
         EXPECT_TRUE(ids.insert(product->DRDProductID()).second) << product->DRDProductID();
     });
 }

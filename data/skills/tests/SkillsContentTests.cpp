@@ -24,6 +24,7 @@
 #include "data/skills/SkillDamageRules.h"
 #include "data/weapons/DB_StatParameters.h"
 #include "game/testing/ShippedDatabase.h"
+#include "game/testing/RowChecks.h"
 
 namespace Vexa::Data {
 namespace {
@@ -67,7 +68,7 @@ TEST(SkillsContent, EveryActiveSkillNameGivesAKind) {
         {"craftertroops"}, {"unlocktimeline", "unlock"}};
     std::set<size_t> kindsSeen;
     ASSERT_GT(DB_SkillsActive::CountEntities(), 0);
-    DB_SkillsActive::ForEachEntity([&](DB_SkillsActive* skill) {
+    Testing::ForEveryRow<DB_SkillsActive>([&](DB_SkillsActive* skill) {
         SCOPED_TRACE(skill->name());
         ASSERT_NE(skill->Rarity(), nullptr);
         const std::string key = SkillDamageRules::NormalizeKey(skill->name());
@@ -90,7 +91,7 @@ TEST(SkillsContent, PassiveSkillsRaiseAcceptedKindsAndHeroSkillsCarryTheirHerosN
     const std::set<std::string> accepted = {"FireRate",       "Damage",          "Income",
                                             "CriticalChance", "CriticalDamage",  "MultiShotChance",
                                             "PierceShotChance", "GameSpeed"};
-    DB_SkillsPassive::ForEachEntity([&](DB_SkillsPassive* skill) {
+    Testing::ForEveryRow<DB_SkillsPassive>([&](DB_SkillsPassive* skill) {
         SCOPED_TRACE(skill->name());
         ASSERT_NE(skill->Stat(), nullptr);
         EXPECT_EQ(accepted.count(skill->Stat()->name()), 1u);
@@ -100,7 +101,7 @@ TEST(SkillsContent, PassiveSkillsRaiseAcceptedKindsAndHeroSkillsCarryTheirHerosN
             EXPECT_EQ(skill->name().rfind(skill->HeroOwner()->DisplayNameKey(), 0), 0u);
         }
     });
-    DB_SkillsActive::ForEachEntity([&](DB_SkillsActive* skill) {
+    Testing::ForEveryRow<DB_SkillsActive>([&](DB_SkillsActive* skill) {
         if (skill->HeroOwner() != nullptr) {
             EXPECT_EQ(skill->name().rfind(skill->HeroOwner()->DisplayNameKey(), 0), 0u) << skill->name();
         }
@@ -193,7 +194,7 @@ TEST(SkillsContent, BlessingsAndPets) {
     EXPECT_NE(DB_BlessingsCardSettings::GetEntity("Default"), nullptr);
     const std::set<std::string> boosted = {"Damage", "Income", "TroopCount"};
     ASSERT_GT(DB_Blessings::CountEntities(), 0);
-    DB_Blessings::ForEachEntity([&](DB_Blessings* blessing) {
+    Testing::ForEveryRow<DB_Blessings>([&](DB_Blessings* blessing) {
         SCOPED_TRACE(blessing->name());
         ASSERT_NE(blessing->Stat(), nullptr);
         EXPECT_EQ(boosted.count(blessing->Stat()->name()), 1u);

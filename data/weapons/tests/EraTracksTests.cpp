@@ -14,6 +14,7 @@
 #include "game/testing/ShippedDatabase.h"
 #include "data/world/DB_Era.h"
 #include "platform/tabledb/Calculators.h"
+#include "game/testing/RowChecks.h"
 
 namespace Vexa::Data {
 namespace {
@@ -105,7 +106,7 @@ TEST(EraTracksShipped, EveryEraHasItsTracks) {
     for (int i = 0; i < DB_Era::CountEntities(); ++i) {
         DB_Era* era = DB_Era::GetEntity(i);
         SCOPED_TRACE(era->name());
-        DB_StatsPlayerBase::ForEachEntity([&](DB_StatsPlayerBase* stat) {
+        Testing::ForEveryRow<DB_StatsPlayerBase>([&](DB_StatsPlayerBase* stat) {
             const DB_Upgrade* track = EraTracks::FindUpgrade(era, stat);
             ASSERT_NE(track, nullptr) << stat->name();
             EXPECT_GE(track->UpgradeCostvalue().size(), 2u) << stat->name();

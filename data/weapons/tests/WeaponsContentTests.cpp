@@ -19,6 +19,7 @@
 #include "data/weapons/WeaponStatLookup.h"
 #include "game/testing/ShippedDatabase.h"
 #include "data/world/DB_Era.h"
+#include "game/testing/RowChecks.h"
 
 namespace Vexa::Data {
 namespace {
@@ -47,11 +48,11 @@ TEST(WeaponsContent, NamedRowsTheCodeReachesExist) {
     EXPECT_NE(DB_IncrementalProperty::E_WaterJetXP(), nullptr);
     EXPECT_NE(DB_WeaponBonusSettings::E_Default(), nullptr);
     // Every stat row is found by its kind and names its own kind.
-    DB_StatsPlayerBase::ForEachEntity([](DB_StatsPlayerBase* base) {
+    Testing::ForEveryRow<DB_StatsPlayerBase>([](DB_StatsPlayerBase* base) {
         ASSERT_NE(base->Stat(), nullptr) << base->name();
         EXPECT_EQ(base->Stat()->name(), base->name());
     });
-    DB_StatsPlayerInLevel::ForEachEntity([](DB_StatsPlayerInLevel* row) {
+    Testing::ForEveryRow<DB_StatsPlayerInLevel>([](DB_StatsPlayerInLevel* row) {
         ASSERT_NE(row->Stat(), nullptr) << row->name();
         EXPECT_FLOAT_EQ(row->Value(), 0.0f);
     });
@@ -62,7 +63,7 @@ TEST(WeaponsContent, NamedRowsTheCodeReachesExist) {
 TEST(WeaponsContent, LadderOfWeaponsAcrossAllRarities) {
     Testing::ShippedDatabase shipped;
     EXPECT_GE(DB_Weapons::CountEntities(), 12);
-    DB_Weapons::ForEachEntity([](DB_Weapons* weapon) {
+    Testing::ForEveryRow<DB_Weapons>([](DB_Weapons* weapon) {
         SCOPED_TRACE(weapon->name());
         EXPECT_NE(weapon->Bullet(), nullptr);
         EXPECT_GT(WeaponStatValue(weapon, DB_StatParameters::E_Damage()), 0.0f);
@@ -71,7 +72,7 @@ TEST(WeaponsContent, LadderOfWeaponsAcrossAllRarities) {
     });
     EXPECT_FLOAT_EQ(WeaponStatValue(DB_Weapons::GetEntity("Pistol"), DB_StatParameters::E_Damage()), 10.0f);
     std::set<std::string> rarities;
-    DB_Anvil::ForEachEntity([&](DB_Anvil* recipe) {
+    Testing::ForEveryRow<DB_Anvil>([&](DB_Anvil* recipe) {
         if (recipe->Rarity() != nullptr) rarities.insert(recipe->Rarity()->name());
     });
     EXPECT_EQ(rarities, (std::set<std::string>{"Base", "Common", "Rare", "Epic", "Legendary"}));

@@ -26,6 +26,7 @@
 #include "data/world/DB_Tutorial.h"
 #include "data/world/LevelLayouts.h"
 #include "platform/tabledb/ContentLoader.h"
+#include "game/testing/RowChecks.h"
 
 #include <nlohmann/json.hpp>
 
@@ -80,7 +81,7 @@ TEST_F(ShippedContent, NamedRowsTheCodeReachesExist) {
         for (const auto& [name, id] : table->NamedRows()) EXPECT_NE(table->FindByName(name), nullptr) << table->Name() << " lacks " << name;
     }
     // Each named balance holds the currency of its name ("SilverCoinBalance" holds "SilverCoin").
-    DB_CurrencyBalance::ForEachEntity([](DB_CurrencyBalance* balance) {
+    Vexa::Data::Testing::ForEveryRow<DB_CurrencyBalance>([](DB_CurrencyBalance* balance) {
         ASSERT_NE(balance->Currency(), nullptr) << balance->name();
         const std::string expected = balance->name() == "SilverCoinBalance" ? "SilverCoin" : balance->name();
         EXPECT_EQ(balance->Currency()->name(), expected);
@@ -101,11 +102,11 @@ TEST_F(ShippedContent, FirstLaunchStartsAtTheFirstEraWithFullEnergy) {
     EXPECT_NE(EraFromValue(progress->NextEra()), nullptr);
     // Tiers count from 0: the first tier row is the current one, and the next one exists.
     int lowestTier = INT_MAX;
-    DB_PrestigeTier::ForEachEntity([&](DB_PrestigeTier* tier) { lowestTier = std::min(lowestTier, tier->TierIndex()); });
+    Vexa::Data::Testing::ForEveryRow<DB_PrestigeTier>([&](DB_PrestigeTier* tier) { lowestTier = std::min(lowestTier, tier->TierIndex()); });
     EXPECT_EQ(progress->CurrentTier(), lowestTier);
     EXPECT_NE(DB_PrestigeTier::FindEntity([&](DB_PrestigeTier* tier) { return tier->TierIndex() == progress->CurrentTier() + 1; }),
               nullptr);
-    DB_CurrencyRegeneration::ForEachEntity([](DB_CurrencyRegeneration* row) {
+    Vexa::Data::Testing::ForEveryRow<DB_CurrencyRegeneration>([](DB_CurrencyRegeneration* row) {
         EXPECT_FALSE(row->IsGenerating()) << row->name() << " does not start full";
         EXPECT_GT(row->CycleDuration(), 0.0f);
         EXPECT_GT(row->AmountPerCycle(), 0);
@@ -118,7 +119,7 @@ TEST_F(ShippedContent, FirstLaunchStartsAtTheFirstEraWithFullEnergy) {
 
 TEST_F(ShippedContent, ErasAreInPlayOrderWithTheirWorldRows) {
     int previousTimeline = -1;
-    DB_Era::ForEachEntity([&](DB_Era* era) {
+    Vexa::Data::Testing::ForEveryRow<DB_Era>([&](DB_Era* era) {
         SCOPED_TRACE(era->name());
         ASSERT_NE(era->Timeline(), nullptr);
         EXPECT_GE(era->Timeline()->RowIndex(), previousTimeline) << "eras must be stored in play order";
@@ -156,7 +157,7 @@ TEST_F(ShippedContent, LayoutRowsThatOtherTablesNameHaveAPosition) {
     const DB_GameSettings* settings = DB_GameSettings::E_Default();
     ASSERT_NE(settings->LevelLoopStartIndex(), nullptr);
     EXPECT_TRUE(LayoutPositionOf(settings->LevelLoopStartIndex()).has_value());
-    DB_Tutorial::ForEachEntity([](DB_Tutorial* step) {
+    Vexa::Data::Testing::ForEveryRow<DB_Tutorial>([](DB_Tutorial* step) {
         EXPECT_TRUE(TutorialPosition(step).has_value()) << step->name();
         EXPECT_TRUE(step->Era() != nullptr && step->Era()->Equals(step->Level()->Era())) << step->name();
     });
@@ -164,8 +165,8 @@ TEST_F(ShippedContent, LayoutRowsThatOtherTablesNameHaveAPosition) {
 
 TEST_F(ShippedContent, EveryLayoutRowHasItsLayoutFile) {
     std::set<std::string> kinds;
-    DB_LevelObject::ForEachEntity([&](DB_LevelObject* row) { kinds.insert(row->name()); });
-    DB_LevelPrefab::ForEachEntity([&](DB_LevelPrefab* row) {
+    Vexa::Data::Testing::ForEveryRow<DB_LevelObject>([&](DB_LevelObject* row) { kinds.insert(row->name()); });
+    Vexa::Data::Testing::ForEveryRow<DB_LevelPrefab>([&](DB_LevelPrefab* row) {
         SCOPED_TRACE(row->name());
         std::ifstream file(kContent / "layouts" / (row->name() + ".json"));
         ASSERT_TRUE(file.good());
