@@ -2,19 +2,14 @@
 
 #include <charconv>
 
+#include "platform/engine/Strings.h"
+
 namespace Vexa::Game::LiveOps {
 
 namespace {
 
-std::string_view Trim(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r\n\f\v");
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(" \t\r\n\f\v");
-    return text.substr(first, last - first + 1);
-}
-
 bool ReadInt(std::string_view piece, std::int32_t& out) {
-    piece = Trim(piece);
+    piece = engine::Trim(piece);
     if (!piece.empty() && piece.front() == '+') piece.remove_prefix(1);
     if (piece.empty()) return false;
     const auto [end, error] = std::from_chars(piece.data(), piece.data() + piece.size(), out);

@@ -13,6 +13,7 @@
 #include "events/common/LiveOpsHooks.h"
 #include "game/boot/PlayerDataSo.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/Strings.h"
 
 namespace Vexa::Game::Managers {
 
@@ -21,16 +22,9 @@ using Core::Utilities::LogSystem;
 
 namespace {
 
-std::string_view Trim(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
-
 // A whole unsigned decimal number, nothing else (no sign).
 bool ParseUnsigned(std::string_view text, std::uint64_t& out) {
-    text = Trim(text);
+    text = engine::Trim(text);
     if (text.empty() || text.front() < '0' || text.front() > '9') return false;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
     return error == std::errc() && end == text.data() + text.size();
@@ -64,7 +58,7 @@ void MigrationManager::RunMigrationsInternal(bool persist) {
 
 bool MigrationManager::TryParseRowKey(std::string_view _idString, tabledb::RowId& _result) {
     _result = tabledb::RowId{};
-    const std::string_view text = Trim(_idString);
+    const std::string_view text = engine::Trim(_idString);
     if (text.empty()) return false;
     const auto underscore = text.find('_');
     if (underscore == std::string_view::npos) return tabledb::RowId::TryParse(text, _result);

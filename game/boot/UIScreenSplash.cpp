@@ -10,25 +10,15 @@
 #include "platform/canvas/Text.h"
 #include "platform/engine/Application.h"
 #include "ui/framework/UISlider.h"
+#include "platform/engine/Strings.h"
 
 namespace Vexa::Game::UI {
 
 using Core::Managers::EventManager;
 
-namespace {
-
-std::string_view Trim(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
-
-}  // namespace
-
 std::string UIScreenSplash::CleanVersion(std::string_view version) {
     const auto open = version.find('(');
-    if (open != std::string_view::npos && open > 0) return std::string(Trim(version.substr(0, open)));
+    if (open != std::string_view::npos && open > 0) return std::string(engine::Trim(version.substr(0, open)));
     return std::string(version);
 }
 

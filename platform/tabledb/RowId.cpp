@@ -1,4 +1,5 @@
 #include "platform/tabledb/RowId.h"
+#include "platform/engine/Strings.h"
 
 #include <cctype>
 #include <random>
@@ -28,15 +29,9 @@ bool FromHex32(std::string_view hex, RowId& out) {
     return true;
 }
 
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-    return s;
-}
-
 // "0x1f" or "1f": 1 to 16 hex digits.
 bool ParseHalf(std::string_view s, std::uint64_t& out) {
-    s = Trim(s);
+    s = engine::Trim(s);
     if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) s.remove_prefix(2);
     if (s.empty() || s.size() > 16) return false;
     std::uint64_t v = 0;
@@ -96,7 +91,7 @@ std::string RowId::ToString() const {
 }
 
 bool RowId::TryParse(std::string_view text, RowId& out) {
-    text = Trim(text);
+    text = engine::Trim(text);
     if (const auto comma = text.find(','); comma != std::string_view::npos) {
         std::uint64_t k1 = 0, k2 = 0;
         if (!ParseHalf(text.substr(0, comma), k1) || !ParseHalf(text.substr(comma + 1), k2)) return false;

@@ -13,6 +13,7 @@
 #include "platform/engine/GameObject.h"
 #include "ui/framework/UIButton.h"
 #include "ui/pages/heroes/UIHeroWidgets.h"
+#include "platform/engine/Strings.h"
 
 namespace Vexa::Game::UI::Screen::Main::Pagination::Pages::Hero {
 
@@ -22,13 +23,6 @@ namespace {
 
 constexpr glm::vec4 kPermaLocked{0.45f, 0.48f, 0.55f, 1.f};
 constexpr glm::vec4 kPermaUnlocked{0.62f, 0.35f, 0.85f, 1.f};
-
-std::string Trim(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return std::string();
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
 
 }  // namespace
 
@@ -57,7 +51,7 @@ std::string UIHeroSkillCard::BuildDisplayName(const DB_ViewSkills* _skill) {
     const std::string& name = _skill->name();
     const DB_Hero* owner = GetOwner(_skill);
     if (owner && !owner->DisplayNameKey().empty() && name.rfind(owner->DisplayNameKey(), 0) == 0)
-        return Trim(name.substr(owner->DisplayNameKey().size()));
+        return std::string(engine::Trim(std::string_view(name).substr(owner->DisplayNameKey().size())));
     return name;
 }
 
