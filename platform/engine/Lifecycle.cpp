@@ -36,8 +36,6 @@ std::vector<Running>::iterator FindRunning(std::uint64_t order) {
                             [](const Running& r, std::uint64_t o) { return r.order < o; });
 }
 
-// OnEnable delivered or taken back: the flag and the running list move together.
-void SetDelivered(Behaviour* b, bool delivered);
 
 struct PendingDestroy {
     Ref<Object> object;
@@ -82,9 +80,8 @@ void Lifecycle::Compact() {
     s_holes = 0;
 }
 
-namespace {
-
-void SetDelivered(Behaviour* b, bool delivered) {
+// OnEnable delivered or taken back: the flag and the running list move together.
+void Lifecycle::SetDelivered(Behaviour* b, bool delivered) {
     b->_onEnableDelivered = delivered;
     if (b->_running == delivered) return;
     b->_running = delivered;
@@ -105,6 +102,8 @@ void SetDelivered(Behaviour* b, bool delivered) {
             if (*cursor >= at) ++*cursor;
     }
 }
+
+namespace {
 
 // Visits the running behaviours in the order they were added. One enabled during the pass is
 // visited when it comes after the one being visited; one added during the pass is not.

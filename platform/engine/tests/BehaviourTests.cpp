@@ -218,9 +218,9 @@ TEST(Behaviour, SwitchedDuringAPassRunsInItsOwnPlace) {
         Journal j;
         GameObject* a = WithRecorder(j, "a");
         GameObject::Create("idle")->AddComponent<Switcher>(std::vector<GameObject*>{}, true);
-        auto* sw = GameObject::Create("switcher");
-        GameObject* b = WithRecorder(j, "b");
-        sw->AddComponent<Switcher>(std::vector<GameObject*>{a, b}, c.switchOn);
+        GameObject* b = GameObject::Create("b");
+        GameObject::Create("switcher")->AddComponent<Switcher>(std::vector<GameObject*>{a, b}, c.switchOn);
+        b->AddComponent<HookRecorder>(&j, "b");  // added after the switcher: visited after it
         App::Step(kShortFrame);  // everything started
         if (c.switchOn) {
             a->SetActive(false);
