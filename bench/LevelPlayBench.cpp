@@ -1,22 +1,30 @@
-// The first shipped level, and the busiest of the first era's levels (the one whose scene holds
-// the most objects), played headless from the run's start to its end, the squad running straight:
-// simulated seconds per wall second (goal: 300 on one core), the cost of one frame, and the number
-// of objects the level holds.
+// Shipped levels played headless from the run's start to its end, the squad running straight:
+// simulated seconds per CPU second (goal: 400 on one core), the cost of one frame, the objects
+// the scene holds and the peak memory of the process.
+// - BM_FirstLevelPlayed: the level a new player starts on.
+// - BM_BusiestLevelPlayed/N: the busiest of the first era's levels (the one whose scene holds the
+//   most objects), played after N-1 other layouts were loaded in the same session (1: straight
+//   after start-up; 11: after the first era's ten; 30: after three eras' worth). A frame should
+//   cost the same however many layouts were loaded before.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
+#include <fstream>
+#include <string>
 
 #include "content/scenes/GameContent.h"
 #include "core/EventManager.h"
 #include "data/core/DB_EventBus.h"
+#include "data/core/DB_PlayerProgress.h"
 #include "game/boot/DebugOptions.h"
 #include "game/boot/GameManager.h"
 #include "game/level/LevelManager.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
-#include "platform/engine/SceneManager.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/engine/testing/Harness.h"
 #include "platform/sdk/DebugPanel.h"
 
@@ -28,6 +36,7 @@ using Vexa::Game::Managers::GameManager;
 
 constexpr int kMostFrames = 60 * 240;
 constexpr int kLevelsOfAnEra = 10;
+constexpr int kEras = 3;
 
 bool OnMainMenu() {
     const GameManager* m = GameManager::TryGetInstance();
@@ -40,82 +49,136 @@ int ObjectsInScene() {
     return objects;
 }
 
-// Loads level (1-based) of the current era through the debug panel, as a tester would; false when
-// the main menu did not come back.
-bool GoToLevel(engine::testing::Harness& h, int level) {
-    if (!sdk::DebugPanel::Set("Level", std::to_string(level)) || !sdk::DebugPanel::Run("GoToLevel")) return false;
-    h.StepUntil([] { return !OnMainMenu(); }, 120);
-    return h.StepUntil(OnMainMenu, 1200);
+double PeakMegabytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return 0.0;
 }
 
-// The level to play: 0 for the one the progress points at, -1 for the busiest of the era.
-void PlayLevel(benchmark::State& state, int which);
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
-void BM_FirstLevelPlayed(benchmark::State& state) { PlayLevel(state, 0); }
-BENCHMARK(BM_FirstLevelPlayed)->Unit(benchmark::kSecond)->Iterations(1);
+// A booted game on the main menu, with the debug panel's level picker.
+struct Session {
+    engine::testing::Harness h;
+    bool ready = false;
 
-void BM_BusiestLevelPlayed(benchmark::State& state) { PlayLevel(state, -1); }
-BENCHMARK(BM_BusiestLevelPlayed)->Unit(benchmark::kSecond)->Iterations(1);
-
-void PlayLevel(benchmark::State& state, int which) {
-    engine::Debug::SetEchoToStderr(false);
-    double simulated = 0, wall = 0;
-    long frames = 0;
-    int objects = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        engine::testing::Harness h;
+    Session() {
+        engine::Debug::SetEchoToStderr(false);
         engine::Application::SetIsPlaying(true);
         content::InstallGameContent(content::DefaultContentDir());
-        Vexa::Game::DebugOptions::InstallRegistration();  // the level picker of the debug panel
+        Vexa::Game::DebugOptions::InstallRegistration();
         engine::App::RunPendingStartupHooks();
         engine::SceneManager::LoadScene(content::SceneBoot, false);
-        if (!h.StepUntil(OnMainMenu, 600)) {
+        ready = h.StepUntil(OnMainMenu, 600);
+    }
+    ~Session() { engine::Application::SetIsPlaying(false); }
+
+    // Loads level (1-based) of era (0-based) through the debug panel, as a tester would; false
+    // when the main menu did not come back.
+    bool GoToLevel(int era, int level) {
+        if (DB_PlayerProgress* progress = DB_PlayerProgress::E_Default()) progress->SetCurrentEraIndex(era);
+        if (!sdk::DebugPanel::Set("Level", std::to_string(level)) || !sdk::DebugPanel::Run("GoToLevel")) return false;
+        h.StepUntil([] { return !OnMainMenu(); }, 120);
+        return h.StepUntil(OnMainMenu, 1200);
+    }
+};
+
+// The first era's level whose scene holds the most objects, found once in a session of its own.
+int BusiestLevel() {
+    static const int busiest = [] {
+        Session s;
+        int level = 1, most = -1;
+        for (int l = 1; s.ready && l <= kLevelsOfAnEra; ++l) {
+            if (!s.GoToLevel(0, l)) break;
+            if (const int n = ObjectsInScene(); n > most) most = n, level = l;
+        }
+        return level;
+    }();
+    return busiest;
+}
+
+// Plays the loaded level to its end; false when it did not end within the frame cap.
+bool PlayToTheEnd(Session& s, long& frames, double& cpu) {
+    bool ended = false;
+    Vexa::Core::EventListener onEnd = [&](const Vexa::Core::EventPayload*) { ended = true; };
+    EventManager::StartListening(DB_EventBus::E_OnLevelFinish(), onEnd);
+    LevelManager::Instance()->StartLevel();
+    const double start = CpuSeconds();
+    int played = 0;
+    while (!ended && played < kMostFrames) {
+        s.h.Step();
+        ++played;
+    }
+    cpu = CpuSeconds() - start;
+    frames = played;
+    EventManager::StopListening(DB_EventBus::E_OnLevelFinish(), onEnd);
+    return ended;
+}
+
+void Report(benchmark::State& state, long frames, double cpu, int objects) {
+    state.SetIterationTime(cpu);
+    state.counters["simulated_x"] = static_cast<double>(frames) / 60.0 / cpu;
+    state.counters["us_per_frame"] = cpu * 1e6 / static_cast<double>(frames);
+    state.counters["objects"] = objects;
+    state.counters["peak_mb"] = PeakMegabytes();
+}
+
+void BM_FirstLevelPlayed(benchmark::State& state) {
+    for (auto _ : state) {
+        Session s;
+        if (!s.ready) {
             state.SkipWithError("start-up did not reach the main menu");
             break;
         }
-        if (which < 0) {
-            int busiest = 1, most = -1;
-            for (int level = 1; level <= kLevelsOfAnEra; ++level) {
-                if (!GoToLevel(h, level)) break;
-                if (const int n = ObjectsInScene(); n > most) most = n, busiest = level;
-            }
-            if (most < 0 || !GoToLevel(h, busiest)) {
-                state.SkipWithError("the era's levels could not be loaded");
-                break;
-            }
-            state.counters["level"] = busiest;
+        const int objects = ObjectsInScene();
+        long frames = 0;
+        double cpu = 0;
+        if (!PlayToTheEnd(s, frames, cpu)) {
+            state.SkipWithError("the level did not end");
+            break;
         }
-        bool ended = false;
-        Vexa::Core::EventListener onEnd = [&](const Vexa::Core::EventPayload*) { ended = true; };
-        EventManager::StartListening(DB_EventBus::E_OnLevelFinish(), onEnd);
-        objects = ObjectsInScene();
-        LevelManager::Instance()->StartLevel();
-        state.ResumeTiming();
-
-        const auto start = std::chrono::steady_clock::now();
-        int played = 0;
-        while (!ended && played < kMostFrames) {
-            h.Step();
-            ++played;
-        }
-        const auto end = std::chrono::steady_clock::now();
-
-        state.PauseTiming();
-        if (!ended) state.SkipWithError("the level did not end");
-        EventManager::StopListening(DB_EventBus::E_OnLevelFinish(), onEnd);
-        wall += std::chrono::duration<double>(end - start).count();
-        simulated += played / 60.0;
-        frames += played;
-        engine::Application::SetIsPlaying(false);
-        state.ResumeTiming();
-    }
-    if (wall > 0) {
-        state.counters["simulated_x"] = simulated / wall;
-        state.counters["us_per_frame"] = wall * 1e6 / static_cast<double>(frames);
-        state.counters["objects"] = objects;
+        Report(state, frames, cpu, objects);
     }
 }
+BENCHMARK(BM_FirstLevelPlayed)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();
+
+void BM_BusiestLevelPlayed(benchmark::State& state) {
+    const int layoutsBefore = static_cast<int>(state.range(0)) - 1;
+    const int busiest = BusiestLevel();
+    for (auto _ : state) {
+        Session s;
+        if (!s.ready) {
+            state.SkipWithError("start-up did not reach the main menu");
+            break;
+        }
+        bool loaded = true;
+        for (int n = 0; loaded && n < layoutsBefore; ++n) {
+            const int era = (n / kLevelsOfAnEra) % kEras, level = n % kLevelsOfAnEra + 1;
+            if (era == 0 && level == busiest) continue;  // the one played comes last
+            loaded = s.GoToLevel(era, level);
+        }
+        if (!loaded || !s.GoToLevel(0, busiest)) {
+            state.SkipWithError("a level could not be loaded");
+            break;
+        }
+        const int objects = ObjectsInScene();
+        long frames = 0;
+        double cpu = 0;
+        if (!PlayToTheEnd(s, frames, cpu)) {
+            state.SkipWithError("the level did not end");
+            break;
+        }
+        state.counters["level"] = busiest;
+        Report(state, frames, cpu, objects);
+    }
+}
+BENCHMARK(BM_BusiestLevelPlayed)->Arg(1)->Arg(11)->Arg(30)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -45,8 +45,12 @@ void UIBehaviour::NotifyChildrenChanges() {
     // The walk only reads and notes; the handlers, which may add or destroy components, run after it.
     std::vector<Ref<UIBehaviour>> changed, moved;
     for (UIBehaviour* b : Registry()) {
-        if (!IsLive(b) || !b->gameObject() || !b->isActiveAndEnabled()) continue;
+        if (!IsLive(b) || !b->gameObject()) continue;
         Transform* t = b->gameObject()->transform();
+        // Nothing to compare when the hierarchy around it has not changed since it last looked.
+        if (b->_childrenSeen && b->_seenStamp == t->hierarchyStamp()) continue;
+        if (!b->isActiveAndEnabled()) continue;
+        b->_seenStamp = t->hierarchyStamp();
         if (b->_childrenSeen && b->_seenParent != t->parent()) moved.emplace_back(b);
         b->_seenParent = t->parent();
         const int n = t->childCount();

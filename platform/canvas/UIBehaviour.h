@@ -3,6 +3,7 @@
 // LayoutRebuilder.h) raises the children-changed and parent-changed ones for objects whose child
 // list or parent changed since the last pass.
 #pragma once
+#include <cstdint>
 #include <cstddef>
 #include <vector>
 
@@ -50,6 +51,7 @@ private:
     Transient<std::vector<Transform*>> _seenChildren;
     Transient<Transform*> _seenParent{nullptr};
     Transient<bool> _childrenSeen{false};
+    Transient<std::uint64_t> _seenStamp{0};  // the transform's hierarchy stamp when last compared
     Transient<std::size_t> _registryIndex{0};
 };
 

@@ -1,6 +1,7 @@
 // A component with an enabled flag and the lifecycle hooks the frame loop calls. The order of
 // the hooks is the engine's usual one; see FrameOrder.md.
 #pragma once
+#include <cstdint>
 #include <cstddef>
 
 #include "platform/engine/Component.h"
@@ -61,7 +62,8 @@ private:
     bool _awoken = false;
     bool _onEnableDelivered = false;
     bool _started = false;
-    std::size_t _loopIndex = static_cast<std::size_t>(-1);  // slot in the frame loop's list
+    bool _running = false;       // in the frame loop's list of enabled behaviours
+    std::uint64_t _order = 0;    // when it was added: the frame loop visits in this order
 };
 
 }  // namespace engine

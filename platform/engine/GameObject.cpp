@@ -32,8 +32,13 @@ GameObject* GameObject::CreateWithTransform(std::string name, std::unique_ptr<Tr
     go->_owned.push_back(std::move(transform));
     scene._objects.push_back(std::move(owned));
     t->_parent = parent;
-    if (parent) parent->_children.push_back(t);
-    else scene._roots.push_back(t);
+    t->NoteHierarchyChange();
+    if (parent) {
+        parent->_children.push_back(t);
+        parent->NoteHierarchyChange();
+    } else {
+        scene._roots.push_back(t);
+    }
     go->RefreshActiveInHierarchy();
     return go;
 }

@@ -17,12 +17,25 @@
 namespace engine {
 namespace {
 
-constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
-
-std::vector<Behaviour*> s_loop;  // every live behaviour; destroyed ones leave a null slot
+// The behaviours whose OnEnable was delivered, in the order they were added. The passes visit only
+// these, so objects that are inactive (templates, pooled objects, hidden screens) cost nothing.
+// A behaviour that leaves the list leaves a hole with its order, removed once no pass runs.
+struct Running {
+    std::uint64_t order;
+    Behaviour* behaviour;  // null: a hole
+};
+std::vector<Running> s_running;
 std::size_t s_holes = 0;
-int s_iterating = 0;
+std::uint64_t s_lastOrder = 0;
+// The positions of the passes in progress, moved when an entry is inserted before them.
+std::vector<std::size_t*> s_cursors;
 bool s_anyDead = false;
+
+std::vector<Running>::iterator FindRunning(std::uint64_t order) {
+    return std::lower_bound(s_running.begin(), s_running.end(), order,
+                            [](const Running& r, std::uint64_t o) { return r.order < o; });
+}
+
 
 struct PendingDestroy {
     Ref<Object> object;
@@ -61,26 +74,50 @@ std::vector<GameObject*> ChildrenOf(const GameObject* go) {
 bool Lifecycle::Building(const GameObject* go) { return go->scene()._building; }
 
 void Lifecycle::Compact() {
-    if (s_iterating > 0 || s_holes == 0) return;
-    std::size_t out = 0;
-    for (Behaviour* b : s_loop) {
-        if (!b) continue;
-        b->_loopIndex = out;
-        s_loop[out++] = b;
-    }
-    s_loop.resize(out);
+    if (!s_cursors.empty() || s_holes == 0) return;
+    s_running.erase(std::remove_if(s_running.begin(), s_running.end(), [](const Running& r) { return !r.behaviour; }),
+                    s_running.end());
     s_holes = 0;
+}
+
+// OnEnable delivered or taken back: the flag and the running list move together.
+void Lifecycle::SetDelivered(Behaviour* b, bool delivered) {
+    b->_onEnableDelivered = delivered;
+    if (b->_running == delivered) return;
+    b->_running = delivered;
+    auto it = FindRunning(b->_order);
+    const bool here = it != s_running.end() && it->order == b->_order;
+    if (!delivered) {
+        if (here && it->behaviour == b) {
+            it->behaviour = nullptr;
+            ++s_holes;
+        }
+    } else if (here) {
+        it->behaviour = b;  // back into its own hole
+        --s_holes;
+    } else {
+        const std::size_t at = static_cast<std::size_t>(it - s_running.begin());
+        s_running.insert(it, Running{b->_order, b});
+        for (std::size_t* cursor : s_cursors)
+            if (*cursor >= at) ++*cursor;
+    }
 }
 
 namespace {
 
+// Visits the running behaviours in the order they were added. One enabled during the pass is
+// visited when it comes after the one being visited; one added during the pass is not.
 template <typename F>
-void ForEachInLoop(F&& visit) {
-    ++s_iterating;
-    const std::size_t n = s_loop.size();
-    for (std::size_t i = 0; i < n; ++i)
-        if (Behaviour* b = s_loop[i]) visit(b);
-    --s_iterating;
+void ForEachRunning(F&& visit) {
+    const std::uint64_t last = s_lastOrder;
+    std::size_t i = 0;
+    s_cursors.push_back(&i);
+    for (; i < s_running.size(); ++i) {
+        const Running r = s_running[i];
+        if (r.order > last) break;
+        if (r.behaviour) visit(r.behaviour);
+    }
+    s_cursors.pop_back();
 }
 
 }  // namespace
@@ -97,7 +134,7 @@ void Lifecycle::Activated(GameObject* go) {
         }
         if (!IsLive(b) || !go->activeInHierarchy()) continue;
         if (b->_enabled && !b->_onEnableDelivered) {
-            b->_onEnableDelivered = true;
+            SetDelivered(b, true);
             Call(b, [b] { b->OnEnable(); });
         }
     }
@@ -111,7 +148,7 @@ void Lifecycle::Deactivated(GameObject* go) {
     for (Behaviour* b : BehavioursOf(go)) {
         if (!IsLive(b)) continue;
         if (b->_onEnableDelivered) {
-            b->_onEnableDelivered = false;
+            SetDelivered(b, false);
             Call(b, [b] { b->OnDisable(); });
         }
         if (IsLive(b)) RoutineScheduler::StopAll(b);
@@ -123,14 +160,13 @@ void Lifecycle::Deactivated(GameObject* go) {
 void Lifecycle::Attached(Component* component) {
     auto* b = dynamic_cast<Behaviour*>(component);
     if (!b) return;
-    b->_loopIndex = s_loop.size();
-    s_loop.push_back(b);
+    b->_order = ++s_lastOrder;
     GameObject* go = b->gameObject();
     if (Building(go) || !go->activeInHierarchy()) return;
     b->_awoken = true;
     Call(b, [b] { b->Awake(); });
     if (IsLive(b) && b->_enabled && !b->_onEnableDelivered && go->activeInHierarchy()) {
-        b->_onEnableDelivered = true;
+        SetDelivered(b, true);
         Call(b, [b] { b->OnEnable(); });
     }
 }
@@ -145,20 +181,22 @@ void Lifecycle::EnabledChanged(Behaviour* b) {
             Call(b, [b] { b->Awake(); });
             if (!IsLive(b) || !b->_enabled) return;
         }
-        b->_onEnableDelivered = true;
+        SetDelivered(b, true);
         Call(b, [b] { b->OnEnable(); });
     } else if (b->_onEnableDelivered) {
-        b->_onEnableDelivered = false;
+        SetDelivered(b, false);
         Call(b, [b] { b->OnDisable(); });
     }
 }
 
 void Lifecycle::Unregister(Behaviour* b) {
-    if (b->_loopIndex < s_loop.size() && s_loop[b->_loopIndex] == b) {
-        s_loop[b->_loopIndex] = nullptr;
+    if (!b->_running) return;
+    auto it = FindRunning(b->_order);
+    if (it != s_running.end() && it->order == b->_order && it->behaviour == b) {
+        it->behaviour = nullptr;
         ++s_holes;
     }
-    b->_loopIndex = kNoSlot;
+    b->_running = false;
 }
 
 void Lifecycle::QueueDestroy(Object* object, float delay) {
@@ -214,7 +252,7 @@ void Lifecycle::DestroyNow(Object* object) {
     }
     if (auto* b = dynamic_cast<Behaviour*>(c)) {
         if (b->_onEnableDelivered) {
-            b->_onEnableDelivered = false;
+            SetDelivered(b, false);
             Call(b, [b] { b->OnDisable(); });
         }
         if (!IsLive(b)) return;
@@ -254,7 +292,7 @@ bool Lifecycle::TakeAnyDead() {
 }
 
 void Lifecycle::RunStarts() {
-    ForEachInLoop([](Behaviour* b) {
+    ForEachRunning([](Behaviour* b) {
         if (b->_onEnableDelivered && !b->_started) {
             b->_started = true;
             Call(b, [b] { b->Start(); });
@@ -263,35 +301,35 @@ void Lifecycle::RunStarts() {
 }
 
 void Lifecycle::RunFixedUpdates() {
-    ForEachInLoop([](Behaviour* b) {
+    ForEachRunning([](Behaviour* b) {
         if (b->_onEnableDelivered && b->_started) Call(b, [b] { b->FixedUpdate(); });
     });
 }
 
 void Lifecycle::RunUpdates() {
-    ForEachInLoop([](Behaviour* b) {
+    ForEachRunning([](Behaviour* b) {
         if (b->_onEnableDelivered && b->_started) Call(b, [b] { b->Update(); });
     });
 }
 
 void Lifecycle::RunLateUpdates() {
-    ForEachInLoop([](Behaviour* b) {
+    ForEachRunning([](Behaviour* b) {
         if (b->_onEnableDelivered && b->_started) Call(b, [b] { b->LateUpdate(); });
     });
 }
 
 void Lifecycle::ForEachActiveBehaviour(const std::function<void(Behaviour*)>& call) {
-    ForEachInLoop([&](Behaviour* b) {
+    ForEachRunning([&](Behaviour* b) {
         if (b->_onEnableDelivered) Call(b, [&] { call(b); });
     });
 }
 
 void Lifecycle::Reset() {
-    for (Behaviour* b : s_loop)
-        if (b) b->_loopIndex = kNoSlot;
-    s_loop.clear();
+    for (const Running& r : s_running)
+        if (r.behaviour) r.behaviour->_running = false;
+    s_running.clear();
     s_holes = 0;
-    s_iterating = 0;
+    s_cursors.clear();
     s_destroys.clear();
     s_anyDead = false;
 }

@@ -40,6 +40,7 @@ public:
 
 private:
     static bool Building(const GameObject* object);
+    static void SetDelivered(Behaviour* behaviour, bool delivered);
     static void CallOnDestroy(GameObject* object);
     static void Compact();
 };

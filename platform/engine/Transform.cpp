@@ -114,9 +114,16 @@ std::vector<Transform*>& Transform::Siblings() const {
     return _parent ? _parent->_children : gameObject()->scene()._roots;
 }
 
+void Transform::NoteHierarchyChange() {
+    static std::uint64_t s_stamps = 0;
+    _hierarchyStamp = ++s_stamps;
+}
+
 void Transform::Detach() {
     auto& siblings = Siblings();
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    NoteHierarchyChange();
+    if (_parent) _parent->NoteHierarchyChange();
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -141,8 +148,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Detach();
     _parent = parent;
     MarkMoved();
+    NoteHierarchyChange();
     if (parent) {
         parent->_children.push_back(this);
+        parent->NoteHierarchyChange();
         if (&parent->gameObject()->scene() != &go->scene()) SceneManager::MoveToScene(go, parent->gameObject()->scene());
     } else {
         go->scene()._roots.push_back(this);
@@ -190,6 +199,7 @@ void Transform::SetSiblingIndex(int index) {
     Detach();
     index = std::clamp(index, 0, static_cast<int>(siblings.size()));
     siblings.insert(siblings.begin() + index, this);
+    if (_parent) _parent->NoteHierarchyChange();
 }
 
 void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }

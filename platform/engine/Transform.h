@@ -1,6 +1,7 @@
 // Position, rotation and scale of a game object, relative to its parent, and the hierarchy of
 // children. Axes: +Y up, +Z forward, +X right; forward is rotation * (0, 0, 1).
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -55,6 +56,9 @@ public:
     void SetParent(Transform* parent, bool worldPositionStays = true);
     Transform* root() const;
     int childCount() const { return static_cast<int>(_children.size()); }
+    // Changes whenever this transform's parent, or its list of children, changes (order included),
+    // so a watcher can tell at a glance that nothing moved since it last looked.
+    std::uint64_t hierarchyStamp() const { return _hierarchyStamp; }
     Transform* GetChild(int index) const;  // nullptr (and an error logged) when out of range
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);       // clamped to the sibling range
@@ -125,6 +129,8 @@ private:
     // The hierarchy is the copy's own: Instantiate places the copy.
     Transient<Transform*> _parent{nullptr};
     Transient<std::vector<Transform*>> _children;
+    Transient<std::uint64_t> _hierarchyStamp{0};
+    void NoteHierarchyChange();  // a new stamp for this transform
     mutable WorldCache _world;
 };
 

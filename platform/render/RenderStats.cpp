@@ -23,6 +23,7 @@ constexpr std::array<std::string_view, 3> kCounters{"Batches Count", "Triangles 
 
 struct Totals {
     std::array<std::int64_t, 3> values{};
+    bool stale = false;                          // frames ended since values were counted
     std::vector<std::weak_ptr<void>> recorders;  // live sample buffers
 };
 Totals& S() {
@@ -94,10 +95,33 @@ void RenderStatsRecorder::Dispose() { _samples.reset(); }
 
 std::int64_t RenderStatsRecorder::Current(std::string_view counterName) {
     const int i = CounterIndex(counterName);
-    return i < 0 ? 0 : S().values[static_cast<std::size_t>(i)];
+    if (i < 0) return 0;
+    if (S().stale) S().values = CountRenderers();
+    S().stale = false;
+    return S().values[static_cast<std::size_t>(i)];
 }
 
+// Walking every renderer costs a good part of a frame: with no recorder running the counters are
+// only counted when asked for.
 void RenderStatsRecorder::SampleFrame() {
+    auto& recorders = S().recorders;
+    recorders.erase(std::remove_if(recorders.begin(), recorders.end(), [](const std::weak_ptr<void>& w) { return w.expired(); }),
+                    recorders.end());
+    if (recorders.empty()) {
+        S().stale = true;
+        return;
+    }
+    const std::array<std::int64_t, 3> v = CountRenderers();
+    S().values = v;
+    S().stale = false;
+    for (const std::weak_ptr<void>& w : recorders) {
+        auto p = std::static_pointer_cast<Samples>(w.lock());
+        p->values.push_back(v[static_cast<std::size_t>(CounterIndex(p->counter))]);
+        while (p->values.size() > p->capacity) p->values.pop_front();
+    }
+}
+
+std::array<std::int64_t, 3> RenderStatsRecorder::CountRenderers() {
     std::array<std::int64_t, 3> v{};
     for (Renderer* r : Renderer::all()) {
         if (!IsLive(r) || !r->isActiveAndEnabled()) continue;
@@ -122,18 +146,7 @@ void RenderStatsRecorder::SampleFrame() {
         }
         if (slots > 0) v[2] += static_cast<std::int64_t>(mesh->vertexCount());
     }
-    S().values = v;
-
-    auto& recorders = S().recorders;
-    recorders.erase(std::remove_if(recorders.begin(), recorders.end(),
-                                   [&](const std::weak_ptr<void>& w) {
-                                       auto p = std::static_pointer_cast<Samples>(w.lock());
-                                       if (!p) return true;
-                                       p->values.push_back(v[static_cast<std::size_t>(CounterIndex(p->counter))]);
-                                       while (p->values.size() > p->capacity) p->values.pop_front();
-                                       return false;
-                                   }),
-                    recorders.end());
+    return v;
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // the end of every frame from the renderers that would draw: enabled, on active objects, with
 // geometry. A recorder started on a counter keeps its last samples until disposed.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -23,10 +24,11 @@ public:
 
     // Sampling, run by the frame loop at the end of the frame; tests may call it directly.
     static void SampleFrame();
-    // The counters' values as of the last sample.
+    // The counters' values as of the last sample (counted now when no recorder runs).
     static std::int64_t Current(std::string_view counterName);
 
 private:
+    static std::array<std::int64_t, 3> CountRenderers();
     struct Samples {
         std::string counter;
         std::size_t capacity = 1;

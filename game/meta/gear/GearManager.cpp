@@ -119,7 +119,29 @@ bool GearManager::HasQuickMergeable() const {
 
 // Commands.
 
-void GearManager::Save() { Core::Data::PlayerDataSo::SaveToFile(); }
+void GearManager::Save() {
+    if (saveBatchDepth > 0) {
+        saveBatchPending = true;
+        return;
+    }
+    Core::Data::PlayerDataSo::SaveToFile();
+}
+
+// Holds the manager's saves for the length of a bulk action, then writes one if any was asked.
+class SaveBatch {
+public:
+    explicit SaveBatch(GearManager& manager) : _manager(manager) { ++_manager.saveBatchDepth; }
+    ~SaveBatch() {
+        if (--_manager.saveBatchDepth > 0 || !_manager.saveBatchPending) return;
+        _manager.saveBatchPending = false;
+        _manager.Save();
+    }
+    SaveBatch(const SaveBatch&) = delete;
+    SaveBatch& operator=(const SaveBatch&) = delete;
+
+private:
+    GearManager& _manager;
+};
 
 DB_PlayerGearInventory* GearManager::FindOrCreateStack(DB_Gear* _gear, eGearRarity _rarity) {
     if (DB_PlayerGearInventory* owned = GetOwned(_gear, _rarity)) return owned;
@@ -252,6 +274,7 @@ bool GearManager::TryMerge(DB_Gear* _gear, eGearRarity _rarity) {
 }
 
 int GearManager::TryQuickMergeAll() {
+    SaveBatch batch(*this);
     int merges = 0;
     for (;;) {
         std::vector<std::pair<DB_Gear*, eGearRarity>> pairs;
@@ -466,10 +489,13 @@ std::vector<GearChestOpenReward> GearManager::OpenChest(DB_GearChest* _chest, st
                                                "' was not opened.");
         return rewards;
     }
-    for (std::int64_t i = 0; i < _amount; ++i)
-        if (std::optional<GearChestOpenReward> reward = RollSingleChestOpen(_chest, _source, _gaItemType, _sender))
-            rewards.push_back(*reward);
-    Save();
+    {
+        SaveBatch batch(*this);
+        for (std::int64_t i = 0; i < _amount; ++i)
+            if (std::optional<GearChestOpenReward> reward = RollSingleChestOpen(_chest, _source, _gaItemType, _sender))
+                rewards.push_back(*reward);
+        Save();
+    }
     ActionChestOpened.Invoke(_chest, static_cast<int>(_amount));
     return rewards;
 }

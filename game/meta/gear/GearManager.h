@@ -143,6 +143,10 @@ private:
     bool setBonusCacheReady = false;
     Core::EventListener levelStartListener;
     bool listeningLevelStart = false;
+    // A bulk action (chests opened by the hundred, a quick merge) writes the save once at its end.
+    friend class SaveBatch;
+    int saveBatchDepth = 0;
+    bool saveBatchPending = false;
 };
 
 }  // namespace Vexa::Game::Managers

@@ -184,6 +184,73 @@ TEST(Behaviour, AddedDuringUpdateStartsNextFrame) {
                           "late:Update", "late:LateUpdate"}));
 }
 
+// On its second frame, switches the objects it was given on or off during its Update.
+class Switcher : public Behaviour {
+public:
+    Switcher(std::vector<GameObject*> targets, bool on) : _targets(std::move(targets)), _on(on) {}
+    void Update() override {
+        if (++_frames == 2)
+            for (GameObject* t : _targets) t->SetActive(_on);
+    }
+
+private:
+    std::vector<GameObject*> _targets;
+    bool _on;
+    int _frames = 0;
+};
+
+// The loop visits only what runs, yet keeps the order behaviours were added in: one switched on
+// during a pass runs in its own place, from the behaviour being visited on; one switched off is
+// skipped.
+TEST(Behaviour, SwitchedDuringAPassRunsInItsOwnPlace) {
+    struct Case {
+        const char* name;
+        bool switchOn;
+        Journal secondFrame;
+    };
+    const Case cases[] = {
+        {"switched on", true, {"a:OnEnable", "b:OnEnable", "b:Update", "a:LateUpdate", "b:LateUpdate"}},
+        {"switched off", false, {"a:Update", "a:OnDisable", "b:OnDisable"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::Harness h;
+        Journal j;
+        GameObject* a = WithRecorder(j, "a");
+        GameObject::Create("idle")->AddComponent<Switcher>(std::vector<GameObject*>{}, true);
+        GameObject* b = GameObject::Create("b");
+        GameObject::Create("switcher")->AddComponent<Switcher>(std::vector<GameObject*>{a, b}, c.switchOn);
+        b->AddComponent<HookRecorder>(&j, "b");  // added after the switcher: visited after it
+        App::Step(kShortFrame);  // everything started
+        if (c.switchOn) {
+            a->SetActive(false);
+            b->SetActive(false);
+        }
+        j.clear();
+        App::Step(kShortFrame);
+        EXPECT_EQ(j, c.secondFrame);
+        // From then on both run in the order they were added, or not at all.
+        j.clear();
+        App::Step(kShortFrame);
+        EXPECT_EQ(j, c.switchOn ? (Journal{"a:Update", "b:Update", "a:LateUpdate", "b:LateUpdate"}) : Journal{});
+    }
+}
+
+// Switched off and on again, a behaviour goes back to its place in the order, not to the end.
+TEST(Behaviour, SwitchedOffAndOnKeepsItsPlace) {
+    testing::Harness h;
+    Journal j;
+    GameObject* a = WithRecorder(j, "a");
+    WithRecorder(j, "b");
+    App::Step(kShortFrame);
+    a->SetActive(false);
+    App::Step(kShortFrame);
+    a->SetActive(true);
+    j.clear();
+    App::Step(kShortFrame);
+    EXPECT_EQ(j, (Journal{"a:Update", "b:Update", "a:LateUpdate", "b:LateUpdate"}));
+}
+
 class SelfDestroyer : public Behaviour {
 public:
     void Update() override {
