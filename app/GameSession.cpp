@@ -25,6 +25,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
 #include "platform/sdk/CloudSave.h"
+#include "platform/sdk/Store.h"
 #include "platform/tabledb/RowId.h"
 
 namespace vexa::app {
@@ -55,6 +56,7 @@ bool GameSession::Open(const Options& options, std::string* error) {
     if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
     if (!engine::Application::EnsureDataFolder(error)) return false;
     sdk::CloudSave::SetFolder(options.cloudDir);
+    sdk::Store::SetAccountFolder(options.storeDir);
     engine::Random::InitState(options.seed);
     tabledb::RowId::SeedRandom(RowIdSeed(options.seed));
     _realtime = options.realtime;

@@ -18,6 +18,7 @@ public:
         int seed = 0;
         bool realtime = false;
         std::string cloudDir;  // empty: the cloud folder beside the data folder
+        std::string storeDir;  // empty: the store account folder inside the data folder
         // The simulated wall clock starts here; without it the real wall clock runs, as on a phone.
         std::optional<engine::DateTime> clockStart;
     };

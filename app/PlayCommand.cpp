@@ -37,13 +37,15 @@ namespace {
 
 constexpr const char* kPlayUsage =
     "usage: vexa play [--frames N | --levels N | --script FILE] [--seed S] [--data-dir DIR] [--cloud-dir DIR]\n"
-    "                 [--clock START] [--realtime] [--dump-ui] [--shop] [--skip-tutorial]\n"
+    "                 [--store-dir DIR] [--clock START] [--realtime] [--dump-ui] [--shop] [--skip-tutorial]\n"
     "  --frames N      frames of 1/60 s to run (default 600; not with --script or --levels)\n"
     "  --levels N      the autoplayer plays N levels, a line each and a summary, then stops (simulated clock)\n"
     "  --script FILE   run the commands of FILE (- for standard input) instead of --frames\n"
     "  --seed S        seed of every random source of the game (default 0): the same seed, the same play\n"
     "  --data-dir DIR  data folder (default $XDG_DATA_HOME/vexa)\n"
     "  --cloud-dir DIR cloud save folder (default: the data folder's path followed by -cloud)\n"
+    "  --store-dir DIR the local store's account folder: owned products and transaction numbers (default:\n"
+    "                  <data folder>/store); a fresh --data-dir with the same --store-dir and --cloud-dir plays a reinstall\n"
     "  --clock START   simulated wall clock from START (ISO date-time, UTC without an offset); default: the real clock, 2026-01-05T09:00:00Z with --levels\n"
     "  --realtime      pace the frames at real time\n"
     "  --dump-ui       print the screen dump at the end\n"
@@ -79,6 +81,7 @@ struct PlayOptions {
     int seed = 0;
     std::optional<std::string> dataDir;
     std::optional<std::string> cloudDir;
+    std::optional<std::string> storeDir;
     bool realtime = false;
     bool skipTutorial = false;
     bool help = false;
@@ -139,6 +142,10 @@ std::optional<std::string> Parse(const Args& args, PlayOptions& options) {
             const std::string* v = value();
             if (!v || v->empty()) return "--cloud-dir needs a folder";
             options.cloudDir = *v;
+        } else if (arg == "--store-dir") {
+            const std::string* v = value();
+            if (!v || v->empty()) return "--store-dir needs a folder";
+            options.storeDir = *v;
         } else {
             return "unknown option '" + arg + "'";
         }
@@ -199,6 +206,7 @@ int RunPlay(const Args& args) {
     sessionOptions.seed = options.seed;
     sessionOptions.realtime = options.realtime;
     sessionOptions.cloudDir = options.cloudDir.value_or("");
+    sessionOptions.storeDir = options.storeDir.value_or("");
     sessionOptions.clockStart = options.clockStart;
     // The autoplayer plays on the simulated clock, so that a seed plays the same journey.
     if (options.levels > 0 && !sessionOptions.clockStart) sessionOptions.clockStart = engine::Clock::DefaultStart();

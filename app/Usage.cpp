@@ -8,7 +8,7 @@ constexpr const char* kUsage =
     "\n"
     "commands:\n"
     "  play [--frames N | --levels N | --script FILE] [--seed S] [--data-dir DIR] [--cloud-dir DIR]\n"
-    "       [--clock START] [--realtime] [--dump-ui] [--shop] [--skip-tutorial] [--viewer [--screenshot FILE]]\n"
+    "       [--store-dir DIR] [--clock START] [--realtime] [--dump-ui] [--shop] [--skip-tutorial] [--viewer [--screenshot FILE]]\n"
     "                 boot the game headless and run it, or let the autoplayer play N levels\n"
     "                 (vexa play --help for each option and the script commands)\n"
     "  db stats [--content-dir DIR]\n"

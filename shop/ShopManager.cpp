@@ -69,6 +69,26 @@ void Succeed(ShopManager::PurchaseResult& result, bool payout) {
 // A reward row that a bundle line or an item carries, for comparing identities.
 const tabledb::Row* RowOf(const DB_ViewReward* reward) { return dynamic_cast<const tabledb::Row*>(reward); }
 
+// Holds every save until released (or destroyed), then puts saving back as it was.
+class SaveHold {
+public:
+    SaveHold() : wasSuspended(Core::Data::PlayerDataSo::SavingSuspended()) {
+        Core::Data::PlayerDataSo::SetSavingSuspended(true);
+    }
+    ~SaveHold() { Release(); }
+    SaveHold(const SaveHold&) = delete;
+    SaveHold& operator=(const SaveHold&) = delete;
+    void Release() {
+        if (released) return;
+        released = true;
+        Core::Data::PlayerDataSo::SetSavingSuspended(wasSuspended);
+    }
+
+private:
+    bool wasSuspended;
+    bool released = false;
+};
+
 bool SameReward(const DB_ViewReward* a, const DB_ViewReward* b) {
     const tabledb::Row* ra = RowOf(a);
     return ra != nullptr && ra->Equals(RowOf(b));
@@ -356,6 +376,9 @@ void ShopManager::OnPurchaseSuccess(DB_ShopItem* item, engine::GameObject* sende
     DB_GearChest* chest = nullptr;
     const bool giveRewards = ShouldGiveRewards(item);
     bool refused = false;
+    // The rewards, the purchase log and the order record reach the file in one save: a save in
+    // between would hold a paid grant whose order is still unconfirmed, granted again next start.
+    SaveHold hold;
     if (ShopActivations::IsPremiumCard(reward)) {
         refused = !ShopActivations::ActivatePremiumCard(reward);
     } else if (ShopActivations::IsVIPOfferShopItem(item)) {
@@ -399,6 +422,7 @@ void ShopManager::OnPurchaseSuccess(DB_ShopItem* item, engine::GameObject* sende
         row->SetGrantedTime(engine::DateTime::Now());
     }
     ResetPending();
+    hold.Release();
     Core::Data::PlayerDataSo::SaveToFile();
     ActionShopItemPurchased().Invoke(item);
     if (onSuccess) onSuccess();

@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 
 #include "app/Commands.h"
 #include "content/scenes/GameContent.h"
+#include "game/boot/CloudSaveCodec.h"
 #include "platform/engine/testing/LogCapture.h"
 #include "data/Tables.h"
 #include "data/core/DB_PlayerProgress.h"
@@ -217,6 +219,105 @@ TEST_F(PlayCloud, ProgressMadeOnTheSecondDeviceReachesTheFirst) {
     const std::string back = PlayOn(first, cloud);
     EXPECT_EQ(Printed(back, "level index: "), "8") << back;
     EXPECT_EQ(Printed(back, "cloud synced version: "), Printed(pushed, "cloud synced version: "));
+}
+
+std::string ReadBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The level index a save's bytes hold, -1 when they hold none.
+int SavedLevel(const std::string& bytes) {
+    const nlohmann::json save = nlohmann::json::parse(bytes, nullptr, false);
+    if (save.is_discarded()) return -1;
+    for (const auto& table : save["tables"])
+        if (table["table"] == "PlayerProgress")
+            for (const auto& row : table["rows"])
+                if (row["fields"].contains("CurrentLevelIndex")) return row["fields"]["CurrentLevelIndex"].get<int>();
+    return -1;
+}
+
+// The save file as the game left it, moved on to that level.
+void MoveSavedLevel(const std::filesystem::path& file, int level) {
+    nlohmann::json save = nlohmann::json::parse(ReadBytes(file));
+    for (auto& table : save["tables"])
+        if (table["table"] == "PlayerProgress")
+            for (auto& row : table["rows"])
+                if (row["fields"].contains("CurrentLevelIndex")) row["fields"]["CurrentLevelIndex"] = level;
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << save.dump();
+}
+
+nlohmann::json CloudVariables(const std::filesystem::path& cloud) {
+    return nlohmann::json::parse(ReadBytes(cloud / "variables.json"));
+}
+
+std::string CloudSaveBytes(const std::filesystem::path& cloud) {
+    const auto decoded =
+        Vexa::Game::Managers::CloudSaveCodec::DecodeBase64(CloudVariables(cloud)["SaveBlob"]["value"].get<std::string>());
+    return decoded.value_or("");
+}
+
+// Files beside the save whose names start with "SaveData.json.<what>-".
+std::vector<std::filesystem::path> KeptAside(const std::filesystem::path& folder, const std::string& what) {
+    std::vector<std::filesystem::path> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().rfind("SaveData.json." + what + "-", 0) == 0) kept.push_back(entry.path());
+    return kept;
+}
+
+// Each run's last save is in the cloud copy when the game has quit, not only the one before it.
+TEST_F(PlayCloud, TheLastSaveOfARunIsInTheCloudCopyAfterTheQuit) {
+    WriteSave(first, 5);
+    for (int run = 1; run <= 2; ++run) {
+        PlayOn(first, cloud);
+        EXPECT_TRUE(CloudSaveBytes(cloud) == ReadBytes(first / "SaveData.json"))
+            << "after run " << run << " the cloud copy is behind the local save";
+    }
+    EXPECT_EQ(SavedLevel(CloudSaveBytes(cloud)), 5);
+}
+
+// An unreadable save starts a fresh game, which is no progress: the cloud copy is taken and
+// nothing is uploaded over it.
+TEST_F(PlayCloud, AnUnreadableSaveTakesTheCloudCopyInsteadOfUploadingAFreshGame) {
+    WriteSave(first, 5);
+    PlayOn(first, cloud);
+    std::ofstream(first / "SaveData.json", std::ios::trunc) << "{\"tables\": [";
+    std::string log;
+    const std::string out = Play({"--frames", "420", "--data-dir", first.string(), "--cloud-dir", cloud.string()}, &log);
+    EXPECT_EQ(Printed(out, "level index: "), "5") << out;
+    EXPECT_EQ(SavedLevel(CloudSaveBytes(cloud)), 5);
+    EXPECT_EQ(SavedLevel(ReadBytes(first / "SaveData.json")), 5);
+    EXPECT_EQ(KeptAside(first, "corrupt").size(), 1u);
+    EXPECT_NE(log.find("Launch sync decision: AutoApplyCloud"), std::string::npos) << log;
+}
+
+// The sync state lives in PlayerPrefs.json. Unreadable, the local save counts as not synced and
+// the newer progress stays; deleted, the cloud copy is taken as on a new device, and the local
+// save it replaces is kept beside it.
+TEST_F(PlayCloud, ALostSyncStateNeverLosesTheNewerLocalSave) {
+    struct Case {
+        const char* what;
+        bool deleted;
+        int levelAfter, cloudLevelAfter;
+        std::size_t replacedCopies;
+    };
+    const Case cases[] = {{"unreadable", false, 7, 7, 0}, {"deleted", true, 5, 5, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(first);
+        std::filesystem::remove_all(cloud);
+        WriteSave(first, 5);
+        PlayOn(first, cloud);
+        MoveSavedLevel(first / "SaveData.json", 7);  // played on since, and not uploaded yet
+        if (c.deleted) std::filesystem::remove(first / "PlayerPrefs.json");
+        else std::ofstream(first / "PlayerPrefs.json", std::ios::trunc) << "{\"ints\": ";
+        const std::string out = PlayOn(first, cloud);
+        EXPECT_EQ(Printed(out, "level index: "), std::to_string(c.levelAfter)) << out;
+        EXPECT_EQ(SavedLevel(CloudSaveBytes(cloud)), c.cloudLevelAfter);
+        const auto replaced = KeptAside(first, "replaced");
+        ASSERT_EQ(replaced.size(), c.replacedCopies);
+        for (const auto& copy : replaced) EXPECT_EQ(SavedLevel(ReadBytes(copy)), 7);
+    }
 }
 
 TEST(PlayCommand, ACloudFolderThatIsNotSaveDataLeavesTheLocalProgress) {

@@ -263,8 +263,8 @@ TEST(Help, TheMainHelpNamesEveryOptionOfEveryCommand) {
                 playLines.insert(line.substr(2, line.find(' ', 2) - 2));
         }
     }
-    for (const char* option : {"--frames", "--levels", "--script", "--seed", "--data-dir", "--cloud-dir", "--clock", "--realtime",
-                               "--dump-ui", "--shop", "--help"})
+    for (const char* option : {"--frames", "--levels", "--script", "--seed", "--data-dir", "--cloud-dir", "--store-dir",
+                               "--clock", "--realtime", "--dump-ui", "--shop", "--help"})
         EXPECT_TRUE(playLines.count(option)) << option;
 }
 

@@ -162,6 +162,14 @@ void CloudSaveManager::InitializeCloudSubsystem() {
         TryAutoEnableByLogin();
         MarkCloudValuesLoaded();
     });
+    // The sync state lives in the settings file: when that could not be read, nothing says the
+    // local save was ever uploaded, so it counts as not synced and the progress comparison decides.
+    if (PlayerPrefs::StartedEmptyFromUnreadableFile() && PlayerDataSo::FileExists() &&
+        !PlayerDataSo::StartedFreshFromUnreadable() && !LocalDirty()) {
+        PlayerPrefs::SetInt(PREF_LOCAL_DIRTY, 1);
+        PlayerPrefs::Save();
+        Log("The cloud sync state could not be read; the local save counts as not synced.");
+    }
     CloudSave::Initialize(true, true, true);
     Log("CloudSaveManager initialized; awaiting cloud readiness.");
 }
@@ -202,7 +210,8 @@ void CloudSaveManager::TryAutoEnableByLogin() {
 bool CloudSaveManager::IsSignedIn() const { return CloudSave::IsSignedIn(); }
 
 CloudSaveManager::ESyncDecision CloudSaveManager::Evaluate() const {
-    const bool local = PlayerDataSo::FileExists();
+    // A save started fresh because the old one could not be read holds no progress.
+    const bool local = PlayerDataSo::FileExists() && !PlayerDataSo::StartedFreshFromUnreadable();
     const int v = cloudValuesLoaded ? CloudVersion() : 0;
     const bool cloud = cloudValuesLoaded && v > 0;
     const int s = LastSynced();
@@ -290,10 +299,15 @@ void CloudSaveManager::UploadNow() {
         Log("UploadNow skipped: cloud not usable yet (staying dirty, will retry).");
         return;
     }
-    const std::string bytes = PlayerDataSo::GetSaveBytes();
-    const std::string text = CloudSaveCodec::EncodeBase64(bytes);
     const int s = LastSynced();
     const int v = CloudVersion();
+    if (PlayerDataSo::StartedFreshFromUnreadable() && v > 0) {
+        Log("UploadNow skipped: the local save started fresh because the old one could not be read; the cloud copy "
+            "is kept.");
+        return;
+    }
+    const std::string bytes = PlayerDataSo::GetSaveBytes();
+    const std::string text = CloudSaveCodec::EncodeBase64(bytes);
     if (s == v && text == CloudSave::GetString(KEY_BLOB, "0")) {
         MarkClean();
         Log("UploadNow skipped: local already matches synced cloud copy.");
@@ -305,8 +319,9 @@ void CloudSaveManager::UploadNow() {
     CloudSave::SetString(KEY_META, BuildMeta().ToJson());
     pendingUploadVersion = version;
     pendingUploadLocalVersion = PlayerPrefs::GetInt(PREF_LOCAL_VERSION, 0);
-    CloudSave::Save();
     Log(fmt::format("Cloud upload requested at version {} ({} bytes).", version, bytes.size()));
+    if (quitting) CloudSave::SaveNow();
+    else CloudSave::Save();
 }
 
 bool CloudSaveManager::ApplyCloudBlob(bool runtime) {
@@ -321,12 +336,25 @@ bool CloudSaveManager::ApplyCloudBlob(bool runtime) {
         LogError("Cloud blob is not valid base64: " + why);
         return false;
     }
+    // The local save the cloud copy replaces is kept beside it first.
+    std::string replaced;
+    if (PlayerDataSo::FileExists()) {
+        replaced = PlayerDataSo::CopySaveAside("replaced", &why);
+        if (replaced.empty()) {
+            LogError("The local save could not be copied aside (" + why +
+                     "), so the cloud copy does not replace it; the local save is kept.");
+            return false;
+        }
+    }
     try {
         PlayerDataSo::LoadFromBytes(*bytes);
     } catch (const std::exception& e) {
         LogError(std::string("Cloud blob is not valid save data; the local save is kept: ") + e.what());
+        std::error_code ec;
+        if (!replaced.empty()) fs::remove(replaced, ec);
         return false;
     }
+    if (!replaced.empty()) Log("The local save was kept as " + replaced + " before the cloud copy replaced it.");
     applyingCloud = true;
     try {
         MigrationManager::RunMigrationsNoSave();
@@ -363,7 +391,9 @@ void CloudSaveManager::OnLocalSave() {
     if (!cloudEnabled) return;
     PlayerPrefs::SetInt(PREF_LOCAL_DIRTY, 1);
     PlayerPrefs::SetInt(PREF_LOCAL_VERSION, PlayerPrefs::GetInt(PREF_LOCAL_VERSION, 0) + 1);
-    ScheduleUpload();
+    // A save made on the way out goes up at once: nothing runs later to send it.
+    if (quitting) FlushDirty();
+    else ScheduleUpload();
 }
 
 void CloudSaveManager::ScheduleUpload() {
@@ -397,7 +427,10 @@ void CloudSaveManager::OnApplicationPause(bool paused) {
     if (paused) FlushDirty();
 }
 
-void CloudSaveManager::OnApplicationQuit() { FlushDirty(); }
+void CloudSaveManager::OnApplicationQuit() {
+    quitting = true;
+    FlushDirty();
+}
 
 void CloudSaveManager::SetCloudSaveEnabled(bool on) {
     cloudEnabled = on;

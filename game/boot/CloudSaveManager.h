@@ -110,6 +110,8 @@ private:
     engine::Transient<int> pendingUploadVersion{-1};
     engine::Transient<int> pendingUploadLocalVersion{0};  // the local save count that upload carries
     engine::Transient<bool> applyingCloud{false};
+    // The app is quitting: uploads are committed before the call returns.
+    engine::Transient<bool> quitting{false};
     engine::Transient<std::unique_ptr<tasks::CancellationTokenSource>> debounceCts;
 
     engine::Transient<Core::EventListener> _levelLoadListener;

@@ -41,6 +41,7 @@ struct SaveState {
     std::string saveBlocked;
     int savesWritten = 0;
     std::string lastProblem;
+    bool startedFresh = false;  // the save on disk could not be read; the game started fresh
 };
 
 SaveState& State() {
@@ -202,7 +203,26 @@ void PlayerDataSo::LoadFile() {
 }
 
 tabledb::MergeReport PlayerDataSo::LoadFromBytes(std::string_view bytes) {
-    return tabledb::SaveData::Merge(RequireDatabase(), bytes, &SavedValueRangeProblem);
+    tabledb::MergeReport report = tabledb::SaveData::Merge(RequireDatabase(), bytes, &SavedValueRangeProblem);
+    State().startedFresh = false;
+    return report;
+}
+
+bool PlayerDataSo::StartedFreshFromUnreadable() { return State().startedFresh; }
+
+std::string PlayerDataSo::CopySaveAside(std::string_view what, std::string* error) {
+    const std::string path = SavePath();
+    if (!FileExists()) {
+        if (error) *error = "there is no save file";
+        return {};
+    }
+    const std::string copy = AsidePath(path, what);
+    std::error_code ec;
+    fs::copy_file(path, copy, ec);
+    if (!ec) return copy;
+    if (error) *error = ec.message();
+    fs::remove(copy, ec);
+    return {};
 }
 
 std::string PlayerDataSo::GetSaveBytes() { return tabledb::SaveData::Write(RequireDatabase()); }
@@ -259,6 +279,7 @@ void PlayerDataSo::ResetStatics() {
     state.saveBlocked.clear();
     state.savesWritten = 0;
     state.lastProblem.clear();
+    state.startedFresh = false;
 }
 
 int PlayerDataSo::SavesWritten() { return State().savesWritten; }
@@ -284,6 +305,7 @@ void PlayerDataSo::ApplyPersistedIsLevelLooped() {
 }
 
 void PlayerDataSo::KeepAside(const std::string& path, std::string_view reason) {
+    State().startedFresh = true;
     const std::string aside = AsidePath(path, "corrupt");
     std::error_code ec;
     fs::rename(path, aside, ec);

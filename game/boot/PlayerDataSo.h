@@ -25,6 +25,12 @@ public:
     // copied aside first; one holding rows this database cannot take is never saved over.
     static void LoadFile();
     static bool FileExists();
+    // True after LoadFile found a save it could not read and started fresh, until saved bytes
+    // are loaded again (such as a cloud copy): the file on disk then holds no progress.
+    static bool StartedFreshFromUnreadable();
+    // Copies the save file to "SaveData.json.<what>-<UTC stamp>" beside it; the copy's path, or
+    // empty (with the reason in *error) when there is no file or it could not be copied.
+    static std::string CopySaveAside(std::string_view what, std::string* error);
     // Merges saved bytes into the live database, refusing values out of their range. Throws
     // tabledb::SaveDataError on bytes that are not a save, in which case nothing was changed.
     static tabledb::MergeReport LoadFromBytes(std::string_view bytes);

@@ -37,6 +37,7 @@ struct Prefs {
     std::map<std::string, Value, std::less<>> values;
     bool dirty = false;
     bool saveBlocked = false;  // the unreadable file could not be moved aside
+    bool unreadable = false;   // the file was there but could not be read
 };
 
 // One copy per data folder, so switching folders (tests, --data-dir) loses no unsaved change.
@@ -142,6 +143,7 @@ void Load(Prefs& p, const std::string& folder) {
         }
     }
     p.values.clear();
+    p.unreadable = true;
     const std::string aside = KeepAside(file);
     if (!aside.empty()) {
         Debug::LogError(fmt::format("PlayerPrefs: {} could not be read ({}); it was kept as {} and the settings start "
@@ -219,6 +221,8 @@ void PlayerPrefs::DeleteAll() {
 }
 
 std::string PlayerPrefs::FilePath() { return (fs::path(Application::persistentDataPath()) / "PlayerPrefs.json").string(); }
+
+bool PlayerPrefs::StartedEmptyFromUnreadableFile() { return Current().unreadable; }
 
 bool PlayerPrefs::Save() {
     Prefs& p = Current();

@@ -25,6 +25,9 @@ public:
     static bool Save();
 
     static std::string FilePath();  // PlayerPrefs.json in the current data folder
+    // True when the current folder's file was there but could not be read, so the settings
+    // started empty (the file was kept aside).
+    static bool StartedEmptyFromUnreadableFile();
 };
 
 }  // namespace engine

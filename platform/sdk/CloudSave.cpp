@@ -223,26 +223,39 @@ void CloudSave::SetInt(std::string_view key, std::int64_t value) {
     s.written.insert(std::string(key));
 }
 
+namespace {
+
+void CommitSave() {
+    State& st = S();
+    bool ok = st.signedIn && !st.saveFails;
+    if (ok) {
+        CloudSide side = ReadCloudSide();
+        ok = !side.unreadable;
+        const std::string now = engine::DateTime::UtcNow().ToIsoString();
+        for (const std::string& key : st.written) side.root[key] = {{"value", st.values[key]}, {"writtenUtc", now}};
+        ok = ok && WriteCloudSide(side.root);
+    }
+    if (ok) {
+        st.written.clear();
+        ++st.saveCount;
+    }
+    st.log.Write("save", {{"outcome", ok ? "success" : "failure"}, {"signedIn", st.signedIn}});
+    st.events.cloudSaveComplete.Invoke(ok);
+}
+
+}  // namespace
+
 void CloudSave::Save() {
     State& s = S();
     s.log.Write("save-requested", {{"keys", std::vector<std::string>(s.written.begin(), s.written.end())}});
-    Deliver([] {
-        State& st = S();
-        bool ok = st.signedIn && !st.saveFails;
-        if (ok) {
-            CloudSide side = ReadCloudSide();
-            ok = !side.unreadable;
-            const std::string now = engine::DateTime::UtcNow().ToIsoString();
-            for (const std::string& key : st.written) side.root[key] = {{"value", st.values[key]}, {"writtenUtc", now}};
-            ok = ok && WriteCloudSide(side.root);
-        }
-        if (ok) {
-            st.written.clear();
-            ++st.saveCount;
-        }
-        st.log.Write("save", {{"outcome", ok ? "success" : "failure"}, {"signedIn", st.signedIn}});
-        st.events.cloudSaveComplete.Invoke(ok);
-    });
+    Deliver([] { CommitSave(); });
+}
+
+void CloudSave::SaveNow() {
+    State& s = S();
+    s.log.Write("save-requested", {{"keys", std::vector<std::string>(s.written.begin(), s.written.end())}, {"now", true}});
+    if (s.latency < 0.f) return;
+    CommitSave();
 }
 
 void CloudSave::Load() {

@@ -31,6 +31,9 @@ public:
 
     // Sends the variables written since the last save; CloudSaveComplete(success) follows.
     static void Save();
+    // The same, done before it returns (the app is about to exit): CloudSaveComplete is raised
+    // inside the call. A cloud scripted never to answer does not answer this either.
+    static void SaveNow();
     // Reads the cloud side; NewCloudValues(changed keys) when any changed, then CloudLoadComplete.
     static void Load();
 

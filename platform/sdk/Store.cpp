@@ -1,6 +1,7 @@
 #include "platform/sdk/Store.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -9,6 +10,7 @@
 
 #include "platform/engine/App.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/Debug.h"
 #include "platform/sdk/SdkLog.h"
 #include "platform/tasks/FrameAwaitables.h"
 #include "platform/sdk/StandInState.h"
@@ -32,10 +34,9 @@ struct State {
     std::vector<StoreProduct> catalogue;
     std::vector<StoreProduct> fetched;
     std::map<std::string, std::string> purchaseFailures;
-    std::set<std::string> owned;
     bool restoreOk = true;
     std::string restoreError;
-    int nextTransaction = 1;
+    std::string accountFolder;
     std::vector<std::pair<int, std::function<void()>>> pending;
     std::vector<nlohmann::json> calls;
     Events events;
@@ -114,13 +115,69 @@ void ForgetUnconfirmed(const std::string& transactionId) {
     WriteUnconfirmed(data);
 }
 
-// Transaction numbers go on across starts, so an order id is never handed out twice.
+// The account: {"next": <transaction number>, "owned": [{"productId", "transactionId", "receipt"}]}.
+// An unreadable file is renamed aside (logged) and the account goes on from what is still known.
+std::filesystem::path AccountFile() { return std::filesystem::path(Store::AccountFolder()) / "account.json"; }
+
+nlohmann::json ReadAccount() {
+    nlohmann::json fresh = {{"next", 1}, {"owned", nlohmann::json::array()}};
+    std::ifstream in(AccountFile());
+    if (!in) return fresh;
+    nlohmann::json data = nlohmann::json::parse(in, nullptr, false);
+    in.close();
+    const bool valid = !data.is_discarded() && data.is_object() && data.contains("next") &&
+                       data["next"].is_number_integer() && data["next"].get<std::int64_t>() >= 1 &&
+                       data["next"].get<std::int64_t>() < INT32_MAX && data.contains("owned") &&
+                       data["owned"].is_array() &&
+                       std::all_of(data["owned"].begin(), data["owned"].end(), [](const nlohmann::json& o) {
+                           return o.is_object() && o.value("productId", nlohmann::json()).is_string() &&
+                                  o.value("transactionId", nlohmann::json()).is_string() &&
+                                  o.value("receipt", nlohmann::json()).is_string();
+                       });
+    if (valid) return data;
+    const std::string aside = AccountFile().string() + ".corrupt-" +
+                              std::to_string(std::chrono::system_clock::now().time_since_epoch().count());
+    std::error_code error;
+    std::filesystem::rename(AccountFile(), aside, error);
+    engine::Debug::LogError("Store: the account file " + AccountFile().string() + " is not valid; " +
+                            (error ? "it could not be moved aside (" + error.message() + ")"
+                                   : "it was kept as " + aside) +
+                            " and the account starts again without owned products.");
+    return fresh;
+}
+
+bool WriteAccount(const nlohmann::json& data) {
+    std::error_code error;
+    std::filesystem::create_directories(AccountFile().parent_path(), error);
+    const std::filesystem::path temp = AccountFile().string() + ".tmp";
+    bool written = false;
+    {
+        std::ofstream out(temp, std::ios::trunc);
+        out << data.dump(2) << '\n';
+        out.flush();
+        written = static_cast<bool>(out);
+    }
+    if (written) std::filesystem::rename(temp, AccountFile(), error);
+    if (!written || error) {
+        std::filesystem::remove(temp, error);
+        engine::Debug::LogError("Store: the account file " + AccountFile().string() +
+                                " could not be written; it keeps its previous content.");
+        return false;
+    }
+    return true;
+}
+
+// Transaction numbers go on across starts and installs, so an order id is never handed out twice.
 int NextTransactionNumber() {
-    nlohmann::json data = ReadUnconfirmed();
-    const int next = std::max(S().nextTransaction, data.value("next", 1));
-    S().nextTransaction = next + 1;
-    data["next"] = next + 1;
-    WriteUnconfirmed(data);
+    nlohmann::json account = ReadAccount();
+    // Folders from before the account kept the counter beside the unconfirmed orders.
+    const nlohmann::json legacy = ReadUnconfirmed();
+    int next = account["next"].get<int>();
+    if (legacy.contains("next") && legacy["next"].is_number_integer() && legacy["next"].get<std::int64_t>() > next &&
+        legacy["next"].get<std::int64_t>() < INT32_MAX)
+        next = legacy["next"].get<int>();
+    account["next"] = next + 1;
+    WriteAccount(account);
     return next;
 }
 
@@ -134,6 +191,16 @@ StoreOrder NewOrder(const std::string& productId) {
     order.Receipt = nlohmann::json{{"Store", "GooglePlay"}, {"TransactionID", order.TransactionId},
                                    {"Payload", payload.dump()}}.dump();
     return order;
+}
+
+// A bought non-consumable stays on the account, once per product.
+void KeepOwned(const StoreOrder& order) {
+    nlohmann::json account = ReadAccount();
+    for (const auto& o : account["owned"])
+        if (o.value("productId", "") == order.ProductId.value_or("")) return;
+    account["owned"].push_back({{"productId", order.ProductId.value_or("")}, {"transactionId", order.TransactionId},
+                                {"receipt", order.Receipt}});
+    WriteAccount(account);
 }
 
 }  // namespace
@@ -197,7 +264,7 @@ void Store::PurchaseProduct(const std::string& productId) {
             return;
         }
         const StoreOrder order = NewOrder(productId);
-        if (const StoreProduct* p = Catalogue(productId); p && p->Type == 1) S().owned.insert(productId);
+        if (const StoreProduct* p = Catalogue(productId); p && p->Type == 1) KeepOwned(order);
         KeepUnconfirmed(order);
         S().events.pending.Invoke(&order);
     });
@@ -217,9 +284,13 @@ void Store::RestoreTransactions(std::function<void(bool, const std::string&)> ca
     Record({{"call", "restore"}});
     Later(1, [callback] {
         if (S().restoreOk) {
-            const std::set<std::string> owned = S().owned;
-            for (const auto& id : owned) {
-                const StoreOrder order = NewOrder(id);
+            // Each owned product comes back with the order it was bought with.
+            const nlohmann::json account = ReadAccount();
+            for (const auto& o : account["owned"]) {
+                StoreOrder order;
+                order.ProductId = o.value("productId", "");
+                order.TransactionId = o.value("transactionId", "");
+                order.Receipt = o.value("receipt", "");
                 S().events.pending.Invoke(&order);
             }
         }
@@ -243,7 +314,14 @@ void Store::SetPurchaseFailure(const std::string& productId, std::optional<std::
     else S().purchaseFailures.erase(productId);
 }
 
-void Store::SetOwned(const std::string& productId) { S().owned.insert(productId); }
+void Store::SetOwned(const std::string& productId) { KeepOwned(NewOrder(productId)); }
+
+std::string Store::AccountFolder() {
+    if (!S().accountFolder.empty()) return S().accountFolder;
+    return (std::filesystem::path(engine::Application::persistentDataPath()) / "store").string();
+}
+
+void Store::SetAccountFolder(std::string folder) { S().accountFolder = std::move(folder); }
 
 void Store::SetRestoreResult(bool success, std::string error) {
     S().restoreOk = success;

@@ -2,6 +2,9 @@
 // fetch, purchases that arrive as pending orders and, once confirmed, as confirmed orders, and
 // restores of owned non-consumables. Answers are delivered on the main thread at the start of a
 // later frame. Every request is kept in memory and written to "sdk/store.jsonl" (receipts never).
+// The player's store account (owned non-consumables with their orders, the transaction counter)
+// lives in its own folder, "account.json" in "<data folder>/store" unless set: a fresh data folder
+// on the same account folder plays a reinstall, which gets new transaction ids and its restores.
 #pragma once
 #include <functional>
 #include <optional>
@@ -58,13 +61,17 @@ public:
     // A fetched product, or none.
     static const StoreProduct* GetProductById(const std::string& productId);
 
+    // The account folder: "<data folder>/store" unless set (empty goes back to that).
+    static std::string AccountFolder();
+    static void SetAccountFolder(std::string folder);
+
     // Scripting and inspection for tests.
     static void AddCatalogProduct(StoreProduct product);
     static void SetFetchDelayFrames(int frames);  // negative: the store never answers
     static void SetFetchFailure(std::optional<std::string> reason);
     static void SetConnectFailure(bool fail);
     static void SetPurchaseFailure(const std::string& productId, std::optional<std::string> reason);
-    static void SetOwned(const std::string& productId);
+    static void SetOwned(const std::string& productId);  // an owned product on the account
     static void SetRestoreResult(bool success, std::string error);
     static void RaisePending(const StoreOrder& order);  // a re-delivered order, next frame
     static const std::vector<nlohmann::json>& Calls();

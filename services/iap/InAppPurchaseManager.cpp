@@ -15,7 +15,9 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
 #include "services/analytics/AnalyticManager.h"
+#include "platform/tasks/FrameAwaitables.h"
 #include "services/attribution/AdjustManager.h"
+#include "shop/ui/UIScreenInAppMessages.h"
 
 namespace Vexa::Core::Managers {
 
@@ -27,6 +29,10 @@ namespace {
 
 constexpr const char* Tag = "InAppPurchaseManager";
 constexpr const char* FailedTitle = "Purchase Failed";
+
+Vexa::Game::UI::Screens::InAppMessages::UIScreenInAppMessages* Overlay() {
+    return Vexa::Game::UI::Screens::InAppMessages::UIScreenInAppMessages::Instance();
+}
 
 engine::Ref<InAppPurchaseManager>& Cached() {
     static auto& instance = engine::ProcessState::Make<engine::Ref<InAppPurchaseManager>>();
@@ -153,6 +159,7 @@ void InAppPurchaseManager::ReportStartFailure(const std::string& error) {
 void InAppPurchaseManager::PurchaseProduct(DB_ShopItem* shopItem, SuccessCallback onPurchaseSuccess,
                                            FailedCallback onPurchaseFailed, const std::string& source) {
     activePurchaseProcess = ActivePurchaseProcess{};
+    activeAnswered = false;
     activePurchaseProcess->ShopItem = shopItem;
     activePurchaseProcess->OnPurchaseSuccess = std::move(onPurchaseSuccess);
     activePurchaseProcess->OnPurchaseFailed = std::move(onPurchaseFailed);
@@ -178,6 +185,7 @@ void InAppPurchaseManager::PurchaseProduct(DB_ShopItem* shopItem, SuccessCallbac
 void InAppPurchaseManager::FailActivePurchase(const std::string& reason) {
     LogSystem::Log(Tag, "Purchase failed: " + reason);
     if (!activePurchaseProcess) return;
+    activeAnswered = true;
     DB_ShopItem* item = activePurchaseProcess->ShopItem;
     if (auto failed = activePurchaseProcess->OnPurchaseFailed) failed(item, reason, FailedTitle);
     if (item != nullptr)
@@ -205,17 +213,23 @@ void InAppPurchaseManager::OnPurchasePending(const sdk::StoreOrder* order) {
         !order->TransactionId.empty() && (deliveredTransactions.count(order->TransactionId) > 0 ||
                                           Game::Components::Shop::ShopManager::IsStoreOrderGranted(order->TransactionId));
     Game::Components::Shop::ShopManager* shop = Game::Components::Shop::ShopManager::Instance();
+    const bool awaited = activePurchaseProcess && !activeAnswered && activePurchaseProcess->ProductId == id;
     if (isRestoring) {
+        if (!order->TransactionId.empty()) restoredTransactions.insert(order->TransactionId);
         DeliverRestoredProduct(id);
     } else if (alreadyDelivered) {
         LogSystem::Log(Tag, "Pending order '" + order->TransactionId + "' was already delivered; confirming only.");
-    } else if (activePurchaseProcess && activePurchaseProcess->ProductId == id) {
+        // The store answered the purchase in progress with an order granted before: the purchase
+        // ends here instead of waiting for good.
+        if (awaited) FailActivePurchase("DuplicateTransaction");
+    } else if (awaited) {
         if (!order->TransactionId.empty()) deliveredTransactions.insert(order->TransactionId);
+        activeAnswered = true;
         // The callback may start another purchase; confirm the order we were given either way.
         if (shop != nullptr) shop->SetDeliveringTransactionId(order->TransactionId);
         if (auto success = activePurchaseProcess->OnPurchaseSuccess) success(activePurchaseProcess->ShopItem);
         if (shop != nullptr) shop->SetDeliveringTransactionId({});
-    } else if (!activePurchaseProcess) {
+    } else if (!activePurchaseProcess || activeAnswered) {
         // Paid but no purchase waits for it (the app stopped before the grant): the shop grants
         // it now; without the shop it stays unconfirmed and the store sends it again.
         if (shop == nullptr || !shop->GrantStoreOrder({id, order->TransactionId})) {
@@ -223,7 +237,7 @@ void InAppPurchaseManager::OnPurchasePending(const sdk::StoreOrder* order) {
             return;
         }
         if (!order->TransactionId.empty()) deliveredTransactions.insert(order->TransactionId);
-    } else if (activePurchaseProcess) {
+    } else {
         // Paid for but not what is being bought now: kept pending until it can be delivered.
         LogSystem::LogWarning(Tag, "Pending order product '" + id + "' did not match active purchase process; "
                                    "kept pending until delivered.");
@@ -242,6 +256,11 @@ void InAppPurchaseManager::OnPurchaseConfirmed(const sdk::StoreOrder* order) {
     if (!order->ProductId) return;
     const sdk::StoreProduct* product = sdk::Store::GetProductById(*order->ProductId);
     if (product == nullptr) return;
+    // A restored order was delivered on its pending order; it is no new revenue.
+    if (!order->TransactionId.empty() && restoredTransactions.count(order->TransactionId) > 0) {
+        LogSystem::Log(Tag, "Restored order confirmed: " + product->Id);
+        return;
+    }
     if (isRestoring) return DeliverRestoredProduct(product->Id);
 
     const std::string productId = product->Id;
@@ -307,7 +326,8 @@ void InAppPurchaseManager::RestorePurchases() {
         LogSystem::LogError(Tag, "RestorePurchases failed: store controller is null.");
         return ShowRestoreFailure(MSG_STORE_NOT_READY);
     }
-    LogSystem::LogWarning(Tag, "UIScreenInAppMessages is null. Restore loading skipped.");
+    if (auto* overlay = Overlay()) overlay->ShowLoadingMessage();
+    else LogSystem::LogWarning(Tag, "UIScreenInAppMessages is null. Restore loading skipped.");
     restoredCount = 0;
     ungrantedRestores = 0;
     isRestoring = true;
@@ -334,13 +354,42 @@ void InAppPurchaseManager::OnRestoreFinished(bool success, const std::string& er
     else ShowRestoreSuccess();
 }
 
-// The in-app message overlay comes with the shop screens; until then the messages are logged.
 void InAppPurchaseManager::ShowRestoreFailure(const std::string& message) {
-    LogSystem::LogWarning(Tag, "UIScreenInAppMessages is null. Restore message: " + message);
+    if (Overlay() == nullptr) {
+        LogSystem::LogWarning(Tag, "UIScreenInAppMessages is null. Restore message: " + message);
+        return;
+    }
+    DOShowRestoreFailure(message, cts ? cts->Token() : tasks::CancellationToken()).Forget();
 }
 
 void InAppPurchaseManager::ShowRestoreSuccess() {
-    LogSystem::LogWarning(Tag, "UIScreenInAppMessages is null. Restore success message skipped.");
+    if (Overlay() == nullptr) {
+        LogSystem::LogWarning(Tag, "UIScreenInAppMessages is null. Restore success message skipped.");
+        return;
+    }
+    DOShowRestoreSuccess(cts ? cts->Token() : tasks::CancellationToken()).Forget();
+}
+
+tasks::Task<> InAppPurchaseManager::DOShowRestoreFailure(std::string message, tasks::CancellationToken token) {
+    try {
+        if (auto* overlay = Overlay()) overlay->ShowFailMessage(message);
+        co_await tasks::Delay(RESTORE_FAIL_DISPLAY_MS, tasks::DelayType::DeltaTime, tasks::ePlayerLoopTiming::Update,
+                              token);
+        if (auto* overlay = Overlay()) overlay->HideFailMessage();
+    } catch (const tasks::OperationCanceled&) {
+    }
+}
+
+tasks::Task<> InAppPurchaseManager::DOShowRestoreSuccess(tasks::CancellationToken token) {
+    try {
+        if (auto* overlay = Overlay()) overlay->ShowSuccessMessage();
+        co_await tasks::Delay(RESTORE_SUCCESS_DISPLAY_MS, tasks::DelayType::DeltaTime, tasks::ePlayerLoopTiming::Update,
+                              token);
+        if (auto* overlay = Overlay()) overlay->HideSuccessMessage();
+        co_await tasks::Delay(RESTORE_SUCCESS_HIDE_DELAY_MS, tasks::DelayType::DeltaTime,
+                              tasks::ePlayerLoopTiming::Update, token);
+    } catch (const tasks::OperationCanceled&) {
+    }
 }
 
 // Prices.

@@ -89,11 +89,15 @@ private:
     void OnRestoreFinished(bool success, const std::string& error);
     void ShowRestoreFailure(const std::string& message);
     void ShowRestoreSuccess();
+    tasks::Task<> DOShowRestoreFailure(std::string message, tasks::CancellationToken token);
+    tasks::Task<> DOShowRestoreSuccess(tasks::CancellationToken token);
     void SubscribeStore();
     void UnsubscribeStore();
     const sdk::StoreProduct* ResolveProduct(const DB_InAppPurchaseCatalog* row) const;
 
     std::optional<ActivePurchaseProcess> activePurchaseProcess;
+    // The active process has had its answer: a later order of its product is granted as a store order.
+    bool activeAnswered = false;
     eInitStatus initStatus = eInitStatus::None;
     std::optional<tasks::CancellationTokenSource> cts;
     bool storeController = false;
@@ -102,6 +106,8 @@ private:
     int ungrantedRestores = 0;
     // Orders already delivered, by transaction id: a repeated pending order is confirmed only.
     std::set<std::string> deliveredTransactions;
+    // Orders delivered as restored, by transaction id: their confirmation reports no revenue.
+    std::set<std::string> restoredTransactions;
     // Paid orders that came in for another product than the active purchase, by product.
     std::map<std::string, sdk::StoreOrder> undeliveredOrders;
     // The restore callback, moved onto the frame loop: handled by the next Update.

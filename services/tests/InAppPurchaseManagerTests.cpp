@@ -210,6 +210,24 @@ TEST_F(InAppPurchaseManagerTest, ARepeatedPendingOrderIsDeliveredOnce) {
     EXPECT_EQ(sdk::Store::CountCalls("confirm"), 2);
 }
 
+// A purchase answers once: a later paid order of its product is a store order for the shop to
+// grant (none here, so it stays with the store), not a second call of the finished purchase.
+TEST_F(InAppPurchaseManagerTest, AnOrderAfterThePurchaseEndedIsNotDeliveredToItAgain) {
+    Boot();
+    int successes = 0;
+    iap->PurchaseProduct(gems, [&](DB_ShopItem*) { ++successes; }, nullptr, "shop_btn");
+    h.Step(5);
+    ASSERT_EQ(successes, 1);
+    sdk::StoreOrder later;
+    later.ProductId = "gems_small";
+    later.TransactionId = "GPA.later-order";
+    sdk::Store::RaisePending(later);
+    h.Step(4);
+    EXPECT_EQ(successes, 1);
+    EXPECT_EQ(sdk::Store::CountCalls("confirm"), 1);
+    EXPECT_TRUE(log.Contains("[InAppPurchaseManager] Pending order product 'gems_small' could not be granted; kept pending."));
+}
+
 // Restored products that nothing can grant yet leave the restore to be done again.
 TEST_F(InAppPurchaseManagerTest, RestoreThatCannotGrantStaysPending) {
     Boot();

@@ -9,7 +9,9 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Debug.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/testing/Harness.h"
+#include "platform/engine/testing/LogCapture.h"
 #include "platform/sdk/AdMediation.h"
 #include "platform/sdk/CrashReporter.h"
 #include "platform/sdk/GameAnalytics.h"
@@ -83,6 +85,41 @@ TEST(ServiceStandIns, StoreOrdersCarryAReceiptThatIsNeverWrittenOut) {
     EXPECT_TRUE(restored);
     ASSERT_EQ(pending.size(), 1u);
     EXPECT_EQ(pending[0].ProductId, "no_ads");
+}
+
+// The store account lives in its own folder: transaction numbers go on there, and an account
+// file that is not valid is kept aside with an error instead of failing the purchases.
+TEST(ServiceStandIns, StoreAccountKeepsTransactionNumbersAndKeepsABadFileAside) {
+    engine::testing::Harness h;
+    engine::Debug::SetEchoToStderr(false);
+    engine::testing::LogCapture log;
+    const auto account = h.dataFolder() / "account";
+    Store::SetAccountFolder(account.string());
+    std::vector<std::string> ids;
+    Store::PurchasePending().Subscribe([&](const StoreOrder* o) { ids.push_back(o->TransactionId); });
+    Store::PurchaseProduct("gems_small");
+    h.Step(2);
+    ASSERT_EQ(ids, std::vector<std::string>{"GPA.local-1"});
+    EXPECT_TRUE(std::filesystem::exists(account / "account.json"));
+    // Another data folder on the same account does not hand out the same id again.
+    engine::Application::SetPersistentDataPath((h.dataFolder() / "reinstalled").string());
+    Store::PurchaseProduct("gems_small");
+    h.Step(2);
+    ASSERT_EQ(ids.back(), "GPA.local-2");
+
+    for (const char* bad : {"not json", R"({"next": "3", "owned": []})", R"({"next": 4, "owned": [7]})"}) {
+        std::ofstream(account / "account.json", std::ios::trunc) << bad;
+        Store::PurchaseProduct("gems_small");
+        h.Step(2);
+        EXPECT_TRUE(log.Contains("Store: the account file " + (account / "account.json").string() + " is not valid; it was kept as"))
+            << bad;
+        const nlohmann::json now = nlohmann::json::parse(std::ifstream(account / "account.json"));
+        EXPECT_TRUE(now["next"].is_number_integer()) << bad;
+    }
+    int kept = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(account))
+        if (entry.path().filename().string().rfind("account.json.corrupt-", 0) == 0) ++kept;
+    EXPECT_EQ(kept, 3);
 }
 
 TEST(ServiceStandIns, MediationUnitsAnswerAsScripted) {

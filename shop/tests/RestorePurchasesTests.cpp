@@ -1,0 +1,136 @@
+// The settings popup's restore button: the purchase overlay shows the outcome, a restored order
+// reports no revenue again, and the store account keeps owned products across a reinstall.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "data/shop/DB_ShopNoAds.h"
+#include "data/shop/DB_ShopStoreOrder.h"
+#include "platform/canvas/Text.h"
+#include "platform/sdk/Attribution.h"
+#include "platform/sdk/GameAnalytics.h"
+#include "platform/sdk/ProductAnalytics.h"
+#include "platform/sdk/Store.h"
+#include "shop/tests/ShopFixture.h"
+#include "shop/ui/UIScreenInAppMessages.h"
+#include "ui/pages/stages/UIPopupSettings.h"
+
+namespace shoptest {
+namespace {
+
+using Vexa::Game::UI::Popups::Settings::UIPopupSettings;
+using Vexa::Game::UI::Screens::InAppMessages::UIScreenInAppMessages;
+
+std::filesystem::path NewFolder() {
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("vexa-restore-" + std::to_string(::getpid()) + "-" + std::to_string(std::rand()));
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+struct Revenue {
+    std::size_t purchases, business, verifications;
+    bool operator==(const Revenue&) const = default;
+};
+
+Revenue Reported() {
+    return {sdk::ProductAnalytics::Events("purchase").size(), sdk::GameAnalytics::CallsOf("business").size(),
+            static_cast<std::size_t>(sdk::Attribution::VerifyCount())};
+}
+
+class RestorePurchases : public ShopFixture {
+protected:
+    explicit RestorePurchases(std::filesystem::path dataFolder = NewFolder())
+        : ShopFixture(dataFolder / "device"), folder(std::move(dataFolder)) {}
+    ~RestorePurchases() override {
+        std::error_code error;
+        std::filesystem::remove_all(folder, error);
+    }
+
+    void BootOn(const std::filesystem::path& data) {
+        h.Restart();
+        engine::Application::SetPersistentDataPath(data.string());
+        sdk::Store::SetAccountFolder(account.string());
+        lines.reset();  // a restart ends every log listener
+        lines = std::make_unique<engine::testing::LogCapture>();
+        Boot();
+    }
+    void OpenStagesPage() {
+        engine::Transform* screen = UIScreenMain::Instance()->transform();
+        engine::Transform* button = screen->Find("Container/ButtonPageStages");
+        if (button == nullptr) button = screen->Find("Container/TabStages");
+        ASSERT_NE(button, nullptr);
+        Tap(button->gameObject());
+        h.Step(30);
+    }
+    // The restore button of the settings popup (opened when it is not up); the overlay's frame
+    // that shows the outcome.
+    engine::GameObject* PressRestore() {
+        UIPopupSettings* popup = UIPopupSettings::Instance();
+        if (popup == nullptr || !popup->IsVisible())
+            TapPath(UIScreenMain::Instance(), "Container/Pagination/UIPageStages/Container/ButtonSettings");
+        popup = UIPopupSettings::Instance();
+        EXPECT_TRUE(popup != nullptr && popup->IsVisible());
+        if (popup == nullptr) return nullptr;
+        TapPath(popup, "Container/Panel/ButtonRestorePurchases");
+        UIScreenInAppMessages* overlay = UIScreenInAppMessages::Instance();
+        EXPECT_NE(overlay, nullptr);
+        if (overlay == nullptr) return nullptr;
+        EXPECT_TRUE(overlay->IsVisible());
+        engine::GameObject* shown = nullptr;
+        h.StepUntil(
+            [&] {
+                for (engine::GameObject* frame : {overlay->messageSuccess.get(), overlay->messageFail.get()})
+                    if (frame != nullptr && frame->activeSelf()) shown = frame;
+                return shown != nullptr;
+            },
+            60 * 5);
+        return shown;
+    }
+
+    std::filesystem::path folder;
+    std::filesystem::path account = folder / "account";
+    std::unique_ptr<engine::testing::LogCapture> lines;
+};
+
+TEST_F(RestorePurchases, ARestoredOrderIsShownAndReportsNoRevenueAndAReinstallRestoresFromTheAccount) {
+    BootOn(folder / "device");
+    OpenShopPage();
+    TapCard("No Ads");
+    ASSERT_TRUE(h.StepUntil([] { return DB_ShopStoreOrder::CountEntities() > 0; }, 60 * 10));
+    h.StepSeconds(3.f);
+    const Revenue bought = Reported();
+    ASSERT_EQ(bought.purchases, 1u);
+    ASSERT_EQ(bought.business, 1u);
+
+    OpenStagesPage();
+    engine::GameObject* shown = PressRestore();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown, UIScreenInAppMessages::Instance()->messageSuccess.get());
+    h.StepSeconds(2.f);
+    EXPECT_FALSE(UIScreenInAppMessages::Instance()->IsVisible()) << "the restore message stayed up";
+    EXPECT_TRUE(lines->Contains("[InAppPurchaseManager] Purchase Restored: vexa.noads.remove_ads"));
+    EXPECT_TRUE(lines->Contains("[InAppPurchaseManager] Restored order confirmed: vexa.noads.remove_ads"));
+    EXPECT_EQ(Reported(), bought) << "the restore reported the purchase's revenue again";
+
+    // A second press is refused, on the overlay.
+    h.StepSeconds(1.f);
+    shown = PressRestore();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown, UIScreenInAppMessages::Instance()->messageFail.get());
+    EXPECT_EQ(UIScreenInAppMessages::Instance()->txtFailReason->text(), "Purchases already restored");
+
+    // A reinstall: a fresh data folder, no cloud copy, the same store account.
+    BootOn(folder / "reinstalled");
+    ASSERT_FALSE(DB_ShopNoAds::E_Default()->IsActive());
+    shown = PressRestore();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown, UIScreenInAppMessages::Instance()->messageSuccess.get());
+    EXPECT_TRUE(DB_ShopNoAds::E_Default()->IsActive());
+    EXPECT_FALSE(lines->Contains("No purchases to restore"));
+}
+
+}  // namespace
+}  // namespace shoptest
