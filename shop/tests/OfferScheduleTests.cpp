@@ -86,6 +86,44 @@ TEST_F(OfferPopups, ATriggerOfFiveAndALoopOfThreeShowAtFiveEightAndElevenButNotO
     EXPECT_EQ(shownAt, (std::vector<int>{15}));
 }
 
+TEST_F(OfferPopups, SeveralDueAtOneLoadShowOneAtATimeInTableOrder) {
+    using Vexa::Game::UI::Popups::Offers::UIPopUpOnePlusOne;
+    using Vexa::Game::UI::Popups::Offers::UIPopUpPetOffer;
+    for (eOfferPopupType type : {eOfferPopupType::OnePlusOneOffer, eOfferPopupType::PetOffer}) {
+        DB_OfferPopupSettings* other =
+            DB_OfferPopupSettings::FindEntity([type](DB_OfferPopupSettings* r) { return r->PopupType() == type; });
+        other->SetIsEnabled(true);
+        other->SetIsShowOnStart(false);
+        other->SetTriggerLevel(5);
+        other->SetLoopLevel(0);
+    }
+    const std::vector<std::pair<std::string, Vexa::UI::Core::Components::Element::UIElement*>> popups = {
+        {"NoAds", popup}, {"OnePlusOne", UIPopUpOnePlusOne::Instance()}, {"PetOffer", UIPopUpPetOffer::Instance()}};
+    const auto visible = [&] {
+        std::vector<std::string> names;
+        for (const auto& [name, element] : popups)
+            if (element->IsVisible()) names.push_back(name);
+        return names;
+    };
+    DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
+    progress->SetActualLevelIndex(6);
+    progress->SetCurrentLevelIndex(6);
+    EventManager::TriggerEvent(DB_EventBus::E_OnLevelLoad(), nullptr);
+    std::vector<std::string> order;
+    for (int close = 0; close < 3; ++close) {
+        h.Step(60);
+        const std::vector<std::string> shown = visible();
+        ASSERT_EQ(shown.size(), 1u) << "one offer popup at a time, after " << close << " closed";
+        order.push_back(shown.front());
+        for (const auto& [name, element] : popups)
+            if (name == shown.front()) TapPath(element, "Container/Panel/ButtonClose");
+    }
+    h.Step(60);
+    EXPECT_TRUE(visible().empty());
+    EXPECT_EQ(order, (std::vector<std::string>{"NoAds", "OnePlusOne", "PetOffer"}));
+    EXPECT_FALSE(OfferPopupManager::Instance()->IsShowing());
+}
+
 TEST_F(OfferPopups, ABoughtNoAdsIsNotOfferedAgain) {
     LoadLevel(5, 5);
     ASSERT_EQ(shownAt, (std::vector<int>{5}));
