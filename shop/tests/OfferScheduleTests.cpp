@@ -15,6 +15,7 @@
 #include "platform/engine/Clock.h"
 #include "platform/engine/DateTime.h"
 #include "platform/engine/TimeSpan.h"
+#include "events/ui/UIPopUpEventPass.h"
 #include "shop/OfferPopupManager.h"
 #include "shop/ShopOfferManager.h"
 #include "shop/tests/ShopFixture.h"
@@ -89,7 +90,7 @@ TEST_F(OfferPopups, ATriggerOfFiveAndALoopOfThreeShowAtFiveEightAndElevenButNotO
 TEST_F(OfferPopups, SeveralDueAtOneLoadShowOneAtATimeInTableOrder) {
     using Vexa::Game::UI::Popups::Offers::UIPopUpOnePlusOne;
     using Vexa::Game::UI::Popups::Offers::UIPopUpPetOffer;
-    for (eOfferPopupType type : {eOfferPopupType::OnePlusOneOffer, eOfferPopupType::PetOffer}) {
+    for (eOfferPopupType type : {eOfferPopupType::OnePlusOneOffer, eOfferPopupType::PetOffer, eOfferPopupType::EventPass}) {
         DB_OfferPopupSettings* other =
             DB_OfferPopupSettings::FindEntity([type](DB_OfferPopupSettings* r) { return r->PopupType() == type; });
         other->SetIsEnabled(true);
@@ -98,7 +99,8 @@ TEST_F(OfferPopups, SeveralDueAtOneLoadShowOneAtATimeInTableOrder) {
         other->SetLoopLevel(0);
     }
     const std::vector<std::pair<std::string, Vexa::UI::Core::Components::Element::UIElement*>> popups = {
-        {"NoAds", popup}, {"OnePlusOne", UIPopUpOnePlusOne::Instance()}, {"PetOffer", UIPopUpPetOffer::Instance()}};
+        {"NoAds", popup}, {"OnePlusOne", UIPopUpOnePlusOne::Instance()}, {"PetOffer", UIPopUpPetOffer::Instance()},
+        {"EventPass", Vexa::Game::UI::Popups::EventPass::UIPopUpEventPass::Instance()}};
     const auto visible = [&] {
         std::vector<std::string> names;
         for (const auto& [name, element] : popups)
@@ -110,7 +112,7 @@ TEST_F(OfferPopups, SeveralDueAtOneLoadShowOneAtATimeInTableOrder) {
     progress->SetCurrentLevelIndex(6);
     EventManager::TriggerEvent(DB_EventBus::E_OnLevelLoad(), nullptr);
     std::vector<std::string> order;
-    for (int close = 0; close < 3; ++close) {
+    for (int close = 0; close < 4; ++close) {
         h.Step(60);
         const std::vector<std::string> shown = visible();
         ASSERT_EQ(shown.size(), 1u) << "one offer popup at a time, after " << close << " closed";
@@ -120,7 +122,7 @@ TEST_F(OfferPopups, SeveralDueAtOneLoadShowOneAtATimeInTableOrder) {
     }
     h.Step(60);
     EXPECT_TRUE(visible().empty());
-    EXPECT_EQ(order, (std::vector<std::string>{"NoAds", "OnePlusOne", "PetOffer"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"NoAds", "OnePlusOne", "PetOffer", "EventPass"}));
     EXPECT_FALSE(OfferPopupManager::Instance()->IsShowing());
 }
 
