@@ -6,6 +6,8 @@
 #include <fstream>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 #include "content/scenes/GameContent.h"
 #include "data/core/DB_Currency.h"
 #include "data/core/DB_CurrencyBalance.h"
@@ -50,7 +52,46 @@ std::uint64_t RowIdSeed(int seed) {
     return h;
 }
 
+engine::DateTime ReadMoment(const nlohmann::json& value) {
+    const auto kind = value.value("kind", std::string("Unspecified"));
+    const engine::DateTime moment(value.value("ticks", std::int64_t{0}),
+                                  kind == "Utc"     ? engine::DateTimeKind::Utc
+                                  : kind == "Local" ? engine::DateTimeKind::Local
+                                                    : engine::DateTimeKind::Unspecified);
+    return moment.Kind() == engine::DateTimeKind::Unspecified ? engine::DateTime(moment.Ticks(), engine::DateTimeKind::Utc)
+                                                              : moment.ToUniversalTime();
+}
+
 }  // namespace
+
+std::optional<engine::DateTime> GameSession::SaveLastSeen(const std::string& folder) {
+    std::ifstream in(std::filesystem::path(folder) / "SaveData.json", std::ios::binary);
+    if (!in) return std::nullopt;
+    const nlohmann::json save = nlohmann::json::parse(in, nullptr, false);
+    if (!save.is_object() || !save.contains("tables") || !save["tables"].is_array()) return std::nullopt;
+    std::optional<engine::DateTime> latest;
+    const auto consider = [&](const nlohmann::json& fields, const char* name) {
+        const auto it = fields.find(name);
+        if (it == fields.end() || !it->is_object()) return;
+        const engine::DateTime moment = ReadMoment(*it);
+        if (!latest || moment > *latest) latest = moment;
+    };
+    for (const nlohmann::json& table : save["tables"]) {
+        if (!table.is_object() || !table.contains("rows") || !table["rows"].is_array()) continue;
+        const std::string name = table.value("table", std::string());
+        for (const nlohmann::json& row : table["rows"]) {
+            if (!row.is_object() || !row.contains("fields") || !row["fields"].is_object()) continue;
+            const nlohmann::json& fields = row["fields"];
+            if (name == "PlayerProgress") {
+                consider(fields, "LastLogoutTime");
+                consider(fields, "LastSessionStartTime");
+            } else if (name == "CurrencyRegeneration") {
+                consider(fields, "LastUpdateTime");
+            }
+        }
+    }
+    return latest;
+}
 
 bool GameSession::Open(const Options& options, std::string* error) {
     if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
@@ -62,7 +103,11 @@ bool GameSession::Open(const Options& options, std::string* error) {
     _realtime = options.realtime;
     engine::Time::SetUseRealClock(options.realtime);
     engine::Clock::UseRealClock(!options.clockStart.has_value());
-    if (options.clockStart) engine::Clock::Set(*options.clockStart);
+    std::optional<engine::DateTime> start = options.clockStart;
+    if (start && options.continueSaveClock)
+        if (const auto seen = SaveLastSeen(engine::Application::persistentDataPath()); seen && *seen > *start)
+            start = seen;
+    if (start) engine::Clock::Set(*start);
     engine::Application::SetIsPlaying(true);
     Vexa::Game::BuildLogPolicy::Apply();
     content::InstallGameContent(content::DefaultContentDir());

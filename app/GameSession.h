@@ -21,7 +21,14 @@ public:
         std::string storeDir;  // empty: the store account folder inside the data folder
         // The simulated wall clock starts here; without it the real wall clock runs, as on a phone.
         std::optional<engine::DateTime> clockStart;
+        // The simulated clock starts no earlier than the save's last logout, so that energy and
+        // timers move between sessions as they would on a phone.
+        bool continueSaveClock = false;
     };
+
+    // The latest moment the save in the folder records the player was there (its last logout,
+    // session start and regeneration clocks), in UTC; nullopt without a readable save.
+    static std::optional<engine::DateTime> SaveLastSeen(const std::string& folder);
 
     // Prepares the engine and the content; false (with the reason) when the data folder is unusable.
     bool Open(const Options& options, std::string* error);

@@ -26,6 +26,9 @@
 #include "app/UiTree.h"
 #include "app/viewer/Viewer.h"
 #include "content/prefabs/Prefabs.h"
+#include "data/core/DB_Currency.h"
+#include "data/core/DB_CurrencyBalance.h"
+#include "data/core/DB_CurrencyRegeneration.h"
 #include "game/boot/PlayerDataSo.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Clock.h"
@@ -167,6 +170,22 @@ std::optional<std::string> ReadScript(const std::string& file) {
     return text.str();
 }
 
+// How long the player must wait for one Energy between runs; nullopt while it has some (or a run
+// is on, or Energy does not regenerate). Asked before the main screen is up, so that the wallet
+// has paid it by the time the player could press Play.
+std::optional<engine::TimeSpan> EnergyWait(const GameSession& session) {
+    if (session.GameStateName() == "Game" || session.GameStateName() == "None") return std::nullopt;
+    DB_CurrencyRegeneration* row = DB_CurrencyRegeneration::FindEntity([](DB_CurrencyRegeneration* r) {
+        const DB_CurrencyBalance* balance = r->Balance();
+        return balance != nullptr && balance->Currency() == DB_Currency::E_Energy();
+    });
+    if (row == nullptr || row->Balance()->Amount() > 0 || row->CycleDuration() <= 0) return std::nullopt;
+    const engine::DateTime next = row->LastUpdateTime().AddMinutes(static_cast<double>(row->CycleDuration()));
+    const engine::DateTime now = engine::DateTime::Now();
+    // A second past the cycle, so that the wallet's next tick pays it.
+    return (next > now ? next - now : engine::TimeSpan::FromSeconds(0)) + engine::TimeSpan::FromSeconds(1);
+}
+
 }  // namespace
 
 int RunPlay(const Args& args) {
@@ -208,8 +227,12 @@ int RunPlay(const Args& args) {
     sessionOptions.cloudDir = options.cloudDir.value_or("");
     sessionOptions.storeDir = options.storeDir.value_or("");
     sessionOptions.clockStart = options.clockStart;
-    // The autoplayer plays on the simulated clock, so that a seed plays the same journey.
-    if (options.levels > 0 && !sessionOptions.clockStart) sessionOptions.clockStart = engine::Clock::DefaultStart();
+    // The autoplayer plays on the simulated clock, so that a seed plays the same journey; without
+    // --clock it goes on from the save's own clock.
+    if (options.levels > 0 && !sessionOptions.clockStart) {
+        sessionOptions.clockStart = engine::Clock::DefaultStart();
+        sessionOptions.continueSaveClock = true;
+    }
     PlaySession play(sessionOptions);
     std::string error;
     if (!play.Start(&error)) {
@@ -227,9 +250,19 @@ int RunPlay(const Args& args) {
         });
         const engine::Subscription perFrame = play.FrameStepped.Subscribe([&](long) { journey.Update(); });
         const long most = long(options.levels) * kMostFramesPerLevel;
+        long waitedAt = -1;
         while (journey.levelsEnded() < options.levels && play.session().frames() < most &&
-               !engine::Application::QuitRequested())
+               !engine::Application::QuitRequested()) {
+            // Out of energy between runs, the player waits for the next one to regenerate (then
+            // gives the wallet's tick two seconds to pay it).
+            if (waitedAt < 0 || play.session().frames() - waitedAt > 120)
+                if (const auto wait = EnergyWait(play.session())) {
+                    std::printf("waited %.0f s for energy\n", wait->TotalSeconds());
+                    engine::Clock::Advance(*wait);
+                    waitedAt = play.session().frames();
+                }
             play.Step(1);
+        }
         journeyFinished = journey.levelsEnded() >= options.levels;
         // The last level's end claimed and saved: back on the main screen.
         for (long i = 0; journeyFinished && i < kMostFramesToMainMenu && play.session().GameStateName() != "MainMenu"; ++i)

@@ -1,5 +1,5 @@
-// The autoplayer's fifteen-level journey on a fresh data folder, as `vexa play --levels 15` plays
-// it: its wall time, simulated seconds per wall second, and the peak memory of the process.
+// The autoplayer's journeys on a fresh data folder, as `vexa play --levels 15` and `--levels 60`
+// play them: the wall time, simulated seconds per wall second, and the peak memory of the process.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -15,8 +15,7 @@
 
 namespace {
 
-constexpr int kLevels = 15;
-constexpr long kMostFrames = 60L * 60 * 6 * kLevels;
+constexpr long kMostFramesPerLevel = 60L * 60 * 6;
 
 double PeakMegabytes() {
     rusage usage{};
@@ -24,7 +23,8 @@ double PeakMegabytes() {
     return double(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
-void BM_FifteenLevelJourney(benchmark::State& state) {
+void Journey(benchmark::State& state, int levels) {
+    const long mostFrames = kMostFramesPerLevel * levels;
     engine::Debug::SetEchoToStderr(false);
     double wall = 0, simulated = 0;
     int ended = 0;
@@ -46,12 +46,12 @@ void BM_FifteenLevelJourney(benchmark::State& state) {
         state.ResumeTiming();
 
         const auto start = std::chrono::steady_clock::now();
-        while (journey.levelsEnded() < kLevels && play.session().frames() < kMostFrames) play.Step(1);
+        while (journey.levelsEnded() < levels && play.session().frames() < mostFrames) play.Step(1);
         const auto end = std::chrono::steady_clock::now();
 
         state.PauseTiming();
         ended = journey.levelsEnded();
-        if (ended < kLevels) state.SkipWithError("the journey did not end its fifteen levels");
+        if (ended < levels) state.SkipWithError("the journey did not end all its levels");
         wall += std::chrono::duration<double>(end - start).count();
         simulated += double(play.session().frames()) / 60.0;
         play.Close();
@@ -62,7 +62,12 @@ void BM_FifteenLevelJourney(benchmark::State& state) {
     if (wall > 0) state.counters["simulated_x"] = simulated / wall;
     state.counters["peak_mb"] = PeakMegabytes();
 }
+void BM_FifteenLevelJourney(benchmark::State& state) { Journey(state, 15); }
 BENCHMARK(BM_FifteenLevelJourney)->Unit(benchmark::kSecond)->Iterations(1);
+
+// Sixty levels: through the eras of the first timeline and on, the whole session in one process.
+void BM_SixtyLevelJourney(benchmark::State& state) { Journey(state, 60); }
+BENCHMARK(BM_SixtyLevelJourney)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 

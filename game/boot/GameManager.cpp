@@ -416,6 +416,8 @@ engine::Routine GameManager::DOLoadLevels() {
 void GameManager::SavePlayerData() {
     if (!_saveLoaded || PlayerDataSo::Instance() == nullptr) return;
     if (AnalyticManager* analytics = AnalyticManager::TryGetInstance()) analytics->CommitPendingPlaytime();
+    // When the player left: the next session's clock starts no earlier.
+    if (DB_PlayerProgress* progress = DB_PlayerProgress::E_Default()) progress->SetLastLogoutTime(engine::DateTime::Now());
     PlayerDataSo::SaveToFile();
 }
 

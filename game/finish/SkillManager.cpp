@@ -39,6 +39,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Time.h"
+#include "game/finish/SkillCardContainer.h"
 #include "ui/flow/screens/UIScreenGame.h"
 
 namespace Vexa::Game::Managers {
@@ -253,6 +254,9 @@ void SkillManager::ClearAllSkillsInternal(bool shouldRemoveTroops) {
     currentCleaningZoneXP = 0.f;
     cleaningZoneXPOffset = 0.f;
     if (UI::Components::UIRarityBar* bar = RunScreenRarityBar()) bar->ResetBar();
+    // The run's cards go with its skills: a card left in a slot keeps the slot taken in the next run.
+    if (auto* screen = UI::Screens::Game::UIScreenGame::Instance())
+        if (::SkillCardContainer* cards = screen->SkillCardContainer()) cards->ClearAllCards();
     ResetExplosiveSlowMotion();
     Debug::Log("[SkillManager] All skills cleared. StatsPlayerInLevel reset.");
     PlayerStatEntityCache::Invalidate();

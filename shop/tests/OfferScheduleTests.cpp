@@ -15,6 +15,7 @@
 #include "platform/engine/Clock.h"
 #include "platform/engine/DateTime.h"
 #include "platform/engine/TimeSpan.h"
+#include "events/ui/UIPopUpEventPass.h"
 #include "shop/OfferPopupManager.h"
 #include "shop/ShopOfferManager.h"
 #include "shop/tests/ShopFixture.h"
@@ -84,6 +85,45 @@ TEST_F(OfferPopups, ATriggerOfFiveAndALoopOfThreeShowAtFiveEightAndElevenButNotO
     EXPECT_TRUE(shownAt.empty()) << "no offer popup on an era's first level";
     LoadLevel(15, 1);
     EXPECT_EQ(shownAt, (std::vector<int>{15}));
+}
+
+TEST_F(OfferPopups, SeveralDueAtOneLoadShowOneAtATimeInTableOrder) {
+    using Vexa::Game::UI::Popups::Offers::UIPopUpOnePlusOne;
+    using Vexa::Game::UI::Popups::Offers::UIPopUpPetOffer;
+    for (eOfferPopupType type : {eOfferPopupType::OnePlusOneOffer, eOfferPopupType::PetOffer, eOfferPopupType::EventPass}) {
+        DB_OfferPopupSettings* other =
+            DB_OfferPopupSettings::FindEntity([type](DB_OfferPopupSettings* r) { return r->PopupType() == type; });
+        other->SetIsEnabled(true);
+        other->SetIsShowOnStart(false);
+        other->SetTriggerLevel(5);
+        other->SetLoopLevel(0);
+    }
+    const std::vector<std::pair<std::string, Vexa::UI::Core::Components::Element::UIElement*>> popups = {
+        {"NoAds", popup}, {"OnePlusOne", UIPopUpOnePlusOne::Instance()}, {"PetOffer", UIPopUpPetOffer::Instance()},
+        {"EventPass", Vexa::Game::UI::Popups::EventPass::UIPopUpEventPass::Instance()}};
+    const auto visible = [&] {
+        std::vector<std::string> names;
+        for (const auto& [name, element] : popups)
+            if (element->IsVisible()) names.push_back(name);
+        return names;
+    };
+    DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
+    progress->SetActualLevelIndex(6);
+    progress->SetCurrentLevelIndex(6);
+    EventManager::TriggerEvent(DB_EventBus::E_OnLevelLoad(), nullptr);
+    std::vector<std::string> order;
+    for (int close = 0; close < 4; ++close) {
+        h.Step(60);
+        const std::vector<std::string> shown = visible();
+        ASSERT_EQ(shown.size(), 1u) << "one offer popup at a time, after " << close << " closed";
+        order.push_back(shown.front());
+        for (const auto& [name, element] : popups)
+            if (name == shown.front()) TapPath(element, "Container/Panel/ButtonClose");
+    }
+    h.Step(60);
+    EXPECT_TRUE(visible().empty());
+    EXPECT_EQ(order, (std::vector<std::string>{"NoAds", "OnePlusOne", "PetOffer", "EventPass"}));
+    EXPECT_FALSE(OfferPopupManager::Instance()->IsShowing());
 }
 
 TEST_F(OfferPopups, ABoughtNoAdsIsNotOfferedAgain) {

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -15,12 +16,15 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "app/GameSession.h"
 #include "app/Journey.h"
 #include "app/PlaySession.h"
 #include "app/UiTree.h"
 #include "platform/engine/testing/LogCapture.h"
+#include "data/core/DB_Currency.h"
+#include "data/core/DB_CurrencyBalance.h"
 #include "data/core/DB_PlayerProgress.h"
 #include "platform/engine/DateTime.h"
 #include "platform/engine/Debug.h"
@@ -167,6 +171,10 @@ TEST(Journey, FifteenLevelsOnAFreshFolderThenARestartFindsEverythingSaved) {
     EXPECT_GE(Number(summary, "wins"), 10) << summary;
     EXPECT_GT(Number(summary, "gates"), 0) << summary;
     EXPECT_GE(Number(summary, "merges"), 1) << summary;
+    // Every run hits the columns with the squad it has, so one session gets through the first era.
+    EXPECT_TRUE(std::any_of(levelLines.begin(), levelLines.end(),
+                            [](const std::string& line) { return line.find(" era 1 ") != std::string::npos; }))
+        << printed;
     EXPECT_EQ(ErrorLines(ReadFile(err)), std::vector<std::string>{});
     ASSERT_GT(frames, 0);
 
@@ -203,6 +211,70 @@ TEST(Journey, TheSameSeedPlaysTheSameLinesAndSave) {
     const std::string save = ReadFile(first.path / "SaveData.json");
     EXPECT_FALSE(save.empty());
     EXPECT_TRUE(save == ReadFile(second.path / "SaveData.json")) << "the saves differ";
+}
+
+// A moment of the save's player-progress row.
+engine::DateTime SavedMoment(const std::filesystem::path& folder, const std::string& field) {
+    const std::string text = ReadFile(folder / "SaveData.json");
+    const std::regex pattern("\"" + field + R"(":\s*\{\s*"ticks":\s*([0-9]+))");
+    std::smatch match;
+    if (!std::regex_search(text, match, pattern)) return engine::DateTime::MinValue;
+    return engine::DateTime(std::stoll(match[1].str()), engine::DateTimeKind::Utc);
+}
+
+// Without --clock a later session goes on from the save's own clock: it starts after the last
+// one left, not at the fixed start again.
+TEST(Journey, ALaterSessionStartsNoEarlierThanTheSaveWasLeft) {
+    const TempFolder temp("vexa-journey-clock");
+    const auto out = temp.path.string() + ".out", err = temp.path.string() + ".log";
+    for (int session = 0; session < 2; ++session) {
+        const engine::DateTime left = SavedMoment(temp.path, "LastLogoutTime");
+        ASSERT_EQ(RunProgram({"play", "--levels", "1", "--seed", "2", "--data-dir", temp.path.string()}, out, err), 0)
+            << ReadFile(err).substr(0, 4000);
+        if (session == 0) continue;
+        const engine::DateTime started = SavedMoment(temp.path, "LastSessionStartTime");
+        EXPECT_GE(started.Ticks(), left.Ticks()) << "the second session started before the first one was left";
+        EXPECT_GT(SavedMoment(temp.path, "LastLogoutTime").Ticks(), started.Ticks());
+    }
+}
+
+// A session that starts out of energy waits on the simulated clock for the next one, then plays.
+TEST(Journey, OutOfEnergyTheSessionWaitsForTheNextOneAndPlays) {
+    const TempFolder temp("vexa-journey-energy");
+    const auto out = temp.path.string() + ".out", err = temp.path.string() + ".log";
+    ASSERT_EQ(RunProgram({"play", "--levels", "1", "--seed", "4", "--data-dir", temp.path.string()}, out, err), 0)
+        << ReadFile(err).substr(0, 4000);
+    std::string energyId;
+    {
+        Resumed saved(temp.path, SavedMoment(temp.path, "LastLogoutTime"));
+        ASSERT_TRUE(saved.initialized);
+        const DB_CurrencyBalance* energy = DB_CurrencyBalance::FindEntity(
+            [](DB_CurrencyBalance* b) { return b->Currency() == DB_Currency::E_Energy(); });
+        ASSERT_NE(energy, nullptr);
+        energyId = energy->Id().ToString();
+    }
+    // The save as a player leaves it with no energy.
+    nlohmann::json save = nlohmann::json::parse(ReadFile(temp.path / "SaveData.json"));
+    bool emptied = false;
+    for (auto& table : save["tables"])
+        if (table["table"] == "CurrencyBalance")
+            for (auto& row : table["rows"])
+                if (row["id"] == energyId) {
+                    row["fields"]["Amount"] = 0;
+                    emptied = true;
+                }
+    ASSERT_TRUE(emptied);
+    std::ofstream(temp.path / "SaveData.json", std::ios::binary | std::ios::trunc) << save.dump(1, '\t');
+
+    ASSERT_EQ(RunProgram({"play", "--levels", "1", "--seed", "4", "--data-dir", temp.path.string()}, out, err), 0)
+        << ReadFile(out) << ReadFile(err).substr(0, 4000);
+    const std::string printed = ReadFile(out);
+    const std::regex waited("waited ([0-9]+) s for energy");
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(printed, match, waited)) << printed;
+    EXPECT_GT(std::stol(match[1].str()), 0);
+    EXPECT_NE(printed.find("\nsummary: levels 1 "), std::string::npos) << printed;
+    EXPECT_EQ(ReadFile(err).find("Not enough energy"), std::string::npos) << "the player waited instead of pressing Play without energy";
 }
 
 // What the killed journey knew: the progress index and the balances as its third run started,
