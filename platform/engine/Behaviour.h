@@ -62,8 +62,8 @@ private:
     bool _awoken = false;
     bool _onEnableDelivered = false;
     bool _started = false;
-    bool _running = false;       // in the frame loop's list of enabled behaviours
-    std::uint64_t _order = 0;    // when it was added: the frame loop visits in this order
+    bool _inLoop = false;         // in the frame loop's list of enabled behaviours
+    std::uint64_t _loopOrder = 0;  // when it was added: the frame loop visits in this order
 };
 
 }  // namespace engine

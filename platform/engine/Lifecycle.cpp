@@ -83,10 +83,10 @@ void Lifecycle::Compact() {
 // OnEnable delivered or taken back: the flag and the running list move together.
 void Lifecycle::SetDelivered(Behaviour* b, bool delivered) {
     b->_onEnableDelivered = delivered;
-    if (b->_running == delivered) return;
-    b->_running = delivered;
-    auto it = FindRunning(b->_order);
-    const bool here = it != s_running.end() && it->order == b->_order;
+    if (b->_inLoop == delivered) return;
+    b->_inLoop = delivered;
+    auto it = FindRunning(b->_loopOrder);
+    const bool here = it != s_running.end() && it->order == b->_loopOrder;
     if (!delivered) {
         if (here && it->behaviour == b) {
             it->behaviour = nullptr;
@@ -97,7 +97,7 @@ void Lifecycle::SetDelivered(Behaviour* b, bool delivered) {
         --s_holes;
     } else {
         const std::size_t at = static_cast<std::size_t>(it - s_running.begin());
-        s_running.insert(it, Running{b->_order, b});
+        s_running.insert(it, Running{b->_loopOrder, b});
         for (std::size_t* cursor : s_cursors)
             if (*cursor >= at) ++*cursor;
     }
@@ -160,7 +160,7 @@ void Lifecycle::Deactivated(GameObject* go) {
 void Lifecycle::Attached(Component* component) {
     auto* b = dynamic_cast<Behaviour*>(component);
     if (!b) return;
-    b->_order = ++s_lastOrder;
+    b->_loopOrder = ++s_lastOrder;
     GameObject* go = b->gameObject();
     if (Building(go) || !go->activeInHierarchy()) return;
     b->_awoken = true;
@@ -190,13 +190,13 @@ void Lifecycle::EnabledChanged(Behaviour* b) {
 }
 
 void Lifecycle::Unregister(Behaviour* b) {
-    if (!b->_running) return;
-    auto it = FindRunning(b->_order);
-    if (it != s_running.end() && it->order == b->_order && it->behaviour == b) {
+    if (!b->_inLoop) return;
+    auto it = FindRunning(b->_loopOrder);
+    if (it != s_running.end() && it->order == b->_loopOrder && it->behaviour == b) {
         it->behaviour = nullptr;
         ++s_holes;
     }
-    b->_running = false;
+    b->_inLoop = false;
 }
 
 void Lifecycle::QueueDestroy(Object* object, float delay) {
@@ -326,7 +326,7 @@ void Lifecycle::ForEachActiveBehaviour(const std::function<void(Behaviour*)>& ca
 
 void Lifecycle::Reset() {
     for (const Running& r : s_running)
-        if (r.behaviour) r.behaviour->_running = false;
+        if (r.behaviour) r.behaviour->_inLoop = false;
     s_running.clear();
     s_holes = 0;
     s_cursors.clear();
