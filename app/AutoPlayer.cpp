@@ -1,5 +1,6 @@
 #include "app/AutoPlayer.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string_view>
 
@@ -23,6 +24,8 @@ constexpr int kFramesBetweenPresses = 30;
 // Looking for the buttons walks the active canvases: a few looks a second are enough, fewer
 // while a run goes on.
 constexpr int kFramesBetweenLooks = 10;
+// Looks that found nothing to press space out up to this, until the next press.
+constexpr int kMostFramesBetweenIdleLooks = 60;
 constexpr int kFramesBetweenLooksInRun = 30;
 // Play answered by a popup that is then closed (out of Energy): look again this much later, as a
 // person who waits for the Energy to come back.
@@ -69,14 +72,43 @@ bool PrestigeDue(const engine::GameObject* go) {
            played >= interval;
 }
 
+// The stages page's prestige button: its levels since the last prestige reached the interval.
+bool PrestigeButtonDue(const engine::GameObject* go) {
+    const engine::Transform* played = go->transform()->Find("Unlocked/LevelProgress");
+    const engine::Transform* interval = go->transform()->Find("Unlocked/LevelInterval");
+    if (played == nullptr || interval == nullptr || !played->gameObject()->activeInHierarchy()) return false;
+    const long a = std::strtol(UiTree::ShownText(played->gameObject()).c_str(), nullptr, 10);
+    const long b = std::strtol(UiTree::ShownText(interval->gameObject()).c_str(), nullptr, 10);
+    return b > 0 && a >= b;
+}
+
+bool ChildShown(const engine::GameObject* go, std::string_view child) {
+    const engine::Transform* t = go->transform()->Find(child);
+    return t != nullptr && t->gameObject()->activeInHierarchy();
+}
+
 // A set row's slot whose piece would go where the squad wears nothing yet ("Slot_3" fills
-// "EquippedSlot_3", whose frame takes presses once it holds a piece).
+// "EquippedSlot_3", whose frame shows its empty overlay until it holds a piece).
 bool FillsAnEmptySlot(const engine::GameObject* go) {
     const std::string& name = go->name();
     const auto underscore = name.rfind('_');
-    if (underscore == std::string::npos) return false;
-    const UiTree::Lookup equipped = UiTree::Find("EquippedSlot" + name.substr(underscore) + "/Frame", true);
-    return equipped.object != nullptr && !UiTree::IsInteractable(equipped.object);
+    if (underscore == std::string::npos || ChildShown(go, "EmptyOverlay")) return false;
+    const UiTree::Lookup equipped = UiTree::Find("EquippedSlot" + name.substr(underscore) + "/Frame/EmptyOverlay", false);
+    return equipped.object != nullptr;
+}
+
+// A reward row's free side marks a reward that can be taken now: the funds' with "Claimable" on
+// the button, the passes' with "Ready" beside it.
+bool MarkedClaimable(const engine::GameObject* go) {
+    if (ChildShown(go, "Claimable")) return true;
+    const engine::Transform* up = go->transform()->parent();
+    return up != nullptr && ChildShown(up->gameObject(), "Ready");
+}
+
+// A shop card whose price reads FREE.
+bool PricedFree(const engine::GameObject* go) {
+    const engine::Transform* price = go->transform()->Find("Price");
+    return price != nullptr && price->gameObject()->activeInHierarchy() && UiTree::ShownText(price->gameObject()) == "FREE";
 }
 
 // What a counted press says on its line.
@@ -102,8 +134,8 @@ const std::vector<AutoPlayer::Rule>& AutoPlayer::Rules() {
         {"ButtonGameSpeed", 1, false},
         {"ButtonWeaponBonus", 1, false},
         // What the funds, the passes and the blessings give for free.
-        {"ButtonClaimFree", 10, false, nullptr, nullptr, nullptr, "claims"},
-        {"ButtonFreeClaim", 10, false, nullptr, nullptr, nullptr, "claims"},
+        {"ButtonClaimFree", 10, false, nullptr, nullptr, MarkedClaimable, "claims"},
+        {"ButtonFreeClaim", 10, false, nullptr, nullptr, MarkedClaimable, "claims"},
         {"ButtonFree", 3, false, "Paid", nullptr, nullptr, "blessings"},
         {"TabRaid", 1, false},
         {"TabPrestige", 1, false},
@@ -112,12 +144,12 @@ const std::vector<AutoPlayer::Rule>& AutoPlayer::Rules() {
         {"ButtonEraUpgrade", 1, false},
         // The era upgrades' popup: each row's stat, as far as the Gold goes.
         {"ButtonUpgrade_", 4, false},
-        {"ButtonPrestige", 1, false},
+        {"ButtonPrestige", 1, false, nullptr, nullptr, PrestigeButtonDue},
         // The shop: the free chest opens and those the keys held pay, the free offers.
         {"Button", 5, false, "FreeButton", nullptr, nullptr, "chests", kShop},
         {"Button", 10, false, "PurchaseButton", nullptr, PricedInKeys, "chests", kShop},
-        {"shop_item_button_*", 3, false, nullptr, "FREE", nullptr, "offers", kShop},
-        {"shop_energy_pack_button_*", 1, false, nullptr, "FREE", nullptr, "offers", kShop},
+        {"shop_item_button_*", 3, false, nullptr, nullptr, PricedFree, "offers", kShop},
+        {"shop_energy_pack_button_*", 1, false, nullptr, nullptr, PricedFree, "offers", kShop},
         // The gear page: quick merges, then a piece for every empty slot.
         {"Merge_Button", 1, false, nullptr, nullptr, nullptr, nullptr, kGear},
         {"QuickMerge", 3, false, nullptr, nullptr, nullptr, "gearMerges", kGear},
@@ -172,6 +204,7 @@ void AutoPlayer::Press(engine::GameObject* go, const std::string& name) {
     engine::Input::scripted().Tap(static_cast<const engine::RectTransform*>(go->transform()));
     _presses.push_back(name);
     _framesWithoutPress = 0;
+    _idleLooks = 0;
 }
 
 std::string AutoPlayer::Blocked() const {
@@ -204,7 +237,10 @@ void AutoPlayer::Update() {
         --_cooldownFrames;
         return;
     }
-    _cooldownFrames = inRun ? kFramesBetweenLooksInRun : kFramesBetweenLooks;
+    // A look that presses nothing waits longer for the next one, up to a second; a press resets it.
+    _idleLooks = std::min(_idleLooks + 1, 6);
+    _cooldownFrames = inRun ? kFramesBetweenLooksInRun
+                            : std::min(kMostFramesBetweenIdleLooks, kFramesBetweenLooks << (_idleLooks - 1));
     if (engine::EventSystem::current() == nullptr || engine::Input::scripted().queuedFrames() > 0) return;
 
     // One walk of the canvases a look; the rules below only read what it found.
@@ -222,7 +258,7 @@ void AutoPlayer::Update() {
                                                : (rule.parent != nullptr ? std::string(rule.parent) + "/" : "") + name;
             if (rule.shows != nullptr) key += std::string(" ") + rule.shows;
             if (rule.mostPerVisit > 0 && _thisVisit[key] >= rule.mostPerVisit) continue;
-            if (rule.shows != nullptr && UiTree::ShownText(go).find(rule.shows) == std::string::npos) continue;
+            if (rule.shows != nullptr && UiTree::ShownText(go) != rule.shows) continue;
             if (rule.ready != nullptr && !rule.ready(go)) continue;
             // Under a popup or off screen: a tap would not reach it.
             if (!UiTree::PressProblem(go).empty()) continue;

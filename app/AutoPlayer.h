@@ -28,7 +28,7 @@ public:
         int mostPerVisit;
         bool movesOn;                  // Play and the result screens' buttons: a new visit starts after it
         const char* parent = nullptr;  // the button's parent has this name
-        const char* shows = nullptr;   // the button shows this text (within its own or its label's)
+        const char* shows = nullptr;   // the text the button shows (its own or its label's), exactly
         bool (*ready)(const engine::GameObject*) = nullptr;  // what else the screen must show
         const char* counts = nullptr;  // the summary count the press adds to
         int errand = -1;               // only on the page of this errand (its page button opens it)
@@ -60,6 +60,7 @@ private:
 
     int _cooldownFrames = 0;
     int _eventEnteredAtLevel = -1;  // the ordinary level at which the last event was entered
+    int _idleLooks = 0;             // looks in a row that pressed nothing
     int _errand = -1;               // the errand whose page is in front
     long _framesWithoutPress = 0;
     std::map<std::string, int> _thisVisit;  // taps per button since the game last moved on

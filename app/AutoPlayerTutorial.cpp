@@ -51,6 +51,10 @@ std::vector<AutoPlayer::Rule> PointedFirst(const std::vector<AutoPlayer::Rule>& 
     };
     const std::string& first = pointed.front()->name();
     std::stable_partition(ordered.begin(), ordered.end(), [&](const AutoPlayer::Rule& rule) { return ruleFor(rule, first); });
+    // A step at the anvil wants Cash for crafts in a row (three alike merge): the stats, which
+    // take the same Cash, wait until it is done. The era upgrades and a prestige do not.
+    if (first == "ButtonAnvil")
+        std::erase_if(ordered, [](const AutoPlayer::Rule& rule) { return std::string(rule.name) == "ButtonIncremental_"; });
     std::stable_partition(shown.begin(), shown.end(), [&](engine::GameObject* go) { return go == pointed.front(); });
     return ordered;
 }

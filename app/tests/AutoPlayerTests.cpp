@@ -219,12 +219,6 @@ int Number(const std::string& line, const std::string& label) {
     return std::stoi(m[1]);
 }
 
-std::string Balance(const std::string& line, const std::string& currency) {
-    std::smatch m;
-    const std::string balances = line.substr(line.find(" balances "));
-    return std::regex_search(balances, m, std::regex(" " + currency + " ([0-9]+)")) ? std::string(m[1]) : "";
-}
-
 // The first shipped level, played the way `vexa play` plays it: Play pressed on the main screen
 // through the event system, the squad steered by touch drags, the result screen's button pressed.
 TEST(AutoPlayer, PlaysTheFirstLevelThroughItsScreensAndTheNextOneAfterARestart) {
@@ -266,16 +260,22 @@ TEST(AutoPlayer, PlaysTheFirstLevelThroughItsScreensAndTheNextOneAfterARestart) 
     EXPECT_EQ(finishes, 1) << "the level finished once";
     EventManager::StopListening(DB_EventBus::E_OnLevelFinish(), onFinish);
 
+    // The visit after the level may spend (Diamonds on era upgrades): what the restart finds is
+    // what was held as the game quit, Energy aside (it comes back over time).
+    const auto withoutEnergy = [](std::vector<std::string> balances) {
+        std::erase_if(balances, [](const std::string& b) { return b.rfind("Energy ", 0) == 0; });
+        return balances;
+    };
+    const std::vector<std::string> held = withoutEnergy(GameSession::Balances());
     ASSERT_TRUE(play.Restart(&error)) << error;
     ASSERT_TRUE(play.session().StepUntilInitialized(600));
     EXPECT_EQ(DB_PlayerProgress::E_Default()->CurrentLevelIndex(), 1);
     EXPECT_EQ(GameSession::Balances().empty(), false);
+    EXPECT_EQ(withoutEnergy(GameSession::Balances()), held);
     tally.Listen();
     for (int i = 0; i < 60 * 150 && lines.size() < 2; ++i) play.Step(1);
     ASSERT_EQ(lines.size(), 2u) << "the second level did not end";
     EXPECT_EQ(lines[1].rfind("level 1 era 0 ", 0), 0u) << lines[1];
-    // The second level starts from the first one's balances, less the Energy of its start.
-    EXPECT_EQ(Balance(lines[1], "Diamond"), Balance(line, "Diamond")) << line << "\n" << lines[1];
     play.Close();
 }
 
