@@ -168,6 +168,8 @@ TEST(Journey, FifteenLevelsOnAFreshFolderThenARestartFindsEverythingSaved) {
     EXPECT_GT(Number(summary, "gates"), 0) << summary;
     EXPECT_GE(Number(summary, "merges"), 1) << summary;
     EXPECT_EQ(ErrorLines(ReadFile(err)), std::vector<std::string>{});
+    // The anvil's merge step completes as the player saves up for three crafts in a row.
+    EXPECT_NE(ReadFile(err).find("[TutorialCondition] Tutorial step 'tutorial_merge' completed."), std::string::npos);
     ASSERT_GT(frames, 0);
 
     // Started again where the clock stopped: the same balances, the levels won kept.
