@@ -1,11 +1,16 @@
 #include "app/AutoPlayer.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <string_view>
+
 #include "app/AutoPlayerTutorial.h"
 #include "app/UiTree.h"
 #include "game/boot/GameManager.h"
 #include "platform/canvas/EventSystem.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
 
@@ -19,6 +24,8 @@ constexpr int kFramesBetweenPresses = 30;
 // Looking for the buttons walks the active canvases: a few looks a second are enough, fewer
 // while a run goes on.
 constexpr int kFramesBetweenLooks = 10;
+// Looks that found nothing to press space out up to this, until the next press.
+constexpr int kMostFramesBetweenIdleLooks = 60;
 constexpr int kFramesBetweenLooksInRun = 30;
 // Play answered by a popup that is then closed (out of Energy): look again this much later, as a
 // person who waits for the Energy to come back.
@@ -26,26 +33,146 @@ constexpr int kFramesToWaitAfterRefusedPlay = 60 * 30;
 
 bool Matches(const char* rule, const std::string& name) {
     const std::string pattern(rule);
-    if (!pattern.empty() && pattern.back() == '_') return name.rfind(pattern, 0) == 0 && name.size() > pattern.size();
+    if (!pattern.empty() && (pattern.back() == '_' || pattern.back() == '*')) {
+        const std::string_view head(pattern.data(), pattern.size() - (pattern.back() == '*' ? 1 : 0));
+        return name.rfind(head, 0) == 0 && name.size() > head.size();
+    }
     return name == pattern;
 }
 
 bool IsPageReturn(const std::string& name) { return name == "ButtonPageStages" || name == "TabStages"; }
 
+std::string ParentName(const engine::GameObject* go) {
+    const engine::Transform* up = go->transform()->parent();
+    return up != nullptr ? up->gameObject()->name() : std::string();
+}
+
+// "a/b" at the start of text: a and b, false when it does not read so.
+bool Fraction(const std::string& text, long& a, long& b) {
+    const auto slash = text.find('/');
+    if (slash == std::string::npos || slash == 0 || slash + 1 >= text.size()) return false;
+    char* end = nullptr;
+    a = std::strtol(text.c_str(), &end, 10);
+    if (end != text.c_str() + slash) return false;
+    b = std::strtol(text.c_str() + slash + 1, &end, 10);
+    return end != text.c_str() + slash + 1;
+}
+
+// A chest's purchase footer priced in keys reads "<opens>/<keys held>"; in diamonds, a number.
+bool PricedInKeys(const engine::GameObject* go) {
+    return UiTree::ShownText(go).find('/') != std::string::npos;
+}
+
+// The prestige popup's levels played since the last prestige reached the interval ("15/15").
+bool PrestigeDue(const engine::GameObject* go) {
+    const engine::Transform* panel = go->transform()->parent();
+    const engine::Transform* progress = panel != nullptr ? panel->Find("LevelsProgress") : nullptr;
+    long played = 0, interval = 0;
+    return progress != nullptr && Fraction(UiTree::ShownText(progress->gameObject()), played, interval) && interval > 0 &&
+           played >= interval;
+}
+
+// The stages page's prestige button: its levels since the last prestige reached the interval.
+bool PrestigeButtonDue(const engine::GameObject* go) {
+    const engine::Transform* played = go->transform()->Find("Unlocked/LevelProgress");
+    const engine::Transform* interval = go->transform()->Find("Unlocked/LevelInterval");
+    if (played == nullptr || interval == nullptr || !played->gameObject()->activeInHierarchy()) return false;
+    const long a = std::strtol(UiTree::ShownText(played->gameObject()).c_str(), nullptr, 10);
+    const long b = std::strtol(UiTree::ShownText(interval->gameObject()).c_str(), nullptr, 10);
+    return b > 0 && a >= b;
+}
+
+bool ChildShown(const engine::GameObject* go, std::string_view child) {
+    const engine::Transform* t = go->transform()->Find(child);
+    return t != nullptr && t->gameObject()->activeInHierarchy();
+}
+
+// A set row's slot whose piece would go where the squad wears nothing yet ("Slot_3" fills
+// "EquippedSlot_3", whose frame shows its empty overlay until it holds a piece).
+bool FillsAnEmptySlot(const engine::GameObject* go) {
+    const std::string& name = go->name();
+    const auto underscore = name.rfind('_');
+    if (underscore == std::string::npos || ChildShown(go, "EmptyOverlay")) return false;
+    const UiTree::Lookup equipped = UiTree::Find("EquippedSlot" + name.substr(underscore) + "/Frame/EmptyOverlay", false);
+    return equipped.object != nullptr;
+}
+
+// A reward row's free side marks a reward that can be taken now: the funds' with "Claimable" on
+// the button, the passes' with "Ready" beside it.
+bool MarkedClaimable(const engine::GameObject* go) {
+    if (ChildShown(go, "Claimable")) return true;
+    const engine::Transform* up = go->transform()->parent();
+    return up != nullptr && ChildShown(up->gameObject(), "Ready");
+}
+
+// A shop card whose price reads FREE.
+bool PricedFree(const engine::GameObject* go) {
+    const engine::Transform* price = go->transform()->Find("Price");
+    return price != nullptr && price->gameObject()->activeInHierarchy() && UiTree::ShownText(price->gameObject()) == "FREE";
+}
+
+// What a counted press says on its line.
+const char* LineFor(const std::string& counts) {
+    static const std::map<std::string, const char*> lines = {
+        {"chests", "chest opened"},         {"offers", "free offer claimed"}, {"gear", "gear equipped"},
+        {"gearMerges", "gear merged"},      {"heroes", "hero unlocked"},      {"heroEquips", "hero equipped"},
+        {"heroLevels", "hero upgraded"},    {"prestiges", "prestiged"},       {"claims", "reward claimed"},
+        {"blessings", "blessing activated"}, {"hunts", "giant hunt entered"},
+    };
+    const auto it = lines.find(counts);
+    return it != lines.end() ? it->second : nullptr;
+}
+
+enum Errand { kShop = 0, kGear = 1, kHeroes = 2 };
+
 }  // namespace
 
 const std::vector<AutoPlayer::Rule>& AutoPlayer::Rules() {
     static const std::vector<Rule> rules = {
-        {"ButtonPrestigeConfirm", 1, false},
+        {"ButtonPrestigeConfirm", 1, false, nullptr, nullptr, nullptr, "prestiges"},
+        {"ButtonDoPrestige", 1, false, nullptr, nullptr, PrestigeDue},
         {"ButtonGameSpeed", 1, false},
         {"ButtonWeaponBonus", 1, false},
+        // What the funds, the passes and the blessings give for free.
+        {"ButtonClaimFree", 10, false, nullptr, nullptr, MarkedClaimable, "claims"},
+        {"ButtonFreeClaim", 10, false, nullptr, nullptr, MarkedClaimable, "claims"},
+        {"ButtonFree", 3, false, "Paid", nullptr, nullptr, "blessings"},
+        {"TabRaid", 1, false},
+        {"TabPrestige", 1, false},
         {"ButtonAnvil", 12, false},
         {"ButtonIncremental_", 6, false},
         {"ButtonEraUpgrade", 1, false},
-        {"ButtonPrestige", 1, false},
-        {"ButtonClose", 3, false},
+        // The era upgrades' popup: each row's stat, as far as the Gold goes.
+        {"ButtonUpgrade_", 4, false},
+        {"ButtonPrestige", 1, false, nullptr, nullptr, PrestigeButtonDue},
+        // The shop: the free chest opens and those the keys held pay, the free offers.
+        {"Button", 5, false, "FreeButton", nullptr, nullptr, "chests", kShop},
+        {"Button", 10, false, "PurchaseButton", nullptr, PricedInKeys, "chests", kShop},
+        {"shop_item_button_*", 3, false, nullptr, nullptr, PricedFree, "offers", kShop},
+        {"shop_energy_pack_button_*", 1, false, nullptr, nullptr, PricedFree, "offers", kShop},
+        // The gear page: quick merges, then a piece for every empty slot.
+        {"Merge_Button", 1, false, nullptr, nullptr, nullptr, nullptr, kGear},
+        {"QuickMerge", 3, false, nullptr, nullptr, nullptr, "gearMerges", kGear},
+        {"ButtonEquip", 6, false, nullptr, "EQUIP", nullptr, "gear", kGear},
+        {"Slot_*", 1, false, nullptr, nullptr, FillsAnEmptySlot, nullptr, kGear},
+        // The hero page: unlock what can be paid, equip it, upgrade; every hero's card in turn.
+        {"ButtonHeroAction", 1, false, nullptr, "Unlock", nullptr, "heroes", kHeroes},
+        {"ButtonHeroEquip", 1, false, nullptr, "Equip", nullptr, "heroEquips", kHeroes},
+        {"ButtonHeroAction", 5, false, nullptr, "Upgrade", nullptr, "heroLevels", kHeroes},
+        {"HeroCard*", 1, false, nullptr, nullptr, nullptr, nullptr, kHeroes},
+        // Whatever popup or panel stands in front.
+        {"ButtonClose", 0, false},
+        {"CloseButton", 0, false, "BottomPart"},
         // The chest reveal, one reward a press, until the summary with its close button.
         {"ButtonNext", 0, false},
+        // The stages page's live features, once a visit.
+        {"ButtonFunds", 1, false},
+        {"ButtonBlessings", 1, false},
+        {"ButtonTarvexPass", 1, false},
+        {"ButtonEventPass", 1, false},
+        {"TabShop", 1, false, nullptr, nullptr, nullptr, nullptr, kShop, true},
+        {"ButtonPageGear", 1, false, nullptr, nullptr, nullptr, nullptr, kGear, true},
+        {"ButtonPageHero", 1, false, nullptr, nullptr, nullptr, nullptr, kHeroes, true},
         {"ButtonPlay", 0, true},
         {"ButtonNoThanks", 0, true},
         {"ButtonContinue", 0, true},
@@ -64,35 +191,95 @@ int AutoPlayer::PressesOf(const std::string& prefix) const {
     return n;
 }
 
+int AutoPlayer::Count(const std::string& what) const {
+    const auto it = _counts.find(what);
+    return it != _counts.end() ? it->second : 0;
+}
+
+void AutoPlayer::Say(const std::string& line) {
+    if (_print) _print(line);
+}
+
+void AutoPlayer::Press(engine::GameObject* go, const std::string& name) {
+    engine::Input::scripted().Tap(static_cast<const engine::RectTransform*>(go->transform()));
+    _presses.push_back(name);
+    _framesWithoutPress = 0;
+    _idleLooks = 0;
+}
+
+std::string AutoPlayer::Blocked() const {
+    const GameManager* manager = GameManager::TryGetInstance();
+    const bool inMenu = manager == nullptr || manager->GameState != GameManager::eGameState::Game;
+    const std::string screen = UiTree::TopScreen();
+    // On the menus Play moves the game on; else the first of the rules' buttons that is shown.
+    std::string wanted = inMenu ? "ButtonPlay" : "";
+    if (wanted.empty())
+        for (const Rule& rule : Rules())
+            if (rule.movesOn && UiTree::Find(rule.name, true).object != nullptr) {
+                wanted = rule.name;
+                break;
+            }
+    if (wanted.empty()) return "on " + screen + " no button it knows is shown";
+    const UiTree::Lookup found = UiTree::Find(wanted, true);
+    std::string why;
+    if (found.object == nullptr) why = found.anyNamed ? "it is not shown" : "there is none";
+    else if (!UiTree::IsInteractable(found.object)) why = "it is not interactable";
+    else why = UiTree::PressProblem(found.object);
+    if (why.empty()) why = "a press reaches it and nothing happens";
+    return "on " + screen + " it wants " + wanted + ": " + why;
+}
+
 void AutoPlayer::Update() {
+    const GameManager* manager = GameManager::TryGetInstance();
+    const bool inRun = manager != nullptr && manager->GameState == GameManager::eGameState::Game;
+    if (!inRun) ++_framesWithoutPress;
     if (_cooldownFrames > 0) {
         --_cooldownFrames;
         return;
     }
-    const GameManager* manager = GameManager::TryGetInstance();
-    const bool inRun = manager != nullptr && manager->GameState == GameManager::eGameState::Game;
-    _cooldownFrames = inRun ? kFramesBetweenLooksInRun : kFramesBetweenLooks;
+    // A look that presses nothing waits longer for the next one, up to a second; a press resets it.
+    _idleLooks = std::min(_idleLooks + 1, 6);
+    _cooldownFrames = inRun ? kFramesBetweenLooksInRun
+                            : std::min(kMostFramesBetweenIdleLooks, kFramesBetweenLooks << (_idleLooks - 1));
     if (engine::EventSystem::current() == nullptr || engine::Input::scripted().queuedFrames() > 0) return;
 
+    // One walk of the canvases a look; the rules below only read what it found.
     std::vector<engine::GameObject*> shown = UiTree::Pressables();
     if (PressForEvents(shown)) return;
     // A showing tutorial step's button goes first.
     for (const Rule& rule : AutoPlayerTutorial::PointedFirst(Rules(), shown)) {
+        if (rule.errand >= 0 && !rule.opensErrand && rule.errand != _errand) continue;
         for (engine::GameObject* go : shown) {
             const std::string& name = go->name();
             if (!Matches(rule.name, name)) continue;
-            if (rule.mostPerVisit > 0 && _thisVisit[name] >= rule.mostPerVisit) continue;
+            if (rule.parent != nullptr && ParentName(go) != rule.parent) continue;
+            // One count a visit per button and, for a button whose text says what it does, per text.
+            std::string key = rule.opensErrand ? "errand " + std::to_string(rule.errand)
+                                               : (rule.parent != nullptr ? std::string(rule.parent) + "/" : "") + name;
+            if (rule.shows != nullptr) key += std::string(" ") + rule.shows;
+            if (rule.mostPerVisit > 0 && _thisVisit[key] >= rule.mostPerVisit) continue;
+            if (rule.shows != nullptr && UiTree::ShownText(go) != rule.shows) continue;
+            if (rule.ready != nullptr && !rule.ready(go)) continue;
             // Under a popup or off screen: a tap would not reach it.
             if (!UiTree::PressProblem(go).empty()) continue;
-            engine::Input::scripted().Tap(static_cast<const engine::RectTransform*>(go->transform()));
             const bool refusedPlay = name == "ButtonClose" && !_presses.empty() && _presses.back() == "ButtonPlay";
-            _presses.push_back(name);
+            const std::string closed = rule.counts == nullptr && (name == "ButtonClose" || name == "CloseButton")
+                                           ? UiTree::ScreenOf(go)
+                                           : std::string();
+            Press(go, rule.parent != nullptr ? std::string(rule.parent) + "/" + name : name);
+            if (!closed.empty()) Say("closed " + closed);
+            if (rule.counts != nullptr) {
+                ++_counts[rule.counts];
+                if (const char* line = LineFor(rule.counts)) Say(line);
+            }
             if (refusedPlay) _thisVisit = _lastVisit;  // the game did not move on: the same visit
+            if (rule.opensErrand) _errand = rule.errand;
+            else if (rule.errand < 0 && (rule.movesOn || IsPageReturn(name))) _errand = -1;
             if (rule.movesOn) {
                 _lastVisit = std::move(_thisVisit);
                 _thisVisit.clear();
             } else {
-                ++_thisVisit[name];
+                ++_thisVisit[key];
             }
             // Any other press may send the player to another page (a short balance opens the
             // shop page): going back to the stages page is allowed once more after it.

@@ -1,9 +1,13 @@
 // The headless player's hands outside the run: on the main screen it claims the free bonuses,
-// crafts at the anvil, upgrades the stats and the era, prestiges and closes popups while those
-// buttons are on screen and take a tap, then presses Play (from another page, it goes back to the
-// stages page first); after a run it presses the result
-// screens' claim, continue and retry. Every tap goes through the event system, as a person's would.
+// crafts at the anvil, upgrades the stats and the era, prestiges, claims what the funds, passes
+// and blessings give for free and closes every popup that stands in front; once a visit it goes
+// round the shop (free and key chest opens, free offers), the gear page (merges, gear for empty
+// slots) and the hero page (unlocks, equips, upgrades), then presses Play (from another page, it
+// goes back to the stages page first); after a run it presses the result screens' claim,
+// continue and retry. Every tap goes through the event system, as a person's would; it never
+// presses what costs real money.
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,31 +20,54 @@ namespace vexa::app {
 
 class AutoPlayer {
 public:
-    // What it presses, first match wins. A name ending in '_' stands for every button whose name
-    // starts with it. `mostPerVisit` caps the taps on one button between two presses of a button
-    // that moves the game on (0: no cap), so a button that stays tappable cannot hold it forever.
+    // What it presses, first match wins. A name ending in '_' or '*' stands for every button whose
+    // name starts with what comes before. `mostPerVisit` caps the taps on one button between two
+    // presses of a button that moves the game on (0: no cap).
     struct Rule {
         const char* name;
         int mostPerVisit;
-        bool movesOn;  // Play and the result screens' buttons: a new visit starts after it
+        bool movesOn;                  // Play and the result screens' buttons: a new visit starts after it
+        const char* parent = nullptr;  // the button's parent has this name
+        const char* shows = nullptr;   // the text the button shows (its own or its label's), exactly
+        bool (*ready)(const engine::GameObject*) = nullptr;  // what else the screen must show
+        const char* counts = nullptr;  // the summary count the press adds to
+        int errand = -1;               // only on the page of this errand (its page button opens it)
+        bool opensErrand = false;      // the page button of `errand`: once a visit
     };
     static const std::vector<Rule>& Rules();
+
+    // Action lines ("closed UIPopUpNoAds", "chest opened", ...) go to print, when set.
+    void SetPrint(std::function<void(const std::string&)> print) { _print = std::move(print); }
 
     // Once a frame: presses the first button of the rules that a tap would reach now.
     void Update();
     const std::vector<std::string>& presses() const { return _presses; }
     // Taps of buttons whose name starts with prefix.
     int PressesOf(const std::string& prefix) const;
+    // What the counted presses added up to, by count name ("chests", "heroes", ...).
+    int Count(const std::string& what) const;
+
+    // Frames on the menus since the last press; and what it wants to press now but cannot, for
+    // the stall line: "on <screen> it wants <button>: <why not>".
+    long framesWithoutPress() const { return _framesWithoutPress; }
+    std::string Blocked() const;
 
 private:
     // The giant hunt's buttons, when an event is to be played now (AutoPlayerEvents.cpp).
     bool PressForEvents(const std::vector<engine::GameObject*>& shown);
+    void Press(engine::GameObject* go, const std::string& name);
+    void Say(const std::string& line);
 
     int _cooldownFrames = 0;
     int _eventEnteredAtLevel = -1;  // the ordinary level at which the last event was entered
+    int _idleLooks = 0;             // looks in a row that pressed nothing
+    int _errand = -1;               // the errand whose page is in front
+    long _framesWithoutPress = 0;
     std::map<std::string, int> _thisVisit;  // taps per button since the game last moved on
     std::map<std::string, int> _lastVisit;  // the visit before, back when Play was refused
+    std::map<std::string, int> _counts;     // counted presses by count name
     std::vector<std::string> _presses;      // what was pressed, in order
+    std::function<void(const std::string&)> _print;
 };
 
 }  // namespace vexa::app

@@ -80,12 +80,16 @@ bool AutoPlayer::PressForEvents(const std::vector<engine::GameObject*>& shown) {
     for (engine::GameObject* go : shown) {
         if (!NamedUnder(go, name, parent) || !UiTree::PressProblem(go).empty()) continue;
         if (name == "ButtonPlay" && go->transform()->parent()->parent() != hub->transform()) continue;
-        engine::Input::scripted().Tap(static_cast<const engine::RectTransform*>(go->transform()));
-        _presses.push_back(name == "UnlockedContent" ? "ButtonGameEvent_GiantHunt" : name);
-        if (name == "ButtonChallenge") _eventEnteredAtLevel = ActualLevel();
+        Press(go, name == "UnlockedContent" ? "ButtonGameEvent_GiantHunt" : name);
+        if (name == "ButtonChallenge") {
+            _eventEnteredAtLevel = ActualLevel();
+            ++_counts["hunts"];
+            Say("giant hunt entered");
+        }
         if (name == "ButtonPlay") {
             _lastVisit = std::move(_thisVisit);
             _thisVisit.clear();
+            _errand = -1;
         }
         _cooldownFrames = kFramesBetweenEventPresses;
         return true;

@@ -43,20 +43,18 @@ std::vector<AutoPlayer::Rule> PointedFirst(const std::vector<AutoPlayer::Rule>& 
     if (pointed.empty()) return ordered;
     const auto ruleFor = [](const AutoPlayer::Rule& rule, const std::string& name) {
         const std::string pattern(rule.name);
-        if (!pattern.empty() && pattern.back() == '_') return name.rfind(pattern, 0) == 0 && name.size() > pattern.size();
+        if (!pattern.empty() && (pattern.back() == '_' || pattern.back() == '*')) {
+            const std::string head = pattern.substr(0, pattern.size() - (pattern.back() == '*' ? 1 : 0));
+            return name.rfind(head, 0) == 0 && name.size() > head.size();
+        }
         return name == pattern;
-    };
-    const auto pointedAt = [&](const AutoPlayer::Rule& rule) {
-        return std::any_of(pointed.begin(), pointed.end(), [&](engine::GameObject* go) { return ruleFor(rule, go->name()); });
     };
     const std::string& first = pointed.front()->name();
     std::stable_partition(ordered.begin(), ordered.end(), [&](const AutoPlayer::Rule& rule) { return ruleFor(rule, first); });
-    // The player saves up for the pointed buttons: nothing else that costs Cash meanwhile.
-    static const std::vector<std::string> spenders = {"ButtonAnvil", "ButtonIncremental_", "ButtonEraUpgrade",
-                                                      "ButtonPrestige"};
-    std::erase_if(ordered, [&](const AutoPlayer::Rule& rule) {
-        return !pointedAt(rule) && std::find(spenders.begin(), spenders.end(), rule.name) != spenders.end();
-    });
+    // A step at the anvil wants Cash for crafts in a row (three alike merge): the stats, which
+    // take the same Cash, wait until it is done. The era upgrades and a prestige do not.
+    if (first == "ButtonAnvil")
+        std::erase_if(ordered, [](const AutoPlayer::Rule& rule) { return std::string(rule.name) == "ButtonIncremental_"; });
     std::stable_partition(shown.begin(), shown.end(), [&](engine::GameObject* go) { return go == pointed.front(); });
     return ordered;
 }

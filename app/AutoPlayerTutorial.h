@@ -15,8 +15,9 @@ namespace vexa::app::AutoPlayerTutorial {
 engine::GameObject* PointedButton(const std::vector<engine::GameObject*>& shown);
 // The buttons the showing tutorial steps point at, among the shown ones, earliest step first.
 std::vector<engine::GameObject*> PointedButtons(const std::vector<engine::GameObject*>& shown);
-// The rules with the one for the first pointed button first, and the shown buttons with it first;
-// while steps point, no other rule spends Cash, so the player saves up for them.
+// The rules with the one for the first pointed button first, and the shown buttons with it first.
+// The rest stay, but for the stats while a step points at the anvil: its crafts in a row (three
+// alike merge) want the Cash the stats would take. The era upgrades and a prestige go on.
 std::vector<AutoPlayer::Rule> PointedFirst(const std::vector<AutoPlayer::Rule>& rules,
                                            std::vector<engine::GameObject*>& shown);
 

@@ -25,7 +25,7 @@ long CraftedOnRungs() {
 
 }  // namespace
 
-Journey::Journey(std::function<void(const std::string&)> print) : _tally(std::move(print)) {}
+Journey::Journey(std::function<void(const std::string&)> print) : _tally(print) { _hands.SetPrint(std::move(print)); }
 
 Journey::~Journey() {
     if (MergeManager* merge = _mergeManager.get()) {
@@ -66,6 +66,16 @@ void Journey::Update() {
     _hands.Update();
     _steer.Update();
     _tally.Update();
+    _framesInLevel = _tally.running() ? _framesInLevel + 1 : 0;
+}
+
+std::string Journey::Stuck() const {
+    const long minutes = kMostStuckFrames / 3600;
+    if (_framesInLevel >= kMostStuckFrames)
+        return "a level has not ended in " + std::to_string(minutes) + " simulated minutes: " + _hands.Blocked();
+    if (_hands.framesWithoutPress() >= kMostStuckFrames)
+        return "a menu visit has pressed nothing in " + std::to_string(minutes) + " simulated minutes: " + _hands.Blocked();
+    return {};
 }
 
 std::string Journey::Summary() const {
@@ -77,6 +87,9 @@ std::string Journey::Summary() const {
                   _tally.levelsEnded(), t.wins, t.losses, t.seconds, t.bullets, t.gates, t.giants, t.obstacles, t.columns,
                   _crafts, _merges);
     std::string line = head;
+    for (const char* what : {"chests", "gear", "gearMerges", "heroes", "heroEquips", "heroLevels", "prestiges", "hunts",
+                             "claims", "blessings", "offers"})
+        line += std::string(" ") + what + " " + std::to_string(_hands.Count(what));
     std::string earned;
     for (const auto& [name, amount] : t.earned)
         if (amount != 0) earned += " " + name + " " + (amount > 0 ? "+" : "") + std::to_string(amount);

@@ -37,8 +37,15 @@ public:
     const LevelTally& tally() const { return _tally; }
 
     // "summary: levels N wins W losses L simulated S s bullets B gates G giants X obstacles O
-    // columns C crafts K merges M earned <Currency> <+amount>... balances <Currency> <amount>..."
+    // columns C crafts K merges M chests H gear Q heroes U heroLevels V prestiges P hunts T
+    // claims R earned <Currency> <+amount>... balances <Currency> <amount>..."
     std::string Summary() const;
+
+    // A level run or a menu visit that has gone this long without ending or a press is stuck.
+    static constexpr long kMostStuckFrames = 60L * 60 * 10;
+    // Empty while the play moves; else what holds it: "level 7 has not ended in 10 simulated
+    // minutes: on UIScreenMain/UIPageStages it wants ButtonPlay: 'ButtonPlay' is covered by ...".
+    std::string Stuck() const;
 
 private:
     void WatchMerges();
@@ -51,6 +58,7 @@ private:
     int _merges = 0;
     long _craftedSeen = -1;  // the rungs' crafted amounts added up, when last looked
     int _framesToCount = 0;
+    long _framesInLevel = 0;  // since the level running now started
     engine::Ref<Vexa::Game::Managers::MergeManager> _mergeManager;
     engine::Subscription _mergedPermanent = 0, _mergedTemporary = 0;
 };

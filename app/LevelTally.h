@@ -49,6 +49,7 @@ public:
     const Totals& totals() const { return _totals; }
 
     bool listening() const { return _listening; }
+    bool running() const { return _running; }
     int levelsEnded() const { return _ended; }
     const std::vector<std::string>& lines() const { return _lines; }
 

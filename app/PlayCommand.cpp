@@ -68,8 +68,6 @@ constexpr const char* kPlayUsage =
     "  clock +DURATION            move the simulated wall clock on, such as +8h or +1d2h30m (needs --clock)\n"
     "  restart                    quit as the game does on exit and start again on the same data folder\n";
 
-// A level that has not ended in this many simulated minutes never will: the journey stops.
-constexpr long kMostFramesPerLevel = 60L * 60 * 6;
 // After the last level the player claims its end and waits for the main screen this long at most.
 constexpr long kMostFramesToMainMenu = 60L * 60;
 
@@ -249,10 +247,9 @@ int RunPlay(const Args& args) {
             std::fflush(stdout);  // a line as each level ends, also into a pipe or a file
         });
         const engine::Subscription perFrame = play.FrameStepped.Subscribe([&](long) { journey.Update(); });
-        const long most = long(options.levels) * kMostFramesPerLevel;
+        std::string stuck;
         long waitedAt = -1;
-        while (journey.levelsEnded() < options.levels && play.session().frames() < most &&
-               !engine::Application::QuitRequested()) {
+        while (journey.levelsEnded() < options.levels && stuck.empty() && !engine::Application::QuitRequested()) {
             // Out of energy between runs, the player waits for the next one to regenerate (then
             // gives the wallet's tick two seconds to pay it).
             if (waitedAt < 0 || play.session().frames() - waitedAt > 120)
@@ -262,7 +259,9 @@ int RunPlay(const Args& args) {
                     waitedAt = play.session().frames();
                 }
             play.Step(1);
+            stuck = journey.Stuck();
         }
+        if (!stuck.empty()) std::printf("stuck: %s\n", stuck.c_str());
         journeyFinished = journey.levelsEnded() >= options.levels;
         // The last level's end claimed and saved: back on the main screen.
         for (long i = 0; journeyFinished && i < kMostFramesToMainMenu && play.session().GameStateName() != "MainMenu"; ++i)
@@ -271,7 +270,8 @@ int RunPlay(const Args& args) {
         std::printf("%s\n", journey.Summary().c_str());
         if (!journeyFinished)
             journeyProblem = std::to_string(journey.levelsEnded()) + " of " + std::to_string(options.levels) +
-                             " levels ended in " + std::to_string(play.session().frames() / 60) + " simulated seconds";
+                             " levels ended in " + std::to_string(play.session().frames() / 60) + " simulated seconds" +
+                             (stuck.empty() ? std::string() : "; " + stuck);
     } else if (options.script) {
         ScriptRunner runner({[&](long frames) { play.Step(frames); },
                              [&](std::string* why) { return play.Restart(why); },

@@ -242,4 +242,56 @@ std::string PressProblem(const GameObject* go) {
     return "'" + go->name() + "' is covered by '" + hit.gameObject.get()->name() + "' at " + where;
 }
 
+namespace {
+
+bool StartsWith(const std::string& name, std::string_view head) { return name.rfind(head, 0) == 0; }
+bool EndsWith(const std::string& name, std::string_view tail) {
+    return name.size() > tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+bool NamesAScreen(const std::string& name) {
+    return StartsWith(name, "UIPop") || StartsWith(name, "UIScreen") || StartsWith(name, "UIPage") ||
+           EndsWith(name, "Popup") || EndsWith(name, "Panel");
+}
+
+// A popup or screen root stays active while hidden; shown, it has more than its show and hide players.
+bool ShowsContent(const Transform* t) {
+    for (int i = 0; i < t->childCount(); ++i) {
+        const GameObject* child = t->GetChild(i)->gameObject();
+        if (child->activeInHierarchy() && child->name() != "FbShow" && child->name() != "FbHide") return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string ScreenOf(const GameObject* go) {
+    const Transform* below = go->transform();
+    for (const Transform* t = go->transform()->parent(); t != nullptr; t = t->parent()) {
+        if (NamesAScreen(t->gameObject()->name())) return t->gameObject()->name();
+        if (t->parent() != nullptr) below = t;
+    }
+    return below->gameObject()->name();
+}
+
+std::string TopScreen() {
+    std::string found;
+    std::function<bool(Transform*)> walk = [&](Transform* t) {
+        GameObject* go = t->gameObject();
+        if (!go->activeInHierarchy()) return false;
+        const std::string& name = go->name();
+        if ((StartsWith(name, "UIPop") || StartsWith(name, "UIScreen") || StartsWith(name, "UIPage")) && ShowsContent(t)) {
+            found += (found.empty() ? "" : "/") + name;
+            // The main screen's name alone says little: its page in front goes with it.
+            if (!StartsWith(name, "UIScreenMain")) return true;
+        }
+        for (Transform* child : ChildrenInDumpOrder(t))
+            if (walk(child)) return true;
+        return false;
+    };
+    for (engine::Canvas* canvas : RootsTopFirst())
+        if (walk(canvas->transform())) break;
+    return found.empty() ? "no screen" : found;
+}
+
 }  // namespace vexa::app::UiTree

@@ -46,4 +46,11 @@ bool IsInteractable(const engine::GameObject* go);
 // otherwise why not (covered by another object, or off the canvases).
 std::string PressProblem(const engine::GameObject* go);
 
+// The popup, screen, page or panel an object belongs to (its nearest such ancestor), else the
+// object below its root canvas.
+std::string ScreenOf(const engine::GameObject* go);
+// The topmost popup or screen showing now; the main screen with its page in front
+// ("UIScreenMain/UIPageShop").
+std::string TopScreen();
+
 }  // namespace vexa::app::UiTree

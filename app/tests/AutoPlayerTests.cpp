@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/AutoSteer.h"
+#include "app/Journey.h"
 #include "app/LevelTally.h"
 #include "app/PlaySession.h"
 #include "core/EventManager.h"
@@ -23,6 +24,7 @@
 #include "platform/canvas/RectTransform.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/testing/Harness.h"
+#include "platform/sdk/DebugPanel.h"
 #include "ui/framework/UIButton.h"
 #include "ui/framework/UIElement.h"
 
@@ -217,12 +219,6 @@ int Number(const std::string& line, const std::string& label) {
     return std::stoi(m[1]);
 }
 
-std::string Balance(const std::string& line, const std::string& currency) {
-    std::smatch m;
-    const std::string balances = line.substr(line.find(" balances "));
-    return std::regex_search(balances, m, std::regex(" " + currency + " ([0-9]+)")) ? std::string(m[1]) : "";
-}
-
 // The first shipped level, played the way `vexa play` plays it: Play pressed on the main screen
 // through the event system, the squad steered by touch drags, the result screen's button pressed.
 TEST(AutoPlayer, PlaysTheFirstLevelThroughItsScreensAndTheNextOneAfterARestart) {
@@ -264,16 +260,22 @@ TEST(AutoPlayer, PlaysTheFirstLevelThroughItsScreensAndTheNextOneAfterARestart) 
     EXPECT_EQ(finishes, 1) << "the level finished once";
     EventManager::StopListening(DB_EventBus::E_OnLevelFinish(), onFinish);
 
+    // The visit after the level may spend (Diamonds on era upgrades): what the restart finds is
+    // what was held as the game quit, Energy aside (it comes back over time).
+    const auto withoutEnergy = [](std::vector<std::string> balances) {
+        std::erase_if(balances, [](const std::string& b) { return b.rfind("Energy ", 0) == 0; });
+        return balances;
+    };
+    const std::vector<std::string> held = withoutEnergy(GameSession::Balances());
     ASSERT_TRUE(play.Restart(&error)) << error;
     ASSERT_TRUE(play.session().StepUntilInitialized(600));
     EXPECT_EQ(DB_PlayerProgress::E_Default()->CurrentLevelIndex(), 1);
     EXPECT_EQ(GameSession::Balances().empty(), false);
+    EXPECT_EQ(withoutEnergy(GameSession::Balances()), held);
     tally.Listen();
     for (int i = 0; i < 60 * 150 && lines.size() < 2; ++i) play.Step(1);
     ASSERT_EQ(lines.size(), 2u) << "the second level did not end";
     EXPECT_EQ(lines[1].rfind("level 1 era 0 ", 0), 0u) << lines[1];
-    // The second level starts from the first one's balances, less the Energy of its start.
-    EXPECT_EQ(Balance(lines[1], "Diamond"), Balance(line, "Diamond")) << line << "\n" << lines[1];
     play.Close();
 }
 
@@ -320,6 +322,82 @@ TEST(AutoPlayer, EntersTheGiantHuntOncePerLevelWhileItHoldsATicket) {
         play.Step(1);
     EXPECT_EQ(std::count(presses.begin() + static_cast<long>(before), presses.end(), "ButtonChallenge"), 0);
     EXPECT_FALSE(Vexa::Game::Managers::GameEvent::GameEventManager::Instance()->IsInEventMode());
+    play.Close();
+}
+
+
+// A player of the second era holding chest keys, hero currencies and a prestige due, as days of
+// play leave one: the journey's visits open the chests in the shop, dress the squad from the gear
+// page, unlock, equip and upgrade a hero and prestige, each with its line and its count; and it
+// never presses what costs real money.
+TEST(AutoPlayer, AVisitUsesTheShopTheGearAndHeroPagesAndPrestiges) {
+    engine::testing::Harness h;
+    PlaySession play(OptionsFor(h));
+    std::string error;
+    ASSERT_TRUE(play.Start(&error)) << error;
+    ASSERT_TRUE(play.session().StepUntilInitialized(600));
+    std::vector<std::string> lines;
+    Journey journey([&](const std::string& line) { lines.push_back(line); });
+    play.FrameStepped.Subscribe([&](long) { journey.Update(); });
+    // The era portal reached; the journey presses Continue on the era-complete screen itself.
+    ASSERT_TRUE(sdk::DebugPanel::Run("NextEra", &error)) << error;
+    play.Step(60 * 10);
+    for (const char* option : {"Grant Chest Keys", "Grant Hero Currencies", "Setup for Prestige Test"})
+        ASSERT_TRUE(sdk::DebugPanel::Run(option, &error)) << option << ": " << error;
+    const auto allDone = [&] {
+        for (const char* what : {"chests", "gear", "heroes", "heroEquips", "heroLevels", "prestiges"})
+            if (journey.hands().Count(what) == 0) return false;
+        return true;
+    };
+    for (int i = 0; i < 60 * 60 * 4 && journey.levelsEnded() < 2 && !allDone() && journey.Stuck().empty(); ++i) play.Step(1);
+    play.Step(60);  // the last press's line
+    EXPECT_EQ(journey.Stuck(), "");
+    std::string said;
+    for (const std::string& line : lines) said += line + "\n";
+    const AutoPlayer& hands = journey.hands();
+    for (const char* what : {"chests", "gear", "heroes", "heroEquips", "heroLevels", "prestiges"})
+        EXPECT_GE(hands.Count(what), 1) << what << "\n" << said;
+    for (const char* line : {"chest opened", "gear equipped", "hero unlocked", "hero equipped", "hero upgraded", "prestiged"})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line << "\n" << said;
+    const std::string summary = journey.Summary();
+    EXPECT_EQ(Number(summary, "chests"), hands.Count("chests")) << summary;
+    EXPECT_EQ(Number(summary, "prestiges"), hands.Count("prestiges")) << summary;
+    // Every close has its line, naming what it closed.
+    const long closes = std::count_if(hands.presses().begin(), hands.presses().end(), [](const std::string& p) {
+        return p == "ButtonClose" || p == "BottomPart/CloseButton";
+    });
+    const long closedLines = std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("closed ", 0) == 0; });
+    EXPECT_GT(closes, 0);
+    EXPECT_EQ(closedLines, closes) << said;
+    for (const std::string& pressed : hands.presses())
+        for (const char* paid : {"ButtonPurchase", "ButtonPaid", "ButtonActivate", "ButtonClaimPremium", "ButtonPremiumClaim",
+                                 "shop_bundle_button_", "RewardedButton"})
+            EXPECT_EQ(pressed.rfind(paid, 0), std::string::npos) << pressed;
+    play.Close();
+}
+
+// Something stands over Play that no press takes away: after ten simulated minutes without a
+// press the journey says it is stuck, naming the screen, the button and what covers it.
+TEST(AutoPlayer, AVisitThatCannotPressForTenMinutesIsStuckWithWhatCoversPlay) {
+    engine::testing::Harness h;
+    PlaySession play(OptionsFor(h));
+    std::string error;
+    ASSERT_TRUE(play.Start(&error)) << error;
+    ASSERT_TRUE(play.session().StepUntilInitialized(600));
+    GameObject* cover = GameObject::Create<RectTransform>("Canvas Cover");
+    cover->AddComponent<engine::Canvas>()->SetSortingOrder(1000);
+    MainScreenFixture::Place("Curtain", cover->transform(), 0, 0, 1080, 1920)->gameObject()->AddComponent<engine::Image>();
+    Journey journey([](const std::string&) {});
+    play.FrameStepped.Subscribe([&](long) { journey.Update(); });
+    long frames = 0;
+    for (; frames < Journey::kMostStuckFrames + 600 && journey.Stuck().empty(); ++frames) play.Step(1);
+    const std::string stuck = journey.Stuck();
+    EXPECT_GE(frames, Journey::kMostStuckFrames - 60);
+    EXPECT_EQ(journey.levelsEnded(), 0);
+    EXPECT_NE(stuck.find("a menu visit has pressed nothing in 10 simulated minutes"), std::string::npos) << stuck;
+    // The screen is the topmost the game shows (an offer may have come up behind the curtain).
+    EXPECT_TRUE(std::regex_search(stuck, std::regex(": on UI[A-Za-z/]+ it wants ButtonPlay: 'ButtonPlay' is covered by 'Curtain' at ")))
+        << stuck;
     play.Close();
 }
 

@@ -176,6 +176,8 @@ TEST(Journey, FifteenLevelsOnAFreshFolderThenARestartFindsEverythingSaved) {
                             [](const std::string& line) { return line.find(" era 1 ") != std::string::npos; }))
         << printed;
     EXPECT_EQ(ErrorLines(ReadFile(err)), std::vector<std::string>{});
+    // The anvil's merge step completes as the player saves up for three crafts in a row.
+    EXPECT_NE(ReadFile(err).find("[TutorialCondition] Tutorial step 'tutorial_merge' completed."), std::string::npos);
     ASSERT_GT(frames, 0);
 
     // Started again where the clock stopped: the same balances, the levels won kept.
