@@ -289,6 +289,15 @@ void AutoPlayer::Update() {
             return;
         }
     }
+    // Nothing else to press while a popup is up: closing it is the way on, however often this
+    // visit has closed one already.
+    for (engine::GameObject* go : shown)
+        if (go->name() == "ButtonClose" && UiTree::PressProblem(go).empty()) {
+            engine::Input::scripted().Tap(static_cast<const engine::RectTransform*>(go->transform()));
+            _presses.push_back(go->name());
+            _cooldownFrames = kFramesBetweenPresses;
+            return;
+        }
 }
 
 }  // namespace vexa::app

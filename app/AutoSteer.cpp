@@ -86,21 +86,7 @@ float AutoSteer::ChooseX(float playerX, float playerZ, const std::vector<Sight>&
         if (!std::isnan(freeX)) target = freeX;
     }
 
-    // Obstacles before the gate row (or all of them ahead without one), nearest first.
-    std::vector<const Sight*> obstacles;
-    for (const Sight& s : ahead)
-        if (s.kind == Sight::Kind::Obstacle && s.z > playerZ && s.z < rowZ) obstacles.push_back(&s);
-    std::sort(obstacles.begin(), obstacles.end(), [](const Sight* a, const Sight* b) { return a->z < b->z; });
-    for (const Sight* o : obstacles) {
-        const float span = o->halfWidth + kObstacleMargin;
-        if (std::abs(target - o->x) >= span) continue;
-        const float left = o->x - span;
-        const float right = o->x + span;
-        const bool leftFits = left >= minX;
-        const bool rightFits = right <= maxX;
-        if (leftFits && (!rightFits || target - left <= right - target)) target = left;
-        else if (rightFits) target = right;
-    }
+    // Obstacles do the squad no harm: it keeps its line and shoots through them.
     return std::clamp(target, minX, std::max(minX, maxX));
 }
 

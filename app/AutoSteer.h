@@ -39,8 +39,8 @@ public:
     // Where to be: the best gate of the nearest row (the highest value, the nearer one on a tie)
     // among those the squad can still reach (reach: how far it gets sideways per unit run
     // forward), else where the squad is; a row whose gates all take away (value below 0) is passed
-    // through the gap beside them nearest the squad, when the road leaves one. Then beside any
-    // obstacle ahead that stands on that line (the side nearer the line that fits on the road).
+    // through the gap beside them nearest the squad, when the road leaves one. Obstacles do not move
+    // the line: they harm nobody, and the squad shoots through the ones on it.
     // Kept inside [minX, maxX].
     static float ChooseX(float playerX, float playerZ, const std::vector<Sight>& ahead, float minX, float maxX,
                          float reach = std::numeric_limits<float>::infinity());

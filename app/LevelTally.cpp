@@ -9,6 +9,9 @@
 #include "data/core/DB_PlayerProgress.h"
 #include "game/combat/BulletController.h"
 #include "game/level/LevelManager.h"
+#include "game/meta/companion/CompanionShooting.h"
+#include "game/meta/gear/GearManager.h"
+#include "game/meta/gear/GearRules.h"
 #include "game/track/GateController.h"
 #include "game/track/GiantController.h"
 #include "game/track/ObstacleController.h"
@@ -91,6 +94,10 @@ void LevelTally::Start() {
     _giants.clear();
     _obstacles.clear();
     _bullets = 0;
+    _companionShotsBefore = Vexa::Game::Components::Companion::ShotsFired();
+    _setBonus.clear();
+    if (const auto* gear = Vexa::Game::Managers::GearManager::TryGetInstance())
+        if (const auto set = gear->GetSelectedSetBonus()) _setBonus = Vexa::Game::Components::Gear::GearSetName(*set);
     Collect();
     _doneBefore.clear();
     for (const auto& entry : Done()) _doneBefore.insert(entry.second);
@@ -198,7 +205,12 @@ void LevelTally::End(const char* result) {
         if (balance->Amount() != 0) balances += " " + name + " " + std::to_string(balance->Amount());
     });
     if (earned == " earned") earned += " none";
-    const std::string line = head + earned + balances;
+    // The squad's helpers, when it had any: the companions' shots and the set bonus it ran with.
+    std::string helpers;
+    if (const long long shots = Vexa::Game::Components::Companion::ShotsFired() - _companionShotsBefore; shots > 0)
+        helpers += " companion shots " + std::to_string(shots);
+    if (!_setBonus.empty()) helpers += " set bonus " + _setBonus;
+    const std::string line = head + earned + balances + helpers;
     _lines.push_back(line);
     if (_print) _print(line);
 }

@@ -81,6 +81,8 @@ private:
     std::unordered_map<const std::type_info*, unsigned> _kinds;
     std::set<int> _liveBullets;                 // bullets in flight at the last frame
     int _bullets = 0;                           // bullets that left the pool this level
+    long long _companionShotsBefore = 0;        // companion shots fired before the level started
+    std::string _setBonus;                      // the gear set bonus active at the start, if any
     int _framesToCollect = 0;
     std::vector<std::string> _lines;
     Totals _totals;

@@ -66,7 +66,8 @@ constexpr const char* kPlayUsage =
     "  debug OPTION               run a debug option (see vexa debug list) and save\n"
     "  set OPTION VALUE           give a debug option's edit a value, such as set Amount 500\n"
     "  clock +DURATION            move the simulated wall clock on, such as +8h or +1d2h30m (needs --clock)\n"
-    "  restart                    quit as the game does on exit and start again on the same data folder\n";
+    "  restart                    quit as the game does on exit and start again on the same data folder\n"
+    "  cloud signed-out|signed-in whether the cloud account signs in at start (kept; a first command counts for this start)\n";
 
 // After the last level the player claims its end and waits for the main screen this long at most.
 constexpr long kMostFramesToMainMenu = 60L * 60;

@@ -11,6 +11,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/sdk/CloudSave.h"
 #include "platform/sdk/DebugPanel.h"
 
 namespace vexa::app {
@@ -176,6 +177,11 @@ std::optional<std::string> ScriptRunner::Parse(std::string_view script, std::vec
             if (args != 1 || w.words[1].rfind('+', 0) != 0 || !ParseDuration(std::string_view(w.words[1]).substr(1), c.span))
                 return fail("clock needs +DURATION, such as +2h or +1d12h30m");
             c.verb = Verb::Clock;
+        } else if (verb == "cloud") {
+            if (args != 1 || (w.words[1] != "signed-out" && w.words[1] != "signed-in"))
+                return fail("cloud needs signed-out or signed-in");
+            c.verb = Verb::Cloud;
+            c.name = w.words[1];
         } else {
             return fail("unknown command '" + verb + "'");
         }
@@ -228,6 +234,10 @@ std::string ScriptRunner::Execute(const Command& c, std::FILE* out) {
             if (engine::Clock::UtcNow().Ticks() > engine::DateTime::MaxTicks - c.span.Ticks())
                 return "that moves the clock past the end of the year 9999";
             engine::Clock::Advance(c.span);
+            return {};
+        case Verb::Cloud:
+            if (!sdk::CloudSave::SetSignedOutStart(c.name == "signed-out"))
+                return "the cloud account could not be written in " + sdk::CloudSave::Folder();
             return {};
         case Verb::Restart: {
             std::string error;

@@ -27,7 +27,7 @@ namespace vexa::app {
 
 class ScriptRunner {
 public:
-    enum class Verb { Press, Drag, Wait, WaitFor, Expect, Screen, Debug, Set, Clock, Restart };
+    enum class Verb { Press, Drag, Wait, WaitFor, Expect, Screen, Debug, Set, Clock, Restart, Cloud };
 
     struct Command {
         int line = 0;

@@ -26,7 +26,7 @@ using Kind = AutoSteer::Sight::Kind;
 Sight Gate(float x, float z, float value) { return {Kind::Gate, x, z, 2.f, value}; }
 Sight Obstacle(float x, float z, float halfWidth = 1.f) { return {Kind::Obstacle, x, z, halfWidth, 0}; }
 
-TEST(AutoSteer, ChoosesTheBetterGateOfTheNearestRowAndStepsAroundObstacles) {
+TEST(AutoSteer, ChoosesTheBetterGateOfTheNearestRowAndKeepsItsLineThroughObstacles) {
     const struct {
         const char* story;
         float playerX;
@@ -39,11 +39,9 @@ TEST(AutoSteer, ChoosesTheBetterGateOfTheNearestRowAndStepsAroundObstacles) {
         {"a row is gates of about one depth", 0.f, {Gate(-2, 20, 3), Gate(2, 21, 8)}, 2.f},
         {"a later row waits its turn", 0.f, {Gate(-2, 20, 3), Gate(2, 30, 99)}, -2.f},
         {"gates behind are gone", 0.f, {Gate(-2, -1, 99), Gate(2, 20, 1)}, 2.f},
-        {"an obstacle in line: the nearer side", 0.5f, {Obstacle(0, 10)}, 1.6f},
-        {"an obstacle off the line: stay", 3.f, {Obstacle(0, 10)}, 3.f},
-        {"an obstacle at the edge: the side that fits", 4.f, {Obstacle(4.5f, 10)}, 2.9f},
-        {"an obstacle before the gate moves the line", 0.f, {Gate(0, 20, 5), Obstacle(0, 10)}, -1.6f},
-        {"an obstacle past the gate waits", 0.f, {Gate(0, 20, 5), Obstacle(0, 30)}, 0.f},
+        {"an obstacle in line: stay and shoot through it", 0.5f, {Obstacle(0, 10)}, 0.5f},
+        {"an obstacle before the gate: still the gate's line", 2.f, {Gate(0, 20, 5), Obstacle(0, 10)}, 0.f},
+        {"an obstacle beside the gate's line: the gate", -3.f, {Gate(2, 20, 5), Obstacle(-3, 10)}, 2.f},
         {"kept on the road", 0.f, {Gate(9, 20, 5)}, 5.f},
     };
     for (const auto& c : cases)
@@ -126,15 +124,15 @@ TEST(AutoSteer, DragsTheSquadIntoTheBetterGate) {
     EXPECT_NEAR(f.x(), -2.f, AutoSteer::kTolerance);
 }
 
-TEST(AutoSteer, StepsAroundAnObstacle) {
+TEST(AutoSteer, KeepsItsLineThroughAnObstacleToShootItDown) {
     RoadFixture f;
     // Placed as the level builder does: its parameters read, its health full.
     auto* wall = f.Place<Vexa::Game::Components::Obstacles::ObstacleController>("Wall", 0.3f, 10.f);
     wall->DeserializeParameters(nullptr);
     ASSERT_GT(wall->Health(), 0.f);
     f.Run(120);
-    // The wall's half width is 1.5; the squad keeps the margin beside it, on the nearer side.
-    EXPECT_NEAR(f.x(), 0.3f - 1.5f - AutoSteer::kObstacleMargin, AutoSteer::kTolerance);
+    EXPECT_EQ(f.steer.drags(), 0);
+    EXPECT_EQ(f.x(), 0.f);
 }
 
 TEST(AutoSteer, LeavesTheSquadAloneWhenNothingIsInTheWayOrItDoesNotRun) {

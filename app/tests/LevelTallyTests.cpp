@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "app/PlaySession.h"
+#include "data/core/DB_PlayerProgress.h"
 #include "platform/engine/testing/LogCapture.h"
 #include "game/level/LevelManager.h"
 #include "game/track/ObstacleController.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/testing/Harness.h"
+#include "platform/sdk/DebugPanel.h"
 
 namespace vexa::app {
 namespace {
@@ -74,6 +76,25 @@ TEST(LevelTally, PrintsOneLineForEachLevelFromItsStartToItsEnd) {
     EXPECT_TRUE(std::regex_search(
         g.printed[1], std::regex("^level 0 era 0 Lose 0.5 s bullets [0-9]+ gates 0 giants 0 obstacles 0 columns 0")))
         << g.printed[1];
+}
+
+// A squad wearing the whole King set runs with its bonus and the set's blade beside it: the line
+// names the bonus and counts the blade's shots.
+TEST(LevelTally, NamesTheSetBonusAndCountsTheCompanionsShots) {
+    BootedGame g;
+    // Gear opens with the second era.
+    DB_PlayerProgress::E_Default()->SetCurrentEraIndex(1);
+    LevelManager::Instance()->ReloadLevel();
+    g.play.Step(60 * 5);
+    std::string message;
+    ASSERT_TRUE(sdk::DebugPanel::Set("Gear Set", "King", &message)) << message;
+    ASSERT_TRUE(sdk::DebugPanel::Run("Equip Set", &message)) << message;
+    g.play.Step(2);
+    LevelManager::Instance()->StartLevel();
+    g.play.Step(60 * 10);
+    LevelManager::Instance()->FinishLevel(LevelManager::eFinishState::Win);
+    ASSERT_EQ(g.printed.size(), 1u);
+    EXPECT_TRUE(std::regex_search(g.printed[0], std::regex(" companion shots [1-9][0-9]* set bonus King$"))) << g.printed[0];
 }
 
 TEST(LevelTally, APlayStoppedMidLevelPrintsItsLineSoFarAndCountsNoLevel) {

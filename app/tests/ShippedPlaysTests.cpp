@@ -133,7 +133,7 @@ TEST(ShippedPlays, HeroesUnlocksEquipsAndUpgradesBlaze) {
     EXPECT_TRUE(found);
 }
 
-TEST(ShippedPlays, PrestigeBuysADamageLevelAndPrestiges) {
+TEST(ShippedPlays, PrestigeBuysTheCardADamageLevelAndPrestigesAndTheCardPays) {
     engine::testing::Harness h;
     const Played run = PlayShipped(h, "prestige.play");
     ASSERT_EQ(run.code, 0) << run.err;
@@ -147,6 +147,21 @@ TEST(ShippedPlays, PrestigeBuysADamageLevelAndPrestiges) {
     const auto& stats = Rows(run.save, "StatPrestige");
     ASSERT_FALSE(stats.empty());
     EXPECT_EQ(stats.at(0).at("fields").value("CurrentLevel", 0), 1) << "the damage level bought";
+    // Ten to start and ten from the era, then the Prestige Card's ten once the era was rebuilt.
+    EXPECT_EQ(Printed(run.out, "balance Energy "), "30") << run.out;
+}
+
+TEST(ShippedPlays, CloudPromptReachesASignedOutPlayerAndEnableTurnsCloudSaveOn) {
+    engine::testing::Harness h;
+    const Played run = PlayShipped(h, "cloud-prompt.play");
+    ASSERT_EQ(run.code, 0) << run.err;
+    const nlohmann::json cloud = Fields(run.save, "CloudSaveSettings");
+    EXPECT_EQ(cloud.value("IsCloudSaveOn", false), true) << cloud;
+    EXPECT_EQ(cloud.value("LastPromptActualLevel", -1), 4) << "offered as the fifth level loaded";
+    // The stand-in's request log: the start's automatic sign-in found the account signed out.
+    std::ifstream log(run.folder / "sdk" / "cloud-save.jsonl");
+    const std::string requests((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(requests.find("\"signed out\""), std::string::npos) << requests;
 }
 
 TEST(ShippedPlays, ShopBuysEnergyABundleAndDiamonds) {

@@ -29,7 +29,14 @@
 #include "game/inventory/WeaponSlotManager.h"
 #include "game/inventory/WeaponSlotUI.h"
 #include "game/level/LevelCreator.h"
+#include "game/runner/CharacterClothManager.h"
+#include "game/runner/CharacterGearVisualManager.h"
 #include "game/runner/CharacterManager.h"
+#include "game/meta/gear/GearRules.h"
+#include "data/core/DB_Timeline.h"
+#include "data/weapons/DB_Anvil.h"
+#include "data/weapons/DB_Weapons.h"
+#include "data/world/DB_Era.h"
 #include "game/track/CollectibleParticleController.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/BoxCollider.h"
@@ -124,6 +131,47 @@ std::shared_ptr<engine::AnimatorController> TroopAnimatorController() {
     return controller;
 }
 
+// The troop's looks: per timeline and era, one outfit for each weapon of the era's anvil list, and
+// per visual gear slot one model for each gear set; all start hidden.
+void AddTroopLooks(GameObject* troop, engine::Transform* model) {
+    using Characters::CharacterClothManager;
+    using Characters::CharacterGearVisualManager;
+    auto* cloth = troop->AddComponent<CharacterClothManager>();
+    DB_Timeline::ForEachEntity([&](DB_Timeline* timeline) {
+        CharacterClothManager::TimelineClothList& outfits = cloth->timelineClothLists.emplace_back();
+        outfits.timelineName = timeline->name();
+        const auto eras = timeline->RelatedEraListUsingTimelineRelation();
+        if (!eras) return;
+        for (DB_Era* era : *eras) {
+            CharacterClothManager::EraClothList& list = outfits.eraClothLists.emplace_back();
+            if (era == nullptr) continue;
+            list.eraName = era->name();
+            for (DB_Anvil* slot : era->Anvil()) {
+                GameObject* outfit = GameObject::Create(
+                    "Cloth_" + era->name() + "_" + (slot && slot->Weapon() ? slot->Weapon()->name() : std::string("none")), model);
+                outfit->SetActive(false);
+                list.cloths.emplace_back(outfit);
+            }
+        }
+    });
+    auto* gear = model->gameObject()->AddComponent<CharacterGearVisualManager>();
+    static constexpr const char* kSlotNames[] = {"Weapon", "Gloves", "Boots", "Armor", "Helmet", "Earring"};
+    for (int s = 0; s < 6; ++s) {
+        const auto slot = static_cast<eGearSlotType>(s);
+        if (!CharacterGearVisualManager::IsVisualSlot(slot)) continue;
+        auto& list = gear->slotVisualLists.emplace_back();
+        list.slotType = slot;
+        for (eGearSet set : Gear::kAllGearSets) {
+            GameObject* mesh = GameObject::Create(std::string("Gear_") + kSlotNames[s] + "_" + Gear::GearSetName(set), model);
+            mesh->SetActive(false);
+            list.setMeshes.push_back({set, mesh});
+        }
+    }
+    GameObject* underwear = GameObject::Create("Underwear", model);
+    underwear->SetActive(false);
+    gear->underwear = underwear;
+}
+
 // A troop: the character driver on the root, the animated model with its shoot hook, the right
 // hand that holds the weapon and the point its bullets leave from. The stick and rail moves take
 // the troop's root itself (the driver's own transform), so the stick it carries, its trigger and
@@ -161,6 +209,7 @@ GameObject* BuildCharacter() {
     interaction->rb = body;
     interaction->col = trigger;
     driver->weaponInteraction = interaction;
+    AddTroopLooks(troop, model->transform());
     return troop;
 }
 
@@ -329,11 +378,12 @@ void BuildInventoryUi() {
 void BuildPools() {
     auto* pools = Manager("PoolManager")->AddComponent<Pooling::PoolManager>();
     auto* hitTemplate = engine::Resources::Load<GameObject>(GateHitParticleTemplate);
-    // One hit flash serves the bullets' explosions and the hits on piles and currency stacks, with
-    // or without a status.
+    // One hit flash serves the bullets' explosions, the hits on piles and currency stacks, with
+    // or without a status, and a washed diamond's splash.
     if (auto* effect = hitTemplate != nullptr ? hitTemplate->GetComponent<Pooling::PoolableParticleEffect>() : nullptr)
         for (const char* id : {Bullets::BulletController::HIT_EXPLOSION_POOL_ID, "CollectibleHitParticle",
-                               "BurnHitParticle", "ElectricHitParticle", "FreezeHitParticle", "ToxicHitParticle"})
+                               "BurnHitParticle", "ElectricHitParticle", "FreezeHitParticle", "ToxicHitParticle",
+                               "DiamondSplashParticle"})
             pools->poolEntries.push_back(Pooling::PoolManager::PoolEntry::Of(id, effect, 10));
     for (const EffectPool& pool : kEffectPools) {
         auto* effectTemplate = engine::Resources::Load<GameObject>(EffectTemplate(pool.id));

@@ -151,6 +151,30 @@ void AddDirtyWeapon(engine::Transform* zone, const glm::vec3& at) {
     }
 }
 
+// A diamond under a layer of mud on the zone's road: washed half clear, it jumps into the run
+// screen's zone bar for its XP.
+void AddDiamond(engine::Transform* zone, const glm::vec3& at) {
+    engine::GameObject* object = engine::GameObject::Create("Diamond", zone);
+    object->transform()->SetLocalPosition(at);
+    engine::GameObject* mud = engine::GameObject::Create("Mud", object->transform());
+    mud->transform()->SetLocalPosition({0.f, 0.05f, 0.f});
+    auto quad = std::make_shared<engine::Mesh>("DiamondMudQuad");
+    quad->SetVertices({{-0.5f, 0.f, -0.5f}, {0.5f, 0.f, -0.5f}, {0.5f, 0.f, 0.5f}, {-0.5f, 0.f, 0.5f}});
+    quad->SetUV({{0.f, 0.f}, {1.f, 0.f}, {1.f, 1.f}, {0.f, 1.f}});
+    quad->SetTriangles({0, 2, 1, 0, 3, 2});
+    mud->AddComponent<engine::MeshFilter>()->SetSharedMesh(quad);
+    mud->AddComponent<engine::MeshRenderer>();
+    auto* paint = mud->AddComponent<engine::PaintableMeshTexture>();
+    paint->SetSize(8, 8);
+    paint->SetStartColor({1.f, 1.f, 1.f, 1.f});
+    auto* counter = object->AddComponent<engine::ChannelCounter>();
+    counter->AddTexture(paint);
+    auto* diamond = object->AddComponent<Weapons::DiamondController>();
+    diamond->channelCounter = counter;
+    diamond->channel = engine::PaintChannel::Alpha;
+    diamond->paintableMeshTexture = paint;
+}
+
 // A cleaning zone 40 long: the troops enter at its start, the water jet leaves at its end.
 engine::GameObject* BuildCleaningZone(const std::string& name) {
     engine::GameObject* root = Root(name);
@@ -165,6 +189,7 @@ engine::GameObject* BuildCleaningZone(const std::string& name) {
     auto* monitor = road->AddComponent<CleaningZones::CleaningZoneRoadController>();
     monitor->channelCounter = road->AddComponent<engine::ChannelCounter>();
     AddDirtyWeapon(root->transform(), {0.f, 0.f, 12.f});
+    AddDiamond(root->transform(), {0.f, 0.f, 24.f});
     return root;
 }
 

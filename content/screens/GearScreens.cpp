@@ -211,8 +211,9 @@ UIPageGear* BuildGearPage(UIPagination* pagination, engine::Transform* pages, en
     engine::RectTransform* down = Stretch("DownTabs", u);
     engine::RectTransform* titles = Stretch("Titles", down);
     Button("Equipment", titles, {200.f, 880.f}, {300.f, 80.f}, "Equipment");
-    Button("ButtonTalents", titles, {540.f, 880.f}, {300.f, 80.f}, "Talents");
-    Button("ButtonArtifacts", titles, {880.f, 880.f}, {300.f, 80.f}, "Artifacts");
+    // The game has no talents or artifacts: their tabs stay hidden and Equipment is the only page.
+    Button("ButtonTalents", titles, {540.f, 880.f}, {300.f, 80.f}, "Talents")->gameObject()->SetActive(false);
+    Button("ButtonArtifacts", titles, {880.f, 880.f}, {300.f, 80.f}, "Artifacts")->gameObject()->SetActive(false);
     engine::RectTransform* equipment = Stretch("EquipmentPage", down);
     Stretch("TalentsPage", down)->gameObject()->SetActive(false);
     Stretch("ArtifactsPage", down)->gameObject()->SetActive(false);

@@ -44,6 +44,8 @@ struct LiveOpsHooks {
     inline static std::function<void()> StartupCardChecks;
     inline static std::function<void()> LevelLoadCardChecks;
     inline static std::function<void()> LevelStartCardRewards;
+    // The level reload after a prestige has finished: the cards' post-prestige rewards.
+    inline static std::function<void()> PostPrestigeCardRewards;
     inline static std::function<std::int64_t(std::int64_t amount, DB_Currency* currency)> ApplyIncomeBonus;
     // The shop hands a bought premium card over here.
     inline static std::function<void(DB_PremiumCard* card)> ActivatePremiumCard;

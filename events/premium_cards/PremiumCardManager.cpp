@@ -83,6 +83,7 @@ void PremiumCardManager::OnEnable() {
         return ApplyIncomeBonus(amount, currency);
     };
     LiveOpsHooks::LevelStartCardRewards = [] { TryGrantLevelStartDiamond(); };
+    LiveOpsHooks::PostPrestigeCardRewards = [] { TryGrantPostPrestigeCardRewards(); };
     LiveOpsHooks::ActivatePremiumCard = [](DB_PremiumCard* card) {
         if (auto* cards = PremiumCardManager::TryGetInstance()) cards->ActivateFromPurchase(card);
     };
@@ -95,6 +96,7 @@ void PremiumCardManager::OnDisable() {
         LiveOpsHooks::LevelLoadCardChecks = nullptr;
         LiveOpsHooks::ApplyIncomeBonus = nullptr;
         LiveOpsHooks::LevelStartCardRewards = nullptr;
+        LiveOpsHooks::PostPrestigeCardRewards = nullptr;
         LiveOpsHooks::ActivatePremiumCard = nullptr;
         // The migration works on rows alone and stays reachable.
     }
@@ -278,17 +280,24 @@ std::int64_t PremiumCardManager::ApplyIncomeBonus(std::int64_t amount, const DB_
 
 std::int64_t PremiumCardManager::ApplyIncomeBonusPercent(std::int64_t amount, double percent) {
     if (!(percent > 0.0)) return amount;
-    // Halves go to the even neighbour; beyond the 64-bit range the result saturates.
-    const double scaled = std::nearbyint(static_cast<double>(amount) * (percent / 100.0 + 1.0));
-    constexpr double limit = 9223372036854775807.0;  // 2^63 as a double
-    if (scaled >= limit) return std::numeric_limits<std::int64_t>::max();
-    if (scaled <= -limit) return std::numeric_limits<std::int64_t>::min();
-    // Below 2^53 the amount is exact in a double; above it the bonus is added on top of the
-    // exact amount so the low digits are kept.
-    if (std::fabs(static_cast<double>(amount)) < 9007199254740992.0) return static_cast<std::int64_t>(scaled);
-    const double bonus = std::nearbyint(static_cast<double>(amount) * (percent / 100.0));
-    if (bonus >= static_cast<double>(std::numeric_limits<std::int64_t>::max() - amount)) return std::numeric_limits<std::int64_t>::max();
-    return amount + static_cast<std::int64_t>(bonus);
+    // The percent is taken in millionths (a table percent such as 10 or 12.5 is exact there) and
+    // the amount scaled in 128-bit integers: halves go to the even neighbour and every digit of
+    // the amount is kept; beyond the 64-bit range the result saturates.
+    constexpr __int128 den = 100'000'000;
+    constexpr std::int64_t maxValue = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t minValue = std::numeric_limits<std::int64_t>::min();
+    if (percent >= 1e12) return amount > 0 ? maxValue : amount < 0 ? minValue : 0;
+    const __int128 num = static_cast<__int128>(amount) * (den + static_cast<__int128>(std::llround(percent * 1e6)));
+    __int128 q = num / den;
+    __int128 r = num % den;
+    if (r < 0) {
+        q -= 1;
+        r += den;
+    }
+    if (2 * r > den || (2 * r == den && (q & 1) != 0)) q += 1;
+    if (q > maxValue) return maxValue;
+    if (q < minValue) return minValue;
+    return static_cast<std::int64_t>(q);
 }
 
 bool PremiumCardManager::TryGetEventOverride(const DB_GameEvent* gameEvent, DB_PremiumCardEventOverride*& result) {

@@ -53,7 +53,7 @@ public:
     static float GetPrestigeWalletBonusMultiplier();
     static double GetIncomeBonusPercent(const DB_Currency* currency);
     static float ApplyIncomeBonus(float amount, const DB_Currency* currency);
-    // Worked in double precision and saturated at the 64-bit limits.
+    // Worked exactly in integers and saturated at the 64-bit limits.
     static std::int64_t ApplyIncomeBonus(std::int64_t amount, const DB_Currency* currency);
     static std::int64_t ApplyIncomeBonusPercent(std::int64_t amount, double percent);
     static std::int32_t GetTicketMaxBalanceOverride(const DB_GameEvent* gameEvent);

@@ -57,10 +57,11 @@ TEST(IncomeBonus, LargeAmountsStayExactAndSaturate) {
     const std::int64_t big = std::int64_t{1} << 40;
     EXPECT_EQ(PremiumCardManager::ApplyIncomeBonusPercent(big, 50.0), big + big / 2);
     EXPECT_EQ(PremiumCardManager::ApplyIncomeBonusPercent(big + 1, 10.0), big + 1 + 109951162778);
-    // Beyond 2^53 the low digits are kept.
+    // Beyond 2^53 every digit is kept: 1.5 x (2^60 + 3) is 2^60 + 2^59 + 4.5, and the half goes to
+    // the even 4.
     const std::int64_t huge = (std::int64_t{1} << 60) + 3;
     EXPECT_EQ(PremiumCardManager::ApplyIncomeBonusPercent(huge, 0.0), huge);
-    EXPECT_EQ(PremiumCardManager::ApplyIncomeBonusPercent(huge, 50.0), huge + (std::int64_t{1} << 59));
+    EXPECT_EQ(PremiumCardManager::ApplyIncomeBonusPercent(huge, 50.0), (std::int64_t{1} << 60) + (std::int64_t{1} << 59) + 4);
     const std::int64_t max = std::numeric_limits<std::int64_t>::max();
     EXPECT_EQ(PremiumCardManager::ApplyIncomeBonusPercent(max, 50.0), max);
     EXPECT_EQ(PremiumCardManager::ApplyIncomeBonusPercent(max / 2 + 1, 100.0), max);
@@ -69,6 +70,25 @@ TEST(IncomeBonus, LargeAmountsStayExactAndSaturate) {
         EXPECT_EQ(PremiumCardManager::ApplyIncomeBonusPercent(huge, percent), huge);
         EXPECT_EQ(PremiumCardManager::ApplyIncomeBonusPercent(7, percent), 7);
     }
+}
+
+TEST(IncomeBonus, ExactHalvesGoToTheEvenNeighbour) {
+    // 55 at 10 % is 60.5: the even 60, where a floating product lands a hair above the half.
+    const std::pair<std::int64_t, std::int64_t> cases[] = {{55, 60}, {5, 6}, {15, 16}, {25, 28}, {35, 38}};
+    for (const auto& [amount, expected] : cases)
+        EXPECT_EQ(PremiumCardManager::ApplyIncomeBonusPercent(amount, 10.0), expected) << amount;
+    // Every amount from 1 to 1000 at a table percent matches the exact rational result.
+    for (double percent : {10.0, 12.5, 7.0, 33.0})
+        for (std::int64_t amount = 1; amount <= 1000; ++amount) {
+            const std::int64_t num = amount * static_cast<std::int64_t>(1000 + percent * 10);
+            std::int64_t q = num / 1000;
+            const std::int64_t r = num % 1000;
+            if (2 * r > 1000 || (2 * r == 1000 && q % 2 != 0)) ++q;
+            ASSERT_EQ(PremiumCardManager::ApplyIncomeBonusPercent(amount, percent), q) << amount << " at " << percent;
+        }
+    // A single-precision percent from the tables still counts as the value it was written as.
+    EXPECT_EQ(PremiumCardManager::ApplyIncomeBonusPercent(55, static_cast<double>(10.0f)), 60);
+    EXPECT_EQ(PremiumCardManager::ApplyIncomeBonusPercent(1000, static_cast<double>(0.1f)), 1001);
 }
 
 TEST(EventCountdown, WritesTotalHoursMinutesAndSeconds) {

@@ -11,11 +11,13 @@
 #include "data/core/DB_CurrencyBalance.h"
 #include "data/core/DB_CurrencyRegeneration.h"
 #include "data/core/DB_EventBus.h"
+#include "data/core/DB_PlayerProgress.h"
 #include "platform/engine/DateTime.h"
 #include "platform/tasks/FrameAwaitables.h"
 #include "ui/framework/UIResourceBar.h"
 #include "game/meta/prestige/PrestigeManager.h"
 #include "events/common/LiveOpsHooks.h"
+#include "services/analytics/AnalyticManager.h"
 
 namespace Vexa::Game::Managers {
 
@@ -34,6 +36,11 @@ std::int64_t SaturatingSub(std::int64_t a, std::int64_t b) {
     std::int64_t difference = 0;
     if (!__builtin_sub_overflow(a, b, &difference)) return difference;
     return b > 0 ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
+}
+
+int CurrentLevelIndex() {
+    const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
+    return progress != nullptr ? progress->CurrentLevelIndex() : 0;
 }
 
 std::string CurrencyName(const DB_Currency* currency) { return currency != nullptr ? currency->name() : "(none)"; }
@@ -66,9 +73,8 @@ void WalletManager::AddBalance(DB_Currency* _currencyType, std::int64_t _amount,
     balance->SetAmount(SaturatingAdd(balance->Amount(), _amount));
     ActionBalanceAdd.Invoke(balance, _sender, _particleAmount, _showUI);
     if (_showUI) UI::Core::Components::ResourceBar::UIResourceBar::TryPlayBalanceAddVfx(balance, _sender, _particleAmount);
-    // The analytics facade's earning report joins here once that service exists.
-    (void)_source;
-    (void)_gaItemType;
+    if (auto* analytics = AnalyticManager::Instance())
+        analytics->CurrencyEarned(_currencyType, _amount, _source, _gaItemType, CurrentLevelIndex());
 }
 
 void WalletManager::SpendBalance(DB_Currency* _currencyType, std::int64_t _amount, std::string_view _source,
@@ -87,9 +93,8 @@ void WalletManager::SpendBalance(DB_Currency* _currencyType, std::int64_t _amoun
     }
     balance->SetAmount(result);
     ActionBalanceSpend.Invoke(balance);
-    // The analytics facade's spending report joins here once that service exists.
-    (void)_source;
-    (void)_gaItemType;
+    if (auto* analytics = AnalyticManager::Instance())
+        analytics->CurrencySpent(_currencyType, _amount, _source, _gaItemType, CurrentLevelIndex());
 }
 
 void WalletManager::SetBalance(DB_Currency* _currencyType, std::int64_t _amount) {

@@ -40,6 +40,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/tasks/FrameAwaitables.h"
 #include "platform/tween/TransformTweens.h"
+#include "ui/flow/screens/UIScreenGame.h"
 
 namespace Vexa::Game::Components::Collectibles {
 
@@ -370,9 +371,31 @@ void CollectibleController::HandleCollectibleParticleAnimationComplete(Collectib
 }
 
 void CollectibleController::DOCollectPart(CollectiblePart* _part) {
-    // The part flies into the run screen's water-jet evolver slider; the flight joins here once
-    // the run screen is in the game. Without it nothing happens.
-    (void)_part;
+    // The part flies into the run screen's water-jet evolver slider and pays its XP there.
+    if (!_part) return;
+    auto* screen = Vexa::Game::UI::Screens::Game::UIScreenGame::TryGetInstance();
+    engine::Transform* tracker = screen ? screen->waterJetEvolverSliderTracker.get() : nullptr;
+    if (!tracker) return;
+    _part->transform()->SetParent(tracker, true);
+    if (engine::Rigidbody* body = _part->GetComponent<engine::Rigidbody>()) {
+        body->SetIsKinematic(true);
+        body->SetUseGravity(false);
+    }
+    const float xp = _part->Xp();
+    if (!(xp > 0.f)) {
+        _part->Collect();
+        return;
+    }
+    engine::Ref<CollectibleController> self(this);
+    engine::Ref<CollectiblePart> part(_part);
+    tween::DOLocalJump(_part->transform(), glm::vec3(0.f), jumpPower, numJumps, jumpDuration)
+        .SetEase(tween::Ease::Linear)
+        .SetLink(gameObject())
+        .OnComplete([self, part, xp] {
+            if (!part) return;
+            if (self) self->AddEvolverCapacityXP(xp);
+            part->Collect();
+        });
 }
 
 void CollectibleController::AddEvolverCapacityXP(float _amount) {

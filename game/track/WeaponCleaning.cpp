@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <stdexcept>
 
 #include <fmt/format.h>
 
@@ -15,6 +16,13 @@
 #include "game/combat/PlayerWeaponSpawner.h"
 #include "game/combat/WeaponController.h"
 #include "game/track/TrackPlayer.h"
+#include "animation/ZelvoPlayer.h"
+#include "core/LogSystem.h"
+#include "game/combat/PoolManager.h"
+#include "game/combat/PoolableParticleEffect.h"
+#include "game/finish/SkillManager.h"
+#include "platform/tween/TransformTweens.h"
+#include "ui/flow/screens/UIScreenGame.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
@@ -282,6 +290,75 @@ tasks::Task<> DirtyWeaponController::DOTransferWeaponAsync() {
         co_await tasks::NextFrame(token);
     }
     if (self && weaponRef && spawnerRef) spawnerRef->TransferWeapon(point, weaponRef.get());
+}
+
+// DiamondController
+
+void DiamondController::Update() {
+    if (!isMonitoring || isCollected) return;
+    const engine::ChannelCounter* counter = channelCounter.get();
+    if (counter == nullptr) return;
+    const int index = static_cast<int>(channel);
+    const float ratio = index >= 0 && index <= 3 ? counter->Ratio(channel) : 1.f;
+    if (!(ratio < completeFillValue)) return;
+    static constexpr const char* kChannelNames[] = {"Red", "Green", "Blue", "Alpha"};
+    Core::Utilities::LogSystem::Log(
+        "DiamondController", fmt::format("Fill amount ({:.2f}) dropped below threshold ({:.2f}) for channel: {}", ratio,
+                                         completeFillValue, index >= 0 && index <= 3 ? kChannelNames[index] : "Unknown"));
+    isMonitoring = false;
+    Collect();
+}
+
+void DiamondController::Collect() {
+    if (isCollected) return;
+    isCollected = true;
+    if (auto* sound = Managers::SoundManager::Instance()) sound->PlaySound(SoundType::CollectCoin);
+    if (auto* haptic = Managers::HapticManager::Instance()) haptic->PlayHaptic(SoundType::CollectCoin);
+    if (auto* pool = Pooling::PoolManager::Instance(); pool != nullptr && !splashParticleEffectPoolId.empty()) {
+        try {
+            if (auto* splash = pool->Get<Pooling::PoolableParticleEffect>(splashParticleEffectPoolId, transform()->position(),
+                                                                         glm::quat(1.f, 0.f, 0.f, 0.f)))
+                splash->gameObject()->SetActive(true);
+        } catch (const std::out_of_range&) {
+            engine::Debug::LogWarning("DiamondController: no pool '" + splashParticleEffectPoolId + "' for the splash.", this);
+        }
+    }
+    auto* screen = UI::Screens::Game::UIScreenGame::TryGetInstance();
+    engine::Transform* tracker = screen != nullptr ? screen->cleaningZoneXPBarTracker.get() : nullptr;
+    if (tracker == nullptr) {
+        engine::Debug::LogWarning(
+            "DiamondController: UIScreenGame.Instance or cleaningZoneXPBarTracker is null. Cannot collect diamond.", this);
+        return;
+    }
+    if (auto* feedback = fbOnCollect.get()) feedback->PlayAnimation();
+    transform()->SetParent(tracker, true);
+    if (auto* body = GetComponent<engine::Rigidbody>()) {
+        body->SetIsKinematic(true);
+        body->SetUseGravity(false);
+    }
+    engine::Ref<DiamondController> self(this);
+    tween::DOLocalJump(transform(), glm::vec3(0.f), jumpPower, numJumps, jumpDuration)
+        .SetEase(tween::Ease::Linear)
+        .SetLink(gameObject())
+        .OnComplete([self] {
+            if (!self) return;
+            self->AddCleaningZoneXP(self->diamondXp);
+            self->gameObject()->SetActive(false);
+        });
+}
+
+void DiamondController::AddCleaningZoneXP(float _xp) {
+    auto* skills = Managers::SkillManager::Instance();
+    if (skills == nullptr) {
+        engine::Debug::LogWarning("DiamondController: SkillManager.Instance is null. Cannot add XP.", this);
+        return;
+    }
+    skills->AddCleaningZoneXP(_xp, nullptr, 5);
+}
+
+void DiamondController::Release() {
+    tween::DOKill(transform());
+    if (auto* paint = paintableMeshTexture.get()) paint->SetEnabled(false);
 }
 
 }  // namespace Vexa::Game::Components::Weapons

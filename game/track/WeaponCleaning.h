@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/engine/Behaviour.h"
@@ -151,6 +152,40 @@ private:
 
     engine::Transient<std::optional<tasks::CancellationTokenSource>> cts;
     engine::Transient<bool> cleaned{false};
+};
+
+// A diamond under a paintable layer in a cleaning zone: washed clear enough, it jumps into the
+// run screen's cleaning-zone XP bar and pays its XP there.
+class DiamondController final : public engine::Cloneable<DiamondController, engine::Behaviour> {
+public:
+    bool IsCollected() const { return isCollected; }
+    bool IsMonitoring() const { return isMonitoring; }
+    bool operator==(const DiamondController&) const = default;
+
+    // Scene values.
+    engine::Ref<engine::ChannelCounter> channelCounter;
+    engine::PaintChannel channel = engine::PaintChannel::Red;
+    float completeFillValue = 0.5f;
+    engine::Ref<Qd::Zelvo::Runtime::ZelvoPlayer> fbOnCollect;
+    float jumpPower = 1.f;
+    int numJumps = 1;
+    float jumpDuration = 0.8f;
+    float diamondXp = 10.f;
+    std::string splashParticleEffectPoolId = "DiamondSplashParticle";
+    engine::Ref<engine::PaintableMeshTexture> paintableMeshTexture;
+
+protected:
+    void Update() override;
+    void OnDisable() override { Release(); }
+    void OnDestroy() override { Release(); }
+
+private:
+    void Collect();
+    void AddCleaningZoneXP(float _xp);
+    void Release();
+
+    engine::Transient<bool> isMonitoring{true};
+    engine::Transient<bool> isCollected{false};
 };
 
 }  // namespace Vexa::Game::Components::Weapons

@@ -80,6 +80,7 @@ void Deliver(std::function<void()> action) {
 }
 
 fs::path VariablesPath() { return fs::path(CloudSave::Folder()) / "variables.json"; }
+fs::path AccountPath() { return fs::path(CloudSave::Folder()) / "account.json"; }
 
 std::string UtcStamp() {
     const engine::DateTime now = engine::DateTime::UtcNow();
@@ -180,7 +181,10 @@ void CloudSave::Initialize(bool cloudSaveOn, bool autoSignIn, bool autoCloudLoad
         State& st = S();
         st.initialized = true;
         if (autoSignIn) {
-            if (st.signInSucceeds) {
+            if (CloudSave::SignedOutStart()) {
+                st.log.Write("sign-in", {{"outcome", "failure"}, {"reason", "signed out"}});
+                st.events.signInFailed.Invoke();
+            } else if (st.signInSucceeds) {
                 st.signedIn = true;
                 st.log.Write("sign-in", {{"outcome", "success"}});
                 st.events.signedInChanged.Invoke(true);
@@ -291,5 +295,34 @@ void CloudSave::SetSignedIn(bool signedIn) {
 }
 
 int CloudSave::SaveCount() { return S().saveCount; }
+
+bool CloudSave::SignedOutStart() {
+    std::ifstream in(AccountPath(), std::ios::binary);
+    if (!in) return false;
+    std::stringstream text;
+    text << in.rdbuf();
+    const json root = json::parse(text.str(), nullptr, false);
+    if (root.is_discarded() || !root.is_object()) {
+        engine::Debug::LogError("CloudSave: " + AccountPath().string() +
+                                " is not a JSON object; the account starts signed in");
+        return false;
+    }
+    const auto it = root.find("signedOutStart");
+    return it != root.end() && it->is_boolean() && it->get<bool>();
+}
+
+bool CloudSave::SetSignedOutStart(bool signedOut) {
+    std::error_code ec;
+    fs::create_directories(CloudSave::Folder(), ec);
+    std::ofstream out(AccountPath(), std::ios::trunc);
+    out << json{{"signedOutStart", signedOut}}.dump(2) << '\n';
+    out.flush();
+    S().log.Write("account", {{"signedOutStart", signedOut}});
+    if (!out) {
+        engine::Debug::LogError("CloudSave: could not write " + AccountPath().string());
+        return false;
+    }
+    return true;
+}
 
 }  // namespace sdk

@@ -58,6 +58,13 @@ public:
     // Signs the player out or in while running (raises SignedInChanged).
     static void SetSignedIn(bool signedIn);
     static int SaveCount();  // saves that reached the cloud side
+
+    // The simulated account, kept in "account.json" of the cloud folder so that it holds over
+    // restarts: with a signed-out start the automatic sign-in at start fails (SignInFailed) and
+    // the player stays signed out. False when the file is missing; false, with a logged error,
+    // when it is not a JSON object. The setter reports whether the file was written.
+    static bool SignedOutStart();
+    static bool SetSignedOutStart(bool signedOut);
 };
 
 }  // namespace sdk

@@ -28,6 +28,7 @@
 #include "game/combat/WeaponController.h"
 #include "game/runner/CharacterManager.h"
 #include "game/finish/RarityCard.h"
+#include "game/finish/SkillManager.h"
 #include "game/finish/UIRarityBar.h"
 #include "game/runner/RailGold.h"
 #include "game/runner/SpeedBoostPlatform.h"
@@ -53,6 +54,8 @@
 #include "platform/canvas/Image.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/testing/Harness.h"
+#include "data/gear/DB_Gear.h"
+#include "game/meta/gear/GearManager.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/physics/Physics.h"
@@ -406,6 +409,70 @@ TEST_F(ShippedRun, TheFirstLevelsCleaningZoneWashesItsMuddyPistolIntoTheSquad) {
     };
     EXPECT_TRUE(h.StepUntil(joined, 60 * 2));
     EXPECT_TRUE(pistol->gameObject()->activeInHierarchy());
+}
+
+// The same zone's diamond: the spray washes half its mud away, and it jumps into the run screen's
+// zone bar, paying its 10 XP once.
+TEST_F(ShippedRun, TheFirstLevelsCleaningZoneWashesItsDiamondIntoTheZoneBar) {
+    Boot();
+    auto* creator = engine::SceneManager::FindFirstObjectByType<RunnerLevel::LevelCreation::LevelCreator>();
+    ASSERT_NE(creator, nullptr);
+    auto* skills = Vexa::Game::Managers::SkillManager::Instance();
+    ASSERT_NE(skills, nullptr);
+    int diamondPayments = 0;
+    const engine::Subscription heard = skills->ActionCleaningZoneXPAdded.Subscribe(
+        [&](float xp, engine::Transform* from, int particles) {
+            if (xp == 10.f && from == nullptr && particles == 5) ++diamondPayments;
+        });
+    RunnerLevel::LevelManager::Instance()->StartLevel();
+    Weapons::DiamondController* diamond = nullptr;
+    ASSERT_TRUE(h.StepUntil(
+        [&] { return (diamond = creator->CurrentLevelRoot()->GetComponentInChildren<Weapons::DiamondController>()) != nullptr; },
+        60 * 5));
+    engine::Ref<Weapons::DiamondController> kept(diamond);
+    ASSERT_TRUE(h.StepUntil([&] { return kept && kept->IsCollected(); }, 60 * 90));
+    EXPECT_EQ(diamondPayments, 0) << "paid when it lands";
+    ASSERT_TRUE(h.StepUntil([&] { return !kept || !kept->gameObject()->activeSelf(); }, 60 * 2));
+    h.Step(60);
+    EXPECT_EQ(diamondPayments, 1);
+    skills->ActionCleaningZoneXPAdded.Unsubscribe(heard);
+}
+
+// The squad's troops wear the outfit of their era for the weapon that leads; once gear opens and
+// the King set is worn, the lead troop shows the set's pieces in place of the outfit.
+TEST_F(ShippedRun, TroopsWearTheirErasOutfitAndTheLeadTheWornGear) {
+    Boot();
+    Player::PlayerWeaponSpawner* squad = Player::PlayerController::Instance()->GetPlayerWeaponSpawner();
+    ASSERT_FALSE(squad->WeaponPoints().empty());
+    const auto lead = [&] { return squad->WeaponPoints().front()->characterManager.get(); };
+    const auto shown = [](engine::GameObject* troop, const std::string& prefix) {
+        std::vector<std::string> names;
+        engine::Transform* model = troop->transform()->Find("Model");
+        for (int i = 0; model != nullptr && i < model->childCount(); ++i)
+            if (engine::GameObject* child = model->GetChild(i)->gameObject();
+                child->activeSelf() && child->name().rfind(prefix, 0) == 0)
+                names.push_back(child->name());
+        return names;
+    };
+    ASSERT_NE(lead(), nullptr);
+    const std::string weapon = squad->WeaponPoints().front()->weaponController->WeaponRow()->name();
+    EXPECT_EQ(shown(lead()->gameObject(), "Cloth_"), (std::vector<std::string>{"Cloth_Era 1 Stone_" + weapon}));
+    EXPECT_TRUE(shown(lead()->gameObject(), "Gear_").empty());
+
+    DB_PlayerProgress::E_Default()->SetCurrentEraIndex(1);
+    ASSERT_TRUE(Reload());
+    // The King pieces, each equipped as the gear page's Equip does.
+    Vexa::Game::Managers::GearManager* gear = Vexa::Game::Managers::GearManager::GetOrCreate();
+    DB_Gear::ForEachEntity([&](DB_Gear* piece) {
+        if (piece->GearSet() != eGearSet::King) return;
+        EXPECT_TRUE(gear->Equip(gear->GrantGear(piece, eGearRarity::Common, 1))) << piece->name();
+    });
+    h.Step(30);
+    ASSERT_NE(lead(), nullptr);
+    EXPECT_EQ(shown(lead()->gameObject(), "Gear_"),
+              (std::vector<std::string>{"Gear_Gloves_King", "Gear_Boots_King", "Gear_Armor_King", "Gear_Helmet_King",
+                                        "Gear_Earring_King"}));
+    EXPECT_TRUE(shown(lead()->gameObject(), "Cloth_").empty()) << "the worn gear hides the outfit";
 }
 
 // The rails of the fourth level step the run screen's rarity bar on: the rarity card of the step

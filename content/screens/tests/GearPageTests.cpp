@@ -124,6 +124,18 @@ TEST_F(GearPage, ThePageBarOpensItLockedUntilTheGearEraThenUnlocked) {
               "Unlock at: \nTimeline 1 Era 3");
 }
 
+// The lower area has only the Equipment page: the game has no talents or artifacts, so their tabs
+// are not offered and a show keeps Equipment up.
+TEST_F(GearPage, OnlyTheEquipmentTabIsOfferedAndItsPageShows) {
+    DB_PlayerProgress::E_Default()->SetCurrentEraIndex(1);
+    OpenGearPage();
+    const std::string tabs = std::string(kUnlocked) + "DownTabs/";
+    EXPECT_TRUE(At(tabs + "Titles/Equipment")->gameObject()->activeInHierarchy());
+    for (const char* hidden : {"Titles/ButtonTalents", "Titles/ButtonArtifacts", "TalentsPage", "ArtifactsPage"})
+        EXPECT_FALSE(At(tabs + hidden)->gameObject()->activeInHierarchy()) << hidden;
+    EXPECT_TRUE(At(tabs + "EquipmentPage")->gameObject()->activeInHierarchy());
+}
+
 TEST_F(GearPage, ASetRowPieceOpensItsDetailWhereItIsEquippedAndLevelled) {
     DB_PlayerProgress::E_Default()->SetCurrentEraIndex(1);
     OpenGearPage();

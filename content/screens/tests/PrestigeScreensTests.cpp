@@ -43,6 +43,7 @@
 #include "platform/sdk/DebugPanel.h"
 #include "data/skills/DB_CostTable.h"
 #include "data/skills/DB_StatPrestige.h"
+#include "data/weapons/DB_Upgrade.h"
 #include "ui/flow/prestige/UIPopUpAreYouSure.h"
 #include "ui/flow/prestige/UIPrestigeButtonUpgradeProperty.h"
 #include "ui/pages/stages/AlertManagers.h"
@@ -330,6 +331,30 @@ TEST_F(PrestigeFlow, StatRowsShowTheirStateAndATapBuysOrRaisesOneToast) {
     }
     EXPECT_EQ(text(Named("ButtonPrestigeStat_Damage"), "Unlocked/Level"), "Lv.2") << "the row shows the level it bought";
     EXPECT_EQ(Named("TierProgress")->GetComponent<engine::Text>()->text(), "1/5");
+}
+
+// An era upgrade row whose next step waits for prestige level 1 shows the level it needs; the
+// prestige itself opens the step on the popup that is up, with no other refresh.
+TEST_F(PrestigeFlow, AnEraUpgradeRowWaitingForThePrestigeLevelOpensWithThePrestige) {
+    PrepareForPrestige(h);
+    DB_Upgrade* track = DB_Upgrade::GetEntity(std::string_view("Bronze FireRate Upgrade"));
+    ASSERT_NE(track, nullptr);
+    track->SetCurrentLevel(8);
+    WalletManager::Instance()->SetBalance(DB_Currency::E_Diamond(), 1000);
+    Tap("ButtonEraUpgrade");
+    h.Step(30);
+    engine::GameObject* row = Named("ButtonUpgrade_FireRate");
+    ASSERT_NE(row, nullptr);
+    engine::GameObject* needs = NamedUnder(row, "PrestigeLevel");
+    ASSERT_NE(needs, nullptr);
+    ASSERT_TRUE(needs->activeInHierarchy());
+    EXPECT_EQ(needs->GetComponent<engine::Text>()->text(), "2");
+    EXPECT_EQ(NamedUnder(row, "Cost"), nullptr) << "no price while the step waits";
+
+    ASSERT_TRUE(PrestigeManager::Instance()->PerformPrestige());
+    EXPECT_FALSE(needs->activeSelf()) << "the step opened with the prestige level";
+    ASSERT_NE(NamedUnder(row, "Cost"), nullptr);
+    EXPECT_EQ(NamedUnder(row, "Cost")->GetComponent<engine::Text>()->text(), "39");
 }
 
 TEST_F(PrestigeFlow, TheLevelThatReachesTheNextTierClosesThePopup) {

@@ -95,6 +95,10 @@ Pooling::BulletPoolManager* LiveBulletPools() {
     return Pooling::BulletPoolManager::HasInstance() ? Pooling::BulletPoolManager::Instance() : nullptr;
 }
 
+namespace {
+long long shotsFired = 0;
+}  // namespace
+
 bool FirePooledBullet(Pooling::BulletPoolManager& pools, const std::string& poolId, const engine::Transform& spawnPoint,
                       const Bullets::BulletWeaponData& data) {
     const glm::vec3 position = spawnPoint.position();
@@ -102,7 +106,10 @@ bool FirePooledBullet(Pooling::BulletPoolManager& pools, const std::string& pool
     auto* bullet = pools.Get<Bullets::BulletController>(poolId, position, rotation);
     if (!bullet) return false;
     bullet->Fire(data, position, rotation);
+    ++shotsFired;
     return true;
 }
+
+long long ShotsFired() { return shotsFired; }
 
 }  // namespace Vexa::Game::Components::Companion

@@ -64,5 +64,7 @@ Pooling::BulletPoolManager* LiveBulletPools();
 // the pool gave none.
 bool FirePooledBullet(Pooling::BulletPoolManager& pools, const std::string& poolId, const engine::Transform& spawnPoint,
                       const Bullets::BulletWeaponData& data);
+// Companion shots fired since the process started.
+long long ShotsFired();
 
 }  // namespace Vexa::Game::Components::Companion

@@ -8,6 +8,7 @@
 #include "data/skills/DB_PrestigeConfig.h"
 #include "data/skills/DB_PrestigeTier.h"
 #include "game/boot/PlayerDataSo.h"
+#include "events/common/LiveOpsHooks.h"
 #include "game/boot/WalletManager.h"
 #include "game/level/LevelManager.h"
 #include "game/meta/prestige/PrestigeRebuildManager.h"
@@ -166,7 +167,12 @@ void PrestigeManager::AddPrestigeCurrency(std::int64_t _amount, std::string_view
 }
 
 // The game has no premium cards yet, so no card gives an income bonus: the amount is unchanged.
-std::int64_t PrestigeManager::ApplyPremiumCardIncomeBonus(std::int64_t _amount) { return _amount; }
+std::int64_t PrestigeManager::ApplyPremiumCardIncomeBonus(std::int64_t _amount) {
+    using Vexa::Game::LiveOps::LiveOpsHooks;
+    DB_Currency* prestige = DB_Currency::E_Prestige();
+    if (!LiveOpsHooks::ApplyIncomeBonus || prestige == nullptr) return _amount;
+    return LiveOpsHooks::ApplyIncomeBonus(_amount, prestige);
+}
 
 void PrestigeManager::CheckAndUpdateTier() {
     DB_PlayerProgress* progress = Progress();

@@ -16,6 +16,7 @@
 #include "data/world/DB_Era.h"
 #include "game/boot/GameManager.h"
 #include "game/boot/PlayerDataSo.h"
+#include "events/common/LiveOpsHooks.h"
 #include "game/boot/WalletManager.h"
 #include "game/finish/LevelEndColumnController.h"
 #include "game/finish/LevelEndController.h"
@@ -416,7 +417,8 @@ void PrestigeRebuildManager::ApplyPostPrestigeAnvilResetCompletion() {
 }
 
 void PrestigeRebuildManager::GrantPostPrestigeCardRewardsAfterReload() {
-    // The game has no premium cards yet; their post-prestige rewards join here.
+    // Empty while no premium-card manager is awake.
+    if (Vexa::Game::LiveOps::LiveOpsHooks::PostPrestigeCardRewards) Vexa::Game::LiveOps::LiveOpsHooks::PostPrestigeCardRewards();
 }
 
 void PrestigeRebuildManager::TestPlayRebuildAnimation() {

@@ -18,6 +18,7 @@
 #include "platform/physics/Rigidbody.h"
 #include <cmath>
 #include "platform/tabledb/Fields.h"
+#include "ui/flow/screens/UIScreenGame.h"
 
 using Vexa::Game::Components::Collectibles::CollectibleController;
 using Vexa::Game::Components::Collectibles::CollectibleParticleController;
@@ -187,4 +188,21 @@ TEST_F(RingTest, DamagePeelsTheOutermostLayerFromItsLastPieceAndReplacesItInside
     EXPECT_NEAR(column->ActiveLayers()[0]->transform()->localScale().x, 1.f, 1e-5f);
     EXPECT_EQ(column->ActiveLayers()[2]->LayerIndex(), 3);
     EXPECT_FLOAT_EQ(column->ActiveLayers()[2]->PieceXp(), 10.f * std::pow(1.25f, 3.f));
+}
+
+TEST_F(RingTest, ABrokenPieceJumpsIntoTheRunScreenAndPaysItsXpOnArrival) {
+    using Vexa::Game::UI::Screens::Game::UIScreenGame;
+    auto* screen = engine::GameObject::Create("UIScreenGame")->AddComponent<UIScreenGame>();
+    engine::GameObject* tracker = engine::GameObject::Create("WaterJetEvolverSliderTracker");
+    tracker->transform()->SetPosition(glm::vec3(3.f, 4.f, 5.f));
+    screen->waterJetEvolverSliderTracker = tracker->transform();
+    const float before = incremental->TemporaryWaterJetXP();
+    const CollectiblePart* last = column->ActiveLayers()[0]->Parts().back().get();
+    column->ApplyDamage(10.f);  // the last piece of the outer layer breaks
+    EXPECT_FLOAT_EQ(incremental->TemporaryWaterJetXP(), before) << "paid when it lands, not when it breaks";
+    EXPECT_EQ(last->transform()->parent(), tracker->transform());
+    h.StepSeconds(1.f);
+    EXPECT_FLOAT_EQ(incremental->TemporaryWaterJetXP(), before + 10.f);
+    h.StepSeconds(1.f);
+    EXPECT_FLOAT_EQ(incremental->TemporaryWaterJetXP(), before + 10.f) << "once";
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,23 @@ TEST_F(CloudSaveTest, WhatOneDeviceSavesTheNextOneLoads) {
     EXPECT_EQ(CloudSave::GetString("SaveBlob", "0"), "QUJD");
     EXPECT_EQ(CloudSave::GetInt("SaveVersion", 0), 4);
     EXPECT_EQ(CloudSave::GetInt("SaveMeta", -1), -1);  // never written: the default
+}
+
+TEST_F(CloudSaveTest, ASignedOutAccountStaysSignedOutOverRestartsUntilSetBack) {
+    ASSERT_TRUE(CloudSave::SetSignedOutStart(true));
+    for (const char* device : {"phone", "phone-again"}) {
+        StartDevice(device);
+        EXPECT_EQ(heard->events, (std::vector<std::string>{"sign-in-failed"})) << device;
+        EXPECT_FALSE(CloudSave::IsSignedIn());
+    }
+    ASSERT_TRUE(CloudSave::SetSignedOutStart(false));
+    StartDevice("phone-signed-in");
+    EXPECT_EQ(heard->events, (std::vector<std::string>{"signed-in", "loaded"}));
+    // An account file that is not an object: an error, and the start signs in as without one.
+    std::ofstream(cloud / "account.json") << "[true]";
+    StartDevice("phone-corrupt");
+    EXPECT_FALSE(CloudSave::SignedOutStart());
+    EXPECT_TRUE(CloudSave::IsSignedIn());
 }
 
 TEST_F(CloudSaveTest, FailuresAreReportedAndLeaveTheCloudSideAsItWas) {

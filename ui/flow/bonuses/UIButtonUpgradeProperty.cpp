@@ -21,6 +21,7 @@
 #include "game/boot/WalletManager.h"
 #include "game/combat/UpgradeManager.h"
 #include "game/inventory/IncrementalCalculators.h"
+#include "game/meta/prestige/PrestigeManager.h"
 #include "platform/canvas/Image.h"
 #include "platform/canvas/Text.h"
 #include "platform/engine/Application.h"
@@ -34,6 +35,7 @@ using ::Vexa::Core::Utilities::FloatExtensions;
 using ::Vexa::Core::Utilities::LogSystem;
 using ::Vexa::Core::Utilities::LongExtensions;
 using ::Vexa::Game::Components::Upgrade::UpgradeManager;
+using ::Vexa::Game::Managers::PrestigeManager;
 using ::Vexa::Game::Managers::WalletManager;
 
 namespace {
@@ -97,7 +99,8 @@ void UIButtonUpgradeProperty::OnEnable() {
             wallet->ActionBalanceAdd.Subscribe([this](DB_CurrencyBalance*, engine::GameObject*, int, bool) { Setup(); });
         _spendSubscription = wallet->ActionBalanceSpend.Subscribe([this](DB_CurrencyBalance*) { Setup(); });
     }
-    // The prestige manager's level-up refresh joins here once prestige is in the game.
+    if (PrestigeManager* prestige = PrestigeManager::Instance())
+        _prestigeSubscription = prestige->ActionPrestigeLevelUp.Subscribe([this](int) { Setup(); });
     Setup();
 }
 
@@ -108,7 +111,9 @@ void UIButtonUpgradeProperty::OnDisable() {
         wallet->ActionBalanceAdd.Unsubscribe(_addSubscription);
         wallet->ActionBalanceSpend.Unsubscribe(_spendSubscription);
     }
-    _addSubscription = _spendSubscription = 0;
+    if (PrestigeManager* prestige = PrestigeManager::TryGetInstance())
+        prestige->ActionPrestigeLevelUp.Unsubscribe(_prestigeSubscription);
+    _addSubscription = _spendSubscription = _prestigeSubscription = 0;
     UIButton::OnDisable();
 }
 
