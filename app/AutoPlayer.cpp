@@ -293,8 +293,9 @@ void AutoPlayer::Update() {
     // visit has closed one already.
     for (engine::GameObject* go : shown)
         if (go->name() == "ButtonClose" && UiTree::PressProblem(go).empty()) {
-            engine::Input::scripted().Tap(static_cast<const engine::RectTransform*>(go->transform()));
-            _presses.push_back(go->name());
+            const std::string closed = UiTree::ScreenOf(go);
+            Press(go, go->name());
+            Say("closed " + closed);
             _cooldownFrames = kFramesBetweenPresses;
             return;
         }
