@@ -117,7 +117,7 @@ protected:
         std::function<nlohmann::ordered_json(const RemoteParam&, const nlohmann::json&)> check;
         std::function<void(TRow&, const nlohmann::ordered_json&)> write;
         eRange range = eRange::Any;
-        std::optional<Limits> limits;
+        std::optional<Limits> limits = std::nullopt;
     };
 
     void MapBool(std::string_view name, bool (TRow::*get)() const, void (TRow::*set)(bool)) {
