@@ -100,7 +100,9 @@ int RunDb(const Args& args) {
         if (!problems.empty())
             std::fprintf(stderr, "vexa db: the content has %zu problem(s); run `vexa db check`\n", problems.size());
     } else {
-        const auto all = Vexa::Core::Data::ShippedContentProblems(db);
+        auto all = Vexa::Core::Data::ShippedContentProblems(db);
+        for (std::string& problem : content::LevelLayoutProblems(ContentDir(contentDir) + "/layouts"))
+            all.push_back(std::move(problem));
         for (const auto& p : all) std::printf("%s\n", p.c_str());
         const int missing = ReportMissingTemplates(db, ContentDir(contentDir));
         const std::size_t total = all.size() + static_cast<std::size_t>(missing);

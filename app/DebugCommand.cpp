@@ -1,7 +1,10 @@
 // vexa debug list | run NAME: boots the game headless, then lists the debug panel's options with
 // their values, or sets the given edits and runs one option, and writes the save so that its
-// effect lasts.
+// effect lasts. A listing boots on a copy of the data folder: nothing it does reaches the player's.
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,6 +12,7 @@
 #include "app/Commands.h"
 #include "app/GameSession.h"
 #include "game/boot/PlayerDataSo.h"
+#include "platform/engine/Application.h"
 #include "platform/sdk/DebugPanel.h"
 
 namespace vexa::app {
@@ -56,6 +60,30 @@ bool Parse(const Args& args, DebugArgs& out, std::string& problem) {
     return true;
 }
 
+// A copy of a data folder, removed again when it goes.
+class ScratchCopy {
+public:
+    bool Make(const std::filesystem::path& from, std::string* error) {
+        _path = std::filesystem::temp_directory_path() / ("vexa-debug-list-" + std::to_string(::getpid()));
+        std::error_code ec;
+        std::filesystem::remove_all(_path, ec);
+        std::filesystem::create_directories(_path, ec);
+        if (!ec && std::filesystem::exists(from, ec))
+            std::filesystem::copy(from, _path,
+                                  std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks, ec);
+        if (ec) *error = "cannot copy " + from.string() + " to " + _path.string() + ": " + ec.message();
+        return !ec;
+    }
+    const std::filesystem::path& path() const { return _path; }
+    ~ScratchCopy() {
+        std::error_code ec;
+        if (!_path.empty()) std::filesystem::remove_all(_path, ec);
+    }
+
+private:
+    std::filesystem::path _path;
+};
+
 void List() {
     std::string category;
     for (const sdk::DebugOption* option : sdk::DebugPanel::Options()) {
@@ -83,10 +111,19 @@ int RunDebug(const Args& args) {
         return 2;
     }
 
-    GameSession session;
     std::string error;
     GameSession::Options options;
     options.dataDir = parsed.dataDir;
+    ScratchCopy scratch;  // outlives the session
+    if (parsed.command == "list") {
+        const std::string real = parsed.dataDir.empty() ? engine::Application::persistentDataPath() : parsed.dataDir;
+        if (!scratch.Make(real, &error)) {
+            std::fprintf(stderr, "vexa debug: %s\n", error.c_str());
+            return 2;
+        }
+        options.dataDir = scratch.path().string();
+    }
+    GameSession session;
     if (!session.Open(options, &error)) {
         std::fprintf(stderr, "vexa debug: %s\n", error.c_str());
         return 2;
@@ -99,6 +136,7 @@ int RunDebug(const Args& args) {
 
     if (parsed.command == "list") {
         List();
+        session.Close();
         return 0;
     }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -46,7 +47,7 @@ constexpr const char* kPlayUsage =
     "  --script FILE   run the commands of FILE (- for standard input) instead of --frames\n"
     "  --seed S        seed of every random source of the game (default 0): the same seed, the same play\n"
     "  --data-dir DIR  data folder (default $XDG_DATA_HOME/vexa)\n"
-    "  --cloud-dir DIR cloud save folder (default: the data folder's path followed by -cloud)\n"
+    "  --cloud-dir DIR cloud save folder (default: the cloud/ folder inside the data folder)\n"
     "  --store-dir DIR the local store's account folder: owned products and transaction numbers (default:\n"
     "                  <data folder>/store); a fresh --data-dir with the same --store-dir and --cloud-dir plays a reinstall\n"
     "  --clock START   simulated wall clock from START (ISO date-time, UTC without an offset); default: the real clock, 2026-01-05T09:00:00Z with --levels\n"
@@ -161,6 +162,9 @@ std::optional<std::string> Parse(const Args& args, PlayOptions& options) {
 // The whole script, read before the game starts; nullopt when it cannot be read.
 std::optional<std::string> ReadScript(const std::string& file) {
     if (file == "-") return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    // A folder opens as a stream that reads nothing: it is no script.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec) && !std::filesystem::is_fifo(file, ec)) return std::nullopt;
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream text;

@@ -10,6 +10,9 @@ public:
     static std::string GetPrettyValue(int _value);
     // 0 when _b is 0; the integer quotient _a / _b times 100 (5 of 2 gives 200).
     static float PercentageOf(int _a, int _b);
+    // _value + 1, staying at the largest int rather than wrapping below 0 (level indices and
+    // numbers only grow).
+    static int NextSaturated(int _value) { return _value == 2147483647 ? _value : _value + 1; }
 };
 
 }  // namespace Vexa::Core::Utilities

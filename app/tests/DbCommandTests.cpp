@@ -2,6 +2,7 @@
 #include <sstream>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,28 @@ TEST(DbCommand, CheckReportsAnEmptyRequiredTableAndCyclesNotAboveZero) {
                              "CurrencyRegeneration.json: row \"GiantHuntTicket Regeneration\": CycleDuration is 0 s",
                              "CurrencyRegeneration.json: row \"Energy Regeneration\": CycleDuration is -600 s"})
         EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+    std::filesystem::remove_all(dir);
+}
+
+// Layouts are read only when a level loads them; the check reads every one.
+TEST(DbCommand, CheckNamesEveryLayoutThatCannotBeRead) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vexa-db-check-layouts";
+    std::filesystem::remove_all(dir);
+    const std::filesystem::path shipped(VEXA_CONTENT_DIR);
+    std::filesystem::create_directories(dir / "layouts");
+    std::filesystem::copy(shipped / "database", dir / "database", std::filesystem::copy_options::recursive);
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(shipped / "layouts"))
+        if (entry.path().extension() == ".json") files.push_back(entry.path().filename().string());
+    ASSERT_GE(files.size(), 2u);
+    const std::string garbage[] = {"garbage", std::string(100000, '[') + std::string(100000, ']'), R"({"length": -1})"};
+    for (std::size_t i = 0; i < files.size(); ++i)
+        std::ofstream(dir / "layouts" / files[i], std::ios::trunc) << garbage[i % 3];
+    const CheckRun run = Check(dir);
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.out.find("no problems"), std::string::npos) << run.out;
+    for (const std::string& file : files) EXPECT_NE(run.out.find("layout " + file + ": "), std::string::npos) << file;
+    EXPECT_NE(run.out.find("nested deeper than 64 levels"), std::string::npos) << run.out;
     std::filesystem::remove_all(dir);
 }
 

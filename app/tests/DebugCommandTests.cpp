@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -100,6 +101,26 @@ TEST_F(DebugCommand, ListsEveryOptionOfTheManagersInTheGameAndRunsThem) {
     for (const auto& entry : std::filesystem::directory_iterator(Folder()))
         written = written || entry.path().filename().string().rfind("mem_", 0) == 0;
     EXPECT_TRUE(written);
+}
+
+// Listing only reads: the played folder keeps every byte (no save on the wall clock, no log).
+TEST_F(DebugCommand, ListingLeavesThePlayedFolderAsItWas) {
+    ASSERT_EQ(Play().code, 0);
+    const auto contents = [&] {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(Folder())) {
+            if (!entry.is_regular_file()) continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            files[entry.path().string()] = std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        return files;
+    };
+    const auto before = contents();
+    ASSERT_TRUE(before.count(Folder() + "/SaveData.json"));
+    const Outcome list = Debug({"list"});
+    ASSERT_EQ(list.code, 0) << list.out;
+    EXPECT_NE(list.out.find("  Current Balance [value] = "), std::string::npos) << list.out;
+    EXPECT_TRUE(contents() == before);
 }
 
 TEST_F(DebugCommand, RefusesBadUsageAndUnknownOptions) {

@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,7 @@ TEST(PlayCommand, BadUsageAndUnusableDataFoldersExitWith2) {
     for (const Args& args : {Args{"--bogus"}, Args{"--frames"}, Args{"--frames", "ten"}, Args{"--frames", "-1"},
                              Args{"--seed", "1.5"}, Args{"--data-dir", ""}, Args{"--levels", "0"},
                              Args{"--levels", "two"}, Args{"--levels", "2", "--frames", "60"},
-                             Args{"--levels", "2", "--script", "-"},
+                             Args{"--levels", "2", "--script", "-"}, Args{"--script", h.dataFolder().string()},
                              Args{"--data-dir", (blocker / "inside").string()}}) {
         ::testing::internal::CaptureStderr();
         EXPECT_EQ(RunPlay(args), 2) << args.front() << " " << (args.size() > 1 ? args[1] : "");
@@ -159,20 +160,94 @@ TEST(PlayCommand, PrintsTheRemoteGroupsAppliedFromTheDataFolder) {
     EXPECT_EQ(Printed(Play({"--script", MainMenuScript(), "--data-dir", folder.string()}), "remote applied: "), "none");
 }
 
+// Without --cloud-dir the cloud side is the folder the help names.
+TEST(PlayCommand, TheCloudFolderIsWhereTheHelpSaysItIs) {
+    engine::testing::Harness h;
+    ::testing::internal::CaptureStdout();
+    ASSERT_EQ(RunPlay({"--help"}), 0);
+    const std::string help = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(help.find("--cloud-dir DIR cloud save folder (default: the cloud/ folder inside the data folder)"),
+              std::string::npos)
+        << help;
+    const auto folder = h.dataFolder() / "device";
+    Play({"--frames", "420", "--data-dir", folder.string()});
+    EXPECT_TRUE(std::filesystem::exists(folder / "cloud" / "variables.json"));
+    EXPECT_FALSE(std::filesystem::exists(folder.string() + "-cloud"));
+}
+
+// Files planted with 100,000 nested arrays (a stack overflow for anything that walks them) are
+// refused as they are read, each with its reader's line; the game boots on.
+TEST(PlayCommand, DeeplyNestedFilesAreRefusedWithTheirReadersLines) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    struct Case {
+        const char* what;
+        const char* file;  // in the data folder
+        std::string text;
+        const char* line;  // the reader's line
+        bool once;         // else once for each read (each application of the remote values, each cloud access)
+    };
+    const Case cases[] = {
+        {"remote config", "remote-config.json", deep,
+         "remote-config.json is not a JSON object (nested deeper than 64 levels); fix or remove it, activating last "
+         "cached/baked values",
+         true},
+        {"remote config value", "remote-config.json", R"({"ConfigVer": "v9", "AdSettings": )" + deep + "}",
+         "remote-config.json is not a JSON object (nested deeper than 64 levels)", true},
+        {"remote group text", "remote-config.json", R"({"AdSettings": ")" + std::string(100000, '[') + R"("})",
+         "[AdSettings] apply failed, keeping defaults: [AdSettings] the value is not valid JSON", false},
+        {"cloud variables", "cloud/variables.json", deep, "variables.json is not a JSON object; a copy was kept as ",
+         false},
+        {"save field", "SaveData.json",
+         R"({"format": 1, "tables": [{"table": "PlayerProgress", "rows": [{"id": "x", "fields": {"A": )" + deep + "}}]}]}",
+         "Save data is not valid JSON: nested deeper than 64 levels", true},
+        {"settings", "PlayerPrefs.json", R"({"strings": {"A": )" + deep + "}}",
+         "PlayerPrefs.json could not be read (nested deeper than 64 levels); it was kept as ", true},
+    };
+    engine::testing::Harness h;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto folder = h.dataFolder() / (std::string("deep-") + std::to_string(&c - cases));
+        std::filesystem::create_directories((folder / c.file).parent_path());
+        std::ofstream(folder / c.file, std::ios::binary) << c.text;
+        std::string log;
+        const std::string out = Play({"--script", MainMenuScript(), "--data-dir", folder.string()}, &log);
+        std::size_t lines = 0;
+        for (std::size_t at = log.find(c.line); at != std::string::npos; at = log.find(c.line, at + 1)) ++lines;
+        if (c.once) EXPECT_EQ(lines, 1u) << log.substr(0, 4000);
+        else EXPECT_GE(lines, 1u) << log.substr(0, 4000);
+        EXPECT_NE(Printed(out, "level index: "), "(none)") << out;
+    }
+}
+
+// A save file of a player on that level (and that many levels played, when given), as the game
+// writes it.
+void WriteSave(const std::filesystem::path& folder, int level, int actualLevel = -1) {
+    tabledb::Database db;
+    data::RegisterTables(db);
+    tabledb::Database::SetCurrent(&db);
+    tabledb::ContentLoader::LoadDirectory(db, content::DefaultContentDir() / "database");
+    DB_PlayerProgress::E_Default()->SetCurrentLevelIndex(level);
+    if (actualLevel >= 0) DB_PlayerProgress::E_Default()->SetActualLevelIndex(actualLevel);
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "SaveData.json", std::ios::binary) << tabledb::SaveData::Write(db);
+    tabledb::Database::SetCurrent(nullptr);
+}
+
+// The count of levels played stays at the largest int after a win instead of wrapping below 0.
+TEST(PlayCommand, AWinAtTheLargestLevelCountKeepsItThere) {
+    engine::testing::Harness h;
+    const auto folder = h.dataFolder() / "far";
+    WriteSave(folder, 0, std::numeric_limits<int>::max());
+    const std::string out = Play({"--levels", "1", "--data-dir", folder.string()});
+    ASSERT_EQ(Printed(out, "level index: "), "1") << out;
+    std::ifstream in(folder / "SaveData.json", std::ios::binary);
+    const std::string save((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(save.find("\"ActualLevelIndex\": 2147483647"), std::string::npos) << save.substr(0, 3000);
+}
+
 // Two devices of one account: the second plays with the first one's cloud folder.
 class PlayCloud : public ::testing::Test {
 protected:
-    // A save file of a player on that level, as the game writes it.
-    void WriteSave(const std::filesystem::path& folder, int level) {
-        tabledb::Database db;
-        data::RegisterTables(db);
-        tabledb::Database::SetCurrent(&db);
-        tabledb::ContentLoader::LoadDirectory(db, content::DefaultContentDir() / "database");
-        DB_PlayerProgress::E_Default()->SetCurrentLevelIndex(level);
-        std::filesystem::create_directories(folder);
-        std::ofstream(folder / "SaveData.json", std::ios::binary) << tabledb::SaveData::Write(db);
-        tabledb::Database::SetCurrent(nullptr);
-    }
     std::string PlayOn(const std::filesystem::path& folder, const std::filesystem::path& cloudFolder) {
         return Play({"--frames", "420", "--data-dir", folder.string(), "--cloud-dir", cloudFolder.string()});
     }

@@ -31,7 +31,7 @@ function(check folder allowed)
 endfunction()
 
 check(platform "^platform/")
-check(data "^(data/|platform/tabledb/|platform/engine/(Debug|DateTime|TimeSpan)\\.h$)")
+check(data "^(data/|platform/tabledb/|platform/engine/(BoundedJson|Debug|DateTime|TimeSpan)\\.h$)")
 check(core "^(platform|data|core)/")
 check(animation "^(platform|data|core|animation)/" "^animation/modules/game/")
 check(services/rules "^services/rules/")

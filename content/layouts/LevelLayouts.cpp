@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <fstream>
 #include <memory>
+#include <sstream>
 
 #include <fmt/format.h>
 
+#include "platform/engine/BoundedJson.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
@@ -62,17 +64,32 @@ engine::Transform* TemplateHolder() {
     return holder->transform();
 }
 
-std::optional<LevelLayout> ReadLayoutFile(const std::filesystem::path& file) {
+std::optional<LevelLayout> TryReadLayoutFile(const std::filesystem::path& file, std::string& error) {
     std::ifstream in(file);
-    nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json json;
+    if (!engine::ParseJsonBounded(text.str(), json, &error)) {
+        error = "not valid JSON (" + error + ")";
+        return std::nullopt;
+    }
+    return ParseLevelLayout(json, error);
+}
+
+std::optional<LevelLayout> ReadLayoutFile(const std::filesystem::path& file) {
     std::string error;
-    std::optional<LevelLayout> layout;
-    if (json.is_discarded())
-        error = "not valid JSON";
-    else
-        layout = ParseLevelLayout(json, error);
+    std::optional<LevelLayout> layout = TryReadLayoutFile(file, error);
     if (!layout) engine::Debug::LogError("LevelLayouts: layout " + file.string() + " skipped: " + error);
     return layout;
+}
+
+std::vector<std::filesystem::path> LayoutFiles(const std::filesystem::path& dir) {
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 }  // namespace
@@ -142,12 +159,8 @@ int RegisterLevelLayouts(const std::filesystem::path& dir) {
         engine::Debug::LogError("LevelLayouts: no layout folder at " + dir.string());
         return 0;
     }
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
-        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
     int registered = 0;
-    for (const std::filesystem::path& file : files) {
+    for (const std::filesystem::path& file : LayoutFiles(dir)) {
         engine::Resources::RegisterFactory<engine::GameObject>(
             "Layouts/" + file.stem().string(), [file]() -> std::shared_ptr<engine::GameObject> {
                 const std::optional<LevelLayout> layout = ReadLayoutFile(file);
@@ -159,6 +172,17 @@ int RegisterLevelLayouts(const std::filesystem::path& dir) {
         ++registered;
     }
     return registered;
+}
+
+std::vector<std::string> LevelLayoutProblems(const std::filesystem::path& dir) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) return {"layouts: no layout folder at " + dir.string()};
+    std::vector<std::string> problems;
+    for (const std::filesystem::path& file : LayoutFiles(dir)) {
+        std::string error;
+        if (!TryReadLayoutFile(file, error)) problems.push_back("layout " + file.filename().string() + ": " + error);
+    }
+    return problems;
 }
 
 }  // namespace content

@@ -52,4 +52,8 @@ engine::GameObject* BuildLevelLayout(const LevelLayout& layout, engine::Transfor
 // Returns how many layouts were registered.
 int RegisterLevelLayouts(const std::filesystem::path& dir);
 
+// Every layout file in dir that cannot be read, as "layout <file>: <reason>" (the check of the
+// content; the game itself finds them only when it loads them).
+std::vector<std::string> LevelLayoutProblems(const std::filesystem::path& dir);
+
 }  // namespace content

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <sstream>
 #include <set>
 
 #include <fmt/format.h>
@@ -9,6 +10,7 @@
 
 #include "content/layouts/LevelLayouts.h"
 #include "game/finish/LevelEndController.h"
+#include "platform/engine/BoundedJson.h"
 #include "platform/engine/Instantiate.h"
 #include "platform/engine/Resources.h"
 #include "platform/tabledb/Database.h"
@@ -63,9 +65,12 @@ std::vector<MissingTemplate> FindMissingTemplates(const tabledb::Database& db, c
     std::sort(files.begin(), files.end());
     for (const std::filesystem::path& file : files) {
         std::ifstream in(file);
-        const nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
+        std::stringstream text;
+        text << in.rdbuf();
+        nlohmann::json json;
         std::string error;
-        const std::optional<LevelLayout> layout = json.is_discarded() ? std::nullopt : ParseLevelLayout(json, error);
+        const std::optional<LevelLayout> layout =
+            engine::ParseJsonBounded(text.str(), json) ? ParseLevelLayout(json, error) : std::nullopt;
         if (!layout) continue;  // an unreadable layout is reported by the layout loader
         std::set<std::string> kinds;
         for (const LayoutObject& object : layout->objects) kinds.insert(object.kind);

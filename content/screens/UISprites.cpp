@@ -3,6 +3,7 @@
 // sprite fields.
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "content/screens/Screens.h"
 #include "platform/canvas/Sprite.h"
+#include "platform/engine/BoundedJson.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Resources.h"
 #include "platform/tabledb/Fields.h"
@@ -39,8 +41,10 @@ void RegisterUISprites(const std::filesystem::path& databaseDir) {
     for (const auto& entry : std::filesystem::directory_iterator(databaseDir, error)) {
         if (entry.path().extension() != ".json") continue;
         std::ifstream in(entry.path());
-        const nlohmann::json rows = nlohmann::json::parse(in, nullptr, false);
-        if (rows.is_discarded()) continue;  // the table loader names the broken file
+        std::stringstream text;
+        text << in.rdbuf();
+        nlohmann::json rows;
+        if (!engine::ParseJsonBounded(text.str(), rows)) continue;  // the table loader names the broken file
         Collect(rows, names);
     }
     if (error) engine::Debug::LogWarning("UISprites: cannot read " + databaseDir.string() + ": " + error.message());

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <unordered_map>
 
+#include "platform/engine/BoundedJson.h"
 #include "platform/engine/ProcessState.h"
 
 namespace Qd {
@@ -39,7 +40,11 @@ std::shared_ptr<Qd_JsonObject> Qd_JsonTypes::Read(const std::string& name, const
     if (it == R().factories.end())
         throw std::invalid_argument("Qd_JsonTypes: no type is registered under the name '" + name + "'.");
     std::shared_ptr<Qd_JsonObject> object = it->second();
-    object->FromJson(nlohmann::json::parse(jsonText));
+    nlohmann::json json;
+    std::string why;
+    if (!engine::ParseJsonBounded(jsonText, json, &why))
+        throw std::invalid_argument("Qd_JsonTypes: the text for '" + name + "' is not valid JSON (" + why + ").");
+    object->FromJson(json);
     return object;
 }
 

@@ -16,6 +16,7 @@
 #include "data/shop/DB_DoubleRewardSettings.h"
 #include "data/shop/DB_OfferPopupSettings.h"
 #include "data/shop/DB_TestDevices.h"
+#include "platform/engine/BoundedJson.h"
 #include "platform/engine/Debug.h"
 #include "platform/tabledb/Table.h"
 
@@ -34,8 +35,8 @@ public:
 };
 
 std::optional<json> ParseObject(std::string_view key, std::string_view value) {
-    json parsed = json::parse(value.begin(), value.end(), nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
+    json parsed;
+    if (!engine::ParseJsonBounded(value, parsed) || !parsed.is_object()) {
         engine::Debug::LogError(std::string(kTag) + "Remote value \"" + std::string(key) +
                                 "\" is not a JSON object; nothing was changed.");
         return std::nullopt;

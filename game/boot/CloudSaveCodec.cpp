@@ -1,5 +1,7 @@
 #include "game/boot/CloudSaveCodec.h"
 
+#include "platform/engine/BoundedJson.h"
+
 #include <limits>
 
 #include <nlohmann/json.hpp>
@@ -58,8 +60,8 @@ std::string CloudMeta::ToJson() const {
 }
 
 std::optional<CloudMeta> CloudMeta::TryParse(std::string_view text) {
-    const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) return std::nullopt;
+    nlohmann::json root;
+    if (!engine::ParseJsonBounded(text, root) || !root.is_object()) return std::nullopt;
     CloudMeta meta;
     if (auto it = root.find("hasProgress"); it != root.end()) {
         if (!it->is_boolean()) return std::nullopt;

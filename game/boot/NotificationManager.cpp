@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "core/IntExtensions.h"
 #include "core/EventManager.h"
 #include "core/LogSystem.h"
 #include "data/core/DB_CurrencyBalance.h"
@@ -62,7 +63,7 @@ void NotificationManager::HandleOnLevelLoad(const Core::EventPayload*) {
     const DB_PlayerProgress* progress = DB_PlayerProgress::GetEntity(std::string_view("Default"));
     const DB_GameSettings* settings = DB_GameSettings::GetEntity(std::string_view("Default"));
     if (!progress || !settings) return;
-    const int reached = progress->ActualLevelIndex() + 1;
+    const int reached = Vexa::Core::Utilities::IntExtensions::NextSaturated(progress->ActualLevelIndex());
     if (reached < settings->NotificationPermissionLevel()) return;
     Log(fmt::format("Player reached level {} (required: {}). Requesting notification permission.", reached,
                     settings->NotificationPermissionLevel()));

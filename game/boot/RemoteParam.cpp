@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "core/LogSystem.h"
+#include "platform/engine/BoundedJson.h"
 
 namespace Vexa::Core::Data::Remote {
 namespace {
@@ -61,8 +62,8 @@ std::string RemoteParam::ToCompactJson(const nlohmann::ordered_json& o) {
 }
 
 nlohmann::json RemoteParam::ParseObject(std::string_view raw) const {
-    nlohmann::json root = nlohmann::json::parse(raw, nullptr, false);
-    if (root.is_discarded()) throw std::runtime_error("[" + std::string(Key()) + "] the value is not valid JSON");
+    nlohmann::json root;
+    if (!engine::ParseJsonBounded(raw, root)) throw std::runtime_error("[" + std::string(Key()) + "] the value is not valid JSON");
     if (!root.is_object()) throw std::runtime_error("[" + std::string(Key()) + "] the value is not a JSON object");
     return root;
 }
@@ -82,6 +83,11 @@ std::string RangeProblem(eRange range, double value) {
     if (range == eRange::NotNegative && value < 0) return "must not be below 0";
     if (range == eRange::Positive && !(value > 0)) return "must be above 0";
     return "";
+}
+
+std::string RangeProblem(const Limits& limits, double value) {
+    if (value > limits.low && value <= limits.high) return "";
+    return fmt::format("must be above {} and at most {}", limits.low, limits.high);
 }
 
 bool RemoteParam::ReadBool(const nlohmann::json& v, std::string_view member) const {

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,6 +64,15 @@ enum class eRange { Any, NotNegative, Positive };
 // Why `value` is outside `range` ("must not be below 0"), or empty.
 std::string RangeProblem(eRange range, double value);
 
+// A number bounded at both ends: above `low`, at most `high` (speeds, multipliers).
+struct Limits {
+    double low;
+    double high;
+};
+
+// Why `value` is outside `limits` ("must be above 0 and at most 50"), or empty.
+std::string RangeProblem(const Limits& limits, double value);
+
 // A group that maps each of its members to the same-named field of one settings row "Default".
 // Members missing from the JSON keep the row's value; every mapped field is written back.
 template <typename TRow>
@@ -79,7 +89,8 @@ public:
             if (it == incoming.end()) continue;
             nlohmann::ordered_json value = field.check(*this, *it);
             if (value.is_number()) {
-                const std::string why = RangeProblem(field.range, value.get<double>());
+                std::string why = RangeProblem(field.range, value.get<double>());
+                if (why.empty() && field.limits) why = RangeProblem(*field.limits, value.get<double>());
                 if (!why.empty()) {
                     WarnRefused(field.name, value, why, values[std::string(field.name)]);
                     continue;
@@ -106,6 +117,7 @@ protected:
         std::function<nlohmann::ordered_json(const RemoteParam&, const nlohmann::json&)> check;
         std::function<void(TRow&, const nlohmann::ordered_json&)> write;
         eRange range = eRange::Any;
+        std::optional<Limits> limits = std::nullopt;
     };
 
     void MapBool(std::string_view name, bool (TRow::*get)() const, void (TRow::*set)(bool)) {
@@ -132,6 +144,10 @@ protected:
                            },
                            [set](TRow& r, const nlohmann::ordered_json& v) { (r.*set)(v.get<float>()); },
                            range});
+    }
+    void MapFloat(std::string_view name, float (TRow::*get)() const, void (TRow::*set)(float), Limits limits) {
+        MapFloat(name, get, set);
+        _fields.back().limits = limits;
     }
 
 private:

@@ -36,11 +36,13 @@ DoubleRewardParam::DoubleRewardParam() {
 
 RunnerSettingsParam::RunnerSettingsParam() {
     using R = DB_RunnerSettings;
-    MapFloat("MoveSpeed", &R::MoveSpeed, &R::SetMoveSpeed);
-    MapFloat("SlideSpeed", &R::SlideSpeed, &R::SetSlideSpeed);
-    MapFloat("MoveSpeedOnCleaning", &R::MoveSpeedOnCleaning, &R::SetMoveSpeedOnCleaning);
-    MapFloat("SlideSpeedOnCleaning", &R::SlideSpeedOnCleaning, &R::SetSlideSpeedOnCleaning);
-    MapFloat("FireRateMultiplier", &R::FireRateMultiplier, &R::SetFireRateMultiplier);
+    // A stopped squad never reaches the finish; a very fast one outruns the track's objects.
+    MapFloat("MoveSpeed", &R::MoveSpeed, &R::SetMoveSpeed, Limits{0, 50});
+    MapFloat("SlideSpeed", &R::SlideSpeed, &R::SetSlideSpeed, Limits{0, 20});
+    MapFloat("MoveSpeedOnCleaning", &R::MoveSpeedOnCleaning, &R::SetMoveSpeedOnCleaning, Limits{0, 50});
+    MapFloat("SlideSpeedOnCleaning", &R::SlideSpeedOnCleaning, &R::SetSlideSpeedOnCleaning, Limits{0, 20});
+    // A percent added to the fire rate: above -100 keeps the weapons firing, 1000 is eleven times.
+    MapFloat("FireRateMultiplier", &R::FireRateMultiplier, &R::SetFireRateMultiplier, Limits{-100, 1000});
 }
 
 CloudSaveParam::CloudSaveParam() {

@@ -6,43 +6,14 @@
 
 #include "core/LogSystem.h"
 #include "game/finish/PlatformColumnData.h"
+#include "platform/engine/BoundedJson.h"
 
 namespace Vexa::Game::Components::LevelEnd {
 
 using json = nlohmann::ordered_json;
 
-namespace {
-
-// Bracket depth outside strings; stops counting once the bound is passed.
-bool WithinNesting(std::string_view text, int bound) {
-    int depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
-            continue;
-        }
-        if (c == '"') inString = true;
-        else if (c == '{' || c == '[') {
-            if (++depth > bound) return false;
-        } else if (c == '}' || c == ']') {
-            --depth;
-        }
-    }
-    return true;
-}
-
-}  // namespace
-
 bool LevelEndColumnStateText::ParseJsonBounded(std::string_view text, json& out) {
-    if (!WithinNesting(text, MaxNesting)) return false;
-    json parsed = json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-    if (parsed.is_discarded()) return false;
-    out = std::move(parsed);
-    return true;
+    return engine::ParseJsonBounded(text, out, nullptr, MaxNesting);
 }
 
 bool LevelEndColumnStateText::ParseIndexKey(std::string_view text, std::int32_t& out) {

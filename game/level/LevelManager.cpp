@@ -86,17 +86,24 @@ void HideRunScreenThen(std::function<void()> show) {
         show();
 }
 
-// Shows or hides the transition cover and waits for the end of its animation; no wait without one.
-tasks::Task<> TransitionAsync(bool show) {
-    auto* transition = UI::Screens::LevelTransition::UIScreenLevelTransition::Instance();
-    if (transition == nullptr) co_return;
+// Starts the cover's animation; the task ends with it. Only the screen's callback holds the
+// source, so a screen released before its animation ends abandons the wait (and frees the
+// awaiting load) instead of keeping it alive.
+tasks::Task<> StartTransition(UI::Screens::LevelTransition::UIScreenLevelTransition* transition, bool show) {
     tasks::CompletionSource<> done;
     const auto complete = [done]() mutable { done.TrySetResult(); };
     if (show)
         transition->Show(true, {}, complete);
     else
         transition->Hide(true, {}, complete);
-    co_await done.Task();
+    return done.Task();
+}
+
+// Shows or hides the transition cover and waits for the end of its animation; no wait without one.
+tasks::Task<> TransitionAsync(bool show) {
+    auto* transition = UI::Screens::LevelTransition::UIScreenLevelTransition::Instance();
+    if (transition == nullptr) co_return;
+    co_await StartTransition(transition, show);
 }
 
 }  // namespace

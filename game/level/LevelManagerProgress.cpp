@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "core/IntExtensions.h"
 #include "core/LogSystem.h"
 #include "core/MemoryCleanupUtility.h"
 #include "data/core/DB_EventBus.h"
@@ -40,6 +41,7 @@
 
 namespace Vexa::Game::Components::RunnerLevel {
 
+using Core::Utilities::IntExtensions;
 using Core::Utilities::LogSystem;
 using Core::Data::ErasOfTimeline;
 using Core::Data::PlayerDataSo;
@@ -84,8 +86,8 @@ void LevelManager::LoadNextLevel(bool showInterstitial, bool _consumeBlessing) {
     if (_consumeBlessing && LiveOps::LiveOpsHooks::NotifyBlessingLevelProgressed)
         LiveOps::LiveOpsHooks::NotifyBlessingLevelProgressed();
     DB_PlayerProgress& progress = Progress();
-    progress.SetCurrentLevelIndex(progress.CurrentLevelIndex() + 1);
-    progress.SetActualLevelIndex(progress.ActualLevelIndex() + 1);
+    progress.SetCurrentLevelIndex(IntExtensions::NextSaturated(progress.CurrentLevelIndex()));
+    progress.SetActualLevelIndex(IntExtensions::NextSaturated(progress.ActualLevelIndex()));
     TrackLevelFunnel(progress.ActualLevelIndex());
     PlayerDataSo::SaveToFile();
     if (Managers::PrestigeManager* prestige = Managers::PrestigeManager::Instance()) prestige->IncrementPrestigeLevelProgress();
@@ -143,7 +145,7 @@ void LevelManager::LoadNextEra() {
     if (!isLastEra) {
         AdvanceForNewEra();
         TrackEraComplete(progress.CurrentTimelineIndex(), eraIndex);
-        progress.SetActualLevelIndex(progress.ActualLevelIndex() + 1);
+        progress.SetActualLevelIndex(IntExtensions::NextSaturated(progress.ActualLevelIndex()));
         TrackLevelFunnel(progress.ActualLevelIndex());
         progress.SetCurrentLevelIndex(0);
         progress.SetCurrentEraIndex(eraIndex + 1);
@@ -174,10 +176,10 @@ void LevelManager::LoadNextEra() {
                                             progress.CurrentTimelineIndex() + 1, eraIndex + 1, nextIndex + 1));
         TrackEraComplete(progress.CurrentTimelineIndex(), eraIndex);
         AdvanceForNewEra();
-        progress.SetActualLevelIndex(progress.ActualLevelIndex() + 1);
+        progress.SetActualLevelIndex(IntExtensions::NextSaturated(progress.ActualLevelIndex()));
         TrackLevelFunnel(progress.ActualLevelIndex());
         progress.SetCurrentLevelIndex(0);
-        progress.SetActualTimelineIndex(progress.ActualTimelineIndex() + 1);
+        progress.SetActualTimelineIndex(IntExtensions::NextSaturated(progress.ActualTimelineIndex()));
         progress.SetCurrentTimelineIndex(nextIndex);
         progress.SetCurrentEraIndex(0);
         shouldLoadNextEra = false;
@@ -217,9 +219,9 @@ bool LevelManager::TryApplyLevelLoopAndLoad() {
     AdvanceForNewEra();
 
     DB_PlayerProgress& progress = Progress();
-    progress.SetActualLevelIndex(progress.ActualLevelIndex() + 1);
+    progress.SetActualLevelIndex(IntExtensions::NextSaturated(progress.ActualLevelIndex()));
     TrackLevelFunnel(progress.ActualLevelIndex());
-    progress.SetActualTimelineIndex(progress.ActualTimelineIndex() + 1);
+    progress.SetActualTimelineIndex(IntExtensions::NextSaturated(progress.ActualTimelineIndex()));
     progress.SetCurrentTimelineIndex(timelineIndex);
     progress.SetCurrentEraIndex(eraIndex);
     progress.SetCurrentLevelIndex(levelIndex);
@@ -348,9 +350,9 @@ void LevelManager::TestLoadNextTimeline() {
         }
         SetGameState(GameManager::eGameState::Initializing);
         AdvanceForNewEra();
-        progress.SetActualLevelIndex(progress.ActualLevelIndex() + 1);
+        progress.SetActualLevelIndex(IntExtensions::NextSaturated(progress.ActualLevelIndex()));
         progress.SetCurrentLevelIndex(0);
-        progress.SetActualTimelineIndex(progress.ActualTimelineIndex() + 1);
+        progress.SetActualTimelineIndex(IntExtensions::NextSaturated(progress.ActualTimelineIndex()));
         progress.SetCurrentTimelineIndex(nextIndex);
         progress.SetCurrentEraIndex(0);
         progress.SetIsShowedNextEraPopUp(false);

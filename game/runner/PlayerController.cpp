@@ -334,8 +334,8 @@ void PlayerController::DetachAllCharacterManagersFromPlayerController() {
     if (spawner == nullptr) return;
     for (CharacterManager* troop : Troops(spawner)) {
         engine::Transform* character = troop->transform();
-        if (!_characterManagersOriginalParents.contains(character))
-            _characterManagersOriginalParents[character] = character->parent();
+        auto& saved = _characterManagersOriginalParents[character];
+        if (!saved.first) saved = {character, character->parent()};
         character->SetParent(nullptr, true);
     }
     _characterManagersDetachedForSpecialState = true;
@@ -343,8 +343,8 @@ void PlayerController::DetachAllCharacterManagersFromPlayerController() {
 
 void PlayerController::RestoreAllCharacterManagersOriginalParents() {
     if (!_characterManagersDetachedForSpecialState) return;
-    for (auto& [character, parent] : _characterManagersOriginalParents)
-        if (engine::IsLive(character)) character->SetParent(parent.get(), true);
+    for (auto& [key, saved] : _characterManagersOriginalParents)
+        if (engine::Transform* character = saved.first.get()) character->SetParent(saved.second.get(), true);
     _characterManagersOriginalParents.clear();
     _characterManagersDetachedForSpecialState = false;
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 #include <unordered_map>
+#include <utility>
 
 #include <glm/vec3.hpp>
 
@@ -137,7 +138,10 @@ private:
     engine::Transient<Core::EventListener> _onLevelFinish;
     engine::Transient<bool> _didHideCharactersForRailOrCleaningZone{false};
     engine::Transient<bool> _characterManagersDetachedForSpecialState{false};
-    engine::Transient<std::unordered_map<engine::Transform*, engine::Ref<engine::Transform>>> _characterManagersOriginalParents;
+    // Troop transform -> (that transform, its parent before the detach); the key is only an
+    // identity, a level reload may free the troop.
+    engine::Transient<std::unordered_map<engine::Transform*, std::pair<engine::Ref<engine::Transform>, engine::Ref<engine::Transform>>>>
+        _characterManagersOriginalParents;
 };
 
 }  // namespace Vexa::Game::Components::Player

@@ -1,6 +1,7 @@
 #include "platform/engine/Debug.h"
 
 #include <cxxabi.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -68,11 +69,13 @@ const char* Label(LogType type) {
 
 // The data folder may change (tests, --data-dir): follow it. While the folder is missing there
 // is no file; opening is tried again on each line, so lines logged before the folder is created
-// only miss the file, not the ones after. A line that would take the file past its limit goes
-// to a fresh file.
+// only miss the file, not the ones after; so is a file deleted under us (the folder removed
+// while the game runs). A line that would take the file past its limit goes to a fresh file.
 std::FILE* LogFile(LogState& s, std::size_t incoming) {
     const std::string path = Application::persistentDataPath() + "/vexa.log";
-    if (s.file && s.filePath == path) {
+    struct stat held {};
+    const bool deleted = s.file && fstat(fileno(s.file), &held) == 0 && held.st_nlink == 0;
+    if (s.file && s.filePath == path && !deleted) {
         const long size = std::ftell(s.file);
         if (size < 0 || static_cast<std::uintmax_t>(size) + incoming <= s.fileLimit.maxBytes) return s.file;
     }

@@ -1,7 +1,9 @@
 #include "platform/engine/PlayerPrefs.h"
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -17,6 +19,7 @@
 
 #include "platform/engine/App.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/BoundedJson.h"
 #include "platform/engine/DateTime.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/ProcessState.h"
@@ -59,7 +62,9 @@ nlohmann::json FloatToJson(float f) {
 
 // Throws std::runtime_error describing the first problem.
 std::map<std::string, Value, std::less<>> Decode(const std::string& text) {
-    const nlohmann::json doc = nlohmann::json::parse(text);  // throws parse_error
+    nlohmann::json doc;
+    std::string why;
+    if (!ParseJsonBounded(text, doc, &why)) throw std::runtime_error(why);
     if (!doc.is_object()) throw std::runtime_error("the top level is not an object");
     std::map<std::string, Value, std::less<>> values;
     for (const auto& [section, entries] : doc.items()) {
@@ -119,11 +124,29 @@ std::string KeepAside(const fs::path& file) {
     return ec ? std::string() : aside.string();
 }
 
+// Temporary files of saves cut short (the process was killed mid-write): those of processes that
+// are gone are removed; a live one's may be a save in progress.
+void RemoveStaleTemporaries(const fs::path& folder) {
+    constexpr std::string_view prefix = "PlayerPrefs.json.tmp-";
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(prefix)) continue;
+        const std::string digits = name.substr(prefix.size());
+        if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9) continue;
+        const pid_t pid = static_cast<pid_t>(std::stol(digits));
+        if (pid != getpid() && (pid <= 0 || kill(pid, 0) == 0 || errno != ESRCH)) continue;
+        std::error_code removeError;
+        fs::remove(entry.path(), removeError);
+    }
+}
+
 void Load(Prefs& p, const std::string& folder) {
     p = Prefs{};
     p.loaded = true;
     p.folder = folder;
     const fs::path file = fs::path(folder) / "PlayerPrefs.json";
+    RemoveStaleTemporaries(folder);
     std::error_code ec;
     if (!fs::exists(file, ec)) return;
     std::string problem;

@@ -11,6 +11,7 @@
 
 #include "platform/engine/App.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/BoundedJson.h"
 #include "platform/engine/DateTime.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/ProcessState.h"
@@ -120,8 +121,8 @@ CloudSide ReadCloudSide() {
     if (!in) return side;
     std::stringstream text;
     text << in.rdbuf();
-    json root = json::parse(text.str(), nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
+    json root;
+    if (!engine::ParseJsonBounded(text.str(), root) || !root.is_object()) {
         side.unreadable = true;
         const std::string aside = KeepAside(path, text.str());
         engine::Debug::LogError("CloudSave: " + path.string() + " is not a JSON object; " +

@@ -9,6 +9,7 @@
 
 #include "platform/engine/App.h"
 #include "platform/engine/Application.h"
+#include "platform/sdk/SdkLog.h"
 #include "platform/sdk/StandInState.h"
 
 namespace sdk {
@@ -23,19 +24,15 @@ struct State {
     bool initialized = false;
     std::vector<Group> groups;  // registration order
     std::map<std::string, int, std::less<>> changes;
+    SdkLog log{"debug.jsonl"};
 };
 
 State& S() { return StandInState<State>(); }
 
 void Record(std::string_view action, const DebugOption& option, std::string_view detail) {
-    std::error_code ec;
-    const std::filesystem::path dir = std::filesystem::path(engine::Application::persistentDataPath()) / "sdk";
-    std::filesystem::create_directories(dir, ec);
-    std::ofstream log(dir / "debug.jsonl", std::ios::app);
-    if (!log) return;
-    log << nlohmann::json{{"action", action}, {"category", option.category}, {"name", option.name}, {"detail", detail}}
-               .dump()
-        << '\n';
+    S().log.WriteLine(
+        nlohmann::json{{"action", action}, {"category", option.category}, {"name", option.name}, {"detail", detail}}
+            .dump());
 }
 
 }  // namespace

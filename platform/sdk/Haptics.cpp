@@ -14,6 +14,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/ProcessState.h"
 #include "platform/engine/Time.h"
+#include "platform/sdk/SdkLog.h"
 
 namespace sdk {
 namespace {
@@ -23,11 +24,7 @@ struct State {
     bool supported = true;
     float lastGated = -std::numeric_limits<float>::infinity();
     std::vector<HapticRecord> records;
-    // The request log, opened once per data folder; a folder that cannot be written is not
-    // retried until the data folder changes.
-    std::string logFolder;
-    std::ofstream log;
-    bool logFailed = false;
+    SdkLog log{"haptics.jsonl"};
 };
 
 State& S() {
@@ -35,7 +32,7 @@ State& S() {
     static const bool hooked = [] {
         engine::App::AddResetHook([] {
             State& s = S();
-            s.log.close();
+            s.log.Close();
             s = State{};
         });
         return true;
@@ -45,19 +42,6 @@ State& S() {
 }
 
 void AppendLine(const HapticRecord& record) {
-    State& s = S();
-    const std::string folder = engine::Application::persistentDataPath();
-    if (folder != s.logFolder) {
-        s.log.close();
-        s.logFolder = folder;
-        s.logFailed = false;
-        std::error_code ec;
-        const std::filesystem::path dir = std::filesystem::path(folder) / "sdk";
-        std::filesystem::create_directories(dir, ec);
-        s.log.open(dir / "haptics.jsonl", std::ios::app);
-        s.logFailed = !s.log.is_open();
-    }
-    if (s.logFailed) return;
     nlohmann::json line = {
         {"utc", engine::DateTime::UtcNow().ToIsoString()},
         {"time", record.time},
@@ -65,9 +49,7 @@ void AppendLine(const HapticRecord& record) {
         {"outcome", Haptics::OutcomeName(record.outcome)},
     };
     line["cooldown"] = record.cooldown ? nlohmann::json(*record.cooldown) : nlohmann::json(nullptr);
-    s.log << line.dump() << '\n';
-    s.log.flush();
-    if (!s.log) s.logFailed = true;
+    S().log.WriteLine(line.dump());
 }
 
 bool Request(HapticPreset preset, std::optional<float> cooldown) {

@@ -9,6 +9,7 @@
 
 #include "platform/engine/App.h"
 #include "platform/engine/Application.h"
+#include "platform/sdk/SdkLog.h"
 #include "platform/sdk/StandInState.h"
 
 namespace sdk {
@@ -21,19 +22,15 @@ struct State {
     int nextInfoId = 1;
     std::vector<ReviewRecord> records;
     std::vector<ReviewOperation> pending;  // answered when their latency has counted down
+    SdkLog log{"review.jsonl"};
 };
 
 State& S() { return StandInState<State, &InAppReview::DeliverAnswers>(); }
 
 void Record(ReviewRecord::eCall call, ReviewErrorCode error) {
     S().records.push_back({call, error});
-    std::error_code ec;
-    const std::filesystem::path dir = std::filesystem::path(engine::Application::persistentDataPath()) / "sdk";
-    std::filesystem::create_directories(dir, ec);
-    std::ofstream log(dir / "review.jsonl", std::ios::app);
-    if (!log) return;
     const char* name = call == ReviewRecord::eCall::RequestReviewFlow ? "RequestReviewFlow" : "LaunchReviewFlow";
-    log << nlohmann::json{{"call", name}, {"error", std::string(InAppReview::ErrorName(error))}}.dump() << '\n';
+    S().log.WriteLine(nlohmann::json{{"call", name}, {"error", std::string(InAppReview::ErrorName(error))}}.dump());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "platform/engine/App.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/BoundedJson.h"
 #include "platform/engine/Debug.h"
 #include "platform/sdk/SdkLog.h"
 #include "platform/sdk/StandInState.h"
@@ -63,8 +64,8 @@ State& Device() {
     if (!in) return s;
     std::stringstream text;
     text << in.rdbuf();
-    const json root = json::parse(text.str(), nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
+    json root;
+    if (!engine::ParseJsonBounded(text.str(), root) || !root.is_object()) {
         engine::Debug::LogError("LocalNotifications: " + StatePath().string() +
                                 " is not readable; starting with no scheduled notifications");
         return s;

@@ -10,6 +10,7 @@
 
 #include "platform/engine/App.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/BoundedJson.h"
 #include "platform/engine/Debug.h"
 #include "platform/sdk/SdkLog.h"
 #include "platform/tasks/CompletionSource.h"
@@ -46,9 +47,11 @@ std::map<std::string, std::string> ReadRemoteSide() {
     if (!in) return values;
     std::stringstream text;
     text << in.rdbuf();
-    const nlohmann::json root = nlohmann::json::parse(text.str(), nullptr, false);
-    if (root.is_discarded() || !root.is_object())
-        throw std::runtime_error(path.string() + " is not a JSON object; fix or remove it");
+    nlohmann::json root;
+    std::string why;
+    if (!engine::ParseJsonBounded(text.str(), root, &why))
+        throw std::runtime_error(path.string() + " is not a JSON object (" + why + "); fix or remove it");
+    if (!root.is_object()) throw std::runtime_error(path.string() + " is not a JSON object; fix or remove it");
     for (const auto& [key, value] : root.items()) values[key] = value.is_string() ? value.get<std::string>() : value.dump();
     return values;
 }

@@ -20,11 +20,15 @@ engine::LogFileLimit& Limit() {
 void SdkLog::SetFileLimit(engine::LogFileLimit limit) { Limit() = limit; }
 
 void SdkLog::Write(std::string_view event, nlohmann::json fields) {
-    const std::string folder = engine::Application::persistentDataPath();
     nlohmann::json line = {{"utc", engine::DateTime::UtcNow().ToIsoString()}, {"event", event}};
     if (fields.is_object())
         for (auto& [key, value] : fields.items()) line[key] = value;
-    const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    WriteLine(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+void SdkLog::WriteLine(std::string_view line) {
+    const std::string folder = engine::Application::persistentDataPath();
+    const std::string text = std::string(line) + "\n";
     const std::filesystem::path path = std::filesystem::path(folder) / "sdk" / _fileName;
     if (_out.is_open() && folder == _folder && !_failed) {
         const auto size = _out.tellp();

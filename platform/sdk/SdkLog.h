@@ -18,6 +18,8 @@ public:
 
     // Adds "utc" (the simulated wall clock) and the event name, then writes the line.
     void Write(std::string_view event, nlohmann::json fields);
+    // Writes one line as it stands (a newline is added).
+    void WriteLine(std::string_view text);
     // Writes a scripted call under its "call" name, then keeps it in `calls`.
     void WriteCall(std::vector<nlohmann::json>& calls, nlohmann::json call);
     void Close();

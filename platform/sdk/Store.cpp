@@ -6,10 +6,12 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 
 #include "platform/engine/App.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/BoundedJson.h"
 #include "platform/engine/Debug.h"
 #include "platform/sdk/SdkLog.h"
 #include "platform/tasks/FrameAwaitables.h"
@@ -80,8 +82,10 @@ std::filesystem::path UnconfirmedFile() {
 nlohmann::json ReadUnconfirmed() {
     std::ifstream in(UnconfirmedFile());
     if (!in) return nlohmann::json{{"next", 1}, {"orders", nlohmann::json::array()}};
-    nlohmann::json data = nlohmann::json::parse(in, nullptr, false);
-    if (data.is_discarded() || !data.is_object() || !data.contains("orders"))
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json data;
+    if (!engine::ParseJsonBounded(text.str(), data) || !data.is_object() || !data.contains("orders"))
         return nlohmann::json{{"next", 1}, {"orders", nlohmann::json::array()}};
     return data;
 }
@@ -90,10 +94,19 @@ void WriteUnconfirmed(const nlohmann::json& data) {
     std::error_code error;
     std::filesystem::create_directories(UnconfirmedFile().parent_path(), error);
     const std::filesystem::path temp = UnconfirmedFile().string() + ".tmp";
+    bool written = false;
     {
         std::ofstream out(temp, std::ios::trunc);
         out << data.dump();
         out.flush();
+        written = static_cast<bool>(out);
+    }
+    if (!written) {
+        // A full disk: the list on disk stays whole rather than be replaced by a torn one.
+        std::filesystem::remove(temp, error);
+        engine::Debug::LogError("Store: " + UnconfirmedFile().string() +
+                                " could not be written; the paid, unconfirmed orders it lists are kept as they were");
+        return;
     }
     std::filesystem::rename(temp, UnconfirmedFile(), error);
 }
@@ -123,9 +136,12 @@ nlohmann::json ReadAccount() {
     nlohmann::json fresh = {{"next", 1}, {"owned", nlohmann::json::array()}};
     std::ifstream in(AccountFile());
     if (!in) return fresh;
-    nlohmann::json data = nlohmann::json::parse(in, nullptr, false);
+    std::stringstream text;
+    text << in.rdbuf();
     in.close();
-    const bool valid = !data.is_discarded() && data.is_object() && data.contains("next") &&
+    nlohmann::json data;
+    const bool parsed = engine::ParseJsonBounded(text.str(), data);
+    const bool valid = parsed && data.is_object() && data.contains("next") &&
                        data["next"].is_number_integer() && data["next"].get<std::int64_t>() >= 1 &&
                        data["next"].get<std::int64_t>() < INT32_MAX && data.contains("owned") &&
                        data["owned"].is_array() &&

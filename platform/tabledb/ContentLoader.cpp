@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/BoundedJson.h"
 #include "platform/engine/Debug.h"
 #include "platform/tabledb/Database.h"
 #include "platform/tabledb/DerivedIds.h"
@@ -69,10 +70,9 @@ std::vector<ContentProblem> Loader::Run(const std::vector<std::pair<std::string,
         FileContent f;
         f.file = file;
         json doc;
-        try {
-            doc = json::parse(text);
-        } catch (const std::exception& e) {
-            Problem(f, -1, {}, {}, std::string("not valid JSON: ") + e.what());
+        std::string why;
+        if (!engine::ParseJsonBounded(text, doc, &why)) {
+            Problem(f, -1, {}, {}, "not valid JSON: " + why);
             continue;
         }
         const std::string stem = std::filesystem::path(file).stem().string();

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/BoundedJson.h"
 #include "platform/engine/Debug.h"
 #include "platform/tabledb/Database.h"
 #include "platform/tabledb/Field.h"
@@ -217,11 +218,9 @@ std::string SaveData::Write(const Database& db) {
 
 MergeReport SaveData::Merge(Database& db, std::string_view bytes, const SavedValueCheck& check) {
     json doc;
-    try {
-        doc = json::parse(bytes.begin(), bytes.end());
-    } catch (const std::exception& e) {
-        throw SaveDataError(std::string("Save data is not valid JSON: ") + e.what());
-    }
+    std::string unreadable;
+    if (!engine::ParseJsonBounded(bytes, doc, &unreadable))
+        throw SaveDataError("Save data is not valid JSON: " + unreadable);
     if (!doc.is_object()) Fail("the top level must be an object");
     if (!doc.contains("format") || !doc["format"].is_number_integer() || doc["format"].get<int>() != kFormat)
         Fail("\"format\" must be " + std::to_string(kFormat));

@@ -12,6 +12,7 @@
 #include "data/core/DB_PlayerProgress.h"
 #include "data/shop/DB_InAppPurchaseCatalog.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/BoundedJson.h"
 #include "platform/engine/SystemInfo.h"
 #include "platform/engine/Time.h"
 #include "services/adjustrules/AdjustRules.h"
@@ -28,6 +29,20 @@ namespace {
 constexpr const char* Tag = "AdjustManager";
 
 std::string OrDash(const std::optional<std::string>& value) { return value ? *value : "null"; }
+
+// Throws std::runtime_error on text that is not JSON or nests too deep.
+nlohmann::json ParseText(std::string_view text) {
+    nlohmann::json json;
+    std::string why;
+    if (!engine::ParseJsonBounded(text, json, &why)) throw std::runtime_error(why);
+    return json;
+}
+
+nlohmann::json ParseFile(std::istream& in) {
+    std::stringstream text;
+    text << in.rdbuf();
+    return ParseText(text.str());
+}
 
 }  // namespace
 
@@ -100,8 +115,9 @@ std::string AdjustManager::AttributionText(std::string_view heading) const {
     const auto& u = UserAttributionData;
     std::string json = "null";
     if (u.AdjustAttribution) {
-        const auto parsed = nlohmann::json::parse(u.AdjustAttribution->JsonResponse, nullptr, false);
-        json = parsed.is_discarded() ? u.AdjustAttribution->JsonResponse : parsed.dump(2);
+        nlohmann::json parsed;
+        json = engine::ParseJsonBounded(u.AdjustAttribution->JsonResponse, parsed) ? parsed.dump(2)
+                                                                                    : u.AdjustAttribution->JsonResponse;
     }
     return fmt::format("{0}\nIDFA: {1}\nIDFV: {2}\nSystem Device ID: {3}\nAdjust Device ID: {4}\n"
                        "Google Advertising ID: {5}\nAttribution: {6}",
@@ -115,7 +131,7 @@ void AdjustManager::LoadSettings() {
     if (!in) return;
     try {
         AdjustFunnelRules::Configure(
-            AdjustRules::AdjustTokens::FromJson(nlohmann::json::parse(in), AdjustFunnelRules::Tokens()));
+            AdjustRules::AdjustTokens::FromJson(ParseFile(in), AdjustFunnelRules::Tokens()));
         if (auto report = AdjustFunnelRules::ValidateTables())
             LogSystem::LogWarning(Tag, std::string(SETTINGS_FILE) + " token tables do not match:\n" + *report);
     } catch (const std::exception& e) {
@@ -139,7 +155,7 @@ void AdjustManager::LoadTrackingData() {
     try {
         if (std::filesystem::exists(path)) {
             std::ifstream in(path);
-            const auto json = nlohmann::json::parse(in);
+            const auto json = ParseFile(in);
             if (!json.is_null()) trackingData = AdjustTrackingData::FromJson(json);
         }
     } catch (const std::exception& e) {
@@ -255,11 +271,11 @@ std::optional<std::string> AdjustManager::ReadPurchaseToken(const std::string& r
             if (it == j.end() || !it->is_string() || it->get<std::string>().empty()) return std::nullopt;
             return it->get<std::string>();
         };
-        const auto payload = member(nlohmann::json::parse(receiptJson), "Payload");
+        const auto payload = member(ParseText(receiptJson), "Payload");
         if (!payload) return std::nullopt;
-        const auto json = member(nlohmann::json::parse(*payload), "json");
+        const auto json = member(ParseText(*payload), "json");
         if (!json) return std::nullopt;
-        return member(nlohmann::json::parse(*json), "purchaseToken");
+        return member(ParseText(*json), "purchaseToken");
     } catch (const std::exception& e) {
         LogSystem::LogWarning(Tag, std::string("Failed to parse purchaseToken from receipt: ") + e.what());
         return std::nullopt;

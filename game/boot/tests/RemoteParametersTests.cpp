@@ -196,6 +196,19 @@ TEST_F(RemoteParametersTest, OutOfRangeValuesKeepTheBakedValue) {
         {"damage-over-time tick 0",
          R"({"SkillDamage": "{\"Configs\": [{\"name\": \"BurnShot\", \"DoTTick\": 0.0, \"DoTDuration\": 3.5}]}"})",
          "'BurnShot' DoTTick 0 refused", [&] { return burn->DoTTick() == 0.5f && burn->DoTDuration() == 3.5f; }},
+        {"huge fire rate, slide speed kept apart",
+         R"({"RunnerSettings": "{\"FireRateMultiplier\": 3e38, \"SlideSpeed\": 2.5}"})",
+         "which must be above -100 and at most 1000; refused, 0.0 stays",
+         [&] { return runner->FireRateMultiplier() == 0.f && runner->SlideSpeed() == 2.5f; }},
+        {"fire rate that stops the weapons",
+         R"({"RunnerSettings": "{\"FireRateMultiplier\": -100}"})", "member 'FireRateMultiplier' is -100.0",
+         [&] { return runner->FireRateMultiplier() == 0.f; }},
+        {"huge move speed", R"({"RunnerSettings": "{\"MoveSpeed\": 3e38}"})", "which must be above 0 and at most 50; refused, 8.0 stays",
+         [&] { return runner->MoveSpeed() == 8.f; }},
+        {"stopped and backward squads",
+         R"({"RunnerSettings": "{\"MoveSpeed\": 0, \"MoveSpeedOnCleaning\": -4, \"SlideSpeedOnCleaning\": 0.5}"})",
+         "member 'MoveSpeedOnCleaning' is -4.0, which must be above 0 and at most 50",
+         [&] { return runner->MoveSpeed() == 8.f && runner->MoveSpeedOnCleaning() == 4.f && runner->SlideSpeedOnCleaning() == 0.5f; }},
     };
     RemoteConfigSo::DebugFetch = true;  // every start fetches the file anew
     for (const Case& c : cases) {
@@ -208,6 +221,10 @@ TEST_F(RemoteParametersTest, OutOfRangeValuesKeepTheBakedValue) {
         ads->SetAdFreeDays(1);
         ads->SetEnabled(true);
         cloud->SetPromptEveryNLevels(0);
+        runner->SetMoveSpeed(8.f);
+        runner->SetMoveSpeedOnCleaning(4.f);
+        runner->SetSlideSpeed(1.5f);
+        runner->SetFireRateMultiplier(0.f);
         RemoteParameters::ResetStatics();
         std::filesystem::remove(h.dataFolder() / "SaveData.json");
         WriteDataFile("remote-config.json", c.remote);

@@ -130,10 +130,11 @@ TEST_F(GiantTest, ATroopTouchingAFallenOneWithoutASquadLeavesItTouchable) {
     EXPECT_FALSE(pickup->IsCollected()) << "a failed adoption leaves the troop touchable";
     EXPECT_EQ(giant->DroppedTroops().size(), 1u);
 
+    const engine::Ref<engine::GameObject> fallenRef(fallen);
     GiantController::DestroyAllDroppedTroops();
     h.Step();
     EXPECT_TRUE(giant->DroppedTroops().empty());
-    EXPECT_FALSE(engine::Ref<engine::GameObject>(fallen));
+    EXPECT_FALSE(fallenRef);
 }
 
 TEST_F(GiantTest, WithAnAnimatorTheGiantLeavesOnceItsDieStateHasPlayed) {

@@ -82,6 +82,18 @@ TEST_F(DebugTest, MissingDataFolderSkipsTheFileButNotTheEvent) {
     EXPECT_EQ(line, "[info] back");
 }
 
+// The data folder deleted while the game runs: once it is back, the lines go to a new vexa.log.
+TEST_F(DebugTest, AFolderDeletedMidRunGetsANewLogFile) {
+    Debug::Log("before");
+    std::filesystem::remove_all(harness.dataFolder());
+    Debug::Log("while gone");
+    EXPECT_FALSE(std::filesystem::exists(harness.dataFolder()));
+    std::filesystem::create_directories(harness.dataFolder());
+    Debug::Log("after");
+    EXPECT_EQ(LogText(), "[info] after\n");
+    EXPECT_EQ(lines.size(), 3u);
+}
+
 TEST_F(DebugTest, LinesFromOtherThreadsStayWhole) {
     App::ResetAll();  // no subscribers: the event is not thread-safe to subscribe to concurrently
     Application::SetPersistentDataPath(harness.dataFolder().string());

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -140,6 +144,7 @@ TEST_F(PlayerPrefsTest, UnreadableFileIsKeptAsideAndReplacedByEmptySettings) {
         R"({"ints": 3})",
         R"({"colours": {}})",
         std::string("\xff\xfe\x00garbage", 10),
+        R"({"strings": {"A": )" + std::string(100000, '[') + std::string(100000, ']') + "}}",
     };
     for (const std::string& text : broken) {
         SCOPED_TRACE(text);
@@ -171,6 +176,35 @@ TEST_F(PlayerPrefsTest, TwoCorruptFilesAtTheSameMomentBothKept) {
     }
     EXPECT_EQ(CorruptCopies().size(), 2u);
     EXPECT_EQ(errors.size(), 2u);
+}
+
+// A save killed mid-write leaves its temporary file; the next start removes it, but not the one
+// of a process still running.
+TEST_F(PlayerPrefsTest, TemporariesOfKilledSavesAreRemovedAtTheNextStart) {
+    PlayerPrefs::SetInt("Kept", 1);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        for (int i = 0;; ++i) {
+            PlayerPrefs::SetInt("Count", i);
+            PlayerPrefs::Save();
+        }
+    }
+    usleep(3000);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    // Whether or not the kill fell inside a write, the child's file is there as such a kill leaves it.
+    const fs::path killed = harness.dataFolder() / ("PlayerPrefs.json.tmp-" + std::to_string(child));
+    std::ofstream(killed) << "{\"ints\": {\"Cou";
+    const fs::path running = harness.dataFolder() / ("PlayerPrefs.json.tmp-" + std::to_string(getppid()));
+    std::ofstream(running) << "{}";
+
+    Reload();
+    EXPECT_EQ(PlayerPrefs::GetInt("Kept"), 1);
+    EXPECT_FALSE(fs::exists(killed));
+    EXPECT_TRUE(fs::exists(running));
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(PlayerPrefsTest, SaveIntoAFolderThatIsGoneFailsAndKeepsTheValues) {

@@ -3,12 +3,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/testing/Harness.h"
+#include "platform/sdk/DebugPanel.h"
+#include "platform/sdk/Haptics.h"
+#include "platform/sdk/InAppReview.h"
 #include "platform/sdk/SdkLog.h"
 
 namespace sdk {
@@ -45,6 +49,31 @@ TEST_F(SdkLogTest, RotatesAtItsBoundAndKeepsTheLastFew) {
     std::stringstream text;
     text << live.rdbuf();
     EXPECT_NE(text.str().find("\"n\":299"), std::string::npos);
+}
+
+// The haptics, review and debug-panel logs are bounded like the others.
+TEST_F(SdkLogTest, EveryStandInsLogRotates) {
+    SdkLog::SetFileLimit({600, 1});
+    DebugPanel::AddOptions("test", {DebugOption{"Test", "Ping", DebugOptionKind::Button, 0, {}, {}, [] {}}});
+    struct Case {
+        const char* file;
+        std::function<void()> call;
+    };
+    ReviewClient review;
+    const Case cases[] = {
+        {"haptics.jsonl", [] { Haptics::Generate(HapticPreset::Success); }},
+        {"review.jsonl", [&] { review.RequestReviewFlow(); }},
+        {"debug.jsonl", [] { DebugPanel::Run("Ping"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        for (int i = 0; i < 100; ++i) c.call();
+        const auto live = Dir() / c.file;
+        ASSERT_TRUE(std::filesystem::exists(live));
+        EXPECT_LE(std::filesystem::file_size(live), 600u);
+        EXPECT_TRUE(std::filesystem::exists(Dir() / (std::string(c.file) + ".1")));
+        EXPECT_FALSE(std::filesystem::exists(Dir() / (std::string(c.file) + ".2")));
+    }
 }
 
 TEST_F(SdkLogTest, BytesThatAreNotTextDoNotStopTheLog) {

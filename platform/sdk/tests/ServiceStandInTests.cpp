@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -120,6 +121,37 @@ TEST(ServiceStandIns, StoreAccountKeepsTransactionNumbersAndKeepsABadFileAside) 
     for (const auto& entry : std::filesystem::directory_iterator(account))
         if (entry.path().filename().string().rfind("account.json.corrupt-", 0) == 0) ++kept;
     EXPECT_EQ(kept, 3);
+}
+
+// A write that fails (a full disk) leaves the list of paid, unconfirmed orders as it was.
+TEST(ServiceStandIns, TheUnconfirmedOrdersSurviveAFailedWrite) {
+    engine::testing::Harness h;
+    engine::testing::LogCapture log;
+    engine::Debug::SetEchoToStderr(false);
+    Store::AddCatalogProduct({"gems_small", "€0.99", "EUR", 0.99, 0});
+    std::vector<std::string> paid;
+    Store::PurchasePending().Subscribe([&](const StoreOrder* o) { paid.push_back(o->TransactionId); });
+    const auto list = h.dataFolder() / "sdk" / "store_unconfirmed.json";
+    const auto listed = [&] {
+        std::ifstream in(list);
+        std::vector<std::string> ids;
+        for (const auto& o : nlohmann::json::parse(in, nullptr, false).value("orders", nlohmann::json::array()))
+            ids.push_back(o.value("transactionId", ""));
+        return ids;
+    };
+    Store::PurchaseProduct("gems_small");
+    h.Step(2);
+    ASSERT_EQ(paid.size(), 1u);
+    ASSERT_EQ(listed(), paid);
+
+    // The next write goes to a full device.
+    std::filesystem::create_symlink("/dev/full", list.string() + ".tmp");
+    Store::PurchaseProduct("gems_small");
+    h.Step(2);
+    EXPECT_FALSE(std::filesystem::is_symlink(list));
+    const auto after = listed();
+    EXPECT_NE(std::find(after.begin(), after.end(), paid[0]), after.end()) << "the first paid order is still listed";
+    EXPECT_TRUE(log.Contains("could not be written; the paid, unconfirmed orders it lists are kept as they were"));
 }
 
 TEST(ServiceStandIns, MediationUnitsAnswerAsScripted) {

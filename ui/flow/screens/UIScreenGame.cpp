@@ -1,5 +1,6 @@
 #include "ui/flow/screens/UIScreenGame.h"
 
+#include "core/IntExtensions.h"
 #include "data/core/DB_PlayerProgress.h"
 #include "game/finish/SkillCardContainer.h"
 #include "game/finish/UIRarityBar.h"
@@ -37,7 +38,7 @@ void UIScreenGame::Show(bool _withFeedbacks, Callback _actionStart, Callback _ac
     UIScreen::Show(_withFeedbacks, std::move(_actionStart), std::move(_actionComplete));
     if (levelLabel)
         if (const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default())
-            levelLabel->SetLevel(progress->ActualLevelIndex() + 1);
+            levelLabel->SetLevel(Vexa::Core::Utilities::IntExtensions::NextSaturated(progress->ActualLevelIndex()));
     if (!center) {
         Debug::LogWarning("UIScreenGame: Center transform is null. Cannot reparent UI elements.");
     } else {

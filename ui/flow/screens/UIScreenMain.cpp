@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "core/IntExtensions.h"
 #include "data/core/DB_Currency.h"
 #include "data/core/DB_PlayerProgress.h"
 #include "data/core/DB_Timeline.h"
@@ -34,7 +35,7 @@ void UIScreenMain::Show(int pageIndex, bool _withFeedbacks, Callback _actionStar
     UIScreen::Show(_withFeedbacks, std::move(_actionStart), std::move(_actionComplete));
     if (levelLabel)
         if (const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default())
-            levelLabel->SetLevel(progress->ActualLevelIndex() + 1);
+            levelLabel->SetLevel(Vexa::Core::Utilities::IntExtensions::NextSaturated(progress->ActualLevelIndex()));
     if (auto* ads = Vexa::Core::Managers::AdManager::Instance()) ads->HideBanner();
     RestoreDefaultSafeArea(nullptr);
     InitializeEraComponents();
