@@ -58,34 +58,55 @@ namespace SpecialOffer = Vexa::Game::Components::Shop::SpecialOffer;
 
 namespace {
 
-// A popup that sells one fixed offer: its price button "ButtonPurchase".
+// A popup that sells one fixed offer: its item's name, and its price button "ButtonPurchase" low
+// on the panel.
 template <typename T>
 T* FixedOfferPopup(engine::Transform* canvas, const std::string& name, const std::string& title, const char* item,
-                   const char* source, bool hideOnPurchased) {
+                   const char* source, bool hideOnPurchased, glm::vec2 size = {900, 900}) {
     ElementRoot root = MakeElementRoot(name, canvas, true);
     auto* popup = root.object->AddComponent<T>();
-    engine::Transform* panel = PopupPanel(popup, root, title, {900, 900});
+    engine::Transform* panel = PopupPanel(popup, root, title, size);
     popup->offer.shopItem = DB_ShopItem::GetEntity(item);
     popup->offer.watchedItems = {popup->offer.shopItem};
     popup->offer.source = source;
     popup->offer.hideOnPurchased = hideOnPurchased;
-    Label("Item", panel, {450, 560}, {760, 80}, item, 48.f);
+    Label("Item", panel, {450, size.y - 240}, {760, 80}, item, 48.f);
     auto* buy = Button("ButtonPurchase", panel, {450, 220}, {520, 150}, "");
     popup->offer.priceButton = buy;
     popup->offer.priceText = Label("Price", buy->transform(), {260, 75}, {500, 100}, "", 48.f);
-    root.object->SetActive(true);
     return popup;
 }
 
-Offers::UIOfferHubButton* HubButton(engine::Transform* parent, const std::string& name, glm::vec2 centre,
-                                    eOfferPopupType type) {
-    auto* button = Button(name, parent, centre, {200, 100}, name.substr(6));
-    GameObject* object = button->gameObject();
-    object->SetActive(false);
-    auto* hub = object->AddComponent<Offers::UIOfferHubButton>();
-    hub->popupType = type;
-    object->SetActive(true);
-    return hub;
+// A row of reward slots "Slot1".."SlotN", each an icon over its amount.
+template <std::size_t N>
+void OfferSlots(engine::Transform* panel, Offers::OfferSlot (&slots)[N], float y) {
+    const float step = 800.f / static_cast<float>(N);
+    for (std::size_t i = 0; i < N; ++i) {
+        engine::RectTransform* slot =
+            Rect("Slot" + std::to_string(i + 1), panel, {50.f + step * (static_cast<float>(i) + 0.5f), y}, {step - 20.f, 200});
+        slots[i].image = Icon("Icon", slot, {(step - 20.f) / 2.f, 130}, {120, 120});
+        slots[i].amount = Label("Amount", slot, {(step - 20.f) / 2.f, 30}, {step - 20.f, 50}, "", 36.f);
+    }
+}
+
+// The time left of an entitlement, "Remaining" with its text, shown while it runs.
+void RemainingBlock(engine::Transform* panel, float y, engine::Ref<engine::GameObject>& container,
+                    engine::Ref<engine::Text>& text) {
+    engine::RectTransform* rect = Rect("Remaining", panel, {450, y}, {800, 60});
+    container = rect->gameObject();
+    text = Label("Text", rect, {400, 30}, {800, 60}, "", 36.f);
+    rect->gameObject()->SetActive(false);
+}
+
+// A hub button of type T on the stages page: its face holds the label, so a hidden one shows
+// nothing and takes no press.
+template <typename T>
+T* HubButton(engine::Transform* parent, const std::string& name, glm::vec2 centre, const std::string& label) {
+    engine::Transform* face = nullptr;
+    auto* button = FacedButton<T>(name, parent, centre, {200, 100}, {0.85f, 0.55f, 0.15f, 1.f}, false, face);
+    Label("Label", face, {100, 50}, {200, 100}, label, 36.f);
+    button->gameObject()->SetActive(true);
+    return button;
 }
 
 // The special offer's hub button, below the prestige button where the stages page has room: a
@@ -157,10 +178,10 @@ void BuildShopPage(Vexa::Game::UI::Screen::Main::Pagination::Pages::UIPageShop* 
     controllerObject->SetActive(true);
 
     // The offers' hub buttons, right on the stages page.
-    HubButton(stagesContainer, "ButtonNoAds", {960, 1515}, eOfferPopupType::NoAds);
-    HubButton(stagesContainer, "ButtonVIPOffer", {960, 1410}, eOfferPopupType::VIPOffer);
-    HubButton(stagesContainer, "ButtonPetOffer", {960, 1300}, eOfferPopupType::PetOffer);
-    HubButton(stagesContainer, "ButtonOnePlusOne", {960, 1190}, eOfferPopupType::OnePlusOneOffer);
+    HubButton<Offers::NoAdsButton>(stagesContainer, "ButtonNoAds", {960, 1515}, "NoAds");
+    HubButton<Offers::VIPOfferButton>(stagesContainer, "ButtonVIPOffer", {960, 1410}, "VIPOffer");
+    HubButton<Offers::PetBundleButton>(stagesContainer, "ButtonPetOffer", {960, 1300}, "PetOffer");
+    HubButton<Offers::OnePlusOneOfferButton>(stagesContainer, "ButtonOnePlusOne", {960, 1190}, "OnePlusOne");
     SpecialOfferHubButton(stagesContainer);
 }
 
@@ -260,24 +281,50 @@ void BuildShopScreens(engine::Transform* canvas) {
         return popup;
     }();
     auto* noAds = FixedOfferPopup<Offers::UIPopUpNoAds>(canvas, "UIPopUpNoAds", "No Ads", "No Ads", "no_ads_popup", false);
+    noAds->gameObject()->SetActive(true);
     auto* onePlusOne = FixedOfferPopup<Offers::UIPopUpOnePlusOne>(canvas, "UIPopUpOnePlusOne", "1+1 Offer",
                                                                   "1+1 Offer Pack", "one_plus_one_popup", true);
     onePlusOne->offer.hideOnSuccess = false;
+    OfferSlots(onePlusOne->contentContainer.get(), onePlusOne->slots, 480);
+    onePlusOne->gameObject()->SetActive(true);
+    // The pet: its days, the bundle's currencies, and the time left while it is the active pet.
     auto* pet = FixedOfferPopup<Offers::UIPopUpPetOffer>(canvas, "UIPopUpPetOffer", "Pet Offer", "Pet Bundle Pack",
-                                                         "pet_offer_popup", true);
+                                                         "pet_offer_popup", true, {900, 1100});
+    {
+        engine::Transform* panel = pet->contentContainer.get();
+        pet->petDurationText = Label("Duration", panel, {450, 770}, {760, 60}, "", 40.f);
+        OfferSlots(panel, pet->slots, 560);
+        RemainingBlock(panel, 380, pet->remainingContainer, pet->remainingText);
+    }
+    pet->gameObject()->SetActive(true);
+    // VIP: what it gives, the two durations on their buttons, and the time left while it runs.
     auto* vip = FixedOfferPopup<Offers::UIPopUpVIPOffer>(canvas, "UIPopUpVIPOffer", Offers::UIPopUpVIPOffer::TITLE_TEXT,
-                                                         "VIP 3 Days", "vip_offer_popup", true);
+                                                         "VIP 3 Days", "vip_offer_popup", true, {900, 1400});
     {
         vip->longDurationShopItem = DB_ShopItem::GetEntity("VIP 7 Days");
         vip->offer.watchedItems.push_back(vip->longDurationShopItem);
-        engine::Transform* panel = vip->contentContainer->transform();
-        auto* buyLong = Button("ButtonPurchaseLong", panel, {450, 400}, {520, 150}, "");
+        engine::Transform* panel = vip->contentContainer.get();
+        if (engine::Transform* title = panel->Find("Title")) vip->txtTitle = title->GetComponent<engine::Text>();
+        const auto reward = [&](const char* name, const char* caption, float x, float y) {
+            engine::RectTransform* rect = Rect(name, panel, {x, y}, {380, 130});
+            Label("Caption", rect, {190, 95}, {380, 50}, caption, 32.f);
+            return Label("Value", rect, {190, 35}, {380, 60}, "", 44.f);
+        };
+        vip->txtMoveSpeedMultiplier = reward("MoveSpeed", "Move Speed", 250, 1020);
+        vip->txtFireRateMultiplier = reward("FireRate", "Fire Rate", 650, 1020);
+        vip->txtGoldReward = reward("Gold", "Gold", 250, 870);
+        vip->txtBonusWeaponCount = reward("BonusWeapons", "Bonus Weapons", 650, 870);
+        RemainingBlock(panel, 740, vip->remainingContainer, vip->remainingText);
+        vip->txtDurationShort = Label("DurationShort", panel, {450, 320}, {760, 50}, "", 36.f);
+        vip->txtDurationLong = Label("DurationLong", panel, {450, 600}, {760, 50}, "", 36.f);
+        auto* buyLong = Button("ButtonPurchaseLong", panel, {450, 500}, {520, 150}, "");
         vip->txtPriceLong = Label("Price", buyLong->transform(), {260, 75}, {500, 100}, "", 48.f);
         engine::Ref<Offers::UIPopUpVIPOffer> ref(vip);
         buyLong->ClickedEvent().Subscribe([ref] {
             if (auto* p = ref.get()) p->OnClickPurchaseLong();
         });
     }
+    vip->gameObject()->SetActive(true);
 
     // The energy popup's packs, three in a row under its message.
     if (engine::Transform* energy = canvas->Find("UIPopUpEnergy")) {

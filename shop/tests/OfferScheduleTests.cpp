@@ -131,13 +131,13 @@ TEST_F(EraOffer, ItFollowsTheCurrentEraAndItsOldPriceShowsTheAmount) {
     h.Step(30);
     EXPECT_EQ(popup->txtHeader->text(), "Era 1 Stone Era");
     // Half off: the old price is the store's raised by half, after the currency's symbol, not a
-    // bare currency code.
+    // bare currency code, with the cents the store shows and no more.
     auto* store = Vexa::Core::Managers::InAppPurchaseManager::Instance();
     const double price = store->GetLocalizedPrice(pack->IAPProduct());
     ASSERT_GT(price, 0.0);
     const std::string symbol = Vexa::Core::Utilities::CurrencyExtension::GetCurrencySymbol(
         store->GetCurrencyCode(pack->IAPProduct()).value_or(""));
-    EXPECT_EQ(popup->txtOldPrice->text(), fmt::format("{0}{1}", symbol, static_cast<float>(price) * 1.5f));
+    EXPECT_EQ(popup->txtOldPrice->text(), fmt::format("{0}{1:.2f}", symbol, price * 1.5));
     EXPECT_NE(popup->txtOldPrice->text().find(symbol), std::string::npos);
     EXPECT_TRUE(popup->discountContainer->activeSelf());
     TapPath(popup, "Container/Panel/ButtonClose");
@@ -240,7 +240,9 @@ TEST_F(TimedOffers, ABundleOffersPopupShowsItsLinesAndItsButtonOpensItAgain) {
     const float price = static_cast<float>(store->GetLocalizedPrice(item->IAPProduct()));
     const std::string symbol = Vexa::Core::Utilities::CurrencyExtension::GetCurrencySymbol(
         store->GetCurrencyCode(item->IAPProduct()).value_or(""));
-    EXPECT_EQ(UIPopupOffer::Instance()->txtOldPrice->text(), fmt::format("{0}{1}", symbol, price * 1.5f));
+    // Half again on $2.99 is $4.485: shown with the store's two decimals.
+    ASSERT_EQ(fmt::format("{0}{1:.2f}", symbol, price), "$2.99");
+    EXPECT_EQ(UIPopupOffer::Instance()->txtOldPrice->text(), "$4.49");
     EXPECT_EQ(UIPopupOffer::Instance()->txtDiscount->text(), "50%");
     EXPECT_TRUE(UIPopupOffer::Instance()->txtOldPrice->gameObject()->activeSelf());
     item->SetDiscountPercent(0.f);
