@@ -147,8 +147,10 @@ GameObject* BuildGearChestButton(const std::string& name, Transform* parent) {
     auto* card = CardRoot<UIButtonShopItemGearChest>(name, parent, object);
     Transform* root = object->transform();
     card->btnInfo = Button("ButtonInfo", root, {305, 75}, {44, 44}, "i");
-    engine::RectTransform* pity = Rect("PityBanner", root, {40, 88}, {70, 22});
-    card->txtPity = Label("Text", pity, {35, 11}, {70, 22}, "", 16.f);
+    // The pity banner across the card's top, the contents line under the name.
+    engine::RectTransform* pity = Rect("PityBanner", root, {140, 91}, {240, 16});
+    card->txtPity = Label("Text", pity, {120, 8}, {240, 16}, "", 13.f);
+    card->txtDescription = Label("Description", root, {165, 58}, {320, 18}, "", 13.f);
     card->pityBannerContainer = pity->gameObject();
     // The footer, below the card's centre so a press on the card itself stays the card's.
     const auto footer = [&](const char* container, const char* label, float x) {

@@ -10,6 +10,7 @@
 #include "platform/canvas/Text.h"
 #include "data/shop/DB_Shop.h"
 #include "game/meta/gear/GearManager.h"
+#include "game/meta/gear/GearRules.h"
 #include "platform/canvas/Text.h"
 #include "platform/sdk/AdMediation.h"
 #include "services/ads/AdManager.h"
@@ -172,6 +173,10 @@ TEST_F(ShopCards, TheGearChestFooterClaimsFreeThenOpensWithKeysOrThePrice) {
         h.Step(30);
     };
 
+    // What the card reads: its contents and the opens left to the guaranteed rare piece.
+    EXPECT_EQ(card->txtDescription->parsedText(), "Contains Base, Common and Rare gear.");
+    EXPECT_EQ(card->txtPity->parsedText(), "Guaranteed Rare gear in 10 opens");
+
     // The free claim first: only its button shows.
     EXPECT_TRUE(card->freeButtonContainer->activeSelf());
     EXPECT_FALSE(card->purchaseButtonContainer->activeSelf());
@@ -179,6 +184,7 @@ TEST_F(ShopCards, TheGearChestFooterClaimsFreeThenOpensWithKeysOrThePrice) {
     hideRewards();
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(Balance(DB_Currency::E_Diamond()), 200) << "the free claim costs nothing";
+    EXPECT_EQ(card->txtPity->parsedText(), "Guaranteed Rare gear in 9 opens");
 
     // On cooldown, no keys: the price button, paid from the wallet.
     EXPECT_FALSE(card->freeButtonContainer->activeSelf());
@@ -201,6 +207,41 @@ TEST_F(ShopCards, TheGearChestFooterClaimsFreeThenOpensWithKeysOrThePrice) {
     EXPECT_EQ(opened, 5);
     EXPECT_EQ(Balance(DB_Currency::E_RareKey()), 0);
     EXPECT_EQ(Balance(DB_Currency::E_Diamond()), 50);
+    EXPECT_EQ(card->txtPity->parsedText(), "Guaranteed Rare gear in 5 opens");
+}
+
+// The chest texts' markup: rarity names in their rarity's colour, counts in gold, gear stones in
+// orange; the contents list each kind once.
+TEST_F(ShopCards, TheChestTextsColourTheirRaritiesAndCounts) {
+    Boot();
+    using Vexa::Game::Components::Gear::GearChestDropConfig;
+    using Vexa::Game::Components::Gear::GearRarityConfig;
+    DB_GearChest* rare = DB_GearChest::GetEntity(std::string_view("Rare Chest"));
+    DB_GearChest* epic = DB_GearChest::GetEntity(std::string_view("Epic Chest"));
+    const auto coloured = [](eGearRarity r, const char* name) {
+        return "<color=" + GearRarityConfig::GetColorHex(r) + ">" + name + "</color>";
+    };
+    EXPECT_EQ(GearChestDropConfig::BuildPityBannerRichText(rare),
+              "Guaranteed " + coloured(eGearRarity::Rare, "Rare") + " gear in <color=#FFD700>10</color> opens");
+    EXPECT_EQ(GearChestDropConfig::BuildPityBannerRichText(epic),
+              "Guaranteed " + coloured(eGearRarity::Epic, "Epic") + " gear in <color=#FFD700>20</color> opens");
+    EXPECT_EQ(GearChestDropConfig::BuildContentsDescriptionRichText(epic, ""),
+              "Contains " + coloured(eGearRarity::Common, "Common") + ", " + coloured(eGearRarity::Rare, "Rare") +
+                  " and " + coloured(eGearRarity::Epic, "Epic") + " gear.");
+    EXPECT_EQ(GearChestDropConfig::BuildContentsDescriptionRichText(epic, "Two rare pieces"), "Two rare pieces");
+    EXPECT_EQ(GearChestDropConfig::BuildContentsDescriptionRichText(epic, "  "),
+              GearChestDropConfig::BuildContentsDescriptionRichText(epic, ""));
+    EXPECT_EQ(GearChestDropConfig::BuildDropTableRichText(rare),
+              coloured(eGearRarity::Base, "Base") + ": 50%\n" + coloured(eGearRarity::Common, "Common") + ": 30%\n" +
+                  coloured(eGearRarity::Rare, "Rare") + ": 8%\n<color=#FFA500>Gear Stone</color>: 12%\n\n"
+                  "Guaranteed Rare every 10 opens");
+    // A chest guaranteeing gear stones names them in the banner; no pity, no banner.
+    rare->SetGuaranteedDropType(eGearChestDropType::GearStone);
+    EXPECT_EQ(GearChestDropConfig::BuildPityBannerRichText(rare),
+              "Guaranteed <color=#FFA500>Gear Stone</color> gear in <color=#FFD700>10</color> opens");
+    rare->SetGuaranteeEveryOpens(0);
+    EXPECT_EQ(GearChestDropConfig::BuildPityBannerRichText(rare), "");
+    EXPECT_EQ(GearChestDropConfig::BuildDropTableRichText(nullptr), "No drops configured.");
 }
 
 TEST_F(ShopCards, ABundleBoughtFromItsCardGrantsEveryLineAndOpensItsChest) {
