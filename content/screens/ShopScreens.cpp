@@ -39,7 +39,10 @@
 #include "shop/ui/UIScreenInAppMessages.h"
 #include "shop/ui/UIShopContentController.h"
 #include "ui/framework/UIButton.h"
+#include "ui/flow/screens/UIScreenMain.h"
 #include "ui/pages/stages/UIPageShop.h"
+#include "ui/pages/stages/UIPageStages.h"
+#include "ui/pages/stages/UIPopupUpgrade.h"
 
 namespace content::screens {
 
@@ -183,6 +186,17 @@ void BuildShopPage(Vexa::Game::UI::Screen::Main::Pagination::Pages::UIPageShop* 
     HubButton<Offers::PetBundleButton>(stagesContainer, "ButtonPetOffer", {960, 1300}, "PetOffer");
     HubButton<Offers::OnePlusOneOfferButton>(stagesContainer, "ButtonOnePlusOne", {960, 1190}, "OnePlusOne");
     SpecialOfferHubButton(stagesContainer);
+
+    // The era's own offer: the era's name on the button, which opens the era offer popup.
+    auto* stages = stagesContainer->GetComponentInParent<Vexa::Game::UI::Screen::Main::Pagination::Pages::UIPageStages>();
+    auto* eraOffer = Button("ButtonEraOffer", stagesContainer, {960, 1080}, {200, 100}, "", [stages] {
+        if (stages != nullptr) stages->OnClickBtnEraOffer();
+    });
+    auto* entry = eraOffer->gameObject()->AddComponent<Vexa::Game::UI::Popups::Upgrade::EraUpgradeButton>();
+    entry->currentEraText = Label("EraName", eraOffer->transform(), {100, 50}, {190, 90}, "", 26.f);
+    entry->currentEraTextSuffix = " Offer";
+    if (auto* screen = stagesContainer->GetComponentInParent<Vexa::Game::UI::Screens::Main::UIScreenMain>())
+        screen->eraOfferBtn = entry;
 }
 
 void BuildShopScreens(engine::Transform* canvas) {

@@ -11,6 +11,8 @@
 #include "shop/ShopItemDisplayHelper.h"
 #include "shop/tests/ShopFixture.h"
 #include "shop/ui/UIPopUpFixedOffers.h"
+#include "game/boot/DebugOptions.h"
+#include "platform/sdk/DebugPanel.h"
 
 namespace shoptest {
 namespace {
@@ -118,6 +120,30 @@ TEST_F(OfferPopupContent, TheOnePlusOneOfferShowsItsFourBundleLines) {
         EXPECT_EQ(Read(popup, slot + "/Amount"), amounts[i]) << slot;
         EXPECT_TRUE(IconShown(popup, slot)) << slot;
     }
+}
+
+// The debug panel's offer options: the flag they set shows, the hub buttons follow it on the next
+// level load, and each says what it did.
+TEST_F(OfferPopupContent, TheOfferPopupDebugOptionsUnlockAndRestoreTheHubButtons) {
+    engine::Transform* pet = UIScreenMain::Instance()->transform()->Find("Container/Pagination/UIPageStages/Container/ButtonPetOffer");
+    auto* button = pet->GetComponent<Vexa::UI::Core::Components::Element::UIElement>();
+    if (!Vexa::Game::DebugOptions::Current()) Vexa::Game::DebugOptions::Register();  // as vexa play does
+    std::string message;
+    ASSERT_TRUE(sdk::DebugPanel::Run("Restore Offer Popup Schedule", &message)) << message;
+    EXPECT_TRUE(log.HasLine("[DebugOptions] Offer popup / Funds / GameSpeed unlock schedule restored."));
+    ASSERT_TRUE(sdk::DebugPanel::Run("Force Unlock Active", &message));
+    EXPECT_EQ(message, "Force Unlock Active = false");
+    EventManager::TriggerEvent(DB_EventBus::E_OnLevelLoad(), nullptr);
+    h.Step(30);
+    EXPECT_FALSE(button->IsVisible()) << "the pet offer is not due on the first level";
+
+    ASSERT_TRUE(sdk::DebugPanel::Run("Unlock All Offer Popups", &message)) << message;
+    EXPECT_TRUE(log.HasLine("[DebugOptions] All offer popups + Funds/GameSpeed buttons force-unlocked. Popups show on next level load."));
+    ASSERT_TRUE(sdk::DebugPanel::Run("Force Unlock Active", &message));
+    EXPECT_EQ(message, "Force Unlock Active = true");
+    EventManager::TriggerEvent(DB_EventBus::E_OnLevelLoad(), nullptr);
+    h.Step(30);
+    EXPECT_TRUE(button->IsVisible());
 }
 
 TEST(StorePriceDecimals, FollowTheStoresOwnPriceString) {

@@ -151,6 +151,21 @@ TEST_F(EraOffer, ItFollowsTheCurrentEraAndItsOldPriceShowsTheAmount) {
     EXPECT_NE(popup->txtExplanation->text().find("Era 2 Bronze"), std::string::npos);
 }
 
+// The stages page's era offer button names the era and opens its offer.
+TEST_F(EraOffer, TheStagesPagesEraOfferButtonNamesTheEraAndOpensItsOffer) {
+    using Vexa::Game::UI::Popups::Offers::UIPopUpEraOffer;
+    engine::Transform* button =
+        UIScreenMain::Instance()->transform()->Find("Container/Pagination/UIPageStages/Container/ButtonEraOffer");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->Find("EraName")->GetComponent<engine::Text>()->text(), "Era 1 Stone Offer");
+    Tap(button->gameObject());
+    h.Step(30);
+    auto* popup = UIPopUpEraOffer::Instance();
+    ASSERT_TRUE(popup->IsVisible());
+    EXPECT_EQ(popup->txtHeader->text(), "Era 1 Stone Era");
+    EXPECT_NE(popup->txtPrice->text(), "");
+}
+
 class TimedOffers : public ShopFixture {
 protected:
     TimedOffers() {

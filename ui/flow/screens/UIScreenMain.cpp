@@ -18,6 +18,7 @@
 #include "ui/framework/widgets/UIPaginationPage.h"
 #include "ui/pages/stages/UIPageShop.h"
 #include "ui/pages/stages/UIPageStages.h"
+#include "ui/pages/stages/UIPopupUpgrade.h"
 
 namespace Vexa::Game::UI::Screens::Main {
 
@@ -64,6 +65,7 @@ void UIScreenMain::InitializeEraComponents() {
         return;
     }
     if (eraInfoBtn) eraInfoBtn->Init();
+    if (eraOfferBtn) eraOfferBtn->Init();
 }
 
 void UIScreenMain::RefreshWeaponSlotsAndDamage() {
