@@ -39,6 +39,8 @@
 #include "shop/ui/UIScreenInAppMessages.h"
 #include "shop/ui/UIShopContentController.h"
 #include "ui/framework/UIButton.h"
+#include "ui/framework/UISlider.h"
+#include "ui/framework/layout/UILayoutGroupVertical.h"
 #include "ui/flow/screens/UIScreenMain.h"
 #include "ui/pages/stages/UIPageShop.h"
 #include "ui/pages/stages/UIPageStages.h"
@@ -258,17 +260,27 @@ void BuildShopScreens(engine::Transform* canvas) {
         popup->contentHolder = Rect("Content", panel, {450, 400}, {760, 160});
         root.object->SetActive(true);
     }
-    // The special offer.
+    // The special offer: the window's time left and the share bought above the queue's rows.
     auto* special = [&] {
         ElementRoot root = MakeElementRoot("UIPopUpSpecialOffer", canvas, true);
         auto* popup = root.object->AddComponent<UIPopUpSpecialOffer>();
-        engine::Transform* panel = PopupPanel(popup, root, "Special Offer", {900, 1000});
-        popup->txtEndTime = Label("EndTime", panel, {450, 780}, {760, 60}, "", 40.f);
-        popup->txtHead = Label("Head", panel, {450, 640}, {760, 80}, "", 48.f);
-        popup->txtProgress = Label("Progress", panel, {450, 520}, {760, 60}, "", 40.f);
-        auto* buy = Button("ButtonPurchase", panel, {450, 260}, {520, 150}, "");
-        popup->buttonPurchase = buy;
-        popup->txtHeadPrice = Label("Price", buy->transform(), {260, 75}, {500, 100}, "", 48.f);
+        engine::Transform* panel = PopupPanel(popup, root, "Special Offer", {900, 1300});
+        popup->offerEndTimeText = Label("EndTime", panel, {450, 1100}, {760, 60}, "", 40.f);
+        popup->offerSlider = Slider("Progress", panel, {450, 1010}, {700, 50});
+        popup->offerSliderText = Label("ProgressText", panel, {450, 1010}, {700, 50}, "", 36.f);
+        engine::RectTransform* list = Rect("List", panel, {450, 520}, {800, 860});
+        auto* stack = list->gameObject()->AddComponent<Vexa::Core::UI::Components::Layout::Group::UILayoutGroupVertical>();
+        stack->SetSpacing(20.f);
+        stack->SetChildAlignment(Vexa::Core::UI::Components::Layout::Group::TextAnchor::UpperCenter);
+        stack->SetChildControlWidth(false);
+        stack->SetChildControlHeight(false);
+        stack->SetChildForceExpandWidth(false);
+        stack->SetChildForceExpandHeight(false);
+        popup->listRoot = list;
+        engine::RectTransform* empty = Rect("Empty", panel, {450, 600}, {760, 80});
+        Label("Text", empty, {380, 40}, {760, 80}, "All bought! Come back for the next offer.", 36.f);
+        empty->gameObject()->SetActive(false);
+        popup->emptyStateRoot = empty->gameObject();
         root.object->SetActive(true);
         return popup;
     }();
