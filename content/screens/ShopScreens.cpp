@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "content/screens/GearPage.h"
+#include "ui/pages/gear/UIGearItemFrame.h"
 #include "content/screens/ScreenKit.h"
 #include "data/gear/DB_GearChest.h"
 #include "data/shop/DB_InAppPurchaseCatalog.h"
@@ -17,6 +19,7 @@
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/Text.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Instantiate.h"
 #include "platform/input/FingerDown.h"
 #include "platform/sdk/Store.h"
 #include "shop/OfferPopupManager.h"
@@ -29,6 +32,8 @@
 #include "shop/ui/UIPopUpFixedOffers.h"
 #include "shop/ui/UIPopUpGearChestInfo.h"
 #include "shop/ui/UIPopUpGearChestRewards.h"
+#include "shop/ui/UIGearChestInfoSection.h"
+#include "shop/ui/UIGearChestRewardList.h"
 #include "shop/ui/UIPopUpGearChestRewardsAnim.h"
 #include "platform/canvas/Sprite.h"
 #include "platform/engine/Resources.h"
@@ -40,6 +45,7 @@
 #include "shop/ui/UIShopContentController.h"
 #include "ui/framework/UIButton.h"
 #include "ui/framework/UISlider.h"
+#include "ui/framework/layout/UILayoutGroupGrid.h"
 #include "ui/framework/layout/UILayoutGroupVertical.h"
 #include "ui/flow/screens/UIScreenMain.h"
 #include "ui/pages/stages/UIPageShop.h"
@@ -54,6 +60,8 @@ using Vexa::Game::Components::Shop::BundleOffer::UI::UIOfferButtonController;
 using Vexa::Game::Components::Shop::BundleOffer::UI::Popup::UIPopupOffer;
 using Vexa::Game::Components::Shop::SpecialOffer::UI::UIPopUpSpecialOffer;
 using Vexa::Game::Managers::OfferPopup::OfferPopupManager;
+using Vexa::Game::UI::Popups::GearChest::UIGearChestRewardList;
+using Vexa::Game::UI::Popups::GearChest::UIGearChestRewardSlot;
 using Vexa::Game::UI::Popups::GearChest::UIPopUpGearChestRewards;
 using Vexa::Game::UI::Screens::InAppMessages::UIScreenInAppMessages;
 using Vexa::Game::UI::Screens::Shop::UIEnergyPackList;
@@ -145,6 +153,61 @@ const engine::Sprite* ChestSprite(const std::string& name) {
     return engine::Resources::Load<engine::Sprite>(path);
 }
 
+constexpr const char* kGearFrameTemplate = "Prefabs/UI/GearChestItemFrame";
+constexpr const char* kRewardSlotTemplate = "Prefabs/UI/GearChestRewardSlot";
+constexpr const char* kInfoSectionTemplate = "Prefabs/UI/GearChestInfoSection";
+constexpr const char* kInfoEntryTemplate = "Prefabs/UI/GearChestInfoEntry";
+
+// The chest popups' templates: the gear frame, a reward slot, a chance section and its entries.
+void RegisterGearChestTemplates() {
+    using Vexa::Game::UI::Popups::GearChest::UIGearChestInfoEntry;
+    using Vexa::Game::UI::Popups::GearChest::UIGearChestInfoSection;
+    engine::Prefabs::Register(kGearFrameTemplate, [](engine::Transform* parent) {
+        return BuildGearItemFrame("ItemFrame", parent, {0, 0}, UIGearChestRewardSlot::ItemFrameBaseSize)->gameObject();
+    });
+    engine::Prefabs::Register(kRewardSlotTemplate, [](engine::Transform* parent) {
+        const float side = UIGearChestRewardSlot::SlotDisplaySize;
+        engine::RectTransform* rect = Rect("Slot", parent, {0, 0}, {side, side});
+        rect->gameObject()->SetActive(false);
+        auto* slot = rect->gameObject()->AddComponent<UIGearChestRewardSlot>();
+        slot->itemFrameRoot = rect;
+        slot->itemFramePrefab = kGearFrameTemplate;
+        rect->gameObject()->SetActive(true);
+        return rect->gameObject();
+    });
+    engine::Prefabs::Register(kInfoEntryTemplate, [](engine::Transform* parent) {
+        engine::RectTransform* rect = Rect("Entry", parent, {0, 0}, {130, 150});
+        rect->gameObject()->SetActive(false);
+        auto* entry = rect->gameObject()->AddComponent<UIGearChestInfoEntry>();
+        entry->itemFrameRoot = Rect("Frame", rect, {65, 90}, {110, 110});
+        entry->itemFramePrefab = kGearFrameTemplate;
+        entry->txtPercent = Label("Percent", rect, {65, 18}, {130, 36}, "", 24.f);
+        engine::Image* lock = Icon("Lock", rect, {65, 90}, {60, 60});
+        lock->SetColor({0.f, 0.f, 0.f, 0.6f});
+        lock->gameObject()->SetActive(false);
+        entry->lockImage = lock->gameObject();
+        rect->gameObject()->SetActive(true);
+        return rect->gameObject();
+    });
+    engine::Prefabs::Register(kInfoSectionTemplate, [](engine::Transform* parent) {
+        engine::RectTransform* rect = Rect("Section", parent, {0, 0}, {860, 300});
+        rect->gameObject()->SetActive(false);
+        auto* section = rect->gameObject()->AddComponent<UIGearChestInfoSection>();
+        section->txtTitle = Label("Title", rect, {250, 275}, {480, 50}, "", 36.f);
+        section->txtProbability = Label("Chance", rect, {700, 275}, {300, 50}, "", 36.f);
+        engine::RectTransform* items = Rect("Items", rect, {430, 125}, {860, 240});
+        auto* grid = items->gameObject()->AddComponent<Vexa::Core::UI::Components::Layout::Group::UILayoutGroupGrid>();
+        grid->SetCellSize({95, 115});
+        grid->SetSpacing({8, 6});
+        grid->SetConstraint(Vexa::Core::UI::Components::Layout::Group::UILayoutGroupGrid::Constraint::FixedColumnCount);
+        grid->SetConstraintCount(8);
+        section->itemsContainer = items;
+        section->entryPrefab = kInfoEntryTemplate;
+        rect->gameObject()->SetActive(true);
+        return rect->gameObject();
+    });
+}
+
 }  // namespace
 
 void AddShopManagers() {
@@ -202,6 +265,7 @@ void BuildShopPage(Vexa::Game::UI::Screen::Main::Pagination::Pages::UIPageShop* 
 }
 
 void BuildShopScreens(engine::Transform* canvas) {
+    RegisterGearChestTemplates();
     // The chest reveal, one reward a press of Next, before the summary.
     {
         ElementRoot root = MakeElementRoot("UIPopUpGearChestRewardsAnim", canvas, true);
@@ -228,21 +292,47 @@ void BuildShopScreens(engine::Transform* canvas) {
         popup->buttonNext = Button("ButtonNext", panel, {450, 140}, {420, 130}, "Next");
         root.object->SetActive(true);
     }
-    // Chest rewards.
+    // Chest rewards: a grid of five frames a row under the banner, the close button below it.
     {
         ElementRoot root = MakeElementRoot("UIPopUpGearChestRewards", canvas, true);
         auto* popup = root.object->AddComponent<UIPopUpGearChestRewards>();
         engine::Transform* panel = PopupPanel(popup, root, "Rewards", {900, 1200});
-        popup->rewardList = Label("RewardList", panel, {450, 560}, {800, 900}, "", 40.f);
+        auto* list = panel->gameObject()->AddComponent<UIGearChestRewardList>();
+        engine::RectTransform* banner = Rect("Banner", panel, {450, 700}, {880, 254.44f});
+        banner->gameObject()->AddComponent<engine::Image>()->SetColor({0.1f, 0.12f, 0.2f, 1.f});
+        banner->gameObject()->GetComponent<engine::Image>()->SetRaycastTarget(false);
+        engine::RectTransform* area = Rect("RewardsArea", panel, {450, 700}, {860, 207.5f});
+        auto* grid = area->gameObject()->AddComponent<Vexa::Core::UI::Components::Layout::Group::UILayoutGroupGrid>();
+        grid->SetCellSize({UIGearChestRewardSlot::SlotDisplaySize, UIGearChestRewardSlot::SlotDisplaySize});
+        grid->SetSpacing({12.f, 20.f});
+        grid->SetChildAlignment(Vexa::Core::UI::Components::Layout::Group::TextAnchor::UpperCenter);
+        list->container = area;
+        list->gridLayout = grid;
+        list->rewardsArea = area;
+        list->banner = banner;
+        list->slotPrefab = kRewardSlotTemplate;
+        engine::RectTransform* closeArea = Rect("CloseArea", panel, {450, 267}, {420, 140});
+        Button("ButtonClaim", closeArea, {210, 70}, {400, 130}, "Claim", [popup] { popup->OnButtonCloseClick(); });
+        list->closeButtonArea = closeArea;
+        popup->rewardList = list;
         root.object->SetActive(true);
     }
-    // Chest drop chances.
+    // Chest drop chances: a section a drop kind, top down, each with its pieces in rows.
     {
         ElementRoot root = MakeElementRoot("UIPopUpGearChestInfo", canvas, true);
         auto* popup = root.object->AddComponent<Vexa::Game::UI::Popups::GearChest::UIPopUpGearChestInfo>();
-        engine::Transform* panel = PopupPanel(popup, root, "Drop Chances", {900, 1200});
-        popup->txtHeader = Label("Header", panel, {450, 1000}, {760, 70}, "", 48.f);
-        popup->txtSections = Label("Sections", panel, {450, 520}, {800, 800}, "", 40.f);
+        engine::Transform* panel = PopupPanel(popup, root, "Drop Chances", {900, 1500});
+        popup->txtHeader = Label("Header", panel, {450, 1330}, {760, 70}, "", 48.f);
+        engine::RectTransform* sections = Rect("Sections", panel, {450, 650}, {860, 1260});
+        auto* stack = sections->gameObject()->AddComponent<Vexa::Core::UI::Components::Layout::Group::UILayoutGroupVertical>();
+        stack->SetSpacing(8.f);
+        stack->SetChildAlignment(Vexa::Core::UI::Components::Layout::Group::TextAnchor::UpperCenter);
+        stack->SetChildControlWidth(false);
+        stack->SetChildControlHeight(false);
+        stack->SetChildForceExpandWidth(false);
+        stack->SetChildForceExpandHeight(false);
+        popup->sectionsContainer = sections;
+        popup->sectionPrefab = kInfoSectionTemplate;
         root.object->SetActive(true);
     }
     // The timed offer.
