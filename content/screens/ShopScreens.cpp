@@ -381,8 +381,16 @@ void BuildShopScreens(engine::Transform* canvas) {
         engine::Transform* panel = PopupPanel(popup, root, "Era Offer", {900, 1000});
         popup->txtHeader = Label("Header", panel, {450, 800}, {760, 70}, "", 48.f);
         popup->txtExplanation = Label("Explanation", panel, {450, 700}, {800, 60}, "", 32.f);
-        popup->txtInfoMoney = Label("Money", panel, {250, 580}, {300, 60}, "", 40.f);
-        popup->txtInfoGem = Label("Gems", panel, {650, 580}, {300, 60}, "", 40.f);
+        popup->txtInfoMoney = Label("Money", panel, {250, 620}, {300, 60}, "", 40.f);
+        popup->txtInfoGem = Label("Gems", panel, {650, 620}, {300, 60}, "", 40.f);
+        const auto slot = [&](const char* name, float x, Offers::OfferSlot& into) {
+            engine::RectTransform* rect = Rect(name, panel, {x, 540}, {200, 100});
+            into.image = Icon("Icon", rect, {50, 50}, {80, 80});
+            into.amount = Label("Amount", rect, {140, 50}, {120, 60}, "", 34.f);
+        };
+        slot("Slot1", 300, popup->slot1);
+        slot("Slot2", 600, popup->slot2);
+        popup->txt_Info = Label("Info", panel, {450, 340}, {800, 50}, "", 28.f);
         engine::RectTransform* discount = Rect("Discount", panel, {450, 450}, {700, 80});
         popup->discountContainer = discount->gameObject();
         popup->txtOldPrice = Label("OldPrice", discount, {200, 40}, {380, 70}, "", 36.f);

@@ -331,6 +331,13 @@ void UIPopUpEraOffer::Initialize() {
         else if (currency->Equals(DB_Currency::E_Diamond())) Put(txtInfoGem, amount);
     }
     Put(txtExplanation, "This offer is only available for the " + currentEra->name() + " Era");
+    Put(txt_Info, "This offer is only available for " + currentEra->name() + " Era");
+    slot1.Clear();
+    slot2.Clear();
+    const std::vector<DB_ShopBundleItem*> lines = shopBundle->ShopBundleItem();
+    OfferSlot* slots[] = {&slot1, &slot2};
+    for (std::size_t i = 0; i < lines.size() && i < 2; ++i)
+        slots[i]->Fill(lines[i]->DefaultIcon(), Core::Utilities::IntExtensions::GetPrettyValue(lines[i]->Amount()));
 }
 
 void UIPopUpEraOffer::OnClickButtonPurchase() {

@@ -150,8 +150,10 @@ public:
     DB_ShopItem* OfferItem() const { return offerItem; }
     static DB_Era* GetCurrentEra();
 
-    engine::Ref<engine::Text> txtHeader, txtPrice, txtOldPrice, txtDiscount, txtInfoMoney, txtInfoGem, txtExplanation;
+    engine::Ref<engine::Text> txtHeader, txtPrice, txtOldPrice, txtDiscount, txtInfoMoney, txtInfoGem, txtExplanation,
+        txt_Info;
     engine::Ref<engine::GameObject> discountContainer;
+    OfferSlot slot1, slot2;
 
 private:
     DB_Era* currentEra = nullptr;
