@@ -88,6 +88,7 @@ int RunDebug(const Args& args) {
     std::string error;
     GameSession::Options options;
     options.dataDir = parsed.dataDir;
+    options.debugUser = true;
     if (!session.Open(options, &error)) {
         std::fprintf(stderr, "vexa debug: %s\n", error.c_str());
         return 2;

@@ -25,6 +25,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
 #include "platform/sdk/CloudSave.h"
+#include "platform/sdk/Device.h"
 #include "platform/tabledb/RowId.h"
 
 namespace vexa::app {
@@ -62,6 +63,8 @@ bool GameSession::Open(const Options& options, std::string* error) {
     engine::Clock::UseRealClock(!options.clockStart.has_value());
     if (options.clockStart) engine::Clock::Set(*options.clockStart);
     engine::Application::SetIsPlaying(true);
+    // The advertising id of the test-devices table's QA Phone.
+    if (options.debugUser) sdk::Device::SetAdvertisingId("6b1d7e2a-9c40-4f0e-8a53-2d4c9e7f1a01");
     Vexa::Game::BuildLogPolicy::Apply();
     content::InstallGameContent(content::DefaultContentDir());
     Vexa::Game::DebugOptions::InstallRegistration();

@@ -20,6 +20,8 @@ public:
         std::string cloudDir;  // empty: the cloud folder beside the data folder
         // The simulated wall clock starts here; without it the real wall clock runs, as on a phone.
         std::optional<engine::DateTime> clockStart;
+        // Runs as the QA test device, so the debug users' options are there too.
+        bool debugUser = false;
     };
 
     // Prepares the engine and the content; false (with the reason) when the data folder is unusable.
