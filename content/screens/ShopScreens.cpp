@@ -45,6 +45,7 @@
 #include "shop/ui/UIShopContentController.h"
 #include "ui/framework/UIButton.h"
 #include "ui/framework/UISlider.h"
+#include "ui/framework/widgets/UIPaginationButton.h"
 #include "ui/framework/layout/UILayoutGroupGrid.h"
 #include "ui/framework/layout/UILayoutGroupVertical.h"
 #include "ui/flow/screens/UIScreenMain.h"
@@ -232,11 +233,17 @@ void BuildShopPage(Vexa::Game::UI::Screen::Main::Pagination::Pages::UIPageShop* 
     cards->gameObject()->SetActive(false);
     content->offersPanel = offers;
     content->cardsPanel = cards;
-    Button("ButtonTabOffers", container, {360, 200}, {300, 100}, "Offers",
-           [content] { content->SetTab(::eShopTab::Offers); });
-    Button("ButtonTabCards", container, {720, 200}, {300, 100}, "Cards", [content] { content->SetTab(::eShopTab::Cards); });
     object->SetActive(true);
     page->contentController = content;
+    // The tab bar: Offers and Cards, the current one lit.
+    GameObject* tabsObject = GameObject::Create("UIShopTabController", container);
+    tabsObject->SetActive(false);
+    auto* tabs = tabsObject->AddComponent<Vexa::Game::UI::Screens::Shop::UIShopTabController>();
+    tabs->contentController = content;
+    tabs->btnOffers = PageTab("ButtonTabOffers", container, {360, 200}, {300, 100}, "Offers", nullptr, 0);
+    tabs->btnCards = PageTab("ButtonTabCards", container, {720, 200}, {300, 100}, "Cards", nullptr, 1);
+    tabsObject->SetActive(true);
+    page->tabController = tabs;
 
     // The timed offers' buttons, left on the stages page, one under the other.
     GameObject* controllerObject = GameObject::Create("UIOfferButtonController", stagesContainer);

@@ -30,6 +30,9 @@
 #include "shop/ui/UIPopUpGearChestRewardsAnim.h"
 #include "ui/framework/EnergyAlertDot.h"
 #include "ui/framework/UIButton.h"
+#include "ui/pages/stages/UIPageShop.h"
+#include "ui/framework/widgets/UIPagination.h"
+#include "ui/framework/widgets/UIPaginationButton.h"
 #include "shop/ui/UIEnergyPackList.h"
 #include "ui/pages/stages/UIPopUpEnergy.h"
 #include "ui/framework/UIRewardedAdChecker.h"
@@ -208,6 +211,48 @@ TEST_F(ShopCards, TheGearChestFooterClaimsFreeThenOpensWithKeysOrThePrice) {
     EXPECT_EQ(Balance(DB_Currency::E_RareKey()), 0);
     EXPECT_EQ(Balance(DB_Currency::E_Diamond()), 50);
     EXPECT_EQ(card->txtPity->parsedText(), "Guaranteed Rare gear in 5 opens");
+}
+
+// The tab bar: a press on Cards slides both panels left over the slide's time, presses meanwhile
+// are ignored, and the bar lights the tab that is current.
+TEST_F(ShopCards, TheCardsTabSlidesInAndTheTabBarFollows) {
+    Open();
+    using Vexa::Game::UI::Screens::Shop::UIShopTabController;
+    using State = Vexa::UI::Core::Components::Pagination::UIPaginationButton::eButtonState;
+    UIShopContentController* content = UIShopContentController::Find();
+    UIShopTabController* tabs = UIShopTabController::Find();
+    ASSERT_NE(tabs, nullptr);
+    auto* offers = static_cast<engine::RectTransform*>(content->offersPanel.get());
+    auto* cards = static_cast<engine::RectTransform*>(content->cardsPanel.get());
+    EXPECT_EQ(tabs->btnOffers->ButtonState, State::Current);
+    EXPECT_EQ(tabs->btnCards->ButtonState, State::Other);
+    ASSERT_FALSE(cards->gameObject()->activeSelf());
+
+    Tap(tabs->btnCards->gameObject());
+    ASSERT_TRUE(content->IsTabTransitioning());
+    EXPECT_EQ(content->CurrentTab(), ::eShopTab::Cards);
+    EXPECT_TRUE(offers->gameObject()->activeSelf() && cards->gameObject()->activeSelf()) << "both slide";
+    EXPECT_LT(offers->anchoredPosition().x, 0.f) << "towards Cards the panels move left";
+    EXPECT_GT(cards->anchoredPosition().x, 0.f);
+    Tap(tabs->btnOffers->gameObject());
+    EXPECT_EQ(content->CurrentTab(), ::eShopTab::Cards) << "a press during the slide is ignored";
+
+    h.StepSeconds(0.5f);
+    EXPECT_FALSE(content->IsTabTransitioning());
+    EXPECT_FALSE(offers->gameObject()->activeSelf());
+    EXPECT_TRUE(cards->gameObject()->activeSelf());
+    EXPECT_FLOAT_EQ(cards->anchoredPosition().x, 0.f);
+    EXPECT_EQ(tabs->btnCards->ButtonState, State::Current);
+    EXPECT_EQ(tabs->btnOffers->ButtonState, State::Other);
+
+    // The page shown again opens on Offers.
+    Vexa::Game::UI::Screen::Main::Pagination::Pages::UIPageShop::OpenShopPage();
+    UIScreenMain::Instance()->paginationSystem->GoToPage(0);
+    h.Step(30);
+    ASSERT_TRUE(Vexa::Game::UI::Screen::Main::Pagination::Pages::UIPageShop::OpenShopPage());
+    h.Step(30);
+    EXPECT_EQ(content->CurrentTab(), ::eShopTab::Offers);
+    EXPECT_TRUE(offers->gameObject()->activeSelf());
 }
 
 // The chest texts' markup: rarity names in their rarity's colour, counts in gold, gear stones in
