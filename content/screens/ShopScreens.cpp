@@ -261,7 +261,7 @@ void BuildShopPage(Vexa::Game::UI::Screen::Main::Pagination::Pages::UIPageShop* 
 
     // The era's own offer: the era's name on the button, which opens the era offer popup.
     auto* stages = stagesContainer->GetComponentInParent<Vexa::Game::UI::Screen::Main::Pagination::Pages::UIPageStages>();
-    auto* eraOffer = Button("ButtonEraOffer", stagesContainer, {960, 1080}, {200, 100}, "", [stages] {
+    auto* eraOffer = Button("ButtonEraOffer", stagesContainer, {540, 1040}, {200, 100}, "", [stages] {
         if (stages != nullptr) stages->OnClickBtnEraOffer();
     });
     auto* entry = eraOffer->gameObject()->AddComponent<Vexa::Game::UI::Popups::Upgrade::EraUpgradeButton>();
@@ -292,7 +292,15 @@ void BuildShopScreens(engine::Transform* canvas) {
         popup->rareClose = ChestSprite("chest_rare_closed");
         popup->epicOpen = ChestSprite("chest_epic_open");
         popup->epicClose = ChestSprite("chest_epic_closed");
-        popup->claimedItemIcon = chestImage("ClaimedItem", {450, 560});
+        {
+            const float side = UIGearChestRewardSlot::SlotDisplaySize;
+            engine::RectTransform* claimed = Rect("ClaimedItem", panel, {450, 560}, {side, side});
+            claimed->gameObject()->SetActive(false);
+            auto* slot = claimed->gameObject()->AddComponent<UIGearChestRewardSlot>();
+            slot->itemFrameRoot = claimed;
+            slot->itemFramePrefab = kGearFrameTemplate;
+            popup->claimedItemIcon = slot;
+        }
         popup->itemNameText = Label("ItemName", panel, {450, 420}, {800, 70}, "", 48.f);
         popup->rarityText = Label("Rarity", panel, {450, 350}, {800, 60}, "", 40.f);
         popup->remainingText = Label("Remaining", panel, {450, 280}, {800, 60}, "", 36.f);

@@ -164,6 +164,8 @@ TEST_F(ShopPurchases, SevenKeysWithACapOfFiveOpenFiveChestsAndShowTheirRewards) 
         expected.push_back(std::to_string(count - i - 1));
         remaining.push_back(reveal->remainingText->text());
         EXPECT_FALSE(reveal->itemNameText->text().empty()) << "reward " << i + 1;
+        ASSERT_NE(reveal->claimedItemIcon->ItemFrame(), nullptr) << "the reward shows in its gear frame";
+        EXPECT_TRUE(reveal->claimedItemIcon->gameObject()->activeSelf()) << "reward " << i + 1;
         TapPath(reveal, "Container/Panel/ButtonNext");
         h.Step(30);
     }

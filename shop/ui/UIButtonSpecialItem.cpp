@@ -138,7 +138,7 @@ void UIButtonSpecialItem::OnClickRow() {
 }
 
 void UIButtonSpecialItem::OnEnable() {
-    UIButton::OnEnable();
+    Cloneable::OnEnable();
     if (listening) return;
     clickSubscription = ClickedEvent().Subscribe([this] { OnClickRow(); });
     listening = true;
@@ -147,7 +147,7 @@ void UIButtonSpecialItem::OnEnable() {
 void UIButtonSpecialItem::OnDisable() {
     if (listening) ClickedEvent().Unsubscribe(clickSubscription);
     listening = false;
-    UIButton::OnDisable();
+    Cloneable::OnDisable();
 }
 
 }  // namespace Vexa::Game::Components::Shop::SpecialOffer::UI

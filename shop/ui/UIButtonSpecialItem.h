@@ -1,6 +1,7 @@
 // One row of the special offer's list: its price and up to two reward slots. Only the head of the
 // queue can be bought; the other rows show their locked face and ignore presses.
 #pragma once
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 #include "ui/framework/UIButton.h"
@@ -15,7 +16,8 @@ class Text;
 
 namespace Vexa::Game::Components::Shop::SpecialOffer::UI {
 
-class UIButtonSpecialItem : public Vexa::UI::Core::Components::Button::UIButton {
+class UIButtonSpecialItem
+    : public engine::Cloneable<UIButtonSpecialItem, Vexa::UI::Core::Components::Button::UIButton> {
 public:
     void SetItemData(DB_ShopItem* item);
     DB_ShopItem* GetShopItemData() const { return shopItemData; }
@@ -24,6 +26,8 @@ public:
     // "Free" for a price of 0, "FREE" or "{watched}/{needed}" for ad items, the store's price for
     // store items once the store has started, else the price.
     static std::string PriceText(const DB_ShopItem* item);
+
+    bool operator==(const UIButtonSpecialItem&) const = default;
 
     engine::Ref<engine::GameObject> unlockedContent, lockedContent;
     engine::Ref<engine::Text> txtPrice, txtPriceUnlocked;
@@ -41,8 +45,8 @@ private:
 
     DB_ShopItem* shopItemData = nullptr;
     bool isPurchasableHeadRow = false;
-    engine::Subscription clickSubscription = 0;
-    bool listening = false;
+    engine::Transient<engine::Subscription> clickSubscription{0};
+    engine::Transient<bool> listening{false};
 };
 
 }  // namespace Vexa::Game::Components::Shop::SpecialOffer::UI
