@@ -114,6 +114,7 @@ int RunDebug(const Args& args) {
     std::string error;
     GameSession::Options options;
     options.dataDir = parsed.dataDir;
+    options.debugUser = true;
     ScratchCopy scratch;  // outlives the session
     if (parsed.command == "list") {
         const std::string real = parsed.dataDir.empty() ? engine::Application::persistentDataPath() : parsed.dataDir;
@@ -155,6 +156,12 @@ int RunDebug(const Args& args) {
     std::printf("%s\n", message.c_str());
     session.Step(2);
     const bool saved = GameSession::SaveOnceAllowed([&](long frames) { session.Step(frames); }, GameSession::kMostFramesToSave);
+    // An option that holds the save and asks for a relaunch (the cloud wipes) has done its work:
+    // the held save is its outcome.
+    if (!saved && Vexa::Core::Data::PlayerDataSo::SavingSuspended() && engine::Application::QuitRequested()) {
+        std::printf("saved: held until the relaunch\n");
+        return 0;
+    }
     std::printf("saved: %s\n", saved ? "yes" : "no");
     if (!saved) {
         std::fprintf(stderr, "vexa debug: the save could not be written: %s\n",

@@ -28,6 +28,7 @@
 #include "platform/engine/Time.h"
 #include "platform/sdk/CloudSave.h"
 #include "platform/sdk/Store.h"
+#include "platform/sdk/Device.h"
 #include "platform/tabledb/RowId.h"
 
 namespace vexa::app {
@@ -109,6 +110,8 @@ bool GameSession::Open(const Options& options, std::string* error) {
             start = seen;
     if (start) engine::Clock::Set(*start);
     engine::Application::SetIsPlaying(true);
+    // The advertising id of the test-devices table's QA Phone.
+    if (options.debugUser) sdk::Device::SetAdvertisingId("6b1d7e2a-9c40-4f0e-8a53-2d4c9e7f1a01");
     Vexa::Game::BuildLogPolicy::Apply();
     content::InstallGameContent(content::DefaultContentDir());
     Vexa::Game::DebugOptions::InstallRegistration();

@@ -24,6 +24,8 @@ public:
         // The simulated clock starts no earlier than the save's last logout, so that energy and
         // timers move between sessions as they would on a phone.
         bool continueSaveClock = false;
+        // Runs as the QA test device, so the debug users' options are there too.
+        bool debugUser = false;
     };
 
     // The latest moment the save in the folder records the player was there (its last logout,

@@ -227,6 +227,8 @@ int RunPlay(const Args& args) {
     sessionOptions.dataDir = options.dataDir.value_or("");
     sessionOptions.seed = options.seed;
     sessionOptions.realtime = options.realtime;
+    // A script may run debug options: it plays as the tester's device.
+    sessionOptions.debugUser = options.script.has_value();
     sessionOptions.cloudDir = options.cloudDir.value_or("");
     sessionOptions.storeDir = options.storeDir.value_or("");
     sessionOptions.clockStart = options.clockStart;

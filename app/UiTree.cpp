@@ -209,9 +209,11 @@ std::vector<GameObject*> Pressables() {
     return found;
 }
 
+// What a player reads: a rich text's characters without its colour markup.
 std::string ShownText(const GameObject* go) {
-    if (const auto* text = go->GetComponent<engine::Text>()) return text->text();
-    if (const auto* text = go->GetComponentInChildren<engine::Text>(false)) return text->text();
+    const auto read = [](const engine::Text* text) { return text->richText() ? text->parsedText() : text->text(); };
+    if (const auto* text = go->GetComponent<engine::Text>()) return read(text);
+    if (const auto* text = go->GetComponentInChildren<engine::Text>(false)) return read(text);
     return {};
 }
 

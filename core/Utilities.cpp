@@ -5,6 +5,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
+#include "platform/sdk/Device.h"
 
 namespace Vexa::Core::Utilities {
 
@@ -30,8 +31,7 @@ glm::vec3 Utilities::ConvertPosBetweenCameras(const engine::Camera* _sourceCamer
 
 std::string Utilities::GetAdvertisingId() { return GetAndroidAdvertiserId(); }
 
-// There is no Android runtime on this platform, which is the "no Android runtime" failure:
-// an empty id, without a message.
-std::string Utilities::GetAndroidAdvertiserId() { return {}; }
+// The device's advertising id: empty, without a message, on a device that gives none.
+std::string Utilities::GetAndroidAdvertiserId() { return sdk::Device::AdvertisingId(); }
 
 }  // namespace Vexa::Core::Utilities

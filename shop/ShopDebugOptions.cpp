@@ -1,7 +1,6 @@
 #include "shop/ShopDebugOptions.h"
 
 #include "core/LogSystem.h"
-#include "shop/OfferPopupManager.h"
 #include "shop/ShopManager.h"
 #include "shop/ui/UIScreenOutOfEnergy.h"
 #include "shop/ui/UIShopContentController.h"
@@ -11,7 +10,6 @@ namespace Vexa::Game::Components::Shop {
 namespace {
 
 using Core::Utilities::LogSystem;
-using Managers::OfferPopup::OfferPopupManager;
 using UI::Screens::Shop::UIShopContentController;
 
 constexpr const char* kCategory = "Shop";
@@ -39,8 +37,6 @@ std::vector<sdk::DebugOption> BuildShopDebugOptions() {
         if (auto* screen = UI::Screens::OutOfEnergy::UIScreenOutOfEnergy::Instance()) screen->Show(true);
         else LogSystem::LogWarning(kTag, "UIScreenOutOfEnergy not found.");
     }));
-    options.push_back(Button("UnlockAllOfferPopups", [] { OfferPopupManager::SetForceUnlockAllOffers(true); }));
-    options.push_back(Button("RestoreOfferPopupSchedule", [] { OfferPopupManager::SetForceUnlockAllOffers(false); }));
     options.push_back(Button("Reset Item Purchases", [] {
         if (ShopManager* shop = ShopManager::Instance()) shop->ResetItemPurchases(nullptr);
         else LogSystem::LogWarning(kTag, "ShopManager instance not found!");

@@ -123,6 +123,39 @@ TEST_F(DebugCommand, ListingLeavesThePlayedFolderAsItWas) {
     EXPECT_TRUE(contents() == before);
 }
 
+TEST_F(DebugCommand, TheHeroAndOfferPopupOptionsShowAndChangeWhatTheyName) {
+    const Outcome list = Debug({"list"});
+    ASSERT_EQ(list.code, 0) << list.out;
+    for (const char* line :
+         {"Hero\n", "  System Unlocked [value] = false\n", "  Equipped [value] = (none)\n", "  Owned Count [value] = 0\n",
+          "  Premium Slot [edit] = false\n", "  Add 5000 Unlock Currency [button]\n", "  Add 5000 Upgrade Currency [button]\n",
+          "  Unlock Next Hero [button]\n", "  Equip First Owned [button]\n", "Offer Popup\n",
+          "  Force Unlock Active [value] = false\n", "  Unlock All Offer Popups [button]\n",
+          "  Restore Offer Popup Schedule [button]\n"})
+        EXPECT_NE(list.out.find(line), std::string::npos) << line;
+
+    ASSERT_EQ(Debug({"run", "Add 5000 Unlock Currency"}).code, 0);
+    ASSERT_EQ(Debug({"run", "Add 5000 Upgrade Currency"}).code, 0);
+    ASSERT_EQ(Debug({"run", "Unlock Next Hero"}).code, 0);
+    ASSERT_EQ(Debug({"run", "Equip First Owned"}).code, 0);
+    ASSERT_EQ(Debug({"run", "Unlock Next Hero"}).code, 0);
+    const Outcome after = Debug({"list"});
+    EXPECT_NE(after.out.find("  Owned Count [value] = 2\n"), std::string::npos) << after.out;
+    EXPECT_NE(after.out.find("  Equipped [value] = Blaze\n"), std::string::npos) << after.out;
+    const Outcome play = Play();
+    EXPECT_NE(play.out.find("balance HeroUnlock 5000\n"), std::string::npos) << play.out;
+    EXPECT_NE(play.out.find("balance HeroUpgrade 5000\n"), std::string::npos) << play.out;
+}
+
+// A wipe holds the save until the relaunch it asks for: that is its outcome, not a failure.
+TEST_F(DebugCommand, WipingTheCloudSaveKeepsTheLocalSaveAndSucceeds) {
+    ASSERT_EQ(Play().code, 0);
+    const Outcome wipe = Debug({"run", "Wipe Cloud Save (keep local)"});
+    EXPECT_EQ(wipe.code, 0) << wipe.out;
+    EXPECT_NE(wipe.out.find("saved: held until the relaunch\n"), std::string::npos) << wipe.out;
+    EXPECT_TRUE(std::filesystem::exists(h.dataFolder() / "game" / "SaveData.json"));
+}
+
 TEST_F(DebugCommand, RefusesBadUsageAndUnknownOptions) {
     for (const Args& args : {Args{}, Args{"run"}, Args{"walk"}, Args{"list", "--set", "Level=2"},
                              Args{"run", "GoToLevel", "--set", "Level"}}) {

@@ -1,6 +1,7 @@
 // The shipped play scripts of content/plays, run as `vexa play --script FILE --data-dir FRESH`
 // runs them: each must pass, and what it claims to change is in the save it leaves (settings,
 // progress, live-ops, gear, heroes, prestige, shop and offers).
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -188,6 +189,19 @@ TEST(ShippedPlays, PetOfferBuysAPetThroughTheStore) {
     for (const auto& row : Rows(run.save, "PetSettings"))
         if (row.at("fields").value("IsPetActive", false)) ++active;
     EXPECT_EQ(active, 1);
+}
+
+// Every offer popup and both chest popups read as the player sees them; only the free chest is
+// taken, so nothing is bought and the rare pity counter has one open.
+TEST(ShippedPlays, OffersShowWhatEachOfferAndChestHolds) {
+    engine::testing::Harness h;
+    const Played run = PlayShipped(h, "offers.play");
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_TRUE(Rows(run.save, "ShopPurchasedItems").empty() ||
+                std::none_of(Rows(run.save, "ShopPurchasedItems").begin(), Rows(run.save, "ShopPurchasedItems").end(),
+                             [](const nlohmann::json& row) { return row.at("fields").value("PurchasedAmount", 0) > 0; }))
+        << "reading the offers buys none of them";
+    EXPECT_EQ(Fields(run.save, "PlayerGearSettings").value("RareChestOpenCount", -1), 1);
 }
 
 TEST(ShippedPlays, SpecialOfferSellsTheHeadOfItsQueueTwice) {

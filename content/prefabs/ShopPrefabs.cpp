@@ -1,6 +1,6 @@
-// The shop's templates the tables name: the shop page's cards (item, special item, energy pack,
-// premium card, bundle, gear chest) and category label, the timed offers' button, and the offer
-// popup's contents with the bundle line frame. Each is built fresh under its parent, so a copy
+// The shop's templates the tables name: the shop page's cards (item, energy pack, premium card,
+// bundle, gear chest) and category label, the special offer's list row, the timed offers' button,
+// and the offer popup's contents with the bundle line frame. Each is built fresh under its parent, so a copy
 // carries every component; the template object itself serves the lookups by name.
 #include <string>
 
@@ -16,6 +16,7 @@
 #include "platform/engine/SceneManager.h"
 #include "shop/ui/UIButtonShopItem.h"
 #include "shop/ui/UIButtonShopItemBundle.h"
+#include "shop/ui/UIButtonSpecialItem.h"
 #include "shop/ui/UILabelShopCategory.h"
 #include "shop/ui/UIPopupOffer.h"
 #include "shop/ui/UIPopupOfferContent.h"
@@ -147,8 +148,10 @@ GameObject* BuildGearChestButton(const std::string& name, Transform* parent) {
     auto* card = CardRoot<UIButtonShopItemGearChest>(name, parent, object);
     Transform* root = object->transform();
     card->btnInfo = Button("ButtonInfo", root, {305, 75}, {44, 44}, "i");
-    engine::RectTransform* pity = Rect("PityBanner", root, {40, 88}, {70, 22});
-    card->txtPity = Label("Text", pity, {35, 11}, {70, 22}, "", 16.f);
+    // The pity banner across the card's top, the contents line under the name.
+    engine::RectTransform* pity = Rect("PityBanner", root, {140, 91}, {240, 16});
+    card->txtPity = Label("Text", pity, {120, 8}, {240, 16}, "", 13.f);
+    card->txtDescription = Label("Description", root, {165, 58}, {320, 18}, "", 13.f);
     card->pityBannerContainer = pity->gameObject();
     // The footer, below the card's centre so a press on the card itself stays the card's.
     const auto footer = [&](const char* container, const char* label, float x) {
@@ -228,11 +231,40 @@ GameObject* BuildBundleItemFrame(const std::string& name, Transform* parent) {
     return object;
 }
 
+// A row of the special offer's list: two reward slots, and on the right the price on the head's
+// face or under a lock on the others'.
+GameObject* BuildSpecialItemButton(const std::string& name, Transform* parent) {
+    using Vexa::Game::Components::Shop::SpecialOffer::UI::UIButtonSpecialItem;
+    constexpr glm::vec2 size{760, 150};
+    Transform* face = nullptr;
+    auto* row = screens::FacedButton<UIButtonSpecialItem>(name, parent, {0, 0}, size, {0.22f, 0.3f, 0.45f, 1.f}, true, face);
+    GameObject* object = row->gameObject();
+    const auto slot = [&](const char* slotName, float x, engine::Ref<GameObject>& container, engine::Ref<engine::Image>& icon,
+                          engine::Ref<engine::Text>& amount) {
+        engine::RectTransform* rect = Rect(slotName, face, {x, 75}, {170, 140});
+        container = rect->gameObject();
+        icon = Icon("Icon", rect, {85, 90}, {80, 80});
+        amount = Label("Amount", rect, {85, 25}, {170, 40}, "", 30.f);
+    };
+    slot("Slot1", 100, row->slot1Container, row->slot1Icon, row->slot1AmountText);
+    slot("Slot2", 280, row->slot2Container, row->slot2Icon, row->slot2AmountText);
+    engine::RectTransform* unlocked = Rect("Unlocked", face, {590, 75}, {300, 120});
+    row->unlockedContent = unlocked->gameObject();
+    row->txtPriceUnlocked = Label("Price", unlocked, {150, 60}, {300, 80}, "", 40.f);
+    engine::RectTransform* locked = Rect("Locked", face, {590, 75}, {300, 120});
+    row->lockedContent = locked->gameObject();
+    Label("Lock", locked, {150, 95}, {300, 40}, "Locked", 28.f);
+    row->txtPrice = Label("Price", locked, {150, 40}, {300, 60}, "", 34.f);
+    locked->gameObject()->SetActive(false);
+    object->SetActive(true);
+    return object;
+}
+
 }  // namespace
 
 void RegisterShopPrefabs() {
     RegisterShopTemplate("Prefabs/Shop/shop_item_button", &BuildItemButton);
-    RegisterShopTemplate("Prefabs/Shop/shop_special_item_button", &BuildItemButton);
+    RegisterShopTemplate("Prefabs/Shop/shop_special_item_button", &BuildSpecialItemButton);
     RegisterShopTemplate("Prefabs/Shop/shop_energy_pack_button", &BuildItemButton);
     RegisterShopTemplate("Prefabs/Shop/shop_card_button", &BuildCardButton);
     RegisterShopTemplate("Prefabs/Shop/shop_bundle_button", &BuildBundleButton);

@@ -108,9 +108,11 @@ Vexa::UI::Core::Components::Pagination::UIPaginationButton* PageTab(
     tab->OtherState = look("Other", {0.3f, 0.35f, 0.45f, 1.f});
     tab->DisabledState = look("Disabled", {0.2f, 0.2f, 0.2f, 0.6f});
     if (!label.empty()) Label("Label", rect, size * 0.5f, size, label, 44.f);
-    auto& tabs = pagination->paginationButtons;
-    if (static_cast<int>(tabs.size()) <= index) tabs.resize(static_cast<std::size_t>(index) + 1);
-    tabs[static_cast<std::size_t>(index)] = tab;
+    if (pagination != nullptr) {
+        auto& tabs = pagination->paginationButtons;
+        if (static_cast<int>(tabs.size()) <= index) tabs.resize(static_cast<std::size_t>(index) + 1);
+        tabs[static_cast<std::size_t>(index)] = tab;
+    }
     object->SetActive(wasActive);
     return tab;
 }

@@ -46,7 +46,8 @@ Vexa::UI::Core::Components::Button::UIButton* Button(const std::string& name, en
                                                       glm::vec2 centre, glm::vec2 size, const std::string& label,
                                                       std::function<void()> onClick = {});
 // A tab of the pagination for its page at index: a press changes to that page, and the tab shows
-// its current, other or disabled look as the pagination switches.
+// its current, other or disabled look as the pagination switches. Without a pagination it is a
+// tab whose owner switches its looks.
 Vexa::UI::Core::Components::Pagination::UIPaginationButton* PageTab(
     const std::string& name, engine::Transform* parent, glm::vec2 centre, glm::vec2 size, const std::string& label,
     Vexa::UI::Core::Components::Pagination::UIPagination* pagination, int index);

@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "content/screens/GearPage.h"
+#include "ui/pages/gear/UIGearItemFrame.h"
 #include "content/screens/ScreenKit.h"
 #include "data/gear/DB_GearChest.h"
 #include "data/shop/DB_InAppPurchaseCatalog.h"
@@ -17,6 +19,7 @@
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/Text.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Instantiate.h"
 #include "platform/input/FingerDown.h"
 #include "platform/sdk/Store.h"
 #include "shop/OfferPopupManager.h"
@@ -29,6 +32,8 @@
 #include "shop/ui/UIPopUpFixedOffers.h"
 #include "shop/ui/UIPopUpGearChestInfo.h"
 #include "shop/ui/UIPopUpGearChestRewards.h"
+#include "shop/ui/UIGearChestInfoSection.h"
+#include "shop/ui/UIGearChestRewardList.h"
 #include "shop/ui/UIPopUpGearChestRewardsAnim.h"
 #include "platform/canvas/Sprite.h"
 #include "platform/engine/Resources.h"
@@ -39,7 +44,14 @@
 #include "shop/ui/UIScreenInAppMessages.h"
 #include "shop/ui/UIShopContentController.h"
 #include "ui/framework/UIButton.h"
+#include "ui/framework/UISlider.h"
+#include "ui/framework/widgets/UIPaginationButton.h"
+#include "ui/framework/layout/UILayoutGroupGrid.h"
+#include "ui/framework/layout/UILayoutGroupVertical.h"
+#include "ui/flow/screens/UIScreenMain.h"
 #include "ui/pages/stages/UIPageShop.h"
+#include "ui/pages/stages/UIPageStages.h"
+#include "ui/pages/stages/UIPopupUpgrade.h"
 
 namespace content::screens {
 
@@ -49,6 +61,8 @@ using Vexa::Game::Components::Shop::BundleOffer::UI::UIOfferButtonController;
 using Vexa::Game::Components::Shop::BundleOffer::UI::Popup::UIPopupOffer;
 using Vexa::Game::Components::Shop::SpecialOffer::UI::UIPopUpSpecialOffer;
 using Vexa::Game::Managers::OfferPopup::OfferPopupManager;
+using Vexa::Game::UI::Popups::GearChest::UIGearChestRewardList;
+using Vexa::Game::UI::Popups::GearChest::UIGearChestRewardSlot;
 using Vexa::Game::UI::Popups::GearChest::UIPopUpGearChestRewards;
 using Vexa::Game::UI::Screens::InAppMessages::UIScreenInAppMessages;
 using Vexa::Game::UI::Screens::Shop::UIEnergyPackList;
@@ -58,34 +72,55 @@ namespace SpecialOffer = Vexa::Game::Components::Shop::SpecialOffer;
 
 namespace {
 
-// A popup that sells one fixed offer: its price button "ButtonPurchase".
+// A popup that sells one fixed offer: its item's name, and its price button "ButtonPurchase" low
+// on the panel.
 template <typename T>
 T* FixedOfferPopup(engine::Transform* canvas, const std::string& name, const std::string& title, const char* item,
-                   const char* source, bool hideOnPurchased) {
+                   const char* source, bool hideOnPurchased, glm::vec2 size = {900, 900}) {
     ElementRoot root = MakeElementRoot(name, canvas, true);
     auto* popup = root.object->AddComponent<T>();
-    engine::Transform* panel = PopupPanel(popup, root, title, {900, 900});
+    engine::Transform* panel = PopupPanel(popup, root, title, size);
     popup->offer.shopItem = DB_ShopItem::GetEntity(item);
     popup->offer.watchedItems = {popup->offer.shopItem};
     popup->offer.source = source;
     popup->offer.hideOnPurchased = hideOnPurchased;
-    Label("Item", panel, {450, 560}, {760, 80}, item, 48.f);
+    Label("Item", panel, {450, size.y - 240}, {760, 80}, item, 48.f);
     auto* buy = Button("ButtonPurchase", panel, {450, 220}, {520, 150}, "");
     popup->offer.priceButton = buy;
     popup->offer.priceText = Label("Price", buy->transform(), {260, 75}, {500, 100}, "", 48.f);
-    root.object->SetActive(true);
     return popup;
 }
 
-Offers::UIOfferHubButton* HubButton(engine::Transform* parent, const std::string& name, glm::vec2 centre,
-                                    eOfferPopupType type) {
-    auto* button = Button(name, parent, centre, {200, 100}, name.substr(6));
-    GameObject* object = button->gameObject();
-    object->SetActive(false);
-    auto* hub = object->AddComponent<Offers::UIOfferHubButton>();
-    hub->popupType = type;
-    object->SetActive(true);
-    return hub;
+// A row of reward slots "Slot1".."SlotN", each an icon over its amount.
+template <std::size_t N>
+void OfferSlots(engine::Transform* panel, Offers::OfferSlot (&slots)[N], float y) {
+    const float step = 800.f / static_cast<float>(N);
+    for (std::size_t i = 0; i < N; ++i) {
+        engine::RectTransform* slot =
+            Rect("Slot" + std::to_string(i + 1), panel, {50.f + step * (static_cast<float>(i) + 0.5f), y}, {step - 20.f, 200});
+        slots[i].image = Icon("Icon", slot, {(step - 20.f) / 2.f, 130}, {120, 120});
+        slots[i].amount = Label("Amount", slot, {(step - 20.f) / 2.f, 30}, {step - 20.f, 50}, "", 36.f);
+    }
+}
+
+// The time left of an entitlement, "Remaining" with its text, shown while it runs.
+void RemainingBlock(engine::Transform* panel, float y, engine::Ref<engine::GameObject>& container,
+                    engine::Ref<engine::Text>& text) {
+    engine::RectTransform* rect = Rect("Remaining", panel, {450, y}, {800, 60});
+    container = rect->gameObject();
+    text = Label("Text", rect, {400, 30}, {800, 60}, "", 36.f);
+    rect->gameObject()->SetActive(false);
+}
+
+// A hub button of type T on the stages page: its face holds the label, so a hidden one shows
+// nothing and takes no press.
+template <typename T>
+T* HubButton(engine::Transform* parent, const std::string& name, glm::vec2 centre, const std::string& label) {
+    engine::Transform* face = nullptr;
+    auto* button = FacedButton<T>(name, parent, centre, {200, 100}, {0.85f, 0.55f, 0.15f, 1.f}, false, face);
+    Label("Label", face, {100, 50}, {200, 100}, label, 36.f);
+    button->gameObject()->SetActive(true);
+    return button;
 }
 
 // The special offer's hub button, below the prestige button where the stages page has room: a
@@ -119,6 +154,61 @@ const engine::Sprite* ChestSprite(const std::string& name) {
     return engine::Resources::Load<engine::Sprite>(path);
 }
 
+constexpr const char* kGearFrameTemplate = "Prefabs/UI/GearChestItemFrame";
+constexpr const char* kRewardSlotTemplate = "Prefabs/UI/GearChestRewardSlot";
+constexpr const char* kInfoSectionTemplate = "Prefabs/UI/GearChestInfoSection";
+constexpr const char* kInfoEntryTemplate = "Prefabs/UI/GearChestInfoEntry";
+
+// The chest popups' templates: the gear frame, a reward slot, a chance section and its entries.
+void RegisterGearChestTemplates() {
+    using Vexa::Game::UI::Popups::GearChest::UIGearChestInfoEntry;
+    using Vexa::Game::UI::Popups::GearChest::UIGearChestInfoSection;
+    engine::Prefabs::Register(kGearFrameTemplate, [](engine::Transform* parent) {
+        return BuildGearItemFrame("ItemFrame", parent, {0, 0}, UIGearChestRewardSlot::ItemFrameBaseSize)->gameObject();
+    });
+    engine::Prefabs::Register(kRewardSlotTemplate, [](engine::Transform* parent) {
+        const float side = UIGearChestRewardSlot::SlotDisplaySize;
+        engine::RectTransform* rect = Rect("Slot", parent, {0, 0}, {side, side});
+        rect->gameObject()->SetActive(false);
+        auto* slot = rect->gameObject()->AddComponent<UIGearChestRewardSlot>();
+        slot->itemFrameRoot = rect;
+        slot->itemFramePrefab = kGearFrameTemplate;
+        rect->gameObject()->SetActive(true);
+        return rect->gameObject();
+    });
+    engine::Prefabs::Register(kInfoEntryTemplate, [](engine::Transform* parent) {
+        engine::RectTransform* rect = Rect("Entry", parent, {0, 0}, {130, 150});
+        rect->gameObject()->SetActive(false);
+        auto* entry = rect->gameObject()->AddComponent<UIGearChestInfoEntry>();
+        entry->itemFrameRoot = Rect("Frame", rect, {65, 90}, {110, 110});
+        entry->itemFramePrefab = kGearFrameTemplate;
+        entry->txtPercent = Label("Percent", rect, {65, 18}, {130, 36}, "", 24.f);
+        engine::Image* lock = Icon("Lock", rect, {65, 90}, {60, 60});
+        lock->SetColor({0.f, 0.f, 0.f, 0.6f});
+        lock->gameObject()->SetActive(false);
+        entry->lockImage = lock->gameObject();
+        rect->gameObject()->SetActive(true);
+        return rect->gameObject();
+    });
+    engine::Prefabs::Register(kInfoSectionTemplate, [](engine::Transform* parent) {
+        engine::RectTransform* rect = Rect("Section", parent, {0, 0}, {860, 300});
+        rect->gameObject()->SetActive(false);
+        auto* section = rect->gameObject()->AddComponent<UIGearChestInfoSection>();
+        section->txtTitle = Label("Title", rect, {250, 275}, {480, 50}, "", 36.f);
+        section->txtProbability = Label("Chance", rect, {700, 275}, {300, 50}, "", 36.f);
+        engine::RectTransform* items = Rect("Items", rect, {430, 125}, {860, 240});
+        auto* grid = items->gameObject()->AddComponent<Vexa::Core::UI::Components::Layout::Group::UILayoutGroupGrid>();
+        grid->SetCellSize({95, 115});
+        grid->SetSpacing({8, 6});
+        grid->SetConstraint(Vexa::Core::UI::Components::Layout::Group::UILayoutGroupGrid::Constraint::FixedColumnCount);
+        grid->SetConstraintCount(8);
+        section->itemsContainer = items;
+        section->entryPrefab = kInfoEntryTemplate;
+        rect->gameObject()->SetActive(true);
+        return rect->gameObject();
+    });
+}
+
 }  // namespace
 
 void AddShopManagers() {
@@ -143,11 +233,17 @@ void BuildShopPage(Vexa::Game::UI::Screen::Main::Pagination::Pages::UIPageShop* 
     cards->gameObject()->SetActive(false);
     content->offersPanel = offers;
     content->cardsPanel = cards;
-    Button("ButtonTabOffers", container, {360, 200}, {300, 100}, "Offers",
-           [content] { content->SetTab(::eShopTab::Offers); });
-    Button("ButtonTabCards", container, {720, 200}, {300, 100}, "Cards", [content] { content->SetTab(::eShopTab::Cards); });
     object->SetActive(true);
     page->contentController = content;
+    // The tab bar: Offers and Cards, the current one lit.
+    GameObject* tabsObject = GameObject::Create("UIShopTabController", container);
+    tabsObject->SetActive(false);
+    auto* tabs = tabsObject->AddComponent<Vexa::Game::UI::Screens::Shop::UIShopTabController>();
+    tabs->contentController = content;
+    tabs->btnOffers = PageTab("ButtonTabOffers", container, {360, 200}, {300, 100}, "Offers", nullptr, 0);
+    tabs->btnCards = PageTab("ButtonTabCards", container, {720, 200}, {300, 100}, "Cards", nullptr, 1);
+    tabsObject->SetActive(true);
+    page->tabController = tabs;
 
     // The timed offers' buttons, left on the stages page, one under the other.
     GameObject* controllerObject = GameObject::Create("UIOfferButtonController", stagesContainer);
@@ -157,14 +253,26 @@ void BuildShopPage(Vexa::Game::UI::Screen::Main::Pagination::Pages::UIPageShop* 
     controllerObject->SetActive(true);
 
     // The offers' hub buttons, right on the stages page.
-    HubButton(stagesContainer, "ButtonNoAds", {960, 1515}, eOfferPopupType::NoAds);
-    HubButton(stagesContainer, "ButtonVIPOffer", {960, 1410}, eOfferPopupType::VIPOffer);
-    HubButton(stagesContainer, "ButtonPetOffer", {960, 1300}, eOfferPopupType::PetOffer);
-    HubButton(stagesContainer, "ButtonOnePlusOne", {960, 1190}, eOfferPopupType::OnePlusOneOffer);
+    HubButton<Offers::NoAdsButton>(stagesContainer, "ButtonNoAds", {960, 1515}, "NoAds");
+    HubButton<Offers::VIPOfferButton>(stagesContainer, "ButtonVIPOffer", {960, 1410}, "VIPOffer");
+    HubButton<Offers::PetBundleButton>(stagesContainer, "ButtonPetOffer", {960, 1300}, "PetOffer");
+    HubButton<Offers::OnePlusOneOfferButton>(stagesContainer, "ButtonOnePlusOne", {960, 1190}, "OnePlusOne");
     SpecialOfferHubButton(stagesContainer);
+
+    // The era's own offer: the era's name on the button, which opens the era offer popup.
+    auto* stages = stagesContainer->GetComponentInParent<Vexa::Game::UI::Screen::Main::Pagination::Pages::UIPageStages>();
+    auto* eraOffer = Button("ButtonEraOffer", stagesContainer, {540, 1040}, {200, 100}, "", [stages] {
+        if (stages != nullptr) stages->OnClickBtnEraOffer();
+    });
+    auto* entry = eraOffer->gameObject()->AddComponent<Vexa::Game::UI::Popups::Upgrade::EraUpgradeButton>();
+    entry->currentEraText = Label("EraName", eraOffer->transform(), {100, 50}, {190, 90}, "", 26.f);
+    entry->currentEraTextSuffix = " Offer";
+    if (auto* screen = stagesContainer->GetComponentInParent<Vexa::Game::UI::Screens::Main::UIScreenMain>())
+        screen->eraOfferBtn = entry;
 }
 
 void BuildShopScreens(engine::Transform* canvas) {
+    RegisterGearChestTemplates();
     // The chest reveal, one reward a press of Next, before the summary.
     {
         ElementRoot root = MakeElementRoot("UIPopUpGearChestRewardsAnim", canvas, true);
@@ -184,28 +292,62 @@ void BuildShopScreens(engine::Transform* canvas) {
         popup->rareClose = ChestSprite("chest_rare_closed");
         popup->epicOpen = ChestSprite("chest_epic_open");
         popup->epicClose = ChestSprite("chest_epic_closed");
-        popup->claimedItemIcon = chestImage("ClaimedItem", {450, 560});
+        {
+            const float side = UIGearChestRewardSlot::SlotDisplaySize;
+            engine::RectTransform* claimed = Rect("ClaimedItem", panel, {450, 560}, {side, side});
+            claimed->gameObject()->SetActive(false);
+            auto* slot = claimed->gameObject()->AddComponent<UIGearChestRewardSlot>();
+            slot->itemFrameRoot = claimed;
+            slot->itemFramePrefab = kGearFrameTemplate;
+            popup->claimedItemIcon = slot;
+        }
         popup->itemNameText = Label("ItemName", panel, {450, 420}, {800, 70}, "", 48.f);
         popup->rarityText = Label("Rarity", panel, {450, 350}, {800, 60}, "", 40.f);
         popup->remainingText = Label("Remaining", panel, {450, 280}, {800, 60}, "", 36.f);
         popup->buttonNext = Button("ButtonNext", panel, {450, 140}, {420, 130}, "Next");
         root.object->SetActive(true);
     }
-    // Chest rewards.
+    // Chest rewards: a grid of five frames a row under the banner, the close button below it.
     {
         ElementRoot root = MakeElementRoot("UIPopUpGearChestRewards", canvas, true);
         auto* popup = root.object->AddComponent<UIPopUpGearChestRewards>();
         engine::Transform* panel = PopupPanel(popup, root, "Rewards", {900, 1200});
-        popup->rewardList = Label("RewardList", panel, {450, 560}, {800, 900}, "", 40.f);
+        auto* list = panel->gameObject()->AddComponent<UIGearChestRewardList>();
+        engine::RectTransform* banner = Rect("Banner", panel, {450, 700}, {880, 254.44f});
+        banner->gameObject()->AddComponent<engine::Image>()->SetColor({0.1f, 0.12f, 0.2f, 1.f});
+        banner->gameObject()->GetComponent<engine::Image>()->SetRaycastTarget(false);
+        engine::RectTransform* area = Rect("RewardsArea", panel, {450, 700}, {860, 207.5f});
+        auto* grid = area->gameObject()->AddComponent<Vexa::Core::UI::Components::Layout::Group::UILayoutGroupGrid>();
+        grid->SetCellSize({UIGearChestRewardSlot::SlotDisplaySize, UIGearChestRewardSlot::SlotDisplaySize});
+        grid->SetSpacing({12.f, 20.f});
+        grid->SetChildAlignment(Vexa::Core::UI::Components::Layout::Group::TextAnchor::UpperCenter);
+        list->container = area;
+        list->gridLayout = grid;
+        list->rewardsArea = area;
+        list->banner = banner;
+        list->slotPrefab = kRewardSlotTemplate;
+        engine::RectTransform* closeArea = Rect("CloseArea", panel, {450, 267}, {420, 140});
+        Button("ButtonClaim", closeArea, {210, 70}, {400, 130}, "Claim", [popup] { popup->OnButtonCloseClick(); });
+        list->closeButtonArea = closeArea;
+        popup->rewardList = list;
         root.object->SetActive(true);
     }
-    // Chest drop chances.
+    // Chest drop chances: a section a drop kind, top down, each with its pieces in rows.
     {
         ElementRoot root = MakeElementRoot("UIPopUpGearChestInfo", canvas, true);
         auto* popup = root.object->AddComponent<Vexa::Game::UI::Popups::GearChest::UIPopUpGearChestInfo>();
-        engine::Transform* panel = PopupPanel(popup, root, "Drop Chances", {900, 1200});
-        popup->txtHeader = Label("Header", panel, {450, 1000}, {760, 70}, "", 48.f);
-        popup->txtSections = Label("Sections", panel, {450, 520}, {800, 800}, "", 40.f);
+        engine::Transform* panel = PopupPanel(popup, root, "Drop Chances", {900, 1500});
+        popup->txtHeader = Label("Header", panel, {450, 1330}, {760, 70}, "", 48.f);
+        engine::RectTransform* sections = Rect("Sections", panel, {450, 650}, {860, 1260});
+        auto* stack = sections->gameObject()->AddComponent<Vexa::Core::UI::Components::Layout::Group::UILayoutGroupVertical>();
+        stack->SetSpacing(8.f);
+        stack->SetChildAlignment(Vexa::Core::UI::Components::Layout::Group::TextAnchor::UpperCenter);
+        stack->SetChildControlWidth(false);
+        stack->SetChildControlHeight(false);
+        stack->SetChildForceExpandWidth(false);
+        stack->SetChildForceExpandHeight(false);
+        popup->sectionsContainer = sections;
+        popup->sectionPrefab = kInfoSectionTemplate;
         root.object->SetActive(true);
     }
     // The timed offer.
@@ -223,17 +365,27 @@ void BuildShopScreens(engine::Transform* canvas) {
         popup->contentHolder = Rect("Content", panel, {450, 400}, {760, 160});
         root.object->SetActive(true);
     }
-    // The special offer.
+    // The special offer: the window's time left and the share bought above the queue's rows.
     auto* special = [&] {
         ElementRoot root = MakeElementRoot("UIPopUpSpecialOffer", canvas, true);
         auto* popup = root.object->AddComponent<UIPopUpSpecialOffer>();
-        engine::Transform* panel = PopupPanel(popup, root, "Special Offer", {900, 1000});
-        popup->txtEndTime = Label("EndTime", panel, {450, 780}, {760, 60}, "", 40.f);
-        popup->txtHead = Label("Head", panel, {450, 640}, {760, 80}, "", 48.f);
-        popup->txtProgress = Label("Progress", panel, {450, 520}, {760, 60}, "", 40.f);
-        auto* buy = Button("ButtonPurchase", panel, {450, 260}, {520, 150}, "");
-        popup->buttonPurchase = buy;
-        popup->txtHeadPrice = Label("Price", buy->transform(), {260, 75}, {500, 100}, "", 48.f);
+        engine::Transform* panel = PopupPanel(popup, root, "Special Offer", {900, 1300});
+        popup->offerEndTimeText = Label("EndTime", panel, {450, 1100}, {760, 60}, "", 40.f);
+        popup->offerSlider = Slider("Progress", panel, {450, 1010}, {700, 50});
+        popup->offerSliderText = Label("ProgressText", panel, {450, 1010}, {700, 50}, "", 36.f);
+        engine::RectTransform* list = Rect("List", panel, {450, 520}, {800, 860});
+        auto* stack = list->gameObject()->AddComponent<Vexa::Core::UI::Components::Layout::Group::UILayoutGroupVertical>();
+        stack->SetSpacing(20.f);
+        stack->SetChildAlignment(Vexa::Core::UI::Components::Layout::Group::TextAnchor::UpperCenter);
+        stack->SetChildControlWidth(false);
+        stack->SetChildControlHeight(false);
+        stack->SetChildForceExpandWidth(false);
+        stack->SetChildForceExpandHeight(false);
+        popup->listRoot = list;
+        engine::RectTransform* empty = Rect("Empty", panel, {450, 600}, {760, 80});
+        Label("Text", empty, {380, 40}, {760, 80}, "All bought! Come back for the next offer.", 36.f);
+        empty->gameObject()->SetActive(false);
+        popup->emptyStateRoot = empty->gameObject();
         root.object->SetActive(true);
         return popup;
     }();
@@ -244,8 +396,16 @@ void BuildShopScreens(engine::Transform* canvas) {
         engine::Transform* panel = PopupPanel(popup, root, "Era Offer", {900, 1000});
         popup->txtHeader = Label("Header", panel, {450, 800}, {760, 70}, "", 48.f);
         popup->txtExplanation = Label("Explanation", panel, {450, 700}, {800, 60}, "", 32.f);
-        popup->txtInfoMoney = Label("Money", panel, {250, 580}, {300, 60}, "", 40.f);
-        popup->txtInfoGem = Label("Gems", panel, {650, 580}, {300, 60}, "", 40.f);
+        popup->txtInfoMoney = Label("Money", panel, {250, 620}, {300, 60}, "", 40.f);
+        popup->txtInfoGem = Label("Gems", panel, {650, 620}, {300, 60}, "", 40.f);
+        const auto slot = [&](const char* name, float x, Offers::OfferSlot& into) {
+            engine::RectTransform* rect = Rect(name, panel, {x, 540}, {200, 100});
+            into.image = Icon("Icon", rect, {50, 50}, {80, 80});
+            into.amount = Label("Amount", rect, {140, 50}, {120, 60}, "", 34.f);
+        };
+        slot("Slot1", 300, popup->slot1);
+        slot("Slot2", 600, popup->slot2);
+        popup->txt_Info = Label("Info", panel, {450, 340}, {800, 50}, "", 28.f);
         engine::RectTransform* discount = Rect("Discount", panel, {450, 450}, {700, 80});
         popup->discountContainer = discount->gameObject();
         popup->txtOldPrice = Label("OldPrice", discount, {200, 40}, {380, 70}, "", 36.f);
@@ -260,24 +420,50 @@ void BuildShopScreens(engine::Transform* canvas) {
         return popup;
     }();
     auto* noAds = FixedOfferPopup<Offers::UIPopUpNoAds>(canvas, "UIPopUpNoAds", "No Ads", "No Ads", "no_ads_popup", false);
+    noAds->gameObject()->SetActive(true);
     auto* onePlusOne = FixedOfferPopup<Offers::UIPopUpOnePlusOne>(canvas, "UIPopUpOnePlusOne", "1+1 Offer",
                                                                   "1+1 Offer Pack", "one_plus_one_popup", true);
     onePlusOne->offer.hideOnSuccess = false;
+    OfferSlots(onePlusOne->contentContainer.get(), onePlusOne->slots, 480);
+    onePlusOne->gameObject()->SetActive(true);
+    // The pet: its days, the bundle's currencies, and the time left while it is the active pet.
     auto* pet = FixedOfferPopup<Offers::UIPopUpPetOffer>(canvas, "UIPopUpPetOffer", "Pet Offer", "Pet Bundle Pack",
-                                                         "pet_offer_popup", true);
+                                                         "pet_offer_popup", true, {900, 1100});
+    {
+        engine::Transform* panel = pet->contentContainer.get();
+        pet->petDurationText = Label("Duration", panel, {450, 770}, {760, 60}, "", 40.f);
+        OfferSlots(panel, pet->slots, 560);
+        RemainingBlock(panel, 380, pet->remainingContainer, pet->remainingText);
+    }
+    pet->gameObject()->SetActive(true);
+    // VIP: what it gives, the two durations on their buttons, and the time left while it runs.
     auto* vip = FixedOfferPopup<Offers::UIPopUpVIPOffer>(canvas, "UIPopUpVIPOffer", Offers::UIPopUpVIPOffer::TITLE_TEXT,
-                                                         "VIP 3 Days", "vip_offer_popup", true);
+                                                         "VIP 3 Days", "vip_offer_popup", true, {900, 1400});
     {
         vip->longDurationShopItem = DB_ShopItem::GetEntity("VIP 7 Days");
         vip->offer.watchedItems.push_back(vip->longDurationShopItem);
-        engine::Transform* panel = vip->contentContainer->transform();
-        auto* buyLong = Button("ButtonPurchaseLong", panel, {450, 400}, {520, 150}, "");
+        engine::Transform* panel = vip->contentContainer.get();
+        if (engine::Transform* title = panel->Find("Title")) vip->txtTitle = title->GetComponent<engine::Text>();
+        const auto reward = [&](const char* name, const char* caption, float x, float y) {
+            engine::RectTransform* rect = Rect(name, panel, {x, y}, {380, 130});
+            Label("Caption", rect, {190, 95}, {380, 50}, caption, 32.f);
+            return Label("Value", rect, {190, 35}, {380, 60}, "", 44.f);
+        };
+        vip->txtMoveSpeedMultiplier = reward("MoveSpeed", "Move Speed", 250, 1020);
+        vip->txtFireRateMultiplier = reward("FireRate", "Fire Rate", 650, 1020);
+        vip->txtGoldReward = reward("Gold", "Gold", 250, 870);
+        vip->txtBonusWeaponCount = reward("BonusWeapons", "Bonus Weapons", 650, 870);
+        RemainingBlock(panel, 740, vip->remainingContainer, vip->remainingText);
+        vip->txtDurationShort = Label("DurationShort", panel, {450, 320}, {760, 50}, "", 36.f);
+        vip->txtDurationLong = Label("DurationLong", panel, {450, 600}, {760, 50}, "", 36.f);
+        auto* buyLong = Button("ButtonPurchaseLong", panel, {450, 500}, {520, 150}, "");
         vip->txtPriceLong = Label("Price", buyLong->transform(), {260, 75}, {500, 100}, "", 48.f);
         engine::Ref<Offers::UIPopUpVIPOffer> ref(vip);
         buyLong->ClickedEvent().Subscribe([ref] {
             if (auto* p = ref.get()) p->OnClickPurchaseLong();
         });
     }
+    vip->gameObject()->SetActive(true);
 
     // The energy popup's packs, three in a row under its message.
     if (engine::Transform* energy = canvas->Find("UIPopUpEnergy")) {

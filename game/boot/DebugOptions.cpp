@@ -25,6 +25,7 @@
 #include "game/level/LevelManager.h"
 #include "game/meta/gear/GearDebugOptions.h"
 #include "game/meta/heroes/HeroDebugOptions.h"
+#include "shop/OfferPopupManager.h"
 #include "shop/ShopDebugOptions.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Application.h"
@@ -516,6 +517,17 @@ std::vector<DebugOption> DebugOptions::BuildOptions() {
     options.push_back(Button("Ad Settings", "Dump Auction Snapshot", [] {
         if (const AdManager* ads = AdManager::Instance()) LogSystem::Log(LOG_TAG, ads->GetAuctionSnapshot());
         else LogSystem::LogWarning(LOG_TAG, "AdManager instance not found!");
+    }));
+
+    using Managers::OfferPopup::OfferPopupManager;
+    options.push_back(Value("Offer Popup", "Force Unlock Active", [] { return Bool(OfferPopupManager::ForceUnlockAllOffers()); }));
+    options.push_back(Button("Offer Popup", "Unlock All Offer Popups", [] {
+        OfferPopupManager::SetForceUnlockAllOffers(true);
+        LogSystem::Log(LOG_TAG, "All offer popups + Funds/GameSpeed buttons force-unlocked. Popups show on next level load.");
+    }));
+    options.push_back(Button("Offer Popup", "Restore Offer Popup Schedule", [] {
+        OfferPopupManager::SetForceUnlockAllOffers(false);
+        LogSystem::Log(LOG_TAG, "Offer popup / Funds / GameSpeed unlock schedule restored.");
     }));
 
     options.push_back(Button("Debug", "Take_Memory_Snapshot", [] { TakeMemorySnapshot(); }));

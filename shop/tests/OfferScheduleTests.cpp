@@ -171,13 +171,13 @@ TEST_F(EraOffer, ItFollowsTheCurrentEraAndItsOldPriceShowsTheAmount) {
     h.Step(30);
     EXPECT_EQ(popup->txtHeader->text(), "Era 1 Stone Era");
     // Half off: the old price is the store's raised by half, after the currency's symbol, not a
-    // bare currency code.
+    // bare currency code, with the cents the store shows and no more.
     auto* store = Vexa::Core::Managers::InAppPurchaseManager::Instance();
     const double price = store->GetLocalizedPrice(pack->IAPProduct());
     ASSERT_GT(price, 0.0);
     const std::string symbol = Vexa::Core::Utilities::CurrencyExtension::GetCurrencySymbol(
         store->GetCurrencyCode(pack->IAPProduct()).value_or(""));
-    EXPECT_EQ(popup->txtOldPrice->text(), fmt::format("{0}{1}", symbol, static_cast<float>(price) * 1.5f));
+    EXPECT_EQ(popup->txtOldPrice->text(), fmt::format("{0}{1:.2f}", symbol, price * 1.5));
     EXPECT_NE(popup->txtOldPrice->text().find(symbol), std::string::npos);
     EXPECT_TRUE(popup->discountContainer->activeSelf());
     TapPath(popup, "Container/Panel/ButtonClose");
@@ -189,6 +189,21 @@ TEST_F(EraOffer, ItFollowsTheCurrentEraAndItsOldPriceShowsTheAmount) {
     h.Step(30);
     EXPECT_EQ(popup->txtHeader->text(), "Era 2 Bronze Era");
     EXPECT_NE(popup->txtExplanation->text().find("Era 2 Bronze"), std::string::npos);
+}
+
+// The stages page's era offer button names the era and opens its offer.
+TEST_F(EraOffer, TheStagesPagesEraOfferButtonNamesTheEraAndOpensItsOffer) {
+    using Vexa::Game::UI::Popups::Offers::UIPopUpEraOffer;
+    engine::Transform* button =
+        UIScreenMain::Instance()->transform()->Find("Container/Pagination/UIPageStages/Container/ButtonEraOffer");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->Find("EraName")->GetComponent<engine::Text>()->text(), "Era 1 Stone Offer");
+    Tap(button->gameObject());
+    h.Step(30);
+    auto* popup = UIPopUpEraOffer::Instance();
+    ASSERT_TRUE(popup->IsVisible());
+    EXPECT_EQ(popup->txtHeader->text(), "Era 1 Stone Era");
+    EXPECT_NE(popup->txtPrice->text(), "");
 }
 
 class TimedOffers : public ShopFixture {
@@ -280,7 +295,9 @@ TEST_F(TimedOffers, ABundleOffersPopupShowsItsLinesAndItsButtonOpensItAgain) {
     const float price = static_cast<float>(store->GetLocalizedPrice(item->IAPProduct()));
     const std::string symbol = Vexa::Core::Utilities::CurrencyExtension::GetCurrencySymbol(
         store->GetCurrencyCode(item->IAPProduct()).value_or(""));
-    EXPECT_EQ(UIPopupOffer::Instance()->txtOldPrice->text(), fmt::format("{0}{1}", symbol, price * 1.5f));
+    // Half again on $2.99 is $4.485: shown with the store's two decimals.
+    ASSERT_EQ(fmt::format("{0}{1:.2f}", symbol, price), "$2.99");
+    EXPECT_EQ(UIPopupOffer::Instance()->txtOldPrice->text(), "$4.49");
     EXPECT_EQ(UIPopupOffer::Instance()->txtDiscount->text(), "50%");
     EXPECT_TRUE(UIPopupOffer::Instance()->txtOldPrice->gameObject()->activeSelf());
     item->SetDiscountPercent(0.f);

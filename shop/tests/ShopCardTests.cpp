@@ -10,6 +10,7 @@
 #include "platform/canvas/Text.h"
 #include "data/shop/DB_Shop.h"
 #include "game/meta/gear/GearManager.h"
+#include "game/meta/gear/GearRules.h"
 #include "platform/canvas/Text.h"
 #include "platform/sdk/AdMediation.h"
 #include "services/ads/AdManager.h"
@@ -29,6 +30,9 @@
 #include "shop/ui/UIPopUpGearChestRewardsAnim.h"
 #include "ui/framework/EnergyAlertDot.h"
 #include "ui/framework/UIButton.h"
+#include "ui/pages/stages/UIPageShop.h"
+#include "ui/framework/widgets/UIPagination.h"
+#include "ui/framework/widgets/UIPaginationButton.h"
 #include "shop/ui/UIEnergyPackList.h"
 #include "ui/pages/stages/UIPopUpEnergy.h"
 #include "ui/framework/UIRewardedAdChecker.h"
@@ -172,6 +176,10 @@ TEST_F(ShopCards, TheGearChestFooterClaimsFreeThenOpensWithKeysOrThePrice) {
         h.Step(30);
     };
 
+    // What the card reads: its contents and the opens left to the guaranteed rare piece.
+    EXPECT_EQ(card->txtDescription->parsedText(), "Contains Base, Common and Rare gear.");
+    EXPECT_EQ(card->txtPity->parsedText(), "Guaranteed Rare gear in 10 opens");
+
     // The free claim first: only its button shows.
     EXPECT_TRUE(card->freeButtonContainer->activeSelf());
     EXPECT_FALSE(card->purchaseButtonContainer->activeSelf());
@@ -179,6 +187,7 @@ TEST_F(ShopCards, TheGearChestFooterClaimsFreeThenOpensWithKeysOrThePrice) {
     hideRewards();
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(Balance(DB_Currency::E_Diamond()), 200) << "the free claim costs nothing";
+    EXPECT_EQ(card->txtPity->parsedText(), "Guaranteed Rare gear in 9 opens");
 
     // On cooldown, no keys: the price button, paid from the wallet.
     EXPECT_FALSE(card->freeButtonContainer->activeSelf());
@@ -201,6 +210,83 @@ TEST_F(ShopCards, TheGearChestFooterClaimsFreeThenOpensWithKeysOrThePrice) {
     EXPECT_EQ(opened, 5);
     EXPECT_EQ(Balance(DB_Currency::E_RareKey()), 0);
     EXPECT_EQ(Balance(DB_Currency::E_Diamond()), 50);
+    EXPECT_EQ(card->txtPity->parsedText(), "Guaranteed Rare gear in 5 opens");
+}
+
+// The tab bar: a press on Cards slides both panels left over the slide's time, presses meanwhile
+// are ignored, and the bar lights the tab that is current.
+TEST_F(ShopCards, TheCardsTabSlidesInAndTheTabBarFollows) {
+    Open();
+    using Vexa::Game::UI::Screens::Shop::UIShopTabController;
+    using State = Vexa::UI::Core::Components::Pagination::UIPaginationButton::eButtonState;
+    UIShopContentController* content = UIShopContentController::Find();
+    UIShopTabController* tabs = UIShopTabController::Find();
+    ASSERT_NE(tabs, nullptr);
+    auto* offers = static_cast<engine::RectTransform*>(content->offersPanel.get());
+    auto* cards = static_cast<engine::RectTransform*>(content->cardsPanel.get());
+    EXPECT_EQ(tabs->btnOffers->ButtonState, State::Current);
+    EXPECT_EQ(tabs->btnCards->ButtonState, State::Other);
+    ASSERT_FALSE(cards->gameObject()->activeSelf());
+
+    Tap(tabs->btnCards->gameObject());
+    ASSERT_TRUE(content->IsTabTransitioning());
+    EXPECT_EQ(content->CurrentTab(), ::eShopTab::Cards);
+    EXPECT_TRUE(offers->gameObject()->activeSelf() && cards->gameObject()->activeSelf()) << "both slide";
+    EXPECT_LT(offers->anchoredPosition().x, 0.f) << "towards Cards the panels move left";
+    EXPECT_GT(cards->anchoredPosition().x, 0.f);
+    Tap(tabs->btnOffers->gameObject());
+    EXPECT_EQ(content->CurrentTab(), ::eShopTab::Cards) << "a press during the slide is ignored";
+
+    h.StepSeconds(0.5f);
+    EXPECT_FALSE(content->IsTabTransitioning());
+    EXPECT_FALSE(offers->gameObject()->activeSelf());
+    EXPECT_TRUE(cards->gameObject()->activeSelf());
+    EXPECT_FLOAT_EQ(cards->anchoredPosition().x, 0.f);
+    EXPECT_EQ(tabs->btnCards->ButtonState, State::Current);
+    EXPECT_EQ(tabs->btnOffers->ButtonState, State::Other);
+
+    // The page shown again opens on Offers.
+    Vexa::Game::UI::Screen::Main::Pagination::Pages::UIPageShop::OpenShopPage();
+    UIScreenMain::Instance()->paginationSystem->GoToPage(0);
+    h.Step(30);
+    ASSERT_TRUE(Vexa::Game::UI::Screen::Main::Pagination::Pages::UIPageShop::OpenShopPage());
+    h.Step(30);
+    EXPECT_EQ(content->CurrentTab(), ::eShopTab::Offers);
+    EXPECT_TRUE(offers->gameObject()->activeSelf());
+}
+
+// The chest texts' markup: rarity names in their rarity's colour, counts in gold, gear stones in
+// orange; the contents list each kind once.
+TEST_F(ShopCards, TheChestTextsColourTheirRaritiesAndCounts) {
+    Boot();
+    using Vexa::Game::Components::Gear::GearChestDropConfig;
+    using Vexa::Game::Components::Gear::GearRarityConfig;
+    DB_GearChest* rare = DB_GearChest::GetEntity(std::string_view("Rare Chest"));
+    DB_GearChest* epic = DB_GearChest::GetEntity(std::string_view("Epic Chest"));
+    const auto coloured = [](eGearRarity r, const char* name) {
+        return "<color=" + GearRarityConfig::GetColorHex(r) + ">" + name + "</color>";
+    };
+    EXPECT_EQ(GearChestDropConfig::BuildPityBannerRichText(rare),
+              "Guaranteed " + coloured(eGearRarity::Rare, "Rare") + " gear in <color=#FFD700>10</color> opens");
+    EXPECT_EQ(GearChestDropConfig::BuildPityBannerRichText(epic),
+              "Guaranteed " + coloured(eGearRarity::Epic, "Epic") + " gear in <color=#FFD700>20</color> opens");
+    EXPECT_EQ(GearChestDropConfig::BuildContentsDescriptionRichText(epic, ""),
+              "Contains " + coloured(eGearRarity::Common, "Common") + ", " + coloured(eGearRarity::Rare, "Rare") +
+                  " and " + coloured(eGearRarity::Epic, "Epic") + " gear.");
+    EXPECT_EQ(GearChestDropConfig::BuildContentsDescriptionRichText(epic, "Two rare pieces"), "Two rare pieces");
+    EXPECT_EQ(GearChestDropConfig::BuildContentsDescriptionRichText(epic, "  "),
+              GearChestDropConfig::BuildContentsDescriptionRichText(epic, ""));
+    EXPECT_EQ(GearChestDropConfig::BuildDropTableRichText(rare),
+              coloured(eGearRarity::Base, "Base") + ": 50%\n" + coloured(eGearRarity::Common, "Common") + ": 30%\n" +
+                  coloured(eGearRarity::Rare, "Rare") + ": 8%\n<color=#FFA500>Gear Stone</color>: 12%\n\n"
+                  "Guaranteed Rare every 10 opens");
+    // A chest guaranteeing gear stones names them in the banner; no pity, no banner.
+    rare->SetGuaranteedDropType(eGearChestDropType::GearStone);
+    EXPECT_EQ(GearChestDropConfig::BuildPityBannerRichText(rare),
+              "Guaranteed <color=#FFA500>Gear Stone</color> gear in <color=#FFD700>10</color> opens");
+    rare->SetGuaranteeEveryOpens(0);
+    EXPECT_EQ(GearChestDropConfig::BuildPityBannerRichText(rare), "");
+    EXPECT_EQ(GearChestDropConfig::BuildDropTableRichText(nullptr), "No drops configured.");
 }
 
 TEST_F(ShopCards, ABundleBoughtFromItsCardGrantsEveryLineAndOpensItsChest) {

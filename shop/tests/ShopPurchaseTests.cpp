@@ -15,6 +15,8 @@
 #include "shop/ui/UIEnergyPackList.h"
 #include "game/meta/gear/GearChestShop.h"
 #include "shop/ui/UIPopUpGearChestInfo.h"
+#include "shop/ui/UIGearChestInfoSection.h"
+#include "shop/ui/UIGearChestRewardList.h"
 #include "shop/ui/UIPopUpGearChestRewards.h"
 #include "shop/ui/UIPopUpGearChestRewardsAnim.h"
 #include "platform/canvas/Text.h"
@@ -162,6 +164,8 @@ TEST_F(ShopPurchases, SevenKeysWithACapOfFiveOpenFiveChestsAndShowTheirRewards) 
         expected.push_back(std::to_string(count - i - 1));
         remaining.push_back(reveal->remainingText->text());
         EXPECT_FALSE(reveal->itemNameText->text().empty()) << "reward " << i + 1;
+        ASSERT_NE(reveal->claimedItemIcon->ItemFrame(), nullptr) << "the reward shows in its gear frame";
+        EXPECT_TRUE(reveal->claimedItemIcon->gameObject()->activeSelf()) << "reward " << i + 1;
         TapPath(reveal, "Container/Panel/ButtonNext");
         h.Step(30);
     }
@@ -170,7 +174,10 @@ TEST_F(ShopPurchases, SevenKeysWithACapOfFiveOpenFiveChestsAndShowTheirRewards) 
     EXPECT_FALSE(reveal->buttonNext->IsInteractable());
     ASSERT_NE(UIPopUpGearChestRewards::Instance(), nullptr);
     EXPECT_TRUE(UIPopUpGearChestRewards::Instance()->IsVisible());
-    EXPECT_EQ(UIPopUpGearChestRewards::Instance()->Lines().size(), static_cast<std::size_t>(count));
+    int shownSlots = 0;
+    for (const auto& slot : UIPopUpGearChestRewards::Instance()->rewardList->Slots())
+        shownSlots += slot->gameObject()->activeSelf() ? 1 : 0;
+    EXPECT_EQ(shownSlots, count) << "one slot of the summary's grid a reward";
     EXPECT_EQ(Balance(DB_Currency::E_Diamond()), diamonds) << "keys, not the fallback price";
     EXPECT_EQ(ShopPurchasePhaseHelper::GetTotalCyclePurchaseCapacity(chestItem), 0);
     EXPECT_EQ(DB_ShopPurchasedItems::FindEntity([chestItem](DB_ShopPurchasedItems* row) {
@@ -186,7 +193,33 @@ TEST_F(ShopPurchases, SevenKeysWithACapOfFiveOpenFiveChestsAndShowTheirRewards) 
             "ButtonInfo");
     auto* info = Vexa::Game::UI::Popups::GearChest::UIPopUpGearChestInfo::Instance();
     ASSERT_TRUE(info != nullptr && info->IsVisible());
-    EXPECT_FALSE(info->SectionLines().empty());
+    EXPECT_EQ(info->txtHeader->text(), "CHANCES");
+    // Common, Rare, Epic by their weights of 100, the gear stones last.
+    struct Section {
+        const char* title;
+        const char* chance;
+    };
+    const Section sections[] = {{"Common", "45,00%"}, {"Rare", "35,00%"}, {"Epic", "8,00%"}, {"Gear", "12,00%"}};
+    ASSERT_EQ(info->Sections().size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        const auto* section = info->Sections()[i].get();
+        EXPECT_EQ(section->txtTitle->parsedText(), sections[i].title) << i;
+        EXPECT_EQ(section->txtProbability->text(), sections[i].chance) << i;
+    }
+    const auto& stones = info->Sections()[3]->Entries();
+    ASSERT_FALSE(stones.empty());
+    EXPECT_EQ(stones.front()->txtPercent->text(), "12,00%");
+    EXPECT_FALSE(stones.front()->lockImage->activeSelf()) << "gear stones are never locked";
+    // A locked piece shows its lock and no chance (a fresh player has every piece still locked);
+    // an unlocked one would show its share of the section.
+    bool sawLocked = false;
+    for (const auto& entry : info->Sections()[0]->Entries()) {
+        if (!entry->gameObject()->activeSelf()) continue;
+        const bool locked = entry->lockImage->activeSelf();
+        EXPECT_EQ(locked, entry->txtPercent->text() == "0,00%");
+        sawLocked = sawLocked || locked;
+    }
+    EXPECT_TRUE(sawLocked);
 }
 
 TEST(GearChestDropTable, PercentsHaveTwoDecimalsWithADecimalComma) {

@@ -152,6 +152,55 @@ TEST_F(ShopRules, TheSpecialOfferButtonShowsFromItsLevelOpensTheWindowAndCountsT
     EXPECT_EQ(hub->txtCooldown->text(), "");
 }
 
+// The special offer lists its queue, one row an item with its rewards and price; only the head is
+// unlocked and can be bought, and a bought head leaves the list for the next item.
+TEST_F(ShopRules, TheSpecialOfferListsItsQueueAndOnlyItsHeadCanBeBought) {
+    using Vexa::Game::Components::Shop::SpecialOffer::UI::SpecialOfferButton;
+    DB_OfferPopupSettings::ForEachEntity([](DB_OfferPopupSettings* row) {
+        if (row->PopupType() == eOfferPopupType::SpecialOffer) row->SetTriggerLevel(0);
+    });
+    Vexa::Core::Managers::EventManager::TriggerEvent(DB_EventBus::E_OnLevelLoad());
+    h.Step(20);
+    SetBalance(DB_Currency::E_Diamond(), 100);
+    Tap(engine::SceneManager::FindFirstObjectByType<SpecialOfferButton>(true)->gameObject());
+    h.Step(30);
+    auto* popup = UIPopUpSpecialOffer::Instance();
+    ASSERT_TRUE(popup->IsVisible());
+    const auto read = [&](const std::string& path) {
+        engine::Transform* found = popup->transform()->Find("Container/Panel/" + path);
+        if (found == nullptr) return std::string("<missing>");
+        if (!found->gameObject()->activeInHierarchy()) return std::string("<hidden>");
+        auto* text = found->GetComponent<engine::Text>();
+        return text ? text->text() : std::string("<no text>");
+    };
+    struct Case {
+        std::string path, shown;
+    };
+    EXPECT_EQ(read("EndTime").rfind("23:59:", 0), 0u) << "a day's window, begun a few frames ago: " << read("EndTime");
+    for (const Case& c : {Case{"ProgressText", "0/3"},
+                          Case{"List/Row1/Container/Slot1/Amount", "6,000"}, Case{"List/Row1/Container/Slot2", "<hidden>"},
+                          Case{"List/Row1/Container/Unlocked/Price", "20"}, Case{"List/Row1/Container/Locked", "<hidden>"},
+                          Case{"List/Row2/Container/Slot1/Amount", "120"}, Case{"List/Row2/Container/Unlocked", "<hidden>"},
+                          Case{"List/Row2/Container/Locked/Price", "$0.99"}, Case{"List/Row3/Container/Slot1/Amount", "3"},
+                          Case{"List/Row3/Container/Locked/Price", "300"}, Case{"Empty", "<hidden>"}})
+        EXPECT_EQ(read(c.path), c.shown) << c.path;
+
+    // A locked row takes the press but buys nothing.
+    TapPath(popup, "Container/Panel/List/Row3");
+    h.Step(30);
+    EXPECT_EQ(Balance(DB_Currency::E_Diamond()), 100);
+    EXPECT_EQ(read("ProgressText"), "0/3");
+
+    TapPath(popup, "Container/Panel/List/Row1");
+    h.Step(30);
+    EXPECT_EQ(Balance(DB_Currency::E_Diamond()), 80);
+    EXPECT_EQ(popup->SpawnedRows().size(), 2u);
+    for (const Case& c : {Case{"ProgressText", "1/3"}, Case{"List/Row1/Container/Slot1/Amount", "120"},
+                          Case{"List/Row1/Container/Unlocked/Price", "$0.99"}, Case{"List/Row2/Container/Locked/Price", "300"},
+                          Case{"List/Row3", "<missing>"}})
+        EXPECT_EQ(read(c.path), c.shown) << c.path;
+}
+
 TEST_F(ShopRules, ResettingThePurchaseLogKeepsPaidEntitlements) {
     Log(Item("No Ads"), 1);
     Log(Item("Gold Sampler"), 5);

@@ -306,7 +306,8 @@ void UIButtonShopItemGearChest::UpdateUI() {
     if (auto* o = rewardedButtonContainer.get()) o->SetActive(rewardedShown);
     if (auto* o = purchaseButtonContainer.get()) o->SetActive(!free);
     if (auto* o = pityBannerContainer.get()) o->SetActive(chest->GuaranteeEveryOpens() > 0);
-    Put(txtPity, fmt::format("{0}", Components::Gear::GearChestDropConfig::GetOpensUntilPity(chest)));
+    Put(txtPity, Components::Gear::GearChestDropConfig::BuildPityBannerRichText(chest));
+    Put(txtDescription, Components::Gear::GearChestDropConfig::BuildContentsDescriptionRichText(chest, shopItemData->SubTitle()));
     if (Components::Gear::GearChestDropConfig::ShouldUseKeyPurchase(chest))
         Put(txtPurchasePrice, fmt::format("{0}/{1}", Components::Gear::GearChestDropConfig::ResolveKeyOpenCount(chest),
                                           Components::Gear::GearChestShopDbAccess::GetKeyBalance(chest)));

@@ -94,7 +94,7 @@ public:
     engine::Ref<Vexa::UI::Core::Components::Button::UIButton> btnFree, btnRewarded, btnPurchase, btnInfo;
     engine::Ref<Vexa::Game::UI::UIRewardedAdChecker> rewardedAdChecker;
     engine::Ref<engine::GameObject> rewardedBadgeContainer, pityBannerContainer;
-    engine::Ref<engine::Text> txtRewardedBadge, txtPurchasePrice, txtPity;
+    engine::Ref<engine::Text> txtRewardedBadge, txtPurchasePrice, txtPity, txtDescription;
 
     bool operator==(const UIButtonShopItemGearChest&) const = default;
 

@@ -15,7 +15,14 @@
 #include "data/shop/DB_ShopBundleItem.h"
 #include "data/shop/DB_ShopItem.h"
 #include "data/shop/DB_ShopNoAds.h"
+#include "data/shop/DB_VIPOfferSettings.h"
+#include "data/skills/DB_PetSettings.h"
 #include "data/world/DB_Era.h"
+#include "game/meta/pets/PetManager.h"
+#include "game/meta/vip/VIPOfferManager.h"
+#include "platform/canvas/Image.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/DateTime.h"
 #include "game/boot/GameManager.h"
 #include "platform/canvas/Text.h"
 #include "platform/engine/Debug.h"
@@ -80,12 +87,186 @@ void FixedOfferPopupCore::Purchase(DB_ShopItem* item) {
                      {}, source);
 }
 
-// VIP: two items, the long one on its own button.
+// Slots and times.
+
+void OfferSlot::Clear() {
+    if (auto* i = image.get()) {
+        i->SetSprite(nullptr);
+        i->SetEnabled(false);
+    }
+    Put(amount, "");
+}
+
+void OfferSlot::Fill(const engine::Sprite* sprite, const std::string& text) {
+    if (auto* i = image.get()) {
+        i->SetSprite(sprite);
+        i->SetEnabled(sprite != nullptr);
+    }
+    Put(amount, text);
+}
+
+std::string RemainingTimeText(engine::TimeSpan left) {
+    return fmt::format("Remaining Time:{0}d {1}h {2}m {3}s", left.Days(), left.Hours(), left.Minutes(), left.Seconds());
+}
+
+namespace {
+
+// "0.#"-style: at most that many decimals, no trailing zeros.
+std::string UpTo(double value, int decimals) {
+    std::string text = fmt::format("{:.{}f}", value, decimals);
+    if (text.find('.') == std::string::npos) return text;
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+    return text == "-0" ? "0" : text;
+}
+
+void ShowRemaining(const engine::Ref<engine::GameObject>& container, const engine::Ref<engine::Text>& text, bool active,
+                   engine::TimeSpan left) {
+    if (auto* t = text.get()) {
+        t->SetEnabled(active);
+        if (active) t->SetText(RemainingTimeText(left));
+    }
+    if (auto* c = container.get()) c->SetActive(active);
+}
+
+template <typename R>
+R* RewardOf(const DB_ShopBundleItem* line) {
+    if (auto* row = dynamic_cast<R*>(line->ShopItem())) return row;
+    if (auto* item = dynamic_cast<DB_ShopItem*>(line->ShopItem())) return dynamic_cast<R*>(item->Item());
+    return nullptr;
+}
+
+std::string Plain(std::int64_t amount) { return std::to_string(amount); }
+
+}  // namespace
+
+// One-plus-one: every bundle line, or the item itself, in the four slots.
+
+void UIPopUpOnePlusOne::Initialize() {
+    offer.RefreshPrice();
+    for (OfferSlot& slot : slots) slot.Clear();
+    DB_ShopItem* item = offer.shopItem;
+    if (item == nullptr) return;
+    std::vector<std::pair<const engine::Sprite*, std::string>> entries;
+    if (auto* bundle = dynamic_cast<DB_ShopBundle*>(item->Item()); bundle != nullptr && !bundle->ShopBundleItem().empty()) {
+        for (DB_ShopBundleItem* line : bundle->ShopBundleItem()) entries.emplace_back(line->DefaultIcon(), Plain(line->Amount()));
+    } else {
+        const engine::Sprite* icon = nullptr;
+        if (auto* currency = dynamic_cast<DB_Currency*>(item->Item())) icon = currency->DefaultIcon();
+        else if (auto* inner = dynamic_cast<DB_ShopItem*>(item->Item())) icon = inner->DefaultIcon();
+        else if (item->Item() != nullptr) icon = item->DefaultIcon();
+        entries.emplace_back(icon, Plain(item->Amount()));
+    }
+    if (entries.size() > static_cast<std::size_t>(SlotCount))
+        engine::Debug::LogWarning(fmt::format("UIPopUpOnePlusOne: Shop item '{0}' has {1} reward entries; only the first {2} are shown.",
+                                              item->name(), entries.size(), SlotCount));
+    for (std::size_t i = 0; i < entries.size() && i < static_cast<std::size_t>(SlotCount); ++i)
+        slots[i].Fill(entries[i].first, entries[i].second);
+}
+
+// Pet offer.
+
+DB_PetSettings* UIPopUpPetOffer::ResolvePet(const DB_ShopItem* item) {
+    auto* bundle = item != nullptr ? dynamic_cast<DB_ShopBundle*>(item->Item()) : nullptr;
+    if (bundle == nullptr) return nullptr;
+    for (DB_ShopBundleItem* line : bundle->ShopBundleItem())
+        if (DB_PetSettings* pet = RewardOf<DB_PetSettings>(line)) return pet;
+    return nullptr;
+}
+
+void UIPopUpPetOffer::Initialize() {
+    offer.RefreshPrice();
+    DB_ShopItem* item = offer.shopItem;
+    DB_PetSettings* pet = ResolvePet(item);
+    Put(petDurationText, pet != nullptr ? "Duration: " + UpTo(pet->CooldownHour() / 24.0, 1) + " Days" : std::string());
+    for (OfferSlot& slot : slots) slot.Clear();
+    std::vector<std::pair<const engine::Sprite*, std::string>> entries;
+    if (auto* bundle = item != nullptr ? dynamic_cast<DB_ShopBundle*>(item->Item()) : nullptr)
+        for (DB_ShopBundleItem* line : bundle->ShopBundleItem())
+            if (DB_Currency* currency = RewardOf<DB_Currency>(line)) entries.emplace_back(currency->DefaultIcon(), Plain(line->Amount()));
+    if (entries.size() > static_cast<std::size_t>(SlotCount))
+        engine::Debug::LogWarning(fmt::format("UIPopUpPetOffer: Shop item '{0}' has {1} currency rows; only the first {2} are shown.",
+                                              item->name(), entries.size(), SlotCount));
+    for (std::size_t i = 0; i < entries.size() && i < static_cast<std::size_t>(SlotCount); ++i)
+        slots[i].Fill(entries[i].first, entries[i].second);
+    RefreshRemainingTime();
+}
+
+void UIPopUpPetOffer::RefreshRemainingTime() {
+    DB_PetSettings* pet = ResolvePet(offer.shopItem);
+    DB_PetSettings* active = Managers::PetManager::GetActivePet();
+    const bool mine = pet != nullptr && active != nullptr && active->Equals(pet);
+    engine::TimeSpan left;
+    if (mine) {
+        left = pet->PetActiveEndTime() - engine::DateTime::Now();
+        if (left < engine::TimeSpan()) left = engine::TimeSpan();
+    }
+    ShowRemaining(remainingContainer, remainingText, mine, left);
+}
+
+void UIPopUpPetOffer::OnEnable() {
+    UIPopUpFixedOffer::OnEnable();
+    entitlementSubscription = Managers::PetManager::OnPetEntitlementChanged().Subscribe([this] {
+        if (IsVisible()) RefreshRemainingTime();
+    });
+}
+
+void UIPopUpPetOffer::OnDisable() {
+    Managers::PetManager::OnPetEntitlementChanged().Unsubscribe(entitlementSubscription);
+    UIPopUpFixedOffer::OnDisable();
+}
+
+void UIPopUpPetOffer::Update() {
+    if (IsVisible()) RefreshRemainingTime();
+}
+
+// VIP: two items, the long one on its own button, and the rewards of the settings row.
 
 void UIPopUpVIPOffer::Initialize() {
     Put(txtTitle, TITLE_TEXT);
-    offer.RefreshPrice();
-    Put(txtPriceLong, ShopItemDisplayHelper::OfferPriceText(longDurationShopItem));
+    Put(offer.priceText, ShopItemDisplayHelper::StorePriceText(offer.shopItem));
+    Put(txtPriceLong, ShopItemDisplayHelper::StorePriceText(longDurationShopItem));
+    if (DB_VIPOfferSettings::CountEntities() > 0) {
+        const DB_VIPOfferSettings* vip = DB_VIPOfferSettings::GetEntity(0);
+        Put(txtMoveSpeedMultiplier, "x" + UpTo(vip->MoveSpeedMultiplier(), 2));
+        Put(txtFireRateMultiplier, "x" + UpTo(vip->FireRateMultiplier(), 2));
+        Put(txtGoldReward, fmt::format("{0} GOLD", vip->GoldRewardAmount()));
+        Put(txtBonusWeaponCount, fmt::format("+{0}", vip->BonusWeaponCount()));
+        Put(txtDurationShort, fmt::format("Duration: {0} Days", vip->ShortDurationDays()));
+        Put(txtDurationLong, fmt::format("Duration: {0} Days", vip->LongDurationDays()));
+    }
+    RefreshRemainingTime();
+}
+
+void UIPopUpVIPOffer::RefreshRemainingTime() {
+    const auto* vip = Managers::VIPOfferManager::TryGetInstance();
+    const bool active = vip != nullptr && vip->IsOfferActive();
+    ShowRemaining(remainingContainer, remainingText, active, active ? vip->RemainingTime() : engine::TimeSpan());
+}
+
+void UIPopUpVIPOffer::OnEnable() {
+    UIPopUpFixedOffer::OnEnable();
+    if (auto* vip = Managers::VIPOfferManager::TryGetInstance()) {
+        const auto refresh = [this] {
+            if (IsVisible()) RefreshRemainingTime();
+        };
+        activatedSubscription = vip->OnVIPOfferActivated.Subscribe(refresh);
+        expiredSubscription = vip->OnVIPOfferExpired.Subscribe(refresh);
+        vipListening = true;
+    }
+}
+
+void UIPopUpVIPOffer::OnDisable() {
+    if (auto* vip = Managers::VIPOfferManager::TryGetInstance(); vip != nullptr && vipListening) {
+        vip->OnVIPOfferActivated.Unsubscribe(activatedSubscription);
+        vip->OnVIPOfferExpired.Unsubscribe(expiredSubscription);
+    }
+    vipListening = false;
+    UIPopUpFixedOffer::OnDisable();
+}
+
+void UIPopUpVIPOffer::Update() {
+    if (IsVisible()) RefreshRemainingTime();
 }
 
 // Era offer.
@@ -150,6 +331,13 @@ void UIPopUpEraOffer::Initialize() {
         else if (currency->Equals(DB_Currency::E_Diamond())) Put(txtInfoGem, amount);
     }
     Put(txtExplanation, "This offer is only available for the " + currentEra->name() + " Era");
+    Put(txt_Info, "This offer is only available for " + currentEra->name() + " Era");
+    slot1.Clear();
+    slot2.Clear();
+    const std::vector<DB_ShopBundleItem*> lines = shopBundle->ShopBundleItem();
+    OfferSlot* slots[] = {&slot1, &slot2};
+    for (std::size_t i = 0; i < lines.size() && i < 2; ++i)
+        slots[i]->Fill(lines[i]->DefaultIcon(), Core::Utilities::IntExtensions::GetPrettyValue(lines[i]->Amount()));
 }
 
 void UIPopUpEraOffer::OnClickButtonPurchase() {
@@ -169,29 +357,20 @@ void UIPopUpEraOffer::OnClickButtonPurchase() {
 
 // Hub buttons.
 
-void UIOfferHubButton::RefreshVisibility() {
-    bool visible = OfferPopupManager::IsUnlockedForHubAccess(popupType);
-    if (popupType == eOfferPopupType::NoAds) {
-        const DB_ShopNoAds* noAds = DB_ShopNoAds::E_Default();
-        visible = visible && !(noAds != nullptr && noAds->IsActive());
-    }
-    if (auto* button = gameObject()->GetComponent<Vexa::UI::Core::Components::Button::UIButton>()) {
-        if (visible && !button->IsVisible()) button->Show(false);
-        else if (!visible && button->IsVisible()) button->Hide(false);
-    }
+bool OfferHubButtonBase::ShouldShow() const { return OfferPopupManager::IsUnlockedForHubAccess(popupType); }
+
+void OfferHubButtonBase::RefreshVisibility() {
+    const bool visible = ShouldShow();
+    if (visible && !IsVisible()) Show(false);
+    else if (!visible && IsVisible()) Hide(false);
 }
 
-void UIOfferHubButton::OnEnable() {
-    if (subscribed) return;
-    if (auto* button = gameObject()->GetComponent<Vexa::UI::Core::Components::Button::UIButton>())
-        clickSubscription = button->ClickedEvent().Subscribe([this] {
-            // The popup the scheduler shows for this offer type, unless one is set.
-            UIElement* target = popup.get();
-            if (target == nullptr)
-                if (OfferPopupManager* scheduler = OfferPopupManager::Instance()) target = scheduler->ResolvePopup(popupType);
-            if (target != nullptr) target->Show(true);
-        });
-    purchasedSubscription = ShopManager::ActionShopItemPurchased().Subscribe([this](DB_ShopItem*) { RefreshVisibility(); });
+void OfferHubButtonBase::OnEnable() {
+    UIButton::OnEnable();
+    if (subscribed || !engine::Application::isPlaying()) return;
+    clickSubscription = ClickedEvent().Subscribe([this] {
+        if (UIElement* target = Popup()) target->Show(true);
+    });
     if (DB_EventBus::E_OnLevelLoad() != nullptr && Core::Managers::EventManager::HasInstance()) {
         levelLoadListener = Core::EventListener([this](const Core::EventPayload*) { RefreshVisibility(); });
         Core::Managers::EventManager::StartListening(DB_EventBus::E_OnLevelLoad(), levelLoadListener);
@@ -200,14 +379,33 @@ void UIOfferHubButton::OnEnable() {
     RefreshVisibility();
 }
 
-void UIOfferHubButton::OnDisable() {
-    if (!subscribed) return;
-    if (auto* button = gameObject()->GetComponent<Vexa::UI::Core::Components::Button::UIButton>())
-        button->ClickedEvent().Unsubscribe(clickSubscription);
-    ShopManager::ActionShopItemPurchased().Unsubscribe(purchasedSubscription);
-    if (levelLoadListener && DB_EventBus::E_OnLevelLoad() != nullptr && Core::Managers::EventManager::HasInstance())
-        Core::Managers::EventManager::StopListening(DB_EventBus::E_OnLevelLoad(), levelLoadListener);
-    subscribed = false;
+void OfferHubButtonBase::OnDisable() {
+    if (subscribed) {
+        ClickedEvent().Unsubscribe(clickSubscription);
+        if (levelLoadListener && DB_EventBus::E_OnLevelLoad() != nullptr && Core::Managers::EventManager::HasInstance())
+            Core::Managers::EventManager::StopListening(DB_EventBus::E_OnLevelLoad(), levelLoadListener);
+        subscribed = false;
+    }
+    UIButton::OnDisable();
+}
+
+bool NoAdsButton::ShouldShow() const {
+    const DB_ShopNoAds* noAds = DB_ShopNoAds::E_Default();
+    return !(noAds != nullptr && noAds->IsActive()) && OfferHubButtonBase::ShouldShow();
+}
+
+void NoAdsButton::OnEnable() {
+    if (!listening && engine::Application::isPlaying()) {
+        purchasedSubscription = ShopManager::ActionShopItemPurchased().Subscribe([this](DB_ShopItem*) { RefreshVisibility(); });
+        listening = true;
+    }
+    OfferHubButtonBase::OnEnable();
+}
+
+void NoAdsButton::OnDisable() {
+    if (listening) ShopManager::ActionShopItemPurchased().Unsubscribe(purchasedSubscription);
+    listening = false;
+    OfferHubButtonBase::OnDisable();
 }
 
 }  // namespace Vexa::Game::UI::Popups::Offers

@@ -8,17 +8,19 @@
 #include "data/shop/eOfferPopupType.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/TimeSpan.h"
+#include "ui/framework/UIButton.h"
 #include "ui/framework/UIPopup.h"
 
 class DB_Era;
+class DB_PetSettings;
 class DB_ShopBundle;
 class DB_ShopItem;
 
 namespace engine {
+class Image;
+class Sprite;
 class Text;
-}
-namespace Vexa::UI::Core::Components::Button {
-class UIButton;
 }
 
 namespace Vexa::Game::UI::Popups::Offers {
@@ -46,6 +48,18 @@ private:
     bool bound = false;
 };
 
+// One reward slot: its picture and amount. An empty slot has no sprite, a disabled picture and
+// no text.
+struct OfferSlot {
+    engine::Ref<engine::Image> image;
+    engine::Ref<engine::Text> amount;
+    void Clear();
+    void Fill(const engine::Sprite* sprite, const std::string& text);
+};
+
+// The days, hours, minutes and seconds of what is left, as the pet and VIP popups show them.
+std::string RemainingTimeText(engine::TimeSpan left);
+
 template <typename T>
 class UIPopUpFixedOffer : public Vexa::UI::Core::Components::Popup::UIPopup<T> {
 public:
@@ -72,16 +86,59 @@ protected:
 };
 
 class UIPopUpNoAds final : public UIPopUpFixedOffer<UIPopUpNoAds> {};
-class UIPopUpOnePlusOne final : public UIPopUpFixedOffer<UIPopUpOnePlusOne> {};
-class UIPopUpPetOffer final : public UIPopUpFixedOffer<UIPopUpPetOffer> {};
+
+// The bundle's rewards in four slots under the price.
+class UIPopUpOnePlusOne final : public UIPopUpFixedOffer<UIPopUpOnePlusOne> {
+public:
+    static constexpr int SlotCount = 4;
+    void Initialize() override;
+    OfferSlot slots[SlotCount];
+};
+
+// The pet's days, the bundle's currencies in three slots and, while this pet is the active
+// one, the time it has left.
+class UIPopUpPetOffer final : public UIPopUpFixedOffer<UIPopUpPetOffer> {
+public:
+    static constexpr int SlotCount = 3;
+    void Initialize() override;
+    void RefreshRemainingTime();
+    // The pet row the offer's bundle grants, directly or through a shop item.
+    static DB_PetSettings* ResolvePet(const DB_ShopItem* item);
+
+    engine::Ref<engine::Text> petDurationText, remainingText;
+    engine::Ref<engine::GameObject> remainingContainer;
+    OfferSlot slots[SlotCount];
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+private:
+    engine::Subscription entitlementSubscription = 0;
+};
+
+// Two durations on two buttons, the VIP rewards, and the time left while VIP runs.
 class UIPopUpVIPOffer final : public UIPopUpFixedOffer<UIPopUpVIPOffer> {
 public:
     static constexpr const char* TITLE_TEXT = "VIP Offer";
     void Initialize() override;
+    void RefreshRemainingTime();
     void OnClickPurchaseLong() { offer.Purchase(longDurationShopItem); }
 
     DB_ShopItem* longDurationShopItem = nullptr;
-    engine::Ref<engine::Text> txtTitle, txtPriceLong;
+    engine::Ref<engine::Text> txtTitle, txtPriceLong, txtDurationShort, txtDurationLong, txtMoveSpeedMultiplier,
+        txtFireRateMultiplier, txtGoldReward, txtBonusWeaponCount, remainingText;
+    engine::Ref<engine::GameObject> remainingContainer;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+private:
+    engine::Subscription activatedSubscription = 0, expiredSubscription = 0;
+    bool vipListening = false;
 };
 
 // The current era's own bundle, recomputed at every show so a new era shows its own offer.
@@ -93,8 +150,10 @@ public:
     DB_ShopItem* OfferItem() const { return offerItem; }
     static DB_Era* GetCurrentEra();
 
-    engine::Ref<engine::Text> txtHeader, txtPrice, txtOldPrice, txtDiscount, txtInfoMoney, txtInfoGem, txtExplanation;
+    engine::Ref<engine::Text> txtHeader, txtPrice, txtOldPrice, txtDiscount, txtInfoMoney, txtInfoGem, txtExplanation,
+        txt_Info;
     engine::Ref<engine::GameObject> discountContainer;
+    OfferSlot slot1, slot2;
 
 private:
     DB_Era* currentEra = nullptr;
@@ -102,22 +161,64 @@ private:
     DB_ShopBundle* shopBundle = nullptr;
 };
 
-// A main-screen button that opens an offer popup once the offer is unlocked for the hub.
-class UIOfferHubButton final : public engine::Behaviour {
+// A main-screen button that opens its offer's popup once the offer is unlocked for the hub.
+class OfferHubButtonBase : public Vexa::UI::Core::Components::Button::UIButton {
 public:
-    void RefreshVisibility();
-
-    eOfferPopupType popupType = eOfferPopupType::NoAds;
-    engine::Ref<Vexa::UI::Core::Components::Element::UIElement> popup;
+    virtual void RefreshVisibility();
 
 protected:
+    explicit OfferHubButtonBase(eOfferPopupType type) : popupType(type) {}
+    virtual bool ShouldShow() const;
+    virtual Vexa::UI::Core::Components::Element::UIElement* Popup() const = 0;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    eOfferPopupType popupType;
+
+private:
+    engine::Subscription clickSubscription = 0;
+    Vexa::Core::EventListener levelLoadListener;
+    bool subscribed = false;
+};
+
+class PetBundleButton final : public OfferHubButtonBase {
+public:
+    PetBundleButton() : OfferHubButtonBase(eOfferPopupType::PetOffer) {}
+
+protected:
+    Vexa::UI::Core::Components::Element::UIElement* Popup() const override { return UIPopUpPetOffer::Instance(); }
+};
+
+class VIPOfferButton final : public OfferHubButtonBase {
+public:
+    VIPOfferButton() : OfferHubButtonBase(eOfferPopupType::VIPOffer) {}
+
+protected:
+    Vexa::UI::Core::Components::Element::UIElement* Popup() const override { return UIPopUpVIPOffer::Instance(); }
+};
+
+class OnePlusOneOfferButton final : public OfferHubButtonBase {
+public:
+    OnePlusOneOfferButton() : OfferHubButtonBase(eOfferPopupType::OnePlusOneOffer) {}
+
+protected:
+    Vexa::UI::Core::Components::Element::UIElement* Popup() const override { return UIPopUpOnePlusOne::Instance(); }
+};
+
+// Hidden for good once no-ads is owned, checked after every purchase too.
+class NoAdsButton final : public OfferHubButtonBase {
+public:
+    NoAdsButton() : OfferHubButtonBase(eOfferPopupType::NoAds) {}
+
+protected:
+    bool ShouldShow() const override;
+    Vexa::UI::Core::Components::Element::UIElement* Popup() const override { return UIPopUpNoAds::Instance(); }
     void OnEnable() override;
     void OnDisable() override;
 
 private:
-    engine::Subscription clickSubscription = 0, purchasedSubscription = 0;
-    Vexa::Core::EventListener levelLoadListener;
-    bool subscribed = false;
+    engine::Subscription purchasedSubscription = 0;
+    bool listening = false;
 };
 
 }  // namespace Vexa::Game::UI::Popups::Offers

@@ -2,24 +2,34 @@
 
 #include "data/gear/DB_GearChest.h"
 #include "game/meta/gear/GearChestShop.h"
+#include "platform/canvas/LayoutRebuilder.h"
+#include "platform/canvas/RectTransform.h"
 #include "platform/canvas/Text.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Instantiate.h"
+#include "platform/engine/Object.h"
+#include "shop/ui/UIGearChestInfoSection.h"
 
 namespace Vexa::Game::UI::Popups::GearChest {
 
 using Components::Gear::GearChestDropTableBuilder;
 
 void UIPopUpGearChestInfo::Initialize() {
-    sectionLines.clear();
-    std::string all;
-    for (const auto& section : GearChestDropTableBuilder::BuildSections(activeChest)) {
-        sectionLines.push_back(section.Title + " " + GearChestDropTableBuilder::FormatPercent(section.SectionProbabilityPercent));
-        all += (all.empty() ? "" : "\n") + sectionLines.back();
+    for (auto it = spawnedSections.rbegin(); it != spawnedSections.rend(); ++it)
+        if (UIGearChestInfoSection* section = it->get()) engine::DestroyImmediate(section->gameObject());
+    spawnedSections.clear();
+    if (engine::Text* header = txtHeader.get()) header->SetText("CHANCES");
+    engine::RectTransform* container = sectionsContainer.get();
+    if (activeChest == nullptr || container == nullptr || sectionPrefab.empty()) return;
+    for (const auto& data : GearChestDropTableBuilder::BuildSections(activeChest)) {
+        engine::GameObject* object = engine::Instantiate(sectionPrefab, container);
+        auto* section = object != nullptr ? object->GetComponent<UIGearChestInfoSection>() : nullptr;
+        if (section == nullptr) continue;
+        object->SetName("Section" + std::to_string(spawnedSections.size() + 1));
+        spawnedSections.emplace_back(section);
+        section->Setup(&data);
     }
-    if (engine::Text* text = txtSections.get()) text->SetText(all);
-    if (engine::Text* header = txtHeader.get())
-        header->SetText(activeChest == nullptr ? std::string()
-                                               : (activeChest->DisplayName().empty() ? activeChest->name()
-                                                                                     : activeChest->DisplayName()));
+    engine::LayoutRebuilder::ForceRebuildLayoutImmediate(container);
 }
 
 void UIPopUpGearChestInfo::ShowChest(DB_GearChest* _chest) {

@@ -1,4 +1,5 @@
-// A chest's drop chances by section, opened by the info button of its shop card.
+// A chest's drop chances, one section a drop kind, under "CHANCES"; opened by the info button of
+// its shop card.
 #pragma once
 #include <string>
 #include <vector>
@@ -9,23 +10,27 @@
 class DB_GearChest;
 
 namespace engine {
+class RectTransform;
 class Text;
-}
+}  // namespace engine
 
 namespace Vexa::Game::UI::Popups::GearChest {
+
+class UIGearChestInfoSection;
 
 class UIPopUpGearChestInfo final : public Vexa::UI::Core::Components::Popup::UIPopup<UIPopUpGearChestInfo> {
 public:
     void Initialize() override;
     void ShowChest(DB_GearChest* _chest);
-    // One line per section ("Common 60,00%"), in the popup's order.
-    const std::vector<std::string>& SectionLines() const { return sectionLines; }
+    const std::vector<engine::Ref<UIGearChestInfoSection>>& Sections() const { return spawnedSections; }
 
-    engine::Ref<engine::Text> txtHeader, txtSections;
+    engine::Ref<engine::Text> txtHeader;
+    engine::Ref<engine::RectTransform> sectionsContainer;
+    std::string sectionPrefab;  // the registered template of a section
 
 private:
     DB_GearChest* activeChest = nullptr;
-    std::vector<std::string> sectionLines;
+    std::vector<engine::Ref<UIGearChestInfoSection>> spawnedSections;
 };
 
 }  // namespace Vexa::Game::UI::Popups::GearChest

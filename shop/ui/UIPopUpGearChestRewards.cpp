@@ -7,6 +7,7 @@
 #include "data/gear/DB_Gear.h"
 #include "platform/canvas/Text.h"
 #include "shop/ui/GearChestRewardPopupHelper.h"
+#include "shop/ui/UIGearChestRewardList.h"
 #include "shop/ui/UIPopUpGearChestRewardsAnim.h"
 #include "data/gear/DB_GearChest.h"
 
@@ -36,20 +37,13 @@ std::string UIPopUpGearChestRewards::DescribeReward(const Components::Gear::Gear
 }
 
 void UIPopUpGearChestRewards::Initialize() {
-    lines.clear();
-    if (engine::Text* text = rewardList.get()) text->SetText("");
+    if (UIGearChestRewardList* list = rewardList.get()) list->Clear();
 }
 
 void UIPopUpGearChestRewards::ShowRewards(const std::vector<Components::Gear::GearChestOpenReward>& _rewards,
                                           bool _animate) {
     if (_rewards.empty()) return;
-    lines.clear();
-    std::string all;
-    for (const auto& reward : _rewards) {
-        lines.push_back(DescribeReward(reward));
-        all += (all.empty() ? "" : "\n") + lines.back();
-    }
-    if (engine::Text* text = rewardList.get()) text->SetText(all);
+    if (UIGearChestRewardList* list = rewardList.get()) list->SetRewards(&_rewards, _animate);
     Show(true);
 }
 

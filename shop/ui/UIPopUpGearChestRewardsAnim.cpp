@@ -9,6 +9,7 @@
 #include "platform/canvas/Image.h"
 #include "platform/canvas/Text.h"
 #include "shop/ShopIconCache.h"
+#include "shop/ui/UIGearChestRewardList.h"
 #include "shop/ui/UIPopUpGearChestRewards.h"
 
 namespace Vexa::Game::UI::Popups::GearChest {
@@ -31,7 +32,7 @@ UIPopUpGearChestRewardsAnim::UIPopUpGearChestRewardsAnim() { isCloseable = false
 
 void UIPopUpGearChestRewardsAnim::Initialize() {
     ResetState();
-    if (engine::Image* icon = claimedItemIcon.get()) icon->SetSprite(nullptr);
+    if (UIGearChestRewardSlot* slot = claimedItemIcon.get()) slot->Clear();
     SetClaimedTexts(nullptr);
     Put(remainingText, "");
 }
@@ -57,12 +58,7 @@ void UIPopUpGearChestRewardsAnim::ShowRevealSequence(const Rewards& _revealRewar
 void UIPopUpGearChestRewardsAnim::RevealCurrent(bool first) {
     if (revealIndex < 0 || revealIndex >= RevealCount()) return;
     const auto& reward = revealRewards[static_cast<std::size_t>(revealIndex)];
-    if (engine::Image* icon = claimedItemIcon.get()) {
-        const engine::Sprite* sprite = nullptr;
-        if (reward.IsGearStone) sprite = Components::Shop::ShopIconCache::GetCurrencyIcon(DB_Currency::E_GearStone());
-        else if (reward.Gear != nullptr) sprite = reward.Gear->DefaultIcon();
-        icon->SetSprite(sprite);
-    }
+    if (UIGearChestRewardSlot* slot = claimedItemIcon.get()) slot->SetReward(&reward, false);
     SetClaimedTexts(&reward);
     Put(remainingText, fmt::format("{0}", RevealCount() - revealIndex - 1));
     PlayReveal(first ? fbOnFirstChestShow.get() : fbOnSecondChestShow.get());

@@ -21,6 +21,8 @@ class ZelvoPlayer;
 
 namespace Vexa::Game::UI::Popups::GearChest {
 
+class UIGearChestRewardSlot;
+
 class UIPopUpGearChestRewardsAnim final : public Vexa::UI::Core::Components::Popup::UIPopup<UIPopUpGearChestRewardsAnim> {
 public:
     static constexpr const char* LOG_KEY = "GearChestRewardAnim";
@@ -36,7 +38,7 @@ public:
 
     engine::Ref<Qd::Zelvo::Runtime::ZelvoPlayer> fbOnFirstChestShow, fbOnSecondChestShow;
     engine::Ref<Vexa::UI::Core::Components::Button::UIButton> buttonNext;
-    engine::Ref<engine::Image> claimedItemIcon;
+    engine::Ref<UIGearChestRewardSlot> claimedItemIcon;
     engine::Ref<engine::Text> rarityText, itemNameText, remainingText;
     engine::Ref<engine::Image> openChestImage, closeChestImage;
     const engine::Sprite* rareOpen = nullptr;

@@ -2,19 +2,28 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <fmt/format.h>
 
 #include "core/LogSystem.h"
+#include "data/shop/DB_Shop.h"
 #include "data/shop/DB_ShopItem.h"
+#include "data/shop/DB_ShopItemPrefab.h"
 #include "data/shop/DB_SpecialOfferSettings.h"
 #include "game/boot/PlayerDataSo.h"
+#include "platform/canvas/RectTransform.h"
 #include "platform/canvas/Text.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/DateTime.h"
 #include "platform/engine/GameObject.h"
-#include "shop/ShopItemDisplayHelper.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Time.h"
 #include "shop/ShopManager.h"
 #include "shop/SpecialOfferRules.h"
-#include "ui/framework/UIButton.h"
+#include "shop/ui/ShopTemplates.h"
+#include "shop/ui/UIButtonSpecialItem.h"
+#include "ui/framework/UISlider.h"
 
 namespace Vexa::Game::Components::Shop::SpecialOffer::UI {
 
@@ -24,11 +33,20 @@ void Put(const engine::Ref<engine::Text>& text, const std::string& value) {
     if (engine::Text* t = text.get()) t->SetText(value);
 }
 
+UIButtonSpecialItem* RowOf(const engine::Ref<engine::GameObject>& row) {
+    return row ? row->GetComponent<UIButtonSpecialItem>() : nullptr;
+}
+
 }  // namespace
 
-DB_SpecialOfferSettings* UIPopUpSpecialOffer::Settings() {
-    if (DB_SpecialOfferSettings* row = DB_SpecialOfferSettings::E_Default()) return row;
-    return DB_SpecialOfferSettings::CountEntities() > 0 ? DB_SpecialOfferSettings::GetEntity(0) : nullptr;
+DB_SpecialOfferSettings* UIPopUpSpecialOffer::Settings() const {
+    if (settingsOverride != nullptr) return settingsOverride;
+    return DB_SpecialOfferSettings::E_Default();
+}
+
+engine::Transform* UIPopUpSpecialOffer::ListRoot() const {
+    if (listRoot) return listRoot.get();
+    return contentContainer ? contentContainer.get() : nullptr;
 }
 
 std::string UIPopUpSpecialOffer::FormatCountdown(float seconds) {
@@ -38,65 +56,169 @@ std::string UIPopUpSpecialOffer::FormatCountdown(float seconds) {
     return fmt::format("{0}:{1:02}", m, s);
 }
 
+std::vector<DB_ShopItem*> UIPopUpSpecialOffer::Queue() const { return SpecialOfferRules::GetOrderedQueue(Settings()); }
+
 void UIPopUpSpecialOffer::Show(bool _withFeedbacks, Callback _actionStart, Callback _actionComplete) {
     wasShowBegun = false;
     DB_SpecialOfferSettings* settings = Settings();
     if (settings == nullptr) {
-        Core::Utilities::LogSystem::LogError(this, "No special offer settings row exists; the table data must provide one.");
+        Core::Utilities::LogSystem::LogError(this, "No special offer settings row exists; add one to the table data or "
+                                                   "assign settingsOverride.");
         return;
     }
+    if (!settings->Enabled()) return;
     SpecialOfferRules::RefreshLifecycle(settings);
-    if (!SpecialOfferRules::IsOfferButtonAllowed(settings)) return;
     SpecialOfferRules::BeginOfferWindowOnFirstOpen(settings);
     Core::Data::PlayerDataSo::SaveToFile();
+    if (!SpecialOfferRules::IsOfferButtonAllowed(settings)) return;
+    offerSliderSnapToTarget = true;
+    RebuildList();
     wasShowBegun = true;
-    Initialize();
     UIPopup::Show(_withFeedbacks, std::move(_actionStart), std::move(_actionComplete));
 }
 
-void UIPopUpSpecialOffer::Initialize() {
-    DB_SpecialOfferSettings* settings = Settings();
-    queue = SpecialOfferRules::GetOrderedQueue(settings);
-    Put(txtEndTime, FormatCountdown(SpecialOfferRules::CountdownRemainingSeconds(settings)));
-    DB_ShopItem* head = queue.empty() ? nullptr : queue.front();
-    Put(txtHead, head ? head->name() : std::string());
-    Put(txtHeadPrice, head ? ShopItemDisplayHelper::OfferPriceText(head) : std::string());
-    int bought = 0, total = 0;
-    SpecialOfferRules::GetOfferPurchaseProgress(settings, bought, total);
-    Put(txtProgress, fmt::format("{0}/{1}", bought, total));
+void UIPopUpSpecialOffer::NameRows() {
+    for (std::size_t i = 0; i < spawnedRows.size(); ++i)
+        if (spawnedRows[i]) spawnedRows[i]->SetName("Row" + std::to_string(i + 1));
 }
 
-void UIPopUpSpecialOffer::OnClickPurchaseHead() {
-    if (queue.empty()) return;
-    if (ShopManager* shop = ShopManager::Instance())
-        shop->DOPurchase(queue.front(), gameObject(), {}, {}, "special_offer_popup");
+void UIPopUpSpecialOffer::ApplyRowLocks() {
+    for (std::size_t i = 0; i < spawnedRows.size(); ++i)
+        if (UIButtonSpecialItem* row = RowOf(spawnedRows[i])) row->SetQueueSlotUnlocked(i == 0);
+}
+
+void UIPopUpSpecialOffer::RebuildList() {
+    lockRefreshDue = false;
+    engine::Transform* root = ListRoot();
+    if (root == nullptr) {
+        Core::Utilities::LogSystem::LogError(this, "List root and contentContainer are null; assign listRoot in the inspector.");
+        return;
+    }
+    for (auto it = spawnedRows.rbegin(); it != spawnedRows.rend(); ++it)
+        if (engine::GameObject* row = it->get()) engine::DestroyImmediate(row);
+    spawnedRows.clear();
+    DB_SpecialOfferSettings* settings = Settings();
+    if (settings == nullptr) return;
+    const std::vector<DB_ShopItem*> queue = SpecialOfferRules::GetOrderedQueue(settings);
+    lastBuiltHeadName = queue.empty() ? std::string() : queue.front()->name();
+    if (engine::GameObject* empty = emptyStateRoot.get()) empty->SetActive(queue.empty());
+    for (DB_ShopItem* item : queue) {
+        const DB_ShopItemPrefab* prefab = item->Prefab();
+        if (prefab == nullptr) continue;
+        engine::GameObject* object = Vexa::Game::UI::Screens::Shop::InstantiateRowTemplate(DB_ShopItemPrefab::_Prefab(),
+                                                                                          prefab->RowIndex(), root);
+        if (object == nullptr) continue;
+        spawnedRows.emplace_back(object);
+        if (auto* row = object->GetComponent<UIButtonSpecialItem>()) {
+            row->SetItemData(item);
+            row->SetQueueSlotUnlocked(spawnedRows.size() == 1);
+        } else {
+            Core::Utilities::LogSystem::LogError(this, "Shop item '" + item->name() +
+                                                           "' needs a UIButtonSpecialItem on its template's root for the "
+                                                           "special-offer popup.");
+        }
+    }
+    NameRows();
+    lockRefreshDue = !queue.empty();
+    RefreshOfferHeaderUi();
+}
+
+void UIPopUpSpecialOffer::RefreshOfferHeaderUi() {
+    DB_SpecialOfferSettings* settings = Settings();
+    if (settings == nullptr) {
+        Put(offerEndTimeText, "");
+        offerSliderTargetNormalized = 0.f;
+        if (auto* slider = offerSlider.get()) slider->SetValueWithoutNotify(0.f);
+        Put(offerSliderText, "");
+        return;
+    }
+    SpecialOfferRules::RefreshLifecycle(settings);
+    std::string endTime;
+    const engine::DateTime now = engine::DateTime::UtcNow();
+    if (SpecialOfferRules::IsOfferButtonAllowed(settings) && settings->OfferEndTime() != engine::DateTime::MinValue &&
+        now < settings->OfferEndTime()) {
+        const double left = (settings->OfferEndTime() - now).TotalSeconds();
+        if (left > 0) endTime = FormatCountdown(static_cast<float>(left));
+    }
+    Put(offerEndTimeText, endTime);
+    int bought = 0, total = 0;
+    SpecialOfferRules::GetOfferPurchaseProgress(settings, bought, total);
+    Put(offerSliderText, total < 1 ? std::string() : fmt::format("{0}/{1}", bought, total));
+    offerSliderTargetNormalized = total < 1 ? 0.f : std::clamp(static_cast<float>(bought) / static_cast<float>(total), 0.f, 1.f);
+    if (offerSliderSnapToTarget)
+        if (auto* slider = offerSlider.get()) {
+            slider->SetValueWithoutNotify(offerSliderTargetNormalized);
+            offerSliderSnapToTarget = false;
+        }
+}
+
+void UIPopUpSpecialOffer::Update() {
+    if (!engine::Application::isPlaying() || !IsVisible()) return;
+    if (lockRefreshDue) {
+        // One frame after a build the rows take their locks again.
+        lockRefreshDue = false;
+        ApplyRowLocks();
+    }
+    if (auto* slider = offerSlider.get()) {
+        const float value = slider->value(), target = offerSliderTargetNormalized;
+        const float tolerance = std::max(1e-6f * std::max(std::abs(value), std::abs(target)),
+                                         8.f * std::numeric_limits<float>::min());
+        if (std::abs(target - value) >= tolerance) {
+            const float step = std::clamp(1.f - std::exp(-std::max(offerSliderLerpSpeed, 1e-4f) * engine::Time::deltaTime()), 0.f, 1.f);
+            slider->SetValueWithoutNotify(value + (target - value) * step);
+        }
+    }
+    if (engine::Time::frameCount() % 32 == 0) RefreshOfferHeaderUi();
+}
+
+bool UIPopUpSpecialOffer::TryRemoveHeadAndResyncRows(const std::vector<DB_ShopItem*>& newQueue) {
+    if (spawnedRows.empty() || spawnedRows.size() != newQueue.size() + 1) return false;
+    if (!std::all_of(spawnedRows.begin(), spawnedRows.end(), [](const auto& row) { return RowOf(row) != nullptr; })) return false;
+    lockRefreshDue = false;
+    if (engine::GameObject* head = spawnedRows.front().get()) {
+        head->SetActive(false);
+        engine::DestroyImmediate(head);
+    }
+    spawnedRows.erase(spawnedRows.begin());
+    lastBuiltHeadName = newQueue.empty() ? std::string() : newQueue.front()->name();
+    if (engine::GameObject* empty = emptyStateRoot.get()) empty->SetActive(newQueue.empty());
+    for (std::size_t i = 0; i < spawnedRows.size(); ++i) {
+        UIButtonSpecialItem* row = RowOf(spawnedRows[i]);
+        row->SetItemData(newQueue[i]);
+        row->SetQueueSlotUnlocked(i == 0);
+    }
+    NameRows();
+    lockRefreshDue = !newQueue.empty();
+    RefreshOfferHeaderUi();
+    return true;
 }
 
 void UIPopUpSpecialOffer::OnPurchased(DB_ShopItem* item) {
     DB_SpecialOfferSettings* settings = Settings();
-    if (settings == nullptr || item == nullptr) return;
-    const bool inSection = std::find(queue.begin(), queue.end(), item) != queue.end();
-    if (!inSection) return;
+    if (!IsVisible() || settings == nullptr || item == nullptr) return;
+    if (item->Shop() == nullptr || settings->SourceShop() == nullptr || !item->Shop()->Equals(settings->SourceShop())) return;
+    if (lastBuiltHeadName.empty() || lastBuiltHeadName != item->name()) {
+        RefreshOfferHeaderUi();
+        return;
+    }
     SpecialOfferRules::MarkPurchasedInOfferCycle(settings, item);
     Core::Data::PlayerDataSo::SaveToFile();
-    if (IsVisible()) Initialize();
+    if (!TryRemoveHeadAndResyncRows(SpecialOfferRules::GetOrderedQueue(settings))) RebuildList();
 }
 
 void UIPopUpSpecialOffer::OnEnable() {
     UIPopup::OnEnable();
     if (subscribed) return;
-    if (auto* button = buttonPurchase.get())
-        clickSubscription = button->ClickedEvent().Subscribe([this] { OnClickPurchaseHead(); });
     purchasedSubscription = ShopManager::ActionShopItemPurchased().Subscribe([this](DB_ShopItem* item) { OnPurchased(item); });
     subscribed = true;
 }
 
 void UIPopUpSpecialOffer::OnDisable() {
     if (subscribed) {
-        if (auto* button = buttonPurchase.get()) button->ClickedEvent().Unsubscribe(clickSubscription);
         ShopManager::ActionShopItemPurchased().Unsubscribe(purchasedSubscription);
         subscribed = false;
     }
+    lockRefreshDue = false;
     UIPopup::OnDisable();
 }
 

@@ -1,5 +1,6 @@
-// The special offer: the queue of its section's items during the window; only the head can be
-// bought, and a bought head leaves the queue until the next window.
+// The special offer: the queue of its section's items during the window, one list row each; only
+// the head can be bought, and a bought head leaves the queue until the next window. The header
+// shows the time left in the window and how many of the section's items are bought.
 #pragma once
 #include <string>
 #include <vector>
@@ -12,38 +13,57 @@ class DB_ShopItem;
 class DB_SpecialOfferSettings;
 
 namespace engine {
+class GameObject;
+class RectTransform;
 class Text;
-}
-namespace Vexa::UI::Core::Components::Button {
-class UIButton;
+}  // namespace engine
+namespace Vexa::UI::Core::Components {
+class UISlider;
 }
 
 namespace Vexa::Game::Components::Shop::SpecialOffer::UI {
 
+class UIButtonSpecialItem;
+
 class UIPopUpSpecialOffer final : public Vexa::UI::Core::Components::Popup::UIPopup<UIPopUpSpecialOffer> {
 public:
     void Show(bool _withFeedbacks, Callback _actionStart = {}, Callback _actionComplete = {}) override;
-    void Initialize() override;
-    void OnClickPurchaseHead();
+    void Initialize() override { RebuildList(); }
+    void RebuildList();
+    void RefreshOfferHeaderUi();
     bool WasShowBegun() const { return wasShowBegun; }
-    const std::vector<DB_ShopItem*>& Queue() const { return queue; }
+    std::vector<DB_ShopItem*> Queue() const;
+    const std::vector<engine::Ref<engine::GameObject>>& SpawnedRows() const { return spawnedRows; }
     // "{h}:{mm}:{ss}" from one hour on, else "{m}:{ss}".
     static std::string FormatCountdown(float seconds);
 
-    engine::Ref<engine::Text> txtEndTime, txtHead, txtHeadPrice, txtProgress;
-    engine::Ref<Vexa::UI::Core::Components::Button::UIButton> buttonPurchase;
+    DB_SpecialOfferSettings* settingsOverride = nullptr;
+    engine::Ref<engine::RectTransform> listRoot;
+    engine::Ref<engine::GameObject> emptyStateRoot;
+    engine::Ref<engine::Text> offerEndTimeText, offerSliderText;
+    engine::Ref<Vexa::UI::Core::Components::UISlider> offerSlider;
+    float offerSliderLerpSpeed = 8.f;
 
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    void Update() override;
 
 private:
-    static DB_SpecialOfferSettings* Settings();
+    DB_SpecialOfferSettings* Settings() const;
+    engine::Transform* ListRoot() const;
     void OnPurchased(DB_ShopItem* item);
+    bool TryRemoveHeadAndResyncRows(const std::vector<DB_ShopItem*>& newQueue);
+    void ApplyRowLocks();
+    void NameRows();
 
-    std::vector<DB_ShopItem*> queue;
+    std::vector<engine::Ref<engine::GameObject>> spawnedRows;
+    std::string lastBuiltHeadName;
     bool wasShowBegun = false;
-    engine::Subscription clickSubscription = 0, purchasedSubscription = 0;
+    float offerSliderTargetNormalized = 0.f;
+    bool offerSliderSnapToTarget = false;
+    bool lockRefreshDue = false;
+    engine::Subscription purchasedSubscription = 0;
     bool subscribed = false;
 };
 

@@ -11,7 +11,9 @@
 #include "platform/canvas/Text.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/Application.h"
 #include "platform/tasks/FrameAwaitables.h"
+#include "platform/tween/CanvasTweens.h"
 #include "shop/ShopPurchasePhaseHelper.h"
 #include "shop/ShopIconCache.h"
 #include "shop/ui/ShopTemplates.h"
@@ -19,6 +21,7 @@
 #include "shop/ui/UILabelShopCategory.h"
 #include "ui/framework/UIButton.h"
 #include "ui/framework/UIRewardedAdChecker.h"
+#include "ui/framework/widgets/UIPaginationButton.h"
 
 namespace Vexa::Game::UI::Screens::Shop {
 
@@ -195,13 +198,104 @@ engine::GameObject* UIShopContentController::GetShopItemGameObject(const std::st
     return nullptr;
 }
 
-void UIShopContentController::SetTab(::eShopTab tab) {
-    if (tab == currentTab) return;
-    currentTab = tab;
-    if (offersPanel && cardsPanel && offersPanel.get() != cardsPanel.get()) {
-        offersPanel->gameObject()->SetActive(tab == ::eShopTab::Offers);
-        cardsPanel->gameObject()->SetActive(tab == ::eShopTab::Cards);
+void UIShopContentController::SnapPanels() {
+    const bool separate = offersPanel && cardsPanel && offersPanel.get() != cardsPanel.get();
+    for (const auto& [panel, tab] : {std::pair{offersPanel.get(), ::eShopTab::Offers}, std::pair{cardsPanel.get(), ::eShopTab::Cards}}) {
+        auto* rect = dynamic_cast<engine::RectTransform*>(panel);
+        if (rect == nullptr) continue;
+        rect->SetAnchoredPosition({0.f, rect->anchoredPosition().y});
+        if (separate) rect->gameObject()->SetActive(tab == currentTab);
     }
+}
+
+void UIShopContentController::KillSlideTweens() {
+    if (offersSlideTween) offersSlideTween->Kill(false);
+    if (cardsSlideTween) cardsSlideTween->Kill(false);
+    offersSlideTween.reset();
+    cardsSlideTween.reset();
+}
+
+void UIShopContentController::SwitchTabInstantly(::eShopTab tab) {
+    KillSlideTweens();
+    currentTab = tab;
+    isTabTransitioning = false;
+    SnapPanels();
+    UpdateEmptySections();
+    Layout();
+}
+
+void UIShopContentController::SetTab(::eShopTab tab, bool animate) {
+    if (tab == currentTab) return;
+    auto* incoming = dynamic_cast<engine::RectTransform*>((tab == ::eShopTab::Cards ? cardsPanel : offersPanel).get());
+    auto* outgoing = dynamic_cast<engine::RectTransform*>((tab == ::eShopTab::Cards ? offersPanel : cardsPanel).get());
+    if (!animate || !engine::Application::isPlaying() || isTabTransitioning || incoming == nullptr ||
+        outgoing == nullptr || incoming == outgoing)
+        return SwitchTabInstantly(tab);
+    isTabTransitioning = true;
+    KillSlideTweens();
+    currentTab = tab;
+    const auto* offers = dynamic_cast<const engine::RectTransform*>(offersPanel.get());
+    const float width = offers != nullptr && offers->rect().width > 0.f ? offers->rect().width : 1080.f;
+    const float outgoingEndX = tab == ::eShopTab::Cards ? -width : width;
+    UpdateEmptySections();
+    incoming->gameObject()->SetActive(true);
+    outgoing->gameObject()->SetActive(true);
+    incoming->SetAnchoredPosition({-outgoingEndX, incoming->anchoredPosition().y});
+    outgoing->SetAnchoredPosition({0.f, outgoing->anchoredPosition().y});
+    engine::Ref<UIShopContentController> self(this);
+    offersSlideTween = tween::DOAnchorPosX(incoming, 0.f, tabTransitionDuration)
+                           .SetEase(tween::Ease::OutCubic)
+                           .SetUpdate(true)
+                           .OnComplete([self] {
+                               if (UIShopContentController* c = self.get(); c != nullptr && c->isTabTransitioning) {
+                                   c->offersSlideTween.reset();
+                                   c->SwitchTabInstantly(c->currentTab);
+                               }
+                           });
+    cardsSlideTween = tween::DOAnchorPosX(outgoing, outgoingEndX, tabTransitionDuration).SetEase(tween::Ease::OutCubic).SetUpdate(true);
+}
+
+UIShopTabController* UIShopTabController::Find() {
+    return engine::SceneManager::FindFirstObjectByType<UIShopTabController>(true);
+}
+
+void UIShopTabController::SelectTab(::eShopTab tab, bool withFeedbacks, bool animate) {
+    UIShopContentController* content = contentController.get();
+    if (content != nullptr && content->IsTabTransitioning()) return;
+    currentTab = tab;
+    using State = Vexa::UI::Core::Components::Pagination::UIPaginationButton::eButtonState;
+    for (const auto& [button, own] : {std::pair{btnOffers.get(), ::eShopTab::Offers}, std::pair{btnCards.get(), ::eShopTab::Cards}}) {
+        if (button == nullptr) continue;
+        if (!button->IsVisible()) button->Show(false);
+        button->ChangeState(own == tab ? State::Current : State::Other, withFeedbacks);
+    }
+    if (content != nullptr) content->SetTab(tab, animate);
+}
+
+void UIShopTabController::OnClickOffers() {
+    if (const UIShopContentController* content = contentController.get(); content == nullptr || !content->IsTabTransitioning())
+        SelectTab(::eShopTab::Offers, true, true);
+}
+
+void UIShopTabController::OnClickCards() {
+    if (const UIShopContentController* content = contentController.get(); content == nullptr || !content->IsTabTransitioning())
+        SelectTab(::eShopTab::Cards, true, true);
+}
+
+void UIShopTabController::OnEnable() {
+    if (!listening) {
+        if (auto* b = btnOffers.get()) offersSubscription = b->ClickedEvent().Subscribe([this] { OnClickOffers(); });
+        if (auto* b = btnCards.get()) cardsSubscription = b->ClickedEvent().Subscribe([this] { OnClickCards(); });
+        listening = true;
+    }
+    SelectTab(currentTab, false, false);
+}
+
+void UIShopTabController::OnDisable() {
+    if (!listening) return;
+    if (auto* b = btnOffers.get()) b->ClickedEvent().Unsubscribe(offersSubscription);
+    if (auto* b = btnCards.get()) b->ClickedEvent().Unsubscribe(cardsSubscription);
+    listening = false;
 }
 
 std::vector<std::string> UIShopContentController::DescribeItems() const {
@@ -232,6 +326,8 @@ void UIShopContentController::OnEnable() {
 }
 
 void UIShopContentController::OnDisable() {
+    if (isTabTransitioning) SwitchTabInstantly(currentTab);
+    KillSlideTweens();
     if (cts) {
         cts->Cancel();
         cts->Dispose();

@@ -9,10 +9,13 @@
 #include <optional>
 
 #include "core/SingletonComponent.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Event.h"
 #include "data/shop/eShopTab.h"
 #include "platform/engine/Ref.h"
 #include "platform/tasks/CancellationToken.h"
 #include "platform/tasks/Task.h"
+#include "platform/tween/Tween.h"
 
 class DB_Shop;
 class DB_ShopItem;
@@ -21,6 +24,10 @@ namespace engine {
 class GameObject;
 class Transform;
 }  // namespace engine
+
+namespace Vexa::UI::Core::Components::Pagination {
+class UIPaginationButton;
+}
 
 namespace Vexa::Game::UI::Screens::Shop {
 
@@ -47,8 +54,10 @@ public:
     void EnsureUnlockedItemsSpawned();
     void UpdateItems();
     engine::GameObject* GetShopItemGameObject(const std::string& shopItemName);
-    void SetTab(::eShopTab tab);
+    // Switches the shown tab; animated, the panels slide sideways (towards Cards to the left).
+    void SetTab(::eShopTab tab, bool animate = false);
     ::eShopTab CurrentTab() const { return currentTab; }
+    bool IsTabTransitioning() const { return isTabTransitioning; }
     const std::vector<engine::Ref<UIButtonShopItemBase>>& SpawnedShopItems() const { return spawnedShopItems; }
     const std::vector<ShopCategorySection>& Sections() const { return shopSections; }
 
@@ -62,6 +71,7 @@ public:
     std::vector<std::string> DescribeItems() const;
 
     engine::Ref<engine::Transform> offersPanel, cardsPanel;
+    float tabTransitionDuration = 0.28f;  // seconds of the slide
 
 protected:
     void OnEnable() override;
@@ -71,11 +81,39 @@ private:
     tasks::Task<> DORefreshLoop(tasks::CancellationToken token);
     void UpdateEmptySections();
     void Layout();
+    void SwitchTabInstantly(::eShopTab tab);
+    void SnapPanels();
+    void KillSlideTweens();
 
     std::vector<ShopCategorySection> shopSections;
     std::vector<engine::Ref<UIButtonShopItemBase>> spawnedShopItems;
     ::eShopTab currentTab = ::eShopTab::Offers;
+    bool isTabTransitioning = false;
+    std::optional<tween::Tween> offersSlideTween, cardsSlideTween;
     std::optional<tasks::CancellationTokenSource> cts;
+};
+
+// The shop page's tab bar: its Offers and Cards buttons show which tab is current, and a press on
+// the other slides to it; presses during a slide are ignored.
+class UIShopTabController final : public engine::Behaviour {
+public:
+    static UIShopTabController* Find();
+    void SelectTab(::eShopTab tab, bool withFeedbacks, bool animate);
+    void OnClickOffers();
+    void OnClickCards();
+    ::eShopTab CurrentTab() const { return currentTab; }
+
+    engine::Ref<UIShopContentController> contentController;
+    engine::Ref<Vexa::UI::Core::Components::Pagination::UIPaginationButton> btnOffers, btnCards;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    ::eShopTab currentTab = ::eShopTab::Offers;
+    engine::Subscription offersSubscription = 0, cardsSubscription = 0;
+    bool listening = false;
 };
 
 }  // namespace Vexa::Game::UI::Screens::Shop

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -40,6 +41,7 @@
 #include "platform/engine/testing/Harness.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/sdk/Device.h"
 #include "platform/sdk/DebugPanel.h"
 #include "data/skills/DB_CostTable.h"
 #include "data/skills/DB_StatPrestige.h"
@@ -68,9 +70,11 @@ constexpr int kBootFrames = 60 * 60;
 
 using Vexa::Testing::InMainMenu;
 
-// Boots the shipped game on the harness's folder and steps to the main menu.
+// Boots the shipped game on the harness's folder and steps to the main menu, on the QA test device
+// so the prestige debug options are there.
 bool BootGame(engine::testing::Harness& h) {
     Vexa::Testing::InstallShippedGame();
+    sdk::Device::SetAdvertisingId("6b1d7e2a-9c40-4f0e-8a53-2d4c9e7f1a01");
     return Vexa::Testing::BootShippedGame(h, InMainMenu, kBootFrames);
 }
 
@@ -140,6 +144,22 @@ protected:
     engine::testing::Harness h;
     engine::testing::LogCapture log;
 };
+
+// The prestige and mediation debugger buttons are the debug users' only: a device that is not a
+// listed test device boots without them.
+TEST(PrestigeDebugOptions, OnlyADebugUsersPanelHasThem) {
+    for (const bool testDevice : {false, true}) {
+        engine::testing::Harness h;
+        Vexa::Testing::InstallShippedGame();
+        if (testDevice) sdk::Device::SetAdvertisingId("6b1d7e2a-9c40-4f0e-8a53-2d4c9e7f1a01");
+        ASSERT_TRUE(Vexa::Testing::BootShippedGame(h, InMainMenu, kBootFrames));
+        std::vector<std::string> names;
+        for (const sdk::DebugOption* option : sdk::DebugPanel::Options()) names.push_back(option->name);
+        for (const char* name : {"Setup for Prestige Test", "Perform Prestige", "Mediation Debugger"})
+            EXPECT_EQ(std::find(names.begin(), names.end(), name) != names.end(), testDevice) << name << " " << testDevice;
+        engine::Application::SetIsPlaying(false);
+    }
+}
 
 TEST_F(PrestigeFlow, TheButtonIsLockedInTheFirstEraAndOpensNothing) {
     ASSERT_NE(Named("ButtonPrestige"), nullptr);

@@ -1,9 +1,12 @@
 #include "game/meta/gear/GearRules.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <map>
+
+#include <fmt/format.h>
 
 #include "core/EventManager.h"
 #include "data/core/DB_Currency.h"
@@ -395,6 +398,89 @@ std::int64_t GearChestDropConfig::ResolveKeyOpenCount(const DB_GearChest* _chest
     const std::int64_t keys = GearChestShopDbAccess::GetKeyBalance(_chest);
     if (keys <= 0) return 0;
     return std::min<std::int64_t>(keys, GearChestShopDbAccess::GetMaxOpensPerClick(_chest));
+}
+
+namespace {
+
+bool IsBlank(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; });
+}
+
+eGearRarity GuaranteedLabelRarity(const DB_GearChest* _chest) {
+    if (_chest->GuaranteedGrantRarity() != eGearRarity::Base) return _chest->GuaranteedGrantRarity();
+    return GearChestDropConfig::MapDropTypeToRarity(_chest->GuaranteedDropType());
+}
+
+}  // namespace
+
+std::string GearChestDropConfig::ColorizeRarityName(eGearRarity _rarity) {
+    return fmt::format("<color={0}>{1}</color>", GearRarityConfig::GetColorHex(_rarity), GearRarityName(_rarity));
+}
+
+std::string GearChestDropConfig::ColorizeNumber(int _value) {
+    return std::string("<color=") + ColorNumber + ">" + std::to_string(_value) + "</color>";
+}
+
+std::string GearChestDropConfig::FormatDropTypeLabel(eGearChestDropType _dropType, eGearRarity _rarity) {
+    if (_dropType == eGearChestDropType::GearStone) return std::string("<color=") + ColorGearStone + ">Gear Stone</color>";
+    return ColorizeRarityName(_rarity);
+}
+
+std::string GearChestDropConfig::BuildContentsDescriptionRichText(const DB_GearChest* _chest,
+                                                                 const std::string& _subTitleOverride) {
+    if (!IsBlank(_subTitleOverride)) return _subTitleOverride;
+    if (!_chest) return {};
+    std::vector<std::string> labels;
+    for (const DB_GearChestDrop* drop : _chest->GearChestDrop()) {
+        if (!drop || drop->DropType() == eGearChestDropType::GearStone) continue;
+        std::string label = FormatDropTypeLabel(drop->DropType(), ResolveGrantRarity(drop));
+        if (std::find(labels.begin(), labels.end(), label) == labels.end()) labels.push_back(std::move(label));
+    }
+    if (labels.empty()) return {};
+    std::string text = "Contains ";
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        if (i > 0) text += i + 1 == labels.size() ? " and " : ", ";
+        text += labels[i];
+    }
+    return text + " gear.";
+}
+
+std::string GearChestDropConfig::BuildPityBannerRichText(const DB_GearChest* _chest) {
+    if (!_chest || _chest->GuaranteeEveryOpens() < 1) return {};
+    const int opens = GetOpensUntilPity(_chest);
+    std::string label;
+    if (_chest->GuaranteedGrantRarity() != eGearRarity::Base) label = ColorizeRarityName(_chest->GuaranteedGrantRarity());
+    else if (_chest->GuaranteedDropType() == eGearChestDropType::CommonItem) label = ColorizeRarityName(eGearRarity::Common);
+    else if (_chest->GuaranteedDropType() == eGearChestDropType::RareItem) label = ColorizeRarityName(eGearRarity::Rare);
+    else label = FormatDropTypeLabel(_chest->GuaranteedDropType(), eGearRarity::Base);
+    return "Guaranteed " + label + " gear in " + ColorizeNumber(opens) + " opens";
+}
+
+std::string GearChestDropConfig::BuildDropTableRichText(const DB_GearChest* _chest) {
+    if (!_chest || _chest->GearChestDrop().empty()) return "No drops configured.";
+    int total = 0;
+    for (const DB_GearChestDrop* drop : _chest->GearChestDrop())
+        if (drop && drop->Weight() > 0) total += drop->Weight();
+    if (total < 1) return "No weighted drops configured.";
+    std::string text;
+    for (const DB_GearChestDrop* drop : _chest->GearChestDrop()) {
+        if (!drop || drop->Weight() < 1) continue;
+        const float percent = static_cast<float>(drop->Weight()) * 100.f / static_cast<float>(total);
+        std::string shown = fmt::format("{:.1f}", percent);
+        if (shown.size() > 2 && shown.compare(shown.size() - 2, 2, ".0") == 0) shown.resize(shown.size() - 2);
+        text += FormatDropTypeLabel(drop->DropType(), ResolveGrantRarity(drop)) + ": " + shown + "%\n";
+    }
+    if (_chest->GuaranteeEveryOpens() > 0) {
+        const eGearRarity rarity = GuaranteedLabelRarity(_chest);
+        const bool gear = _chest->GuaranteedGrantRarity() != eGearRarity::Base ||
+                          _chest->GuaranteedDropType() == eGearChestDropType::CommonItem ||
+                          _chest->GuaranteedDropType() == eGearChestDropType::RareItem;
+        const std::string what = gear ? std::string(GearRarityName(rarity))
+                                      : FormatDropTypeLabel(_chest->GuaranteedDropType(), eGearRarity::Base);
+        text += fmt::format("\nGuaranteed {0} every {1} opens", what, _chest->GuaranteeEveryOpens());
+    }
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+    return text;
 }
 
 // Shop fields.

@@ -150,6 +150,9 @@ public:
 
 class GearChestDropConfig {
 public:
+    static constexpr const char* ColorNumber = "#FFD700";
+    static constexpr const char* ColorGearStone = "#FFA500";
+
     static eGearRarity MapDropTypeToRarity(eGearChestDropType _dropType);
     static eGearRarity ResolveGrantRarity(const DB_GearChestDrop* _drop);
     static eGearRarity ResolvePityGrantRarity(const DB_GearChest* _chest);
@@ -157,6 +160,15 @@ public:
     // Keys: one purchase opens min(keys, MaxOpensPerClick) chests and spends that many keys.
     static bool ShouldUseKeyPurchase(const DB_GearChest* _chest);
     static std::int64_t ResolveKeyOpenCount(const DB_GearChest* _chest);
+
+    // The chest card's texts, with colour markup: "Contains <Common> and <Rare> gear." (or the
+    // subtitle when it is not blank), "Guaranteed <Rare> gear in <n> opens", and the chances.
+    static std::string BuildContentsDescriptionRichText(const DB_GearChest* _chest, const std::string& _subTitleOverride);
+    static std::string BuildPityBannerRichText(const DB_GearChest* _chest);
+    static std::string BuildDropTableRichText(const DB_GearChest* _chest);
+    static std::string FormatDropTypeLabel(eGearChestDropType _dropType, eGearRarity _rarity);
+    static std::string ColorizeRarityName(eGearRarity _rarity);
+    static std::string ColorizeNumber(int _value);
 };
 
 // Validated reads of a chest's shop fields: a bad value logs an error and is returned unchanged.

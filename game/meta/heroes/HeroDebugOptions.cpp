@@ -47,14 +47,15 @@ sdk::DebugOption DaysEdit(const char* category, std::string name, std::shared_pt
             {}};
 }
 
-std::string Roster() {
-    HeroManager* heroes = HeroManager::GetOrCreate();
-    std::string text;
-    for (DB_Hero* hero : heroes->GetRoster()) {
-        if (!text.empty()) text += ", ";
-        text += hero->name() + (heroes->IsUnlocked(hero) ? (heroes->IsEquipped(hero) ? " (equipped)" : " (owned)") : " (locked)");
+std::string Bool(bool value) { return value ? "true" : "false"; }
+
+void AddHeroCurrency(DB_Currency* currency) {
+    WalletManager* wallet = WalletManager::Instance();
+    if (wallet == nullptr || currency == nullptr) {
+        LogSystem::LogError(kTag, "Hero currency cannot be added: wallet or currency missing.");
+        return;
     }
-    return text.empty() ? std::string("none") : text;
+    wallet->AddBalance(currency, 5000, "DebugPanel", "DebugPanel", nullptr, 5, false);
 }
 
 // The pet row a purchase of that many days activates: the row whose hours make those days.
@@ -87,14 +88,53 @@ void GrantPetForDays(int days) {
 std::vector<sdk::DebugOption> BuildHeroPetVipDebugOptions() {
     std::vector<sdk::DebugOption> options;
 
-    // Heroes: the system opens at the first hero's era (the Level Settings' NextEra gets there).
-    options.push_back(Value("Heroes", "Hero System", [] {
-        HeroManager* heroes = HeroManager::GetOrCreate();
-        const DB_Era* era = heroes->GetSystemUnlockEra();
-        return std::string(heroes->IsHeroSystemUnlocked() ? "unlocked" : "locked") + (era ? " (opens at " + era->name() + ")" : "");
+    // Hero: the roster's state, its currencies, unlocking and equipping.
+    const char* hero = "Hero";
+    options.push_back(Value(hero, "System Unlocked", [] { return Bool(HeroManager::GetOrCreate()->IsHeroSystemUnlocked()); }));
+    options.push_back(Value(hero, "Equipped", [] {
+        std::vector<DB_Hero*> equipped;
+        HeroManager::GetOrCreate()->GetEquippedHeroes(equipped);
+        std::string text;
+        for (DB_Hero* h : equipped)
+            if (h != nullptr) text += (text.empty() ? "" : ", ") + h->name();
+        return text.empty() ? std::string("(none)") : text;
     }));
-    options.push_back(Value("Heroes", "Roster", [] { return Roster(); }));
-    options.push_back(Button("Heroes", "Grant Hero Currencies", [] {
+    options.push_back(Value(hero, "Owned Count", [] {
+        HeroManager* heroes = HeroManager::GetOrCreate();
+        int owned = 0;
+        for (DB_Hero* h : heroes->GetRoster()) owned += heroes->IsUnlocked(h) ? 1 : 0;
+        return std::to_string(owned);
+    }));
+    options.push_back({hero, "Premium Slot", sdk::DebugOptionKind::Edit, 0,
+                       [] { return Bool(HeroManager::GetOrCreate()->IsPremiumSlotUnlocked()); },
+                       [](std::string_view text) {
+                           if (text != "true" && text != "false") return false;
+                           HeroManager::GetOrCreate()->SetIsPremiumSlotUnlocked(text == "true");
+                           return true;
+                       },
+                       {}});
+    options.push_back(Button(hero, "Add 5000 Unlock Currency", [] { AddHeroCurrency(DB_Currency::E_HeroUnlock()); }));
+    options.push_back(Button(hero, "Add 5000 Upgrade Currency", [] { AddHeroCurrency(DB_Currency::E_HeroUpgrade()); }));
+    options.push_back(Button(hero, "Unlock Next Hero", [] {
+        HeroManager* heroes = HeroManager::GetOrCreate();
+        for (DB_Hero* h : heroes->GetRoster())
+            if (!heroes->IsUnlocked(h)) {
+                heroes->GrantHero(h);
+                LogSystem::Log(kTag, "Unlocked " + h->name() + ".");
+                return;
+            }
+    }));
+    options.push_back(Button(hero, "Equip First Owned", [] {
+        HeroManager* heroes = HeroManager::GetOrCreate();
+        for (DB_Hero* h : heroes->GetRoster())
+            if (heroes->IsUnlocked(h)) {
+                LogSystem::Log(kTag, (heroes->TryEquip(h, 0) ? "Equipped " : "Could not equip ") + h->name() + ".");
+                return;
+            }
+        LogSystem::LogWarning(kTag, "No unlocked hero to equip.");
+    }));
+    // A few days of play's Gold and hero currencies at once.
+    options.push_back(Button(hero, "Grant Hero Currencies", [] {
         WalletManager* wallet = WalletManager::Instance();
         for (DB_Currency* currency : {DB_Currency::E_Gold(), DB_Currency::E_HeroUnlock(), DB_Currency::E_HeroUpgrade()})
             if (!wallet || !currency || !wallet->GetBalance(currency)) {
@@ -106,30 +146,6 @@ std::vector<sdk::DebugOption> BuildHeroPetVipDebugOptions() {
         wallet->AddBalance(DB_Currency::E_HeroUpgrade(), kHeroCurrencyPerGrant, "Debugger", "Debugger");
         LogSystem::Log(kTag, "Granted " + std::to_string(kGoldPerGrant) + " Gold and " + std::to_string(kHeroCurrencyPerGrant) +
                                  " HeroUnlock and HeroUpgrade.");
-    }));
-    options.push_back(Button("Heroes", "Unlock Next Hero", [] {
-        HeroManager* heroes = HeroManager::GetOrCreate();
-        for (DB_Hero* hero : heroes->GetRoster()) {
-            if (heroes->IsUnlocked(hero)) continue;
-            if (!heroes->TryUnlockHero(hero)) {
-                LogSystem::LogWarning(kTag, "Cannot unlock " + hero->name() + ": the hero system is " +
-                                                (heroes->IsHeroSystemUnlocked() ? "open but the price is not met." : "still locked."));
-                return;
-            }
-            LogSystem::Log(kTag, "Unlocked " + hero->name() + ".");
-            return;
-        }
-        LogSystem::Log(kTag, "Every hero is unlocked.");
-    }));
-    options.push_back(Button("Heroes", "Equip Next Hero", [] {
-        HeroManager* heroes = HeroManager::GetOrCreate();
-        for (DB_Hero* hero : heroes->GetRoster())
-            if (heroes->IsUnlocked(hero) && !heroes->IsEquipped(hero)) {
-                const bool ok = heroes->TryEquipToFreeSlot(hero);
-                LogSystem::Log(kTag, (ok ? "Equipped " : "Could not equip ") + hero->name() + ".");
-                return;
-            }
-        LogSystem::LogWarning(kTag, "No unlocked hero left to equip.");
     }));
 
     // Pets: a grant goes through the shop's own activation.

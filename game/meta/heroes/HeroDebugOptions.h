@@ -1,5 +1,6 @@
-// The debug panel's hero, pet and VIP options: the hero roster's state, hero currencies,
-// unlocking and equipping the next hero, granting a pet for a number of days and the VIP offer.
+// The debug panel's hero, pet and VIP options: the hero system and roster's state, hero
+// currencies, unlocking the next hero and equipping the first owned one, the premium slot,
+// granting a pet for a number of days and the VIP offer.
 #pragma once
 #include <vector>
 

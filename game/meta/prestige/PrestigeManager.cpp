@@ -250,8 +250,8 @@ void PrestigeManager::SetupForPrestigeTest() {
     LogSystem::Log(LOG_KEY, "[Test] Setup complete. You can now perform prestige and upgrade stats in the popup.");
 }
 
+// Each runs when a prestige manager exists at the press.
 void PrestigeManager::RegisterDebugOptions() {
-    if (!Instance()) return;
     auto button = [](std::string name, std::function<void()> invoke) {
         sdk::DebugOption option;
         option.category = "Prestige";
@@ -269,7 +269,8 @@ void PrestigeManager::RegisterDebugOptions() {
                                           })});
 }
 
-void PrestigeManager::Start() { RegisterDebugOptions(); }
+// The debug options are the settings manager's to add, for debug users only.
+void PrestigeManager::Start() {}
 
 void PrestigeManager::SetUpForPrestigeUpgradeTest() {
     LogSystem::LogWarning(LOG_KEY, "[Test] The prestige upgrade test set-up exists in the editor build only.");

@@ -19,6 +19,7 @@
 #include "ui/framework/widgets/UIPaginationPage.h"
 #include "ui/pages/stages/UIPageShop.h"
 #include "ui/pages/stages/UIPageStages.h"
+#include "ui/pages/stages/UIPopupUpgrade.h"
 
 namespace Vexa::Game::UI::Screens::Main {
 
@@ -65,6 +66,7 @@ void UIScreenMain::InitializeEraComponents() {
         return;
     }
     if (eraInfoBtn) eraInfoBtn->Init();
+    if (eraOfferBtn) eraOfferBtn->Init();
 }
 
 void UIScreenMain::RefreshWeaponSlotsAndDamage() {

@@ -21,6 +21,9 @@ class UILabelLevel;
 namespace Vexa::Game::UI::Popups::EraInfo {
 class EraInfoPopUpButton;
 }
+namespace Vexa::Game::UI::Popups::Upgrade {
+class EraUpgradeButton;
+}
 namespace Vexa::Game::UI::Screen::Main::Pagination::Pages {
 class UIPageStages;
 }
@@ -53,6 +56,7 @@ public:
     engine::Ref<Vexa::UI::Core::Components::Pagination::UIPagination> paginationSystem;
     engine::Ref<engine::Transform> center;
     engine::Ref<Popups::EraInfo::EraInfoPopUpButton> eraInfoBtn;
+    engine::Ref<Popups::Upgrade::EraUpgradeButton> eraOfferBtn;
     engine::Ref<engine::GameObject> uiButtonPlay;
 
     void OnEnable() override;

@@ -13,6 +13,7 @@ void UIPageShop::Show(bool _withFeedbacks, Callback _actionStart, Callback _acti
         content->EnsureUnlockedItemsSpawned();
         content->UpdateItems();
     }
+    if (auto* tabs = tabController.get()) tabs->SelectTab(::eShopTab::Offers, false, false);
     UIPaginationPage::Show(_withFeedbacks, std::move(_actionStart), std::move(_actionComplete));
 }
 

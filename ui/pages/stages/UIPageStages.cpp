@@ -9,6 +9,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "services/analytics/AnalyticManager.h"
+#include "shop/ui/UIPopUpFixedOffers.h"
 #include "ui/flow/popups/UIPopupEraInfo.h"
 #include "ui/flow/screens/UIScreenGame.h"
 #include "ui/flow/screens/UIScreenMain.h"
@@ -72,6 +73,11 @@ void UIPageStages::OnClickBtnEraInfo() {
 void UIPageStages::OnClickBtnUpgrade() {
     if (auto* analytics = Managers::AnalyticManager::Instance()) analytics->ButtonClicked("era_upgrade");
     if (auto* popup = Popups::Upgrade::UIPopupUpgrade::Instance()) popup->Show(true);
+}
+
+void UIPageStages::OnClickBtnEraOffer() {
+    if (auto* analytics = Managers::AnalyticManager::Instance()) analytics->ButtonClicked("era_offer");
+    if (auto* popup = Popups::Offers::UIPopUpEraOffer::Instance()) popup->Show(true);
 }
 
 void UIPageStages::OnClickBtnSkillUpgrades() {

@@ -36,6 +36,7 @@ public:
     void OnClickBtnEraInfo();
     void OnClickBtnUpgrade();
     void OnClickBtnSkillUpgrades();
+    void OnClickBtnEraOffer();
 
     Vexa::Game::UI::Components::Upgrade::UIButtonIncrementalProperty* BtnWaterJetEvolve() const { return btnWaterJetEvolve.get(); }
     UIButtonAnvil* BtnAnvil() const { return btnAnvil.get(); }

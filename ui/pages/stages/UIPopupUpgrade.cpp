@@ -22,6 +22,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
+#include "shop/ui/UIPopUpFixedOffers.h"
 #include "ui/flow/bonuses/UIButtonUpgradeProperty.h"
 
 namespace Vexa::Game::UI::Popups::Upgrade {
@@ -226,8 +227,9 @@ void EraUpgradeButton::OpenEraUpgradePopup() {
     if (popupUpgrade) popupUpgrade->Show(true);
 }
 
-// The era offer popup belongs to the shop; until it is in the game this opening does nothing.
-void EraUpgradeButton::OpenEraOfferPopup() {}
+void EraUpgradeButton::OpenEraOfferPopup() {
+    if (auto* popup = Offers::UIPopUpEraOffer::Instance()) popup->Show(true);
+}
 
 void EraUpgradeButton::Init() {
     if (!TimelineOfProgressExists()) {
