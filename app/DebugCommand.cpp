@@ -1,6 +1,7 @@
 // vexa debug list | run NAME: boots the game headless, then lists the debug panel's options with
 // their values, or sets the given edits and runs one option, and writes the save so that its
 // effect lasts.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -72,7 +73,7 @@ void List() {
 }  // namespace
 
 int RunDebug(const Args& args) {
-    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+    if (std::find_if(args.begin(), args.end(), [](const std::string& a) { return a == "--help" || a == "-h"; }) != args.end()) {
         std::fputs(kDebugUsage, stdout);
         return 0;
     }
