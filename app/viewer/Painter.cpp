@@ -10,6 +10,14 @@
 #include <functional>
 
 #include "content/prefabs/MeshFallbacks.h"
+#include "data/core/DB_PlayerProgress.h"
+#include "data/core/ProgressCalculators.h"
+#include "data/weapons/DB_Anvil.h"
+#include "data/weapons/DB_AnvilWeaponRarity.h"
+#include "data/weapons/DB_Weapons.h"
+#include "data/world/DB_Era.h"
+#include "game/combat/WeaponController.h"
+#include "game/runner/CharacterManager.h"
 #include "platform/canvas/Canvas.h"
 #include "platform/canvas/CanvasGroup.h"
 #include "platform/canvas/Graphic.h"
@@ -76,6 +84,25 @@ std::vector<glm::vec3> ClipNear(const std::vector<glm::vec3>& in, float nearZ) {
         if (aIn != bIn) out.push_back(a + (b - a) * ((nearZ - a.z) / (b.z - a.z)));
     }
     return out;
+}
+
+// Troops stand out from the road: the colour of their weapon's rarity in this era (orange when
+// it has none), solid, in a dark outline.
+const glm::vec4 kTroopColor{0.95f, 0.5f, 0.15f, 1.f};
+const glm::vec4 kTroopOutline{0.05f, 0.05f, 0.08f, 1.f};
+constexpr float kOutlineGrow = 1.18f;
+
+glm::vec4 TroopColor(const engine::GameObject& troop) {
+    using Vexa::Game::Components::Characters::CharacterManager;
+    auto* manager = troop.GetComponent<CharacterManager>();
+    auto* controller = manager != nullptr ? manager->GetWeaponController() : nullptr;
+    const DB_Weapons* weapon = controller != nullptr ? controller->WeaponRow() : nullptr;
+    const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
+    const DB_Era* era = progress != nullptr ? Vexa::Game::Components::Player::Progress::EraFromValue(progress->CurrentEra()) : nullptr;
+    if (weapon == nullptr || era == nullptr) return kTroopColor;
+    for (DB_Anvil* anvil : era->Anvil())
+        if (anvil != nullptr && anvil->Weapon() == weapon && anvil->Rarity() != nullptr) return glm::vec4(glm::vec3(anvil->Rarity()->RarityColor()), 1.f);
+    return kTroopColor;
 }
 
 }  // namespace
@@ -176,7 +203,7 @@ void Painter::DrawFrame() {
 }
 
 void Painter::AddMesh(const engine::Camera& camera, const engine::Mesh& mesh, const glm::mat4& model,
-                      const std::vector<glm::vec4>& subMeshColors) {
+                      const std::vector<glm::vec4>& subMeshColors, float depthBias) {
     const std::vector<glm::vec3>& vertices = mesh.drawnVertices();
     const std::vector<glm::vec4>& colors = mesh.drawnColors();
     const std::vector<std::uint32_t>& indices = mesh.drawnIndices();
@@ -228,7 +255,7 @@ void Painter::AddMesh(const engine::Camera& camera, const engine::Mesh& mesh, co
             if (polygon.size() < 3) continue;
             float depth = 0;
             for (const glm::vec3& p : polygon) depth += p.z;
-            depth /= float(polygon.size());
+            depth = depth / float(polygon.size()) + depthBias;
             const SDL_FPoint first = project(polygon[0]);
             for (std::size_t k = 1; k + 1 < polygon.size(); ++k) {
                 Triangle t;
@@ -285,11 +312,26 @@ void Painter::DrawScene(const engine::Camera& camera) {
             renderer->GetPropertyBlock(block);
             if (block.HasProperty("_Color")) colors.assign(1, block.GetColor("_Color"));
         }
-        AddMesh(camera, *mesh, renderer->transform()->localToWorldMatrix(), colors);
+        const glm::mat4 model = renderer->transform()->localToWorldMatrix();
+        using Vexa::Game::Components::Characters::CharacterManager;
+        if (const auto* troop = renderer->gameObject()->GetComponentInParent<CharacterManager>()) {
+            // A troop's meshes in its rarity's colour, each in its dark outline.
+            AddMesh(camera, *mesh, model * glm::scale(glm::mat4(1.f), glm::vec3(kOutlineGrow)), {kTroopOutline}, 0.4f);
+            colors.assign(1, TroopColor(*troop->gameObject()));
+        }
+        AddMesh(camera, *mesh, model, colors);
     }
     for (const engine::Collider* collider : engine::SceneManager::FindObjectsByType<engine::Collider>()) {
         content::FallbackModel model;
-        if (content::FallbackModelFor(*collider, model)) AddMesh(camera, *model.mesh, model.localToWorld, {model.color});
+        if (!content::FallbackModelFor(*collider, model)) continue;
+        using Vexa::Game::Components::Characters::CharacterManager;
+        if (collider->gameObject()->GetComponent<CharacterManager>() == nullptr) {
+            AddMesh(camera, *model.mesh, model.localToWorld, {model.color});
+            continue;
+        }
+        const glm::mat4 grown = model.localToWorld * glm::scale(glm::mat4(1.f), glm::vec3(kOutlineGrow));
+        AddMesh(camera, *model.mesh, grown, {kTroopOutline}, 0.4f);
+        AddMesh(camera, *model.mesh, model.localToWorld, {TroopColor(*collider->gameObject())});
     }
     AddParticles(camera);
     std::stable_sort(_scene.begin(), _scene.end(), [](const Triangle& a, const Triangle& b) { return a.depth > b.depth; });

@@ -68,7 +68,7 @@ private:
 
     void DrawScene(const engine::Camera& camera);
     void AddMesh(const engine::Camera& camera, const engine::Mesh& mesh, const glm::mat4& model,
-                 const std::vector<glm::vec4>& subMeshColors);
+                 const std::vector<glm::vec4>& subMeshColors, float depthBias = 0.f);
     void AddParticles(const engine::Camera& camera);
     struct SpriteLook {
         std::string picture;  // the glyphs, when a picture

@@ -186,9 +186,11 @@ TEST_F(ScreenshotTest, EveryScreenAPlayerMeetsFirstIsReadable) {
     viewer.play().Step(60 * 20);
     Check(Take("run-20s"));
     ASSERT_TRUE(stepUntil([&] { return Shown("UIScreenComplete/Container"); }, 60L * 60 * 4)) << "the level was not won";
-    viewer.play().Step(60);
-    Check(Take("complete"));
+    // The hands let go, so the screen stays to be read once it has faded in.
     viewer.play().FrameStepped.Unsubscribe(perFrame);
+    viewer.play().Step(90);
+    ASSERT_TRUE(Shown("UIScreenComplete/Container"));
+    Check(Take("complete"));
 }
 
 // Every sprite the tables name, and those the screens build, has a look in the one file that
