@@ -367,8 +367,17 @@ void Painter::DrawCanvases() {
     // Each root canvas, and each nested canvas that overrides the sorting, draws in its sorting
     // order (ties in the order found); within one, parents before children, siblings in order.
     std::vector<const engine::Canvas*> layers;
+    const engine::Camera* main = engine::Camera::main();
     for (const engine::Canvas* root : engine::Canvas::allRootCanvases()) {
         if (!root->isActiveAndEnabled()) continue;
+        // A canvas in the world shows only in front of the camera, within its reach.
+        if (root->renderMode() == engine::Canvas::RenderMode::WorldSpace) {
+            const engine::Camera* eye = root->eventCamera();
+            if (eye == nullptr) eye = main;
+            if (eye == nullptr) continue;
+            const float z = (eye->worldToCameraMatrix() * glm::vec4(root->transform()->position(), 1.f)).z;
+            if (z <= eye->nearClipPlane() || z >= eye->farClipPlane()) continue;
+        }
         layers.push_back(root);
         std::function<void(const engine::Transform*)> find = [&](const engine::Transform* t) {
             for (int i = 0; i < t->childCount(); ++i) {
@@ -381,8 +390,12 @@ void Painter::DrawCanvases() {
         };
         find(root->transform());
     }
-    std::stable_sort(layers.begin(), layers.end(),
-                     [](const engine::Canvas* a, const engine::Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
+    // The world's canvases belong to the scene: under every screen.
+    const auto key = [](const engine::Canvas* c) {
+        const bool world = c->rootCanvas()->renderMode() == engine::Canvas::RenderMode::WorldSpace;
+        return std::pair<int, int>(world ? 0 : 1, c->sortingOrder());
+    };
+    std::stable_sort(layers.begin(), layers.end(), [&](const engine::Canvas* a, const engine::Canvas* b) { return key(a) < key(b); });
     for (const engine::Canvas* layer : layers) {
         const engine::Canvas* root = layer->rootCanvas();
         std::function<void(const engine::Transform*)> walk = [&](const engine::Transform* t) {

@@ -33,6 +33,8 @@ namespace vexa::app::viewer {
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60;
+// At most this many frames in a row go undrawn to catch up with the clock.
+constexpr int kMostSkippedFrames = 3;
 
 constexpr const char* kViewerUsage =
     "usage: vexa play --viewer [--frames N [--screenshot FILE] | --levels N | --script FILE] [--seed S]\n"
@@ -147,8 +149,15 @@ bool Viewer::Frame() {
     HandleEvents();
     if (engine::Application::QuitRequested()) return false;
     _play->Step(1);
-    Draw();
-    SDL_RenderPresent(SDL_GetRenderer(AsWindow(_window)));
+    // Behind the clock, the game goes on without drawing a few frames, so it keeps real time.
+    const bool behind = _paced && Now() > _nextFrame + kFrameSeconds && _skipped < kMostSkippedFrames;
+    if (behind) {
+        ++_skipped;
+    } else {
+        _skipped = 0;
+        Draw();
+        SDL_RenderPresent(SDL_GetRenderer(AsWindow(_window)));
+    }
     if (_paced) {
         _nextFrame += kFrameSeconds;
         const double now = Now();

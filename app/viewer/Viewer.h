@@ -62,6 +62,7 @@ private:
     void* _window = nullptr;  // SDL_Window
     bool _paced = true;
     double _nextFrame = 0;
+    int _skipped = 0;
 };
 #endif
 

@@ -28,6 +28,7 @@
 #include "app/viewer/Viewer.h"
 #include "content/prefabs/Prefabs.h"
 #include "content/scenes/GameContent.h"
+#include "game/track/GateController.h"
 #include "platform/canvas/Image.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
@@ -36,6 +37,8 @@
 
 namespace vexa::app::viewer {
 namespace {
+
+using Vexa::Game::Components::Gates::GateController;
 
 bool HaveDisplay() { return std::getenv("DISPLAY") != nullptr || std::getenv("SDL_VIDEODRIVER") != nullptr; }
 
@@ -185,6 +188,16 @@ TEST_F(ScreenshotTest, EveryScreenAPlayerMeetsFirstIsReadable) {
     ASSERT_TRUE(stepUntil([&] { return viewer.play().session().GameStateName() == "Game"; }, 60 * 30)) << "no run started";
     viewer.play().Step(60 * 20);
     Check(Take("run-20s"));
+    // The gates ahead show their numbers in the world: drawn over the road as the squad nears one.
+    bool gateNumber = false;
+    for (int i = 0; i < 60 && !gateNumber; ++i) {
+        viewer.play().Step(30);
+        viewer.Draw();
+        for (const DrawnText& text : viewer.painter().drawnTexts())
+            gateNumber = gateNumber || (text.object->GetComponentInParent<GateController>() != nullptr &&
+                                        text.box.y > 0 && text.box.y < 960 && text.box.w > 4);
+    }
+    EXPECT_TRUE(gateNumber) << "no gate's number was drawn in thirty seconds of the run";
     ASSERT_TRUE(stepUntil([&] { return Shown("UIScreenComplete/Container"); }, 60L * 60 * 4)) << "the level was not won";
     // The hands let go, so the screen stays to be read once it has faded in.
     viewer.play().FrameStepped.Unsubscribe(perFrame);
@@ -218,6 +231,48 @@ TEST_F(ScreenshotTest, EverySpriteNamedHasALook) {
     for (const std::string& name : names)
         if (!viewer.painter().HasSpriteLook(name)) missing.push_back(name);
     EXPECT_EQ(missing, std::vector<std::string>{});
+}
+
+// A broken looks file is refused with the reason and the looks already loaded stay.
+TEST_F(ScreenshotTest, ABrokenLooksFileIsRefusedAndLosesNothing) {
+    struct Case {
+        const char* what;
+        const char* text;  // nullptr: no file
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"no file", nullptr, "cannot be read"},
+        {"not JSON", "{\"sprites\": ", "no \"sprites\" object"},
+        {"a look of neither kind", R"({"sprites": {"icon_currency_cash": {"shape": 1}}})", "neither a picture nor a panel"},
+        {"a panel of three numbers", R"({"sprites": {"frame": {"panel": [1, 0, 0]}}})", "neither a picture nor a panel"},
+        {"a panel colour of words", R"({"sprites": {"frame": {"panel": [1, 0, 0, "a"]}}})", "not four numbers"},
+        {"no picture font", R"({"sprites": {"icon_currency_cash": {"picture": "x"}}, "font": "/nowhere.ttf"})", "cannot open the picture font"},
+    };
+    ASSERT_TRUE(viewer.painter().HasSpriteLook("icon_currency_cash"));
+    for (const Case& c : cases) {
+        const auto file = folder / "looks.json";
+        std::filesystem::remove(file);
+        if (c.text != nullptr) std::ofstream(file) << c.text;
+        std::string error;
+        EXPECT_FALSE(viewer.painter().LoadSpriteLooks(file.string(), &error)) << c.what;
+        EXPECT_NE(error.find(file.string()), std::string::npos) << c.what << ": " << error;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
+        EXPECT_TRUE(viewer.painter().HasSpriteLook("icon_currency_cash")) << c.what;
+        EXPECT_FALSE(viewer.painter().HasSpriteLook("frame")) << c.what;
+    }
+}
+
+// `vexa play --viewer --script FILE`: the script's presses play in the window, and its checks
+// hold; --frames, --levels and --script do not go together.
+TEST(ViewerCommand, AScriptPlaysInTheWindow) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display (run under xvfb-run)";
+    engine::testing::Harness h;
+    const auto folder = h.dataFolder() / "game";
+    const auto script = h.dataFolder() / "window.play";
+    std::ofstream(script) << "wait-for ButtonPlay 20\npress ButtonSettings\nwait-for ToggleSound\nexpect ToggleSound/State ON\n";
+    EXPECT_EQ(RunViewer({"--viewer", "--script", script.string(), "--data-dir", folder.string()}), 0);
+    EXPECT_EQ(RunViewer({"--viewer", "--levels", "1", "--frames", "5", "--data-dir", folder.string()}), 2);
+    EXPECT_EQ(RunViewer({"--viewer", "--script", (h.dataFolder() / "missing.play").string(), "--data-dir", folder.string()}), 2);
 }
 
 }  // namespace
