@@ -3,6 +3,7 @@
 // effect lasts. A listing boots on a copy of the data folder: nothing it does reaches the player's.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -100,7 +101,7 @@ void List() {
 }  // namespace
 
 int RunDebug(const Args& args) {
-    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+    if (std::find_if(args.begin(), args.end(), [](const std::string& a) { return a == "--help" || a == "-h"; }) != args.end()) {
         std::fputs(kDebugUsage, stdout);
         return 0;
     }

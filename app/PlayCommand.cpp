@@ -30,6 +30,7 @@
 #include "data/core/DB_Currency.h"
 #include "data/core/DB_CurrencyBalance.h"
 #include "data/core/DB_CurrencyRegeneration.h"
+#include "content/screens/Screens.h"
 #include "game/boot/PlayerDataSo.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Clock.h"
@@ -41,7 +42,7 @@ namespace {
 
 constexpr const char* kPlayUsage =
     "usage: vexa play [--frames N | --levels N | --script FILE] [--seed S] [--data-dir DIR] [--cloud-dir DIR]\n"
-    "                 [--store-dir DIR] [--clock START] [--realtime] [--dump-ui] [--shop] [--skip-tutorial]\n"
+    "                 [--store-dir DIR] [--clock START] [--realtime] [--dump-ui] [--shop] [--skip-tutorial] [--dev-overlays]\n"
     "  --frames N      frames of 1/60 s to run (default 600; not with --script or --levels)\n"
     "  --levels N      the autoplayer plays N levels, a line each and a summary, then stops (simulated clock)\n"
     "  --script FILE   run the commands of FILE (- for standard input) instead of --frames\n"
@@ -55,6 +56,7 @@ constexpr const char* kPlayUsage =
     "  --dump-ui       print the screen dump at the end\n"
     "  --shop          print the shop page's items at the end: category | item | price | state\n"
     "  --skip-tutorial every tutorial step is completed at the first level build, none shows\n"
+    "  --dev-overlays  show the developers' overlays (the render stats label)\n"
     "  --viewer        play in a window with the mouse (see vexa play --viewer --help)\n"
     "  --help          show this text\n"
     "script commands, one a line (# starts a comment; quote a NAME with spaces):\n"
@@ -87,6 +89,7 @@ struct PlayOptions {
     std::optional<std::string> storeDir;
     bool realtime = false;
     bool skipTutorial = false;
+    bool devOverlays = false;
     bool help = false;
 };
 
@@ -125,6 +128,8 @@ std::optional<std::string> Parse(const Args& args, PlayOptions& options) {
             options.shop = true;
         } else if (arg == "--skip-tutorial") {
             options.skipTutorial = true;
+        } else if (arg == "--dev-overlays") {
+            options.devOverlays = true;
         } else if (arg == "--clock") {
             const std::string* v = value();
             engine::DateTime start;
@@ -203,6 +208,7 @@ int RunPlay(const Args& args) {
         return 0;
     }
     content::SetSkipTutorial(options.skipTutorial);
+    content::screens::SetDeveloperOverlays(options.devOverlays);
 
     std::vector<ScriptRunner::Command> commands;
     if (options.script) {

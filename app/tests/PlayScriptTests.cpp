@@ -68,8 +68,8 @@ TEST(PlayScript, PlaysTheScriptOnTheGameAndReportsAfterIt) {
     const auto script = WriteScript(h.dataFolder(),
                                     "# the splash, then a debug edit that lasts over a restart\n"
                                     "wait-for Version 5\n"
-                                    "wait 1\n"
-                                    "expect \"Canvas Splash/Version\" \"" + version + "\"\n"
+                                    "wait 0.4\n"  // the remote step has given its version; start-up goes on
+                                    "expect \"Canvas Splash/Container/Version\" \"" + version + "\"\n"
                                     "screen\n"
                                     "debug \"Spend Currency\"\n"
                                     "restart\n"
@@ -77,8 +77,9 @@ TEST(PlayScript, PlaysTheScriptOnTheGameAndReportsAfterIt) {
     const PlayRun run = Play({"--script", script.string(), "--data-dir", folder.string(), "--dump-ui"});
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_NE(run.out.find("Canvas Splash  UIScreenSplash  [0 0 1080 1920]\n"
-                           "  Progress  UISlider  [140 940 800 40]  not interactable\n"
-                           "  Version  Text  [140 930 800 60]  \"" + version + "\"\n"),
+                           "  Container  Rect  [0 0 1080 1920]\n"
+                           "    Progress  UISlider  [140 940 800 40]  not interactable\n"
+                           "    Version  Text  [140 930 800 60]  \"" + version + "\"\n"),
               std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find("Spend Currency"), std::string::npos) << run.out;
@@ -147,7 +148,7 @@ TEST(PlayScript, AFailingLineStopsWithItsNumberTheScreenAndExit1) {
     EXPECT_NE(run.err.find("vexa play: script line 2: press Play: no UI object is named 'Play'\non screen:\n"),
               std::string::npos)
         << run.err;
-    EXPECT_NE(run.err.find("  Version  Text  "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("\nCanvas UI  Canvas  "), std::string::npos) << run.err;
     EXPECT_EQ(run.out.find("Canvas Splash"), std::string::npos) << "line 3 never ran";
     EXPECT_EQ(run.out.find("game state:"), std::string::npos);
 }

@@ -2,11 +2,22 @@
 
 #include <SDL_ttf.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <functional>
 
 #include "content/prefabs/MeshFallbacks.h"
+#include "data/core/DB_PlayerProgress.h"
+#include "data/core/ProgressCalculators.h"
+#include "data/weapons/DB_Anvil.h"
+#include "data/weapons/DB_AnvilWeaponRarity.h"
+#include "data/weapons/DB_Weapons.h"
+#include "data/world/DB_Era.h"
+#include "game/combat/WeaponController.h"
+#include "game/runner/CharacterManager.h"
 #include "platform/canvas/Canvas.h"
 #include "platform/canvas/CanvasGroup.h"
 #include "platform/canvas/Graphic.h"
@@ -34,6 +45,23 @@ const glm::vec3 kLight = glm::normalize(glm::vec3(0.35f, 0.9f, -0.3f));
 const glm::vec4 kNoMaterialColor{0.8f, 0.8f, 0.8f, 1.f};
 // Text images not drawn for this many frames are let go.
 constexpr long kTextKeepFrames = 90;
+// The size the picture font's glyphs are made at (its bitmaps' own size).
+constexpr int kPictureSize = 109;
+// A spriteless image left white is a plain panel of this colour.
+const glm::vec4 kPlainPanel{0.2f, 0.26f, 0.38f, 1.f};
+// Panels: corner radius and edge, in screen pixels at most.
+constexpr float kPanelRadius = 6.f;
+constexpr float kPanelEdge = 2.f;
+// Frames: the edge's width and how dark their inside is.
+constexpr float kFrameEdge = 3.f;
+constexpr float kFrameInside = 0.3f;
+// Texts carry an outline this wide (screen pixels) in a dark or light shade against their colour.
+constexpr int kTextOutline = 1;
+
+float Luminance(const glm::vec3& c) {
+    const auto lin = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+}
 
 SDL_Color ToSdl(const glm::vec4& c) {
     const auto byte = [](float v) { return Uint8(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
@@ -58,6 +86,25 @@ std::vector<glm::vec3> ClipNear(const std::vector<glm::vec3>& in, float nearZ) {
     return out;
 }
 
+// Troops stand out from the road: the colour of their weapon's rarity in this era (orange when
+// it has none), solid, in a dark outline.
+const glm::vec4 kTroopColor{0.95f, 0.5f, 0.15f, 1.f};
+const glm::vec4 kTroopOutline{0.05f, 0.05f, 0.08f, 1.f};
+constexpr float kOutlineGrow = 1.18f;
+
+glm::vec4 TroopColor(const engine::GameObject& troop) {
+    using Vexa::Game::Components::Characters::CharacterManager;
+    auto* manager = troop.GetComponent<CharacterManager>();
+    auto* controller = manager != nullptr ? manager->GetWeaponController() : nullptr;
+    const DB_Weapons* weapon = controller != nullptr ? controller->WeaponRow() : nullptr;
+    const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
+    const DB_Era* era = progress != nullptr ? Vexa::Game::Components::Player::Progress::EraFromValue(progress->CurrentEra()) : nullptr;
+    if (weapon == nullptr || era == nullptr) return kTroopColor;
+    for (DB_Anvil* anvil : era->Anvil())
+        if (anvil != nullptr && anvil->Weapon() == weapon && anvil->Rarity() != nullptr) return glm::vec4(glm::vec3(anvil->Rarity()->RarityColor()), 1.f);
+    return kTroopColor;
+}
+
 }  // namespace
 
 Painter::Painter(SDL_Renderer* renderer) : _renderer(renderer) {
@@ -66,7 +113,42 @@ Painter::Painter(SDL_Renderer* renderer) : _renderer(renderer) {
 
 Painter::~Painter() {
     for (auto& [key, image] : _texts) SDL_DestroyTexture(image.texture);
+    for (auto& [key, image] : _pictures) SDL_DestroyTexture(image.texture);
     for (auto& [size, font] : _fonts) TTF_CloseFont(font);
+    if (_pictureFont != nullptr) TTF_CloseFont(_pictureFont);
+}
+
+bool Painter::LoadSpriteLooks(const std::string& file, std::string* error) {
+    std::ifstream in(file);
+    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    const auto fail = [&](const std::string& why) {
+        if (error) *error = "the sprite looks '" + file + "': " + why;
+        return false;
+    };
+    if (!in.is_open() && doc.is_discarded()) return fail("cannot be read");
+    if (!doc.is_object() || !doc.contains("sprites") || !doc["sprites"].is_object()) return fail("no \"sprites\" object");
+    std::map<std::string, SpriteLook> looks;
+    for (const auto& [name, value] : doc["sprites"].items()) {
+        SpriteLook look;
+        if (value.is_object() && value.contains("picture") && value["picture"].is_string()) {
+            look.picture = value["picture"].get<std::string>();
+        } else if (value.is_object() && value.contains("panel") && value["panel"].is_array() && value["panel"].size() == 4) {
+            for (int i = 0; i < 4; ++i) {
+                if (!value["panel"][std::size_t(i)].is_number()) return fail("'" + name + "' has a panel colour that is not four numbers");
+                look.panel[i] = value["panel"][std::size_t(i)].get<float>();
+            }
+        } else {
+            return fail("'" + name + "' is neither a picture nor a panel");
+        }
+        looks[name] = look;
+    }
+    const std::string font = doc.value("font", std::string());
+    TTF_Font* pictures = font.empty() ? nullptr : TTF_OpenFont(font.c_str(), kPictureSize);
+    if (pictures == nullptr) return fail("cannot open the picture font '" + font + "': " + TTF_GetError());
+    if (_pictureFont != nullptr) TTF_CloseFont(_pictureFont);
+    _pictureFont = pictures;
+    _looks = std::move(looks);
+    return true;
 }
 
 bool Painter::LoadFont(const std::string& file, std::string* error) {
@@ -80,19 +162,22 @@ bool Painter::LoadFont(const std::string& file, std::string* error) {
     return true;
 }
 
-TTF_Font* Painter::Font(int pixels) {
+TTF_Font* Painter::Font(int pixels, bool outline) {
     if (_fontFile.empty()) return nullptr;
     pixels = std::clamp(pixels, 4, 400);
-    auto found = _fonts.find(pixels);
+    const int key = outline ? -pixels : pixels;
+    auto found = _fonts.find(key);
     if (found != _fonts.end()) return found->second;
     TTF_Font* font = TTF_OpenFont(_fontFile.c_str(), pixels);
-    _fonts[pixels] = font;
+    if (font != nullptr && outline) TTF_SetFontOutline(font, std::max(1, int(std::lround(float(kTextOutline) * _scale))));
+    _fonts[key] = font;
     return font;
 }
 
 void Painter::DrawFrame() {
     ++_frame;
     _triangles = 0;
+    _drawnTexts.clear();
     // The game's screen, scaled to fit the output and centred.
     _width = engine::Screen::width();
     _height = engine::Screen::height();
@@ -106,18 +191,19 @@ void Painter::DrawFrame() {
     SDL_RenderClear(_renderer);
     if (camera != nullptr) DrawScene(*camera);
     DrawCanvases();
-    for (auto it = _texts.begin(); it != _texts.end();) {
-        if (_frame - it->second.lastUsed > kTextKeepFrames) {
-            SDL_DestroyTexture(it->second.texture);
-            it = _texts.erase(it);
-        } else {
-            ++it;
+    for (auto* images : {&_texts, &_pictures})
+        for (auto it = images->begin(); it != images->end();) {
+            if (_frame - it->second.lastUsed > kTextKeepFrames) {
+                SDL_DestroyTexture(it->second.texture);
+                it = images->erase(it);
+            } else {
+                ++it;
+            }
         }
-    }
 }
 
 void Painter::AddMesh(const engine::Camera& camera, const engine::Mesh& mesh, const glm::mat4& model,
-                      const std::vector<glm::vec4>& subMeshColors) {
+                      const std::vector<glm::vec4>& subMeshColors, float depthBias) {
     const std::vector<glm::vec3>& vertices = mesh.drawnVertices();
     const std::vector<glm::vec4>& colors = mesh.drawnColors();
     const std::vector<std::uint32_t>& indices = mesh.drawnIndices();
@@ -169,7 +255,7 @@ void Painter::AddMesh(const engine::Camera& camera, const engine::Mesh& mesh, co
             if (polygon.size() < 3) continue;
             float depth = 0;
             for (const glm::vec3& p : polygon) depth += p.z;
-            depth /= float(polygon.size());
+            depth = depth / float(polygon.size()) + depthBias;
             const SDL_FPoint first = project(polygon[0]);
             for (std::size_t k = 1; k + 1 < polygon.size(); ++k) {
                 Triangle t;
@@ -226,11 +312,26 @@ void Painter::DrawScene(const engine::Camera& camera) {
             renderer->GetPropertyBlock(block);
             if (block.HasProperty("_Color")) colors.assign(1, block.GetColor("_Color"));
         }
-        AddMesh(camera, *mesh, renderer->transform()->localToWorldMatrix(), colors);
+        const glm::mat4 model = renderer->transform()->localToWorldMatrix();
+        using Vexa::Game::Components::Characters::CharacterManager;
+        if (const auto* troop = renderer->gameObject()->GetComponentInParent<CharacterManager>()) {
+            // A troop's meshes in its rarity's colour, each in its dark outline.
+            AddMesh(camera, *mesh, model * glm::scale(glm::mat4(1.f), glm::vec3(kOutlineGrow)), {kTroopOutline}, 0.4f);
+            colors.assign(1, TroopColor(*troop->gameObject()));
+        }
+        AddMesh(camera, *mesh, model, colors);
     }
     for (const engine::Collider* collider : engine::SceneManager::FindObjectsByType<engine::Collider>()) {
         content::FallbackModel model;
-        if (content::FallbackModelFor(*collider, model)) AddMesh(camera, *model.mesh, model.localToWorld, {model.color});
+        if (!content::FallbackModelFor(*collider, model)) continue;
+        using Vexa::Game::Components::Characters::CharacterManager;
+        if (collider->gameObject()->GetComponent<CharacterManager>() == nullptr) {
+            AddMesh(camera, *model.mesh, model.localToWorld, {model.color});
+            continue;
+        }
+        const glm::mat4 grown = model.localToWorld * glm::scale(glm::mat4(1.f), glm::vec3(kOutlineGrow));
+        AddMesh(camera, *model.mesh, grown, {kTroopOutline}, 0.4f);
+        AddMesh(camera, *model.mesh, model.localToWorld, {TroopColor(*collider->gameObject())});
     }
     AddParticles(camera);
     std::stable_sort(_scene.begin(), _scene.end(), [](const Triangle& a, const Triangle& b) { return a.depth > b.depth; });
@@ -263,20 +364,51 @@ void Painter::Fan(const glm::vec2& centre, const std::vector<glm::vec2>& rim, co
 }
 
 void Painter::DrawCanvases() {
-    std::vector<engine::Canvas*> roots = engine::Canvas::allRootCanvases();
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](const engine::Canvas* a, const engine::Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
-    for (const engine::Canvas* root : roots) {
+    // Each root canvas, and each nested canvas that overrides the sorting, draws in its sorting
+    // order (ties in the order found); within one, parents before children, siblings in order.
+    std::vector<const engine::Canvas*> layers;
+    const engine::Camera* main = engine::Camera::main();
+    for (const engine::Canvas* root : engine::Canvas::allRootCanvases()) {
         if (!root->isActiveAndEnabled()) continue;
+        // A canvas in the world shows only in front of the camera, within its reach.
+        if (root->renderMode() == engine::Canvas::RenderMode::WorldSpace) {
+            const engine::Camera* eye = root->eventCamera();
+            if (eye == nullptr) eye = main;
+            if (eye == nullptr) continue;
+            const float z = (eye->worldToCameraMatrix() * glm::vec4(root->transform()->position(), 1.f)).z;
+            if (z <= eye->nearClipPlane() || z >= eye->farClipPlane()) continue;
+        }
+        layers.push_back(root);
+        std::function<void(const engine::Transform*)> find = [&](const engine::Transform* t) {
+            for (int i = 0; i < t->childCount(); ++i) {
+                const engine::Transform* child = t->GetChild(i);
+                if (const auto* nested = child->gameObject()->GetComponent<engine::Canvas>();
+                    nested != nullptr && nested->overrideSorting() && nested->isActiveAndEnabled())
+                    layers.push_back(nested);
+                find(child);
+            }
+        };
+        find(root->transform());
+    }
+    // The world's canvases belong to the scene: under every screen.
+    const auto key = [](const engine::Canvas* c) {
+        const bool world = c->rootCanvas()->renderMode() == engine::Canvas::RenderMode::WorldSpace;
+        return std::pair<int, int>(world ? 0 : 1, c->sortingOrder());
+    };
+    std::stable_sort(layers.begin(), layers.end(), [&](const engine::Canvas* a, const engine::Canvas* b) { return key(a) < key(b); });
+    for (const engine::Canvas* layer : layers) {
+        const engine::Canvas* root = layer->rootCanvas();
         std::function<void(const engine::Transform*)> walk = [&](const engine::Transform* t) {
             const engine::GameObject* go = t->gameObject();
             if (!go->activeInHierarchy()) return;
+            if (t != layer->transform())
+                if (const auto* nested = go->GetComponent<engine::Canvas>(); nested != nullptr && nested->overrideSorting()) return;
             for (const engine::Component* c : go->components())
                 if (const auto* g = dynamic_cast<const engine::Graphic*>(c); g && g->isActiveAndEnabled())
                     DrawGraphic(*root, *go, *g);
             for (int i = 0; i < t->childCount(); ++i) walk(t->GetChild(i));
         };
-        walk(root->transform());
+        walk(layer->transform());
     }
 }
 
@@ -298,8 +430,12 @@ void Painter::DrawGraphic(const engine::Canvas& root, const engine::GameObject& 
     }
     const glm::vec4 color(glm::vec3(graphic.color()), alpha);
     const auto* image = dynamic_cast<const engine::Image*>(&graphic);
-    if (image == nullptr || image->type() != engine::Image::Type::Filled || image->fillAmount() >= 1.f) {
+    if (image == nullptr || image->material() != nullptr) {
         Quad(c, color);
+        return;
+    }
+    if (image->type() != engine::Image::Type::Filled || image->fillAmount() >= 1.f) {
+        DrawImage(*image, c, color);
         return;
     }
     // Corners: lower-left, upper-left, upper-right, lower-right.
@@ -346,6 +482,92 @@ void Painter::DrawGraphic(const engine::Canvas& root, const engine::GameObject& 
     }
 }
 
+void Painter::DrawImage(const engine::Image& image, const glm::vec2 c[4], const glm::vec4& color) {
+    const engine::Sprite* sprite = image.activeSprite();
+    if (sprite == nullptr) {
+        const bool plain = glm::all(glm::equal(glm::vec3(color), glm::vec3(1.f)));
+        Panel(c, plain ? glm::vec4(glm::vec3(kPlainPanel), color.a * kPlainPanel.a) : color);
+        return;
+    }
+    const auto look = _looks.find(sprite->name);
+    if (look == _looks.end()) {
+        if (!_warned[sprite->name]) engine::Debug::LogWarning("viewer: the sprite '" + sprite->name + "' has no look; drawn as a panel");
+        _warned[sprite->name] = true;
+        Panel(c, color);
+        return;
+    }
+    if (look->second.picture.empty()) {
+        // A sprite's panel is a frame: its colour round a dark inside, so texts on it read.
+        const glm::vec4 frame = look->second.panel * color;
+        Panel(c, glm::vec4(glm::vec3(frame) * kFrameInside, frame.a), frame, kFrameEdge);
+        return;
+    }
+    Picture(sprite->name, look->second.picture, c, color);
+}
+
+void Painter::Panel(const glm::vec2 c[4], const glm::vec4& color) {
+    Panel(c, color, glm::vec4(glm::vec3(color) * 0.55f, color.a), kPanelEdge);
+}
+
+void Painter::Panel(const glm::vec2 c[4], const glm::vec4& color, const glm::vec4& edgeColor, float edgeWidth) {
+    // A rounded rect in the rect's own frame (corners: lower-left, upper-left, upper-right,
+    // lower-right), its edge a darker shade of its colour: a nine-sliced shape at any size.
+    const glm::vec2 across = c[3] - c[0], up = c[1] - c[0];
+    const float w = glm::length(across), h = glm::length(up);
+    if (w < 0.5f || h < 0.5f) return;
+    const float radius = std::min(kPanelRadius, 0.25f * std::min(w, h));
+    const float edge = std::min(edgeWidth, 0.15f * std::min(w, h));
+    const auto outline = [&](float inset) {
+        std::vector<glm::vec2> rim;
+        const float r = std::max(radius - inset, 0.f);
+        const glm::vec2 centres[4] = {{w - inset - r, inset + r}, {w - inset - r, h - inset - r}, {inset + r, h - inset - r}, {inset + r, inset + r}};
+        for (int k = 0; k < 4; ++k)
+            for (int i = 0; i <= 4; ++i) {
+                const float a = kPi * 0.5f * (float(k) - 1.f + float(i) / 4.f);
+                const glm::vec2 p = centres[k] + r * glm::vec2(std::cos(a), std::sin(a));
+                rim.push_back(c[0] + across * (p.x / w) + up * (p.y / h));
+            }
+        rim.push_back(rim.front());
+        return rim;
+    };
+    const glm::vec2 centre = (c[0] + c[2]) * 0.5f;
+    if (edge >= 0.5f && color.a > 0.5f) {
+        Fan(centre, outline(0.f), edgeColor);
+        Fan(centre, outline(edge), color);
+    } else {
+        Fan(centre, outline(0.f), color);
+    }
+}
+
+void Painter::Picture(const std::string& name, const std::string& glyphs, const glm::vec2 c[4], const glm::vec4& color) {
+    if (_pictureFont == nullptr) return;
+    TextImage& image = _pictures[name];
+    if (image.texture == nullptr && image.lastUsed == 0) {
+        if (SDL_Surface* surface = TTF_RenderUTF8_Blended(_pictureFont, glyphs.c_str(), {255, 255, 255, 255})) {
+            image.texture = SDL_CreateTextureFromSurface(_renderer, surface);
+            image.w = surface->w;
+            image.h = surface->h;
+            SDL_FreeSurface(surface);
+        } else {
+            engine::Debug::LogWarning("viewer: the picture of '" + name + "' cannot be made: " + TTF_GetError());
+        }
+    }
+    image.lastUsed = _frame;
+    if (image.texture == nullptr || image.w <= 0 || image.h <= 0) return;
+    // Fitted inside the rect, its own shape kept, centred.
+    const glm::vec2 lo = glm::min(glm::min(c[0], c[1]), glm::min(c[2], c[3]));
+    const glm::vec2 hi = glm::max(glm::max(c[0], c[1]), glm::max(c[2], c[3]));
+    const float fit = std::min((hi.x - lo.x) / float(image.w), (hi.y - lo.y) / float(image.h));
+    const glm::vec2 size = glm::vec2(float(image.w), float(image.h)) * fit, at = (lo + hi - size) * 0.5f;
+    const SDL_FPoint out = Out(at.x, at.y);
+    const SDL_FRect to{out.x, out.y, size.x * _scale, size.y * _scale};
+    const SDL_Color tint = ToSdl(color);
+    SDL_SetTextureColorMod(image.texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(image.texture, tint.a);
+    SDL_RenderCopyF(_renderer, image.texture, nullptr, &to);
+    _triangles += 2;
+}
+
 void Painter::DrawText(const engine::Canvas& root, const engine::Text& text, const glm::vec2 c[4], float alpha) {
     std::string content;
     glm::vec4 color = text.color();
@@ -358,7 +580,9 @@ void Painter::DrawText(const engine::Canvas& root, const engine::Text& text, con
     const float rectHeight = rect != nullptr ? rect->rect().height : 0.f;
     const float screenHeight = std::abs(c[1].y - c[0].y);
     const float scale = rectHeight > 0 && screenHeight > 0 ? screenHeight / rectHeight : root.scaleFactor();
-    TTF_Font* font = Font(int(std::lround(text.fontSize() * scale * _scale)));
+    const int pixels = int(std::lround(text.fontSize() * scale * _scale));
+    TTF_Font* font = Font(pixels);
+    TTF_Font* outlined = Font(pixels, true);
     if (font == nullptr) return;
     std::vector<std::string> lines;
     for (std::size_t at = 0;;) {
@@ -376,13 +600,32 @@ void Painter::DrawText(const engine::Canvas& root, const engine::Text& text, con
     const float total = skip * float(lines.size());
     float y = row == 0 ? top : row == 1 ? (top + bottom - total) * 0.5f : bottom - total;
     const SDL_Color sc = ToSdl(color);
+    // The outline: dark round a light text, light round a dark one.
+    const SDL_Color edge = Luminance(glm::vec3(color)) > 0.18f ? SDL_Color{10, 12, 20, 255} : SDL_Color{240, 240, 235, 255};
+    DrawnText drawn;
+    drawn.object = text.gameObject();
+    drawn.color = glm::vec4(glm::vec3(color), alpha);
+    bool any = false;
+    SDL_FRect box{0, 0, 0, 0};
     for (const std::string& line : lines) {
         if (!line.empty()) {
             const std::string key = line + '\x1f' + std::to_string(TTF_FontLineSkip(font)) + '\x1f' + std::to_string(sc.r) + ',' +
                                     std::to_string(sc.g) + ',' + std::to_string(sc.b);
             TextImage& image = _texts[key];
             if (image.texture == nullptr) {
-                if (SDL_Surface* surface = TTF_RenderUTF8_Blended(font, line.c_str(), {sc.r, sc.g, sc.b, 255})) {
+                SDL_Surface* surface = outlined != nullptr ? TTF_RenderUTF8_Blended(outlined, line.c_str(), edge) : nullptr;
+                if (SDL_Surface* fill = TTF_RenderUTF8_Blended(font, line.c_str(), {sc.r, sc.g, sc.b, 255})) {
+                    if (surface != nullptr) {
+                        const int o = TTF_GetFontOutline(outlined);
+                        SDL_Rect at{o, o, fill->w, fill->h};
+                        SDL_SetSurfaceBlendMode(fill, SDL_BLENDMODE_BLEND);
+                        SDL_BlitSurface(fill, nullptr, surface, &at);
+                        SDL_FreeSurface(fill);
+                    } else {
+                        surface = fill;
+                    }
+                }
+                if (surface != nullptr) {
                     image.texture = SDL_CreateTextureFromSurface(_renderer, surface);
                     image.w = surface->w;
                     image.h = surface->h;
@@ -395,11 +638,21 @@ void Painter::DrawText(const engine::Canvas& root, const engine::Text& text, con
                 const float x = column == 0 ? left : column == 1 ? (left + right - iw) * 0.5f : right - iw;
                 const SDL_FPoint at = Out(x, y);
                 const SDL_FRect to{at.x, at.y, float(image.w), float(image.h)};
-                SDL_SetTextureAlphaMod(image.texture, Uint8(std::lround(std::clamp(alpha, 0.f, 1.f) * 255.f)));
-                SDL_RenderCopyF(_renderer, image.texture, nullptr, &to);
+                if (!any) box = to;
+                const float x0 = std::min(box.x, to.x), y0 = std::min(box.y, to.y);
+                box = {x0, y0, std::max(box.x + box.w, to.x + to.w) - x0, std::max(box.y + box.h, to.y + to.h) - y0};
+                any = true;
+                if (_drawTexts) {
+                    SDL_SetTextureAlphaMod(image.texture, Uint8(std::lround(std::clamp(alpha, 0.f, 1.f) * 255.f)));
+                    SDL_RenderCopyF(_renderer, image.texture, nullptr, &to);
+                }
             }
         }
         y += skip;
+    }
+    if (any) {
+        drawn.box = box;
+        _drawnTexts.push_back(drawn);
     }
 }
 

@@ -1,6 +1,7 @@
 // Draws one frame of the game into an SDL renderer: the meshes of the scene (and stand-ins for
 // objects with colliders and no mesh) projected through the main camera and painted far to near,
-// particles as small quads, then the canvases with their images, fills, text and alpha.
+// particles as small quads, then the canvases in their sorting order: images as the pictures
+// their sprites name or as rounded panels of their colour, fills, outlined text and alpha.
 #pragma once
 #include <map>
 #include <string>
@@ -14,6 +15,7 @@ class Camera;
 class Canvas;
 class GameObject;
 class Graphic;
+class Image;
 class Mesh;
 class Text;
 }  // namespace engine
@@ -25,6 +27,13 @@ namespace vexa::app::viewer {
 // The font every text is set in (fonts-dejavu-core).
 constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
+// A text as drawn in the last frame: its object, colour and the box its lines cover (output pixels).
+struct DrawnText {
+    const engine::GameObject* object = nullptr;
+    glm::vec4 color{1.f};
+    SDL_FRect box{0, 0, 0, 0};
+};
+
 class Painter {
 public:
     explicit Painter(SDL_Renderer* renderer);
@@ -34,8 +43,15 @@ public:
 
     // Without a font, texts are left out (logged once).
     bool LoadFont(const std::string& file, std::string* error);
+    // The sprites' looks by sprite name: {"font": FILE, "sprites": {NAME: {"picture": TEXT} or
+    // {"panel": [r, g, b, a]}}}; pictures are the font's glyphs. False with the reason.
+    bool LoadSpriteLooks(const std::string& file, std::string* error);
+    bool HasSpriteLook(const std::string& name) const { return _looks.count(name) != 0; }
     // Clears to the camera's background and draws the scene and the canvases at the renderer's size.
     void DrawFrame();
+    // Off, frames leave the texts out (what stands behind them).
+    void SetDrawTexts(bool draw) { _drawTexts = draw; }
+    const std::vector<DrawnText>& drawnTexts() const { return _drawnTexts; }
 
     int trianglesDrawn() const { return _triangles; }
 
@@ -52,12 +68,20 @@ private:
 
     void DrawScene(const engine::Camera& camera);
     void AddMesh(const engine::Camera& camera, const engine::Mesh& mesh, const glm::mat4& model,
-                 const std::vector<glm::vec4>& subMeshColors);
+                 const std::vector<glm::vec4>& subMeshColors, float depthBias = 0.f);
     void AddParticles(const engine::Camera& camera);
+    struct SpriteLook {
+        std::string picture;  // the glyphs, when a picture
+        glm::vec4 panel{1.f};
+    };
     void DrawCanvases();
+    void DrawImage(const engine::Image& image, const glm::vec2 corners[4], const glm::vec4& color);
+    void Panel(const glm::vec2 corners[4], const glm::vec4& color);
+    void Panel(const glm::vec2 corners[4], const glm::vec4& color, const glm::vec4& edgeColor, float edgeWidth);
+    void Picture(const std::string& name, const std::string& glyphs, const glm::vec2 corners[4], const glm::vec4& color);
     void DrawGraphic(const engine::Canvas& root, const engine::GameObject& go, const engine::Graphic& graphic);
     void DrawText(const engine::Canvas& root, const engine::Text& text, const glm::vec2 corners[4], float alpha);
-    TTF_Font* Font(int pixels);
+    TTF_Font* Font(int pixels, bool outline = false);
     void Quad(const glm::vec2 corners[4], const glm::vec4& color);
     void Fan(const glm::vec2& centre, const std::vector<glm::vec2>& rim, const glm::vec4& color);
 
@@ -69,7 +93,13 @@ private:
     float _scale = 1.f;
     glm::vec2 _offset{0.f};
     std::string _fontFile;
-    std::map<int, TTF_Font*> _fonts;
+    std::map<int, TTF_Font*> _fonts;  // by size; outlined ones by -size
+    std::map<std::string, SpriteLook> _looks;
+    TTF_Font* _pictureFont = nullptr;
+    std::map<std::string, TextImage> _pictures;
+    std::map<std::string, bool> _warned;
+    bool _drawTexts = true;
+    std::vector<DrawnText> _drawnTexts;
     std::map<std::string, TextImage> _texts;
     std::vector<Triangle> _scene;
     std::vector<SDL_Vertex> _batch;

@@ -6,13 +6,24 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
 #include <thread>
 
+#include "app/Journey.h"
 #include "app/PlaySession.h"
+#include "app/ScriptRunner.h"
 #include "app/viewer/MouseTouch.h"
 #include "app/viewer/Painter.h"
 #include "app/viewer/Png.h"
+#include "content/prefabs/Prefabs.h"
+#include "content/scenes/GameContent.h"
+#include "content/screens/Screens.h"
 #include "game/boot/PlayerDataSo.h"
+#include "platform/engine/Clock.h"
+#include "platform/engine/Debug.h"
 #include "platform/canvas/Screen.h"
 #include "platform/engine/Application.h"
 #include "platform/input/Input.h"
@@ -22,12 +33,22 @@ namespace vexa::app::viewer {
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60;
+// At most this many frames in a row go undrawn to catch up with the clock.
+constexpr int kMostSkippedFrames = 3;
 
 constexpr const char* kViewerUsage =
-    "usage: vexa play --viewer [--frames N [--screenshot FILE]] [--seed S] [--data-dir DIR] [--cloud-dir DIR]\n"
+    "usage: vexa play --viewer [--frames N [--screenshot FILE] | --levels N | --script FILE] [--seed S]\n"
+    "                          [--data-dir DIR] [--cloud-dir DIR] [--skip-tutorial] [--dev-overlays]\n"
     "  --frames N         quit after N frames (default: play until Escape or the window is closed)\n"
     "  --screenshot FILE  after the frames, write the window to FILE (PNG)\n"
+    "  --levels N         watch the headless player play N levels in the window, a line each\n"
+    "  --script FILE      watch the commands of FILE play in the window (see vexa play --help)\n"
     "  the mouse is one finger: press, drag and release; Escape quits and saves\n";
+
+// A level that has not ended in this many minutes never will; after the last one the player
+// waits for the main screen this long at most.
+constexpr long kMostFramesPerLevel = 60L * 60 * 6;
+constexpr long kMostFramesToMainMenu = 60L * 60;
 
 double Now() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -68,6 +89,9 @@ bool Viewer::Open(const ViewerOptions& options, std::string* error) {
     _painter = std::make_unique<Painter>(renderer);
     std::string fontProblem;
     if (!_painter->LoadFont(kFontFile, &fontProblem)) std::fprintf(stderr, "vexa play: --viewer: %s; texts are left out\n", fontProblem.c_str());
+    std::string looksProblem;
+    if (!_painter->LoadSpriteLooks((content::DefaultContentDir() / "screens" / "SpritePictures.json").string(), &looksProblem))
+        engine::Debug::LogError("viewer: " + looksProblem + "; sprites are drawn as panels");
 
     // Combined meshes free their CPU copy on upload; the window draws what the device would hold.
     engine::Mesh::KeepDeviceCopies(true);
@@ -76,8 +100,10 @@ bool Viewer::Open(const ViewerOptions& options, std::string* error) {
         Close();
         return false;
     }
-    _mouse = std::make_shared<MouseTouch>();
-    engine::Input::SetDriver(_mouse);
+    if (options.mouse) {
+        _mouse = std::make_shared<MouseTouch>();
+        engine::Input::SetDriver(_mouse);
+    }
     _paced = options.paced;
     _nextFrame = Now();
     return true;
@@ -105,11 +131,13 @@ void Viewer::HandleEvents() {
                 if (e.key.keysym.sym == SDLK_ESCAPE) engine::Application::Quit();
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT) _mouse->Press(toScreen(e.button.x, e.button.y));
+                if (_mouse && e.button.button == SDL_BUTTON_LEFT) _mouse->Press(toScreen(e.button.x, e.button.y));
                 break;
-            case SDL_MOUSEMOTION: _mouse->Move(toScreen(e.motion.x, e.motion.y)); break;
+            case SDL_MOUSEMOTION:
+                if (_mouse) _mouse->Move(toScreen(e.motion.x, e.motion.y));
+                break;
             case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT) _mouse->Release(toScreen(e.button.x, e.button.y));
+                if (_mouse && e.button.button == SDL_BUTTON_LEFT) _mouse->Release(toScreen(e.button.x, e.button.y));
                 break;
             default: break;
         }
@@ -121,8 +149,15 @@ bool Viewer::Frame() {
     HandleEvents();
     if (engine::Application::QuitRequested()) return false;
     _play->Step(1);
-    Draw();
-    SDL_RenderPresent(SDL_GetRenderer(AsWindow(_window)));
+    // Behind the clock, the game goes on without drawing a few frames, so it keeps real time.
+    const bool behind = _paced && Now() > _nextFrame + kFrameSeconds && _skipped < kMostSkippedFrames;
+    if (behind) {
+        ++_skipped;
+    } else {
+        _skipped = 0;
+        Draw();
+        SDL_RenderPresent(SDL_GetRenderer(AsWindow(_window)));
+    }
     if (_paced) {
         _nextFrame += kFrameSeconds;
         const double now = Now();
@@ -136,14 +171,13 @@ void Viewer::Draw() {
     if (_painter) _painter->DrawFrame();
 }
 
-bool Viewer::Screenshot(const std::string& file, std::string* error) {
+bool Viewer::Capture(RgbaImage& image, std::string* error) {
     SDL_Renderer* renderer = _window ? SDL_GetRenderer(AsWindow(_window)) : nullptr;
     if (renderer == nullptr) {
         if (error) *error = "no window to take";
         return false;
     }
     Draw();
-    RgbaImage image;
     SDL_GetRendererOutputSize(renderer, &image.width, &image.height);
     image.pixels.assign(std::size_t(image.width) * std::size_t(image.height) * 4, 0);
     if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, image.pixels.data(), image.width * 4) != 0) {
@@ -151,7 +185,12 @@ bool Viewer::Screenshot(const std::string& file, std::string* error) {
         return false;
     }
     SDL_RenderPresent(renderer);
-    return WritePng(file, image, error);
+    return true;
+}
+
+bool Viewer::Screenshot(const std::string& file, std::string* error) {
+    RgbaImage image;
+    return Capture(image, error) && WritePng(file, image, error);
 }
 
 void Viewer::Close() {
@@ -176,7 +215,8 @@ void Viewer::Close() {
 int RunViewer(const Args& args) {
     ViewerOptions options;
     long frames = -1;
-    std::string screenshot;
+    int levels = 0;
+    std::string screenshot, scriptFile;
     std::string problem;
     for (std::size_t i = 0; i < args.size() && problem.empty(); ++i) {
         const std::string& arg = args[i];
@@ -186,7 +226,16 @@ int RunViewer(const Args& args) {
             std::fputs(kViewerUsage, stdout);
             return 0;
         }
-        if (arg != "--frames" && arg != "--screenshot" && arg != "--seed" && arg != "--data-dir" && arg != "--cloud-dir") {
+        if (arg == "--skip-tutorial") {
+            content::SetSkipTutorial(true);
+            continue;
+        }
+        if (arg == "--dev-overlays") {
+            content::screens::SetDeveloperOverlays(true);
+            continue;
+        }
+        if (arg != "--frames" && arg != "--screenshot" && arg != "--seed" && arg != "--data-dir" && arg != "--cloud-dir" &&
+            arg != "--levels" && arg != "--script") {
             problem = "'" + arg + "' does not go with --viewer";
             break;
         }
@@ -201,6 +250,12 @@ int RunViewer(const Args& args) {
         } else if (arg == "--seed") {
             auto [p, ec] = std::from_chars(value->data(), value->data() + value->size(), options.session.seed);
             if (ec != std::errc{} || p != value->data() + value->size()) problem = "--seed needs a whole number";
+        } else if (arg == "--levels") {
+            auto [p, ec] = std::from_chars(value->data(), value->data() + value->size(), levels);
+            if (ec != std::errc{} || p != value->data() + value->size() || levels < 1 || levels > 100000)
+                problem = "--levels needs a whole number of levels, from 1 to 100000";
+        } else if (arg == "--script") {
+            scriptFile = *value;
         } else if (arg == "--screenshot") {
             screenshot = *value;
         } else if (arg == "--data-dir") {
@@ -210,10 +265,40 @@ int RunViewer(const Args& args) {
         }
     }
     if (problem.empty() && !screenshot.empty() && frames < 0) problem = "--screenshot needs --frames: the frames to play first";
+    if (problem.empty() && int(frames >= 0) + int(levels > 0) + int(!scriptFile.empty()) > 1)
+        problem = "--frames, --levels and --script go alone";
     if (!problem.empty()) {
         std::fprintf(stderr, "vexa play: %s\n\n%s", problem.c_str(), kViewerUsage);
         return 2;
     }
+    std::vector<ScriptRunner::Command> commands;
+    if (!scriptFile.empty()) {
+        std::string text;
+        if (scriptFile == "-") {
+            text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+        } else {
+            std::ifstream in(scriptFile, std::ios::binary);
+            if (!in) {
+                std::fprintf(stderr, "vexa play: cannot read the script '%s'\n", scriptFile.c_str());
+                return 2;
+            }
+            std::ostringstream all;
+            all << in.rdbuf();
+            text = all.str();
+        }
+        if (auto parseProblem = ScriptRunner::Parse(text, commands)) {
+            std::fprintf(stderr, "vexa play: %s\n", parseProblem->c_str());
+            return 2;
+        }
+        for (const ScriptRunner::Command& c : commands)
+            if (c.verb == ScriptRunner::Verb::Clock) {
+                std::fprintf(stderr, "vexa play: script line %d: %s: the window plays on the real clock\n", c.line, c.text.c_str());
+                return 2;
+            }
+    }
+    // The headless player drives the window: its hands, not the mouse; a seed plays the same journey.
+    options.mouse = levels == 0 && scriptFile.empty();
+    if (levels > 0) options.session.clockStart = engine::Clock::DefaultStart();
 
     Viewer viewer;
     std::string error;
@@ -222,9 +307,48 @@ int RunViewer(const Args& args) {
         return 2;
     }
     std::printf("data folder: %s\n", engine::Application::persistentDataPath().c_str());
-    while ((frames < 0 || viewer.frames() < frames) && viewer.Frame()) {
-    }
     int code = 0;
+    if (levels > 0) {
+        Journey journey([](const std::string& line) {
+            std::printf("%s\n", line.c_str());
+            std::fflush(stdout);
+        });
+        const engine::Subscription perFrame = viewer.play().FrameStepped.Subscribe([&](long) { journey.Update(); });
+        const long most = long(levels) * kMostFramesPerLevel;
+        while (journey.levelsEnded() < levels && viewer.frames() < most && viewer.Frame()) {
+        }
+        const bool finished = journey.levelsEnded() >= levels;
+        for (long i = 0; finished && i < kMostFramesToMainMenu && viewer.play().session().GameStateName() != "MainMenu" && viewer.Frame(); ++i) {
+        }
+        viewer.play().FrameStepped.Unsubscribe(perFrame);
+        std::printf("%s\n", journey.Summary().c_str());
+        if (!finished && !engine::Application::QuitRequested()) {
+            std::fprintf(stderr, "vexa play: the autoplayer stopped: %d of %d levels ended\n", journey.levelsEnded(), levels);
+            code = 1;
+        }
+    } else if (!commands.empty()) {
+        ScriptRunner runner({[&](long n) {
+                                 for (long i = 0; i < n && viewer.Frame(); ++i) {
+                                 }
+                             },
+                             [&](std::string* why) { return viewer.play().Restart(why); },
+                             [&] {
+                                 return GameSession::SaveOnceAllowed(
+                                     [&](long n) {
+                                         for (long i = 0; i < n && viewer.Frame(); ++i) {
+                                         }
+                                     },
+                                     GameSession::kMostFramesToSave);
+                             }});
+        code = runner.Run(commands, stdout, stderr);
+        if (!viewer.play().started()) {
+            viewer.Close();
+            return code != 0 ? code : 1;
+        }
+    } else {
+        while ((frames < 0 || viewer.frames() < frames) && viewer.Frame()) {
+        }
+    }
     if (!screenshot.empty() && !engine::Application::QuitRequested()) {
         if (viewer.Screenshot(screenshot, &error)) {
             std::printf("screenshot: %s\n", screenshot.c_str());

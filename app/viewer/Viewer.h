@@ -23,12 +23,14 @@ int RunViewer(const Args& args);
 #ifdef VEXA_HAS_VIEWER
 class MouseTouch;
 class Painter;
+struct RgbaImage;
 
 struct ViewerOptions {
     GameSession::Options session;
     int width = 540;
     int height = 960;
     bool paced = true;  // 60 frames a second on the real clock; off, as fast as it draws
+    bool mouse = true;  // the mouse is a finger; off, the headless player's hands drive the game
 };
 
 class Viewer {
@@ -43,6 +45,8 @@ public:
     void Draw();
     // Writes what the window shows to a PNG file; false with the reason.
     bool Screenshot(const std::string& file, std::string* error);
+    // Draws the current state and reads the window's pixels; false with the reason.
+    bool Capture(RgbaImage& image, std::string* error);
     // Ends the game as on exit (the save is written) and closes the window.
     void Close();
 
@@ -58,6 +62,7 @@ private:
     void* _window = nullptr;  // SDL_Window
     bool _paced = true;
     double _nextFrame = 0;
+    int _skipped = 0;
 };
 #endif
 

@@ -1,6 +1,7 @@
 // The level end: the platform that carries a row of columns, and the era's column templates.
 #include <string>
 
+#include "content/prefabs/Prefabs.h"
 #include "content/prefabs/WorldFamilies.h"
 #include "content/prefabs/WorldTemplate.h"
 #include "game/combat/DamageDetector.h"
@@ -54,6 +55,7 @@ void BuildColumn(const std::string& era, bool tall, engine::GameObject* root) {
     auto* damage = body->AddComponent<DamageDetector>();
     damage->colliders.emplace_back(box);
     body->AddComponent<PlayerInteractionDetector>();
+    WorldLabel("Health", root->transform(), {0.f, height + 0.6f, 0.f}, 80.f);  // the controller finds it
 }
 
 }  // namespace

@@ -22,7 +22,10 @@
 #include "game/track/GateFillBar.h"
 #include "game/track/GiantController.h"
 #include "game/track/ObstacleController.h"
+#include "platform/canvas/Canvas.h"
+#include "platform/canvas/Image.h"
 #include "platform/canvas/RectTransform.h"
+#include "platform/canvas/Text.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
@@ -136,9 +139,21 @@ engine::GameObject* BuildGate(const std::string& name, const char* kind) {
     gate->currentValue = 1.f;
     gate->damageDetector = AddDamageTarget(root, kGateSize, kGateCenter);
     gate->playerInteractionDetector = AddContactTarget(root, kGateSize, kGateCenter);
+    // The fill bar above the gate: a world-space canvas in metres, its fill sized by the slider.
     engine::GameObject* bar = engine::GameObject::Create<engine::RectTransform>("FillBar", gate->container.get());
     bar->transform()->SetLocalPosition({0.f, 3.3f, 0.f});
+    static_cast<engine::RectTransform*>(bar->transform())->SetSizeDelta({2.4f, 0.3f});
+    bar->AddComponent<engine::Canvas>()->SetRenderMode(engine::Canvas::RenderMode::WorldSpace);
+    bar->AddComponent<engine::Image>()->SetColor({0.08f, 0.1f, 0.16f, 0.9f});
+    engine::GameObject* fill = engine::GameObject::Create<engine::RectTransform>("Fill", bar->transform());
+    auto* fillRect = static_cast<engine::RectTransform*>(fill->transform());
+    fillRect->SetAnchorMin({0.f, 0.f});
+    fillRect->SetAnchorMax({1.f, 1.f});
+    fillRect->SetSizeDelta({0.f, 0.f});
+    fill->AddComponent<engine::Image>()->SetColor({0.3f, 0.85f, 0.4f, 1.f});
     gate->fillBarSlider = bar->AddComponent<GateFillBarSlider>();
+    gate->fillBarSlider->SetFillRect(fillRect);
+    gate->fillBarSlider->SetInteractable(false);
     engine::GameObject* spawn = engine::GameObject::Create("CurrencySpawn", gate->container.get());
     spawn->transform()->SetLocalPosition({0.f, 1.5f, 0.f});
     gate->currencyParticleSpawnTransform = spawn->transform();
@@ -154,6 +169,22 @@ engine::GameObject* BuildGate(const std::string& name, const char* kind) {
     engine::GameObject* canvas = engine::GameObject::Create<engine::RectTransform>("Canvas", gate->container.get());
     canvas->transform()->SetLocalPosition({0.f, 2.2f, -0.25f});
     canvas->transform()->SetLocalScale(glm::vec3(0.01f));
+    // Its value and the next threshold, in canvas units (1 cm).
+    static_cast<engine::RectTransform*>(canvas->transform())->SetSizeDelta({280.f, 300.f});
+    canvas->AddComponent<engine::Canvas>()->SetRenderMode(engine::Canvas::RenderMode::WorldSpace);
+    const auto number = [&](const char* numberName, float y, float size) {
+        engine::GameObject* at = engine::GameObject::Create<engine::RectTransform>(numberName, canvas->transform());
+        auto* rect = static_cast<engine::RectTransform*>(at->transform());
+        rect->SetSizeDelta({280.f, size * 1.3f});
+        rect->SetAnchoredPosition({0.f, y});
+        auto* text = at->AddComponent<engine::Text>();
+        text->SetFontSize(size);
+        text->SetAlignment(engine::TextAlignment::MiddleCenter);
+        text->SetRaycastTarget(false);
+        return text;
+    };
+    gate->txtValue = number("Value", 0.f, 90.f);
+    gate->txtThreshold = number("Threshold", -90.f, 56.f);
     gate->currentCraftImage = engine::GameObject::Create<engine::RectTransform>("CurrentCraft", canvas->transform())->transform();
     gate->iconContainer = engine::GameObject::Create<engine::RectTransform>("Icons", canvas->transform())->transform();
     // Where the status visuals of hits play.
@@ -254,6 +285,7 @@ engine::GameObject* BuildGiant(const std::string& name) {
     giant->levelObjectPrefab = Row("Giant");
     giant->damageDetector = AddDamageTarget(root, {3.f, 6.f, 2.f}, {0.f, 3.f, 0.f});
     giant->characterPrefab = GiantTroopTemplate();
+    giant->txtHealth = WorldLabel("Health", giant->container.get(), {0.f, 6.6f, 0.f}, 110.f);
     for (int i = 0; i < kGiantHandSockets; ++i) {
         engine::GameObject* socket =
             engine::GameObject::Create(fmt::format("HandSocket {}", i + 1), giant->modelContainer.get());
@@ -282,6 +314,19 @@ void RegisterLevelObjectPrefabs() {
         RegisterTemplate(fmt::format("Prefabs/Gates/water_gate_{}", era), fmt::format("water_gate_{}", era),
                          &BuildWaterGate);
     }
+}
+
+engine::Text* WorldLabel(const std::string& name, engine::Transform* parent, const glm::vec3& at, float fontSize) {
+    engine::GameObject* canvas = engine::GameObject::Create<engine::RectTransform>(name, parent);
+    canvas->transform()->SetLocalPosition(at);
+    canvas->transform()->SetLocalScale(glm::vec3(0.01f));
+    static_cast<engine::RectTransform*>(canvas->transform())->SetSizeDelta({400.f, fontSize * 1.3f});
+    canvas->AddComponent<engine::Canvas>()->SetRenderMode(engine::Canvas::RenderMode::WorldSpace);
+    auto* text = canvas->AddComponent<engine::Text>();
+    text->SetFontSize(fontSize);
+    text->SetAlignment(engine::TextAlignment::MiddleCenter);
+    text->SetRaycastTarget(false);
+    return text;
 }
 
 }  // namespace content

@@ -1,9 +1,14 @@
 // The game's templates, registered with Resources under the names the tables and layouts use,
 // one builder file per object family; and the level scene's player and managers.
 #pragma once
+#include <string>
+
+#include <glm/glm.hpp>
 
 namespace engine {
 class Scene;
+class Text;
+class Transform;
 }
 
 namespace content {
@@ -45,5 +50,9 @@ void RegisterTutorialGroups();
 // The level scene's tutorial manager and group loader; the manager skips every step when asked.
 void BuildTutorialManagers();
 void SetSkipTutorial(bool skip);
+
+// A number shown in the world above a level object: a text on its own world-space canvas at the
+// local point, in canvas units of a centimetre (LevelObjects.cpp).
+engine::Text* WorldLabel(const std::string& name, engine::Transform* parent, const glm::vec3& at, float fontSize);
 
 }  // namespace content

@@ -132,11 +132,14 @@ void BuildBoot(engine::Scene&) {
     Manager("InAppPurchaseManager")->AddComponent<Vexa::Core::Managers::InAppPurchaseManager>();
 
     GameObject* splashCanvas = CanvasRoot("Canvas Splash");
-    RectTransform* bar = Rect("Progress", splashCanvas->transform(), 800, 40);
+    // The bar and the version line sit in the splash's container: hidden with it once started.
+    RectTransform* container = Rect("Container", splashCanvas->transform(), 1080, 1920);
+    RectTransform* bar = Rect("Progress", container, 800, 40);
     auto* slider = bar->gameObject()->AddComponent<Vexa::UI::Core::Components::UISlider>();
-    RectTransform* version = Rect("Version", splashCanvas->transform(), 800, 60);
+    RectTransform* version = Rect("Version", container, 800, 60);
     auto* versionText = version->gameObject()->AddComponent<engine::Text>();
     auto* splash = splashCanvas->AddComponent<Vexa::Game::UI::UIScreenSplash>();
+    splash->Container = container->gameObject();
     splash->progressSlider = slider;
     splash->versionText = versionText;
     splashCanvas->SetActive(true);

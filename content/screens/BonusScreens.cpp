@@ -76,7 +76,7 @@ UIButtonAnvil* AnvilButton(engine::Transform* parent) {
     anvil->imgNextWeaponArrow = Icon("NextWeaponArrow", face, {310, 160}, {40, 40});
     anvil->nextWeaponContainer = Rect("NextWeapon", face, {370, 150}, {100, 100});
     auto* slider = Slider("CraftSlider", face, {220, 70}, {380, 30});
-    engine::RectTransform* fill = Rect("Fill", slider->transform(), {190, 15}, {380, 30});
+    engine::RectTransform* fill = Stretch("Fill", slider->transform());  // the slider sizes it by its value
     anvil->sliderFillArea = fill->gameObject()->AddComponent<engine::Image>();
     anvil->sliderFillArea->SetRaycastTarget(false);
     slider->SetFillRect(fill);
@@ -248,7 +248,7 @@ void BuildRunScreenBonuses(Vexa::Game::UI::Screens::Game::UIScreenGame* screen, 
     // Everything it shows sits in its container, shown only while a run has the slider.
     engine::RectTransform* face = Stretch("Container", rect);
     face->gameObject()->AddComponent<engine::Image>()->SetRaycastTarget(false);
-    engine::RectTransform* fill = Rect("Fill", face, {350, 30}, {700, 60});
+    engine::RectTransform* fill = Stretch("Fill", face);  // the slider sizes it by its value
     fill->gameObject()->AddComponent<engine::Image>()->SetRaycastTarget(false);
     auto* slider = rect->gameObject()->AddComponent<UISliderWaterJetEvolver>();
     slider->Container = face->gameObject();

@@ -30,7 +30,7 @@ void BuildScreens(engine::Scene&, engine::Transform* canvas) {
     screens::BuildFloatingTexts(canvas);
     screens::BuildAlertToasts(canvas);
     screens::BuildTransitionScreen(canvas);
-    screens::BuildRenderStatsLabel(canvas);
+    if (screens::DeveloperOverlays()) screens::BuildRenderStatsLabel(canvas);
     // The top layer (flying cards) and the touch blocker stay above every screen.
     for (const char* top : {"TopLayer", "BlockRaycasts"})
         if (engine::Transform* child = canvas->Find(top)) child->SetAsLastSibling();

@@ -103,7 +103,17 @@ void BuildTransitionScreen(engine::Transform* canvas) {
     root.object->SetActive(true);
 }
 
-// The renderer's counters in the top-left corner, for the debug build's readers.
+namespace {
+bool& DeveloperOverlaysSlot() {
+    static bool shown = false;
+    return shown;
+}
+}  // namespace
+
+void SetDeveloperOverlays(bool shown) { DeveloperOverlaysSlot() = shown; }
+bool DeveloperOverlays() { return DeveloperOverlaysSlot(); }
+
+// The renderer's counters in the top-left corner, for the developers' eyes only.
 void BuildRenderStatsLabel(engine::Transform* canvas) {
     engine::Text* text = Label("RenderStats", canvas, {200, 1895}, {380, 40}, "", 24.f);
     text->gameObject()->AddComponent<Vexa::Game::Debugger::ProfilerRenderStatsLabel>()->text = text;

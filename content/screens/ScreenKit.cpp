@@ -18,6 +18,9 @@ using engine::GameObject;
 using engine::RectTransform;
 using Qd::Zelvo::Runtime::ZelvoPlayer;
 
+// A button's face unless its builder gives another.
+const glm::vec4 kButtonColour{0.16f, 0.42f, 0.78f, 1.f};
+
 engine::RectTransform* Rect(const std::string& name, engine::Transform* parent, glm::vec2 centre, glm::vec2 size) {
     auto* rect = static_cast<RectTransform*>(GameObject::Create<RectTransform>(name, parent)->transform());
     rect->SetAnchorMin({0.f, 0.f});
@@ -72,10 +75,10 @@ Vexa::UI::Core::Components::Button::UIButton* Button(const std::string& name, en
     GameObject* object = rect->gameObject();
     const bool wasActive = object->activeSelf();
     object->SetActive(false);
-    object->AddComponent<engine::Image>();
+    object->AddComponent<engine::Image>()->SetColor(kButtonColour);
     auto* button = object->AddComponent<Vexa::UI::Core::Components::Button::UIButton>();
     button->VisibilityState = Vexa::UI::Core::Components::Element::UIElement::eVisibility::Shown;
-    if (!label.empty()) Label("Label", rect, size * 0.5f, size, label, 44.f);
+    if (!label.empty()) Label("Label", rect, size * 0.5f, size, label, 44.f)->SetAlignment(engine::TextAlignment::MiddleCenter);
     if (onClick) button->OnClickedEvent.Subscribe(std::move(onClick));
     object->SetActive(wasActive);
     return button;
@@ -104,10 +107,10 @@ Vexa::UI::Core::Components::Pagination::UIPaginationButton* PageTab(
         state->Container = face->gameObject();
         return state;
     };
-    tab->CurrentState = look("Current", {0.95f, 0.75f, 0.2f, 1.f});
+    tab->CurrentState = look("Current", {0.8f, 0.4f, 0.08f, 1.f});
     tab->OtherState = look("Other", {0.3f, 0.35f, 0.45f, 1.f});
     tab->DisabledState = look("Disabled", {0.2f, 0.2f, 0.2f, 0.6f});
-    if (!label.empty()) Label("Label", rect, size * 0.5f, size, label, 44.f);
+    if (!label.empty()) Label("Label", rect, size * 0.5f, size, label, 44.f)->SetAlignment(engine::TextAlignment::MiddleCenter);
     if (pagination != nullptr) {
         auto& tabs = pagination->paginationButtons;
         if (static_cast<int>(tabs.size()) <= index) tabs.resize(static_cast<std::size_t>(index) + 1);

@@ -31,6 +31,9 @@ void BuildFloatingTexts(engine::Transform* canvas);
 void BuildAlertToasts(engine::Transform* canvas);
 void BuildTransitionScreen(engine::Transform* canvas);
 void BuildRenderStatsLabel(engine::Transform* canvas);
+// The developer overlays (the render stats label) are built only while this is on (--dev-overlays).
+void SetDeveloperOverlays(bool shown);
+bool DeveloperOverlays();
 // The skill card templates, registered with Resources under the rarity rows' names.
 void RegisterSkillCards();
 // The sprites the shipped table rows name, from their content folder.

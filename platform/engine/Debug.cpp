@@ -24,6 +24,7 @@ namespace {
 struct LogState {
     std::mutex mutex;  // guards the output below; the event is raised outside it
     bool echo = true;
+    bool echoInfo = true;
     std::FILE* file = nullptr;
     std::string filePath;  // the vexa.log the file handle belongs to
     LogFileLimit fileLimit;
@@ -95,7 +96,7 @@ void Write(std::string_view message, LogType type, const Object* context) {
     LogState& s = L();
     {
         std::lock_guard lock(s.mutex);
-        if (s.echo) {
+        if (s.echo && (type != LogType::Log || s.echoInfo)) {
             std::fputs(line.c_str(), stderr);
             std::fflush(stderr);
         }
@@ -155,6 +156,12 @@ void Debug::SetEchoToStderr(bool echo) {
     LogState& s = L();
     std::lock_guard lock(s.mutex);
     s.echo = echo;
+}
+
+void Debug::SetEchoInfoToStderr(bool echo) {
+    LogState& s = L();
+    std::lock_guard lock(s.mutex);
+    s.echoInfo = echo;
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 // The engine log: info, warning, error and exception lines with an optional context object,
-// written to stderr and to "vexa.log" in the data folder, and raised as a log-message event.
+// written to "vexa.log" in the data folder and to stderr (info lines only while they echo), and
+// raised as a log-message event.
 // Bytes that are not text are written as \xNN.
 #pragma once
 #include <exception>
@@ -37,6 +38,9 @@ public:
 
     // Quiet mode keeps lines off stderr (tests and benchmarks); the event and the file still get them.
     static void SetEchoToStderr(bool echo);
+    // Info lines go to stderr too while this is on (the default); warnings and errors always do
+    // while the echo is on.
+    static void SetEchoInfoToStderr(bool echo);
 };
 
 }  // namespace engine

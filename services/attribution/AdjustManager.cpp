@@ -28,7 +28,8 @@ namespace {
 
 constexpr const char* Tag = "AdjustManager";
 
-std::string OrDash(const std::optional<std::string>& value) { return value ? *value : "null"; }
+// Device ids stay out of the log: an entry says whether each is known.
+std::string KnownOrNull(const std::optional<std::string>& value) { return value ? "(known)" : "null"; }
 
 // Throws std::runtime_error on text that is not JSON or nests too deep.
 nlohmann::json ParseText(std::string_view text) {
@@ -121,8 +122,8 @@ std::string AdjustManager::AttributionText(std::string_view heading) const {
     }
     return fmt::format("{0}\nIDFA: {1}\nIDFV: {2}\nSystem Device ID: {3}\nAdjust Device ID: {4}\n"
                        "Google Advertising ID: {5}\nAttribution: {6}",
-                       heading, OrDash(u.Idfa), OrDash(u.Idfv), OrDash(u.SystemDeviceId), OrDash(u.AdjustDeviceId),
-                       OrDash(u.GoogleAdvertisingId), json);
+                       heading, KnownOrNull(u.Idfa), KnownOrNull(u.Idfv), KnownOrNull(u.SystemDeviceId),
+                       KnownOrNull(u.AdjustDeviceId), KnownOrNull(u.GoogleAdvertisingId), json);
 }
 
 void AdjustManager::LoadSettings() {

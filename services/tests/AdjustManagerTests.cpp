@@ -89,7 +89,16 @@ TEST_F(AdjustManagerTest, FreshInstallWritesTheStateFileAndCollectsIds) {
     EXPECT_EQ(m->UserAttributionData.AdjustAttribution->Network, "Organic");
     EXPECT_TRUE(m->UserAttributionData.SystemDeviceId.has_value());
     EXPECT_TRUE(log.Problems().empty());
-    for (const auto& line : log.Texts()) EXPECT_EQ(line.find(AdjustFunnelRules::Tokens().AppToken), std::string::npos);
+    for (const auto& line : log.Texts()) {
+        EXPECT_EQ(line.find(AdjustFunnelRules::Tokens().AppToken), std::string::npos);
+        // The boot's attribution entry says which ids are known, never the ids themselves.
+        for (const std::string& id : {std::string("ad-id"), std::string("adjust-id"), *m->UserAttributionData.SystemDeviceId})
+            EXPECT_EQ(line.find(id), std::string::npos) << line;
+    }
+    bool entry = false;
+    for (const auto& line : log.Texts())
+        entry = entry || (line.find("User Attribution Data: ") != std::string::npos && line.find("Adjust Device ID: (known)") != std::string::npos);
+    EXPECT_TRUE(entry) << "no attribution entry naming the known ids";
 }
 
 TEST_F(AdjustManagerTest, SilentServiceDoesNotHoldTheBoot) {

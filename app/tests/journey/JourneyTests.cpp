@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -277,6 +278,54 @@ TEST(Journey, OutOfEnergyTheSessionWaitsForTheNextOneAndPlays) {
     EXPECT_GT(std::stol(match[1].str()), 0);
     EXPECT_NE(printed.find("\nsummary: levels 1 "), std::string::npos) << printed;
     EXPECT_EQ(ReadFile(err).find("Not enough energy"), std::string::npos) << "the player waited instead of pressing Play without energy";
+}
+
+// A level's play in the terminal: the level line on stdout, only warnings and errors on stderr
+// (the info lines in vexa.log), and all of them back on stderr with --verbose.
+TEST(Journey, ALevelPlayKeepsTheTerminalQuietUnlessVerbose) {
+    const TempFolder quiet("vexa-journey-quiet"), verbose("vexa-journey-verbose");
+    const pid_t quietPid = StartProgram({"play", "--levels", "1", "--seed", "1", "--data-dir", quiet.path.string()},
+                                        quiet.path.string() + ".out", quiet.path.string() + ".log");
+    const pid_t verbosePid =
+        StartProgram({"play", "--verbose", "--levels", "1", "--seed", "1", "--data-dir", verbose.path.string()},
+                     verbose.path.string() + ".out", verbose.path.string() + ".log");
+    ASSERT_EQ(ExitCode(quietPid), 0);
+    ASSERT_EQ(ExitCode(verbosePid), 0);
+    const auto levelLine = [](const TempFolder& t) {
+        for (const std::string& line : Lines(ReadFile(t.path.string() + ".out")))
+            if (line.rfind("level 0 ", 0) == 0) return line;
+        return std::string();
+    };
+    EXPECT_FALSE(levelLine(quiet).empty());
+    EXPECT_EQ(levelLine(quiet), levelLine(verbose));
+    const std::vector<std::string> err = Lines(ReadFile(quiet.path.string() + ".log"));
+    EXPECT_LT(err.size(), 40u);
+    for (const std::string& line : err) EXPECT_NE(line.rfind("[info]", 0), 0u) << line;
+    const std::string log = ReadFile(quiet.path / "vexa.log");
+    EXPECT_NE(log.find("[info] "), std::string::npos) << "the info lines are gone from vexa.log too";
+    const std::vector<std::string> verboseErr = Lines(ReadFile(verbose.path.string() + ".log"));
+    EXPECT_GT(verboseErr.size(), err.size() + 40);
+    for (const std::string& text : {log, ReadFile(verbose.path.string() + ".log")})
+        for (const char* label : {"System Device ID: ", "Adjust Device ID: ", "Google Advertising ID: "}) {
+            const auto at = text.find(label);
+            if (at != std::string::npos) {
+                EXPECT_EQ(text.compare(at + std::strlen(label), 7, "(known)"), 0) << label;
+            }
+        }
+}
+
+// The commands that only tell something end at once with 0 and say it on stdout.
+TEST(Journey, VersionAndHelpOfTheDebugCommandsExitZero) {
+    const TempFolder temp("vexa-journey-help");
+    const std::vector<std::vector<std::string>> commands = {
+        {"--version"}, {"debug", "--help"}, {"debug", "list", "--help"}, {"debug", "run", "--help"}, {"play", "--help"}};
+    for (const auto& args : commands) {
+        const std::string what = args.size() > 1 ? args[0] + " " + args[1] + " " + args.back() : args[0];
+        EXPECT_EQ(RunProgram(args, temp.path.string() + ".out", temp.path.string() + ".log"), 0) << what;
+        EXPECT_FALSE(ReadFile(temp.path.string() + ".out").empty()) << what;
+        EXPECT_TRUE(ReadFile(temp.path.string() + ".log").empty()) << what;
+    }
+    EXPECT_EQ(ReadFile(temp.path.string() + ".out").rfind("usage: vexa play", 0), 0u);
 }
 
 // What the killed journey knew: the progress index and the balances as its third run started,

@@ -177,5 +177,25 @@ TEST_F(DebugTest, ResetDropsSubscribers) {
     EXPECT_TRUE(lines.empty());
 }
 
+// Quiet info: stderr keeps the warnings and errors, the file and the event keep every line.
+TEST_F(DebugTest, QuietInfoLeavesStderrTheWarningsAndErrors) {
+    Debug::SetEchoToStderr(true);
+    Debug::SetEchoInfoToStderr(false);
+    ::testing::internal::CaptureStderr();
+    Debug::Log("booted");
+    Debug::LogWarning("row missing");
+    Debug::LogError("save failed");
+    const std::string quiet = ::testing::internal::GetCapturedStderr();
+    Debug::SetEchoInfoToStderr(true);
+    ::testing::internal::CaptureStderr();
+    Debug::Log("again");
+    const std::string verbose = ::testing::internal::GetCapturedStderr();
+    Debug::SetEchoToStderr(false);
+    EXPECT_EQ(quiet, "[warning] row missing\n[error] save failed\n");
+    EXPECT_EQ(verbose, "[info] again\n");
+    EXPECT_EQ(lines.size(), 4u);
+    EXPECT_EQ(LogText(), "[info] booted\n[warning] row missing\n[error] save failed\n[info] again\n");
+}
+
 }  // namespace
 }  // namespace engine

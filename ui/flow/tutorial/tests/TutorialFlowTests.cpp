@@ -176,7 +176,7 @@ TEST_F(Tutorial, EraChangeSwapsTheGroupAndAMissingGroupIsWarnedOnce) {
     EXPECT_EQ(loader->LoadedGroup("T1_E1"), nullptr);
     EXPECT_EQ(TutorialCondition_World::RailTutorialLockCount(), 0);
     EXPECT_TRUE(loader->IsKnownMissing("T1_E2"));
-    const std::string warning = "[TutorialGroupLoader] Grup prefab'ı bulunamadı: T1_E2";
+    const std::string warning = "[TutorialGroupLoader] Group prefab not found: T1_E2";
     LevelCreator::Instance()->Initialize();
     EXPECT_EQ(log.Occurrences(warning), 1);
 

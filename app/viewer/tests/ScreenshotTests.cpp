@@ -1,0 +1,279 @@
+// The window as a player sees it: the main menu, two popups, the shop and gear pages, a run at
+// 20 s and the complete screen, reached by presses and by the headless player's hands, each
+// photographed into the build folder. In each, little is pure white and every visible text
+// stands out from what is behind it.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+
+#include "app/Journey.h"
+#include "app/PlaySession.h"
+#include "app/ScriptRunner.h"
+#include "app/UiTree.h"
+#include "app/viewer/Painter.h"
+#include "app/viewer/Png.h"
+#include "app/viewer/Viewer.h"
+#include "content/prefabs/Prefabs.h"
+#include "content/scenes/GameContent.h"
+#include "game/track/GateController.h"
+#include "platform/canvas/Image.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/testing/Harness.h"
+
+namespace vexa::app::viewer {
+namespace {
+
+using Vexa::Game::Components::Gates::GateController;
+
+bool HaveDisplay() { return std::getenv("DISPLAY") != nullptr || std::getenv("SDL_VIDEODRIVER") != nullptr; }
+
+bool Shown(const std::string& path) {
+    const engine::GameObject* go = UiTree::Find(path, false).object;
+    return go != nullptr && go->activeInHierarchy();
+}
+
+std::string PathOf(const engine::GameObject* go) {
+    std::string path = go->name();
+    for (const engine::Transform* t = go->transform()->parent(); t != nullptr; t = t->parent())
+        path = t->gameObject()->name() + "/" + path;
+    return path;
+}
+
+float Linear(float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); }
+float Luminance(float r, float g, float b) { return 0.2126f * Linear(r) + 0.7152f * Linear(g) + 0.0722f * Linear(b); }
+float Contrast(float a, float b) { return (std::max(a, b) + 0.05f) / (std::min(a, b) + 0.05f); }
+
+struct Shot {
+    std::string name;
+    double white = 0;                 // share of pure white pixels
+    std::vector<std::string> faint;   // texts under 3:1 against what is behind them
+    int texts = 0;                    // visible texts checked
+};
+
+class ScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!HaveDisplay()) GTEST_SKIP() << "no display (run under xvfb-run)";
+        folder = std::filesystem::temp_directory_path() / ("vexa-shots-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(kShotsDir);
+        content::SetSkipTutorial(true);
+        ViewerOptions options;
+        options.session.dataDir = folder.string();
+        options.paced = false;
+        options.mouse = false;  // the presses go through the scripted hands, as a play script's do
+        std::string error;
+        ASSERT_TRUE(viewer.Open(options, &error)) << error;
+    }
+    void TearDown() override {
+        viewer.Close();
+        content::SetSkipTutorial(false);
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+
+    // Runs play-script commands, the frames stepped without drawing.
+    void Play(const std::string& script) {
+        std::vector<ScriptRunner::Command> commands;
+        const auto problem = ScriptRunner::Parse(script, commands);
+        ASSERT_FALSE(problem.has_value()) << *problem;
+        const auto step = [&](long frames) { viewer.play().Step(frames); };
+        ScriptRunner runner({step, [&](std::string* why) { return viewer.play().Restart(why); },
+                             [&] { return GameSession::SaveOnceAllowed(step, GameSession::kMostFramesToSave); }});
+        ASSERT_EQ(runner.Run(commands, stdout, stderr), 0) << script;
+    }
+
+    // Photographs the window into the build folder and measures it.
+    Shot Take(const std::string& name) {
+        Shot shot;
+        shot.name = name;
+        std::string error;
+        RgbaImage behind, full;
+        viewer.painter().SetDrawTexts(false);
+        EXPECT_TRUE(viewer.Capture(behind, &error)) << error;
+        viewer.painter().SetDrawTexts(true);
+        EXPECT_TRUE(viewer.Capture(full, &error)) << error;
+        EXPECT_TRUE(WritePng((std::filesystem::path(kShotsDir) / (name + ".png")).string(), full, &error)) << error;
+        EXPECT_EQ(full.width, 540);
+        EXPECT_EQ(full.height, 960);
+        std::size_t white = 0;
+        for (std::size_t i = 0; i + 3 < full.pixels.size(); i += 4)
+            if (full.pixels[i] == 255 && full.pixels[i + 1] == 255 && full.pixels[i + 2] == 255) ++white;
+        shot.white = double(white) / double(std::max<std::size_t>(1, full.pixels.size() / 4));
+        for (const DrawnText& text : viewer.painter().drawnTexts()) {
+            if (text.color.a < 0.5f) continue;
+            const int x0 = std::max(0, int(text.box.x)), y0 = std::max(0, int(text.box.y));
+            const int x1 = std::min(behind.width, int(text.box.x + text.box.w)), y1 = std::min(behind.height, int(text.box.y + text.box.h));
+            if (x1 - x0 < 2 || y1 - y0 < 2) continue;  // off screen
+            // Covered by what was drawn after it (a popup over a page): not visible.
+            int changed = 0;
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x) {
+                    const std::size_t at = (std::size_t(y) * std::size_t(full.width) + std::size_t(x)) * 4;
+                    if (std::abs(int(full.pixels[at]) - int(behind.pixels[at])) + std::abs(int(full.pixels[at + 1]) - int(behind.pixels[at + 1])) +
+                            std::abs(int(full.pixels[at + 2]) - int(behind.pixels[at + 2])) > 24)
+                        ++changed;
+                }
+            if (changed * 50 < (x1 - x0) * (y1 - y0)) continue;
+            // What stands behind most of the text: the median brightness over its box.
+            std::vector<float> back;
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x) {
+                    const std::size_t at = (std::size_t(y) * std::size_t(behind.width) + std::size_t(x)) * 4;
+                    back.push_back(Luminance(behind.pixels[at] / 255.f, behind.pixels[at + 1] / 255.f, behind.pixels[at + 2] / 255.f));
+                }
+            std::nth_element(back.begin(), back.begin() + std::ptrdiff_t(back.size() / 2), back.end());
+            const float ratio = Contrast(Luminance(text.color.r, text.color.g, text.color.b), back[back.size() / 2]);
+            ++shot.texts;
+            if (ratio < 3.f) shot.faint.push_back(PathOf(text.object) + " " + std::to_string(ratio));
+        }
+        return shot;
+    }
+
+    static void Check(const Shot& shot) {
+        EXPECT_LE(shot.white, 0.03) << shot.name << ": " << shot.white * 100 << " % of the pixels are pure white";
+        EXPECT_GE(shot.texts, 1) << shot.name << ": no text on screen";
+        std::string faint;
+        for (const std::string& f : shot.faint) faint += "\n  " + f;
+        EXPECT_TRUE(shot.faint.empty()) << shot.name << ": texts under 3:1 against what is behind them:" << faint;
+    }
+
+    engine::testing::Harness h;
+    std::filesystem::path folder;
+    Viewer viewer;
+    static constexpr const char* kShotsDir = VEXA_SCREENSHOTS_DIR;
+};
+
+TEST_F(ScreenshotTest, EveryScreenAPlayerMeetsFirstIsReadable) {
+    ASSERT_NO_FATAL_FAILURE(Play("wait-for ButtonPlay 20\nwait 1\n"));
+    Check(Take("main-menu"));
+
+    ASSERT_NO_FATAL_FAILURE(Play("press ButtonSettings\nwait-for ToggleSound\nwait 1\n"));
+    Check(Take("popup-settings"));
+    ASSERT_NO_FATAL_FAILURE(Play("press UIPopupSettings/Container/Panel/ButtonClose\nwait 1\n"));
+
+    ASSERT_NO_FATAL_FAILURE(Play("press ButtonEraInfo\nwait 1\n"));
+    Check(Take("popup-era-info"));
+    ASSERT_NO_FATAL_FAILURE(Play("press UIPopupEraInfo/Container/Panel/ButtonClose\nwait 1\n"));
+
+    ASSERT_NO_FATAL_FAILURE(Play("press TabShop\nwait 1\n"));
+    Check(Take("shop-page"));
+
+    ASSERT_NO_FATAL_FAILURE(Play("press ButtonPageGear\nwait 1\n"));
+    Check(Take("gear-page"));
+    ASSERT_NO_FATAL_FAILURE(Play("press TabStages\nwait-for ButtonPlay\n"));
+
+    // The run, played by the headless player's hands.
+    Journey journey([](const std::string&) {});
+    const engine::Subscription perFrame = viewer.play().FrameStepped.Subscribe([&](long) { journey.Update(); });
+    const auto stepUntil = [&](auto done, long most) {
+        for (long i = 0; i < most && !done(); ++i) viewer.play().Step(1);
+        return done();
+    };
+    ASSERT_TRUE(stepUntil([&] { return viewer.play().session().GameStateName() == "Game"; }, 60 * 30)) << "no run started";
+    viewer.play().Step(60 * 20);
+    Check(Take("run-20s"));
+    // The gates ahead show their numbers in the world: drawn over the road as the squad nears one.
+    bool gateNumber = false;
+    for (int i = 0; i < 60 && !gateNumber; ++i) {
+        viewer.play().Step(30);
+        viewer.Draw();
+        for (const DrawnText& text : viewer.painter().drawnTexts())
+            gateNumber = gateNumber || (text.object->GetComponentInParent<GateController>() != nullptr &&
+                                        text.box.y > 0 && text.box.y < 960 && text.box.w > 4);
+    }
+    EXPECT_TRUE(gateNumber) << "no gate's number was drawn in thirty seconds of the run";
+    ASSERT_TRUE(stepUntil([&] { return Shown("UIScreenComplete/Container"); }, 60L * 60 * 4)) << "the level was not won";
+    // The hands let go, so the screen stays to be read once it has faded in.
+    viewer.play().FrameStepped.Unsubscribe(perFrame);
+    viewer.play().Step(90);
+    ASSERT_TRUE(Shown("UIScreenComplete/Container"));
+    Check(Take("complete"));
+}
+
+// Every sprite the tables name, and those the screens build, has a look in the one file that
+// maps them, and the file loads.
+TEST_F(ScreenshotTest, EverySpriteNamedHasALook) {
+    std::set<std::string> names;
+    const std::function<void(const nlohmann::json&)> collect = [&](const nlohmann::json& value) {
+        if (value.is_string()) {
+            const std::string& text = value.get_ref<const std::string&>();
+            if (text.rfind("Sprites/", 0) == 0) names.insert(text.substr(text.rfind('/') + 1));
+        } else if (value.is_array() || value.is_object()) {
+            for (const auto& item : value) collect(item);
+        }
+    };
+    for (const auto& entry : std::filesystem::directory_iterator(content::DefaultContentDir() / "database")) {
+        if (entry.path().extension() != ".json") continue;
+        std::ifstream in(entry.path());
+        collect(nlohmann::json::parse(in, nullptr, false));
+    }
+    ASSERT_GT(names.size(), 200u);
+    ASSERT_NO_FATAL_FAILURE(Play("wait-for ButtonPlay 20\npress TabShop\nwait 1\npress TabStages\nwait 1\n"));
+    for (const engine::Image* image : engine::SceneManager::FindObjectsByType<engine::Image>(true))
+        if (image->sprite() != nullptr) names.insert(image->sprite()->name);
+    std::vector<std::string> missing;
+    for (const std::string& name : names)
+        if (!viewer.painter().HasSpriteLook(name)) missing.push_back(name);
+    EXPECT_EQ(missing, std::vector<std::string>{});
+}
+
+// A broken looks file is refused with the reason and the looks already loaded stay.
+TEST_F(ScreenshotTest, ABrokenLooksFileIsRefusedAndLosesNothing) {
+    struct Case {
+        const char* what;
+        const char* text;  // nullptr: no file
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"no file", nullptr, "cannot be read"},
+        {"not JSON", "{\"sprites\": ", "no \"sprites\" object"},
+        {"a look of neither kind", R"({"sprites": {"icon_currency_cash": {"shape": 1}}})", "neither a picture nor a panel"},
+        {"a panel of three numbers", R"({"sprites": {"frame": {"panel": [1, 0, 0]}}})", "neither a picture nor a panel"},
+        {"a panel colour of words", R"({"sprites": {"frame": {"panel": [1, 0, 0, "a"]}}})", "not four numbers"},
+        {"no picture font", R"({"sprites": {"icon_currency_cash": {"picture": "x"}}, "font": "/nowhere.ttf"})", "cannot open the picture font"},
+    };
+    ASSERT_TRUE(viewer.painter().HasSpriteLook("icon_currency_cash"));
+    for (const Case& c : cases) {
+        const auto file = folder / "looks.json";
+        std::filesystem::remove(file);
+        if (c.text != nullptr) std::ofstream(file) << c.text;
+        std::string error;
+        EXPECT_FALSE(viewer.painter().LoadSpriteLooks(file.string(), &error)) << c.what;
+        EXPECT_NE(error.find(file.string()), std::string::npos) << c.what << ": " << error;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
+        EXPECT_TRUE(viewer.painter().HasSpriteLook("icon_currency_cash")) << c.what;
+        EXPECT_FALSE(viewer.painter().HasSpriteLook("frame")) << c.what;
+    }
+}
+
+// `vexa play --viewer --script FILE`: the script's presses play in the window, and its checks
+// hold; --frames, --levels and --script do not go together.
+TEST(ViewerCommand, AScriptPlaysInTheWindow) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display (run under xvfb-run)";
+    engine::testing::Harness h;
+    const auto folder = h.dataFolder() / "game";
+    const auto script = h.dataFolder() / "window.play";
+    std::ofstream(script) << "wait-for ButtonPlay 20\npress ButtonSettings\nwait-for ToggleSound\nexpect ToggleSound/State ON\n";
+    EXPECT_EQ(RunViewer({"--viewer", "--script", script.string(), "--data-dir", folder.string()}), 0);
+    EXPECT_EQ(RunViewer({"--viewer", "--levels", "1", "--frames", "5", "--data-dir", folder.string()}), 2);
+    EXPECT_EQ(RunViewer({"--viewer", "--script", (h.dataFolder() / "missing.play").string(), "--data-dir", folder.string()}), 2);
+}
+
+}  // namespace
+}  // namespace vexa::app::viewer
