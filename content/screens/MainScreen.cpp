@@ -10,6 +10,10 @@
 #include "content/screens/Screens.h"
 #include "platform/canvas/CanvasGroup.h"
 #include "content/screens/ShopScreens.h"
+#include "content/screens/ResourceBars.h"
+#include "data/core/DB_CurrencyBalance.h"
+#include "ui/framework/UIResourceBar.h"
+#include "ui/pages/stages/UIPopUpEnergy.h"
 #include "platform/canvas/Image.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/Text.h"
@@ -33,11 +37,12 @@ using Vexa::Game::UI::Screen::Main::Pagination::Pages::UIPageStages;
 using Vexa::Game::UI::Screens::Main::UIScreenMain;
 using Vexa::UI::Core::Components::Element::UIElement;
 using Vexa::UI::Core::Components::Pagination::UIPagination;
+using Vexa::UI::Core::Components::ResourceBar::UIResourceBar;
 
 namespace {
 
 UILabelLevel* LevelLabel(engine::Transform* parent, glm::vec2 centre) {
-    engine::Text* text = Label("LevelLabel", parent, centre, {600, 90}, "Level 1", 64.f);
+    engine::Text* text = Label("LevelLabel", parent, centre, {600, 60}, "Level 1", 56.f);
     auto* label = text->gameObject()->AddComponent<UILabelLevel>();
     label->levelText = text;
     label->VisibilityState = UIElement::eVisibility::Shown;
@@ -62,7 +67,20 @@ void BuildMainScreen(engine::Transform* canvas) {
     WireElement(screen, root);
     engine::Transform* c = root.container;
 
-    screen->levelLabel = LevelLabel(c, {540, 1760});
+    // The balances over every page.
+    engine::RectTransform* topBar = BarRow("TopBar", c, {540, 1765}, 84, 12);
+    ResourceBar("ResourceBarCash", topBar, 200, DB_CurrencyBalance::E_Cash(),
+                [](UIResourceBar* bar) { bar->OnClickButtonAdd(); });
+    ResourceBar("ResourceBarDiamond", topBar, 200, DB_CurrencyBalance::E_Diamond(), [](UIResourceBar*) {
+        if (auto* main = UIScreenMain::Instance()) main->GoToShopPage();
+    });
+    UIResourceBar* energyBar = ResourceBar("ResourceBarEnergy", topBar, 250, DB_CurrencyBalance::E_Energy(), [](UIResourceBar*) {
+        if (auto* popup = Vexa::Game::UI::Popups::Energy::UIPopUpEnergy::Instance()) popup->Show(true);
+    });
+    ResourceBar("ResourceBarGold", topBar, 200, DB_CurrencyBalance::E_Gold(), [](UIResourceBar*) {
+        if (auto* main = UIScreenMain::Instance()) main->GoToShopPage();
+    });
+    ResourceBar("ResourceBarPrestige", topBar, 170, DB_CurrencyBalance::E_Prestige());
     engine::RectTransform* center = Rect("Center", c, {540, 900}, {1080, 600});
     screen->center = center;
     // The water-jet evolver slider sits in the centre (the bonuses' builder places it); the run
@@ -74,12 +92,13 @@ void BuildMainScreen(engine::Transform* canvas) {
 
     engine::Transform* stagesContainer = nullptr;
     auto* stages = Page<UIPageStages>("UIPageStages", pages, stagesContainer);
+    screen->levelLabel = LevelLabel(stagesContainer, {540, 1645});
     auto* play = Button("ButtonPlay", stagesContainer, {540, 420}, {560, 180}, "Play",
                         [stages] { stages->OnClickBtnPlay(); });
     screen->uiButtonPlay = play->gameObject();
     Button("ButtonSettings", stagesContainer, {960, 1640}, {140, 140}, "Settings", [stages] { stages->OnClickBtnSettings(); });
 
-    auto* eraButton = Button("ButtonEraInfo", stagesContainer, {540, 1580}, {640, 150}, "",
+    auto* eraButton = Button("ButtonEraInfo", stagesContainer, {540, 1536}, {640, 150}, "",
                              [stages] { stages->OnClickBtnEraInfo(); });
     auto* eraInfo = eraButton->gameObject()->AddComponent<EraInfoPopUpButton>();
     eraInfo->currentEraIcon = Rect("EraIcon", eraButton->transform(), {70, 75}, {110, 110})
@@ -90,12 +109,14 @@ void BuildMainScreen(engine::Transform* canvas) {
     screen->eraInfoBtn = eraInfo;
 
     stages->skillsButton = Button("ButtonSkills", stagesContainer, {180, 700}, {240, 140}, "Skills")->gameObject();
-    stages->energyResourceButton = Button("ButtonEnergy", stagesContainer, {180, 1760}, {240, 100}, "Energy")->gameObject();
-    // The dot on the energy button while the free energy pack can still be claimed.
-    engine::GameObject* dot = Rect("AlertDot", stages->energyResourceButton->transform(), {225, 85}, {36, 36})->gameObject();
+    // The Energy bar's add button shows from the second level on, with its dot while the free
+    // energy pack can still be claimed.
+    engine::GameObject* energyAdd = energyBar->buttonAdd->gameObject();
+    stages->energyResourceButton = energyAdd;
+    engine::GameObject* dot = Rect("AlertDot", energyAdd->transform(), {54, 54}, {28, 28})->gameObject();
     dot->AddComponent<engine::Image>()->SetRaycastTarget(false);
     dot->SetActive(false);
-    stages->energyResourceButton->AddComponent<Vexa::Game::Helpers::EnergyAlertDot>()->dotGO = dot;
+    energyAdd->AddComponent<Vexa::Game::Helpers::EnergyAlertDot>()->dotGO = dot;
     // What the fly-to animations aim at.
     if (auto* ui = Vexa::Game::Managers::UIManager::Instance()) ui->realSkillsButton = stages->skillsButton;
     BuildPrestigeScreens(canvas, stagesContainer);

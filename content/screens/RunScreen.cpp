@@ -3,6 +3,9 @@
 // It has no full-screen image, so touches on the road reach the steering.
 #include "content/screens/BonusScreens.h"
 #include "content/screens/ScreenKit.h"
+#include "content/screens/ResourceBars.h"
+#include "data/core/DB_CurrencyBalance.h"
+#include "ui/framework/UIResourceBar.h"
 #include "content/screens/Screens.h"
 #include "game/finish/RarityCard.h"
 #include "game/finish/SkillCardContainer.h"
@@ -72,10 +75,15 @@ void BuildRunScreen(engine::Transform* canvas) {
     screen->levelLabel = label;
 
     screen->center = Rect("Center", c, {540, 960}, {1080, 600});
-    screen->resourceCash = Rect("ResourceCash", c, {160, 1680}, {80, 80});
-    screen->resourceGem = Rect("ResourceGem", c, {400, 1680}, {80, 80});
-    screen->resourceWater = Rect("ResourceWater", c, {680, 1680}, {80, 80});
-    screen->resourceGold = Rect("ResourceGold", c, {920, 1680}, {80, 80});
+    // The run's balances; the currency particles of each fly to its bar's icon.
+    engine::RectTransform* resources = BarRow("Resources", c, {540, 1670}, 84, 20);
+    const auto iconOf = [](Vexa::UI::Core::Components::ResourceBar::UIResourceBar* bar) {
+        return static_cast<engine::RectTransform*>(bar->icon->transform());
+    };
+    screen->resourceCash = iconOf(ResourceBar("ResourceBarCash", resources, 220, DB_CurrencyBalance::E_Cash()));
+    screen->resourceGem = iconOf(ResourceBar("ResourceBarDiamond", resources, 220, DB_CurrencyBalance::E_Diamond()));
+    screen->resourceGold = iconOf(ResourceBar("ResourceBarGold", resources, 220, DB_CurrencyBalance::E_Gold()));
+    screen->resourceWater = Rect("ResourceWater", c, {540, 1590}, {80, 80});
 
     // The rarity bar fades in when a zone starts; its fill grows with the zone's experience.
     engine::RectTransform* barRect = Rect("RarityBar", c, {540, 1540}, {900, 60});

@@ -1,0 +1,197 @@
+// The resource bars of the shipped game: the main screen's top bar and its add buttons, the run
+// screen's bars that the currency of a run flies to, and the prestige bar of the level end.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "core/LongExtensions.h"
+#include "data/core/DB_Currency.h"
+#include "data/core/DB_CurrencyBalance.h"
+#include "data/core/DB_PlayerProgress.h"
+#include "game/boot/GameManager.h"
+#include "game/boot/WalletManager.h"
+#include "game/meta/prestige/PrestigeManager.h"
+#include "game/testing/ShippedGame.h"
+#include "platform/canvas/RectTransform.h"
+#include "platform/canvas/Text.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/testing/LogCapture.h"
+#include "platform/input/Input.h"
+#include "platform/input/ScriptedInput.h"
+#include "ui/flow/screens/UIScreenComplete.h"
+#include "ui/flow/screens/UIScreenGame.h"
+#include "ui/flow/screens/UIScreenMain.h"
+#include "ui/framework/UIResourceBar.h"
+#include "ui/framework/UISlider.h"
+#include "ui/framework/widgets/UIPagination.h"
+#include "ui/pages/stages/UIPopUpEnergy.h"
+#include "game/track/CurrencyParticleController.h"
+
+namespace {
+
+using Vexa::Core::Utilities::LongExtensions;
+using Vexa::Game::Managers::GameManager;
+using Vexa::Game::Managers::WalletManager;
+using Vexa::Game::UI::Screens::Complete::UIScreenComplete;
+using Vexa::Game::UI::Screens::Game::UIScreenGame;
+using Vexa::Game::UI::Screens::Main::UIScreenMain;
+using Vexa::UI::Core::Components::ResourceBar::UIResourceBar;
+
+class ResourceBars : public ::testing::Test {
+protected:
+    ResourceBars() {
+        Vexa::Testing::InstallShippedGame();
+        booted = Vexa::Testing::BootShippedGame(h);
+    }
+    ~ResourceBars() override { engine::Application::SetIsPlaying(false); }
+
+    static UIResourceBar* Bar(engine::Component* screen, const std::string& path) {
+        engine::Transform* t = screen->transform()->Find(path);
+        return t ? t->GetComponent<UIResourceBar>() : nullptr;
+    }
+    static engine::RectTransform* RectOf(engine::Component* screen, const std::string& path) {
+        return static_cast<engine::RectTransform*>(screen->transform()->Find(path));
+    }
+    static std::string Shown(UIResourceBar* bar) { return bar->textValue->text(); }
+    static std::int64_t Wallet(DB_Currency* currency) {
+        return WalletManager::Instance()->GetBalance(currency)->Amount();
+    }
+    void Tap(engine::Transform* t) {
+        ASSERT_NE(t, nullptr);
+        ASSERT_TRUE(t->gameObject()->activeInHierarchy()) << t->gameObject()->name() << " is not on screen";
+        engine::Input::scripted().Tap(static_cast<engine::RectTransform*>(t));
+        h.Step(3);
+    }
+    void StartRun() {
+        Tap(UIScreenMain::Instance()->transform()->Find("Container/Pagination/UIPageStages/Container/ButtonPlay"));
+        ASSERT_TRUE(h.StepUntil([] { return GameManager::Instance()->GameState == GameManager::eGameState::Game; }, 600));
+    }
+    // Leaves the first era: the next show of the main screen is the second era's.
+    void IntoSecondEra() {
+        DB_PlayerProgress::E_Default()->SetCurrentEraIndex(1);
+        DB_PlayerProgress::E_Default()->SetActualLevelIndex(12);
+        UIScreenMain::Instance()->Hide(false);
+        h.Step(2);
+        UIScreenMain::Instance()->Show(false);
+        h.StepSeconds(0.5f);
+    }
+
+    engine::testing::Harness h;
+    engine::testing::LogCapture log;
+    bool booted = false;
+};
+
+TEST_F(ResourceBars, TheTopBarShowsTheWalletAndThePrestigeBarOnlyFromTheSecondEra) {
+    ASSERT_TRUE(booted);
+    h.StepSeconds(0.5f);
+    UIScreenMain* main = UIScreenMain::Instance();
+    struct Case {
+        const char* bar;
+        DB_Currency* currency;
+    };
+    const Case cases[] = {{"ResourceBarCash", DB_Currency::E_Cash()},
+                          {"ResourceBarDiamond", DB_Currency::E_Diamond()},
+                          {"ResourceBarGold", DB_Currency::E_Gold()}};
+    for (const Case& c : cases) {
+        UIResourceBar* bar = Bar(main, std::string("Container/TopBar/") + c.bar);
+        ASSERT_NE(bar, nullptr) << c.bar;
+        EXPECT_TRUE(bar->IsVisible()) << c.bar;
+        EXPECT_EQ(Shown(bar), LongExtensions::GetPrettyValue(Wallet(c.currency))) << c.bar;
+    }
+    UIResourceBar* prestige = Bar(main, "Container/TopBar/ResourceBarPrestige");
+    ASSERT_NE(prestige, nullptr);
+    EXPECT_FALSE(prestige->IsVisible()) << "hidden in the first era";
+    // The first level shows the Energy bar without its add button; the row closes up over the
+    // hidden Prestige bar.
+    EXPECT_TRUE(Bar(main, "Container/TopBar/ResourceBarEnergy")->IsVisible());
+    EXPECT_FALSE(main->transform()->Find("Container/TopBar/ResourceBarEnergy/Container/ButtonAdd")->gameObject()->activeSelf());
+    const float firstRowWidth = RectOf(main, "Container/TopBar")->sizeDelta().x;
+    EXPECT_LT(RectOf(main, "Container/TopBar/ResourceBarDiamond")->GetWorldCorners()[2].x,
+              RectOf(main, "Container/TopBar/ResourceBarGold")->GetWorldCorners()[0].x + 0.5f);
+
+    IntoSecondEra();
+    EXPECT_TRUE(prestige->IsVisible());
+    UIResourceBar* energy = Bar(main, "Container/TopBar/ResourceBarEnergy");
+    ASSERT_TRUE(main->transform()->Find("Container/TopBar/ResourceBarEnergy/Container/ButtonAdd")->gameObject()->activeInHierarchy());
+    EXPECT_EQ(Shown(energy), LongExtensions::GetPrettyValue(Wallet(DB_Currency::E_Energy())));
+    EXPECT_EQ(energy->maxValue->text().substr(0, 1), "/");
+    EXPECT_GT(RectOf(main, "Container/TopBar")->sizeDelta().x, firstRowWidth + 150.f) << "the row widens for the Prestige bar";
+}
+
+TEST_F(ResourceBars, TheAddButtonsOpenTheShopPageAndTheEnergyPopup) {
+    ASSERT_TRUE(booted);
+    IntoSecondEra();
+    UIScreenMain* main = UIScreenMain::Instance();
+    for (const char* bar : {"ResourceBarCash", "ResourceBarDiamond", "ResourceBarGold"}) {
+        main->paginationSystem->ChangePage(0);
+        h.StepSeconds(1.f);
+        Tap(main->transform()->Find(std::string("Container/TopBar/") + bar + "/Container/ButtonAdd"));
+        h.StepSeconds(1.f);
+        EXPECT_EQ(main->paginationSystem->CurrentPageIndex(), 1) << bar << " opens the shop page";
+    }
+    EXPECT_EQ(main->transform()->Find("Container/TopBar/ResourceBarPrestige/Container/ButtonAdd"), nullptr);
+
+    auto* energy = Vexa::Game::UI::Popups::Energy::UIPopUpEnergy::Instance();
+    EXPECT_FALSE(energy->IsVisible());
+    engine::Transform* add = main->transform()->Find("Container/TopBar/ResourceBarEnergy/Container/ButtonAdd");
+    Tap(add);
+    h.StepSeconds(0.5f);
+    EXPECT_TRUE(energy->IsVisible());
+}
+
+// The squad shoots the money of the road; each payout flies a pooled particle to the run
+// screen's Cash bar, which counts up to the wallet's amount when it lands.
+TEST_F(ResourceBars, CashCollectedInARunLandsOnTheRunScreensBarAndItsNumberReachesTheWallets) {
+    ASSERT_TRUE(booted);
+    StartRun();
+    UIResourceBar* bar = Bar(UIScreenGame::Instance(), "Container/Resources/ResourceBarCash");
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->isActiveAndEnabled());
+    const std::int64_t before = Wallet(DB_Currency::E_Cash());
+    EXPECT_EQ(bar->DisplayedBalance(), before);
+
+    using Vexa::Game::Components::Collectibles::CurrencyParticleController;
+    int landed = 0;
+    ASSERT_TRUE(h.StepUntil([&] { return Wallet(DB_Currency::E_Cash()) > before; }, 60 * 100)) << "no Cash in the run";
+    for (auto* particle : engine::SceneManager::FindObjectsByType<CurrencyParticleController>(true))
+        if (particle->BalanceData() == DB_CurrencyBalance::E_Cash() && particle->gameObject()->name() != "particle_Cash")
+            ++landed;
+    EXPECT_GT(landed, 0) << "a pooled Cash particle flew to the bar";
+    ASSERT_TRUE(h.StepUntil([&] { return bar->DisplayedBalance() == Wallet(DB_Currency::E_Cash()); }, 120));
+    EXPECT_EQ(Shown(bar), LongExtensions::GetPrettyValue(Wallet(DB_Currency::E_Cash())));
+    EXPECT_FALSE(log.HasLine("Particle prefab is not assigned in UIResourceBar."));
+}
+
+// From the second era a run's end shows the levels counted towards the next prestige, and the
+// bar moves on by the level just won.
+TEST_F(ResourceBars, TheLevelEndShowsThePrestigeBarFromTheSecondEra) {
+    ASSERT_TRUE(booted);
+    struct Case {
+        int era;
+        bool shown;
+    };
+    for (const Case c : {Case{0, false}, Case{1, true}}) {
+        DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
+        progress->SetCurrentEraIndex(c.era);
+        progress->SetPrestigeLevelProgress(3);
+        UIScreenComplete* complete = UIScreenComplete::Instance();
+        complete->Show(true);
+        h.Step(1);
+        auto* slider = complete->sliderPrestigeBar.get();
+        ASSERT_NE(slider, nullptr);
+        EXPECT_EQ(slider->gameObject()->activeInHierarchy(), c.shown) << "era " << c.era;
+        if (c.shown) {
+            const int interval = Vexa::Game::Managers::PrestigeManager::LevelInterval();
+            EXPECT_EQ(complete->txtPrestigeBar->text(), "3/" + std::to_string(interval));
+            EXPECT_NEAR(slider->value(), 1.f - 3.f / static_cast<float>(interval), 1e-4);
+            h.StepSeconds(1.5f);
+            EXPECT_EQ(complete->txtPrestigeBar->text(), "4/" + std::to_string(interval));
+            EXPECT_NEAR(slider->value(), 1.f - 4.f / static_cast<float>(interval), 1e-4);
+        }
+        complete->Hide(false);
+        h.Step(2);
+    }
+}
+
+}  // namespace
