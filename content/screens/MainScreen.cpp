@@ -12,6 +12,8 @@
 #include "content/screens/ShopScreens.h"
 #include "content/screens/ResourceBars.h"
 #include "data/core/DB_CurrencyBalance.h"
+#include "data/core/DB_PlayerProgress.h"
+#include "ui/framework/widgets/UISliderStaged.h"
 #include "ui/framework/UIResourceBar.h"
 #include "ui/pages/stages/UIPopUpEnergy.h"
 #include "platform/canvas/Image.h"
@@ -47,6 +49,59 @@ UILabelLevel* LevelLabel(engine::Transform* parent, glm::vec2 centre) {
     label->levelText = text;
     label->VisibilityState = UIElement::eVisibility::Shown;
     return label;
+}
+
+// One look of a stage mark: a coloured disc with the stage number.
+Vexa::UI::Core::Components::Slider::Staged::UISliderStagedMarkState* MarkLook(const std::string& name,
+                                                                             engine::Transform* parent,
+                                                                             glm::vec4 colour) {
+    using Vexa::UI::Core::Components::Slider::Staged::UISliderStagedMarkState;
+    engine::RectTransform* rect = Stretch(name, parent);
+    rect->gameObject()->SetActive(false);
+    auto* look = rect->gameObject()->AddComponent<UISliderStagedMarkState>();
+    engine::RectTransform* face = Stretch("Container", rect);
+    face->gameObject()->SetActive(false);
+    face->gameObject()->AddComponent<engine::Image>()->SetColor(colour);
+    face->gameObject()->GetComponent<engine::Image>()->SetRaycastTarget(false);
+    look->Container = face->gameObject();
+    look->TextStage = Label("Stage", face, {35, 35}, {70, 60}, "", 36.f);
+    look->SetInteractable(false);
+    rect->gameObject()->SetActive(true);
+    return look;
+}
+
+// The levels of the stages page five at a time: the slider glides to the current level's mark,
+// the marks behind it take their past look.
+Vexa::UI::Core::Components::Slider::Staged::UISliderStaged* LevelStages(engine::Transform* parent, glm::vec2 centre) {
+    using namespace Vexa::UI::Core::Components::Slider::Staged;
+    constexpr int kMarks = 5;
+    constexpr float kWidth = 520.f;
+    engine::RectTransform* rect = Rect("LevelStages", parent, centre, {kWidth, 24});
+    rect->gameObject()->SetActive(false);
+    rect->gameObject()->AddComponent<engine::Image>()->SetRaycastTarget(false);
+    auto* slider = rect->gameObject()->AddComponent<UISliderStaged>();
+    slider->SetInteractable(false);
+    slider->VisibilityState = UIElement::eVisibility::Shown;
+    slider->useCachedStages = true;
+    slider->autoActivatePastStageMarks = true;
+    slider->adjustDuration = 0.6f;
+    engine::RectTransform* marks = Stretch("Marks", rect);
+    slider->stageMarksContainer = marks;
+    for (int i = 0; i < kMarks; ++i) {
+        engine::RectTransform* markRect =
+            Rect("Mark" + std::to_string(i + 1), marks, {kWidth * static_cast<float>(i) / (kMarks - 1), 12}, {70, 70});
+        markRect->gameObject()->SetActive(false);
+        auto* mark = markRect->gameObject()->AddComponent<UISliderStagedMark>();
+        engine::RectTransform* looks = Stretch("Container", markRect);
+        mark->Container = looks->gameObject();
+        mark->VisibilityState = UIElement::eVisibility::Shown;
+        mark->CurrentState = MarkLook("Current", looks, {0.95f, 0.75f, 0.2f, 1.f});
+        mark->NextState = MarkLook("Next", looks, {0.3f, 0.35f, 0.45f, 1.f});
+        mark->PastState = MarkLook("Past", looks, {0.25f, 0.6f, 0.3f, 1.f});
+        markRect->gameObject()->SetActive(true);
+    }
+    rect->gameObject()->SetActive(true);
+    return slider;
 }
 
 // A page of the pagination: a full rect with its own container.
@@ -96,6 +151,12 @@ void BuildMainScreen(engine::Transform* canvas) {
     auto* play = Button("ButtonPlay", stagesContainer, {540, 420}, {560, 180}, "Play",
                         [stages] { stages->OnClickBtnPlay(); });
     screen->uiButtonPlay = play->gameObject();
+    auto* levelStages = LevelStages(stagesContainer, {540, 565});
+    // Each show of the page moves the marks to the block of the level about to be played.
+    stages->ActionShowStart.Subscribe([levelStages] {
+        if (const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default())
+            levelStages->Setup(progress->ActualLevelIndex(), 5);
+    });
     Button("ButtonSettings", stagesContainer, {960, 1640}, {140, 140}, "Settings", [stages] { stages->OnClickBtnSettings(); });
 
     auto* eraButton = Button("ButtonEraInfo", stagesContainer, {540, 1536}, {640, 150}, "",

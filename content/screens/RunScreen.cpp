@@ -23,6 +23,7 @@
 #include "ui/flow/screens/UILabelLevel.h"
 #include "ui/flow/screens/UIScreenGame.h"
 #include "ui/framework/UISlider.h"
+#include "ui/framework/UISafeArea.h"
 #include "ui/framework/UITargetFollower.h"
 
 namespace content::screens {
@@ -148,7 +149,13 @@ void BuildRunScreen(engine::Transform* canvas) {
     screen->cleaningZoneXPBarTracker = Rect("CleaningZoneXPBarTracker", c, {540, 1300}, {60, 60});
     if (engine::Transform* evolver = canvas->Find("UIScreenMain/Container/Center/WaterJetEvolverSlider"))
         screen->waterJetEvolverSliderWaterJet = evolver->GetComponent<UIElement>();
-    screen->waterJetEvolverSliderTracker = Rect("WaterJetEvolverSliderTracker", c, {540, 240}, {60, 60});
+    // The bottom strip, where the water of the run flies to, rises above a banner ad while one shows.
+    engine::RectTransform* bottom = Stretch("BottomSafeArea", c);
+    auto* safeArea = bottom->gameObject()->AddComponent<Vexa::UI::Core::Components::UISafeArea>();
+    safeArea->horizontal = false;
+    safeArea->verticalRange = {0.f, 0.2f};
+    screen->safeArea = safeArea;
+    screen->waterJetEvolverSliderTracker = Rect("WaterJetEvolverSliderTracker", bottom, {540, 240}, {60, 60});
     // The world point in front of the game camera under the tracker, where world effects aim.
     auto* follower = engine::GameObject::Create("WaterJetEvolverSliderAnchor")->AddComponent<Vexa::Game::Helpers::UITargetFollower>();
     follower->trackedUIObject = screen->waterJetEvolverSliderTracker.get();

@@ -26,6 +26,10 @@
 #include "ui/framework/UISlider.h"
 #include "ui/framework/widgets/UIPagination.h"
 #include "ui/pages/stages/UIPopUpEnergy.h"
+#include "ui/framework/UIBannerHooks.h"
+#include "ui/framework/widgets/UISliderStaged.h"
+#include "core/EventManager.h"
+#include "data/core/DB_EventBus.h"
 #include "game/track/CurrencyParticleController.h"
 
 namespace {
@@ -192,6 +196,67 @@ TEST_F(ResourceBars, TheLevelEndShowsThePrestigeBarFromTheSecondEra) {
         complete->Hide(false);
         h.Step(2);
     }
+}
+
+// The stages page's level marks show the block of five that holds the level about to be played:
+// the marks behind it past, its own current.
+TEST_F(ResourceBars, TheStagesPageMarksTheLevelAboutToBePlayed) {
+    ASSERT_TRUE(booted);
+    using Vexa::UI::Core::Components::Slider::Staged::UISliderStaged;
+    using State = Vexa::UI::Core::Components::Slider::Staged::UISliderStagedMark::eState;
+    auto* stages = UIScreenMain::Instance()->transform()->Find("Container/Pagination/UIPageStages/Container/LevelStages");
+    ASSERT_NE(stages, nullptr);
+    auto* slider = stages->GetComponent<UISliderStaged>();
+    // Each show glides from the first mark to the level's, so the marks it passes turn past; the
+    // first stage is never made current from the start.
+    constexpr State N = State::Next, C = State::Current, P = State::Past;
+    struct Case {
+        int level;
+        const char* first;  // the first mark's number
+        float value;
+        std::vector<State> states;
+    };
+    const Case cases[] = {
+        {0, "1", 0.f, {N, N, N, N, N}},
+        {7, "6", 2.f, {P, P, C, N, N}},
+        {13, "11", 3.f, {P, P, P, C, N}},
+    };
+    for (const Case& c : cases) {
+        DB_PlayerProgress::E_Default()->SetActualLevelIndex(c.level);
+        UIScreenMain::Instance()->Hide(false);
+        h.Step(2);
+        UIScreenMain::Instance()->Show(false);
+        h.StepSeconds(1.f);
+        ASSERT_EQ(slider->Stages().size(), 5u);
+        std::vector<State> states;
+        for (const auto& mark : slider->Stages()) states.push_back(mark->state());
+        EXPECT_EQ(states, c.states) << "level " << c.level;
+        EXPECT_EQ(slider->value(), c.value) << "level " << c.level;
+        EXPECT_EQ(slider->Stages()[0]->CurrentState->TextStage->text(), c.first) << "level " << c.level;
+    }
+}
+
+// A banner shown over the run lifts the run screen's bottom strip by the banner's height, and
+// its removal puts the strip back.
+TEST_F(ResourceBars, ABannerLiftsTheRunScreensBottomStrip) {
+    ASSERT_TRUE(booted);
+    StartRun();
+    engine::Transform* tracker = UIScreenGame::Instance()->transform()->Find("Container/BottomSafeArea/WaterJetEvolverSliderTracker");
+    ASSERT_NE(tracker, nullptr);
+    const auto y = [tracker] { return static_cast<engine::RectTransform*>(tracker)->GetWorldCorners()[0].y; };
+    const float resting = y();
+    bool shown = true;
+    Vexa::UI::Core::Components::UIBannerState::SetSource([&shown] {
+        return Vexa::UI::Core::Components::UIBannerState{shown, shown};
+    });
+    Vexa::Core::Managers::EventManager::TriggerEvent(DB_EventBus::E_OnBannerLoad());
+    h.Step(2);
+    const float lifted = y();
+    EXPECT_GT(lifted, resting + 50.f);
+    shown = false;
+    Vexa::Core::Managers::EventManager::TriggerEvent(DB_EventBus::E_OnBannerDestroy());
+    h.Step(2);
+    EXPECT_NEAR(y(), resting, 0.5f);
 }
 
 }  // namespace
