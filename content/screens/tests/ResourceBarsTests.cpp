@@ -23,6 +23,9 @@
 #include "ui/flow/screens/UIScreenGame.h"
 #include "ui/flow/screens/UIScreenMain.h"
 #include "ui/framework/UIResourceBar.h"
+#include "ui/framework/UIResourceRegenerationBar.h"
+#include "game/boot/UIManager.h"
+#include "game/level/LevelManager.h"
 #include "ui/framework/UISlider.h"
 #include "ui/framework/widgets/UIPagination.h"
 #include "ui/pages/stages/UIPopUpEnergy.h"
@@ -257,6 +260,64 @@ TEST_F(ResourceBars, ABannerLiftsTheRunScreensBottomStrip) {
     Vexa::Core::Managers::EventManager::TriggerEvent(DB_EventBus::E_OnBannerDestroy());
     h.Step(2);
     EXPECT_NEAR(y(), resting, 0.5f);
+}
+
+// A bought pack's Diamonds fly from the screen centre to the top bar's Diamond bar on the canvas,
+// which counts up to the wallet's amount when the first of them lands.
+TEST_F(ResourceBars, ABoughtPackFliesItsDiamondsToTheTopBar) {
+    ASSERT_TRUE(booted);
+    UIScreenMain* main = UIScreenMain::Instance();
+    UIResourceBar* bar = Bar(main, "Container/TopBar/ResourceBarDiamond");
+    const std::int64_t before = Wallet(DB_Currency::E_Diamond());
+    Tap(main->transform()->Find("Container/TabShop"));
+    h.StepSeconds(1.f);
+    engine::Transform* pack = nullptr;
+    for (auto* t : main->GetComponentsInChildren<engine::RectTransform>(false))
+        if (t->gameObject()->name() == "shop_item_button_Diamond Handful") pack = t;
+    Tap(pack);
+    bool flew = false;
+    ASSERT_TRUE(h.StepUntil(
+        [&] {
+            flew = flew || Vexa::Game::Managers::UIManager::Instance()->TopLayerCanvas()->Find("ParticleAttraction(Clone)") != nullptr;
+            return Wallet(DB_Currency::E_Diamond()) > before;
+        },
+        600));
+    EXPECT_LT(bar->DisplayedBalance(), Wallet(DB_Currency::E_Diamond())) << "the number waits for the particles";
+    ASSERT_TRUE(h.StepUntil(
+        [&] {
+            flew = flew || Vexa::Game::Managers::UIManager::Instance()->TopLayerCanvas()->Find("ParticleAttraction(Clone)") != nullptr;
+            return bar->DisplayedBalance() == Wallet(DB_Currency::E_Diamond());
+        },
+        300));
+    EXPECT_TRUE(flew) << "the canvas fly-in played";
+    EXPECT_EQ(Shown(bar), LongExtensions::GetPrettyValue(Wallet(DB_Currency::E_Diamond())));
+    h.StepSeconds(2.f);
+    EXPECT_EQ(Vexa::Game::Managers::UIManager::Instance()->TopLayerCanvas()->Find("ParticleAttraction(Clone)"), nullptr)
+        << "the fly-in removes itself after its last particle";
+}
+
+// Below its maximum, the Energy bar counts down to the next refill under it; at the maximum the
+// countdown is gone.
+TEST_F(ResourceBars, TheEnergyBarCountsDownToTheNextRefillBelowItsMaximum) {
+    ASSERT_TRUE(booted);
+    UIScreenMain* main = UIScreenMain::Instance();
+    auto* countdown = main->transform()->Find("Container/TopBar/ResourceBarEnergy/Container/Regeneration")
+                          ->GetComponent<Vexa::UI::Core::Components::ResourceBar::UIResourceRegenerationBar>();
+    ASSERT_NE(countdown, nullptr);
+    h.StepSeconds(0.5f);
+    EXPECT_FALSE(countdown->IsVisible()) << "a new player's Energy is full";
+    StartRun();
+    Vexa::Game::Components::RunnerLevel::LevelManager::Instance()->FinishLevel(
+        Vexa::Game::Components::RunnerLevel::LevelManager::eFinishState::Win, false);
+    ASSERT_TRUE(h.StepUntil([] { return UIScreenComplete::Instance()->IsVisible(); }, 600));
+    h.StepSeconds(0.5f);
+    Tap(UIScreenComplete::Instance()->transform()->Find("Container/ButtonNoThanks"));
+    ASSERT_TRUE(h.StepUntil([] { return Vexa::Testing::InMainMenu(); }, 1200));
+    h.StepSeconds(1.f);
+    EXPECT_TRUE(countdown->IsVisible()) << "one Energy was spent on the run";
+    const std::string time = countdown->txtTime->text();
+    EXPECT_FALSE(time.empty());
+    EXPECT_EQ(time.back(), 's') << time;
 }
 
 }  // namespace
