@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <typeinfo>
@@ -25,7 +24,6 @@
 #include "platform/input/ScriptedInput.h"
 #include "ui/framework/UIElement.h"
 #include "ui/framework/UISelectable.h"
-#include "ui/framework/UISlider.h"
 
 namespace vexa::app::UiTree {
 namespace {
@@ -171,11 +169,6 @@ std::string Dump() {
         line += go->name() + "  " + Kind(go);
         if (const std::string rect = RectText(go); !rect.empty()) line += "  " + rect;
         if (const auto* text = go->GetComponent<engine::Text>()) line += "  \"" + Escape(text->text()) + "\"";
-        if (const auto* slider = go->GetComponent<Vexa::UI::Core::Components::UISlider>()) {
-            char value[32];
-            std::snprintf(value, sizeof value, "  value %.2f", static_cast<double>(slider->value()));
-            line += value;
-        }
         if (TakesPresses(go)) line += IsInteractable(go) ? "  interactable" : "  not interactable";
         out += line + "\n";
     });

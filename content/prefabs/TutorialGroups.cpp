@@ -23,7 +23,7 @@
 #include "ui/flow/tutorial/TutorialGroupLoader.h"
 #include "ui/flow/tutorial/TutorialManager.h"
 #include "ui/flow/tutorial/TutorialStepGoal.h"
-#include "ui/framework/layout/UILayoutGroupVertical.h"
+#include "ui/framework/layout/UILayoutGroupVerticalSmooth.h"
 
 namespace content {
 namespace {
@@ -37,7 +37,7 @@ using Vexa::Game::UI::Tutorial::TutorialGroupLoader;
 using Vexa::Game::UI::Tutorial::TutorialManager;
 using Vexa::Game::UI::Tutorial::TutorialStepGoal;
 using Goal = TutorialStepGoal::eGoal;
-using Vexa::Core::UI::Components::Layout::Group::UILayoutGroupVertical;
+using Vexa::Core::UI::Components::Layout::Group::UILayoutGroupVerticalSmooth;
 
 constexpr const char* kFirstEra = "Era 1 Stone";
 
@@ -134,9 +134,10 @@ GameObject* BuildGroupT1E1(engine::Transform* parent) {
     canvas->SetSortingOrder(50);
     static_cast<RectTransform*>(canvasObject->transform())->SetSizeDelta({1080, 1920});
     engine::Transform* ui = canvasObject->transform();
-    // The hints of the steps that show at once stack top-down instead of lying on one spot.
+    // The hints of the steps that show at once stack top-down instead of lying on one spot, and
+    // glide up when one above them goes.
     RectTransform* hints = Rect("Hints", ui, {0.f, 560.f}, {900.f, 440.f});
-    auto* column = hints->gameObject()->AddComponent<UILayoutGroupVertical>();
+    auto* column = hints->gameObject()->AddComponent<UILayoutGroupVerticalSmooth>();
     column->SetSpacing(10.f);
     column->SetChildAlignment(Vexa::Core::UI::Components::Layout::Group::TextAnchor::UpperCenter);
     column->SetChildControlWidth(false);

@@ -1,5 +1,6 @@
-// The main screen: level label at the top, the pagination with the stages page (Play, settings,
-// era entry) and the shop page, and the centre anchor for the shared run widgets.
+// The main screen: the balances' top bar over every page, the pagination with the stages page
+// (level label and marks, Play, settings, era entry) and the shop page, and the centre anchor for
+// the shared run widgets.
 #include "content/screens/PrestigeScreens.h"
 #include "content/screens/GearScreens.h"
 #include "content/screens/BonusScreens.h"
@@ -122,8 +123,8 @@ void BuildMainScreen(engine::Transform* canvas) {
     WireElement(screen, root);
     engine::Transform* c = root.container;
 
-    // The balances over every page.
-    engine::RectTransform* topBar = BarRow("TopBar", c, {540, 1765}, 84, 12);
+    // The balances over every page; they glide aside when the Prestige bar joins them.
+    engine::RectTransform* topBar = BarRow("TopBar", c, {540, 1765}, 84, 12, true);
     ResourceBar("ResourceBarCash", topBar, 200, DB_CurrencyBalance::E_Cash(),
                 [](UIResourceBar* bar) { bar->OnClickButtonAdd(); });
     ResourceBar("ResourceBarDiamond", topBar, 200, DB_CurrencyBalance::E_Diamond(), [](UIResourceBar*) {

@@ -18,6 +18,7 @@
 #include "ui/framework/UIResourceRegenerationBar.h"
 #include "ui/framework/layout/UIContentSizeFitter.h"
 #include "ui/framework/layout/UILayoutGroupHorizontal.h"
+#include "ui/framework/layout/UILayoutGroupHorizontalSmooth.h"
 #include "ui/framework/widgets/UIGradientHorizontal.h"
 
 namespace content::screens {
@@ -81,9 +82,13 @@ void RegisterCurrencyParticles() {
 }
 
 engine::RectTransform* BarRow(const std::string& name, engine::Transform* parent, glm::vec2 centre, float height,
-                              float spacing) {
+                              float spacing, bool glide) {
     engine::RectTransform* row = Rect(name, parent, centre, {0.f, height});
-    auto* group = row->gameObject()->AddComponent<UILayoutGroupHorizontal>();
+    Vexa::Core::UI::Components::Layout::Group::UILayoutGroupHorizontalOrVertical* group = nullptr;
+    if (glide)
+        group = row->gameObject()->AddComponent<Vexa::Core::UI::Components::Layout::Group::UILayoutGroupHorizontalSmooth>();
+    else
+        group = row->gameObject()->AddComponent<UILayoutGroupHorizontal>();
     group->SetSpacing(spacing);
     group->SetChildAlignment(TextAnchor::MiddleCenter);
     group->SetChildControlWidth(false);

@@ -18,9 +18,10 @@ class UIResourceBar;
 
 namespace content::screens {
 
-// A row centred at centre that lays its children out left to right and sizes itself to them.
+// A row centred at centre that lays its children out left to right and sizes itself to them;
+// with glide, bars that show or hide later make the others glide to their new places.
 engine::RectTransform* BarRow(const std::string& name, engine::Transform* parent, glm::vec2 centre, float height,
-                              float spacing);
+                              float spacing, bool glide = false);
 
 // A shown bar of the row: gradient background, the currency's icon, the amount and, with onAdd,
 // the add button "ButtonAdd". The Energy bar also shows its maximum and, below it, the countdown

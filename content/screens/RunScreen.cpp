@@ -1,6 +1,7 @@
-// The run screen: level label, the rarity bar and the skill card strip in the upper half, the
-// cleaning-zone bar, the fly-to anchors of the collect effects, the boost and settings buttons.
-// It has no full-screen image, so touches on the road reach the steering.
+// The run screen: level label, the balances' bars, the rarity bar and the skill card strip in the
+// upper half, the cleaning-zone bar, the fly-to anchors of the collect effects, the boost and
+// settings buttons, and the bottom strip kept clear of a banner. It has no full-screen image, so
+// touches on the road reach the steering.
 #include "content/screens/BonusScreens.h"
 #include "content/screens/ScreenKit.h"
 #include "content/screens/ResourceBars.h"
