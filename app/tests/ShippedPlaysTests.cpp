@@ -221,5 +221,22 @@ TEST(ShippedPlays, SpecialOfferSellsTheHeadOfItsQueueTwice) {
     EXPECT_TRUE(windowOpen) << "the first opening started the offer window";
 }
 
+TEST(ShippedPlays, HudShowsTheBalancesOnTheMainScreenAndInTheRun) {
+    engine::testing::Harness h;
+    const Played run = PlayShipped(h, "hud.play");
+    ASSERT_EQ(run.code, 0) << run.err;
+    // The dump taken in the run: the run screen holds its Cash bar, showing an amount.
+    const auto game = run.out.find("  UIScreenGame  UIScreenGame");
+    ASSERT_NE(game, std::string::npos) << run.out;
+    const auto bar = run.out.find("ResourceBarCash  UIResourceBar", game);
+    ASSERT_NE(bar, std::string::npos) << run.out;
+    const auto amount = run.out.find("Amount  Text", bar);
+    ASSERT_NE(amount, std::string::npos);
+    const std::string line = run.out.substr(amount, run.out.find('\n', amount) - amount);
+    const auto quote = line.find('"');
+    ASSERT_NE(quote, std::string::npos) << line;
+    EXPECT_GT(std::stoll(line.substr(quote + 1)), 0) << line;
+}
+
 }  // namespace
 }  // namespace vexa::app

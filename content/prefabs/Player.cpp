@@ -38,6 +38,8 @@
 #include "data/weapons/DB_Weapons.h"
 #include "data/world/DB_Era.h"
 #include "game/track/CollectibleParticleController.h"
+#include "game/track/CurrencyParticleController.h"
+#include "content/screens/ResourceBars.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/BoxCollider.h"
 #include "game/combat/WeaponInteraction.h"
@@ -341,7 +343,11 @@ void BuildInventoryUi() {
     bar->SetAnchoredPosition({0, -850});
     auto* slots = bar->gameObject()->AddComponent<WeaponSlotManager>();
     slots->levelUpAnimation = screens::BuildLevelUpPulse(bar);
-    slots->currentWeaponDamageText = Rect("CurrentWeaponDamage", bar, {300, 60})->gameObject()->AddComponent<engine::Text>();
+    // The damage number sits above the slots, clear of the middle ones.
+    engine::RectTransform* damage = Rect("CurrentWeaponDamage", bar, {300, 60});
+    damage->SetAnchoredPosition({0.f, 135.f});
+    slots->currentWeaponDamageText = damage->gameObject()->AddComponent<engine::Text>();
+    slots->currentWeaponDamageText->SetRaycastTarget(false);
     constexpr int kSlots = 5;
     for (int i = 0; i < kSlots; ++i) {
         engine::RectTransform* slot = Rect("Slot " + std::to_string(i), bar, {180, 180});
@@ -368,6 +374,7 @@ void BuildInventoryUi() {
     engine::RectTransform* prestige = Rect("PrestigeDamage", equipment, {300, 60});
     gear->prestigeDamageLabel = prestige->gameObject()->AddComponent<Vexa::UI::Core::Components::Element::UIElement>();
     gear->prestigeDamageText = Rect("Value", prestige, {300, 60})->gameObject()->AddComponent<engine::Text>();
+    gear->prestigeDamageText->SetRaycastTarget(false);  // a label: taps reach the screens under it
 
     canvas->SetActive(true);
     queue->gameObject()->SetActive(true);
@@ -396,6 +403,14 @@ void BuildPools() {
                               ? shardTemplate->GetComponent<Collectibles::CollectibleParticleController>()
                               : nullptr)
             pools->poolEntries.push_back(Pooling::PoolManager::PoolEntry::Of(track.id, shard, track.preload));
+    }
+    // The run screen's currency particles, pooled under their template's name.
+    for (const char* currency : {"Cash", "Diamond", "Gold"}) {
+        auto* particleTemplate = engine::Resources::Load<GameObject>(screens::CurrencyParticlePath(currency));
+        if (auto* particle = particleTemplate != nullptr
+                                 ? particleTemplate->GetComponent<Collectibles::CurrencyParticleController>()
+                                 : nullptr)
+            pools->poolEntries.push_back(Pooling::PoolManager::PoolEntry::Of(particle->poolId, particle, 6));
     }
     pools->gameObject()->SetActive(true);
 

@@ -23,6 +23,7 @@
 #include "ui/flow/tutorial/TutorialGroupLoader.h"
 #include "ui/flow/tutorial/TutorialManager.h"
 #include "ui/flow/tutorial/TutorialStepGoal.h"
+#include "ui/framework/layout/UILayoutGroupVerticalSmooth.h"
 
 namespace content {
 namespace {
@@ -36,6 +37,7 @@ using Vexa::Game::UI::Tutorial::TutorialGroupLoader;
 using Vexa::Game::UI::Tutorial::TutorialManager;
 using Vexa::Game::UI::Tutorial::TutorialStepGoal;
 using Goal = TutorialStepGoal::eGoal;
+using Vexa::Core::UI::Components::Layout::Group::UILayoutGroupVerticalSmooth;
 
 constexpr const char* kFirstEra = "Era 1 Stone";
 
@@ -83,8 +85,9 @@ void AddFlythrough(engine::Transform* group, const char* layoutName, const char*
     step->virtualCam = camera->transform();
 }
 
-// A UI step: a hint, a pointer on the button it names, and a show that lasts until the goal.
-void AddUiStep(engine::Transform* canvas, const char* layoutName, const char* rowName, Goal goal,
+// A UI step: a hint in the column of hints, a pointer on the button it names, and a show that
+// lasts until the goal.
+void AddUiStep(engine::Transform* canvas, engine::Transform* hints, const char* layoutName, const char* rowName, Goal goal,
                const char* targetButton, const char* hint) {
     RectTransform* root = Rect(std::string("UI_") + rowName, canvas, {0.f, 0.f}, {1080.f, 1920.f});
     auto* step = root->gameObject()->AddComponent<TutorialCondition_UI>();
@@ -98,7 +101,7 @@ void AddUiStep(engine::Transform* canvas, const char* layoutName, const char* ro
     show->SetZelvoPlayerEvents(std::make_shared<Qd::Zelvo::Runtime::ZelvoPlayerEvents>());
     step->fbShow = show;
 
-    RectTransform* hintRect = Rect("Hint", root, {0.f, 700.f}, {900.f, 140.f});
+    RectTransform* hintRect = Rect(std::string("Hint_") + rowName, hints, {0.f, 0.f}, {900.f, 140.f});
     auto* hintText = hintRect->gameObject()->AddComponent<engine::Text>();
     hintText->SetText(hint);
     hintText->SetRaycastTarget(false);
@@ -131,12 +134,22 @@ GameObject* BuildGroupT1E1(engine::Transform* parent) {
     canvas->SetSortingOrder(50);
     static_cast<RectTransform*>(canvasObject->transform())->SetSizeDelta({1080, 1920});
     engine::Transform* ui = canvasObject->transform();
-    AddUiStep(ui, "stone_01", "tutorial_weapon_gate", Goal::GatePassed, "", "Shoot a gate to fill it, then run through it");
-    AddUiStep(ui, "stone_02", "tutorial_water_jets", Goal::WaterJetSelected, "", "Steer into a water jet to pick it");
-    AddUiStep(ui, "stone_02", "tutorial_level_end", Goal::LevelFinished, "", "Reach the end of the level");
-    AddUiStep(ui, "stone_03", "tutorial_anvil_craft", Goal::AnvilCraft, "ButtonAnvil", "Tap the anvil to craft a weapon");
-    AddUiStep(ui, "stone_04", "tutorial_merge", Goal::WeaponMerge, "ButtonAnvil", "Craft three alike to merge them");
-    AddUiStep(ui, "stone_05", "tutorial_stat_upgrade", Goal::StatUpgrade, "ButtonIncremental_Income", "Upgrade your income");
+    // The hints of the steps that show at once stack top-down instead of lying on one spot, and
+    // glide up when one above them goes.
+    RectTransform* hints = Rect("Hints", ui, {0.f, 560.f}, {900.f, 440.f});
+    auto* column = hints->gameObject()->AddComponent<UILayoutGroupVerticalSmooth>();
+    column->SetSpacing(10.f);
+    column->SetChildAlignment(Vexa::Core::UI::Components::Layout::Group::TextAnchor::UpperCenter);
+    column->SetChildControlWidth(false);
+    column->SetChildControlHeight(false);
+    column->SetChildForceExpandWidth(false);
+    column->SetChildForceExpandHeight(false);
+    AddUiStep(ui, hints, "stone_01", "tutorial_weapon_gate", Goal::GatePassed, "", "Shoot a gate to fill it, then run through it");
+    AddUiStep(ui, hints, "stone_02", "tutorial_water_jets", Goal::WaterJetSelected, "", "Steer into a water jet to pick it");
+    AddUiStep(ui, hints, "stone_02", "tutorial_level_end", Goal::LevelFinished, "", "Reach the end of the level");
+    AddUiStep(ui, hints, "stone_03", "tutorial_anvil_craft", Goal::AnvilCraft, "ButtonAnvil", "Tap the anvil to craft a weapon");
+    AddUiStep(ui, hints, "stone_04", "tutorial_merge", Goal::WeaponMerge, "ButtonAnvil", "Craft three alike to merge them");
+    AddUiStep(ui, hints, "stone_05", "tutorial_stat_upgrade", Goal::StatUpgrade, "ButtonIncremental_Income", "Upgrade your income");
     group->SetActive(true);
     return group;
 }

@@ -9,6 +9,7 @@
 #include "content/prefabs/Prefabs.h"
 #include "content/scenes/GameScenes.h"
 #include "content/screens/Screens.h"
+#include "content/screens/ResourceBars.h"
 #include "content/screens/EventScreens.h"
 #include "data/Tables.h"
 #include "game/boot/PlayerDataSo.h"
@@ -80,6 +81,7 @@ void RegisterAll() {
     RegisterShopPrefabs();
     RegisterTutorialGroups();
     screens::RegisterSkillCards();
+    screens::RegisterCurrencyParticles();
     screens::RegisterUISprites(ContentDir() / "database");
     RegisterLevelLayouts(ContentDir() / "layouts");
     RegisterEventLevels();

@@ -14,6 +14,7 @@
 #include "events/ui/UIPopUpFunds.h"
 #include "platform/canvas/CanvasGroup.h"
 #include "platform/canvas/Image.h"
+#include "platform/canvas/RectMask2D.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/ScrollRect.h"
 #include "platform/canvas/Text.h"
@@ -26,6 +27,7 @@
 #include "ui/framework/UIButton.h"
 #include "ui/framework/UISlider.h"
 #include "ui/framework/layout/UILayoutGroupVertical.h"
+#include "ui/framework/widgets/ScrollHelper.h"
 
 namespace content {
 
@@ -227,7 +229,10 @@ void BuildFundsPopup(engine::Transform* canvas) {
     auto* scrollRect = scroll->gameObject()->AddComponent<engine::ScrollRect>();
     scrollRect->SetHorizontal(false);
     engine::RectTransform* viewport = Stretch("Viewport", scroll);
+    viewport->gameObject()->AddComponent<engine::RectMask2D>();
     scrollRect->SetViewport(viewport);
+    // Each opening starts the list at its top, once the popup has faded in.
+    scroll->gameObject()->AddComponent<Vexa::Game::UI::Shared::ScrollHelper>()->animationPlayer = popup->FbShow;
     popup->scrollRect = scrollRect;
     popup->prestigePanel = FundPanel("PrestigePanel", viewport, popup->prestigeRewardList);
     popup->raidPanel = FundPanel("RaidPanel", viewport, popup->raidRewardList);

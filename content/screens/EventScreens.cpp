@@ -188,7 +188,7 @@ void BuildEventPopup(engine::Transform* canvas) {
     engine::Transform* panel = PopupPanel(popup, root, "", {960, 1500}, {.backgroundBesidePanel = true});
     popup->eventIcon = screens::Icon("EventIcon", panel, {160, 1380}, {140, 140});
     popup->eventTitleText = Label("Title", panel, {480, 1400}, {560, 100}, "", 60.f);
-    Label("DifficultyCaption", panel, {480, 1270}, {400, 50}, "Difficulty", 40.f);
+    Label("DifficultyCaption", panel, {480, 1290}, {400, 50}, "Difficulty", 40.f);
     popup->difficultyText = Label("Difficulty", panel, {480, 1200}, {200, 90}, "1", 72.f);
     popup->previousDifficultyButton = Button("ButtonPrevDifficulty", panel, {250, 1200}, {120, 120}, "<");
     popup->nextDifficultyButton = Button("ButtonNextDifficulty", panel, {710, 1200}, {120, 120}, ">");
@@ -199,14 +199,14 @@ void BuildEventPopup(engine::Transform* canvas) {
     popup->ticketAreaRoot = tickets->gameObject();
     popup->ticketCountText = Label("TicketCount", tickets, {300, 35}, {600, 70}, "0/0", 48.f);
 
-    auto* quickWin = Button("ButtonQuickWin", panel, {250, 520}, {400, 140}, "Quick Win");
+    auto* quickWin = Button("ButtonQuickWin", panel, {250, 560}, {400, 140}, "Quick Win");
     popup->quickWinButton = quickWin;
-    auto* sweep = Button("ButtonSweep", panel, {710, 520}, {400, 140}, UIPopUpGameEvent::SweepPreviousRewardsText);
+    auto* sweep = Button("ButtonSweep", panel, {710, 560}, {400, 140}, UIPopUpGameEvent::SweepPreviousRewardsText);
     popup->sweepPreviousButton = sweep;
     popup->sweepPreviousButtonText = screens::ButtonLabel(sweep);
-    popup->challengeButton = Button("ButtonChallenge", panel, {480, 320}, {560, 170}, "Challenge");
+    popup->challengeButton = Button("ButtonChallenge", panel, {480, 210}, {560, 170}, "Challenge");
 
-    auto* rewarded = Button("ButtonRewardedTicket", panel, {480, 420}, {560, 170}, "Free Ticket");
+    auto* rewarded = Button("ButtonRewardedTicket", panel, {480, 400}, {560, 170}, "Free Ticket");
     popup->rewardedTicketButton = rewarded;
     engine::RectTransform* watches = Rect("DailyLimit", rewarded->transform(), {500, 130}, {100, 60});
     popup->txtRewardedDailyLimit = Label("Count", watches, {50, 30}, {100, 60}, "", 36.f);
@@ -273,7 +273,7 @@ void BuildCollectionPage(engine::Transform* pages, Vexa::UI::Core::Components::P
     pagination->pages.push_back(page);
     const int index = static_cast<int>(pagination->pages.size()) - 1;
 
-    Label("CollectionTitle", container, {540, 1760}, {600, 90}, "Events", 64.f);
+    Label("CollectionTitle", container, {540, 1640}, {600, 90}, "Events", 64.f);
     Button("ButtonSettings", container, {960, 1640}, {140, 140}, "Settings", [page] { page->OnclickButtonSettings(); });
     engine::RectTransform* locked = Stretch("LockedContent", container);
     page->lockedContent = locked->gameObject();

@@ -201,7 +201,7 @@ UIPageGear* BuildGearPage(UIPagination* pagination, engine::Transform* pages, en
     // The active set bonus.
     page->setBonusLockedRoot = Picture("SetBonusLocked", u, {140.f, 1060.f}, {70.f, 70.f}, {0.4f, 0.4f, 0.4f, 1.f});
     page->setBonusIconsRoot = Picture("SetBonusIcons", u, {140.f, 1060.f}, {70.f, 70.f}, glm::vec4(1.f));
-    page->setBonusExplanationText = Label("SetBonusExplanation", u, {560.f, 1060.f}, {760.f, 70.f}, "", 30.f);
+    page->setBonusExplanationText = Label("SetBonusExplanation", u, {540.f, 1060.f}, {560.f, 70.f}, "", 30.f);
 
     Button("Merge_Button", u, {200.f, 975.f}, {300.f, 90.f}, "Merge");
     Button("ButtonUnequipAll", u, {540.f, 975.f}, {300.f, 90.f}, "Unequip All", [page] { page->OnClickUnequipAll(); });

@@ -69,7 +69,7 @@ UIHeroNodeRow* BuildNodeRow(engine::Transform* container) {
     object->SetActive(false);
     auto* row = object->AddComponent<UIHeroNodeRow>();
     row->imgIcon = Icon("Icon", rect, {35, 35}, {60, 60});
-    row->txtDescription = Label("Description", rect, {290, 35}, {420, 60}, "", 30.f);
+    row->txtDescription = Label("Description", rect, {250, 35}, {340, 60}, "", 30.f);
     row->lockedBadge = Badge("LockedBadge", rect, {530, 35}, {60, 60}, "Locked");
     row->activeBadge = Badge("ActiveBadge", rect, {530, 35}, {60, 60}, "Done");
     row->levelBadge = Badge("LevelBadge", rect, {460, 35}, {80, 60}, "");
@@ -97,16 +97,16 @@ UIHeroSkillCard* BuildSkillCard(engine::Transform* container) {
 }
 
 UIHeroSlotWidget* BuildSlot(engine::Transform* parent, int slotIndex, glm::vec2 centre) {
-    UIButton* button = Button("HeroSlot" + std::to_string(slotIndex), parent, centre, {300, 220}, "");
+    UIButton* button = Button("HeroSlot" + std::to_string(slotIndex), parent, centre, {300, 200}, "");
     engine::GameObject* object = button->gameObject();
     object->SetActive(false);
     auto* slot = object->AddComponent<UIHeroSlotWidget>();
     slot->slotIndex = slotIndex;
     slot->clickButton = button;
-    slot->imgPortrait = Icon("Portrait", object->transform(), {150, 130}, {140, 140});
-    slot->txtState = Label("State", object->transform(), {150, 40}, {280, 40}, "", 30.f);
-    slot->txtHeroName = Label("HeroName", object->transform(), {150, 200}, {280, 40}, "", 30.f);
-    slot->lockedGroup = Badge("LockedGroup", object->transform(), {150, 110}, {300, 220}, "Premium");
+    slot->imgPortrait = Icon("Portrait", object->transform(), {150, 115}, {130, 130});
+    slot->txtState = Label("State", object->transform(), {150, 30}, {280, 40}, "", 30.f);
+    slot->txtHeroName = Label("HeroName", object->transform(), {150, 178}, {280, 40}, "", 30.f);
+    slot->lockedGroup = Badge("LockedGroup", object->transform(), {150, 100}, {300, 200}, "Premium");
     object->SetActive(true);
     return slot;
 }
@@ -122,7 +122,7 @@ UIHeroSkillsPopup* BuildSkillsPopup(engine::Transform* parent) {
     popup->txtHeroName = Label("HeroName", root, {540, 1320}, {600, 70}, "", 52.f);
     popup->txtLevel = Label("Level", root, {540, 1250}, {600, 60}, "", 40.f);
     popup->txtSectionTitle = Label("SectionTitle", root, {540, 1160}, {900, 60}, "", 40.f);
-    popup->btnClose = Button("ButtonClose", root, {960, 1740}, {140, 140}, "Close");
+    popup->btnClose = Button("ButtonClose", root, {960, 1600}, {140, 140}, "Close");
     popup->btnSkillsTab = Button("ButtonHeroSkillsTab", root, {360, 1060}, {320, 100}, "Skills");
     popup->btnPermaTab = Button("ButtonHeroPermaTab", root, {720, 1060}, {320, 100}, "Perma");
     popup->skillsTabSelected = Badge("SkillsTabSelected", root, {360, 1000}, {320, 12}, "");
@@ -145,7 +145,7 @@ void BuildHeroPage(engine::Transform* pages, Vexa::UI::Core::Components::Paginat
     page->Container = container->gameObject();
     page->analyticsButtonName = "hero";
 
-    Label("HeroTitle", container, {540, 1760}, {600, 90}, "Heroes", 64.f);
+    Label("HeroTitle", container, {540, 1690}, {600, 60}, "Heroes", 52.f);
     Button("ButtonSettings", container, {960, 1640}, {140, 140}, "Settings", [page] { page->OnclickButtonSettings(); });
 
     engine::RectTransform* locked = Stretch("LockedContent", container);
@@ -154,7 +154,7 @@ void BuildHeroPage(engine::Transform* pages, Vexa::UI::Core::Components::Paginat
 
     engine::RectTransform* unlocked = Stretch("UnlockedContent", container);
     page->unlockedContent = unlocked->gameObject();
-    page->slotWidgets = {BuildSlot(unlocked, 0, {360, 1560}), BuildSlot(unlocked, 1, {720, 1560})};
+    page->slotWidgets = {BuildSlot(unlocked, 0, {360, 1555}), BuildSlot(unlocked, 1, {720, 1555})};
 
     page->imgPortrait = Icon("Portrait", unlocked, {280, 1200}, {300, 300});
     page->txtHeroName = Label("HeroName", unlocked, {280, 1010}, {460, 70}, "", 52.f);

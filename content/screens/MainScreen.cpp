@@ -1,5 +1,6 @@
-// The main screen: level label at the top, the pagination with the stages page (Play, settings,
-// era entry) and the shop page, and the centre anchor for the shared run widgets.
+// The main screen: the balances' top bar over every page, the pagination with the stages page
+// (level label and marks, Play, settings, era entry) and the shop page, and the centre anchor for
+// the shared run widgets.
 #include "content/screens/PrestigeScreens.h"
 #include "content/screens/GearScreens.h"
 #include "content/screens/BonusScreens.h"
@@ -10,6 +11,12 @@
 #include "content/screens/Screens.h"
 #include "platform/canvas/CanvasGroup.h"
 #include "content/screens/ShopScreens.h"
+#include "content/screens/ResourceBars.h"
+#include "data/core/DB_CurrencyBalance.h"
+#include "data/core/DB_PlayerProgress.h"
+#include "ui/framework/widgets/UISliderStaged.h"
+#include "ui/framework/UIResourceBar.h"
+#include "ui/pages/stages/UIPopUpEnergy.h"
 #include "platform/canvas/Image.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/Text.h"
@@ -33,15 +40,69 @@ using Vexa::Game::UI::Screen::Main::Pagination::Pages::UIPageStages;
 using Vexa::Game::UI::Screens::Main::UIScreenMain;
 using Vexa::UI::Core::Components::Element::UIElement;
 using Vexa::UI::Core::Components::Pagination::UIPagination;
+using Vexa::UI::Core::Components::ResourceBar::UIResourceBar;
 
 namespace {
 
 UILabelLevel* LevelLabel(engine::Transform* parent, glm::vec2 centre) {
-    engine::Text* text = Label("LevelLabel", parent, centre, {600, 90}, "Level 1", 64.f);
+    engine::Text* text = Label("LevelLabel", parent, centre, {600, 60}, "Level 1", 56.f);
     auto* label = text->gameObject()->AddComponent<UILabelLevel>();
     label->levelText = text;
     label->VisibilityState = UIElement::eVisibility::Shown;
     return label;
+}
+
+// One look of a stage mark: a coloured disc with the stage number.
+Vexa::UI::Core::Components::Slider::Staged::UISliderStagedMarkState* MarkLook(const std::string& name,
+                                                                             engine::Transform* parent,
+                                                                             glm::vec4 colour) {
+    using Vexa::UI::Core::Components::Slider::Staged::UISliderStagedMarkState;
+    engine::RectTransform* rect = Stretch(name, parent);
+    rect->gameObject()->SetActive(false);
+    auto* look = rect->gameObject()->AddComponent<UISliderStagedMarkState>();
+    engine::RectTransform* face = Stretch("Container", rect);
+    face->gameObject()->SetActive(false);
+    face->gameObject()->AddComponent<engine::Image>()->SetColor(colour);
+    face->gameObject()->GetComponent<engine::Image>()->SetRaycastTarget(false);
+    look->Container = face->gameObject();
+    look->TextStage = Label("Stage", face, {35, 35}, {70, 60}, "", 36.f);
+    look->SetInteractable(false);
+    rect->gameObject()->SetActive(true);
+    return look;
+}
+
+// The levels of the stages page five at a time: the slider glides to the current level's mark,
+// the marks behind it take their past look.
+Vexa::UI::Core::Components::Slider::Staged::UISliderStaged* LevelStages(engine::Transform* parent, glm::vec2 centre) {
+    using namespace Vexa::UI::Core::Components::Slider::Staged;
+    constexpr int kMarks = 5;
+    constexpr float kWidth = 520.f;
+    engine::RectTransform* rect = Rect("LevelStages", parent, centre, {kWidth, 24});
+    rect->gameObject()->SetActive(false);
+    rect->gameObject()->AddComponent<engine::Image>()->SetRaycastTarget(false);
+    auto* slider = rect->gameObject()->AddComponent<UISliderStaged>();
+    slider->SetInteractable(false);
+    slider->VisibilityState = UIElement::eVisibility::Shown;
+    slider->useCachedStages = true;
+    slider->autoActivatePastStageMarks = true;
+    slider->adjustDuration = 0.6f;
+    engine::RectTransform* marks = Stretch("Marks", rect);
+    slider->stageMarksContainer = marks;
+    for (int i = 0; i < kMarks; ++i) {
+        engine::RectTransform* markRect =
+            Rect("Mark" + std::to_string(i + 1), marks, {kWidth * static_cast<float>(i) / (kMarks - 1), 12}, {70, 70});
+        markRect->gameObject()->SetActive(false);
+        auto* mark = markRect->gameObject()->AddComponent<UISliderStagedMark>();
+        engine::RectTransform* looks = Stretch("Container", markRect);
+        mark->Container = looks->gameObject();
+        mark->VisibilityState = UIElement::eVisibility::Shown;
+        mark->CurrentState = MarkLook("Current", looks, {0.95f, 0.75f, 0.2f, 1.f});
+        mark->NextState = MarkLook("Next", looks, {0.3f, 0.35f, 0.45f, 1.f});
+        mark->PastState = MarkLook("Past", looks, {0.25f, 0.6f, 0.3f, 1.f});
+        markRect->gameObject()->SetActive(true);
+    }
+    rect->gameObject()->SetActive(true);
+    return slider;
 }
 
 // A page of the pagination: a full rect with its own container.
@@ -62,7 +123,20 @@ void BuildMainScreen(engine::Transform* canvas) {
     WireElement(screen, root);
     engine::Transform* c = root.container;
 
-    screen->levelLabel = LevelLabel(c, {540, 1760});
+    // The balances over every page; they glide aside when the Prestige bar joins them.
+    engine::RectTransform* topBar = BarRow("TopBar", c, {540, 1765}, 84, 12, true);
+    ResourceBar("ResourceBarCash", topBar, 200, DB_CurrencyBalance::E_Cash(),
+                [](UIResourceBar* bar) { bar->OnClickButtonAdd(); });
+    ResourceBar("ResourceBarDiamond", topBar, 200, DB_CurrencyBalance::E_Diamond(), [](UIResourceBar*) {
+        if (auto* main = UIScreenMain::Instance()) main->GoToShopPage();
+    });
+    UIResourceBar* energyBar = ResourceBar("ResourceBarEnergy", topBar, 250, DB_CurrencyBalance::E_Energy(), [](UIResourceBar*) {
+        if (auto* popup = Vexa::Game::UI::Popups::Energy::UIPopUpEnergy::Instance()) popup->Show(true);
+    });
+    ResourceBar("ResourceBarGold", topBar, 200, DB_CurrencyBalance::E_Gold(), [](UIResourceBar*) {
+        if (auto* main = UIScreenMain::Instance()) main->GoToShopPage();
+    });
+    ResourceBar("ResourceBarPrestige", topBar, 170, DB_CurrencyBalance::E_Prestige());
     engine::RectTransform* center = Rect("Center", c, {540, 900}, {1080, 600});
     screen->center = center;
     // The water-jet evolver slider sits in the centre (the bonuses' builder places it); the run
@@ -74,12 +148,19 @@ void BuildMainScreen(engine::Transform* canvas) {
 
     engine::Transform* stagesContainer = nullptr;
     auto* stages = Page<UIPageStages>("UIPageStages", pages, stagesContainer);
+    screen->levelLabel = LevelLabel(stagesContainer, {540, 1645});
     auto* play = Button("ButtonPlay", stagesContainer, {540, 420}, {560, 180}, "Play",
                         [stages] { stages->OnClickBtnPlay(); });
     screen->uiButtonPlay = play->gameObject();
+    auto* levelStages = LevelStages(stagesContainer, {540, 565});
+    // Each show of the page moves the marks to the block of the level about to be played.
+    stages->ActionShowStart.Subscribe([levelStages] {
+        if (const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default())
+            levelStages->Setup(progress->ActualLevelIndex(), 5);
+    });
     Button("ButtonSettings", stagesContainer, {960, 1640}, {140, 140}, "Settings", [stages] { stages->OnClickBtnSettings(); });
 
-    auto* eraButton = Button("ButtonEraInfo", stagesContainer, {540, 1580}, {640, 150}, "",
+    auto* eraButton = Button("ButtonEraInfo", stagesContainer, {540, 1536}, {640, 150}, "",
                              [stages] { stages->OnClickBtnEraInfo(); });
     auto* eraInfo = eraButton->gameObject()->AddComponent<EraInfoPopUpButton>();
     eraInfo->currentEraIcon = Rect("EraIcon", eraButton->transform(), {70, 75}, {110, 110})
@@ -90,12 +171,14 @@ void BuildMainScreen(engine::Transform* canvas) {
     screen->eraInfoBtn = eraInfo;
 
     stages->skillsButton = Button("ButtonSkills", stagesContainer, {180, 700}, {240, 140}, "Skills")->gameObject();
-    stages->energyResourceButton = Button("ButtonEnergy", stagesContainer, {180, 1760}, {240, 100}, "Energy")->gameObject();
-    // The dot on the energy button while the free energy pack can still be claimed.
-    engine::GameObject* dot = Rect("AlertDot", stages->energyResourceButton->transform(), {225, 85}, {36, 36})->gameObject();
+    // The Energy bar's add button shows from the second level on, with its dot while the free
+    // energy pack can still be claimed.
+    engine::GameObject* energyAdd = energyBar->buttonAdd->gameObject();
+    stages->energyResourceButton = energyAdd;
+    engine::GameObject* dot = Rect("AlertDot", energyAdd->transform(), {54, 54}, {28, 28})->gameObject();
     dot->AddComponent<engine::Image>()->SetRaycastTarget(false);
     dot->SetActive(false);
-    stages->energyResourceButton->AddComponent<Vexa::Game::Helpers::EnergyAlertDot>()->dotGO = dot;
+    energyAdd->AddComponent<Vexa::Game::Helpers::EnergyAlertDot>()->dotGO = dot;
     // What the fly-to animations aim at.
     if (auto* ui = Vexa::Game::Managers::UIManager::Instance()) ui->realSkillsButton = stages->skillsButton;
     BuildPrestigeScreens(canvas, stagesContainer);

@@ -160,7 +160,7 @@ void BuildSeasonPassPopups(engine::Transform* canvas) {
         ElementRoot root = MakeElementRoot("UIPopUpTarvexPass", canvas, false);
         auto* popup = root.object->AddComponent<UIPopUpTarvexPass>();
         engine::Transform* panel = PopupPanel(popup, root, "Tarvex Pass", {960, 1700}, {.backgroundBesidePanel = true});
-        popup->titleText = Label("Name", panel, {480, 1530}, {800, 70}, "", 52.f);
+        popup->titleText = Label("Name", panel, {480, 1530}, {600, 70}, "", 52.f);
         popup->timerText = Label("Timer", panel, {480, 1460}, {500, 60}, "", 38.f);
         popup->headerImage = Icon("Header", panel, {480, 1370}, {800, 100});
         popup->levelText = Label("Level", panel, {110, 1270}, {120, 70}, "0", 48.f);
@@ -198,7 +198,7 @@ void BuildSeasonPassPopups(engine::Transform* canvas) {
         ElementRoot root = MakeElementRoot("UIPopUpTarvexPassPremium", canvas, false);
         auto* popup = root.object->AddComponent<UIPopUpTarvexPassPremium>();
         engine::Transform* panel = PopupPanel(popup, root, "", {900, 1000}, {.backgroundBesidePanel = true});
-        popup->titleText = Label("Name", panel, {450, 860}, {760, 80}, "", 56.f);
+        popup->titleText = Label("Name", panel, {450, 860}, {600, 80}, "", 56.f);
         popup->subtitleText = Label("Subtitle", panel, {450, 780}, {760, 60}, "", 36.f);
         for (int i = 0; i < 3; ++i) {
             engine::RectTransform* slot = Rect("Reward" + std::to_string(i), panel, {210.f + 240.f * i, 560}, {220, 220});

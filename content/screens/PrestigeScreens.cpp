@@ -113,8 +113,8 @@ void BuildPrestigePopup(engine::Transform* canvas) {
     }
     popup->txtTierProgress = Label("TierProgressText", panel, {490, 1240}, {400, 40}, "", 30.f);
     popup->txtTierDescription = Label("TierDescription", panel, {490, 1195}, {860, 44}, "", 30.f);
-    popup->txtMainCurrency = Label("MainCurrency", panel, {250, 1130}, {300, 60}, "", 44.f);
-    engine::RectTransform* pending = Rect("PendingCurrency", panel, {730, 1130}, {300, 60});
+    popup->txtMainCurrency = Label("MainCurrency", panel, {250, 1140}, {300, 60}, "", 44.f);
+    engine::RectTransform* pending = Rect("PendingCurrency", panel, {730, 1140}, {300, 60});
     popup->pendingCurrencyContainer = pending->gameObject();
     popup->txtPendingCurrency = Label("Amount", pending, {150, 30}, {300, 60}, "", 44.f);
 

@@ -16,6 +16,7 @@
 #include "ui/flow/screens/UIScreenFail.h"
 #include "ui/framework/UIButton.h"
 #include "ui/framework/UISlider.h"
+#include "ui/framework/layout/UILayoutGroupHorizontal.h"
 
 namespace content::screens {
 
@@ -23,6 +24,7 @@ using Qd::Zelvo::Runtime::ZelvoPlayer;
 using Vexa::Game::UI::Screens::Complete::UIScreenComplete;
 using Vexa::Game::UI::Screens::Complete::UIScreenEraComplete;
 using Vexa::Game::UI::Screens::Fail::UIScreenFail;
+using Vexa::Core::UI::Components::Layout::Group::UILayoutGroupHorizontal;
 
 namespace {
 
@@ -33,6 +35,19 @@ engine::Text* Slot(const std::string& name, engine::Transform* parent, glm::vec2
     return Label("Amount", slot, {130, 50}, {260, 80}, "0", 52.f);
 }
 
+// A row of reward slots, centred.
+engine::RectTransform* RewardRow(const std::string& name, engine::Transform* parent) {
+    engine::RectTransform* row = Rect(name, parent, {540, 800}, {1000, 300});
+    auto* group = row->gameObject()->AddComponent<UILayoutGroupHorizontal>();
+    group->SetSpacing(40.f);
+    group->SetChildAlignment(Vexa::Core::UI::Components::Layout::Group::TextAnchor::MiddleCenter);
+    group->SetChildControlWidth(false);
+    group->SetChildControlHeight(false);
+    group->SetChildForceExpandWidth(false);
+    group->SetChildForceExpandHeight(false);
+    return row;
+}
+
 }  // namespace
 
 void BuildCompleteScreen(engine::Transform* canvas) {
@@ -41,17 +56,27 @@ void BuildCompleteScreen(engine::Transform* canvas) {
     WireElement(screen, root);
     engine::Transform* c = root.container;
 
-    Label("Title", c, {540, 1720}, {900, 120}, "Level Complete!", 80.f);
-    screen->nextEraPortalImage = Rect("NextEraPortal", c, {540, 1420}, {360, 360})->gameObject()->AddComponent<engine::Image>();
+    Label("Title", c, {540, 1760}, {900, 120}, "Level Complete!", 80.f);
+    screen->nextEraPortalImage = Rect("NextEraPortal", c, {540, 1480}, {320, 320})->gameObject()->AddComponent<engine::Image>();
     screen->nextEraPortalImage->SetRaycastTarget(false);
-    screen->txtNextEra = Label("NextEraName", c, {540, 1200}, {700, 70}, "", 48.f);
-    screen->progressBar = Slider("ProgressBar", c, {540, 1080}, {800, 50});
-    screen->progressBarText = Label("ProgressText", c, {540, 1010}, {300, 60}, "%0", 44.f);
+    screen->txtNextEra = Label("NextEraName", c, {540, 1270}, {700, 70}, "", 48.f);
+    screen->progressBar = Slider("ProgressBar", c, {540, 1180}, {800, 50});
+    screen->progressBarText = Label("ProgressText", c, {540, 1115}, {300, 60}, "%0", 44.f);
+    // From the second era: the levels counted towards the next prestige, with the prestige level
+    // that one reaches on its left.
+    screen->sliderPrestigeBar = Slider("PrestigeBar", c, {500, 1030}, {600, 40});
+    screen->sliderPrestigeBar->gameObject()->SetActive(false);
+    screen->txtPrestigeLevel = Label("Level", screen->sliderPrestigeBar->transform(), {-70, 20}, {100, 60}, "", 40.f);
+    screen->txtPrestigeBar = Label("Levels", screen->sliderPrestigeBar->transform(), {690, 20}, {160, 60}, "", 40.f);
+    auto* fulled = engine::GameObject::Create("FbOnPrestigeFulled", screen->sliderPrestigeBar->transform())
+                       ->AddComponent<ZelvoPlayer>();
+    fulled->SetTimelineDuration(0.4f);
+    screen->fbOnPrestigeFulled = fulled;
 
-    engine::RectTransform* two = Rect("Rewards2", c, {540, 800}, {1000, 300});
+    engine::RectTransform* two = RewardRow("Rewards2", c);
     engine::Text* coin2 = Slot("Coin", two, {330, 150});
     engine::Text* gem2 = Slot("Gem", two, {670, 150});
-    engine::RectTransform* three = Rect("Rewards3", c, {540, 800}, {1000, 300});
+    engine::RectTransform* three = RewardRow("Rewards3", c);
     engine::Text* coin3 = Slot("Coin", three, {200, 150});
     engine::Text* gem3 = Slot("Gem", three, {500, 150});
     engine::Text* prestige3 = Slot("Prestige", three, {800, 150});
@@ -101,8 +126,9 @@ void BuildCompleteScreen(engine::Transform* canvas) {
         screen->SetPrestigeCurrencySlotText(prestige3);
         screen->SetupProgressBar();
         screen->PlayProgressBar();
-        screen->PlayPrestigeBar();
     });
+    // The show has set the prestige bar up by the time its fade ends.
+    screen->ActionShowComplete.Subscribe([screen] { screen->PlayPrestigeBar(); });
     root.object->SetActive(true);
 }
 

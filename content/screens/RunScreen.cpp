@@ -1,8 +1,12 @@
-// The run screen: level label, the rarity bar and the skill card strip in the upper half, the
-// cleaning-zone bar, the fly-to anchors of the collect effects, the boost and settings buttons.
-// It has no full-screen image, so touches on the road reach the steering.
+// The run screen: level label, the balances' bars, the rarity bar and the skill card strip in the
+// upper half, the cleaning-zone bar, the fly-to anchors of the collect effects, the boost and
+// settings buttons, and the bottom strip kept clear of a banner. It has no full-screen image, so
+// touches on the road reach the steering.
 #include "content/screens/BonusScreens.h"
 #include "content/screens/ScreenKit.h"
+#include "content/screens/ResourceBars.h"
+#include "data/core/DB_CurrencyBalance.h"
+#include "ui/framework/UIResourceBar.h"
 #include "content/screens/Screens.h"
 #include "game/finish/RarityCard.h"
 #include "game/finish/SkillCardContainer.h"
@@ -20,6 +24,7 @@
 #include "ui/flow/screens/UILabelLevel.h"
 #include "ui/flow/screens/UIScreenGame.h"
 #include "ui/framework/UISlider.h"
+#include "ui/framework/UISafeArea.h"
 #include "ui/framework/UITargetFollower.h"
 
 namespace content::screens {
@@ -72,10 +77,15 @@ void BuildRunScreen(engine::Transform* canvas) {
     screen->levelLabel = label;
 
     screen->center = Rect("Center", c, {540, 960}, {1080, 600});
-    screen->resourceCash = Rect("ResourceCash", c, {160, 1680}, {80, 80});
-    screen->resourceGem = Rect("ResourceGem", c, {400, 1680}, {80, 80});
-    screen->resourceWater = Rect("ResourceWater", c, {680, 1680}, {80, 80});
-    screen->resourceGold = Rect("ResourceGold", c, {920, 1680}, {80, 80});
+    // The run's balances; the currency particles of each fly to its bar's icon.
+    engine::RectTransform* resources = BarRow("Resources", c, {540, 1670}, 84, 20);
+    const auto iconOf = [](Vexa::UI::Core::Components::ResourceBar::UIResourceBar* bar) {
+        return static_cast<engine::RectTransform*>(bar->icon->transform());
+    };
+    screen->resourceCash = iconOf(ResourceBar("ResourceBarCash", resources, 220, DB_CurrencyBalance::E_Cash()));
+    screen->resourceGem = iconOf(ResourceBar("ResourceBarDiamond", resources, 220, DB_CurrencyBalance::E_Diamond()));
+    screen->resourceGold = iconOf(ResourceBar("ResourceBarGold", resources, 220, DB_CurrencyBalance::E_Gold()));
+    screen->resourceWater = Rect("ResourceWater", c, {540, 1590}, {80, 80});
 
     // The rarity bar fades in when a zone starts; its fill grows with the zone's experience.
     engine::RectTransform* barRect = Rect("RarityBar", c, {540, 1540}, {900, 60});
@@ -140,7 +150,13 @@ void BuildRunScreen(engine::Transform* canvas) {
     screen->cleaningZoneXPBarTracker = Rect("CleaningZoneXPBarTracker", c, {540, 1300}, {60, 60});
     if (engine::Transform* evolver = canvas->Find("UIScreenMain/Container/Center/WaterJetEvolverSlider"))
         screen->waterJetEvolverSliderWaterJet = evolver->GetComponent<UIElement>();
-    screen->waterJetEvolverSliderTracker = Rect("WaterJetEvolverSliderTracker", c, {540, 240}, {60, 60});
+    // The bottom strip, where the water of the run flies to, rises above a banner ad while one shows.
+    engine::RectTransform* bottom = Stretch("BottomSafeArea", c);
+    auto* safeArea = bottom->gameObject()->AddComponent<Vexa::UI::Core::Components::UISafeArea>();
+    safeArea->horizontal = false;
+    safeArea->verticalRange = {0.f, 0.2f};
+    screen->safeArea = safeArea;
+    screen->waterJetEvolverSliderTracker = Rect("WaterJetEvolverSliderTracker", bottom, {540, 240}, {60, 60});
     // The world point in front of the game camera under the tracker, where world effects aim.
     auto* follower = engine::GameObject::Create("WaterJetEvolverSliderAnchor")->AddComponent<Vexa::Game::Helpers::UITargetFollower>();
     follower->trackedUIObject = screen->waterJetEvolverSliderTracker.get();

@@ -174,9 +174,10 @@ PopupParts BuildPopupPanel(const ElementRoot& root, const std::string& title, gl
     }
     parts.panel = Rect("Panel", root.container, {540, 960}, size);
     parts.panel->gameObject()->AddComponent<engine::Image>()->SetColor(look.panelColor);
-    // A popup that places its own title passes none: no empty title lies under it.
+    // A popup that places its own title passes none: no empty title lies under it. The title
+    // keeps clear of the close button.
     if (!title.empty())
-        Label("Title", parts.panel, {size.x / 2, size.y - look.titleFromTop}, {size.x - 200, look.titleHeight}, title,
+        Label("Title", parts.panel, {size.x / 2, size.y - look.titleFromTop}, {size.x - 300, look.titleHeight}, title,
               look.titleFontSize);
     parts.close = Button("ButtonClose", parts.panel, {size.x - 70, size.y - 70}, {110, 110}, "X");
     return parts;

@@ -17,6 +17,7 @@
 #include "game/boot/WalletManager.h"
 #include "game/combat/PoolManager.h"
 #include "game/track/CurrencyParticleController.h"
+#include "events/premium_cards/PremiumCardManager.h"
 #include "platform/canvas/Image.h"
 #include "platform/canvas/ParticleImage.h"
 #include "platform/canvas/RectTransform.h"
@@ -32,6 +33,8 @@
 #include "ui/flow/screens/UIScreenMain.h"
 
 namespace Vexa::UI::Core::Components::ResourceBar {
+
+using Vexa::Game::Managers::PremiumCard::PremiumCardManager;
 
 using Vexa::Core::Utilities::LongExtensions;
 using Vexa::Game::Managers::WalletManager;
@@ -162,6 +165,13 @@ void UIResourceBar::OnDisable() {
     UIElement::OnDisable();
     cancellationTokenSource.Cancel();
     Unsubscribe();
+    UnsubscribeMaxValue();
+}
+
+void UIResourceBar::UnsubscribeMaxValue() {
+    if (_maxSub == 0) return;
+    if (auto* cards = PremiumCardManager::TryGetInstance()) cards->OnEnergyCardMaxBalanceChanged.Unsubscribe(_maxSub);
+    _maxSub = 0;
 }
 
 void UIResourceBar::OnDestroy() {
@@ -170,12 +180,18 @@ void UIResourceBar::OnDestroy() {
     UIElement::OnDestroy();
     cancellationTokenSource.Cancel();
     cancellationTokenSource.Dispose();
+    UnsubscribeMaxValue();
 }
 
 void UIResourceBar::Setup() {
     Subscribe();
     AdjustInstant();
-    // The Energy premium card's maximum changes join here once that manager exists.
+    if (balanceData != nullptr && balanceData == DB_CurrencyBalance::E_Energy()) {
+        if (auto* cards = PremiumCardManager::TryGetInstance()) {
+            cards->OnEnergyCardMaxBalanceChanged.Unsubscribe(_maxSub);
+            _maxSub = cards->OnEnergyCardMaxBalanceChanged.Subscribe([this] { UpdateMaxValue(); });
+        }
+    }
     UpdateMaxValue();
     CheckPrestigeCurrencyVisibility();
     FlushPendingVfxForBar();

@@ -101,8 +101,9 @@ protected:
 private:
     void Subscribe();
     void Unsubscribe();
+    void UnsubscribeMaxValue();
 
-    engine::Subscription _addSub = 0, _spendSub = 0, _setSub = 0;
+    engine::Subscription _addSub = 0, _spendSub = 0, _setSub = 0, _maxSub = 0;
     Vexa::Core::EventListener _levelLoadListener;
     bool _listeningLevelLoad = false;
 };

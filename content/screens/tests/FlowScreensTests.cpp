@@ -106,7 +106,7 @@ protected:
     }
     static int ActualLevel() { return DB_PlayerProgress::E_Default()->ActualLevelIndex(); }
     static std::string MainLevelText() {
-        return UIScreenMain::Instance()->transform()->Find("Container/LevelLabel")->GetComponent<engine::Text>()->text();
+        return UIScreenMain::Instance()->transform()->Find("Container/Pagination/UIPageStages/Container/LevelLabel")->GetComponent<engine::Text>()->text();
     }
 
     // Play from the main screen until the run is on.
@@ -649,7 +649,7 @@ TEST_F(FlowScreens, TheEnergyDotShowsWhileTheFreePackCanBeClaimed) {
     Tap(UIScreenComplete::Instance(), "Container/ButtonNoThanks");
     ASSERT_TRUE(StepUntil([] { return InMainMenu() && !UIScreenLevelTransition::Instance()->IsVisible(); }, 1200));
     engine::Transform* button =
-        UIScreenMain::Instance()->transform()->Find("Container/Pagination/UIPageStages/Container/ButtonEnergy");
+        UIScreenMain::Instance()->transform()->Find("Container/TopBar/ResourceBarEnergy/Container/ButtonAdd");
     ASSERT_NE(button, nullptr);
     auto* dot = button->GetComponent<EnergyAlertDot>();
     ASSERT_NE(dot, nullptr);

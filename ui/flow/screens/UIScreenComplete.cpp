@@ -1,5 +1,6 @@
 #include "ui/flow/screens/UIScreenComplete.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -386,9 +387,58 @@ void UIScreenComplete::PlayProgressBar() {
     }
 }
 
-// The prestige bar needs the prestige manager; it stays as authored until that manager exists.
-void UIScreenComplete::SetupPrestigeBar() {}
-void UIScreenComplete::PlayPrestigeBar() {}
+namespace {
+// "3/15": levels counted towards the next prestige, of the interval.
+std::string PrestigeBarText(float levels, int interval) {
+    return fmt::format("{}/{}", static_cast<long long>(std::nearbyint(levels)), interval);
+}
+float PrestigeBarValue(int levels, int interval) {
+    if (interval < 1) return 1.f;
+    return 1.f - std::clamp(static_cast<float>(levels) / static_cast<float>(interval), 0.f, 1.f);
+}
+}  // namespace
+
+void UIScreenComplete::SetupPrestigeBar() {
+    auto* prestige = Vexa::Game::Managers::PrestigeManager::Instance();
+    if (!sliderPrestigeBar || prestige == nullptr) return;
+    const bool unlocked = prestige->IsPrestigeUnlocked();
+    sliderPrestigeBar->gameObject()->SetActive(unlocked);
+    if (!unlocked) return;
+    prestigeBarInterval = Vexa::Game::Managers::PrestigeManager::LevelInterval();
+    prestigeBarStartLevels = prestige->GetPrestigeLevelProgress();
+    prestigeBarTargetLevels = prestigeBarStartLevels + 1;
+    prestigeBarTargetValue = PrestigeBarValue(prestigeBarTargetLevels, prestigeBarInterval);
+    sliderPrestigeBar->SetValue(PrestigeBarValue(prestigeBarStartLevels, prestigeBarInterval));
+    if (txtPrestigeBar) txtPrestigeBar->SetText(PrestigeBarText(static_cast<float>(prestigeBarStartLevels), prestigeBarInterval));
+    if (txtPrestigeLevel) txtPrestigeLevel->SetText(std::to_string(prestige->GetCurrentPrestigeLevel() + 2));
+}
+
+void UIScreenComplete::PlayPrestigeBar() {
+    if (!sliderPrestigeBar) return;
+    engine::Ref<Slider> slider = sliderPrestigeBar;
+    engine::Ref<Qd::Zelvo::Runtime::ZelvoPlayer> fulled = fbOnPrestigeFulled;
+    tween::DOVirtual::Float(sliderPrestigeBar->value(), prestigeBarTargetValue, prestigeBarAnimationDuration,
+                            [slider](float v) {
+                                if (slider) slider->SetValue(v);
+                            })
+        .SetEase(prestigeBarEase)
+        .SetLink(gameObject())
+        .OnComplete([fulled] {
+            auto* prestige = Vexa::Game::Managers::PrestigeManager::Instance();
+            if (fulled && prestige != nullptr && prestige->CanPerformPrestige()) fulled->PlayAnimation();
+        });
+    if (txtPrestigeBar) {
+        engine::Ref<engine::Text> text = txtPrestigeBar;
+        const int interval = prestigeBarInterval;
+        tween::DOVirtual::Float(static_cast<float>(prestigeBarStartLevels), static_cast<float>(prestigeBarTargetLevels),
+                                prestigeBarAnimationDuration,
+                                [text, interval](float v) {
+                                    if (text) text->SetText(PrestigeBarText(v, interval));
+                                })
+            .SetEase(prestigeBarEase)
+            .SetLink(gameObject());
+    }
+}
 
 void UIScreenComplete::SetCoinSlotText(engine::Text* text) { SetText(text, std::to_string(Coin())); }
 void UIScreenComplete::SetGemSlotText(engine::Text* text) { SetText(text, std::to_string(Gem())); }

@@ -99,6 +99,8 @@ private:
     void CancelShow();
 
     float progressBarStartProgress = 0.f, progressBarTargetProgress = 0.f, progressBarTargetValue = 0.f;
+    int prestigeBarInterval = 15, prestigeBarStartLevels = 0, prestigeBarTargetLevels = 0;
+    float prestigeBarTargetValue = 1.f;
     bool isRewardReceived = false;
     bool pendingUsedPaidPathForCurrentAd = false;
     bool pendingShowInterstitialOnProceed = false;

@@ -1,5 +1,8 @@
 #include "ui/flow/tutorial/TutorialStepGoal.h"
 
+#include "platform/canvas/LayoutRebuilder.h"
+#include "platform/canvas/RectTransform.h"
+
 #include "animation/ZelvoPlayer.h"
 #include "core/EventManager.h"
 #include "data/core/DB_EventBus.h"
@@ -110,7 +113,12 @@ void TutorialStepGoal::LateUpdate() {
     // stops without completing again, so nothing is saved for it.
     if (IsShowing() && step->IsCompleted()) step->fbShow->StopAnimation();
     const bool showing = IsShowing();
-    if (hint && hint->activeSelf() != showing) hint->SetActive(showing);
+    if (hint && hint->activeSelf() != showing) {
+        hint->SetActive(showing);
+        // The column of hints makes room for it, or closes up.
+        if (auto* column = dynamic_cast<engine::RectTransform*>(hint->transform()->parent()))
+            engine::LayoutRebuilder::MarkLayoutForRebuild(column);
+    }
     if (!pointer) return;
     engine::RectTransform* button = Target();
     const bool on = showing && button != nullptr && button->gameObject()->activeInHierarchy();

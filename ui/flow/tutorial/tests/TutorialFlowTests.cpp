@@ -87,6 +87,28 @@ TEST_F(Tutorial, FirstLevelBuildFliesOverTheLevelThenTheGateStepWaitsForAGate) {
     EXPECT_EQ(log.Errors().size(), 0u) << log.Errors().front();
 }
 
+// The second level shows two steps at once (the water jets and the level end): their hints stack
+// in the hint column instead of lying on one spot.
+TEST_F(Tutorial, HintsOfStepsShownTogetherStackApart) {
+    DB_PlayerProgress::E_Default()->SetCurrentLevelIndex(1);
+    DB_PlayerProgress::E_Default()->SetActualLevelIndex(1);
+    for (const char* row : {"tutorial_steer", "tutorial_weapon_gate"}) DB_Tutorial::GetEntity(row)->SetisCompleted(true);
+    RestartGame();
+    h.StepSeconds(1.f);
+    TutorialStepGoal* jets = GoalOf("tutorial_water_jets");
+    TutorialStepGoal* end = GoalOf("tutorial_level_end");
+    ASSERT_NE(jets, nullptr);
+    ASSERT_NE(end, nullptr);
+    ASSERT_TRUE(jets->IsShowing());
+    ASSERT_TRUE(end->IsShowing());
+    ASSERT_TRUE(jets->hint->activeInHierarchy());
+    ASSERT_TRUE(end->hint->activeInHierarchy());
+    const auto a = static_cast<engine::RectTransform*>(jets->hint->transform())->GetWorldCorners();
+    const auto b = static_cast<engine::RectTransform*>(end->hint->transform())->GetWorldCorners();
+    const bool apart = a[2].y <= b[0].y + 0.5f || b[2].y <= a[0].y + 0.5f || a[2].x <= b[0].x + 0.5f || b[2].x <= a[0].x + 0.5f;
+    EXPECT_TRUE(apart) << "the two hints cover each other";
+}
+
 // The main-screen steps: each is shown at its level, points at its button, and a tap there does
 // the thing that completes it; the completion is saved and still there after a restart.
 TEST_F(Tutorial, MainScreenStepsCompleteByTappingThePointedButtonAndStayCompleted) {
