@@ -332,7 +332,9 @@ TEST(AutoPlayer, EntersTheGiantHuntOncePerLevelWhileItHoldsATicket) {
 // never presses what costs real money.
 TEST(AutoPlayer, AVisitUsesTheShopTheGearAndHeroPagesAndPrestiges) {
     engine::testing::Harness h;
-    PlaySession play(OptionsFor(h));
+    GameSession::Options options = OptionsFor(h);
+    options.debugUser = true;  // the prestige set-up is a tester's option
+    PlaySession play(options);
     std::string error;
     ASSERT_TRUE(play.Start(&error)) << error;
     ASSERT_TRUE(play.session().StepUntilInitialized(600));

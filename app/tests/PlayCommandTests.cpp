@@ -293,7 +293,8 @@ TEST_F(PlayCloud, ProgressMadeOnTheSecondDeviceReachesTheFirst) {
 
     const std::string back = PlayOn(first, cloud);
     EXPECT_EQ(Printed(back, "level index: "), "8") << back;
-    EXPECT_EQ(Printed(back, "cloud synced version: "), Printed(pushed, "cloud synced version: "));
+    // The first device took the pushed version; leaving it uploads again (its logout time moved).
+    EXPECT_GE(std::stoi(Printed(back, "cloud synced version: ")), std::stoi(Printed(pushed, "cloud synced version: ")));
 }
 
 std::string ReadBytes(const std::filesystem::path& path) {

@@ -178,7 +178,8 @@ TEST(Journey, FifteenLevelsOnAFreshFolderThenARestartFindsEverythingSaved) {
         << printed;
     EXPECT_EQ(ErrorLines(ReadFile(err)), std::vector<std::string>{});
     // The anvil's merge step completes as the player saves up for three crafts in a row.
-    EXPECT_NE(ReadFile(err).find("[TutorialCondition] Tutorial step 'tutorial_merge' completed."), std::string::npos);
+    EXPECT_NE(ReadFile(folder / "vexa.log").find("[TutorialCondition] Tutorial step 'tutorial_merge' completed."),
+              std::string::npos);
     ASSERT_GT(frames, 0);
 
     // Started again where the clock stopped: the same balances, the levels won kept.

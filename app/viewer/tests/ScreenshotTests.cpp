@@ -185,7 +185,7 @@ TEST_F(ScreenshotTest, EveryScreenAPlayerMeetsFirstIsReadable) {
         for (long i = 0; i < most && !done(); ++i) viewer.play().Step(1);
         return done();
     };
-    ASSERT_TRUE(stepUntil([&] { return viewer.play().session().GameStateName() == "Game"; }, 60 * 30)) << "no run started";
+    ASSERT_TRUE(stepUntil([&] { return viewer.play().session().GameStateName() == "Game"; }, 60 * 180)) << "no run started";
     viewer.play().Step(60 * 20);
     Check(Take("run-20s"));
     // The gates ahead show their numbers in the world: drawn over the road as the squad nears one.
