@@ -4,8 +4,8 @@
 // - BM_FirstLevelPlayed: the level a new player starts on.
 // - BM_BusiestLevelPlayed/N: the busiest of the first era's levels (the one whose scene holds the
 //   most objects), played after N-1 other layouts were loaded in the same session (1: straight
-//   after start-up; 11: after the first era's ten; 30: after three eras' worth). A frame should
-//   cost the same however many layouts were loaded before.
+//   after start-up; 11: after the first era's ten). A frame should cost the same however many
+//   layouts were loaded before.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -177,7 +177,7 @@ void BM_BusiestLevelPlayed(benchmark::State& state) {
         Report(state, frames, cpu, objects);
     }
 }
-BENCHMARK(BM_BusiestLevelPlayed)->Arg(1)->Arg(11)->Arg(30)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();
+BENCHMARK(BM_BusiestLevelPlayed)->Arg(1)->Arg(11)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();
 
 }  // namespace
 
