@@ -120,12 +120,21 @@ bool PlayToTheEnd(Session& s, long& frames, double& cpu) {
     return ended;
 }
 
-void Report(benchmark::State& state, long frames, double cpu, int objects) {
+// Plays the loaded level and reports it; false (with the benchmark skipped) when it did not end.
+bool PlayAndReport(benchmark::State& state, Session& s) {
+    const int objects = ObjectsInScene();
+    long frames = 0;
+    double cpu = 0;
+    if (!PlayToTheEnd(s, frames, cpu)) {
+        state.SkipWithError("the level did not end");
+        return false;
+    }
     state.SetIterationTime(cpu);
     state.counters["simulated_x"] = static_cast<double>(frames) / 60.0 / cpu;
     state.counters["us_per_frame"] = cpu * 1e6 / static_cast<double>(frames);
     state.counters["objects"] = objects;
     state.counters["peak_mb"] = PeakMegabytes();
+    return true;
 }
 
 void BM_FirstLevelPlayed(benchmark::State& state) {
@@ -135,14 +144,7 @@ void BM_FirstLevelPlayed(benchmark::State& state) {
             state.SkipWithError("start-up did not reach the main menu");
             break;
         }
-        const int objects = ObjectsInScene();
-        long frames = 0;
-        double cpu = 0;
-        if (!PlayToTheEnd(s, frames, cpu)) {
-            state.SkipWithError("the level did not end");
-            break;
-        }
-        Report(state, frames, cpu, objects);
+        if (!PlayAndReport(state, s)) break;
     }
 }
 BENCHMARK(BM_FirstLevelPlayed)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();
@@ -166,15 +168,8 @@ void BM_BusiestLevelPlayed(benchmark::State& state) {
             state.SkipWithError("a level could not be loaded");
             break;
         }
-        const int objects = ObjectsInScene();
-        long frames = 0;
-        double cpu = 0;
-        if (!PlayToTheEnd(s, frames, cpu)) {
-            state.SkipWithError("the level did not end");
-            break;
-        }
         state.counters["level"] = busiest;
-        Report(state, frames, cpu, objects);
+        if (!PlayAndReport(state, s)) break;
     }
 }
 BENCHMARK(BM_BusiestLevelPlayed)->Arg(1)->Arg(11)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();
