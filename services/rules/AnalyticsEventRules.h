@@ -8,7 +8,10 @@ namespace Vexa::AnalyticsRules {
 
 class FirebaseEventRules {
 public:
-    static int ToOneBasedIndex(int zeroBasedIndex) { return zeroBasedIndex + 1; }
+    // Saturates: the largest level count stays the largest instead of wrapping.
+    static int ToOneBasedIndex(int zeroBasedIndex) {
+        return zeroBasedIndex == INT32_MAX ? zeroBasedIndex : zeroBasedIndex + 1;
+    }
     static int ClampEraProgression(int value);
     static int ClampToInt(std::int64_t value);
     static int ResolvePrestigeParam(bool prestigeUnlocked, int prestigeLevel);

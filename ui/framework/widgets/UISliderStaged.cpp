@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
@@ -41,23 +43,21 @@ void UISliderStaged::Setup(int currentStageIndex, int _stageLength) {
 
 glm::vec2 UISliderStaged::GetRelativeCurrentStageIndex(int c) const {
     const int count = static_cast<int>(stages.size());
-    if (useCachedStages && !deletePastStages && count > 0 && c >= count) {
-        int wrapped = (c + 1) % count;
-        if (wrapped == 0) wrapped = count;
-        return {static_cast<float>(wrapped - 1), static_cast<float>(c / count)};
-    }
+    if (useCachedStages && !deletePastStages && count > 0 && c >= count)
+        return {static_cast<float>(c % count), static_cast<float>(c / count)};  // c + 1 could overflow
     return {static_cast<float>(c), 0.f};
 }
 
 void UISliderStaged::CacheStages(int currentStageIndex) {
     const glm::vec2 relative = GetRelativeCurrentStageIndex(currentStageIndex);
     const int count = static_cast<int>(stages.size());
-    const int block = static_cast<int>(relative.y) * count;
-    const int offset = deletePastStages ? static_cast<int>(relative.x) + block : block;
+    // In 64 bits: the block of the largest level count, plus a mark's place, passes INT_MAX.
+    const std::int64_t block = static_cast<std::int64_t>(relative.y) * count;
+    const std::int64_t offset = deletePastStages ? static_cast<std::int64_t>(relative.x) + block : block;
     for (int i = 0; i < count; ++i) {
         UISliderStagedMark* mark = Mark(i);
         if (!mark) continue;
-        mark->Setup(i + offset);
+        mark->Setup(static_cast<int>(std::min<std::int64_t>(i + offset, std::numeric_limits<int>::max())));
         if (!mark->IsVisible()) mark->Show(true);
     }
 }

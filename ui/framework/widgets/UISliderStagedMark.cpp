@@ -1,5 +1,6 @@
 #include "ui/framework/widgets/UISliderStagedMark.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,7 @@
 namespace Vexa::UI::Core::Components::Slider::Staged {
 
 void UISliderStagedMarkState::Setup(int stageIndex) {
-    if (TextStage) TextStage->SetText(std::to_string(stageIndex + 1));
+    if (TextStage) TextStage->SetText(std::to_string(static_cast<std::int64_t>(stageIndex) + 1));
 }
 
 void UISliderStagedMark::Setup(int index) {
