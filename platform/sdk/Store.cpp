@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -79,15 +80,23 @@ std::filesystem::path UnconfirmedFile() {
     return std::filesystem::path(engine::Application::persistentDataPath()) / "sdk" / "store_unconfirmed.json";
 }
 
-nlohmann::json ReadUnconfirmed() {
-    std::ifstream in(UnconfirmedFile());
-    if (!in) return nlohmann::json{{"next", 1}, {"orders", nlohmann::json::array()}};
+// A file's JSON read with the depth bound: none when the file cannot be opened, a discarded value
+// when it is not valid.
+std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) return std::nullopt;
     std::stringstream text;
     text << in.rdbuf();
     nlohmann::json data;
-    if (!engine::ParseJsonBounded(text.str(), data) || !data.is_object() || !data.contains("orders"))
-        return nlohmann::json{{"next", 1}, {"orders", nlohmann::json::array()}};
+    if (!engine::ParseJsonBounded(text.str(), data)) return nlohmann::json(nlohmann::json::value_t::discarded);
     return data;
+}
+
+nlohmann::json ReadUnconfirmed() {
+    const std::optional<nlohmann::json> data = ReadJsonFile(UnconfirmedFile());
+    if (!data || !data->is_object() || !data->contains("orders"))
+        return nlohmann::json{{"next", 1}, {"orders", nlohmann::json::array()}};
+    return *data;
 }
 
 void WriteUnconfirmed(const nlohmann::json& data) {
@@ -134,14 +143,10 @@ std::filesystem::path AccountFile() { return std::filesystem::path(Store::Accoun
 
 nlohmann::json ReadAccount() {
     nlohmann::json fresh = {{"next", 1}, {"owned", nlohmann::json::array()}};
-    std::ifstream in(AccountFile());
-    if (!in) return fresh;
-    std::stringstream text;
-    text << in.rdbuf();
-    in.close();
-    nlohmann::json data;
-    const bool parsed = engine::ParseJsonBounded(text.str(), data);
-    const bool valid = parsed && data.is_object() && data.contains("next") &&
+    std::optional<nlohmann::json> read = ReadJsonFile(AccountFile());
+    if (!read) return fresh;
+    nlohmann::json data = std::move(*read);
+    const bool valid = data.is_object() && data.contains("next") &&
                        data["next"].is_number_integer() && data["next"].get<std::int64_t>() >= 1 &&
                        data["next"].get<std::int64_t>() < INT32_MAX && data.contains("owned") &&
                        data["owned"].is_array() &&
