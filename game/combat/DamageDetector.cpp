@@ -11,6 +11,7 @@
 #include "data/weapons/DB_AnvilWeaponRarity.h"
 #include "data/weapons/DB_PlayerWeaponInventoryTemporary.h"
 #include "data/weapons/DB_Weapons.h"
+#include "data/weapons/EraTracks.h"
 #include "data/world/DB_Era.h"
 #include "game/combat/DamageOverTimeEffects.h"
 #include "game/finish/LevelEndColumnController.h"
@@ -41,10 +42,7 @@ void HookReset() {
     (void)hooked;
 }
 
-DB_Era* CurrentEra() {
-    DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
-    return progress ? Game::Components::Player::Progress::EraFromValue(progress->CurrentEra()) : nullptr;
-}
+DB_Era* CurrentEra() { return Vexa::Data::EraTracks::CurrentEra(); }
 
 DB_Anvil* FindAnvilForWeapon(const DB_Era* era, const DB_Weapons* weapon) {
     if (!era) return nullptr;

@@ -11,6 +11,7 @@
 #include "data/core/DB_GameSettings.h"
 #include "data/core/DB_PlayerProgress.h"
 #include "data/events/eEventPassTrackerType.h"
+#include "data/weapons/EraTracks.h"
 #include "events/common/LiveOpsHooks.h"
 #include "data/core/ProgressCalculators.h"
 #include "data/weapons/DB_IncrementalProperty.h"
@@ -248,8 +249,7 @@ void LevelEndColumnController::GiveReward() {
 }
 
 void LevelEndColumnController::TryDropHeroUpgradeCurrency() {
-    DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
-    DB_Era* era = progress ? Player::Progress::EraFromValue(progress->CurrentEra()) : nullptr;
+    DB_Era* era = Vexa::Data::EraTracks::CurrentEra();
     if (!era || !(era->HeroUpgradeDropChance() > 0.f) || era->HeroUpgradeDropAmount() < 1 || !WalletManager::Instance())
         return;
     if (engine::Random::value() <= era->HeroUpgradeDropChance())

@@ -16,6 +16,7 @@
 #include "data/weapons/DB_Incremental.h"
 #include "data/weapons/DB_IncrementalCostValue.h"
 #include "data/weapons/DB_IncrementalProperty.h"
+#include "data/weapons/EraTracks.h"
 #include "data/world/DB_Era.h"
 #include "game/boot/HapticManager.h"
 #include "game/boot/SoundManager.h"
@@ -57,13 +58,7 @@ DB_Currency* NextCurrencyOf(const DB_IncrementalProperty* property) {
     return nullptr;
 }
 
-DB_Era* CurrentEra() {
-    const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
-    if (progress == nullptr) return nullptr;
-    const std::any era = progress->CurrentEra();
-    if (const auto* row = std::any_cast<DB_Era*>(&era)) return *row;
-    return nullptr;
-}
+DB_Era* CurrentEra() { return Vexa::Data::EraTracks::CurrentEra(); }
 
 }  // namespace
 

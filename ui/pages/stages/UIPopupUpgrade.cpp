@@ -9,6 +9,7 @@
 #include "data/core/DB_PlayerProgress.h"
 #include "data/core/DB_Timeline.h"
 #include "data/weapons/DB_StatsPlayerBase.h"
+#include "data/weapons/EraTracks.h"
 #include "data/world/DB_Collectibles.h"
 #include "data/world/DB_Era.h"
 #include "game/boot/GameManager.h"
@@ -73,13 +74,7 @@ bool TimelineOfProgressExists() {
     return t >= 0 && t < DB_Timeline::CountEntities() && DB_Timeline::GetEntity(t) != nullptr;
 }
 
-DB_Era* ProgressEra() {
-    const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
-    if (progress == nullptr) return nullptr;
-    const std::any era = progress->CurrentEra();
-    if (const auto* row = std::any_cast<DB_Era*>(&era)) return *row;
-    return nullptr;
-}
+DB_Era* ProgressEra() { return Vexa::Data::EraTracks::CurrentEra(); }
 
 DB_Currency* NextCurrencyOf(const DB_StatsPlayerBase* stat) {
     const std::any value = stat->NextCostCurrency();
