@@ -79,10 +79,10 @@ void BonusWeaponButton::SubscribeWalletEvents() {
     if (walletEventsSubscribed) return;
     WalletManager* wallet = WalletManager::Instance();
     if (wallet == nullptr) return;
-    _addSubscription = wallet->ActionBalanceAdd.Subscribe([this](DB_CurrencyBalance*, engine::GameObject*, int, bool) {
+    _addSubscription = wallet->ActionBalanceAdd.SubscribeScoped([this](DB_CurrencyBalance*, engine::GameObject*, int, bool) {
         if (isActiveAndEnabled()) RefreshState();
     });
-    _spendSubscription = wallet->ActionBalanceSpend.Subscribe([this](DB_CurrencyBalance*) {
+    _spendSubscription = wallet->ActionBalanceSpend.SubscribeScoped([this](DB_CurrencyBalance*) {
         if (isActiveAndEnabled()) RefreshState();
     });
     walletEventsSubscribed = true;
@@ -90,11 +90,8 @@ void BonusWeaponButton::SubscribeWalletEvents() {
 
 void BonusWeaponButton::UnsubscribeWalletEvents() {
     if (!walletEventsSubscribed) return;
-    if (WalletManager* wallet = WalletManager::TryGetInstance()) {
-        wallet->ActionBalanceAdd.Unsubscribe(_addSubscription);
-        wallet->ActionBalanceSpend.Unsubscribe(_spendSubscription);
-    }
-    _addSubscription = _spendSubscription = 0;
+    _addSubscription.Reset();
+    _spendSubscription.Reset();
     walletEventsSubscribed = false;
 }
 

@@ -64,19 +64,16 @@ void GameSpeedBonusButton::SubscribeWalletEvents() {
     if (walletEventsSubscribed) return;
     WalletManager* wallet = WalletManager::Instance();
     if (wallet == nullptr) return;
-    _addSubscription = wallet->ActionBalanceAdd.Subscribe(
+    _addSubscription = wallet->ActionBalanceAdd.SubscribeScoped(
         [this](DB_CurrencyBalance*, engine::GameObject*, int, bool) { RefreshWhileActive(); });
-    _spendSubscription = wallet->ActionBalanceSpend.Subscribe([this](DB_CurrencyBalance*) { RefreshWhileActive(); });
+    _spendSubscription = wallet->ActionBalanceSpend.SubscribeScoped([this](DB_CurrencyBalance*) { RefreshWhileActive(); });
     walletEventsSubscribed = true;
 }
 
 void GameSpeedBonusButton::UnsubscribeWalletEvents() {
     if (!walletEventsSubscribed) return;
-    if (WalletManager* wallet = WalletManager::TryGetInstance()) {
-        wallet->ActionBalanceAdd.Unsubscribe(_addSubscription);
-        wallet->ActionBalanceSpend.Unsubscribe(_spendSubscription);
-    }
-    _addSubscription = _spendSubscription = 0;
+    _addSubscription.Reset();
+    _spendSubscription.Reset();
     walletEventsSubscribed = false;
 }
 

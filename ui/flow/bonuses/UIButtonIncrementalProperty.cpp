@@ -84,19 +84,16 @@ void UIButtonIncrementalProperty::OnEnable() {
     _clickSubscription = OnClickedEvent.Subscribe([this] { Increment(); });
     if (WalletManager* wallet = WalletManager::Instance()) {
         _addSubscription =
-            wallet->ActionBalanceAdd.Subscribe([this](DB_CurrencyBalance*, engine::GameObject*, int, bool) { Setup(); });
-        _spendSubscription = wallet->ActionBalanceSpend.Subscribe([this](DB_CurrencyBalance*) { Setup(); });
+            wallet->ActionBalanceAdd.SubscribeScoped([this](DB_CurrencyBalance*, engine::GameObject*, int, bool) { Setup(); });
+        _spendSubscription = wallet->ActionBalanceSpend.SubscribeScoped([this](DB_CurrencyBalance*) { Setup(); });
     }
 }
 
 void UIButtonIncrementalProperty::OnDisable() {
     OnClickedEvent.Unsubscribe(_clickSubscription);
     _clickSubscription = 0;
-    if (WalletManager* wallet = WalletManager::TryGetInstance()) {
-        wallet->ActionBalanceAdd.Unsubscribe(_addSubscription);
-        wallet->ActionBalanceSpend.Unsubscribe(_spendSubscription);
-    }
-    _addSubscription = _spendSubscription = 0;
+    _addSubscription.Reset();
+    _spendSubscription.Reset();
     UIButton::OnDisable();
 }
 

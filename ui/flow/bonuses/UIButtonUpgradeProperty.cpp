@@ -91,8 +91,8 @@ void UIButtonUpgradeProperty::OnEnable() {
     _clickSubscription = OnClickedEvent.Subscribe([this] { Increment(); });
     if (WalletManager* wallet = WalletManager::Instance()) {
         _addSubscription =
-            wallet->ActionBalanceAdd.Subscribe([this](DB_CurrencyBalance*, engine::GameObject*, int, bool) { Setup(); });
-        _spendSubscription = wallet->ActionBalanceSpend.Subscribe([this](DB_CurrencyBalance*) { Setup(); });
+            wallet->ActionBalanceAdd.SubscribeScoped([this](DB_CurrencyBalance*, engine::GameObject*, int, bool) { Setup(); });
+        _spendSubscription = wallet->ActionBalanceSpend.SubscribeScoped([this](DB_CurrencyBalance*) { Setup(); });
     }
     if (PrestigeManager* prestige = PrestigeManager::Instance())
         _prestigeSubscription = prestige->ActionPrestigeLevelUp.Subscribe([this](int) { Setup(); });
@@ -102,13 +102,11 @@ void UIButtonUpgradeProperty::OnEnable() {
 void UIButtonUpgradeProperty::OnDisable() {
     OnClickedEvent.Unsubscribe(_clickSubscription);
     _clickSubscription = 0;
-    if (WalletManager* wallet = WalletManager::TryGetInstance()) {
-        wallet->ActionBalanceAdd.Unsubscribe(_addSubscription);
-        wallet->ActionBalanceSpend.Unsubscribe(_spendSubscription);
-    }
+    _addSubscription.Reset();
+    _spendSubscription.Reset();
     if (PrestigeManager* prestige = PrestigeManager::TryGetInstance())
         prestige->ActionPrestigeLevelUp.Unsubscribe(_prestigeSubscription);
-    _addSubscription = _spendSubscription = _prestigeSubscription = 0;
+    _prestigeSubscription = 0;
     UIButton::OnDisable();
 }
 

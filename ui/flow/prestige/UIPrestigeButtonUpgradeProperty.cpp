@@ -55,8 +55,8 @@ void UIPrestigeButtonUpgradeProperty::OnEnable() {
     if (!engine::Application::isPlaying()) return;
     clickSubscription = OnClickedEvent.Subscribe([this] { Increment(); });
     if (WalletManager* wallet = WalletManager::Instance()) {
-        balanceAddSubscription = wallet->ActionBalanceAdd.Subscribe([this](DB_CurrencyBalance*, engine::GameObject*, int, bool) { Setup(); });
-        balanceSpendSubscription = wallet->ActionBalanceSpend.Subscribe([this](DB_CurrencyBalance*) { Setup(); });
+        balanceAddSubscription = wallet->ActionBalanceAdd.SubscribeScoped([this](DB_CurrencyBalance*, engine::GameObject*, int, bool) { Setup(); });
+        balanceSpendSubscription = wallet->ActionBalanceSpend.SubscribeScoped([this](DB_CurrencyBalance*) { Setup(); });
     }
     if (PrestigeManager* prestige = PrestigeManager::Instance()) {
         statUpgradedSubscription = prestige->ActionStatUpgraded.Subscribe([this](DB_StatPrestige* stat, int) {
@@ -78,16 +78,14 @@ void UIPrestigeButtonUpgradeProperty::OnDisable() {
 
 void UIPrestigeButtonUpgradeProperty::Unsubscribe() {
     OnClickedEvent.Unsubscribe(clickSubscription);
-    if (WalletManager* wallet = WalletManager::TryGetInstance()) {
-        wallet->ActionBalanceAdd.Unsubscribe(balanceAddSubscription);
-        wallet->ActionBalanceSpend.Unsubscribe(balanceSpendSubscription);
-    }
+    balanceAddSubscription.Reset();
+    balanceSpendSubscription.Reset();
     if (PrestigeManager* prestige = PrestigeManager::TryGetInstance()) {
         prestige->ActionStatUpgraded.Unsubscribe(statUpgradedSubscription);
         prestige->ActionTierUp.Unsubscribe(tierUpSubscription);
         prestige->ActionPrestigeLevelUp.Unsubscribe(levelUpSubscription);
     }
-    clickSubscription = balanceAddSubscription = balanceSpendSubscription = 0;
+    clickSubscription = 0;
     statUpgradedSubscription = tierUpSubscription = levelUpSubscription = 0;
 }
 

@@ -80,10 +80,10 @@ void PrestigeButton::SubscribeToEvents() {
         levelUpSub = prestige->ActionPrestigeLevelUp.Subscribe([this](int) { UpdateDotText(); });
     }
     if (WalletManager* wallet = WalletManager::Instance()) {
-        addSub = wallet->ActionBalanceAdd.Subscribe([this](DB_CurrencyBalance* b, engine::GameObject*, int, bool) {
+        addSub = wallet->ActionBalanceAdd.SubscribeScoped([this](DB_CurrencyBalance* b, engine::GameObject*, int, bool) {
             if (IsPrestigeBalance(b)) UpdateDotText();
         });
-        spendSub = wallet->ActionBalanceSpend.Subscribe([this](DB_CurrencyBalance* b) {
+        spendSub = wallet->ActionBalanceSpend.SubscribeScoped([this](DB_CurrencyBalance* b) {
             if (IsPrestigeBalance(b)) UpdateDotText();
         });
     }
@@ -103,10 +103,8 @@ void PrestigeButton::UnsubscribeFromEvents() {
         prestige->ActionTierUp.Unsubscribe(tierSub);
         prestige->ActionPrestigeLevelUp.Unsubscribe(levelUpSub);
     }
-    if (WalletManager* wallet = WalletManager::TryGetInstance()) {
-        wallet->ActionBalanceAdd.Unsubscribe(addSub);
-        wallet->ActionBalanceSpend.Unsubscribe(spendSub);
-    }
+    addSub.Reset();
+    spendSub.Reset();
 }
 
 void PrestigeButton::RefreshAll() {

@@ -92,10 +92,10 @@ void UIPopUpPrestige::SubscribeToEvents() {
         });
     }
     if (WalletManager* wallet = WalletManager::Instance()) {
-        addSub = wallet->ActionBalanceAdd.Subscribe([this](DB_CurrencyBalance* b, engine::GameObject*, int, bool) {
+        addSub = wallet->ActionBalanceAdd.SubscribeScoped([this](DB_CurrencyBalance* b, engine::GameObject*, int, bool) {
             if (IsPrestigeBalance(b)) RefreshCurrencyDisplay();
         });
-        spendSub = wallet->ActionBalanceSpend.Subscribe([this](DB_CurrencyBalance* b) {
+        spendSub = wallet->ActionBalanceSpend.SubscribeScoped([this](DB_CurrencyBalance* b) {
             if (IsPrestigeBalance(b)) RefreshCurrencyDisplay();
         });
     }
@@ -108,11 +108,9 @@ void UIPopUpPrestige::UnsubscribeFromEvents() {
         prestige->ActionTierUp.Unsubscribe(tierUpSub);
         prestige->ActionPendingCurrencyChanged.Unsubscribe(pendingSub);
     }
-    if (WalletManager* wallet = WalletManager::TryGetInstance()) {
-        wallet->ActionBalanceAdd.Unsubscribe(addSub);
-        wallet->ActionBalanceSpend.Unsubscribe(spendSub);
-    }
-    statSub = levelUpSub = tierUpSub = pendingSub = addSub = spendSub = 0;
+    addSub.Reset();
+    spendSub.Reset();
+    statSub = levelUpSub = tierUpSub = pendingSub = 0;
 }
 
 void UIPopUpPrestige::OnShowStart() {

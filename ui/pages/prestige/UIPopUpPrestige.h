@@ -70,7 +70,8 @@ private:
 
     engine::Coroutine progressFillCoroutine{};
     std::vector<std::string> upgradedPropertyNamesDuringSession;
-    engine::Subscription statSub = 0, levelUpSub = 0, tierUpSub = 0, pendingSub = 0, addSub = 0, spendSub = 0;
+    engine::Subscription statSub = 0, levelUpSub = 0, tierUpSub = 0, pendingSub = 0;
+    engine::ScopedSubscription addSub, spendSub;
 };
 
 // The static information popup; its content is authored in the scene.

@@ -112,9 +112,9 @@ void UIButtonAnvil::OnEnable() {
     OnClickedEvent.Unsubscribe(_clickSubscription);
     _clickSubscription = OnClickedEvent.Subscribe([this] { Craft(); });
     if (WalletManager* wallet = WalletManager::Instance()) {
-        _addSubscription = wallet->ActionBalanceAdd.Subscribe(
+        _addSubscription = wallet->ActionBalanceAdd.SubscribeScoped(
             [this](DB_CurrencyBalance*, engine::GameObject*, int, bool) { Setup(false); });
-        _spendSubscription = wallet->ActionBalanceSpend.Subscribe([this](DB_CurrencyBalance*) { Setup(false); });
+        _spendSubscription = wallet->ActionBalanceSpend.SubscribeScoped([this](DB_CurrencyBalance*) { Setup(false); });
     }
     if (AnvilManager* anvil = AnvilManager::Instance())
         _levelUpSubscription = anvil->ActionAnvilLevelUp.Subscribe([this](int) {
@@ -127,12 +127,10 @@ void UIButtonAnvil::OnEnable() {
 void UIButtonAnvil::OnDisable() {
     OnClickedEvent.Unsubscribe(_clickSubscription);
     _clickSubscription = 0;
-    if (WalletManager* wallet = WalletManager::TryGetInstance()) {
-        wallet->ActionBalanceAdd.Unsubscribe(_addSubscription);
-        wallet->ActionBalanceSpend.Unsubscribe(_spendSubscription);
-    }
+    _addSubscription.Reset();
+    _spendSubscription.Reset();
     if (AnvilManager* anvil = AnvilManager::TryGetInstance()) anvil->ActionAnvilLevelUp.Unsubscribe(_levelUpSubscription);
-    _addSubscription = _spendSubscription = _levelUpSubscription = 0;
+    _levelUpSubscription = 0;
     if (sliderAnimation) StopCoroutine(sliderAnimation);
     sliderAnimation = {};
     fillToFullRunning = false;

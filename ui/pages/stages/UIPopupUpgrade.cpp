@@ -196,8 +196,8 @@ void EraUpgradeButton::Awake() {
     EventManager::StartListening(DB_EventBus::E_OnLevelLoad(), _levelLoadListener);
     EventManager::StartListening(DB_EventBus::E_OnIncrementalStatLevelUp(), _statLevelUpListener);
     if (WalletManager* wallet = WalletManager::Instance()) {
-        _spendSubscription = wallet->ActionBalanceSpend.Subscribe([this](DB_CurrencyBalance*) { UpdateDotText(); });
-        _addSubscription = wallet->ActionBalanceAdd.Subscribe([this](DB_CurrencyBalance* balance, engine::GameObject*, int, bool) {
+        _spendSubscription = wallet->ActionBalanceSpend.SubscribeScoped([this](DB_CurrencyBalance*) { UpdateDotText(); });
+        _addSubscription = wallet->ActionBalanceAdd.SubscribeScoped([this](DB_CurrencyBalance* balance, engine::GameObject*, int, bool) {
             if (balance && balance->Currency() && balance->Currency()->Equals(DB_Currency::E_Diamond())) UpdateDotText();
         });
     }
@@ -210,10 +210,8 @@ void EraUpgradeButton::OnDestroy() {
     if (!subscribed) return;
     EventManager::StopListening(DB_EventBus::E_OnLevelLoad(), _levelLoadListener);
     EventManager::StopListening(DB_EventBus::E_OnIncrementalStatLevelUp(), _statLevelUpListener);
-    if (WalletManager* wallet = WalletManager::TryGetInstance()) {
-        wallet->ActionBalanceSpend.Unsubscribe(_spendSubscription);
-        wallet->ActionBalanceAdd.Unsubscribe(_addSubscription);
-    }
+    _spendSubscription.Reset();
+    _addSubscription.Reset();
     if (UpgradeManager* manager = UpgradeManager::TryGetInstance()) manager->ActionStatUpgraded.Unsubscribe(_upgradeSubscription);
     subscribed = false;
 }
