@@ -28,7 +28,7 @@
 #include "game/boot/DebugOptions.h"
 #include "shop/ui/UIPopUpGearChestRewards.h"
 #include "shop/ui/UIPopUpGearChestRewardsAnim.h"
-#include "ui/framework/EnergyAlertDot.h"
+#include "shop/ui/EnergyAlertDot.h"
 #include "ui/framework/UIButton.h"
 #include "ui/pages/stages/UIPageShop.h"
 #include "ui/framework/widgets/UIPagination.h"
