@@ -14,7 +14,7 @@
 #include "platform/canvas/Text.h"
 #include "platform/sdk/AdMediation.h"
 #include "services/ads/AdManager.h"
-#include "shop/tests/ShopFixture.h"
+#include "game/testing/ShopFixture.h"
 #include "shop/ui/UIButtonShopItem.h"
 #include "shop/ui/UIButtonShopItemBundle.h"
 #include "shop/ui/UILabelShopCategory.h"
