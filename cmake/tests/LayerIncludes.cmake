@@ -59,8 +59,6 @@ set(framework_upward
   "ui/framework/WeaponAnimHelper.cpp includes ui/flow/upgrades/UIFrameWeapon.h"
 )
 set(game_to_screens
-  "game/combat/DamageDetector.cpp includes ui/flow/hud/FloatingText.h"
-  "game/combat/DamageDetector.cpp includes ui/flow/hud/FloatingTextManager.h"
   "game/level/LevelManagerProgress.cpp includes ui/flow/screens/UIScreenGame.h"
   "game/level/LevelManagerProgress.cpp includes ui/flow/screens/UIScreenLevelTransition.h"
   "game/level/LevelManagerProgress.cpp includes ui/flow/screens/UIScreenMain.h"

@@ -22,8 +22,6 @@
 #include "platform/engine/GameObject.h"
 #include "platform/physics/Collider.h"
 // Last: these declare Vexa::Game::UI, which the headers above would then find for "UI".
-#include "ui/flow/hud/FloatingText.h"
-#include "ui/flow/hud/FloatingTextManager.h"
 
 namespace Vexa::Game::Components::Detectors {
 
@@ -91,14 +89,7 @@ void DamageDetector::ApplyDamage(const DamageData& _damageData) {
     }
     // The number shows where the service is; delivery never depends on it.
     if (showFloatingText)
-        if (auto* texts = Vexa::Game::UI::Components::FloatingText::FloatingTextManager::Instance()) {
-            const std::string id = FloatingTextId(_damageData.IsCritical);
-            const std::optional<glm::vec4> color =
-                _damageData.IsCritical ? std::nullopt : GetEquippedWeaponRarityColor();
-            if (auto* number = texts->GetWorldSpace<Vexa::Game::UI::Components::FloatingText::FloatingText>(
-                    id, _damageData.HitPoint, glm::quat(1.f, 0.f, 0.f, 0.f)))
-                number->Setup(_damageData.Damage, _damageData.IsCritical, _damageData.HitPoint, color, id);
-        }
+        if (const auto& show = ShowDamageNumber()) show(_damageData);
     if (!ActionOnDamage.Empty()) ActionOnDamage.Invoke(_damageData);
     if (Qd::Zelvo::Runtime::ZelvoPlayer* feedback = fbDamage.get()) feedback->PlayAnimation();
 }
