@@ -29,6 +29,7 @@
 #include "platform/engine/GameObject.h"
 #include "ui/flow/bonuses/EvolverCapacitySteps.h"
 #include "ui/pages/stages/AlertManagers.h"
+#include "ui/framework/OptionalParts.h"
 
 namespace Vexa::Game::UI::Components::Upgrade {
 
@@ -41,16 +42,8 @@ using Vexa::Game::Components::StatsIncremental::IncrementalManager;
 
 namespace {
 
-template <typename T>
-void SetActive(const engine::Ref<T>& component, bool active) {
-    if (component) component->gameObject()->SetActive(active);
-}
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
-void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
-    if (text) text->SetText(value);
-}
+using ::Vexa::UI::Core::SetActive;
+using ::Vexa::UI::Core::SetText;
 
 DB_Currency* NextCurrencyOf(const DB_IncrementalProperty* property) {
     const std::any value = property->NextCostCurrency();

@@ -18,6 +18,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "ui/pages/stages/AlertManagers.h"
+#include "ui/framework/OptionalParts.h"
 
 namespace Vexa::Game::UI::Components::Upgrade {
 
@@ -29,15 +30,8 @@ using Managers::WalletManager;
 
 namespace {
 
-void SetActive(const engine::Ref<engine::Transform>& t, bool on) {
-    if (t) t->gameObject()->SetActive(on);
-}
-void SetActive(const engine::Ref<engine::GameObject>& go, bool on) {
-    if (go) go->SetActive(on);
-}
-void SetText(const engine::Ref<engine::Text>& text, std::string value) {
-    if (text) text->SetText(std::move(value));
-}
+using ::Vexa::UI::Core::SetActive;
+using ::Vexa::UI::Core::SetText;
 void ShowText(const engine::Ref<engine::Text>& text, bool on) {
     if (text) text->gameObject()->SetActive(on);
 }

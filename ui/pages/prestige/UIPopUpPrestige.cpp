@@ -27,6 +27,7 @@
 #include "ui/flow/screens/ScreenShowLog.h"
 #include "ui/framework/UISlider.h"
 #include "ui/pages/stages/AlertManagers.h"
+#include "ui/framework/OptionalParts.h"
 
 namespace Vexa::Game::UI::Popups::Prestige {
 
@@ -36,9 +37,7 @@ using Managers::WalletManager;
 
 namespace {
 
-void SetText(const engine::Ref<engine::Text>& text, std::string value) {
-    if (text) text->SetText(std::move(value));
-}
+using ::Vexa::UI::Core::SetText;
 
 std::optional<int> ParseInt(std::string_view text) {
     int value = 0;

@@ -30,6 +30,7 @@
 #include "ui/flow/upgrades/UIFrameWeapon.h"
 #include "ui/framework/UISlider.h"
 #include "ui/pages/stages/AlertManagers.h"
+#include "ui/framework/OptionalParts.h"
 
 namespace Vexa::Game::UI::Screen::Main::Pagination::Pages {
 
@@ -47,10 +48,7 @@ constexpr float kSliderSeconds = 0.3f;
 void SetActive(engine::GameObject* object, bool active) {
     if (object) object->SetActive(active);
 }
-template <typename T>
-void SetActive(const engine::Ref<T>& component, bool active) {
-    if (component) component->gameObject()->SetActive(active);
-}
+using ::Vexa::UI::Core::SetActive;
 
 std::int64_t BalanceOf(DB_Currency* currency) {
     const WalletManager* wallet = WalletManager::Instance();
