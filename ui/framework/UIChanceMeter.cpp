@@ -189,15 +189,15 @@ void UIChanceMeter::OnMultiplierChanged(int _index) {
 void UIChanceMeter::OnConfirmClicked() {
     DB_ChanceMeter* meter = DB_ChanceMeter::E_Default();
     if (meter != nullptr && meter->IsLimitReached()) {
-        const auto& wallet = FrameworkHooks::Balance();
+        const auto& wallet = ::Vexa::UI::Core::FrameworkHooks::Balance();
         const DB_CurrencyBalance* balance = wallet ? wallet(DB_Currency::E_Diamond()) : nullptr;
         const std::int64_t gems = balance ? balance->Amount() : 0;
         engine::Debug::Log(fmt::format("Current Gem Amount: {0}, Required Cost: {1}", gems, meter->CurrentGemCost()));
-        if (gems < meter->CurrentGemCost() || balance == nullptr || !FrameworkHooks::Spend()) {
+        if (gems < meter->CurrentGemCost() || balance == nullptr || !::Vexa::UI::Core::FrameworkHooks::Spend()) {
             engine::Debug::LogWarning("Not enough gems to use the chance meter.");
             return;
         }
-        FrameworkHooks::Spend()(DB_Currency::E_Diamond(), meter->CurrentGemCost(), "chance_meter_collect", "chance_meter_collect");
+        ::Vexa::UI::Core::FrameworkHooks::Spend()(DB_Currency::E_Diamond(), meter->CurrentGemCost(), "chance_meter_collect", "chance_meter_collect");
     } else if (meter != nullptr) {
         if (meter->UseCount() == 0) meter->SetFirstUsedTime(engine::DateTime::Now());
         meter->SetUseCount(meter->UseCount() + 1);

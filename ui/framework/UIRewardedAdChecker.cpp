@@ -56,7 +56,7 @@ void UIRewardedAdChecker::OnEnable() {
     if (!engine::Application::isPlaying()) return;
     ResolveButton();
     Join();
-    const auto& ready = FrameworkHooks::RewardedAdReady();
+    const auto& ready = ::Vexa::UI::Core::FrameworkHooks::RewardedAdReady();
     if (ready && ready()) Hide(false);
     else Show(false);
 }
