@@ -23,6 +23,7 @@
 #include "platform/engine/GameObject.h"
 #include "services/ads/AdManager.h"
 #include "ui/flow/bonuses/BonusPriceBadge.h"
+#include "ui/flow/bonuses/BonusRewardedAd.h"
 #include "ui/flow/bonuses/BonusShopRoute.h"
 #include "ui/framework/OptionalParts.h"
 
@@ -162,22 +163,10 @@ void BonusWeaponButton::OnClickTapPlayWeaponBonus() {
         if (Utility::TrySpendForPaidClaim(settings)) ApplyTapPlayBonusAfterSuccessfulClaim(settings, weapon, grantCount);
         return;
     }
-    auto* ads = ::Vexa::Core::Managers::AdManager::Instance();
-    if (ads == nullptr) return;
-    if (!ads->IsRewardedAdReady()) {
-        ads->PreloadRewardedAd();
-        return;
-    }
-    const engine::Ref<BonusWeaponButton> self(this);
-    auto refresh = [self] {
-        if (BonusWeaponButton* button = self.get()) button->RefreshState();
-    };
-    ads->ShowRewardedAd(
-        Utility::GetRewardedPlacementName(),
-        [self, settings, weapon, grantCount] {
-            if (BonusWeaponButton* button = self.get()) button->ApplyTapPlayBonusAfterSuccessfulClaim(settings, weapon, grantCount);
-        },
-        refresh, refresh, refresh);
+    Bonuses::ShowBonusRewardedAd(this, Utility::GetRewardedPlacementName(),
+                                 [settings, weapon, grantCount](BonusWeaponButton* button) {
+                                     if (button) button->ApplyTapPlayBonusAfterSuccessfulClaim(settings, weapon, grantCount);
+                                 });
 }
 
 void BonusWeaponButton::ApplyTapPlayBonusAfterSuccessfulClaim(DB_WeaponBonusSettings* _settings, DB_Weapons* _weapon,

@@ -18,6 +18,7 @@
 #include "platform/engine/GameObject.h"
 #include "services/ads/AdManager.h"
 #include "ui/flow/bonuses/BonusPriceBadge.h"
+#include "ui/flow/bonuses/BonusRewardedAd.h"
 #include "ui/flow/bonuses/BonusShopRoute.h"
 #include "ui/framework/OptionalParts.h"
 
@@ -163,25 +164,12 @@ void GameSpeedBonusButton::OnClickTapPlayGameSpeedBonus() {
         }
         return;
     }
-    auto* ads = ::Vexa::Core::Managers::AdManager::Instance();
-    if (ads == nullptr) return;
-    if (!ads->IsRewardedAdReady()) {
-        ads->PreloadRewardedAd();
-        return;
-    }
-    const engine::Ref<GameSpeedBonusButton> self(this);
-    auto refresh = [self] {
-        if (GameSpeedBonusButton* button = self.get()) button->RefreshState();
-    };
-    ads->ShowRewardedAd(
-        std::string(Model::RewardedPlacement),
-        [self, settings] {
-            if (GameSpeedBonusButton* button = self.get())
-                button->ApplyBuffAfterSuccessfulClaim(settings);
-            else
-                Model::ApplyBuffAfterSuccessfulClaimCore(settings);
-        },
-        refresh, refresh, refresh);
+    Bonuses::ShowBonusRewardedAd(this, std::string(Model::RewardedPlacement), [settings](GameSpeedBonusButton* button) {
+        if (button)
+            button->ApplyBuffAfterSuccessfulClaim(settings);
+        else
+            Model::ApplyBuffAfterSuccessfulClaimCore(settings);
+    });
 }
 
 void GameSpeedBonusButton::ApplyBuffAfterSuccessfulClaim(DB_GameSpeedBonusSettings* _settings) {
