@@ -88,7 +88,7 @@ void UIButtonUpgradeProperty::OnEnable() {
         _spendSubscription = wallet->ActionBalanceSpend.SubscribeScoped([this](DB_CurrencyBalance*) { Setup(); });
     }
     if (PrestigeManager* prestige = PrestigeManager::Instance())
-        _prestigeSubscription = prestige->ActionPrestigeLevelUp.Subscribe([this](int) { Setup(); });
+        _prestigeSubscription = prestige->ActionPrestigeLevelUp.SubscribeScoped([this](int) { Setup(); });
     Setup();
 }
 
@@ -97,9 +97,7 @@ void UIButtonUpgradeProperty::OnDisable() {
     _clickSubscription = 0;
     _addSubscription.Reset();
     _spendSubscription.Reset();
-    if (PrestigeManager* prestige = PrestigeManager::TryGetInstance())
-        prestige->ActionPrestigeLevelUp.Unsubscribe(_prestigeSubscription);
-    _prestigeSubscription = 0;
+    _prestigeSubscription.Reset();
     UIButton::OnDisable();
 }
 

@@ -53,11 +53,11 @@ void UIPrestigeButtonUpgradeProperty::OnEnable() {
         balanceSpendSubscription = wallet->ActionBalanceSpend.SubscribeScoped([this](DB_CurrencyBalance*) { Setup(); });
     }
     if (PrestigeManager* prestige = PrestigeManager::Instance()) {
-        statUpgradedSubscription = prestige->ActionStatUpgraded.Subscribe([this](DB_StatPrestige* stat, int) {
+        statUpgradedSubscription = prestige->ActionStatUpgraded.SubscribeScoped([this](DB_StatPrestige* stat, int) {
             if (stat == statPrestigeRef) Setup();
         });
-        tierUpSubscription = prestige->ActionTierUp.Subscribe([this](DB_PrestigeTier*) { Setup(); });
-        levelUpSubscription = prestige->ActionPrestigeLevelUp.Subscribe([this](int) { Setup(); });
+        tierUpSubscription = prestige->ActionTierUp.SubscribeScoped([this](DB_PrestigeTier*) { Setup(); });
+        levelUpSubscription = prestige->ActionPrestigeLevelUp.SubscribeScoped([this](int) { Setup(); });
     }
     setupCoroutine = StartCoroutine(DelayedSetup());
 }
@@ -74,13 +74,10 @@ void UIPrestigeButtonUpgradeProperty::Unsubscribe() {
     OnClickedEvent.Unsubscribe(clickSubscription);
     balanceAddSubscription.Reset();
     balanceSpendSubscription.Reset();
-    if (PrestigeManager* prestige = PrestigeManager::TryGetInstance()) {
-        prestige->ActionStatUpgraded.Unsubscribe(statUpgradedSubscription);
-        prestige->ActionTierUp.Unsubscribe(tierUpSubscription);
-        prestige->ActionPrestigeLevelUp.Unsubscribe(levelUpSubscription);
-    }
+    statUpgradedSubscription.Reset();
+    tierUpSubscription.Reset();
+    levelUpSubscription.Reset();
     clickSubscription = 0;
-    statUpgradedSubscription = tierUpSubscription = levelUpSubscription = 0;
 }
 
 engine::Routine UIPrestigeButtonUpgradeProperty::DelayedSetup() {

@@ -70,14 +70,14 @@ void UIPopUpPrestige::OnDisable() {
 
 void UIPopUpPrestige::SubscribeToEvents() {
     if (PrestigeManager* prestige = PrestigeManager::Instance()) {
-        statSub = prestige->ActionStatUpgraded.Subscribe([this](DB_StatPrestige* stat, int) {
+        statSub = prestige->ActionStatUpgraded.SubscribeScoped([this](DB_StatPrestige* stat, int) {
             upgradedPropertyNamesDuringSession.push_back(stat && !stat->name().empty() ? stat->name() : "Unknown");
             RefreshTierDisplay(false);
             RefreshPrestigeDamageLabelVisibility();
             UpdateTierProgressFill(false);
         });
-        levelUpSub = prestige->ActionPrestigeLevelUp.Subscribe([this](int) { RefreshAll(); });
-        tierUpSub = prestige->ActionTierUp.Subscribe([this](DB_PrestigeTier*) {
+        levelUpSub = prestige->ActionPrestigeLevelUp.SubscribeScoped([this](int) { RefreshAll(); });
+        tierUpSub = prestige->ActionTierUp.SubscribeScoped([this](DB_PrestigeTier*) {
             RefreshPrestigeLevel();
             RefreshTierDisplay(false);
             RefreshCurrencyDisplay();
@@ -85,7 +85,7 @@ void UIPopUpPrestige::SubscribeToEvents() {
             RefreshPrestigeDamageLabelVisibility();
             UpdateTierProgressFill(false);
         });
-        pendingSub = prestige->ActionPendingCurrencyChanged.Subscribe([this](std::int64_t) {
+        pendingSub = prestige->ActionPendingCurrencyChanged.SubscribeScoped([this](std::int64_t) {
             RefreshCurrencyDisplay();
             RefreshPrestigeButton();
         });
@@ -101,15 +101,12 @@ void UIPopUpPrestige::SubscribeToEvents() {
 }
 
 void UIPopUpPrestige::UnsubscribeFromEvents() {
-    if (PrestigeManager* prestige = PrestigeManager::TryGetInstance()) {
-        prestige->ActionStatUpgraded.Unsubscribe(statSub);
-        prestige->ActionPrestigeLevelUp.Unsubscribe(levelUpSub);
-        prestige->ActionTierUp.Unsubscribe(tierUpSub);
-        prestige->ActionPendingCurrencyChanged.Unsubscribe(pendingSub);
-    }
+    statSub.Reset();
+    levelUpSub.Reset();
+    tierUpSub.Reset();
+    pendingSub.Reset();
     addSub.Reset();
     spendSub.Reset();
-    statSub = levelUpSub = tierUpSub = pendingSub = 0;
 }
 
 void UIPopUpPrestige::OnShowStart() {

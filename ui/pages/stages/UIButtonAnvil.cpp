@@ -115,7 +115,7 @@ void UIButtonAnvil::OnEnable() {
         _spendSubscription = wallet->ActionBalanceSpend.SubscribeScoped([this](DB_CurrencyBalance*) { Setup(false); });
     }
     if (AnvilManager* anvil = AnvilManager::Instance())
-        _levelUpSubscription = anvil->ActionAnvilLevelUp.Subscribe([this](int) {
+        _levelUpSubscription = anvil->ActionAnvilLevelUp.SubscribeScoped([this](int) {
             UpdateAnvilBgSprite();
             if (!isCraftInducedLevelUp) Setup(false);
         });
@@ -127,8 +127,7 @@ void UIButtonAnvil::OnDisable() {
     _clickSubscription = 0;
     _addSubscription.Reset();
     _spendSubscription.Reset();
-    if (AnvilManager* anvil = AnvilManager::TryGetInstance()) anvil->ActionAnvilLevelUp.Unsubscribe(_levelUpSubscription);
-    _levelUpSubscription = 0;
+    _levelUpSubscription.Reset();
     if (sliderAnimation) StopCoroutine(sliderAnimation);
     sliderAnimation = {};
     fillToFullRunning = false;

@@ -202,7 +202,7 @@ void EraUpgradeButton::Awake() {
         });
     }
     if (UpgradeManager* manager = UpgradeManager::Instance())
-        _upgradeSubscription = manager->ActionStatUpgraded.Subscribe([this](DB_StatsPlayerBase*, int) { UpdateDotText(); });
+        _upgradeSubscription = manager->ActionStatUpgraded.SubscribeScoped([this](DB_StatsPlayerBase*, int) { UpdateDotText(); });
     subscribed = true;
 }
 
@@ -212,7 +212,7 @@ void EraUpgradeButton::OnDestroy() {
     EventManager::StopListening(DB_EventBus::E_OnIncrementalStatLevelUp(), _statLevelUpListener);
     _spendSubscription.Reset();
     _addSubscription.Reset();
-    if (UpgradeManager* manager = UpgradeManager::TryGetInstance()) manager->ActionStatUpgraded.Unsubscribe(_upgradeSubscription);
+    _upgradeSubscription.Reset();
     subscribed = false;
 }
 

@@ -68,8 +68,7 @@ private:
 
     bool subscribed = false;
     ::Vexa::Core::EventListener _levelLoadListener, _statLevelUpListener;
-    engine::ScopedSubscription _spendSubscription, _addSubscription;
-    engine::Subscription _upgradeSubscription = 0;
+    engine::ScopedSubscription _spendSubscription, _addSubscription, _upgradeSubscription;
 };
 
 }  // namespace Vexa::Game::UI::Popups::Upgrade
