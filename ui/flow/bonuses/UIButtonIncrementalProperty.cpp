@@ -30,6 +30,7 @@
 #include "ui/flow/bonuses/EvolverCapacitySteps.h"
 #include "ui/pages/stages/AlertManagers.h"
 #include "ui/framework/OptionalParts.h"
+#include "ui/flow/bonuses/WalletWatch.h"
 
 namespace Vexa::Game::UI::Components::Upgrade {
 
@@ -75,11 +76,7 @@ void UIButtonIncrementalProperty::OnEnable() {
     if (!engine::Application::isPlaying()) return;
     OnClickedEvent.Unsubscribe(_clickSubscription);
     _clickSubscription = OnClickedEvent.Subscribe([this] { Increment(); });
-    if (WalletManager* wallet = WalletManager::Instance()) {
-        _addSubscription =
-            wallet->ActionBalanceAdd.SubscribeScoped([this](DB_CurrencyBalance*, engine::GameObject*, int, bool) { Setup(); });
-        _spendSubscription = wallet->ActionBalanceSpend.SubscribeScoped([this](DB_CurrencyBalance*) { Setup(); });
-    }
+    ::Vexa::Game::UI::Bonuses::WatchWalletAddAndSpend(_addSubscription, _spendSubscription, [this] { Setup(); });
 }
 
 void UIButtonIncrementalProperty::OnDisable() {

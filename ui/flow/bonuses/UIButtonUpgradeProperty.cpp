@@ -30,6 +30,7 @@
 #include "platform/engine/Transform.h"
 #include "ui/pages/stages/AlertManagers.h"
 #include "ui/framework/OptionalParts.h"
+#include "ui/flow/bonuses/WalletWatch.h"
 
 namespace Vexa::Game::UI::Components::Upgrade {
 
@@ -82,11 +83,7 @@ void UIButtonUpgradeProperty::OnEnable() {
     if (!engine::Application::isPlaying()) return;
     OnClickedEvent.Unsubscribe(_clickSubscription);
     _clickSubscription = OnClickedEvent.Subscribe([this] { Increment(); });
-    if (WalletManager* wallet = WalletManager::Instance()) {
-        _addSubscription =
-            wallet->ActionBalanceAdd.SubscribeScoped([this](DB_CurrencyBalance*, engine::GameObject*, int, bool) { Setup(); });
-        _spendSubscription = wallet->ActionBalanceSpend.SubscribeScoped([this](DB_CurrencyBalance*) { Setup(); });
-    }
+    ::Vexa::Game::UI::Bonuses::WatchWalletAddAndSpend(_addSubscription, _spendSubscription, [this] { Setup(); });
     if (PrestigeManager* prestige = PrestigeManager::Instance())
         _prestigeSubscription = prestige->ActionPrestigeLevelUp.SubscribeScoped([this](int) { Setup(); });
     Setup();

@@ -19,6 +19,7 @@
 #include "platform/engine/Transform.h"
 #include "ui/pages/stages/AlertManagers.h"
 #include "ui/framework/OptionalParts.h"
+#include "ui/flow/bonuses/WalletWatch.h"
 
 namespace Vexa::Game::UI::Components::Upgrade {
 
@@ -48,10 +49,7 @@ void UIPrestigeButtonUpgradeProperty::OnEnable() {
     UIButton::OnEnable();
     if (!engine::Application::isPlaying()) return;
     clickSubscription = OnClickedEvent.Subscribe([this] { Increment(); });
-    if (WalletManager* wallet = WalletManager::Instance()) {
-        balanceAddSubscription = wallet->ActionBalanceAdd.SubscribeScoped([this](DB_CurrencyBalance*, engine::GameObject*, int, bool) { Setup(); });
-        balanceSpendSubscription = wallet->ActionBalanceSpend.SubscribeScoped([this](DB_CurrencyBalance*) { Setup(); });
-    }
+    ::Vexa::Game::UI::Bonuses::WatchWalletAddAndSpend(balanceAddSubscription, balanceSpendSubscription, [this] { Setup(); });
     if (PrestigeManager* prestige = PrestigeManager::Instance()) {
         statUpgradedSubscription = prestige->ActionStatUpgraded.SubscribeScoped([this](DB_StatPrestige* stat, int) {
             if (stat == statPrestigeRef) Setup();

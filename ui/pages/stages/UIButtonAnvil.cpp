@@ -31,6 +31,7 @@
 #include "ui/framework/UISlider.h"
 #include "ui/pages/stages/AlertManagers.h"
 #include "ui/framework/OptionalParts.h"
+#include "ui/flow/bonuses/WalletWatch.h"
 
 namespace Vexa::Game::UI::Screen::Main::Pagination::Pages {
 
@@ -109,11 +110,7 @@ void UIButtonAnvil::OnEnable() {
     if (!engine::Application::isPlaying()) return;
     OnClickedEvent.Unsubscribe(_clickSubscription);
     _clickSubscription = OnClickedEvent.Subscribe([this] { Craft(); });
-    if (WalletManager* wallet = WalletManager::Instance()) {
-        _addSubscription = wallet->ActionBalanceAdd.SubscribeScoped(
-            [this](DB_CurrencyBalance*, engine::GameObject*, int, bool) { Setup(false); });
-        _spendSubscription = wallet->ActionBalanceSpend.SubscribeScoped([this](DB_CurrencyBalance*) { Setup(false); });
-    }
+    ::Vexa::Game::UI::Bonuses::WatchWalletAddAndSpend(_addSubscription, _spendSubscription, [this] { Setup(false); });
     if (AnvilManager* anvil = AnvilManager::Instance())
         _levelUpSubscription = anvil->ActionAnvilLevelUp.SubscribeScoped([this](int) {
             UpdateAnvilBgSprite();
