@@ -15,6 +15,7 @@
 #include "data/weapons/DB_Anvil.h"
 #include "data/weapons/DB_AnvilWeaponRarity.h"
 #include "data/weapons/DB_Weapons.h"
+#include "data/weapons/EraTracks.h"
 #include "data/world/DB_Era.h"
 #include "game/combat/WeaponController.h"
 #include "game/runner/CharacterManager.h"
@@ -97,8 +98,7 @@ glm::vec4 TroopColor(const engine::GameObject& troop) {
     auto* manager = troop.GetComponent<CharacterManager>();
     auto* controller = manager != nullptr ? manager->GetWeaponController() : nullptr;
     const DB_Weapons* weapon = controller != nullptr ? controller->WeaponRow() : nullptr;
-    const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
-    const DB_Era* era = progress != nullptr ? Vexa::Game::Components::Player::Progress::EraFromValue(progress->CurrentEra()) : nullptr;
+    const DB_Era* era = Vexa::Data::EraTracks::CurrentEra();
     if (weapon == nullptr || era == nullptr) return kTroopColor;
     for (DB_Anvil* anvil : era->Anvil())
         if (anvil != nullptr && anvil->Weapon() == weapon && anvil->Rarity() != nullptr) return glm::vec4(glm::vec3(anvil->Rarity()->RarityColor()), 1.f);

@@ -24,7 +24,7 @@
 #include "ui/flow/screens/UILabelLevel.h"
 #include "ui/flow/screens/UIScreenMain.h"
 #include "game/boot/UIManager.h"
-#include "ui/framework/EnergyAlertDot.h"
+#include "shop/ui/EnergyAlertDot.h"
 #include "ui/framework/UIButton.h"
 #include "ui/framework/UISlider.h"
 #include "ui/framework/widgets/UIPagination.h"

@@ -188,9 +188,9 @@ void UIPopUpGameEvent::OnShowStart() {
 void UIPopUpGameEvent::Subscribe() {
     // Each notification is joined once, whatever the number of shows.
     if (WalletManager* wallet = WalletManager::Instance(); wallet != nullptr && !_subscribed) {
-        _addSub = wallet->ActionBalanceAdd.Subscribe([this](auto...) { RefreshView(false); });
-        _spendSub = wallet->ActionBalanceSpend.Subscribe([this](auto...) { RefreshView(false); });
-        _setSub = wallet->ActionBalanceSet.Subscribe([this](auto...) { RefreshView(false); });
+        _addSub = wallet->ActionBalanceAdd.SubscribeScoped([this](auto...) { RefreshView(false); });
+        _spendSub = wallet->ActionBalanceSpend.SubscribeScoped([this](auto...) { RefreshView(false); });
+        _setSub = wallet->ActionBalanceSet.SubscribeScoped([this](auto...) { RefreshView(false); });
         _subscribed = true;
     }
     if (auto* gear = Managers::GearManager::TryGetInstance(); gear != nullptr && !_loadoutSubscribed) {
@@ -200,11 +200,9 @@ void UIPopUpGameEvent::Subscribe() {
 }
 
 void UIPopUpGameEvent::Unsubscribe() {
-    if (WalletManager* wallet = WalletManager::Instance(); wallet != nullptr && _subscribed) {
-        wallet->ActionBalanceAdd.Unsubscribe(_addSub);
-        wallet->ActionBalanceSpend.Unsubscribe(_spendSub);
-        wallet->ActionBalanceSet.Unsubscribe(_setSub);
-    }
+    _addSub.Reset();
+    _spendSub.Reset();
+    _setSub.Reset();
     if (auto* gear = Managers::GearManager::TryGetInstance(); gear != nullptr && _loadoutSubscribed)
         gear->ActionLoadoutChanged.Unsubscribe(_loadoutSub);
     _subscribed = _loadoutSubscribed = false;

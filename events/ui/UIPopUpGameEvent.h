@@ -114,7 +114,8 @@ private:
         engine::Subscription id = 0;
     };
     std::vector<Click> _clicks;
-    engine::Subscription _addSub = 0, _spendSub = 0, _setSub = 0, _loadoutSub = 0;
+    engine::ScopedSubscription _addSub, _spendSub, _setSub;
+    engine::Subscription _loadoutSub = 0;
     bool _subscribed = false, _loadoutSubscribed = false;
 };
 

@@ -356,8 +356,7 @@ std::string DebugOptions::TakeMemorySnapshot() {
     return path.string();
 }
 
-std::vector<DebugOption> DebugOptions::BuildOptions() {
-    std::vector<DebugOption> options;
+void DebugOptions::AddCloudSaveOptions(std::vector<DebugOption>& options) {
     const std::string cloud = "Cloud Save";
     options.push_back(Value(cloud, "Signed In", [] {
         const CloudSaveManager* manager = CloudSaveManager::Instance();
@@ -395,7 +394,9 @@ std::vector<DebugOption> DebugOptions::BuildOptions() {
     }));
     options.push_back(Button(cloud, "Seed Divergent Cloud Save", &DebugOptions::SeedDivergentCloudSave));
     options.push_back(Button(cloud, "Simulate Conflict", &DebugOptions::SimulateConflict));
+}
 
+void DebugOptions::AddRemoteConfigOptions(std::vector<DebugOption>& options) {
     options.push_back(Value("Remote Config", "Config Ver (applied)", [] {
         const DB_GameSettings* settings = DB_GameSettings::E_Default();
         return settings != nullptr ? settings->RemoteConfigVersion() : std::string();
@@ -411,7 +412,9 @@ std::vector<DebugOption> DebugOptions::BuildOptions() {
     options.push_back(Value("Remote Config", "Segment Snapshot", [] { return Managers::SegmentTracker::DebugSnapshot(); }));
     options.push_back(Value("Remote Config", "Adjust Attribution (ua_*)", &DebugOptions::AttributionRecordText));
     options.push_back(Button("Remote Config", "Force Fetch Now", &DebugOptions::ForceFetchNow));
+}
 
+void DebugOptions::AddLevelOptions(std::vector<DebugOption>& options) {
     const std::string levels = "Level Settings";
     options.push_back(Edit(
         levels, "Level", [this] { return std::to_string(level); },
@@ -427,7 +430,9 @@ std::vector<DebugOption> DebugOptions::BuildOptions() {
         if (LevelManager* manager = LevelManager::Instance()) manager->TestLoadNextTimeline();
         else LogSystem::LogWarning(LOG_TAG, "LevelManager instance not found!");
     }));
+}
 
+void DebugOptions::AddCurrencyOptions(std::vector<DebugOption>& options) {
     const std::string currency = "Currency Settings";
     options.push_back(Edit(
         currency, "Currency", [this] { return std::string(CurrencyName(selectedCurrency)); },
@@ -446,7 +451,9 @@ std::vector<DebugOption> DebugOptions::BuildOptions() {
     options.push_back(Button(currency, "Add Currency", [this] { AddCurrency(); }));
     options.push_back(Button(currency, "Spend Currency", [this] { SpendCurrency(); }));
     options.push_back(Button(currency, "Set Balance", [this] { SetBalance(); }));
+}
 
+void DebugOptions::AddNotificationOptions(std::vector<DebugOption>& options) {
     const std::string notification = "Notification";
     options.push_back(Button(notification, "Send Test Notification", [] {
         WithNotifications([](NotificationManager& n) {
@@ -472,7 +479,9 @@ std::vector<DebugOption> DebugOptions::BuildOptions() {
                                                 n.IsNotificationPermissionGranted() ? "Granted" : "Denied"));
         });
     }));
+}
 
+void DebugOptions::AddAdOptions(std::vector<DebugOption>& options) {
     using Core::Managers::AdManager;
     const auto adSwitch = [](bool (AdManager::*get)() const, void (AdManager::*set)(bool)) {
         return std::make_pair(
@@ -518,7 +527,9 @@ std::vector<DebugOption> DebugOptions::BuildOptions() {
         if (const AdManager* ads = AdManager::Instance()) LogSystem::Log(LOG_TAG, ads->GetAuctionSnapshot());
         else LogSystem::LogWarning(LOG_TAG, "AdManager instance not found!");
     }));
+}
 
+void DebugOptions::AddOfferPopupOptions(std::vector<DebugOption>& options) {
     using Managers::OfferPopup::OfferPopupManager;
     options.push_back(Value("Offer Popup", "Force Unlock Active", [] { return Bool(OfferPopupManager::ForceUnlockAllOffers()); }));
     options.push_back(Button("Offer Popup", "Unlock All Offer Popups", [] {
@@ -529,7 +540,17 @@ std::vector<DebugOption> DebugOptions::BuildOptions() {
         OfferPopupManager::SetForceUnlockAllOffers(false);
         LogSystem::Log(LOG_TAG, "Offer popup / Funds / GameSpeed unlock schedule restored.");
     }));
+}
 
+std::vector<DebugOption> DebugOptions::BuildOptions() {
+    std::vector<DebugOption> options;
+    AddCloudSaveOptions(options);
+    AddRemoteConfigOptions(options);
+    AddLevelOptions(options);
+    AddCurrencyOptions(options);
+    AddNotificationOptions(options);
+    AddAdOptions(options);
+    AddOfferPopupOptions(options);
     options.push_back(Button("Debug", "Take_Memory_Snapshot", [] { TakeMemorySnapshot(); }));
     for (DebugOption& option : Components::Gear::BuildGearDebugOptions()) options.push_back(std::move(option));
     for (DebugOption& option : Components::Hero::BuildHeroPetVipDebugOptions()) options.push_back(std::move(option));

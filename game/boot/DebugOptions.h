@@ -72,6 +72,14 @@ public:
 private:
     enum class eCurrencyOperation { Add, Spend, Set };
     void RunCurrencyOperation(eCurrencyOperation operation);
+    // The panel's sections, one topic each, in the order BuildOptions lists them.
+    static void AddCloudSaveOptions(std::vector<sdk::DebugOption>& options);
+    static void AddRemoteConfigOptions(std::vector<sdk::DebugOption>& options);
+    void AddLevelOptions(std::vector<sdk::DebugOption>& options);
+    void AddCurrencyOptions(std::vector<sdk::DebugOption>& options);
+    static void AddNotificationOptions(std::vector<sdk::DebugOption>& options);
+    static void AddAdOptions(std::vector<sdk::DebugOption>& options);
+    static void AddOfferPopupOptions(std::vector<sdk::DebugOption>& options);
     static void ClearLocalSyncState();
     static void WithNotifications(const std::function<void(Managers::NotificationManager&)>& action);
 };

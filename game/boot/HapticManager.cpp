@@ -2,9 +2,18 @@
 
 #include <fmt/format.h>
 
+#include "game/boot/SoundManager.h"
 #include "platform/engine/Debug.h"
+#include "ui/framework/FrameworkHooks.h"
 
 namespace Vexa::Game::Managers {
+
+namespace {
+// The framework's buttons buzz through the haptic manager.
+[[maybe_unused]] const bool kButtonClickHaptic = (::Vexa::UI::Core::FrameworkHooks::ButtonClickHaptic() = [] {
+    if (HapticManager* haptic = HapticManager::Instance()) haptic->PlayHaptic(SoundType::UIButtonClick);
+}, true);
+}  // namespace
 
 void HapticManager::Awake() {
     SingletonManager::Awake();

@@ -7,8 +7,16 @@
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Time.h"
+#include "ui/framework/FrameworkHooks.h"
 
 namespace Vexa::Game::Managers {
+
+namespace {
+// The framework's buttons click through the sound manager.
+[[maybe_unused]] const bool kButtonClickSound = (::Vexa::UI::Core::FrameworkHooks::ButtonClickSound() = [] {
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(SoundType::UIButtonClick);
+}, true);
+}  // namespace
 
 void SoundManager::Awake() {
     SingletonManager::Awake();

@@ -14,6 +14,7 @@
 #include "data/core/DB_PlayerProgress.h"
 #include "platform/engine/DateTime.h"
 #include "platform/tasks/FrameAwaitables.h"
+#include "ui/framework/FrameworkHooks.h"
 #include "ui/framework/UIResourceBar.h"
 #include "game/meta/prestige/PrestigeManager.h"
 #include "events/common/LiveOpsHooks.h"
@@ -44,6 +45,19 @@ int CurrentLevelIndex() {
 }
 
 std::string CurrencyName(const DB_Currency* currency) { return currency != nullptr ? currency->name() : "(none)"; }
+
+// The framework's widgets read and spend balances through the wallet.
+[[maybe_unused]] const bool kWalletHooks = [] {
+    ::Vexa::UI::Core::FrameworkHooks::Balance() = [](DB_Currency* currency) -> DB_CurrencyBalance* {
+        const WalletManager* wallet = WalletManager::Instance();
+        return wallet != nullptr ? wallet->GetBalance(currency) : nullptr;
+    };
+    ::Vexa::UI::Core::FrameworkHooks::Spend() = [](DB_Currency* currency, std::int64_t amount, std::string_view source,
+                                           std::string_view itemType) {
+        if (WalletManager* wallet = WalletManager::Instance()) wallet->SpendBalance(currency, amount, source, itemType);
+    };
+    return true;
+}();
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "data/weapons/DB_AnvilWeaponRarity.h"
 #include "data/weapons/DB_PlayerWeaponInventoryTemporary.h"
 #include "data/weapons/DB_Weapons.h"
+#include "data/weapons/EraTracks.h"
 #include "data/world/DB_Era.h"
 #include "game/combat/DamageOverTimeEffects.h"
 #include "game/finish/LevelEndColumnController.h"
@@ -21,8 +22,6 @@
 #include "platform/engine/GameObject.h"
 #include "platform/physics/Collider.h"
 // Last: these declare Vexa::Game::UI, which the headers above would then find for "UI".
-#include "ui/flow/hud/FloatingText.h"
-#include "ui/flow/hud/FloatingTextManager.h"
 
 namespace Vexa::Game::Components::Detectors {
 
@@ -41,10 +40,7 @@ void HookReset() {
     (void)hooked;
 }
 
-DB_Era* CurrentEra() {
-    DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
-    return progress ? Game::Components::Player::Progress::EraFromValue(progress->CurrentEra()) : nullptr;
-}
+DB_Era* CurrentEra() { return Vexa::Data::EraTracks::CurrentEra(); }
 
 DB_Anvil* FindAnvilForWeapon(const DB_Era* era, const DB_Weapons* weapon) {
     if (!era) return nullptr;
@@ -93,14 +89,7 @@ void DamageDetector::ApplyDamage(const DamageData& _damageData) {
     }
     // The number shows where the service is; delivery never depends on it.
     if (showFloatingText)
-        if (auto* texts = Vexa::Game::UI::Components::FloatingText::FloatingTextManager::Instance()) {
-            const std::string id = FloatingTextId(_damageData.IsCritical);
-            const std::optional<glm::vec4> color =
-                _damageData.IsCritical ? std::nullopt : GetEquippedWeaponRarityColor();
-            if (auto* number = texts->GetWorldSpace<Vexa::Game::UI::Components::FloatingText::FloatingText>(
-                    id, _damageData.HitPoint, glm::quat(1.f, 0.f, 0.f, 0.f)))
-                number->Setup(_damageData.Damage, _damageData.IsCritical, _damageData.HitPoint, color, id);
-        }
+        if (const auto& show = ShowDamageNumber()) show(_damageData);
     if (!ActionOnDamage.Empty()) ActionOnDamage.Invoke(_damageData);
     if (Qd::Zelvo::Runtime::ZelvoPlayer* feedback = fbDamage.get()) feedback->PlayAnimation();
 }

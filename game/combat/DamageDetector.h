@@ -3,6 +3,7 @@
 // the record to its owner's handler, plays its hit feedback and starts the damage-over-time
 // components.
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -68,6 +69,12 @@ public:
     static const char* FloatingTextId(bool _isCritical) { return _isCritical ? "CriticalDamage" : "Damage"; }
     // Once when the game loads.
     static void ResetRarityColorCache();
+    // Puts up a delivered hit's number; the floating-text manager's code fills it in, and it
+    // does nothing while no such manager is up.
+    static std::function<void(const DamageData&)>& ShowDamageNumber() {
+        static std::function<void(const DamageData&)> hook;
+        return hook;
+    }
 
     bool operator==(const DamageDetector&) const = default;
 

@@ -16,16 +16,7 @@ bool GearSetBonusState::IsSetBonusActive(eGearSet _set) {
 DB_EventBus* GearSetBonusState::EventEntity() { return Gear::GearSetBonusEvents::EventEntity(); }
 
 bool GearSetBonusState::TryParse(const Core::EventPayload* _payload, eGearSet& _set, bool& _isActive) {
-    if (!_payload) return false;
-    auto set = _payload->find("gearSet");
-    auto active = _payload->find("isActive");
-    if (set == _payload->end() || active == _payload->end()) return false;
-    const auto* s = std::any_cast<eGearSet>(&set->second);
-    const auto* a = std::any_cast<bool>(&active->second);
-    if (!s || !a) return false;
-    _set = *s;
-    _isActive = *a;
-    return true;
+    return Gear::GearSetBonusEvents::TryParse(_payload, _set, _isActive);
 }
 
 }  // namespace Vexa::Game::Components::Player

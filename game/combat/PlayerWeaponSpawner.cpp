@@ -9,6 +9,7 @@
 
 #include "core/EventManager.h"
 #include "data/core/DB_EventBus.h"
+#include "data/weapons/EraTracks.h"
 #include "game/combat/EventBindings.h"
 #include "data/core/DB_PlayerProgress.h"
 #include "data/core/ProgressCalculators.h"
@@ -51,10 +52,7 @@ using Weapons::WeaponController;
 
 namespace {
 
-DB_Era* CurrentEra() {
-    DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
-    return progress ? Progress::EraFromValue(progress->CurrentEra()) : nullptr;
-}
+DB_Era* CurrentEra() { return Vexa::Data::EraTracks::CurrentEra(); }
 
 DB_Weapons* PermanentFirstWeapon() {
     if (DB_PlayerWeaponInventory::CountEntities() <= 0) return nullptr;

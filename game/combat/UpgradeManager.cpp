@@ -13,6 +13,7 @@
 #include "data/weapons/DB_Upgrade.h"
 #include "data/weapons/DB_UpgradeCostvalue.h"
 #include "data/weapons/DB_WeaponList.h"
+#include "data/weapons/EraTracks.h"
 #include "data/world/DB_Era.h"
 #include "game/boot/PlayerDataSo.h"
 #include "game/boot/WalletManager.h"
@@ -27,10 +28,7 @@ using Core::Utilities::LogSystem;
 
 namespace {
 
-DB_Era* CurrentEra() {
-    DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
-    return progress ? Player::Progress::EraFromValue(progress->CurrentEra()) : nullptr;
-}
+DB_Era* CurrentEra() { return Vexa::Data::EraTracks::CurrentEra(); }
 
 // The player's prestige level comes from the prestige manager; without one only steps that need
 // no prestige are allowed.

@@ -11,12 +11,14 @@
 #include "data/core/DB_GameSettings.h"
 #include "data/core/DB_PlayerProgress.h"
 #include "data/events/eEventPassTrackerType.h"
+#include "data/weapons/EraTracks.h"
 #include "events/common/LiveOpsHooks.h"
 #include "data/core/ProgressCalculators.h"
 #include "data/weapons/DB_IncrementalProperty.h"
 #include "data/weapons/DB_StatParameters.h"
 #include "data/weapons/DB_StatsPlayerBase.h"
 #include "data/weapons/DB_StatsPlayerInLevel.h"
+#include "data/world/CurrencyStackPayout.h"
 #include "data/world/DB_Era.h"
 #include "data/world/DB_LevelEndColumn.h"
 #include "game/boot/HapticManager.h"
@@ -248,8 +250,7 @@ void LevelEndColumnController::GiveReward() {
 }
 
 void LevelEndColumnController::TryDropHeroUpgradeCurrency() {
-    DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
-    DB_Era* era = progress ? Player::Progress::EraFromValue(progress->CurrentEra()) : nullptr;
+    DB_Era* era = Vexa::Data::EraTracks::CurrentEra();
     if (!era || !(era->HeroUpgradeDropChance() > 0.f) || era->HeroUpgradeDropAmount() < 1 || !WalletManager::Instance())
         return;
     if (engine::Random::value() <= era->HeroUpgradeDropChance())
@@ -257,18 +258,15 @@ void LevelEndColumnController::TryDropHeroUpgradeCurrency() {
 }
 
 float LevelEndColumnController::GetIncomeMultiplier() const {
-    float factor = 1.f;
     DB_StatParameters* incomeStat = DB_StatParameters::GetEntity(std::string("Income"));
     DB_StatsPlayerBase* base = Stats::PlayerStatEntityCache::GetBaseStat(incomeStat);
     const float b = base ? base->CurrentValue() : 0.f;
-    if (b != 0.f) factor = 1.f + b / 100.f;
     DB_StatsPlayerInLevel* inLevel = Stats::PlayerStatEntityCache::GetInLevelStat(incomeStat);
     const float i = inLevel ? inLevel->Value() : 0.f;
-    if (i != 0.f) factor *= 1.f + i / 100.f;
-    if (const auto* gear = Managers::GearManager::Instance()) factor *= gear->GetCashSetBonusMultiplierFactor();
-    if (LiveOps::LiveOpsHooks::BlessingIncomeFraction)
-        if (const float blessing = LiveOps::LiveOpsHooks::BlessingIncomeFraction(); blessing != 0.f) factor *= 1.f + blessing;
-    return factor;
+    const auto* gear = Managers::GearManager::Instance();
+    const float gearFactor = gear ? gear->GetCashSetBonusMultiplierFactor() : 1.f;
+    const float blessing = LiveOps::LiveOpsHooks::BlessingIncomeFraction ? LiveOps::LiveOpsHooks::BlessingIncomeFraction() : 0.f;
+    return World::Data::StackIncomeFactor(b, i, gearFactor, blessing);
 }
 
 std::int64_t LevelEndColumnController::ApplyGearDiamondBonus(std::int64_t amount) {

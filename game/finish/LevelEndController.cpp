@@ -1,5 +1,6 @@
 #include "game/finish/LevelEndController.h"
 
+#include "data/weapons/EraTracks.h"
 #include "events/common/LiveOpsHooks.h"
 
 #include <algorithm>
@@ -38,10 +39,7 @@ void DestroyChildren(engine::Transform* parent) {
 
 }  // namespace
 
-DB_Era* LevelEndController::CurrentEra() {
-    DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
-    return progress ? Player::Progress::EraFromValue(progress->CurrentEra()) : nullptr;
-}
+DB_Era* LevelEndController::CurrentEra() { return Vexa::Data::EraTracks::CurrentEra(); }
 
 bool LevelEndController::IsEventLevelEndMode() {
     // True while a game-event level runs.

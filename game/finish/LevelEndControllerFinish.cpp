@@ -7,6 +7,7 @@
 
 #include "data/core/DB_PlayerProgress.h"
 #include "data/core/ProgressCalculators.h"
+#include "data/weapons/EraTracks.h"
 #include "data/world/DB_Era.h"
 #include "data/world/DB_LevelEndColumn.h"
 #include "game/finish/LevelEndController.h"
@@ -283,7 +284,7 @@ bool LevelEndController::TryBeginNextEraPreviewPopupThenFinish() {
     auto* popup = Vexa::Game::UI::Popups::NextEra::UIPopUpNextEra::Instance();
     DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
     if (popup == nullptr || progress == nullptr ||
-        Player::Progress::EraFromValue(progress->CurrentEra()) == nullptr)
+        Vexa::Data::EraTracks::CurrentEra() == nullptr)
         return false;
     progress->SetIsShowedNextEraPopUp(true);
     progress->SetIsShowedGameSpeedButton(true);
@@ -398,8 +399,7 @@ tasks::Task<> LevelEndController::SpawnPlatformRising(int i, float riseHeight, f
     const std::string op = scale ? "SpawnPlatformAtIndexAnimatedWithScale" : "SpawnPlatformAtIndexAnimated";
     const std::string tag = "[LevelEndController] " + op + ": ";
     engine::Debug::Log(fmt::format("{}Starting for index {}", tag, i));
-    DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
-    DB_Era* era = progress ? Player::Progress::EraFromValue(progress->CurrentEra()) : nullptr;
+    DB_Era* era = Vexa::Data::EraTracks::CurrentEra();
     if (!era) {
         engine::Debug::LogError(tag + "CurrentEra is null!");
         co_return;
@@ -451,8 +451,7 @@ tasks::Task<> LevelEndController::SpawnPlatformRising(int i, float riseHeight, f
 tasks::Task<> LevelEndController::MovePortalToOriginalPositionAnimated(float moveDuration, tween::Ease ease,
                                                                        tasks::CancellationToken) {
     engine::Transform* container = portalContainer.get();
-    DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
-    DB_Era* era = progress ? Player::Progress::EraFromValue(progress->CurrentEra()) : nullptr;
+    DB_Era* era = Vexa::Data::EraTracks::CurrentEra();
     if (!container || !era) co_return;
     const float targetZ = SlotZ(static_cast<int>(era->LevelEndColumn().size()));
     const glm::vec3 local = container->localPosition();

@@ -20,6 +20,7 @@
 #include "data/weapons/DB_StatParameters.h"
 #include "data/weapons/DB_StatsPlayerInLevel.h"
 #include "data/weapons/DB_WeaponList.h"
+#include "data/weapons/EraTracks.h"
 #include "data/world/DB_Era.h"
 #include "data/core/DB_PlayerProgress.h"
 #include "data/core/ProgressCalculators.h"
@@ -399,8 +400,7 @@ DB_Weapons* SkillManager::ResolveWeaponForAddTroop() const {
             if (first->Weapon()) return first->Weapon();
     if (DB_PlayerWeaponInventory* row = DB_PlayerWeaponInventory::FindEntity([](DB_PlayerWeaponInventory* r) { return r->Weapon() != nullptr; }))
         return row->Weapon();
-    DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
-    DB_Era* era = progress ? Components::Player::Progress::EraFromValue(progress->CurrentEra()) : nullptr;
+    DB_Era* era = Vexa::Data::EraTracks::CurrentEra();
     if (era) {
         std::vector<DB_WeaponList*> list = era->WeaponList();
         if (!list.empty() && list.front()) return list.front()->weaponData();

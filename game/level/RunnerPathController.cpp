@@ -4,6 +4,7 @@
 
 #include "data/core/DB_PlayerProgress.h"
 #include "data/core/ProgressCalculators.h"
+#include "data/weapons/EraTracks.h"
 #include "data/world/DB_Era.h"
 #include "data/world/DB_LevelPrefab.h"
 #include "game/finish/LevelEndController.h"
@@ -22,9 +23,7 @@ namespace {
 
 // Entry 0 of the current era's level-visual rows serves every level of the era.
 const DB_LevelPrefab* CurrentLevelVisuals() {
-    const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
-    if (progress == nullptr) return nullptr;
-    const DB_Era* era = Game::Components::Player::Progress::EraFromValue(progress->CurrentEra());
+    const DB_Era* era = Vexa::Data::EraTracks::CurrentEra();
     if (era == nullptr) return nullptr;
     const std::vector<DB_LevelPrefab*> visuals = era->LevelPrefab();
     return visuals.empty() ? nullptr : visuals.front();

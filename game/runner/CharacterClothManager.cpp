@@ -10,6 +10,7 @@
 #include "data/weapons/DB_Anvil.h"
 #include "data/weapons/DB_PlayerWeaponInventory.h"
 #include "data/weapons/DB_PlayerWeaponInventoryTemporary.h"
+#include "data/weapons/EraTracks.h"
 #include "data/world/DB_Era.h"
 #include "game/boot/GameManager.h"
 #include "game/inventory/MergeManager.h"
@@ -23,10 +24,7 @@
 namespace Vexa::Game::Components::Characters {
 
 namespace {
-DB_Era* CurrentEra() {
-    const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
-    return progress != nullptr ? Player::Progress::EraFromValue(progress->CurrentEra()) : nullptr;
-}
+DB_Era* CurrentEra() { return Vexa::Data::EraTracks::CurrentEra(); }
 }  // namespace
 
 void CharacterClothManager::SetClothForWeapon(DB_Weapons* weapon) {

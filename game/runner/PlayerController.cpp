@@ -1,5 +1,6 @@
 #include "game/runner/PlayerController.h"
 
+#include "data/weapons/EraTracks.h"
 #include "game/track/WeaponCleaning.h"
 
 #include <algorithm>
@@ -56,10 +57,7 @@ std::vector<CharacterManager*> Troops(PlayerWeaponSpawner* spawner) {
 
 const DB_RunnerSettings* RunnerSettings() { return DB_RunnerSettings::GetEntity(std::string_view("Default")); }
 
-bool HasCurrentEra() {
-    const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
-    return progress != nullptr && Progress::EraFromValue(progress->CurrentEra()) != nullptr;
-}
+bool HasCurrentEra() { return Vexa::Data::EraTracks::CurrentEra() != nullptr; }
 
 tasks::Task<> DOTurnContainerThenStart(engine::Ref<PlayerController> self, engine::Ref<engine::Transform> container,
                                        float duration, std::function<void()> start) {

@@ -6,6 +6,7 @@
 #include "data/core/DB_PlayerProgress.h"
 #include "data/core/DB_Timeline.h"
 #include "data/core/ProgressCalculators.h"
+#include "data/weapons/EraTracks.h"
 #include "data/world/DB_CleaningZone.h"
 #include "data/world/DB_Era.h"
 #include "data/world/DB_LevelPrefab.h"
@@ -190,8 +191,7 @@ int CleaningZoneController::CalculateLevelPrefabIndex(int _levelIndex, const DB_
 }
 
 int CleaningZoneController::SprayerLevel(const DB_WaterJets* _jet) {
-    DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
-    DB_Era* era = progress ? Player::Progress::EraFromValue(progress->CurrentEra()) : nullptr;
+    DB_Era* era = Vexa::Data::EraTracks::CurrentEra();
     if (!_jet || !era) return 0;
     std::vector<DB_WaterJets*> jets;
     era->FillWaterJets(jets);

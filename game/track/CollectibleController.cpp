@@ -13,6 +13,7 @@
 #include "data/core/DB_PlayerProgress.h"
 #include "data/core/ProgressCalculators.h"
 #include "data/weapons/DB_IncrementalProperty.h"
+#include "data/weapons/EraTracks.h"
 #include "data/world/DB_Collectibles.h"
 #include "data/world/DB_Era.h"
 #include "data/world/DB_LevelPrefab.h"
@@ -122,14 +123,12 @@ CollectibleController::~CollectibleController() = default;
 
 void CollectibleController::InitLevelSettings() {
     if (!engine::Application::isPlaying()) return;
-    DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
-    cachedEra = progress ? Player::Progress::EraFromValue(progress->CurrentEra()) : nullptr;
+    cachedEra = Vexa::Data::EraTracks::CurrentEra();
 }
 
 DB_Era* CollectibleController::Era() {
     if (cachedEra) return cachedEra;
-    DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
-    cachedEra = progress ? Player::Progress::EraFromValue(progress->CurrentEra()) : nullptr;
+    cachedEra = Vexa::Data::EraTracks::CurrentEra();
     return cachedEra;
 }
 

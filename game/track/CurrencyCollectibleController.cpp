@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "animation/ZelvoPlayer.h"
 #include "core/EventManager.h"
@@ -16,6 +17,7 @@
 #include "data/weapons/DB_StatsPlayerBase.h"
 #include "data/weapons/DB_StatsPlayerInLevel.h"
 #include "data/world/DB_Era.h"
+#include "data/world/CurrencyStackPayout.h"
 #include "data/world/DB_LevelObject.h"
 #include "data/world/EraThresholds.h"
 #include "game/boot/HapticManager.h"
@@ -175,28 +177,35 @@ void CurrencyCollectibleController::OnPlayerInteraction() {
 }
 
 float CurrencyCollectibleController::GetIncomeMultiplier() {
-    float factor = 1.f;
     DB_StatParameters* income = DB_StatParameters::E_Income();
-    if (const DB_StatsPlayerBase* base = income ? Stats::PlayerStatEntityCache::GetBaseStat(income) : nullptr) {
-        const float b = base->CurrentValue();
-        if (b != 0.f) factor = 1.f + b / 100.f;
-    }
-    if (const DB_StatsPlayerInLevel* inLevel = income ? Stats::PlayerStatEntityCache::GetInLevelStat(income) : nullptr) {
-        const float i = inLevel->Value();
-        if (i != 0.f) factor *= 1.f + i / 100.f;
-    }
-    if (const auto* gear = Managers::GearManager::Instance()) factor *= gear->GetCashSetBonusMultiplierFactor();
-    if (LiveOps::LiveOpsHooks::BlessingIncomeFraction)
-        if (const float blessing = LiveOps::LiveOpsHooks::BlessingIncomeFraction(); blessing != 0.f) factor *= 1.f + blessing;
-    return factor;
+    const DB_StatsPlayerBase* base = income ? Stats::PlayerStatEntityCache::GetBaseStat(income) : nullptr;
+    const float basePercent = base ? base->CurrentValue() : 0.f;
+    const DB_StatsPlayerInLevel* inLevel = income ? Stats::PlayerStatEntityCache::GetInLevelStat(income) : nullptr;
+    const float inLevelPercent = inLevel ? inLevel->Value() : 0.f;
+    const auto* gear = Managers::GearManager::Instance();
+    const float gearFactor = gear ? gear->GetCashSetBonusMultiplierFactor() : 1.f;
+    const float blessing = LiveOps::LiveOpsHooks::BlessingIncomeFraction ? LiveOps::LiveOpsHooks::BlessingIncomeFraction() : 0.f;
+    return World::Data::StackIncomeFactor(basePercent, inLevelPercent, gearFactor, blessing);
 }
 
-std::int32_t CurrencyCollectibleController::RewardAmount(float _value) {
-    if (!(_value > 0.f)) return 0;
-    const double up = std::ceil(static_cast<double>(_value));
-    constexpr double kMax = static_cast<double>(std::numeric_limits<std::int32_t>::max());
-    return up >= kMax ? std::numeric_limits<std::int32_t>::max() : static_cast<std::int32_t>(up);
+std::int32_t CurrencyCollectibleController::RewardAmount(float _value) { return World::Data::StackRewardAmount(_value); }
+
+namespace {
+
+// The prestige bonus on this break; asking for it rolls its chance to double.
+std::optional<World::Data::StackBreakBonus> MoneyBreakBonus() {
+    const Managers::PrestigeManager* prestige = Managers::PrestigeManager::Instance();
+    if (!prestige) return std::nullopt;
+    return World::Data::StackBreakBonus{prestige->GetMoneyBreakRewardMultiplier(), prestige->ShouldApplyDoubleMoney()};
 }
+
+std::optional<World::Data::StackBreakBonus> DiamondBreakBonus() {
+    const Managers::PrestigeManager* prestige = Managers::PrestigeManager::Instance();
+    if (!prestige) return std::nullopt;
+    return World::Data::StackBreakBonus{prestige->GetDiamondBreakRewardMultiplier(), prestige->ShouldApplyDoubleDiamond()};
+}
+
+}  // namespace
 
 void CurrencyCollectibleController::GiveThresholdReward() {
     auto* wallet = Managers::WalletManager::Instance();
@@ -205,28 +214,19 @@ void CurrencyCollectibleController::GiveThresholdReward() {
     engine::GameObject* sender = gameObject();
     if (IsMoneyStack()) {
         const DB_IncrementalProperty* incomeRow = DB_IncrementalProperty::E_Income();
-        float v = (incomeRow ? incomeRow->CurrentValue() : 0.f) * GetIncomeMultiplier();
-        // The prestige break reward, then its chance to double.
-        if (const Managers::PrestigeManager* prestige = Managers::PrestigeManager::Instance()) {
-            v *= prestige->GetMoneyBreakRewardMultiplier();
-            if (prestige->ShouldApplyDoubleMoney()) v *= 2.f;
-        }
-        if (!(v > 0.f)) return;
-        auto amount = static_cast<std::int64_t>(RewardAmount(v));
+        const float income = incomeRow ? incomeRow->CurrentValue() : 0.f;
+        const float factor = GetIncomeMultiplier();
+        auto amount = static_cast<std::int64_t>(World::Data::StackMoneyReward(income, factor, MoneyBreakBonus()));
+        if (amount == 0) return;
         // A running premium card adds its income bonus.
         if (LiveOps::LiveOpsHooks::ApplyIncomeBonus) amount = LiveOps::LiveOpsHooks::ApplyIncomeBonus(amount, currencyType);
         wallet->AddBalance(currencyType, amount, SOURCE, SOURCE, sender, 2, false);
         if (currencyType == DB_Currency::E_Cash() && levelManager) levelManager->AddLevelGainedCoin(amount);
     } else if (IsGemStack()) {
-        // The Demon set's gear bonus pays more Diamond, rounded up.
+        // The Demon set's gear bonus pays more Diamond.
         const auto* gear = Managers::GearManager::Instance();
         const float percent = gear ? gear->GetIncomeAndDiamondBonusPercent() : 0.f;
-        float diamonds = static_cast<float>(currencyPerDeactivation) * (1.f + percent / 100.f);
-        if (const Managers::PrestigeManager* prestige = Managers::PrestigeManager::Instance()) {
-            diamonds *= prestige->GetDiamondBreakRewardMultiplier();
-            if (prestige->ShouldApplyDoubleDiamond()) diamonds *= 2.f;
-        }
-        std::int32_t n = RewardAmount(diamonds);
+        std::int32_t n = World::Data::StackGemReward(currencyPerDeactivation, percent, DiamondBreakBonus());
         if (LiveOps::LiveOpsHooks::ApplyIncomeBonus)
             n = static_cast<std::int32_t>(std::min<std::int64_t>(
                 LiveOps::LiveOpsHooks::ApplyIncomeBonus(n, DB_Currency::E_Diamond()), std::numeric_limits<std::int32_t>::max()));

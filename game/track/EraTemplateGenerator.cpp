@@ -4,6 +4,7 @@
 
 #include "data/core/DB_PlayerProgress.h"
 #include "data/core/ProgressCalculators.h"
+#include "data/weapons/EraTracks.h"
 #include "data/world/DB_CleaningZone.h"
 #include "data/world/DB_Collectibles.h"
 #include "data/world/DB_Era.h"
@@ -24,8 +25,7 @@ void EraTemplateGenerator::Start() {
 void EraTemplateGenerator::Init() {
     Clear();
     const std::string name = GeneratorName();
-    DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
-    DB_Era* era = progress ? Player::Progress::EraFromValue(progress->CurrentEra()) : nullptr;
+    DB_Era* era = Vexa::Data::EraTracks::CurrentEra();
     if (!era) {
         engine::Debug::LogError(name + ": Current era is null. Please ensure the player progress is initialized correctly.",
                                 this);

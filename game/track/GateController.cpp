@@ -16,6 +16,7 @@
 #include "data/core/DB_PlayerProgress.h"
 #include "data/core/ProgressCalculators.h"
 #include "data/weapons/DB_PlayerWeaponInventoryTemporary.h"
+#include "data/weapons/EraTracks.h"
 #include "data/world/DB_Era.h"
 #include "data/world/DB_GateConfig.h"
 #include "data/world/DB_GateHealth.h"
@@ -59,10 +60,7 @@ constexpr const char* WATER_GATE = "WaterGate";
 constexpr const char* WEAPON_GATE = "WeaponGate";
 constexpr float DEFAULT_EXPONENT = 0.5f;
 
-DB_Era* CurrentEra() {
-    DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
-    return progress ? Player::Progress::EraFromValue(progress->CurrentEra()) : nullptr;
-}
+DB_Era* CurrentEra() { return Vexa::Data::EraTracks::CurrentEra(); }
 
 // Halves to even, as the value counts weapons.
 int RoundToInt(float value) { return static_cast<int>(std::nearbyint(value)); }

@@ -4,6 +4,7 @@
 
 #include "data/core/DB_PlayerProgress.h"
 #include "data/core/ProgressCalculators.h"
+#include "data/weapons/EraTracks.h"
 #include "data/world/DB_Era.h"
 #include "data/world/DB_Gates.h"
 #include "data/world/DB_LevelObject.h"
@@ -23,8 +24,7 @@ void GateGenerator::Start() {
 
 void GateGenerator::Init() {
     ClearGate();
-    DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
-    DB_Era* era = progress ? Player::Progress::EraFromValue(progress->CurrentEra()) : nullptr;
+    DB_Era* era = Vexa::Data::EraTracks::CurrentEra();
     if (!era) {
         engine::Debug::LogError(
             "GateGenerator: Current era is null. Please ensure the player progress is initialized correctly.", this);

@@ -7,6 +7,7 @@
 #include "data/core/ProgressCalculators.h"
 #include "data/weapons/DB_Anvil.h"
 #include "data/weapons/DB_AnvilWeaponRarity.h"
+#include "data/weapons/EraTracks.h"
 #include "data/world/DB_Era.h"
 #include "data/world/DB_GateMaterials.h"
 #include "data/world/DB_Gates.h"
@@ -26,10 +27,7 @@ constexpr int GATE_BODY_MATERIAL_INDEX = 0;
 constexpr int GATE_CANVAS_MATERIAL_INDEX = 1;
 constexpr const char* MAIN_TEX_ST = "_MainTex_ST";
 
-DB_Era* CurrentEra() {
-    DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
-    return progress ? Player::Progress::EraFromValue(progress->CurrentEra()) : nullptr;
-}
+DB_Era* CurrentEra() { return Vexa::Data::EraTracks::CurrentEra(); }
 
 // The era's anvil rung of the current anvil level, else its last rung.
 DB_Anvil* AnvilRowForIcons(const DB_Era* era) {

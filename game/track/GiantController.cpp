@@ -15,6 +15,7 @@
 #include "data/weapons/DB_Anvil.h"
 #include "data/weapons/DB_PlayerWeaponInventory.h"
 #include "data/weapons/DB_WeaponList.h"
+#include "data/weapons/EraTracks.h"
 #include "data/world/DB_Era.h"
 #include "events/common/LiveOpsHooks.h"
 #include "data/world/DB_RunnerSettings.h"
@@ -67,8 +68,7 @@ DB_Weapons* GetFallbackWeapon() {
             DB_PlayerWeaponInventory::CountEntities() > 0 ? DB_PlayerWeaponInventory::GetEntity(0) : nullptr) {
         if (first->Weapon()) return first->Weapon();
     }
-    DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
-    DB_Era* era = progress ? Player::Progress::EraFromValue(progress->CurrentEra()) : nullptr;
+    DB_Era* era = Vexa::Data::EraTracks::CurrentEra();
     if (!era) return nullptr;
     const std::vector<DB_WeaponList*> list = era->WeaponList();
     if (!list.empty()) return list.front() ? list.front()->weaponData() : nullptr;

@@ -8,6 +8,7 @@
 #include "data/core/DB_CurrencyBalance.h"
 #include "data/core/DB_PlayerProgress.h"
 #include "data/core/ProgressCalculators.h"
+#include "data/weapons/EraTracks.h"
 #include "data/world/DB_Era.h"
 #include "data/world/DB_RunnerSettings.h"
 #include "game/boot/HapticManager.h"
@@ -74,8 +75,7 @@ void StickGrowthArea::Awake() {
 void StickGrowthArea::ApplyEraStickRoot() {
     if (_didApplyEraStickRoot) return;
     _didApplyEraStickRoot = true;
-    DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
-    DB_Era* era = progress ? Player::Progress::EraFromValue(progress->CurrentEra()) : nullptr;
+    DB_Era* era = Vexa::Data::EraTracks::CurrentEra();
     engine::GameObject* stickTemplate = era ? era->Stick() : nullptr;
     if (!stickTemplate) return;
     engine::Transform* oldRoot = stickPieceManager       ? stickPieceManager->transform()

@@ -10,6 +10,7 @@
 #include "data/core/DB_CurrencyBalance.h"
 #include "data/core/DB_PlayerProgress.h"
 #include "data/core/ProgressCalculators.h"
+#include "data/weapons/EraTracks.h"
 #include "data/world/DB_Era.h"
 #include "data/world/DB_WaterJets.h"
 #include "game/boot/HapticManager.h"
@@ -51,10 +52,7 @@ void Warn(const std::string& message, const engine::Object* context) {
     engine::Debug::LogWarning("WaterJetSelectorArea: " + message, context);
 }
 
-DB_Era* CurrentEra() {
-    DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
-    return progress ? Player::Progress::EraFromValue(progress->CurrentEra()) : nullptr;
-}
+DB_Era* CurrentEra() { return Vexa::Data::EraTracks::CurrentEra(); }
 
 int Milliseconds(float seconds) { return static_cast<int>(std::lround(std::max(0.f, seconds) * 1000.f)); }
 

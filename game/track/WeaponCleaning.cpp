@@ -8,6 +8,7 @@
 
 #include "data/core/DB_PlayerProgress.h"
 #include "data/core/ProgressCalculators.h"
+#include "data/weapons/EraTracks.h"
 #include "data/world/DB_Era.h"
 #include "data/world/DB_WaterJets.h"
 #include "game/boot/HapticManager.h"
@@ -119,8 +120,7 @@ WeaponCleanerSelector* WeaponCleanerSelector::OfSquad() {
 void WeaponCleanerSelector::InitializeCleanersForEra(DB_Era* _era) {
     DB_Era* era = _era;
     if (!era) {
-        DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
-        era = progress ? Player::Progress::EraFromValue(progress->CurrentEra()) : nullptr;
+        era = Vexa::Data::EraTracks::CurrentEra();
     }
     if (!era) {
         engine::Debug::LogError("WeaponCleanerSelector: Target era is null.", this);

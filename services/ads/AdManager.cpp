@@ -23,6 +23,7 @@
 #include "platform/sdk/SocialSdk.h"
 #include "services/analytics/AnalyticManager.h"
 #include "services/rules/AdRules.h"
+#include "ui/framework/FrameworkHooks.h"
 
 namespace Vexa::Core::Managers {
 
@@ -32,6 +33,12 @@ using Core::Utilities::LogSystem;
 using Game::Managers::AnalyticManager;
 
 namespace {
+
+// The framework's ad checkers ask the ad manager.
+[[maybe_unused]] const bool kRewardedAdReady = (::Vexa::UI::Core::FrameworkHooks::RewardedAdReady() = [] {
+    const AdManager* ads = AdManager::Instance();
+    return ads != nullptr && ads->IsRewardedAdReady();
+}, true);
 
 DB_AdSettings* Settings() { return DB_AdSettings::E_Default(); }
 bool AdsEnabled() { return Settings() != nullptr && Settings()->Enabled(); }

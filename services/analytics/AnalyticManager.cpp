@@ -19,6 +19,7 @@
 #include "data/shop/DB_ShopItem.h"
 #include "data/weapons/DB_IncrementalProperty.h"
 #include "data/weapons/DB_StatsPlayerBase.h"
+#include "data/weapons/EraTracks.h"
 #include "data/world/DB_Era.h"
 #include "game/boot/PlayerDataSo.h"
 #include "game/boot/WalletManager.h"
@@ -228,7 +229,7 @@ Parameters AnalyticManager::GetCommonUserParameters() {
     Parameters p;
     const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
     if (progress == nullptr) return p;
-    DB_Era* era = Game::Components::Player::Progress::EraFromValue(progress->CurrentEra());
+    DB_Era* era = Vexa::Data::EraTracks::CurrentEra();
     const int eraNumber = era != nullptr ? FirebaseEventRules::ToOneBasedIndex(era->RowIndex())
                                          : FirebaseEventRules::ToOneBasedIndex(progress->CurrentEraIndex());
     std::string timelineName;

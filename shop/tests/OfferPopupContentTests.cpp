@@ -9,7 +9,7 @@
 #include "platform/canvas/Text.h"
 #include "shop/OfferPopupManager.h"
 #include "shop/ShopItemDisplayHelper.h"
-#include "shop/tests/ShopFixture.h"
+#include "game/testing/ShopFixture.h"
 #include "shop/ui/UIPopUpFixedOffers.h"
 #include "game/boot/DebugOptions.h"
 #include "platform/sdk/DebugPanel.h"

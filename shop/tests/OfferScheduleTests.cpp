@@ -18,7 +18,7 @@
 #include "events/ui/UIPopUpEventPass.h"
 #include "shop/OfferPopupManager.h"
 #include "shop/ShopOfferManager.h"
-#include "shop/tests/ShopFixture.h"
+#include "game/testing/ShopFixture.h"
 #include "shop/ui/UIPopUpFixedOffers.h"
 #include "shop/ui/UIPopupOffer.h"
 #include "shop/ui/UIPopupOfferContent.h"

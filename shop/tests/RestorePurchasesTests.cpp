@@ -13,7 +13,7 @@
 #include "platform/sdk/GameAnalytics.h"
 #include "platform/sdk/ProductAnalytics.h"
 #include "platform/sdk/Store.h"
-#include "shop/tests/ShopFixture.h"
+#include "game/testing/ShopFixture.h"
 #include "shop/ui/UIScreenInAppMessages.h"
 #include "ui/pages/stages/UIPopupSettings.h"
 

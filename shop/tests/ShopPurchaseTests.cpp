@@ -10,7 +10,7 @@
 #include "platform/sdk/AdMediation.h"
 #include "services/ads/AdManager.h"
 #include "shop/ShopPurchasePhaseHelper.h"
-#include "shop/tests/ShopFixture.h"
+#include "game/testing/ShopFixture.h"
 #include "shop/ui/UIButtonShopItem.h"
 #include "shop/ui/UIEnergyPackList.h"
 #include "game/meta/gear/GearChestShop.h"

@@ -12,7 +12,7 @@
 #include "platform/engine/TimeSpan.h"
 #include "shop/ShopPurchasePhaseHelper.h"
 #include "shop/SpecialOfferRules.h"
-#include "shop/tests/ShopFixture.h"
+#include "game/testing/ShopFixture.h"
 #include "platform/canvas/Text.h"
 #include "shop/ui/SpecialOfferButton.h"
 #include "shop/ui/UIButtonShopItem.h"

@@ -15,7 +15,7 @@
 #include "shop/ui/UIScreenInAppMessages.h"
 #include "ui/flow/popups/UIPopupCloudSavePrompt.h"
 #include "platform/sdk/Store.h"
-#include "shop/tests/ShopFixture.h"
+#include "game/testing/ShopFixture.h"
 
 namespace shoptest {
 namespace {

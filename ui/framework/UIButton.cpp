@@ -1,20 +1,15 @@
 #include "ui/framework/UIButton.h"
 
 #include "animation/ZelvoPlayer.h"
-#include "game/boot/HapticManager.h"
-#include "game/boot/SoundManager.h"
 #include "platform/engine/Time.h"
+#include "ui/framework/FrameworkHooks.h"
 
 namespace Vexa::UI::Core::Components::Button {
 
-using Game::Managers::HapticManager;
-using Game::Managers::SoundManager;
-using Game::Managers::SoundType;
-
 void UIButton::Press() {
     if (!IsActive() || !IsInteractable() || VisibilityState != eVisibility::Shown) return;
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(SoundType::UIButtonClick);
-    if (HapticManager* haptic = HapticManager::Instance()) haptic->PlayHaptic(SoundType::UIButtonClick);
+    if (const auto& sound = FrameworkHooks::ButtonClickSound()) sound();
+    if (const auto& haptic = FrameworkHooks::ButtonClickHaptic()) haptic();
     if (FbClick) FbClick->PlayAnimation();  // begins at the player's next update
     OnClickedEvent.Invoke();
 }

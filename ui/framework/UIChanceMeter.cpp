@@ -13,7 +13,6 @@
 #include "data/core/DB_Currency.h"
 #include "data/core/DB_CurrencyBalance.h"
 #include "data/shop/DB_ChanceMeter.h"
-#include "game/boot/WalletManager.h"
 #include "platform/canvas/Image.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/Text.h"
@@ -22,13 +21,13 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
+#include "ui/framework/FrameworkHooks.h"
 #include "ui/framework/UIButton.h"
 
 namespace Vexa::Game::UI {
 
 using ::Vexa::Core::Utilities::FloatExtensions;
 using ::Vexa::Core::Utilities::IntExtensions;
-using ::Vexa::Game::Managers::WalletManager;
 
 namespace {
 
@@ -190,15 +189,15 @@ void UIChanceMeter::OnMultiplierChanged(int _index) {
 void UIChanceMeter::OnConfirmClicked() {
     DB_ChanceMeter* meter = DB_ChanceMeter::E_Default();
     if (meter != nullptr && meter->IsLimitReached()) {
-        WalletManager* wallet = WalletManager::Instance();
-        const DB_CurrencyBalance* balance = wallet ? wallet->GetBalance(DB_Currency::E_Diamond()) : nullptr;
+        const auto& wallet = ::Vexa::UI::Core::FrameworkHooks::Balance();
+        const DB_CurrencyBalance* balance = wallet ? wallet(DB_Currency::E_Diamond()) : nullptr;
         const std::int64_t gems = balance ? balance->Amount() : 0;
         engine::Debug::Log(fmt::format("Current Gem Amount: {0}, Required Cost: {1}", gems, meter->CurrentGemCost()));
-        if (gems < meter->CurrentGemCost() || wallet == nullptr || balance == nullptr) {
+        if (gems < meter->CurrentGemCost() || balance == nullptr || !::Vexa::UI::Core::FrameworkHooks::Spend()) {
             engine::Debug::LogWarning("Not enough gems to use the chance meter.");
             return;
         }
-        wallet->SpendBalance(DB_Currency::E_Diamond(), meter->CurrentGemCost(), "chance_meter_collect", "chance_meter_collect");
+        ::Vexa::UI::Core::FrameworkHooks::Spend()(DB_Currency::E_Diamond(), meter->CurrentGemCost(), "chance_meter_collect", "chance_meter_collect");
     } else if (meter != nullptr) {
         if (meter->UseCount() == 0) meter->SetFirstUsedTime(engine::DateTime::Now());
         meter->SetUseCount(meter->UseCount() + 1);

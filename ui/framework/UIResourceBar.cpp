@@ -200,12 +200,12 @@ void UIResourceBar::Setup() {
 void UIResourceBar::Subscribe() {
     Unsubscribe();
     if (WalletManager* wallet = WalletManager::Instance()) {
-        _addSub = wallet->ActionBalanceAdd.Subscribe(
+        _addSub = wallet->ActionBalanceAdd.SubscribeScoped(
             [this](DB_CurrencyBalance* row, engine::GameObject* sender, int amount, bool showUI) {
                 OnAddBalance(row, sender, amount, showUI);
             });
-        _spendSub = wallet->ActionBalanceSpend.Subscribe([this](DB_CurrencyBalance* row) { OnSpendBalance(row); });
-        _setSub = wallet->ActionBalanceSet.Subscribe([this](DB_CurrencyBalance* row) { OnBalanceSet(row); });
+        _spendSub = wallet->ActionBalanceSpend.SubscribeScoped([this](DB_CurrencyBalance* row) { OnSpendBalance(row); });
+        _setSub = wallet->ActionBalanceSet.SubscribeScoped([this](DB_CurrencyBalance* row) { OnBalanceSet(row); });
     } else {
         engine::Debug::LogWarning("UIResourceBar: no WalletManager when the bar was set up; it shows the balance "
                                   "but does not follow changes.");
@@ -221,12 +221,9 @@ void UIResourceBar::Subscribe() {
 }
 
 void UIResourceBar::Unsubscribe() {
-    if (WalletManager* wallet = WalletManager::TryGetInstance()) {
-        wallet->ActionBalanceAdd.Unsubscribe(_addSub);
-        wallet->ActionBalanceSpend.Unsubscribe(_spendSub);
-        wallet->ActionBalanceSet.Unsubscribe(_setSub);
-    }
-    _addSub = _spendSub = _setSub = 0;
+    _addSub.Reset();
+    _spendSub.Reset();
+    _setSub.Reset();
     if (_listeningLevelLoad) {
         if (DB_EventBus* levelLoad = DB_EventBus::E_OnLevelLoad()) {
             Vexa::Core::Managers::EventManager::StopListening(levelLoad, _levelLoadListener);

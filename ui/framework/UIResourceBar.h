@@ -103,7 +103,8 @@ private:
     void Unsubscribe();
     void UnsubscribeMaxValue();
 
-    engine::Subscription _addSub = 0, _spendSub = 0, _setSub = 0, _maxSub = 0;
+    engine::ScopedSubscription _addSub, _spendSub, _setSub;
+    engine::Subscription _maxSub = 0;
     Vexa::Core::EventListener _levelLoadListener;
     bool _listeningLevelLoad = false;
 };

@@ -9,7 +9,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/sdk/AdMediation.h"
-#include "services/ads/AdManager.h"
+#include "ui/framework/FrameworkHooks.h"
 #include "ui/framework/UIButton.h"
 
 namespace Vexa::Game::UI {
@@ -56,8 +56,8 @@ void UIRewardedAdChecker::OnEnable() {
     if (!engine::Application::isPlaying()) return;
     ResolveButton();
     Join();
-    const auto* ads = ::Vexa::Core::Managers::AdManager::Instance();
-    if (ads != nullptr && ads->IsRewardedAdReady()) Hide(false);
+    const auto& ready = ::Vexa::UI::Core::FrameworkHooks::RewardedAdReady();
+    if (ready && ready()) Hide(false);
     else Show(false);
 }
 

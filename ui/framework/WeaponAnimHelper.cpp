@@ -12,6 +12,7 @@
 #include "data/weapons/DB_WeaponList.h"
 #include "data/weapons/DB_WeaponStats.h"
 #include "data/weapons/DB_Weapons.h"
+#include "data/weapons/EraTracks.h"
 #include "data/world/DB_Era.h"
 #include "game/combat/PlayerEquipmentBarController.h"
 #include "platform/canvas/RectTransform.h"
@@ -39,8 +40,7 @@ struct WeaponAnimHelper::FrameSlot {
 void WeaponAnimHelper::OnEnable() { Setup(); }
 
 void WeaponAnimHelper::Setup() {
-    const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
-    DB_Era* current = progress ? Vexa::Game::Components::Player::Progress::EraFromValue(progress->CurrentEra()) : nullptr;
+    DB_Era* current = Vexa::Data::EraTracks::CurrentEra();
     if (current == nullptr) {
         Debug::LogWarning("[WeaponAnimHelper] Current era is null. Cannot setup weapon frames.");
         return;

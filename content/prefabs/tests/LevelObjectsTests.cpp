@@ -18,16 +18,22 @@
 #include "content/scenes/GameContent.h"
 #include "core/EventManager.h"
 #include "data/core/DB_CurrencyBalance.h"
+#include "data/weapons/DB_StatParameters.h"
+#include "data/weapons/DB_WeaponStats.h"
+#include "data/weapons/DB_Weapons.h"
 #include "data/world/DB_LevelObject.h"
 #include "game/boot/GameManager.h"
 #include "game/boot/WalletManager.h"
 #include "game/combat/BulletController.h"
+#include "game/combat/BulletPoolManager.h"
 #include "game/combat/DamageDetector.h"
 #include "game/combat/IDamageSource.h"
 #include "game/combat/InteractionDetector.h"
 #include "game/combat/PoolManager.h"
+#include "game/combat/PlayerShooting.h"
 #include "game/combat/PoolableParticleEffect.h"
 #include "game/combat/StatusFx.h"
+#include "game/combat/WeaponController.h"
 #include "game/combat/WeaponInteraction.h"
 #include "game/level/LevelCreator.h"
 #include "game/level/RunnerObject.h"
@@ -42,6 +48,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Instantiate.h"
+#include "platform/physics/LayerMask.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
@@ -65,13 +72,16 @@ using Vexa::Game::Components::Giant::GiantController;
 using Vexa::Game::Components::Obstacles::ObstacleController;
 using Vexa::Game::Components::Obstacles::BreakableParts::BreakablePartController;
 using Vexa::Game::Components::RunnerLevel::LevelCreation::LevelCreator;
+using Vexa::Game::Components::Player::PlayerShooting;
+using Vexa::Game::Components::Pooling::BulletPoolManager;
+using Vexa::Game::Components::Weapons::WeaponController;
 using Vexa::Game::Components::Weapons::WeaponInteraction;
 using Vexa::Game::Data::Local::DamageData;
 
-// A bullet as the squad fires it, reduced to its contact: a small trigger on a kinematic body
-// that flies along +z and, like the real bullet, hands its damage to the detector of the first
-// collider it meets (found the way the bullet finds it), then stops.
-class TestBullet final : public engine::Behaviour, public Vexa::Game::Interfaces::IDamageSource {
+// A hit no weapon fires (a bullet's damage is worked out before it leaves the gun): a small
+// trigger on a kinematic body that flies along +z and hands the damage it is given to the
+// detector of the first collider it meets, then stops.
+class HandThrownHit final : public engine::Behaviour, public Vexa::Game::Interfaces::IDamageSource {
 public:
     float damage = 1.f;
     float speed = 10.f;
@@ -147,6 +157,14 @@ protected:
         engine::Application::SetIsPlaying(true);
         engine::GameObject::Create("EventManager")->AddComponent<Vexa::Core::Managers::EventManager>();
         engine::GameObject::Create("Wallet")->AddComponent<Vexa::Game::Managers::WalletManager>();
+        // The squad's shooting switch and the pistol's bullet pool, as the player's scene has them.
+        pistol = DB_Weapons::GetEntity(std::string("Pistol"));
+        engine::GameObject::Create("Player")->AddComponent<PlayerShooting>()->shootingLayerMask =
+            engine::LayerMask(~(1 << engine::LayerMask::NameToLayer("Character")));
+        engine::GameObject* poolHolder = engine::GameObject::Create("BulletPoolManager");
+        poolHolder->SetActive(false);
+        poolHolder->AddComponent<BulletPoolManager>()->poolEntries.push_back({pistol->Bullet(), 4});
+        poolHolder->SetActive(true);
     }
     ~ShippedLevelObjects() override { engine::Application::SetIsPlaying(false); }
 
@@ -164,25 +182,66 @@ protected:
         return row ? row->Amount() : -1;
     }
 
-    // One bullet through the target's damage box; true when it hit.
+    // The pistol's base value of a stat, its row added when it has none.
+    void SetPistolStat(DB_StatParameters* kind, float value) {
+        for (DB_WeaponStats* row : pistol->WeaponStats())
+            if (row->Stat() == kind) {
+                row->SetValue(value);
+                return;
+            }
+        DB_WeaponStats::NewEntity(pistol, [&](DB_WeaponStats* row) {
+            row->SetStat(kind);
+            row->SetValue(value);
+        });
+    }
+
+    // One shot of the given damage from a real pistol, 4 m before the target's damage box: its
+    // bullet flies, casts and delivers through the detector as in a run. No crits, pierces or
+    // extra shots, so one shot is one hit; true when the detector took it.
     bool Shoot(engine::GameObject* target, float damage) {
+        engine::Transform* box = target->transform()->Find("DamageTarget");
+        auto* detector = box ? box->GetComponent<DamageDetector>() : nullptr;
+        if (!detector) return false;
+        if (!weapon) {
+            weapon = engine::Instantiate(pistol->Prefab(), nullptr)->GetComponent<WeaponController>();
+            weapon->Equip();
+            weapon->StartShooting();
+        }
+        SetPistolStat(DB_StatParameters::E_Damage(), damage);
+        for (DB_StatParameters* kind : {DB_StatParameters::E_CriticalChance(), DB_StatParameters::E_PierceShotChance(),
+                                        DB_StatParameters::E_MultiShotChance()})
+            SetPistolStat(kind, 0.f);
+        const glm::vec3 at = box->position() + glm::vec3(0.f, 1.f, 0.f);
+        const glm::vec3 muzzle = weapon->BulletSpawnPoint()->position() - weapon->transform()->position();
+        weapon->transform()->SetPosition(at - glm::vec3(0.f, 0.f, 4.f) - muzzle);
+        int hits = 0;
+        const engine::Subscription counted = detector->ActionOnDamage.Subscribe([&](const DamageData&) { ++hits; });
+        h.Step();
+        weapon->FireFromAnimation();
+        h.StepUntil([&] { return hits > 0; }, 120);
+        h.Step(3);
+        detector->ActionOnDamage.Unsubscribe(counted);
+        return hits == 1;
+    }
+
+    // A hit of any damage, bad ones too, handed straight to the detector behind the damage box.
+    bool Throw(engine::GameObject* target, float damage) {
         engine::Transform* box = target->transform()->Find("DamageTarget");
         if (!box) return false;
         const glm::vec3 at = box->position() + glm::vec3(0.f, 1.f, 0.f);
-        engine::GameObject* bullet = engine::GameObject::Create("Bullet");
-        bullet->transform()->SetPosition(at - glm::vec3(0.f, 0.f, 4.f));
-        auto* body = bullet->AddComponent<engine::Rigidbody>();
+        engine::GameObject* thrown = engine::GameObject::Create("Thrown");
+        thrown->transform()->SetPosition(at - glm::vec3(0.f, 0.f, 4.f));
+        auto* body = thrown->AddComponent<engine::Rigidbody>();
         body->SetIsKinematic(true);
         body->SetUseGravity(false);
-        auto* sphere = bullet->AddComponent<engine::SphereCollider>();
+        auto* sphere = thrown->AddComponent<engine::SphereCollider>();
         sphere->SetRadius(BulletController::SPHERE_CAST_RADIUS);
         sphere->SetIsTrigger(true);
-        auto* shot = bullet->AddComponent<TestBullet>();
-        shot->damage = damage;
-        engine::Ref<engine::GameObject> live(bullet);
+        thrown->AddComponent<HandThrownHit>()->damage = damage;
+        engine::Ref<engine::GameObject> live(thrown);
         h.StepUntil([&] { return !live || live->transform()->position().z > at.z + 4.f; }, 240);
         const bool hit = !live;
-        if (live) engine::Destroy(bullet);
+        if (live) engine::Destroy(thrown);
         h.Step();
         return hit;
     }
@@ -218,6 +277,8 @@ protected:
     }
 
     engine::testing::Harness h;
+    DB_Weapons* pistol = nullptr;
+    WeaponController* weapon = nullptr;
 };
 
 TEST_F(ShippedLevelObjects, EveryPlacedObjectHasItsTemplatesPartsAndTheLayoutsParams) {
@@ -370,7 +431,7 @@ TEST_F(ShippedLevelObjects, GateHitsShowTheirParticleAndPassingEndsTheStatusVisu
     };
     const int before = liveEffects();
     EXPECT_TRUE(Shoot(gate->gameObject(), 1.f));
-    EXPECT_EQ(liveEffects(), before + 1) << "one hit particle from the gate's pool";
+    EXPECT_EQ(liveEffects(), before + 2) << "the bullet's impact and the gate's own hit particle, both from its pool";
 
     const Vexa::Game::Data::Local::BurnEffectData burn(1.f, 30.f, 0.5f, nullptr, glm::vec3(0.f));
     gate->damageDetector->ApplyBurnEffect(&burn);
@@ -395,7 +456,7 @@ TEST_F(ShippedLevelObjects, BadHitsAreDroppedAtTheDetector) {
                          -std::numeric_limits<float>::infinity(), -5.f, 0.f}) {
         SCOPED_TRACE(damage);
         for (RunnerObject* target : std::vector<RunnerObject*>{gate, stack, obstacle, giant}) {
-            ASSERT_TRUE(Shoot(target->gameObject(), damage));
+            ASSERT_TRUE(Throw(target->gameObject(), damage));
         }
     }
     h.StepSeconds(1.5f);

@@ -24,7 +24,7 @@
 #include "platform/sdk/DebugPanel.h"
 #include "platform/sdk/Store.h"
 #include "services/ads/AdManager.h"
-#include "shop/tests/ShopFixture.h"
+#include "game/testing/ShopFixture.h"
 #include "ui/flow/blessings/BlessingsButton.h"
 #include "ui/flow/blessings/UIBlessingCard.h"
 #include "ui/flow/blessings/UIPopUpBlessings.h"

@@ -20,7 +20,7 @@
 #include "platform/canvas/Image.h"
 #include "platform/canvas/Sprite.h"
 #include "ui/flow/popups/UIPopupEraInfo.h"
-#include "ui/framework/EnergyAlertDot.h"
+#include "shop/ui/EnergyAlertDot.h"
 #include "ui/framework/WeaponAnimHelper.h"
 #include "animation/ZelvoPlayer.h"
 #include "game/boot/CloudSaveManager.h"

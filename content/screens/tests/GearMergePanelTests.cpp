@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "content/screens/GearPage.h"
-#include "game/meta/gear/tests/GearFixture.h"
+#include "game/testing/GearFixture.h"
 #include "platform/canvas/Canvas.h"
 #include "platform/canvas/EventSystem.h"
 #include "platform/canvas/RectTransform.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "data/gear/DB_GearSet.h"
-#include "game/meta/gear/tests/GearFixture.h"
+#include "game/testing/GearFixture.h"
 #include "ui/pages/gear/GearUiFormatter.h"
 
 namespace {

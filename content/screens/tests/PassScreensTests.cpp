@@ -32,7 +32,7 @@
 #include "platform/canvas/Text.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/TimeSpan.h"
-#include "shop/tests/ShopFixture.h"
+#include "game/testing/ShopFixture.h"
 #include "ui/framework/UIButton.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/runner/CharacterManager.h"
-#include "game/runner/tests/RailTestZone.h"
+#include "game/testing/RailTestZone.h"
 #include "platform/engine/Instantiate.h"
 #include "platform/render/animator/Animator.h"
 #include "platform/render/animator/AnimatorController.h"

@@ -11,7 +11,7 @@
 #include "game/runner/PlayerMovement.h"
 #include "game/runner/PlayerRailSlideController.h"
 #include "game/runner/PlayerStickPickupHandler.h"
-#include "game/runner/tests/RailTestZone.h"
+#include "game/testing/RailTestZone.h"
 
 using namespace Vexa::Game::Components::Player;
 using Vexa::Game::Components::RailSlideZones::RailGenerator;

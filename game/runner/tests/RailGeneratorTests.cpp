@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/runner/RailGold.h"
-#include "game/runner/tests/RailTestZone.h"
+#include "game/testing/RailTestZone.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
 

@@ -18,7 +18,7 @@
 #include "game/runner/PlayerMovement.h"
 #include "game/runner/PlayerRailSlideController.h"
 #include "game/runner/PlayerStickPickupHandler.h"
-#include "game/runner/tests/RailTestZone.h"
+#include "game/testing/RailTestZone.h"
 #include "game/track/StickGrowthArea.h"
 #include "game/track/StickPieceManager.h"
 #include "platform/engine/Application.h"

@@ -22,7 +22,10 @@
 #include "platform/engine/DateTime.h"
 #include "platform/engine/GameObject.h"
 #include "services/ads/AdManager.h"
+#include "ui/flow/bonuses/BonusPriceBadge.h"
+#include "ui/flow/bonuses/BonusRewardedAd.h"
 #include "ui/flow/bonuses/BonusShopRoute.h"
+#include "ui/framework/OptionalParts.h"
 
 namespace Vexa::Game::UI::Popups::BonusWeapon {
 
@@ -37,9 +40,7 @@ bool OnFirstLevel() {
     return progress != nullptr && progress->ActualLevelIndex() == 0;
 }
 
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
+using ::Vexa::UI::Core::SetActive;
 
 bool NoFreeClaimLeft(const DB_WeaponBonusSettings* _settings) {
     return Utility::IsGatingActive(_settings) && !Utility::CanClaimForFree(_settings);
@@ -79,10 +80,10 @@ void BonusWeaponButton::SubscribeWalletEvents() {
     if (walletEventsSubscribed) return;
     WalletManager* wallet = WalletManager::Instance();
     if (wallet == nullptr) return;
-    _addSubscription = wallet->ActionBalanceAdd.Subscribe([this](DB_CurrencyBalance*, engine::GameObject*, int, bool) {
+    _addSubscription = wallet->ActionBalanceAdd.SubscribeScoped([this](DB_CurrencyBalance*, engine::GameObject*, int, bool) {
         if (isActiveAndEnabled()) RefreshState();
     });
-    _spendSubscription = wallet->ActionBalanceSpend.Subscribe([this](DB_CurrencyBalance*) {
+    _spendSubscription = wallet->ActionBalanceSpend.SubscribeScoped([this](DB_CurrencyBalance*) {
         if (isActiveAndEnabled()) RefreshState();
     });
     walletEventsSubscribed = true;
@@ -90,11 +91,8 @@ void BonusWeaponButton::SubscribeWalletEvents() {
 
 void BonusWeaponButton::UnsubscribeWalletEvents() {
     if (!walletEventsSubscribed) return;
-    if (WalletManager* wallet = WalletManager::TryGetInstance()) {
-        wallet->ActionBalanceAdd.Unsubscribe(_addSubscription);
-        wallet->ActionBalanceSpend.Unsubscribe(_spendSubscription);
-    }
-    _addSubscription = _spendSubscription = 0;
+    _addSubscription.Reset();
+    _spendSubscription.Reset();
     walletEventsSubscribed = false;
 }
 
@@ -131,28 +129,10 @@ void BonusWeaponButton::UpdatePurchaseLimitDisplay(DB_WeaponBonusSettings* _sett
 
 void BonusWeaponButton::UpdateWeaponBonusRewardedVisuals(DB_WeaponBonusSettings* _settings) {
     if (!img_rewarded && !txt_rewardedText) return;
-    if (_settings == nullptr || !_settings->Enabled()) {
-        if (txt_rewardedText) txt_rewardedText->gameObject()->SetActive(false);
-        return;
-    }
-    if (NoFreeClaimLeft(_settings) && Utility::IsWeaponBonusInPaidCooldownPhase(_settings)) {
-        if (txt_rewardedText) {
-            txt_rewardedText->SetText(std::to_string(_settings->Price()));
-            txt_rewardedText->gameObject()->SetActive(true);
-        }
-        if (img_rewarded) {
-            if (_settings->PriceCurrency() != nullptr && _settings->PriceCurrency()->DefaultIcon() != nullptr)
-                img_rewarded->SetSprite(_settings->PriceCurrency()->DefaultIcon());
-            img_rewarded->gameObject()->SetActive(true);
-        }
-        return;
-    }
-    if (txt_rewardedText) txt_rewardedText->gameObject()->SetActive(false);
-    if (img_rewarded) {
-        if (DB_Currency* ad = DB_Currency::E_AdWatch(); ad != nullptr && ad->DefaultIcon() != nullptr)
-            img_rewarded->SetSprite(ad->DefaultIcon());
-        img_rewarded->gameObject()->SetActive(true);
-    }
+    if (_settings == nullptr || !_settings->Enabled()) return Bonuses::HideBonusPrice(txt_rewardedText.get());
+    if (NoFreeClaimLeft(_settings) && Utility::IsWeaponBonusInPaidCooldownPhase(_settings))
+        return Bonuses::ShowBonusPrice(img_rewarded.get(), txt_rewardedText.get(), _settings->Price(), _settings->PriceCurrency());
+    Bonuses::ShowBonusAdIcon(img_rewarded.get(), txt_rewardedText.get());
 }
 
 void BonusWeaponButton::UpdateIconContainerCanvasGroupAlpha(DB_WeaponBonusSettings* _settings) {
@@ -183,22 +163,10 @@ void BonusWeaponButton::OnClickTapPlayWeaponBonus() {
         if (Utility::TrySpendForPaidClaim(settings)) ApplyTapPlayBonusAfterSuccessfulClaim(settings, weapon, grantCount);
         return;
     }
-    auto* ads = ::Vexa::Core::Managers::AdManager::Instance();
-    if (ads == nullptr) return;
-    if (!ads->IsRewardedAdReady()) {
-        ads->PreloadRewardedAd();
-        return;
-    }
-    const engine::Ref<BonusWeaponButton> self(this);
-    auto refresh = [self] {
-        if (BonusWeaponButton* button = self.get()) button->RefreshState();
-    };
-    ads->ShowRewardedAd(
-        Utility::GetRewardedPlacementName(),
-        [self, settings, weapon, grantCount] {
-            if (BonusWeaponButton* button = self.get()) button->ApplyTapPlayBonusAfterSuccessfulClaim(settings, weapon, grantCount);
-        },
-        refresh, refresh, refresh);
+    Bonuses::ShowBonusRewardedAd(this, Utility::GetRewardedPlacementName(),
+                                 [settings, weapon, grantCount](BonusWeaponButton* button) {
+                                     if (button) button->ApplyTapPlayBonusAfterSuccessfulClaim(settings, weapon, grantCount);
+                                 });
 }
 
 void BonusWeaponButton::ApplyTapPlayBonusAfterSuccessfulClaim(DB_WeaponBonusSettings* _settings, DB_Weapons* _weapon,

@@ -45,7 +45,8 @@ private:
     void UnsubscribeWalletEvents();
 
     bool walletEventsSubscribed = false;
-    engine::Subscription _addSubscription = 0, _spendSubscription = 0, _clickSubscription = 0;
+    engine::Subscription _clickSubscription = 0;
+    engine::ScopedSubscription _addSubscription, _spendSubscription;
     engine::Subscription _pendingSubscription = 0, _boostSubscription = 0;
 };
 

@@ -17,7 +17,10 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "services/ads/AdManager.h"
+#include "ui/flow/bonuses/BonusPriceBadge.h"
+#include "ui/flow/bonuses/BonusRewardedAd.h"
 #include "ui/flow/bonuses/BonusShopRoute.h"
+#include "ui/framework/OptionalParts.h"
 
 namespace Vexa::Game::UI::Popups::GameSpeedBonus {
 
@@ -32,9 +35,7 @@ bool OnFirstLevel() {
     return progress != nullptr && progress->ActualLevelIndex() == 0;
 }
 
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
+using ::Vexa::UI::Core::SetActive;
 
 }  // namespace
 
@@ -64,19 +65,16 @@ void GameSpeedBonusButton::SubscribeWalletEvents() {
     if (walletEventsSubscribed) return;
     WalletManager* wallet = WalletManager::Instance();
     if (wallet == nullptr) return;
-    _addSubscription = wallet->ActionBalanceAdd.Subscribe(
+    _addSubscription = wallet->ActionBalanceAdd.SubscribeScoped(
         [this](DB_CurrencyBalance*, engine::GameObject*, int, bool) { RefreshWhileActive(); });
-    _spendSubscription = wallet->ActionBalanceSpend.Subscribe([this](DB_CurrencyBalance*) { RefreshWhileActive(); });
+    _spendSubscription = wallet->ActionBalanceSpend.SubscribeScoped([this](DB_CurrencyBalance*) { RefreshWhileActive(); });
     walletEventsSubscribed = true;
 }
 
 void GameSpeedBonusButton::UnsubscribeWalletEvents() {
     if (!walletEventsSubscribed) return;
-    if (WalletManager* wallet = WalletManager::TryGetInstance()) {
-        wallet->ActionBalanceAdd.Unsubscribe(_addSubscription);
-        wallet->ActionBalanceSpend.Unsubscribe(_spendSubscription);
-    }
-    _addSubscription = _spendSubscription = 0;
+    _addSubscription.Reset();
+    _spendSubscription.Reset();
     walletEventsSubscribed = false;
 }
 
@@ -133,29 +131,10 @@ void GameSpeedBonusButton::UpdateGoldPriceContainerDisplay(DB_GameSpeedBonusSett
 
 void GameSpeedBonusButton::UpdateRewardedVisuals(DB_GameSpeedBonusSettings* _settings) {
     if (!img_rewarded && !txt_rewardedText) return;
-    if (_settings == nullptr || !_settings->Enabled()) {
-        if (txt_rewardedText) txt_rewardedText->gameObject()->SetActive(false);
-        return;
-    }
-    const bool paid = Model::IsGatingActive(_settings) && !Model::CanClaimForFree(_settings);
-    if (paid) {
-        if (txt_rewardedText) {
-            txt_rewardedText->SetText(std::to_string(_settings->Price()));
-            txt_rewardedText->gameObject()->SetActive(true);
-        }
-        if (img_rewarded) {
-            if (_settings->PriceCurrency() != nullptr && _settings->PriceCurrency()->DefaultIcon() != nullptr)
-                img_rewarded->SetSprite(_settings->PriceCurrency()->DefaultIcon());
-            img_rewarded->gameObject()->SetActive(true);
-        }
-        return;
-    }
-    if (txt_rewardedText) txt_rewardedText->gameObject()->SetActive(false);
-    if (img_rewarded) {
-        if (DB_Currency* ad = DB_Currency::E_AdWatch(); ad != nullptr && ad->DefaultIcon() != nullptr)
-            img_rewarded->SetSprite(ad->DefaultIcon());
-        img_rewarded->gameObject()->SetActive(true);
-    }
+    if (_settings == nullptr || !_settings->Enabled()) return Bonuses::HideBonusPrice(txt_rewardedText.get());
+    if (Model::IsGatingActive(_settings) && !Model::CanClaimForFree(_settings))
+        return Bonuses::ShowBonusPrice(img_rewarded.get(), txt_rewardedText.get(), _settings->Price(), _settings->PriceCurrency());
+    Bonuses::ShowBonusAdIcon(img_rewarded.get(), txt_rewardedText.get());
 }
 
 void GameSpeedBonusButton::UpdateIconContainerCanvasGroupAlpha(DB_GameSpeedBonusSettings* _settings) {
@@ -185,25 +164,12 @@ void GameSpeedBonusButton::OnClickTapPlayGameSpeedBonus() {
         }
         return;
     }
-    auto* ads = ::Vexa::Core::Managers::AdManager::Instance();
-    if (ads == nullptr) return;
-    if (!ads->IsRewardedAdReady()) {
-        ads->PreloadRewardedAd();
-        return;
-    }
-    const engine::Ref<GameSpeedBonusButton> self(this);
-    auto refresh = [self] {
-        if (GameSpeedBonusButton* button = self.get()) button->RefreshState();
-    };
-    ads->ShowRewardedAd(
-        std::string(Model::RewardedPlacement),
-        [self, settings] {
-            if (GameSpeedBonusButton* button = self.get())
-                button->ApplyBuffAfterSuccessfulClaim(settings);
-            else
-                Model::ApplyBuffAfterSuccessfulClaimCore(settings);
-        },
-        refresh, refresh, refresh);
+    Bonuses::ShowBonusRewardedAd(this, std::string(Model::RewardedPlacement), [settings](GameSpeedBonusButton* button) {
+        if (button)
+            button->ApplyBuffAfterSuccessfulClaim(settings);
+        else
+            Model::ApplyBuffAfterSuccessfulClaimCore(settings);
+    });
 }
 
 void GameSpeedBonusButton::ApplyBuffAfterSuccessfulClaim(DB_GameSpeedBonusSettings* _settings) {

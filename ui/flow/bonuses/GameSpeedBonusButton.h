@@ -59,7 +59,8 @@ private:
     bool IsActiveAndEnabledHere() const;
 
     bool walletEventsSubscribed = false;
-    engine::Subscription _addSubscription = 0, _spendSubscription = 0, _clickSubscription = 0;
+    engine::Subscription _clickSubscription = 0;
+    engine::ScopedSubscription _addSubscription, _spendSubscription;
     engine::Coroutine _countdown;
     ::Vexa::Core::EventListener _levelLoadListener;
 };

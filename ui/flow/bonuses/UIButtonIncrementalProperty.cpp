@@ -16,6 +16,7 @@
 #include "data/weapons/DB_Incremental.h"
 #include "data/weapons/DB_IncrementalCostValue.h"
 #include "data/weapons/DB_IncrementalProperty.h"
+#include "data/weapons/EraTracks.h"
 #include "data/world/DB_Era.h"
 #include "game/boot/HapticManager.h"
 #include "game/boot/SoundManager.h"
@@ -28,6 +29,8 @@
 #include "platform/engine/GameObject.h"
 #include "ui/flow/bonuses/EvolverCapacitySteps.h"
 #include "ui/pages/stages/AlertManagers.h"
+#include "ui/framework/OptionalParts.h"
+#include "ui/flow/bonuses/WalletWatch.h"
 
 namespace Vexa::Game::UI::Components::Upgrade {
 
@@ -40,16 +43,8 @@ using Vexa::Game::Components::StatsIncremental::IncrementalManager;
 
 namespace {
 
-template <typename T>
-void SetActive(const engine::Ref<T>& component, bool active) {
-    if (component) component->gameObject()->SetActive(active);
-}
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
-void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
-    if (text) text->SetText(value);
-}
+using ::Vexa::UI::Core::SetActive;
+using ::Vexa::UI::Core::SetText;
 
 DB_Currency* NextCurrencyOf(const DB_IncrementalProperty* property) {
     const std::any value = property->NextCostCurrency();
@@ -57,13 +52,7 @@ DB_Currency* NextCurrencyOf(const DB_IncrementalProperty* property) {
     return nullptr;
 }
 
-DB_Era* CurrentEra() {
-    const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
-    if (progress == nullptr) return nullptr;
-    const std::any era = progress->CurrentEra();
-    if (const auto* row = std::any_cast<DB_Era*>(&era)) return *row;
-    return nullptr;
-}
+DB_Era* CurrentEra() { return Vexa::Data::EraTracks::CurrentEra(); }
 
 }  // namespace
 
@@ -87,21 +76,14 @@ void UIButtonIncrementalProperty::OnEnable() {
     if (!engine::Application::isPlaying()) return;
     OnClickedEvent.Unsubscribe(_clickSubscription);
     _clickSubscription = OnClickedEvent.Subscribe([this] { Increment(); });
-    if (WalletManager* wallet = WalletManager::Instance()) {
-        _addSubscription =
-            wallet->ActionBalanceAdd.Subscribe([this](DB_CurrencyBalance*, engine::GameObject*, int, bool) { Setup(); });
-        _spendSubscription = wallet->ActionBalanceSpend.Subscribe([this](DB_CurrencyBalance*) { Setup(); });
-    }
+    ::Vexa::Game::UI::Bonuses::WatchWalletAddAndSpend(_addSubscription, _spendSubscription, [this] { Setup(); });
 }
 
 void UIButtonIncrementalProperty::OnDisable() {
     OnClickedEvent.Unsubscribe(_clickSubscription);
     _clickSubscription = 0;
-    if (WalletManager* wallet = WalletManager::TryGetInstance()) {
-        wallet->ActionBalanceAdd.Unsubscribe(_addSubscription);
-        wallet->ActionBalanceSpend.Unsubscribe(_spendSubscription);
-    }
-    _addSubscription = _spendSubscription = 0;
+    _addSubscription.Reset();
+    _spendSubscription.Reset();
     UIButton::OnDisable();
 }
 

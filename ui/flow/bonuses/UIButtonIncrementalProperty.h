@@ -50,7 +50,8 @@ private:
     void TriggerEvolverCapacityXPUpdateEvent(float _xp);
 
     mutable DB_IncrementalProperty* propertyRef = nullptr;
-    engine::Subscription _clickSubscription = 0, _addSubscription = 0, _spendSubscription = 0;
+    engine::Subscription _clickSubscription = 0;
+    engine::ScopedSubscription _addSubscription, _spendSubscription;
 };
 
 }  // namespace Vexa::Game::UI::Components::Upgrade

@@ -15,6 +15,7 @@
 #include "data/core/DB_PlayerProgress.h"
 #include "data/core/DB_Timeline.h"
 #include "data/weapons/DB_StatsPlayerBase.h"
+#include "data/weapons/EraTracks.h"
 #include "data/world/DB_Era.h"
 #include "game/boot/HapticManager.h"
 #include "game/boot/SoundManager.h"
@@ -28,6 +29,8 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "ui/pages/stages/AlertManagers.h"
+#include "ui/framework/OptionalParts.h"
+#include "ui/flow/bonuses/WalletWatch.h"
 
 namespace Vexa::Game::UI::Components::Upgrade {
 
@@ -40,16 +43,8 @@ using ::Vexa::Game::Managers::WalletManager;
 
 namespace {
 
-template <typename T>
-void SetActive(const engine::Ref<T>& component, bool active) {
-    if (component) component->gameObject()->SetActive(active);
-}
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
-void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
-    if (text) text->SetText(value);
-}
+using ::Vexa::UI::Core::SetActive;
+using ::Vexa::UI::Core::SetText;
 
 bool EqualsIgnoreCase(const std::string& a, const std::string& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -57,13 +52,7 @@ bool EqualsIgnoreCase(const std::string& a, const std::string& b) {
            });
 }
 
-DB_Era* ProgressEra() {
-    const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
-    if (progress == nullptr) return nullptr;
-    const std::any era = progress->CurrentEra();
-    if (const auto* row = std::any_cast<DB_Era*>(&era)) return *row;
-    return nullptr;
-}
+DB_Era* ProgressEra() { return Vexa::Data::EraTracks::CurrentEra(); }
 
 DB_Currency* NextCurrencyOf(const DB_StatsPlayerBase* stat) {
     const std::any value = stat->NextCostCurrency();
@@ -94,26 +83,18 @@ void UIButtonUpgradeProperty::OnEnable() {
     if (!engine::Application::isPlaying()) return;
     OnClickedEvent.Unsubscribe(_clickSubscription);
     _clickSubscription = OnClickedEvent.Subscribe([this] { Increment(); });
-    if (WalletManager* wallet = WalletManager::Instance()) {
-        _addSubscription =
-            wallet->ActionBalanceAdd.Subscribe([this](DB_CurrencyBalance*, engine::GameObject*, int, bool) { Setup(); });
-        _spendSubscription = wallet->ActionBalanceSpend.Subscribe([this](DB_CurrencyBalance*) { Setup(); });
-    }
+    ::Vexa::Game::UI::Bonuses::WatchWalletAddAndSpend(_addSubscription, _spendSubscription, [this] { Setup(); });
     if (PrestigeManager* prestige = PrestigeManager::Instance())
-        _prestigeSubscription = prestige->ActionPrestigeLevelUp.Subscribe([this](int) { Setup(); });
+        _prestigeSubscription = prestige->ActionPrestigeLevelUp.SubscribeScoped([this](int) { Setup(); });
     Setup();
 }
 
 void UIButtonUpgradeProperty::OnDisable() {
     OnClickedEvent.Unsubscribe(_clickSubscription);
     _clickSubscription = 0;
-    if (WalletManager* wallet = WalletManager::TryGetInstance()) {
-        wallet->ActionBalanceAdd.Unsubscribe(_addSubscription);
-        wallet->ActionBalanceSpend.Unsubscribe(_spendSubscription);
-    }
-    if (PrestigeManager* prestige = PrestigeManager::TryGetInstance())
-        prestige->ActionPrestigeLevelUp.Unsubscribe(_prestigeSubscription);
-    _addSubscription = _spendSubscription = _prestigeSubscription = 0;
+    _addSubscription.Reset();
+    _spendSubscription.Reset();
+    _prestigeSubscription.Reset();
     UIButton::OnDisable();
 }
 

@@ -53,7 +53,8 @@ private:
     bool ShouldAddPercentage() const;
     void Increment();
 
-    engine::Subscription _clickSubscription = 0, _addSubscription = 0, _spendSubscription = 0, _prestigeSubscription = 0;
+    engine::Subscription _clickSubscription = 0;
+    engine::ScopedSubscription _addSubscription, _spendSubscription, _prestigeSubscription;
 };
 
 }  // namespace Vexa::Game::UI::Components::Upgrade

@@ -1,5 +1,9 @@
 #include "ui/flow/hud/FloatingTextManager.h"
 
+#include <optional>
+#include <string>
+
+#include "game/combat/DamageDetector.h"
 #include "platform/canvas/Canvas.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/RectTransformUtility.h"
@@ -8,6 +12,25 @@
 #include "ui/flow/hud/UIFloatingText.h"
 
 namespace Vexa::Game::UI::Components::FloatingText {
+
+namespace {
+
+using ::Vexa::Game::Components::Detectors::DamageDetector;
+using ::Vexa::Game::Data::Local::DamageData;
+
+// Damage detectors put their hits' numbers up through the manager.
+void ShowDamageNumber(const DamageData& hit) {
+    FloatingTextManager* texts = FloatingTextManager::Instance();
+    if (!texts) return;
+    const std::string id = DamageDetector::FloatingTextId(hit.IsCritical);
+    const std::optional<glm::vec4> color = hit.IsCritical ? std::nullopt : DamageDetector::GetEquippedWeaponRarityColor();
+    if (auto* number = texts->GetWorldSpace<FloatingText>(id, hit.HitPoint, glm::quat(1.f, 0.f, 0.f, 0.f)))
+        number->Setup(hit.Damage, hit.IsCritical, hit.HitPoint, color, id);
+}
+
+[[maybe_unused]] const bool kDamageNumbers = (DamageDetector::ShowDamageNumber() = &ShowDamageNumber, true);
+
+}  // namespace
 
 void FloatingTextManager::Awake() {
     SingletonManager::Awake();

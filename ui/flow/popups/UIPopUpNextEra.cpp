@@ -6,6 +6,7 @@
 #include "data/core/ProgressCalculators.h"
 #include "data/weapons/DB_WeaponList.h"
 #include "data/weapons/DB_Weapons.h"
+#include "data/weapons/EraTracks.h"
 #include "data/world/DB_Era.h"
 #include "platform/canvas/Image.h"
 #include "platform/engine/Debug.h"
@@ -36,7 +37,7 @@ void UIPopUpNextEra::OnDisable() {
 void UIPopUpNextEra::Initialize() {
     gameSpeedClaimAttemptedInThisView = false;
     if (const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default()) {
-        const DB_Era* current = EraFromValue(progress->CurrentEra());
+        const DB_Era* current = Vexa::Data::EraTracks::CurrentEra();
         const DB_Era* next = EraFromValue(progress->NextEra());
         ApplyEraSprites(current, next);
         FillWeaponSlotIconsFromEra(next);

@@ -18,6 +18,8 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "ui/pages/stages/AlertManagers.h"
+#include "ui/framework/OptionalParts.h"
+#include "ui/flow/bonuses/WalletWatch.h"
 
 namespace Vexa::Game::UI::Components::Upgrade {
 
@@ -29,15 +31,8 @@ using Managers::WalletManager;
 
 namespace {
 
-void SetActive(const engine::Ref<engine::Transform>& t, bool on) {
-    if (t) t->gameObject()->SetActive(on);
-}
-void SetActive(const engine::Ref<engine::GameObject>& go, bool on) {
-    if (go) go->SetActive(on);
-}
-void SetText(const engine::Ref<engine::Text>& text, std::string value) {
-    if (text) text->SetText(std::move(value));
-}
+using ::Vexa::UI::Core::SetActive;
+using ::Vexa::UI::Core::SetText;
 void ShowText(const engine::Ref<engine::Text>& text, bool on) {
     if (text) text->gameObject()->SetActive(on);
 }
@@ -54,16 +49,13 @@ void UIPrestigeButtonUpgradeProperty::OnEnable() {
     UIButton::OnEnable();
     if (!engine::Application::isPlaying()) return;
     clickSubscription = OnClickedEvent.Subscribe([this] { Increment(); });
-    if (WalletManager* wallet = WalletManager::Instance()) {
-        balanceAddSubscription = wallet->ActionBalanceAdd.Subscribe([this](DB_CurrencyBalance*, engine::GameObject*, int, bool) { Setup(); });
-        balanceSpendSubscription = wallet->ActionBalanceSpend.Subscribe([this](DB_CurrencyBalance*) { Setup(); });
-    }
+    ::Vexa::Game::UI::Bonuses::WatchWalletAddAndSpend(balanceAddSubscription, balanceSpendSubscription, [this] { Setup(); });
     if (PrestigeManager* prestige = PrestigeManager::Instance()) {
-        statUpgradedSubscription = prestige->ActionStatUpgraded.Subscribe([this](DB_StatPrestige* stat, int) {
+        statUpgradedSubscription = prestige->ActionStatUpgraded.SubscribeScoped([this](DB_StatPrestige* stat, int) {
             if (stat == statPrestigeRef) Setup();
         });
-        tierUpSubscription = prestige->ActionTierUp.Subscribe([this](DB_PrestigeTier*) { Setup(); });
-        levelUpSubscription = prestige->ActionPrestigeLevelUp.Subscribe([this](int) { Setup(); });
+        tierUpSubscription = prestige->ActionTierUp.SubscribeScoped([this](DB_PrestigeTier*) { Setup(); });
+        levelUpSubscription = prestige->ActionPrestigeLevelUp.SubscribeScoped([this](int) { Setup(); });
     }
     setupCoroutine = StartCoroutine(DelayedSetup());
 }
@@ -78,17 +70,12 @@ void UIPrestigeButtonUpgradeProperty::OnDisable() {
 
 void UIPrestigeButtonUpgradeProperty::Unsubscribe() {
     OnClickedEvent.Unsubscribe(clickSubscription);
-    if (WalletManager* wallet = WalletManager::TryGetInstance()) {
-        wallet->ActionBalanceAdd.Unsubscribe(balanceAddSubscription);
-        wallet->ActionBalanceSpend.Unsubscribe(balanceSpendSubscription);
-    }
-    if (PrestigeManager* prestige = PrestigeManager::TryGetInstance()) {
-        prestige->ActionStatUpgraded.Unsubscribe(statUpgradedSubscription);
-        prestige->ActionTierUp.Unsubscribe(tierUpSubscription);
-        prestige->ActionPrestigeLevelUp.Unsubscribe(levelUpSubscription);
-    }
-    clickSubscription = balanceAddSubscription = balanceSpendSubscription = 0;
-    statUpgradedSubscription = tierUpSubscription = levelUpSubscription = 0;
+    balanceAddSubscription.Reset();
+    balanceSpendSubscription.Reset();
+    statUpgradedSubscription.Reset();
+    tierUpSubscription.Reset();
+    levelUpSubscription.Reset();
+    clickSubscription = 0;
 }
 
 engine::Routine UIPrestigeButtonUpgradeProperty::DelayedSetup() {

@@ -65,8 +65,9 @@ private:
     void Unsubscribe();
 
     engine::Transient<engine::Coroutine> setupCoroutine{};
-    engine::Transient<engine::Subscription> clickSubscription{0}, balanceAddSubscription{0}, balanceSpendSubscription{0},
-        statUpgradedSubscription{0}, tierUpSubscription{0}, levelUpSubscription{0};
+    engine::Transient<engine::Subscription> clickSubscription{0};
+    engine::ScopedSubscription balanceAddSubscription, balanceSpendSubscription, statUpgradedSubscription,
+        tierUpSubscription, levelUpSubscription;
 };
 
 }  // namespace Vexa::Game::UI::Components::Upgrade

@@ -11,7 +11,7 @@
 #include "ui/flow/screens/UIScreenComplete.h"
 #include "ui/flow/upgrades/UIFrameStickman.h"
 #include "ui/flow/upgrades/UIFrameWeapon.h"
-#include "ui/framework/tests/UIFixture.h"
+#include "game/testing/UIFixture.h"
 #include "ui/pages/stages/AlertManagers.h"
 
 namespace ui_test {

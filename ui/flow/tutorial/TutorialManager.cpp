@@ -5,6 +5,7 @@
 #include "core/LogSystem.h"
 #include "data/core/DB_PlayerProgress.h"
 #include "data/core/ProgressCalculators.h"
+#include "data/weapons/EraTracks.h"
 #include "data/world/DB_Era.h"
 #include "data/world/DB_LevelPrefab.h"
 #include "platform/engine/SceneManager.h"
@@ -19,10 +20,7 @@ using Components::Player::Progress::EraFromValue;
 
 namespace {
 
-const DB_Era* CurrentEra() {
-    const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
-    return progress != nullptr ? EraFromValue(progress->CurrentEra()) : nullptr;
-}
+const DB_Era* CurrentEra() { return Vexa::Data::EraTracks::CurrentEra(); }
 
 }  // namespace
 

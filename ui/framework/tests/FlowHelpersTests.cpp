@@ -18,7 +18,7 @@
 #include "ui/framework/FlyToButtonAnimHelpers.h"
 #include "ui/framework/ProfilerRenderStatsLabel.h"
 #include "ui/framework/UITargetFollower.h"
-#include "ui/framework/tests/UIFixture.h"
+#include "game/testing/UIFixture.h"
 
 namespace ui_test {
 namespace {

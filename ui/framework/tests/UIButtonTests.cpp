@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "ui/framework/tests/UIFixture.h"
+#include "game/testing/UIFixture.h"
 
 namespace ui_test {
 namespace {

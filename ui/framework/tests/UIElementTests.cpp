@@ -2,7 +2,7 @@
 
 #include "platform/canvas/LayoutElement.h"
 #include "ui/framework/UIButton.h"
-#include "ui/framework/tests/UIFixture.h"
+#include "game/testing/UIFixture.h"
 
 namespace ui_test {
 namespace {

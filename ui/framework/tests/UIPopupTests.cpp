@@ -6,7 +6,7 @@
 #include "platform/input/FingerDown.h"
 #include "ui/framework/UIScreen.h"
 #include "ui/framework/UISingletonElement.h"
-#include "ui/framework/tests/UIFixture.h"
+#include "game/testing/UIFixture.h"
 
 namespace ui_test {
 namespace {

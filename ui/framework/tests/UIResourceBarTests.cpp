@@ -15,7 +15,7 @@
 #include "ui/framework/UIResourceBar.h"
 #include "ui/framework/UIResourceBarVFX.h"
 #include "ui/framework/UIResourceRegenerationBar.h"
-#include "ui/framework/tests/UIFixture.h"
+#include "game/testing/UIFixture.h"
 
 namespace ui_test {
 namespace {

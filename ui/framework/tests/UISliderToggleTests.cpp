@@ -4,7 +4,7 @@
 #include "ui/framework/UISliderGroup.h"
 #include "ui/framework/UIToggle.h"
 #include "ui/framework/UIToggleGroup.h"
-#include "ui/framework/tests/UIFixture.h"
+#include "game/testing/UIFixture.h"
 
 namespace ui_test {
 namespace {

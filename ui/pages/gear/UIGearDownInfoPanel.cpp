@@ -144,17 +144,15 @@ void UIGearDownInfoPanel::SubscribeWallet() {
     if (walletUpdatesSubscribed) return;
     WalletManager* wallet = WalletManager::Instance();
     if (!wallet) return;
-    balanceSetSub = wallet->ActionBalanceSet.Subscribe([this](DB_CurrencyBalance* b) { OnBalanceChanged(b); });
-    balanceAddSub = wallet->ActionBalanceAdd.Subscribe(
+    balanceSetSub = wallet->ActionBalanceSet.SubscribeScoped([this](DB_CurrencyBalance* b) { OnBalanceChanged(b); });
+    balanceAddSub = wallet->ActionBalanceAdd.SubscribeScoped(
         [this](DB_CurrencyBalance* b, engine::GameObject*, int, bool) { OnBalanceChanged(b); });
     walletUpdatesSubscribed = true;
 }
 
 void UIGearDownInfoPanel::UnsubscribeWallet() {
-    if (WalletManager* wallet = WalletManager::Instance(); wallet && walletUpdatesSubscribed) {
-        wallet->ActionBalanceSet.Unsubscribe(balanceSetSub);
-        wallet->ActionBalanceAdd.Unsubscribe(balanceAddSub);
-    }
+    balanceSetSub.Reset();
+    balanceAddSub.Reset();
     walletUpdatesSubscribed = false;
 }
 

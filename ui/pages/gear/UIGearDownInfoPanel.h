@@ -91,7 +91,7 @@ private:
     std::function<void()> refreshRequested;
     std::function<void()> closeRequested;
     bool walletUpdatesSubscribed = false;
-    std::uint64_t balanceSetSub = 0, balanceAddSub = 0;
+    engine::ScopedSubscription balanceSetSub, balanceAddSub;
     std::uint64_t buttonSubs[4] = {0, 0, 0, 0};
 };
 

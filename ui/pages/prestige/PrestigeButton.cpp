@@ -70,20 +70,20 @@ void PrestigeButton::SubscribeToEvents() {
         if (DB_EventBus* key = DB_EventBus::E_OnLevelLoad()) EventManager::StartListening(key, levelLoadListener);
     }
     if (PrestigeManager* prestige = PrestigeManager::Instance()) {
-        progressSub = prestige->ActionPrestigeLevelProgressChanged.Subscribe([](int) {});
-        pendingSub = prestige->ActionPendingCurrencyChanged.Subscribe([this](std::int64_t) {
+        progressSub = prestige->ActionPrestigeLevelProgressChanged.SubscribeScoped([](int) {});
+        pendingSub = prestige->ActionPendingCurrencyChanged.SubscribeScoped([this](std::int64_t) {
             RefreshPendingCurrency();
             UpdateDotText();
         });
-        statSub = prestige->ActionStatUpgraded.Subscribe([this](DB_StatPrestige*, int) { UpdateDotText(); });
-        tierSub = prestige->ActionTierUp.Subscribe([this](DB_PrestigeTier*) { UpdateDotText(); });
-        levelUpSub = prestige->ActionPrestigeLevelUp.Subscribe([this](int) { UpdateDotText(); });
+        statSub = prestige->ActionStatUpgraded.SubscribeScoped([this](DB_StatPrestige*, int) { UpdateDotText(); });
+        tierSub = prestige->ActionTierUp.SubscribeScoped([this](DB_PrestigeTier*) { UpdateDotText(); });
+        levelUpSub = prestige->ActionPrestigeLevelUp.SubscribeScoped([this](int) { UpdateDotText(); });
     }
     if (WalletManager* wallet = WalletManager::Instance()) {
-        addSub = wallet->ActionBalanceAdd.Subscribe([this](DB_CurrencyBalance* b, engine::GameObject*, int, bool) {
+        addSub = wallet->ActionBalanceAdd.SubscribeScoped([this](DB_CurrencyBalance* b, engine::GameObject*, int, bool) {
             if (IsPrestigeBalance(b)) UpdateDotText();
         });
-        spendSub = wallet->ActionBalanceSpend.Subscribe([this](DB_CurrencyBalance* b) {
+        spendSub = wallet->ActionBalanceSpend.SubscribeScoped([this](DB_CurrencyBalance* b) {
             if (IsPrestigeBalance(b)) UpdateDotText();
         });
     }
@@ -96,17 +96,13 @@ void PrestigeButton::UnsubscribeFromEvents() {
         if (DB_EventBus* key = DB_EventBus::E_OnLevelStart()) EventManager::StopListening(key, levelStartListener);
         if (DB_EventBus* key = DB_EventBus::E_OnLevelLoad()) EventManager::StopListening(key, levelLoadListener);
     }
-    if (PrestigeManager* prestige = PrestigeManager::TryGetInstance()) {
-        prestige->ActionPrestigeLevelProgressChanged.Unsubscribe(progressSub);
-        prestige->ActionPendingCurrencyChanged.Unsubscribe(pendingSub);
-        prestige->ActionStatUpgraded.Unsubscribe(statSub);
-        prestige->ActionTierUp.Unsubscribe(tierSub);
-        prestige->ActionPrestigeLevelUp.Unsubscribe(levelUpSub);
-    }
-    if (WalletManager* wallet = WalletManager::TryGetInstance()) {
-        wallet->ActionBalanceAdd.Unsubscribe(addSub);
-        wallet->ActionBalanceSpend.Unsubscribe(spendSub);
-    }
+    progressSub.Reset();
+    pendingSub.Reset();
+    statSub.Reset();
+    tierSub.Reset();
+    levelUpSub.Reset();
+    addSub.Reset();
+    spendSub.Reset();
 }
 
 void PrestigeButton::RefreshAll() {

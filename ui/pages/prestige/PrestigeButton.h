@@ -75,8 +75,7 @@ private:
     engine::Transient<bool> wasReadyForUpgrade{false};
     engine::Transient<bool> subscribed{false};
     engine::Transient<Core::EventListener> levelStartListener, levelLoadListener;
-    engine::Transient<engine::Subscription> progressSub{0}, pendingSub{0}, statSub{0}, tierSub{0}, levelUpSub{0},
-        addSub{0}, spendSub{0};
+    engine::ScopedSubscription progressSub, pendingSub, statSub, tierSub, levelUpSub, addSub, spendSub;
 };
 
 }  // namespace Vexa::Game::UI::Popups::Prestige

@@ -27,6 +27,7 @@
 #include "ui/flow/screens/ScreenShowLog.h"
 #include "ui/framework/UISlider.h"
 #include "ui/pages/stages/AlertManagers.h"
+#include "ui/framework/OptionalParts.h"
 
 namespace Vexa::Game::UI::Popups::Prestige {
 
@@ -36,9 +37,7 @@ using Managers::WalletManager;
 
 namespace {
 
-void SetText(const engine::Ref<engine::Text>& text, std::string value) {
-    if (text) text->SetText(std::move(value));
-}
+using ::Vexa::UI::Core::SetText;
 
 std::optional<int> ParseInt(std::string_view text) {
     int value = 0;
@@ -71,14 +70,14 @@ void UIPopUpPrestige::OnDisable() {
 
 void UIPopUpPrestige::SubscribeToEvents() {
     if (PrestigeManager* prestige = PrestigeManager::Instance()) {
-        statSub = prestige->ActionStatUpgraded.Subscribe([this](DB_StatPrestige* stat, int) {
+        statSub = prestige->ActionStatUpgraded.SubscribeScoped([this](DB_StatPrestige* stat, int) {
             upgradedPropertyNamesDuringSession.push_back(stat && !stat->name().empty() ? stat->name() : "Unknown");
             RefreshTierDisplay(false);
             RefreshPrestigeDamageLabelVisibility();
             UpdateTierProgressFill(false);
         });
-        levelUpSub = prestige->ActionPrestigeLevelUp.Subscribe([this](int) { RefreshAll(); });
-        tierUpSub = prestige->ActionTierUp.Subscribe([this](DB_PrestigeTier*) {
+        levelUpSub = prestige->ActionPrestigeLevelUp.SubscribeScoped([this](int) { RefreshAll(); });
+        tierUpSub = prestige->ActionTierUp.SubscribeScoped([this](DB_PrestigeTier*) {
             RefreshPrestigeLevel();
             RefreshTierDisplay(false);
             RefreshCurrencyDisplay();
@@ -86,33 +85,28 @@ void UIPopUpPrestige::SubscribeToEvents() {
             RefreshPrestigeDamageLabelVisibility();
             UpdateTierProgressFill(false);
         });
-        pendingSub = prestige->ActionPendingCurrencyChanged.Subscribe([this](std::int64_t) {
+        pendingSub = prestige->ActionPendingCurrencyChanged.SubscribeScoped([this](std::int64_t) {
             RefreshCurrencyDisplay();
             RefreshPrestigeButton();
         });
     }
     if (WalletManager* wallet = WalletManager::Instance()) {
-        addSub = wallet->ActionBalanceAdd.Subscribe([this](DB_CurrencyBalance* b, engine::GameObject*, int, bool) {
+        addSub = wallet->ActionBalanceAdd.SubscribeScoped([this](DB_CurrencyBalance* b, engine::GameObject*, int, bool) {
             if (IsPrestigeBalance(b)) RefreshCurrencyDisplay();
         });
-        spendSub = wallet->ActionBalanceSpend.Subscribe([this](DB_CurrencyBalance* b) {
+        spendSub = wallet->ActionBalanceSpend.SubscribeScoped([this](DB_CurrencyBalance* b) {
             if (IsPrestigeBalance(b)) RefreshCurrencyDisplay();
         });
     }
 }
 
 void UIPopUpPrestige::UnsubscribeFromEvents() {
-    if (PrestigeManager* prestige = PrestigeManager::TryGetInstance()) {
-        prestige->ActionStatUpgraded.Unsubscribe(statSub);
-        prestige->ActionPrestigeLevelUp.Unsubscribe(levelUpSub);
-        prestige->ActionTierUp.Unsubscribe(tierUpSub);
-        prestige->ActionPendingCurrencyChanged.Unsubscribe(pendingSub);
-    }
-    if (WalletManager* wallet = WalletManager::TryGetInstance()) {
-        wallet->ActionBalanceAdd.Unsubscribe(addSub);
-        wallet->ActionBalanceSpend.Unsubscribe(spendSub);
-    }
-    statSub = levelUpSub = tierUpSub = pendingSub = addSub = spendSub = 0;
+    statSub.Reset();
+    levelUpSub.Reset();
+    tierUpSub.Reset();
+    pendingSub.Reset();
+    addSub.Reset();
+    spendSub.Reset();
 }
 
 void UIPopUpPrestige::OnShowStart() {

@@ -70,7 +70,7 @@ private:
 
     engine::Coroutine progressFillCoroutine{};
     std::vector<std::string> upgradedPropertyNamesDuringSession;
-    engine::Subscription statSub = 0, levelUpSub = 0, tierUpSub = 0, pendingSub = 0, addSub = 0, spendSub = 0;
+    engine::ScopedSubscription statSub, levelUpSub, tierUpSub, pendingSub, addSub, spendSub;
 };
 
 // The static information popup; its content is authored in the scene.

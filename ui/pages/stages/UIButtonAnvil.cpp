@@ -30,6 +30,8 @@
 #include "ui/flow/upgrades/UIFrameWeapon.h"
 #include "ui/framework/UISlider.h"
 #include "ui/pages/stages/AlertManagers.h"
+#include "ui/framework/OptionalParts.h"
+#include "ui/flow/bonuses/WalletWatch.h"
 
 namespace Vexa::Game::UI::Screen::Main::Pagination::Pages {
 
@@ -47,10 +49,7 @@ constexpr float kSliderSeconds = 0.3f;
 void SetActive(engine::GameObject* object, bool active) {
     if (object) object->SetActive(active);
 }
-template <typename T>
-void SetActive(const engine::Ref<T>& component, bool active) {
-    if (component) component->gameObject()->SetActive(active);
-}
+using ::Vexa::UI::Core::SetActive;
 
 std::int64_t BalanceOf(DB_Currency* currency) {
     const WalletManager* wallet = WalletManager::Instance();
@@ -111,13 +110,9 @@ void UIButtonAnvil::OnEnable() {
     if (!engine::Application::isPlaying()) return;
     OnClickedEvent.Unsubscribe(_clickSubscription);
     _clickSubscription = OnClickedEvent.Subscribe([this] { Craft(); });
-    if (WalletManager* wallet = WalletManager::Instance()) {
-        _addSubscription = wallet->ActionBalanceAdd.Subscribe(
-            [this](DB_CurrencyBalance*, engine::GameObject*, int, bool) { Setup(false); });
-        _spendSubscription = wallet->ActionBalanceSpend.Subscribe([this](DB_CurrencyBalance*) { Setup(false); });
-    }
+    ::Vexa::Game::UI::Bonuses::WatchWalletAddAndSpend(_addSubscription, _spendSubscription, [this] { Setup(false); });
     if (AnvilManager* anvil = AnvilManager::Instance())
-        _levelUpSubscription = anvil->ActionAnvilLevelUp.Subscribe([this](int) {
+        _levelUpSubscription = anvil->ActionAnvilLevelUp.SubscribeScoped([this](int) {
             UpdateAnvilBgSprite();
             if (!isCraftInducedLevelUp) Setup(false);
         });
@@ -127,12 +122,9 @@ void UIButtonAnvil::OnEnable() {
 void UIButtonAnvil::OnDisable() {
     OnClickedEvent.Unsubscribe(_clickSubscription);
     _clickSubscription = 0;
-    if (WalletManager* wallet = WalletManager::TryGetInstance()) {
-        wallet->ActionBalanceAdd.Unsubscribe(_addSubscription);
-        wallet->ActionBalanceSpend.Unsubscribe(_spendSubscription);
-    }
-    if (AnvilManager* anvil = AnvilManager::TryGetInstance()) anvil->ActionAnvilLevelUp.Unsubscribe(_levelUpSubscription);
-    _addSubscription = _spendSubscription = _levelUpSubscription = 0;
+    _addSubscription.Reset();
+    _spendSubscription.Reset();
+    _levelUpSubscription.Reset();
     if (sliderAnimation) StopCoroutine(sliderAnimation);
     sliderAnimation = {};
     fillToFullRunning = false;

@@ -76,7 +76,8 @@ private:
     bool isCraftInducedLevelUp = false;
     bool fillToFullRunning = false;
     engine::Coroutine sliderAnimation;
-    engine::Subscription _clickSubscription = 0, _addSubscription = 0, _spendSubscription = 0, _levelUpSubscription = 0;
+    engine::Subscription _clickSubscription = 0;
+    engine::ScopedSubscription _addSubscription, _spendSubscription, _levelUpSubscription;
 };
 
 }  // namespace Vexa::Game::UI::Screen::Main::Pagination::Pages

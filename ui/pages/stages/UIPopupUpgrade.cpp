@@ -9,6 +9,7 @@
 #include "data/core/DB_PlayerProgress.h"
 #include "data/core/DB_Timeline.h"
 #include "data/weapons/DB_StatsPlayerBase.h"
+#include "data/weapons/EraTracks.h"
 #include "data/world/DB_Collectibles.h"
 #include "data/world/DB_Era.h"
 #include "game/boot/GameManager.h"
@@ -73,13 +74,7 @@ bool TimelineOfProgressExists() {
     return t >= 0 && t < DB_Timeline::CountEntities() && DB_Timeline::GetEntity(t) != nullptr;
 }
 
-DB_Era* ProgressEra() {
-    const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
-    if (progress == nullptr) return nullptr;
-    const std::any era = progress->CurrentEra();
-    if (const auto* row = std::any_cast<DB_Era*>(&era)) return *row;
-    return nullptr;
-}
+DB_Era* ProgressEra() { return Vexa::Data::EraTracks::CurrentEra(); }
 
 DB_Currency* NextCurrencyOf(const DB_StatsPlayerBase* stat) {
     const std::any value = stat->NextCostCurrency();
@@ -201,13 +196,13 @@ void EraUpgradeButton::Awake() {
     EventManager::StartListening(DB_EventBus::E_OnLevelLoad(), _levelLoadListener);
     EventManager::StartListening(DB_EventBus::E_OnIncrementalStatLevelUp(), _statLevelUpListener);
     if (WalletManager* wallet = WalletManager::Instance()) {
-        _spendSubscription = wallet->ActionBalanceSpend.Subscribe([this](DB_CurrencyBalance*) { UpdateDotText(); });
-        _addSubscription = wallet->ActionBalanceAdd.Subscribe([this](DB_CurrencyBalance* balance, engine::GameObject*, int, bool) {
+        _spendSubscription = wallet->ActionBalanceSpend.SubscribeScoped([this](DB_CurrencyBalance*) { UpdateDotText(); });
+        _addSubscription = wallet->ActionBalanceAdd.SubscribeScoped([this](DB_CurrencyBalance* balance, engine::GameObject*, int, bool) {
             if (balance && balance->Currency() && balance->Currency()->Equals(DB_Currency::E_Diamond())) UpdateDotText();
         });
     }
     if (UpgradeManager* manager = UpgradeManager::Instance())
-        _upgradeSubscription = manager->ActionStatUpgraded.Subscribe([this](DB_StatsPlayerBase*, int) { UpdateDotText(); });
+        _upgradeSubscription = manager->ActionStatUpgraded.SubscribeScoped([this](DB_StatsPlayerBase*, int) { UpdateDotText(); });
     subscribed = true;
 }
 
@@ -215,11 +210,9 @@ void EraUpgradeButton::OnDestroy() {
     if (!subscribed) return;
     EventManager::StopListening(DB_EventBus::E_OnLevelLoad(), _levelLoadListener);
     EventManager::StopListening(DB_EventBus::E_OnIncrementalStatLevelUp(), _statLevelUpListener);
-    if (WalletManager* wallet = WalletManager::TryGetInstance()) {
-        wallet->ActionBalanceSpend.Unsubscribe(_spendSubscription);
-        wallet->ActionBalanceAdd.Unsubscribe(_addSubscription);
-    }
-    if (UpgradeManager* manager = UpgradeManager::TryGetInstance()) manager->ActionStatUpgraded.Unsubscribe(_upgradeSubscription);
+    _spendSubscription.Reset();
+    _addSubscription.Reset();
+    _upgradeSubscription.Reset();
     subscribed = false;
 }
 

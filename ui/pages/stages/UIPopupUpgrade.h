@@ -68,7 +68,7 @@ private:
 
     bool subscribed = false;
     ::Vexa::Core::EventListener _levelLoadListener, _statLevelUpListener;
-    engine::Subscription _spendSubscription = 0, _addSubscription = 0, _upgradeSubscription = 0;
+    engine::ScopedSubscription _spendSubscription, _addSubscription, _upgradeSubscription;
 };
 
 }  // namespace Vexa::Game::UI::Popups::Upgrade

@@ -11,6 +11,7 @@
 #include "data/core/DB_EventBus.h"
 #include "data/core/DB_PlayerProgress.h"
 #include "data/weapons/DB_IncrementalProperty.h"
+#include "data/weapons/EraTracks.h"
 #include "data/world/DB_Era.h"
 #include "data/world/DB_EvolverCapacity.h"
 #include "game/boot/GameManager.h"
@@ -33,13 +34,7 @@ namespace {
 
 constexpr float kGlideSeconds = 0.3f;
 
-DB_Era* ProgressEra() {
-    const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
-    if (progress == nullptr) return nullptr;
-    const std::any era = progress->CurrentEra();
-    if (const auto* row = std::any_cast<DB_Era*>(&era)) return *row;
-    return nullptr;
-}
+DB_Era* ProgressEra() { return Vexa::Data::EraTracks::CurrentEra(); }
 
 bool PastFirstLevel() {
     const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();

@@ -5,7 +5,7 @@
 #include "data/gear/DB_GearChestDrop.h"
 #include "data/gear/DB_GearSlotConfig.h"
 #include "game/boot/PlayerDataSo.h"
-#include "game/meta/gear/tests/GearFixture.h"
+#include "game/testing/GearFixture.h"
 #include "platform/tabledb/SaveData.h"
 
 namespace {

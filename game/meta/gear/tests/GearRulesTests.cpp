@@ -6,7 +6,7 @@
 #include "data/gear/DB_GearSlotRarityTier.h"
 #include "data/weapons/DB_StatParameters.h"
 #include "game/combat/GearStatAggregator.h"
-#include "game/meta/gear/tests/GearFixture.h"
+#include "game/testing/GearFixture.h"
 
 namespace {
 

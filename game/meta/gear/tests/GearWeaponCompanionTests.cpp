@@ -16,7 +16,7 @@
 #include "game/combat/PlayerWeaponSpawner.h"
 #include "game/combat/WeaponController.h"
 #include "game/meta/gear/GearWeaponCompanion.h"
-#include "game/meta/gear/tests/GearFixture.h"
+#include "game/testing/GearFixture.h"
 #include "game/runner/PlayerController.h"
 #include "platform/engine/Transform.h"
 #include "platform/physics/Rigidbody.h"

@@ -13,7 +13,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "services/ads/AdManager.h"
-#include "ui/flow/bonuses/tests/BonusesFixture.h"
+#include "game/testing/BonusesFixture.h"
 
 namespace bonuses_testing {
 namespace {

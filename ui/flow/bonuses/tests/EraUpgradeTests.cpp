@@ -17,7 +17,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
-#include "ui/flow/bonuses/tests/BonusesFixture.h"
+#include "game/testing/BonusesFixture.h"
 #include "ui/pages/stages/UIPopUpSkillUpgrade.h"
 #include "ui/pages/stages/UIPopupUpgrade.h"
 

@@ -9,7 +9,7 @@
 #include "data/core/DB_Currency.h"
 #include "platform/engine/Instantiate.h"
 #include "platform/engine/testing/CopyCheck.h"
-#include "ui/flow/bonuses/tests/BonusesFixture.h"
+#include "game/testing/BonusesFixture.h"
 #include "ui/flow/screens/UIScreenGame.h"
 #include "ui/pages/stages/UISliderWaterJetEvolver.h"
 

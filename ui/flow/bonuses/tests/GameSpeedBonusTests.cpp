@@ -20,7 +20,7 @@
 #include "platform/input/ScriptedInput.h"
 #include "services/ads/AdManager.h"
 #include "ui/flow/bonuses/GameSpeedBonusButton.h"
-#include "ui/flow/bonuses/tests/BonusesFixture.h"
+#include "game/testing/BonusesFixture.h"
 #include "ui/flow/screens/UIScreenMain.h"
 #include "ui/framework/widgets/UIPagination.h"
 

@@ -14,7 +14,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
 #include "services/ads/AdManager.h"
-#include "ui/flow/bonuses/tests/BonusesFixture.h"
+#include "game/testing/BonusesFixture.h"
 #include "ui/flow/screens/UIScreenMain.h"
 #include "ui/framework/UIButton.h"
 #include "ui/framework/UIChanceMeter.h"

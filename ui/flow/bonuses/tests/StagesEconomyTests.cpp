@@ -17,7 +17,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Transform.h"
-#include "ui/flow/bonuses/tests/BonusesFixture.h"
+#include "game/testing/BonusesFixture.h"
 #include "ui/flow/upgrades/UIFrameWeapon.h"
 #include "ui/pages/stages/UIButtonAnvil.h"
 

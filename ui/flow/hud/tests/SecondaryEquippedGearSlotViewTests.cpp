@@ -1,7 +1,7 @@
 // The gear weapon's slot beside the weapon bar follows the loadout and the gear unlock.
 #include <gtest/gtest.h>
 
-#include "game/meta/gear/tests/GearFixture.h"
+#include "game/testing/GearFixture.h"
 #include "platform/canvas/Image.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/Sprite.h"

@@ -18,7 +18,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
-#include "ui/flow/bonuses/tests/BonusesFixture.h"
+#include "game/testing/BonusesFixture.h"
 #include "ui/flow/tutorial/TutorialCondition_UI.h"
 #include "ui/flow/tutorial/TutorialCondition_World.h"
 #include "ui/flow/tutorial/TutorialGroupLoader.h"

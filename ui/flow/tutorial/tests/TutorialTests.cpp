@@ -18,7 +18,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/render/camera/CameraPath.h"
 #include "platform/render/camera/VirtualCamera.h"
-#include "ui/flow/bonuses/tests/BonusesFixture.h"
+#include "game/testing/BonusesFixture.h"
 #include "ui/flow/tutorial/TutorialCanvasGroupRelay.h"
 #include "ui/flow/tutorial/TutorialCondition_UI.h"
 #include "ui/flow/tutorial/TutorialCondition_World.h"

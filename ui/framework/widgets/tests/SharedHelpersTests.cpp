@@ -2,7 +2,7 @@
 
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/ScrollRect.h"
-#include "ui/framework/tests/UIFixture.h"
+#include "game/testing/UIFixture.h"
 #include "ui/framework/widgets/AnalyticParams.h"
 #include "ui/framework/widgets/ScrollHelper.h"
 #include "ui/framework/widgets/UIGradientHorizontal.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "ui/framework/tests/UIFixture.h"
+#include "game/testing/UIFixture.h"
 
 namespace ui_test {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/framework/EnergyAlertDot.h"
+#include "shop/ui/EnergyAlertDot.h"
 
 #include <algorithm>
 #include <exception>
