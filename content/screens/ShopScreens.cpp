@@ -16,7 +16,9 @@
 #include "game/meta/gear/GearChestShop.h"
 #include "game/meta/rewards/RewardManager.h"
 #include "platform/canvas/Image.h"
+#include "platform/canvas/RectMask2D.h"
 #include "platform/canvas/RectTransform.h"
+#include "platform/canvas/ScrollRect.h"
 #include "platform/canvas/Text.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Instantiate.h"
@@ -46,7 +48,9 @@
 #include "ui/framework/UIButton.h"
 #include "ui/framework/UISlider.h"
 #include "ui/framework/widgets/UIPaginationButton.h"
+#include "ui/framework/layout/UIContentSizeFitter.h"
 #include "ui/framework/layout/UILayoutGroupGrid.h"
+#include "ui/framework/layout/UILayoutGroupHorizontal.h"
 #include "ui/framework/layout/UILayoutGroupVertical.h"
 #include "ui/flow/screens/UIScreenMain.h"
 #include "ui/pages/stages/UIPageShop.h"
@@ -223,16 +227,118 @@ void AddShopManagers() {
     GameObject::Create("ShopOfferManager")->AddComponent<Vexa::Game::Components::Shop::BundleOffer::ShopOfferManager>();
 }
 
+namespace {
+
+namespace Layout = Vexa::Core::UI::Components::Layout;
+
+constexpr const char* kGrid3XTemplate = "Prefabs/Shop/shop_layout_grid_3x";
+constexpr const char* kGrid2XTemplate = "Prefabs/Shop/shop_layout_grid_2x";
+constexpr const char* kOffersListTemplate = "Prefabs/Shop/shop_layout_offers_list";
+constexpr const char* kCardsListTemplate = "Prefabs/Shop/shop_layout_cards_list";
+constexpr const char* kHorizontalListTemplate = "Prefabs/Shop/shop_layout_horizontal_list";
+constexpr glm::vec2 kShopCardSize{330, 100};
+
+// A section's layout object: as wide and tall as its cards need.
+template <typename Group>
+Group* SectionLayout(engine::Transform* parent) {
+    engine::RectTransform* rect = Rect("Layout", parent, {0, 0}, {kShopCardSize.x, kShopCardSize.y});
+    rect->SetPivot({0.5f, 1.f});
+    auto* group = rect->gameObject()->AddComponent<Group>();
+    group->SetChildAlignment(Layout::Group::TextAnchor::UpperCenter);
+    auto* fitter = rect->gameObject()->AddComponent<Layout::UIContentSizeFitter>();
+    fitter->SetHorizontalFit(Layout::UIContentSizeFitter::FitMode::PreferredSize);
+    fitter->SetVerticalFit(Layout::UIContentSizeFitter::FitMode::PreferredSize);
+    return group;
+}
+
+// A row or column of cards at their own size.
+template <typename Group>
+GameObject* CardLine(engine::Transform* parent, float spacing) {
+    auto* group = SectionLayout<Group>(parent);
+    group->SetSpacing(spacing);
+    group->SetChildControlWidth(false);
+    group->SetChildControlHeight(false);
+    group->SetChildForceExpandWidth(false);
+    group->SetChildForceExpandHeight(false);
+    return group->gameObject();
+}
+
+GameObject* CardGrid(engine::Transform* parent, int columns, float spacing) {
+    auto* grid = SectionLayout<Layout::Group::UILayoutGroupGrid>(parent);
+    grid->SetCellSize(kShopCardSize);
+    grid->SetSpacing({spacing, 16.f});
+    grid->SetConstraint(Layout::Group::UILayoutGroupGrid::Constraint::FixedColumnCount);
+    grid->SetConstraintCount(columns);
+    return grid->gameObject();
+}
+
+// The sections' layouts by the shop table's layout types: a list a tab, two and three cards a
+// row, and a row that runs sideways.
+void RegisterShopLayoutTemplates() {
+    engine::Prefabs::Register(kGrid3XTemplate, [](engine::Transform* parent) { return CardGrid(parent, 3, 15.f); });
+    engine::Prefabs::Register(kGrid2XTemplate, [](engine::Transform* parent) { return CardGrid(parent, 2, 60.f); });
+    engine::Prefabs::Register(kOffersListTemplate, [](engine::Transform* parent) {
+        return CardLine<Layout::Group::UILayoutGroupVertical>(parent, 16.f);
+    });
+    engine::Prefabs::Register(kCardsListTemplate, [](engine::Transform* parent) {
+        return CardLine<Layout::Group::UILayoutGroupVertical>(parent, 16.f);
+    });
+    engine::Prefabs::Register(kHorizontalListTemplate, [](engine::Transform* parent) {
+        return CardLine<Layout::Group::UILayoutGroupHorizontal>(parent, 15.f);
+    });
+}
+
+// A tab's panel: across the scroll view's top, growing down with its sections.
+RectTransform* ShopPanel(const std::string& name, engine::Transform* viewport) {
+    RectTransform* panel = Stretch(name, viewport);
+    panel->SetAnchorMin({0.f, 1.f});
+    panel->SetAnchorMax({1.f, 1.f});
+    panel->SetPivot({0.5f, 1.f});
+    panel->SetSizeDelta({0.f, 0.f});
+    panel->SetAnchoredPosition({0.f, 0.f});
+    auto* stack = panel->gameObject()->AddComponent<Layout::Group::UILayoutGroupVertical>();
+    stack->SetPadding({0, 0, 12, 24});
+    stack->SetSpacing(14.f);
+    stack->SetChildAlignment(Layout::Group::TextAnchor::UpperCenter);
+    stack->SetChildControlWidth(false);
+    stack->SetChildControlHeight(false);
+    stack->SetChildForceExpandWidth(false);
+    stack->SetChildForceExpandHeight(false);
+    panel->gameObject()->AddComponent<Layout::UIContentSizeFitter>()->SetVerticalFit(
+        Layout::UIContentSizeFitter::FitMode::PreferredSize);
+    return panel;
+}
+
+}  // namespace
+
 void BuildShopPage(Vexa::Game::UI::Screen::Main::Pagination::Pages::UIPageShop* page, engine::Transform* container,
                    engine::Transform* stagesContainer) {
+    RegisterShopLayoutTemplates();
     GameObject* object = GameObject::Create("UIShopContentController", container);
     object->SetActive(false);
     auto* content = object->AddComponent<UIShopContentController>();
-    RectTransform* offers = Stretch("OffersPanel", container);
-    RectTransform* cards = Stretch("CardsPanel", container);
+    // The sections scroll between the page's title and its tab bar.
+    RectTransform* scroll = Rect("ShopScroll", container, {540, 915}, {1080, 1290});
+    auto* scrollRect = scroll->gameObject()->AddComponent<engine::ScrollRect>();
+    scrollRect->SetHorizontal(false);
+    scrollRect->SetMovementType(engine::ScrollRect::MovementType::Clamped);
+    RectTransform* viewport = Stretch("Viewport", scroll);
+    viewport->gameObject()->AddComponent<engine::RectMask2D>();
+    // Clear, but it takes the drags that fall between the cards.
+    viewport->gameObject()->AddComponent<engine::Image>()->SetColor({0.f, 0.f, 0.f, 0.f});
+    scrollRect->SetViewport(viewport);
+    RectTransform* offers = ShopPanel("OffersPanel", viewport);
+    RectTransform* cards = ShopPanel("CardsPanel", viewport);
     cards->gameObject()->SetActive(false);
+    scrollRect->SetContent(offers);
     content->offersPanel = offers;
     content->cardsPanel = cards;
+    content->scrollRect = scrollRect;
+    content->gridLayout3XPrefab = kGrid3XTemplate;
+    content->gridLayout2XPrefab = kGrid2XTemplate;
+    content->offersListLayoutPrefab = kOffersListTemplate;
+    content->cardsListLayoutPrefab = kCardsListTemplate;
+    content->horizontalListLayoutPrefab = kHorizontalListTemplate;
     object->SetActive(true);
     page->contentController = content;
     // The tab bar: Offers and Cards, the current one lit.

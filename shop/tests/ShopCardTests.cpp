@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/EventManager.h"
+#include "data/core/DB_EventBus.h"
 #include "data/gear/DB_GearChest.h"
 #include "data/gear/DB_GearChestDrop.h"
 #include "platform/canvas/Text.h"
@@ -215,6 +217,119 @@ TEST_F(ShopCards, TheGearChestFooterClaimsFreeThenOpensWithKeysOrThePrice) {
 
 // The tab bar: a press on Cards slides both panels left over the slide's time, presses meanwhile
 // are ignored, and the bar lights the tab that is current.
+namespace {
+
+glm::vec2 Low(engine::Transform* t) { return glm::vec2(static_cast<engine::RectTransform*>(t)->GetWorldCorners()[0]); }
+glm::vec2 High(engine::Transform* t) { return glm::vec2(static_cast<engine::RectTransform*>(t)->GetWorldCorners()[2]); }
+glm::vec2 Centre(engine::Transform* t) { return (Low(t) + High(t)) * 0.5f; }
+
+// The columns a section's layout type gives its cards.
+int ColumnsOf(eShopLayoutType type, int cards) {
+    switch (type) {
+        case eShopLayoutType::Grid2X: return 2;
+        case eShopLayoutType::Grid3X: return 3;
+        case eShopLayoutType::Horizontal: return cards;
+        default: return 1;
+    }
+}
+
+// Rows top down, each left to right, as many cards a row as the section's type gives.
+void ExpectLaidOutAs(const UIShopContentController::ShopCategorySection& section, eShopLayoutType type) {
+    std::vector<engine::Transform*> cards;
+    for (const auto& ref : section.Items)
+        if (ref && ref->gameObject()->activeSelf()) cards.push_back(ref->transform());
+    ASSERT_FALSE(cards.empty()) << section.CategoryName;
+    const int columns = ColumnsOf(type, static_cast<int>(cards.size()));
+    for (std::size_t i = 1; i < cards.size(); ++i) {
+        const glm::vec2 before = Centre(cards[i - 1]), at = Centre(cards[i]);
+        if (static_cast<int>(i) % columns != 0) {
+            EXPECT_NEAR(at.y, before.y, 0.5f) << section.CategoryName << " card " << i << " shares its row";
+            EXPECT_GE(Low(cards[i]).x, High(cards[i - 1]).x) << section.CategoryName << " card " << i << " right of the last";
+        } else {
+            EXPECT_LE(High(cards[i]).y, Low(cards[i - 1]).y) << section.CategoryName << " card " << i << " starts a row below";
+            EXPECT_NEAR(at.x, Centre(cards[i - static_cast<std::size_t>(columns)]).x, 0.5f) << section.CategoryName;
+        }
+    }
+}
+
+}  // namespace
+
+// The shop's sections one under the other in table order, each its label over its layout, and
+// the cards of each laid out by the layout type its table row gives: a list, two or three a row.
+TEST_F(ShopCards, EachSectionLaysItsCardsOutByItsTablesLayoutTypeUnderItsLabel) {
+    Open();
+    // The chests join with the next level load.
+    Item("Rare Chest")->SetUnlockLevel(nullptr);
+    Item("Epic Chest")->SetUnlockLevel(nullptr);
+    Vexa::Core::Managers::EventManager::TriggerEvent(DB_EventBus::E_OnLevelLoad());
+    h.Step(2);
+    UIShopContentController* content = UIShopContentController::Find();
+    std::vector<eShopLayoutType> types;
+    engine::Transform* lastBottom = nullptr;
+    for (const DB_Shop* category : UIShopContentController::GetVisibleShopCategoriesInOrder()) {
+        const auto found = std::find_if(content->Sections().begin(), content->Sections().end(),
+                                        [category](const auto& s) { return s.CategoryName == category->name(); });
+        if (found == content->Sections().end() || found->Tab != eShopTab::Offers) continue;
+        const auto& section = *found;
+        ASSERT_TRUE(section.CategoryLabel && section.LayoutRoot) << section.CategoryName;
+        engine::Transform* label = section.CategoryLabel->transform();
+        engine::Transform* layout = section.LayoutRoot.get();
+        EXPECT_EQ(label->parent(), content->offersPanel.get());
+        EXPECT_EQ(layout->GetSiblingIndex(), label->GetSiblingIndex() + 1) << section.CategoryName;
+        EXPECT_GE(Low(label).y, High(layout).y) << section.CategoryName << ": the label stands over its cards";
+        if (lastBottom != nullptr) {
+            EXPECT_GE(Low(lastBottom).y, High(label).y) << section.CategoryName << " below the last";
+        }
+        lastBottom = layout;
+        ExpectLaidOutAs(section, category->LayoutType());
+        types.push_back(category->LayoutType());
+    }
+    for (eShopLayoutType type : {eShopLayoutType::Vertical, eShopLayoutType::Grid2X, eShopLayoutType::Grid3X})
+        EXPECT_NE(std::find(types.begin(), types.end(), type), types.end()) << "a shipped section of type " << int(type);
+
+    // The sections run below the view; a drag brings the last one up, the page shown again starts at the top.
+    engine::Transform* viewport = content->ScrollRect()->viewport();
+    engine::Transform* noAds = Card("No Ads")->transform();
+    ASSERT_LT(Low(noAds).y, Low(viewport).y) << "the last card starts below the view";
+    DragIntoView(noAds->gameObject());
+    EXPECT_GE(Low(noAds).y, Low(viewport).y - 0.5f);
+    EXPECT_LE(High(noAds).y, High(viewport).y + 0.5f);
+    UIScreenMain::Instance()->paginationSystem->GoToPage(0);
+    h.Step(30);
+    OpenShopPage();
+    EXPECT_NEAR(High(content->offersPanel.get()).y, High(viewport).y, 0.5f);
+}
+
+// A section of the sideways type runs its cards in one row; without that template it logs the
+// fault and takes the tab's list. Either way a section unlocked later takes its table place.
+class ShopCardsSideways : public ShopCards {
+protected:
+    void Check(bool withTemplate) {
+        Open();
+        UIShopContentController* content = UIShopContentController::Find();
+        DB_Shop::GetEntity(std::string_view("Gear Chests"))->SetLayoutType(eShopLayoutType::Horizontal);
+        if (!withTemplate) content->horizontalListLayoutPrefab.clear();
+        Item("Rare Chest")->SetUnlockLevel(nullptr);
+        Item("Epic Chest")->SetUnlockLevel(nullptr);
+        // What unlocks joins at the next level load.
+        Vexa::Core::Managers::EventManager::TriggerEvent(DB_EventBus::E_OnLevelLoad());
+        h.Step(2);
+        const auto& sections = content->Sections();
+        const auto named = [&](const char* name) {
+            return std::find_if(sections.begin(), sections.end(), [name](const auto& s) { return s.CategoryName == name; });
+        };
+        const auto chests = named("Gear Chests"), bundles = named("Bundles");
+        ASSERT_NE(chests, sections.end());
+        ASSERT_NE(bundles, sections.end());
+        ExpectLaidOutAs(*chests, withTemplate ? eShopLayoutType::Horizontal : eShopLayoutType::Vertical);
+        EXPECT_EQ(log.Contains("Horizontal list layout prefab is not assigned."), !withTemplate);
+        EXPECT_EQ(chests->CategoryLabel->transform()->GetSiblingIndex(), bundles->LayoutRoot->GetSiblingIndex() + 1);
+    }
+};
+
+TEST_F(ShopCardsSideways, WithItsTemplate) { Check(true); }
+TEST_F(ShopCardsSideways, WithoutItsTemplate) { Check(false); }
+
 TEST_F(ShopCards, TheCardsTabSlidesInAndTheTabBarFollows) {
     Open();
     using Vexa::Game::UI::Screens::Shop::UIShopTabController;
