@@ -9,7 +9,10 @@
 #include "data/core/DB_EventBus.h"
 #include "data/gear/DB_GearChest.h"
 #include "data/gear/DB_GearChestDrop.h"
+#include "platform/canvas/RectMask2D.h"
 #include "platform/canvas/Text.h"
+#include "shop/ui/UIGearChestInfoSection.h"
+#include "shop/ui/UIPopUpGearChestInfo.h"
 #include "data/shop/DB_Shop.h"
 #include "game/meta/gear/GearManager.h"
 #include "game/meta/gear/GearRules.h"
@@ -560,6 +563,59 @@ TEST_F(ShopCards, ACopyOfABuiltCardKeepsItsCardAndCheckerAndBuysAsTheBuiltOne) {
     ASSERT_TRUE(h.StepUntil([] { return !ShopManager::Instance()->HasPendingPurchase(); }, 60 * 10));
     h.Step(30);
     EXPECT_EQ(item->PurchasedAmount(), before + 1);
+}
+
+// A chest's chances scroll in a masked view: still while the popup fades in, from the top once it
+// is up, vertical only, and still again as it hides.
+TEST_F(ShopCards, TheChancePopupScrollsItsSectionsFromTheTopOnceItHasShown) {
+    Open();
+    Item("Epic Chest")->SetUnlockLevel(nullptr);
+    Vexa::Core::Managers::EventManager::TriggerEvent(DB_EventBus::E_OnLevelLoad());
+    h.Step(2);
+    auto* card = Card("Epic Chest");
+    ASSERT_NE(card, nullptr);
+    Tap(card->transform()->Find("ButtonInfo")->gameObject());
+    auto* info = Vexa::Game::UI::Popups::GearChest::UIPopUpGearChestInfo::Instance();
+    ASSERT_TRUE(info->IsVisible());
+    engine::ScrollRect* scroll = info->scrollRect.get();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_FALSE(scroll->enabled()) << "no scrolling while the popup fades in";
+    h.StepSeconds(0.5f);
+    EXPECT_TRUE(scroll->enabled());
+    EXPECT_FALSE(scroll->horizontal());
+    EXPECT_TRUE(scroll->vertical());
+    EXPECT_EQ(scroll->movementType(), engine::ScrollRect::MovementType::Clamped);
+    ASSERT_NE(scroll->viewport()->GetComponent<engine::RectMask2D>(), nullptr) << "what scrolls out is clipped";
+    EXPECT_EQ(scroll->content(), info->sectionsContainer.get());
+    EXPECT_NEAR(High(info->sectionsContainer.get()).y, High(scroll->viewport()).y, 0.5f) << "from the top";
+    ASSERT_FALSE(info->Sections().empty());
+    EXPECT_LE(High(info->Sections().front()->transform()).y, High(scroll->viewport()).y + 0.5f);
+    TapPath(info, "Container/Panel/ButtonClose");
+    EXPECT_FALSE(scroll->enabled()) << "and none while it hides";
+}
+
+// The free diamonds' pointer glides onto the Free Diamond card each time the page shows, beside
+// the card's centre; a tap on it claims the card as the card's own press does.
+TEST_F(ShopCards, TheFreeGemPointerGlidesOntoTheFreeDiamondCardAndATapOnItClaimsTheCard) {
+    ScriptAds(false);
+    Open();
+    ASSERT_TRUE(h.StepUntil([] { return AdManager::Instance()->IsRewardedAdReady(); }, 60 * 60));
+    engine::Transform* pointer = UIShopContentController::Find()->offersPanel->Find("FreeGemPointer");
+    ASSERT_NE(pointer, nullptr);
+    engine::Transform* card = Card("Free Diamond")->transform();
+    h.StepSeconds(0.5f);
+    EXPECT_NEAR(glm::distance(glm::vec2(pointer->position()), glm::vec2(card->position())), 0.f, 1.f);
+    EXPECT_GT(Low(pointer).x, Centre(card).x) << "the card's centre stays the card's";
+    EXPECT_LT(High(pointer).y, Centre(card).y);
+
+    DB_ShopItem* item = Item("Free Diamond");
+    const int before = item->PurchasedAmount();
+    const std::int64_t diamonds = Balance(DB_Currency::E_Diamond());
+    Tap(pointer->gameObject());
+    ASSERT_TRUE(h.StepUntil([] { return !ShopManager::Instance()->HasPendingPurchase(); }, 60 * 10));
+    h.Step(30);
+    EXPECT_EQ(item->PurchasedAmount(), before + 1);
+    EXPECT_EQ(Balance(DB_Currency::E_Diamond()), diamonds + item->Amount());
 }
 
 }  // namespace
