@@ -260,8 +260,13 @@ void AutoPlayer::Update() {
             if (rule.mostPerVisit > 0 && _thisVisit[key] >= rule.mostPerVisit) continue;
             if (rule.shows != nullptr && UiTree::ShownText(go) != rule.shows) continue;
             if (rule.ready != nullptr && !rule.ready(go)) continue;
-            // Under a popup or off screen: a tap would not reach it.
-            if (!UiTree::PressProblem(go).empty()) continue;
+            // Under a popup or off screen: a tap would not reach it. Down a scroll view it is
+            // dragged into view for the next look.
+            if (!UiTree::PressProblem(go).empty()) {
+                if (!UiTree::DragIntoView(go)) continue;
+                _cooldownFrames = kFramesBetweenPresses;
+                return;
+            }
             const bool refusedPlay = name == "ButtonClose" && !_presses.empty() && _presses.back() == "ButtonPlay";
             const std::string closed = rule.counts == nullptr && (name == "ButtonClose" || name == "CloseButton")
                                            ? UiTree::ScreenOf(go)

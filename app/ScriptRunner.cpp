@@ -256,6 +256,9 @@ std::string ScriptRunner::Press(const std::string& name) {
     if (!UiTree::TakesPresses(go)) return "'" + name + "' takes no presses";
     if (!UiTree::IsInteractable(go)) return "'" + name + "' is not interactable";
     if (engine::EventSystem::current() == nullptr) return "no event system is running, so nothing can be pressed";
+    // A card out of reach down a scroll view is dragged into view first, as a player does.
+    for (int drags = 0; drags < 8 && !UiTree::PressProblem(go).empty() && UiTree::DragIntoView(go); ++drags)
+        StepUntilInputIdle();
     if (std::string covered = UiTree::PressProblem(go); !covered.empty()) return covered;
     engine::Input::scripted().Tap(static_cast<const engine::RectTransform*>(go->transform()));
     StepUntilInputIdle();

@@ -17,10 +17,12 @@
 #include "platform/canvas/GraphicRaycaster.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/RectTransformUtility.h"
+#include "platform/canvas/ScrollRect.h"
 #include "platform/canvas/Screen.h"
 #include "platform/canvas/Text.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/GameObject.h"
+#include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
 #include "ui/framework/UIElement.h"
 #include "ui/framework/UISelectable.h"
@@ -242,6 +244,44 @@ std::string PressProblem(const GameObject* go) {
         return "'" + go->name() + "' is covered by '" + t->gameObject()->name() + "' at " + where;
     }
     return "'" + go->name() + "' is covered by '" + hit.gameObject.get()->name() + "' at " + where;
+}
+
+namespace {
+
+// The rect's lower and upper corners on screen.
+std::pair<glm::vec2, glm::vec2> ScreenBounds(const engine::RectTransform* rect) {
+    const auto corners = rect->GetWorldCorners();
+    const engine::Canvas* canvas = rect->gameObject()->GetComponentInParent<engine::Canvas>();
+    const engine::Camera* camera = canvas ? canvas->eventCamera() : nullptr;
+    const glm::vec2 a = engine::RectTransformUtility::WorldToScreenPoint(camera, corners[0]);
+    const glm::vec2 b = engine::RectTransformUtility::WorldToScreenPoint(camera, corners[2]);
+    return {glm::min(a, b), glm::max(a, b)};
+}
+
+}  // namespace
+
+bool DragIntoView(const GameObject* go) {
+    const auto* rect = dynamic_cast<const engine::RectTransform*>(go->transform());
+    const engine::ScrollRect* scroll = go->GetComponentInParent<engine::ScrollRect>();
+    if (rect == nullptr || scroll == nullptr || !scroll->isActiveAndEnabled() || scroll->viewport() == nullptr) return false;
+    const auto [viewLow, viewHigh] = ScreenBounds(scroll->viewport());
+    const auto [low, high] = ScreenBounds(rect);
+    const bool inside = low.x >= viewLow.x - 0.5f && high.x <= viewHigh.x + 0.5f && low.y >= viewLow.y - 0.5f &&
+                        high.y <= viewHigh.y + 0.5f;
+    if (inside) return false;
+    // Its centre towards the viewport's, at most most of the viewport a drag.
+    const glm::vec2 viewCentre = (viewLow + viewHigh) * 0.5f;
+    const glm::vec2 reach = (viewHigh - viewLow) * 0.4f;
+    glm::vec2 move = viewCentre - (low + high) * 0.5f;
+    if (!scroll->horizontal()) move.x = 0.f;
+    if (!scroll->vertical()) move.y = 0.f;
+    move = glm::clamp(move, -reach, reach);
+    if (glm::length(move) < 1.f) return false;
+    // Only a view a finger reaches can be dragged (not one under a popup).
+    const engine::RaycastResult hit = engine::GraphicRaycaster::RaycastTop(viewCentre);
+    if (!hit.isValid() || !hit.gameObject.get()->transform()->IsChildOf(scroll->transform())) return false;
+    engine::Input::scripted().Drag(viewCentre - move * 0.5f, viewCentre + move * 0.5f, 10);
+    return true;
 }
 
 namespace {

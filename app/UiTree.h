@@ -46,6 +46,10 @@ bool IsInteractable(const engine::GameObject* go);
 // otherwise why not (covered by another object, or off the canvases).
 std::string PressProblem(const engine::GameObject* go);
 
+// When the object lies in a scroll view but not wholly inside its viewport, queues the drag a
+// player makes to bring it into view and returns true (the content may need more than one).
+bool DragIntoView(const engine::GameObject* go);
+
 // The popup, screen, page or panel an object belongs to (its nearest such ancestor), else the
 // object below its root canvas.
 std::string ScreenOf(const engine::GameObject* go);

@@ -93,8 +93,8 @@ UIRewardedAdChecker* AdChecker(Transform* parent, UIButton* target, glm::vec2 ce
 
 // A card root: the pressable button, the component T, its name, price and state lines and icons.
 template <typename T>
-T* CardRoot(const std::string& name, Transform* parent, GameObject*& object) {
-    UIButton* button = Button(name, parent, {0, 0}, kCardSize, "");
+T* CardRoot(const std::string& name, Transform* parent, GameObject*& object, glm::vec2 size = kCardSize) {
+    UIButton* button = Button(name, parent, {0, 0}, size, "");
     object = button->gameObject();
     object->SetActive(false);  // wakes with its widgets set
     T* card = object->AddComponent<T>();
@@ -143,36 +143,50 @@ GameObject* BuildBundleButton(const std::string& name, Transform* parent) {
     return object;
 }
 
+// A chest's card, wider than the others: the chest and its lines on the left, the price and the
+// info button on the right, the three ways to open it along the bottom.
 GameObject* BuildGearChestButton(const std::string& name, Transform* parent) {
+    constexpr glm::vec2 size{760, 200};
     GameObject* object = nullptr;
-    auto* card = CardRoot<UIButtonShopItemGearChest>(name, parent, object);
+    auto* card = CardRoot<UIButtonShopItemGearChest>(name, parent, object, size);
     Transform* root = object->transform();
-    card->btnInfo = Button("ButtonInfo", root, {305, 75}, {44, 44}, "i");
-    // The pity banner across the card's top, the contents line under the name.
-    engine::RectTransform* pity = Rect("PityBanner", root, {140, 91}, {240, 16});
-    card->txtPity = Label("Text", pity, {120, 8}, {240, 16}, "", 13.f);
-    card->txtDescription = Label("Description", root, {165, 58}, {320, 18}, "", 13.f);
+    const auto place = [](engine::Component* part, glm::vec2 centre, glm::vec2 extent) {
+        auto* rect = static_cast<engine::RectTransform*>(part->transform());
+        rect->SetAnchoredPosition(centre);
+        rect->SetSizeDelta(extent);
+    };
+    place(card->imgItemIcon.get(), {70, 130}, {100, 100});
+    place(card->txtName.get(), {330, 175}, {340, 40});
+    place(card->imgCurrencyIcon.get(), {525, 170}, {30, 30});
+    place(card->txtPrice.get(), {605, 170}, {130, 34});
+    place(card->txtState.get(), {605, 130}, {130, 28});
+    card->btnInfo = Button("ButtonInfo", root, {718, 165}, {56, 56}, "i");
+    // The pity banner under the name, the contents line under it.
+    engine::RectTransform* pity = Rect("PityBanner", root, {330, 140}, {340, 26});
+    card->txtPity = Label("Text", pity, {170, 13}, {340, 26}, "", 20.f);
+    card->txtDescription = Label("Description", root, {330, 110}, {340, 26}, "", 18.f);
     card->pityBannerContainer = pity->gameObject();
-    // The footer, below the card's centre so a press on the card itself stays the card's.
+    // The footer, below the chest's lines so a press on the card itself stays the card's.
     const auto footer = [&](const char* container, const char* label, float x) {
-        engine::RectTransform* rect = Rect(container, root, {x, 13}, {100, 24});
-        UIButton* button = Button("Button", rect, {50, 12}, {100, 24}, label);
+        engine::RectTransform* rect = Rect(container, root, {x, 40}, {200, 56});
+        UIButton* button = Button("Button", rect, {100, 28}, {200, 56}, label);
         return std::pair{rect->gameObject(), button};
     };
-    auto [free, btnFree] = footer("FreeButton", "Free", 55);
-    auto [rewarded, btnRewarded] = footer("RewardedButton", "Ad", 165);
-    auto [purchase, btnPurchase] = footer("PurchaseButton", "", 275);
+    auto [free, btnFree] = footer("FreeButton", "Free", 130);
+    auto [rewarded, btnRewarded] = footer("RewardedButton", "Ad", 370);
+    auto [purchase, btnPurchase] = footer("PurchaseButton", "", 620);
     card->freeButtonContainer = free;
     card->btnFree = btnFree;
     card->rewardedButtonContainer = rewarded;
     card->btnRewarded = btnRewarded;
     card->purchaseButtonContainer = purchase;
     card->btnPurchase = btnPurchase;
-    card->txtPurchasePrice = Label("Price", btnPurchase->transform(), {50, 12}, {100, 24}, "", 18.f);
-    engine::RectTransform* badge = Rect("Badge", rewarded->transform(), {92, 22}, {22, 22});
-    card->txtRewardedBadge = Label("Text", badge, {11, 11}, {22, 22}, "", 14.f);
+    card->txtPurchasePrice = Label("Price", btnPurchase->transform(), {100, 28}, {200, 56}, "", 30.f);
+    // The ads left, beside the ad button.
+    engine::RectTransform* badge = Rect("Badge", rewarded->transform(), {218, 28}, {30, 30});
+    card->txtRewardedBadge = Label("Text", badge, {15, 15}, {30, 30}, "", 20.f);
     card->rewardedBadgeContainer = badge->gameObject();
-    card->rewardedAdChecker = AdChecker(btnRewarded->transform(), btnRewarded, {50, 12}, {100, 24});
+    card->rewardedAdChecker = AdChecker(btnRewarded->transform(), btnRewarded, {100, 28}, {200, 56});
     object->SetActive(true);
     return object;
 }

@@ -2,6 +2,11 @@
 // purchase and tier rows, and the two hub buttons. Names are the ones tests and scripts press.
 #include "content/screens/BlessingFundScreens.h"
 
+#include <memory>
+
+#include "content/screens/FlyToButtons.h"
+#include "ui/framework/FlyToButtonAnimHelpers.h"
+
 #include <string>
 
 #include "content/screens/ScreenKit.h"
@@ -245,6 +250,17 @@ void BuildFundsPopup(engine::Transform* canvas) {
     locked->gameObject()->SetActive(false);
 
     popup->footerInfoText = Label("Footer", panel, {450, 90}, {800, 60}, "", 34.f);
+    // Each claim flies to the stages page's funds button.
+    auto* fly = root.object->AddComponent<Vexa::Game::Helpers::FundsAnimHelper>();
+    AddFlight(fly, panel, {450, 560});
+    engine::Ref<Vexa::Game::Helpers::FundsAnimHelper> flyRef(fly);
+    auto listening = std::make_shared<bool>(false);
+    popup->ActionShowStart.Subscribe([flyRef, listening] {
+        auto* funds = Vexa::Game::Managers::Funds::FundManager::TryGetInstance();
+        if (*listening || funds == nullptr) return;
+        *listening = true;
+        funds->OnRewardsClaimed.Subscribe([flyRef] { PlayFlight(flyRef.get()); });
+    });
     root.object->SetActive(true);
 }
 

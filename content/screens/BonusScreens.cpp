@@ -3,7 +3,9 @@
 // screen shows during a run. Names are the ones the autoplayer and scripts press.
 #include "content/screens/BonusScreens.h"
 
+#include "content/screens/FlyToButtons.h"
 #include "content/screens/ScreenKit.h"
+#include "ui/framework/FlyToButtonAnimHelpers.h"
 #include "platform/canvas/CanvasGroup.h"
 #include "platform/canvas/Image.h"
 #include "platform/canvas/RectTransform.h"
@@ -192,6 +194,8 @@ void BuildSkillUpgradePopup(engine::Transform* canvas) {
     grid->SetConstraint(Vexa::Core::UI::Components::Layout::Group::UILayoutGroupGrid::Constraint::FixedColumnCount);
     grid->SetConstraintCount(6);
     popup->bottomSkillsContent = cards;
+    // A card flies to the skills button as the popup shows.
+    AddShowFlight(popup, root.object->AddComponent<Vexa::Game::Helpers::SkillsAnimHelper>(), panel, {450, 1100});
     root.object->SetActive(true);
 }
 

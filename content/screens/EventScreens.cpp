@@ -7,7 +7,9 @@
 #include "data/events/DB_GameEvent.h"
 #include "events/game_events/GameEventManager.h"
 #include "events/premium_cards/PremiumCardManager.h"
+#include "content/screens/FlyToButtons.h"
 #include "events/ui/UIButtonGameEvent.h"
+#include "ui/framework/FlyToButtonAnimHelpers.h"
 #include "events/ui/UIEventRewardList.h"
 #include "events/ui/UIPopUpGameEvent.h"
 #include "events/ui/UIScreenEventMain.h"
@@ -232,6 +234,8 @@ void BuildEventRewardsPopup(engine::Transform* canvas) {
     auto* popup = root.object->AddComponent<UIPopUpGameEventRewards>();
     engine::Transform* panel = PopupPanel(popup, root, "Rewards", {900, 700}, {.backgroundBesidePanel = true});
     popup->rewardList = RewardList(panel, {450, 350}, 850.f);
+    // The rewards fly to the events page's button as the popup shows.
+    AddShowFlight(popup, root.object->AddComponent<Vexa::Game::Helpers::EventAnimHelper>(), panel, {450, 350});
     root.object->SetActive(true);
 }
 

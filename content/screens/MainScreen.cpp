@@ -180,7 +180,9 @@ void BuildMainScreen(engine::Transform* canvas) {
     dot->SetActive(false);
     energyAdd->AddComponent<Vexa::Game::Helpers::EnergyAlertDot>()->dotGO = dot;
     // What the fly-to animations aim at.
-    if (auto* ui = Vexa::Game::Managers::UIManager::Instance()) ui->realSkillsButton = stages->skillsButton;
+    // (The UI manager sits on the canvas, which wakes once every screen is built.)
+    auto* ui = canvas->gameObject()->GetComponent<Vexa::Game::Managers::UIManager>();
+    if (ui != nullptr) ui->realSkillsButton = stages->skillsButton;
     BuildPrestigeScreens(canvas, stagesContainer);
     BuildStagesPageBonuses(stages, stagesContainer);
     BuildBlessingFundButtons(stagesContainer);
@@ -198,6 +200,17 @@ void BuildMainScreen(engine::Transform* canvas) {
     screen->paginationSystem = pagination;
     BuildGearPage(pagination, pages, c);
     BuildCollectionPage(pages, pagination, c);
+    // The buttons the chests, gear, event rewards and fund claims fly to.
+    if (ui != nullptr) {
+        const auto object = [](engine::Transform* parent, const char* name) -> engine::GameObject* {
+            engine::Transform* found = parent->Find(name);
+            return found != nullptr ? found->gameObject() : nullptr;
+        };
+        ui->realShopButton = object(c, "TabShop");
+        ui->realGearButton = object(c, "ButtonPageGear");
+        ui->realEventButton = object(c, "ButtonPageCollection");
+        ui->realFundsButton = object(stagesContainer, "ButtonFunds");
+    }
     root.object->SetActive(true);
 }
 

@@ -5,6 +5,11 @@
 
 #include <fmt/format.h>
 
+#include "animation/ZelvoPlayer.h"
+#include "animation/ZelvoTimelineBuilder.h"
+#include "animation/modules/ZelvoClipPosition.h"
+#include "content/screens/FlyToButtons.h"
+#include "platform/canvas/LayoutElement.h"
 #include "content/screens/GearPage.h"
 #include "ui/pages/gear/UIGearItemFrame.h"
 #include "content/screens/ScreenKit.h"
@@ -16,7 +21,9 @@
 #include "game/meta/gear/GearChestShop.h"
 #include "game/meta/rewards/RewardManager.h"
 #include "platform/canvas/Image.h"
+#include "platform/canvas/RectMask2D.h"
 #include "platform/canvas/RectTransform.h"
+#include "platform/canvas/ScrollRect.h"
 #include "platform/canvas/Text.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Instantiate.h"
@@ -43,10 +50,13 @@
 #include "shop/ui/UIPopupOffer.h"
 #include "shop/ui/UIScreenInAppMessages.h"
 #include "shop/ui/UIShopContentController.h"
+#include "ui/framework/FlyToButtonAnimHelpers.h"
 #include "ui/framework/UIButton.h"
 #include "ui/framework/UISlider.h"
 #include "ui/framework/widgets/UIPaginationButton.h"
+#include "ui/framework/layout/UIContentSizeFitter.h"
 #include "ui/framework/layout/UILayoutGroupGrid.h"
+#include "ui/framework/layout/UILayoutGroupHorizontal.h"
 #include "ui/framework/layout/UILayoutGroupVertical.h"
 #include "ui/flow/screens/UIScreenMain.h"
 #include "ui/pages/stages/UIPageShop.h"
@@ -142,74 +152,39 @@ SpecialOffer::UI::SpecialOfferButton* SpecialOfferHubButton(engine::Transform* p
     return hub;
 }
 
-// The reveal's chest images: plain sprites by name.
-const engine::Sprite* ChestSprite(const std::string& name) {
-    const std::string path = "Sprites/Gear/" + name;
-    engine::Resources::RegisterFactory<engine::Sprite>(path, [name] {
-        auto sprite = std::make_shared<engine::Sprite>();
-        sprite->name = name;
-        sprite->rect = engine::Rect(0.f, 0.f, 256.f, 256.f);
-        return sprite;
-    });
-    return engine::Resources::Load<engine::Sprite>(path);
-}
-
-constexpr const char* kGearFrameTemplate = "Prefabs/UI/GearChestItemFrame";
-constexpr const char* kRewardSlotTemplate = "Prefabs/UI/GearChestRewardSlot";
-constexpr const char* kInfoSectionTemplate = "Prefabs/UI/GearChestInfoSection";
-constexpr const char* kInfoEntryTemplate = "Prefabs/UI/GearChestInfoEntry";
-
-// The chest popups' templates: the gear frame, a reward slot, a chance section and its entries.
-void RegisterGearChestTemplates() {
-    using Vexa::Game::UI::Popups::GearChest::UIGearChestInfoEntry;
-    using Vexa::Game::UI::Popups::GearChest::UIGearChestInfoSection;
-    engine::Prefabs::Register(kGearFrameTemplate, [](engine::Transform* parent) {
-        return BuildGearItemFrame("ItemFrame", parent, {0, 0}, UIGearChestRewardSlot::ItemFrameBaseSize)->gameObject();
-    });
-    engine::Prefabs::Register(kRewardSlotTemplate, [](engine::Transform* parent) {
-        const float side = UIGearChestRewardSlot::SlotDisplaySize;
-        engine::RectTransform* rect = Rect("Slot", parent, {0, 0}, {side, side});
-        rect->gameObject()->SetActive(false);
-        auto* slot = rect->gameObject()->AddComponent<UIGearChestRewardSlot>();
-        slot->itemFrameRoot = rect;
-        slot->itemFramePrefab = kGearFrameTemplate;
-        rect->gameObject()->SetActive(true);
-        return rect->gameObject();
-    });
-    engine::Prefabs::Register(kInfoEntryTemplate, [](engine::Transform* parent) {
-        engine::RectTransform* rect = Rect("Entry", parent, {0, 0}, {130, 150});
-        rect->gameObject()->SetActive(false);
-        auto* entry = rect->gameObject()->AddComponent<UIGearChestInfoEntry>();
-        entry->itemFrameRoot = Rect("Frame", rect, {65, 90}, {110, 110});
-        entry->itemFramePrefab = kGearFrameTemplate;
-        entry->txtPercent = Label("Percent", rect, {65, 18}, {130, 36}, "", 24.f);
-        engine::Image* lock = Icon("Lock", rect, {65, 90}, {60, 60});
-        lock->SetColor({0.f, 0.f, 0.f, 0.6f});
-        lock->gameObject()->SetActive(false);
-        entry->lockImage = lock->gameObject();
-        rect->gameObject()->SetActive(true);
-        return rect->gameObject();
-    });
-    engine::Prefabs::Register(kInfoSectionTemplate, [](engine::Transform* parent) {
-        engine::RectTransform* rect = Rect("Section", parent, {0, 0}, {860, 300});
-        rect->gameObject()->SetActive(false);
-        auto* section = rect->gameObject()->AddComponent<UIGearChestInfoSection>();
-        section->txtTitle = Label("Title", rect, {250, 275}, {480, 50}, "", 36.f);
-        section->txtProbability = Label("Chance", rect, {700, 275}, {300, 50}, "", 36.f);
-        engine::RectTransform* items = Rect("Items", rect, {430, 125}, {860, 240});
-        auto* grid = items->gameObject()->AddComponent<Vexa::Core::UI::Components::Layout::Group::UILayoutGroupGrid>();
-        grid->SetCellSize({95, 115});
-        grid->SetSpacing({8, 6});
-        grid->SetConstraint(Vexa::Core::UI::Components::Layout::Group::UILayoutGroupGrid::Constraint::FixedColumnCount);
-        grid->SetConstraintCount(8);
-        section->itemsContainer = items;
-        section->entryPrefab = kInfoEntryTemplate;
-        rect->gameObject()->SetActive(true);
-        return rect->gameObject();
-    });
-}
-
 }  // namespace
+
+ScrollList VerticalScrollList(const std::string& name, engine::Transform* parent, glm::vec2 centre, glm::vec2 size,
+                              float spacing) {
+    namespace Layout = Vexa::Core::UI::Components::Layout;
+    RectTransform* rect = Rect(name + "Scroll", parent, centre, size);
+    auto* scroll = rect->gameObject()->AddComponent<engine::ScrollRect>();
+    scroll->SetHorizontal(false);
+    scroll->SetMovementType(engine::ScrollRect::MovementType::Clamped);
+    RectTransform* viewport = Stretch("Viewport", rect);
+    viewport->gameObject()->AddComponent<engine::RectMask2D>();
+    // Clear, but it takes the drags that fall between the rows.
+    viewport->gameObject()->AddComponent<engine::Image>()->SetColor({0.f, 0.f, 0.f, 0.f});
+    scroll->SetViewport(viewport);
+    RectTransform* content = Stretch(name, viewport);
+    content->SetAnchorMin({0.f, 1.f});
+    content->SetAnchorMax({1.f, 1.f});
+    content->SetPivot({0.5f, 1.f});
+    content->SetSizeDelta({0.f, 0.f});
+    content->SetAnchoredPosition({0.f, 0.f});
+    auto* stack = content->gameObject()->AddComponent<Layout::Group::UILayoutGroupVertical>();
+    stack->SetSpacing(spacing);
+    stack->SetChildAlignment(Layout::Group::TextAnchor::UpperCenter);
+    stack->SetChildControlWidth(false);
+    stack->SetChildControlHeight(false);
+    stack->SetChildForceExpandWidth(false);
+    stack->SetChildForceExpandHeight(false);
+    content->gameObject()->AddComponent<Layout::UIContentSizeFitter>()->SetVerticalFit(
+        Layout::UIContentSizeFitter::FitMode::PreferredSize);
+    scroll->SetContent(content);
+    return {scroll, content};
+}
+
 
 void AddShopManagers() {
     // The store's side of the catalogue: every product the game sells, priced in US dollars.
@@ -223,16 +198,149 @@ void AddShopManagers() {
     GameObject::Create("ShopOfferManager")->AddComponent<Vexa::Game::Components::Shop::BundleOffer::ShopOfferManager>();
 }
 
+namespace {
+
+namespace Layout = Vexa::Core::UI::Components::Layout;
+
+constexpr const char* kGrid3XTemplate = "Prefabs/Shop/shop_layout_grid_3x";
+constexpr const char* kGrid2XTemplate = "Prefabs/Shop/shop_layout_grid_2x";
+constexpr const char* kOffersListTemplate = "Prefabs/Shop/shop_layout_offers_list";
+constexpr const char* kCardsListTemplate = "Prefabs/Shop/shop_layout_cards_list";
+constexpr const char* kHorizontalListTemplate = "Prefabs/Shop/shop_layout_horizontal_list";
+constexpr glm::vec2 kShopCardSize{330, 100};
+
+// A section's layout object: as wide and tall as its cards need.
+template <typename Group>
+Group* SectionLayout(engine::Transform* parent) {
+    engine::RectTransform* rect = Rect("Layout", parent, {0, 0}, {kShopCardSize.x, kShopCardSize.y});
+    rect->SetPivot({0.5f, 1.f});
+    auto* group = rect->gameObject()->AddComponent<Group>();
+    group->SetChildAlignment(Layout::Group::TextAnchor::UpperCenter);
+    auto* fitter = rect->gameObject()->AddComponent<Layout::UIContentSizeFitter>();
+    fitter->SetHorizontalFit(Layout::UIContentSizeFitter::FitMode::PreferredSize);
+    fitter->SetVerticalFit(Layout::UIContentSizeFitter::FitMode::PreferredSize);
+    return group;
+}
+
+// A row or column of cards at their own size.
+template <typename Group>
+GameObject* CardLine(engine::Transform* parent, float spacing) {
+    auto* group = SectionLayout<Group>(parent);
+    group->SetSpacing(spacing);
+    group->SetChildControlWidth(false);
+    group->SetChildControlHeight(false);
+    group->SetChildForceExpandWidth(false);
+    group->SetChildForceExpandHeight(false);
+    return group->gameObject();
+}
+
+GameObject* CardGrid(engine::Transform* parent, int columns, float spacing) {
+    auto* grid = SectionLayout<Layout::Group::UILayoutGroupGrid>(parent);
+    grid->SetCellSize(kShopCardSize);
+    grid->SetSpacing({spacing, 16.f});
+    grid->SetConstraint(Layout::Group::UILayoutGroupGrid::Constraint::FixedColumnCount);
+    grid->SetConstraintCount(columns);
+    return grid->gameObject();
+}
+
+// The sections' layouts by the shop table's layout types: a list a tab, two and three cards a
+// row, and a row that runs sideways.
+void RegisterShopLayoutTemplates() {
+    engine::Prefabs::Register(kGrid3XTemplate, [](engine::Transform* parent) { return CardGrid(parent, 3, 15.f); });
+    engine::Prefabs::Register(kGrid2XTemplate, [](engine::Transform* parent) { return CardGrid(parent, 2, 60.f); });
+    engine::Prefabs::Register(kOffersListTemplate, [](engine::Transform* parent) {
+        return CardLine<Layout::Group::UILayoutGroupVertical>(parent, 16.f);
+    });
+    engine::Prefabs::Register(kCardsListTemplate, [](engine::Transform* parent) {
+        return CardLine<Layout::Group::UILayoutGroupVertical>(parent, 16.f);
+    });
+    engine::Prefabs::Register(kHorizontalListTemplate, [](engine::Transform* parent) {
+        return CardLine<Layout::Group::UILayoutGroupHorizontal>(parent, 15.f);
+    });
+}
+
+// A tab's panel: across the scroll view's top, growing down with its sections.
+RectTransform* ShopPanel(const std::string& name, engine::Transform* viewport) {
+    RectTransform* panel = Stretch(name, viewport);
+    panel->SetAnchorMin({0.f, 1.f});
+    panel->SetAnchorMax({1.f, 1.f});
+    panel->SetPivot({0.5f, 1.f});
+    panel->SetSizeDelta({0.f, 0.f});
+    panel->SetAnchoredPosition({0.f, 0.f});
+    auto* stack = panel->gameObject()->AddComponent<Layout::Group::UILayoutGroupVertical>();
+    stack->SetPadding({0, 0, 12, 24});
+    stack->SetSpacing(14.f);
+    stack->SetChildAlignment(Layout::Group::TextAnchor::UpperCenter);
+    stack->SetChildControlWidth(false);
+    stack->SetChildControlHeight(false);
+    stack->SetChildForceExpandWidth(false);
+    stack->SetChildForceExpandHeight(false);
+    panel->gameObject()->AddComponent<Layout::UIContentSizeFitter>()->SetVerticalFit(
+        Layout::UIContentSizeFitter::FitMode::PreferredSize);
+    return panel;
+}
+
+// The free diamonds' pointer: each time the page has shown it glides onto the Free Diamond card
+// (beside the card's centre, which stays pressable), and a tap on it claims the card.
+void FreeGemPointer(Vexa::Game::UI::Screen::Main::Pagination::Pages::UIPageShop* page, engine::Transform* panel) {
+    RectTransform* pointer = Rect("FreeGemPointer", panel, {540, 0}, {90, 90});
+    pointer->SetPivot({-0.1f, 1.1f});
+    pointer->gameObject()->AddComponent<engine::LayoutElement>()->SetIgnoreLayout(true);
+    pointer->gameObject()->AddComponent<engine::Image>()->SetColor({1.f, 0.85f, 0.2f, 0.9f});
+    auto* helper = pointer->gameObject()->AddComponent<Vexa::Game::Helpers::FreeGemButtonHelper>();
+    auto* player = GameObject::Create("FbPoint", pointer)->AddComponent<Qd::Zelvo::Runtime::ZelvoPlayer>();
+    player->SetTimelineDuration(0.4f);
+    auto& glide = Qd::Zelvo::Runtime::AddZelvoClip<Qd::Zelvo::Modules::ZelvoClipPosition>(*player, 0.f, 0.4f, "Glide");
+    glide.Targets().AddTarget(pointer);
+    glide.SetSpace(Qd::Zelvo::Runtime::ZelvoSpace::World);
+    Qd::Zelvo::Runtime::SetZelvoFromCurrent(glide.Position(), Qd::Zelvo::Runtime::ZelvoInterpolationType::FromCurrentToOne,
+                                           glm::vec3(pointer->position()));
+    if (auto* one = glide.Position().One()) one->SetVector3Type(Qd::Zelvo::Runtime::ZelvoValueVector3Type::Position);
+    helper->zelvoPlayer = player;
+    engine::Ref<Vexa::Game::Helpers::FreeGemButtonHelper> ref(helper);
+    pointer->gameObject()->AddComponent<engine::FingerDown>()->onFinger.Subscribe([ref](engine::Finger&) {
+        if (auto* h = ref.get()) h->ClickOnFreeGemButton();
+    });
+    engine::Ref<Qd::Zelvo::Runtime::ZelvoPlayer> glideRef(player);
+    page->ActionShowComplete.Subscribe([ref, glideRef] {
+        auto* h = ref.get();
+        auto* p = glideRef.get();
+        if (h == nullptr || p == nullptr) return;
+        h->SetZelvoPositionTargetTransform();
+        p->PlayAnimation();
+    });
+}
+
+}  // namespace
+
 void BuildShopPage(Vexa::Game::UI::Screen::Main::Pagination::Pages::UIPageShop* page, engine::Transform* container,
                    engine::Transform* stagesContainer) {
+    RegisterShopLayoutTemplates();
     GameObject* object = GameObject::Create("UIShopContentController", container);
     object->SetActive(false);
     auto* content = object->AddComponent<UIShopContentController>();
-    RectTransform* offers = Stretch("OffersPanel", container);
-    RectTransform* cards = Stretch("CardsPanel", container);
+    // The sections scroll between the page's title and its tab bar.
+    RectTransform* scroll = Rect("ShopScroll", container, {540, 915}, {1080, 1290});
+    auto* scrollRect = scroll->gameObject()->AddComponent<engine::ScrollRect>();
+    scrollRect->SetHorizontal(false);
+    scrollRect->SetMovementType(engine::ScrollRect::MovementType::Clamped);
+    RectTransform* viewport = Stretch("Viewport", scroll);
+    viewport->gameObject()->AddComponent<engine::RectMask2D>();
+    // Clear, but it takes the drags that fall between the cards.
+    viewport->gameObject()->AddComponent<engine::Image>()->SetColor({0.f, 0.f, 0.f, 0.f});
+    scrollRect->SetViewport(viewport);
+    RectTransform* offers = ShopPanel("OffersPanel", viewport);
+    RectTransform* cards = ShopPanel("CardsPanel", viewport);
     cards->gameObject()->SetActive(false);
+    scrollRect->SetContent(offers);
     content->offersPanel = offers;
     content->cardsPanel = cards;
+    content->scrollRect = scrollRect;
+    content->gridLayout3XPrefab = kGrid3XTemplate;
+    content->gridLayout2XPrefab = kGrid2XTemplate;
+    content->offersListLayoutPrefab = kOffersListTemplate;
+    content->cardsListLayoutPrefab = kCardsListTemplate;
+    content->horizontalListLayoutPrefab = kHorizontalListTemplate;
     object->SetActive(true);
     page->contentController = content;
     // The tab bar: Offers and Cards, the current one lit.
@@ -244,6 +352,7 @@ void BuildShopPage(Vexa::Game::UI::Screen::Main::Pagination::Pages::UIPageShop* 
     tabs->btnCards = PageTab("ButtonTabCards", container, {720, 200}, {300, 100}, "Cards", nullptr, 1);
     tabsObject->SetActive(true);
     page->tabController = tabs;
+    FreeGemPointer(page, offers);
 
     // The timed offers' buttons, left on the stages page, one under the other.
     GameObject* controllerObject = GameObject::Create("UIOfferButtonController", stagesContainer);
@@ -271,154 +380,85 @@ void BuildShopPage(Vexa::Game::UI::Screen::Main::Pagination::Pages::UIPageShop* 
         screen->eraOfferBtn = entry;
 }
 
-void BuildShopScreens(engine::Transform* canvas) {
-    RegisterGearChestTemplates();
-    // The chest reveal, one reward a press of Next, before the summary.
-    {
-        ElementRoot root = MakeElementRoot("UIPopUpGearChestRewardsAnim", canvas, true);
-        auto* popup = root.object->AddComponent<Vexa::Game::UI::Popups::GearChest::UIPopUpGearChestRewardsAnim>();
-        engine::Transform* panel = PopupPanel(popup, root, "Chest Opened", {900, 1200});
-        // Next is the only way on.
-        if (auto* close = popup->buttonClose.get()) engine::DestroyImmediate(close->gameObject());
-        popup->buttonClose = nullptr;
-        const auto chestImage = [&](const char* name, glm::vec2 centre) {
-            auto* image = Rect(name, panel, centre, {360, 360})->gameObject()->AddComponent<engine::Image>();
-            image->SetRaycastTarget(false);
-            return image;
-        };
-        popup->closeChestImage = chestImage("ChestClosed", {250, 820});
-        popup->openChestImage = chestImage("ChestOpen", {650, 820});
-        popup->rareOpen = ChestSprite("chest_rare_open");
-        popup->rareClose = ChestSprite("chest_rare_closed");
-        popup->epicOpen = ChestSprite("chest_epic_open");
-        popup->epicClose = ChestSprite("chest_epic_closed");
-        {
-            const float side = UIGearChestRewardSlot::SlotDisplaySize;
-            engine::RectTransform* claimed = Rect("ClaimedItem", panel, {450, 560}, {side, side});
-            claimed->gameObject()->SetActive(false);
-            auto* slot = claimed->gameObject()->AddComponent<UIGearChestRewardSlot>();
-            slot->itemFrameRoot = claimed;
-            slot->itemFramePrefab = kGearFrameTemplate;
-            popup->claimedItemIcon = slot;
-        }
-        popup->itemNameText = Label("ItemName", panel, {450, 420}, {800, 70}, "", 48.f);
-        popup->rarityText = Label("Rarity", panel, {450, 350}, {800, 60}, "", 40.f);
-        popup->remainingText = Label("Remaining", panel, {450, 280}, {800, 60}, "", 36.f);
-        popup->buttonNext = Button("ButtonNext", panel, {450, 140}, {420, 130}, "Next");
-        root.object->SetActive(true);
-    }
-    // Chest rewards: a grid of five frames a row under the banner, the close button below it.
-    {
-        ElementRoot root = MakeElementRoot("UIPopUpGearChestRewards", canvas, true);
-        auto* popup = root.object->AddComponent<UIPopUpGearChestRewards>();
-        engine::Transform* panel = PopupPanel(popup, root, "Rewards", {900, 1200});
-        auto* list = panel->gameObject()->AddComponent<UIGearChestRewardList>();
-        engine::RectTransform* banner = Rect("Banner", panel, {450, 700}, {880, 254.44f});
-        banner->gameObject()->AddComponent<engine::Image>()->SetColor({0.1f, 0.12f, 0.2f, 1.f});
-        banner->gameObject()->GetComponent<engine::Image>()->SetRaycastTarget(false);
-        engine::RectTransform* area = Rect("RewardsArea", panel, {450, 700}, {860, 207.5f});
-        auto* grid = area->gameObject()->AddComponent<Vexa::Core::UI::Components::Layout::Group::UILayoutGroupGrid>();
-        grid->SetCellSize({UIGearChestRewardSlot::SlotDisplaySize, UIGearChestRewardSlot::SlotDisplaySize});
-        grid->SetSpacing({12.f, 20.f});
-        grid->SetChildAlignment(Vexa::Core::UI::Components::Layout::Group::TextAnchor::UpperCenter);
-        list->container = area;
-        list->gridLayout = grid;
-        list->rewardsArea = area;
-        list->banner = banner;
-        list->slotPrefab = kRewardSlotTemplate;
-        engine::RectTransform* closeArea = Rect("CloseArea", panel, {450, 267}, {420, 140});
-        Button("ButtonClaim", closeArea, {210, 70}, {400, 130}, "Claim", [popup] { popup->OnButtonCloseClick(); });
-        list->closeButtonArea = closeArea;
-        popup->rewardList = list;
-        root.object->SetActive(true);
-    }
-    // Chest drop chances: a section a drop kind, top down, each with its pieces in rows.
-    {
-        ElementRoot root = MakeElementRoot("UIPopUpGearChestInfo", canvas, true);
-        auto* popup = root.object->AddComponent<Vexa::Game::UI::Popups::GearChest::UIPopUpGearChestInfo>();
-        engine::Transform* panel = PopupPanel(popup, root, "Drop Chances", {900, 1500});
-        popup->txtHeader = Label("Header", panel, {450, 1330}, {760, 70}, "", 48.f);
-        engine::RectTransform* sections = Rect("Sections", panel, {450, 650}, {860, 1260});
-        auto* stack = sections->gameObject()->AddComponent<Vexa::Core::UI::Components::Layout::Group::UILayoutGroupVertical>();
-        stack->SetSpacing(8.f);
-        stack->SetChildAlignment(Vexa::Core::UI::Components::Layout::Group::TextAnchor::UpperCenter);
-        stack->SetChildControlWidth(false);
-        stack->SetChildControlHeight(false);
-        stack->SetChildForceExpandWidth(false);
-        stack->SetChildForceExpandHeight(false);
-        popup->sectionsContainer = sections;
-        popup->sectionPrefab = kInfoSectionTemplate;
-        root.object->SetActive(true);
-    }
-    // The timed offer.
-    {
-        ElementRoot root = MakeElementRoot("UIPopupOffer", canvas, true);
-        auto* popup = root.object->AddComponent<UIPopupOffer>();
-        engine::Transform* panel = PopupPanel(popup, root, "Limited Offer", {900, 1000});
-        popup->txtTitle = Label("ItemName", panel, {450, 760}, {760, 80}, "", 50.f);
-        popup->txtOfferDuration = Label("Duration", panel, {450, 660}, {760, 60}, "", 40.f);
-        popup->txtOldPrice = Label("OldPrice", panel, {300, 540}, {400, 60}, "", 40.f);
-        popup->txtDiscount = Label("Discount", panel, {650, 540}, {300, 60}, "", 40.f);
-        auto* buy = Button("ButtonPurchase", panel, {450, 260}, {520, 150}, "");
-        popup->buttonPurchase = buy;
-        popup->txtPrice = Label("Price", buy->transform(), {260, 75}, {500, 100}, "", 48.f);
-        popup->contentHolder = Rect("Content", panel, {450, 400}, {760, 160});
-        root.object->SetActive(true);
-    }
-    // The special offer: the window's time left and the share bought above the queue's rows.
-    auto* special = [&] {
-        ElementRoot root = MakeElementRoot("UIPopUpSpecialOffer", canvas, true);
-        auto* popup = root.object->AddComponent<UIPopUpSpecialOffer>();
-        engine::Transform* panel = PopupPanel(popup, root, "Special Offer", {900, 1300});
-        popup->offerEndTimeText = Label("EndTime", panel, {450, 1100}, {760, 60}, "", 40.f);
-        popup->offerSlider = Slider("Progress", panel, {450, 1010}, {700, 50});
-        popup->offerSliderText = Label("ProgressText", panel, {450, 1010}, {700, 50}, "", 36.f);
-        engine::RectTransform* list = Rect("List", panel, {450, 520}, {800, 860});
-        auto* stack = list->gameObject()->AddComponent<Vexa::Core::UI::Components::Layout::Group::UILayoutGroupVertical>();
-        stack->SetSpacing(20.f);
-        stack->SetChildAlignment(Vexa::Core::UI::Components::Layout::Group::TextAnchor::UpperCenter);
-        stack->SetChildControlWidth(false);
-        stack->SetChildControlHeight(false);
-        stack->SetChildForceExpandWidth(false);
-        stack->SetChildForceExpandHeight(false);
-        popup->listRoot = list;
-        engine::RectTransform* empty = Rect("Empty", panel, {450, 600}, {760, 80});
-        Label("Text", empty, {380, 40}, {760, 80}, "All bought! Come back for the next offer.", 36.f);
-        empty->gameObject()->SetActive(false);
-        popup->emptyStateRoot = empty->gameObject();
-        root.object->SetActive(true);
-        return popup;
-    }();
-    // The era's own offer.
-    auto* era = [&] {
-        ElementRoot root = MakeElementRoot("UIPopUpEraOffer", canvas, true);
-        auto* popup = root.object->AddComponent<Offers::UIPopUpEraOffer>();
-        engine::Transform* panel = PopupPanel(popup, root, "Era Offer", {900, 1000});
-        popup->txtHeader = Label("Header", panel, {450, 800}, {760, 70}, "", 48.f);
-        popup->txtExplanation = Label("Explanation", panel, {450, 700}, {800, 60}, "", 32.f);
-        popup->txtInfoMoney = Label("Money", panel, {250, 620}, {300, 60}, "", 40.f);
-        popup->txtInfoGem = Label("Gems", panel, {650, 620}, {300, 60}, "", 40.f);
-        const auto slot = [&](const char* name, float x, Offers::OfferSlot& into) {
-            engine::RectTransform* rect = Rect(name, panel, {x, 540}, {200, 100});
-            into.image = Icon("Icon", rect, {50, 50}, {80, 80});
-            into.amount = Label("Amount", rect, {140, 50}, {120, 60}, "", 34.f);
-        };
-        slot("Slot1", 300, popup->slot1);
-        slot("Slot2", 600, popup->slot2);
-        popup->txt_Info = Label("Info", panel, {450, 340}, {800, 50}, "", 28.f);
-        engine::RectTransform* discount = Rect("Discount", panel, {450, 450}, {700, 80});
-        popup->discountContainer = discount->gameObject();
-        popup->txtOldPrice = Label("OldPrice", discount, {200, 40}, {380, 70}, "", 36.f);
-        popup->txtDiscount = Label("Percent", discount, {550, 40}, {280, 70}, "", 36.f);
-        auto* buy = Button("ButtonPurchase", panel, {450, 220}, {520, 150}, "");
-        popup->txtPrice = Label("Price", buy->transform(), {260, 75}, {500, 100}, "", 48.f);
-        engine::Ref<Offers::UIPopUpEraOffer> ref(popup);
-        buy->ClickedEvent().Subscribe([ref] {
-            if (auto* p = ref.get()) p->OnClickButtonPurchase();
-        });
-        root.object->SetActive(true);
-        return popup;
-    }();
+namespace {
+
+struct FixedOfferPopups {
+    Offers::UIPopUpNoAds* noAds = nullptr;
+    Offers::UIPopUpOnePlusOne* onePlusOne = nullptr;
+    Offers::UIPopUpPetOffer* pet = nullptr;
+    Offers::UIPopUpVIPOffer* vip = nullptr;
+};
+
+// The timed offer.
+void BuildTimedOfferPopup(engine::Transform* canvas) {
+    ElementRoot root = MakeElementRoot("UIPopupOffer", canvas, true);
+    auto* popup = root.object->AddComponent<UIPopupOffer>();
+    engine::Transform* panel = PopupPanel(popup, root, "Limited Offer", {900, 1000});
+    popup->txtTitle = Label("ItemName", panel, {450, 760}, {760, 80}, "", 50.f);
+    popup->txtOfferDuration = Label("Duration", panel, {450, 660}, {760, 60}, "", 40.f);
+    popup->txtOldPrice = Label("OldPrice", panel, {300, 540}, {400, 60}, "", 40.f);
+    popup->txtDiscount = Label("Discount", panel, {650, 540}, {300, 60}, "", 40.f);
+    auto* buy = Button("ButtonPurchase", panel, {450, 260}, {520, 150}, "");
+    popup->buttonPurchase = buy;
+    popup->txtPrice = Label("Price", buy->transform(), {260, 75}, {500, 100}, "", 48.f);
+    popup->contentHolder = Rect("Content", panel, {450, 400}, {760, 160});
+    root.object->SetActive(true);
+}
+
+// The special offer: the window's time left and the share bought above the queue's rows.
+UIPopUpSpecialOffer* BuildSpecialOfferPopup(engine::Transform* canvas) {
+    ElementRoot root = MakeElementRoot("UIPopUpSpecialOffer", canvas, true);
+    auto* popup = root.object->AddComponent<UIPopUpSpecialOffer>();
+    engine::Transform* panel = PopupPanel(popup, root, "Special Offer", {900, 1300});
+    popup->offerEndTimeText = Label("EndTime", panel, {450, 1100}, {760, 60}, "", 40.f);
+    popup->offerSlider = Slider("Progress", panel, {450, 1010}, {700, 50});
+    popup->offerSliderText = Label("ProgressText", panel, {450, 1010}, {700, 50}, "", 36.f);
+    ScrollList list = VerticalScrollList("List", panel, {450, 520}, {800, 860}, 20.f);
+    popup->scrollRect = list.scroll;
+    popup->listRoot = list.content;
+    // Each full rebuild (each opening) starts at the head of the queue.
+    popup->resetScrollToTopAfterRebuild = true;
+    engine::RectTransform* empty = Rect("Empty", panel, {450, 600}, {760, 80});
+    Label("Text", empty, {380, 40}, {760, 80}, "All bought! Come back for the next offer.", 36.f);
+    empty->gameObject()->SetActive(false);
+    popup->emptyStateRoot = empty->gameObject();
+    root.object->SetActive(true);
+    return popup;
+}
+
+// The era's own offer.
+Offers::UIPopUpEraOffer* BuildEraOfferPopup(engine::Transform* canvas) {
+    ElementRoot root = MakeElementRoot("UIPopUpEraOffer", canvas, true);
+    auto* popup = root.object->AddComponent<Offers::UIPopUpEraOffer>();
+    engine::Transform* panel = PopupPanel(popup, root, "Era Offer", {900, 1000});
+    popup->txtHeader = Label("Header", panel, {450, 800}, {760, 70}, "", 48.f);
+    popup->txtExplanation = Label("Explanation", panel, {450, 700}, {800, 60}, "", 32.f);
+    popup->txtInfoMoney = Label("Money", panel, {250, 620}, {300, 60}, "", 40.f);
+    popup->txtInfoGem = Label("Gems", panel, {650, 620}, {300, 60}, "", 40.f);
+    const auto slot = [&](const char* name, float x, Offers::OfferSlot& into) {
+        engine::RectTransform* rect = Rect(name, panel, {x, 540}, {200, 100});
+        into.image = Icon("Icon", rect, {50, 50}, {80, 80});
+        into.amount = Label("Amount", rect, {140, 50}, {120, 60}, "", 34.f);
+    };
+    slot("Slot1", 300, popup->slot1);
+    slot("Slot2", 600, popup->slot2);
+    popup->txt_Info = Label("Info", panel, {450, 340}, {800, 50}, "", 28.f);
+    engine::RectTransform* discount = Rect("Discount", panel, {450, 450}, {700, 80});
+    popup->discountContainer = discount->gameObject();
+    popup->txtOldPrice = Label("OldPrice", discount, {200, 40}, {380, 70}, "", 36.f);
+    popup->txtDiscount = Label("Percent", discount, {550, 40}, {280, 70}, "", 36.f);
+    auto* buy = Button("ButtonPurchase", panel, {450, 220}, {520, 150}, "");
+    popup->txtPrice = Label("Price", buy->transform(), {260, 75}, {500, 100}, "", 48.f);
+    engine::Ref<Offers::UIPopUpEraOffer> ref(popup);
+    buy->ClickedEvent().Subscribe([ref] {
+        if (auto* p = ref.get()) p->OnClickButtonPurchase();
+    });
+    root.object->SetActive(true);
+    return popup;
+}
+
+// The fixed offers' popups: No Ads, 1+1, the pet and VIP.
+FixedOfferPopups BuildFixedOfferPopups(engine::Transform* canvas) {
     auto* noAds = FixedOfferPopup<Offers::UIPopUpNoAds>(canvas, "UIPopUpNoAds", "No Ads", "No Ads", "no_ads_popup", false);
     noAds->gameObject()->SetActive(true);
     auto* onePlusOne = FixedOfferPopup<Offers::UIPopUpOnePlusOne>(canvas, "UIPopUpOnePlusOne", "1+1 Offer",
@@ -464,7 +504,11 @@ void BuildShopScreens(engine::Transform* canvas) {
         });
     }
     vip->gameObject()->SetActive(true);
+    return {noAds, onePlusOne, pet, vip};
+}
 
+// The energy packs: on the energy popup, and on the out-of-energy screen.
+void BuildEnergyScreens(engine::Transform* canvas) {
     // The energy popup's packs, three in a row under its message.
     if (engine::Transform* energy = canvas->Find("UIPopUpEnergy")) {
         engine::Transform* panel = energy->Find("Container/Panel");
@@ -514,34 +558,49 @@ void BuildShopScreens(engine::Transform* canvas) {
         Button("ButtonClose", root.container, {540, 200}, {400, 130}, "Close", [screen] { screen->OnClickBtnClose(); });
         root.object->SetActive(true);
     }
+}
 
-    // The purchase overlay covers every popup.
-    {
-        ElementRoot root = MakeElementRoot("UIScreenInAppMessages", canvas, true);
-        auto* screen = root.object->AddComponent<UIScreenInAppMessages>();
-        WireElement(screen, root);
-        const auto frame = [&](const char* name, const char* text) {
-            engine::RectTransform* rect = Rect(name, root.container, {540, 960}, {800, 300});
-            Label("Text", rect, {400, 200}, {760, 100}, text, 56.f);
-            rect->gameObject()->SetActive(false);
-            return rect;
-        };
-        screen->loadingMessage = frame("Loading", "Purchasing...")->gameObject();
-        screen->messageSuccess = frame("Success", "Purchase Success")->gameObject();
-        engine::RectTransform* fail = frame("Fail", "Purchase Failed");
-        screen->messageFail = fail->gameObject();
-        screen->txtFailReason = Label("Reason", fail, {400, 80}, {760, 80}, "", 40.f);
-        root.object->SetActive(true);
-    }
+// The purchase overlay covers every popup.
+void BuildPurchaseOverlay(engine::Transform* canvas) {
+    ElementRoot root = MakeElementRoot("UIScreenInAppMessages", canvas, true);
+    auto* screen = root.object->AddComponent<UIScreenInAppMessages>();
+    WireElement(screen, root);
+    const auto frame = [&](const char* name, const char* text) {
+        engine::RectTransform* rect = Rect(name, root.container, {540, 960}, {800, 300});
+        Label("Text", rect, {400, 200}, {760, 100}, text, 56.f);
+        rect->gameObject()->SetActive(false);
+        return rect;
+    };
+    screen->loadingMessage = frame("Loading", "Purchasing...")->gameObject();
+    screen->messageSuccess = frame("Success", "Purchase Success")->gameObject();
+    engine::RectTransform* fail = frame("Fail", "Purchase Failed");
+    screen->messageFail = fail->gameObject();
+    screen->txtFailReason = Label("Reason", fail, {400, 80}, {760, 80}, "", 40.f);
+    root.object->SetActive(true);
+}
 
-    // The scheduler, bound to the popups it shows.
+// The scheduler, bound to the popups it shows.
+void BuildOfferScheduler(const FixedOfferPopups& fixed, Offers::UIPopUpEraOffer* era, UIPopUpSpecialOffer* special) {
     GameObject* manager = GameObject::Create("OfferPopupManager");
     manager->SetActive(false);
     auto* scheduler = manager->AddComponent<OfferPopupManager>();
-    scheduler->popupBindings = {{eOfferPopupType::VIPOffer, vip},       {eOfferPopupType::EraOffer, era},
-                                {eOfferPopupType::NoAds, noAds},        {eOfferPopupType::OnePlusOneOffer, onePlusOne},
-                                {eOfferPopupType::PetOffer, pet},       {eOfferPopupType::SpecialOffer, special}};
+    scheduler->popupBindings = {{eOfferPopupType::VIPOffer, fixed.vip},       {eOfferPopupType::EraOffer, era},
+                                {eOfferPopupType::NoAds, fixed.noAds},        {eOfferPopupType::OnePlusOneOffer, fixed.onePlusOne},
+                                {eOfferPopupType::PetOffer, fixed.pet},       {eOfferPopupType::SpecialOffer, special}};
     manager->SetActive(true);
+}
+
+}  // namespace
+
+void BuildShopScreens(engine::Transform* canvas) {
+    BuildChestPopups(canvas);
+    BuildTimedOfferPopup(canvas);
+    UIPopUpSpecialOffer* special = BuildSpecialOfferPopup(canvas);
+    Offers::UIPopUpEraOffer* era = BuildEraOfferPopup(canvas);
+    const FixedOfferPopups fixed = BuildFixedOfferPopups(canvas);
+    BuildEnergyScreens(canvas);
+    BuildPurchaseOverlay(canvas);
+    BuildOfferScheduler(fixed, era, special);
 }
 
 }  // namespace content::screens

@@ -1,6 +1,7 @@
 // The shipped game booted headless on a fresh data folder, for the shop's stories: taps on the
 // shop page's cards and the popups' buttons through the event system.
 #pragma once
+#include <algorithm>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "game/boot/GameManager.h"
 #include "game/boot/WalletManager.h"
 #include "platform/canvas/RectTransform.h"
+#include "platform/canvas/ScrollRect.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
@@ -49,10 +51,32 @@ protected:
         ASSERT_TRUE(Vexa::Testing::BootShippedGame(h, InMainMenu, kBootFrames)) << "never reached the main menu";
     }
 
+    // Drags a scroll view until the object lies inside its viewport, as a player does.
+    void DragIntoView(engine::GameObject* object) {
+        auto* scroll = object->GetComponentInParent<engine::ScrollRect>();
+        if (scroll == nullptr || scroll->viewport() == nullptr) return;
+        const auto bounds = [](engine::RectTransform* rect) {
+            const auto corners = rect->GetWorldCorners();
+            return std::pair{glm::vec2(corners[0]), glm::vec2(corners[2])};
+        };
+        auto* rect = static_cast<engine::RectTransform*>(object->transform());
+        for (int drags = 0; drags < 8; ++drags) {
+            const auto [viewLow, viewHigh] = bounds(scroll->viewport());
+            const auto [low, high] = bounds(rect);
+            if (low.y >= viewLow.y - 0.5f && high.y <= viewHigh.y + 0.5f) return;
+            const glm::vec2 centre = (viewLow + viewHigh) * 0.5f;
+            const float reach = (viewHigh.y - viewLow.y) * 0.4f;
+            const float move = std::clamp(centre.y - (low.y + high.y) * 0.5f, -reach, reach);
+            engine::Input::scripted().Drag(centre - glm::vec2(0.f, move * 0.5f), centre + glm::vec2(0.f, move * 0.5f), 10);
+            h.Step(12);
+        }
+    }
+
     // Taps the object at the centre of its rect, and steps until the tap is handled.
     void Tap(engine::GameObject* object) {
         ASSERT_NE(object, nullptr);
         ASSERT_TRUE(object->activeInHierarchy()) << object->name() << " is not on screen";
+        DragIntoView(object);
         engine::Input::scripted().Tap(static_cast<engine::RectTransform*>(object->transform()));
         h.Step(3);
     }

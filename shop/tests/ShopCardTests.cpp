@@ -5,9 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "core/EventManager.h"
+#include "data/core/DB_EventBus.h"
 #include "data/gear/DB_GearChest.h"
 #include "data/gear/DB_GearChestDrop.h"
+#include "platform/canvas/RectMask2D.h"
 #include "platform/canvas/Text.h"
+#include "shop/ui/UIGearChestInfoSection.h"
+#include "shop/ui/UIPopUpGearChestInfo.h"
 #include "data/shop/DB_Shop.h"
 #include "game/meta/gear/GearManager.h"
 #include "game/meta/gear/GearRules.h"
@@ -215,6 +220,119 @@ TEST_F(ShopCards, TheGearChestFooterClaimsFreeThenOpensWithKeysOrThePrice) {
 
 // The tab bar: a press on Cards slides both panels left over the slide's time, presses meanwhile
 // are ignored, and the bar lights the tab that is current.
+namespace {
+
+glm::vec2 Low(engine::Transform* t) { return glm::vec2(static_cast<engine::RectTransform*>(t)->GetWorldCorners()[0]); }
+glm::vec2 High(engine::Transform* t) { return glm::vec2(static_cast<engine::RectTransform*>(t)->GetWorldCorners()[2]); }
+glm::vec2 Centre(engine::Transform* t) { return (Low(t) + High(t)) * 0.5f; }
+
+// The columns a section's layout type gives its cards.
+int ColumnsOf(eShopLayoutType type, int cards) {
+    switch (type) {
+        case eShopLayoutType::Grid2X: return 2;
+        case eShopLayoutType::Grid3X: return 3;
+        case eShopLayoutType::Horizontal: return cards;
+        default: return 1;
+    }
+}
+
+// Rows top down, each left to right, as many cards a row as the section's type gives.
+void ExpectLaidOutAs(const UIShopContentController::ShopCategorySection& section, eShopLayoutType type) {
+    std::vector<engine::Transform*> cards;
+    for (const auto& ref : section.Items)
+        if (ref && ref->gameObject()->activeSelf()) cards.push_back(ref->transform());
+    ASSERT_FALSE(cards.empty()) << section.CategoryName;
+    const int columns = ColumnsOf(type, static_cast<int>(cards.size()));
+    for (std::size_t i = 1; i < cards.size(); ++i) {
+        const glm::vec2 before = Centre(cards[i - 1]), at = Centre(cards[i]);
+        if (static_cast<int>(i) % columns != 0) {
+            EXPECT_NEAR(at.y, before.y, 0.5f) << section.CategoryName << " card " << i << " shares its row";
+            EXPECT_GE(Low(cards[i]).x, High(cards[i - 1]).x) << section.CategoryName << " card " << i << " right of the last";
+        } else {
+            EXPECT_LE(High(cards[i]).y, Low(cards[i - 1]).y) << section.CategoryName << " card " << i << " starts a row below";
+            EXPECT_NEAR(at.x, Centre(cards[i - static_cast<std::size_t>(columns)]).x, 0.5f) << section.CategoryName;
+        }
+    }
+}
+
+}  // namespace
+
+// The shop's sections one under the other in table order, each its label over its layout, and
+// the cards of each laid out by the layout type its table row gives: a list, two or three a row.
+TEST_F(ShopCards, EachSectionLaysItsCardsOutByItsTablesLayoutTypeUnderItsLabel) {
+    Open();
+    // The chests join with the next level load.
+    Item("Rare Chest")->SetUnlockLevel(nullptr);
+    Item("Epic Chest")->SetUnlockLevel(nullptr);
+    Vexa::Core::Managers::EventManager::TriggerEvent(DB_EventBus::E_OnLevelLoad());
+    h.Step(2);
+    UIShopContentController* content = UIShopContentController::Find();
+    std::vector<eShopLayoutType> types;
+    engine::Transform* lastBottom = nullptr;
+    for (const DB_Shop* category : UIShopContentController::GetVisibleShopCategoriesInOrder()) {
+        const auto found = std::find_if(content->Sections().begin(), content->Sections().end(),
+                                        [category](const auto& s) { return s.CategoryName == category->name(); });
+        if (found == content->Sections().end() || found->Tab != eShopTab::Offers) continue;
+        const auto& section = *found;
+        ASSERT_TRUE(section.CategoryLabel && section.LayoutRoot) << section.CategoryName;
+        engine::Transform* label = section.CategoryLabel->transform();
+        engine::Transform* layout = section.LayoutRoot.get();
+        EXPECT_EQ(label->parent(), content->offersPanel.get());
+        EXPECT_EQ(layout->GetSiblingIndex(), label->GetSiblingIndex() + 1) << section.CategoryName;
+        EXPECT_GE(Low(label).y, High(layout).y) << section.CategoryName << ": the label stands over its cards";
+        if (lastBottom != nullptr) {
+            EXPECT_GE(Low(lastBottom).y, High(label).y) << section.CategoryName << " below the last";
+        }
+        lastBottom = layout;
+        ExpectLaidOutAs(section, category->LayoutType());
+        types.push_back(category->LayoutType());
+    }
+    for (eShopLayoutType type : {eShopLayoutType::Vertical, eShopLayoutType::Grid2X, eShopLayoutType::Grid3X})
+        EXPECT_NE(std::find(types.begin(), types.end(), type), types.end()) << "a shipped section of type " << int(type);
+
+    // The sections run below the view; a drag brings the last one up, the page shown again starts at the top.
+    engine::Transform* viewport = content->ScrollRect()->viewport();
+    engine::Transform* noAds = Card("No Ads")->transform();
+    ASSERT_LT(Low(noAds).y, Low(viewport).y) << "the last card starts below the view";
+    DragIntoView(noAds->gameObject());
+    EXPECT_GE(Low(noAds).y, Low(viewport).y - 0.5f);
+    EXPECT_LE(High(noAds).y, High(viewport).y + 0.5f);
+    UIScreenMain::Instance()->paginationSystem->GoToPage(0);
+    h.Step(30);
+    OpenShopPage();
+    EXPECT_NEAR(High(content->offersPanel.get()).y, High(viewport).y, 0.5f);
+}
+
+// A section of the sideways type runs its cards in one row; without that template it logs the
+// fault and takes the tab's list. Either way a section unlocked later takes its table place.
+class ShopCardsSideways : public ShopCards {
+protected:
+    void Check(bool withTemplate) {
+        Open();
+        UIShopContentController* content = UIShopContentController::Find();
+        DB_Shop::GetEntity(std::string_view("Gear Chests"))->SetLayoutType(eShopLayoutType::Horizontal);
+        if (!withTemplate) content->horizontalListLayoutPrefab.clear();
+        Item("Rare Chest")->SetUnlockLevel(nullptr);
+        Item("Epic Chest")->SetUnlockLevel(nullptr);
+        // What unlocks joins at the next level load.
+        Vexa::Core::Managers::EventManager::TriggerEvent(DB_EventBus::E_OnLevelLoad());
+        h.Step(2);
+        const auto& sections = content->Sections();
+        const auto named = [&](const char* name) {
+            return std::find_if(sections.begin(), sections.end(), [name](const auto& s) { return s.CategoryName == name; });
+        };
+        const auto chests = named("Gear Chests"), bundles = named("Bundles");
+        ASSERT_NE(chests, sections.end());
+        ASSERT_NE(bundles, sections.end());
+        ExpectLaidOutAs(*chests, withTemplate ? eShopLayoutType::Horizontal : eShopLayoutType::Vertical);
+        EXPECT_EQ(log.Contains("Horizontal list layout prefab is not assigned."), !withTemplate);
+        EXPECT_EQ(chests->CategoryLabel->transform()->GetSiblingIndex(), bundles->LayoutRoot->GetSiblingIndex() + 1);
+    }
+};
+
+TEST_F(ShopCardsSideways, WithItsTemplate) { Check(true); }
+TEST_F(ShopCardsSideways, WithoutItsTemplate) { Check(false); }
+
 TEST_F(ShopCards, TheCardsTabSlidesInAndTheTabBarFollows) {
     Open();
     using Vexa::Game::UI::Screens::Shop::UIShopTabController;
@@ -445,6 +563,59 @@ TEST_F(ShopCards, ACopyOfABuiltCardKeepsItsCardAndCheckerAndBuysAsTheBuiltOne) {
     ASSERT_TRUE(h.StepUntil([] { return !ShopManager::Instance()->HasPendingPurchase(); }, 60 * 10));
     h.Step(30);
     EXPECT_EQ(item->PurchasedAmount(), before + 1);
+}
+
+// A chest's chances scroll in a masked view: still while the popup fades in, from the top once it
+// is up, vertical only, and still again as it hides.
+TEST_F(ShopCards, TheChancePopupScrollsItsSectionsFromTheTopOnceItHasShown) {
+    Open();
+    Item("Epic Chest")->SetUnlockLevel(nullptr);
+    Vexa::Core::Managers::EventManager::TriggerEvent(DB_EventBus::E_OnLevelLoad());
+    h.Step(2);
+    auto* card = Card("Epic Chest");
+    ASSERT_NE(card, nullptr);
+    Tap(card->transform()->Find("ButtonInfo")->gameObject());
+    auto* info = Vexa::Game::UI::Popups::GearChest::UIPopUpGearChestInfo::Instance();
+    ASSERT_TRUE(info->IsVisible());
+    engine::ScrollRect* scroll = info->scrollRect.get();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_FALSE(scroll->enabled()) << "no scrolling while the popup fades in";
+    h.StepSeconds(0.5f);
+    EXPECT_TRUE(scroll->enabled());
+    EXPECT_FALSE(scroll->horizontal());
+    EXPECT_TRUE(scroll->vertical());
+    EXPECT_EQ(scroll->movementType(), engine::ScrollRect::MovementType::Clamped);
+    ASSERT_NE(scroll->viewport()->GetComponent<engine::RectMask2D>(), nullptr) << "what scrolls out is clipped";
+    EXPECT_EQ(scroll->content(), info->sectionsContainer.get());
+    EXPECT_NEAR(High(info->sectionsContainer.get()).y, High(scroll->viewport()).y, 0.5f) << "from the top";
+    ASSERT_FALSE(info->Sections().empty());
+    EXPECT_LE(High(info->Sections().front()->transform()).y, High(scroll->viewport()).y + 0.5f);
+    TapPath(info, "Container/Panel/ButtonClose");
+    EXPECT_FALSE(scroll->enabled()) << "and none while it hides";
+}
+
+// The free diamonds' pointer glides onto the Free Diamond card each time the page shows, beside
+// the card's centre; a tap on it claims the card as the card's own press does.
+TEST_F(ShopCards, TheFreeGemPointerGlidesOntoTheFreeDiamondCardAndATapOnItClaimsTheCard) {
+    ScriptAds(false);
+    Open();
+    ASSERT_TRUE(h.StepUntil([] { return AdManager::Instance()->IsRewardedAdReady(); }, 60 * 60));
+    engine::Transform* pointer = UIShopContentController::Find()->offersPanel->Find("FreeGemPointer");
+    ASSERT_NE(pointer, nullptr);
+    engine::Transform* card = Card("Free Diamond")->transform();
+    h.StepSeconds(0.5f);
+    EXPECT_NEAR(glm::distance(glm::vec2(pointer->position()), glm::vec2(card->position())), 0.f, 1.f);
+    EXPECT_GT(Low(pointer).x, Centre(card).x) << "the card's centre stays the card's";
+    EXPECT_LT(High(pointer).y, Centre(card).y);
+
+    DB_ShopItem* item = Item("Free Diamond");
+    const int before = item->PurchasedAmount();
+    const std::int64_t diamonds = Balance(DB_Currency::E_Diamond());
+    Tap(pointer->gameObject());
+    ASSERT_TRUE(h.StepUntil([] { return !ShopManager::Instance()->HasPendingPurchase(); }, 60 * 10));
+    h.Step(30);
+    EXPECT_EQ(item->PurchasedAmount(), before + 1);
+    EXPECT_EQ(Balance(DB_Currency::E_Diamond()), diamonds + item->Amount());
 }
 
 }  // namespace

@@ -13,6 +13,9 @@
 #include "shop/ShopPurchasePhaseHelper.h"
 #include "shop/SpecialOfferRules.h"
 #include "game/testing/ShopFixture.h"
+#include "platform/canvas/RectMask2D.h"
+#include "platform/canvas/RectTransform.h"
+#include "platform/canvas/ScrollRect.h"
 #include "platform/canvas/Text.h"
 #include "shop/ui/SpecialOfferButton.h"
 #include "shop/ui/UIButtonShopItem.h"
@@ -178,26 +181,35 @@ TEST_F(ShopRules, TheSpecialOfferListsItsQueueAndOnlyItsHeadCanBeBought) {
     };
     EXPECT_EQ(read("EndTime").rfind("23:59:", 0), 0u) << "a day's window, begun a few frames ago: " << read("EndTime");
     for (const Case& c : {Case{"ProgressText", "0/3"},
-                          Case{"List/Row1/Container/Slot1/Amount", "6,000"}, Case{"List/Row1/Container/Slot2", "<hidden>"},
-                          Case{"List/Row1/Container/Unlocked/Price", "20"}, Case{"List/Row1/Container/Locked", "<hidden>"},
-                          Case{"List/Row2/Container/Slot1/Amount", "120"}, Case{"List/Row2/Container/Unlocked", "<hidden>"},
-                          Case{"List/Row2/Container/Locked/Price", "$0.99"}, Case{"List/Row3/Container/Slot1/Amount", "3"},
-                          Case{"List/Row3/Container/Locked/Price", "300"}, Case{"Empty", "<hidden>"}})
+                          Case{"ListScroll/Viewport/List/Row1/Container/Slot1/Amount", "6,000"}, Case{"ListScroll/Viewport/List/Row1/Container/Slot2", "<hidden>"},
+                          Case{"ListScroll/Viewport/List/Row1/Container/Unlocked/Price", "20"}, Case{"ListScroll/Viewport/List/Row1/Container/Locked", "<hidden>"},
+                          Case{"ListScroll/Viewport/List/Row2/Container/Slot1/Amount", "120"}, Case{"ListScroll/Viewport/List/Row2/Container/Unlocked", "<hidden>"},
+                          Case{"ListScroll/Viewport/List/Row2/Container/Locked/Price", "$0.99"}, Case{"ListScroll/Viewport/List/Row3/Container/Slot1/Amount", "3"},
+                          Case{"ListScroll/Viewport/List/Row3/Container/Locked/Price", "300"}, Case{"Empty", "<hidden>"}})
         EXPECT_EQ(read(c.path), c.shown) << c.path;
 
+    // The rows scroll in a masked view, the head at its top.
+    engine::ScrollRect* scroll = popup->scrollRect.get();
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_EQ(scroll->content(), popup->listRoot.get());
+    ASSERT_NE(scroll->viewport()->GetComponent<engine::RectMask2D>(), nullptr);
+    const auto top = [](engine::Transform* t) { return static_cast<engine::RectTransform*>(t)->GetWorldCorners()[2].y; };
+    EXPECT_NEAR(top(popup->listRoot.get()), top(scroll->viewport()), 0.5f) << "each opening starts at the head";
+
     // A locked row takes the press but buys nothing.
-    TapPath(popup, "Container/Panel/List/Row3");
+    TapPath(popup, "Container/Panel/ListScroll/Viewport/List/Row3");
     h.Step(30);
     EXPECT_EQ(Balance(DB_Currency::E_Diamond()), 100);
     EXPECT_EQ(read("ProgressText"), "0/3");
 
-    TapPath(popup, "Container/Panel/List/Row1");
+    TapPath(popup, "Container/Panel/ListScroll/Viewport/List/Row1");
     h.Step(30);
     EXPECT_EQ(Balance(DB_Currency::E_Diamond()), 80);
     EXPECT_EQ(popup->SpawnedRows().size(), 2u);
-    for (const Case& c : {Case{"ProgressText", "1/3"}, Case{"List/Row1/Container/Slot1/Amount", "120"},
-                          Case{"List/Row1/Container/Unlocked/Price", "$0.99"}, Case{"List/Row2/Container/Locked/Price", "300"},
-                          Case{"List/Row3", "<missing>"}})
+    EXPECT_NEAR(top(popup->listRoot.get()), top(scroll->viewport()), 0.5f) << "the list stays where it was scrolled";
+    for (const Case& c : {Case{"ProgressText", "1/3"}, Case{"ListScroll/Viewport/List/Row1/Container/Slot1/Amount", "120"},
+                          Case{"ListScroll/Viewport/List/Row1/Container/Unlocked/Price", "$0.99"}, Case{"ListScroll/Viewport/List/Row2/Container/Locked/Price", "300"},
+                          Case{"ListScroll/Viewport/List/Row3", "<missing>"}})
         EXPECT_EQ(read(c.path), c.shown) << c.path;
 }
 

@@ -11,6 +11,7 @@ class DB_GearChest;
 
 namespace engine {
 class RectTransform;
+class ScrollRect;
 class Text;
 }  // namespace engine
 
@@ -25,10 +26,20 @@ public:
     const std::vector<engine::Ref<UIGearChestInfoSection>>& Sections() const { return spawnedSections; }
 
     engine::Ref<engine::Text> txtHeader;
+    // Scrolls the sections; still while the popup fades in or out, from the top once it is up.
+    engine::Ref<engine::ScrollRect> scrollRect;
     engine::Ref<engine::RectTransform> sectionsContainer;
     std::string sectionPrefab;  // the registered template of a section
 
+protected:
+    void Awake() override;
+    void OnShowStart() override;
+    void OnShowComplete() override;
+    void OnHideStart() override;
+
 private:
+    void StopScroll();
+
     DB_GearChest* activeChest = nullptr;
     std::vector<engine::Ref<UIGearChestInfoSection>> spawnedSections;
 };

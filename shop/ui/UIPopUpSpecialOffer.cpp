@@ -12,7 +12,9 @@
 #include "data/shop/DB_ShopItemPrefab.h"
 #include "data/shop/DB_SpecialOfferSettings.h"
 #include "game/boot/PlayerDataSo.h"
+#include "platform/canvas/LayoutRebuilder.h"
 #include "platform/canvas/RectTransform.h"
+#include "platform/canvas/ScrollRect.h"
 #include "platform/canvas/Text.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/DateTime.h"
@@ -28,6 +30,18 @@
 namespace Vexa::Game::Components::Shop::SpecialOffer::UI {
 
 namespace {
+
+// The list's vertical scroll position; a list no taller than the view rests at its top, where
+// the scroll view has no range to move it in.
+void SetListScroll(engine::ScrollRect* scroll, float value) {
+    engine::RectTransform* content = scroll->content();
+    const engine::RectTransform* view = scroll->viewport();
+    if (content != nullptr && view != nullptr && content->rect().height <= view->rect().height) {
+        content->SetAnchoredPosition({content->anchoredPosition().x, 0.f});
+        return;
+    }
+    scroll->SetVerticalNormalizedPosition(value);
+}
 
 void Put(const engine::Ref<engine::Text>& text, const std::string& value) {
     if (engine::Text* t = text.get()) t->SetText(value);
@@ -89,6 +103,7 @@ void UIPopUpSpecialOffer::ApplyRowLocks() {
 
 void UIPopUpSpecialOffer::RebuildList() {
     lockRefreshDue = false;
+    scrollRestoreDue = false;
     engine::Transform* root = ListRoot();
     if (root == nullptr) {
         Core::Utilities::LogSystem::LogError(this, "List root and contentContainer are null; assign listRoot in the inspector.");
@@ -121,6 +136,10 @@ void UIPopUpSpecialOffer::RebuildList() {
     NameRows();
     lockRefreshDue = !queue.empty();
     RefreshOfferHeaderUi();
+    if (engine::ScrollRect* scroll = scrollRect.get(); scroll != nullptr && resetScrollToTopAfterRebuild) {
+        if (auto* rect = dynamic_cast<engine::RectTransform*>(root)) engine::LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
+        SetListScroll(scroll, 1.f);
+    }
 }
 
 void UIPopUpSpecialOffer::RefreshOfferHeaderUi() {
@@ -159,6 +178,11 @@ void UIPopUpSpecialOffer::Update() {
         lockRefreshDue = false;
         ApplyRowLocks();
     }
+    if (scrollRestoreDue) {
+        scrollRestoreDue = false;
+        if (auto* root = dynamic_cast<engine::RectTransform*>(ListRoot())) engine::LayoutRebuilder::MarkLayoutForRebuild(root);
+        if (engine::ScrollRect* scroll = scrollRect.get()) SetListScroll(scroll, scrollRestorePosition);
+    }
     if (auto* slider = offerSlider.get()) {
         const float value = slider->value(), target = offerSliderTargetNormalized;
         const float tolerance = std::max(1e-6f * std::max(std::abs(value), std::abs(target)),
@@ -175,6 +199,9 @@ bool UIPopUpSpecialOffer::TryRemoveHeadAndResyncRows(const std::vector<DB_ShopIt
     if (spawnedRows.empty() || spawnedRows.size() != newQueue.size() + 1) return false;
     if (!std::all_of(spawnedRows.begin(), spawnedRows.end(), [](const auto& row) { return RowOf(row) != nullptr; })) return false;
     lockRefreshDue = false;
+    scrollRestoreDue = false;
+    const engine::ScrollRect* scroll = scrollRect.get();
+    const float scrolledTo = scroll != nullptr ? scroll->verticalNormalizedPosition() : 1.f;
     if (engine::GameObject* head = spawnedRows.front().get()) {
         head->SetActive(false);
         engine::DestroyImmediate(head);
@@ -190,6 +217,8 @@ bool UIPopUpSpecialOffer::TryRemoveHeadAndResyncRows(const std::vector<DB_ShopIt
     NameRows();
     lockRefreshDue = !newQueue.empty();
     RefreshOfferHeaderUi();
+    scrollRestoreDue = true;
+    scrollRestorePosition = std::clamp(scrolledTo, 0.f, 1.f);
     return true;
 }
 
@@ -219,6 +248,7 @@ void UIPopUpSpecialOffer::OnDisable() {
         subscribed = false;
     }
     lockRefreshDue = false;
+    scrollRestoreDue = false;
     UIPopup::OnDisable();
 }
 

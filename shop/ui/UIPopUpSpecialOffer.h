@@ -15,6 +15,7 @@ class DB_SpecialOfferSettings;
 namespace engine {
 class GameObject;
 class RectTransform;
+class ScrollRect;
 class Text;
 }  // namespace engine
 namespace Vexa::UI::Core::Components {
@@ -39,6 +40,8 @@ public:
 
     DB_SpecialOfferSettings* settingsOverride = nullptr;
     engine::Ref<engine::RectTransform> listRoot;
+    engine::Ref<engine::ScrollRect> scrollRect;
+    bool resetScrollToTopAfterRebuild = false;
     engine::Ref<engine::GameObject> emptyStateRoot;
     engine::Ref<engine::Text> offerEndTimeText, offerSliderText;
     engine::Ref<Vexa::UI::Core::Components::UISlider> offerSlider;
@@ -63,6 +66,9 @@ private:
     float offerSliderTargetNormalized = 0.f;
     bool offerSliderSnapToTarget = false;
     bool lockRefreshDue = false;
+    // A bought head keeps the list where it was scrolled, set again a frame after the rows moved up.
+    bool scrollRestoreDue = false;
+    float scrollRestorePosition = 1.f;
     engine::Subscription purchasedSubscription = 0;
     bool subscribed = false;
 };

@@ -7,7 +7,10 @@
 #include "data/shop/DB_ShopCategoryPrefab.h"
 #include "data/shop/DB_ShopItem.h"
 #include "core/LogSystem.h"
+#include "platform/canvas/LayoutRebuilder.h"
 #include "platform/canvas/RectTransform.h"
+#include "platform/canvas/ScrollRect.h"
+#include "platform/engine/Instantiate.h"
 #include "platform/canvas/Text.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
@@ -21,19 +24,12 @@
 #include "shop/ui/UILabelShopCategory.h"
 #include "ui/framework/UIButton.h"
 #include "ui/framework/UIRewardedAdChecker.h"
+#include "ui/framework/layout/UILayoutGroupVertical.h"
 #include "ui/framework/widgets/UIPaginationButton.h"
 
 namespace Vexa::Game::UI::Screens::Shop {
 
 namespace {
-
-// The panel's grid: three cards a row under each category label, from the top down.
-constexpr float kTop = 1560.f;
-constexpr float kLabelStep = 56.f;
-constexpr float kRowStep = 112.f;
-constexpr int kColumns = 3;
-constexpr float kColumnWidth = 350.f;
-constexpr float kLeft = 190.f;
 
 bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -49,10 +45,6 @@ engine::GameObject* SpawnLabel(DB_Shop* category, engine::Transform* panel) {
     label->SetName("Category_" + category->name());
     if (auto* heading = label->GetComponent<UILabelShopCategory>()) heading->SetCategory(category->name());
     return label;
-}
-
-void Place(engine::GameObject* object, glm::vec2 centre) {
-    if (auto* rect = dynamic_cast<engine::RectTransform*>(object->transform())) rect->SetAnchoredPosition(centre);
 }
 
 }  // namespace
@@ -111,8 +103,16 @@ std::vector<std::string> UIShopContentController::DescribePage() {
 // Spawning and refreshing.
 
 void UIShopContentController::EnsureUnlockedItemsSpawned() {
-    if (!offersPanel) return;
+    if (!offersPanel) {
+        Core::Utilities::LogSystem::LogWarning("UIShopContentController", "Offers panel is not assigned.");
+        return;
+    }
     if (!cardsPanel) cardsPanel = offersPanel;
+    if (!contentInitialized) {
+        contentInitialized = true;
+        SnapPanels();
+        BindScrollContent();
+    }
     bool spawned = false;
     for (DB_Shop* category : GetVisibleShopCategoriesInOrder()) {
         const std::vector<DB_ShopItem*> items = CollectUnlockedOfferedItems(category);
@@ -120,73 +120,181 @@ void UIShopContentController::EnsureUnlockedItemsSpawned() {
         auto section = std::find_if(shopSections.begin(), shopSections.end(),
                                     [&](const ShopCategorySection& s) { return s.CategoryName == category->name(); });
         if (section == shopSections.end()) {
-            shopSections.push_back({category->name(), {}, {}, GetTabForCategory(category)});
+            shopSections.push_back({category->name(), {}, {}, {}, GetTabForCategory(category)});
+            lastSectionAnyOffered.push_back(false);
             section = std::prev(shopSections.end());
         }
-        engine::Transform* panel = section->Tab == ::eShopTab::Cards ? cardsPanel.get() : offersPanel.get();
+        engine::Transform* panel = PanelOf(section->Tab);
         if (!section->CategoryLabel) section->CategoryLabel = SpawnLabel(category, panel);
+        if (!section->LayoutRoot) section->LayoutRoot = SpawnLayout(category, section->Tab, panel);
+        engine::Transform* layout = section->LayoutRoot ? static_cast<engine::Transform*>(section->LayoutRoot.get()) : panel;
         for (DB_ShopItem* item : items) {
             const bool exists = std::any_of(spawnedShopItems.begin(), spawnedShopItems.end(), [item](const auto& card) {
                 return card && card->ShopItemData() == item;
             });
             if (exists) continue;
-            UIButtonShopItemBase* card = InstantiateShopItemButton(item, panel);
+            UIButtonShopItemBase* card = InstantiateShopItemButton(item, layout);
             if (card == nullptr) {
                 Core::Utilities::LogSystem::LogWarning("UIShopContentController", "ShopItem '" + item->name() +
                                                        "' has no Prefab assigned. Skipping UI creation.");
                 continue;
             }
+            card->transform()->SetLocalScale(glm::vec3(1.f));
             spawnedShopItems.emplace_back(card);
             section->Items.emplace_back(card);
             spawned = true;
         }
     }
-    if (spawned) UpdateItems();
+    if (spawned) {
+        ReorderPanel(offersPanel.get());
+        if (cardsPanel.get() != offersPanel.get()) ReorderPanel(cardsPanel.get());
+        UpdateItems();
+        SyncSectionFlags();
+        UpdateEmptySections();
+        RebuildLayoutImmediate();
+    } else {
+        SyncSectionFlags();
+        UpdateEmptySections();
+    }
+}
+
+engine::Transform* UIShopContentController::PanelOf(::eShopTab tab) const {
+    return tab == ::eShopTab::Cards ? cardsPanel.get() : offersPanel.get();
+}
+
+engine::RectTransform* UIShopContentController::SpawnLayout(const DB_Shop* category, ::eShopTab tab,
+                                                            engine::Transform* panel) const {
+    const std::string& list = tab == ::eShopTab::Cards ? cardsListLayoutPrefab : offersListLayoutPrefab;
+    const std::string* name = &list;
+    switch (category->LayoutType()) {
+        case ::eShopLayoutType::Grid2X: name = &gridLayout2XPrefab; break;
+        case ::eShopLayoutType::Grid3X: name = &gridLayout3XPrefab; break;
+        case ::eShopLayoutType::Horizontal:
+            if (!horizontalListLayoutPrefab.empty()) {
+                name = &horizontalListLayoutPrefab;
+            } else {
+                Core::Utilities::LogSystem::LogError("UIShopContentController", "Horizontal list layout prefab is not assigned.");
+            }
+            break;
+        default: break;
+    }
+    if (name->empty()) return nullptr;
+    engine::GameObject* object = engine::Instantiate(*name, panel);
+    if (object == nullptr) return nullptr;
+    object->SetName("Layout_" + category->name());
+    object->transform()->SetLocalScale(glm::vec3(1.f));
+    return dynamic_cast<engine::RectTransform*>(object->transform());
+}
+
+// Labels and layouts first, in category order; the cards inside follow their items' order.
+void UIShopContentController::ReorderPanel(engine::Transform* panel) {
+    if (panel == nullptr) return;
+    int index = 0;
+    for (DB_Shop* category : GetVisibleShopCategoriesInOrder()) {
+        auto section = std::find_if(shopSections.begin(), shopSections.end(),
+                                    [&](const ShopCategorySection& s) { return s.CategoryName == category->name(); });
+        if (section == shopSections.end()) continue;
+        engine::GameObject* label = section->CategoryLabel.get();
+        engine::RectTransform* layout = section->LayoutRoot.get();
+        if (label == nullptr || layout == nullptr || GetTabForCategory(category) != section->Tab ||
+            label->transform()->parent() != panel)
+            continue;
+        label->transform()->SetSiblingIndex(index);
+        layout->SetSiblingIndex(index + 1);
+        index += 2;
+        int child = 0;
+        for (DB_ShopItem* item : category->ShopItem())
+            for (const auto& ref : section->Items)
+                if (ref && ref->ShopItemData() == item) ref->transform()->SetSiblingIndex(child++);
+    }
 }
 
 void UIShopContentController::UpdateItems() {
+    bool changed = false;
     for (const auto& ref : spawnedShopItems) {
         UIButtonShopItemBase* card = ref.get();
         if (card == nullptr || card->ShopItemData() == nullptr) continue;
         card->UpdateUI();
-        card->gameObject()->SetActive(IsItemOfferedInShop(card->ShopItemData()));
+        const bool offered = IsItemOfferedInShop(card->ShopItemData());
+        changed = changed || card->gameObject()->activeSelf() != offered;
+        card->gameObject()->SetActive(offered);
     }
     UpdateEmptySections();
-    Layout();
+    // A card that came or went moves the cards after it.
+    if (changed) RebuildLayoutImmediate();
+}
+
+namespace {
+
+bool AnyOffered(const UIShopContentController::ShopCategorySection& section) {
+    return std::any_of(section.Items.begin(), section.Items.end(), [](const auto& ref) {
+        return ref && ref->ShopItemData() != nullptr && UIShopContentController::IsItemOfferedInShop(ref->ShopItemData());
+    });
+}
+
+}  // namespace
+
+void UIShopContentController::SyncSectionFlags() {
+    for (std::size_t i = 0; i < shopSections.size(); ++i) {
+        if (lastSectionAnyOffered.size() <= i) lastSectionAnyOffered.push_back(false);
+        lastSectionAnyOffered[i] = AnyOffered(shopSections[i]);
+    }
 }
 
 void UIShopContentController::UpdateEmptySections() {
-    for (ShopCategorySection& section : shopSections) {
-        const bool anyOffered = std::any_of(section.Items.begin(), section.Items.end(), [](const auto& ref) {
-            return ref && ref->ShopItemData() != nullptr && IsItemOfferedInShop(ref->ShopItemData());
-        });
+    bool changed = false;
+    for (std::size_t i = 0; i < shopSections.size(); ++i) {
+        ShopCategorySection& section = shopSections[i];
+        const bool anyOffered = AnyOffered(section);
+        if (lastSectionAnyOffered.size() <= i) lastSectionAnyOffered.push_back(false);
+        changed = changed || lastSectionAnyOffered[i] != anyOffered;
+        lastSectionAnyOffered[i] = anyOffered;
         if (engine::GameObject* label = section.CategoryLabel.get()) label->SetActive(anyOffered);
+        if (engine::RectTransform* layout = section.LayoutRoot.get()) layout->gameObject()->SetActive(anyOffered);
+    }
+    if (changed) RebuildLayoutImmediate();
+}
+
+void UIShopContentController::RebuildLayoutImmediate() {
+    for (engine::Transform* panel : {offersPanel.get(), cardsPanel.get()}) {
+        auto* rect = dynamic_cast<engine::RectTransform*>(panel);
+        if (rect == nullptr || (panel == cardsPanel.get() && panel == offersPanel.get())) continue;
+        for (const ShopCategorySection& section : shopSections)
+            if (engine::RectTransform* layout = section.LayoutRoot.get(); layout != nullptr && layout->IsChildOf(panel))
+                engine::LayoutRebuilder::ForceRebuildLayoutImmediate(layout);
+        engine::LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
+        using Vexa::Core::UI::Components::Layout::Group::UILayoutGroupVertical;
+        if (auto* group = panel->gameObject()->GetComponent<UILayoutGroupVertical>()) {
+            group->CalculateLayoutInputHorizontal();
+            group->CalculateLayoutInputVertical();
+            group->SetLayoutHorizontal();
+            group->SetLayoutVertical();
+        }
     }
 }
 
-void UIShopContentController::Layout() {
-    for (const ::eShopTab tab : {::eShopTab::Offers, ::eShopTab::Cards}) {
-        float y = kTop;
-        for (ShopCategorySection& section : shopSections) {
-            if (section.Tab != tab) continue;
-            engine::GameObject* label = section.CategoryLabel.get();
-            if (label != nullptr && !label->activeSelf()) continue;
-            if (label != nullptr) Place(label, {540.f, y});
-            y -= kLabelStep;
-            int column = 0;
-            for (const auto& ref : section.Items) {
-                UIButtonShopItemBase* card = ref.get();
-                if (card == nullptr || !card->gameObject()->activeSelf()) continue;
-                if (column == kColumns) {
-                    column = 0;
-                    y -= kRowStep;
-                }
-                Place(card->gameObject(), {kLeft + kColumnWidth * static_cast<float>(column), y});
-                ++column;
-            }
-            y -= kRowStep;
-        }
-    }
+void UIShopContentController::DORebuildLayout() {
+    engine::Ref<UIShopContentController> self(this);
+    [](engine::Ref<UIShopContentController> controller) -> tasks::Task<> {
+        co_await tasks::Yield(tasks::ePlayerLoopTiming::EndOfFrame);
+        if (UIShopContentController* c = controller.get()) c->RebuildLayoutImmediate();
+    }(self).Forget();
+}
+
+void UIShopContentController::ResetContentContainerPosition() {
+    auto* rect = dynamic_cast<engine::RectTransform*>(PanelOf(currentTab));
+    if (rect == nullptr) return;
+    rect->SetAnchoredPosition({rect->anchoredPosition().x, 0.f});
+    // A panel shorter than the view already rests at the top, where the scroll view's range is empty.
+    engine::ScrollRect* scroll = scrollRect.get();
+    if (scroll != nullptr && scroll->viewport() != nullptr && rect->rect().height > scroll->viewport()->rect().height)
+        scroll->SetVerticalNormalizedPosition(1.f);
+}
+
+void UIShopContentController::BindScrollContent() {
+    engine::ScrollRect* scroll = scrollRect.get();
+    if (auto* rect = dynamic_cast<engine::RectTransform*>(PanelOf(currentTab)); scroll != nullptr && rect != nullptr)
+        scroll->SetContent(rect);
 }
 
 engine::GameObject* UIShopContentController::GetShopItemGameObject(const std::string& shopItemName) {
@@ -221,7 +329,10 @@ void UIShopContentController::SwitchTabInstantly(::eShopTab tab) {
     isTabTransitioning = false;
     SnapPanels();
     UpdateEmptySections();
-    Layout();
+    ResetContentContainerPosition();
+    BindScrollContent();
+    if (engine::ScrollRect* scroll = scrollRect.get()) scroll->SetEnabled(true);
+    DORebuildLayout();
 }
 
 void UIShopContentController::SetTab(::eShopTab tab, bool animate) {
@@ -235,13 +346,20 @@ void UIShopContentController::SetTab(::eShopTab tab, bool animate) {
     KillSlideTweens();
     currentTab = tab;
     const auto* offers = dynamic_cast<const engine::RectTransform*>(offersPanel.get());
-    const float width = offers != nullptr && offers->rect().width > 0.f ? offers->rect().width : 1080.f;
+    const engine::RectTransform* viewport = scrollRect ? scrollRect->viewport() : nullptr;
+    float width = 1080.f;
+    if (viewport != nullptr && viewport->rect().width > 0.f) width = viewport->rect().width;
+    else if (offers != nullptr && offers->rect().width > 0.f) width = offers->rect().width;
     const float outgoingEndX = tab == ::eShopTab::Cards ? -width : width;
     UpdateEmptySections();
     incoming->gameObject()->SetActive(true);
     outgoing->gameObject()->SetActive(true);
     incoming->SetAnchoredPosition({-outgoingEndX, incoming->anchoredPosition().y});
     outgoing->SetAnchoredPosition({0.f, outgoing->anchoredPosition().y});
+    if (engine::ScrollRect* scroll = scrollRect.get()) {
+        scroll->StopMovement();
+        scroll->SetEnabled(false);
+    }
     engine::Ref<UIShopContentController> self(this);
     offersSlideTween = tween::DOAnchorPosX(incoming, 0.f, tabTransitionDuration)
                            .SetEase(tween::Ease::OutCubic)

@@ -22,6 +22,8 @@ class DB_ShopItem;
 
 namespace engine {
 class GameObject;
+class RectTransform;
+class ScrollRect;
 class Transform;
 }  // namespace engine
 
@@ -38,6 +40,7 @@ public:
     struct ShopCategorySection {
         std::string CategoryName;
         engine::Ref<engine::GameObject> CategoryLabel;
+        engine::Ref<engine::RectTransform> LayoutRoot;  // the section's cards, laid out by its type
         std::vector<engine::Ref<UIButtonShopItemBase>> Items;
         ::eShopTab Tab = ::eShopTab::Offers;
     };
@@ -70,7 +73,18 @@ public:
     // One line per card in table order: category, item, price and state.
     std::vector<std::string> DescribeItems() const;
 
+    engine::ScrollRect* ScrollRect() const { return scrollRect.get(); }
+    // Lays out every section, then the panels, at once; the deferred form waits for the frame's end.
+    void RebuildLayoutImmediate();
+    void DORebuildLayout();
+    // The current panel back at the top of the scroll view.
+    void ResetContentContainerPosition();
+
     engine::Ref<engine::Transform> offersPanel, cardsPanel;
+    // The sections' layout templates, by the category's layout type (lists by tab).
+    std::string gridLayout3XPrefab, gridLayout2XPrefab, offersListLayoutPrefab, cardsListLayoutPrefab,
+        horizontalListLayoutPrefab;
+    engine::Ref<engine::ScrollRect> scrollRect;
     float tabTransitionDuration = 0.28f;  // seconds of the slide
 
 protected:
@@ -80,15 +94,21 @@ protected:
 private:
     tasks::Task<> DORefreshLoop(tasks::CancellationToken token);
     void UpdateEmptySections();
-    void Layout();
+    void SyncSectionFlags();
+    void ReorderPanel(engine::Transform* panel);
+    engine::RectTransform* SpawnLayout(const DB_Shop* category, ::eShopTab tab, engine::Transform* panel) const;
+    engine::Transform* PanelOf(::eShopTab tab) const;
+    void BindScrollContent();
     void SwitchTabInstantly(::eShopTab tab);
     void SnapPanels();
     void KillSlideTweens();
 
     std::vector<ShopCategorySection> shopSections;
     std::vector<engine::Ref<UIButtonShopItemBase>> spawnedShopItems;
+    std::vector<bool> lastSectionAnyOffered;
     ::eShopTab currentTab = ::eShopTab::Offers;
     bool isTabTransitioning = false;
+    bool contentInitialized = false;
     std::optional<tween::Tween> offersSlideTween, cardsSlideTween;
     std::optional<tasks::CancellationTokenSource> cts;
 };

@@ -13,6 +13,9 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
+#include "shop/ui/UIButtonShopItem.h"
+#include "shop/ui/UIShopContentController.h"
+#include "ui/framework/UIButton.h"
 
 namespace Vexa::Game::Helpers {
 
@@ -84,6 +87,81 @@ engine::Transform* GearAnimHelper::Target() const {
 }
 engine::Transform* SkillsAnimHelper::Target() const {
     return ManagerButton([](UIManager& ui) { return ui.realSkillsButton; });
+}
+
+// FreeGemButtonHelper ------------------------------------------------------------------------------
+
+namespace {
+constexpr const char* kFreeGemItem = "Free Diamond";
+}
+
+engine::GameObject* FreeGemButtonHelper::GetShopItemFreeGemButton() const {
+    using Vexa::Game::UI::Screens::Shop::UIShopContentController;
+    UIShopContentController* shop = UIShopContentController::Find();
+    if (shop == nullptr) {
+        Debug::LogWarning("FreeGemButtonHelper: UIShopContentController.Instance is null. Cannot fetch the shop item's "
+                          "scene object.");
+        return nullptr;
+    }
+    return shop->GetShopItemGameObject(kFreeGemItem);
+}
+
+void FreeGemButtonHelper::SetZelvoPositionTargetTransform() {
+    if (!zelvoPlayer) {
+        Debug::LogWarning("FreeGemButtonHelper: ZelvoPlayer reference is null. Cannot set TargetTransform.");
+        return;
+    }
+    engine::GameObject* button = GetShopItemFreeGemButton();
+    if (button == nullptr) {
+        Debug::LogWarning(std::string("FreeGemButtonHelper: Free Gem button '") + kFreeGemItem +
+                          "' scene object was not found. Cannot set TargetTransform.");
+        return;
+    }
+    engine::Transform* target = button->transform();
+    if (target == nullptr) {
+        Debug::LogWarning("FreeGemButtonHelper: Free Gem button Transform is null. Cannot set TargetTransform.");
+        return;
+    }
+    ZelvoClipPosition* clip = nullptr;
+    for (const auto& candidate : zelvoPlayer->GetClips())
+        if ((clip = dynamic_cast<ZelvoClipPosition*>(candidate.get())) != nullptr) break;
+    if (clip == nullptr) {
+        Debug::LogWarning("FreeGemButtonHelper: ZelvoClipPosition clip not found in ZelvoPlayer. Cannot set TargetTransform.");
+        return;
+    }
+    ZelvoInterpolation<glm::vec3>& interpolation = clip->Position();
+    if (!interpolation.HasMember("one")) {
+        Debug::LogWarning("FreeGemButtonHelper: Could not find 'one' field in ZelvoInterpolation. Cannot set TargetTransform.");
+        return;
+    }
+    const std::any oneMember = interpolation.GetMember("one");
+    auto* const* one = std::any_cast<Vector3Value*>(&oneMember);
+    if (one == nullptr || *one == nullptr) {
+        Debug::LogWarning("FreeGemButtonHelper: 'one' ZelvoValue is null. Cannot set TargetTransform.");
+        return;
+    }
+    Vector3Value& value = **one;
+    if (value.HasMember("valueType")) value.SetMember("valueType", ZelvoValueType::Target);
+    if (!value.HasMember("targetTransform")) {
+        Debug::LogWarning("FreeGemButtonHelper: Could not find 'targetTransform' field in ZelvoValue. Cannot set TargetTransform.");
+        return;
+    }
+    value.SetMember("targetTransform", engine::Ref<engine::Transform>(target));
+}
+
+void FreeGemButtonHelper::ClickOnFreeGemButton() {
+    engine::GameObject* button = GetShopItemFreeGemButton();
+    if (button == nullptr) {
+        Debug::LogWarning(std::string("FreeGemButtonHelper: Free Gem button '") + kFreeGemItem +
+                          "' scene object was not found. Cannot click.");
+        return;
+    }
+    auto* card = button->GetComponent<Vexa::Game::UI::Screens::Shop::UIButtonShopItemBase>();
+    if (card == nullptr) {
+        Debug::LogWarning("FreeGemButtonHelper: UIButtonShopItemBase component not found on Free Gem button. Cannot click.");
+        return;
+    }
+    if (auto* pressable = card->button.get()) pressable->ClickedEvent().Invoke();
 }
 
 // SkillAnimHelper ----------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "platform/engine/Ref.h"
 
 namespace engine {
+class GameObject;
 class Transform;
 }
 namespace Qd::Zelvo::Runtime {
@@ -49,6 +50,19 @@ protected:
 class SkillsAnimHelper final : public FlyToButtonAnimHelper {
 protected:
     engine::Transform* Target() const override;
+};
+
+// Aims an animation at the shop page's "Free Diamond" card and can press that card.
+class FreeGemButtonHelper final : public engine::Behaviour {
+public:
+    engine::Ref<Qd::Zelvo::Runtime::ZelvoPlayer> zelvoPlayer;
+
+    // The card's object, or none without the shop page.
+    engine::GameObject* GetShopItemFreeGemButton() const;
+    // Makes the end of the player's first position clip read the card's transform.
+    void SetZelvoPositionTargetTransform();
+    // Runs the card's press listeners directly, whether it takes presses now or not.
+    void ClickOnFreeGemButton();
 };
 
 // Aims the "Jump" clip of the skill popup's hide animation at the era upgrade or prestige button.

@@ -363,6 +363,12 @@ TEST_F(EventScreens, WithoutTicketsTheRewardedTicketStandsInAndAQuickWinPaysThro
     Tap(popup, "Container/Panel/ButtonQuickWin");
     ASSERT_TRUE(h.StepUntil([] { return UIPopUpGameEventRewards::Instance()->IsVisible(); }, 300));
     EXPECT_EQ(ShownSlots(UIPopUpGameEventRewards::Instance()->rewardList.get()), 2);
+    // The rewards fly to the events page's button as the popup shows.
+    h.StepSeconds(0.5f);
+    engine::Transform* flown = UIPopUpGameEventRewards::Instance()->transform()->Find("Container/Panel/FlyIcon");
+    engine::Transform* eventsButton = UIScreenMain::Instance()->transform()->Find("Container/ButtonPageCollection");
+    ASSERT_TRUE(flown != nullptr && eventsButton != nullptr);
+    EXPECT_NEAR(glm::distance(glm::vec2(flown->position()), glm::vec2(eventsButton->position())), 0.f, 1.f);
     EXPECT_EQ(Balance(DB_Currency::E_Cash()), cash + 2000);
     EXPECT_EQ(GameEventManager::GetTicketBalance(Hunt()), 0);
     EXPECT_EQ(Hunt()->EventLevelIndex(), 1);

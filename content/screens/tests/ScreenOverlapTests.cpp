@@ -145,8 +145,6 @@ protected:
         if (!main->IsVisible()) main->Show(false);
         h.StepSeconds(0.5f);
         for (int page = 0; page < static_cast<int>(pagination->pages.size()); ++page) {
-            // Left out: the shop page's sections still draw their category labels over their items.
-            if (pagination->pages[page]->gameObject()->name() == "UIPageShop") continue;
             pagination->ChangePage(page);
             h.StepSeconds(1.f);
             CheckAlone(main, stage + " main screen, page " + std::to_string(page));

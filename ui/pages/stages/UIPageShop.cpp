@@ -14,7 +14,16 @@ void UIPageShop::Show(bool _withFeedbacks, Callback _actionStart, Callback _acti
         content->UpdateItems();
     }
     if (auto* tabs = tabController.get()) tabs->SelectTab(::eShopTab::Offers, false, false);
-    UIPaginationPage::Show(_withFeedbacks, std::move(_actionStart), std::move(_actionComplete));
+    // Laid out once the page's container is up, from the top.
+    engine::Ref<Screens::Shop::UIShopContentController> content = contentController;
+    Callback start = [content, actionStart = std::move(_actionStart)] {
+        if (auto* c = content.get()) {
+            c->RebuildLayoutImmediate();
+            c->ResetContentContainerPosition();
+        }
+        if (actionStart) actionStart();
+    };
+    UIPaginationPage::Show(_withFeedbacks, std::move(start), std::move(_actionComplete));
 }
 
 void UIPageShop::OnclickButtonSettings() {
