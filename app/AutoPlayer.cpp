@@ -87,14 +87,36 @@ bool ChildShown(const engine::GameObject* go, std::string_view child) {
     return t != nullptr && t->gameObject()->activeInHierarchy();
 }
 
-// A set row's slot whose piece would go where the squad wears nothing yet ("Slot_3" fills
-// "EquippedSlot_3", whose frame shows its empty overlay until it holds a piece).
-bool FillsAnEmptySlot(const engine::GameObject* go) {
+// A set row's piece worth wearing: one that fills a slot where the squad wears nothing yet
+// ("Slot_3" fills "EquippedSlot_3", whose frame shows its empty overlay until it holds a piece),
+// or one not worn yet from the set the player gathers: the open row holding the most pieces (the
+// first of equals), so its bonus comes once enough of them are worn.
+bool WorthWearing(const engine::GameObject* go) {
     const std::string& name = go->name();
     const auto underscore = name.rfind('_');
     if (underscore == std::string::npos || ChildShown(go, "EmptyOverlay")) return false;
     const UiTree::Lookup equipped = UiTree::Find("EquippedSlot" + name.substr(underscore) + "/Frame/EmptyOverlay", false);
-    return equipped.object != nullptr;
+    if (equipped.object != nullptr) return true;
+    const engine::Transform* row = go->transform()->parent();
+    const engine::Transform* rows = row != nullptr ? row->parent() : nullptr;
+    if (rows == nullptr || ChildShown(go, "EquippedSign")) return false;
+    auto held = [](const engine::Transform* setRow) {
+        if (!setRow->gameObject()->activeInHierarchy() || ChildShown(setRow->gameObject(), "LockPanel")) return 0;
+        int pieces = 0;
+        for (int i = 0; i < setRow->childCount(); ++i) {
+            const engine::GameObject* slot = setRow->GetChild(i)->gameObject();
+            if (slot->name().rfind("Slot_", 0) == 0 && !ChildShown(slot, "EmptyOverlay")) ++pieces;
+        }
+        return pieces;
+    };
+    const engine::Transform* gathered = nullptr;
+    int most = 0;
+    for (int i = 0; i < rows->childCount(); ++i)
+        if (const int pieces = held(rows->GetChild(i)); pieces > most) {
+            most = pieces;
+            gathered = rows->GetChild(i);
+        }
+    return gathered == row;
 }
 
 // A reward row's free side marks a reward that can be taken now: the funds' with "Claimable" on
@@ -150,11 +172,11 @@ const std::vector<AutoPlayer::Rule>& AutoPlayer::Rules() {
         {"Button", 10, false, "PurchaseButton", nullptr, PricedInKeys, "chests", kShop},
         {"shop_item_button_*", 3, false, nullptr, nullptr, PricedFree, "offers", kShop},
         {"shop_energy_pack_button_*", 1, false, nullptr, nullptr, PricedFree, "offers", kShop},
-        // The gear page: quick merges, then a piece for every empty slot.
+        // The gear page: quick merges, then a piece for every empty slot and the gathered set's.
         {"Merge_Button", 1, false, nullptr, nullptr, nullptr, nullptr, kGear},
         {"QuickMerge", 3, false, nullptr, nullptr, nullptr, "gearMerges", kGear},
         {"ButtonEquip", 6, false, nullptr, "EQUIP", nullptr, "gear", kGear},
-        {"Slot_*", 1, false, nullptr, nullptr, FillsAnEmptySlot, nullptr, kGear},
+        {"Slot_*", 1, false, nullptr, nullptr, WorthWearing, nullptr, kGear},
         // The hero page: unlock what can be paid, equip it, upgrade; every hero's card in turn.
         {"ButtonHeroAction", 1, false, nullptr, "Unlock", nullptr, "heroes", kHeroes},
         {"ButtonHeroEquip", 1, false, nullptr, "Equip", nullptr, "heroEquips", kHeroes},

@@ -16,8 +16,11 @@
 #include "data/core/DB_EventBus.h"
 #include "data/core/DB_PlayerProgress.h"
 #include "data/events/DB_GameEvent.h"
+#include "data/gear/DB_Gear.h"
+#include "data/gear/DB_PlayerGearInventory.h"
 #include "events/game_events/GameEventManager.h"
 #include "game/boot/GameManager.h"
+#include "game/meta/gear/GearManager.h"
 #include "platform/canvas/Canvas.h"
 #include "platform/canvas/EventSystem.h"
 #include "platform/canvas/Image.h"
@@ -325,6 +328,51 @@ TEST(AutoPlayer, EntersTheGiantHuntOncePerLevelWhileItHoldsATicket) {
     play.Close();
 }
 
+
+// Pieces of one set held beside pieces of another worn in two of the same slots: the gear visit
+// wears the set it holds most of, whose bonus comes on, and the next level's line says so.
+TEST(AutoPlayer, TheGearVisitWearsTheSetItHoldsMostOfAndTheLevelLineShowsItsBonus) {
+    engine::testing::Harness h;
+    GameSession::Options options = OptionsFor(h);
+    options.debugUser = true;
+    PlaySession play(options);
+    std::string error;
+    ASSERT_TRUE(play.Start(&error)) << error;
+    ASSERT_TRUE(play.session().StepUntilInitialized(600));
+    std::vector<std::string> lines;
+    Journey journey([&](const std::string& line) { lines.push_back(line); });
+    play.FrameStepped.Subscribe([&](long) { journey.Update(); });
+    // The third era opens the King and Dragon sets.
+    for (int tries = 0; tries < 6 && DB_PlayerProgress::E_Default()->CurrentEraIndex() < 2; ++tries) {
+        ASSERT_TRUE(sdk::DebugPanel::Run("NextEra", &error)) << error;
+        play.Step(60 * 10);
+    }
+    ASSERT_EQ(DB_PlayerProgress::E_Default()->CurrentEraIndex(), 2);
+    using Vexa::Game::Managers::GearManager;
+    GearManager* gear = GearManager::GetOrCreate();
+    for (const char* piece : {"King Blade", "King Gauntlets", "King Boots"})
+        ASSERT_NE(gear->GrantGear(DB_Gear::GetEntity(piece), eGearRarity::Base, 1), nullptr) << piece;
+    for (const char* piece : {"Dragon Blade", "Dragon Gauntlets"}) {
+        DB_PlayerGearInventory* row = gear->GrantGear(DB_Gear::GetEntity(piece), eGearRarity::Base, 1);
+        ASSERT_NE(row, nullptr) << piece;
+        ASSERT_TRUE(gear->Equip(row)) << piece;
+    }
+    ASSERT_FALSE(gear->IsSetBonusActive(eGearSet::King));
+    const auto bonusLine = [&] {
+        return std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+            return l.rfind("level ", 0) == 0 && l.find(" set bonus ") != std::string::npos;
+        });
+    };
+    for (int i = 0; i < 60 * 60 * 6 && bonusLine() == lines.end() && journey.Stuck().empty(); ++i) play.Step(1);
+    EXPECT_EQ(journey.Stuck(), "");
+    std::string said;
+    for (const std::string& line : lines) said += line + "\n";
+    ASSERT_NE(bonusLine(), lines.end()) << said;
+    EXPECT_NE(bonusLine()->find(" set bonus King"), std::string::npos) << *bonusLine();
+    EXPECT_TRUE(gear->IsSetBonusActive(eGearSet::King));
+    EXPECT_GE(gear->GetEquippedCountForSet(eGearSet::King), 3);
+    play.Close();
+}
 
 // A player of the second era holding chest keys, hero currencies and a prestige due, as days of
 // play leave one: the journey's visits open the chests in the shop, dress the squad from the gear

@@ -11,6 +11,7 @@
 #include "data/world/DB_LevelObject.h"
 #include "game/track/CurrencyCollectibleController.h"
 #include "game/track/GateController.h"
+#include "game/track/GateGenerator.h"
 #include "game/track/GiantController.h"
 #include "game/track/ObstacleController.h"
 #include "platform/engine/Debug.h"
@@ -22,6 +23,7 @@ namespace content {
 namespace {
 
 using Vexa::Game::Components::Gates::GateController;
+using Vexa::Game::Components::Gates::GateGenerator;
 using Vexa::Game::Components::Giant::GiantController;
 using Vexa::Game::Components::Obstacles::ObstacleController;
 
@@ -72,6 +74,7 @@ bool SetGiantTroops(engine::GameObject& object, double value) {
 
 const ParamField kParamFields[] = {
     {"currentValue", &Has<GateController>, &SetNonNegative<GateController, &GateController::currentValue>},
+    {"currentValue", &Has<GateGenerator>, &SetNonNegative<GateGenerator, &GateGenerator::currentValue>},
     {"health", &Has<ObstacleController>, &SetPositive<ObstacleController, &ObstacleController::maxHealth>},
     {"health", &Has<GiantController>, &SetPositive<GiantController, &GiantController::maxHealth>},
     {"troops", &Has<GiantController>, &SetGiantTroops},
@@ -106,11 +109,33 @@ void ApplyParams(const LayoutObject& object, engine::GameObject& placed) {
     }
 }
 
+// A gate generator standing for a gate of the row's kind; none when the kind is not a gate.
+engine::GameObject* PlaceGateGenerator(const LayoutObject& object, DB_LevelObject* row, engine::Transform* items) {
+    engine::GameObject* prefab = row != nullptr ? row->Prefab() : nullptr;
+    if (prefab == nullptr || prefab->GetComponent<GateController>() == nullptr) {
+        engine::Debug::LogError("LevelLayouts: a generator stands only for a gate; the '" + object.kind + "' at z " +
+                                fmt::format("{}", object.z) + " is placed as itself.");
+        return nullptr;
+    }
+    engine::GameObject* placed = engine::GameObject::Create(object.kind, items);
+    auto* generator = placed->AddComponent<GateGenerator>();
+    generator->container = engine::GameObject::Create("Container", placed->transform())->transform();
+    generator->levelObjectPrefab = row;
+    ApplyParams(object, *placed);
+    return placed;
+}
+
 }  // namespace
 
 engine::GameObject* PlaceObject(const LayoutObject& object, engine::Transform* items) {
     static std::set<std::string> warnedKinds;
-    const DB_LevelObject* row = DB_LevelObject::GetEntity(object.kind);
+    DB_LevelObject* row = DB_LevelObject::GetEntity(object.kind);
+    if (object.generator) {
+        if (engine::GameObject* placed = PlaceGateGenerator(object, row, items)) {
+            placed->transform()->SetLocalPosition({object.x, 0.f, object.z});
+            return placed;
+        }
+    }
     engine::GameObject* prefab = row != nullptr ? row->Prefab() : nullptr;
     engine::GameObject* placed = prefab != nullptr ? engine::Instantiate(prefab, items) : nullptr;
     if (placed == nullptr) {

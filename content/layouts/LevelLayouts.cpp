@@ -130,6 +130,13 @@ std::optional<LevelLayout> ParseLevelLayout(const nlohmann::json& json, std::str
             if (!ReadFloat(entry, "z", object.z, error, where)) return std::nullopt;
             if (entry.contains("x") && !ReadFloat(entry, "x", object.x, error, where)) return std::nullopt;
             if (entry.contains("params")) object.params = entry["params"];
+            if (entry.contains("generator")) {
+                if (!entry["generator"].is_boolean()) {
+                    error = where + ": \"generator\" must be true or false";
+                    return std::nullopt;
+                }
+                object.generator = entry["generator"].get<bool>();
+            }
             layout.objects.push_back(std::move(object));
         }
     }

@@ -22,6 +22,8 @@ struct LayoutObject {
     float x = 0.f;
     float z = 0.f;
     nlohmann::json params = nlohmann::json::object();
+    // A gate placed by a gate generator: the era's own gate template, made when the level runs.
+    bool generator = false;
 };
 
 struct LayoutSpan {

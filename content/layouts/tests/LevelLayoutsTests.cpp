@@ -48,6 +48,7 @@ TEST(LevelLayouts, RefusesBrokenLayoutsWithTheReason) {
         {R"({"name": "a", "length": 100, "objects": [{"z": 5}]})", "objects[0]: \"kind\""},
         {R"({"name": "a", "length": 100, "objects": [{"kind": "Gate"}]})", "objects[0]: \"z\""},
         {R"({"name": "a", "length": 100, "objects": [{"kind": "Gate", "z": 1, "x": "left"}]})", "\"x\""},
+        {R"({"name": "a", "length": 100, "objects": [{"kind": "Gate", "z": 1, "generator": "yes"}]})", "objects[0]: \"generator\""},
         {R"({"name": "a", "length": 100, "railSlides": [{"zStart": 1}]})", "railSlides[0]: \"zEnd\""},
         {R"({"name": "a", "length": 100, "areas": [3]})", "areas[0]: must be an object"},
     };

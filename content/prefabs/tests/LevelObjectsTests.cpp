@@ -17,6 +17,9 @@
 #include "content/layouts/LevelLayouts.h"
 #include "content/scenes/GameContent.h"
 #include "core/EventManager.h"
+#include "data/core/DB_PlayerProgress.h"
+#include "data/core/ProgressCalculators.h"
+#include "data/world/DB_Era.h"
 #include "data/core/DB_CurrencyBalance.h"
 #include "data/weapons/DB_StatParameters.h"
 #include "data/weapons/DB_WeaponStats.h"
@@ -41,6 +44,7 @@
 #include "game/track/CurrencyCollectibleController.h"
 #include "game/track/EraTemplateGenerator.h"
 #include "game/track/GateController.h"
+#include "game/track/GateGenerator.h"
 #include "game/track/GiantController.h"
 #include "game/track/GiantDroppedTroopPickup.h"
 #include "game/track/ObstacleController.h"
@@ -68,6 +72,7 @@ using Vexa::Game::Components::Collectibles::CurrencyCollectibleController;
 using Vexa::Game::Components::Detectors::DamageDetector;
 using Vexa::Game::Components::Detectors::PlayerInteractionDetector;
 using Vexa::Game::Components::Gates::GateController;
+using Vexa::Game::Components::Gates::GateGenerator;
 using Vexa::Game::Components::Giant::GiantController;
 using Vexa::Game::Components::Obstacles::ObstacleController;
 using Vexa::Game::Components::Obstacles::BreakableParts::BreakablePartController;
@@ -300,6 +305,18 @@ TEST_F(ShippedLevelObjects, EveryPlacedObjectHasItsTemplatesPartsAndTheLayoutsPa
         ASSERT_EQ(placed->name(), object.kind);
         const DB_LevelObject* row = DB_LevelObject::GetEntity(object.kind);
         ASSERT_NE(row, nullptr);
+        // A gate the layout leaves to a generator: the gate itself comes when the level runs.
+        if (auto* generator = placed->GetComponent<GateGenerator>()) {
+            EXPECT_TRUE(object.generator);
+            EXPECT_EQ(generator->levelObjectPrefab, row);
+            EXPECT_FLOAT_EQ(generator->currentValue, object.params.value("currentValue", -1.f));
+            ASSERT_TRUE(generator->container);
+            EXPECT_TRUE(generator->container->IsChildOf(placed->transform()));
+            EXPECT_FLOAT_EQ(placed->transform()->localPosition().x, object.x);
+            ++checked;
+            continue;
+        }
+        EXPECT_FALSE(object.generator);
         engine::GameObject* prefab = row->Prefab();
         if (!prefab) continue;  // kinds whose templates come with the track's piles and zones
         EXPECT_EQ(ComponentCounts(placed), ComponentCounts(prefab));
@@ -343,6 +360,45 @@ TEST_F(ShippedLevelObjects, EveryPlacedObjectHasItsTemplatesPartsAndTheLayoutsPa
         ++checked;
     }
     EXPECT_GE(checked, 10);
+}
+
+// The first gates of a shipped level stand as generators: when the level runs each places its
+// era's gate of its kind, which the squad's fire fills and a troop's contact pays like any gate.
+TEST_F(ShippedLevelObjects, GateGeneratorsPlaceTheErasGatesThatFillAndPay) {
+    engine::Transform* items = BuildFirstLevel();
+    ASSERT_NE(items, nullptr);
+    h.Step();
+    const DB_Era* era = Vexa::Game::Components::Player::Progress::EraFromValue(DB_PlayerProgress::E_Default()->CurrentEra());
+    ASSERT_NE(era, nullptr);
+    std::vector<GateGenerator*> generators;
+    for (int i = 0; i < items->childCount(); ++i)
+        if (auto* generator = items->GetChild(i)->gameObject()->GetComponent<GateGenerator>()) generators.push_back(generator);
+    ASSERT_EQ(generators.size(), 2u);
+    for (GateGenerator* generator : generators) {
+        SCOPED_TRACE(generator->gameObject()->name());
+        GateController* gate = generator->SpawnedController();
+        ASSERT_NE(gate, nullptr);
+        EXPECT_TRUE(gate->transform()->IsChildOf(generator->container.get()));
+        EXPECT_EQ(gate->LevelObjectPrefab(), generator->levelObjectPrefab);
+        EXPECT_FLOAT_EQ(gate->CurrentValue(), generator->currentValue);
+        EXPECT_TRUE(gate->FillBar().HasThresholds());
+        // The template is the era's own row of the kind.
+        engine::GameObject* eraTemplate = GateGenerator::GetGatePrefabFromEra(const_cast<DB_Era*>(era), generator->levelObjectPrefab);
+        ASSERT_NE(eraTemplate, nullptr);
+        EXPECT_EQ(gate->gameObject()->name().rfind(eraTemplate->name(), 0), 0u) << gate->gameObject()->name();
+    }
+    GateController* water = nullptr;
+    for (GateGenerator* generator : generators)
+        if (generator->gameObject()->name() == "WaterGate") water = generator->SpawnedController();
+    ASSERT_NE(water, nullptr);
+    const float before = water->CurrentValue();
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(Shoot(water->gameObject(), 10.f));
+    h.StepSeconds(1.5f);
+    EXPECT_GT(water->CurrentValue(), before);
+    const std::int64_t waterBalance = Balance("Water");
+    Walk(water->gameObject());
+    EXPECT_TRUE(water->IsPlayerPassed());
+    EXPECT_GT(Balance("Water"), waterBalance);
 }
 
 TEST_F(ShippedLevelObjects, ContactsThroughPhysicsFillAndPayGatesAndStacksBreakObstaclesAndKillGiants) {
@@ -482,7 +538,10 @@ TEST_F(ShippedLevelObjects, LayoutParamsAreMatchedToFieldsAndBadOnesKeepTheTempl
             {"kind": "Obstacle", "z": 5, "params": {"colour": 2}},
             {"kind": "Giant", "z": 6, "params": {"health": 90, "troops": 2}},
             {"kind": "Giant", "z": 7, "params": {"troops": 2.5}},
-            {"kind": "WeaponGate", "z": 8, "params": {"currentValue": 4}}
+            {"kind": "WeaponGate", "z": 8, "params": {"currentValue": 4}},
+            {"kind": "WaterGate", "z": 9, "generator": true, "params": {"currentValue": 3}},
+            {"kind": "WaterGate", "z": 10, "generator": true, "params": {"currentValue": -1}},
+            {"kind": "Obstacle", "z": 11, "generator": true, "params": {"health": 20}}
         ]})"),
                                                   parseError);
     ASSERT_TRUE(layout);
@@ -500,6 +559,12 @@ TEST_F(ShippedLevelObjects, LayoutParamsAreMatchedToFieldsAndBadOnesKeepTheTempl
     EXPECT_EQ(giant->healthDropThresholds, (std::vector<float>{1.f - 1.f / 3.f, 1.f - 2.f / 3.f}));
     EXPECT_EQ(at(6)->GetComponent<GiantController>()->healthDropThresholds.size(), 3u) << "the template's three";
     EXPECT_FLOAT_EQ(at(7)->GetComponent<GateController>()->currentValue, 4.f);
+    ASSERT_NE(at(8)->GetComponent<GateGenerator>(), nullptr);
+    EXPECT_FLOAT_EQ(at(8)->GetComponent<GateGenerator>()->currentValue, 3.f);
+    EXPECT_FLOAT_EQ(at(9)->GetComponent<GateGenerator>()->currentValue, 1.f) << "the generator's own start value";
+    // Only a gate has a generator: anything else is placed as itself.
+    EXPECT_EQ(at(10)->GetComponent<GateGenerator>(), nullptr);
+    EXPECT_FLOAT_EQ(at(10)->GetComponent<ObstacleController>()->maxHealth, 20.f);
 
     auto count = [&](const std::string& needle) {
         return std::count_if(warnings.begin(), warnings.end(),
@@ -509,6 +574,8 @@ TEST_F(ShippedLevelObjects, LayoutParamsAreMatchedToFieldsAndBadOnesKeepTheTempl
     EXPECT_EQ(count("param 'health' of a 'Obstacle' at z 2"), 1);
     EXPECT_EQ(count("param 'health' of a 'Obstacle' at z 3"), 1);
     EXPECT_EQ(count("param 'troops' of a 'Giant' at z 7"), 1);
+    EXPECT_EQ(count("param 'currentValue' of a 'WaterGate' at z 10"), 1);
+    EXPECT_EQ(count("a generator stands only for a gate; the 'Obstacle' at z 11"), 1);
     engine::Debug::logMessageReceived().Unsubscribe(hook);
     engine::DestroyImmediate(built);
 }
@@ -529,7 +596,8 @@ TEST_F(ShippedLevelObjects, NoShippedLayoutLeavesAnObjectAPlaceholder) {
         for (int i = 0; i < static_cast<int>(layout->objects.size()) && i < items->childCount(); ++i) {
             engine::GameObject* placed = items->GetChild(i)->gameObject();
             if (placed->GetComponent<RunnerObject>() == nullptr &&
-                placed->GetComponent<Vexa::Game::Components::Track::EraTemplateGenerator>() == nullptr)
+                placed->GetComponent<Vexa::Game::Components::Track::EraTemplateGenerator>() == nullptr &&
+                placed->GetComponent<GateGenerator>() == nullptr)
                 placeholders.push_back(stem + ": " + placed->name());
         }
     }
