@@ -4,8 +4,8 @@
 // - BM_FirstLevelPlayed: the level a new player starts on.
 // - BM_BusiestLevelPlayed/N: the busiest of the first era's levels (the one whose scene holds the
 //   most objects), played after N-1 other layouts were loaded in the same session (1: straight
-//   after start-up; 11: after the first era's ten). A frame should cost the same however many
-//   layouts were loaded before.
+//   after start-up; 11: after the first era's others and one more; 30: after the three eras'
+//   others). A frame should cost the same however many layouts were loaded before.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -159,20 +159,22 @@ void BM_BusiestLevelPlayed(benchmark::State& state) {
             break;
         }
         bool loaded = true;
-        for (int n = 0; loaded && n < layoutsBefore; ++n) {
+        for (int n = 0, others = 0; loaded && others < layoutsBefore; ++n) {
             const int era = (n / kLevelsOfAnEra) % kEras, level = n % kLevelsOfAnEra + 1;
             if (era == 0 && level == busiest) continue;  // the one played comes last
             loaded = s.GoToLevel(era, level);
+            ++others;
         }
         if (!loaded || !s.GoToLevel(0, busiest)) {
             state.SkipWithError("a level could not be loaded");
             break;
         }
         state.counters["level"] = busiest;
+        state.counters["layouts"] = layoutsBefore + 1;
         if (!PlayAndReport(state, s)) break;
     }
 }
-BENCHMARK(BM_BusiestLevelPlayed)->Arg(1)->Arg(11)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();
+BENCHMARK(BM_BusiestLevelPlayed)->Arg(1)->Arg(11)->Arg(30)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();
 
 }  // namespace
 

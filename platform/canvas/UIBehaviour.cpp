@@ -1,5 +1,8 @@
 #include "platform/canvas/UIBehaviour.h"
 
+#include <algorithm>
+#include <unordered_map>
+
 #include "platform/canvas/LayoutRebuilder.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/engine/GameObject.h"
@@ -13,15 +16,40 @@ std::vector<UIBehaviour*>& Registry() {
     return *registry;
 }
 
+// The behaviours the next children pass compares; the others have nothing new to tell.
+std::vector<UIBehaviour*>& ToCompare() {
+    static auto* list = new std::vector<UIBehaviour*>();
+    return *list;
+}
+
+// The canvas behaviours of each watched transform.
+std::unordered_map<Transform*, std::vector<UIBehaviour*>>& Watchers() {
+    static auto* watchers = new std::unordered_map<Transform*, std::vector<UIBehaviour*>>();
+    return *watchers;
+}
+
 }  // namespace
 
 UIBehaviour::UIBehaviour() {
     LayoutRebuilder::queuedCount();  // joins the layout pass to the frame loop
     _registryIndex = Registry().size();
     Registry().push_back(this);
+    MarkForCompare();
 }
 
 UIBehaviour::~UIBehaviour() {
+    if (_toCompare) {
+        auto& list = ToCompare();
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    }
+    if (_watched) {
+        auto& watchers = Watchers();
+        if (auto it = watchers.find(_watched); it != watchers.end()) {
+            auto& list = it->second;
+            list.erase(std::remove(list.begin(), list.end(), this), list.end());
+            if (list.empty()) watchers.erase(it);
+        }
+    }
     auto& registry = Registry();
     UIBehaviour* last = registry.back();
     registry[_registryIndex] = last;
@@ -41,13 +69,45 @@ void UIBehaviour::SendDidApplyAnimationProperties(GameObject* go) {
         if (UIBehaviour* b = r.get(); b && b->isActiveAndEnabled()) b->OnDidApplyAnimationProperties();
 }
 
+void UIBehaviour::MarkForCompare() {
+    if (_toCompare) return;
+    _toCompare = true;
+    ToCompare().push_back(this);
+}
+
+void UIBehaviour::NoteLoopEntered() { MarkForCompare(); }
+
+void UIBehaviour::HierarchyChanged(Transform* t) {
+    if (auto it = Watchers().find(t); it != Watchers().end())
+        for (UIBehaviour* b : it->second) b->MarkForCompare();
+}
+
 void UIBehaviour::NotifyChildrenChanges() {
+    if (ToCompare().empty()) return;
+    // Only the marked ones can have changed: in registry order, as a walk of every one would see them.
+    std::vector<UIBehaviour*> marked;
+    marked.swap(ToCompare());
+    for (UIBehaviour* b : marked) b->_toCompare = false;
+    std::sort(marked.begin(), marked.end(),
+              [](const UIBehaviour* a, const UIBehaviour* b) { return a->_registryIndex < b->_registryIndex; });
     // The walk only reads and notes; the handlers, which may add or destroy components, run after it.
     std::vector<Ref<UIBehaviour>> changed, moved;
-    for (UIBehaviour* b : Registry()) {
-        if (!IsLive(b) || !b->gameObject()) continue;
+    for (UIBehaviour* b : marked) {
+        if (!IsLive(b)) continue;
+        if (!b->gameObject()) {
+            b->MarkForCompare();
+            continue;
+        }
         Transform* t = b->gameObject()->transform();
-        // Nothing to compare when the hierarchy around it has not changed since it last looked.
+        if (!b->_watched) {
+            static const bool hooked = (Transform::SetHierarchyWatcher(&UIBehaviour::HierarchyChanged), true);
+            (void)hooked;
+            b->_watched = t;
+            Watchers()[t].push_back(b);
+            t->SetHierarchyWatched(true);
+        }
+        // Nothing to compare when the hierarchy around it has not changed since it last looked;
+        // one inactive now is marked again when it becomes active or its hierarchy changes.
         if (b->_childrenSeen && b->_seenStamp == t->hierarchyStamp()) continue;
         if (!b->isActiveAndEnabled()) continue;
         b->_seenStamp = t->hierarchyStamp();

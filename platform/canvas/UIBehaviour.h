@@ -47,12 +47,18 @@ protected:
     explicit UIBehaviour(eRole role) : UIBehaviour() { _role = role; }
 
 private:
+    void NoteLoopEntered() override;
+    void MarkForCompare();
+    static void HierarchyChanged(Transform* t);
     eRole _role = eRole::Other;
     Transient<std::vector<Transform*>> _seenChildren;
     Transient<Transform*> _seenParent{nullptr};
     Transient<bool> _childrenSeen{false};
     Transient<std::uint64_t> _seenStamp{0};  // the transform's hierarchy stamp when last compared
     Transient<std::size_t> _registryIndex{0};
+    // The next pass compares this one (it is new, became active, or its hierarchy changed).
+    Transient<bool> _toCompare{false};
+    Transient<Transform*> _watched{nullptr};  // the transform whose changes mark it to compare
 };
 
 }  // namespace engine

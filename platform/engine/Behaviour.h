@@ -58,6 +58,9 @@ protected:
 
 private:
     friend class Lifecycle;
+    // Told when OnEnable is about to be delivered; engine modules that watch running behaviours
+    // (the canvas) override it.
+    virtual void NoteLoopEntered() {}
     bool _enabled = true;
     bool _awoken = false;
     bool _onEnableDelivered = false;

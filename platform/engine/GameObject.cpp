@@ -1,5 +1,8 @@
 #include "platform/engine/GameObject.h"
 
+#include <unordered_set>
+
+#include "platform/engine/ActivityWatch.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Lifecycle.h"
@@ -8,10 +11,26 @@
 #include "platform/engine/Transform.h"
 
 namespace engine {
+namespace {
+
+void (*s_activityWatcher)(GameObject*) = nullptr;
+
+// Never freed: objects may outlive static destruction at process exit.
+std::unordered_set<const GameObject*>& ActivityWatched() {
+    static auto* watched = new std::unordered_set<const GameObject*>();
+    return *watched;
+}
+
+}  // namespace
+
+void SetActivityWatcher(void (*watcher)(GameObject*)) { s_activityWatcher = watcher; }
+void WatchActivity(GameObject* object) { ActivityWatched().insert(object); }
 
 GameObject::GameObject(std::string name, Scene* scene) : _scene(scene) { SetName(std::move(name)); }
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+    if (auto& watched = ActivityWatched(); !watched.empty()) watched.erase(this);
+}
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
     return CreateWithTransform(std::move(name), std::make_unique<Transform>(), parent);
@@ -48,6 +67,7 @@ void GameObject::RefreshActiveInHierarchy() {
     const bool active = _activeSelf && (parent == nullptr || parent->_activeInHierarchy);
     if (active == _activeInHierarchy) return;  // the subtree already agrees
     _activeInHierarchy = active;
+    if (active && s_activityWatcher && ActivityWatched().count(this)) s_activityWatcher(this);
     for (Transform* child : _transform->_children) child->gameObject()->RefreshActiveInHierarchy();
 }
 

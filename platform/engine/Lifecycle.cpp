@@ -30,6 +30,8 @@ std::uint64_t s_lastOrder = 0;
 // The positions of the passes in progress, moved when an entry is inserted before them.
 std::vector<std::size_t*> s_cursors;
 bool s_anyDead = false;
+// Running behaviours whose Start has not run yet: the start pass has nothing to do without them.
+std::size_t s_unstarted = 0;
 
 std::vector<Running>::iterator FindRunning(std::uint64_t order) {
     return std::lower_bound(s_running.begin(), s_running.end(), order,
@@ -83,6 +85,7 @@ void Lifecycle::Compact() {
 // OnEnable delivered or taken back: the flag and the running list move together.
 void Lifecycle::SetDelivered(Behaviour* b, bool delivered) {
     b->_onEnableDelivered = delivered;
+    if (delivered) b->NoteLoopEntered();
     if (b->_inLoop == delivered) return;
     b->_inLoop = delivered;
     auto it = FindRunning(b->_loopOrder);
@@ -91,8 +94,12 @@ void Lifecycle::SetDelivered(Behaviour* b, bool delivered) {
         if (here && it->behaviour == b) {
             it->behaviour = nullptr;
             ++s_holes;
+            if (!b->_started) --s_unstarted;
         }
-    } else if (here) {
+        return;
+    }
+    if (!b->_started) ++s_unstarted;
+    if (here) {
         it->behaviour = b;  // back into its own hole
         --s_holes;
     } else {
@@ -195,6 +202,7 @@ void Lifecycle::Unregister(Behaviour* b) {
     if (it != s_running.end() && it->order == b->_loopOrder && it->behaviour == b) {
         it->behaviour = nullptr;
         ++s_holes;
+        if (!b->_started) --s_unstarted;
     }
     b->_inLoop = false;
 }
@@ -229,6 +237,7 @@ void Lifecycle::MarkDeadWithoutHooks(GameObject* go) {
         c->MarkDead();
     }
     go->MarkDead();
+    go->scene()._anyDead = true;
     for (Transform* child : go->_transform->_children) MarkDeadWithoutHooks(child->gameObject());
     s_anyDead = true;
 }
@@ -266,6 +275,7 @@ void Lifecycle::DestroyNow(Object* object) {
     list.erase(std::remove(list.begin(), list.end(), c), list.end());
     c->MarkDead();
     go->_hasDeadComponents = true;
+    go->scene()._anyDead = true;
     s_anyDead = true;
 }
 
@@ -292,9 +302,11 @@ bool Lifecycle::TakeAnyDead() {
 }
 
 void Lifecycle::RunStarts() {
+    if (s_unstarted == 0) return;
     ForEachRunning([](Behaviour* b) {
         if (b->_onEnableDelivered && !b->_started) {
             b->_started = true;
+            if (b->_inLoop) --s_unstarted;
             Call(b, [b] { b->Start(); });
         }
     });
@@ -329,6 +341,7 @@ void Lifecycle::Reset() {
         if (r.behaviour) r.behaviour->_inLoop = false;
     s_running.clear();
     s_holes = 0;
+    s_unstarted = 0;
     s_cursors.clear();
     s_destroys.clear();
     s_anyDead = false;

@@ -250,12 +250,16 @@ void SceneManager::MoveToScene(GameObject* object, Scene& scene) {
         from._objects.erase(it);
     }
     object->_scene = &scene;
+    if (object->_hasDeadComponents || !IsLive(object)) scene._anyDead = true;
     for (Transform* child : object->transform()->_children) MoveToScene(child->gameObject(), scene);
 }
 
 void SceneManager::FreeDestroyed() {
     if (!Lifecycle::TakeAnyDead()) return;
+    // Only scenes where something died: the kept templates' scene is swept only when one of its own dies.
     auto sweep = [](Scene& scene) {
+        if (!scene._anyDead) return;
+        scene._anyDead = false;
         auto& objects = scene._objects;
         objects.erase(std::remove_if(objects.begin(), objects.end(), [](auto& go) { return !IsLive(go.get()); }),
                       objects.end());

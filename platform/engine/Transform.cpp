@@ -114,9 +114,16 @@ std::vector<Transform*>& Transform::Siblings() const {
     return _parent ? _parent->_children : gameObject()->scene()._roots;
 }
 
+namespace {
+void (*s_hierarchyWatcher)(Transform*) = nullptr;
+}  // namespace
+
+void Transform::SetHierarchyWatcher(void (*watcher)(Transform*)) { s_hierarchyWatcher = watcher; }
+
 void Transform::NoteHierarchyChange() {
     static std::uint64_t s_stamps = 0;
     _hierarchyStamp = ++s_stamps;
+    if (_hierarchyWatched && s_hierarchyWatcher) s_hierarchyWatcher(this);
 }
 
 void Transform::Detach() {

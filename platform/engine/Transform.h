@@ -59,6 +59,9 @@ public:
     // Changes whenever this transform's parent, or its list of children, changes (order included),
     // so a watcher can tell at a glance that nothing moved since it last looked.
     std::uint64_t hierarchyStamp() const { return _hierarchyStamp; }
+    // A watcher told of each new stamp of the transforms marked watched (the canvas uses it).
+    static void SetHierarchyWatcher(void (*watcher)(Transform*));
+    void SetHierarchyWatched(bool watched) { _hierarchyWatched = watched; }
     Transform* GetChild(int index) const;  // nullptr (and an error logged) when out of range
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);       // clamped to the sibling range
@@ -130,6 +133,7 @@ private:
     Transient<Transform*> _parent{nullptr};
     Transient<std::vector<Transform*>> _children;
     Transient<std::uint64_t> _hierarchyStamp{0};
+    Transient<bool> _hierarchyWatched{false};
     void NoteHierarchyChange();  // a new stamp for this transform
     mutable WorldCache _world;
 };

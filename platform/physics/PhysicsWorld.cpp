@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "platform/engine/ActivityWatch.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Debug.h"
@@ -33,6 +34,8 @@ void PhysicsWorld::Add(Collider* collider) {
     collider->_serial = _nextSerial++;
     collider->_registryIndex = _colliders.size();
     _colliders.push_back(collider);
+    _colliderAwake.push_back(1);
+    _colliderChainStamp.push_back(0);
     _stale = true;
 }
 
@@ -40,8 +43,12 @@ void PhysicsWorld::Remove(Collider* collider) {
     const std::size_t index = collider->_registryIndex;
     if (index < _colliders.size() && _colliders[index] == collider) {
         _colliders[index] = _colliders.back();
+        _colliderAwake[index] = _colliderAwake.back();
+        _colliderChainStamp[index] = _colliderChainStamp.back();
         _colliders[index]->_registryIndex = index;
         _colliders.pop_back();
+        _colliderAwake.pop_back();
+        _colliderChainStamp.pop_back();
     }
     Forget(collider);
 }
@@ -50,6 +57,7 @@ void PhysicsWorld::Add(Rigidbody* body) {
     ++_bodyEpoch;
     body->_registryIndex = _bodies.size();
     _bodies.push_back(body);
+    _bodyAwake.push_back(1);
 }
 
 void PhysicsWorld::Remove(Rigidbody* body) {
@@ -57,8 +65,10 @@ void PhysicsWorld::Remove(Rigidbody* body) {
     const std::size_t index = body->_registryIndex;
     if (index < _bodies.size() && _bodies[index] == body) {
         _bodies[index] = _bodies.back();
+        _bodyAwake[index] = _bodyAwake.back();
         _bodies[index]->_registryIndex = index;
         _bodies.pop_back();
+        _bodyAwake.pop_back();
     }
     for (Collider* c : _active)
         if (c->_syncedBody == body) c->_syncedBody = nullptr;
@@ -103,6 +113,29 @@ bool PhysicsWorld::LayersCollide(int a, int b) const {
     return (ignoredLayers[a] & (1u << b)) == 0;
 }
 
+bool PhysicsWorld::Sleeps(const Component* part) {
+    if (!IsLive(part)) return true;  // the dead never come back
+    GameObject* go = part->gameObject();
+    if (!go || go->activeInHierarchy()) return false;
+    static const bool hooked = (SetActivityWatcher(&PhysicsWorld::Woke), true);
+    (void)hooked;
+    if (IsLive(go)) WatchActivity(go);
+    return true;
+}
+
+void PhysicsWorld::Woke(GameObject* go) {
+    PhysicsWorld& w = Get();
+    for (Component* part : go->components()) {
+        if (auto* c = dynamic_cast<Collider*>(part)) {
+            if (c->_registryIndex < w._colliders.size() && w._colliders[c->_registryIndex] == c)
+                w._colliderAwake[c->_registryIndex] = 1;
+        } else if (auto* body = dynamic_cast<Rigidbody*>(part)) {
+            if (body->_registryIndex < w._bodies.size() && w._bodies[body->_registryIndex] == body)
+                w._bodyAwake[body->_registryIndex] = 1;
+        }
+    }
+}
+
 bool PhysicsWorld::TakesPart(const Collider* c) {
     if (!IsLive(c) || !c->_enabled) return false;
     const GameObject* go = c->gameObject();
@@ -112,11 +145,17 @@ bool PhysicsWorld::TakesPart(const Collider* c) {
 void PhysicsWorld::Sync(bool withBodies) {
     _stale = false;
     const std::uint32_t previous = _syncStamp++;
-    for (auto& bucket : _buckets) bucket.clear();
+    for (std::size_t b : _filledBuckets) _buckets[b].clear();
+    _filledBuckets.clear();
     _wide.clear();
     _active.clear();
-    for (Collider* c : _colliders) {
-        if (!TakesPart(c)) continue;
+    for (std::size_t i = 0; i < _colliders.size(); ++i) {
+        if (!_colliderAwake[i]) continue;
+        Collider* c = _colliders[i];
+        if (!TakesPart(c)) {
+            if (Sleeps(c)) _colliderAwake[i] = 0;
+            continue;
+        }
         // A collider that took part last time and has not moved or changed keeps its shape
         // (and, while no body came or went, its body).
         const bool still = c->_syncStamp == previous && !c->_shapeDirty && ChainHolds(c);
@@ -127,9 +166,14 @@ void PhysicsWorld::Sync(bool withBodies) {
             c->_shapeDirty = false;
             TakeChain(c);
         }
-        if (withBodies && (!still || c->_bodyEpoch != _bodyEpoch || (c->_syncedBody && !IsLive(c->_syncedBody)))) {
+        if (withBodies && (c->_bodyEpoch != _bodyEpoch || (c->_syncedBody && !IsLive(c->_syncedBody)) ||
+                           (!still && ChainStamp(c) != _colliderChainStamp[i]))) {
+            // Its body follows the objects above it, not where they stand: one that only moved
+            // (its chain of parents has no newer hierarchy stamp) keeps it.
             c->_syncedBody = BodyOf(c);
-            c->_bodyEpoch = _bodyEpoch;
+            _colliderChainStamp[i] = ChainStamp(c);
+            // A body not yet on an object may turn up above it without a new epoch: look again then.
+            c->_bodyEpoch = _bodyHoldersPartial ? 0 : _bodyEpoch;
         }
         _active.push_back(c);
         long c0 = 0, c1 = 0;
@@ -137,7 +181,11 @@ void PhysicsWorld::Sync(bool withBodies) {
             _wide.push_back(c);
             continue;
         }
-        for (long cell = c0; cell <= c1; ++cell) _buckets[BucketOf(cell)].push_back(c);
+        for (long cell = c0; cell <= c1; ++cell) {
+            auto& bucket = _buckets[BucketOf(cell)];
+            if (bucket.empty()) _filledBuckets.push_back(BucketOf(cell));
+            bucket.push_back(c);
+        }
     }
 }
 
@@ -185,6 +233,14 @@ bool PhysicsWorld::ChainHolds(const Collider* c) {
     return t == nullptr;
 }
 
+// The newest hierarchy stamp along the collider's parents: any change of a parent on the way
+// up gives a stamp newer than all before it.
+std::uint64_t PhysicsWorld::ChainStamp(const Collider* c) {
+    std::uint64_t newest = 0;
+    for (const Transform* t = c->transform(); t; t = t->parent()) newest = std::max(newest, t->hierarchyStamp());
+    return newest;
+}
+
 const physics::Shape& PhysicsWorld::ShapeNow(const Collider* c, physics::Shape& scratch) const {
     if (c->_syncStamp == _syncStamp && !_stale && ChainHolds(c)) return c->_syncedShape;
     scratch = c->CurrentShape();
@@ -203,11 +259,19 @@ void PhysicsWorld::Step(float dt) {
 
 void PhysicsWorld::Integrate(float dt) {
     using C = RigidbodyConstraints;
-    for (Rigidbody* body : _bodies) {
-        if (!IsLive(body) || body->_isKinematic) continue;
+    for (std::size_t i = 0; i < _bodies.size(); ++i) {
+        if (!_bodyAwake[i]) continue;
+        Rigidbody* body = _bodies[i];
+        if (!IsLive(body) || body->_isKinematic) {
+            if (Sleeps(body)) _bodyAwake[i] = 0;
+            continue;
+        }
         GameObject* go = body->gameObject();
         Transform* t = body->transform();
-        if (!go || !t || !go->activeInHierarchy()) continue;
+        if (!go || !t || !go->activeInHierarchy()) {
+            if (Sleeps(body)) _bodyAwake[i] = 0;
+            continue;
+        }
 
         glm::vec3 acceleration = body->_pendingAcceleration;
         if (body->_useGravity) acceleration += gravity;

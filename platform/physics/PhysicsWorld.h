@@ -65,6 +65,7 @@ private:
     static bool CellRange(const Bounds& box, long& c0, long& c1);
     static void TakeChain(Collider* collider);
     static bool ChainHolds(const Collider* collider);
+    static std::uint64_t ChainStamp(const Collider* collider);
     // The collider's attachedRigidbody, looked up through the objects that hold a body (taken
     // once a sync) so the parents' other components are not searched.
     Rigidbody* BodyOf(const Collider* collider);
@@ -89,8 +90,16 @@ private:
 
     static constexpr long kMaxCellsPerCollider = 32;   // longer colliders go to the wide list
 
+    // Registered colliders and bodies, each with a flag: 0 when its object was inactive at the last
+    // look and has not become active since (the steps pass it by), else 1.
     std::vector<Collider*> _colliders;
+    std::vector<unsigned char> _colliderAwake;
+    std::vector<std::uint64_t> _colliderChainStamp;  // ChainStamp when its body was last looked up
     std::vector<Rigidbody*> _bodies;
+    std::vector<unsigned char> _bodyAwake;
+    static void Woke(GameObject* object);
+    // Whether the part can be passed by until its object becomes active again (watching the object).
+    static bool Sleeps(const Component* part);
     std::unordered_set<const GameObject*> _bodyHolders;  // objects that held a body when taken
     std::uint64_t _bodyHoldersEpoch = 0;                // the body epoch they were taken at
     bool _bodyHoldersPartial = false;                   // a live body was on no object then
@@ -101,6 +110,7 @@ private:
     bool _stale = true;
     bool _stepping = false;
     std::array<std::vector<Collider*>, kBuckets> _buckets;
+    std::vector<std::size_t> _filledBuckets;  // the buckets the last sync put anything in
     std::vector<Collider*> _wide;
     std::vector<Collider*> _active;    // taking part at the last sync
     std::vector<Pair> _pairs;          // touching after the last step

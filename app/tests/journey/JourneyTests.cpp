@@ -315,6 +315,23 @@ TEST(Journey, ALevelPlayKeepsTheTerminalQuietUnlessVerbose) {
         }
 }
 
+// Twelve levels with seed 1 print the same level lines and summary as the copy kept beside this
+// test: a change that was meant only to make frames cheaper must not move a single number.
+TEST(Journey, TwelveLevelsWithSeedOnePrintTheKeptLinesByteForByte) {
+    const TempFolder temp("vexa-journey-twelve");
+    ASSERT_EQ(RunProgram({"play", "--levels", "12", "--seed", "1", "--clock", kStartText, "--data-dir", temp.path.string()},
+                         temp.path.string() + ".out", temp.path.string() + ".log"),
+              0)
+        << ReadFile(temp.path.string() + ".log").substr(0, 4000);
+    std::string printed;
+    for (const std::string& line : Lines(ReadFile(temp.path.string() + ".out")))
+        if ((line.rfind("level ", 0) == 0 && line.rfind("level index", 0) != 0) || line.rfind("summary: ", 0) == 0)
+            printed += line + "\n";
+    const std::string kept = ReadFile(VEXA_TWELVE_LEVEL_LINES);
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(printed, kept);
+}
+
 // The commands that only tell something end at once with 0 and say it on stdout.
 TEST(Journey, VersionAndHelpOfTheDebugCommandsExitZero) {
     const TempFolder temp("vexa-journey-help");

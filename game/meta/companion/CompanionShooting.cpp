@@ -25,7 +25,13 @@ using Core::Managers::EventManager;
 using Managers::GameManager;
 using Player::PlayerController;
 
-PlayerController* FindPlayer() { return engine::SceneManager::FindFirstObjectByType<PlayerController>(); }
+PlayerController* FindPlayer() {
+    // The controller's own instance while it is in play; a scene search only when it is not.
+    if (PlayerController* player = PlayerController::TryGetInstance(); player && player->gameObject() &&
+                                                                       player->gameObject()->activeInHierarchy())
+        return player;
+    return engine::SceneManager::FindFirstObjectByType<PlayerController>();
+}
 
 Weapons::WeaponController* GetSquadLeadWeapon() {
     PlayerController* player = FindPlayer();

@@ -139,6 +139,41 @@ TEST(LayoutRebuilder, ChildAndParentChangesAreReportedOnceInTheFrame) {
     EXPECT_EQ(std::count(log.begin(), log.end(), "List.parent"), 1);
 }
 
+// Changes made while an element is hidden (itself or a parent, or disabled) are reported once it
+// shows again; one that shows again unchanged hears nothing, and neither do elements left alone.
+TEST(LayoutRebuilder, ChangesMadeWhileHiddenAreReportedWhenTheElementShowsAgain) {
+    struct Case {
+        const char* label;
+        bool hideParent, disable, change;
+        int children;
+    };
+    for (const Case& c : {Case{"hidden, child added", false, false, true, 1},
+                          Case{"parent hidden, child added", true, false, true, 1},
+                          Case{"disabled, child added", false, true, true, 1},
+                          Case{"hidden, nothing changed", false, false, false, 0}}) {
+        CanvasFixture f;
+        std::vector<std::string> log;
+        RectTransform* panel = CanvasFixture::Place("Panel", f.root(), 0, 0, 50, 50);
+        RectTransform* list = CanvasFixture::Place("List", panel, 0, 0, 50, 50);
+        auto* group = list->gameObject()->AddComponent<RecordingGroup>(&log);
+        RectTransform* other = CanvasFixture::Place("Other", f.root(), 0, 0, 50, 50);
+        other->gameObject()->AddComponent<RecordingGroup>(&log);
+        f.harness.Step();
+        GameObject* hidden = c.hideParent ? panel->gameObject() : list->gameObject();
+        if (c.disable) group->SetEnabled(false);
+        else hidden->SetActive(false);
+        f.harness.Step();
+        if (c.change) CanvasFixture::Place("One", list, 0, 0, 1, 1);
+        f.harness.Step(3);
+        log.clear();
+        if (c.disable) group->SetEnabled(true);
+        else hidden->SetActive(true);
+        f.harness.Step(2);
+        EXPECT_EQ(std::count(log.begin(), log.end(), "List.children"), c.children) << c.label;
+        EXPECT_EQ(std::count(log.begin(), log.end(), "Other.children"), 0) << c.label;
+    }
+}
+
 TEST(LayoutUtility, HighestPriorityWithAValueDecidesAndTheLargestOfItWins) {
     struct Case {
         const char* name;

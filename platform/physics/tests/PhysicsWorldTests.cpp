@@ -177,6 +177,65 @@ TEST(PhysicsWorld, AMovingCollidersContactsFollowItsNearestBodyAsBodiesAndParent
     EXPECT_EQ(heard(), std::vector<std::string>{"Other"});
 }
 
+// A collider that never moves follows its nearest body when an ancestor is moved under one and
+// back, however deep below it sits.
+TEST(PhysicsWorld, AStillCollidersBodyFollowsAnAncestorMovedUnderABodyAndBack) {
+    for (int depth : {1, 6}) {
+        testing::Harness h;
+        Journal journal;
+        GameObject* carrier = GameObject::Create("Carrier");
+        carrier->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        carrier->AddComponent<ContactRecorder>(&journal);
+        std::vector<GameObject*> links;
+        for (int i = 0; i < depth; ++i)
+            links.push_back(GameObject::Create("Link" + std::to_string(i), i ? links.back()->transform() : nullptr));
+        GameObject* pickup = GameObject::Create("Pickup", links.back()->transform());
+        pickup->AddComponent<SphereCollider>()->SetIsTrigger(true);
+        GameObject* hand = GameObject::Create("Hand");
+        hand->AddComponent<SphereCollider>();
+        auto carrierHears = [&] {
+            journal.clear();
+            h.Step(3, kFixed);
+            return Count(journal, "Carrier:Stay(Hand)") > 0;
+        };
+        EXPECT_FALSE(carrierHears()) << depth;
+        links.front()->transform()->SetParent(carrier->transform());
+        EXPECT_TRUE(carrierHears()) << depth;
+        links.front()->transform()->SetParent(nullptr);
+        EXPECT_FALSE(carrierHears()) << depth;
+    }
+}
+
+// Colliders and bodies of inactive objects (templates, pooled objects) are left out of the steps
+// and take part again once their object is active, by itself or through a parent.
+TEST(PhysicsWorld, PartsOfInactiveObjectsTakePartAgainOnceActive) {
+    for (bool throughParent : {false, true}) {
+        testing::Harness h;
+        Journal journal;
+        GameObject* holder = GameObject::Create("Holder");
+        GameObject* pickup = GameObject::Create("Pickup", holder->transform());
+        pickup->AddComponent<SphereCollider>()->SetIsTrigger(true);
+        pickup->AddComponent<ContactRecorder>(&journal);
+        GameObject* faller = GameObject::Create("Faller", pickup->transform());
+        faller->transform()->SetPosition({10, 0, 0});
+        faller->AddComponent<Rigidbody>();
+        GameObject* hand = GameObject::Create("Hand");
+        hand->AddComponent<SphereCollider>();
+        hand->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        GameObject* off = throughParent ? holder : pickup;
+        for (int round = 1; round <= 2; ++round) {
+            off->SetActive(false);
+            h.Step(3, kFixed);
+            EXPECT_EQ(Count(journal, "Pickup:Enter(Hand)"), round - 1) << throughParent;
+            const float y = faller->transform()->position().y;
+            off->SetActive(true);
+            h.Step(1, kFixed);
+            EXPECT_EQ(Count(journal, "Pickup:Enter(Hand)"), round) << throughParent;
+            EXPECT_LT(faller->transform()->position().y, y) << throughParent;
+        }
+    }
+}
+
 TEST(PhysicsWorld, ContactsAreFoundAlongTheWholeTrack) {
     testing::Harness h;
     Journal journal;
