@@ -236,7 +236,11 @@ TEST_F(ScreenshotTest, TheCameraFollowsTheSquadWithTheRoadAhead) {
         using Type = PlayerCameraController::eCameraType;
         const Type type = cameras != nullptr ? cameras->CurrentCameraType() : Type::LevelStart;
         if (type != Type::Runner && type != Type::Cleaning && type != Type::Sliding) {
-            if (looks > 0) break;  // the run proper is over: the level end has its own cameras
+            if (looks > 0) {  // the run proper is over: the level end has its own cameras
+                viewer.play().Step(90);
+                Check(Take("camera-level-end"));
+                break;
+            }
             continue;
         }
         const engine::Camera* camera = engine::Camera::main();
