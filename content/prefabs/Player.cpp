@@ -337,7 +337,8 @@ void BuildCameras(Transform* player) {
 void BuildInventoryUi() {
     GameObject* canvas = GameObject::Create<engine::RectTransform>("Canvas Run");
     canvas->SetActive(false);
-    canvas->AddComponent<engine::Canvas>();
+    // Under the screens' canvas: the screens and popups cover it, the run screen lets it show.
+    canvas->AddComponent<engine::Canvas>()->SetSortingOrder(-1);
     static_cast<engine::RectTransform*>(canvas->transform())->SetSizeDelta({1080, 1920});
     Transform* ui = canvas->transform();
 
