@@ -76,10 +76,7 @@ UIButtonAnvil* AnvilButton(engine::Transform* parent) {
     anvil->imgNextWeaponArrow = Icon("NextWeaponArrow", face, {310, 160}, {40, 40});
     anvil->nextWeaponContainer = Rect("NextWeapon", face, {370, 150}, {100, 100});
     auto* slider = Slider("CraftSlider", face, {220, 70}, {380, 30});
-    engine::RectTransform* fill = Stretch("Fill", slider->transform());  // the slider sizes it by its value
-    anvil->sliderFillArea = fill->gameObject()->AddComponent<engine::Image>();
-    anvil->sliderFillArea->SetRaycastTarget(false);
-    slider->SetFillRect(fill);
+    anvil->sliderFillArea = slider->fillRect()->gameObject()->GetComponent<engine::Image>();  // sized by the value
     slider->SetInteractable(false);
     anvil->slider = slider;
     anvil->txtCraftInfo = Label("CraftInfo", face, {220, 70}, {200, 40}, "0/0", 32.f);
