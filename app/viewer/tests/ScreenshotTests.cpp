@@ -73,6 +73,7 @@ struct Shot {
     double white = 0;                 // share of pure white pixels
     std::vector<std::string> faint;   // texts under 3:1 against what is behind them
     int texts = 0;                    // visible texts checked
+    float lowest = 0;                 // the lowest contrast among them
 };
 
 class ScreenshotTest : public ::testing::Test {
@@ -149,6 +150,7 @@ protected:
                 }
             std::nth_element(back.begin(), back.begin() + std::ptrdiff_t(back.size() / 2), back.end());
             const float ratio = Contrast(Luminance(text.color.r, text.color.g, text.color.b), back[back.size() / 2]);
+            shot.lowest = shot.texts == 0 ? ratio : std::min(shot.lowest, ratio);
             ++shot.texts;
             if (ratio < 3.f) shot.faint.push_back(PathOf(text.object) + " " + std::to_string(ratio));
         }
@@ -156,6 +158,8 @@ protected:
     }
 
     static void Check(const Shot& shot) {
+        std::printf("%s: %.2f %% pure white, %d texts, lowest contrast %.2f:1\n", shot.name.c_str(), shot.white * 100, shot.texts,
+                    shot.lowest);
         EXPECT_LE(shot.white, 0.03) << shot.name << ": " << shot.white * 100 << " % of the pixels are pure white";
         EXPECT_GE(shot.texts, 1) << shot.name << ": no text on screen";
         std::string faint;
