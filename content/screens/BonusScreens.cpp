@@ -217,7 +217,8 @@ void BuildStagesPageBonuses(UIPageStages* page, engine::Transform* container) {
     BuildSkillUpgradePopup(canvas);
     auto* eraUpgrade = Button("ButtonEraUpgrade", container, {540, 1380}, {420, 120}, "", [page] { page->OnClickBtnUpgrade(); });
     auto* entry = eraUpgrade->gameObject()->AddComponent<EraUpgradeButton>();
-    entry->currentEraText = Label("EraName", eraUpgrade->transform(), {210, 75}, {400, 50}, "", 36.f);
+    // The era's name right of its icon.
+    entry->currentEraText = Label("EraName", eraUpgrade->transform(), {255, 60}, {320, 50}, "", 30.f);
     entry->currentEraTextSuffix = " Upgrades";
     entry->currentEraIcon = Icon("EraIcon", eraUpgrade->transform(), {50, 60}, {80, 80});
     engine::RectTransform* dot = Rect("RedDot", eraUpgrade->transform(), {400, 110}, {60, 60});
