@@ -22,12 +22,14 @@ namespace content {
 
 namespace {
 
+constexpr float kRoadWidth = 10.f;
+
 // A road-wide trigger the squad's troops cross, at z before the level end.
 Vexa::Game::Components::Detectors::PlayerInteractionDetector* LineTrigger(engine::GameObject* line, float z) {
     line->transform()->SetLocalPosition({0.f, 1.f, z});
     auto* collider = line->AddComponent<engine::BoxCollider>();
     collider->SetIsTrigger(true);
-    collider->SetSize({8.f, 3.f, 0.5f});
+    collider->SetSize({kRoadWidth, 3.f, 0.5f});
     auto* detector = line->AddComponent<Vexa::Game::Components::Detectors::PlayerInteractionDetector>();
     detector->colliders.push_back(collider);
     return detector;
@@ -72,8 +74,10 @@ void BuildRoad(const LevelLayout& layout, engine::Transform* root) {
     controller->pathLength = layout.length;
     controller->levelDynamicContentRoot = root;
 
+    // The road spans the squad's steering range (the movement's -5..5); the conveyor runs beside it.
     engine::GameObject* road = Strip("Road", path->transform());
     controller->runnerPathGenerator = road->AddComponent<RunnerPath::RunnerPathGenerator>();
+    controller->runnerPathGenerator->width = kRoadWidth;
 
     engine::GameObject* edges = engine::GameObject::Create("Edges", path->transform());
     auto* placer = edges->AddComponent<RunnerPath::RunnerEdgePlacer>();
@@ -83,6 +87,7 @@ void BuildRoad(const LevelLayout& layout, engine::Transform* root) {
     controller->runnerEdgePlacer = placer;
 
     engine::GameObject* conveyor = Strip("Conveyor", path->transform());
+    conveyor->transform()->SetLocalPosition({kRoadWidth * 0.5f + 1.5f, 0.f, 0.f});
     controller->conveyorPathGenerator = conveyor->AddComponent<RunnerPath::Conveyor::ConveyorPathGenerator>();
     controller->conveyorController = conveyor->AddComponent<RunnerPath::Conveyor::ConveyorController>();
 

@@ -307,20 +307,26 @@ void BuildCameras(Transform* player) {
 
     auto* creator = engine::SceneManager::FindFirstObjectByType<RunnerLevel::LevelCreation::LevelCreator>(true);
     if (creator == nullptr) return;
+    // The run's cameras ride behind the squad at a fixed downward pitch, so the squad stands low
+    // in the middle of the screen with the road ahead above it; the others aim at the squad.
     struct Aim {
         engine::VirtualCamera* camera;
         glm::vec3 offset;
         float fov;
+        float pitch;  // degrees down; 0: turns to face the squad
     };
     const Aim aims[] = {
-        {creator->VCamRunner(), {0.f, 9.f, -10.f}, 55.f},        {creator->VCamCleaning(), {0.f, 7.f, -8.f}, 55.f},
-        {creator->VCamSliding(), {0.f, 6.f, -12.f}, 60.f},       {creator->VCamLevelStart(), {0.f, 4.f, 8.f}, 50.f},
-        {creator->VCamLevelEnd(), {0.f, 10.f, -14.f}, 60.f},     {creator->VCamLevelEndProgress(), {0.f, 14.f, -18.f}, 60.f},
+        {creator->VCamRunner(), {0.f, 9.f, -10.f}, 55.f, 27.f},       {creator->VCamCleaning(), {0.f, 7.f, -8.f}, 55.f, 26.f},
+        {creator->VCamSliding(), {0.f, 6.f, -12.f}, 60.f, 0.f},       {creator->VCamLevelStart(), {0.f, 4.f, 8.f}, 50.f, 0.f},
+        {creator->VCamLevelEnd(), {0.f, 10.f, -14.f}, 60.f, 0.f},     {creator->VCamLevelEndProgress(), {0.f, 14.f, -18.f}, 60.f, 0.f},
     };
     for (const Aim& aim : aims) {
         if (aim.camera == nullptr) continue;
         aim.camera->SetFollow(player);
-        aim.camera->SetLookAt(player);
+        if (aim.pitch > 0.f)
+            aim.camera->transform()->SetRotation(glm::angleAxis(glm::radians(aim.pitch), glm::vec3(1.f, 0.f, 0.f)));
+        else
+            aim.camera->SetLookAt(player);
         aim.camera->SetFieldOfView(aim.fov);
         aim.camera->AddFollowBody().SetFollowOffset(aim.offset);
     }
@@ -331,7 +337,8 @@ void BuildCameras(Transform* player) {
 void BuildInventoryUi() {
     GameObject* canvas = GameObject::Create<engine::RectTransform>("Canvas Run");
     canvas->SetActive(false);
-    canvas->AddComponent<engine::Canvas>();
+    // Under the screens' canvas: the screens and popups cover it, the run screen lets it show.
+    canvas->AddComponent<engine::Canvas>()->SetSortingOrder(-1);
     static_cast<engine::RectTransform*>(canvas->transform())->SetSizeDelta({1080, 1920});
     Transform* ui = canvas->transform();
 

@@ -54,7 +54,9 @@ void RegisterWorldMaterials() {
     });
     for (const EraLook& look : kEraLooks) {
         const std::string era = look.era;
-        Add("Materials/path_" + era, "Vexa/Road", look.tint);
+        // The road is the era's colour darkened, so the squad, the numbers and the labels in the
+        // world stand out against it.
+        Add("Materials/path_" + era, "Vexa/Road", Scaled(look.tint, 0.55f));
         Add("Materials/skill_platform_" + era, "Vexa/Road", Scaled(look.tint, 1.2f));
         Add("Materials/gate_body_" + era, "Vexa/Character", Scaled(look.tint, 0.8f));
         Add("Materials/mud_" + era, "Vexa/Road", Scaled(look.tint, 0.5f));

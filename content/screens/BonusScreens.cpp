@@ -78,10 +78,7 @@ UIButtonAnvil* AnvilButton(engine::Transform* parent) {
     anvil->imgNextWeaponArrow = Icon("NextWeaponArrow", face, {310, 160}, {40, 40});
     anvil->nextWeaponContainer = Rect("NextWeapon", face, {370, 150}, {100, 100});
     auto* slider = Slider("CraftSlider", face, {220, 70}, {380, 30});
-    engine::RectTransform* fill = Stretch("Fill", slider->transform());  // the slider sizes it by its value
-    anvil->sliderFillArea = fill->gameObject()->AddComponent<engine::Image>();
-    anvil->sliderFillArea->SetRaycastTarget(false);
-    slider->SetFillRect(fill);
+    anvil->sliderFillArea = slider->fillRect()->gameObject()->GetComponent<engine::Image>();  // sized by the value
     slider->SetInteractable(false);
     anvil->slider = slider;
     anvil->txtCraftInfo = Label("CraftInfo", face, {220, 70}, {200, 40}, "0/0", 32.f);
@@ -224,7 +221,8 @@ void BuildStagesPageBonuses(UIPageStages* page, engine::Transform* container) {
     BuildSkillUpgradePopup(canvas);
     auto* eraUpgrade = Button("ButtonEraUpgrade", container, {540, 1380}, {420, 120}, "", [page] { page->OnClickBtnUpgrade(); });
     auto* entry = eraUpgrade->gameObject()->AddComponent<EraUpgradeButton>();
-    entry->currentEraText = Label("EraName", eraUpgrade->transform(), {210, 75}, {400, 50}, "", 36.f);
+    // The era's name right of its icon.
+    entry->currentEraText = Label("EraName", eraUpgrade->transform(), {255, 60}, {320, 50}, "", 30.f);
     entry->currentEraTextSuffix = " Upgrades";
     entry->currentEraIcon = Icon("EraIcon", eraUpgrade->transform(), {50, 60}, {80, 80});
     engine::RectTransform* dot = Rect("RedDot", eraUpgrade->transform(), {400, 110}, {60, 60});

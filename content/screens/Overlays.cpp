@@ -25,10 +25,12 @@ using Vexa::Game::UI::Components::FloatingText::FloatingTextManager;
 
 namespace {
 
-// A world-space damage number template, kept inactive under the manager.
+// A world-space damage number template, kept inactive under the manager. Its canvas is in
+// metres (the number grows to scale one), so the text is sized in metres too.
 FloatingText* DamageTemplate(const std::string& name, engine::Transform* parent, float fontSize) {
     engine::GameObject* object = engine::GameObject::Create<engine::RectTransform>(name, parent);
     object->SetActive(false);
+    static_cast<engine::RectTransform*>(object->transform())->SetSizeDelta({fontSize * 5.f, fontSize * 1.4f});
     auto* number = object->AddComponent<FloatingText>();
     number->fontSize = fontSize;
     return number;
@@ -57,13 +59,15 @@ ZelvoPlayer* Toast(const std::string& name, engine::Transform* parent, const std
 
 }  // namespace
 
+// The damage numbers stand in the world, each on its own canvas: their manager sits beside the
+// screens' canvas, not in it.
 void BuildFloatingTexts(engine::Transform* canvas) {
-    engine::GameObject* object = engine::GameObject::Create<engine::RectTransform>("FloatingTextManager", canvas);
+    engine::GameObject* object = engine::GameObject::Create("FloatingTextManager", canvas->parent());
     object->SetActive(false);
     auto* manager = object->AddComponent<FloatingTextManager>();
     engine::Transform* templates = engine::GameObject::Create("Templates", object->transform())->transform();
-    manager->poolEntries.push_back({"Damage", DamageTemplate("DamageText", templates, 36.f), 20});
-    manager->poolEntries.push_back({"CriticalDamage", DamageTemplate("CriticalDamageText", templates, 48.f), 10});
+    manager->poolEntries.push_back({"Damage", DamageTemplate("DamageText", templates, 0.6f), 20});
+    manager->poolEntries.push_back({"CriticalDamage", DamageTemplate("CriticalDamageText", templates, 0.8f), 10});
     object->SetActive(true);
 }
 

@@ -10,7 +10,9 @@
 #include "platform/canvas/Image.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/Text.h"
+#include "platform/canvas/Sprite.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Resources.h"
 #include "ui/flow/screens/UIScreenComplete.h"
 #include "ui/flow/screens/UIScreenEraComplete.h"
 #include "ui/flow/screens/UIScreenFail.h"
@@ -28,10 +30,15 @@ using Vexa::Core::UI::Components::Layout::Group::UILayoutGroupHorizontal;
 
 namespace {
 
-// A reward slot: icon and amount.
-engine::Text* Slot(const std::string& name, engine::Transform* parent, glm::vec2 centre) {
+constexpr const char* kCashIcon = "Sprites/icon_currency_cash";
+constexpr const char* kDiamondIcon = "Sprites/icon_currency_diamond";
+
+// A reward slot: the currency's icon and the amount.
+engine::Text* Slot(const std::string& name, engine::Transform* parent, glm::vec2 centre, const char* icon) {
     engine::RectTransform* slot = Rect(name, parent, centre, {260, 260});
-    Rect("Icon", slot, {130, 170}, {140, 140})->gameObject()->AddComponent<engine::Image>()->SetRaycastTarget(false);
+    auto* image = Rect("Icon", slot, {130, 170}, {140, 140})->gameObject()->AddComponent<engine::Image>();
+    image->SetRaycastTarget(false);
+    image->SetSprite(engine::Resources::Load<engine::Sprite>(icon));
     return Label("Amount", slot, {130, 50}, {260, 80}, "0", 52.f);
 }
 
@@ -74,12 +81,12 @@ void BuildCompleteScreen(engine::Transform* canvas) {
     screen->fbOnPrestigeFulled = fulled;
 
     engine::RectTransform* two = RewardRow("Rewards2", c);
-    engine::Text* coin2 = Slot("Coin", two, {330, 150});
-    engine::Text* gem2 = Slot("Gem", two, {670, 150});
+    engine::Text* coin2 = Slot("Coin", two, {330, 150}, kCashIcon);
+    engine::Text* gem2 = Slot("Gem", two, {670, 150}, kDiamondIcon);
     engine::RectTransform* three = RewardRow("Rewards3", c);
-    engine::Text* coin3 = Slot("Coin", three, {200, 150});
-    engine::Text* gem3 = Slot("Gem", three, {500, 150});
-    engine::Text* prestige3 = Slot("Prestige", three, {800, 150});
+    engine::Text* coin3 = Slot("Coin", three, {200, 150}, kCashIcon);
+    engine::Text* gem3 = Slot("Gem", three, {500, 150}, kDiamondIcon);
+    engine::Text* prestige3 = Slot("Prestige", three, {800, 150}, "Sprites/icon_currency_prestige");
     screen->rewards2Elements = two->gameObject();
     screen->rewards3Elements = three->gameObject();
 
@@ -138,8 +145,8 @@ void BuildEraCompleteScreen(engine::Transform* canvas) {
     WireElement(screen, root);
     engine::Transform* c = root.container;
     Label("Title", c, {540, 1700}, {900, 120}, "Era Complete!", 80.f);
-    engine::Text* coin = Slot("Coin", c, {370, 1000});
-    engine::Text* gem = Slot("Gem", c, {710, 1000});
+    engine::Text* coin = Slot("Coin", c, {370, 1000}, kCashIcon);
+    engine::Text* gem = Slot("Gem", c, {710, 1000}, kDiamondIcon);
     screen->continueBtn = Button("ButtonContinue", c, {540, 420}, {560, 170}, "Continue",
                                  [screen] { screen->OnClickBtnContinue(); });
     screen->ActionShowStart.Subscribe([=] {

@@ -124,7 +124,14 @@ Vexa::UI::Core::Components::UISlider* Slider(const std::string& name, engine::Tr
                                              glm::vec2 size) {
     RectTransform* rect = Rect(name, parent, centre, size);
     rect->gameObject()->AddComponent<engine::Image>()->SetRaycastTarget(false);
-    return rect->gameObject()->AddComponent<Vexa::UI::Core::Components::UISlider>();
+    auto* slider = rect->gameObject()->AddComponent<Vexa::UI::Core::Components::UISlider>();
+    // The fill, sized by the slider's value; dark enough for a white label over it.
+    RectTransform* fill = Stretch("Fill", rect);
+    auto* image = fill->gameObject()->AddComponent<engine::Image>();
+    image->SetColor({0.16f, 0.52f, 0.26f, 1.f});
+    image->SetRaycastTarget(false);
+    slider->SetFillRect(fill);
+    return slider;
 }
 
 namespace {

@@ -28,9 +28,15 @@
 #include "app/viewer/Viewer.h"
 #include "content/prefabs/Prefabs.h"
 #include "content/scenes/GameContent.h"
+#include "game/runner/PlayerCameraController.h"
+#include "game/runner/PlayerController.h"
+#include "game/track/CurrencyCollectibleController.h"
 #include "game/track/GateController.h"
+#include "ui/flow/hud/FloatingText.h"
+#include "platform/engine/Camera.h"
 #include "platform/canvas/Image.h"
 #include "platform/engine/GameObject.h"
+#include "platform/canvas/Screen.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/testing/Harness.h"
@@ -38,7 +44,11 @@
 namespace vexa::app::viewer {
 namespace {
 
+using Vexa::Game::Components::Collectibles::CurrencyCollectibleController;
 using Vexa::Game::Components::Gates::GateController;
+using Vexa::Game::UI::Components::FloatingText::FloatingText;
+using Vexa::Game::Components::Player::PlayerCameraController;
+using Vexa::Game::Components::Player::PlayerController;
 
 bool HaveDisplay() { return std::getenv("DISPLAY") != nullptr || std::getenv("SDL_VIDEODRIVER") != nullptr; }
 
@@ -63,6 +73,7 @@ struct Shot {
     double white = 0;                 // share of pure white pixels
     std::vector<std::string> faint;   // texts under 3:1 against what is behind them
     int texts = 0;                    // visible texts checked
+    float lowest = 0;                 // the lowest contrast among them
 };
 
 class ScreenshotTest : public ::testing::Test {
@@ -139,6 +150,7 @@ protected:
                 }
             std::nth_element(back.begin(), back.begin() + std::ptrdiff_t(back.size() / 2), back.end());
             const float ratio = Contrast(Luminance(text.color.r, text.color.g, text.color.b), back[back.size() / 2]);
+            shot.lowest = shot.texts == 0 ? ratio : std::min(shot.lowest, ratio);
             ++shot.texts;
             if (ratio < 3.f) shot.faint.push_back(PathOf(text.object) + " " + std::to_string(ratio));
         }
@@ -146,6 +158,8 @@ protected:
     }
 
     static void Check(const Shot& shot) {
+        std::printf("%s: %.2f %% pure white, %d texts, lowest contrast %.2f:1\n", shot.name.c_str(), shot.white * 100, shot.texts,
+                    shot.lowest);
         EXPECT_LE(shot.white, 0.03) << shot.name << ": " << shot.white * 100 << " % of the pixels are pure white";
         EXPECT_GE(shot.texts, 1) << shot.name << ": no text on screen";
         std::string faint;
@@ -204,6 +218,71 @@ TEST_F(ScreenshotTest, EveryScreenAPlayerMeetsFirstIsReadable) {
     viewer.play().Step(90);
     ASSERT_TRUE(Shown("UIScreenComplete/Container"));
     Check(Take("complete"));
+}
+
+// Over a played run the camera keeps the squad at the middle of the screen, low, with the road
+// ahead of it in view up the screen, and the money stacks the squad shoots show the numbers of
+// their hits; a few moments of the run are photographed beside the others.
+TEST_F(ScreenshotTest, TheCameraFollowsTheSquadWithTheRoadAhead) {
+    ASSERT_NO_FATAL_FAILURE(Play("wait-for ButtonPlay 20\n"));
+    Journey journey([](const std::string&) {});
+    const engine::Subscription perFrame = viewer.play().FrameStepped.Subscribe([&](long) { journey.Update(); });
+    for (long i = 0; i < 60L * 180 && viewer.play().session().GameStateName() != "Game"; ++i) viewer.play().Step(1);
+    ASSERT_EQ(viewer.play().session().GameStateName(), "Game") << "no run started";
+    const float width = float(engine::Screen::width()), height = float(engine::Screen::height());
+    int looks = 0, photographed = 0, stackNumbers = 0;
+    std::string faults;
+    for (int second = 1; second <= 240; ++second) {
+        viewer.play().Step(60);
+        PlayerController* player = PlayerController::TryGetInstance();
+        if (player == nullptr || viewer.play().session().GameStateName() != "Game") break;
+        const PlayerCameraController* cameras = player->CameraController();
+        using Type = PlayerCameraController::eCameraType;
+        const Type type = cameras != nullptr ? cameras->CurrentCameraType() : Type::LevelStart;
+        if (type != Type::Runner && type != Type::Cleaning && type != Type::Sliding) {
+            if (looks > 0) {  // the run proper is over: the level end has its own cameras
+                viewer.play().Step(90);
+                Check(Take("camera-level-end"));
+                break;
+            }
+            continue;
+        }
+        const engine::Camera* camera = engine::Camera::main();
+        ASSERT_NE(camera, nullptr);
+        const glm::vec3 squad = player->transform()->position();
+        const glm::vec3 at = camera->WorldToScreenPoint(squad);
+        // The road ahead: the middle of the road 25 m on, as seen from here.
+        const glm::vec3 ahead = camera->WorldToScreenPoint({0.f, 0.f, squad.z + 25.f});
+        ++looks;
+        const auto fault = [&](const std::string& what) { faults += "\n  at " + std::to_string(second) + " s: " + what; };
+        if (at.z <= 0.f || std::abs(at.x - width * 0.5f) > width * 0.12f) fault("the squad is at x " + std::to_string(at.x));
+        if (at.y < height * 0.1f || at.y > height * 0.55f) fault("the squad is at height " + std::to_string(at.y));
+        if (ahead.z <= 0.f || ahead.x < 0.f || ahead.x > width || ahead.y <= at.y + height * 0.1f || ahead.y > height * 0.95f)
+            fault("the road ahead is at " + std::to_string(ahead.x) + ", " + std::to_string(ahead.y));
+        const int numbersBefore = stackNumbers;
+        // The numbers of the hits on a stack, drawn on screen where the stack stands.
+        viewer.Draw();
+        for (const DrawnText& text : viewer.painter().drawnTexts()) {
+            const FloatingText* number = text.object->GetComponent<FloatingText>();
+            if (number == nullptr || text.box.w < 4 || text.box.y < 0 || text.box.y > 960) continue;
+            for (const CurrencyCollectibleController* stack : engine::SceneManager::FindObjectsByType<CurrencyCollectibleController>()) {
+                const glm::vec3 d = number->transform()->position() - stack->transform()->position();
+                if (std::abs(d.x) < 3.f && std::abs(d.z) < 3.f) {
+                    ++stackNumbers;
+                    break;
+                }
+            }
+        }
+        if (numbersBefore == 0 && stackNumbers > 0) Check(Take("camera-money-stack"));
+        if (second == 5 || second == 30 || (second > 30 && photographed < 3 && second % 30 == 0)) {
+            ++photographed;
+            Take("camera-" + std::to_string(second) + "s");
+        }
+    }
+    viewer.play().FrameStepped.Unsubscribe(perFrame);
+    EXPECT_GE(looks, 20) << "the run was not watched for long";
+    EXPECT_TRUE(faults.empty()) << "the camera lost the squad or the road:" << faults;
+    EXPECT_GE(stackNumbers, 3) << "the money stacks showed no numbers of their hits";
 }
 
 // Every sprite the tables name, and those the screens build, has a look in the one file that

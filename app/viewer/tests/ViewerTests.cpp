@@ -175,7 +175,8 @@ TEST_F(ViewerTest, TheFirstLevelOnScreenShowsTheRoadAndTheRunButtonsWhereTheirRe
         }
     // The conveyor runs on the same strip; together they fill the band, the road at least a third.
     EXPECT_GE(onRoad * 3, samples) << onRoad << " of " << samples << " samples show the road's colour";
-    const glm::vec3 corner = PixelAt(shot, 2, shot.height - 3);
+    // The road runs to the bottom corners; the sky over its far end is another colour.
+    const glm::vec3 corner = PixelAt(shot, 2, 2);
     EXPECT_FALSE(LitAs(corner, road, 0.6f)) << "the road's colour is everywhere";
 
     // The run screen's buttons: each opaque one's colour inside its rect.

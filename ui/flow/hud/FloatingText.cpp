@@ -4,6 +4,7 @@
 
 #include "core/FloatExtensions.h"
 #include "platform/canvas/Canvas.h"
+#include "platform/canvas/RectTransform.h"
 #include "platform/canvas/Text.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
@@ -27,7 +28,19 @@ void FloatingText::Awake() {
     }
     if (!canvas || canvas->gameObject() != gameObject()) {
         canvas = GetComponent<engine::Canvas>();
-        if (!canvas) canvas = gameObject()->AddComponent<engine::Canvas>();
+        if (!canvas) {
+            // A new canvas fits itself to the screen until it is told it stands in the world:
+            // the number keeps its own rect.
+            auto* rect = dynamic_cast<engine::RectTransform*>(transform());
+            const glm::vec2 size = rect != nullptr ? rect->sizeDelta() : glm::vec2(0.f);
+            canvas = gameObject()->AddComponent<engine::Canvas>();
+            canvas->SetRenderMode(engine::Canvas::RenderMode::WorldSpace);
+            if (rect != nullptr) {
+                rect->SetAnchorMin(glm::vec2(0.5f));
+                rect->SetAnchorMax(glm::vec2(0.5f));
+                rect->SetSizeDelta(size);
+            }
+        }
     }
 }
 
