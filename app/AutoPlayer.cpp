@@ -82,6 +82,16 @@ bool PrestigeButtonDue(const engine::GameObject* go) {
     return b > 0 && a >= b;
 }
 
+// The giant hunt's victory screen: its Continue ends a won hunt.
+bool OnHuntVictory(const engine::GameObject* go) {
+    return UiTree::ScreenOf(go) == "UIScreenEventSuccess";
+}
+
+// The era-complete screen: its Continue takes the squad into the next era.
+bool OnEraComplete(const engine::GameObject* go) {
+    return UiTree::ScreenOf(go) == "UIScreenEraComplete";
+}
+
 bool ChildShown(const engine::GameObject* go, std::string_view child) {
     const engine::Transform* t = go->transform()->Find(child);
     return t != nullptr && t->gameObject()->activeInHierarchy();
@@ -139,7 +149,8 @@ const char* LineFor(const std::string& counts) {
         {"chests", "chest opened"},         {"offers", "free offer claimed"}, {"gear", "gear equipped"},
         {"gearMerges", "gear merged"},      {"heroes", "hero unlocked"},      {"heroEquips", "hero equipped"},
         {"heroLevels", "hero upgraded"},    {"prestiges", "prestiged"},       {"claims", "reward claimed"},
-        {"blessings", "blessing activated"}, {"hunts", "giant hunt entered"},
+        {"blessings", "blessing activated"}, {"hunts", "giant hunt entered"}, {"huntWins", "giant hunt won"},
+        {"eras", "era completed"},
     };
     const auto it = lines.find(counts);
     return it != lines.end() ? it->second : nullptr;
@@ -197,6 +208,8 @@ const std::vector<AutoPlayer::Rule>& AutoPlayer::Rules() {
         {"ButtonPageHero", 1, false, nullptr, nullptr, nullptr, nullptr, kHeroes, true},
         {"ButtonPlay", 0, true},
         {"ButtonNoThanks", 0, true},
+        {"ButtonContinue", 0, true, nullptr, nullptr, OnHuntVictory, "huntWins"},
+        {"ButtonContinue", 0, true, nullptr, nullptr, OnEraComplete, "eras"},
         {"ButtonContinue", 0, true},
         {"ButtonRetry", 0, true},
         // Another page of the main screen in front: back to the stages page, where Play is (once a

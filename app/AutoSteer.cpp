@@ -4,9 +4,11 @@
 #include <cmath>
 #include <limits>
 
+#include "events/common/LiveOpsHooks.h"
 #include "game/runner/PlayerController.h"
 #include "game/runner/PlayerMovement.h"
 #include "game/track/GateController.h"
+#include "game/track/GiantController.h"
 #include "game/track/ObstacleController.h"
 #include "platform/canvas/Screen.h"
 #include "platform/engine/GameObject.h"
@@ -21,6 +23,7 @@ namespace vexa::app {
 namespace {
 
 using Vexa::Game::Components::Gates::GateController;
+using Vexa::Game::Components::Giant::GiantController;
 using Vexa::Game::Components::Obstacles::ObstacleController;
 using Vexa::Game::Components::Player::PlayerMovement;
 
@@ -49,6 +52,11 @@ void Extent(const engine::Component* c, float& x, float& z, float& halfWidth) {
 float AutoSteer::ChooseX(float playerX, float playerZ, const std::vector<Sight>& ahead, float minX, float maxX,
                          float reach) {
     float target = playerX;
+    const Sight* giant = nullptr;
+    for (const Sight& s : ahead)
+        if (s.kind == Sight::Kind::Giant && s.z > playerZ && s.z - playerZ <= kGiantChase && (!giant || s.z < giant->z))
+            giant = &s;
+    if (giant) return std::clamp(giant->x, minX, std::max(minX, maxX));
     float rowZ = std::numeric_limits<float>::infinity();
     for (const Sight& s : ahead)
         if (s.kind == Sight::Kind::Gate && s.z > playerZ) rowZ = std::min(rowZ, s.z);
@@ -107,17 +115,31 @@ Sight ObstacleSight(const ObstacleController* obstacle) {
     return s;
 }
 
+Sight GiantSight(const GiantController* giant) {
+    Sight s;
+    s.kind = Sight::Kind::Giant;
+    const glm::vec3 p = giant->transform()->position();
+    s.x = p.x;
+    s.z = p.z;
+    return s;
+}
+
 bool InSight(float z, float playerZ) { return z > playerZ && z <= playerZ + AutoSteer::kLookAhead; }
 bool Counts(const GateController* gate) { return gate->isActiveAndEnabled() && !gate->IsPlayerPassed(); }
 bool Counts(const ObstacleController* obstacle) { return obstacle->isActiveAndEnabled() && obstacle->Health() > 0; }
+bool Counts(const GiantController* giant) { return giant->gameObject()->activeInHierarchy() && !giant->IsDefeated(); }
 
 }  // namespace
 
 std::vector<AutoSteer::Sight> AutoSteer::Ahead(float playerZ) {
-    if (--_framesToCollect <= 0 || (_gates.empty() && _obstacles.empty())) {
+    if (--_framesToCollect <= 0 || (_gates.empty() && _obstacles.empty() && _giants.empty())) {
         _framesToCollect = kFramesBetweenCollects / kFramesBetweenLooks;
         _gates.clear();
         _obstacles.clear();
+        _giants.clear();
+        // Only a hunt's giants are chased: on an ordinary road the gates grow the squad first.
+        if (Vexa::Game::LiveOps::LiveOpsHooks::GiantHuntActive())
+            for (GiantController* giant : engine::SceneManager::FindObjectsByType<GiantController>()) _giants.emplace_back(giant);
         for (GateController* gate : engine::SceneManager::FindObjectsByType<GateController>()) _gates.emplace_back(gate);
         for (ObstacleController* obstacle : engine::SceneManager::FindObjectsByType<ObstacleController>())
             _obstacles.emplace_back(obstacle);
@@ -129,6 +151,9 @@ std::vector<AutoSteer::Sight> AutoSteer::Ahead(float playerZ) {
     for (const auto& obstacle : _obstacles)
         if (obstacle && Counts(obstacle.get()))
             if (Sight s = ObstacleSight(obstacle.get()); InSight(s.z, playerZ)) ahead.push_back(s);
+    for (const auto& giant : _giants)
+        if (giant && Counts(giant.get()))
+            if (Sight s = GiantSight(giant.get()); InSight(s.z, playerZ)) ahead.push_back(s);
     return ahead;
 }
 

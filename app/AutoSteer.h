@@ -9,6 +9,7 @@
 
 namespace Vexa::Game::Components {
 namespace Gates { class GateController; }
+namespace Giant { class GiantController; }
 namespace Obstacles { class ObstacleController; }
 }  // namespace Vexa::Game::Components
 
@@ -18,7 +19,7 @@ class AutoSteer {
 public:
     // What lies ahead, in world units (x across the road, z along the run).
     struct Sight {
-        enum class Kind { Gate, Obstacle };
+        enum class Kind { Gate, Obstacle, Giant };
         Kind kind = Kind::Gate;
         float x = 0, z = 0;
         float halfWidth = 0;  // across the road
@@ -30,6 +31,9 @@ public:
     static constexpr float kLookAhead = 40.f;
     static constexpr float kTolerance = 0.25f;
     static constexpr float kObstacleMargin = 0.6f;
+    // In a giant hunt, a live giant this near ahead is within the squad's shooting range: it takes
+    // the line.
+    static constexpr float kGiantChase = 20.f;
     // Gates at most this far behind the nearest one belong to its row.
     static constexpr float kGateRowDepth = 1.5f;
     // Frames between two looks ahead, and between two collections of the level's objects.
@@ -40,7 +44,9 @@ public:
     // among those the squad can still reach (reach: how far it gets sideways per unit run
     // forward), else where the squad is; a row whose gates all take away (value below 0) is passed
     // through the gap beside them nearest the squad, when the road leaves one. Obstacles do not move
-    // the line: they harm nobody, and the squad shoots through the ones on it.
+    // the line: they harm nobody, and the squad shoots through the ones on it. A live giant (Ahead
+    // sees them in a hunt only) within kGiantChase goes before any gate: the squad lines up behind
+    // the nearest one to shoot it down.
     // Kept inside [minX, maxX].
     static float ChooseX(float playerX, float playerZ, const std::vector<Sight>& ahead, float minX, float maxX,
                          float reach = std::numeric_limits<float>::infinity());
@@ -64,6 +70,7 @@ private:
     int _framesToCollect = 0;
     std::vector<engine::Ref<Vexa::Game::Components::Gates::GateController>> _gates;
     std::vector<engine::Ref<Vexa::Game::Components::Obstacles::ObstacleController>> _obstacles;
+    std::vector<engine::Ref<Vexa::Game::Components::Giant::GiantController>> _giants;
 };
 
 }  // namespace vexa::app

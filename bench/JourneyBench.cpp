@@ -65,7 +65,7 @@ void Journey(benchmark::State& state, int levels) {
 void BM_FifteenLevelJourney(benchmark::State& state) { Journey(state, 15); }
 BENCHMARK(BM_FifteenLevelJourney)->Unit(benchmark::kSecond)->Iterations(1);
 
-// Sixty levels: through the eras of the first timeline and on, the whole session in one process.
+// Sixty levels: two era portals and the prestiges after them, the whole session in one process.
 void BM_SixtyLevelJourney(benchmark::State& state) { Journey(state, 60); }
 BENCHMARK(BM_SixtyLevelJourney)->Unit(benchmark::kSecond)->Iterations(1);
 

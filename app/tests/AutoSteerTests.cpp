@@ -25,6 +25,7 @@ using Kind = AutoSteer::Sight::Kind;
 
 Sight Gate(float x, float z, float value) { return {Kind::Gate, x, z, 2.f, value}; }
 Sight Obstacle(float x, float z, float halfWidth = 1.f) { return {Kind::Obstacle, x, z, halfWidth, 0}; }
+Sight Giant(float x, float z) { return {Kind::Giant, x, z, 0, 0}; }
 
 TEST(AutoSteer, ChoosesTheBetterGateOfTheNearestRowAndKeepsItsLineThroughObstacles) {
     const struct {
@@ -43,6 +44,9 @@ TEST(AutoSteer, ChoosesTheBetterGateOfTheNearestRowAndKeepsItsLineThroughObstacl
         {"an obstacle before the gate: still the gate's line", 2.f, {Gate(0, 20, 5), Obstacle(0, 10)}, 0.f},
         {"an obstacle beside the gate's line: the gate", -3.f, {Gate(2, 20, 5), Obstacle(-3, 10)}, 2.f},
         {"kept on the road", 0.f, {Gate(9, 20, 5)}, 5.f},
+        {"a giant in range goes before the gate", 0.f, {Gate(-2, 10, 5), Giant(1.5f, 12)}, 1.5f},
+        {"the nearer of two giants", 0.f, {Giant(1.5f, 12), Giant(-1.5f, 8)}, -1.5f},
+        {"a giant out of range leaves the gate", 0.f, {Gate(-2, 10, 5), Giant(1.5f, 30)}, -2.f},
     };
     for (const auto& c : cases)
         EXPECT_NEAR(AutoSteer::ChooseX(c.playerX, 0.f, c.ahead, -5.f, 5.f), c.expected, 1e-4f) << c.story;

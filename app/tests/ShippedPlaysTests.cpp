@@ -83,13 +83,18 @@ TEST(ShippedPlays, ProgressFailsRetriesReachesBronzeAndTakesTheFreeEnergy) {
     EXPECT_NE(run.out.find("Title  Text  [90 1640 900 120]  \"Era Complete!\""), std::string::npos) << run.out;
 }
 
-TEST(ShippedPlays, LiveOpsLosesTheGiantHuntKeepsTheTicketsAndOpensTheSeasonPass) {
+TEST(ShippedPlays, LiveOpsWinsTheGiantHuntForATicketAndOpensTheFundsAndTheSeasonPass) {
     engine::testing::Harness h;
     const Played run = PlayShipped(h, "liveops.play");
     ASSERT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(Printed(run.out, "balance GiantHuntTicket "), "3") << run.out;
+    EXPECT_EQ(Printed(run.out, "balance GiantHuntTicket "), "2") << run.out;
     EXPECT_EQ(Fields(run.save, "PlayerProgress").value("CurrentEraIndex", -1), 2);
+    // No debug option: the Bronze era's tutorial step switched the funds on.
     EXPECT_EQ(Fields(run.save, "FundSettings").value("Enabled", false), true);
+    std::ifstream log(run.folder / "vexa.log", std::ios::binary);
+    const std::string logged((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(logged.find("[TutorialCondition] Tutorial step 'tutorial_funds' shown."), std::string::npos);
+    EXPECT_NE(logged.find("Funds feature enabled"), std::string::npos);
     EXPECT_EQ(Fields(run.save, "TarvexPassSettings").value("Enabled", false), true);
     EXPECT_NE(run.out.find("FundTitle  Text  [190 1445 700 70]  \"RAID FUND\""), std::string::npos) << run.out;
 }

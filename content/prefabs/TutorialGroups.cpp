@@ -70,10 +70,10 @@ RectTransform* Rect(const std::string& name, engine::Transform* parent, glm::vec
 }
 
 // The flythrough: a camera riding a path from the level end back to the start.
-void AddFlythrough(engine::Transform* group, const char* layoutName, const char* rowName) {
+void AddFlythrough(engine::Transform* group, const char* eraName, const char* layoutName, const char* rowName) {
     GameObject* stepObject = GameObject::Create(std::string("World_") + rowName, group);
     auto* step = stepObject->AddComponent<TutorialCondition_World>();
-    TieToRow(*step, kFirstEra, layoutName, rowName);
+    TieToRow(*step, eraName, layoutName, rowName);
 
     GameObject* cameras = GameObject::Create("Cameras", stepObject->transform());
     cameras->SetActive(false);
@@ -86,12 +86,13 @@ void AddFlythrough(engine::Transform* group, const char* layoutName, const char*
 }
 
 // A UI step: a hint in the column of hints, a pointer on the button it names, and a show that
-// lasts until the goal.
-void AddUiStep(engine::Transform* canvas, engine::Transform* hints, const char* layoutName, const char* rowName, Goal goal,
-               const char* targetButton, const char* hint) {
+// lasts until the goal. Returns the step, for the actions its show starts.
+TutorialCondition_UI* AddUiStep(engine::Transform* canvas, engine::Transform* hints, const char* eraName,
+                                const char* layoutName, const char* rowName, Goal goal, const char* targetButton,
+                                const char* hint) {
     RectTransform* root = Rect(std::string("UI_") + rowName, canvas, {0.f, 0.f}, {1080.f, 1920.f});
     auto* step = root->gameObject()->AddComponent<TutorialCondition_UI>();
-    TieToRow(*step, kFirstEra, layoutName, rowName);
+    TieToRow(*step, eraName, layoutName, rowName);
 
     auto* show = root->gameObject()->AddComponent<Qd::Zelvo::Runtime::ZelvoPlayer>();
     show->SetPlayerUniqueID(std::string("TutorialShow_") + rowName);
@@ -119,23 +120,18 @@ void AddUiStep(engine::Transform* canvas, engine::Transform* hints, const char* 
     goalOf->targetName = targetButton;
     goalOf->pointer = pointer;
     goalOf->hint = hintRect->gameObject();
+    return step;
 }
 
-// Timeline 1, era 1: steer through the level, open and pass a gate, pick a water jet, reach the
-// end, craft at the anvil, merge three weapons, upgrade a stat.
-GameObject* BuildGroupT1E1(engine::Transform* parent) {
-    GameObject* group = GameObject::Create("T1_E1", parent);
-    group->SetActive(false);
-    AddFlythrough(group->transform(), "stone_01", "tutorial_steer");
-
+// The group's canvas over the screens and its column of hints: the hints of the steps that show
+// at once stack top-down instead of lying on one spot, and glide up when one above them goes.
+RectTransform* AddHints(GameObject* group, engine::Transform*& ui) {
     GameObject* canvasObject = GameObject::Create<RectTransform>("Canvas Tutorial", group->transform());
     auto* canvas = canvasObject->AddComponent<engine::Canvas>();
     canvas->SetOverrideSorting(true);
     canvas->SetSortingOrder(50);
     static_cast<RectTransform*>(canvasObject->transform())->SetSizeDelta({1080, 1920});
-    engine::Transform* ui = canvasObject->transform();
-    // The hints of the steps that show at once stack top-down instead of lying on one spot, and
-    // glide up when one above them goes.
+    ui = canvasObject->transform();
     RectTransform* hints = Rect("Hints", ui, {0.f, 560.f}, {900.f, 440.f});
     auto* column = hints->gameObject()->AddComponent<UILayoutGroupVerticalSmooth>();
     column->SetSpacing(10.f);
@@ -144,12 +140,64 @@ GameObject* BuildGroupT1E1(engine::Transform* parent) {
     column->SetChildControlHeight(false);
     column->SetChildForceExpandWidth(false);
     column->SetChildForceExpandHeight(false);
-    AddUiStep(ui, hints, "stone_01", "tutorial_weapon_gate", Goal::GatePassed, "", "Shoot a gate to fill it, then run through it");
-    AddUiStep(ui, hints, "stone_02", "tutorial_water_jets", Goal::WaterJetSelected, "", "Steer into a water jet to pick it");
-    AddUiStep(ui, hints, "stone_02", "tutorial_level_end", Goal::LevelFinished, "", "Reach the end of the level");
-    AddUiStep(ui, hints, "stone_03", "tutorial_anvil_craft", Goal::AnvilCraft, "ButtonAnvil", "Tap the anvil to craft a weapon");
-    AddUiStep(ui, hints, "stone_04", "tutorial_merge", Goal::WeaponMerge, "ButtonAnvil", "Craft three alike to merge them");
-    AddUiStep(ui, hints, "stone_05", "tutorial_stat_upgrade", Goal::StatUpgrade, "ButtonIncremental_Income", "Upgrade your income");
+    return hints;
+}
+
+// Timeline 1, era 1: steer through the level, open and pass a gate, pick a water jet, reach the
+// end, craft at the anvil, merge three weapons, upgrade a stat.
+GameObject* BuildGroupT1E1(engine::Transform* parent) {
+    GameObject* group = GameObject::Create("T1_E1", parent);
+    group->SetActive(false);
+    AddFlythrough(group->transform(), kFirstEra, "stone_01", "tutorial_steer");
+
+    engine::Transform* ui = nullptr;
+    RectTransform* hints = AddHints(group, ui);
+    AddUiStep(ui, hints, kFirstEra, "stone_01", "tutorial_weapon_gate", Goal::GatePassed, "", "Shoot a gate to fill it, then run through it");
+    AddUiStep(ui, hints, kFirstEra, "stone_02", "tutorial_water_jets", Goal::WaterJetSelected, "", "Steer into a water jet to pick it");
+    AddUiStep(ui, hints, kFirstEra, "stone_02", "tutorial_level_end", Goal::LevelFinished, "", "Reach the end of the level");
+    AddUiStep(ui, hints, kFirstEra, "stone_03", "tutorial_anvil_craft", Goal::AnvilCraft, "ButtonAnvil", "Tap the anvil to craft a weapon");
+    AddUiStep(ui, hints, kFirstEra, "stone_04", "tutorial_merge", Goal::WeaponMerge, "ButtonAnvil", "Craft three alike to merge them");
+    AddUiStep(ui, hints, kFirstEra, "stone_05", "tutorial_stat_upgrade", Goal::StatUpgrade, "ButtonIncremental_Income", "Upgrade your income");
+    group->SetActive(true);
+    return group;
+}
+
+// Timeline 1, era 2: the funds open with the Bronze era's first level, and the step points at
+// their button until the level is played.
+GameObject* BuildGroupT1E2(engine::Transform* parent) {
+    GameObject* group = GameObject::Create("T1_E2", parent);
+    group->SetActive(false);
+    engine::Transform* ui = nullptr;
+    RectTransform* hints = AddHints(group, ui);
+    TutorialCondition_UI* funds = AddUiStep(ui, hints, "Era 2 Bronze", "bronze_01", "tutorial_funds", Goal::LevelFinished,
+                                            "ButtonFunds", "The funds are open: a reward for every Giant Hunt win");
+    if (auto* events = funds->fbShow ? funds->fbShow->GetZelvoPlayerEvents() : nullptr)
+        events->AddOnStartPlaying([funds] { funds->EnableFundsFeature(); });
+    group->SetActive(true);
+    return group;
+}
+
+// Timeline 1, era 3: the season pass has opened with the Iron era; the step points at it.
+GameObject* BuildGroupT1E3(engine::Transform* parent) {
+    GameObject* group = GameObject::Create("T1_E3", parent);
+    group->SetActive(false);
+    engine::Transform* ui = nullptr;
+    RectTransform* hints = AddHints(group, ui);
+    AddUiStep(ui, hints, "Era 3 Iron", "iron_01", "tutorial_season_pass", Goal::LevelFinished, "ButtonTarvexPass",
+              "The season pass is open: claim its tiers' rewards");
+    group->SetActive(true);
+    return group;
+}
+
+// Timeline 2: each era's first level opens with a flythrough of its new road.
+template <int Era>
+GameObject* BuildGroupT2(engine::Transform* parent) {
+    static constexpr const char* kEras[] = {"Era 1 Steam", "Era 2 Atomic", "Era 3 Orbital"};
+    static constexpr const char* kLayouts[] = {"steam_01", "atomic_01", "orbital_01"};
+    static constexpr const char* kRows[] = {"tutorial_steam_road", "tutorial_atomic_road", "tutorial_orbital_road"};
+    GameObject* group = GameObject::Create(TutorialGroupLoader::GroupName(1, Era), parent);
+    group->SetActive(false);
+    AddFlythrough(group->transform(), kEras[Era], kLayouts[Era], kRows[Era]);
     group->SetActive(true);
     return group;
 }
@@ -161,6 +209,11 @@ void SetSkipTutorial(bool skip) { SkipTutorialSlot() = skip; }
 void RegisterTutorialGroups() {
     const std::string prefix = TutorialGroupLoader::ResourcePathPrefix;
     engine::Prefabs::Register(prefix + TutorialGroupLoader::GroupName(0, 0), &BuildGroupT1E1);
+    engine::Prefabs::Register(prefix + TutorialGroupLoader::GroupName(0, 1), &BuildGroupT1E2);
+    engine::Prefabs::Register(prefix + TutorialGroupLoader::GroupName(0, 2), &BuildGroupT1E3);
+    engine::Prefabs::Register(prefix + TutorialGroupLoader::GroupName(1, 0), &BuildGroupT2<0>);
+    engine::Prefabs::Register(prefix + TutorialGroupLoader::GroupName(1, 1), &BuildGroupT2<1>);
+    engine::Prefabs::Register(prefix + TutorialGroupLoader::GroupName(1, 2), &BuildGroupT2<2>);
 }
 
 void BuildTutorialManagers() {

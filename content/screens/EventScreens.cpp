@@ -54,17 +54,21 @@ engine::Transform* EventTemplateHolder() {
     return holder->transform();
 }
 
-// The giant hunt: a short road with a weapon gate and three giants, the third the strongest.
+// The giant hunt: three giants, the third the strongest, walk off towards the portal at the squad's
+// own pace, so they start within its shooting range (about 17 units); the weapon gates on the way
+// grow the squad while it fires.
 LevelLayout GiantHuntLayout() {
     LevelLayout layout;
     layout.name = "event_giant_hunt";
     layout.era = "Era 2 Bronze";
     layout.length = 260.f;
-    layout.objects.push_back({"WeaponGate", -1.5f, 30.f, nlohmann::json{{"currentValue", 1.0}}});
-    layout.objects.push_back({"WeaponGate", 1.5f, 30.f, nlohmann::json{{"currentValue", 1.0}}});
-    layout.objects.push_back({"Giant", -1.5f, 90.f, nlohmann::json{{"health", 300}, {"troops", 2}}});
-    layout.objects.push_back({"Giant", 1.5f, 140.f, nlohmann::json{{"health", 450}, {"troops", 2}}});
-    layout.objects.push_back({"Giant", 0.f, 200.f, nlohmann::json{{"health", 800}, {"troops", 3}}});
+    layout.objects.push_back({"Giant", -1.5f, 3.f, nlohmann::json{{"health", 300}, {"troops", 2}}});
+    layout.objects.push_back({"Giant", 1.5f, 5.f, nlohmann::json{{"health", 450}, {"troops", 2}}});
+    layout.objects.push_back({"Giant", 0.f, 7.f, nlohmann::json{{"health", 800}, {"troops", 3}}});
+    layout.objects.push_back({"WeaponGate", -1.5f, 40.f, nlohmann::json{{"currentValue", 1.0}}});
+    layout.objects.push_back({"WeaponGate", 1.5f, 40.f, nlohmann::json{{"currentValue", 1.0}}});
+    layout.objects.push_back({"WeaponGate", -1.5f, 110.f, nlohmann::json{{"currentValue", 1.0}}});
+    layout.objects.push_back({"WeaponGate", 1.5f, 110.f, nlohmann::json{{"currentValue", 1.0}}});
     return layout;
 }
 

@@ -37,6 +37,9 @@ namespace vexa::app {
 namespace {
 
 const engine::DateTime kStart(2026, 1, 5, 9, 0, 0, engine::DateTimeKind::Utc);
+// The seed and the levels after which a plain play has passed an era and prestiged.
+constexpr int kPrestigeJourneyLevels = 32;
+constexpr const char* kPrestigeJourneySeed = "1";
 constexpr const char* kStartText = "2026-01-05T09:00:00Z";
 
 std::string ReadFile(const std::filesystem::path& file) {
@@ -192,6 +195,52 @@ TEST(Journey, FifteenLevelsOnAFreshFolderThenARestartFindsEverythingSaved) {
         EXPECT_GE(Number(summary, "crafts"), 1) << summary;
     }
     EXPECT_EQ(again.Errors(), std::vector<std::string>{});
+}
+
+// One session on a fresh folder plays on through the first era's portal into the next, stays in
+// that era long enough for the prestige button, presses it, and plays on; no debug option helps.
+TEST(Journey, OneSessionPassesAnEraAndPrestigesThroughThePlay) {
+    const TempFolder temp("vexa-journey-prestige");
+    const std::filesystem::path& folder = temp.path;
+    const auto out = folder.string() + ".out";
+    const auto err = folder.string() + ".log";
+    const int levels = kPrestigeJourneyLevels;
+    ASSERT_EQ(RunProgram({"play", "--levels", std::to_string(levels), "--seed", kPrestigeJourneySeed, "--clock", kStartText,
+                          "--data-dir", folder.string()},
+                         out, err),
+              0)
+        << ReadFile(err).substr(0, 4000);
+    const std::string printed = ReadFile(out);
+    std::string summary;
+    std::vector<int> eras;
+    bool prestigedAfterAnEra = false;
+    int erasCompleted = 0;
+    for (const std::string& line : Lines(printed)) {
+        if (line.rfind("summary: ", 0) == 0) summary = line;
+        if (line == "era completed") ++erasCompleted;
+        if (line == "prestiged" && erasCompleted > 0) prestigedAfterAnEra = true;
+        if (line.rfind("level ", 0) == 0 && line.rfind("level index", 0) != 0) eras.push_back(int(Number(line, "era")));
+    }
+    ASSERT_FALSE(summary.empty()) << printed;
+    EXPECT_EQ(Number(summary, "levels"), levels) << summary;
+    EXPECT_GE(Number(summary, "eras"), 1) << summary;
+    EXPECT_EQ(Number(summary, "eras"), erasCompleted) << summary;
+    EXPECT_GE(Number(summary, "prestiges"), 1) << summary;
+    EXPECT_TRUE(prestigedAfterAnEra) << printed;
+    // The level lines move from the first era to the second and stay there for several levels.
+    ASSERT_FALSE(eras.empty());
+    EXPECT_EQ(eras.front(), 0);
+    EXPECT_GE(std::count(eras.begin(), eras.end(), 1), 5) << printed;
+    EXPECT_EQ(ErrorLines(ReadFile(err)), std::vector<std::string>{});
+
+    // The save holds the prestige and the new era.
+    const nlohmann::json save = nlohmann::json::parse(ReadFile(folder / "SaveData.json"), nullptr, false);
+    ASSERT_TRUE(save.is_object() && save.contains("tables"));
+    nlohmann::json progress = nlohmann::json::object();
+    for (const auto& t : save.at("tables"))
+        if (t.at("table") == "PlayerProgress" && !t.at("rows").empty()) progress = t.at("rows").at(0).at("fields");
+    EXPECT_GE(progress.value("PrestigeLevel", 0), 1) << progress.dump();
+    EXPECT_GE(progress.value("CurrentEraIndex", 0), 1) << progress.dump();
 }
 
 // Two players on fresh folders with the same seed play the same level: the same lines, byte for

@@ -476,9 +476,11 @@ TEST_F(EventScreens, TheRecommendedDpsAndTheRewardsATierShowsAndPays) {
 }
 
 // Giants left alive walk on into the portal: the level is lost, nothing is paid or spent, and
-// Close on the fail screen leaves the event.
+// Close on the fail screen leaves the event. The first tier's giants fall to a Bronze squad, so
+// here they take the health of a far stronger squad's.
 TEST_F(EventScreens, AGiantReachingThePortalLosesTheHunt) {
     StartHunt();
+    GameEventManager::SetCalculatedBaseHP(GameEventManager::GetEventPropertyAtIndex(Hunt(), 0), 100000);
     const std::int64_t tickets = GameEventManager::GetTicketBalance(Hunt());
     const std::int64_t cash = Balance(DB_Currency::E_Cash());
     PlayHub();

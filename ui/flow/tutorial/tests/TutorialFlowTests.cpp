@@ -183,7 +183,7 @@ TEST_F(SkippedTutorial, FreshFolderShowsNoStepAndOffersNeedNotWait) {
 }
 
 // Moving to the second era unloads the first era's group (its flythrough let go mid-flight) and
-// loads the second's; a group without a builder is warned about once.
+// loads the second's; a position without a group is warned about once.
 TEST_F(Tutorial, EraChangeSwapsTheGroupAndAMissingGroupIsWarnedOnce) {
     TutorialGroupLoader* loader = TutorialGroupLoader::Active();
     ASSERT_NE(loader, nullptr);
@@ -197,20 +197,28 @@ TEST_F(Tutorial, EraChangeSwapsTheGroupAndAMissingGroupIsWarnedOnce) {
     LevelCreator::Instance()->Initialize();
     EXPECT_EQ(loader->LoadedGroup("T1_E1"), nullptr);
     EXPECT_EQ(TutorialCondition_World::RailTutorialLockCount(), 0);
-    EXPECT_TRUE(loader->IsKnownMissing("T1_E2"));
-    const std::string warning = "[TutorialGroupLoader] Group prefab not found: T1_E2";
-    LevelCreator::Instance()->Initialize();
+    ASSERT_NE(loader->LoadedGroup("T1_E2"), nullptr);
+    EXPECT_FALSE(loader->IsKnownMissing("T1_E2"));
+    EXPECT_TRUE(log.HasLine(Shown("tutorial_funds")));
+
+    // A timeline the content does not have: its group is missing, warned about once.
+    DB_PlayerProgress::E_Default()->SetCurrentTimelineIndex(2);
+    DB_PlayerProgress::E_Default()->SetCurrentEraIndex(0);
+    loader->EnsureCurrentGroupsInternal();
+    EXPECT_TRUE(loader->IsKnownMissing("T3_E1"));
+    const std::string warning = "[TutorialGroupLoader] Group prefab not found: T3_E1";
+    loader->EnsureCurrentGroupsInternal();
     EXPECT_EQ(log.Occurrences(warning), 1);
 
-    // Once the second era has a group, a new loader (a new scene) loads it.
-    engine::Prefabs::Register(std::string(TutorialGroupLoader::ResourcePathPrefix) + "T1_E2",
-                              [](engine::Transform* parent) { return engine::GameObject::Create("T1_E2", parent); });
+    // Once it has a group, a new loader (a new scene) loads it.
+    engine::Prefabs::Register(std::string(TutorialGroupLoader::ResourcePathPrefix) + "T3_E1",
+                              [](engine::Transform* parent) { return engine::GameObject::Create("T3_E1", parent); });
     engine::DestroyImmediate(loader->gameObject());
     engine::GameObject::Create("TutorialGroupLoader")->AddComponent<TutorialGroupLoader>();
-    LevelCreator::Instance()->Initialize();
+    TutorialGroupLoader::EnsureCurrentGroups();
     ASSERT_NE(TutorialGroupLoader::Active(), nullptr);
-    EXPECT_NE(TutorialGroupLoader::Active()->LoadedGroup("T1_E2"), nullptr);
-    EXPECT_EQ(TutorialGroupLoader::Active()->LoadedGroup("T1_E1"), nullptr);
+    EXPECT_NE(TutorialGroupLoader::Active()->LoadedGroup("T3_E1"), nullptr);
+    EXPECT_EQ(TutorialGroupLoader::Active()->LoadedGroup("T1_E2"), nullptr);
 }
 
 // A permanent step of the first era keeps its group loaded once reached.
