@@ -15,7 +15,7 @@ if(VEXA_WERROR)
 endif()
 
 # vexa_module(NAME DIRS dir... [DEPS lib...])
-# A static library of every .cpp directly in the given folders (tests/ excluded).
+# A library (VEXA_LIBRARY_KIND) of every .cpp directly in the given folders (tests/ excluded).
 function(vexa_module name)
   cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
   if(NOT ARG_DIRS)
@@ -27,7 +27,13 @@ function(vexa_module name)
     list(APPEND sources ${found})
   endforeach()
   if(sources)
-    add_library(${name} STATIC ${sources})
+    # The test kits (*_testing) stay static: they build on GoogleTest, which every test program
+    # links itself.
+    set(kind ${VEXA_LIBRARY_KIND})
+    if(name MATCHES "_testing$")
+      set(kind STATIC)
+    endif()
+    add_library(${name} ${kind} ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
     set(scope PUBLIC)
   else()

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -219,6 +220,34 @@ TEST(PlayCommand, DeeplyNestedFilesAreRefusedWithTheirReadersLines) {
     }
 }
 
+// The era upgrades the player buys on the menus print a line each with what they cost: one for
+// each upgrade the game reports bought, and together they are where the starting Diamonds went.
+TEST(PlayCommand, EachEraUpgradeBoughtPrintsItsPrice) {
+    engine::testing::Harness h;
+    const auto folder = h.dataFolder() / "upgrades";
+    const std::string out = Play({"--levels", "1", "--seed", "1", "--data-dir", folder.string()});
+    std::vector<std::string> stats;
+    long paid = 0;
+    for (std::size_t at = out.find("era upgrade "); at != std::string::npos; at = out.find("era upgrade ", at + 1)) {
+        const std::string line = out.substr(at, out.find('\n', at) - at);
+        const std::size_t bought = line.find(" bought for ");
+        ASSERT_NE(bought, std::string::npos) << line;
+        stats.push_back(line.substr(12, bought - 12));
+        paid += std::stol(line.substr(bought + 12));
+        EXPECT_EQ(line.substr(line.rfind(' ') + 1), "diamond") << line;
+    }
+    ASSERT_FALSE(stats.empty()) << out;
+    EXPECT_GT(paid, 0);
+    std::vector<std::string> reported;
+    std::ifstream events(folder / "sdk" / "game_analytics.jsonl");
+    for (std::string line; std::getline(events, line);) {
+        const auto event = nlohmann::json::parse(line);
+        const std::string id = event.value("id", "");
+        if (id.rfind("stat_upgrade:", 0) == 0) reported.push_back(id.substr(13, id.find(':', 13) - 13));
+    }
+    EXPECT_EQ(stats, reported) << out;
+}
+
 // A save file of a player on that level (and that many levels played, when given), as the game
 // writes it.
 void WriteSave(const std::filesystem::path& folder, int level, int actualLevel = -1) {
@@ -394,6 +423,37 @@ TEST_F(PlayCloud, ALostSyncStateNeverLosesTheNewerLocalSave) {
         ASSERT_EQ(replaced.size(), c.replacedCopies);
         for (const auto& copy : replaced) EXPECT_EQ(SavedLevel(ReadBytes(copy)), 7);
     }
+}
+
+// Each replacement by the cloud copy keeps the local save aside; only the newest few copies stay.
+TEST_F(PlayCloud, OnlyTheNewestReplacedSavesAreKept) {
+    WriteSave(first, 5);
+    PlayOn(first, cloud);
+    // Copies left by earlier replacements, the oldest first ("-1" was made in the same second).
+    const std::vector<std::string> older = {"20240101T000000Z", "20240101T000000Z-1", "20240102T000000Z",
+                                            "20240102T000000Z-2", "20240102T000000Z-10", "20240103T000000Z"};
+    for (const std::string& stamp : older)
+        std::ofstream(first / ("SaveData.json.replaced-" + stamp)) << stamp;
+    std::ofstream(first / "SaveData.json.replaced-notes.txt") << "not a copy of ours";
+    MoveSavedLevel(first / "SaveData.json", 7);
+    std::filesystem::remove(first / "PlayerPrefs.json");
+    std::string log;
+    Play({"--frames", "420", "--data-dir", first.string(), "--cloud-dir", cloud.string()}, &log);
+    std::vector<std::string> kept;
+    for (const auto& copy : KeptAside(first, "replaced")) kept.push_back(copy.filename().string());
+    std::sort(kept.begin(), kept.end());
+    ASSERT_EQ(kept.size(), 6u) << log.substr(0, 3000);
+    // The two oldest went; the one this run made (level 7) and the file that is no copy stay.
+    for (const std::string& gone : {older[0], older[1]})
+        EXPECT_FALSE(std::filesystem::exists(first / ("SaveData.json.replaced-" + gone))) << gone;
+    for (const std::string& stays : {older[2], older[3], older[4], older[5]})
+        EXPECT_TRUE(std::filesystem::exists(first / ("SaveData.json.replaced-" + stays))) << stays;
+    EXPECT_TRUE(std::filesystem::exists(first / "SaveData.json.replaced-notes.txt"));
+    const auto made = std::find_if(kept.begin(), kept.end(), [&](const std::string& name) {
+        return SavedLevel(ReadBytes(first / name)) == 7;
+    });
+    EXPECT_NE(made, kept.end());
+    EXPECT_NE(log.find("Removed 2 older replaced copies of the save; the newest 5 are kept."), std::string::npos) << log;
 }
 
 TEST(PlayCommand, ACloudFolderThatIsNotSaveDataLeavesTheLocalProgress) {
