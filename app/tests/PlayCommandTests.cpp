@@ -248,6 +248,57 @@ TEST(PlayCommand, EachEraUpgradeBoughtPrintsItsPrice) {
     EXPECT_EQ(stats, reported) << out;
 }
 
+// The other files of the data folder, planted truncated, deep or with fields of the wrong type:
+// each is refused with one line, kept aside as it was, and the game boots on.
+TEST(PlayCommand, HostileFilesAreRefusedWithOneLineAndKeptAside) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    struct Case {
+        const char* what;
+        const char* file;  // in the data folder
+        std::string text;
+        std::string line;  // the reader's line, after the file's path where it names it
+    };
+    const std::string notifications = " is not readable; starting with no scheduled notifications; it was kept as ";
+    const std::string adjust = "Failed to read AdjustTracking.json, starting fresh: ";
+    const std::string store = "Store: the unconfirmed orders file ";
+    const Case cases[] = {
+        {"notifications truncated", "sdk/notifications.json", R"({"permission": "Allowed", "scheduled": [{"id": 1, "ti)",
+         notifications},
+        {"notifications deep", "sdk/notifications.json", R"({"scheduled": )" + deep + "}", notifications},
+        {"notifications wrong types", "sdk/notifications.json", R"({"permission": 5, "nextId": "3"})", notifications},
+        {"notification of the wrong type", "sdk/notifications.json",
+         R"({"scheduled": [{"id": 1, "title": 7, "fireTime": "2026-01-01T00:00:00.0000000Z"}]})", notifications},
+        {"attribution truncated", "AdjustTracking.json", R"({"RewardedWatchCount": 3, "Fir)", adjust},
+        {"attribution wrong types", "AdjustTracking.json", R"({"RewardedWatchCount": "three"})", adjust},
+        {"attribution deep", "AdjustTracking.json", deep, adjust},
+        {"unconfirmed orders deep", "sdk/store_unconfirmed.json", R"({"orders": )" + deep + "}", store},
+        {"unconfirmed orders wrong types", "sdk/store_unconfirmed.json", R"({"next": 2, "orders": [{"productId": 7}]})",
+         store},
+    };
+    engine::testing::Harness h;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto folder = h.dataFolder() / (std::string("hostile-") + std::to_string(&c - cases));
+        const auto file = folder / c.file;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << c.text;
+        std::string log;
+        const std::string out = Play({"--script", MainMenuScript(), "--data-dir", folder.string()}, &log);
+        std::size_t lines = 0;
+        for (std::size_t at = log.find(c.line); at != std::string::npos; at = log.find(c.line, at + 1)) ++lines;
+        EXPECT_EQ(lines, 1u) << log.substr(0, 4000);
+        EXPECT_NE(log.find("it was kept as " + file.string() + ".corrupt-"), std::string::npos) << log.substr(0, 4000);
+        std::vector<std::filesystem::path> kept;
+        for (const auto& entry : std::filesystem::directory_iterator(file.parent_path()))
+            if (entry.path().filename().string().rfind(file.filename().string() + ".corrupt-", 0) == 0)
+                kept.push_back(entry.path());
+        ASSERT_EQ(kept.size(), 1u);
+        std::ifstream copy(kept[0], std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copy), {}), c.text);
+        EXPECT_NE(Printed(out, "level index: "), "(none)") << out;
+    }
+}
+
 // A save file of a player on that level (and that many levels played, when given), as the game
 // writes it.
 void WriteSave(const std::filesystem::path& folder, int level, int actualLevel = -1) {

@@ -302,8 +302,8 @@ bool CloudSave::SignedOutStart() {
     if (!in) return false;
     std::stringstream text;
     text << in.rdbuf();
-    const json root = json::parse(text.str(), nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
+    json root;
+    if (!engine::ParseJsonBounded(text.str(), root) || !root.is_object()) {
         engine::Debug::LogError("CloudSave: " + AccountPath().string() +
                                 " is not a JSON object; the account starts signed in");
         return false;
