@@ -14,6 +14,18 @@ if(VEXA_WERROR)
   list(APPEND VEXA_WARNINGS -Werror)
 endif()
 
+# A test's time-out in seconds: two minutes, five times that under the sanitizers, which run the
+# longer plays several times slower. vexa_test_timeout(VAR SECONDS) scales other time-outs alike.
+set(VEXA_TEST_TIME_FACTOR 1)
+if(VEXA_SANITIZE)
+  set(VEXA_TEST_TIME_FACTOR 5)
+endif()
+function(vexa_test_timeout var seconds)
+  math(EXPR scaled "${seconds} * ${VEXA_TEST_TIME_FACTOR}")
+  set(${var} ${scaled} PARENT_SCOPE)
+endfunction()
+vexa_test_timeout(VEXA_TEST_TIMEOUT 120)
+
 # vexa_module(NAME DIRS dir... [DEPS lib...])
 # A library (VEXA_LIBRARY_KIND) of every .cpp directly in the given folders (tests/ excluded).
 function(vexa_module name)
@@ -73,7 +85,7 @@ function(vexa_tests name)
   add_executable(${name} ${sources})
   target_compile_options(${name} PRIVATE ${VEXA_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${VEXA_TEST_TIMEOUT})
 endfunction()
 
 # vexa_bench(NAME SOURCES src... LIBS lib...)
