@@ -274,6 +274,8 @@ TEST(PlayCommand, HostileFilesAreRefusedWithOneLineAndKeptAside) {
         {"unconfirmed orders deep", "sdk/store_unconfirmed.json", R"({"orders": )" + deep + "}", store},
         {"unconfirmed orders wrong types", "sdk/store_unconfirmed.json", R"({"next": 2, "orders": [{"productId": 7}]})",
          store},
+        {"cloud entries of the wrong shape", "cloud/variables.json", R"({"SaveBlob": 5, "SaveVersion": {"written": 1}})",
+         "has entries that are not {\"value\": ...} (SaveBlob, SaveVersion); they are left out; a copy was kept as "},
     };
     engine::testing::Harness h;
     for (const Case& c : cases) {
@@ -287,7 +289,7 @@ TEST(PlayCommand, HostileFilesAreRefusedWithOneLineAndKeptAside) {
         std::size_t lines = 0;
         for (std::size_t at = log.find(c.line); at != std::string::npos; at = log.find(c.line, at + 1)) ++lines;
         EXPECT_EQ(lines, 1u) << log.substr(0, 4000);
-        EXPECT_NE(log.find("it was kept as " + file.string() + ".corrupt-"), std::string::npos) << log.substr(0, 4000);
+        EXPECT_NE(log.find(" kept as " + file.string() + ".corrupt-"), std::string::npos) << log.substr(0, 4000);
         std::vector<std::filesystem::path> kept;
         for (const auto& entry : std::filesystem::directory_iterator(file.parent_path()))
             if (entry.path().filename().string().rfind(file.filename().string() + ".corrupt-", 0) == 0)
