@@ -164,7 +164,7 @@ const std::vector<AutoPlayer::Rule>& AutoPlayer::Rules() {
         {"ButtonAnvil", 12, false},
         {"ButtonIncremental_", 6, false},
         {"ButtonEraUpgrade", 1, false},
-        // The era upgrades' popup: each row's stat, as far as the Gold goes.
+        // The era upgrades' popup: each row's stat, as far as its price (Diamonds) goes.
         {"ButtonUpgrade_", 4, false},
         {"ButtonPrestige", 1, false, nullptr, nullptr, PrestigeButtonDue},
         // The shop: the free chest opens and those the keys held pay, the free offers.
