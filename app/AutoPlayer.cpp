@@ -8,6 +8,7 @@
 #include "app/UiTree.h"
 #include "game/boot/GameManager.h"
 #include "platform/canvas/EventSystem.h"
+#include "platform/canvas/Image.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
@@ -156,6 +157,27 @@ const char* LineFor(const std::string& counts) {
     return it != lines.end() ? it->second : nullptr;
 }
 
+// An era upgrade row that its price is paid for ("ButtonUpgrade_FireRate" with its enabled look):
+// "era upgrade FireRate bought for 5 diamond", read off the row's price and currency icon; empty
+// for any other button.
+std::string EraUpgradeLine(const engine::GameObject* go, const std::string& name) {
+    static const std::string head = "ButtonUpgrade_";
+    if (name.rfind(head, 0) != 0 || !ChildShown(go, "Container/Unlocked/LookEnabled")) return {};
+    const engine::Transform* cost = go->transform()->Find("Container/Unlocked/Cost");
+    const engine::Transform* icon = go->transform()->Find("Container/Unlocked/Currency");
+    std::string currency;
+    if (icon != nullptr)
+        if (const auto* image = icon->gameObject()->GetComponent<engine::Image>(); image && image->sprite()) {
+            currency = image->sprite()->name;
+            const auto cut = currency.rfind("currency_");
+            if (cut != std::string::npos) currency = currency.substr(cut + 9);
+        }
+    std::string line = "era upgrade " + name.substr(head.size()) + " bought";
+    if (cost != nullptr) line += " for " + UiTree::ShownText(cost->gameObject());
+    if (!currency.empty()) line += " " + currency;
+    return line;
+}
+
 enum Errand { kShop = 0, kGear = 1, kHeroes = 2 };
 
 }  // namespace
@@ -175,7 +197,7 @@ const std::vector<AutoPlayer::Rule>& AutoPlayer::Rules() {
         {"ButtonAnvil", 12, false},
         {"ButtonIncremental_", 6, false},
         {"ButtonEraUpgrade", 1, false},
-        // The era upgrades' popup: each row's stat, as far as the Gold goes.
+        // The era upgrades' popup: each row's stat, as far as its price (Diamonds) goes.
         {"ButtonUpgrade_", 4, false},
         {"ButtonPrestige", 1, false, nullptr, nullptr, PrestigeButtonDue},
         // The shop: the free chest opens and those the keys held pay, the free offers.
@@ -306,8 +328,10 @@ void AutoPlayer::Update() {
             const std::string closed = rule.counts == nullptr && (name == "ButtonClose" || name == "CloseButton")
                                            ? UiTree::ScreenOf(go)
                                            : std::string();
+            const std::string bought = EraUpgradeLine(go, name);
             Press(go, rule.parent != nullptr ? std::string(rule.parent) + "/" + name : name);
             if (!closed.empty()) Say("closed " + closed);
+            if (!bought.empty()) Say(bought);
             if (rule.counts != nullptr) {
                 ++_counts[rule.counts];
                 if (const char* line = LineFor(rule.counts)) Say(line);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -19,6 +20,7 @@
 #include "game/boot/GameManager.h"
 #include "game/boot/PlayerDataSo.h"
 #include "game/boot/RemoteParameters.h"
+#include "platform/engine/BoundedJson.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Clock.h"
@@ -54,8 +56,11 @@ std::uint64_t RowIdSeed(int seed) {
 }
 
 engine::DateTime ReadMoment(const nlohmann::json& value) {
-    const auto kind = value.value("kind", std::string("Unspecified"));
-    const engine::DateTime moment(value.value("ticks", std::int64_t{0}),
+    // Fields of the wrong type read as missing: the save's own reader reports them.
+    const auto field = value.find("kind");
+    const std::string kind = field != value.end() && field->is_string() ? field->get<std::string>() : "Unspecified";
+    const auto ticks = value.find("ticks");
+    const engine::DateTime moment(ticks != value.end() && ticks->is_number_integer() ? ticks->get<std::int64_t>() : 0,
                                   kind == "Utc"     ? engine::DateTimeKind::Utc
                                   : kind == "Local" ? engine::DateTimeKind::Local
                                                     : engine::DateTimeKind::Unspecified);
@@ -68,7 +73,9 @@ engine::DateTime ReadMoment(const nlohmann::json& value) {
 std::optional<engine::DateTime> GameSession::SaveLastSeen(const std::string& folder) {
     std::ifstream in(std::filesystem::path(folder) / "SaveData.json", std::ios::binary);
     if (!in) return std::nullopt;
-    const nlohmann::json save = nlohmann::json::parse(in, nullptr, false);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    nlohmann::json save;
+    if (!engine::ParseJsonBounded(text, save)) return std::nullopt;
     if (!save.is_object() || !save.contains("tables") || !save["tables"].is_array()) return std::nullopt;
     std::optional<engine::DateTime> latest;
     const auto consider = [&](const nlohmann::json& fields, const char* name) {
@@ -79,7 +86,8 @@ std::optional<engine::DateTime> GameSession::SaveLastSeen(const std::string& fol
     };
     for (const nlohmann::json& table : save["tables"]) {
         if (!table.is_object() || !table.contains("rows") || !table["rows"].is_array()) continue;
-        const std::string name = table.value("table", std::string());
+        const auto named = table.find("table");
+        const std::string name = named != table.end() && named->is_string() ? named->get<std::string>() : std::string();
         for (const nlohmann::json& row : table["rows"]) {
             if (!row.is_object() || !row.contains("fields") || !row["fields"].is_object()) continue;
             const nlohmann::json& fields = row["fields"];

@@ -14,8 +14,20 @@ if(VEXA_WERROR)
   list(APPEND VEXA_WARNINGS -Werror)
 endif()
 
+# A test's time-out in seconds: two minutes, five times that under the sanitizers, which run the
+# longer plays several times slower. vexa_test_timeout(VAR SECONDS) scales other time-outs alike.
+set(VEXA_TEST_TIME_FACTOR 1)
+if(VEXA_SANITIZE)
+  set(VEXA_TEST_TIME_FACTOR 5)
+endif()
+function(vexa_test_timeout var seconds)
+  math(EXPR scaled "${seconds} * ${VEXA_TEST_TIME_FACTOR}")
+  set(${var} ${scaled} PARENT_SCOPE)
+endfunction()
+vexa_test_timeout(VEXA_TEST_TIMEOUT 120)
+
 # vexa_module(NAME DIRS dir... [DEPS lib...])
-# A static library of every .cpp directly in the given folders (tests/ excluded).
+# A library (VEXA_LIBRARY_KIND) of every .cpp directly in the given folders (tests/ excluded).
 function(vexa_module name)
   cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
   if(NOT ARG_DIRS)
@@ -27,7 +39,13 @@ function(vexa_module name)
     list(APPEND sources ${found})
   endforeach()
   if(sources)
-    add_library(${name} STATIC ${sources})
+    # The test kits (*_testing) stay static: they build on GoogleTest, which every test program
+    # links itself.
+    set(kind ${VEXA_LIBRARY_KIND})
+    if(name MATCHES "_testing$")
+      set(kind STATIC)
+    endif()
+    add_library(${name} ${kind} ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
     set(scope PUBLIC)
   else()
@@ -67,7 +85,7 @@ function(vexa_tests name)
   add_executable(${name} ${sources})
   target_compile_options(${name} PRIVATE ${VEXA_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${VEXA_TEST_TIMEOUT})
 endfunction()
 
 # vexa_bench(NAME SOURCES src... LIBS lib...)

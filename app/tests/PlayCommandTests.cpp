@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -219,6 +220,87 @@ TEST(PlayCommand, DeeplyNestedFilesAreRefusedWithTheirReadersLines) {
     }
 }
 
+// The era upgrades the player buys on the menus print a line each with what they cost: one for
+// each upgrade the game reports bought, and together they are where the starting Diamonds went.
+TEST(PlayCommand, EachEraUpgradeBoughtPrintsItsPrice) {
+    engine::testing::Harness h;
+    const auto folder = h.dataFolder() / "upgrades";
+    const std::string out = Play({"--levels", "1", "--seed", "1", "--data-dir", folder.string()});
+    std::vector<std::string> stats;
+    long paid = 0;
+    for (std::size_t at = out.find("era upgrade "); at != std::string::npos; at = out.find("era upgrade ", at + 1)) {
+        const std::string line = out.substr(at, out.find('\n', at) - at);
+        const std::size_t bought = line.find(" bought for ");
+        ASSERT_NE(bought, std::string::npos) << line;
+        stats.push_back(line.substr(12, bought - 12));
+        paid += std::stol(line.substr(bought + 12));
+        EXPECT_EQ(line.substr(line.rfind(' ') + 1), "diamond") << line;
+    }
+    ASSERT_FALSE(stats.empty()) << out;
+    EXPECT_GT(paid, 0);
+    std::vector<std::string> reported;
+    std::ifstream events(folder / "sdk" / "game_analytics.jsonl");
+    for (std::string line; std::getline(events, line);) {
+        const auto event = nlohmann::json::parse(line);
+        const std::string id = event.value("id", "");
+        if (id.rfind("stat_upgrade:", 0) == 0) reported.push_back(id.substr(13, id.find(':', 13) - 13));
+    }
+    EXPECT_EQ(stats, reported) << out;
+}
+
+// The other files of the data folder, planted truncated, deep or with fields of the wrong type:
+// each is refused with one line, kept aside as it was, and the game boots on.
+TEST(PlayCommand, HostileFilesAreRefusedWithOneLineAndKeptAside) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    struct Case {
+        const char* what;
+        const char* file;  // in the data folder
+        std::string text;
+        std::string line;  // the reader's line, after the file's path where it names it
+    };
+    const std::string notifications = " is not readable; starting with no scheduled notifications; it was kept as ";
+    const std::string adjust = "Failed to read AdjustTracking.json, starting fresh: ";
+    const std::string store = "Store: the unconfirmed orders file ";
+    const Case cases[] = {
+        {"notifications truncated", "sdk/notifications.json", R"({"permission": "Allowed", "scheduled": [{"id": 1, "ti)",
+         notifications},
+        {"notifications deep", "sdk/notifications.json", R"({"scheduled": )" + deep + "}", notifications},
+        {"notifications wrong types", "sdk/notifications.json", R"({"permission": 5, "nextId": "3"})", notifications},
+        {"notification of the wrong type", "sdk/notifications.json",
+         R"({"scheduled": [{"id": 1, "title": 7, "fireTime": "2026-01-01T00:00:00.0000000Z"}]})", notifications},
+        {"attribution truncated", "AdjustTracking.json", R"({"RewardedWatchCount": 3, "Fir)", adjust},
+        {"attribution wrong types", "AdjustTracking.json", R"({"RewardedWatchCount": "three"})", adjust},
+        {"attribution deep", "AdjustTracking.json", deep, adjust},
+        {"unconfirmed orders deep", "sdk/store_unconfirmed.json", R"({"orders": )" + deep + "}", store},
+        {"unconfirmed orders wrong types", "sdk/store_unconfirmed.json", R"({"next": 2, "orders": [{"productId": 7}]})",
+         store},
+        {"cloud entries of the wrong shape", "cloud/variables.json", R"({"SaveBlob": 5, "SaveVersion": {"written": 1}})",
+         "has entries that are not {\"value\": ...} (SaveBlob, SaveVersion); they are left out; a copy was kept as "},
+    };
+    engine::testing::Harness h;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto folder = h.dataFolder() / (std::string("hostile-") + std::to_string(&c - cases));
+        const auto file = folder / c.file;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << c.text;
+        std::string log;
+        const std::string out = Play({"--script", MainMenuScript(), "--data-dir", folder.string()}, &log);
+        std::size_t lines = 0;
+        for (std::size_t at = log.find(c.line); at != std::string::npos; at = log.find(c.line, at + 1)) ++lines;
+        EXPECT_EQ(lines, 1u) << log.substr(0, 4000);
+        EXPECT_NE(log.find(" kept as " + file.string() + ".corrupt-"), std::string::npos) << log.substr(0, 4000);
+        std::vector<std::filesystem::path> kept;
+        for (const auto& entry : std::filesystem::directory_iterator(file.parent_path()))
+            if (entry.path().filename().string().rfind(file.filename().string() + ".corrupt-", 0) == 0)
+                kept.push_back(entry.path());
+        ASSERT_EQ(kept.size(), 1u);
+        std::ifstream copy(kept[0], std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copy), {}), c.text);
+        EXPECT_NE(Printed(out, "level index: "), "(none)") << out;
+    }
+}
+
 // A save file of a player on that level (and that many levels played, when given), as the game
 // writes it.
 void WriteSave(const std::filesystem::path& folder, int level, int actualLevel = -1) {
@@ -394,6 +476,37 @@ TEST_F(PlayCloud, ALostSyncStateNeverLosesTheNewerLocalSave) {
         ASSERT_EQ(replaced.size(), c.replacedCopies);
         for (const auto& copy : replaced) EXPECT_EQ(SavedLevel(ReadBytes(copy)), 7);
     }
+}
+
+// Each replacement by the cloud copy keeps the local save aside; only the newest few copies stay.
+TEST_F(PlayCloud, OnlyTheNewestReplacedSavesAreKept) {
+    WriteSave(first, 5);
+    PlayOn(first, cloud);
+    // Copies left by earlier replacements, the oldest first ("-1" was made in the same second).
+    const std::vector<std::string> older = {"20240101T000000Z", "20240101T000000Z-1", "20240102T000000Z",
+                                            "20240102T000000Z-2", "20240102T000000Z-10", "20240103T000000Z"};
+    for (const std::string& stamp : older)
+        std::ofstream(first / ("SaveData.json.replaced-" + stamp)) << stamp;
+    std::ofstream(first / "SaveData.json.replaced-notes.txt") << "not a copy of ours";
+    MoveSavedLevel(first / "SaveData.json", 7);
+    std::filesystem::remove(first / "PlayerPrefs.json");
+    std::string log;
+    Play({"--frames", "420", "--data-dir", first.string(), "--cloud-dir", cloud.string()}, &log);
+    std::vector<std::string> kept;
+    for (const auto& copy : KeptAside(first, "replaced")) kept.push_back(copy.filename().string());
+    std::sort(kept.begin(), kept.end());
+    ASSERT_EQ(kept.size(), 6u) << log.substr(0, 3000);
+    // The two oldest went; the one this run made (level 7) and the file that is no copy stay.
+    for (const std::string& gone : {older[0], older[1]})
+        EXPECT_FALSE(std::filesystem::exists(first / ("SaveData.json.replaced-" + gone))) << gone;
+    for (const std::string& stays : {older[2], older[3], older[4], older[5]})
+        EXPECT_TRUE(std::filesystem::exists(first / ("SaveData.json.replaced-" + stays))) << stays;
+    EXPECT_TRUE(std::filesystem::exists(first / "SaveData.json.replaced-notes.txt"));
+    const auto made = std::find_if(kept.begin(), kept.end(), [&](const std::string& name) {
+        return SavedLevel(ReadBytes(first / name)) == 7;
+    });
+    EXPECT_NE(made, kept.end());
+    EXPECT_NE(log.find("Removed 2 older replaced copies of the save; the newest 5 are kept."), std::string::npos) << log;
 }
 
 TEST(PlayCommand, ACloudFolderThatIsNotSaveDataLeavesTheLocalProgress) {

@@ -38,6 +38,9 @@ using engine::PlayerPrefs;
 using sdk::CloudSave;
 namespace fs = std::filesystem;
 
+// Local saves a cloud copy replaced, kept beside the save: the newest few.
+constexpr std::size_t kKeptReplacedSaves = 5;
+
 void Log(std::string_view text) { LogSystem::Log(CloudSaveManager::LOG_KEY, text); }
 void LogError(std::string_view text) { LogSystem::LogError(CloudSaveManager::LOG_KEY, text); }
 
@@ -354,7 +357,10 @@ bool CloudSaveManager::ApplyCloudBlob(bool runtime) {
         if (!replaced.empty()) fs::remove(replaced, ec);
         return false;
     }
-    if (!replaced.empty()) Log("The local save was kept as " + replaced + " before the cloud copy replaced it.");
+    if (!replaced.empty()) {
+        Log("The local save was kept as " + replaced + " before the cloud copy replaced it.");
+        PlayerDataSo::KeepNewestCopies("replaced", kKeptReplacedSaves);
+    }
     applyingCloud = true;
     try {
         MigrationManager::RunMigrationsNoSave();

@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -115,6 +117,14 @@ std::string UtcStamp() {
                        now.Second());
 }
 
+// Text as UtcStamp writes it ("20260101T120000Z").
+bool IsUtcStamp(std::string_view text) {
+    if (text.size() != 16 || text[8] != 'T' || text[15] != 'Z') return false;
+    for (std::size_t i = 0; i < 15; ++i)
+        if (i != 8 && (text[i] < '0' || text[i] > '9')) return false;
+    return true;
+}
+
 // A free name "<path>.<what>-<stamp>[-n]" beside the save.
 std::string AsidePath(const std::string& path, std::string_view what) {
     const std::string stamp = UtcStamp();
@@ -223,6 +233,42 @@ std::string PlayerDataSo::CopySaveAside(std::string_view what, std::string* erro
     if (error) *error = ec.message();
     fs::remove(copy, ec);
     return {};
+}
+
+void PlayerDataSo::KeepNewestCopies(std::string_view what, std::size_t keep) {
+    const fs::path save(SavePath());
+    const std::string prefix = save.filename().string() + "." + std::string(what) + "-";
+    // "<stamp>" or "<stamp>-<n>": ordered by the stamp, then by n.
+    struct Copy {
+        std::string stamp;
+        long n = 0;
+        fs::path path;
+    };
+    std::vector<Copy> copies;
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(save.parent_path(), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) != 0 || !entry.is_regular_file(ec)) continue;
+        const std::string rest = name.substr(prefix.size());
+        const auto dash = rest.find('-');
+        Copy copy{rest.substr(0, dash), 0, entry.path()};
+        if (!IsUtcStamp(copy.stamp)) continue;
+        if (dash != std::string::npos) {
+            char* end = nullptr;
+            copy.n = std::strtol(rest.c_str() + dash + 1, &end, 10);
+            if (end == rest.c_str() + dash + 1 || *end != '\0') continue;
+        }
+        copies.push_back(std::move(copy));
+    }
+    if (copies.size() <= keep) return;
+    std::sort(copies.begin(), copies.end(), [](const Copy& a, const Copy& b) {
+        return a.stamp != b.stamp ? a.stamp > b.stamp : a.n > b.n;
+    });
+    std::size_t removed = 0;
+    for (std::size_t i = keep; i < copies.size(); ++i) removed += fs::remove(copies[i].path, ec) ? 1 : 0;
+    if (removed > 0)
+        LogSystem::Log(LoadTag, fmt::format("Removed {} older {} cop{} of the save; the newest {} are kept.", removed,
+                                            what, removed == 1 ? "y" : "ies", keep));
 }
 
 std::string PlayerDataSo::GetSaveBytes() { return tabledb::SaveData::Write(RequireDatabase()); }

@@ -31,6 +31,8 @@ public:
     // Copies the save file to "SaveData.json.<what>-<UTC stamp>" beside it; the copy's path, or
     // empty (with the reason in *error) when there is no file or it could not be copied.
     static std::string CopySaveAside(std::string_view what, std::string* error);
+    // Removes all but the newest `keep` of the "SaveData.json.<what>-*" copies (logged).
+    static void KeepNewestCopies(std::string_view what, std::size_t keep);
     // Merges saved bytes into the live database, refusing values out of their range. Throws
     // tabledb::SaveDataError on bytes that are not a save, in which case nothing was changed.
     static tabledb::MergeReport LoadFromBytes(std::string_view bytes);

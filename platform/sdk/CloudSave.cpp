@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -159,12 +160,31 @@ void LoadNow() {
     }
     const json cloud = ReadCloudSide().root;
     std::vector<std::string> changed;
+    std::string malformed;
     for (const auto& [key, entry] : cloud.items()) {
-        if (!entry.is_object() || !entry.contains("value") || s.written.count(key)) continue;
+        if (!entry.is_object() || !entry.contains("value")) {
+            malformed += (malformed.empty() ? "" : ", ") + key;
+            continue;
+        }
+        if (s.written.count(key)) continue;
         auto it = s.values.find(key);
         if (it == s.values.end() || it->second != entry["value"]) {
             s.values[key] = entry["value"];
             changed.push_back(key);
+        }
+    }
+    if (!malformed.empty()) {
+        // Once for each content of the file; the copy keeps what the next upload writes over.
+        static auto& reported = engine::ProcessState::Make<std::set<std::string>>();
+        const fs::path path = VariablesPath();
+        std::ifstream in(path, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (reported.insert(path.string() + '\0' + text).second) {
+            const std::string aside = KeepAside(path, text);
+            engine::Debug::LogError("CloudSave: " + path.string() + " has entries that are not {\"value\": ...} (" +
+                                    malformed + "); they are left out; " +
+                                    (aside.empty() ? std::string("it could not be copied aside")
+                                                   : "a copy was kept as " + aside));
         }
     }
     s.log.Write("load", {{"outcome", "success"}, {"changed", changed}});
@@ -302,8 +322,8 @@ bool CloudSave::SignedOutStart() {
     if (!in) return false;
     std::stringstream text;
     text << in.rdbuf();
-    const json root = json::parse(text.str(), nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
+    json root;
+    if (!engine::ParseJsonBounded(text.str(), root) || !root.is_object()) {
         engine::Debug::LogError("CloudSave: " + AccountPath().string() +
                                 " is not a JSON object; the account starts signed in");
         return false;

@@ -1,6 +1,10 @@
 #include "platform/sdk/LocalNotifications.h"
 
 #include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cstdint>
+#include <optional>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -43,13 +47,32 @@ json ToJson(const LocalNotifications::Scheduled& n) {
             {"fireTime", n.Content.FireTime.ToIsoString()}};
 }
 
+// The text under key, or empty when there is none or it is not a text.
+std::string TextOf(const json& j, const char* key) {
+    const auto it = j.find(key);
+    return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// An int under key from least up, else none.
+std::optional<int> IntOf(const json& j, const char* key, std::int64_t least) {
+    const auto it = j.find(key);
+    if (it == j.end() || !it->is_number_integer() || it->get<std::int64_t>() < least || it->get<std::int64_t>() >= INT32_MAX)
+        return std::nullopt;
+    return it->get<int>();
+}
+
+// A notification as ToJson writes it; false when a field is missing or of another type.
 bool FromJson(const json& j, LocalNotifications::Scheduled& n) {
-    if (!j.is_object() || !j.value("id", json()).is_number_integer()) return false;
-    n.Id = j["id"].get<int>();
-    n.ChannelId = j.value("channel", "");
-    n.Content.Title = j.value("title", "");
-    n.Content.Text = j.value("text", "");
-    return engine::DateTime::TryParse(j.value("fireTime", ""), n.Content.FireTime);
+    if (!j.is_object()) return false;
+    const std::optional<int> id = IntOf(j, "id", INT32_MIN);
+    if (!id) return false;
+    for (const char* key : {"channel", "title", "text"})
+        if (j.contains(key) && !j[key].is_string()) return false;
+    n.Id = *id;
+    n.ChannelId = TextOf(j, "channel");
+    n.Content.Title = TextOf(j, "title");
+    n.Content.Text = TextOf(j, "text");
+    return engine::DateTime::TryParse(TextOf(j, "fireTime"), n.Content.FireTime);
 }
 
 // The lists as the device keeps them: read once per data folder.
@@ -65,21 +88,39 @@ State& Device() {
     std::stringstream text;
     text << in.rdbuf();
     json root;
-    if (!engine::ParseJsonBounded(text.str(), root) || !root.is_object()) {
-        engine::Debug::LogError("LocalNotifications: " + StatePath().string() +
-                                " is not readable; starting with no scheduled notifications");
-        return s;
-    }
-    if (root.value("permission", "") == "Allowed") s.permission = LocalNotifications::PermissionStatus::Allowed;
-    else if (root.value("permission", "") == "Denied") s.permission = LocalNotifications::PermissionStatus::Denied;
-    s.nextId = std::max(1, root.value("nextId", 1));
-    for (const char* list : {"scheduled", "shown"}) {
-        if (!root.contains(list) || !root[list].is_array()) continue;
-        for (const json& j : root[list]) {
+    // Every field of its type and every listed notification whole, else the file is not used.
+    bool valid = engine::ParseJsonBounded(text.str(), root) && root.is_object() &&
+                 (!root.contains("permission") || root["permission"].is_string()) &&
+                 (!root.contains("nextId") || IntOf(root, "nextId", 1));
+    std::vector<LocalNotifications::Scheduled> lists[2];
+    for (int l = 0; valid && l < 2; ++l) {
+        const char* list = l == 0 ? "scheduled" : "shown";
+        if (!root.contains(list)) continue;
+        valid = root[list].is_array();
+        for (std::size_t i = 0; valid && i < root[list].size(); ++i) {
             LocalNotifications::Scheduled n;
-            if (FromJson(j, n)) (std::string(list) == "scheduled" ? s.scheduled : s.shown).push_back(n);
+            valid = FromJson(root[list][i], n);
+            lists[l].push_back(n);
         }
     }
+    if (!valid) {
+        // Kept aside, so the next write does not lose what it held.
+        in.close();
+        const std::string aside = StatePath().string() + ".corrupt-" +
+                                  std::to_string(std::chrono::system_clock::now().time_since_epoch().count());
+        std::error_code error;
+        fs::rename(StatePath(), aside, error);
+        engine::Debug::LogError("LocalNotifications: " + StatePath().string() +
+                                " is not readable; starting with no scheduled notifications; " +
+                                (error ? "it could not be moved aside (" + error.message() + ")" : "it was kept as " + aside));
+        return s;
+    }
+    const std::string permission = TextOf(root, "permission");
+    if (permission == "Allowed") s.permission = LocalNotifications::PermissionStatus::Allowed;
+    else if (permission == "Denied") s.permission = LocalNotifications::PermissionStatus::Denied;
+    s.nextId = IntOf(root, "nextId", 1).value_or(1);
+    s.scheduled = std::move(lists[0]);
+    s.shown = std::move(lists[1]);
     return s;
 }
 

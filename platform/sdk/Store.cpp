@@ -92,11 +92,32 @@ std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& file) {
     return data;
 }
 
+// A stored order: an object whose three fields are texts.
+bool IsStoredOrder(const nlohmann::json& o) {
+    return o.is_object() && o.value("productId", nlohmann::json()).is_string() &&
+           o.value("transactionId", nlohmann::json()).is_string() && o.value("receipt", nlohmann::json()).is_string();
+}
+
+// An unreadable list (not JSON, too deep, wrong types) is renamed aside with a line, so the paid
+// orders it may still name are not written over, and the list starts empty.
 nlohmann::json ReadUnconfirmed() {
-    const std::optional<nlohmann::json> data = ReadJsonFile(UnconfirmedFile());
-    if (!data || !data->is_object() || !data->contains("orders"))
-        return nlohmann::json{{"next", 1}, {"orders", nlohmann::json::array()}};
-    return *data;
+    const nlohmann::json empty = {{"next", 1}, {"orders", nlohmann::json::array()}};
+    std::optional<nlohmann::json> read = ReadJsonFile(UnconfirmedFile());
+    if (!read) return empty;
+    const nlohmann::json& data = *read;
+    const bool valid = data.is_object() && data.contains("orders") && data["orders"].is_array() &&
+                       std::all_of(data["orders"].begin(), data["orders"].end(), IsStoredOrder) &&
+                       (!data.contains("next") || data["next"].is_number_integer());
+    if (valid) return std::move(*read);
+    const std::string aside = UnconfirmedFile().string() + ".corrupt-" +
+                              std::to_string(std::chrono::system_clock::now().time_since_epoch().count());
+    std::error_code error;
+    std::filesystem::rename(UnconfirmedFile(), aside, error);
+    engine::Debug::LogError("Store: the unconfirmed orders file " + UnconfirmedFile().string() + " is not valid; " +
+                            (error ? "it could not be moved aside (" + error.message() + ")"
+                                   : "it was kept as " + aside) +
+                            " and no paid order is delivered from it.");
+    return empty;
 }
 
 void WriteUnconfirmed(const nlohmann::json& data) {
@@ -118,6 +139,11 @@ void WriteUnconfirmed(const nlohmann::json& data) {
         return;
     }
     std::filesystem::rename(temp, UnconfirmedFile(), error);
+    if (error) {
+        std::filesystem::remove(temp, error);
+        engine::Debug::LogError("Store: " + UnconfirmedFile().string() +
+                                " could not be replaced; the paid, unconfirmed orders it lists are kept as they were");
+    }
 }
 
 void KeepUnconfirmed(const StoreOrder& order) {
@@ -150,11 +176,7 @@ nlohmann::json ReadAccount() {
                        data["next"].is_number_integer() && data["next"].get<std::int64_t>() >= 1 &&
                        data["next"].get<std::int64_t>() < INT32_MAX && data.contains("owned") &&
                        data["owned"].is_array() &&
-                       std::all_of(data["owned"].begin(), data["owned"].end(), [](const nlohmann::json& o) {
-                           return o.is_object() && o.value("productId", nlohmann::json()).is_string() &&
-                                  o.value("transactionId", nlohmann::json()).is_string() &&
-                                  o.value("receipt", nlohmann::json()).is_string();
-                       });
+                       std::all_of(data["owned"].begin(), data["owned"].end(), IsStoredOrder);
     if (valid) return data;
     const std::string aside = AccountFile().string() + ".corrupt-" +
                               std::to_string(std::chrono::system_clock::now().time_since_epoch().count());

@@ -1,5 +1,6 @@
 #include "services/attribution/AdjustManager.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -161,7 +162,14 @@ void AdjustManager::LoadTrackingData() {
         }
     } catch (const std::exception& e) {
         trackingData = AdjustTrackingData{};
-        LogSystem::LogWarning(Tag, std::string("Failed to read AdjustTracking.json, starting fresh: ") + e.what());
+        // Kept aside, so the next save does not write over what it held.
+        const std::string aside =
+            path + ".corrupt-" + std::to_string(std::chrono::system_clock::now().time_since_epoch().count());
+        std::error_code error;
+        std::filesystem::rename(path, aside, error);
+        LogSystem::LogWarning(Tag, std::string("Failed to read AdjustTracking.json, starting fresh: ") + e.what() +
+                                       (error ? "; it could not be moved aside (" + error.message() + ")"
+                                              : "; it was kept as " + aside));
     }
     if (trackingData->MigrateRwLevelMasks()) {
         try {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,52 @@ TEST(ServiceStandIns, TheUnconfirmedOrdersSurviveAFailedWrite) {
     const auto after = listed();
     EXPECT_NE(std::find(after.begin(), after.end(), paid[0]), after.end()) << "the first paid order is still listed";
     EXPECT_TRUE(log.Contains("could not be written; the paid, unconfirmed orders it lists are kept as they were"));
+}
+
+// An unconfirmed-orders list that cannot be used is kept aside with a line when the products are
+// fetched, delivers nothing, and the next purchase starts a new list.
+TEST(ServiceStandIns, AnUnreadableUnconfirmedOrdersListIsKeptAside) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::string cases[] = {
+        deep,
+        R"({"next": 2, "orders": )" + deep + "}",
+        R"({"next": 2, "orders": [{"productId": "gems_small", "transactionId": "GPA.local-1", "rec)",
+        R"({"next": 2, "orders": {"productId": "gems_small"}})",
+        R"({"next": 2, "orders": [7]})",
+        R"({"next": 2, "orders": [{"productId": "gems_small", "transactionId": 1, "receipt": ""}]})",
+        R"({"next": "2", "orders": []})",
+        "",
+    };
+    for (const std::string& bad : cases) {
+        SCOPED_TRACE(bad.substr(0, 80));
+        engine::testing::Harness h;
+        engine::testing::LogCapture log;
+        engine::Debug::SetEchoToStderr(false);
+        Store::AddCatalogProduct({"gems_small", "€0.99", "EUR", 0.99, 0});
+        const auto list = h.dataFolder() / "sdk" / "store_unconfirmed.json";
+        std::filesystem::create_directories(list.parent_path());
+        std::ofstream(list, std::ios::binary) << bad;
+        std::vector<std::string> pending;
+        Store::PurchasePending().Subscribe([&](const StoreOrder* o) { pending.push_back(o->TransactionId); });
+        Store::FetchProducts({{"gems_small", 0}});
+        h.Step(2);
+        EXPECT_TRUE(pending.empty());
+        const std::string line = "Store: the unconfirmed orders file " + list.string() + " is not valid; it was kept as ";
+        EXPECT_EQ(std::count_if(log.Texts().begin(), log.Texts().end(),
+                                [&](const std::string& l) { return l.find(line) != std::string::npos; }),
+                  1);
+        std::vector<std::string> kept;
+        for (const auto& entry : std::filesystem::directory_iterator(list.parent_path()))
+            if (entry.path().filename().string().rfind("store_unconfirmed.json.corrupt-", 0) == 0)
+                kept.push_back(entry.path().string());
+        ASSERT_EQ(kept.size(), 1u);
+        std::ifstream in(kept[0], std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bad);
+        Store::PurchaseProduct("gems_small");
+        h.Step(2);
+        ASSERT_EQ(pending.size(), 1u);
+        EXPECT_EQ(nlohmann::json::parse(std::ifstream(list))["orders"].size(), 1u);
+    }
 }
 
 TEST(ServiceStandIns, MediationUnitsAnswerAsScripted) {
