@@ -48,8 +48,6 @@ endforeach()
 # shrinks: an entry that no longer happens is an error too, so it is taken out when it goes.
 set(framework_upward
   "ui/framework/FlyToButtonAnimHelpers.cpp includes game/boot/UIManager.h"
-  "ui/framework/FlyToButtonAnimHelpers.cpp includes shop/ui/UIButtonShopItem.h"
-  "ui/framework/FlyToButtonAnimHelpers.cpp includes shop/ui/UIShopContentController.h"
   "ui/framework/UIResourceBar.cpp includes game/boot/UIManager.h"
   "ui/framework/UIResourceBar.cpp includes game/boot/WalletManager.h"
   "ui/framework/UIResourceBar.cpp includes game/combat/PoolManager.h"

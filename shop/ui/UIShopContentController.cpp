@@ -22,6 +22,7 @@
 #include "shop/ui/ShopTemplates.h"
 #include "shop/ui/UIButtonShopItem.h"
 #include "shop/ui/UILabelShopCategory.h"
+#include "ui/framework/FrameworkHooks.h"
 #include "ui/framework/UIButton.h"
 #include "ui/framework/UIRewardedAdChecker.h"
 #include "ui/framework/layout/UILayoutGroupVertical.h"
@@ -30,6 +31,22 @@
 namespace Vexa::Game::UI::Screens::Shop {
 
 namespace {
+
+// The framework's free-diamond pointer finds its card on the shop page through these.
+[[maybe_unused]] const bool kShopHooks = [] {
+    ::Vexa::UI::Core::FrameworkHooks::ShopItemObject() = [](std::string_view item, bool& shopFound) -> engine::GameObject* {
+        UIShopContentController* shop = UIShopContentController::Find();
+        shopFound = shop != nullptr;
+        return shop != nullptr ? shop->GetShopItemGameObject(std::string(item)) : nullptr;
+    };
+    ::Vexa::UI::Core::FrameworkHooks::ShopCardButton() =
+        [](engine::GameObject* object, bool& hasCard) -> ::Vexa::UI::Core::Components::Button::UIButton* {
+        auto* card = object != nullptr ? object->GetComponent<UIButtonShopItemBase>() : nullptr;
+        hasCard = card != nullptr;
+        return card != nullptr ? card->button.get() : nullptr;
+    };
+    return true;
+}();
 
 bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {

@@ -13,8 +13,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
-#include "shop/ui/UIButtonShopItem.h"
-#include "shop/ui/UIShopContentController.h"
+#include "ui/framework/FrameworkHooks.h"
 #include "ui/framework/UIButton.h"
 
 namespace Vexa::Game::Helpers {
@@ -96,14 +95,15 @@ constexpr const char* kFreeGemItem = "Free Diamond";
 }
 
 engine::GameObject* FreeGemButtonHelper::GetShopItemFreeGemButton() const {
-    using Vexa::Game::UI::Screens::Shop::UIShopContentController;
-    UIShopContentController* shop = UIShopContentController::Find();
-    if (shop == nullptr) {
+    bool shopFound = false;
+    engine::GameObject* item = nullptr;
+    if (const auto& lookup = ::Vexa::UI::Core::FrameworkHooks::ShopItemObject()) item = lookup(kFreeGemItem, shopFound);
+    if (!shopFound) {
         Debug::LogWarning("FreeGemButtonHelper: UIShopContentController.Instance is null. Cannot fetch the shop item's "
                           "scene object.");
         return nullptr;
     }
-    return shop->GetShopItemGameObject(kFreeGemItem);
+    return item;
 }
 
 void FreeGemButtonHelper::SetZelvoPositionTargetTransform() {
@@ -156,12 +156,14 @@ void FreeGemButtonHelper::ClickOnFreeGemButton() {
                           "' scene object was not found. Cannot click.");
         return;
     }
-    auto* card = button->GetComponent<Vexa::Game::UI::Screens::Shop::UIButtonShopItemBase>();
-    if (card == nullptr) {
+    const auto& cardButton = ::Vexa::UI::Core::FrameworkHooks::ShopCardButton();
+    bool hasCard = false;
+    Vexa::UI::Core::Components::Button::UIButton* pressable = cardButton ? cardButton(button, hasCard) : nullptr;
+    if (!hasCard) {
         Debug::LogWarning("FreeGemButtonHelper: UIButtonShopItemBase component not found on Free Gem button. Cannot click.");
         return;
     }
-    if (auto* pressable = card->button.get()) pressable->ClickedEvent().Invoke();
+    if (pressable != nullptr) pressable->ClickedEvent().Invoke();
 }
 
 // SkillAnimHelper ----------------------------------------------------------------------------------

@@ -8,6 +8,12 @@
 
 class DB_Currency;
 class DB_CurrencyBalance;
+namespace engine {
+class GameObject;
+}
+namespace Vexa::UI::Core::Components::Button {
+class UIButton;
+}
 
 namespace Vexa::UI::Core::FrameworkHooks {
 
@@ -34,6 +40,17 @@ inline std::function<DB_CurrencyBalance*(DB_Currency*)>& Balance() {
 }
 inline std::function<void(DB_Currency*, std::int64_t, std::string_view source, std::string_view itemType)>& Spend() {
     static std::function<void(DB_Currency*, std::int64_t, std::string_view, std::string_view)> hook;
+    return hook;
+}
+
+// The shop page's scene object of an item by name; `shopFound` says whether there is a shop page.
+inline std::function<engine::GameObject*(std::string_view item, bool& shopFound)>& ShopItemObject() {
+    static std::function<engine::GameObject*(std::string_view, bool&)> hook;
+    return hook;
+}
+// The button of the shop card on an object; `hasCard` says whether the object holds a card.
+inline std::function<Components::Button::UIButton*(engine::GameObject*, bool& hasCard)>& ShopCardButton() {
+    static std::function<Components::Button::UIButton*(engine::GameObject*, bool&)> hook;
     return hook;
 }
 
