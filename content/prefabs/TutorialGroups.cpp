@@ -162,15 +162,22 @@ GameObject* BuildGroupT1E1(engine::Transform* parent) {
     return group;
 }
 
-// Timeline 1, era 2: the funds open with the Bronze era's first level, and the step points at
-// their button until the level is played.
-GameObject* BuildGroupT1E2(engine::Transform* parent) {
-    GameObject* group = GameObject::Create("T1_E2", parent);
+// A later era's one step: a hint at the button of what opens there, done when the level is played.
+TutorialCondition_UI* BuildPointerGroup(engine::Transform* parent, const char* name, const char* era, const char* layout,
+                                        const char* row, const char* button, const char* text, GameObject*& group) {
+    group = GameObject::Create(name, parent);
     group->SetActive(false);
     engine::Transform* ui = nullptr;
     RectTransform* hints = AddHints(group, ui);
-    TutorialCondition_UI* funds = AddUiStep(ui, hints, "Era 2 Bronze", "bronze_01", "tutorial_funds", Goal::LevelFinished,
-                                            "ButtonFunds", "The funds are open: a reward for every Giant Hunt win");
+    return AddUiStep(ui, hints, era, layout, row, Goal::LevelFinished, button, text);
+}
+
+// Timeline 1, era 2: the funds open with the Bronze era's first level, and the step points at
+// their button until the level is played.
+GameObject* BuildGroupT1E2(engine::Transform* parent) {
+    GameObject* group = nullptr;
+    TutorialCondition_UI* funds = BuildPointerGroup(parent, "T1_E2", "Era 2 Bronze", "bronze_01", "tutorial_funds", "ButtonFunds",
+                                                    "The funds are open: a reward for every Giant Hunt win", group);
     if (auto* events = funds->fbShow ? funds->fbShow->GetZelvoPlayerEvents() : nullptr)
         events->AddOnStartPlaying([funds] { funds->EnableFundsFeature(); });
     group->SetActive(true);
@@ -179,12 +186,9 @@ GameObject* BuildGroupT1E2(engine::Transform* parent) {
 
 // Timeline 1, era 3: the season pass has opened with the Iron era; the step points at it.
 GameObject* BuildGroupT1E3(engine::Transform* parent) {
-    GameObject* group = GameObject::Create("T1_E3", parent);
-    group->SetActive(false);
-    engine::Transform* ui = nullptr;
-    RectTransform* hints = AddHints(group, ui);
-    AddUiStep(ui, hints, "Era 3 Iron", "iron_01", "tutorial_season_pass", Goal::LevelFinished, "ButtonTarvexPass",
-              "The season pass is open: claim its tiers' rewards");
+    GameObject* group = nullptr;
+    BuildPointerGroup(parent, "T1_E3", "Era 3 Iron", "iron_01", "tutorial_season_pass", "ButtonTarvexPass",
+                      "The season pass is open: claim its tiers' rewards", group);
     group->SetActive(true);
     return group;
 }
