@@ -1,7 +1,7 @@
 // The headless player's hands outside the run: on the main screen it claims the free bonuses,
 // crafts at the anvil, upgrades the stats and the era, prestiges, claims what the funds, passes
 // and blessings give for free and closes every popup that stands in front; once a visit it goes
-// round the shop (free and key chest opens, free offers), the gear page (merges, gear for empty
+// round the shop (free, ad and key chest opens, free offers), the gear page (merges, gear for empty
 // slots) and the hero page (unlocks, equips, upgrades), then presses Play (from another page, it
 // goes back to the stages page first); after a run it presses the result screens' claim,
 // continue and retry. Every tap goes through the event system, as a person's would; it never
@@ -55,6 +55,8 @@ public:
 private:
     // The giant hunt's buttons, when an event is to be played now (AutoPlayerEvents.cpp).
     bool PressForEvents(const std::vector<engine::GameObject*>& shown);
+    // The chest cards' rewarded ads, on the shop page (AutoPlayerShop.cpp).
+    bool PressForChestAds(const std::vector<engine::GameObject*>& shown);
     void Press(engine::GameObject* go, const std::string& name);
     void Say(const std::string& line);
 

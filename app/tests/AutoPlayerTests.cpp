@@ -18,6 +18,7 @@
 #include "data/events/DB_GameEvent.h"
 #include "data/gear/DB_Gear.h"
 #include "data/gear/DB_PlayerGearInventory.h"
+#include "data/gear/DB_PlayerGearSettings.h"
 #include "events/game_events/GameEventManager.h"
 #include "game/boot/GameManager.h"
 #include "game/meta/gear/GearManager.h"
@@ -421,8 +422,41 @@ TEST(AutoPlayer, AVisitUsesTheShopTheGearAndHeroPagesAndPrestiges) {
     EXPECT_EQ(closedLines, closes) << said;
     for (const std::string& pressed : hands.presses())
         for (const char* paid : {"ButtonPurchase", "ButtonPaid", "ButtonActivate", "ButtonClaimPremium", "ButtonPremiumClaim",
-                                 "shop_bundle_button_", "RewardedButton"})
+                                 "shop_bundle_button_"})
             EXPECT_EQ(pressed.rfind(paid, 0), std::string::npos) << pressed;
+    play.Close();
+}
+
+// A player of the second era without keys: the first shop visit opens the free Rare Chest and
+// watches each chest's rewarded ads as far as the day's limit goes (two Rare, one Epic), every
+// open counted and rolled; the next visits of the same day find the ad buttons off and watch none.
+TEST(AutoPlayer, AShopVisitWatchesTheChestAdsUpToTheirDailyLimit) {
+    engine::testing::Harness h;
+    GameSession::Options options = OptionsFor(h);
+    options.debugUser = true;
+    PlaySession play(options);
+    std::string error;
+    ASSERT_TRUE(play.Start(&error)) << error;
+    ASSERT_TRUE(play.session().StepUntilInitialized(600));
+    std::vector<std::string> lines;
+    Journey journey([&](const std::string& line) { lines.push_back(line); });
+    play.FrameStepped.Subscribe([&](long) { journey.Update(); });
+    ASSERT_TRUE(sdk::DebugPanel::Run("NextEra", &error)) << error;
+    play.Step(60 * 10);
+    for (int i = 0; i < 60 * 60 * 4 && journey.levelsEnded() < 2 && journey.Stuck().empty(); ++i) play.Step(1);
+    play.Step(60);
+    EXPECT_EQ(journey.Stuck(), "");
+    std::string said;
+    for (const std::string& line : lines) said += line + "\n";
+    const AutoPlayer& hands = journey.hands();
+    EXPECT_EQ(hands.PressesOf("RewardedButton/Button"), 3) << said;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "chest opened for an ad"), 3) << said;
+    EXPECT_EQ(hands.Count("chests"), 4) << said;
+    const DB_PlayerGearSettings* settings = DB_PlayerGearSettings::GetEntity(std::string_view("Default"));
+    ASSERT_NE(settings, nullptr);
+    // The pity counters count the opens that really rolled: the free one and two ads, one ad.
+    EXPECT_EQ(settings->RareChestOpenCount(), 3);
+    EXPECT_EQ(settings->EpicChestOpenCount(), 1);
     play.Close();
 }
 
