@@ -7,6 +7,14 @@ set(VEXA_WARNINGS -Wall -Wextra -Wno-unused-parameter -Woverloaded-virtual -Wsha
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
    AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   list(APPEND VEXA_WARNINGS $<$<NOT:$<CONFIG:Debug>>:-Wno-restrict>)
+  if(VEXA_SANITIZE)
+    list(APPEND VEXA_WARNINGS -Wno-restrict)  # built at -O1
+  endif()
+endif()
+# At -O1 under AddressSanitizer GCC takes the library's own std::regex and std::function moves for
+# reads of uninitialised memory; the release build keeps the warning.
+if(VEXA_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND VEXA_WARNINGS -Wno-maybe-uninitialized)
 endif()
 # scripts/test builds with warnings as errors, so a new warning fails the run.
 option(VEXA_WERROR "Treat warnings as errors" OFF)
