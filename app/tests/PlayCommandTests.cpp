@@ -185,7 +185,7 @@ TEST(PlayCommand, DeeplyNestedFilesAreRefusedWithTheirReadersLines) {
         const char* file;  // in the data folder
         std::string text;
         const char* line;  // the reader's line
-        bool once;         // else once for each read (each application of the remote values, each cloud access)
+        bool once;         // else once for each read (each application of the remote values)
     };
     const Case cases[] = {
         {"remote config", "remote-config.json", deep,
@@ -197,7 +197,7 @@ TEST(PlayCommand, DeeplyNestedFilesAreRefusedWithTheirReadersLines) {
         {"remote group text", "remote-config.json", R"({"AdSettings": ")" + std::string(100000, '[') + R"("})",
          "[AdSettings] apply failed, keeping defaults: [AdSettings] the value is not valid JSON", false},
         {"cloud variables", "cloud/variables.json", deep, "variables.json is not a JSON object; a copy was kept as ",
-         false},
+         true},
         {"save field", "SaveData.json",
          R"({"format": 1, "tables": [{"table": "PlayerProgress", "rows": [{"id": "x", "fields": {"A": )" + deep + "}}]}]}",
          "Save data is not valid JSON: nested deeper than 64 levels", true},

@@ -126,7 +126,10 @@ CloudSide ReadCloudSide() {
     json root;
     if (!engine::ParseJsonBounded(text.str(), root) || !root.is_object()) {
         side.unreadable = true;
+        // Said once for each content of the file: every load and save reads it again.
+        static auto& reported = engine::ProcessState::Make<std::set<std::string>>();
         const std::string aside = KeepAside(path, text.str());
+        if (!reported.insert(path.string() + '\0' + text.str()).second) return side;
         engine::Debug::LogError("CloudSave: " + path.string() + " is not a JSON object; " +
                                 (aside.empty() ? std::string("it could not be copied aside") : "a copy was kept as " + aside) +
                                 ". The cloud side reads as empty and nothing is uploaded over it until it is fixed "
