@@ -7,11 +7,26 @@ set(VEXA_WARNINGS -Wall -Wextra -Wno-unused-parameter -Woverloaded-virtual -Wsha
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
    AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   list(APPEND VEXA_WARNINGS $<$<NOT:$<CONFIG:Debug>>:-Wno-restrict>)
+  if(VEXA_SANITIZE)
+    list(APPEND VEXA_WARNINGS -Wno-restrict)  # built at -O1
+  endif()
+endif()
+# At -O1 under AddressSanitizer GCC takes the library's own std::regex and std::function moves for
+# reads of uninitialised memory; the release build keeps the warning.
+if(VEXA_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND VEXA_WARNINGS -Wno-maybe-uninitialized)
 endif()
 # scripts/test builds with warnings as errors, so a new warning fails the run.
 option(VEXA_WERROR "Treat warnings as errors" OFF)
 if(VEXA_WERROR)
   list(APPEND VEXA_WARNINGS -Werror)
+endif()
+
+# The test programs' own sources (not the game's libraries) stay unoptimised in the sanitizer
+# build: they compile a third faster, and a test's time goes into the libraries, which keep -O1.
+set(VEXA_TEST_OPTIONS ${VEXA_WARNINGS})
+if(VEXA_SANITIZE)
+  list(APPEND VEXA_TEST_OPTIONS -O0)
 endif()
 
 # A test's time-out in seconds: two minutes, five times that under the sanitizers, which run the
@@ -74,18 +89,22 @@ function(vexa_game_sources)
   endforeach()
 endfunction()
 
-# vexa_tests(NAME DIR dir [LIBS lib...])
-# One GoogleTest binary of every .cpp in DIR, registered with CTest.
+# vexa_tests(NAME DIR dir [LIBS lib...] [COST n])
+# One GoogleTest binary of every .cpp in DIR, registered with CTest. A parallel run starts tests of
+# a higher COST first (long plays), so that they do not end the run alone.
 function(vexa_tests name)
-  cmake_parse_arguments(ARG "" "DIR" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR;COST" "LIBS" ${ARGN})
+  if(NOT ARG_COST)
+    set(ARG_COST 0)
+  endif()
   file(GLOB sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
   if(NOT sources)
     return()
   endif()
   add_executable(${name} ${sources})
-  target_compile_options(${name} PRIVATE ${VEXA_WARNINGS})
+  target_compile_options(${name} PRIVATE ${VEXA_TEST_OPTIONS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${VEXA_TEST_TIMEOUT})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${VEXA_TEST_TIMEOUT} COST ${ARG_COST})
 endfunction()
 
 # vexa_bench(NAME SOURCES src... LIBS lib...)

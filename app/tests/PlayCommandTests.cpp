@@ -185,7 +185,7 @@ TEST(PlayCommand, DeeplyNestedFilesAreRefusedWithTheirReadersLines) {
         const char* file;  // in the data folder
         std::string text;
         const char* line;  // the reader's line
-        bool once;         // else once for each read (each application of the remote values, each cloud access)
+        bool once;         // else once for each read (each application of the remote values)
     };
     const Case cases[] = {
         {"remote config", "remote-config.json", deep,
@@ -197,7 +197,7 @@ TEST(PlayCommand, DeeplyNestedFilesAreRefusedWithTheirReadersLines) {
         {"remote group text", "remote-config.json", R"({"AdSettings": ")" + std::string(100000, '[') + R"("})",
          "[AdSettings] apply failed, keeping defaults: [AdSettings] the value is not valid JSON", false},
         {"cloud variables", "cloud/variables.json", deep, "variables.json is not a JSON object; a copy was kept as ",
-         false},
+         true},
         {"save field", "SaveData.json",
          R"({"format": 1, "tables": [{"table": "PlayerProgress", "rows": [{"id": "x", "fields": {"A": )" + deep + "}}]}]}",
          "Save data is not valid JSON: nested deeper than 64 levels", true},
@@ -257,6 +257,7 @@ TEST(PlayCommand, HostileFilesAreRefusedWithOneLineAndKeptAside) {
         const char* file;  // in the data folder
         std::string text;
         std::string line;  // the reader's line, after the file's path where it names it
+        int seconds = 2;   // of play on the menus (a signed-out start waits out the sign-in first)
     };
     const std::string notifications = " is not readable; starting with no scheduled notifications; it was kept as ";
     const std::string adjust = "Failed to read AdjustTracking.json, starting fresh: ";
@@ -276,6 +277,12 @@ TEST(PlayCommand, HostileFilesAreRefusedWithOneLineAndKeptAside) {
          store},
         {"cloud entries of the wrong shape", "cloud/variables.json", R"({"SaveBlob": 5, "SaveVersion": {"written": 1}})",
          "has entries that are not {\"value\": ...} (SaveBlob, SaveVersion); they are left out; a copy was kept as "},
+        {"cloud entry of the wrong type", "cloud/variables.json",
+         R"({"SaveVersion": {"value": "3", "writtenUtc": "2026-01-01T00:00:00.0000000Z"}})",
+         R"( holds "3" for "SaveVersion", not a whole number; it reads as 0; a copy was kept as )"},
+        {"cloud account of the wrong type", "cloud/account.json", R"({"signedOutStart": "no"})",
+         R"( is not valid (it holds {"signedOutStart": true or false}); the account starts signed out; a copy was kept as )",
+         6},
     };
     engine::testing::Harness h;
     for (const Case& c : cases) {
@@ -284,8 +291,10 @@ TEST(PlayCommand, HostileFilesAreRefusedWithOneLineAndKeptAside) {
         const auto file = folder / c.file;
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << c.text;
+        const auto script = h.dataFolder() / ("menus-" + std::to_string(c.seconds) + "s.txt");
+        std::ofstream(script) << "wait " << c.seconds << "\n";
         std::string log;
-        const std::string out = Play({"--script", MainMenuScript(), "--data-dir", folder.string()}, &log);
+        const std::string out = Play({"--script", script.string(), "--data-dir", folder.string()}, &log);
         std::size_t lines = 0;
         for (std::size_t at = log.find(c.line); at != std::string::npos; at = log.find(c.line, at + 1)) ++lines;
         EXPECT_EQ(lines, 1u) << log.substr(0, 4000);

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <set>
 #include <sstream>
@@ -125,7 +126,10 @@ CloudSide ReadCloudSide() {
     json root;
     if (!engine::ParseJsonBounded(text.str(), root) || !root.is_object()) {
         side.unreadable = true;
+        // Said once for each content of the file: every load and save reads it again.
+        static auto& reported = engine::ProcessState::Make<std::set<std::string>>();
         const std::string aside = KeepAside(path, text.str());
+        if (!reported.insert(path.string() + '\0' + text.str()).second) return side;
         engine::Debug::LogError("CloudSave: " + path.string() + " is not a JSON object; " +
                                 (aside.empty() ? std::string("it could not be copied aside") : "a copy was kept as " + aside) +
                                 ". The cloud side reads as empty and nothing is uploaded over it until it is fixed "
@@ -222,17 +226,47 @@ void CloudSave::Initialize(bool cloudSaveOn, bool autoSignIn, bool autoCloudLoad
 bool CloudSave::IsInitialized() { return S().initialized; }
 bool CloudSave::IsSignedIn() { return S().signedIn; }
 
+namespace {
+
+// A variable of the cloud side whose value is not of the type its reader asks for reads as the
+// default: said once for each content of the file, which is copied aside first, since the next
+// upload writes over the entry.
+void ReportWrongType(std::string_view key, const json& value, const char* wanted, const std::string& fallback) {
+    static auto& reported = engine::ProcessState::Make<std::set<std::string>>();
+    const fs::path path = VariablesPath();
+    std::ifstream in(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!reported.insert(path.string() + '\0' + std::string(key) + '\0' + text).second) return;
+    const std::string aside = in ? KeepAside(path, text) : std::string();
+    std::string shown = value.dump();
+    if (shown.size() > 40) shown = shown.substr(0, 37) + "...";
+    engine::Debug::LogError("CloudSave: " + path.string() + " holds " + shown + " for \"" + std::string(key) +
+                            "\", not " + wanted + "; it reads as " + fallback + "; " +
+                            (aside.empty() ? std::string("it could not be copied aside") : "a copy was kept as " + aside));
+}
+
+}  // namespace
+
 std::string CloudSave::GetString(std::string_view key, std::string_view defaultValue) {
     const State& s = S();
     auto it = s.values.find(std::string(key));
-    if (it == s.values.end() || !it->second.is_string()) return std::string(defaultValue);
+    if (it == s.values.end()) return std::string(defaultValue);
+    if (!it->second.is_string()) {
+        ReportWrongType(key, it->second, "a text", json(std::string(defaultValue)).dump());
+        return std::string(defaultValue);
+    }
     return it->second.get<std::string>();
 }
 
 std::int64_t CloudSave::GetInt(std::string_view key, std::int64_t defaultValue) {
     const State& s = S();
     auto it = s.values.find(std::string(key));
-    if (it == s.values.end() || !it->second.is_number_integer()) return defaultValue;
+    if (it == s.values.end()) return defaultValue;
+    if (!it->second.is_number_integer() ||
+        (it->second.is_number_unsigned() && it->second.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))) {
+        ReportWrongType(key, it->second, "a whole number", std::to_string(defaultValue));
+        return defaultValue;
+    }
     return it->second.get<std::int64_t>();
 }
 
@@ -318,18 +352,24 @@ void CloudSave::SetSignedIn(bool signedIn) {
 int CloudSave::SaveCount() { return S().saveCount; }
 
 bool CloudSave::SignedOutStart() {
-    std::ifstream in(AccountPath(), std::ios::binary);
+    const fs::path path = AccountPath();
+    std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::stringstream text;
     text << in.rdbuf();
     json root;
-    if (!engine::ParseJsonBounded(text.str(), root) || !root.is_object()) {
-        engine::Debug::LogError("CloudSave: " + AccountPath().string() +
-                                " is not a JSON object; the account starts signed in");
-        return false;
+    if (engine::ParseJsonBounded(text.str(), root) && root.is_object()) {
+        const auto it = root.find("signedOutStart");
+        if (it != root.end() && it->is_boolean()) return it->get<bool>();
     }
-    const auto it = root.find("signedOutStart");
-    return it != root.end() && it->is_boolean() && it->get<bool>();
+    // Nothing says which way the account was left: it starts signed out, so that nothing syncs
+    // with a cloud side the player may not have chosen.
+    const std::string aside = KeepAside(path, text.str());
+    engine::Debug::LogError("CloudSave: the account file " + path.string() +
+                            " is not valid (it holds {\"signedOutStart\": true or false}); the account starts "
+                            "signed out; " +
+                            (aside.empty() ? std::string("it could not be copied aside") : "a copy was kept as " + aside));
+    return true;
 }
 
 bool CloudSave::SetSignedOutStart(bool signedOut) {

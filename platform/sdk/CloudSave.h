@@ -23,7 +23,8 @@ public:
     static bool IsInitialized();
     static bool IsSignedIn();
 
-    // Local copy of the variables; unknown keys give the default.
+    // Local copy of the variables; unknown keys give the default, and so do values of another
+    // type, with a logged error (the cloud side's file is copied aside first).
     static std::string GetString(std::string_view key, std::string_view defaultValue);
     static std::int64_t GetInt(std::string_view key, std::int64_t defaultValue);
     static void SetString(std::string_view key, std::string_view value);
@@ -61,8 +62,9 @@ public:
 
     // The simulated account, kept in "account.json" of the cloud folder so that it holds over
     // restarts: with a signed-out start the automatic sign-in at start fails (SignInFailed) and
-    // the player stays signed out. False when the file is missing; false, with a logged error,
-    // when it is not a JSON object. The setter reports whether the file was written.
+    // the player stays signed out. False when the file is missing; true, with a logged error and
+    // the file copied aside, when it does not hold a true or false "signedOutStart". The setter
+    // reports whether the file was written.
     static bool SignedOutStart();
     static bool SetSignedOutStart(bool signedOut);
 };

@@ -1,17 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/testing/Harness.h"
+#include "platform/engine/testing/LogCapture.h"
 #include "platform/sdk/CloudSave.h"
 
 namespace sdk {
 namespace {
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 // What the service told the game since the last Clear().
 struct Heard {
@@ -43,6 +51,7 @@ protected:
         engine::Application::SetPersistentDataPath((h.dataFolder() / name).string());
         CloudSave::SetFolder(cloud.string());
         CloudSave::SetSignInSucceeds(signInWorks);
+        log = std::make_unique<engine::testing::LogCapture>();  // a restart drops the earlier one
         heard = std::make_unique<Heard>();
         CloudSave::Initialize(true, true, true);
         h.Step(3);
@@ -51,6 +60,7 @@ protected:
     engine::testing::Harness h;
     std::filesystem::path cloud = h.dataFolder() / "account";
     std::unique_ptr<Heard> heard;
+    std::unique_ptr<engine::testing::LogCapture> log;
 };
 
 TEST_F(CloudSaveTest, WhatOneDeviceSavesTheNextOneLoads) {
@@ -80,11 +90,71 @@ TEST_F(CloudSaveTest, ASignedOutAccountStaysSignedOutOverRestartsUntilSetBack) {
     ASSERT_TRUE(CloudSave::SetSignedOutStart(false));
     StartDevice("phone-signed-in");
     EXPECT_EQ(heard->events, (std::vector<std::string>{"signed-in", "loaded"}));
-    // An account file that is not an object: an error, and the start signs in as without one.
-    std::ofstream(cloud / "account.json") << "[true]";
-    StartDevice("phone-corrupt");
-    EXPECT_FALSE(CloudSave::SignedOutStart());
-    EXPECT_TRUE(CloudSave::IsSignedIn());
+}
+
+// An account file that does not say true or false is refused: an error, the file kept aside as it
+// was, and the start stays signed out.
+TEST_F(CloudSaveTest, AnAccountFileOfTheWrongShapeStartsSignedOutAndIsKeptAside) {
+    const std::string bad[] = {"[true]", R"({"signedOutStart": "false"})", R"({"signedOutStart": 0})", "{}",
+                               R"({"signedOutStart": fa)"};
+    for (const std::string& text : bad) {
+        SCOPED_TRACE(text);
+        std::filesystem::remove_all(cloud);
+        std::filesystem::create_directories(cloud);
+        std::ofstream(cloud / "account.json") << text;
+        StartDevice("phone");
+        EXPECT_EQ(heard->events, (std::vector<std::string>{"sign-in-failed"}));
+        EXPECT_FALSE(CloudSave::IsSignedIn());
+        EXPECT_TRUE(log->Contains("CloudSave: the account file " + (cloud / "account.json").string() +
+                                 " is not valid (it holds {\"signedOutStart\": true or false}); the account starts "
+                                 "signed out; a copy was kept as " + (cloud / "account.json").string() + ".corrupt-"));
+        std::vector<std::string> kept;
+        for (const auto& entry : std::filesystem::directory_iterator(cloud))
+            if (entry.path().filename().string().rfind("account.json.corrupt-", 0) == 0)
+                kept.push_back(ReadFile(entry.path()));
+        EXPECT_EQ(kept, std::vector<std::string>{text});
+        EXPECT_EQ(ReadFile(cloud / "account.json"), text);
+    }
+}
+
+// A variable whose value is not of the type the game reads it as gives the default, with one error
+// for each content of the file, which is copied aside before an upload writes over it.
+TEST_F(CloudSaveTest, AValueOfTheWrongTypeReadsAsTheDefaultWithALineAndACopy) {
+    std::filesystem::create_directories(cloud);
+    const std::string text =
+        R"({"SaveBlob": {"value": 5}, "SaveVersion": {"value": "4"}, "SaveMeta": {"value": 18446744073709551615}})";
+    std::ofstream(cloud / "variables.json") << text;
+    StartDevice("phone");
+    struct Case {
+        const char* key;
+        bool asText;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"SaveBlob", true, R"( holds 5 for "SaveBlob", not a text; it reads as "0"; a copy was kept as )"},
+        {"SaveVersion", false, R"( holds "4" for "SaveVersion", not a whole number; it reads as 0; a copy was kept as )"},
+        {"SaveMeta", false,
+         R"( holds 18446744073709551615 for "SaveMeta", not a whole number; it reads as 0; a copy was kept as )"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        for (int read = 0; read < 2; ++read) {
+            if (c.asText) EXPECT_EQ(CloudSave::GetString(c.key, "0"), "0");
+            else EXPECT_EQ(CloudSave::GetInt(c.key, 0), 0);
+        }
+        const std::string line = "CloudSave: " + (cloud / "variables.json").string() + c.line;
+        EXPECT_EQ(std::count_if(log->Texts().begin(), log->Texts().end(),
+                                [&](const std::string& t) { return t.find(line) != std::string::npos; }),
+                  1)
+            << (log->Texts().empty() ? "" : log->Texts().back());
+    }
+    std::vector<std::string> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(cloud))
+        if (entry.path().filename().string().rfind("variables.json.corrupt-", 0) == 0) kept.push_back(ReadFile(entry.path()));
+    EXPECT_EQ(kept, std::vector<std::string>{text});
+    // What the game writes itself reads back with no line.
+    CloudSave::SetInt("SaveVersion", 5);
+    EXPECT_EQ(CloudSave::GetInt("SaveVersion", 0), 5);
 }
 
 TEST_F(CloudSaveTest, FailuresAreReportedAndLeaveTheCloudSideAsItWas) {
