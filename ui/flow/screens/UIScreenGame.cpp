@@ -15,6 +15,7 @@
 #include "ui/flow/screens/UIButtonVIPRunnerBoost.h"
 #include "ui/flow/screens/UILabelLevel.h"
 #include "ui/flow/screens/UIScreenMain.h"
+#include "ui/framework/FrameworkHooks.h"
 #include "ui/pages/stages/UIPopupSettings.h"
 
 namespace Vexa::Game::UI::Screens::Game {
@@ -24,6 +25,13 @@ using Vexa::Game::Components::RunnerLevel::LevelManager;
 using engine::Debug;
 
 namespace {
+
+// The framework's resource bars start their fly-ins at the centre.
+[[maybe_unused]] const bool kRunScreenHook = (::Vexa::UI::Core::FrameworkHooks::RunScreenCenter() =
+    []() -> engine::Transform* {
+        const UIScreenGame* run = UIScreenGame::Instance();
+        return run != nullptr ? run->Center() : nullptr;
+    }, true);
 
 void SetGroupAlpha(engine::Component* widget, float alpha) {
     if (widget == nullptr) return;

@@ -1,4 +1,4 @@
-#include "ui/framework/WeaponAnimHelper.h"
+#include "ui/flow/upgrades/WeaponAnimHelper.h"
 
 #include <string>
 #include <vector>
