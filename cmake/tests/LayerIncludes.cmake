@@ -56,18 +56,9 @@ set(game_to_screens
   "game/level/LevelManager.cpp includes ui/flow/screens/UIScreenGame.h"
   "game/level/LevelManager.cpp includes ui/flow/screens/UIScreenLevelTransition.h"
   "game/level/LevelManager.cpp includes ui/flow/screens/UIScreenMain.h"
-  "game/level/LevelCreator.cpp includes ui/flow/tutorial/TutorialManager.h"
-  "game/runner/RailGenerator.cpp includes ui/flow/tutorial/TutorialCondition_World.h"
   "game/finish/LevelEndControllerFinish.cpp includes ui/flow/popups/UIPopUpNextEra.h"
   "game/finish/SkillManager.cpp includes ui/flow/screens/UIScreenGame.h"
   "game/finish/SkillManagerGrant.cpp includes ui/flow/screens/UIScreenGame.h"
-  "game/boot/CloudSaveManager.cpp includes ui/flow/popups/UIPopupCloudSavePrompt.h"
-  "game/boot/GameManager.cpp includes ui/flow/screens/UIScreenMain.h"
-  "game/meta/prestige/PrestigeRebuildManager.cpp includes ui/flow/screens/UIScreenGame.h"
-  "game/meta/prestige/PrestigeRebuildManager.cpp includes ui/flow/screens/UIScreenMain.h"
-  "game/meta/prestige/PrestigeAnimationHelper.cpp includes ui/pages/prestige/UIPopUpPrestige.h"
-  "game/track/WeaponCleaning.cpp includes ui/flow/screens/UIScreenGame.h"
-  "game/track/CollectibleController.cpp includes ui/flow/screens/UIScreenGame.h"
 )
 
 # check_listed(FOLDER ALLOWED-REGEX EXCEPTIONS-VARIABLE): check, less the listed includes, each of

@@ -16,6 +16,7 @@
 #include "ui/flow/screens/ScreenShowLog.h"
 #include "ui/flow/screens/UILabelLevel.h"
 #include "ui/framework/FrameworkHooks.h"
+#include "game/boot/ScreenHooks.h"
 #include "ui/framework/widgets/UIPagination.h"
 #include "ui/framework/widgets/UIPaginationPage.h"
 #include "ui/pages/stages/UIPageShop.h"
@@ -40,6 +41,24 @@ namespace {
     };
     return true;
 }();
+
+// The game manager shows the main screen at start-up and after a reload.
+[[maybe_unused]] const bool kGameHooks = (::Vexa::Game::ScreenHooks::ShowMainScreen() = [](std::function<void()> shown) {
+    UIScreenMain* main = UIScreenMain::Instance();
+    if (main == nullptr) return false;
+    main->Show(true, UIScreenMain::Callback{}, std::move(shown));
+    return true;
+}, true);
+
+// The prestige rebuild hides the main screen and shows it again.
+[[maybe_unused]] const bool kRebuildHook = (::Vexa::Game::ScreenHooks::MainScreenForRebuild() = [](bool back) {
+    UIScreenMain* main = UIScreenMain::TryGetInstance();
+    if (main == nullptr) return;
+    if (back)
+        main->Show(false);
+    else
+        main->Hide(false);
+}, true);
 
 }  // namespace
 
