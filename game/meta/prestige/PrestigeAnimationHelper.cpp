@@ -138,12 +138,11 @@ void PrestigeAnimationHelper::CheckAndShowTutorialAfterUpgrade() {}
 
 void PrestigeTierAnimationHelper::Awake() {
     if (PrestigeManager* prestige = PrestigeManager::Instance())
-        tierUpSubscription = prestige->ActionTierUp.Subscribe([this](DB_PrestigeTier* tier) { OnTierUp(tier); });
+        tierUpSubscription = prestige->ActionTierUp.SubscribeScoped([this](DB_PrestigeTier* tier) { OnTierUp(tier); });
 }
 
 void PrestigeTierAnimationHelper::OnDestroy() {
-    if (PrestigeManager* prestige = PrestigeManager::TryGetInstance()) prestige->ActionTierUp.Unsubscribe(tierUpSubscription);
-    tierUpSubscription = 0;
+    tierUpSubscription.Reset();
 }
 
 // The game has no tutorial steps yet, so a tier-up only closes the popup.
