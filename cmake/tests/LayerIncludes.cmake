@@ -56,7 +56,6 @@ set(game_to_screens
   "game/level/LevelManager.cpp includes ui/flow/screens/UIScreenGame.h"
   "game/level/LevelManager.cpp includes ui/flow/screens/UIScreenLevelTransition.h"
   "game/level/LevelManager.cpp includes ui/flow/screens/UIScreenMain.h"
-  "game/finish/LevelEndControllerFinish.cpp includes ui/flow/popups/UIPopUpNextEra.h"
   "game/finish/SkillManager.cpp includes ui/flow/screens/UIScreenGame.h"
   "game/finish/SkillManagerGrant.cpp includes ui/flow/screens/UIScreenGame.h"
 )

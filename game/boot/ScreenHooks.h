@@ -47,6 +47,17 @@ inline std::function<void()>& ShowCloudSavePrompt() {
     return hook;
 }
 
+// The next era's preview popup: whether it is there, and showing it with feedback; `hidden` runs
+// once, when it has hidden.
+inline std::function<bool()>& NextEraPopupReady() {
+    static std::function<bool()> hook;
+    return hook;
+}
+inline std::function<void(std::function<void()> hidden)>& ShowNextEraPopup() {
+    static std::function<void(std::function<void()>)> hook;
+    return hook;
+}
+
 // Hides the prestige popup with feedback when it is there.
 inline std::function<void()>& HidePrestigePopup() {
     static std::function<void()> hook;
