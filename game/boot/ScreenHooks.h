@@ -10,69 +10,55 @@ class Transform;
 
 namespace Vexa::Game::ScreenHooks {
 
-// Shows the main screen with feedback and runs `shown` once it is in; false without it.
-inline std::function<bool(std::function<void()> shown)>& ShowMainScreen() {
-    static std::function<bool(std::function<void()>)> hook;
+enum class Name {
+    ShowMainScreen,
+    RunScreenForRebuild,
+    MainScreenForRebuild,
+    CleaningZoneXpBarTracker,
+    WaterJetEvolverSliderTracker,
+    CloudSavePromptReady,
+    ShowCloudSavePrompt,
+    NextEraPopupReady,
+    ShowNextEraPopup,
+    HidePrestigePopup,
+    CheckTutorials,
+    RailVisibilityLockedByTutorial,
+};
+
+// One slot a name, made on first use so a screen may fill it while the game starts up.
+template <Name name, typename Signature>
+std::function<Signature>& Slot() {
+    static std::function<Signature> hook;
     return hook;
 }
+
+// Shows the main screen with feedback and runs `shown` once it is in; false without it.
+inline auto& ShowMainScreen() { return Slot<Name::ShowMainScreen, bool(std::function<void()> shown)>(); }
 
 // The run and the main screen around a prestige rebuild: hidden at its start (`back` false),
 // and back at its end (the run screen's widgets under the main screen, the main screen shown).
-inline std::function<void(bool back)>& RunScreenForRebuild() {
-    static std::function<void(bool)> hook;
-    return hook;
-}
-inline std::function<void(bool back)>& MainScreenForRebuild() {
-    static std::function<void(bool)> hook;
-    return hook;
-}
+inline auto& RunScreenForRebuild() { return Slot<Name::RunScreenForRebuild, void(bool back)>(); }
+inline auto& MainScreenForRebuild() { return Slot<Name::MainScreenForRebuild, void(bool back)>(); }
 
 // The run screen's trackers the cleaning-zone diamonds and the water-jet parts fly into.
-inline std::function<engine::Transform*()>& CleaningZoneXpBarTracker() {
-    static std::function<engine::Transform*()> hook;
-    return hook;
-}
-inline std::function<engine::Transform*()>& WaterJetEvolverSliderTracker() {
-    static std::function<engine::Transform*()> hook;
-    return hook;
-}
+inline auto& CleaningZoneXpBarTracker() { return Slot<Name::CleaningZoneXpBarTracker, engine::Transform*()>(); }
+inline auto& WaterJetEvolverSliderTracker() { return Slot<Name::WaterJetEvolverSliderTracker, engine::Transform*()>(); }
 
 // The cloud-save prompt: whether it is there and not shown yet, and showing it.
-inline std::function<bool()>& CloudSavePromptReady() {
-    static std::function<bool()> hook;
-    return hook;
-}
-inline std::function<void()>& ShowCloudSavePrompt() {
-    static std::function<void()> hook;
-    return hook;
-}
+inline auto& CloudSavePromptReady() { return Slot<Name::CloudSavePromptReady, bool()>(); }
+inline auto& ShowCloudSavePrompt() { return Slot<Name::ShowCloudSavePrompt, void()>(); }
 
 // The next era's preview popup: whether it is there, and showing it with feedback; `hidden` runs
 // once, when it has hidden.
-inline std::function<bool()>& NextEraPopupReady() {
-    static std::function<bool()> hook;
-    return hook;
-}
-inline std::function<void(std::function<void()> hidden)>& ShowNextEraPopup() {
-    static std::function<void(std::function<void()>)> hook;
-    return hook;
-}
+inline auto& NextEraPopupReady() { return Slot<Name::NextEraPopupReady, bool()>(); }
+inline auto& ShowNextEraPopup() { return Slot<Name::ShowNextEraPopup, void(std::function<void()> hidden)>(); }
 
 // Hides the prestige popup with feedback when it is there.
-inline std::function<void()>& HidePrestigePopup() {
-    static std::function<void()> hook;
-    return hook;
-}
+inline auto& HidePrestigePopup() { return Slot<Name::HidePrestigePopup, void()>(); }
 
 // The tutorials: the check for one to show once a level is built, and whether a tutorial step
 // holds the rails' visibility.
-inline std::function<void()>& CheckTutorials() {
-    static std::function<void()> hook;
-    return hook;
-}
-inline std::function<bool()>& RailVisibilityLockedByTutorial() {
-    static std::function<bool()> hook;
-    return hook;
-}
+inline auto& CheckTutorials() { return Slot<Name::CheckTutorials, void()>(); }
+inline auto& RailVisibilityLockedByTutorial() { return Slot<Name::RailVisibilityLockedByTutorial, bool()>(); }
 
 }  // namespace Vexa::Game::ScreenHooks
