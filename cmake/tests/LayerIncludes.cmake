@@ -7,8 +7,8 @@ cmake_minimum_required(VERSION 3.25)
 #   core/      includes platform/, data/ and core/
 #   animation/ includes platform/, data/, core/ and animation/, except animation/modules/game/
 #   services/rules/ and services/adjustrules/, the pure rules, include only themselves
-#   ui/framework/ includes platform/, data/, core/, animation/ and itself, but for the includes
-#                 listed in framework_upward below
+#   ui/framework/ includes platform/, data/, core/, animation/ and itself; what it needs of the
+#                 game it asks through ui/framework/FrameworkHooks.h
 #   game/      includes ui/framework/ but no other ui/ code, but for the includes listed in
 #              game_to_screens below: the game raises events and the screens listen
 #   the game's own code never includes content/ or app/
@@ -44,20 +44,8 @@ foreach(folder IN ITEMS animation ui shop services events)
   check(${folder} "^(platform|data|core|animation|ui|game|shop|services|events)/")
 endforeach()
 
-# The includes that still break the two rules below, each as the check names it; the list only
+# The includes that still break the rule below, each as the check names it; the list only
 # shrinks: an entry that no longer happens is an error too, so it is taken out when it goes.
-set(framework_upward
-  "ui/framework/FlyToButtonAnimHelpers.cpp includes game/boot/UIManager.h"
-  "ui/framework/UIResourceBar.cpp includes game/boot/UIManager.h"
-  "ui/framework/UIResourceBar.cpp includes game/boot/WalletManager.h"
-  "ui/framework/UIResourceBar.cpp includes game/combat/PoolManager.h"
-  "ui/framework/UIResourceBar.cpp includes game/track/CurrencyParticleController.h"
-  "ui/framework/UIResourceBar.cpp includes events/premium_cards/PremiumCardManager.h"
-  "ui/framework/UIResourceBar.cpp includes ui/flow/screens/UIScreenGame.h"
-  "ui/framework/UIResourceBar.cpp includes ui/flow/screens/UIScreenMain.h"
-  "ui/framework/WeaponAnimHelper.cpp includes game/combat/PlayerEquipmentBarController.h"
-  "ui/framework/WeaponAnimHelper.cpp includes ui/flow/upgrades/UIFrameWeapon.h"
-)
 set(game_to_screens
   "game/level/LevelManagerProgress.cpp includes ui/flow/screens/UIScreenGame.h"
   "game/level/LevelManagerProgress.cpp includes ui/flow/screens/UIScreenLevelTransition.h"
@@ -68,18 +56,8 @@ set(game_to_screens
   "game/level/LevelManager.cpp includes ui/flow/screens/UIScreenGame.h"
   "game/level/LevelManager.cpp includes ui/flow/screens/UIScreenLevelTransition.h"
   "game/level/LevelManager.cpp includes ui/flow/screens/UIScreenMain.h"
-  "game/level/LevelCreator.cpp includes ui/flow/tutorial/TutorialManager.h"
-  "game/runner/RailGenerator.cpp includes ui/flow/tutorial/TutorialCondition_World.h"
-  "game/finish/LevelEndControllerFinish.cpp includes ui/flow/popups/UIPopUpNextEra.h"
   "game/finish/SkillManager.cpp includes ui/flow/screens/UIScreenGame.h"
   "game/finish/SkillManagerGrant.cpp includes ui/flow/screens/UIScreenGame.h"
-  "game/boot/CloudSaveManager.cpp includes ui/flow/popups/UIPopupCloudSavePrompt.h"
-  "game/boot/GameManager.cpp includes ui/flow/screens/UIScreenMain.h"
-  "game/meta/prestige/PrestigeRebuildManager.cpp includes ui/flow/screens/UIScreenGame.h"
-  "game/meta/prestige/PrestigeRebuildManager.cpp includes ui/flow/screens/UIScreenMain.h"
-  "game/meta/prestige/PrestigeAnimationHelper.cpp includes ui/pages/prestige/UIPopUpPrestige.h"
-  "game/track/WeaponCleaning.cpp includes ui/flow/screens/UIScreenGame.h"
-  "game/track/CollectibleController.cpp includes ui/flow/screens/UIScreenGame.h"
 )
 
 # check_listed(FOLDER ALLOWED-REGEX EXCEPTIONS-VARIABLE): check, less the listed includes, each of
@@ -99,7 +77,7 @@ function(check_listed folder allowed exceptions)
   set(broken ${before} ${broken} PARENT_SCOPE)
 endfunction()
 
-check_listed(ui/framework "^(platform|data|core|animation|ui/framework)/" framework_upward)
+check(ui/framework "^(platform|data|core|animation|ui/framework)/")
 check_listed(game "^(platform|data|core|animation|ui/framework|game|shop|services|events)/" game_to_screens)
 
 if(broken)

@@ -3,7 +3,7 @@
 #include "content/screens/ScreenKit.h"
 #include "content/screens/Screens.h"
 #include "ui/framework/EraAnimHelper.h"
-#include "ui/framework/WeaponAnimHelper.h"
+#include "ui/flow/upgrades/WeaponAnimHelper.h"
 #include "data/world/DB_Era.h"
 #include "data/core/DB_Timeline.h"
 #include "data/core/ProgressCalculators.h"

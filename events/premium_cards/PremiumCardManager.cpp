@@ -27,6 +27,7 @@
 #include "game/boot/WalletManager.h"
 #include "platform/engine/DateTime.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "ui/framework/FrameworkHooks.h"
 
 namespace Vexa::Game::Managers::PremiumCard {
 
@@ -68,6 +69,14 @@ std::string RaidPrefsKey(const DB_GameEvent* gameEvent) {
 }
 
 WalletManager* Wallet() { return WalletManager::Instance(); }
+
+// The framework's Energy bar follows the cards' change of its maximum.
+[[maybe_unused]] const bool kEnergyMaxHook = (::Vexa::UI::Core::FrameworkHooks::SubscribeEnergyMaxChanged() =
+    [](std::function<void()> changed) {
+        PremiumCardManager* cards = PremiumCardManager::TryGetInstance();
+        return cards != nullptr ? cards->OnEnergyCardMaxBalanceChanged.SubscribeScoped(std::move(changed))
+                                : engine::ScopedSubscription();
+    }, true);
 
 }  // namespace
 

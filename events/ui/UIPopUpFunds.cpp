@@ -73,42 +73,24 @@ void UIPopUpFunds::Initialize() {
 
 void UIPopUpFunds::OnEnable() {
     UIPopup::OnEnable();
-    if (activateButton) {
-        activateButton->OnClickedEvent.Unsubscribe(_activateSub);
-        _activateSub = activateButton->OnClickedEvent.Subscribe([this] { OnActivateClicked(); });
-    }
-    if (prestigeTabButton) {
-        prestigeTabButton->OnClickedEvent.Unsubscribe(_prestigeTabSub);
-        _prestigeTabSub = prestigeTabButton->OnClickedEvent.Subscribe([this] { OnPrestigeTabClicked(); });
-    }
-    if (raidTabButton) {
-        raidTabButton->OnClickedEvent.Unsubscribe(_raidTabSub);
-        _raidTabSub = raidTabButton->OnClickedEvent.Subscribe([this] { OnRaidTabClicked(); });
-    }
-    ShopManager::ActionShopItemPurchased().Unsubscribe(_purchasedSub);
-    _purchasedSub = ShopManager::ActionShopItemPurchased().Subscribe([this](DB_ShopItem* item) { HandleShopItemPurchased(item); });
+    if (activateButton) _activateSub = activateButton->OnClickedEvent.SubscribeScoped([this] { OnActivateClicked(); });
+    if (prestigeTabButton)
+        _prestigeTabSub = prestigeTabButton->OnClickedEvent.SubscribeScoped([this] { OnPrestigeTabClicked(); });
+    if (raidTabButton) _raidTabSub = raidTabButton->OnClickedEvent.SubscribeScoped([this] { OnRaidTabClicked(); });
+    _purchasedSub =
+        ShopManager::ActionShopItemPurchased().SubscribeScoped([this](DB_ShopItem* item) { HandleShopItemPurchased(item); });
     if (FundManager* funds = FundManager::TryGetInstance()) {
-        funds->OnProgressChanged.Unsubscribe(_progressSub);
-        funds->OnPremiumActivated.Unsubscribe(_premiumSub);
-        funds->OnRewardsClaimed.Unsubscribe(_claimedSub);
-        _progressSub = funds->OnProgressChanged.Subscribe([this] { Refresh(); });
-        _premiumSub = funds->OnPremiumActivated.Subscribe([this] { Refresh(); });
-        _claimedSub = funds->OnRewardsClaimed.Subscribe([this] { Refresh(); });
+        _progressSub = funds->OnProgressChanged.SubscribeScoped([this] { Refresh(); });
+        _premiumSub = funds->OnPremiumActivated.SubscribeScoped([this] { Refresh(); });
+        _claimedSub = funds->OnRewardsClaimed.SubscribeScoped([this] { Refresh(); });
     }
 }
 
 void UIPopUpFunds::OnDisable() {
     KillSlideTweens();
-    if (activateButton) activateButton->OnClickedEvent.Unsubscribe(_activateSub);
-    if (prestigeTabButton) prestigeTabButton->OnClickedEvent.Unsubscribe(_prestigeTabSub);
-    if (raidTabButton) raidTabButton->OnClickedEvent.Unsubscribe(_raidTabSub);
-    ShopManager::ActionShopItemPurchased().Unsubscribe(_purchasedSub);
-    if (FundManager* funds = FundManager::TryGetInstance()) {
-        funds->OnProgressChanged.Unsubscribe(_progressSub);
-        funds->OnPremiumActivated.Unsubscribe(_premiumSub);
-        funds->OnRewardsClaimed.Unsubscribe(_claimedSub);
-    }
-    _activateSub = _prestigeTabSub = _raidTabSub = _purchasedSub = _progressSub = _premiumSub = _claimedSub = 0;
+    for (engine::ScopedSubscription* sub :
+         {&_activateSub, &_prestigeTabSub, &_raidTabSub, &_purchasedSub, &_progressSub, &_premiumSub, &_claimedSub})
+        sub->Reset();
     UIPopup::OnDisable();
 }
 

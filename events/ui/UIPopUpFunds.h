@@ -113,8 +113,8 @@ private:
     bool isTabTransitioning = false;
     int transitionGeneration = 0;
     tween::Tween incomingTween, outgoingTween, overlayTween;
-    engine::Subscription _activateSub = 0, _prestigeTabSub = 0, _raidTabSub = 0, _purchasedSub = 0;
-    engine::Subscription _progressSub = 0, _premiumSub = 0, _claimedSub = 0;
+    engine::ScopedSubscription _activateSub, _prestigeTabSub, _raidTabSub, _purchasedSub;
+    engine::ScopedSubscription _progressSub, _premiumSub, _claimedSub;
 };
 
 }  // namespace Vexa::Game::UI::Funds

@@ -13,6 +13,7 @@
 #include "game/boot/MigrationManager.h"
 #include "game/boot/PlayerDataSo.h"
 #include "game/boot/RemoteParameters.h"
+#include "game/boot/ScreenHooks.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/DateTime.h"
@@ -27,7 +28,6 @@
 #include "data/core/DB_Currency.h"
 #include "data/shop/DB_ShopItem.h"
 #include "shop/ShopManager.h"
-#include "ui/flow/popups/UIPopupCloudSavePrompt.h"
 
 namespace Vexa::Game::Managers {
 namespace {
@@ -530,12 +530,13 @@ void CloudSaveManager::HandleOnShopItemPurchased(DB_ShopItem* _item) {
 }
 
 bool CloudSaveManager::TryShowPrompt() {
-    auto* prompt = UI::Popups::CloudSave::UIPopupCloudSavePrompt::Instance();
+    const auto& ready = ScreenHooks::CloudSavePromptReady();
+    const auto& show = ScreenHooks::ShowCloudSavePrompt();
     const GameManager* game = GameManager::Instance();
-    if (prompt == nullptr || prompt->IsVisible() || game == nullptr) return false;
+    if (!ready || !show || !ready() || game == nullptr) return false;
     if (game->GameState != GameManager::eGameState::MainMenu && game->GameState != GameManager::eGameState::Game)
         return false;
-    prompt->Show(true);
+    show();
     return true;
 }
 

@@ -20,9 +20,9 @@
 #include "game/boot/PlayerDataSoChecks.h"
 #include "game/boot/RemoteConfigSo.h"
 #include "game/boot/RemoteParameters.h"
+#include "game/boot/ScreenHooks.h"
 #include "game/boot/SettingsManager.h"
 #include "game/boot/UIScreenSplash.h"
-#include "ui/flow/screens/UIScreenMain.h"
 #include "game/boot/WalletManager.h"
 #include "events/common/LiveOpsHooks.h"
 #include "game/inventory/IncrementalCalculators.h"
@@ -128,10 +128,8 @@ void GameManager::OnCloudDataApplied() {
         if (DB_EventBus* key = DB_EventBus::E_OnLevelLoad(); key != nullptr && EventManager::HasInstance())
             EventManager::TriggerEvent(key, payload);
     };
-    if (auto* main = UI::Screens::Main::UIScreenMain::Instance())
-        main->Show(true, UI::Screens::Main::UIScreenMain::Callback{}, raiseLevelLoad);
-    else
-        raiseLevelLoad();
+    const auto& showMain = ScreenHooks::ShowMainScreen();
+    if (!showMain || !showMain(raiseLevelLoad)) raiseLevelLoad();
 }
 
 engine::Event<GameManager::eInitState>& GameManager::InitStateChanged() {
@@ -456,10 +454,8 @@ void GameManager::ShowMainMenu() {
         if (DB_EventBus* key = DB_EventBus::E_OnLevelLoad(); key != nullptr && EventManager::HasInstance())
             EventManager::TriggerEvent(key, payload);
     };
-    if (auto* main = UI::Screens::Main::UIScreenMain::Instance())
-        main->Show(true, UI::Screens::Main::UIScreenMain::Callback{}, enterMenu);
-    else
-        enterMenu();
+    const auto& showMain = ScreenHooks::ShowMainScreen();
+    if (!showMain || !showMain(enterMenu)) enterMenu();
 }
 
 }  // namespace Vexa::Game::Managers

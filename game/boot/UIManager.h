@@ -25,6 +25,9 @@ namespace Vexa::Game::Managers {
 
 class UIManager final : public Core::Managers::SingletonManager<UIManager> {
 public:
+    // Out of line, so the framework's top-layer hooks filled beside it link with the class.
+    ~UIManager() override;
+
     // The blocker; both do nothing when it is not set.
     void EnableBlockRaycasts();
     void DisableBlockRaycasts();

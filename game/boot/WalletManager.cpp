@@ -56,6 +56,16 @@ std::string CurrencyName(const DB_Currency* currency) { return currency != nullp
                                            std::string_view itemType) {
         if (WalletManager* wallet = WalletManager::Instance()) wallet->SpendBalance(currency, amount, source, itemType);
     };
+    ::Vexa::UI::Core::FrameworkHooks::SubscribeBalanceChanges() =
+        [](const ::Vexa::UI::Core::FrameworkHooks::BalanceListeners& listeners,
+           std::vector<engine::ScopedSubscription>& subscriptions) {
+            WalletManager* wallet = WalletManager::Instance();
+            if (wallet == nullptr) return false;
+            subscriptions.push_back(wallet->ActionBalanceAdd.SubscribeScoped(listeners.added));
+            subscriptions.push_back(wallet->ActionBalanceSpend.SubscribeScoped(listeners.spent));
+            subscriptions.push_back(wallet->ActionBalanceSet.SubscribeScoped(listeners.set));
+            return true;
+        };
     return true;
 }();
 

@@ -26,8 +26,8 @@
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/Tween.h"
 #include "game/boot/PlayerDataSo.h"
+#include "game/boot/ScreenHooks.h"
 // Last: it declares Vexa::Game::UI, which the headers above would then find for "UI".
-#include "ui/flow/popups/UIPopUpNextEra.h"
 
 namespace Vexa::Game::Components::LevelEnd {
 
@@ -281,25 +281,23 @@ void LevelEndController::FinishLevelDirectly() {
 // Without the popup the win is reported at once and the shown flag stays unset, so a later
 // finish can still show it.
 bool LevelEndController::TryBeginNextEraPreviewPopupThenFinish() {
-    auto* popup = Vexa::Game::UI::Popups::NextEra::UIPopUpNextEra::Instance();
+    const auto& ready = ScreenHooks::NextEraPopupReady();
+    const auto& show = ScreenHooks::ShowNextEraPopup();
+    const bool popupReady = ready && show && ready();
     DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
-    if (popup == nullptr || progress == nullptr ||
+    if (!popupReady || progress == nullptr ||
         Vexa::Data::EraTracks::CurrentEra() == nullptr)
         return false;
     progress->SetIsShowedNextEraPopUp(true);
     progress->SetIsShowedGameSpeedButton(true);
     Vexa::Core::Data::PlayerDataSo::SaveToFile();
-    // One shot: the win follows the popup's hide.
-    auto subscription = std::make_shared<engine::Subscription>(0);
-    const engine::Ref<Vexa::Game::UI::Popups::NextEra::UIPopUpNextEra> shown(popup);
+    // The win follows the popup's hide.
     const engine::Ref<LevelEndController> self(this);
-    *subscription = popup->ActionHideComplete.Subscribe([shown, self, subscription] {
-        if (shown) shown->ActionHideComplete.Unsubscribe(*subscription);
+    show([self] {
         LevelEndController* end = self.get();
         if (end == nullptr || end->hasFinishedLevel) return;
         end->ReportWin("FinishLevelDirectly called - Finishing level (after NextEra preview popup)");
     });
-    popup->Show(true);
     return true;
 }
 

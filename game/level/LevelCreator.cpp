@@ -13,6 +13,7 @@
 #include "data/world/DB_CameraSettings.h"
 #include "data/world/DB_Era.h"
 #include "data/world/DB_LevelPrefab.h"
+#include "game/boot/ScreenHooks.h"
 #include "game/combat/PlayerWeaponSpawner.h"
 #include "game/finish/LevelEndController.h"
 #include "game/finish/SkillManager.h"
@@ -34,7 +35,6 @@
 #include "platform/engine/Transform.h"
 #include "platform/render/Material.h"
 #include "platform/render/camera/VirtualCamera.h"
-#include "ui/flow/tutorial/TutorialManager.h"
 
 namespace Vexa::Game::Components::RunnerLevel::LevelCreation {
 
@@ -136,7 +136,7 @@ bool LevelCreator::LoadLevel() {
 }
 
 void LevelCreator::CheckTutorials() {
-    if (auto* tutorials = UI::Tutorial::TutorialManager::Instance()) tutorials->CheckAndShowTutorials();
+    if (const auto& check = ScreenHooks::CheckTutorials()) check();
 }
 
 void LevelCreator::DeserializeLevelObjects(engine::GameObject* instance, bool includeInactive) {

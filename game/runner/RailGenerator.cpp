@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "core/LogSystem.h"
+#include "game/boot/ScreenHooks.h"
 #include "game/runner/ChildRefs.h"
 #include "game/runner/PlayerController.h"
 #include "game/runner/PlayerRailSlideController.h"
@@ -21,12 +22,12 @@
 #include "platform/engine/Transform.h"
 #include "platform/tween/Sequence.h"
 #include "platform/tween/TransformTweens.h"
-#include "ui/flow/tutorial/TutorialCondition_World.h"
 
 namespace Vexa::Game::Components::RailSlideZones {
 
 namespace {
-constexpr float kFlythroughVisibleRailFraction = UI::Tutorial::TutorialCondition_World::FlythroughVisibleRailFraction;
+// Share of the rails shown during a tutorial flythrough.
+constexpr float kFlythroughVisibleRailFraction = 0.5f;
 const glm::vec3 kZeroScale{0.f};
 const glm::vec3 kFullScale{1.f};
 
@@ -37,7 +38,8 @@ void DestroyObject(engine::GameObject* go) {
 }  // namespace
 
 bool RailGenerator::IsRailVisibilityLockedByTutorial() {
-    return UI::Tutorial::TutorialCondition_World::IsRailVisibilityLockedByTutorial();
+    const auto& locked = ScreenHooks::RailVisibilityLockedByTutorial();
+    return locked && locked();
 }
 
 std::optional<float> RailGenerator::TemplateRailLength() const {

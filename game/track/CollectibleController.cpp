@@ -17,6 +17,7 @@
 #include "data/world/DB_Collectibles.h"
 #include "data/world/DB_Era.h"
 #include "data/world/DB_LevelPrefab.h"
+#include "game/boot/ScreenHooks.h"
 #include "game/boot/HapticManager.h"
 #include "game/boot/HitFeedbackFrameGate.h"
 #include "game/boot/SoundManager.h"
@@ -41,7 +42,6 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/tasks/FrameAwaitables.h"
 #include "platform/tween/TransformTweens.h"
-#include "ui/flow/screens/UIScreenGame.h"
 
 namespace Vexa::Game::Components::Collectibles {
 
@@ -372,8 +372,8 @@ void CollectibleController::HandleCollectibleParticleAnimationComplete(Collectib
 void CollectibleController::DOCollectPart(CollectiblePart* _part) {
     // The part flies into the run screen's water-jet evolver slider and pays its XP there.
     if (!_part) return;
-    auto* screen = Vexa::Game::UI::Screens::Game::UIScreenGame::TryGetInstance();
-    engine::Transform* tracker = screen ? screen->waterJetEvolverSliderTracker.get() : nullptr;
+    const auto& trackerHook = ScreenHooks::WaterJetEvolverSliderTracker();
+    engine::Transform* tracker = trackerHook ? trackerHook() : nullptr;
     if (!tracker) return;
     _part->transform()->SetParent(tracker, true);
     if (engine::Rigidbody* body = _part->GetComponent<engine::Rigidbody>()) {

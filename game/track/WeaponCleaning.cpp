@@ -11,6 +11,7 @@
 #include "data/weapons/EraTracks.h"
 #include "data/world/DB_Era.h"
 #include "data/world/DB_WaterJets.h"
+#include "game/boot/ScreenHooks.h"
 #include "game/boot/HapticManager.h"
 #include "game/boot/SoundManager.h"
 #include "game/combat/InteractionDetector.h"
@@ -23,7 +24,6 @@
 #include "game/combat/PoolableParticleEffect.h"
 #include "game/finish/SkillManager.h"
 #include "platform/tween/TransformTweens.h"
-#include "ui/flow/screens/UIScreenGame.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
@@ -323,8 +323,8 @@ void DiamondController::Collect() {
             engine::Debug::LogWarning("DiamondController: no pool '" + splashParticleEffectPoolId + "' for the splash.", this);
         }
     }
-    auto* screen = UI::Screens::Game::UIScreenGame::TryGetInstance();
-    engine::Transform* tracker = screen != nullptr ? screen->cleaningZoneXPBarTracker.get() : nullptr;
+    const auto& trackerHook = ScreenHooks::CleaningZoneXpBarTracker();
+    engine::Transform* tracker = trackerHook ? trackerHook() : nullptr;
     if (tracker == nullptr) {
         engine::Debug::LogWarning(
             "DiamondController: UIScreenGame.Instance or cleaningZoneXPBarTracker is null. Cannot collect diamond.", this);

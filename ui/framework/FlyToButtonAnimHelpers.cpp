@@ -9,7 +9,6 @@
 #include "animation/ZelvoValue.h"
 #include "animation/modules/ZelvoClipPosition.h"
 #include "animation/modules/game/ZelvoJumpToTarget.h"
-#include "game/boot/UIManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
@@ -24,20 +23,23 @@ using Qd::Zelvo::Runtime::ZelvoValue;
 using Qd::Zelvo::Runtime::ZelvoValueType;
 using Qd::Zelvo::Runtime::ZelvoValueVector3Type;
 using Qd::Zelvo::Modules::ZelvoClipPosition;
-using Vexa::Game::Managers::UIManager;
+using Vexa::UI::Core::FrameworkHooks::TopLayerButton;
 using engine::Debug;
 using Vector3Value = ZelvoValue<glm::vec3>;
 
 namespace {
 
-engine::Transform* TransformOf(const engine::Ref<engine::GameObject>& button) {
-    return button ? button->transform() : nullptr;
+// The top layer's real button, or none (no top layer, or the button is not set).
+engine::GameObject* RealButton(TopLayerButton button, bool& found) {
+    found = false;
+    const auto& lookup = ::Vexa::UI::Core::FrameworkHooks::TopLayerButtonObject();
+    return lookup ? lookup(button, found) : nullptr;
 }
 
-template <typename Pick>
-engine::Transform* ManagerButton(Pick pick) {
-    UIManager* ui = UIManager::Instance();
-    return ui ? TransformOf(pick(*ui)) : nullptr;
+engine::Transform* ManagerButton(TopLayerButton button) {
+    bool found = false;
+    engine::GameObject* object = RealButton(button, found);
+    return object != nullptr ? object->transform() : nullptr;
 }
 
 }  // namespace
@@ -73,19 +75,19 @@ void FlyToButtonAnimHelper::SetTargetForPositionClip() {
 }
 
 engine::Transform* ChestAnimHelper::Target() const {
-    return ManagerButton([](UIManager& ui) { return ui.realShopButton; });
+    return ManagerButton(TopLayerButton::Shop);
 }
 engine::Transform* EventAnimHelper::Target() const {
-    return ManagerButton([](UIManager& ui) { return ui.realEventButton; });
+    return ManagerButton(TopLayerButton::Event);
 }
 engine::Transform* FundsAnimHelper::Target() const {
-    return ManagerButton([](UIManager& ui) { return ui.realFundsButton; });
+    return ManagerButton(TopLayerButton::Funds);
 }
 engine::Transform* GearAnimHelper::Target() const {
-    return ManagerButton([](UIManager& ui) { return ui.realGearButton; });
+    return ManagerButton(TopLayerButton::Gear);
 }
 engine::Transform* SkillsAnimHelper::Target() const {
-    return ManagerButton([](UIManager& ui) { return ui.realSkillsButton; });
+    return ManagerButton(TopLayerButton::Skills);
 }
 
 // FreeGemButtonHelper ------------------------------------------------------------------------------
@@ -183,13 +185,13 @@ engine::Transform* SkillAnimHelper::GetTargetTransformFromUIManager(bool _eraBut
         Debug::LogError("SkillAnimHelper: fb_Hide_PopUp ZelvoPlayer reference is not assigned!");
         return nullptr;
     }
-    UIManager* ui = UIManager::Instance();
-    if (ui == nullptr) {
+    bool found = false;
+    engine::GameObject* button = RealButton(_eraButton ? TopLayerButton::EraUpgrades : TopLayerButton::Prestige, found);
+    if (!found) {
         Debug::LogError("SkillAnimHelper: UIManager instance not found!");
         return nullptr;
     }
-    const engine::Ref<engine::GameObject>& button = _eraButton ? ui->realEraUpgradesButton : ui->realPrestigeButton;
-    if (!button) {
+    if (button == nullptr) {
         Debug::LogError("SkillAnimHelper: " + _buttonName + " is null in UIManager!");
         return nullptr;
     }

@@ -54,15 +54,13 @@ void UIChanceMeterMultiplier::Select() {
 void UIChanceMeter::OnEnable() {
     UIElement::OnEnable();
     if (btnCollect) {
-        btnCollect->OnClickedEvent.Unsubscribe(_collectSubscription);
-        _collectSubscription = btnCollect->OnClickedEvent.Subscribe([this] { OnConfirmClicked(); });
+        _collectSubscription = btnCollect->OnClickedEvent.SubscribeScoped([this] { OnConfirmClicked(); });
     }
 }
 
 void UIChanceMeter::OnDisable() {
     UIElement::OnDisable();
-    if (btnCollect) btnCollect->OnClickedEvent.Unsubscribe(_collectSubscription);
-    _collectSubscription = 0;
+    _collectSubscription.Reset();
     StopSweep();
 }
 

@@ -85,7 +85,7 @@ private:
     float baseValue = 0.f;
     bool isRunning = false;
     engine::Coroutine sweep;
-    engine::Subscription _collectSubscription = 0;
+    engine::ScopedSubscription _collectSubscription;
 };
 
 }  // namespace Vexa::Game::UI

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <stdexcept>
 
 #include "animation/ZelvoPlayer.h"
 #include "core/EventManager.h"
@@ -13,11 +12,6 @@
 #include "data/core/DB_CurrencyRegeneration.h"
 #include "data/core/DB_EventBus.h"
 #include "data/core/DB_PlayerProgress.h"
-#include "game/boot/UIManager.h"
-#include "game/boot/WalletManager.h"
-#include "game/combat/PoolManager.h"
-#include "game/track/CurrencyParticleController.h"
-#include "events/premium_cards/PremiumCardManager.h"
 #include "platform/canvas/Image.h"
 #include "platform/canvas/ParticleImage.h"
 #include "platform/canvas/RectTransform.h"
@@ -28,16 +22,13 @@
 #include "platform/engine/ProcessState.h"
 #include "platform/engine/Time.h"
 #include "platform/tasks/FrameAwaitables.h"
+#include "ui/framework/FrameworkHooks.h"
 #include "ui/framework/UIResourceBarVFX.h"
-#include "ui/flow/screens/UIScreenGame.h"
-#include "ui/flow/screens/UIScreenMain.h"
 
 namespace Vexa::UI::Core::Components::ResourceBar {
 
-using Vexa::Game::Managers::PremiumCard::PremiumCardManager;
-
 using Vexa::Core::Utilities::LongExtensions;
-using Vexa::Game::Managers::WalletManager;
+namespace Hooks = Vexa::UI::Core::FrameworkHooks;
 
 namespace {
 
@@ -59,6 +50,8 @@ SharedState& Shared() {
 }
 
 engine::Transform* TransformOf(engine::GameObject* object) { return object != nullptr ? object->transform() : nullptr; }
+
+engine::Transform* Asked(const std::function<engine::Transform*()>& hook) { return hook ? hook() : nullptr; }
 
 // start + (end - start) * t in single precision, truncated towards zero into the 64-bit range.
 std::int64_t Interpolate(std::int64_t start, std::int64_t end, float t) {
@@ -103,10 +96,8 @@ bool UIResourceBar::TryPlayBalanceAddVfxOnRegisteredBar(DB_CurrencyBalance* row,
 }
 
 engine::Transform* UIResourceBar::ResolveParticleEmitterTransform(engine::Transform* fallback) {
-    auto* run = Vexa::Game::UI::Screens::Game::UIScreenGame::Instance();
-    auto* main = Vexa::Game::UI::Screens::Main::UIScreenMain::Instance();
-    engine::Transform* runCenter = run ? run->Center() : nullptr;
-    engine::Transform* mainCenter = main ? main->Center() : nullptr;
+    engine::Transform* runCenter = Asked(Hooks::RunScreenCenter());
+    engine::Transform* mainCenter = Asked(Hooks::MainScreenCenter());
     if (runCenter && runCenter->gameObject()->activeInHierarchy()) return runCenter;
     if (mainCenter && mainCenter->gameObject()->activeInHierarchy()) return mainCenter;
     if (runCenter) return runCenter;
@@ -168,11 +159,7 @@ void UIResourceBar::OnDisable() {
     UnsubscribeMaxValue();
 }
 
-void UIResourceBar::UnsubscribeMaxValue() {
-    if (_maxSub == 0) return;
-    if (auto* cards = PremiumCardManager::TryGetInstance()) cards->OnEnergyCardMaxBalanceChanged.Unsubscribe(_maxSub);
-    _maxSub = 0;
-}
+void UIResourceBar::UnsubscribeMaxValue() { _maxSub.Reset(); }
 
 void UIResourceBar::OnDestroy() {
     auto& bars = Shared().registeredBars;
@@ -187,9 +174,8 @@ void UIResourceBar::Setup() {
     Subscribe();
     AdjustInstant();
     if (balanceData != nullptr && balanceData == DB_CurrencyBalance::E_Energy()) {
-        if (auto* cards = PremiumCardManager::TryGetInstance()) {
-            cards->OnEnergyCardMaxBalanceChanged.Unsubscribe(_maxSub);
-            _maxSub = cards->OnEnergyCardMaxBalanceChanged.Subscribe([this] { UpdateMaxValue(); });
+        if (const auto& subscribe = Hooks::SubscribeEnergyMaxChanged()) {
+            _maxSub = subscribe([this] { UpdateMaxValue(); });
         }
     }
     UpdateMaxValue();
@@ -199,14 +185,15 @@ void UIResourceBar::Setup() {
 
 void UIResourceBar::Subscribe() {
     Unsubscribe();
-    if (WalletManager* wallet = WalletManager::Instance()) {
-        _addSub = wallet->ActionBalanceAdd.SubscribeScoped(
-            [this](DB_CurrencyBalance* row, engine::GameObject* sender, int amount, bool showUI) {
-                OnAddBalance(row, sender, amount, showUI);
-            });
-        _spendSub = wallet->ActionBalanceSpend.SubscribeScoped([this](DB_CurrencyBalance* row) { OnSpendBalance(row); });
-        _setSub = wallet->ActionBalanceSet.SubscribeScoped([this](DB_CurrencyBalance* row) { OnBalanceSet(row); });
-    } else {
+    const Hooks::BalanceListeners listeners{
+        [this](DB_CurrencyBalance* row, engine::GameObject* sender, int amount, bool showUI) {
+            OnAddBalance(row, sender, amount, showUI);
+        },
+        [this](DB_CurrencyBalance* row) { OnSpendBalance(row); },
+        [this](DB_CurrencyBalance* row) { OnBalanceSet(row); },
+    };
+    const auto& subscribe = Hooks::SubscribeBalanceChanges();
+    if (!subscribe || !subscribe(listeners, _walletSubs)) {
         engine::Debug::LogWarning("UIResourceBar: no WalletManager when the bar was set up; it shows the balance "
                                   "but does not follow changes.");
     }
@@ -221,9 +208,7 @@ void UIResourceBar::Subscribe() {
 }
 
 void UIResourceBar::Unsubscribe() {
-    _addSub.Reset();
-    _spendSub.Reset();
-    _setSub.Reset();
+    _walletSubs.clear();
     if (_listeningLevelLoad) {
         if (DB_EventBus* levelLoad = DB_EventBus::E_OnLevelLoad()) {
             Vexa::Core::Managers::EventManager::StopListening(levelLoad, _levelLoadListener);
@@ -277,8 +262,8 @@ void UIResourceBar::CreateParticle(engine::Transform* emitterConstraintTransform
             FallBackToAdjusting();
             return;
         }
-        Vexa::Game::Managers::UIManager* ui = Vexa::Game::Managers::UIManager::Instance();
-        if (ui == nullptr || ui->TopLayerCanvas() == nullptr) {
+        engine::Transform* topLayer = Asked(Hooks::TopLayerCanvas());
+        if (topLayer == nullptr) {
             engine::Debug::LogWarning("UIManager.Instance or TopLayerCanvas is null in UIResourceBar.CreateParticle.");
             FallBackToAdjusting();
             return;
@@ -291,7 +276,7 @@ void UIResourceBar::CreateParticle(engine::Transform* emitterConstraintTransform
         }
         // The copy: a particle image with the template's settings and its own effect component.
         engine::GameObject* go = engine::GameObject::Create<engine::RectTransform>(
-            templ->gameObject()->name() + "(Clone)", ui->TopLayerCanvas());
+            templ->gameObject()->name() + "(Clone)", topLayer);
         auto* copy = go->AddComponent<UIResourceBarVFX>();
         if (const engine::ParticleImage* source = templ->FlyInParticles()) {
             auto* particles = go->AddComponent<engine::ParticleImage>();
@@ -314,37 +299,14 @@ void UIResourceBar::CreateParticle(engine::Transform* emitterConstraintTransform
         engine::Debug::LogWarning("Particle prefab is not assigned in UIResourceBar.");
         return;
     }
-    using Vexa::Game::Components::Collectibles::CurrencyParticleController;
     if (particleAmount <= 0) {
         FallBackToAdjusting();
         return;
     }
-    auto* controller = particlePrefab->GetComponent<CurrencyParticleController>();
-    if (controller == nullptr) {
-        engine::Debug::LogWarning("CurrencyParticleController is missing on particle prefab.");
-        FallBackToAdjusting();
-        return;
-    }
-    const std::string poolId = CurrencyParticleController::ResolvePoolId(controller, particlePrefab.get());
-    auto* pool = Vexa::Game::Components::Pooling::PoolManager::Instance();
-    if (pool == nullptr || poolId.empty()) {
-        FallBackToAdjusting();
-        return;
-    }
     const std::int64_t endValue = balanceData != nullptr ? balanceData->Amount() : 0;
-    for (int i = 0; i < particleAmount; ++i) {
-        CurrencyParticleController* particle = nullptr;
-        try {
-            particle = pool->Get<CurrencyParticleController>(poolId, emitterConstraintTransform->position(),
-                                                             glm::quat(1.f, 0.f, 0.f, 0.f));
-        } catch (const std::out_of_range&) {
-            engine::Debug::LogWarning("UIResourceBar: no pool '" + poolId + "' for the currency particles.");
-            FallBackToAdjusting();
-            return;
-        }
-        if (particle == nullptr) continue;
-        particle->Setup(this, endValue, static_cast<float>(particleAmount), i == 0);
-        particle->PlayShowFeedback();
+    const auto& spawn = Hooks::SpawnCurrencyParticles();
+    if (!spawn || !spawn(this, particlePrefab.get(), emitterConstraintTransform, particleAmount, endValue)) {
+        FallBackToAdjusting();
     }
 }
 
@@ -410,7 +372,7 @@ void UIResourceBar::CheckPrestigeCurrencyVisibility() {
 
 void UIResourceBar::OnClickButtonAdd() {
     if (balanceData == nullptr || balanceData->Currency() != DB_Currency::E_Cash()) return;
-    if (auto* main = Vexa::Game::UI::Screens::Main::UIScreenMain::Instance()) main->Show(1, true);
+    if (const auto& show = Hooks::ShowMainScreenPage()) show(1);
 }
 
 }  // namespace Vexa::UI::Core::Components::ResourceBar

@@ -103,8 +103,8 @@ private:
     void Unsubscribe();
     void UnsubscribeMaxValue();
 
-    engine::ScopedSubscription _addSub, _spendSub, _setSub;
-    engine::Subscription _maxSub = 0;
+    std::vector<engine::ScopedSubscription> _walletSubs;
+    engine::ScopedSubscription _maxSub;
     Vexa::Core::EventListener _levelLoadListener;
     bool _listeningLevelLoad = false;
 };

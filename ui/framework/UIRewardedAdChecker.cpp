@@ -115,16 +115,14 @@ void UISkipItHelper::OnEnable() {
     if (imgDefault == nullptr) imgDefault = targetImage->sprite();
     lastSet = nullptr;
     loop = StartCoroutine(DOUpdate());
-    targetButton->OnClickedEvent.Unsubscribe(_clickSubscription);
-    _clickSubscription = targetButton->OnClickedEvent.Subscribe([this] { OnClick(); });
+    _clickSubscription = targetButton->OnClickedEvent.SubscribeScoped([this] { OnClick(); });
 }
 
 void UISkipItHelper::OnDisable() {
     if (!targetButton) return;
     if (loop) StopCoroutine(loop);
     loop = {};
-    targetButton->OnClickedEvent.Unsubscribe(_clickSubscription);
-    _clickSubscription = 0;
+    _clickSubscription.Reset();
     if (clickParticles) clickParticles->Stop();
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 #include <functional>
 
+#include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
 #include "ui/framework/UIElement.h"
@@ -70,7 +71,7 @@ private:
 
     engine::Coroutine loop;
     const engine::Sprite* lastSet = nullptr;
-    engine::Subscription _clickSubscription = 0;
+    engine::ScopedSubscription _clickSubscription;
 };
 
 }  // namespace Vexa::Game::UI

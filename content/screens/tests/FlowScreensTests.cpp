@@ -21,7 +21,7 @@
 #include "platform/canvas/Sprite.h"
 #include "ui/flow/popups/UIPopupEraInfo.h"
 #include "shop/ui/EnergyAlertDot.h"
-#include "ui/framework/WeaponAnimHelper.h"
+#include "ui/flow/upgrades/WeaponAnimHelper.h"
 #include "animation/ZelvoPlayer.h"
 #include "game/boot/CloudSaveManager.h"
 #include "game/boot/GameManager.h"

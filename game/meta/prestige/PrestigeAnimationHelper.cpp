@@ -9,6 +9,7 @@
 #include "data/core/DB_EventBus.h"
 #include "data/core/DB_PlayerProgress.h"
 #include "game/boot/PlayerDataSo.h"
+#include "game/boot/ScreenHooks.h"
 #include "game/boot/WalletManager.h"
 #include "game/meta/prestige/PrestigeManager.h"
 #include "game/meta/prestige/PrestigeRebuildManager.h"
@@ -18,7 +19,6 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/tween/DOVirtual.h"
-#include "ui/pages/prestige/UIPopUpPrestige.h"
 
 using Vexa::Core::Data::PlayerDataSo;
 using Vexa::Core::Managers::EventManager;
@@ -138,16 +138,15 @@ void PrestigeAnimationHelper::CheckAndShowTutorialAfterUpgrade() {}
 
 void PrestigeTierAnimationHelper::Awake() {
     if (PrestigeManager* prestige = PrestigeManager::Instance())
-        tierUpSubscription = prestige->ActionTierUp.Subscribe([this](DB_PrestigeTier* tier) { OnTierUp(tier); });
+        tierUpSubscription = prestige->ActionTierUp.SubscribeScoped([this](DB_PrestigeTier* tier) { OnTierUp(tier); });
 }
 
 void PrestigeTierAnimationHelper::OnDestroy() {
-    if (PrestigeManager* prestige = PrestigeManager::TryGetInstance()) prestige->ActionTierUp.Unsubscribe(tierUpSubscription);
-    tierUpSubscription = 0;
+    tierUpSubscription.Reset();
 }
 
 // The game has no tutorial steps yet, so a tier-up only closes the popup.
 void PrestigeTierAnimationHelper::OnTierUp(DB_PrestigeTier* _tier) {
     if (!_tier) return;
-    if (auto* popup = Vexa::Game::UI::Popups::Prestige::UIPopUpPrestige::TryGetInstance()) popup->Hide(true);
+    if (const auto& hide = Vexa::Game::ScreenHooks::HidePrestigePopup()) hide();
 }

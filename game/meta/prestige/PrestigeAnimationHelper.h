@@ -69,5 +69,5 @@ protected:
     void OnDestroy() override;
 
 private:
-    engine::Transient<engine::Subscription> tierUpSubscription{0};
+    engine::ScopedSubscription tierUpSubscription;
 };

@@ -16,6 +16,7 @@
 #include "data/world/DB_Era.h"
 #include "game/boot/GameManager.h"
 #include "game/boot/PlayerDataSo.h"
+#include "game/boot/ScreenHooks.h"
 #include "events/common/LiveOpsHooks.h"
 #include "game/boot/WalletManager.h"
 #include "game/finish/LevelEndColumnController.h"
@@ -37,8 +38,6 @@
 #include "platform/engine/Transform.h"
 #include "platform/tasks/Tasks.h"
 #include "platform/tween/TransformTweens.h"
-#include "ui/flow/screens/UIScreenGame.h"
-#include "ui/flow/screens/UIScreenMain.h"
 
 namespace Vexa::Game::Managers {
 
@@ -183,8 +182,8 @@ tasks::Task<> PrestigeRebuildManager::RunInner(tasks::CancellationToken _token) 
 }
 
 void PrestigeRebuildManager::HideUIScreens() {
-    if (auto* game = Vexa::Game::UI::Screens::Game::UIScreenGame::TryGetInstance()) game->Hide(false);
-    if (auto* main = Vexa::Game::UI::Screens::Main::UIScreenMain::TryGetInstance()) main->Hide(false);
+    if (const auto& run = ScreenHooks::RunScreenForRebuild()) run(false);
+    if (const auto& main = ScreenHooks::MainScreenForRebuild()) main(false);
 }
 
 void PrestigeRebuildManager::ChangeCameraToLevelEndProgress() {
@@ -350,8 +349,8 @@ void PrestigeRebuildManager::OnRebuildComplete() {
 }
 
 void PrestigeRebuildManager::ShowUIScreens() {
-    if (auto* game = Vexa::Game::UI::Screens::Game::UIScreenGame::TryGetInstance()) game->ReparentToMainScreen();
-    if (auto* main = Vexa::Game::UI::Screens::Main::UIScreenMain::TryGetInstance()) main->Show(false);
+    if (const auto& run = ScreenHooks::RunScreenForRebuild()) run(true);
+    if (const auto& main = ScreenHooks::MainScreenForRebuild()) main(true);
 }
 
 // The era's saved level end, so every platform and column is built fresh at the reload. The

@@ -1,5 +1,7 @@
 #include "ui/flow/popups/UIPopUpNextEra.h"
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "data/core/DB_PlayerProgress.h"
@@ -12,11 +14,34 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Random.h"
 #include "ui/flow/screens/ScreenShowLog.h"
+#include "game/boot/ScreenHooks.h"
 #include "game/runner/GameSpeedBonusModel.h"
 
 namespace Vexa::Game::UI::Popups::NextEra {
 
 using Vexa::Game::Components::Player::Progress::EraFromValue;
+
+namespace {
+
+// A win that moves to the next era shows the preview first and reports the win once it hides.
+[[maybe_unused]] const bool kPreviewHooks = [] {
+    ::Vexa::Game::ScreenHooks::NextEraPopupReady() = [] { return UIPopUpNextEra::Instance() != nullptr; };
+    ::Vexa::Game::ScreenHooks::ShowNextEraPopup() = [](std::function<void()> hidden) {
+        UIPopUpNextEra* popup = UIPopUpNextEra::Instance();
+        if (popup == nullptr) return;
+        // One shot: unsubscribed by its own first call.
+        auto subscription = std::make_shared<engine::Subscription>(0);
+        const engine::Ref<UIPopUpNextEra> shown(popup);
+        *subscription = popup->ActionHideComplete.Subscribe([shown, subscription, hidden = std::move(hidden)] {
+            if (shown) shown->ActionHideComplete.Unsubscribe(*subscription);
+            hidden();
+        });
+        popup->Show(true);
+    };
+    return true;
+}();
+
+}  // namespace
 
 void UIPopUpNextEra::Show(bool _withFeedbacks, Callback _actionStart, Callback _actionComplete) {
     LogScreenShown("UIPopUpNextEra");

@@ -15,6 +15,8 @@
 #include "ui/flow/screens/UIButtonVIPRunnerBoost.h"
 #include "ui/flow/screens/UILabelLevel.h"
 #include "ui/flow/screens/UIScreenMain.h"
+#include "ui/framework/FrameworkHooks.h"
+#include "game/boot/ScreenHooks.h"
 #include "ui/pages/stages/UIPopupSettings.h"
 
 namespace Vexa::Game::UI::Screens::Game {
@@ -24,6 +26,35 @@ using Vexa::Game::Components::RunnerLevel::LevelManager;
 using engine::Debug;
 
 namespace {
+
+// The framework's resource bars start their fly-ins at the centre.
+[[maybe_unused]] const bool kRunScreenHook = (::Vexa::UI::Core::FrameworkHooks::RunScreenCenter() =
+    []() -> engine::Transform* {
+        const UIScreenGame* run = UIScreenGame::Instance();
+        return run != nullptr ? run->Center() : nullptr;
+    }, true);
+
+// The cleaning-zone diamonds and the water-jet parts fly into the run screen's trackers; the
+// prestige rebuild hides the screen and brings its widgets back under the main screen.
+[[maybe_unused]] const bool kTrackerHooks = [] {
+    ::Vexa::Game::ScreenHooks::CleaningZoneXpBarTracker() = []() -> engine::Transform* {
+        const UIScreenGame* run = UIScreenGame::TryGetInstance();
+        return run != nullptr ? run->cleaningZoneXPBarTracker.get() : nullptr;
+    };
+    ::Vexa::Game::ScreenHooks::WaterJetEvolverSliderTracker() = []() -> engine::Transform* {
+        const UIScreenGame* run = UIScreenGame::TryGetInstance();
+        return run != nullptr ? run->waterJetEvolverSliderTracker.get() : nullptr;
+    };
+    ::Vexa::Game::ScreenHooks::RunScreenForRebuild() = [](bool back) {
+        UIScreenGame* run = UIScreenGame::TryGetInstance();
+        if (run == nullptr) return;
+        if (back)
+            run->ReparentToMainScreen();
+        else
+            run->Hide(false);
+    };
+    return true;
+}();
 
 void SetGroupAlpha(engine::Component* widget, float alpha) {
     if (widget == nullptr) return;

@@ -15,6 +15,8 @@
 #include "ui/flow/popups/EraInfoPopUpButton.h"
 #include "ui/flow/screens/ScreenShowLog.h"
 #include "ui/flow/screens/UILabelLevel.h"
+#include "ui/framework/FrameworkHooks.h"
+#include "game/boot/ScreenHooks.h"
 #include "ui/framework/widgets/UIPagination.h"
 #include "ui/framework/widgets/UIPaginationPage.h"
 #include "ui/pages/stages/UIPageShop.h"
@@ -25,6 +27,40 @@ namespace Vexa::Game::UI::Screens::Main {
 
 using Screen::Main::Pagination::Pages::UIPageShop;
 using Screen::Main::Pagination::Pages::UIPageStages;
+
+namespace {
+
+// The framework's resource bars start their fly-ins at the centre and open the shop page.
+[[maybe_unused]] const bool kMainScreenHooks = [] {
+    ::Vexa::UI::Core::FrameworkHooks::MainScreenCenter() = []() -> engine::Transform* {
+        const UIScreenMain* main = UIScreenMain::Instance();
+        return main != nullptr ? main->Center() : nullptr;
+    };
+    ::Vexa::UI::Core::FrameworkHooks::ShowMainScreenPage() = [](int page) {
+        if (UIScreenMain* main = UIScreenMain::Instance()) main->Show(page, true);
+    };
+    return true;
+}();
+
+// The game manager shows the main screen at start-up and after a reload.
+[[maybe_unused]] const bool kGameHooks = (::Vexa::Game::ScreenHooks::ShowMainScreen() = [](std::function<void()> shown) {
+    UIScreenMain* main = UIScreenMain::Instance();
+    if (main == nullptr) return false;
+    main->Show(true, UIScreenMain::Callback{}, std::move(shown));
+    return true;
+}, true);
+
+// The prestige rebuild hides the main screen and shows it again.
+[[maybe_unused]] const bool kRebuildHook = (::Vexa::Game::ScreenHooks::MainScreenForRebuild() = [](bool back) {
+    UIScreenMain* main = UIScreenMain::TryGetInstance();
+    if (main == nullptr) return;
+    if (back)
+        main->Show(false);
+    else
+        main->Hide(false);
+}, true);
+
+}  // namespace
 
 void UIScreenMain::Show(bool _withFeedbacks, Callback _actionStart, Callback _actionComplete) {
     Show(0, _withFeedbacks, std::move(_actionStart), std::move(_actionComplete));

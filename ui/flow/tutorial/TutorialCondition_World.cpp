@@ -4,6 +4,7 @@
 
 #include "animation/ZelvoPlayer.h"
 #include "core/LogSystem.h"
+#include "game/boot/ScreenHooks.h"
 #include "game/level/EnvironmentGenerator.h"
 #include "game/level/RunnerPathController.h"
 #include "game/runner/RailGenerator.h"
@@ -22,6 +23,10 @@ using Components::RailSlideZones::RailGenerator;
 using Components::RunnerPath::RunnerPathController;
 
 namespace {
+// The rail generator keeps the rails while a step holds them.
+[[maybe_unused]] const bool kRailLockHook = (::Vexa::Game::ScreenHooks::RailVisibilityLockedByTutorial() = [] {
+    return TutorialCondition_World::IsRailVisibilityLockedByTutorial();
+}, true);
 engine::PathBody* PathBodyOf(engine::VirtualCamera* camera) { return camera != nullptr ? camera->pathBody() : nullptr; }
 }  // namespace
 

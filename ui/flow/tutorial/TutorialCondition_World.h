@@ -26,8 +26,6 @@ namespace Vexa::Game::UI::Tutorial {
 
 class TutorialCondition_World : public TutorialCondition {
 public:
-    // Share of the rails shown during a flythrough.
-    static constexpr float FlythroughVisibleRailFraction = 0.5f;
     static bool IsRailVisibilityLockedByTutorial() { return _railTutorialLockRefCount > 0; }
     static int RailTutorialLockCount() { return _railTutorialLockRefCount; }
 

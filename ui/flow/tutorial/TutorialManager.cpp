@@ -8,6 +8,7 @@
 #include "data/weapons/EraTracks.h"
 #include "data/world/DB_Era.h"
 #include "data/world/DB_LevelPrefab.h"
+#include "game/boot/ScreenHooks.h"
 #include "platform/engine/SceneManager.h"
 #include "ui/flow/tutorial/TutorialCondition.h"
 #include "ui/flow/tutorial/TutorialCondition_World.h"
@@ -22,7 +23,14 @@ namespace {
 
 const DB_Era* CurrentEra() { return Vexa::Data::EraTracks::CurrentEra(); }
 
+// The level creator asks for a tutorial once a level is built.
+[[maybe_unused]] const bool kTutorialHook = (::Vexa::Game::ScreenHooks::CheckTutorials() = [] {
+    if (auto* tutorials = TutorialManager::Instance()) tutorials->CheckAndShowTutorials();
+}, true);
+
 }  // namespace
+
+TutorialManager::~TutorialManager() = default;
 
 void TutorialManager::RegisterTutorialCondition(TutorialCondition* condition) {
     if (condition == nullptr) return;

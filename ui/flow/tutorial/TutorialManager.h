@@ -15,6 +15,9 @@ class TutorialCondition;
 
 class TutorialManager final : public Core::Managers::SingletonManager<TutorialManager> {
 public:
+    // Out of line, so the game's tutorial hook filled beside it links with the class.
+    ~TutorialManager() override;
+
     // Steps.
     void RegisterTutorialCondition(TutorialCondition* condition);
     void UnregisterTutorialCondition(TutorialCondition* condition);

@@ -76,8 +76,7 @@ void UIPageGear::Init() {
                 }))
                 mergeOpenButton = t->gameObject()->GetComponent<UIButton>();
         if (mergeOpenButton) {
-            mergeOpenButton->ClickedEvent().Unsubscribe(mergeOpenSub);
-            mergeOpenSub = mergeOpenButton->ClickedEvent().Subscribe([this] { OnClickMerge(); });
+            mergeOpenSub = mergeOpenButton->ClickedEvent().SubscribeScoped([this] { OnClickMerge(); });
             isMergeOpenButtonWired = true;
         }
     }
@@ -115,7 +114,7 @@ void UIPageGear::OnDisable() {
 
 void UIPageGear::OnDestroy() {
     StopSummaryAnimations();
-    if (mergeOpenButton && mergeOpenSub != 0) mergeOpenButton->ClickedEvent().Unsubscribe(mergeOpenSub);
+    mergeOpenSub.Reset();
     Unsubscribe();
     UIPaginationPage::OnDestroy();
 }
@@ -124,10 +123,10 @@ void UIPageGear::Subscribe() {
     if (isSubscribed) return;
     GearManager* gear = GearManager::GetOrCreate();
     if (!gear) return;
-    loadoutSub = gear->ActionLoadoutChanged.Subscribe([this] { RefreshAll(); });
-    grantedSub = gear->ActionGearGranted.Subscribe([this](DB_PlayerGearInventory*) { RefreshAll(); });
-    mergedSub = gear->ActionGearMerged.Subscribe([this](DB_Gear*, eGearRarity) { RefreshAll(); });
-    setBonusSub = gear->ActionSetBonusChanged.Subscribe([this](eGearSet, bool) {
+    loadoutSub = gear->ActionLoadoutChanged.SubscribeScoped([this] { RefreshAll(); });
+    grantedSub = gear->ActionGearGranted.SubscribeScoped([this](DB_PlayerGearInventory*) { RefreshAll(); });
+    mergedSub = gear->ActionGearMerged.SubscribeScoped([this](DB_Gear*, eGearRarity) { RefreshAll(); });
+    setBonusSub = gear->ActionSetBonusChanged.SubscribeScoped([this](eGearSet, bool) {
         RefreshTopSummary();
         RefreshSetRows();
     });
@@ -140,12 +139,10 @@ void UIPageGear::Subscribe() {
 
 void UIPageGear::Unsubscribe() {
     if (!isSubscribed) return;
-    if (GearManager* gear = GearManager::Instance()) {
-        gear->ActionLoadoutChanged.Unsubscribe(loadoutSub);
-        gear->ActionGearGranted.Unsubscribe(grantedSub);
-        gear->ActionGearMerged.Unsubscribe(mergedSub);
-        gear->ActionSetBonusChanged.Unsubscribe(setBonusSub);
-    }
+    loadoutSub.Reset();
+    grantedSub.Reset();
+    mergedSub.Reset();
+    setBonusSub.Reset();
     isSubscribed = false;
 }
 

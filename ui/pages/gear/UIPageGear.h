@@ -9,6 +9,7 @@
 #include <glm/vec4.hpp>
 
 #include "data/gear/eGearSet.h"
+#include "platform/engine/Event.h"
 #include "ui/framework/widgets/UIPaginationPage.h"
 
 class DB_Era;
@@ -108,8 +109,8 @@ private:
     std::vector<float> displayedBoostValues;
     glm::vec4 battlePowerBaseColor{1.f};
     std::vector<glm::vec4> boostBaseColors;
-    std::uint64_t mergeOpenSub = 0;
-    std::uint64_t loadoutSub = 0, grantedSub = 0, mergedSub = 0, setBonusSub = 0;
+    engine::ScopedSubscription mergeOpenSub;
+    engine::ScopedSubscription loadoutSub, grantedSub, mergedSub, setBonusSub;
 };
 
 }  // namespace Vexa::Game::UI::Screen::Main::Pagination::Pages::Gear

@@ -12,6 +12,7 @@
 #include "data/skills/DB_CostTable.h"
 #include "data/skills/DB_PrestigeTier.h"
 #include "data/skills/DB_StatPrestige.h"
+#include "game/boot/ScreenHooks.h"
 #include "game/boot/WalletManager.h"
 #include "game/combat/PlayerEquipmentBarController.h"
 #include "game/combat/PlayerWeaponSpawner.h"
@@ -36,6 +37,11 @@ using Managers::PrestigeManager;
 using Managers::WalletManager;
 
 namespace {
+
+// The tier-up animation closes the popup.
+[[maybe_unused]] const bool kHideHook = (::Vexa::Game::ScreenHooks::HidePrestigePopup() = [] {
+    if (auto* popup = UIPopUpPrestige::TryGetInstance()) popup->Hide(true);
+}, true);
 
 using ::Vexa::UI::Core::SetText;
 

@@ -1,6 +1,6 @@
-// The prestige popup's tier display on the shipped tier rows: labels, stars, the fill read back
-// from the "count/required" text, and the segmented boxes, including the top tier and a tier that
-// requires nothing.
+// The prestige popup on the shipped tier and configuration rows: the tier labels, stars, the fill
+// read back from the "count/required" text and the segmented boxes (also at the top tier and for a
+// tier that requires nothing), and the level row against the prestige interval.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,6 +11,7 @@
 #include "platform/engine/testing/LogCapture.h"
 #include "data/core/DB_PlayerProgress.h"
 #include "data/core/ProgressCalculators.h"
+#include "data/skills/DB_PrestigeConfig.h"
 #include "data/skills/DB_PrestigeTier.h"
 #include "game/testing/ShippedDatabase.h"
 #include "game/boot/WalletManager.h"
@@ -21,6 +22,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/testing/Harness.h"
+#include "ui/framework/UISlider.h"
 #include "ui/pages/prestige/UIPopUpPrestige.h"
 
 namespace {
@@ -49,6 +51,10 @@ protected:
         popup->txtTierDescription = text("TierDescription");
         popup->tierProgress = text("TierProgress");
         popup->imgTierProgressFill = engine::GameObject::Create("Fill", root->transform())->AddComponent<engine::Image>();
+        popup->txtLevelsProgress = text("LevelsProgress");
+        popup->txtPrestigeInfo = text("PrestigeInfo");
+        popup->sliderLevelsProgress = engine::GameObject::Create("LevelsSlider", root->transform())
+                                          ->AddComponent<Vexa::UI::Core::Components::UISlider>();
         for (int i = 0; i < 4; ++i) {
             popup->imgCurrentTierStars.emplace_back(engine::GameObject::Create("C" + std::to_string(i), root->transform()));
             popup->imgNextTierStars.emplace_back(engine::GameObject::Create("N" + std::to_string(i), root->transform()));
@@ -87,16 +93,21 @@ TEST_F(PrestigePopupTiers, TheTierDisplayFollowsTheCurrentTiersRequirement) {
         std::vector<float> boxes;
         int currentStars, nextStars;
     };
+    // The shipped tiers require 5, 10, 15 and 20 upgrades; -1 keeps the shipped requirement.
     const std::vector<Case> cases{
-        {"first tier, two of five", 0, 2, 5, "Tier 1", "Tier 2", "2/5", "3 to go", 0.4f, {1.f, 0.6f, 0.f, 0.f}, 1, 2},
+        {"first tier, two of five", 0, 2, -1, "Tier 1", "Tier 2", "2/5", "3 to go", 0.4f, {1.f, 0.6f, 0.f, 0.f}, 1, 2},
+        {"second tier, seven of ten", 1, 7, -1, "Tier 2", "Tier 3", "7/10", "3 to go", 0.7f, {1.f, 1.f, 0.8f, 0.f}, 2, 3},
+        {"third tier, all fifteen", 2, 15, -1, "Tier 3", "Tier 4", "15/15", "0 to go", 1.f, {1.f, 1.f, 1.f, 1.f}, 3, 4},
+        {"top tier", 3, 7, -1, "Tier 4", "MAX", "7/20", "MAX", 0.35f, {1.f, 1.f, 1.f, 1.f}, 4, 4},
+        // No requirement: the text reads the count over 0, the fill is full and the boxes are empty.
         {"a tier that requires nothing", 1, 3, 0, "Tier 2", "Tier 3", "3/0", "0 to go", 1.f, {0.f, 0.f, 0.f, 0.f}, 2, 3},
-        {"top tier", 3, 7, 20, "Tier 4", "MAX", "7/20", "MAX", 0.35f, {1.f, 1.f, 1.f, 1.f}, 4, 4},
     };
+    ASSERT_EQ(DB_PrestigeTier::FindEntities().size(), 4u);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        DB_PrestigeTier::ForEachEntity([](DB_PrestigeTier* row) { row->SetRequiredUpgradeCount(5 * (row->TierIndex() + 1)); });
-        DB_PrestigeTier::FindEntity([&](DB_PrestigeTier* r) { return r->TierIndex() == c.tier; })
-            ->SetRequiredUpgradeCount(c.currentRequires);
+        if (c.currentRequires >= 0)
+            DB_PrestigeTier::FindEntity([&](DB_PrestigeTier* r) { return r->TierIndex() == c.tier; })
+                ->SetRequiredUpgradeCount(c.currentRequires);
         DB_PlayerProgress::E_Default()->SetCurrentTier(c.tier);
         DB_PlayerProgress::E_Default()->SetTotalPrestigeUpgradeCount(c.count);
         popup->RefreshAll();
@@ -111,6 +122,26 @@ TEST_F(PrestigePopupTiers, TheTierDisplayFollowsTheCurrentTiersRequirement) {
         EXPECT_EQ(ActiveCount(popup->imgTierProgressBoxes), 4);
         EXPECT_EQ(ActiveCount(popup->imgCurrentTierStars), c.currentStars);
         EXPECT_EQ(ActiveCount(popup->imgNextTierStars), c.nextStars);
+    }
+}
+
+// The level row counts the levels played against the shipped interval of 15; the slider shows the
+// share still to play, and nothing is left to play once the interval is reached or passed.
+TEST_F(PrestigePopupTiers, TheLevelRowFollowsThePrestigeInterval) {
+    ASSERT_NE(DB_PrestigeConfig::E_Default(), nullptr);
+    ASSERT_EQ(DB_PrestigeConfig::E_Default()->LevelIntervalForPrestige(), 15);
+    struct Case {
+        int levels;
+        std::string text;
+        float slider;
+    };
+    for (const Case& c : std::vector<Case>{{0, "0/15", 1.f}, {6, "6/15", 0.6f}, {15, "15/15", 0.f}, {20, "20/15", 0.f}}) {
+        SCOPED_TRACE(c.text);
+        DB_PlayerProgress::E_Default()->SetPrestigeLevelProgress(c.levels);
+        popup->RefreshAll();
+        EXPECT_EQ(popup->txtLevelsProgress->text(), c.text);
+        EXPECT_NEAR(popup->sliderLevelsProgress->value(), c.slider, 1e-5f);
+        EXPECT_EQ(popup->txtPrestigeInfo->text(), "Prestige is\navailable every\n15 levels.");
     }
 }
 

@@ -1,4 +1,4 @@
-#include "ui/framework/WeaponAnimHelper.h"
+#include "ui/flow/upgrades/WeaponAnimHelper.h"
 
 #include <string>
 #include <vector>
@@ -163,25 +163,26 @@ float WeaponAnimHelper::GetWeaponDamage(const DB_Era* _era) {
     return 0.f;
 }
 
-void WeaponAnimHelper::ShowFirstEquippedItemSlot() {
+namespace {
+
+// The equipment bar's first slot and its damage text, shown or hidden; `caller` names the step.
+void SetFirstEquippedItemSlotActive(bool active, const char* caller) {
     PlayerEquipmentBarController* bar = PlayerEquipmentBarController::Instance();
     if (bar == nullptr) {
-        Debug::LogWarning("[WeaponAnimHelper] ShowFirstEquippedItemSlot: PlayerEquipmentBarController.Instance is null.");
+        Debug::LogWarning(std::string("[WeaponAnimHelper] ") + caller + ": PlayerEquipmentBarController.Instance is null.");
         return;
     }
-    if (bar->firstEquippedItemSlot) bar->firstEquippedItemSlot->SetActive(true);
-    if (bar->firstEquippedItemDamageText) bar->firstEquippedItemDamageText->SetActive(true);
+    if (bar->firstEquippedItemSlot) bar->firstEquippedItemSlot->SetActive(active);
+    if (bar->firstEquippedItemDamageText) bar->firstEquippedItemDamageText->SetActive(active);
 }
+
+}  // namespace
+
+void WeaponAnimHelper::ShowFirstEquippedItemSlot() { SetFirstEquippedItemSlotActive(true, "ShowFirstEquippedItemSlot"); }
 
 void WeaponAnimHelper::HideFirstEquippedItemSlot() {
     Debug::LogWarning("[WeaponAnimHelper] HideFirstEquippedItemSlot called.");
-    PlayerEquipmentBarController* bar = PlayerEquipmentBarController::Instance();
-    if (bar == nullptr) {
-        Debug::LogWarning("[WeaponAnimHelper] HideFirstEquippedItemSlot: PlayerEquipmentBarController.Instance is null.");
-        return;
-    }
-    if (bar->firstEquippedItemSlot) bar->firstEquippedItemSlot->SetActive(false);
-    if (bar->firstEquippedItemDamageText) bar->firstEquippedItemDamageText->SetActive(false);
+    SetFirstEquippedItemSlotActive(false, "HideFirstEquippedItemSlot");
 }
 
 void WeaponAnimHelper::SetTargetForPositionClip() {
