@@ -14,12 +14,14 @@
 #include "app/PlaySession.h"
 #include "core/EventManager.h"
 #include "data/core/DB_EventBus.h"
+#include "data/core/DB_Currency.h"
 #include "data/core/DB_PlayerProgress.h"
 #include "data/events/DB_GameEvent.h"
 #include "data/gear/DB_Gear.h"
 #include "data/gear/DB_PlayerGearInventory.h"
 #include "events/game_events/GameEventManager.h"
 #include "game/boot/GameManager.h"
+#include "game/boot/WalletManager.h"
 #include "game/meta/gear/GearManager.h"
 #include "platform/canvas/Canvas.h"
 #include "platform/canvas/EventSystem.h"
@@ -423,6 +425,45 @@ TEST(AutoPlayer, AVisitUsesTheShopTheGearAndHeroPagesAndPrestiges) {
         for (const char* paid : {"ButtonPurchase", "ButtonPaid", "ButtonActivate", "ButtonClaimPremium", "ButtonPremiumClaim",
                                  "shop_bundle_button_", "RewardedButton"})
             EXPECT_EQ(pressed.rfind(paid, 0), std::string::npos) << pressed;
+    play.Close();
+}
+
+// With prestige currency to spend, the prestige button's dot takes it to the popup, where it buys
+// the stats the balance pays for; the fifth purchase raises the tier, which closes the popup, and
+// it opens the popup again, buys on and still prestiges when the prestige is due.
+TEST(AutoPlayer, BuysPrestigeStatsAcrossATierUpAndStillPrestiges) {
+    engine::testing::Harness h;
+    GameSession::Options options = OptionsFor(h);
+    options.debugUser = true;  // the prestige set-up is a tester's option
+    PlaySession play(options);
+    std::string error;
+    ASSERT_TRUE(play.Start(&error)) << error;
+    ASSERT_TRUE(play.session().StepUntilInitialized(600));
+    std::vector<std::string> lines;
+    Journey journey([&](const std::string& line) { lines.push_back(line); });
+    play.FrameStepped.Subscribe([&](long) { journey.Update(); });
+    ASSERT_TRUE(sdk::DebugPanel::Run("NextEra", &error)) << error;
+    play.Step(60 * 10);
+    ASSERT_TRUE(sdk::DebugPanel::Run("Setup for Prestige Test", &error)) << error;
+    Vexa::Game::Managers::WalletManager::Instance()->SetBalance(DB_Currency::E_Prestige(), 200);
+    for (int i = 0; i < 60 * 60 * 4 && journey.levelsEnded() < 1 && journey.hands().Count("prestiges") == 0 &&
+                    journey.Stuck().empty();
+         ++i)
+        play.Step(1);
+    play.Step(60);
+    EXPECT_EQ(journey.Stuck(), "");
+    std::string said;
+    for (const std::string& line : lines) said += line + "\n";
+    const AutoPlayer& hands = journey.hands();
+    const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
+    ASSERT_NE(progress, nullptr);
+    EXPECT_GE(progress->CurrentTier(), 1) << said;
+    EXPECT_GT(hands.Count("prestigeStats"), 5) << said;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "prestige stat bought"), hands.Count("prestigeStats"));
+    EXPECT_GE(hands.PressesOf("ButtonPrestige") - hands.PressesOf("ButtonPrestigeStat_") - hands.PressesOf("ButtonPrestigeConfirm"), 2)
+        << "the popup opened again after the tier-up\n" << said;
+    EXPECT_EQ(hands.Count("prestiges"), 1) << said;
+    EXPECT_EQ(Number(journey.Summary(), "prestigeStats"), hands.Count("prestigeStats"));
     play.Close();
 }
 
