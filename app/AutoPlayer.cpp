@@ -315,7 +315,7 @@ void AutoPlayer::Update() {
 
     // One walk of the canvases a look; the rules below only read what it found.
     std::vector<engine::GameObject*> shown = UiTree::Pressables();
-    if (PressForEvents(shown)) return;
+    if (PressForEvents(shown) || PressForLooks(shown)) return;
     // A showing tutorial step's button goes first.
     for (const Rule& rule : AutoPlayerTutorial::PointedFirst(Rules(), shown)) {
         if (rule.errand >= 0 && !rule.opensErrand && rule.errand != _errand) continue;

@@ -430,8 +430,9 @@ TEST(AutoPlayer, AVisitUsesTheShopTheGearAndHeroPagesAndPrestiges) {
 
 // With prestige currency to spend, the prestige button's dot takes it to the popup, where it buys
 // the stats the balance pays for; the fifth purchase raises the tier, which closes the popup, and
-// it opens the popup again, buys on and still prestiges when the prestige is due.
-TEST(AutoPlayer, BuysPrestigeStatsAcrossATierUpAndStillPrestiges) {
+// it opens the popup again, buys on and still prestiges when the prestige is due; then it reads
+// the era list, the run skills, the prestige help and a hero's skills, once each.
+TEST(AutoPlayer, BuysPrestigeStatsAcrossATierUpPrestigesThenReadsThePages) {
     engine::testing::Harness h;
     GameSession::Options options = OptionsFor(h);
     options.debugUser = true;  // the prestige set-up is a tester's option
@@ -464,6 +465,22 @@ TEST(AutoPlayer, BuysPrestigeStatsAcrossATierUpAndStillPrestiges) {
         << "the popup opened again after the tier-up\n" << said;
     EXPECT_EQ(hands.Count("prestiges"), 1) << said;
     EXPECT_EQ(Number(journey.Summary(), "prestigeStats"), hands.Count("prestigeStats"));
+
+    // Prestiged, it opens the pages a player reads, once each, and closes each again.
+    const std::vector<std::string> reads = {"closed UIPopupEraInfo", "closed UIPopUpSkillUpgrade", "closed UIPopUpPrestigeInfo",
+                                            "closed HeroSkillsPopup"};
+    const auto allRead = [&] {
+        for (const std::string& read : reads)
+            if (std::find(lines.begin(), lines.end(), read) == lines.end()) return false;
+        return true;
+    };
+    for (int i = 0; i < 60 * 60 * 4 && !allRead() && journey.Stuck().empty(); ++i) play.Step(1);
+    play.Step(60 * 5);
+    said.clear();
+    for (const std::string& line : lines) said += line + "\n";
+    for (const std::string& read : reads) EXPECT_EQ(std::count(lines.begin(), lines.end(), read), 1) << read << "\n" << said;
+    for (const char* look : {"ButtonEraInfo", "ButtonSkills", "ButtonHeroSkills", "ButtonPrestigeInfo"})
+        EXPECT_EQ(hands.PressesOf(look), 1) << look;
     play.Close();
 }
 
