@@ -484,6 +484,31 @@ TEST(AutoPlayer, BuysPrestigeStatsAcrossATierUpPrestigesThenReadsThePages) {
     play.Close();
 }
 
+// A session that reaches the Iron era plays on without a restart: the season pass switches on
+// with the era's first level, its button shows, and the headless player opens it and closes it.
+TEST(AutoPlayer, TheSeasonPassOpensInTheSessionThatReachesItsEra) {
+    engine::testing::Harness h;
+    PlaySession play(OptionsFor(h));
+    std::string error;
+    ASSERT_TRUE(play.Start(&error)) << error;
+    ASSERT_TRUE(play.session().StepUntilInitialized(600));
+    std::vector<std::string> lines;
+    Journey journey([&](const std::string& line) { lines.push_back(line); });
+    play.FrameStepped.Subscribe([&](long) { journey.Update(); });
+    for (int era = 1; era <= 2; ++era) {
+        ASSERT_TRUE(sdk::DebugPanel::Run("NextEra", &error)) << error;
+        for (int i = 0; i < 60 * 60 && DB_PlayerProgress::E_Default()->CurrentEraIndex() < era; ++i) play.Step(1);
+        ASSERT_EQ(DB_PlayerProgress::E_Default()->CurrentEraIndex(), era);
+    }
+    const auto opened = [&] { return std::find(lines.begin(), lines.end(), "closed UIPopUpTarvexPass") != lines.end(); };
+    for (int i = 0; i < 60 * 60 * 3 && !opened() && journey.Stuck().empty(); ++i) play.Step(1);
+    std::string said;
+    for (const std::string& line : lines) said += line + "\n";
+    EXPECT_TRUE(opened()) << said;
+    EXPECT_GE(journey.hands().PressesOf("ButtonTarvexPass"), 1) << said;
+    play.Close();
+}
+
 // Something stands over Play that no press takes away: after ten simulated minutes without a
 // press the journey says it is stuck, naming the screen, the button and what covers it.
 TEST(AutoPlayer, AVisitThatCannotPressForTenMinutesIsStuckWithWhatCoversPlay) {
