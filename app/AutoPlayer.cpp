@@ -83,6 +83,20 @@ bool PrestigeButtonDue(const engine::GameObject* go) {
     return b > 0 && a >= b;
 }
 
+bool ChildShown(const engine::GameObject* go, std::string_view child) {
+    const engine::Transform* t = go->transform()->Find(child);
+    return t != nullptr && t->gameObject()->activeInHierarchy();
+}
+
+// The stages page's prestige button with its dot: a prestige stat the balance pays for.
+bool PrestigeStatAffordable(const engine::GameObject* go) { return ChildShown(go, "Dot"); }
+
+// Worth opening the prestige popup: a prestige is due or a stat can be bought.
+bool PrestigeButtonWanted(const engine::GameObject* go) { return PrestigeButtonDue(go) || PrestigeStatAffordable(go); }
+
+// A prestige stat row whose buy control shows its enabled look: unlocked, not maxed, paid for.
+bool PrestigeStatBuyable(const engine::GameObject* go) { return ChildShown(go, "Unlocked/Enabled"); }
+
 // The giant hunt's victory screen: its Continue ends a won hunt.
 bool OnHuntVictory(const engine::GameObject* go) {
     return UiTree::ScreenOf(go) == "UIScreenEventSuccess";
@@ -91,11 +105,6 @@ bool OnHuntVictory(const engine::GameObject* go) {
 // The era-complete screen: its Continue takes the squad into the next era.
 bool OnEraComplete(const engine::GameObject* go) {
     return UiTree::ScreenOf(go) == "UIScreenEraComplete";
-}
-
-bool ChildShown(const engine::GameObject* go, std::string_view child) {
-    const engine::Transform* t = go->transform()->Find(child);
-    return t != nullptr && t->gameObject()->activeInHierarchy();
 }
 
 // A set row's piece worth wearing: one that fills a slot where the squad wears nothing yet
@@ -152,6 +161,7 @@ const char* LineFor(const std::string& counts) {
         {"heroLevels", "hero upgraded"},    {"prestiges", "prestiged"},       {"claims", "reward claimed"},
         {"blessings", "blessing activated"}, {"hunts", "giant hunt entered"}, {"huntWins", "giant hunt won"},
         {"eras", "era completed"},
+        {"prestigeStats", "prestige stat bought"},
     };
     const auto it = lines.find(counts);
     return it != lines.end() ? it->second : nullptr;
@@ -185,6 +195,8 @@ enum Errand { kShop = 0, kGear = 1, kHeroes = 2 };
 const std::vector<AutoPlayer::Rule>& AutoPlayer::Rules() {
     static const std::vector<Rule> rules = {
         {"ButtonPrestigeConfirm", 1, false, nullptr, nullptr, nullptr, "prestiges"},
+        // The prestige stats the balance pays for, before the prestige itself.
+        {"ButtonPrestigeStat_", 20, false, nullptr, nullptr, PrestigeStatBuyable, "prestigeStats"},
         {"ButtonDoPrestige", 1, false, nullptr, nullptr, PrestigeDue},
         {"ButtonGameSpeed", 1, false},
         {"ButtonWeaponBonus", 1, false},
@@ -199,7 +211,8 @@ const std::vector<AutoPlayer::Rule>& AutoPlayer::Rules() {
         {"ButtonEraUpgrade", 1, false},
         // The era upgrades' popup: each row's stat, as far as its price (Diamonds) goes.
         {"ButtonUpgrade_", 4, false},
-        {"ButtonPrestige", 1, false, nullptr, nullptr, PrestigeButtonDue},
+        // Again after a tier-up, which closes the popup between two purchases.
+        {"ButtonPrestige", 6, false, nullptr, nullptr, PrestigeButtonWanted},
         // The shop: the free chest opens and those the keys held pay, the free offers.
         {"Button", 5, false, "FreeButton", nullptr, nullptr, "chests", kShop},
         {"Button", 10, false, "PurchaseButton", nullptr, PricedInKeys, "chests", kShop},
@@ -302,7 +315,7 @@ void AutoPlayer::Update() {
 
     // One walk of the canvases a look; the rules below only read what it found.
     std::vector<engine::GameObject*> shown = UiTree::Pressables();
-    if (PressForEvents(shown) || PressForChestAds(shown)) return;
+    if (PressForEvents(shown) || PressForChestAds(shown) || PressForLooks(shown)) return;
     // A showing tutorial step's button goes first.
     for (const Rule& rule : AutoPlayerTutorial::PointedFirst(Rules(), shown)) {
         if (rule.errand >= 0 && !rule.opensErrand && rule.errand != _errand) continue;

@@ -2,13 +2,16 @@
 // crafts at the anvil, upgrades the stats and the era, prestiges, claims what the funds, passes
 // and blessings give for free and closes every popup that stands in front; once a visit it goes
 // round the shop (free, ad and key chest opens, free offers), the gear page (merges, gear for empty
-// slots) and the hero page (unlocks, equips, upgrades), then presses Play (from another page, it
-// goes back to the stages page first); after a run it presses the result screens' claim,
-// continue and retry. Every tap goes through the event system, as a person's would; it never
+// slots) and the hero page (unlocks, equips, upgrades); it buys the prestige stats its balance
+// pays for and, once prestiged, reads the era list, the skills and the prestige help once a
+// session; then it presses Play (from another page, it goes back to the stages page first);
+// after a run it presses the result screens' claim, continue and retry. Every tap goes through
+// the event system, as a person's would; it never
 // presses what costs real money.
 #pragma once
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -57,6 +60,8 @@ private:
     bool PressForEvents(const std::vector<engine::GameObject*>& shown);
     // The chest cards' rewarded ads, on the shop page (AutoPlayerShop.cpp).
     bool PressForChestAds(const std::vector<engine::GameObject*>& shown);
+    // The pages a player opens to read, once a session (AutoPlayerLooks.cpp).
+    bool PressForLooks(const std::vector<engine::GameObject*>& shown);
     void Press(engine::GameObject* go, const std::string& name);
     void Say(const std::string& line);
 
@@ -68,6 +73,7 @@ private:
     std::map<std::string, int> _thisVisit;  // taps per button since the game last moved on
     std::map<std::string, int> _lastVisit;  // the visit before, back when Play was refused
     std::map<std::string, int> _counts;     // counted presses by count name
+    std::set<std::string> _looked;          // the reading pages opened this session
     std::vector<std::string> _presses;      // what was pressed, in order
     std::function<void(const std::string&)> _print;
 };

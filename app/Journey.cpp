@@ -87,7 +87,7 @@ std::string Journey::Summary() const {
                   _tally.levelsEnded(), t.wins, t.losses, t.seconds, t.bullets, t.gates, t.giants, t.obstacles, t.columns,
                   _crafts, _merges);
     std::string line = head;
-    for (const char* what : {"eras", "chests", "gear", "gearMerges", "heroes", "heroEquips", "heroLevels", "prestiges",
+    for (const char* what : {"eras", "chests", "gear", "gearMerges", "heroes", "heroEquips", "heroLevels", "prestiges", "prestigeStats",
                              "hunts", "huntWins", "claims", "blessings", "offers"})
         line += std::string(" ") + what + " " + std::to_string(_hands.Count(what));
     std::string earned;

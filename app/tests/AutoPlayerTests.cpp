@@ -13,6 +13,7 @@
 #include "app/LevelTally.h"
 #include "app/PlaySession.h"
 #include "core/EventManager.h"
+#include "data/core/DB_Currency.h"
 #include "data/core/DB_EventBus.h"
 #include "data/core/DB_PlayerProgress.h"
 #include "data/events/DB_GameEvent.h"
@@ -21,6 +22,7 @@
 #include "data/gear/DB_PlayerGearSettings.h"
 #include "events/game_events/GameEventManager.h"
 #include "game/boot/GameManager.h"
+#include "game/boot/WalletManager.h"
 #include "game/meta/gear/GearManager.h"
 #include "platform/canvas/Canvas.h"
 #include "platform/canvas/EventSystem.h"
@@ -457,6 +459,87 @@ TEST(AutoPlayer, AShopVisitWatchesTheChestAdsUpToTheirDailyLimit) {
     // The pity counters count the opens that really rolled: the free one and two ads, one ad.
     EXPECT_EQ(settings->RareChestOpenCount(), 3);
     EXPECT_EQ(settings->EpicChestOpenCount(), 1);
+    play.Close();
+}
+
+// With prestige currency to spend, the prestige button's dot takes it to the popup, where it buys
+// the stats the balance pays for; the fifth purchase raises the tier, which closes the popup, and
+// it opens the popup again, buys on and still prestiges when the prestige is due; then it reads
+// the era list, the run skills, the prestige help and a hero's skills, once each.
+TEST(AutoPlayer, BuysPrestigeStatsAcrossATierUpPrestigesThenReadsThePages) {
+    engine::testing::Harness h;
+    GameSession::Options options = OptionsFor(h);
+    options.debugUser = true;  // the prestige set-up is a tester's option
+    PlaySession play(options);
+    std::string error;
+    ASSERT_TRUE(play.Start(&error)) << error;
+    ASSERT_TRUE(play.session().StepUntilInitialized(600));
+    std::vector<std::string> lines;
+    Journey journey([&](const std::string& line) { lines.push_back(line); });
+    play.FrameStepped.Subscribe([&](long) { journey.Update(); });
+    ASSERT_TRUE(sdk::DebugPanel::Run("NextEra", &error)) << error;
+    play.Step(60 * 10);
+    ASSERT_TRUE(sdk::DebugPanel::Run("Setup for Prestige Test", &error)) << error;
+    Vexa::Game::Managers::WalletManager::Instance()->SetBalance(DB_Currency::E_Prestige(), 200);
+    for (int i = 0; i < 60 * 60 * 4 && journey.levelsEnded() < 1 && journey.hands().Count("prestiges") == 0 &&
+                    journey.Stuck().empty();
+         ++i)
+        play.Step(1);
+    play.Step(60);
+    EXPECT_EQ(journey.Stuck(), "");
+    std::string said;
+    for (const std::string& line : lines) said += line + "\n";
+    const AutoPlayer& hands = journey.hands();
+    const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
+    ASSERT_NE(progress, nullptr);
+    EXPECT_GE(progress->CurrentTier(), 1) << said;
+    EXPECT_GT(hands.Count("prestigeStats"), 5) << said;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "prestige stat bought"), hands.Count("prestigeStats"));
+    EXPECT_GE(hands.PressesOf("ButtonPrestige") - hands.PressesOf("ButtonPrestigeStat_") - hands.PressesOf("ButtonPrestigeConfirm"), 2)
+        << "the popup opened again after the tier-up\n" << said;
+    EXPECT_EQ(hands.Count("prestiges"), 1) << said;
+    EXPECT_EQ(Number(journey.Summary(), "prestigeStats"), hands.Count("prestigeStats"));
+
+    // Prestiged, it opens the pages a player reads, once each, and closes each again.
+    const std::vector<std::string> reads = {"closed UIPopupEraInfo", "closed UIPopUpSkillUpgrade", "closed UIPopUpPrestigeInfo",
+                                            "closed HeroSkillsPopup"};
+    const auto allRead = [&] {
+        for (const std::string& read : reads)
+            if (std::find(lines.begin(), lines.end(), read) == lines.end()) return false;
+        return true;
+    };
+    for (int i = 0; i < 60 * 60 * 4 && !allRead() && journey.Stuck().empty(); ++i) play.Step(1);
+    play.Step(60 * 5);
+    said.clear();
+    for (const std::string& line : lines) said += line + "\n";
+    for (const std::string& read : reads) EXPECT_EQ(std::count(lines.begin(), lines.end(), read), 1) << read << "\n" << said;
+    for (const char* look : {"ButtonEraInfo", "ButtonSkills", "ButtonHeroSkills", "ButtonPrestigeInfo"})
+        EXPECT_EQ(hands.PressesOf(look), 1) << look;
+    play.Close();
+}
+
+// A session that reaches the Iron era plays on without a restart: the season pass switches on
+// with the era's first level, its button shows, and the headless player opens it and closes it.
+TEST(AutoPlayer, TheSeasonPassOpensInTheSessionThatReachesItsEra) {
+    engine::testing::Harness h;
+    PlaySession play(OptionsFor(h));
+    std::string error;
+    ASSERT_TRUE(play.Start(&error)) << error;
+    ASSERT_TRUE(play.session().StepUntilInitialized(600));
+    std::vector<std::string> lines;
+    Journey journey([&](const std::string& line) { lines.push_back(line); });
+    play.FrameStepped.Subscribe([&](long) { journey.Update(); });
+    for (int era = 1; era <= 2; ++era) {
+        ASSERT_TRUE(sdk::DebugPanel::Run("NextEra", &error)) << error;
+        for (int i = 0; i < 60 * 60 && DB_PlayerProgress::E_Default()->CurrentEraIndex() < era; ++i) play.Step(1);
+        ASSERT_EQ(DB_PlayerProgress::E_Default()->CurrentEraIndex(), era);
+    }
+    const auto opened = [&] { return std::find(lines.begin(), lines.end(), "closed UIPopUpTarvexPass") != lines.end(); };
+    for (int i = 0; i < 60 * 60 * 3 && !opened() && journey.Stuck().empty(); ++i) play.Step(1);
+    std::string said;
+    for (const std::string& line : lines) said += line + "\n";
+    EXPECT_TRUE(opened()) << said;
+    EXPECT_GE(journey.hands().PressesOf("ButtonTarvexPass"), 1) << said;
     play.Close();
 }
 
