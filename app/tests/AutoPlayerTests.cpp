@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -219,6 +220,36 @@ GameSession::Options OptionsFor(const engine::testing::Harness& h) {
     return options;
 }
 
+// A booted session of the real game whose journey (the headless player and the level tally) plays
+// on each frame and keeps every line it says; a tester's session with the debug options when asked.
+struct RecordedPlay {
+    RecordedPlay(const engine::testing::Harness& h, bool debugUser) : play(Options(h, debugUser)) {}
+
+    static GameSession::Options Options(const engine::testing::Harness& h, bool debugUser) {
+        GameSession::Options options = OptionsFor(h);
+        options.debugUser = debugUser;
+        return options;
+    }
+    ::testing::AssertionResult Start() {
+        std::string error;
+        if (!play.Start(&error)) return ::testing::AssertionFailure() << error;
+        if (!play.session().StepUntilInitialized(600)) return ::testing::AssertionFailure() << "the session never initialised";
+        journey.emplace([this](const std::string& line) { lines.push_back(line); });
+        play.FrameStepped.Subscribe([this](long) { journey->Update(); });
+        return ::testing::AssertionSuccess();
+    }
+    // Everything said so far, one line each, for a failure's message.
+    std::string Said() const {
+        std::string said;
+        for (const std::string& line : lines) said += line + "\n";
+        return said;
+    }
+
+    PlaySession play;
+    std::vector<std::string> lines;
+    std::optional<Journey> journey;
+};
+
 int Number(const std::string& line, const std::string& label) {
     std::smatch m;
     if (!std::regex_search(line, m, std::regex(" " + label + " (-?[0-9]+)"))) return -1;
@@ -336,15 +367,12 @@ TEST(AutoPlayer, EntersTheGiantHuntOncePerLevelWhileItHoldsATicket) {
 // wears the set it holds most of, whose bonus comes on, and the next level's line says so.
 TEST(AutoPlayer, TheGearVisitWearsTheSetItHoldsMostOfAndTheLevelLineShowsItsBonus) {
     engine::testing::Harness h;
-    GameSession::Options options = OptionsFor(h);
-    options.debugUser = true;
-    PlaySession play(options);
+    RecordedPlay run(h, true);
+    ASSERT_TRUE(run.Start());
+    PlaySession& play = run.play;
+    const std::vector<std::string>& lines = run.lines;
+    Journey& journey = *run.journey;
     std::string error;
-    ASSERT_TRUE(play.Start(&error)) << error;
-    ASSERT_TRUE(play.session().StepUntilInitialized(600));
-    std::vector<std::string> lines;
-    Journey journey([&](const std::string& line) { lines.push_back(line); });
-    play.FrameStepped.Subscribe([&](long) { journey.Update(); });
     // The third era opens the King and Dragon sets.
     for (int tries = 0; tries < 6 && DB_PlayerProgress::E_Default()->CurrentEraIndex() < 2; ++tries) {
         ASSERT_TRUE(sdk::DebugPanel::Run("NextEra", &error)) << error;
@@ -368,8 +396,7 @@ TEST(AutoPlayer, TheGearVisitWearsTheSetItHoldsMostOfAndTheLevelLineShowsItsBonu
     };
     for (int i = 0; i < 60 * 60 * 6 && bonusLine() == lines.end() && journey.Stuck().empty(); ++i) play.Step(1);
     EXPECT_EQ(journey.Stuck(), "");
-    std::string said;
-    for (const std::string& line : lines) said += line + "\n";
+    std::string said = run.Said();
     ASSERT_NE(bonusLine(), lines.end()) << said;
     EXPECT_NE(bonusLine()->find(" set bonus King"), std::string::npos) << *bonusLine();
     EXPECT_TRUE(gear->IsSetBonusActive(eGearSet::King));
@@ -383,15 +410,12 @@ TEST(AutoPlayer, TheGearVisitWearsTheSetItHoldsMostOfAndTheLevelLineShowsItsBonu
 // never presses what costs real money.
 TEST(AutoPlayer, AVisitUsesTheShopTheGearAndHeroPagesAndPrestiges) {
     engine::testing::Harness h;
-    GameSession::Options options = OptionsFor(h);
-    options.debugUser = true;  // the prestige set-up is a tester's option
-    PlaySession play(options);
+    RecordedPlay run(h, true);  // the prestige set-up is a tester's option
+    ASSERT_TRUE(run.Start());
+    PlaySession& play = run.play;
+    const std::vector<std::string>& lines = run.lines;
+    Journey& journey = *run.journey;
     std::string error;
-    ASSERT_TRUE(play.Start(&error)) << error;
-    ASSERT_TRUE(play.session().StepUntilInitialized(600));
-    std::vector<std::string> lines;
-    Journey journey([&](const std::string& line) { lines.push_back(line); });
-    play.FrameStepped.Subscribe([&](long) { journey.Update(); });
     // The era portal reached; the journey presses Continue on the era-complete screen itself.
     ASSERT_TRUE(sdk::DebugPanel::Run("NextEra", &error)) << error;
     play.Step(60 * 10);
@@ -405,8 +429,7 @@ TEST(AutoPlayer, AVisitUsesTheShopTheGearAndHeroPagesAndPrestiges) {
     for (int i = 0; i < 60 * 60 * 4 && journey.levelsEnded() < 2 && !allDone() && journey.Stuck().empty(); ++i) play.Step(1);
     play.Step(60);  // the last press's line
     EXPECT_EQ(journey.Stuck(), "");
-    std::string said;
-    for (const std::string& line : lines) said += line + "\n";
+    std::string said = run.Said();
     const AutoPlayer& hands = journey.hands();
     for (const char* what : {"chests", "gear", "heroes", "heroEquips", "heroLevels", "prestiges"})
         EXPECT_GE(hands.Count(what), 1) << what << "\n" << said;
@@ -434,22 +457,18 @@ TEST(AutoPlayer, AVisitUsesTheShopTheGearAndHeroPagesAndPrestiges) {
 // open counted and rolled; the next visits of the same day find the ad buttons off and watch none.
 TEST(AutoPlayer, AShopVisitWatchesTheChestAdsUpToTheirDailyLimit) {
     engine::testing::Harness h;
-    GameSession::Options options = OptionsFor(h);
-    options.debugUser = true;
-    PlaySession play(options);
+    RecordedPlay run(h, true);
+    ASSERT_TRUE(run.Start());
+    PlaySession& play = run.play;
+    const std::vector<std::string>& lines = run.lines;
+    Journey& journey = *run.journey;
     std::string error;
-    ASSERT_TRUE(play.Start(&error)) << error;
-    ASSERT_TRUE(play.session().StepUntilInitialized(600));
-    std::vector<std::string> lines;
-    Journey journey([&](const std::string& line) { lines.push_back(line); });
-    play.FrameStepped.Subscribe([&](long) { journey.Update(); });
     ASSERT_TRUE(sdk::DebugPanel::Run("NextEra", &error)) << error;
     play.Step(60 * 10);
     for (int i = 0; i < 60 * 60 * 4 && journey.levelsEnded() < 2 && journey.Stuck().empty(); ++i) play.Step(1);
     play.Step(60);
     EXPECT_EQ(journey.Stuck(), "");
-    std::string said;
-    for (const std::string& line : lines) said += line + "\n";
+    std::string said = run.Said();
     const AutoPlayer& hands = journey.hands();
     EXPECT_EQ(hands.PressesOf("RewardedButton/Button"), 3) << said;
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "chest opened for an ad"), 3) << said;
@@ -468,15 +487,12 @@ TEST(AutoPlayer, AShopVisitWatchesTheChestAdsUpToTheirDailyLimit) {
 // the era list, the run skills, the prestige help and a hero's skills, once each.
 TEST(AutoPlayer, BuysPrestigeStatsAcrossATierUpPrestigesThenReadsThePages) {
     engine::testing::Harness h;
-    GameSession::Options options = OptionsFor(h);
-    options.debugUser = true;  // the prestige set-up is a tester's option
-    PlaySession play(options);
+    RecordedPlay run(h, true);  // the prestige set-up is a tester's option
+    ASSERT_TRUE(run.Start());
+    PlaySession& play = run.play;
+    const std::vector<std::string>& lines = run.lines;
+    Journey& journey = *run.journey;
     std::string error;
-    ASSERT_TRUE(play.Start(&error)) << error;
-    ASSERT_TRUE(play.session().StepUntilInitialized(600));
-    std::vector<std::string> lines;
-    Journey journey([&](const std::string& line) { lines.push_back(line); });
-    play.FrameStepped.Subscribe([&](long) { journey.Update(); });
     ASSERT_TRUE(sdk::DebugPanel::Run("NextEra", &error)) << error;
     play.Step(60 * 10);
     ASSERT_TRUE(sdk::DebugPanel::Run("Setup for Prestige Test", &error)) << error;
@@ -487,8 +503,7 @@ TEST(AutoPlayer, BuysPrestigeStatsAcrossATierUpPrestigesThenReadsThePages) {
         play.Step(1);
     play.Step(60);
     EXPECT_EQ(journey.Stuck(), "");
-    std::string said;
-    for (const std::string& line : lines) said += line + "\n";
+    std::string said = run.Said();
     const AutoPlayer& hands = journey.hands();
     const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
     ASSERT_NE(progress, nullptr);
@@ -510,8 +525,7 @@ TEST(AutoPlayer, BuysPrestigeStatsAcrossATierUpPrestigesThenReadsThePages) {
     };
     for (int i = 0; i < 60 * 60 * 4 && !allRead() && journey.Stuck().empty(); ++i) play.Step(1);
     play.Step(60 * 5);
-    said.clear();
-    for (const std::string& line : lines) said += line + "\n";
+    said = run.Said();
     for (const std::string& read : reads) EXPECT_EQ(std::count(lines.begin(), lines.end(), read), 1) << read << "\n" << said;
     for (const char* look : {"ButtonEraInfo", "ButtonSkills", "ButtonHeroSkills", "ButtonPrestigeInfo"})
         EXPECT_EQ(hands.PressesOf(look), 1) << look;
@@ -522,13 +536,12 @@ TEST(AutoPlayer, BuysPrestigeStatsAcrossATierUpPrestigesThenReadsThePages) {
 // with the era's first level, its button shows, and the headless player opens it and closes it.
 TEST(AutoPlayer, TheSeasonPassOpensInTheSessionThatReachesItsEra) {
     engine::testing::Harness h;
-    PlaySession play(OptionsFor(h));
+    RecordedPlay run(h, false);
+    ASSERT_TRUE(run.Start());
+    PlaySession& play = run.play;
+    const std::vector<std::string>& lines = run.lines;
+    Journey& journey = *run.journey;
     std::string error;
-    ASSERT_TRUE(play.Start(&error)) << error;
-    ASSERT_TRUE(play.session().StepUntilInitialized(600));
-    std::vector<std::string> lines;
-    Journey journey([&](const std::string& line) { lines.push_back(line); });
-    play.FrameStepped.Subscribe([&](long) { journey.Update(); });
     for (int era = 1; era <= 2; ++era) {
         ASSERT_TRUE(sdk::DebugPanel::Run("NextEra", &error)) << error;
         for (int i = 0; i < 60 * 60 && DB_PlayerProgress::E_Default()->CurrentEraIndex() < era; ++i) play.Step(1);
@@ -536,8 +549,7 @@ TEST(AutoPlayer, TheSeasonPassOpensInTheSessionThatReachesItsEra) {
     }
     const auto opened = [&] { return std::find(lines.begin(), lines.end(), "closed UIPopUpTarvexPass") != lines.end(); };
     for (int i = 0; i < 60 * 60 * 3 && !opened() && journey.Stuck().empty(); ++i) play.Step(1);
-    std::string said;
-    for (const std::string& line : lines) said += line + "\n";
+    std::string said = run.Said();
     EXPECT_TRUE(opened()) << said;
     EXPECT_GE(journey.hands().PressesOf("ButtonTarvexPass"), 1) << said;
     play.Close();
