@@ -20,6 +20,7 @@
 #include "platform/engine/App.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/DateTime.h"
+#include "platform/engine/KeptAside.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/ProcessState.h"
 #include "platform/tabledb/Database.h"
@@ -111,27 +112,12 @@ bool WriteAtomically(const std::string& path, std::string_view bytes, std::strin
     return true;
 }
 
-std::string UtcStamp() {
-    const engine::DateTime now = engine::DateTime::UtcNow();
-    return fmt::format("{:04}{:02}{:02}T{:02}{:02}{:02}Z", now.Year(), now.Month(), now.Day(), now.Hour(), now.Minute(),
-                       now.Second());
-}
-
-// Text as UtcStamp writes it ("20260101T120000Z").
+// Text as engine::UtcFileStamp writes it ("20260101T120000Z").
 bool IsUtcStamp(std::string_view text) {
     if (text.size() != 16 || text[8] != 'T' || text[15] != 'Z') return false;
     for (std::size_t i = 0; i < 15; ++i)
         if (i != 8 && (text[i] < '0' || text[i] > '9')) return false;
     return true;
-}
-
-// A free name "<path>.<what>-<stamp>[-n]" beside the save.
-std::string AsidePath(const std::string& path, std::string_view what) {
-    const std::string stamp = UtcStamp();
-    std::string aside = fmt::format("{}.{}-{}", path, what, stamp);
-    std::error_code ec;
-    for (int n = 1; fs::exists(aside, ec); ++n) aside = fmt::format("{}.{}-{}-{}", path, what, stamp, n);
-    return aside;
 }
 
 std::string JoinItems(const std::vector<std::string>& items) {
@@ -174,7 +160,7 @@ void PlayerDataSo::LoadFile() {
         if (problem.empty()) {
             if (!report.refusedValues.empty()) {
                 // The rest is loaded; the next save drops what was refused, so the original goes aside first.
-                const std::string copy = AsidePath(path, "refused");
+                const std::string copy = engine::AsidePath(path, "refused");
                 std::error_code ec;
                 fs::copy_file(path, copy, ec);
                 if (!ec)
@@ -226,7 +212,7 @@ std::string PlayerDataSo::CopySaveAside(std::string_view what, std::string* erro
         if (error) *error = "there is no save file";
         return {};
     }
-    const std::string copy = AsidePath(path, what);
+    const std::string copy = engine::AsidePath(path, what);
     std::error_code ec;
     fs::copy_file(path, copy, ec);
     if (!ec) return copy;
@@ -352,7 +338,7 @@ void PlayerDataSo::ApplyPersistedIsLevelLooped() {
 
 void PlayerDataSo::KeepAside(const std::string& path, std::string_view reason) {
     State().startedFresh = true;
-    const std::string aside = AsidePath(path, "corrupt");
+    const std::string aside = engine::AsidePath(path, "corrupt");
     std::error_code ec;
     fs::rename(path, aside, ec);
     if (!ec) {

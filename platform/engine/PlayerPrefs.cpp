@@ -22,6 +22,7 @@
 #include "platform/engine/BoundedJson.h"
 #include "platform/engine/DateTime.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/KeptAside.h"
 #include "platform/engine/ProcessState.h"
 
 namespace engine {
@@ -112,18 +113,6 @@ std::string Encode(const std::map<std::string, Value, std::less<>>& values) {
     return doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
-// Moves an unreadable file out of the way so that the next save cannot overwrite it.
-std::string KeepAside(const fs::path& file) {
-    const DateTime now = DateTime::UtcNow();
-    const std::string stamp = fmt::format("{:04}{:02}{:02}T{:02}{:02}{:02}Z", now.Year(), now.Month(), now.Day(),
-                                          now.Hour(), now.Minute(), now.Second());
-    fs::path aside = file.string() + ".corrupt-" + stamp;
-    std::error_code ec;
-    for (int n = 1; fs::exists(aside, ec); ++n) aside = fmt::format("{}.corrupt-{}-{}", file.string(), stamp, n);
-    fs::rename(file, aside, ec);
-    return ec ? std::string() : aside.string();
-}
-
 // Temporary files of saves cut short (the process was killed mid-write): those of processes that
 // are gone are removed; a live one's may be a save in progress.
 void RemoveStaleTemporaries(const fs::path& folder) {
@@ -167,7 +156,8 @@ void Load(Prefs& p, const std::string& folder) {
     }
     p.values.clear();
     p.unreadable = true;
-    const std::string aside = KeepAside(file);
+    std::error_code asideError;
+    const std::string aside = MoveAside(file, asideError);
     if (!aside.empty()) {
         Debug::LogError(fmt::format("PlayerPrefs: {} could not be read ({}); it was kept as {} and the settings start "
                                     "empty. Repair or delete that file to recover the old values.",

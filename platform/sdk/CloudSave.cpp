@@ -16,6 +16,7 @@
 #include "platform/engine/BoundedJson.h"
 #include "platform/engine/DateTime.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/KeptAside.h"
 #include "platform/engine/ProcessState.h"
 #include "platform/sdk/SdkLog.h"
 #include "platform/tasks/FrameAwaitables.h"
@@ -85,12 +86,6 @@ void Deliver(std::function<void()> action) {
 fs::path VariablesPath() { return fs::path(CloudSave::Folder()) / "variables.json"; }
 fs::path AccountPath() { return fs::path(CloudSave::Folder()) / "account.json"; }
 
-std::string UtcStamp() {
-    const engine::DateTime now = engine::DateTime::UtcNow();
-    return std::to_string(now.Year() * 10000 + now.Month() * 100 + now.Day()) + "T" +
-           std::to_string(1000000 + now.Hour() * 10000 + now.Minute() * 100 + now.Second()).substr(1) + "Z";
-}
-
 struct CloudSide {
     json root = json::object();
     // The file exists but is not a JSON object: nothing may be written over it.
@@ -106,9 +101,8 @@ std::string KeepAside(const fs::path& path, const std::string& text) {
         std::error_code ec;
         if (fs::exists(it->second, ec)) return it->second;
     }
-    std::string aside = path.string() + ".corrupt-" + UtcStamp();
+    const std::string aside = engine::AsidePath(path);
     std::error_code ec;
-    for (int n = 1; fs::exists(aside, ec); ++n) aside = path.string() + ".corrupt-" + UtcStamp() + "-" + std::to_string(n);
     fs::copy_file(path, aside, ec);
     if (ec) return {};
     kept[key] = aside;

@@ -1,7 +1,6 @@
 #include "platform/sdk/LocalNotifications.h"
 
 #include <algorithm>
-#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <optional>
@@ -16,6 +15,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/BoundedJson.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/KeptAside.h"
 #include "platform/sdk/SdkLog.h"
 #include "platform/sdk/StandInState.h"
 
@@ -106,10 +106,8 @@ State& Device() {
     if (!valid) {
         // Kept aside, so the next write does not lose what it held.
         in.close();
-        const std::string aside = StatePath().string() + ".corrupt-" +
-                                  std::to_string(std::chrono::system_clock::now().time_since_epoch().count());
         std::error_code error;
-        fs::rename(StatePath(), aside, error);
+        const std::string aside = engine::MoveAside(StatePath(), error);
         engine::Debug::LogError("LocalNotifications: " + StatePath().string() +
                                 " is not readable; starting with no scheduled notifications; " +
                                 (error ? "it could not be moved aside (" + error.message() + ")" : "it was kept as " + aside));

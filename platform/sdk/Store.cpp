@@ -1,7 +1,6 @@
 #include "platform/sdk/Store.h"
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -14,6 +13,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/BoundedJson.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/KeptAside.h"
 #include "platform/sdk/SdkLog.h"
 #include "platform/tasks/FrameAwaitables.h"
 #include "platform/sdk/StandInState.h"
@@ -109,10 +109,8 @@ nlohmann::json ReadUnconfirmed() {
                        std::all_of(data["orders"].begin(), data["orders"].end(), IsStoredOrder) &&
                        (!data.contains("next") || data["next"].is_number_integer());
     if (valid) return std::move(*read);
-    const std::string aside = UnconfirmedFile().string() + ".corrupt-" +
-                              std::to_string(std::chrono::system_clock::now().time_since_epoch().count());
     std::error_code error;
-    std::filesystem::rename(UnconfirmedFile(), aside, error);
+    const std::string aside = engine::MoveAside(UnconfirmedFile(), error);
     engine::Debug::LogError("Store: the unconfirmed orders file " + UnconfirmedFile().string() + " is not valid; " +
                             (error ? "it could not be moved aside (" + error.message() + ")"
                                    : "it was kept as " + aside) +
@@ -178,10 +176,8 @@ nlohmann::json ReadAccount() {
                        data["owned"].is_array() &&
                        std::all_of(data["owned"].begin(), data["owned"].end(), IsStoredOrder);
     if (valid) return data;
-    const std::string aside = AccountFile().string() + ".corrupt-" +
-                              std::to_string(std::chrono::system_clock::now().time_since_epoch().count());
     std::error_code error;
-    std::filesystem::rename(AccountFile(), aside, error);
+    const std::string aside = engine::MoveAside(AccountFile(), error);
     engine::Debug::LogError("Store: the account file " + AccountFile().string() + " is not valid; " +
                             (error ? "it could not be moved aside (" + error.message() + ")"
                                    : "it was kept as " + aside) +

@@ -1,6 +1,5 @@
 #include "services/attribution/AdjustManager.h"
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -14,6 +13,7 @@
 #include "data/shop/DB_InAppPurchaseCatalog.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/BoundedJson.h"
+#include "platform/engine/KeptAside.h"
 #include "platform/engine/SystemInfo.h"
 #include "platform/engine/Time.h"
 #include "services/adjustrules/AdjustRules.h"
@@ -163,10 +163,8 @@ void AdjustManager::LoadTrackingData() {
     } catch (const std::exception& e) {
         trackingData = AdjustTrackingData{};
         // Kept aside, so the next save does not write over what it held.
-        const std::string aside =
-            path + ".corrupt-" + std::to_string(std::chrono::system_clock::now().time_since_epoch().count());
         std::error_code error;
-        std::filesystem::rename(path, aside, error);
+        const std::string aside = engine::MoveAside(path, error);
         LogSystem::LogWarning(Tag, std::string("Failed to read AdjustTracking.json, starting fresh: ") + e.what() +
                                        (error ? "; it could not be moved aside (" + error.message() + ")"
                                               : "; it was kept as " + aside));
