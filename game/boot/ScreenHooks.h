@@ -4,11 +4,15 @@
 #pragma once
 #include <functional>
 
+#include "platform/engine/HookSlot.h"
+
 namespace engine {
 class Transform;
 }
 
 namespace Vexa::Game::ScreenHooks {
+
+using engine::HookSlot;
 
 enum class Name {
     ShowMainScreen,
@@ -25,40 +29,35 @@ enum class Name {
     RailVisibilityLockedByTutorial,
 };
 
-// One slot a name, made on first use so a screen may fill it while the game starts up.
-template <Name name, typename Signature>
-std::function<Signature>& Slot() {
-    static std::function<Signature> hook;
-    return hook;
-}
-
 // Shows the main screen with feedback and runs `shown` once it is in; false without it.
-inline auto& ShowMainScreen() { return Slot<Name::ShowMainScreen, bool(std::function<void()> shown)>(); }
+inline auto& ShowMainScreen() { return HookSlot<Name::ShowMainScreen, bool(std::function<void()> shown)>(); }
 
 // The run and the main screen around a prestige rebuild: hidden at its start (`back` false),
 // and back at its end (the run screen's widgets under the main screen, the main screen shown).
-inline auto& RunScreenForRebuild() { return Slot<Name::RunScreenForRebuild, void(bool back)>(); }
-inline auto& MainScreenForRebuild() { return Slot<Name::MainScreenForRebuild, void(bool back)>(); }
+inline auto& RunScreenForRebuild() { return HookSlot<Name::RunScreenForRebuild, void(bool back)>(); }
+inline auto& MainScreenForRebuild() { return HookSlot<Name::MainScreenForRebuild, void(bool back)>(); }
 
 // The run screen's trackers the cleaning-zone diamonds and the water-jet parts fly into.
-inline auto& CleaningZoneXpBarTracker() { return Slot<Name::CleaningZoneXpBarTracker, engine::Transform*()>(); }
-inline auto& WaterJetEvolverSliderTracker() { return Slot<Name::WaterJetEvolverSliderTracker, engine::Transform*()>(); }
+inline auto& CleaningZoneXpBarTracker() { return HookSlot<Name::CleaningZoneXpBarTracker, engine::Transform*()>(); }
+inline auto& WaterJetEvolverSliderTracker() {
+    return HookSlot<Name::WaterJetEvolverSliderTracker, engine::Transform*()>();
+}
 
 // The cloud-save prompt: whether it is there and not shown yet, and showing it.
-inline auto& CloudSavePromptReady() { return Slot<Name::CloudSavePromptReady, bool()>(); }
-inline auto& ShowCloudSavePrompt() { return Slot<Name::ShowCloudSavePrompt, void()>(); }
+inline auto& CloudSavePromptReady() { return HookSlot<Name::CloudSavePromptReady, bool()>(); }
+inline auto& ShowCloudSavePrompt() { return HookSlot<Name::ShowCloudSavePrompt, void()>(); }
 
 // The next era's preview popup: whether it is there, and showing it with feedback; `hidden` runs
 // once, when it has hidden.
-inline auto& NextEraPopupReady() { return Slot<Name::NextEraPopupReady, bool()>(); }
-inline auto& ShowNextEraPopup() { return Slot<Name::ShowNextEraPopup, void(std::function<void()> hidden)>(); }
+inline auto& NextEraPopupReady() { return HookSlot<Name::NextEraPopupReady, bool()>(); }
+inline auto& ShowNextEraPopup() { return HookSlot<Name::ShowNextEraPopup, void(std::function<void()> hidden)>(); }
 
 // Hides the prestige popup with feedback when it is there.
-inline auto& HidePrestigePopup() { return Slot<Name::HidePrestigePopup, void()>(); }
+inline auto& HidePrestigePopup() { return HookSlot<Name::HidePrestigePopup, void()>(); }
 
 // The tutorials: the check for one to show once a level is built, and whether a tutorial step
 // holds the rails' visibility.
-inline auto& CheckTutorials() { return Slot<Name::CheckTutorials, void()>(); }
-inline auto& RailVisibilityLockedByTutorial() { return Slot<Name::RailVisibilityLockedByTutorial, bool()>(); }
+inline auto& CheckTutorials() { return HookSlot<Name::CheckTutorials, void()>(); }
+inline auto& RailVisibilityLockedByTutorial() { return HookSlot<Name::RailVisibilityLockedByTutorial, bool()>(); }
 
 }  // namespace Vexa::Game::ScreenHooks
