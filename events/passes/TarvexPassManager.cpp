@@ -36,7 +36,7 @@ TarvexPassManager* TarvexPassManager::GetOrCreate() {
 
 void TarvexPassManager::RunStartup() {
     TarvexPassManager* pass = GetOrCreate();
-    if (pass->IsUnlockedForProgress()) pass->ActivateFeature(true);
+    pass->ActivateIfUnlocked();
     pass->EnsureCurrentSeason(false);
     pass->SyncHeroPremiumSlot();
 }
@@ -69,6 +69,10 @@ bool TarvexPassManager::IsUnlockedForProgress() const {
     const DB_TarvexPassDefinition* definition = GetDefinition();
     return definition != nullptr &&
            Components::Player::Progress::SkillProgressUnlock::IsUnlockedForCurrentProgress(definition->UnlockEra());
+}
+
+void TarvexPassManager::ActivateIfUnlocked() {
+    if (!IsFeatureEnabled() && IsUnlockedForProgress()) ActivateFeature(true);
 }
 
 void TarvexPassManager::ActivateFeature(bool save) {

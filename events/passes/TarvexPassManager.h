@@ -44,6 +44,8 @@ public:
     bool IsFeatureEnabled() const;
     bool IsUnlockedForProgress() const;
     void ActivateFeature(bool save);
+    // Switches the pass on, saved, once the player's era unlocks it; nothing when it is on.
+    void ActivateIfUnlocked();
     DB_TarvexPassDefinition* GetDefinition() const { return TarvexPassScheduler::CurrentDefinition(); }
     DB_TarvexPassProgress* GetProgress() const;
     engine::TimeSpan GetRemainingTime() const { return TarvexPassScheduler::GetRemainingTime(); }

@@ -33,8 +33,7 @@ void TarvexPassButton::OpenPopup() {
 // Start-up switches the pass on once its era is reached; a session that reaches that era plays on
 // without a start-up, so the first level load there switches it on too.
 void TarvexPassButton::HandleLevelLoad(const ::Vexa::Core::EventPayload*) {
-    TarvexPassManager* pass = TarvexPassManager::GetOrCreate();
-    if (!pass->IsFeatureEnabled() && pass->IsUnlockedForProgress()) pass->ActivateFeature(true);
+    TarvexPassManager::GetOrCreate()->ActivateIfUnlocked();
     RefreshVisibility();
 }
 
