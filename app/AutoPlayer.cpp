@@ -147,6 +147,10 @@ bool MarkedClaimable(const engine::GameObject* go) {
     return up != nullptr && ChildShown(up->gameObject(), "Ready");
 }
 
+// The complete screen's Claim x2 while an ad pays for it: in the paid phase its price shows, and
+// the headless player keeps its Diamonds.
+bool DoubleForAnAd(const engine::GameObject* go) { return !ChildShown(go, "Price"); }
+
 // A shop card whose price reads FREE.
 bool PricedFree(const engine::GameObject* go) {
     const engine::Transform* price = go->transform()->Find("Price");
@@ -161,7 +165,7 @@ const char* LineFor(const std::string& counts) {
         {"heroLevels", "hero upgraded"},    {"prestiges", "prestiged"},       {"claims", "reward claimed"},
         {"blessings", "blessing activated"}, {"hunts", "giant hunt entered"}, {"huntWins", "giant hunt won"},
         {"eras", "era completed"},
-        {"prestigeStats", "prestige stat bought"},
+        {"prestigeStats", "prestige stat bought"}, {"doubles", "reward doubled for an ad"},
     };
     const auto it = lines.find(counts);
     return it != lines.end() ? it->second : nullptr;
@@ -242,6 +246,7 @@ const std::vector<AutoPlayer::Rule>& AutoPlayer::Rules() {
         {"ButtonPageGear", 1, false, nullptr, nullptr, nullptr, nullptr, kGear, true},
         {"ButtonPageHero", 1, false, nullptr, nullptr, nullptr, nullptr, kHeroes, true},
         {"ButtonPlay", 0, true},
+        {"ButtonWatchAd", 1, false, nullptr, nullptr, DoubleForAnAd, "doubles"},
         {"ButtonNoThanks", 0, true},
         {"ButtonContinue", 0, true, nullptr, nullptr, OnHuntVictory, "huntWins"},
         {"ButtonContinue", 0, true, nullptr, nullptr, OnEraComplete, "eras"},

@@ -88,7 +88,7 @@ std::string Journey::Summary() const {
                   _crafts, _merges);
     std::string line = head;
     for (const char* what : {"eras", "chests", "gear", "gearMerges", "heroes", "heroEquips", "heroLevels", "prestiges", "prestigeStats",
-                             "hunts", "huntWins", "claims", "blessings", "offers"})
+                             "hunts", "huntWins", "claims", "blessings", "offers", "doubles"})
         line += std::string(" ") + what + " " + std::to_string(_hands.Count(what));
     std::string earned;
     for (const auto& [name, amount] : t.earned)

@@ -21,10 +21,12 @@
 #include "data/gear/DB_Gear.h"
 #include "data/gear/DB_PlayerGearInventory.h"
 #include "data/gear/DB_PlayerGearSettings.h"
+#include "data/shop/DB_DoubleRewardSettings.h"
 #include "events/game_events/GameEventManager.h"
 #include "game/boot/GameManager.h"
 #include "game/boot/WalletManager.h"
 #include "game/meta/gear/GearManager.h"
+#include "game/meta/rewards/LevelEndDoubleRewardGate.h"
 #include "platform/canvas/Canvas.h"
 #include "platform/canvas/EventSystem.h"
 #include "platform/canvas/Image.h"
@@ -478,6 +480,36 @@ TEST(AutoPlayer, AShopVisitWatchesTheChestAdsUpToTheirDailyLimit) {
     // The pity counters count the opens that really rolled: the free one and two ads, one ad.
     EXPECT_EQ(settings->RareChestOpenCount(), 3);
     EXPECT_EQ(settings->EpicChestOpenCount(), 1);
+    play.Close();
+}
+
+// The complete screen's Claim x2 is taken while an ad pays for it: three times a window, as the
+// settings row allows; the fourth level's button asks for Diamonds and is left alone.
+TEST(AutoPlayer, TheCompleteScreensClaimX2IsTakenForAnAdUntilTheWindowsAdsAreUsed) {
+    engine::testing::Harness h;
+    RecordedPlay run(h, false);
+    ASSERT_TRUE(run.Start());
+    PlaySession& play = run.play;
+    Journey& journey = *run.journey;
+    DB_DoubleRewardSettings* settings = DB_DoubleRewardSettings::E_Default();
+    ASSERT_NE(settings, nullptr);
+    ASSERT_EQ(settings->FreeAdsBeforeCooldown(), 3);
+    for (int i = 0; i < 60 * 60 * 20 && journey.levelsEnded() < 4 && journey.Stuck().empty(); ++i) play.Step(1);
+    play.Step(60 * 10);
+    EXPECT_EQ(journey.Stuck(), "");
+    const std::string said = run.Said();
+    ASSERT_GE(journey.levelsEnded(), 4) << said;
+    const std::vector<std::string>& lines = run.lines;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "reward doubled for an ad"), 3) << said;
+    EXPECT_EQ(journey.hands().PressesOf("ButtonWatchAd"), 3) << said;
+    EXPECT_EQ(journey.hands().Count("doubles"), 3) << said;
+    EXPECT_EQ(settings->FreeAdsUsed(), 3) << "the window's ads are used";
+    EXPECT_TRUE(Vexa::Game::Managers::LevelEndDoubleRewardGate::IsDoubleRewardInPaidCooldownPhase());
+    // Each double follows its level's line, before the next level starts.
+    const auto first = std::find(lines.begin(), lines.end(), "reward doubled for an ad");
+    ASSERT_NE(first, lines.end());
+    ASSERT_NE(first, lines.begin());
+    EXPECT_EQ(std::prev(first)->rfind("level 0 era 0 Win ", 0), 0u) << said;
     play.Close();
 }
 

@@ -38,8 +38,8 @@ namespace {
 
 const engine::DateTime kStart(2026, 1, 5, 9, 0, 0, engine::DateTimeKind::Utc);
 // The seed and the levels after which a plain play has passed an era and prestiged.
-constexpr int kPrestigeJourneyLevels = 34;
-constexpr const char* kPrestigeJourneySeed = "2";
+constexpr int kPrestigeJourneyLevels = 19;
+constexpr const char* kPrestigeJourneySeed = "1";
 constexpr const char* kStartText = "2026-01-05T09:00:00Z";
 
 std::string ReadFile(const std::filesystem::path& file) {
@@ -197,8 +197,8 @@ TEST(Journey, FifteenLevelsOnAFreshFolderThenARestartFindsEverythingSaved) {
     EXPECT_EQ(again.Errors(), std::vector<std::string>{});
 }
 
-// One session on a fresh folder plays on through the first era's portal into the next, stays in
-// that era long enough for the prestige button, presses it, and plays on; no debug option helps.
+// One session on a fresh folder plays on through the first eras' portals, stays in a later era long
+// enough for the prestige button, presses it, and plays on; no debug option helps.
 TEST(Journey, OneSessionPassesAnEraAndPrestigesThroughThePlay) {
     const TempFolder temp("vexa-journey-prestige");
     const std::filesystem::path& folder = temp.path;
@@ -227,10 +227,10 @@ TEST(Journey, OneSessionPassesAnEraAndPrestigesThroughThePlay) {
     EXPECT_EQ(Number(summary, "eras"), erasCompleted) << summary;
     EXPECT_GE(Number(summary, "prestiges"), 1) << summary;
     EXPECT_TRUE(prestigedAfterAnEra) << printed;
-    // The level lines move from the first era to the second and stay there for several levels.
+    // The level lines move on from the first era and stay in a later one for the prestige's levels.
     ASSERT_FALSE(eras.empty());
     EXPECT_EQ(eras.front(), 0);
-    EXPECT_GE(std::count(eras.begin(), eras.end(), 1), 5) << printed;
+    EXPECT_GE(std::count_if(eras.begin(), eras.end(), [](int era) { return era > 0; }), 10) << printed;
     EXPECT_EQ(ErrorLines(ReadFile(err)), std::vector<std::string>{});
 
     // The save holds the prestige and the new era.

@@ -178,7 +178,7 @@ TEST_F(PrestigeFlow, PressAndConfirmPlaysTheRebuildInOrderAndResetsTheEra) {
     h.Step(30);
     EXPECT_TRUE(Named("ButtonPrestige")->transform()->Find("Unlocked")->gameObject()->activeSelf());
     EXPECT_TRUE(button->WasReadyForUpgrade()) << "the fill shows the ready state";
-    EXPECT_EQ(NamedUnder(Named("ButtonPrestige"), "LevelProgress")->GetComponent<engine::Text>()->text(), "15");
+    EXPECT_EQ(NamedUnder(Named("ButtonPrestige"), "LevelProgress")->GetComponent<engine::Text>()->text(), "10");
     EXPECT_EQ(NamedUnder(Named("ButtonPrestige"), "Count")->GetComponent<engine::Text>()->text(), "3")
         << "three tier-0 stats are affordable";
 
@@ -187,7 +187,7 @@ TEST_F(PrestigeFlow, PressAndConfirmPlaysTheRebuildInOrderAndResetsTheEra) {
     Tap("ButtonPrestige");
     h.Step(30);
     ASSERT_TRUE(UIPopUpPrestige::Instance()->IsVisible());
-    EXPECT_EQ(Named("LevelsProgress")->GetComponent<engine::Text>()->text(), "15/15");
+    EXPECT_EQ(Named("LevelsProgress")->GetComponent<engine::Text>()->text(), "10/10");
 
     Tap("ButtonDoPrestige");
     h.Step(30);
@@ -401,7 +401,7 @@ TEST_F(PrestigeFlow, TheLevelThatReachesTheNextTierClosesThePopup) {
 
 TEST_F(PrestigeFlow, ThePopupsPrestigeButtonTellsTheLevelsStillToPlay) {
     PrepareForPrestige(h);
-    DB_PlayerProgress::E_Default()->SetPrestigeLevelProgress(12);
+    DB_PlayerProgress::E_Default()->SetPrestigeLevelProgress(7);
     std::vector<int> toasts;
     Vexa::Game::Managers::Alert::PrestigeUpgradeAlertManager::ActionShowPrestigeUpgradeAlert.Subscribe(
         [&](int levels) { toasts.push_back(levels); });
@@ -511,7 +511,7 @@ TEST(PrestigeKill, AKillInEachPhaseLeavesASaveThatLoadsConsistent) {
             EXPECT_TRUE(s.columnStateEmpty || !DB_PlayerProgress::E_Default()->PrestigeUpgraded());
         } else {
             EXPECT_EQ(s.prestigeLevel, 0) << "the prestige is not in the file yet";
-            EXPECT_EQ(s.progress, 15) << "so it can be performed again";
+            EXPECT_EQ(s.progress, 10) << "so it can be performed again";
             EXPECT_EQ(s.cash, 5000);
             EXPECT_EQ(s.crafted, 3);
             EXPECT_FALSE(s.columnStateEmpty);

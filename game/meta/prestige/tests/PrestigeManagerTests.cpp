@@ -72,7 +72,7 @@ TEST_F(PrestigeRules, APrestigeNeedsTheUnlockAndTheLevelIntervalAndResetsTheCoun
     EXPECT_EQ(Progress()->PrestigeLevelProgress(), 40) << "first-era levels do not count";
 
     Unlock();
-    Progress()->SetPrestigeLevelProgress(14);
+    Progress()->SetPrestigeLevelProgress(9);
     EXPECT_EQ(prestige->GetLevelsUntilNextPrestige(), 1);
     EXPECT_FALSE(prestige->CanPerformPrestige());
     prestige->IncrementPrestigeLevelProgress();
@@ -224,7 +224,7 @@ TEST_F(PrestigeRules, TheDebugSetUpGrantsWhatTheNextPrestigeNeeds) {
     EXPECT_TRUE(prestige->IsPrestigeUnlocked());
     EXPECT_TRUE(prestige->CanPerformPrestige());
     EXPECT_EQ(PrestigeCurrency(), 10000);
-    EXPECT_TRUE(log.HasLine("[PrestigeManager] [Test] Set PrestigeLevelProgress = 15. CanPerformPrestige = True"));
+    EXPECT_TRUE(log.HasLine("[PrestigeManager] [Test] Set PrestigeLevelProgress = 10. CanPerformPrestige = True"));
 }
 
 // The count-up after a prestige pays what it read and leaves what the level end added meanwhile.
