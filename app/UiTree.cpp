@@ -21,6 +21,7 @@
 #include "platform/canvas/Screen.h"
 #include "platform/canvas/Text.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/ComponentCast.h"
 #include "platform/engine/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
@@ -59,13 +60,13 @@ const std::string& ShortTypeName(const engine::Component* c) {
 }
 
 bool LiveAndEnabled(const engine::Component* c) {
-    const auto* b = dynamic_cast<const engine::Behaviour*>(c);
+    const auto* b = engine::ComponentCast<const engine::Behaviour>(c);
     return b == nullptr || b->isActiveAndEnabled();
 }
 
 bool HasPressHandler(const GameObject* go) {
     for (const engine::Component* c : go->components())
-        if ((dynamic_cast<const engine::IPointerClickHandler*>(c) || dynamic_cast<const engine::IPointerDownHandler*>(c)) &&
+        if ((engine::ComponentCast<const engine::IPointerClickHandler>(c) || engine::ComponentCast<const engine::IPointerDownHandler>(c)) &&
             LiveAndEnabled(c))
             return true;
     return false;
@@ -79,12 +80,12 @@ std::string Kind(const GameObject* go) {
     const engine::Component* graphic = nullptr;
     bool canvas = false;
     for (const engine::Component* c : go->components()) {
-        if (dynamic_cast<const UIElement*>(c)) element = c;
-        else if (!handler && (dynamic_cast<const engine::IPointerClickHandler*>(c) ||
-                              dynamic_cast<const engine::IPointerDownHandler*>(c)))
+        if (engine::ComponentCast<const UIElement>(c)) element = c;
+        else if (!handler && (engine::ComponentCast<const engine::IPointerClickHandler>(c) ||
+                              engine::ComponentCast<const engine::IPointerDownHandler>(c)))
             handler = c;
-        else if (dynamic_cast<const engine::Canvas*>(c)) canvas = true;
-        else if (!graphic && dynamic_cast<const engine::Graphic*>(c)) graphic = c;
+        else if (engine::ComponentCast<const engine::Canvas>(c)) canvas = true;
+        else if (!graphic && engine::ComponentCast<const engine::Graphic>(c)) graphic = c;
     }
     if (element) return ShortTypeName(element);
     if (handler) return ShortTypeName(handler);
@@ -137,7 +138,7 @@ void Walk(const std::function<void(GameObject*, const std::string& path, int dep
 }
 
 std::string RectText(const GameObject* go) {
-    const auto* rect = dynamic_cast<const engine::RectTransform*>(go->transform());
+    const auto* rect = engine::ComponentCast<const engine::RectTransform>(go->transform());
     if (!rect) return {};
     const auto corners = rect->GetWorldCorners();
     const engine::Canvas* canvas = go->GetComponentInParent<engine::Canvas>();
@@ -224,13 +225,13 @@ bool TakesPresses(const GameObject* go) { return HasPressHandler(go); }
 bool IsInteractable(const GameObject* go) {
     if (!go->activeInHierarchy() || !engine::CanvasGroup::AllowsInteraction(go)) return false;
     for (const engine::Component* c : go->components())
-        if (const auto* selectable = dynamic_cast<const UISelectable*>(c); selectable && (!selectable->IsInteractable() || !selectable->IsVisible()))
+        if (const auto* selectable = engine::ComponentCast<const UISelectable>(c); selectable && (!selectable->IsInteractable() || !selectable->IsVisible()))
             return false;
     return true;
 }
 
 std::string PressProblem(const GameObject* go) {
-    const auto* rect = dynamic_cast<const engine::RectTransform*>(go->transform());
+    const auto* rect = engine::ComponentCast<const engine::RectTransform>(go->transform());
     if (!rect) return "'" + go->name() + "' is not a UI object";
     const glm::vec2 centre = engine::ScriptedInput::ScreenCenter(rect);
     const engine::RaycastResult hit = engine::GraphicRaycaster::RaycastTop(centre);
@@ -261,7 +262,7 @@ std::pair<glm::vec2, glm::vec2> ScreenBounds(const engine::RectTransform* rect) 
 }  // namespace
 
 bool DragIntoView(const GameObject* go) {
-    const auto* rect = dynamic_cast<const engine::RectTransform*>(go->transform());
+    const auto* rect = engine::ComponentCast<const engine::RectTransform>(go->transform());
     const engine::ScrollRect* scroll = go->GetComponentInParent<engine::ScrollRect>();
     if (rect == nullptr || scroll == nullptr || !scroll->isActiveAndEnabled() || scroll->viewport() == nullptr) return false;
     const auto [viewLow, viewHigh] = ScreenBounds(scroll->viewport());

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/ComponentCast.h"
 #include "platform/engine/Object.h"
 
 namespace engine {
@@ -113,7 +114,7 @@ private:
 
     template <typename T> static T* Match(Component* c) {
         if (!IsLive(c)) return nullptr;
-        return dynamic_cast<T*>(c);
+        return ComponentCast<T>(c);
     }
 
     std::string _tag = "Untagged";

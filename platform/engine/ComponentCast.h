@@ -1,0 +1,35 @@
+// A component cast that is cheap to repeat. Whether a component is a T, and where its T part
+// starts, depend on the component's own type alone, so the dynamic_cast runs once a type (and a
+// thread) and later casts read the kept offset: a dynamic_cast that fails compares type names as
+// strings, and the type queries of a frame add up to more than the frame's own work.
+#pragma once
+#include <cstddef>
+#include <limits>
+#include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
+
+#include "platform/engine/Component.h"
+
+namespace engine {
+
+template <typename T> T* ComponentCast(Component* c) {
+    if (c == nullptr) return nullptr;
+    constexpr std::ptrdiff_t kNotA = std::numeric_limits<std::ptrdiff_t>::min();
+    thread_local std::unordered_map<const std::type_info*, std::ptrdiff_t> offsets;
+    const std::type_info* type = &typeid(*c);
+    auto kept = offsets.find(type);
+    if (kept == offsets.end()) {
+        T* t = dynamic_cast<T*>(c);
+        const std::ptrdiff_t offset = t != nullptr ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c) : kNotA;
+        kept = offsets.emplace(type, offset).first;
+    }
+    if (kept->second == kNotA) return nullptr;
+    return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + kept->second);
+}
+
+template <typename T> const T* ComponentCast(const Component* c) {
+    return ComponentCast<std::remove_const_t<T>>(const_cast<Component*>(c));
+}
+
+}  // namespace engine

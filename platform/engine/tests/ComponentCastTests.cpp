@@ -1,0 +1,52 @@
+#include "platform/engine/ComponentCast.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/testing/Harness.h"
+
+namespace engine::test {
+namespace {
+
+// An interface beside the component base, so the cast moves the pointer.
+struct Clickable {
+    virtual ~Clickable() = default;
+    int clicks = 0;
+};
+struct Padding {
+    virtual ~Padding() = default;
+    long pad[3] = {};
+};
+class Button : public Padding, public Behaviour, public Clickable {};
+class FancyButton : public Button {};
+class Label : public Behaviour {};
+
+// The kept offset gives what a dynamic_cast gives, for each object of a type and for the types
+// that derive from it, and a type that is not a T stays not one.
+TEST(ComponentCast, GivesWhatADynamicCastGivesForEveryObjectOfAType) {
+    testing::Harness h;
+    GameObject* first = GameObject::Create("first");
+    GameObject* second = GameObject::Create("second");
+    Button* a = first->AddComponent<Button>();
+    Label* label = first->AddComponent<Label>();
+    FancyButton* b = second->AddComponent<FancyButton>();
+    for (int pass = 0; pass < 2; ++pass) {  // the second pass reads the kept offsets
+        SCOPED_TRACE(pass);
+        for (Component* c : {static_cast<Component*>(a), static_cast<Component*>(b), static_cast<Component*>(label)}) {
+            EXPECT_EQ(ComponentCast<Clickable>(c), dynamic_cast<Clickable*>(c));
+            EXPECT_EQ(ComponentCast<Button>(c), dynamic_cast<Button*>(c));
+            EXPECT_EQ(ComponentCast<const Behaviour>(static_cast<const Component*>(c)), dynamic_cast<const Behaviour*>(c));
+        }
+        EXPECT_EQ(ComponentCast<Clickable>(label), nullptr);
+        EXPECT_EQ(first->GetComponent<Clickable>(), static_cast<Clickable*>(a));
+        EXPECT_EQ(second->GetComponent<Clickable>(), static_cast<Clickable*>(b));
+        EXPECT_EQ(second->GetComponent<Label>(), nullptr);
+    }
+    EXPECT_EQ(ComponentCast<Button>(static_cast<Component*>(nullptr)), nullptr);
+    second->GetComponent<Clickable>()->clicks = 3;
+    EXPECT_EQ(b->clicks, 3) << "the cast reaches the object's own part";
+}
+
+}  // namespace
+}  // namespace engine::test
