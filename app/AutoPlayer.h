@@ -5,9 +5,9 @@
 // slots) and the hero page (unlocks, equips, upgrades); it buys the prestige stats its balance
 // pays for and, once prestiged, reads the era list, the skills and the prestige help once a
 // session; then it presses Play (from another page, it goes back to the stages page first);
-// after a run it presses the result screens' claim, continue and retry. Every tap goes through
-// the event system, as a person's would; it never
-// presses what costs real money.
+// after a run it takes the complete screen's Claim x2 while an ad pays for it and presses the
+// result screens' claim, continue and retry. Every tap goes through the event system, as a
+// person's would; it never presses what costs real money.
 #pragma once
 #include <functional>
 #include <map>

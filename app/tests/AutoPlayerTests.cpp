@@ -1,6 +1,7 @@
 #include "app/AutoPlayer.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <optional>
 #include <regex>
@@ -240,6 +241,11 @@ struct RecordedPlay {
         play.FrameStepped.Subscribe([this](long) { journey->Update(); });
         return ::testing::AssertionSuccess();
     }
+    // Plays on a frame at a time until `done` holds, the journey is stuck or `minutes` of play
+    // have passed.
+    void PlayUntil(int minutes, const std::function<bool()>& done) {
+        for (int i = 0; i < 60 * 60 * minutes && !done() && journey->Stuck().empty(); ++i) play.Step(1);
+    }
     // Everything said so far, one line each, for a failure's message.
     std::string Said() const {
         std::string said;
@@ -396,7 +402,7 @@ TEST(AutoPlayer, TheGearVisitWearsTheSetItHoldsMostOfAndTheLevelLineShowsItsBonu
             return l.rfind("level ", 0) == 0 && l.find(" set bonus ") != std::string::npos;
         });
     };
-    for (int i = 0; i < 60 * 60 * 6 && bonusLine() == lines.end() && journey.Stuck().empty(); ++i) play.Step(1);
+    run.PlayUntil(6, [&] { return bonusLine() != lines.end(); });
     EXPECT_EQ(journey.Stuck(), "");
     std::string said = run.Said();
     ASSERT_NE(bonusLine(), lines.end()) << said;
@@ -428,7 +434,7 @@ TEST(AutoPlayer, AVisitUsesTheShopTheGearAndHeroPagesAndPrestiges) {
             if (journey.hands().Count(what) == 0) return false;
         return true;
     };
-    for (int i = 0; i < 60 * 60 * 4 && journey.levelsEnded() < 2 && !allDone() && journey.Stuck().empty(); ++i) play.Step(1);
+    run.PlayUntil(4, [&] { return journey.levelsEnded() >= 2 || allDone(); });
     play.Step(60);  // the last press's line
     EXPECT_EQ(journey.Stuck(), "");
     std::string said = run.Said();
@@ -467,7 +473,7 @@ TEST(AutoPlayer, AShopVisitWatchesTheChestAdsUpToTheirDailyLimit) {
     std::string error;
     ASSERT_TRUE(sdk::DebugPanel::Run("NextEra", &error)) << error;
     play.Step(60 * 10);
-    for (int i = 0; i < 60 * 60 * 4 && journey.levelsEnded() < 2 && journey.Stuck().empty(); ++i) play.Step(1);
+    run.PlayUntil(4, [&] { return journey.levelsEnded() >= 2; });
     play.Step(60);
     EXPECT_EQ(journey.Stuck(), "");
     std::string said = run.Said();
@@ -494,7 +500,7 @@ TEST(AutoPlayer, TheCompleteScreensClaimX2IsTakenForAnAdUntilTheWindowsAdsAreUse
     DB_DoubleRewardSettings* settings = DB_DoubleRewardSettings::E_Default();
     ASSERT_NE(settings, nullptr);
     ASSERT_EQ(settings->FreeAdsBeforeCooldown(), 3);
-    for (int i = 0; i < 60 * 60 * 20 && journey.levelsEnded() < 4 && journey.Stuck().empty(); ++i) play.Step(1);
+    run.PlayUntil(20, [&] { return journey.levelsEnded() >= 4; });
     play.Step(60 * 10);
     EXPECT_EQ(journey.Stuck(), "");
     const std::string said = run.Said();
@@ -529,10 +535,7 @@ TEST(AutoPlayer, BuysPrestigeStatsAcrossATierUpPrestigesThenReadsThePages) {
     play.Step(60 * 10);
     ASSERT_TRUE(sdk::DebugPanel::Run("Setup for Prestige Test", &error)) << error;
     Vexa::Game::Managers::WalletManager::Instance()->SetBalance(DB_Currency::E_Prestige(), 200);
-    for (int i = 0; i < 60 * 60 * 4 && journey.levelsEnded() < 1 && journey.hands().Count("prestiges") == 0 &&
-                    journey.Stuck().empty();
-         ++i)
-        play.Step(1);
+    run.PlayUntil(4, [&] { return journey.levelsEnded() >= 1 || journey.hands().Count("prestiges") > 0; });
     play.Step(60);
     EXPECT_EQ(journey.Stuck(), "");
     std::string said = run.Said();
@@ -555,7 +558,7 @@ TEST(AutoPlayer, BuysPrestigeStatsAcrossATierUpPrestigesThenReadsThePages) {
             if (std::find(lines.begin(), lines.end(), read) == lines.end()) return false;
         return true;
     };
-    for (int i = 0; i < 60 * 60 * 4 && !allRead() && journey.Stuck().empty(); ++i) play.Step(1);
+    run.PlayUntil(4, allRead);
     play.Step(60 * 5);
     said = run.Said();
     for (const std::string& read : reads) EXPECT_EQ(std::count(lines.begin(), lines.end(), read), 1) << read << "\n" << said;
@@ -580,7 +583,7 @@ TEST(AutoPlayer, TheSeasonPassOpensInTheSessionThatReachesItsEra) {
         ASSERT_EQ(DB_PlayerProgress::E_Default()->CurrentEraIndex(), era);
     }
     const auto opened = [&] { return std::find(lines.begin(), lines.end(), "closed UIPopUpTarvexPass") != lines.end(); };
-    for (int i = 0; i < 60 * 60 * 3 && !opened() && journey.Stuck().empty(); ++i) play.Step(1);
+    run.PlayUntil(3, opened);
     std::string said = run.Said();
     EXPECT_TRUE(opened()) << said;
     EXPECT_GE(journey.hands().PressesOf("ButtonTarvexPass"), 1) << said;

@@ -530,14 +530,12 @@ void CloudSaveManager::HandleOnShopItemPurchased(DB_ShopItem* _item) {
 }
 
 bool CloudSaveManager::TryShowPrompt() {
-    const auto& ready = ScreenHooks::CloudSavePromptReady();
-    const auto& show = ScreenHooks::ShowCloudSavePrompt();
     const GameManager* game = GameManager::Instance();
-    if (!ready || !show || !ready() || game == nullptr) return false;
+    if (game == nullptr) return false;
     if (game->GameState != GameManager::eGameState::MainMenu && game->GameState != GameManager::eGameState::Game)
         return false;
-    show();
-    return true;
+    const auto& show = ScreenHooks::ShowCloudSavePrompt();
+    return show && show();
 }
 
 void CloudSaveManager::UnsubscribeAll() {

@@ -20,7 +20,6 @@ enum class Name {
     MainScreenForRebuild,
     CleaningZoneXpBarTracker,
     WaterJetEvolverSliderTracker,
-    CloudSavePromptReady,
     ShowCloudSavePrompt,
     NextEraPopupReady,
     ShowNextEraPopup,
@@ -43,9 +42,8 @@ inline auto& WaterJetEvolverSliderTracker() {
     return HookSlot<Name::WaterJetEvolverSliderTracker, engine::Transform*()>();
 }
 
-// The cloud-save prompt: whether it is there and not shown yet, and showing it.
-inline auto& CloudSavePromptReady() { return HookSlot<Name::CloudSavePromptReady, bool()>(); }
-inline auto& ShowCloudSavePrompt() { return HookSlot<Name::ShowCloudSavePrompt, void()>(); }
+// Shows the cloud-save prompt; false when it is not there or already shown.
+inline auto& ShowCloudSavePrompt() { return HookSlot<Name::ShowCloudSavePrompt, bool()>(); }
 
 // The next era's preview popup: whether it is there, and showing it with feedback; `hidden` runs
 // once, when it has hidden.

@@ -9,16 +9,12 @@ namespace Vexa::Game::UI::Popups::CloudSave {
 namespace {
 
 // The cloud-save manager shows the prompt after a purchase or a level.
-[[maybe_unused]] const bool kPromptHooks = [] {
-    ::Vexa::Game::ScreenHooks::CloudSavePromptReady() = [] {
-        const UIPopupCloudSavePrompt* prompt = UIPopupCloudSavePrompt::Instance();
-        return prompt != nullptr && !prompt->IsVisible();
-    };
-    ::Vexa::Game::ScreenHooks::ShowCloudSavePrompt() = [] {
-        if (auto* prompt = UIPopupCloudSavePrompt::Instance()) prompt->Show(true);
-    };
+[[maybe_unused]] const bool kPromptHook = (::Vexa::Game::ScreenHooks::ShowCloudSavePrompt() = [] {
+    UIPopupCloudSavePrompt* prompt = UIPopupCloudSavePrompt::Instance();
+    if (prompt == nullptr || prompt->IsVisible()) return false;
+    prompt->Show(true);
     return true;
-}();
+}, true);
 
 }  // namespace
 
