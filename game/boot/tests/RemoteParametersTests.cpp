@@ -301,11 +301,11 @@ TEST(RemoteParamJson, DecimalsAreRoundedToFourPlaces) {
 }
 
 TEST_F(RemoteParametersTest, ExportReadsBackWhatApplyWrote) {
-    ASSERT_TRUE(RemoteParameters::ApplyOne("RunnerSettings", R"({"MoveSpeed": 0.1, "FireRateMultiplier": 1.25})"));
+    ASSERT_TRUE(RemoteParameters::ApplyOne("RunnerSettings", R"({"MoveSpeed": 2.1, "FireRateMultiplier": 1.25})"));
     std::string exported;
     for (const auto& c : RemoteParameters::ExportGroups())
         if (c.Key == "RunnerSettings") exported = c.Json;
-    EXPECT_EQ(exported, R"({"MoveSpeed":0.1,"SlideSpeed":0,"MoveSpeedOnCleaning":0,"SlideSpeedOnCleaning":0,"FireRateMultiplier":1.25})");
+    EXPECT_EQ(exported, R"({"MoveSpeed":2.1,"SlideSpeed":0,"MoveSpeedOnCleaning":0,"SlideSpeedOnCleaning":0,"FireRateMultiplier":1.25})");
     EXPECT_NE(RemoteParameters::ExportAll().find("=== RunnerSettings  ("), std::string::npos);
 }
 
