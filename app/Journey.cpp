@@ -60,7 +60,14 @@ void Journey::Update() {
         _craftedSeen = -1;
     }
     const GameManager* manager = GameManager::TryGetInstance();
-    if (manager == nullptr || manager->InitState != GameManager::eInitState::Initialized) return;
+    if (manager == nullptr || manager->InitState != GameManager::eInitState::Initialized) {
+        ++_framesStarting;
+        if (manager == nullptr) _startedTo = "with no game manager";
+        else if (manager->InitState == GameManager::eInitState::None) _startedTo = "before its first step";
+        else _startedTo = "at " + std::string(GameManager::InitStateName(manager->InitState));
+        return;
+    }
+    _framesStarting = 0;
     WatchMerges();
     CountCrafts();
     _hands.Update();
@@ -70,6 +77,9 @@ void Journey::Update() {
 }
 
 std::string Journey::Stuck() const {
+    if (_framesStarting >= kMostStartFrames)
+        return "the start-up has not finished in " + std::to_string(kMostStartFrames / 60) +
+               " simulated seconds: it stopped " + _startedTo;
     const long minutes = kMostStuckFrames / 3600;
     if (_framesInLevel >= kMostStuckFrames)
         return "a level has not ended in " + std::to_string(minutes) + " simulated minutes: " + _hands.Blocked();

@@ -43,6 +43,9 @@ public:
 
     // A level run or a menu visit that has gone this long without ending or a press is stuck.
     static constexpr long kMostStuckFrames = 60L * 60 * 10;
+    // A start-up that has not finished in this long has stopped (bad content, say): it takes a
+    // few seconds, the cloud's wait the longest of them.
+    static constexpr long kMostStartFrames = 60L * 60;
     // Empty while the play moves; else what holds it: "level 7 has not ended in 10 simulated
     // minutes: on UIScreenMain/UIPageStages it wants ButtonPlay: 'ButtonPlay' is covered by ...".
     std::string Stuck() const;
@@ -59,6 +62,8 @@ private:
     long _craftedSeen = -1;  // the rungs' crafted amounts added up, when last looked
     int _framesToCount = 0;
     long _framesInLevel = 0;  // since the level running now started
+    long _framesStarting = 0;  // since the start-up began, while it has not finished
+    std::string _startedTo;    // where the start-up stands: "at LoadLocal", "before its first step"
     engine::Ref<Vexa::Game::Managers::MergeManager> _mergeManager;
     engine::Subscription _mergedPermanent = 0, _mergedTemporary = 0;
 };

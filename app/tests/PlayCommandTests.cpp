@@ -424,6 +424,22 @@ std::string CloudSaveBytes(const std::filesystem::path& cloud) {
     return decoded.value_or("");
 }
 
+// Another device played the cloud copy on to that level and uploaded it.
+void MoveCloudLevel(const std::filesystem::path& cloud, int level) {
+    nlohmann::json vars = CloudVariables(cloud);
+    nlohmann::json save = nlohmann::json::parse(CloudSaveBytes(cloud));
+    for (auto& table : save["tables"])
+        if (table["table"] == "PlayerProgress")
+            for (auto& row : table["rows"])
+                if (row["fields"].contains("CurrentLevelIndex")) row["fields"]["CurrentLevelIndex"] = level;
+    nlohmann::json meta = nlohmann::json::parse(vars["SaveMeta"]["value"].get<std::string>());
+    meta["levelIndex"] = level;
+    vars["SaveBlob"]["value"] = Vexa::Game::Managers::CloudSaveCodec::EncodeBase64(save.dump());
+    vars["SaveVersion"]["value"] = vars["SaveVersion"]["value"].get<int>() + 1;
+    vars["SaveMeta"]["value"] = meta.dump();
+    std::ofstream(cloud / "variables.json", std::ios::trunc) << vars.dump();
+}
+
 // Files beside the save whose names start with "SaveData.json.<what>-".
 std::vector<std::filesystem::path> KeptAside(const std::filesystem::path& folder, const std::string& what) {
     std::vector<std::filesystem::path> kept;
@@ -458,9 +474,9 @@ TEST_F(PlayCloud, AnUnreadableSaveTakesTheCloudCopyInsteadOfUploadingAFreshGame)
     EXPECT_NE(log.find("Launch sync decision: AutoApplyCloud"), std::string::npos) << log;
 }
 
-// The sync state lives in PlayerPrefs.json. Unreadable, the local save counts as not synced and
-// the newer progress stays; deleted, the cloud copy is taken as on a new device, and the local
-// save it replaces is kept beside it.
+// The sync state lives in PlayerPrefs.json. Unreadable or deleted, nothing says the local save
+// is the cloud's copy: the newer local progress stays and goes up, the older cloud copy is not
+// applied over it.
 TEST_F(PlayCloud, ALostSyncStateNeverLosesTheNewerLocalSave) {
     struct Case {
         const char* what;
@@ -468,7 +484,7 @@ TEST_F(PlayCloud, ALostSyncStateNeverLosesTheNewerLocalSave) {
         int levelAfter, cloudLevelAfter;
         std::size_t replacedCopies;
     };
-    const Case cases[] = {{"unreadable", false, 7, 7, 0}, {"deleted", true, 5, 5, 1}};
+    const Case cases[] = {{"unreadable", false, 7, 7, 0}, {"deleted", true, 7, 7, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove_all(first);
@@ -498,7 +514,7 @@ TEST_F(PlayCloud, OnlyTheNewestReplacedSavesAreKept) {
         std::ofstream(first / ("SaveData.json.replaced-" + stamp)) << stamp;
     std::ofstream(first / "SaveData.json.replaced-notes.txt") << "not a copy of ours";
     MoveSavedLevel(first / "SaveData.json", 7);
-    std::filesystem::remove(first / "PlayerPrefs.json");
+    MoveCloudLevel(cloud, 9);
     std::string log;
     Play({"--frames", "420", "--data-dir", first.string(), "--cloud-dir", cloud.string()}, &log);
     std::vector<std::string> kept;

@@ -47,7 +47,6 @@ void LogError(std::string_view text) { LogSystem::LogError(CloudSaveManager::LOG
 int LastSynced() { return PlayerPrefs::GetInt(CloudSaveManager::PREF_LAST_SYNCED, 0); }
 bool LocalDirty() { return PlayerPrefs::GetInt(CloudSaveManager::PREF_LOCAL_DIRTY, 0) == 1; }
 bool UserDisabled() { return PlayerPrefs::GetInt(CloudSaveManager::PREF_USER_DISABLED, 0) == 1; }
-void MarkClean() { PlayerPrefs::SetInt(CloudSaveManager::PREF_LOCAL_DIRTY, 0); }
 
 int CloudVersion() {
     const std::int64_t v = CloudSave::GetInt(CloudSaveManager::KEY_VERSION, 0);
@@ -128,6 +127,7 @@ void CloudSaveManager::InitializeCloudSubsystem() {
     if (initialized) return;
     initialized = true;
     _saveSub = PlayerDataSo::SaveCompleted().Subscribe([this] { OnLocalSave(); });
+    _saveStartingSub = PlayerDataSo::SaveStarting().Subscribe([this] { OnLocalSaveStarting(); });
     _signedInSub = CloudSave::SignedInChanged().Subscribe([this](bool signedIn) {
         Log(fmt::format("Cloud sign-in changed: {}", signedIn ? "True" : "False"));
         if (signedIn) TryAutoEnableByLogin();
@@ -152,7 +152,7 @@ void CloudSaveManager::InitializeCloudSubsystem() {
         if (!self || self->pendingUploadVersion < 0) return;
         PlayerPrefs::SetInt(PREF_LAST_SYNCED, self->pendingUploadVersion);
         // A save made while the upload was on its way is not in the cloud copy: it stays dirty.
-        if (PlayerPrefs::GetInt(PREF_LOCAL_VERSION, 0) == self->pendingUploadLocalVersion) MarkClean();
+        if (PlayerPrefs::GetInt(PREF_LOCAL_VERSION, 0) == self->pendingUploadLocalVersion) self->MarkClean();
         Log(fmt::format("Cloud upload committed at version {}.", self->pendingUploadVersion));
         self->pendingUploadVersion = -1;
         PlayerPrefs::Save();
@@ -222,7 +222,14 @@ CloudSaveManager::ESyncDecision CloudSaveManager::Evaluate() const {
     if (!cloud) return ESyncDecision::UploadLocal;
     if (!local) return ESyncDecision::AutoApplyCloud;
     if (v == s) return LocalDirty() ? ESyncDecision::UploadLocal : ESyncDecision::NoOp;
-    if (v > s) return LocalDirty() ? ESyncDecision::Conflict : ESyncDecision::AutoApplyCloud;
+    if (v > s) {
+        if (LocalDirty()) return ESyncDecision::Conflict;
+        // Clean says the local state is the copy of version S. A local state ahead of the newer
+        // cloud copy is not that: the sync state was lost (its file deleted), so both are weighed.
+        const std::optional<ProgressKey> cloudKey = CloudProgressKey();
+        if (cloudKey && cloudKey->CompareTo(LocalProgressKey()) < 0) return ESyncDecision::Conflict;
+        return ESyncDecision::AutoApplyCloud;
+    }
     return ESyncDecision::UploadLocal;
 }
 
@@ -242,13 +249,22 @@ CloudSaveManager::ProgressKey CloudSaveManager::LocalProgressKey() {
     return {p->PrestigeLevel(), p->CurrentTimelineIndex(), p->CurrentEraIndex(), p->CurrentLevelIndex()};
 }
 
-void CloudSaveManager::ResolveConflict(bool runtime) {
+std::optional<CloudMeta> CloudSaveManager::ReadCloudMeta() {
     const std::string metaText = CloudSave::GetString(KEY_META, "0");
-    std::optional<CloudMeta> meta;
-    if (!metaText.empty() && metaText != "0") meta = CloudMeta::TryParse(metaText);
-    if (meta && meta->hasProgress) {
-        const ProgressKey cloudKey{meta->prestige, meta->timelineIndex, meta->eraIndex, meta->levelIndex};
-        const int order = cloudKey.CompareTo(LocalProgressKey());
+    if (metaText.empty() || metaText == "0") return std::nullopt;
+    return CloudMeta::TryParse(metaText);
+}
+
+std::optional<CloudSaveManager::ProgressKey> CloudSaveManager::CloudProgressKey() {
+    const std::optional<CloudMeta> meta = ReadCloudMeta();
+    if (!meta || !meta->hasProgress) return std::nullopt;
+    return ProgressKey{meta->prestige, meta->timelineIndex, meta->eraIndex, meta->levelIndex};
+}
+
+void CloudSaveManager::ResolveConflict(bool runtime) {
+    const std::optional<CloudMeta> meta = ReadCloudMeta();
+    if (const std::optional<ProgressKey> cloudKey = CloudProgressKey()) {
+        const int order = cloudKey->CompareTo(LocalProgressKey());
         if (order > 0) {
             Log("Auto-resolve: cloud ahead → apply cloud.");
             ApplyCloudBlob(runtime);
@@ -389,6 +405,20 @@ bool CloudSaveManager::ApplyCloudBlob(bool runtime) {
     Log(fmt::format("Applied cloud blob at version {} ({} bytes).", version, bytes->size()));
     if (runtime) CloudDataApplied().Invoke();
     return true;
+}
+
+void CloudSaveManager::MarkClean() {
+    PlayerPrefs::SetInt(PREF_LOCAL_DIRTY, 0);
+    dirtyMarkSaved = false;
+}
+
+// The dirty mark reaches the disk before the save it marks, so a kill right after the save still
+// finds the local state marked; one write of the settings per sync, not per save.
+void CloudSaveManager::OnLocalSaveStarting() {
+    if (applyingCloud || !cloudEnabled) return;
+    if (LocalDirty() && dirtyMarkSaved) return;
+    PlayerPrefs::SetInt(PREF_LOCAL_DIRTY, 1);
+    dirtyMarkSaved = PlayerPrefs::Save();
 }
 
 void CloudSaveManager::OnLocalSave() {
@@ -545,13 +575,14 @@ void CloudSaveManager::UnsubscribeAll() {
     if (_purchaseSub) Components::Shop::ShopManager::ActionShopItemPurchased().Unsubscribe(_purchaseSub);
     _purchaseSub = 0;
     if (_saveSub) PlayerDataSo::SaveCompleted().Unsubscribe(_saveSub);
+    if (_saveStartingSub) PlayerDataSo::SaveStarting().Unsubscribe(_saveStartingSub);
     CloudSave::SignedInChanged().Unsubscribe(_signedInSub);
     CloudSave::SignInFailed().Unsubscribe(_signInFailedSub);
     CloudSave::NewCloudValues().Unsubscribe(_newValuesSub);
     CloudSave::CloudSaveComplete().Unsubscribe(_saveCompleteSub);
     CloudSave::InitializeComplete().Unsubscribe(_initCompleteSub);
     CloudSave::CloudLoadComplete().Unsubscribe(_loadCompleteSub);
-    _saveSub = _signedInSub = _signInFailedSub = _newValuesSub = _saveCompleteSub = _initCompleteSub = _loadCompleteSub = 0;
+    _saveSub = _saveStartingSub = _signedInSub = _signInFailedSub = _newValuesSub = _saveCompleteSub = _initCompleteSub = _loadCompleteSub = 0;
 }
 
 void CloudSaveManager::OnDestroy() {

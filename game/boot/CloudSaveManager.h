@@ -4,6 +4,7 @@
 // the last local save and when the game goes to the background or quits.
 #pragma once
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "core/EventListener.h"
@@ -92,7 +93,12 @@ private:
     void MarkCloudValuesLoaded();
     // A copy applied here raises CloudDataApplied only while running, as any other apply.
     void ResolveConflict(bool runtime);
+    void OnLocalSaveStarting();
     void OnLocalSave();
+    void MarkClean();
+    static std::optional<CloudMeta> ReadCloudMeta();
+    // From "SaveMeta" when it parses and has progress, else none.
+    static std::optional<ProgressKey> CloudProgressKey();
     void ScheduleUpload();
     void CancelDebounce();
     void FlushDirty();
@@ -110,12 +116,15 @@ private:
     engine::Transient<int> pendingUploadVersion{-1};
     engine::Transient<int> pendingUploadLocalVersion{0};  // the local save count that upload carries
     engine::Transient<bool> applyingCloud{false};
+    // The dirty mark set now was also written to disk (see OnLocalSaveStarting).
+    engine::Transient<bool> dirtyMarkSaved{false};
     // The app is quitting: uploads are committed before the call returns.
     engine::Transient<bool> quitting{false};
     engine::Transient<std::unique_ptr<tasks::CancellationTokenSource>> debounceCts;
 
     engine::Transient<Core::EventListener> _levelLoadListener;
     engine::Transient<engine::Subscription> _saveSub{0};
+    engine::Transient<engine::Subscription> _saveStartingSub{0};
     engine::Transient<engine::Subscription> _purchaseSub{0};
     engine::Transient<engine::Subscription> _signedInSub{0}, _signInFailedSub{0}, _newValuesSub{0}, _saveCompleteSub{0},
                          _initCompleteSub{0}, _loadCompleteSub{0};

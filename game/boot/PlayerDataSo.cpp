@@ -38,6 +38,7 @@ constexpr std::string_view SaveTag = "PlayerDataSo";
 
 struct SaveState {
     engine::Event<> saveCompleted;
+    engine::Event<> saveStarting;
     bool savingSuspended = false;
     // Set when writing would destroy a save that is still on disk: an unreadable one that could
     // not be moved aside, or one holding rows this database could not take.
@@ -279,6 +280,7 @@ bool PlayerDataSo::SaveToFile() {
         LogSystem::LogError(SaveTag, std::string("Error in SaveToFile: ") + e.what());
         return false;
     }
+    state.saveStarting.Invoke();
     std::string error;
     if (!WriteAtomically(path, bytes, error)) {
         state.lastProblem = error + " (" + path + ")";
@@ -301,12 +303,14 @@ void PlayerDataSo::DeleteSave() {
 }
 
 engine::Event<>& PlayerDataSo::SaveCompleted() { return State().saveCompleted; }
+engine::Event<>& PlayerDataSo::SaveStarting() { return State().saveStarting; }
 bool PlayerDataSo::SavingSuspended() { return State().savingSuspended; }
 void PlayerDataSo::SetSavingSuspended(bool suspended) { State().savingSuspended = suspended; }
 
 void PlayerDataSo::ResetStatics() {
     SaveState& state = State();
     state.saveCompleted.Clear();
+    state.saveStarting.Clear();
     state.savingSuspended = false;
     state.saveBlocked.clear();
     state.savesWritten = 0;

@@ -48,6 +48,10 @@ public:
 
     // Raised after every completed write of the file.
     static engine::Event<>& SaveCompleted();
+    // Raised just before the file is written: what must be on disk before the new save (the
+    // cloud sync's dirty mark) is written here, so a kill between the two never leaves a new
+    // save that nothing marks.
+    static engine::Event<>& SaveStarting();
     static bool SavingSuspended();
     static void SetSavingSuspended(bool suspended);
 

@@ -36,10 +36,11 @@ DoubleRewardParam::DoubleRewardParam() {
 
 RunnerSettingsParam::RunnerSettingsParam() {
     using R = DB_RunnerSettings;
-    // A stopped squad never reaches the finish; a very fast one outruns the track's objects.
-    MapFloat("MoveSpeed", &R::MoveSpeed, &R::SetMoveSpeed, Limits{0, 50});
+    // A crawling squad never reaches the finish (at 2 or less a 600 m level takes five minutes or
+    // more, at 0.1 an hour and a half); a very fast one outruns the track's objects.
+    MapFloat("MoveSpeed", &R::MoveSpeed, &R::SetMoveSpeed, Limits{2, 50});
     MapFloat("SlideSpeed", &R::SlideSpeed, &R::SetSlideSpeed, Limits{0, 20});
-    MapFloat("MoveSpeedOnCleaning", &R::MoveSpeedOnCleaning, &R::SetMoveSpeedOnCleaning, Limits{0, 50});
+    MapFloat("MoveSpeedOnCleaning", &R::MoveSpeedOnCleaning, &R::SetMoveSpeedOnCleaning, Limits{2, 50});
     MapFloat("SlideSpeedOnCleaning", &R::SlideSpeedOnCleaning, &R::SetSlideSpeedOnCleaning, Limits{0, 20});
     // A percent added to the fire rate: above -100 keeps the weapons firing, 1000 is eleven times.
     MapFloat("FireRateMultiplier", &R::FireRateMultiplier, &R::SetFireRateMultiplier, Limits{-100, 1000});

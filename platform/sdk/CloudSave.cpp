@@ -16,6 +16,7 @@
 #include "platform/engine/BoundedJson.h"
 #include "platform/engine/DateTime.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/DurableFile.h"
 #include "platform/engine/KeptAside.h"
 #include "platform/engine/ProcessState.h"
 #include "platform/sdk/SdkLog.h"
@@ -135,18 +136,7 @@ CloudSide ReadCloudSide() {
 }
 
 bool WriteCloudSide(const json& root) {
-    std::error_code ec;
-    fs::create_directories(CloudSave::Folder(), ec);
-    const fs::path path = VariablesPath();
-    const fs::path temp = path.string() + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        out << root.dump(2) << '\n';
-        out.flush();
-        if (!out) return false;
-    }
-    fs::rename(temp, path, ec);
-    return !ec;
+    return engine::WriteFileAtomically(VariablesPath(), root.dump(2) + "\n");
 }
 
 void LoadNow() {
@@ -367,14 +357,11 @@ bool CloudSave::SignedOutStart() {
 }
 
 bool CloudSave::SetSignedOutStart(bool signedOut) {
-    std::error_code ec;
-    fs::create_directories(CloudSave::Folder(), ec);
-    std::ofstream out(AccountPath(), std::ios::trunc);
-    out << json{{"signedOutStart", signedOut}}.dump(2) << '\n';
-    out.flush();
+    std::string error;
+    const bool written = engine::WriteFileAtomically(AccountPath(), json{{"signedOutStart", signedOut}}.dump(2) + "\n", &error);
     S().log.Write("account", {{"signedOutStart", signedOut}});
-    if (!out) {
-        engine::Debug::LogError("CloudSave: could not write " + AccountPath().string());
+    if (!written) {
+        engine::Debug::LogError("CloudSave: could not write " + AccountPath().string() + ": " + error);
         return false;
     }
     return true;

@@ -15,6 +15,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/BoundedJson.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/DurableFile.h"
 #include "platform/engine/KeptAside.h"
 #include "platform/sdk/SdkLog.h"
 #include "platform/sdk/StandInState.h"
@@ -145,15 +146,11 @@ void Persist(State& s) {
                  {"scheduled", json::array()}, {"shown", json::array()}};
     for (const auto& n : s.scheduled) root["scheduled"].push_back(ToJson(n));
     for (const auto& n : s.shown) root["shown"].push_back(ToJson(n));
-    std::error_code ec;
-    fs::create_directories(StatePath().parent_path(), ec);
-    const fs::path temp = StatePath().string() + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        out << root.dump(2) << '\n';
-        if (!out) return;
-    }
-    fs::rename(temp, StatePath(), ec);
+    // Whole or not at all: a full disk keeps the last file written.
+    std::string error;
+    if (!engine::WriteFileAtomically(StatePath(), root.dump(2) + "\n", &error))
+        engine::Debug::LogError("LocalNotifications: the lists could not be written (" + error +
+                                "); they are kept in memory and the file keeps the last lists written");
 }
 
 int Send(const LocalNotifications::Notification& notification, std::string_view channelId, int id, bool explicitId) {

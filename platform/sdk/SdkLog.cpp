@@ -28,30 +28,28 @@ void SdkLog::Write(std::string_view event, nlohmann::json fields) {
 
 void SdkLog::WriteLine(std::string_view line) {
     const std::string folder = engine::Application::persistentDataPath();
-    const std::string text = std::string(line) + "\n";
+    const std::uintmax_t incoming = line.size() + 1;
     const std::filesystem::path path = std::filesystem::path(folder) / "sdk" / _fileName;
-    if (_out.is_open() && folder == _folder && !_failed) {
-        const auto size = _out.tellp();
-        if (size >= 0 && static_cast<std::uintmax_t>(size) + text.size() > Limit().maxBytes) {
-            _out.close();
-            engine::RotateLogFileIfFull(path.string(), text.size(), Limit());
+    if (_out.IsOpen() && folder == _folder && !_failed) {
+        const long long size = _out.Size();
+        if (size >= 0 && static_cast<std::uintmax_t>(size) + incoming > Limit().maxBytes) {
+            _out.Close();
+            engine::RotateLogFileIfFull(path.string(), incoming, Limit());
         }
     }
-    if (folder != _folder || !_out.is_open()) {
+    if (folder != _folder || !_out.IsOpen()) {
         if (folder == _folder && _failed) return;
-        _out.close();
+        _out.Close();
         _folder = folder;
         std::error_code ec;
         const std::filesystem::path dir = std::filesystem::path(folder) / "sdk";
         std::filesystem::create_directories(dir, ec);
-        engine::RotateLogFileIfFull(path.string(), text.size(), Limit());
-        _out.open(path, std::ios::app);
-        _failed = !_out.is_open();
+        engine::RotateLogFileIfFull(path.string(), incoming, Limit());
+        _failed = !_out.Open(path);
     }
     if (_failed) return;
-    _out << text;
-    _out.flush();
-    if (!_out) _failed = true;
+    // A line the disk cannot take is lost alone; the next one is tried.
+    _out.AppendLine(line);
 }
 
 void SdkLog::WriteCall(std::vector<nlohmann::json>& calls, nlohmann::json call) {
@@ -61,7 +59,7 @@ void SdkLog::WriteCall(std::vector<nlohmann::json>& calls, nlohmann::json call) 
 }
 
 void SdkLog::Close() {
-    _out.close();
+    _out.Close();
     _folder.clear();
     _failed = false;
 }

@@ -1,14 +1,15 @@
 // A request log of one service stand-in: one JSON object per line in "<data folder>/sdk/<file>".
 // The file is reopened when the data folder changes; a folder that cannot be written is not
-// retried until it changes. Each file rotates at its bound (256 KiB, 3 older files kept).
+// retried until it changes. Each file rotates at its bound (256 KiB, 3 older files kept). A line
+// is written whole or not at all (a full disk loses that line only).
 #pragma once
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/engine/DebugFileRotation.h"
+#include "platform/engine/DurableFile.h"
 
 namespace sdk {
 
@@ -30,7 +31,7 @@ public:
 private:
     std::string _fileName;
     std::string _folder;
-    std::ofstream _out;
+    engine::LineFile _out;
     bool _failed = false;
 };
 

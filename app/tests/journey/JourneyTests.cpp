@@ -23,6 +23,7 @@
 #include "app/Journey.h"
 #include "app/PlaySession.h"
 #include "app/UiTree.h"
+#include "content/scenes/GameContent.h"
 #include "platform/engine/testing/LogCapture.h"
 #include "data/core/DB_Currency.h"
 #include "data/core/DB_CurrencyBalance.h"
@@ -362,6 +363,49 @@ TEST(Journey, ALevelPlayKeepsTheTerminalQuietUnlessVerbose) {
                 EXPECT_EQ(text.compare(at + std::strlen(label), 7, "(known)"), 0) << label;
             }
         }
+}
+
+// Content that stops the start-up (a table with a field of the wrong type): a level play does not
+// wait for a start that never comes; it ends with the content's line and the reason, and fails.
+TEST(Journey, ALevelPlayOnContentThatStopsTheStartExitsWithTheContentsLine) {
+    const TempFolder temp("vexa-journey-broken-content");
+    const std::filesystem::path content = temp.path.string() + "-cloud";  // removed with the folder
+    const std::filesystem::path shipped = content::DefaultContentDir();
+    std::filesystem::create_directories(content);
+    std::filesystem::copy(shipped / "database", content / "database", std::filesystem::copy_options::recursive);
+    std::filesystem::create_directory_symlink(std::filesystem::absolute(shipped / "layouts"), content / "layouts");
+    {
+        const std::filesystem::path table = content / "database" / "RunnerSettings.json";
+        std::string text = ReadFile(table);
+        const auto at = text.find("\"MoveSpeed\": 8.0");
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, std::strlen("\"MoveSpeed\": 8.0"), "\"MoveSpeed\": \"fast\"");
+        std::ofstream(table, std::ios::trunc) << text;
+    }
+    const char* before = std::getenv("VEXA_CONTENT_DIR");
+    const std::string kept = before ? before : "";
+    setenv("VEXA_CONTENT_DIR", content.c_str(), 1);
+    const pid_t pid = StartProgram({"play", "--levels", "3", "--data-dir", temp.path.string()},
+                                   temp.path.string() + ".out", temp.path.string() + ".log");
+    if (before) setenv("VEXA_CONTENT_DIR", kept.c_str(), 1);
+    else unsetenv("VEXA_CONTENT_DIR");
+    // A start that is never waited for ends in a minute of simulated frames; far less than this.
+    int status = 0;
+    pid_t ended = 0;
+    for (int i = 0; i < 1200 && (ended = waitpid(pid, &status, WNOHANG)) == 0; ++i) usleep(100'000);
+    if (ended == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        FAIL() << "still running after two minutes";
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string err = ReadFile(temp.path.string() + ".log");
+    EXPECT_NE(err.find("RunnerSettings.json: row 0 \"Default\": field \"MoveSpeed\": expected a float value"),
+              std::string::npos) << err;
+    EXPECT_NE(err.find("vexa play: the autoplayer stopped: 0 of 3 levels ended"), std::string::npos) << err;
+    EXPECT_NE(err.find("the start-up has not finished in 60 simulated seconds"), std::string::npos) << err;
+    EXPECT_EQ(std::filesystem::exists(temp.path / "SaveData.json"), false) << "the stopped start saved nothing";
 }
 
 // Twelve levels with seed 1 print the same level lines and summary as the copy kept beside this

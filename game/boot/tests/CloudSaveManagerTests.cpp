@@ -88,6 +88,22 @@ protected:
         return manager;
     }
 
+    // The process killed: nothing more is written (no quit, no settings save), then the next
+    // launch loads the save and the settings from disk.
+    void KillAndRelaunch() {
+        engine::DestroyImmediate(manager->gameObject());
+        manager = nullptr;
+        h.Restart();
+        engine::Application::SetIsPlaying(true);
+        capture.reset();
+        capture = std::make_unique<engine::testing::LogCapture>();
+        PlayerDataSo::ResetStatics();
+        sdk::CloudSave::SetFolder((h.dataFolder() / "cloud-side").string());
+        progress->SetCurrentLevelIndex(0);  // what the launch shows comes from the file
+        cash->SetAmount(0);
+        PlayerDataSo::LoadFile();
+    }
+
     CloudSaveManager* manager = nullptr;
     int appliedCount = 0;
     engine::Subscription applied = 0;
@@ -301,6 +317,78 @@ TEST_F(CloudSaveTest, TurningCloudSaveOffInTheSettingsStopsUploadsAcrossLaunches
     EXPECT_FALSE(manager->CloudEnabled());
     EXPECT_FALSE(cloud->IsCloudSaveOn());
     EXPECT_EQ(sdk::CloudSave::SaveCount(), uploadsBefore);
+}
+
+// A kill right after a save, before the settings file is written again: the save is still marked
+// as not uploaded, so a cloud copy another device uploaded earlier is weighed against it (the
+// local save is newer and goes up) instead of replacing it as a clean copy would be.
+TEST_F(CloudSaveTest, ASaveKilledBeforeTheSettingsAreWrittenStaysMarkedNotUploaded) {
+    progress->SetCurrentLevelIndex(5);
+    ASSERT_TRUE(PlayerDataSo::SaveToFile());
+    Start();
+    ASSERT_EQ(CloudFileVersion(), 1);
+    ASSERT_EQ(engine::PlayerPrefs::GetInt(CloudSaveManager::PREF_LOCAL_DIRTY), 0);
+    const std::string firstCopy = BlobAt(5, 0);
+    cash->SetAmount(900);  // a purchase, saved
+    ASSERT_TRUE(PlayerDataSo::SaveToFile());
+    // Another device still on the first copy uploaded it again a minute before that save.
+    SeedCloud(2, firstCopy, 5, 0, engine::DateTime::UtcNow().ToUnixTimeSeconds() - 60);
+    KillAndRelaunch();
+    ASSERT_EQ(cash->Amount(), 900);
+    ClearLog();
+    Start();
+    EXPECT_TRUE(LogHas("Launch sync decision: Conflict"));
+    EXPECT_TRUE(LogHas("Auto-resolve: progress tie → local newer/equal → keep local."));
+    EXPECT_EQ(cash->Amount(), 900);
+    EXPECT_EQ(CloudFileVersion(), 3);
+    const auto blob = Codec::DecodeBase64(
+        nlohmann::json::parse(ReadFile(std::filesystem::path(sdk::CloudSave::Folder()) / "variables.json"))["SaveBlob"]
+                                                                                                           ["value"]
+            .get<std::string>());
+    ASSERT_TRUE(blob);
+    EXPECT_EQ(*blob, PlayerDataSo::GetSaveBytes());
+}
+
+// The settings file that holds the sync state deleted, the cloud copy a level behind: the local
+// progress is kept and uploaded, whatever the lost state said; a cloud copy ahead still applies.
+TEST_F(CloudSaveTest, LostSyncStateNeverTradesLocalProgressForAnOlderCloudCopy) {
+    struct Case {
+        const char* name;
+        int cloudLevel;
+        const char* logLine;
+        int levelAfter;
+        int cloudVersionAfter;
+    };
+    const Case cases[] = {
+        {"cloud a level behind", 3, "Auto-resolve: local ahead → keep local.", 4, 4},
+        {"cloud a level ahead", 5, "Launch sync decision: AutoApplyCloud", 5, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NextCase();
+        progress->SetCurrentLevelIndex(4);
+        ASSERT_TRUE(PlayerDataSo::SaveToFile());
+        SeedCloud(3, BlobAt(c.cloudLevel, 0), c.cloudLevel, 0, 0);
+        engine::PlayerPrefs::SetInt(CloudSaveManager::PREF_LAST_SYNCED, 3);
+        ASSERT_TRUE(engine::PlayerPrefs::Save());
+        // Deleted from outside while the game is not running.
+        h.Restart();
+        engine::Application::SetIsPlaying(true);
+        capture.reset();
+        capture = std::make_unique<engine::testing::LogCapture>();
+        ASSERT_TRUE(std::filesystem::remove(engine::PlayerPrefs::FilePath()));
+        PlayerDataSo::ResetStatics();
+        sdk::CloudSave::SetFolder((h.dataFolder() / "cloud-side").string());
+        progress->SetCurrentLevelIndex(0);
+        PlayerDataSo::LoadFile();
+        ASSERT_EQ(progress->CurrentLevelIndex(), 4);
+        ClearLog();
+        Start();
+        EXPECT_TRUE(LogHas(c.logLine));
+        EXPECT_EQ(progress->CurrentLevelIndex(), c.levelAfter);
+        EXPECT_EQ(CloudFileVersion(), c.cloudVersionAfter);
+        EXPECT_EQ(appliedCount, 0);
+    }
 }
 
 TEST(CloudSaveCodec, Base64RoundTripsAndRefusesBadText) {

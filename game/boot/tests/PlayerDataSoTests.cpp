@@ -1,3 +1,4 @@
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -253,28 +254,43 @@ TEST_F(PlayerDataSoTest, KilledMidSaveLeavesOldOrNewNeverTorn) {
     std::mt19937 random(12345);
     std::int64_t lastSeen = 0;
     for (int round = 0; round < 50; ++round) {
+        // The child says when its first save is on disk; the kill comes a while after that, so a
+        // loaded machine that is slow to run the child still kills it mid-save, not before.
+        int saved[2];
+        ASSERT_EQ(pipe(saved), 0);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            close(saved[0]);
             engine::Debug::SetEchoToStderr(false);
             for (std::int64_t i = lastSeen + 1;; ++i) {
                 Set("Cash", i);
                 // Grow the save so a write takes a while.
                 Set("Diamond", i * 7);
-                PlayerDataSo::SaveToFile();
+                if (PlayerDataSo::SaveToFile() && saved[1] >= 0) {
+                    [[maybe_unused]] const ssize_t said = write(saved[1], "s", 1);
+                    close(saved[1]);
+                    saved[1] = -1;
+                }
             }
         }
-        usleep(std::uniform_int_distribution<int>(200, 8000)(random));
+        close(saved[1]);
+        pollfd first{saved[0], POLLIN, 0};
+        const bool told = poll(&first, 1, 60'000) == 1;
+        char byte = 0;
+        const bool firstSave = told && read(saved[0], &byte, 1) == 1;
+        close(saved[0]);
+        if (firstSave) usleep(std::uniform_int_distribution<int>(0, 8000)(random));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
+        ASSERT_TRUE(firstSave) << "kill " << round << ": the child never completed a save";
         const std::string bytes = ReadSave();
         ASSERT_NO_THROW(tabledb::SaveData::Merge(db, bytes)) << "kill " << round << ": torn save";
-        EXPECT_GE(Get("Cash"), lastSeen) << "kill " << round;
+        EXPECT_GT(Get("Cash"), lastSeen) << "kill " << round;
         EXPECT_EQ(Get("Diamond"), Get("Cash") * 7) << "kill " << round;
         lastSeen = Get("Cash");
     }
-    EXPECT_GT(lastSeen, 0) << "the child never completed a save";
 }
 
 }  // namespace

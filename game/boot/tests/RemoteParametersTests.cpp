@@ -203,11 +203,18 @@ TEST_F(RemoteParametersTest, OutOfRangeValuesKeepTheBakedValue) {
         {"fire rate that stops the weapons",
          R"({"RunnerSettings": "{\"FireRateMultiplier\": -100}"})", "member 'FireRateMultiplier' is -100.0",
          [&] { return runner->FireRateMultiplier() == 0.f; }},
-        {"huge move speed", R"({"RunnerSettings": "{\"MoveSpeed\": 3e38}"})", "which must be above 0 and at most 50; refused, 8.0 stays",
+        {"huge move speed", R"({"RunnerSettings": "{\"MoveSpeed\": 3e38}"})", "which must be above 2 and at most 50; refused, 8.0 stays",
          [&] { return runner->MoveSpeed() == 8.f; }},
+        {"crawling move speed", R"({"RunnerSettings": "{\"MoveSpeed\": 0.1}"})", "which must be above 2 and at most 50; refused, 8.0 stays",
+         [&] { return runner->MoveSpeed() == 8.f; }},
+        {"move speed of a thousandth", R"({"RunnerSettings": "{\"MoveSpeed\": 0.001, \"MoveSpeedOnCleaning\": 1e-30}"})",
+         "which must be above 2 and at most 50; refused, 4.0 stays",
+         [&] { return runner->MoveSpeed() == 8.f && runner->MoveSpeedOnCleaning() == 4.f; }},
+        {"slow but playable move speed", R"({"RunnerSettings": "{\"MoveSpeed\": 2.5}"})", "",
+         [&] { return runner->MoveSpeed() == 2.5f; }},
         {"stopped and backward squads",
          R"({"RunnerSettings": "{\"MoveSpeed\": 0, \"MoveSpeedOnCleaning\": -4, \"SlideSpeedOnCleaning\": 0.5}"})",
-         "member 'MoveSpeedOnCleaning' is -4.0, which must be above 0 and at most 50",
+         "member 'MoveSpeedOnCleaning' is -4.0, which must be above 2 and at most 50",
          [&] { return runner->MoveSpeed() == 8.f && runner->MoveSpeedOnCleaning() == 4.f && runner->SlideSpeedOnCleaning() == 0.5f; }},
     };
     RemoteConfigSo::DebugFetch = true;  // every start fetches the file anew
@@ -294,11 +301,11 @@ TEST(RemoteParamJson, DecimalsAreRoundedToFourPlaces) {
 }
 
 TEST_F(RemoteParametersTest, ExportReadsBackWhatApplyWrote) {
-    ASSERT_TRUE(RemoteParameters::ApplyOne("RunnerSettings", R"({"MoveSpeed": 0.1, "FireRateMultiplier": 1.25})"));
+    ASSERT_TRUE(RemoteParameters::ApplyOne("RunnerSettings", R"({"MoveSpeed": 2.1, "FireRateMultiplier": 1.25})"));
     std::string exported;
     for (const auto& c : RemoteParameters::ExportGroups())
         if (c.Key == "RunnerSettings") exported = c.Json;
-    EXPECT_EQ(exported, R"({"MoveSpeed":0.1,"SlideSpeed":0,"MoveSpeedOnCleaning":0,"SlideSpeedOnCleaning":0,"FireRateMultiplier":1.25})");
+    EXPECT_EQ(exported, R"({"MoveSpeed":2.1,"SlideSpeed":0,"MoveSpeedOnCleaning":0,"SlideSpeedOnCleaning":0,"FireRateMultiplier":1.25})");
     EXPECT_NE(RemoteParameters::ExportAll().find("=== RunnerSettings  ("), std::string::npos);
 }
 

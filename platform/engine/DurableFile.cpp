@@ -1,0 +1,122 @@
+#include "platform/engine/DurableFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fmt/format.h>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Writes all of bytes at the descriptor's position; false on the first failed write.
+bool WriteAll(int fd, std::string_view bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// The size up to and with the last newline of the file: what is left of it once a torn last
+// line is dropped.
+off_t WholeLinesEnd(int fd, off_t size) {
+    char chunk[4096];
+    off_t end = size;
+    while (end > 0) {
+        const off_t start = end > static_cast<off_t>(sizeof chunk) ? end - static_cast<off_t>(sizeof chunk) : 0;
+        const ssize_t n = ::pread(fd, chunk, static_cast<std::size_t>(end - start), start);
+        if (n != end - start) return size;  // cannot tell: leave the file as it is
+        for (ssize_t i = n - 1; i >= 0; --i)
+            if (chunk[i] == '\n') return start + i + 1;
+        end = start;
+    }
+    return 0;
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const fs::path& path, std::string_view bytes, std::string* error) {
+    const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    const fs::path temp = folder / fmt::format("{}.tmp-{}", path.filename().string(), getpid());
+    auto fail = [&](std::string why) {
+        if (error) *error = std::move(why);
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+        return false;
+    };
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return fail(fmt::format("{} could not be created: {}", temp.string(), std::strerror(errno)));
+    bool written = WriteAll(fd, bytes);
+    const int writeErrno = errno;
+    written = ::fsync(fd) == 0 && written;
+    written = ::close(fd) == 0 && written;
+    if (!written)
+        return fail(fmt::format("{} could not be written completely: {}", temp.string(), std::strerror(writeErrno ? writeErrno : errno)));
+    fs::rename(temp, path, ec);
+    if (ec) return fail(fmt::format("{} could not replace {}: {}", temp.string(), path.string(), ec.message()));
+    // The rename itself made durable.
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+bool LineFile::Open(const fs::path& path) {
+    Close();
+    _fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (_fd < 0) return false;
+    struct stat st {};
+    if (::fstat(_fd, &st) == 0 && st.st_size > 0) {
+        const off_t whole = WholeLinesEnd(_fd, st.st_size);
+        if (whole < st.st_size && ::ftruncate(_fd, whole) != 0) {
+            // The torn line cannot be dropped: end it, so the next line starts on its own.
+            WriteAll(_fd, "\n");
+        }
+    }
+    return true;
+}
+
+void LineFile::Close() {
+    if (_fd < 0) return;
+    ::close(_fd);
+    _fd = -1;
+}
+
+long long LineFile::Size() const {
+    struct stat st {};
+    if (_fd < 0 || ::fstat(_fd, &st) != 0) return -1;
+    return static_cast<long long>(st.st_size);
+}
+
+bool LineFile::AppendLine(std::string_view text) {
+    if (_fd < 0) return false;
+    std::string line;
+    line.reserve(text.size() + 1);
+    line.append(text);
+    line += '\n';
+    struct stat st {};
+    if (::fstat(_fd, &st) != 0) return false;
+    if (WriteAll(_fd, line)) return true;
+    // A part of the line may be in: cut it back.
+    if (::ftruncate(_fd, st.st_size) != 0) {
+        // Cannot cut it: end the part, so the next line starts on its own.
+        WriteAll(_fd, "\n");
+    }
+    return false;
+}
+
+}  // namespace engine

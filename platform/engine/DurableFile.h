@@ -1,0 +1,47 @@
+// Writes that a crash or a full disk cannot leave half done: a whole file replaced through a
+// temporary renamed over it, and a log that only ever gains whole lines.
+#pragma once
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Writes bytes to "<path>.tmp-<pid>", flushes it to the disk and renames it over path, so path
+// holds the old bytes or the new ones, never part of them. False with the reason in `error`;
+// the temporary is removed and path is left as it was.
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
+
+// A file of lines opened for appending. Each line is written whole or not at all: a write the
+// disk cannot take is cut back to where it started. A last line left unfinished by an earlier
+// crash is dropped on opening, so it cannot run into the next line.
+class LineFile {
+public:
+    LineFile() = default;
+    ~LineFile() { Close(); }
+    LineFile(const LineFile&) = delete;
+    LineFile& operator=(const LineFile&) = delete;
+    LineFile(LineFile&& other) noexcept : _fd(other._fd) { other._fd = -1; }
+    LineFile& operator=(LineFile&& other) noexcept {
+        if (this != &other) {
+            Close();
+            _fd = other._fd;
+            other._fd = -1;
+        }
+        return *this;
+    }
+
+    // False when the file cannot be opened or created.
+    bool Open(const std::filesystem::path& path);
+    void Close();
+    bool IsOpen() const { return _fd >= 0; }
+    // The file's size in bytes, -1 when closed or unknown.
+    long long Size() const;
+    // Appends text and a newline; false (nothing added) when it could not be written whole.
+    bool AppendLine(std::string_view text);
+
+private:
+    int _fd = -1;
+};
+
+}  // namespace engine
