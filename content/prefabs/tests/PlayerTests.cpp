@@ -311,6 +311,9 @@ TEST_F(PlayedLevel, TheDragonSetsBarrierAbsorbsTheSquadsFirstColumnHit) {
     EXPECT_EQ(TroopsWithABarrier(), 0) << "no set bonus, no barrier";
 
     WearTheDragonSet();
+    int finishes = 0;
+    Vexa::Core::EventListener onFinish([&](const Vexa::Core::EventPayload*) { ++finishes; });
+    Vexa::Core::Managers::EventManager::StartListening(DB_EventBus::E_OnLevelFinish(), onFinish);
     LevelManager::Instance()->StartLevel();
     h.Step(30);
     const int troops = ArmedTroops();
@@ -329,10 +332,10 @@ TEST_F(PlayedLevel, TheDragonSetsBarrierAbsorbsTheSquadsFirstColumnHit) {
     ASSERT_TRUE(h.StepUntil([] { return Player::PlayerBarrierController::SquadBarrierConsumed(); }, 600))
         << "the squad never reached the column";
     EXPECT_EQ(TroopsWithABarrier(), 0);
-    EXPECT_EQ(GameManager::Instance()->GameState, GameManager::eGameState::Game) << "the run goes on";
+    EXPECT_EQ(finishes, 0) << "the run goes on";
     const float hitZ = player->transform()->position().z;
     h.StepSeconds(0.4f);
     EXPECT_LT(player->transform()->position().z, hitZ - 2.f) << "pushed back";
-    ASSERT_TRUE(h.StepUntil([] { return GameManager::Instance()->GameState != GameManager::eGameState::Game; }, 60 * 20))
-        << "the next column hit ends the run";
+    EXPECT_TRUE(h.StepUntil([&] { return finishes > 0; }, 60 * 20)) << "the next column hit ends the run";
+    Vexa::Core::Managers::EventManager::StopListening(DB_EventBus::E_OnLevelFinish(), onFinish);
 }
