@@ -22,6 +22,14 @@
 #include "data/weapons/DB_IncrementalProperty.h"
 #include "events/premium_cards/PremiumCardManager.h"
 #include "game/combat/DamageDetector.h"
+#include "data/gear/DB_Gear.h"
+#include "data/gear/DB_PlayerGearInventory.h"
+#include "data/world/DB_LevelObject.h"
+#include "game/meta/gear/GearManager.h"
+#include "game/testing/PremiumCardRows.h"
+#include "game/track/CurrencyCollectibleController.h"
+#include "platform/engine/Instantiate.h"
+#include "platform/engine/Resources.h"
 #include "game/level/LevelManager.h"
 #include <cmath>
 #include "data/weapons/DB_PlayerWeaponInventory.h"
@@ -613,4 +621,57 @@ TEST_F(PrestigeFlow, TheCardsBoughtInTheStorePayAtTheColumnsAndAtThePrestige) {
     EXPECT_EQ(Balance(DB_Currency::E_Prestige()) - prestigeBefore, static_cast<std::int64_t>(static_cast<float>(owed) * 1.2f))
         << owed << " pending";
     EXPECT_EQ(DB_PlayerProgress::E_Default()->PendingPrestigeCurrency(), 0);
+}
+
+// A gem stack's Diamond: the break (10 at +25 % "Diamond Break Reward": 12.5) rounded up to 13,
+// then the cards' bonus on that whole amount, then the Demon set's +50 % rounded up, outside
+// the first rounding: 20, where one rounding of 10 x 1.25 x 1.5 would pay 19.
+TEST_F(PrestigeFlow, AGemStackRoundsItsBreakThenTakesTheCardsAndLastTheDemonSet) {
+    using Vexa::Game::Components::Collectibles::CurrencyCollectibleController;
+    using Vexa::Game::Managers::GearManager;
+    int worn = 0;
+    DB_Gear::ForEachEntity([&](DB_Gear* gear) {
+        if (gear->GearSet() != eGearSet::Demon || worn == 4) return;
+        DB_PlayerGearInventory* row = DB_PlayerGearInventory::NewEntity();
+        row->SetGear(gear);
+        row->SetDuplicateCount(1);
+        row->SetIsEquipped(true);
+        ++worn;
+    });
+    ASSERT_TRUE(GearManager::GetOrCreate()->TryActivateSetBonus(eGearSet::Demon));
+    ASSERT_FLOAT_EQ(GearManager::GetOrCreate()->GetIncomeAndDiamondBonusPercent(), 50.f);
+    DB_StatPrestige* breakReward = DB_StatPrestige::GetEntity(std::string_view("Diamond Break Reward"));
+    ASSERT_NE(breakReward, nullptr);
+    for (DB_CostTable* level : breakReward->CostTable()) level->SetValue(25.f);
+    breakReward->SetCurrentLevel(1);
+    ASSERT_FLOAT_EQ(PrestigeManager::Instance()->GetDiamondBreakRewardMultiplier(), 1.25f);
+    ASSERT_FALSE(PrestigeManager::Instance()->ShouldApplyDoubleDiamond());
+
+    Vexa::Testing::PremiumCardRows cards;
+    cards.raid = DB_PremiumCard::GetEntity(std::string_view("Raid Card"));
+    cards.prestige = DB_PremiumCard::GetEntity(std::string_view("Prestige Card"));
+    struct Case {
+        const char* what;
+        bool raid;
+        std::int64_t paid;
+    };
+    for (const Case& c : {Case{"no card", false, 20}, Case{"Raid Card: 13 x 1.1 = 14.3, 14 x 1.5 = 21", true, 21}}) {
+        SCOPED_TRACE(c.what);
+        cards.RunCards(c.raid, false);
+        engine::GameObject* stack =
+            engine::Instantiate(engine::Resources::Load<engine::GameObject>("Prefabs/LevelObjects/GemCollectible"));
+        ASSERT_NE(stack, nullptr);
+        auto* controller = stack->GetComponent<CurrencyCollectibleController>();
+        controller->InitializeCurrencyCollectible(DB_LevelObject::GetEntity(std::string_view("GemCollectible")),
+                                                  DB_Currency::E_Diamond());
+        controller->currencyPerDeactivation = 10;
+        const auto& thresholds = controller->Health().Thresholds();
+        ASSERT_GE(thresholds.size(), 2u);
+        const std::int64_t before = Balance(DB_Currency::E_Diamond());
+        Vexa::Game::Data::Local::DamageData hit;
+        hit.Damage = thresholds[0] - thresholds[1];
+        controller->damageDetector->ApplyDamage(hit);
+        EXPECT_EQ(Balance(DB_Currency::E_Diamond()) - before, c.paid);
+        engine::DestroyImmediate(stack);
+    }
 }
