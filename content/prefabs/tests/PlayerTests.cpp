@@ -305,9 +305,11 @@ TEST_F(PlayedLevel, TheDragonSetsBarrierAbsorbsTheSquadsFirstColumnHit) {
     Boot();
     Player::PlayerController* player = Player::PlayerController::Instance();
     ASSERT_NE(player, nullptr);
-    for (const auto& point : player->GetPlayerWeaponSpawner()->WeaponPoints())
-        if (engine::GameObject* troop = point ? point->character.get() : nullptr)
+    for (const auto& point : player->GetPlayerWeaponSpawner()->WeaponPoints()) {
+        if (engine::GameObject* troop = point ? point->character.get() : nullptr) {
             EXPECT_NE(troop->GetComponent<Player::PlayerBarrierController>(), nullptr);
+        }
+    }
     EXPECT_EQ(TroopsWithABarrier(), 0) << "no set bonus, no barrier";
 
     WearTheDragonSet();
