@@ -260,6 +260,16 @@ const std::vector<AutoPlayer::Rule>& AutoPlayer::Rules() {
     return rules;
 }
 
+void AutoPlayer::SettlePressedClaim() {
+    if (!_claimPending) return;
+    _claimPending = false;
+    const engine::GameObject* go = _pressedClaim.get();
+    _pressedClaim = nullptr;
+    if (go != nullptr && go->activeInHierarchy() && MarkedClaimable(go)) return;  // it paid nothing
+    ++_counts["claims"];
+    Say(LineFor("claims"));
+}
+
 int AutoPlayer::PressesOf(const std::string& prefix) const {
     int n = 0;
     for (const std::string& name : _presses) n += name.rfind(prefix, 0) == 0 ? 1 : 0;
@@ -317,6 +327,7 @@ void AutoPlayer::Update() {
     _cooldownFrames = inRun ? kFramesBetweenLooksInRun
                             : std::min(kMostFramesBetweenIdleLooks, kFramesBetweenLooks << (_idleLooks - 1));
     if (engine::EventSystem::current() == nullptr || engine::Input::scripted().queuedFrames() > 0) return;
+    SettlePressedClaim();
 
     // One walk of the canvases a look; the rules below only read what it found.
     std::vector<engine::GameObject*> shown = UiTree::Pressables();
@@ -350,7 +361,10 @@ void AutoPlayer::Update() {
             Press(go, rule.parent != nullptr ? std::string(rule.parent) + "/" + name : name);
             if (!closed.empty()) Say("closed " + closed);
             if (!bought.empty()) Say(bought);
-            if (rule.counts != nullptr) {
+            if (rule.counts != nullptr && rule.ready == MarkedClaimable) {
+                _pressedClaim = go;
+                _claimPending = true;
+            } else if (rule.counts != nullptr) {
                 ++_counts[rule.counts];
                 if (const char* line = LineFor(rule.counts)) Say(line);
             }

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Ref.h"
+
 namespace engine {
 class GameObject;
 }
@@ -64,6 +66,8 @@ private:
     bool PressForLooks(const std::vector<engine::GameObject*>& shown);
     void Press(engine::GameObject* go, const std::string& name);
     void Say(const std::string& line);
+    // A claim pressed on the last look counts once it paid: its button no longer marks a reward.
+    void SettlePressedClaim();
 
     int _cooldownFrames = 0;
     int _eventEnteredAtLevel = -1;  // the ordinary level at which the last event was entered
@@ -73,6 +77,8 @@ private:
     std::map<std::string, int> _thisVisit;  // taps per button since the game last moved on
     std::map<std::string, int> _lastVisit;  // the visit before, back when Play was refused
     std::map<std::string, int> _counts;     // counted presses by count name
+    engine::Ref<engine::GameObject> _pressedClaim;  // a claim button pressed, not yet settled
+    bool _claimPending = false;
     std::set<std::string> _looked;          // the reading pages opened this session
     std::vector<std::string> _presses;      // what was pressed, in order
     std::function<void(const std::string&)> _print;

@@ -12,6 +12,7 @@
 #include "data/weapons/DB_WeaponBullet.h"
 #include "game/combat/BulletPoolManager.h"
 #include "game/combat/KingSetGiantTroopController.h"
+#include "game/combat/PlayerBarrierController.h"
 #include "game/combat/PlayerEquipmentBarController.h"
 #include "game/combat/PlayerShooting.h"
 #include "game/combat/PlayerWeaponSpawner.h"
@@ -212,7 +213,21 @@ GameObject* BuildCharacter() {
     interaction->col = trigger;
     driver->weaponInteraction = interaction;
     AddTroopLooks(troop, model->transform());
+    // The Dragon set's barrier, shown around the troop while the set's bonus holds.
+    auto* barrier = troop->AddComponent<Player::PlayerBarrierController>();
+    barrier->barrierPrefab = engine::Resources::Load<GameObject>(SquadBarrierTemplate);
     return troop;
+}
+
+// The barrier's look: a looping shimmer about the troop's middle.
+GameObject* BuildSquadBarrier() {
+    GameObject* barrier = GameObject::Create("SquadBarrier", PlayerTemplateHolder());
+    auto* system = GameObject::Create("Shimmer", barrier->transform())->AddComponent<engine::ParticleSystem>();
+    system->transform()->SetLocalPosition({0.f, 0.9f, 0.f});
+    system->main().loop = true;
+    system->main().duration = 1.f;
+    system->main().startLifetime = 1.f;
+    return barrier;
 }
 
 // The hit flash the bullets take from the general pool.
@@ -430,6 +445,7 @@ void BuildPools() {
 }  // namespace
 
 void RegisterPlayerPrefabs() {
+    RegisterTemplate(std::string(SquadBarrierTemplate), &BuildSquadBarrier);
     RegisterTemplate(std::string(PlayerCharacterTemplate), &BuildCharacter);
     RegisterTemplate(std::string(GateHitParticleTemplate), &BuildGateHitParticle);
     for (const EffectPool& pool : kEffectPools)

@@ -11,6 +11,7 @@ class Transform;
 namespace content {
 
 inline constexpr std::string_view PlayerCharacterTemplate = "Prefabs/Player/Character";
+inline constexpr std::string_view SquadBarrierTemplate = "Prefabs/Player/SquadBarrier";
 inline constexpr std::string_view GateHitParticleTemplate = "Prefabs/FX/GateHitParticle";
 inline constexpr std::string_view RailTemplate = "Prefabs/RailSlide/Rail";
 inline constexpr std::string_view RailGoldTemplate = "Prefabs/RailSlide/RailGold";

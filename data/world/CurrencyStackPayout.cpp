@@ -25,12 +25,19 @@ float StackIncomeFactor(float basePercent, float inLevelPercent, float gearCashF
     return factor;
 }
 
-std::int32_t StackMoneyReward(float incomeValue, float incomeFactor, std::optional<StackBreakBonus> prestige) {
-    return StackRewardAmount(WithBonus(incomeValue * incomeFactor, prestige));
+std::int32_t StackMoneyReward(float incomeValue, std::optional<StackBreakBonus> prestige) {
+    return StackRewardAmount(WithBonus(incomeValue, prestige));
 }
 
-std::int32_t StackGemReward(int perBreak, float gearPercent, std::optional<StackBreakBonus> prestige) {
-    return StackRewardAmount(WithBonus(static_cast<float>(perBreak) * (1.f + gearPercent / 100.f), prestige));
+std::int32_t StackGemBreakAmount(int perBreak, std::optional<StackBreakBonus> prestige) {
+    return StackRewardAmount(WithBonus(static_cast<float>(perBreak), prestige));
+}
+
+std::int64_t GearDiamondBonus(std::int64_t amount, float gearPercent) {
+    if (amount <= 0 || !(gearPercent > 0.f)) return amount;
+    const float raised = (1.f + gearPercent / 100.f) * static_cast<float>(amount);
+    constexpr float kMax = 9.2233715e18f;  // the largest float below 2^63
+    return raised >= kMax ? std::numeric_limits<std::int64_t>::max() : static_cast<std::int64_t>(std::ceil(raised));
 }
 
 std::int32_t StackRewardAmount(float value) {

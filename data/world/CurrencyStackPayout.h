@@ -15,12 +15,15 @@ struct StackBreakBonus {
 // The product of the income boosts: the base and in-level Income stats (percents; 0 adds
 // nothing), the gear set's cash factor (1 without gear) and the blessing's income fraction.
 float StackIncomeFactor(float basePercent, float inLevelPercent, float gearCashFactor, float blessingFraction);
-// A money stack's reward before the premium card's bonus: the Income property's value times the
-// income factor and the prestige bonus, rounded up; 0 when that is not positive.
-std::int32_t StackMoneyReward(float incomeValue, float incomeFactor, std::optional<StackBreakBonus> prestige);
-// A gem stack's Diamond before the premium card's bonus: the diamonds per break raised by the gear
-// set's percent and the prestige bonus, rounded up.
-std::int32_t StackGemReward(int perBreak, float gearPercent, std::optional<StackBreakBonus> prestige);
+// A money stack's reward: the Income property's value times the income factor and the premium
+// cards' bonus, times the prestige bonus, rounded up; 0 when that is not positive.
+std::int32_t StackMoneyReward(float incomeValue, std::optional<StackBreakBonus> prestige);
+// A gem stack's Diamond before the premium cards' and the gear's bonus: the diamonds per break
+// times the prestige bonus, rounded up.
+std::int32_t StackGemBreakAmount(int perBreak, std::optional<StackBreakBonus> prestige);
+// The Demon set's percent on a Diamond amount, rounded up (in single precision); a positive
+// amount only, and only for a positive percent.
+std::int64_t GearDiamondBonus(std::int64_t amount, float gearPercent);
 // A positive value rounded up, held at the largest int32; 0 for anything else.
 std::int32_t StackRewardAmount(float value);
 

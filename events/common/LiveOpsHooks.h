@@ -46,7 +46,11 @@ struct LiveOpsHooks {
     inline static std::function<void()> LevelStartCardRewards;
     // The level reload after a prestige has finished: the cards' post-prestige rewards.
     inline static std::function<void()> PostPrestigeCardRewards;
+    // The cards' income bonus on a whole amount (exact) and on a value still to be rounded.
     inline static std::function<std::int64_t(std::int64_t amount, DB_Currency* currency)> ApplyIncomeBonus;
+    inline static std::function<float(float value, DB_Currency* currency)> ApplyIncomeBonusValue;
+    // The Prestige Card's factor on the prestige payout; 1 without it.
+    inline static std::function<float()> PrestigeWalletBonusMultiplier;
     // The shop hands a bought premium card over here.
     inline static std::function<void(DB_PremiumCard* card)> ActivatePremiumCard;
 

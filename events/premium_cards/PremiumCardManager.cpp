@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -91,6 +92,10 @@ void PremiumCardManager::OnEnable() {
     LiveOpsHooks::ApplyIncomeBonus = [](std::int64_t amount, DB_Currency* currency) {
         return ApplyIncomeBonus(amount, currency);
     };
+    LiveOpsHooks::ApplyIncomeBonusValue = [](float value, DB_Currency* currency) {
+        return ApplyIncomeBonus(value, currency);
+    };
+    LiveOpsHooks::PrestigeWalletBonusMultiplier = [] { return GetPrestigeWalletBonusMultiplier(); };
     LiveOpsHooks::LevelStartCardRewards = [] { TryGrantLevelStartDiamond(); };
     LiveOpsHooks::PostPrestigeCardRewards = [] { TryGrantPostPrestigeCardRewards(); };
     LiveOpsHooks::ActivatePremiumCard = [](DB_PremiumCard* card) {
@@ -104,6 +109,8 @@ void PremiumCardManager::OnDisable() {
         LiveOpsHooks::StartupCardChecks = nullptr;
         LiveOpsHooks::LevelLoadCardChecks = nullptr;
         LiveOpsHooks::ApplyIncomeBonus = nullptr;
+        LiveOpsHooks::ApplyIncomeBonusValue = nullptr;
+        LiveOpsHooks::PrestigeWalletBonusMultiplier = nullptr;
         LiveOpsHooks::LevelStartCardRewards = nullptr;
         LiveOpsHooks::PostPrestigeCardRewards = nullptr;
         LiveOpsHooks::ActivatePremiumCard = nullptr;
@@ -287,26 +294,79 @@ std::int64_t PremiumCardManager::ApplyIncomeBonus(std::int64_t amount, const DB_
     return ApplyIncomeBonusPercent(amount, GetIncomeBonusPercent(currency));
 }
 
+namespace {
+
+// A percent as the decimal it was written as: a table's single-precision value (or a sum of them
+// that is still one) by its shortest float digits, so 33.3 is 333 x 10^-1 and not 33.2999992;
+// any other value by its shortest double digits. False for a value that is not finite.
+bool PercentDecimal(double percent, __int128& mantissa, int& exponent) {
+    if (!std::isfinite(percent)) return false;
+    char text[64];
+    const float single = static_cast<float>(percent);
+    const std::to_chars_result written = std::isfinite(single) && static_cast<double>(single) == percent
+                                             ? std::to_chars(text, text + sizeof text, single)
+                                             : std::to_chars(text, text + sizeof text, percent);
+    mantissa = 0;
+    exponent = 0;
+    bool fraction = false;
+    for (const char* c = text; c != written.ptr; ++c) {
+        if (*c == '.') {
+            fraction = true;
+        } else if (*c >= '0' && *c <= '9') {
+            mantissa = mantissa * 10 + (*c - '0');
+            if (fraction) --exponent;
+        } else if (*c == 'e') {
+            int shift = 0;
+            std::from_chars(c + 1 + (c[1] == '+' ? 1 : 0), written.ptr, shift);
+            exponent += shift;
+            break;
+        }
+    }
+    return true;
+}
+
+__int128 PowerOfTen(int n) {
+    __int128 p = 1;
+    while (n-- > 0) p *= 10;
+    return p;
+}
+
+}  // namespace
+
 std::int64_t PremiumCardManager::ApplyIncomeBonusPercent(std::int64_t amount, double percent) {
-    if (!(percent > 0.0)) return amount;
-    // The percent is taken in millionths (a table percent such as 10 or 12.5 is exact there) and
-    // the amount scaled in 128-bit integers: halves go to the even neighbour and every digit of
-    // the amount is kept; beyond the 64-bit range the result saturates.
-    constexpr __int128 den = 100'000'000;
+    if (!(percent > 0.0) || amount == 0) return amount;
+    // amount x (1 + percent / 100) worked exactly on the percent's decimal digits, halves to the
+    // even neighbour; only a result beyond the 64-bit range saturates.
     constexpr std::int64_t maxValue = std::numeric_limits<std::int64_t>::max();
     constexpr std::int64_t minValue = std::numeric_limits<std::int64_t>::min();
-    if (percent >= 1e12) return amount > 0 ? maxValue : amount < 0 ? minValue : 0;
-    const __int128 num = static_cast<__int128>(amount) * (den + static_cast<__int128>(std::llround(percent * 1e6)));
-    __int128 q = num / den;
-    __int128 r = num % den;
-    if (r < 0) {
-        q -= 1;
-        r += den;
+    const std::int64_t saturated = amount > 0 ? maxValue : minValue;
+    __int128 mantissa = 0;
+    int exponent = 0;
+    if (!PercentDecimal(percent, mantissa, exponent)) return saturated;
+    const __int128 bonus = static_cast<__int128>(amount) * mantissa;  // x 10^(exponent - 2)
+    const int scale = exponent - 2;
+    __int128 total = 0;
+    if (scale >= 0) {
+        __int128 scaled = 0;
+        if (scale > 38 || __builtin_mul_overflow(bonus, PowerOfTen(scale), &scaled)) return saturated;
+        total = amount + scaled;
+    } else {
+        // The bonus is below one half: only a fraction of an amount of at most 19 digits times
+        // a mantissa of at most 17.
+        if (-scale > 36) return amount;
+        const __int128 den = PowerOfTen(-scale);
+        __int128 q = bonus / den;
+        __int128 r = bonus % den;
+        if (r < 0) {
+            q -= 1;
+            r += den;
+        }
+        total = amount + q;
+        if (2 * r > den || (2 * r == den && (total & 1) != 0)) total += 1;
     }
-    if (2 * r > den || (2 * r == den && (q & 1) != 0)) q += 1;
-    if (q > maxValue) return maxValue;
-    if (q < minValue) return minValue;
-    return static_cast<std::int64_t>(q);
+    if (total > maxValue) return maxValue;
+    if (total < minValue) return minValue;
+    return static_cast<std::int64_t>(total);
 }
 
 bool PremiumCardManager::TryGetEventOverride(const DB_GameEvent* gameEvent, DB_PremiumCardEventOverride*& result) {

@@ -72,6 +72,38 @@ TEST(IncomeBonus, LargeAmountsStayExactAndSaturate) {
     }
 }
 
+// A table percent counts as the decimal it was written as, and any percent the result fits in
+// gives the exact result: only a real overflow saturates.
+TEST(IncomeBonus, ThePercentsDecimalDigitsGiveTheExactResult) {
+    constexpr std::int64_t max = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t min = std::numeric_limits<std::int64_t>::min();
+    struct Case {
+        std::int64_t amount;
+        double percent;
+        std::int64_t expected;
+    };
+    const Case cases[] = {
+        {1'000'000'000, static_cast<double>(33.3f), 1'333'000'000},
+        {7, static_cast<double>(33.3f), 9},  // 9.331
+        {5, static_cast<double>(1e13f), 500'000'000'005},
+        {5, 1e13, 500'000'000'005},
+        {-5, 1e13, -500'000'000'005},
+        {1, 1e20, 1'000'000'000'000'000'001},
+        {10, 1e20, max},  // 10^19 + 10 is beyond the range
+        {-10, 1e20, min},
+        {1, static_cast<double>(std::numeric_limits<float>::max()), max},
+        {max, 1e-30, max},  // a bonus below one half
+        {max - 1, 1e-17, max},  // 0.92 rounds up into the last value
+        {3, std::numeric_limits<double>::infinity(), max},
+        {3, std::numeric_limits<double>::quiet_NaN(), 3},
+        {1'000'000'000, 12.345678901234, 1'123'456'789},  // a double's own digits: 1123456789.01234
+        {1, 50.0, 2}, {3, 50.0, 4}, {5, 50.0, 8}, {10, 50.0, 15},  // 1.5, 4.5 and 7.5 to the even
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PremiumCardManager::ApplyIncomeBonusPercent(c.amount, c.percent), c.expected)
+            << c.amount << " at " << c.percent << " %";
+}
+
 TEST(IncomeBonus, ExactHalvesGoToTheEvenNeighbour) {
     // 55 at 10 % is 60.5: the even 60, where a floating product lands a hair above the half.
     const std::pair<std::int64_t, std::int64_t> cases[] = {{55, 60}, {5, 6}, {15, 16}, {25, 28}, {35, 38}};

@@ -52,6 +52,7 @@ void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
 
 void UIPopUpFunds::Show(bool _withFeedbacks, Callback _actionStart, Callback _actionComplete) {
     LogScreenShown("UIPopUpFunds");
+    ListenToFunds();
     EnsureDefaultTab();
     ApplyTabInstant(selectedFund);
     Refresh();
@@ -79,11 +80,15 @@ void UIPopUpFunds::OnEnable() {
     if (raidTabButton) _raidTabSub = raidTabButton->OnClickedEvent.SubscribeScoped([this] { OnRaidTabClicked(); });
     _purchasedSub =
         ShopManager::ActionShopItemPurchased().SubscribeScoped([this](DB_ShopItem* item) { HandleShopItemPurchased(item); });
-    if (FundManager* funds = FundManager::TryGetInstance()) {
-        _progressSub = funds->OnProgressChanged.SubscribeScoped([this] { Refresh(); });
-        _premiumSub = funds->OnPremiumActivated.SubscribeScoped([this] { Refresh(); });
-        _claimedSub = funds->OnRewardsClaimed.SubscribeScoped([this] { Refresh(); });
-    }
+    ListenToFunds();
+}
+
+void UIPopUpFunds::ListenToFunds() {
+    FundManager* funds = FundManager::TryGetInstance();
+    if (funds == nullptr || _claimedSub.Active()) return;
+    _progressSub = funds->OnProgressChanged.SubscribeScoped([this] { Refresh(); });
+    _premiumSub = funds->OnPremiumActivated.SubscribeScoped([this] { Refresh(); });
+    _claimedSub = funds->OnRewardsClaimed.SubscribeScoped([this] { Refresh(); });
 }
 
 void UIPopUpFunds::OnDisable() {

@@ -95,6 +95,8 @@ private:
     void UpdateInstantRewards(const DB_FundDefinition* definition);
     void UpdateActivateSection(const DB_FundDefinition* definition);
     void RefreshRewardLists();
+    // Listens to the fund manager's notifications once there is one (it may wake after the popup).
+    void ListenToFunds();
     void UpdateRaidLockedOverlay();
     void SnapTabPanels(eFundType type);
     void BindScrollContent(eFundType type);

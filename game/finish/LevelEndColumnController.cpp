@@ -45,7 +45,6 @@
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/Tween.h"
 #include "game/meta/prestige/PrestigeManager.h"
-#include "events/common/LiveOpsHooks.h"
 
 namespace Vexa::Game::Components::LevelEnd {
 
@@ -231,6 +230,8 @@ void LevelEndColumnController::GiveReward() {
     auto* level = RunnerLevel::LevelManager::Instance();
     if (isGemReward) {
         std::int64_t amount = levelEndEntity->GemCurrencyAmount();
+        if (LiveOps::LiveOpsHooks::ApplyIncomeBonus)
+            amount = LiveOps::LiveOpsHooks::ApplyIncomeBonus(amount, DB_Currency::E_Diamond());
         amount = ApplyGearDiamondBonus(amount);
         if (amount <= 0 || !WalletManager::Instance()) return;
         Grant(DB_Currency::E_Diamond(), amount, gameObject());
@@ -238,7 +239,13 @@ void LevelEndColumnController::GiveReward() {
         return;
     }
     DB_IncrementalProperty* income = DB_IncrementalProperty::E_Income();
-    const double value = static_cast<double>(income ? income->CurrentValue() : 0.f) * GetIncomeMultiplier();
+    double value = static_cast<double>(income ? income->CurrentValue() : 0.f) * GetIncomeMultiplier();
+    // A running premium card adds its income bonus after every other multiplier.
+    if (LiveOps::LiveOpsHooks::ApplyIncomeBonusValue && DB_Currency::E_Cash()) {
+        const auto single = static_cast<float>(value);
+        if (const float raised = LiveOps::LiveOpsHooks::ApplyIncomeBonusValue(single, DB_Currency::E_Cash()); raised != single)
+            value = raised;
+    }
     if (!(value > 0.0)) return;
     // Large rewards are paid whole instead of wrapping at 32 bits.
     const std::int64_t amount = SaturatingInt64(RoundHalfEven(value));
@@ -272,9 +279,7 @@ float LevelEndColumnController::GetIncomeMultiplier() const {
 std::int64_t LevelEndColumnController::ApplyGearDiamondBonus(std::int64_t amount) {
     // The Demon set pays more Diamond, rounded up; without the gear manager there is no bonus.
     const auto* gear = Managers::GearManager::Instance();
-    const float percent = gear ? gear->GetIncomeAndDiamondBonusPercent() : 0.f;
-    if (!(percent > 0.f)) return amount;
-    return static_cast<std::int64_t>(std::ceil(static_cast<double>(amount) * (1.0 + percent / 100.0)));
+    return World::Data::GearDiamondBonus(amount, gear ? gear->GetIncomeAndDiamondBonusPercent() : 0.f);
 }
 
 void LevelEndColumnController::GivePrestigeCurrency() {

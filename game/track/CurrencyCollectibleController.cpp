@@ -199,6 +199,11 @@ std::optional<World::Data::StackBreakBonus> MoneyBreakBonus() {
     return World::Data::StackBreakBonus{prestige->GetMoneyBreakRewardMultiplier(), prestige->ShouldApplyDoubleMoney()};
 }
 
+// A Diamond count held to the stack's 32-bit range.
+std::int64_t ToInt32(std::int64_t n) {
+    return std::clamp<std::int64_t>(n, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
+}
+
 std::optional<World::Data::StackBreakBonus> DiamondBreakBonus() {
     const Managers::PrestigeManager* prestige = Managers::PrestigeManager::Instance();
     if (!prestige) return std::nullopt;
@@ -214,23 +219,21 @@ void CurrencyCollectibleController::GiveThresholdReward() {
     engine::GameObject* sender = gameObject();
     if (IsMoneyStack()) {
         const DB_IncrementalProperty* incomeRow = DB_IncrementalProperty::E_Income();
-        const float income = incomeRow ? incomeRow->CurrentValue() : 0.f;
-        const float factor = GetIncomeMultiplier();
-        auto amount = static_cast<std::int64_t>(World::Data::StackMoneyReward(income, factor, MoneyBreakBonus()));
+        float value = (incomeRow ? incomeRow->CurrentValue() : 0.f) * GetIncomeMultiplier();
+        // A running premium card adds its income bonus before the prestige bonus and the rounding.
+        if (LiveOps::LiveOpsHooks::ApplyIncomeBonusValue && currencyType)
+            value = LiveOps::LiveOpsHooks::ApplyIncomeBonusValue(value, currencyType);
+        const auto amount = static_cast<std::int64_t>(World::Data::StackMoneyReward(value, MoneyBreakBonus()));
         if (amount == 0) return;
-        // A running premium card adds its income bonus.
-        if (LiveOps::LiveOpsHooks::ApplyIncomeBonus) amount = LiveOps::LiveOpsHooks::ApplyIncomeBonus(amount, currencyType);
         wallet->AddBalance(currencyType, amount, SOURCE, SOURCE, sender, 2, false);
         if (currencyType == DB_Currency::E_Cash() && levelManager) levelManager->AddLevelGainedCoin(amount);
     } else if (IsGemStack()) {
-        // The Demon set's gear bonus pays more Diamond.
+        // The break's Diamond rounded up, the premium cards' bonus on it, the Demon set's last.
+        std::int64_t n = World::Data::StackGemBreakAmount(currencyPerDeactivation, DiamondBreakBonus());
+        if (LiveOps::LiveOpsHooks::ApplyIncomeBonus) n = ToInt32(LiveOps::LiveOpsHooks::ApplyIncomeBonus(n, DB_Currency::E_Diamond()));
         const auto* gear = Managers::GearManager::Instance();
-        const float percent = gear ? gear->GetIncomeAndDiamondBonusPercent() : 0.f;
-        std::int32_t n = World::Data::StackGemReward(currencyPerDeactivation, percent, DiamondBreakBonus());
-        if (LiveOps::LiveOpsHooks::ApplyIncomeBonus)
-            n = static_cast<std::int32_t>(std::min<std::int64_t>(
-                LiveOps::LiveOpsHooks::ApplyIncomeBonus(n, DB_Currency::E_Diamond()), std::numeric_limits<std::int32_t>::max()));
-        wallet->AddBalance(DB_Currency::E_Diamond(), n, SOURCE, SOURCE, sender, n, false);
+        n = ToInt32(World::Data::GearDiamondBonus(n, gear ? gear->GetIncomeAndDiamondBonusPercent() : 0.f));
+        wallet->AddBalance(DB_Currency::E_Diamond(), n, SOURCE, SOURCE, sender, static_cast<int>(n), false);
         if (levelManager) levelManager->AddLevelGainedGem(n);
     } else {
         wallet->AddBalance(currencyType, currencyPerDeactivation, SOURCE, SOURCE, sender, currencyPerDeactivation, false);

@@ -18,6 +18,12 @@
 #include "data/weapons/DB_Weapons.h"
 #include "game/boot/GameManager.h"
 #include "game/combat/BulletController.h"
+#include "data/gear/DB_Gear.h"
+#include "data/gear/DB_PlayerGearInventory.h"
+#include "game/combat/PlayerBarrierController.h"
+#include "game/finish/LevelEndController.h"
+#include "game/finish/LevelEndPlatformController.h"
+#include "game/meta/gear/GearManager.h"
 #include "game/combat/BulletPoolManager.h"
 #include "game/combat/PlayerShooting.h"
 #include "game/combat/PlayerWeaponSpawner.h"
@@ -267,3 +273,71 @@ TEST_F(PlayedLevel, TroopSkillsGrowTheSquadAndTheClearTakesTheExtrasAway) {
 }
 
 }  // namespace
+
+namespace {
+
+// The Dragon set worn and chosen: four of its pieces equipped, its bonus on.
+void WearTheDragonSet() {
+    for (const char* name : {"Dragon Blade", "Dragon Gauntlets", "Dragon Boots", "Dragon Armor"}) {
+        DB_PlayerGearInventory* row = DB_PlayerGearInventory::NewEntity();
+        row->SetGear(DB_Gear::GetEntity(std::string_view(name)));
+        row->SetDuplicateCount(1);
+        row->SetIsEquipped(true);
+    }
+    ASSERT_TRUE(Vexa::Game::Managers::GearManager::GetOrCreate()->TryActivateSetBonus(eGearSet::Dragon));
+}
+
+int TroopsWithABarrier() {
+    int shown = 0;
+    for (const auto& point : Player::PlayerController::Instance()->GetPlayerWeaponSpawner()->WeaponPoints())
+        if (engine::GameObject* troop = point ? point->character.get() : nullptr)
+            if (auto* barrier = troop->GetComponent<Player::PlayerBarrierController>(); barrier && barrier->BarrierSpawned())
+                ++shown;
+    return shown;
+}
+
+}  // namespace
+
+// Every troop carries the barrier; with the Dragon set's bonus each shows it, and the squad's
+// first run into a level-end column is absorbed: the barriers go, the squad is pushed back and
+// runs on, and its next column ends the run.
+TEST_F(PlayedLevel, TheDragonSetsBarrierAbsorbsTheSquadsFirstColumnHit) {
+    Boot();
+    Player::PlayerController* player = Player::PlayerController::Instance();
+    ASSERT_NE(player, nullptr);
+    for (const auto& point : player->GetPlayerWeaponSpawner()->WeaponPoints()) {
+        if (engine::GameObject* troop = point ? point->character.get() : nullptr) {
+            EXPECT_NE(troop->GetComponent<Player::PlayerBarrierController>(), nullptr);
+        }
+    }
+    EXPECT_EQ(TroopsWithABarrier(), 0) << "no set bonus, no barrier";
+
+    WearTheDragonSet();
+    int finishes = 0;
+    Vexa::Core::EventListener onFinish([&](const Vexa::Core::EventPayload*) { ++finishes; });
+    Vexa::Core::Managers::EventManager::StartListening(DB_EventBus::E_OnLevelFinish(), onFinish);
+    LevelManager::Instance()->StartLevel();
+    h.Step(30);
+    const int troops = ArmedTroops();
+    ASSERT_GE(troops, 1);
+    EXPECT_EQ(TroopsWithABarrier(), troops);
+
+    // The squad set down just before the first level-end column, running into it.
+    auto* levelEnd = engine::SceneManager::FindFirstObjectByType<LevelEnd::LevelEndController>();
+    ASSERT_NE(levelEnd, nullptr);
+    ASSERT_FALSE(levelEnd->GetPlatformControllers().empty());
+    engine::Transform* column = levelEnd->GetPlatformControllers().front()->GetSpawnedColumns().front()->transform();
+    player->GetPlayerShooting()->StopShooting();
+    glm::vec3 at = player->transform()->position();
+    at.z = column->position().z - 2.f;
+    player->transform()->SetPosition(at);
+    ASSERT_TRUE(h.StepUntil([] { return Player::PlayerBarrierController::SquadBarrierConsumed(); }, 600))
+        << "the squad never reached the column";
+    EXPECT_EQ(TroopsWithABarrier(), 0);
+    EXPECT_EQ(finishes, 0) << "the run goes on";
+    const float hitZ = player->transform()->position().z;
+    h.StepSeconds(0.4f);
+    EXPECT_LT(player->transform()->position().z, hitZ - 2.f) << "pushed back";
+    EXPECT_TRUE(h.StepUntil([&] { return finishes > 0; }, 60 * 20)) << "the next column hit ends the run";
+    Vexa::Core::Managers::EventManager::StopListening(DB_EventBus::E_OnLevelFinish(), onFinish);
+}

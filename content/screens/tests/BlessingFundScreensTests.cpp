@@ -115,6 +115,10 @@ TEST_F(BlessingFundScreens, TheFundsButtonOpensThePopupAndAClaimPaysTheReachedTi
     EXPECT_EQ(Balance(DB_Currency::E_Diamond()), diamonds + 20 + 40 + 60);
     EXPECT_EQ(credits, 1) << "three tiers of one currency, one credit";
     EXPECT_EQ(Prestige()->ClaimedFreeMask(), "0,1,2");
+    // The claim redraws the open popup: the tier reads claimed at once.
+    const auto shown = [&](const char* mark) { return claim->transform()->Find(mark)->gameObject()->activeSelf(); };
+    EXPECT_TRUE(shown("Claimed"));
+    EXPECT_FALSE(shown("Claimable"));
     Tap(claim);
     EXPECT_EQ(Balance(DB_Currency::E_Diamond()), diamonds + 120) << "a second press pays nothing";
 

@@ -19,6 +19,19 @@
 #include "data/core/DB_CurrencyBalance.h"
 #include "data/core/DB_PlayerProgress.h"
 #include "data/weapons/DB_Anvil.h"
+#include "data/weapons/DB_IncrementalProperty.h"
+#include "events/premium_cards/PremiumCardManager.h"
+#include "game/combat/DamageDetector.h"
+#include "data/gear/DB_Gear.h"
+#include "data/gear/DB_PlayerGearInventory.h"
+#include "data/world/DB_LevelObject.h"
+#include "game/meta/gear/GearManager.h"
+#include "game/testing/PremiumCardRows.h"
+#include "game/track/CurrencyCollectibleController.h"
+#include "platform/engine/Instantiate.h"
+#include "platform/engine/Resources.h"
+#include "game/level/LevelManager.h"
+#include <cmath>
 #include "data/weapons/DB_PlayerWeaponInventory.h"
 #include "data/weapons/EraTracks.h"
 #include "data/world/DB_Era.h"
@@ -523,3 +536,142 @@ TEST(PrestigeKill, AKillInEachPhaseLeavesASaveThatLoadsConsistent) {
 }
 
 }  // namespace
+
+namespace {
+
+// The Raid and Prestige Cards bought on the shop page's cards tab through the store stand-in,
+// then back on the stages page.
+void BuyTheRaidAndPrestigeCards(engine::testing::Harness& h) {
+    const auto tap = [&](const std::string& name) {
+        engine::GameObject* button = Named(name);
+        ASSERT_NE(button, nullptr) << name << " is not on screen";
+        engine::Input::scripted().Tap(static_cast<engine::RectTransform*>(button->transform()));
+        h.StepSeconds(1.f);
+    };
+    tap("TabShop");
+    tap("ButtonTabCards");
+    for (const char* card : {"shop_card_button_Raid Card", "shop_card_button_Prestige Card"}) {
+        tap(card);
+        h.StepSeconds(3.f);
+    }
+    tap("TabStages");
+}
+
+}  // namespace
+
+// Both cards from the store, a level whose columns the squad destroys, then the prestige: each
+// Cash column pays its income with the cards' +35 % (Raid 10 %, Prestige 25 %) after every other
+// multiplier, halves to even; the prestige pays the pending currency with the Prestige Card's
+// +20 %, cut to a whole number.
+TEST_F(PrestigeFlow, TheCardsBoughtInTheStorePayAtTheColumnsAndAtThePrestige) {
+    using Vexa::Game::Components::LevelEnd::LevelEndColumnController;
+    using Vexa::Game::Components::RunnerLevel::LevelManager;
+    PrepareForPrestige(h);
+    BuyTheRaidAndPrestigeCards(h);
+    using Vexa::Game::Managers::PremiumCard::PremiumCardManager;
+    ASSERT_TRUE(PremiumCardManager::IsActive(ePremiumCardType::Raid));
+    ASSERT_TRUE(PremiumCardManager::IsActive(ePremiumCardType::Prestige));
+    ASSERT_TRUE(PrestigeManager::Instance()->IsPrestigeUnlocked());
+
+    const float income = DB_IncrementalProperty::E_Income()->CurrentValue();
+    const auto perColumn = static_cast<std::int64_t>(std::nearbyint(income * 1.35f));
+    ASSERT_EQ(income, 16.f) << "Bronze's first income level";
+    ASSERT_EQ(perColumn, 22) << "21.6";
+
+    LevelManager::Instance()->StartLevel();
+    h.Step(10);
+    auto* levelEnd = engine::SceneManager::FindFirstObjectByType<LevelEndController>();
+    ASSERT_NE(levelEnd, nullptr);
+    ASSERT_FALSE(levelEnd->GetPlatformControllers().empty());
+    const std::int64_t cashBefore = Balance(DB_Currency::E_Cash());
+    const std::int64_t pendingBefore = DB_PlayerProgress::E_Default()->PendingPrestigeCurrency();
+    int cashColumns = 0, killed = 0;
+    for (const auto& column : levelEnd->GetPlatformControllers().front()->GetSpawnedColumns()) {
+        auto* controller = column ? column->GetComponent<LevelEndColumnController>() : nullptr;
+        if (!controller || controller->IsDestroyed()) continue;
+        Vexa::Game::Data::Local::DamageData hit;
+        hit.Damage = controller->CurrentHealth() + 1.f;
+        controller->damageDetector->ApplyDamage(hit);
+        cashColumns += controller->IsGemReward() ? 0 : 1;
+        ++killed;
+    }
+    h.Step(killed + 5);
+    ASSERT_GT(cashColumns, 0);
+    EXPECT_EQ(Balance(DB_Currency::E_Cash()) - cashBefore, cashColumns * perColumn);
+    const std::int64_t pending = DB_PlayerProgress::E_Default()->PendingPrestigeCurrency();
+    EXPECT_EQ(pending - pendingBefore, killed + 1) << "one per column, one for the platform";
+    LevelManager::Instance()->FinishLevel(LevelManager::eFinishState::Win);
+    ASSERT_TRUE(h.StepUntil([] { return Named("ButtonNoThanks") != nullptr; }, 60 * 20));
+    h.StepSeconds(1.f);
+    Tap("ButtonNoThanks");
+    ASSERT_TRUE(h.StepUntil(InMainMenu, 60 * 30));
+    h.StepSeconds(2.f);
+
+    const std::int64_t owed = DB_PlayerProgress::E_Default()->PendingPrestigeCurrency();
+    const std::int64_t prestigeBefore = Balance(DB_Currency::E_Prestige());
+    Named("ButtonPrestige")->GetComponent<PrestigeButton>()->RefreshAll();
+    Tap("ButtonPrestige");
+    h.Step(30);
+    Tap("ButtonDoPrestige");
+    h.Step(30);
+    Tap("ButtonPrestigeConfirm");
+    ASSERT_TRUE(h.StepUntil([] { return !PrestigeRebuildManager::Instance()->IsRebuildInProgress(); }, 60 * 30));
+    ASSERT_TRUE(h.StepUntil(InMainMenu, 60 * 30));
+    h.Step(60);
+    EXPECT_EQ(Balance(DB_Currency::E_Prestige()) - prestigeBefore, static_cast<std::int64_t>(static_cast<float>(owed) * 1.2f))
+        << owed << " pending";
+    EXPECT_EQ(DB_PlayerProgress::E_Default()->PendingPrestigeCurrency(), 0);
+}
+
+// A gem stack's Diamond: the break (10 at +25 % "Diamond Break Reward": 12.5) rounded up to 13,
+// then the cards' bonus on that whole amount, then the Demon set's +50 % rounded up, outside
+// the first rounding: 20, where one rounding of 10 x 1.25 x 1.5 would pay 19.
+TEST_F(PrestigeFlow, AGemStackRoundsItsBreakThenTakesTheCardsAndLastTheDemonSet) {
+    using Vexa::Game::Components::Collectibles::CurrencyCollectibleController;
+    using Vexa::Game::Managers::GearManager;
+    int worn = 0;
+    DB_Gear::ForEachEntity([&](DB_Gear* gear) {
+        if (gear->GearSet() != eGearSet::Demon || worn == 4) return;
+        DB_PlayerGearInventory* row = DB_PlayerGearInventory::NewEntity();
+        row->SetGear(gear);
+        row->SetDuplicateCount(1);
+        row->SetIsEquipped(true);
+        ++worn;
+    });
+    ASSERT_TRUE(GearManager::GetOrCreate()->TryActivateSetBonus(eGearSet::Demon));
+    ASSERT_FLOAT_EQ(GearManager::GetOrCreate()->GetIncomeAndDiamondBonusPercent(), 50.f);
+    DB_StatPrestige* breakReward = DB_StatPrestige::GetEntity(std::string_view("Diamond Break Reward"));
+    ASSERT_NE(breakReward, nullptr);
+    for (DB_CostTable* level : breakReward->CostTable()) level->SetValue(25.f);
+    breakReward->SetCurrentLevel(1);
+    ASSERT_FLOAT_EQ(PrestigeManager::Instance()->GetDiamondBreakRewardMultiplier(), 1.25f);
+    ASSERT_FALSE(PrestigeManager::Instance()->ShouldApplyDoubleDiamond());
+
+    Vexa::Testing::PremiumCardRows cards;
+    cards.raid = DB_PremiumCard::GetEntity(std::string_view("Raid Card"));
+    cards.prestige = DB_PremiumCard::GetEntity(std::string_view("Prestige Card"));
+    struct Case {
+        const char* what;
+        bool raid;
+        std::int64_t paid;
+    };
+    for (const Case& c : {Case{"no card", false, 20}, Case{"Raid Card: 13 x 1.1 = 14.3, 14 x 1.5 = 21", true, 21}}) {
+        SCOPED_TRACE(c.what);
+        cards.RunCards(c.raid, false);
+        engine::GameObject* stack =
+            engine::Instantiate(engine::Resources::Load<engine::GameObject>("Prefabs/LevelObjects/GemCollectible"));
+        ASSERT_NE(stack, nullptr);
+        auto* controller = stack->GetComponent<CurrencyCollectibleController>();
+        controller->InitializeCurrencyCollectible(DB_LevelObject::GetEntity(std::string_view("GemCollectible")),
+                                                  DB_Currency::E_Diamond());
+        controller->currencyPerDeactivation = 10;
+        const auto& thresholds = controller->Health().Thresholds();
+        ASSERT_GE(thresholds.size(), 2u);
+        const std::int64_t before = Balance(DB_Currency::E_Diamond());
+        Vexa::Game::Data::Local::DamageData hit;
+        hit.Damage = thresholds[0] - thresholds[1];
+        controller->damageDetector->ApplyDamage(hit);
+        EXPECT_EQ(Balance(DB_Currency::E_Diamond()) - before, c.paid);
+        engine::DestroyImmediate(stack);
+    }
+}

@@ -13,6 +13,7 @@
 #include "game/finish/SkillManager.h"
 #include "game/finish/LevelEndColumnStateText.h"
 #include "game/finish/tests/LevelEndFixture.h"
+#include "game/testing/PremiumCardRows.h"
 #include "platform/engine/testing/LogCapture.h"
 #include "platform/engine/Time.h"
 #include "platform/tasks/Tasks.h"
@@ -422,6 +423,53 @@ TEST_F(ColumnRewards, CashRoundsHalvesToEvenAndGemColumnsPayDiamond) {
     h.Step();  // paid in the late step: Diamond and the sure hero-upgrade drop
     EXPECT_EQ(Balance("Diamond"), 6);
     EXPECT_EQ(Balance("HeroUpgrade"), 2);
+}
+
+// The premium cards' income bonus comes last on a column's Cash (as a value, halves to even) and
+// on its Diamond (the whole amount, before the gear's percent); the shop sells both cards.
+TEST_F(ColumnRewards, PremiumCardsRaiseTheCashAndTheDiamondOfADestroyedColumn) {
+    Vexa::Testing::PremiumCardRows cards;
+    cards.Make();
+    Row(100);
+    DB_LevelEndColumn* gemRow = Row(100, /*rewardGem=*/true);
+    struct Case {
+        const char* what;
+        bool raid, prestige;
+        float income;
+        std::int32_t gems;
+        std::int64_t cash, diamond;
+    };
+    const Case cases[] = {
+        {"no card", false, false, 11.f, 3, 11, 3},
+        {"Raid Card: 12.1", true, false, 11.f, 3, 12, 3},
+        {"Raid and Prestige Cards: 14.85", true, true, 11.f, 3, 15, 3},
+        {"Prestige Card: 13.75", false, true, 11.f, 3, 14, 3},
+        {"Raid Card, a half: 16.5 to the even", true, false, 15.f, 25, 16, 28},
+        {"Raid Card on 13 Diamond: 14.3", true, false, 2.5f, 13, 3, 14},
+        {"no card, 2.5 to the even", false, false, 2.5f, 1, 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cards.RunCards(c.raid, c.prestige);
+        income = c.income;
+        gemRow->SetGemCurrencyAmount(c.gems);
+        controller->Init();
+        Column* cash = nullptr;
+        Column* gem = nullptr;
+        for (int p = 0; p < 2; ++p)
+            for (int i = 0; i < SpawnPoints; ++i) {
+                Column* column = ColumnOf(PlatformAt(p), i);
+                if (column->IsGemReward() && !gem) gem = column;
+                if (!column->IsGemReward() && !cash) cash = column;
+            }
+        ASSERT_TRUE(cash && gem);
+        const std::int64_t cashBefore = Balance("Cash"), diamondBefore = Balance("Diamond");
+        KillColumn(cash);
+        KillColumn(gem);
+        LevelEndColumnDeathScheduler::DrainAll();
+        EXPECT_EQ(Balance("Cash") - cashBefore, c.cash);
+        EXPECT_EQ(Balance("Diamond") - diamondBefore, c.diamond);
+    }
 }
 
 TEST_F(LevelEndFixture, ARowWhosePlatformFailedToBuildKeepsItsRecord) {

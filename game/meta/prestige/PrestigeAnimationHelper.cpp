@@ -8,6 +8,7 @@
 #include "data/core/DB_Currency.h"
 #include "data/core/DB_EventBus.h"
 #include "data/core/DB_PlayerProgress.h"
+#include "events/common/LiveOpsHooks.h"
 #include "game/boot/PlayerDataSo.h"
 #include "game/boot/ScreenHooks.h"
 #include "game/boot/WalletManager.h"
@@ -93,8 +94,10 @@ void PrestigeAnimationHelper::AnimatePendingCurrency() {
         engine::Debug::LogWarning("[PrestigeAnimationHelper] PrestigeManager.Instance is null!");
         return;
     }
-    // No premium cards in the game yet: the wallet multiplier is 1.
-    const float walletMultiplier = 1.f;
+    // The Prestige Card raises the payout; without the card manager it is 1.
+    using Vexa::Game::LiveOps::LiveOpsHooks;
+    const float walletMultiplier =
+        LiveOpsHooks::PrestigeWalletBonusMultiplier ? LiveOpsHooks::PrestigeWalletBonusMultiplier() : 1.f;
     const std::int64_t pendingRead = prestige->GetPendingPrestigeCurrency();
     const auto target = static_cast<std::int64_t>(static_cast<float>(pendingRead) * walletMultiplier);
     currencyTween.Kill();

@@ -166,7 +166,7 @@ void PrestigeManager::AddPrestigeCurrency(std::int64_t _amount, std::string_view
     AddPendingPrestigeCurrency(_amount, _source);
 }
 
-// The game has no premium cards yet, so no card gives an income bonus: the amount is unchanged.
+// A running premium card adds its income bonus on the Prestige currency.
 std::int64_t PrestigeManager::ApplyPremiumCardIncomeBonus(std::int64_t _amount) {
     using Vexa::Game::LiveOps::LiveOpsHooks;
     DB_Currency* prestige = DB_Currency::E_Prestige();

@@ -10,6 +10,10 @@
 #include "game/combat/DamageDetector.h"
 #include "game/track/CurrencyCollectibleController.h"
 #include "game/track/tests/TrackFixture.h"
+#include "data/weapons/DB_IncrementalProperty.h"
+#include "game/testing/PremiumCardRows.h"
+#include "platform/tabledb/Calculators.h"
+#include <any>
 
 using Vexa::Game::Components::Collectibles::CurrencyCollectibleController;
 using Vexa::Game::Data::Local::DamageData;
@@ -132,4 +136,48 @@ TEST_F(StackTest, BadProgressIndicesLeaveTheStackWithoutHealth) {
     EXPECT_TRUE(stack->Health().Thresholds().empty());
     Hit(stack, 30.f);
     EXPECT_EQ(Balance("Diamond"), 0);
+}
+
+// The premium cards' income bonus on a money stack's value comes before the rounding up (11 at
+// +10 % is 12.1, so 13), and on a gem stack's whole Diamond as an exact amount, halves to even.
+TEST_F(StackTest, PremiumCardsRaiseAStacksRewardBeforeItIsRoundedUp) {
+    Vexa::Testing::PremiumCardRows cards;
+    cards.Make();
+    float income = 0.f;
+    DB_IncrementalProperty::NewEntity([](DB_IncrementalProperty* r) { r->Setname("Income"); });
+    tabledb::Calculators::Register("Vexa.Game.Components.Incremental.CalculatedCurrentValue",
+                                   [&income](const tabledb::CalcContext&) -> std::any { return income; });
+    struct Case {
+        const char* kind;
+        bool raid, prestige;
+        float income;
+        int perBreak;
+        std::int64_t paid;  // one reward
+    };
+    const Case cases[] = {
+        {"MoneyCollectible", false, false, 11.f, 10, 11},
+        {"MoneyCollectible", true, false, 11.f, 10, 13},   // 12.1
+        {"MoneyCollectible", true, false, 13.f, 10, 15},   // 14.3
+        {"MoneyCollectible", true, false, 15.f, 10, 17},   // 16.5
+        {"MoneyCollectible", true, true, 11.f, 10, 15},    // 14.85
+        {"MoneyCollectible", false, true, 10.f, 10, 13},   // 12.5
+        {"GemCollectible", false, false, 0.f, 10, 10},
+        {"GemCollectible", true, false, 0.f, 10, 11},
+        {"GemCollectible", true, false, 0.f, 25, 28},      // 27.5 to the even
+        {"GemCollectible", true, false, 0.f, 5, 6},        // 5.5 to the even
+        {"GemCollectible", false, true, 0.f, 10, 10},      // the Prestige Card's bonus is on Cash
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " at " + std::to_string(c.income) + (c.raid ? " raid" : "") +
+                     (c.prestige ? " prestige" : ""));
+        cards.RunCards(c.raid, c.prestige);
+        income = c.income;
+        for (const char* name : {"Cash", "Diamond"}) DB_CurrencyBalance::GetEntity(name)->SetAmount(0);
+        CurrencyCollectibleController* stack = MakeStack(c.kind, DB_Currency::GetEntity(std::string("Cash")), 10);
+        stack->currencyPerDeactivation = c.perBreak;
+        Hit(stack, 30.f);  // the first of four rewards
+        EXPECT_EQ(Balance(std::string_view(c.kind) == "GemCollectible" ? "Diamond" : "Cash"), c.paid);
+        engine::DestroyImmediate(stack->gameObject());
+    }
+    tabledb::Calculators::Unregister("Vexa.Game.Components.Incremental.CalculatedCurrentValue");
 }

@@ -227,6 +227,32 @@ TEST_F(GearManagerTest, TheTenthOpenIsThePityDropAndResetsTheCounter) {
     EXPECT_EQ(opened.size(), 2u) << "no open, no notification";
 }
 
+// What a gear-stone pity drop pays: the first gear-stone row's amount, at least one; a chest
+// without such a row pays one.
+TEST_F(GearManagerTest, AGearStonePityDropPaysTheFirstGearStoneRowsAmount) {
+    using Vexa::Game::Managers::GearManager;
+    const int stone = static_cast<int>(eGearChestDropType::GearStone);
+    struct Case {
+        std::vector<std::int32_t> stoneRows;
+        int paid;
+    };
+    const Case cases[] = {{{}, 1}, {{25, 40}, 25}, {{40, 25}, 40}, {{0, 40}, 1}, {{-3}, 1}};
+    int n = 0;
+    for (const Case& c : cases) {
+        DB_GearChest* chest = DB_GearChest::NewEntity([&](DB_GearChest* r) { r->Setname("Test Chest " + std::to_string(++n)); });
+        DB_GearChestDrop* item = DB_GearChestDrop::NewEntity(chest);
+        item->SetDropType(eGearChestDropType::CommonItem);
+        item->SetAmount(7);  // another kind's amount does not count
+        for (std::int32_t amount : c.stoneRows) {
+            DB_GearChestDrop* row = DB_GearChestDrop::NewEntity(chest);
+            row->SetDropType(eGearChestDropType::GearStone);
+            row->SetAmount(amount);
+        }
+        EXPECT_EQ(GearManager::FindDropAmountForType(chest, stone), c.paid) << "case " << n;
+    }
+    EXPECT_EQ(GearManager::FindDropAmountForType(nullptr, stone), 1);
+}
+
 TEST_F(GearManagerTest, WeightedDropsFollowTheTableAndItsRarityRules) {
     DB_GearChest* chest = DB_GearChest::GetEntity(std::string_view("Epic Chest"));
     chest->SetGuaranteeEveryOpens(0);

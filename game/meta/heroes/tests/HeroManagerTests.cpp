@@ -3,6 +3,8 @@
 // mask, the two slots and the node bonuses the weapons read, also after a cloud copy.
 #include <gtest/gtest.h>
 
+#include "data/skills/DB_HeroUpgradeNode.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -141,6 +143,26 @@ TEST_F(HeroManagerTest, ThePremiumSlotHoldsASecondHeroOnlyWhileItIsUnlocked) {
     ASSERT_TRUE(Heroes()->TryEquipToFreeSlot(frost)) << "without the premium slot Frost replaces Blaze";
     EXPECT_EQ(Heroes()->GetEquippedHero(0), frost);
     EXPECT_FALSE(Heroes()->IsEquipped(blaze));
+}
+
+// The craft-count reduction of the equipped heroes' nodes, rounded to the nearest whole number
+// with halves to the even neighbour.
+TEST_F(HeroManagerTest, TheCraftCountReductionRoundsHalvesToEven) {
+    DB_Hero* blaze = EquippedBlaze();
+    Set(DB_Currency::E_HeroUpgrade(), 3);
+    ASSERT_TRUE(Heroes()->TryPurchaseNextNode(blaze));
+    DB_HeroUpgradeNode* node = nullptr;
+    DB_HeroUpgradeNode::ForEachEntity([&](DB_HeroUpgradeNode* n) {
+        if (n->Hero() == blaze && n->OrderIndex() == 1) node = n;
+    });
+    ASSERT_NE(node, nullptr);
+    node->SetEffectType(Effect::CraftCountReduction);
+    const std::pair<float, int> cases[] = {{2.5f, 2}, {3.5f, 4}, {2.4f, 2}, {2.6f, 3}, {0.5f, 0}, {1.5f, 2}, {0.f, 0}};
+    for (const auto& [bonus, reduction] : cases) {
+        node->SetValue(bonus);
+        Heroes()->Save();
+        EXPECT_EQ(Heroes()->GetCraftCountReduction(), reduction) << bonus;
+    }
 }
 
 TEST_F(HeroManagerTest, NodesAreBoughtInOrderAndTheirBonusesFollowTheLoadout) {

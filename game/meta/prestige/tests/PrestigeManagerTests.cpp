@@ -2,6 +2,8 @@
 // pending currency, and the stats reaching the code that reads them.
 #include <gtest/gtest.h>
 
+#include "game/testing/PremiumCardRows.h"
+
 #include <string>
 #include <vector>
 
@@ -265,6 +267,28 @@ TEST_F(PrestigeCountUp, ASecondCountUpReplacesTheFirstAndPaysOnce) {
         Progress()->SetPendingPrestigeCurrency(c.pending);
         helper->AnimatePendingCurrency();
         h.StepSeconds(0.1f);
+        helper->AnimatePendingCurrency();
+        h.StepSeconds(1.f);
+        EXPECT_EQ(PrestigeCurrency(), c.paid);
+        EXPECT_EQ(Progress()->PendingPrestigeCurrency(), 0);
+    }
+}
+
+// The Prestige Card's +20 % on the payout: the pending amount times 1.2 in single precision,
+// cut to a whole number; without the card the amount as it is.
+TEST_F(PrestigeCountUp, ThePrestigeCardRaisesThePayoutCutToAWholeNumber) {
+    Vexa::Testing::PremiumCardRows cards;
+    cards.Make();
+    struct Case {
+        bool card;
+        std::int64_t pending, paid;
+    };
+    for (const Case c : {Case{false, 40, 40}, Case{true, 40, 48}, Case{true, 7, 8}, Case{true, 1, 1}, Case{true, 5, 6},
+                         Case{true, 0, 0}, Case{true, 1000000, 1200000}}) {
+        SCOPED_TRACE(std::to_string(c.pending) + (c.card ? " with the card" : ""));
+        cards.RunCards(false, c.card);
+        SetPrestigeCurrency(0);
+        Progress()->SetPendingPrestigeCurrency(c.pending);
         helper->AnimatePendingCurrency();
         h.StepSeconds(1.f);
         EXPECT_EQ(PrestigeCurrency(), c.paid);
