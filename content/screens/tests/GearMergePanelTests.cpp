@@ -117,8 +117,8 @@ TEST_F(GearMergePanelTest, AStackMergedAwayUnderTheStagingIsNotMergedAgain) {
     EXPECT_EQ(FramesShowing("King Blade"), 1);
 }
 
-// The inventory scrolls in its own view: five rows of five frames in sight, the rest below it,
-// clipped; each fill of the list scrolls back to its top and pops the frames in one after another.
+// The inventory scrolls in its own view: five rows of five frames in sight, the rest below it
+// (the next row's top peeking in), clipped; each fill of the list scrolls back to its top and pops the frames in one after another.
 TEST_F(GearMergePanelTest, TheInventoryScrollsTwentyFiveFramesInViewAndPopsThemIn) {
     Manager()->GrantGear(Gear("Dragon Helm"), eGearRarity::Common, 26);
     panel->Close(false);
@@ -149,7 +149,7 @@ TEST_F(GearMergePanelTest, TheInventoryScrollsTwentyFiveFramesInViewAndPopsThemI
             EXPECT_TRUE(low.x >= viewLow.x && low.y >= viewLow.y - 0.5f && high.x <= viewHigh.x && high.y <= viewHigh.y + 0.5f)
                 << "frame " << i << " in view";
         } else {
-            EXPECT_LE(high.y, viewLow.y + 0.5f) << "frame " << i << " below the view";
+            EXPECT_LT(low.y, viewLow.y - 50.f) << "frame " << i << " below the view, peeking in at most";
         }
         if (i > 0 && i % 5 != 0) EXPECT_GE(low.x, box(frames[i - 1]->transform()).second.x) << "frame " << i;
     }

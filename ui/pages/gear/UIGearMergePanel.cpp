@@ -223,13 +223,14 @@ void UIGearMergePanel::RefreshInventory() {
         // A unit whose gear row is gone shows as empty rather than pointing at nothing.
         frame->SetupMergeDisplay(visible[i].Gear(), visible[i].Rarity, true, true);
     }
-    // Back to the top of the list, laid out at once, then the frames pop in.
+    // Laid out at once, then back to the top of the list (the top of the list as it is now
+    // sized), then the frames pop in.
+    if (auto* rect = dynamic_cast<engine::RectTransform*>(itemsContainer))
+        engine::LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
     if (inventoryScrollRect) {
         inventoryScrollRect->StopMovement();
         inventoryScrollRect->SetVerticalNormalizedPosition(1.f);
     }
-    if (auto* rect = dynamic_cast<engine::RectTransform*>(itemsContainer))
-        engine::LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
     PlayInventoryAccordion();
 }
 
