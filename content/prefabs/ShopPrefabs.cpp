@@ -145,7 +145,7 @@ void PriceParts(UIButtonShopItemBase* card, Transform* root, glm::vec2 centre, g
     const float textLeft = 16.f + iconSide;
     card->txtPrice = CentredLabel("Text", price, {(textLeft + size.x - 8.f) / 2.f, size.y / 2.f}, {size.x - 8.f - textLeft, size.y},
                                   size.y * 0.6f);
-    card->freeContainer = Plate("Free", root, centre, size, {0.95f, 0.7f, 0.15f, 1.f}, nullptr, size.y * 0.6f, "FREE");
+    card->freeContainer = Plate("Free", root, centre, size, {0.75f, 0.42f, 0.04f, 1.f}, nullptr, size.y * 0.6f, "FREE");
     card->freeContainer->SetActive(false);
     engine::RectTransform* time = Rect("Time", root, centre, size);
     auto* slider = screens::Slider("Bar", time, size * 0.5f, size);
@@ -248,7 +248,7 @@ GameObject* BuildBundleButton(const std::string& name, Transform* parent) {
     engine::Text* subtitle = Label("SubTitle", root, {290, 200}, {540, 24}, "", 18.f);
     subtitle->SetAlignment(engine::TextAlignment::MiddleLeft);
     card->txtSubTitle = subtitle;
-    card->bestValueContainer = Plate("BestValue", root, {660, 236}, {170, 38}, {0.95f, 0.55f, 0.1f, 1.f}, nullptr, 22.f, "BEST VALUE");
+    card->bestValueContainer = Plate("BestValue", root, {660, 236}, {170, 38}, {0.8f, 0.38f, 0.05f, 1.f}, nullptr, 22.f, "BEST VALUE");
     // Four line widgets across the card's middle, each an icon over its amount.
     for (int i = 0; i < 4; ++i) {
         engine::RectTransform* slot = Rect("SubItem" + std::to_string(i), root, {85.f + 140.f * static_cast<float>(i), 110}, {130, 130});
