@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/canvas/Image.h"
+#include "platform/canvas/LayoutElement.h"
 #include "platform/canvas/RectMask2D.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/ScrollRect.h"
@@ -86,6 +87,8 @@ engine::RectTransform* InventoryScroll(engine::Transform* down) {
     grid->SetConstraintCount(kFramesPerRow);
     items->gameObject()->AddComponent<Layout::UIContentSizeFitter>()->SetVerticalFit(
         Layout::UIContentSizeFitter::FitMode::PreferredSize);
+    // Never shorter than the view, so a short list stays at the view's top.
+    items->gameObject()->AddComponent<engine::LayoutElement>()->SetMinHeight(side);
     scroll->SetContent(items);
     return items;
 }

@@ -712,9 +712,11 @@ void ExpectPartsOnTheCard(engine::GameObject* card) {
             EXPECT_FALSE(box.Overlaps(otherBox)) << "\"" << text->text() << "\" over \"" << other->text() << "\"";
         texts.emplace_back(text, box);
     }
-    for (engine::Image* image : card->GetComponentsInChildren<engine::Image>(false))
-        if (image->isActiveAndEnabled() && image->gameObject() != card && image->gameObject()->name() != "Container")
+    for (engine::Image* image : card->GetComponentsInChildren<engine::Image>(false)) {
+        if (image->isActiveAndEnabled() && image->gameObject() != card && image->gameObject()->name() != "Container") {
             EXPECT_TRUE(OnScreen(image->transform()).Inside(face)) << image->gameObject()->name() << " leaves its card";
+        }
+    }
 }
 
 // Each card as the player reads it: its amount with the reward's icon, the subtitle, the discount,

@@ -151,7 +151,9 @@ TEST_F(GearMergePanelTest, TheInventoryScrollsTwentyFiveFramesInViewAndPopsThemI
         } else {
             EXPECT_LT(low.y, viewLow.y - 50.f) << "frame " << i << " below the view, peeking in at most";
         }
-        if (i > 0 && i % 5 != 0) EXPECT_GE(low.x, box(frames[i - 1]->transform()).second.x) << "frame " << i;
+        if (i > 0 && i % 5 != 0) {
+            EXPECT_GE(low.x, box(frames[i - 1]->transform()).second.x) << "frame " << i;
+        }
     }
     // Scrolled to the end, the last row is in view.
     scroll->SetVerticalNormalizedPosition(0.f);
