@@ -151,10 +151,13 @@ bool MarkedClaimable(const engine::GameObject* go) {
 // the headless player keeps its Diamonds.
 bool DoubleForAnAd(const engine::GameObject* go) { return !ChildShown(go, "Price"); }
 
-// A shop card whose price reads FREE.
+// A shop card whose price reads FREE, or that shows its free area instead of a price.
 bool PricedFree(const engine::GameObject* go) {
     const engine::Transform* price = go->transform()->Find("Price");
-    return price != nullptr && price->gameObject()->activeInHierarchy() && UiTree::ShownText(price->gameObject()) == "FREE";
+    if (price != nullptr && price->gameObject()->activeInHierarchy() && UiTree::ShownText(price->gameObject()) == "FREE")
+        return true;
+    const engine::Transform* free = go->transform()->Find("Free");
+    return free != nullptr && free->gameObject()->activeInHierarchy();
 }
 
 // What a counted press says on its line.

@@ -2,12 +2,14 @@
 // bundle, gear chest) and category label, the special offer's list row, the timed offers' button,
 // and the offer popup's contents with the bundle line frame. Each is built fresh under its parent, so a copy
 // carries every component; the template object itself serves the lookups by name.
+#include <memory>
 #include <string>
 
 #include "content/prefabs/Prefabs.h"
 #include "content/screens/ScreenKit.h"
 #include "platform/canvas/Image.h"
 #include "platform/canvas/RectTransform.h"
+#include "platform/canvas/Sprite.h"
 #include "platform/canvas/Text.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Instantiate.h"
@@ -21,7 +23,9 @@
 #include "shop/ui/UIPopupOffer.h"
 #include "shop/ui/UIPopupOfferContent.h"
 #include "ui/framework/UIButton.h"
+#include "ui/framework/UIElementKinds.h"
 #include "ui/framework/UIRewardedAdChecker.h"
+#include "ui/framework/UISlider.h"
 
 namespace content {
 namespace {
@@ -43,7 +47,10 @@ using Vexa::Game::UI::Screens::Shop::UILabelShopCategory;
 using Vexa::Game::UI::Screens::Shop::UIShopBundleSubItem;
 using UIButton = Vexa::UI::Core::Components::Button::UIButton;
 
-constexpr glm::vec2 kCardSize{330, 100};
+// A tile of the shop's grids (the shop page lays its grids' cells at this size), and a bundle's
+// wide card.
+constexpr glm::vec2 kCardSize{330, 270};
+constexpr glm::vec2 kBundleCardSize{760, 270};
 
 using Builder = GameObject* (*)(const std::string& name, Transform* parent);
 
@@ -91,56 +98,191 @@ UIRewardedAdChecker* AdChecker(Transform* parent, UIButton* target, glm::vec2 ce
     return checker;
 }
 
-// A card root: the pressable button, the component T, its name, price and state lines and icons.
+// A card root: the pressable button with its face colour and the component T.
 template <typename T>
-T* CardRoot(const std::string& name, Transform* parent, GameObject*& object, glm::vec2 size = kCardSize) {
+T* CardButton(const std::string& name, Transform* parent, GameObject*& object, glm::vec2 size, glm::vec4 face) {
     UIButton* button = Button(name, parent, {0, 0}, size, "");
     object = button->gameObject();
     object->SetActive(false);  // wakes with its widgets set
+    object->GetComponent<engine::Image>()->SetColor(face);
     T* card = object->AddComponent<T>();
     card->button = button;
+    return card;
+}
+
+engine::Text* CentredLabel(const char* name, Transform* parent, glm::vec2 centre, glm::vec2 size, float fontSize) {
+    engine::Text* text = Label(name, parent, centre, size, "", fontSize);
+    text->SetAlignment(engine::TextAlignment::MiddleCenter);
+    return text;
+}
+
+// A coloured plate with a centred text on it, built shown.
+GameObject* Plate(const char* name, Transform* parent, glm::vec2 centre, glm::vec2 size, glm::vec4 colour,
+                  engine::Ref<engine::Text>* text, float fontSize, const char* fixed = "") {
+    engine::RectTransform* rect = Rect(name, parent, centre, size);
+    auto* image = rect->gameObject()->AddComponent<engine::Image>();
+    image->SetColor(colour);
+    image->SetRaycastTarget(false);
+    engine::Text* label = CentredLabel("Text", rect, size * 0.5f, size, fontSize);
+    label->SetText(fixed);
+    if (text != nullptr) *text = label;
+    return rect->gameObject();
+}
+
+// The price button along a card's bottom: its face, the price area (the currency's icon left of
+// the price, so the icon never covers the figures) and the free area, one shown at a time; and the
+// refill countdown with its bar in the same place while the item is sold out.
+void PriceParts(UIButtonShopItemBase* card, Transform* root, glm::vec2 centre, glm::vec2 size) {
+    engine::RectTransform* face = Rect("PriceButton", root, centre, size);
+    auto* faceImage = face->gameObject()->AddComponent<engine::Image>();
+    faceImage->SetColor({0.2f, 0.62f, 0.3f, 1.f});
+    faceImage->SetRaycastTarget(false);
+    card->priceButton = face->gameObject();
+    engine::RectTransform* price = Rect("Price", root, centre, size);
+    card->priceContainer = price->gameObject();
+    const float iconSide = size.y - 16.f;
+    card->imgCurrencyIcon = Icon("CurrencyIcon", price, {12.f + iconSide / 2.f, size.y / 2.f}, {iconSide, iconSide});
+    const float textLeft = 16.f + iconSide;
+    card->txtPrice = CentredLabel("Text", price, {(textLeft + size.x - 8.f) / 2.f, size.y / 2.f}, {size.x - 8.f - textLeft, size.y},
+                                  size.y * 0.6f);
+    card->freeContainer = Plate("Free", root, centre, size, {0.75f, 0.42f, 0.04f, 1.f}, nullptr, size.y * 0.6f, "FREE");
+    card->freeContainer->SetActive(false);
+    engine::RectTransform* time = Rect("Time", root, centre, size);
+    auto* slider = screens::Slider("Bar", time, size * 0.5f, size);
+    slider->GetComponent<engine::Image>()->SetColor({0.12f, 0.14f, 0.2f, 1.f});
+    slider->fillRect()->GetComponent<engine::Image>()->SetColor({0.3f, 0.36f, 0.5f, 1.f});
+    card->timeSlider = slider;
+    card->txtTime = CentredLabel("Text", time, size * 0.5f, size, size.y * 0.5f);
+    card->timeContainer = time->gameObject();
+    time->gameObject()->SetActive(false);
+}
+
+// The badge's red dot, a plain sprite by name.
+const engine::Sprite* AlertDotSprite() {
+    constexpr const char* path = "Sprites/UI/icon_alert";
+    if (const engine::Sprite* sprite = engine::Resources::Load<engine::Sprite>(path)) return sprite;
+    engine::Resources::RegisterFactory<engine::Sprite>(path, [] {
+        auto sprite = std::make_shared<engine::Sprite>();
+        sprite->name = "icon_alert";
+        sprite->rect = engine::Rect(0.f, 0.f, 64.f, 64.f);
+        return sprite;
+    });
+    return engine::Resources::Load<engine::Sprite>(path);
+}
+
+// The badge in a card's top-right corner while the item can be taken for free.
+void FreeBadge(UIButtonShopItemBase* card, Transform* root, glm::vec2 centre) {
+    using Vexa::UI::Core::Components::Alert::UIAlert;
+    engine::RectTransform* rect = Rect("Alert", root, centre, {36, 36});
+    rect->gameObject()->SetActive(false);
+    auto* badge = rect->gameObject()->AddComponent<UIAlert>();
+    engine::RectTransform* dot = Rect("Container", rect, {18, 18}, {36, 36});
+    auto* image = dot->gameObject()->AddComponent<engine::Image>();
+    image->SetSprite(AlertDotSprite());
+    image->SetRaycastTarget(false);
+    dot->gameObject()->SetActive(false);
+    badge->Container = dot->gameObject();
+    rect->gameObject()->SetActive(true);
+    card->alert = badge;
+}
+
+// A tile of the shop's grids and lists: the name and subtitle on top, the item's icon with the
+// discount on its left and the paid purchases left on its right, the amount with the reward's
+// icon under it, and the price button along the bottom.
+template <typename T>
+T* ItemTile(const std::string& name, Transform* parent, GameObject*& object) {
+    const glm::vec2 size = kCardSize;
+    auto* card = CardButton<T>(name, parent, object, size, {0.17f, 0.23f, 0.37f, 1.f});
+    Transform* root = object->transform();
+    card->txtName = CentredLabel("Name", root, {size.x / 2, 242}, {size.x - 20, 40}, 26.f);
+    card->txtSubTitle = CentredLabel("SubTitle", root, {size.x / 2, 206}, {size.x - 10, 24}, 16.f);
+    engine::RectTransform* item = Rect("Item", root, {size.x / 2, 152}, {80, 80});
+    card->itemIconContainer = item->gameObject();
+    card->imgItemIcon = Icon("ItemIcon", item, {40, 40}, {80, 80});
+    card->discountContainer = Plate("Discount", root, {58, 170}, {92, 40}, {0.86f, 0.2f, 0.22f, 1.f}, &card->txtDiscount, 26.f);
+    card->discountContainer->SetActive(false);
+    engine::RectTransform* limit = Rect("Limit", root, {size.x - 50, 170}, {84, 36});
+    card->purchaseLimitContainer = limit->gameObject();
+    card->txtPurchaseLimit = CentredLabel("Text", limit, {42, 18}, {84, 36}, 24.f);
+    limit->gameObject()->SetActive(false);
+    engine::RectTransform* amount = Rect("Amount", root, {size.x / 2, 92}, {size.x - 20, 44});
+    card->amountContainer = amount->gameObject();
+    card->imgAmountIcon = Icon("Icon", amount, {96, 22}, {38, 38});
+    engine::Text* amountText = Label("Text", amount, {205, 22}, {170, 44}, "", 34.f);
+    amountText->SetAlignment(engine::TextAlignment::MiddleLeft);
+    card->txtAmount = amountText;
+    amount->gameObject()->SetActive(false);
+    PriceParts(card, root, {size.x / 2, 36}, {size.x - 40, 54});
+    FreeBadge(card, root, {size.x - 14, size.y - 14});
+    return card;
+}
+
+GameObject* BuildItemButton(const std::string& name, Transform* parent) {
+    GameObject* object = nullptr;
+    auto* card = ItemTile<UIButtonShopItemBase>(name, parent, object);
+    card->adChecker = AdChecker(object->transform(), card->button.get(), kCardSize * 0.5f, kCardSize);
+    object->SetActive(true);
+    return object;
+}
+
+// A premium card's card: the item tile with the running card's time left where an amount would be.
+GameObject* BuildCardButton(const std::string& name, Transform* parent) {
+    GameObject* object = BuildItemButton(name, parent);
+    auto* card = object->GetComponent<UIButtonShopItemBase>();
+    card->txtBoostRemainingTime = CentredLabel("BoostTime", object->transform(), {kCardSize.x / 2, 92}, {kCardSize.x - 20, 30}, 18.f);
+    card->txtBoostRemainingTime->SetEnabled(false);
+    return object;
+}
+
+// A bundle's card, as wide as a list: the name, subtitle and best-value ribbon on top, the
+// bundle's lines in a row below them (each line's icon over its amount), and on the right the
+// discount, the paid purchases left and the price button.
+GameObject* BuildBundleButton(const std::string& name, Transform* parent) {
+    constexpr glm::vec2 size = kBundleCardSize;
+    GameObject* object = nullptr;
+    auto* card = CardButton<UIButtonShopItemBundle>(name, parent, object, size, {0.22f, 0.2f, 0.4f, 1.f});
+    Transform* root = object->transform();
+    engine::Text* title = Label("Name", root, {290, 236}, {540, 44}, "", 32.f);
+    title->SetAlignment(engine::TextAlignment::MiddleLeft);
+    card->txtName = title;
+    engine::Text* subtitle = Label("SubTitle", root, {290, 200}, {540, 24}, "", 18.f);
+    subtitle->SetAlignment(engine::TextAlignment::MiddleLeft);
+    card->txtSubTitle = subtitle;
+    card->bestValueContainer = Plate("BestValue", root, {660, 236}, {170, 38}, {0.8f, 0.38f, 0.05f, 1.f}, nullptr, 22.f, "BEST VALUE");
+    // Four line widgets across the card's middle, each an icon over its amount.
+    for (int i = 0; i < 4; ++i) {
+        engine::RectTransform* slot = Rect("SubItem" + std::to_string(i), root, {85.f + 140.f * static_cast<float>(i), 110}, {130, 130});
+        auto* back = slot->gameObject()->AddComponent<engine::Image>();
+        back->SetColor({0.f, 0.f, 0.f, 0.25f});
+        back->SetRaycastTarget(false);
+        auto* line = slot->gameObject()->AddComponent<UIShopBundleSubItem>();
+        line->imgItemIcon = Icon("Icon", slot, {65, 80}, {64, 64});
+        line->txtItemAmount = CentredLabel("Amount", slot, {65, 24}, {126, 36}, 28.f);
+        slot->gameObject()->SetActive(false);
+        card->items.emplace_back(line);
+    }
+    card->discountContainer = Plate("Discount", root, {660, 168}, {110, 44}, {0.86f, 0.2f, 0.22f, 1.f}, &card->txtDiscount, 28.f);
+    card->discountContainer->SetActive(false);
+    engine::RectTransform* limit = Rect("Limit", root, {660, 118}, {150, 36});
+    card->purchaseLimitContainer = limit->gameObject();
+    card->txtPurchaseLimit = CentredLabel("Text", limit, {75, 18}, {150, 36}, 24.f);
+    limit->gameObject()->SetActive(false);
+    PriceParts(card, root, {660, 56}, {170, 64});
+    FreeBadge(card, root, {size.x - 14, size.y - 14});
+    object->SetActive(true);
+    return object;
+}
+
+// The chest card's root: its name, price and state lines and icons, placed by the chest card.
+template <typename T>
+T* CardRoot(const std::string& name, Transform* parent, GameObject*& object, glm::vec2 size) {
+    T* card = CardButton<T>(name, parent, object, size, {0.16f, 0.42f, 0.78f, 1.f});
     card->imgItemIcon = Icon("ItemIcon", object->transform(), {30, 60}, {48, 48});
     card->txtName = Label("Name", object->transform(), {165, 75}, {320, 40}, "", 30.f);
     card->imgCurrencyIcon = Icon("CurrencyIcon", object->transform(), {60, 45}, {30, 30});
     card->txtPrice = Label("Price", object->transform(), {165, 45}, {320, 34}, "", 30.f);
     card->txtState = Label("State", object->transform(), {165, 16}, {320, 28}, "", 24.f);
     return card;
-}
-
-GameObject* BuildItemButton(const std::string& name, Transform* parent) {
-    GameObject* object = nullptr;
-    auto* card = CardRoot<UIButtonShopItemBase>(name, parent, object);
-    card->adChecker = AdChecker(object->transform(), card->button.get(), kCardSize * 0.5f, kCardSize);
-    object->SetActive(true);
-    return object;
-}
-
-// A premium card's card: the item card with the running card's time left.
-GameObject* BuildCardButton(const std::string& name, Transform* parent) {
-    GameObject* object = BuildItemButton(name, parent);
-    auto* card = object->GetComponent<UIButtonShopItemBase>();
-    card->txtBoostRemainingTime = Label("BoostTime", object->transform(), {165, 95}, {320, 20}, "", 16.f);
-    card->txtBoostRemainingTime->SetEnabled(false);
-    return object;
-}
-
-GameObject* BuildBundleButton(const std::string& name, Transform* parent) {
-    GameObject* object = nullptr;
-    auto* card = CardRoot<UIButtonShopItemBundle>(name, parent, object);
-    engine::RectTransform* badge = Rect("BestValue", object->transform(), {290, 90}, {80, 24});
-    Label("Text", badge, {40, 12}, {80, 24}, "BEST", 20.f);
-    card->bestValueContainer = badge->gameObject();
-    // Four line widgets along the card's right edge, each an icon with its amount.
-    for (int i = 0; i < 4; ++i) {
-        engine::RectTransform* slot = Rect("SubItem" + std::to_string(i), object->transform(), {300, 80.f - 20.f * i}, {56, 18});
-        auto* line = slot->gameObject()->AddComponent<UIShopBundleSubItem>();
-        line->imgItemIcon = Icon("Icon", slot, {9, 9}, {18, 18});
-        line->txtItemAmount = Label("Amount", slot, {37, 9}, {38, 18}, "", 14.f);
-        slot->gameObject()->SetActive(false);
-        card->items.emplace_back(line);
-    }
-    object->SetActive(true);
-    return object;
 }
 
 // A chest's card, wider than the others: the chest and its lines on the left, the price and the

@@ -3,10 +3,15 @@
 #include <string>
 
 #include "platform/canvas/Image.h"
+#include "platform/canvas/LayoutElement.h"
+#include "platform/canvas/RectMask2D.h"
 #include "platform/canvas/RectTransform.h"
+#include "platform/canvas/ScrollRect.h"
 #include "platform/canvas/Text.h"
 #include "platform/engine/GameObject.h"
 #include "ui/framework/UIButton.h"
+#include "ui/framework/layout/UIContentSizeFitter.h"
+#include "ui/framework/layout/UILayoutGroupGrid.h"
 #include "ui/pages/gear/UIGearItemFrame.h"
 #include "ui/pages/gear/UIGearMergePanel.h"
 
@@ -21,6 +26,7 @@ using Vexa::UI::Core::Components::Button::UIButton;
 constexpr float kFrameSize = 100.f;
 constexpr float kFrameStep = 110.f;
 constexpr int kFramesPerRow = 5;
+constexpr float kFramePadding = 20.f;
 
 // A rect anchored at its parent's lower-left corner, centred at `centre`.
 engine::RectTransform* Rect(const std::string& name, engine::Transform* parent, glm::vec2 centre, glm::vec2 size) {
@@ -32,20 +38,59 @@ engine::RectTransform* Rect(const std::string& name, engine::Transform* parent, 
     return rt;
 }
 
-UIButton* MakeButton(const std::string& name, engine::Transform* parent, glm::vec2 centre, glm::vec2 size, const char* label) {
+UIButton* MakeButton(const std::string& name, engine::Transform* parent, glm::vec2 centre, glm::vec2 size, const char* label,
+                     glm::vec4 colour) {
     engine::RectTransform* rt = Rect(name, parent, centre, size);
     rt->gameObject()->SetActive(false);
-    rt->gameObject()->AddComponent<engine::Image>();
+    rt->gameObject()->AddComponent<engine::Image>()->SetColor(colour);
     auto* button = rt->gameObject()->AddComponent<UIButton>();
     button->VisibilityState = UIButton::eVisibility::Shown;
     engine::RectTransform* text = Rect("Label", rt, size / 2.f, size);
-    text->gameObject()->AddComponent<engine::Text>()->SetText(label);
+    auto* caption = text->gameObject()->AddComponent<engine::Text>();
+    caption->SetText(label);
+    caption->SetAlignment(engine::TextAlignment::MiddleCenter);
+    caption->SetRaycastTarget(false);
     rt->gameObject()->SetActive(true);
     return button;
 }
 
 UIGearItemFrame* MakeFrame(const std::string& name, engine::Transform* parent, glm::vec2 centre) {
     return BuildGearItemFrame(name, parent, centre, kFrameSize);
+}
+
+// The inventory's scroll view "ItemsScroll": five rows of five frames in view, the rest below,
+// clipped by its viewport. Returns the grid the frames go in.
+engine::RectTransform* InventoryScroll(engine::Transform* down) {
+    namespace Layout = Vexa::Core::UI::Components::Layout;
+    const float side = kFrameStep * kFramesPerRow + kFramePadding;
+    engine::RectTransform* rect = Rect("ItemsScroll", down, {360.f, 420.f}, {side, side});
+    auto* scroll = rect->gameObject()->AddComponent<engine::ScrollRect>();
+    scroll->SetHorizontal(false);
+    scroll->SetMovementType(engine::ScrollRect::MovementType::Clamped);
+    engine::RectTransform* viewport = Rect("Viewport", rect, {side / 2.f, side / 2.f}, {side, side});
+    viewport->gameObject()->AddComponent<engine::RectMask2D>();
+    // A faint well behind the frames that also takes the drags between them.
+    viewport->gameObject()->AddComponent<engine::Image>()->SetColor({1.f, 1.f, 1.f, 0.04f});
+    scroll->SetViewport(viewport);
+    engine::RectTransform* items = Rect("Items", viewport, {0.f, 0.f}, {side, side});
+    items->SetAnchorMin({0.f, 1.f});
+    items->SetAnchorMax({1.f, 1.f});
+    items->SetPivot({0.5f, 1.f});
+    items->SetSizeDelta({0.f, side});
+    items->SetAnchoredPosition({0.f, 0.f});
+    auto* grid = items->gameObject()->AddComponent<Layout::Group::UILayoutGroupGrid>();
+    const int padding = static_cast<int>(kFramePadding / 2.f);
+    grid->SetPadding({padding, padding, padding, padding});
+    grid->SetCellSize({kFrameSize, kFrameSize});
+    grid->SetSpacing({kFrameStep - kFrameSize, kFrameStep - kFrameSize});
+    grid->SetConstraint(Layout::Group::UILayoutGroupGrid::Constraint::FixedColumnCount);
+    grid->SetConstraintCount(kFramesPerRow);
+    items->gameObject()->AddComponent<Layout::UIContentSizeFitter>()->SetVerticalFit(
+        Layout::UIContentSizeFitter::FitMode::PreferredSize);
+    // Never shorter than the view, so a short list stays at the view's top.
+    items->gameObject()->AddComponent<engine::LayoutElement>()->SetMinHeight(side);
+    scroll->SetContent(items);
+    return items;
 }
 
 }  // namespace
@@ -85,25 +130,20 @@ UIGearMergePanel* BuildGearMergePanel(engine::RectTransform* parent) {
     MakeFrame("SecondaryFrame2", secondary, {320.f, 60.f});
     MakeFrame("ResultFrame", Rect("MergeResult", top, {600.f, 400.f}, {120.f, 120.f}), {60.f, 60.f});
     MakeButton("QuickMerge", Rect("BottomHolder", top, {360.f, 80.f}, {400.f, 100.f}), {200.f, 50.f}, {300.f, 80.f},
-               "Quick Merge");
+               "Quick Merge", {0.85f, 0.5f, 0.12f, 1.f});
 
     // Down: the inventory and the merge and close buttons.
     engine::RectTransform* down = Rect("Down", container, {360.f, 360.f}, {720.f, 720.f});
-    engine::RectTransform* items = Rect("Items", down, {360.f, 420.f}, {kFrameStep * kFramesPerRow, 560.f});
+    engine::RectTransform* items = InventoryScroll(down);
     engine::RectTransform* bottom = Rect("BottomPart", down, {360.f, 60.f}, {720.f, 120.f});
-    MakeButton("Merge", bottom, {240.f, 60.f}, {260.f, 90.f}, "Merge");
-    MakeButton("CloseButton", bottom, {560.f, 60.f}, {160.f, 90.f}, "Close");
+    MakeButton("Merge", bottom, {240.f, 60.f}, {260.f, 90.f}, "Merge", {0.2f, 0.62f, 0.3f, 1.f});
+    MakeButton("CloseButton", bottom, {560.f, 60.f}, {160.f, 90.f}, "Close", {0.35f, 0.38f, 0.46f, 1.f});
 
     auto* panel = panelObject->AddComponent<UIGearMergePanel>();
     panel->Container = container->gameObject();
     panel->itemsContainer = items;
-    // Inventory frames fill rows from the top left, one per unit.
-    panel->createItemFrame = [](engine::Transform* grid) {
-        const int index = grid->childCount();
-        const glm::vec2 centre(kFrameStep / 2.f + static_cast<float>(index % kFramesPerRow) * kFrameStep,
-                               560.f - kFrameStep / 2.f - static_cast<float>(index / kFramesPerRow) * kFrameStep);
-        return MakeFrame("ItemFrame", grid, centre);
-    };
+    // Inventory frames fill the grid's rows from the top left, one per unit.
+    panel->createItemFrame = [](engine::Transform* grid) { return MakeFrame("ItemFrame", grid, {0.f, 0.f}); };
     panelObject->SetActive(true);
     return panel;
 }

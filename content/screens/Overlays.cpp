@@ -2,6 +2,7 @@
 // everything, the circle-wipe cover of level transitions.
 #include "animation/ZelvoPlayer.h"
 #include "animation/ZelvoTimelineBuilder.h"
+#include "animation/modules/ZelvoClipScale.h"
 #include "animation/modules/ZelvoLookClips.h"
 #include "content/screens/ScreenKit.h"
 #include "content/screens/Screens.h"
@@ -36,18 +37,23 @@ FloatingText* DamageTemplate(const std::string& name, engine::Transform* parent,
     return number;
 }
 
-// The toast: a panel with its text that shows for 1.5 s and fades out.
-ZelvoPlayer* Toast(const std::string& name, engine::Transform* parent, const std::string& message,
-                   engine::Text** textOut = nullptr) {
+// The toast: a dark strip across the upper screen, below the top bar, with its text in white.
+// It pops in, stays for 1.5 s and fades out.
+ZelvoPlayer* Toast(const std::string& name, engine::Transform* parent, const std::string& message) {
     engine::RectTransform* panel = Rect(name, parent, {540, 1500}, {900, 140});
     auto* group = panel->gameObject()->AddComponent<engine::CanvasGroup>();
     group->SetAlpha(0.f);
     group->SetBlocksRaycasts(false);
-    panel->gameObject()->AddComponent<engine::Image>()->SetRaycastTarget(false);
+    auto* face = panel->gameObject()->AddComponent<engine::Image>();
+    face->SetColor({0.08f, 0.09f, 0.12f, 0.92f});
+    face->SetRaycastTarget(false);
     engine::Text* text = Label("Message", panel, {450, 70}, {860, 120}, message, 44.f);
-    if (textOut) *textOut = text;
+    text->SetAlignment(engine::TextAlignment::MiddleCenter);
     auto* player = engine::GameObject::Create("FbAlert", panel)->AddComponent<ZelvoPlayer>();
     player->SetTimelineDuration(2.f);
+    auto& pop = Qd::Zelvo::Runtime::AddZelvoClip<Qd::Zelvo::Modules::ZelvoClipScale>(*player, 0.f, 0.2f);
+    pop.Targets().AddTarget(panel);
+    Qd::Zelvo::Runtime::SetZelvoFromTo(pop.Scale(), glm::vec3(0.8f), glm::vec3(1.f));
     auto& in = Qd::Zelvo::Runtime::AddZelvoClip<Qd::Zelvo::Modules::ZelvoClipCanvasGroupAlpha>(*player, 0.f, 0.2f);
     in.Targets().AddTarget(group);
     Qd::Zelvo::Runtime::SetZelvoFromTo(in.Alpha(), 0.f, 1.f);
@@ -76,7 +82,8 @@ void BuildAlertToasts(engine::Transform* canvas) {
     engine::Transform* toasts = Stretch("AlertToasts", canvas);
     const auto manager = [&](auto* tag, const std::string& name, const std::string& message) {
         using Manager = std::remove_pointer_t<decltype(tag)>;
-        engine::GameObject* object = engine::GameObject::Create(name, toasts);
+        // A rect over the whole canvas, so the toast's panel is placed on the screen.
+        engine::GameObject* object = Stretch(name, toasts)->gameObject();
         object->SetActive(false);
         auto* alert = object->AddComponent<Manager>();
         alert->alertPlayer = Toast("Toast", object->transform(), message);

@@ -71,7 +71,7 @@ void BuildEnergyPopup(engine::Transform* canvas) {
     auto* popup = root.object->AddComponent<UIPopUpEnergy>();
     // Wide enough for three pack cards side by side (330 each).
     engine::Transform* panel = PopupPanel(popup, root, "Out of Energy", {1040, 800}, kFlowLook);
-    Label("Message", panel, {520, 420}, {760, 200}, "Energy refills over time.", 48.f);
+    Label("Message", panel, {520, 590}, {760, 90}, "Energy refills over time.", 48.f);
     root.object->SetActive(true);
 }
 

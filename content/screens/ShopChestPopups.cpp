@@ -8,6 +8,7 @@
 #include "content/screens/ScreenKit.h"
 #include "content/screens/ShopScreens.h"
 #include "platform/canvas/Image.h"
+#include "platform/canvas/LayoutElement.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/ScrollRect.h"
 #include "platform/canvas/Sprite.h"
@@ -23,7 +24,9 @@
 #include "shop/ui/UIPopUpGearChestRewardsAnim.h"
 #include "ui/framework/FlyToButtonAnimHelpers.h"
 #include "ui/framework/UIButton.h"
+#include "ui/framework/layout/UIContentSizeFitter.h"
 #include "ui/framework/layout/UILayoutGroupGrid.h"
+#include "ui/framework/layout/UILayoutGroupVertical.h"
 #include "ui/pages/gear/UIGearItemFrame.h"
 
 namespace content::screens {
@@ -50,6 +53,10 @@ constexpr const char* kGearFrameTemplate = "Prefabs/UI/GearChestItemFrame";
 constexpr const char* kRewardSlotTemplate = "Prefabs/UI/GearChestRewardSlot";
 constexpr const char* kInfoSectionTemplate = "Prefabs/UI/GearChestInfoSection";
 constexpr const char* kInfoEntryTemplate = "Prefabs/UI/GearChestInfoEntry";
+// The chance list's entries: six a row across the 860-wide list, each a tile over its chance.
+constexpr glm::vec2 kInfoEntryCell{130, 172};
+constexpr float kInfoTileSide = 124.f;
+constexpr int kInfoColumns = 6;
 
 // The chest popups' templates: the gear frame, a reward slot, a chance section and its entries.
 void RegisterGearChestTemplates() {
@@ -68,32 +75,67 @@ void RegisterGearChestTemplates() {
         rect->gameObject()->SetActive(true);
         return rect->gameObject();
     });
-    engine::Prefabs::Register(kInfoEntryTemplate, [](engine::Transform* parent) {
-        engine::RectTransform* rect = Rect("Entry", parent, {0, 0}, {130, 150});
+    // An entry: its piece's tile on top, the chance under it, the lock on the tile's corner.
+    const engine::Sprite* lockSprite = ChestSprite("icon_lock");
+    engine::Prefabs::Register(kInfoEntryTemplate, [lockSprite](engine::Transform* parent) {
+        const glm::vec2 cell = kInfoEntryCell;
+        engine::RectTransform* rect = Rect("Entry", parent, {0, 0}, cell);
         rect->gameObject()->SetActive(false);
         auto* entry = rect->gameObject()->AddComponent<UIGearChestInfoEntry>();
-        entry->itemFrameRoot = Rect("Frame", rect, {65, 90}, {110, 110});
+        entry->itemFrameRoot = Rect("Frame", rect, {cell.x / 2, cell.y - kInfoTileSide / 2}, {kInfoTileSide, kInfoTileSide});
         entry->itemFramePrefab = kGearFrameTemplate;
-        entry->txtPercent = Label("Percent", rect, {65, 18}, {130, 36}, "", 24.f);
-        engine::Image* lock = Icon("Lock", rect, {65, 90}, {60, 60});
-        lock->SetColor({0.f, 0.f, 0.f, 0.6f});
+        engine::Text* percent = Label("Percent", rect, {cell.x / 2, 20}, {cell.x, 36}, "", 26.f);
+        percent->SetAlignment(engine::TextAlignment::MiddleCenter);
+        entry->txtPercent = percent;
+        const float corner = cell.x / 2 + kInfoTileSide / 2 - 18;
+        engine::Image* lock = Icon("Lock", rect, {corner, cell.y - 18}, {40, 40});
+        lock->SetSprite(lockSprite);
         lock->gameObject()->SetActive(false);
         entry->lockImage = lock->gameObject();
         rect->gameObject()->SetActive(true);
         return rect->gameObject();
     });
+    // A section: its title and chance on a line, its entries below in rows of six; it grows
+    // with its rows, so the sections stack without covering each other.
     engine::Prefabs::Register(kInfoSectionTemplate, [](engine::Transform* parent) {
-        engine::RectTransform* rect = Rect("Section", parent, {0, 0}, {860, 300});
+        namespace Layout = Vexa::Core::UI::Components::Layout;
+        constexpr float width = 860.f;
+        engine::RectTransform* rect = Rect("Section", parent, {0, 0}, {width, 300});
+        rect->SetPivot({0.5f, 1.f});
         rect->gameObject()->SetActive(false);
+        auto* stack = rect->gameObject()->AddComponent<Layout::Group::UILayoutGroupVertical>();
+        stack->SetPadding({0, 0, 72, 16});
+        stack->SetSpacing(8.f);
+        stack->SetChildAlignment(Layout::Group::TextAnchor::UpperCenter);
+        stack->SetChildControlWidth(false);
+        stack->SetChildControlHeight(false);
+        stack->SetChildForceExpandWidth(false);
+        stack->SetChildForceExpandHeight(false);
+        rect->gameObject()->AddComponent<Layout::UIContentSizeFitter>()->SetVerticalFit(
+            Layout::UIContentSizeFitter::FitMode::PreferredSize);
         auto* section = rect->gameObject()->AddComponent<UIGearChestInfoSection>();
-        section->txtTitle = Label("Title", rect, {250, 275}, {480, 50}, "", 36.f);
-        section->txtProbability = Label("Chance", rect, {700, 275}, {300, 50}, "", 36.f);
-        engine::RectTransform* items = Rect("Items", rect, {430, 125}, {860, 240});
-        auto* grid = items->gameObject()->AddComponent<Vexa::Core::UI::Components::Layout::Group::UILayoutGroupGrid>();
-        grid->SetCellSize({95, 115});
-        grid->SetSpacing({8, 6});
-        grid->SetConstraint(Vexa::Core::UI::Components::Layout::Group::UILayoutGroupGrid::Constraint::FixedColumnCount);
-        grid->SetConstraintCount(8);
+        // The title and chance along the top, above the entries the stack lays out.
+        const auto heading = [&](const char* name, float x, float w, engine::TextAlignment alignment) {
+            engine::Text* text = Label(name, rect, {x, -36}, {w, 56}, "", 38.f);
+            auto* place = static_cast<engine::RectTransform*>(text->transform());
+            place->SetAnchorMin({0.f, 1.f});
+            place->SetAnchorMax({0.f, 1.f});
+            text->gameObject()->AddComponent<engine::LayoutElement>()->SetIgnoreLayout(true);
+            text->SetAlignment(alignment);
+            return text;
+        };
+        section->txtTitle = heading("Title", 240, 440, engine::TextAlignment::MiddleLeft);
+        section->txtProbability = heading("Chance", width - 160, 280, engine::TextAlignment::MiddleRight);
+        engine::RectTransform* items = Rect("Items", rect, {0, 0}, {width - 20, kInfoEntryCell.y});
+        items->SetPivot({0.5f, 1.f});
+        auto* grid = items->gameObject()->AddComponent<Layout::Group::UILayoutGroupGrid>();
+        grid->SetCellSize(kInfoEntryCell);
+        grid->SetSpacing({10, 12});
+        grid->SetChildAlignment(Layout::Group::TextAnchor::UpperCenter);
+        grid->SetConstraint(Layout::Group::UILayoutGroupGrid::Constraint::FixedColumnCount);
+        grid->SetConstraintCount(kInfoColumns);
+        items->gameObject()->AddComponent<Layout::UIContentSizeFitter>()->SetVerticalFit(
+            Layout::UIContentSizeFitter::FitMode::PreferredSize);
         section->itemsContainer = items;
         section->entryPrefab = kInfoEntryTemplate;
         rect->gameObject()->SetActive(true);
@@ -173,8 +215,11 @@ void BuildChestPopups(engine::Transform* canvas) {
     {
         ElementRoot root = MakeElementRoot("UIPopUpGearChestInfo", canvas, true);
         auto* popup = root.object->AddComponent<Vexa::Game::UI::Popups::GearChest::UIPopUpGearChestInfo>();
-        engine::Transform* panel = PopupPanel(popup, root, "Drop Chances", {900, 1500});
-        popup->txtHeader = Label("Header", panel, {450, 1330}, {760, 70}, "", 48.f);
+        // The popup's header is its title ("CHANCES"), in the title's place.
+        engine::Transform* panel = PopupPanel(popup, root, "", {900, 1500});
+        engine::Text* header = Label("Header", panel, {450, 1420}, {600, 100}, "", 60.f);
+        header->SetAlignment(engine::TextAlignment::MiddleCenter);
+        popup->txtHeader = header;
         ScrollList list = VerticalScrollList("Sections", panel, {450, 650}, {860, 1260}, 8.f);
         popup->scrollRect = list.scroll;
         popup->sectionsContainer = list.content;

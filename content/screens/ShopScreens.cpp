@@ -207,7 +207,7 @@ constexpr const char* kGrid2XTemplate = "Prefabs/Shop/shop_layout_grid_2x";
 constexpr const char* kOffersListTemplate = "Prefabs/Shop/shop_layout_offers_list";
 constexpr const char* kCardsListTemplate = "Prefabs/Shop/shop_layout_cards_list";
 constexpr const char* kHorizontalListTemplate = "Prefabs/Shop/shop_layout_horizontal_list";
-constexpr glm::vec2 kShopCardSize{330, 100};
+constexpr glm::vec2 kShopCardSize{330, 270};
 
 // A section's layout object: as wide and tall as its cards need.
 template <typename Group>

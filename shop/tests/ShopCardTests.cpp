@@ -20,7 +20,10 @@
 #include "platform/sdk/AdMediation.h"
 #include "services/ads/AdManager.h"
 #include "game/testing/ShopFixture.h"
+#include "shop/ShopIconCache.h"
 #include "shop/ui/UIButtonShopItem.h"
+#include "ui/framework/UIElementKinds.h"
+#include "ui/framework/UISlider.h"
 #include "shop/ui/UIButtonShopItemBundle.h"
 #include "shop/ui/UILabelShopCategory.h"
 #include "shop/ui/UIButtonEnergyPackSimple.h"
@@ -545,7 +548,8 @@ TEST_F(ShopCards, ACopyOfABuiltCardKeepsItsCardAndCheckerAndBuysAsTheBuiltOne) {
     ASSERT_NE(original, nullptr);
     engine::GameObject* copy = engine::Instantiate(original, original->transform()->parent());
     ASSERT_NE(copy, nullptr);
-    EXPECT_TRUE(engine::testing::CopyDifferences(original, copy).empty()) << "every designer value comes along";
+    const auto differences = engine::testing::CopyDifferences(original, copy);
+    EXPECT_TRUE(differences.empty()) << "every designer value comes along: " << (differences.empty() ? "" : differences.front());
     auto* card = copy->GetComponent<UIButtonShopItemBase>();
     ASSERT_NE(card, nullptr) << "the copy keeps its card";
     ASSERT_NE(card->adChecker.get(), nullptr) << "and its rewarded-ad checker";
@@ -653,6 +657,264 @@ TEST_F(ShopCards, TheOutOfEnergyScreenSellsItsPacksOnTheirOwnButtonsAndCloses) {
     TapPath(screen, "Container/ButtonClose");
     h.Step(30);
     EXPECT_FALSE(screen->IsVisible());
+}
+
+}  // namespace
+}  // namespace shoptest
+
+namespace shoptest {
+namespace {
+
+using Vexa::Game::Components::Shop::ShopIconCache;
+
+// A rect as the 1080x1920 screen shows it, from the lower left: its corners against the canvas's.
+struct Box {
+    glm::vec2 low, high;
+    glm::vec2 size() const { return high - low; }
+    bool Inside(const Box& outer) const {
+        return low.x >= outer.low.x - 0.5f && low.y >= outer.low.y - 0.5f && high.x <= outer.high.x + 0.5f &&
+               high.y <= outer.high.y + 0.5f;
+    }
+    bool Overlaps(const Box& other) const {
+        return low.x < other.high.x - 0.5f && other.low.x < high.x - 0.5f && low.y < other.high.y - 0.5f &&
+               other.low.y < high.y - 0.5f;
+    }
+};
+Box OnScreen(engine::Transform* t) {
+    auto* canvas = static_cast<engine::RectTransform*>(UIScreenMain::Instance()->transform()->parent());
+    const auto frame = canvas->GetWorldCorners();
+    const auto corners = static_cast<engine::RectTransform*>(t)->GetWorldCorners();
+    const glm::vec2 origin(frame[0]), extent = glm::vec2(frame[2]) - glm::vec2(frame[0]);
+    const glm::vec2 reference(1080.f, 1920.f);
+    return {(glm::vec2(corners[0]) - origin) / extent * reference, (glm::vec2(corners[2]) - origin) / extent * reference};
+}
+
+// What a card shows of one widget: its text, or "<hidden>" while it is off.
+std::string Shown(engine::GameObject* card, const char* path) {
+    engine::Transform* t = card->transform()->Find(path);
+    if (t == nullptr) return "<missing>";
+    if (!t->gameObject()->activeInHierarchy()) return "<hidden>";
+    const auto* text = t->gameObject()->GetComponent<engine::Text>();
+    if (text == nullptr) text = t->gameObject()->GetComponentInChildren<engine::Text>(false);
+    return text != nullptr ? text->text() : std::string();
+}
+
+// Every shown part of a card lies on the card, and no two of its shown texts cover each other.
+void ExpectPartsOnTheCard(engine::GameObject* card) {
+    SCOPED_TRACE(card->name());
+    const Box face = OnScreen(card->transform());
+    std::vector<std::pair<engine::Text*, Box>> texts;
+    for (engine::Text* text : card->GetComponentsInChildren<engine::Text>(false)) {
+        if (!text->isActiveAndEnabled() || text->text().empty()) continue;
+        const Box box = OnScreen(text->transform());
+        EXPECT_TRUE(box.Inside(face)) << text->gameObject()->name() << " \"" << text->text() << "\" leaves its card";
+        for (const auto& [other, otherBox] : texts)
+            EXPECT_FALSE(box.Overlaps(otherBox)) << "\"" << text->text() << "\" over \"" << other->text() << "\"";
+        texts.emplace_back(text, box);
+    }
+    for (engine::Image* image : card->GetComponentsInChildren<engine::Image>(false)) {
+        if (image->isActiveAndEnabled() && image->gameObject() != card && image->gameObject()->name() != "Container") {
+            EXPECT_TRUE(OnScreen(image->transform()).Inside(face)) << image->gameObject()->name() << " leaves its card";
+        }
+    }
+}
+
+// Each card as the player reads it: its amount with the reward's icon, the subtitle, the discount,
+// the paid purchases left, the price (the currency's icon beside it, never over it) or the free
+// area, and the badge while it can be taken for free; every part on the card, none over another.
+TEST_F(ShopCards, EachCardShowsItsAmountSubtitleDiscountAndPriceOnItsTile) {
+    Open();
+    struct Case {
+        const char* item;
+        const char* amount;
+        const char* subtitle;
+        const char* discount;
+        const char* price;  // <hidden> when the free area shows instead
+        bool currencyIcon;  // beside a shown price
+        bool badge;
+        const char* limit;
+    };
+    const Case cases[] = {
+        {"Diamond Handful", "80", "", "<hidden>", "$0.99", false, false, "<hidden>"},
+        {"Diamond Vault", "1200", "", "-35%", "$9.99", false, false, "<hidden>"},
+        {"Energy Small", "10", "", "<hidden>", "50", true, false, "<hidden>"},
+        {"Energy Large", "30", "", "-20%", "120", true, false, "<hidden>"},
+        {"Free Diamond", "5", "Watch an ad for free Diamonds", "<hidden>", "FREE", true, true, "3/3"},
+        {"Cash Ad Pack", "500", "Watch three ads for Cash", "<hidden>", "0/3", true, true, "2/2"},
+        {"Gold Sampler", "20", "Two free a day, then three for Diamonds", "<hidden>", "<hidden>", false, true, "<hidden>"},
+        {"Gold Pile", "100", "", "<hidden>", "80", true, false, "<hidden>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        auto* card = Card(c.item);
+        ASSERT_NE(card, nullptr);
+        engine::GameObject* object = card->gameObject();
+        DragIntoView(object);
+        EXPECT_EQ(Shown(object, "Name"), c.item);
+        EXPECT_EQ(Shown(object, "SubTitle"), c.subtitle);
+        EXPECT_EQ(Shown(object, "Amount"), c.amount);
+        EXPECT_EQ(card->imgAmountIcon->sprite(), ShopIconCache::GetRewardIcon(Item(c.item)));
+        EXPECT_NE(card->imgAmountIcon->sprite(), nullptr) << "the reward's icon beside the amount";
+        EXPECT_EQ(Shown(object, "Discount"), c.discount);
+        EXPECT_EQ(Shown(object, "Price"), c.price);
+        EXPECT_EQ(Shown(object, "Free"), std::string(c.price) == "<hidden>" ? "FREE" : "<hidden>");
+        EXPECT_TRUE(card->priceButton->activeSelf()) << "the price button stays while the price or the free area shows";
+        EXPECT_EQ(Shown(object, "Limit"), c.limit);
+        EXPECT_EQ(card->alert->IsVisible(), c.badge) << "the free badge";
+        EXPECT_EQ(Shown(object, "Time"), "<hidden>") << "not sold out";
+        EXPECT_EQ(card->imgCurrencyIcon->gameObject()->activeInHierarchy(), c.currencyIcon);
+        if (c.currencyIcon) {
+            const Box icon = OnScreen(card->imgCurrencyIcon->transform());
+            const Box text = OnScreen(card->txtPrice->transform());
+            EXPECT_LE(icon.high.x, text.low.x + 0.5f) << "the currency's icon stands left of the price, not over it";
+            EXPECT_EQ(card->imgCurrencyIcon->sprite(), ShopIconCache::GetCurrencyIcon(Item(c.item)->PriceCurrency()));
+        }
+        // Placed as built: the tile at its size, on the screen.
+        const Box face = OnScreen(object->transform());
+        EXPECT_NEAR(face.size().x, 330.f, 1.f);
+        EXPECT_NEAR(face.size().y, 270.f, 1.f);
+        EXPECT_TRUE(face.Inside({{0.f, 0.f}, {1080.f, 1920.f}}));
+        ExpectPartsOnTheCard(object);
+    }
+    // A bundle's wide card: its lines in a row, the best-value ribbon, the discount and the price.
+    auto* bundle = Card("Starter Bundle");
+    ASSERT_NE(bundle, nullptr);
+    DragIntoView(bundle->gameObject());
+    EXPECT_EQ(Shown(bundle->gameObject(), "Discount"), "-60%");
+    EXPECT_EQ(Shown(bundle->gameObject(), "Price"), "$1.99");
+    EXPECT_EQ(Shown(bundle->gameObject(), "Limit"), "1/1");
+    EXPECT_EQ(Shown(bundle->gameObject(), "BestValue"), "BEST VALUE");
+    ExpectPartsOnTheCard(bundle->gameObject());
+}
+
+// A card sold out for its cycle trades its price for the refill countdown and the bar of the time
+// left; at the refill its price comes back.
+TEST_F(ShopCards, ASoldOutCardShowsItsRefillCountdownAndBarInThePricesPlace) {
+    ScriptAds(false);
+    Open();
+    DB_ShopItem* item = Item("Free Diamond");
+    const int capacity = item->PurchaseLimit() + item->FreePurchaseLimit();
+    for (int i = 0; i < capacity; ++i) {
+        ASSERT_TRUE(h.StepUntil([] { return AdManager::Instance()->IsRewardedAdReady(); }, 60 * 60));
+        h.Step(40);
+        TapCard("Free Diamond");
+        ASSERT_TRUE(h.StepUntil([] { return !ShopManager::Instance()->HasPendingPurchase(); }, 60 * 10));
+        h.Step(40);
+    }
+    ASSERT_EQ(item->PurchasedAmount(), capacity);
+    auto* card = Card("Free Diamond");
+    ASSERT_NE(card, nullptr);
+    engine::GameObject* object = card->gameObject();
+    h.Step(2);
+    EXPECT_EQ(Shown(object, "Price"), "<hidden>");
+    EXPECT_EQ(Shown(object, "Free"), "<hidden>");
+    EXPECT_EQ(Shown(object, "PriceButton"), "<hidden>");
+    EXPECT_EQ(Shown(object, "Amount"), "<hidden>");
+    const std::string countdown = Shown(object, "Time");
+    EXPECT_EQ(countdown.rfind("23H 59M ", 0), 0u) << countdown;
+    auto* bar = card->timeSlider.get();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->gameObject()->activeInHierarchy());
+    EXPECT_FLOAT_EQ(bar->maxValue(), item->RePurchaseTimeLimit() * 3600.f);
+    EXPECT_GT(bar->value(), bar->maxValue() * 0.99f) << "the whole period is still to go";
+    EXPECT_FALSE(bar->IsInteractable());
+    EXPECT_FALSE(card->button->IsInteractable());
+    ExpectPartsOnTheCard(object);
+}
+
+// The energy popup lists its packs on the same cards, side by side under its message and inside
+// its panel.
+TEST_F(ShopCards, TheEnergyPopupShowsItsPacksOnFullCardsInsideItsPanel) {
+    Open();
+    engine::Transform* screen = UIScreenMain::Instance()->transform();
+    engine::Transform* stages = screen->Find("Container/ButtonPageStages");
+    if (stages == nullptr) stages = screen->Find("Container/TabStages");
+    ASSERT_NE(stages, nullptr);
+    Tap(stages->gameObject());
+    h.Step(30);
+    SetBalance(DB_Currency::E_Energy(), 0);
+    TapPath(UIScreenMain::Instance(), "Container/Pagination/UIPageStages/Container/ButtonPlay");
+    h.Step(30);
+    auto* energy = Vexa::Game::UI::Popups::Energy::UIPopUpEnergy::Instance();
+    ASSERT_TRUE(energy != nullptr && energy->IsVisible());
+    auto* list = energy->gameObject()->GetComponent<Vexa::Game::UI::Screens::Shop::UIEnergyPackList>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->Cards().size(), 3u);
+    engine::Transform* panel = energy->transform()->Find("Container/Panel");
+    const Box inside = OnScreen(panel);
+    const Box message = OnScreen(panel->Find("Message"));
+    std::vector<Box> placed;
+    for (const auto& ref : list->Cards()) {
+        UIButtonShopItemBase* card = ref.get();
+        ASSERT_NE(card, nullptr);
+        const std::string name = card->ShopItemData()->name();
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Shown(card->gameObject(), "Amount"), std::to_string(card->ShopItemData()->Amount()));
+        EXPECT_EQ(Shown(card->gameObject(), "Name"), name);
+        const Box box = OnScreen(card->transform());
+        EXPECT_TRUE(box.Inside(inside)) << "on the panel";
+        EXPECT_FALSE(box.Overlaps(message)) << "under the message";
+        for (const Box& other : placed) EXPECT_FALSE(box.Overlaps(other));
+        placed.push_back(box);
+        ExpectPartsOnTheCard(card->gameObject());
+    }
+    EXPECT_EQ(Shown(list->Cards()[1]->gameObject(), "Amount"), "10") << "Energy Small gives ten";
+}
+
+// The chance list as the player reads it: each entry's tile at its slot's size over its chance,
+// the section's title and chance above its entries, nothing over anything else, every entry
+// inside the list's width, and the sections one under the other.
+TEST_F(ShopCards, TheChancePopupsEntriesShowTheirTilesAndChancesInsideTheList) {
+    Open();
+    Item("Epic Chest")->SetUnlockLevel(nullptr);
+    Vexa::Core::Managers::EventManager::TriggerEvent(DB_EventBus::E_OnLevelLoad());
+    h.Step(2);
+    auto* card = Card("Epic Chest");
+    ASSERT_NE(card, nullptr);
+    Tap(card->transform()->Find("ButtonInfo")->gameObject());
+    h.StepSeconds(0.5f);
+    auto* info = Vexa::Game::UI::Popups::GearChest::UIPopUpGearChestInfo::Instance();
+    ASSERT_TRUE(info->IsVisible());
+    const Box list = OnScreen(info->scrollRect->viewport());
+    const Box panel = OnScreen(info->transform()->Find("Container/Panel"));
+    EXPECT_TRUE(list.Inside(panel));
+    ASSERT_GE(info->Sections().size(), 2u);
+    float previousBottom = 1e9f;
+    int entries = 0;
+    for (const auto& sectionRef : info->Sections()) {
+        auto* section = sectionRef.get();
+        ASSERT_NE(section, nullptr);
+        SCOPED_TRACE(section->txtTitle->parsedText());
+        const Box sectionBox = OnScreen(section->transform());
+        EXPECT_LE(sectionBox.high.y, previousBottom + 0.5f) << "below the section before";
+        previousBottom = sectionBox.low.y;
+        const Box title = OnScreen(section->txtTitle->transform()), chance = OnScreen(section->txtProbability->transform());
+        EXPECT_TRUE(title.Inside(sectionBox));
+        EXPECT_TRUE(chance.Inside(sectionBox));
+        EXPECT_FALSE(title.Overlaps(chance));
+        std::vector<Box> tiles;
+        for (const auto& entryRef : section->Entries()) {
+            auto* entry = entryRef.get();
+            if (entry == nullptr || !entry->gameObject()->activeSelf()) continue;
+            ++entries;
+            const Box cell = OnScreen(entry->transform());
+            engine::Transform* frame = entry->itemFrameRoot->Find("ItemFrame");
+            ASSERT_NE(frame, nullptr);
+            const Box tile = OnScreen(frame), percent = OnScreen(entry->txtPercent->transform());
+            EXPECT_GE(tile.size().x, 100.f) << "a tile big enough to read";
+            EXPECT_NEAR(tile.size().x, OnScreen(entry->itemFrameRoot.get()).size().x, 0.5f) << "the tile fills its slot";
+            EXPECT_TRUE(tile.Inside(cell));
+            EXPECT_TRUE(percent.Inside(cell));
+            EXPECT_FALSE(tile.Overlaps(percent)) << "the chance under the tile";
+            EXPECT_FALSE(tile.Overlaps(title) || tile.Overlaps(chance));
+            EXPECT_TRUE(cell.Inside(sectionBox));
+            EXPECT_GE(cell.low.x, list.low.x - 0.5f);
+            EXPECT_LE(cell.high.x, list.high.x + 0.5f);
+            for (const Box& other : tiles) EXPECT_FALSE(cell.Overlaps(other));
+            tiles.push_back(cell);
+        }
+    }
+    EXPECT_GT(entries, 20);
 }
 
 }  // namespace

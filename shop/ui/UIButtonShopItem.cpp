@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include <fmt/format.h>
 
@@ -32,7 +33,9 @@
 #include "shop/ShopPurchasePhaseHelper.h"
 #include "shop/ui/UIPopUpGearChestInfo.h"
 #include "ui/framework/UIButton.h"
+#include "ui/framework/UIElementKinds.h"
 #include "ui/framework/UIRewardedAdChecker.h"
+#include "ui/framework/UISlider.h"
 
 namespace Vexa::Game::UI::Screens::Shop {
 
@@ -61,6 +64,10 @@ void Put(const engine::Ref<engine::Text>& text, const std::string& value) {
 
 void PutIcon(const engine::Ref<engine::Image>& image, const engine::Sprite* sprite) {
     if (engine::Image* i = image.get(); i != nullptr && i->sprite() != sprite) i->SetSprite(sprite);
+}
+
+void SetShown(engine::GameObject* object, bool shown) {
+    if (object != nullptr && object->activeSelf() != shown) object->SetActive(shown);
 }
 
 // The checker is on screen and has found no ready ad.
@@ -97,14 +104,147 @@ void UIButtonShopItemBase::UpdateUI() {
         LogSystem::LogError(this, "ShopItemData is null in UIButtonShopItemBase");
         return;
     }
-    Put(txtName, Components::Shop::ShopItemDisplayHelper::ResolveDisplayName(shopItemData));
-    Put(txtPrice, PriceText());
+    UpdatePriceUI();
+    UpdateFreeUI();
+    UpdateDiscountUI();
+    UpdatePurchaseLimitUI();
+    UpdateAmountUI();
+    UpdateName();
     Put(txtState, StateText());
-    PutIcon(imgItemIcon, ShopIconCache::GetItemIcon(shopItemData));
-    PutIcon(imgCurrencyIcon, ShopIconCache::GetCurrencyIcon(shopItemData->PriceCurrency()));
-    UpdateAdChecker();
+    UpdateRepurchaseTimeUI();
     UpdateBoostRemainingTimeUI();
+    PutIcon(imgItemIcon, ShopIconCache::GetItemIcon(shopItemData));
+    UpdateAdChecker();
     ApplyInteractable();
+}
+
+void UIButtonShopItemBase::UpdatePriceUI() {
+    // A chest card's price line names its fallback currency; its footer carries the channels.
+    if (ChestOf(shopItemData) != nullptr) {
+        Put(txtPrice, PriceText());
+        PutIcon(imgCurrencyIcon, ShopIconCache::GetCurrencyIcon(shopItemData->PriceCurrency()));
+        return;
+    }
+    // Until the store has started the price keeps what the card shows.
+    if (!StoreReady()) return;
+    DB_Currency* currency = shopItemData->PriceCurrency();
+    engine::Image* icon = imgCurrencyIcon.get();
+    if (currency != nullptr && icon != nullptr) SetShown(icon->gameObject(), true);
+    if (Is(shopItemData, DB_Currency::E_RealMoney())) {
+        if (icon != nullptr) SetShown(icon->gameObject(), false);
+        if (shopItemData->IAPProduct() == nullptr && LoggedMissingIapProductItems().insert(shopItemData->name()).second)
+            LogSystem::LogWarning(shopItemData->name(), "IAP Product is null for " + shopItemData->name());
+    } else if (currency != nullptr) {
+        PutIcon(imgCurrencyIcon, ShopIconCache::GetCurrencyIcon(currency));
+    }
+    Put(txtPrice, CardPriceTextFor(shopItemData));
+}
+
+std::string UIButtonShopItemBase::CardPriceTextFor(const DB_ShopItem* item) {
+    if (item == nullptr) return {};
+    if (Is(item, DB_Currency::E_AdWatch())) {
+        if (ShopPurchasePhaseHelper::IsInFreePurchasePhase(item) || item->Price() < 2) return "FREE";
+        return fmt::format("{0}/{1}", item->AmountPaid(), item->Price());
+    }
+    if (Is(item, DB_Currency::E_RealMoney()) && StoreReady() && item->IAPProduct() != nullptr) {
+        const auto price = Vexa::Core::Managers::InAppPurchaseManager::Instance()->GetLocalizedPriceString(item->IAPProduct());
+        if (price && !price->empty()) return *price;
+    }
+    return fmt::format("{0}", item->Price());
+}
+
+std::set<std::string>& UIButtonShopItemBase::LoggedMissingIapProductItems() {
+    static std::set<std::string> logged;
+    return logged;
+}
+
+void UIButtonShopItemBase::UpdateFreeUI() {
+    if (shopItemData->PriceCurrency() == nullptr) return;
+    const bool free = ShopPurchasePhaseHelper::IsInFreePurchasePhase(shopItemData);
+    const bool realMoney = Is(shopItemData, DB_Currency::E_RealMoney());
+    const bool priceShown = realMoney || (shopItemData->Price() > 0 && !free);
+    const bool freeShown = !realMoney && (free || shopItemData->Price() == 0);
+    SetShown(priceContainer.get(), priceShown);
+    SetShown(freeContainer.get(), freeShown);
+    RefreshPriceButton();
+}
+
+void UIButtonShopItemBase::RefreshPriceButton() {
+    const auto shown = [](const engine::Ref<engine::GameObject>& o) { return o.get() != nullptr && o->activeSelf(); };
+    SetShown(priceButton.get(), shown(priceContainer) || shown(freeContainer));
+}
+
+void UIButtonShopItemBase::UpdateDiscountUI() {
+    const float percent = shopItemData->DiscountPercent();
+    SetShown(discountContainer.get(), percent > 0.f);
+    Put(txtDiscount, fmt::format("-{0}%", percent));
+}
+
+void UIButtonShopItemBase::UpdatePurchaseLimitUI() {
+    if (purchaseLimitContainer.get() == nullptr) return;
+    SetShown(purchaseLimitContainer.get(), ShopPurchasePhaseHelper::ShouldShowPurchaseLimitContainer(shopItemData));
+    Put(txtPurchaseLimit, fmt::format("{0}/{1}", ShopPurchasePhaseHelper::GetPaidPurchasesRemainingForUI(shopItemData),
+                                      shopItemData->PurchaseLimit()));
+    auto* badge = alert.get();
+    if (badge == nullptr || !badge->gameObject()->activeInHierarchy()) return;
+    const DB_Currency* currency = shopItemData->PriceCurrency();
+    const bool wanted = currency != nullptr && !shopItemData->PurchaseLimitReached() &&
+                        ((!Is(shopItemData, DB_Currency::E_RealMoney()) && shopItemData->Price() == 0) ||
+                         Is(shopItemData, DB_Currency::E_AdWatch()) || ShopPurchasePhaseHelper::IsInFreePurchasePhase(shopItemData));
+    if (wanted && !badge->IsVisible()) badge->Show(true);
+    else if (!wanted && badge->IsVisible()) badge->Hide(false);
+}
+
+void UIButtonShopItemBase::UpdateAmountUI() {
+    SetShown(amountContainer.get(), shopItemData->Amount() > 1);
+    Put(txtAmount, fmt::format("{0}", shopItemData->Amount()));
+    PutIcon(imgAmountIcon, ShopIconCache::GetRewardIcon(shopItemData));
+}
+
+void UIButtonShopItemBase::UpdateName() {
+    Put(txtName, Components::Shop::ShopItemDisplayHelper::ResolveDisplayName(shopItemData));
+    Put(txtSubTitle, shopItemData->SubTitle());
+}
+
+// Sold out for its cycle: the countdown and its bar take the price's place until the refill.
+void UIButtonShopItemBase::UpdateRepurchaseTimeUI() {
+    if (timeContainer.get() == nullptr) return;
+    const int capacity = ShopPurchasePhaseHelper::GetTotalCyclePurchaseCapacity(shopItemData);
+    if (capacity == 0 || shopItemData->RePurchaseTimeLimit() == 0.f) {
+        SetShown(timeContainer.get(), false);
+        return;
+    }
+    if (shopItemData->PurchasedAmount() < capacity) {
+        UpdatePurchaseLimitUI();
+        SetShown(timeContainer.get(), false);
+        return;
+    }
+    const engine::TimeSpan remaining = RefillRemaining(shopItemData);
+    if (remaining <= engine::TimeSpan()) {
+        SetShown(timeContainer.get(), false);
+        UpdatePriceUI();
+        UpdateFreeUI();
+        UpdateAmountUI();
+        UpdatePurchaseLimitUI();
+        return;
+    }
+    SetShown(timeContainer.get(), true);
+    SetShown(priceContainer.get(), false);
+    SetShown(priceButton.get(), false);
+    SetShown(freeContainer.get(), false);
+    SetShown(amountContainer.get(), false);
+    Put(txtTime, FormatRefillTime(remaining));
+    UpdateTimeSlider(remaining, shopItemData->RePurchaseTimeLimit());
+}
+
+void UIButtonShopItemBase::UpdateTimeSlider(engine::TimeSpan _remaining, float _totalHours) {
+    auto* slider = timeSlider.get();
+    if (slider == nullptr) return;
+    const float most = _totalHours * 3600.f;
+    slider->SetMinValue(0.f);
+    slider->SetMaxValue(most);
+    slider->SetValueWithoutNotify(std::clamp(static_cast<float>(_remaining.TotalSeconds()), 0.f, most));
+    slider->SetInteractable(false);
 }
 
 void UIButtonShopItemBase::UpdateBoostRemainingTimeUI() {
@@ -250,9 +390,16 @@ void UIButtonShopItemBase::OnDisable() {
 }
 
 void UIButtonShopItemBase::Update() {
-    if (shopItemData != nullptr) UpdateBoostRemainingTimeUI();
+    if (shopItemData == nullptr) return;
+    UpdateBoostRemainingTimeUI();
     // The countdown ticks while it is on screen.
-    if (shopItemData != nullptr && RefillRemaining(shopItemData) > engine::TimeSpan()) Put(txtState, StateText());
+    if (RefillRemaining(shopItemData) > engine::TimeSpan()) Put(txtState, StateText());
+    const int capacity = ShopPurchasePhaseHelper::GetTotalCyclePurchaseCapacity(shopItemData);
+    if (timeContainer.get() != nullptr && timeContainer->activeSelf() && capacity > 0 &&
+        shopItemData->RePurchaseTimeLimit() != 0.f && shopItemData->PurchasedAmount() >= capacity) {
+        UpdateRepurchaseTimeUI();
+        ApplyInteractable();
+    }
 }
 
 // Gear chest card.

@@ -1,6 +1,10 @@
-// One shop card: the item's name, price and state (free, paid purchases left, sold out or the
-// refill countdown), and the press that buys it. Sits beside the card's button and listens to it.
+// One shop card: the item's name and subtitle, its icon and amount, its price in the form of its
+// price currency (or the free area), its discount, the paid purchases left, the refill countdown
+// with its slider while it is sold out, a premium card's time left and a badge while something can
+// be taken for free; and the press that buys it. Sits beside the card's button and listens to it.
+// Every widget is optional: a card without one skips it.
 #pragma once
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +29,12 @@ class UIButton;
 }
 namespace Vexa::Game::UI {
 class UIRewardedAdChecker;
+}
+namespace Vexa::UI::Core::Components {
+class UISlider;
+}
+namespace Vexa::UI::Core::Components::Alert {
+class UIAlert;
 }
 
 namespace Vexa::Game::UI::Screens::Shop {
@@ -53,8 +63,23 @@ public:
     // Whether the price asks for a rewarded ad now, so the ad checker covers the card.
     static bool WantsAdChecker(const DB_ShopItem* _item);
 
+    // The price on the card as the item's currency shows it: the store's price, the ads watched,
+    // FREE, or the amount beside the currency's icon.
+    static std::string CardPriceTextFor(const DB_ShopItem* _item);
+
     engine::Ref<Vexa::UI::Core::Components::Button::UIButton> button;
+    // txtState: a one-line state (the gear chest card's).
     engine::Ref<engine::Text> txtName, txtPrice, txtState;
+    engine::Ref<engine::Text> txtSubTitle, txtDiscount, txtPurchaseLimit, txtAmount, txtTime;
+    // The price area, the free area and the button face behind them, active while either is.
+    engine::Ref<engine::GameObject> priceContainer, freeContainer, priceButton;
+    engine::Ref<engine::GameObject> discountContainer, purchaseLimitContainer, amountContainer, timeContainer,
+        itemIconContainer;
+    engine::Ref<engine::Image> imgAmountIcon;
+    // The refill countdown's bar: the time left of the refill period.
+    engine::Ref<Vexa::UI::Core::Components::UISlider> timeSlider;
+    // The badge while the item can be taken for free.
+    engine::Ref<Vexa::UI::Core::Components::Alert::UIAlert> alert;
     // The time left of the premium card the item sells, while that card runs.
     engine::Ref<engine::Text> txtBoostRemainingTime;
     engine::Ref<engine::Image> imgItemIcon, imgCurrencyIcon;
@@ -68,6 +93,17 @@ protected:
     void OnDisable() override;
     void Update() override;
     void UpdateAdChecker();
+    void UpdatePriceUI();
+    void UpdateFreeUI();
+    void UpdateDiscountUI();
+    void UpdatePurchaseLimitUI();
+    void UpdateAmountUI();
+    void UpdateName();
+    void UpdateRepurchaseTimeUI();
+    void UpdateTimeSlider(engine::TimeSpan _remaining, float _totalHours);
+    void RefreshPriceButton();
+    // The items whose missing store product was logged, once a run each.
+    static std::set<std::string>& LoggedMissingIapProductItems();
     void UpdateBoostRemainingTimeUI();
     // Unlocked and not waiting for a refill: the card may be pressed as far as the item goes.
     bool CanPress() const;

@@ -43,10 +43,12 @@ void UIEnergyPackList::Rebuild() {
             LogSystem::LogWarning("UIPopUpEnergy", "UIPopUpEnergy: Prefab is null for shop item " + item->name());
             continue;
         }
-        // Three packs a row under the popup's message, each centred in a third of the container.
+        // Three packs a row under the popup's message, each centred in a third of the container,
+        // the rows a card's height and a gap apart.
         if (auto* rect = dynamic_cast<engine::RectTransform*>(card->transform())) {
             const float column = static_cast<engine::RectTransform*>(energyItemsContainer.get())->rect().width / 3.f;
-            rect->SetAnchoredPosition({column * (0.5f + static_cast<float>(index % 3)), 250.f - 120.f * static_cast<float>(index / 3)});
+            const float row = rect->rect().height + 20.f;
+            rect->SetAnchoredPosition({column * (0.5f + static_cast<float>(index % 3)), 330.f - row * static_cast<float>(index / 3)});
         }
         ++index;
         spawnedEnergyButtons.emplace_back(card);

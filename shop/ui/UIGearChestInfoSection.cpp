@@ -1,5 +1,7 @@
 #include "shop/ui/UIGearChestInfoSection.h"
 
+#include <algorithm>
+
 #include "data/core/DB_Currency.h"
 #include "platform/canvas/LayoutRebuilder.h"
 #include "platform/canvas/RectTransform.h"
@@ -27,16 +29,28 @@ void RebuildNow(engine::Transform* transform) {
 
 }  // namespace
 
+// The frame is built at its template size; it sits centred in its root, scaled to fill it.
 UIGearItemFrame* UIGearChestInfoEntry::EnsureFrame() {
+    engine::RectTransform* root = itemFrameRoot.get();
     if (!spawnedItemFrame) {
-        engine::RectTransform* root = itemFrameRoot.get();
         if (root == nullptr || itemFramePrefab.empty()) return nullptr;
         engine::GameObject* object = engine::Instantiate(itemFramePrefab, root);
         if (object == nullptr) return nullptr;
         object->SetName("ItemFrame");
         spawnedItemFrame = object->GetComponent<UIGearItemFrame>();
     }
-    return spawnedItemFrame.get();
+    UIGearItemFrame* frame = spawnedItemFrame.get();
+    auto* rect = frame != nullptr ? dynamic_cast<engine::RectTransform*>(frame->transform()) : nullptr;
+    if (rect != nullptr && root != nullptr) {
+        const glm::vec2 size = rect->sizeDelta();
+        const float side = std::min(root->rect().width, root->rect().height);
+        rect->SetAnchorMin({0.5f, 0.5f});
+        rect->SetAnchorMax({0.5f, 0.5f});
+        rect->SetPivot({0.5f, 0.5f});
+        rect->SetAnchoredPosition({0.f, 0.f});
+        if (size.x > 0.f && side > 0.f) rect->SetLocalScale(glm::vec3(side / size.x));
+    }
+    return frame;
 }
 
 void UIGearChestInfoEntry::Setup(const ::Vexa::Game::Components::Gear::GearChestDropChanceEntry* entry) {

@@ -15,6 +15,10 @@ namespace Vexa::UI::Core::Components::Toast {
 class UIToast : public Element::UIElement {};
 }  // namespace Vexa::UI::Core::Components::Toast
 
+// A badge that draws the eye to something the player can take; a copy of a card keeps its badge.
 namespace Vexa::UI::Core::Components::Alert {
-class UIAlert : public Element::UIElement {};
+class UIAlert : public engine::Cloneable<UIAlert, Element::UIElement> {
+public:
+    bool operator==(const UIAlert&) const = default;
+};
 }  // namespace Vexa::UI::Core::Components::Alert

@@ -284,8 +284,21 @@ TEST_F(FlowScreens, HitsShowTheirNumberFromTheirPoolAndTheNumberGoesBackAfterIts
     EXPECT_EQ(ActiveNumbers().size(), 25u);
 }
 
-// Each toast plays through its manager when its action is raised; the prestige-upgrade one
-// writes its message.
+// A rect as the 1080x1920 screen shows it: its corners against the canvas's, from the lower left.
+struct Box {
+    glm::vec2 low, high;
+};
+Box OnScreen(engine::Transform* t) {
+    auto* canvas = static_cast<engine::RectTransform*>(UIScreenMain::Instance()->transform()->parent());
+    const auto frame = canvas->GetWorldCorners();
+    const auto corners = static_cast<engine::RectTransform*>(t)->GetWorldCorners();
+    const glm::vec2 origin(frame[0]), extent = glm::vec2(frame[2]) - glm::vec2(frame[0]);
+    const glm::vec2 reference(1080.f, 1920.f);
+    return {(glm::vec2(corners[0]) - origin) / extent * reference, (glm::vec2(corners[2]) - origin) / extent * reference};
+}
+
+// Each toast plays through its manager when its action is raised, on the screen; the
+// prestige-upgrade one writes its message.
 TEST_F(FlowScreens, EachToastPlaysWithItsText) {
     using Vexa::Game::Managers::Alert::RaiseAlert;
     struct Case {
@@ -316,6 +329,16 @@ TEST_F(FlowScreens, EachToastPlaysWithItsText) {
         h.StepSeconds(0.5f);
         EXPECT_EQ(group->alpha(), 1.f);
         EXPECT_EQ(toast->Find("Message")->GetComponent<engine::Text>()->text(), c.text);
+        // On the screen, in its upper half, across most of its width, at its full size.
+        const Box screen = OnScreen(toast);
+        EXPECT_NEAR(screen.low.x, 90.f, 1.f);
+        EXPECT_NEAR(screen.high.x, 990.f, 1.f);
+        EXPECT_NEAR(screen.low.y, 1430.f, 1.f);
+        EXPECT_NEAR(screen.high.y, 1570.f, 1.f);
+        const Box message = OnScreen(toast->Find("Message"));
+        EXPECT_TRUE(message.low.x >= screen.low.x && message.high.x <= screen.high.x && message.low.y >= screen.low.y &&
+                    message.high.y <= screen.high.y)
+            << "the text stays on its panel";
         h.StepSeconds(2.f);
         EXPECT_EQ(group->alpha(), 0.f);
     }

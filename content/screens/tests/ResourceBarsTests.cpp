@@ -1,5 +1,6 @@
 // The resource bars of the shipped game: the main screen's top bar and its add buttons, the run
 // screen's bars that the currency of a run flies to, and the prestige bar of the level end.
+#include <algorithm>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "game/meta/prestige/PrestigeManager.h"
 #include "game/testing/ShippedGame.h"
 #include "platform/canvas/RectTransform.h"
+#include "platform/canvas/ScrollRect.h"
 #include "platform/canvas/Text.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
@@ -274,6 +276,20 @@ TEST_F(ResourceBars, ABoughtPackFliesItsDiamondsToTheTopBar) {
     engine::Transform* pack = nullptr;
     for (auto* t : main->GetComponentsInChildren<engine::RectTransform>(false))
         if (t->gameObject()->name() == "shop_item_button_Diamond Handful") pack = t;
+    ASSERT_NE(pack, nullptr);
+    // The shop list scrolled as a player drags it, until the pack is in its view.
+    if (auto* scroll = pack->GetComponentInParent<engine::ScrollRect>()) {
+        for (int drags = 0; drags < 8; ++drags) {
+            const auto view = static_cast<engine::RectTransform*>(scroll->viewport())->GetWorldCorners();
+            const auto card = static_cast<engine::RectTransform*>(pack)->GetWorldCorners();
+            if (card[0].y >= view[0].y && card[2].y <= view[2].y) break;
+            const glm::vec2 centre = (glm::vec2(view[0]) + glm::vec2(view[2])) * 0.5f;
+            const float move = std::clamp(centre.y - (card[0].y + card[2].y) * 0.5f, -(view[2].y - view[0].y) * 0.4f,
+                                          (view[2].y - view[0].y) * 0.4f);
+            engine::Input::scripted().Drag(centre - glm::vec2(0.f, move * 0.5f), centre + glm::vec2(0.f, move * 0.5f), 10);
+            h.Step(12);
+        }
+    }
     Tap(pack);
     bool flew = false;
     ASSERT_TRUE(h.StepUntil(

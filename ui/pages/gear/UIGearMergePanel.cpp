@@ -6,9 +6,14 @@
 #include "data/gear/DB_PlayerGearInventory.h"
 #include "game/meta/gear/GearManager.h"
 #include "game/meta/gear/GearRules.h"
+#include "platform/canvas/LayoutRebuilder.h"
+#include "platform/canvas/RectTransform.h"
+#include "platform/canvas/ScrollRect.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Transform.h"
+#include "platform/tween/Tween.h"
+#include "platform/tween/TransformTweens.h"
 #include "ui/framework/UIButton.h"
 #include "ui/pages/gear/UIGearItemFrame.h"
 
@@ -75,11 +80,20 @@ void UIGearMergePanel::Initialize() {
         itemsContainer = root->Find(ITEMS_CONTAINER_PATH);
         if (!itemsContainer) itemsContainer = root->Find(ITEMS_CONTAINER_FALLBACK_PATH);
     }
+    if (!inventoryScrollRect) {
+        if (engine::Transform* scroll = root->Find(ITEMS_SCROLL_PATH))
+            inventoryScrollRect = scroll->gameObject()->GetComponent<engine::ScrollRect>();
+        else if (itemsContainer)
+            inventoryScrollRect = itemsContainer->gameObject()->GetComponentInParent<engine::ScrollRect>();
+    }
     spawnedItemFrames.clear();
+    itemFrameRestScales.clear();
     if (itemsContainer)
         for (int i = 0; i < itemsContainer->childCount(); ++i)
-            if (auto* frame = itemsContainer->GetChild(i)->gameObject()->GetComponent<UIGearItemFrame>())
+            if (auto* frame = itemsContainer->GetChild(i)->gameObject()->GetComponent<UIGearItemFrame>()) {
                 spawnedItemFrames.push_back(frame);
+                itemFrameRestScales[frame] = frame->transform()->localScale();
+            }
     ResolveSlotFrames();
     if (!mergeButton) mergeButton = ButtonAt(root, MERGE_BUTTON_PATH);
     if (!quickMergeButton) quickMergeButton = ButtonAt(root, QUICK_MERGE_BUTTON_PATH);
@@ -113,6 +127,7 @@ void UIGearMergePanel::ResolveSlotFrames() {
 }
 
 void UIGearMergePanel::OnDestroy() {
+    StopInventoryAccordion();
     if (mergeButton) mergeButton->ClickedEvent().Unsubscribe(mergeSub);
     if (quickMergeButton) quickMergeButton->ClickedEvent().Unsubscribe(quickSub);
     if (closeButton) closeButton->ClickedEvent().Unsubscribe(closeSub);
@@ -136,6 +151,7 @@ void UIGearMergePanel::OnShowStart() {
 
 void UIGearMergePanel::Close(bool _withFeedbacks) {
     ClearStaging();
+    StopInventoryAccordion();
     Hide(_withFeedbacks);
 }
 
@@ -183,11 +199,17 @@ void UIGearMergePanel::RefreshInventory() {
     while (spawnedItemFrames.size() > visible.size()) {
         UIGearItemFrame* last = spawnedItemFrames.back();
         spawnedItemFrames.pop_back();
+        tween::Kill(last->transform());
+        itemFrameRestScales.erase(last);
         engine::Destroy(last->gameObject());
     }
     while (spawnedItemFrames.size() < visible.size())
-        if (UIGearItemFrame* frame = createItemFrame(itemsContainer)) spawnedItemFrames.push_back(frame);
-        else break;
+        if (UIGearItemFrame* frame = createItemFrame(itemsContainer)) {
+            spawnedItemFrames.push_back(frame);
+            itemFrameRestScales[frame] = frame->transform()->localScale();
+        } else {
+            break;
+        }
     for (size_t i = 0; i < spawnedItemFrames.size(); ++i) {
         UIGearItemFrame* frame = spawnedItemFrames[i];
         if (i >= visible.size()) {
@@ -201,6 +223,34 @@ void UIGearMergePanel::RefreshInventory() {
         // A unit whose gear row is gone shows as empty rather than pointing at nothing.
         frame->SetupMergeDisplay(visible[i].Gear(), visible[i].Rarity, true, true);
     }
+    // Laid out at once, then back to the top of the list (the top of the list as it is now
+    // sized), then the frames pop in.
+    if (auto* rect = dynamic_cast<engine::RectTransform*>(itemsContainer))
+        engine::LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
+    if (inventoryScrollRect) {
+        inventoryScrollRect->StopMovement();
+        inventoryScrollRect->SetVerticalNormalizedPosition(1.f);
+    }
+    PlayInventoryAccordion();
+}
+
+void UIGearMergePanel::PlayInventoryAccordion() {
+    StopInventoryAccordion();
+    int index = 0;
+    for (UIGearItemFrame* frame : spawnedItemFrames) {
+        if (!frame->gameObject()->activeSelf()) continue;
+        const auto rest = itemFrameRestScales.find(frame);
+        const glm::vec3 target = rest != itemFrameRestScales.end() ? rest->second : glm::vec3(1.f);
+        frame->transform()->SetLocalScale(inventoryAccordionStartScale);
+        tween::DOScale(frame->transform(), target, inventoryAccordionDuration)
+            .SetEase(inventoryAccordionEase)
+            .SetDelay(inventoryAccordionStartDelay + inventoryAccordionDelayBetweenItems * static_cast<float>(index++))
+            .SetLink(frame->gameObject());
+    }
+}
+
+void UIGearMergePanel::StopInventoryAccordion() {
+    for (UIGearItemFrame* frame : spawnedItemFrames) tween::Kill(frame->transform());
 }
 
 void UIGearMergePanel::RefreshSlots() {

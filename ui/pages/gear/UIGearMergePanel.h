@@ -6,16 +6,21 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 #include "data/gear/eGearRarity.h"
 #include "platform/tabledb/RowId.h"
+#include "platform/tween/Ease.h"
 #include "ui/pages/gear/UIGearAnimatedPanel.h"
 
 class DB_Gear;
 
 namespace engine {
 class GameObject;
+class ScrollRect;
 class Transform;
 }  // namespace engine
 
@@ -46,6 +51,7 @@ public:
 
     static constexpr int MERGE_REQUIRED_COUNT = 3;
     static constexpr int SECONDARY_SLOT_COUNT = 2;
+    static constexpr const char* ITEMS_SCROLL_PATH = "Down/ItemsScroll";
     static constexpr const char* ITEMS_CONTAINER_PATH = "Down/ItemsScroll/Viewport/Items";
     static constexpr const char* ITEMS_CONTAINER_FALLBACK_PATH = "Down/Items";
     static constexpr const char* MERGE_MAIN_PATH = "Top/MergeMain";
@@ -76,6 +82,7 @@ public:
 
     // Scene references, resolved by path when unset.
     engine::Transform* itemsContainer = nullptr;
+    engine::ScrollRect* inventoryScrollRect = nullptr;
     // Builds one inventory frame under the given parent (the scene's frame template).
     std::function<UIGearItemFrame*(engine::Transform*)> createItemFrame;
     engine::GameObject* mergeMainRoot = nullptr;
@@ -84,6 +91,14 @@ public:
     Vexa::UI::Core::Components::Button::UIButton* mergeButton = nullptr;
     Vexa::UI::Core::Components::Button::UIButton* quickMergeButton = nullptr;
     Vexa::UI::Core::Components::Button::UIButton* closeButton = nullptr;
+
+    // The inventory's pop-in: each frame grows from the start scale to its resting scale, one
+    // after the other down the list.
+    float inventoryAccordionStartDelay = 0.f;
+    float inventoryAccordionDuration = 0.3f;
+    float inventoryAccordionDelayBetweenItems = 0.03f;
+    tween::Ease inventoryAccordionEase = tween::Ease::OutBack;
+    glm::vec3 inventoryAccordionStartScale{0.f};
 
 protected:
     void Init() override;
@@ -103,11 +118,14 @@ private:
     void OnInventoryClicked(UIGearItemFrame* _frame);
     void OnSlotClicked(UIGearItemFrame* _frame, eMergeSlotType _slot);
     void ReturnUnit(const StagedMergeUnit& _unit);
+    void PlayInventoryAccordion();
+    void StopInventoryAccordion();
 
     std::vector<StagedMergeUnit> availableUnits;
     StagedMergeUnit mergeMainUnit;
     std::array<StagedMergeUnit, SECONDARY_SLOT_COUNT> secondarySlots{};
     std::vector<UIGearItemFrame*> spawnedItemFrames;
+    std::map<const UIGearItemFrame*, glm::vec3> itemFrameRestScales;
     UIGearItemFrame* mergeMainFrame = nullptr;
     std::vector<UIGearItemFrame*> mergeSecondaryFrames;
     UIGearItemFrame* mergeResultFrame = nullptr;
