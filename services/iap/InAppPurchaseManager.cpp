@@ -9,6 +9,7 @@
 #include "data/core/DB_PlayerProgress.h"
 #include "data/shop/DB_InAppPurchaseCatalog.h"
 #include "data/shop/DB_ShopItem.h"
+#include "data/shop/DB_ShopStoreOrder.h"
 #include "game/boot/PlayerDataSo.h"
 #include "platform/engine/ProcessState.h"
 #include "platform/engine/Ref.h"
@@ -122,9 +123,7 @@ void InAppPurchaseManager::SubscribeStore() {
     storeSubscriptions[2] = sdk::Store::PurchasePending().Subscribe(guard(&InAppPurchaseManager::OnPurchasePending));
     storeSubscriptions[3] = sdk::Store::PurchaseConfirmed().Subscribe(guard(&InAppPurchaseManager::OnPurchaseConfirmed));
     storeSubscriptions[4] = sdk::Store::PurchaseFailed().Subscribe(guard(&InAppPurchaseManager::OnPurchaseFailed));
-    storeSubscriptions[5] = sdk::Store::PurchasesFetched().Subscribe([](const std::vector<sdk::StoreOrder>&) {
-        LogSystem::Log(Tag, "Purchases fetched.");
-    });
+    storeSubscriptions[5] = sdk::Store::PurchasesFetched().Subscribe(guard(&InAppPurchaseManager::OnPurchasesFetched));
     storeSubscriptions[6] = sdk::Store::StoreDisconnected().Subscribe([](const std::string& message) {
         LogSystem::LogWarning(Tag, "Store disconnected: " + message);
     });
@@ -146,6 +145,15 @@ void InAppPurchaseManager::OnProductsFetched(const std::vector<sdk::StoreProduct
     LogSystem::Log(Tag, fmt::format("Products fetched: {}", products ? products->size() : 0));
     LogSystem::Log(Tag, "IAP Started!");
     initStatus = eInitStatus::Success;
+    // Orders confirmed before a stop whose revenue was not reported yet are settled from the
+    // store's list.
+    sdk::Store::FetchPurchases();
+}
+
+void InAppPurchaseManager::OnPurchasesFetched(const std::vector<sdk::StoreOrder>& orders) {
+    LogSystem::Log(Tag, "Purchases fetched.");
+    for (const sdk::StoreOrder& order : orders)
+        if (RevenueDue(order.TransactionId)) SettleRevenue(order);
 }
 
 void InAppPurchaseManager::ReportStartFailure(const std::string& error) {
@@ -160,6 +168,7 @@ void InAppPurchaseManager::PurchaseProduct(DB_ShopItem* shopItem, SuccessCallbac
                                            FailedCallback onPurchaseFailed, const std::string& source) {
     activePurchaseProcess = ActivePurchaseProcess{};
     activeAnswered = false;
+    activeTransactionId.clear();
     activePurchaseProcess->ShopItem = shopItem;
     activePurchaseProcess->OnPurchaseSuccess = std::move(onPurchaseSuccess);
     activePurchaseProcess->OnPurchaseFailed = std::move(onPurchaseFailed);
@@ -223,8 +232,12 @@ void InAppPurchaseManager::OnPurchasePending(const sdk::StoreOrder* order) {
         // ends here instead of waiting for good.
         if (awaited) FailActivePurchase("DuplicateTransaction");
     } else if (awaited) {
-        if (!order->TransactionId.empty()) deliveredTransactions.insert(order->TransactionId);
+        if (!order->TransactionId.empty()) {
+            deliveredTransactions.insert(order->TransactionId);
+            purchaseOfOrder[order->TransactionId] = *activePurchaseProcess;
+        }
         activeAnswered = true;
+        activeTransactionId = order->TransactionId;
         // The callback may start another purchase; confirm the order we were given either way.
         if (shop != nullptr) shop->SetDeliveringTransactionId(order->TransactionId);
         if (auto success = activePurchaseProcess->OnPurchaseSuccess) success(activePurchaseProcess->ShopItem);
@@ -263,36 +276,84 @@ void InAppPurchaseManager::OnPurchaseConfirmed(const sdk::StoreOrder* order) {
     }
     if (isRestoring) return DeliverRestoredProduct(product->Id);
 
-    const std::string productId = product->Id;
-    const double revenue = product->LocalizedPrice;
-    const std::string currency = product->IsoCurrencyCode;
-    const std::string transactionId = order->HasInfo ? order->TransactionId : std::string();
-    const std::string receipt = order->HasInfo ? order->Receipt : std::string();
-    if (activePurchaseProcess) {
-        activePurchaseProcess->CurrencyCode = currency;
-        activePurchaseProcess->Price = revenue;
-        activePurchaseProcess->ProductId = productId;
+    if (!RevenueDue(order->TransactionId)) {
+        LogSystem::Log(Tag, "Purchase confirmed: " + product->Id + " (order '" + order->TransactionId +
+                                "' has no revenue to report: reported before or not granted)");
+        return;
     }
+    SettleRevenue(*order);
+    LogSystem::Log(Tag, "Purchase confirmed: " + product->Id);
+}
+
+// Revenue.
+
+bool InAppPurchaseManager::RevenueDue(const std::string& transactionId) const {
+    if (transactionId.empty() || revenueDecided.count(transactionId) > 0) return false;
+    const DB_ShopStoreOrder* row = DB_ShopStoreOrder::FindEntity(
+        [&](DB_ShopStoreOrder* r) { return r->TransactionId() == transactionId; });
+    if (row != nullptr) return row->RevenuePending();
+    return purchaseOfOrder.count(transactionId) > 0;
+}
+
+void InAppPurchaseManager::SettleRevenue(const sdk::StoreOrder& order) {
+    const sdk::StoreProduct* product = order.ProductId ? sdk::Store::GetProductById(*order.ProductId) : nullptr;
+    if (product == nullptr) return;
+    const std::string id = order.TransactionId;
+    // The purchase that was given the order, or, for an order granted outside a purchase (such
+    // as one completed at a later start), its shop item.
+    ActivePurchaseProcess process;
+    if (const auto bought = purchaseOfOrder.find(id); bought != purchaseOfOrder.end()) {
+        process = bought->second;
+    } else {
+        const DB_ShopStoreOrder* row =
+            DB_ShopStoreOrder::FindEntity([&](DB_ShopStoreOrder* r) { return r->TransactionId() == id; });
+        process.ShopItem = row != nullptr ? row->Item() : nullptr;
+        process.Source = "store_order";
+    }
+    process.CurrencyCode = product->IsoCurrencyCode;
+    process.Price = product->LocalizedPrice;
+    process.ProductId = product->Id;
+    if (activePurchaseProcess && activeTransactionId == id) {
+        activePurchaseProcess->CurrencyCode = process.CurrencyCode;
+        activePurchaseProcess->Price = process.Price;
+        activePurchaseProcess->ProductId = process.ProductId;
+    }
+    revenueDecided.insert(id);
     if (AdjustManager* adjust = AdjustManager::Instance()) {
         engine::Ref<InAppPurchaseManager> self(this);
-        adjust->VerifyAndTrackPurchase(productId, transactionId, receipt, revenue, currency, [self](bool shouldTrack) {
-            if (InAppPurchaseManager* m = self.get()) m->OnVerificationDecision(shouldTrack);
-        });
+        adjust->VerifyAndTrackPurchase(process.ProductId, order.HasInfo ? id : std::string(),
+                                       order.HasInfo ? order.Receipt : std::string(), process.Price,
+                                       process.CurrencyCode, [self, id, process](bool shouldTrack) {
+                                           if (InAppPurchaseManager* m = self.get())
+                                               m->OnVerificationDecision(shouldTrack, id, process);
+                                       });
     } else {
-        SendVerifiedAnalytics();
+        OnVerificationDecision(true, id, process);
     }
-    LogSystem::Log(Tag, "Purchase confirmed: " + productId);
 }
 
-void InAppPurchaseManager::OnVerificationDecision(bool shouldTrack) {
-    if (shouldTrack) return SendVerifiedAnalytics();
-    LogSystem::LogWarning(Tag, "Purchase NOT verified (fraud); analytics revenue skipped. product=" +
-                                   (activePurchaseProcess ? activePurchaseProcess->ProductId : std::string()));
+void InAppPurchaseManager::OnVerificationDecision(bool shouldTrack, const std::string& transactionId,
+                                                  const ActivePurchaseProcess& process) {
+    // The decision reaches the save before the revenue goes out: a stop in between loses this
+    // one report instead of sending it twice.
+    DB_ShopStoreOrder* row =
+        DB_ShopStoreOrder::FindEntity([&](DB_ShopStoreOrder* r) { return r->TransactionId() == transactionId; });
+    if (row != nullptr && row->RevenuePending()) {
+        row->SetRevenuePending(false);
+        if (!Core::Data::PlayerDataSo::SaveToFile()) {
+            row->SetRevenuePending(true);
+            revenueDecided.erase(transactionId);
+            LogSystem::LogWarning(Tag, "The revenue of order '" + transactionId +
+                                           "' could not be marked in the save; it is reported at a later start.");
+            return;
+        }
+    }
+    if (shouldTrack) return SendVerifiedAnalytics(process);
+    LogSystem::LogWarning(Tag, "Purchase NOT verified (fraud); analytics revenue skipped. product=" + process.ProductId);
 }
 
-void InAppPurchaseManager::SendVerifiedAnalytics() {
-    if (!activePurchaseProcess) return;
-    if (AnalyticManager* analytics = AnalyticManager::Instance()) analytics->TrackPurchase(*activePurchaseProcess);
+void InAppPurchaseManager::SendVerifiedAnalytics(const ActivePurchaseProcess& process) {
+    if (AnalyticManager* analytics = AnalyticManager::Instance()) analytics->TrackPurchase(process);
     if (AdjustManager* adjust = AdjustManager::Instance()) adjust->TryTrackFirstPurchaseEvent();
 }
 
@@ -320,8 +381,8 @@ void InAppPurchaseManager::RestorePurchases() {
         LogSystem::LogError(Tag, "RestorePurchases failed: IAP is not initialized.");
         return ShowRestoreFailure(MSG_STORE_NOT_READY);
     }
-    DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
-    if (progress != nullptr && progress->PurchasedRestored()) return ShowRestoreFailure(MSG_ALREADY_RESTORED);
+    // The store is asked every time: what the account owns comes back whatever an earlier
+    // restore (perhaps on a copy of the save that predates a purchase) recorded.
     if (!storeController) {
         LogSystem::LogError(Tag, "RestorePurchases failed: store controller is null.");
         return ShowRestoreFailure(MSG_STORE_NOT_READY);
