@@ -1,7 +1,6 @@
 #include "platform/sdk/Store.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -141,6 +140,8 @@ StoreOrder FromStored(const nlohmann::json& o, StoreOrder::eKind kind) {
 }
 
 constexpr const char* TransactionPrefix = "GPA.local-";
+// Transaction numbers stay below this; an account that reached it sells nothing more.
+constexpr std::int64_t NumberBound = 1'000'000'000'000'000;
 
 // The highest transaction number named anywhere in the text (0 for none): also read from files
 // that are no longer valid JSON, so their numbers are not handed out again.
@@ -150,9 +151,9 @@ std::int64_t HighestNumberIn(std::string_view text) {
     for (std::size_t at = text.find(prefix); at != std::string_view::npos; at = text.find(prefix, at + 1)) {
         std::int64_t number = 0;
         std::size_t digit = at + prefix.size();
-        for (; digit < text.size() && text[digit] >= '0' && text[digit] <= '9' && number < INT32_MAX; ++digit)
+        for (; digit < text.size() && text[digit] >= '0' && text[digit] <= '9' && number < NumberBound; ++digit)
             number = number * 10 + (text[digit] - '0');
-        highest = std::max(highest, number);
+        highest = std::max(highest, std::min(number, NumberBound));
     }
     return highest;
 }
@@ -175,7 +176,7 @@ bool IsAccount(const nlohmann::json& data) {
         return data[key].is_array() && std::all_of(data[key].begin(), data[key].end(), valid);
     };
     return data.is_object() && data.contains("next") && data["next"].is_number_integer() &&
-           data["next"].get<std::int64_t>() >= 1 && data["next"].get<std::int64_t>() < INT32_MAX &&
+           data["next"].get<std::int64_t>() >= 1 && data["next"].get<std::int64_t>() <= NumberBound &&
            listOf("owned", IsStoredOrder, true) && listOf("orders", IsAccountOrder, false);
 }
 
@@ -215,7 +216,7 @@ nlohmann::json ReadAccount() {
         account = std::move(copy);
     }
     if (!account) account = nlohmann::json{{"next", 1}, {"owned", nlohmann::json::array()}, {"orders", nlohmann::json::array()}};
-    (*account)["next"] = std::max((*account)["next"].get<std::int64_t>(), highest + 1);
+    (*account)["next"] = std::min(std::max((*account)["next"].get<std::int64_t>(), highest + 1), NumberBound);
     return std::move(*account);
 }
 
@@ -251,6 +252,7 @@ StoreOrder NewOrder(const std::string& productId, std::int64_t number) {
 std::optional<StoreOrder> PayOrder(const std::string& productId, bool confirmed, bool own = false) {
     nlohmann::json account = ReadAccount();
     const std::int64_t number = account["next"].get<std::int64_t>();
+    if (number >= NumberBound) return std::nullopt;
     const StoreOrder order = NewOrder(productId, number);
     account["next"] = number + 1;
     nlohmann::json stored = Stored(order);
@@ -301,7 +303,7 @@ void AdoptLegacyUnconfirmed() {
     }
     const std::int64_t next = std::max({account["next"].get<std::int64_t>(), HighestNumberIn(*text) + 1,
                                         legacy.value("next", std::int64_t{1})});
-    account["next"] = std::min<std::int64_t>(next, INT32_MAX - 1);
+    account["next"] = std::min(next, NumberBound);
     if (WriteAccount(account)) std::filesystem::remove(file, error);
 }
 
