@@ -2,7 +2,16 @@
 
 #include "shop/ShopManager.h"
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "core/CancellationTokenSourceExtensions.h"
 #include "core/LogSystem.h"
@@ -11,6 +20,8 @@
 #include "data/shop/DB_ShopItem.h"
 #include "data/shop/DB_ShopStoreOrder.h"
 #include "game/boot/PlayerDataSo.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/BoundedJson.h"
 #include "platform/engine/ProcessState.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/SceneManager.h"
@@ -33,6 +44,56 @@ constexpr const char* FailedTitle = "Purchase Failed";
 
 Vexa::Game::UI::Screens::InAppMessages::UIScreenInAppMessages* Overlay() {
     return Vexa::Game::UI::Screens::InAppMessages::UIScreenInAppMessages::Instance();
+}
+
+// Orders whose revenue went out while the save may still say it is to be reported: the file is
+// renamed into place right before the revenue is sent, so a stop in between loses at most that
+// one report and never sends it twice. Entries go once the save agrees.
+std::filesystem::path RevenueFile() {
+    return std::filesystem::path(engine::Application::persistentDataPath()) / "StoreRevenue.json";
+}
+
+std::set<std::string> ReadReportedRevenue() {
+    std::set<std::string> reported;
+    std::ifstream in(RevenueFile(), std::ios::binary);
+    if (!in) return reported;
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json data;
+    if (!engine::ParseJsonBounded(text.str(), data) || !data.is_object() || !data.contains("reported") ||
+        !data["reported"].is_array()) {
+        LogSystem::LogError(Tag, RevenueFile().string() + " is not valid; the orders it lists may report their revenue again.");
+        return reported;
+    }
+    for (const auto& id : data["reported"])
+        if (id.is_string()) reported.insert(id.get<std::string>());
+    return reported;
+}
+
+// The temporary file reaches the disk before the rename; the rename is the last step before the
+// revenue goes out.
+bool WriteReportedRevenue(const std::set<std::string>& reported) {
+    const std::string text = nlohmann::json{{"reported", reported}}.dump() + "\n";
+    const std::filesystem::path file = RevenueFile();
+    const std::filesystem::path temp = file.string() + ".tmp";
+    bool written = false;
+    if (std::FILE* out = std::fopen(temp.c_str(), "wb")) {
+        written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+        written = std::fflush(out) == 0 && written;
+        written = ::fsync(::fileno(out)) == 0 && written;
+        written = std::fclose(out) == 0 && written;
+    }
+    std::error_code error;
+    if (written) std::filesystem::rename(temp, file, error);
+    if (!written || error) {
+        std::filesystem::remove(temp, error);
+        return false;
+    }
+    return true;
+}
+
+DB_ShopStoreOrder* GrantedOrder(const std::string& transactionId) {
+    return DB_ShopStoreOrder::FindEntity([&](DB_ShopStoreOrder* r) { return r->TransactionId() == transactionId; });
 }
 
 engine::Ref<InAppPurchaseManager>& Cached() {
@@ -287,12 +348,27 @@ void InAppPurchaseManager::OnPurchaseConfirmed(const sdk::StoreOrder* order) {
 
 // Revenue.
 
-bool InAppPurchaseManager::RevenueDue(const std::string& transactionId) const {
+bool InAppPurchaseManager::RevenueDue(const std::string& transactionId) {
     if (transactionId.empty() || revenueDecided.count(transactionId) > 0) return false;
-    const DB_ShopStoreOrder* row = DB_ShopStoreOrder::FindEntity(
-        [&](DB_ShopStoreOrder* r) { return r->TransactionId() == transactionId; });
-    if (row != nullptr) return row->RevenuePending();
+    if (DB_ShopStoreOrder* row = GrantedOrder(transactionId)) {
+        if (!row->RevenuePending()) return false;
+        if (ReportedRevenue().count(transactionId) == 0) return true;
+        row->SetRevenuePending(false);  // sent before a stop; the next save agrees
+        return false;
+    }
     return purchaseOfOrder.count(transactionId) > 0;
+}
+
+const std::set<std::string>& InAppPurchaseManager::ReportedRevenue() {
+    if (!reportedRevenue) {
+        // Read once the save is loaded: what it no longer lists as pending is forgotten.
+        reportedRevenue.emplace();
+        for (const std::string& id : ReadReportedRevenue()) {
+            const DB_ShopStoreOrder* row = GrantedOrder(id);
+            if (row != nullptr && row->RevenuePending()) reportedRevenue->insert(id);
+        }
+    }
+    return *reportedRevenue;
 }
 
 void InAppPurchaseManager::SettleRevenue(const sdk::StoreOrder& order) {
@@ -334,22 +410,26 @@ void InAppPurchaseManager::SettleRevenue(const sdk::StoreOrder& order) {
 
 void InAppPurchaseManager::OnVerificationDecision(bool shouldTrack, const std::string& transactionId,
                                                   const ActivePurchaseProcess& process) {
-    // The decision reaches the save before the revenue goes out: a stop in between loses this
-    // one report instead of sending it twice.
-    DB_ShopStoreOrder* row =
-        DB_ShopStoreOrder::FindEntity([&](DB_ShopStoreOrder* r) { return r->TransactionId() == transactionId; });
-    if (row != nullptr && row->RevenuePending()) {
-        row->SetRevenuePending(false);
-        if (!Core::Data::PlayerDataSo::SaveToFile()) {
-            row->SetRevenuePending(true);
+    // The decision is kept before the revenue goes out, then the save is told.
+    DB_ShopStoreOrder* row = GrantedOrder(transactionId);
+    const bool recorded = row != nullptr && row->RevenuePending();
+    if (recorded) {
+        std::set<std::string> reported = ReportedRevenue();
+        reported.insert(transactionId);
+        if (!WriteReportedRevenue(reported)) {
             revenueDecided.erase(transactionId);
-            LogSystem::LogWarning(Tag, "The revenue of order '" + transactionId +
-                                           "' could not be marked in the save; it is reported at a later start.");
+            LogSystem::LogWarning(Tag, "The revenue of order '" + transactionId + "' could not be marked in " +
+                                           RevenueFile().string() + "; it is reported at a later start.");
             return;
         }
+        reportedRevenue = std::move(reported);
+        row->SetRevenuePending(false);
     }
-    if (shouldTrack) return SendVerifiedAnalytics(process);
-    LogSystem::LogWarning(Tag, "Purchase NOT verified (fraud); analytics revenue skipped. product=" + process.ProductId);
+    if (shouldTrack) SendVerifiedAnalytics(process);
+    else
+        LogSystem::LogWarning(Tag,
+                              "Purchase NOT verified (fraud); analytics revenue skipped. product=" + process.ProductId);
+    if (recorded) Core::Data::PlayerDataSo::SaveToFile();
 }
 
 void InAppPurchaseManager::SendVerifiedAnalytics(const ActivePurchaseProcess& process) {

@@ -83,7 +83,8 @@ private:
     void OnPurchaseConfirmed(const sdk::StoreOrder* order);
     void OnPurchaseFailed(const sdk::StoreOrder* order);
     void OnPurchasesFetched(const std::vector<sdk::StoreOrder>& orders);
-    bool RevenueDue(const std::string& transactionId) const;
+    bool RevenueDue(const std::string& transactionId);
+    const std::set<std::string>& ReportedRevenue();
     void SettleRevenue(const sdk::StoreOrder& order);
     void OnVerificationDecision(bool shouldTrack, const std::string& transactionId, const ActivePurchaseProcess& process);
     void SendVerifiedAnalytics(const ActivePurchaseProcess& process);
@@ -117,6 +118,8 @@ private:
     // Orders whose revenue was decided (or is being) in this run; across runs the save's order
     // record keeps it.
     std::set<std::string> revenueDecided;
+    // Orders sent while the save still says pending ("StoreRevenue.json"); read on first use.
+    std::optional<std::set<std::string>> reportedRevenue;
     // Paid orders that came in for another product than the active purchase, by product.
     std::map<std::string, sdk::StoreOrder> undeliveredOrders;
     // The restore callback, moved onto the frame loop: handled by the next Update.

@@ -276,19 +276,28 @@ TEST_F(StoreOrders, APaidOrderKilledBeforeItsGrantIsGrantedOnceOnAReinstall) {
 }
 
 // A purchase stopped after its grant was saved, or after the store confirmed it, reports its
-// revenue at the next start, and at no later one.
+// revenue at the next start, and at no later one; one whose revenue went out just before the stop
+// (its order listed in "StoreRevenue.json") is not reported again.
 TEST_F(StoreOrders, TheRevenueOfAnOrderCompletedAtALaterStartIsReportedOnce) {
-    const KilledBuyer::eMoment moments[] = {KilledBuyer::eMoment::GrantSaved, KilledBuyer::eMoment::Confirmed};
-    for (const KilledBuyer::eMoment moment : moments) {
-        SCOPED_TRACE(static_cast<int>(moment));
-        const std::filesystem::path data = folder / ("data-" + std::to_string(static_cast<int>(moment)));
-        ASSERT_TRUE(KillABuyer(data, moment));
+    struct Case {
+        KilledBuyer::eMoment moment;
+        bool sentBeforeTheStop;
+    };
+    const Case cases[] = {{KilledBuyer::eMoment::GrantSaved, false},
+                          {KilledBuyer::eMoment::Confirmed, false},
+                          {KilledBuyer::eMoment::Confirmed, true}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(n);
+        const std::filesystem::path data = folder / ("data-" + std::to_string(n++));
+        ASSERT_TRUE(KillABuyer(data, c.moment));
+        if (c.sentBeforeTheStop) std::ofstream(data / "StoreRevenue.json") << R"({"reported": ["GPA.local-1"]})";
         for (int start = 0; start < 2; ++start) {
             StartOn(data, data / "store");
             ASSERT_EQ(DB_ShopStoreOrder::CountEntities(), 1);
             EXPECT_FALSE(DB_ShopStoreOrder::GetEntity(0)->RevenuePending());
             EXPECT_EQ(Item("Diamond Handful")->PurchasedAmount(), 1);
-            EXPECT_EQ(RevenueReports(), start == 0 ? 1u : 0u) << "start " << start;
+            EXPECT_EQ(RevenueReports(), start == 0 && !c.sentBeforeTheStop ? 1u : 0u) << "start " << start;
         }
     }
 }
