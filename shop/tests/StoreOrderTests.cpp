@@ -41,8 +41,8 @@ std::filesystem::path NewFolder() {
 class KilledBuyer : public ShopFixture {
 public:
     enum class eMoment { Payment, GrantSaved, Confirmed };
-    explicit KilledBuyer(std::filesystem::path folder, eMoment moment = eMoment::Payment, std::string account = {})
-        : ShopFixture(std::move(folder)), moment(moment), account(std::move(account)) {}
+    explicit KilledBuyer(std::filesystem::path folder, eMoment killedAt = eMoment::Payment, std::string storeAccount = {})
+        : ShopFixture(std::move(folder)), moment(killedAt), account(std::move(storeAccount)) {}
     void TestBody() override {}
     [[noreturn]] void Run() {
         if (!account.empty()) sdk::Store::SetAccountFolder(account);
