@@ -420,6 +420,8 @@ void ShopManager::OnPurchaseSuccess(DB_ShopItem* item, engine::GameObject* sende
         row->SetProductId(order->ProductId);
         row->SetItem(item);
         row->SetGrantedTime(engine::DateTime::Now());
+        // Its revenue is reported once, after the store confirms it (perhaps at a later start).
+        row->SetRevenuePending(true);
     }
     ResetPending();
     hold.Release();

@@ -1,6 +1,8 @@
 #include "platform/sdk/Store.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -8,6 +10,9 @@
 #include <set>
 #include <sstream>
 #include <stdexcept>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "platform/engine/App.h"
 #include "platform/engine/Application.h"
@@ -74,22 +79,40 @@ const StoreProduct* Catalogue(const std::string& id) {
     return nullptr;
 }
 
-// Paid orders that were not confirmed yet, kept in the data folder as a real store keeps them
-// on its side: a purchase paid before the app stopped comes again at the next start.
-std::filesystem::path UnconfirmedFile() {
-    return std::filesystem::path(engine::Application::persistentDataPath()) / "sdk" / "store_unconfirmed.json";
-}
-
-// A file's JSON read with the depth bound: none when the file cannot be opened, a discarded value
-// when it is not valid.
-std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
+// A file's text; none when it cannot be opened.
+std::optional<std::string> ReadText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
     std::stringstream text;
     text << in.rdbuf();
-    nlohmann::json data;
-    if (!engine::ParseJsonBounded(text.str(), data)) return nlohmann::json(nlohmann::json::value_t::discarded);
-    return data;
+    return text.str();
+}
+
+// Writes the text to a temporary file beside `file`, flushes it to the disk and renames it over
+// `file`: a kill at any moment leaves the old file or the new one. False when any step failed
+// (a full disk, a folder that cannot be written), the old file then being as it was.
+bool WriteAtomically(const std::filesystem::path& file, const std::string& text) {
+    std::error_code error;
+    std::filesystem::create_directories(file.parent_path(), error);
+    const std::filesystem::path temp = file.string() + ".tmp";
+    bool written = false;
+    if (std::FILE* out = std::fopen(temp.c_str(), "wb")) {
+        written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+        written = std::fflush(out) == 0 && written;
+        written = ::fsync(::fileno(out)) == 0 && written;
+        written = std::fclose(out) == 0 && written;
+    }
+    if (written) std::filesystem::rename(temp, file, error);
+    if (!written || error) {
+        std::filesystem::remove(temp, error);
+        return false;
+    }
+    const int folder = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+    return true;
 }
 
 // A stored order: an object whose three fields are texts.
@@ -98,132 +121,123 @@ bool IsStoredOrder(const nlohmann::json& o) {
            o.value("transactionId", nlohmann::json()).is_string() && o.value("receipt", nlohmann::json()).is_string();
 }
 
-// An unreadable list (not JSON, too deep, wrong types) is renamed aside with a line, so the paid
-// orders it may still name are not written over, and the list starts empty.
-nlohmann::json ReadUnconfirmed() {
-    const nlohmann::json empty = {{"next", 1}, {"orders", nlohmann::json::array()}};
-    std::optional<nlohmann::json> read = ReadJsonFile(UnconfirmedFile());
-    if (!read) return empty;
-    const nlohmann::json& data = *read;
-    const bool valid = data.is_object() && data.contains("orders") && data["orders"].is_array() &&
-                       std::all_of(data["orders"].begin(), data["orders"].end(), IsStoredOrder) &&
-                       (!data.contains("next") || data["next"].is_number_integer());
-    if (valid) return std::move(*read);
-    std::error_code error;
-    const std::string aside = engine::MoveAside(UnconfirmedFile(), error);
-    engine::Debug::LogError("Store: the unconfirmed orders file " + UnconfirmedFile().string() + " is not valid; " +
-                            (error ? "it could not be moved aside (" + error.message() + ")"
-                                   : "it was kept as " + aside) +
-                            " and no paid order is delivered from it.");
-    return empty;
+bool IsAccountOrder(const nlohmann::json& o) {
+    return IsStoredOrder(o) && o.value("confirmed", nlohmann::json()).is_boolean();
 }
 
-void WriteUnconfirmed(const nlohmann::json& data) {
-    std::error_code error;
-    std::filesystem::create_directories(UnconfirmedFile().parent_path(), error);
-    const std::filesystem::path temp = UnconfirmedFile().string() + ".tmp";
-    bool written = false;
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        out << data.dump();
-        out.flush();
-        written = static_cast<bool>(out);
+nlohmann::json Stored(const StoreOrder& order) {
+    return {{"productId", order.ProductId.value_or("")}, {"transactionId", order.TransactionId},
+            {"receipt", order.Receipt}};
+}
+
+StoreOrder FromStored(const nlohmann::json& o, StoreOrder::eKind kind) {
+    StoreOrder order;
+    order.Kind = kind;
+    order.ProductId = o.value("productId", "");
+    order.TransactionId = o.value("transactionId", "");
+    order.Receipt = o.value("receipt", "");
+    return order;
+}
+
+constexpr const char* TransactionPrefix = "GPA.local-";
+// Transaction numbers stay below this; an account that reached it sells nothing more.
+constexpr std::int64_t NumberBound = 1'000'000'000'000'000;
+
+// The highest transaction number named anywhere in the text (0 for none): also read from files
+// that are no longer valid JSON, so their numbers are not handed out again.
+std::int64_t HighestNumberIn(std::string_view text) {
+    std::int64_t highest = 0;
+    const std::string_view prefix = TransactionPrefix;
+    for (std::size_t at = text.find(prefix); at != std::string_view::npos; at = text.find(prefix, at + 1)) {
+        std::int64_t number = 0;
+        std::size_t digit = at + prefix.size();
+        for (; digit < text.size() && text[digit] >= '0' && text[digit] <= '9' && number < NumberBound; ++digit)
+            number = number * 10 + (text[digit] - '0');
+        highest = std::max(highest, std::min(number, NumberBound));
     }
-    if (!written) {
-        // A full disk: the list on disk stays whole rather than be replaced by a torn one.
-        std::filesystem::remove(temp, error);
-        engine::Debug::LogError("Store: " + UnconfirmedFile().string() +
-                                " could not be written; the paid, unconfirmed orders it lists are kept as they were");
-        return;
-    }
-    std::filesystem::rename(temp, UnconfirmedFile(), error);
-    if (error) {
-        std::filesystem::remove(temp, error);
-        engine::Debug::LogError("Store: " + UnconfirmedFile().string() +
-                                " could not be replaced; the paid, unconfirmed orders it lists are kept as they were");
-    }
+    return highest;
 }
 
-void KeepUnconfirmed(const StoreOrder& order) {
-    nlohmann::json data = ReadUnconfirmed();
-    data["orders"].push_back({{"productId", order.ProductId.value_or("")}, {"transactionId", order.TransactionId},
-                              {"receipt", order.Receipt}});
-    WriteUnconfirmed(data);
-}
-
-void ForgetUnconfirmed(const std::string& transactionId) {
-    nlohmann::json data = ReadUnconfirmed();
-    nlohmann::json kept = nlohmann::json::array();
-    for (const auto& o : data["orders"])
-        if (o.value("transactionId", "") != transactionId) kept.push_back(o);
-    if (kept.size() == data["orders"].size()) return;
-    data["orders"] = kept;
-    WriteUnconfirmed(data);
-}
-
-// The account: {"next": <transaction number>, "owned": [{"productId", "transactionId", "receipt"}]}.
-// An unreadable file is renamed aside (logged) and the account goes on from what is still known.
+// The account, in "account.json" and, after every change, in its copy "account.copy.json":
+// {"next": <the next transaction number>,
+//  "owned": [order], the non-consumables bought, once per product, given back by restores,
+//  "orders": [order with "confirmed"], every order paid on the account; the unconfirmed ones
+//            come again at every start, on any data folder, until the game confirms them}.
+// An order is {"productId", "transactionId", "receipt"}. A paid order and its number reach the
+// file in one write.
 std::filesystem::path AccountFile() { return std::filesystem::path(Store::AccountFolder()) / "account.json"; }
-
-nlohmann::json ReadAccount() {
-    nlohmann::json fresh = {{"next", 1}, {"owned", nlohmann::json::array()}};
-    std::optional<nlohmann::json> read = ReadJsonFile(AccountFile());
-    if (!read) return fresh;
-    nlohmann::json data = std::move(*read);
-    const bool valid = data.is_object() && data.contains("next") &&
-                       data["next"].is_number_integer() && data["next"].get<std::int64_t>() >= 1 &&
-                       data["next"].get<std::int64_t>() < INT32_MAX && data.contains("owned") &&
-                       data["owned"].is_array() &&
-                       std::all_of(data["owned"].begin(), data["owned"].end(), IsStoredOrder);
-    if (valid) return data;
-    std::error_code error;
-    const std::string aside = engine::MoveAside(AccountFile(), error);
-    engine::Debug::LogError("Store: the account file " + AccountFile().string() + " is not valid; " +
-                            (error ? "it could not be moved aside (" + error.message() + ")"
-                                   : "it was kept as " + aside) +
-                            " and the account starts again without owned products.");
-    return fresh;
+std::filesystem::path AccountCopyFile() {
+    return std::filesystem::path(Store::AccountFolder()) / "account.copy.json";
 }
 
-bool WriteAccount(const nlohmann::json& data) {
-    std::error_code error;
-    std::filesystem::create_directories(AccountFile().parent_path(), error);
-    const std::filesystem::path temp = AccountFile().string() + ".tmp";
-    bool written = false;
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        out << data.dump(2) << '\n';
-        out.flush();
-        written = static_cast<bool>(out);
+bool IsAccount(const nlohmann::json& data) {
+    const auto listOf = [&](const char* key, bool (*valid)(const nlohmann::json&), bool required) {
+        if (!data.contains(key)) return !required;
+        return data[key].is_array() && std::all_of(data[key].begin(), data[key].end(), valid);
+    };
+    return data.is_object() && data.contains("next") && data["next"].is_number_integer() &&
+           data["next"].get<std::int64_t>() >= 1 && data["next"].get<std::int64_t>() <= NumberBound &&
+           listOf("owned", IsStoredOrder, true) && listOf("orders", IsAccountOrder, false);
+}
+
+// One of the two account files: its content when valid; a file that is not valid is renamed
+// aside with a line, after its transaction numbers were read into `highest`.
+std::optional<nlohmann::json> ReadAccountFile(const std::filesystem::path& file, std::int64_t& highest,
+                                              const char* goesOn) {
+    const std::optional<std::string> text = ReadText(file);
+    if (!text) return std::nullopt;
+    highest = std::max(highest, HighestNumberIn(*text));
+    nlohmann::json data;
+    if (engine::ParseJsonBounded(*text, data) && IsAccount(data)) {
+        highest = std::max(highest, data["next"].get<std::int64_t>() - 1);
+        if (!data.contains("orders")) data["orders"] = nlohmann::json::array();
+        return data;
     }
-    if (written) std::filesystem::rename(temp, AccountFile(), error);
-    if (!written || error) {
-        std::filesystem::remove(temp, error);
+    std::error_code error;
+    const std::string aside = engine::MoveAside(file, error);
+    engine::Debug::LogError("Store: the account file " + file.string() + " is not valid; " +
+                            (error ? "it could not be moved aside (" + error.message() + ")"
+                                   : "it was kept as " + aside) +
+                            " and " + goesOn + ".");
+    return std::nullopt;
+}
+
+// The account as the store knows it: the file, else its copy, else a new account. Its next
+// transaction number is above every number either file names, even one edited back.
+nlohmann::json ReadAccount() {
+    std::int64_t highest = 0;
+    std::optional<nlohmann::json> account =
+        ReadAccountFile(AccountFile(), highest, "the account goes on from its copy");
+    std::optional<nlohmann::json> copy = ReadAccountFile(
+        AccountCopyFile(), highest, account ? "the account goes on from its file" : "the account starts again without owned products");
+    if (!account && copy) {
+        if (std::filesystem::exists(Store::AccountFolder()))
+            engine::Debug::LogWarning("Store: the account goes on from its copy " + AccountCopyFile().string() + ".");
+        account = std::move(copy);
+    }
+    if (!account) account = nlohmann::json{{"next", 1}, {"owned", nlohmann::json::array()}, {"orders", nlohmann::json::array()}};
+    (*account)["next"] = std::min(std::max((*account)["next"].get<std::int64_t>(), highest + 1), NumberBound);
+    return std::move(*account);
+}
+
+// The one write of a change: the file, then its copy. False when the file could not be written;
+// the account on disk is then as it was.
+bool WriteAccount(const nlohmann::json& data) {
+    const std::string text = data.dump(2) + "\n";
+    if (!WriteAtomically(AccountFile(), text)) {
         engine::Debug::LogError("Store: the account file " + AccountFile().string() +
                                 " could not be written; it keeps its previous content.");
         return false;
     }
+    if (!WriteAtomically(AccountCopyFile(), text))
+        engine::Debug::LogError("Store: the account copy " + AccountCopyFile().string() + " could not be written.");
     return true;
 }
 
-// Transaction numbers go on across starts and installs, so an order id is never handed out twice.
-int NextTransactionNumber() {
-    nlohmann::json account = ReadAccount();
-    // Folders from before the account kept the counter beside the unconfirmed orders.
-    const nlohmann::json legacy = ReadUnconfirmed();
-    int next = account["next"].get<int>();
-    if (legacy.contains("next") && legacy["next"].is_number_integer() && legacy["next"].get<std::int64_t>() > next &&
-        legacy["next"].get<std::int64_t>() < INT32_MAX)
-        next = legacy["next"].get<int>();
-    account["next"] = next + 1;
-    WriteAccount(account);
-    return next;
-}
-
-StoreOrder NewOrder(const std::string& productId) {
+StoreOrder NewOrder(const std::string& productId, std::int64_t number) {
     StoreOrder order;
     order.ProductId = productId;
-    order.TransactionId = "GPA.local-" + std::to_string(NextTransactionNumber());
+    order.TransactionId = TransactionPrefix + std::to_string(number);
     const nlohmann::json inner = {{"orderId", order.TransactionId}, {"productId", productId},
                                   {"purchaseToken", "token-" + order.TransactionId}};
     const nlohmann::json payload = {{"json", inner.dump()}, {"signature", ""}};
@@ -232,14 +246,65 @@ StoreOrder NewOrder(const std::string& productId) {
     return order;
 }
 
-// A bought non-consumable stays on the account, once per product.
-void KeepOwned(const StoreOrder& order) {
+// Pays an order on the account: its number, the order (unconfirmed unless said) and, for a
+// non-consumable (or any product when said), its ownership, in one write. None when that write
+// failed: nothing was paid.
+std::optional<StoreOrder> PayOrder(const std::string& productId, bool confirmed, bool own = false) {
     nlohmann::json account = ReadAccount();
-    for (const auto& o : account["owned"])
-        if (o.value("productId", "") == order.ProductId.value_or("")) return;
-    account["owned"].push_back({{"productId", order.ProductId.value_or("")}, {"transactionId", order.TransactionId},
-                                {"receipt", order.Receipt}});
-    WriteAccount(account);
+    const std::int64_t number = account["next"].get<std::int64_t>();
+    if (number >= NumberBound) return std::nullopt;
+    const StoreOrder order = NewOrder(productId, number);
+    account["next"] = number + 1;
+    nlohmann::json stored = Stored(order);
+    stored["confirmed"] = confirmed;
+    account["orders"].push_back(stored);
+    const StoreProduct* product = Catalogue(productId);
+    const bool owned = std::any_of(account["owned"].begin(), account["owned"].end(), [&](const nlohmann::json& o) {
+        return o.value("productId", "") == productId;
+    });
+    if ((own || (product != nullptr && product->Type == 1)) && !owned) account["owned"].push_back(Stored(order));
+    if (!WriteAccount(account)) return std::nullopt;
+    return order;
+}
+
+// Paid orders of earlier builds waited in "sdk/store_unconfirmed.json" in the data folder; they
+// move onto the account once. A list that cannot be read is renamed aside with a line.
+std::filesystem::path LegacyUnconfirmedFile() {
+    return std::filesystem::path(engine::Application::persistentDataPath()) / "sdk" / "store_unconfirmed.json";
+}
+
+void AdoptLegacyUnconfirmed() {
+    const std::filesystem::path file = LegacyUnconfirmedFile();
+    const std::optional<std::string> text = ReadText(file);
+    if (!text) return;
+    nlohmann::json legacy;
+    const bool valid = engine::ParseJsonBounded(*text, legacy) && legacy.is_object() && legacy.contains("orders") &&
+                       legacy["orders"].is_array() &&
+                       std::all_of(legacy["orders"].begin(), legacy["orders"].end(), IsStoredOrder) &&
+                       (!legacy.contains("next") || legacy["next"].is_number_integer());
+    std::error_code error;
+    if (!valid) {
+        const std::string aside = engine::MoveAside(file, error);
+        engine::Debug::LogError("Store: the unconfirmed orders file " + file.string() + " is not valid; " +
+                                (error ? "it could not be moved aside (" + error.message() + ")"
+                                       : "it was kept as " + aside) +
+                                " and no paid order is delivered from it.");
+        return;
+    }
+    nlohmann::json account = ReadAccount();
+    for (const auto& o : legacy["orders"]) {
+        const std::string id = o.value("transactionId", "");
+        const bool known = std::any_of(account["orders"].begin(), account["orders"].end(),
+                                       [&](const nlohmann::json& a) { return a.value("transactionId", "") == id; });
+        if (known) continue;
+        nlohmann::json stored = o;
+        stored["confirmed"] = false;
+        account["orders"].push_back(stored);
+    }
+    const std::int64_t next = std::max({account["next"].get<std::int64_t>(), HighestNumberIn(*text) + 1,
+                                        legacy.value("next", std::int64_t{1})});
+    account["next"] = std::min(next, NumberBound);
+    if (WriteAccount(account)) std::filesystem::remove(file, error);
 }
 
 }  // namespace
@@ -278,15 +343,26 @@ void Store::FetchProducts(const std::vector<std::pair<std::string, int>>& defini
         for (const auto& [id, type] : definitions)
             if (const StoreProduct* p = Catalogue(id)) S().fetched.push_back(*p);
         S().events.productsFetched.Invoke(&S().fetched);
-        // Orders paid but never confirmed come again once the products are known.
-        const nlohmann::json unconfirmed = ReadUnconfirmed();
-        for (const auto& o : unconfirmed["orders"]) {
-            StoreOrder order;
-            order.ProductId = o.value("productId", "");
-            order.TransactionId = o.value("transactionId", "");
-            order.Receipt = o.value("receipt", "");
+        // Orders paid but never confirmed come again once the products are known, on any data
+        // folder of the account.
+        AdoptLegacyUnconfirmed();
+        const nlohmann::json account = ReadAccount();
+        for (const auto& o : account["orders"]) {
+            if (o.value("confirmed", false)) continue;
+            const StoreOrder order = FromStored(o, StoreOrder::eKind::Pending);
             S().events.pending.Invoke(&order);
         }
+    });
+}
+
+void Store::FetchPurchases() {
+    Record({{"call", "fetch_purchases"}});
+    Later(1, [] {
+        std::vector<StoreOrder> orders;
+        const nlohmann::json account = ReadAccount();
+        for (const auto& o : account["orders"])
+            if (o.value("confirmed", false)) orders.push_back(FromStored(o, StoreOrder::eKind::Confirmed));
+        S().events.purchasesFetched.Invoke(orders);
     });
 }
 
@@ -302,16 +378,36 @@ void Store::PurchaseProduct(const std::string& productId) {
             S().events.failed.Invoke(&order);
             return;
         }
-        const StoreOrder order = NewOrder(productId);
-        if (const StoreProduct* p = Catalogue(productId); p && p->Type == 1) KeepOwned(order);
-        KeepUnconfirmed(order);
-        S().events.pending.Invoke(&order);
+        const std::optional<StoreOrder> order = PayOrder(productId, false);
+        if (!order) {
+            // The order and its number could not be kept: it is refused before payment.
+            engine::Debug::LogError("Store: the purchase of " + productId + " is refused before payment; the account "
+                                    "could not keep its order.");
+            StoreOrder refused;
+            refused.Kind = StoreOrder::eKind::Failed;
+            refused.ProductId = productId;
+            refused.FailureReason = "PurchasingUnavailable";
+            S().events.failed.Invoke(&refused);
+            return;
+        }
+        S().events.pending.Invoke(&*order);
     });
 }
 
 void Store::ConfirmPurchase(const StoreOrder& order) {
     Record({{"call", "confirm"}, {"productId", order.ProductId.value_or("")}, {"transactionId", order.TransactionId}});
-    ForgetUnconfirmed(order.TransactionId);
+    nlohmann::json account = ReadAccount();
+    bool changed = false;
+    for (auto& o : account["orders"])
+        if (o.value("transactionId", "") == order.TransactionId && !o.value("confirmed", false)) {
+            o["confirmed"] = true;
+            changed = true;
+        }
+    if (changed && !WriteAccount(account)) {
+        engine::Debug::LogError("Store: the confirmation of " + order.TransactionId +
+                                " could not be kept; the order stays unconfirmed and comes again at the next start.");
+        return;
+    }
     Later(1, [order] {
         StoreOrder confirmed = order;
         confirmed.Kind = StoreOrder::eKind::Confirmed;
@@ -326,10 +422,7 @@ void Store::RestoreTransactions(std::function<void(bool, const std::string&)> ca
             // Each owned product comes back with the order it was bought with.
             const nlohmann::json account = ReadAccount();
             for (const auto& o : account["owned"]) {
-                StoreOrder order;
-                order.ProductId = o.value("productId", "");
-                order.TransactionId = o.value("transactionId", "");
-                order.Receipt = o.value("receipt", "");
+                const StoreOrder order = FromStored(o, StoreOrder::eKind::Pending);
                 S().events.pending.Invoke(&order);
             }
         }
@@ -353,7 +446,7 @@ void Store::SetPurchaseFailure(const std::string& productId, std::optional<std::
     else S().purchaseFailures.erase(productId);
 }
 
-void Store::SetOwned(const std::string& productId) { KeepOwned(NewOrder(productId)); }
+void Store::SetOwned(const std::string& productId) { PayOrder(productId, true, true); }
 
 std::string Store::AccountFolder() {
     if (!S().accountFolder.empty()) return S().accountFolder;

@@ -2,9 +2,10 @@
 // fetch, purchases that arrive as pending orders and, once confirmed, as confirmed orders, and
 // restores of owned non-consumables. Answers are delivered on the main thread at the start of a
 // later frame. Every request is kept in memory and written to "sdk/store.jsonl" (receipts never).
-// The player's store account (owned non-consumables with their orders, the transaction counter)
-// lives in its own folder, "account.json" in "<data folder>/store" unless set: a fresh data folder
-// on the same account folder plays a reinstall, which gets new transaction ids and its restores.
+// The player's store account (every paid order, confirmed or not, the owned non-consumables and
+// the transaction counter) lives in its own folder, "account.json" and its copy in
+// "<data folder>/store" unless set: a fresh data folder on the same account folder plays a
+// reinstall, which gets new transaction ids, the orders it has not confirmed and its restores.
 #pragma once
 #include <functional>
 #include <optional>
@@ -54,8 +55,14 @@ public:
     // Completes a frame later; fails with std::runtime_error when scripted to.
     static tasks::Task<> Connect();
     static void FetchProducts(const std::vector<std::pair<std::string, int>>& definitions);
+    // Pays the order and keeps it on the account in one write; when that write fails (a full or
+    // unwritable account folder) the purchase fails with "PurchasingUnavailable", unpaid.
     static void PurchaseProduct(const std::string& productId);
+    // Marks the order confirmed on the account; when that cannot be written it stays unconfirmed
+    // (no confirmed event) and comes again at the next start.
     static void ConfirmPurchase(const StoreOrder& order);
+    // The account's confirmed orders, as PurchasesFetched a frame later.
+    static void FetchPurchases();
     // Owned non-consumables come back as pending orders, then the callback answers.
     static void RestoreTransactions(std::function<void(bool, const std::string&)> callback);
     // A fetched product, or none.

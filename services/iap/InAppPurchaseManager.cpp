@@ -2,14 +2,26 @@
 
 #include "shop/ShopManager.h"
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "core/CancellationTokenSourceExtensions.h"
 #include "core/LogSystem.h"
 #include "data/core/DB_PlayerProgress.h"
 #include "data/shop/DB_InAppPurchaseCatalog.h"
 #include "data/shop/DB_ShopItem.h"
+#include "data/shop/DB_ShopStoreOrder.h"
 #include "game/boot/PlayerDataSo.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/BoundedJson.h"
 #include "platform/engine/ProcessState.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/SceneManager.h"
@@ -32,6 +44,56 @@ constexpr const char* FailedTitle = "Purchase Failed";
 
 Vexa::Game::UI::Screens::InAppMessages::UIScreenInAppMessages* Overlay() {
     return Vexa::Game::UI::Screens::InAppMessages::UIScreenInAppMessages::Instance();
+}
+
+// Orders whose revenue went out while the save may still say it is to be reported: the file is
+// renamed into place right before the revenue is sent, so a stop in between loses at most that
+// one report and never sends it twice. Entries go once the save agrees.
+std::filesystem::path RevenueFile() {
+    return std::filesystem::path(engine::Application::persistentDataPath()) / "StoreRevenue.json";
+}
+
+std::set<std::string> ReadReportedRevenue() {
+    std::set<std::string> reported;
+    std::ifstream in(RevenueFile(), std::ios::binary);
+    if (!in) return reported;
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json data;
+    if (!engine::ParseJsonBounded(text.str(), data) || !data.is_object() || !data.contains("reported") ||
+        !data["reported"].is_array()) {
+        LogSystem::LogError(Tag, RevenueFile().string() + " is not valid; the orders it lists may report their revenue again.");
+        return reported;
+    }
+    for (const auto& id : data["reported"])
+        if (id.is_string()) reported.insert(id.get<std::string>());
+    return reported;
+}
+
+// The temporary file reaches the disk before the rename; the rename is the last step before the
+// revenue goes out.
+bool WriteReportedRevenue(const std::set<std::string>& reported) {
+    const std::string text = nlohmann::json{{"reported", reported}}.dump() + "\n";
+    const std::filesystem::path file = RevenueFile();
+    const std::filesystem::path temp = file.string() + ".tmp";
+    bool written = false;
+    if (std::FILE* out = std::fopen(temp.c_str(), "wb")) {
+        written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+        written = std::fflush(out) == 0 && written;
+        written = ::fsync(::fileno(out)) == 0 && written;
+        written = std::fclose(out) == 0 && written;
+    }
+    std::error_code error;
+    if (written) std::filesystem::rename(temp, file, error);
+    if (!written || error) {
+        std::filesystem::remove(temp, error);
+        return false;
+    }
+    return true;
+}
+
+DB_ShopStoreOrder* GrantedOrder(const std::string& transactionId) {
+    return DB_ShopStoreOrder::FindEntity([&](DB_ShopStoreOrder* r) { return r->TransactionId() == transactionId; });
 }
 
 engine::Ref<InAppPurchaseManager>& Cached() {
@@ -122,9 +184,7 @@ void InAppPurchaseManager::SubscribeStore() {
     storeSubscriptions[2] = sdk::Store::PurchasePending().Subscribe(guard(&InAppPurchaseManager::OnPurchasePending));
     storeSubscriptions[3] = sdk::Store::PurchaseConfirmed().Subscribe(guard(&InAppPurchaseManager::OnPurchaseConfirmed));
     storeSubscriptions[4] = sdk::Store::PurchaseFailed().Subscribe(guard(&InAppPurchaseManager::OnPurchaseFailed));
-    storeSubscriptions[5] = sdk::Store::PurchasesFetched().Subscribe([](const std::vector<sdk::StoreOrder>&) {
-        LogSystem::Log(Tag, "Purchases fetched.");
-    });
+    storeSubscriptions[5] = sdk::Store::PurchasesFetched().Subscribe(guard(&InAppPurchaseManager::OnPurchasesFetched));
     storeSubscriptions[6] = sdk::Store::StoreDisconnected().Subscribe([](const std::string& message) {
         LogSystem::LogWarning(Tag, "Store disconnected: " + message);
     });
@@ -146,6 +206,15 @@ void InAppPurchaseManager::OnProductsFetched(const std::vector<sdk::StoreProduct
     LogSystem::Log(Tag, fmt::format("Products fetched: {}", products ? products->size() : 0));
     LogSystem::Log(Tag, "IAP Started!");
     initStatus = eInitStatus::Success;
+    // Orders confirmed before a stop whose revenue was not reported yet are settled from the
+    // store's list.
+    sdk::Store::FetchPurchases();
+}
+
+void InAppPurchaseManager::OnPurchasesFetched(const std::vector<sdk::StoreOrder>& orders) {
+    LogSystem::Log(Tag, "Purchases fetched.");
+    for (const sdk::StoreOrder& order : orders)
+        if (RevenueDue(order.TransactionId)) SettleRevenue(order);
 }
 
 void InAppPurchaseManager::ReportStartFailure(const std::string& error) {
@@ -160,6 +229,7 @@ void InAppPurchaseManager::PurchaseProduct(DB_ShopItem* shopItem, SuccessCallbac
                                            FailedCallback onPurchaseFailed, const std::string& source) {
     activePurchaseProcess = ActivePurchaseProcess{};
     activeAnswered = false;
+    activeTransactionId.clear();
     activePurchaseProcess->ShopItem = shopItem;
     activePurchaseProcess->OnPurchaseSuccess = std::move(onPurchaseSuccess);
     activePurchaseProcess->OnPurchaseFailed = std::move(onPurchaseFailed);
@@ -223,8 +293,12 @@ void InAppPurchaseManager::OnPurchasePending(const sdk::StoreOrder* order) {
         // ends here instead of waiting for good.
         if (awaited) FailActivePurchase("DuplicateTransaction");
     } else if (awaited) {
-        if (!order->TransactionId.empty()) deliveredTransactions.insert(order->TransactionId);
+        if (!order->TransactionId.empty()) {
+            deliveredTransactions.insert(order->TransactionId);
+            purchaseOfOrder[order->TransactionId] = *activePurchaseProcess;
+        }
         activeAnswered = true;
+        activeTransactionId = order->TransactionId;
         // The callback may start another purchase; confirm the order we were given either way.
         if (shop != nullptr) shop->SetDeliveringTransactionId(order->TransactionId);
         if (auto success = activePurchaseProcess->OnPurchaseSuccess) success(activePurchaseProcess->ShopItem);
@@ -263,36 +337,103 @@ void InAppPurchaseManager::OnPurchaseConfirmed(const sdk::StoreOrder* order) {
     }
     if (isRestoring) return DeliverRestoredProduct(product->Id);
 
-    const std::string productId = product->Id;
-    const double revenue = product->LocalizedPrice;
-    const std::string currency = product->IsoCurrencyCode;
-    const std::string transactionId = order->HasInfo ? order->TransactionId : std::string();
-    const std::string receipt = order->HasInfo ? order->Receipt : std::string();
-    if (activePurchaseProcess) {
-        activePurchaseProcess->CurrencyCode = currency;
-        activePurchaseProcess->Price = revenue;
-        activePurchaseProcess->ProductId = productId;
+    if (!RevenueDue(order->TransactionId)) {
+        LogSystem::Log(Tag, "Purchase confirmed: " + product->Id + " (order '" + order->TransactionId +
+                                "' has no revenue to report: reported before or not granted)");
+        return;
     }
+    SettleRevenue(*order);
+    LogSystem::Log(Tag, "Purchase confirmed: " + product->Id);
+}
+
+// Revenue.
+
+bool InAppPurchaseManager::RevenueDue(const std::string& transactionId) {
+    if (transactionId.empty() || revenueDecided.count(transactionId) > 0) return false;
+    if (DB_ShopStoreOrder* row = GrantedOrder(transactionId)) {
+        if (!row->RevenuePending()) return false;
+        if (ReportedRevenue().count(transactionId) == 0) return true;
+        row->SetRevenuePending(false);  // sent before a stop; the next save agrees
+        return false;
+    }
+    return purchaseOfOrder.count(transactionId) > 0;
+}
+
+const std::set<std::string>& InAppPurchaseManager::ReportedRevenue() {
+    if (!reportedRevenue) {
+        // Read once the save is loaded: what it no longer lists as pending is forgotten.
+        reportedRevenue.emplace();
+        for (const std::string& id : ReadReportedRevenue()) {
+            const DB_ShopStoreOrder* row = GrantedOrder(id);
+            if (row != nullptr && row->RevenuePending()) reportedRevenue->insert(id);
+        }
+    }
+    return *reportedRevenue;
+}
+
+void InAppPurchaseManager::SettleRevenue(const sdk::StoreOrder& order) {
+    const sdk::StoreProduct* product = order.ProductId ? sdk::Store::GetProductById(*order.ProductId) : nullptr;
+    if (product == nullptr) return;
+    const std::string id = order.TransactionId;
+    // The purchase that was given the order, or, for an order granted outside a purchase (such
+    // as one completed at a later start), its shop item.
+    ActivePurchaseProcess process;
+    if (const auto bought = purchaseOfOrder.find(id); bought != purchaseOfOrder.end()) {
+        process = bought->second;
+    } else {
+        const DB_ShopStoreOrder* row =
+            DB_ShopStoreOrder::FindEntity([&](DB_ShopStoreOrder* r) { return r->TransactionId() == id; });
+        process.ShopItem = row != nullptr ? row->Item() : nullptr;
+        process.Source = "store_order";
+    }
+    process.CurrencyCode = product->IsoCurrencyCode;
+    process.Price = product->LocalizedPrice;
+    process.ProductId = product->Id;
+    if (activePurchaseProcess && activeTransactionId == id) {
+        activePurchaseProcess->CurrencyCode = process.CurrencyCode;
+        activePurchaseProcess->Price = process.Price;
+        activePurchaseProcess->ProductId = process.ProductId;
+    }
+    revenueDecided.insert(id);
     if (AdjustManager* adjust = AdjustManager::Instance()) {
         engine::Ref<InAppPurchaseManager> self(this);
-        adjust->VerifyAndTrackPurchase(productId, transactionId, receipt, revenue, currency, [self](bool shouldTrack) {
-            if (InAppPurchaseManager* m = self.get()) m->OnVerificationDecision(shouldTrack);
-        });
+        adjust->VerifyAndTrackPurchase(process.ProductId, order.HasInfo ? id : std::string(),
+                                       order.HasInfo ? order.Receipt : std::string(), process.Price,
+                                       process.CurrencyCode, [self, id, process](bool shouldTrack) {
+                                           if (InAppPurchaseManager* m = self.get())
+                                               m->OnVerificationDecision(shouldTrack, id, process);
+                                       });
     } else {
-        SendVerifiedAnalytics();
+        OnVerificationDecision(true, id, process);
     }
-    LogSystem::Log(Tag, "Purchase confirmed: " + productId);
 }
 
-void InAppPurchaseManager::OnVerificationDecision(bool shouldTrack) {
-    if (shouldTrack) return SendVerifiedAnalytics();
-    LogSystem::LogWarning(Tag, "Purchase NOT verified (fraud); analytics revenue skipped. product=" +
-                                   (activePurchaseProcess ? activePurchaseProcess->ProductId : std::string()));
+void InAppPurchaseManager::OnVerificationDecision(bool shouldTrack, const std::string& transactionId,
+                                                  const ActivePurchaseProcess& process) {
+    // The decision is kept before the revenue goes out, then the save is told.
+    DB_ShopStoreOrder* row = GrantedOrder(transactionId);
+    const bool recorded = row != nullptr && row->RevenuePending();
+    if (recorded) {
+        std::set<std::string> reported = ReportedRevenue();
+        reported.insert(transactionId);
+        if (!WriteReportedRevenue(reported)) {
+            revenueDecided.erase(transactionId);
+            LogSystem::LogWarning(Tag, "The revenue of order '" + transactionId + "' could not be marked in " +
+                                           RevenueFile().string() + "; it is reported at a later start.");
+            return;
+        }
+        reportedRevenue = std::move(reported);
+        row->SetRevenuePending(false);
+    }
+    if (shouldTrack) SendVerifiedAnalytics(process);
+    else
+        LogSystem::LogWarning(Tag,
+                              "Purchase NOT verified (fraud); analytics revenue skipped. product=" + process.ProductId);
+    if (recorded) Core::Data::PlayerDataSo::SaveToFile();
 }
 
-void InAppPurchaseManager::SendVerifiedAnalytics() {
-    if (!activePurchaseProcess) return;
-    if (AnalyticManager* analytics = AnalyticManager::Instance()) analytics->TrackPurchase(*activePurchaseProcess);
+void InAppPurchaseManager::SendVerifiedAnalytics(const ActivePurchaseProcess& process) {
+    if (AnalyticManager* analytics = AnalyticManager::Instance()) analytics->TrackPurchase(process);
     if (AdjustManager* adjust = AdjustManager::Instance()) adjust->TryTrackFirstPurchaseEvent();
 }
 
@@ -320,8 +461,8 @@ void InAppPurchaseManager::RestorePurchases() {
         LogSystem::LogError(Tag, "RestorePurchases failed: IAP is not initialized.");
         return ShowRestoreFailure(MSG_STORE_NOT_READY);
     }
-    DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
-    if (progress != nullptr && progress->PurchasedRestored()) return ShowRestoreFailure(MSG_ALREADY_RESTORED);
+    // The store is asked every time: what the account owns comes back whatever an earlier
+    // restore (perhaps on a copy of the save that predates a purchase) recorded.
     if (!storeController) {
         LogSystem::LogError(Tag, "RestorePurchases failed: store controller is null.");
         return ShowRestoreFailure(MSG_STORE_NOT_READY);

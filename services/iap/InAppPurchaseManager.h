@@ -27,7 +27,6 @@ public:
 
     static constexpr float IAP_INITIALIZATION_TIMEOUT_SECONDS = 45.0f;
     static constexpr const char* MSG_STORE_NOT_READY = "Store not ready. Try again later.";
-    static constexpr const char* MSG_ALREADY_RESTORED = "Purchases already restored";
     static constexpr const char* MSG_NO_PURCHASES = "No purchases to restore";
     static constexpr const char* MSG_RESTORE_FAILED = "Restore failed";
     static constexpr int RESTORE_FAIL_DISPLAY_MS = 1500;
@@ -83,8 +82,12 @@ private:
     void OnPurchasePending(const sdk::StoreOrder* order);
     void OnPurchaseConfirmed(const sdk::StoreOrder* order);
     void OnPurchaseFailed(const sdk::StoreOrder* order);
-    void OnVerificationDecision(bool shouldTrack);
-    void SendVerifiedAnalytics();
+    void OnPurchasesFetched(const std::vector<sdk::StoreOrder>& orders);
+    bool RevenueDue(const std::string& transactionId);
+    const std::set<std::string>& ReportedRevenue();
+    void SettleRevenue(const sdk::StoreOrder& order);
+    void OnVerificationDecision(bool shouldTrack, const std::string& transactionId, const ActivePurchaseProcess& process);
+    void SendVerifiedAnalytics(const ActivePurchaseProcess& process);
     void DeliverRestoredProduct(const std::string& productId);
     void OnRestoreFinished(bool success, const std::string& error);
     void ShowRestoreFailure(const std::string& message);
@@ -98,6 +101,8 @@ private:
     std::optional<ActivePurchaseProcess> activePurchaseProcess;
     // The active process has had its answer: a later order of its product is granted as a store order.
     bool activeAnswered = false;
+    // The order the active process was given, once delivered.
+    std::string activeTransactionId;
     eInitStatus initStatus = eInitStatus::None;
     std::optional<tasks::CancellationTokenSource> cts;
     bool storeController = false;
@@ -108,6 +113,13 @@ private:
     std::set<std::string> deliveredTransactions;
     // Orders delivered as restored, by transaction id: their confirmation reports no revenue.
     std::set<std::string> restoredTransactions;
+    // Orders delivered to a purchase, by transaction id: the purchase whose revenue they report.
+    std::map<std::string, ActivePurchaseProcess> purchaseOfOrder;
+    // Orders whose revenue was decided (or is being) in this run; across runs the save's order
+    // record keeps it.
+    std::set<std::string> revenueDecided;
+    // Orders sent while the save still says pending ("StoreRevenue.json"); read on first use.
+    std::optional<std::set<std::string>> reportedRevenue;
     // Paid orders that came in for another product than the active purchase, by product.
     std::map<std::string, sdk::StoreOrder> undeliveredOrders;
     // The restore callback, moved onto the frame loop: handled by the next Update.

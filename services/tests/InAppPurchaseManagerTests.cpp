@@ -191,7 +191,7 @@ TEST_F(InAppPurchaseManagerTest, AnOrderForAnotherProductStaysPendingUntilThatPr
     EXPECT_EQ(sdk::Store::CountCalls("confirm"), 2);
 }
 
-// The same order reported pending again (a re-delivery) grants once.
+// The same order reported pending again (a re-delivery) grants once and reports its revenue once.
 TEST_F(InAppPurchaseManagerTest, ARepeatedPendingOrderIsDeliveredOnce) {
     Boot();
     int successes = 0;
@@ -208,6 +208,7 @@ TEST_F(InAppPurchaseManagerTest, ARepeatedPendingOrderIsDeliveredOnce) {
     h.Step(4);
     EXPECT_EQ(successes, 1);
     EXPECT_EQ(sdk::Store::CountCalls("confirm"), 2);
+    EXPECT_EQ(sdk::ProductAnalytics::Events("purchase").size(), 1u) << "its revenue went out again";
 }
 
 // A purchase answers once: a later paid order of its product is a store order for the shop to

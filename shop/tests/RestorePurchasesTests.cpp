@@ -2,14 +2,17 @@
 // reports no revenue again, and the store account keeps owned products across a reinstall.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 
+#include "data/core/DB_PlayerProgress.h"
 #include "data/shop/DB_ShopNoAds.h"
 #include "data/shop/DB_ShopStoreOrder.h"
 #include "platform/canvas/Text.h"
 #include "platform/sdk/Attribution.h"
+#include "platform/sdk/CloudSave.h"
 #include "platform/sdk/GameAnalytics.h"
 #include "platform/sdk/ProductAnalytics.h"
 #include "platform/sdk/Store.h"
@@ -53,6 +56,7 @@ protected:
         h.Restart();
         engine::Application::SetPersistentDataPath(data.string());
         sdk::Store::SetAccountFolder(account.string());
+        if (!cloud.empty()) sdk::CloudSave::SetFolder(cloud.string());
         lines.reset();  // a restart ends every log listener
         lines = std::make_unique<engine::testing::LogCapture>();
         Boot();
@@ -92,6 +96,7 @@ protected:
 
     std::filesystem::path folder;
     std::filesystem::path account = folder / "account";
+    std::filesystem::path cloud;  // the data folder's own unless set
     std::unique_ptr<engine::testing::LogCapture> lines;
 };
 
@@ -115,12 +120,13 @@ TEST_F(RestorePurchases, ARestoredOrderIsShownAndReportsNoRevenueAndAReinstallRe
     EXPECT_TRUE(lines->Contains("[InAppPurchaseManager] Restored order confirmed: vexa.noads.remove_ads"));
     EXPECT_EQ(Reported(), bought) << "the restore reported the purchase's revenue again";
 
-    // A second press is refused, on the overlay.
+    // A second press asks the store again: restored, granted no second time, no revenue.
     h.StepSeconds(1.f);
     shown = PressRestore();
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown, UIScreenInAppMessages::Instance()->messageFail.get());
-    EXPECT_EQ(UIScreenInAppMessages::Instance()->txtFailReason->text(), "Purchases already restored");
+    EXPECT_EQ(shown, UIScreenInAppMessages::Instance()->messageSuccess.get());
+    EXPECT_EQ(Item("No Ads")->PurchasedAmount(), 1);
+    EXPECT_EQ(Reported(), bought);
 
     // A reinstall: a fresh data folder, no cloud copy, the same store account.
     BootOn(folder / "reinstalled");
@@ -130,6 +136,46 @@ TEST_F(RestorePurchases, ARestoredOrderIsShownAndReportsNoRevenueAndAReinstallRe
     EXPECT_EQ(shown, UIScreenInAppMessages::Instance()->messageSuccess.get());
     EXPECT_TRUE(DB_ShopNoAds::E_Default()->IsActive());
     EXPECT_FALSE(lines->Contains("No purchases to restore"));
+}
+
+// The cloud copy a reinstall takes was saved after a restore but before No Ads was bought: the
+// restore still asks the store, which owns No Ads, instead of saying it was done before.
+TEST_F(RestorePurchases, AReinstallFromACloudCopyThatPredatesAPurchaseRestoresIt) {
+    cloud = folder / "cloud";
+    BootOn(folder / "device");
+    const auto uploads = [&] {
+        return std::count_if(lines->Texts().begin(), lines->Texts().end(), [](const std::string& line) {
+            return line.find("[CloudSaveManager] Cloud upload committed") != std::string::npos;
+        });
+    };
+    OpenStagesPage();
+    h.StepSeconds(5.f);
+    const auto before = uploads();
+    ASSERT_NE(PressRestore(), nullptr);
+    ASSERT_TRUE(DB_PlayerProgress::E_Default()->PurchasedRestored());
+    // The cloud copy now says restored, without No Ads.
+    ASSERT_TRUE(h.StepUntil([&] { return uploads() > before; }, 60 * 30));
+    h.StepSeconds(2.f);
+    std::filesystem::copy(cloud, folder / "cloud-then", std::filesystem::copy_options::recursive);
+
+    TapPath(UIPopupSettings::Instance(), "Container/Panel/ButtonClose");
+    h.StepSeconds(1.f);
+    OpenShopPage();
+    TapCard("No Ads");
+    ASSERT_TRUE(h.StepUntil([] { return DB_ShopNoAds::E_Default()->IsActive(); }, 60 * 10));
+    // The app is killed before the cloud has the purchase.
+    h.Restart();
+    std::filesystem::remove_all(cloud);
+    std::filesystem::rename(folder / "cloud-then", cloud);
+    BootOn(folder / "reinstalled");
+    ASSERT_TRUE(DB_PlayerProgress::E_Default()->PurchasedRestored()) << "the cloud copy was not taken";
+    ASSERT_FALSE(DB_ShopNoAds::E_Default()->IsActive());
+    engine::GameObject* shown = PressRestore();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown, UIScreenInAppMessages::Instance()->messageSuccess.get());
+    EXPECT_TRUE(DB_ShopNoAds::E_Default()->IsActive());
+    EXPECT_EQ(Item("No Ads")->PurchasedAmount(), 1);
+    EXPECT_FALSE(lines->Contains("Purchases already restored"));
 }
 
 }  // namespace

@@ -8,12 +8,16 @@
 #include <filesystem>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "data/core/DB_CloudSaveSettings.h"
 #include "data/shop/DB_ShopStoreOrder.h"
 #include "game/boot/PlayerDataSo.h"
 #include "platform/sdk/CloudSave.h"
 #include "shop/ui/UIScreenInAppMessages.h"
 #include "ui/flow/popups/UIPopupCloudSavePrompt.h"
+#include "platform/sdk/Attribution.h"
+#include "platform/sdk/ProductAnalytics.h"
 #include "platform/sdk/Store.h"
 #include "game/testing/ShopFixture.h"
 
@@ -32,20 +36,33 @@ std::filesystem::path NewFolder() {
 }
 
 // The child: boots the game, buys the pack from the shop page, and dies the moment the store has
-// taken the payment, before the game sees the order.
+// taken the payment, before the game sees the order (or, when said, right after the save that
+// grants it, or when the store reports it confirmed).
 class KilledBuyer : public ShopFixture {
 public:
-    explicit KilledBuyer(std::filesystem::path folder) : ShopFixture(std::move(folder)) {}
+    enum class eMoment { Payment, GrantSaved, Confirmed };
+    explicit KilledBuyer(std::filesystem::path folder, eMoment killedAt = eMoment::Payment, std::string storeAccount = {})
+        : ShopFixture(std::move(folder)), moment(killedAt), account(std::move(storeAccount)) {}
     void TestBody() override {}
     [[noreturn]] void Run() {
-        // Subscribed before the store manager, so it hears the paid order first.
-        sdk::Store::PurchasePending().Subscribe([](const sdk::StoreOrder*) { std::_Exit(kKilledAtPayment); });
+        if (!account.empty()) sdk::Store::SetAccountFolder(account);
+        // Subscribed before the store manager, so it hears the order first.
+        if (moment == eMoment::Payment)
+            sdk::Store::PurchasePending().Subscribe([](const sdk::StoreOrder*) { std::_Exit(kKilledAtPayment); });
+        if (moment == eMoment::Confirmed)
+            sdk::Store::PurchaseConfirmed().Subscribe([](const sdk::StoreOrder*) { std::_Exit(kKilledAtPayment); });
+        if (moment == eMoment::GrantSaved)
+            Vexa::Core::Data::PlayerDataSo::SaveCompleted().Subscribe([] {
+                if (DB_ShopStoreOrder::CountEntities() > 0) std::_Exit(kKilledAtPayment);
+            });
         Boot();
         OpenShopPage();
         TapCard("Diamond Handful");
         h.StepSeconds(5.f);
         std::_Exit(1);  // the store never answered
     }
+    eMoment moment;
+    std::string account;
 };
 
 // The child: buys the Starter Bundle and dies right after the first save that holds its cash,
@@ -78,6 +95,32 @@ protected:
         std::error_code error;
         std::filesystem::remove_all(folder, error);
     }
+    // Runs a buyer in a child process on `data` that is killed at the moment; false (with a
+    // test failure) when it did not get there.
+    bool KillABuyer(const std::filesystem::path& data, KilledBuyer::eMoment moment, const std::string& account = {}) {
+        const pid_t child = ::fork();
+        EXPECT_GE(child, 0);
+        if (child == 0) {
+            engine::Debug::SetEchoToStderr(false);
+            h.KeepDataFolder();
+            ::testing::GTEST_FLAG(throw_on_failure) = false;
+            KilledBuyer buyer(data, moment, account);
+            buyer.Run();
+        }
+        int status = 0;
+        EXPECT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == kKilledAtPayment) << "the child was not killed";
+        return WIFEXITED(status) && WEXITSTATUS(status) == kKilledAtPayment;
+    }
+    // A new start of the game on the data folder and store account.
+    void StartOn(const std::filesystem::path& data, const std::filesystem::path& account) {
+        h.Restart();
+        engine::Application::SetPersistentDataPath(data.string());
+        sdk::Store::SetAccountFolder(account.string());
+        Boot();
+        h.StepSeconds(3.f);
+    }
+    static std::size_t RevenueReports() { return sdk::ProductAnalytics::Events("purchase").size(); }
     std::filesystem::path folder;
 };
 
@@ -202,6 +245,7 @@ TEST_F(StoreOrders, APurchaseAfterAReinstallFromTheCloudIsGrantedOrEndsItsOverla
         ASSERT_EQ(Balance(DB_Currency::E_Diamond()), diamonds) << "the cloud copy was not taken";
         ASSERT_EQ(DB_ShopStoreOrder::CountEntities(), 1);
         OpenShopPage();
+        const int verified = sdk::Attribution::VerifyCount();
         TapCard("Diamond Handful");
         auto* overlay = Vexa::Game::UI::Screens::InAppMessages::UIScreenInAppMessages::Instance();
         ASSERT_NE(overlay, nullptr);
@@ -211,7 +255,93 @@ TEST_F(StoreOrders, APurchaseAfterAReinstallFromTheCloudIsGrantedOrEndsItsOverla
         EXPECT_FALSE(ShopManager::Instance()->HasPendingPurchase());
         EXPECT_EQ(Balance(DB_Currency::E_Diamond()), diamonds + c.diamondsGranted);
         EXPECT_EQ(DB_ShopStoreOrder::CountEntities(), c.orders);
+        EXPECT_EQ(RevenueReports(), c.diamondsGranted > 0 ? 1u : 0u) << "a refused order reported revenue";
+        EXPECT_EQ(sdk::Attribution::VerifyCount() - verified, c.diamondsGranted > 0 ? 1 : 0);
     }
+}
+
+// The store keeps a paid, unconfirmed order on its side: a reinstall (a fresh data folder) on
+// the same store account is given it, once, with its revenue once.
+TEST_F(StoreOrders, APaidOrderKilledBeforeItsGrantIsGrantedOnceOnAReinstall) {
+    const std::filesystem::path account = folder / "account";
+    ASSERT_TRUE(KillABuyer(folder / "first", KilledBuyer::eMoment::Payment, account.string()));
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        StartOn(folder / "reinstalled", account);
+        ASSERT_EQ(DB_ShopStoreOrder::CountEntities(), 1);
+        EXPECT_EQ(DB_ShopStoreOrder::GetEntity(0)->TransactionId(), "GPA.local-1");
+        EXPECT_EQ(Item("Diamond Handful")->PurchasedAmount(), 1);
+        EXPECT_EQ(RevenueReports(), start == 0 ? 1u : 0u);
+    }
+}
+
+// A purchase stopped after its grant was saved, or after the store confirmed it, reports its
+// revenue at the next start, and at no later one; one whose revenue went out just before the stop
+// (its order listed in "StoreRevenue.json") is not reported again.
+TEST_F(StoreOrders, TheRevenueOfAnOrderCompletedAtALaterStartIsReportedOnce) {
+    struct Case {
+        KilledBuyer::eMoment moment;
+        bool sentBeforeTheStop;
+    };
+    const Case cases[] = {{KilledBuyer::eMoment::GrantSaved, false},
+                          {KilledBuyer::eMoment::Confirmed, false},
+                          {KilledBuyer::eMoment::Confirmed, true}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(n);
+        const std::filesystem::path data = folder / ("data-" + std::to_string(n++));
+        ASSERT_TRUE(KillABuyer(data, c.moment));
+        if (c.sentBeforeTheStop) std::ofstream(data / "StoreRevenue.json") << R"({"reported": ["GPA.local-1"]})";
+        for (int start = 0; start < 2; ++start) {
+            StartOn(data, data / "store");
+            ASSERT_EQ(DB_ShopStoreOrder::CountEntities(), 1);
+            EXPECT_FALSE(DB_ShopStoreOrder::GetEntity(0)->RevenuePending());
+            EXPECT_EQ(Item("Diamond Handful")->PurchasedAmount(), 1);
+            EXPECT_EQ(RevenueReports(), start == 0 && !c.sentBeforeTheStop ? 1u : 0u) << "start " << start;
+        }
+    }
+}
+
+// The store's account cannot keep an order (a file where its folder should be): the purchase is
+// refused before payment and the overlay ends. Account files that break or go back do not make
+// the store hand out a number again: the next purchase is granted, not refused as a duplicate.
+TEST_F(StoreOrders, AStoreThatCannotKeepOrdersRefusesBeforePaymentAndNeverRepeatsANumber) {
+    const std::filesystem::path notAFolder = folder / "not-a-folder";
+    std::ofstream(notAFolder) << "x";
+    StartOn(folder / "data", notAFolder);
+    engine::testing::LogCapture lines;
+    OpenShopPage();
+    const std::int64_t diamonds = Balance(DB_Currency::E_Diamond());
+    TapCard("Diamond Handful");
+    h.StepSeconds(5.f);
+    EXPECT_FALSE(ShopManager::Instance()->HasPendingPurchase());
+    EXPECT_FALSE(Vexa::Game::UI::Screens::InAppMessages::UIScreenInAppMessages::Instance()->IsVisible());
+    EXPECT_EQ(Balance(DB_Currency::E_Diamond()), diamonds);
+    EXPECT_EQ(DB_ShopStoreOrder::CountEntities(), 0);
+    EXPECT_EQ(RevenueReports(), 0u);
+    EXPECT_TRUE(lines.Contains("Store: the purchase of vexa.diamond.handful is refused before payment"));
+    EXPECT_TRUE(lines.Contains("[InAppPurchaseManager] Purchase failed: PurchasingUnavailable"));
+
+    const std::filesystem::path account = folder / "account";
+    StartOn(folder / "data", account);
+    engine::testing::LogCapture later;
+    OpenShopPage();
+    TapCard("Diamond Handful");
+    ASSERT_TRUE(h.StepUntil([] { return DB_ShopStoreOrder::CountEntities() > 0; }, 60 * 10));
+    h.StepSeconds(3.f);
+    // The account file unreadable, its copy's counter edited back.
+    std::ofstream(account / "account.json", std::ios::trunc) << "not json";
+    nlohmann::json copy = nlohmann::json::parse(std::ifstream(account / "account.copy.json"));
+    copy["next"] = 1;
+    std::ofstream(account / "account.copy.json", std::ios::trunc) << copy.dump();
+    const std::int64_t before = Balance(DB_Currency::E_Diamond());
+    TapCard("Diamond Handful");
+    h.StepSeconds(5.f);
+    EXPECT_EQ(Balance(DB_Currency::E_Diamond()), before + kPackDiamonds);
+    ASSERT_EQ(DB_ShopStoreOrder::CountEntities(), 2);
+    EXPECT_EQ(DB_ShopStoreOrder::GetEntity(1)->TransactionId(), "GPA.local-2");
+    EXPECT_FALSE(later.Contains("DuplicateTransaction"));
+    EXPECT_EQ(RevenueReports(), 2u);
 }
 
 TEST_F(StoreOrders, AStorePurchaseFromTheShopPageGrantsOnceAndRecordsItsOrder) {

@@ -90,7 +90,8 @@ TEST(ServiceStandIns, StoreOrdersCarryAReceiptThatIsNeverWrittenOut) {
 }
 
 // The store account lives in its own folder: transaction numbers go on there, and an account
-// file that is not valid is kept aside with an error instead of failing the purchases.
+// file that is not valid is kept aside with an error instead of failing the purchases; the
+// numbers go on from its copy.
 TEST(ServiceStandIns, StoreAccountKeepsTransactionNumbersAndKeepsABadFileAside) {
     engine::testing::Harness h;
     engine::Debug::SetEchoToStderr(false);
@@ -117,6 +118,8 @@ TEST(ServiceStandIns, StoreAccountKeepsTransactionNumbersAndKeepsABadFileAside) 
             << bad;
         const nlohmann::json now = nlohmann::json::parse(std::ifstream(account / "account.json"));
         EXPECT_TRUE(now["next"].is_number_integer()) << bad;
+        // The copy still knows every number handed out.
+        EXPECT_EQ(std::count(ids.begin(), ids.end(), ids.back()), 1) << bad;
     }
     int kept = 0;
     for (const auto& entry : std::filesystem::directory_iterator(account))
@@ -124,40 +127,182 @@ TEST(ServiceStandIns, StoreAccountKeepsTransactionNumbersAndKeepsABadFileAside) 
     EXPECT_EQ(kept, 3);
 }
 
-// A write that fails (a full disk) leaves the list of paid, unconfirmed orders as it was.
-TEST(ServiceStandIns, TheUnconfirmedOrdersSurviveAFailedWrite) {
+nlohmann::json ReadAccountFile(const std::filesystem::path& folder) {
+    std::ifstream in(folder / "account.json");
+    return nlohmann::json::parse(in, nullptr, false);
+}
+
+std::vector<std::string> UnconfirmedOn(const std::filesystem::path& folder) {
+    std::vector<std::string> ids;
+    for (const auto& o : ReadAccountFile(folder).value("orders", nlohmann::json::array()))
+        if (!o.value("confirmed", true)) ids.push_back(o.value("transactionId", ""));
+    return ids;
+}
+
+// A paid order and its number are kept in the one write of the account file, in the account
+// folder: a fresh data folder on the same account gets the unconfirmed order again; once
+// confirmed it comes with the store's confirmed orders instead.
+TEST(ServiceStandIns, APaidOrderWaitsOnTheAccountUntilConfirmedWhateverTheDataFolder) {
+    engine::testing::Harness h;
+    engine::Debug::SetEchoToStderr(false);
+    const auto account = h.dataFolder() / "account";
+    Store::SetAccountFolder(account.string());
+    Store::AddCatalogProduct({"gems_small", "€0.99", "EUR", 0.99, 0});
+    std::vector<StoreOrder> pending, fetched;
+    Store::PurchasePending().Subscribe([&](const StoreOrder* o) { pending.push_back(*o); });
+    Store::PurchasesFetched().Subscribe([&](const std::vector<StoreOrder>& orders) { fetched = orders; });
+    Store::PurchaseProduct("gems_small");
+    h.Step(2);
+    ASSERT_EQ(pending.size(), 1u);
+    const nlohmann::json written = ReadAccountFile(account);
+    EXPECT_EQ(written["next"], 2);
+    EXPECT_EQ(UnconfirmedOn(account), std::vector<std::string>{"GPA.local-1"});
+    EXPECT_FALSE(std::filesystem::exists(h.dataFolder() / "sdk" / "store_unconfirmed.json"));
+
+    engine::Application::SetPersistentDataPath((h.dataFolder() / "reinstalled").string());
+    pending.clear();
+    Store::FetchProducts({{"gems_small", 0}});
+    h.Step(2);
+    ASSERT_EQ(pending.size(), 1u);
+    EXPECT_EQ(pending[0].TransactionId, "GPA.local-1");
+    EXPECT_FALSE(pending[0].Receipt.empty());
+
+    Store::ConfirmPurchase(pending[0]);
+    pending.clear();
+    Store::FetchProducts({{"gems_small", 0}});
+    Store::FetchPurchases();
+    h.Step(3);
+    EXPECT_TRUE(pending.empty());
+    EXPECT_TRUE(UnconfirmedOn(account).empty());
+    ASSERT_EQ(fetched.size(), 1u);
+    EXPECT_EQ(fetched[0].Kind, StoreOrder::eKind::Confirmed);
+    EXPECT_EQ(fetched[0].TransactionId, "GPA.local-1");
+}
+
+// The next number is above every number the account files name, whatever was done to them; an
+// owned product survives a broken account file through its copy.
+TEST(ServiceStandIns, AnOrderNumberIsNeverHandedOutTwice) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> plant;
+        bool ownedKept;
+    };
+    const auto write = [](const std::filesystem::path& file, const std::string& text) {
+        std::ofstream(file, std::ios::trunc | std::ios::binary) << text;
+    };
+    const Case cases[] = {
+        {"a broken account file", [&](const auto& f) { write(f / "account.json", "{\"next\": 3, \"own"); }, true},
+        {"the counter edited back",
+         [&](const auto& f) {
+             nlohmann::json a = nlohmann::json::parse(std::ifstream(f / "account.json"));
+             a["next"] = 1;
+             write(f / "account.json", a.dump());
+         },
+         true},
+        {"the account file removed", [](const auto& f) { std::filesystem::remove(f / "account.json"); }, true},
+        {"both files broken",
+         [&](const auto& f) {
+             write(f / "account.json", "GPA.local-2 GPA.local-3");
+             write(f / "account.copy.json", "not json");
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::testing::Harness h;
+        engine::Debug::SetEchoToStderr(false);
+        const auto account = h.dataFolder() / "account";
+        Store::SetAccountFolder(account.string());
+        Store::AddCatalogProduct({"gems_small", "€0.99", "EUR", 0.99, 0});
+        Store::AddCatalogProduct({"no_ads", "€2.99", "EUR", 2.99, 1});
+        std::vector<StoreOrder> pending;
+        Store::PurchasePending().Subscribe([&](const StoreOrder* o) { pending.push_back(*o); });
+        Store::PurchaseProduct("no_ads");
+        Store::PurchaseProduct("gems_small");
+        Store::PurchaseProduct("gems_small");
+        h.Step(2);
+        ASSERT_EQ(pending.size(), 3u);
+        for (const StoreOrder& o : pending) Store::ConfirmPurchase(o);
+        h.Step(2);
+
+        c.plant(account);
+        pending.clear();
+        Store::PurchaseProduct("gems_small");
+        h.Step(2);
+        ASSERT_EQ(pending.size(), 1u);
+        EXPECT_EQ(pending[0].TransactionId, "GPA.local-4");
+
+        pending.clear();
+        Store::RestoreTransactions(nullptr);
+        h.Step(2);
+        EXPECT_EQ(pending.size(), c.ownedKept ? 1u : 0u);
+    }
+}
+
+// An account folder that cannot keep the order (a full disk, a file in place of the folder)
+// refuses the purchase before payment and loses nothing it held.
+TEST(ServiceStandIns, APurchaseWhoseOrderCannotBeKeptFailsBeforePayment) {
     engine::testing::Harness h;
     engine::testing::LogCapture log;
     engine::Debug::SetEchoToStderr(false);
+    const auto account = h.dataFolder() / "account";
+    Store::SetAccountFolder(account.string());
     Store::AddCatalogProduct({"gems_small", "€0.99", "EUR", 0.99, 0});
-    std::vector<std::string> paid;
+    std::vector<std::string> paid, failed;
     Store::PurchasePending().Subscribe([&](const StoreOrder* o) { paid.push_back(o->TransactionId); });
-    const auto list = h.dataFolder() / "sdk" / "store_unconfirmed.json";
-    const auto listed = [&] {
-        std::ifstream in(list);
-        std::vector<std::string> ids;
-        for (const auto& o : nlohmann::json::parse(in, nullptr, false).value("orders", nlohmann::json::array()))
-            ids.push_back(o.value("transactionId", ""));
-        return ids;
-    };
+    Store::PurchaseFailed().Subscribe([&](const StoreOrder* o) { failed.push_back(o->FailureReason); });
     Store::PurchaseProduct("gems_small");
     h.Step(2);
-    ASSERT_EQ(paid.size(), 1u);
-    ASSERT_EQ(listed(), paid);
+    ASSERT_EQ(paid, std::vector<std::string>{"GPA.local-1"});
 
     // The next write goes to a full device.
-    std::filesystem::create_symlink("/dev/full", list.string() + ".tmp");
+    std::filesystem::create_symlink("/dev/full", account / "account.json.tmp");
     Store::PurchaseProduct("gems_small");
     h.Step(2);
-    EXPECT_FALSE(std::filesystem::is_symlink(list));
-    const auto after = listed();
-    EXPECT_NE(std::find(after.begin(), after.end(), paid[0]), after.end()) << "the first paid order is still listed";
-    EXPECT_TRUE(log.Contains("could not be written; the paid, unconfirmed orders it lists are kept as they were"));
+    EXPECT_EQ(paid.size(), 1u);
+    EXPECT_EQ(failed, std::vector<std::string>{"PurchasingUnavailable"});
+    EXPECT_FALSE(std::filesystem::is_symlink(account / "account.json"));
+    EXPECT_EQ(UnconfirmedOn(account), std::vector<std::string>{"GPA.local-1"});
+    EXPECT_EQ(ReadAccountFile(account)["next"], 2);
+    EXPECT_TRUE(log.Contains("Store: the purchase of gems_small is refused before payment"));
+
+    // A file where the account folder should be.
+    const auto file = h.dataFolder() / "a-file";
+    std::ofstream(file) << "x";
+    Store::SetAccountFolder(file.string());
+    Store::PurchaseProduct("gems_small");
+    h.Step(2);
+    EXPECT_EQ(paid.size(), 1u);
+    EXPECT_EQ(failed.size(), 2u);
+
+    Store::SetAccountFolder(account.string());
+    Store::PurchaseProduct("gems_small");
+    h.Step(2);
+    EXPECT_EQ(paid, (std::vector<std::string>{"GPA.local-1", "GPA.local-2"}));
 }
 
-// An unconfirmed-orders list that cannot be used is kept aside with a line when the products are
-// fetched, delivers nothing, and the next purchase starts a new list.
-TEST(ServiceStandIns, AnUnreadableUnconfirmedOrdersListIsKeptAside) {
+// The list of paid, unconfirmed orders that earlier builds kept in the data folder moves onto the
+// account when the products are fetched; one that cannot be used is kept aside with a line and
+// delivers nothing.
+TEST(ServiceStandIns, TheDataFolderListOfEarlierBuildsMovesOntoTheAccount) {
+    {
+        engine::testing::Harness h;
+        engine::Debug::SetEchoToStderr(false);
+        const auto list = h.dataFolder() / "sdk" / "store_unconfirmed.json";
+        std::filesystem::create_directories(list.parent_path());
+        std::ofstream(list) << R"({"next": 6, "orders": [{"productId": "gems_small", "transactionId": "GPA.local-5",)"
+                               R"( "receipt": "r"}]})";
+        Store::AddCatalogProduct({"gems_small", "€0.99", "EUR", 0.99, 0});
+        std::vector<std::string> pending;
+        Store::PurchasePending().Subscribe([&](const StoreOrder* o) { pending.push_back(o->TransactionId); });
+        Store::FetchProducts({{"gems_small", 0}});
+        h.Step(2);
+        EXPECT_EQ(pending, std::vector<std::string>{"GPA.local-5"});
+        EXPECT_FALSE(std::filesystem::exists(list));
+        Store::PurchaseProduct("gems_small");
+        h.Step(2);
+        EXPECT_EQ(pending.back(), "GPA.local-6");
+    }
     const std::string deep = std::string(100000, '[') + std::string(100000, ']');
     const std::string cases[] = {
         deep,
@@ -197,7 +342,7 @@ TEST(ServiceStandIns, AnUnreadableUnconfirmedOrdersListIsKeptAside) {
         Store::PurchaseProduct("gems_small");
         h.Step(2);
         ASSERT_EQ(pending.size(), 1u);
-        EXPECT_EQ(nlohmann::json::parse(std::ifstream(list))["orders"].size(), 1u);
+        EXPECT_EQ(UnconfirmedOn(h.dataFolder() / "store").size(), 1u);
     }
 }
 
