@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/ComponentCast.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
@@ -23,7 +24,27 @@ namespace {
 struct Running {
     std::uint64_t order;
     Behaviour* behaviour;  // null: a hole
+    std::uint8_t empty;    // the update passes whose hook the behaviour's class does not override
 };
+
+enum Phase : std::uint8_t { kUpdate = 1, kLateUpdate = 2, kFixedUpdate = 4 };
+
+// The update passes whose hook is Behaviour's empty one for b: the hook b's virtual table holds,
+// read with GCC's extraction of a bound member function, against Behaviour's own.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+std::uint8_t EmptyPhases(Behaviour* b) {
+    using Hook = void (*)(Behaviour*);
+    std::uint8_t empty = 0;
+    if (reinterpret_cast<Hook>(b->*(&Behaviour::Update)) == reinterpret_cast<Hook>(&Behaviour::Update)) empty |= kUpdate;
+    if (reinterpret_cast<Hook>(b->*(&Behaviour::LateUpdate)) == reinterpret_cast<Hook>(&Behaviour::LateUpdate))
+        empty |= kLateUpdate;
+    if (reinterpret_cast<Hook>(b->*(&Behaviour::FixedUpdate)) == reinterpret_cast<Hook>(&Behaviour::FixedUpdate))
+        empty |= kFixedUpdate;
+    return empty;
+}
+#pragma GCC diagnostic pop
+
 std::vector<Running> s_running;
 std::size_t s_holes = 0;
 std::uint64_t s_lastOrder = 0;
@@ -60,7 +81,7 @@ void Call(Behaviour* b, F&& hook) {
 std::vector<Behaviour*> BehavioursOf(const GameObject* go) {
     std::vector<Behaviour*> found;
     for (Component* c : go->components())
-        if (auto* b = dynamic_cast<Behaviour*>(c)) found.push_back(b);
+        if (auto* b = ComponentCast<Behaviour>(c)) found.push_back(b);
     return found;
 }
 
@@ -101,10 +122,11 @@ void Lifecycle::SetDelivered(Behaviour* b, bool delivered) {
     if (!b->_started) ++s_unstarted;
     if (here) {
         it->behaviour = b;  // back into its own hole
+        it->empty = EmptyPhases(b);
         --s_holes;
     } else {
         const std::size_t at = static_cast<std::size_t>(it - s_running.begin());
-        s_running.insert(it, Running{b->_loopOrder, b});
+        s_running.insert(it, Running{b->_loopOrder, b, EmptyPhases(b)});
         for (std::size_t* cursor : s_cursors)
             if (*cursor >= at) ++*cursor;
     }
@@ -123,6 +145,22 @@ void ForEachRunning(F&& visit) {
         const Running r = s_running[i];
         if (r.order > last) break;
         if (r.behaviour) visit(r.behaviour);
+    }
+    s_cursors.pop_back();
+}
+
+// The same for one of the update passes: behaviours whose class keeps the empty hook of that pass
+// are skipped without being touched.
+template <typename F>
+void ForEachRunningIn(std::uint8_t phase, F&& visit) {
+    const std::uint64_t last = s_lastOrder;
+    std::size_t i = 0;
+    s_cursors.push_back(&i);
+    for (; i < s_running.size(); ++i) {
+        const Running r = s_running[i];
+        if (r.order > last) break;
+        if (!r.behaviour || (r.empty & phase)) continue;
+        visit(r.behaviour);
     }
     s_cursors.pop_back();
 }
@@ -165,7 +203,7 @@ void Lifecycle::Deactivated(GameObject* go) {
 }
 
 void Lifecycle::Attached(Component* component) {
-    auto* b = dynamic_cast<Behaviour*>(component);
+    auto* b = ComponentCast<Behaviour>(component);
     if (!b) return;
     b->_loopOrder = ++s_lastOrder;
     GameObject* go = b->gameObject();
@@ -233,7 +271,7 @@ void Lifecycle::CallOnDestroy(GameObject* go) {
 void Lifecycle::MarkDeadWithoutHooks(GameObject* go) {
     if (!IsLive(go)) return;
     for (Component* c : go->_components) {
-        if (auto* b = dynamic_cast<Behaviour*>(c)) Unregister(b);
+        if (auto* b = ComponentCast<Behaviour>(c)) Unregister(b);
         c->MarkDead();
     }
     go->MarkDead();
@@ -313,19 +351,19 @@ void Lifecycle::RunStarts() {
 }
 
 void Lifecycle::RunFixedUpdates() {
-    ForEachRunning([](Behaviour* b) {
+    ForEachRunningIn(kFixedUpdate, [](Behaviour* b) {
         if (b->_onEnableDelivered && b->_started) Call(b, [b] { b->FixedUpdate(); });
     });
 }
 
 void Lifecycle::RunUpdates() {
-    ForEachRunning([](Behaviour* b) {
+    ForEachRunningIn(kUpdate, [](Behaviour* b) {
         if (b->_onEnableDelivered && b->_started) Call(b, [b] { b->Update(); });
     });
 }
 
 void Lifecycle::RunLateUpdates() {
-    ForEachRunning([](Behaviour* b) {
+    ForEachRunningIn(kLateUpdate, [](Behaviour* b) {
         if (b->_onEnableDelivered && b->_started) Call(b, [b] { b->LateUpdate(); });
     });
 }
