@@ -143,10 +143,11 @@ std::vector<engine::Canvas*> RootsTopFirst() {
     return roots;
 }
 
-// Children in hierarchy order with popups first.
-std::vector<Transform*> ChildrenInDumpOrder(const Transform* t) {
+// Children in hierarchy order with popups first; only the active ones when asked.
+std::vector<Transform*> ChildrenInDumpOrder(const Transform* t, bool activeOnly = false) {
     std::vector<Transform*> children;
-    for (int i = 0; i < t->childCount(); ++i) children.push_back(t->GetChild(i));
+    for (int i = 0; i < t->childCount(); ++i)
+        if (Transform* child = t->GetChild(i); !activeOnly || child->gameObject()->activeInHierarchy()) children.push_back(child);
     std::stable_partition(children.begin(), children.end(),
                           [](const Transform* c) { return IsPopup(c->gameObject()); });
     return children;
@@ -232,7 +233,7 @@ std::vector<GameObject*> Pressables() {
         GameObject* go = t->gameObject();
         if (!go->activeInHierarchy()) return;
         if (TakesPresses(go) && IsInteractable(go)) found.push_back(go);
-        for (Transform* child : ChildrenInDumpOrder(t)) walk(child);
+        for (Transform* child : ChildrenInDumpOrder(t, true)) walk(child);
     };
     for (engine::Canvas* canvas : RootsTopFirst()) walk(canvas->transform());
     return found;
@@ -356,7 +357,7 @@ std::string TopScreen() {
             // The main screen's name alone says little: its page in front goes with it.
             if (!StartsWith(name, "UIScreenMain")) return true;
         }
-        for (Transform* child : ChildrenInDumpOrder(t))
+        for (Transform* child : ChildrenInDumpOrder(t, true))
             if (walk(child)) return true;
         return false;
     };

@@ -24,10 +24,10 @@ namespace {
 struct Running {
     std::uint64_t order;
     Behaviour* behaviour;  // null: a hole
-    std::uint8_t empty;    // the update passes whose hook the behaviour's class does not override
 };
 
 enum Phase : std::uint8_t { kUpdate = 1, kLateUpdate = 2, kFixedUpdate = 4 };
+constexpr std::uint8_t kPhases[] = {kUpdate, kLateUpdate, kFixedUpdate};
 
 // The update passes whose hook is Behaviour's empty one for b: the hook b's virtual table holds,
 // read with GCC's extraction of a bound member function, against Behaviour's own.
@@ -47,6 +47,15 @@ std::uint8_t EmptyPhases(Behaviour* b) {
 
 std::vector<Running> s_running;
 std::size_t s_holes = 0;
+// For each update pass, the running behaviours whose class overrides its hook, in the same order
+// and with holes and cursors of their own: most behaviours have nothing to do in most passes.
+struct PhaseList {
+    std::vector<Running> entries;
+    std::size_t holes = 0;
+    std::vector<std::size_t*> cursors;
+};
+PhaseList s_phaseLists[3];
+PhaseList& ListOf(std::uint8_t phase) { return s_phaseLists[phase == kUpdate ? 0 : phase == kLateUpdate ? 1 : 2]; }
 std::uint64_t s_lastOrder = 0;
 // The positions of the passes in progress, moved when an entry is inserted before them.
 std::vector<std::size_t*> s_cursors;
@@ -54,9 +63,40 @@ bool s_anyDead = false;
 // Running behaviours whose Start has not run yet: the start pass has nothing to do without them.
 std::size_t s_unstarted = 0;
 
-std::vector<Running>::iterator FindRunning(std::uint64_t order) {
-    return std::lower_bound(s_running.begin(), s_running.end(), order,
+std::vector<Running>::iterator FindIn(std::vector<Running>& entries, std::uint64_t order) {
+    return std::lower_bound(entries.begin(), entries.end(), order,
                             [](const Running& r, std::uint64_t o) { return r.order < o; });
+}
+std::vector<Running>::iterator FindRunning(std::uint64_t order) { return FindIn(s_running, order); }
+
+// Into the lists of the passes b's class has a hook for: back into its own hole, else inserted.
+void AddToPhaseLists(Behaviour* b, std::uint64_t order) {
+    const std::uint8_t empty = EmptyPhases(b);
+    for (std::uint8_t phase : kPhases) {
+        if (empty & phase) continue;
+        PhaseList& list = ListOf(phase);
+        auto it = FindIn(list.entries, order);
+        if (it != list.entries.end() && it->order == order) {
+            if (!it->behaviour) --list.holes;
+            it->behaviour = b;
+            continue;
+        }
+        const std::size_t at = static_cast<std::size_t>(it - list.entries.begin());
+        list.entries.insert(it, Running{order, b});
+        for (std::size_t* cursor : list.cursors)
+            if (*cursor >= at) ++*cursor;
+    }
+}
+
+// Out of every pass list it is in (its class may be half destroyed: all three are looked at).
+void RemoveFromPhaseLists(const Behaviour* b, std::uint64_t order) {
+    for (PhaseList& list : s_phaseLists) {
+        auto it = FindIn(list.entries, order);
+        if (it != list.entries.end() && it->order == order && it->behaviour == b) {
+            it->behaviour = nullptr;
+            ++list.holes;
+        }
+    }
 }
 
 
@@ -97,10 +137,19 @@ std::vector<GameObject*> ChildrenOf(const GameObject* go) {
 bool Lifecycle::Building(const GameObject* go) { return go->scene()._building; }
 
 void Lifecycle::Compact() {
-    if (!s_cursors.empty() || s_holes == 0) return;
-    s_running.erase(std::remove_if(s_running.begin(), s_running.end(), [](const Running& r) { return !r.behaviour; }),
-                    s_running.end());
-    s_holes = 0;
+    if (!s_cursors.empty()) return;
+    for (const PhaseList& list : s_phaseLists)
+        if (!list.cursors.empty()) return;
+    const auto hole = [](const Running& r) { return !r.behaviour; };
+    if (s_holes > 0) {
+        s_running.erase(std::remove_if(s_running.begin(), s_running.end(), hole), s_running.end());
+        s_holes = 0;
+    }
+    for (PhaseList& list : s_phaseLists) {
+        if (list.holes == 0) continue;
+        list.entries.erase(std::remove_if(list.entries.begin(), list.entries.end(), hole), list.entries.end());
+        list.holes = 0;
+    }
 }
 
 // OnEnable delivered or taken back: the flag and the running list move together.
@@ -117,19 +166,20 @@ void Lifecycle::SetDelivered(Behaviour* b, bool delivered) {
             ++s_holes;
             if (!b->_started) --s_unstarted;
         }
+        RemoveFromPhaseLists(b, b->_loopOrder);
         return;
     }
     if (!b->_started) ++s_unstarted;
     if (here) {
         it->behaviour = b;  // back into its own hole
-        it->empty = EmptyPhases(b);
         --s_holes;
     } else {
         const std::size_t at = static_cast<std::size_t>(it - s_running.begin());
-        s_running.insert(it, Running{b->_loopOrder, b, EmptyPhases(b)});
+        s_running.insert(it, Running{b->_loopOrder, b});
         for (std::size_t* cursor : s_cursors)
             if (*cursor >= at) ++*cursor;
     }
+    AddToPhaseLists(b, b->_loopOrder);
 }
 
 namespace {
@@ -149,20 +199,19 @@ void ForEachRunning(F&& visit) {
     s_cursors.pop_back();
 }
 
-// The same for one of the update passes: behaviours whose class keeps the empty hook of that pass
-// are skipped without being touched.
+// The same for one of the update passes, over the behaviours with a hook for it.
 template <typename F>
 void ForEachRunningIn(std::uint8_t phase, F&& visit) {
+    PhaseList& list = ListOf(phase);
     const std::uint64_t last = s_lastOrder;
     std::size_t i = 0;
-    s_cursors.push_back(&i);
-    for (; i < s_running.size(); ++i) {
-        const Running r = s_running[i];
+    list.cursors.push_back(&i);
+    for (; i < list.entries.size(); ++i) {
+        const Running r = list.entries[i];
         if (r.order > last) break;
-        if (!r.behaviour || (r.empty & phase)) continue;
-        visit(r.behaviour);
+        if (r.behaviour) visit(r.behaviour);
     }
-    s_cursors.pop_back();
+    list.cursors.pop_back();
 }
 
 }  // namespace
@@ -242,6 +291,7 @@ void Lifecycle::Unregister(Behaviour* b) {
         ++s_holes;
         if (!b->_started) --s_unstarted;
     }
+    RemoveFromPhaseLists(b, b->_loopOrder);
     b->_inLoop = false;
 }
 
@@ -379,6 +429,7 @@ void Lifecycle::Reset() {
         if (r.behaviour) r.behaviour->_inLoop = false;
     s_running.clear();
     s_holes = 0;
+    for (PhaseList& list : s_phaseLists) list = PhaseList{};
     s_unstarted = 0;
     s_cursors.clear();
     s_destroys.clear();
