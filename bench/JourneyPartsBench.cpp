@@ -1,6 +1,6 @@
-// The parts of the autoplayer's journey outside the runs, from one sixteen-level journey on a
-// fresh data folder (it holds the first prestige): wall time a frame is stepped, split by what the
-// frame did.
+// The parts of the autoplayer's journey outside the runs, from one 22-level journey on a fresh
+// data folder (the first prestige comes after the twentieth level): wall time a frame is stepped,
+// split by what the frame did.
 // - BM_MenuVisits: the frames on the menus between two runs (the hands pressing through them).
 // - BM_LevelBuilds: the frames from the Play press to the level's start event.
 // - BM_PrestigeRebuilds: the frames from the prestige confirm press until the main menu is back.
@@ -21,7 +21,7 @@ namespace {
 
 using Vexa::Game::Managers::GameManager;
 
-constexpr int kLevels = 16;
+constexpr int kLevels = 22;
 constexpr long kMostFrames = 60L * 60 * 6 * kLevels;
 // Frames a prestige may take to rebuild the menus before the part is closed.
 constexpr long kMostRebuildFrames = 600;
