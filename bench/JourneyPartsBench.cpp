@@ -3,7 +3,8 @@
 // split by what the frame did.
 // - BM_MenuVisits: the frames on the menus between two runs (the hands pressing through them).
 // - BM_LevelBuilds: the frames from the Play press to the level's start event.
-// - BM_PrestigeRebuilds: the frames from the prestige confirm press until the main menu is back.
+// - BM_PrestigeRebuilds: the second after the prestige confirm press, in which the tap lands and
+//   the game rebuilds the squad and the menus.
 // Each reports the frames, the milliseconds in all and per visit, build or rebuild.
 #include <benchmark/benchmark.h>
 
@@ -12,19 +13,16 @@
 
 #include "app/Journey.h"
 #include "app/PlaySession.h"
-#include "game/boot/GameManager.h"
 #include "platform/engine/DateTime.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/testing/Harness.h"
 
 namespace {
 
-using Vexa::Game::Managers::GameManager;
-
 constexpr int kLevels = 22;
 constexpr long kMostFrames = 60L * 60 * 6 * kLevels;
-// Frames a prestige may take to rebuild the menus before the part is closed.
-constexpr long kMostRebuildFrames = 600;
+// Frames after the prestige confirm press counted as its rebuild.
+constexpr long kRebuildFrames = 60;
 
 struct Part {
     long frames = 0;
@@ -36,11 +34,6 @@ struct Parts {
     Part menus, builds, rebuilds;
     std::string error;
 };
-
-bool OnMainMenu() {
-    const GameManager* m = GameManager::TryGetInstance();
-    return m != nullptr && m->GameState == GameManager::eGameState::MainMenu;
-}
 
 const Parts& Measured() {
     static const Parts parts = [] {
@@ -77,8 +70,7 @@ const Parts& Measured() {
             }
             if (journey.tally().running()) in = In::Run;
             else if (in == In::Run) in = In::Menu;
-            else if (in == In::Rebuild && ((++rebuildFrames > 1 && OnMainMenu()) || rebuildFrames > kMostRebuildFrames))
-                in = In::Menu;
+            else if (in == In::Rebuild && ++rebuildFrames >= kRebuildFrames) in = In::Menu;
         }
         if (journey.levelsEnded() < kLevels) p.error = "the journey did not end all its levels";
         play.Close();
