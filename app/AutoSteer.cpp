@@ -138,11 +138,29 @@ std::vector<AutoSteer::Sight> AutoSteer::Ahead(float playerZ) {
         _obstacles.clear();
         _giants.clear();
         // Only a hunt's giants are chased: on an ordinary road the gates grow the squad first.
-        if (Vexa::Game::LiveOps::LiveOpsHooks::GiantHuntActive())
-            for (GiantController* giant : engine::SceneManager::FindObjectsByType<GiantController>()) _giants.emplace_back(giant);
-        for (GateController* gate : engine::SceneManager::FindObjectsByType<GateController>()) _gates.emplace_back(gate);
-        for (ObstacleController* obstacle : engine::SceneManager::FindObjectsByType<ObstacleController>())
-            _obstacles.emplace_back(obstacle);
+        const bool hunt = Vexa::Game::LiveOps::LiveOpsHooks::GiantHuntActive();
+        // The objects that hold one of the three, from the game's lists of them; then one walk over
+        // the active objects keeps the scene's order (it settles ties between equal gates).
+        _holders.clear();
+        const auto note = [this](const engine::Component* c) {
+            if (engine::IsLive(c)) _holders.insert(c->gameObject());
+        };
+        if (hunt) GiantController::ForEach(note);
+        GateController::ForEach(note);
+        ObstacleController::ForEach(note);
+        std::vector<GiantController*> giants;
+        std::vector<ObstacleController*> obstacles;
+        if (!_holders.empty())
+            engine::SceneManager::ForEachObject(false, [&](engine::GameObject* go) {
+                if (!_holders.count(go)) return true;
+                if (hunt)
+                    for (GiantController* giant : go->GetComponents<GiantController>()) giants.push_back(giant);
+                for (GateController* gate : go->GetComponents<GateController>()) _gates.emplace_back(gate);
+                for (ObstacleController* obstacle : go->GetComponents<ObstacleController>()) obstacles.push_back(obstacle);
+                return true;
+            });
+        for (GiantController* giant : giants) _giants.emplace_back(giant);
+        for (ObstacleController* obstacle : obstacles) _obstacles.emplace_back(obstacle);
     }
     std::vector<Sight> ahead;
     for (const auto& gate : _gates)

@@ -3,9 +3,14 @@
 // there, as a person steering would. Nothing in the game knows it is there.
 #pragma once
 #include <limits>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/engine/Ref.h"
+
+namespace engine {
+class GameObject;
+}
 
 namespace Vexa::Game::Components {
 namespace Gates { class GateController; }
@@ -71,6 +76,7 @@ private:
     std::vector<engine::Ref<Vexa::Game::Components::Gates::GateController>> _gates;
     std::vector<engine::Ref<Vexa::Game::Components::Obstacles::ObstacleController>> _obstacles;
     std::vector<engine::Ref<Vexa::Game::Components::Giant::GiantController>> _giants;
+    std::unordered_set<const engine::GameObject*> _holders;  // objects that hold one of the three, at the last collection
 };
 
 }  // namespace vexa::app

@@ -16,7 +16,6 @@
 #include "game/track/GiantController.h"
 #include "game/track/ObstacleController.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/SceneManager.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/Time.h"
 
@@ -38,16 +37,13 @@ std::string CurrencyName(DB_CurrencyBalance* balance) {
 
 constexpr int kFramesBetweenCollects = 60;
 
+// Every live T the game made, inactive ones too.
 template <typename T>
-void Take(engine::Component* component, std::vector<engine::Ref<T>>& refs) {
-    if (T* t = dynamic_cast<T*>(component)) refs.emplace_back(t);
-}
-
-enum Kind : unsigned { kGate = 1, kGiant = 2, kObstacle = 4, kBullet = 8 };
-
-template <typename T>
-unsigned KindIf(engine::Component* component, Kind kind) {
-    return dynamic_cast<T*>(component) != nullptr ? kind : 0u;
+void TakeAll(std::vector<engine::Ref<T>>& refs) {
+    refs.clear();
+    T::ForEach([&](T* t) {
+        if (engine::IsLive(t) && engine::IsLive(t->gameObject())) refs.emplace_back(t);
+    });
 }
 
 }  // namespace
@@ -103,7 +99,8 @@ void LevelTally::Start() {
     for (const auto& entry : Done()) _doneBefore.insert(entry.second);
     _liveBullets.clear();
     for (const auto& bullet : _poolBullets)
-        if (bullet && bullet->gameObject()->activeInHierarchy()) _liveBullets.insert(bullet->GetInstanceID());
+        if (bullet && bullet->gameObject()->activeInHierarchy()) _liveBullets.push_back(bullet->GetInstanceID());
+    std::sort(_liveBullets.begin(), _liveBullets.end());
 }
 
 std::vector<std::pair<int, int>> LevelTally::Done() const {
@@ -119,33 +116,11 @@ std::vector<std::pair<int, int>> LevelTally::Done() const {
 
 void LevelTally::Collect() {
     using namespace Vexa::Game::Components;
-    _levelGates.clear();
-    _levelGiants.clear();
-    _levelObstacles.clear();
-    _poolBullets.clear();
-    // One walk over every object, inactive ones too, for the four kinds the tally follows. Which
-    // kinds a component is depends on its type alone, so the casts run once per type.
-    engine::SceneManager::ForEachObject(true, [&](engine::GameObject* go) {
-        for (engine::Component* c : go->components()) {
-            if (c == go->transform() || !engine::IsLive(c)) continue;
-            const std::type_info* type = &typeid(*c);
-            auto known = _kinds.find(type);
-            if (known == _kinds.end())
-                known = _kinds
-                            .emplace(type, KindIf<Gates::GateController>(c, kGate) |
-                                               KindIf<Giant::GiantController>(c, kGiant) |
-                                               KindIf<Obstacles::ObstacleController>(c, kObstacle) |
-                                               KindIf<Bullets::BulletController>(c, kBullet))
-                            .first;
-            const unsigned kinds = known->second;
-            if (kinds == 0) continue;
-            if (kinds & kGate) Take(c, _levelGates);
-            if (kinds & kGiant) Take(c, _levelGiants);
-            if (kinds & kObstacle) Take(c, _levelObstacles);
-            if (kinds & kBullet) Take(c, _poolBullets);
-        }
-        return true;
-    });
+    // The game's own lists of the four kinds: no walk over the scene.
+    TakeAll(_levelGates);
+    TakeAll(_levelGiants);
+    TakeAll(_levelObstacles);
+    TakeAll(_poolBullets);
     _framesToCollect = kFramesBetweenCollects;
 }
 
@@ -153,12 +128,17 @@ void LevelTally::Update() {
     if (!_running) return;
     // A bullet counts once when it comes out of its pool (it was not in flight a frame ago).
     if (--_framesToCollect <= 0) Collect();
-    std::set<int> live;
+    _liveNow.clear();
     for (const auto& bullet : _poolBullets)
-        if (bullet && bullet->gameObject()->activeInHierarchy()) live.insert(bullet->GetInstanceID());
-    for (int id : live)
-        if (!_liveBullets.count(id)) ++_bullets;
-    _liveBullets = std::move(live);
+        if (bullet && bullet->gameObject()->activeInHierarchy()) _liveNow.push_back(bullet->GetInstanceID());
+    std::sort(_liveNow.begin(), _liveNow.end());
+    // Both sorted: the ids in flight now that were not a frame ago.
+    auto before = _liveBullets.begin();
+    for (int id : _liveNow) {
+        while (before != _liveBullets.end() && *before < id) ++before;
+        if (before == _liveBullets.end() || *before != id) ++_bullets;
+    }
+    _liveBullets.swap(_liveNow);
     for (const auto& [kind, id] : Done()) {
         if (_doneBefore.count(id)) continue;
         (kind == 0 ? _gates : kind == 1 ? _giants : _obstacles).insert(id);

@@ -7,8 +7,6 @@
 #include <set>
 #include <utility>
 #include <string>
-#include <typeinfo>
-#include <unordered_map>
 #include <vector>
 
 #include "core/EventListener.h"
@@ -59,8 +57,9 @@ private:
     void StopListening();
     // Every gate passed, giant defeated and obstacle destroyed now among the level's, by instance id.
     std::vector<std::pair<int, int>> Done() const;
-    // The level's gates, giants and obstacles and the pools' bullets, inactive ones too: taken at
-    // the start and again now and then (pools grow, a run may add objects), never every frame.
+    // The level's gates, giants and obstacles and the pools' bullets, inactive ones too, from the
+    // game's lists of them: taken at the start and again now and then (pools grow, a run may add
+    // objects), never every frame.
     void Collect();
 
     std::function<void(const std::string&)> _print;
@@ -72,14 +71,13 @@ private:
     std::vector<std::int64_t> _startBalances;
     std::set<int> _gates, _giants, _obstacles;  // instance ids counted this level
     std::set<int> _doneBefore;                  // passed or destroyed before the level started
-    // What Collect found: a scene scan every frame would cost more than the run itself.
+    // What Collect found.
     std::vector<engine::Ref<Vexa::Game::Components::Gates::GateController>> _levelGates;
     std::vector<engine::Ref<Vexa::Game::Components::Giant::GiantController>> _levelGiants;
     std::vector<engine::Ref<Vexa::Game::Components::Obstacles::ObstacleController>> _levelObstacles;
     std::vector<engine::Ref<Vexa::Game::Components::Bullets::BulletController>> _poolBullets;
-    // Which of the four kinds each component type seen is (a bit per kind), so Collect casts once a type.
-    std::unordered_map<const std::type_info*, unsigned> _kinds;
-    std::set<int> _liveBullets;                 // bullets in flight at the last frame
+    std::vector<int> _liveBullets;              // bullets in flight at the last frame, sorted
+    std::vector<int> _liveNow;                  // the same for this frame, while Update counts
     int _bullets = 0;                           // bullets that left the pool this level
     long long _companionShotsBefore = 0;        // companion shots fired before the level started
     std::string _setBonus;                      // the gear set bonus active at the start, if any

@@ -50,51 +50,77 @@ std::string DemangledShortName(const std::type_info& type) {
     return name;
 }
 
-// The same, demangled once per type: the headless player asks for it for every object it walks.
-const std::string& ShortTypeName(const engine::Component* c) {
-    static std::unordered_map<const std::type_info*, std::string> names;
+// What the headless player asks of a component's type, found once per type: the UI element
+// class, press handlers, canvases, graphics and selectables, and its short name.
+struct TypeTraits {
+    bool element = false, handler = false, canvas = false, graphic = false, selectable = false, behaviour = false;
+    bool popupName = false;  // the short name starts with "UIPopup"
+    std::string shortName;
+};
+
+const TypeTraits& TraitsOf(const engine::Component* c) {
+    static std::unordered_map<const std::type_info*, TypeTraits> traits;
     const std::type_info* type = &typeid(*c);
-    auto it = names.find(type);
-    if (it == names.end()) it = names.emplace(type, DemangledShortName(*type)).first;
+    auto it = traits.find(type);
+    if (it == traits.end()) {
+        TypeTraits t;
+        t.element = engine::ComponentCast<const UIElement>(c) != nullptr;
+        t.handler = engine::ComponentCast<const engine::IPointerClickHandler>(c) != nullptr ||
+                    engine::ComponentCast<const engine::IPointerDownHandler>(c) != nullptr;
+        t.canvas = engine::ComponentCast<const engine::Canvas>(c) != nullptr;
+        t.graphic = engine::ComponentCast<const engine::Graphic>(c) != nullptr;
+        t.selectable = engine::ComponentCast<const UISelectable>(c) != nullptr;
+        t.behaviour = engine::ComponentCast<const engine::Behaviour>(c) != nullptr;
+        t.shortName = DemangledShortName(*type);
+        t.popupName = t.shortName.rfind("UIPopup", 0) == 0;
+        it = traits.emplace(type, std::move(t)).first;
+    }
     return it->second;
 }
 
-bool LiveAndEnabled(const engine::Component* c) {
-    const auto* b = engine::ComponentCast<const engine::Behaviour>(c);
-    return b == nullptr || b->isActiveAndEnabled();
+bool LiveAndEnabled(const engine::Component* c, const TypeTraits& traits) {
+    return !traits.behaviour || engine::ComponentCast<const engine::Behaviour>(c)->isActiveAndEnabled();
 }
 
 bool HasPressHandler(const GameObject* go) {
     for (const engine::Component* c : go->components())
-        if ((engine::ComponentCast<const engine::IPointerClickHandler>(c) || engine::ComponentCast<const engine::IPointerDownHandler>(c)) &&
-            LiveAndEnabled(c))
-            return true;
+        if (const TypeTraits& traits = TraitsOf(c); traits.handler && LiveAndEnabled(c, traits)) return true;
     return false;
 }
 
 // The most telling component: the UI element class (screens, popups, buttons), else a press
-// handler, a canvas, a graphic, else a plain rect.
-std::string Kind(const GameObject* go) {
-    const engine::Component* element = nullptr;
-    const engine::Component* handler = nullptr;
-    const engine::Component* graphic = nullptr;
-    bool canvas = false;
+// handler, a canvas, a graphic, else a plain rect. Null for the last two kinds.
+const TypeTraits* KindTraits(const GameObject* go, bool& canvas) {
+    const TypeTraits* element = nullptr;
+    const TypeTraits* handler = nullptr;
+    const TypeTraits* graphic = nullptr;
+    canvas = false;
     for (const engine::Component* c : go->components()) {
-        if (engine::ComponentCast<const UIElement>(c)) element = c;
-        else if (!handler && (engine::ComponentCast<const engine::IPointerClickHandler>(c) ||
-                              engine::ComponentCast<const engine::IPointerDownHandler>(c)))
-            handler = c;
-        else if (engine::ComponentCast<const engine::Canvas>(c)) canvas = true;
-        else if (!graphic && engine::ComponentCast<const engine::Graphic>(c)) graphic = c;
+        const TypeTraits& t = TraitsOf(c);
+        if (t.element) element = &t;
+        else if (!handler && t.handler) handler = &t;
+        else if (t.canvas) canvas = true;
+        else if (!graphic && t.graphic) graphic = &t;
     }
-    if (element) return ShortTypeName(element);
-    if (handler) return ShortTypeName(handler);
-    if (canvas) return "Canvas";
-    if (graphic) return ShortTypeName(graphic);
-    return "Rect";
+    if (element) return element;
+    if (handler) return handler;
+    if (canvas) return nullptr;
+    if (graphic) return graphic;
+    canvas = false;
+    return nullptr;
 }
 
-bool IsPopup(const GameObject* go) { return Kind(go).rfind("UIPopup", 0) == 0; }
+std::string Kind(const GameObject* go) {
+    bool canvas = false;
+    if (const TypeTraits* t = KindTraits(go, canvas)) return t->shortName;
+    return canvas ? "Canvas" : "Rect";
+}
+
+bool IsPopup(const GameObject* go) {
+    bool canvas = false;
+    const TypeTraits* t = KindTraits(go, canvas);
+    return t != nullptr && t->popupName;
+}
 
 std::string Escape(const std::string& text) {
     std::string out;
@@ -117,10 +143,11 @@ std::vector<engine::Canvas*> RootsTopFirst() {
     return roots;
 }
 
-// Children in hierarchy order with popups first.
-std::vector<Transform*> ChildrenInDumpOrder(const Transform* t) {
+// Children in hierarchy order with popups first; only the active ones when asked.
+std::vector<Transform*> ChildrenInDumpOrder(const Transform* t, bool activeOnly = false) {
     std::vector<Transform*> children;
-    for (int i = 0; i < t->childCount(); ++i) children.push_back(t->GetChild(i));
+    for (int i = 0; i < t->childCount(); ++i)
+        if (Transform* child = t->GetChild(i); !activeOnly || child->gameObject()->activeInHierarchy()) children.push_back(child);
     std::stable_partition(children.begin(), children.end(),
                           [](const Transform* c) { return IsPopup(c->gameObject()); });
     return children;
@@ -206,7 +233,7 @@ std::vector<GameObject*> Pressables() {
         GameObject* go = t->gameObject();
         if (!go->activeInHierarchy()) return;
         if (TakesPresses(go) && IsInteractable(go)) found.push_back(go);
-        for (Transform* child : ChildrenInDumpOrder(t)) walk(child);
+        for (Transform* child : ChildrenInDumpOrder(t, true)) walk(child);
     };
     for (engine::Canvas* canvas : RootsTopFirst()) walk(canvas->transform());
     return found;
@@ -224,9 +251,11 @@ bool TakesPresses(const GameObject* go) { return HasPressHandler(go); }
 
 bool IsInteractable(const GameObject* go) {
     if (!go->activeInHierarchy() || !engine::CanvasGroup::AllowsInteraction(go)) return false;
-    for (const engine::Component* c : go->components())
-        if (const auto* selectable = engine::ComponentCast<const UISelectable>(c); selectable && (!selectable->IsInteractable() || !selectable->IsVisible()))
+    for (const engine::Component* c : go->components()) {
+        if (!TraitsOf(c).selectable) continue;
+        if (const auto* selectable = engine::ComponentCast<const UISelectable>(c); !selectable->IsInteractable() || !selectable->IsVisible())
             return false;
+    }
     return true;
 }
 
@@ -328,7 +357,7 @@ std::string TopScreen() {
             // The main screen's name alone says little: its page in front goes with it.
             if (!StartsWith(name, "UIScreenMain")) return true;
         }
-        for (Transform* child : ChildrenInDumpOrder(t))
+        for (Transform* child : ChildrenInDumpOrder(t, true))
             if (walk(child)) return true;
         return false;
     };

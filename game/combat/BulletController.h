@@ -17,6 +17,7 @@
 #include "game/combat/BulletWeaponData.h"
 #include "game/combat/IDamageSource.h"
 #include "platform/engine/Cloneable.h"
+#include "platform/engine/InstanceList.h"
 #include "platform/engine/Ref.h"
 #include "platform/tween/Tween.h"
 
@@ -41,7 +42,8 @@ namespace Vexa::Game::Components::Bullets {
 
 using Detectors::DamageDetector;
 
-class BulletController : public engine::Cloneable<BulletController, MB_WeaponBullet>, public Pooling::IPoolable, public Interfaces::IDamageSource {
+class BulletController : public engine::Cloneable<BulletController, MB_WeaponBullet>, public Pooling::IPoolable, public Interfaces::IDamageSource,
+                         public engine::InstanceList<BulletController> {
 public:
     static constexpr float SPHERE_CAST_RADIUS = 0.15f;
     static constexpr float MIN_CAST_DISTANCE = 0.5f;

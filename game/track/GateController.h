@@ -15,6 +15,7 @@
 #include "game/level/RunnerObject.h"
 #include "game/track/GateFillBar.h"
 #include "platform/engine/Cloneable.h"
+#include "platform/engine/InstanceList.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 #include "platform/render/Material.h"
@@ -50,7 +51,8 @@ class HitVisuals;
 
 namespace Vexa::Game::Components::Gates {
 
-class GateController : public engine::Cloneable<GateController, RunnerObject> {
+class GateController : public engine::Cloneable<GateController, RunnerObject>,
+                       public engine::InstanceList<GateController> {
 public:
     // Placement by a generator.
     void InitializeGate(DB_LevelObject* _levelObjectPrefab, float _currentValue);

@@ -10,6 +10,7 @@
 #include "game/combat/DamageData.h"
 #include "game/level/RunnerObject.h"
 #include "platform/engine/Cloneable.h"
+#include "platform/engine/InstanceList.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 
@@ -33,7 +34,8 @@ namespace Vexa::Game::Components::Giant {
 
 class GiantDroppedTroopPickup;
 
-class GiantController : public engine::Cloneable<GiantController, RunnerObject> {
+class GiantController : public engine::Cloneable<GiantController, RunnerObject>,
+                        public engine::InstanceList<GiantController> {
 public:
     static constexpr float DefaultMoveSpeed = 8.f;
     static constexpr float AnimationCrossFadeDuration = 0.2f;

@@ -4,6 +4,7 @@
 #include "game/combat/DamageData.h"
 #include "game/level/RunnerObject.h"
 #include "platform/engine/Cloneable.h"
+#include "platform/engine/InstanceList.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 
@@ -14,7 +15,8 @@ class PlayerInteractionDetector;
 
 namespace Vexa::Game::Components::Obstacles {
 
-class ObstacleController : public engine::Cloneable<ObstacleController, RunnerObject> {
+class ObstacleController : public engine::Cloneable<ObstacleController, RunnerObject>,
+                           public engine::InstanceList<ObstacleController> {
 public:
     std::unique_ptr<ObjectParameters> SerializeParameters() override;
     bool operator==(const ObstacleController&) const = default;

@@ -1,4 +1,5 @@
 #include "platform/canvas/EventSystem.h"
+#include "platform/engine/ComponentCast.h"
 
 #include <algorithm>
 #include <functional>
@@ -37,9 +38,9 @@ std::vector<Handler<H>> HandlersOn(GameObject* go) {
     std::vector<Handler<H>> found;
     if (!IsLive(go) || !go->activeInHierarchy()) return found;
     for (Component* c : go->components()) {
-        H* h = dynamic_cast<H*>(c);
+        H* h = ComponentCast<H>(c);
         if (!h) continue;
-        if (auto* b = dynamic_cast<Behaviour*>(c); b && !b->isActiveAndEnabled()) continue;
+        if (auto* b = ComponentCast<Behaviour>(c); b && !b->isActiveAndEnabled()) continue;
         found.push_back({Ref<Component>(c), h});
     }
     return found;

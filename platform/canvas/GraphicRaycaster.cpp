@@ -1,4 +1,5 @@
 #include "platform/canvas/GraphicRaycaster.h"
+#include "platform/engine/ComponentCast.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,7 +43,7 @@ struct Walk {
                int order) {
         GameObject* go = t->gameObject();
         if (!go->activeSelf()) return;
-        auto* rt = dynamic_cast<RectTransform*>(t);
+        auto* rt = ComponentCast<RectTransform>(t);
         if (rt) rt->ResolveCopiedPosition();
         const Ray ray = ToLocal(t, parentRay);
         const Rect rect = rt ? rt->RectFromParent(parentRect) : Rect{};
@@ -53,7 +54,7 @@ struct Walk {
         Canvas* ownCanvas = nullptr;
         bool hasGraphic = false;
         for (Component* c : go->components()) {
-            auto* ui = dynamic_cast<UIBehaviour*>(c);
+            auto* ui = ComponentCast<UIBehaviour>(c);
             if (!ui) continue;
             switch (ui->role()) {
                 case UIBehaviour::eRole::CanvasGroup: {
@@ -78,7 +79,7 @@ struct Walk {
         }
         if (hasGraphic) {
             for (Component* c : go->components()) {
-                auto* ui = dynamic_cast<UIBehaviour*>(c);
+                auto* ui = ComponentCast<UIBehaviour>(c);
                 if (!ui || ui->role() != UIBehaviour::eRole::Graphic) continue;
                 auto* g = static_cast<Graphic*>(ui);
                 const int depth = index++;
@@ -112,7 +113,7 @@ void GraphicRaycaster::RaycastAll(const glm::vec2& screenPoint, std::vector<Rayc
             const glm::mat4 toLocal = parent->worldToLocalMatrix();
             ray.origin = glm::vec3(toLocal * glm::vec4(ray.origin, 1.f));
             ray.direction = glm::vec3(toLocal * glm::vec4(ray.direction, 0.f));
-            if (auto* parentRt = dynamic_cast<RectTransform*>(parent)) parentRect = parentRt->rect();
+            if (auto* parentRt = ComponentCast<RectTransform>(parent)) parentRect = parentRt->rect();
             allowed = CanvasGroup::AllowsRaycasts(parent->gameObject());  // groups above the canvas still count
         }
         walk.Visit(t, ray, parentRect, allowed, true, canvas, canvas->sortingOrder());

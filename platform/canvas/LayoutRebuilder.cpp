@@ -1,4 +1,5 @@
 #include "platform/canvas/LayoutRebuilder.h"
+#include "platform/engine/ComponentCast.h"
 
 #include <algorithm>
 #include <functional>
@@ -39,23 +40,23 @@ std::vector<std::pair<Ref<Component>, T*>> ActiveComponents(const RectTransform*
     std::vector<std::pair<Ref<Component>, T*>> found;
     if (!rect->gameObject()) return found;
     for (Component* c : rect->gameObject()->components()) {
-        T* t = dynamic_cast<T*>(c);
+        T* t = ComponentCast<T>(c);
         if (!t) continue;
-        auto* b = dynamic_cast<Behaviour*>(c);
+        auto* b = ComponentCast<Behaviour>(c);
         if (!b || b->isActiveAndEnabled()) found.emplace_back(Ref<Component>(c), t);
     }
     return found;
 }
 
 bool HasActiveGroup(const Transform* t) {
-    auto* rect = dynamic_cast<const RectTransform*>(t);
+    auto* rect = ComponentCast<const RectTransform>(t);
     return rect && !ActiveComponents<ILayoutGroup>(rect).empty();
 }
 
 std::vector<RectTransform*> RectChildren(const RectTransform* rect) {
     std::vector<RectTransform*> children;
     for (int i = 0; i < rect->childCount(); ++i)
-        if (auto* c = dynamic_cast<RectTransform*>(rect->GetChild(i)); c && c->gameObject()->activeInHierarchy())
+        if (auto* c = ComponentCast<RectTransform>(rect->GetChild(i)); c && c->gameObject()->activeInHierarchy())
             children.push_back(c);
     return children;
 }

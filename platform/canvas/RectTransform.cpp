@@ -1,4 +1,5 @@
 #include "platform/canvas/RectTransform.h"
+#include "platform/engine/ComponentCast.h"
 
 #include <vector>
 
@@ -12,7 +13,7 @@ namespace {
 void CollectSubtree(RectTransform* rt, std::vector<RectTransform*>& out) {
     out.push_back(rt);
     for (int i = 0; i < rt->childCount(); ++i)
-        if (auto* child = dynamic_cast<RectTransform*>(rt->GetChild(i))) CollectSubtree(child, out);
+        if (auto* child = ComponentCast<RectTransform>(rt->GetChild(i))) CollectSubtree(child, out);
 }
 
 void NotifyDimensionsChange(RectTransform* rt) {
@@ -26,7 +27,7 @@ void NotifyDimensionsChange(RectTransform* rt) {
 }  // namespace
 
 Rect RectTransform::parentRect() const {
-    if (auto* p = dynamic_cast<const RectTransform*>(parent())) return p->rect();
+    if (auto* p = ComponentCast<const RectTransform>(parent())) return p->rect();
     return Rect{};
 }
 
@@ -133,7 +134,7 @@ std::array<glm::vec3, 4> RectTransform::GetLocalCorners() const {
 
 std::array<glm::vec3, 4> RectTransform::GetWorldCorners() const {
     for (const Transform* t = this; t; t = t->parent())
-        if (auto* rt = dynamic_cast<const RectTransform*>(t)) rt->ResolveCopiedPosition();
+        if (auto* rt = ComponentCast<const RectTransform>(t)) rt->ResolveCopiedPosition();
     auto corners = GetLocalCorners();
     const glm::mat4 m = localToWorldMatrix();
     for (auto& c : corners) c = glm::vec3(m * glm::vec4(c, 1.f));

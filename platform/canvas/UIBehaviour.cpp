@@ -1,4 +1,5 @@
 #include "platform/canvas/UIBehaviour.h"
+#include "platform/engine/ComponentCast.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -58,7 +59,7 @@ UIBehaviour::~UIBehaviour() {
 }
 
 RectTransform* UIBehaviour::rectTransform() const {
-    return gameObject() ? dynamic_cast<RectTransform*>(gameObject()->transform()) : nullptr;
+    return gameObject() ? ComponentCast<RectTransform>(gameObject()->transform()) : nullptr;
 }
 
 void UIBehaviour::SendDidApplyAnimationProperties(GameObject* go) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/ComponentCast.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
@@ -24,8 +25,37 @@ struct Running {
     std::uint64_t order;
     Behaviour* behaviour;  // null: a hole
 };
+
+enum Phase : std::uint8_t { kUpdate = 1, kLateUpdate = 2, kFixedUpdate = 4 };
+constexpr std::uint8_t kPhases[] = {kUpdate, kLateUpdate, kFixedUpdate};
+
+// The update passes whose hook is Behaviour's empty one for b: the hook b's virtual table holds,
+// read with GCC's extraction of a bound member function, against Behaviour's own.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+std::uint8_t EmptyPhases(Behaviour* b) {
+    using Hook = void (*)(Behaviour*);
+    std::uint8_t empty = 0;
+    if (reinterpret_cast<Hook>(b->*(&Behaviour::Update)) == reinterpret_cast<Hook>(&Behaviour::Update)) empty |= kUpdate;
+    if (reinterpret_cast<Hook>(b->*(&Behaviour::LateUpdate)) == reinterpret_cast<Hook>(&Behaviour::LateUpdate))
+        empty |= kLateUpdate;
+    if (reinterpret_cast<Hook>(b->*(&Behaviour::FixedUpdate)) == reinterpret_cast<Hook>(&Behaviour::FixedUpdate))
+        empty |= kFixedUpdate;
+    return empty;
+}
+#pragma GCC diagnostic pop
+
 std::vector<Running> s_running;
 std::size_t s_holes = 0;
+// For each update pass, the running behaviours whose class overrides its hook, in the same order
+// and with holes and cursors of their own: most behaviours have nothing to do in most passes.
+struct PhaseList {
+    std::vector<Running> entries;
+    std::size_t holes = 0;
+    std::vector<std::size_t*> cursors;
+};
+PhaseList s_phaseLists[3];
+PhaseList& ListOf(std::uint8_t phase) { return s_phaseLists[phase == kUpdate ? 0 : phase == kLateUpdate ? 1 : 2]; }
 std::uint64_t s_lastOrder = 0;
 // The positions of the passes in progress, moved when an entry is inserted before them.
 std::vector<std::size_t*> s_cursors;
@@ -33,9 +63,40 @@ bool s_anyDead = false;
 // Running behaviours whose Start has not run yet: the start pass has nothing to do without them.
 std::size_t s_unstarted = 0;
 
-std::vector<Running>::iterator FindRunning(std::uint64_t order) {
-    return std::lower_bound(s_running.begin(), s_running.end(), order,
+std::vector<Running>::iterator FindIn(std::vector<Running>& entries, std::uint64_t order) {
+    return std::lower_bound(entries.begin(), entries.end(), order,
                             [](const Running& r, std::uint64_t o) { return r.order < o; });
+}
+std::vector<Running>::iterator FindRunning(std::uint64_t order) { return FindIn(s_running, order); }
+
+// Into the lists of the passes b's class has a hook for: back into its own hole, else inserted.
+void AddToPhaseLists(Behaviour* b, std::uint64_t order) {
+    const std::uint8_t empty = EmptyPhases(b);
+    for (std::uint8_t phase : kPhases) {
+        if (empty & phase) continue;
+        PhaseList& list = ListOf(phase);
+        auto it = FindIn(list.entries, order);
+        if (it != list.entries.end() && it->order == order) {
+            if (!it->behaviour) --list.holes;
+            it->behaviour = b;
+            continue;
+        }
+        const std::size_t at = static_cast<std::size_t>(it - list.entries.begin());
+        list.entries.insert(it, Running{order, b});
+        for (std::size_t* cursor : list.cursors)
+            if (*cursor >= at) ++*cursor;
+    }
+}
+
+// Out of every pass list it is in (its class may be half destroyed: all three are looked at).
+void RemoveFromPhaseLists(const Behaviour* b, std::uint64_t order) {
+    for (PhaseList& list : s_phaseLists) {
+        auto it = FindIn(list.entries, order);
+        if (it != list.entries.end() && it->order == order && it->behaviour == b) {
+            it->behaviour = nullptr;
+            ++list.holes;
+        }
+    }
 }
 
 
@@ -60,7 +121,7 @@ void Call(Behaviour* b, F&& hook) {
 std::vector<Behaviour*> BehavioursOf(const GameObject* go) {
     std::vector<Behaviour*> found;
     for (Component* c : go->components())
-        if (auto* b = dynamic_cast<Behaviour*>(c)) found.push_back(b);
+        if (auto* b = ComponentCast<Behaviour>(c)) found.push_back(b);
     return found;
 }
 
@@ -76,10 +137,19 @@ std::vector<GameObject*> ChildrenOf(const GameObject* go) {
 bool Lifecycle::Building(const GameObject* go) { return go->scene()._building; }
 
 void Lifecycle::Compact() {
-    if (!s_cursors.empty() || s_holes == 0) return;
-    s_running.erase(std::remove_if(s_running.begin(), s_running.end(), [](const Running& r) { return !r.behaviour; }),
-                    s_running.end());
-    s_holes = 0;
+    if (!s_cursors.empty()) return;
+    for (const PhaseList& list : s_phaseLists)
+        if (!list.cursors.empty()) return;
+    const auto hole = [](const Running& r) { return !r.behaviour; };
+    if (s_holes > 0) {
+        s_running.erase(std::remove_if(s_running.begin(), s_running.end(), hole), s_running.end());
+        s_holes = 0;
+    }
+    for (PhaseList& list : s_phaseLists) {
+        if (list.holes == 0) continue;
+        list.entries.erase(std::remove_if(list.entries.begin(), list.entries.end(), hole), list.entries.end());
+        list.holes = 0;
+    }
 }
 
 // OnEnable delivered or taken back: the flag and the running list move together.
@@ -96,6 +166,7 @@ void Lifecycle::SetDelivered(Behaviour* b, bool delivered) {
             ++s_holes;
             if (!b->_started) --s_unstarted;
         }
+        RemoveFromPhaseLists(b, b->_loopOrder);
         return;
     }
     if (!b->_started) ++s_unstarted;
@@ -108,6 +179,7 @@ void Lifecycle::SetDelivered(Behaviour* b, bool delivered) {
         for (std::size_t* cursor : s_cursors)
             if (*cursor >= at) ++*cursor;
     }
+    AddToPhaseLists(b, b->_loopOrder);
 }
 
 namespace {
@@ -125,6 +197,21 @@ void ForEachRunning(F&& visit) {
         if (r.behaviour) visit(r.behaviour);
     }
     s_cursors.pop_back();
+}
+
+// The same for one of the update passes, over the behaviours with a hook for it.
+template <typename F>
+void ForEachRunningIn(std::uint8_t phase, F&& visit) {
+    PhaseList& list = ListOf(phase);
+    const std::uint64_t last = s_lastOrder;
+    std::size_t i = 0;
+    list.cursors.push_back(&i);
+    for (; i < list.entries.size(); ++i) {
+        const Running r = list.entries[i];
+        if (r.order > last) break;
+        if (r.behaviour) visit(r.behaviour);
+    }
+    list.cursors.pop_back();
 }
 
 }  // namespace
@@ -165,7 +252,7 @@ void Lifecycle::Deactivated(GameObject* go) {
 }
 
 void Lifecycle::Attached(Component* component) {
-    auto* b = dynamic_cast<Behaviour*>(component);
+    auto* b = ComponentCast<Behaviour>(component);
     if (!b) return;
     b->_loopOrder = ++s_lastOrder;
     GameObject* go = b->gameObject();
@@ -204,6 +291,7 @@ void Lifecycle::Unregister(Behaviour* b) {
         ++s_holes;
         if (!b->_started) --s_unstarted;
     }
+    RemoveFromPhaseLists(b, b->_loopOrder);
     b->_inLoop = false;
 }
 
@@ -233,7 +321,7 @@ void Lifecycle::CallOnDestroy(GameObject* go) {
 void Lifecycle::MarkDeadWithoutHooks(GameObject* go) {
     if (!IsLive(go)) return;
     for (Component* c : go->_components) {
-        if (auto* b = dynamic_cast<Behaviour*>(c)) Unregister(b);
+        if (auto* b = ComponentCast<Behaviour>(c)) Unregister(b);
         c->MarkDead();
     }
     go->MarkDead();
@@ -313,19 +401,19 @@ void Lifecycle::RunStarts() {
 }
 
 void Lifecycle::RunFixedUpdates() {
-    ForEachRunning([](Behaviour* b) {
+    ForEachRunningIn(kFixedUpdate, [](Behaviour* b) {
         if (b->_onEnableDelivered && b->_started) Call(b, [b] { b->FixedUpdate(); });
     });
 }
 
 void Lifecycle::RunUpdates() {
-    ForEachRunning([](Behaviour* b) {
+    ForEachRunningIn(kUpdate, [](Behaviour* b) {
         if (b->_onEnableDelivered && b->_started) Call(b, [b] { b->Update(); });
     });
 }
 
 void Lifecycle::RunLateUpdates() {
-    ForEachRunning([](Behaviour* b) {
+    ForEachRunningIn(kLateUpdate, [](Behaviour* b) {
         if (b->_onEnableDelivered && b->_started) Call(b, [b] { b->LateUpdate(); });
     });
 }
@@ -341,6 +429,7 @@ void Lifecycle::Reset() {
         if (r.behaviour) r.behaviour->_inLoop = false;
     s_running.clear();
     s_holes = 0;
+    for (PhaseList& list : s_phaseLists) list = PhaseList{};
     s_unstarted = 0;
     s_cursors.clear();
     s_destroys.clear();

@@ -1,4 +1,5 @@
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/engine/ComponentCast.h"
 
 #include <algorithm>
 #include <exception>
@@ -126,10 +127,10 @@ bool PhysicsWorld::Sleeps(const Component* part) {
 void PhysicsWorld::Woke(GameObject* go) {
     PhysicsWorld& w = Get();
     for (Component* part : go->components()) {
-        if (auto* c = dynamic_cast<Collider*>(part)) {
+        if (auto* c = ComponentCast<Collider>(part)) {
             if (c->_registryIndex < w._colliders.size() && w._colliders[c->_registryIndex] == c)
                 w._colliderAwake[c->_registryIndex] = 1;
-        } else if (auto* body = dynamic_cast<Rigidbody*>(part)) {
+        } else if (auto* body = ComponentCast<Rigidbody>(part)) {
             if (body->_registryIndex < w._bodies.size() && w._bodies[body->_registryIndex] == body)
                 w._bodyAwake[body->_registryIndex] = 1;
         }
@@ -365,7 +366,7 @@ void PhysicsWorld::Deliver(Contact kind, Collider* self, Rigidbody* selfBody, Co
         _dispatchScratch.insert(_dispatchScratch.end(), go->components().begin(), go->components().end());
         for (std::size_t n = start; n < _dispatchScratch.size(); ++n) {
             if (!IsLive(other)) break;
-            auto* behaviour = dynamic_cast<Behaviour*>(_dispatchScratch[n]);
+            auto* behaviour = ComponentCast<Behaviour>(_dispatchScratch[n]);
             if (!IsLive(behaviour) || !behaviour->isActiveAndEnabled()) continue;
             try {
                 switch (kind) {

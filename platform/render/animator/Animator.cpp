@@ -1,4 +1,5 @@
 #include "platform/render/animator/Animator.h"
+#include "platform/engine/ComponentCast.h"
 
 #include <algorithm>
 #include <cmath>
@@ -498,7 +499,7 @@ void Animator::Deliver(const std::vector<PendingEvent>& events) {
         bool handled = false;
         for (Component* c : std::vector<Component*>(gameObject()->components())) {
             Ref<Component> alive(c);
-            auto* receiver = dynamic_cast<IAnimationEventReceiver*>(c);
+            auto* receiver = ComponentCast<IAnimationEventReceiver>(c);
             if (!receiver || !alive) continue;
             handled |= receiver->OnAnimationEvent(event.functionName, event);
             if (!self) return;

@@ -1,0 +1,110 @@
+// The parts of the autoplayer's journey outside the runs, from one 22-level journey on a fresh
+// data folder (the first prestige comes after the twentieth level): wall time a frame is stepped,
+// split by what the frame did.
+// - BM_MenuVisits: the frames on the menus between two runs (the hands pressing through them).
+// - BM_LevelBuilds: the frames from the Play press to the level's start event.
+// - BM_PrestigeRebuilds: the second after the prestige confirm press, in which the tap lands and
+//   the game rebuilds the squad and the menus.
+// Each reports the frames, the milliseconds in all and per visit, build or rebuild.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+
+#include "app/Journey.h"
+#include "app/PlaySession.h"
+#include "platform/engine/DateTime.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/testing/Harness.h"
+
+namespace {
+
+constexpr int kLevels = 22;
+constexpr long kMostFrames = 60L * 60 * 6 * kLevels;
+// Frames after the prestige confirm press counted as its rebuild.
+constexpr long kRebuildFrames = 60;
+
+struct Part {
+    long frames = 0;
+    long times = 0;  // visits, builds or rebuilds started
+    double seconds = 0;
+};
+
+struct Parts {
+    Part menus, builds, rebuilds;
+    std::string error;
+};
+
+const Parts& Measured() {
+    static const Parts parts = [] {
+        Parts p;
+        engine::Debug::SetEchoToStderr(false);
+        engine::testing::Harness h;
+        vexa::app::GameSession::Options options;
+        options.dataDir = (h.dataFolder() / "journey").string();
+        options.seed = 1;
+        options.clockStart = engine::DateTime(2026, 1, 5, 9, 0, 0, engine::DateTimeKind::Utc);
+        vexa::app::PlaySession play(options);
+        if (!play.Start(&p.error)) return p;
+        vexa::app::Journey journey([](const std::string&) {});
+        play.FrameStepped.Subscribe([&](long) { journey.Update(); });
+        enum class In { Run, Menu, Build, Rebuild } in = In::Menu, last = In::Run;
+        std::size_t pressesSeen = 0;
+        long rebuildFrames = 0;
+        while (journey.levelsEnded() < kLevels && play.session().frames() < kMostFrames) {
+            const auto start = std::chrono::steady_clock::now();
+            play.Step(1);
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            Part* part = in == In::Menu ? &p.menus : in == In::Build ? &p.builds : in == In::Rebuild ? &p.rebuilds : nullptr;
+            if (part != nullptr) {
+                part->frames += 1;
+                part->seconds += seconds;
+                if (in != last) part->times += 1;
+            }
+            last = in;
+            // What the next frame does, from what the hands pressed and the game shows now.
+            const auto& presses = journey.hands().presses();
+            for (; pressesSeen < presses.size(); ++pressesSeen) {
+                if (presses[pressesSeen] == "ButtonPlay") in = In::Build;
+                if (presses[pressesSeen] == "ButtonPrestigeConfirm") in = In::Rebuild, rebuildFrames = 0;
+            }
+            if (journey.tally().running()) in = In::Run;
+            else if (in == In::Run) in = In::Menu;
+            else if (in == In::Rebuild && ++rebuildFrames >= kRebuildFrames) in = In::Menu;
+        }
+        if (journey.levelsEnded() < kLevels) p.error = "the journey did not end all its levels";
+        play.Close();
+        return p;
+    }();
+    return parts;
+}
+
+void Report(benchmark::State& state, Part Parts::*which) {
+    const Parts& parts = Measured();
+    for (auto _ : state) {
+        if (!parts.error.empty()) {
+            state.SkipWithError(parts.error.c_str());
+            break;
+        }
+        state.SetIterationTime((parts.*which).seconds);
+    }
+    const Part& part = parts.*which;
+    state.counters["frames"] = double(part.frames);
+    state.counters["times"] = double(part.times);
+    state.counters["ms"] = part.seconds * 1e3;
+    if (part.times > 0) state.counters["ms_each"] = part.seconds * 1e3 / double(part.times);
+    if (part.frames > 0) state.counters["us_per_frame"] = part.seconds * 1e6 / double(part.frames);
+}
+
+void BM_MenuVisits(benchmark::State& state) { Report(state, &Parts::menus); }
+BENCHMARK(BM_MenuVisits)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+
+void BM_LevelBuilds(benchmark::State& state) { Report(state, &Parts::builds); }
+BENCHMARK(BM_LevelBuilds)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+
+void BM_PrestigeRebuilds(benchmark::State& state) { Report(state, &Parts::rebuilds); }
+BENCHMARK(BM_PrestigeRebuilds)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
