@@ -346,14 +346,18 @@ std::string ScreenOf(const GameObject* go) {
     return below->gameObject()->name();
 }
 
-std::string TopScreen() {
-    std::string found;
+namespace {
+
+// The topmost popups and screens showing now, outermost first: one, or the main screen and its
+// page in front.
+std::vector<Transform*> TopScreens() {
+    std::vector<Transform*> found;
     std::function<bool(Transform*)> walk = [&](Transform* t) {
         GameObject* go = t->gameObject();
         if (!go->activeInHierarchy()) return false;
         const std::string& name = go->name();
         if ((StartsWith(name, "UIPop") || StartsWith(name, "UIScreen") || StartsWith(name, "UIPage")) && ShowsContent(t)) {
-            found += (found.empty() ? "" : "/") + name;
+            found.push_back(t);
             // The main screen's name alone says little: its page in front goes with it.
             if (!StartsWith(name, "UIScreenMain")) return true;
         }
@@ -363,7 +367,51 @@ std::string TopScreen() {
     };
     for (engine::Canvas* canvas : RootsTopFirst())
         if (walk(canvas->transform())) break;
+    return found;
+}
+
+}  // namespace
+
+std::string TopScreen() {
+    std::string found;
+    for (const Transform* t : TopScreens()) found += (found.empty() ? "" : "/") + t->gameObject()->name();
     return found.empty() ? "no screen" : found;
+}
+
+GameObject* TopScreenObject() {
+    // The last one drawn of the popups and screens showing, each taken whole (a page goes with
+    // its screen).
+    std::vector<engine::Canvas*> roots = RootsTopFirst();
+    std::reverse(roots.begin(), roots.end());
+    GameObject* found = nullptr;
+    std::function<void(Transform*)> walk = [&](Transform* t) {
+        GameObject* go = t->gameObject();
+        if (!go->activeInHierarchy()) return;
+        const std::string& name = go->name();
+        const auto* element = go->GetComponent<UIElement>();
+        if ((StartsWith(name, "UIPop") || StartsWith(name, "UIScreen") || StartsWith(name, "UIPage")) && element != nullptr &&
+            element->IsVisible() && ShowsContent(t)) {
+            found = go;
+            return;
+        }
+        for (int i = 0; i < t->childCount(); ++i) walk(t->GetChild(i));
+    };
+    for (engine::Canvas* canvas : roots) walk(canvas->transform());
+    // A panel or popup shown inside it, over its page, is in front of the rest of it.
+    std::function<void(Transform*)> inner = [&](Transform* t) {
+        for (int i = 0; i < t->childCount(); ++i) {
+            Transform* child = t->GetChild(i);
+            GameObject* go = child->gameObject();
+            if (!go->activeInHierarchy()) continue;
+            const auto* element = go->GetComponent<UIElement>();
+            if ((EndsWith(go->name(), "Panel") || EndsWith(go->name(), "Popup")) && element != nullptr && element->IsVisible() &&
+                ShowsContent(child))
+                found = go;
+            inner(child);
+        }
+    };
+    if (found != nullptr) inner(found->transform());
+    return found;
 }
 
 }  // namespace vexa::app::UiTree

@@ -56,5 +56,8 @@ std::string ScreenOf(const engine::GameObject* go);
 // The topmost popup or screen showing now; the main screen with its page in front
 // ("UIScreenMain/UIPageShop").
 std::string TopScreen();
+// The object of the popup or screen drawn last of those showing (the main screen whole, with
+// its pages), or of a panel or popup shown inside it; null without one.
+engine::GameObject* TopScreenObject();
 
 }  // namespace vexa::app::UiTree

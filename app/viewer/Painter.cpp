@@ -8,6 +8,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <optional>
 
 #include "content/prefabs/MeshFallbacks.h"
 #include "data/core/DB_PlayerProgress.h"
@@ -23,6 +24,7 @@
 #include "platform/canvas/CanvasGroup.h"
 #include "platform/canvas/Graphic.h"
 #include "platform/canvas/Image.h"
+#include "platform/canvas/RectMask2D.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/RectTransformUtility.h"
 #include "platform/canvas/Screen.h"
@@ -398,18 +400,51 @@ void Painter::DrawCanvases() {
     std::stable_sort(layers.begin(), layers.end(), [&](const engine::Canvas* a, const engine::Canvas* b) { return key(a) < key(b); });
     for (const engine::Canvas* layer : layers) {
         const engine::Canvas* root = layer->rootCanvas();
-        std::function<void(const engine::Transform*)> walk = [&](const engine::Transform* t) {
+        // A rect mask clips what is drawn below it to its rect: the clip is the masks' overlap,
+        // in output pixels; none while no mask is above.
+        std::function<void(const engine::Transform*, std::optional<SDL_FRect>)> walk = [&](const engine::Transform* t,
+                                                                                          std::optional<SDL_FRect> clip) {
             const engine::GameObject* go = t->gameObject();
             if (!go->activeInHierarchy()) return;
             if (t != layer->transform())
                 if (const auto* nested = go->GetComponent<engine::Canvas>(); nested != nullptr && nested->overrideSorting()) return;
+            if (const auto* mask = go->GetComponent<engine::RectMask2D>(); mask != nullptr && mask->isActiveAndEnabled())
+                if (const auto* rect = dynamic_cast<const engine::RectTransform*>(t)) clip = Clip(*root, *rect, clip);
+            if (clip && (clip->w <= 0 || clip->h <= 0)) return;
+            bool clipped = false;
             for (const engine::Component* c : go->components())
-                if (const auto* g = dynamic_cast<const engine::Graphic*>(c); g && g->isActiveAndEnabled())
+                if (const auto* g = dynamic_cast<const engine::Graphic*>(c); g && g->isActiveAndEnabled()) {
+                    if (clip && !clipped) {
+                        const SDL_Rect r{int(std::floor(clip->x)), int(std::floor(clip->y)), int(std::ceil(clip->x + clip->w)) - int(std::floor(clip->x)),
+                                         int(std::ceil(clip->y + clip->h)) - int(std::floor(clip->y))};
+                        SDL_RenderSetClipRect(_renderer, &r);
+                        clipped = true;
+                    }
+                    _clip = clip;
                     DrawGraphic(*root, *go, *g);
-            for (int i = 0; i < t->childCount(); ++i) walk(t->GetChild(i));
+                }
+            _clip.reset();
+            if (clipped) SDL_RenderSetClipRect(_renderer, nullptr);
+            for (int i = 0; i < t->childCount(); ++i) walk(t->GetChild(i), clip);
         };
-        walk(layer->transform());
+        walk(layer->transform(), std::nullopt);
     }
+}
+
+SDL_FRect Painter::Clip(const engine::Canvas& root, const engine::RectTransform& rect, const std::optional<SDL_FRect>& outer) const {
+    const auto world = rect.GetWorldCorners();
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    for (const glm::vec3& corner : world) {
+        const glm::vec2 s = engine::RectTransformUtility::WorldToScreenPoint(root.eventCamera(), corner);
+        const SDL_FPoint o = Out(s.x, float(_height) - s.y);
+        lo = glm::min(lo, glm::vec2(o.x, o.y));
+        hi = glm::max(hi, glm::vec2(o.x, o.y));
+    }
+    if (outer) {
+        lo = glm::max(lo, glm::vec2(outer->x, outer->y));
+        hi = glm::min(hi, glm::vec2(outer->x + outer->w, outer->y + outer->h));
+    }
+    return {lo.x, lo.y, std::max(0.f, hi.x - lo.x), std::max(0.f, hi.y - lo.y)};
 }
 
 void Painter::DrawGraphic(const engine::Canvas& root, const engine::GameObject& go, const engine::Graphic& graphic) {
@@ -580,17 +615,13 @@ void Painter::DrawText(const engine::Canvas& root, const engine::Text& text, con
     const float rectHeight = rect != nullptr ? rect->rect().height : 0.f;
     const float screenHeight = std::abs(c[1].y - c[0].y);
     const float scale = rectHeight > 0 && screenHeight > 0 ? screenHeight / rectHeight : root.scaleFactor();
-    const int pixels = int(std::lround(text.fontSize() * scale * _scale));
+    // A text set smaller to fit its rect is made no larger than that.
+    const float size = text.shownFontSize() * scale * _scale;
+    const int pixels = text.shownFontSize() < text.fontSize() ? int(std::floor(size)) : int(std::lround(size));
     TTF_Font* font = Font(pixels);
     TTF_Font* outlined = Font(pixels, true);
     if (font == nullptr) return;
-    std::vector<std::string> lines;
-    for (std::size_t at = 0;;) {
-        const std::size_t nl = content.find('\n', at);
-        lines.push_back(content.substr(at, nl == std::string::npos ? std::string::npos : nl - at));
-        if (nl == std::string::npos) break;
-        at = nl + 1;
-    }
+    const std::vector<std::string> lines = text.shownLines();
     // Text images are made at output size; placed in screen pixels.
     const float skip = float(TTF_FontLineSkip(font)) / _scale;
     const float left = std::min(c[0].x, c[1].x), right = std::max(c[2].x, c[3].x);
@@ -649,6 +680,13 @@ void Painter::DrawText(const engine::Canvas& root, const engine::Text& text, con
             }
         }
         y += skip;
+    }
+    if (any && _clip) {
+        // Only what the masks above it let through is seen.
+        const float x0 = std::max(box.x, _clip->x), y0 = std::max(box.y, _clip->y);
+        const float x1 = std::min(box.x + box.w, _clip->x + _clip->w), y1 = std::min(box.y + box.h, _clip->y + _clip->h);
+        box = {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+        any = box.w > 0 && box.h > 0;
     }
     if (any) {
         drawn.box = box;

@@ -1,9 +1,11 @@
 // Draws one frame of the game into an SDL renderer: the meshes of the scene (and stand-ins for
 // objects with colliders and no mesh) projected through the main camera and painted far to near,
 // particles as small quads, then the canvases in their sorting order: images as the pictures
-// their sprites name or as rounded panels of their colour, fills, outlined text and alpha.
+// their sprites name or as rounded panels of their colour, fills, outlined text (at the size a
+// best-fit text shrinks to) and alpha, each clipped to the rect masks above it.
 #pragma once
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@ class GameObject;
 class Graphic;
 class Image;
 class Mesh;
+class RectTransform;
 class Text;
 }  // namespace engine
 
@@ -75,6 +78,8 @@ private:
         glm::vec4 panel{1.f};
     };
     void DrawCanvases();
+    // A mask's rect in output pixels, within the outer clip when there is one.
+    SDL_FRect Clip(const engine::Canvas& root, const engine::RectTransform& rect, const std::optional<SDL_FRect>& outer) const;
     void DrawImage(const engine::Image& image, const glm::vec2 corners[4], const glm::vec4& color);
     void Panel(const glm::vec2 corners[4], const glm::vec4& color);
     void Panel(const glm::vec2 corners[4], const glm::vec4& color, const glm::vec4& edgeColor, float edgeWidth);
@@ -100,6 +105,7 @@ private:
     std::map<std::string, bool> _warned;
     bool _drawTexts = true;
     std::vector<DrawnText> _drawnTexts;
+    std::optional<SDL_FRect> _clip;  // the masks' clip of the graphic being drawn
     std::map<std::string, TextImage> _texts;
     std::vector<Triangle> _scene;
     std::vector<SDL_Vertex> _batch;

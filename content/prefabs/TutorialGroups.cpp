@@ -12,10 +12,12 @@
 #include "platform/canvas/Canvas.h"
 #include "platform/canvas/Image.h"
 #include "platform/canvas/RectTransform.h"
+#include "platform/canvas/Sprite.h"
 #include "platform/canvas/Text.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Instantiate.h"
+#include "platform/engine/Resources.h"
 #include "platform/render/camera/CameraPath.h"
 #include "platform/render/camera/VirtualCamera.h"
 #include "ui/flow/tutorial/TutorialCondition_UI.h"
@@ -69,6 +71,18 @@ RectTransform* Rect(const std::string& name, engine::Transform* parent, glm::vec
     return rect;
 }
 
+// The pointer's pictures: a finger pointing up at a button above it, or down at one below it.
+const engine::Sprite* PointerSprite(const std::string& name) {
+    const std::string path = "Sprites/Tutorial/" + name;
+    engine::Resources::RegisterFactory<engine::Sprite>(path, [name] {
+        auto sprite = std::make_shared<engine::Sprite>();
+        sprite->name = name;
+        sprite->rect = engine::Rect(0.f, 0.f, 128.f, 128.f);
+        return sprite;
+    });
+    return engine::Resources::Load<engine::Sprite>(path);
+}
+
 // The flythrough: a camera riding a path from the level end back to the start.
 void AddFlythrough(engine::Transform* group, const char* eraName, const char* layoutName, const char* rowName) {
     GameObject* stepObject = GameObject::Create(std::string("World_") + rowName, group);
@@ -105,12 +119,14 @@ TutorialCondition_UI* AddUiStep(engine::Transform* canvas, engine::Transform* hi
     RectTransform* hintRect = Rect(std::string("Hint_") + rowName, hints, {0.f, 0.f}, {900.f, 140.f});
     auto* hintText = hintRect->gameObject()->AddComponent<engine::Text>();
     hintText->SetText(hint);
+    hintText->SetBestFit(true, 24.f);
+    hintText->SetAlignment(engine::TextAlignment::MiddleCenter);
     hintText->SetRaycastTarget(false);
     hintRect->gameObject()->SetActive(false);
 
-    RectTransform* pointer = Rect("Pointer", root, {0.f, 0.f}, {120.f, 120.f});
+    RectTransform* pointer = Rect("Pointer", root, {0.f, 0.f}, {110.f, 110.f});
     auto* hand = pointer->gameObject()->AddComponent<engine::Image>();
-    hand->SetColor({1.f, 0.9f, 0.3f, 0.9f});
+    hand->SetSprite(PointerSprite("tutorial_pointer_up"));
     hand->SetRaycastTarget(false);
     pointer->gameObject()->SetActive(false);
 
@@ -120,6 +136,8 @@ TutorialCondition_UI* AddUiStep(engine::Transform* canvas, engine::Transform* hi
     goalOf->targetName = targetButton;
     goalOf->pointer = pointer;
     goalOf->hint = hintRect->gameObject();
+    goalOf->pointerUp = PointerSprite("tutorial_pointer_up");
+    goalOf->pointerDown = PointerSprite("tutorial_pointer_down");
     return step;
 }
 

@@ -59,7 +59,9 @@ UIGearInventorySetRow* BuildSetRow(engine::Transform* container) {
     object->SetActive(false);
     auto* row = object->AddComponent<UIGearInventorySetRow>();
     row->setNameText = Label("SetName", rect, {110.f, 70.f}, {210.f, 40.f}, "", 30.f);
-    row->explanationText = Label("Explanation", rect, {110.f, 28.f}, {210.f, 40.f}, "", 18.f);
+    // The bonus in two lines under the set's name, clear of the slots.
+    row->explanationText = Label("Explanation", rect, {110.f, 26.f}, {210.f, 44.f}, "", 18.f);
+    row->explanationText->SetWrap(true);
     for (int s = 0; s < 6; ++s) {
         const auto slot = static_cast<eGearSlotType>(s);
         UIGearItemFrame* frame = BuildGearItemFrame(std::string("Slot_") + std::to_string(s), rect,

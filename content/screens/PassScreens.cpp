@@ -53,6 +53,16 @@ engine::GameObject* Mark(const std::string& name, engine::Transform* parent, glm
     return mark;
 }
 
+// A claimed mark over its claim button: a badge that covers the button, with its word.
+engine::GameObject* Badge(const std::string& name, engine::Transform* parent, glm::vec2 centre, glm::vec2 size,
+                          const std::string& text) {
+    engine::Image* face = Icon(name, parent, centre, size);
+    face->SetColor({0.12f, 0.42f, 0.22f, 1.f});
+    Label("Label", face->transform(), size * 0.5f, size, text, 26.f)->SetAlignment(engine::TextAlignment::MiddleCenter);
+    face->gameObject()->SetActive(false);
+    return face->gameObject();
+}
+
 // The rect of a list's next row, below the rows already in the container; built inactive, so the
 // row wakes wired.
 engine::RectTransform* NextRowRect(engine::Transform* container, glm::vec2 size) {
@@ -104,8 +114,8 @@ UITarvexPassRewardRow* MakeSeasonPassRow(engine::Transform* container) {
     row->txtFreeAmount = Label("FreeAmount", rect, {90, 23}, {70, 40}, "", 26.f);
     row->txtFreeCost = Label("FreeCost", rect, {155, 23}, {50, 40}, "", 22.f);
     row->btnFreeClaim = Button("ButtonFreeClaim", rect, {280, 23}, {100, 42}, "Claim");
-    row->freeClaimedRoot = Mark("FreeClaimed", rect, {280, 23}, {100, 42}, "Claimed");
-    row->freeLockedRoot = Mark("FreeLocked", rect, {205, 23}, {40, 40}, "Lock");
+    row->freeClaimedRoot = Badge("FreeClaimed", rect, {280, 23}, {100, 42}, "Claimed");
+    row->freeLockedRoot = Mark("FreeLocked", rect, {205, 23}, {50, 40}, "Lock");
 
     row->txtTierIndex = Label("TierIndex", rect, {370, 23}, {60, 40}, "", 28.f);
     row->txtThreshold = Label("Threshold", rect, {450, 23}, {90, 40}, "", 24.f);
@@ -116,8 +126,8 @@ UITarvexPassRewardRow* MakeSeasonPassRow(engine::Transform* container) {
         row->premiumAmounts.emplace_back(Label("Amount", slot, {70, 22}, {60, 40}, "", 22.f));
     }
     row->btnPremiumClaim = Button("ButtonPremiumClaim", rect, {830, 23}, {120, 42}, "Claim");
-    row->premiumClaimedRoot = Mark("PremiumClaimed", rect, {830, 23}, {120, 42}, "Claimed");
-    row->premiumLockedRoot = Mark("PremiumLocked", rect, {745, 23}, {40, 40}, "Lock");
+    row->premiumClaimedRoot = Badge("PremiumClaimed", rect, {830, 23}, {120, 42}, "Claimed");
+    row->premiumLockedRoot = Mark("PremiumLocked", rect, {745, 23}, {50, 40}, "Lock");
     object->SetActive(true);
     return row;
 }

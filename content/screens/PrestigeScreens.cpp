@@ -169,9 +169,12 @@ void BuildPrestigeEntry(engine::Transform* stagesContainer) {
     Label("Title", unlocked, {130, 135}, {240, 36}, "Prestige", 30.f);
     entry->txtPendingCurrency = Label("PendingCurrency", unlocked, {130, 95}, {240, 40}, "", 34.f);
     entry->imgProgressFill = FillImage("ProgressFill", unlocked, {130, 55}, {220, 22});
-    entry->txtPrestigeLevelProgress = Label("LevelProgress", unlocked, {95, 22}, {80, 34}, "", 28.f);
-    Label("Slash", unlocked, {130, 22}, {20, 34}, "/", 28.f);
-    entry->txtLevelInterval = Label("LevelInterval", unlocked, {165, 22}, {80, 34}, "", 28.f);
+    // "3 / 10": the level up to the slash, the interval after it.
+    entry->txtPrestigeLevelProgress = Label("LevelProgress", unlocked, {78, 22}, {80, 34}, "", 28.f);
+    entry->txtPrestigeLevelProgress->SetAlignment(engine::TextAlignment::MiddleRight);
+    Label("Slash", unlocked, {130, 22}, {20, 34}, "/", 28.f)->SetAlignment(engine::TextAlignment::MiddleCenter);
+    entry->txtLevelInterval = Label("LevelInterval", unlocked, {182, 22}, {80, 34}, "", 28.f);
+    entry->txtLevelInterval->SetAlignment(engine::TextAlignment::MiddleLeft);
     engine::RectTransform* dot = Rect("Dot", button->transform(), {245, 145}, {44, 44});
     dot->gameObject()->AddComponent<engine::Image>()->SetColor({0.9f, 0.1f, 0.1f, 1.f});
     dot->gameObject()->GetComponent<engine::Image>()->SetRaycastTarget(false);

@@ -131,6 +131,8 @@ UIResourceBar* ResourceBar(const std::string& name, engine::Transform* row, floa
         bar->textValue = Label("Amount", face, {(textLeft + textRight) / 2, kBarHeight / 2}, {textRight - textLeft, 60},
                                "0", 40.f);
     }
+    // A large balance ("100.02K") is set smaller to stay clear of the plus.
+    bar->textValue->SetBestFit(true, 14.f);
     if (onAdd) {
         engine::Ref<UIResourceBar> self(bar);
         bar->buttonAdd = Button("ButtonAdd", face, {width - kAddSize / 2 - 4, kBarHeight / 2}, {kAddSize, kAddSize}, "+",

@@ -64,6 +64,8 @@ engine::Text* Label(const std::string& name, engine::Transform* parent, glm::vec
     auto* label = Rect(name, parent, centre, size)->gameObject()->AddComponent<engine::Text>();
     label->SetText(text);
     label->SetFontSize(fontSize);
+    // Too wide for its box, a label is set smaller (down to a size still read on a phone).
+    label->SetBestFit(true, std::min(fontSize, kSmallestTextSize));
     label->SetRaycastTarget(false);
     return label;
 }

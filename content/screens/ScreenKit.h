@@ -33,12 +33,14 @@ namespace content::screens {
 inline constexpr float kWidth = 1080.f;
 inline constexpr float kHeight = 1920.f;
 inline constexpr float kFadeSeconds = 0.25f;
+// The smallest size a label shrinks to when its text is wider than its box.
+inline constexpr float kSmallestTextSize = 20.f;
 
 // A rect of size centred at centre (pixels from the lower-left corner of the parent).
 engine::RectTransform* Rect(const std::string& name, engine::Transform* parent, glm::vec2 centre, glm::vec2 size);
 // A rect that covers its parent.
 engine::RectTransform* Stretch(const std::string& name, engine::Transform* parent);
-// A label that takes no touches.
+// A label that takes no touches; too wide for its size, it shrinks to fit (best fit).
 engine::Text* Label(const std::string& name, engine::Transform* parent, glm::vec2 centre, glm::vec2 size,
                     const std::string& text, float fontSize = 48.f);
 // A shown button with its label; onClick joins its click event.

@@ -280,13 +280,22 @@ RectTransform* ShopPanel(const std::string& name, engine::Transform* viewport) {
     return panel;
 }
 
-// The free diamonds' pointer: each time the page has shown it glides onto the Free Diamond card
-// (beside the card's centre, which stays pressable), and a tap on it claims the card.
+// The free diamonds' pointer: each time the page has shown it glides to the Free Diamond card
+// (just right of it, so the card stays pressable and readable), and a tap on it claims the card.
 void FreeGemPointer(Vexa::Game::UI::Screen::Main::Pagination::Pages::UIPageShop* page, engine::Transform* panel) {
     RectTransform* pointer = Rect("FreeGemPointer", panel, {540, 0}, {90, 90});
-    pointer->SetPivot({-0.1f, 1.1f});
+    // A finger just right of the card, pointing at it, clear of the card's texts.
+    pointer->SetPivot({-1.9f, 0.5f});
     pointer->gameObject()->AddComponent<engine::LayoutElement>()->SetIgnoreLayout(true);
-    pointer->gameObject()->AddComponent<engine::Image>()->SetColor({1.f, 0.85f, 0.2f, 0.9f});
+    auto* finger = pointer->gameObject()->AddComponent<engine::Image>();
+    engine::Resources::RegisterFactory<engine::Sprite>("Sprites/Shop/free_gem_pointer", [] {
+        auto sprite = std::make_shared<engine::Sprite>();
+        sprite->name = "free_gem_pointer";
+        sprite->rect = engine::Rect(0.f, 0.f, 128.f, 128.f);
+        return sprite;
+    });
+    finger->SetSprite(engine::Resources::Load<engine::Sprite>("Sprites/Shop/free_gem_pointer"));
+    finger->SetRaycastTarget(true);
     auto* helper = pointer->gameObject()->AddComponent<Vexa::Game::Helpers::FreeGemButtonHelper>();
     auto* player = GameObject::Create("FbPoint", pointer)->AddComponent<Qd::Zelvo::Runtime::ZelvoPlayer>();
     player->SetTimelineDuration(0.4f);

@@ -7,6 +7,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/canvas/FontMetrics.h"
+#include "platform/canvas/RectTransform.h"
 #include "platform/engine/Debug.h"
 
 namespace engine {
@@ -181,21 +183,73 @@ std::string Text::visibleText() const {
     return shown;
 }
 
-float Text::preferredWidth() const {
-    Parse();
-    const float advance = 0.5f * _fontSize + _characterSpacing;
-    int longest = 0, current = 0;
-    for (const std::string& ch : _characters) {
-        if (ch == "\n") current = 0;
-        else longest = std::max(longest, ++current);
-    }
-    return std::max(0.f, float(longest) * advance);
+float Text::WidthAt(float fontSize) const {
+    float widest = 0;
+    for (const std::string& line : shownLines())
+        widest = std::max(widest, FontMetrics::LineWidth(line, fontSize, _characterSpacing));
+    return std::max(0.f, widest);
 }
+
+void Text::SetWrap(bool on) {
+    _wrap = on;
+    SetLayoutDirty();
+}
+
+std::vector<std::string> Text::shownLines() const {
+    const std::string& shown = parsedText();
+    std::vector<std::string> lines;
+    const auto* rect = _wrap ? dynamic_cast<const RectTransform*>(transform()) : nullptr;
+    const float room = rect != nullptr ? rect->rect().width : 0.f;
+    for (std::size_t at = 0; at <= shown.size();) {
+        std::size_t end = shown.find('\n', at);
+        if (end == std::string::npos) end = shown.size();
+        std::string line = shown.substr(at, end - at);
+        at = end + 1;
+        // Break at the last space that leaves the head within the room.
+        while (room > 0 && FontMetrics::LineWidth(line, _fontSize, _characterSpacing) > room) {
+            std::size_t cut = std::string::npos;
+            for (std::size_t space = line.find(' '); space != std::string::npos; space = line.find(' ', space + 1)) {
+                if (FontMetrics::LineWidth(std::string_view(line).substr(0, space), _fontSize, _characterSpacing) > room) break;
+                cut = space;
+            }
+            if (cut == std::string::npos) cut = line.find(' ');  // a word too long: on its own
+            if (cut == std::string::npos || cut == 0) break;
+            lines.push_back(line.substr(0, cut));
+            line.erase(0, cut + 1);
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+void Text::SetBestFit(bool on, float minSize) {
+    _bestFit = on;
+    _bestFitMinSize = std::max(0.f, minSize);
+    SetLayoutDirty();
+}
+
+float Text::shownFontSize() const {
+    if (!_bestFit) return _fontSize;
+    const auto* rect = dynamic_cast<const RectTransform*>(transform());
+    if (rect == nullptr) return _fontSize;
+    const float room = rect->rect().width;
+    const float full = WidthAt(_fontSize);
+    if (full <= room || full <= 0) return _fontSize;
+    // Width grows with the size, but for the spacing, which stays: solve for the size that fits.
+    const float spacing = WidthAt(0.f);
+    const float perSize = (full - spacing) / _fontSize;
+    const float fits = perSize > 0 ? (room - spacing) / perSize : _fontSize;
+    return std::clamp(fits, std::min(_bestFitMinSize, _fontSize), _fontSize);
+}
+
+float Text::shownWidth() const { return WidthAt(shownFontSize()); }
+
+float Text::preferredWidth() const { return WidthAt(_fontSize); }
 
 float Text::preferredHeight() const {
     Parse();
     if (_characters.empty()) return 0;
-    const int lines = 1 + int(std::count(_characters.begin(), _characters.end(), std::string("\n")));
+    const int lines = int(shownLines().size());
     return std::max(0.f, float(lines) * (_fontSize * 1.2f + _lineSpacing));
 }
 

@@ -2,10 +2,17 @@
 // <color=#RRGGBB[AA]> or <color=name> ... </color> colour their span, other tags are dropped.
 // Characters are UTF-8 code points of the text without its markup.
 //
-// Preferred size, estimated headless: each character advances 0.5 x font size plus the
-// character spacing, a line is font size x 1.2 plus the line spacing, the width is that of the
-// longest line ('\n' breaks lines), the height is the line count times the line height; an empty
-// text measures 0 x 0.
+// Preferred size: the width of the longest line ('\n' breaks lines) as the window's font sets
+// it (FontMetrics), each character followed by the character spacing; a line is font size x 1.2
+// plus the line spacing, the height is the line count times the line height; an empty text
+// measures 0 x 0.
+//
+// Best fit: with it on, a text whose longest line is wider than its rect is set smaller, at the
+// largest size that fits, but never below the smallest size given; the font size stays the
+// largest it is set in.
+//
+// Wrapping: with it on, a line wider than the rect breaks at its last space that fits (a word
+// wider than the rect stands on its own line).
 //
 // Animated text: a character is visible when it is not hidden, its index is at least the first
 // visible character, and it is among the first maxVisibleCharacters from there.
@@ -44,6 +51,21 @@ public:
     void SetWordSpacing(float v);
     TextAlignment alignment() const { return _alignment; }
     void SetAlignment(TextAlignment a) { _alignment = a; }
+    bool bestFit() const { return _bestFit; }
+    float bestFitMinSize() const { return _bestFitMinSize; }
+    void SetBestFit(bool on, float minSize = 0.f);
+    bool wrap() const { return _wrap; }
+    void SetWrap(bool on);
+
+    // The lines as drawn: the text's own lines, each broken to the rect's width when wrapping.
+    std::vector<std::string> shownLines() const;
+
+    // The size the text is drawn in: the font size, or the best fit's size for its rect.
+    float shownFontSize() const;
+    // The longest line's width at the shown size.
+    float shownWidth() const;
+    // The longest line's width at a size.
+    float WidthAt(float fontSize) const;
 
     // The text without markup, and its colour spans in order.
     const std::string& parsedText() const;
@@ -81,6 +103,9 @@ private:
     float _lineSpacing = 0;
     float _wordSpacing = 0;
     TextAlignment _alignment = TextAlignment::UpperLeft;
+    bool _bestFit = false;
+    bool _wrap = false;
+    float _bestFitMinSize = 0;
     int _firstVisible = 0;
     int _maxVisible = std::numeric_limits<int>::max();
     std::vector<bool> _hidden;  // per character; empty means none hidden

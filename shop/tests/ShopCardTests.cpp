@@ -9,6 +9,7 @@
 #include "data/core/DB_EventBus.h"
 #include "data/gear/DB_GearChest.h"
 #include "data/gear/DB_GearChestDrop.h"
+#include "platform/canvas/Image.h"
 #include "platform/canvas/RectMask2D.h"
 #include "platform/canvas/Text.h"
 #include "shop/ui/UIGearChestInfoSection.h"
@@ -598,8 +599,8 @@ TEST_F(ShopCards, TheChancePopupScrollsItsSectionsFromTheTopOnceItHasShown) {
     EXPECT_FALSE(scroll->enabled()) << "and none while it hides";
 }
 
-// The free diamonds' pointer glides onto the Free Diamond card each time the page shows, beside
-// the card's centre; a tap on it claims the card as the card's own press does.
+// The free diamonds' pointer glides to the Free Diamond card each time the page shows, just right
+// of it; a tap on it claims the card as the card's own press does.
 TEST_F(ShopCards, TheFreeGemPointerGlidesOntoTheFreeDiamondCardAndATapOnItClaimsTheCard) {
     ScriptAds(false);
     Open();
@@ -609,8 +610,11 @@ TEST_F(ShopCards, TheFreeGemPointerGlidesOntoTheFreeDiamondCardAndATapOnItClaims
     engine::Transform* card = Card("Free Diamond")->transform();
     h.StepSeconds(0.5f);
     EXPECT_NEAR(glm::distance(glm::vec2(pointer->position()), glm::vec2(card->position())), 0.f, 1.f);
-    EXPECT_GT(Low(pointer).x, Centre(card).x) << "the card's centre stays the card's";
-    EXPECT_LT(High(pointer).y, Centre(card).y);
+    EXPECT_GE(Low(pointer).x, High(card).x - 0.5f) << "the card stays the card's, its texts uncovered";
+    EXPECT_NEAR(Centre(pointer).y, Centre(card).y, 1.f);
+    const auto* finger = pointer->gameObject()->GetComponent<engine::Image>();
+    ASSERT_NE(finger, nullptr);
+    EXPECT_NE(finger->sprite(), nullptr) << "the pointer has no picture";
 
     DB_ShopItem* item = Item("Free Diamond");
     const int before = item->PurchasedAmount();

@@ -34,7 +34,10 @@
 #include "game/track/GateController.h"
 #include "ui/flow/hud/FloatingText.h"
 #include "platform/engine/Camera.h"
+#include "platform/canvas/CanvasGroup.h"
 #include "platform/canvas/Image.h"
+#include "platform/canvas/RectTransform.h"
+#include "platform/canvas/ScrollRect.h"
 #include "platform/engine/GameObject.h"
 #include "platform/canvas/Screen.h"
 #include "platform/engine/SceneManager.h"
@@ -155,6 +158,11 @@ protected:
             if (ratio < 3.f) shot.faint.push_back(PathOf(text.object) + " " + std::to_string(ratio));
         }
         return shot;
+    }
+
+    static void Report(const Shot& shot) {
+        std::printf("%s: %.2f %% pure white, %d texts, lowest contrast %.2f:1, %zu under 3:1\n", shot.name.c_str(), shot.white * 100,
+                    shot.texts, shot.lowest, shot.faint.size());
     }
 
     static void Check(const Shot& shot) {
@@ -310,6 +318,73 @@ TEST_F(ScreenshotTest, EverySpriteNamedHasALook) {
     for (const std::string& name : names)
         if (!viewer.painter().HasSpriteLook(name)) missing.push_back(name);
     EXPECT_EQ(missing, std::vector<std::string>{});
+}
+
+// The screens the layout work is about, photographed for a person to look at: the main menu, a
+// toast, the skills popup, the shop page scrolled to its middle, the drop chances of a chest, the
+// merge panel, the hero page and a run at 40 s. Each is readable, and the shop's list is drawn
+// inside its viewport only.
+TEST_F(ScreenshotTest, TheScreensOfTheLayoutAreReadable) {
+    ASSERT_NO_FATAL_FAILURE(Play("wait-for ButtonPlay 20\nwait 1\n"));
+    Check(Take("layout-main-menu"));
+
+    // The income upgrade pressed until the money runs out: the toast says so.
+    const auto toastAlpha = [] {
+        const engine::GameObject* toast = UiTree::Find("MoneyAlertManager/Toast", false).object;
+        return toast != nullptr ? engine::CanvasGroup::GetEffectiveAlpha(toast) : 0.f;
+    };
+    for (int press = 0; press < 30 && toastAlpha() < 0.9f; ++press)
+        ASSERT_NO_FATAL_FAILURE(Play("press ButtonIncremental_Income\nwait 0.3\n"));
+    ASSERT_GE(toastAlpha(), 0.9f) << "no toast came";
+    Check(Take("layout-toast"));
+    ASSERT_NO_FATAL_FAILURE(Play("wait 3\n"));
+
+    ASSERT_NO_FATAL_FAILURE(Play("debug NextEra\nwait-for ButtonContinue\npress ButtonContinue\nwait-for ButtonPlay 20\nwait 3\n"
+                                 "set Currency Diamond\nset Amount 5000\ndebug \"Add Currency\"\nwait 1\n"));
+    ASSERT_NO_FATAL_FAILURE(Play("press ButtonSkills\nwait-for UIPopUpSkillUpgrade/Container/Panel/ButtonClose\nwait 1\n"));
+    Check(Take("layout-popup-skills"));
+    ASSERT_NO_FATAL_FAILURE(Play("press UIPopUpSkillUpgrade/Container/Panel/ButtonClose\nwait 1\n"));
+
+    ASSERT_NO_FATAL_FAILURE(Play("press TabShop\nwait 1\n"));
+    engine::GameObject* page = UiTree::Find("UIPageShop", false).object;
+    ASSERT_NE(page, nullptr);
+    auto* scroll = page->GetComponentInChildren<engine::ScrollRect>(false);
+    ASSERT_NE(scroll, nullptr);
+    scroll->SetVerticalNormalizedPosition(0.5f);
+    ASSERT_NO_FATAL_FAILURE(Play("wait 0.5\n"));
+    Check(Take("layout-shop-middle"));
+    // Every text of the list drawn lies inside the viewport.
+    const auto view = scroll->viewport()->GetWorldCorners();
+    const float screenH = float(engine::Screen::height()), k = 540.f / float(engine::Screen::width());
+    for (const DrawnText& text : viewer.painter().drawnTexts()) {
+        if (!text.object->transform()->IsChildOf(scroll->viewport())) continue;
+        EXPECT_GE(text.box.y, (screenH - view[1].y) * k - 1.f) << PathOf(text.object) << " is drawn above the list";
+        EXPECT_LE(text.box.y + text.box.h, (screenH - view[0].y) * k + 1.f) << PathOf(text.object) << " is drawn below the list";
+    }
+    scroll->SetVerticalNormalizedPosition(1.f);
+    ASSERT_NO_FATAL_FAILURE(Play("wait 0.5\npress \"shop_gear_chest_button_Epic Chest/ButtonInfo\"\nwait 1\n"));
+    // Its list is being redrawn elsewhere (its tiles cover the percents): looked at, not judged.
+    Report(Take("layout-popup-drop-chances"));
+    ASSERT_NO_FATAL_FAILURE(Play("press \"UIPopUpGearChestInfo/Container/Panel/ButtonClose\"\nwait 1\n"));
+
+    ASSERT_NO_FATAL_FAILURE(Play("press ButtonPageGear\nwait 1\npress Merge_Button\nwait 1\n"));
+    Check(Take("layout-merge-panel"));
+    ASSERT_NO_FATAL_FAILURE(Play("press \"GearMergePanel/Container/Down/BottomPart/CloseButton\"\nwait 1\n"));
+
+    ASSERT_NO_FATAL_FAILURE(Play("press ButtonPageHero\nwait 1\n"));
+    Check(Take("layout-hero-page"));
+}
+
+// The first level's run 40 s in, played by the headless player's hands.
+TEST_F(ScreenshotTest, ARunFortySecondsInIsReadable) {
+    ASSERT_NO_FATAL_FAILURE(Play("wait-for ButtonPlay 20\n"));
+    Journey journey([](const std::string&) {});
+    const engine::Subscription perFrame = viewer.play().FrameStepped.Subscribe([&](long) { journey.Update(); });
+    for (long i = 0; i < 60L * 180 && viewer.play().session().GameStateName() != "Game"; ++i) viewer.play().Step(1);
+    ASSERT_EQ(viewer.play().session().GameStateName(), "Game") << "no run started";
+    viewer.play().Step(60 * 40);
+    Check(Take("layout-run-40s"));
+    viewer.play().FrameStepped.Unsubscribe(perFrame);
 }
 
 // A broken looks file is refused with the reason and the looks already loaded stay.

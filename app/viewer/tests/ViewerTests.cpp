@@ -1,6 +1,7 @@
 // The viewer under a display (xvfb-run in CTest): the first level played in the window and
 // photographed, and presses made with the mouse through the window's own events.
 #include <SDL.h>
+#include <SDL_ttf.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -12,16 +13,21 @@
 
 #include "app/PlaySession.h"
 #include "app/UiTree.h"
+#include "app/viewer/Painter.h"
 #include "app/viewer/Png.h"
 #include "app/viewer/Viewer.h"
 #include "game/runner/PlayerMovement.h"
 #include "platform/canvas/Canvas.h"
 #include "platform/canvas/CanvasGroup.h"
+#include "platform/canvas/FontMetrics.h"
+#include "platform/canvas/GraphicRaycaster.h"
 #include "platform/canvas/Image.h"
+#include "platform/canvas/RectMask2D.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/RectTransformUtility.h"
 #include "platform/canvas/Screen.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Instantiate.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/testing/Harness.h"
 #include "platform/render/Material.h"
@@ -228,6 +234,72 @@ TEST_F(ViewerTest, AMouseDragSteersTheSquad) {
         MouseEvent(SDL_MOUSEBUTTONUP, x, y);
         ASSERT_TRUE(viewer.Frame());
         EXPECT_GT((squadX() - before) * way, 0.05f) << "a drag of " << way * 80 << " pixels did not move the squad";
+    }
+}
+
+}  // namespace
+}  // namespace vexa::app::viewer
+
+namespace vexa::app::viewer {
+namespace {
+
+// What a rect mask holds is drawn inside its rect only, and a press on the part it clips away
+// reaches nothing of it: a red picture three times the mask's size, on top of every screen.
+TEST_F(ViewerTest, ARectMaskClipsWhatIsDrawnAndPressedBelowIt) {
+    ASSERT_TRUE(FramesUntil([&] { return ShownPlay() != nullptr; })) << "Play never shown";
+    engine::Transform* canvas = UiTree::Find("Canvas UI", false).object->transform();
+    auto* layer = engine::GameObject::Create<engine::RectTransform>("MaskLayer", canvas);
+    auto* own = layer->AddComponent<engine::Canvas>();
+    own->SetOverrideSorting(true);
+    own->SetSortingOrder(900);
+    auto* mask = static_cast<engine::RectTransform*>(engine::GameObject::Create<engine::RectTransform>("Mask", layer->transform())->transform());
+    mask->SetSizeDelta({200.f, 200.f});
+    mask->gameObject()->AddComponent<engine::RectMask2D>();
+    auto* red = engine::GameObject::Create<engine::RectTransform>("Red", mask);
+    static_cast<engine::RectTransform*>(red->transform())->SetSizeDelta({600.f, 600.f});
+    red->AddComponent<engine::Image>()->SetColor({1.f, 0.f, 0.f, 1.f});
+    RgbaImage shot;
+    std::string error;
+    ASSERT_TRUE(viewer.Capture(shot, &error)) << error;
+    const auto pixel = [&](int x, int y) {
+        const std::size_t at = (std::size_t(y) * std::size_t(shot.width) + std::size_t(x)) * 4;
+        return glm::ivec3(shot.pixels[at], shot.pixels[at + 1], shot.pixels[at + 2]);
+    };
+    const auto isRed = [](glm::ivec3 c) { return c.r > 200 && c.g < 60 && c.b < 60; };
+    // The window is half the reference size: the mask is 100 pixels square at its middle.
+    const int cx = shot.width / 2, cy = shot.height / 2;
+    EXPECT_TRUE(isRed(pixel(cx, cy))) << "the picture is not drawn inside the mask";
+    EXPECT_TRUE(isRed(pixel(cx + 40, cy - 40)));
+    for (const glm::ivec2 off : {glm::ivec2(70, 0), glm::ivec2(0, 70), glm::ivec2(-120, 100), glm::ivec2(140, -140)})
+        EXPECT_FALSE(isRed(pixel(cx + off.x, cy + off.y))) << "drawn outside the mask at " << off.x << ", " << off.y;
+    // Presses: inside the mask the picture takes them; outside, where it is clipped, it does not.
+    const glm::vec2 middle(float(engine::Screen::width()) / 2, float(engine::Screen::height()) / 2);
+    const float k = float(engine::Screen::width()) / float(shot.width);
+    EXPECT_EQ(engine::GraphicRaycaster::RaycastTop(middle).gameObject.get(), red);
+    EXPECT_NE(engine::GraphicRaycaster::RaycastTop(middle + glm::vec2(120.f, 0.f) * k).gameObject.get(), red);
+    engine::DestroyImmediate(layer);
+}
+
+// The widths the headless game measures texts with are the window font's own: SDL_ttf sets the
+// game's words (kerning on, as the painter draws them) within a point of the table's width.
+TEST(PainterFont, HeadlessWidthsAreTheWindowFontsWidths) {
+    ASSERT_TRUE(TTF_WasInit() != 0 || TTF_Init() == 0) << TTF_GetError();
+    const char* const words[] = {"SpecialOffer", "Settings", "Not enough money!", "Money Stack Capacity", "Lv. 12",
+                                 "$0.99", "45,00%", "Diamond Handful", "Shoot a gate to fill it, then run through it",
+                                 "ÇÖĞÜŞİ çöğüşı", "WWW iii", "0123456789", "Tarvex Pass → Claim"};
+    for (const int pixels : {18, 22, 30, 200}) {
+        TTF_Font* font = TTF_OpenFont(kFontFile, pixels);
+        ASSERT_NE(font, nullptr) << TTF_GetError();
+        for (const char* word : words) {
+            int w = 0, h = 0;
+            ASSERT_EQ(TTF_SizeUTF8(font, word, &w, &h), 0);
+            const float measured = engine::FontMetrics::LineWidth(word, float(pixels));
+            // Hinting rounds each glyph's advance to whole pixels at small sizes: drawn a little
+            // narrower at most, never wider, so a text measured to fit fits as drawn.
+            EXPECT_LE(float(w), measured + 1.f + 0.01f * measured) << word << " at " << pixels << " px";
+            EXPECT_GE(float(w), measured * 0.94f - 1.f) << word << " at " << pixels << " px";
+        }
+        TTF_CloseFont(font);
     }
 }
 

@@ -181,11 +181,13 @@ TEST(LayoutUtility, HighestPriorityWithAValueDecidesAndTheLargestOfItWins) {
         int elementPriority;
         float expected;
     };
-    // The text beside the element prefers 10 x 0.5 x 40 = 200 px of width (priority 0).
+    // The text beside the element prefers ten digits of the window's font at 40 px (priority 0):
+    // 10 x 1303/2048 em x 40.
+    constexpr float kText = 10 * 1303 / 2048.f * 40;
     const Case cases[] = {
         {"element overrides the text", 120, 1, 120},
-        {"no opinion falls back to the text", -1, 1, 200},
-        {"equal priority takes the larger", 120, 0, 200},
+        {"no opinion falls back to the text", -1, 1, kText},
+        {"equal priority takes the larger", 120, 0, kText},
         {"equal priority, element larger", 300, 0, 300},
     };
     for (const Case& c : cases) {

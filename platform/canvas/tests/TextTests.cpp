@@ -60,7 +60,11 @@ TEST(Text, ColourTagsColourTheirSpans) {
     EXPECT_EQ(runs[4].text, "e");
 }
 
-TEST(Text, PreferredSizeIsEstimatedFromCharactersAndLines) {
+// DejaVu Sans advances, in 2048ths of an em: a 1255, b 1300, c 1126, d 1300, e 1260, f 721.
+TEST(Text, PreferredWidthIsTheLongestLineInTheWindowsFont) {
+    constexpr float kAbcd = (1255 + 1300 + 1126 + 1300) / 2048.f;
+    constexpr float kAbcdef = kAbcd + (1260 + 721) / 2048.f;
+    constexpr float kAb = (1255 + 1300) / 2048.f;
     struct Case {
         const char* text;
         float fontSize, spacing, lineSpacing;
@@ -68,11 +72,11 @@ TEST(Text, PreferredSizeIsEstimatedFromCharactersAndLines) {
     };
     const Case cases[] = {
         {"", 40, 0, 0, 0, 0},
-        {"abcd", 40, 0, 0, 80, 48},
-        {"abcd", 40, 2, 0, 88, 48},
-        {"ab\nabcdef\nc", 20, 0, 0, 60, 72},
-        {"ab\nc", 20, 0, 6, 20, 60},
-        {"<color=red>abcd</color>", 40, 0, 0, 80, 48},
+        {"abcd", 40, 0, 0, kAbcd * 40, 48},
+        {"abcd", 40, 2, 0, kAbcd * 40 + 8, 48},
+        {"ab\nabcdef\nc", 20, 0, 0, kAbcdef * 20, 72},
+        {"ab\nc", 20, 0, 6, kAb * 20, 60},
+        {"<color=red>abcd</color>", 40, 0, 0, kAbcd * 40, 48},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -82,9 +86,51 @@ TEST(Text, PreferredSizeIsEstimatedFromCharactersAndLines) {
         t->SetCharacterSpacing(c.spacing);
         t->SetLineSpacing(c.lineSpacing);
         t->SetText(c.text);
-        EXPECT_FLOAT_EQ(t->preferredWidth(), c.width);
+        EXPECT_NEAR(t->preferredWidth(), c.width, 1e-3f);
         EXPECT_FLOAT_EQ(t->preferredHeight(), c.height);
     }
+}
+
+// In a 100-wide rect: a text that fits keeps its size; a wider one shrinks to the width, but not
+// below the smallest size; without best fit it keeps its size whatever its width.
+TEST(Text, BestFitShrinksAWideTextToItsRect) {
+    struct Case {
+        const char* text;
+        bool bestFit;
+        float smallest;
+        float shownSize;  // 0: whatever fits the 100 points exactly
+    };
+    const Case cases[] = {
+        {"abc", true, 10, 40},
+        {"abcdabcd", true, 10, 0},
+        {"abcd\nabcdabcdabcd", true, 10, 0},
+        {"abcdabcdabcdabcdabcd", true, 30, 30},
+        {"abcdabcd", false, 10, 40},
+        {"", true, 10, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        CanvasFixture f;
+        Text* t = MakeText(f);
+        t->SetFontSize(40);
+        t->SetBestFit(c.bestFit, c.smallest);
+        t->SetText(c.text);
+        if (c.shownSize > 0) {
+            EXPECT_FLOAT_EQ(t->shownFontSize(), c.shownSize);
+        } else {
+            EXPECT_LT(t->shownFontSize(), 40.f);
+            EXPECT_NEAR(t->shownWidth(), 100.f, 0.01f);
+        }
+        EXPECT_FLOAT_EQ(t->fontSize(), 40.f);
+        EXPECT_NEAR(t->shownWidth(), t->WidthAt(t->shownFontSize()), 1e-4f);
+    }
+    // Spacing stays as the size goes down: the fit still lands on the width.
+    CanvasFixture f;
+    Text* t = MakeText(f);
+    t->SetBestFit(true, 1);
+    t->SetCharacterSpacing(3);
+    t->SetText("abcdabcdabcd");
+    EXPECT_NEAR(t->shownWidth(), 100.f, 0.01f);
 }
 
 TEST(Text, AnimatedTextRevealsCharactersOneByOne) {
@@ -111,4 +157,32 @@ TEST(Text, BadFontSizeIsRefused) {
     Text* t = MakeText(f);
     t->SetFontSize(0);
     EXPECT_FLOAT_EQ(t->fontSize(), 36.f);
+}
+
+// Wrapping breaks a line at its last space that fits the 100-wide rect; a word wider than the
+// rect stands alone; off, or with room, the lines stay as written.
+TEST(Text, WrappingBreaksLinesAtSpacesToTheRectsWidth) {
+    struct Case {
+        const char* text;
+        bool wrap;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"ab cd", true, {"ab cd"}},
+        {"abcd abcd abcd", true, {"abcd", "abcd", "abcd"}},
+        {"ab ab ab ab ab ab", true, {"ab ab", "ab ab", "ab ab"}},
+        {"abcdabcdabcd ab", true, {"abcdabcdabcd", "ab"}},
+        {"abcd abcd\nab", true, {"abcd", "abcd", "ab"}},
+        {"abcd abcd abcd", false, {"abcd abcd abcd"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        CanvasFixture f;
+        Text* t = MakeText(f);
+        t->SetFontSize(30);
+        t->SetWrap(c.wrap);
+        t->SetText(c.text);
+        EXPECT_EQ(t->shownLines(), c.lines);
+        EXPECT_FLOAT_EQ(t->preferredHeight(), float(c.lines.size()) * 36.f);
+    }
 }

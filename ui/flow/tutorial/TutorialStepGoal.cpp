@@ -10,14 +10,21 @@
 #include "game/inventory/MergeManager.h"
 #include "game/track/GateController.h"
 #include "game/track/WaterJetSelectorArea.h"
+#include "platform/canvas/CanvasGroup.h"
+#include "platform/canvas/GraphicRaycaster.h"
+#include "platform/canvas/Image.h"
 #include "platform/canvas/RectTransform.h"
+#include "platform/canvas/RectTransformUtility.h"
+#include "platform/canvas/Screen.h"
 #include "platform/engine/GameObject.h"
+#include "ui/flow/screens/UIScreenGame.h"
 #include "ui/flow/screens/UIScreenMain.h"
 #include "ui/flow/tutorial/TutorialCondition_UI.h"
 
 namespace Vexa::Game::UI::Tutorial {
 
 using Core::Managers::EventManager;
+namespace Track = ::Vexa::Game::Components;  // not the screens' own Components
 
 namespace {
 
@@ -64,7 +71,7 @@ void TutorialStepGoal::OnEnable() {
     };
     switch (goal) {
         case eGoal::AnvilCraft:
-            if (auto* anvil = Components::Anvil::AnvilManager::Instance())
+            if (auto* anvil = Track::Anvil::AnvilManager::Instance())
                 subscription = anvil->ActionCraftCounted.Subscribe(reach);
             break;
         case eGoal::WeaponMerge:
@@ -72,10 +79,10 @@ void TutorialStepGoal::OnEnable() {
                 subscription = merge->ActionWeaponsMergedPermanent.Subscribe([reach](auto*, auto*, int, const auto&) { reach(); });
             break;
         case eGoal::GatePassed:
-            subscription = Components::Gates::GateController::OnAnyGatePassed.Subscribe([reach](auto*) { reach(); });
+            subscription = Track::Gates::GateController::OnAnyGatePassed.Subscribe([reach](auto*) { reach(); });
             break;
         case eGoal::WaterJetSelected:
-            subscription = Components::WaterJets::WaterJetSelectorArea::OnWaterJetSelected.Subscribe([reach](auto*) { reach(); });
+            subscription = Track::WaterJets::WaterJetSelectorArea::OnWaterJetSelected.Subscribe([reach](auto*) { reach(); });
             break;
         case eGoal::StatUpgrade:
         case eGoal::LevelFinished:
@@ -89,16 +96,16 @@ void TutorialStepGoal::OnEnable() {
 void TutorialStepGoal::OnDisable() {
     switch (goal) {
         case eGoal::AnvilCraft:
-            if (auto* anvil = Components::Anvil::AnvilManager::TryGetInstance()) anvil->ActionCraftCounted.Unsubscribe(subscription);
+            if (auto* anvil = Track::Anvil::AnvilManager::TryGetInstance()) anvil->ActionCraftCounted.Unsubscribe(subscription);
             break;
         case eGoal::WeaponMerge:
             if (auto* merge = Managers::MergeManager::TryGetInstance()) merge->ActionWeaponsMergedPermanent.Unsubscribe(subscription);
             break;
         case eGoal::GatePassed:
-            Components::Gates::GateController::OnAnyGatePassed.Unsubscribe(subscription);
+            Track::Gates::GateController::OnAnyGatePassed.Unsubscribe(subscription);
             break;
         case eGoal::WaterJetSelected:
-            Components::WaterJets::WaterJetSelectorArea::OnWaterJetSelected.Unsubscribe(subscription);
+            Track::WaterJets::WaterJetSelectorArea::OnWaterJetSelected.Unsubscribe(subscription);
             break;
         case eGoal::StatUpgrade:
         case eGoal::LevelFinished:
@@ -108,11 +115,46 @@ void TutorialStepGoal::OnDisable() {
     subscription = 0;
 }
 
+bool TutorialStepGoal::InFront() {
+    engine::RectTransform* button = Target();
+    if (!targetName.empty()) {
+        // The button shows and a press at its centre reaches it: nothing covers it or clips it.
+        if (button == nullptr || !button->gameObject()->activeInHierarchy() ||
+            engine::CanvasGroup::GetEffectiveAlpha(button->gameObject()) < 0.5f)
+            return false;
+        const auto corners = button->GetWorldCorners();
+        const glm::vec2 centre = engine::RectTransformUtility::WorldToScreenPoint(nullptr, (corners[0] + corners[2]) * 0.5f);
+        const engine::RaycastResult hit = engine::GraphicRaycaster::RaycastTop(centre);
+        return hit.isValid() && hit.gameObject.get()->transform()->IsChildOf(button);
+    }
+    // A step of the run: while the run's screen is up and no popup lies over it.
+    auto* run = Screens::Game::UIScreenGame::TryGetInstance();
+    if (run == nullptr || !run->IsVisible() || !run->gameObject()->activeInHierarchy()) return false;
+    const glm::vec2 middle(float(engine::Screen::width()) * 0.5f, float(engine::Screen::height()) * 0.5f);
+    const engine::RaycastResult hit = engine::GraphicRaycaster::RaycastTop(middle);
+    return !hit.isValid() || hit.gameObject.get()->transform()->IsChildOf(run->transform());
+}
+
+void TutorialStepGoal::PointAt(engine::RectTransform* button) {
+    // The finger points up from just below the button, or down from above it near the bottom.
+    const auto pointed = button->GetWorldCorners();
+    const auto own = pointer->GetWorldCorners();
+    const float height = own[1].y - own[0].y;
+    const bool below = engine::RectTransformUtility::WorldToScreenPoint(nullptr, pointed[0]).y > height;
+    const glm::vec3 edge = below ? (pointed[0] + pointed[3]) * 0.5f : (pointed[1] + pointed[2]) * 0.5f;
+    pointer->SetPosition(edge + glm::vec3(0.f, (below ? -1.f : 1.f) * height * 0.5f, 0.f));
+    if (auto* image = pointer->gameObject()->GetComponent<engine::Image>()) {
+        const engine::Sprite* look = below ? pointerUp : pointerDown;
+        if (look != nullptr && image->sprite() != look) image->SetSprite(look);
+    }
+}
+
 void TutorialStepGoal::LateUpdate() {
     // A permanent step shown again after it was done asks nothing more of the player: its show
     // stops without completing again, so nothing is saved for it.
     if (IsShowing() && step->IsCompleted()) step->fbShow->StopAnimation();
-    const bool showing = IsShowing();
+    // The hint and the pointer are seen only while the step's screen is in front.
+    const bool showing = IsShowing() && InFront();
     if (hint && hint->activeSelf() != showing) {
         hint->SetActive(showing);
         // The column of hints makes room for it, or closes up.
@@ -121,9 +163,9 @@ void TutorialStepGoal::LateUpdate() {
     }
     if (!pointer) return;
     engine::RectTransform* button = Target();
-    const bool on = showing && button != nullptr && button->gameObject()->activeInHierarchy();
+    const bool on = showing && button != nullptr;
     if (pointer->gameObject()->activeSelf() != on) pointer->gameObject()->SetActive(on);
-    if (on) pointer->SetPosition(button->position());
+    if (on) PointAt(button);
 }
 
 }  // namespace Vexa::Game::UI::Tutorial

@@ -1,6 +1,7 @@
-// What a UI step asks of the player, beside the step in its group: a pointer kept on the button
-// the step points at (found on the main screen by name), and the end of the step's show once the
-// game does the thing (a craft, a merge, a gate passed, a stat upgrade, a water jet chosen, the
+// What a UI step asks of the player, beside the step in its group: a hint and a pointer at the
+// button the step points at (found on the main screen by name), seen only while that button is
+// in front (or, for a step of the run, while the run's screen is), and the end of the step's show
+// once the game does the thing (a craft, a merge, a gate passed, a stat upgrade, a water jet chosen, the
 // level finished).
 #pragma once
 #include <string>
@@ -13,6 +14,7 @@
 namespace engine {
 class GameObject;
 class RectTransform;
+struct Sprite;
 }  // namespace engine
 
 namespace Vexa::Game::UI::Tutorial {
@@ -35,12 +37,18 @@ public:
     std::string targetName;                 // a button of the main screen
     engine::Ref<engine::RectTransform> pointer;
     engine::Ref<engine::GameObject> hint;   // shown while the step shows
+    const engine::Sprite* pointerUp = nullptr;    // the pointer's pictures, below or above the button
+    const engine::Sprite* pointerDown = nullptr;
 
     void OnEnable() override;
     void OnDisable() override;
     void LateUpdate() override;
 
 private:
+    // Whether the step's button can be seen and pressed now (a run step: the run's screen is up).
+    bool InFront();
+    void PointAt(engine::RectTransform* button);
+
     engine::Ref<engine::RectTransform> target;
     engine::Subscription subscription = 0;
     Core::EventListener listener;

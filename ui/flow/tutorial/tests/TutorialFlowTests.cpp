@@ -1,6 +1,7 @@
 // The tutorial in the shipped game: the first era's group after the first level build, its steps
 // completed by what the player does (taps through the event system, a level played on), the
 // completion kept over a restart, the skip setting, and the group swap when the era changes.
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "data/world/DB_Tutorial.h"
 #include "game/boot/PlayerDataSo.h"
 #include "game/level/LevelCreator.h"
+#include "platform/canvas/Image.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/engine/App.h"
 #include "platform/engine/GameObject.h"
@@ -19,6 +21,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
 #include "game/testing/BonusesFixture.h"
+#include "ui/flow/screens/UIScreenMain.h"
 #include "ui/flow/tutorial/TutorialCondition_UI.h"
 #include "ui/flow/tutorial/TutorialCondition_World.h"
 #include "ui/flow/tutorial/TutorialGroupLoader.h"
@@ -65,6 +68,14 @@ protected:
         engine::RectTransform* button = goal->Target();
         ASSERT_NE(button, nullptr) << row << " points at nothing";
         ASSERT_TRUE(goal->pointer->gameObject()->activeInHierarchy()) << "the pointer is not on " << button->gameObject()->name();
+        // It shows its finger just outside the button, pointing at it, and leaves the button free.
+        const auto pointed = button->GetWorldCorners(), finger = goal->pointer->GetWorldCorners();
+        const float centreX = (finger[0].x + finger[2].x) * 0.5f;
+        EXPECT_NEAR(centreX, (pointed[0].x + pointed[2].x) * 0.5f, 1.f);
+        EXPECT_TRUE(finger[2].y <= pointed[0].y + 0.5f || finger[0].y >= pointed[2].y - 0.5f) << "the pointer covers the button";
+        const auto* picture = goal->pointer->gameObject()->GetComponent<engine::Image>();
+        ASSERT_NE(picture, nullptr);
+        EXPECT_NE(picture->sprite(), nullptr) << "the pointer has no picture";
         engine::Input::scripted().Tap(button);
         h.StepUntil([row] { return Completed(row); }, 300);
     }
@@ -83,6 +94,10 @@ TEST_F(Tutorial, FirstLevelBuildFliesOverTheLevelThenTheGateStepWaitsForAGate) {
     EXPECT_TRUE(Completed("tutorial_steer"));
     EXPECT_FALSE(Completed("tutorial_weapon_gate"));
     EXPECT_TRUE(GoalOf("tutorial_weapon_gate")->IsShowing());
+    // A step of the run: its hint waits for the run, not on the main menu.
+    EXPECT_FALSE(GoalOf("tutorial_weapon_gate")->hint->activeSelf());
+    TapStages("ButtonPlay");
+    h.StepSeconds(2.f);
     EXPECT_TRUE(GoalOf("tutorial_weapon_gate")->hint->activeSelf());
     EXPECT_EQ(log.Errors().size(), 0u) << log.Errors().front();
 }
@@ -94,7 +109,8 @@ TEST_F(Tutorial, HintsOfStepsShownTogetherStackApart) {
     DB_PlayerProgress::E_Default()->SetActualLevelIndex(1);
     for (const char* row : {"tutorial_steer", "tutorial_weapon_gate"}) DB_Tutorial::GetEntity(row)->SetisCompleted(true);
     RestartGame();
-    h.StepSeconds(1.f);
+    TapStages("ButtonPlay");
+    h.StepSeconds(2.f);
     TutorialStepGoal* jets = GoalOf("tutorial_water_jets");
     TutorialStepGoal* end = GoalOf("tutorial_level_end");
     ASSERT_NE(jets, nullptr);
@@ -133,6 +149,36 @@ TEST_F(Tutorial, MainScreenStepsCompleteByTappingThePointedButtonAndStayComplete
         Boot();
         EXPECT_TRUE(Completed(c.row));
     }
+}
+
+// A step's hint and pointer are seen only while its button is: on another page of the main
+// screen they go, and come back with the page.
+TEST_F(Tutorial, AStepsHintAndPointerShowOnlyWhileItsButtonIsInFront) {
+    ReachLevel(2, 100000);
+    h.Step(3);
+    TutorialStepGoal* goal = GoalOf("tutorial_anvil_craft");
+    ASSERT_NE(goal, nullptr);
+    ASSERT_TRUE(goal->IsShowing());
+    const auto seen = [goal] { return goal->hint->activeInHierarchy() && goal->pointer->gameObject()->activeInHierarchy(); };
+    EXPECT_TRUE(seen()) << "not shown beside its button";
+    const auto tab = [](const char* name) {
+        std::function<engine::Transform*(engine::Transform*)> find = [&](engine::Transform* t) -> engine::Transform* {
+            if (t->gameObject()->name() == name) return t;
+            for (int i = 0; i < t->childCount(); ++i)
+                if (engine::Transform* found = find(t->GetChild(i))) return found;
+            return nullptr;
+        };
+        return static_cast<engine::RectTransform*>(find(Vexa::Game::UI::Screens::Main::UIScreenMain::Instance()->transform()));
+    };
+    ASSERT_NE(tab("TabShop"), nullptr);
+    engine::Input::scripted().Tap(tab("TabShop"));
+    h.StepSeconds(1.f);
+    EXPECT_TRUE(goal->IsShowing());
+    EXPECT_FALSE(goal->hint->activeInHierarchy()) << "the hint stays over the shop";
+    EXPECT_FALSE(goal->pointer->gameObject()->activeInHierarchy()) << "the pointer stays over the shop";
+    engine::Input::scripted().Tap(tab("TabStages"));
+    h.StepSeconds(1.f);
+    EXPECT_TRUE(seen()) << "not back with the stages page";
 }
 
 TEST_F(Tutorial, MergeStepCompletesWhenThreeCraftsMerge) {

@@ -1,0 +1,30 @@
+// What is wrong with the look of the screens on the canvases now, as the window would draw them:
+// a drawn element outside the 1080x1920 screen (what a rect mask clips away is not drawn), two
+// texts of the screen in front set over each other, a text of it partly under a picture drawn
+// over it (wholly under one, it is hidden, as a lock over what it locks), a text wider than its
+// rect. Texts are measured with the window's font at the size they are drawn in (best fit
+// included).
+#pragma once
+#include <string>
+#include <vector>
+
+namespace vexa::app::LayoutCheck {
+
+struct Fault {
+    enum class Kind { OffScreen, Overlap, TooWide, Covered };
+    Kind kind = Kind::OffScreen;
+    std::string screen;   // the popup, screen, page or panel it belongs to (UiTree::ScreenOf)
+    std::string element;  // its path below the root canvas; an overlap names both
+    std::string detail;   // sizes and places, for the reader
+};
+
+const char* KindName(Fault::Kind kind);
+// One line: "kind  screen  element  detail".
+std::string Describe(const Fault& fault);
+
+// Every fault on the canvases now. Elements drawn at any alpha count as placed, so a toast
+// waiting at alpha 0 to fade in is checked where it will show; the overlap check takes the texts
+// seen now (not faded out) of the screen in front.
+std::vector<Fault> Check();
+
+}  // namespace vexa::app::LayoutCheck

@@ -1,0 +1,218 @@
+// The look of every screen the shipped play scripts reach, checked after each line of each script
+// as the script shows it: nothing drawn off the 1080x1920 screen (a scroll view's mask clips
+// its list), no two texts of the screen in front over each other, no text wider than its rect at
+// the size the window's font sets it in.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/LayoutCheck.h"
+#include "app/PlaySession.h"
+#include "app/ScriptRunner.h"
+#include "app/UiTree.h"
+#include "content/prefabs/Prefabs.h"
+#include "platform/canvas/RectMask2D.h"
+#include "platform/canvas/Text.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/testing/Harness.h"
+#include "platform/engine/testing/LogCapture.h"
+
+namespace vexa::app {
+namespace {
+
+using LayoutCheck::Fault;
+
+// Faults other work on these screens is fixing now: each row a screen and a piece of the
+// element's path (of either path of an overlap) with the kind of fault. A row no fault matches
+// fails the test too, so the table only shrinks.
+struct KnownFault {
+    Fault::Kind kind;
+    const char* screen;
+    const char* element;
+};
+const KnownFault kKnownFaults[] = {
+    // The toasts, the shop's item cards, the drop-chances list.
+    {Fault::Kind::OffScreen, "AlertToasts", "/Toast"},
+    {Fault::Kind::Covered, "UIPopUpGearChestInfo", "/Frame/ItemFrame"},
+    {Fault::Kind::TooWide, "OffersPanel", "Chest/Description"},
+    {Fault::Kind::TooWide, "OffersPanel", "/PityBanner/Text"},
+    {Fault::Kind::TooWide, "OffersPanel", "Chest/Price"},
+    {Fault::Kind::TooWide, "OffersPanel", "/SubItem0/Amount"},
+    {Fault::Kind::Overlap, "OffersPanel", "/BestValue/Text"},
+    {Fault::Kind::Overlap, "CardsPanel", "/BoostTime"},
+    // The gear page's "Lv. 1" of the set rows' slots; the hero page's locks and skill texts.
+    {Fault::Kind::TooWide, "UIPageGear", "/Level"},
+    {Fault::Kind::TooWide, "UIPageHero", "/LockedBadge/Label"},
+    {Fault::Kind::TooWide, "HeroSkillsPopup", "/Name"},
+    {Fault::Kind::Overlap, "HeroSkillsPopup", "/Name"},
+    {Fault::Kind::Covered, "HeroSkillsPopup", "/Name"},
+};
+
+bool Matches(const KnownFault& known, const Fault& fault) {
+    return known.kind == fault.kind && fault.screen == known.screen && fault.element.find(known.element) != std::string::npos;
+}
+
+std::vector<std::filesystem::path> ShippedScripts() {
+    std::vector<std::filesystem::path> scripts;
+    for (const auto& entry : std::filesystem::directory_iterator(VEXA_PLAYS_DIR))
+        if (entry.path().extension() == ".play") scripts.push_back(entry.path());
+    std::sort(scripts.begin(), scripts.end());
+    return scripts;
+}
+
+// Plays the script line by line on a fresh folder, checking the screens after each line: the
+// faults found, each once, with the first line that showed it.
+std::map<std::string, std::pair<Fault, std::string>> PlayAndCheck(const engine::testing::Harness& h,
+                                                                    const std::filesystem::path& script, std::string& problem) {
+    std::map<std::string, std::pair<Fault, std::string>> found;
+    std::ifstream in(script);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<ScriptRunner::Command> commands;
+    if (auto bad = ScriptRunner::Parse(text, commands)) {
+        problem = *bad;
+        return found;
+    }
+    GameSession::Options options;
+    options.dataDir = (h.dataFolder() / script.filename()).string();
+    options.debugUser = true;
+    PlaySession play(options);
+    std::string error;
+    if (!play.Start(&error)) {
+        problem = error;
+        return found;
+    }
+    const auto step = [&](long frames) { play.Step(frames); };
+    ScriptRunner runner({step, [&](std::string* why) { return play.Restart(why); },
+                         [&] { return GameSession::SaveOnceAllowed(step, GameSession::kMostFramesToSave); }});
+    for (const ScriptRunner::Command& command : commands) {
+        std::FILE* sink = std::tmpfile();
+        const int code = runner.Run({command}, sink, sink);
+        std::fclose(sink);
+        if (code != 0) {
+            problem = "line " + std::to_string(command.line) + " failed: " + command.text;
+            break;
+        }
+        // A press or a drag starts a move (a page slides, a popup fades in): the screen is looked
+        // at once the script waits or reads it.
+        using Verb = ScriptRunner::Verb;
+        if (command.verb != Verb::Wait && command.verb != Verb::WaitFor && command.verb != Verb::Expect && command.verb != Verb::Screen)
+            continue;
+        for (const Fault& fault : LayoutCheck::Check()) {
+            const std::string key = LayoutCheck::Describe(Fault{fault.kind, fault.screen, fault.element, {}});
+            if (found.count(key) == 0) found[key] = {fault, script.filename().string() + ":" + std::to_string(command.line)};
+        }
+    }
+    play.Close();
+    return found;
+}
+
+TEST(ShippedLayout, EveryScreenTheScriptsShowFitsTheScreenAndItsTextsFitAndStandApart) {
+    engine::testing::Harness h;
+    engine::testing::LogCapture quiet;
+    const std::vector<std::filesystem::path> scripts = ShippedScripts();
+    ASSERT_GE(scripts.size(), 10u);
+    std::set<std::size_t> knownSeen;
+    std::string faults;
+    int checkedScripts = 0;
+    for (const std::filesystem::path& script : scripts) {
+        SCOPED_TRACE(script.filename().string());
+        std::string problem;
+        const auto found = PlayAndCheck(h, script, problem);
+        EXPECT_TRUE(problem.empty()) << problem;
+        ++checkedScripts;
+        for (const auto& [key, entry] : found) {
+            const Fault& fault = entry.first;
+            bool known = false;
+            for (std::size_t i = 0; i < std::size(kKnownFaults); ++i)
+                if (Matches(kKnownFaults[i], fault)) {
+                    knownSeen.insert(i);
+                    known = true;
+                }
+            if (!known) faults += "\n  " + entry.second + "  " + LayoutCheck::Describe(fault);
+        }
+    }
+    EXPECT_EQ(checkedScripts, int(scripts.size()));
+    EXPECT_TRUE(faults.empty()) << "faults on the screens the scripts show:" << faults;
+    for (std::size_t i = 0; i < std::size(kKnownFaults); ++i)
+        EXPECT_TRUE(knownSeen.count(i) != 0) << "the known fault " << LayoutCheck::KindName(kKnownFaults[i].kind) << " "
+                                             << kKnownFaults[i].screen << " " << kKnownFaults[i].element
+                                             << " no longer happens: remove its row";
+}
+
+}  // namespace
+}  // namespace vexa::app
+
+namespace vexa::app {
+namespace {
+
+bool Has(const std::vector<Fault>& faults, Fault::Kind kind, const std::string& element) {
+    return std::any_of(faults.begin(), faults.end(),
+                       [&](const Fault& f) { return f.kind == kind && f.element.find(element) != std::string::npos; });
+}
+
+// The check finds the faults it is for, put back: labels that do not shrink to fit ("SpecialOffer"
+// and "Settings" wider than their buttons), the toasts below the screen, the drop-chances tiles
+// over their titles, and the shop's list once its viewport no longer clips it.
+TEST(ShippedLayout, TheCheckFindsTheFaultsItIsFor) {
+    engine::testing::Harness h;
+    engine::testing::LogCapture quiet;
+    GameSession::Options options;
+    options.dataDir = (h.dataFolder() / "faults").string();
+    options.debugUser = true;
+    PlaySession play(options);
+    std::string error;
+    ASSERT_TRUE(play.Start(&error)) << error;
+    const auto step = [&](long frames) { play.Step(frames); };
+    ScriptRunner runner({step, [&](std::string* why) { return play.Restart(why); }, {}});
+    const auto run = [&](const std::string& script) {
+        std::vector<ScriptRunner::Command> commands;
+        ASSERT_FALSE(ScriptRunner::Parse(script, commands).has_value());
+        std::FILE* sink = std::tmpfile();
+        EXPECT_EQ(runner.Run(commands, sink, sink), 0) << script;
+        std::fclose(sink);
+    };
+    ASSERT_NO_FATAL_FAILURE(run("wait-for ButtonPageGear\nwait 3\n"));
+    std::vector<engine::Text*> labels = engine::SceneManager::FindObjectsByType<engine::Text>(true);
+    for (engine::Text* label : labels) label->SetBestFit(false, 0.f);
+    std::vector<Fault> faults = LayoutCheck::Check();
+    EXPECT_TRUE(Has(faults, Fault::Kind::TooWide, "ButtonSpecialOffer/Label"));
+    EXPECT_TRUE(Has(faults, Fault::Kind::TooWide, "ButtonSettings/Label"));
+    EXPECT_TRUE(Has(faults, Fault::Kind::OffScreen, "MoneyAlertManager/Toast"));
+    for (engine::Text* label : labels) label->SetBestFit(true, std::min(label->fontSize(), 20.f));
+    EXPECT_FALSE(Has(LayoutCheck::Check(), Fault::Kind::TooWide, "ButtonSpecialOffer/Label"));
+
+    ASSERT_NO_FATAL_FAILURE(run("press TabShop\nwait 1\n"));
+    engine::GameObject* viewport = UiTree::Find("ShopScroll/Viewport", false).object;
+    ASSERT_NE(viewport, nullptr);
+    auto* mask = viewport->GetComponent<engine::RectMask2D>();
+    ASSERT_NE(mask, nullptr);
+    // Unclipped, the list runs over the title and the tabs, or off the screen.
+    const auto listFaults = [] {
+        int count = 0;
+        for (const Fault& f : LayoutCheck::Check())
+            count += f.kind != Fault::Kind::TooWide && f.element.find("ShopScroll/Viewport") != std::string::npos ? 1 : 0;
+        return count;
+    };
+    const int clipped = listFaults();
+    mask->SetEnabled(false);
+    EXPECT_GT(listFaults(), clipped) << "the list runs out of its viewport unclipped";
+    mask->SetEnabled(true);
+
+    ASSERT_NO_FATAL_FAILURE(run("debug NextEra\nwait-for ButtonContinue\npress ButtonContinue\nwait-for ButtonPlay 20\nwait 3\n"
+                                "set Currency Diamond\nset Amount 5000\ndebug \"Add Currency\"\nwait 1\npress TabShop\nwait 1\n"
+                                "press \"shop_gear_chest_button_Epic Chest/ButtonInfo\"\nwait 1\n"));
+    faults = LayoutCheck::Check();
+    EXPECT_TRUE(Has(faults, Fault::Kind::Covered, "UIPopUpGearChestInfo/Container/Panel/SectionsScroll/Viewport/Sections/Section1/Title"));
+    play.Close();
+}
+
+}  // namespace
+}  // namespace vexa::app
