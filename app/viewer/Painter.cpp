@@ -58,6 +58,9 @@ constexpr float kFrameEdge = 3.f;
 constexpr float kFrameInside = 0.3f;
 // Texts carry an outline this wide (screen pixels) in a dark or light shade against their colour.
 constexpr int kTextOutline = 1;
+// Texts drawn smaller than this many pixels (far world labels) would be blots that run into
+// their neighbours: they are left out.
+constexpr int kSmallestTextPixels = 4;
 
 float Luminance(const glm::vec3& c) {
     const auto lin = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
@@ -581,6 +584,7 @@ void Painter::DrawText(const engine::Canvas& root, const engine::Text& text, con
     const float screenHeight = std::abs(c[1].y - c[0].y);
     const float scale = rectHeight > 0 && screenHeight > 0 ? screenHeight / rectHeight : root.scaleFactor();
     const int pixels = int(std::lround(text.fontSize() * scale * _scale));
+    if (pixels < kSmallestTextPixels) return;
     TTF_Font* font = Font(pixels);
     TTF_Font* outlined = Font(pixels, true);
     if (font == nullptr) return;
