@@ -60,6 +60,9 @@ constexpr float kFrameEdge = 3.f;
 constexpr float kFrameInside = 0.3f;
 // Texts carry an outline this wide (screen pixels) in a dark or light shade against their colour.
 constexpr int kTextOutline = 1;
+// Texts drawn smaller than this many pixels (far world labels) would be blots that run into
+// their neighbours: they are left out.
+constexpr int kSmallestTextPixels = 4;
 
 float Luminance(const glm::vec3& c) {
     const auto lin = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
@@ -618,6 +621,7 @@ void Painter::DrawText(const engine::Canvas& root, const engine::Text& text, con
     // A text set smaller to fit its rect is made no larger than that.
     const float size = text.shownFontSize() * scale * _scale;
     const int pixels = text.shownFontSize() < text.fontSize() ? int(std::floor(size)) : int(std::lround(size));
+    if (pixels < kSmallestTextPixels) return;
     TTF_Font* font = Font(pixels);
     TTF_Font* outlined = Font(pixels, true);
     if (font == nullptr) return;

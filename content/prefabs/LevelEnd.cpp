@@ -9,6 +9,8 @@
 #include "game/finish/LevelEndColumnController.h"
 #include "game/finish/LevelEndController.h"
 #include "game/finish/LevelEndPlatformController.h"
+#include "platform/canvas/RectTransform.h"
+#include "platform/canvas/Text.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Instantiate.h"
 #include "platform/engine/Transform.h"
@@ -55,7 +57,10 @@ void BuildColumn(const std::string& era, bool tall, engine::GameObject* root) {
     auto* damage = body->AddComponent<DamageDetector>();
     damage->colliders.emplace_back(box);
     body->AddComponent<PlayerInteractionDetector>();
-    WorldLabel("Health", root->transform(), {0.f, height + 0.6f, 0.f}, 80.f);  // the controller finds it
+    // The controller finds it; no wider than the gap between two columns, so neighbours' numbers
+    // stay apart.
+    engine::Text* health = WorldLabel("Health", root->transform(), {0.f, height + 0.6f, 0.f}, 64.f);
+    static_cast<engine::RectTransform*>(health->transform())->SetSizeDelta({kSpawnSpacingX * 100.f - 10.f, 84.f});
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "game/track/GateFillBar.h"
 #include "game/track/GiantController.h"
 #include "game/track/ObstacleController.h"
+#include "game/track/ObstacleHealthLabel.h"
 #include "platform/canvas/Canvas.h"
 #include "platform/canvas/Image.h"
 #include "platform/canvas/RectTransform.h"
@@ -258,6 +259,11 @@ engine::GameObject* BuildObstacle(const std::string& name) {
         part->rb = body;
         parts->breakableParts.emplace_back(part);
     }
+    // Its health over it, narrower than the lane, so two obstacles side by side keep theirs apart.
+    auto* label = root->AddComponent<Vexa::Game::Components::Obstacles::ObstacleHealthLabel>();
+    label->obstacle = obstacle;
+    label->txtHealth = WorldLabel("Health", obstacle->container.get(), {0.f, 2.6f, 0.f}, 100.f);
+    static_cast<engine::RectTransform*>(label->txtHealth->transform())->SetSizeDelta({260.f, 130.f});
     return root;
 }
 

@@ -8,6 +8,8 @@
 #include "ui/framework/FlyToButtonAnimHelpers.h"
 #include "platform/canvas/CanvasGroup.h"
 #include "platform/canvas/Image.h"
+#include "platform/canvas/RectMask2D.h"
+#include "platform/canvas/ScrollRect.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/Text.h"
 #include "ui/flow/bonuses/BonusWeaponButton.h"
@@ -18,6 +20,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/input/FingerDown.h"
+#include "ui/framework/layout/UIContentSizeFitter.h"
 #include "ui/framework/layout/UILayoutGroupGrid.h"
 #include "ui/pages/stages/UIPopUpSkillUpgrade.h"
 #include "ui/pages/stages/UIPopupUpgrade.h"
@@ -183,13 +186,32 @@ void BuildSkillUpgradePopup(engine::Transform* canvas) {
     ElementRoot root = MakeElementRoot("UIPopUpSkillUpgrade", canvas, false);
     auto* popup = root.object->AddComponent<UIPopUpSkillUpgrade>();
     engine::Transform* panel = PopupPanel(popup, root, "Skills", {900, 1400}, {.backgroundBesidePanel = true});
-    engine::RectTransform* cards = Rect("Cards", panel, {450, 620}, {860, 1100});
-    // Six cards a row from the top left, so every card of the table fits the panel.
-    auto* grid = cards->gameObject()->AddComponent<Vexa::Core::UI::Components::Layout::Group::UILayoutGroupGrid>();
-    grid->SetCellSize({130, 130});
-    grid->SetSpacing({8, 8});
-    grid->SetConstraint(Vexa::Core::UI::Components::Layout::Group::UILayoutGroupGrid::Constraint::FixedColumnCount);
-    grid->SetConstraintCount(6);
+    // The cards scroll in a viewport under the title, four a row from the top left; the grid is
+    // as tall as its rows.
+    namespace Layout = Vexa::Core::UI::Components::Layout;
+    engine::RectTransform* scroll = Rect("CardsScroll", panel, {450, 620}, {860, 1100});
+    auto* scrollRect = scroll->gameObject()->AddComponent<engine::ScrollRect>();
+    scrollRect->SetHorizontal(false);
+    scrollRect->SetMovementType(engine::ScrollRect::MovementType::Clamped);
+    engine::RectTransform* viewport = Stretch("Viewport", scroll);
+    viewport->gameObject()->AddComponent<engine::RectMask2D>();
+    // Clear, but it takes the drags that fall between the cards.
+    viewport->gameObject()->AddComponent<engine::Image>()->SetColor({0.f, 0.f, 0.f, 0.f});
+    scrollRect->SetViewport(viewport);
+    engine::RectTransform* cards = Stretch("Cards", viewport);
+    cards->SetAnchorMin({0.f, 1.f});
+    cards->SetAnchorMax({1.f, 1.f});
+    cards->SetPivot({0.5f, 1.f});
+    cards->SetSizeDelta({0.f, 0.f});
+    cards->SetAnchoredPosition({0.f, 0.f});
+    auto* grid = cards->gameObject()->AddComponent<Layout::Group::UILayoutGroupGrid>();
+    grid->SetCellSize({200, 200});
+    grid->SetSpacing({20, 20});
+    grid->SetConstraint(Layout::Group::UILayoutGroupGrid::Constraint::FixedColumnCount);
+    grid->SetConstraintCount(4);
+    cards->gameObject()->AddComponent<Layout::UIContentSizeFitter>()->SetVerticalFit(
+        Layout::UIContentSizeFitter::FitMode::PreferredSize);
+    scrollRect->SetContent(cards);
     popup->bottomSkillsContent = cards;
     // A card flies to the skills button as the popup shows.
     AddShowFlight(popup, root.object->AddComponent<Vexa::Game::Helpers::SkillsAnimHelper>(), panel, {450, 1100});
@@ -244,25 +266,31 @@ void BuildStagesPageBonuses(UIPageStages* page, engine::Transform* container) {
 void BuildRunScreenBonuses(Vexa::Game::UI::Screens::Game::UIScreenGame* screen, engine::Transform* canvas) {
     engine::Transform* parent = canvas->Find("UIScreenMain/Container/Center");
     if (parent == nullptr) parent = canvas;
-    engine::RectTransform* rect = Rect("WaterJetEvolverSlider", parent, {540, 120}, {700, 60});
+    // Below the squad, above the weapon slots and the gear slot: 410 from the bottom of the
+    // screen once the run's centre (its lower edge at 660) holds it.
+    engine::RectTransform* rect = Rect("WaterJetEvolverSlider", parent, {540, -250}, {700, 40});
     rect->gameObject()->SetActive(false);
     rect->gameObject()->AddComponent<engine::CanvasGroup>();
     // Everything it shows sits in its container, shown only while a run has the slider.
     engine::RectTransform* face = Stretch("Container", rect);
-    face->gameObject()->AddComponent<engine::Image>()->SetRaycastTarget(false);
+    auto* track = face->gameObject()->AddComponent<engine::Image>();
+    track->SetColor({0.08f, 0.1f, 0.16f, 0.85f});
+    track->SetRaycastTarget(false);
     engine::RectTransform* fill = Stretch("Fill", face);  // the slider sizes it by its value
-    fill->gameObject()->AddComponent<engine::Image>()->SetRaycastTarget(false);
+    auto* water = fill->gameObject()->AddComponent<engine::Image>();
+    water->SetColor({0.25f, 0.65f, 1.f, 1.f});
+    water->SetRaycastTarget(false);
     auto* slider = rect->gameObject()->AddComponent<UISliderWaterJetEvolver>();
     slider->Container = face->gameObject();
     slider->SetFillRect(fill);
     slider->SetInteractable(false);
-    slider->currentCapacityBGImage = Icon("CurrentCapacityBG", face, {-40, 30}, {70, 70});
+    slider->currentCapacityBGImage = Icon("CurrentCapacityBG", face, {-40, 20}, {70, 70});
     slider->currentCapacityText =
         Label("CurrentCapacity", slider->currentCapacityBGImage->transform(), {35, 35}, {70, 70}, "1", 36.f);
-    slider->nextCapacityBGImage = Icon("NextCapacityBG", face, {740, 30}, {70, 70});
+    slider->nextCapacityBGImage = Icon("NextCapacityBG", face, {740, 20}, {70, 70});
     slider->nextCapacityText =
         Label("NextCapacity", slider->nextCapacityBGImage->transform(), {35, 35}, {70, 70}, "2", 36.f);
-    slider->fillPoint = Rect("FillPoint", fill, {700, 30}, {10, 10});
+    slider->fillPoint = Rect("FillPoint", fill, {700, 20}, {10, 10});
     screen->waterJetEvolverSliderWaterJet = slider;
     rect->gameObject()->SetActive(true);
 }

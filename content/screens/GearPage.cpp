@@ -110,7 +110,12 @@ UIGearItemFrame* BuildGearItemFrame(const std::string& name, engine::Transform* 
     engine::RectTransform* sign = Rect("EquippedSign", rt, {size.x * 0.85f, size.y * 0.85f}, size * 0.25f);
     sign->gameObject()->AddComponent<engine::Image>()->SetRaycastTarget(false);
     sign->gameObject()->SetActive(false);
-    Rect("Level", rt, {size.x / 2.f, 12.f}, {size.x, 24.f})->gameObject()->AddComponent<engine::Text>()->SetRaycastTarget(false);
+    // Along the bottom, in a size that keeps "Lv. 10" inside the frame, so the frames of a row
+    // keep their levels apart.
+    auto* level = Rect("Level", rt, {size.x / 2.f, side * 0.14f}, {size.x, side * 0.28f})->gameObject()->AddComponent<engine::Text>();
+    level->SetFontSize(side * 0.24f);
+    level->SetAlignment(engine::TextAlignment::MiddleCenter);
+    level->SetRaycastTarget(false);
     auto* frame = rt->gameObject()->AddComponent<UIGearItemFrame>();
     rt->gameObject()->SetActive(true);
     return frame;

@@ -26,13 +26,13 @@ using Vexa::UI::Core::Components::Element::UIElement;
 
 constexpr glm::vec2 kCardSize{240, 300};
 constexpr float kCardGap = 20.f;
-constexpr glm::vec2 kRowSize{560, 70};
+constexpr glm::vec2 kRowSize{580, 70};
 constexpr glm::vec2 kSkillCardSize{300, 120};
 
 engine::GameObject* Badge(const std::string& name, engine::Transform* parent, glm::vec2 centre, glm::vec2 size,
-                          const std::string& text) {
+                          const std::string& text, float fontSize = 32.f) {
     engine::RectTransform* rect = Rect(name, parent, centre, size);
-    Label("Label", rect, size * 0.5f, size, text, 32.f);
+    Label("Label", rect, size * 0.5f, size, text, fontSize);
     return rect->gameObject();
 }
 
@@ -69,10 +69,13 @@ UIHeroNodeRow* BuildNodeRow(engine::Transform* container) {
     object->SetActive(false);
     auto* row = object->AddComponent<UIHeroNodeRow>();
     row->imgIcon = Icon("Icon", rect, {35, 35}, {60, 60});
-    row->txtDescription = Label("Description", rect, {250, 35}, {340, 60}, "", 30.f);
-    row->lockedBadge = Badge("LockedBadge", rect, {530, 35}, {60, 60}, "Locked");
-    row->activeBadge = Badge("ActiveBadge", rect, {530, 35}, {60, 60}, "Done");
-    row->levelBadge = Badge("LevelBadge", rect, {460, 35}, {80, 60}, "");
+    // The description beside the icon, wide enough for the longest node text; the level it grants
+    // above its state at the row's end, inside the screen.
+    row->txtDescription = Label("Description", rect, {267, 35}, {390, 60}, "", 24.f);
+    row->txtDescription->SetAlignment(engine::TextAlignment::MiddleLeft);
+    row->lockedBadge = Badge("LockedBadge", rect, {522, 18}, {105, 34}, "Locked", 22.f);
+    row->activeBadge = Badge("ActiveBadge", rect, {522, 18}, {105, 34}, "Done", 22.f);
+    row->levelBadge = Badge("LevelBadge", rect, {522, 52}, {105, 34}, "", 22.f);
     row->txtLevelBadge = row->levelBadge->transform()->Find("Label")->GetComponent<engine::Text>();
     object->SetActive(true);
     return row;
@@ -167,7 +170,7 @@ void BuildHeroPage(engine::Transform* pages, Vexa::UI::Core::Components::Paginat
     page->txtActionLabel = ButtonLabel(page->btnAction);
     page->txtActionCost = Label("Cost", page->btnAction->transform(), {160, 15}, {320, 30}, "", 28.f);
 
-    page->nodeContainer = Rect("Nodes", unlocked, {790, 1130}, {560, 640});
+    page->nodeContainer = Rect("Nodes", unlocked, {770, 1130}, {580, 640});
     page->nodeRowPrefab = &BuildNodeRow;
     page->rosterContainer = Rect("Roster", unlocked, {540, 420}, {1040, 320});
     page->cardPrefab = &BuildCard;

@@ -64,10 +64,12 @@ void StatRow(DB_StatPrestige* stat, engine::Transform* parent, glm::vec2 centre)
     row->unlockedContentTransform = unlocked;
     row->imgIcon = Rect("Icon", unlocked, {50, 48}, {76, 76})->gameObject()->AddComponent<engine::Image>();
     row->imgIcon->SetRaycastTarget(false);
-    row->txtName = Label("Name", unlocked, {250, 64}, {300, 44}, stat->Title(), 34.f);
-    row->txtLevel = Label("Level", unlocked, {250, 26}, {300, 40}, "", 30.f);
-    row->txtCurrentValue = Label("CurrentValue", unlocked, {470, 48}, {130, 60}, "", 34.f);
-    row->txtNextValue = Label("NextValue", unlocked, {610, 48}, {130, 60}, "", 34.f);
+    // The name and level take the room up to the two values, which end before the price button;
+    // the longest title ("Diamond Break Reward") fits its line.
+    row->txtName = Label("Name", unlocked, {268, 64}, {336, 44}, stat->Title(), 28.f);
+    row->txtLevel = Label("Level", unlocked, {268, 26}, {336, 40}, "", 28.f);
+    row->txtCurrentValue = Label("CurrentValue", unlocked, {495, 48}, {100, 60}, "", 34.f);
+    row->txtNextValue = Label("NextValue", unlocked, {605, 48}, {100, 60}, "", 34.f);
     row->btn_Enable = Rect("Enabled", unlocked, {760, 48}, {180, 80})->gameObject();
     row->btn_Enable->AddComponent<engine::Image>()->SetColor({0.2f, 0.7f, 0.3f, 1.f});
     row->btn_Disable = Rect("Disabled", unlocked, {760, 48}, {180, 80})->gameObject();

@@ -1,5 +1,5 @@
 // The run screen: level label, the balances' bars, the rarity bar and the skill card strip in the
-// upper half, the cleaning-zone bar, the fly-to anchors of the collect effects, the boost and
+// upper half, the fly-to anchors of the collect effects, the boost and
 // settings buttons, and the bottom strip kept clear of a banner. It has no full-screen image, so
 // touches on the road reach the steering.
 #include "content/screens/BonusScreens.h"
@@ -146,8 +146,9 @@ void BuildRunScreen(engine::Transform* canvas) {
         cards->slots.push_back(Rect("Slot" + std::to_string(i + 1), strip, {100.f + 200.f * i, 90}, {180, 180}));
     screen->skillCardContainer = cards;
 
-    screen->cleaningZoneXPBar = Slider("CleaningZoneXPBar", c, {540, 1300}, {700, 40});
-    screen->cleaningZoneXPBarTracker = Rect("CleaningZoneXPBarTracker", c, {540, 1300}, {60, 60});
+    // A zone's experience shows on the rarity bar, which fades in with the zone: the diamonds of
+    // a cleaning zone fly to its middle, and no bar of its own crosses the road.
+    screen->cleaningZoneXPBarTracker = Rect("CleaningZoneXPBarTracker", c, {540, 1540}, {60, 60});
     if (engine::Transform* evolver = canvas->Find("UIScreenMain/Container/Center/WaterJetEvolverSlider"))
         screen->waterJetEvolverSliderWaterJet = evolver->GetComponent<UIElement>();
     // The bottom strip, where the water of the run flies to, rises above a banner ad while one shows.
@@ -156,7 +157,8 @@ void BuildRunScreen(engine::Transform* canvas) {
     safeArea->horizontal = false;
     safeArea->verticalRange = {0.f, 0.2f};
     screen->safeArea = safeArea;
-    screen->waterJetEvolverSliderTracker = Rect("WaterJetEvolverSliderTracker", bottom, {540, 240}, {60, 60});
+    // On the water-jet evolver slider, which the run puts below the squad, over the weapon slots.
+    screen->waterJetEvolverSliderTracker = Rect("WaterJetEvolverSliderTracker", bottom, {540, 410}, {60, 60});
     // The world point in front of the game camera under the tracker, where world effects aim.
     auto* follower = engine::GameObject::Create("WaterJetEvolverSliderAnchor")->AddComponent<Vexa::Game::Helpers::UITargetFollower>();
     follower->trackedUIObject = screen->waterJetEvolverSliderTracker.get();

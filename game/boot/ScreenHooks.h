@@ -6,9 +6,11 @@
 
 #include "platform/engine/HookSlot.h"
 
+class DB_Anvil;
 namespace engine {
+class GameObject;
 class Transform;
-}
+}  // namespace engine
 
 namespace Vexa::Game::ScreenHooks {
 
@@ -26,6 +28,7 @@ enum class Name {
     HidePrestigePopup,
     CheckTutorials,
     RailVisibilityLockedByTutorial,
+    SetupWeaponFrame,
 };
 
 // Shows the main screen with feedback and runs `shown` once it is in; false without it.
@@ -57,5 +60,15 @@ inline auto& HidePrestigePopup() { return HookSlot<Name::HidePrestigePopup, void
 // holds the rails' visibility.
 inline auto& CheckTutorials() { return HookSlot<Name::CheckTutorials, void()>(); }
 inline auto& RailVisibilityLockedByTutorial() { return HookSlot<Name::RailVisibilityLockedByTutorial, bool()>(); }
+
+// A weapon frame made from a rarity's frame template shows the weapon of its anvil row; a frame
+// without the frame component, or no row, shows nothing.
+inline auto& SetupWeaponFrame() { return HookSlot<Name::SetupWeaponFrame, void(engine::GameObject* frame, DB_Anvil* rung)>(); }
+
+// The weapon frame's setup where the hook is filled in, nothing otherwise.
+inline void SetupWeaponFrameOf(engine::GameObject* frame, DB_Anvil* rung) {
+    if (frame == nullptr) return;
+    if (const auto& setup = SetupWeaponFrame()) setup(frame, rung);
+}
 
 }  // namespace Vexa::Game::ScreenHooks

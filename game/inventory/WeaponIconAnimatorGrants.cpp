@@ -10,6 +10,7 @@
 #include "data/weapons/DB_Weapons.h"
 #include "data/weapons/EraTracks.h"
 #include "data/world/DB_Era.h"
+#include "game/boot/ScreenHooks.h"
 #include "game/boot/UIManager.h"
 #include "game/inventory/MergeManager.h"
 #include "game/inventory/WeaponIconAnimator.h"
@@ -78,6 +79,7 @@ engine::GameObject* WeaponIconAnimator::CreateIcon(DB_Weapons* _weapon, float _o
     const UIManager* ui = UIManager::Instance();
     engine::GameObject* icon = engine::Instantiate(prefab, ui != nullptr ? ui->TopLayerCanvas() : nullptr);
     if (icon == nullptr) return nullptr;
+    ScreenHooks::SetupWeaponFrameOf(icon, rung);
     if (engine::Transform* anchor = centerOfScreen.get()) icon->transform()->SetPosition(anchor->position() + glm::vec3(_offsetX, 0.f, 0.f));
     icon->transform()->SetLocalScale(glm::vec3(1.f));
     return icon;

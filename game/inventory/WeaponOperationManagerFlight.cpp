@@ -8,6 +8,7 @@
 #include "data/weapons/DB_Weapons.h"
 #include "data/weapons/EraTracks.h"
 #include "data/world/DB_Era.h"
+#include "game/boot/ScreenHooks.h"
 #include "game/boot/UIManager.h"
 #include "game/inventory/WeaponIconAnimator.h"
 #include "game/inventory/WeaponOperationManager.h"
@@ -114,9 +115,9 @@ engine::GameObject* WeaponOperationManager::CreateWeaponIcon(DB_Weapons* weapon)
         engine::Debug::LogError("[WeaponOperationManager] TopLayerCanvas not found!");
         return nullptr;
     }
-    // The frame shows its weapon picture through the flow screens' weapon frame once that exists.
     engine::GameObject* icon = engine::Instantiate(prefab, canvas);
     if (icon == nullptr) return nullptr;
+    ScreenHooks::SetupWeaponFrameOf(icon, rung);
     if (auto* rect = dynamic_cast<engine::RectTransform*>(icon->transform()); rect != nullptr && anvilButton.get() != nullptr) {
         rect->SetPosition(anvilButton->position());
         rect->SetLocalScale(glm::vec3(1.f));

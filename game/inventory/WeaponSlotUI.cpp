@@ -9,6 +9,7 @@
 #include "data/weapons/DB_Weapons.h"
 #include "data/weapons/EraTracks.h"
 #include "data/world/DB_Era.h"
+#include "game/boot/ScreenHooks.h"
 #include "game/inventory/WeaponIconAnimator.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/engine/GameObject.h"
@@ -25,8 +26,9 @@ engine::GameObject* InstantiateWeaponFrame(DB_Weapons* _weapon, engine::Transfor
         const DB_AnvilWeaponRarity* rarity = rung->Rarity();
         engine::GameObject* prefab = rarity != nullptr ? rarity->BasicFramePrefab() : nullptr;
         if (prefab == nullptr) return nullptr;
-        // The frame's own setup (its weapon picture) comes with the flow screens' weapon frame.
-        return engine::Instantiate(prefab, _parent);
+        engine::GameObject* frame = engine::Instantiate(prefab, _parent);
+        ScreenHooks::SetupWeaponFrameOf(frame, rung);
+        return frame;
     }
     return nullptr;
 }

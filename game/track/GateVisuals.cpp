@@ -11,6 +11,7 @@
 #include "data/world/DB_Era.h"
 #include "data/world/DB_GateMaterials.h"
 #include "data/world/DB_Gates.h"
+#include "game/boot/ScreenHooks.h"
 #include "game/track/GateController.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
@@ -113,13 +114,15 @@ void GateController::SpawnCurrentCraftIcon() {
         engine::Debug::LogWarning("Current era is null. Cannot spawn current craft icon.", this);
         return;
     }
-    engine::GameObject* templ = IconTemplate(AnvilRowForIcons(era));
+    DB_Anvil* rung = AnvilRowForIcons(era);
+    engine::GameObject* templ = IconTemplate(rung);
     if (!templ) {
         engine::Debug::LogWarning("Anvil or BasicFramePrefab is null. Cannot spawn current craft icon.", this);
         return;
     }
     engine::GameObject* icon = engine::Instantiate(templ, parent);
     if (!icon) return;
+    ScreenHooks::SetupWeaponFrameOf(icon, rung);
     currentCraftIconInstance = icon;
     icon->transform()->SetLocalPosition(glm::vec3(0.f));
     icon->transform()->SetLocalScale(glm::vec3(0.7f));
@@ -136,7 +139,8 @@ void GateController::SpawnWeaponIcon() {
         engine::Debug::LogWarning("Current era is null. Cannot spawn weapon icon.", this);
         return;
     }
-    engine::GameObject* templ = IconTemplate(AnvilRowForIcons(era));
+    DB_Anvil* rung = AnvilRowForIcons(era);
+    engine::GameObject* templ = IconTemplate(rung);
     if (!templ) {
         engine::Debug::LogWarning("Anvil or BasicFramePrefab is null. Cannot spawn weapon icon.", this);
         return;
@@ -144,6 +148,7 @@ void GateController::SpawnWeaponIcon() {
     const int n = icons->childCount();
     engine::GameObject* icon = engine::Instantiate(templ, icons);
     if (!icon) return;
+    ScreenHooks::SetupWeaponFrameOf(icon, rung);
     // The middle of the row, rounded up.
     icon->transform()->SetSiblingIndex((n + (n % 2)) / 2);
     icon->transform()->SetLocalPosition(glm::vec3(175.f, 0.f, 0.f));

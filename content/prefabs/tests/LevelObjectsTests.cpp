@@ -48,6 +48,10 @@
 #include "game/track/GiantController.h"
 #include "game/track/GiantDroppedTroopPickup.h"
 #include "game/track/ObstacleController.h"
+#include "platform/canvas/Image.h"
+#include "platform/canvas/Text.h"
+#include "ui/flow/upgrades/UIFrameWeapon.h"
+#include "data/weapons/DB_Anvil.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
@@ -406,6 +410,16 @@ TEST_F(ShippedLevelObjects, ContactsThroughPhysicsFillAndPayGatesAndStacksBreakO
     ASSERT_NE(items, nullptr);
     h.Step();
 
+    // A weapon gate's frames show the weapon the anvil crafts.
+    auto* weaponGate = FirstPlaced<GateController>(items, "WeaponGate");
+    ASSERT_NE(weaponGate, nullptr);
+    ASSERT_NE(weaponGate->CurrentCraftIcon(), nullptr);
+    auto* craft = weaponGate->CurrentCraftIcon()->GetComponent<Vexa::Game::UI::Frames::UIFrameWeapon>();
+    ASSERT_NE(craft, nullptr);
+    ASSERT_NE(craft->Entity(), nullptr) << "the gate's frame was never set up";
+    ASSERT_NE(craft->imgIcon->sprite(), nullptr);
+    EXPECT_EQ(craft->imgIcon->sprite(), craft->Entity()->Weapon()->DefaultIcon());
+
     // A water gate: hits fill it as the bar catches up, the first troop through is paid.
     auto* gate = FirstPlaced<GateController>(items, "WaterGate");
     ASSERT_NE(gate, nullptr);
@@ -432,14 +446,24 @@ TEST_F(ShippedLevelObjects, ContactsThroughPhysicsFillAndPayGatesAndStacksBreakO
     EXPECT_FLOAT_EQ(stack->Health().CurrentHealth(), 0.f);
     EXPECT_GT(Balance("Cash"), cash);
 
-    // An obstacle breaks its parts and hides.
+    // An obstacle shows its health over it as hits wear it down, breaks its parts and hides,
+    // number and all.
     auto* obstacle = FirstPlaced<ObstacleController>(items, "Obstacle");
     ASSERT_NE(obstacle, nullptr);
     auto* parts = obstacle->GetComponent<BreakablePartController>();
     ASSERT_NE(parts, nullptr);
+    engine::Transform* number = obstacle->container->Find("Health");
+    ASSERT_NE(number, nullptr) << "the obstacle shows no number";
+    const auto shown = [number] { return number->gameObject()->GetComponent<engine::Text>()->text(); };
+    EXPECT_TRUE(number->gameObject()->activeInHierarchy());
+    EXPECT_EQ(shown(), std::to_string(static_cast<int>(std::ceil(obstacle->MaxHealth()))));
+    ASSERT_TRUE(Shoot(obstacle->gameObject(), 7.f));
+    EXPECT_EQ(shown(), std::to_string(static_cast<int>(std::ceil(obstacle->Health()))));
+    EXPECT_FLOAT_EQ(obstacle->Health(), obstacle->MaxHealth() - 7.f);
     while (obstacle->Health() > 0.f) ASSERT_TRUE(Shoot(obstacle->gameObject(), 10.f));
     EXPECT_EQ(parts->BreakedPartsCount(), static_cast<int>(parts->breakableParts.size()));
     EXPECT_FALSE(obstacle->modelContainer->gameObject()->activeSelf());
+    EXPECT_FALSE(number->gameObject()->activeInHierarchy());
 
     // A giant drops its hand troops as it falls through their thresholds, dies and leaves the
     // track; its fallen troops lie behind it as pickups.

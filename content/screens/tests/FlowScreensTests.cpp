@@ -2,6 +2,7 @@
 // player does: taps on the buttons' rects through the event system.
 #include <string>
 
+#include <glm/glm.hpp>
 #include <gtest/gtest.h>
 
 #include "content/scenes/GameContent.h"
@@ -34,6 +35,14 @@
 #include "ui/pages/stages/UIPopupSettings.h"
 #include "game/combat/DamageDetector.h"
 #include "game/finish/SkillCard.h"
+#include "data/skills/DB_SkillsActive.h"
+#include "data/skills/DB_SkillsPassive.h"
+#include "data/weapons/DB_Anvil.h"
+#include "data/weapons/DB_Weapons.h"
+#include "game/inventory/SkillProgressUnlock.h"
+#include "platform/canvas/Canvas.h"
+#include "ui/flow/upgrades/UIFrameWeapon.h"
+#include "ui/pages/stages/UIPopUpSkillUpgrade.h"
 #include "game/finish/SkillManager.h"
 #include "game/runner/PlayerController.h"
 #include "platform/canvas/CanvasGroup.h"
@@ -709,6 +718,82 @@ TEST_F(FlowScreens, TheEnergyDotShowsWhileTheFreePackCanBeClaimed) {
             EXPECT_TRUE(log.Contains(c.warning));
         }
     }
+}
+
+// Each weapon slot of the run's bar shows its weapon's picture in the frame of its rarity; the
+// road carries no bar that nothing fills: the zone's experience fills the rarity bar, and the
+// evolver slider shows its water in a colour of its own, below the squad.
+TEST_F(FlowScreens, TheRunsWeaponSlotsShowTheirWeaponsAndNoEmptyBarCrossesTheRoad) {
+    StartRun();
+    h.Step(10);
+    engine::GameObject* canvas = nullptr;
+    for (engine::Canvas* c : engine::SceneManager::FindObjectsByType<engine::Canvas>(true))
+        if (c->gameObject()->name() == "Canvas Run") canvas = c->gameObject();
+    ASSERT_NE(canvas, nullptr);
+    engine::Transform* holder = canvas->transform()->Find("WeaponSlots/Slot 0/Img");
+    ASSERT_NE(holder, nullptr);
+    ASSERT_EQ(holder->childCount(), 1) << "the first slot holds the squad's weapon";
+    auto* frame = holder->GetChild(0)->GetComponent<Vexa::Game::UI::Frames::UIFrameWeapon>();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(frame->Entity(), nullptr) << "the slot's frame was never set up";
+    ASSERT_NE(frame->imgIcon->sprite(), nullptr) << "the slot shows no weapon";
+    EXPECT_EQ(frame->imgIcon->sprite(), frame->Entity()->Weapon()->DefaultIcon());
+
+    engine::Transform* run = UIScreenGame::Instance()->transform();
+    EXPECT_EQ(run->Find("Container/CleaningZoneXPBar"), nullptr);
+    engine::Transform* evolver = run->Find("Container/Center/WaterJetEvolverSlider");
+    ASSERT_NE(evolver, nullptr);
+    ASSERT_TRUE(evolver->gameObject()->activeInHierarchy());
+    const glm::vec4 track = evolver->Find("Container")->GetComponent<engine::Image>()->color();
+    const glm::vec4 water = evolver->Find("Container/Fill")->GetComponent<engine::Image>()->color();
+    EXPECT_GT(glm::length(glm::vec3(water) - glm::vec3(track)), 0.3f) << "the fill cannot be told from its track";
+    const auto corners = static_cast<engine::RectTransform*>(evolver)->GetWorldCorners();
+    EXPECT_LT(corners[2].y, 500.f) << "the slider lies across the road ahead of the squad";
+    EXPECT_GT(corners[0].y, 370.f) << "the slider lies over the weapon slots";
+}
+
+// The skills popup lists every skill as a card: its name, its picture and its value; a skill of
+// a later era is dimmed under where it unlocks.
+TEST_F(FlowScreens, TheSkillsPopupsCardsShowNameIconValueAndLock) {
+    using Vexa::Game::Components::Player::Progress::SkillProgressUnlock;
+    DB_PlayerProgress::E_Default()->SetActualLevelIndex(3);
+    UIScreenMain::Instance()->paginationSystem->GoToPage(1);
+    h.Step(30);
+    UIScreenMain::Instance()->paginationSystem->GoToPage(0);
+    h.Step(30);
+    Tap(UIScreenMain::Instance(), "Container/Pagination/UIPageStages/Container/ButtonSkills");
+    auto* popup = Vexa::Game::UI::Popups::SkillUpgrade::UIPopUpSkillUpgrade::Instance();
+    ASSERT_TRUE(StepUntil([popup] { return popup->IsVisible(); }, 120));
+    engine::Transform* cards = popup->bottomSkillsContent.get();
+    ASSERT_NE(cards, nullptr);
+    ASSERT_EQ(cards->childCount(), DB_SkillsPassive::CountEntities() + DB_SkillsActive::CountEntities());
+    int locked = 0;
+    for (int i = 0; i < cards->childCount(); ++i) {
+        engine::Transform* card = cards->GetChild(i);
+        const auto* skill = card->GetComponent<SkillCard>();
+        ASSERT_NE(skill, nullptr);
+        DB_ViewSkills* row = skill->SkillEntity();
+        ASSERT_NE(row, nullptr);
+        const auto text = [card](const char* path) -> std::string {
+            engine::Transform* t = card->Find(path);
+            return t != nullptr ? t->GetComponent<engine::Text>()->text() : "<no " + std::string(path) + ">";
+        };
+        EXPECT_EQ(text("Name"), row->name());
+        const auto* icon = card->Find("Icon") != nullptr ? card->Find("Icon")->GetComponent<engine::Image>() : nullptr;
+        ASSERT_NE(icon, nullptr) << row->name();
+        EXPECT_NE(icon->sprite(), nullptr) << row->name() << " has no picture";
+        if (auto* passive = dynamic_cast<DB_SkillsPassive*>(row)) {
+            EXPECT_EQ(text("UnlockedContent/Value"), SkillCard::FormatValue(passive->Value(), passive->EffectType()));
+        }
+        const bool unlocked = SkillProgressUnlock::IsViewSkillUnlockedForCurrentProgress(row);
+        EXPECT_EQ(card->Find("LockedContent")->gameObject()->activeSelf(), !unlocked) << row->name();
+        EXPECT_EQ(card->Find("UnlockedContent")->gameObject()->activeSelf(), unlocked) << row->name();
+        if (!unlocked) {
+            ++locked;
+            EXPECT_EQ(text("LockedContent/LockedText"), SkillProgressUnlock::GetLockedSkillUnlockDescription(row));
+        }
+    }
+    EXPECT_GT(locked, 0) << "the first era keeps later skills locked";
 }
 
 // The run screen borrows the evolver slider from the main screen's centre and gives it back;

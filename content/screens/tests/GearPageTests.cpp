@@ -136,6 +136,33 @@ TEST_F(GearPage, OnlyTheEquipmentTabIsOfferedAndItsPageShows) {
     EXPECT_TRUE(At(tabs + "EquipmentPage")->gameObject()->activeInHierarchy());
 }
 
+// A row holding a piece of every slot shows each piece's level once, inside its own frame: the
+// six levels stay apart.
+TEST_F(GearPage, ASetRowsLevelsStayInsideTheirFrames) {
+    DB_PlayerProgress::E_Default()->SetCurrentEraIndex(1);
+    OpenGearPage();
+    GearManager* gear = GearManager::Instance();
+    ASSERT_NE(gear, nullptr);
+    for (const char* piece : {"King Blade", "King Gauntlets", "King Boots", "King Armor", "King Helm", "King Earring"})
+        gear->GrantGear(Gear(piece), eGearRarity::Common, 1);
+    h.Step(2);
+    float lastRight = 0.f;
+    for (int slot = 0; slot < 6; ++slot) {
+        const std::string path = std::string(kKingRow) + "Slot_" + std::to_string(slot);
+        ASSERT_EQ(TextAt(path + "/Level"), "Lv. 1") << path;
+        auto* level = At(path + "/Level")->gameObject()->GetComponent<engine::Text>();
+        const auto frame = static_cast<engine::RectTransform*>(At(path))->GetWorldCorners();
+        const auto box = static_cast<engine::RectTransform*>(level->transform())->GetWorldCorners();
+        const float centre = (box[0].x + box[2].x) * 0.5f;
+        const float left = centre - level->preferredWidth() * 0.5f, right = centre + level->preferredWidth() * 0.5f;
+        EXPECT_EQ(level->alignment(), engine::TextAlignment::MiddleCenter) << path;
+        EXPECT_GE(left, frame[0].x) << path << "'s level runs out of its frame";
+        EXPECT_LE(right, frame[2].x) << path << "'s level runs out of its frame";
+        EXPECT_GE(left, lastRight) << path << "'s level runs into the one before";
+        lastRight = right;
+    }
+}
+
 TEST_F(GearPage, ASetRowPieceOpensItsDetailWhereItIsEquippedAndLevelled) {
     DB_PlayerProgress::E_Default()->SetCurrentEraIndex(1);
     OpenGearPage();

@@ -155,6 +155,30 @@ TEST_F(HeroScreens, TheHeroPageOpensAtTheFirstHerosEraAndUnlocksEquipsAndUpgrade
     EXPECT_EQ(TextAt(std::string(kUnlocked) + "HeroSlot0/State"), "Empty");
 }
 
+// Each node line's description and its level and state badges fit their boxes, which stay apart
+// and inside the screen.
+TEST_F(HeroScreens, TheNodeLinesTextsFitTheirBoxesSideBySideWithinTheScreen) {
+    DB_PlayerProgress::E_Default()->SetCurrentEraIndex(1);
+    Tap("Container/ButtonPageHero");
+    ASSERT_TRUE(Find(std::string(kPage) + "UnlockedContent")->gameObject()->activeInHierarchy());
+    int rows = 0;
+    for (int i = 0; engine::Transform* row = Find(std::string(kUnlocked) + "Nodes/HeroNode" + std::to_string(i)); ++i) {
+        if (!row->gameObject()->activeInHierarchy()) continue;
+        ++rows;
+        float descriptionRight = 0.f;
+        for (engine::Text* text : row->gameObject()->GetComponentsInChildren<engine::Text>(false)) {
+            if (!text->isActiveAndEnabled() || text->text().empty()) continue;
+            const auto corners = static_cast<engine::RectTransform*>(text->transform())->GetWorldCorners();
+            const float width = corners[2].x - corners[0].x;
+            EXPECT_LE(text->preferredWidth(), width) << "HeroNode" << i << " \"" << text->text() << "\" runs out of its box";
+            EXPECT_LE(corners[2].x, 1080.f) << "HeroNode" << i << " \"" << text->text() << "\" is cut at the screen's edge";
+            if (text->gameObject()->name() == "Description") descriptionRight = corners[0].x + text->preferredWidth();
+            else EXPECT_GE(corners[0].x, descriptionRight) << "HeroNode" << i << " \"" << text->text() << "\" lies over the description";
+        }
+    }
+    EXPECT_GE(rows, 5);
+}
+
 TEST_F(HeroScreens, TheSkillsPanelListsTheHerosRunSkillsThenItsLockedPermaSkills) {
     DB_PlayerProgress::E_Default()->SetCurrentEraIndex(1);
     Tap("Container/ButtonPageHero");

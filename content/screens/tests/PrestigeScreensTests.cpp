@@ -265,6 +265,30 @@ TEST_F(PrestigeFlow, PressAndConfirmPlaysTheRebuildInOrderAndResetsTheEra) {
 }
 
 // Each state of a stat row as the player sees it in the open popup, and what a tap on it does.
+// Every stat row's title fits its line, which ends before the row's current value.
+TEST_F(PrestigeFlow, StatRowTitlesFitBeforeTheirValues) {
+    PrepareForPrestige(h);
+    Tap("ButtonPrestige");
+    h.Step(30);
+    ASSERT_TRUE(UIPopUpPrestige::Instance()->IsVisible());
+    int rows = 0;
+    for (DB_StatPrestige* stat : DB_StatPrestige::FindEntities()) {
+        std::string id = stat->name();
+        id.erase(std::remove(id.begin(), id.end(), ' '), id.end());
+        engine::GameObject* row = Named("ButtonPrestigeStat_" + id);
+        ASSERT_NE(row, nullptr) << stat->name();
+        ++rows;
+        auto* name = row->transform()->Find("Unlocked/Name")->GetComponent<engine::Text>();
+        auto* value = row->transform()->Find("Unlocked/CurrentValue");
+        const auto nameBox = static_cast<engine::RectTransform*>(name->transform())->GetWorldCorners();
+        const auto valueBox = static_cast<engine::RectTransform*>(value)->GetWorldCorners();
+        EXPECT_EQ(name->text(), stat->Title());
+        EXPECT_LE(name->preferredWidth(), nameBox[2].x - nameBox[0].x) << "\"" << stat->Title() << "\" runs out of its line";
+        EXPECT_LE(nameBox[2].x, valueBox[0].x) << "\"" << stat->Title() << "\" runs into its value";
+    }
+    EXPECT_EQ(rows, 9);
+}
+
 TEST_F(PrestigeFlow, StatRowsShowTheirStateAndATapBuysOrRaisesOneToast) {
     using Vexa::Game::UI::Components::Upgrade::UIPrestigeButtonUpgradeProperty;
     namespace Alert = Vexa::Game::Managers::Alert;
