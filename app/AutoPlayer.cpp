@@ -1,11 +1,14 @@
 #include "app/AutoPlayer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <string_view>
 
 #include "app/AutoPlayerTutorial.h"
 #include "app/UiTree.h"
+#include "data/core/DB_Currency.h"
+#include "data/core/DB_CurrencyBalance.h"
 #include "game/boot/GameManager.h"
 #include "platform/canvas/EventSystem.h"
 #include "platform/canvas/Image.h"
@@ -102,6 +105,9 @@ bool OnHuntVictory(const engine::GameObject* go) {
     return UiTree::ScreenOf(go) == "UIScreenEventSuccess";
 }
 
+// The giant hunt's defeat screen: closing it ends the lost hunt.
+bool OnHuntDefeat(const engine::GameObject* go) { return UiTree::ScreenOf(go) == "UIScreenEventFail"; }
+
 // The era-complete screen: its Continue takes the squad into the next era.
 bool OnEraComplete(const engine::GameObject* go) {
     return UiTree::ScreenOf(go) == "UIScreenEraComplete";
@@ -167,6 +173,7 @@ const char* LineFor(const std::string& counts) {
         {"gearMerges", "gear merged"},      {"heroes", "hero unlocked"},      {"heroEquips", "hero equipped"},
         {"heroLevels", "hero upgraded"},    {"prestiges", "prestiged"},       {"claims", "reward claimed"},
         {"blessings", "blessing activated"}, {"hunts", "giant hunt entered"}, {"huntWins", "giant hunt won"},
+        {"huntLosses", "giant hunt lost"},
         {"eras", "era completed"},
         {"prestigeStats", "prestige stat bought"}, {"doubles", "reward doubled for an ad"},
     };
@@ -174,25 +181,43 @@ const char* LineFor(const std::string& counts) {
     return it != lines.end() ? it->second : nullptr;
 }
 
-// An era upgrade row that its price is paid for ("ButtonUpgrade_FireRate" with its enabled look):
-// "era upgrade FireRate bought for 5 diamond", read off the row's price and currency icon; empty
-// for any other button.
-std::string EraUpgradeLine(const engine::GameObject* go, const std::string& name) {
+// The currency a price icon shows, by its sprite's name ("currency_diamond": "diamond"); empty
+// without one.
+std::string CurrencyShown(const engine::Transform* icon) {
+    if (icon == nullptr) return {};
+    const auto* image = icon->gameObject()->GetComponent<engine::Image>();
+    if (image == nullptr || image->sprite() == nullptr) return {};
+    std::string currency = image->sprite()->name;
+    const auto cut = currency.rfind("currency_");
+    return cut != std::string::npos ? currency.substr(cut + 9) : currency;
+}
+
+// The balance of the currency a price icon shows, -1 when none matches.
+long long BalanceShown(const std::string& currency) {
+    long long amount = -1;
+    DB_CurrencyBalance::ForEachEntity([&](DB_CurrencyBalance* balance) {
+        const DB_Currency* c = balance->Currency();
+        std::string name = c != nullptr ? c->name() : std::string();
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char ch) { return char(std::tolower(ch)); });
+        if (name == currency) amount = balance->Amount();
+    });
+    return amount;
+}
+
+// What a press buys for Diamonds, when it does: an era upgrade row that its price is paid for
+// ("ButtonUpgrade_FireRate" with its enabled look: "era upgrade FireRate"), or the stages page's
+// paid bonus claims with their price shown and paid for by the balance ("game speed bonus",
+// "weapon bonus"). Empty for any other press.
+std::string BoughtWith(const engine::GameObject* go, const std::string& name) {
     static const std::string head = "ButtonUpgrade_";
-    if (name.rfind(head, 0) != 0 || !ChildShown(go, "Container/Unlocked/LookEnabled")) return {};
-    const engine::Transform* cost = go->transform()->Find("Container/Unlocked/Cost");
-    const engine::Transform* icon = go->transform()->Find("Container/Unlocked/Currency");
-    std::string currency;
-    if (icon != nullptr)
-        if (const auto* image = icon->gameObject()->GetComponent<engine::Image>(); image && image->sprite()) {
-            currency = image->sprite()->name;
-            const auto cut = currency.rfind("currency_");
-            if (cut != std::string::npos) currency = currency.substr(cut + 9);
-        }
-    std::string line = "era upgrade " + name.substr(head.size()) + " bought";
-    if (cost != nullptr) line += " for " + UiTree::ShownText(cost->gameObject());
-    if (!currency.empty()) line += " " + currency;
-    return line;
+    if (name.rfind(head, 0) == 0)
+        return ChildShown(go, "Container/Unlocked/LookEnabled") ? "era upgrade " + name.substr(head.size()) : std::string();
+    const char* what = name == "ButtonGameSpeed" ? "game speed bonus" : name == "ButtonWeaponBonus" ? "weapon bonus" : nullptr;
+    if (what == nullptr || !ChildShown(go, "Container/Icons/GoldPrice/Price")) return {};
+    const engine::Transform* price = go->transform()->Find("Container/Icons/GoldPrice/Price");
+    // Short of it, the press opens the shop page instead.
+    const long long cost = std::atoll(UiTree::ShownText(price->gameObject()).c_str());
+    return BalanceShown(CurrencyShown(go->transform()->Find("Container/Icons/Rewarded"))) >= cost ? what : std::string();
 }
 
 enum Errand { kShop = 0, kGear = 1, kHeroes = 2 };
@@ -235,7 +260,8 @@ const std::vector<AutoPlayer::Rule>& AutoPlayer::Rules() {
         {"ButtonHeroEquip", 1, false, nullptr, "Equip", nullptr, "heroEquips", kHeroes},
         {"ButtonHeroAction", 5, false, nullptr, "Upgrade", nullptr, "heroLevels", kHeroes},
         {"HeroCard*", 1, false, nullptr, nullptr, nullptr, nullptr, kHeroes},
-        // Whatever popup or panel stands in front.
+        // Whatever popup or panel stands in front; the hunt's defeat screen is a hunt lost.
+        {"ButtonClose", 0, false, nullptr, nullptr, OnHuntDefeat, "huntLosses"},
         {"ButtonClose", 0, false},
         {"CloseButton", 0, false, "BottomPart"},
         // The chest reveal, one reward a press, until the summary with its close button.
@@ -288,9 +314,18 @@ void AutoPlayer::Say(const std::string& line) {
     if (_print) _print(line);
 }
 
+void AutoPlayer::SayDiamondsSpent(long long amount) {
+    const std::string diamonds = std::to_string(amount) + " diamond";
+    if (_spendFor == "era change") Say("era change took " + diamonds);
+    else if (!_spendFor.empty()) Say(_spendFor + " bought for " + diamonds);
+    else Say(diamonds + " spent after " + (_presses.empty() ? std::string("no press") : _presses.back()));
+    _spendFor.clear();
+}
+
 void AutoPlayer::Press(engine::GameObject* go, const std::string& name) {
     engine::Input::scripted().Tap(static_cast<const engine::RectTransform*>(go->transform()));
     _presses.push_back(name);
+    _spendFor.clear();
     _framesWithoutPress = 0;
     _idleLooks = 0;
 }
@@ -360,10 +395,11 @@ void AutoPlayer::Update() {
             const std::string closed = rule.counts == nullptr && (name == "ButtonClose" || name == "CloseButton")
                                            ? UiTree::ScreenOf(go)
                                            : std::string();
-            const std::string bought = EraUpgradeLine(go, name);
+            const std::string spendFor =
+                rule.counts != nullptr && std::string(rule.counts) == "eras" ? "era change" : BoughtWith(go, name);
             Press(go, rule.parent != nullptr ? std::string(rule.parent) + "/" + name : name);
+            _spendFor = spendFor;
             if (!closed.empty()) Say("closed " + closed);
-            if (!bought.empty()) Say(bought);
             if (rule.counts != nullptr && rule.ready == MarkedClaimable) {
                 _pressedClaim = go;
                 _claimPending = true;

@@ -52,6 +52,12 @@ public:
     // What the counted presses added up to, by count name ("chests", "heroes", ...).
     int Count(const std::string& what) const;
 
+    // The wallet took amount Diamonds: a line for it, naming what the last press bought ("era
+    // upgrade FireRate bought for 5 diamond", "game speed bonus bought for 15 diamond", "weapon
+    // bonus bought for 20 diamond"), the era change that leaves the old era's Diamonds behind ("era
+    // change took 6 diamond"), else the press it followed ("4 diamond spent after ButtonX").
+    void SayDiamondsSpent(long long amount);
+
     // Frames on the menus since the last press; and what it wants to press now but cannot, for
     // the stall line: "on <screen> it wants <button>: <why not>".
     long framesWithoutPress() const { return _framesWithoutPress; }
@@ -80,6 +86,7 @@ private:
     engine::Ref<engine::GameObject> _pressedClaim;  // a claim button pressed, not yet settled
     bool _claimPending = false;
     std::set<std::string> _looked;          // the reading pages opened this session
+    std::string _spendFor;                  // what the last press pays Diamonds for, if anything
     std::vector<std::string> _presses;      // what was pressed, in order
     std::function<void(const std::string&)> _print;
 };

@@ -1,11 +1,13 @@
 #include "app/Journey.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "data/core/DB_Currency.h"
 #include "data/core/DB_CurrencyBalance.h"
 #include "data/weapons/DB_Anvil.h"
 #include "game/boot/GameManager.h"
+#include "game/boot/WalletManager.h"
 #include "game/inventory/MergeManager.h"
 
 namespace vexa::app {
@@ -13,9 +15,16 @@ namespace {
 
 using Vexa::Game::Managers::GameManager;
 using Vexa::Game::Managers::MergeManager;
+using Vexa::Game::Managers::WalletManager;
 
 // The anvil's counts move on a press; a few looks a second see every one.
 constexpr int kFramesBetweenCraftCounts = 15;
+
+DB_CurrencyBalance* DiamondBalance() {
+    DB_Currency* diamond = DB_Currency::E_Diamond();
+    return diamond != nullptr ? DB_CurrencyBalance::FindEntity([&](DB_CurrencyBalance* b) { return b->Currency() == diamond; })
+                              : nullptr;
+}
 
 long CraftedOnRungs() {
     long crafted = 0;
@@ -45,6 +54,30 @@ void Journey::WatchMerges() {
         [this](DB_Weapons*, DB_Weapons*, int, const std::vector<DB_PlayerWeaponInventoryTemporary*>&) { ++_merges; });
 }
 
+void Journey::WatchWallet() {
+    // What the balance moved by since the last look, when it is the Diamond balance. Changes
+    // without a wallet event (a load, a reset) are taken in at the next frame's look unseen.
+    const auto moved = [this](DB_CurrencyBalance* balance) -> long long {
+        if (balance == nullptr || balance != DiamondBalance()) return 0;
+        const long long before = _diamondsSeen < 0 ? balance->Amount() : _diamondsSeen;
+        _diamondsSeen = balance->Amount();
+        return _diamondsSeen - before;
+    };
+    WalletManager* live = WalletManager::TryGetInstance();
+    if (live != nullptr && live != _wallet.get()) {
+        _wallet = engine::Ref<WalletManager>(live);
+        _added = live->ActionBalanceAdd.SubscribeScoped(
+            [this, moved](DB_CurrencyBalance* b, engine::GameObject*, int, bool) { _diamondsGained += std::max(0LL, moved(b)); });
+        _spent = live->ActionBalanceSpend.SubscribeScoped(
+            [this, moved](DB_CurrencyBalance* b) {
+                const long long spent = std::max(0LL, -moved(b));
+                _diamondsSpent += spent;
+                if (spent > 0) _hands.SayDiamondsSpent(spent);
+            });
+    }
+    if (const DB_CurrencyBalance* diamonds = DiamondBalance()) _diamondsSeen = diamonds->Amount();
+}
+
 void Journey::CountCrafts() {
     if (--_framesToCount > 0) return;
     _framesToCount = kFramesBetweenCraftCounts;
@@ -69,6 +102,7 @@ void Journey::Update() {
     }
     _framesStarting = 0;
     WatchMerges();
+    WatchWallet();
     CountCrafts();
     _hands.Update();
     _steer.Update();
@@ -98,8 +132,9 @@ std::string Journey::Summary() const {
                   _crafts, _merges);
     std::string line = head;
     for (const char* what : {"eras", "chests", "gear", "gearMerges", "heroes", "heroEquips", "heroLevels", "prestiges", "prestigeStats",
-                             "hunts", "huntWins", "claims", "blessings", "offers", "doubles"})
+                             "hunts", "huntWins", "huntLosses", "claims", "blessings", "offers", "doubles"})
         line += std::string(" ") + what + " " + std::to_string(_hands.Count(what));
+    line += " diamonds gained " + std::to_string(_diamondsGained) + " spent " + std::to_string(_diamondsSpent);
     std::string earned;
     for (const auto& [name, amount] : t.earned)
         if (amount != 0) earned += " " + name + " " + (amount > 0 ? "+" : "") + std::to_string(amount);

@@ -13,6 +13,7 @@
 
 namespace Vexa::Game::Managers {
 class MergeManager;
+class WalletManager;
 }
 
 namespace vexa::app {
@@ -38,8 +39,12 @@ public:
 
     // "summary: levels N wins W losses L simulated S s bullets B gates G giants X obstacles O
     // columns C crafts K merges M chests H gear Q heroes U heroLevels V prestiges P hunts T
-    // claims R earned <Currency> <+amount>... balances <Currency> <amount>..."
+    // huntWins W huntLosses L claims R ... diamonds gained G spent S earned <Currency> <+amount>...
+    // balances <Currency> <amount>...": the Diamonds gained and spent are every add and spend of
+    // the wallet's over the play, in the runs and on the menus.
     std::string Summary() const;
+    long long diamondsGained() const { return _diamondsGained; }
+    long long diamondsSpent() const { return _diamondsSpent; }
 
     // A level run or a menu visit that has gone this long without ending or a press is stuck.
     static constexpr long kMostStuckFrames = 60L * 60 * 10;
@@ -52,6 +57,7 @@ public:
 
 private:
     void WatchMerges();
+    void WatchWallet();
     void CountCrafts();
 
     AutoPlayer _hands;
@@ -66,6 +72,10 @@ private:
     std::string _startedTo;    // where the start-up stands: "at LoadLocal", "before its first step"
     engine::Ref<Vexa::Game::Managers::MergeManager> _mergeManager;
     engine::Subscription _mergedPermanent = 0, _mergedTemporary = 0;
+    engine::Ref<Vexa::Game::Managers::WalletManager> _wallet;
+    engine::ScopedSubscription _added, _spent;
+    long long _diamondsSeen = -1;  // the Diamond balance when last looked
+    long long _diamondsGained = 0, _diamondsSpent = 0;
 };
 
 }  // namespace vexa::app

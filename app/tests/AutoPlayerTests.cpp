@@ -326,7 +326,8 @@ TEST(AutoPlayer, PlaysTheFirstLevelThroughItsScreensAndTheNextOneAfterARestart) 
 
 // With a ticket and the hunt open, the player goes to the collection page, opens the event popup
 // from its button, presses Challenge and the hub's Play, and is back on its level afterwards;
-// once per level reached, so the next look goes on with the ordinary level.
+// once per level reached, so the next look goes on with the ordinary level. The hunt counts as won
+// or lost.
 TEST(AutoPlayer, EntersTheGiantHuntOncePerLevelWhileItHoldsATicket) {
     engine::testing::Harness h;
     PlaySession play(OptionsFor(h));
@@ -359,6 +360,9 @@ TEST(AutoPlayer, EntersTheGiantHuntOncePerLevelWhileItHoldsATicket) {
     EXPECT_LT(at("ButtonGameEvent_GiantHunt"), at("ButtonChallenge"));
     EXPECT_LT(at("ButtonChallenge"), static_cast<long>(presses.size()));
     EXPECT_EQ(DB_PlayerProgress::E_Default()->ActualLevelIndex(), level);
+    // The hunt's end is counted, won or lost.
+    EXPECT_EQ(hands.Count("hunts"), 1);
+    EXPECT_EQ(hands.Count("huntWins") + hands.Count("huntLosses"), 1) << pressed;
 
     // Back on the main screen it plays the ordinary level instead of entering again.
     const std::size_t before = presses.size();

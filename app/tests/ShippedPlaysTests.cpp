@@ -244,5 +244,18 @@ TEST(ShippedPlays, HudShowsTheBalancesOnTheMainScreenAndInTheRun) {
     EXPECT_GT(std::stoll(line.substr(quote + 1)), 0) << line;
 }
 
+// A finger that takes the squad to either edge of the road and stays there: the level still ends,
+// on the complete or the fail screen, within the three simulated minutes the script runs.
+TEST(ShippedPlays, SteeringToEitherEdgeStillEndsTheLevel) {
+    for (const char* name : {"steer-left.play", "steer-right.play"}) {
+        engine::testing::Harness h;
+        const Played run = PlayShipped(h, name);
+        ASSERT_EQ(run.code, 0) << name << run.err;
+        const bool complete = run.out.find("  UIScreenComplete  UIScreenComplete  [0 0 1080 1920]\n    Container") != std::string::npos;
+        const bool failed = run.out.find("  UIScreenFail  UIScreenFail  [0 0 1080 1920]\n    Container") != std::string::npos;
+        EXPECT_TRUE(complete || failed) << name << "\n" << run.out;
+    }
+}
+
 }  // namespace
 }  // namespace vexa::app

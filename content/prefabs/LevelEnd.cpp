@@ -24,8 +24,11 @@ using Vexa::Game::Components::Detectors::DamageDetector;
 using Vexa::Game::Components::Detectors::PlayerInteractionDetector;
 using namespace Vexa::Game::Components::LevelEnd;
 
+// The row of columns spans the road: the outermost troop the runner's limits allow still runs into
+// a standing column, and between two standing columns there is no room for a troop.
 constexpr int kSpawnPoints = 5;
-constexpr float kSpawnSpacingX = 1.2f;
+constexpr float kSpawnSpacingX = 2.f;
+constexpr float kColumnWidth = 1.4f;
 
 // A slab across the road with its spawn points in a row; built fresh for every copy.
 engine::GameObject* BuildPlatform(engine::Transform* parent) {
@@ -49,10 +52,10 @@ engine::GameObject* BuildPlatform(engine::Transform* parent) {
 void BuildColumn(const std::string& era, bool tall, engine::GameObject* root) {
     const float height = tall ? 2.4f : 1.8f;
     root->AddComponent<LevelEndColumnController>();
-    engine::GameObject* body = AddModel(root->transform(), "Body", {1.f, height, 1.f}, "Materials/skill_platform_" + era);
+    engine::GameObject* body = AddModel(root->transform(), "Body", {kColumnWidth, height, 1.f}, "Materials/skill_platform_" + era);
     body->SetLayer(engine::LayerMask::NameToLayer("Collectible"));
     auto* box = body->AddComponent<engine::BoxCollider>();
-    box->SetSize({1.f, height, 1.f});
+    box->SetSize({kColumnWidth, height, 1.f});
     box->SetCenter({0.f, height * 0.5f, 0.f});
     auto* damage = body->AddComponent<DamageDetector>();
     damage->colliders.emplace_back(box);

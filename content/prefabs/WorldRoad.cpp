@@ -35,13 +35,16 @@ void BuildEnvironment(const std::string& era, engine::GameObject* root) {
         ->SetLocalPosition({0.f, -0.6f, 150.f});
 }
 
+// The road's width: the portal's trigger spans it, so a squad at either edge goes through too.
+constexpr float kRoadWidth = 10.f;
+
 // The frame, and the squad's trigger across the road that finishes through the portal.
 void BuildPortal(const std::string& era, engine::GameObject* root) {
     AddModel(root->transform(), "Frame", {6.f, 5.f, 0.5f}, "Materials/skill_platform_" + era);
     engine::GameObject* trigger = engine::GameObject::Create("PlayerTrigger", root->transform());
     auto* box = trigger->AddComponent<engine::BoxCollider>();
     box->SetIsTrigger(true);
-    box->SetSize({6.f, 4.f, 1.f});
+    box->SetSize({kRoadWidth, 4.f, 1.f});
     box->SetCenter({0.f, 2.f, 0.f});
     auto* detector = trigger->AddComponent<PlayerInteractionDetector>();
     root->AddComponent<PortalController>()->playerInteractionDetector = detector;

@@ -39,8 +39,8 @@ namespace {
 
 const engine::DateTime kStart(2026, 1, 5, 9, 0, 0, engine::DateTimeKind::Utc);
 // The seed and the levels after which a plain play has passed an era and prestiged.
-constexpr int kPrestigeJourneyLevels = 25;
-constexpr const char* kPrestigeJourneySeed = "8";
+constexpr int kPrestigeJourneyLevels = 23;
+constexpr const char* kPrestigeJourneySeed = "4";
 constexpr const char* kStartText = "2026-01-05T09:00:00Z";
 
 std::string ReadFile(const std::filesystem::path& file) {
@@ -423,6 +423,30 @@ TEST(Journey, TwelveLevelsWithSeedOnePrintTheKeptLinesByteForByte) {
     const std::string kept = ReadFile(VEXA_TWELVE_LEVEL_LINES);
     ASSERT_FALSE(kept.empty());
     EXPECT_EQ(printed, kept);
+
+    // Every Diamond that left the wallet has its line: what the era upgrades and the paid bonuses
+    // bought, what the era changes left behind. The lines add up to what the summary says went,
+    // which is what came in less what the balance grew by from the 50 a new player holds.
+    const std::regex spendLine(R"(^(?:(.*) bought for |era change took )([0-9]+) diamond$|^([0-9]+) diamond spent after )");
+    long lined = 0;
+    std::map<std::string, long> bought;
+    std::string summary;
+    for (const std::string& line : Lines(ReadFile(temp.path.string() + ".out"))) {
+        if (line.rfind("summary: ", 0) == 0) summary = line;
+        std::smatch m;
+        if (!std::regex_search(line, m, spendLine)) continue;
+        const long amount = std::stol(m[2].matched ? m[2].str() : m[3].str());
+        lined += amount;
+        bought[m[1].matched ? m[1].str().substr(0, m[1].str().rfind("era upgrade", 0) == 0 ? 11 : std::string::npos)
+                            : std::string(m[2].matched ? "era change" : "other")] += amount;
+    }
+    ASSERT_FALSE(summary.empty());
+    EXPECT_EQ(lined, Number(summary, "spent")) << summary;
+    // A balance of 0 is left out of the balances.
+    const long held = std::max(0L, Number(summary.substr(summary.find(" balances")), "Diamond"));
+    EXPECT_EQ(Number(summary, "gained") - lined, held - 50) << summary;
+    for (const char* what : {"era upgrade", "game speed bonus", "era change"}) EXPECT_GT(bought[what], 0) << what;
+    EXPECT_EQ(bought["other"], 0);
 }
 
 // The commands that only tell something end at once with 0 and say it on stdout.
