@@ -35,6 +35,8 @@ enum class Name {
     ShowFailScreen,
     ShowCompleteScreen,
     ShowEraCompleteScreen,
+    MainScreenOnMainPage,
+    TutorialPending,
     RunScreenSkillWidgets,
     SuppressVipRunnerBoostUntilSkillClaim,
 };
@@ -71,6 +73,11 @@ inline auto& LevelTransition() {
 inline auto& ShowFailScreen() { return HookSlot<Name::ShowFailScreen, void()>(); }
 inline auto& ShowCompleteScreen() { return HookSlot<Name::ShowCompleteScreen, void()>(); }
 inline auto& ShowEraCompleteScreen() { return HookSlot<Name::ShowEraCompleteScreen, void()>(); }
+
+// True while the main screen is there on its main page.
+inline auto& MainScreenOnMainPage() { return HookSlot<Name::MainScreenOnMainPage, bool()>(); }
+// True while a tutorial step waits to show in the game's current state.
+inline auto& TutorialPending() { return HookSlot<Name::TutorialPending, bool()>(); }
 
 // Shows the cloud-save prompt; false when it is not there or already shown.
 inline auto& ShowCloudSavePrompt() { return HookSlot<Name::ShowCloudSavePrompt, bool()>(); }

@@ -63,6 +63,11 @@ namespace {
     ::Vexa::Game::ScreenHooks::HideMainScreen() = [] {
         if (UIScreenMain* main = UIScreenMain::Instance()) main->Hide(true);
     };
+    // The timed offers start only over the main page.
+    ::Vexa::Game::ScreenHooks::MainScreenOnMainPage() = [] {
+        const UIScreenMain* main = UIScreenMain::Instance();
+        return main != nullptr && main->IsMainPageActive();
+    };
     return true;
 }();
 
