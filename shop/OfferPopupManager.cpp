@@ -16,15 +16,14 @@
 #include "data/world/DB_Era.h"
 #include "data/world/DB_LevelPrefab.h"
 #include "data/world/DB_Tutorial.h"
-#include "ui/flow/tutorial/TutorialManager.h"
 #include "game/boot/PlayerDataSo.h"
 #include "game/level/LevelCreator.h"
 #include "platform/engine/App.h"
 #include "platform/engine/ProcessState.h"
 #include "platform/tasks/FrameAwaitables.h"
 #include "shop/SpecialOfferRules.h"
-#include "shop/ui/UIPopupOffer.h"
-#include "shop/ui/UIPopUpSpecialOffer.h"
+#include "game/boot/ScreenHooks.h"
+#include "shop/ShopScreenHooks.h"
 #include "ui/framework/UIElement.h"
 
 namespace Vexa::Game::Managers::OfferPopup {
@@ -154,8 +153,7 @@ bool OfferPopupManager::IsPostponeLevel() {
                               }) != nullptr;
         if (tutorial) return true;
     }
-    if (auto* tutorials = UI::Tutorial::TutorialManager::Instance(); tutorials != nullptr && tutorials->HasAnyPendingTutorialForCurrentState())
-        return true;
+    if (const auto& pending = ScreenHooks::TutorialPending(); pending && pending()) return true;
     return progress->PrestigeUpgraded();
 }
 
@@ -257,8 +255,7 @@ OfferPopupManager::UIElement* OfferPopupManager::ResolvePopupForRow(const DB_Off
 
 bool OfferPopupManager::IsAnyBlockingPopupVisible() const {
     if (isShowing) return true;
-    const auto* offer = Components::Shop::BundleOffer::UI::Popup::UIPopupOffer::Instance();
-    return offer != nullptr && offer->IsVisible();
+    return Components::Shop::Screens::IsOfferPopupVisible();
 }
 
 tasks::Task<> OfferPopupManager::DOProcessQueue(tasks::CancellationToken token) {
@@ -302,8 +299,8 @@ tasks::Task<> OfferPopupManager::DOShowPopup(UIElement* popup, DB_OfferPopupSett
     if (row->PopupType() == eOfferPopupType::EventPass && Game::LiveOps::LiveOpsHooks::ActivateEventPassFromIntro)
         Game::LiveOps::LiveOpsHooks::ActivateEventPassFromIntro(false);
     popup->Show(true);
-    const auto* special = dynamic_cast<const Components::Shop::SpecialOffer::UI::UIPopUpSpecialOffer*>(popup);
-    if (row->PopupType() == eOfferPopupType::SpecialOffer && special != nullptr && !special->WasShowBegun()) {
+    const auto& notBegun = Components::Shop::Screens::SpecialOfferNotBegun();
+    if (row->PopupType() == eOfferPopupType::SpecialOffer && notBegun && notBegun(popup)) {
         Verbose("Special offer '" + row->name() +
                 "' did not open (inactive offer window or rules); scheduler state not updated.");
         DetachCurrentHandler();

@@ -13,13 +13,12 @@
 #include "platform/engine/DateTime.h"
 #include "platform/tasks/FrameAwaitables.h"
 #include "shop/ShopPurchasePhaseHelper.h"
-#include "shop/ui/UIPopupOffer.h"
-#include "ui/flow/screens/UIScreenMain.h"
+#include "game/boot/ScreenHooks.h"
+#include "shop/ShopScreenHooks.h"
 
 namespace Vexa::Game::Components::Shop::BundleOffer {
 
 using Core::Utilities::LogSystem;
-using UI::Popup::UIPopupOffer;
 
 namespace {
 
@@ -66,10 +65,9 @@ void ShopOfferManager::DOStartOfferLoop() {
 
 bool ShopOfferManager::CanRun() {
     const auto* game = Managers::GameManager::TryGetInstance();
-    const auto* main = Vexa::Game::UI::Screens::Main::UIScreenMain::Instance();
-    const auto* popup = UIPopupOffer::Instance();
-    return game != nullptr && game->GameState == Managers::GameManager::eGameState::MainMenu && main != nullptr &&
-           main->IsMainPageActive() && (popup == nullptr || !popup->IsVisible());
+    const auto& onMainPage = ::Vexa::Game::ScreenHooks::MainScreenOnMainPage();
+    return game != nullptr && game->GameState == Managers::GameManager::eGameState::MainMenu && onMainPage &&
+           onMainPage() && !Screens::IsOfferPopupVisible();
 }
 
 tasks::Task<> ShopOfferManager::DOOfferLoop(tasks::CancellationToken token) {
@@ -117,12 +115,12 @@ tasks::Task<> ShopOfferManager::DOStartOffer(DB_ShopOffer* offer, tasks::Cancell
     Core::EventPayload payload{{"offer", offer}};
     Core::Managers::EventManager::TriggerEvent(DB_EventBus::E_OnShopOfferStart(), payload);
     if (!offer->ShowPopup()) co_return;
-    UIPopupOffer* popup = UIPopupOffer::Instance();
-    if (popup == nullptr) co_return;
-    popup->Show(offer);
-    co_await tasks::WaitUntil([] { auto* p = UIPopupOffer::Instance(); return p == nullptr || p->IsVisible(); },
+    const auto& show = Screens::ShowOfferPopup();
+    if (!show || !show(offer)) co_return;
+    // The popup may go away while it is waited for; a missing popup ends both waits.
+    co_await tasks::WaitUntil([] { return Screens::OfferPopupState() != Screens::PopupState::Hidden; },
                               tasks::ePlayerLoopTiming::Update, token);
-    co_await tasks::WaitUntil([] { auto* p = UIPopupOffer::Instance(); return p == nullptr || !p->IsVisible(); },
+    co_await tasks::WaitUntil([] { return Screens::OfferPopupState() != Screens::PopupState::Visible; },
                               tasks::ePlayerLoopTiming::Update, token);
 }
 

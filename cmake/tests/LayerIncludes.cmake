@@ -9,8 +9,9 @@ cmake_minimum_required(VERSION 3.25)
 #   services/rules/ and services/adjustrules/, the pure rules, include only themselves
 #   ui/framework/ includes platform/, data/, core/, animation/ and itself; what it needs of the
 #                 game it asks through ui/framework/FrameworkHooks.h
-#   game/      includes ui/framework/ but no other ui/ code, but for the includes listed in
-#              game_to_screens below: the game raises events and the screens listen
+#   game/      includes ui/framework/ but no other ui/ code: the game raises events and the screens
+#              listen
+#   game/, services/, and shop/ and events/ outside their ui/ folders include no screen
 #   the game's own code never includes content/ or app/
 set(broken)
 
@@ -44,41 +45,34 @@ foreach(folder IN ITEMS animation ui shop services events)
   check(${folder} "^(platform|data|core|animation|ui|game|shop|services|events)/")
 endforeach()
 
-# The includes that still break the rule below, each as the check names it; the list only
-# shrinks: an entry that no longer happens is an error too, so it is taken out when it goes.
-set(game_to_screens
-  "game/level/LevelManagerProgress.cpp includes ui/flow/screens/UIScreenGame.h"
-  "game/level/LevelManagerProgress.cpp includes ui/flow/screens/UIScreenLevelTransition.h"
-  "game/level/LevelManagerProgress.cpp includes ui/flow/screens/UIScreenMain.h"
-  "game/level/LevelManager.cpp includes ui/flow/screens/UIScreenComplete.h"
-  "game/level/LevelManager.cpp includes ui/flow/screens/UIScreenEraComplete.h"
-  "game/level/LevelManager.cpp includes ui/flow/screens/UIScreenFail.h"
-  "game/level/LevelManager.cpp includes ui/flow/screens/UIScreenGame.h"
-  "game/level/LevelManager.cpp includes ui/flow/screens/UIScreenLevelTransition.h"
-  "game/level/LevelManager.cpp includes ui/flow/screens/UIScreenMain.h"
-  "game/finish/SkillManager.cpp includes ui/flow/screens/UIScreenGame.h"
-  "game/finish/SkillManagerGrant.cpp includes ui/flow/screens/UIScreenGame.h"
-)
-
-# check_listed(FOLDER ALLOWED-REGEX EXCEPTIONS-VARIABLE): check, less the listed includes, each of
-# which must still happen.
-function(check_listed folder allowed exceptions)
-  set(before ${broken})
-  set(broken)
-  check(${folder} "${allowed}")
-  foreach(entry IN LISTS ${exceptions})
-    list(FIND broken "${entry}" at)
-    if(at EQUAL -1)
-      list(APPEND before "listed but no longer there (take it off the list): ${entry}")
-    else()
-      list(REMOVE_ITEM broken "${entry}")
+# no_screens(FOLDER [SKIP-REGEX]): the folder's code includes no screen, popup or page (ui/ outside
+# ui/framework/, shop/ui/, events/ui/): managers raise events or fill hook slots, screens listen.
+set(screens "^(ui/(flow|pages)|shop/ui|events/ui)/")
+function(no_screens folder)
+  set(skip "${ARGV1}")
+  file(GLOB_RECURSE files ${ROOT}/${folder}/*.h ${ROOT}/${folder}/*.cpp)
+  foreach(file IN LISTS files)
+    file(RELATIVE_PATH relative ${ROOT} ${file})
+    if(relative MATCHES "/(tests|testing)/" OR (skip AND relative MATCHES "${skip}"))
+      continue()
     endif()
+    file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" header "${line}")
+      if(header MATCHES "${screens}")
+        list(APPEND broken "${relative} includes the screen ${header}")
+      endif()
+    endforeach()
   endforeach()
-  set(broken ${before} ${broken} PARENT_SCOPE)
+  set(broken ${broken} PARENT_SCOPE)
 endfunction()
 
 check(ui/framework "^(platform|data|core|animation|ui/framework)/")
-check_listed(game "^(platform|data|core|animation|ui/framework|game|shop|services|events)/" game_to_screens)
+check(game "^(platform|data|core|animation|ui/framework|game|shop|services|events)/")
+no_screens(game)
+no_screens(services)
+no_screens(shop "^shop/ui/")
+no_screens(events "^events/ui/")
 
 if(broken)
   list(JOIN broken "\n  " lines)

@@ -6,6 +6,7 @@
 namespace Qd {
 
 // The one-way forms in value order; every list below is built from it.
+// clang-format off
 #define QD_EASING_ONE_WAY(X)                                                                         \
     X(Linear)                                                                                        \
     X(InSine) X(OutSine) X(InOutSine) X(InCubic) X(OutCubic) X(InOutCubic)                           \
@@ -13,6 +14,7 @@ namespace Qd {
     X(InElastic) X(OutElastic) X(InOutElastic) X(InQuart) X(OutQuart) X(InOutQuart)                  \
     X(InExpo) X(OutExpo) X(InOutExpo) X(InQuad) X(OutQuad) X(InOutQuad)                              \
     X(InBack) X(OutBack) X(InOutBack) X(InBounce) X(OutBounce) X(InOutBounce)
+// clang-format on
 #define QD_EASING_NAME(name) name,
 #define QD_EASING_PING_PONG_NAME(name) name##PingPong,
 

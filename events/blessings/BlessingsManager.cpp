@@ -22,12 +22,12 @@
 #include "data/skills/DB_BlessingsCardSettings.h"
 #include "data/skills/DB_BlessingsSettings.h"
 #include "data/weapons/DB_StatParameters.h"
+#include "events/common/EventScreenHooks.h"
 #include "events/common/LiveOpsHooks.h"
 #include "game/boot/PlayerDataSo.h"
 #include "game/boot/WalletManager.h"
 #include "game/combat/PlayerWeaponSpawner.h"
 #include "game/runner/PlayerController.h"
-#include "ui/flow/blessings/UIPopUpBlessings.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/sdk/DebugPanel.h"
@@ -477,7 +477,7 @@ void BlessingsManager::RegisterDebugOptions() {
     open.name = "Open Blessings";
     open.kind = sdk::DebugOptionKind::Button;
     open.invoke = [] {
-        if (auto* popup = UI::Popups::Blessings::UIPopUpBlessings::Instance()) popup->Show(true);
+        if (const auto& show = LiveOps::EventScreens::ShowBlessingsPopup()) show();
     };
     sdk::DebugPanel::RemoveOptions(DebugOwner);
     sdk::DebugPanel::AddOptions(DebugOwner, {state, open});

@@ -13,6 +13,7 @@
 #include "data/core/DB_PlayerProgress.h"
 #include "data/events/DB_EventProperty.h"
 #include "data/events/DB_EventReward.h"
+#include "events/common/EventScreenHooks.h"
 #include "events/common/LiveOpsHooks.h"
 #include "events/funds/FundManager.h"
 #include "events/premium_cards/PremiumCardManager.h"
@@ -23,9 +24,6 @@
 #include "game/level/LevelCreator.h"
 #include "game/level/LevelManager.h"
 #include "game/track/GiantController.h"
-#include "events/ui/UIButtonGameEvent.h"
-#include "events/ui/UIPopUpGameEvent.h"
-#include "events/ui/UIScreenEventMain.h"
 #include "platform/engine/DateTime.h"
 #include "platform/engine/GameObject.h"
 #include "platform/sdk/DebugPanel.h"
@@ -388,23 +386,17 @@ void GameEventManager::OnEnable() {
     };
     LiveOpsHooks::ResetAllGiantHuntCalculatedBaseHP = [] { ResetAllGiantHuntCalculatedBaseHP(); };
     LiveOpsHooks::ShowEventHub = [] {
-        if (auto* hub = UI::Screens::GameEvent::UIScreenEventMain::Instance()) hub->Show(true);
+        if (const auto& show = LiveOps::EventScreens::ShowEventHub()) show();
     };
     LiveOpsHooks::ShowEventOutcome = [](bool win) {
-        if (win) {
-            if (auto* screen = UI::Screens::GameEvent::UIScreenEventSuccess::Instance())
-                screen->Show(true);
-        } else if (auto* screen = UI::Screens::GameEvent::UIScreenEventFail::Instance()) {
-            screen->Show(true);
-        }
+        if (const auto& show = LiveOps::EventScreens::ShowEventOutcome()) show(win);
     };
     LiveOpsHooks::OpenGiantHuntFromPage = [](engine::GameObject* page, int pageIndex) {
-        using UI::Screen::Main::Pagination::Pages::UIButtonGameEvent;
         if (page == nullptr) return;
-        if (auto* button = page->GetComponentInChildren<UIButtonGameEvent>(true)) return button->OnClick();
+        if (const auto& press = LiveOps::EventScreens::PressPageEventButton(); press && press(page)) return;
         DB_GameEvent* hunt = DB_GameEvent::GetEntity(std::string_view("GiantHunt"));
         if (CanOpenEventPopup(hunt))
-            if (auto* popup = UI::Popups::GameEvent::UIPopUpGameEvent::Instance()) popup->Open(hunt, pageIndex);
+            if (const auto& open = LiveOps::EventScreens::OpenEventPopup()) open(hunt, pageIndex);
     };
     LiveOpsHooks::OnRegenerationCredited = [](DB_Currency* currency) {
         GameEventTicketRewardedGate::ResetWatchCountForTicketCurrency(currency);
@@ -597,7 +589,7 @@ bool GameEventManager::TrySweepPrevious(DB_GameEvent* gameEvent, int selectedInd
 }
 
 void GameEventManager::RefreshPopupAfterTierChange(DB_GameEvent* gameEvent) {
-    if (auto* popup = UI::Popups::GameEvent::UIPopUpGameEvent::Instance()) popup->RefreshAfterTierChange(gameEvent);
+    if (const auto& refresh = LiveOps::EventScreens::RefreshEventPopup()) refresh(gameEvent);
 }
 
 void GameEventManager::RetryEventLevel() {
@@ -638,7 +630,7 @@ void GameEventManager::ExitEvent() {
 
 void GameEventManager::OpenEventPopupAfterExit(DB_GameEvent* gameEvent, int returnPage) {
     if (gameEvent == nullptr) return;
-    if (auto* popup = UI::Popups::GameEvent::UIPopUpGameEvent::Instance()) popup->Open(gameEvent, returnPage);
+    if (const auto& open = LiveOps::EventScreens::OpenEventPopup()) open(gameEvent, returnPage);
 }
 
 void GameEventManager::TriggerEventSuccess() {
@@ -662,9 +654,9 @@ void GameEventManager::TriggerEventFail() {
 }
 
 void GameEventManager::ShowTierRewardSuccess(eEventSuccessCloseMode closeMode) {
-    auto* screen = UI::Screens::GameEvent::UIScreenEventSuccess::Instance();
-    if (screen == nullptr) return LogWarn("GameEventManager: UIScreenEventSuccess instance not found.");
-    screen->ShowForTierRewards(closeMode, true);
+    const auto& show = LiveOps::EventScreens::ShowTierRewardSuccess();
+    if (!show || !show(static_cast<int>(closeMode)))
+        return LogWarn("GameEventManager: UIScreenEventSuccess instance not found.");
 }
 
 // Testers start the giant hunt from the debug panel: the tickets are topped up to the event's

@@ -4,6 +4,7 @@
 
 #include "data/events/DB_GameEvent.h"
 #include "data/world/DB_Era.h"
+#include "events/common/EventScreenHooks.h"
 #include "events/game_events/GameEventManager.h"
 #include "events/ui/UIPopUpGameEvent.h"
 #include "game/inventory/SkillProgressUnlock.h"
@@ -25,6 +26,15 @@ using Vexa::UI::Core::Components::Element::UIElement;
 using Vexa::UI::Core::Components::Pagination::UIPagination;
 
 namespace {
+
+// A page's giant-hunt handler presses the page's own event button when it has one.
+[[maybe_unused]] const bool kPageButtonHook = (::Vexa::Game::LiveOps::EventScreens::PressPageEventButton() =
+    [](engine::GameObject* page) {
+        UIButtonGameEvent* button = page != nullptr ? page->GetComponentInChildren<UIButtonGameEvent>(true) : nullptr;
+        if (button == nullptr) return false;
+        button->OnClick();
+        return true;
+    }, true);
 
 void ApplySprite(engine::Image* image, engine::Sprite* sprite) {
     if (image == nullptr) return;

@@ -6,6 +6,7 @@
 
 #include "data/events/DB_EventProperty.h"
 #include "data/events/DB_GameEvent.h"
+#include "events/common/EventScreenHooks.h"
 #include "events/game_events/GameEventManager.h"
 #include "events/ui/UIEventRewardList.h"
 #include "game/boot/WalletManager.h"
@@ -26,6 +27,17 @@ using Managers::GameEvent::GameEventManager;
 using Managers::GameEvent::GameEventTicketRewardedGate;
 
 namespace {
+
+// The event manager opens the popup for an event and refreshes it after a tier change.
+[[maybe_unused]] const bool kEventPopupHooks = [] {
+    ::Vexa::Game::LiveOps::EventScreens::OpenEventPopup() = [](DB_GameEvent* gameEvent, int returnPage) {
+        if (auto* popup = UIPopUpGameEvent::Instance()) popup->Open(gameEvent, returnPage);
+    };
+    ::Vexa::Game::LiveOps::EventScreens::RefreshEventPopup() = [](DB_GameEvent* gameEvent) {
+        if (auto* popup = UIPopUpGameEvent::Instance()) popup->RefreshAfterTierChange(gameEvent);
+    };
+    return true;
+}();
 
 void SetShown(engine::GameObject* object, bool shown) {
     if (object != nullptr) object->SetActive(shown);

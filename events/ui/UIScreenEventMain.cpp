@@ -9,6 +9,7 @@
 #include "data/core/DB_PlayerProgress.h"
 #include "data/events/DB_EventProperty.h"
 #include "data/events/DB_EventReward.h"
+#include "events/common/EventScreenHooks.h"
 #include "events/ui/UIEventRewardList.h"
 #include "game/boot/HapticManager.h"
 #include "game/boot/SoundManager.h"
@@ -32,6 +33,29 @@ using Managers::TapPlayBonusGrantHelper;
 using Managers::GameEvent::GameEventManager;
 
 namespace {
+
+// The event level's hub, its end screens and the tier rewards' success screen, as the event
+// manager shows them.
+[[maybe_unused]] const bool kEventScreenHooks = [] {
+    namespace Hooks = ::Vexa::Game::LiveOps::EventScreens;
+    Hooks::ShowEventHub() = [] {
+        if (auto* hub = UIScreenEventMain::Instance()) hub->Show(true);
+    };
+    Hooks::ShowEventOutcome() = [](bool win) {
+        if (win) {
+            if (auto* screen = UIScreenEventSuccess::Instance()) screen->Show(true);
+        } else if (auto* screen = UIScreenEventFail::Instance()) {
+            screen->Show(true);
+        }
+    };
+    Hooks::ShowTierRewardSuccess() = [](int closeMode) {
+        auto* screen = UIScreenEventSuccess::Instance();
+        if (screen == nullptr) return false;
+        screen->ShowForTierRewards(static_cast<Managers::GameEvent::eEventSuccessCloseMode>(closeMode), true);
+        return true;
+    };
+    return true;
+}();
 
 void TraceHub(const char* step) {
     const GameEventManager* events = GameEventManager::TryGetInstance();

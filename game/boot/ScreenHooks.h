@@ -28,6 +28,19 @@ enum class Name {
     HidePrestigePopup,
     CheckTutorials,
     RailVisibilityLockedByTutorial,
+    HideRunScreen,
+    ShowRunScreen,
+    ReparentRunScreenToMain,
+    ShowMainScreenAtPage,
+    HideMainScreen,
+    LevelTransition,
+    ShowFailScreen,
+    ShowCompleteScreen,
+    ShowEraCompleteScreen,
+    MainScreenOnMainPage,
+    TutorialPending,
+    RunScreenSkillWidgets,
+    SuppressVipRunnerBoostUntilSkillClaim,
     SetupWeaponFrame,
 };
 
@@ -44,6 +57,30 @@ inline auto& CleaningZoneXpBarTracker() { return HookSlot<Name::CleaningZoneXpBa
 inline auto& WaterJetEvolverSliderTracker() {
     return HookSlot<Name::WaterJetEvolverSliderTracker, engine::Transform*()>();
 }
+
+// The level flow's screens; a slot that returns a flag returns false, doing nothing, without
+// its screen. The run screen hides with feedback and runs `hidden` once it has; it shows when it
+// is not visible; its widgets go back under the main screen.
+inline auto& HideRunScreen() { return HookSlot<Name::HideRunScreen, bool(std::function<void()> hidden)>(); }
+inline auto& ShowRunScreen() { return HookSlot<Name::ShowRunScreen, void()>(); }
+inline auto& ReparentRunScreenToMain() { return HookSlot<Name::ReparentRunScreenToMain, void()>(); }
+// The main screen shown with feedback on a page (below 0: its own page), or hidden.
+inline auto& ShowMainScreenAtPage() { return HookSlot<Name::ShowMainScreenAtPage, void(int page)>(); }
+inline auto& HideMainScreen() { return HookSlot<Name::HideMainScreen, void()>(); }
+// The cover between two levels, shown or hidden with feedback; `done` runs when its animation
+// ends. Only the screen holds `done`, so a screen released mid-animation never runs it.
+inline auto& LevelTransition() {
+    return HookSlot<Name::LevelTransition, bool(bool show, std::function<void()> done)>();
+}
+// The result screens of a level.
+inline auto& ShowFailScreen() { return HookSlot<Name::ShowFailScreen, void()>(); }
+inline auto& ShowCompleteScreen() { return HookSlot<Name::ShowCompleteScreen, void()>(); }
+inline auto& ShowEraCompleteScreen() { return HookSlot<Name::ShowEraCompleteScreen, void()>(); }
+
+// True while the main screen is there on its main page.
+inline auto& MainScreenOnMainPage() { return HookSlot<Name::MainScreenOnMainPage, bool()>(); }
+// True while a tutorial step waits to show in the game's current state.
+inline auto& TutorialPending() { return HookSlot<Name::TutorialPending, bool()>(); }
 
 // Shows the cloud-save prompt; false when it is not there or already shown.
 inline auto& ShowCloudSavePrompt() { return HookSlot<Name::ShowCloudSavePrompt, bool()>(); }

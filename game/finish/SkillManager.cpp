@@ -1,4 +1,5 @@
 #include "game/finish/SkillManager.h"
+#include "game/finish/RunScreenSkillHooks.h"
 #include "game/combat/WeaponController.h"
 #include "game/combat/PlayerWeaponSpawner.h"
 #include "game/combat/PlayerShooting.h"
@@ -41,7 +42,6 @@
 #include "platform/engine/Routine.h"
 #include "platform/engine/Time.h"
 #include "game/finish/SkillCardContainer.h"
-#include "ui/flow/screens/UIScreenGame.h"
 
 namespace Vexa::Game::Managers {
 
@@ -256,8 +256,7 @@ void SkillManager::ClearAllSkillsInternal(bool shouldRemoveTroops) {
     cleaningZoneXPOffset = 0.f;
     if (UI::Components::UIRarityBar* bar = RunScreenRarityBar()) bar->ResetBar();
     // The run's cards go with its skills: a card left in a slot keeps the slot taken in the next run.
-    if (auto* screen = UI::Screens::Game::UIScreenGame::Instance())
-        if (::SkillCardContainer* cards = screen->SkillCardContainer()) cards->ClearAllCards();
+    if (::SkillCardContainer* cards = ScreenHooks::RunScreenSkills().cards) cards->ClearAllCards();
     ResetExplosiveSlowMotion();
     Debug::Log("[SkillManager] All skills cleared. StatsPlayerInLevel reset.");
     PlayerStatEntityCache::Invalidate();
@@ -539,7 +538,6 @@ void SkillManager::HandleLevelStart() {
 void SkillManager::HandleLevelFinish() { ClearAllSkillsInternal(false); }
 
 UI::Components::UIRarityBar* SkillManager::RunScreenRarityBar() {
-    auto* screen = UI::Screens::Game::UIScreenGame::Instance();
-    return screen ? screen->RarityBar() : nullptr;
+    return ScreenHooks::RunScreenSkills().rarityBar;
 }
 }  // namespace Vexa::Game::Managers

@@ -8,6 +8,8 @@
 #include "data/skills/DB_SkillsPassive.h"
 #include "data/weapons/DB_StatParameters.h"
 #include "game/finish/SkillManager.h"
+#include "game/finish/RunScreenSkillHooks.h"
+#include "platform/canvas/RectTransform.h"
 #include "game/runner/PlayerController.h"
 #include "game/combat/PlayerShooting.h"
 #include "game/finish/SkillRules.h"
@@ -29,7 +31,6 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Instantiate.h"
 // Last: it declares Vexa::Game::UI, which the headers above would then find for "UI".
-#include "ui/flow/screens/UIScreenGame.h"
 
 namespace Vexa::Game::Managers {
 
@@ -168,8 +169,7 @@ void SkillManager::GrantSkillsForAllCycles(const std::map<int, int>& earned) {
     }
     const int total = static_cast<int>(earned.size());
     std::vector<engine::Transform*> slots;
-    if (auto* screen = Vexa::Game::UI::Screens::Game::UIScreenGame::Instance())
-        if (::SkillCardContainer* container = screen->SkillCardContainer()) slots = container->GetEmptySlots(total);
+    if (::SkillCardContainer* container = ScreenHooks::RunScreenSkills().cards) slots = container->GetEmptySlots(total);
     if (static_cast<int>(slots.size()) < total) {
         Debug::LogWarning(fmt::format("[SkillManager] Not enough empty slots available. Required: {}, Available: {}",
                                       total, slots.size()));
@@ -243,12 +243,12 @@ void SkillManager::SpawnSkillCardForCycle(DB_SkillRarity* rarity, DB_ViewSkills*
         if (onComplete) onComplete();
     };
     if (!rarity || !skill) return fail("[SkillManager] Cannot spawn skill card: rarity or skill is null.");
-    auto* screen = Vexa::Game::UI::Screens::Game::UIScreenGame::Instance();
-    if (!screen) return fail("[SkillManager] Cannot spawn skill card: UIScreenGame.Instance is null.");
+    const ScreenHooks::RunScreenSkillView screen = ScreenHooks::RunScreenSkills();
+    if (!screen.present) return fail("[SkillManager] Cannot spawn skill card: UIScreenGame.Instance is null.");
     if (!rarity->cardPrefab()) return fail("[SkillManager] Cannot spawn skill card: card prefab is null for rarity " + rarity->name() + ".");
     if (!spawn) return fail("[SkillManager] Cannot spawn skill card: spawn position RectTransform is null.");
     if (!slot) return fail("[SkillManager] Cannot spawn skill card: target slot is null.");
-    if (!screen->Center()) return fail("[SkillManager] Cannot spawn skill card: center transform is null.");
+    if (!screen.center) return fail("[SkillManager] Cannot spawn skill card: center transform is null.");
     engine::Transform* canvas = TopLayerCanvas();
     if (!canvas) return fail("[SkillManager] Cannot spawn skill card: UIManager.Instance or TopLayerCanvas is null.");
     SkillCard* card = MakeCard(rarity, canvas);
@@ -257,7 +257,7 @@ void SkillManager::SpawnSkillCardForCycle(DB_SkillRarity* rarity, DB_ViewSkills*
         return;
     }
     card->Setup(skill);
-    card->AnimateToContainer(spawn, slot, screen->Center(), std::move(onComplete));
+    card->AnimateToContainer(spawn, slot, screen.center, std::move(onComplete));
 }
 
 void SkillManager::OnAllCycleSkillsCompleted() {
@@ -267,8 +267,7 @@ void SkillManager::OnAllCycleSkillsCompleted() {
 
 void SkillManager::StartShootingAfterSkillAnimation() {
     isWaitingForSkillAnimation = false;
-    if (auto* screen = Vexa::Game::UI::Screens::Game::UIScreenGame::Instance())
-        screen->SetVipRunnerBoostSuppressedUntilSkillClaim(false);
+    if (const auto& suppress = ScreenHooks::SuppressVipRunnerBoostUntilSkillClaim()) suppress(false);
     if (auto* player = Components::Player::PlayerController::TryGetInstance()) {
         player->ClearRunnerVIPMovementSuppressionAfterCleaning();
         player->ApplyRunnerMovementWithVIPBoost();
@@ -320,11 +319,11 @@ namespace {
 // The debug grant's card: from the bar's current animation card into the strip's first free slot.
 void SpawnSkillCard(SkillManager* manager, DB_SkillRarity* rarity, DB_ViewSkills* skill) {
     if (!rarity || !skill) return Debug::LogWarning("[SkillManager] Cannot spawn skill card: rarity or skill is null.");
-    auto* screen = Vexa::Game::UI::Screens::Game::UIScreenGame::Instance();
-    if (!screen) return Debug::LogWarning("[SkillManager] Cannot spawn skill card: UIScreenGame.Instance is null.");
-    UI::Components::UIRarityBar* bar = screen->RarityBar();
+    const ScreenHooks::RunScreenSkillView screen = ScreenHooks::RunScreenSkills();
+    if (!screen.present) return Debug::LogWarning("[SkillManager] Cannot spawn skill card: UIScreenGame.Instance is null.");
+    UI::Components::UIRarityBar* bar = screen.rarityBar;
     if (!bar) return Debug::LogWarning("[SkillManager] Cannot spawn skill card: RarityBar is null.");
-    ::SkillCardContainer* container = screen->SkillCardContainer();
+    ::SkillCardContainer* container = screen.cards;
     if (!container) return Debug::LogWarning("[SkillManager] Cannot spawn skill card: SkillCardContainer is null.");
     if (!rarity->cardPrefab())
         return Debug::LogWarning("[SkillManager] Cannot spawn skill card: card prefab is null for rarity " + rarity->name() + ".");
@@ -335,13 +334,13 @@ void SpawnSkillCard(SkillManager* manager, DB_SkillRarity* rarity, DB_ViewSkills
         return Debug::LogWarning("[SkillManager] Cannot spawn skill card: animation card controller RectTransform is null.");
     engine::Transform* slot = container->GetFirstEmptySlot();
     if (!slot) return Debug::LogWarning("[SkillManager] Cannot spawn skill card: no empty slot found.");
-    if (!screen->Center()) return Debug::LogWarning("[SkillManager] Cannot spawn skill card: center transform is null.");
+    if (!screen.center) return Debug::LogWarning("[SkillManager] Cannot spawn skill card: center transform is null.");
     engine::Transform* canvas = TopLayerCanvas();
     if (!canvas) return Debug::LogWarning("[SkillManager] Cannot spawn skill card: UIManager.Instance or TopLayerCanvas is null.");
     if (SkillCard* card = MakeCard(rarity, canvas)) {
         card->Setup(skill);
         engine::Ref<SkillManager> owner(manager);
-        card->AnimateToContainer(spawn, slot, screen->Center(), [owner] {
+        card->AnimateToContainer(spawn, slot, screen.center, [owner] {
             if (owner) owner->StartShootingAfterSkillAnimation();
         });
     }

@@ -16,6 +16,7 @@
 #include "data/core/ProgressCalculators.h"
 #include "game/boot/GameManager.h"
 #include "game/boot/PlayerDataSo.h"
+#include "game/boot/ScreenHooks.h"
 #include "game/finish/LevelEndController.h"
 #include "game/finish/SkillManager.h"
 #include "game/inventory/IncrementalManager.h"
@@ -30,12 +31,6 @@
 #include "services/ads/AdManager.h"
 #include "services/analytics/AnalyticManager.h"
 #include "ui/framework/widgets/AnalyticParams.h"
-#include "ui/flow/screens/UIScreenComplete.h"
-#include "ui/flow/screens/UIScreenEraComplete.h"
-#include "ui/flow/screens/UIScreenFail.h"
-#include "ui/flow/screens/UIScreenGame.h"
-#include "ui/flow/screens/UIScreenLevelTransition.h"
-#include "ui/flow/screens/UIScreenMain.h"
 #include "game/meta/prestige/PrestigeManager.h"
 #include "events/common/LiveOpsHooks.h"
 
@@ -80,30 +75,18 @@ void RaiseLevelEvent(DB_EventBus* key) {
 
 // Hides the run screen and, when it has hidden, runs show; at once without a run screen.
 void HideRunScreenThen(std::function<void()> show) {
-    if (auto* game = UI::Screens::Game::UIScreenGame::Instance())
-        game->Hide(true, {}, std::move(show));
-    else
-        show();
+    const auto& hide = ScreenHooks::HideRunScreen();
+    if (!hide || !hide(show)) show();
 }
 
-// Starts the cover's animation; the task ends with it. Only the screen's callback holds the
-// source, so a screen released before its animation ends abandons the wait (and frees the
-// awaiting load) instead of keeping it alive.
-tasks::Task<> StartTransition(UI::Screens::LevelTransition::UIScreenLevelTransition* transition, bool show) {
-    tasks::CompletionSource<> done;
-    const auto complete = [done]() mutable { done.TrySetResult(); };
-    if (show)
-        transition->Show(true, {}, complete);
-    else
-        transition->Hide(true, {}, complete);
-    return done.Task();
-}
-
-// Shows or hides the transition cover and waits for the end of its animation; no wait without one.
+// Shows or hides the transition cover; the task ends with its animation, at once without a cover.
+// Only the screen's callback holds the source, so a screen released before its animation ends
+// abandons the wait (and frees the awaiting load) instead of keeping it alive.
 tasks::Task<> TransitionAsync(bool show) {
-    auto* transition = UI::Screens::LevelTransition::UIScreenLevelTransition::Instance();
-    if (transition == nullptr) co_return;
-    co_await StartTransition(transition, show);
+    tasks::CompletionSource<> done;
+    const auto& transition = ScreenHooks::LevelTransition();
+    if (!transition || !transition(show, [done]() mutable { done.TrySetResult(); })) done.TrySetResult();
+    return done.Task();
 }
 
 }  // namespace
@@ -184,13 +167,8 @@ tasks::Task<> LevelManager::DOLoadLevelAsync(bool firstInit, int mainMenuPageInd
         // A card that lapsed while the game ran gives its regeneration back before the build.
         if (LiveOps::LiveOpsHooks::LevelLoadCardChecks) LiveOps::LiveOpsHooks::LevelLoadCardChecks();
         if (!BuildCurrentLevel()) co_return;
-        if (auto* game = UI::Screens::Game::UIScreenGame::Instance()) game->ReparentToMainScreen();
-        if (auto* main = UI::Screens::Main::UIScreenMain::Instance()) {
-            if (mainMenuPageIndex >= 0)
-                main->Show(mainMenuPageIndex, true);
-            else
-                main->Show(true);
-        }
+        if (const auto& reparent = ScreenHooks::ReparentRunScreenToMain()) reparent();
+        if (const auto& showMain = ScreenHooks::ShowMainScreenAtPage()) showMain(mainMenuPageIndex);
 
         co_await tasks::Delay(500, tasks::DelayType::DeltaTime, tasks::ePlayerLoopTiming::Update, token);
         co_await TransitionAsync(false);
@@ -253,7 +231,7 @@ void LevelManager::StartLevelInternal(bool spendEnergy) {
         analytics->LevelStarted(CurrentProgressLevelIndex(), nullptr);
 
     // Play shows the run screen before the start; a start from elsewhere shows it here.
-    if (auto* game = UI::Screens::Game::UIScreenGame::Instance(); game && !game->IsVisible()) game->Show(true);
+    if (const auto& showRun = ScreenHooks::ShowRunScreen()) showRun();
     SetGameState(GameManager::eGameState::Game);
     RaiseLevelEvent(DB_EventBus::E_OnLevelStart());
     if (spendEnergy) {
@@ -304,18 +282,16 @@ void LevelManager::FinishLevel(eFinishState _finishState, bool _isPortalFinish) 
         case eFinishState::Lose:
             RaiseLevelEvent(DB_EventBus::E_OnLevelFail());
             HideRunScreenThen([] {
-                if (auto* fail = UI::Screens::Fail::UIScreenFail::Instance()) fail->Show(true);
+                if (const auto& showFail = ScreenHooks::ShowFailScreen()) showFail();
             });
             break;
         case eFinishState::Win: {
             RaiseLevelEvent(DB_EventBus::E_OnLevelComplete());
             const bool eraComplete = shouldLoadNextEra;
             HideRunScreenThen([eraComplete] {
-                if (eraComplete) {
-                    if (auto* screen = UI::Screens::Complete::UIScreenEraComplete::Instance()) screen->Show(true);
-                } else if (auto* screen = UI::Screens::Complete::UIScreenComplete::Instance()) {
-                    screen->Show(true);
-                }
+                const auto& showResult =
+                    eraComplete ? ScreenHooks::ShowEraCompleteScreen() : ScreenHooks::ShowCompleteScreen();
+                if (showResult) showResult();
             });
             break;
         }

@@ -24,15 +24,13 @@
 #include "data/world/LevelLayouts.h"
 #include "game/boot/GameManager.h"
 #include "game/boot/PlayerDataSo.h"
+#include "game/boot/ScreenHooks.h"
 #include "game/boot/WalletManager.h"
 #include "game/level/LevelManager.h"
 #include "core/EventManager.h"
 #include "events/common/LiveOpsHooks.h"
 #include "game/track/GiantController.h"
 #include "platform/tasks/CompletionSource.h"
-#include "ui/flow/screens/UIScreenGame.h"
-#include "ui/flow/screens/UIScreenLevelTransition.h"
-#include "ui/flow/screens/UIScreenMain.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/tasks/FrameAwaitables.h"
@@ -298,15 +296,11 @@ tasks::Task<> LevelManager::DOLoadEventLevelAsync() {
     try {
         SetGameState(GameManager::eGameState::Initializing);
         hasFinishedLevel = false;
-        auto* transition = UI::Screens::LevelTransition::UIScreenLevelTransition::Instance();
-        const auto cover = [transition](bool show) -> tasks::Task<> {
-            if (transition == nullptr) co_return;
+        const auto cover = [](bool show) -> tasks::Task<> {
+            const auto& transition = ScreenHooks::LevelTransition();
+            if (!transition) co_return;
             tasks::CompletionSource<> done;
-            const auto complete = [done]() mutable { done.TrySetResult(); };
-            if (show)
-                transition->Show(true, {}, complete);
-            else
-                transition->Hide(true, {}, complete);
+            if (!transition(show, [done]() mutable { done.TrySetResult(); })) co_return;
             co_await done.Task();
         };
         co_await cover(true);
@@ -320,9 +314,9 @@ tasks::Task<> LevelManager::DOLoadEventLevelAsync() {
             LogSystem::LogError(LOG_KEY, "Event level load failed: no active event level to build.");
             co_return;
         }
-        if (auto* game = UI::Screens::Game::UIScreenGame::Instance()) game->ReparentToMainScreen();
+        if (const auto& reparent = ScreenHooks::ReparentRunScreenToMain()) reparent();
         if (LiveOps::LiveOpsHooks::ShowEventHub) LiveOps::LiveOpsHooks::ShowEventHub();
-        if (auto* main = UI::Screens::Main::UIScreenMain::Instance()) main->Hide(true);
+        if (const auto& hideMain = ScreenHooks::HideMainScreen()) hideMain();
         co_await tasks::Delay(500, tasks::DelayType::DeltaTime, tasks::ePlayerLoopTiming::Update, token);
         co_await cover(false);
         token.ThrowIfCancellationRequested();

@@ -6,6 +6,7 @@
 #include "data/core/DB_Currency.h"
 #include "data/gear/DB_Gear.h"
 #include "platform/canvas/Text.h"
+#include "shop/ShopScreenHooks.h"
 #include "shop/ui/GearChestRewardPopupHelper.h"
 #include "shop/ui/UIGearChestRewardList.h"
 #include "shop/ui/UIPopUpGearChestRewardsAnim.h"
@@ -14,6 +15,12 @@
 namespace Vexa::Game::UI::Popups::GearChest {
 
 namespace {
+
+// The rewards and the shop show opened chests' rewards here.
+[[maybe_unused]] const bool kChestRewardsHook = (::Vexa::Game::Components::Shop::Screens::ShowGearChestRewards() =
+    [](const GearChestRewardPopupHelper::Rewards& rewards, DB_GearChest* chest, bool animate) {
+        return GearChestRewardPopupHelper::TryShow(rewards, chest, animate);
+    }, true);
 
 const char* RarityName(eGearRarity rarity) {
     static constexpr const char* names[] = {"Base", "Common", "Rare", "Epic", "Legendary", "Mythic"};

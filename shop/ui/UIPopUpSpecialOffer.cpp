@@ -22,6 +22,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Time.h"
 #include "shop/ShopManager.h"
+#include "shop/ShopScreenHooks.h"
 #include "shop/SpecialOfferRules.h"
 #include "shop/ui/ShopTemplates.h"
 #include "shop/ui/UIButtonSpecialItem.h"
@@ -30,6 +31,13 @@
 namespace Vexa::Game::Components::Shop::SpecialOffer::UI {
 
 namespace {
+
+// The offer scheduler leaves its state as it was when this popup's show did not begin.
+[[maybe_unused]] const bool kSpecialOfferHook = (::Vexa::Game::Components::Shop::Screens::SpecialOfferNotBegun() =
+    [](const ::Vexa::UI::Core::Components::Element::UIElement* popup) {
+        const auto* special = dynamic_cast<const UIPopUpSpecialOffer*>(popup);
+        return special != nullptr && !special->WasShowBegun();
+    }, true);
 
 // The list's vertical scroll position; a list no taller than the view rests at its top, where
 // the scroll view has no range to move it in.

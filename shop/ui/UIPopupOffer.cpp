@@ -19,6 +19,7 @@
 #include "shop/ShopItemDisplayHelper.h"
 #include "shop/ShopManager.h"
 #include "shop/ShopPurchasePhaseHelper.h"
+#include "shop/ShopScreenHooks.h"
 #include "ui/framework/UIButton.h"
 #include "data/shop/DB_ShopBundle.h"
 #include "data/shop/DB_ShopOfferPopupPrefab.h"
@@ -32,6 +33,23 @@ using Core::Utilities::LogSystem;
 using Vexa::Core::Managers::InAppPurchaseManager;
 
 namespace {
+
+// The offer managers show this popup for a timed offer and wait while it is visible.
+[[maybe_unused]] const bool kOfferPopupHooks = [] {
+    namespace Hooks = ::Vexa::Game::Components::Shop::Screens;
+    Hooks::OfferPopupVisible() = [] {
+        const auto* popup = Popup::UIPopupOffer::Instance();
+        if (popup == nullptr) return Hooks::PopupState::Missing;
+        return popup->IsVisible() ? Hooks::PopupState::Visible : Hooks::PopupState::Hidden;
+    };
+    Hooks::ShowOfferPopup() = [](DB_ShopOffer* offer) {
+        auto* popup = Popup::UIPopupOffer::Instance();
+        if (popup == nullptr) return false;
+        popup->Show(offer);
+        return true;
+    };
+    return true;
+}();
 
 void Put(const engine::Ref<engine::Text>& text, const std::string& value) {
     if (engine::Text* t = text.get()) t->SetText(value);

@@ -19,6 +19,8 @@
 #include "platform/tween/CanvasTweens.h"
 #include "shop/ShopPurchasePhaseHelper.h"
 #include "shop/ShopIconCache.h"
+#include "shop/ShopScreenHooks.h"
+#include "shop/ui/UIScreenOutOfEnergy.h"
 #include "shop/ui/ShopTemplates.h"
 #include "shop/ui/UIButtonShopItem.h"
 #include "shop/ui/UILabelShopCategory.h"
@@ -31,6 +33,19 @@
 namespace Vexa::Game::UI::Screens::Shop {
 
 namespace {
+
+// The shop's debug options describe this page and show the out-of-energy screen.
+[[maybe_unused]] const bool kShopScreenHooks = [] {
+    namespace Hooks = ::Vexa::Game::Components::Shop::Screens;
+    Hooks::DescribeShopPage() = [] { return UIShopContentController::DescribePage(); };
+    Hooks::ShowOutOfEnergy() = [] {
+        auto* screen = OutOfEnergy::UIScreenOutOfEnergy::Instance();
+        if (screen == nullptr) return false;
+        screen->Show(true);
+        return true;
+    };
+    return true;
+}();
 
 // The framework's free-diamond pointer finds its card on the shop page through these.
 [[maybe_unused]] const bool kShopHooks = [] {

@@ -6,7 +6,7 @@
 #include "game/boot/WalletManager.h"
 #include "game/meta/gear/GearManager.h"
 #include "services/ads/AdManager.h"
-#include "shop/ui/GearChestRewardPopupHelper.h"
+#include "shop/ShopScreenHooks.h"
 
 namespace Vexa::Game::Managers {
 
@@ -21,7 +21,7 @@ void RewardManager::GrantReward(DB_ViewReward* _reward, std::int64_t _amount, st
     }
     if (auto* chest = dynamic_cast<DB_GearChest*>(_reward)) {
         auto rewards = GearManager::GetOrCreate()->OpenChest(chest, _amount, _source, _gaItemType, _sender);
-        UI::Popups::GearChest::GearChestRewardPopupHelper::TryShow(rewards, chest, true);
+        Components::Shop::Screens::ShowChestRewards(rewards, chest);
         return;
     }
     if (dynamic_cast<DB_ShopNoAds*>(_reward) != nullptr) {

@@ -17,12 +17,22 @@
 #include "platform/engine/Transform.h"
 #include "services/iap/InAppPurchaseManager.h"
 #include "ui/flow/blessings/UIBlessingCard.h"
+#include "events/common/EventScreenHooks.h"
 #include "ui/flow/screens/ScreenShowLog.h"
 #include "ui/framework/UIButton.h"
 
 namespace Vexa::Game::UI::Popups::Blessings {
 
 using Managers::Blessings::BlessingsManager;
+
+namespace {
+
+// The blessings' debug option opens this popup.
+[[maybe_unused]] const bool kBlessingsHook = (::Vexa::Game::LiveOps::EventScreens::ShowBlessingsPopup() = [] {
+    if (auto* popup = UIPopUpBlessings::Instance()) popup->Show(true);
+}, true);
+
+}  // namespace
 
 void UIPopUpBlessings::Init() {
     UIPopup::Init();

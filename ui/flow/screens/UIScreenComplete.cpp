@@ -26,6 +26,7 @@
 #include "platform/tasks/FrameAwaitables.h"
 #include "platform/tween/DOVirtual.h"
 #include "services/ads/AdManager.h"
+#include "game/boot/ScreenHooks.h"
 #include "ui/flow/screens/ScreenShowLog.h"
 #include "ui/framework/UIButton.h"
 #include "ui/framework/UISlider.h"
@@ -66,6 +67,11 @@ std::int64_t PrestigeGain() {
     const LevelManager* level = LevelManager::Instance();
     return level ? level->GetLevelTotalGainedPrestigeCurrency() : 0;
 }
+
+// A won level ends on this screen.
+[[maybe_unused]] const bool kLevelFlowHook = (::Vexa::Game::ScreenHooks::ShowCompleteScreen() = [] {
+    if (auto* screen = UIScreenComplete::Instance()) screen->Show(true);
+}, true);
 
 }  // namespace
 

@@ -8,11 +8,21 @@
 #include "game/boot/WalletManager.h"
 #include "game/level/LevelManager.h"
 #include "platform/canvas/Text.h"
+#include "game/boot/ScreenHooks.h"
 #include "ui/flow/screens/ScreenShowLog.h"
 
 namespace Vexa::Game::UI::Screens::Complete {
 
 using Vexa::Game::Components::RunnerLevel::LevelManager;
+
+namespace {
+
+// A level won through the era portal ends on this screen.
+[[maybe_unused]] const bool kLevelFlowHook = (::Vexa::Game::ScreenHooks::ShowEraCompleteScreen() = [] {
+    if (auto* screen = UIScreenEraComplete::Instance()) screen->Show(true);
+}, true);
+
+}  // namespace
 
 void UIScreenEraComplete::Show(bool _withFeedbacks, Callback _actionStart, Callback _actionComplete) {
     LogScreenShown("UIScreenEraComplete",

@@ -1,10 +1,20 @@
 #include "ui/flow/screens/UIScreenFail.h"
 
 #include "game/level/LevelManager.h"
+#include "game/boot/ScreenHooks.h"
 #include "ui/flow/screens/ScreenShowLog.h"
 #include "ui/pages/stages/UIPopupSettings.h"
 
 namespace Vexa::Game::UI::Screens::Fail {
+
+namespace {
+
+// A lost level ends on this screen.
+[[maybe_unused]] const bool kLevelFlowHook = (::Vexa::Game::ScreenHooks::ShowFailScreen() = [] {
+    if (auto* fail = UIScreenFail::Instance()) fail->Show(true);
+}, true);
+
+}  // namespace
 
 void UIScreenFail::Show(bool _withFeedbacks, Callback _actionStart, Callback _actionComplete) {
     LogScreenShown("UIScreenFail");

@@ -2,6 +2,7 @@
 
 #include "core/IntExtensions.h"
 #include "data/core/DB_PlayerProgress.h"
+#include "game/finish/RunScreenSkillHooks.h"
 #include "game/finish/SkillCardContainer.h"
 #include "game/finish/UIRarityBar.h"
 #include "game/level/LevelManager.h"
@@ -44,6 +45,29 @@ namespace {
     ::Vexa::Game::ScreenHooks::WaterJetEvolverSliderTracker() = []() -> engine::Transform* {
         const UIScreenGame* run = UIScreenGame::TryGetInstance();
         return run != nullptr ? run->waterJetEvolverSliderTracker.get() : nullptr;
+    };
+    // The level flow hides the run screen at a level's end and shows it at its start.
+    ::Vexa::Game::ScreenHooks::HideRunScreen() = [](std::function<void()> hidden) {
+        UIScreenGame* run = UIScreenGame::Instance();
+        if (run == nullptr) return false;
+        run->Hide(true, {}, std::move(hidden));
+        return true;
+    };
+    ::Vexa::Game::ScreenHooks::ShowRunScreen() = [] {
+        if (UIScreenGame* run = UIScreenGame::Instance(); run && !run->IsVisible()) run->Show(true);
+    };
+    ::Vexa::Game::ScreenHooks::ReparentRunScreenToMain() = [] {
+        if (UIScreenGame* run = UIScreenGame::Instance()) run->ReparentToMainScreen();
+    };
+    // The skills fill the rarity bar and the card strip.
+    ::Vexa::Game::ScreenHooks::RunScreenSkillWidgets() = [] {
+        ::Vexa::Game::ScreenHooks::RunScreenSkillView widgets;
+        if (const UIScreenGame* run = UIScreenGame::Instance())
+            widgets = {true, run->RarityBar(), run->SkillCardContainer(), run->Center()};
+        return widgets;
+    };
+    ::Vexa::Game::ScreenHooks::SuppressVipRunnerBoostUntilSkillClaim() = [](bool suppressed) {
+        if (UIScreenGame* run = UIScreenGame::Instance()) run->SetVipRunnerBoostSuppressedUntilSkillClaim(suppressed);
     };
     ::Vexa::Game::ScreenHooks::RunScreenForRebuild() = [](bool back) {
         UIScreenGame* run = UIScreenGame::TryGetInstance();

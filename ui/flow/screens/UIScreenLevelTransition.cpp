@@ -2,9 +2,26 @@
 
 #include "platform/canvas/Image.h"
 #include "platform/render/Material.h"
+#include "game/boot/ScreenHooks.h"
 #include "ui/flow/screens/ScreenShowLog.h"
 
 namespace Vexa::Game::UI::Screens::LevelTransition {
+
+namespace {
+
+// The level loads cover the screen while they build; `done` is held by the screen alone.
+[[maybe_unused]] const bool kLevelFlowHook = (::Vexa::Game::ScreenHooks::LevelTransition() =
+    [](bool show, std::function<void()> done) {
+        UIScreenLevelTransition* transition = UIScreenLevelTransition::Instance();
+        if (transition == nullptr) return false;
+        if (show)
+            transition->Show(true, {}, std::move(done));
+        else
+            transition->Hide(true, {}, std::move(done));
+        return true;
+    }, true);
+
+}  // namespace
 
 void UIScreenLevelTransition::Show(bool _withFeedbacks, Callback _actionStart, Callback _actionComplete) {
     LogScreenShown("UIScreenLevelTransition");

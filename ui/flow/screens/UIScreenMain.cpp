@@ -50,6 +50,27 @@ namespace {
     return true;
 }, true);
 
+// A level load shows the main screen on the page it was left on; an event level hides it.
+[[maybe_unused]] const bool kLevelFlowHooks = [] {
+    ::Vexa::Game::ScreenHooks::ShowMainScreenAtPage() = [](int page) {
+        UIScreenMain* main = UIScreenMain::Instance();
+        if (main == nullptr) return;
+        if (page >= 0)
+            main->Show(page, true);
+        else
+            main->Show(true);
+    };
+    ::Vexa::Game::ScreenHooks::HideMainScreen() = [] {
+        if (UIScreenMain* main = UIScreenMain::Instance()) main->Hide(true);
+    };
+    // The timed offers start only over the main page.
+    ::Vexa::Game::ScreenHooks::MainScreenOnMainPage() = [] {
+        const UIScreenMain* main = UIScreenMain::Instance();
+        return main != nullptr && main->IsMainPageActive();
+    };
+    return true;
+}();
+
 // The prestige rebuild hides the main screen and shows it again.
 [[maybe_unused]] const bool kRebuildHook = (::Vexa::Game::ScreenHooks::MainScreenForRebuild() = [](bool back) {
     UIScreenMain* main = UIScreenMain::TryGetInstance();

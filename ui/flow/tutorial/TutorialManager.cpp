@@ -28,6 +28,12 @@ const DB_Era* CurrentEra() { return Vexa::Data::EraTracks::CurrentEra(); }
     if (auto* tutorials = TutorialManager::Instance()) tutorials->CheckAndShowTutorials();
 }, true);
 
+// The offer popups wait while a tutorial step is still to show.
+[[maybe_unused]] const bool kPendingHook = (::Vexa::Game::ScreenHooks::TutorialPending() = [] {
+    auto* tutorials = TutorialManager::Instance();
+    return tutorials != nullptr && tutorials->HasAnyPendingTutorialForCurrentState();
+}, true);
+
 }  // namespace
 
 TutorialManager::~TutorialManager() = default;
