@@ -31,17 +31,15 @@
 #include "services/analytics/AnalyticManager.h"
 #include "services/iap/InAppPurchaseManager.h"
 #include "shop/ShopActivations.h"
-#include "shop/ui/GearChestRewardPopupHelper.h"
-#include "shop/ui/UIScreenInAppMessages.h"
-#include "shop/ui/UIShopContentController.h"
+#include "services/iap/PurchaseOverlay.h"
+#include "shop/ShopScreenHooks.h"
 
 namespace Vexa::Game::Components::Shop {
 
 using Core::Utilities::LogSystem;
 using Game::Managers::AnalyticManager;
 using Game::Managers::WalletManager;
-using UI::Popups::GearChest::GearChestRewardPopupHelper;
-using UI::Screens::Shop::UIShopContentController;
+namespace Overlay = ::Vexa::Core::Managers::PurchaseOverlay;
 using State = ShopManager::PurchaseResult::eState;
 using Gear::GearChestShopItemResolver;
 using Gear::GearChestShopPhaseHelper;
@@ -142,7 +140,7 @@ void ShopManager::OnDestroy() {
 }
 
 void ShopManager::HandleOnLevelLoad(const Core::EventPayload*) {
-    if (UIShopContentController* content = UIShopContentController::Find()) content->EnsureUnlockedItemsSpawned();
+    Screens::RefreshShopPage(Screens::PageRefresh::SpawnUnlockedItems);
 }
 
 // The purchase path.
@@ -395,7 +393,7 @@ void ShopManager::OnPurchaseSuccess(DB_ShopItem* item, engine::GameObject* sende
         const std::int64_t amount = pendingChestOpenAmount > 0 ? pendingChestOpenAmount : item->Amount();
         pendingChestOpenAmount = 0;
         auto rewards = Game::Managers::GearManager::GetOrCreate()->OpenChest(chest, amount, "Shop", "Shop", sender);
-        GearChestRewardPopupHelper::TryShow(rewards, chest, true);
+        Screens::ShowChestRewards(rewards, chest);
         LogSystem::Log(LOG_KEY, fmt::format("Gear chest opened: {0}, amount: {1}", chest->name(), amount));
         if (pendingGearChestPurchaseChannel == eGearChestPurchaseChannel::RewardedAd)
             GearChestShopPhaseHelper::RecordRewardedAdClaim(item);
@@ -453,7 +451,7 @@ void ShopManager::SaveProductToDB(DB_ShopItem* item) {
         row->SetPurchasedTime(engine::DateTime::Now());
         row->SetPurchasedAmount(1);
     }
-    if (UIShopContentController* content = UIShopContentController::Find()) content->UpdateItems();
+    Screens::RefreshShopPage(Screens::PageRefresh::UpdateItems);
 }
 
 void ShopManager::GiveBundleRewards(DB_ShopBundle* bundle, engine::GameObject* sender) {
@@ -493,7 +491,7 @@ void ShopManager::GiveBundleLineRewards(DB_ShopBundleItem* line, engine::GameObj
         LogSystem::Log(LOG_KEY, "Bundle currency reward: " + q->name());
     } else if (auto* chest = dynamic_cast<DB_GearChest*>(q)) {
         auto rewards = Game::Managers::GearManager::GetOrCreate()->OpenChest(chest, n, "Shop", "Shop", sender);
-        GearChestRewardPopupHelper::TryShow(rewards, chest, true);
+        Screens::ShowChestRewards(rewards, chest);
         LogSystem::Log(LOG_KEY, fmt::format("Bundle gear chest opened: {0}, amount: {1}", chest->name(), n));
     } else {
         GiveRewards(line->ShopItem(), n, sender);
@@ -593,35 +591,28 @@ tasks::Task<> ShopManager::DOCheckRepurchaseTime(tasks::CancellationToken token)
 // Overlay.
 
 void ShopManager::ShowPurchaseLoadingMessage() {
-    if (auto* screen = UI::Screens::InAppMessages::UIScreenInAppMessages::Instance()) screen->ShowLoadingMessage();
-    else LogSystem::LogWarning(LOG_KEY, "UIScreenInAppMessages is null. Loading message skipped.");
+    if (!Overlay::Run(Overlay::Step::ShowLoading))
+        LogSystem::LogWarning(LOG_KEY, "UIScreenInAppMessages is null. Loading message skipped.");
 }
 
 void ShopManager::HidePurchaseLoadingMessage() {
-    if (auto* screen = UI::Screens::InAppMessages::UIScreenInAppMessages::Instance()) {
-        screen->HideLoadingMessage();
-        screen->Hide(false);
-    }
+    Overlay::Run(Overlay::Step::HideLoading);
 }
 
 tasks::Task<> ShopManager::ShowPurchaseSuccessOverlay(tasks::CancellationToken token) {
-    auto* screen = UI::Screens::InAppMessages::UIScreenInAppMessages::Instance();
-    if (screen == nullptr) co_return;
-    screen->ShowSuccessMessage();
+    if (!Overlay::Run(Overlay::Step::ShowSuccess)) co_return;
     co_await tasks::Delay(1000, tasks::DelayType::DeltaTime, tasks::ePlayerLoopTiming::Update, token);
-    if (auto* live = UI::Screens::InAppMessages::UIScreenInAppMessages::Instance()) live->HideSuccessMessage();
+    Overlay::Run(Overlay::Step::HideSuccess);
     co_await tasks::Delay(500, tasks::DelayType::DeltaTime, tasks::ePlayerLoopTiming::Update, token);
 }
 
 tasks::Task<> ShopManager::ShowPurchaseFailOverlay(std::string message, tasks::CancellationToken token) {
-    auto* screen = UI::Screens::InAppMessages::UIScreenInAppMessages::Instance();
-    if (screen == nullptr) {
+    if (!Overlay::Run(Overlay::Step::ShowFail, message)) {
         LogSystem::LogWarning(LOG_KEY, "Purchase failed: " + message);
         co_return;
     }
-    screen->ShowFailMessage(message);
     co_await tasks::Delay(1500, tasks::DelayType::DeltaTime, tasks::ePlayerLoopTiming::Update, token);
-    if (auto* live = UI::Screens::InAppMessages::UIScreenInAppMessages::Instance()) live->HideFailMessage();
+    Overlay::Run(Overlay::Step::HideFail);
 }
 
 }  // namespace Vexa::Game::Components::Shop

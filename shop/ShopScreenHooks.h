@@ -24,7 +24,12 @@ enum class Name {
     OfferPopupVisible,
     ShowOfferPopup,
     SpecialOfferNotBegun,
+    RefreshShopPage,
 };
+
+// What the shop page redoes when the shop's rows change: spawn the cards of items unlocked since,
+// or update every card's price and state.
+enum class PageRefresh { SpawnUnlockedItems, UpdateItems };
 
 using ChestRewards = std::vector<Gear::GearChestOpenReward>;
 
@@ -51,6 +56,11 @@ inline PopupState OfferPopupState() {
     return state ? state() : PopupState::Missing;
 }
 inline bool IsOfferPopupVisible() { return OfferPopupState() == PopupState::Visible; }
+
+inline auto& RefreshShopPageSlot() { return engine::HookSlot<Name::RefreshShopPage, void(PageRefresh)>(); }
+inline void RefreshShopPage(PageRefresh what) {
+    if (const auto& refresh = RefreshShopPageSlot()) refresh(what);
+}
 
 // The rewards shown as the chest opens them; nothing without the popups.
 inline void ShowChestRewards(const ChestRewards& rewards, DB_GearChest* chest) {

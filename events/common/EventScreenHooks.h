@@ -21,6 +21,7 @@ enum class Name {
     RefreshEventPopup,
     PressPageEventButton,
     ShowBlessingsPopup,
+    ShowFundsPopup,
 };
 
 // The event hub over a freshly built event level; the success (win) or fail screen at its end.
@@ -39,5 +40,7 @@ inline auto& PressPageEventButton() {
 }
 // The blessings popup.
 inline auto& ShowBlessingsPopup() { return engine::HookSlot<Name::ShowBlessingsPopup, void()>(); }
+// The funds popup.
+inline auto& ShowFundsPopup() { return engine::HookSlot<Name::ShowFundsPopup, void()>(); }
 
 }  // namespace Vexa::Game::LiveOps::EventScreens

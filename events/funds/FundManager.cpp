@@ -18,7 +18,7 @@
 #include "game/inventory/SkillProgressUnlock.h"
 #include "game/meta/prestige/PrestigeManager.h"
 #include "platform/sdk/DebugPanel.h"
-#include "events/ui/UIPopUpFunds.h"
+#include "events/common/EventScreenHooks.h"
 #include "shop/OfferPopupManager.h"
 
 namespace Vexa::Game::Managers::Funds {
@@ -315,7 +315,7 @@ void FundManager::RegisterDebugOptions() {
              if (FundManager* funds = FundManager::TryGetInstance()) funds->EnableFeature();
          }),
          button("Open Funds", [] {
-             if (UI::Funds::UIPopUpFunds* popup = UI::Funds::UIPopUpFunds::Instance()) popup->Show(true);
+             if (const auto& show = LiveOps::EventScreens::ShowFundsPopup()) show();
          })});
 }
 

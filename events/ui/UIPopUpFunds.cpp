@@ -14,6 +14,7 @@
 #include "data/shop/DB_ShopItem.h"
 #include "data/world/DB_Era.h"
 #include "data/core/DB_Timeline.h"
+#include "events/common/EventScreenHooks.h"
 #include "events/funds/FundManager.h"
 #include "events/ui/UIFundRewardList.h"
 #include "events/ui/UIFundRewardRow.h"
@@ -37,6 +38,11 @@ using Managers::Funds::FundManager;
 using Vexa::UI::Core::Components::Button::UIButton;
 
 namespace {
+
+// The funds' debug option opens this popup.
+[[maybe_unused]] const bool kFundsHook = (::Vexa::Game::LiveOps::EventScreens::ShowFundsPopup() = [] {
+    if (UIPopUpFunds* popup = UIPopUpFunds::Instance()) popup->Show(true);
+}, true);
 
 void SetActive(engine::GameObject* go, bool active) {
     if (go != nullptr) go->SetActive(active);

@@ -29,7 +29,7 @@
 #include "services/analytics/AnalyticManager.h"
 #include "platform/tasks/FrameAwaitables.h"
 #include "services/attribution/AdjustManager.h"
-#include "shop/ui/UIScreenInAppMessages.h"
+#include "services/iap/PurchaseOverlay.h"
 
 namespace Vexa::Core::Managers {
 
@@ -41,10 +41,6 @@ namespace {
 
 constexpr const char* Tag = "InAppPurchaseManager";
 constexpr const char* FailedTitle = "Purchase Failed";
-
-Vexa::Game::UI::Screens::InAppMessages::UIScreenInAppMessages* Overlay() {
-    return Vexa::Game::UI::Screens::InAppMessages::UIScreenInAppMessages::Instance();
-}
 
 // Orders whose revenue went out while the save may still say it is to be reported: the file is
 // renamed into place right before the revenue is sent, so a stop in between loses at most that
@@ -467,8 +463,7 @@ void InAppPurchaseManager::RestorePurchases() {
         LogSystem::LogError(Tag, "RestorePurchases failed: store controller is null.");
         return ShowRestoreFailure(MSG_STORE_NOT_READY);
     }
-    if (auto* overlay = Overlay()) overlay->ShowLoadingMessage();
-    else LogSystem::LogWarning(Tag, "UIScreenInAppMessages is null. Restore loading skipped.");
+    if (!PurchaseOverlay::Run(PurchaseOverlay::Step::ShowLoading)) LogSystem::LogWarning(Tag, "UIScreenInAppMessages is null. Restore loading skipped.");
     restoredCount = 0;
     ungrantedRestores = 0;
     isRestoring = true;
@@ -496,7 +491,7 @@ void InAppPurchaseManager::OnRestoreFinished(bool success, const std::string& er
 }
 
 void InAppPurchaseManager::ShowRestoreFailure(const std::string& message) {
-    if (Overlay() == nullptr) {
+    if (!PurchaseOverlay::Present()) {
         LogSystem::LogWarning(Tag, "UIScreenInAppMessages is null. Restore message: " + message);
         return;
     }
@@ -504,7 +499,7 @@ void InAppPurchaseManager::ShowRestoreFailure(const std::string& message) {
 }
 
 void InAppPurchaseManager::ShowRestoreSuccess() {
-    if (Overlay() == nullptr) {
+    if (!PurchaseOverlay::Present()) {
         LogSystem::LogWarning(Tag, "UIScreenInAppMessages is null. Restore success message skipped.");
         return;
     }
@@ -513,20 +508,20 @@ void InAppPurchaseManager::ShowRestoreSuccess() {
 
 tasks::Task<> InAppPurchaseManager::DOShowRestoreFailure(std::string message, tasks::CancellationToken token) {
     try {
-        if (auto* overlay = Overlay()) overlay->ShowFailMessage(message);
+        PurchaseOverlay::Run(PurchaseOverlay::Step::ShowFail, message);
         co_await tasks::Delay(RESTORE_FAIL_DISPLAY_MS, tasks::DelayType::DeltaTime, tasks::ePlayerLoopTiming::Update,
                               token);
-        if (auto* overlay = Overlay()) overlay->HideFailMessage();
+        PurchaseOverlay::Run(PurchaseOverlay::Step::HideFail);
     } catch (const tasks::OperationCanceled&) {
     }
 }
 
 tasks::Task<> InAppPurchaseManager::DOShowRestoreSuccess(tasks::CancellationToken token) {
     try {
-        if (auto* overlay = Overlay()) overlay->ShowSuccessMessage();
+        PurchaseOverlay::Run(PurchaseOverlay::Step::ShowSuccess);
         co_await tasks::Delay(RESTORE_SUCCESS_DISPLAY_MS, tasks::DelayType::DeltaTime, tasks::ePlayerLoopTiming::Update,
                               token);
-        if (auto* overlay = Overlay()) overlay->HideSuccessMessage();
+        PurchaseOverlay::Run(PurchaseOverlay::Step::HideSuccess);
         co_await tasks::Delay(RESTORE_SUCCESS_HIDE_DELAY_MS, tasks::DelayType::DeltaTime,
                               tasks::ePlayerLoopTiming::Update, token);
     } catch (const tasks::OperationCanceled&) {

@@ -38,6 +38,14 @@ namespace {
 [[maybe_unused]] const bool kShopScreenHooks = [] {
     namespace Hooks = ::Vexa::Game::Components::Shop::Screens;
     Hooks::DescribeShopPage() = [] { return UIShopContentController::DescribePage(); };
+    Hooks::RefreshShopPageSlot() = [](Hooks::PageRefresh what) {
+        UIShopContentController* content = UIShopContentController::Find();
+        if (content == nullptr) return;
+        if (what == Hooks::PageRefresh::SpawnUnlockedItems)
+            content->EnsureUnlockedItemsSpawned();
+        else
+            content->UpdateItems();
+    };
     Hooks::ShowOutOfEnergy() = [] {
         auto* screen = OutOfEnergy::UIScreenOutOfEnergy::Instance();
         if (screen == nullptr) return false;
