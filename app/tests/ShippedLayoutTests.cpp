@@ -22,6 +22,7 @@
 #include "platform/canvas/Text.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/Transform.h"
 #include "platform/engine/testing/Harness.h"
 #include "platform/engine/testing/LogCapture.h"
 
@@ -39,18 +40,11 @@ struct KnownFault {
     const char* element;
 };
 const KnownFault kKnownFaults[] = {
-    // The toasts, the shop's item cards, the drop-chances list.
-    {Fault::Kind::OffScreen, "AlertToasts", "/Toast"},
-    {Fault::Kind::Covered, "UIPopUpGearChestInfo", "/Frame/ItemFrame"},
+    // The shop's chest cards.
     {Fault::Kind::TooWide, "OffersPanel", "Chest/Description"},
     {Fault::Kind::TooWide, "OffersPanel", "/PityBanner/Text"},
     {Fault::Kind::TooWide, "OffersPanel", "Chest/Price"},
-    {Fault::Kind::TooWide, "OffersPanel", "/SubItem0/Amount"},
-    {Fault::Kind::Overlap, "OffersPanel", "/BestValue/Text"},
-    {Fault::Kind::Overlap, "CardsPanel", "/BoostTime"},
-    // The gear page's "Lv. 1" of the set rows' slots; the hero page's locks and skill texts.
-    {Fault::Kind::TooWide, "UIPageGear", "/Level"},
-    {Fault::Kind::TooWide, "UIPageHero", "/LockedBadge/Label"},
+    // The hero skills popup's names.
     {Fault::Kind::TooWide, "HeroSkillsPopup", "/Name"},
     {Fault::Kind::Overlap, "HeroSkillsPopup", "/Name"},
     {Fault::Kind::Covered, "HeroSkillsPopup", "/Name"},
@@ -185,8 +179,15 @@ TEST(ShippedLayout, TheCheckFindsTheFaultsItIsFor) {
     std::vector<Fault> faults = LayoutCheck::Check();
     EXPECT_TRUE(Has(faults, Fault::Kind::TooWide, "ButtonSpecialOffer/Label"));
     EXPECT_TRUE(Has(faults, Fault::Kind::TooWide, "ButtonSettings/Label"));
-    EXPECT_TRUE(Has(faults, Fault::Kind::OffScreen, "MoneyAlertManager/Toast"));
     for (engine::Text* label : labels) label->SetBestFit(true, std::min(label->fontSize(), 20.f));
+    // A toast lifted back above the screen, where its panel once sat.
+    engine::GameObject* toast = UiTree::Find("MoneyAlertManager/Toast", false).object;
+    ASSERT_NE(toast, nullptr);
+    const glm::vec3 toastAt = toast->transform()->position();
+    EXPECT_FALSE(Has(LayoutCheck::Check(), Fault::Kind::OffScreen, "MoneyAlertManager/Toast"));
+    toast->transform()->SetPosition(toastAt + glm::vec3(0, 1000, 0));
+    EXPECT_TRUE(Has(LayoutCheck::Check(), Fault::Kind::OffScreen, "MoneyAlertManager/Toast"));
+    toast->transform()->SetPosition(toastAt);
     EXPECT_FALSE(Has(LayoutCheck::Check(), Fault::Kind::TooWide, "ButtonSpecialOffer/Label"));
 
     ASSERT_NO_FATAL_FAILURE(run("press TabShop\nwait 1\n"));
@@ -209,8 +210,20 @@ TEST(ShippedLayout, TheCheckFindsTheFaultsItIsFor) {
     ASSERT_NO_FATAL_FAILURE(run("debug NextEra\nwait-for ButtonContinue\npress ButtonContinue\nwait-for ButtonPlay 20\nwait 3\n"
                                 "set Currency Diamond\nset Amount 5000\ndebug \"Add Currency\"\nwait 1\npress TabShop\nwait 1\n"
                                 "press \"shop_gear_chest_button_Epic Chest/ButtonInfo\"\nwait 1\n"));
-    faults = LayoutCheck::Check();
-    EXPECT_TRUE(Has(faults, Fault::Kind::Covered, "UIPopUpGearChestInfo/Container/Panel/SectionsScroll/Viewport/Sections/Section1/Title"));
+    const std::string title = "UIPopUpGearChestInfo/Container/Panel/SectionsScroll/Viewport/Sections/Section1/Title";
+    EXPECT_FALSE(Has(LayoutCheck::Check(), Fault::Kind::Covered, title));
+    // The section's title put back under its first tile, as the tiles once covered it.
+    engine::GameObject* titleObject = UiTree::Find(title, false).object;
+    ASSERT_NE(titleObject, nullptr);
+    engine::GameObject* tile = nullptr;
+    for (engine::Transform* t : titleObject->transform()->parent()->GetComponentsInChildren<engine::Transform>(true))
+        if (t->gameObject()->name() == "ItemFrame" && t->gameObject()->activeInHierarchy()) {
+            tile = t->gameObject();
+            break;
+        }
+    ASSERT_NE(tile, nullptr);
+    titleObject->transform()->SetPosition(tile->transform()->position());
+    EXPECT_TRUE(Has(LayoutCheck::Check(), Fault::Kind::Covered, title));
     play.Close();
 }
 

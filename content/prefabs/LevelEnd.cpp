@@ -62,7 +62,7 @@ void BuildColumn(const std::string& era, bool tall, engine::GameObject* root) {
     body->AddComponent<PlayerInteractionDetector>();
     // The controller finds it; no wider than the gap between two columns, so neighbours' numbers
     // stay apart.
-    engine::Text* health = WorldLabel("Health", root->transform(), {0.f, height + 0.6f, 0.f}, 64.f);
+    engine::Text* health = WorldLabel("Health", root->transform(), {0.f, height + 1.1f, 0.f}, 64.f);
     static_cast<engine::RectTransform*>(health->transform())->SetSizeDelta({kSpawnSpacingX * 100.f - 10.f, 84.f});
 }
 

@@ -196,6 +196,7 @@ T* ItemTile(const std::string& name, Transform* parent, GameObject*& object) {
     Transform* root = object->transform();
     card->txtName = CentredLabel("Name", root, {size.x / 2, 242}, {size.x - 20, 40}, 26.f);
     card->txtSubTitle = CentredLabel("SubTitle", root, {size.x / 2, 206}, {size.x - 10, 24}, 16.f);
+    card->txtSubTitle->SetBestFit(true, 11.f);  // the longest subtitles are a little wider than the tile
     engine::RectTransform* item = Rect("Item", root, {size.x / 2, 152}, {80, 80});
     card->itemIconContainer = item->gameObject();
     card->imgItemIcon = Icon("ItemIcon", item, {40, 40}, {80, 80});
@@ -230,6 +231,7 @@ GameObject* BuildCardButton(const std::string& name, Transform* parent) {
     GameObject* object = BuildItemButton(name, parent);
     auto* card = object->GetComponent<UIButtonShopItemBase>();
     card->txtBoostRemainingTime = CentredLabel("BoostTime", object->transform(), {kCardSize.x / 2, 92}, {kCardSize.x - 20, 30}, 18.f);
+    card->txtBoostRemainingTime->SetBestFit(true, 12.f);  // "Remaining Time:29d 23h 59m 59s" is near its width
     card->txtBoostRemainingTime->SetEnabled(false);
     return object;
 }

@@ -74,6 +74,8 @@ RectTransform* Rect(const std::string& name, engine::Transform* parent, glm::vec
 // The pointer's pictures: a finger pointing up at a button above it, or down at one below it.
 const engine::Sprite* PointerSprite(const std::string& name) {
     const std::string path = "Sprites/Tutorial/" + name;
+    // Registered once: a new registration would free the sprite the shown pointers still draw.
+    if (engine::Resources::Exists(path)) return engine::Resources::Load<engine::Sprite>(path);
     engine::Resources::RegisterFactory<engine::Sprite>(path, [name] {
         auto sprite = std::make_shared<engine::Sprite>();
         sprite->name = name;

@@ -16,13 +16,21 @@ namespace engine {
 template <typename T> T* ComponentCast(Component* c) {
     if (c == nullptr) return nullptr;
     constexpr std::ptrdiff_t kNotA = std::numeric_limits<std::ptrdiff_t>::min();
-    thread_local std::unordered_map<const std::type_info*, std::ptrdiff_t> offsets;
+    // The engine's exit handlers still cast after the thread's own objects are gone: from then on
+    // every cast is a dynamic_cast.
+    struct Offsets {
+        std::unordered_map<const std::type_info*, std::ptrdiff_t> kept;
+        bool alive = true;
+        ~Offsets() { alive = false; }
+    };
+    thread_local Offsets offsets;
+    if (!offsets.alive) return dynamic_cast<T*>(c);
     const std::type_info* type = &typeid(*c);
-    auto kept = offsets.find(type);
-    if (kept == offsets.end()) {
+    auto kept = offsets.kept.find(type);
+    if (kept == offsets.kept.end()) {
         T* t = dynamic_cast<T*>(c);
         const std::ptrdiff_t offset = t != nullptr ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c) : kNotA;
-        kept = offsets.emplace(type, offset).first;
+        kept = offsets.kept.emplace(type, offset).first;
     }
     if (kept->second == kNotA) return nullptr;
     return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + kept->second);

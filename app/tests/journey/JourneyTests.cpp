@@ -39,8 +39,8 @@ namespace {
 
 const engine::DateTime kStart(2026, 1, 5, 9, 0, 0, engine::DateTimeKind::Utc);
 // The seed and the levels after which a plain play has passed an era and prestiged.
-constexpr int kPrestigeJourneyLevels = 23;
-constexpr const char* kPrestigeJourneySeed = "4";
+constexpr int kPrestigeJourneyLevels = 25;
+constexpr const char* kPrestigeJourneySeed = "2";
 constexpr const char* kStartText = "2026-01-05T09:00:00Z";
 
 std::string ReadFile(const std::filesystem::path& file) {
@@ -518,7 +518,7 @@ KilledAt JourneyKilledInItsThirdRun(const std::filesystem::path& folder, int& si
     return at;
 }
 
-TEST(Journey, AJourneyKilledMidRunResumesFromItsSaveLosingOnlyThatRun) {
+TEST(Journey, AJourneyKilledMidRunResumesFromItsSaveLosingNothingItHad) {
     const TempFolder temp("vexa-journey-killed");
     const std::filesystem::path& folder = temp.path;
     int signal = 0;
@@ -530,14 +530,15 @@ TEST(Journey, AJourneyKilledMidRunResumesFromItsSaveLosingOnlyThatRun) {
     Resumed again(folder, kStart.AddSeconds(double(at.frames) / 60));
     ASSERT_TRUE(again.initialized);
     EXPECT_EQ(DB_PlayerProgress::E_Default()->ActualLevelIndex(), at.index);
-    // Every balance as the lost run started; Energy spent on it may come back, never less.
-    std::map<std::string, std::string> expected = ByCurrency(at.balances);
+    // No balance below what it was as the lost run started: Energy spent on it may come back,
+    // and what the run had collected before a save inside it (a merge saves) is kept.
+    const std::map<std::string, std::string> expected = ByCurrency(at.balances);
     std::map<std::string, std::string> resumed = ByCurrency(GameSession::Balances());
-    ASSERT_TRUE(expected.count("Energy") && resumed.count("Energy"));
-    EXPECT_GE(std::stol(resumed["Energy"]), std::stol(expected["Energy"]));
-    expected.erase("Energy");
-    resumed.erase("Energy");
-    EXPECT_EQ(resumed, expected);
+    ASSERT_TRUE(expected.count("Energy"));
+    for (const auto& [currency, amount] : expected) {
+        ASSERT_TRUE(resumed.count(currency)) << currency;
+        EXPECT_GE(std::stol(resumed[currency]), std::stol(amount)) << currency;
+    }
     EXPECT_EQ(again.Errors(), std::vector<std::string>{});
 }
 
