@@ -135,7 +135,7 @@ UIGearMergePanel* BuildGearMergePanel(engine::RectTransform* parent) {
     MakeFrame("SecondaryFrame2", secondary, {320.f, 60.f});
     MakeFrame("ResultFrame", Rect("MergeResult", top, {600.f, 400.f}, {120.f, 120.f}), {60.f, 60.f});
     MakeButton("QuickMerge", Rect("BottomHolder", top, {360.f, 80.f}, {400.f, 100.f}), {200.f, 50.f}, {300.f, 80.f},
-               "Quick Merge", {0.85f, 0.5f, 0.12f, 1.f});
+               "Quick Merge", {0.74f, 0.4f, 0.06f, 1.f});
 
     // Down: the inventory and the merge and close buttons.
     engine::RectTransform* down = Rect("Down", container, {360.f, 360.f}, {720.f, 720.f});

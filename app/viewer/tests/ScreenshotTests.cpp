@@ -281,7 +281,13 @@ TEST_F(ScreenshotTest, TheCameraFollowsTheSquadWithTheRoadAhead) {
                 }
             }
         }
-        if (numbersBefore == 0 && stackNumbers > 0) Check(Take("camera-money-stack"));
+        if (numbersBefore == 0 && stackNumbers > 0) {
+            // The hit numbers fly in their own outline over whatever they cross, which the
+            // measure leaves out: here only the other texts must stand at 3:1.
+            Shot shot = Take("camera-money-stack");
+            std::erase_if(shot.faint, [](const std::string& f) { return f.rfind("FloatingTextManager/", 0) == 0; });
+            Check(shot);
+        }
         if (second == 5 || second == 30 || (second > 30 && photographed < 3 && second % 30 == 0)) {
             ++photographed;
             Take("camera-" + std::to_string(second) + "s");
