@@ -20,6 +20,7 @@
 #include "platform/engine/App.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/DateTime.h"
+#include "platform/engine/DurableFile.h"
 #include "platform/engine/KeptAside.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/ProcessState.h"
@@ -75,43 +76,6 @@ bool ReadAll(const std::string& path, std::string& out) {
     return true;
 }
 
-// Writes bytes to a temporary file beside path, flushes it to the disk and renames it over
-// path, so a crash at any moment leaves either the old file or the new one.
-bool WriteAtomically(const std::string& path, std::string_view bytes, std::string& error) {
-    const fs::path target(path);
-    const fs::path folder = target.parent_path();
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    const fs::path temp = folder / fmt::format("{}.tmp-{}", target.filename().string(), getpid());
-    bool written = false;
-    if (std::FILE* out = std::fopen(temp.c_str(), "wb")) {
-        written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-        written = std::fflush(out) == 0 && written;
-        written = fsync(fileno(out)) == 0 && written;
-        written = std::fclose(out) == 0 && written;
-        if (!written) error = "the temporary file could not be written completely";
-    } else {
-        error = "the temporary file could not be created";
-    }
-    if (written) {
-        fs::rename(temp, target, ec);
-        if (ec) {
-            written = false;
-            error = "the temporary file could not replace the save: " + ec.message();
-        }
-    }
-    if (!written) {
-        fs::remove(temp, ec);
-        return false;
-    }
-    // Make the rename itself durable.
-    const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dir >= 0) {
-        fsync(dir);
-        close(dir);
-    }
-    return true;
-}
 
 // Text as engine::UtcFileStamp writes it ("20260101T120000Z").
 bool IsUtcStamp(std::string_view text) {
@@ -282,7 +246,7 @@ bool PlayerDataSo::SaveToFile() {
     }
     state.saveStarting.Invoke();
     std::string error;
-    if (!WriteAtomically(path, bytes, error)) {
+    if (!engine::WriteFileAtomically(path, bytes, &error)) {
         state.lastProblem = error + " (" + path + ")";
         LogSystem::LogError(SaveTag, "Error in SaveToFile: " + error + " (" + path +
                                          "); the previous save is unchanged. Check that the data folder is "

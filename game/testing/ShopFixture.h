@@ -86,6 +86,15 @@ protected:
         Tap(found->gameObject());
     }
 
+    // The page bar's stages button (its old name too), and the page's time to come in.
+    void OpenStagesPage() {
+        engine::Transform* screen = UIScreenMain::Instance()->transform();
+        engine::Transform* stages = screen->Find("Container/ButtonPageStages");
+        if (stages == nullptr) stages = screen->Find("Container/TabStages");
+        ASSERT_NE(stages, nullptr);
+        Tap(stages->gameObject());
+        h.Step(30);
+    }
     // The page bar's shop button (its old name too), then the page's content is up.
     void OpenShopPage() {
         engine::Transform* screen = UIScreenMain::Instance()->transform();

@@ -11,13 +11,12 @@
 #include <sstream>
 #include <stdexcept>
 
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "platform/engine/App.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/BoundedJson.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/DurableFile.h"
 #include "platform/engine/KeptAside.h"
 #include "platform/sdk/SdkLog.h"
 #include "platform/tasks/FrameAwaitables.h"
@@ -86,33 +85,6 @@ std::optional<std::string> ReadText(const std::filesystem::path& file) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-// Writes the text to a temporary file beside `file`, flushes it to the disk and renames it over
-// `file`: a kill at any moment leaves the old file or the new one. False when any step failed
-// (a full disk, a folder that cannot be written), the old file then being as it was.
-bool WriteAtomically(const std::filesystem::path& file, const std::string& text) {
-    std::error_code error;
-    std::filesystem::create_directories(file.parent_path(), error);
-    const std::filesystem::path temp = file.string() + ".tmp";
-    bool written = false;
-    if (std::FILE* out = std::fopen(temp.c_str(), "wb")) {
-        written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-        written = std::fflush(out) == 0 && written;
-        written = ::fsync(::fileno(out)) == 0 && written;
-        written = std::fclose(out) == 0 && written;
-    }
-    if (written) std::filesystem::rename(temp, file, error);
-    if (!written || error) {
-        std::filesystem::remove(temp, error);
-        return false;
-    }
-    const int folder = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
-    return true;
 }
 
 // A stored order: an object whose three fields are texts.
@@ -224,12 +196,12 @@ nlohmann::json ReadAccount() {
 // the account on disk is then as it was.
 bool WriteAccount(const nlohmann::json& data) {
     const std::string text = data.dump(2) + "\n";
-    if (!WriteAtomically(AccountFile(), text)) {
+    if (!engine::WriteFileAtomically(AccountFile(), text)) {
         engine::Debug::LogError("Store: the account file " + AccountFile().string() +
                                 " could not be written; it keeps its previous content.");
         return false;
     }
-    if (!WriteAtomically(AccountCopyFile(), text))
+    if (!engine::WriteFileAtomically(AccountCopyFile(), text))
         engine::Debug::LogError("Store: the account copy " + AccountCopyFile().string() + " could not be written.");
     return true;
 }

@@ -1,5 +1,6 @@
 #include "services/iap/InAppPurchaseManager.h"
 
+#include "platform/engine/DurableFile.h"
 #include "shop/ShopManager.h"
 
 #include <cstdio>
@@ -7,8 +8,6 @@
 #include <fstream>
 #include <sstream>
 
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -69,23 +68,7 @@ std::set<std::string> ReadReportedRevenue() {
 // The temporary file reaches the disk before the rename; the rename is the last step before the
 // revenue goes out.
 bool WriteReportedRevenue(const std::set<std::string>& reported) {
-    const std::string text = nlohmann::json{{"reported", reported}}.dump() + "\n";
-    const std::filesystem::path file = RevenueFile();
-    const std::filesystem::path temp = file.string() + ".tmp";
-    bool written = false;
-    if (std::FILE* out = std::fopen(temp.c_str(), "wb")) {
-        written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-        written = std::fflush(out) == 0 && written;
-        written = ::fsync(::fileno(out)) == 0 && written;
-        written = std::fclose(out) == 0 && written;
-    }
-    std::error_code error;
-    if (written) std::filesystem::rename(temp, file, error);
-    if (!written || error) {
-        std::filesystem::remove(temp, error);
-        return false;
-    }
-    return true;
+    return engine::WriteFileAtomically(RevenueFile(), nlohmann::json{{"reported", reported}}.dump() + "\n");
 }
 
 DB_ShopStoreOrder* GrantedOrder(const std::string& transactionId) {

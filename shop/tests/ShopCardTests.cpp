@@ -20,6 +20,7 @@
 #include "platform/canvas/Text.h"
 #include "platform/sdk/AdMediation.h"
 #include "services/ads/AdManager.h"
+#include "game/testing/ScreenBox.h"
 #include "game/testing/ShopFixture.h"
 #include "shop/ShopIconCache.h"
 #include "shop/ui/UIButtonShopItem.h"
@@ -73,6 +74,16 @@ protected:
         return object != nullptr ? object->GetComponent<UIButtonShopItemBase>() : nullptr;
     }
     static bool Interactable(const UIButtonShopItemBase* card) { return card->button->IsInteractable(); }
+    // Opens the shop with the chest unlocked and taps its card's info button.
+    void OpenChestInfo(const char* chest) {
+        Open();
+        Item(chest)->SetUnlockLevel(nullptr);
+        Vexa::Core::Managers::EventManager::TriggerEvent(DB_EventBus::E_OnLevelLoad());
+        h.Step(2);
+        auto* card = Card(chest);
+        ASSERT_NE(card, nullptr);
+        Tap(card->transform()->Find("ButtonInfo")->gameObject());
+    }
     static void ScriptAds(bool failLoad) {
         for (const char* unit : kRewardedUnits) {
             sdk::AdUnitScript script;
@@ -465,12 +476,7 @@ TEST_F(ShopCards, TheEnergyDotGoesAsSoonAsTheFreePackIsClaimedToItsLimit) {
     Open();
     // Past the first level the stages page shows its energy button with the dot.
     DB_PlayerProgress::E_Default()->SetActualLevelIndex(1);
-    engine::Transform* screen = UIScreenMain::Instance()->transform();
-    engine::Transform* stages = screen->Find("Container/ButtonPageStages");
-    if (stages == nullptr) stages = screen->Find("Container/TabStages");
-    ASSERT_NE(stages, nullptr);
-    Tap(stages->gameObject());
-    h.Step(30);
+    ASSERT_NO_FATAL_FAILURE(OpenStagesPage());
     auto* dot = engine::SceneManager::FindFirstObjectByType<Vexa::Game::Helpers::EnergyAlertDot>(true);
     ASSERT_NE(dot, nullptr);
     ASSERT_TRUE(dot->isActiveAndEnabled()) << "the stages page's energy button carries it";
@@ -573,13 +579,7 @@ TEST_F(ShopCards, ACopyOfABuiltCardKeepsItsCardAndCheckerAndBuysAsTheBuiltOne) {
 // A chest's chances scroll in a masked view: still while the popup fades in, from the top once it
 // is up, vertical only, and still again as it hides.
 TEST_F(ShopCards, TheChancePopupScrollsItsSectionsFromTheTopOnceItHasShown) {
-    Open();
-    Item("Epic Chest")->SetUnlockLevel(nullptr);
-    Vexa::Core::Managers::EventManager::TriggerEvent(DB_EventBus::E_OnLevelLoad());
-    h.Step(2);
-    auto* card = Card("Epic Chest");
-    ASSERT_NE(card, nullptr);
-    Tap(card->transform()->Find("ButtonInfo")->gameObject());
+    ASSERT_NO_FATAL_FAILURE(OpenChestInfo("Epic Chest"));
     auto* info = Vexa::Game::UI::Popups::GearChest::UIPopUpGearChestInfo::Instance();
     ASSERT_TRUE(info->IsVisible());
     engine::ScrollRect* scroll = info->scrollRect.get();
@@ -671,27 +671,8 @@ namespace {
 
 using Vexa::Game::Components::Shop::ShopIconCache;
 
-// A rect as the 1080x1920 screen shows it, from the lower left: its corners against the canvas's.
-struct Box {
-    glm::vec2 low, high;
-    glm::vec2 size() const { return high - low; }
-    bool Inside(const Box& outer) const {
-        return low.x >= outer.low.x - 0.5f && low.y >= outer.low.y - 0.5f && high.x <= outer.high.x + 0.5f &&
-               high.y <= outer.high.y + 0.5f;
-    }
-    bool Overlaps(const Box& other) const {
-        return low.x < other.high.x - 0.5f && other.low.x < high.x - 0.5f && low.y < other.high.y - 0.5f &&
-               other.low.y < high.y - 0.5f;
-    }
-};
-Box OnScreen(engine::Transform* t) {
-    auto* canvas = static_cast<engine::RectTransform*>(UIScreenMain::Instance()->transform()->parent());
-    const auto frame = canvas->GetWorldCorners();
-    const auto corners = static_cast<engine::RectTransform*>(t)->GetWorldCorners();
-    const glm::vec2 origin(frame[0]), extent = glm::vec2(frame[2]) - glm::vec2(frame[0]);
-    const glm::vec2 reference(1080.f, 1920.f);
-    return {(glm::vec2(corners[0]) - origin) / extent * reference, (glm::vec2(corners[2]) - origin) / extent * reference};
-}
+using Box = Vexa::Testing::ScreenBox;
+using Vexa::Testing::OnScreen;
 
 // What a card shows of one widget: its text, or "<hidden>" while it is off.
 std::string Shown(engine::GameObject* card, const char* path) {
@@ -830,12 +811,7 @@ TEST_F(ShopCards, ASoldOutCardShowsItsRefillCountdownAndBarInThePricesPlace) {
 // its panel.
 TEST_F(ShopCards, TheEnergyPopupShowsItsPacksOnFullCardsInsideItsPanel) {
     Open();
-    engine::Transform* screen = UIScreenMain::Instance()->transform();
-    engine::Transform* stages = screen->Find("Container/ButtonPageStages");
-    if (stages == nullptr) stages = screen->Find("Container/TabStages");
-    ASSERT_NE(stages, nullptr);
-    Tap(stages->gameObject());
-    h.Step(30);
+    ASSERT_NO_FATAL_FAILURE(OpenStagesPage());
     SetBalance(DB_Currency::E_Energy(), 0);
     TapPath(UIScreenMain::Instance(), "Container/Pagination/UIPageStages/Container/ButtonPlay");
     h.Step(30);
@@ -869,13 +845,7 @@ TEST_F(ShopCards, TheEnergyPopupShowsItsPacksOnFullCardsInsideItsPanel) {
 // the section's title and chance above its entries, nothing over anything else, every entry
 // inside the list's width, and the sections one under the other.
 TEST_F(ShopCards, TheChancePopupsEntriesShowTheirTilesAndChancesInsideTheList) {
-    Open();
-    Item("Epic Chest")->SetUnlockLevel(nullptr);
-    Vexa::Core::Managers::EventManager::TriggerEvent(DB_EventBus::E_OnLevelLoad());
-    h.Step(2);
-    auto* card = Card("Epic Chest");
-    ASSERT_NE(card, nullptr);
-    Tap(card->transform()->Find("ButtonInfo")->gameObject());
+    ASSERT_NO_FATAL_FAILURE(OpenChestInfo("Epic Chest"));
     h.StepSeconds(0.5f);
     auto* info = Vexa::Game::UI::Popups::GearChest::UIPopUpGearChestInfo::Instance();
     ASSERT_TRUE(info->IsVisible());

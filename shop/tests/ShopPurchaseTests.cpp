@@ -231,12 +231,7 @@ TEST(GearChestDropTable, PercentsHaveTwoDecimalsWithADecimalComma) {
 TEST_F(ShopPurchases, PlayWithoutEnergyOpensThePopupWithItsPacksAndAPackRefillsEnergy) {
     SetBalance(DB_Currency::E_Energy(), 0);
     SetBalance(DB_Currency::E_Diamond(), 100);
-    engine::Transform* screen = UIScreenMain::Instance()->transform();
-    engine::Transform* stages = screen->Find("Container/ButtonPageStages");
-    if (stages == nullptr) stages = screen->Find("Container/TabStages");
-    ASSERT_NE(stages, nullptr);
-    Tap(stages->gameObject());
-    h.Step(30);
+    ASSERT_NO_FATAL_FAILURE(OpenStagesPage());
     TapPath(UIScreenMain::Instance(), "Container/Pagination/UIPageStages/Container/ButtonPlay");
     h.Step(30);
     auto* energy = Vexa::Game::UI::Popups::Energy::UIPopUpEnergy::Instance();

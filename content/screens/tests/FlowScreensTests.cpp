@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "content/scenes/GameContent.h"
+#include "game/testing/ScreenBox.h"
 #include "game/testing/ShippedGame.h"
 #include "platform/engine/testing/LogCapture.h"
 #include "data/core/DB_Currency.h"
@@ -293,18 +294,8 @@ TEST_F(FlowScreens, HitsShowTheirNumberFromTheirPoolAndTheNumberGoesBackAfterIts
     EXPECT_EQ(ActiveNumbers().size(), 25u);
 }
 
-// A rect as the 1080x1920 screen shows it: its corners against the canvas's, from the lower left.
-struct Box {
-    glm::vec2 low, high;
-};
-Box OnScreen(engine::Transform* t) {
-    auto* canvas = static_cast<engine::RectTransform*>(UIScreenMain::Instance()->transform()->parent());
-    const auto frame = canvas->GetWorldCorners();
-    const auto corners = static_cast<engine::RectTransform*>(t)->GetWorldCorners();
-    const glm::vec2 origin(frame[0]), extent = glm::vec2(frame[2]) - glm::vec2(frame[0]);
-    const glm::vec2 reference(1080.f, 1920.f);
-    return {(glm::vec2(corners[0]) - origin) / extent * reference, (glm::vec2(corners[2]) - origin) / extent * reference};
-}
+using Box = Vexa::Testing::ScreenBox;
+using Vexa::Testing::OnScreen;
 
 // Each toast plays through its manager when its action is raised, on the screen; the
 // prestige-upgrade one writes its message.

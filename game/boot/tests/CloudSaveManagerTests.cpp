@@ -64,6 +64,13 @@ protected:
         std::filesystem::create_directories(sdk::CloudSave::Folder());
         std::ofstream(std::filesystem::path(sdk::CloudSave::Folder()) / "variables.json") << vars.dump();
     }
+    // The save the cloud copy holds, decoded; empty when it does not decode.
+    std::string CloudBlob() {
+        const auto j = nlohmann::json::parse(ReadFile(std::filesystem::path(sdk::CloudSave::Folder()) / "variables.json"));
+        const auto blob = Codec::DecodeBase64(j["SaveBlob"]["value"].get<std::string>());
+        EXPECT_TRUE(blob) << "the cloud's save does not decode";
+        return blob ? *blob : std::string();
+    }
     int CloudFileVersion() {
         const auto j = nlohmann::json::parse(ReadFile(std::filesystem::path(sdk::CloudSave::Folder()) / "variables.json"));
         return j["SaveVersion"]["value"].get<int>();
@@ -270,12 +277,7 @@ TEST_F(CloudSaveTest, ASaveDuringAnUploadStaysDirtyAndGoesUpNext) {
     h.StepSeconds(3.f);
     EXPECT_EQ(sdk::CloudSave::SaveCount(), uploads + 2);
     EXPECT_EQ(engine::PlayerPrefs::GetInt(CloudSaveManager::PREF_LOCAL_DIRTY), 0);
-    const auto blob = Codec::DecodeBase64(
-        nlohmann::json::parse(ReadFile(std::filesystem::path(sdk::CloudSave::Folder()) / "variables.json"))["SaveBlob"]
-                                                                                                           ["value"]
-            .get<std::string>());
-    ASSERT_TRUE(blob);
-    EXPECT_EQ(*blob, PlayerDataSo::GetSaveBytes());
+    EXPECT_EQ(CloudBlob(), PlayerDataSo::GetSaveBytes());
 }
 
 // A cloud copy that could not be written to the local file is not recorded as synced.
@@ -341,12 +343,7 @@ TEST_F(CloudSaveTest, ASaveKilledBeforeTheSettingsAreWrittenStaysMarkedNotUpload
     EXPECT_TRUE(LogHas("Auto-resolve: progress tie → local newer/equal → keep local."));
     EXPECT_EQ(cash->Amount(), 900);
     EXPECT_EQ(CloudFileVersion(), 3);
-    const auto blob = Codec::DecodeBase64(
-        nlohmann::json::parse(ReadFile(std::filesystem::path(sdk::CloudSave::Folder()) / "variables.json"))["SaveBlob"]
-                                                                                                           ["value"]
-            .get<std::string>());
-    ASSERT_TRUE(blob);
-    EXPECT_EQ(*blob, PlayerDataSo::GetSaveBytes());
+    EXPECT_EQ(CloudBlob(), PlayerDataSo::GetSaveBytes());
 }
 
 // The settings file that holds the sync state deleted, the cloud copy a level behind: the local

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Debug.h"
@@ -256,7 +258,7 @@ TEST(ServiceStandIns, APurchaseWhoseOrderCannotBeKeptFailsBeforePayment) {
     ASSERT_EQ(paid, std::vector<std::string>{"GPA.local-1"});
 
     // The next write goes to a full device.
-    std::filesystem::create_symlink("/dev/full", account / "account.json.tmp");
+    std::filesystem::create_symlink("/dev/full", account / ("account.json.tmp-" + std::to_string(getpid())));
     Store::PurchaseProduct("gems_small");
     h.Step(2);
     EXPECT_EQ(paid.size(), 1u);
