@@ -1,4 +1,5 @@
 #include "content/screens/GearPage.h"
+#include "content/screens/ScreenKit.h"
 
 #include <string>
 
@@ -126,6 +127,8 @@ UIGearMergePanel* BuildGearMergePanel(engine::RectTransform* parent) {
     engine::GameObject* panelObject = panelRect->gameObject();
     panelObject->SetActive(false);
     engine::RectTransform* container = Rect("Container", panelRect, {360.f, 640.f}, {720.f, 1280.f});
+    // An opaque panel in the popups' colour: the page below does not show through.
+    container->gameObject()->AddComponent<engine::Image>()->SetColor(screens::PopupLook{}.panelColor);
 
     // Top: main slot, two secondary slots, result slot and the quick merge button.
     engine::RectTransform* top = Rect("Top", container, {360.f, 1000.f}, {720.f, 560.f});
