@@ -115,11 +115,31 @@ std::string ZelvoAction::TargetTypeName() {
 
 // Chainable setters for actions built in code; each returns the action it was given.
 struct ZelvoActionExtension {
-    template <typename A> static A& SetActionName(A& a, std::string name) { a.SetActionName(std::move(name)); return a; }
-    template <typename A> static A& SetIsEnabled(A& a, bool enabled) { a.SetIsEnabled(enabled); return a; }
-    template <typename A> static A& SetComponentGroup(A& a, ZelvoActionGroup g) { a.SetActionGroup(g); return a; }
-    template <typename A> static A& SetOrderIndex(A& a, int index) { a.SetOrderIndex(index); return a; }
-    template <typename A> static A& SetPlayDirection(A& a, ZelvoActionPlayDirection d) { a.SetPlayDirection(d); return a; }
+    template <typename A>
+    static A& SetActionName(A& a, std::string name) {
+        a.SetActionName(std::move(name));
+        return a;
+    }
+    template <typename A>
+    static A& SetIsEnabled(A& a, bool enabled) {
+        a.SetIsEnabled(enabled);
+        return a;
+    }
+    template <typename A>
+    static A& SetComponentGroup(A& a, ZelvoActionGroup g) {
+        a.SetActionGroup(g);
+        return a;
+    }
+    template <typename A>
+    static A& SetOrderIndex(A& a, int index) {
+        a.SetOrderIndex(index);
+        return a;
+    }
+    template <typename A>
+    static A& SetPlayDirection(A& a, ZelvoActionPlayDirection d) {
+        a.SetPlayDirection(d);
+        return a;
+    }
 };
 
 }  // namespace Qd::Zelvo::Runtime

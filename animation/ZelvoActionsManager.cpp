@@ -61,12 +61,26 @@ void ZelvoActionsManager::Fire(ZelvoActionGroup group, const ZelvoTargetList& ta
         if (action && action->CanBePlayed(group, clip, player)) action->TriggerAction(targets, player, clip);
 }
 
-void ZelvoActionsManager::Init(const ZelvoTargetList& t, ZelvoClip* c, ZelvoPlayer* p, bool) { Fire(ZelvoActionGroup::OnInit, t, c, p); }
-void ZelvoActionsManager::StartPlaying(const ZelvoTargetList& t, ZelvoClip* c, ZelvoPlayer* p, bool) { Fire(ZelvoActionGroup::OnStartPlaying, t, c, p); }
-void ZelvoActionsManager::StartLoop(const ZelvoTargetList& t, ZelvoClip* c, ZelvoPlayer* p, bool) { Fire(ZelvoActionGroup::OnStartLoop, t, c, p); }
-void ZelvoActionsManager::OnEnter(const ZelvoTargetList& t, ZelvoClip* c, ZelvoPlayer* p) { Fire(ZelvoActionGroup::OnEnterClip, t, c, p); }
-void ZelvoActionsManager::OnExit(const ZelvoTargetList& t, ZelvoClip* c, ZelvoPlayer* p) { Fire(ZelvoActionGroup::OnExitClip, t, c, p); }
-void ZelvoActionsManager::CompleteLoop(const ZelvoTargetList& t, ZelvoClip* c, ZelvoPlayer* p) { Fire(ZelvoActionGroup::OnCompleteLoop, t, c, p); }
-void ZelvoActionsManager::CompletePlaying(const ZelvoTargetList& t, ZelvoClip* c, ZelvoPlayer* p) { Fire(ZelvoActionGroup::OnCompletePlaying, t, c, p); }
+void ZelvoActionsManager::Init(const ZelvoTargetList& t, ZelvoClip* c, ZelvoPlayer* p, bool) {
+    Fire(ZelvoActionGroup::OnInit, t, c, p);
+}
+void ZelvoActionsManager::StartPlaying(const ZelvoTargetList& t, ZelvoClip* c, ZelvoPlayer* p, bool) {
+    Fire(ZelvoActionGroup::OnStartPlaying, t, c, p);
+}
+void ZelvoActionsManager::StartLoop(const ZelvoTargetList& t, ZelvoClip* c, ZelvoPlayer* p, bool) {
+    Fire(ZelvoActionGroup::OnStartLoop, t, c, p);
+}
+void ZelvoActionsManager::OnEnter(const ZelvoTargetList& t, ZelvoClip* c, ZelvoPlayer* p) {
+    Fire(ZelvoActionGroup::OnEnterClip, t, c, p);
+}
+void ZelvoActionsManager::OnExit(const ZelvoTargetList& t, ZelvoClip* c, ZelvoPlayer* p) {
+    Fire(ZelvoActionGroup::OnExitClip, t, c, p);
+}
+void ZelvoActionsManager::CompleteLoop(const ZelvoTargetList& t, ZelvoClip* c, ZelvoPlayer* p) {
+    Fire(ZelvoActionGroup::OnCompleteLoop, t, c, p);
+}
+void ZelvoActionsManager::CompletePlaying(const ZelvoTargetList& t, ZelvoClip* c, ZelvoPlayer* p) {
+    Fire(ZelvoActionGroup::OnCompletePlaying, t, c, p);
+}
 
 }  // namespace Qd::Zelvo::Runtime

@@ -20,8 +20,10 @@ public:
     ActionList GetComponentsBasedOnType(ZelvoActionGroup group) const;
     void AddComponent(std::shared_ptr<ZelvoAction> action, Clipweave::Runtime::IQd_TimelinePlayer<ZelvoClip>* player);
     // Appends without an undo step or a change notification: how content builders add actions.
-    void AddActionDirect(std::shared_ptr<ZelvoAction> action, Clipweave::Runtime::IQd_TimelinePlayer<ZelvoClip>* player = nullptr);
-    void RemoveComponent(const std::shared_ptr<ZelvoAction>& action, Clipweave::Runtime::IQd_TimelinePlayer<ZelvoClip>* player);
+    void AddActionDirect(std::shared_ptr<ZelvoAction> action,
+                         Clipweave::Runtime::IQd_TimelinePlayer<ZelvoClip>* player = nullptr);
+    void RemoveComponent(const std::shared_ptr<ZelvoAction>& action,
+                         Clipweave::Runtime::IQd_TimelinePlayer<ZelvoClip>* player);
     void ResetBeforePlay(bool isPreviewing, Qd_PlayDirection playDirection);
 
     void Init(const ZelvoTargetList& targets, ZelvoClip* clip, ZelvoPlayer* player, bool isPreviewing);

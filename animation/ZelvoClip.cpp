@@ -5,14 +5,30 @@
 
 namespace Qd::Zelvo::Runtime {
 
-void ZelvoClipEvents::InvokeOnInit() { if (isEnabled) onInit.Invoke(); }
-void ZelvoClipEvents::InvokeOnStartPlaying() { if (isEnabled) onStartPlaying.Invoke(); }
-void ZelvoClipEvents::InvokeOnCompletePlaying() { if (isEnabled) onCompletePlaying.Invoke(); }
-void ZelvoClipEvents::InvokeOnStartOneLoop() { if (isEnabled) onStartOneLoop.Invoke(); }
-void ZelvoClipEvents::InvokeOnCompleteOneLoop() { if (isEnabled) onCompleteOneLoop.Invoke(); }
-void ZelvoClipEvents::InvokeOnEnter() { if (isEnabled) onEnter.Invoke(); }
-void ZelvoClipEvents::InvokeOnUpdate(float time) { if (isEnabled) onUpdate.Invoke(time); }
-void ZelvoClipEvents::InvokeOnExit() { if (isEnabled) onExit.Invoke(); }
+void ZelvoClipEvents::InvokeOnInit() {
+    if (isEnabled) onInit.Invoke();
+}
+void ZelvoClipEvents::InvokeOnStartPlaying() {
+    if (isEnabled) onStartPlaying.Invoke();
+}
+void ZelvoClipEvents::InvokeOnCompletePlaying() {
+    if (isEnabled) onCompletePlaying.Invoke();
+}
+void ZelvoClipEvents::InvokeOnStartOneLoop() {
+    if (isEnabled) onStartOneLoop.Invoke();
+}
+void ZelvoClipEvents::InvokeOnCompleteOneLoop() {
+    if (isEnabled) onCompleteOneLoop.Invoke();
+}
+void ZelvoClipEvents::InvokeOnEnter() {
+    if (isEnabled) onEnter.Invoke();
+}
+void ZelvoClipEvents::InvokeOnUpdate(float time) {
+    if (isEnabled) onUpdate.Invoke(time);
+}
+void ZelvoClipEvents::InvokeOnExit() {
+    if (isEnabled) onExit.Invoke();
+}
 
 bool ZelvoClip::CanBePlayed() const { return Qd_ClipBase::CanBePlayed() && _playChancePassed; }
 

@@ -14,8 +14,10 @@ class ZelvoClipsPlayUtility {
 public:
     static void ResetBeforePlay(const ZelvoClipList* clips, bool isPreviewing, Qd_PlayDirection playDirection);
     static void ResetBeforeStartLoop(const ZelvoClipList* clips, bool isPreviewing, Qd_PlayDirection playDirection);
-    static void InitClips(const ZelvoClipList* clips, ZelvoPlayer* player, bool isPreviewing, Qd_PlayDirection playDirection);
-    static void StartPlaying(const ZelvoClipList* clips, ZelvoPlayer* player, bool isPreviewing, Qd_PlayDirection playDirection);
+    static void InitClips(const ZelvoClipList* clips, ZelvoPlayer* player, bool isPreviewing,
+                          Qd_PlayDirection playDirection);
+    static void StartPlaying(const ZelvoClipList* clips, ZelvoPlayer* player, bool isPreviewing,
+                             Qd_PlayDirection playDirection);
     static void CompletePlaying(const ZelvoClipList* clips);
     static void StartLoop(const ZelvoClipList* clips, bool isPreviewing, Qd_PlayDirection playDirection);
     static void CompleteLoop(const ZelvoClipList* clips);

@@ -62,7 +62,8 @@ public:
 
     // getValue(i): the current value of target i; addFunc(a, b): a + b for the value kind.
     template <typename GetValue, typename AddFunc>
-    void Setup(std::size_t targetCount, GetValue&& getValue, AddFunc&& addFunc, Qd_PlayDirection = Qd_PlayDirection::Forward) {
+    void Setup(std::size_t targetCount, GetValue&& getValue, AddFunc&& addFunc,
+               Qd_PlayDirection = Qd_PlayDirection::Forward) {
         _interpolationData = std::vector<ZelvoInterpolationData<T>>();
         if (!randomizeForEach) {
             if (zero) zero->Randomize();
@@ -86,7 +87,8 @@ public:
     // The single-target form.
     template <typename GetValue, typename AddFunc>
     void SetupSingle(GetValue&& getValue, AddFunc&& addFunc) {
-        Setup(1, [&](std::size_t) { return getValue(); }, addFunc);
+        Setup(
+            1, [&](std::size_t) { return getValue(); }, addFunc);
     }
 
     template <typename Func>

@@ -50,7 +50,8 @@ void ZelvoManager::SpawnOnStart() {
 void ZelvoManager::Init() {
     if (!_loadedSub) _loadedSub = engine::SceneManager::sceneLoaded().Subscribe([](engine::Scene&) {});
     if (!_unloadedSub)
-        _unloadedSub = engine::SceneManager::sceneUnloaded().Subscribe([this](engine::Scene& s) { OnSceneUnloaded(s); });
+        _unloadedSub =
+            engine::SceneManager::sceneUnloaded().Subscribe([this](engine::Scene& s) { OnSceneUnloaded(s); });
 }
 
 void ZelvoManager::OnSceneUnloaded(engine::Scene&) { _players.clear(); }

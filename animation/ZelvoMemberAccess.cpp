@@ -25,7 +25,7 @@ bool TryParseZelvoValueType(std::string_view text, ZelvoValueType& value) {
 }
 
 bool TryParseZelvoValueVector3Type(std::string_view text, ZelvoValueVector3Type& value) {
-    static constexpr std::array<std::string_view, 6> names{"Position", "LocalPosition", "Scale",
+    static constexpr std::array<std::string_view, 6> names{"Position",    "LocalPosition",    "Scale",
                                                            "EulerAngles", "LocalEulerAngles", "AnchorPosition"};
     for (std::size_t i = 0; i < names.size(); ++i)
         if (names[i] == text) {

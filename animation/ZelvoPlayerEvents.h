@@ -13,7 +13,9 @@ public:
     // Each Add returns the id that Remove takes; adding one callback twice runs it twice.
     engine::Subscription AddOnStartPlaying(Action action) { return StartPlayingAction.Subscribe(std::move(action)); }
     void RemoveOnStartPlaying(engine::Subscription id) { StartPlayingAction.Unsubscribe(id); }
-    engine::Subscription AddOnCompletePlaying(Action action) { return CompletePlayingAction.Subscribe(std::move(action)); }
+    engine::Subscription AddOnCompletePlaying(Action action) {
+        return CompletePlayingAction.Subscribe(std::move(action));
+    }
     void RemoveOnCompletePlaying(engine::Subscription id) { CompletePlayingAction.Unsubscribe(id); }
     engine::Subscription AddOnStartLoop(Action action) { return StartLoopAction.Subscribe(std::move(action)); }
     void RemoveOnStartLoop(engine::Subscription id) { StartLoopAction.Unsubscribe(id); }

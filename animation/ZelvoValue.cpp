@@ -24,8 +24,9 @@ bool ZelvoReadTargetVector(const engine::Transform* t, ZelvoValueVector3Type typ
                 out = rect->anchoredPosition3D();
                 return true;
             }
-            engine::Debug::LogWarning("ZelvoValue: the target has no rect transform to read an anchored position from; "
-                                      "using the fixed value.");
+            engine::Debug::LogWarning(
+                "ZelvoValue: the target has no rect transform to read an anchored position from; "
+                "using the fixed value.");
             return false;
     }
     return false;

@@ -26,9 +26,13 @@ class ZelvoValue : public IZelvoMemberAccess {
 public:
     ZelvoValue() = default;
     explicit ZelvoValue(T v) : value(v), randomValue1(v), randomValue2(v) {}
-    ZelvoValue(T value1, T value2) : valueType(ZelvoValueType::Random), value(value1), randomValue1(value1), randomValue2(value2) {}
+    ZelvoValue(T value1, T value2)
+        : valueType(ZelvoValueType::Random), value(value1), randomValue1(value1), randomValue2(value2) {}
     ZelvoValue(T v, T value1, T value2, bool randomize)
-        : valueType(randomize ? ZelvoValueType::Random : ZelvoValueType::Fixed), value(v), randomValue1(value1), randomValue2(value2) {}
+        : valueType(randomize ? ZelvoValueType::Random : ZelvoValueType::Fixed),
+          value(v),
+          randomValue1(value1),
+          randomValue2(value2) {}
 
     T Value() const { return value; }
     void SetValueField(T v) { value = v; }
@@ -41,7 +45,9 @@ public:
     ZelvoValueVector3Type Vector3Type() const { return vector3Type; }
     void SetVector3Type(ZelvoValueVector3Type type) { vector3Type = type; }
     engine::Transform* TargetTransform() const { return targetTransform.get(); }
-    void SetTargetTransform(engine::Transform* transform) { targetTransform = engine::Ref<engine::Transform>(transform); }
+    void SetTargetTransform(engine::Transform* transform) {
+        targetTransform = engine::Ref<engine::Transform>(transform);
+    }
 
     T GetValue(bool forceRandomize) {
         if (forceRandomize || !_calculated) Randomize();
@@ -140,7 +146,8 @@ private:
         else if (const auto* s = std::any_cast<std::string>(&v)) {
             if (!parse(*s, field)) return ZelvoRefuseMember("ZelvoValue", name, "unknown enumerator '" + *s + "'");
         } else if (const auto* c = std::any_cast<const char*>(&v)) {
-            if (!parse(*c, field)) return ZelvoRefuseMember("ZelvoValue", name, std::string("unknown enumerator '") + *c + "'");
+            if (!parse(*c, field))
+                return ZelvoRefuseMember("ZelvoValue", name, std::string("unknown enumerator '") + *c + "'");
         } else return ZelvoRefuseMember("ZelvoValue", name, "wrong value type");
         return true;
     }

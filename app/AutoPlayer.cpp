@@ -63,17 +63,15 @@ bool Fraction(const std::string& text, long& a, long& b) {
 }
 
 // A chest's purchase footer priced in keys reads "<opens>/<keys held>"; in diamonds, a number.
-bool PricedInKeys(const engine::GameObject* go) {
-    return UiTree::ShownText(go).find('/') != std::string::npos;
-}
+bool PricedInKeys(const engine::GameObject* go) { return UiTree::ShownText(go).find('/') != std::string::npos; }
 
 // The prestige popup's levels played since the last prestige reached the interval ("15/15").
 bool PrestigeDue(const engine::GameObject* go) {
     const engine::Transform* panel = go->transform()->parent();
     const engine::Transform* progress = panel != nullptr ? panel->Find("LevelsProgress") : nullptr;
     long played = 0, interval = 0;
-    return progress != nullptr && Fraction(UiTree::ShownText(progress->gameObject()), played, interval) && interval > 0 &&
-           played >= interval;
+    return progress != nullptr && Fraction(UiTree::ShownText(progress->gameObject()), played, interval) &&
+           interval > 0 && played >= interval;
 }
 
 // The stages page's prestige button: its levels since the last prestige reached the interval.
@@ -101,17 +99,13 @@ bool PrestigeButtonWanted(const engine::GameObject* go) { return PrestigeButtonD
 bool PrestigeStatBuyable(const engine::GameObject* go) { return ChildShown(go, "Unlocked/Enabled"); }
 
 // The giant hunt's victory screen: its Continue ends a won hunt.
-bool OnHuntVictory(const engine::GameObject* go) {
-    return UiTree::ScreenOf(go) == "UIScreenEventSuccess";
-}
+bool OnHuntVictory(const engine::GameObject* go) { return UiTree::ScreenOf(go) == "UIScreenEventSuccess"; }
 
 // The giant hunt's defeat screen: closing it ends the lost hunt.
 bool OnHuntDefeat(const engine::GameObject* go) { return UiTree::ScreenOf(go) == "UIScreenEventFail"; }
 
 // The era-complete screen: its Continue takes the squad into the next era.
-bool OnEraComplete(const engine::GameObject* go) {
-    return UiTree::ScreenOf(go) == "UIScreenEraComplete";
-}
+bool OnEraComplete(const engine::GameObject* go) { return UiTree::ScreenOf(go) == "UIScreenEraComplete"; }
 
 // A set row's piece worth wearing: one that fills a slot where the squad wears nothing yet
 // ("Slot_3" fills "EquippedSlot_3", whose frame shows its empty overlay until it holds a piece),
@@ -121,7 +115,8 @@ bool WorthWearing(const engine::GameObject* go) {
     const std::string& name = go->name();
     const auto underscore = name.rfind('_');
     if (underscore == std::string::npos || ChildShown(go, "EmptyOverlay")) return false;
-    const UiTree::Lookup equipped = UiTree::Find("EquippedSlot" + name.substr(underscore) + "/Frame/EmptyOverlay", false);
+    const UiTree::Lookup equipped =
+        UiTree::Find("EquippedSlot" + name.substr(underscore) + "/Frame/EmptyOverlay", false);
     if (equipped.object != nullptr) return true;
     const engine::Transform* row = go->transform()->parent();
     const engine::Transform* rows = row != nullptr ? row->parent() : nullptr;
@@ -160,7 +155,8 @@ bool DoubleForAnAd(const engine::GameObject* go) { return !ChildShown(go, "Price
 // A shop card whose price reads FREE, or that shows its free area instead of a price.
 bool PricedFree(const engine::GameObject* go) {
     const engine::Transform* price = go->transform()->Find("Price");
-    if (price != nullptr && price->gameObject()->activeInHierarchy() && UiTree::ShownText(price->gameObject()) == "FREE")
+    if (price != nullptr && price->gameObject()->activeInHierarchy() &&
+        UiTree::ShownText(price->gameObject()) == "FREE")
         return true;
     const engine::Transform* free = go->transform()->Find("Free");
     return free != nullptr && free->gameObject()->activeInHierarchy();
@@ -169,13 +165,22 @@ bool PricedFree(const engine::GameObject* go) {
 // What a counted press says on its line.
 const char* LineFor(const std::string& counts) {
     static const std::map<std::string, const char*> lines = {
-        {"chests", "chest opened"},         {"offers", "free offer claimed"}, {"gear", "gear equipped"},
-        {"gearMerges", "gear merged"},      {"heroes", "hero unlocked"},      {"heroEquips", "hero equipped"},
-        {"heroLevels", "hero upgraded"},    {"prestiges", "prestiged"},       {"claims", "reward claimed"},
-        {"blessings", "blessing activated"}, {"hunts", "giant hunt entered"}, {"huntWins", "giant hunt won"},
+        {"chests", "chest opened"},
+        {"offers", "free offer claimed"},
+        {"gear", "gear equipped"},
+        {"gearMerges", "gear merged"},
+        {"heroes", "hero unlocked"},
+        {"heroEquips", "hero equipped"},
+        {"heroLevels", "hero upgraded"},
+        {"prestiges", "prestiged"},
+        {"claims", "reward claimed"},
+        {"blessings", "blessing activated"},
+        {"hunts", "giant hunt entered"},
+        {"huntWins", "giant hunt won"},
         {"huntLosses", "giant hunt lost"},
         {"eras", "era completed"},
-        {"prestigeStats", "prestige stat bought"}, {"doubles", "reward doubled for an ad"},
+        {"prestigeStats", "prestige stat bought"},
+        {"doubles", "reward doubled for an ad"},
     };
     const auto it = lines.find(counts);
     return it != lines.end() ? it->second : nullptr;
@@ -211,13 +216,17 @@ long long BalanceShown(const std::string& currency) {
 std::string BoughtWith(const engine::GameObject* go, const std::string& name) {
     static const std::string head = "ButtonUpgrade_";
     if (name.rfind(head, 0) == 0)
-        return ChildShown(go, "Container/Unlocked/LookEnabled") ? "era upgrade " + name.substr(head.size()) : std::string();
-    const char* what = name == "ButtonGameSpeed" ? "game speed bonus" : name == "ButtonWeaponBonus" ? "weapon bonus" : nullptr;
+        return ChildShown(go, "Container/Unlocked/LookEnabled") ? "era upgrade " + name.substr(head.size())
+                                                                : std::string();
+    const char* what = name == "ButtonGameSpeed"     ? "game speed bonus"
+                       : name == "ButtonWeaponBonus" ? "weapon bonus"
+                                                     : nullptr;
     if (what == nullptr || !ChildShown(go, "Container/Icons/GoldPrice/Price")) return {};
     const engine::Transform* price = go->transform()->Find("Container/Icons/GoldPrice/Price");
     // Short of it, the press opens the shop page instead.
     const long long cost = std::atoll(UiTree::ShownText(price->gameObject()).c_str());
-    return BalanceShown(CurrencyShown(go->transform()->Find("Container/Icons/Rewarded"))) >= cost ? what : std::string();
+    return BalanceShown(CurrencyShown(go->transform()->Find("Container/Icons/Rewarded"))) >= cost ? what
+                                                                                                  : std::string();
 }
 
 enum Errand { kShop = 0, kGear = 1, kHeroes = 2 };

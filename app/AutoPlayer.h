@@ -35,9 +35,9 @@ public:
         const char* parent = nullptr;  // the button's parent has this name
         const char* shows = nullptr;   // the text the button shows (its own or its label's), exactly
         bool (*ready)(const engine::GameObject*) = nullptr;  // what else the screen must show
-        const char* counts = nullptr;  // the summary count the press adds to
-        int errand = -1;               // only on the page of this errand (its page button opens it)
-        bool opensErrand = false;      // the page button of `errand`: once a visit
+        const char* counts = nullptr;                        // the summary count the press adds to
+        int errand = -1;           // only on the page of this errand (its page button opens it)
+        bool opensErrand = false;  // the page button of `errand`: once a visit
     };
     static const std::vector<Rule>& Rules();
 
@@ -80,14 +80,14 @@ private:
     int _idleLooks = 0;             // looks in a row that pressed nothing
     int _errand = -1;               // the errand whose page is in front
     long _framesWithoutPress = 0;
-    std::map<std::string, int> _thisVisit;  // taps per button since the game last moved on
-    std::map<std::string, int> _lastVisit;  // the visit before, back when Play was refused
-    std::map<std::string, int> _counts;     // counted presses by count name
+    std::map<std::string, int> _thisVisit;          // taps per button since the game last moved on
+    std::map<std::string, int> _lastVisit;          // the visit before, back when Play was refused
+    std::map<std::string, int> _counts;             // counted presses by count name
     engine::Ref<engine::GameObject> _pressedClaim;  // a claim button pressed, not yet settled
     bool _claimPending = false;
-    std::set<std::string> _looked;          // the reading pages opened this session
-    std::string _spendFor;                  // what the last press pays Diamonds for, if anything
-    std::vector<std::string> _presses;      // what was pressed, in order
+    std::set<std::string> _looked;      // the reading pages opened this session
+    std::string _spendFor;              // what the last press pays Diamonds for, if anything
+    std::vector<std::string> _presses;  // what was pressed, in order
     std::function<void(const std::string&)> _print;
 };
 

@@ -36,7 +36,8 @@ int ActualLevel() {
 // The hunt can be played now: open, unlocked, a ticket held and its default tier in reach.
 bool HuntWanted(const DB_GameEvent* hunt) {
     return hunt != nullptr && GameEventManager::CanOpenEventPopup(hunt) &&
-           Vexa::Game::Components::Player::Progress::SkillProgressUnlock::IsUnlockedForCurrentProgress(hunt->UnlockEra()) &&
+           Vexa::Game::Components::Player::Progress::SkillProgressUnlock::IsUnlockedForCurrentProgress(
+               hunt->UnlockEra()) &&
            GameEventManager::CanChallengeTier(hunt, GameEventManager::GetDefaultPopupTierIndex(hunt));
 }
 
@@ -50,7 +51,8 @@ bool NamedUnder(const engine::GameObject* go, const std::string& name, const std
 bool AutoPlayer::PressForEvents(const std::vector<engine::GameObject*>& shown) {
     const GameManager* manager = GameManager::TryGetInstance();
     const GameEventManager* events = GameEventManager::TryGetInstance();
-    if (manager == nullptr || events == nullptr || manager->GameState != GameManager::eGameState::MainMenu) return false;
+    if (manager == nullptr || events == nullptr || manager->GameState != GameManager::eGameState::MainMenu)
+        return false;
 
     std::string name, parent;
     const auto* hub = Vexa::Game::UI::Screens::GameEvent::UIScreenEventMain::Instance();

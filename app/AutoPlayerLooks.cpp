@@ -1,7 +1,7 @@
 // The headless player and the pages a player opens to read: once a session, once the squad has
-// prestiged (the player knows the loop by then) and no tutorial step points anywhere, it opens the era list and the run skills from the stages page, a hero's
-// skills on the hero page and the prestige help in the prestige popup; the usual rules close
-// each again.
+// prestiged (the player knows the loop by then) and no tutorial step points anywhere, it opens the era list and the run
+// skills from the stages page, a hero's skills on the hero page and the prestige help in the prestige popup; the usual
+// rules close each again.
 #include <array>
 #include <string>
 
@@ -19,7 +19,8 @@ using Vexa::Game::Managers::GameManager;
 
 constexpr int kFramesAfterALook = 30;
 
-constexpr std::array<const char*, 4> kLooks = {"ButtonEraInfo", "ButtonSkills", "ButtonHeroSkills", "ButtonPrestigeInfo"};
+constexpr std::array<const char*, 4> kLooks = {"ButtonEraInfo", "ButtonSkills", "ButtonHeroSkills",
+                                               "ButtonPrestigeInfo"};
 
 }  // namespace
 

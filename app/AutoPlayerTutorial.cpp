@@ -26,7 +26,8 @@ std::vector<engine::GameObject*> PointedButtons(const std::vector<engine::GameOb
         engine::RectTransform* target = goal->Target();
         if (target == nullptr) continue;
         const auto it = std::find(shown.begin(), shown.end(), target->gameObject());
-        if (it != shown.end() && std::find(pointed.begin(), pointed.end(), *it) == pointed.end()) pointed.push_back(*it);
+        if (it != shown.end() && std::find(pointed.begin(), pointed.end(), *it) == pointed.end())
+            pointed.push_back(*it);
     }
     return pointed;
 }
@@ -50,11 +51,13 @@ std::vector<AutoPlayer::Rule> PointedFirst(const std::vector<AutoPlayer::Rule>& 
         return name == pattern;
     };
     const std::string& first = pointed.front()->name();
-    std::stable_partition(ordered.begin(), ordered.end(), [&](const AutoPlayer::Rule& rule) { return ruleFor(rule, first); });
+    std::stable_partition(ordered.begin(), ordered.end(),
+                          [&](const AutoPlayer::Rule& rule) { return ruleFor(rule, first); });
     // A step at the anvil wants Cash for crafts in a row (three alike merge): the stats, which
     // take the same Cash, wait until it is done. The era upgrades and a prestige do not.
     if (first == "ButtonAnvil")
-        std::erase_if(ordered, [](const AutoPlayer::Rule& rule) { return std::string(rule.name) == "ButtonIncremental_"; });
+        std::erase_if(ordered,
+                      [](const AutoPlayer::Rule& rule) { return std::string(rule.name) == "ButtonIncremental_"; });
     std::stable_partition(shown.begin(), shown.end(), [&](engine::GameObject* go) { return go == pointed.front(); });
     return ordered;
 }

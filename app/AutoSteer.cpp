@@ -65,7 +65,8 @@ float AutoSteer::ChooseX(float playerX, float playerZ, const std::vector<Sight>&
         if (s.kind == Sight::Kind::Gate && s.z > playerZ && s.z <= rowZ + kGateRowDepth) row.push_back(&s);
     const auto reachable = [&](const Sight& s) { return std::abs(s.x - playerX) <= (s.z - playerZ) * reach; };
     const auto better = [&](const Sight* a, const Sight* b) {
-        return !b || a->value > b->value || (a->value == b->value && std::abs(a->x - playerX) < std::abs(b->x - playerX));
+        return !b || a->value > b->value ||
+               (a->value == b->value && std::abs(a->x - playerX) < std::abs(b->x - playerX));
     };
     const Sight* best = nullptr;
     for (const Sight* s : row)
@@ -77,7 +78,8 @@ float AutoSteer::ChooseX(float playerX, float playerZ, const std::vector<Sight>&
     if (best && best->value < 0) {
         // Every gate of the row takes away: the free spot of the road nearest the squad, if any.
         std::vector<std::pair<float, float>> taken;
-        for (const Sight* s : row) taken.emplace_back(s->x - s->halfWidth - kObstacleMargin, s->x + s->halfWidth + kObstacleMargin);
+        for (const Sight* s : row)
+            taken.emplace_back(s->x - s->halfWidth - kObstacleMargin, s->x + s->halfWidth + kObstacleMargin);
         std::sort(taken.begin(), taken.end());
         float freeX = std::numeric_limits<float>::quiet_NaN();
         const auto consider = [&](float x) {
@@ -156,7 +158,8 @@ std::vector<AutoSteer::Sight> AutoSteer::Ahead(float playerZ) {
                 if (hunt)
                     for (GiantController* giant : go->GetComponents<GiantController>()) giants.push_back(giant);
                 for (GateController* gate : go->GetComponents<GateController>()) _gates.emplace_back(gate);
-                for (ObstacleController* obstacle : go->GetComponents<ObstacleController>()) obstacles.push_back(obstacle);
+                for (ObstacleController* obstacle : go->GetComponents<ObstacleController>())
+                    obstacles.push_back(obstacle);
                 return true;
             });
         for (GiantController* giant : giants) _giants.emplace_back(giant);
@@ -185,8 +188,8 @@ bool AutoSteer::Update() {
     if (--_framesToLook > 0) return false;
     _framesToLook = kFramesBetweenLooks;
     const auto* player = Vexa::Game::Components::Player::PlayerController::TryGetInstance();
-    PlayerMovement* movement = player != nullptr ? player->GetPlayerMovement()
-                                                 : engine::SceneManager::FindFirstObjectByType<PlayerMovement>();
+    PlayerMovement* movement =
+        player != nullptr ? player->GetPlayerMovement() : engine::SceneManager::FindFirstObjectByType<PlayerMovement>();
     if (movement == nullptr || !movement->isActiveAndEnabled() || !movement->CanMove()) return false;
     engine::ScriptedInput& input = engine::Input::scripted();
     if (!input.idle() || engine::Input::touchCount() > 0) return false;
@@ -198,7 +201,8 @@ bool AutoSteer::Update() {
     const float most = width * 0.8f;
     float reach = std::numeric_limits<float>::infinity();
     if (movement->MoveSpeed() > 0)
-        reach = 0.5f * (most / float(kMostDragFrames + kFramesBetweenLooks)) * movement->SlideSpeed() / movement->MoveSpeed();
+        reach = 0.5f * (most / float(kMostDragFrames + kFramesBetweenLooks)) * movement->SlideSpeed() /
+                movement->MoveSpeed();
     const float target = ChooseX(position.x, position.z, Ahead(position.z), movement->minX, movement->maxX, reach);
     const float dx = target - position.x;
     if (std::abs(dx) <= kTolerance) return false;

@@ -13,9 +13,15 @@ class GameObject;
 }
 
 namespace Vexa::Game::Components {
-namespace Gates { class GateController; }
-namespace Giant { class GiantController; }
-namespace Obstacles { class ObstacleController; }
+namespace Gates {
+class GateController;
+}
+namespace Giant {
+class GiantController;
+}
+namespace Obstacles {
+class ObstacleController;
+}
 }  // namespace Vexa::Game::Components
 
 namespace vexa::app {
@@ -76,7 +82,8 @@ private:
     std::vector<engine::Ref<Vexa::Game::Components::Gates::GateController>> _gates;
     std::vector<engine::Ref<Vexa::Game::Components::Obstacles::ObstacleController>> _obstacles;
     std::vector<engine::Ref<Vexa::Game::Components::Giant::GiantController>> _giants;
-    std::unordered_set<const engine::GameObject*> _holders;  // objects that hold one of the three, at the last collection
+    std::unordered_set<const engine::GameObject*>
+        _holders;  // objects that hold one of the three, at the last collection
 };
 
 }  // namespace vexa::app

@@ -13,6 +13,6 @@ int RunDb(const Args& args);     // DbCommand.cpp
 int RunDebug(const Args& args);  // DebugCommand.cpp
 
 // The text of vexa --help.
-const char* MainUsage();         // Usage.cpp
+const char* MainUsage();  // Usage.cpp
 
 }  // namespace vexa::app

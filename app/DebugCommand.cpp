@@ -70,8 +70,9 @@ public:
         std::filesystem::remove_all(_path, ec);
         std::filesystem::create_directories(_path, ec);
         if (!ec && std::filesystem::exists(from, ec))
-            std::filesystem::copy(from, _path,
-                                  std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks, ec);
+            std::filesystem::copy(
+                from, _path, std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks,
+                ec);
         if (ec) *error = "cannot copy " + from.string() + " to " + _path.string() + ": " + ec.message();
         return !ec;
     }
@@ -101,7 +102,8 @@ void List() {
 }  // namespace
 
 int RunDebug(const Args& args) {
-    if (std::find_if(args.begin(), args.end(), [](const std::string& a) { return a == "--help" || a == "-h"; }) != args.end()) {
+    if (std::find_if(args.begin(), args.end(), [](const std::string& a) { return a == "--help" || a == "-h"; }) !=
+        args.end()) {
         std::fputs(kDebugUsage, stdout);
         return 0;
     }
@@ -156,7 +158,8 @@ int RunDebug(const Args& args) {
     }
     std::printf("%s\n", message.c_str());
     session.Step(2);
-    const bool saved = GameSession::SaveOnceAllowed([&](long frames) { session.Step(frames); }, GameSession::kMostFramesToSave);
+    const bool saved =
+        GameSession::SaveOnceAllowed([&](long frames) { session.Step(frames); }, GameSession::kMostFramesToSave);
     // An option that holds the save and asks for a relaunch (the cloud wipes) has done its work:
     // the held save is its outcome.
     if (!saved && Vexa::Core::Data::PlayerDataSo::SavingSuspended() && engine::Application::QuitRequested()) {

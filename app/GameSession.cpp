@@ -64,8 +64,9 @@ engine::DateTime ReadMoment(const nlohmann::json& value) {
                                   kind == "Utc"     ? engine::DateTimeKind::Utc
                                   : kind == "Local" ? engine::DateTimeKind::Local
                                                     : engine::DateTimeKind::Unspecified);
-    return moment.Kind() == engine::DateTimeKind::Unspecified ? engine::DateTime(moment.Ticks(), engine::DateTimeKind::Utc)
-                                                              : moment.ToUniversalTime();
+    return moment.Kind() == engine::DateTimeKind::Unspecified
+               ? engine::DateTime(moment.Ticks(), engine::DateTimeKind::Utc)
+               : moment.ToUniversalTime();
 }
 
 }  // namespace
@@ -133,8 +134,8 @@ bool GameSession::Open(const Options& options, std::string* error) {
 void GameSession::Boot() { engine::SceneManager::LoadScene(content::SceneBoot, false); }
 
 void GameSession::Step(long frames) {
-    const auto frameLength = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::duration<double>(kFrameSeconds));
+    const auto frameLength =
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(kFrameSeconds));
     auto next = std::chrono::steady_clock::now();
     for (long i = 0; i < frames && !engine::Application::QuitRequested(); ++i) {
         engine::App::Step(kFrameSeconds);
@@ -157,9 +158,7 @@ bool GameSession::StepUntilInitialized(long maxFrames) {
     return Initialized();
 }
 
-bool GameSession::Save() {
-    return Vexa::Core::Data::PlayerDataSo::SaveToFile();
-}
+bool GameSession::Save() { return Vexa::Core::Data::PlayerDataSo::SaveToFile(); }
 
 bool GameSession::SaveOnceAllowed(const std::function<void(long frames)>& step, long maxFrames) {
     for (long i = 0; i < maxFrames && Vexa::Core::Data::PlayerDataSo::SavingSuspended(); ++i) step(1);

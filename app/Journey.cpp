@@ -22,8 +22,9 @@ constexpr int kFramesBetweenCraftCounts = 15;
 
 DB_CurrencyBalance* DiamondBalance() {
     DB_Currency* diamond = DB_Currency::E_Diamond();
-    return diamond != nullptr ? DB_CurrencyBalance::FindEntity([&](DB_CurrencyBalance* b) { return b->Currency() == diamond; })
-                              : nullptr;
+    return diamond != nullptr
+               ? DB_CurrencyBalance::FindEntity([&](DB_CurrencyBalance* b) { return b->Currency() == diamond; })
+               : nullptr;
 }
 
 long CraftedOnRungs() {
@@ -66,14 +67,14 @@ void Journey::WatchWallet() {
     WalletManager* live = WalletManager::TryGetInstance();
     if (live != nullptr && live != _wallet.get()) {
         _wallet = engine::Ref<WalletManager>(live);
-        _added = live->ActionBalanceAdd.SubscribeScoped(
-            [this, moved](DB_CurrencyBalance* b, engine::GameObject*, int, bool) { _diamondsGained += std::max(0LL, moved(b)); });
-        _spent = live->ActionBalanceSpend.SubscribeScoped(
-            [this, moved](DB_CurrencyBalance* b) {
-                const long long spent = std::max(0LL, -moved(b));
-                _diamondsSpent += spent;
-                if (spent > 0) _hands.SayDiamondsSpent(spent);
-            });
+        _added =
+            live->ActionBalanceAdd.SubscribeScoped([this, moved](DB_CurrencyBalance* b, engine::GameObject*, int,
+                                                                 bool) { _diamondsGained += std::max(0LL, moved(b)); });
+        _spent = live->ActionBalanceSpend.SubscribeScoped([this, moved](DB_CurrencyBalance* b) {
+            const long long spent = std::max(0LL, -moved(b));
+            _diamondsSpent += spent;
+            if (spent > 0) _hands.SayDiamondsSpent(spent);
+        });
     }
     if (const DB_CurrencyBalance* diamonds = DiamondBalance()) _diamondsSeen = diamonds->Amount();
 }
@@ -118,21 +119,24 @@ std::string Journey::Stuck() const {
     if (_framesInLevel >= kMostStuckFrames)
         return "a level has not ended in " + std::to_string(minutes) + " simulated minutes: " + _hands.Blocked();
     if (_hands.framesWithoutPress() >= kMostStuckFrames)
-        return "a menu visit has pressed nothing in " + std::to_string(minutes) + " simulated minutes: " + _hands.Blocked();
+        return "a menu visit has pressed nothing in " + std::to_string(minutes) +
+               " simulated minutes: " + _hands.Blocked();
     return {};
 }
 
 std::string Journey::Summary() const {
     const LevelTally::Totals& t = _tally.totals();
     char head[320];
-    std::snprintf(head, sizeof head,
-                  "summary: levels %d wins %d losses %d simulated %.1f s bullets %ld gates %ld giants %ld obstacles %ld "
-                  "columns %ld crafts %d merges %d",
-                  _tally.levelsEnded(), t.wins, t.losses, t.seconds, t.bullets, t.gates, t.giants, t.obstacles, t.columns,
-                  _crafts, _merges);
+    std::snprintf(
+        head, sizeof head,
+        "summary: levels %d wins %d losses %d simulated %.1f s bullets %ld gates %ld giants %ld obstacles %ld "
+        "columns %ld crafts %d merges %d",
+        _tally.levelsEnded(), t.wins, t.losses, t.seconds, t.bullets, t.gates, t.giants, t.obstacles, t.columns,
+        _crafts, _merges);
     std::string line = head;
-    for (const char* what : {"eras", "chests", "gear", "gearMerges", "heroes", "heroEquips", "heroLevels", "prestiges", "prestigeStats",
-                             "hunts", "huntWins", "huntLosses", "claims", "blessings", "offers", "doubles"})
+    for (const char* what :
+         {"eras", "chests", "gear", "gearMerges", "heroes", "heroEquips", "heroLevels", "prestiges", "prestigeStats",
+          "hunts", "huntWins", "huntLosses", "claims", "blessings", "offers", "doubles"})
         line += std::string(" ") + what + " " + std::to_string(_hands.Count(what));
     line += " diamonds gained " + std::to_string(_diamondsGained) + " spent " + std::to_string(_diamondsSpent);
     std::string earned;
@@ -143,7 +147,8 @@ std::string Journey::Summary() const {
     DB_CurrencyBalance::ForEachEntity([&](DB_CurrencyBalance* balance) {
         if (balance->Amount() == 0) return;
         const DB_Currency* currency = balance->Currency();
-        line += " " + (currency != nullptr ? currency->name() : balance->name()) + " " + std::to_string(balance->Amount());
+        line +=
+            " " + (currency != nullptr ? currency->name() : balance->name()) + " " + std::to_string(balance->Amount());
     });
     return line;
 }

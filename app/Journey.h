@@ -14,7 +14,7 @@
 namespace Vexa::Game::Managers {
 class MergeManager;
 class WalletManager;
-}
+}  // namespace Vexa::Game::Managers
 
 namespace vexa::app {
 
@@ -67,7 +67,7 @@ private:
     int _merges = 0;
     long _craftedSeen = -1;  // the rungs' crafted amounts added up, when last looked
     int _framesToCount = 0;
-    long _framesInLevel = 0;  // since the level running now started
+    long _framesInLevel = 0;   // since the level running now started
     long _framesStarting = 0;  // since the start-up began, while it has not finished
     std::string _startedTo;    // where the start-up stands: "at LoadLocal", "before its first step"
     engine::Ref<Vexa::Game::Managers::MergeManager> _mergeManager;

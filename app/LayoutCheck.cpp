@@ -67,7 +67,8 @@ std::optional<Box> MaskOf(const engine::GameObject* go) {
 
 std::string PathOf(const engine::GameObject* go) {
     std::string path = go->name();
-    for (const engine::Transform* t = go->transform()->parent(); t != nullptr && t->parent() != nullptr; t = t->parent())
+    for (const engine::Transform* t = go->transform()->parent(); t != nullptr && t->parent() != nullptr;
+         t = t->parent())
         path = t->gameObject()->name() + "/" + path;
     return path;
 }
@@ -88,8 +89,12 @@ Box TextBox(const engine::Text& text, const Box& rect) {
     const float height = float(lines) * size * engine::FontMetrics::kLineHeight;
     const int align = static_cast<int>(text.alignment());
     const int column = align % 3, row = align / 3;
-    const float left = column == 0 ? rect.low.x : column == 1 ? (rect.low.x + rect.high.x - width) * 0.5f : rect.high.x - width;
-    const float top = row == 0 ? rect.high.y : row == 1 ? (rect.low.y + rect.high.y + height) * 0.5f : rect.low.y + height;
+    const float left = column == 0   ? rect.low.x
+                       : column == 1 ? (rect.low.x + rect.high.x - width) * 0.5f
+                                     : rect.high.x - width;
+    const float top = row == 0   ? rect.high.y
+                      : row == 1 ? (rect.low.y + rect.high.y + height) * 0.5f
+                                 : rect.low.y + height;
     // The ink: no letter reaches the top of the line box, and only some go down into its foot.
     const bool descends = shown.find_first_of("gjpqyQ,;()[]{}|/@$_") != std::string::npos;
     return {{left, top - height + (descends ? 0.f : kFoot * size)}, {left + width, top - kHead * size}};
@@ -146,8 +151,8 @@ std::vector<Fault> Check() {
         const auto* rect = dynamic_cast<const engine::RectTransform*>(t);
         const auto* graphic = go->GetComponent<engine::Graphic>();
         const auto* text = dynamic_cast<const engine::Text*>(graphic);
-        const bool drawnHere = rect != nullptr && graphic != nullptr && graphic->isActiveAndEnabled() && graphic->color().a > 0.004f &&
-                               (text == nullptr || !text->parsedText().empty());
+        const bool drawnHere = rect != nullptr && graphic != nullptr && graphic->isActiveAndEnabled() &&
+                               graphic->color().a > 0.004f && (text == nullptr || !text->parsedText().empty());
         if (drawnHere) {
             const Box placed = OnScreen(rect);
             const std::optional<Box> mask = MaskOf(go);
@@ -161,19 +166,22 @@ std::vector<Fault> Check() {
                 if (text != nullptr) {
                     const float width = TextBox(*text, placed).Width();
                     if (width > placed.Width() + kSlack)
-                        faults.push_back({Fault::Kind::TooWide, where, path,
-                                          fmt::format("\"{}\" is {:.0f} wide at size {:.0f} in a rect {:.0f} wide", text->parsedText(),
-                                                      width, text->shownFontSize(), placed.Width())});
+                        faults.push_back(
+                            {Fault::Kind::TooWide, where, path,
+                             fmt::format("\"{}\" is {:.0f} wide at size {:.0f} in a rect {:.0f} wide",
+                                         text->parsedText(), width, text->shownFontSize(), placed.Width())});
                 }
                 const float alpha = graphic->color().a * engine::CanvasGroup::GetEffectiveAlpha(go);
-                if (front != nullptr && alpha > 0.05f && (go == front || go->transform()->IsChildOf(front->transform())))
+                if (front != nullptr && alpha > 0.05f &&
+                    (go == front || go->transform()->IsChildOf(front->transform())))
                     frontDrawn.push_back({go, text, drawn.Within(screen), alpha >= 0.5f});
             }
         }
         for (int i = 0; i < t->childCount(); ++i) walk(t->GetChild(i));
     };
     for (const engine::Canvas* canvas : engine::Canvas::allRootCanvases())
-        if (canvas->isActiveAndEnabled() && canvas->renderMode() != engine::Canvas::RenderMode::WorldSpace) walk(canvas->transform());
+        if (canvas->isActiveAndEnabled() && canvas->renderMode() != engine::Canvas::RenderMode::WorldSpace)
+            walk(canvas->transform());
 
     // A text wholly under an opaque picture drawn after it is hidden (a lock over what it locks);
     // one partly under it is cut.
@@ -184,15 +192,18 @@ std::vector<Fault> Check() {
         bool hidden = false;
         for (std::size_t j = i + 1; j < frontDrawn.size() && !hidden; ++j) {
             const Drawn& over = frontDrawn[j];
-            if (over.text != nullptr || !over.opaque || text.object->transform()->IsChildOf(over.object->transform())) continue;
+            if (over.text != nullptr || !over.opaque || text.object->transform()->IsChildOf(over.object->transform()))
+                continue;
             // A badge on a button's corner belongs to it; two pages meet only while one slides in.
             if (SameButton(text.object, over.object) || OtherPages(text.object, over.object)) continue;
             if (text.box.Within(over.box).Empty()) continue;
             if (over.box.Contains(text.box)) {
                 hidden = true;
             } else {
-                faults.push_back({Fault::Kind::Covered, UiTree::ScreenOf(text.object), PathOf(text.object) + " | " + PathOf(over.object),
-                                  "\"" + text.text->parsedText() + "\" " + Rounded(text.box) + " under " + Rounded(over.box)});
+                faults.push_back(
+                    {Fault::Kind::Covered, UiTree::ScreenOf(text.object),
+                     PathOf(text.object) + " | " + PathOf(over.object),
+                     "\"" + text.text->parsedText() + "\" " + Rounded(text.box) + " under " + Rounded(over.box)});
                 break;
             }
         }

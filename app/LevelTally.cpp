@@ -110,7 +110,8 @@ std::vector<std::pair<int, int>> LevelTally::Done() const {
     for (const auto& giant : _levelGiants)
         if (giant && giant->IsDefeated()) done.emplace_back(1, giant->GetInstanceID());
     for (const auto& obstacle : _levelObstacles)
-        if (obstacle && obstacle->MaxHealth() > 0 && obstacle->Health() <= 0) done.emplace_back(2, obstacle->GetInstanceID());
+        if (obstacle && obstacle->MaxHealth() > 0 && obstacle->Health() <= 0)
+            done.emplace_back(2, obstacle->GetInstanceID());
     return done;
 }
 
@@ -181,7 +182,8 @@ void LevelTally::End(const char* result) {
         if (!stopped) _totals.earned[i].second += balance->Amount() - before;
         ++i;
         if (balance->Amount() != before)
-            earned += " " + name + " " + (balance->Amount() > before ? "+" : "") + std::to_string(balance->Amount() - before);
+            earned +=
+                " " + name + " " + (balance->Amount() > before ? "+" : "") + std::to_string(balance->Amount() - before);
         if (balance->Amount() != 0) balances += " " + name + " " + std::to_string(balance->Amount());
     });
     if (earned == " earned") earned += " none";

@@ -13,10 +13,18 @@
 #include "platform/engine/Ref.h"
 
 namespace Vexa::Game::Components {
-namespace Bullets { class BulletController; }
-namespace Gates { class GateController; }
-namespace Giant { class GiantController; }
-namespace Obstacles { class ObstacleController; }
+namespace Bullets {
+class BulletController;
+}
+namespace Gates {
+class GateController;
+}
+namespace Giant {
+class GiantController;
+}
+namespace Obstacles {
+class ObstacleController;
+}
 }  // namespace Vexa::Game::Components
 
 namespace vexa::app {
@@ -76,11 +84,11 @@ private:
     std::vector<engine::Ref<Vexa::Game::Components::Giant::GiantController>> _levelGiants;
     std::vector<engine::Ref<Vexa::Game::Components::Obstacles::ObstacleController>> _levelObstacles;
     std::vector<engine::Ref<Vexa::Game::Components::Bullets::BulletController>> _poolBullets;
-    std::vector<int> _liveBullets;              // bullets in flight at the last frame, sorted
-    std::vector<int> _liveNow;                  // the same for this frame, while Update counts
-    int _bullets = 0;                           // bullets that left the pool this level
-    long long _companionShotsBefore = 0;        // companion shots fired before the level started
-    std::string _setBonus;                      // the gear set bonus active at the start, if any
+    std::vector<int> _liveBullets;        // bullets in flight at the last frame, sorted
+    std::vector<int> _liveNow;            // the same for this frame, while Update counts
+    int _bullets = 0;                     // bullets that left the pool this level
+    long long _companionShotsBefore = 0;  // companion shots fired before the level started
+    std::string _setBonus;                // the gear set bonus active at the start, if any
     int _framesToCollect = 0;
     std::vector<std::string> _lines;
     Totals _totals;

@@ -42,17 +42,22 @@ namespace {
 
 constexpr const char* kPlayUsage =
     "usage: vexa play [--frames N | --levels N | --script FILE] [--seed S] [--data-dir DIR] [--cloud-dir DIR]\n"
-    "                 [--store-dir DIR] [--clock START] [--realtime] [--dump-ui] [--shop] [--skip-tutorial] [--dev-overlays]\n"
+    "                 [--store-dir DIR] [--clock START] [--realtime] [--dump-ui] [--shop] [--skip-tutorial] "
+    "[--dev-overlays]\n"
     "  --frames N      frames of 1/60 s to run (default 600; not with --script or --levels)\n"
-    "  --levels N      the autoplayer plays N levels, a line each and a summary, then stops (simulated clock: see --clock)\n"
+    "  --levels N      the autoplayer plays N levels, a line each and a summary, then stops (simulated clock: see "
+    "--clock)\n"
     "  --script FILE   run the commands of FILE (- for standard input) instead of --frames\n"
     "  --seed S        seed of every random source of the game (default 0): the same seed, the same play\n"
     "  --data-dir DIR  data folder (default $XDG_DATA_HOME/vexa)\n"
     "  --cloud-dir DIR cloud save folder (default: the cloud/ folder inside the data folder)\n"
     "  --store-dir DIR the local store's account folder: owned products and transaction numbers (default:\n"
-    "                  <data folder>/store); a fresh --data-dir with the same --store-dir and --cloud-dir plays a reinstall\n"
-    "  --clock START   a simulated wall clock from START (ISO date-time, UTC without an offset), moved on by the frames\n"
-    "                  played (and, with --levels, by the waits for Energy). Without it, --frames and --script read the\n"
+    "                  <data folder>/store); a fresh --data-dir with the same --store-dir and --cloud-dir plays a "
+    "reinstall\n"
+    "  --clock START   a simulated wall clock from START (ISO date-time, UTC without an offset), moved on by the "
+    "frames\n"
+    "                  played (and, with --levels, by the waits for Energy). Without it, --frames and --script read "
+    "the\n"
     "                  real clock, so the time since the last session regenerates Energy; --levels runs the simulated\n"
     "                  clock from the save's last moment (2026-01-05T09:00:00Z in a new folder), so a seed plays the\n"
     "                  same levels and real time between two sessions regenerates nothing\n"
@@ -74,7 +79,8 @@ constexpr const char* kPlayUsage =
     "  set OPTION VALUE           give a debug option's edit a value, such as set Amount 500\n"
     "  clock +DURATION            move the simulated wall clock on, such as +8h or +1d2h30m (needs --clock)\n"
     "  restart                    quit as the game does on exit and start again on the same data folder\n"
-    "  cloud signed-out|signed-in whether the cloud account signs in at start (kept; a first command counts for this start)\n";
+    "  cloud signed-out|signed-in whether the cloud account signs in at start (kept; a first command counts for this "
+    "start)\n";
 
 // After the last level the player claims its end and waits for the main screen this long at most.
 constexpr long kMostFramesToMainMenu = 60L * 60;
@@ -162,7 +168,8 @@ std::optional<std::string> Parse(const Args& args, PlayOptions& options) {
             return "unknown option '" + arg + "'";
         }
     }
-    if (options.script && options.framesGiven) return "--frames and --script do not go together: the script says how long to run";
+    if (options.script && options.framesGiven)
+        return "--frames and --script do not go together: the script says how long to run";
     if (options.levels > 0 && (options.script || options.framesGiven))
         return "--levels goes alone: neither --frames nor --script with it";
     return std::nullopt;
@@ -227,7 +234,8 @@ int RunPlay(const Args& args) {
         }
         for (const ScriptRunner::Command& c : commands)
             if (c.verb == ScriptRunner::Verb::Clock && !options.clockStart) {
-                std::fprintf(stderr, "vexa play: script line %d: %s: the real wall clock cannot be moved; start with --clock\n",
+                std::fprintf(stderr,
+                             "vexa play: script line %d: %s: the real wall clock cannot be moved; start with --clock\n",
                              c.line, c.text.c_str());
                 return 2;
             }
@@ -281,7 +289,8 @@ int RunPlay(const Args& args) {
         if (!stuck.empty()) std::printf("stuck: %s\n", stuck.c_str());
         journeyFinished = journey.levelsEnded() >= options.levels;
         // The last level's end claimed and saved: back on the main screen.
-        for (long i = 0; journeyFinished && i < kMostFramesToMainMenu && play.session().GameStateName() != "MainMenu"; ++i)
+        for (long i = 0; journeyFinished && i < kMostFramesToMainMenu && play.session().GameStateName() != "MainMenu";
+             ++i)
             play.Step(1);
         play.FrameStepped.Unsubscribe(perFrame);
         std::printf("%s\n", journey.Summary().c_str());
@@ -292,7 +301,10 @@ int RunPlay(const Args& args) {
     } else if (options.script) {
         ScriptRunner runner({[&](long frames) { play.Step(frames); },
                              [&](std::string* why) { return play.Restart(why); },
-                             [&] { return GameSession::SaveOnceAllowed([&](long frames) { play.Step(frames); }, GameSession::kMostFramesToSave); }});
+                             [&] {
+                                 return GameSession::SaveOnceAllowed([&](long frames) { play.Step(frames); },
+                                                                     GameSession::kMostFramesToSave);
+                             }});
         const int code = runner.Run(commands, stdout, stderr);
         if (code != 0 || !play.started()) {
             play.Close();
@@ -307,8 +319,8 @@ int RunPlay(const Args& args) {
         tally.Listen();
         // What the tutorial puts on screen, as it comes and goes.
         using Vexa::Game::UI::Tutorial::TutorialCondition;
-        const engine::Subscription tutorialSteps = TutorialCondition::StepChanged.Subscribe(
-            [](const std::string& id, bool completed) {
+        const engine::Subscription tutorialSteps =
+            TutorialCondition::StepChanged.Subscribe([](const std::string& id, bool completed) {
                 std::printf("tutorial step %s %s\n", id.c_str(), completed ? "completed" : "shown");
             });
         const engine::Subscription perFrame = play.FrameStepped.Subscribe([&](long) {

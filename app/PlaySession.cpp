@@ -47,13 +47,14 @@ void PlaySession::PrintReport(std::FILE* out) const {
         std::fprintf(out, "level index: %d\n", GameSession::CurrentLevelIndex());
         for (const std::string& balance : GameSession::Balances()) std::fprintf(out, "balance %s\n", balance.c_str());
         std::error_code ec;
-        const auto remoteFile = std::filesystem::path(engine::Application::persistentDataPath()) /
-                                std::string(sdk::RemoteConfig::FileName);
+        const auto remoteFile =
+            std::filesystem::path(engine::Application::persistentDataPath()) / std::string(sdk::RemoteConfig::FileName);
         if (std::filesystem::exists(remoteFile, ec)) {
             const auto keys = GameSession::RemoteAppliedKeys();
             if (keys.empty()) std::fprintf(out, "remote applied: none\n");
             for (const std::string& key : keys) std::fprintf(out, "remote applied: %s\n", key.c_str());
-            std::fprintf(out, "remote config version: %s\n", engine::ClipForEcho(GameSession::RemoteConfigVersion()).c_str());
+            std::fprintf(out, "remote config version: %s\n",
+                         engine::ClipForEcho(GameSession::RemoteConfigVersion()).c_str());
         }
         std::fprintf(out, "cloud synced version: %d\n", GameSession::CloudSyncedVersion());
     }

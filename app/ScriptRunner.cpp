@@ -122,10 +122,10 @@ std::optional<std::string> ScriptRunner::Parse(std::string_view script, std::vec
         std::string_view line = script.substr(pos, eol == std::string_view::npos ? std::string_view::npos : eol - pos);
         pos = eol == std::string_view::npos ? script.size() : eol + 1;
         ++number;
-        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+            line.remove_suffix(1);
 
-        if (const auto first = line.find_first_not_of(" \t");
-            first == std::string_view::npos || line[first] == '#')
+        if (const auto first = line.find_first_not_of(" \t"); first == std::string_view::npos || line[first] == '#')
             continue;
         Words w;
         std::string problem;
@@ -143,7 +143,9 @@ std::optional<std::string> ScriptRunner::Parse(std::string_view script, std::vec
                    c.seconds <= kMostSeconds;
         };
         if (verb == "press" || verb == "debug") {
-            if (args != 1) return fail(verb + " needs one " + (verb == "press" ? "NAME" : "OPTION") + " (quote a name with spaces)");
+            if (args != 1)
+                return fail(verb + " needs one " + (verb == "press" ? "NAME" : "OPTION") +
+                            " (quote a name with spaces)");
             c.verb = verb == "press" ? Verb::Press : Verb::Debug;
             c.name = w.words[1];
         } else if (verb == "set") {
@@ -174,7 +176,8 @@ std::optional<std::string> ScriptRunner::Parse(std::string_view script, std::vec
             if (args != 0) return fail(verb + " takes nothing after it");
             c.verb = verb == "screen" ? Verb::Screen : Verb::Restart;
         } else if (verb == "clock") {
-            if (args != 1 || w.words[1].rfind('+', 0) != 0 || !ParseDuration(std::string_view(w.words[1]).substr(1), c.span))
+            if (args != 1 || w.words[1].rfind('+', 0) != 0 ||
+                !ParseDuration(std::string_view(w.words[1]).substr(1), c.span))
                 return fail("clock needs +DURATION, such as +2h or +1d12h30m");
             c.verb = Verb::Clock;
         } else if (verb == "cloud") {
@@ -206,14 +209,10 @@ std::string ScriptRunner::Execute(const Command& c, std::FILE* out) {
     switch (c.verb) {
         case Verb::Press: return Press(c.name);
         case Verb::Drag: return Drag(c);
-        case Verb::Wait:
-            _host.step(FramesFor(c.seconds));
-            return {};
+        case Verb::Wait: _host.step(FramesFor(c.seconds)); return {};
         case Verb::WaitFor: return WaitFor(c.name, c.seconds);
         case Verb::Expect: return Expect(c.name, c.expected);
-        case Verb::Screen:
-            std::fputs(UiTree::Dump().c_str(), out);
-            return {};
+        case Verb::Screen: std::fputs(UiTree::Dump().c_str(), out); return {};
         case Verb::Debug: {
             std::string message;
             if (!sdk::DebugPanel::Run(c.name, &message)) return message;
@@ -281,8 +280,7 @@ void ScriptRunner::StepUntilInputIdle() {
 std::string ScriptRunner::WaitFor(const std::string& name, float seconds) {
     const auto ready = [&] {
         const UiTree::Lookup found = UiTree::Find(name, true);
-        return found.object != nullptr &&
-               (!UiTree::TakesPresses(found.object) || UiTree::IsInteractable(found.object));
+        return found.object != nullptr && (!UiTree::TakesPresses(found.object) || UiTree::IsInteractable(found.object));
     };
     const long frames = FramesFor(seconds);
     for (long i = 0; i < frames && !ready(); ++i) _host.step(1);

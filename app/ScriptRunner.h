@@ -32,10 +32,10 @@ public:
     struct Command {
         int line = 0;
         Verb verb = Verb::Screen;
-        std::string text;       // the source line
-        std::string name;       // press, wait-for, expect, debug, set
-        std::string expected;   // expect; set: the value
-        float seconds = 0;      // drag, wait, wait-for
+        std::string text;      // the source line
+        std::string name;      // press, wait-for, expect, debug, set
+        std::string expected;  // expect; set: the value
+        float seconds = 0;     // drag, wait, wait-for
         glm::vec2 from{0.f}, to{0.f};
         engine::TimeSpan span;  // clock
     };
@@ -50,9 +50,9 @@ public:
 
     // What the runner needs from the program around it.
     struct Host {
-        std::function<void(long frames)> step;             // frames of 1/60 s
-        std::function<bool(std::string* error)> restart;   // false with the reason
-        std::function<bool()> save;                         // optional: writes the save file
+        std::function<void(long frames)> step;            // frames of 1/60 s
+        std::function<bool(std::string* error)> restart;  // false with the reason
+        std::function<bool()> save;                       // optional: writes the save file
     };
 
     explicit ScriptRunner(Host host) : _host(std::move(host)) {}

@@ -147,7 +147,8 @@ std::vector<engine::Canvas*> RootsTopFirst() {
 std::vector<Transform*> ChildrenInDumpOrder(const Transform* t, bool activeOnly = false) {
     std::vector<Transform*> children;
     for (int i = 0; i < t->childCount(); ++i)
-        if (Transform* child = t->GetChild(i); !activeOnly || child->gameObject()->activeInHierarchy()) children.push_back(child);
+        if (Transform* child = t->GetChild(i); !activeOnly || child->gameObject()->activeInHierarchy())
+            children.push_back(child);
     std::stable_partition(children.begin(), children.end(),
                           [](const Transform* c) { return IsPopup(c->gameObject()); });
     return children;
@@ -157,7 +158,8 @@ std::vector<Transform*> ChildrenInDumpOrder(const Transform* t, bool activeOnly 
 void Walk(const std::function<void(GameObject*, const std::string& path, int depth)>& visit) {
     std::function<void(Transform*, const std::string&, int)> walk = [&](Transform* t, const std::string& parentPath,
                                                                         int depth) {
-        const std::string path = parentPath.empty() ? t->gameObject()->name() : parentPath + "/" + t->gameObject()->name();
+        const std::string path =
+            parentPath.empty() ? t->gameObject()->name() : parentPath + "/" + t->gameObject()->name();
         visit(t->gameObject(), path, depth);
         for (Transform* child : ChildrenInDumpOrder(t)) walk(child, path, depth + 1);
     };
@@ -253,7 +255,8 @@ bool IsInteractable(const GameObject* go) {
     if (!go->activeInHierarchy() || !engine::CanvasGroup::AllowsInteraction(go)) return false;
     for (const engine::Component* c : go->components()) {
         if (!TraitsOf(c).selectable) continue;
-        if (const auto* selectable = engine::ComponentCast<const UISelectable>(c); !selectable->IsInteractable() || !selectable->IsVisible())
+        if (const auto* selectable = engine::ComponentCast<const UISelectable>(c);
+            !selectable->IsInteractable() || !selectable->IsVisible())
             return false;
     }
     return true;
@@ -293,7 +296,8 @@ std::pair<glm::vec2, glm::vec2> ScreenBounds(const engine::RectTransform* rect) 
 bool DragIntoView(const GameObject* go) {
     const auto* rect = engine::ComponentCast<const engine::RectTransform>(go->transform());
     const engine::ScrollRect* scroll = go->GetComponentInParent<engine::ScrollRect>();
-    if (rect == nullptr || scroll == nullptr || !scroll->isActiveAndEnabled() || scroll->viewport() == nullptr) return false;
+    if (rect == nullptr || scroll == nullptr || !scroll->isActiveAndEnabled() || scroll->viewport() == nullptr)
+        return false;
     const auto [viewLow, viewHigh] = ScreenBounds(scroll->viewport());
     const auto [low, high] = ScreenBounds(rect);
     const bool inside = low.x >= viewLow.x - 0.5f && high.x <= viewHigh.x + 0.5f && low.y >= viewLow.y - 0.5f &&
@@ -356,7 +360,8 @@ std::vector<Transform*> TopScreens() {
         GameObject* go = t->gameObject();
         if (!go->activeInHierarchy()) return false;
         const std::string& name = go->name();
-        if ((StartsWith(name, "UIPop") || StartsWith(name, "UIScreen") || StartsWith(name, "UIPage")) && ShowsContent(t)) {
+        if ((StartsWith(name, "UIPop") || StartsWith(name, "UIScreen") || StartsWith(name, "UIPage")) &&
+            ShowsContent(t)) {
             found.push_back(t);
             // The main screen's name alone says little: its page in front goes with it.
             if (!StartsWith(name, "UIScreenMain")) return true;
@@ -389,8 +394,8 @@ GameObject* TopScreenObject() {
         if (!go->activeInHierarchy()) return;
         const std::string& name = go->name();
         const auto* element = go->GetComponent<UIElement>();
-        if ((StartsWith(name, "UIPop") || StartsWith(name, "UIScreen") || StartsWith(name, "UIPage")) && element != nullptr &&
-            element->IsVisible() && ShowsContent(t)) {
+        if ((StartsWith(name, "UIPop") || StartsWith(name, "UIScreen") || StartsWith(name, "UIPage")) &&
+            element != nullptr && element->IsVisible() && ShowsContent(t)) {
             found = go;
             return;
         }
@@ -404,8 +409,8 @@ GameObject* TopScreenObject() {
             GameObject* go = child->gameObject();
             if (!go->activeInHierarchy()) continue;
             const auto* element = go->GetComponent<UIElement>();
-            if ((EndsWith(go->name(), "Panel") || EndsWith(go->name(), "Popup")) && element != nullptr && element->IsVisible() &&
-                ShowsContent(child))
+            if ((EndsWith(go->name(), "Panel") || EndsWith(go->name(), "Popup")) && element != nullptr &&
+                element->IsVisible() && ShowsContent(child))
                 found = go;
             inner(child);
         }

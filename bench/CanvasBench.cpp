@@ -35,7 +35,8 @@ void BuildPage() {
     canvas->AddComponent<Canvas>();
     GameObject::Create("EventSystem")->AddComponent<EventSystem>();
     for (int p = 0; p < kPanels; ++p) {
-        RectTransform* panel = Place("Panel", canvas->transform(), {float(p % 4) * 270, float(p / 4) * 192}, {260, 180});
+        RectTransform* panel =
+            Place("Panel", canvas->transform(), {float(p % 4) * 270, float(p / 4) * 192}, {260, 180});
         panel->gameObject()->AddComponent<Image>();
         for (int c = 0; c < kChildren; ++c) {
             RectTransform* child = Place("Item", panel, {float(c % 7) * 37, float(c / 7) * 25}, {35, 23});

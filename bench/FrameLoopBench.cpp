@@ -22,8 +22,8 @@ public:
 
 // Waits again and again, each on its own delay, so some resume in most frames.
 tasks::Task<> Waiter(int index, tasks::CancellationToken token) {
-    while (!token.IsCancellationRequested()) co_await tasks::Delay(50 + index % 450, tasks::DelayType::DeltaTime,
-                                                                   tasks::ePlayerLoopTiming::Update, token);
+    while (!token.IsCancellationRequested())
+        co_await tasks::Delay(50 + index % 450, tasks::DelayType::DeltaTime, tasks::ePlayerLoopTiming::Update, token);
 }
 
 void BM_Frame(benchmark::State& state) {

@@ -55,7 +55,10 @@ const Parts& Measured() {
             const auto start = std::chrono::steady_clock::now();
             play.Step(1);
             const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            Part* part = in == In::Menu ? &p.menus : in == In::Build ? &p.builds : in == In::Rebuild ? &p.rebuilds : nullptr;
+            Part* part = in == In::Menu      ? &p.menus
+                         : in == In::Build   ? &p.builds
+                         : in == In::Rebuild ? &p.rebuilds
+                                             : nullptr;
             if (part != nullptr) {
                 part->frames += 1;
                 part->seconds += seconds;

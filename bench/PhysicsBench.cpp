@@ -67,9 +67,9 @@ struct Track {
             GameObject* go = GameObject::Create("Target");
             go->transform()->SetPosition({across(random), 1.f, kTrackLength * i / colliders});
             switch (i % 3) {
-            case 0: go->AddComponent<BoxCollider>()->SetSize({1.5f, 2.f, 0.5f}); break;
-            case 1: go->AddComponent<SphereCollider>()->SetRadius(0.6f); break;
-            case 2: go->AddComponent<CapsuleCollider>(); break;
+                case 0: go->AddComponent<BoxCollider>()->SetSize({1.5f, 2.f, 0.5f}); break;
+                case 1: go->AddComponent<SphereCollider>()->SetRadius(0.6f); break;
+                case 2: go->AddComponent<CapsuleCollider>(); break;
             }
             if (i % 5 == 0) {  // pickups: triggers on their own layer
                 go->SetLayer(collectible);
@@ -100,7 +100,11 @@ void BM_FixedStepWithBulletCasts(benchmark::State& state) {
     state.counters["hits_per_step"] = benchmark::Counter(g_hits, benchmark::Counter::kAvgIterations);
     state.SetLabel("time is per fixed step");
 }
-BENCHMARK(BM_FixedStepWithBulletCasts)->Args({500, 300})->Args({100, 300})->Args({500, 1000})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FixedStepWithBulletCasts)
+    ->Args({500, 300})
+    ->Args({100, 300})
+    ->Args({500, 1000})
+    ->Unit(benchmark::kMicrosecond);
 
 // The casts alone, without the frame loop: 500 sphere casts into a caller's buffer.
 void BM_SphereCastNonAlloc500(benchmark::State& state) {

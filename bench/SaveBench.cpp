@@ -22,7 +22,8 @@ void BM_SaveToFile(benchmark::State& state) {
     data::RegisterTables(db);
     tabledb::Database::SetCurrent(&db);
     for (int i = 0; i < 32; ++i) {
-        DB_Currency* currency = DB_Currency::NewEntity([&](DB_Currency* row) { row->Setname("C" + std::to_string(i)); });
+        DB_Currency* currency =
+            DB_Currency::NewEntity([&](DB_Currency* row) { row->Setname("C" + std::to_string(i)); });
         DB_CurrencyBalance* balance = DB_CurrencyBalance::NewEntity([&](DB_CurrencyBalance* row) {
             row->Setname("C" + std::to_string(i));
             row->SetCurrency(currency);

@@ -30,8 +30,8 @@ struct GameTables {
         tabledb::Table* keys = DB_EventBus::MetaDefault();
         for (int i = 0; i < 25; ++i) {
             tabledb::Row* row = keys->CreateRow();
-            keys->NameField()->SetValueRaw(*row, tabledb::Value{i == 24 ? std::string("OnActiveTroopCountChanged")
-                                                                        : "Key" + std::to_string(i)});
+            keys->NameField()->SetValueRaw(
+                *row, tabledb::Value{i == 24 ? std::string("OnActiveTroopCountChanged") : "Key" + std::to_string(i)});
         }
     }
     ~GameTables() { tabledb::Database::SetCurrent(nullptr); }

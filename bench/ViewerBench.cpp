@@ -39,7 +39,8 @@ void BM_ViewerDrawsALevelFrame(benchmark::State& state) {
         state.SkipWithError("start-up did not reach the main menu");
         return;
     }
-    if (DB_PlayerProgress* progress = DB_PlayerProgress::E_Default()) progress->SetCurrentLevelIndex(int(state.range(0)));
+    if (DB_PlayerProgress* progress = DB_PlayerProgress::E_Default())
+        progress->SetCurrentLevelIndex(int(state.range(0)));
     LevelManager::Instance()->StartLevel();
     for (int i = 0; i < 120; ++i) h.Step();
 

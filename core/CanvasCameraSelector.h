@@ -7,7 +7,7 @@
 namespace engine {
 class Camera;
 class Canvas;
-}
+}  // namespace engine
 
 namespace Vexa::Core::Utilities {
 

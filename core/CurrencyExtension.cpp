@@ -8,13 +8,12 @@ namespace Vexa::Core::Utilities {
 std::string CurrencyExtension::GetCurrencySymbol(std::string_view isoCurrencyCode) {
     if (isoCurrencyCode.empty()) return {};
     static const std::unordered_map<std::string_view, std::string_view> symbols = {
-        {"AED", "د.إ"}, {"AUD", "A$"},  {"BGN", "лв"},  {"BRL", "R$"},  {"CAD", "C$"},  {"CHF", "CHF"},
-        {"CLP", "$"},   {"CNY", "¥"},   {"COP", "$"},   {"CZK", "Kč"},  {"DKK", "kr"},  {"EUR", "€"},
-        {"GBP", "£"},   {"HKD", "HK$"}, {"HUF", "Ft"},  {"IDR", "Rp"},  {"ILS", "₪"},   {"INR", "₹"},
-        {"JPY", "¥"},   {"KRW", "₩"},   {"KZT", "₸"},   {"EGP", "ج.م"}, {"MXN", "$"},   {"MYR", "RM"},
-        {"NGN", "₦"},   {"NOK", "kr"},  {"NZD", "NZ$"}, {"PEN", "S/"},  {"PHP", "₱"},   {"PKR", "₨"},
-        {"PLN", "zł"},  {"QAR", "ر.ق"}, {"RON", "lei"}, {"RUB", "₽"},   {"SAR", "﷼"},   {"SEK", "kr"},
-        {"SGD", "S$"},  {"THB", "฿"},   {"TRY", "₺"},   {"TWD", "NT$"}, {"TZS", "TSh"}, {"USD", "$"},
+        {"AED", "د.إ"}, {"AUD", "A$"}, {"BGN", "лв"}, {"BRL", "R$"},  {"CAD", "C$"},  {"CHF", "CHF"}, {"CLP", "$"},
+        {"CNY", "¥"},   {"COP", "$"},  {"CZK", "Kč"}, {"DKK", "kr"},  {"EUR", "€"},   {"GBP", "£"},   {"HKD", "HK$"},
+        {"HUF", "Ft"},  {"IDR", "Rp"}, {"ILS", "₪"},  {"INR", "₹"},   {"JPY", "¥"},   {"KRW", "₩"},   {"KZT", "₸"},
+        {"EGP", "ج.م"}, {"MXN", "$"},  {"MYR", "RM"}, {"NGN", "₦"},   {"NOK", "kr"},  {"NZD", "NZ$"}, {"PEN", "S/"},
+        {"PHP", "₱"},   {"PKR", "₨"},  {"PLN", "zł"}, {"QAR", "ر.ق"}, {"RON", "lei"}, {"RUB", "₽"}, {"SAR", "﷼"},
+        {"SEK", "kr"},  {"SGD", "S$"}, {"THB", "฿"},  {"TRY", "₺"},   {"TWD", "NT$"}, {"TZS", "TSh"}, {"USD", "$"},
         {"VND", "₫"},   {"ZAR", "R"}};
     const auto found = symbols.find(isoCurrencyCode);
     return std::string(found == symbols.end() ? isoCurrencyCode : found->second);

@@ -141,13 +141,12 @@ void LogSystem::RebuildLogText() {
 }
 
 std::string LogSystem::AddColorTags(const std::string& text, const glm::vec4& color) {
-    const std::string hex = fmt::format("{:02X}{:02X}{:02X}{:02X}", Channel(color.r), Channel(color.g),
-                                        Channel(color.b), Channel(color.a));
+    const std::string hex =
+        fmt::format("{:02X}{:02X}{:02X}{:02X}", Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));
     return fmt::format("<color=#{}>{}</color>", hex, text);
 }
 
-void LogSystem::EngineLogCallback(const std::string& _condition, const std::string& _stackTrace,
-                                  engine::LogType type) {
+void LogSystem::EngineLogCallback(const std::string& _condition, const std::string& _stackTrace, engine::LogType type) {
     // The event is raised on the thread that logged; the on-screen log belongs to the main thread.
     if (type != engine::LogType::Exception || !Managers::MainThreadGuard::IsMainThread()) return;
     std::string stackTrace = _stackTrace;

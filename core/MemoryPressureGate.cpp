@@ -79,10 +79,10 @@ void MemoryPressureGate::ReportMeshCombineDiagnostics(std::string_view meshName,
     const bool lowRam = IsLowRamDevice();
     if (vertexCount < HighVertexCountThreshold && !lowRam) return;
     GateState& s = S();
-    Utilities::LogSystem::Log("MemoryPressureGate",
-                              fmt::format("Mesh combine: \"{}\" vertices={} children={} lowRam={} perMin={}", meshName,
-                                          vertexCount, childMeshCount, lowRam ? "True" : "False",
-                                          s.lastCombinePerMinute));
+    Utilities::LogSystem::Log(
+        "MemoryPressureGate",
+        fmt::format("Mesh combine: \"{}\" vertices={} children={} lowRam={} perMin={}", meshName, vertexCount,
+                    childMeshCount, lowRam ? "True" : "False", s.lastCombinePerMinute));
     if (const MeshCombineBreadcrumb breadcrumb = s.breadcrumb)
         breadcrumb(std::string(meshName), vertexCount, childMeshCount, s.lastCombinePerMinute);
 }

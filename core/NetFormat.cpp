@@ -66,7 +66,8 @@ Decimal FromDouble(double value) {
 Decimal FromInteger(std::int64_t value) {
     Decimal d;
     d.negative = value < 0;
-    const std::uint64_t magnitude = d.negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    const std::uint64_t magnitude =
+        d.negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     d.digits = std::to_string(magnitude);
     d.pointPos = static_cast<int>(d.digits.size());
     d.StripTrailingZeros();
@@ -127,7 +128,8 @@ std::optional<Layout> ParseLayout(std::string_view format) {
     while (last < format.size() && IsPlaceholder(format[last])) ++last;
     layout.prefix = std::string(format.substr(0, first));
     layout.suffix = std::string(format.substr(last));
-    if (layout.prefix.find_first_of("0#") != std::string::npos || layout.suffix.find_first_of("0#") != std::string::npos)
+    if (layout.prefix.find_first_of("0#") != std::string::npos ||
+        layout.suffix.find_first_of("0#") != std::string::npos)
         return std::nullopt;
     const std::string_view body = format.substr(first, last - first);
     const std::size_t dot = body.find('.');
@@ -135,7 +137,8 @@ std::optional<Layout> ParseLayout(std::string_view format) {
     const std::size_t firstZero = integer.find('0');
     layout.minIntegerDigits = 0;
     if (firstZero != std::string_view::npos)
-        for (std::size_t i = firstZero; i < integer.size(); ++i) layout.minIntegerDigits += integer[i] == '0' || integer[i] == '#';
+        for (std::size_t i = firstZero; i < integer.size(); ++i)
+            layout.minIntegerDigits += integer[i] == '0' || integer[i] == '#';
     const std::size_t lastDigit = integer.find_last_of("0#");
     layout.groups = integer.find(',') < lastDigit;
     if (dot != std::string_view::npos) {
@@ -185,7 +188,8 @@ std::optional<std::string> TryNumber(const Decimal& d, std::string_view format, 
 }
 
 void LogBadFormat(std::string_view format) {
-    engine::Debug::LogError(fmt::format("NetFormat: the number format \"{}\" is not supported; the value is shown in the general form.", format));
+    engine::Debug::LogError(fmt::format(
+        "NetFormat: the number format \"{}\" is not supported; the value is shown in the general form.", format));
 }
 
 std::string FormatArgument(const NetFormat::Arg& arg, std::string_view format) {
@@ -228,16 +232,17 @@ std::string NetFormat::Format(std::string_view composite, std::initializer_list<
             continue;
         }
         const std::size_t close = composite.find('}', i);
-        const std::string_view item = close == std::string_view::npos ? composite.substr(i) : composite.substr(i + 1, close - i - 1);
+        const std::string_view item =
+            close == std::string_view::npos ? composite.substr(i) : composite.substr(i + 1, close - i - 1);
         const std::size_t colon = item.find(':');
         const std::string_view indexText = item.substr(0, colon);
         std::size_t index = 0;
         const auto [end, ec] = std::from_chars(indexText.data(), indexText.data() + indexText.size(), index);
         if (close == std::string_view::npos || ec != std::errc() || end != indexText.data() + indexText.size() ||
             index >= args.size()) {
-            engine::Debug::LogError(fmt::format("NetFormat: the item \"{}\" of \"{}\" has no argument; it is kept as written.",
-                                                composite.substr(i, close == std::string_view::npos ? close : close - i + 1),
-                                                composite));
+            engine::Debug::LogError(
+                fmt::format("NetFormat: the item \"{}\" of \"{}\" has no argument; it is kept as written.",
+                            composite.substr(i, close == std::string_view::npos ? close : close - i + 1), composite));
             out += composite.substr(i, close == std::string_view::npos ? close : close - i + 1);
             i = close == std::string_view::npos ? composite.size() : close + 1;
             continue;

@@ -18,9 +18,9 @@ void LogMissingSceneComponent(const std::type_info& type) {
 }
 
 void LogMissingDataAsset(const std::type_info& type) {
-    engine::Debug::LogError(fmt::format(
-        "{}: no instance could be found; place an instance of this data asset in the Resources folder.",
-        FullTypeName(type)));
+    engine::Debug::LogError(
+        fmt::format("{}: no instance could be found; place an instance of this data asset in the Resources folder.",
+                    FullTypeName(type)));
 }
 
 }  // namespace Vexa::Core::detail

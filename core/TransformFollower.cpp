@@ -15,7 +15,8 @@ void TransformFollower::Follow(eUpdateType phase) {
     if (followPosition) own->SetPosition(followed->position() + followed->TransformDirection(offsetPos));
     // The rotation offset is turned into world axes like the position offset; with an unrotated
     // target that is adding it.
-    if (followRotation) own->SetLocalEulerAngles(followed->localEulerAngles() + followed->TransformDirection(offsetRot));
+    if (followRotation)
+        own->SetLocalEulerAngles(followed->localEulerAngles() + followed->TransformDirection(offsetRot));
     if (followScale) own->SetLocalScale(followed->localScale() * offsetScale);
 }
 

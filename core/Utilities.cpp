@@ -19,13 +19,13 @@ void Utilities::DelayedAction(float _duration, std::function<void()> _callback) 
     starter->DODelayedAction(std::move(_callback), _duration).Forget();
 }
 
-glm::vec3 Utilities::ConvertPosBetweenCameras(const engine::Camera* _sourceCamera,
-                                              const engine::Camera* _targetCamera, const glm::vec3& _sourcePos) {
+glm::vec3 Utilities::ConvertPosBetweenCameras(const engine::Camera* _sourceCamera, const engine::Camera* _targetCamera,
+                                              const glm::vec3& _sourcePos) {
     return _targetCamera->ScreenToWorldPoint(_sourceCamera->WorldToScreenPoint(_sourcePos));
 }
 
-glm::vec3 Utilities::ConvertPosBetweenCameras(const engine::Camera* _sourceCamera,
-                                              const engine::Camera* _targetCamera, const engine::Transform* _transform) {
+glm::vec3 Utilities::ConvertPosBetweenCameras(const engine::Camera* _sourceCamera, const engine::Camera* _targetCamera,
+                                              const engine::Transform* _transform) {
     return ConvertPosBetweenCameras(_sourceCamera, _targetCamera, _transform->position());
 }
 

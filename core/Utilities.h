@@ -9,7 +9,7 @@
 namespace engine {
 class Camera;
 class Transform;
-}
+}  // namespace engine
 
 namespace Vexa::Core::Utilities {
 

@@ -33,8 +33,10 @@ using Files = std::vector<std::pair<std::string, std::string>>;
 inline const Files& ShippedFiles() {
     static const Files files = [] {
         Files out;
-        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(VEXA_CONTENT_DIR) / "database"))
-            if (entry.path().extension() == ".json") out.emplace_back(entry.path().filename().string(), ReadFile(entry.path()));
+        for (const auto& entry :
+             std::filesystem::directory_iterator(std::filesystem::path(VEXA_CONTENT_DIR) / "database"))
+            if (entry.path().extension() == ".json")
+                out.emplace_back(entry.path().filename().string(), ReadFile(entry.path()));
         return out;
     }();
     return files;

@@ -56,7 +56,8 @@ Files CompanionsOf(const std::string& file) {
     std::vector<std::string> names;
     if (table != nullptr) {
         if (const auto* nested = dynamic_cast<const tabledb::NestedTable*>(table))
-            if (const tabledb::Table* owner = db.FindTable(nested->OwnerTableId())) names.push_back(owner->Name() + ".json");
+            if (const tabledb::Table* owner = db.FindTable(nested->OwnerTableId()))
+                names.push_back(owner->Name() + ".json");
         for (const tabledb::Field* field : table->Fields())
             if (const auto* relation = dynamic_cast<const tabledb::RelationFieldBase*>(field))
                 if (const tabledb::Table* target = db.FindTable(relation->TargetTableId()))
@@ -64,7 +65,8 @@ Files CompanionsOf(const std::string& file) {
     }
     Files out;
     for (const auto& entry : fuzz::ShippedFiles())
-        if (entry.first != file && std::find(names.begin(), names.end(), entry.first) != names.end()) out.push_back(entry);
+        if (entry.first != file && std::find(names.begin(), names.end(), entry.first) != names.end())
+            out.push_back(entry);
     return out;
 }
 
@@ -86,7 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto problems = tabledb::ContentLoader::LoadTexts(db, edited);
 
     const auto doc = nlohmann::json::parse(bytes, nullptr, false);
-    const bool refusedWhole = doc.is_discarded() || !doc.is_object() || !doc.contains("rows") || !doc["rows"].is_array();
+    const bool refusedWhole =
+        doc.is_discarded() || !doc.is_object() || !doc.contains("rows") || !doc["rows"].is_array();
     if (refusedWhole) {
         Check(!problems.empty(), "a file that is not a table file raised no problem");
         tabledb::Database without;

@@ -95,9 +95,10 @@ std::string Fingerprint(const tabledb::Database& db) {
 
 struct Warnings {
     Warnings() {
-        engine::Debug::logMessageReceived().Subscribe([this](const std::string&, const std::string&, engine::LogType type) {
-            if (type != engine::LogType::Log) ++count;
-        });
+        engine::Debug::logMessageReceived().Subscribe(
+            [this](const std::string&, const std::string&, engine::LogType type) {
+                if (type != engine::LogType::Log) ++count;
+            });
     }
     int count = 0;
 };
@@ -131,7 +132,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // What was accepted exports as text that the same group takes again.
     for (const auto& exported : RemoteParameters::ExportGroups())
-        if (exported.Key == key) Check(RemoteParameters::ApplyOne(exported.Key, exported.Json), "an export was refused");
+        if (exported.Key == key)
+            Check(RemoteParameters::ApplyOne(exported.Key, exported.Json), "an export was refused");
     if (after != shipped) db = FreshDatabase();
     return 0;
 }

@@ -28,8 +28,8 @@
 
 namespace Vexa::Game::Managers::OfferPopup {
 
-using Core::Utilities::LogSystem;
 using Components::Shop::SpecialOffer::SpecialOfferRules;
+using Core::Utilities::LogSystem;
 
 namespace {
 
@@ -107,7 +107,8 @@ void OfferPopupManager::Subscribe(bool on) {
     DB_EventBus* key = DB_EventBus::E_OnLevelLoad();
     if (key == nullptr || Core::Managers::EventManager::Instance() == nullptr) return;
     if (on && !levelLoadSubscribed) {
-        levelLoadListener = Core::EventListener([this](const Core::EventPayload* payload) { HandleOnLevelLoad(payload); });
+        levelLoadListener =
+            Core::EventListener([this](const Core::EventPayload* payload) { HandleOnLevelLoad(payload); });
         Core::Managers::EventManager::StartListening(key, levelLoadListener);
         levelLoadSubscribed = true;
     } else if (!on && levelLoadSubscribed) {
@@ -137,7 +138,8 @@ void OfferPopupManager::OnDestroy() {
 
 void OfferPopupManager::DetachCurrentHandler() {
     if (hasHideHandler)
-        if (UIElement* popup = currentlyShowingPopup.get()) popup->ActionHideComplete.Unsubscribe(currentHideCompleteHandler);
+        if (UIElement* popup = currentlyShowingPopup.get())
+            popup->ActionHideComplete.Unsubscribe(currentHideCompleteHandler);
     hasHideHandler = false;
 }
 
@@ -228,12 +230,12 @@ bool OfferPopupManager::QualifiesStartupReplayRow(DB_OfferPopupSettings* row) {
 }
 
 bool OfferPopupManager::IsUnlockedForHubAccess(eOfferPopupType popupType) {
-    const auto rows = DB_OfferPopupSettings::FindEntities([popupType](DB_OfferPopupSettings* r) {
-        return r->PopupType() == popupType;
-    });
+    const auto rows = DB_OfferPopupSettings::FindEntities(
+        [popupType](DB_OfferPopupSettings* r) { return r->PopupType() == popupType; });
     if (rows.empty()) return false;
     if (forceUnlockAllOffers)
-        return std::any_of(rows.begin(), rows.end(), [](DB_OfferPopupSettings* r) { return PassesForceUnlockPreconditions(r); });
+        return std::any_of(rows.begin(), rows.end(),
+                           [](DB_OfferPopupSettings* r) { return PassesForceUnlockPreconditions(r); });
     const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
     if (progress == nullptr) return false;
     return std::any_of(rows.begin(), rows.end(), [progress](DB_OfferPopupSettings* r) {
@@ -283,8 +285,7 @@ tasks::Task<> OfferPopupManager::DOProcessQueue(tasks::CancellationToken token) 
             }
             co_await DOShowPopup(popup, row, token);
         }
-    } catch (const tasks::OperationCanceled&) {
-    }
+    } catch (const tasks::OperationCanceled&) {}
 }
 
 tasks::Task<> OfferPopupManager::DOShowPopup(UIElement* popup, DB_OfferPopupSettings* row,
@@ -332,9 +333,9 @@ tasks::Task<> OfferPopupManager::DOShowPopup(UIElement* popup, DB_OfferPopupSett
 void OfferPopupManager::SetForceUnlockAllOffers(bool enabled) {
     forceUnlockAllOffers = enabled;
     OnForceUnlockChanged().Invoke();
-    LogSystem::Log(LOG_KEY, enabled
-                                ? "Force-unlock ON — offer popups + Funds/GameSpeed hub buttons unlock on next level load."
-                                : "Force-unlock OFF — normal schedule / unlock flags restored.");
+    LogSystem::Log(LOG_KEY,
+                   enabled ? "Force-unlock ON — offer popups + Funds/GameSpeed hub buttons unlock on next level load."
+                           : "Force-unlock OFF — normal schedule / unlock flags restored.");
 }
 
 void OfferPopupManager::ResetAllRowState() {

@@ -35,7 +35,9 @@ bool ShopActivations::IsPremiumCard(const DB_ViewReward* reward) {
     return dynamic_cast<const DB_PremiumCard*>(reward) != nullptr;
 }
 
-bool ShopActivations::IsPet(const DB_ViewReward* reward) { return dynamic_cast<const DB_PetSettings*>(reward) != nullptr; }
+bool ShopActivations::IsPet(const DB_ViewReward* reward) {
+    return dynamic_cast<const DB_PetSettings*>(reward) != nullptr;
+}
 
 bool ShopActivations::IsVIPOfferShopItem(const DB_ShopItem* item) {
     if (item == nullptr) return false;
@@ -100,7 +102,8 @@ bool ShopActivations::ActivatePremiumCard(DB_ViewReward* card) {
 }
 
 bool ShopActivations::IsFundShopItem(const DB_ShopItem* item) {
-    return item != nullptr && Game::LiveOps::LiveOpsHooks::IsFundShopItem && Game::LiveOps::LiveOpsHooks::IsFundShopItem(item);
+    return item != nullptr && Game::LiveOps::LiveOpsHooks::IsFundShopItem &&
+           Game::LiveOps::LiveOpsHooks::IsFundShopItem(item);
 }
 
 bool ShopActivations::ActivateFundPremium(DB_ShopItem* item) {
@@ -135,7 +138,8 @@ bool ShopActivations::ActivatePet(DB_ViewReward* pet) {
         return false;
     }
     pets->ActivatePet(row);
-    LogSystem::Log(LOG_KEY, fmt::format("Pet package activated: {0}, CooldownHour: {1}", row->name(), row->CooldownHour()));
+    LogSystem::Log(LOG_KEY,
+                   fmt::format("Pet package activated: {0}, CooldownHour: {1}", row->name(), row->CooldownHour()));
     return true;
 }
 

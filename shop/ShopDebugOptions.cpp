@@ -26,12 +26,17 @@ sdk::DebugOption Button(std::string name, std::function<void()> invoke) {
 
 std::vector<sdk::DebugOption> BuildShopDebugOptions() {
     std::vector<sdk::DebugOption> options;
-    options.push_back({kCategory, "Shop Items", sdk::DebugOptionKind::Value, 0, [] {
+    options.push_back({kCategory,
+                       "Shop Items",
+                       sdk::DebugOptionKind::Value,
+                       0,
+                       [] {
                            std::string all;
-                           for (const std::string& line : DescribePage())
-                               all += (all.empty() ? "" : "; ") + line;
+                           for (const std::string& line : DescribePage()) all += (all.empty() ? "" : "; ") + line;
                            return all;
-                       }, {}, {}});
+                       },
+                       {},
+                       {}});
     options.push_back(Button("Print Shop Items", [] {
         for (const std::string& line : DescribePage()) LogSystem::Log(kTag, line);
     }));

@@ -14,7 +14,8 @@ namespace {
 enum Kind { kItem, kReward, kCurrency, kLine, kKinds };
 
 template <typename Row, typename Lookup>
-const engine::Sprite* Cached(std::unordered_map<const void*, const engine::Sprite*>& cache, const Row* row, Lookup lookup) {
+const engine::Sprite* Cached(std::unordered_map<const void*, const engine::Sprite*>& cache, const Row* row,
+                             Lookup lookup) {
     if (row == nullptr) return nullptr;
     const auto it = cache.find(row);
     if (it != cache.end()) return it->second;
@@ -52,11 +53,13 @@ const engine::Sprite* ShopIconCache::GetRewardIcon(const DB_ShopItem* item) {
 }
 
 const engine::Sprite* ShopIconCache::GetCurrencyIcon(const DB_Currency* currency) {
-    return Cached(Cache(kCurrency), currency, [](const DB_Currency* row) -> const engine::Sprite* { return row->DefaultIcon(); });
+    return Cached(Cache(kCurrency), currency,
+                  [](const DB_Currency* row) -> const engine::Sprite* { return row->DefaultIcon(); });
 }
 
 const engine::Sprite* ShopIconCache::GetBundleLineIcon(const DB_ShopBundleItem* line) {
-    return Cached(Cache(kLine), line, [](const DB_ShopBundleItem* row) -> const engine::Sprite* { return row->DefaultIcon(); });
+    return Cached(Cache(kLine), line,
+                  [](const DB_ShopBundleItem* row) -> const engine::Sprite* { return row->DefaultIcon(); });
 }
 
 }  // namespace Vexa::Game::Components::Shop

@@ -70,8 +70,8 @@ std::string ShopItemDisplayHelper::OfferPriceText(const DB_ShopItem* item) {
 
 std::string ShopItemDisplayHelper::StorePriceText(const DB_ShopItem* item) {
     if (item == nullptr) return {};
-    if (InAppPurchaseManager* store = ReadyStore(); store != nullptr && Is(item, DB_Currency::E_RealMoney()) &&
-                                                    item->IAPProduct() != nullptr) {
+    if (InAppPurchaseManager* store = ReadyStore();
+        store != nullptr && Is(item, DB_Currency::E_RealMoney()) && item->IAPProduct() != nullptr) {
         const auto price = store->GetLocalizedPriceString(item->IAPProduct());
         if (price && !price->empty()) return *price;
     }

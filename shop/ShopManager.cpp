@@ -108,7 +108,8 @@ engine::Event<DB_ShopItem*>& ShopManager::ActionShopItemPurchased() {
 
 engine::Routine ShopManager::DOInitialization() {
     if (!levelLoadSubscribed && DB_EventBus::E_OnLevelLoad() != nullptr) {
-        levelLoadListener = Core::EventListener([this](const Core::EventPayload* payload) { HandleOnLevelLoad(payload); });
+        levelLoadListener =
+            Core::EventListener([this](const Core::EventPayload* payload) { HandleOnLevelLoad(payload); });
         Core::Managers::EventManager::StartListening(DB_EventBus::E_OnLevelLoad(), levelLoadListener);
         levelLoadSubscribed = true;
     }
@@ -261,7 +262,8 @@ tasks::Task<> ShopManager::DOTryPurchase(DB_ShopItem* item, ResultPtr result, ta
                 r->Message = "Purchase Success";
                 Succeed(*r, true);
                 // Grant, log and order record in one save, while the order is still unconfirmed.
-                if (AnalyticManager* analytics = AnalyticManager::Instance()) analytics->BuyShopItem(paid, false, source);
+                if (AnalyticManager* analytics = AnalyticManager::Instance())
+                    analytics->BuyShopItem(paid, false, source);
                 shop->OnPurchaseSuccess(paid, sender.get(), onSuccess, order);
             },
             [weak](DB_ShopItem*, const std::string& reason, const std::string& message) {
@@ -349,10 +351,10 @@ tasks::Task<> ShopManager::HandlePurchaseResult(DB_ShopItem* item, ResultPtr res
                 DB_GearChest* chest = nullptr;
                 if (pendingGearChestPurchaseChannel && GearChestShopItemResolver::TryGetGearChest(item, chest))
                     freePhase = *pendingGearChestPurchaseChannel == eGearChestPurchaseChannel::Free;
-                else
-                    freePhase = ShopPurchasePhaseHelper::IsInFreePurchasePhase(item);
+                else freePhase = ShopPurchasePhaseHelper::IsInFreePurchasePhase(item);
                 if (external) co_await ShowPurchaseSuccessOverlay(token);
-                if (AnalyticManager* analytics = AnalyticManager::Instance()) analytics->BuyShopItem(item, freePhase, source);
+                if (AnalyticManager* analytics = AnalyticManager::Instance())
+                    analytics->BuyShopItem(item, freePhase, source);
                 OnPurchaseSuccess(item, sender.get(), onSuccess);
             }
             co_return;
@@ -502,8 +504,7 @@ void ShopManager::GiveBundleLineRewards(DB_ShopBundleItem* line, engine::GameObj
 void ShopManager::GiveRewards(DB_ViewReward* reward, std::int64_t amount, engine::GameObject* sender) {
     if (Game::Managers::RewardManager* rewards = Game::Managers::RewardManager::Instance())
         rewards->GrantReward(reward, amount, "Shop", "Shop", sender);
-    else
-        LogSystem::LogError(LOG_KEY, "RewardManager is missing; the reward of this purchase could not be granted.");
+    else LogSystem::LogError(LOG_KEY, "RewardManager is missing; the reward of this purchase could not be granted.");
 }
 
 void ShopManager::OnPurchaseFailed(DB_ShopItem* item, const std::string& text, const Callback& onFail) {
@@ -528,8 +529,8 @@ void ShopManager::OnRestoreSuccess(const std::string& _productDefinitionId) {
 
 bool ShopManager::IsStoreOrderGranted(const std::string& _transactionId) {
     if (_transactionId.empty()) return false;
-    return DB_ShopStoreOrder::FindEntity([&](DB_ShopStoreOrder* row) { return row->TransactionId() == _transactionId; }) !=
-           nullptr;
+    return DB_ShopStoreOrder::FindEntity(
+               [&](DB_ShopStoreOrder* row) { return row->TransactionId() == _transactionId; }) != nullptr;
 }
 
 bool ShopManager::GrantStoreOrder(const StoreOrder& _order) {
@@ -559,9 +560,9 @@ void ShopManager::ResetItemPurchases(DB_ShopItem*) {
     for (DB_ShopPurchasedItems* row : rows) {
         const DB_ShopItem* item = row->Item();
         const DB_InAppPurchaseCatalog* product = item != nullptr ? item->IAPProduct() : nullptr;
-        const bool entitlement = item != nullptr && (dynamic_cast<const DB_ShopNoAds*>(item->Item()) != nullptr ||
-                                                     (product != nullptr && product->ProductType() ==
-                                                                                eStoreProductType::NonConsumable));
+        const bool entitlement =
+            item != nullptr && (dynamic_cast<const DB_ShopNoAds*>(item->Item()) != nullptr ||
+                                (product != nullptr && product->ProductType() == eStoreProductType::NonConsumable));
         if (entitlement) continue;  // paid for once, owned for good
         DB_ShopPurchasedItems::MetaDefault()->DeleteRow(row);
     }
@@ -584,8 +585,7 @@ tasks::Task<> ShopManager::DOCheckRepurchaseTime(tasks::CancellationToken token)
                 item->SetAmountPaid(0);
             });
         }
-    } catch (const tasks::OperationCanceled&) {
-    }
+    } catch (const tasks::OperationCanceled&) {}
 }
 
 // Overlay.
@@ -595,9 +595,7 @@ void ShopManager::ShowPurchaseLoadingMessage() {
         LogSystem::LogWarning(LOG_KEY, "UIScreenInAppMessages is null. Loading message skipped.");
 }
 
-void ShopManager::HidePurchaseLoadingMessage() {
-    Overlay::Run(Overlay::Step::HideLoading);
-}
+void ShopManager::HidePurchaseLoadingMessage() { Overlay::Run(Overlay::Step::HideLoading); }
 
 tasks::Task<> ShopManager::ShowPurchaseSuccessOverlay(tasks::CancellationToken token) {
     if (!Overlay::Run(Overlay::Step::ShowSuccess)) co_return;

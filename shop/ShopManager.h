@@ -87,7 +87,8 @@ private:
                                           std::string source);
     ResultPtr NewResult();
     void TryPurchase(DB_ShopItem* item, const ResultPtr& result);
-    void TryPurchaseCurrency(DB_Currency* currency, std::int64_t price, const std::string& name, const ResultPtr& result);
+    void TryPurchaseCurrency(DB_Currency* currency, std::int64_t price, const std::string& name,
+                             const ResultPtr& result);
     tasks::Task<> DOTryPurchase(DB_ShopItem* item, ResultPtr result, tasks::CancellationToken token, std::string source,
                                 engine::Ref<engine::GameObject> sender, Callback onSuccess);
     tasks::Task<> DOTryRewardedAdPurchase(DB_ShopItem* item, ResultPtr result, bool countAds,

@@ -34,7 +34,8 @@ const char* ChannelName(eGearChestPurchaseChannel channel) {
 std::string RewardTypeName(const DB_ShopItem* item) {
     const DB_ViewReward* reward = item ? item->Item() : nullptr;
     if (reward == nullptr) return "null";
-    if (const auto* row = dynamic_cast<const tabledb::Row*>(reward)) return "DB_" + std::string(row->OwnerTable()->Name());
+    if (const auto* row = dynamic_cast<const tabledb::Row*>(reward))
+        return "DB_" + std::string(row->OwnerTable()->Name());
     return typeid(*reward).name();
 }
 
@@ -45,7 +46,8 @@ void ShopManager::DOPurchaseGearChest(DB_ShopItem* _shopItemData, eGearChestPurc
                                       std::string _source) {
     DB_GearChest* chest = nullptr;
     if (!GearChestShopItemResolver::TryGetGearChest(_shopItemData, chest)) {
-        LogSystem::LogError(LOG_KEY, "DOPurchaseGearChest: '" + (_shopItemData ? _shopItemData->name() : std::string()) +
+        LogSystem::LogError(LOG_KEY, "DOPurchaseGearChest: '" +
+                                         (_shopItemData ? _shopItemData->name() : std::string()) +
                                          "' Item is not a DB_GearChest (type: " + RewardTypeName(_shopItemData) + ").");
         if (_onFail) _onFail();
         return;
@@ -149,7 +151,8 @@ tasks::Task<> ShopManager::DOPurchaseGearChestTask(DB_ShopItem* item, eGearChest
     } catch (const tasks::OperationCanceled&) {
         LogSystem::LogWarning(LOG_KEY, std::string("Gear chest purchase cancelled (") + ChannelName(channel) + ").");
     } catch (const std::exception& e) {
-        LogSystem::LogError(LOG_KEY, std::string("Gear chest purchase failed (") + ChannelName(channel) + "): " + e.what());
+        LogSystem::LogError(LOG_KEY,
+                            std::string("Gear chest purchase failed (") + ChannelName(channel) + "): " + e.what());
         FailPurchase(result, e.what());
         OnPurchaseFailed(item, result->Message, onFail);
     }

@@ -78,13 +78,13 @@ tasks::Task<> ShopOfferManager::DOOfferLoop(tasks::CancellationToken token) {
         while (!token.IsCancellationRequested() && engine::Application::isPlaying()) {
             if (CanRun()) {
                 co_await DOPass(token);
-                co_await tasks::Delay(1000, tasks::DelayType::UnscaledDeltaTime, tasks::ePlayerLoopTiming::Update, token);
+                co_await tasks::Delay(1000, tasks::DelayType::UnscaledDeltaTime, tasks::ePlayerLoopTiming::Update,
+                                      token);
             } else {
                 co_await tasks::NextFrame(token);
             }
         }
-    } catch (const tasks::OperationCanceled&) {
-    }
+    } catch (const tasks::OperationCanceled&) {}
     loopRunning = false;
 }
 

@@ -49,7 +49,8 @@ inline auto& OfferPopupVisible() { return engine::HookSlot<Name::OfferPopupVisib
 inline auto& ShowOfferPopup() { return engine::HookSlot<Name::ShowOfferPopup, bool(DB_ShopOffer*)>(); }
 // True when the popup is the special offer's and its show did not begin (an inactive window).
 inline auto& SpecialOfferNotBegun() {
-    return engine::HookSlot<Name::SpecialOfferNotBegun, bool(const ::Vexa::UI::Core::Components::Element::UIElement*)>();
+    return engine::HookSlot<Name::SpecialOfferNotBegun,
+                            bool(const ::Vexa::UI::Core::Components::Element::UIElement*)>();
 }
 inline PopupState OfferPopupState() {
     const auto& state = OfferPopupVisible();

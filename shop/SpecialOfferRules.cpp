@@ -14,9 +14,8 @@ namespace Vexa::Game::Components::Shop::SpecialOffer {
 namespace {
 
 DB_ShopSpecialOfferItem* SlotOf(const DB_ShopItem* item) {
-    return DB_ShopSpecialOfferItem::FindEntity([item](DB_ShopSpecialOfferItem* slot) {
-        return slot->Item() != nullptr && slot->Item()->Equals(item);
-    });
+    return DB_ShopSpecialOfferItem::FindEntity(
+        [item](DB_ShopSpecialOfferItem* slot) { return slot->Item() != nullptr && slot->Item()->Equals(item); });
 }
 
 float SecondsUntil(engine::DateTime end, engine::DateTime now) {
@@ -92,9 +91,10 @@ std::vector<DB_ShopItem*> SpecialOfferRules::GetOrderedQueue(const DB_SpecialOff
     for (DB_ShopItem* item : settings->SourceShop()->ShopItem()) {
         if (item == nullptr || item->Prefab() == nullptr || item->Prefab()->Prefab() == nullptr) continue;
         if (!IsItemOfferedInMainShop(item)) continue;
-        const bool claimed = DB_ShopSpecialOfferItem::FindEntity([item](DB_ShopSpecialOfferItem* slot) {
-                                 return slot->Item() != nullptr && slot->Item()->Equals(item) && slot->Claimed() != nullptr;
-                             }) != nullptr;
+        const bool claimed =
+            DB_ShopSpecialOfferItem::FindEntity([item](DB_ShopSpecialOfferItem* slot) {
+                return slot->Item() != nullptr && slot->Item()->Equals(item) && slot->Claimed() != nullptr;
+            }) != nullptr;
         if (!claimed) queue.push_back(item);
     }
     return queue;

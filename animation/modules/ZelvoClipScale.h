@@ -12,8 +12,9 @@ public:
     void Enter() override {
         ZelvoClipWithTarget::Enter();
         if (scale.Enabled())
-            ZelvoSetupFromTargets(scale, targets, [](engine::Transform& t) { return t.localScale(); },
-                                  ZelvoCombine::Sum<glm::vec3>, CurrentPlayDirection());
+            ZelvoSetupFromTargets(
+                scale, targets, [](engine::Transform& t) { return t.localScale(); }, ZelvoCombine::Sum<glm::vec3>,
+                CurrentPlayDirection());
     }
     void OnEvaluate(float time, float clipTime, float normalizedTime, bool isPreviewing) override {
         ZelvoClipWithTarget::OnEvaluate(time, clipTime, normalizedTime, isPreviewing);

@@ -5,14 +5,17 @@ namespace Qd::Zelvo::Modules::GLYPH {
 void ZelvoClipGlyphSpacing::Enter() {
     ZelvoClipWithTarget::Enter();
     if (characterSpacing.Enabled())
-        ZelvoSetupFromTargets(characterSpacing, targets, [](engine::Text& t) { return t.characterSpacing(); },
-                              ZelvoCombine::Sum<float>, CurrentPlayDirection());
+        ZelvoSetupFromTargets(
+            characterSpacing, targets, [](engine::Text& t) { return t.characterSpacing(); }, ZelvoCombine::Sum<float>,
+            CurrentPlayDirection());
     if (lineSpacing.Enabled())
-        ZelvoSetupFromTargets(lineSpacing, targets, [](engine::Text& t) { return t.lineSpacing(); },
-                              ZelvoCombine::Sum<float>, CurrentPlayDirection());
+        ZelvoSetupFromTargets(
+            lineSpacing, targets, [](engine::Text& t) { return t.lineSpacing(); }, ZelvoCombine::Sum<float>,
+            CurrentPlayDirection());
     if (wordSpacing.Enabled())
-        ZelvoSetupFromTargets(wordSpacing, targets, [](engine::Text& t) { return t.wordSpacing(); },
-                              ZelvoCombine::Sum<float>, CurrentPlayDirection());
+        ZelvoSetupFromTargets(
+            wordSpacing, targets, [](engine::Text& t) { return t.wordSpacing(); }, ZelvoCombine::Sum<float>,
+            CurrentPlayDirection());
 }
 
 void ZelvoClipGlyphSpacing::OnEvaluate(float time, float clipTime, float normalizedTime, bool isPreviewing) {

@@ -18,8 +18,8 @@ public:
         ZelvoClipWithTarget<T>::Enter();
         if (!_interpolation.Enabled()) return;
         ZelvoSetupFromTargets(
-            _interpolation, this->targets, [this](T& t) { return Read(t); },
-            [this](V a, V b) { return Combine(a, b); }, this->CurrentPlayDirection());
+            _interpolation, this->targets, [this](T& t) { return Read(t); }, [this](V a, V b) { return Combine(a, b); },
+            this->CurrentPlayDirection());
     }
     void OnEvaluate(float time, float clipTime, float normalizedTime, bool isPreviewing) override {
         ZelvoClipWithTarget<T>::OnEvaluate(time, clipTime, normalizedTime, isPreviewing);

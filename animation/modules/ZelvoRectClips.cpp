@@ -21,7 +21,8 @@ float Eased(const std::optional<EaseData>& ease, float t) { return ease ? ease->
 bool ParentSize(const char* owner, engine::RectTransform& t, glm::vec2& size) {
     auto* parent = dynamic_cast<engine::RectTransform*>(t.parent());
     if (!parent) {
-        engine::Debug::LogWarning(std::string(owner) + ": '" + t.name() + "' has no rect transform parent; left as it is.");
+        engine::Debug::LogWarning(std::string(owner) + ": '" + t.name() +
+                                  "' has no rect transform parent; left as it is.");
         return false;
     }
     size = parent->rect().size();
@@ -33,11 +34,13 @@ bool ParentSize(const char* owner, engine::RectTransform& t, glm::vec2& size) {
 void ZelvoRectPairClip::Enter() {
     ZelvoClipWithTarget::Enter();
     if (_min.Enabled())
-        ZelvoSetupFromTargets(_min, targets, [this](engine::RectTransform& t) { return ReadMin(t); },
-                              ZelvoCombine::Sum<glm::vec2>, CurrentPlayDirection());
+        ZelvoSetupFromTargets(
+            _min, targets, [this](engine::RectTransform& t) { return ReadMin(t); }, ZelvoCombine::Sum<glm::vec2>,
+            CurrentPlayDirection());
     if (_max.Enabled())
-        ZelvoSetupFromTargets(_max, targets, [this](engine::RectTransform& t) { return ReadMax(t); },
-                              ZelvoCombine::Sum<glm::vec2>, CurrentPlayDirection());
+        ZelvoSetupFromTargets(
+            _max, targets, [this](engine::RectTransform& t) { return ReadMax(t); }, ZelvoCombine::Sum<glm::vec2>,
+            CurrentPlayDirection());
 }
 
 void ZelvoRectPairClip::OnEvaluate(float time, float clipTime, float normalizedTime, bool isPreviewing) {

@@ -13,8 +13,12 @@
 
 namespace Qd::Zelvo::Modules {
 
-void ZelvoActionSetPosition::Write(engine::Transform& t, const glm::vec3& v) { ZelvoTransformUtil::SetPosition(&t, v, space); }
-void ZelvoActionSetRotation::Write(engine::Transform& t, const glm::vec3& v) { ZelvoTransformUtil::SetRotationEuler(&t, v, space); }
+void ZelvoActionSetPosition::Write(engine::Transform& t, const glm::vec3& v) {
+    ZelvoTransformUtil::SetPosition(&t, v, space);
+}
+void ZelvoActionSetRotation::Write(engine::Transform& t, const glm::vec3& v) {
+    ZelvoTransformUtil::SetRotationEuler(&t, v, space);
+}
 void ZelvoActionSetScale::Write(engine::Transform& t, const glm::vec3& v) { t.SetLocalScale(v); }
 void ZelvoActionSetAnchorMax::Write(engine::RectTransform& t, const glm::vec2& v) { t.SetAnchorMax(v); }
 void ZelvoActionSetAnchorMin::Write(engine::RectTransform& t, const glm::vec2& v) { t.SetAnchorMin(v); }

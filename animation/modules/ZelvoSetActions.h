@@ -82,7 +82,8 @@ private:
 VEXA_ZELVO_SET_ACTION(ZelvoActionSetScale, engine::Transform, glm::vec3, Scale, "Set Scale")
 VEXA_ZELVO_SET_ACTION(ZelvoActionSetAnchorMax, engine::RectTransform, glm::vec2, AnchorMax, "Set Anchor Max")
 VEXA_ZELVO_SET_ACTION(ZelvoActionSetAnchorMin, engine::RectTransform, glm::vec2, AnchorMin, "Set Anchor Min")
-VEXA_ZELVO_SET_ACTION(ZelvoActionSetAnchorPosition, engine::RectTransform, glm::vec3, AnchorPosition, "Set Anchor Position")
+VEXA_ZELVO_SET_ACTION(ZelvoActionSetAnchorPosition, engine::RectTransform, glm::vec3, AnchorPosition,
+                      "Set Anchor Position")
 VEXA_ZELVO_SET_ACTION(ZelvoActionSetOffsetMax, engine::RectTransform, glm::vec2, OffsetMax, "Set Offset Max")
 VEXA_ZELVO_SET_ACTION(ZelvoActionSetOffsetMin, engine::RectTransform, glm::vec2, OffsetMin, "Set Offset Min")
 VEXA_ZELVO_SET_ACTION(ZelvoActionSetPivot, engine::RectTransform, glm::vec2, Pivot, "Set Pivot")
@@ -91,11 +92,13 @@ VEXA_ZELVO_SET_ACTION(ZelvoActionSetFillAmount, engine::Image, float, FillAmount
 VEXA_ZELVO_SET_ACTION(ZelvoActionSetGraphicColor, engine::Graphic, glm::vec4, Color, "Set Color")
 VEXA_ZELVO_SET_ACTION(ZelvoActionSetCameraColor, engine::Camera, glm::vec4, Color, "Set Camera Color")
 VEXA_ZELVO_SET_ACTION(ZelvoActionSetCameraFieldOfView, engine::Camera, float, FieldOfView, "Set Camera FOV")
-VEXA_ZELVO_SET_ACTION(ZelvoActionSetCameraOrthographicSize, engine::Camera, float, OrthographicSize, "Set Orthographic Size")
+VEXA_ZELVO_SET_ACTION(ZelvoActionSetCameraOrthographicSize, engine::Camera, float, OrthographicSize,
+                      "Set Orthographic Size")
 VEXA_ZELVO_SET_ACTION(ZelvoActionSetCanvasGroupAlpha, engine::CanvasGroup, float, Alpha, "Set CanvasGroup Alpha")
 
 namespace GLYPH {
-VEXA_ZELVO_SET_ACTION(ZelvoActionSetGlyphCharacterSpacing, engine::Text, float, CharacterSpacing, "Set Character Spacing")
+VEXA_ZELVO_SET_ACTION(ZelvoActionSetGlyphCharacterSpacing, engine::Text, float, CharacterSpacing,
+                      "Set Character Spacing")
 VEXA_ZELVO_SET_ACTION(ZelvoActionSetGlyphFontColor, engine::Text, glm::vec4, Color, "Set Font Color")
 VEXA_ZELVO_SET_ACTION(ZelvoActionSetGlyphLineSpacing, engine::Text, float, LineSpacing, "Set Line Spacing")
 VEXA_ZELVO_SET_ACTION(ZelvoActionSetGlyphSize, engine::Text, float, Size, "Set Font Size")

@@ -14,16 +14,30 @@ using namespace Qd::Zelvo::Runtime;
 // Combiners for relative ("by") end values: sums, and products for colours.
 struct ZelvoCombine {
     template <typename V>
-    static V Sum(V a, V b) { return a + b; }
+    static V Sum(V a, V b) {
+        return a + b;
+    }
     static glm::vec4 Product(glm::vec4 a, glm::vec4 b) { return a * b; }
 };
 
 template <typename V>
 struct ZelvoLerpFor;
-template <> struct ZelvoLerpFor<float> { static float Lerp(float a, float b, float t) { return ZelvoLerpCache::FloatLerp(a, b, t); } };
-template <> struct ZelvoLerpFor<glm::vec2> { static glm::vec2 Lerp(glm::vec2 a, glm::vec2 b, float t) { return ZelvoLerpCache::Vector2Lerp(a, b, t); } };
-template <> struct ZelvoLerpFor<glm::vec3> { static glm::vec3 Lerp(glm::vec3 a, glm::vec3 b, float t) { return ZelvoLerpCache::Vector3Lerp(a, b, t); } };
-template <> struct ZelvoLerpFor<glm::vec4> { static glm::vec4 Lerp(glm::vec4 a, glm::vec4 b, float t) { return ZelvoLerpCache::ColorLerp(a, b, t); } };
+template <>
+struct ZelvoLerpFor<float> {
+    static float Lerp(float a, float b, float t) { return ZelvoLerpCache::FloatLerp(a, b, t); }
+};
+template <>
+struct ZelvoLerpFor<glm::vec2> {
+    static glm::vec2 Lerp(glm::vec2 a, glm::vec2 b, float t) { return ZelvoLerpCache::Vector2Lerp(a, b, t); }
+};
+template <>
+struct ZelvoLerpFor<glm::vec3> {
+    static glm::vec3 Lerp(glm::vec3 a, glm::vec3 b, float t) { return ZelvoLerpCache::Vector3Lerp(a, b, t); }
+};
+template <>
+struct ZelvoLerpFor<glm::vec4> {
+    static glm::vec4 Lerp(glm::vec4 a, glm::vec4 b, float t) { return ZelvoLerpCache::ColorLerp(a, b, t); }
+};
 
 // read(T&) gives the property; a missing target reads as the zero value.
 template <typename T, typename V, typename Read, typename Combine>

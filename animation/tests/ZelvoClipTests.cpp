@@ -30,13 +30,29 @@ TEST(ZelvoClipsPlayUtility, PlayPassEntersEvaluatesAndExitsBySpan) {
         Trace expected;
     };
     const Case cases[] = {
-        {"span passed over between two evaluations", 0.3f, 0.1f, {0.2f, 0.5f}, Qd_PlayDirection::Forward,
+        {"span passed over between two evaluations",
+         0.3f,
+         0.1f,
+         {0.2f, 0.5f},
+         Qd_PlayDirection::Forward,
          {"All(0.2)", "All(0.5)"}},
-        {"ends exactly at the pass end: progress 1, no exit", 0.5f, 0.5f, {0.6f, 1.f}, Qd_PlayDirection::Forward,
+        {"ends exactly at the pass end: progress 1, no exit",
+         0.5f,
+         0.5f,
+         {0.6f, 1.f},
+         Qd_PlayDirection::Forward,
          {"Enter", "Eval(0.6,0.1,0.2)", "All(0.6)", "Eval(1,0.5,1)", "All(1)"}},
-        {"duration 0 at time 0: entered with progress 0, exited next", 0.f, 0.f, {0.f, 0.1f}, Qd_PlayDirection::Forward,
+        {"duration 0 at time 0: entered with progress 0, exited next",
+         0.f,
+         0.f,
+         {0.f, 0.1f},
+         Qd_PlayDirection::Forward,
          {"Enter", "Eval(0,0,0)", "All(0)", "Eval(0,0,1)", "Exit", "All(0.1)"}},
-        {"backward: left below the start with progress 0", 0.2f, 0.4f, {0.5f, 0.1f, 0.f}, Qd_PlayDirection::Backward,
+        {"backward: left below the start with progress 0",
+         0.2f,
+         0.4f,
+         {0.5f, 0.1f, 0.f},
+         Qd_PlayDirection::Backward,
          {"Enter", "Eval(0.5,0.3,0.75)", "All(0.5)", "Eval(0.2,0,0)", "Exit", "All(0.1)", "All(0)"}},
     };
     for (const Case& c : cases) {

@@ -43,8 +43,8 @@ TEST(ZelvoPlayer, WorkedRunMatchesFrameByFrame) {
         EXPECT_EQ(cursor.Next(), expected);
     }
     scene.Step(1, 0.25f);
-    EXPECT_EQ(cursor.Next(), (Trace{"All(1)", "CompleteLoop", "ev:CompleteLoop", "ResetLoop", "StartLoop",
-                                    "ev:StartLoop", "All(0)"}));
+    EXPECT_EQ(cursor.Next(),
+              (Trace{"All(1)", "CompleteLoop", "ev:CompleteLoop", "ResetLoop", "StartLoop", "ev:StartLoop", "All(0)"}));
     EXPECT_FLOAT_EQ(player->ElapsedTime(), 0.f);
     for (const Trace& expected : pass) {
         scene.Step(1, 0.25f);
@@ -124,8 +124,8 @@ TEST(ZelvoPlayer, PassCountFollowsLoopTypeAndCount) {
         int passes;  // -1: still running after many frames
     };
     const Case cases[] = {
-        {ZelvoPlayLoopType::Loop, 3, 3}, {ZelvoPlayLoopType::Loop, 1, 1},  {ZelvoPlayLoopType::Loop, 0, 1},
-        {ZelvoPlayLoopType::Loop, -1, -1}, {ZelvoPlayLoopType::Once, -1, 1}, {ZelvoPlayLoopType::Once, 4, 1},
+        {ZelvoPlayLoopType::Loop, 3, 3},     {ZelvoPlayLoopType::Loop, 1, 1},  {ZelvoPlayLoopType::Loop, 0, 1},
+        {ZelvoPlayLoopType::Loop, -1, -1},   {ZelvoPlayLoopType::Once, -1, 1}, {ZelvoPlayLoopType::Once, 4, 1},
         {ZelvoPlayLoopType::PingPong, 2, 2},
     };
     for (const Case& c : cases) {

@@ -18,18 +18,40 @@ using Trace = std::vector<std::string>;
 
 class RecordingClip : public ZelvoClip {
 public:
-    RecordingClip(Trace* trace, float start, float length, std::string name = "C") : _trace(trace), _name(std::move(name)) {
+    RecordingClip(Trace* trace, float start, float length, std::string name = "C")
+        : _trace(trace), _name(std::move(name)) {
         SetStartTime(start);
         SetDuration(length);
     }
 
-    void ResetBeforePlay(bool p, Qd_PlayDirection d) override { ZelvoClip::ResetBeforePlay(p, d); Log("ResetBeforePlay"); }
-    void ResetClipBeforeStartLoop(bool p, Qd_PlayDirection d) override { ZelvoClip::ResetClipBeforeStartLoop(p, d); Log("ResetLoop"); }
-    void OnInit(ZelvoPlayer* pl, bool p, Qd_PlayDirection d) override { ZelvoClip::OnInit(pl, p, d); Log("Init"); }
-    void OnStartPlaying(ZelvoPlayer* pl, bool p, Qd_PlayDirection d) override { ZelvoClip::OnStartPlaying(pl, p, d); Log("StartPlaying"); }
-    void OnCompletePlaying() override { ZelvoClip::OnCompletePlaying(); Log("CompletePlaying"); }
-    void OnStartLoop(bool p, Qd_PlayDirection d) override { ZelvoClip::OnStartLoop(p, d); Log("StartLoop"); }
-    void OnCompleteLoop() override { ZelvoClip::OnCompleteLoop(); Log("CompleteLoop"); }
+    void ResetBeforePlay(bool p, Qd_PlayDirection d) override {
+        ZelvoClip::ResetBeforePlay(p, d);
+        Log("ResetBeforePlay");
+    }
+    void ResetClipBeforeStartLoop(bool p, Qd_PlayDirection d) override {
+        ZelvoClip::ResetClipBeforeStartLoop(p, d);
+        Log("ResetLoop");
+    }
+    void OnInit(ZelvoPlayer* pl, bool p, Qd_PlayDirection d) override {
+        ZelvoClip::OnInit(pl, p, d);
+        Log("Init");
+    }
+    void OnStartPlaying(ZelvoPlayer* pl, bool p, Qd_PlayDirection d) override {
+        ZelvoClip::OnStartPlaying(pl, p, d);
+        Log("StartPlaying");
+    }
+    void OnCompletePlaying() override {
+        ZelvoClip::OnCompletePlaying();
+        Log("CompletePlaying");
+    }
+    void OnStartLoop(bool p, Qd_PlayDirection d) override {
+        ZelvoClip::OnStartLoop(p, d);
+        Log("StartLoop");
+    }
+    void OnCompleteLoop() override {
+        ZelvoClip::OnCompleteLoop();
+        Log("CompleteLoop");
+    }
     void OnEvaluate(float t, float ct, float n, bool p) override {
         ZelvoClip::OnEvaluate(t, ct, n, p);
         lastTime = t;
@@ -37,12 +59,20 @@ public:
         Log(fmt::format("Eval({:g},{:g},{:g})", Round(t), Round(ct), Round(n)));
     }
     void OnEvaluateAllTime(float t, bool) override { Log(fmt::format("All({:g})", Round(t))); }
-    void Exit() override { ZelvoClip::Exit(); Log("Exit"); }
-    void Enter() override { ZelvoClip::Enter(); Log("Enter"); }
+    void Exit() override {
+        ZelvoClip::Exit();
+        Log("Exit");
+    }
+    void Enter() override {
+        ZelvoClip::Enter();
+        Log("Enter");
+    }
     void OnStop() override { Log("Stop"); }
     std::type_index GetTargetType() const override { return typeid(void); }
     std::vector<engine::Object*> GetTargets() const override { return {}; }
-    std::shared_ptr<Clipweave::Runtime::Qd_ClipBase> Clone() const override { return std::make_shared<RecordingClip>(*this); }
+    std::shared_ptr<Clipweave::Runtime::Qd_ClipBase> Clone() const override {
+        return std::make_shared<RecordingClip>(*this);
+    }
 
     float lastTime = -1, lastNormalized = -1;
 
@@ -68,7 +98,9 @@ struct ZelvoScene {
     // Writes the player's state changes and notifications into the trace.
     static void Observe(ZelvoPlayer* player, Trace& trace) {
         player->OnPlayStateChanged.Subscribe([&trace](Qd_PlayState s) {
-            trace.push_back(s == Qd_PlayState::Playing ? "state:Playing" : s == Qd_PlayState::Paused ? "state:Paused" : "state:Stopped");
+            trace.push_back(s == Qd_PlayState::Playing  ? "state:Playing"
+                            : s == Qd_PlayState::Paused ? "state:Paused"
+                                                        : "state:Stopped");
         });
         auto* ev = player->GetZelvoPlayerEvents();
         ev->AddOnStartPlaying([&trace] { trace.push_back("ev:StartPlaying"); });

@@ -68,7 +68,8 @@ TEST(ZelvoInterpolation, SetupResolvesStartAndEndPerKind) {
         ZelvoInterpolation<float> interpolation(c.zero, c.one);
         interpolation.SetEase(Linear());
         interpolation.SetInterpolationType(c.type);
-        interpolation.Setup(1, [&](std::size_t) { return c.current; }, &Add);
+        interpolation.Setup(
+            1, [&](std::size_t) { return c.current; }, &Add);
         EXPECT_FLOAT_EQ(interpolation.Interpolate(0.5f, 0, &ZelvoLerpCache::FloatLerp), c.expectedAtHalf)
             << static_cast<int>(c.type);
     }
@@ -76,7 +77,8 @@ TEST(ZelvoInterpolation, SetupResolvesStartAndEndPerKind) {
 
 TEST(ZelvoInterpolation, EaseLimitsProgressAndNoEaseExtrapolates) {
     ZelvoInterpolation<float> interpolation(0.f, 10.f);
-    interpolation.Setup(1, [](std::size_t) { return 0.f; }, &Add);
+    interpolation.Setup(
+        1, [](std::size_t) { return 0.f; }, &Add);
     interpolation.SetEase(std::nullopt);
     EXPECT_FLOAT_EQ(interpolation.Interpolate(1.5f, &ZelvoLerpCache::FloatLerp), 15.f);
     interpolation.SetEase(Linear());
@@ -89,7 +91,8 @@ TEST(ZelvoInterpolation, RandomEndsAreSharedOrDrawnPerTarget) {
         ZelvoInterpolation<float> interpolation(0.f, 0.f, 0.f, 1000.f, perTarget);
         interpolation.One()->SetValueType(ZelvoValueType::Random);
         interpolation.SetEase(Linear());
-        interpolation.Setup(3, [](std::size_t) { return 0.f; }, &Add);
+        interpolation.Setup(
+            3, [](std::size_t) { return 0.f; }, &Add);
         const float first = interpolation.Interpolate(1.f, 0, &ZelvoLerpCache::FloatLerp);
         const float second = interpolation.Interpolate(1.f, 1, &ZelvoLerpCache::FloatLerp);
         const float third = interpolation.Interpolate(1.f, 2, &ZelvoLerpCache::FloatLerp);
@@ -101,13 +104,15 @@ TEST(ZelvoInterpolation, RandomEndsAreSharedOrDrawnPerTarget) {
 TEST(ZelvoInterpolation, InterpolateBeforeSetupOrPastTheTargetsFails) {
     ZelvoInterpolation<float> interpolation;
     EXPECT_THROW(interpolation.Interpolate(0.5f, 0, &ZelvoLerpCache::FloatLerp), std::logic_error);
-    interpolation.Setup(0, [](std::size_t) { return 0.f; }, &Add);
+    interpolation.Setup(
+        0, [](std::size_t) { return 0.f; }, &Add);
     try {
         interpolation.Interpolate(0.5f, 0, &ZelvoLerpCache::FloatLerp);
         FAIL();
     } catch (const std::logic_error& e) {
-        EXPECT_STREQ(e.what(),
-                     "ZelvoInterpolation.Setup() must be called before Interpolate() for index 0, or index is out of range.");
+        EXPECT_STREQ(
+            e.what(),
+            "ZelvoInterpolation.Setup() must be called before Interpolate() for index 0, or index is out of range.");
     }
     EXPECT_THROW(interpolation.Interpolate(0.5f, &ZelvoLerpCache::FloatLerp), std::logic_error);
 }
@@ -134,7 +139,8 @@ TEST(ZelvoMemberAccess, GameCodeRetargetsByMemberName) {
     EXPECT_FALSE(one->SetMember("valueType", 1.5f));
 
     interpolation.SetEase(Linear());
-    interpolation.Setup(1, [](std::size_t) { return glm::vec3(0); }, [](glm::vec3 a, glm::vec3 b) { return a + b; });
+    interpolation.Setup(
+        1, [](std::size_t) { return glm::vec3(0); }, [](glm::vec3 a, glm::vec3 b) { return a + b; });
     EXPECT_EQ(interpolation.Interpolate(1.f, &ZelvoLerpCache::Vector3Lerp), glm::vec3(7, 8, 9));
 }
 

@@ -41,10 +41,10 @@
 namespace vexa::app {
 namespace {
 
-using Vexa::Core::Managers::EventManager;
-using Vexa::Game::Managers::GameManager;
 using engine::GameObject;
 using engine::RectTransform;
+using Vexa::Core::Managers::EventManager;
+using Vexa::Game::Managers::GameManager;
 using Vexa::UI::Core::Components::Button::UIButton;
 
 class UIPopupBonus : public Vexa::UI::Core::Components::Element::UIElement {};
@@ -95,7 +95,8 @@ struct MainScreenFixture {
         energy->SetActive(false);
     }
 
-    static RectTransform* Place(const std::string& name, engine::Transform* parent, float x, float y, float w, float hgt) {
+    static RectTransform* Place(const std::string& name, engine::Transform* parent, float x, float y, float w,
+                                float hgt) {
         auto* rt = static_cast<RectTransform*>(GameObject::Create<RectTransform>(name, parent)->transform());
         rt->SetAnchorMin({0, 0});
         rt->SetAnchorMax({0, 0});
@@ -133,7 +134,9 @@ struct MainScreenFixture {
     }
 };
 
-std::vector<std::string> Repeat(const std::string& name, int n) { return std::vector<std::string>(std::size_t(n), name); }
+std::vector<std::string> Repeat(const std::string& name, int n) {
+    return std::vector<std::string>(std::size_t(n), name);
+}
 
 // On the main screen it crafts and upgrades as far as one visit allows, skipping what a tap would
 // not reach (switched off, covered, unknown), then plays; the next visit starts over.
@@ -236,7 +239,8 @@ struct RecordedPlay {
     ::testing::AssertionResult Start() {
         std::string error;
         if (!play.Start(&error)) return ::testing::AssertionFailure() << error;
-        if (!play.session().StepUntilInitialized(600)) return ::testing::AssertionFailure() << "the session never initialised";
+        if (!play.session().StepUntilInitialized(600))
+            return ::testing::AssertionFailure() << "the session never initialised";
         journey.emplace([this](const std::string& line) { lines.push_back(line); });
         play.FrameStepped.Subscribe([this](long) { journey->Update(); });
         return ::testing::AssertionSuccess();
@@ -355,7 +359,9 @@ TEST(AutoPlayer, EntersTheGiantHuntOncePerLevelWhileItHoldsATicket) {
     for (const std::string& p : hands.presses()) pressed += p + " ";
     ASSERT_TRUE(left) << "the hunt was never left: " << pressed;
     const std::vector<std::string>& presses = hands.presses();
-    const auto at = [&](const std::string& name) { return std::find(presses.begin(), presses.end(), name) - presses.begin(); };
+    const auto at = [&](const std::string& name) {
+        return std::find(presses.begin(), presses.end(), name) - presses.begin();
+    };
     EXPECT_LT(at("ButtonPageCollection"), at("ButtonGameEvent_GiantHunt"));
     EXPECT_LT(at("ButtonGameEvent_GiantHunt"), at("ButtonChallenge"));
     EXPECT_LT(at("ButtonChallenge"), static_cast<long>(presses.size()));
@@ -367,13 +373,13 @@ TEST(AutoPlayer, EntersTheGiantHuntOncePerLevelWhileItHoldsATicket) {
     // Back on the main screen it plays the ordinary level instead of entering again.
     const std::size_t before = presses.size();
     for (int i = 0; i < 60 * 60 && Vexa::Game::Managers::GameManager::Instance()->GameState !=
-                                       Vexa::Game::Managers::GameManager::eGameState::Game; ++i)
+                                       Vexa::Game::Managers::GameManager::eGameState::Game;
+         ++i)
         play.Step(1);
     EXPECT_EQ(std::count(presses.begin() + static_cast<long>(before), presses.end(), "ButtonChallenge"), 0);
     EXPECT_FALSE(Vexa::Game::Managers::GameEvent::GameEventManager::Instance()->IsInEventMode());
     play.Close();
 }
-
 
 // Pieces of one set held beside pieces of another worn in two of the same slots: the gear visit
 // wears the set it holds most of, whose bonus comes on, and the next level's line says so.
@@ -445,7 +451,8 @@ TEST(AutoPlayer, AVisitUsesTheShopTheGearAndHeroPagesAndPrestiges) {
     const AutoPlayer& hands = journey.hands();
     for (const char* what : {"chests", "gear", "heroes", "heroEquips", "heroLevels", "prestiges"})
         EXPECT_GE(hands.Count(what), 1) << what << "\n" << said;
-    for (const char* line : {"chest opened", "gear equipped", "hero unlocked", "hero equipped", "hero upgraded", "prestiged"})
+    for (const char* line :
+         {"chest opened", "gear equipped", "hero unlocked", "hero equipped", "hero upgraded", "prestiged"})
         EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line << "\n" << said;
     const std::string summary = journey.Summary();
     EXPECT_EQ(Number(summary, "chests"), hands.Count("chests")) << summary;
@@ -454,12 +461,13 @@ TEST(AutoPlayer, AVisitUsesTheShopTheGearAndHeroPagesAndPrestiges) {
     const long closes = std::count_if(hands.presses().begin(), hands.presses().end(), [](const std::string& p) {
         return p == "ButtonClose" || p == "BottomPart/CloseButton";
     });
-    const long closedLines = std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("closed ", 0) == 0; });
+    const long closedLines =
+        std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("closed ", 0) == 0; });
     EXPECT_GT(closes, 0);
     EXPECT_EQ(closedLines, closes) << said;
     for (const std::string& pressed : hands.presses())
-        for (const char* paid : {"ButtonPurchase", "ButtonPaid", "ButtonActivate", "ButtonClaimPremium", "ButtonPremiumClaim",
-                                 "shop_bundle_button_"})
+        for (const char* paid : {"ButtonPurchase", "ButtonPaid", "ButtonActivate", "ButtonClaimPremium",
+                                 "ButtonPremiumClaim", "shop_bundle_button_"})
             EXPECT_EQ(pressed.rfind(paid, 0), std::string::npos) << pressed;
     play.Close();
 }
@@ -549,14 +557,17 @@ TEST(AutoPlayer, BuysPrestigeStatsAcrossATierUpPrestigesThenReadsThePages) {
     EXPECT_GE(progress->CurrentTier(), 1) << said;
     EXPECT_GT(hands.Count("prestigeStats"), 5) << said;
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "prestige stat bought"), hands.Count("prestigeStats"));
-    EXPECT_GE(hands.PressesOf("ButtonPrestige") - hands.PressesOf("ButtonPrestigeStat_") - hands.PressesOf("ButtonPrestigeConfirm"), 2)
-        << "the popup opened again after the tier-up\n" << said;
+    EXPECT_GE(hands.PressesOf("ButtonPrestige") - hands.PressesOf("ButtonPrestigeStat_") -
+                  hands.PressesOf("ButtonPrestigeConfirm"),
+              2)
+        << "the popup opened again after the tier-up\n"
+        << said;
     EXPECT_EQ(hands.Count("prestiges"), 1) << said;
     EXPECT_EQ(Number(journey.Summary(), "prestigeStats"), hands.Count("prestigeStats"));
 
     // Prestiged, it opens the pages a player reads, once each, and closes each again.
-    const std::vector<std::string> reads = {"closed UIPopupEraInfo", "closed UIPopUpSkillUpgrade", "closed UIPopUpPrestigeInfo",
-                                            "closed HeroSkillsPopup"};
+    const std::vector<std::string> reads = {"closed UIPopupEraInfo", "closed UIPopUpSkillUpgrade",
+                                            "closed UIPopUpPrestigeInfo", "closed HeroSkillsPopup"};
     const auto allRead = [&] {
         for (const std::string& read : reads)
             if (std::find(lines.begin(), lines.end(), read) == lines.end()) return false;
@@ -565,7 +576,8 @@ TEST(AutoPlayer, BuysPrestigeStatsAcrossATierUpPrestigesThenReadsThePages) {
     run.PlayUntil(4, allRead);
     play.Step(60 * 5);
     said = run.Said();
-    for (const std::string& read : reads) EXPECT_EQ(std::count(lines.begin(), lines.end(), read), 1) << read << "\n" << said;
+    for (const std::string& read : reads)
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), read), 1) << read << "\n" << said;
     for (const char* look : {"ButtonEraInfo", "ButtonSkills", "ButtonHeroSkills", "ButtonPrestigeInfo"})
         EXPECT_EQ(hands.PressesOf(look), 1) << look;
     play.Close();
@@ -586,7 +598,9 @@ TEST(AutoPlayer, TheSeasonPassOpensInTheSessionThatReachesItsEra) {
         for (int i = 0; i < 60 * 60 && DB_PlayerProgress::E_Default()->CurrentEraIndex() < era; ++i) play.Step(1);
         ASSERT_EQ(DB_PlayerProgress::E_Default()->CurrentEraIndex(), era);
     }
-    const auto opened = [&] { return std::find(lines.begin(), lines.end(), "closed UIPopUpTarvexPass") != lines.end(); };
+    const auto opened = [&] {
+        return std::find(lines.begin(), lines.end(), "closed UIPopUpTarvexPass") != lines.end();
+    };
     run.PlayUntil(3, opened);
     std::string said = run.Said();
     EXPECT_TRUE(opened()) << said;
@@ -604,7 +618,9 @@ TEST(AutoPlayer, AVisitThatCannotPressForTenMinutesIsStuckWithWhatCoversPlay) {
     ASSERT_TRUE(play.session().StepUntilInitialized(600));
     GameObject* cover = GameObject::Create<RectTransform>("Canvas Cover");
     cover->AddComponent<engine::Canvas>()->SetSortingOrder(1000);
-    MainScreenFixture::Place("Curtain", cover->transform(), 0, 0, 1080, 1920)->gameObject()->AddComponent<engine::Image>();
+    MainScreenFixture::Place("Curtain", cover->transform(), 0, 0, 1080, 1920)
+        ->gameObject()
+        ->AddComponent<engine::Image>();
     Journey journey([](const std::string&) {});
     play.FrameStepped.Subscribe([&](long) { journey.Update(); });
     long frames = 0;
@@ -614,7 +630,8 @@ TEST(AutoPlayer, AVisitThatCannotPressForTenMinutesIsStuckWithWhatCoversPlay) {
     EXPECT_EQ(journey.levelsEnded(), 0);
     EXPECT_NE(stuck.find("a menu visit has pressed nothing in 10 simulated minutes"), std::string::npos) << stuck;
     // The screen is the topmost the game shows (an offer may have come up behind the curtain).
-    EXPECT_TRUE(std::regex_search(stuck, std::regex(": on UI[A-Za-z/]+ it wants ButtonPlay: 'ButtonPlay' is covered by 'Curtain' at ")))
+    EXPECT_TRUE(std::regex_search(
+        stuck, std::regex(": on UI[A-Za-z/]+ it wants ButtonPlay: 'ButtonPlay' is covered by 'Curtain' at ")))
         << stuck;
     play.Close();
 }

@@ -34,9 +34,9 @@ std::string Step(const char* row, const char* what) {
 
 TEST(AutoPlayerTutorial, FirstTwoLevelsShowAndCompleteTheirStepsInOrder) {
     const std::vector<std::string> expected = {
-        Step("tutorial_steer", "shown"),       Step("tutorial_weapon_gate", "shown"),
-        Step("tutorial_steer", "completed"),   Step("tutorial_weapon_gate", "completed"),
-        Step("tutorial_water_jets", "shown"),  Step("tutorial_level_end", "shown"),
+        Step("tutorial_steer", "shown"),          Step("tutorial_weapon_gate", "shown"),
+        Step("tutorial_steer", "completed"),      Step("tutorial_weapon_gate", "completed"),
+        Step("tutorial_water_jets", "shown"),     Step("tutorial_level_end", "shown"),
         Step("tutorial_water_jets", "completed"), Step("tutorial_level_end", "completed"),
     };
     std::vector<std::string> lines = TutorialLines({"--levels", "2"});

@@ -39,9 +39,10 @@ TEST(DbCommand, CheckPassesOnTheShippedContent) {
         if (line.find(" problem(s)") != std::string::npos || line.find("no problems") != std::string::npos) continue;
         ++problems;
         EXPECT_NE(line.find("has no registered template"), std::string::npos) << line;
-        for (const char* family : {"\"Prefabs/Weapons/", "\"Prefabs/Bullets/", "\"Prefabs/Road/", "\"Prefabs/Environment/",
-                                   "\"Prefabs/Portal/", "\"Prefabs/LevelEnd", "\"Materials/", "\"Prefabs/Currency/",
-                                   "\"Prefabs/SkillCards/", "\"Prefabs/UI/frame_weapon_", "\"Layouts/"})
+        for (const char* family :
+             {"\"Prefabs/Weapons/", "\"Prefabs/Bullets/", "\"Prefabs/Road/", "\"Prefabs/Environment/",
+              "\"Prefabs/Portal/", "\"Prefabs/LevelEnd", "\"Materials/", "\"Prefabs/Currency/", "\"Prefabs/SkillCards/",
+              "\"Prefabs/UI/frame_weapon_", "\"Layouts/"})
             EXPECT_EQ(line.find(family), std::string::npos) << line;
     }
     EXPECT_EQ(run.code, problems == 0 ? 0 : 1) << run.out;
@@ -62,7 +63,8 @@ TEST(DbCommand, CheckReportsAnEmptyRequiredTableAndCyclesNotAboveZero) {
     std::filesystem::copy(std::filesystem::path(VEXA_CONTENT_DIR) / "database", dir / "database",
                           std::filesystem::copy_options::recursive);
     std::ofstream(dir / "database/Timeline.json", std::ios::trunc) << R"({"table": "Timeline", "rows": []})";
-    std::ofstream(dir / "database/CurrencyRegeneration.json", std::ios::trunc) << R"({"table": "CurrencyRegeneration", "rows": [
+    std::ofstream(dir / "database/CurrencyRegeneration.json", std::ios::trunc)
+        << R"({"table": "CurrencyRegeneration", "rows": [
         {"name": "GiantHuntTicket Regeneration", "Balance": "GiantHuntTicket", "MaxBalance": 3, "CycleDuration": 0.0, "AmountPerCycle": 1},
         {"name": "Energy Regeneration", "Balance": "Energy", "MaxBalance": 10, "CycleDuration": -600.0, "AmountPerCycle": 1}]})";
     const CheckRun run = Check(dir);

@@ -29,7 +29,9 @@ class DebugCommand : public ::testing::Test {
 protected:
     DebugCommand() { engine::Debug::SetEchoToStderr(false); }
     std::string Folder() const { return (h.dataFolder() / "game").string(); }
-    Outcome Play() { return Capture([&] { return RunPlay({"--frames", "120", "--data-dir", Folder()}); }); }
+    Outcome Play() {
+        return Capture([&] { return RunPlay({"--frames", "120", "--data-dir", Folder()}); });
+    }
     Outcome Debug(Args args) {
         args.push_back("--data-dir");
         args.push_back(Folder());
@@ -76,15 +78,31 @@ TEST_F(DebugCommand, APrestigeIsSavedOnceItsRebuildHasRun) {
 TEST_F(DebugCommand, ListsEveryOptionOfTheManagersInTheGameAndRunsThem) {
     const Outcome list = Debug({"list"});
     ASSERT_EQ(list.code, 0) << list.out;
-    for (const char* option :
-         {"  Signed In [value]", "  Cloud Version [value]", "  Decision (live) [value]", "  Force Upload [button]",
-          "  Force Download [button]", "  Force Sync Check [button]", "  Wipe Cloud Save (keep local) [button]",
-          "  Wipe Cloud + Local (fresh install) [button]", "  Seed Divergent Cloud Save [button]",
-          "  Simulate Conflict [button]", "  Last Fetch Status [value]", "  Last Fetch Time [value]",
-          "  Segment Snapshot [value]", "  Adjust Attribution (ua_*) [value]", "  Force Fetch Now [button]",
-          "  CompleteLevel [button]", "  FailLevel [button]", "  NextEra [button]", "  Next Timeline [button]",
-          "  Enable Test Mode [edit]", "  Enable Interstitials [edit]", "  Enable Banners [edit]",
-          "  Open Ad Test Screen [button]", "  Dump Auction Snapshot [button]", "  Take_Memory_Snapshot [button]"})
+    for (const char* option : {"  Signed In [value]",
+                               "  Cloud Version [value]",
+                               "  Decision (live) [value]",
+                               "  Force Upload [button]",
+                               "  Force Download [button]",
+                               "  Force Sync Check [button]",
+                               "  Wipe Cloud Save (keep local) [button]",
+                               "  Wipe Cloud + Local (fresh install) [button]",
+                               "  Seed Divergent Cloud Save [button]",
+                               "  Simulate Conflict [button]",
+                               "  Last Fetch Status [value]",
+                               "  Last Fetch Time [value]",
+                               "  Segment Snapshot [value]",
+                               "  Adjust Attribution (ua_*) [value]",
+                               "  Force Fetch Now [button]",
+                               "  CompleteLevel [button]",
+                               "  FailLevel [button]",
+                               "  NextEra [button]",
+                               "  Next Timeline [button]",
+                               "  Enable Test Mode [edit]",
+                               "  Enable Interstitials [edit]",
+                               "  Enable Banners [edit]",
+                               "  Open Ad Test Screen [button]",
+                               "  Dump Auction Snapshot [button]",
+                               "  Take_Memory_Snapshot [button]"})
         EXPECT_NE(list.out.find(option), std::string::npos) << option;
 
     const Outcome timeline = Debug({"run", "Next Timeline"});
@@ -111,7 +129,8 @@ TEST_F(DebugCommand, ListingLeavesThePlayedFolderAsItWas) {
         for (const auto& entry : std::filesystem::recursive_directory_iterator(Folder())) {
             if (!entry.is_regular_file()) continue;
             std::ifstream in(entry.path(), std::ios::binary);
-            files[entry.path().string()] = std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            files[entry.path().string()] =
+                std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         }
         return files;
     };
@@ -127,10 +146,10 @@ TEST_F(DebugCommand, TheHeroAndOfferPopupOptionsShowAndChangeWhatTheyName) {
     const Outcome list = Debug({"list"});
     ASSERT_EQ(list.code, 0) << list.out;
     for (const char* line :
-         {"Hero\n", "  System Unlocked [value] = false\n", "  Equipped [value] = (none)\n", "  Owned Count [value] = 0\n",
-          "  Premium Slot [edit] = false\n", "  Add 5000 Unlock Currency [button]\n", "  Add 5000 Upgrade Currency [button]\n",
-          "  Unlock Next Hero [button]\n", "  Equip First Owned [button]\n", "Offer Popup\n",
-          "  Force Unlock Active [value] = false\n", "  Unlock All Offer Popups [button]\n",
+         {"Hero\n", "  System Unlocked [value] = false\n", "  Equipped [value] = (none)\n",
+          "  Owned Count [value] = 0\n", "  Premium Slot [edit] = false\n", "  Add 5000 Unlock Currency [button]\n",
+          "  Add 5000 Upgrade Currency [button]\n", "  Unlock Next Hero [button]\n", "  Equip First Owned [button]\n",
+          "Offer Popup\n", "  Force Unlock Active [value] = false\n", "  Unlock All Offer Popups [button]\n",
           "  Restore Offer Popup Schedule [button]\n"})
         EXPECT_NE(list.out.find(line), std::string::npos) << line;
 

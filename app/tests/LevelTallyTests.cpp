@@ -50,7 +50,8 @@ TEST(LevelTally, PrintsOneLineForEachLevelFromItsStartToItsEnd) {
     EXPECT_TRUE(g.printed.empty()) << "no level has started";
 
     LevelManager::Instance()->StartLevel();  // as the Play button does
-    auto* wall = engine::GameObject::Create("Wall")->AddComponent<Vexa::Game::Components::Obstacles::ObstacleController>();
+    auto* wall =
+        engine::GameObject::Create("Wall")->AddComponent<Vexa::Game::Components::Obstacles::ObstacleController>();
     wall->DeserializeParameters(nullptr);
     g.play.Step(60);
     wall->GetDamage({.Damage = 1000.f});  // shot down during the run
@@ -59,8 +60,9 @@ TEST(LevelTally, PrintsOneLineForEachLevelFromItsStartToItsEnd) {
 
     ASSERT_EQ(g.printed.size(), 1u);
     const std::string& line = g.printed[0];
-    EXPECT_TRUE(std::regex_search(line, std::regex("^level 0 era 0 Win 2.0 s bullets [0-9]+ gates 0 giants 0 obstacles 1 "
-                                                   "columns 0 earned")))
+    EXPECT_TRUE(
+        std::regex_search(line, std::regex("^level 0 era 0 Win 2.0 s bullets [0-9]+ gates 0 giants 0 obstacles 1 "
+                                           "columns 0 earned")))
         << line;
     EXPECT_NE(line.find(" Energy -1"), std::string::npos) << "the start spent one Energy: " << line;
     EXPECT_NE(line.find(" balances "), std::string::npos) << line;
@@ -94,7 +96,8 @@ TEST(LevelTally, NamesTheSetBonusAndCountsTheCompanionsShots) {
     g.play.Step(60 * 10);
     LevelManager::Instance()->FinishLevel(LevelManager::eFinishState::Win);
     ASSERT_EQ(g.printed.size(), 1u);
-    EXPECT_TRUE(std::regex_search(g.printed[0], std::regex(" companion shots [1-9][0-9]* set bonus King$"))) << g.printed[0];
+    EXPECT_TRUE(std::regex_search(g.printed[0], std::regex(" companion shots [1-9][0-9]* set bonus King$")))
+        << g.printed[0];
 }
 
 TEST(LevelTally, APlayStoppedMidLevelPrintsItsLineSoFarAndCountsNoLevel) {

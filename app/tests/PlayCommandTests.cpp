@@ -27,7 +27,8 @@ namespace {
 // Two seconds on the main menu: a script presses nothing, so no run starts.
 std::string MainMenuScript() {
     static const std::string path = [] {
-        const auto file = std::filesystem::temp_directory_path() / ("vexa-main-menu-" + std::to_string(::getpid()) + ".txt");
+        const auto file =
+            std::filesystem::temp_directory_path() / ("vexa-main-menu-" + std::to_string(::getpid()) + ".txt");
         std::ofstream(file) << "wait 2\n";
         return file.string();
     }();
@@ -38,11 +39,11 @@ TEST(PlayCommand, BadUsageAndUnusableDataFoldersExitWith2) {
     engine::testing::Harness h;
     const auto blocker = h.dataFolder() / "a-file";
     std::ofstream(blocker) << "not a folder";
-    for (const Args& args : {Args{"--bogus"}, Args{"--frames"}, Args{"--frames", "ten"}, Args{"--frames", "-1"},
-                             Args{"--seed", "1.5"}, Args{"--data-dir", ""}, Args{"--levels", "0"},
-                             Args{"--levels", "two"}, Args{"--levels", "2", "--frames", "60"},
-                             Args{"--levels", "2", "--script", "-"}, Args{"--script", h.dataFolder().string()},
-                             Args{"--data-dir", (blocker / "inside").string()}}) {
+    for (const Args& args :
+         {Args{"--bogus"}, Args{"--frames"}, Args{"--frames", "ten"}, Args{"--frames", "-1"}, Args{"--seed", "1.5"},
+          Args{"--data-dir", ""}, Args{"--levels", "0"}, Args{"--levels", "two"},
+          Args{"--levels", "2", "--frames", "60"}, Args{"--levels", "2", "--script", "-"},
+          Args{"--script", h.dataFolder().string()}, Args{"--data-dir", (blocker / "inside").string()}}) {
         ::testing::internal::CaptureStderr();
         EXPECT_EQ(RunPlay(args), 2) << args.front() << " " << (args.size() > 1 ? args[1] : "");
         const std::string err = ::testing::internal::GetCapturedStderr();
@@ -199,7 +200,8 @@ TEST(PlayCommand, DeeplyNestedFilesAreRefusedWithTheirReadersLines) {
         {"cloud variables", "cloud/variables.json", deep, "variables.json is not a JSON object; a copy was kept as ",
          true},
         {"save field", "SaveData.json",
-         R"({"format": 1, "tables": [{"table": "PlayerProgress", "rows": [{"id": "x", "fields": {"A": )" + deep + "}}]}]}",
+         R"({"format": 1, "tables": [{"table": "PlayerProgress", "rows": [{"id": "x", "fields": {"A": )" + deep +
+             "}}]}]}",
          "Save data is not valid JSON: nested deeper than 64 levels", true},
         {"settings", "PlayerPrefs.json", R"({"strings": {"A": )" + deep + "}}",
          "PlayerPrefs.json could not be read (nested deeper than 64 levels); it was kept as ", true},
@@ -263,8 +265,8 @@ TEST(PlayCommand, HostileFilesAreRefusedWithOneLineAndKeptAside) {
     const std::string adjust = "Failed to read AdjustTracking.json, starting fresh: ";
     const std::string store = "Store: the unconfirmed orders file ";
     const Case cases[] = {
-        {"notifications truncated", "sdk/notifications.json", R"({"permission": "Allowed", "scheduled": [{"id": 1, "ti)",
-         notifications},
+        {"notifications truncated", "sdk/notifications.json",
+         R"({"permission": "Allowed", "scheduled": [{"id": 1, "ti)", notifications},
         {"notifications deep", "sdk/notifications.json", R"({"scheduled": )" + deep + "}", notifications},
         {"notifications wrong types", "sdk/notifications.json", R"({"permission": 5, "nextId": "3"})", notifications},
         {"notification of the wrong type", "sdk/notifications.json",
@@ -275,7 +277,8 @@ TEST(PlayCommand, HostileFilesAreRefusedWithOneLineAndKeptAside) {
         {"unconfirmed orders deep", "sdk/store_unconfirmed.json", R"({"orders": )" + deep + "}", store},
         {"unconfirmed orders wrong types", "sdk/store_unconfirmed.json", R"({"next": 2, "orders": [{"productId": 7}]})",
          store},
-        {"cloud entries of the wrong shape", "cloud/variables.json", R"({"SaveBlob": 5, "SaveVersion": {"written": 1}})",
+        {"cloud entries of the wrong shape", "cloud/variables.json",
+         R"({"SaveBlob": 5, "SaveVersion": {"written": 1}})",
          "has entries that are not {\"value\": ...} (SaveBlob, SaveVersion); they are left out; a copy was kept as "},
         {"cloud entry of the wrong type", "cloud/variables.json",
          R"({"SaveVersion": {"value": "3", "writtenUtc": "2026-01-01T00:00:00.0000000Z"}})",
@@ -419,8 +422,8 @@ nlohmann::json CloudVariables(const std::filesystem::path& cloud) {
 }
 
 std::string CloudSaveBytes(const std::filesystem::path& cloud) {
-    const auto decoded =
-        Vexa::Game::Managers::CloudSaveCodec::DecodeBase64(CloudVariables(cloud)["SaveBlob"]["value"].get<std::string>());
+    const auto decoded = Vexa::Game::Managers::CloudSaveCodec::DecodeBase64(
+        CloudVariables(cloud)["SaveBlob"]["value"].get<std::string>());
     return decoded.value_or("");
 }
 
@@ -466,7 +469,8 @@ TEST_F(PlayCloud, AnUnreadableSaveTakesTheCloudCopyInsteadOfUploadingAFreshGame)
     PlayOn(first, cloud);
     std::ofstream(first / "SaveData.json", std::ios::trunc) << "{\"tables\": [";
     std::string log;
-    const std::string out = Play({"--frames", "420", "--data-dir", first.string(), "--cloud-dir", cloud.string()}, &log);
+    const std::string out =
+        Play({"--frames", "420", "--data-dir", first.string(), "--cloud-dir", cloud.string()}, &log);
     EXPECT_EQ(Printed(out, "level index: "), "5") << out;
     EXPECT_EQ(SavedLevel(CloudSaveBytes(cloud)), 5);
     EXPECT_EQ(SavedLevel(ReadBytes(first / "SaveData.json")), 5);
@@ -508,10 +512,9 @@ TEST_F(PlayCloud, OnlyTheNewestReplacedSavesAreKept) {
     WriteSave(first, 5);
     PlayOn(first, cloud);
     // Copies left by earlier replacements, the oldest first ("-1" was made in the same second).
-    const std::vector<std::string> older = {"20240101T000000Z", "20240101T000000Z-1", "20240102T000000Z",
+    const std::vector<std::string> older = {"20240101T000000Z",   "20240101T000000Z-1",  "20240102T000000Z",
                                             "20240102T000000Z-2", "20240102T000000Z-10", "20240103T000000Z"};
-    for (const std::string& stamp : older)
-        std::ofstream(first / ("SaveData.json.replaced-" + stamp)) << stamp;
+    for (const std::string& stamp : older) std::ofstream(first / ("SaveData.json.replaced-" + stamp)) << stamp;
     std::ofstream(first / "SaveData.json.replaced-notes.txt") << "not a copy of ours";
     MoveSavedLevel(first / "SaveData.json", 7);
     MoveCloudLevel(cloud, 9);
@@ -527,18 +530,19 @@ TEST_F(PlayCloud, OnlyTheNewestReplacedSavesAreKept) {
     for (const std::string& stays : {older[2], older[3], older[4], older[5]})
         EXPECT_TRUE(std::filesystem::exists(first / ("SaveData.json.replaced-" + stays))) << stays;
     EXPECT_TRUE(std::filesystem::exists(first / "SaveData.json.replaced-notes.txt"));
-    const auto made = std::find_if(kept.begin(), kept.end(), [&](const std::string& name) {
-        return SavedLevel(ReadBytes(first / name)) == 7;
-    });
+    const auto made = std::find_if(kept.begin(), kept.end(),
+                                   [&](const std::string& name) { return SavedLevel(ReadBytes(first / name)) == 7; });
     EXPECT_NE(made, kept.end());
-    EXPECT_NE(log.find("Removed 2 older replaced copies of the save; the newest 5 are kept."), std::string::npos) << log;
+    EXPECT_NE(log.find("Removed 2 older replaced copies of the save; the newest 5 are kept."), std::string::npos)
+        << log;
 }
 
 TEST(PlayCommand, ACloudFolderThatIsNotSaveDataLeavesTheLocalProgress) {
     engine::testing::Harness h;
     const auto folder = h.dataFolder() / "device";
     const auto cloud = h.dataFolder() / "broken-cloud";
-    Play({"--script", MainMenuScript(), "--data-dir", folder.string(), "--cloud-dir", (h.dataFolder() / "own").string()});
+    Play({"--script", MainMenuScript(), "--data-dir", folder.string(), "--cloud-dir",
+          (h.dataFolder() / "own").string()});
     std::ifstream in(folder / "SaveData.json", std::ios::binary);
     const std::string before((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 
@@ -548,7 +552,8 @@ TEST(PlayCommand, ACloudFolderThatIsNotSaveDataLeavesTheLocalProgress) {
                                  {"SaveMeta", {{"value", R"({"hasProgress":true,"levelIndex":30})"}}}};
     std::ofstream(cloud / "variables.json") << vars.dump();
     std::string log;
-    const std::string out = Play({"--script", MainMenuScript(), "--data-dir", folder.string(), "--cloud-dir", cloud.string()}, &log);
+    const std::string out =
+        Play({"--script", MainMenuScript(), "--data-dir", folder.string(), "--cloud-dir", cloud.string()}, &log);
     EXPECT_NE(log.find("Cloud blob is not valid save data; the local save is kept"), std::string::npos) << log;
     EXPECT_EQ(Printed(out, "level index: "), "0") << out;
     std::ifstream after(folder / "SaveData.json", std::ios::binary);

@@ -57,7 +57,8 @@ std::int64_t SavedFirstLoginTicks(const std::filesystem::path& folder) {
     std::ifstream in(folder / "SaveData.json", std::ios::binary);
     const nlohmann::json save = nlohmann::json::parse(in);
     for (const auto& table : save.at("tables"))
-        if (table.at("table") == "PlayerProgress") return table.at("rows").at(0).at("fields").at("FirstLoginTime").at("ticks");
+        if (table.at("table") == "PlayerProgress")
+            return table.at("rows").at(0).at("fields").at("FirstLoginTime").at("ticks");
     return 0;
 }
 
@@ -69,17 +70,20 @@ TEST(PlayScript, PlaysTheScriptOnTheGameAndReportsAfterIt) {
                                     "# the splash, then a debug edit that lasts over a restart\n"
                                     "wait-for Version 5\n"
                                     "wait 0.4\n"  // the remote step has given its version; start-up goes on
-                                    "expect \"Canvas Splash/Container/Version\" \"" + version + "\"\n"
-                                    "screen\n"
-                                    "debug \"Spend Currency\"\n"
-                                    "restart\n"
-                                    "wait 1\n");
+                                    "expect \"Canvas Splash/Container/Version\" \"" +
+                                        version +
+                                        "\"\n"
+                                        "screen\n"
+                                        "debug \"Spend Currency\"\n"
+                                        "restart\n"
+                                        "wait 1\n");
     const PlayRun run = Play({"--script", script.string(), "--data-dir", folder.string(), "--dump-ui"});
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_NE(run.out.find("Canvas Splash  UIScreenSplash  [0 0 1080 1920]\n"
                            "  Container  Rect  [0 0 1080 1920]\n"
                            "    Progress  UISlider  [140 940 800 40]  not interactable\n"
-                           "    Version  Text  [140 930 800 60]  \"" + version + "\"\n"),
+                           "    Version  Text  [140 930 800 60]  \"" +
+                           version + "\"\n"),
               std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find("Spend Currency"), std::string::npos) << run.out;
@@ -98,8 +102,9 @@ TEST(PlayScript, PlaysTheScriptOnTheGameAndReportsAfterIt) {
 TEST(PlayScript, SetGivesADebugEditItsValueBeforeTheOptionRuns) {
     engine::testing::Harness h;
     const auto folder = h.dataFolder() / "game";
-    const auto script = WriteScript(h.dataFolder(), "wait-for ButtonPageGear 10\nset Currency Diamond\nset Amount 500\n"
-                                                    "debug \"Add Currency\"\nwait 1\n");
+    const auto script = WriteScript(h.dataFolder(),
+                                    "wait-for ButtonPageGear 10\nset Currency Diamond\nset Amount 500\n"
+                                    "debug \"Add Currency\"\nwait 1\n");
     const PlayRun run = Play({"--script", script.string(), "--data-dir", folder.string()});
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_NE(run.out.find("Currency = Diamond\nAmount = 500\n"), std::string::npos) << run.out;
@@ -110,7 +115,8 @@ TEST(PlayScript, SetGivesADebugEditItsValueBeforeTheOptionRuns) {
         const char* says;
     } cases[] = {
         {"wait 1\nset Amount\n", "script line 2: set needs OPTION VALUE"},
-        {"wait 1\nset Amount lots\nscreen\n", "script line 2: set Amount lots: debug option 'Amount' does not take 'lots'"},
+        {"wait 1\nset Amount lots\nscreen\n",
+         "script line 2: set Amount lots: debug option 'Amount' does not take 'lots'"},
         {"wait 1\nset \"Add Currency\" 5\n", "debug option 'Add Currency' cannot be edited"},
         {"wait 1\nset Nothing 5\n", "no debug option named 'Nothing'"},
     };
@@ -132,11 +138,14 @@ TEST(PlayScript, ShopPrintsThePageItemsWithTheirPricesAndStatesAfterTheReport) {
     ASSERT_NE(page, std::string::npos) << run.out;
     EXPECT_GT(page, run.out.find("frames: 300")) << "after the report";
     // The first category's cards in table order, then a store price and a soft-currency one.
-    EXPECT_NE(run.out.find("shop page:\n  Free Item | Free Diamond | FREE | 3/3\n  Free Item | Cash Ad Pack | 0/3 | 2/2\n"),
-              std::string::npos)
+    EXPECT_NE(
+        run.out.find("shop page:\n  Free Item | Free Diamond | FREE | 3/3\n  Free Item | Cash Ad Pack | 0/3 | 2/2\n"),
+        std::string::npos)
         << run.out;
-    EXPECT_NE(run.out.find("  Diamond Packs | Diamond Handful | $0.99 | Available\n", page), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("  Energy Packs | Energy Small | 50 Diamond | Available\n", page), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("  Diamond Packs | Diamond Handful | $0.99 | Available\n", page), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("  Energy Packs | Energy Small | 50 Diamond | Available\n", page), std::string::npos)
+        << run.out;
 }
 
 TEST(PlayScript, AFailingLineStopsWithItsNumberTheScreenAndExit1) {
@@ -164,7 +173,8 @@ TEST(PlayScript, BadScriptsAndOptionsExitWith2BeforeTheGameStarts) {
     } cases[] = {
         {{"--script", bad.string()}, "script line 2: unknown command 'jump'"},
         {{"--script", (h.dataFolder() / "missing.txt").string()}, "cannot read the script"},
-        {{"--script", clock.string()}, "script line 1: clock +2h: the real wall clock cannot be moved; start with --clock"},
+        {{"--script", clock.string()},
+         "script line 1: clock +2h: the real wall clock cannot be moved; start with --clock"},
         {{"--script", bad.string(), "--frames", "10"}, "--frames and --script do not go together"},
         {{"--script"}, "--script needs a file"},
         {{"--clock", "yesterday"}, "--clock needs an ISO date-time"},
@@ -186,8 +196,8 @@ TEST(PlayClock, TheRealWallClockRunsUnlessAStartIsGiven) {
     ASSERT_EQ(Play({"--frames", "60", "--data-dir", real.string()}).code, 0);
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     const std::int64_t nowTicks =
-        engine::DateTime::UnixEpochTicks + std::chrono::duration_cast<std::chrono::seconds>(now).count() *
-                                               engine::TimeSpan::TicksPerSecond;
+        engine::DateTime::UnixEpochTicks +
+        std::chrono::duration_cast<std::chrono::seconds>(now).count() * engine::TimeSpan::TicksPerSecond;
     // Local time: within a day of now, whatever the zone.
     EXPECT_LT(std::llabs(SavedFirstLoginTicks(real) - nowTicks), engine::TimeSpan::TicksPerDay);
 
@@ -249,13 +259,14 @@ TEST(Help, TheMainHelpNamesEveryOptionOfEveryCommand) {
     };
     const std::string main = MainUsage();
     std::set<std::string> playLines;
-    for (auto [name, text] : {std::pair{"play", help(&RunPlay)}, std::pair{"debug", help(&RunDebug)},
-                              std::pair{"db", help(&RunDb)}}) {
+    for (auto [name, text] :
+         {std::pair{"play", help(&RunPlay)}, std::pair{"debug", help(&RunDebug)}, std::pair{"db", help(&RunDb)}}) {
         std::istringstream lines(text);
         for (std::string line; std::getline(lines, line);) {
             for (std::size_t at = line.find("--"); at != std::string::npos; at = line.find("--", at + 2)) {
                 std::size_t end = at + 2;
-                while (end < line.size() && (std::isalnum(static_cast<unsigned char>(line[end])) || line[end] == '-')) ++end;
+                while (end < line.size() && (std::isalnum(static_cast<unsigned char>(line[end])) || line[end] == '-'))
+                    ++end;
                 const std::string option = line.substr(at, end - at);
                 if (option == "--help") continue;
                 EXPECT_NE(main.find(option), std::string::npos) << name << " " << option;

@@ -99,7 +99,8 @@ struct MenuFixture {
         popup->transform()->SetSiblingIndex(1);
     }
 
-    static RectTransform* Place(const std::string& name, engine::Transform* parent, float x, float y, float w, float hgt) {
+    static RectTransform* Place(const std::string& name, engine::Transform* parent, float x, float y, float w,
+                                float hgt) {
         auto* rt = static_cast<RectTransform*>(GameObject::Create<RectTransform>(name, parent)->transform());
         rt->SetAnchorMin({0, 0});
         rt->SetAnchorMax({0, 0});
@@ -129,7 +130,8 @@ struct MenuFixture {
         std::vector<ScriptRunner::Command> commands;
         if (auto problem = ScriptRunner::Parse(script, commands)) return {2, "", *problem};
         ScriptRunner runner({[this](long frames) { h.Step(int(frames)); },
-                             [](std::string* why) { return *why = "no game to restart", false; }, {}});
+                             [](std::string* why) { return *why = "no game to restart", false; },
+                             {}});
         std::FILE* out = std::tmpfile();
         std::FILE* err = std::tmpfile();
         const int code = runner.Run(commands, out, err);
@@ -148,11 +150,12 @@ struct MenuFixture {
 
 TEST(ScriptParse, ReadsEveryCommandAndSkipsCommentsAndBlankLines) {
     std::vector<ScriptRunner::Command> c;
-    ASSERT_FALSE(ScriptRunner::Parse("# menu\n\npress Play\r\n  drag 540 400 800 400 0.5\nwait 2\n"
-                                     "wait-for \"Canvas UI/Main Menu\" 3\nwait-for Play\n"
-                                     "expect Title Vexa\\nRun\nexpect Coins \"  1\\n2 \"\nscreen\n"
-                                     "debug \"Add Currency\"\nclock +1d2h30m\nrestart",
-                                     c));
+    ASSERT_FALSE(
+        ScriptRunner::Parse("# menu\n\npress Play\r\n  drag 540 400 800 400 0.5\nwait 2\n"
+                            "wait-for \"Canvas UI/Main Menu\" 3\nwait-for Play\n"
+                            "expect Title Vexa\\nRun\nexpect Coins \"  1\\n2 \"\nscreen\n"
+                            "debug \"Add Currency\"\nclock +1d2h30m\nrestart",
+                            c));
     ASSERT_EQ(c.size(), 11u);
     using V = ScriptRunner::Verb;
     EXPECT_EQ(c[0].verb, V::Press);
@@ -266,10 +269,8 @@ TEST(ScriptPress, AFailedPressStopsWithTheLineAndTheScreen) {
         const char* name;
         const char* says;
     } cases[] = {
-        {"Store", "no UI object is named 'Store'"},
-        {"Ok", "'Ok' is not active"},
-        {"Settings", "'Settings' is not interactable"},
-        {"Shop", "'Shop' is covered by 'Banner' at (540, 675)"},
+        {"Store", "no UI object is named 'Store'"},     {"Ok", "'Ok' is not active"},
+        {"Settings", "'Settings' is not interactable"}, {"Shop", "'Shop' is covered by 'Banner' at (540, 675)"},
         {"Title", "'Title' takes no presses"},
     };
     for (const auto& c : cases) {

@@ -51,7 +51,8 @@ const KnownFault kKnownFaults[] = {
 };
 
 bool Matches(const KnownFault& known, const Fault& fault) {
-    return known.kind == fault.kind && fault.screen == known.screen && fault.element.find(known.element) != std::string::npos;
+    return known.kind == fault.kind && fault.screen == known.screen &&
+           fault.element.find(known.element) != std::string::npos;
 }
 
 std::vector<std::filesystem::path> ShippedScripts() {
@@ -65,7 +66,8 @@ std::vector<std::filesystem::path> ShippedScripts() {
 // Plays the script line by line on a fresh folder, checking the screens after each line: the
 // faults found, each once, with the first line that showed it.
 std::map<std::string, std::pair<Fault, std::string>> PlayAndCheck(const engine::testing::Harness& h,
-                                                                    const std::filesystem::path& script, std::string& problem) {
+                                                                  const std::filesystem::path& script,
+                                                                  std::string& problem) {
     std::map<std::string, std::pair<Fault, std::string>> found;
     std::ifstream in(script);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -97,11 +99,13 @@ std::map<std::string, std::pair<Fault, std::string>> PlayAndCheck(const engine::
         // A press or a drag starts a move (a page slides, a popup fades in): the screen is looked
         // at once the script waits or reads it.
         using Verb = ScriptRunner::Verb;
-        if (command.verb != Verb::Wait && command.verb != Verb::WaitFor && command.verb != Verb::Expect && command.verb != Verb::Screen)
+        if (command.verb != Verb::Wait && command.verb != Verb::WaitFor && command.verb != Verb::Expect &&
+            command.verb != Verb::Screen)
             continue;
         for (const Fault& fault : LayoutCheck::Check()) {
             const std::string key = LayoutCheck::Describe(Fault{fault.kind, fault.screen, fault.element, {}});
-            if (found.count(key) == 0) found[key] = {fault, script.filename().string() + ":" + std::to_string(command.line)};
+            if (found.count(key) == 0)
+                found[key] = {fault, script.filename().string() + ":" + std::to_string(command.line)};
         }
     }
     play.Close();
@@ -136,9 +140,9 @@ TEST(ShippedLayout, EveryScreenTheScriptsShowFitsTheScreenAndItsTextsFitAndStand
     EXPECT_EQ(checkedScripts, int(scripts.size()));
     EXPECT_TRUE(faults.empty()) << "faults on the screens the scripts show:" << faults;
     for (std::size_t i = 0; i < std::size(kKnownFaults); ++i)
-        EXPECT_TRUE(knownSeen.count(i) != 0) << "the known fault " << LayoutCheck::KindName(kKnownFaults[i].kind) << " "
-                                             << kKnownFaults[i].screen << " " << kKnownFaults[i].element
-                                             << " no longer happens: remove its row";
+        EXPECT_TRUE(knownSeen.count(i) != 0)
+            << "the known fault " << LayoutCheck::KindName(kKnownFaults[i].kind) << " " << kKnownFaults[i].screen << " "
+            << kKnownFaults[i].element << " no longer happens: remove its row";
 }
 
 }  // namespace
@@ -199,7 +203,8 @@ TEST(ShippedLayout, TheCheckFindsTheFaultsItIsFor) {
     const auto listFaults = [] {
         int count = 0;
         for (const Fault& f : LayoutCheck::Check())
-            count += f.kind != Fault::Kind::TooWide && f.element.find("ShopScroll/Viewport") != std::string::npos ? 1 : 0;
+            count +=
+                f.kind != Fault::Kind::TooWide && f.element.find("ShopScroll/Viewport") != std::string::npos ? 1 : 0;
         return count;
     };
     const int clipped = listFaults();
@@ -207,9 +212,10 @@ TEST(ShippedLayout, TheCheckFindsTheFaultsItIsFor) {
     EXPECT_GT(listFaults(), clipped) << "the list runs out of its viewport unclipped";
     mask->SetEnabled(true);
 
-    ASSERT_NO_FATAL_FAILURE(run("debug NextEra\nwait-for ButtonContinue\npress ButtonContinue\nwait-for ButtonPlay 20\nwait 3\n"
-                                "set Currency Diamond\nset Amount 5000\ndebug \"Add Currency\"\nwait 1\npress TabShop\nwait 1\n"
-                                "press \"shop_gear_chest_button_Epic Chest/ButtonInfo\"\nwait 1\n"));
+    ASSERT_NO_FATAL_FAILURE(
+        run("debug NextEra\nwait-for ButtonContinue\npress ButtonContinue\nwait-for ButtonPlay 20\nwait 3\n"
+            "set Currency Diamond\nset Amount 5000\ndebug \"Add Currency\"\nwait 1\npress TabShop\nwait 1\n"
+            "press \"shop_gear_chest_button_Epic Chest/ButtonInfo\"\nwait 1\n"));
     const std::string title = "UIPopUpGearChestInfo/Container/Panel/SectionsScroll/Viewport/Sections/Section1/Title";
     EXPECT_FALSE(Has(LayoutCheck::Check(), Fault::Kind::Covered, title));
     // The section's title put back under its first tile, as the tiles once covered it.

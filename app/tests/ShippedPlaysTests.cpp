@@ -203,9 +203,10 @@ TEST(ShippedPlays, OffersShowWhatEachOfferAndChestHolds) {
     engine::testing::Harness h;
     const Played run = PlayShipped(h, "offers.play");
     ASSERT_EQ(run.code, 0) << run.err;
-    EXPECT_TRUE(Rows(run.save, "ShopPurchasedItems").empty() ||
-                std::none_of(Rows(run.save, "ShopPurchasedItems").begin(), Rows(run.save, "ShopPurchasedItems").end(),
-                             [](const nlohmann::json& row) { return row.at("fields").value("PurchasedAmount", 0) > 0; }))
+    EXPECT_TRUE(
+        Rows(run.save, "ShopPurchasedItems").empty() ||
+        std::none_of(Rows(run.save, "ShopPurchasedItems").begin(), Rows(run.save, "ShopPurchasedItems").end(),
+                     [](const nlohmann::json& row) { return row.at("fields").value("PurchasedAmount", 0) > 0; }))
         << "reading the offers buys none of them";
     EXPECT_EQ(Fields(run.save, "PlayerGearSettings").value("RareChestOpenCount", -1), 1);
 }
@@ -251,8 +252,10 @@ TEST(ShippedPlays, SteeringToEitherEdgeStillEndsTheLevel) {
         engine::testing::Harness h;
         const Played run = PlayShipped(h, name);
         ASSERT_EQ(run.code, 0) << name << run.err;
-        const bool complete = run.out.find("  UIScreenComplete  UIScreenComplete  [0 0 1080 1920]\n    Container") != std::string::npos;
-        const bool failed = run.out.find("  UIScreenFail  UIScreenFail  [0 0 1080 1920]\n    Container") != std::string::npos;
+        const bool complete =
+            run.out.find("  UIScreenComplete  UIScreenComplete  [0 0 1080 1920]\n    Container") != std::string::npos;
+        const bool failed =
+            run.out.find("  UIScreenFail  UIScreenFail  [0 0 1080 1920]\n    Container") != std::string::npos;
         EXPECT_TRUE(complete || failed) << name << "\n" << run.out;
     }
 }

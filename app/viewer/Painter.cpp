@@ -106,14 +106,16 @@ glm::vec4 TroopColor(const engine::GameObject& troop) {
     const DB_Era* era = Vexa::Data::EraTracks::CurrentEra();
     if (weapon == nullptr || era == nullptr) return kTroopColor;
     for (DB_Anvil* anvil : era->Anvil())
-        if (anvil != nullptr && anvil->Weapon() == weapon && anvil->Rarity() != nullptr) return glm::vec4(glm::vec3(anvil->Rarity()->RarityColor()), 1.f);
+        if (anvil != nullptr && anvil->Weapon() == weapon && anvil->Rarity() != nullptr)
+            return glm::vec4(glm::vec3(anvil->Rarity()->RarityColor()), 1.f);
     return kTroopColor;
 }
 
 }  // namespace
 
 Painter::Painter(SDL_Renderer* renderer) : _renderer(renderer) {
-    if (TTF_WasInit() == 0 && TTF_Init() != 0) engine::Debug::LogError(std::string("viewer: no text: ") + TTF_GetError());
+    if (TTF_WasInit() == 0 && TTF_Init() != 0)
+        engine::Debug::LogError(std::string("viewer: no text: ") + TTF_GetError());
 }
 
 Painter::~Painter() {
@@ -131,15 +133,18 @@ bool Painter::LoadSpriteLooks(const std::string& file, std::string* error) {
         return false;
     };
     if (!in.is_open() && doc.is_discarded()) return fail("cannot be read");
-    if (!doc.is_object() || !doc.contains("sprites") || !doc["sprites"].is_object()) return fail("no \"sprites\" object");
+    if (!doc.is_object() || !doc.contains("sprites") || !doc["sprites"].is_object())
+        return fail("no \"sprites\" object");
     std::map<std::string, SpriteLook> looks;
     for (const auto& [name, value] : doc["sprites"].items()) {
         SpriteLook look;
         if (value.is_object() && value.contains("picture") && value["picture"].is_string()) {
             look.picture = value["picture"].get<std::string>();
-        } else if (value.is_object() && value.contains("panel") && value["panel"].is_array() && value["panel"].size() == 4) {
+        } else if (value.is_object() && value.contains("panel") && value["panel"].is_array() &&
+                   value["panel"].size() == 4) {
             for (int i = 0; i < 4; ++i) {
-                if (!value["panel"][std::size_t(i)].is_number()) return fail("'" + name + "' has a panel colour that is not four numbers");
+                if (!value["panel"][std::size_t(i)].is_number())
+                    return fail("'" + name + "' has a panel colour that is not four numbers");
                 look.panel[i] = value["panel"][std::size_t(i)].get<float>();
             }
         } else {
@@ -174,7 +179,8 @@ TTF_Font* Painter::Font(int pixels, bool outline) {
     auto found = _fonts.find(key);
     if (found != _fonts.end()) return found->second;
     TTF_Font* font = TTF_OpenFont(_fontFile.c_str(), pixels);
-    if (font != nullptr && outline) TTF_SetFontOutline(font, std::max(1, int(std::lround(float(kTextOutline) * _scale))));
+    if (font != nullptr && outline)
+        TTF_SetFontOutline(font, std::max(1, int(std::lround(float(kTextOutline) * _scale))));
     _fonts[key] = font;
     return font;
 }
@@ -233,8 +239,9 @@ void Painter::AddMesh(const engine::Camera& camera, const engine::Mesh& mesh, co
         return Out(x * w, (1.f - y) * h);
     };
     for (int s = 0; s < mesh.subMeshCount(); ++s) {
-        const glm::vec4 base = subMeshColors.empty() ? kNoMaterialColor
-                                                     : subMeshColors[std::min<std::size_t>(std::size_t(s), subMeshColors.size() - 1)];
+        const glm::vec4 base = subMeshColors.empty()
+                                   ? kNoMaterialColor
+                                   : subMeshColors[std::min<std::size_t>(std::size_t(s), subMeshColors.size() - 1)];
         const std::size_t start = mesh.drawnIndexStart(s), count = mesh.GetIndexCount(s);
         if (start + count > indices.size()) continue;
         for (std::size_t i = start; i + 3 <= start + count; i += 3) {
@@ -281,7 +288,8 @@ void Painter::AddParticles(const engine::Camera& camera) {
         const glm::vec3 view(camera.worldToCameraMatrix() * glm::vec4(centre, 1.f));
         if (view.z <= camera.nearClipPlane()) continue;
         const glm::vec3 screen = camera.WorldToScreenPoint(centre);
-        const float pixelsPerUnit = float(_height) / (2.f * view.z * std::tan(glm::radians(camera.fieldOfView()) * 0.5f));
+        const float pixelsPerUnit =
+            float(_height) / (2.f * view.z * std::tan(glm::radians(camera.fieldOfView()) * 0.5f));
         const float half = std::clamp(ps->main().startSize * 0.08f * pixelsPerUnit, 1.f, 12.f);
         const float spread = std::max(ps->main().startSize, 0.5f) * pixelsPerUnit;
         const SDL_Color c = ToSdl(ps->main().startColor);
@@ -339,7 +347,8 @@ void Painter::DrawScene(const engine::Camera& camera) {
         AddMesh(camera, *model.mesh, model.localToWorld, {TroopColor(*collider->gameObject())});
     }
     AddParticles(camera);
-    std::stable_sort(_scene.begin(), _scene.end(), [](const Triangle& a, const Triangle& b) { return a.depth > b.depth; });
+    std::stable_sort(_scene.begin(), _scene.end(),
+                     [](const Triangle& a, const Triangle& b) { return a.depth > b.depth; });
     _batch.clear();
     _batch.reserve(_scene.size() * 3);
     for (const Triangle& t : _scene) _batch.insert(_batch.end(), t.v, t.v + 3);
@@ -349,8 +358,10 @@ void Painter::DrawScene(const engine::Camera& camera) {
 
 void Painter::Quad(const glm::vec2 c[4], const glm::vec4& color) {
     const SDL_Color sc = ToSdl(color);
-    const SDL_Vertex v[4] = {{Out(c[0].x, c[0].y), sc, {0, 0}}, {Out(c[1].x, c[1].y), sc, {0, 0}},
-                             {Out(c[2].x, c[2].y), sc, {0, 0}}, {Out(c[3].x, c[3].y), sc, {0, 0}}};
+    const SDL_Vertex v[4] = {{Out(c[0].x, c[0].y), sc, {0, 0}},
+                             {Out(c[1].x, c[1].y), sc, {0, 0}},
+                             {Out(c[2].x, c[2].y), sc, {0, 0}},
+                             {Out(c[3].x, c[3].y), sc, {0, 0}}};
     const int order[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(_renderer, nullptr, v, 4, order, 6);
     _triangles += 2;
@@ -400,41 +411,48 @@ void Painter::DrawCanvases() {
         const bool world = c->rootCanvas()->renderMode() == engine::Canvas::RenderMode::WorldSpace;
         return std::pair<int, int>(world ? 0 : 1, c->sortingOrder());
     };
-    std::stable_sort(layers.begin(), layers.end(), [&](const engine::Canvas* a, const engine::Canvas* b) { return key(a) < key(b); });
+    std::stable_sort(layers.begin(), layers.end(),
+                     [&](const engine::Canvas* a, const engine::Canvas* b) { return key(a) < key(b); });
     for (const engine::Canvas* layer : layers) {
         const engine::Canvas* root = layer->rootCanvas();
         // A rect mask clips what is drawn below it to its rect: the clip is the masks' overlap,
         // in output pixels; none while no mask is above.
-        std::function<void(const engine::Transform*, std::optional<SDL_FRect>)> walk = [&](const engine::Transform* t,
-                                                                                          std::optional<SDL_FRect> clip) {
-            const engine::GameObject* go = t->gameObject();
-            if (!go->activeInHierarchy()) return;
-            if (t != layer->transform())
-                if (const auto* nested = go->GetComponent<engine::Canvas>(); nested != nullptr && nested->overrideSorting()) return;
-            if (const auto* mask = go->GetComponent<engine::RectMask2D>(); mask != nullptr && mask->isActiveAndEnabled())
-                if (const auto* rect = dynamic_cast<const engine::RectTransform*>(t)) clip = Clip(*root, *rect, clip);
-            if (clip && (clip->w <= 0 || clip->h <= 0)) return;
-            bool clipped = false;
-            for (const engine::Component* c : go->components())
-                if (const auto* g = dynamic_cast<const engine::Graphic*>(c); g && g->isActiveAndEnabled()) {
-                    if (clip && !clipped) {
-                        const SDL_Rect r{int(std::floor(clip->x)), int(std::floor(clip->y)), int(std::ceil(clip->x + clip->w)) - int(std::floor(clip->x)),
-                                         int(std::ceil(clip->y + clip->h)) - int(std::floor(clip->y))};
-                        SDL_RenderSetClipRect(_renderer, &r);
-                        clipped = true;
+        std::function<void(const engine::Transform*, std::optional<SDL_FRect>)> walk =
+            [&](const engine::Transform* t, std::optional<SDL_FRect> clip) {
+                const engine::GameObject* go = t->gameObject();
+                if (!go->activeInHierarchy()) return;
+                if (t != layer->transform())
+                    if (const auto* nested = go->GetComponent<engine::Canvas>();
+                        nested != nullptr && nested->overrideSorting())
+                        return;
+                if (const auto* mask = go->GetComponent<engine::RectMask2D>();
+                    mask != nullptr && mask->isActiveAndEnabled())
+                    if (const auto* rect = dynamic_cast<const engine::RectTransform*>(t))
+                        clip = Clip(*root, *rect, clip);
+                if (clip && (clip->w <= 0 || clip->h <= 0)) return;
+                bool clipped = false;
+                for (const engine::Component* c : go->components())
+                    if (const auto* g = dynamic_cast<const engine::Graphic*>(c); g && g->isActiveAndEnabled()) {
+                        if (clip && !clipped) {
+                            const SDL_Rect r{int(std::floor(clip->x)), int(std::floor(clip->y)),
+                                             int(std::ceil(clip->x + clip->w)) - int(std::floor(clip->x)),
+                                             int(std::ceil(clip->y + clip->h)) - int(std::floor(clip->y))};
+                            SDL_RenderSetClipRect(_renderer, &r);
+                            clipped = true;
+                        }
+                        _clip = clip;
+                        DrawGraphic(*root, *go, *g);
                     }
-                    _clip = clip;
-                    DrawGraphic(*root, *go, *g);
-                }
-            _clip.reset();
-            if (clipped) SDL_RenderSetClipRect(_renderer, nullptr);
-            for (int i = 0; i < t->childCount(); ++i) walk(t->GetChild(i), clip);
-        };
+                _clip.reset();
+                if (clipped) SDL_RenderSetClipRect(_renderer, nullptr);
+                for (int i = 0; i < t->childCount(); ++i) walk(t->GetChild(i), clip);
+            };
         walk(layer->transform(), std::nullopt);
     }
 }
 
-SDL_FRect Painter::Clip(const engine::Canvas& root, const engine::RectTransform& rect, const std::optional<SDL_FRect>& outer) const {
+SDL_FRect Painter::Clip(const engine::Canvas& root, const engine::RectTransform& rect,
+                        const std::optional<SDL_FRect>& outer) const {
     const auto world = rect.GetWorldCorners();
     glm::vec2 lo(1e9f), hi(-1e9f);
     for (const glm::vec3& corner : world) {
@@ -498,8 +516,9 @@ void Painter::DrawGraphic(const engine::Canvas& root, const engine::GameObject& 
         Quad(q, color);
     } else {
         // Radial fills: a fan from the centre over the share of the turn, clipped to the rect.
-        const float turn = image->fillMethod() == Method::Radial90 ? 0.25f
-                           : image->fillMethod() == Method::Radial180 ? 0.5f : 1.f;
+        const float turn = image->fillMethod() == Method::Radial90    ? 0.25f
+                           : image->fillMethod() == Method::Radial180 ? 0.5f
+                                                                      : 1.f;
         const glm::vec2 lo = glm::min(glm::min(c[0], c[1]), glm::min(c[2], c[3]));
         const glm::vec2 hi = glm::max(glm::max(c[0], c[1]), glm::max(c[2], c[3]));
         const glm::vec2 centre = (lo + hi) * 0.5f, half = (hi - lo) * 0.5f;
@@ -529,7 +548,8 @@ void Painter::DrawImage(const engine::Image& image, const glm::vec2 c[4], const 
     }
     const auto look = _looks.find(sprite->name);
     if (look == _looks.end()) {
-        if (!_warned[sprite->name]) engine::Debug::LogWarning("viewer: the sprite '" + sprite->name + "' has no look; drawn as a panel");
+        if (!_warned[sprite->name])
+            engine::Debug::LogWarning("viewer: the sprite '" + sprite->name + "' has no look; drawn as a panel");
         _warned[sprite->name] = true;
         Panel(c, color);
         return;
@@ -558,7 +578,10 @@ void Painter::Panel(const glm::vec2 c[4], const glm::vec4& color, const glm::vec
     const auto outline = [&](float inset) {
         std::vector<glm::vec2> rim;
         const float r = std::max(radius - inset, 0.f);
-        const glm::vec2 centres[4] = {{w - inset - r, inset + r}, {w - inset - r, h - inset - r}, {inset + r, h - inset - r}, {inset + r, inset + r}};
+        const glm::vec2 centres[4] = {{w - inset - r, inset + r},
+                                      {w - inset - r, h - inset - r},
+                                      {inset + r, h - inset - r},
+                                      {inset + r, inset + r}};
         for (int k = 0; k < 4; ++k)
             for (int i = 0; i <= 4; ++i) {
                 const float a = kPi * 0.5f * (float(k) - 1.f + float(i) / 4.f);
@@ -577,7 +600,8 @@ void Painter::Panel(const glm::vec2 c[4], const glm::vec4& color, const glm::vec
     }
 }
 
-void Painter::Picture(const std::string& name, const std::string& glyphs, const glm::vec2 c[4], const glm::vec4& color) {
+void Painter::Picture(const std::string& name, const std::string& glyphs, const glm::vec2 c[4],
+                      const glm::vec4& color) {
     if (_pictureFont == nullptr) return;
     TextImage& image = _pictures[name];
     if (image.texture == nullptr && image.lastUsed == 0) {
@@ -636,7 +660,8 @@ void Painter::DrawText(const engine::Canvas& root, const engine::Text& text, con
     float y = row == 0 ? top : row == 1 ? (top + bottom - total) * 0.5f : bottom - total;
     const SDL_Color sc = ToSdl(color);
     // The outline: dark round a light text, light round a dark one.
-    const SDL_Color edge = Luminance(glm::vec3(color)) > 0.18f ? SDL_Color{10, 12, 20, 255} : SDL_Color{240, 240, 235, 255};
+    const SDL_Color edge =
+        Luminance(glm::vec3(color)) > 0.18f ? SDL_Color{10, 12, 20, 255} : SDL_Color{240, 240, 235, 255};
     DrawnText drawn;
     drawn.object = text.gameObject();
     drawn.color = glm::vec4(glm::vec3(color), alpha);
@@ -644,11 +669,12 @@ void Painter::DrawText(const engine::Canvas& root, const engine::Text& text, con
     SDL_FRect box{0, 0, 0, 0};
     for (const std::string& line : lines) {
         if (!line.empty()) {
-            const std::string key = line + '\x1f' + std::to_string(TTF_FontLineSkip(font)) + '\x1f' + std::to_string(sc.r) + ',' +
-                                    std::to_string(sc.g) + ',' + std::to_string(sc.b);
+            const std::string key = line + '\x1f' + std::to_string(TTF_FontLineSkip(font)) + '\x1f' +
+                                    std::to_string(sc.r) + ',' + std::to_string(sc.g) + ',' + std::to_string(sc.b);
             TextImage& image = _texts[key];
             if (image.texture == nullptr) {
-                SDL_Surface* surface = outlined != nullptr ? TTF_RenderUTF8_Blended(outlined, line.c_str(), edge) : nullptr;
+                SDL_Surface* surface =
+                    outlined != nullptr ? TTF_RenderUTF8_Blended(outlined, line.c_str(), edge) : nullptr;
                 if (SDL_Surface* fill = TTF_RenderUTF8_Blended(font, line.c_str(), {sc.r, sc.g, sc.b, 255})) {
                     if (surface != nullptr) {
                         const int o = TTF_GetFontOutline(outlined);
@@ -688,7 +714,8 @@ void Painter::DrawText(const engine::Canvas& root, const engine::Text& text, con
     if (any && _clip) {
         // Only what the masks above it let through is seen.
         const float x0 = std::max(box.x, _clip->x), y0 = std::max(box.y, _clip->y);
-        const float x1 = std::min(box.x + box.w, _clip->x + _clip->w), y1 = std::min(box.y + box.h, _clip->y + _clip->h);
+        const float x1 = std::min(box.x + box.w, _clip->x + _clip->w),
+                    y1 = std::min(box.y + box.h, _clip->y + _clip->h);
         box = {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
         any = box.w > 0 && box.h > 0;
     }

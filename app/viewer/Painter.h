@@ -79,11 +79,13 @@ private:
     };
     void DrawCanvases();
     // A mask's rect in output pixels, within the outer clip when there is one.
-    SDL_FRect Clip(const engine::Canvas& root, const engine::RectTransform& rect, const std::optional<SDL_FRect>& outer) const;
+    SDL_FRect Clip(const engine::Canvas& root, const engine::RectTransform& rect,
+                   const std::optional<SDL_FRect>& outer) const;
     void DrawImage(const engine::Image& image, const glm::vec2 corners[4], const glm::vec4& color);
     void Panel(const glm::vec2 corners[4], const glm::vec4& color);
     void Panel(const glm::vec2 corners[4], const glm::vec4& color, const glm::vec4& edgeColor, float edgeWidth);
-    void Picture(const std::string& name, const std::string& glyphs, const glm::vec2 corners[4], const glm::vec4& color);
+    void Picture(const std::string& name, const std::string& glyphs, const glm::vec2 corners[4],
+                 const glm::vec4& color);
     void DrawGraphic(const engine::Canvas& root, const engine::GameObject& go, const engine::Graphic& graphic);
     void DrawText(const engine::Canvas& root, const engine::Text& text, const glm::vec2 corners[4], float alpha);
     TTF_Font* Font(int pixels, bool outline = false);

@@ -7,7 +7,8 @@
 namespace vexa::app::viewer {
 
 bool WritePng(const std::string& file, const RgbaImage& image, std::string* error) {
-    if (image.width <= 0 || image.height <= 0 || image.pixels.size() != std::size_t(image.width) * std::size_t(image.height) * 4) {
+    if (image.width <= 0 || image.height <= 0 ||
+        image.pixels.size() != std::size_t(image.width) * std::size_t(image.height) * 4) {
         if (error) *error = "no picture to write";
         return false;
     }

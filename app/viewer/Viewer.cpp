@@ -50,9 +50,7 @@ constexpr const char* kViewerUsage =
 constexpr long kMostFramesPerLevel = 60L * 60 * 6;
 constexpr long kMostFramesToMainMenu = 60L * 60;
 
-double Now() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
 SDL_Window* AsWindow(void* w) { return static_cast<SDL_Window*>(w); }
 
@@ -88,9 +86,11 @@ bool Viewer::Open(const ViewerOptions& options, std::string* error) {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     _painter = std::make_unique<Painter>(renderer);
     std::string fontProblem;
-    if (!_painter->LoadFont(kFontFile, &fontProblem)) std::fprintf(stderr, "vexa play: --viewer: %s; texts are left out\n", fontProblem.c_str());
+    if (!_painter->LoadFont(kFontFile, &fontProblem))
+        std::fprintf(stderr, "vexa play: --viewer: %s; texts are left out\n", fontProblem.c_str());
     std::string looksProblem;
-    if (!_painter->LoadSpriteLooks((content::DefaultContentDir() / "screens" / "SpritePictures.json").string(), &looksProblem))
+    if (!_painter->LoadSpriteLooks((content::DefaultContentDir() / "screens" / "SpritePictures.json").string(),
+                                   &looksProblem))
         engine::Debug::LogError("viewer: " + looksProblem + "; sprites are drawn as panels");
 
     // Combined meshes free their CPU copy on upload; the window draws what the device would hold.
@@ -120,7 +120,8 @@ void Viewer::HandleEvents() {
     const float scale = std::min(float(outW) / sw, float(outH) / sh);
     const float ox = (float(outW) - sw * scale) * 0.5f, oy = (float(outH) - sh * scale) * 0.5f;
     const auto toScreen = [&](int x, int y) {
-        const float px = float(x) * float(outW) / float(std::max(winW, 1)), py = float(y) * float(outH) / float(std::max(winH, 1));
+        const float px = float(x) * float(outW) / float(std::max(winW, 1)),
+                    py = float(y) * float(outH) / float(std::max(winH, 1));
         return glm::vec2((px - ox) / scale, sh - (py - oy) / scale);
     };
     SDL_Event e;
@@ -234,8 +235,8 @@ int RunViewer(const Args& args) {
             content::screens::SetDeveloperOverlays(true);
             continue;
         }
-        if (arg != "--frames" && arg != "--screenshot" && arg != "--seed" && arg != "--data-dir" && arg != "--cloud-dir" &&
-            arg != "--levels" && arg != "--script") {
+        if (arg != "--frames" && arg != "--screenshot" && arg != "--seed" && arg != "--data-dir" &&
+            arg != "--cloud-dir" && arg != "--levels" && arg != "--script") {
             problem = "'" + arg + "' does not go with --viewer";
             break;
         }
@@ -246,7 +247,8 @@ int RunViewer(const Args& args) {
         ++i;
         if (arg == "--frames") {
             auto [p, ec] = std::from_chars(value->data(), value->data() + value->size(), frames);
-            if (ec != std::errc{} || p != value->data() + value->size() || frames < 1) problem = "--frames needs a whole number of frames, 1 or more";
+            if (ec != std::errc{} || p != value->data() + value->size() || frames < 1)
+                problem = "--frames needs a whole number of frames, 1 or more";
         } else if (arg == "--seed") {
             auto [p, ec] = std::from_chars(value->data(), value->data() + value->size(), options.session.seed);
             if (ec != std::errc{} || p != value->data() + value->size()) problem = "--seed needs a whole number";
@@ -264,7 +266,8 @@ int RunViewer(const Args& args) {
             options.session.cloudDir = *value;
         }
     }
-    if (problem.empty() && !screenshot.empty() && frames < 0) problem = "--screenshot needs --frames: the frames to play first";
+    if (problem.empty() && !screenshot.empty() && frames < 0)
+        problem = "--screenshot needs --frames: the frames to play first";
     if (problem.empty() && int(frames >= 0) + int(levels > 0) + int(!scriptFile.empty()) > 1)
         problem = "--frames, --levels and --script go alone";
     if (!problem.empty()) {
@@ -292,7 +295,8 @@ int RunViewer(const Args& args) {
         }
         for (const ScriptRunner::Command& c : commands)
             if (c.verb == ScriptRunner::Verb::Clock) {
-                std::fprintf(stderr, "vexa play: script line %d: %s: the window plays on the real clock\n", c.line, c.text.c_str());
+                std::fprintf(stderr, "vexa play: script line %d: %s: the window plays on the real clock\n", c.line,
+                             c.text.c_str());
                 return 2;
             }
     }
@@ -315,28 +319,27 @@ int RunViewer(const Args& args) {
         });
         const engine::Subscription perFrame = viewer.play().FrameStepped.Subscribe([&](long) { journey.Update(); });
         const long most = long(levels) * kMostFramesPerLevel;
-        while (journey.levelsEnded() < levels && viewer.frames() < most && viewer.Frame()) {
-        }
+        while (journey.levelsEnded() < levels && viewer.frames() < most && viewer.Frame()) {}
         const bool finished = journey.levelsEnded() >= levels;
-        for (long i = 0; finished && i < kMostFramesToMainMenu && viewer.play().session().GameStateName() != "MainMenu" && viewer.Frame(); ++i) {
-        }
+        for (long i = 0; finished && i < kMostFramesToMainMenu &&
+                         viewer.play().session().GameStateName() != "MainMenu" && viewer.Frame();
+             ++i) {}
         viewer.play().FrameStepped.Unsubscribe(perFrame);
         std::printf("%s\n", journey.Summary().c_str());
         if (!finished && !engine::Application::QuitRequested()) {
-            std::fprintf(stderr, "vexa play: the autoplayer stopped: %d of %d levels ended\n", journey.levelsEnded(), levels);
+            std::fprintf(stderr, "vexa play: the autoplayer stopped: %d of %d levels ended\n", journey.levelsEnded(),
+                         levels);
             code = 1;
         }
     } else if (!commands.empty()) {
         ScriptRunner runner({[&](long n) {
-                                 for (long i = 0; i < n && viewer.Frame(); ++i) {
-                                 }
+                                 for (long i = 0; i < n && viewer.Frame(); ++i) {}
                              },
                              [&](std::string* why) { return viewer.play().Restart(why); },
                              [&] {
                                  return GameSession::SaveOnceAllowed(
                                      [&](long n) {
-                                         for (long i = 0; i < n && viewer.Frame(); ++i) {
-                                         }
+                                         for (long i = 0; i < n && viewer.Frame(); ++i) {}
                                      },
                                      GameSession::kMostFramesToSave);
                              }});
@@ -346,8 +349,7 @@ int RunViewer(const Args& args) {
             return code != 0 ? code : 1;
         }
     } else {
-        while ((frames < 0 || viewer.frames() < frames) && viewer.Frame()) {
-        }
+        while ((frames < 0 || viewer.frames() < frames) && viewer.Frame()) {}
     }
     if (!screenshot.empty() && !engine::Application::QuitRequested()) {
         if (viewer.Screenshot(screenshot, &error)) {

@@ -8,7 +8,9 @@ namespace vexa::app::viewer {
 bool Built() { return false; }
 
 int RunViewer(const Args&) {
-    std::fprintf(stderr, "vexa play: --viewer: this vexa was built without a window (SDL2, SDL2_ttf and libpng were not found)\n");
+    std::fprintf(
+        stderr,
+        "vexa play: --viewer: this vexa was built without a window (SDL2, SDL2_ttf and libpng were not found)\n");
     return 2;
 }
 

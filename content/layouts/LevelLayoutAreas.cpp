@@ -47,7 +47,8 @@ protected:
         if (!target) return;
         if (!target->uiSlider && slider)
             target->uiSlider = slider->gameObject()->AddComponent<::Vexa::UI::Core::Components::UISlider>();
-        if (!target->canvasGroup && pivot) target->canvasGroup = pivot->gameObject()->AddComponent<engine::CanvasGroup>();
+        if (!target->canvasGroup && pivot)
+            target->canvasGroup = pivot->gameObject()->AddComponent<engine::CanvasGroup>();
     }
 };
 
@@ -148,8 +149,10 @@ void BuildWaterJetSelectorArea(const LayoutSpan& span, engine::Transform* items)
         const char* name;
         float y;
         engine::Ref<engine::Transform>* slot;
-    } anchors[] = {{"PreviousArea", 1.f, &area->previousArea}, {"CurrentArea", 2.f, &area->currentArea},
-                   {"NextArea", 3.f, &area->nextArea},         {"PassArea", 0.f, &area->passArea},
+    } anchors[] = {{"PreviousArea", 1.f, &area->previousArea},
+                   {"CurrentArea", 2.f, &area->currentArea},
+                   {"NextArea", 3.f, &area->nextArea},
+                   {"PassArea", 0.f, &area->passArea},
                    {"WaitingArea", 4.f, &area->waitingArea}};
     for (const auto& anchor : anchors) {
         engine::GameObject* object = engine::GameObject::Create(anchor.name, pivot->transform());
@@ -170,14 +173,16 @@ void BuildWaterJetSelectorArea(const LayoutSpan& span, engine::Transform* items)
 // The platform's template stretched over the span and across the road.
 void BuildSpeedBoostPlatform(const LevelLayout& layout, const LayoutSpan& span, engine::Transform* items) {
     if (!(span.zEnd > span.zStart)) {
-        engine::Debug::LogError(fmt::format("LevelLayouts: {}: a speed boost platform ends at {} before it starts at {}; skipped.",
-                                            layout.name, span.zEnd, span.zStart));
+        engine::Debug::LogError(
+            fmt::format("LevelLayouts: {}: a speed boost platform ends at {} before it starts at {}; skipped.",
+                        layout.name, span.zEnd, span.zStart));
         return;
     }
     engine::GameObject* templ = engine::Resources::Load<engine::GameObject>(SpeedBoostPlatformTemplate);
     if (templ == nullptr) {
-        engine::Debug::LogError(fmt::format("LevelLayouts: {}: no template \"{}\"; its speed boost platform is left out.",
-                                            layout.name, SpeedBoostPlatformTemplate));
+        engine::Debug::LogError(
+            fmt::format("LevelLayouts: {}: no template \"{}\"; its speed boost platform is left out.", layout.name,
+                        SpeedBoostPlatformTemplate));
         return;
     }
     engine::GameObject* platform = engine::Instantiate(templ, items);
@@ -198,7 +203,8 @@ void BuildAreas(const LevelLayout& layout, engine::Transform* items) {
         if (span.type == "StickGrowthArea") BuildStickGrowthArea(span, items);
         else if (span.type == "WaterJetSelectorArea") BuildWaterJetSelectorArea(span, items);
         else if (span.type == "SpeedBoostPlatform") BuildSpeedBoostPlatform(layout, span, items);
-        else engine::Debug::LogError("LevelLayouts: " + layout.name + ": unknown area type '" + span.type + "' skipped");
+        else
+            engine::Debug::LogError("LevelLayouts: " + layout.name + ": unknown area type '" + span.type + "' skipped");
     }
 }
 

@@ -66,8 +66,7 @@ bool SetPositive(engine::GameObject& object, double value) {
 constexpr double kMaxGiantTroops = 64.0;
 
 bool SetGiantTroops(engine::GameObject& object, double value) {
-    if (!(value >= 0.0) || value != std::floor(value) || value > kMaxGiantTroops)
-        return false;
+    if (!(value >= 0.0) || value != std::floor(value) || value > kMaxGiantTroops) return false;
     SetTroops(*object.GetComponent<GiantController>(), static_cast<int>(value));
     return true;
 }
@@ -102,9 +101,10 @@ void ApplyParams(const LayoutObject& object, engine::GameObject& placed) {
                 engine::Debug::LogWarning("LevelLayouts: param '" + key + "' of a '" + object.kind +
                                           "' names no field of its template; it is ignored.");
         } else if (!applied) {
-            engine::Debug::LogError(fmt::format("LevelLayouts: param '{}' of a '{}' at z {} has the unusable value {}; "
-                                                "the template's value is kept.",
-                                                key, object.kind, object.z, value.dump()));
+            engine::Debug::LogError(
+                fmt::format("LevelLayouts: param '{}' of a '{}' at z {} has the unusable value {}; "
+                            "the template's value is kept.",
+                            key, object.kind, object.z, value.dump()));
         }
     }
 }
@@ -140,8 +140,9 @@ engine::GameObject* PlaceObject(const LayoutObject& object, engine::Transform* i
     engine::GameObject* placed = prefab != nullptr ? engine::Instantiate(prefab, items) : nullptr;
     if (placed == nullptr) {
         if (warnedKinds.insert(object.kind).second)
-            engine::Debug::LogWarning("LevelLayouts: no prefab for level object kind '" + object.kind +
-                                      "'; it is placed as an empty object. Register the prefab its LevelObject row names.");
+            engine::Debug::LogWarning(
+                "LevelLayouts: no prefab for level object kind '" + object.kind +
+                "'; it is placed as an empty object. Register the prefab its LevelObject row names.");
         placed = engine::GameObject::Create(object.kind, items);
     } else {
         placed->SetName(object.kind);

@@ -24,8 +24,9 @@ void BuildRailSlides(const LevelLayout& layout, engine::Transform* root) {
     int index = 0;
     for (const LayoutSpan& span : layout.railSlides) {
         if (!(span.zEnd > span.zStart)) {
-            engine::Debug::LogError(fmt::format("LevelLayouts: {}: railSlides[{}] ends at {} before it starts at {}; skipped.",
-                                                layout.name, index, span.zEnd, span.zStart));
+            engine::Debug::LogError(
+                fmt::format("LevelLayouts: {}: railSlides[{}] ends at {} before it starts at {}; skipped.", layout.name,
+                            index, span.zEnd, span.zStart));
             ++index;
             continue;
         }

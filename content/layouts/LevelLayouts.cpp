@@ -46,7 +46,8 @@ bool ReadSpans(const nlohmann::json& json, const char* key, const char* typeKey,
         }
         LayoutSpan span;
         if (typeKey != nullptr) span.type = entry.value(typeKey, "");
-        if (!ReadFloat(entry, "zStart", span.zStart, error, where) || !ReadFloat(entry, "zEnd", span.zEnd, error, where))
+        if (!ReadFloat(entry, "zStart", span.zStart, error, where) ||
+            !ReadFloat(entry, "zEnd", span.zEnd, error, where))
             return false;
         out.push_back(std::move(span));
     }

@@ -31,7 +31,8 @@ void BuildGearWeaponCompanion() {
     companion->AddComponent<GearWeaponShootController>();
     auto* controller = companion->AddComponent<GearWeaponController>();
     for (eGearSet set : kAllGearSets) {
-        engine::GameObject* visual = engine::GameObject::Create(std::string("GearWeaponVisual_") + GearSetName(set), container->transform());
+        engine::GameObject* visual =
+            engine::GameObject::Create(std::string("GearWeaponVisual_") + GearSetName(set), container->transform());
         visual->SetActive(false);
         controller->visualCatalog.setVisuals.push_back({set, visual});
     }

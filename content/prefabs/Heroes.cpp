@@ -35,8 +35,8 @@ constexpr float kTurnAroundSeconds = 0.4f;
 Qd::Zelvo::Runtime::ZelvoPlayer* TurnAround(engine::Transform* pet, engine::Transform* container) {
     auto* player = engine::GameObject::Create("FbTurnAround", pet)->AddComponent<Qd::Zelvo::Runtime::ZelvoPlayer>();
     player->SetTimelineDuration(kTurnAroundSeconds);
-    auto& clip = Qd::Zelvo::Runtime::AddZelvoClip<Qd::Zelvo::Modules::ZelvoClipRotationInterpolation>(*player, 0.f,
-                                                                                                      kTurnAroundSeconds);
+    auto& clip = Qd::Zelvo::Runtime::AddZelvoClip<Qd::Zelvo::Modules::ZelvoClipRotationInterpolation>(
+        *player, 0.f, kTurnAroundSeconds);
     clip.Targets().AddTarget(container);
     clip.SetSpace(Qd::Zelvo::Runtime::ZelvoSpace::Self);
     Qd::Zelvo::Runtime::SetZelvoFromTo(clip.Rotation(), glm::vec3(0.f, 180.f, 0.f), glm::vec3(0.f));
@@ -72,10 +72,15 @@ void BuildHeroCompanions(engine::Transform* player) {
 
 void RegisterHeroPrefabs() {
     for (const char* hero : kHeroes)
-        RegisterTemplate(std::string("Prefabs/Heroes/companion_") + hero,
-                         [](engine::GameObject* root) { AddModel(root->transform(), "Model", {0.8f, 1.8f, 0.8f}); });
-    RegisterTemplate("Prefabs/Pets/pet_drone", [](engine::GameObject* root) { AddModel(root->transform(), "Model", {0.6f, 0.3f, 0.6f}); });
-    RegisterTemplate("Prefabs/Pets/pet_dragon", [](engine::GameObject* root) { AddModel(root->transform(), "Model", {0.7f, 0.7f, 1.2f}); });
+        RegisterTemplate(std::string("Prefabs/Heroes/companion_") + hero, [](engine::GameObject* root) {
+            AddModel(root->transform(), "Model", {0.8f, 1.8f, 0.8f});
+        });
+    RegisterTemplate("Prefabs/Pets/pet_drone", [](engine::GameObject* root) {
+        AddModel(root->transform(), "Model", {0.6f, 0.3f, 0.6f});
+    });
+    RegisterTemplate("Prefabs/Pets/pet_dragon", [](engine::GameObject* root) {
+        AddModel(root->transform(), "Model", {0.7f, 0.7f, 1.2f});
+    });
 }
 
 void BuildHeroManagers() {

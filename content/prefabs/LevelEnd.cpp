@@ -52,7 +52,8 @@ engine::GameObject* BuildPlatform(engine::Transform* parent) {
 void BuildColumn(const std::string& era, bool tall, engine::GameObject* root) {
     const float height = tall ? 2.4f : 1.8f;
     root->AddComponent<LevelEndColumnController>();
-    engine::GameObject* body = AddModel(root->transform(), "Body", {kColumnWidth, height, 1.f}, "Materials/skill_platform_" + era);
+    engine::GameObject* body =
+        AddModel(root->transform(), "Body", {kColumnWidth, height, 1.f}, "Materials/skill_platform_" + era);
     body->SetLayer(engine::LayerMask::NameToLayer("Collectible"));
     auto* box = body->AddComponent<engine::BoxCollider>();
     box->SetSize({kColumnWidth, height, 1.f});

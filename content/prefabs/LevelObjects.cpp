@@ -70,10 +70,11 @@ engine::Transform* TemplateHolder() {
 using Builder = engine::GameObject* (*)(const std::string& name);
 
 void RegisterTemplate(const std::string& path, const std::string& name, Builder build) {
-    engine::Resources::RegisterFactory<engine::GameObject>(path, [name, build]() -> std::shared_ptr<engine::GameObject> {
-        // The holder owns the template; the registry only points at it.
-        return std::shared_ptr<engine::GameObject>(std::shared_ptr<void>{}, build(name));
-    });
+    engine::Resources::RegisterFactory<engine::GameObject>(
+        path, [name, build]() -> std::shared_ptr<engine::GameObject> {
+            // The holder owns the template; the registry only points at it.
+            return std::shared_ptr<engine::GameObject>(std::shared_ptr<void>{}, build(name));
+        });
 }
 
 DB_LevelObject* Row(const char* kind) {
@@ -186,7 +187,8 @@ engine::GameObject* BuildGate(const std::string& name, const char* kind) {
     };
     gate->txtValue = number("Value", 0.f, 90.f);
     gate->txtThreshold = number("Threshold", -90.f, 56.f);
-    gate->currentCraftImage = engine::GameObject::Create<engine::RectTransform>("CurrentCraft", canvas->transform())->transform();
+    gate->currentCraftImage =
+        engine::GameObject::Create<engine::RectTransform>("CurrentCraft", canvas->transform())->transform();
     gate->iconContainer = engine::GameObject::Create<engine::RectTransform>("Icons", canvas->transform())->transform();
     // Where the status visuals of hits play.
     auto anchor = [&](const char* anchorName, float y) {
@@ -223,7 +225,8 @@ engine::GameObject* BuildStack(const std::string& name, const char* kind, DB_Cur
     stack->flameFxAnchor = stack->electricFxAnchor = stack->freezeFxAnchor = stack->toxicFxAnchor =
         stack->explosionFxAnchor = fxAt;
     for (int i = 0; i < kStackParts; ++i) {
-        engine::GameObject* part = engine::GameObject::Create(fmt::format("Part {}", i + 1), stack->modelContainer.get());
+        engine::GameObject* part =
+            engine::GameObject::Create(fmt::format("Part {}", i + 1), stack->modelContainer.get());
         part->transform()->SetLocalPosition({0.f, 0.2f * static_cast<float>(i), 0.f});
         stack->gameObjectList.emplace_back(part);
     }

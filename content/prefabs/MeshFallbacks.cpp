@@ -59,12 +59,18 @@ glm::vec4 KindColor(const engine::GameObject* go) {
         glm::vec4 color;
     };
     static const std::array<Kind, 12> kinds{{
-        {"gate", {0.20f, 0.55f, 0.95f, 1.f}},     {"giant", {0.60f, 0.25f, 0.75f, 1.f}},
-        {"boss", {0.60f, 0.25f, 0.75f, 1.f}},     {"obstacle", {0.85f, 0.20f, 0.20f, 1.f}},
-        {"pile", {0.20f, 0.80f, 0.85f, 1.f}},     {"collectible", {0.20f, 0.80f, 0.85f, 1.f}},
-        {"column", {0.95f, 0.75f, 0.15f, 1.f}},   {"levelend", {0.95f, 0.75f, 0.15f, 1.f}},
-        {"rail", {0.65f, 0.65f, 0.70f, 1.f}},     {"road", {0.45f, 0.45f, 0.50f, 1.f}},
-        {"weapon", {0.95f, 0.50f, 0.15f, 1.f}},   {"player", {0.95f, 0.50f, 0.15f, 1.f}},
+        {"gate", {0.20f, 0.55f, 0.95f, 1.f}},
+        {"giant", {0.60f, 0.25f, 0.75f, 1.f}},
+        {"boss", {0.60f, 0.25f, 0.75f, 1.f}},
+        {"obstacle", {0.85f, 0.20f, 0.20f, 1.f}},
+        {"pile", {0.20f, 0.80f, 0.85f, 1.f}},
+        {"collectible", {0.20f, 0.80f, 0.85f, 1.f}},
+        {"column", {0.95f, 0.75f, 0.15f, 1.f}},
+        {"levelend", {0.95f, 0.75f, 0.15f, 1.f}},
+        {"rail", {0.65f, 0.65f, 0.70f, 1.f}},
+        {"road", {0.45f, 0.45f, 0.50f, 1.f}},
+        {"weapon", {0.95f, 0.50f, 0.15f, 1.f}},
+        {"player", {0.95f, 0.50f, 0.15f, 1.f}},
     }};
     for (const engine::Transform* t = go != nullptr ? go->transform() : nullptr; t != nullptr; t = t->parent()) {
         const std::string name = Lower(t->gameObject()->name());
@@ -78,8 +84,8 @@ bool FallbackModelFor(const engine::Collider& collider, FallbackModel& out) {
     const engine::GameObject* go = collider.gameObject();
     if (!collider.enabled() || !go->activeInHierarchy() || DrawsMesh(go)) return false;
     if (const auto* box = dynamic_cast<const engine::BoxCollider*>(&collider)) {
-        out.localToWorld = collider.transform()->localToWorldMatrix() *
-                           glm::translate(glm::mat4(1.f), box->center()) * glm::scale(glm::mat4(1.f), box->size());
+        out.localToWorld = collider.transform()->localToWorldMatrix() * glm::translate(glm::mat4(1.f), box->center()) *
+                           glm::scale(glm::mat4(1.f), box->size());
     } else {
         // Spheres and capsules: the box of their bounds.
         const engine::Bounds b = collider.bounds();

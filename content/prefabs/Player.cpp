@@ -118,13 +118,13 @@ std::shared_ptr<engine::AnimatorController> TroopAnimatorController() {
     using Type = engine::AnimatorControllerParameterType;
     auto controller = std::make_shared<engine::AnimatorController>();
     controller->SetName("TroopAnimator");
-    controller->parameters = {{"Speed", Type::Float, 1.f},    {"Shoot", Type::Trigger},    {"IsHang", Type::Bool},
-                              {"IsJumpHang", Type::Bool},    {"HangShift", Type::Bool},   {"JumpHang", Type::Trigger},
-                              {"Hang", Type::Trigger},       {"Fast", Type::Bool},        {"Fall", Type::Trigger},
+    controller->parameters = {{"Speed", Type::Float, 1.f},   {"Shoot", Type::Trigger},  {"IsHang", Type::Bool},
+                              {"IsJumpHang", Type::Bool},    {"HangShift", Type::Bool}, {"JumpHang", Type::Trigger},
+                              {"Hang", Type::Trigger},       {"Fast", Type::Bool},      {"Fall", Type::Trigger},
                               {"RailZoneEnd", Type::Trigger}};
     // Layer order is the character driver's: base, rifle, throw, bottom (legs), arrow.
     engine::AnimatorControllerLayer base{"Base", 1.f, "Idle", {}, {}};
-    base.states = {Clip("Idle", 1.f, true), Clip("Die", 1.f, false),     Clip("Jump", 0.6f, false),
+    base.states = {Clip("Idle", 1.f, true), Clip("Die", 1.f, false),           Clip("Jump", 0.6f, false),
                    Clip("Hang", 1.f, true), Clip("Jump Hanging", 0.5f, false), Clip("Falling", 1.f, true)};
     engine::AnimatorControllerLayer rifle{"Rifle", 0.f, "Shoot", {ShootState()}, {}};
     engine::AnimatorControllerLayer thrown{"Throw", 0.f, "Shoot", {ShootState()}, {}};
@@ -150,8 +150,10 @@ void AddTroopLooks(GameObject* troop, engine::Transform* model) {
             if (era == nullptr) continue;
             list.eraName = era->name();
             for (DB_Anvil* slot : era->Anvil()) {
-                GameObject* outfit = GameObject::Create(
-                    "Cloth_" + era->name() + "_" + (slot && slot->Weapon() ? slot->Weapon()->name() : std::string("none")), model);
+                GameObject* outfit =
+                    GameObject::Create("Cloth_" + era->name() + "_" +
+                                           (slot && slot->Weapon() ? slot->Weapon()->name() : std::string("none")),
+                                       model);
                 outfit->SetActive(false);
                 list.cloths.emplace_back(outfit);
             }
@@ -165,7 +167,8 @@ void AddTroopLooks(GameObject* troop, engine::Transform* model) {
         auto& list = gear->slotVisualLists.emplace_back();
         list.slotType = slot;
         for (eGearSet set : Gear::kAllGearSets) {
-            GameObject* mesh = GameObject::Create(std::string("Gear_") + kSlotNames[s] + "_" + Gear::GearSetName(set), model);
+            GameObject* mesh =
+                GameObject::Create(std::string("Gear_") + kSlotNames[s] + "_" + Gear::GearSetName(set), model);
             mesh->SetActive(false);
             list.setMeshes.push_back({set, mesh});
         }
@@ -272,7 +275,8 @@ GameObject* Manager(const std::string& name) {
 }
 
 engine::RectTransform* Rect(const std::string& name, Transform* parent, glm::vec2 size) {
-    auto* rect = static_cast<engine::RectTransform*>(GameObject::Create<engine::RectTransform>(name, parent)->transform());
+    auto* rect =
+        static_cast<engine::RectTransform*>(GameObject::Create<engine::RectTransform>(name, parent)->transform());
     rect->SetSizeDelta(size);
     return rect;
 }
@@ -331,17 +335,19 @@ void BuildCameras(Transform* player) {
         float pitch;  // degrees down; 0: turns to face the squad
     };
     const Aim aims[] = {
-        {creator->VCamRunner(), {0.f, 9.f, -10.f}, 55.f, 27.f},       {creator->VCamCleaning(), {0.f, 7.f, -8.f}, 55.f, 26.f},
-        {creator->VCamSliding(), {0.f, 6.f, -12.f}, 60.f, 0.f},       {creator->VCamLevelStart(), {0.f, 4.f, 8.f}, 50.f, 0.f},
-        {creator->VCamLevelEnd(), {0.f, 10.f, -14.f}, 60.f, 0.f},     {creator->VCamLevelEndProgress(), {0.f, 14.f, -18.f}, 60.f, 0.f},
+        {creator->VCamRunner(), {0.f, 9.f, -10.f}, 55.f, 27.f},
+        {creator->VCamCleaning(), {0.f, 7.f, -8.f}, 55.f, 26.f},
+        {creator->VCamSliding(), {0.f, 6.f, -12.f}, 60.f, 0.f},
+        {creator->VCamLevelStart(), {0.f, 4.f, 8.f}, 50.f, 0.f},
+        {creator->VCamLevelEnd(), {0.f, 10.f, -14.f}, 60.f, 0.f},
+        {creator->VCamLevelEndProgress(), {0.f, 14.f, -18.f}, 60.f, 0.f},
     };
     for (const Aim& aim : aims) {
         if (aim.camera == nullptr) continue;
         aim.camera->SetFollow(player);
         if (aim.pitch > 0.f)
             aim.camera->transform()->SetRotation(glm::angleAxis(glm::radians(aim.pitch), glm::vec3(1.f, 0.f, 0.f)));
-        else
-            aim.camera->SetLookAt(player);
+        else aim.camera->SetLookAt(player);
         aim.camera->SetFieldOfView(aim.fov);
         aim.camera->AddFollowBody().SetFollowOffset(aim.offset);
     }
@@ -410,13 +416,14 @@ void BuildPools() {
     // One hit flash serves the bullets' explosions, the hits on piles and currency stacks, with
     // or without a status, and a washed diamond's splash.
     if (auto* effect = hitTemplate != nullptr ? hitTemplate->GetComponent<Pooling::PoolableParticleEffect>() : nullptr)
-        for (const char* id : {Bullets::BulletController::HIT_EXPLOSION_POOL_ID, "CollectibleHitParticle",
-                               "BurnHitParticle", "ElectricHitParticle", "FreezeHitParticle", "ToxicHitParticle",
-                               "DiamondSplashParticle"})
+        for (const char* id :
+             {Bullets::BulletController::HIT_EXPLOSION_POOL_ID, "CollectibleHitParticle", "BurnHitParticle",
+              "ElectricHitParticle", "FreezeHitParticle", "ToxicHitParticle", "DiamondSplashParticle"})
             pools->poolEntries.push_back(Pooling::PoolManager::PoolEntry::Of(id, effect, 10));
     for (const EffectPool& pool : kEffectPools) {
         auto* effectTemplate = engine::Resources::Load<GameObject>(EffectTemplate(pool.id));
-        if (auto* effect = effectTemplate != nullptr ? effectTemplate->GetComponent<Pooling::PoolableParticleEffect>() : nullptr)
+        if (auto* effect =
+                effectTemplate != nullptr ? effectTemplate->GetComponent<Pooling::PoolableParticleEffect>() : nullptr)
             pools->poolEntries.push_back(Pooling::PoolManager::PoolEntry::Of(pool.id, effect, 4));
     }
     for (const TrackPool& track : TrackPools()) {
@@ -437,8 +444,7 @@ void BuildPools() {
     pools->gameObject()->SetActive(true);
 
     auto* bullets = Manager("BulletPoolManager")->AddComponent<Pooling::BulletPoolManager>();
-    DB_WeaponBullet::ForEachEntity(
-        [&](DB_WeaponBullet* bullet) { bullets->poolEntries.push_back({bullet, 20}); });
+    DB_WeaponBullet::ForEachEntity([&](DB_WeaponBullet* bullet) { bullets->poolEntries.push_back({bullet, 20}); });
     bullets->gameObject()->SetActive(true);
 }
 
@@ -449,9 +455,10 @@ void RegisterPlayerPrefabs() {
     RegisterTemplate(std::string(PlayerCharacterTemplate), &BuildCharacter);
     RegisterTemplate(std::string(GateHitParticleTemplate), &BuildGateHitParticle);
     for (const EffectPool& pool : kEffectPools)
-        engine::Resources::RegisterFactory<GameObject>(EffectTemplate(pool.id), [pool]() -> std::shared_ptr<GameObject> {
-            return std::shared_ptr<GameObject>(std::shared_ptr<void>{}, BuildEffect(pool));
-        });
+        engine::Resources::RegisterFactory<GameObject>(
+            EffectTemplate(pool.id), [pool]() -> std::shared_ptr<GameObject> {
+                return std::shared_ptr<GameObject>(std::shared_ptr<void>{}, BuildEffect(pool));
+            });
     RegisterRailPrefabs();
 }
 

@@ -54,7 +54,8 @@ GameObject* BuildRail() {
     GameObject* right = Part("RightRail", railObject->transform(), {1.5f, 0.f, 0.f});
     rail->leftRail = left->transform();
     rail->rightRail = right->transform();
-    rail->rarityColorRenderers = {left->GetComponent<engine::MeshRenderer>(), right->GetComponent<engine::MeshRenderer>()};
+    rail->rarityColorRenderers = {left->GetComponent<engine::MeshRenderer>(),
+                                  right->GetComponent<engine::MeshRenderer>()};
     rail->railLength = 5.f;
     rail->goldCoinPrefab = Load(RailGoldTemplate);
     return railObject;

@@ -9,7 +9,7 @@ namespace engine {
 class Scene;
 class Text;
 class Transform;
-}
+}  // namespace engine
 
 namespace content {
 

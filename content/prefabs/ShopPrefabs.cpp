@@ -143,8 +143,8 @@ void PriceParts(UIButtonShopItemBase* card, Transform* root, glm::vec2 centre, g
     const float iconSide = size.y - 16.f;
     card->imgCurrencyIcon = Icon("CurrencyIcon", price, {12.f + iconSide / 2.f, size.y / 2.f}, {iconSide, iconSide});
     const float textLeft = 16.f + iconSide;
-    card->txtPrice = CentredLabel("Text", price, {(textLeft + size.x - 8.f) / 2.f, size.y / 2.f}, {size.x - 8.f - textLeft, size.y},
-                                  size.y * 0.6f);
+    card->txtPrice = CentredLabel("Text", price, {(textLeft + size.x - 8.f) / 2.f, size.y / 2.f},
+                                  {size.x - 8.f - textLeft, size.y}, size.y * 0.6f);
     card->freeContainer = Plate("Free", root, centre, size, {0.75f, 0.42f, 0.04f, 1.f}, nullptr, size.y * 0.6f, "FREE");
     card->freeContainer->SetActive(false);
     engine::RectTransform* time = Rect("Time", root, centre, size);
@@ -200,7 +200,8 @@ T* ItemTile(const std::string& name, Transform* parent, GameObject*& object) {
     engine::RectTransform* item = Rect("Item", root, {size.x / 2, 152}, {80, 80});
     card->itemIconContainer = item->gameObject();
     card->imgItemIcon = Icon("ItemIcon", item, {40, 40}, {80, 80});
-    card->discountContainer = Plate("Discount", root, {58, 170}, {92, 40}, {0.86f, 0.2f, 0.22f, 1.f}, &card->txtDiscount, 26.f);
+    card->discountContainer =
+        Plate("Discount", root, {58, 170}, {92, 40}, {0.86f, 0.2f, 0.22f, 1.f}, &card->txtDiscount, 26.f);
     card->discountContainer->SetActive(false);
     engine::RectTransform* limit = Rect("Limit", root, {size.x - 50, 170}, {84, 36});
     card->purchaseLimitContainer = limit->gameObject();
@@ -230,7 +231,8 @@ GameObject* BuildItemButton(const std::string& name, Transform* parent) {
 GameObject* BuildCardButton(const std::string& name, Transform* parent) {
     GameObject* object = BuildItemButton(name, parent);
     auto* card = object->GetComponent<UIButtonShopItemBase>();
-    card->txtBoostRemainingTime = CentredLabel("BoostTime", object->transform(), {kCardSize.x / 2, 92}, {kCardSize.x - 20, 30}, 18.f);
+    card->txtBoostRemainingTime =
+        CentredLabel("BoostTime", object->transform(), {kCardSize.x / 2, 92}, {kCardSize.x - 20, 30}, 18.f);
     card->txtBoostRemainingTime->SetBestFit(true, 12.f);  // "Remaining Time:29d 23h 59m 59s" is near its width
     card->txtBoostRemainingTime->SetEnabled(false);
     return object;
@@ -250,10 +252,12 @@ GameObject* BuildBundleButton(const std::string& name, Transform* parent) {
     engine::Text* subtitle = Label("SubTitle", root, {290, 200}, {540, 24}, "", 18.f);
     subtitle->SetAlignment(engine::TextAlignment::MiddleLeft);
     card->txtSubTitle = subtitle;
-    card->bestValueContainer = Plate("BestValue", root, {660, 236}, {170, 38}, {0.8f, 0.38f, 0.05f, 1.f}, nullptr, 22.f, "BEST VALUE");
+    card->bestValueContainer =
+        Plate("BestValue", root, {660, 236}, {170, 38}, {0.8f, 0.38f, 0.05f, 1.f}, nullptr, 22.f, "BEST VALUE");
     // Four line widgets across the card's middle, each an icon over its amount.
     for (int i = 0; i < 4; ++i) {
-        engine::RectTransform* slot = Rect("SubItem" + std::to_string(i), root, {85.f + 140.f * static_cast<float>(i), 110}, {130, 130});
+        engine::RectTransform* slot =
+            Rect("SubItem" + std::to_string(i), root, {85.f + 140.f * static_cast<float>(i), 110}, {130, 130});
         auto* back = slot->gameObject()->AddComponent<engine::Image>();
         back->SetColor({0.f, 0.f, 0.f, 0.25f});
         back->SetRaycastTarget(false);
@@ -263,7 +267,8 @@ GameObject* BuildBundleButton(const std::string& name, Transform* parent) {
         slot->gameObject()->SetActive(false);
         card->items.emplace_back(line);
     }
-    card->discountContainer = Plate("Discount", root, {660, 168}, {110, 44}, {0.86f, 0.2f, 0.22f, 1.f}, &card->txtDiscount, 28.f);
+    card->discountContainer =
+        Plate("Discount", root, {660, 168}, {110, 44}, {0.86f, 0.2f, 0.22f, 1.f}, &card->txtDiscount, 28.f);
     card->discountContainer->SetActive(false);
     engine::RectTransform* limit = Rect("Limit", root, {660, 118}, {150, 36});
     card->purchaseLimitContainer = limit->gameObject();
@@ -395,10 +400,11 @@ GameObject* BuildSpecialItemButton(const std::string& name, Transform* parent) {
     using Vexa::Game::Components::Shop::SpecialOffer::UI::UIButtonSpecialItem;
     constexpr glm::vec2 size{760, 150};
     Transform* face = nullptr;
-    auto* row = screens::FacedButton<UIButtonSpecialItem>(name, parent, {0, 0}, size, {0.22f, 0.3f, 0.45f, 1.f}, true, face);
+    auto* row =
+        screens::FacedButton<UIButtonSpecialItem>(name, parent, {0, 0}, size, {0.22f, 0.3f, 0.45f, 1.f}, true, face);
     GameObject* object = row->gameObject();
-    const auto slot = [&](const char* slotName, float x, engine::Ref<GameObject>& container, engine::Ref<engine::Image>& icon,
-                          engine::Ref<engine::Text>& amount) {
+    const auto slot = [&](const char* slotName, float x, engine::Ref<GameObject>& container,
+                          engine::Ref<engine::Image>& icon, engine::Ref<engine::Text>& amount) {
         engine::RectTransform* rect = Rect(slotName, face, {x, 75}, {170, 140});
         container = rect->gameObject();
         icon = Icon("Icon", rect, {85, 90}, {80, 80});

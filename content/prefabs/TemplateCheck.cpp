@@ -44,11 +44,13 @@ std::vector<MissingTemplate> FindMissingTemplates(const tabledb::Database& db, c
         for (const tabledb::Field* field : table->Fields()) {
             if (field->Kind() != tabledb::FieldKind::Asset) continue;
             const auto* asset = static_cast<const tabledb::AssetField*>(field);
-            if (asset->Asset() != tabledb::AssetKind::Prefab && asset->Asset() != tabledb::AssetKind::Material) continue;
+            if (asset->Asset() != tabledb::AssetKind::Prefab && asset->Asset() != tabledb::AssetKind::Material)
+                continue;
             for (int i = 0; i < table->Count(); ++i) {
                 const std::string& path = asset->Path(i);
                 if (!path.empty() && !IsRegistered(path))
-                    missing.push_back({path, fmt::format("{}.{} ({})", table->Name(), field->Name(), RowLabel(*table, i))});
+                    missing.push_back(
+                        {path, fmt::format("{}.{} ({})", table->Name(), field->Name(), RowLabel(*table, i))});
             }
         }
 

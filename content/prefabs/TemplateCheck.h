@@ -13,8 +13,8 @@ class Database;
 namespace content {
 
 struct MissingTemplate {
-    std::string name;   // the asset name, or the layout kind when its row is missing
-    std::string usedBy; // "Table.Field (row)" or "layout <name>: kind <kind>"
+    std::string name;    // the asset name, or the layout kind when its row is missing
+    std::string usedBy;  // "Table.Field (row)" or "layout <name>: kind <kind>"
     std::string ToString() const;
 };
 

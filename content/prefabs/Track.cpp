@@ -59,10 +59,11 @@ engine::Transform* Holder() {
 
 void RegisterTemplate(const std::string& path, engine::GameObject* (*build)(const std::string& name)) {
     const std::string name = path.substr(path.rfind('/') + 1);
-    engine::Resources::RegisterFactory<engine::GameObject>(path, [build, name]() -> std::shared_ptr<engine::GameObject> {
-        // The holder owns the template; the registry only points at it.
-        return std::shared_ptr<engine::GameObject>(std::shared_ptr<void>{}, build(name));
-    });
+    engine::Resources::RegisterFactory<engine::GameObject>(
+        path, [build, name]() -> std::shared_ptr<engine::GameObject> {
+            // The holder owns the template; the registry only points at it.
+            return std::shared_ptr<engine::GameObject>(std::shared_ptr<void>{}, build(name));
+        });
 }
 
 engine::GameObject* Root(const std::string& name) { return engine::GameObject::Create(name, Holder()); }
@@ -93,8 +94,8 @@ engine::GameObject* BuildPile(const std::string& name) {
     auto* detector = hit->AddComponent<Detectors::DamageDetector>();
     detector->colliders.push_back(Trigger(hit, {3.f, 2.f, 3.f}));
     pile->damageDetector = detector;
-    pile->playerInteractionDetector = ContactDetector<Detectors::PlayerInteractionDetector>(root->transform(), "Contact", 0.f,
-                                                                                           {3.f, 2.f, 1.f});
+    pile->playerInteractionDetector =
+        ContactDetector<Detectors::PlayerInteractionDetector>(root->transform(), "Contact", 0.f, {3.f, 2.f, 1.f});
     engine::Transform* visual = engine::GameObject::Create("Visual", root->transform())->transform();
     pile->breakMainVisualRoot = visual;
     pile->hideOneLayerChildPerHit = true;
@@ -275,7 +276,8 @@ void RegisterTrackPrefabs() {
         RegisterTemplate("Prefabs/Collectibles/part_" + e, &BuildShard);
         RegisterTemplate("Prefabs/CleaningZone/cleaning_zone_" + e, &BuildCleaningZone);
         RegisterTemplate("Prefabs/Stick/stick_" + e, &BuildStick);
-        for (const char* jet : kJets) RegisterTemplate("Prefabs/WaterJets/" + std::string(jet) + "_" + e, &BuildCleaner);
+        for (const char* jet : kJets)
+            RegisterTemplate("Prefabs/WaterJets/" + std::string(jet) + "_" + e, &BuildCleaner);
     }
     for (const char* jet : kJets) RegisterTemplate("Prefabs/WaterJets/slider_" + std::string(jet), &BuildJetSlider);
     RegisterTemplate("Prefabs/Currency/particle2d_water", &BuildWaterUnit);

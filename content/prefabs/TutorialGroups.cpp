@@ -172,19 +172,26 @@ GameObject* BuildGroupT1E1(engine::Transform* parent) {
 
     engine::Transform* ui = nullptr;
     RectTransform* hints = AddHints(group, ui);
-    AddUiStep(ui, hints, kFirstEra, "stone_01", "tutorial_weapon_gate", Goal::GatePassed, "", "Shoot a gate to fill it, then run through it");
-    AddUiStep(ui, hints, kFirstEra, "stone_02", "tutorial_water_jets", Goal::WaterJetSelected, "", "Steer into a water jet to pick it");
-    AddUiStep(ui, hints, kFirstEra, "stone_02", "tutorial_level_end", Goal::LevelFinished, "", "Reach the end of the level");
-    AddUiStep(ui, hints, kFirstEra, "stone_03", "tutorial_anvil_craft", Goal::AnvilCraft, "ButtonAnvil", "Tap the anvil to craft a weapon");
-    AddUiStep(ui, hints, kFirstEra, "stone_04", "tutorial_merge", Goal::WeaponMerge, "ButtonAnvil", "Craft three alike to merge them");
-    AddUiStep(ui, hints, kFirstEra, "stone_05", "tutorial_stat_upgrade", Goal::StatUpgrade, "ButtonIncremental_Income", "Upgrade your income");
+    AddUiStep(ui, hints, kFirstEra, "stone_01", "tutorial_weapon_gate", Goal::GatePassed, "",
+              "Shoot a gate to fill it, then run through it");
+    AddUiStep(ui, hints, kFirstEra, "stone_02", "tutorial_water_jets", Goal::WaterJetSelected, "",
+              "Steer into a water jet to pick it");
+    AddUiStep(ui, hints, kFirstEra, "stone_02", "tutorial_level_end", Goal::LevelFinished, "",
+              "Reach the end of the level");
+    AddUiStep(ui, hints, kFirstEra, "stone_03", "tutorial_anvil_craft", Goal::AnvilCraft, "ButtonAnvil",
+              "Tap the anvil to craft a weapon");
+    AddUiStep(ui, hints, kFirstEra, "stone_04", "tutorial_merge", Goal::WeaponMerge, "ButtonAnvil",
+              "Craft three alike to merge them");
+    AddUiStep(ui, hints, kFirstEra, "stone_05", "tutorial_stat_upgrade", Goal::StatUpgrade, "ButtonIncremental_Income",
+              "Upgrade your income");
     group->SetActive(true);
     return group;
 }
 
 // A later era's one step: a hint at the button of what opens there, done when the level is played.
-TutorialCondition_UI* BuildPointerGroup(engine::Transform* parent, const char* name, const char* era, const char* layout,
-                                        const char* row, const char* button, const char* text, GameObject*& group) {
+TutorialCondition_UI* BuildPointerGroup(engine::Transform* parent, const char* name, const char* era,
+                                        const char* layout, const char* row, const char* button, const char* text,
+                                        GameObject*& group) {
     group = GameObject::Create(name, parent);
     group->SetActive(false);
     engine::Transform* ui = nullptr;
@@ -196,8 +203,9 @@ TutorialCondition_UI* BuildPointerGroup(engine::Transform* parent, const char* n
 // their button until the level is played.
 GameObject* BuildGroupT1E2(engine::Transform* parent) {
     GameObject* group = nullptr;
-    TutorialCondition_UI* funds = BuildPointerGroup(parent, "T1_E2", "Era 2 Bronze", "bronze_01", "tutorial_funds", "ButtonFunds",
-                                                    "The funds are open: a reward for every Giant Hunt win", group);
+    TutorialCondition_UI* funds =
+        BuildPointerGroup(parent, "T1_E2", "Era 2 Bronze", "bronze_01", "tutorial_funds", "ButtonFunds",
+                          "The funds are open: a reward for every Giant Hunt win", group);
     if (auto* events = funds->fbShow ? funds->fbShow->GetZelvoPlayerEvents() : nullptr)
         events->AddOnStartPlaying([funds] { funds->EnableFundsFeature(); });
     group->SetActive(true);

@@ -22,9 +22,9 @@ namespace {
 using Vexa::Game::Components::Bullets::BulletController;
 using Vexa::Game::Components::Weapons::WeaponController;
 
-constexpr const char* kWeapons[] = {"assault_rifle", "crossbow", "grenade_launcher", "laser_cannon", "longbow",
-                                    "minigun",       "pistol",   "plasma_gun",       "railgun",      "revolver",
-                                    "rocket_launcher", "shotgun", "slingshot",       "smg",          "storm_staff"};
+constexpr const char* kWeapons[] = {"assault_rifle",   "crossbow", "grenade_launcher", "laser_cannon", "longbow",
+                                    "minigun",         "pistol",   "plasma_gun",       "railgun",      "revolver",
+                                    "rocket_launcher", "shotgun",  "slingshot",        "smg",          "storm_staff"};
 
 constexpr const char* kBullets[] = {"arrow",      "gear_alien", "gear_demon", "gear_dragon", "gear_king",
                                     "gear_robot", "gear_titan", "grenade",    "heavy",       "laser",
@@ -32,7 +32,8 @@ constexpr const char* kBullets[] = {"arrow",      "gear_alien", "gear_demon", "g
                                     "plasma",     "rail",       "rocket",     "stone"};
 
 DB_Weapons* WeaponRowNaming(const std::string& name) {
-    return DB_Weapons::FindEntity([&](DB_Weapons* row) { return DB_Weapons::_Prefab()->Path(row->RowIndex()) == name; });
+    return DB_Weapons::FindEntity(
+        [&](DB_Weapons* row) { return DB_Weapons::_Prefab()->Path(row->RowIndex()) == name; });
 }
 
 DB_WeaponBullet* BulletRowNaming(const std::string& name) {
@@ -43,10 +44,8 @@ DB_WeaponBullet* BulletRowNaming(const std::string& name) {
 // Root: the controller bound to its row; a model under two holders and the muzzle in front.
 void BuildWeapon(const std::string& name, engine::GameObject* root) {
     auto* weapon = root->AddComponent<WeaponController>();
-    if (DB_Weapons* row = WeaponRowNaming(name))
-        weapon->SetEntity(row);
-    else
-        engine::Debug::LogWarning("Weapons: no Weapons row names the template " + name + "; it fires nothing.");
+    if (DB_Weapons* row = WeaponRowNaming(name)) weapon->SetEntity(row);
+    else engine::Debug::LogWarning("Weapons: no Weapons row names the template " + name + "; it fires nothing.");
     engine::GameObject* container = engine::GameObject::Create("Container", root->transform());
     engine::GameObject* modelContainer = engine::GameObject::Create("ModelContainer", container->transform());
     engine::GameObject* model = AddModel(modelContainer->transform(), "Model", {0.15f, 0.2f, 0.6f});

@@ -20,9 +20,9 @@ struct EraLook {
 };
 
 constexpr EraLook kEraLooks[] = {
-    {"stone", {0.55f, 0.52f, 0.48f, 1.f}},   {"bronze", {0.72f, 0.48f, 0.24f, 1.f}},
-    {"iron", {0.45f, 0.48f, 0.52f, 1.f}},    {"steam", {0.60f, 0.42f, 0.30f, 1.f}},
-    {"atomic", {0.40f, 0.70f, 0.35f, 1.f}},  {"orbital", {0.30f, 0.40f, 0.75f, 1.f}},
+    {"stone", {0.55f, 0.52f, 0.48f, 1.f}},  {"bronze", {0.72f, 0.48f, 0.24f, 1.f}},
+    {"iron", {0.45f, 0.48f, 0.52f, 1.f}},   {"steam", {0.60f, 0.42f, 0.30f, 1.f}},
+    {"atomic", {0.40f, 0.70f, 0.35f, 1.f}}, {"orbital", {0.30f, 0.40f, 0.75f, 1.f}},
 };
 
 struct RarityLook {
@@ -31,8 +31,8 @@ struct RarityLook {
 };
 
 constexpr RarityLook kRarityLooks[] = {
-    {"base", {0.80f, 0.80f, 0.80f, 1.f}},   {"common", {0.45f, 0.80f, 0.40f, 1.f}},
-    {"rare", {0.35f, 0.55f, 0.95f, 1.f}},   {"epic", {0.70f, 0.40f, 0.90f, 1.f}},
+    {"base", {0.80f, 0.80f, 0.80f, 1.f}},      {"common", {0.45f, 0.80f, 0.40f, 1.f}},
+    {"rare", {0.35f, 0.55f, 0.95f, 1.f}},      {"epic", {0.70f, 0.40f, 0.90f, 1.f}},
     {"legendary", {0.98f, 0.70f, 0.20f, 1.f}},
 };
 

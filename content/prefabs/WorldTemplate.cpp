@@ -41,8 +41,9 @@ struct TemplateSlot {
 
     engine::GameObject* Get(const std::string& name) {
         if (!object) {
-            engine::GameObject* root = uiRect ? engine::GameObject::Create<engine::RectTransform>(LastPart(name), Holder())
-                                              : engine::GameObject::Create(LastPart(name), Holder());
+            engine::GameObject* root = uiRect
+                                           ? engine::GameObject::Create<engine::RectTransform>(LastPart(name), Holder())
+                                           : engine::GameObject::Create(LastPart(name), Holder());
             build(root);
             object = root;
         }
@@ -70,12 +71,11 @@ void RegisterTemplate(const std::string& name, TemplateBuilder build, bool uiRec
 std::shared_ptr<engine::Mesh> BoxMesh(const glm::vec3& size) {
     const glm::vec3 h = size * 0.5f;
     std::vector<glm::vec3> v;
-    for (int i = 0; i < 8; ++i)
-        v.emplace_back((i & 1) ? h.x : -h.x, (i & 2) ? size.y : 0.f, (i & 4) ? h.z : -h.z);
+    for (int i = 0; i < 8; ++i) v.emplace_back((i & 1) ? h.x : -h.x, (i & 2) ? size.y : 0.f, (i & 4) ? h.z : -h.z);
     auto mesh = std::make_shared<engine::Mesh>("Box");
     mesh->SetVertices(std::move(v));
-    mesh->SetTriangles({0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
-                        2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5});
+    mesh->SetTriangles(
+        {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4, 2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5});
     return mesh;
 }
 

@@ -1,7 +1,7 @@
 // The screen-side templates the tables name: currency flight particles and weapon frames by
 // rarity. The particles' visuals come with the screens that show them; a weapon frame is a
-// backing image with the weapon's icon over it, bound to an anvil row through its UIFrameWeapon. The skill cards are the screens' own (content/screens), and the
-// water flight unit the track's (Track.cpp).
+// backing image with the weapon's icon over it, bound to an anvil row through its UIFrameWeapon. The skill cards are
+// the screens' own (content/screens), and the water flight unit the track's (Track.cpp).
 #include <string>
 
 #include "content/prefabs/WorldFamilies.h"
@@ -14,8 +14,7 @@
 namespace content {
 namespace {
 
-constexpr const char* kCurrencies[] = {"cash",  "diamond",      "energy",   "gearstone",
-                                       "gold",  "heroupgrade",  "prestige"};
+constexpr const char* kCurrencies[] = {"cash", "diamond", "energy", "gearstone", "gold", "heroupgrade", "prestige"};
 constexpr const char* kRarities[] = {"base", "common", "rare", "epic", "legendary"};
 
 void Empty(engine::GameObject*) {}
@@ -40,7 +39,8 @@ void BuildWeaponFrame(engine::GameObject* root) {
 }  // namespace
 
 void RegisterWorldUiPrefabs() {
-    for (const char* currency : kCurrencies) RegisterTemplate(std::string("Prefabs/Currency/particle2d_") + currency, Empty);
+    for (const char* currency : kCurrencies)
+        RegisterTemplate(std::string("Prefabs/Currency/particle2d_") + currency, Empty);
     for (const char* rarity : kRarities) {
         RegisterTemplate(std::string("Prefabs/UI/frame_weapon_") + rarity, BuildWeaponFrame, true);
     }

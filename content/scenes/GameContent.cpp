@@ -33,8 +33,9 @@ public:
         tabledb::Database::SetCurrent(&db);
         const auto problems = tabledb::ContentLoader::LoadDirectory(db, dir);
         if (!problems.empty())
-            engine::Debug::LogError(fmt::format("GameDatabase: {} problem(s) in the content of {}; run `vexa db check`.",
-                                                problems.size(), dir.string()));
+            engine::Debug::LogError(
+                fmt::format("GameDatabase: {} problem(s) in the content of {}; run `vexa db check`.", problems.size(),
+                            dir.string()));
     }
     ~GameDatabase() override {
         if (tabledb::Database::Current() == &db) tabledb::Database::SetCurrent(nullptr);

@@ -108,12 +108,12 @@ std::vector<SoundManager::SoundData> SoundList() {
 std::vector<HapticManager::HapticData> HapticList() {
     using Preset = HapticManager::HapticTypes;
     return {
-        {SoundType::ClaimCard, Preset::Success},          {SoundType::OpenCard, Preset::MediumImpact},
-        {SoundType::CollectCoin, Preset::LightImpact},    {SoundType::ClaimGate, Preset::MediumImpact},
-        {SoundType::HitCollectible, Preset::SoftImpact},  {SoundType::HitGate, Preset::LightImpact},
-        {SoundType::LevelComplete, Preset::Success},      {SoundType::UIButtonClick, Preset::Selection},
-        {SoundType::WeaponMerge, Preset::HeavyImpact},    {SoundType::WeaponLevelUP, Preset::MediumImpact},
-        {SoundType::WeaponGateCraft, Preset::RigidImpact},  {SoundType::SendWater, Preset::LightImpact},
+        {SoundType::ClaimCard, Preset::Success},           {SoundType::OpenCard, Preset::MediumImpact},
+        {SoundType::CollectCoin, Preset::LightImpact},     {SoundType::ClaimGate, Preset::MediumImpact},
+        {SoundType::HitCollectible, Preset::SoftImpact},   {SoundType::HitGate, Preset::LightImpact},
+        {SoundType::LevelComplete, Preset::Success},       {SoundType::UIButtonClick, Preset::Selection},
+        {SoundType::WeaponMerge, Preset::HeavyImpact},     {SoundType::WeaponLevelUP, Preset::MediumImpact},
+        {SoundType::WeaponGateCraft, Preset::RigidImpact}, {SoundType::SendWater, Preset::LightImpact},
         {SoundType::PressureWater, Preset::SoftImpact},
     };
 }

@@ -177,7 +177,8 @@ UIFundRewardRow* FundRewardRow(engine::Transform* parent) {
     return row;
 }
 
-engine::RectTransform* FundPanel(const std::string& name, engine::Transform* viewport, engine::Ref<UIFundRewardList>& list) {
+engine::RectTransform* FundPanel(const std::string& name, engine::Transform* viewport,
+                                 engine::Ref<UIFundRewardList>& list) {
     // Stretched over the viewport, so the slide's anchored x of 0 is the resting place.
     engine::RectTransform* panel = Stretch(name, viewport);
     Stack(panel, 10.f);
@@ -193,14 +194,16 @@ void BuildFundsPopup(engine::Transform* canvas) {
     auto* popup = root.object->AddComponent<UIPopUpFunds>();
     engine::Transform* panel = PopupPanel(popup, root, "Funds", {900, 1700}, {.backgroundBesidePanel = true});
 
-    auto tab = [&](const std::string& name, float x, const std::string& label, engine::Ref<engine::GameObject>& marker) {
+    auto tab = [&](const std::string& name, float x, const std::string& label,
+                   engine::Ref<engine::GameObject>& marker) {
         auto* button = Button(name, panel, {x, 1500}, {380, 110}, label);
         marker = Mark("ActiveMarker", button->transform(), {190, 8}, {380, 12}, {0.95f, 0.8f, 0.2f, 1.f});
         return button;
     };
     popup->prestigeTabButton = tab("TabPrestige", 250, "Prestige", popup->prestigeTabActiveRoot);
     popup->raidTabButton = tab("TabRaid", 650, "Raid", popup->raidTabActiveRoot);
-    popup->raidTabLockRoot = Mark("Lock", popup->raidTabButton->transform(), {350, 80}, {40, 40}, {0.5f, 0.5f, 0.5f, 1.f});
+    popup->raidTabLockRoot =
+        Mark("Lock", popup->raidTabButton->transform(), {350, 80}, {40, 40}, {0.5f, 0.5f, 0.5f, 1.f});
 
     popup->headerImage = Icon("Header", panel, {450, 1370}, {860, 120});
     popup->titleText = Label("FundTitle", panel, {450, 1370}, {700, 70}, "", 52.f);
@@ -213,8 +216,8 @@ void BuildFundsPopup(engine::Transform* canvas) {
     popup->timerRoot = timer->gameObject();
 
     for (int i = 0; i < 3; ++i) {
-        engine::RectTransform* slot = Rect("Instant" + std::to_string(i + 1), panel,
-                                           {150.f + 170.f * static_cast<float>(i), 1080}, {160, 100});
+        engine::RectTransform* slot =
+            Rect("Instant" + std::to_string(i + 1), panel, {150.f + 170.f * static_cast<float>(i), 1080}, {160, 100});
         UIPopUpFunds::RewardSlotView view;
         view.root = slot->gameObject();
         view.icon = Icon("Icon", slot, {45, 50}, {70, 70});
@@ -272,15 +275,18 @@ void BuildBlessingFundManagers() {
 }
 
 void BuildBlessingFundPopups(engine::Transform* canvas) {
-    engine::Prefabs::Register(kBlessingCard, [](engine::Transform* parent) { return BlessingCard(parent)->gameObject(); });
-    engine::Prefabs::Register(kFundRewardRow, [](engine::Transform* parent) { return FundRewardRow(parent)->gameObject(); });
+    engine::Prefabs::Register(kBlessingCard,
+                              [](engine::Transform* parent) { return BlessingCard(parent)->gameObject(); });
+    engine::Prefabs::Register(kFundRewardRow,
+                              [](engine::Transform* parent) { return FundRewardRow(parent)->gameObject(); });
     BuildBlessingsPopup(canvas);
     BuildFundsPopup(canvas);
 }
 
 void BuildBlessingFundButtons(engine::Transform* stagesContainer) {
     engine::Transform* face = nullptr;
-    auto* blessings = HubButton<BlessingsButton>("ButtonBlessings", stagesContainer, {110, 1440}, {200, 130}, "Blessings", face);
+    auto* blessings =
+        HubButton<BlessingsButton>("ButtonBlessings", stagesContainer, {110, 1440}, {200, 130}, "Blessings", face);
     for (std::size_t i = 0; i < blessings->iconSlots.size(); ++i) {
         const float x = 35.f + 65.f * static_cast<float>(i);
         engine::RectTransform* slot = Rect("Slot" + std::to_string(i + 1), face, {x, 45}, {60, 60});
@@ -292,7 +298,8 @@ void BuildBlessingFundButtons(engine::Transform* stagesContainer) {
         view.remainingText = Label("Remaining", slot, {48, 48}, {30, 30}, "", 24.f);
     }
     auto* funds = HubButton<FundsButton>("ButtonFunds", stagesContainer, {110, 1590}, {200, 120}, "Funds", face);
-    for (UIElement* element : std::initializer_list<UIElement*>{blessings, funds}) element->gameObject()->SetActive(true);
+    for (UIElement* element : std::initializer_list<UIElement*>{blessings, funds})
+        element->gameObject()->SetActive(true);
 }
 
 }  // namespace content

@@ -33,8 +33,8 @@ namespace content::screens {
 
 using Vexa::Game::UI::Components::Slider::UISliderWaterJetEvolver;
 using Vexa::Game::UI::Components::Upgrade::UIButtonIncrementalProperty;
-using Vexa::Game::UI::Popups::BonusWeapon::BonusWeaponButton;
 using Vexa::Game::UI::Components::Upgrade::UIButtonUpgradeProperty;
+using Vexa::Game::UI::Popups::BonusWeapon::BonusWeaponButton;
 using Vexa::Game::UI::Popups::GameSpeedBonus::GameSpeedBonusButton;
 using Vexa::Game::UI::Popups::SkillUpgrade::UIPopUpSkillUpgrade;
 using Vexa::Game::UI::Popups::Upgrade::EraUpgradeButton;
@@ -171,8 +171,8 @@ UIPopupUpgrade* BuildUpgradePopup(engine::Transform* canvas) {
     engine::Transform* panel = PopupPanel(popup, root, "Era Upgrades", {900, 1400}, {.backgroundBesidePanel = true});
     popup->currentEraImage = Icon("EraImage", panel, {120, 1230}, {120, 120});
     popup->currentEraText = Label("EraName", panel, {450, 1230}, {500, 60}, "", 44.f);
-    const char* stats[] = {"FireRate", "ShootingRange", "TroopCount", "CriticalChance", "Income",
-                           "Damage", "CriticalDamage", "MultiShotChance", "PierceShotChance"};
+    const char* stats[] = {"FireRate", "ShootingRange",  "TroopCount",      "CriticalChance",  "Income",
+                           "Damage",   "CriticalDamage", "MultiShotChance", "PierceShotChance"};
     float y = 1090.f;
     for (const char* stat : stats) {
         Activate(UpgradeRow(panel, stat, y));
@@ -241,7 +241,8 @@ void BuildStagesPageBonuses(UIPageStages* page, engine::Transform* container) {
     engine::Transform* canvas = page->transform()->root();
     UIPopupUpgrade* upgradePopup = BuildUpgradePopup(canvas);
     BuildSkillUpgradePopup(canvas);
-    auto* eraUpgrade = Button("ButtonEraUpgrade", container, {540, 1380}, {420, 120}, "", [page] { page->OnClickBtnUpgrade(); });
+    auto* eraUpgrade =
+        Button("ButtonEraUpgrade", container, {540, 1380}, {420, 120}, "", [page] { page->OnClickBtnUpgrade(); });
     auto* entry = eraUpgrade->gameObject()->AddComponent<EraUpgradeButton>();
     // The era's name right of its icon.
     entry->currentEraText = Label("EraName", eraUpgrade->transform(), {255, 60}, {320, 50}, "", 30.f);

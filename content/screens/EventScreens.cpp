@@ -220,9 +220,8 @@ void BuildEventPopup(engine::Transform* canvas) {
     checkerRect->gameObject()->SetActive(false);
     auto* checker = checkerRect->gameObject()->AddComponent<Vexa::Game::UI::UIRewardedAdChecker>();
     checker->SetTargetButton(rewarded);
-    checker->SetCanEnableParentButton([popup] {
-        return GameEventTicketRewardedGate::CanWatchRewardedTicketAd(popup->ActiveEvent());
-    });
+    checker->SetCanEnableParentButton(
+        [popup] { return GameEventTicketRewardedGate::CanWatchRewardedTicketAd(popup->ActiveEvent()); });
     checkerRect->gameObject()->SetActive(true);
     popup->rewardedAdChecker = checker;
 
@@ -295,7 +294,8 @@ void BuildCollectionPage(engine::Transform* pages, Vexa::UI::Core::Components::P
     holder->gameObject()->SetActive(false);
     auto* button = holder->gameObject()->AddComponent<UIButtonGameEvent>();
     button->eventRef = std::make_shared<DB_GameEvent_RefC>();
-    if (DB_GameEvent* hunt = DB_GameEvent::GetEntity(std::string_view("GiantHunt"))) button->eventRef->SetEntityId(hunt->Id());
+    if (DB_GameEvent* hunt = DB_GameEvent::GetEntity(std::string_view("GiantHunt")))
+        button->eventRef->SetEntityId(hunt->Id());
     button->returnPageIndex = index;
     auto* content = Button("UnlockedContent", holder, {400, 250}, {800, 500}, "");
     button->unlockedContent = content;

@@ -46,7 +46,8 @@ void AddFlightClips(ZelvoPlayer* player, engine::Transform* layer, glm::vec2 fro
     // Unseen until a flight starts, and again once it has landed.
     icon->transform()->SetLocalScale(glm::vec3(0.f));
     const float seconds = player->GetTimelineDuration();
-    auto& move = Qd::Zelvo::Runtime::AddZelvoClip<Qd::Zelvo::Modules::ZelvoClipPosition>(*player, 0.f, seconds, "Position");
+    auto& move =
+        Qd::Zelvo::Runtime::AddZelvoClip<Qd::Zelvo::Modules::ZelvoClipPosition>(*player, 0.f, seconds, "Position");
     move.Targets().AddTarget(icon->transform());
     move.SetSpace(Qd::Zelvo::Runtime::ZelvoSpace::World);
     auto& position = move.Position();
@@ -54,13 +55,15 @@ void AddFlightClips(ZelvoPlayer* player, engine::Transform* layer, glm::vec2 fro
     position.SetInterpolationType(Qd::Zelvo::Runtime::ZelvoInterpolationType::FromZeroToOne);
     position.SetZero(WorldPositionOf(origin));
     position.SetOne(WorldPositionOf(origin));
-    auto& shrink = Qd::Zelvo::Runtime::AddZelvoClip<Qd::Zelvo::Modules::ZelvoClipScale>(*player, 0.f, seconds, "Shrink");
+    auto& shrink =
+        Qd::Zelvo::Runtime::AddZelvoClip<Qd::Zelvo::Modules::ZelvoClipScale>(*player, 0.f, seconds, "Shrink");
     shrink.Targets().AddTarget(icon->transform());
     Qd::Zelvo::Runtime::SetZelvoFromTo(shrink.Scale(), glm::vec3(1.f), glm::vec3(0.f));
 }
 
-void AddShowFlight(Vexa::UI::Core::Components::Element::UIElement* popup, Vexa::Game::Helpers::FlyToButtonAnimHelper* helper,
-                   engine::Transform* layer, glm::vec2 from, const engine::Sprite* sprite) {
+void AddShowFlight(Vexa::UI::Core::Components::Element::UIElement* popup,
+                   Vexa::Game::Helpers::FlyToButtonAnimHelper* helper, engine::Transform* layer, glm::vec2 from,
+                   const engine::Sprite* sprite) {
     ZelvoPlayer* show = popup->FbShow.get();
     if (show == nullptr) return;
     helper->fbShow = show;

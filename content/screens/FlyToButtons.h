@@ -6,7 +6,7 @@
 namespace engine {
 class Sprite;
 class Transform;
-}
+}  // namespace engine
 namespace Qd::Zelvo::Runtime {
 class ZelvoPlayer;
 }

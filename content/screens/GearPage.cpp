@@ -31,7 +31,8 @@ constexpr float kFramePadding = 20.f;
 
 // A rect anchored at its parent's lower-left corner, centred at `centre`.
 engine::RectTransform* Rect(const std::string& name, engine::Transform* parent, glm::vec2 centre, glm::vec2 size) {
-    auto* rt = static_cast<engine::RectTransform*>(engine::GameObject::Create<engine::RectTransform>(name, parent)->transform());
+    auto* rt = static_cast<engine::RectTransform*>(
+        engine::GameObject::Create<engine::RectTransform>(name, parent)->transform());
     rt->SetAnchorMin({0, 0});
     rt->SetAnchorMax({0, 0});
     rt->SetSizeDelta(size);
@@ -39,8 +40,8 @@ engine::RectTransform* Rect(const std::string& name, engine::Transform* parent, 
     return rt;
 }
 
-UIButton* MakeButton(const std::string& name, engine::Transform* parent, glm::vec2 centre, glm::vec2 size, const char* label,
-                     glm::vec4 colour) {
+UIButton* MakeButton(const std::string& name, engine::Transform* parent, glm::vec2 centre, glm::vec2 size,
+                     const char* label, glm::vec4 colour) {
     engine::RectTransform* rt = Rect(name, parent, centre, size);
     rt->gameObject()->SetActive(false);
     rt->gameObject()->AddComponent<engine::Image>()->SetColor(colour);
@@ -113,7 +114,9 @@ UIGearItemFrame* BuildGearItemFrame(const std::string& name, engine::Transform* 
     sign->gameObject()->SetActive(false);
     // Along the bottom, in a size that keeps "Lv. 10" inside the frame, so the frames of a row
     // keep their levels apart.
-    auto* level = Rect("Level", rt, {size.x / 2.f, side * 0.14f}, {size.x, side * 0.28f})->gameObject()->AddComponent<engine::Text>();
+    auto* level = Rect("Level", rt, {size.x / 2.f, side * 0.14f}, {size.x, side * 0.28f})
+                      ->gameObject()
+                      ->AddComponent<engine::Text>();
     level->SetFontSize(side * 0.24f);
     level->SetAlignment(engine::TextAlignment::MiddleCenter);
     level->SetRaycastTarget(false);

@@ -52,9 +52,9 @@ engine::GameObject* Picture(const std::string& name, engine::Transform* parent, 
 // One set row: name and bonus text, the six slot frames, the bonus toggle and the lock panel.
 UIGearInventorySetRow* BuildSetRow(engine::Transform* container) {
     const int index = container->childCount();
-    engine::RectTransform* rect =
-        Rect("SetRow_" + std::to_string(index), container, {520.f, kRowsHeight - kRowHeight * 0.5f - kRowHeight * static_cast<float>(index)},
-             {1040.f, kRowHeight - 6.f});
+    engine::RectTransform* rect = Rect(
+        "SetRow_" + std::to_string(index), container,
+        {520.f, kRowsHeight - kRowHeight * 0.5f - kRowHeight * static_cast<float>(index)}, {1040.f, kRowHeight - 6.f});
     engine::GameObject* object = rect->gameObject();
     object->SetActive(false);
     auto* row = object->AddComponent<UIGearInventorySetRow>();
@@ -64,14 +64,17 @@ UIGearInventorySetRow* BuildSetRow(engine::Transform* container) {
     row->explanationText->SetWrap(true);
     for (int s = 0; s < 6; ++s) {
         const auto slot = static_cast<eGearSlotType>(s);
-        UIGearItemFrame* frame = BuildGearItemFrame(std::string("Slot_") + std::to_string(s), rect,
-                                                    {270.f + 92.f * static_cast<float>(s), kRowHeight * 0.5f - 3.f}, kRowFrame);
+        UIGearItemFrame* frame =
+            BuildGearItemFrame(std::string("Slot_") + std::to_string(s), rect,
+                               {270.f + 92.f * static_cast<float>(s), kRowHeight * 0.5f - 3.f}, kRowFrame);
         row->slotBindings.push_back({slot, frame});
     }
     UIButton* toggle = Button("ButtonSetBonus", rect, {900.f, 49.f}, {150.f, 80.f}, "");
     row->setBonusToggleButton = toggle;
-    row->checkEnabled = Picture("CheckEnabled", toggle->transform(), {75.f, 40.f}, {60.f, 60.f}, {0.25f, 0.92f, 0.35f, 1.f});
-    row->checkDisabled = Picture("CheckDisabled", toggle->transform(), {75.f, 40.f}, {60.f, 60.f}, {0.4f, 0.4f, 0.4f, 1.f});
+    row->checkEnabled =
+        Picture("CheckEnabled", toggle->transform(), {75.f, 40.f}, {60.f, 60.f}, {0.25f, 0.92f, 0.35f, 1.f});
+    row->checkDisabled =
+        Picture("CheckDisabled", toggle->transform(), {75.f, 40.f}, {60.f, 60.f}, {0.4f, 0.4f, 0.4f, 1.f});
     engine::RectTransform* lock = Rect("LockPanel", rect, {520.f, kRowHeight * 0.5f - 3.f}, {1040.f, kRowHeight - 6.f});
     lock->gameObject()->AddComponent<engine::Image>()->SetColor({0.f, 0.f, 0.f, 0.55f});
     lock->gameObject()->GetComponent<engine::Image>()->SetRaycastTarget(false);
@@ -100,7 +103,8 @@ UIGearDownInfoPanel* BuildDetailPanel(engine::Transform* parent) {
     auto* panel = object->AddComponent<UIGearDownInfoPanel>();
     panel->Container = c->gameObject();
 
-    panel->titleBackgroundImage = Rect("TitleBackground", c, {520.f, 670.f}, {1040.f, 90.f})->gameObject()->AddComponent<engine::Image>();
+    panel->titleBackgroundImage =
+        Rect("TitleBackground", c, {520.f, 670.f}, {1040.f, 90.f})->gameObject()->AddComponent<engine::Image>();
     panel->titleBackgroundImage->SetRaycastTarget(false);
     panel->titleText = Label("Title", c, {520.f, 670.f}, {900.f, 80.f}, "", 44.f);
     panel->rarityText = Label("Rarity", c, {400.f, 590.f}, {400.f, 50.f}, "", 30.f);
@@ -120,12 +124,15 @@ UIGearDownInfoPanel* BuildDetailPanel(engine::Transform* parent) {
     panel->levelUpStatNameText = Label("LevelUpStat", c, {260.f, 200.f}, {300.f, 40.f}, "", 26.f);
     panel->levelUpFromValueText = Label("LevelUpFrom", c, {460.f, 200.f}, {120.f, 40.f}, "", 26.f);
     panel->levelUpToValueText = Label("LevelUpTo", c, {600.f, 200.f}, {120.f, 40.f}, "", 26.f);
-    panel->levelUpUpgradeableContent = Picture("LevelUpUpgradeable", c, {720.f, 200.f}, {40.f, 40.f}, {0.25f, 0.92f, 0.35f, 1.f});
-    panel->levelUpRarityUpgradeContent = Label("LevelUpRarityUpgrade", c, {860.f, 200.f}, {300.f, 40.f},
-                                               "Merge for a higher rarity", 22.f)->gameObject();
+    panel->levelUpUpgradeableContent =
+        Picture("LevelUpUpgradeable", c, {720.f, 200.f}, {40.f, 40.f}, {0.25f, 0.92f, 0.35f, 1.f});
+    panel->levelUpRarityUpgradeContent =
+        Label("LevelUpRarityUpgrade", c, {860.f, 200.f}, {300.f, 40.f}, "Merge for a higher rarity", 22.f)
+            ->gameObject();
 
     panel->equipUnequipButton = Button("ButtonEquip", c, {170.f, 80.f}, {280.f, 110.f}, "");
-    panel->equipUnequipButtonText = Label("Label", panel->equipUnequipButton->transform(), {140.f, 55.f}, {280.f, 110.f}, "EQUIP", 40.f);
+    panel->equipUnequipButtonText =
+        Label("Label", panel->equipUnequipButton->transform(), {140.f, 55.f}, {280.f, 110.f}, "EQUIP", 40.f);
     panel->levelUpButton = Button("ButtonLevelUp", c, {470.f, 80.f}, {280.f, 110.f}, "");
     Label("Label", panel->levelUpButton->transform(), {140.f, 75.f}, {280.f, 50.f}, "LEVEL UP", 34.f);
     panel->levelUpCostText = Label("Cost", panel->levelUpButton->transform(), {140.f, 30.f}, {280.f, 40.f}, "", 28.f);
@@ -150,7 +157,8 @@ UIGearPageCharacterDisplay* BuildCharacterDisplay(engine::Transform* anchor) {
         list.slotType = slot;
         for (eGearSet set : Vexa::Game::Components::Gear::kAllGearSets) {
             engine::GameObject* mesh = engine::GameObject::Create(
-                std::string("Gear_") + kSlotNames[s] + "_" + Vexa::Game::Components::Gear::GearSetName(set), model->transform());
+                std::string("Gear_") + kSlotNames[s] + "_" + Vexa::Game::Components::Gear::GearSetName(set),
+                model->transform());
             mesh->SetActive(false);
             list.setMeshes.push_back({set, mesh});
         }
@@ -193,7 +201,8 @@ UIPageGear* BuildGearPage(UIPagination* pagination, engine::Transform* pages, en
     for (int s = 0; s < 6; ++s) {
         const float x = s < 3 ? 170.f : 910.f;
         const float y = 1450.f - 160.f * static_cast<float>(s % 3);
-        engine::RectTransform* slotRect = Rect(std::string("EquippedSlot_") + std::to_string(s), u, {x, y}, glm::vec2(kSlotFrame));
+        engine::RectTransform* slotRect =
+            Rect(std::string("EquippedSlot_") + std::to_string(s), u, {x, y}, glm::vec2(kSlotFrame));
         auto* view = slotRect->gameObject()->AddComponent<UIGearEquippedSlotView>();
         view->slotType = static_cast<eGearSlotType>(s);
         view->itemFrame = BuildGearItemFrame("Frame", slotRect, glm::vec2(kSlotFrame * 0.5f), kSlotFrame);
@@ -220,13 +229,15 @@ UIPageGear* BuildGearPage(UIPagination* pagination, engine::Transform* pages, en
     Stretch("TalentsPage", down)->gameObject()->SetActive(false);
     Stretch("ArtifactsPage", down)->gameObject()->SetActive(false);
     page->downTabController = down->gameObject()->AddComponent<UIGearDownTabController>();
-    engine::RectTransform* rows = Rect("SetRows", equipment, {540.f, 200.f + kRowsHeight * 0.5f}, {1040.f, kRowsHeight});
+    engine::RectTransform* rows =
+        Rect("SetRows", equipment, {540.f, 200.f + kRowsHeight * 0.5f}, {1040.f, kRowsHeight});
     page->setRowsContainer = rows;
     page->createSetRow = BuildSetRow;
 
     // The panels over the lower area.
     page->downInfoPanel = BuildDetailPanel(u);
-    UIGearMergePanel* merge = BuildGearMergePanel(static_cast<engine::RectTransform*>(static_cast<engine::Transform*>(u)));
+    UIGearMergePanel* merge =
+        BuildGearMergePanel(static_cast<engine::RectTransform*>(static_cast<engine::Transform*>(u)));
     static_cast<engine::RectTransform*>(merge->transform())->SetAnchoredPosition({540.f, 900.f});
     if (merge->Container) merge->Container->AddComponent<engine::Image>()->SetColor({0.08f, 0.1f, 0.16f, 0.97f});
     page->mergePanel = merge;
@@ -243,7 +254,8 @@ void BuildSecondaryEquippedGearSlot(engine::Transform* weaponSlotBar) {
     engine::GameObject* object = rect->gameObject();
     object->SetActive(false);
     auto* view = object->AddComponent<Vexa::Game::UI::Components::WeaponSlots::SecondaryEquippedGearSlotView>();
-    view->weaponIconImage = Rect("Icon", rect, {70.f, 70.f}, {120.f, 120.f})->gameObject()->AddComponent<engine::Image>();
+    view->weaponIconImage =
+        Rect("Icon", rect, {70.f, 70.f}, {120.f, 120.f})->gameObject()->AddComponent<engine::Image>();
     view->weaponIconImage->SetRaycastTarget(false);
     view->weaponIconImage->SetColor({0.7f, 0.7f, 0.7f, 1.f});
     view->lockIcon = Picture("Lock", rect, {110.f, 30.f}, {44.f, 44.f}, {0.9f, 0.8f, 0.3f, 1.f});

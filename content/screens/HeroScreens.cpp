@@ -39,7 +39,8 @@ engine::GameObject* Badge(const std::string& name, engine::Transform* parent, gl
 // One roster card, placed after the cards already in the container.
 UIHeroCardFrame* BuildCard(engine::Transform* container) {
     const float x = kCardSize.x * 0.5f + static_cast<float>(container->childCount()) * (kCardSize.x + kCardGap);
-    UIButton* button = Button("HeroCard" + std::to_string(container->childCount()), container, {x, kCardSize.y * 0.5f}, kCardSize, "");
+    UIButton* button =
+        Button("HeroCard" + std::to_string(container->childCount()), container, {x, kCardSize.y * 0.5f}, kCardSize, "");
     engine::GameObject* object = button->gameObject();
     object->SetActive(false);
     auto* card = object->AddComponent<UIHeroCardFrame>();
@@ -63,8 +64,9 @@ UIHeroCardFrame* BuildCard(engine::Transform* container) {
 // One node line, below the lines already in the container.
 UIHeroNodeRow* BuildNodeRow(engine::Transform* container) {
     const int index = container->childCount();
-    engine::RectTransform* rect = Rect("HeroNode" + std::to_string(index), container,
-                                       {kRowSize.x * 0.5f, 640.f - kRowSize.y * (static_cast<float>(index) + 0.5f)}, kRowSize);
+    engine::RectTransform* rect =
+        Rect("HeroNode" + std::to_string(index), container,
+             {kRowSize.x * 0.5f, 640.f - kRowSize.y * (static_cast<float>(index) + 0.5f)}, kRowSize);
     engine::GameObject* object = rect->gameObject();
     object->SetActive(false);
     auto* row = object->AddComponent<UIHeroNodeRow>();
@@ -84,8 +86,9 @@ UIHeroNodeRow* BuildNodeRow(engine::Transform* container) {
 // One skill card of the skills panel, in a grid of three.
 UIHeroSkillCard* BuildSkillCard(engine::Transform* container) {
     const int index = container->childCount();
-    const glm::vec2 centre{kSkillCardSize.x * (static_cast<float>(index % 3) + 0.5f) + 20.f * static_cast<float>(index % 3),
-                           900.f - (kSkillCardSize.y + 20.f) * (static_cast<float>(index / 3) + 0.5f)};
+    const glm::vec2 centre{
+        kSkillCardSize.x * (static_cast<float>(index % 3) + 0.5f) + 20.f * static_cast<float>(index % 3),
+        900.f - (kSkillCardSize.y + 20.f) * (static_cast<float>(index / 3) + 0.5f)};
     engine::RectTransform* rect = Rect("HeroSkillCard" + std::to_string(index), container, centre, kSkillCardSize);
     engine::GameObject* object = rect->gameObject();
     object->SetActive(false);

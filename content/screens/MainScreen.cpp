@@ -54,8 +54,8 @@ UILabelLevel* LevelLabel(engine::Transform* parent, glm::vec2 centre) {
 
 // One look of a stage mark: a coloured disc with the stage number.
 Vexa::UI::Core::Components::Slider::Staged::UISliderStagedMarkState* MarkLook(const std::string& name,
-                                                                             engine::Transform* parent,
-                                                                             glm::vec4 colour) {
+                                                                              engine::Transform* parent,
+                                                                              glm::vec4 colour) {
     using Vexa::UI::Core::Components::Slider::Staged::UISliderStagedMarkState;
     engine::RectTransform* rect = Stretch(name, parent);
     rect->gameObject()->SetActive(false);
@@ -130,9 +130,10 @@ void BuildMainScreen(engine::Transform* canvas) {
     ResourceBar("ResourceBarDiamond", topBar, 200, DB_CurrencyBalance::E_Diamond(), [](UIResourceBar*) {
         if (auto* main = UIScreenMain::Instance()) main->GoToShopPage();
     });
-    UIResourceBar* energyBar = ResourceBar("ResourceBarEnergy", topBar, 250, DB_CurrencyBalance::E_Energy(), [](UIResourceBar*) {
-        if (auto* popup = Vexa::Game::UI::Popups::Energy::UIPopUpEnergy::Instance()) popup->Show(true);
-    });
+    UIResourceBar* energyBar =
+        ResourceBar("ResourceBarEnergy", topBar, 250, DB_CurrencyBalance::E_Energy(), [](UIResourceBar*) {
+            if (auto* popup = Vexa::Game::UI::Popups::Energy::UIPopUpEnergy::Instance()) popup->Show(true);
+        });
     ResourceBar("ResourceBarGold", topBar, 200, DB_CurrencyBalance::E_Gold(), [](UIResourceBar*) {
         if (auto* main = UIScreenMain::Instance()) main->GoToShopPage();
     });
@@ -149,8 +150,8 @@ void BuildMainScreen(engine::Transform* canvas) {
     engine::Transform* stagesContainer = nullptr;
     auto* stages = Page<UIPageStages>("UIPageStages", pages, stagesContainer);
     screen->levelLabel = LevelLabel(stagesContainer, {540, 1645});
-    auto* play = Button("ButtonPlay", stagesContainer, {540, 420}, {560, 180}, "Play",
-                        [stages] { stages->OnClickBtnPlay(); });
+    auto* play =
+        Button("ButtonPlay", stagesContainer, {540, 420}, {560, 180}, "Play", [stages] { stages->OnClickBtnPlay(); });
     screen->uiButtonPlay = play->gameObject();
     auto* levelStages = LevelStages(stagesContainer, {540, 565});
     // Each show of the page moves the marks to the block of the level about to be played.
@@ -158,13 +159,14 @@ void BuildMainScreen(engine::Transform* canvas) {
         if (const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default())
             levelStages->Setup(progress->ActualLevelIndex(), 5);
     });
-    Button("ButtonSettings", stagesContainer, {960, 1640}, {140, 140}, "Settings", [stages] { stages->OnClickBtnSettings(); });
+    Button("ButtonSettings", stagesContainer, {960, 1640}, {140, 140}, "Settings",
+           [stages] { stages->OnClickBtnSettings(); });
 
     auto* eraButton = Button("ButtonEraInfo", stagesContainer, {540, 1536}, {640, 150}, "",
                              [stages] { stages->OnClickBtnEraInfo(); });
     auto* eraInfo = eraButton->gameObject()->AddComponent<EraInfoPopUpButton>();
-    eraInfo->currentEraIcon = Rect("EraIcon", eraButton->transform(), {70, 75}, {110, 110})
-                                  ->gameObject()->AddComponent<engine::Image>();
+    eraInfo->currentEraIcon =
+        Rect("EraIcon", eraButton->transform(), {70, 75}, {110, 110})->gameObject()->AddComponent<engine::Image>();
     eraInfo->currentEraIcon->SetRaycastTarget(false);
     eraInfo->currentEraText = Label("EraName", eraButton->transform(), {360, 100}, {460, 60}, "", 44.f);
     eraInfo->currentTimelineText = Label("Timeline", eraButton->transform(), {360, 45}, {460, 50}, "", 36.f);
@@ -190,7 +192,8 @@ void BuildMainScreen(engine::Transform* canvas) {
     engine::Transform* shopContainer = nullptr;
     auto* shop = Page<UIPageShop>("UIPageShop", pages, shopContainer);
     Label("ShopTitle", shopContainer, {540, 1640}, {600, 90}, "Shop", 64.f);
-    Button("ButtonSettings", shopContainer, {960, 1640}, {140, 140}, "Settings", [shop] { shop->OnclickButtonSettings(); });
+    Button("ButtonSettings", shopContainer, {960, 1640}, {140, 140}, "Settings",
+           [shop] { shop->OnclickButtonSettings(); });
     BuildShopPage(shop, shopContainer, stagesContainer);
 
     pagination->pages = {stages, shop};

@@ -97,7 +97,8 @@ void BuildAlertToasts(engine::Transform* canvas) {
             "You need a higher prestige level!");
     manager(static_cast<TierLevelAlertManager*>(nullptr), "TierLevelAlertManager", "You need a higher prestige tier!");
     auto* upgrade = manager(static_cast<PrestigeUpgradeAlertManager*>(nullptr), "PrestigeUpgradeAlertManager", "");
-    upgrade->txtAlertMessage = upgrade->alertPlayer->transform()->parent()->Find("Message")->GetComponent<engine::Text>();
+    upgrade->txtAlertMessage =
+        upgrade->alertPlayer->transform()->parent()->Find("Message")->GetComponent<engine::Text>();
 }
 
 void BuildTransitionScreen(engine::Transform* canvas) {

@@ -68,7 +68,8 @@ engine::GameObject* Badge(const std::string& name, engine::Transform* parent, gl
 engine::RectTransform* NextRowRect(engine::Transform* container, glm::vec2 size) {
     const int index = container->childCount();
     const float top = static_cast<engine::RectTransform*>(container)->rect().height;
-    engine::RectTransform* rect = Rect("Row" + std::to_string(index), container, {450, top - size.y * (index + 0.5f)}, size);
+    engine::RectTransform* rect =
+        Rect("Row" + std::to_string(index), container, {450, top - size.y * (index + 0.5f)}, size);
     rect->gameObject()->SetActive(false);
     return rect;
 }
@@ -211,7 +212,8 @@ void BuildSeasonPassPopups(engine::Transform* canvas) {
         popup->titleText = Label("Name", panel, {450, 860}, {600, 80}, "", 56.f);
         popup->subtitleText = Label("Subtitle", panel, {450, 780}, {760, 60}, "", 36.f);
         for (int i = 0; i < 3; ++i) {
-            engine::RectTransform* slot = Rect("Reward" + std::to_string(i), panel, {210.f + 240.f * i, 560}, {220, 220});
+            engine::RectTransform* slot =
+                Rect("Reward" + std::to_string(i), panel, {210.f + 240.f * i, 560}, {220, 220});
             slot->gameObject()->SetActive(false);
             UIPopUpTarvexPassPremium::RewardSlotView view;
             view.root = slot->gameObject();
@@ -231,7 +233,8 @@ void BuildSeasonPassPopups(engine::Transform* canvas) {
 
 // A stages-page button of the passes, hidden until its pass runs.
 template <typename T>
-T* PassButton(const std::string& name, engine::Transform* parent, glm::vec2 centre, glm::vec2 size, engine::Transform*& face) {
+T* PassButton(const std::string& name, engine::Transform* parent, glm::vec2 centre, glm::vec2 size,
+              engine::Transform*& face) {
     return FacedButton<T>(name, parent, centre, size, {0.35f, 0.2f, 0.45f, 1.f}, false, face);
 }
 

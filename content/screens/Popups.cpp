@@ -52,8 +52,10 @@ void BuildSettingsPopup(engine::Transform* canvas) {
     ElementRoot root = MakeElementRoot("UIPopupSettings", canvas, true);
     auto* popup = root.object->AddComponent<UIPopupSettings>();
     engine::Transform* panel = PopupPanel(popup, root, "Settings", {900, 1200}, kFlowLook);
-    popup->toggleSound = Toggle("ToggleSound", panel, {450, 900}, "Sound", [popup](bool on) { popup->OnToggleSound(on); });
-    popup->toggleHaptic = Toggle("ToggleHaptic", panel, {450, 750}, "Haptics", [popup](bool on) { popup->OnToggleHaptic(on); });
+    popup->toggleSound =
+        Toggle("ToggleSound", panel, {450, 900}, "Sound", [popup](bool on) { popup->OnToggleSound(on); });
+    popup->toggleHaptic =
+        Toggle("ToggleHaptic", panel, {450, 750}, "Haptics", [popup](bool on) { popup->OnToggleHaptic(on); });
     popup->toggleCloudSave =
         Toggle("ToggleCloudSave", panel, {450, 600}, "Cloud save", [popup](bool on) { popup->OnToggleCloudSave(on); });
     Button("ButtonRestorePurchases", panel, {450, 430}, {600, 120}, "Restore purchases",
@@ -101,15 +103,15 @@ void BuildEraInfoPopup(engine::Transform* canvas) {
     engine::Transform* panel = PopupPanel(popup, root, "Eras", {960, 1500}, kFlowLook);
     engine::Ref<engine::GameObject>* blocks[] = {&popup->contentTimeline1, &popup->contentTimeline2,
                                                  &popup->contentTimeline3, &popup->contentTimeline4};
-    UIPopupEraInfo::Cards* lists[] = {&popup->eraCardsTimeline1, &popup->eraCardsTimeline2,
-                                      &popup->eraCardsTimeline3, &popup->eraCardsTimeline4};
+    UIPopupEraInfo::Cards* lists[] = {&popup->eraCardsTimeline1, &popup->eraCardsTimeline2, &popup->eraCardsTimeline3,
+                                      &popup->eraCardsTimeline4};
     for (int t = 0; t < 4; ++t) {
         engine::RectTransform* block = Rect("ContentTimeline" + std::to_string(t + 1), panel, {480, 650}, {900, 1100});
         *blocks[t] = block->gameObject();
         const std::vector<DB_Era*> eras = Vexa::Core::Data::ErasOfTimeline(Vexa::Core::Data::TimelineAt(t));
         for (std::size_t i = 0; i < eras.size(); ++i) {
-            engine::RectTransform* card = Rect("EraCard" + std::to_string(i + 1), block,
-                                               {450, 950 - 300.f * static_cast<float>(i)}, {820, 260});
+            engine::RectTransform* card =
+                Rect("EraCard" + std::to_string(i + 1), block, {450, 950 - 300.f * static_cast<float>(i)}, {820, 260});
             card->gameObject()->SetActive(false);
             card->gameObject()->AddComponent<engine::Image>()->SetRaycastTarget(false);
             auto* info = card->gameObject()->AddComponent<EraInfoCard>();

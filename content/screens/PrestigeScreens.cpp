@@ -20,19 +20,17 @@
 namespace content::screens {
 
 using Vexa::Game::UI::Components::Upgrade::UIPrestigeButtonUpgradeProperty;
+using Vexa::Game::UI::Popups::Areyousure::UIPopUpAreYouSure;
 using Vexa::Game::UI::Popups::Prestige::PrestigeButton;
 using Vexa::Game::UI::Popups::Prestige::UIPopUpPrestige;
 using Vexa::Game::UI::Popups::Prestige::UIPopUpPrestigeInfo;
-using Vexa::Game::UI::Popups::Areyousure::UIPopUpAreYouSure;
 using Vexa::UI::Core::Components::Element::UIElement;
 
 namespace {
 
 // Prestige popups: the background beside the panel, a violet panel, a lower title.
-const PopupLook kPrestigeLook{.backgroundBesidePanel = true,
-                              .panelColor = {0.18f, 0.14f, 0.3f, 1.f},
-                              .titleFromTop = 70.f,
-                              .titleHeight = 90.f};
+const PopupLook kPrestigeLook{
+    .backgroundBesidePanel = true, .panelColor = {0.18f, 0.14f, 0.3f, 1.f}, .titleFromTop = 70.f, .titleHeight = 90.f};
 
 engine::Image* FillImage(const std::string& name, engine::Transform* parent, glm::vec2 centre, glm::vec2 size) {
     auto* image = Rect(name, parent, centre, size)->gameObject()->AddComponent<engine::Image>();
@@ -87,7 +85,8 @@ void StatRow(DB_StatPrestige* stat, engine::Transform* parent, glm::vec2 centre)
     row->imgLockIcon->SetRaycastTarget(false);
     row->txtUnlocksAtTier = Label("UnlocksAtTier", locked, {400, 48}, {500, 60}, "", 36.f);
     for (int i = 0; i < 4; ++i) {
-        engine::GameObject* star = Rect("Star" + std::to_string(i), locked, {700.f + 40.f * i, 48}, {34, 34})->gameObject();
+        engine::GameObject* star =
+            Rect("Star" + std::to_string(i), locked, {700.f + 40.f * i, 48}, {34, 34})->gameObject();
         star->AddComponent<engine::Image>()->SetRaycastTarget(false);
         row->imgTierStars.emplace_back(star);
     }
@@ -103,13 +102,16 @@ void BuildPrestigePopup(engine::Transform* canvas) {
     popup->txtCurrentTierLabel = Label("CurrentTier", panel, {200, 1440}, {280, 60}, "", 40.f);
     popup->txtNextTierLabel = Label("NextTier", panel, {780, 1440}, {280, 60}, "", 40.f);
     for (int i = 0; i < 4; ++i) {
-        popup->imgCurrentTierStars.emplace_back(Rect("CurrentStar" + std::to_string(i), panel, {140.f + 40.f * i, 1390}, {34, 34})->gameObject());
-        popup->imgNextTierStars.emplace_back(Rect("NextStar" + std::to_string(i), panel, {720.f + 40.f * i, 1390}, {34, 34})->gameObject());
+        popup->imgCurrentTierStars.emplace_back(
+            Rect("CurrentStar" + std::to_string(i), panel, {140.f + 40.f * i, 1390}, {34, 34})->gameObject());
+        popup->imgNextTierStars.emplace_back(
+            Rect("NextStar" + std::to_string(i), panel, {720.f + 40.f * i, 1390}, {34, 34})->gameObject());
     }
     popup->imgTierProgressFill = FillImage("TierProgressFill", panel, {490, 1330}, {600, 30});
     popup->tierProgress = Label("TierProgress", panel, {490, 1330}, {200, 40}, "", 32.f);
     for (int i = 0; i < 5; ++i) {
-        engine::GameObject* box = Rect("TierBox" + std::to_string(i), panel, {250.f + 120.f * i, 1280}, {110, 24})->gameObject();
+        engine::GameObject* box =
+            Rect("TierBox" + std::to_string(i), panel, {250.f + 120.f * i, 1280}, {110, 24})->gameObject();
         box->AddComponent<engine::Image>()->SetType(engine::Image::Type::Filled);
         popup->imgTierProgressBoxes.emplace_back(box);
     }
@@ -129,10 +131,12 @@ void BuildPrestigePopup(engine::Transform* canvas) {
     popup->txtLevelsProgress = Label("LevelsProgress", panel, {250, 70}, {260, 60}, "", 40.f);
     popup->sliderLevelsProgress = Slider("LevelsSlider", panel, {250, 30}, {300, 20});
     popup->txtPrestigeInfo = Label("PrestigeInfo", panel, {250, 150}, {400, 100}, "", 28.f);
-    popup->btnPrestige = Button("ButtonDoPrestige", panel, {720, 90}, {380, 130}, "",
-                                [popup] { popup->OnPrestigeButtonClicked(); });
-    popup->txtPrestigeButtonLabel = Label("Label", popup->btnPrestige->transform(), {190, 85}, {380, 50}, "Prestige", 44.f);
-    popup->txtPrestigeButtonCurrency = Label("Currency", popup->btnPrestige->transform(), {190, 35}, {380, 44}, "", 36.f);
+    popup->btnPrestige =
+        Button("ButtonDoPrestige", panel, {720, 90}, {380, 130}, "", [popup] { popup->OnPrestigeButtonClicked(); });
+    popup->txtPrestigeButtonLabel =
+        Label("Label", popup->btnPrestige->transform(), {190, 85}, {380, 50}, "Prestige", 44.f);
+    popup->txtPrestigeButtonCurrency =
+        Label("Currency", popup->btnPrestige->transform(), {190, 35}, {380, 44}, "", 36.f);
     Button("ButtonPrestigeInfo", panel, {80, 1530}, {90, 90}, "?", [] {
         if (auto* info = UIPopUpPrestigeInfo::Instance()) info->Show(true);
     });

@@ -63,7 +63,9 @@ engine::Transform* ParticleHolder() {
 
 }  // namespace
 
-std::string CurrencyParticlePath(const std::string& currencyName) { return "Prefabs/Currency/particle_" + currencyName; }
+std::string CurrencyParticlePath(const std::string& currencyName) {
+    return "Prefabs/Currency/particle_" + currencyName;
+}
 
 void RegisterCurrencyParticles() {
     for (const char* currency : kParticleCurrencies) {
@@ -86,16 +88,17 @@ engine::RectTransform* BarRow(const std::string& name, engine::Transform* parent
     engine::RectTransform* row = Rect(name, parent, centre, {0.f, height});
     Vexa::Core::UI::Components::Layout::Group::UILayoutGroupHorizontalOrVertical* group = nullptr;
     if (glide)
-        group = row->gameObject()->AddComponent<Vexa::Core::UI::Components::Layout::Group::UILayoutGroupHorizontalSmooth>();
-    else
-        group = row->gameObject()->AddComponent<UILayoutGroupHorizontal>();
+        group =
+            row->gameObject()->AddComponent<Vexa::Core::UI::Components::Layout::Group::UILayoutGroupHorizontalSmooth>();
+    else group = row->gameObject()->AddComponent<UILayoutGroupHorizontal>();
     group->SetSpacing(spacing);
     group->SetChildAlignment(TextAnchor::MiddleCenter);
     group->SetChildControlWidth(false);
     group->SetChildControlHeight(false);
     group->SetChildForceExpandWidth(false);
     group->SetChildForceExpandHeight(false);
-    row->gameObject()->AddComponent<UIContentSizeFitter>()->SetHorizontalFit(UIContentSizeFitter::FitMode::PreferredSize);
+    row->gameObject()->AddComponent<UIContentSizeFitter>()->SetHorizontalFit(
+        UIContentSizeFitter::FitMode::PreferredSize);
     return row;
 }
 
@@ -128,15 +131,15 @@ UIResourceBar* ResourceBar(const std::string& name, engine::Transform* row, floa
         bar->textValue = Label("Amount", face, {textLeft + half / 2, kBarHeight / 2}, {half, 60}, "0", 40.f);
         bar->maxValue = Label("Max", face, {textLeft + half * 1.5f, kBarHeight / 2}, {half, 60}, "", 34.f);
     } else {
-        bar->textValue = Label("Amount", face, {(textLeft + textRight) / 2, kBarHeight / 2}, {textRight - textLeft, 60},
-                               "0", 40.f);
+        bar->textValue =
+            Label("Amount", face, {(textLeft + textRight) / 2, kBarHeight / 2}, {textRight - textLeft, 60}, "0", 40.f);
     }
     // A large balance ("100.02K") is set smaller to stay clear of the plus.
     bar->textValue->SetBestFit(true, 14.f);
     if (onAdd) {
         engine::Ref<UIResourceBar> self(bar);
-        bar->buttonAdd = Button("ButtonAdd", face, {width - kAddSize / 2 - 4, kBarHeight / 2}, {kAddSize, kAddSize}, "+",
-                                [self, onAdd] {
+        bar->buttonAdd = Button("ButtonAdd", face, {width - kAddSize / 2 - 4, kBarHeight / 2}, {kAddSize, kAddSize},
+                                "+", [self, onAdd] {
                                     if (self) onAdd(self.get());
                                 });
     }
@@ -164,7 +167,8 @@ UIResourceBar* ResourceBar(const std::string& name, engine::Transform* row, floa
     vfx->flyInParticles = particles;
     bar->particleAttraction = vfx;
     if (balance && balance->Currency())
-        bar->particlePrefab = engine::Resources::Load<engine::GameObject>(CurrencyParticlePath(balance->Currency()->name()));
+        bar->particlePrefab =
+            engine::Resources::Load<engine::GameObject>(CurrencyParticlePath(balance->Currency()->name()));
     object->SetActive(true);
     return bar;
 }

@@ -23,10 +23,10 @@
 namespace content::screens {
 
 using Qd::Zelvo::Runtime::ZelvoPlayer;
+using Vexa::Core::UI::Components::Layout::Group::UILayoutGroupHorizontal;
 using Vexa::Game::UI::Screens::Complete::UIScreenComplete;
 using Vexa::Game::UI::Screens::Complete::UIScreenEraComplete;
 using Vexa::Game::UI::Screens::Fail::UIScreenFail;
-using Vexa::Core::UI::Components::Layout::Group::UILayoutGroupHorizontal;
 
 namespace {
 
@@ -64,7 +64,8 @@ void BuildCompleteScreen(engine::Transform* canvas) {
     engine::Transform* c = root.container;
 
     Label("Title", c, {540, 1760}, {900, 120}, "Level Complete!", 80.f);
-    screen->nextEraPortalImage = Rect("NextEraPortal", c, {540, 1480}, {320, 320})->gameObject()->AddComponent<engine::Image>();
+    screen->nextEraPortalImage =
+        Rect("NextEraPortal", c, {540, 1480}, {320, 320})->gameObject()->AddComponent<engine::Image>();
     screen->nextEraPortalImage->SetRaycastTarget(false);
     screen->txtNextEra = Label("NextEraName", c, {540, 1270}, {700, 70}, "", 48.f);
     screen->progressBar = Slider("ProgressBar", c, {540, 1180}, {800, 50});
@@ -90,10 +91,11 @@ void BuildCompleteScreen(engine::Transform* canvas) {
     screen->rewards2Elements = two->gameObject();
     screen->rewards3Elements = three->gameObject();
 
-    screen->btnWatchAd = Button("ButtonWatchAd", c, {540, 480}, {640, 170}, "Claim x2",
-                                [screen] { screen->OnClickBtnWatchAd(); });
+    screen->btnWatchAd =
+        Button("ButtonWatchAd", c, {540, 480}, {640, 170}, "Claim x2", [screen] { screen->OnClickBtnWatchAd(); });
     screen->img_rewardedIcon = Rect("CostIcon", screen->btnWatchAd->transform(), {80, 85}, {90, 90})
-                                   ->gameObject()->AddComponent<engine::Image>();
+                                   ->gameObject()
+                                   ->AddComponent<engine::Image>();
     screen->img_rewardedIcon->SetRaycastTarget(false);
     screen->txt_rewardedPrice = Label("Price", screen->btnWatchAd->transform(), {540, 85}, {160, 70}, "", 40.f);
     // How many ad-paid doubles the window has left, and the paid phase's hint.
@@ -102,8 +104,8 @@ void BuildCompleteScreen(engine::Transform* canvas) {
     screen->rewardedAdPurchaseLimitText = Label("Count", limit, {60, 35}, {120, 70}, "", 36.f);
     screen->txtWatchAdHint = Label("WatchAdHint", c, {540, 370}, {900, 60}, "", 36.f);
     screen->txtWatchAdHint->gameObject()->SetActive(false);
-    screen->btnNoThanks = Button("ButtonNoThanks", c, {540, 260}, {420, 120}, "No thanks",
-                                 [screen] { screen->OnClickBtnNoThanks(); });
+    screen->btnNoThanks =
+        Button("ButtonNoThanks", c, {540, 260}, {420, 120}, "No thanks", [screen] { screen->OnClickBtnNoThanks(); });
 
     // The double's animation shows the doubled amounts, then the screen moves on.
     auto* fbDouble = engine::GameObject::Create("FbDouble", root.object->transform())->AddComponent<ZelvoPlayer>();
@@ -147,8 +149,8 @@ void BuildEraCompleteScreen(engine::Transform* canvas) {
     Label("Title", c, {540, 1700}, {900, 120}, "Era Complete!", 80.f);
     engine::Text* coin = Slot("Coin", c, {370, 1000}, kCashIcon);
     engine::Text* gem = Slot("Gem", c, {710, 1000}, kDiamondIcon);
-    screen->continueBtn = Button("ButtonContinue", c, {540, 420}, {560, 170}, "Continue",
-                                 [screen] { screen->OnClickBtnContinue(); });
+    screen->continueBtn =
+        Button("ButtonContinue", c, {540, 420}, {560, 170}, "Continue", [screen] { screen->OnClickBtnContinue(); });
     screen->ActionShowStart.Subscribe([=] {
         screen->SetCoinSlotText(coin);
         screen->SetGemSlotText(gem);

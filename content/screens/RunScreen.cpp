@@ -102,8 +102,8 @@ void BuildRunScreen(engine::Transform* canvas) {
     // The five rarity cards along the bar, one per fill step; a card rises when its step is
     // reached and its arrow takes the claimed colour.
     for (int step = 0; step < 5; ++step) {
-        engine::RectTransform* place = Rect("RarityCardPlace" + std::to_string(step + 1), barRect,
-                                            {180.f * (step + 1) - 90.f, 30}, {120, 60});
+        engine::RectTransform* place =
+            Rect("RarityCardPlace" + std::to_string(step + 1), barRect, {180.f * (step + 1) - 90.f, 30}, {120, 60});
         engine::RectTransform* cardRect = Stretch("RarityCard", place);
         auto* card = cardRect->gameObject()->AddComponent<RarityCard>();
         auto* arrow = Rect("Arrow", cardRect, {60, 70}, {40, 30})->gameObject()->AddComponent<engine::Image>();
@@ -119,8 +119,8 @@ void BuildRunScreen(engine::Transform* canvas) {
     // One animation card per cycle of a zone, showing the rarity that cycle reached; each flies
     // to the screen centre when the zone ends, where the granted skill's card starts.
     for (int cycle = 0; cycle < kAnimationCards; ++cycle) {
-        engine::RectTransform* cardRect = Rect("AnimationCard" + std::to_string(cycle + 1), barRect,
-                                               {150.f + 300.f * cycle, 130}, {160, 200});
+        engine::RectTransform* cardRect =
+            Rect("AnimationCard" + std::to_string(cycle + 1), barRect, {150.f + 300.f * cycle, 130}, {160, 200});
         auto* controller = cardRect->gameObject()->AddComponent<UIRarityAnimationCardController>();
         engine::RectTransform* cardsParent = Stretch("Cards", cardRect);
         controller->cardsParent = cardsParent;
@@ -160,7 +160,8 @@ void BuildRunScreen(engine::Transform* canvas) {
     // On the water-jet evolver slider, which the run puts below the squad, over the weapon slots.
     screen->waterJetEvolverSliderTracker = Rect("WaterJetEvolverSliderTracker", bottom, {540, 410}, {60, 60});
     // The world point in front of the game camera under the tracker, where world effects aim.
-    auto* follower = engine::GameObject::Create("WaterJetEvolverSliderAnchor")->AddComponent<Vexa::Game::Helpers::UITargetFollower>();
+    auto* follower = engine::GameObject::Create("WaterJetEvolverSliderAnchor")
+                         ->AddComponent<Vexa::Game::Helpers::UITargetFollower>();
     follower->trackedUIObject = screen->waterJetEvolverSliderTracker.get();
     engine::RectTransform* equipment = Rect("PlayerEquipmentBar", c, {540, 140}, {1000, 200});
     equipment->gameObject()->AddComponent<engine::CanvasGroup>();

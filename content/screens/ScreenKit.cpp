@@ -71,8 +71,8 @@ engine::Text* Label(const std::string& name, engine::Transform* parent, glm::vec
 }
 
 Vexa::UI::Core::Components::Button::UIButton* Button(const std::string& name, engine::Transform* parent,
-                                                      glm::vec2 centre, glm::vec2 size, const std::string& label,
-                                                      std::function<void()> onClick) {
+                                                     glm::vec2 centre, glm::vec2 size, const std::string& label,
+                                                     std::function<void()> onClick) {
     RectTransform* rect = Rect(name, parent, centre, size);
     GameObject* object = rect->gameObject();
     const bool wasActive = object->activeSelf();
@@ -80,7 +80,8 @@ Vexa::UI::Core::Components::Button::UIButton* Button(const std::string& name, en
     object->AddComponent<engine::Image>()->SetColor(kButtonColour);
     auto* button = object->AddComponent<Vexa::UI::Core::Components::Button::UIButton>();
     button->VisibilityState = Vexa::UI::Core::Components::Element::UIElement::eVisibility::Shown;
-    if (!label.empty()) Label("Label", rect, size * 0.5f, size, label, 44.f)->SetAlignment(engine::TextAlignment::MiddleCenter);
+    if (!label.empty())
+        Label("Label", rect, size * 0.5f, size, label, 44.f)->SetAlignment(engine::TextAlignment::MiddleCenter);
     if (onClick) button->OnClickedEvent.Subscribe(std::move(onClick));
     object->SetActive(wasActive);
     return button;
@@ -112,7 +113,8 @@ Vexa::UI::Core::Components::Pagination::UIPaginationButton* PageTab(
     tab->CurrentState = look("Current", {0.8f, 0.4f, 0.08f, 1.f});
     tab->OtherState = look("Other", {0.3f, 0.35f, 0.45f, 1.f});
     tab->DisabledState = look("Disabled", {0.2f, 0.2f, 0.2f, 0.6f});
-    if (!label.empty()) Label("Label", rect, size * 0.5f, size, label, 44.f)->SetAlignment(engine::TextAlignment::MiddleCenter);
+    if (!label.empty())
+        Label("Label", rect, size * 0.5f, size, label, 44.f)->SetAlignment(engine::TextAlignment::MiddleCenter);
     if (pagination != nullptr) {
         auto& tabs = pagination->paginationButtons;
         if (static_cast<int>(tabs.size()) <= index) tabs.resize(static_cast<std::size_t>(index) + 1);
@@ -139,7 +141,8 @@ Vexa::UI::Core::Components::UISlider* Slider(const std::string& name, engine::Tr
 namespace {
 
 // A fade of the group from `from` to `to` over the fade time.
-ZelvoPlayer* Fade(const std::string& name, engine::Transform* parent, engine::CanvasGroup* group, float from, float to) {
+ZelvoPlayer* Fade(const std::string& name, engine::Transform* parent, engine::CanvasGroup* group, float from,
+                  float to) {
     auto* player = GameObject::Create(name, parent)->AddComponent<ZelvoPlayer>();
     player->SetTimelineDuration(kFadeSeconds);
     auto& clip =

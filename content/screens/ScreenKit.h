@@ -45,8 +45,8 @@ engine::Text* Label(const std::string& name, engine::Transform* parent, glm::vec
                     const std::string& text, float fontSize = 48.f);
 // A shown button with its label; onClick joins its click event.
 Vexa::UI::Core::Components::Button::UIButton* Button(const std::string& name, engine::Transform* parent,
-                                                      glm::vec2 centre, glm::vec2 size, const std::string& label,
-                                                      std::function<void()> onClick = {});
+                                                     glm::vec2 centre, glm::vec2 size, const std::string& label,
+                                                     std::function<void()> onClick = {});
 // A tab of the pagination for its page at index: a press changes to that page, and the tab shows
 // its current, other or disabled look as the pagination switches. Without a pagination it is a
 // tab whose owner switches its looks.

@@ -82,7 +82,8 @@ void RegisterGearChestTemplates() {
         engine::RectTransform* rect = Rect("Entry", parent, {0, 0}, cell);
         rect->gameObject()->SetActive(false);
         auto* entry = rect->gameObject()->AddComponent<UIGearChestInfoEntry>();
-        entry->itemFrameRoot = Rect("Frame", rect, {cell.x / 2, cell.y - kInfoTileSide / 2}, {kInfoTileSide, kInfoTileSide});
+        entry->itemFrameRoot =
+            Rect("Frame", rect, {cell.x / 2, cell.y - kInfoTileSide / 2}, {kInfoTileSide, kInfoTileSide});
         entry->itemFramePrefab = kGearFrameTemplate;
         engine::Text* percent = Label("Percent", rect, {cell.x / 2, 20}, {cell.x, 36}, "", 26.f);
         percent->SetAlignment(engine::TextAlignment::MiddleCenter);

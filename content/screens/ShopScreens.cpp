@@ -106,8 +106,8 @@ template <std::size_t N>
 void OfferSlots(engine::Transform* panel, Offers::OfferSlot (&slots)[N], float y) {
     const float step = 800.f / static_cast<float>(N);
     for (std::size_t i = 0; i < N; ++i) {
-        engine::RectTransform* slot =
-            Rect("Slot" + std::to_string(i + 1), panel, {50.f + step * (static_cast<float>(i) + 0.5f), y}, {step - 20.f, 200});
+        engine::RectTransform* slot = Rect("Slot" + std::to_string(i + 1), panel,
+                                           {50.f + step * (static_cast<float>(i) + 0.5f), y}, {step - 20.f, 200});
         slots[i].image = Icon("Icon", slot, {(step - 20.f) / 2.f, 130}, {120, 120});
         slots[i].amount = Label("Amount", slot, {(step - 20.f) / 2.f, 30}, {step - 20.f, 50}, "", 36.f);
     }
@@ -184,7 +184,6 @@ ScrollList VerticalScrollList(const std::string& name, engine::Transform* parent
     scroll->SetContent(content);
     return {scroll, content};
 }
-
 
 void AddShopManagers() {
     // The store's side of the catalogue: every product the game sells, priced in US dollars.
@@ -302,8 +301,8 @@ void FreeGemPointer(Vexa::Game::UI::Screen::Main::Pagination::Pages::UIPageShop*
     auto& glide = Qd::Zelvo::Runtime::AddZelvoClip<Qd::Zelvo::Modules::ZelvoClipPosition>(*player, 0.f, 0.4f, "Glide");
     glide.Targets().AddTarget(pointer);
     glide.SetSpace(Qd::Zelvo::Runtime::ZelvoSpace::World);
-    Qd::Zelvo::Runtime::SetZelvoFromCurrent(glide.Position(), Qd::Zelvo::Runtime::ZelvoInterpolationType::FromCurrentToOne,
-                                           glm::vec3(pointer->position()));
+    Qd::Zelvo::Runtime::SetZelvoFromCurrent(
+        glide.Position(), Qd::Zelvo::Runtime::ZelvoInterpolationType::FromCurrentToOne, glm::vec3(pointer->position()));
     if (auto* one = glide.Position().One()) one->SetVector3Type(Qd::Zelvo::Runtime::ZelvoValueVector3Type::Position);
     helper->zelvoPlayer = player;
     engine::Ref<Vexa::Game::Helpers::FreeGemButtonHelper> ref(helper);
@@ -378,7 +377,8 @@ void BuildShopPage(Vexa::Game::UI::Screen::Main::Pagination::Pages::UIPageShop* 
     SpecialOfferHubButton(stagesContainer);
 
     // The era's own offer: the era's name on the button, which opens the era offer popup.
-    auto* stages = stagesContainer->GetComponentInParent<Vexa::Game::UI::Screen::Main::Pagination::Pages::UIPageStages>();
+    auto* stages =
+        stagesContainer->GetComponentInParent<Vexa::Game::UI::Screen::Main::Pagination::Pages::UIPageStages>();
     auto* eraOffer = Button("ButtonEraOffer", stagesContainer, {540, 1040}, {200, 100}, "", [stages] {
         if (stages != nullptr) stages->OnClickBtnEraOffer();
     });
@@ -468,7 +468,8 @@ Offers::UIPopUpEraOffer* BuildEraOfferPopup(engine::Transform* canvas) {
 
 // The fixed offers' popups: No Ads, 1+1, the pet and VIP.
 FixedOfferPopups BuildFixedOfferPopups(engine::Transform* canvas) {
-    auto* noAds = FixedOfferPopup<Offers::UIPopUpNoAds>(canvas, "UIPopUpNoAds", "No Ads", "No Ads", "no_ads_popup", false);
+    auto* noAds =
+        FixedOfferPopup<Offers::UIPopUpNoAds>(canvas, "UIPopUpNoAds", "No Ads", "No Ads", "no_ads_popup", false);
     noAds->gameObject()->SetActive(true);
     auto* onePlusOne = FixedOfferPopup<Offers::UIPopUpOnePlusOne>(canvas, "UIPopUpOnePlusOne", "1+1 Offer",
                                                                   "1+1 Offer Pack", "one_plus_one_popup", true);
@@ -593,9 +594,10 @@ void BuildOfferScheduler(const FixedOfferPopups& fixed, Offers::UIPopUpEraOffer*
     GameObject* manager = GameObject::Create("OfferPopupManager");
     manager->SetActive(false);
     auto* scheduler = manager->AddComponent<OfferPopupManager>();
-    scheduler->popupBindings = {{eOfferPopupType::VIPOffer, fixed.vip},       {eOfferPopupType::EraOffer, era},
-                                {eOfferPopupType::NoAds, fixed.noAds},        {eOfferPopupType::OnePlusOneOffer, fixed.onePlusOne},
-                                {eOfferPopupType::PetOffer, fixed.pet},       {eOfferPopupType::SpecialOffer, special}};
+    scheduler->popupBindings = {
+        {eOfferPopupType::VIPOffer, fixed.vip}, {eOfferPopupType::EraOffer, era},
+        {eOfferPopupType::NoAds, fixed.noAds},  {eOfferPopupType::OnePlusOneOffer, fixed.onePlusOne},
+        {eOfferPopupType::PetOffer, fixed.pet}, {eOfferPopupType::SpecialOffer, special}};
     manager->SetActive(true);
 }
 

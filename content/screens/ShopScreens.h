@@ -9,7 +9,7 @@ namespace engine {
 class RectTransform;
 class ScrollRect;
 class Transform;
-}
+}  // namespace engine
 namespace Vexa::Game::UI::Screen::Main::Pagination::Pages {
 class UIPageShop;
 }

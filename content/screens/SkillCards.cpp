@@ -77,12 +77,14 @@ engine::GameObject* BuildSkillCard(const std::string& rarity) {
     face->SetRaycastTarget(false);
 
     // The icon in the upper part, above the name.
-    auto* icon = Anchored("Icon", rect, {0.25f, 0.3f}, {0.75f, 0.85f}, {0, 0}, {0, 0})->gameObject()->AddComponent<engine::Image>();
+    auto* icon = Anchored("Icon", rect, {0.25f, 0.3f}, {0.75f, 0.85f}, {0, 0}, {0, 0})
+                     ->gameObject()
+                     ->AddComponent<engine::Image>();
     icon->SetPreserveAspect(true);
     icon->SetRaycastTarget(false);
     card->imgIcon = icon;
-    card->txtName = CardText(Anchored("Name", rect, {0, 0}, {1, 0}, {4, 8}, {-4, 40}), 15.f,
-                             engine::TextAlignment::MiddleCenter);
+    card->txtName =
+        CardText(Anchored("Name", rect, {0, 0}, {1, 0}, {4, 8}, {-4, 40}), 15.f, engine::TextAlignment::MiddleCenter);
 
     // The value, only on a skill the player can earn.
     engine::RectTransform* unlocked = Anchored("UnlockedContent", rect, {0, 0}, {1, 1}, {0, 0}, {0, 0});
@@ -96,8 +98,8 @@ engine::GameObject* BuildSkillCard(const std::string& rarity) {
     shade->SetColor({0.02f, 0.03f, 0.06f, 0.72f});
     shade->SetRaycastTarget(false);
     card->lockedContent = locked->gameObject();
-    card->txt_LockedContent = CardText(Anchored("LockedText", locked, {0, 0}, {1, 1}, {4, 40}, {-4, -8}),
-                                       20.f, engine::TextAlignment::MiddleCenter);
+    card->txt_LockedContent = CardText(Anchored("LockedText", locked, {0, 0}, {1, 1}, {4, 40}, {-4, -8}), 20.f,
+                                       engine::TextAlignment::MiddleCenter);
     locked->gameObject()->SetActive(false);
     return rect->gameObject();
 }

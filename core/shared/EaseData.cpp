@@ -16,9 +16,7 @@ EaseData::EaseData(engine::AnimationCurve curve) : animationCurve(std::move(curv
 EaseData::EaseData(EasingFunction easeTypeValue)
     : easeDataType(EaseDataType::Ease), animationCurve(BumpCurve()), easeType(easeTypeValue) {}
 
-EaseData EaseData::GetDefault() {
-    return EaseData(engine::AnimationCurve::EaseInOut(0.f, 0.f, 1.f, 1.f));
-}
+EaseData EaseData::GetDefault() { return EaseData(engine::AnimationCurve::EaseInOut(0.f, 0.f, 1.f, 1.f)); }
 
 float EaseData::Evaluate(float t) const {
     t = std::clamp(t, 0.f, 1.f);

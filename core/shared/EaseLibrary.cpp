@@ -6,9 +6,9 @@ namespace Qd {
 
 namespace {
 
-constexpr float kBackC1 = 1.70158f;       // S
-constexpr float kBackC3 = 2.70158f;       // S + 1
-constexpr float kBackC2 = 2.5949094f;     // S * 1.525, the in-out overshoot
+constexpr float kBackC1 = 1.70158f;    // S
+constexpr float kBackC3 = 2.70158f;    // S + 1
+constexpr float kBackC2 = 2.5949094f;  // S * 1.525, the in-out overshoot
 constexpr float kBackC2Plus1 = 3.5949094f;
 constexpr float kElasticPeriod = EaseLibrary::TwoPi / 3.f;
 
@@ -21,9 +21,13 @@ float Power(float x) {
 
 // The polynomial families: In = t^N, Out = 1 - (1 - t)^N, InOut = 2^(N-1) t^N, then mirrored.
 template <int N>
-float PowerIn(float t) { return Power<N>(t); }
+float PowerIn(float t) {
+    return Power<N>(t);
+}
 template <int N>
-float PowerOut(float t) { return 1.f - Power<N>(1.f - t); }
+float PowerOut(float t) {
+    return 1.f - Power<N>(1.f - t);
+}
 template <int N>
 float PowerInOut(float t) {
     if (t < 0.5f) return static_cast<float>(1 << (N - 1)) * Power<N>(t);
@@ -43,9 +47,9 @@ float EaseLibrary::EaseInSine(float t) { return 1.f - std::cos(t * Pi / 2.f); }
 float EaseLibrary::EaseOutSine(float t) { return std::sin(t * Pi / 2.f); }
 float EaseLibrary::EaseInOutSine(float t) { return -(std::cos(Pi * t) - 1.f) / 2.f; }
 
-#define QD_POWER_FAMILY(family, n)                                           \
-    float EaseLibrary::EaseIn##family(float t) { return PowerIn<n>(t); }    \
-    float EaseLibrary::EaseOut##family(float t) { return PowerOut<n>(t); }  \
+#define QD_POWER_FAMILY(family, n)                                         \
+    float EaseLibrary::EaseIn##family(float t) { return PowerIn<n>(t); }   \
+    float EaseLibrary::EaseOut##family(float t) { return PowerOut<n>(t); } \
     float EaseLibrary::EaseInOut##family(float t) { return PowerInOut<n>(t); }
 QD_POWER_FAMILY(Quad, 2)
 QD_POWER_FAMILY(Cubic, 3)
@@ -128,7 +132,8 @@ const EaseLibrary::Function* EaseLibrary::EasingFunctions() {
 #define QD_ENTRY(name) &Ease##name,
 #define QD_PING_PONG_ENTRY(name) &Ease##name##PingPong,
     // In the order of EasingFunction's values.
-    static const Function table[kEasingFunctionCount] = {QD_EASING_ONE_WAY(QD_ENTRY) QD_EASING_ONE_WAY(QD_PING_PONG_ENTRY)};
+    static const Function table[kEasingFunctionCount] = {QD_EASING_ONE_WAY(QD_ENTRY)
+                                                             QD_EASING_ONE_WAY(QD_PING_PONG_ENTRY)};
 #undef QD_PING_PONG_ENTRY
 #undef QD_ENTRY
     return table;
@@ -140,8 +145,6 @@ EaseLibrary::Function EaseLibrary::GetEasingFunction(EasingFunction easingFuncti
     return EasingFunctions()[index];
 }
 
-float EaseLibrary::Evaluate(float t, EasingFunction easingFunction) {
-    return GetEasingFunction(easingFunction)(t);
-}
+float EaseLibrary::Evaluate(float t, EasingFunction easingFunction) { return GetEasingFunction(easingFunction)(t); }
 
 }  // namespace Qd

@@ -20,7 +20,9 @@ namespace Qd {
 
 // 0 Linear .. 30 InOutBounce, then 31 LinearPingPong .. 61 InOutBouncePingPong: value n + 31 is
 // the ping-pong form of value n.
-enum class EasingFunction : std::int32_t { QD_EASING_ONE_WAY(QD_EASING_NAME) QD_EASING_ONE_WAY(QD_EASING_PING_PONG_NAME) };
+enum class EasingFunction : std::int32_t {
+    QD_EASING_ONE_WAY(QD_EASING_NAME) QD_EASING_ONE_WAY(QD_EASING_PING_PONG_NAME)
+};
 
 // The narrower choices editors offer, each 0 to 30: the one-way forms, and the ping-pong forms.
 enum class EasingFunctionIdle : std::int32_t { QD_EASING_ONE_WAY(QD_EASING_NAME) };
@@ -52,7 +54,9 @@ public:
     static float PingPong(float t);
 
     // EaseLinear, EaseInSine, ... EaseInOutBounce, and EaseLinearPingPong ... EaseInOutBouncePingPong.
-#define QD_EASING_DECLARE(name) static float Ease##name(float t); static float Ease##name##PingPong(float t);
+#define QD_EASING_DECLARE(name)       \
+    static float Ease##name(float t); \
+    static float Ease##name##PingPong(float t);
     QD_EASING_ONE_WAY(QD_EASING_DECLARE)
 #undef QD_EASING_DECLARE
 };

@@ -34,8 +34,11 @@ public:
     // Throws std::invalid_argument without a factory. Preloaded objects get no callbacks.
     QdObjectPool(int maxCapacity, int preload, bool useIPool, Factory createObjFunc, Callback onSpawn = nullptr,
                  Callback onDespawn = nullptr)
-        : _createObjFunc(std::move(createObjFunc)), _onDespawnObj(std::move(onDespawn)), _onSpawn(std::move(onSpawn)),
-          _useIPool(useIPool), _maxCapacity(maxCapacity) {
+        : _createObjFunc(std::move(createObjFunc)),
+          _onDespawnObj(std::move(onDespawn)),
+          _onSpawn(std::move(onSpawn)),
+          _useIPool(useIPool),
+          _maxCapacity(maxCapacity) {
         if (!_createObjFunc) throw std::invalid_argument("Create Function is nullcreateObjFunc");
         for (int i = 0; i < preload; ++i) _list.push_back(_createObjFunc());
     }
@@ -86,8 +89,7 @@ private:
         if (!_useIPool) return nullptr;
         if constexpr (std::is_pointer_v<T> && std::is_polymorphic_v<std::remove_pointer_t<T>>)
             return dynamic_cast<IQdObjectPool<T>*>(obj);
-        else
-            return nullptr;
+        else return nullptr;
     }
 
     Factory _createObjFunc;

@@ -49,7 +49,8 @@ public:
     engine::GameObject* Spawn(std::string_view key);
     engine::GameObject* Spawn(std::string_view key, const glm::vec3& pos);
     engine::GameObject* Spawn(std::string_view key, const glm::vec3& pos, const glm::quat& rot);
-    engine::GameObject* Spawn(std::string_view key, const glm::vec3& pos, const glm::quat& rot, engine::Transform* parent);
+    engine::GameObject* Spawn(std::string_view key, const glm::vec3& pos, const glm::quat& rot,
+                              engine::Transform* parent);
 
     template <typename T, typename... Args>
     T* Spawn(std::string_view key, const Args&... placement) {

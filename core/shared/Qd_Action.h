@@ -23,7 +23,8 @@ public:
     template <typename C>
     Qd_Action(C* object, void (C::*method)(Args...))
         : _call([object, method](Args... args) { (object->*method)(std::forward<Args>(args)...); }),
-          _target(object), _kind(typeid(method)) {
+          _target(object),
+          _kind(typeid(method)) {
         StoreBytes(method);
     }
 

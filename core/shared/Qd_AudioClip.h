@@ -22,7 +22,8 @@ struct Qd_AudioClipData {
 class Qd_AudioClip {
 public:
     Qd_AudioClip() = default;
-    Qd_AudioClip(engine::AudioClip* clip, int id, glm::vec2 pitchRange = {1.f, 1.f}, glm::vec2 volumeRange = {1.f, 1.f});
+    Qd_AudioClip(engine::AudioClip* clip, int id, glm::vec2 pitchRange = {1.f, 1.f},
+                 glm::vec2 volumeRange = {1.f, 1.f});
 
     engine::AudioClip* Clip() const { return clip.get(); }
     int Id() const { return id; }

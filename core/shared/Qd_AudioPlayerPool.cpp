@@ -10,9 +10,12 @@ namespace Qd {
 
 Qd_AudioPlayerPool::Qd_AudioPlayerPool(Create createFunc, Action actionOnGet, Action actionOnRelease,
                                        Action actionOnDestroy, bool collectionCheck, int defaultCapacity, int maxSize)
-    : _createFunc(std::move(createFunc)), _actionOnGet(std::move(actionOnGet)),
-      _actionOnRelease(std::move(actionOnRelease)), _actionOnDestroy(std::move(actionOnDestroy)),
-      _collectionCheck(collectionCheck), _maxSize(maxSize) {
+    : _createFunc(std::move(createFunc)),
+      _actionOnGet(std::move(actionOnGet)),
+      _actionOnRelease(std::move(actionOnRelease)),
+      _actionOnDestroy(std::move(actionOnDestroy)),
+      _collectionCheck(collectionCheck),
+      _maxSize(maxSize) {
     _idle.reserve(static_cast<std::size_t>(std::max(defaultCapacity, 0)));
 }
 

@@ -11,10 +11,10 @@ namespace {
 std::shared_ptr<Qd_ColorManager>& Cached() { return QdResettableStatic<std::shared_ptr<Qd_ColorManager>>(); }
 
 std::vector<Qd_ColorItem> DefaultItems() {
-    return {{"default", 1, 1, 1, 1},          {"red", 1, 0.29f, 0.45f, 1},     {"green", 0.45f, 1, 0.51f, 1},
-            {"blue", 0.33f, 0.65f, 1, 1},     {"yellow", 1, 0.99f, 0.51f, 1},  {"cyan", 0.41f, 1, 0.98f, 1},
-            {"magenta", 0.98f, 0.46f, 1, 1},  {"black", 0, 0, 0, 1},           {"white", 1, 1, 1, 1},
-            {"gray", 0.5f, 0.5f, 0.5f, 1},    {"grey", 0.5f, 0.5f, 0.5f, 1},   {"clear", 0, 0, 0, 0},
+    return {{"default", 1, 1, 1, 1},         {"red", 1, 0.29f, 0.45f, 1},    {"green", 0.45f, 1, 0.51f, 1},
+            {"blue", 0.33f, 0.65f, 1, 1},    {"yellow", 1, 0.99f, 0.51f, 1}, {"cyan", 0.41f, 1, 0.98f, 1},
+            {"magenta", 0.98f, 0.46f, 1, 1}, {"black", 0, 0, 0, 1},          {"white", 1, 1, 1, 1},
+            {"gray", 0.5f, 0.5f, 0.5f, 1},   {"grey", 0.5f, 0.5f, 0.5f, 1},  {"clear", 0, 0, 0, 0},
             {"pink", 0.97f, 0.42f, 1, 1}};
 }
 

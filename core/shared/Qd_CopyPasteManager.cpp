@@ -24,9 +24,8 @@ std::shared_ptr<Qd_JsonObject> Qd_CopyPasteInstance::ReadBack(const Qd_AsJson& t
 }
 
 void Qd_CopyPasteInstance::ThrowBadCast(const std::type_info& from, const std::type_info& to) {
-    const std::string message =
-        "Qd_CopyPasteManager: a " + Qd_EventsManager::ShortTypeName(from) + " cannot be pasted as a " +
-                                Qd_EventsManager::ShortTypeName(to);
+    const std::string message = "Qd_CopyPasteManager: a " + Qd_EventsManager::ShortTypeName(from) +
+                                " cannot be pasted as a " + Qd_EventsManager::ShortTypeName(to);
     engine::Debug::LogError(message);
     throw std::invalid_argument(message);
 }

@@ -84,17 +84,25 @@ public:
         return Slot(typeid(T));
     }
     template <typename T>
-    static void Copy(const T* toCopyObject) { GetCopyPasteInstance<T>().Copy(toCopyObject); }
+    static void Copy(const T* toCopyObject) {
+        GetCopyPasteInstance<T>().Copy(toCopyObject);
+    }
     template <typename T>
     static void CopyList(const std::vector<std::shared_ptr<T>>* toCopyObjects) {
         GetCopyPasteInstance<T>().CopyList(toCopyObjects);
     }
     template <typename T>
-    static std::optional<std::vector<std::shared_ptr<T>>> Paste() { return GetCopyPasteInstance<T>().template Paste<T>(); }
+    static std::optional<std::vector<std::shared_ptr<T>>> Paste() {
+        return GetCopyPasteInstance<T>().template Paste<T>();
+    }
     template <typename T>
-    static bool CanPaste() { return GetCopyPasteInstance<T>().CanPaste(); }
+    static bool CanPaste() {
+        return GetCopyPasteInstance<T>().CanPaste();
+    }
     template <typename T>
-    static Qd_CopyType GetCopyType() { return GetCopyPasteInstance<T>().GetCopyType(); }
+    static Qd_CopyType GetCopyType() {
+        return GetCopyPasteInstance<T>().GetCopyType();
+    }
 
     // A deep copy of the serialisable fields through the JSON text, of toConvert's run-time type.
     template <typename T>

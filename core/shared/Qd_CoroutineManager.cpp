@@ -24,8 +24,9 @@ Qd_CoroutineManager* Qd_CoroutineManager::Instance() {
     auto& instance = InstanceRef();
     if (instance) return instance.get();
     instance = engine::Ref<Qd_CoroutineManager>(engine::SceneManager::FindFirstObjectByType<Qd_CoroutineManager>());
-    if (!instance) instance = engine::Ref<Qd_CoroutineManager>(
-        engine::GameObject::Create(kObjectName)->AddComponent<Qd_CoroutineManager>());
+    if (!instance)
+        instance = engine::Ref<Qd_CoroutineManager>(
+            engine::GameObject::Create(kObjectName)->AddComponent<Qd_CoroutineManager>());
     if (!instance) engine::Debug::LogError("No Coroutine Manager Found");
     return instance.get();
 }
@@ -33,7 +34,8 @@ Qd_CoroutineManager* Qd_CoroutineManager::Instance() {
 Qd_CoroutineHandle Qd_CoroutineManager::StartCoroutine(const void* target,
                                                        const std::function<engine::Routine()>& enumerator) {
     if (!target || !enumerator) {
-        engine::Debug::LogError("Qd_CoroutineManager: StartCoroutine needs an owner and a routine factory; nothing started.");
+        engine::Debug::LogError(
+            "Qd_CoroutineManager: StartCoroutine needs an owner and a routine factory; nothing started.");
         return {};
     }
     Qd_CoroutineManager* manager = Instance();

@@ -36,9 +36,13 @@ public:
         if (auto* list = TypedList<T>(false)) Dispatch(list->actions, data);
     }
     template <typename T>
-    static bool HasTypedEvent() { return TypedEvents().count(typeid(T)) > 0; }
+    static bool HasTypedEvent() {
+        return TypedEvents().count(typeid(T)) > 0;
+    }
     template <typename T>
-    static void ClearTypedEvent() { TypedEvents().erase(typeid(T)); }
+    static void ClearTypedEvent() {
+        TypedEvents().erase(typeid(T));
+    }
 
     // Simple named events.
     static void Subscribe(const std::string& key, Qd_Action<> callback);
@@ -63,14 +67,16 @@ public:
         auto it = map.find(key);
         if (it == map.end()) return;
         if (it->second->argType != typeid(T))
-            throw std::logic_error("Key '" + key + "' is not registered with Action<" + ShortTypeName(typeid(T)) + ">.");
+            throw std::logic_error("Key '" + key + "' is not registered with Action<" + ShortTypeName(typeid(T)) +
+                                   ">.");
         auto* list = static_cast<ListenerList<const T&>*>(it->second.get());
         if (RemoveLast(list->actions, callback) && list->actions.empty()) map.erase(it);
     }
     // An entry of another argument type is skipped without error; the simple listeners of the
     // key follow when triggerSimpleEventsIfExists is set.
     template <typename T>
-    static void Publish(const std::string& key, const std::type_identity_t<T>& arg, bool triggerSimpleEventsIfExists = true) {
+    static void Publish(const std::string& key, const std::type_identity_t<T>& arg,
+                        bool triggerSimpleEventsIfExists = true) {
         auto& map = GenericNamedEvents();
         auto it = map.find(key);
         if (it != map.end() && it->second->argType == typeid(T))

@@ -4,9 +4,7 @@
 
 namespace Qd {
 
-Qd_RecordManager::RecordMap& Qd_RecordManager::Records() {
-    return QdResettableStatic<RecordMap>();
-}
+Qd_RecordManager::RecordMap& Qd_RecordManager::Records() { return QdResettableStatic<RecordMap>(); }
 
 void Qd_RecordManager::WriteBack(const void* target) {
     auto it = Records().find(target);

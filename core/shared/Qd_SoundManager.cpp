@@ -43,7 +43,6 @@ Qd_SoundManager* Qd_SoundManager::Instance() {
     return created;
 }
 
-
 void Qd_SoundManager::Initialize() {
     if (_initialized) return;
     _initialized = true;
@@ -71,9 +70,9 @@ void Qd_SoundManager::Initialize() {
     auto onDestroy = [](Qd_AudioPlayer* player) {
         if (engine::IsLive(player)) engine::Destroy(player->gameObject());
     };
-    _audioPlayerPool = std::make_unique<Qd_AudioPlayerPool>([this] { return CreatePlayer(); }, std::move(onGet),
-                                                            std::move(onRelease), std::move(onDestroy), true,
-                                                            kPoolCapacity, kPoolMaxIdle);
+    _audioPlayerPool =
+        std::make_unique<Qd_AudioPlayerPool>([this] { return CreatePlayer(); }, std::move(onGet), std::move(onRelease),
+                                             std::move(onDestroy), true, kPoolCapacity, kPoolMaxIdle);
 }
 
 Qd_AudioPlayer* Qd_SoundManager::CreatePlayer() {
@@ -91,7 +90,8 @@ Qd_AudioPlayer* Qd_SoundManager::CreatePlayer() {
 
 void Qd_SoundManager::Play(const Qd_AudioClipData& clipData) {
     if (!clipData.CanBePlayed()) {
-        engine::Debug::LogWarning("Attempted to play an invalid AudioClipData (ID: " + std::to_string(clipData.Id) + ").");
+        engine::Debug::LogWarning("Attempted to play an invalid AudioClipData (ID: " + std::to_string(clipData.Id) +
+                                  ").");
         return;
     }
     if (!_audioPlayerPool) return;
@@ -100,8 +100,8 @@ void Qd_SoundManager::Play(const Qd_AudioClipData& clipData) {
 
 void Qd_SoundManager::PlayOneShot(const Qd_AudioClipData& clipData) {
     if (!clipData.CanBePlayed()) {
-        engine::Debug::LogWarning("Attempted to PlayOneShot an invalid AudioClipData (ID: " +
-                                  std::to_string(clipData.Id) + ").");
+        engine::Debug::LogWarning(
+            "Attempted to PlayOneShot an invalid AudioClipData (ID: " + std::to_string(clipData.Id) + ").");
         return;
     }
     _audioSource->PlayOneShot(clipData.Clip.get(), clipData.Volume);

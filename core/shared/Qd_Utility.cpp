@@ -38,7 +38,8 @@ std::vector<glm::vec3> CirclePoints(const glm::vec3& center, float radius, int c
     if (count < 1) return points;
     points.reserve(static_cast<std::size_t>(count));
     const float step = kTwoPi / static_cast<float>(count);
-    for (int k = 0; k < count; ++k) points.push_back(CirclePoint(center, radius, start + step * static_cast<float>(k), flat));
+    for (int k = 0; k < count; ++k)
+        points.push_back(CirclePoint(center, radius, start + step * static_cast<float>(k), flat));
     return points;
 }
 
@@ -64,7 +65,8 @@ glm::vec3 Qd_Utility::GetMouseWorldPositionOnPlane(const glm::vec3& screenPositi
     const float length = glm::length(normal);
     const glm::vec3 n = length > 1e-5f ? normal / length : glm::vec3(0.f);
     const float d = glm::dot(ray.direction, n);
-    const float distance = engine::Mathf::Approximately(d, 0.f) ? 0.f : (glm::dot(n, planePos) - glm::dot(n, ray.origin)) / d;
+    const float distance =
+        engine::Mathf::Approximately(d, 0.f) ? 0.f : (glm::dot(n, planePos) - glm::dot(n, ray.origin)) / d;
     return ray.origin + ray.direction * distance;
 }
 
@@ -76,8 +78,8 @@ glm::vec3 Qd_Utility::GetWorldPositionOnPlaneDown(const glm::vec3& screenPositio
     return GetMouseWorldPositionOnPlane(screenPosition, camera, {0.f, -1.f, 0.f}, glm::vec3(0.f));
 }
 
-engine::GameObject* Qd_Utility::PickOnPlane(const glm::vec3& mousePosition, const engine::Camera* camera,
-                                            int layerMask, float radius) {
+engine::GameObject* Qd_Utility::PickOnPlane(const glm::vec3& mousePosition, const engine::Camera* camera, int layerMask,
+                                            float radius) {
     const glm::vec3 point = GetWorldPositionOnPlaneForward(mousePosition, camera);
     const auto hits = engine::Physics::OverlapSphere({point.x, point.y, 0.f}, radius, layerMask);
     return hits.empty() ? nullptr : hits.front()->gameObject();
@@ -119,7 +121,8 @@ glm::vec2 Qd_Utility::GetScreenAnchor(Qd_Anchor anchor) {
 }
 
 glm::vec2 Qd_Utility::GetScreenAnchor(const glm::vec2& anchor) {
-    return {anchor.x * static_cast<float>(engine::Screen::width()), anchor.y * static_cast<float>(engine::Screen::height())};
+    return {anchor.x * static_cast<float>(engine::Screen::width()),
+            anchor.y * static_cast<float>(engine::Screen::height())};
 }
 
 void Qd_Utility::KillAfter(engine::Object* target, float duration) { engine::Destroy(target, duration); }
@@ -148,7 +151,8 @@ std::vector<glm::vec3> Qd_Utility::EvaluatePointsBox(const glm::vec3& center, in
     for (int x = 0; x < width; ++x)
         for (int z = 0; z < depth; ++z) {
             if (hollow && x != 0 && z != 0 && x != width - 1 && z != depth - 1) continue;
-            const glm::vec3 p = (glm::vec3(static_cast<float>(x), 0.f, static_cast<float>(z)) - middle + center) * spread;
+            const glm::vec3 p =
+                (glm::vec3(static_cast<float>(x), 0.f, static_cast<float>(z)) - middle + center) * spread;
             points.push_back(p + GetNoiseAt(p, noise));
         }
     return points;

@@ -59,7 +59,7 @@ TEST_F(EventBusTest, ListenersRunInSubscriptionOrderPerEvent) {
     EXPECT_EQ(calls, (std::vector<std::string>{"a", "b", "a"}));
 
     calls.clear();
-    EventManager::StopListening(levelLoad, a);  // removes the last occurrence only
+    EventManager::StopListening(levelLoad, a);               // removes the last occurrence only
     EventManager::StopListening(levelLoad, Recording("a"));  // a new callback was never subscribed
     EventManager::TriggerEvent(levelLoad);
     EXPECT_EQ(calls, (std::vector<std::string>{"a", "b"}));

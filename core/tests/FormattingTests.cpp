@@ -55,8 +55,10 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"LongZero", [] { return LongExtensions::GetPrettyValue(0); }, "0"},
         TextCase{"LongNegativeReduced", [] { return LongExtensions::GetPrettyValue(-2500); }, "-2.5K"},
         TextCase{"LongAa", [] { return LongExtensions::GetPrettyValue(2300 * Pow1000(4)); }, "2.3aa"},
-        TextCase{"LongMax", [] { return LongExtensions::GetPrettyValue(std::numeric_limits<std::int64_t>::max()); }, "9.22ab"},
-        TextCase{"LongMin", [] { return LongExtensions::GetPrettyValue(std::numeric_limits<std::int64_t>::min()); }, "-9.22ab"},
+        TextCase{"LongMax", [] { return LongExtensions::GetPrettyValue(std::numeric_limits<std::int64_t>::max()); },
+                 "9.22ab"},
+        TextCase{"LongMin", [] { return LongExtensions::GetPrettyValue(std::numeric_limits<std::int64_t>::min()); },
+                 "-9.22ab"},
         // Past what a float or a long can hold: the table ends at "aw" and larger values stay there.
         TextCase{"BeyondTheLastSuffix", [] { return NumberSuffixes::Pretty(2.5e84); }, "2500aw"},
         TextCase{"HoursMinutesSeconds", [] { return TimeExtensions::GetPrettyTime(Seconds(3725)); }, "1h 2m 5s"},
@@ -67,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"Negative", [] { return TimeExtensions::GetPrettyTime(Seconds(-65)); }, "-1m -5s"},
         TextCase{"JustBelowAnHour", [] { return TimeExtensions::GetPrettyTime(Seconds(59 * 60 + 59)); }, "59m 59s"},
         TextCase{"OneHour", [] { return TimeExtensions::GetPrettyTime(Seconds(3600)); }, "1h 0s"},
-        TextCase{"ThirtyHoursCountWholeHours", [] { return TimeExtensions::GetPrettyTime(Seconds(30 * 3600)); }, "30h 0s"},
+        TextCase{"ThirtyHoursCountWholeHours", [] { return TimeExtensions::GetPrettyTime(Seconds(30 * 3600)); },
+                 "30h 0s"},
         TextCase{"DaysAndMore", [] { return TimeExtensions::GetPrettyTime(Seconds(3 * 86400 + 61)); }, "72h 1m 1s"}),
     [](const testing::TestParamInfo<TextCase>& paramInfo) { return std::string(paramInfo.param.name); });
 
@@ -93,7 +96,10 @@ TEST(PrettyValue, WalksTheWholeSuffixTable) {
     }
     EXPECT_EQ(NumberSuffixes::IndexOf("aw"), 27);
     EXPECT_EQ(NumberSuffixes::IndexOf("ax"), -1);
-    for (int i = 0; i < 27; ++i) EXPECT_EQ(LongExtensions::GetValue(2, suffixes[i]), i < 6 ? 2 * Pow1000(i + 1) : std::numeric_limits<std::int64_t>::max()) << suffixes[i];
+    for (int i = 0; i < 27; ++i)
+        EXPECT_EQ(LongExtensions::GetValue(2, suffixes[i]),
+                  i < 6 ? 2 * Pow1000(i + 1) : std::numeric_limits<std::int64_t>::max())
+            << suffixes[i];
 }
 
 TEST(PrettyValue, GetValueInvertsTheSuffix) {

@@ -32,7 +32,9 @@ protected:
         engine::App::RunPendingStartupHooks();
         engine::Debug::SetEchoToStderr(false);
         recording = engine::Debug::logMessageReceived().Subscribe(
-            [this](const std::string& line, const std::string&, engine::LogType type) { engine.push_back({line, type}); });
+            [this](const std::string& line, const std::string&, engine::LogType type) {
+                engine.push_back({line, type});
+            });
     }
 
     // A logger whose text element sits on a child object.

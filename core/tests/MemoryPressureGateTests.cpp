@@ -40,12 +40,10 @@ TEST_F(MemoryPressureGateTest, AdFlagsBlockWorkAndTransitions) {
         bool flags[5];  // fullscreen, inter load, rewarded load, inter show, rewarded show
         bool heavy, transition;
     };
-    const Case cases[] = {{{false, false, false, false, false}, false, false},
-                          {{true, false, false, false, false}, true, true},
-                          {{false, true, false, false, false}, true, false},
-                          {{false, false, true, false, false}, true, false},
-                          {{false, false, false, true, false}, true, true},
-                          {{false, false, false, false, true}, true, true}};
+    const Case cases[] = {
+        {{false, false, false, false, false}, false, false}, {{true, false, false, false, false}, true, true},
+        {{false, true, false, false, false}, true, false},   {{false, false, true, false, false}, true, false},
+        {{false, false, false, true, false}, true, true},    {{false, false, false, false, true}, true, true}};
     for (const Case& c : cases) {
         MemoryPressureGate::UpdateAdState(c.flags[0], c.flags[1], c.flags[2], c.flags[3], c.flags[4]);
         EXPECT_EQ(MemoryPressureGate::BlocksHeavyMemoryWork(), c.heavy);
@@ -79,22 +77,25 @@ TEST_F(MemoryPressureGateTest, CombineRateCountsAMinuteWindow) {
     EXPECT_EQ(MemoryPressureGate::LastCombinePerMinute(), 5);  // 6 x 60 / 71 = 5.07
     MemoryPressureGate::ReportMeshCombineDiagnostics("Road", 10, 1);
     EXPECT_EQ(MemoryPressureGate::LastCombinePerMinute(), 1);  // a fresh window
-    EXPECT_TRUE(log.lines.empty());  // small combines on a large device are not logged
+    EXPECT_TRUE(log.lines.empty());                            // small combines on a large device are not logged
 }
 
 TEST_F(MemoryPressureGateTest, LargeCombinesAndLowRamDevicesLeaveALineAndABreadcrumb) {
     std::vector<std::string> crumbs;
-    MemoryPressureGate::SetMeshCombineBreadcrumb([&](const std::string& name, std::int64_t vertices, int children, int rate) {
-        crumbs.push_back(name + " " + std::to_string(vertices) + " " + std::to_string(children) + " " + std::to_string(rate));
-    });
+    MemoryPressureGate::SetMeshCombineBreadcrumb(
+        [&](const std::string& name, std::int64_t vertices, int children, int rate) {
+            crumbs.push_back(name + " " + std::to_string(vertices) + " " + std::to_string(children) + " " +
+                             std::to_string(rate));
+        });
     harness.Step();
     MemoryPressureGate::ReportMeshCombineDiagnostics("Small", 49999, 2);
     MemoryPressureGate::ReportMeshCombineDiagnostics("Big", 50000, 3);
     engine::SystemInfo::SetSystemMemorySize(2999);
     MemoryPressureGate::ReportMeshCombineDiagnostics("Tiny", 10, 1);
-    EXPECT_EQ(log.Texts(), (std::vector<std::string>{
-                         "[MemoryPressureGate] Mesh combine: \"Big\" vertices=50000 children=3 lowRam=False perMin=2",
-                         "[MemoryPressureGate] Mesh combine: \"Tiny\" vertices=10 children=1 lowRam=True perMin=3"}));
+    EXPECT_EQ(log.Texts(),
+              (std::vector<std::string>{
+                  "[MemoryPressureGate] Mesh combine: \"Big\" vertices=50000 children=3 lowRam=False perMin=2",
+                  "[MemoryPressureGate] Mesh combine: \"Tiny\" vertices=10 children=1 lowRam=True perMin=3"}));
     EXPECT_EQ(crumbs, (std::vector<std::string>{"Big 50000 3 2", "Tiny 10 1 3"}));
 }
 

@@ -108,7 +108,8 @@ TEST(CancellationOwner, EveryEndOfAnActivationStopsItsWork) {
         void (*resume)(FrameCounter*);  // null when the object is gone
     };
     const Case cases[] = {
-        {"DisableComponent", [](FrameCounter* c) { c->SetEnabled(false); }, [](FrameCounter* c) { c->SetEnabled(true); }},
+        {"DisableComponent", [](FrameCounter* c) { c->SetEnabled(false); },
+         [](FrameCounter* c) { c->SetEnabled(true); }},
         {"DeactivateObject", [](FrameCounter* c) { c->gameObject()->SetActive(false); },
          [](FrameCounter* c) { c->gameObject()->SetActive(true); }},
         {"DestroyComponent", [](FrameCounter* c) { engine::DestroyImmediate(c); }, nullptr},

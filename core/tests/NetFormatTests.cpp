@@ -36,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{0.5, "#.##", ".5"},
         // Standard forms.
         NumberCase{1.25, "F1", "1.3"}, NumberCase{3, "F2", "3.00"}, NumberCase{0.123456, "F5", "0.12346"},
-        NumberCase{1234567.891, "N0", "1,234,568"}, NumberCase{999.5, "N0", "1,000"}, NumberCase{1234.5, "#,##0.00", "1,234.50"},
+        NumberCase{1234567.891, "N0", "1,234,568"}, NumberCase{999.5, "N0", "1,000"},
+        NumberCase{1234.5, "#,##0.00", "1,234.50"},
         // The general form: 15 significant digits.
         NumberCase{0.1 + 0.2, "", "0.3"}, NumberCase{1e15, "", "1E+15"}, NumberCase{123.456, "", "123.456"},
         NumberCase{NAN, "0.##", "NaN"}, NumberCase{-INFINITY, "0", "-Infinity"}));
@@ -57,7 +58,9 @@ TEST(NetFormat, BadItemsAndFormatsAreLoggedAndKeepTheText) {
     engine::Debug::SetEchoToStderr(false);
     int errors = 0;
     const auto id = engine::Debug::logMessageReceived().Subscribe(
-        [&](const std::string&, const std::string&, engine::LogType type) { errors += type == engine::LogType::Error; });
+        [&](const std::string&, const std::string&, engine::LogType type) {
+            errors += type == engine::LogType::Error;
+        });
     EXPECT_EQ(NetFormat::Format("a{2}b", {1}), "a{2}b");
     EXPECT_EQ(NetFormat::Format("a{0", {1}), "a{0");
     EXPECT_EQ(NetFormat::Number(2.5, "X4"), "2.5");

@@ -74,7 +74,8 @@ TEST_F(SceneUtilitiesTest, SelectorPicksTheCameraOfItsKind) {
     const struct {
         CanvasCameraSelector::eCameraType type;
         engine::Camera* expected;
-    } cases[] = {{CanvasCameraSelector::eCameraType::MainCamera, main}, {CanvasCameraSelector::eCameraType::UICamera, ui}};
+    } cases[] = {{CanvasCameraSelector::eCameraType::MainCamera, main},
+                 {CanvasCameraSelector::eCameraType::UICamera, ui}};
     for (const auto& c : cases) {
         engine::GameObject* go = engine::GameObject::Create("Canvas");
         go->SetActive(false);

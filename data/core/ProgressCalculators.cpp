@@ -69,9 +69,14 @@ std::any CalculatedCurrentEra::Get(const tabledb::CalcContext& context) {
         ResetStatics();
         s_cachedEraTable = eraTable;
         s_cachedTimelineTable = timelineTable;
-        if (eraTable != nullptr) eraTable->AddUnloadCallback([eraTable] { if (s_cachedEraTable == eraTable) ResetStatics(); });
+        if (eraTable != nullptr)
+            eraTable->AddUnloadCallback([eraTable] {
+                if (s_cachedEraTable == eraTable) ResetStatics();
+            });
         if (timelineTable != nullptr) {
-            timelineTable->AddUnloadCallback([timelineTable] { if (s_cachedTimelineTable == timelineTable) ResetStatics(); });
+            timelineTable->AddUnloadCallback([timelineTable] {
+                if (s_cachedTimelineTable == timelineTable) ResetStatics();
+            });
         }
     }
     // A row taken out of its table since it was cached is not answered again.

@@ -13,7 +13,8 @@ std::int64_t WholeCycles(const engine::DateTime& last, const engine::DateTime& n
     const double cycles = (now - last).TotalMinutes() / static_cast<double>(cycleDuration);
     if (!std::isfinite(cycles) || cycles < 1.0) return 0;
     // Saturate instead of overflowing on absurd clocks; the cap on the payment follows anyway.
-    if (cycles >= static_cast<double>(std::numeric_limits<std::int64_t>::max())) return std::numeric_limits<std::int64_t>::max();
+    if (cycles >= static_cast<double>(std::numeric_limits<std::int64_t>::max()))
+        return std::numeric_limits<std::int64_t>::max();
     return static_cast<std::int64_t>(cycles);
 }
 
@@ -25,11 +26,13 @@ RefillStep ComputeRefill(const RegenerationValues& values, const engine::DateTim
     step.restartClock = true;
     if (values.amount >= values.maxBalance || values.amountPerCycle <= 0) return step;
     // A negative balance against a huge maximum would overflow the difference.
-    const std::int64_t missing = values.amount < 0 && values.maxBalance > std::numeric_limits<std::int64_t>::max() + values.amount
-                                     ? std::numeric_limits<std::int64_t>::max()
-                                     : values.maxBalance - values.amount;
+    const std::int64_t missing =
+        values.amount < 0 && values.maxBalance > std::numeric_limits<std::int64_t>::max() + values.amount
+            ? std::numeric_limits<std::int64_t>::max()
+            : values.maxBalance - values.amount;
     // cycles * amountPerCycle may not fit; compare by division first.
-    step.pay = cycles >= missing / values.amountPerCycle + 1 ? missing : std::min(missing, cycles * values.amountPerCycle);
+    step.pay =
+        cycles >= missing / values.amountPerCycle + 1 ? missing : std::min(missing, cycles * values.amountPerCycle);
     return step;
 }
 

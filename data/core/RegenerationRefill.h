@@ -9,16 +9,16 @@
 namespace Vexa::Game::Managers::BalanceRegeneration {
 
 struct RegenerationValues {
-    std::int64_t amount = 0;          // the balance's Amount
+    std::int64_t amount = 0;  // the balance's Amount
     std::int64_t maxBalance = 0;
-    float cycleDuration = 0.0f;       // minutes
+    float cycleDuration = 0.0f;  // minutes
     std::int64_t amountPerCycle = 0;
     engine::DateTime lastUpdateTime;
 };
 
 struct RefillStep {
-    bool restartClock = false;        // LastUpdateTime becomes now
-    std::int64_t pay = 0;             // amount to pay into the balance; 0 pays nothing
+    bool restartClock = false;  // LastUpdateTime becomes now
+    std::int64_t pay = 0;       // amount to pay into the balance; 0 pays nothing
     bool operator==(const RefillStep&) const = default;
 };
 

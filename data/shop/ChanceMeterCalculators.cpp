@@ -16,8 +16,10 @@ std::int32_t ChanceMeterGemCost(std::int32_t useCount, std::int32_t limit, float
     if (factor == 0.0f) factor = 1.0f;
     const float cost = std::trunc(factor * static_cast<float>(baseGemCost));
     // Content that overflows the cost must not wrap into a wrong sign.
-    if (!(cost >= static_cast<float>(std::numeric_limits<std::int32_t>::min()))) return std::numeric_limits<std::int32_t>::min();
-    if (cost >= static_cast<float>(std::numeric_limits<std::int32_t>::max())) return std::numeric_limits<std::int32_t>::max();
+    if (!(cost >= static_cast<float>(std::numeric_limits<std::int32_t>::min())))
+        return std::numeric_limits<std::int32_t>::min();
+    if (cost >= static_cast<float>(std::numeric_limits<std::int32_t>::max()))
+        return std::numeric_limits<std::int32_t>::max();
     return static_cast<std::int32_t>(cost);
 }
 
@@ -41,8 +43,7 @@ std::any CalculatedCurrentGemCost::Get(const tabledb::CalcContext& context) {
                                 meter->name() + "'. Add the Default row to the content.");
         source = meter;
     }
-    return ChanceMeterGemCost(source->UseCount(), source->Limit(), source->GemUsageMultiplier(),
-                              source->BaseGemCost());
+    return ChanceMeterGemCost(source->UseCount(), source->Limit(), source->GemUsageMultiplier(), source->BaseGemCost());
 }
 
 void RegisterChanceMeterCalculators() {

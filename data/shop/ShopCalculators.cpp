@@ -18,9 +18,7 @@ namespace {
 constexpr const char* kNotAnOffer = "Current context is not a DB_ShopOffer entity.";
 
 // The row behind a reward of the view, for comparing identities.
-const tabledb::Row* RowOf(const DB_ViewReward* reward) {
-    return dynamic_cast<const tabledb::Row*>(reward);
-}
+const tabledb::Row* RowOf(const DB_ViewReward* reward) { return dynamic_cast<const tabledb::Row*>(reward); }
 
 bool CountsFor(DB_ShopPurchasedItems* log, const tabledb::Row* item) {
     const DB_ShopItem* logged = log->Item();
@@ -49,7 +47,8 @@ DB_ShopPurchasedItems* FirstLogRowOf(const DB_ShopItem* item) {
 
 DB_ShopPurchasedItems* LastLogRowOf(const DB_ShopItem* item) {
     if (item == nullptr) return nullptr;
-    const auto rows = DB_ShopPurchasedItems::FindEntities([item](DB_ShopPurchasedItems* log) { return CountsFor(log, item); });
+    const auto rows =
+        DB_ShopPurchasedItems::FindEntities([item](DB_ShopPurchasedItems* log) { return CountsFor(log, item); });
     return rows.empty() ? nullptr : rows.back();
 }
 

@@ -60,10 +60,11 @@ std::int32_t ReadInt(const json& object, const char* member, std::int32_t fallba
     auto it = object.find(member);
     if (it == object.end()) return fallback;
     if (!it->is_number_integer()) throw BadMember(std::string(member) + " must be a whole number");
-    const bool fits = it->is_number_unsigned()
-                          ? it->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())
-                          : it->get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
-                                it->get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max();
+    const bool fits =
+        it->is_number_unsigned()
+            ? it->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())
+            : it->get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
+                  it->get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max();
     if (!fits) throw BadMember(std::string(member) + " is out of the 32-bit range");
     return static_cast<std::int32_t>(it->get<std::int64_t>());
 }
@@ -142,7 +143,8 @@ bool ShopRemoteValues::ApplyAdSettings(std::string_view value) {
         const bool enabled = ReadBool(*object, "Enabled", row->Enabled());
         const bool interstitial = ReadBool(*object, "InterstitialEnabled", row->InterstitialEnabled());
         const bool banner = ReadBool(*object, "BannerEnabled", row->BannerEnabled());
-        const std::int32_t firstCooldown = ReadInt(*object, "InterstitialFirstCooldown", row->InterstitialFirstCooldown());
+        const std::int32_t firstCooldown =
+            ReadInt(*object, "InterstitialFirstCooldown", row->InterstitialFirstCooldown());
         const std::int32_t cooldown = ReadInt(*object, "InterstitialCooldown", row->InterstitialCooldown());
         const std::int32_t freeDays = ReadInt(*object, "AdFreeDays", row->AdFreeDays());
         const std::int32_t freeLevels = ReadInt(*object, "AdFreeLevels", row->AdFreeLevels());
@@ -201,8 +203,8 @@ bool ShopRemoteValues::ApplyAdUnits(std::string_view value) {
 
     int removed = 0;
     for (DB_AdUnits* row : owner->AdUnits()) {
-        const bool listed = std::any_of(entries.begin(), entries.end(),
-                                        [row](const AdUnitEntry& e) { return e.name == row->name(); });
+        const bool listed =
+            std::any_of(entries.begin(), entries.end(), [row](const AdUnitEntry& e) { return e.name == row->name(); });
         if (!listed) {
             DeleteRow(row);
             ++removed;
@@ -279,8 +281,9 @@ bool ShopRemoteValues::ApplyTestDevices(std::string_view value) {
 
 nlohmann::json ShopRemoteValues::ExportTestDevices() {
     json devices = json::array();
-    DB_TestDevices::ForEachEntity(
-        [&devices](DB_TestDevices* row) { devices.push_back({{"name", row->name()}, {"IDFA", row->IDFA()}}); });
+    DB_TestDevices::ForEachEntity([&devices](DB_TestDevices* row) {
+        devices.push_back({{"name", row->name()}, {"IDFA", row->IDFA()}});
+    });
     return json{{"Devices", devices}};
 }
 
@@ -327,8 +330,9 @@ bool ShopRemoteValues::ApplyOfferPopup(std::string_view value) {
     std::vector<PopupEntry> entries;
     try {
         for (const json& e : *list)
-            entries.push_back({ReadString(e, "name"), ReadBool(e, "IsEnabled", false), ReadBool(e, "IsShowOnStart", false),
-                               ReadInt(e, "TriggerLevel", 0), ReadInt(e, "LoopLevel", 0)});
+            entries.push_back({ReadString(e, "name"), ReadBool(e, "IsEnabled", false),
+                               ReadBool(e, "IsShowOnStart", false), ReadInt(e, "TriggerLevel", 0),
+                               ReadInt(e, "LoopLevel", 0)});
     } catch (const BadMember& e) {
         Refuse(key, e.what());
         return false;

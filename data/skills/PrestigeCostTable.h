@@ -13,10 +13,10 @@ namespace Vexa::Data {
 template <class Row>
 struct PrestigeLevelReadout {
     using Currency = std::remove_pointer_t<decltype(std::declval<const Row&>().Currency())>;
-    float CurrentValue = 0.0f;           // 0 while nothing is bought.
-    bool IsMaxed = true;                 // No row for level k + 1.
+    float CurrentValue = 0.0f;  // 0 while nothing is bought.
+    bool IsMaxed = true;        // No row for level k + 1.
     Row* NextRow = nullptr;
-    float NextValue = 0.0f;              // When maxed: the highest level's value.
+    float NextValue = 0.0f;  // When maxed: the highest level's value.
     int64_t NextCost = -1;
     Currency* NextCostCurrency = nullptr;
     int NextRequiredPrestigeLevel = 0;

@@ -25,8 +25,7 @@ int SkillDamageRules::FindRowIndex(std::string_view key, const std::vector<Skill
     for (size_t i = 0; i < rows.size(); ++i) {
         const std::string name = NormalizeKey(rows[i].name);
         if (name.find(wanted) != std::string::npos) return static_cast<int>(i);
-        if (!rows[i].skillName.empty() &&
-            NormalizeKey(rows[i].skillName).find(wanted) != std::string::npos)
+        if (!rows[i].skillName.empty() && NormalizeKey(rows[i].skillName).find(wanted) != std::string::npos)
             return static_cast<int>(i);
     }
     return -1;
@@ -43,8 +42,6 @@ int SkillDamageRules::TickCount(float duration, float tick) {
     return static_cast<int>(std::max(rounded, 1.0));
 }
 
-float SkillDamageRules::TickDamage(float baseDamage, float dotMult) {
-    return std::ceil(baseDamage * dotMult);
-}
+float SkillDamageRules::TickDamage(float baseDamage, float dotMult) { return std::ceil(baseDamage * dotMult); }
 
 }  // namespace Vexa::Data

@@ -37,8 +37,7 @@ struct SkillDamageRules {
     template <class Row>
     static float HitMultiplier(const Row& row, eSkillDamageTarget target) {
         switch (target) {
-            case eSkillDamageTarget::LevelEndColumn:
-                return row.EndMult() > 0.0f ? row.EndMult() : row.CollectMult();
+            case eSkillDamageTarget::LevelEndColumn: return row.EndMult() > 0.0f ? row.EndMult() : row.CollectMult();
             case eSkillDamageTarget::Gate: return row.GateMult();
             case eSkillDamageTarget::Collectible: return row.CollectMult();
             case eSkillDamageTarget::Other: break;

@@ -16,9 +16,9 @@ struct TrackReadout {
     int CurrentLevel = 0;
     float CurrentValue = 0.0f;
     float NextValue = 0.0f;
-    int64_t NextCost = -1;                    // -1: no next level.
-    Currency* NextCostCurrency = nullptr;     // None: no next level.
-    bool IsMaxed = false;                     // Level + 1 >= steps; a track without steps is maxed.
+    int64_t NextCost = -1;                 // -1: no next level.
+    Currency* NextCostCurrency = nullptr;  // None: no next level.
+    bool IsMaxed = false;                  // Level + 1 >= steps; a track without steps is maxed.
 };
 
 template <class Step>

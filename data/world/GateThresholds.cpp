@@ -31,9 +31,9 @@ std::vector<float> ComputeGateThresholds(float basePower, float exponent, const 
 namespace {
 
 struct Continuation {
-    double last;   // t(n - 1)
-    double step;   // t(n - 1) - t(n - 2), or t(0) for a one-entry list
-    double grow;   // added to every further segment
+    double last;  // t(n - 1)
+    double step;  // t(n - 1) - t(n - 2), or t(0) for a one-entry list
+    double grow;  // added to every further segment
 };
 
 Continuation ContinuationOf(const std::vector<float>& thresholds, int increment) {

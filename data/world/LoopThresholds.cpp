@@ -13,7 +13,8 @@ double LoopScaled(double value, int loopThresholdMultiplier) {
 std::vector<float> LoopScaled(const std::vector<float>& values, int loopThresholdMultiplier) {
     std::vector<float> scaled;
     scaled.reserve(values.size());
-    for (float value : values) scaled.push_back(static_cast<float>(LoopScaled(static_cast<double>(value), loopThresholdMultiplier)));
+    for (float value : values)
+        scaled.push_back(static_cast<float>(LoopScaled(static_cast<double>(value), loopThresholdMultiplier)));
     return scaled;
 }
 

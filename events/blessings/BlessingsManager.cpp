@@ -196,13 +196,17 @@ TimeSpan BlessingsManager::GetRefreshRemaining(DB_Blessings* blessing) {
     return end - now;
 }
 
-void BlessingsManager::RefreshAllCooldowns() { DB_Blessings::ForEachEntity([](DB_Blessings* row) { RefreshCooldown(row); }); }
+void BlessingsManager::RefreshAllCooldowns() {
+    DB_Blessings::ForEachEntity([](DB_Blessings* row) { RefreshCooldown(row); });
+}
 
 void BlessingsManager::NotifyLevelProgressed() {
     BlessingsManager* manager = FindManager();
-    engine::Debug::Log(fmt::format("[{0}] NotifyLevelProgressed mgr={1}", LOG_KEY, manager != nullptr ? "True" : "False"));
+    engine::Debug::Log(
+        fmt::format("[{0}] NotifyLevelProgressed mgr={1}", LOG_KEY, manager != nullptr ? "True" : "False"));
     const int count = DB_Blessings::CountEntities();
-    const std::string none = fmt::format("[{0}] NotifyLevelProgressed: no active blessings (count={1})", LOG_KEY, count);
+    const std::string none =
+        fmt::format("[{0}] NotifyLevelProgressed: no active blessings (count={1})", LOG_KEY, count);
     if (count <= 0) {
         engine::Debug::Log(none);
         return;
@@ -394,10 +398,8 @@ void BlessingsManager::SyncCardEndTimeFromPremium(DateTime endTime) {
     Save();
     OnCardChanged.Invoke();
     OnBlessingsChanged.Invoke();
-    if (IsUnset(endTime))
-        LogSystem::Log(LOG_KEY, "Blessings Card cleared from PremiumCard expiry.");
-    else
-        LogSystem::Log(LOG_KEY, fmt::format("Blessings Card synced from PremiumCard until {0}", endTime.ToString()));
+    if (IsUnset(endTime)) LogSystem::Log(LOG_KEY, "Blessings Card cleared from PremiumCard expiry.");
+    else LogSystem::Log(LOG_KEY, fmt::format("Blessings Card synced from PremiumCard until {0}", endTime.ToString()));
 }
 
 void BlessingsManager::CheckAndDeactivateExpiredCard() {
@@ -433,7 +435,8 @@ void BlessingsManager::OnEnable() {
     };
     if (!_initializeListener)
         _initializeListener = [this](const Core::EventPayload* payload) { HandleGameManagerInitialize(payload); };
-    if (!_levelLoadListener) _levelLoadListener = [this](const Core::EventPayload* payload) { HandleLevelLoad(payload); };
+    if (!_levelLoadListener)
+        _levelLoadListener = [this](const Core::EventPayload* payload) { HandleLevelLoad(payload); };
     Core::Managers::EventManager::StartListening(DB_EventBus::E_OnGameManagerInitialize(), _initializeListener);
     Core::Managers::EventManager::StartListening(DB_EventBus::E_OnLevelLoad(), _levelLoadListener);
     _listening = true;

@@ -36,7 +36,7 @@ inline auto& OpenEventPopup() { return engine::HookSlot<Name::OpenEventPopup, vo
 inline auto& RefreshEventPopup() { return engine::HookSlot<Name::RefreshEventPopup, void(DB_GameEvent*)>(); }
 // Presses the event button under a main-screen page; false when the page has none.
 inline auto& PressPageEventButton() {
-    return engine::HookSlot<Name::PressPageEventButton, bool(engine::GameObject* page)>();
+    return engine::HookSlot<Name::PressPageEventButton, bool(engine::GameObject * page)>();
 }
 // The blessings popup.
 inline auto& ShowBlessingsPopup() { return engine::HookSlot<Name::ShowBlessingsPopup, void()>(); }

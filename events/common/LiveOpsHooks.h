@@ -84,8 +84,12 @@ struct LiveOpsHooks {
 
     static bool InEventMode() { return IsInEventMode && IsInEventMode(); }
     static bool GiantHuntActive() { return IsGiantHuntActive && IsGiantHuntActive(); }
-    static bool GrantEventPassPremium(DB_ShopItem* item) { return ActivateEventPassItem && ActivateEventPassItem(item); }
-    static bool GrantSeasonPassPremium(DB_ShopItem* item) { return ActivateSeasonPassItem && ActivateSeasonPassItem(item); }
+    static bool GrantEventPassPremium(DB_ShopItem* item) {
+        return ActivateEventPassItem && ActivateEventPassItem(item);
+    }
+    static bool GrantSeasonPassPremium(DB_ShopItem* item) {
+        return ActivateSeasonPassItem && ActivateSeasonPassItem(item);
+    }
     static void EventPassStep(int trackerType, std::int64_t amount) {
         if (AddEventPassProgress) AddEventPassProgress(trackerType, amount);
     }

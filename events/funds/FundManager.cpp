@@ -60,13 +60,15 @@ bool FundManager::HasAnyContentUnlocked() const {
 bool FundManager::HasAnyUnlockedFund() const { return IsFeatureEnabled() && HasAnyContentUnlocked(); }
 
 DB_FundDefinition* FundManager::GetDefinition(eFundType type) {
-    return DB_FundDefinition::FindEntity([type](DB_FundDefinition* d) { return d->FundType() == type && d->IsEnabled(); });
+    return DB_FundDefinition::FindEntity(
+        [type](DB_FundDefinition* d) { return d->FundType() == type && d->IsEnabled(); });
 }
 
 DB_FundProgress* FundManager::GetProgress(eFundType type) {
     DB_FundDefinition* definition = GetDefinition(type);
     if (definition == nullptr) return nullptr;
-    if (DB_FundProgress* row = DB_FundProgress::FindEntity([definition](DB_FundProgress* p) { return p->Fund() == definition; }))
+    if (DB_FundProgress* row =
+            DB_FundProgress::FindEntity([definition](DB_FundProgress* p) { return p->Fund() == definition; }))
         return row;
     return DB_FundProgress::GetEntity(std::string_view(TypeName(type)));
 }
@@ -234,10 +236,8 @@ int FundManager::ClaimAllClaimable(eFundType type, bool premiumTrack) {
     }
     if (count == 0) return 0;
     PayTotals(totals);
-    if (premiumTrack)
-        progress->SetClaimedPremiumMask(ClaimedTierMask::FormatMask(premiumSet));
-    else
-        progress->SetClaimedFreeMask(ClaimedTierMask::FormatMask(freeSet));
+    if (premiumTrack) progress->SetClaimedPremiumMask(ClaimedTierMask::FormatMask(premiumSet));
+    else progress->SetClaimedFreeMask(ClaimedTierMask::FormatMask(freeSet));
     Save();
     OnRewardsClaimed.Invoke();
     OnProgressChanged.Invoke();
@@ -309,22 +309,25 @@ void FundManager::RegisterDebugOptions() {
         return text;
     };
     sdk::DebugPanel::RemoveOptions(DebugOwner);
-    sdk::DebugPanel::AddOptions(
-        DebugOwner,
-        {state, button("Enable Funds", [] {
-             if (FundManager* funds = FundManager::TryGetInstance()) funds->EnableFeature();
-         }),
-         button("Open Funds", [] {
-             if (const auto& show = LiveOps::EventScreens::ShowFundsPopup()) show();
-         })});
+    sdk::DebugPanel::AddOptions(DebugOwner, {state,
+                                             button("Enable Funds",
+                                                    [] {
+                                                        if (FundManager* funds = FundManager::TryGetInstance())
+                                                            funds->EnableFeature();
+                                                    }),
+                                             button("Open Funds", [] {
+                                                 if (const auto& show = LiveOps::EventScreens::ShowFundsPopup()) show();
+                                             })});
 }
 
 void FundManager::OnEnable() {
     SingletonManager::OnEnable();
     RegisterDebugOptions();
     if (PrestigeManager* prestige = PrestigeManager::Instance())
-        _prestigeSubscription = prestige->ActionPrestigeLevelUp.Subscribe([this](int level) { HandlePrestigeLevelUp(level); });
-    _forceUnlockSubscription = OfferPopupManager::OnForceUnlockChanged().Subscribe([this] { OnProgressChanged.Invoke(); });
+        _prestigeSubscription =
+            prestige->ActionPrestigeLevelUp.Subscribe([this](int level) { HandlePrestigeLevelUp(level); });
+    _forceUnlockSubscription =
+        OfferPopupManager::OnForceUnlockChanged().Subscribe([this] { OnProgressChanged.Invoke(); });
     using LiveOps::LiveOpsHooks;
     LiveOpsHooks::StartupFundMetric = [] {
         if (FundManager* funds = FundManager::TryGetInstance()) funds->SyncPrestigeMetric(true);
@@ -343,7 +346,8 @@ void FundManager::OnEnable() {
 }
 
 void FundManager::OnDisable() {
-    if (PrestigeManager* prestige = PrestigeManager::TryGetInstance()) prestige->ActionPrestigeLevelUp.Unsubscribe(_prestigeSubscription);
+    if (PrestigeManager* prestige = PrestigeManager::TryGetInstance())
+        prestige->ActionPrestigeLevelUp.Unsubscribe(_prestigeSubscription);
     _prestigeSubscription = 0;
     OfferPopupManager::OnForceUnlockChanged().Unsubscribe(_forceUnlockSubscription);
     _forceUnlockSubscription = 0;

@@ -104,7 +104,8 @@ int GameEventManager::GetSweepTargetIndex(const DB_GameEvent* gameEvent, int sel
 }
 
 bool GameEventManager::CanChallengeTier(const DB_GameEvent* gameEvent, int index) {
-    if (gameEvent == nullptr || index < 0 || index > GetMaxSelectableIndex(gameEvent) || !HasTicket(gameEvent)) return false;
+    if (gameEvent == nullptr || index < 0 || index > GetMaxSelectableIndex(gameEvent) || !HasTicket(gameEvent))
+        return false;
     const DB_EventProperty* tier = GetEventPropertyAtIndex(gameEvent, index);
     return tier != nullptr && GetCurrentEquippedWeaponDamage() >= tier->MinRequiredDamage();
 }
@@ -176,7 +177,8 @@ bool GameEventManager::TryEnsureCalculatedBaseHP(const DB_GameEvent* gameEvent, 
     const int damage = GetCurrentEquippedWeaponDamage();
     SetCalculatedBaseHP(tier, damage);
     if (saveImmediately) Save();
-    LogInfo(fmt::format("{}: CalculatedBaseHP set to {} for tier '{}' (damage={}).", Tag, damage, tier->name(), damage));
+    LogInfo(
+        fmt::format("{}: CalculatedBaseHP set to {} for tier '{}' (damage={}).", Tag, damage, tier->name(), damage));
     return true;
 }
 
@@ -262,7 +264,8 @@ DB_CurrencyRegeneration* GameEventManager::GetTicketRegeneration(const DB_GameEv
 
 std::int64_t GameEventManager::GetTicketMaxBalance(const DB_GameEvent* gameEvent) {
     if (PremiumCardManager::HasInstance())
-        if (const std::int32_t value = PremiumCardManager::GetTicketMaxBalanceOverride(gameEvent); value > 0) return value;
+        if (const std::int32_t value = PremiumCardManager::GetTicketMaxBalanceOverride(gameEvent); value > 0)
+            return value;
     const DB_CurrencyRegeneration* regen = GetTicketRegeneration(gameEvent);
     return regen != nullptr ? regen->MaxBalance() : 0;
 }
@@ -270,7 +273,8 @@ std::int64_t GameEventManager::GetTicketMaxBalance(const DB_GameEvent* gameEvent
 engine::TimeSpan GameEventManager::GetTicketRegenerationRemainingTime(const DB_GameEvent* gameEvent) {
     const DB_CurrencyRegeneration* regen = GetTicketRegeneration(gameEvent);
     const DB_CurrencyBalance* balance = TicketBalance(gameEvent);
-    if (regen == nullptr || balance == nullptr || balance->Amount() >= regen->MaxBalance()) return engine::TimeSpan::Zero;
+    if (regen == nullptr || balance == nullptr || balance->Amount() >= regen->MaxBalance())
+        return engine::TimeSpan::Zero;
     const engine::TimeSpan left =
         regen->LastUpdateTime() + engine::TimeSpan::FromMinutes(regen->CycleDuration()) - engine::DateTime::Now();
     return left > engine::TimeSpan::Zero ? left : engine::TimeSpan::Zero;
@@ -300,7 +304,8 @@ std::string GameEventManager::FormatRemainingTime(engine::TimeSpan remaining) {
     // Whole numbers with "," between groups of three digits.
     const auto grouped = [](long long value) {
         std::string digits = std::to_string(value);
-        for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(static_cast<std::size_t>(i), ",");
+        for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3)
+            digits.insert(static_cast<std::size_t>(i), ",");
         return digits;
     };
     const long long hours = static_cast<long long>(remaining.TotalHours());
@@ -312,7 +317,8 @@ std::string GameEventManager::FormatRemainingTime(engine::TimeSpan remaining) {
 int GameEventTicketRewardedGate::GetEffectiveDailyLimit(const DB_GameEvent* gameEvent) {
     if (gameEvent == nullptr) return 0;
     if (PremiumCardManager::HasInstance())
-        if (const std::int32_t value = PremiumCardManager::GetTicketDailyLimitOverride(gameEvent); value > 0) return value;
+        if (const std::int32_t value = PremiumCardManager::GetTicketDailyLimitOverride(gameEvent); value > 0)
+            return value;
     return gameEvent->TicketRewardedDailyLimit();
 }
 
@@ -321,11 +327,13 @@ bool GameEventTicketRewardedGate::IsDailyLimitConfigured(const DB_GameEvent* gam
 }
 
 bool GameEventTicketRewardedGate::CanWatchRewardedTicketAd(const DB_GameEvent* gameEvent) {
-    return IsDailyLimitConfigured(gameEvent) && gameEvent->TicketRewardedDailyWatchCount() < GetEffectiveDailyLimit(gameEvent);
+    return IsDailyLimitConfigured(gameEvent) &&
+           gameEvent->TicketRewardedDailyWatchCount() < GetEffectiveDailyLimit(gameEvent);
 }
 
 bool GameEventTicketRewardedGate::IsDailyLimitExhausted(const DB_GameEvent* gameEvent) {
-    return IsDailyLimitConfigured(gameEvent) && gameEvent->TicketRewardedDailyWatchCount() >= GetEffectiveDailyLimit(gameEvent);
+    return IsDailyLimitConfigured(gameEvent) &&
+           gameEvent->TicketRewardedDailyWatchCount() >= GetEffectiveDailyLimit(gameEvent);
 }
 
 int GameEventTicketRewardedGate::GetRemainingDailyWatches(const DB_GameEvent* gameEvent) {
@@ -346,7 +354,8 @@ void GameEventTicketRewardedGate::SaveProgress() {
 void GameEventTicketRewardedGate::ResetWatchCountForTicketCurrency(const DB_Currency* currency) {
     if (currency == nullptr) return;
     bool changed = false;
-    for (DB_GameEvent* gameEvent : DB_GameEvent::FindEntities([currency](DB_GameEvent* e) { return e->TicketCurrency() == currency; }))
+    for (DB_GameEvent* gameEvent :
+         DB_GameEvent::FindEntities([currency](DB_GameEvent* e) { return e->TicketCurrency() == currency; }))
         if (IsDailyLimitConfigured(gameEvent) && gameEvent->TicketRewardedDailyWatchCount() != 0) {
             gameEvent->SetTicketRewardedDailyWatchCount(0);
             changed = true;
@@ -407,7 +416,8 @@ void GameEventManager::OnEnable() {
         levelLoadListener = Core::EventListener([this](const Core::EventPayload* p) { HandleOnLevelLoad(p); });
     if (!levelStartListener)
         levelStartListener = Core::EventListener([this](const Core::EventPayload* p) { HandleOnLevelStart(p); });
-    if (DB_EventBus* key = DB_EventBus::E_OnLevelLoad()) Core::Managers::EventManager::StartListening(key, levelLoadListener);
+    if (DB_EventBus* key = DB_EventBus::E_OnLevelLoad())
+        Core::Managers::EventManager::StartListening(key, levelLoadListener);
     if (DB_EventBus* key = DB_EventBus::E_OnLevelStart())
         Core::Managers::EventManager::StartListening(key, levelStartListener);
 }
@@ -415,7 +425,8 @@ void GameEventManager::OnEnable() {
 void GameEventManager::OnDisable() {
     using LiveOps::LiveOpsHooks;
     if (Core::Managers::EventManager::HasInstance()) {
-        if (DB_EventBus* key = DB_EventBus::E_OnLevelLoad()) Core::Managers::EventManager::StopListening(key, levelLoadListener);
+        if (DB_EventBus* key = DB_EventBus::E_OnLevelLoad())
+            Core::Managers::EventManager::StopListening(key, levelLoadListener);
         if (DB_EventBus* key = DB_EventBus::E_OnLevelStart())
             Core::Managers::EventManager::StopListening(key, levelStartListener);
     }
@@ -461,8 +472,8 @@ void GameEventManager::SetPopupContext(DB_GameEvent* gameEvent, int returnPage) 
 
 void GameEventManager::EnterEvent(DB_GameEvent* gameEvent, int difficultyIndex, int returnPage) {
     const auto refuse = [&] {
-        LogWarn(fmt::format("{}: Cannot enter event '{}' at index {}.", Tag, gameEvent != nullptr ? gameEvent->name() : "",
-                            difficultyIndex));
+        LogWarn(fmt::format("{}: Cannot enter event '{}' at index {}.", Tag,
+                            gameEvent != nullptr ? gameEvent->name() : "", difficultyIndex));
     };
     if (gameEvent == nullptr || !gameEvent->IsEnabled() || GetPropertyCount(gameEvent) == 0) return refuse();
     if (!CanChallengeTier(gameEvent, difficultyIndex)) return refuse();
@@ -494,10 +505,8 @@ void GameEventManager::EnterEvent(DB_GameEvent* gameEvent, int difficultyIndex, 
     }
     LogInfo(fmt::format("[GameEventLevelDebug] [EnterEvent] event={} tier={} tickets={}", gameEvent->name(),
                         difficultyIndex, GetTicketBalance(gameEvent)));
-    if (LevelManager* level = LevelManager::Instance())
-        level->LoadEventLevel();
-    else
-        LogWarn("[GameEventLevelDebug] [EnterEvent] ABORT LevelManager.Instance is NULL.");
+    if (LevelManager* level = LevelManager::Instance()) level->LoadEventLevel();
+    else LogWarn("[GameEventLevelDebug] [EnterEvent] ABORT LevelManager.Instance is NULL.");
 }
 
 void GameEventManager::EnterEvent(DB_GameEvent* gameEvent, int returnPage) {
@@ -526,8 +535,8 @@ bool GameEventManager::TryResolveGiantHuntOutcome(eFinishState finishState) {
     if (!IsGiantHuntActive() || giantHuntResolved || level == nullptr) return false;
     giantHuntResolved = true;
     if (finishState == eFinishState::Win) AdvanceTierOnWin();
-    level->FinishLevel(finishState == eFinishState::Win ? LevelManager::eFinishState::Win : LevelManager::eFinishState::Lose,
-                       false);
+    level->FinishLevel(
+        finishState == eFinishState::Win ? LevelManager::eFinishState::Win : LevelManager::eFinishState::Lose, false);
     return true;
 }
 
@@ -622,8 +631,8 @@ void GameEventManager::ExitEvent() {
         progress->SetActualLevelIndex(savedActualLevelIndex);
     }
     Save();
-    LogInfo(fmt::format("[GameEventLevelDebug] [ExitEvent] event={} page={}", popupEvent != nullptr ? popupEvent->name() : "",
-                        page));
+    LogInfo(fmt::format("[GameEventLevelDebug] [ExitEvent] event={} page={}",
+                        popupEvent != nullptr ? popupEvent->name() : "", page));
     if (LevelManager* level = LevelManager::Instance())
         level->ReloadStandardLevelAfterEvent(page, [popupEvent, page] { OpenEventPopupAfterExit(popupEvent, page); });
 }
@@ -639,8 +648,7 @@ void GameEventManager::TriggerEventSuccess() {
     if (level == nullptr) return;
     if (activeEvent != nullptr && activeEvent->EventType() == eGameEventType::GiantHunt)
         TryResolveGiantHuntOutcome(eFinishState::Win);
-    else
-        level->FinishLevel(LevelManager::eFinishState::Win, false);
+    else level->FinishLevel(LevelManager::eFinishState::Win, false);
 }
 
 void GameEventManager::TriggerEventFail() {
@@ -649,8 +657,7 @@ void GameEventManager::TriggerEventFail() {
     if (level == nullptr) return;
     if (activeEvent != nullptr && activeEvent->EventType() == eGameEventType::GiantHunt)
         TryResolveGiantHuntOutcome(eFinishState::Lose);
-    else
-        level->FinishLevel(LevelManager::eFinishState::Lose, false);
+    else level->FinishLevel(LevelManager::eFinishState::Lose, false);
 }
 
 void GameEventManager::ShowTierRewardSuccess(eEventSuccessCloseMode closeMode) {
@@ -699,6 +706,5 @@ void GameEventManager::RegisterDebugOptions() {
 void GameEventManager::Save() {
     if (Core::Data::PlayerDataSo::Instance() != nullptr) Core::Data::PlayerDataSo::SaveToFile();
 }
-
 
 }  // namespace Vexa::Game::Managers::GameEvent

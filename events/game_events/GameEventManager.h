@@ -24,7 +24,8 @@ enum class eEventSuccessCloseMode : std::int32_t { ExitEvent = 0, ReturnToPopup 
 // Mirrors the level manager's finish states.
 enum class eFinishState : std::int32_t { None = 0, Win = 1, Lose = 2 };
 
-class GameEventManager final : public engine::Cloneable<GameEventManager, Core::Managers::SingletonManager<GameEventManager>> {
+class GameEventManager final
+    : public engine::Cloneable<GameEventManager, Core::Managers::SingletonManager<GameEventManager>> {
 public:
     static constexpr std::int32_t EmptyCalculatedBaseHP = -1;
     static constexpr std::string_view TicketGaItemType = "event_ticket";

@@ -170,9 +170,8 @@ void EventPassManager::SyncFromIntroIfNeeded(bool save) {
 
 bool EventPassManager::IsEventPassShopItem(const DB_ShopItem* shopItem) const {
     if (shopItem == nullptr) return false;
-    return DB_EventPassDefinition::FindEntity([shopItem](DB_EventPassDefinition* d) {
-               return d->PremiumShopItem() == shopItem;
-           }) != nullptr;
+    return DB_EventPassDefinition::FindEntity(
+               [shopItem](DB_EventPassDefinition* d) { return d->PremiumShopItem() == shopItem; }) != nullptr;
 }
 
 void EventPassManager::ActivatePremium() {

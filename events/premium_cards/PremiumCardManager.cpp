@@ -37,7 +37,10 @@ using engine::DateTime;
 
 namespace {
 
-template <typename T> T* First(const std::vector<T*>& list) { return list.empty() ? nullptr : list.front(); }
+template <typename T>
+T* First(const std::vector<T*>& list) {
+    return list.empty() ? nullptr : list.front();
+}
 
 bool IsUnset(const DateTime& time) { return time == DateTime::MinValue; }
 
@@ -72,12 +75,14 @@ std::string RaidPrefsKey(const DB_GameEvent* gameEvent) {
 WalletManager* Wallet() { return WalletManager::Instance(); }
 
 // The framework's Energy bar follows the cards' change of its maximum.
-[[maybe_unused]] const bool kEnergyMaxHook = (::Vexa::UI::Core::FrameworkHooks::SubscribeEnergyMaxChanged() =
-    [](std::function<void()> changed) {
-        PremiumCardManager* cards = PremiumCardManager::TryGetInstance();
-        return cards != nullptr ? cards->OnEnergyCardMaxBalanceChanged.SubscribeScoped(std::move(changed))
-                                : engine::ScopedSubscription();
-    }, true);
+[[maybe_unused]] const bool kEnergyMaxHook = (
+    ::Vexa::UI::Core::FrameworkHooks::SubscribeEnergyMaxChanged() =
+        [](std::function<void()> changed) {
+            PremiumCardManager* cards = PremiumCardManager::TryGetInstance();
+            return cards != nullptr ? cards->OnEnergyCardMaxBalanceChanged.SubscribeScoped(std::move(changed))
+                                    : engine::ScopedSubscription();
+        },
+    true);
 
 }  // namespace
 
@@ -160,13 +165,16 @@ void PremiumCardManager::ActivateFromPurchase(DB_PremiumCard* card) {
         case ePremiumCardType::Raid: ApplyRaidCardBenefits(card); break;
         case ePremiumCardType::Energy: ApplyEnergyCardBenefits(card, true); break;
         default:
-            if (!card->name().empty() && NameMarksBlessings(card->name())) card->SetCardType(ePremiumCardType::Blessings);
+            if (!card->name().empty() && NameMarksBlessings(card->name()))
+                card->SetCardType(ePremiumCardType::Blessings);
             break;
     }
     // The blessings card's own end time follows the premium row's.
     if (card->CardType() == ePremiumCardType::Blessings)
-        if (auto* blessings = Blessings::BlessingsManager::TryGetInstance()) blessings->SyncCardEndTimeFromPremium(card->EndTime());
-    LogSystem::Log(LOG_KEY, fmt::format("Activated {} card until {}", TypeName(card->CardType()), card->EndTime().ToString()));
+        if (auto* blessings = Blessings::BlessingsManager::TryGetInstance())
+            blessings->SyncCardEndTimeFromPremium(card->EndTime());
+    LogSystem::Log(LOG_KEY,
+                   fmt::format("Activated {} card until {}", TypeName(card->CardType()), card->EndTime().ToString()));
     OnPremiumCardActivated.Invoke(card->CardType());
     SaveProgress();
 }
@@ -393,10 +401,12 @@ std::int32_t PremiumCardManager::GetTicketDailyLimitOverride(const DB_GameEvent*
 }
 
 DB_CurrencyRegeneration* PremiumCardManager::GetEnergyRegeneration(const DB_PremiumCardEnergyConfig* config) {
-    DB_CurrencyBalance* balance = config != nullptr && config->TargetBalance() != nullptr ? config->TargetBalance()
-                                                                                          : DB_CurrencyBalance::E_Energy();
+    DB_CurrencyBalance* balance = config != nullptr && config->TargetBalance() != nullptr
+                                      ? config->TargetBalance()
+                                      : DB_CurrencyBalance::E_Energy();
     if (balance == nullptr) return nullptr;
-    return DB_CurrencyRegeneration::FindEntity([balance](DB_CurrencyRegeneration* r) { return r->Balance() == balance; });
+    return DB_CurrencyRegeneration::FindEntity(
+        [balance](DB_CurrencyRegeneration* r) { return r->Balance() == balance; });
 }
 
 DB_CurrencyRegeneration* PremiumCardManager::GetTicketRegeneration(const DB_GameEvent* gameEvent) {
@@ -405,14 +415,16 @@ DB_CurrencyRegeneration* PremiumCardManager::GetTicketRegeneration(const DB_Game
     if (wallet == nullptr) return nullptr;
     DB_CurrencyBalance* balance = wallet->GetBalance(gameEvent->TicketCurrency());
     if (balance == nullptr) return nullptr;
-    return DB_CurrencyRegeneration::FindEntity([balance](DB_CurrencyRegeneration* r) { return r->Balance() == balance; });
+    return DB_CurrencyRegeneration::FindEntity(
+        [balance](DB_CurrencyRegeneration* r) { return r->Balance() == balance; });
 }
 
 void PremiumCardManager::ApplyEnergyCardBenefits(DB_PremiumCard* card, bool grantActivationReward) {
     ApplyEnergyOverride(card, this, grantActivationReward);
 }
 
-void PremiumCardManager::ApplyEnergyOverride(DB_PremiumCard* card, PremiumCardManager* raiser, bool grantActivationReward) {
+void PremiumCardManager::ApplyEnergyOverride(DB_PremiumCard* card, PremiumCardManager* raiser,
+                                             bool grantActivationReward) {
     DB_PremiumCardEnergyConfig* config = card != nullptr ? First(card->PremiumCardEnergyConfig()) : nullptr;
     DB_CurrencyRegeneration* regen = GetEnergyRegeneration(config);
     if (regen == nullptr) {
@@ -447,9 +459,10 @@ void PremiumCardManager::RestoreEnergyRegen(DB_PremiumCard* card) {
         regen->SetMaxBalance(10);
         regen->SetCycleDuration(60.f);
     } else {
-        regen->SetMaxBalance(config->OriginalMaxBalance() > 0 ? config->OriginalMaxBalance() : config->DefaultMaxBalance());
+        regen->SetMaxBalance(config->OriginalMaxBalance() > 0 ? config->OriginalMaxBalance()
+                                                              : config->DefaultMaxBalance());
         regen->SetCycleDuration(config->OriginalCycleDuration() > 0.f ? config->OriginalCycleDuration()
-                                                                       : config->DefaultCycleDuration());
+                                                                      : config->DefaultCycleDuration());
     }
     OnEnergyCardMaxBalanceChanged.Invoke();
 }
@@ -505,7 +518,8 @@ void PremiumCardManager::ClearStoredRaidOriginalMax(const DB_GameEvent* gameEven
 void PremiumCardManager::GrantDiamond(DB_Currency* currency, std::int64_t amount, std::string_view source) {
     WalletManager* wallet = Wallet();
     if (currency == nullptr || amount <= 0 || wallet == nullptr) return;
-    wallet->AddBalance(currency, amount, source, source, nullptr, static_cast<int>(std::min<std::int64_t>(amount, 10)), true);
+    wallet->AddBalance(currency, amount, source, source, nullptr, static_cast<int>(std::min<std::int64_t>(amount, 10)),
+                       true);
 }
 
 void PremiumCardManager::TryGrantEraStartDiamond() {
@@ -526,8 +540,9 @@ void PremiumCardManager::TryGrantPrestigeStartDiamond() {
 void PremiumCardManager::TryGrantPostPrestigeEnergy() {
     const DB_PremiumCardPrestigeConfig* config = GetActivePrestigeConfig();
     if (config == nullptr || config->PostPrestigeEnergyAmount() <= 0) return;
-    DB_Currency* currency = config->PostPrestigeEnergyCurrency() != nullptr ? config->PostPrestigeEnergyCurrency()->Currency()
-                                                                            : DB_Currency::E_Energy();
+    DB_Currency* currency = config->PostPrestigeEnergyCurrency() != nullptr
+                                ? config->PostPrestigeEnergyCurrency()->Currency()
+                                : DB_Currency::E_Energy();
     if (currency == nullptr) currency = DB_Currency::E_Energy();
     WalletManager* wallet = Wallet();
     if (currency == nullptr || wallet == nullptr) return;
@@ -539,6 +554,5 @@ void PremiumCardManager::TryGrantPostPrestigeCardRewards() {
     TryGrantPostPrestigeEnergy();
     TryGrantPrestigeStartDiamond();
 }
-
 
 }  // namespace Vexa::Game::Managers::PremiumCard

@@ -23,7 +23,8 @@ class DB_ShopItem;
 
 namespace Vexa::Game::Managers::PremiumCard {
 
-class PremiumCardManager final : public engine::Cloneable<PremiumCardManager, Core::Managers::SingletonManager<PremiumCardManager>> {
+class PremiumCardManager final
+    : public engine::Cloneable<PremiumCardManager, Core::Managers::SingletonManager<PremiumCardManager>> {
 public:
     static constexpr std::string_view LOG_KEY = "PremiumCardManager";
     static constexpr std::string_view RAID_ORIGINAL_MAX_PREFS_PREFIX = "RaidTicketOrigMax_";

@@ -61,7 +61,8 @@ TEST(IncomeBonus, LargeAmountsStayExactAndSaturate) {
     // the even 4.
     const std::int64_t huge = (std::int64_t{1} << 60) + 3;
     EXPECT_EQ(PremiumCardManager::ApplyIncomeBonusPercent(huge, 0.0), huge);
-    EXPECT_EQ(PremiumCardManager::ApplyIncomeBonusPercent(huge, 50.0), (std::int64_t{1} << 60) + (std::int64_t{1} << 59) + 4);
+    EXPECT_EQ(PremiumCardManager::ApplyIncomeBonusPercent(huge, 50.0),
+              (std::int64_t{1} << 60) + (std::int64_t{1} << 59) + 4);
     const std::int64_t max = std::numeric_limits<std::int64_t>::max();
     EXPECT_EQ(PremiumCardManager::ApplyIncomeBonusPercent(max, 50.0), max);
     EXPECT_EQ(PremiumCardManager::ApplyIncomeBonusPercent(max / 2 + 1, 100.0), max);
@@ -92,12 +93,15 @@ TEST(IncomeBonus, ThePercentsDecimalDigitsGiveTheExactResult) {
         {10, 1e20, max},  // 10^19 + 10 is beyond the range
         {-10, 1e20, min},
         {1, static_cast<double>(std::numeric_limits<float>::max()), max},
-        {max, 1e-30, max},  // a bonus below one half
+        {max, 1e-30, max},      // a bonus below one half
         {max - 1, 1e-17, max},  // 0.92 rounds up into the last value
         {3, std::numeric_limits<double>::infinity(), max},
         {3, std::numeric_limits<double>::quiet_NaN(), 3},
         {1'000'000'000, 12.345678901234, 1'123'456'789},  // a double's own digits: 1123456789.01234
-        {1, 50.0, 2}, {3, 50.0, 4}, {5, 50.0, 8}, {10, 50.0, 15},  // 1.5, 4.5 and 7.5 to the even
+        {1, 50.0, 2},
+        {3, 50.0, 4},
+        {5, 50.0, 8},
+        {10, 50.0, 15},  // 1.5, 4.5 and 7.5 to the even
     };
     for (const Case& c : cases)
         EXPECT_EQ(PremiumCardManager::ApplyIncomeBonusPercent(c.amount, c.percent), c.expected)

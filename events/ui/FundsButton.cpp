@@ -63,12 +63,10 @@ void FundsButton::UnsubscribeManager() {
 
 void FundsButton::RefreshVisibility() {
     const FundManager* funds = FundManager::TryGetInstance();
-    const bool visible =
-        OfferPopupManager::ForceUnlockAllOffers() || (funds != nullptr && funds->IsFeatureEnabled() && funds->HasAnyContentUnlocked());
-    if (visible)
-        Show(false);
-    else
-        Hide(false);
+    const bool visible = OfferPopupManager::ForceUnlockAllOffers() ||
+                         (funds != nullptr && funds->IsFeatureEnabled() && funds->HasAnyContentUnlocked());
+    if (visible) Show(false);
+    else Hide(false);
 }
 
 }  // namespace Vexa::Game::UI::Funds

@@ -11,10 +11,10 @@
 
 namespace Vexa::Game::UI::Components::TarvexPass {
 
+using Popups::TarvexPass::UIPopUpTarvexPass;
 using ::Vexa::Core::Managers::EventManager;
 using ::Vexa::Core::Utilities::TimeExtensions;
 using ::Vexa::Game::Managers::TarvexPass::TarvexPassManager;
-using Popups::TarvexPass::UIPopUpTarvexPass;
 
 void TarvexPassButton::RefreshVisibility() {
     TarvexPassManager* pass = TarvexPassManager::GetOrCreate();

@@ -28,13 +28,16 @@ using Vexa::UI::Core::Components::Pagination::UIPagination;
 namespace {
 
 // A page's giant-hunt handler presses the page's own event button when it has one.
-[[maybe_unused]] const bool kPageButtonHook = (::Vexa::Game::LiveOps::EventScreens::PressPageEventButton() =
-    [](engine::GameObject* page) {
-        UIButtonGameEvent* button = page != nullptr ? page->GetComponentInChildren<UIButtonGameEvent>(true) : nullptr;
-        if (button == nullptr) return false;
-        button->OnClick();
-        return true;
-    }, true);
+[[maybe_unused]] const bool kPageButtonHook = (
+    ::Vexa::Game::LiveOps::EventScreens::PressPageEventButton() =
+        [](engine::GameObject* page) {
+            UIButtonGameEvent* button =
+                page != nullptr ? page->GetComponentInChildren<UIButtonGameEvent>(true) : nullptr;
+            if (button == nullptr) return false;
+            button->OnClick();
+            return true;
+        },
+    true);
 
 void ApplySprite(engine::Image* image, engine::Sprite* sprite) {
     if (image == nullptr) return;
@@ -69,9 +72,11 @@ void UIButtonGameEvent::RefreshFromDatabase() {
     if (eventName) eventName->SetText(gameEvent->TitleKey());
     if (titleText) titleText->SetText(gameEvent->TitleKey());
     if (difficultyText) difficultyText->SetText(std::to_string(gameEvent->EventLevelIndex() + 1));
-    if (ticketChancesLeftText) ticketChancesLeftText->SetText(std::to_string(GameEventManager::GetTicketBalance(gameEvent)));
+    if (ticketChancesLeftText)
+        ticketChancesLeftText->SetText(std::to_string(GameEventManager::GetTicketBalance(gameEvent)));
     if (unlockText)
-        unlockText->SetText(unlocked ? std::string() : SkillProgressUnlock::GetUnlockDescriptionForEra(gameEvent->UnlockEra()));
+        unlockText->SetText(unlocked ? std::string()
+                                     : SkillProgressUnlock::GetUnlockDescriptionForEra(gameEvent->UnlockEra()));
 }
 
 void UIButtonGameEvent::ApplyUnlockState(bool isEraUnlocked) {
@@ -126,8 +131,8 @@ void UIButtonGameEvent::LogStep(const char* step) const {
     engine::Debug::Log(fmt::format(
         "[GameEventLevelDebug] [TryEnterEvent] {} event={} type={} enabled={} tiers={} levelPrefab={} tickets={}", step,
         e != nullptr ? e->name() : "null", e != nullptr ? static_cast<int>(e->EventType()) : -1,
-        e != nullptr && e->IsEnabled(), GameEventManager::GetPropertyCount(e), e != nullptr && e->LevelPrefab() != nullptr,
-        GameEventManager::GetTicketBalance(e)));
+        e != nullptr && e->IsEnabled(), GameEventManager::GetPropertyCount(e),
+        e != nullptr && e->LevelPrefab() != nullptr, GameEventManager::GetTicketBalance(e)));
 }
 
 void UIButtonGameEvent::TryEnterEvent() {
@@ -154,7 +159,8 @@ void UIPageCollection::Show(bool _withFeedbacks, Callback _actionStart, Callback
     UIPaginationPage::Show(_withFeedbacks, std::move(_actionStart), std::move(_actionComplete));
     RefreshPageUnlockState();
     // A button hidden for a disabled event comes back once the event is enabled again.
-    for (UIButtonGameEvent* button : gameObject()->GetComponentsInChildren<UIButtonGameEvent>(true)) button->RefreshFromDatabase();
+    for (UIButtonGameEvent* button : gameObject()->GetComponentsInChildren<UIButtonGameEvent>(true))
+        button->RefreshFromDatabase();
 }
 
 void UIPageCollection::RefreshPageUnlockState() {
@@ -162,7 +168,8 @@ void UIPageCollection::RefreshPageUnlockState() {
     if (lockedContent) lockedContent->SetActive(!unlocked);
     if (unlockedContent) unlockedContent->SetActive(unlocked);
     if (unlockedEraText)
-        unlockedEraText->SetText(unlocked ? std::string() : SkillProgressUnlock::GetUnlockDescriptionForEra(pageUnlockEra));
+        unlockedEraText->SetText(unlocked ? std::string()
+                                          : SkillProgressUnlock::GetUnlockDescriptionForEra(pageUnlockEra));
 }
 
 void UIPageCollection::OnclickButtonSettings() {
@@ -179,7 +186,8 @@ int UIPageCollection::GetCollectionPageIndex() const {
 
 bool UIPageCollection::IsActivePage() const {
     const UIPagination* pagination = gameObject()->GetComponentInParent<UIPagination>();
-    return Screens::Main::UIScreenMain::Instance() != nullptr && pagination != nullptr && pagination->CurrentPage() == this;
+    return Screens::Main::UIScreenMain::Instance() != nullptr && pagination != nullptr &&
+           pagination->CurrentPage() == this;
 }
 
 void UIPageCollection::OnClickBtnGiantHunt() {

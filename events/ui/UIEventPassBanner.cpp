@@ -10,8 +10,8 @@
 
 namespace Vexa::Game::UI::Components::EventPass {
 
-using ::Vexa::Game::Managers::EventPass::EventPassManager;
 using Popups::EventPass::UIPopUpEventPass;
+using ::Vexa::Game::Managers::EventPass::EventPassManager;
 
 std::string UIEventPassBanner::FormatRemaining(engine::TimeSpan remaining) {
     return UIPopUpEventPass::FormatRemaining(remaining);

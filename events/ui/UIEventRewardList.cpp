@@ -19,10 +19,11 @@ namespace Vexa::Game::UI::Popups {
 
 using Vexa::Core::UI::Components::Layout::Group::UILayoutGroupGrid;
 
-void UIRewardGridLayoutUtility::Refresh(int rewardCount, UILayoutGroupGrid* gridLayout, engine::RectTransform* rewardsArea,
-                                        engine::RectTransform* banner, engine::RectTransform* closeButtonArea,
-                                        float baseAreaHeight, float rowHeightStep, float bannerExtraHeight,
-                                        float baseCloseButtonY, int maxColumns) {
+void UIRewardGridLayoutUtility::Refresh(int rewardCount, UILayoutGroupGrid* gridLayout,
+                                        engine::RectTransform* rewardsArea, engine::RectTransform* banner,
+                                        engine::RectTransform* closeButtonArea, float baseAreaHeight,
+                                        float rowHeightStep, float bannerExtraHeight, float baseCloseButtonY,
+                                        int maxColumns) {
     maxColumns = std::max(1, maxColumns);
     if (gridLayout != nullptr) {
         gridLayout->SetConstraint(UILayoutGroupGrid::Constraint::FixedColumnCount);
@@ -72,7 +73,6 @@ void UIEventRewardSlot::Clear() {
     gameObject()->SetActive(false);
 }
 
-
 void UIEventRewardList::SetRewards(const std::vector<DB_EventReward*>* rewards, bool animate) {
     if (!container || !slotPrefab) return;
     const std::size_t count = rewards != nullptr ? rewards->size() : 0;
@@ -82,13 +82,10 @@ void UIEventRewardList::SetRewards(const std::vector<DB_EventReward*>* rewards, 
         _slots.push_back(slot);
     }
     for (std::size_t i = 0; i < _slots.size(); ++i)
-        if (i < count)
-            _slots[i]->SetReward((*rewards)[i], animate);
-        else
-            _slots[i]->Clear();
+        if (i < count) _slots[i]->SetReward((*rewards)[i], animate);
+        else _slots[i]->Clear();
     UIRewardGridLayoutUtility::Refresh(static_cast<int>(count), gridLayout.get(), rewardsArea.get(), banner.get(),
                                        closeButtonArea.get(), 200.f, 170.f, 46.94f, 267.f, 5);
 }
-
 
 }  // namespace Vexa::Game::UI::Popups::GameEvent

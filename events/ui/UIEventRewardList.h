@@ -47,7 +47,6 @@ public:
     engine::Ref<engine::Text> amountText;
     engine::Ref<Vexa::UI::Core::Components::Element::UIElement> uiElement;
 
-
 private:
     Vexa::UI::Core::Components::Element::UIElement* Element();
 };
@@ -65,7 +64,6 @@ public:
     engine::Ref<engine::RectTransform> rewardsArea;
     engine::Ref<engine::RectTransform> banner;
     engine::Ref<engine::RectTransform> closeButtonArea;
-
 
 private:
     std::vector<UIEventRewardSlot*> _slots;

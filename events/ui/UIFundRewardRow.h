@@ -41,7 +41,8 @@ public:
         bool operator==(const RewardSlotView&) const = default;
     };
 
-    void Bind(eFundType fundType, const DB_FundTier* tier, int tierIndex, bool premiumActive, ClaimCallback claimCallback);
+    void Bind(eFundType fundType, const DB_FundTier* tier, int tierIndex, bool premiumActive,
+              ClaimCallback claimCallback);
 
     static void SetCurrencySide(engine::Image* icon, engine::Text* amountText, const DB_Currency* currency,
                                 std::int64_t amount);

@@ -106,7 +106,8 @@ void UIPopUpEventPass::OnEnable() {
     UIPopup::OnEnable();
     Disconnect();
     ConnectManager();
-    shopSub = ShopManager::ActionShopItemPurchased().Subscribe([this](DB_ShopItem* item) { HandleShopItemPurchased(item); });
+    shopSub =
+        ShopManager::ActionShopItemPurchased().Subscribe([this](DB_ShopItem* item) { HandleShopItemPurchased(item); });
     if (activateButton) {
         connectedActivate = activateButton;
         activateSub = activateButton->OnClickedEvent.Subscribe([this] { OnActivateClicked(); });

@@ -40,9 +40,12 @@ using Vexa::UI::Core::Components::Button::UIButton;
 namespace {
 
 // The funds' debug option opens this popup.
-[[maybe_unused]] const bool kFundsHook = (::Vexa::Game::LiveOps::EventScreens::ShowFundsPopup() = [] {
-    if (UIPopUpFunds* popup = UIPopUpFunds::Instance()) popup->Show(true);
-}, true);
+[[maybe_unused]] const bool kFundsHook = (
+    ::Vexa::Game::LiveOps::EventScreens::ShowFundsPopup() =
+        [] {
+            if (UIPopUpFunds* popup = UIPopUpFunds::Instance()) popup->Show(true);
+        },
+    true);
 
 void SetActive(engine::GameObject* go, bool active) {
     if (go != nullptr) go->SetActive(active);
@@ -84,8 +87,8 @@ void UIPopUpFunds::OnEnable() {
     if (prestigeTabButton)
         _prestigeTabSub = prestigeTabButton->OnClickedEvent.SubscribeScoped([this] { OnPrestigeTabClicked(); });
     if (raidTabButton) _raidTabSub = raidTabButton->OnClickedEvent.SubscribeScoped([this] { OnRaidTabClicked(); });
-    _purchasedSub =
-        ShopManager::ActionShopItemPurchased().SubscribeScoped([this](DB_ShopItem* item) { HandleShopItemPurchased(item); });
+    _purchasedSub = ShopManager::ActionShopItemPurchased().SubscribeScoped(
+        [this](DB_ShopItem* item) { HandleShopItemPurchased(item); });
     ListenToFunds();
 }
 
@@ -110,10 +113,8 @@ void UIPopUpFunds::OnDisable() {
 void UIPopUpFunds::EnsureDefaultTab() {
     const FundManager* funds = FundManager::TryGetInstance();
     if (funds == nullptr || funds->IsFundUnlocked(selectedFund)) return;
-    if (funds->IsFundUnlocked(eFundType::Prestige))
-        selectedFund = eFundType::Prestige;
-    else if (funds->IsFundUnlocked(eFundType::Raid))
-        selectedFund = eFundType::Raid;
+    if (funds->IsFundUnlocked(eFundType::Prestige)) selectedFund = eFundType::Prestige;
+    else if (funds->IsFundUnlocked(eFundType::Raid)) selectedFund = eFundType::Raid;
 }
 
 void UIPopUpFunds::ApplyTabInstant(eFundType type) {
@@ -163,7 +164,8 @@ void UIPopUpFunds::ResetActivePanelScroll() {
 
 void UIPopUpFunds::OnPrestigeTabClicked() {
     if (isTabTransitioning) return;
-    if (const FundManager* funds = FundManager::TryGetInstance(); funds != nullptr && !funds->IsFundUnlocked(eFundType::Prestige))
+    if (const FundManager* funds = FundManager::TryGetInstance();
+        funds != nullptr && !funds->IsFundUnlocked(eFundType::Prestige))
         return;
     SelectFund(eFundType::Prestige, true);
 }
@@ -300,12 +302,14 @@ void UIPopUpFunds::Refresh() {
 void UIPopUpFunds::UpdateTabs() {
     const FundManager* funds = FundManager::TryGetInstance();
     const bool prestigeUnlocked = funds != nullptr && funds->IsFundUnlocked(eFundType::Prestige);
-    ApplyTabVisual(prestigeTabButton.get(), prestigeTabActiveRoot.get(), selectedFund == eFundType::Prestige, prestigeUnlocked);
+    ApplyTabVisual(prestigeTabButton.get(), prestigeTabActiveRoot.get(), selectedFund == eFundType::Prestige,
+                   prestigeUnlocked);
     ApplyTabVisual(raidTabButton.get(), raidTabActiveRoot.get(), selectedFund != eFundType::Prestige, true);
     SetActive(raidTabLockRoot.get(), RaidLocked());
 }
 
-void UIPopUpFunds::ApplyTabVisual(UIButton* button, engine::GameObject* activeMarker, bool selected, bool interactable) {
+void UIPopUpFunds::ApplyTabVisual(UIButton* button, engine::GameObject* activeMarker, bool selected,
+                                  bool interactable) {
     if (button == nullptr) return;
     button->gameObject()->SetActive(true);
     button->SetInteractable(interactable);

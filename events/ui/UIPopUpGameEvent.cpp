@@ -54,11 +54,13 @@ void UIPopUpGameEvent::Open(DB_GameEvent* gameEvent, int returnPageIndex) {
     if (gameEvent == nullptr)
         return engine::Debug::LogWarning("[GameEventLevelDebug] [UIPopUpGameEvent.Open] ABORT event null.");
     if (!GameEventManager::CanOpenEventPopup(gameEvent))
-        return engine::Debug::LogWarning("[GameEventLevelDebug] [UIPopUpGameEvent.Open] ABORT CanOpenEventPopup=false.");
+        return engine::Debug::LogWarning(
+            "[GameEventLevelDebug] [UIPopUpGameEvent.Open] ABORT CanOpenEventPopup=false.");
     _activeEvent = gameEvent;
     _returnPageIndex = returnPageIndex;
     _selectedIndex = GameEventManager::GetDefaultPopupTierIndex(gameEvent);
-    if (GameEventManager* events = GameEventManager::TryGetInstance()) events->SetPopupContext(gameEvent, returnPageIndex);
+    if (GameEventManager* events = GameEventManager::TryGetInstance())
+        events->SetPopupContext(gameEvent, returnPageIndex);
     Show(true, {}, [this] { RefreshView(false); });
 }
 
@@ -174,15 +176,17 @@ void UIPopUpGameEvent::ApplyTicketLayout() {
     if (rewardedAdChecker) rewardedAdChecker->gameObject()->SetActive(canWatch);
     if (canWatch) {
         if (txtRewardedDailyLimit)
-            txtRewardedDailyLimit->SetText(fmt::format("{}", GameEventTicketRewardedGate::GetRemainingDailyWatches(_activeEvent)));
+            txtRewardedDailyLimit->SetText(
+                fmt::format("{}", GameEventTicketRewardedGate::GetRemainingDailyWatches(_activeEvent)));
         PreloadRewardedAdIfNone();
     }
 }
 
 void UIPopUpGameEvent::UpdateRemainingTime() {
     if (remainingTimeText)
-        remainingTimeText->SetText("Remaining time: " +
-                                   FormatRemainingTime(GameEventManager::GetTicketRegenerationRemainingTime(_activeEvent)));
+        remainingTimeText->SetText(
+            "Remaining time: " +
+            FormatRemainingTime(GameEventManager::GetTicketRegenerationRemainingTime(_activeEvent)));
 }
 
 void UIPopUpGameEvent::Update() {
@@ -231,7 +235,8 @@ void UIPopUpGameEvent::Bind() {
         {&rewardedTicketButton, &UIPopUpGameEvent::OnRewardedTicketClicked},
     };
     for (const auto& [button, handler] : handlers)
-        if (*button) _clicks.push_back({*button, (*button)->OnClickedEvent.Subscribe([this, h = handler] { (this->*h)(); })});
+        if (*button)
+            _clicks.push_back({*button, (*button)->OnClickedEvent.Subscribe([this, h = handler] { (this->*h)(); })});
 }
 
 void UIPopUpGameEvent::Unbind() {
@@ -282,18 +287,18 @@ void UIPopUpGameEvent::ShowEarnedRewards(int tierIndex) {
     const std::vector<DB_EventReward*> rewards =
         GameEventManager::CollectGrantedRewards(GameEventManager::GetEventPropertyAtIndex(_activeEvent, tierIndex));
     if (rewards.empty()) return;
-    if (auto* popup = UIPopUpGameEventRewards::Instance())
-        popup->ShowRewards(rewards, true);
-    else
-        engine::Debug::LogWarning("UIPopUpGameEvent: UIPopUpGameEventRewards instance not found.");
+    if (auto* popup = UIPopUpGameEventRewards::Instance()) popup->ShowRewards(rewards, true);
+    else engine::Debug::LogWarning("UIPopUpGameEvent: UIPopUpGameEventRewards instance not found.");
 }
 
 void UIPopUpGameEvent::OnChallengeClicked() {
     if (_activeEvent == nullptr)
         return engine::Debug::LogWarning("[GameEventLevelDebug] [OnChallengeClicked] ABORT _activeEvent null.");
     if (!GameEventManager::HasInstance())
-        return engine::Debug::LogWarning("[GameEventLevelDebug] [OnChallengeClicked] ABORT GameEventManager.Instance null.");
-    if (!_hasViewState) return engine::Debug::LogWarning("[GameEventLevelDebug] [OnChallengeClicked] ABORT _viewState null.");
+        return engine::Debug::LogWarning(
+            "[GameEventLevelDebug] [OnChallengeClicked] ABORT GameEventManager.Instance null.");
+    if (!_hasViewState)
+        return engine::Debug::LogWarning("[GameEventLevelDebug] [OnChallengeClicked] ABORT _viewState null.");
     if (!_viewState.CanChallenge)
         return engine::Debug::LogWarning("[GameEventLevelDebug] [OnChallengeClicked] ABORT CanChallenge=false.");
     DB_GameEvent* gameEvent = _activeEvent;

@@ -34,7 +34,8 @@ void UIPopUpTarvexPass::Refresh() {
         if (engine::Sprite* header = d->HeaderImage()) headerImage->SetSprite(header);
     std::int64_t current = 0, required = 0;
     pass->GetXpProgress(current, required);
-    if (xpText) xpText->SetText(LongExtensions::GetPrettyValue(current) + "/" + LongExtensions::GetPrettyValue(required));
+    if (xpText)
+        xpText->SetText(LongExtensions::GetPrettyValue(current) + "/" + LongExtensions::GetPrettyValue(required));
     if (levelText) levelText->SetText(std::to_string(pass->GetCurrentLevel()));
     if (xpBarFill) {
         xpBarFill->SetType(engine::Image::Type::Filled);
@@ -59,7 +60,8 @@ void UIPopUpTarvexPass::RefreshPremiumBlock(TarvexPassManager* manager, DB_Tarve
 }
 
 void UIPopUpTarvexPass::UpdateTimer() {
-    if (timerText) timerText->SetText(TimeExtensions::GetPrettyTime(TarvexPassManager::GetOrCreate()->GetRemainingTime()));
+    if (timerText)
+        timerText->SetText(TimeExtensions::GetPrettyTime(TarvexPassManager::GetOrCreate()->GetRemainingTime()));
 }
 
 void UIPopUpTarvexPass::SetTab(bool quests) {

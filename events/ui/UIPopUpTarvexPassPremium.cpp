@@ -12,8 +12,8 @@
 
 namespace Vexa::Game::UI::Popups::TarvexPass {
 
-using ::Vexa::Game::Components::Shop::ShopManager;
 using ::Vexa::Core::Utilities::LongExtensions;
+using ::Vexa::Game::Components::Shop::ShopManager;
 using ::Vexa::Game::Managers::TarvexPass::TarvexPassManager;
 
 void UIPopUpTarvexPassPremium::Show(bool _withFeedbacks, Callback _actionStart, Callback _actionComplete) {

@@ -28,9 +28,9 @@
 
 namespace Vexa::Game::UI::Screens::GameEvent {
 
-using ::Vexa::Game::Components::RunnerLevel::LevelManager;
 using Managers::TapPlayBonusGrantHelper;
 using Managers::GameEvent::GameEventManager;
+using ::Vexa::Game::Components::RunnerLevel::LevelManager;
 
 namespace {
 
@@ -61,12 +61,12 @@ void TraceHub(const char* step) {
     const GameEventManager* events = GameEventManager::TryGetInstance();
     const DB_GameEvent* active = events != nullptr ? events->ActiveEvent() : nullptr;
     const auto* creator = ::Vexa::Game::Components::RunnerLevel::LevelCreation::LevelCreator::Instance();
-    engine::Debug::Log(fmt::format("[GameEventLevelDebug] [UIScreenEventMain.{}] eventMode={} activeEvent={} levelPrefab={} "
-                                   "levelChildren={}",
-                                   step, events != nullptr && events->IsInEventMode(),
-                                   active != nullptr ? active->name() : "null",
-                                   active != nullptr && active->LevelPrefab() != nullptr,
-                                   creator != nullptr && creator->LevelContainer ? creator->LevelContainer->childCount() : 0));
+    engine::Debug::Log(
+        fmt::format("[GameEventLevelDebug] [UIScreenEventMain.{}] eventMode={} activeEvent={} levelPrefab={} "
+                    "levelChildren={}",
+                    step, events != nullptr && events->IsInEventMode(), active != nullptr ? active->name() : "null",
+                    active != nullptr && active->LevelPrefab() != nullptr,
+                    creator != nullptr && creator->LevelContainer ? creator->LevelContainer->childCount() : 0));
 }
 
 }  // namespace
@@ -76,7 +76,8 @@ void UIScreenEventMain::Show(bool _withFeedbacks, Callback _actionStart, Callbac
     engine::Debug::Log("[GameEventLevelDebug] [UIScreenEventMain.Show] Event hub (Tap to Start) showing");
     TraceHub("Show");
     UIScreen::Show(_withFeedbacks, std::move(_actionStart), std::move(_actionComplete));
-    if (auto* game = Screens::Game::UIScreenGame::Instance(); game != nullptr && center) game->ReparentPlayerEquipmentBarTo(center.get());
+    if (auto* game = Screens::Game::UIScreenGame::Instance(); game != nullptr && center)
+        game->ReparentPlayerEquipmentBarTo(center.get());
     RefreshFromActiveEvent();
     RefreshEventTierLabel();
     TapPlayBonusGrantHelper::NotifyPendingChanged();
@@ -104,8 +105,7 @@ void UIScreenEventMain::RefreshEventTierLabel() {
         const int total = GameEventManager::GetPropertyCount(active);
         if (const DB_EventProperty* tier = events->GetPlayingEventProperty())
             levelLabel->SetEventDifficulty(tier->EventDifficulty(), total);
-        else
-            levelLabel->SetEventTier(active->EventLevelIndex() + 1, total);
+        else levelLabel->SetEventTier(active->EventLevelIndex() + 1, total);
         return;
     }
     const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
@@ -132,8 +132,8 @@ void UIScreenEventSuccess::Show(bool _withFeedbacks, Callback _actionStart, Call
     ShowCommon(_withFeedbacks, std::move(_actionStart), std::move(_actionComplete));
 }
 
-void UIScreenEventSuccess::ShowForTierRewards(eEventSuccessCloseMode closeMode, bool withFeedbacks, Callback _actionStart,
-                                              Callback _actionComplete) {
+void UIScreenEventSuccess::ShowForTierRewards(eEventSuccessCloseMode closeMode, bool withFeedbacks,
+                                              Callback _actionStart, Callback _actionComplete) {
     _closeMode = closeMode;
     ShowCommon(withFeedbacks, std::move(_actionStart), std::move(_actionComplete));
 }
@@ -149,7 +149,8 @@ void UIScreenEventSuccess::ShowCommon(bool withFeedbacks, Callback actionStart, 
 std::vector<DB_EventReward*> UIScreenEventSuccess::GetCompletedTierRewards() {
     const GameEventManager* events = GameEventManager::TryGetInstance();
     if (events == nullptr) return {};
-    const DB_GameEvent* gameEvent = events->ActiveEvent() != nullptr ? events->ActiveEvent() : events->PopupContextEvent();
+    const DB_GameEvent* gameEvent =
+        events->ActiveEvent() != nullptr ? events->ActiveEvent() : events->PopupContextEvent();
     if (gameEvent == nullptr) return {};
     int index = events->LastRewardedTierIndex();
     if (index < 0) index = std::max(0, gameEvent->EventLevelIndex() - 1);
@@ -165,12 +166,8 @@ void UIScreenEventSuccess::RefreshEventRewards() {
     }
     switch (rewards.size()) {
         case 0: return SetRewardsLayoutHidden();
-        case 1:
-            SetRewardsLayout(true);
-            return SetRewards1Element(rewards[0]);
-        case 2:
-            SetRewardsLayout(false);
-            return SetRewards2Elements(rewards[0], rewards[1]);
+        case 1: SetRewardsLayout(true); return SetRewards1Element(rewards[0]);
+        case 2: SetRewardsLayout(false); return SetRewards2Elements(rewards[0], rewards[1]);
         default:
             SetRewardsLayoutHidden();
             engine::Debug::LogWarning(fmt::format("{}: Event has {} reward rows; assign {} for dynamic display.",
@@ -178,14 +175,16 @@ void UIScreenEventSuccess::RefreshEventRewards() {
     }
 }
 
-void UIScreenEventSuccess::ApplyRewardToSlot(engine::Image* icon, engine::Text* amountText, const DB_EventReward* reward) {
+void UIScreenEventSuccess::ApplyRewardToSlot(engine::Image* icon, engine::Text* amountText,
+                                             const DB_EventReward* reward) {
     const bool has = reward != nullptr && reward->Currency() != nullptr;
     if (icon != nullptr) {
         icon->SetSprite(has ? reward->Currency()->DefaultIcon() : nullptr);
         icon->SetEnabled(has && reward->Currency()->DefaultIcon() != nullptr);
     }
     if (amountText != nullptr)
-        amountText->SetText(has ? ::Vexa::Core::Utilities::IntExtensions::GetPrettyValue(reward->Amount()) : std::string());
+        amountText->SetText(has ? ::Vexa::Core::Utilities::IntExtensions::GetPrettyValue(reward->Amount())
+                                : std::string());
 }
 
 void UIScreenEventSuccess::SetRewardsLayout(bool showSingle) {

@@ -68,9 +68,9 @@ std::optional<CloudMeta> CloudMeta::TryParse(std::string_view text) {
         meta.hasProgress = it->get<bool>();
     }
     if (!ReadInt(root, "unixTime", meta.unixTime) || !ReadText(root, "deviceName", meta.deviceName) ||
-        !ReadText(root, "progressSummary", meta.progressSummary) || !ReadInt(root, "timelineIndex", meta.timelineIndex) ||
-        !ReadInt(root, "eraIndex", meta.eraIndex) || !ReadInt(root, "levelIndex", meta.levelIndex) ||
-        !ReadInt(root, "prestige", meta.prestige))
+        !ReadText(root, "progressSummary", meta.progressSummary) ||
+        !ReadInt(root, "timelineIndex", meta.timelineIndex) || !ReadInt(root, "eraIndex", meta.eraIndex) ||
+        !ReadInt(root, "levelIndex", meta.levelIndex) || !ReadInt(root, "prestige", meta.prestige))
         return std::nullopt;
     return meta;
 }
@@ -82,8 +82,8 @@ std::string EncodeBase64(std::string_view bytes) {
     out.reserve((bytes.size() + 2) / 3 * 4);
     std::size_t i = 0;
     for (; i + 2 < bytes.size(); i += 3) {
-        const unsigned v = (static_cast<unsigned char>(bytes[i]) << 16) | (static_cast<unsigned char>(bytes[i + 1]) << 8) |
-                           static_cast<unsigned char>(bytes[i + 2]);
+        const unsigned v = (static_cast<unsigned char>(bytes[i]) << 16) |
+                           (static_cast<unsigned char>(bytes[i + 1]) << 8) | static_cast<unsigned char>(bytes[i + 2]);
         out += kAlphabet[(v >> 18) & 63];
         out += kAlphabet[(v >> 12) & 63];
         out += kAlphabet[(v >> 6) & 63];
@@ -95,7 +95,8 @@ std::string EncodeBase64(std::string_view bytes) {
         out += kAlphabet[(v >> 12) & 63];
         out += "==";
     } else if (i + 2 == bytes.size()) {
-        const unsigned v = (static_cast<unsigned char>(bytes[i]) << 16) | (static_cast<unsigned char>(bytes[i + 1]) << 8);
+        const unsigned v =
+            (static_cast<unsigned char>(bytes[i]) << 16) | (static_cast<unsigned char>(bytes[i + 1]) << 8);
         out += kAlphabet[(v >> 18) & 63];
         out += kAlphabet[(v >> 12) & 63];
         out += kAlphabet[(v >> 6) & 63];

@@ -277,7 +277,8 @@ void CloudSaveManager::ResolveConflict(bool runtime) {
         }
     }
     if (LastSynced() == 0) {
-        Log("Auto-resolve: progress tie + local never synced (lastSynced=0) → apply cloud (local treated as fresh reinstall).");
+        Log("Auto-resolve: progress tie + local never synced (lastSynced=0) → apply cloud (local treated as fresh "
+            "reinstall).");
         ApplyCloudBlob(runtime);
         return;
     }
@@ -301,7 +302,8 @@ CloudMeta CloudSaveManager::BuildMeta() {
         meta.eraIndex = p->CurrentEraIndex();
         meta.levelIndex = p->CurrentLevelIndex();
         meta.prestige = p->PrestigeLevel();
-        meta.progressSummary = fmt::format("Çağ {} · Bölüm {} · Prestij {}", meta.eraIndex, meta.levelIndex, meta.prestige);
+        meta.progressSummary =
+            fmt::format("Çağ {} · Bölüm {} · Prestij {}", meta.eraIndex, meta.levelIndex, meta.prestige);
     } else {
         meta.progressSummary = "İlerleme";
     }
@@ -388,9 +390,10 @@ bool CloudSaveManager::ApplyCloudBlob(bool runtime) {
     const int version = CloudVersion();
     if (!written) {
         // The copy is in memory only: the next save writes it and, being dirty, uploads it.
-        LogError(fmt::format("Applied cloud blob at version {} but the local save could not be written; the sync "
-                             "is not recorded.",
-                             version));
+        LogError(
+            fmt::format("Applied cloud blob at version {} but the local save could not be written; the sync "
+                        "is not recorded.",
+                        version));
         PlayerPrefs::SetInt(PREF_LOCAL_DIRTY, 1);
         PlayerPrefs::Save();
         if (runtime) CloudDataApplied().Invoke();
@@ -516,7 +519,9 @@ void CloudSaveManager::WipeCloudSaveForTesting(bool alsoDeleteLocalFile) {
     std::string text = fmt::format("Cloud save wiped for testing (pushedToCloud={}, deletedLocalFile={}). ",
                                    pushed ? "True" : "False", alsoDeleteLocalFile ? "True" : "False");
     if (!pushed)
-        text += "Not signed in: only the local copy of the cloud variables was cleared; a signed-in relaunch will push the empty state.";
+        text +=
+            "Not signed in: only the local copy of the cloud variables was cleared; a signed-in relaunch will push the "
+            "empty state.";
     Log(text);
     engine::Application::Quit();
 }
@@ -552,7 +557,8 @@ void CloudSaveManager::HandleOnShopItemPurchased(DB_ShopItem* _item) {
     if (!settings || settings->IsCloudSaveOn() || !settings->IsEnabled() || !settings->PromptOnPurchase() ||
         settings->PromptShownOnPurchase())
         return;
-    if (_item == nullptr || _item->PriceCurrency() == nullptr || !_item->PriceCurrency()->Equals(DB_Currency::E_RealMoney()))
+    if (_item == nullptr || _item->PriceCurrency() == nullptr ||
+        !_item->PriceCurrency()->Equals(DB_Currency::E_RealMoney()))
         return;
     if (!TryShowPrompt()) return;
     settings->SetPromptShownOnPurchase(true);
@@ -582,7 +588,8 @@ void CloudSaveManager::UnsubscribeAll() {
     CloudSave::CloudSaveComplete().Unsubscribe(_saveCompleteSub);
     CloudSave::InitializeComplete().Unsubscribe(_initCompleteSub);
     CloudSave::CloudLoadComplete().Unsubscribe(_loadCompleteSub);
-    _saveSub = _saveStartingSub = _signedInSub = _signInFailedSub = _newValuesSub = _saveCompleteSub = _initCompleteSub = _loadCompleteSub = 0;
+    _saveSub = _saveStartingSub = _signedInSub = _signInFailedSub = _newValuesSub = _saveCompleteSub =
+        _initCompleteSub = _loadCompleteSub = 0;
 }
 
 void CloudSaveManager::OnDestroy() {

@@ -18,7 +18,8 @@ class DB_ShopItem;
 
 namespace Vexa::Game::Managers {
 
-class CloudSaveManager final : public engine::Cloneable<CloudSaveManager, Core::Managers::SingletonManager<CloudSaveManager>> {
+class CloudSaveManager final
+    : public engine::Cloneable<CloudSaveManager, Core::Managers::SingletonManager<CloudSaveManager>> {
 public:
     static constexpr std::string_view LOG_KEY = "CloudSaveManager";
     static constexpr std::string_view KEY_BLOB = "SaveBlob";
@@ -127,7 +128,7 @@ private:
     engine::Transient<engine::Subscription> _saveStartingSub{0};
     engine::Transient<engine::Subscription> _purchaseSub{0};
     engine::Transient<engine::Subscription> _signedInSub{0}, _signInFailedSub{0}, _newValuesSub{0}, _saveCompleteSub{0},
-                         _initCompleteSub{0}, _loadCompleteSub{0};
+        _initCompleteSub{0}, _loadCompleteSub{0};
 };
 
 }  // namespace Vexa::Game::Managers

@@ -42,8 +42,8 @@
 
 namespace Vexa::Game {
 
-using Core::Utilities::LogSystem;
 using Components::RunnerLevel::LevelManager;
+using Core::Utilities::LogSystem;
 using Managers::CloudSaveManager;
 using Managers::NotificationManager;
 using Managers::WalletManager;
@@ -74,10 +74,14 @@ bool ParseInt(std::string_view text, int& out) {
 std::string Bool(bool value) { return value ? "true" : "false"; }
 
 constexpr DebugOptions::DebugCurrencyType kCurrencies[] = {
-    DebugOptions::DebugCurrencyType::Cash,       DebugOptions::DebugCurrencyType::Diamond,
-    DebugOptions::DebugCurrencyType::Energy,     DebugOptions::DebugCurrencyType::Water,
-    DebugOptions::DebugCurrencyType::Gold,       DebugOptions::DebugCurrencyType::SilverCoin,
-    DebugOptions::DebugCurrencyType::Prestige,   DebugOptions::DebugCurrencyType::SkipIt,
+    DebugOptions::DebugCurrencyType::Cash,
+    DebugOptions::DebugCurrencyType::Diamond,
+    DebugOptions::DebugCurrencyType::Energy,
+    DebugOptions::DebugCurrencyType::Water,
+    DebugOptions::DebugCurrencyType::Gold,
+    DebugOptions::DebugCurrencyType::SilverCoin,
+    DebugOptions::DebugCurrencyType::Prestige,
+    DebugOptions::DebugCurrencyType::SkipIt,
     DebugOptions::DebugCurrencyType::GiantHuntTicket,
 };
 
@@ -233,7 +237,8 @@ int CloudVersionVariable() {
 
 // The larger of the cloud's version and the last synced one, plus one.
 int NextCloudVersion() {
-    return std::max(CloudVersionVariable(), engine::PlayerPrefs::GetInt(DebugOptions::LastSyncedCloudVersionKey, 0)) + 1;
+    return std::max(CloudVersionVariable(), engine::PlayerPrefs::GetInt(DebugOptions::LastSyncedCloudVersionKey, 0)) +
+           1;
 }
 
 // Runs action with the cloud save manager, or warns that there is none.
@@ -270,7 +275,8 @@ std::string DebugOptions::AttributionRecordText() {
         r.ClickLabel.empty() && r.JsonResponse.empty())
         return "(attribution henüz gelmedi)";
     return "network=" + Dash(r.Network) + "\ncampaign=" + Dash(r.Campaign) + "\nadgroup=" + Dash(r.Adgroup) +
-           "\ncreative=" + Dash(r.Creative) + "\ntracker=" + Dash(r.TrackerName) + "\nclick_label=" + Dash(r.ClickLabel);
+           "\ncreative=" + Dash(r.Creative) + "\ntracker=" + Dash(r.TrackerName) +
+           "\nclick_label=" + Dash(r.ClickLabel);
 }
 
 // A copy of the player one level and 100000 of every currency ahead goes to the cloud; the
@@ -363,18 +369,20 @@ void DebugOptions::AddCloudSaveOptions(std::vector<DebugOption>& options) {
         return Bool(manager != nullptr && manager->IsSignedIn());
     }));
     options.push_back(Value(cloud, "Cloud Version", [] { return std::to_string(CloudVersionVariable()); }));
-    options.push_back(Value(cloud, "Last Synced", [] {
-        return std::to_string(engine::PlayerPrefs::GetInt(LastSyncedCloudVersionKey, 0));
-    }));
-    options.push_back(Value(cloud, "Local Dirty", [] { return Bool(engine::PlayerPrefs::GetInt(LocalDirtyKey, 0) == 1); }));
+    options.push_back(Value(cloud, "Last Synced",
+                            [] { return std::to_string(engine::PlayerPrefs::GetInt(LastSyncedCloudVersionKey, 0)); }));
+    options.push_back(
+        Value(cloud, "Local Dirty", [] { return Bool(engine::PlayerPrefs::GetInt(LocalDirtyKey, 0) == 1); }));
     options.push_back(Value(cloud, "Decision (live)", [] {
         const CloudSaveManager* manager = CloudSaveManager::Instance();
         return manager != nullptr ? std::string(CloudSaveManager::DecisionName(manager->Evaluate()))
                                   : std::string("(no manager)");
     }));
     options.push_back(Button(cloud, "Force Upload", [] { WithCloud([](CloudSaveManager& c) { c.UploadNow(); }); }));
-    options.push_back(Button(cloud, "Force Download", [] { WithCloud([](CloudSaveManager& c) { c.ForceDownload(); }); }));
-    options.push_back(Button(cloud, "Force Sync Check", [] { WithCloud([](CloudSaveManager& c) { c.RunSyncCheck(); }); }));
+    options.push_back(
+        Button(cloud, "Force Download", [] { WithCloud([](CloudSaveManager& c) { c.ForceDownload(); }); }));
+    options.push_back(
+        Button(cloud, "Force Sync Check", [] { WithCloud([](CloudSaveManager& c) { c.RunSyncCheck(); }); }));
     options.push_back(Button(cloud, "Clear Local Sync State", [] {
         if (CloudSaveManager* manager = CloudSaveManager::Instance()) {
             manager->ClearLocalSyncState();
@@ -402,14 +410,16 @@ void DebugOptions::AddRemoteConfigOptions(std::vector<DebugOption>& options) {
         return settings != nullptr ? settings->RemoteConfigVersion() : std::string();
     }));
     options.push_back(Value("Remote Config", "Last Fetch Status", [] {
-        if (!Core::Data::Remote::RemoteParameters::RemoteAvailable()) return std::string("(not activated / editor disabled)");
+        if (!Core::Data::Remote::RemoteParameters::RemoteAvailable())
+            return std::string("(not activated / editor disabled)");
         return std::string(sdk::RemoteConfig::StatusName(sdk::RemoteConfig::GetLastFetchStatus()));
     }));
     options.push_back(Value("Remote Config", "Last Fetch Time", [] {
         if (!Core::Data::Remote::RemoteParameters::RemoteAvailable()) return std::string("-");
         return UniversalSortable(sdk::RemoteConfig::LastFetchTime());
     }));
-    options.push_back(Value("Remote Config", "Segment Snapshot", [] { return Managers::SegmentTracker::DebugSnapshot(); }));
+    options.push_back(
+        Value("Remote Config", "Segment Snapshot", [] { return Managers::SegmentTracker::DebugSnapshot(); }));
     options.push_back(Value("Remote Config", "Adjust Attribution (ua_*)", &DebugOptions::AttributionRecordText));
     options.push_back(Button("Remote Config", "Force Fetch Now", &DebugOptions::ForceFetchNow));
 }
@@ -484,17 +494,16 @@ void DebugOptions::AddNotificationOptions(std::vector<DebugOption>& options) {
 void DebugOptions::AddAdOptions(std::vector<DebugOption>& options) {
     using Core::Managers::AdManager;
     const auto adSwitch = [](bool (AdManager::*get)() const, void (AdManager::*set)(bool)) {
-        return std::make_pair(
-            std::function<std::string()>([get] {
-                const AdManager* ads = AdManager::Instance();
-                return Bool(ads != nullptr && (ads->*get)());
-            }),
-            std::function<bool(std::string_view)>([set](std::string_view text) {
-                AdManager* ads = AdManager::Instance();
-                if (ads == nullptr || (text != "true" && text != "false")) return false;
-                (ads->*set)(text == "true");
-                return true;
-            }));
+        return std::make_pair(std::function<std::string()>([get] {
+                                  const AdManager* ads = AdManager::Instance();
+                                  return Bool(ads != nullptr && (ads->*get)());
+                              }),
+                              std::function<bool(std::string_view)>([set](std::string_view text) {
+                                  AdManager* ads = AdManager::Instance();
+                                  if (ads == nullptr || (text != "true" && text != "false")) return false;
+                                  (ads->*set)(text == "true");
+                                  return true;
+                              }));
     };
     const auto testMode = adSwitch(&AdManager::IsTestModeEnabled, &AdManager::SetIsTestModeEnabled);
     options.push_back(Edit("Ad Settings", "Enable Test Mode", testMode.first, testMode.second));
@@ -531,10 +540,12 @@ void DebugOptions::AddAdOptions(std::vector<DebugOption>& options) {
 
 void DebugOptions::AddOfferPopupOptions(std::vector<DebugOption>& options) {
     using Managers::OfferPopup::OfferPopupManager;
-    options.push_back(Value("Offer Popup", "Force Unlock Active", [] { return Bool(OfferPopupManager::ForceUnlockAllOffers()); }));
+    options.push_back(
+        Value("Offer Popup", "Force Unlock Active", [] { return Bool(OfferPopupManager::ForceUnlockAllOffers()); }));
     options.push_back(Button("Offer Popup", "Unlock All Offer Popups", [] {
         OfferPopupManager::SetForceUnlockAllOffers(true);
-        LogSystem::Log(LOG_TAG, "All offer popups + Funds/GameSpeed buttons force-unlocked. Popups show on next level load.");
+        LogSystem::Log(LOG_TAG,
+                       "All offer popups + Funds/GameSpeed buttons force-unlocked. Popups show on next level load.");
     }));
     options.push_back(Button("Offer Popup", "Restore Offer Popup Schedule", [] {
         OfferPopupManager::SetForceUnlockAllOffers(false);

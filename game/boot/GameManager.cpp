@@ -166,11 +166,11 @@ engine::Routine GameManager::DOInitialization() {
     while (!AssetLoaded<PlayerDataSo>(DatabaseFolder) || !AssetLoaded<RemoteConfigSo>(DatabaseFolder)) {
         if (Now() - assetWaitStart >= DataAssetWaitSeconds) {
             const bool save = AssetLoaded<PlayerDataSo>(DatabaseFolder);
-            LogSystem::LogError(this, fmt::format("{} not found under \"{}\" after {}; starting without {}. Check the "
-                                                  "content registration of the data assets.",
-                                                  save ? "Remote configuration asset" : "Save data asset",
-                                                  DatabaseFolder, Seconds(DataAssetWaitSeconds),
-                                                  save ? "remote values" : "a save"));
+            LogSystem::LogError(this,
+                                fmt::format("{} not found under \"{}\" after {}; starting without {}. Check the "
+                                            "content registration of the data assets.",
+                                            save ? "Remote configuration asset" : "Save data asset", DatabaseFolder,
+                                            Seconds(DataAssetWaitSeconds), save ? "remote values" : "a save"));
             break;
         }
         co_yield nullptr;
@@ -195,8 +195,9 @@ engine::Routine GameManager::DOInitialization() {
     const float splashWaitStart = Now();
     while (!engine::IsLive(UIScreenSplash::Instance())) {
         if (Now() - splashWaitStart >= SplashWaitSeconds) {
-            LogSystem::LogError(this, fmt::format("UIScreenSplash not found after {}; starting without a splash screen.",
-                                                  Seconds(SplashWaitSeconds)));
+            LogSystem::LogError(this,
+                                fmt::format("UIScreenSplash not found after {}; starting without a splash screen.",
+                                            Seconds(SplashWaitSeconds)));
             break;
         }
         co_yield nullptr;
@@ -283,10 +284,10 @@ engine::Routine GameManager::DOLoadRemote() {
     co_yield DOLoadRemoteConfig();
     const float remoteConfig = Now() - remoteStart;
 
-    engine::Debug::Log(fmt::format("[StartupTiming.Remote] analytics={} productAnalyticsWait={} ad={} adjust={} "
-                                   "remoteConfig={}",
-                                   Seconds(analytics), Seconds(readinessWait), Seconds(ad), Seconds(adjust),
-                                   Seconds(remoteConfig)));
+    engine::Debug::Log(
+        fmt::format("[StartupTiming.Remote] analytics={} productAnalyticsWait={} ad={} adjust={} "
+                    "remoteConfig={}",
+                    Seconds(analytics), Seconds(readinessWait), Seconds(ad), Seconds(adjust), Seconds(remoteConfig)));
     ReportProgress(0.4f);
 }
 
@@ -415,7 +416,8 @@ void GameManager::SavePlayerData() {
     if (!_saveLoaded || PlayerDataSo::Instance() == nullptr) return;
     if (AnalyticManager* analytics = AnalyticManager::TryGetInstance()) analytics->CommitPendingPlaytime();
     // When the player left: the next session's clock starts no earlier.
-    if (DB_PlayerProgress* progress = DB_PlayerProgress::E_Default()) progress->SetLastLogoutTime(engine::DateTime::Now());
+    if (DB_PlayerProgress* progress = DB_PlayerProgress::E_Default())
+        progress->SetLastLogoutTime(engine::DateTime::Now());
     PlayerDataSo::SaveToFile();
 }
 
@@ -430,10 +432,8 @@ void GameManager::OnApplicationPause(bool paused) {
     }
     _notificationsScheduledOnPause = false;
     if (notifications != nullptr) notifications->CancelAllNotifications();
-    if (sdk::SocialSdk::IsInitialized())
-        sdk::SocialSdk::ActivateApp();
-    else
-        sdk::SocialSdk::Init([] { sdk::SocialSdk::ActivateApp(); });
+    if (sdk::SocialSdk::IsInitialized()) sdk::SocialSdk::ActivateApp();
+    else sdk::SocialSdk::Init([] { sdk::SocialSdk::ActivateApp(); });
 }
 
 void GameManager::OnApplicationQuit() {

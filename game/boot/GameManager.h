@@ -71,7 +71,6 @@ public:
     // The line "[StartupTiming] ..." of the last completed start-up, empty before.
     const std::string& StartupTimingLine() const { return _timingLine; }
 
-
 protected:
     void Awake() override;
     void OnDestroy() override;

@@ -10,9 +10,12 @@ namespace Vexa::Game::Managers {
 
 namespace {
 // The framework's buttons buzz through the haptic manager.
-[[maybe_unused]] const bool kButtonClickHaptic = (::Vexa::UI::Core::FrameworkHooks::ButtonClickHaptic() = [] {
-    if (HapticManager* haptic = HapticManager::Instance()) haptic->PlayHaptic(SoundType::UIButtonClick);
-}, true);
+[[maybe_unused]] const bool kButtonClickHaptic = (
+    ::Vexa::UI::Core::FrameworkHooks::ButtonClickHaptic() =
+        [] {
+            if (HapticManager* haptic = HapticManager::Instance()) haptic->PlayHaptic(SoundType::UIButtonClick);
+        },
+    true);
 }  // namespace
 
 void HapticManager::Awake() {
@@ -37,10 +40,8 @@ void HapticManager::Play(SoundType soundType, const float* cooldown) {
             fmt::format("HapticManager: Haptic mapping not found for sound type '{}'.", SoundTypeName(soundType)));
         return;
     }
-    if (cooldown)
-        sdk::Haptics::Generate(it->second, *cooldown);
-    else
-        sdk::Haptics::Generate(it->second);
+    if (cooldown) sdk::Haptics::Generate(it->second, *cooldown);
+    else sdk::Haptics::Generate(it->second);
 }
 
 }  // namespace Vexa::Game::Managers

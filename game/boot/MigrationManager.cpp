@@ -115,8 +115,8 @@ bool MigrationManager::MigrateOrphanedShopPurchasedItems() {
         }
         row->SetItem(item);
         changed = true;
-        LogSystem::Log(LOG_KEY, "Migrated orphaned purchase record: old ID '" + key + "' -> new ShopItem '" +
-                                    item->name() + "'");
+        LogSystem::Log(
+            LOG_KEY, "Migrated orphaned purchase record: old ID '" + key + "' -> new ShopItem '" + item->name() + "'");
     }
     return changed;
 }

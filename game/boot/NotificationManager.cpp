@@ -25,7 +25,9 @@ using sdk::LocalNotifications;
 void Log(std::string_view text) { LogSystem::Log(NotificationManager::LOG_KEY, text); }
 void Warn(std::string_view text) { LogSystem::LogWarning(NotificationManager::LOG_KEY, text); }
 
-std::string Clock(const engine::DateTime& t) { return fmt::format("{:02}:{:02}:{:02}", t.Hour(), t.Minute(), t.Second()); }
+std::string Clock(const engine::DateTime& t) {
+    return fmt::format("{:02}:{:02}:{:02}", t.Hour(), t.Minute(), t.Second());
+}
 
 }  // namespace
 
@@ -137,9 +139,10 @@ void NotificationManager::ScheduleGenericNotification(DB_NotificationSettings* c
 
 void NotificationManager::ScheduleEnergyFullNotification(DB_NotificationSettings* config) {
     DB_CurrencyBalance* energy = DB_CurrencyBalance::E_Energy();
-    DB_CurrencyRegeneration* regen =
-        energy ? DB_CurrencyRegeneration::FindEntity([energy](DB_CurrencyRegeneration* r) { return r->Balance() == energy; })
-               : nullptr;
+    DB_CurrencyRegeneration* regen = energy ? DB_CurrencyRegeneration::FindEntity([energy](DB_CurrencyRegeneration* r) {
+        return r->Balance() == energy;
+    })
+                                            : nullptr;
     if (!regen || !regen->IsGenerating() || regen->MaxBalance() - energy->Amount() <= 0) {
         Log("Energy is already full, skipping EnergyFull notification");
         return;
@@ -179,16 +182,19 @@ void NotificationManager::SendTestNotification() {
         Warn("NotificationManager is not initialized yet.");
         return;
     }
-    if (!IsNotificationPermissionGranted()) Warn("Notification permission not granted. Test notification may not be delivered.");
+    if (!IsNotificationPermissionGranted())
+        Warn("Notification permission not granted. Test notification may not be delivered.");
     const engine::DateTime fire = engine::DateTime::Now().AddSeconds(5);
     Log("Sending test notification, will fire at " + Clock(fire) + " (5 seconds from now)");
     LocalNotifications::SendNotification(
-        {"Tovarin Test", "\xF0\x9F\xA7\xAA This is a test notification! If you see this, notifications are working.", fire},
+        {"Tovarin Test", "\xF0\x9F\xA7\xAA This is a test notification! If you see this, notifications are working.",
+         fire},
         ANDROID_CHANNEL_ID);
     Log("Test notification scheduled on Android.");
 }
 
-void NotificationManager::CancelNotificationById(int notificationId) { LocalNotifications::CancelNotification(notificationId); }
-
+void NotificationManager::CancelNotificationById(int notificationId) {
+    LocalNotifications::CancelNotification(notificationId);
+}
 
 }  // namespace Vexa::Game::Managers

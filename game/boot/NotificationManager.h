@@ -14,7 +14,8 @@ class DB_NotificationSettings;
 
 namespace Vexa::Game::Managers {
 
-class NotificationManager final : public engine::Cloneable<NotificationManager, Core::Managers::SingletonManager<NotificationManager>> {
+class NotificationManager final
+    : public engine::Cloneable<NotificationManager, Core::Managers::SingletonManager<NotificationManager>> {
 public:
     static constexpr std::string_view ANDROID_CHANNEL_ID = "default_channel";
     static constexpr std::string_view LOG_KEY = "NotificationManager";

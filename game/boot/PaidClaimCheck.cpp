@@ -20,7 +20,8 @@ bool CheckPaidClaimQuotaAndPrice(int shown, int freeCount, int windowCap, DB_Cur
     const WalletManager* wallet = WalletManager::Instance();
     if (wallet == nullptr) return fail("wallet_null");
     const DB_CurrencyBalance* balance = wallet->GetBalance(currency);
-    if (balance == nullptr || balance->Amount() < static_cast<std::int64_t>(price)) return fail(PaidClaimReasonNotEnoughCurrency);
+    if (balance == nullptr || balance->Amount() < static_cast<std::int64_t>(price))
+        return fail(PaidClaimReasonNotEnoughCurrency);
     return true;
 }
 

@@ -30,8 +30,8 @@ bool CheckPaidClaim(Row* settings, std::int32_t (Row::*windowCap)() const, std::
     if (!Rules::IsGatingActive(settings)) return fail("gating_off");
     Rules::TryExpireCooldownAndResetIfNeeded(settings);
     if (!Rules::IsCooldownActive(settings)) return fail("not_in_cooldown");
-    return CheckPaidClaimQuotaAndPrice(settings->ShowedRewardsCount(), settings->FreeRewardCount(), (settings->*windowCap)(),
-                                       settings->PriceCurrency(), settings->Price(), reason);
+    return CheckPaidClaimQuotaAndPrice(settings->ShowedRewardsCount(), settings->FreeRewardCount(),
+                                       (settings->*windowCap)(), settings->PriceCurrency(), settings->Price(), reason);
 }
 
 // Takes the price from the wallet, reports the spend to analytics and saves; false without a wallet.

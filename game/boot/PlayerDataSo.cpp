@@ -76,7 +76,6 @@ bool ReadAll(const std::string& path, std::string& out) {
     return true;
 }
 
-
 // Text as engine::UtcFileStamp writes it ("20260101T120000Z").
 bool IsUtcStamp(std::string_view text) {
     if (text.size() != 16 || text[8] != 'T' || text[15] != 'Z') return false;
@@ -99,7 +98,9 @@ engine::Routine PlayerDataSo::DOInitialization() {
     co_yield nullptr;
 }
 
-std::string PlayerDataSo::SavePath() { return engine::Application::persistentDataPath() + "/" + std::string(SAVE_DATA_KEY); }
+std::string PlayerDataSo::SavePath() {
+    return engine::Application::persistentDataPath() + "/" + std::string(SAVE_DATA_KEY);
+}
 
 bool PlayerDataSo::FileExists() {
     std::error_code ec;
@@ -129,11 +130,11 @@ void PlayerDataSo::LoadFile() {
                 std::error_code ec;
                 fs::copy_file(path, copy, ec);
                 if (!ec)
-                    LogSystem::LogError(LoadTag, fmt::format("The save {} had {} value(s) that could not be used ({}); "
-                                                             "they keep their previous values, everything else was "
-                                                             "loaded, and the original file was kept as {}.",
-                                                             path, report.refusedValues.size(),
-                                                             JoinItems(report.refusedValues), copy));
+                    LogSystem::LogError(
+                        LoadTag, fmt::format("The save {} had {} value(s) that could not be used ({}); "
+                                             "they keep their previous values, everything else was "
+                                             "loaded, and the original file was kept as {}.",
+                                             path, report.refusedValues.size(), JoinItems(report.refusedValues), copy));
                 else {
                     State().saveBlocked = "its original could not be copied aside (" + ec.message() +
                                           "); copy it away, then restart to save again";
@@ -212,9 +213,8 @@ void PlayerDataSo::KeepNewestCopies(std::string_view what, std::size_t keep) {
         copies.push_back(std::move(copy));
     }
     if (copies.size() <= keep) return;
-    std::sort(copies.begin(), copies.end(), [](const Copy& a, const Copy& b) {
-        return a.stamp != b.stamp ? a.stamp > b.stamp : a.n > b.n;
-    });
+    std::sort(copies.begin(), copies.end(),
+              [](const Copy& a, const Copy& b) { return a.stamp != b.stamp ? a.stamp > b.stamp : a.n > b.n; });
     std::size_t removed = 0;
     for (std::size_t i = keep; i < copies.size(); ++i) removed += fs::remove(copies[i].path, ec) ? 1 : 0;
     if (removed > 0)
@@ -342,8 +342,8 @@ void PlayerDataSo::RemoveStaleTemporaries() {
         if (fs::remove(p, ec))
             LogSystem::LogWarning(LoadTag, "Removed " + p.string() + ", left by a save that was interrupted.");
         else
-            LogSystem::LogWarning(LoadTag, "Could not remove " + p.string() + ", left by a save that was interrupted: " +
-                                               ec.message());
+            LogSystem::LogWarning(
+                LoadTag, "Could not remove " + p.string() + ", left by a save that was interrupted: " + ec.message());
     }
 }
 

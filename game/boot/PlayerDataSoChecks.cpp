@@ -19,8 +19,8 @@ namespace Vexa::Core::Data {
 namespace {
 
 // Tables read by position or scanned for a row the game cannot start without.
-const std::vector<std::string> RequiredTables = {"Currency", "CurrencyBalance", "PlayerProgress", "GameSettings",
-                                                 "Timeline", "Era"};
+const std::vector<std::string> RequiredTables = {"Currency",     "CurrencyBalance", "PlayerProgress",
+                                                 "GameSettings", "Timeline",        "Era"};
 
 double Number(const tabledb::Value& value) {
     if (const auto* i = std::get_if<std::int32_t>(&value)) return *i;
@@ -38,9 +38,10 @@ std::vector<std::string> ShippedContentProblems(const tabledb::Database& db) {
     if (!db.ContentLoaded() || DB_CurrencyRegeneration::MetaDefault() == nullptr) return problems;
     DB_CurrencyRegeneration::ForEachEntity([&](DB_CurrencyRegeneration* row) {
         if (!(row->CycleDuration() > 0.f))
-            problems.push_back(fmt::format("CurrencyRegeneration.json: row \"{}\": CycleDuration is {} s; a "
-                                           "regeneration cycle must be above 0 s",
-                                           row->name(), row->CycleDuration()));
+            problems.push_back(
+                fmt::format("CurrencyRegeneration.json: row \"{}\": CycleDuration is {} s; a "
+                            "regeneration cycle must be above 0 s",
+                            row->name(), row->CycleDuration()));
     });
     return problems;
 }

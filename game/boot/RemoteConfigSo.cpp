@@ -31,19 +31,22 @@ std::string FaultMessage(const tasks::Task<>& task) {
 engine::Routine RemoteConfigSo::DOInitialization() {
     LogSystem::Log(LOG_KEY, "Loading remote configuration");
 
-    tasks::Task<> settings = sdk::RemoteConfig::SetConfigSettingsAsync(
-        FETCH_TIMEOUT_MS, DebugFetch ? 0 : MIN_FETCH_INTERVAL_PROD_MS);
+    tasks::Task<> settings =
+        sdk::RemoteConfig::SetConfigSettingsAsync(FETCH_TIMEOUT_MS, DebugFetch ? 0 : MIN_FETCH_INTERVAL_PROD_MS);
     while (!settings.IsCompleted()) co_yield nullptr;
 
     tasks::Task<> fetch = sdk::RemoteConfig::FetchAsync();
     const float started = engine::Time::realtimeSinceStartup();
-    while (!fetch.IsCompleted() && engine::Time::realtimeSinceStartup() - started < FETCH_BUDGET_SECONDS) co_yield nullptr;
+    while (!fetch.IsCompleted() && engine::Time::realtimeSinceStartup() - started < FETCH_BUDGET_SECONDS)
+        co_yield nullptr;
 
     if (fetch.IsFaulted()) {
-        LogSystem::LogWarning(LOG_KEY, "Fetch failed: " + FaultMessage(fetch) + ", activating last cached/baked values");
+        LogSystem::LogWarning(LOG_KEY,
+                              "Fetch failed: " + FaultMessage(fetch) + ", activating last cached/baked values");
     } else if (!fetch.IsCompleted()) {
-        LogSystem::LogWarning(LOG_KEY, fmt::format("Fetch did not complete within {}s budget, activating last cached/baked values",
-                                                   FETCH_BUDGET_SECONDS));
+        LogSystem::LogWarning(
+            LOG_KEY, fmt::format("Fetch did not complete within {}s budget, activating last cached/baked values",
+                                 FETCH_BUDGET_SECONDS));
     }
 
     tasks::Task<bool> activate = sdk::RemoteConfig::ActivateAsync();
@@ -78,8 +81,9 @@ std::string RemoteConfigSo::TemplateExport() {
     std::string out = "{\n";
     for (std::size_t i = 0; i < exportPreview.size(); ++i) {
         const RemoteParamPreview& p = exportPreview[i];
-        out += "  " + nlohmann::json(p.Key).dump() + ": { \"defaultValue\": { \"value\": " + nlohmann::json(p.Json).dump() +
-               " } }" + (i + 1 < exportPreview.size() ? "," : "") + "\n";
+        out += "  " + nlohmann::json(p.Key).dump() +
+               ": { \"defaultValue\": { \"value\": " + nlohmann::json(p.Json).dump() + " } }" +
+               (i + 1 < exportPreview.size() ? "," : "") + "\n";
     }
     out += "}\n";
     LogSystem::Log(LOG_KEY, fmt::format("Template export built with {} keys", exportPreview.size()));

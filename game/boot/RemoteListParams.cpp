@@ -48,7 +48,8 @@ void SetInRange(std::string_view group, TRow* row, std::string_view member, T va
         (row->*set)(value);
         return;
     }
-    Warn(fmt::format("[{}] '{}' {} {} refused: it {}; {} stays", group, row->name(), member, value, why, (row->*get)()));
+    Warn(
+        fmt::format("[{}] '{}' {} {} refused: it {}; {} stays", group, row->name(), member, value, why, (row->*get)()));
 }
 
 using AdUnitDto = AdUnitsParam::AdUnitDto;
@@ -79,15 +80,12 @@ constexpr M<PopupDto> kPopup[] = {{"name", &PopupDto::name},
                                   {"TriggerLevel", &PopupDto::TriggerLevel},
                                   {"LoopLevel", &PopupDto::LoopLevel}};
 constexpr M<GateConfigDto> kGateConfig[] = {{"name", &GateConfigDto::name}, {"Exponent", &GateConfigDto::Exponent}};
-constexpr M<SkillDamageDto> kSkillDamage[] = {{"name", &SkillDamageDto::name},
-                                              {"CollectMult", &SkillDamageDto::CollectMult},
-                                              {"GateMult", &SkillDamageDto::GateMult},
-                                              {"EndMult", &SkillDamageDto::EndMult},
-                                              {"DoTMult", &SkillDamageDto::DoTMult},
-                                              {"DoTDuration", &SkillDamageDto::DoTDuration},
-                                              {"DoTTick", &SkillDamageDto::DoTTick},
-                                              {"AOEMult", &SkillDamageDto::AOEMult},
-                                              {"AOERadius", &SkillDamageDto::AOERadius}};
+constexpr M<SkillDamageDto> kSkillDamage[] = {
+    {"name", &SkillDamageDto::name},          {"CollectMult", &SkillDamageDto::CollectMult},
+    {"GateMult", &SkillDamageDto::GateMult},  {"EndMult", &SkillDamageDto::EndMult},
+    {"DoTMult", &SkillDamageDto::DoTMult},    {"DoTDuration", &SkillDamageDto::DoTDuration},
+    {"DoTTick", &SkillDamageDto::DoTTick},    {"AOEMult", &SkillDamageDto::AOEMult},
+    {"AOERadius", &SkillDamageDto::AOERadius}};
 constexpr M<TestDeviceDto> kTestDevice[] = {{"name", &TestDeviceDto::name}, {"IDFA", &TestDeviceDto::IDFA}};
 
 }  // namespace
@@ -130,7 +128,8 @@ void AdUnitsParam::Apply(std::string_view raw) {
     auto nested = [owner](DB_AdUnits* u) { return u->AdSettings() == owner; };
     int removed = 0;
     for (DB_AdUnits* unit : DB_AdUnits::FindEntities(nested)) {
-        const bool listed = std::any_of(Units.begin(), Units.end(), [&](const AdUnitDto& d) { return d.name == unit->name(); });
+        const bool listed =
+            std::any_of(Units.begin(), Units.end(), [&](const AdUnitDto& d) { return d.name == unit->name(); });
         if (listed) continue;
         DB_AdUnits::MetaDefault()->DeleteRow(unit);
         ++removed;
@@ -144,7 +143,8 @@ void AdUnitsParam::Apply(std::string_view raw) {
         unit->SetDRDId(dto.DRDId);
         unit->SetIsActive(dto.IsActive);
     }
-    if (removed > 0) LogSystem::Log(LOG_KEY, "[AdUnits] removed " + std::to_string(removed) + " unit(s) absent from remote list");
+    if (removed > 0)
+        LogSystem::Log(LOG_KEY, "[AdUnits] removed " + std::to_string(removed) + " unit(s) absent from remote list");
 }
 
 std::string AdUnitsParam::Export() {
@@ -166,7 +166,8 @@ void CurrencyParam::Apply(std::string_view raw) {
         LogSystem::Log(LOG_KEY, "[Currency] the player has saved progress; remote starting balances not applied");
     } else {
         for (const BalanceDto& dto : Balances) {
-            DB_CurrencyBalance* balance = dto.name.empty() ? nullptr : DB_CurrencyBalance::GetEntity(std::string_view(dto.name));
+            DB_CurrencyBalance* balance =
+                dto.name.empty() ? nullptr : DB_CurrencyBalance::GetEntity(std::string_view(dto.name));
             if (!balance) {
                 Warn("[Currency] unknown balance '" + dto.name + "', skipped");
                 continue;
@@ -192,19 +193,17 @@ void CurrencyParam::Apply(std::string_view raw) {
                              kept));
         };
         if (dto.MaxBalance < 0)
-            refuse("MaxBalance", std::to_string(dto.MaxBalance), "must not be below 0", std::to_string(regen->MaxBalance()));
-        else
-            regen->SetMaxBalance(dto.MaxBalance);
+            refuse("MaxBalance", std::to_string(dto.MaxBalance), "must not be below 0",
+                   std::to_string(regen->MaxBalance()));
+        else regen->SetMaxBalance(dto.MaxBalance);
         if (!(dto.CycleDuration > 0.f))
             refuse("CycleDuration", fmt::format("{}", dto.CycleDuration), "must be above 0 s",
                    fmt::format("{}", regen->CycleDuration()));
-        else
-            regen->SetCycleDuration(dto.CycleDuration);
+        else regen->SetCycleDuration(dto.CycleDuration);
         if (dto.AmountPerCycle < 0)
             refuse("AmountPerCycle", std::to_string(dto.AmountPerCycle), "must not be below 0",
                    std::to_string(regen->AmountPerCycle()));
-        else
-            regen->SetAmountPerCycle(dto.AmountPerCycle);
+        else regen->SetAmountPerCycle(dto.AmountPerCycle);
     }
 }
 
@@ -224,7 +223,8 @@ void OfferPopupParam::Apply(std::string_view raw) {
     Popups.clear();
     Popups = ReadRecords<PopupDto>(ParseObject(raw), "Popups", kPopup);
     for (const PopupDto& dto : Popups) {
-        DB_OfferPopupSettings* row = dto.name.empty() ? nullptr : DB_OfferPopupSettings::GetEntity(std::string_view(dto.name));
+        DB_OfferPopupSettings* row =
+            dto.name.empty() ? nullptr : DB_OfferPopupSettings::GetEntity(std::string_view(dto.name));
         if (!row) {
             Warn("[OfferPopup] no popup named '" + dto.name + "', skipped");
             continue;
@@ -233,8 +233,8 @@ void OfferPopupParam::Apply(std::string_view raw) {
         row->SetIsShowOnStart(dto.IsShowOnStart);
         SetInRange("OfferPopup", row, "TriggerLevel", dto.TriggerLevel, eRange::NotNegative,
                    &DB_OfferPopupSettings::TriggerLevel, &DB_OfferPopupSettings::SetTriggerLevel);
-        SetInRange("OfferPopup", row, "LoopLevel", dto.LoopLevel, eRange::NotNegative, &DB_OfferPopupSettings::LoopLevel,
-                   &DB_OfferPopupSettings::SetLoopLevel);
+        SetInRange("OfferPopup", row, "LoopLevel", dto.LoopLevel, eRange::NotNegative,
+                   &DB_OfferPopupSettings::LoopLevel, &DB_OfferPopupSettings::SetLoopLevel);
     }
 }
 
@@ -269,7 +269,8 @@ void SkillDamageConfigParam::Apply(std::string_view raw) {
     Configs.clear();
     Configs = ReadRecords<SkillDamageDto>(ParseObject(raw), "Configs", kSkillDamage);
     for (const SkillDamageDto& dto : Configs) {
-        DB_SkillDamageConfig* row = dto.name.empty() ? nullptr : DB_SkillDamageConfig::GetEntity(std::string_view(dto.name));
+        DB_SkillDamageConfig* row =
+            dto.name.empty() ? nullptr : DB_SkillDamageConfig::GetEntity(std::string_view(dto.name));
         if (!row) {
             Warn("[SkillDamage] no config named '" + dto.name + "', skipped");
             continue;
@@ -301,18 +302,21 @@ void TestDevicesParam::Apply(std::string_view raw) {
     Devices.clear();
     Devices = ReadRecords<TestDeviceDto>(ParseObject(raw), "Devices", kTestDevice);
     const auto stale = DB_TestDevices::FindEntities([&](DB_TestDevices* r) {
-        return std::none_of(Devices.begin(), Devices.end(), [&](const TestDeviceDto& d) { return SameIdfa(d.IDFA, r->IDFA()); });
+        return std::none_of(Devices.begin(), Devices.end(),
+                            [&](const TestDeviceDto& d) { return SameIdfa(d.IDFA, r->IDFA()); });
     });
     for (DB_TestDevices* row : stale) DB_TestDevices::MetaDefault()->DeleteRow(row);
     for (const TestDeviceDto& dto : Devices) {
         if (dto.IDFA.empty()) continue;
-        DB_TestDevices* row = DB_TestDevices::FindEntity([&](DB_TestDevices* r) { return SameIdfa(r->IDFA(), dto.IDFA); });
+        DB_TestDevices* row =
+            DB_TestDevices::FindEntity([&](DB_TestDevices* r) { return SameIdfa(r->IDFA(), dto.IDFA); });
         if (!row) row = DB_TestDevices::NewEntity();
         row->Setname(dto.name);
         row->SetIDFA(dto.IDFA);
     }
     if (!stale.empty())
-        LogSystem::Log(LOG_KEY, "[TestDevices] removed " + std::to_string(stale.size()) + " device(s) absent from remote list");
+        LogSystem::Log(LOG_KEY,
+                       "[TestDevices] removed " + std::to_string(stale.size()) + " device(s) absent from remote list");
 }
 
 std::string TestDevicesParam::Export() {

@@ -18,7 +18,8 @@ public:
     template <typename TDto>
     struct Member {
         std::string_view name;
-        std::variant<std::string TDto::*, std::int32_t TDto::*, std::int64_t TDto::*, float TDto::*, bool TDto::*> field;
+        std::variant<std::string TDto::*, std::int32_t TDto::*, std::int64_t TDto::*, float TDto::*, bool TDto::*>
+            field;
     };
 
 protected:
@@ -31,9 +32,15 @@ protected:
     static nlohmann::ordered_json WriteRecords(const std::vector<TDto>& records, std::span<const Member<TDto>> members);
 
 private:
-    void ReadInto(const nlohmann::json& v, std::string_view member, std::string& out) const { out = ReadText(v, member); }
-    void ReadInto(const nlohmann::json& v, std::string_view member, std::int32_t& out) const { out = ReadInt(v, member); }
-    void ReadInto(const nlohmann::json& v, std::string_view member, std::int64_t& out) const { out = ReadLong(v, member); }
+    void ReadInto(const nlohmann::json& v, std::string_view member, std::string& out) const {
+        out = ReadText(v, member);
+    }
+    void ReadInto(const nlohmann::json& v, std::string_view member, std::int32_t& out) const {
+        out = ReadInt(v, member);
+    }
+    void ReadInto(const nlohmann::json& v, std::string_view member, std::int64_t& out) const {
+        out = ReadLong(v, member);
+    }
     void ReadInto(const nlohmann::json& v, std::string_view member, float& out) const { out = ReadFloat(v, member); }
     void ReadInto(const nlohmann::json& v, std::string_view member, bool& out) const { out = ReadBool(v, member); }
 };

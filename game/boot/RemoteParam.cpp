@@ -49,7 +49,8 @@ std::string RemoteParam::ToCompactJson(const nlohmann::ordered_json& o) {
         }
         if (c == '-' || (c >= '0' && c <= '9')) {
             std::size_t j = i + 1;
-            while (j < compact.size() && std::string_view("0123456789.eE+-").find(compact[j]) != std::string_view::npos) ++j;
+            while (j < compact.size() && std::string_view("0123456789.eE+-").find(compact[j]) != std::string_view::npos)
+                ++j;
             const std::string number = compact.substr(i, j - i);
             out += std::regex_match(number, decimal) ? RoundDecimal(number) : number;
             i = j;
@@ -63,7 +64,8 @@ std::string RemoteParam::ToCompactJson(const nlohmann::ordered_json& o) {
 
 nlohmann::json RemoteParam::ParseObject(std::string_view raw) const {
     nlohmann::json root;
-    if (!engine::ParseJsonBounded(raw, root)) throw std::runtime_error("[" + std::string(Key()) + "] the value is not valid JSON");
+    if (!engine::ParseJsonBounded(raw, root))
+        throw std::runtime_error("[" + std::string(Key()) + "] the value is not valid JSON");
     if (!root.is_object()) throw std::runtime_error("[" + std::string(Key()) + "] the value is not a JSON object");
     return root;
 }

@@ -142,8 +142,7 @@ protected:
                            [name](const RemoteParam& p, const nlohmann::json& v) {
                                return nlohmann::ordered_json(static_cast<const SettingsParam&>(p).ReadFloat(v, name));
                            },
-                           [set](TRow& r, const nlohmann::ordered_json& v) { (r.*set)(v.get<float>()); },
-                           range});
+                           [set](TRow& r, const nlohmann::ordered_json& v) { (r.*set)(v.get<float>()); }, range});
     }
     void MapFloat(std::string_view name, float (TRow::*get)() const, void (TRow::*set)(float), Limits limits) {
         MapFloat(name, get, set);

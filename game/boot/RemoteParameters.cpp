@@ -131,8 +131,7 @@ void RemoteParameters::ApplyConfigVersion() {
     if (version.empty()) version = "default";
     if (DB_GameSettings* settings = DB_GameSettings::GetEntity(std::string_view("Default")))
         settings->SetRemoteConfigVersion(version);
-    else
-        LogSystem::LogWarning(LOG_KEY, "GameSettings row \"Default\" is missing; config version not stored");
+    else LogSystem::LogWarning(LOG_KEY, "GameSettings row \"Default\" is missing; config version not stored");
     LogSystem::Log(LOG_KEY, "Config version: " + engine::ClipForEcho(version));
 }
 
@@ -161,8 +160,8 @@ bool RemoteParameters::PlayerSaveExisted() {
     State& s = S();
     if (!s.saveExisted) {
         std::error_code ec;
-        const auto path = std::filesystem::path(engine::Application::persistentDataPath()) /
-                          std::string(PlayerDataSo::SAVE_DATA_KEY);
+        const auto path =
+            std::filesystem::path(engine::Application::persistentDataPath()) / std::string(PlayerDataSo::SAVE_DATA_KEY);
         s.saveExisted = std::filesystem::exists(path, ec);
     }
     return *s.saveExisted;

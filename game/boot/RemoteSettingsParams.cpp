@@ -7,7 +7,8 @@ AdSettingsParam::AdSettingsParam() {
     MapBool("Enabled", &R::Enabled, &R::SetEnabled);
     MapBool("InterstitialEnabled", &R::InterstitialEnabled, &R::SetInterstitialEnabled);
     MapBool("BannerEnabled", &R::BannerEnabled, &R::SetBannerEnabled);
-    MapInt("InterstitialFirstCooldown", &R::InterstitialFirstCooldown, &R::SetInterstitialFirstCooldown, eRange::NotNegative);
+    MapInt("InterstitialFirstCooldown", &R::InterstitialFirstCooldown, &R::SetInterstitialFirstCooldown,
+           eRange::NotNegative);
     MapInt("InterstitialCooldown", &R::InterstitialCooldown, &R::SetInterstitialCooldown, eRange::NotNegative);
     MapInt("AdFreeDays", &R::AdFreeDays, &R::SetAdFreeDays, eRange::NotNegative);
     MapInt("AdFreeLevels", &R::AdFreeLevels, &R::SetAdFreeLevels, eRange::NotNegative);
@@ -22,8 +23,10 @@ GameSettingsParam::GameSettingsParam() {
     MapBool("IsLevelLooped", &R::IsLevelLooped, &R::SetIsLevelLooped);
     MapInt("LoopThresholdMultiplier", &R::LoopThresholdMultiplier, &R::SetLoopThresholdMultiplier);
     MapInt("GateVirtualSegmentIncrement", &R::GateVirtualSegmentIncrement, &R::SetGateVirtualSegmentIncrement);
-    MapInt("NotificationPermissionLevel", &R::NotificationPermissionLevel, &R::SetNotificationPermissionLevel, eRange::NotNegative);
-    MapFloat("CollectedPartXpTroopDivisor", &R::CollectedPartXpTroopDivisor, &R::SetCollectedPartXpTroopDivisor, eRange::Positive);
+    MapInt("NotificationPermissionLevel", &R::NotificationPermissionLevel, &R::SetNotificationPermissionLevel,
+           eRange::NotNegative);
+    MapFloat("CollectedPartXpTroopDivisor", &R::CollectedPartXpTroopDivisor, &R::SetCollectedPartXpTroopDivisor,
+             eRange::Positive);
 }
 
 DoubleRewardParam::DoubleRewardParam() {

@@ -42,8 +42,8 @@ engine::Routine ReviewManager::DORequestReview() {
     const sdk::ReviewOperation* pendingRequest = &request;
     co_yield engine::WaitUntil([pendingRequest] { return pendingRequest->IsDone(); });
     if (request.Error() != sdk::ReviewErrorCode::NoError) {
-        LogSystem::Log(LOG_KEY, fmt::format("Android RequestReviewFlow failed: {}",
-                                            sdk::InAppReview::ErrorName(request.Error())));
+        LogSystem::Log(
+            LOG_KEY, fmt::format("Android RequestReviewFlow failed: {}", sdk::InAppReview::ErrorName(request.Error())));
         co_return;
     }
 
@@ -53,10 +53,9 @@ engine::Routine ReviewManager::DORequestReview() {
     const sdk::ReviewOperation* pendingLaunch = &launch;
     co_yield engine::WaitUntil([pendingLaunch] { return pendingLaunch->IsDone(); });
     if (launch.Error() != sdk::ReviewErrorCode::NoError)
-        LogSystem::Log(LOG_KEY, fmt::format("Android LaunchReviewFlow failed: {}",
-                                            sdk::InAppReview::ErrorName(launch.Error())));
-    else
-        LogSystem::Log(LOG_KEY, "Android review flow completed.");
+        LogSystem::Log(LOG_KEY,
+                       fmt::format("Android LaunchReviewFlow failed: {}", sdk::InAppReview::ErrorName(launch.Error())));
+    else LogSystem::Log(LOG_KEY, "Android review flow completed.");
 }
 
 }  // namespace Vexa::Game::Managers

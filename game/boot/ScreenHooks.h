@@ -100,7 +100,9 @@ inline auto& RailVisibilityLockedByTutorial() { return HookSlot<Name::RailVisibi
 
 // A weapon frame made from a rarity's frame template shows the weapon of its anvil row; a frame
 // without the frame component, or no row, shows nothing.
-inline auto& SetupWeaponFrame() { return HookSlot<Name::SetupWeaponFrame, void(engine::GameObject* frame, DB_Anvil* rung)>(); }
+inline auto& SetupWeaponFrame() {
+    return HookSlot<Name::SetupWeaponFrame, void(engine::GameObject * frame, DB_Anvil * rung)>();
+}
 
 // The weapon frame's setup where the hook is filled in, nothing otherwise.
 inline void SetupWeaponFrameOf(engine::GameObject* frame, DB_Anvil* rung) {

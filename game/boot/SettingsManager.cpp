@@ -34,7 +34,8 @@ void SettingsManager::ApplySettings(bool _save) {
     if (settings == nullptr) {
         LogSystem::LogWarning(Tag, "PlayerSettings row 'Default' is missing; sound and haptic switches not applied.");
     } else {
-        if (engine::AudioMixerGroup* master = AudioMixerMaster.get(); master != nullptr && master->audioMixer() != nullptr) {
+        if (engine::AudioMixerGroup* master = AudioMixerMaster.get();
+            master != nullptr && master->audioMixer() != nullptr) {
             master->audioMixer()->SetFloat("Volume", settings->IsSoundOn() ? SoundOnVolume : SoundOffVolume);
         }
         sdk::Haptics::SetEnabled(settings->IsHapticOn());

@@ -15,9 +15,10 @@ class AudioMixerGroup;
 
 namespace Vexa::Game::Managers {
 
-class SettingsManager final : public engine::Cloneable<SettingsManager, Core::Managers::SingletonManager<SettingsManager>> {
+class SettingsManager final
+    : public engine::Cloneable<SettingsManager, Core::Managers::SingletonManager<SettingsManager>> {
 public:
-    static constexpr float SoundOnVolume = 0.0f;    // dB
+    static constexpr float SoundOnVolume = 0.0f;     // dB
     static constexpr float SoundOffVolume = -80.0f;  // dB
 
     // Start-up: 60 frames per second, screen never sleeps, then the switches (without saving).

@@ -7,7 +7,8 @@
 
 namespace Vexa::Game::Managers {
 
-class ShaderPrewarmer final : public engine::Cloneable<ShaderPrewarmer, Core::Managers::SingletonManager<ShaderPrewarmer>> {
+class ShaderPrewarmer final
+    : public engine::Cloneable<ShaderPrewarmer, Core::Managers::SingletonManager<ShaderPrewarmer>> {
 public:
     bool operator==(const ShaderPrewarmer&) const = default;
 };

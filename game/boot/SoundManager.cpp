@@ -13,9 +13,12 @@ namespace Vexa::Game::Managers {
 
 namespace {
 // The framework's buttons click through the sound manager.
-[[maybe_unused]] const bool kButtonClickSound = (::Vexa::UI::Core::FrameworkHooks::ButtonClickSound() = [] {
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(SoundType::UIButtonClick);
-}, true);
+[[maybe_unused]] const bool kButtonClickSound = (
+    ::Vexa::UI::Core::FrameworkHooks::ButtonClickSound() =
+        [] {
+            if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(SoundType::UIButtonClick);
+        },
+    true);
 }  // namespace
 
 void SoundManager::Awake() {
@@ -29,8 +32,8 @@ void SoundManager::BuildDictionary() {
     soundDataDict.clear();
     for (const SoundData& data : soundDataList) {
         if (!soundDataDict.emplace(data.Type, data).second)
-            engine::Debug::LogWarning(
-                fmt::format("SoundManager: Duplicate sound type '{}' found. Keeping first entry.", SoundTypeName(data.Type)));
+            engine::Debug::LogWarning(fmt::format("SoundManager: Duplicate sound type '{}' found. Keeping first entry.",
+                                                  SoundTypeName(data.Type)));
     }
 }
 
@@ -42,7 +45,8 @@ void SoundManager::Play(SoundType type, const float* customVolume) {
     if (!IsSoundSettingOn()) return;
     auto it = soundDataDict.find(type);
     if (it == soundDataDict.end()) {
-        engine::Debug::LogWarning(fmt::format("SoundManager: Sound type '{}' not found in database.", SoundTypeName(type)));
+        engine::Debug::LogWarning(
+            fmt::format("SoundManager: Sound type '{}' not found in database.", SoundTypeName(type)));
         return;
     }
     const SoundData& data = it->second;
@@ -74,8 +78,8 @@ void SoundManager::PlayLoop(const SoundData& data) {
     Qd::Qd_SoundManager* shared = Qd::Qd_SoundManager::Instance();
     Qd::Qd_AudioPlayer* player = shared->AudioPlayerPool() ? shared->AudioPlayerPool()->Get() : nullptr;
     if (!player) {
-        engine::Debug::LogWarning(
-            fmt::format("SoundManager: Failed to get AudioPlayer from pool for loop sound '{}'.", SoundTypeName(data.Type)));
+        engine::Debug::LogWarning(fmt::format("SoundManager: Failed to get AudioPlayer from pool for loop sound '{}'.",
+                                              SoundTypeName(data.Type)));
         return;
     }
     Qd::Qd_AudioClipData clip;

@@ -53,7 +53,6 @@ public:
         tutorialMainPaginationButtons, tutorialEraOfferPopup, tutorialEraOfferButton;
     engine::Ref<engine::RectTransform> tutorialEraUpgradeButtonRect;
     Group tutorialMainContainerCanvasGroup;
-
 };
 
 }  // namespace Vexa::Game::Managers

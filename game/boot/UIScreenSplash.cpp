@@ -30,8 +30,8 @@ std::string UIScreenSplash::ShortBuildId(std::string_view buildId) {
 std::string UIScreenSplash::BuildNumber() { return ShortBuildId(BuildCommitId()); }
 
 std::string UIScreenSplash::BuildVersionLine() const {
-    std::string line = Vexa::Core::NetFormat::Format(
-        versionFormat, {CleanVersion(engine::Application::version()), BuildNumber()});
+    std::string line =
+        Vexa::Core::NetFormat::Format(versionFormat, {CleanVersion(engine::Application::version()), BuildNumber()});
     if (const DB_GameSettings* settings = DB_GameSettings::E_Default();
         settings != nullptr && !settings->RemoteConfigVersion().empty())
         line += "\nRC: " + settings->RemoteConfigVersion();

@@ -53,7 +53,7 @@ std::string CurrencyName(const DB_Currency* currency) { return currency != nullp
         return wallet != nullptr ? wallet->GetBalance(currency) : nullptr;
     };
     ::Vexa::UI::Core::FrameworkHooks::Spend() = [](DB_Currency* currency, std::int64_t amount, std::string_view source,
-                                           std::string_view itemType) {
+                                                   std::string_view itemType) {
         if (WalletManager* wallet = WalletManager::Instance()) wallet->SpendBalance(currency, amount, source, itemType);
     };
     ::Vexa::UI::Core::FrameworkHooks::SubscribeBalanceChanges() =
@@ -96,7 +96,8 @@ void WalletManager::AddBalance(DB_Currency* _currencyType, std::int64_t _amount,
     DB_CurrencyBalance* balance = RequireBalance(_currencyType, "AddBalance");
     balance->SetAmount(SaturatingAdd(balance->Amount(), _amount));
     ActionBalanceAdd.Invoke(balance, _sender, _particleAmount, _showUI);
-    if (_showUI) UI::Core::Components::ResourceBar::UIResourceBar::TryPlayBalanceAddVfx(balance, _sender, _particleAmount);
+    if (_showUI)
+        UI::Core::Components::ResourceBar::UIResourceBar::TryPlayBalanceAddVfx(balance, _sender, _particleAmount);
     if (auto* analytics = AnalyticManager::Instance())
         analytics->CurrencyEarned(_currencyType, _amount, _source, _gaItemType, CurrentLevelIndex());
 }
@@ -185,7 +186,8 @@ void WalletManager::ProcessRegenerationRow(DB_CurrencyRegeneration* row) {
     DB_CurrencyBalance* balance = row->Balance();
     AddBalance(balance->Currency(), step.pay, RegenerationSource, RegenerationSource, nullptr, 0, false);
     // A regenerated ticket currency gives its events' rewarded-ticket allowance back.
-    if (LiveOps::LiveOpsHooks::OnRegenerationCredited) LiveOps::LiveOpsHooks::OnRegenerationCredited(balance->Currency());
+    if (LiveOps::LiveOpsHooks::OnRegenerationCredited)
+        LiveOps::LiveOpsHooks::OnRegenerationCredited(balance->Currency());
 }
 
 void WalletManager::ProcessAllRegenerationRows() {
@@ -209,8 +211,7 @@ tasks::Task<> WalletManager::DOProcessBalanceRegeneration() {
             ProcessAllRegenerationRows();
             co_await tasks::Delay(1000, tasks::DelayType::DeltaTime, tasks::ePlayerLoopTiming::Update, token);
         }
-    } catch (const tasks::OperationCanceled&) {
-    }
+    } catch (const tasks::OperationCanceled&) {}
 }
 
 void WalletManager::HandleOnLevelLoad(const Core::EventPayload* payload) {
@@ -224,7 +225,8 @@ void WalletManager::OnEnable() {
         cts->Dispose();
     }
     cts = std::make_unique<tasks::CancellationTokenSource>();
-    if (!_levelLoadListener) _levelLoadListener = Core::EventListener([this](const Core::EventPayload* p) { HandleOnLevelLoad(p); });
+    if (!_levelLoadListener)
+        _levelLoadListener = Core::EventListener([this](const Core::EventPayload* p) { HandleOnLevelLoad(p); });
     DB_EventBus* levelLoad = DB_EventBus::E_OnLevelLoad();
     if (levelLoad != nullptr && Core::Managers::EventManager::Current() != nullptr) {
         Core::Managers::EventManager::StartListening(levelLoad, _levelLoadListener);

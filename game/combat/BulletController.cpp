@@ -130,13 +130,16 @@ DamageDetector* BulletController::ResolveDamageDetector(engine::Collider* _colli
     }
     DamageDetector* detector = _collider->GetComponent<DamageDetector>();
     if (!detector) detector = _collider->GetComponentInParent<DamageDetector>();
-    if (detector) s_detectorByCollider[_collider] = {engine::Ref<engine::Collider>(_collider), engine::Ref<DamageDetector>(detector)};
+    if (detector)
+        s_detectorByCollider[_collider] = {engine::Ref<engine::Collider>(_collider),
+                                           engine::Ref<DamageDetector>(detector)};
     return detector;
 }
 
 float BulletController::GetInstantDamageMultiplier(const DB_SkillDamageConfig* _config, const DamageDetector* _target) {
     if (!_config || !_target) return 1.f;
-    if (_target->IsLevelEndColumnTarget()) return _config->EndMult() > 0.f ? _config->EndMult() : _config->CollectMult();
+    if (_target->IsLevelEndColumnTarget())
+        return _config->EndMult() > 0.f ? _config->EndMult() : _config->CollectMult();
     if (_target->IsGateTargetType()) return _config->GateMult();
     if (_target->IsCollectibleTargetType()) return _config->CollectMult();
     return 1.f;
@@ -239,10 +242,8 @@ void BulletController::Fire(const BulletWeaponData& _data, const glm::vec3& _pos
     engine::Rigidbody* body = bulletContainer.get();
     if (body) {
         if (engine::Collider* collider = body->GetComponent<engine::Collider>()) {
-            if (isPiercingShotActive || isBounceShotActive)
-                collider->SetIsTrigger(true);
-            else
-                collider->SetSharedMaterial(BulletMaterial());
+            if (isPiercingShotActive || isBounceShotActive) collider->SetIsTrigger(true);
+            else collider->SetSharedMaterial(BulletMaterial());
         }
     }
     hitCastActive = true;
@@ -253,8 +254,9 @@ void BulletController::Fire(const BulletWeaponData& _data, const glm::vec3& _pos
     const eBulletMovementType movement = row ? row->MovementType() : eBulletMovementType::Straight;
     if (movement == eBulletMovementType::Straight) {
         body->SetUseGravity(false);
-        body->SetConstraints(isBounceShotActive ? RigidbodyConstraints::FreezePositionY
-                                                : RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezePositionY);
+        body->SetConstraints(isBounceShotActive
+                                 ? RigidbodyConstraints::FreezePositionY
+                                 : RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezePositionY);
     } else {
         body->SetUseGravity(!isBounceShotActive);
         body->SetConstraints(isBounceShotActive ? RigidbodyConstraints::FreezePositionY
@@ -433,7 +435,8 @@ void BulletController::StartBounceTween(const glm::vec3& _start, DamageDetector*
             if (!b) return;
             b->transform()->SetLocalScale(self->jumpStartScale * factor);
             glm::vec3 tilted = horizontal;
-            if (glm::dot(axis, axis) > 1e-12f) tilted = glm::angleAxis(glm::radians(angle), glm::normalize(axis)) * horizontal;
+            if (glm::dot(axis, axis) > 1e-12f)
+                tilted = glm::angleAxis(glm::radians(angle), glm::normalize(axis)) * horizontal;
             if (glm::dot(tilted, tilted) > 1e-12f) {
                 b->transform()->SetRotation(LookRotation(tilted));
                 if (engine::Transform* muzzle = self->muzzleContainer.get()) muzzle->SetRotation(LookRotation(tilted));
@@ -518,7 +521,8 @@ float BulletController::GetEffectiveBaseDamage() const {
     if (Player::PlayerWeaponSpawner* squad = Player::PlayerWeaponSpawner::Current())
         for (const auto& point : squad->WeaponPoints())
             if (point)
-                if (Weapons::WeaponController* weapon = point->weaponController.get()) best = std::max(best, weapon->GetDamage());
+                if (Weapons::WeaponController* weapon = point->weaponController.get())
+                    best = std::max(best, weapon->GetDamage());
     if (best > 0.f) return best;
     const int equipped = Helpers::RunnerDamageCalculator::GetEquippedWeaponDamage(true);
     if (equipped > 0) return static_cast<float>(equipped);
@@ -577,8 +581,7 @@ void BulletController::ApplySkillHitDamage(DamageDetector* _target, const glm::v
     }
     const float base = GetEffectiveBaseDamage();
     float skillMultiplier = 1.f;
-    if (isBurnShotActive && burnShotConfig)
-        skillMultiplier = GetInstantDamageMultiplier(burnShotConfig, _target);
+    if (isBurnShotActive && burnShotConfig) skillMultiplier = GetInstantDamageMultiplier(burnShotConfig, _target);
     else if (isFreezeShotActive && freezeShotConfig)
         skillMultiplier = GetInstantDamageMultiplier(freezeShotConfig, _target);
     else if (isToxicShotActive && toxicShotConfig)

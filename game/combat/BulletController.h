@@ -42,7 +42,9 @@ namespace Vexa::Game::Components::Bullets {
 
 using Detectors::DamageDetector;
 
-class BulletController : public engine::Cloneable<BulletController, MB_WeaponBullet>, public Pooling::IPoolable, public Interfaces::IDamageSource,
+class BulletController : public engine::Cloneable<BulletController, MB_WeaponBullet>,
+                         public Pooling::IPoolable,
+                         public Interfaces::IDamageSource,
                          public engine::InstanceList<BulletController> {
 public:
     static constexpr float SPHERE_CAST_RADIUS = 0.15f;

@@ -69,7 +69,8 @@ BulletPoolManager::Pool& BulletPoolManager::PoolOf(const std::string& _id) {
 
 tasks::Task<> BulletPoolManager::DOCreatePoolsSpread() {
     return PoolPreloadSpreader::DOCreatePools(
-        this, poolEntries, [this](PoolEntry& _entry) { EnsurePoolCreated(&_entry); }, pendingPreloads, destroyCts.Token());
+        this, poolEntries, [this](PoolEntry& _entry) { EnsurePoolCreated(&_entry); }, pendingPreloads,
+        destroyCts.Token());
 }
 
 tasks::Task<> BulletPoolManager::DOReturnWithDelay(std::string _id, engine::Ref<BulletController> _obj, float _delay,

@@ -14,7 +14,7 @@ struct DamageData {
     float Damage = 0.f;                     // final: bullet hits arrive rounded up
     bool IsCritical = false;                // always false for ticks
     glm::vec3 HitPoint{0.f};
-    glm::vec3 HitNormal{0.f};               // area hits pass up, ticks leave it zero
+    glm::vec3 HitNormal{0.f};  // area hits pass up, ticks leave it zero
     // The bullet's skill shots at the moment of the hit; receivers pick their visuals by them.
     bool IsBurnShotActive = false;
     bool IsElectricShotActive = false;
@@ -27,7 +27,10 @@ struct DamageData {
 // number is shown at.
 struct BurnEffectData {
     BurnEffectData(float _damage, float _duration, float _tickInterval, IDamageSource* _source, glm::vec3 _hitPoint)
-        : BurnDamage(_damage), BurnDuration(_duration), TickInterval(_tickInterval), DamageSource(_source),
+        : BurnDamage(_damage),
+          BurnDuration(_duration),
+          TickInterval(_tickInterval),
+          DamageSource(_source),
           HitPoint(_hitPoint) {}
     float BurnDamage;
     float BurnDuration;
@@ -37,9 +40,11 @@ struct BurnEffectData {
 };
 
 struct ElectricEffectData {
-    ElectricEffectData(float _damage, float _duration, float _tickInterval, IDamageSource* _source,
-                       glm::vec3 _hitPoint)
-        : ElectricDamage(_damage), ElectricDuration(_duration), TickInterval(_tickInterval), DamageSource(_source),
+    ElectricEffectData(float _damage, float _duration, float _tickInterval, IDamageSource* _source, glm::vec3 _hitPoint)
+        : ElectricDamage(_damage),
+          ElectricDuration(_duration),
+          TickInterval(_tickInterval),
+          DamageSource(_source),
           HitPoint(_hitPoint) {}
     float ElectricDamage;
     float ElectricDuration;
@@ -50,7 +55,10 @@ struct ElectricEffectData {
 
 struct FreezeEffectData {
     FreezeEffectData(float _damage, float _duration, float _tickInterval, IDamageSource* _source, glm::vec3 _hitPoint)
-        : FreezeDamage(_damage), FreezeDuration(_duration), TickInterval(_tickInterval), DamageSource(_source),
+        : FreezeDamage(_damage),
+          FreezeDuration(_duration),
+          TickInterval(_tickInterval),
+          DamageSource(_source),
           HitPoint(_hitPoint) {}
     float FreezeDamage;
     float FreezeDuration;
@@ -61,7 +69,10 @@ struct FreezeEffectData {
 
 struct ToxicEffectData {
     ToxicEffectData(float _damage, float _duration, float _tickInterval, IDamageSource* _source, glm::vec3 _hitPoint)
-        : ToxicDamage(_damage), ToxicDuration(_duration), TickInterval(_tickInterval), DamageSource(_source),
+        : ToxicDamage(_damage),
+          ToxicDuration(_duration),
+          TickInterval(_tickInterval),
+          DamageSource(_source),
           HitPoint(_hitPoint) {}
     float ToxicDamage;
     float ToxicDuration;

@@ -117,7 +117,8 @@ void FreezeEffect::ApplyFreeze(const Data::Local::FreezeEffectData* _data) {
 }
 
 void ToxicEffect::ApplyToxic(const Data::Local::ToxicEffectData* _data) {
-    if (_data) Apply(_data->ToxicDamage, _data->ToxicDuration, _data->TickInterval, _data->DamageSource, _data->HitPoint);
+    if (_data)
+        Apply(_data->ToxicDamage, _data->ToxicDuration, _data->TickInterval, _data->DamageSource, _data->HitPoint);
 }
 
 }  // namespace Vexa::Game::Components::Effects

@@ -16,10 +16,8 @@ using EventBinding = std::pair<DB_EventBus*, Core::EventListener*>;
 inline void ListenAll(std::span<const EventBinding> bindings, bool start) {
     for (const auto& [key, listener] : bindings) {
         if (!key) continue;
-        if (start)
-            Core::Managers::EventManager::StartListening(key, *listener);
-        else
-            Core::Managers::EventManager::StopListening(key, *listener);
+        if (start) Core::Managers::EventManager::StartListening(key, *listener);
+        else Core::Managers::EventManager::StopListening(key, *listener);
     }
 }
 

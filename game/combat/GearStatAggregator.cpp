@@ -20,7 +20,8 @@ namespace {
 // The slot's level bonus goes to the fight stat that is the slot's default stat.
 void AddLevelBonus(eGearSlotType _slot, float& _damage, float& _fireRate, float& _range) {
     const DB_StatParameters* stat = GearSlotConfigResolver::GetDefaultStat(_slot);
-    const float bonus = GearSlotConfigResolver::GetLevelBonusPercent(_slot, GearSlotConfigResolver::GetSlotLevel(_slot));
+    const float bonus =
+        GearSlotConfigResolver::GetLevelBonusPercent(_slot, GearSlotConfigResolver::GetSlotLevel(_slot));
     if (!stat) return;
     if (stat == DB_StatParameters::E_Damage()) _damage += bonus;
     else if (stat == DB_StatParameters::E_FireRate()) _fireRate += bonus;
@@ -60,9 +61,12 @@ GearStatAggregator::FightBoostValues GearStatAggregator::GetEquippedFightBoostVa
     for (const DB_PlayerGearInventory* row : gear->GetAllEquipped()) {
         if (!row->Gear()) continue;
         const eGearSlotType slot = row->Gear()->SlotType();
-        values.Damage += GearSlotConfigResolver::GetActiveBonusForStat(slot, row->Rarity(), DB_StatParameters::E_Damage());
-        values.FireRate += GearSlotConfigResolver::GetActiveBonusForStat(slot, row->Rarity(), DB_StatParameters::E_FireRate());
-        values.Range += GearSlotConfigResolver::GetActiveBonusForStat(slot, row->Rarity(), DB_StatParameters::E_ShootingRange());
+        values.Damage +=
+            GearSlotConfigResolver::GetActiveBonusForStat(slot, row->Rarity(), DB_StatParameters::E_Damage());
+        values.FireRate +=
+            GearSlotConfigResolver::GetActiveBonusForStat(slot, row->Rarity(), DB_StatParameters::E_FireRate());
+        values.Range +=
+            GearSlotConfigResolver::GetActiveBonusForStat(slot, row->Rarity(), DB_StatParameters::E_ShootingRange());
         AddLevelBonus(slot, values.Damage, values.FireRate, values.Range);
     }
     return values;
@@ -72,12 +76,12 @@ float GearStatAggregator::GetTotalGearStatPercent() {
     const GearManager* gear = GearManager::Instance();
     if (!gear) return 0.f;
     float total = 0.f;
-    for (const DB_PlayerGearInventory* row : gear->GetAllEquipped()) total += GearSlotConfigResolver::GetRowTotalStatPercent(row);
+    for (const DB_PlayerGearInventory* row : gear->GetAllEquipped())
+        total += GearSlotConfigResolver::GetRowTotalStatPercent(row);
     return total;
 }
 
-bool GearStatAggregator::TryGetKingGiantTroopFactors(int& _troopCount, float& _damagePercent,
-                                                     float& _fireRatePercent) {
+bool GearStatAggregator::TryGetKingGiantTroopFactors(int& _troopCount, float& _damagePercent, float& _fireRatePercent) {
     _troopCount = 0;
     _damagePercent = 0.f;
     _fireRatePercent = 0.f;

@@ -79,13 +79,16 @@ private:
     engine::Transient<engine::Subscription> completeLoopHook{0};
 };
 
-class PlayerInteractionDetector final : public engine::Cloneable<PlayerInteractionDetector, InteractionDetector<Weapons::WeaponInteraction>> {
+class PlayerInteractionDetector final
+    : public engine::Cloneable<PlayerInteractionDetector, InteractionDetector<Weapons::WeaponInteraction>> {
 public:
     Weapons::WeaponInteraction* lastContactedWeapon() const { return LastContacted(); }
     bool operator==(const PlayerInteractionDetector&) const = default;
 };
 
-class WeaponCleanerInteractionDetector final : public engine::Cloneable<WeaponCleanerInteractionDetector, InteractionDetector<Weapons::WeaponCleanerInteraction>> {
+class WeaponCleanerInteractionDetector final
+    : public engine::Cloneable<WeaponCleanerInteractionDetector,
+                               InteractionDetector<Weapons::WeaponCleanerInteraction>> {
 public:
     Weapons::WeaponCleanerInteraction* lastContactedCleaner() const { return LastContacted(); }
     bool operator==(const WeaponCleanerInteractionDetector&) const = default;

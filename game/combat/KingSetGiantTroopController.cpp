@@ -21,7 +21,8 @@ float KingSetGiantTroopController::ResolveLeadScaleMultiplier(int _activeTroopCo
     if (_activeTroopCount < 2) return 1.f;
     const GiantTroopScaleEntry* best = nullptr;
     for (const GiantTroopScaleEntry& entry : scaleByTroopCount)
-        if (entry.TroopCount >= 1 && entry.TroopCount <= _activeTroopCount && (!best || entry.TroopCount >= best->TroopCount))
+        if (entry.TroopCount >= 1 && entry.TroopCount <= _activeTroopCount &&
+            (!best || entry.TroopCount >= best->TroopCount))
             best = &entry;
     return best ? std::max(best->ScaleMultiplier, 0.01f) : 1.f;
 }
@@ -70,10 +71,8 @@ void KingSetGiantTroopController::ApplyBonusState(bool _active) {
 
 void KingSetGiantTroopController::OnActiveTroopCountChanged() {
     if (!Helpers::GearStatAggregator::IsKingGiantTroopContextActive()) return;
-    if (!KingActive())
-        RestoreVisuals();
-    else
-        ApplyGiantTroopVisual();
+    if (!KingActive()) RestoreVisuals();
+    else ApplyGiantTroopVisual();
 }
 
 void KingSetGiantTroopController::Awake() {
@@ -95,12 +94,11 @@ void KingSetGiantTroopController::Awake() {
 }
 
 void KingSetGiantTroopController::Listen(bool _start) {
-    const EventBinding keys[] = {
-        {GearSetBonusState::EventEntity(), &setBonus},
-        {DB_EventBus::E_OnLevelFinish(), &levelFinish},
-        {DB_EventBus::E_OnLevelLoad(), &levelLoad},
-        {DB_EventBus::E_OnLevelStart(), &levelStart},
-        {DB_EventBus::E_OnActiveTroopCountChanged(), &troopCount}};
+    const EventBinding keys[] = {{GearSetBonusState::EventEntity(), &setBonus},
+                                 {DB_EventBus::E_OnLevelFinish(), &levelFinish},
+                                 {DB_EventBus::E_OnLevelLoad(), &levelLoad},
+                                 {DB_EventBus::E_OnLevelStart(), &levelStart},
+                                 {DB_EventBus::E_OnActiveTroopCountChanged(), &troopCount}};
     ListenAll(keys, _start);
 }
 

@@ -63,7 +63,8 @@ void PlayerEquipmentBarController::RefreshPrestigeDamageText() {
     prestigeDamageLastDisplayedValue = value;
 }
 
-tasks::Task<> PlayerEquipmentBarController::DOShowPrestigeDamageLabelWithOpeningSequence(tasks::CancellationToken _token) {
+tasks::Task<> PlayerEquipmentBarController::DOShowPrestigeDamageLabelWithOpeningSequence(
+    tasks::CancellationToken _token) {
     if (!prestigeDamageLabel || !prestigeDamageText) co_return;
     engine::Ref<PlayerEquipmentBarController> self(this);
     try {
@@ -91,7 +92,8 @@ tasks::Task<> PlayerEquipmentBarController::RefreshPrestigeDamageTextWithCountUp
         elapsed += engine::Time::deltaTime();
         const float t = std::clamp(elapsed / PRESTIGE_DAMAGE_COUNT_UP_DURATION, 0.f, 1.f);
         const float s = t * t * (3.f - 2.f * t);
-        if (engine::Text* text = prestigeDamageText.get()) text->SetText(FormatPrestigeDamage(start + s * (target - start)));
+        if (engine::Text* text = prestigeDamageText.get())
+            text->SetText(FormatPrestigeDamage(start + s * (target - start)));
         try {
             co_await tasks::NextFrame(_token);
         } catch (const tasks::OperationCanceled&) {

@@ -23,7 +23,9 @@ class UIElement;
 
 namespace Vexa::Game::Components {
 
-class PlayerEquipmentBarController final : public engine::Cloneable<PlayerEquipmentBarController, Core::Managers::SingletonManager<PlayerEquipmentBarController>> {
+class PlayerEquipmentBarController final
+    : public engine::Cloneable<PlayerEquipmentBarController,
+                               Core::Managers::SingletonManager<PlayerEquipmentBarController>> {
 public:
     static constexpr float PRESTIGE_DAMAGE_OPEN_DELAY = 1.0f;
     static constexpr float PRESTIGE_DAMAGE_COUNT_UP_DURATION = 1.0f;

@@ -65,10 +65,8 @@ void PlayerShooting::Start(bool _resume) {
         for (const auto& point : squad->WeaponPoints()) {
             Weapons::WeaponController* weapon = point ? point->weaponController.get() : nullptr;
             if (!weapon) continue;
-            if (_resume)
-                weapon->ResumeShooting();
-            else
-                weapon->StartShooting();
+            if (_resume) weapon->ResumeShooting();
+            else weapon->StartShooting();
             if (Characters::CharacterManager* character = point->characterManager.get()) {
                 character->UpdateAnimatorSpeedFromWeapon(weapon);
                 character->EnableWeaponLayer(weapon);
@@ -87,12 +85,11 @@ void PlayerShooting::Stop(bool _pause) {
         for (const auto& point : squad->WeaponPoints()) {
             if (!point) continue;
             if (Weapons::WeaponController* weapon = point->weaponController.get()) {
-                if (_pause)
-                    weapon->PauseShooting();
-                else
-                    weapon->StopShooting();
+                if (_pause) weapon->PauseShooting();
+                else weapon->StopShooting();
             }
-            if (Characters::CharacterManager* character = point->characterManager.get()) character->DisableWeaponLayers();
+            if (Characters::CharacterManager* character = point->characterManager.get())
+                character->DisableWeaponLayers();
         }
     isShooting = false;
     if (wasShooting) S().stopped.Invoke();
@@ -135,7 +132,7 @@ void PlayerShooting::ResetAndStartShooting() {
     }
     isShooting = true;
     Core::Utilities::LogSystem::Log(this, "[PlayerShooting] ResetAndStartShooting called. " + std::to_string(shooting) +
-                                            " troops now shooting in sync.");
+                                              " troops now shooting in sync.");
     if (!wasShooting) {
         S().started.Invoke();
         RestoreCameraBlend();
@@ -146,7 +143,8 @@ void PlayerShooting::UpdateAllAnimatorSpeeds() {
     PlayerWeaponSpawner* squad = Squad();
     if (!squad) return;
     for (const auto& point : squad->WeaponPoints())
-        if (point && point->weaponController) UpdateAnimatorSpeed(point->characterManager.get(), point->weaponController.get());
+        if (point && point->weaponController)
+            UpdateAnimatorSpeed(point->characterManager.get(), point->weaponController.get());
 }
 
 void PlayerShooting::UpdateAnimatorSpeed(Characters::CharacterManager* _characterManager,

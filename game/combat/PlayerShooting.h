@@ -33,7 +33,8 @@ public:
     // After a skill animation: every troop restarts in step.
     void ResetAndStartShooting();
     void UpdateAllAnimatorSpeeds();
-    void UpdateAnimatorSpeed(Characters::CharacterManager* _characterManager, Weapons::WeaponController* _weaponController);
+    void UpdateAnimatorSpeed(Characters::CharacterManager* _characterManager,
+                             Weapons::WeaponController* _weaponController);
 
     // At most once per frame, however many troops fire in it.
     static void NotifyPlayerFiredFromAnimation();

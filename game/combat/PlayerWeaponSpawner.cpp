@@ -71,8 +71,8 @@ DB_Weapons* EraFirstWeapon(DB_Era* era) {
 }
 
 bool NearlyEqual(float a, float b) {
-    return std::abs(a - b) < std::max(0.000001f * std::max(std::abs(a), std::abs(b)),
-                                      8.f * std::numeric_limits<float>::denorm_min());
+    return std::abs(a - b) <
+           std::max(0.000001f * std::max(std::abs(a), std::abs(b)), 8.f * std::numeric_limits<float>::denorm_min());
 }
 
 // A copied character keeps references to the template's hand and muzzle; point it at its own.
@@ -148,8 +148,9 @@ void PlayerWeaponSpawner::GeneratePoints() {
         if (n < 1) continue;
         for (int j = 0; j < n; ++j) {
             auto point = std::make_shared<WeaponPoint>();
-            point->Position = glm::vec3(columnSpacing * static_cast<float>(1 - n) * 0.5f + columnSpacing * static_cast<float>(j),
-                                        0.f, -rowSpacing * static_cast<float>(k));
+            point->Position =
+                glm::vec3(columnSpacing * static_cast<float>(1 - n) * 0.5f + columnSpacing * static_cast<float>(j), 0.f,
+                          -rowSpacing * static_cast<float>(k));
             characterPoints.push_back(point);
         }
     }
@@ -195,10 +196,8 @@ void PlayerWeaponSpawner::ResetWeapons() {
 
 void PlayerWeaponSpawner::BuildSquad() {
     GeneratePoints();
-    if (DB_Weapons* first = PermanentFirstWeapon())
-        CreateWeaponInternal(first);
-    else
-        CreateDefaultWeapon();
+    if (DB_Weapons* first = PermanentFirstWeapon()) CreateWeaponInternal(first);
+    else CreateDefaultWeapon();
     SpawnPermanentTroops();
 }
 
@@ -217,7 +216,8 @@ void PlayerWeaponSpawner::SpawnPermanentTroops() {
 void PlayerWeaponSpawner::CreateDefaultWeapon() {
     DB_Weapons* weapon = EraFirstWeapon(CurrentEra());
     if (!weapon) {
-        engine::Debug::LogWarning("PlayerWeaponSpawner: No weapon found in database. Spawning character without weapon.");
+        engine::Debug::LogWarning(
+            "PlayerWeaponSpawner: No weapon found in database. Spawning character without weapon.");
         CreateWeaponInternal(nullptr);
         return;
     }
@@ -230,10 +230,8 @@ void PlayerWeaponSpawner::CreateDefaultWeapon() {
                                   ". Replacing with " + weapon->name() + ".");
     row->SetWeapon(weapon);
     Core::Data::PlayerDataSo::SaveToFile();
-    if (Managers::WeaponSlotManager* slots = Managers::WeaponSlotManager::Instance())
-        slots->RefreshAllSlots();
-    else
-        engine::Debug::LogWarning("PlayerWeaponSpawner: WeaponSlotManager instance is null. Cannot refresh UI slots.");
+    if (Managers::WeaponSlotManager* slots = Managers::WeaponSlotManager::Instance()) slots->RefreshAllSlots();
+    else engine::Debug::LogWarning("PlayerWeaponSpawner: WeaponSlotManager instance is null. Cannot refresh UI slots.");
 }
 
 DB_Weapons* PlayerWeaponSpawner::ResolveTroopWeaponToSpawn() {
@@ -269,7 +267,8 @@ WeaponController* PlayerWeaponSpawner::CreateWeaponInternal(DB_Weapons* _weapon)
     const bool canMove = movement && movement->CanMove();
     engine::GameObject* weaponTemplate = _weapon ? _weapon->Prefab() : nullptr;
     if (!weaponTemplate) {
-        engine::Debug::LogWarning("PlayerWeaponSpawner: Weapon is null or prefab is null. Spawning character without weapon.");
+        engine::Debug::LogWarning(
+            "PlayerWeaponSpawner: Weapon is null or prefab is null. Spawning character without weapon.");
         if (canMove) driver->SetBottomLayerWeight(1.f);
         return nullptr;
     }
@@ -277,7 +276,8 @@ WeaponController* PlayerWeaponSpawner::CreateWeaponInternal(DB_Weapons* _weapon)
     WeaponController* weapon = weaponObject ? weaponObject->GetComponent<WeaponController>() : nullptr;
     if (!weapon) {
         engine::Debug::LogWarning(
-            "PlayerWeaponSpawner: Weapon prefab does not have WeaponController component. Spawning character without weapon.");
+            "PlayerWeaponSpawner: Weapon prefab does not have WeaponController component. Spawning character without "
+            "weapon.");
         if (weaponObject) engine::Destroy(weaponObject);
         if (canMove) driver->SetBottomLayerWeight(1.f);
         return nullptr;
@@ -292,7 +292,8 @@ WeaponController* PlayerWeaponSpawner::CreateWeaponInternal(DB_Weapons* _weapon)
     driver->SetWeaponController(weapon);
     if (auto* cloth = character->GetComponentInChildren<Characters::CharacterClothManager>(true))
         cloth->SetClothForWeapon(_weapon);
-    if (auto* gear = character->GetComponentInChildren<Characters::CharacterGearVisualManager>(true)) gear->RefreshFromLoadout();
+    if (auto* gear = character->GetComponentInChildren<Characters::CharacterGearVisualManager>(true))
+        gear->RefreshFromLoadout();
     if (canMove) driver->SetBottomLayerWeight(1.f);
     PlayerShooting* shooting = GetComponent<PlayerShooting>();
     if (shooting) driver->UpdateAnimatorSpeedFromWeapon(weapon);
@@ -376,7 +377,8 @@ void PlayerWeaponSpawner::RemoveWeapon(WeaponController* _weaponController) {
         if (auto* level = RunnerLevel::LevelManager::Instance()) {
             // In an event the squad's end is a loss: no payout and the fail screen.
             if (LiveOps::LiveOpsHooks::InEventMode()) {
-                if (!LiveOps::LiveOpsHooks::TryResolveGiantHuntOutcome || !LiveOps::LiveOpsHooks::TryResolveGiantHuntOutcome(2))
+                if (!LiveOps::LiveOpsHooks::TryResolveGiantHuntOutcome ||
+                    !LiveOps::LiveOpsHooks::TryResolveGiantHuntOutcome(2))
                     level->FinishLevel(RunnerLevel::LevelManager::eFinishState::Lose);
             } else {
                 level->FinishLevel(RunnerLevel::LevelManager::eFinishState::Win);
@@ -388,7 +390,8 @@ void PlayerWeaponSpawner::RemoveWeapon(WeaponController* _weaponController) {
 void PlayerWeaponSpawner::SyncCharacterPositionsToWeaponPoints() {
     if (_suspendCharacterSync) return;
     for (const auto& point : characterPoints)
-        if (engine::GameObject* character = point->character.get()) character->transform()->SetLocalPosition(point->Position);
+        if (engine::GameObject* character = point->character.get())
+            character->transform()->SetLocalPosition(point->Position);
 }
 
 void PlayerWeaponSpawner::RaiseActiveTroopCountChanged() const {
@@ -425,10 +428,10 @@ void PlayerWeaponSpawner::HandleEvolveLevelUpdate(const Core::EventPayload* _pay
     if (const float* level = std::any_cast<float>(&it->second); level && *level > 0.f) EvolveWeapons();
 }
 
-void PlayerWeaponSpawner::HandleMergedPermanent(DB_Weapons* _merged, const std::vector<DB_PlayerWeaponInventory*>& _rows) {
-    if (_rows.empty() || std::none_of(_rows.begin(), _rows.end(), [](DB_PlayerWeaponInventory* r) {
-            return r && r->RowIndex() == 0;
-        }))
+void PlayerWeaponSpawner::HandleMergedPermanent(DB_Weapons* _merged,
+                                                const std::vector<DB_PlayerWeaponInventory*>& _rows) {
+    if (_rows.empty() ||
+        std::none_of(_rows.begin(), _rows.end(), [](DB_PlayerWeaponInventory* r) { return r && r->RowIndex() == 0; }))
         return;
     DB_PlayerWeaponInventory* first =
         DB_PlayerWeaponInventory::CountEntities() > 0 ? DB_PlayerWeaponInventory::GetEntity(0) : nullptr;
@@ -552,7 +555,8 @@ bool PlayerWeaponSpawner::TryAdoptTemporaryTroop(Characters::CharacterManager* _
 
     // Leave the dropped-troop state behind (the pickup component itself belongs to the giants).
     engine::GameObject* troop = _characterManager->gameObject();
-    if (engine::Transform* pickup = troop->transform()->Find("GiantPickupCollider")) engine::Destroy(pickup->gameObject());
+    if (engine::Transform* pickup = troop->transform()->Find("GiantPickupCollider"))
+        engine::Destroy(pickup->gameObject());
     if (auto* body = troop->GetComponent<engine::Rigidbody>()) {
         body->SetIsKinematic(true);
         body->SetVelocity(glm::vec3(0.f));
@@ -572,7 +576,8 @@ bool PlayerWeaponSpawner::TryAdoptTemporaryTroop(Characters::CharacterManager* _
 
     tween::Kill(troop->transform());
     troop->transform()->SetParent(characterContainer.get(), true);
-    if (auto* cloth = troop->GetComponentInChildren<Characters::CharacterClothManager>(true)) cloth->SetClothForWeapon(_weapon);
+    if (auto* cloth = troop->GetComponentInChildren<Characters::CharacterClothManager>(true))
+        cloth->SetClothForWeapon(_weapon);
     PlayerMovement* movement = GetComponent<PlayerMovement>();
     if (movement && movement->CanMove()) _characterManager->SetBottomLayerWeight(1.f);
     PlayerShooting* shooting = GetComponent<PlayerShooting>();
@@ -590,7 +595,8 @@ bool PlayerWeaponSpawner::TryAdoptTemporaryTroop(Characters::CharacterManager* _
     return true;
 }
 
-void PlayerWeaponSpawner::TransferWeapon(const std::shared_ptr<WeaponPoint>& _point, WeaponController* _weaponController) {
+void PlayerWeaponSpawner::TransferWeapon(const std::shared_ptr<WeaponPoint>& _point,
+                                         WeaponController* _weaponController) {
     if (!_point || !_weaponController) return;
     if (characterContainer) _weaponController->transform()->SetParent(characterContainer.get(), true);
     _point->weaponController = _weaponController;
@@ -608,12 +614,11 @@ void PlayerWeaponSpawner::TransferWeapon(const std::shared_ptr<WeaponPoint>& _po
 }
 
 void PlayerWeaponSpawner::Listen(bool _start) {
-    const EventBinding keys[] = {
-        {DB_EventBus::E_OnWeaponStartCountUpdate(), &weaponStartCountListener},
-        {DB_EventBus::E_OnIncrementalWeaponEvolveLevelUpdate(), &evolveLevelListener},
-        {DB_EventBus::E_OnGameManagerInitialize(), &gameManagerInitializeListener},
-        {DB_EventBus::E_OnLevelLoad(), &levelLoadListener},
-        {DB_EventBus::E_OnLevelStart(), &levelStartListener}};
+    const EventBinding keys[] = {{DB_EventBus::E_OnWeaponStartCountUpdate(), &weaponStartCountListener},
+                                 {DB_EventBus::E_OnIncrementalWeaponEvolveLevelUpdate(), &evolveLevelListener},
+                                 {DB_EventBus::E_OnGameManagerInitialize(), &gameManagerInitializeListener},
+                                 {DB_EventBus::E_OnLevelLoad(), &levelLoadListener},
+                                 {DB_EventBus::E_OnLevelStart(), &levelStartListener}};
     ListenAll(keys, _start);
 }
 
@@ -624,8 +629,10 @@ void PlayerWeaponSpawner::OnEnable() {
         weaponStartCountListener =
             Core::EventListener([this](const Core::EventPayload* p) { HandleWeaponStartCountUpdate(p); });
         evolveLevelListener = Core::EventListener([this](const Core::EventPayload* p) { HandleEvolveLevelUpdate(p); });
-        levelLoadListener = Core::EventListener([this](const Core::EventPayload*) { SyncPlayerWeaponWithTopSlot(false); });
-        levelStartListener = Core::EventListener([this](const Core::EventPayload*) { SyncPlayerWeaponWithTopSlot(true); });
+        levelLoadListener =
+            Core::EventListener([this](const Core::EventPayload*) { SyncPlayerWeaponWithTopSlot(false); });
+        levelStartListener =
+            Core::EventListener([this](const Core::EventPayload*) { SyncPlayerWeaponWithTopSlot(true); });
     }
     Listen(true);
     if (auto* merge = Managers::MergeManager::Instance()) {

@@ -41,7 +41,8 @@ void PoolManager::EnsurePoolCreatedById(const std::string& _id) {
 
 tasks::Task<> PoolManager::DOCreatePoolsSpread() {
     return PoolPreloadSpreader::DOCreatePools(
-        this, poolEntries, [this](PoolEntry& _entry) { EnsurePoolCreated(_entry); }, pendingPreloads, destroyCts.Token());
+        this, poolEntries, [this](PoolEntry& _entry) { EnsurePoolCreated(_entry); }, pendingPreloads,
+        destroyCts.Token());
 }
 
 }  // namespace Vexa::Game::Components::Pooling

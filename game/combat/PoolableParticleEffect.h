@@ -17,7 +17,8 @@ class ParticleSystem;
 
 namespace Vexa::Game::Components::Pooling {
 
-class PoolableParticleEffect final : public engine::Cloneable<PoolableParticleEffect, engine::Behaviour>, public IPoolable {
+class PoolableParticleEffect final : public engine::Cloneable<PoolableParticleEffect, engine::Behaviour>,
+                                     public IPoolable {
 public:
     const std::string& PoolId() const override { return poolId; }
     void SetPoolId(std::string _poolId) override { poolId = std::move(_poolId); }

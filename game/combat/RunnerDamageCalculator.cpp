@@ -96,8 +96,6 @@ int GearDpsCalculator::GetTotalDPS(bool _useTemporaryInventory) {
     return CeilToInt(static_cast<double>(base) * DPS_FACTOR * (1.0 + p / 100.0));
 }
 
-std::string GearDpsCalculator::FormatTotalDPS(int _value) {
-    return Core::NetFormat::Format("DPS {0:N0}", {_value});
-}
+std::string GearDpsCalculator::FormatTotalDPS(int _value) { return Core::NetFormat::Format("DPS {0:N0}", {_value}); }
 
 }  // namespace Vexa::Game::Helpers

@@ -14,8 +14,8 @@ public:
     // The weapon's Damage stat value; 0 without a weapon or such a stat.
     static float GetBaseWeaponDamage(bool _useTemporaryInventory);
     // Upgrade, run-skill (only with the run inventory) and prestige damage percents.
-    static void GetNonGearDamageBonusPercents(bool _useTemporaryInventory, float& _upgradePercent,
-                                              float& _skillPercent, float& _prestigePercent);
+    static void GetNonGearDamageBonusPercents(bool _useTemporaryInventory, float& _upgradePercent, float& _skillPercent,
+                                              float& _prestigePercent);
     static int GetEquippedWeaponDamage(bool _useTemporaryInventory);
     static int GetEquippedWeaponDamageForGateHealth();
 };

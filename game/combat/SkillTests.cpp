@@ -17,8 +17,7 @@ std::string SkillTests::Normalize(std::string_view _text) {
     return out;
 }
 
-bool SkillTests::AnyActiveSkillMatches(const std::vector<tabledb::Row*>& _acquiredSkills,
-                                       std::string_view _skillName) {
+bool SkillTests::AnyActiveSkillMatches(const std::vector<tabledb::Row*>& _acquiredSkills, std::string_view _skillName) {
     const std::string key = Normalize(_skillName);
     for (tabledb::Row* row : _acquiredSkills) {
         auto* active = dynamic_cast<DB_SkillsActive*>(row);

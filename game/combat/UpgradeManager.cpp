@@ -64,8 +64,8 @@ DB_UpgradeCostvalue* UpgradeManager::NextStep(DB_StatsPlayerBase* _stat) {
 bool UpgradeManager::IsPropertyMaxed(DB_StatsPlayerBase* _stat) {
     DB_Upgrade* track = _stat ? GetUpgradeTable(_stat) : nullptr;
     if (!track) {
-        LogSystem::LogError(this, "Upgrade table for stat " + (_stat ? _stat->name() : std::string("null")) +
-                                      " not found.");
+        LogSystem::LogError(this,
+                            "Upgrade table for stat " + (_stat ? _stat->name() : std::string("null")) + " not found.");
         return false;
     }
     return track->CurrentLevel() + 1 >= static_cast<int>(track->UpgradeCostvalue().size());

@@ -20,7 +20,8 @@ class GameObject;
 
 namespace Vexa::Game::Components::Upgrade {
 
-class UpgradeManager final : public engine::Cloneable<UpgradeManager, Core::Managers::SingletonManager<UpgradeManager>> {
+class UpgradeManager final
+    : public engine::Cloneable<UpgradeManager, Core::Managers::SingletonManager<UpgradeManager>> {
 public:
     // One step, when allowed; true when performed.
     bool TryUpgradeStat(DB_StatsPlayerBase* _stat, std::string_view _source, std::string_view _gaItemType,

@@ -83,7 +83,9 @@ float VipFireRateMultiplier() {
     return vip ? vip->GetFireRateMultiplier() : 1.f;
 }
 float GameSpeedFireRateMultiplier() { return Managers::GameSpeedBonusModel::GetActiveFireRateMultiplier(); }
-float PassiveGameSpeedFireRateMultiplier() { return Managers::SkillManager::GetPassiveGameSpeedBlendMultiplierForFireRate(); }
+float PassiveGameSpeedFireRateMultiplier() {
+    return Managers::SkillManager::GetPassiveGameSpeedBlendMultiplierForFireRate();
+}
 
 constexpr int kHeroDamage = 0;
 constexpr int kHeroCritDamage = 1;
@@ -137,7 +139,8 @@ float WeaponController::GetDamage() const {
 }
 
 float WeaponController::GetRange() const {
-    return WeaponStat(DB_StatParameters::E_ShootingRange()) * (1.f + GearStatAggregator::GetRangeBonusPercent() / 100.f);
+    return WeaponStat(DB_StatParameters::E_ShootingRange()) *
+           (1.f + GearStatAggregator::GetRangeBonusPercent() / 100.f);
 }
 
 float WeaponController::GetCriticalChance() const {
@@ -316,12 +319,10 @@ tasks::Task<> WeaponController::DOFire(tasks::CancellationToken _token) {
     try {
         if (mode == eWeaponFireMode::Charged || mode == eWeaponFireMode::Thrown || mode == eWeaponFireMode::Arrow)
             co_await DOFireTimed(_token);
-        else
-            co_await DOFireInstant(_token);
+        else co_await DOFireInstant(_token);
         if (!self) co_return;
         co_await tasks::NextFrame(_token);
-    } catch (const tasks::OperationCanceled&) {
-    }
+    } catch (const tasks::OperationCanceled&) {}
 }
 
 tasks::Task<> WeaponController::DOFireInstant(tasks::CancellationToken _token) {

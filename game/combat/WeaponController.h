@@ -38,7 +38,8 @@ namespace Vexa::Game::Components::Weapons {
 
 using Bullets::BulletWeaponData;
 
-class WeaponController : public engine::Cloneable<WeaponController, MB_Weapons>, public RunnerPath::Conveyor::IConveyable {
+class WeaponController : public engine::Cloneable<WeaponController, MB_Weapons>,
+                         public RunnerPath::Conveyor::IConveyable {
 public:
     // Live stats, recomputed on every call.
     float GetFireRate() const;
@@ -106,8 +107,8 @@ protected:
 private:
     // Copies find their own parts again (see ChildPath).
     struct PartPaths {
-        std::optional<std::string> container, modelContainer, meshFilter, meshRenderer, fbSpawn, fbEvolve,
-            fbDestroy, fbFire, firePoint;
+        std::optional<std::string> container, modelContainer, meshFilter, meshRenderer, fbSpawn, fbEvolve, fbDestroy,
+            fbFire, firePoint;
     };
 
     float WeaponStat(DB_StatParameters* _stat) const;

@@ -108,13 +108,14 @@ void LevelEndColumnController::OnEnable() {
         damageSubscription =
             detector->ActionOnDamage.Subscribe([this](const Game::Data::Local::DamageData& d) { OnDamage(d); });
     if (Detectors::PlayerInteractionDetector* detector = playerInteractionDetector.get())
-        interactionSubscription =
-            detector->ActionOnInteraction.Subscribe([this](Weapons::WeaponInteraction* troop) { OnPlayerInteraction(troop); });
+        interactionSubscription = detector->ActionOnInteraction.Subscribe(
+            [this](Weapons::WeaponInteraction* troop) { OnPlayerInteraction(troop); });
     // The effect visuals join here once the column shows them.
 }
 
 void LevelEndColumnController::OnDisable() {
-    if (Detectors::DamageDetector* detector = damageDetector.get()) detector->ActionOnDamage.Unsubscribe(damageSubscription);
+    if (Detectors::DamageDetector* detector = damageDetector.get())
+        detector->ActionOnDamage.Unsubscribe(damageSubscription);
     if (Detectors::PlayerInteractionDetector* detector = playerInteractionDetector.get())
         detector->ActionOnInteraction.Unsubscribe(interactionSubscription);
     damageSubscription = 0;
@@ -208,7 +209,8 @@ void LevelEndColumnController::OnDamage(const Game::Data::Local::DamageData& dam
 void LevelEndColumnController::Destroy() {
     if (isDestroyed) return;
     isDestroyed = true;
-    if (Detectors::PlayerInteractionDetector* detector = playerInteractionDetector.get()) detector->ToggleActivation(false);
+    if (Detectors::PlayerInteractionDetector* detector = playerInteractionDetector.get())
+        detector->ToggleActivation(false);
     if (Detectors::DamageDetector* detector = damageDetector.get()) detector->ToggleActivation(false);
     if (auto* fb = fbDestroy.get()) fb->PlayAnimation();
     LevelEndColumnDeathScheduler::Schedule(this);
@@ -243,7 +245,8 @@ void LevelEndColumnController::GiveReward() {
     // A running premium card adds its income bonus after every other multiplier.
     if (LiveOps::LiveOpsHooks::ApplyIncomeBonusValue && DB_Currency::E_Cash()) {
         const auto single = static_cast<float>(value);
-        if (const float raised = LiveOps::LiveOpsHooks::ApplyIncomeBonusValue(single, DB_Currency::E_Cash()); raised != single)
+        if (const float raised = LiveOps::LiveOpsHooks::ApplyIncomeBonusValue(single, DB_Currency::E_Cash());
+            raised != single)
             value = raised;
     }
     if (!(value > 0.0)) return;
@@ -272,7 +275,8 @@ float LevelEndColumnController::GetIncomeMultiplier() const {
     const float i = inLevel ? inLevel->Value() : 0.f;
     const auto* gear = Managers::GearManager::Instance();
     const float gearFactor = gear ? gear->GetCashSetBonusMultiplierFactor() : 1.f;
-    const float blessing = LiveOps::LiveOpsHooks::BlessingIncomeFraction ? LiveOps::LiveOpsHooks::BlessingIncomeFraction() : 0.f;
+    const float blessing =
+        LiveOps::LiveOpsHooks::BlessingIncomeFraction ? LiveOps::LiveOpsHooks::BlessingIncomeFraction() : 0.f;
     return World::Data::StackIncomeFactor(b, i, gearFactor, blessing);
 }
 
@@ -308,11 +312,12 @@ void LevelEndColumnController::OnPlayerInteraction(Weapons::WeaponInteraction*) 
 }
 
 tasks::Task<> LevelEndColumnController::PlaySpawnAnimation(float duration, float delay, tween::Ease ease,
-                                                          tasks::CancellationToken token) {
+                                                           tasks::CancellationToken token) {
     engine::Ref<engine::GameObject> self(gameObject());
     self->transform()->SetLocalScale(glm::vec3(0.f));
     if (delay > 0.f)
-        co_await tasks::Delay(static_cast<int>(delay * 1000.f), tasks::DelayType::DeltaTime, tasks::ePlayerLoopTiming::Update, token);
+        co_await tasks::Delay(static_cast<int>(delay * 1000.f), tasks::DelayType::DeltaTime,
+                              tasks::ePlayerLoopTiming::Update, token);
     if (!self) co_return;
     co_await tween::AwaitCompletion(tween::DOScale(self->transform(), 1.f, duration).SetEase(ease).SetLink(self.get()));
 }

@@ -32,9 +32,8 @@ bool LevelEndColumnStateText::TryParseEraState(std::string_view text, RowRecords
     if (text.empty()) return false;
     auto refuse = [&](std::string_view why) {
         Core::Utilities::LogSystem::LogError(
-            "LevelEndController",
-            std::string("Saved level-end column state is unreadable (") + std::string(why) +
-                "); building fresh platforms, the text is rewritten at the next won level.");
+            "LevelEndController", std::string("Saved level-end column state is unreadable (") + std::string(why) +
+                                      "); building fresh platforms, the text is rewritten at the next won level.");
         return false;
     };
     json root;

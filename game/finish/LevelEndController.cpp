@@ -137,7 +137,8 @@ void LevelEndController::ClearPortal() {
 int LevelEndController::CountRemainingColumns() const {
     int count = 0;
     for (const auto& platform : platformControllers)
-        if (LevelEndPlatformController* live = platform.get()) count += static_cast<int>(live->GetSpawnedColumns().size());
+        if (LevelEndPlatformController* live = platform.get())
+            count += static_cast<int>(live->GetSpawnedColumns().size());
     return count;
 }
 
@@ -149,7 +150,9 @@ float LevelEndController::GetLevelEndLength() const {
     return n == 0 ? platformStartMarginZ : SlotZ(n - 1);
 }
 
-float LevelEndController::CalculatePortalZPosition(int spawnedPlatformCount) const { return SlotZ(spawnedPlatformCount); }
+float LevelEndController::CalculatePortalZPosition(int spawnedPlatformCount) const {
+    return SlotZ(spawnedPlatformCount);
+}
 
 int LevelEndController::CalculateLevelPrefabIndex(int levelIndex, DB_Era* era, int n) {
     if (!era || n <= 0) return 0;
@@ -253,8 +256,9 @@ std::vector<int> LevelEndController::GetDestroyedPlatformIndices() const {
         if (LevelEndPlatformController* live = platform.get()) spawned.insert(live->GetPlatformIndex());
     for (int i = 0; i < n; ++i)
         if (!spawned.count(i)) destroyed.push_back(i);
-    engine::Debug::Log(fmt::format("[LevelEndController] GetDestroyedPlatformIndices: Total={}, Spawned={}, Destroyed={}",
-                                   n, spawned.size(), destroyed.size()));
+    engine::Debug::Log(
+        fmt::format("[LevelEndController] GetDestroyedPlatformIndices: Total={}, Spawned={}, Destroyed={}", n,
+                    spawned.size(), destroyed.size()));
     return destroyed;
 }
 

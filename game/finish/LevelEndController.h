@@ -32,7 +32,8 @@ namespace Vexa::Game::Components::LevelEnd {
 
 class LevelEndPlatformController;
 
-class LevelEndController final : public engine::Cloneable<LevelEndController, Core::Utilities::SingletonComponent<LevelEndController>> {
+class LevelEndController final
+    : public engine::Cloneable<LevelEndController, Core::Utilities::SingletonComponent<LevelEndController>> {
 public:
     static constexpr const char* PlatformPrefabPath = "Prefabs/LevelEndPlatform/LevelEndPlatform";
     static constexpr int COLUMNS_PER_PLATFORM = 10;
@@ -82,7 +83,8 @@ public:
     void UpdatePortalPosition();
     tasks::Task<> MovePlatformsToOriginalPositions(float moveDuration, float moveDelay, tween::Ease ease,
                                                    tasks::CancellationToken token);
-    tasks::Task<> MovePortalToOriginalPositionAnimated(float moveDuration, tween::Ease ease, tasks::CancellationToken token);
+    tasks::Task<> MovePortalToOriginalPositionAnimated(float moveDuration, tween::Ease ease,
+                                                       tasks::CancellationToken token);
     tasks::Task<> AnimatePlatformMove(engine::GameObject* platform, glm::vec3 targetPos, float duration, float delay,
                                       tween::Ease ease, tasks::CancellationToken token);
     tasks::Task<> AnimatePlatformMoveWithScale(engine::GameObject* platform, glm::vec3 targetPos, float duration,
@@ -134,7 +136,8 @@ private:
     void ClearPlatforms();
     void ClearPortal();
     // False when no platform object was made.
-    bool SpawnPlatform(int platformIndex, DB_Era* era, const std::string& platformJson, int spawnOrder, int eraLocalIndex);
+    bool SpawnPlatform(int platformIndex, DB_Era* era, const std::string& platformJson, int spawnOrder,
+                       int eraLocalIndex);
     void SpawnPortal(int spawnedPlatformCount);
 
     void FinishLevelDirectly();
@@ -163,8 +166,8 @@ private:
     tasks::Task<> SpawnPlatformRising(int platformIndex, float riseHeight, float riseDuration, float delay,
                                       tween::Ease ease, std::optional<RiseScale> scale, tasks::CancellationToken token,
                                       PlatformCreated onPlatformCreated);
-    tasks::Task<> MoveAllToRowSlots(float moveDuration, float moveDelay, tween::Ease ease, std::optional<RiseScale> scale,
-                                    tasks::CancellationToken token);
+    tasks::Task<> MoveAllToRowSlots(float moveDuration, float moveDelay, tween::Ease ease,
+                                    std::optional<RiseScale> scale, tasks::CancellationToken token);
 
     engine::Transient<std::vector<engine::Ref<engine::GameObject>>> spawnedPlatforms;
     engine::Transient<std::vector<engine::Ref<LevelEndPlatformController>>> platformControllers;

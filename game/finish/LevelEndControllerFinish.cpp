@@ -42,7 +42,8 @@ int Milliseconds(float seconds) { return static_cast<int>(seconds * 1000.f); }
 
 tasks::Task<> Wait(float seconds, tasks::CancellationToken token = {}) {
     if (seconds > 0.f)
-        co_await tasks::Delay(Milliseconds(seconds), tasks::DelayType::DeltaTime, tasks::ePlayerLoopTiming::Update, token);
+        co_await tasks::Delay(Milliseconds(seconds), tasks::DelayType::DeltaTime, tasks::ePlayerLoopTiming::Update,
+                              token);
 }
 
 tasks::Task<> Await(tween::Tween t, tasks::CancellationToken token = {}) { co_await tween::AwaitCompletion(t, token); }
@@ -55,7 +56,8 @@ LevelEndPlatformController* PlatformOf(engine::GameObject* object) {
 
 void LevelEndController::DeactivatePortalPlayerInteractionDetector() {
     if (engine::GameObject* portal = spawnedPortal.get())
-        if (auto* controller = portal->GetComponent<Portal::PortalController>()) controller->DeactivatePlayerInteractionDetector();
+        if (auto* controller = portal->GetComponent<Portal::PortalController>())
+            controller->DeactivatePlayerInteractionDetector();
 }
 
 void LevelEndController::RegisterNextEraPreviewEligibilityFromObstacleFinish(LevelEndPlatformController* platform) {
@@ -114,8 +116,7 @@ tasks::Task<> LevelEndController::DOPlayFinishAnimationSequence() {
     hasStartedPlatformRepositioning = true;
     try {
         co_await DOPlayFinishAnimationSequenceInternal();
-    } catch (const tasks::OperationCanceled&) {
-    }
+    } catch (const tasks::OperationCanceled&) {}
 }
 
 tasks::Task<> LevelEndController::DOPlayFinishAnimationSequenceInternal() {
@@ -189,13 +190,13 @@ tasks::Task<> LevelEndController::MovePlatformsToNewPositionsAnimated(std::vecto
     if (!moves.empty()) co_await tasks::WhenAll(std::move(moves));
 }
 
-tasks::Task<> LevelEndController::AnimatePlatformMoveToPositionWithScaleAfterMove(engine::Ref<engine::GameObject> platform,
-                                                                                  glm::vec3 targetPos, float duration,
-                                                                                  float delay, tween::Ease ease) {
+tasks::Task<> LevelEndController::AnimatePlatformMoveToPositionWithScaleAfterMove(
+    engine::Ref<engine::GameObject> platform, glm::vec3 targetPos, float duration, float delay, tween::Ease ease) {
     if (!platform) co_return;
     co_await Wait(delay);
     if (!platform) co_return;
-    co_await Await(tween::DOLocalMove(platform->transform(), targetPos, duration).SetEase(ease).SetLink(platform.get()));
+    co_await Await(
+        tween::DOLocalMove(platform->transform(), targetPos, duration).SetEase(ease).SetLink(platform.get()));
     if (!platform) co_return;
     DOPlatformScalePulseAfterMove(platform, 0.f).Forget();
 }
@@ -221,7 +222,8 @@ tasks::Task<> LevelEndController::DOPlatformScalePulseAnimation(std::vector<engi
     int k = 0;
     for (engine::GameObject* platform : platforms) {
         if (!engine::IsLive(platform)) continue;
-        shrink.push_back(DOPlatformScaleDown(engine::Ref<engine::GameObject>(platform), platformScaleDelay * static_cast<float>(k++)));
+        shrink.push_back(DOPlatformScaleDown(engine::Ref<engine::GameObject>(platform),
+                                             platformScaleDelay * static_cast<float>(k++)));
     }
     if (!shrink.empty()) co_await tasks::WhenAll(std::move(shrink));
 }
@@ -285,9 +287,7 @@ bool LevelEndController::TryBeginNextEraPreviewPopupThenFinish() {
     const auto& show = ScreenHooks::ShowNextEraPopup();
     const bool popupReady = ready && show && ready();
     DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
-    if (!popupReady || progress == nullptr ||
-        Vexa::Data::EraTracks::CurrentEra() == nullptr)
-        return false;
+    if (!popupReady || progress == nullptr || Vexa::Data::EraTracks::CurrentEra() == nullptr) return false;
     progress->SetIsShowedNextEraPopUp(true);
     progress->SetIsShowedGameSpeedButton(true);
     Vexa::Core::Data::PlayerDataSo::SaveToFile();
@@ -304,7 +304,8 @@ bool LevelEndController::TryBeginNextEraPreviewPopupThenFinish() {
 void LevelEndController::ReportWin(const char* logLine) {
     hasFinishedLevel = true;
     engine::Debug::Log(logLine);
-    if (auto* level = RunnerLevel::LevelManager::Instance()) level->FinishLevel(RunnerLevel::LevelManager::eFinishState::Win);
+    if (auto* level = RunnerLevel::LevelManager::Instance())
+        level->FinishLevel(RunnerLevel::LevelManager::eFinishState::Win);
 }
 
 // ---- Rebuild after a prestige ----
@@ -355,14 +356,13 @@ tasks::Task<> LevelEndController::MoveAllToRowSlots(float moveDuration, float mo
         if (scale)
             moves.push_back(AnimatePlatformMoveWithScale(object, target, moveDuration, delay, ease, scale->start,
                                                          scale->end, scale->ease, token));
-        else
-            moves.push_back(AnimatePlatformMove(object, target, moveDuration, delay, ease, token));
+        else moves.push_back(AnimatePlatformMove(object, target, moveDuration, delay, ease, token));
     }
     if (!moves.empty()) co_await tasks::WhenAll(std::move(moves));
 }
 
-tasks::Task<> LevelEndController::MovePlatformsToOriginalPositions(float moveDuration, float moveDelay, tween::Ease ease,
-                                                                   tasks::CancellationToken token) {
+tasks::Task<> LevelEndController::MovePlatformsToOriginalPositions(float moveDuration, float moveDelay,
+                                                                   tween::Ease ease, tasks::CancellationToken token) {
     co_await MoveAllToRowSlots(moveDuration, moveDelay, ease, std::nullopt, token);
 }
 
@@ -381,19 +381,17 @@ tasks::Task<> LevelEndController::SpawnPlatformAtIndexAnimated(int platformIndex
                                  std::move(onPlatformCreated));
 }
 
-tasks::Task<> LevelEndController::SpawnPlatformAtIndexAnimatedWithScale(int platformIndex, float riseHeight,
-                                                                        float riseDuration, float delay,
-                                                                        tween::Ease riseEase, float scaleStart,
-                                                                        float scaleEnd, tween::Ease scaleEase,
-                                                                        tasks::CancellationToken token,
-                                                                        PlatformCreated onPlatformCreated) {
+tasks::Task<> LevelEndController::SpawnPlatformAtIndexAnimatedWithScale(
+    int platformIndex, float riseHeight, float riseDuration, float delay, tween::Ease riseEase, float scaleStart,
+    float scaleEnd, tween::Ease scaleEase, tasks::CancellationToken token, PlatformCreated onPlatformCreated) {
     co_await SpawnPlatformRising(platformIndex, riseHeight, riseDuration, delay, riseEase,
                                  RiseScale{scaleStart, scaleEnd, scaleEase}, token, std::move(onPlatformCreated));
 }
 
 tasks::Task<> LevelEndController::SpawnPlatformRising(int i, float riseHeight, float riseDuration, float delay,
                                                       tween::Ease ease, std::optional<RiseScale> scale,
-                                                      tasks::CancellationToken token, PlatformCreated onPlatformCreated) {
+                                                      tasks::CancellationToken token,
+                                                      PlatformCreated onPlatformCreated) {
     const std::string op = scale ? "SpawnPlatformAtIndexAnimatedWithScale" : "SpawnPlatformAtIndexAnimated";
     const std::string tag = "[LevelEndController] " + op + ": ";
     engine::Debug::Log(fmt::format("{}Starting for index {}", tag, i));
@@ -412,7 +410,8 @@ tasks::Task<> LevelEndController::SpawnPlatformRising(int i, float riseHeight, f
         co_return;
     }
     const float targetZ = SlotZ(i);
-    engine::Debug::Log(fmt::format("{}Instantiating platform at index {}, startY={}, targetZ={}", tag, i, -riseHeight, targetZ));
+    engine::Debug::Log(
+        fmt::format("{}Instantiating platform at index {}, startY={}, targetZ={}", tag, i, -riseHeight, targetZ));
     engine::GameObject* object = engine::Instantiate(PlatformPrefabPath, parent);
     if (!object) {
         engine::Debug::LogError(tag + "Instantiate returned null!");
@@ -427,7 +426,8 @@ tasks::Task<> LevelEndController::SpawnPlatformRising(int i, float riseHeight, f
         engine::Debug::Log(fmt::format("{}Initializing platform controller for index {}", tag, i));
         controller->InitForRebuild(i, era, i);
         platformControllers.emplace_back(controller);
-        engine::Debug::Log(fmt::format("{}Platform {} has {} columns after init", tag, i, controller->GetSpawnedColumns().size()));
+        engine::Debug::Log(
+            fmt::format("{}Platform {} has {} columns after init", tag, i, controller->GetSpawnedColumns().size()));
         if (onPlatformCreated) onPlatformCreated(controller);
     } else {
         engine::Debug::LogError(tag + "Platform prefab doesn't have LevelEndPlatformController component!");
@@ -435,15 +435,20 @@ tasks::Task<> LevelEndController::SpawnPlatformRising(int i, float riseHeight, f
     engine::Ref<engine::GameObject> ref(object);
     co_await Wait(delay, token);
     if (!ref) co_return;
-    engine::Debug::Log(tag + (scale ? "Starting rise and scale animation for platform " : "Starting rise animation for platform ") +
-                       std::to_string(i));
+    engine::Debug::Log(
+        tag + (scale ? "Starting rise and scale animation for platform " : "Starting rise animation for platform ") +
+        std::to_string(i));
     std::vector<tasks::Task<>> rise;
-    rise.push_back(Await(tween::DOLocalMove(ref->transform(), glm::vec3(0.f, 0.f, targetZ), riseDuration).SetEase(ease).SetLink(ref.get())));
+    rise.push_back(Await(tween::DOLocalMove(ref->transform(), glm::vec3(0.f, 0.f, targetZ), riseDuration)
+                             .SetEase(ease)
+                             .SetLink(ref.get())));
     if (scale)
-        rise.push_back(Await(tween::DOScale(ref->transform(), scale->end, riseDuration).SetEase(scale->ease).SetLink(ref.get())));
+        rise.push_back(
+            Await(tween::DOScale(ref->transform(), scale->end, riseDuration).SetEase(scale->ease).SetLink(ref.get())));
     co_await tasks::WhenAll(std::move(rise));
-    engine::Debug::Log(tag + (scale ? "Rise and scale animation complete for platform " : "Rise animation complete for platform ") +
-                       std::to_string(i));
+    engine::Debug::Log(
+        tag + (scale ? "Rise and scale animation complete for platform " : "Rise animation complete for platform ") +
+        std::to_string(i));
 }
 
 tasks::Task<> LevelEndController::MovePortalToOriginalPositionAnimated(float moveDuration, tween::Ease ease,
@@ -454,8 +459,9 @@ tasks::Task<> LevelEndController::MovePortalToOriginalPositionAnimated(float mov
     const float targetZ = SlotZ(static_cast<int>(era->LevelEndColumn().size()));
     const glm::vec3 local = container->localPosition();
     if (Approximately(targetZ, local.z)) co_return;
-    engine::Debug::Log(fmt::format("[LevelEndController] MovePortalToOriginalPositionAnimated: Moving portal from Z={} to Z={}",
-                                   local.z, targetZ));
+    engine::Debug::Log(
+        fmt::format("[LevelEndController] MovePortalToOriginalPositionAnimated: Moving portal from Z={} to Z={}",
+                    local.z, targetZ));
     co_await Await(tween::DOLocalMove(container, glm::vec3(local.x, local.y, targetZ), moveDuration)
                        .SetEase(ease)
                        .SetLink(container->gameObject()));

@@ -50,7 +50,8 @@ void LevelEndPlatformController::OnEnable() {
 void LevelEndPlatformController::OnDisable() {
     if (!listeningToLevelLoad) return;
     listeningToLevelLoad = false;
-    if (DB_EventBus* key = DB_EventBus::E_OnLevelLoad()) Core::Managers::EventManager::StopListening(key, levelLoadListener);
+    if (DB_EventBus* key = DB_EventBus::E_OnLevelLoad())
+        Core::Managers::EventManager::StopListening(key, levelLoadListener);
 }
 
 void LevelEndPlatformController::OnDestroy() {
@@ -81,13 +82,13 @@ void LevelEndPlatformController::ResetState(int _platformIndex, DB_Era* _era, in
     // A prestige stat bought meanwhile (weakened obstacles) reaches the columns' health.
     if (auto* prestige = Managers::PrestigeManager::Instance()) {
         prestige->ActionStatUpgraded.Unsubscribe(prestigeStatSubscription);
-        prestigeStatSubscription = prestige->ActionStatUpgraded.Subscribe([this](DB_StatPrestige*, int) {
-            RecalculateAllColumnHealth();
-        });
+        prestigeStatSubscription =
+            prestige->ActionStatUpgraded.Subscribe([this](DB_StatPrestige*, int) { RecalculateAllColumnHealth(); });
     }
 }
 
-void LevelEndPlatformController::Init(int _platformIndex, DB_Era* _era, const std::string& jsonData, int _eraLocalIndex) {
+void LevelEndPlatformController::Init(int _platformIndex, DB_Era* _era, const std::string& jsonData,
+                                      int _eraLocalIndex) {
     ResetState(_platformIndex, _era, _eraLocalIndex);
     if (jsonData.empty()) SpawnDefaultColumns();
     else LoadColumnsFromJson(jsonData);
@@ -97,11 +98,13 @@ void LevelEndPlatformController::Init(int _platformIndex, DB_Era* _era, const st
 void LevelEndPlatformController::InitForRebuild(int _platformIndex, DB_Era* _era, int _eraLocalIndex) {
     ResetState(_platformIndex, _era, _eraLocalIndex);
     skipFeedbacksForRebuild = true;
-    Debug::Log(fmt::format("[LevelEndPlatformController] SpawnColumnsForRebuild: Starting for platform {}", platformIndex));
+    Debug::Log(
+        fmt::format("[LevelEndPlatformController] SpawnColumnsForRebuild: Starting for platform {}", platformIndex));
     platformColumnData = PlatformColumnData{};
     hasRecord = true;
     if (spawnPoints.empty()) {
-        Debug::LogWarning(fmt::format("[LevelEndPlatformController] SpawnColumnsForRebuild: No spawn points for platform {}", platformIndex));
+        Debug::LogWarning(fmt::format(
+            "[LevelEndPlatformController] SpawnColumnsForRebuild: No spawn points for platform {}", platformIndex));
         UpdateProgressImage();
         return;
     }
@@ -110,32 +113,40 @@ void LevelEndPlatformController::InitForRebuild(int _platformIndex, DB_Era* _era
     DB_Era* current = GetCurrentEra();
     DB_LevelEndColumn* row = GetPlatformColumnEntity();
     if (!current) {
-        Debug::LogWarning(fmt::format("[LevelEndPlatformController] SpawnColumnsForRebuild: Current era is null for platform {}", platformIndex));
+        Debug::LogWarning(fmt::format(
+            "[LevelEndPlatformController] SpawnColumnsForRebuild: Current era is null for platform {}", platformIndex));
     } else if (!row) {
-        Debug::LogWarning(fmt::format("[LevelEndPlatformController] SpawnColumnsForRebuild: Column entity is null for platform {}", platformIndex));
+        Debug::LogWarning(
+            fmt::format("[LevelEndPlatformController] SpawnColumnsForRebuild: Column entity is null for platform {}",
+                        platformIndex));
     } else {
         const std::vector<DB_LevelEndCoumnPrefab*> templates = current->LevelEndColumnPrefab();
         if (templates.empty()) {
-            Debug::LogWarning(fmt::format("[LevelEndPlatformController] SpawnColumnsForRebuild: No column prefabs for platform {}", platformIndex));
+            Debug::LogWarning(
+                fmt::format("[LevelEndPlatformController] SpawnColumnsForRebuild: No column prefabs for platform {}",
+                            platformIndex));
         } else {
-            const std::vector<bool> gems = GetRandomGemDistribution(static_cast<int>(spawnPoints.size()), row->RewardGem());
+            const std::vector<bool> gems =
+                GetRandomGemDistribution(static_cast<int>(spawnPoints.size()), row->RewardGem());
             int spawned = 0;
             for (int i = 0; i < static_cast<int>(spawnPoints.size()); ++i) {
                 if (!spawnPoints[i]) continue;
                 const int prefabIndex = engine::Random::Range(0, static_cast<int>(templates.size()));
                 DB_LevelEndCoumnPrefab* prefab = templates[prefabIndex];
                 if (!prefab || !prefab->Prefab()) {
-                    Debug::LogWarning(fmt::format(
-                        "[LevelEndPlatformController] SpawnColumnsForRebuild: Column prefab {} is missing for platform {}",
-                        prefabIndex, platformIndex));
+                    Debug::LogWarning(
+                        fmt::format("[LevelEndPlatformController] SpawnColumnsForRebuild: Column prefab {} is missing "
+                                    "for platform {}",
+                                    prefabIndex, platformIndex));
                     continue;
                 }
                 SpawnColumn(i, prefab->Prefab(), gems[i], 0.f, true);
                 platformColumnData.columns->Set(i, ColumnSpawnData{prefabIndex, true, gems[i], 0.f});
                 ++spawned;
             }
-            Debug::Log(fmt::format("[LevelEndPlatformController] SpawnColumnsForRebuild: Platform {} spawned {} columns (scale=0)",
-                                   platformIndex, spawned));
+            Debug::Log(fmt::format(
+                "[LevelEndPlatformController] SpawnColumnsForRebuild: Platform {} spawned {} columns (scale=0)",
+                platformIndex, spawned));
         }
     }
     UpdateProgressImage();
@@ -194,8 +205,8 @@ std::vector<bool> LevelEndPlatformController::GetRandomGemDistribution(int n, bo
     return gems;
 }
 
-engine::GameObject* LevelEndPlatformController::SpawnColumn(int spawnIndex, engine::GameObject* prefab, bool isGemReward,
-                                                            float savedHealth, bool atZeroScale) {
+engine::GameObject* LevelEndPlatformController::SpawnColumn(int spawnIndex, engine::GameObject* prefab,
+                                                            bool isGemReward, float savedHealth, bool atZeroScale) {
     engine::Transform* point = spawnPoints[spawnIndex].get();
     engine::GameObject* column = engine::Instantiate(prefab, point);
     if (!column) return nullptr;
@@ -333,7 +344,8 @@ std::string LevelEndPlatformController::GetColumnDataAsJson() {
             auto it = columnToSpawnPointIndex.find(column);
             if (!controller || controller->IsDestroyed() || it == columnToSpawnPointIndex.end()) continue;
             if (ColumnSpawnData* entry = platformColumnData.columns->Find(it->second))
-                *entry = ColumnSpawnData{entry->prefabIndex, entry->isSpawned, entry->isGemReward, controller->CurrentHealth()};
+                *entry = ColumnSpawnData{entry->prefabIndex, entry->isSpawned, entry->isGemReward,
+                                         controller->CurrentHealth()};
         }
     }
     return platformColumnData.ToJson();
@@ -341,9 +353,10 @@ std::string LevelEndPlatformController::GetColumnDataAsJson() {
 
 float LevelEndPlatformController::ProgressFill() const {
     int total = hasRecord && platformColumnData.columns ? static_cast<int>(platformColumnData.columns->Count())
-                                                         : static_cast<int>(spawnPoints.size());
+                                                        : static_cast<int>(spawnPoints.size());
     if (total < 1) return 0.f;
-    return std::clamp(static_cast<float>(total - static_cast<int>(spawnedColumns.size())) / static_cast<float>(total), 0.f, 1.f);
+    return std::clamp(static_cast<float>(total - static_cast<int>(spawnedColumns.size())) / static_cast<float>(total),
+                      0.f, 1.f);
 }
 
 void LevelEndPlatformController::UpdateProgressImage() {
@@ -409,8 +422,8 @@ std::vector<int> LevelEndPlatformController::GetMissingColumnIndices() const {
     return missing;
 }
 
-tasks::Task<> LevelEndPlatformController::SpawnMissingColumnAnimated(int i, float duration, float delay, tween::Ease ease,
-                                                                    tasks::CancellationToken token) {
+tasks::Task<> LevelEndPlatformController::SpawnMissingColumnAnimated(int i, float duration, float delay,
+                                                                     tween::Ease ease, tasks::CancellationToken token) {
     if (i < 0 || i >= static_cast<int>(spawnPoints.size()) || !spawnPoints[i]) co_return;
     DB_Era* current = GetCurrentEra();
     DB_LevelEndColumn* row = GetPlatformColumnEntity();
@@ -420,7 +433,8 @@ tasks::Task<> LevelEndPlatformController::SpawnMissingColumnAnimated(int i, floa
     const int count = static_cast<int>(templates.size());
     int prefabIndex = 0;
     bool gem = false;
-    const ColumnSpawnData* entry = hasRecord && platformColumnData.columns ? platformColumnData.columns->Find(i) : nullptr;
+    const ColumnSpawnData* entry =
+        hasRecord && platformColumnData.columns ? platformColumnData.columns->Find(i) : nullptr;
     if (entry) {
         prefabIndex = entry->prefabIndex;
         gem = entry->isGemReward;
@@ -441,7 +455,8 @@ tasks::Task<> LevelEndPlatformController::SpawnMissingColumnAnimated(int i, floa
     platformColumnData.isPlatformDestroyed = false;
     engine::Ref<engine::GameObject> ref(column);
     if (delay > 0.f)
-        co_await tasks::Delay(static_cast<int>(delay * 1000.f), tasks::DelayType::DeltaTime, tasks::ePlayerLoopTiming::Update, token);
+        co_await tasks::Delay(static_cast<int>(delay * 1000.f), tasks::DelayType::DeltaTime,
+                              tasks::ePlayerLoopTiming::Update, token);
     if (!ref) co_return;
     co_await tween::AwaitCompletion(tween::DOScale(ref->transform(), 1.f, duration).SetEase(ease).SetLink(ref.get()));
 }

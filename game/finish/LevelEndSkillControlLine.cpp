@@ -37,7 +37,8 @@ void LevelEndSkillControlLine::OnDisable() {
     CancelPendingCut();
     if (listening) {
         listening = false;
-        if (DB_EventBus* key = DB_EventBus::E_OnLevelStart()) Core::Managers::EventManager::StopListening(key, levelStartListener);
+        if (DB_EventBus* key = DB_EventBus::E_OnLevelStart())
+            Core::Managers::EventManager::StopListening(key, levelStartListener);
     }
     if (Detectors::PlayerInteractionDetector* detector = playerInteractionDetector.get())
         detector->ActionOnInteraction.Unsubscribe(interactionSubscription);
@@ -67,8 +68,8 @@ void LevelEndSkillControlLine::HandleOnPlayerInteraction(Weapons::WeaponInteract
     DOApplyMeteorShowerHealthReductionAfterDelayAsync(skill->Value(), meteorShowerApplyDelayCts->Token()).Forget();
 }
 
-tasks::Task<> LevelEndSkillControlLine::DOApplyMeteorShowerHealthReductionAfterDelayAsync(int basePercent,
-                                                                                          tasks::CancellationToken token) {
+tasks::Task<> LevelEndSkillControlLine::DOApplyMeteorShowerHealthReductionAfterDelayAsync(
+    int basePercent, tasks::CancellationToken token) {
     try {
         Managers::SkillManager* skills = Managers::SkillManager::Instance();
         const float delay = skills ? skills->MeteorShowerLevelEndHealthReductionDelaySeconds : 0.f;

@@ -9,11 +9,12 @@ namespace Vexa::Game::Components::LevelEnd {
 void LevelFinishLine::OnEnable() {
     Detectors::PlayerInteractionDetector* detector = playerInteractionDetector.get();
     if (!detector) {
-        engine::Debug::LogError("LevelFinishLine: PlayerInteractionDetector is not assigned; the finish line cannot fire.", this);
+        engine::Debug::LogError(
+            "LevelFinishLine: PlayerInteractionDetector is not assigned; the finish line cannot fire.", this);
         return;
     }
-    interactionSubscription =
-        detector->ActionOnInteraction.Subscribe([this](Weapons::WeaponInteraction* troop) { OnPlayerInteraction(troop); });
+    interactionSubscription = detector->ActionOnInteraction.Subscribe(
+        [this](Weapons::WeaponInteraction* troop) { OnPlayerInteraction(troop); });
 }
 
 void LevelFinishLine::OnDisable() {

@@ -18,9 +18,7 @@ ColumnSpawnData* ColumnMap::Find(std::int32_t key) {
     return nullptr;
 }
 
-const ColumnSpawnData* ColumnMap::Find(std::int32_t key) const {
-    return const_cast<ColumnMap*>(this)->Find(key);
-}
+const ColumnSpawnData* ColumnMap::Find(std::int32_t key) const { return const_cast<ColumnMap*>(this)->Find(key); }
 
 bool ColumnMap::Contains(std::int32_t key) const {
     for (const auto& entry : entries)

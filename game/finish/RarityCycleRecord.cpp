@@ -18,8 +18,8 @@ void RarityCycleRecord::Record(int cardIndex, const char* what) {
     auto it = earnedCardsByCycle.find(currentCycleIndex);
     if (it != earnedCardsByCycle.end() && it->second >= cardIndex) return;
     earnedCardsByCycle[currentCycleIndex] = cardIndex;
-    engine::Debug::Log(fmt::format("[UIRarityBar] {} - cycleIndex: {}, thresholdIndex: {}", what, currentCycleIndex,
-                                   cardIndex));
+    engine::Debug::Log(
+        fmt::format("[UIRarityBar] {} - cycleIndex: {}, thresholdIndex: {}", what, currentCycleIndex, cardIndex));
 }
 
 void RarityCycleRecord::Apply(float fill) {

@@ -13,10 +13,10 @@ public:
     explicit RarityCycleRecord(std::vector<float> fillThresholds = {0.15f, 0.35f, 0.55f, 0.75f, 0.95f});
 
     // Visual hooks; any may be empty.
-    std::function<void(int cardIndex)> onCardMoveUp;     // card rises, arrow claimed
+    std::function<void(int cardIndex)> onCardMoveUp;  // card rises, arrow claimed
     std::function<void(int cardIndex)> onCardMoveDown;
     std::function<void(int cycleIndex, int cardIndex)> onAnimationCardShown;
-    std::function<void()> onCycleEnd;                    // the bar empties; the manager moves its offset
+    std::function<void()> onCycleEnd;  // the bar empties; the manager moves its offset
 
     // Applies the rules to a fill (clamped by the caller).
     void Apply(float fill);

@@ -90,11 +90,14 @@ void SkillCard::SetupSkillSlotImages(const engine::Sprite* icon) {
     if (engine::Image* first = skillSlotImages[0].get()) first->SetSprite(icon);
     std::vector<const engine::Sprite*> candidates;
     auto consider = [&](DB_ViewSkills* row, const engine::Sprite* rowIcon) {
-        if (row != skillEntity && SkillProgressUnlock::IsViewSkillUnlockedForCurrentProgress(row)) candidates.push_back(rowIcon);
+        if (row != skillEntity && SkillProgressUnlock::IsViewSkillUnlockedForCurrentProgress(row))
+            candidates.push_back(rowIcon);
     };
-    for (DB_SkillsPassive* row : DB_SkillsPassive::FindEntities([&](DB_SkillsPassive* r) { return r->Rarity() == skillRarity; }))
+    for (DB_SkillsPassive* row :
+         DB_SkillsPassive::FindEntities([&](DB_SkillsPassive* r) { return r->Rarity() == skillRarity; }))
         consider(row, row->DefaultIcon());
-    for (DB_SkillsActive* row : DB_SkillsActive::FindEntities([&](DB_SkillsActive* r) { return r->Rarity() == skillRarity; }))
+    for (DB_SkillsActive* row :
+         DB_SkillsActive::FindEntities([&](DB_SkillsActive* r) { return r->Rarity() == skillRarity; }))
         consider(row, row->DefaultIcon());
     if (candidates.empty()) return;
     for (std::size_t i = 1; i < skillSlotImages.size(); ++i) {
@@ -123,10 +126,14 @@ void SkillCard::AnimateToContainer(engine::RectTransform* startPosition, engine:
     // Ten open pulses that come closer together as the card opens.
     for (int i = 0; i <= 9; ++i) {
         const float at = 1.8f * std::pow(1.f - static_cast<float>(i) / 9.f, 3.f);
-        tween::DOVirtual::DelayedCall(at, [this] {
-            PlayOpenHaptic();
-            PlayOpenSound();
-        }, false).SetLink(gameObject());
+        tween::DOVirtual::DelayedCall(
+            at,
+            [this] {
+                PlayOpenHaptic();
+                PlayOpenSound();
+            },
+            false)
+            .SetLink(gameObject());
     }
     engine::Ref<engine::Transform> slot(targetSlot);
     // The flight runs once, when the show animation completes.

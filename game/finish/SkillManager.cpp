@@ -53,8 +53,8 @@ namespace {
 
 constexpr float BaseFixedStep = 0.02f;
 
-const char* StatNames[] = {"FireRate",         "Damage",           "Income",   "CriticalChance", "MultiShotChance",
-                           "PierceShotChance", "CriticalDamage",   "GameSpeed"};
+const char* StatNames[] = {"FireRate",        "Damage",           "Income",         "CriticalChance",
+                           "MultiShotChance", "PierceShotChance", "CriticalDamage", "GameSpeed"};
 
 std::string StatName(const DB_StatParameters* stat) { return stat ? stat->name() : std::string(); }
 
@@ -149,7 +149,8 @@ void SkillManager::AddRailSlideSegmentProgress(int segmentIndex) {
 // ---- Passive skills ----
 
 DB_StatsPlayerInLevel* SkillManager::FindOrCreateInLevelStat(DB_StatParameters* stat) {
-    DB_StatsPlayerInLevel* row = DB_StatsPlayerInLevel::FindEntity([&](DB_StatsPlayerInLevel* r) { return r->Stat() == stat; });
+    DB_StatsPlayerInLevel* row =
+        DB_StatsPlayerInLevel::FindEntity([&](DB_StatsPlayerInLevel* r) { return r->Stat() == stat; });
     if (row) return row;
     return DB_StatsPlayerInLevel::NewEntity([&](DB_StatsPlayerInLevel* r) {
         r->Setname(stat->name());
@@ -207,7 +208,8 @@ void SkillManager::RemovePassiveSkill(DB_SkillsPassive* skill) {
     if (it == passiveSkillModifiers.end()) return;
     const float amount = SkillRules::ConvertPassiveValue(statName, skill->Value(), skill->EffectType());
     it->second -= amount;
-    if (DB_StatsPlayerInLevel* row = DB_StatsPlayerInLevel::FindEntity([&](DB_StatsPlayerInLevel* r) { return r->Stat() == stat; }))
+    if (DB_StatsPlayerInLevel* row =
+            DB_StatsPlayerInLevel::FindEntity([&](DB_StatsPlayerInLevel* r) { return r->Stat() == stat; }))
         row->SetValue(std::max(row->Value() - amount, 0.f));
     if (it->second <= 0.f) passiveSkillModifiers.erase(it);
 }
@@ -246,7 +248,8 @@ void SkillManager::ClearAllSkillsInternal(bool shouldRemoveTroops) {
     for (const char* name : StatNames) {
         DB_StatParameters* stat = DB_StatParameters::GetEntity(std::string(name));
         if (!stat) continue;
-        if (DB_StatsPlayerInLevel* row = DB_StatsPlayerInLevel::FindEntity([&](DB_StatsPlayerInLevel* r) { return r->Stat() == stat; }))
+        if (DB_StatsPlayerInLevel* row =
+                DB_StatsPlayerInLevel::FindEntity([&](DB_StatsPlayerInLevel* r) { return r->Stat() == stat; }))
             row->SetValue(0.f);
     }
     acquiredSkills.clear();
@@ -265,7 +268,8 @@ void SkillManager::ClearAllSkillsInternal(bool shouldRemoveTroops) {
 bool SkillManager::HasPassiveGameSpeedSkill() {
     DB_StatParameters* stat = DB_StatParameters::GetEntity(std::string("GameSpeed"));
     if (!stat) return false;
-    DB_StatsPlayerInLevel* row = DB_StatsPlayerInLevel::FindEntity([&](DB_StatsPlayerInLevel* r) { return r->Stat() == stat; });
+    DB_StatsPlayerInLevel* row =
+        DB_StatsPlayerInLevel::FindEntity([&](DB_StatsPlayerInLevel* r) { return r->Stat() == stat; });
     return row && row->Value() > 0.f;
 }
 
@@ -303,8 +307,8 @@ bool SkillManager::TryGetAddWeaponCraftCount(DB_SkillsActive* skill, int& count)
     if (!skill) return false;
     const std::string rarity = RarityName(skill->Rarity());
     std::string warning;
-    const bool ok =
-        SkillRules::TryGetAddWeaponCraftCount(skill->name(), skill->Value(), skill->Rarity() ? &rarity : nullptr, count, &warning);
+    const bool ok = SkillRules::TryGetAddWeaponCraftCount(skill->name(), skill->Value(),
+                                                          skill->Rarity() ? &rarity : nullptr, count, &warning);
     if (!warning.empty()) Debug::LogWarning(warning);
     return ok;
 }
@@ -330,7 +334,8 @@ void SkillManager::ApplyActiveSkill(DB_SkillsActive* skill) {
     else if (type == "DamagePerTroop") damagePerTroopPercent += static_cast<float>(value);
     else if (type == "GrantCash") ApplyGrantCurrency(DB_Currency::E_Cash(), value);
     else if (type == "GrantDiamond") ApplyGrantCurrency(DB_Currency::E_Diamond(), value);
-    else if (type == "AddTroop") ApplyAddTroop(SkillRules::ResolveAddTroopCount(value, param1, RarityName(skill->Rarity())));
+    else if (type == "AddTroop")
+        ApplyAddTroop(SkillRules::ResolveAddTroopCount(value, param1, RarityName(skill->Rarity())));
     else if (type == "CloneTroops") ApplyCloneTroops();
     else if (type == "AddWeapon") {
         int count = 0;
@@ -397,7 +402,8 @@ DB_Weapons* SkillManager::ResolveWeaponForAddTroop() const {
     if (DB_PlayerWeaponInventoryTemporary::CountEntities() > 0)
         if (DB_PlayerWeaponInventoryTemporary* first = DB_PlayerWeaponInventoryTemporary::GetEntity(0))
             if (first->Weapon()) return first->Weapon();
-    if (DB_PlayerWeaponInventory* row = DB_PlayerWeaponInventory::FindEntity([](DB_PlayerWeaponInventory* r) { return r->Weapon() != nullptr; }))
+    if (DB_PlayerWeaponInventory* row =
+            DB_PlayerWeaponInventory::FindEntity([](DB_PlayerWeaponInventory* r) { return r->Weapon() != nullptr; }))
         return row->Weapon();
     DB_Era* era = Vexa::Data::EraTracks::CurrentEra();
     if (era) {
@@ -413,7 +419,8 @@ void SkillManager::ScheduleDelayedAddWeaponCraft(int count) {
     auto routine = [](SkillManager* self, int epochAtStart, int n, float delay) -> engine::Routine {
         co_yield engine::WaitForSeconds(delay);
         if (self->addWeaponCraftEpoch != epochAtStart) co_return;
-        if (auto* anvil = Components::Anvil::AnvilManager::TryGetInstance()) anvil->GrantTemporaryWeaponsFromCurrentAnvil(n);
+        if (auto* anvil = Components::Anvil::AnvilManager::TryGetInstance())
+            anvil->GrantTemporaryWeaponsFromCurrentAnvil(n);
     };
     StartCoroutine(routine(this, epoch, count, AddWeaponCraftDelaySeconds));
 }
@@ -438,7 +445,8 @@ void SkillManager::ApplyCrafterTroops() {
 }
 
 void SkillManager::ApplyUnlockTimeline(int timelineId, int eraId) {
-    Debug::Log(fmt::format("[SkillManager] Unlock Timeline applied: Timeline {}, Era {} (placeholder)", timelineId, eraId));
+    Debug::Log(
+        fmt::format("[SkillManager] Unlock Timeline applied: Timeline {}, Era {} (placeholder)", timelineId, eraId));
 }
 
 float SkillManager::ScaleByTroopCount(float perTroopPercent) {
@@ -465,11 +473,13 @@ bool SkillManager::TryApplyExplosiveSlowMotion() {
     if (isExplosiveSlowMotionActive || explosiveSlowMotionCooldownTimer < explosiveSlowMotionCooldown) return false;
     originalTimeScale = engine::Time::timeScale();
     engine::Time::SetTimeScale(explosiveSlowMotionTimeScale);
-    if (explosiveSlowMotionTimeScale > 0.f) engine::Time::SetFixedDeltaTime(BaseFixedStep * explosiveSlowMotionTimeScale);
+    if (explosiveSlowMotionTimeScale > 0.f)
+        engine::Time::SetFixedDeltaTime(BaseFixedStep * explosiveSlowMotionTimeScale);
     explosiveSlowMotionTimer = 0.f;
     isExplosiveSlowMotionActive = true;
     explosiveSlowMotionCooldownTimer = 0.f;
-    Debug::Log(fmt::format("[SkillManager] ExplosiveShot slow motion started. Duration: {}s", explosiveSlowMotionDuration));
+    Debug::Log(
+        fmt::format("[SkillManager] ExplosiveShot slow motion started. Duration: {}s", explosiveSlowMotionDuration));
     return true;
 }
 
@@ -478,7 +488,8 @@ void SkillManager::EndExplosiveSlowMotion() {
     engine::Time::SetFixedDeltaTime(BaseFixedStep);
     explosiveSlowMotionTimer = 0.f;
     isExplosiveSlowMotionActive = false;
-    Debug::Log(fmt::format("[SkillManager] ExplosiveShot slow motion ended. Cooldown: {}s", explosiveSlowMotionCooldown));
+    Debug::Log(
+        fmt::format("[SkillManager] ExplosiveShot slow motion ended. Cooldown: {}s", explosiveSlowMotionCooldown));
 }
 
 void SkillManager::ResetExplosiveSlowMotion() {
@@ -537,7 +548,5 @@ void SkillManager::HandleLevelStart() {
 
 void SkillManager::HandleLevelFinish() { ClearAllSkillsInternal(false); }
 
-UI::Components::UIRarityBar* SkillManager::RunScreenRarityBar() {
-    return ScreenHooks::RunScreenSkills().rarityBar;
-}
+UI::Components::UIRarityBar* SkillManager::RunScreenRarityBar() { return ScreenHooks::RunScreenSkills().rarityBar; }
 }  // namespace Vexa::Game::Managers

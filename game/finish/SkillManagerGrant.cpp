@@ -75,14 +75,17 @@ std::vector<std::string> SkillManager::AcquiredActiveTypes() const {
 std::vector<DB_ViewSkills*> SkillManager::GetSkillsByRarity(DB_SkillRarity* rarity) {
     std::vector<DB_ViewSkills*> pool;
     if (!rarity) return pool;
-    for (DB_SkillsPassive* row : DB_SkillsPassive::FindEntities([&](DB_SkillsPassive* r) { return r->Rarity() == rarity; }))
+    for (DB_SkillsPassive* row :
+         DB_SkillsPassive::FindEntities([&](DB_SkillsPassive* r) { return r->Rarity() == rarity; }))
         if (InPool(row)) pool.push_back(row);
-    for (DB_SkillsActive* row : DB_SkillsActive::FindEntities([&](DB_SkillsActive* r) { return r->Rarity() == rarity; }))
+    for (DB_SkillsActive* row :
+         DB_SkillsActive::FindEntities([&](DB_SkillsActive* r) { return r->Rarity() == rarity; }))
         if (InPool(row)) pool.push_back(row);
     return pool;
 }
 
-std::vector<DB_ViewSkills*> SkillManager::FilterOutClaimedUniqueSkills(const std::vector<DB_ViewSkills*>& skills) const {
+std::vector<DB_ViewSkills*> SkillManager::FilterOutClaimedUniqueSkills(
+    const std::vector<DB_ViewSkills*>& skills) const {
     std::vector<std::string> claimed;
     for (const std::string& type : AcquiredActiveTypes())
         if (IsUniqueSkillType(type)) claimed.push_back(type);
@@ -91,7 +94,8 @@ std::vector<DB_ViewSkills*> SkillManager::FilterOutClaimedUniqueSkills(const std
         auto* active = dynamic_cast<DB_SkillsActive*>(skill);
         const std::string type = active ? GetSkillTypeFromName(active) : std::string();
         if (active && IsUniqueSkillType(type) && std::find(claimed.begin(), claimed.end(), type) != claimed.end()) {
-            Debug::Log("[SkillManager] Filtering out already claimed unique skill: " + active->name() + " (Type: " + type + ")");
+            Debug::Log("[SkillManager] Filtering out already claimed unique skill: " + active->name() +
+                       " (Type: " + type + ")");
             continue;
         }
         kept.push_back(skill);
@@ -99,14 +103,16 @@ std::vector<DB_ViewSkills*> SkillManager::FilterOutClaimedUniqueSkills(const std
     return kept;
 }
 
-std::vector<DB_ViewSkills*> SkillManager::FilterOutMutualExclusionSkills(const std::vector<DB_ViewSkills*>& skills) const {
+std::vector<DB_ViewSkills*> SkillManager::FilterOutMutualExclusionSkills(
+    const std::vector<DB_ViewSkills*>& skills) const {
     const std::vector<std::string> held = AcquiredActiveTypes();
     std::vector<DB_ViewSkills*> kept;
     for (DB_ViewSkills* skill : skills) {
         auto* active = dynamic_cast<DB_SkillsActive*>(skill);
         const std::string type = active ? GetSkillTypeFromName(active) : std::string();
         if (active && SkillRules::IsExcludedByMutualExclusion(type, held)) {
-            Debug::Log("[SkillManager] Filtering out skill due to mutual exclusion: " + active->name() + " (Type: " + type + ")");
+            Debug::Log("[SkillManager] Filtering out skill due to mutual exclusion: " + active->name() +
+                       " (Type: " + type + ")");
             continue;
         }
         kept.push_back(skill);
@@ -122,7 +128,8 @@ std::vector<DB_ViewSkills*> SkillManager::FilterOutGameSpeedPassiveWhenVipOrGame
     for (DB_ViewSkills* skill : skills) {
         auto* passive = dynamic_cast<DB_SkillsPassive*>(skill);
         if (passive && gameSpeed && passive->Stat() == gameSpeed) {
-            Debug::Log("[SkillManager] Filtering out GameSpeed passive skill (VIP or game-speed buff active): " + passive->name());
+            Debug::Log("[SkillManager] Filtering out GameSpeed passive skill (VIP or game-speed buff active): " +
+                       passive->name());
             continue;
         }
         kept.push_back(skill);
@@ -183,7 +190,8 @@ void SkillManager::GrantSkillsForAllCycles(const std::map<int, int>& earned) {
     UI::Components::UIRarityBar* bar = RunScreenRarityBar();
     int i = 0;
     for (const auto& [cycle, cardIndex] : earned) {
-        Debug::Log(fmt::format("[SkillManager] GrantSkillsForAllCycles - cycleIndex: {}, thresholdIndex: {}", cycle, cardIndex));
+        Debug::Log(fmt::format("[SkillManager] GrantSkillsForAllCycles - cycleIndex: {}, thresholdIndex: {}", cycle,
+                               cardIndex));
         DB_SkillRarity* rarity = GetRarityByIndex(cardIndex);
         Debug::Log(fmt::format("[SkillManager] Rarity: {}, card prefab: {}", rarity ? rarity->name() : "NULL",
                                rarity && rarity->cardPrefab() ? "set" : "NULL"));
@@ -245,7 +253,8 @@ void SkillManager::SpawnSkillCardForCycle(DB_SkillRarity* rarity, DB_ViewSkills*
     if (!rarity || !skill) return fail("[SkillManager] Cannot spawn skill card: rarity or skill is null.");
     const ScreenHooks::RunScreenSkillView screen = ScreenHooks::RunScreenSkills();
     if (!screen.present) return fail("[SkillManager] Cannot spawn skill card: UIScreenGame.Instance is null.");
-    if (!rarity->cardPrefab()) return fail("[SkillManager] Cannot spawn skill card: card prefab is null for rarity " + rarity->name() + ".");
+    if (!rarity->cardPrefab())
+        return fail("[SkillManager] Cannot spawn skill card: card prefab is null for rarity " + rarity->name() + ".");
     if (!spawn) return fail("[SkillManager] Cannot spawn skill card: spawn position RectTransform is null.");
     if (!slot) return fail("[SkillManager] Cannot spawn skill card: target slot is null.");
     if (!screen.center) return fail("[SkillManager] Cannot spawn skill card: center transform is null.");
@@ -320,23 +329,27 @@ namespace {
 void SpawnSkillCard(SkillManager* manager, DB_SkillRarity* rarity, DB_ViewSkills* skill) {
     if (!rarity || !skill) return Debug::LogWarning("[SkillManager] Cannot spawn skill card: rarity or skill is null.");
     const ScreenHooks::RunScreenSkillView screen = ScreenHooks::RunScreenSkills();
-    if (!screen.present) return Debug::LogWarning("[SkillManager] Cannot spawn skill card: UIScreenGame.Instance is null.");
+    if (!screen.present)
+        return Debug::LogWarning("[SkillManager] Cannot spawn skill card: UIScreenGame.Instance is null.");
     UI::Components::UIRarityBar* bar = screen.rarityBar;
     if (!bar) return Debug::LogWarning("[SkillManager] Cannot spawn skill card: RarityBar is null.");
     ::SkillCardContainer* container = screen.cards;
     if (!container) return Debug::LogWarning("[SkillManager] Cannot spawn skill card: SkillCardContainer is null.");
     if (!rarity->cardPrefab())
-        return Debug::LogWarning("[SkillManager] Cannot spawn skill card: card prefab is null for rarity " + rarity->name() + ".");
+        return Debug::LogWarning("[SkillManager] Cannot spawn skill card: card prefab is null for rarity " +
+                                 rarity->name() + ".");
     auto* controller = bar->GetActiveAnimationCardController();
-    engine::RectTransform* spawn =
-        controller ? static_cast<engine::RectTransform*>(controller->transform()) : nullptr;
+    engine::RectTransform* spawn = controller ? static_cast<engine::RectTransform*>(controller->transform()) : nullptr;
     if (!spawn)
-        return Debug::LogWarning("[SkillManager] Cannot spawn skill card: animation card controller RectTransform is null.");
+        return Debug::LogWarning(
+            "[SkillManager] Cannot spawn skill card: animation card controller RectTransform is null.");
     engine::Transform* slot = container->GetFirstEmptySlot();
     if (!slot) return Debug::LogWarning("[SkillManager] Cannot spawn skill card: no empty slot found.");
     if (!screen.center) return Debug::LogWarning("[SkillManager] Cannot spawn skill card: center transform is null.");
     engine::Transform* canvas = TopLayerCanvas();
-    if (!canvas) return Debug::LogWarning("[SkillManager] Cannot spawn skill card: UIManager.Instance or TopLayerCanvas is null.");
+    if (!canvas)
+        return Debug::LogWarning(
+            "[SkillManager] Cannot spawn skill card: UIManager.Instance or TopLayerCanvas is null.");
     if (SkillCard* card = MakeCard(rarity, canvas)) {
         card->Setup(skill);
         engine::Ref<SkillManager> owner(manager);

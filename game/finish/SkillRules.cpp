@@ -50,9 +50,9 @@ const std::initializer_list<TypeRule>& TypeRules() {
     return rules;
 }
 
-constexpr std::string_view UniqueTypes[] = {"BurnShot",     "FreezeShot",    "ToxicShot",    "DoubleShot",
-                                            "TripleShot",   "BounceShot",    "PiercingShot", "ExplosiveShot",
-                                            "ElectricShot", "MultiShot",     "MeteorShower"};
+constexpr std::string_view UniqueTypes[] = {"BurnShot",     "FreezeShot", "ToxicShot",    "DoubleShot",
+                                            "TripleShot",   "BounceShot", "PiercingShot", "ExplosiveShot",
+                                            "ElectricShot", "MultiShot",  "MeteorShower"};
 
 constexpr std::string_view ExclusionGroups[][2] = {{"BounceShot", "PiercingShot"}, {"DoubleShot", "TripleShot"}};
 
@@ -221,7 +221,8 @@ bool SkillRules::TryGetAddWeaponCraftCount(std::string_view name, int value, con
     else if (*rarityName == "Epic") count = 15;
     else {
         if (warning)
-            *warning = "[SkillManager] Add Weapon: set Value in DB or use Common/Rare/Epic rarity. Unsupported: " + *rarityName;
+            *warning = "[SkillManager] Add Weapon: set Value in DB or use Common/Rare/Epic rarity. Unsupported: " +
+                       *rarityName;
         return false;
     }
     return true;

@@ -19,7 +19,8 @@ public:
     // Experience.
     // Fill for experience gathered since the cycle began; `thresholds` starts with 0 and then
     // holds each rarity's total, `fill` the bar's points. Never above 0.95.
-    static float ConvertXPToVisualFill(float relativeXp, std::span<const float> thresholds, std::span<const float> fill);
+    static float ConvertXPToVisualFill(float relativeXp, std::span<const float> thresholds,
+                                       std::span<const float> fill);
     // Experience of one rail step s (clamped to the fill steps): T[s+1] - T[s]; 0 when none.
     static float RailSlideStepAmount(int segmentIndex, std::span<const float> thresholds, int fillStepCount);
 

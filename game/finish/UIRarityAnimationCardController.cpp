@@ -20,15 +20,16 @@ const char* TypeName(UIRarityAnimationCardController::CenterToScreenType type) {
 
 void UIRarityAnimationCardController::SetCard(int index) {
     if (index < 0 || index >= static_cast<int>(cardObjects.size())) {
-        engine::Debug::LogWarning(fmt::format("[UIRarityAnimationCardController] Invalid card index: {}. Card count: {}",
-                                              index, cardObjects.size()));
+        engine::Debug::LogWarning(fmt::format(
+            "[UIRarityAnimationCardController] Invalid card index: {}. Card count: {}", index, cardObjects.size()));
         return;
     }
     if (isCenterToScreenPlaying) {
-        engine::Debug::Log(fmt::format(
-            "[UIRarityAnimationCardController] SetCard ignored - CenterToScreen animation is playing. Current card index: "
-            "{}, Requested index: {}",
-            currentActiveCardIndex, index));
+        engine::Debug::Log(
+            fmt::format("[UIRarityAnimationCardController] SetCard ignored - CenterToScreen animation is playing. "
+                        "Current card index: "
+                        "{}, Requested index: {}",
+                        currentActiveCardIndex, index));
         return;
     }
     if (!isFirstCardActivated) {

@@ -22,7 +22,9 @@ public:
 
     void SetCard(int index);
     void PlayCenterToScreen(CenterToScreenType type, std::function<void()> onComplete);
-    void PlayCenterToScreen(std::function<void()> onComplete) { PlayCenterToScreen(CenterToScreenType::Middle, std::move(onComplete)); }
+    void PlayCenterToScreen(std::function<void()> onComplete) {
+        PlayCenterToScreen(CenterToScreenType::Middle, std::move(onComplete));
+    }
     void GoToTarget();
     void Shake();
     void Reset();

@@ -71,10 +71,9 @@ void UIRarityBar::UpdateBar(float fillAmount) {
     if (engine::Image* image = fillImage.get()) {
         tween::Kill(image);
         fillAnimating = true;
-        tween::DOFillAmount(image, fill, fillAnimationDuration)
-            .SetEase(fillEase)
-            .SetLink(gameObject())
-            .OnKill([this] { fillAnimating = false; });
+        tween::DOFillAmount(image, fill, fillAnimationDuration).SetEase(fillEase).SetLink(gameObject()).OnKill([this] {
+            fillAnimating = false;
+        });
     }
     ApplyCycleRules(fill);
 }
@@ -162,8 +161,9 @@ void UIRarityBar::PlayCenterToScreenAnimation(std::function<void()> onComplete) 
     int position = 0;
     for (const auto& [cycle, card] : earned) {
         UIRarityAnimationCardController* controller =
-            cycle >= 0 && cycle < static_cast<int>(animationCardControllers.size()) ? animationCardControllers[cycle].get()
-                                                                                    : nullptr;
+            cycle >= 0 && cycle < static_cast<int>(animationCardControllers.size())
+                ? animationCardControllers[cycle].get()
+                : nullptr;
         using Type = UIRarityAnimationCardController::CenterToScreenType;
         const Type type = total == 2 ? (position == 0 ? Type::Left : Type::Right) : Type::Middle;
         ++position;

@@ -23,7 +23,8 @@ using Readout = Data::TrackReadout<DB_Currency>;
 Readout ReadRow(const tabledb::CalcContext& context) {
     if (const auto* property = dynamic_cast<const DB_IncrementalProperty*>(context.row))
         return Data::EraTracks::ReadInCurrentEra(property);
-    if (const auto* stat = dynamic_cast<const DB_StatsPlayerBase*>(context.row)) return Data::EraTracks::ReadInCurrentEra(stat);
+    if (const auto* stat = dynamic_cast<const DB_StatsPlayerBase*>(context.row))
+        return Data::EraTracks::ReadInCurrentEra(stat);
     return Data::NoTrackReadout<DB_Currency>();
 }
 
@@ -38,12 +39,16 @@ std::any CalculatedNextValue::Get(const tabledb::CalcContext& context) { return 
 
 std::any CalculatedNextCost::Get(const tabledb::CalcContext& context) { return ReadRow(context).NextCost; }
 
-std::any CalculatedNextCostCurrency::Get(const tabledb::CalcContext& context) { return ReadRow(context).NextCostCurrency; }
+std::any CalculatedNextCostCurrency::Get(const tabledb::CalcContext& context) {
+    return ReadRow(context).NextCostCurrency;
+}
 
 const DB_Era* CalculatedCurrentValue::s_cachedEra = nullptr;
-std::unordered_map<const DB_IncrementalProperty*, CalculatedCurrentValue::IncEntry> CalculatedCurrentValue::s_incByProperty;
+std::unordered_map<const DB_IncrementalProperty*, CalculatedCurrentValue::IncEntry>
+    CalculatedCurrentValue::s_incByProperty;
 std::unordered_map<const DB_StatsPlayerBase*, CalculatedCurrentValue::UpgEntry> CalculatedCurrentValue::s_upgByProperty;
-std::unordered_map<const DB_IncrementalProperty*, std::vector<DB_IncrementalCostValue*>> CalculatedCurrentValue::s_incCosts;
+std::unordered_map<const DB_IncrementalProperty*, std::vector<DB_IncrementalCostValue*>>
+    CalculatedCurrentValue::s_incCosts;
 std::unordered_map<const DB_StatsPlayerBase*, std::vector<DB_UpgradeCostvalue*>> CalculatedCurrentValue::s_upgCosts;
 
 std::any CalculatedCurrentValue::Get(const tabledb::CalcContext& context) {
@@ -98,11 +103,14 @@ namespace Vexa::Game {
 void RegisterInventoryCalculators() {
     using namespace Components::Incremental;
     Components::Incremental::CalculatedCurrentValue::ResetStatics();
-    tabledb::Calculators::Register("Vexa.Game.Components.Incremental.CalculatedCurrentLevel", &CalculatedCurrentLevel::Get);
-    tabledb::Calculators::Register("Vexa.Game.Components.Incremental.CalculatedCurrentValue", &CalculatedCurrentValue::Get);
+    tabledb::Calculators::Register("Vexa.Game.Components.Incremental.CalculatedCurrentLevel",
+                                   &CalculatedCurrentLevel::Get);
+    tabledb::Calculators::Register("Vexa.Game.Components.Incremental.CalculatedCurrentValue",
+                                   &CalculatedCurrentValue::Get);
     tabledb::Calculators::Register("Vexa.Game.Components.Incremental.CalculatedNextValue", &CalculatedNextValue::Get);
     tabledb::Calculators::Register("Vexa.Game.Components.Incremental.CalculatedNextCost", &CalculatedNextCost::Get);
-    tabledb::Calculators::Register("Vexa.Game.Components.Incremental.CalculatedNextCostCurrency", &CalculatedNextCostCurrency::Get);
+    tabledb::Calculators::Register("Vexa.Game.Components.Incremental.CalculatedNextCostCurrency",
+                                   &CalculatedNextCostCurrency::Get);
     tabledb::Calculators::Register("CalculatedCurrentAnvilLevel", &Components::Anvil::CalculatedCurrentAnvilLevel::Get);
 }
 

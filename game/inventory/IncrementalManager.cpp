@@ -52,8 +52,8 @@ DB_Incremental* IncrementalManager::GetIncrementalTable(const DB_IncrementalProp
     return Data::EraTracks::FindIncremental(era, property);
 }
 
-bool IncrementalManager::TryUpgradeStat(DB_IncrementalProperty* stat, std::string_view source, std::string_view gaItemType,
-                                        engine::GameObject* sender) {
+bool IncrementalManager::TryUpgradeStat(DB_IncrementalProperty* stat, std::string_view source,
+                                        std::string_view gaItemType, engine::GameObject* sender) {
     if (stat == nullptr) return false;
     DB_Currency* currency = NextCurrencyOf(stat);
     if (currency == nullptr) return false;
@@ -74,7 +74,8 @@ void IncrementalManager::UpgradeLevel(DB_IncrementalProperty* stat) {
     // A committed run experience may already have lifted the track to its last step.
     const int last = static_cast<int>(track->TableCostValue().size()) - 1;
     track->SetCurrentLevel(std::min(track->CurrentLevel() + 1, std::max(last, 0)));
-    Raise(DB_EventBus::E_OnIncrementalStatLevelUp(), {{"stat", stat}, {"level", static_cast<int>(stat->CurrentLevel())}});
+    Raise(DB_EventBus::E_OnIncrementalStatLevelUp(),
+          {{"stat", stat}, {"level", static_cast<int>(stat->CurrentLevel())}});
     // The upgrade's analytics event belongs to the analytics facade, which is not in the game yet.
     Core::Data::PlayerDataSo::SaveToFile();
 }
@@ -91,7 +92,8 @@ bool IncrementalManager::IsBalanceEnough(const DB_IncrementalProperty* stat) con
 bool IncrementalManager::IsPropertyMaxed(const DB_IncrementalProperty* property) const {
     const DB_Incremental* track = GetIncrementalTable(property);
     if (track == nullptr) {
-        engine::Debug::LogError(fmt::format("Incremental table for property {0} not found.", property != nullptr ? property->name() : "null"));
+        engine::Debug::LogError(fmt::format("Incremental table for property {0} not found.",
+                                            property != nullptr ? property->name() : "null"));
         return false;
     }
     return track->CurrentLevel() + 1 >= static_cast<int>(track->TableCostValue().size());

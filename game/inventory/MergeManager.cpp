@@ -59,12 +59,14 @@ std::vector<Row*> FindMerge(const MergeManager& merge, const std::vector<Row*>& 
     std::vector<Group> groups;  // in order of first appearance
     for (Row* row : slots) {
         if (row == nullptr || row->Weapon() == nullptr) continue;
-        auto it = std::find_if(groups.begin(), groups.end(), [&](const Group& g) { return g.weapon->Equals(row->Weapon()); });
+        auto it =
+            std::find_if(groups.begin(), groups.end(), [&](const Group& g) { return g.weapon->Equals(row->Weapon()); });
         if (it == groups.end()) groups.push_back({row->Weapon(), {row}});
         else it->rows.push_back(row);
     }
     const DB_Era* era = Data::EraTracks::CurrentEra();
-    std::erase_if(groups, [](const Group& g) { return static_cast<int>(g.rows.size()) < MergeManager::MERGE_REQUIRED_COUNT; });
+    std::erase_if(groups,
+                  [](const Group& g) { return static_cast<int>(g.rows.size()) < MergeManager::MERGE_REQUIRED_COUNT; });
     std::stable_sort(groups.begin(), groups.end(), [era](const Group& a, const Group& b) {
         return MergeManager::GetWeaponLevelIndex(a.weapon, era) < MergeManager::GetWeaponLevelIndex(b.weapon, era);
     });
@@ -140,9 +142,15 @@ bool MergeManager::HasMergeableTemporary() const { return HasMergeable<DB_Player
 void MergeManager::TriggerSingleMergePermanent() { ProcessMergesInSlots(AllRows<DB_PlayerWeaponInventory>(), true); }
 void MergeManager::ProcessBatchMergePermanent() { ProcessMergesInSlots(AllRows<DB_PlayerWeaponInventory>(), true); }
 void MergeManager::CheckForMoreMergesPermanent() { ProcessMergesInSlots(AllRows<DB_PlayerWeaponInventory>(), true); }
-void MergeManager::TriggerSingleMergeTemporary() { ProcessMergesInSlotsTemporary(AllRows<DB_PlayerWeaponInventoryTemporary>()); }
-void MergeManager::ProcessBatchMergeTemporary() { ProcessMergesInSlotsTemporary(AllRows<DB_PlayerWeaponInventoryTemporary>()); }
-void MergeManager::CheckForMoreMergesTemporary() { ProcessMergesInSlotsTemporary(AllRows<DB_PlayerWeaponInventoryTemporary>()); }
+void MergeManager::TriggerSingleMergeTemporary() {
+    ProcessMergesInSlotsTemporary(AllRows<DB_PlayerWeaponInventoryTemporary>());
+}
+void MergeManager::ProcessBatchMergeTemporary() {
+    ProcessMergesInSlotsTemporary(AllRows<DB_PlayerWeaponInventoryTemporary>());
+}
+void MergeManager::CheckForMoreMergesTemporary() {
+    ProcessMergesInSlotsTemporary(AllRows<DB_PlayerWeaponInventoryTemporary>());
+}
 
 void MergeManager::ProcessMergesInSlots(const std::vector<DB_PlayerWeaponInventory*>& _allSlots, bool _fireMergeEvent) {
     DB_Weapons* weapon = nullptr;
@@ -187,7 +195,8 @@ void MergeManager::Subscribe() {
             [this](bool temporary, const std::vector<DB_Weapons*>& weapons) { OnItemsCrafted(temporary, weapons); });
     }
     if (auto* prestige = PrestigeManager::Instance())
-        prestigeLevelUpSubscription = prestige->ActionPrestigeLevelUp.Subscribe([this](int level) { HandleOnPrestigeLevelUp(level); });
+        prestigeLevelUpSubscription =
+            prestige->ActionPrestigeLevelUp.Subscribe([this](int level) { HandleOnPrestigeLevelUp(level); });
     if (!EventManager::HasInstance() || DB_EventBus::MetaDefault() == nullptr) return;
     if (!levelLoadListener) {
         levelLoadListener = [this](const Core::EventPayload* p) { HandleOnLevelLoad(p); };
@@ -203,11 +212,13 @@ void MergeManager::Unsubscribe() {
     if (!subscribed) return;
     subscribed = false;
     if (craftedSubscription != 0) {
-        if (auto* anvil = Components::Anvil::AnvilManager::TryGetInstance()) anvil->ActionItemsCrafted.Unsubscribe(craftedSubscription);
+        if (auto* anvil = Components::Anvil::AnvilManager::TryGetInstance())
+            anvil->ActionItemsCrafted.Unsubscribe(craftedSubscription);
         craftedSubscription = 0;
     }
     if (prestigeLevelUpSubscription != 0) {
-        if (auto* prestige = PrestigeManager::TryGetInstance()) prestige->ActionPrestigeLevelUp.Unsubscribe(prestigeLevelUpSubscription);
+        if (auto* prestige = PrestigeManager::TryGetInstance())
+            prestige->ActionPrestigeLevelUp.Unsubscribe(prestigeLevelUpSubscription);
         prestigeLevelUpSubscription = 0;
     }
     if (!EventManager::HasInstance() || DB_EventBus::MetaDefault() == nullptr) return;
@@ -397,7 +408,8 @@ bool MergeManager::IsTapPlayBonusRewardedAdConsumedForCurrentLevel() const {
 }
 
 void MergeManager::RegisterTapPlayBonusRewardedAdConsumedForCurrentLevel() {
-    if (const DB_PlayerProgress* progress = Progress()) tapPlayBonusRewardedAdConsumedAtActualLevelIndex = progress->ActualLevelIndex();
+    if (const DB_PlayerProgress* progress = Progress())
+        tapPlayBonusRewardedAdConsumedAtActualLevelIndex = progress->ActualLevelIndex();
 }
 
 }  // namespace Vexa::Game::Managers

@@ -76,8 +76,10 @@ public:
     const std::vector<std::string>& ExpectedWeaponNames() const { return expectedWeaponNamesForEditor; }
 
     // Notifications: (merged weapon, upgraded weapon, count, the three merged rows).
-    engine::Event<DB_Weapons*, DB_Weapons*, int, const std::vector<DB_PlayerWeaponInventory*>&> ActionWeaponsMergedPermanent;
-    engine::Event<DB_Weapons*, DB_Weapons*, int, const std::vector<DB_PlayerWeaponInventoryTemporary*>&> ActionWeaponsMergedTemporary;
+    engine::Event<DB_Weapons*, DB_Weapons*, int, const std::vector<DB_PlayerWeaponInventory*>&>
+        ActionWeaponsMergedPermanent;
+    engine::Event<DB_Weapons*, DB_Weapons*, int, const std::vector<DB_PlayerWeaponInventoryTemporary*>&>
+        ActionWeaponsMergedTemporary;
     engine::Event<> ActionMergeAnimationCompleted;
     engine::Event<> ActionTapPlayBonusPendingChanged;
 

@@ -23,12 +23,14 @@ void PendingTapPlayBonusIndicator::OnDisable() {
 // The VIP offer's start and end refresh the badge too once meta progression brings the offer.
 void PendingTapPlayBonusIndicator::SubscribeEvents() {
     if (pendingSub != 0) return;
-    if (MergeManager* merge = MergeManager::Instance()) pendingSub = merge->ActionTapPlayBonusPendingChanged.Subscribe([this] { Refresh(); });
+    if (MergeManager* merge = MergeManager::Instance())
+        pendingSub = merge->ActionTapPlayBonusPendingChanged.Subscribe([this] { Refresh(); });
 }
 
 void PendingTapPlayBonusIndicator::UnsubscribeEvents() {
     if (pendingSub == 0) return;
-    if (MergeManager* merge = MergeManager::TryGetInstance()) merge->ActionTapPlayBonusPendingChanged.Unsubscribe(pendingSub);
+    if (MergeManager* merge = MergeManager::TryGetInstance())
+        merge->ActionTapPlayBonusPendingChanged.Unsubscribe(pendingSub);
     pendingSub = 0;
 }
 
@@ -40,7 +42,8 @@ void PendingTapPlayBonusIndicator::Refresh() {
         return;
     }
     const int total = TapPlayBonusGrantHelper::GetDisplayTotal();
-    SetBonusImagesActive(total < TapPlayBonusGrantHelper::Plus10BonusThreshold, total >= TapPlayBonusGrantHelper::Plus10BonusThreshold);
+    SetBonusImagesActive(total < TapPlayBonusGrantHelper::Plus10BonusThreshold,
+                         total >= TapPlayBonusGrantHelper::Plus10BonusThreshold);
 }
 
 void PendingTapPlayBonusIndicator::HideImmediate() {

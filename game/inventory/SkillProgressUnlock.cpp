@@ -84,7 +84,8 @@ std::string SkillProgressUnlock::GetLockedSkillUnlockDescription(const DB_ViewSk
     const DB_Era* era = UnlockEraOf(skill, isSkillRow);
     if (!isSkillRow || era == nullptr) return "";
     const DB_Timeline* timeline = era->Timeline();
-    const std::string timelineText = timeline != nullptr ? fmt::format("Timeline {0}", timeline->RowIndex() + 1) : "Timeline";
+    const std::string timelineText =
+        timeline != nullptr ? fmt::format("Timeline {0}", timeline->RowIndex() + 1) : "Timeline";
     const int position = timeline != nullptr ? GetEraIndexInTimeline(era, timeline) : -1;
     const std::string eraText = position >= 0 ? fmt::format("Era {0}", position + 1) : "Era";
     return "Unlock\n" + timelineText + "\n" + eraText;

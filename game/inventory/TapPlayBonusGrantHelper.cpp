@@ -28,7 +28,9 @@ void TapPlayBonusGrantHelper::NotifyPendingChanged() {
     if (MergeManager* merge = MergeManager::Instance()) merge->ActionTapPlayBonusPendingChanged.Invoke();
 }
 
-void TapPlayBonusGrantHelper::HideIndicatorBeforeLevelStart() { UI::Components::WeaponSlots::PendingTapPlayBonusIndicator::HideIfAny(); }
+void TapPlayBonusGrantHelper::HideIndicatorBeforeLevelStart() {
+    UI::Components::WeaponSlots::PendingTapPlayBonusIndicator::HideIfAny();
+}
 
 void TapPlayBonusGrantHelper::GrantPendingToTemporaryAfterLevelStart() {
     const int total = GetDisplayTotal();

@@ -8,7 +8,8 @@
 namespace Vexa::Game::Managers {
 
 DB_WeaponBonusSettings* WeaponBonusSettingsUtility::TryGetDefault() {
-    if (DB_WeaponBonusSettings::MetaDefault() == nullptr || DB_WeaponBonusSettings::CountEntities() == 0) return nullptr;
+    if (DB_WeaponBonusSettings::MetaDefault() == nullptr || DB_WeaponBonusSettings::CountEntities() == 0)
+        return nullptr;
     return DB_WeaponBonusSettings::E_Default();
 }
 
@@ -53,7 +54,8 @@ bool WeaponBonusSettingsUtility::CanClaimWeaponBonusInteractable(DB_WeaponBonusS
     if (_settings == nullptr || !_settings->Enabled()) return false;
     TryExpireCooldownAndResetIfNeeded(_settings);
     if (IsBonusOfferBlocked(_settings)) return false;
-    const bool freeUsedUp = _settings->FreeRewardCount() > 0 && _settings->ShowedRewardsCount() >= _settings->FreeRewardCount();
+    const bool freeUsedUp =
+        _settings->FreeRewardCount() > 0 && _settings->ShowedRewardsCount() >= _settings->FreeRewardCount();
     if (freeUsedUp && !IsWeaponBonusInPaidCooldownPhase(_settings)) {
         std::string reason;
         return CanClaimWithPaid(_settings, reason);
@@ -62,7 +64,8 @@ bool WeaponBonusSettingsUtility::CanClaimWeaponBonusInteractable(DB_WeaponBonusS
 }
 
 bool WeaponBonusSettingsUtility::CanClaimWithPaid(DB_WeaponBonusSettings* _settings, std::string& _reason) {
-    return CheckPaidClaim<WeaponBonusSettingsUtility>(_settings, &DB_WeaponBonusSettings::MaxRewardsPerCooldown, _reason);
+    return CheckPaidClaim<WeaponBonusSettingsUtility>(_settings, &DB_WeaponBonusSettings::MaxRewardsPerCooldown,
+                                                      _reason);
 }
 
 bool WeaponBonusSettingsUtility::TrySpendForPaidClaim(DB_WeaponBonusSettings* _settings) {

@@ -35,7 +35,9 @@ engine::RectTransform* FirstIconOf(const WeaponSlotUI* slot) {
     return dynamic_cast<engine::RectTransform*>(holder->GetChild(0));
 }
 
-bool IsPresentAndActive(const engine::RectTransform* icon) { return icon != nullptr && icon->gameObject()->activeInHierarchy(); }
+bool IsPresentAndActive(const engine::RectTransform* icon) {
+    return icon != nullptr && icon->gameObject()->activeInHierarchy();
+}
 
 }  // namespace
 
@@ -55,7 +57,9 @@ float WeaponIconAnimator::SlotWidgetScale(bool _isFirstSlot) {
 
 float WeaponIconAnimator::WeaponToCenterDuration() { return Queue() ? Queue()->ToCenterDuration() : 0.5f; }
 float WeaponIconAnimator::WeaponToCenterScaleTarget() { return Queue() ? Queue()->ToCenterScale() : 1.2f; }
-tween::Ease WeaponIconAnimator::WeaponToCenterScaleEase() { return Queue() ? Queue()->ToCenterScaleEase() : tween::Ease::OutBack; }
+tween::Ease WeaponIconAnimator::WeaponToCenterScaleEase() {
+    return Queue() ? Queue()->ToCenterScaleEase() : tween::Ease::OutBack;
+}
 float WeaponIconAnimator::WeaponCenterDelay() { return Queue() ? Queue()->CenterDelay() : 0.4f; }
 float WeaponIconAnimator::WeaponToSlotDuration() { return Queue() ? Queue()->ToSlotDuration() : 0.5f; }
 tween::Ease WeaponIconAnimator::WeaponToSlotEase() { return Queue() ? Queue()->ToSlotEase() : tween::Ease::InOutQuad; }
@@ -65,7 +69,9 @@ float WeaponIconAnimator::MergePunchScale() { return Queue() ? Queue()->MergePun
 float WeaponIconAnimator::MergeMoveDuration() { return Queue() ? Queue()->MergeMoveDuration() : 0.1f; }
 tween::Ease WeaponIconAnimator::MergeMoveEase() { return Queue() ? Queue()->MergeMoveEase() : tween::Ease::Linear; }
 float WeaponIconAnimator::CompactMoveDuration() { return Queue() ? Queue()->CompactMoveDuration() : 0.5f; }
-tween::Ease WeaponIconAnimator::CompactMoveEase() { return Queue() ? Queue()->CompactMoveEase() : tween::Ease::InOutQuad; }
+tween::Ease WeaponIconAnimator::CompactMoveEase() {
+    return Queue() ? Queue()->CompactMoveEase() : tween::Ease::InOutQuad;
+}
 
 // Subscriptions.
 
@@ -101,7 +107,8 @@ void WeaponIconAnimator::Unsubscribe() {
         merge->ActionWeaponsMergedPermanent.Unsubscribe(mergedPermanentSub);
         merge->ActionWeaponsMergedTemporary.Unsubscribe(mergedTemporarySub);
     }
-    if (auto* anvil = Components::Anvil::AnvilManager::TryGetInstance()) anvil->ActionItemsCrafted.Unsubscribe(craftedSub);
+    if (auto* anvil = Components::Anvil::AnvilManager::TryGetInstance())
+        anvil->ActionItemsCrafted.Unsubscribe(craftedSub);
     mergedPermanentSub = mergedTemporarySub = craftedSub = 0;
 }
 
@@ -113,7 +120,8 @@ void WeaponIconAnimator::OnWeaponsMergedPermanent(DB_Weapons*, DB_Weapons* _upgr
     MergeAnimationData data;
     data.mergedSlotsPermanent = _mergedSlots;
     data.upgradedWeapon = _upgradedWeapon;
-    data.isEquippedWeaponMerged = std::any_of(_mergedSlots.begin(), _mergedSlots.end(), [](auto* r) { return r != nullptr && r->RowIndex() == 0; });
+    data.isEquippedWeaponMerged = std::any_of(_mergedSlots.begin(), _mergedSlots.end(),
+                                              [](auto* r) { return r != nullptr && r->RowIndex() == 0; });
     Enqueue(std::move(data));
 }
 
@@ -124,7 +132,8 @@ void WeaponIconAnimator::OnWeaponsMergedTemporary(DB_Weapons*, DB_Weapons* _upgr
     data.mergedSlotsTemporary = _mergedSlots;
     data.upgradedWeapon = _upgradedWeapon;
     data.isTemporary = true;
-    data.isEquippedWeaponMerged = std::any_of(_mergedSlots.begin(), _mergedSlots.end(), [](auto* r) { return r != nullptr && r->RowIndex() == 0; });
+    data.isEquippedWeaponMerged = std::any_of(_mergedSlots.begin(), _mergedSlots.end(),
+                                              [](auto* r) { return r != nullptr && r->RowIndex() == 0; });
     Enqueue(std::move(data));
 }
 
@@ -219,7 +228,6 @@ void WeaponIconAnimator::PlayMergeSequence(const MergeAnimationData& _data, std:
         InvokeMergeCompleteWithOptionalDelay(_data.isEquippedWeaponMerged, onComplete);
     };
 
-
     tween::Sequence sequence = tween::Sequence::Create();
     const float delay = MergePunchDelay();
     const int n = static_cast<int>(icons.size());
@@ -242,9 +250,11 @@ void WeaponIconAnimator::PlayMergeSequence(const MergeAnimationData& _data, std:
     sequence.SetLink(gameObject()).OnComplete(finish);
 }
 
-void WeaponIconAnimator::InvokeMergeCompleteWithOptionalDelay(bool _isEquippedWeaponMerged, std::function<void()> _continuation) {
+void WeaponIconAnimator::InvokeMergeCompleteWithOptionalDelay(bool _isEquippedWeaponMerged,
+                                                              std::function<void()> _continuation) {
     if (_isEquippedWeaponMerged && equippedWeaponMergeDisplayDelay > 0.f) {
-        tween::DOVirtual::DelayedCall(equippedWeaponMergeDisplayDelay, std::move(_continuation), true).SetLink(gameObject());
+        tween::DOVirtual::DelayedCall(equippedWeaponMergeDisplayDelay, std::move(_continuation), true)
+            .SetLink(gameObject());
         return;
     }
     _continuation();
@@ -276,7 +286,9 @@ void WeaponIconAnimator::PrepareAndAnimateCompactSlots(std::function<void()> _on
     const std::vector<WeaponSlotUI*> widgets = slots->GetAllSlots();
     const int count = static_cast<int>(widgets.size());
     auto holderOf = [&widgets, count](int k) -> engine::Transform* {
-        return k >= 0 && k < count && widgets[static_cast<size_t>(k)] != nullptr ? widgets[static_cast<size_t>(k)]->ImgParent() : nullptr;
+        return k >= 0 && k < count && widgets[static_cast<size_t>(k)] != nullptr
+                   ? widgets[static_cast<size_t>(k)]->ImgParent()
+                   : nullptr;
     };
 
     engine::Debug::Log("[PrepareCompact] Saving icon positions");
@@ -287,7 +299,8 @@ void WeaponIconAnimator::PrepareAndAnimateCompactSlots(std::function<void()> _on
         const int k = static_cast<int>(gathered.size());
         if (engine::Transform* holder = holderOf(k)) {
             icon->SetParent(holder, true);
-            engine::Debug::Log(fmt::format("[PrepareCompact] Moved icon from slot {0} to target slot {1}'s ImgParent", i, k));
+            engine::Debug::Log(
+                fmt::format("[PrepareCompact] Moved icon from slot {0} to target slot {1}'s ImgParent", i, k));
         }
         gathered.push_back({engine::Ref<engine::RectTransform>(icon), i});
     }
@@ -299,14 +312,16 @@ void WeaponIconAnimator::PrepareAndAnimateCompactSlots(std::function<void()> _on
         engine::RectTransform* icon = gathered[static_cast<size_t>(k)].icon.get();
         engine::Transform* holder = holderOf(k);
         if (k == gathered[static_cast<size_t>(k)].oldSlot || icon == nullptr || holder == nullptr) continue;
-        engine::Debug::Log(fmt::format("[AnimateCompact] Will animate icon from slot {0} to slot {1}", gathered[static_cast<size_t>(k)].oldSlot, k));
+        engine::Debug::Log(fmt::format("[AnimateCompact] Will animate icon from slot {0} to slot {1}",
+                                       gathered[static_cast<size_t>(k)].oldSlot, k));
         sequence.Insert(0.f, tween::DOMove(icon, holder->position(), CompactMoveDuration()).SetEase(CompactMoveEase()));
         hasAnimations = true;
     }
     engine::Debug::Log(fmt::format("[AnimateCompact] Has animations: {0}", hasAnimations ? "True" : "False"));
     auto finalSteps = [this, gathered, onComplete = std::move(_onComplete)] {
         PlaceIconsInSlots(gathered);
-        if (auto* merge = MergeManager::Instance(); merge != nullptr && merge->ActionMergeAnimationCompleted.Count() > 0)
+        if (auto* merge = MergeManager::Instance();
+            merge != nullptr && merge->ActionMergeAnimationCompleted.Count() > 0)
             merge->ActionMergeAnimationCompleted.Invoke();
         onComplete();
     };

@@ -115,7 +115,8 @@ private:
     void PlaceIconsInSlots(const std::vector<MovedIcon>& _icons);
     void InvokeMergeCompleteWithOptionalDelay(bool _isEquippedWeaponMerged, std::function<void()> _continuation);
 
-    tasks::Task<void> AnimateWeaponToSlotTemporary(DB_Weapons* _weapon, float _offsetX, std::shared_ptr<GrantBatch> _batch);
+    tasks::Task<void> AnimateWeaponToSlotTemporary(DB_Weapons* _weapon, float _offsetX,
+                                                   std::shared_ptr<GrantBatch> _batch);
     engine::GameObject* CreateIcon(DB_Weapons* _weapon, float _offsetX);
     void OnGrantLanded(DB_Weapons* _weapon, WeaponSlotUI* _slot, const std::shared_ptr<GrantBatch>& _batch);
     void AddWeaponToTemporaryDatabase(DB_Weapons* _weapon, WeaponSlotUI* _slot);

@@ -31,7 +31,9 @@ namespace {
 
 std::string NameOf(const DB_Weapons* weapon) { return weapon != nullptr ? weapon->name() : "null"; }
 
-float SizeOf(const WeaponSlotUI* slot) { return WeaponIconAnimator::SizeMultiplierFor(slot != nullptr && slot->IsFirstSlot()); }
+float SizeOf(const WeaponSlotUI* slot) {
+    return WeaponIconAnimator::SizeMultiplierFor(slot != nullptr && slot->IsFirstSlot());
+}
 
 // What the retarget handler of one flight shares with it.
 // Waits until the tween has ended (completed or killed). Awaited operands here hold only plain
@@ -56,7 +58,8 @@ void WeaponIconAnimator::OnItemsCrafted(bool _isTemporary, const std::vector<DB_
     auto batch = std::make_shared<GrantBatch>();
     batch->total = n;
     for (int i = 0; i < n; ++i) {
-        const float offset = temporarySpawnOffsetX * static_cast<float>(i) - temporarySpawnOffsetX * static_cast<float>(n - 1) / 2.f;
+        const float offset =
+            temporarySpawnOffsetX * static_cast<float>(i) - temporarySpawnOffsetX * static_cast<float>(n - 1) / 2.f;
         AnimateWeaponToSlotTemporary(_weapons[static_cast<size_t>(i)], offset, batch).Forget();
     }
 }
@@ -80,7 +83,8 @@ engine::GameObject* WeaponIconAnimator::CreateIcon(DB_Weapons* _weapon, float _o
     engine::GameObject* icon = engine::Instantiate(prefab, ui != nullptr ? ui->TopLayerCanvas() : nullptr);
     if (icon == nullptr) return nullptr;
     ScreenHooks::SetupWeaponFrameOf(icon, rung);
-    if (engine::Transform* anchor = centerOfScreen.get()) icon->transform()->SetPosition(anchor->position() + glm::vec3(_offsetX, 0.f, 0.f));
+    if (engine::Transform* anchor = centerOfScreen.get())
+        icon->transform()->SetPosition(anchor->position() + glm::vec3(_offsetX, 0.f, 0.f));
     icon->transform()->SetLocalScale(glm::vec3(1.f));
     return icon;
 }
@@ -120,7 +124,8 @@ tasks::Task<void> WeaponIconAnimator::AnimateWeaponToSlotTemporary(DB_Weapons* _
             WeaponSlotManager* bar = WeaponSlotManager::Instance();
             WeaponSlotUI* next = bar != nullptr ? bar->GetFirstEmptySlot() : nullptr;
             if (next == nullptr || next == flight->target.get()) return;
-            engine::Debug::Log("[AnimateIcon] Target slot changed from " + flight->target->name() + " to " + next->name());
+            engine::Debug::Log("[AnimateIcon] Target slot changed from " + flight->target->name() + " to " +
+                               next->name());
             flight->target->ReleaseReservation();
             next->ReserveSlot();
             flight->target = next;
@@ -129,27 +134,33 @@ tasks::Task<void> WeaponIconAnimator::AnimateWeaponToSlotTemporary(DB_Weapons* _
             flight->retargetMove.Kill();
             flight->retargetScale.Kill();
             icon->SetParent(next->ImgParent(), true);
-            flight->retargetMove =
-                tween::DOLocalMove(icon, glm::vec3(0.f), WeaponToSlotDuration()).SetEase(WeaponToSlotEase()).SetLink(icon->gameObject());
-            flight->retargetScale =
-                tween::DOScale(icon, SizeOf(next), WeaponToSlotDuration()).SetEase(WeaponToSlotEase()).SetLink(icon->gameObject());
+            flight->retargetMove = tween::DOLocalMove(icon, glm::vec3(0.f), WeaponToSlotDuration())
+                                       .SetEase(WeaponToSlotEase())
+                                       .SetLink(icon->gameObject());
+            flight->retargetScale = tween::DOScale(icon, SizeOf(next), WeaponToSlotDuration())
+                                        .SetEase(WeaponToSlotEase())
+                                        .SetLink(icon->gameObject());
         });
     }
 
     // Grow at the centre, hold, then into the slot.
     engine::Transform* holder = start->ImgParent();
     const float slotScale = SizeOf(start);
-    tween::Tween grow =
-        tween::DOScale(rect, WeaponToCenterScaleTarget(), WeaponToCenterDuration()).SetEase(WeaponToCenterScaleEase()).SetLink(iconObject);
+    tween::Tween grow = tween::DOScale(rect, WeaponToCenterScaleTarget(), WeaponToCenterDuration())
+                            .SetEase(WeaponToCenterScaleEase())
+                            .SetLink(iconObject);
     co_await UntilEnded(&grow);
     co_await tasks::Delay(static_cast<int>(WeaponCenterDelay() * 1000.f), tasks::DelayType::DeltaTime);
     flight->inSlotPhase = true;
     engine::RectTransform* icon = flight->icon.get();
     if (icon != nullptr && holder != nullptr) {
         icon->SetParent(holder, true);
-        tween::Tween move =
-            tween::DOLocalMove(icon, glm::vec3(0.f), WeaponToSlotDuration()).SetEase(WeaponToSlotEase()).SetLink(icon->gameObject());
-        tween::Tween scale = tween::DOScale(icon, slotScale, WeaponToSlotDuration()).SetEase(WeaponToSlotEase()).SetLink(icon->gameObject());
+        tween::Tween move = tween::DOLocalMove(icon, glm::vec3(0.f), WeaponToSlotDuration())
+                                .SetEase(WeaponToSlotEase())
+                                .SetLink(icon->gameObject());
+        tween::Tween scale = tween::DOScale(icon, slotScale, WeaponToSlotDuration())
+                                 .SetEase(WeaponToSlotEase())
+                                 .SetLink(icon->gameObject());
         co_await UntilEnded(&move);
         co_await UntilEnded(&scale);
     }
@@ -160,7 +171,8 @@ tasks::Task<void> WeaponIconAnimator::AnimateWeaponToSlotTemporary(DB_Weapons* _
     (void)self;
 }
 
-void WeaponIconAnimator::OnGrantLanded(DB_Weapons* _weapon, WeaponSlotUI* _slot, const std::shared_ptr<GrantBatch>& _batch) {
+void WeaponIconAnimator::OnGrantLanded(DB_Weapons* _weapon, WeaponSlotUI* _slot,
+                                       const std::shared_ptr<GrantBatch>& _batch) {
     engine::Debug::Log(fmt::format("[Temporary] Animation complete for {0}, targetSlot: {1}", NameOf(_weapon),
                                    _slot != nullptr ? "True" : "False"));
     if (_slot != nullptr && _weapon != nullptr) AddWeaponToTemporaryDatabase(_weapon, _slot);
@@ -187,11 +199,13 @@ void WeaponIconAnimator::AddWeaponToTemporaryDatabase(DB_Weapons* _weapon, Weapo
     DB_PlayerWeaponInventoryTemporary* row = nullptr;
     if (DB_PlayerWeaponInventoryTemporary::MetaDefault() != nullptr) {
         const int count = DB_PlayerWeaponInventoryTemporary::CountEntities();
-        row = slotIndex < count ? DB_PlayerWeaponInventoryTemporary::GetEntity(slotIndex) : DB_PlayerWeaponInventoryTemporary::NewEntity();
+        row = slotIndex < count ? DB_PlayerWeaponInventoryTemporary::GetEntity(slotIndex)
+                                : DB_PlayerWeaponInventoryTemporary::NewEntity();
         // A compaction moved a weapon into this row while the icon flew: that weapon stays and
         // the landed one takes the first empty row instead.
         if (row != nullptr && row->Weapon() != nullptr) {
-            row = DB_PlayerWeaponInventoryTemporary::FindEntity([](DB_PlayerWeaponInventoryTemporary* r) { return r->Weapon() == nullptr; });
+            row = DB_PlayerWeaponInventoryTemporary::FindEntity(
+                [](DB_PlayerWeaponInventoryTemporary* r) { return r->Weapon() == nullptr; });
             if (row == nullptr) row = DB_PlayerWeaponInventoryTemporary::NewEntity();
         }
     }
@@ -200,7 +214,8 @@ void WeaponIconAnimator::AddWeaponToTemporaryDatabase(DB_Weapons* _weapon, Weapo
         return;
     }
     row->SetWeapon(_weapon);
-    engine::Debug::Log(fmt::format("[Temporary] Added {0} to slot {1} (DB Index: {2})", NameOf(_weapon), slotIndex, row->RowIndex()));
+    engine::Debug::Log(
+        fmt::format("[Temporary] Added {0} to slot {1} (DB Index: {2})", NameOf(_weapon), slotIndex, row->RowIndex()));
 }
 
 }  // namespace Vexa::Game::Managers

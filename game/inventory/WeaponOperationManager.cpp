@@ -96,7 +96,8 @@ void WeaponOperationManager::QueueTapPlayBonusCraftBatch(DB_Weapons* weapon, int
     if (weapon == nullptr || count <= 0) return;
     const float spacing = GetTapPlayBonusCenterSpreadSpacing();
     for (int i = 0; i < count; ++i)
-        QueueCraftOperation(weapon, isTemporary, false, spacing * static_cast<float>(i) - spacing * static_cast<float>(count - 1) * 0.5f);
+        QueueCraftOperation(weapon, isTemporary, false,
+                            spacing * static_cast<float>(i) - spacing * static_cast<float>(count - 1) * 0.5f);
 }
 
 float WeaponOperationManager::GetTapPlayBonusCenterSpreadSpacing() const {
@@ -107,7 +108,8 @@ float WeaponOperationManager::GetTapPlayBonusCenterSpreadSpacing() const {
 // Queries.
 
 bool WeaponOperationManager::HasPendingOperations() const {
-    const bool pendingOperation = std::any_of(operationQueue.begin(), operationQueue.end(), [](const auto& op) { return !op->IsCompleted; });
+    const bool pendingOperation =
+        std::any_of(operationQueue.begin(), operationQueue.end(), [](const auto& op) { return !op->IsCompleted; });
     return pendingOperation || ActiveFlyingCount() > 0;
 }
 
@@ -117,13 +119,18 @@ bool WeaponOperationManager::HasPendingTapPlayBonusOperations() const {
 }
 
 int WeaponOperationManager::GetCurrentFilledSlotCount() { return FilledCount<DB_PlayerWeaponInventory>(); }
-int WeaponOperationManager::GetCurrentFilledSlotCountTemporary() { return FilledCount<DB_PlayerWeaponInventoryTemporary>(); }
-
-int WeaponOperationManager::ActiveFlyingCount() const {
-    return static_cast<int>(std::count_if(flyingIcons.begin(), flyingIcons.end(), [](const auto& icon) { return !icon->IsLanded(); }));
+int WeaponOperationManager::GetCurrentFilledSlotCountTemporary() {
+    return FilledCount<DB_PlayerWeaponInventoryTemporary>();
 }
 
-bool WeaponOperationManager::IsMergeChainInProgress() const { return isMergeChainInProgress || AnimatorMergeInProgress(); }
+int WeaponOperationManager::ActiveFlyingCount() const {
+    return static_cast<int>(
+        std::count_if(flyingIcons.begin(), flyingIcons.end(), [](const auto& icon) { return !icon->IsLanded(); }));
+}
+
+bool WeaponOperationManager::IsMergeChainInProgress() const {
+    return isMergeChainInProgress || AnimatorMergeInProgress();
+}
 
 bool WeaponOperationManager::AnimatorMergeInProgress() const {
     const WeaponIconAnimator* animator = WeaponIconAnimator::Instance();
@@ -135,16 +142,19 @@ std::vector<WeaponOperationManager::SlotStateInfo> WeaponOperationManager::GetAl
     states.reserve(MAX_SLOTS);
     for (int i = 0; i < MAX_SLOTS; ++i) {
         SlotStateInfo state(i);
-        if (const DB_PlayerWeaponInventory* row = GetInventorySlotByIndex(i); row != nullptr && row->Weapon() != nullptr) {
+        if (const DB_PlayerWeaponInventory* row = GetInventorySlotByIndex(i);
+            row != nullptr && row->Weapon() != nullptr) {
             state.State = eSlotState::Filled;
             state.WeaponName = row->Weapon()->name();
         }
-        auto targeting = std::find_if(flyingIcons.begin(), flyingIcons.end(),
-                                      [i](const auto& icon) { return !icon->IsLanded() && icon->CurrentTargetSlot() == i; });
+        auto targeting = std::find_if(flyingIcons.begin(), flyingIcons.end(), [i](const auto& icon) {
+            return !icon->IsLanded() && icon->CurrentTargetSlot() == i;
+        });
         if (targeting != flyingIcons.end()) {
             if (state.State == eSlotState::Filled)
-                engine::Debug::LogWarning(fmt::format("[WeaponOperationManager] Slot {0} is filled but has targeting icon Q{1}!", i,
-                                                      (*targeting)->QueuePosition()));
+                engine::Debug::LogWarning(
+                    fmt::format("[WeaponOperationManager] Slot {0} is filled but has targeting icon Q{1}!", i,
+                                (*targeting)->QueuePosition()));
             else state.State = eSlotState::Reserved;
             state.TargetingIconQueue = (*targeting)->QueuePosition();
         }
@@ -160,7 +170,8 @@ std::optional<WeaponOperationManager::SlotStateInfo> WeaponOperationManager::Get
 }
 
 DB_PlayerWeaponInventory* WeaponOperationManager::GetInventorySlotByIndex(int index) {
-    if (DB_PlayerWeaponInventory::MetaDefault() == nullptr || index < 0 || index >= DB_PlayerWeaponInventory::CountEntities())
+    if (DB_PlayerWeaponInventory::MetaDefault() == nullptr || index < 0 ||
+        index >= DB_PlayerWeaponInventory::CountEntities())
         return nullptr;
     return DB_PlayerWeaponInventory::GetEntity(index);
 }
@@ -180,12 +191,14 @@ void WeaponOperationManager::NotifySlotsChanged() {
     std::vector<std::shared_ptr<FlyingIconData>> active;
     for (const auto& icon : flyingIcons)
         if (!icon->IsLanded()) active.push_back(icon);
-    std::stable_sort(active.begin(), active.end(), [](const auto& a, const auto& b) { return a->QueuePosition() < b->QueuePosition(); });
+    std::stable_sort(active.begin(), active.end(),
+                     [](const auto& a, const auto& b) { return a->QueuePosition() < b->QueuePosition(); });
     Log(fmt::format("NotifySlotsChanged - filled={0}, activeIcons={1}", filled, active.size()));
     for (size_t i = 0; i < active.size(); ++i) {
         const int target = std::clamp(filled + static_cast<int>(i), 0, MAX_SLOTS - 1);
         if (target == active[i]->CurrentTargetSlot()) continue;
-        Log(fmt::format("Icon Q{0} hedef değişti: {1} → {2}", active[i]->QueuePosition(), active[i]->CurrentTargetSlot(), target));
+        Log(fmt::format("Icon Q{0} hedef değişti: {1} → {2}", active[i]->QueuePosition(),
+                        active[i]->CurrentTargetSlot(), target));
         active[i]->UpdateTarget(target);
     }
     ActionSlotsChanged.Invoke();
@@ -338,7 +351,9 @@ tasks::Task<void> WeaponOperationManager::FlushPendingOperationsToDatabase(bool 
 // Writing.
 
 int WeaponOperationManager::GetFirstEmptySlotIndex() { return FirstEmptyIndex<DB_PlayerWeaponInventory>(); }
-int WeaponOperationManager::GetFirstEmptySlotIndexTemporary() { return FirstEmptyIndex<DB_PlayerWeaponInventoryTemporary>(); }
+int WeaponOperationManager::GetFirstEmptySlotIndexTemporary() {
+    return FirstEmptyIndex<DB_PlayerWeaponInventoryTemporary>();
+}
 
 void WeaponOperationManager::AddWeaponToInventory(DB_Weapons* weapon) {
     DB_PlayerWeaponInventory* row = RowForWrite<DB_PlayerWeaponInventory>(GetFirstEmptySlotIndex());
@@ -351,7 +366,8 @@ void WeaponOperationManager::AddWeaponToInventory(DB_Weapons* weapon) {
 }
 
 void WeaponOperationManager::AddWeaponToTemporaryInventory(DB_Weapons* weapon) {
-    DB_PlayerWeaponInventoryTemporary* row = RowForWrite<DB_PlayerWeaponInventoryTemporary>(GetFirstEmptySlotIndexTemporary());
+    DB_PlayerWeaponInventoryTemporary* row =
+        RowForWrite<DB_PlayerWeaponInventoryTemporary>(GetFirstEmptySlotIndexTemporary());
     if (row == nullptr) return;
     row->SetWeapon(weapon);
     Log(fmt::format("DB'ye eklendi (Temp): {0} → Slot {1}", NameOf(weapon), row->RowIndex()));

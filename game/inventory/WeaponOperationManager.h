@@ -133,8 +133,8 @@ public:
 
     // The flight of one icon.
     engine::GameObject* CreateWeaponIcon(DB_Weapons* weapon);
-    std::shared_ptr<FlyingIconData> CreateFlyingIconData(const std::shared_ptr<WeaponOperation>& operation, int targetSlot,
-                                                         int queuePosition);
+    std::shared_ptr<FlyingIconData> CreateFlyingIconData(const std::shared_ptr<WeaponOperation>& operation,
+                                                         int targetSlot, int queuePosition);
     tasks::Task<void> StartFlyingAnimationAsync(std::shared_ptr<FlyingIconData> flyingData, bool isTemporary);
     tasks::Task<void> AnimateToCenterAsync(engine::RectTransform* iconRect, float centerGatherOffsetX);
     tasks::Task<void> AnimateToSlotAsync(FlyingIconData* flyingData, bool isTemporary);

@@ -50,8 +50,9 @@ float WeaponOperationManager::SlotScale(int slotIndex) { return WeaponIconAnimat
 // The icon record.
 
 WeaponOperationManager::FlyingIconData::FlyingIconData(DB_Weapons* _weapon, int _queuePosition, int _targetSlot,
-                                                       engine::RectTransform* _iconTransform, WeaponOperationManager* _manager,
-                                                       int _operationId, float _centerGatherOffsetX)
+                                                       engine::RectTransform* _iconTransform,
+                                                       WeaponOperationManager* _manager, int _operationId,
+                                                       float _centerGatherOffsetX)
     : weapon(_weapon),
       queuePosition(_queuePosition),
       currentTargetSlot(_targetSlot),
@@ -64,7 +65,8 @@ void WeaponOperationManager::FlyingIconData::UpdateTarget(int _newTargetSlot) {
     if (isLanded || _newTargetSlot == currentTargetSlot) return;
     const int oldSlot = currentTargetSlot;
     currentTargetSlot = _newTargetSlot;
-    engine::Debug::Log(fmt::format("[FlyingIcon] Q{0} hedef değişti: Slot {1} → Slot {2}", queuePosition, oldSlot, _newTargetSlot));
+    engine::Debug::Log(
+        fmt::format("[FlyingIcon] Q{0} hedef değişti: Slot {1} → Slot {2}", queuePosition, oldSlot, _newTargetSlot));
     engine::RectTransform* icon = iconTransform.get();
     // Still on its way to (or waiting at) the centre: the slot flight reads the new target.
     if (!isInFlight || icon == nullptr) return;
@@ -73,7 +75,9 @@ void WeaponOperationManager::FlyingIconData::UpdateTarget(int _newTargetSlot) {
     engine::Transform* holder = HolderOfSlot(_newTargetSlot);
     if (holder == nullptr) return;
     icon->SetParent(holder, true);
-    moveTween = tween::DOMove(icon, holder->position(), kRetargetDuration).SetEase(tween::Ease::OutQuad).SetLink(icon->gameObject());
+    moveTween = tween::DOMove(icon, holder->position(), kRetargetDuration)
+                    .SetEase(tween::Ease::OutQuad)
+                    .SetLink(icon->gameObject());
     scaleTween = tween::DOScale(icon, SlotScale(_newTargetSlot), kRetargetDuration)
                      .SetEase(tween::Ease::OutQuad)
                      .SetLink(icon->gameObject());
@@ -118,7 +122,8 @@ engine::GameObject* WeaponOperationManager::CreateWeaponIcon(DB_Weapons* weapon)
     engine::GameObject* icon = engine::Instantiate(prefab, canvas);
     if (icon == nullptr) return nullptr;
     ScreenHooks::SetupWeaponFrameOf(icon, rung);
-    if (auto* rect = dynamic_cast<engine::RectTransform*>(icon->transform()); rect != nullptr && anvilButton.get() != nullptr) {
+    if (auto* rect = dynamic_cast<engine::RectTransform*>(icon->transform());
+        rect != nullptr && anvilButton.get() != nullptr) {
         rect->SetPosition(anvilButton->position());
         rect->SetLocalScale(glm::vec3(1.f));
     }
@@ -138,11 +143,12 @@ std::shared_ptr<WeaponOperationManager::FlyingIconData> WeaponOperationManager::
         UI::Components::WeaponSlots::DetachAndDestroy(icon);
         return nullptr;
     }
-    auto data = std::make_shared<FlyingIconData>(operation->Weapon, queuePosition, targetSlot, rect, this, operation->OperationId,
-                                                 operation->CenterGatherOffsetX);
+    auto data = std::make_shared<FlyingIconData>(operation->Weapon, queuePosition, targetSlot, rect, this,
+                                                 operation->OperationId, operation->CenterGatherOffsetX);
     flyingIcons.push_back(data);
     operation->LinkedFlyingIcon = data;
-    engine::Debug::Log(fmt::format("[WeaponOperationManager] Flying icon oluşturuldu: Op{0} → Slot {1}", operation->OperationId, targetSlot));
+    engine::Debug::Log(fmt::format("[WeaponOperationManager] Flying icon oluşturuldu: Op{0} → Slot {1}",
+                                   operation->OperationId, targetSlot));
     return data;
 }
 
@@ -168,7 +174,8 @@ tasks::Task<void> WeaponOperationManager::StartFlyingAnimationAsync(std::shared_
     }
 }
 
-tasks::Task<void> WeaponOperationManager::AnimateToCenterAsync(engine::RectTransform* iconRect, float centerGatherOffsetX) {
+tasks::Task<void> WeaponOperationManager::AnimateToCenterAsync(engine::RectTransform* iconRect,
+                                                               float centerGatherOffsetX) {
     engine::Transform* center = centerOfScreen.get();
     if (center == nullptr) {
         engine::Debug::LogWarning("[WeaponOperationManager] centerOfScreen is null!");
@@ -176,9 +183,11 @@ tasks::Task<void> WeaponOperationManager::AnimateToCenterAsync(engine::RectTrans
     }
     if (iconRect == nullptr) co_return;
     const glm::vec3 target = center->position() + glm::vec3(centerGatherOffsetX, 0.f, 0.f);
-    tween::Tween move = tween::DOMove(iconRect, target, toCenterDuration).SetEase(toCenterEase).SetLink(iconRect->gameObject());
-    tween::Tween scale =
-        tween::DOScale(iconRect, toCenterScale, toCenterDuration).SetEase(toCenterScaleEase).SetLink(iconRect->gameObject());
+    tween::Tween move =
+        tween::DOMove(iconRect, target, toCenterDuration).SetEase(toCenterEase).SetLink(iconRect->gameObject());
+    tween::Tween scale = tween::DOScale(iconRect, toCenterScale, toCenterDuration)
+                             .SetEase(toCenterScaleEase)
+                             .SetLink(iconRect->gameObject());
     co_await UntilEnded(&move);
     co_await UntilEnded(&scale);
 }
@@ -188,15 +197,18 @@ tasks::Task<void> WeaponOperationManager::AnimateToSlotAsync(FlyingIconData* fly
     if (icon == nullptr) co_return;
     engine::Transform* holder = HolderOfSlot(flyingData->CurrentTargetSlot());
     if (holder == nullptr) {
-        engine::Debug::LogWarning(fmt::format("[WeaponOperationManager] Target slot {0} UI not found!", flyingData->CurrentTargetSlot()));
+        engine::Debug::LogWarning(
+            fmt::format("[WeaponOperationManager] Target slot {0} UI not found!", flyingData->CurrentTargetSlot()));
         co_return;
     }
     icon->SetParent(holder, true);
     flyingData->moveTween = {};
     flyingData->isInFlight = true;
-    flyingData->moveTween = tween::DOMove(icon, holder->position(), toSlotDuration).SetEase(toSlotEase).SetLink(icon->gameObject());
-    tween::Tween scale =
-        tween::DOScale(icon, SlotScale(flyingData->CurrentTargetSlot()), toSlotDuration).SetEase(toSlotEase).SetLink(icon->gameObject());
+    flyingData->moveTween =
+        tween::DOMove(icon, holder->position(), toSlotDuration).SetEase(toSlotEase).SetLink(icon->gameObject());
+    tween::Tween scale = tween::DOScale(icon, SlotScale(flyingData->CurrentTargetSlot()), toSlotDuration)
+                             .SetEase(toSlotEase)
+                             .SetLink(icon->gameObject());
     co_await UntilEnded(&flyingData->moveTween);
     co_await UntilEnded(&scale);
 }

@@ -45,7 +45,8 @@ const DB_StatParameters* DamageStat() {
 float InRunDamageValue() {
     const DB_StatParameters* damage = DamageStat();
     if (DB_StatsPlayerInLevel::MetaDefault() == nullptr || damage == nullptr) return 0.f;
-    const DB_StatsPlayerInLevel* row = DB_StatsPlayerInLevel::FindEntity([damage](DB_StatsPlayerInLevel* r) { return damage->Equals(r->Stat()); });
+    const DB_StatsPlayerInLevel* row =
+        DB_StatsPlayerInLevel::FindEntity([damage](DB_StatsPlayerInLevel* r) { return damage->Equals(r->Stat()); });
     return row != nullptr ? row->Value() : 0.f;
 }
 
@@ -90,12 +91,14 @@ void WeaponSlotManager::OnEnable() {
     if (auto* merge = MergeManager::TryGetInstance()) {
         mergedPermanentSub = merge->ActionWeaponsMergedPermanent.Subscribe(
             [this](DB_Weapons* w, DB_Weapons* u, int, const std::vector<DB_PlayerWeaponInventory*>& rows) {
-                const bool first = std::any_of(rows.begin(), rows.end(), [](auto* r) { return r != nullptr && r->RowIndex() == 0; });
+                const bool first =
+                    std::any_of(rows.begin(), rows.end(), [](auto* r) { return r != nullptr && r->RowIndex() == 0; });
                 OnMerged(false, w, u, first, !rows.empty());
             });
         mergedTemporarySub = merge->ActionWeaponsMergedTemporary.Subscribe(
             [this](DB_Weapons* w, DB_Weapons* u, int, const std::vector<DB_PlayerWeaponInventoryTemporary*>& rows) {
-                const bool first = std::any_of(rows.begin(), rows.end(), [](auto* r) { return r != nullptr && r->RowIndex() == 0; });
+                const bool first =
+                    std::any_of(rows.begin(), rows.end(), [](auto* r) { return r != nullptr && r->RowIndex() == 0; });
                 OnMerged(true, w, u, first, !rows.empty());
             });
     }
@@ -110,16 +113,17 @@ void WeaponSlotManager::OnEnable() {
 void WeaponSlotManager::ListenEvents(bool start) {
     if (!EventManager::HasInstance() || DB_EventBus::MetaDefault() == nullptr) return;
     const std::pair<DB_EventBus*, const Core::EventListener*> keys[] = {
-        {DB_EventBus::E_OnGameManagerInitialize(), &initListener}, {DB_EventBus::E_OnLevelLoad(), &loadListener},
-        {DB_EventBus::E_OnLevelStart(), &startListener},           {DB_EventBus::E_OnLevelFinish(), &finishListener},
-        {DB_EventBus::E_OnPlayerDamageUpdate(), &damageListener},  {DB_EventBus::E_OnIncrementalStatLevelUp(), &statListener},
+        {DB_EventBus::E_OnGameManagerInitialize(), &initListener},
+        {DB_EventBus::E_OnLevelLoad(), &loadListener},
+        {DB_EventBus::E_OnLevelStart(), &startListener},
+        {DB_EventBus::E_OnLevelFinish(), &finishListener},
+        {DB_EventBus::E_OnPlayerDamageUpdate(), &damageListener},
+        {DB_EventBus::E_OnIncrementalStatLevelUp(), &statListener},
         {DB_EventBus::E_OnActiveTroopCountChanged(), &troopListener}};
     for (const auto& [key, listener] : keys) {
         if (key == nullptr) continue;
-        if (start)
-            EventManager::StartListening(key, *listener);
-        else
-            EventManager::StopListening(key, *listener);
+        if (start) EventManager::StartListening(key, *listener);
+        else EventManager::StopListening(key, *listener);
     }
 }
 
@@ -165,8 +169,8 @@ void WeaponSlotManager::OnStatLevelUp(const Core::EventPayload* _payload) {
         if (*stat != nullptr && (*stat)->Stat() != nullptr && (*stat)->Stat()->name() == "Damage") UpdateDamageText();
 }
 
-void WeaponSlotManager::OnMerged(bool _isTemporaryEvent, DB_Weapons* _weapon, DB_Weapons* _upgraded, bool _touchesFirstRow,
-                                 bool _hasRows) {
+void WeaponSlotManager::OnMerged(bool _isTemporaryEvent, DB_Weapons* _weapon, DB_Weapons* _upgraded,
+                                 bool _touchesFirstRow, bool _hasRows) {
     if (!_hasRows || _isTemporaryEvent != isLevelStarted || !_touchesFirstRow) return;
     if (_weapon != nullptr && _upgraded != nullptr && !_weapon->Equals(_upgraded)) PlayLevelUpAnimation();
     UpdateDamageText();
@@ -187,15 +191,22 @@ void WeaponSlotManager::RefreshAllSlots() {
         return;
     }
     if (isLevelStarted) {
-        const int rows = DB_PlayerWeaponInventoryTemporary::MetaDefault() != nullptr ? DB_PlayerWeaponInventoryTemporary::CountEntities() : 0;
-        engine::Debug::Log(fmt::format("WeaponSlotManager: Refreshing {0} slots with {1} entities from temporary database", SlotCount(), rows));
+        const int rows = DB_PlayerWeaponInventoryTemporary::MetaDefault() != nullptr
+                             ? DB_PlayerWeaponInventoryTemporary::CountEntities()
+                             : 0;
+        engine::Debug::Log(fmt::format(
+            "WeaponSlotManager: Refreshing {0} slots with {1} entities from temporary database", SlotCount(), rows));
         for (int i = 0; i < SlotCount(); ++i)
-            if (WeaponSlotUI* slot = weaponSlots[static_cast<size_t>(i)].get()) slot->Setup(RowAt<DB_PlayerWeaponInventoryTemporary>(i));
+            if (WeaponSlotUI* slot = weaponSlots[static_cast<size_t>(i)].get())
+                slot->Setup(RowAt<DB_PlayerWeaponInventoryTemporary>(i));
     } else {
-        const int rows = DB_PlayerWeaponInventory::MetaDefault() != nullptr ? DB_PlayerWeaponInventory::CountEntities() : 0;
-        engine::Debug::Log(fmt::format("WeaponSlotManager: Refreshing {0} slots with {1} weapons from permanent database", SlotCount(), rows));
+        const int rows =
+            DB_PlayerWeaponInventory::MetaDefault() != nullptr ? DB_PlayerWeaponInventory::CountEntities() : 0;
+        engine::Debug::Log(fmt::format(
+            "WeaponSlotManager: Refreshing {0} slots with {1} weapons from permanent database", SlotCount(), rows));
         for (int i = 0; i < SlotCount(); ++i)
-            if (WeaponSlotUI* slot = weaponSlots[static_cast<size_t>(i)].get()) slot->Setup(RowAt<DB_PlayerWeaponInventory>(i));
+            if (WeaponSlotUI* slot = weaponSlots[static_cast<size_t>(i)].get())
+                slot->Setup(RowAt<DB_PlayerWeaponInventory>(i));
     }
     UpdateDamageText();
 }
@@ -223,11 +234,12 @@ void WeaponSlotManager::UpdateDamageText() {
     label->SetColor(skill != 0.f ? skillDamageColor : normalDamageColor);
     const PrestigeManager* prestigeManager = PrestigeManager::Instance();
     const float prestige = prestigeManager ? prestigeManager->GetPrestigeDamageMultiplier() : 0.f;
-    engine::Debug::Log(fmt::format(
-        "[WeaponSlotManager] UpdateDamageText - IsLevelStarted: {0}, Base: {1}, Upgrade: {2}%, Skill: {3}%, Prestige: {4}%, Total: {5}, "
-        "HasSkill: {6}",
-        isLevelStarted ? "True" : "False", WeaponDamageStat(equipped), BaseDamageUpgrade(), skill, prestige, damage,
-        skill != 0.f ? "True" : "False"));
+    engine::Debug::Log(
+        fmt::format("[WeaponSlotManager] UpdateDamageText - IsLevelStarted: {0}, Base: {1}, Upgrade: {2}%, Skill: "
+                    "{3}%, Prestige: {4}%, Total: {5}, "
+                    "HasSkill: {6}",
+                    isLevelStarted ? "True" : "False", WeaponDamageStat(equipped), BaseDamageUpgrade(), skill, prestige,
+                    damage, skill != 0.f ? "True" : "False"));
 }
 
 WeaponSlotManager::WeaponSlotUI* WeaponSlotManager::GetFirstEmptySlot() const {
@@ -255,14 +267,16 @@ WeaponSlotManager::WeaponSlotUI* WeaponSlotManager::GetFirstEmptySlotTemporary()
     return nullptr;
 }
 
-WeaponSlotManager::WeaponSlotUI* WeaponSlotManager::GetSlotForInventory(const DB_PlayerWeaponInventory* _inventory) const {
+WeaponSlotManager::WeaponSlotUI* WeaponSlotManager::GetSlotForInventory(
+    const DB_PlayerWeaponInventory* _inventory) const {
     if (_inventory == nullptr) return nullptr;
     for (const auto& ref : weaponSlots)
         if (WeaponSlotUI* slot = ref.get(); slot != nullptr && slot->InventorySlot() == _inventory) return slot;
     return nullptr;
 }
 
-WeaponSlotManager::WeaponSlotUI* WeaponSlotManager::GetSlotForInventoryTemporary(const DB_PlayerWeaponInventoryTemporary* _inventory) const {
+WeaponSlotManager::WeaponSlotUI* WeaponSlotManager::GetSlotForInventoryTemporary(
+    const DB_PlayerWeaponInventoryTemporary* _inventory) const {
     return _inventory != nullptr ? GetSlotByIndex(_inventory->RowIndex()) : nullptr;
 }
 
@@ -275,7 +289,8 @@ std::vector<WeaponSlotManager::WeaponSlotUI*> WeaponSlotManager::GetSlotsWithWea
     std::vector<WeaponSlotUI*> found;
     if (_weapon == nullptr) return found;
     for (const auto& ref : weaponSlots)
-        if (WeaponSlotUI* slot = ref.get(); slot != nullptr && _weapon->Equals(slot->CurrentWeapon())) found.push_back(slot);
+        if (WeaponSlotUI* slot = ref.get(); slot != nullptr && _weapon->Equals(slot->CurrentWeapon()))
+            found.push_back(slot);
     return found;
 }
 

@@ -75,13 +75,15 @@ private:
     void OnLevelStart(const Core::EventPayload*);
     void OnLevelFinish(const Core::EventPayload*);
     void OnStatLevelUp(const Core::EventPayload* _payload);
-    void OnMerged(bool _isTemporaryEvent, DB_Weapons* _weapon, DB_Weapons* _upgraded, bool _touchesFirstRow, bool _hasRows);
+    void OnMerged(bool _isTemporaryEvent, DB_Weapons* _weapon, DB_Weapons* _upgraded, bool _touchesFirstRow,
+                  bool _hasRows);
     void PlayLevelUpAnimation();
 
     engine::Ref<engine::Canvas> canvas;
     bool isLevelStarted = false;
     bool subscribed = false;
-    Core::EventListener initListener, loadListener, startListener, finishListener, damageListener, statListener, troopListener;
+    Core::EventListener initListener, loadListener, startListener, finishListener, damageListener, statListener,
+        troopListener;
     engine::Subscription mergedPermanentSub = 0, mergedTemporarySub = 0;
     engine::Subscription blessingsSub = 0;  // the damage text follows the blessings
 };

@@ -54,7 +54,8 @@ void WeaponSlotUI::Setup(DB_PlayerWeaponInventoryTemporary* _slot) {
 }
 
 DB_Weapons* WeaponSlotUI::CurrentWeapon() const {
-    if (inventorySlotTemporary != nullptr && inventorySlotTemporary->Weapon() != nullptr) return inventorySlotTemporary->Weapon();
+    if (inventorySlotTemporary != nullptr && inventorySlotTemporary->Weapon() != nullptr)
+        return inventorySlotTemporary->Weapon();
     return inventorySlot != nullptr ? inventorySlot->Weapon() : nullptr;
 }
 
@@ -93,7 +94,8 @@ void WeaponSlotUI::SetEmpty() {
 
 void WeaponSlotUI::ClearIcon() {
     engine::Transform* holder = imgParent.get();
-    if (engine::GameObject* icon = spawnedIcon.get(); icon != nullptr && holder != nullptr && icon->transform()->parent() == holder)
+    if (engine::GameObject* icon = spawnedIcon.get();
+        icon != nullptr && holder != nullptr && icon->transform()->parent() == holder)
         DetachAndDestroy(icon);
     spawnedIcon = nullptr;
     if (holder != nullptr)
@@ -123,7 +125,8 @@ void WeaponSlotUI::ShowBonusWeaponIcon(DB_Weapons* _weapon) {
 void WeaponSlotUI::ReleaseSlotRefsToMovedIcons(const std::vector<engine::RectTransform*>* _movedIconRects) {
     if (_movedIconRects == nullptr) return;
     engine::GameObject* icon = spawnedIcon.get();
-    const bool moved = icon != nullptr && std::any_of(_movedIconRects->begin(), _movedIconRects->end(), [icon](engine::RectTransform* r) {
+    const bool moved = icon != nullptr &&
+                       std::any_of(_movedIconRects->begin(), _movedIconRects->end(), [icon](engine::RectTransform* r) {
                            return r != nullptr && r->gameObject() == icon;
                        });
     if (moved) spawnedIcon = nullptr;

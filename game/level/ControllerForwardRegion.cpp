@@ -75,8 +75,9 @@ void RunnerPathController::ApplyForwardRegionOffset(const glm::vec3& offsetPathL
     if (source == nullptr) source = lastEnteredRailSlideCutPlaneSource.get();
     if (source == nullptr) source = GetEffectiveCharacterAnchor();
     if (source == nullptr) {
-        engine::Debug::LogWarning("RunnerPathController: No cut plane anchor (assign player, RailSlideZone entry, or "
-                                  "pass cutPlaneWorldPositionSource).");
+        engine::Debug::LogWarning(
+            "RunnerPathController: No cut plane anchor (assign player, RailSlideZone entry, or "
+            "pass cutPlaneWorldPositionSource).");
         return;
     }
     sectionFastPathCutSource = source;
@@ -113,11 +114,10 @@ void RunnerPathController::ApplyForwardRegionOffset(const glm::vec3& offsetPathL
 
     RunnerPathGenerator* road = runnerPathGenerator.get();
     Conveyor::ConveyorPathGenerator* conveyor = conveyorPathGenerator.get();
-    const float roadCut =
-        road != nullptr
-            ? StripCut(road->transform(), P, pathLength, offsetPathLocal, road->SegmentLength(),
-                       [road](float z) { return road->ConvertVisualLocalZToParametricZ(z); })
-            : StripCut(pathRoot, P, pathLength, offsetPathLocal, 1.f, {});
+    const float roadCut = road != nullptr
+                              ? StripCut(road->transform(), P, pathLength, offsetPathLocal, road->SegmentLength(),
+                                         [road](float z) { return road->ConvertVisualLocalZToParametricZ(z); })
+                              : StripCut(pathRoot, P, pathLength, offsetPathLocal, 1.f, {});
     const float cutLocalZ = pathRoot->InverseTransformPoint(P).z;
     const float cutZ = layoutRoot != nullptr ? layoutRoot->InverseTransformPoint(P).z : cutLocalZ;
     const glm::vec3 W = pathRoot->TransformPoint(offsetPathLocal) - pathRoot->position();
@@ -137,7 +137,8 @@ void RunnerPathController::ApplyForwardRegionOffset(const glm::vec3& offsetPathL
 
     if (autoShiftSiblingsUnderLevelRoot && R != nullptr && layoutRoot != nullptr) {
         const engine::Transform* edgeContainer = runnerEdgePlacer ? runnerEdgePlacer->Container() : nullptr;
-        const engine::Transform* environmentContainer = environmentGenerator ? environmentGenerator->Container() : nullptr;
+        const engine::Transform* environmentContainer =
+            environmentGenerator ? environmentGenerator->Container() : nullptr;
         std::function<void(engine::Transform*)> visit = [&](engine::Transform* t) {
             if (t == pathRoot || (edgeContainer != nullptr && t == edgeContainer) ||
                 (environmentContainer != nullptr && t == environmentContainer))
@@ -200,7 +201,8 @@ bool RunnerPathController::TryRunSectionedCombine() {
     engine::Transform* pathRoot = transform();
     std::vector<std::pair<float, engine::Transform*>> zones;
     for (auto* zone : found)
-        if (zone != nullptr) zones.emplace_back(pathRoot->InverseTransformPoint(zone->transform()->position()).z, zone->transform());
+        if (zone != nullptr)
+            zones.emplace_back(pathRoot->InverseTransformPoint(zone->transform()->position()).z, zone->transform());
     if (zones.empty()) return false;
     std::stable_sort(zones.begin(), zones.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     bool combined = false;
@@ -225,7 +227,8 @@ bool RunnerPathController::TryRunSectionedCombine() {
 
 void RunnerPathController::RunCombinersRefresh() {
     combinersRefreshPending = false;
-    if (runnerEdgePlacer && runnerEdgePlacer->meshCombiner) runnerEdgePlacer->meshCombiner->CombineMeshesRefreshingKnownSources(false);
+    if (runnerEdgePlacer && runnerEdgePlacer->meshCombiner)
+        runnerEdgePlacer->meshCombiner->CombineMeshesRefreshingKnownSources(false);
     if (environmentGenerator && environmentGenerator->meshCombiner)
         environmentGenerator->meshCombiner->CombineMeshesRefreshingKnownSources(false);
 }

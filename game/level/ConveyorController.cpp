@@ -27,10 +27,8 @@ ConveyorController::Held<T> ConveyorController::Hold(T* item) {
     Held<T> held;
     if (item == nullptr) return held;
     held.item = item;
-    if (auto* object = dynamic_cast<engine::Object*>(item))
-        held.life = object;
-    else
-        held.life = static_cast<engine::Object*>(item->Transform());
+    if (auto* object = dynamic_cast<engine::Object*>(item)) held.life = object;
+    else held.life = static_cast<engine::Object*>(item->Transform());
     return held;
 }
 
@@ -143,8 +141,7 @@ tasks::Task<> ConveyorController::DOMoveObjectsAsync() {
             }
             co_await tasks::NextFrame(token);
         }
-    } catch (const tasks::OperationCanceled&) {
-    }
+    } catch (const tasks::OperationCanceled&) {}
 }
 
 }  // namespace Vexa::Game::Components::RunnerPath::Conveyor

@@ -38,10 +38,8 @@ void EnvironmentGenerator::Init(const DB_LevelPrefab* levelPrefabEntity) {
         copy->transform()->SetLocalScale(glm::vec3(1.f));
     }
     if (!meshCombiner) return;
-    if (engine::Application::isPlaying())
-        ScheduleCombineMeshes();
-    else
-        meshCombiner->CombineMeshes(false);
+    if (engine::Application::isPlaying()) ScheduleCombineMeshes();
+    else meshCombiner->CombineMeshes(false);
 }
 
 void EnvironmentGenerator::ClearEnvironment() {

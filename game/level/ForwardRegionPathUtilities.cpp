@@ -23,8 +23,9 @@ float ForwardRegionPathUtilities::ResolveCutLeavingForwardTail(float rawCutLocal
 
 bool ForwardRegionPathUtilities::HasForwardAncestorBeyondCut(const engine::Transform* transform,
                                                              const engine::Transform* zProjectionRoot,
-                                                             const engine::Transform* hierarchyStopExclusive, float cutZ,
-                                                             float epsilon, const engine::Transform* skipSubtreeRoot) {
+                                                             const engine::Transform* hierarchyStopExclusive,
+                                                             float cutZ, float epsilon,
+                                                             const engine::Transform* skipSubtreeRoot) {
     if (transform == nullptr || zProjectionRoot == nullptr) return false;
     for (const engine::Transform* parent = transform->parent(); parent != nullptr && parent != hierarchyStopExclusive;
          parent = parent->parent()) {

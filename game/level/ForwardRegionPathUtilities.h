@@ -21,7 +21,8 @@ public:
     // Walks up from the transform's parent (stopping before hierarchyStopExclusive), ignoring
     // skipSubtreeRoot and its descendants: true when a parent lies beyond the cut in the
     // projection root's z.
-    static bool HasForwardAncestorBeyondCut(const engine::Transform* transform, const engine::Transform* zProjectionRoot,
+    static bool HasForwardAncestorBeyondCut(const engine::Transform* transform,
+                                            const engine::Transform* zProjectionRoot,
                                             const engine::Transform* hierarchyStopExclusive, float cutZ, float epsilon,
                                             const engine::Transform* skipSubtreeRoot);
     // Moves, at once, every transform below stopRoot that lies beyond the cut and is not carried

@@ -151,7 +151,8 @@ void LevelCreator::LoadEventLevel(const DB_GameEvent* gameEvent) {
     }
     engine::GameObject* layoutObject = gameEvent->LevelPrefab();
     if (layoutObject == nullptr) {
-        engine::Debug::LogError("[LevelCreator] LoadEventLevel: LevelPrefab is null for event '" + gameEvent->name() + "'.");
+        engine::Debug::LogError("[LevelCreator] LoadEventLevel: LevelPrefab is null for event '" + gameEvent->name() +
+                                "'.");
         return;
     }
     ClearLevel();
@@ -168,7 +169,8 @@ void LevelCreator::LoadEventLevel(const DB_GameEvent* gameEvent) {
 void LevelCreator::ClearLevel() {
     if (engine::Application::isPlaying() && LevelContainer) {
         std::vector<engine::GameObject*> children;
-        for (int c = 0; c < LevelContainer->childCount(); ++c) children.push_back(LevelContainer->GetChild(c)->gameObject());
+        for (int c = 0; c < LevelContainer->childCount(); ++c)
+            children.push_back(LevelContainer->GetChild(c)->gameObject());
         for (engine::GameObject* child : children) engine::Destroy(child);
     }
     placedRoots.clear();

@@ -75,11 +75,13 @@ public:
     // The road length for the current zones: the authored length plus how much the last zone's
     // end moved since the build (at least 1).
     float ResolveTargetPathLength(const RunnerPath::RunnerPathController* pathController) const;
-    float ResolveTargetPathLength(const RunnerPath::RunnerPathController* pathController, const ZoneList& railZones) const;
+    float ResolveTargetPathLength(const RunnerPath::RunnerPathController* pathController,
+                                  const ZoneList& railZones) const;
     // Gaps (start, end, road height after) in the road generator's local z; lifts the zones
     // and publishes the road heights. zonesToApply limits how many zones count (all when < 0).
     RunnerPath::RailSlideGapList BuildRailSlideGaps(RunnerPath::RunnerPathController* pathController,
-                                                    const ZoneList& railZones, engine::GameObject* restoreLevelRootFirst = nullptr,
+                                                    const ZoneList& railZones,
+                                                    engine::GameObject* restoreLevelRootFirst = nullptr,
                                                     int zonesToApply = -1);
     // The same gaps with running heights, without moving anything.
     RunnerPath::RailSlideGapList ComputeRailSlideGapLayoutPreview(RunnerPath::RunnerPathController* pathController,

@@ -23,9 +23,9 @@
 
 namespace Vexa::Game::Components::RunnerLevel::LevelCreation {
 
+using RailSlideZones::RailGenerator;
 using RunnerPath::RailSlideGapList;
 using RunnerPath::RunnerPathController;
-using RailSlideZones::RailGenerator;
 
 namespace {
 
@@ -61,7 +61,8 @@ float LevelCreator::GetZoneEffectiveWorldEndZ(RailZone* zone) {
     const RailGenerator* generator = zone->GetRailGenerator();
     if (generator != nullptr) {
         float endZ = 0.f;
-        if (const auto* ground = generator->GetRailGroundSegmentManager(); ground != nullptr && ground->TryGetBuiltZoneEndZ(endZ))
+        if (const auto* ground = generator->GetRailGroundSegmentManager();
+            ground != nullptr && ground->TryGetBuiltZoneEndZ(endZ))
             return endZ;
         if (generator->BuiltRailCount() > 0) {
             const engine::Transform* last = generator->GetRailTransform(generator->GetGroundSegmentLastRailIndex());
@@ -123,7 +124,8 @@ float LevelCreator::ResolveTargetPathLength(const RunnerPathController* pathCont
     return ResolveTargetPathLength(pathController, RailZonesInOrder(CurrentLevelRoot()));
 }
 
-float LevelCreator::ResolveTargetPathLength(const RunnerPathController* pathController, const ZoneList& railZones) const {
+float LevelCreator::ResolveTargetPathLength(const RunnerPathController* pathController,
+                                            const ZoneList& railZones) const {
     if (pathController == nullptr) return 0.f;
     const float base = initialPathLength.value_or(pathController->pathLength);
     if (railZones.empty() || !initialLastRailZoneEndZ) return base;
@@ -392,8 +394,10 @@ bool LevelCreator::TryGetGroundSegmentExtraLengthWorldZ(RailZone* zone, float& d
     const RunnerPathController* path = CurrentPathController();
     if ((index != 0 && index != 1) || path == nullptr || path->GetRunnerPathGenerator() == nullptr) return false;
     if (engine::Mathf::Approximately(pathZOffsetBeforeFirstRailLevelStartOnly, 0.f)) return false;
-    deltaWorldZ = path->GetRunnerPathGenerator()->transform()->TransformDirection(
-        {0.f, 0.f, pathZOffsetBeforeFirstRailLevelStartOnly}).z;
+    deltaWorldZ = path->GetRunnerPathGenerator()
+                      ->transform()
+                      ->TransformDirection({0.f, 0.f, pathZOffsetBeforeFirstRailLevelStartOnly})
+                      .z;
     return !engine::Mathf::Approximately(deltaWorldZ, 0.f);
 }
 

@@ -217,9 +217,8 @@ void LevelManager::StartLevelInternal(bool spendEnergy) {
     currentLevelTotalGainedCoin = 0;
     currentLevelTotalGainedGem = 0;
     currentLevelTotalGainedGold = 0;
-    levelStartPendingPrestigeCurrency = Managers::PrestigeManager::Instance()
-                                            ? Managers::PrestigeManager::Instance()->GetPendingPrestigeCurrency()
-                                            : 0;
+    levelStartPendingPrestigeCurrency =
+        Managers::PrestigeManager::Instance() ? Managers::PrestigeManager::Instance()->GetPendingPrestigeCurrency() : 0;
     totalColumnSlots = 0;
     initialRemainingColumns = 0;
     if (const LevelEnd::LevelEndController* levelEnd = CurrentLevelEnd()) {
@@ -237,12 +236,12 @@ void LevelManager::StartLevelInternal(bool spendEnergy) {
     if (spendEnergy) {
         if (Managers::WalletManager* wallet = Managers::WalletManager::Instance())
             wallet->SpendBalance(DB_Currency::E_Energy(), 1, "level_start", "level_start", nullptr);
-        else
-            LogSystem::LogWarning(LOG_KEY, "No wallet: the level start spent no Energy.");
+        else LogSystem::LogWarning(LOG_KEY, "No wallet: the level start spent no Energy.");
     }
     // A running diamond card pays at every level start.
     if (LiveOps::LiveOpsHooks::LevelStartCardRewards) LiveOps::LiveOpsHooks::LevelStartCardRewards();
-    if (Core::Managers::AdManager* ads = Core::Managers::AdManager::Instance(); ads != nullptr && !ads->IsRewardedAdReady())
+    if (Core::Managers::AdManager* ads = Core::Managers::AdManager::Instance();
+        ads != nullptr && !ads->IsRewardedAdReady())
         ads->PreloadRewardedAd();
 }
 
@@ -302,7 +301,7 @@ void LevelManager::FinishLevel(eFinishState _finishState, bool _isPortalFinish) 
 // The level end's analytics: the last obstacle, the play time, the era progress and whether
 // the run moves on to a new era or timeline.
 Data::Local::Analytic::AnalyticParams LevelManager::LevelEndAnalyticParams(eFinishState _finishState,
-                                                                         bool _isPortalFinish) const {
+                                                                           bool _isPortalFinish) const {
     bool timelineTransition = false;
     const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
     if (_isPortalFinish && progress != nullptr)
@@ -310,10 +309,9 @@ Data::Local::Analytic::AnalyticParams LevelManager::LevelEndAnalyticParams(eFini
             const auto eras = Core::Data::ErasOfTimeline(timeline);
             timelineTransition = !eras.empty() && progress->CurrentEraIndex() >= static_cast<int>(eras.size()) - 1;
         }
-    const int eraProgression =
-        _finishState == eFinishState::Win
-            ? std::clamp(static_cast<int>(std::nearbyint(progressBarTargetProgress)), 0, 100)
-            : 0;
+    const int eraProgression = _finishState == eFinishState::Win
+                                   ? std::clamp(static_cast<int>(std::nearbyint(progressBarTargetProgress)), 0, 100)
+                                   : 0;
     auto params = Data::Local::Analytic::AnalyticParams::New();
     params.Set("last_obstacle_initial_health", static_cast<int>(lastObstacleInitialHealth))
         .Set("last_obstacle_row_index", lastObstacleRowIndex)
@@ -327,10 +325,8 @@ Data::Local::Analytic::AnalyticParams LevelManager::LevelEndAnalyticParams(eFini
 void LevelManager::TriggerLevelFinishCleanup(bool _clearSkillsAndTroops) {
     if (auto* incremental = StatsIncremental::IncrementalManager::TryGetInstance()) incremental->ClearTemporaryXP();
     if (auto* skills = Managers::SkillManager::TryGetInstance()) {
-        if (_clearSkillsAndTroops)
-            skills->ClearAllSkills();
-        else
-            skills->ClearAllSkillsWithoutRemovingTroops();
+        if (_clearSkillsAndTroops) skills->ClearAllSkills();
+        else skills->ClearAllSkillsWithoutRemovingTroops();
     }
     RaiseLevelEvent(DB_EventBus::E_OnLevelFinish());
 }

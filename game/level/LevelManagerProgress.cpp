@@ -39,11 +39,11 @@
 
 namespace Vexa::Game::Components::RunnerLevel {
 
-using Core::Utilities::IntExtensions;
-using Core::Utilities::LogSystem;
 using Core::Data::ErasOfTimeline;
 using Core::Data::PlayerDataSo;
 using Core::Data::TimelineAt;
+using Core::Utilities::IntExtensions;
+using Core::Utilities::LogSystem;
 using Managers::GameManager;
 
 namespace {
@@ -70,7 +70,8 @@ void LogEraList(const char* label, const std::vector<DB_Era*>& eras) {
 
 // The attribution funnels, when the attribution manager is in the scenes.
 void TrackLevelFunnel(int actualLevelIndex) {
-    if (Managers::AdjustManager* adjust = Managers::AdjustManager::Instance()) adjust->TryTrackLevelEvent(actualLevelIndex);
+    if (Managers::AdjustManager* adjust = Managers::AdjustManager::Instance())
+        adjust->TryTrackLevelEvent(actualLevelIndex);
 }
 void TrackEraComplete(int timelineIndex, int eraIndex) {
     if (Managers::AdjustManager* adjust = Managers::AdjustManager::Instance())
@@ -88,7 +89,8 @@ void LevelManager::LoadNextLevel(bool showInterstitial, bool _consumeBlessing) {
     progress.SetActualLevelIndex(IntExtensions::NextSaturated(progress.ActualLevelIndex()));
     TrackLevelFunnel(progress.ActualLevelIndex());
     PlayerDataSo::SaveToFile();
-    if (Managers::PrestigeManager* prestige = Managers::PrestigeManager::Instance()) prestige->IncrementPrestigeLevelProgress();
+    if (Managers::PrestigeManager* prestige = Managers::PrestigeManager::Instance())
+        prestige->IncrementPrestigeLevelProgress();
     DOLoadLevel(false, -1, {}, showInterstitial);
 }
 
@@ -110,7 +112,8 @@ void LevelManager::LoadNextEra() {
     // One level counted here; the fallback to the next level below does not count again.
     if (LiveOps::LiveOpsHooks::NotifyBlessingLevelProgressed) LiveOps::LiveOpsHooks::NotifyBlessingLevelProgressed();
     // Giant-hunt tiers take their health afresh in the new era.
-    if (LiveOps::LiveOpsHooks::ResetAllGiantHuntCalculatedBaseHP) LiveOps::LiveOpsHooks::ResetAllGiantHuntCalculatedBaseHP();
+    if (LiveOps::LiveOpsHooks::ResetAllGiantHuntCalculatedBaseHP)
+        LiveOps::LiveOpsHooks::ResetAllGiantHuntCalculatedBaseHP();
     DB_PlayerProgress& progress = Progress();
 
     const DB_Timeline* timeline = TimelineAt(progress.CurrentTimelineIndex());
@@ -127,8 +130,9 @@ void LevelManager::LoadNextEra() {
     }
     const int eraIndex = progress.CurrentEraIndex();
     const int eraCount = static_cast<int>(eras.size());
-    LogSystem::Log(LOG_KEY, fmt::format("[LoadNextEra] Current State - Timeline Index: {}, Era Index: {}, Era List Count: {}",
-                                        progress.CurrentTimelineIndex(), eraIndex, eraCount));
+    LogSystem::Log(LOG_KEY,
+                   fmt::format("[LoadNextEra] Current State - Timeline Index: {}, Era Index: {}, Era List Count: {}",
+                               progress.CurrentTimelineIndex(), eraIndex, eraCount));
     LogEraList("Era List", eras);
     if (eraIndex < 0 || eraIndex >= eraCount) {
         engine::Debug::LogError(
@@ -137,8 +141,9 @@ void LevelManager::LoadNextEra() {
         return;
     }
     const bool isLastEra = eraIndex >= eraCount - 1;
-    LogSystem::Log(LOG_KEY, fmt::format("[LoadNextEra] Is Last Era of Timeline: {} (currentEraIndex: {}, eraList.Count - 1: {})",
-                                        isLastEra ? "True" : "False", eraIndex, eraCount - 1));
+    LogSystem::Log(LOG_KEY,
+                   fmt::format("[LoadNextEra] Is Last Era of Timeline: {} (currentEraIndex: {}, eraList.Count - 1: {})",
+                               isLastEra ? "True" : "False", eraIndex, eraCount - 1));
 
     if (!isLastEra) {
         AdvanceForNewEra();
@@ -156,15 +161,17 @@ void LevelManager::LoadNextEra() {
         const int nextIndex = progress.CurrentTimelineIndex() + 1;
         const DB_Timeline* next = TimelineAt(nextIndex);
         if (next == nullptr) {
-            engine::Debug::LogError(fmt::format("[LoadNextEra] Next timeline at index {} is null. Cannot load next era.", nextIndex));
+            engine::Debug::LogError(
+                fmt::format("[LoadNextEra] Next timeline at index {} is null. Cannot load next era.", nextIndex));
             RecoverFromRefusedEraChange();
             return;
         }
-        LogSystem::Log(LOG_KEY, fmt::format("[LoadNextEra] Next Timeline found: {} (Index: {})", next->name(), nextIndex));
+        LogSystem::Log(LOG_KEY,
+                       fmt::format("[LoadNextEra] Next Timeline found: {} (Index: {})", next->name(), nextIndex));
         const std::vector<DB_Era*> nextEras = ErasOfTimeline(next);
         if (nextEras.empty()) {
-            engine::Debug::LogError(
-                fmt::format("[LoadNextEra] Next timeline (index {}) era list is empty. Cannot load next era.", nextIndex));
+            engine::Debug::LogError(fmt::format(
+                "[LoadNextEra] Next timeline (index {}) era list is empty. Cannot load next era.", nextIndex));
             RecoverFromRefusedEraChange();
             return;
         }
@@ -189,9 +196,10 @@ void LevelManager::LoadNextEra() {
         shouldLoadNextEra = false;
         TrackEraComplete(progress.CurrentTimelineIndex(), eraIndex);
         if (TryApplyLevelLoopAndLoad()) return;
-        LogSystem::LogWarning(LOG_KEY, fmt::format("[LoadNextEra] Next timeline does not exist. Current timeline index: {}, "
-                                                   "Total timelines: {}. Loading next level instead.",
-                                                   progress.CurrentTimelineIndex(), DB_Timeline::CountEntities()));
+        LogSystem::LogWarning(LOG_KEY,
+                              fmt::format("[LoadNextEra] Next timeline does not exist. Current timeline index: {}, "
+                                          "Total timelines: {}. Loading next level instead.",
+                                          progress.CurrentTimelineIndex(), DB_Timeline::CountEntities()));
         LoadNextLevel(false, false);
         return;
     }
@@ -202,10 +210,13 @@ bool LevelManager::TryApplyLevelLoopAndLoad() {
     DB_GameSettings* settings = DB_GameSettings::E_Default();
     if (settings == nullptr || settings->LevelLoopStartIndex() == nullptr) return false;
     DB_LevelPrefab* loopLayout = settings->LevelLoopStartIndex();
-    if (LiveOps::LiveOpsHooks::ResetAllGiantHuntCalculatedBaseHP) LiveOps::LiveOpsHooks::ResetAllGiantHuntCalculatedBaseHP();
+    if (LiveOps::LiveOpsHooks::ResetAllGiantHuntCalculatedBaseHP)
+        LiveOps::LiveOpsHooks::ResetAllGiantHuntCalculatedBaseHP();
     int timelineIndex = 0, eraIndex = 0, levelIndex = 0;
     if (!TryGetProgressIndicesFromLevelPrefab(loopLayout, timelineIndex, eraIndex, levelIndex)) {
-        LogSystem::Log(LOG_KEY, "[TryApplyLevelLoopAndLoad] Could not resolve Timeline/Era/Level indices from LevelLoopStartIndex.");
+        LogSystem::Log(
+            LOG_KEY,
+            "[TryApplyLevelLoopAndLoad] Could not resolve Timeline/Era/Level indices from LevelLoopStartIndex.");
         return false;
     }
     settings->SetIsLevelLooped(true);
@@ -253,7 +264,8 @@ void LevelManager::ResetTutorialsForLoopEras(const DB_Era* _loopStartEra, int _t
     if (_loopStartEra == nullptr) return;
     std::unordered_set<const DB_Era*> looped;
     const std::vector<DB_Era*> startEras = ErasOfTimeline(_loopStartEra->Timeline());
-    for (int i = std::max(_eraIndexInTimeline, 0); i < static_cast<int>(startEras.size()); ++i) looped.insert(startEras[i]);
+    for (int i = std::max(_eraIndexInTimeline, 0); i < static_cast<int>(startEras.size()); ++i)
+        looped.insert(startEras[i]);
     for (int t = _timelineIndex + 1; t < DB_Timeline::CountEntities(); ++t)
         for (DB_Era* era : ErasOfTimeline(TimelineAt(t))) looped.insert(era);
 
@@ -263,12 +275,15 @@ void LevelManager::ResetTutorialsForLoopEras(const DB_Era* _loopStartEra, int _t
         tutorial->SetisCompleted(false);
         ++reset;
     });
-    if (reset > 0) LogSystem::Log(LOG_KEY, fmt::format("[ResetTutorialsForLoopEras] Reset isCompleted for {} tutorial(s).", reset));
+    if (reset > 0)
+        LogSystem::Log(LOG_KEY,
+                       fmt::format("[ResetTutorialsForLoopEras] Reset isCompleted for {} tutorial(s).", reset));
 }
 
 void LevelManager::ClearWeaponInventoryForNewEra() {
     DB_PlayerWeaponInventory::ForEachEntity([](DB_PlayerWeaponInventory* row) { row->SetWeapon(nullptr); });
-    DB_PlayerWeaponInventoryTemporary::ForEachEntity([](DB_PlayerWeaponInventoryTemporary* row) { row->SetWeapon(nullptr); });
+    DB_PlayerWeaponInventoryTemporary::ForEachEntity(
+        [](DB_PlayerWeaponInventoryTemporary* row) { row->SetWeapon(nullptr); });
     LogSystem::Log(LOG_KEY, "Cleared weapon inventory for new era transition");
 }
 
@@ -335,11 +350,13 @@ void LevelManager::TestLoadNextTimeline() {
     if (nextIndex < DB_Timeline::CountEntities()) {
         const DB_Timeline* next = TimelineAt(nextIndex);
         if (next == nullptr) {
-            engine::Debug::LogError(fmt::format("[TestLoadNextTimeline] Next timeline at index {} is null.", nextIndex));
+            engine::Debug::LogError(
+                fmt::format("[TestLoadNextTimeline] Next timeline at index {} is null.", nextIndex));
             return;
         }
         if (ErasOfTimeline(next).empty()) {
-            engine::Debug::LogError(fmt::format("[TestLoadNextTimeline] Next timeline (index {}) era list is empty.", nextIndex));
+            engine::Debug::LogError(
+                fmt::format("[TestLoadNextTimeline] Next timeline (index {}) era list is empty.", nextIndex));
             return;
         }
         SetGameState(GameManager::eGameState::Initializing);
@@ -351,15 +368,18 @@ void LevelManager::TestLoadNextTimeline() {
         progress.SetCurrentEraIndex(0);
         progress.SetIsShowedNextEraPopUp(false);
         PlayerDataSo::SaveToFile();
-        LogSystem::Log(LOG_KEY, fmt::format("[TestLoadNextTimeline] Transitioned to Timeline {} ({})", nextIndex + 1, next->name()));
+        LogSystem::Log(LOG_KEY, fmt::format("[TestLoadNextTimeline] Transitioned to Timeline {} ({})", nextIndex + 1,
+                                            next->name()));
         DOLoadLevel(false, -1, {}, false);
         return;
     }
     SetGameState(GameManager::eGameState::Initializing);
-    LogSystem::Log(LOG_KEY, fmt::format("[TestLoadNextTimeline] At last timeline ({}). Trying level loop.", progress.CurrentTimelineIndex()));
+    LogSystem::Log(LOG_KEY, fmt::format("[TestLoadNextTimeline] At last timeline ({}). Trying level loop.",
+                                        progress.CurrentTimelineIndex()));
     if (TryApplyLevelLoopAndLoad()) return;
-    LogSystem::LogWarning(LOG_KEY, "[TestLoadNextTimeline] Level loop not configured (GameSettings.LevelLoopStartIndex). "
-                                   "Loading next level instead.");
+    LogSystem::LogWarning(LOG_KEY,
+                          "[TestLoadNextTimeline] Level loop not configured (GameSettings.LevelLoopStartIndex). "
+                          "Loading next level instead.");
     LoadNextLevel(false, true);
 }
 

@@ -63,7 +63,8 @@ void MeshCombiner::SetDestroyCombinedChildren(bool value) {
 }
 
 bool MeshCombiner::HasSections() const {
-    return std::any_of(sections.begin(), sections.end(), [](const SectionEntry& s) { return static_cast<bool>(s.object); });
+    return std::any_of(sections.begin(), sections.end(),
+                       [](const SectionEntry& s) { return static_cast<bool>(s.object); });
 }
 
 std::vector<engine::MeshFilter*> MeshCombiner::GatherMeshFilters(bool includeInactiveRoots) const {
@@ -74,7 +75,8 @@ std::vector<engine::MeshFilter*> MeshCombiner::ApplyMeshFiltersToSkip(std::vecto
     if (filters.empty()) return filters;
     filters.erase(std::remove_if(filters.begin(), filters.end(),
                                  [](engine::MeshFilter* f) {
-                                     return f != nullptr && f->gameObject()->GetComponent<MeshCombinerSection>() != nullptr;
+                                     return f != nullptr &&
+                                            f->gameObject()->GetComponent<MeshCombinerSection>() != nullptr;
                                  }),
                   filters.end());
     if (filters.empty()) return filters;
@@ -127,11 +129,12 @@ void MeshCombiner::CombineMeshesIncludingInactiveChildren(bool showCreatedMeshIn
 }
 
 void MeshCombiner::CombineMeshesRefreshingKnownSources(bool showCreatedMeshInfo) {
-    ExecuteCombineMeshesWithMeshFilters(showCreatedMeshInfo, GatherMeshFiltersForKnownInactiveRoots(GatherMeshFilters(false)),
-                                        false);
+    ExecuteCombineMeshesWithMeshFilters(showCreatedMeshInfo,
+                                        GatherMeshFiltersForKnownInactiveRoots(GatherMeshFilters(false)), false);
 }
 
-void MeshCombiner::CombineMeshesWithMeshFilters(bool showCreatedMeshInfo, const std::vector<engine::MeshFilter*>& meshFilters,
+void MeshCombiner::CombineMeshesWithMeshFilters(bool showCreatedMeshInfo,
+                                                const std::vector<engine::MeshFilter*>& meshFilters,
                                                 bool forceRebuild) {
     ExecuteCombineMeshesWithMeshFilters(showCreatedMeshInfo, meshFilters, forceRebuild);
 }
@@ -153,7 +156,8 @@ std::int64_t MeshCombiner::ComputeSourceSignature(const std::vector<engine::Mesh
     return h;
 }
 
-template <typename F> void MeshCombiner::WithNeutralTransform(F&& work) {
+template <typename F>
+void MeshCombiner::WithNeutralTransform(F&& work) {
     engine::Transform* self = transform();
     const glm::vec3 localScale = self->localScale();
     const int siblingIndex = self->GetSiblingIndex();
@@ -203,7 +207,7 @@ std::int64_t MeshCombiner::Bake(const std::vector<engine::MeshFilter*>& sources,
                 for (std::size_t slot = 0; slot < slots.size(); ++slot)
                     if (slots[slot] == material) {
                         parts.push_back({source->sharedMesh().get(), static_cast<int>(slot),
-                                          source->transform()->localToWorldMatrix()});
+                                         source->transform()->localToWorldMatrix()});
                         total += static_cast<std::int64_t>(source->sharedMesh()->vertexCount());
                     }
             }
@@ -235,7 +239,8 @@ std::int64_t MeshCombiner::Bake(const std::vector<engine::MeshFilter*>& sources,
 }
 
 void MeshCombiner::ExecuteCombineMeshesWithMeshFilters(bool showCreatedMeshInfo,
-                                                       const std::vector<engine::MeshFilter*>& filters, bool forceRebuild) {
+                                                       const std::vector<engine::MeshFilter*>& filters,
+                                                       bool forceRebuild) {
     if (filters.empty() || filters.front() == nullptr || filters.front()->gameObject() != gameObject()) {
         engine::Debug::LogWarning("MeshCombiner: '" + name() + "' needs a mesh filter of its own to combine into.");
         return;
@@ -253,15 +258,17 @@ void MeshCombiner::ExecuteCombineMeshesWithMeshFilters(bool showCreatedMeshInfo,
     WithNeutralTransform([&] {
         auto mesh = std::make_shared<engine::Mesh>(gameObject()->name());
         int materialCount = 0;
-        const std::int64_t total = Bake(sources, *mesh, filters.front()->GetComponent<engine::MeshRenderer>(), &materialCount);
-        Core::Managers::MemoryPressureGate::ReportMeshCombineDiagnostics(name(), total, static_cast<int>(sources.size()));
+        const std::int64_t total =
+            Bake(sources, *mesh, filters.front()->GetComponent<engine::MeshRenderer>(), &materialCount);
+        Core::Managers::MemoryPressureGate::ReportMeshCombineDiagnostics(name(), total,
+                                                                         static_cast<int>(sources.size()));
         if (playing) mesh->UploadMeshData(true);
         runtimeCombinedMesh = mesh;
         filters.front()->SetSharedMesh(mesh);
         DeactivateCombinedGameObjects(sources, true);
         if (showCreatedMeshInfo)
-            engine::Debug::Log(std::string(total > 65535 ? "<color=#ff3300><b>Mesh " : "<color=#00cc00><b>Mesh ") + "\"" +
-                               name() + "\" was created from " + std::to_string(sources.size()) +
+            engine::Debug::Log(std::string(total > 65535 ? "<color=#ff3300><b>Mesh " : "<color=#00cc00><b>Mesh ") +
+                               "\"" + name() + "\" was created from " + std::to_string(sources.size()) +
                                " children meshes and has " +
                                (createMultiMaterialMesh ? std::to_string(materialCount) + " submeshes, and " : "") +
                                std::to_string(total) +
@@ -273,7 +280,8 @@ void MeshCombiner::ExecuteCombineMeshesWithMeshFilters(bool showCreatedMeshInfo,
     hasCombineSignature = true;
 }
 
-void MeshCombiner::DeactivateCombinedGameObjects(const std::vector<engine::MeshFilter*>& sources, bool clearRemembered) {
+void MeshCombiner::DeactivateCombinedGameObjects(const std::vector<engine::MeshFilter*>& sources,
+                                                 bool clearRemembered) {
     if (clearRemembered) combinedSourceRootInstanceIds.clear();
     for (engine::MeshFilter* source : sources) {
         engine::GameObject* go = source->gameObject();
@@ -357,8 +365,8 @@ void MeshCombiner::CombineMeshesIntoSections(const engine::Transform* zProjectio
             }
             auto mesh = std::make_shared<engine::Mesh>(name() + "_Section" + std::to_string(s));
             const std::int64_t total = Bake(groups[s], *mesh, section.meshRenderer.get(), nullptr);
-            Core::Managers::MemoryPressureGate::ReportMeshCombineDiagnostics(name() + "[s" + std::to_string(s) + "]", total,
-                                                                        static_cast<int>(groups[s].size()));
+            Core::Managers::MemoryPressureGate::ReportMeshCombineDiagnostics(name() + "[s" + std::to_string(s) + "]",
+                                                                             total, static_cast<int>(groups[s].size()));
             mesh->UploadMeshData(true);
             section.runtimeMesh = mesh;
             section.meshFilter->SetSharedMesh(mesh);

@@ -57,8 +57,8 @@ public:
     void CombineMeshesWithMeshFilters(bool showCreatedMeshInfo, const std::vector<engine::MeshFilter*>& meshFilters,
                                       bool forceRebuild);
     std::vector<engine::MeshFilter*> GetMeshFiltersToCombine() const;
-    void CombineMeshesIntoSections(const engine::Transform* zProjectionRoot, const std::vector<float>& ascendingCutLocalZs,
-                                   float epsilon);
+    void CombineMeshesIntoSections(const engine::Transform* zProjectionRoot,
+                                   const std::vector<float>& ascendingCutLocalZs, float epsilon);
     void TranslateSectionsBeyond(int cutIndex, const glm::vec3& worldOffset);
     void DestroySections();
 
@@ -78,19 +78,21 @@ protected:
 private:
     std::vector<engine::MeshFilter*> GatherMeshFilters(bool includeInactiveRoots) const;
     std::vector<engine::MeshFilter*> ApplyMeshFiltersToSkip(std::vector<engine::MeshFilter*> filters) const;
-    std::vector<engine::MeshFilter*> GatherMeshFiltersForKnownInactiveRoots(std::vector<engine::MeshFilter*> baseline) const;
+    std::vector<engine::MeshFilter*> GatherMeshFiltersForKnownInactiveRoots(
+        std::vector<engine::MeshFilter*> baseline) const;
     std::int64_t ComputeSourceSignature(const std::vector<engine::MeshFilter*>& filters) const;
     void ExecuteCombineMeshesWithMeshFilters(bool showCreatedMeshInfo, const std::vector<engine::MeshFilter*>& filters,
                                              bool forceRebuild);
     // Bakes sources (all of them sources) into mesh, with the renderer's materials.
-    std::int64_t Bake(const std::vector<engine::MeshFilter*>& sources, engine::Mesh& mesh, engine::MeshRenderer* renderer,
-                      int* materialCount);
+    std::int64_t Bake(const std::vector<engine::MeshFilter*>& sources, engine::Mesh& mesh,
+                      engine::MeshRenderer* renderer, int* materialCount);
     void DeactivateCombinedGameObjects(const std::vector<engine::MeshFilter*>& sources, bool clearRemembered);
     bool IsGeometryDisplacedByCut(const engine::Transform* source, const engine::Transform* zProjectionRoot, float cutZ,
                                   float epsilon) const;
     SectionEntry& EnsureSection(int index);
     // Runs work with the combiner detached and at the origin, so vertices land in its own space.
-    template <typename F> void WithNeutralTransform(F&& work);
+    template <typename F>
+    void WithNeutralTransform(F&& work);
 
     engine::Transient<std::unordered_set<int>> combinedSourceRootInstanceIds;
     engine::Transient<std::int64_t> lastCombineSignature{0};

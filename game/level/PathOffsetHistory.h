@@ -10,8 +10,8 @@
 namespace Vexa::Game::Components::RunnerPath {
 
 struct ForwardRegionApplyRecord {
-    float cutPathLocalZ = 0.f;      // parametric z, clamped to [0, path length]
-    glm::vec3 offsetPathLocal{0.f}; // displacement in the strip's local space
+    float cutPathLocalZ = 0.f;       // parametric z, clamped to [0, path length]
+    glm::vec3 offsetPathLocal{0.f};  // displacement in the strip's local space
 };
 
 // One span of a segment: its parametric span and the displacement it is drawn with.
@@ -32,7 +32,9 @@ public:
     static std::vector<float> BuildBoundaries(float length, float segmentLength);
 
     void Clear() { _records.clear(); }
-    void Append(float cutPathLocalZ, const glm::vec3& offsetPathLocal) { _records.push_back({cutPathLocalZ, offsetPathLocal}); }
+    void Append(float cutPathLocalZ, const glm::vec3& offsetPathLocal) {
+        _records.push_back({cutPathLocalZ, offsetPathLocal});
+    }
     const std::vector<ForwardRegionApplyRecord>& Records() const { return _records; }
 
     // Sum of the offsets of every cut that z lies beyond (by more than the cut epsilon).

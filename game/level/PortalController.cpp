@@ -20,11 +20,13 @@ using RunnerLevel::LevelManager;
 
 void PortalController::OnEnable() {
     if (Detectors::PlayerInteractionDetector* detector = playerInteractionDetector.get()) {
-        interactionHook = detector->ActionOnInteraction.Subscribe([this](Weapons::WeaponInteraction* w) { OnPlayerInteraction(w); });
-        interactionCompleteHook =
-            detector->ActionOnInteractionComplete.Subscribe([this](Weapons::WeaponInteraction* w) { OnPlayerInteractionComplete(w); });
+        interactionHook =
+            detector->ActionOnInteraction.Subscribe([this](Weapons::WeaponInteraction* w) { OnPlayerInteraction(w); });
+        interactionCompleteHook = detector->ActionOnInteractionComplete.Subscribe(
+            [this](Weapons::WeaponInteraction* w) { OnPlayerInteractionComplete(w); });
     }
-    if (!levelLoadListener) levelLoadListener = Core::EventListener([this](const Core::EventPayload* p) { HandleOnLevelLoad(p); });
+    if (!levelLoadListener)
+        levelLoadListener = Core::EventListener([this](const Core::EventPayload* p) { HandleOnLevelLoad(p); });
     if (DB_EventBus* key = DB_EventBus::E_OnLevelLoad(); key != nullptr && EventManager::HasInstance())
         EventManager::StartListening(key, levelLoadListener);
     ApplyCanvasVisibility();
@@ -57,7 +59,8 @@ void PortalController::Update() {
     if (!LiveOps::LiveOpsHooks::GiantHuntActive() || !LiveOps::LiveOpsHooks::TryResolveGiantHuntOutcome) return;
     const float portalZ = transform()->position().z;
     for (Giant::GiantController* giant : engine::SceneManager::FindObjectsByType<Giant::GiantController>()) {
-        if (giant->IsDefeated() || !giant->gameObject()->activeInHierarchy() || giant->transform()->position().z < portalZ)
+        if (giant->IsDefeated() || !giant->gameObject()->activeInHierarchy() ||
+            giant->transform()->position().z < portalZ)
             continue;
         // The giant stops taking hits first, so no late bullet settles the level the other way.
         if (giant->damageDetector) giant->damageDetector->ToggleActivation(false);

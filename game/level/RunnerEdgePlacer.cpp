@@ -12,10 +12,8 @@ namespace Vexa::Game::Components::RunnerPath {
 namespace {
 
 void DestroyNowOrAtFrameEnd(engine::Object* object) {
-    if (engine::Application::isPlaying())
-        engine::Destroy(object);
-    else
-        engine::DestroyImmediate(object);
+    if (engine::Application::isPlaying()) engine::Destroy(object);
+    else engine::DestroyImmediate(object);
 }
 
 }  // namespace
@@ -56,10 +54,8 @@ void RunnerEdgePlacer::Place(int /*segments*/, float depth, float halfWidth, con
         }
     }
     if (!meshCombiner) return;
-    if (engine::Application::isPlaying())
-        ScheduleCombineMeshes();
-    else
-        meshCombiner->CombineMeshes(false);
+    if (engine::Application::isPlaying()) ScheduleCombineMeshes();
+    else meshCombiner->CombineMeshes(false);
 }
 
 void RunnerEdgePlacer::ClearAllEdges() {

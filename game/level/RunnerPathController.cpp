@@ -52,14 +52,13 @@ void RunnerPathController::InitializeEverything(float _pathLength, const RailSli
 
     const DB_LevelPrefab* visuals = CurrentLevelVisuals();
     RunnerPathGenerator* road = runnerPathGenerator.get();
-    if (road != nullptr && visuals != nullptr && visuals->PathMaterial() != nullptr) road->SetMaterial(visuals->PathMaterial());
+    if (road != nullptr && visuals != nullptr && visuals->PathMaterial() != nullptr)
+        road->SetMaterial(visuals->PathMaterial());
 
     const bool withGaps = gaps != nullptr && !gaps->empty();
     if (road != nullptr) {
-        if (withGaps)
-            road->GeneratePathWithGaps(pathLength, gaps);
-        else
-            road->GeneratePath(pathLength);
+        if (withGaps) road->GeneratePathWithGaps(pathLength, gaps);
+        else road->GeneratePath(pathLength);
     }
 
     if (visuals != nullptr) {
@@ -71,10 +70,8 @@ void RunnerPathController::InitializeEverything(float _pathLength, const RailSli
                 road->SegmentLength() > 0.f ? static_cast<int>(std::ceil(pathLength / road->SegmentLength())) : 0;
             const float halfWidth = road->Width() * 0.5f;
             const glm::vec3 pivot{0.f, road->Height(), 0.f};
-            if (withGaps)
-                edges->PlaceEdges(segments, pathLength, halfWidth, pivot, gaps, 0.f);
-            else
-                edges->PlaceEdges(segments, pathLength, halfWidth, pivot);
+            if (withGaps) edges->PlaceEdges(segments, pathLength, halfWidth, pivot, gaps, 0.f);
+            else edges->PlaceEdges(segments, pathLength, halfWidth, pivot);
         }
         if (environmentGenerator) environmentGenerator->Init(visuals);
     }

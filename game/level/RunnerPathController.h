@@ -29,7 +29,8 @@ class EnvironmentGenerator;
 class RunnerEdgePlacer;
 class RunnerPathGenerator;
 
-class RunnerPathController final : public engine::Cloneable<RunnerPathController, Core::Utilities::SingletonComponent<RunnerPathController>> {
+class RunnerPathController final
+    : public engine::Cloneable<RunnerPathController, Core::Utilities::SingletonComponent<RunnerPathController>> {
 public:
     static constexpr float EdgeSpacingOnBuild = 6.f;
 
@@ -44,7 +45,9 @@ public:
     void InitializeEverything(float _pathLength) { InitializeEverything(_pathLength, nullptr); }
     // gaps may be null or empty: then the plain road and plain edges are built.
     void InitializeEverything(float _pathLength, const RailSlideGapList* gaps);
-    void ApplyRailSlideGapLayoutOnly(float _pathLength, const RailSlideGapList* gaps) { InitializeEverything(_pathLength, gaps); }
+    void ApplyRailSlideGapLayoutOnly(float _pathLength, const RailSlideGapList* gaps) {
+        InitializeEverything(_pathLength, gaps);
+    }
     void GenerateRunnerPath(float _pathLength);
     void GenerateConveyorPath(float _pathLength);
     void StartConveyor();

@@ -35,10 +35,8 @@ void PathMeshLists::AppendBlock(float z0, float z1, float hw, float H, const glm
         const auto i = static_cast<std::uint32_t>(vertices.size());
         vertices.insert(vertices.end(), {a, b, c, d});
         uv.insert(uv.end(), {ua, ub, uc, ud});
-        if (flipped)
-            triangles.insert(triangles.end(), {i, i + 2, i + 1, i, i + 3, i + 2});
-        else
-            triangles.insert(triangles.end(), {i, i + 1, i + 2, i, i + 2, i + 3});
+        if (flipped) triangles.insert(triangles.end(), {i, i + 2, i + 1, i, i + 3, i + 2});
+        else triangles.insert(triangles.end(), {i, i + 1, i + 2, i, i + 2, i + 3});
     };
     face({xL0, yT0, Z0}, {xR0, yT0, Z0}, {xR1, yT1, Z1}, {xL1, yT1, Z1}, {u0, 1}, {u0, 0}, {u1, 0}, {u1, 1}, true);
     face({xL0, yB0, Z0}, {xR0, yB0, Z0}, {xR1, yB1, Z1}, {xL1, yB1, Z1}, {u0, 0}, {u0, 1}, {u1, 1}, {u1, 0}, false);

@@ -120,7 +120,8 @@ void CharacterClothManager::SyncClothWithGearLoadout() {
 
 DB_Weapons* CharacterClothManager::EquippedWeapon(const DB_Era* era) {
     if (DB_PlayerWeaponInventoryTemporary::CountEntities() > 0)
-        if (const auto* row = DB_PlayerWeaponInventoryTemporary::GetEntity(0); row != nullptr && row->Weapon() != nullptr)
+        if (const auto* row = DB_PlayerWeaponInventoryTemporary::GetEntity(0);
+            row != nullptr && row->Weapon() != nullptr)
             return row->Weapon();
     if (DB_PlayerWeaponInventory::CountEntities() > 0)
         if (const auto* row = DB_PlayerWeaponInventory::GetEntity(0); row != nullptr && row->Weapon() != nullptr)
@@ -157,13 +158,14 @@ void CharacterClothManager::ResetForNewEra() {
 void CharacterClothManager::OnWeaponsMergedPermanent(DB_Weapons*, DB_Weapons* upgradedWeapon, int,
                                                      const std::vector<DB_PlayerWeaponInventory*>& mergedSlots) {
     if (mergedSlots.empty()) return;
-    const bool leadMerged = std::any_of(mergedSlots.begin(), mergedSlots.end(),
-                                        [](const DB_PlayerWeaponInventory* slot) { return slot != nullptr && slot->RowIndex() == 0; });
+    const bool leadMerged =
+        std::any_of(mergedSlots.begin(), mergedSlots.end(),
+                    [](const DB_PlayerWeaponInventory* slot) { return slot != nullptr && slot->RowIndex() == 0; });
     if (leadMerged) ScheduleChoice(upgradedWeapon);
 }
 
-void CharacterClothManager::OnWeaponsMergedTemporary(DB_Weapons*, DB_Weapons* upgradedWeapon, int,
-                                                     const std::vector<DB_PlayerWeaponInventoryTemporary*>& mergedSlots) {
+void CharacterClothManager::OnWeaponsMergedTemporary(
+    DB_Weapons*, DB_Weapons* upgradedWeapon, int, const std::vector<DB_PlayerWeaponInventoryTemporary*>& mergedSlots) {
     if (mergedSlots.empty() || DB_PlayerWeaponInventoryTemporary::CountEntities() == 0) return;
     const DB_PlayerWeaponInventoryTemporary* first = mergedSlots.front();
     if (first == nullptr || first != DB_PlayerWeaponInventoryTemporary::GetEntity(0)) return;
@@ -218,19 +220,22 @@ void CharacterClothManager::OnEnable() {
         _onGameManagerInitialize = Core::EventListener([this](const Core::EventPayload*) {
             if (!isInitialized) StartCoroutine(DelayedInitialization());
         });
-    if (DB_EventBus* key = DB_EventBus::E_OnGameManagerInitialize()) Core::Managers::EventManager::StartListening(key, _onGameManagerInitialize);
+    if (DB_EventBus* key = DB_EventBus::E_OnGameManagerInitialize())
+        Core::Managers::EventManager::StartListening(key, _onGameManagerInitialize);
     Subscribe();
 }
 
 void CharacterClothManager::OnDisable() {
     if (!engine::Application::isPlaying()) return;
-    if (DB_EventBus* key = DB_EventBus::E_OnGameManagerInitialize()) Core::Managers::EventManager::StopListening(key, _onGameManagerInitialize);
+    if (DB_EventBus* key = DB_EventBus::E_OnGameManagerInitialize())
+        Core::Managers::EventManager::StopListening(key, _onGameManagerInitialize);
     Unsubscribe();
 }
 
 void CharacterClothManager::OnDestroy() {
     Unsubscribe();
-    if (DB_EventBus* key = DB_EventBus::E_OnGameManagerInitialize()) Core::Managers::EventManager::StopListening(key, _onGameManagerInitialize);
+    if (DB_EventBus* key = DB_EventBus::E_OnGameManagerInitialize())
+        Core::Managers::EventManager::StopListening(key, _onGameManagerInitialize);
 }
 
 void CharacterClothManager::Start() {
@@ -244,7 +249,8 @@ void CharacterClothManager::Awake() {
     const engine::Transform* root = transform();
     for (size_t t = 0; t < _clothPaths.size() && t < timelineClothLists.size(); ++t)
         for (size_t e = 0; e < _clothPaths[t].size() && e < timelineClothLists[t].eraClothLists.size(); ++e)
-            for (size_t c = 0; c < _clothPaths[t][e].size() && c < timelineClothLists[t].eraClothLists[e].cloths.size(); ++c)
+            for (size_t c = 0; c < _clothPaths[t][e].size() && c < timelineClothLists[t].eraClothLists[e].cloths.size();
+                 ++c)
                 if (const auto& path = _clothPaths[t][e][c]) {
                     engine::Transform* found = RailSlideZones::FindBelow(root, path);
                     timelineClothLists[t].eraClothLists[e].cloths[c] = found != nullptr ? found->gameObject() : nullptr;

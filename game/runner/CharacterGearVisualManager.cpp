@@ -53,7 +53,8 @@ void CharacterGearVisualManager::RefreshFromLoadout() {
 }
 
 // At most one mesh of the list on: the first of the worn item's set.
-void CharacterGearVisualManager::RefreshSlot(const GearSlotVisualList& slotList, const Managers::GearManager& gearManager) {
+void CharacterGearVisualManager::RefreshSlot(const GearSlotVisualList& slotList,
+                                             const Managers::GearManager& gearManager) {
     SetAllMeshesActive(slotList, false);
     const DB_PlayerGearInventory* row = gearManager.GetEquipped(slotList.slotType);
     const DB_Gear* gear = row ? row->Gear() : nullptr;
@@ -89,7 +90,8 @@ void CharacterGearVisualManager::SubscribeGearEvents() {
 
 void CharacterGearVisualManager::UnsubscribeGearEvents() {
     if (isSubscribed)
-        if (Managers::GearManager* gear = Managers::GearManager::Instance()) gear->ActionLoadoutChanged.Unsubscribe(loadoutSubscription);
+        if (Managers::GearManager* gear = Managers::GearManager::Instance())
+            gear->ActionLoadoutChanged.Unsubscribe(loadoutSubscription);
     isSubscribed = false;
 }
 

@@ -57,8 +57,7 @@ int CharacterManager::GetTargetLayerIndex(int fireMode) {
             return THROW_LAYER_INDEX;
         case 3:  // Arrow
             return ARROW_LAYER_INDEX;
-        default:
-            return -1;
+        default: return -1;
     }
 }
 
@@ -174,7 +173,7 @@ void CharacterManager::SetForceResetAllLayers(bool enabled) {
 }
 
 tasks::Task<> CharacterManager::DOFadeLayers(std::vector<int> layers, std::vector<float> goals, float duration,
-                                            tasks::CancellationToken token) {
+                                             tasks::CancellationToken token) {
     engine::Ref<CharacterManager> self(this);
     std::vector<std::vector<float>> starts;
     for (engine::Animator* a : Animators()) {
@@ -257,8 +256,9 @@ void CharacterManager::PlayUpgradeFeedback(const std::vector<std::string>* upgra
 
 void CharacterManager::PlayGiantHandFallingAnimation() {
     const auto animators = Animators();
-    const bool anyHasState = std::any_of(animators.begin(), animators.end(),
-                                         [](engine::Animator* a) { return a->HasState(BASE_LAYER_INDEX, H().falling); });
+    const bool anyHasState = std::any_of(animators.begin(), animators.end(), [](engine::Animator* a) {
+        return a->HasState(BASE_LAYER_INDEX, H().falling);
+    });
     if (!anyHasState) return;
     RenewSource(ctsLayerTransition);
     ResetAllLayerWeights();
@@ -271,8 +271,9 @@ void CharacterManager::PlayGiantHandFallingAnimation() {
 
 void CharacterManager::ReleaseGiantHandFallingAnimationForLayer(int weaponLayer, float crossFadeDuration) {
     const auto animators = Animators();
-    const bool anyHasState = std::any_of(animators.begin(), animators.end(),
-                                         [](engine::Animator* a) { return a->HasState(BASE_LAYER_INDEX, H().falling); });
+    const bool anyHasState = std::any_of(animators.begin(), animators.end(), [](engine::Animator* a) {
+        return a->HasState(BASE_LAYER_INDEX, H().falling);
+    });
     if (!anyHasState) return;
     RenewSource(ctsLayerTransition);
     const float duration = std::max(0.05f, crossFadeDuration);
@@ -336,11 +337,15 @@ tasks::Task<> CharacterManager::DORotateTowardsPortalAndJump(glm::vec3 portalPos
     if (token.IsCancellationRequested()) co_return;
     t->SetRotation(goal);
 
-    if (portalJumpDelay > 0.f) co_await tasks::Delay(static_cast<int>(portalJumpDelay * 1000.f), tasks::DelayType::DeltaTime, tasks::ePlayerLoopTiming::Update, token);
+    if (portalJumpDelay > 0.f)
+        co_await tasks::Delay(static_cast<int>(portalJumpDelay * 1000.f), tasks::DelayType::DeltaTime,
+                              tasks::ePlayerLoopTiming::Update, token);
     if (!self || token.IsCancellationRequested()) co_return;
     const glm::vec3 target = portalPosition + portalJumpOffset;
     for (engine::Animator* a : Animators()) a->CrossFade(H().jump, 0.2f);
-    if (doJumpDelay > 0.f) co_await tasks::Delay(static_cast<int>(doJumpDelay * 1000.f), tasks::DelayType::DeltaTime, tasks::ePlayerLoopTiming::Update, token);
+    if (doJumpDelay > 0.f)
+        co_await tasks::Delay(static_cast<int>(doJumpDelay * 1000.f), tasks::DelayType::DeltaTime,
+                              tasks::ePlayerLoopTiming::Update, token);
     if (!self || token.IsCancellationRequested()) co_return;
     tween::Tween jump = tween::DOJump(transform(), target, jumpPower, numJumps, jumpDuration);
     jump.SetEase(doJumpEase).SetLink(gameObject());
@@ -363,8 +368,9 @@ bool CharacterManager::ShouldShowGearVisuals() const {
     Player::PlayerWeaponSpawner* spawner = player != nullptr ? player->GetPlayerWeaponSpawner() : nullptr;
     if (spawner == nullptr || isMainCharacter) return true;
     const auto& points = spawner->WeaponPoints();
-    const bool onSquad = std::any_of(points.begin(), points.end(),
-                                     [this](const auto& point) { return point && point->characterManager.get() == this; });
+    const bool onSquad = std::any_of(points.begin(), points.end(), [this](const auto& point) {
+        return point && point->characterManager.get() == this;
+    });
     if (!onSquad) return true;
     for (const auto& point : points)
         if (point && point->characterManager && point->characterManager->isMainCharacter) return false;

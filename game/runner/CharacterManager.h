@@ -35,7 +35,7 @@ class ZelvoPlayer;
 namespace Vexa::Game::Components::Weapons {
 class WeaponController;
 class WeaponInteraction;
-}
+}  // namespace Vexa::Game::Components::Weapons
 
 namespace Vexa::Game::Components::RailSlideZones {
 class RailSlideController;

@@ -148,10 +148,13 @@ void CharacterManager::MoveTowardsPosition(const glm::vec3& targetPosition, bool
     const float duration = durationOverride > 0.f ? durationOverride : moveToFirstRailDuration;
     const tween::Ease ease = easeOverride.value_or(moveToFirstRailEase);
     engine::Ref<CharacterManager> self(this);
-    tween::DOMove(root, targetPosition, duration).SetEase(ease).SetLink(root->gameObject()).OnComplete([self, isLastMove] {
-        if (CharacterManager* character = self.get(); character != nullptr && isLastMove)
-            character->_railForwardProgressActive = true;
-    });
+    tween::DOMove(root, targetPosition, duration)
+        .SetEase(ease)
+        .SetLink(root->gameObject())
+        .OnComplete([self, isLastMove] {
+            if (CharacterManager* character = self.get(); character != nullptr && isLastMove)
+                character->_railForwardProgressActive = true;
+        });
 }
 
 void CharacterManager::JumpTowardsPosition(const glm::vec3& targetPosition, bool) {

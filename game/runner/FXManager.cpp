@@ -25,8 +25,7 @@ int FXManager::ResolveEnabledWindCount(float speed) const {
 void FXManager::UpdateWindBySpeed(float speed) {
     const int enabled = ResolveEnabledWindCount(speed);
     for (size_t i = 0; i < windPS.size(); ++i) {
-        if (engine::GameObject* wind = windPS[i].get())
-            wind->SetActive(speed > 0.f && static_cast<int>(i) < enabled);
+        if (engine::GameObject* wind = windPS[i].get()) wind->SetActive(speed > 0.f && static_cast<int>(i) < enabled);
     }
 }
 

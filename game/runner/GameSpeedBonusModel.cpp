@@ -57,9 +57,9 @@ DB_GameSpeedBonusSettings* GameSpeedBonusModel::TryGetDefaultSettings() {
         return nullptr;
     }
     try {
-        if (DB_GameSpeedBonusSettings* row = DB_GameSpeedBonusSettings::GetEntity(std::string_view("Default"))) return row;
-    } catch (const std::exception&) {
-    }
+        if (DB_GameSpeedBonusSettings* row = DB_GameSpeedBonusSettings::GetEntity(std::string_view("Default")))
+            return row;
+    } catch (const std::exception&) {}
     try {
         return DB_GameSpeedBonusSettings::GetEntity(0);
     } catch (const std::exception&) {
@@ -206,7 +206,8 @@ float GameSpeedBonusModel::GetActiveMoveSpeedMultiplier() {
 }
 
 float GameSpeedBonusModel::GetActiveFireRateMultiplier() {
-    if (const Player* player = Player::TryGetInstance(); player != nullptr && !player->IsVipRunnerBoostAllowedForCombat())
+    if (const Player* player = Player::TryGetInstance();
+        player != nullptr && !player->IsVipRunnerBoostAllowedForCombat())
         return 1.f;
     const DB_GameSpeedBonusSettings* settings = TryGetDefaultSettings();
     return ActiveMultiplier(settings != nullptr ? settings->FireRateMultiplier() : 1.f);

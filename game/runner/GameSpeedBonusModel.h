@@ -50,7 +50,8 @@ public:
     static void ApplyBuffAfterSuccessfulClaimCore(DB_GameSpeedBonusSettings* _settings);
     static bool HasFreeClaimAvailable();
     // A free claim by rewarded ad with no button (the next-era popup).
-    static void TryClaimFreeWithRewardedAd(std::function<void()> _onStateChanged, std::function<void()> _onRewardGranted);
+    static void TryClaimFreeWithRewardedAd(std::function<void()> _onStateChanged,
+                                           std::function<void()> _onRewardGranted);
 
     // Factors; 1 without a running buff.
     static float GetActiveMoveSpeedMultiplier();

@@ -21,8 +21,9 @@ PlayerCameraController::LevelCameras PlayerCameraController::FindLevelCameras() 
     const LevelCreator* creator = engine::SceneManager::FindFirstObjectByType<LevelCreator>();
     if (creator == nullptr) return {};
     auto objectOf = [](engine::VirtualCamera* camera) { return camera != nullptr ? camera->gameObject() : nullptr; };
-    return {objectOf(creator->VCamRunner()),     objectOf(creator->VCamCleaning()), objectOf(creator->VCamSliding()),
-            objectOf(creator->VCamLevelStart()), objectOf(creator->VCamLevelEnd()), objectOf(creator->VCamLevelEndProgress())};
+    return {objectOf(creator->VCamRunner()),   objectOf(creator->VCamCleaning()),
+            objectOf(creator->VCamSliding()),  objectOf(creator->VCamLevelStart()),
+            objectOf(creator->VCamLevelEnd()), objectOf(creator->VCamLevelEndProgress())};
 }
 
 engine::CameraBrain* PlayerCameraController::MainBrain() {
@@ -34,7 +35,8 @@ void PlayerCameraController::ApplyCameraSelection(const LevelCameras& cameras, e
     auto set = [](engine::GameObject* go, bool on) {
         if (go != nullptr) go->SetActive(on);
     };
-    set(cameras.runner, cameraType == eCameraType::Runner || (cameraType == eCameraType::Sliding && cameras.sliding == nullptr));
+    set(cameras.runner,
+        cameraType == eCameraType::Runner || (cameraType == eCameraType::Sliding && cameras.sliding == nullptr));
     set(cameras.cleaning, cameraType == eCameraType::Cleaning);
     set(cameras.sliding, cameraType == eCameraType::Sliding);
     set(cameras.levelEnd, cameraType == eCameraType::LevelEnd);
@@ -58,7 +60,8 @@ void PlayerCameraController::Awake() {
 }
 
 void PlayerCameraController::CacheSlidingCamera() {
-    if (engine::GameObject* sliding = FindLevelCameras().sliding) _slidingCam = sliding->GetComponent<engine::VirtualCamera>();
+    if (engine::GameObject* sliding = FindLevelCameras().sliding)
+        _slidingCam = sliding->GetComponent<engine::VirtualCamera>();
     engine::FollowBody* body = SlidingBody();
     if (!_slidingOriginalsCached && _slidingCam && body != nullptr) {
         _originalSlidingFov = _slidingCam->fieldOfView();
@@ -90,9 +93,9 @@ void PlayerCameraController::PlaySlidingCameraEffect(int collectedStickPiecesFro
     if (!_slidingCam || body == nullptr) return;
     _activeBoosts = BoostsFor(collectedStickPiecesFromGrowth);
     _slidingCam->SetFieldOfView(_originalSlidingFov);
-    StartSlidingEffectAnimation(_originalSlidingFov + _activeBoosts.fov,
-                                _originalSlidingFollowOffset + glm::vec3(0.f, _activeBoosts.followY, _activeBoosts.followZ),
-                                enterDuration);
+    StartSlidingEffectAnimation(
+        _originalSlidingFov + _activeBoosts.fov,
+        _originalSlidingFollowOffset + glm::vec3(0.f, _activeBoosts.followY, _activeBoosts.followZ), enterDuration);
 }
 
 void PlayerCameraController::StopSlidingCameraEffect() {
@@ -102,7 +105,8 @@ void PlayerCameraController::StopSlidingCameraEffect() {
     StartSlidingEffectAnimation(_originalSlidingFov, _originalSlidingFollowOffset, exitDuration);
 }
 
-void PlayerCameraController::StartSlidingEffectAnimation(float targetFov, const glm::vec3& targetOffset, float duration) {
+void PlayerCameraController::StartSlidingEffectAnimation(float targetFov, const glm::vec3& targetOffset,
+                                                         float duration) {
     if (!_slidingCam) return;
     if (_slidingEffectRoutine) StopCoroutine(*_slidingEffectRoutine);
     _slidingEffectRoutine = StartCoroutine(SlidingEffectRoutine(targetFov, targetOffset, duration));
@@ -134,7 +138,8 @@ void PlayerCameraController::Update() {
     if (_slidingCam)
         _slidingCam->SetFieldOfView(_originalSlidingFov + slide->RailSlideNormalizedTime() * _activeBoosts.fov);
     if (engine::FollowBody* body = SlidingBody(); body != nullptr && !slide->IsRailSlidePaused())
-        body->SetFollowOffset(_originalSlidingFollowOffset + glm::vec3(0.f, _activeBoosts.followY, _activeBoosts.followZ));
+        body->SetFollowOffset(_originalSlidingFollowOffset +
+                              glm::vec3(0.f, _activeBoosts.followY, _activeBoosts.followZ));
 }
 
 void PlayerCameraController::ApplyStickGrowthEntryMainBrainDefaultBlend() {

@@ -26,7 +26,14 @@ class PlayerRailSlideController;
 
 class PlayerCameraController final : public engine::Cloneable<PlayerCameraController> {
 public:
-    enum class eCameraType { Runner = 0, Cleaning = 1, Sliding = 2, LevelEnd = 3, LevelEndProgress = 4, LevelStart = 5 };
+    enum class eCameraType {
+        Runner = 0,
+        Cleaning = 1,
+        Sliding = 2,
+        LevelEnd = 3,
+        LevelEndProgress = 4,
+        LevelStart = 5
+    };
 
     // The six camera objects of a run.
     struct LevelCameras {

@@ -99,19 +99,31 @@ void PlayerController::OnEnable() {
     SingletonComponent::OnEnable();
     // The class's static events outlive an engine reset; their listeners do not.
     static const bool resetHooked = [] {
-        engine::App::AddResetHook([] { OnEnterRailSlideZone.Clear(); OnExitRailSlideZone.Clear(); OnEnterCleaningZone.Clear(); OnExitCleaningZone.Clear(); OnReachedFinishLineEvent.Clear(); OnFinishGameScaleDownStarted.Clear(); });
+        engine::App::AddResetHook([] {
+            OnEnterRailSlideZone.Clear();
+            OnExitRailSlideZone.Clear();
+            OnEnterCleaningZone.Clear();
+            OnExitCleaningZone.Clear();
+            OnReachedFinishLineEvent.Clear();
+            OnFinishGameScaleDownStarted.Clear();
+        });
         return true;
     }();
     (void)resetHooked;
     if (!_onLevelStart) _onLevelStart = Core::EventListener([this](const Core::EventPayload* p) { OnLevelStart(p); });
-    if (!_onLevelFinish) _onLevelFinish = Core::EventListener([this](const Core::EventPayload* p) { OnLevelFinish(p); });
-    if (DB_EventBus* key = DB_EventBus::E_OnLevelStart()) Core::Managers::EventManager::StartListening(key, _onLevelStart);
-    if (DB_EventBus* key = DB_EventBus::E_OnLevelFinish()) Core::Managers::EventManager::StartListening(key, _onLevelFinish);
+    if (!_onLevelFinish)
+        _onLevelFinish = Core::EventListener([this](const Core::EventPayload* p) { OnLevelFinish(p); });
+    if (DB_EventBus* key = DB_EventBus::E_OnLevelStart())
+        Core::Managers::EventManager::StartListening(key, _onLevelStart);
+    if (DB_EventBus* key = DB_EventBus::E_OnLevelFinish())
+        Core::Managers::EventManager::StartListening(key, _onLevelFinish);
 }
 
 void PlayerController::OnDisable() {
-    if (DB_EventBus* key = DB_EventBus::E_OnLevelStart()) Core::Managers::EventManager::StopListening(key, _onLevelStart);
-    if (DB_EventBus* key = DB_EventBus::E_OnLevelFinish()) Core::Managers::EventManager::StopListening(key, _onLevelFinish);
+    if (DB_EventBus* key = DB_EventBus::E_OnLevelStart())
+        Core::Managers::EventManager::StopListening(key, _onLevelStart);
+    if (DB_EventBus* key = DB_EventBus::E_OnLevelFinish())
+        Core::Managers::EventManager::StopListening(key, _onLevelFinish);
 }
 
 void PlayerController::ChangeCamera(int cameraType) {
@@ -366,7 +378,8 @@ void PlayerController::OnColumnInteraction() {
     if (PlayerShooting* shooting = GetPlayerShooting()) shooting->StopShooting();
     PlayDieAnimationOnAllCharacters();
     if (fbOnFinishGame) fbOnFinishGame->PlayAnimation();
-    DOTriggerFinishSequenceAfterDelay(engine::Ref<PlayerController>(this), static_cast<int>(finishAnimationDelay * 1000.f))
+    DOTriggerFinishSequenceAfterDelay(engine::Ref<PlayerController>(this),
+                                      static_cast<int>(finishAnimationDelay * 1000.f))
         .Forget();
 }
 
@@ -401,9 +414,10 @@ DB_WaterJets* PlayerController::FindWaterJetByEraAndWaterCurrency(DB_Era* era, s
         if (best == nullptr || jet->WaterCost() > best->WaterCost()) best = jet;
     }
     if (best == nullptr)
-        LogSystem::LogWarning("PlayerController",
-                              fmt::format("PlayerController: No affordable WaterJets found for era {0} with water currency {1}.",
-                                          era->name(), waterCurrency));
+        LogSystem::LogWarning(
+            "PlayerController",
+            fmt::format("PlayerController: No affordable WaterJets found for era {0} with water currency {1}.",
+                        era->name(), waterCurrency));
     return best;
 }
 

@@ -140,7 +140,8 @@ private:
     engine::Transient<bool> _characterManagersDetachedForSpecialState{false};
     // Troop transform -> (that transform, its parent before the detach); the key is only an
     // identity, a level reload may free the troop.
-    engine::Transient<std::unordered_map<engine::Transform*, std::pair<engine::Ref<engine::Transform>, engine::Ref<engine::Transform>>>>
+    engine::Transient<std::unordered_map<engine::Transform*,
+                                         std::pair<engine::Ref<engine::Transform>, engine::Ref<engine::Transform>>>>
         _characterManagersOriginalParents;
 };
 

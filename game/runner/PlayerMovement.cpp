@@ -41,16 +41,13 @@ void PlayerMovement::UpdateCharacterBottomLayers(bool enable) {
 float PlayerMovement::SidewaysDelta(engine::TouchPhase phase, float screenX, float& _lastInputX, float _slideSpeed,
                                     float dt) {
     switch (phase) {
-        case engine::TouchPhase::Began:
-            _lastInputX = screenX;
-            return 0.f;
+        case engine::TouchPhase::Began: _lastInputX = screenX; return 0.f;
         case engine::TouchPhase::Moved: {
             const float delta = (screenX - _lastInputX) * _slideSpeed * dt;
             _lastInputX = screenX;
             return delta;
         }
-        default:
-            return 0.f;
+        default: return 0.f;
     }
 }
 

@@ -145,15 +145,14 @@ void PlayerRailSlideController::SetUpTiming() {
     _railSlideEstimatedTotalDistance = EstimateRailSlideTotalDistance(zone);
     RailGenerator* generator = zone != nullptr ? zone->GetRailGenerator() : nullptr;
     const int passable = RailPassableCalculator::ResolveEffectivePassableRailsForSpeed(generator);
-    const RailSlideTimingResult timing = generator != nullptr
-                                             ? RailSlideTiming::ResolveFromReachableTier(RailSlideTiming::ReadTierTimings(), passable)
-                                             : RailSlideTimingResult{};
+    const RailSlideTimingResult timing =
+        generator != nullptr ? RailSlideTiming::ResolveFromReachableTier(RailSlideTiming::ReadTierTimings(), passable)
+                             : RailSlideTimingResult{};
     _railSlideTargetDuration = timing.slideDuration;
     _railSlideDecelerationStartDelay = timing.decelerationStartDelay;
-    _railSlideInitialMoveSpeed = _railSlideCurrentSpeed =
-        RailSlideTiming::ResolveInitialSpeed(_railSlideEstimatedTotalDistance, _railSlideTargetDuration,
-                                             _railSlideDecelerationStartDelay, railSlideDecelerationEase,
-                                             railSlideMinMoveSpeed);
+    _railSlideInitialMoveSpeed = _railSlideCurrentSpeed = RailSlideTiming::ResolveInitialSpeed(
+        _railSlideEstimatedTotalDistance, _railSlideTargetDuration, _railSlideDecelerationStartDelay,
+        railSlideDecelerationEase, railSlideMinMoveSpeed);
     _railPerSegmentDuration = RailSlideTiming::PerSegmentDuration(_railSlideTargetDuration, passable);
     UpdateRailSegmentDurationOnAllCharacters(0);
     ApplyRailSpeedScaling();
@@ -261,8 +260,7 @@ void PlayerRailSlideController::ScheduleHangTrigger(float delay) {
     _pendingHangTween = tween::DOVirtual::DelayedCall(std::max(0.f, delay), [self] {
                             if (!self) return;
                             for (CharacterManager* c : self->Characters()) c->PlayRailHang();
-                        })
-                            .SetLink(gameObject());
+                        }).SetLink(gameObject());
 }
 
 void PlayerRailSlideController::HandleDebugKeys() {
@@ -333,7 +331,8 @@ void PlayerRailSlideController::TickRail() {
 void PlayerRailSlideController::TransitionToNextRail() {
     RailSlideController* zone = _currentZone.get();
     RailGenerator* generator = zone != nullptr ? zone->GetRailGenerator() : nullptr;
-    if (_state != State::SlidingOnRail || generator == nullptr || _currentRailIndex + 1 >= generator->RailCount()) return;
+    if (_state != State::SlidingOnRail || generator == nullptr || _currentRailIndex + 1 >= generator->RailCount())
+        return;
     const int current = _currentRailIndex;
     const int next = current + 1;
     AddRarityProgressForCompletedRail(current);
@@ -397,7 +396,8 @@ void PlayerRailSlideController::ExitToRoad() {
 void PlayerRailSlideController::TriggerRailFall() {
     if (!_currentZone || !playerController) return;
     _didFailFallOffRails = true;
-    if (auto* handler = playerController->GetComponent<PlayerStickPickupHandler>()) handler->DetachRailSlideStickForFall();
+    if (auto* handler = playerController->GetComponent<PlayerStickPickupHandler>())
+        handler->DetachRailSlideStickForFall();
     for (CharacterManager* c : Characters()) c->StopRailSlideParticles();
     BeginDescent(true);
 }
@@ -417,7 +417,8 @@ void PlayerRailSlideController::BeginDescent(bool killTweenFirst) {
     }
     const float landingY = ResolveRailLandingRoadY();
     if (PlayerController* player = playerController.get())
-        if (PlayerCameraController* camera = player->CameraController()) camera->ApplyStickGrowthEntryMainBrainDefaultBlend();
+        if (PlayerCameraController* camera = player->CameraController())
+            camera->ApplyStickGrowthEntryMainBrainDefaultBlend();
     for (CharacterManager* c : Characters()) c->PlayRailFall();
     if (auto* skills = Managers::SkillManager::Instance()) skills->TriggerRailCardAnimationOnFall();
     _currentTween.Kill();
@@ -529,7 +530,8 @@ void PlayerRailSlideController::OnExitToRoadComplete() {
             .SetLink(c->gameObject());
     }
     if (Pet::PetController* pet = Pet::PetController::TryFindInstance())
-        pet->TweenPetContainerScaleAfterRailLanding(extraTroopRestoreScale, extraTroopRestoreScaleDuration, extraTroopRestoreScaleEase);
+        pet->TweenPetContainerScaleAfterRailLanding(extraTroopRestoreScale, extraTroopRestoreScaleDuration,
+                                                    extraTroopRestoreScaleEase);
 
     if (player != nullptr) player->ExitRailSlideZone();
     if (zoneToHide != nullptr)
@@ -545,8 +547,7 @@ void PlayerRailSlideController::OnExitToRoadComplete() {
     engine::Ref<PlayerMovement> move(movement);
     _resumeMoveTween = tween::DOVirtual::DelayedCall(landingPauseAfterFallFx, [move] {
                            if (move) move.get()->StartMove();
-                       })
-                           .SetLink(gameObject());
+                       }).SetLink(gameObject());
 }
 
 }  // namespace Vexa::Game::Components::Player

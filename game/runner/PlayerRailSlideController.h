@@ -33,7 +33,13 @@ class PlayerMovement;
 
 class PlayerRailSlideController final : public engine::Cloneable<PlayerRailSlideController> {
 public:
-    enum class State { None = 0, JumpingToFirstRail = 1, SlidingOnRail = 2, TransitioningToNextRail = 3, ExitingToRoad = 4 };
+    enum class State {
+        None = 0,
+        JumpingToFirstRail = 1,
+        SlidingOnRail = 2,
+        TransitioningToNextRail = 3,
+        ExitingToRoad = 4
+    };
 
     void BeginRailSlide(RailSlideZones::RailSlideController* zone);
 

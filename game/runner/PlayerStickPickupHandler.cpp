@@ -22,7 +22,8 @@ using Characters::CharacterManager;
 // The stick root is the growth area's stick controller when it has one, else the area itself;
 // the stick anchor and the trail effects belong to the track's stick components and join here
 // once they are in the game. The lifted stick is marked as the rail gold's collector.
-tasks::Task<> PlayerStickPickupHandler::DoPickupSequence(engine::Ref<engine::Transform> growthArea, int collectedPieces) {
+tasks::Task<> PlayerStickPickupHandler::DoPickupSequence(engine::Ref<engine::Transform> growthArea,
+                                                         int collectedPieces) {
     PlayerController* player = PlayerController::Instance();
     PlayerWeaponSpawner* spawner = player != nullptr ? player->GetPlayerWeaponSpawner() : nullptr;
     if (spawner == nullptr || !growthArea) co_return;
@@ -37,7 +38,8 @@ tasks::Task<> PlayerStickPickupHandler::DoPickupSequence(engine::Ref<engine::Tra
         }
     if (holder == nullptr) co_return;
     for (const auto& point : spawner->WeaponPoints())
-        if (point && point->characterManager) point->characterManager->SetIsMainCharacter(point->characterManager.get() == holder);
+        if (point && point->characterManager)
+            point->characterManager->SetIsMainCharacter(point->characterManager.get() == holder);
     spawner->RefreshSquadVisuals();
 
     holder->PlayStickJumpHang();
@@ -76,7 +78,8 @@ tasks::Task<> PlayerStickPickupHandler::DoPickupSequence(engine::Ref<engine::Tra
 void PlayerStickPickupHandler::DetachRailSlideStickForFall() {
     engine::Transform* stick = _attachedRailSlideStick.get();
     if (stick == nullptr) return;
-    engine::Rigidbody* body = _attachedRailSlideStickRb ? _attachedRailSlideStickRb.get() : stick->GetComponent<engine::Rigidbody>();
+    engine::Rigidbody* body =
+        _attachedRailSlideStickRb ? _attachedRailSlideStickRb.get() : stick->GetComponent<engine::Rigidbody>();
     _attachedRailSlideStick = nullptr;
     _attachedRailSlideStickRb = nullptr;
     stick->SetParent(nullptr, true);
@@ -91,7 +94,8 @@ void PlayerStickPickupHandler::DetachRailSlideStickForFall() {
                            glm::vec3(0.f, 1.f, 0.f) * stickFallUpImpulse,
                        engine::ForceMode::Impulse);
         const glm::vec3 spin = engine::Random::onUnitSphere();
-        body->SetAngularVelocity(spin * engine::Random::Range(stickFallAngularVelocityMin, stickFallAngularVelocityMax));
+        body->SetAngularVelocity(spin *
+                                 engine::Random::Range(stickFallAngularVelocityMin, stickFallAngularVelocityMax));
         body->AddTorque(spin * stickFallTorqueImpulse, engine::ForceMode::Impulse);
     }
     engine::Destroy(stick->gameObject(), std::max(stickDestroyDelayAfterFallSeconds, 0.01f));
@@ -109,12 +113,13 @@ void PlayerStickPickupHandler::RemoveRailSlideStick() {
 // else the area itself).
 void PlayerStickPickupHandler::Awake() {
     engine::Ref<PlayerStickPickupHandler> self(this);
-    _growthCompletedHook = Sticks::StickGrowthArea::OnAnyGrowthCompleted.Subscribe([self](Sticks::StickGrowthArea* area) {
-        if (!self || area == nullptr || !self->isActiveAndEnabled()) return;
-        Sticks::StickGrowthController* stick = area->GrowthController();
-        engine::Transform* root = stick != nullptr ? stick->transform() : area->transform();
-        self->DoPickupSequence(engine::Ref<engine::Transform>(root), area->CollectedStickPieceCount()).Forget();
-    });
+    _growthCompletedHook =
+        Sticks::StickGrowthArea::OnAnyGrowthCompleted.Subscribe([self](Sticks::StickGrowthArea* area) {
+            if (!self || area == nullptr || !self->isActiveAndEnabled()) return;
+            Sticks::StickGrowthController* stick = area->GrowthController();
+            engine::Transform* root = stick != nullptr ? stick->transform() : area->transform();
+            self->DoPickupSequence(engine::Ref<engine::Transform>(root), area->CollectedStickPieceCount()).Forget();
+        });
 }
 
 void PlayerStickPickupHandler::OnDestroy() {

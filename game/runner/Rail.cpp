@@ -87,8 +87,10 @@ void Rail::ApplyRarityColor(const glm::vec4& color) {
     const int rows = DB_SkillRarity::CountEntities();
     if (rows > 0) {
         if (const DB_SkillRarity* row = DB_SkillRarity::GetEntity(std::abs(tier) % rows)) {
-            if (engine::Material* m = row->DarkColorMaterial()) dark = std::shared_ptr<engine::Material>(std::shared_ptr<void>{}, m);
-            if (engine::Material* m = row->LightColorMaterial()) light = std::shared_ptr<engine::Material>(std::shared_ptr<void>{}, m);
+            if (engine::Material* m = row->DarkColorMaterial())
+                dark = std::shared_ptr<engine::Material>(std::shared_ptr<void>{}, m);
+            if (engine::Material* m = row->LightColorMaterial())
+                light = std::shared_ptr<engine::Material>(std::shared_ptr<void>{}, m);
         }
     }
     if (dark || light) {

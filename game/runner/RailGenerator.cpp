@@ -119,14 +119,13 @@ void RailGenerator::GenerateRails(bool hideRailsUntilReveal) {
         engine::GameObject* railObject = engine::Instantiate(railPrefab.get(), parent);
         if (railObject == nullptr) {
             // An empty slot keeps rail i at index i for the slide; the next rail leaves a gap.
-            engine::Debug::LogError(fmt::format("RailGenerator: rail {0} could not be made from its template; its slot stays empty.", i));
+            engine::Debug::LogError(
+                fmt::format("RailGenerator: rail {0} could not be made from its template; its slot stays empty.", i));
             _railTransforms.emplace_back();
             _railDefaultLocalScales.push_back(kFullScale);
             _railSlotRevealed.push_back(!hideRailsUntilReveal);
-            if (chainPlacementFromPreviousRailEnd)
-                cursor.z += lastLength + zSpacing;
-            else
-                unchainedZ += lastLength + zSpacing;
+            if (chainPlacementFromPreviousRailEnd) cursor.z += lastLength + zSpacing;
+            else unchainedZ += lastLength + zSpacing;
             continue;
         }
         railObject->SetName(fmt::format("Rail_{0}", i));
@@ -153,7 +152,8 @@ void RailGenerator::GenerateRails(bool hideRailsUntilReveal) {
 
         if (i == 0 && skillCheckPointPrefab) {
             if (engine::GameObject* checkpoint = engine::Instantiate(skillCheckPointPrefab.get(), parent)) {
-                checkpoint->transform()->SetPosition(rail->position() + glm::vec3(0.f, skillCheckPointWorldYOffset, 0.f));
+                checkpoint->transform()->SetPosition(rail->position() +
+                                                     glm::vec3(0.f, skillCheckPointWorldYOffset, 0.f));
                 if (auto* visual = checkpoint->GetComponent<SkillCheckPointVisualController>()) {
                     visual->SetColor(GetColorForTier(tier));
                     visual->SetText(GetTierNameForTier(tier));
@@ -250,14 +250,15 @@ int RailGenerator::GetGroundSegmentLastRailIndex() const {
 // Reveal and visibility.
 
 bool RailGenerator::IsRailSlotRevealed(int index) const {
-    return index >= 0 && static_cast<size_t>(index) < _railSlotRevealed.size() && _railSlotRevealed[static_cast<size_t>(index)];
+    return index >= 0 && static_cast<size_t>(index) < _railSlotRevealed.size() &&
+           _railSlotRevealed[static_cast<size_t>(index)];
 }
 
 int RailGenerator::GetEffectiveActiveRailCount() const {
     const int built = BuiltRailCount();
     if (_passableRailCountForGroundSegment < 0) return built;
-    const int wanted = std::max(minimumRailCount,
-                                _passableRailCountForGroundSegment + std::max(0, groundSegmentRailsAfterPassable));
+    const int wanted =
+        std::max(minimumRailCount, _passableRailCountForGroundSegment + std::max(0, groundSegmentRailsAfterPassable));
     return wanted < 1 ? 1 : std::min(wanted, built);
 }
 
@@ -285,7 +286,8 @@ void RailGenerator::PlayStaggeredRailRevealOnSlideStart() {
     const int n = GetEffectiveActiveRailCount();
     if (n < 1) return;
     const int paced = _passableRailCountForGroundSegment < 0 ? railCount : _passableRailCountForGroundSegment;
-    const float step = std::max(0.f, railRevealStaggerDelay * static_cast<float>(std::max(1, railRevealStaggerDelayReferencePassable)) /
+    const float step = std::max(0.f, railRevealStaggerDelay *
+                                         static_cast<float>(std::max(1, railRevealStaggerDelayReferencePassable)) /
                                          static_cast<float>(std::max(1, paced)));
 
     tween::Sequence sequence = tween::Sequence::Create();
@@ -296,8 +298,8 @@ void RailGenerator::PlayStaggeredRailRevealOnSlideStart() {
             if (RailGenerator* generator = self.get()) generator->RevealRailSlotInternal(i, false);
         });
     }
-    const float tail = std::max(0.f, railRevealScaleDuration) + 0.02f + step * static_cast<float>(n - 1) -
-                       sequence.Duration();
+    const float tail =
+        std::max(0.f, railRevealScaleDuration) + 0.02f + step * static_cast<float>(n - 1) - sequence.Duration();
     sequence.AppendInterval(std::max(0.01f, tail));
     _staggeredRailRevealTween = sequence;
 }
@@ -305,7 +307,8 @@ void RailGenerator::PlayStaggeredRailRevealOnSlideStart() {
 void RailGenerator::RevealRailSlotInternal(int railIndex, bool instant) {
     if (railIndex < 0) return;
     if (_railRevealSlowdownCapActive && railIndex > _railRevealSlowdownCapInclusiveEnd) return;
-    if (railIndex >= static_cast<int>(_railTransforms.size()) || railIndex >= static_cast<int>(_railSlotRevealed.size()))
+    if (railIndex >= static_cast<int>(_railTransforms.size()) ||
+        railIndex >= static_cast<int>(_railSlotRevealed.size()))
         return;
     if (_railSlotRevealed[static_cast<size_t>(railIndex)]) return;
     engine::Transform* rail = _railTransforms[static_cast<size_t>(railIndex)].get();
@@ -376,20 +379,24 @@ void RailGenerator::SetRailsAndCheckpointsForTutorial(bool active) {
         return;
     }
     container->gameObject()->SetActive(true);
-    if (engine::Application::isPlaying() && IsRailVisibilityLockedByTutorial()) ApplyTutorialFlythroughPartialRailVisibility();
+    if (engine::Application::isPlaying() && IsRailVisibilityLockedByTutorial())
+        ApplyTutorialFlythroughPartialRailVisibility();
     else SetContainerChildrenScale(kFullScale);
 }
 
 void RailGenerator::ApplyTutorialFlythroughPartialRailVisibility() {
     const int n = BuiltRailCount();
     if (n < 1) return;
-    const int visible = std::max(1, static_cast<int>(std::ceil(static_cast<float>(n) * kFlythroughVisibleRailFraction)));
+    const int visible =
+        std::max(1, static_cast<int>(std::ceil(static_cast<float>(n) * kFlythroughVisibleRailFraction)));
     SetContainerChildrenScale(kZeroScale);
     for (int i = 0; i < n; ++i) {
         engine::Transform* rail = _railTransforms[static_cast<size_t>(i)].get();
         if (rail == nullptr) continue;
         tween::DOKill(rail);
-        const glm::vec3 full = static_cast<size_t>(i) < _railDefaultLocalScales.size() ? _railDefaultLocalScales[static_cast<size_t>(i)] : kFullScale;
+        const glm::vec3 full = static_cast<size_t>(i) < _railDefaultLocalScales.size()
+                                   ? _railDefaultLocalScales[static_cast<size_t>(i)]
+                                   : kFullScale;
         rail->SetLocalScale(i < visible ? full : kZeroScale);
     }
     if (engine::Transform* checkpoint = _checkpointBeforeFirstRail.get()) {

@@ -32,7 +32,8 @@ void RailGoldPickup::Collect() {
     if (auto* wallet = Managers::WalletManager::Instance())
         wallet->AddBalance(DB_Currency::E_Gold(), goldAmount, "RailGold", "RailGold", gameObject(), 1, false);
     if (auto* level = RunnerLevel::LevelManager::Instance()) level->AddLevelGainedGold(goldAmount);
-    if (goldAmount > 0) LiveOps::LiveOpsHooks::EventPassStep(static_cast<int>(eEventPassTrackerType::GoldCollected), goldAmount);
+    if (goldAmount > 0)
+        LiveOps::LiveOpsHooks::EventPassStep(static_cast<int>(eEventPassTrackerType::GoldCollected), goldAmount);
     if (fbCollect) fbCollect->PlayAnimation();
     gameObject()->SetActive(false);
 }

@@ -67,7 +67,8 @@ void RailGroundSegmentManager::RebuildFromRails(RailGenerator* generator) {
     const float groundY = generator->GetRailWorldY(std::clamp(n - 1, 0, n - 1)) - depth;
     float width = std::max(segmentWidthFallback, 0.01f);
     if (auto* path = engine::SceneManager::FindFirstObjectByType<RunnerPath::RunnerPathController>())
-        if (const auto* road = path->GetRunnerPathGenerator(); road != nullptr && road->Width() > 0.f) width = road->Width();
+        if (const auto* road = path->GetRunnerPathGenerator(); road != nullptr && road->Width() > 0.f)
+            width = road->Width();
 
     engine::Transform* segment = _segments[0].get();
     if (segment == nullptr) return;

@@ -25,7 +25,8 @@ float RailLayout::EndFactor() const { return std::clamp(lastTierEndHalfWidthFact
 
 void RailLayout::EnsureSkillRarityColorsLoaded() {
     const bool hasEntries = !rarityHalfWidths.empty();
-    const size_t n = hasEntries ? rarityHalfWidths.size() : static_cast<size_t>(std::max(0, DB_SkillRarity::CountEntities()));
+    const size_t n =
+        hasEntries ? rarityHalfWidths.size() : static_cast<size_t>(std::max(0, DB_SkillRarity::CountEntities()));
     if (_rarityColorsLoaded && _skillRarityRailCounts.size() == n && _skillRarityGoldCountsPerBar.size() == n &&
         _skillRarityCoinSpawnOffsets.size() == n)
         return;
@@ -65,11 +66,13 @@ void RailLayout::SyncSkillRarityRailCountsFromRarityList() {
         if (i < rarityHalfWidths.size()) {
             const RarityHalfWidthData& entry = rarityHalfWidths[i];
             _skillRarityRailCounts[i] = std::max(1, entry.railCount);
-            if (i < _skillRarityGoldCountsPerBar.size()) _skillRarityGoldCountsPerBar[i] = std::max(0, entry.goldCountPerBar);
+            if (i < _skillRarityGoldCountsPerBar.size())
+                _skillRarityGoldCountsPerBar[i] = std::max(0, entry.goldCountPerBar);
             if (i < _skillRarityCoinSpawnOffsets.size()) _skillRarityCoinSpawnOffsets[i] = entry.coinSpawnOffset;
         } else {
             _skillRarityRailCounts[i] = 1;
-            if (i < _skillRarityGoldCountsPerBar.size()) _skillRarityGoldCountsPerBar[i] = std::max(0, defaultGoldCountPerBar);
+            if (i < _skillRarityGoldCountsPerBar.size())
+                _skillRarityGoldCountsPerBar[i] = std::max(0, defaultGoldCountPerBar);
             if (i < _skillRarityCoinSpawnOffsets.size()) _skillRarityCoinSpawnOffsets[i] = defaultCoinSpawnOffset;
         }
     }
@@ -79,7 +82,8 @@ float RailLayout::GetHalfWidthAfterNAdvances(int advances) const {
     float width = rarityHalfWidths.empty() ? startHalfWidth : rarityHalfWidths.front().halfWidth;
     for (int k = 1; k <= advances; ++k) {
         width += halfWidthStep;
-        if (static_cast<size_t>(k) < rarityHalfWidths.size()) width = rarityHalfWidths[static_cast<size_t>(k)].halfWidth;
+        if (static_cast<size_t>(k) < rarityHalfWidths.size())
+            width = rarityHalfWidths[static_cast<size_t>(k)].halfWidth;
     }
     return width;
 }
@@ -89,7 +93,8 @@ void RailLayout::RebuildTierLayoutRailSpans() {
     _layoutTierRailCounts.clear();
     const int tiers = static_cast<int>(_skillRarityRailCounts.size());
     if (!useAngleDrivenRailLayout) {
-        for (int i = 0; i < tiers; ++i) _layoutTierRailCounts.push_back(std::max(1, _skillRarityRailCounts[static_cast<size_t>(i)]));
+        for (int i = 0; i < tiers; ++i)
+            _layoutTierRailCounts.push_back(std::max(1, _skillRarityRailCounts[static_cast<size_t>(i)]));
         return;
     }
     if (tiers == 0) return;
@@ -103,7 +108,8 @@ void RailLayout::RebuildTierLayoutRailSpans() {
     }
     advance = std::max(0.01f, advance);
     constexpr float kDegToRad = 3.14159265358979323846f / 180.f;
-    const float slope = std::max(0.0001f, std::tan(std::clamp(vFormFullOpeningAngleDegrees, 1.f, 179.f) / 2.f * kDegToRad));
+    const float slope =
+        std::max(0.0001f, std::tan(std::clamp(vFormFullOpeningAngleDegrees, 1.f, 179.f) / 2.f * kDegToRad));
 
     std::vector<float> widths;
     for (int k = 0; k < tiers; ++k) widths.push_back(std::max(0.05f, GetHalfWidthAfterNAdvances(k)));
@@ -180,7 +186,8 @@ float RailLayout::GetHalfWidthForRailIndex(int railIndex) {
     int i = std::max(0, railIndex);
     const int spans = ActiveSpanCount();
     if (spans == 0) {
-        const float start = std::max(0.01f, rarityHalfWidths.empty() ? startHalfWidth : rarityHalfWidths.front().halfWidth);
+        const float start =
+            std::max(0.01f, rarityHalfWidths.empty() ? startHalfWidth : rarityHalfWidths.front().halfWidth);
         const float end = std::max(0.05f, start * EndFactor());
         const float f = railCount >= 2
                             ? static_cast<float>(std::clamp(i, 0, railCount - 1)) / static_cast<float>(railCount - 1)
@@ -200,7 +207,8 @@ float RailLayout::GetHalfWidthForRailIndex(int railIndex) {
         const float lo = std::max(0.05f, lowest);
         float hi = std::max(highest, lo + 0.0001f);
         if (linearFunnelAppliesFactorToMaxEndpoint) hi = std::max({0.05f, lo + 0.0001f, hi * EndFactor()});
-        const float f = std::clamp(railCount < 2 ? 1.f : static_cast<float>(i) / static_cast<float>(railCount - 1), 0.f, 1.f);
+        const float f =
+            std::clamp(railCount < 2 ? 1.f : static_cast<float>(i) / static_cast<float>(railCount - 1), 0.f, 1.f);
         return std::max(0.05f, lo + (hi - lo) * f);
     }
 
@@ -213,7 +221,8 @@ float RailLayout::GetHalfWidthForRailIndex(int railIndex) {
     float h1 = (blockStart + last >= railCount - 1 || tier == spans - 1) ? h0 * EndFactor()
                                                                          : GetHalfWidthAfterNAdvances(tier + 1);
     h1 = std::max(0.05f, h1);
-    const float f = std::clamp(existing >= 2 ? static_cast<float>(indexInTier) / static_cast<float>(last) : 1.f, 0.f, 1.f);
+    const float f =
+        std::clamp(existing >= 2 ? static_cast<float>(indexInTier) / static_cast<float>(last) : 1.f, 0.f, 1.f);
     return std::max(0.05f, h0 + (h1 - h0) * f);
 }
 

@@ -50,9 +50,9 @@ int RailPassableCalculator::EstimateDynamicPassableRails(RailLayout* generator, 
 
 int RailPassableCalculator::ResolveGuaranteedPassableRails(RailLayout* generator, std::optional<StickMeasure> stick,
                                                            int additionalPieceCount, float railStickFailThreshold) {
-    const int guaranteed = std::max(GetBaseRarityRailCount(), EstimateDynamicPassableRails(generator, stick,
-                                                                                          additionalPieceCount,
-                                                                                          railStickFailThreshold));
+    const int guaranteed =
+        std::max(GetBaseRarityRailCount(),
+                 EstimateDynamicPassableRails(generator, stick, additionalPieceCount, railStickFailThreshold));
     const int budget = GetMaxGeneratedRailCountForLoop(generator);
     return budget >= 1 ? std::min(guaranteed, budget) : guaranteed;
 }

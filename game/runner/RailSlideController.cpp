@@ -35,18 +35,21 @@ glm::vec3 RailSlideController::GetFirstRailWorldPosition(float forwardOffsetZ) {
 // the zone from the Water balance hook in here once those components are in the game.
 void RailSlideController::OnEnable() {
     if (Detectors::PlayerInteractionDetector* entry = entryDetector.get())
-        _entrySubscription = entry->ActionOnInteraction.Subscribe([this](Weapons::WeaponInteraction*) { OnPlayerEnter(); });
+        _entrySubscription =
+            entry->ActionOnInteraction.Subscribe([this](Weapons::WeaponInteraction*) { OnPlayerEnter(); });
 }
 
 void RailSlideController::OnDisable() {
-    if (Detectors::PlayerInteractionDetector* entry = entryDetector.get()) entry->ActionOnInteraction.Unsubscribe(_entrySubscription);
+    if (Detectors::PlayerInteractionDetector* entry = entryDetector.get())
+        entry->ActionOnInteraction.Unsubscribe(_entrySubscription);
     _entrySubscription = 0;
 }
 
 void RailSlideController::OnPlayerEnter() {
     if (_entered) return;
     _entered = true;
-    if (auto* path = RunnerPath::RunnerPathController::Instance()) path->lastEnteredRailSlideCutPlaneSource = transform();
+    if (auto* path = RunnerPath::RunnerPathController::Instance())
+        path->lastEnteredRailSlideCutPlaneSource = transform();
     if (Detectors::PlayerInteractionDetector* entry = entryDetector.get()) entry->ToggleActivation(false);
     if (fbOnPlayerEnter) fbOnPlayerEnter->PlayAnimation();
     // The stick-growth area inside the zone sizes the rails from the Water balance here once the

@@ -99,8 +99,8 @@ float RailSlideTiming::PerSegmentDuration(float targetDuration, int passableRail
 }
 
 float RailSlideTiming::RailMoveDuration(int railIndex, int passableRails, float perSegmentDuration) {
-    const float t = std::clamp(static_cast<float>(railIndex) / static_cast<float>(std::max(1, passableRails - 1)),
-                               0.f, 1.f);
+    const float t =
+        std::clamp(static_cast<float>(railIndex) / static_cast<float>(std::max(1, passableRails - 1)), 0.f, 1.f);
     return std::max(0.01f, (0.7f + std::min(1.f, t * t) * 1.3f) * perSegmentDuration);
 }
 

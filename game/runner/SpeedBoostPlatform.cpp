@@ -16,12 +16,12 @@ void SpeedBoostPlatform::Awake() {
     if (layer < 0)
         engine::Debug::LogWarning(
             "SpeedBoostPlatform: Layer 'Collectible' was not found. Character triggers will not fire.", gameObject());
-    else
-        gameObject()->SetLayer(layer);
+    else gameObject()->SetLayer(layer);
 
     if (!triggerCollider) triggerCollider = GetComponent<engine::BoxCollider>();
     if (engine::BoxCollider* collider = triggerCollider.get()) collider->SetIsTrigger(true);
-    else engine::Debug::LogWarning("SpeedBoostPlatform: No BoxCollider assigned or found on this object.", gameObject());
+    else
+        engine::Debug::LogWarning("SpeedBoostPlatform: No BoxCollider assigned or found on this object.", gameObject());
 
     if (speedMultiplier <= 0.f) {
         engine::Debug::LogWarning(

@@ -41,9 +41,7 @@ protected:
     }
     ~BootFixture() override { tabledb::Database::SetCurrent(nullptr); }
 
-    void ClearLog() {
-        log.Clear();
-    }
+    void ClearLog() { log.Clear(); }
     // The warnings and errors of the test, in order.
     std::vector<std::string> Problems() const { return log.Problems(); }
 

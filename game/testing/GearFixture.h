@@ -58,7 +58,8 @@ protected:
         listener = [this](const Vexa::Core::EventPayload* p) {
             eGearSet set;
             bool active;
-            if (Vexa::Game::Components::Gear::GearSetBonusEvents::TryParse(p, set, active)) busEvents.emplace_back(set, active);
+            if (Vexa::Game::Components::Gear::GearSetBonusEvents::TryParse(p, set, active))
+                busEvents.emplace_back(set, active);
         };
         Vexa::Core::Managers::EventManager::StartListening(DB_EventBus::GetEntity("OnGearSetBonusChanged"), listener);
     }
@@ -78,7 +79,8 @@ protected:
     }
     // Puts the gear of a set into the given slots' pieces ("Blade", "Helm", ...).
     void EquipPieces(const std::string& set, const std::vector<std::string>& pieces) {
-        for (const std::string& piece : pieces) Manager()->Equip(Manager()->GrantGear(Gear(set + " " + piece), eGearRarity::Common, 1));
+        for (const std::string& piece : pieces)
+            Manager()->Equip(Manager()->GrantGear(Gear(set + " " + piece), eGearRarity::Common, 1));
     }
     // Locks a set behind an era of a timeline the player has not reached.
     static void Lock(eGearSet set) {

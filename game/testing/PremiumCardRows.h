@@ -49,9 +49,8 @@ private:
         DB_Currency* cash = DB_Currency::GetEntity(std::string("Cash"));
         DB_Currency* diamond = DB_Currency::GetEntity(std::string("Diamond"));
         raid = Card("Raid Card", ePremiumCardType::Raid);
-        DB_PremiumCardRaidConfig* config = DB_PremiumCardRaidConfig::NewEntity(raid, [](DB_PremiumCardRaidConfig* r) {
-            r->Setname("Raid Card Config");
-        });
+        DB_PremiumCardRaidConfig* config = DB_PremiumCardRaidConfig::NewEntity(
+            raid, [](DB_PremiumCardRaidConfig* r) { r->Setname("Raid Card Config"); });
         for (auto [currency, percent] : {std::pair{cash, raidCashPercent}, std::pair{diamond, raidDiamondPercent}})
             DB_PremiumCardRaidIncomeBonus::NewEntity(config, [&](DB_PremiumCardRaidIncomeBonus* r) {
                 r->Setname("Raid Bonus " + (currency ? currency->name() : std::string("none")));

@@ -98,5 +98,4 @@ protected:
     RailGroundSegmentManager* ground = nullptr;
 };
 
-
 }  // namespace railtest

@@ -23,13 +23,14 @@ struct ScreenBox {
 };
 
 inline ScreenBox OnScreen(engine::Transform* t) {
-    auto* canvas = static_cast<engine::RectTransform*>(
-        Game::UI::Screens::Main::UIScreenMain::Instance()->transform()->parent());
+    auto* canvas =
+        static_cast<engine::RectTransform*>(Game::UI::Screens::Main::UIScreenMain::Instance()->transform()->parent());
     const auto frame = canvas->GetWorldCorners();
     const auto corners = static_cast<engine::RectTransform*>(t)->GetWorldCorners();
     const glm::vec2 origin(frame[0]), extent = glm::vec2(frame[2]) - glm::vec2(frame[0]);
     const glm::vec2 reference(1080.f, 1920.f);
-    return {(glm::vec2(corners[0]) - origin) / extent * reference, (glm::vec2(corners[2]) - origin) / extent * reference};
+    return {(glm::vec2(corners[0]) - origin) / extent * reference,
+            (glm::vec2(corners[2]) - origin) / extent * reference};
 }
 
 }  // namespace Vexa::Testing

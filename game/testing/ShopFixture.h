@@ -67,7 +67,8 @@ protected:
             const glm::vec2 centre = (viewLow + viewHigh) * 0.5f;
             const float reach = (viewHigh.y - viewLow.y) * 0.4f;
             const float move = std::clamp(centre.y - (low.y + high.y) * 0.5f, -reach, reach);
-            engine::Input::scripted().Drag(centre - glm::vec2(0.f, move * 0.5f), centre + glm::vec2(0.f, move * 0.5f), 10);
+            engine::Input::scripted().Drag(centre - glm::vec2(0.f, move * 0.5f), centre + glm::vec2(0.f, move * 0.5f),
+                                           10);
             h.Step(12);
         }
     }

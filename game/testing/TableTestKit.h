@@ -36,7 +36,8 @@ inline std::vector<std::string> SavedFieldNames(const tabledb::Table& table) {
 }
 
 // A value for `field` of row number `n` that differs from what the row holds now.
-inline tabledb::Value StampFor(const tabledb::Database& db, const tabledb::Field& field, const tabledb::Row& row, int n) {
+inline tabledb::Value StampFor(const tabledb::Database& db, const tabledb::Field& field, const tabledb::Row& row,
+                               int n) {
     using tabledb::FieldKind;
     const tabledb::Value now = field.GetValue(row);
     switch (field.Kind()) {

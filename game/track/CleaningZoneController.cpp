@@ -44,8 +44,9 @@ std::shared_ptr<T> Unowned(T* asset) {
 
 void CleaningZoneController::SetSelectedCleaner(DB_WaterJets* _cleaner, bool _updateVisualAndPlayAnimation) {
     selectedCleaner = _cleaner;
-    engine::Debug::Log("CleaningZoneController: Selected cleaner set to: " + (_cleaner ? _cleaner->RowName() : std::string("null")),
-                       this);
+    engine::Debug::Log(
+        "CleaningZoneController: Selected cleaner set to: " + (_cleaner ? _cleaner->RowName() : std::string("null")),
+        this);
     if (!_cleaner || !_updateVisualAndPlayAnimation) return;
     engine::Image* image = currentWaterJetImage.get();
     if (!image) return;
@@ -75,7 +76,8 @@ void CleaningZoneController::Start() {
     if (found.empty()) return;
     paintableMeshTextures.clear();
     for (auto* texture : found) paintableMeshTextures.emplace_back(texture);
-    engine::Debug::Log("CleaningZoneController: Found " + std::to_string(found.size()) + " paintable mesh texture(s).", this);
+    engine::Debug::Log("CleaningZoneController: Found " + std::to_string(found.size()) + " paintable mesh texture(s).",
+                       this);
 }
 
 void CleaningZoneController::OnDisable() {
@@ -120,7 +122,8 @@ void CleaningZoneController::UpdateSkillClaimPlatformMaterial() {
         return;
     }
     DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
-    const int index = CalculateLevelPrefabIndex(progress ? progress->CurrentLevelIndex() : 0, era, static_cast<int>(levels.size()));
+    const int index =
+        CalculateLevelPrefabIndex(progress ? progress->CurrentLevelIndex() : 0, era, static_cast<int>(levels.size()));
     DB_LevelPrefab* level = levels[static_cast<std::size_t>(index)];
     if (!level) {
         Warn("LevelPrefab entity is null.", this);

@@ -33,14 +33,15 @@ int CleaningZoneRoadController::ParticlesForXp(float _xp) {
 void CleaningZoneRoadController::InitializeMonitoring() {
     const engine::ChannelCounter* counter = channelCounter.get();
     if (!counter) {
-        engine::Debug::LogWarning("[CleaningZoneRoadController] ChannelCounter is null. Cannot initialize monitoring.", this);
+        engine::Debug::LogWarning("[CleaningZoneRoadController] ChannelCounter is null. Cannot initialize monitoring.",
+                                  this);
         isMonitoring = false;
         return;
     }
     isInitialized = true;
     meter.lastCountA = counter->CountA();
-    engine::Debug::Log(fmt::format("[CleaningZoneRoadController] Monitoring started. Initial Count A: {}", meter.lastCountA),
-                       this);
+    engine::Debug::Log(
+        fmt::format("[CleaningZoneRoadController] Monitoring started. Initial Count A: {}", meter.lastCountA), this);
 }
 
 void CleaningZoneRoadController::MonitorRoadCleaning() {

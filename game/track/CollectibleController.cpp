@@ -177,7 +177,7 @@ void CollectibleController::OnEnable() {
     if (auto* detector = damageDetector.get()) {
         if (!binder)
             binder = std::make_unique<Effects::StatusEffectFxBinder>(detector, flameFx.get(), electricFx.get(),
-                                                                      freezeFx.get(), toxicFx.get());
+                                                                     freezeFx.get(), toxicFx.get());
         binder->Bind();
     }
     closed = false;
@@ -230,10 +230,10 @@ void CollectibleController::RotateBreakMainVisual() {
     if (!visualRoot) return;
     rotateTween.Kill();
     const glm::vec3 angles = visualRoot->eulerAngles();
-    rotateTween = tween::DORotate(visualRoot, glm::vec3(angles.x, targetAngleY, angles.z),
-                                  std::fabs(breakMainVisualRotateSpeed))
-                      .SetEase(tween::Ease::Linear)
-                      .SetLink(gameObject());
+    rotateTween =
+        tween::DORotate(visualRoot, glm::vec3(angles.x, targetAngleY, angles.z), std::fabs(breakMainVisualRotateSpeed))
+            .SetEase(tween::Ease::Linear)
+            .SetLink(gameObject());
     rotateTween.OnComplete([this] { rotateTween = {}; });
 }
 
@@ -322,7 +322,8 @@ void CollectibleController::SpawnHitParticleEffect(const Data::Local::DamageData
     }
     if (id.empty()) return;
     try {
-        auto* effect = pool->Get<Pooling::PoolableParticleEffect>(id, _damageData.HitPoint, LookAlong(_damageData.HitNormal));
+        auto* effect =
+            pool->Get<Pooling::PoolableParticleEffect>(id, _damageData.HitPoint, LookAlong(_damageData.HitNormal));
         if (effect) effect->gameObject()->SetActive(true);
     } catch (const std::out_of_range&) {
         // No pool for that effect in this scene.
@@ -337,7 +338,8 @@ tasks::Task<> CollectibleController::SpawnCollectibleParticles(std::string _pool
     engine::Ref<CollectibleController> self(this);
     for (int i = 0; i < _count; ++i) {
         if (!self) co_return;
-        const engine::Transform* place = collectiblePartSpawnPosition ? collectiblePartSpawnPosition.get() : transform();
+        const engine::Transform* place =
+            collectiblePartSpawnPosition ? collectiblePartSpawnPosition.get() : transform();
         engine::Transform* part = nullptr;
         if (!_parts.empty()) {
             part = _parts[static_cast<std::size_t>(std::min<int>(i, static_cast<int>(_parts.size()) - 1))].get();
@@ -359,8 +361,8 @@ tasks::Task<> CollectibleController::SpawnCollectibleParticles(std::string _pool
         particle->xpAmount = _xp;
         particle->PlayAnimation();
         if (i < _count - 1)
-            co_await tasks::Delay(Milliseconds(spawnDelay), tasks::DelayType::DeltaTime, tasks::ePlayerLoopTiming::Update,
-                                  _token);
+            co_await tasks::Delay(Milliseconds(spawnDelay), tasks::DelayType::DeltaTime,
+                                  tasks::ePlayerLoopTiming::Update, _token);
     }
 }
 
@@ -420,8 +422,8 @@ tasks::Task<> CollectibleController::SpawnPrefabsWithDelay(engine::GameObject* _
         part->Init(this, 0.f, _collectedPartXp);
         DOCollectPart(part);
         if (i < _count - 1)
-            co_await tasks::Delay(Milliseconds(spawnDelay), tasks::DelayType::DeltaTime, tasks::ePlayerLoopTiming::Update,
-                                  token);
+            co_await tasks::Delay(Milliseconds(spawnDelay), tasks::DelayType::DeltaTime,
+                                  tasks::ePlayerLoopTiming::Update, token);
     }
 }
 

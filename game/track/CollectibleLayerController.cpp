@@ -55,7 +55,8 @@ void CollectibleLayer::InitializeLayer() {
             part->Init(controller.get(), health, xp);
             engine::Transform* t = part->transform();
             t->SetParent(transform(), false);
-            const glm::vec3 local(baseRadius * std::cos(a), layerHeight * static_cast<float>(i), baseRadius * std::sin(a));
+            const glm::vec3 local(baseRadius * std::cos(a), layerHeight * static_cast<float>(i),
+                                  baseRadius * std::sin(a));
             t->SetLocalPosition(local);
             t->SetLocalScale(glm::vec3(1.f));
             const glm::vec3 outward(local.x, 0.f, local.z);
@@ -121,14 +122,16 @@ void CollectibleLayerController::CreateCenterFiller() {
     centerFiller = filler;
     const int n = static_cast<int>(activeLayers.size());
     const float s = std::pow(scaleStep, static_cast<float>(n));
-    filler->transform()->SetLocalScale(glm::vec3(2.f * baseRadius * s, 0.5f * layerHeight * static_cast<float>(verticalLayerCount),
-                                                 2.f * baseRadius * s));
-    filler->transform()->SetLocalPosition(glm::vec3(0.f, 0.5f * layerHeight * static_cast<float>(verticalLayerCount - 1), 0.f));
+    filler->transform()->SetLocalScale(glm::vec3(
+        2.f * baseRadius * s, 0.5f * layerHeight * static_cast<float>(verticalLayerCount), 2.f * baseRadius * s));
+    filler->transform()->SetLocalPosition(
+        glm::vec3(0.f, 0.5f * layerHeight * static_cast<float>(verticalLayerCount - 1), 0.f));
     if (collectibleParts.empty()) return;
     CollectiblePart* piece = TakePiece(collectibleParts[static_cast<std::size_t>(n) % collectibleParts.size()]);
     auto* fillerRenderer = filler->GetComponent<engine::Renderer>();
     auto* pieceRenderer = piece->gameObject()->GetComponentInChildren<engine::Renderer>(true);
-    if (fillerRenderer && pieceRenderer && !pieceRenderer->sharedMaterials().empty() && pieceRenderer->sharedMaterials().front())
+    if (fillerRenderer && pieceRenderer && !pieceRenderer->sharedMaterials().empty() &&
+        pieceRenderer->sharedMaterials().front())
         fillerRenderer->SetSharedMaterials({pieceRenderer->sharedMaterials().front()});
     if (auto* pool = Pooling::PoolManager::Instance()) pool->Return(piece);
 }

@@ -22,8 +22,8 @@ class CollectiblePart;
 
 class CollectibleLayer final : public engine::Behaviour {
 public:
-    void InitializeLayer(std::string _partId, float _baseRadius, float _scaleStep, float _layerHeight, int _cubesPerRing,
-                         int _verticalLayerCount, int _layerIndex, float _health, float _xp,
+    void InitializeLayer(std::string _partId, float _baseRadius, float _scaleStep, float _layerHeight,
+                         int _cubesPerRing, int _verticalLayerCount, int _layerIndex, float _health, float _xp,
                          CollectibleController* _controller);
     // Builds the layer's pieces from its stored values.
     void InitializeLayer();

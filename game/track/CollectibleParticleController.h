@@ -22,7 +22,8 @@ class ZelvoPlayer;
 
 namespace Vexa::Game::Components::Collectibles {
 
-class CollectibleParticleController final : public engine::Cloneable<CollectibleParticleController, engine::Behaviour>, public Pooling::IPoolable {
+class CollectibleParticleController final : public engine::Cloneable<CollectibleParticleController, engine::Behaviour>,
+                                            public Pooling::IPoolable {
 public:
     // Takes the look of the broken part when it has a renderer, else shows the default look.
     void PrepareForCollectibleSpawn(engine::Transform* _layer1BreakPart);

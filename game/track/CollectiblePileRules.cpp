@@ -14,13 +14,14 @@ int CollectiblePileRules::HiddenChildrenForDamage(float _damage) {
     return rounded >= 2147483647.f ? 2147483647 : static_cast<int>(rounded);
 }
 
-ShardBatch CollectiblePileRules::Shards(float _damage, float _collectedPartXp, int _maxPrefabCount, float _troopFactor) {
+ShardBatch CollectiblePileRules::Shards(float _damage, float _collectedPartXp, int _maxPrefabCount,
+                                        float _troopFactor) {
     const int n = std::max(1, HiddenChildrenForDamage(_damage));
     const int maxCount = std::max(1, _maxPrefabCount);
     ShardBatch batch;
     batch.count = std::min(n, maxCount);
-    const float each = n > maxCount ? _collectedPartXp * static_cast<float>(n) / static_cast<float>(maxCount)
-                                    : _collectedPartXp;
+    const float each =
+        n > maxCount ? _collectedPartXp * static_cast<float>(n) / static_cast<float>(maxCount) : _collectedPartXp;
     batch.xpEach = each * _troopFactor;
     return batch;
 }

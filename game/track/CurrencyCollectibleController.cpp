@@ -184,11 +184,14 @@ float CurrencyCollectibleController::GetIncomeMultiplier() {
     const float inLevelPercent = inLevel ? inLevel->Value() : 0.f;
     const auto* gear = Managers::GearManager::Instance();
     const float gearFactor = gear ? gear->GetCashSetBonusMultiplierFactor() : 1.f;
-    const float blessing = LiveOps::LiveOpsHooks::BlessingIncomeFraction ? LiveOps::LiveOpsHooks::BlessingIncomeFraction() : 0.f;
+    const float blessing =
+        LiveOps::LiveOpsHooks::BlessingIncomeFraction ? LiveOps::LiveOpsHooks::BlessingIncomeFraction() : 0.f;
     return World::Data::StackIncomeFactor(basePercent, inLevelPercent, gearFactor, blessing);
 }
 
-std::int32_t CurrencyCollectibleController::RewardAmount(float _value) { return World::Data::StackRewardAmount(_value); }
+std::int32_t CurrencyCollectibleController::RewardAmount(float _value) {
+    return World::Data::StackRewardAmount(_value);
+}
 
 namespace {
 
@@ -201,13 +204,15 @@ std::optional<World::Data::StackBreakBonus> MoneyBreakBonus() {
 
 // A Diamond count held to the stack's 32-bit range.
 std::int64_t ToInt32(std::int64_t n) {
-    return std::clamp<std::int64_t>(n, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
+    return std::clamp<std::int64_t>(n, std::numeric_limits<std::int32_t>::min(),
+                                    std::numeric_limits<std::int32_t>::max());
 }
 
 std::optional<World::Data::StackBreakBonus> DiamondBreakBonus() {
     const Managers::PrestigeManager* prestige = Managers::PrestigeManager::Instance();
     if (!prestige) return std::nullopt;
-    return World::Data::StackBreakBonus{prestige->GetDiamondBreakRewardMultiplier(), prestige->ShouldApplyDoubleDiamond()};
+    return World::Data::StackBreakBonus{prestige->GetDiamondBreakRewardMultiplier(),
+                                        prestige->ShouldApplyDoubleDiamond()};
 }
 
 }  // namespace
@@ -230,14 +235,17 @@ void CurrencyCollectibleController::GiveThresholdReward() {
     } else if (IsGemStack()) {
         // The break's Diamond rounded up, the premium cards' bonus on it, the Demon set's last.
         std::int64_t n = World::Data::StackGemBreakAmount(currencyPerDeactivation, DiamondBreakBonus());
-        if (LiveOps::LiveOpsHooks::ApplyIncomeBonus) n = ToInt32(LiveOps::LiveOpsHooks::ApplyIncomeBonus(n, DB_Currency::E_Diamond()));
+        if (LiveOps::LiveOpsHooks::ApplyIncomeBonus)
+            n = ToInt32(LiveOps::LiveOpsHooks::ApplyIncomeBonus(n, DB_Currency::E_Diamond()));
         const auto* gear = Managers::GearManager::Instance();
         n = ToInt32(World::Data::GearDiamondBonus(n, gear ? gear->GetIncomeAndDiamondBonusPercent() : 0.f));
         wallet->AddBalance(DB_Currency::E_Diamond(), n, SOURCE, SOURCE, sender, static_cast<int>(n), false);
         if (levelManager) levelManager->AddLevelGainedGem(n);
     } else {
-        wallet->AddBalance(currencyType, currencyPerDeactivation, SOURCE, SOURCE, sender, currencyPerDeactivation, false);
-        if (currencyType == DB_Currency::E_Cash() && levelManager) levelManager->AddLevelGainedCoin(currencyPerDeactivation);
+        wallet->AddBalance(currencyType, currencyPerDeactivation, SOURCE, SOURCE, sender, currencyPerDeactivation,
+                           false);
+        if (currencyType == DB_Currency::E_Cash() && levelManager)
+            levelManager->AddLevelGainedCoin(currencyPerDeactivation);
     }
 }
 

@@ -18,32 +18,34 @@ namespace Vexa::Game::Components::Collectibles {
 namespace {
 
 // A resource bar's add shown in the world: pooled copies of the bar's particle template.
-[[maybe_unused]] const bool kParticleHook = (::Vexa::UI::Core::FrameworkHooks::SpawnCurrencyParticles() =
-    [](::Vexa::UI::Core::Components::ResourceBar::UIResourceBar* bar, engine::GameObject* particleTemplate,
-       engine::Transform* emitter, int amount, std::int64_t endValue) {
-        auto* controller = particleTemplate->GetComponent<CurrencyParticleController>();
-        if (controller == nullptr) {
-            engine::Debug::LogWarning("CurrencyParticleController is missing on particle prefab.");
-            return false;
-        }
-        const std::string poolId = CurrencyParticleController::ResolvePoolId(controller, particleTemplate);
-        auto* pool = Pooling::PoolManager::Instance();
-        if (pool == nullptr || poolId.empty()) return false;
-        for (int i = 0; i < amount; ++i) {
-            CurrencyParticleController* particle = nullptr;
-            try {
-                particle = pool->Get<CurrencyParticleController>(poolId, emitter->position(),
-                                                                 glm::quat(1.f, 0.f, 0.f, 0.f));
-            } catch (const std::out_of_range&) {
-                engine::Debug::LogWarning("UIResourceBar: no pool '" + poolId + "' for the currency particles.");
+[[maybe_unused]] const bool kParticleHook = (
+    ::Vexa::UI::Core::FrameworkHooks::SpawnCurrencyParticles() =
+        [](::Vexa::UI::Core::Components::ResourceBar::UIResourceBar* bar, engine::GameObject* particleTemplate,
+           engine::Transform* emitter, int amount, std::int64_t endValue) {
+            auto* controller = particleTemplate->GetComponent<CurrencyParticleController>();
+            if (controller == nullptr) {
+                engine::Debug::LogWarning("CurrencyParticleController is missing on particle prefab.");
                 return false;
             }
-            if (particle == nullptr) continue;
-            particle->Setup(bar, endValue, static_cast<float>(amount), i == 0);
-            particle->PlayShowFeedback();
-        }
-        return true;
-    }, true);
+            const std::string poolId = CurrencyParticleController::ResolvePoolId(controller, particleTemplate);
+            auto* pool = Pooling::PoolManager::Instance();
+            if (pool == nullptr || poolId.empty()) return false;
+            for (int i = 0; i < amount; ++i) {
+                CurrencyParticleController* particle = nullptr;
+                try {
+                    particle = pool->Get<CurrencyParticleController>(poolId, emitter->position(),
+                                                                     glm::quat(1.f, 0.f, 0.f, 0.f));
+                } catch (const std::out_of_range&) {
+                    engine::Debug::LogWarning("UIResourceBar: no pool '" + poolId + "' for the currency particles.");
+                    return false;
+                }
+                if (particle == nullptr) continue;
+                particle->Setup(bar, endValue, static_cast<float>(amount), i == 0);
+                particle->PlayShowFeedback();
+            }
+            return true;
+        },
+    true);
 
 }  // namespace
 
@@ -59,8 +61,8 @@ std::string CurrencyParticleController::ResolvePoolId(const CurrencyParticleCont
     return {};
 }
 
-void CurrencyParticleController::Setup(::Vexa::UI::Core::Components::ResourceBar::UIResourceBar* _bar, std::int64_t _endValue, float,
-                                       bool _isFirst) {
+void CurrencyParticleController::Setup(::Vexa::UI::Core::Components::ResourceBar::UIResourceBar* _bar,
+                                       std::int64_t _endValue, float, bool _isFirst) {
     resourceBar = _bar;
     endValue = _endValue;
     isFirst = _isFirst;

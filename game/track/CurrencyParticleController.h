@@ -27,12 +27,14 @@ class UIResourceBar;
 
 namespace Vexa::Game::Components::Collectibles {
 
-class CurrencyParticleController final : public engine::Cloneable<CurrencyParticleController, engine::Behaviour>, public Pooling::IPoolable {
+class CurrencyParticleController final : public engine::Cloneable<CurrencyParticleController, engine::Behaviour>,
+                                         public Pooling::IPoolable {
 public:
     // The template controller's pool id, else the template's object name, else empty.
     static std::string ResolvePoolId(const CurrencyParticleController* _templateController,
                                      const engine::GameObject* _templateRoot);
-    void Setup(::Vexa::UI::Core::Components::ResourceBar::UIResourceBar* _bar, std::int64_t _endValue, float _duration, bool _isFirst);
+    void Setup(::Vexa::UI::Core::Components::ResourceBar::UIResourceBar* _bar, std::int64_t _endValue, float _duration,
+               bool _isFirst);
     void PlayShowFeedback();
 
     DB_CurrencyBalance* BalanceData() const { return balanceData; }

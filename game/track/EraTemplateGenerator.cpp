@@ -27,8 +27,8 @@ void EraTemplateGenerator::Init() {
     const std::string name = GeneratorName();
     DB_Era* era = Vexa::Data::EraTracks::CurrentEra();
     if (!era) {
-        engine::Debug::LogError(name + ": Current era is null. Please ensure the player progress is initialized correctly.",
-                                this);
+        engine::Debug::LogError(
+            name + ": Current era is null. Please ensure the player progress is initialized correctly.", this);
         return;
     }
     currentEra = era;

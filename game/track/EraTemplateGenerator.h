@@ -74,7 +74,9 @@ public:
 protected:
     const char* GeneratorName() const override { return "CleaningZoneGenerator"; }
     const char* NotFoundText() const override { return "Cleaning zone prefab not found in era '"; }
-    engine::GameObject* TemplateFromEra(const DB_Era* _era) const override { return GetCleaningZonePrefabFromEra(_era); }
+    engine::GameObject* TemplateFromEra(const DB_Era* _era) const override {
+        return GetCleaningZonePrefabFromEra(_era);
+    }
 };
 
 }  // namespace Vexa::Game::Components::CleaningZones

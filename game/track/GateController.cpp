@@ -66,8 +66,8 @@ DB_Era* CurrentEra() { return Vexa::Data::EraTracks::CurrentEra(); }
 int RoundToInt(float value) { return static_cast<int>(std::nearbyint(value)); }
 
 bool ApproximatelyEqual(float a, float b) {
-    const float tolerance = std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)),
-                                     std::numeric_limits<float>::min() * 8.f);
+    const float tolerance =
+        std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), std::numeric_limits<float>::min() * 8.f);
     return std::fabs(a - b) < tolerance;
 }
 
@@ -97,7 +97,8 @@ void GateController::InitLevelSettings() {
     ShowValue();
     DB_Era* era = CurrentEra();
     if (!era) {
-        engine::Debug::LogError("Current era is null. Please ensure the player progress is initialized correctly.", this);
+        engine::Debug::LogError("Current era is null. Please ensure the player progress is initialized correctly.",
+                                this);
         return;
     }
     InitializeFillBar(era);
@@ -134,8 +135,8 @@ void GateController::InitializeFillBar(DB_Era* _era) {
         }
     }
     if (!currentGateEntity) {
-        engine::Debug::LogWarning("Gate entity not found for gate type '" + levelObjectPrefab->RowName() + "' in era '" +
-                                      _era->RowName() + "'. Cannot initialize fill bar.",
+        engine::Debug::LogWarning("Gate entity not found for gate type '" + levelObjectPrefab->RowName() +
+                                      "' in era '" + _era->RowName() + "'. Cannot initialize fill bar.",
                                   this);
         return;
     }
@@ -149,9 +150,9 @@ void GateController::InitializeFillBar(DB_Era* _era) {
     gateHealthConfig = nullptr;
     fill.SetVirtualSegmentIncrement(GateHealthCalculator::ResolveVirtualSegmentIncrement());
     if (gateHealthList.empty()) {
-        engine::Debug::LogWarning("GateHealth list is empty for gate '" + currentGateEntity->RowName() +
-                                      "'. Cannot initialize fill bar.",
-                                  this);
+        engine::Debug::LogWarning(
+            "GateHealth list is empty for gate '" + currentGateEntity->RowName() + "'. Cannot initialize fill bar.",
+            this);
         return;
     }
     if (isWaterGate) currentCapacityLevel = GetWaterGateCapacityLevel();
@@ -193,11 +194,11 @@ DB_GateHealth* GateController::ResolveGateHealthConfig() {
     if (gateHealthConfig) return gateHealthConfig;
     if (gateHealthList.empty()) return nullptr;
     if (gateHealthList.size() > 1) {
-        engine::Debug::LogWarning(fmt::format("GateController: Expected one GateHealth config row for '{}', found {}. "
-                                              "Using first row.",
-                                              currentGateEntity ? currentGateEntity->RowName() : std::string(),
-                                              gateHealthList.size()),
-                                  this);
+        engine::Debug::LogWarning(
+            fmt::format("GateController: Expected one GateHealth config row for '{}', found {}. "
+                        "Using first row.",
+                        currentGateEntity ? currentGateEntity->RowName() : std::string(), gateHealthList.size()),
+            this);
     }
     gateHealthConfig = gateHealthList.front();
     return gateHealthConfig;
@@ -231,9 +232,8 @@ void GateController::RecalculateModifiedThresholds() {
     const std::vector<std::int32_t> curve = ResolveCurve();
     fill.SetThresholds(GateHealthCalculator::ComputeThresholds(power, ResolveExponent(), &curve));
     if (!fill.HasThresholds()) {
-        engine::Debug::LogWarning("GateController: Failed to compute thresholds for gate '" +
-                                      currentGateEntity->RowName() + "'.",
-                                  this);
+        engine::Debug::LogWarning(
+            "GateController: Failed to compute thresholds for gate '" + currentGateEntity->RowName() + "'.", this);
         return;
     }
     UpdateFillBarAfterThresholdRecalc();
@@ -323,7 +323,8 @@ void GateController::ApplyWaterGateVisualsImmediate(int _capacityLevel) {
 }
 
 Pooling::StatusFx* GateController::LevelUpFx() {
-    if (!levelUpFx) levelUpFx = std::make_unique<Pooling::StatusFx>(Pooling::StatusFxPoolIds::GateLevelUp, levelUpFxAnchor.get());
+    if (!levelUpFx)
+        levelUpFx = std::make_unique<Pooling::StatusFx>(Pooling::StatusFxPoolIds::GateLevelUp, levelUpFxAnchor.get());
     return levelUpFx.get();
 }
 
@@ -396,9 +397,10 @@ void GateController::OnPlayerInteraction() {
                                spawn ? spawn->gameObject() : nullptr, 5, false);
             engine::Debug::Log(fmt::format("[GateController] Added {} Water currency from WaterGate.", amount), this);
         } else {
-            engine::Debug::LogWarning(fmt::format("GateController: Cannot add Water currency. Amount: {}, WalletManager: {}",
-                                                  amount, wallet ? "WalletManager" : "null"),
-                                      this);
+            engine::Debug::LogWarning(
+                fmt::format("GateController: Cannot add Water currency. Amount: {}, WalletManager: {}", amount,
+                            wallet ? "WalletManager" : "null"),
+                this);
         }
     }
 }
@@ -496,7 +498,10 @@ void GateController::OnEnable() {
     RunnerObject::OnEnable();
     // The class's static events outlive an engine reset; their listeners do not.
     static const bool resetHooked = [] {
-        engine::App::AddResetHook([] { OnWaterGateMaterialUpdate.Clear(); OnWeaponGateMaterialUpdate.Clear(); });
+        engine::App::AddResetHook([] {
+            OnWaterGateMaterialUpdate.Clear();
+            OnWeaponGateMaterialUpdate.Clear();
+        });
         return true;
     }();
     (void)resetHooked;
@@ -519,13 +524,17 @@ void GateController::OnEnable() {
     listen(DB_EventBus::E_OnPlayerDamageUpdate(), &GateController::OnPlayerDamageUpdate);
     if (auto* merge = Managers::MergeManager::Instance()) {
         mergeSubscription = merge->ActionWeaponsMergedTemporary.Subscribe(
-            [this](DB_Weapons* a, DB_Weapons* b, int n, const auto& slots) { OnWeaponsMergedTemporary(a, b, n, slots); });
+            [this](DB_Weapons* a, DB_Weapons* b, int n, const auto& slots) {
+                OnWeaponsMergedTemporary(a, b, n, slots);
+            });
     }
     listen(DB_EventBus::E_OnLevelFinish(), &GateController::OnLevelFinish);
     listen(DB_EventBus::E_OnLevelStart(), &GateController::OnLevelStart);
     listen(DB_EventBus::E_OnLevelLoad(), &GateController::HandleOnLevelLoad);
-    waterMaterialSubscription = OnWaterGateMaterialUpdate.Subscribe([this](int c) { OnWaterGateMaterialUpdateEvent(c); });
-    weaponMaterialSubscription = OnWeaponGateMaterialUpdate.Subscribe([this](int a) { OnWeaponGateMaterialUpdateEvent(a); });
+    waterMaterialSubscription =
+        OnWaterGateMaterialUpdate.Subscribe([this](int c) { OnWaterGateMaterialUpdateEvent(c); });
+    weaponMaterialSubscription =
+        OnWeaponGateMaterialUpdate.Subscribe([this](int a) { OnWeaponGateMaterialUpdateEvent(a); });
     if (auto* anvil = Anvil::AnvilManager::Instance())
         anvilSubscription = anvil->ActionAnvilLevelUp.Subscribe([this](int level) { OnAnvilLevelUp(level); });
     SubscribeGearSetBonusEvents();
@@ -541,7 +550,8 @@ void GateController::OnDisable() {
     interactionSubscription = 0;
     for (const Listener& l : listeners) EventManager::StopListening(l.key, l.listener);
     listeners.clear();
-    if (auto* merge = Managers::MergeManager::TryGetInstance()) merge->ActionWeaponsMergedTemporary.Unsubscribe(mergeSubscription);
+    if (auto* merge = Managers::MergeManager::TryGetInstance())
+        merge->ActionWeaponsMergedTemporary.Unsubscribe(mergeSubscription);
     mergeSubscription = 0;
     OnWaterGateMaterialUpdate.Unsubscribe(waterMaterialSubscription);
     OnWeaponGateMaterialUpdate.Unsubscribe(weaponMaterialSubscription);

@@ -20,9 +20,7 @@ void GateFillBar::RebuildLoopScaled(int _loopThresholdMultiplier) {
     loopApplied = true;
 }
 
-const std::vector<float>& GateFillBar::Effective() const {
-    return loopApplied && !scaled.empty() ? scaled : modified;
-}
+const std::vector<float>& GateFillBar::Effective() const { return loopApplied && !scaled.empty() ? scaled : modified; }
 
 float GateFillBar::T(int _index) const {
     return GateHealthCalculator::GetThresholdAt(_index, &Effective(), virtualSegmentIncrement);
@@ -70,6 +68,4 @@ void GateFillBar::SetRange(int _level, float _flatSpan, float _value) {
 
 }  // namespace Vexa::Game::Components::Gates
 
-namespace Vexa::Game::Components::Gates {
-
-}  // namespace Vexa::Game::Components::Gates
+namespace Vexa::Game::Components::Gates {}  // namespace Vexa::Game::Components::Gates

@@ -49,7 +49,8 @@ void GateController::SubscribeGearSetBonusEvents() {
     GearManager* gear = GearManager::GetOrCreate();
     if (!gear) return;
     gear->ActionSetBonusChanged.Unsubscribe(setBonusSubscription);
-    setBonusSubscription = gear->ActionSetBonusChanged.Subscribe([this](eGearSet s, bool a) { HandleGearSetBonusChanged(s, a); });
+    setBonusSubscription =
+        gear->ActionSetBonusChanged.Subscribe([this](eGearSet s, bool a) { HandleGearSetBonusChanged(s, a); });
 }
 
 void GateController::UnsubscribeGearSetBonusEvents() {

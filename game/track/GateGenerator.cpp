@@ -38,8 +38,8 @@ void GateGenerator::Init() {
     }
     engine::GameObject* prefab = GetGatePrefabFromEra(era, levelObjectPrefab);
     if (!prefab) {
-        engine::Debug::LogWarning("GateGenerator: Gate prefab not found for gate type '" + levelObjectPrefab->RowName() +
-                                      "' in era '" + era->RowName() +
+        engine::Debug::LogWarning("GateGenerator: Gate prefab not found for gate type '" +
+                                      levelObjectPrefab->RowName() + "' in era '" + era->RowName() +
                                       "'. Please ensure the gate is configured in the database.",
                                   this);
         return;
@@ -53,9 +53,8 @@ void GateGenerator::Init() {
     if (GateController* controller = gate->GetComponent<GateController>()) {
         gateController = controller;
         InitializeGateController(controller);
-        engine::Debug::Log("GateGenerator: Successfully spawned and initialized gate prefab for era '" +
-                               era->RowName() + "'.",
-                           this);
+        engine::Debug::Log(
+            "GateGenerator: Successfully spawned and initialized gate prefab for era '" + era->RowName() + "'.", this);
     } else {
         engine::Debug::LogWarning("GateGenerator: Gate prefab does not have a GateController component.", this);
     }

@@ -73,7 +73,8 @@ void GateController::ApplyGateVisualsFromDatabaseRow(DB_GateMaterials* _row) {
     // Only the texture offset changes: one body texture holds the looks of every level.
     const glm::vec4 st = body->GetVector(MAIN_TEX_ST);
     gateMaterialPropertyBlock.Clear();
-    gateMaterialPropertyBlock.SetVector(MAIN_TEX_ST, glm::vec4(st.x, st.y, _row->MaterialOffset().x, _row->MaterialOffset().y));
+    gateMaterialPropertyBlock.SetVector(MAIN_TEX_ST,
+                                        glm::vec4(st.x, st.y, _row->MaterialOffset().x, _row->MaterialOffset().y));
     renderer->SetPropertyBlock(gateMaterialPropertyBlock, GATE_BODY_MATERIAL_INDEX);
 }
 
@@ -159,14 +160,16 @@ void GateController::OnWaterGateMaterialUpdateEvent(int _capacity) {
     if (!isWaterGate || !currentGateEntity) return;
     const std::vector<DB_GateMaterials*> rows = currentGateEntity->GateMaterials();
     const int index = _capacity - 1;
-    if (index >= 0 && index < static_cast<int>(rows.size())) ApplyGateVisualsFromDatabaseRow(rows[static_cast<std::size_t>(index)]);
+    if (index >= 0 && index < static_cast<int>(rows.size()))
+        ApplyGateVisualsFromDatabaseRow(rows[static_cast<std::size_t>(index)]);
 }
 
 void GateController::OnWeaponGateMaterialUpdateEvent(int _anvilLevel) {
     if (!isWeaponGate || !currentGateEntity) return;
     const std::vector<DB_GateMaterials*> rows = currentGateEntity->GateMaterials();
     const int index = _anvilLevel - 1;
-    if (index >= 0 && index < static_cast<int>(rows.size())) ApplyGateVisualsFromDatabaseRow(rows[static_cast<std::size_t>(index)]);
+    if (index >= 0 && index < static_cast<int>(rows.size()))
+        ApplyGateVisualsFromDatabaseRow(rows[static_cast<std::size_t>(index)]);
     SpawnCurrentCraftIcon();
 }
 

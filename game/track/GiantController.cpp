@@ -166,8 +166,8 @@ void GiantController::InitLevelSettings() {
 
 void GiantController::InitHandTroops() {
     if (!characterPrefab || handSockets.empty()) return;
-    const int weapons = !dropWeapons.empty() ? static_cast<int>(dropWeapons.size())
-                                             : static_cast<int>(healthDropThresholds.size());
+    const int weapons =
+        !dropWeapons.empty() ? static_cast<int>(dropWeapons.size()) : static_cast<int>(healthDropThresholds.size());
     const int count = std::min(static_cast<int>(handSockets.size()), weapons);
     for (int i = 0; i < count; ++i) {
         engine::Transform* socket = handSockets[static_cast<std::size_t>(i)].get();
@@ -188,7 +188,8 @@ void GiantController::InitHandTroops() {
 namespace {
 
 void DisableColliders(engine::GameObject* root) {
-    for (engine::Collider* collider : root->GetComponentsInChildren<engine::Collider>(true)) collider->SetEnabled(false);
+    for (engine::Collider* collider : root->GetComponentsInChildren<engine::Collider>(true))
+        collider->SetEnabled(false);
 }
 
 }  // namespace
@@ -258,7 +259,8 @@ void GiantController::CollectDroppedTroop(GiantDroppedTroopPickup* _pickup, DB_W
     } else if (!_weapon) {
         engine::Debug::LogWarning("[GiantController] Pickup failed: weapon reference is null.", this);
     } else if (auto* character = _pickup->GetComponent<Characters::CharacterManager>(); !character) {
-        engine::Debug::LogWarning("[GiantController] Pickup failed: CharacterManager not found on dropped troop.", this);
+        engine::Debug::LogWarning("[GiantController] Pickup failed: CharacterManager not found on dropped troop.",
+                                  this);
     } else {
         added = spawner->TryAdoptTemporaryTroop(character, _weapon);
     }
@@ -318,8 +320,8 @@ void GiantController::Update() {
 void GiantController::ApplyRunnerBoostMultiplier() {
     if (!hasSyncedRunnerMoveSpeed || !syncMoveSpeedWithPlayerOnLevelStart || isDefeated) return;
     if (!(syncedRunnerBoostMultiplier > 0.f)) return;
-    moveSpeed = Player::PlayerController::GetRunnerGameSpeedMultiplier() / syncedRunnerBoostMultiplier *
-                syncedRunnerMoveSpeed;
+    moveSpeed =
+        Player::PlayerController::GetRunnerGameSpeedMultiplier() / syncedRunnerBoostMultiplier * syncedRunnerMoveSpeed;
 }
 
 void GiantController::ApplyRunnerBoostMultiplierToAllSyncedGiants() {
@@ -343,8 +345,8 @@ void GiantController::OnDamage(const Data::Local::DamageData& _damageData) {
     if (auto* feedback = fbGetDamage.get()) feedback->PlayAnimation();
     TryEnterInjuredState();
     if (maxHealth > 0.f) {
-        const int drops = CrossedDropThresholds(healthDropThresholds, nextDropIndex, previous / maxHealth,
-                                                currentHealth / maxHealth);
+        const int drops =
+            CrossedDropThresholds(healthDropThresholds, nextDropIndex, previous / maxHealth, currentHealth / maxHealth);
         for (int i = 0; i < drops; ++i) DropNextTroop();
     }
     RefreshHealthUI();

@@ -42,7 +42,8 @@ void HitVisuals::Enable(Detectors::DamageDetector* _detector) {
     StopStatusVisuals();
     if (!_detector) return;
     if (!fxBinder)
-        fxBinder = std::make_unique<Effects::StatusEffectFxBinder>(_detector, FlameFx(), ElectricFx(), FreezeFx(), ToxicFx());
+        fxBinder =
+            std::make_unique<Effects::StatusEffectFxBinder>(_detector, FlameFx(), ElectricFx(), FreezeFx(), ToxicFx());
     fxBinder->Bind();
 }
 
@@ -84,8 +85,9 @@ void HitVisuals::SpawnParticle(const Data::Local::DamageData& _damageData, const
     }
     if (id.empty()) return;
     const glm::vec3 normal = _damageData.HitNormal;
-    const glm::quat look = glm::length(normal) > 1e-6f ? glm::quatLookAt(glm::normalize(normal), glm::vec3(0.f, 1.f, 0.f))
-                                                       : glm::quat(1.f, 0.f, 0.f, 0.f);
+    const glm::quat look = glm::length(normal) > 1e-6f
+                               ? glm::quatLookAt(glm::normalize(normal), glm::vec3(0.f, 1.f, 0.f))
+                               : glm::quat(1.f, 0.f, 0.f, 0.f);
     try {
         if (auto* effect = pools->Get<Pooling::PoolableParticleEffect>(id, _damageData.HitPoint, look))
             effect->gameObject()->SetActive(true);

@@ -68,9 +68,7 @@ int StickGrowthArea::CollectedStickPieceCount() const {
     return stickPieceManager ? stickPieceManager->PieceCount() : 0;
 }
 
-void StickGrowthArea::Awake() {
-    ApplyEraStickRoot();
-}
+void StickGrowthArea::Awake() { ApplyEraStickRoot(); }
 
 void StickGrowthArea::ApplyEraStickRoot() {
     if (_didApplyEraStickRoot) return;
@@ -170,15 +168,16 @@ void StickGrowthArea::TryUpdateCurrentRailZoneFromWater() {
     if (!stick) stick = stickPieceManager.get();
     std::optional<RailSlideZones::StickMeasure> measure;
     if (stick) measure = RailSlideZones::StickMeasure{stick->PieceLength(), stick->PieceCount()};
-    const auto waterUnits = static_cast<int>(std::clamp<std::int64_t>(balance->Amount(), std::numeric_limits<int>::min(),
-                                                                      std::numeric_limits<int>::max()));
-    int passable = RailSlideZones::RailPassableCalculator::ResolveGuaranteedPassableRails(generator, measure, waterUnits,
-                                                                                          railStickFailThreshold);
+    const auto waterUnits = static_cast<int>(
+        std::clamp<std::int64_t>(balance->Amount(), std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    int passable = RailSlideZones::RailPassableCalculator::ResolveGuaranteedPassableRails(
+        generator, measure, waterUnits, railStickFailThreshold);
     const int loopMax = RailSlideZones::RailPassableCalculator::GetMaxGeneratedRailCountForLoop(generator);
     if (loopMax >= 1) passable = std::min(passable, loopMax);
     int railCount = std::max(passable + 2, generator->MinimumRailCount());
     if (loopMax >= 1) railCount = std::min(railCount, loopMax);
-    if (railCount > 0 && (railCount != generator->RailCount() || passable != generator->GroundSegmentPassableRailCount())) {
+    if (railCount > 0 &&
+        (railCount != generator->RailCount() || passable != generator->GroundSegmentPassableRailCount())) {
         generator->RegenerateWithRailCount(railCount, passable);
         if (auto* creator = LevelBuilder()) creator->RegenerateAfterRailZoneChange();
     }
@@ -228,7 +227,9 @@ tasks::Task<> StickGrowthArea::SpawnAndAnimateCurrencyParticles(std::int64_t _am
     tasks::CancellationToken token = lifetime.Token();
     const float start = engine::Time::realtimeSinceStartup();
     for (std::int64_t i = 0; i < _amount; ++i) {
-        if (i > 0) co_await tasks::Delay(Milliseconds(_delay), tasks::DelayType::DeltaTime, tasks::ePlayerLoopTiming::Update, token);
+        if (i > 0)
+            co_await tasks::Delay(Milliseconds(_delay), tasks::DelayType::DeltaTime, tasks::ePlayerLoopTiming::Update,
+                                  token);
         if (!self) co_return;
         if (engine::Time::realtimeSinceStartup() - start >= maxTotalTime) {
             FastForwardRemainingCurrency(_amount - i);
@@ -238,7 +239,8 @@ tasks::Task<> StickGrowthArea::SpawnAndAnimateCurrencyParticles(std::int64_t _am
         if (Player::PlayerController* player = Track::CurrentPlayer()) {
             if (auto* sound = Managers::SoundManager::Instance()) sound->PlaySound(SoundType::SendWater);
             if (auto* haptic = Managers::HapticManager::Instance()) haptic->PlayHaptic(SoundType::SendWater);
-            if (auto* stick = stickPieceManager.get()) stick->AddSingleAlternatingPieceFromWorldPosition(player->transform()->position());
+            if (auto* stick = stickPieceManager.get())
+                stick->AddSingleAlternatingPieceFromWorldPosition(player->transform()->position());
             if (auto* counter = Player::PlayerWaterCounter::OfSquad()) counter->DecrementWaterCounter();
             ++completedParticles;
             if (completedParticles >= totalParticlesToSpawn) {
@@ -265,8 +267,8 @@ tasks::Task<> StickGrowthArea::CompleteWithRemainingParticlesInFlight(std::int64
     engine::Ref<StickGrowthArea> self(this);
     tasks::CancellationToken token = lifetime.Token();
     if (_inFlight > 0)
-        co_await tasks::Delay(Milliseconds(CURRENCY_JUMP_DURATION), tasks::DelayType::DeltaTime, tasks::ePlayerLoopTiming::Update,
-                              token);
+        co_await tasks::Delay(Milliseconds(CURRENCY_JUMP_DURATION), tasks::DelayType::DeltaTime,
+                              tasks::ePlayerLoopTiming::Update, token);
     if (!self) co_return;
     isConsumingCurrency = false;
     co_await CompleteGrowthWithDelay();
@@ -295,7 +297,8 @@ void StickGrowthArea::CompleteGrowth(bool _hideCounter) {
     } else {
         if (stick) stick->FixPoleParents();
         if (player)
-            if (auto* camera = player->CameraController()) camera->RestoreStickGrowthMainBrainDefaultBlendIfOverridden();
+            if (auto* camera = player->CameraController())
+                camera->RestoreStickGrowthMainBrainDefaultBlendIfOverridden();
     }
     OnGrowthCompleted.Invoke(this);
     OnAnyGrowthCompleted.Invoke(this);

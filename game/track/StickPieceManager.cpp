@@ -24,9 +24,8 @@ void CollectActive(engine::Transform* _node, std::vector<engine::Transform*>& _o
 }
 
 void SortByLocalX(std::vector<engine::Ref<engine::Transform>>& _list) {
-    std::stable_sort(_list.begin(), _list.end(), [](const auto& a, const auto& b) {
-        return a->localPosition().x < b->localPosition().x;
-    });
+    std::stable_sort(_list.begin(), _list.end(),
+                     [](const auto& a, const auto& b) { return a->localPosition().x < b->localPosition().x; });
 }
 
 }  // namespace
@@ -157,13 +156,17 @@ void StickPieceManager::UpdateEndCaps() {
 void StickPieceManager::NudgeStickLeftByHalfPiece(float _duration, tween::Ease _ease) {
     engine::Transform* root = stickPiecesRoot.get();
     if (!root) return;
-    tween::DOLocalMoveX(root, root->localPosition().x - 0.5f * pieceLength, _duration).SetEase(_ease).SetLink(gameObject());
+    tween::DOLocalMoveX(root, root->localPosition().x - 0.5f * pieceLength, _duration)
+        .SetEase(_ease)
+        .SetLink(gameObject());
 }
 
 void StickPieceManager::FixPoleParents() {
     if (auto* holder = stickHolder.get()) holder->transform()->SetParent(nullptr, true);
     if (auto* pole = insidePole.get())
-        tween::DOLocalMoveY(pole, -3.1f, stickHolderInsideMoveDuration).SetEase(stickHolderInsideMoveEase).SetLink(gameObject());
+        tween::DOLocalMoveY(pole, -3.1f, stickHolderInsideMoveDuration)
+            .SetEase(stickHolderInsideMoveEase)
+            .SetLink(gameObject());
 }
 
 }  // namespace Vexa::Game::Components::Sticks

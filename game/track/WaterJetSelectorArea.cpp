@@ -57,8 +57,8 @@ DB_Era* CurrentEra() { return Vexa::Data::EraTracks::CurrentEra(); }
 int Milliseconds(float seconds) { return static_cast<int>(std::lround(std::max(0.f, seconds) * 1000.f)); }
 
 bool Approximately(float a, float b) {
-    return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)),
-                                       std::numeric_limits<float>::min() * 8.f);
+    return std::fabs(b - a) <
+           std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), std::numeric_limits<float>::min() * 8.f);
 }
 
 const char* PositionName(CardPosition p) {
@@ -89,12 +89,13 @@ void WaterJetCard::Init(DB_WaterJets* _jet) {
     int index = 0;
     const auto it = std::find(jets.begin(), jets.end(), _jet);
     if (it == jets.end())
-        engine::Debug::LogWarning("WaterJetCard: WaterJet " + _jet->RowName() + " not found in current Era's WaterJets list.", this);
-    else
-        index = static_cast<int>(it - jets.begin());
+        engine::Debug::LogWarning(
+            "WaterJetCard: WaterJet " + _jet->RowName() + " not found in current Era's WaterJets list.", this);
+    else index = static_cast<int>(it - jets.begin());
     if (auto* icon = iconImage.get()) icon->SetSprite(_jet->DefaultIcon());
     else engine::Debug::LogWarning("WaterJetCard: IconImage reference is null.", this);
-    if (auto* price = priceText.get()) price->SetText(_jet->WaterCost() == 0 ? "Free" : std::to_string(_jet->WaterCost()));
+    if (auto* price = priceText.get())
+        price->SetText(_jet->WaterCost() == 0 ? "Free" : std::to_string(_jet->WaterCost()));
     else engine::Debug::LogWarning("WaterJetCard: PriceText reference is null.", this);
     if (auto* level = levelText.get()) level->SetText(std::to_string(index + 1));
     else engine::Debug::LogWarning("WaterJetCard: LevelText reference is null.", this);
@@ -112,8 +113,8 @@ void WaterJetCard::SetCardPosition(CardPosition _position) {
                                    : _position == CardPosition::Current ? currentBackground
                                                                         : nextBackground;
     if (!sprite) {
-        engine::Debug::LogWarning(fmt::format("WaterJetCard: Background sprite for position {} is null.", PositionName(_position)),
-                                  this);
+        engine::Debug::LogWarning(
+            fmt::format("WaterJetCard: Background sprite for position {} is null.", PositionName(_position)), this);
         return;
     }
     background->SetSprite(sprite);
@@ -346,7 +347,8 @@ float WaterJetSelectorArea::CalculateOptimalDelay(std::int64_t _total) const {
 
 tasks::Task<> WaterJetSelectorArea::SpawnAndAnimateCurrencyParticles(engine::GameObject* _template, std::int64_t _total,
                                                                      float _delay) {
-    Log(fmt::format("SpawnAndAnimateCurrencyParticles called with _totalAmount = {}, delay = {}s", _total, _delay), this);
+    Log(fmt::format("SpawnAndAnimateCurrencyParticles called with _totalAmount = {}, delay = {}s", _total, _delay),
+        this);
     if (_total <= 0) {
         Warn(fmt::format("_totalAmount is {}, no particles to spawn.", _total), this);
         isConsumingCurrency = false;
@@ -359,11 +361,13 @@ tasks::Task<> WaterJetSelectorArea::SpawnAndAnimateCurrencyParticles(engine::Gam
     engine::Ref<WaterJetSelectorArea> self(this);
     tasks::CancellationToken token = lifetime.Token();
     for (std::int64_t i = 0; i < _total; ++i) {
-        if (i >= 1) co_await tasks::Delay(Milliseconds(_delay), tasks::DelayType::DeltaTime, tasks::ePlayerLoopTiming::Update, token);
+        if (i >= 1)
+            co_await tasks::Delay(Milliseconds(_delay), tasks::DelayType::DeltaTime, tasks::ePlayerLoopTiming::Update,
+                                  token);
         if (!self) co_return;
         if (engine::Time::realtimeSinceStartup() - start >= maxTotalTime) {
-            Log(fmt::format("maxTotalTime ({}s) reached at particle {}/{}. Fast-forwarding {} remaining currency.", maxTotalTime, i,
-                            _total, _total - i),
+            Log(fmt::format("maxTotalTime ({}s) reached at particle {}/{}. Fast-forwarding {} remaining currency.",
+                            maxTotalTime, i, _total, _total - i),
                 this);
             FastForwardRemainingCurrency(_total - i, i);
             co_await CompleteWithRemainingParticlesInFlight(i);
@@ -387,7 +391,8 @@ tasks::Task<> WaterJetSelectorArea::SpawnAndAnimateCurrencyParticles(engine::Gam
             body->SetUseGravity(false);
         }
         engine::Ref<engine::GameObject> unitRef(unit);
-        tween::DOLocalJump(unit->transform(), glm::vec3(0.f), CURRENCY_JUMP_POWER, CURRENCY_NUM_JUMPS, CURRENCY_JUMP_DURATION)
+        tween::DOLocalJump(unit->transform(), glm::vec3(0.f), CURRENCY_JUMP_POWER, CURRENCY_NUM_JUMPS,
+                           CURRENCY_JUMP_DURATION)
             .SetEase(tween::Ease::Linear)
             .SetLink(gameObject())
             .OnComplete([self, unitRef] {
@@ -507,7 +512,9 @@ void WaterJetSelectorArea::AdvanceToNextWaterJetImmediate() {
 void WaterJetSelectorArea::MoveCardToPosition(WaterJetCard* _card, engine::Transform* _anchor, CardPosition _slot) {
     if (!_card) return;
     if (_anchor)
-        tween::DOMove(_card->transform(), _anchor->position(), 0.3f).SetEase(tween::Ease::OutCubic).SetLink(gameObject());
+        tween::DOMove(_card->transform(), _anchor->position(), 0.3f)
+            .SetEase(tween::Ease::OutCubic)
+            .SetLink(gameObject());
     tween::DOScale(_card->transform(), _slot == CardPosition::Current ? 1.2f : 1.f, 0.3f)
         .SetEase(tween::Ease::OutCubic)
         .SetLink(gameObject());
@@ -525,8 +532,8 @@ tasks::Task<> WaterJetSelectorArea::CompleteWithRemainingParticlesInFlight(std::
     engine::Ref<WaterJetSelectorArea> self(this);
     tasks::CancellationToken token = lifetime.Token();
     if (_inFlight > 0)
-        co_await tasks::Delay(Milliseconds(CURRENCY_JUMP_DURATION), tasks::DelayType::DeltaTime, tasks::ePlayerLoopTiming::Update,
-                              token);
+        co_await tasks::Delay(Milliseconds(CURRENCY_JUMP_DURATION), tasks::DelayType::DeltaTime,
+                              tasks::ePlayerLoopTiming::Update, token);
     if (!self) co_return;
     isConsumingCurrency = false;
     co_await CompleteSelectionWithDelay();
@@ -540,7 +547,8 @@ tasks::Task<> WaterJetSelectorArea::CompleteSelectionWithDelay() {
 }
 
 void WaterJetSelectorArea::CompleteSelection(bool _updateGateVisualAndAnimation) {
-    Log("CompleteSelection called. Current selectedWaterJet: " + (selectedWaterJet ? selectedWaterJet->RowName() : std::string("null")),
+    Log("CompleteSelection called. Current selectedWaterJet: " +
+            (selectedWaterJet ? selectedWaterJet->RowName() : std::string("null")),
         this);
     WaterJetCard* previous = CardAt(CardPosition::Previous);
     WaterJetCard* current = CardAt(CardPosition::Current);
@@ -572,7 +580,8 @@ void WaterJetSelectorArea::CompleteSelection(bool _updateGateVisualAndAnimation)
     } else {
         Warn("PivotTransform is null. Cannot rotate.", this);
     }
-    if (auto* group = canvasGroup.get()) tween::DOFade(group, 0.f, 0.5f).SetEase(tween::Ease::OutQuad).SetLink(gameObject());
+    if (auto* group = canvasGroup.get())
+        tween::DOFade(group, 0.f, 0.5f).SetEase(tween::Ease::OutQuad).SetLink(gameObject());
     else Warn("CanvasGroup is null. Cannot fade UI elements.", this);
 }
 
@@ -586,7 +595,8 @@ void WaterJetSelectorArea::ResetWaterCurrency() {
     auto* wallet = Managers::WalletManager::Instance();
     DB_Currency* water = DB_Currency::E_Water();
     DB_CurrencyBalance* balance = wallet && water ? wallet->GetBalance(water) : nullptr;
-    if (balance && balance->Amount() > 0) wallet->SpendBalance(water, balance->Amount(), RESET_SOURCE, RESET_SOURCE, nullptr);
+    if (balance && balance->Amount() > 0)
+        wallet->SpendBalance(water, balance->Amount(), RESET_SOURCE, RESET_SOURCE, nullptr);
 }
 
 }  // namespace Vexa::Game::Components::WaterJets

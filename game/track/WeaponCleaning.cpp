@@ -75,7 +75,8 @@ void WeaponCleanerController::Update() {
     const glm::vec3 forward = from->forward();
     const float length = std::max(0.f, cleaningAreaLength);
     const int steps = std::max(1, static_cast<int>(length / std::max(0.1f, sprayRadius)));
-    for (int i = 0; i <= steps; ++i) brush.PaintAt(start + forward * (length * static_cast<float>(i) / static_cast<float>(steps)));
+    for (int i = 0; i <= steps; ++i)
+        brush.PaintAt(start + forward * (length * static_cast<float>(i) / static_cast<float>(steps)));
 }
 
 void WeaponCleanerController::UpdateCleaningAreaLength() {
@@ -107,7 +108,8 @@ void WeaponCleanerInteraction::Start() {
 
 void WeaponCleanerInteraction::OnTriggerEnter(engine::Collider* _other) {
     if (!_other || !isInteractionActive) return;
-    if (auto* detector = _other->GetComponent<Detectors::WeaponCleanerInteractionDetector>()) detector->OnInteraction(this);
+    if (auto* detector = _other->GetComponent<Detectors::WeaponCleanerInteractionDetector>())
+        detector->OnInteraction(this);
 }
 
 // WeaponCleanerSelector
@@ -173,7 +175,9 @@ WeaponCleanerController* WeaponCleanerSelector::EnsureCleanerInstance(int _index
     auto* cleaner = made->GetComponent<WeaponCleanerController>();
     if (!cleaner) {
         engine::Debug::LogWarning(
-            fmt::format("WeaponCleanerSelector: WaterJet at era index {} does not have WeaponCleanerController component.", _index),
+            fmt::format(
+                "WeaponCleanerSelector: WaterJet at era index {} does not have WeaponCleanerController component.",
+                _index),
             this);
         engine::Destroy(made);
         return nullptr;
@@ -197,7 +201,8 @@ void WeaponCleanerSelector::SetCleaner(DB_WaterJets* _cleaner) {
     if (auto* shown = currentCleaner.get()) shown->gameObject()->SetActive(false);
     const auto it = std::find(currentEraWaterJets.begin(), currentEraWaterJets.end(), _cleaner);
     if (it == currentEraWaterJets.end()) {
-        engine::Debug::LogError("WeaponCleanerSelector: WaterJet " + _cleaner->RowName() + " not found in era's WaterJets list.", this);
+        engine::Debug::LogError(
+            "WeaponCleanerSelector: WaterJet " + _cleaner->RowName() + " not found in era's WaterJets list.", this);
         return;
     }
     const int index = static_cast<int>(it - currentEraWaterJets.begin());
@@ -205,7 +210,8 @@ void WeaponCleanerSelector::SetCleaner(DB_WaterJets* _cleaner) {
         cleaner->gameObject()->SetActive(true);
         currentCleaner = cleaner;
     } else {
-        engine::Debug::LogError(fmt::format("WeaponCleanerSelector: Cleaner at era index {} could not be created.", index), this);
+        engine::Debug::LogError(
+            fmt::format("WeaponCleanerSelector: Cleaner at era index {} could not be created.", index), this);
     }
 }
 
@@ -285,7 +291,8 @@ tasks::Task<> DirtyWeaponController::DOTransferWeaponAsync() {
         elapsed += engine::Time::deltaTime();
         const glm::vec3 target = spawnerRef->transform()->TransformPoint(point->Position);
         const float k = std::clamp(elapsed / duration, 0.f, 1.f);
-        weaponRef->transform()->SetPosition(start + (target - start) * k + glm::vec3(0.f, 1.f, 0.f) * (4.f * height * k * (1.f - k)));
+        weaponRef->transform()->SetPosition(start + (target - start) * k +
+                                            glm::vec3(0.f, 1.f, 0.f) * (4.f * height * k * (1.f - k)));
         weaponRef->transform()->SetEulerAngles(startAngles * (1.f - k));
         co_await tasks::NextFrame(token);
     }
@@ -303,8 +310,9 @@ void DiamondController::Update() {
     if (!(ratio < completeFillValue)) return;
     static constexpr const char* kChannelNames[] = {"Red", "Green", "Blue", "Alpha"};
     Core::Utilities::LogSystem::Log(
-        "DiamondController", fmt::format("Fill amount ({:.2f}) dropped below threshold ({:.2f}) for channel: {}", ratio,
-                                         completeFillValue, index >= 0 && index <= 3 ? kChannelNames[index] : "Unknown"));
+        "DiamondController",
+        fmt::format("Fill amount ({:.2f}) dropped below threshold ({:.2f}) for channel: {}", ratio, completeFillValue,
+                    index >= 0 && index <= 3 ? kChannelNames[index] : "Unknown"));
     isMonitoring = false;
     Collect();
 }
@@ -316,18 +324,20 @@ void DiamondController::Collect() {
     if (auto* haptic = Managers::HapticManager::Instance()) haptic->PlayHaptic(SoundType::CollectCoin);
     if (auto* pool = Pooling::PoolManager::Instance(); pool != nullptr && !splashParticleEffectPoolId.empty()) {
         try {
-            if (auto* splash = pool->Get<Pooling::PoolableParticleEffect>(splashParticleEffectPoolId, transform()->position(),
-                                                                         glm::quat(1.f, 0.f, 0.f, 0.f)))
+            if (auto* splash = pool->Get<Pooling::PoolableParticleEffect>(
+                    splashParticleEffectPoolId, transform()->position(), glm::quat(1.f, 0.f, 0.f, 0.f)))
                 splash->gameObject()->SetActive(true);
         } catch (const std::out_of_range&) {
-            engine::Debug::LogWarning("DiamondController: no pool '" + splashParticleEffectPoolId + "' for the splash.", this);
+            engine::Debug::LogWarning("DiamondController: no pool '" + splashParticleEffectPoolId + "' for the splash.",
+                                      this);
         }
     }
     const auto& trackerHook = ScreenHooks::CleaningZoneXpBarTracker();
     engine::Transform* tracker = trackerHook ? trackerHook() : nullptr;
     if (tracker == nullptr) {
         engine::Debug::LogWarning(
-            "DiamondController: UIScreenGame.Instance or cleaningZoneXPBarTracker is null. Cannot collect diamond.", this);
+            "DiamondController: UIScreenGame.Instance or cleaningZoneXPBarTracker is null. Cannot collect diamond.",
+            this);
         return;
     }
     if (auto* feedback = fbOnCollect.get()) feedback->PlayAnimation();

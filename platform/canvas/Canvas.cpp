@@ -104,7 +104,8 @@ void Canvas::Refresh() {
     if (!gameObject() || !isRootCanvas() || _renderMode == RenderMode::WorldSpace) return;
     auto* rt = rectTransform();
     if (!rt) return;
-    if (auto* scaler = GetComponent<CanvasScaler>(); scaler && scaler->enabled()) _scaleFactor = scaler->ComputeScaleFactor();
+    if (auto* scaler = GetComponent<CanvasScaler>(); scaler && scaler->enabled())
+        _scaleFactor = scaler->ComputeScaleFactor();
     const glm::vec2 screen{float(Screen::width()), float(Screen::height())};
     rt->SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
     rt->SetLocalScale(glm::vec3(_scaleFactor, _scaleFactor, 1.f));
@@ -122,7 +123,8 @@ void CanvasScaler::SetUiScaleMode(ScaleMode mode) {
 
 void CanvasScaler::SetReferenceResolution(const glm::vec2& size) {
     if (!(size.x > 0 && size.y > 0)) {
-        Debug::LogError("CanvasScaler.SetReferenceResolution: both sides must be positive; the scaler keeps its reference", this);
+        Debug::LogError(
+            "CanvasScaler.SetReferenceResolution: both sides must be positive; the scaler keeps its reference", this);
         return;
     }
     _reference = size;

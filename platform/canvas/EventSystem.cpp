@@ -87,7 +87,9 @@ const Camera* PointerEventData::enterEventCamera() const {
     return canvas ? canvas->eventCamera() : nullptr;
 }
 
-GameObject* BaseEventData::selectedObject() const { return eventSystem ? eventSystem->currentSelectedGameObject() : nullptr; }
+GameObject* BaseEventData::selectedObject() const {
+    return eventSystem ? eventSystem->currentSelectedGameObject() : nullptr;
+}
 
 EventSystem* EventSystem::current() {
     auto& systems = Systems();
@@ -168,7 +170,8 @@ void EventSystem::ProcessPress(PointerEventData& data, GameObject* overObject) {
     DeselectIfSelectionChanged(over.get(), data);
     if (data.pointerEnter.get() != over.get()) HandleEnterExit(data, over.get());
 
-    GameObject* pressed = ExecuteHierarchy<IPointerDownHandler>(over.get(), [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+    GameObject* pressed =
+        ExecuteHierarchy<IPointerDownHandler>(over.get(), [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
     if (!pressed) pressed = GetEventHandler<IPointerClickHandler>(over.get());
     const float now = Time::unscaledTime();
     if (pressed && pressed == data.lastPress.get() && now - data.clickTime < 0.3f) ++data.clickCount;
@@ -180,12 +183,14 @@ void EventSystem::ProcessPress(PointerEventData& data, GameObject* overObject) {
 
     data.pointerDrag = GetEventHandler<IDragHandler>(over.get());
     if (GameObject* drag = data.pointerDrag.get())
-        Execute<IInitializePotentialDragHandler>(drag, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(data); });
+        Execute<IInitializePotentialDragHandler>(
+            drag, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(data); });
 }
 
 void EventSystem::ProcessRelease(PointerEventData& data, GameObject* overObject, bool isTouch) {
     const Ref<GameObject> over(overObject);  // handlers below may destroy it
-    if (GameObject* press = data.pointerPress.get()) Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+    if (GameObject* press = data.pointerPress.get())
+        Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
     GameObject* clickHandler = GetEventHandler<IPointerClickHandler>(over.get());
     if (GameObject* press = data.pointerPress.get(); press && press == clickHandler && data.eligibleForClick)
         Execute<IPointerClickHandler>(press, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
@@ -215,7 +220,8 @@ void EventSystem::ProcessDrag(PointerEventData& data) {
         data.pointerPress = nullptr;
         data.rawPointerPress = nullptr;
     }
-    if (GameObject* target = data.pointerDrag.get()) Execute<IDragHandler>(target, [&](IDragHandler& h) { h.OnDrag(data); });
+    if (GameObject* target = data.pointerDrag.get())
+        Execute<IDragHandler>(target, [&](IDragHandler& h) { h.OnDrag(data); });
 }
 
 void EventSystem::HandleEnterExit(PointerEventData& data, GameObject* newEnterObject) {
@@ -227,7 +233,8 @@ void EventSystem::HandleEnterExit(PointerEventData& data, GameObject* newEnterOb
         const std::vector<Ref<GameObject>> hovered = data.hovered;
         data.hovered.clear();
         for (auto it = hovered.rbegin(); it != hovered.rend(); ++it)
-            if (GameObject* go = it->get()) Execute<IPointerExitHandler>(go, [&](IPointerExitHandler& h) { h.OnPointerExit(data); });
+            if (GameObject* go = it->get())
+                Execute<IPointerExitHandler>(go, [&](IPointerExitHandler& h) { h.OnPointerExit(data); });
         if (!newEnter.get()) {
             data.pointerEnter = nullptr;
             return;
@@ -250,7 +257,8 @@ void EventSystem::HandleEnterExit(PointerEventData& data, GameObject* newEnterOb
         data.hovered.erase(std::remove_if(data.hovered.begin(), data.hovered.end(),
                                           [&](const Ref<GameObject>& h) { return !h.get() || h == r; }),
                            data.hovered.end());
-        if (GameObject* go = r.get()) Execute<IPointerExitHandler>(go, [&](IPointerExitHandler& h) { h.OnPointerExit(data); });
+        if (GameObject* go = r.get())
+            Execute<IPointerExitHandler>(go, [&](IPointerExitHandler& h) { h.OnPointerExit(data); });
     }
     // Outermost first, as the pointer comes in from outside.
     for (auto it = entering.rbegin(); it != entering.rend(); ++it) {
@@ -273,14 +281,16 @@ void EventSystem::SetSelectedGameObject(GameObject* go) {
 
 void EventSystem::SetSelectedGameObject(GameObject* go, BaseEventData& data) {
     if (_alreadySelecting) {
-        Debug::LogError("EventSystem.SetSelectedGameObject: attempting to select " + (go ? go->name() : std::string("nothing")) +
+        Debug::LogError("EventSystem.SetSelectedGameObject: attempting to select " +
+                            (go ? go->name() : std::string("nothing")) +
                             " while already selecting an object; the selection is unchanged",
                         this);
         return;
     }
     if (go == _selected.get()) return;
     _alreadySelecting = true;
-    if (GameObject* old = _selected.get()) Execute<IDeselectHandler>(old, [&](IDeselectHandler& h) { h.OnDeselect(data); });
+    if (GameObject* old = _selected.get())
+        Execute<IDeselectHandler>(old, [&](IDeselectHandler& h) { h.OnDeselect(data); });
     _selected = go;
     if (go) Execute<ISelectHandler>(go, [&](ISelectHandler& h) { h.OnSelect(data); });
     _alreadySelecting = false;
@@ -293,7 +303,8 @@ void EventSystem::SendMove(const glm::vec2& moveVector) {
     data.eventSystem = this;
     data.moveVector = moveVector;
     if (moveVector == glm::vec2(0.f)) data.moveDir = MoveDirection::None;
-    else if (std::abs(moveVector.x) > std::abs(moveVector.y)) data.moveDir = moveVector.x > 0 ? MoveDirection::Right : MoveDirection::Left;
+    else if (std::abs(moveVector.x) > std::abs(moveVector.y))
+        data.moveDir = moveVector.x > 0 ? MoveDirection::Right : MoveDirection::Left;
     else data.moveDir = moveVector.y > 0 ? MoveDirection::Up : MoveDirection::Down;
     Execute<IMoveHandler>(go, [&](IMoveHandler& h) { h.OnMove(data); });
 }

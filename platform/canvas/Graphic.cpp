@@ -15,7 +15,8 @@ void Graphic::SetColor(const glm::vec4& color) { _color = color; }
 
 Canvas* Graphic::canvas() const { return gameObject() ? gameObject()->GetComponentInParent<Canvas>() : nullptr; }
 
-void Graphic::CrossFadeColor(const glm::vec4& target, float duration, bool ignoreTimeScale, bool useAlpha, bool useRGB) {
+void Graphic::CrossFadeColor(const glm::vec4& target, float duration, bool ignoreTimeScale, bool useAlpha,
+                             bool useRGB) {
     if (!useAlpha && !useRGB) return;
     glm::vec4 to = _fadeColor;
     if (useRGB) to = glm::vec4(target.r, target.g, target.b, to.a);

@@ -25,7 +25,8 @@ public:
 
     // The cross-fade colour tends to the target over duration seconds (scaled time unless
     // ignoreTimeScale); a zero duration applies it at once. useAlpha / useRGB choose the channels.
-    void CrossFadeColor(const glm::vec4& target, float duration, bool ignoreTimeScale, bool useAlpha, bool useRGB = true);
+    void CrossFadeColor(const glm::vec4& target, float duration, bool ignoreTimeScale, bool useAlpha,
+                        bool useRGB = true);
     void CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale);
     glm::vec4 crossFadeColor() const { return _fadeColor; }
     // Colour times cross-fade times the canvas groups' alpha.

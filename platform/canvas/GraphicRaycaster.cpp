@@ -24,7 +24,8 @@ struct Walk {
     static Ray ToLocal(const Transform* t, const Ray& parentRay) {
         const glm::quat inv = glm::inverse(t->localRotation());
         const glm::vec3 scale = t->localScale();
-        const glm::vec3 safe(scale.x == 0 ? 1e-9f : scale.x, scale.y == 0 ? 1e-9f : scale.y, scale.z == 0 ? 1e-9f : scale.z);
+        const glm::vec3 safe(scale.x == 0 ? 1e-9f : scale.x, scale.y == 0 ? 1e-9f : scale.y,
+                             scale.z == 0 ? 1e-9f : scale.z);
         Ray local;
         local.origin = (inv * (parentRay.origin - t->localPosition())) / safe;
         local.direction = (inv * parentRay.direction) / safe;
@@ -39,8 +40,8 @@ struct Walk {
         return true;
     }
 
-    void Visit(Transform* t, const Ray& parentRay, const Rect& parentRect, bool raycastsAllowed, bool insideMasks, Canvas* canvas,
-               int order) {
+    void Visit(Transform* t, const Ray& parentRay, const Rect& parentRect, bool raycastsAllowed, bool insideMasks,
+               Canvas* canvas, int order) {
         GameObject* go = t->gameObject();
         if (!go->activeSelf()) return;
         auto* rt = ComponentCast<RectTransform>(t);
@@ -60,7 +61,8 @@ struct Walk {
                 case UIBehaviour::eRole::CanvasGroup: {
                     auto* group = static_cast<const CanvasGroup*>(ui);
                     if (!group->enabled()) break;
-                    raycastsAllowed = group->ignoreParentGroups() ? group->blocksRaycasts() : raycastsAllowed && group->blocksRaycasts();
+                    raycastsAllowed = group->ignoreParentGroups() ? group->blocksRaycasts()
+                                                                  : raycastsAllowed && group->blocksRaycasts();
                     break;
                 }
                 case UIBehaviour::eRole::RectMask:
@@ -83,12 +85,14 @@ struct Walk {
                 if (!ui || ui->role() != UIBehaviour::eRole::Graphic) continue;
                 auto* g = static_cast<Graphic*>(ui);
                 const int depth = index++;
-                if (!inside || !raycastsAllowed || !insideMasks || !g->raycastTarget() || !g->isActiveAndEnabled()) continue;
+                if (!inside || !raycastsAllowed || !insideMasks || !g->raycastTarget() || !g->isActiveAndEnabled())
+                    continue;
                 if (!g->Raycast(point)) continue;
                 results->push_back({go, g, canvas, order, depth, point});
             }
         }
-        for (int i = 0; i < t->childCount(); ++i) Visit(t->GetChild(i), ray, rect, raycastsAllowed, insideMasks, canvas, order);
+        for (int i = 0; i < t->childCount(); ++i)
+            Visit(t->GetChild(i), ray, rect, raycastsAllowed, insideMasks, canvas, order);
     }
 };
 

@@ -35,8 +35,9 @@ void Image::SetFillMethod(FillMethod method) {
 void Image::SetFillOrigin(int origin) {
     const int count = (_fillMethod == FillMethod::Horizontal || _fillMethod == FillMethod::Vertical) ? 2 : 4;
     if (origin < 0 || origin >= count) {
-        Debug::LogError("Image.SetFillOrigin: origin " + std::to_string(origin) + " does not exist for this fill method (0.." +
-                            std::to_string(count - 1) + "); the image keeps origin " + std::to_string(_fillOrigin),
+        Debug::LogError("Image.SetFillOrigin: origin " + std::to_string(origin) +
+                            " does not exist for this fill method (0.." + std::to_string(count - 1) +
+                            "); the image keeps origin " + std::to_string(_fillOrigin),
                         this);
         return;
     }

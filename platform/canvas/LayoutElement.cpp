@@ -16,7 +16,8 @@ void LayoutElement::SetLayoutPriority(int v) { Set(_layoutPriority, v); }
 
 void LayoutElement::SetDirty() {
     if (!gameObject()) return;
-    if (auto* parent = dynamic_cast<RectTransform*>(transform()->parent())) LayoutRebuilder::MarkLayoutForRebuild(parent);
+    if (auto* parent = dynamic_cast<RectTransform*>(transform()->parent()))
+        LayoutRebuilder::MarkLayoutForRebuild(parent);
     if (auto* rt = rectTransform()) LayoutRebuilder::MarkLayoutForRebuild(rt);
 }
 

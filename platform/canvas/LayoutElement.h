@@ -33,11 +33,11 @@ public:
     void OnEnable() override { SetDirty(); }
     void OnDisable() override { SetDirty(); }
 
-
 private:
     // Asks the parent's layout to run again.
     void SetDirty();
-    template <typename T> void Set(T& field, T value) {
+    template <typename T>
+    void Set(T& field, T value) {
         if (field == value) return;
         field = value;
         SetDirty();

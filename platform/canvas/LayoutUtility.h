@@ -21,8 +21,8 @@ public:
     static float GetPreferredHeight(const RectTransform* rect) { return GetPreferredSize(rect, 1); }
     static float GetFlexibleHeight(const RectTransform* rect) { return GetFlexibleSize(rect, 1); }
 
-    static float GetLayoutProperty(const RectTransform* rect, const std::function<float(const ILayoutElement&)>& property,
-                                   float defaultValue);
+    static float GetLayoutProperty(const RectTransform* rect,
+                                   const std::function<float(const ILayoutElement&)>& property, float defaultValue);
 };
 
 }  // namespace engine

@@ -13,7 +13,8 @@ namespace engine {
 
 void ParticleImage::SetDuration(float seconds) {
     if (!(seconds > 0)) {
-        Debug::LogError(fmt::format("ParticleImage.SetDuration: the duration must be positive; it stays {} s", _duration), this);
+        Debug::LogError(
+            fmt::format("ParticleImage.SetDuration: the duration must be positive; it stays {} s", _duration), this);
         return;
     }
     _duration = seconds;

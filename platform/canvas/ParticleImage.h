@@ -27,9 +27,9 @@ public:
     bool isEmitting() const { return _emitting; }
 
     float duration() const { return _duration; }
-    void SetDuration(float seconds);  // must be positive
+    void SetDuration(float seconds);              // must be positive
     float emissionRate() const { return _rate; }  // particles per second
-    void SetEmissionRate(float rate);  // negative rates are taken as 0
+    void SetEmissionRate(float rate);             // negative rates are taken as 0
     float lifetime() const { return _lifetime; }
     void SetLifetime(float seconds);  // non-negative
     float trailLength() const { return _trailLength; }

@@ -77,7 +77,9 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { StopMovement(); 
 void ScrollRect::OnBeginDrag(PointerEventData& eventData) {
     if (!isActiveAndEnabled()) return;
     glm::vec2 local;
-    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(viewport(), eventData.position, EventCamera(this), local)) return;
+    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(viewport(), eventData.position, EventCamera(this),
+                                                                  local))
+        return;
     _lastPointerLocal = local;
     _dragging = true;
 }
@@ -85,7 +87,9 @@ void ScrollRect::OnBeginDrag(PointerEventData& eventData) {
 void ScrollRect::OnDrag(PointerEventData& eventData) {
     if (!_dragging || !isActiveAndEnabled()) return;
     glm::vec2 local;
-    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(viewport(), eventData.position, EventCamera(this), local)) return;
+    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(viewport(), eventData.position, EventCamera(this),
+                                                                  local))
+        return;
     glm::vec2 delta = local - _lastPointerLocal;
     _lastPointerLocal = local;
     if (!_horizontal) delta.x = 0;

@@ -12,8 +12,8 @@ class Texture;
 
 struct Sprite {
     std::string name;
-    Rect rect;                      // pixels
-    glm::vec4 border{0.f};          // left, bottom, right, top, pixels
+    Rect rect;              // pixels
+    glm::vec4 border{0.f};  // left, bottom, right, top, pixels
     float pixelsPerUnit = 100.f;
     Texture* texture = nullptr;
 };

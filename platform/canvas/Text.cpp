@@ -27,8 +27,10 @@ bool ParseColor(std::string value, glm::vec4& out) {
     if (!value.empty() && (value.back() == '"' || value.back() == '\'')) value.pop_back();
     std::transform(value.begin(), value.end(), value.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     static const std::unordered_map<std::string, glm::vec4> named = {
-        {"white", {1, 1, 1, 1}}, {"black", {0, 0, 0, 1}},     {"red", {1, 0, 0, 1}},     {"green", {0, 1, 0, 1}},
-        {"blue", {0, 0, 1, 1}},  {"yellow", {1, 1, 0, 1}},    {"orange", {1, 0.5f, 0, 1}}, {"purple", {0.63f, 0.13f, 0.94f, 1}},
+        {"white", {1, 1, 1, 1}},     {"black", {0, 0, 0, 1}},
+        {"red", {1, 0, 0, 1}},       {"green", {0, 1, 0, 1}},
+        {"blue", {0, 0, 1, 1}},      {"yellow", {1, 1, 0, 1}},
+        {"orange", {1, 0.5f, 0, 1}}, {"purple", {0.63f, 0.13f, 0.94f, 1}},
     };
     if (auto it = named.find(value); it != named.end()) {
         out = it->second;
@@ -62,7 +64,8 @@ void Text::SetRichText(bool value) {
 
 void Text::SetFontSize(float size) {
     if (!(size > 0)) {
-        Debug::LogError(fmt::format("Text.SetFontSize: the size must be positive; the text keeps size {}", _fontSize), this);
+        Debug::LogError(fmt::format("Text.SetFontSize: the size must be positive; the text keeps size {}", _fontSize),
+                        this);
         return;
     }
     _fontSize = size;
@@ -209,7 +212,9 @@ std::vector<std::string> Text::shownLines() const {
         while (room > 0 && FontMetrics::LineWidth(line, _fontSize, _characterSpacing) > room) {
             std::size_t cut = std::string::npos;
             for (std::size_t space = line.find(' '); space != std::string::npos; space = line.find(' ', space + 1)) {
-                if (FontMetrics::LineWidth(std::string_view(line).substr(0, space), _fontSize, _characterSpacing) > room) break;
+                if (FontMetrics::LineWidth(std::string_view(line).substr(0, space), _fontSize, _characterSpacing) >
+                    room)
+                    break;
                 cut = space;
             }
             if (cut == std::string::npos) cut = line.find(' ');  // a word too long: on its own

@@ -27,14 +27,24 @@
 
 namespace engine {
 
-enum class TextAlignment { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAlignment {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 class Text : public Cloneable<Text, Graphic>, public ILayoutElement {
 public:
     bool operator==(const Text&) const = default;
     struct ColorRun {
-        std::string text;   // UTF-8, without markup
-        glm::vec4 color;    // the tag's colour, or the text colour outside tags
+        std::string text;  // UTF-8, without markup
+        glm::vec4 color;   // the tag's colour, or the text colour outside tags
     };
 
     const std::string& text() const { return _text; }
@@ -73,7 +83,7 @@ public:
     int characterCount() const;
 
     // Animated-text operations.
-    void SetTextHidden(std::string text);  // sets the text with every character hidden
+    void SetTextHidden(std::string text);               // sets the text with every character hidden
     void SetCharacterVisible(int index, bool visible);  // out-of-range indices are ignored
     bool IsCharacterVisible(int index) const;
     int firstVisibleCharacter() const { return _firstVisible; }

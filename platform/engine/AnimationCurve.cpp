@@ -26,8 +26,8 @@ float AnimationCurve::Evaluate(float time) const {
     if (_keys.empty()) return 0.f;
     if (time <= _keys.front().time) return _keys.front().value;
     if (time >= _keys.back().time) return _keys.back().value;
-    const auto next = std::upper_bound(_keys.begin(), _keys.end(), time,
-                                       [](float t, const Keyframe& k) { return t < k.time; });
+    const auto next =
+        std::upper_bound(_keys.begin(), _keys.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
     const Keyframe& a = *(next - 1);
     const Keyframe& b = *next;
     const float span = b.time - a.time;
@@ -43,8 +43,8 @@ float AnimationCurve::Evaluate(float time) const {
 }
 
 int AnimationCurve::AddKey(Keyframe key) {
-    const auto at = std::upper_bound(_keys.begin(), _keys.end(), key.time,
-                                     [](float t, const Keyframe& k) { return t < k.time; });
+    const auto at =
+        std::upper_bound(_keys.begin(), _keys.end(), key.time, [](float t, const Keyframe& k) { return t < k.time; });
     const auto inserted = _keys.insert(at, key);
     return static_cast<int>(inserted - _keys.begin());
 }

@@ -9,15 +9,15 @@ namespace engine {
 
 // Where a hook runs within a frame; see FrameOrder.md.
 enum class ePhase {
-    FrameBegin,      // start of the frame, after Time has advanced: the simulated clock
-    FixedBegin,      // start of each fixed step: tasks waiting on the fixed update
-    FixedPhysics,    // after FixedUpdate: the physics step, then trigger callbacks
-    Update,          // before Update: tasks waiting on the update
-    Routines,        // after Update: frame routines waiting for the next frame or for seconds
-    Tweens,          // after the routines: tween updates
-    LateUpdate,      // after LateUpdate: tasks waiting on the late update
-    EndOfFrame,      // after LateUpdate's tasks: routines waiting for the end of frame, then
-                     // anything else that must see the whole frame; this frame's destroys follow
+    FrameBegin,    // start of the frame, after Time has advanced: the simulated clock
+    FixedBegin,    // start of each fixed step: tasks waiting on the fixed update
+    FixedPhysics,  // after FixedUpdate: the physics step, then trigger callbacks
+    Update,        // before Update: tasks waiting on the update
+    Routines,      // after Update: frame routines waiting for the next frame or for seconds
+    Tweens,        // after the routines: tween updates
+    LateUpdate,    // after LateUpdate: tasks waiting on the late update
+    EndOfFrame,    // after LateUpdate's tasks: routines waiting for the end of frame, then
+                   // anything else that must see the whole frame; this frame's destroys follow
 };
 
 using HookId = std::uint64_t;

@@ -75,8 +75,8 @@ bool Application::EnsureDataFolder(std::string* error) {
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec) {
-        return fail(fmt::format("cannot create the data folder {}: {}; choose another with --data-dir",
-                                folder.string(), ec.message()));
+        return fail(fmt::format("cannot create the data folder {}: {}; choose another with --data-dir", folder.string(),
+                                ec.message()));
     }
     if (!fs::is_directory(folder, ec)) {
         return fail(fmt::format("the data folder {} is not a folder; choose another with --data-dir", folder.string()));
@@ -89,15 +89,16 @@ bool Application::EnsureDataFolder(std::string* error) {
         if (!out) {
             out.close();
             fs::remove(probe, ec);
-            return fail(fmt::format("cannot write in the data folder {}; check its permissions or choose another "
-                                    "with --data-dir",
-                                    folder.string()));
+            return fail(
+                fmt::format("cannot write in the data folder {}; check its permissions or choose another "
+                            "with --data-dir",
+                            folder.string()));
         }
     }
     fs::remove(probe, ec);
     if (ec) {
-        return fail(fmt::format("cannot remove files in the data folder {}: {}; check its permissions",
-                                folder.string(), ec.message()));
+        return fail(fmt::format("cannot remove files in the data folder {}: {}; check its permissions", folder.string(),
+                                ec.message()));
     }
     if (error) error->clear();
     return true;

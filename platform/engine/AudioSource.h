@@ -70,7 +70,7 @@ private:
     float _spatialBlend = 0.f;
     AudioMixerGroup* _output = nullptr;
 
-    Transient<bool> _started{false};   // Play called and not stopped
+    Transient<bool> _started{false};  // Play called and not stopped
     Transient<bool> _paused{false};
     Transient<float> _startTime{0.f};  // unscaled clock at Play, moved on by pauses
     Transient<float> _pausedAt{0.f};

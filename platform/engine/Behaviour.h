@@ -65,7 +65,7 @@ private:
     bool _awoken = false;
     bool _onEnableDelivered = false;
     bool _started = false;
-    bool _inLoop = false;         // in the frame loop's list of enabled behaviours
+    bool _inLoop = false;          // in the frame loop's list of enabled behaviours
     std::uint64_t _loopOrder = 0;  // when it was added: the frame loop visits in this order
 };
 

@@ -46,7 +46,8 @@ DateTime Clock::UtcNow() {
     Install();
     if (!State().real) return State().simulatedUtc;
     const auto since = std::chrono::system_clock::now().time_since_epoch();
-    const auto ticks = std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>>(since);
+    const auto ticks =
+        std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>>(since);
     return DateTime(DateTime::UnixEpochTicks + ticks.count(), DateTimeKind::Utc);
 }
 

@@ -40,8 +40,9 @@ struct Comparable : std::bool_constant<std::equality_comparable<T>> {};
 template <typename A, typename B>
 struct Comparable<std::pair<A, B>> : std::bool_constant<Comparable<A>::value && Comparable<B>::value> {};
 template <typename T>
-    requires requires { typename T::value_type; } && (!std::is_scalar_v<T>)
-struct Comparable<T>
+requires requires {
+    typename T::value_type;
+} &&(!std::is_scalar_v<T>)struct Comparable<T>
     : std::bool_constant<std::equality_comparable<T> && Comparable<typename T::value_type>::value> {};
 
 template <typename T>
@@ -72,17 +73,14 @@ public:
         return *this;
     }
     template <typename U>
-        requires(!std::same_as<std::remove_cvref_t<U>, TransientObject>)
-    TransientObject& operator=(U&& value) {
+    requires(!std::same_as<std::remove_cvref_t<U>, TransientObject>) TransientObject& operator=(U&& value) {
         T::operator=(std::forward<U>(value));
         return *this;
     }
 
     template <typename U>
-        requires std::same_as<U, TransientObject>
-    friend bool operator==(const U& a, const U& b) {
-        return TransientEqual<T>(a, b);
-    }
+    requires std::same_as<U, TransientObject>
+    friend bool operator==(const U& a, const U& b) { return TransientEqual<T>(a, b); }
 };
 
 // Transient of a scalar (number, flag, enum, pointer): converts to and from T.
@@ -104,23 +102,31 @@ public:
     operator const T&() const { return _value; }
     T& get() { return _value; }
     const T& get() const { return _value; }
-    T operator->() const
-        requires std::is_pointer_v<T>
-    {
-        return _value;
+    T operator->() const requires std::is_pointer_v<T> { return _value; }
+    template <typename U>
+    TransientValue& operator+=(const U& d) {
+        _value += d;
+        return *this;
     }
-    template <typename U> TransientValue& operator+=(const U& d) { _value += d; return *this; }
-    template <typename U> TransientValue& operator-=(const U& d) { _value -= d; return *this; }
-    TransientValue& operator++() { ++_value; return *this; }
-    TransientValue& operator--() { --_value; return *this; }
+    template <typename U>
+    TransientValue& operator-=(const U& d) {
+        _value -= d;
+        return *this;
+    }
+    TransientValue& operator++() {
+        ++_value;
+        return *this;
+    }
+    TransientValue& operator--() {
+        --_value;
+        return *this;
+    }
     T operator++(int) { return _value++; }
     T operator--(int) { return _value--; }
 
     template <typename U>
-        requires std::same_as<U, TransientValue>
-    friend bool operator==(const U& a, const U& b) {
-        return TransientEqual<T>(a._value, b._value);
-    }
+    requires std::same_as<U, TransientValue>
+    friend bool operator==(const U& a, const U& b) { return TransientEqual<T>(a._value, b._value); }
 
 private:
     T _value{};
@@ -151,10 +157,8 @@ public:
     CopiedPtr& operator=(CopiedPtr&&) noexcept = default;
 
     template <typename U>
-        requires std::same_as<U, CopiedPtr>
-    friend bool operator==(const U& a, const U& b) {
-        return (!a && !b) || (a && b && *a == *b);
-    }
+    requires std::same_as<U, CopiedPtr>
+    friend bool operator==(const U& a, const U& b) { return (!a && !b) || (a && b && *a == *b); }
 };
 
 template <typename Derived, typename Base = Behaviour>

@@ -13,7 +13,8 @@
 
 namespace engine {
 
-template <typename T> T* ComponentCast(Component* c) {
+template <typename T>
+T* ComponentCast(Component* c) {
     if (c == nullptr) return nullptr;
     constexpr std::ptrdiff_t kNotA = std::numeric_limits<std::ptrdiff_t>::min();
     // The engine's exit handlers still cast after the thread's own objects are gone: from then on
@@ -29,14 +30,16 @@ template <typename T> T* ComponentCast(Component* c) {
     auto kept = offsets.kept.find(type);
     if (kept == offsets.kept.end()) {
         T* t = dynamic_cast<T*>(c);
-        const std::ptrdiff_t offset = t != nullptr ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c) : kNotA;
+        const std::ptrdiff_t offset =
+            t != nullptr ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c) : kNotA;
         kept = offsets.kept.emplace(type, offset).first;
     }
     if (kept->second == kNotA) return nullptr;
     return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + kept->second);
 }
 
-template <typename T> const T* ComponentCast(const Component* c) {
+template <typename T>
+const T* ComponentCast(const Component* c) {
     return ComponentCast<std::remove_const_t<T>>(const_cast<Component*>(c));
 }
 

@@ -75,14 +75,14 @@ DateTime::DateTime(int year, int month, int day, DateTimeKind kind) : DateTime(y
 DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, DateTimeKind kind)
     : DateTime(year, month, day, hour, minute, second, 0, kind) {}
 
-DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, int millisecond,
-                   DateTimeKind kind)
+DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, int millisecond, DateTimeKind kind)
     : _kind(kind) {
     if (!ValidDate(year, month, day) || hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 ||
         second > 59 || millisecond < 0 || millisecond > 999) {
-        Debug::LogError(fmt::format("DateTime: {:04}-{:02}-{:02} {:02}:{:02}:{:02}.{:03} is not a valid date and time; "
-                                    "using MinValue",
-                                    year, month, day, hour, minute, second, millisecond));
+        Debug::LogError(
+            fmt::format("DateTime: {:04}-{:02}-{:02} {:02}:{:02}:{:02}.{:03} is not a valid date and time; "
+                        "using MinValue",
+                        year, month, day, hour, minute, second, millisecond));
         return;
     }
     _ticks = DaysFromCivil(year, month, day) * TimeSpan::TicksPerDay + hour * TimeSpan::TicksPerHour +
@@ -260,9 +260,8 @@ bool DateTime::TryParse(std::string_view text, DateTime& result) {
         }
         if (!r.AtEnd()) return false;
     }
-    const std::int64_t ticks = DaysFromCivil(year, month, day) * TimeSpan::TicksPerDay +
-                               hour * TimeSpan::TicksPerHour + minute * TimeSpan::TicksPerMinute +
-                               second * TimeSpan::TicksPerSecond + fraction;
+    const std::int64_t ticks = DaysFromCivil(year, month, day) * TimeSpan::TicksPerDay + hour * TimeSpan::TicksPerHour +
+                               minute * TimeSpan::TicksPerMinute + second * TimeSpan::TicksPerSecond + fraction;
     if (hasOffset) {
         const std::int64_t utc = ticks - offsetTicks;
         if (utc < 0 || utc > MaxTicks) return false;

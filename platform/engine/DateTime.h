@@ -24,7 +24,10 @@ public:
     constexpr DateTime() = default;
     // Ticks outside [0, MaxTicks] are clamped.
     constexpr explicit DateTime(std::int64_t ticks, DateTimeKind kind = DateTimeKind::Unspecified)
-        : _ticks(ticks < 0 ? 0 : ticks > MaxTicks ? MaxTicks : ticks), _kind(kind) {}
+        : _ticks(ticks < 0          ? 0
+                 : ticks > MaxTicks ? MaxTicks
+                                    : ticks),
+          _kind(kind) {}
     // Out-of-range fields give MinValue and log an error.
     DateTime(int year, int month, int day, DateTimeKind kind = DateTimeKind::Unspecified);
     DateTime(int year, int month, int day, int hour, int minute, int second,
@@ -51,7 +54,7 @@ public:
     int Millisecond() const;
     int DayOfYear() const;
     engine::DayOfWeek DayOfWeek() const;
-    DateTime Date() const;       // midnight of the same day, same kind
+    DateTime Date() const;  // midnight of the same day, same kind
     TimeSpan TimeOfDay() const;
 
     // Results clamp to [MinValue, MaxValue] instead of failing.

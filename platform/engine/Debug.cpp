@@ -120,9 +120,7 @@ std::string TypeName(const std::exception& e) {
 
 void Debug::Log(std::string_view message, const Object* context) { Write(message, LogType::Log, context); }
 
-void Debug::LogWarning(std::string_view message, const Object* context) {
-    Write(message, LogType::Warning, context);
-}
+void Debug::LogWarning(std::string_view message, const Object* context) { Write(message, LogType::Warning, context); }
 
 void Debug::LogError(std::string_view message, const Object* context) { Write(message, LogType::Error, context); }
 
@@ -130,9 +128,7 @@ void Debug::LogException(const std::exception& e, const Object* context) {
     Write(fmt::format("{}: {}", TypeName(e), e.what()), LogType::Exception, context);
 }
 
-Event<const std::string&, const std::string&, LogType>& Debug::logMessageReceived() {
-    return L().logMessageReceived;
-}
+Event<const std::string&, const std::string&, LogType>& Debug::logMessageReceived() { return L().logMessageReceived; }
 
 void Debug::SetStackTraceLogType(LogType type, StackTraceLogType mode) {
     LogState& s = L();

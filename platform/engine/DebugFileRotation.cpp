@@ -14,7 +14,8 @@ bool RotateLogFileIfFull(const std::string& path, std::uintmax_t incoming, const
     if (ec || size == 0 || size + incoming <= limit.maxBytes) return false;
     const int kept = limit.keptFiles < 0 ? 0 : limit.keptFiles;
     fs::remove(fmt::format("{}.{}", path, kept), ec);
-    for (int n = kept - 1; n >= 1; --n) fs::rename(fmt::format("{}.{}", path, n), fmt::format("{}.{}", path, n + 1), ec);
+    for (int n = kept - 1; n >= 1; --n)
+        fs::rename(fmt::format("{}.{}", path, n), fmt::format("{}.{}", path, n + 1), ec);
     if (kept == 0) fs::remove(path, ec);
     else fs::rename(path, path + ".1", ec);
     return true;

@@ -63,7 +63,8 @@ bool WriteFileAtomically(const fs::path& path, std::string_view bytes, std::stri
     written = ::fsync(fd) == 0 && written;
     written = ::close(fd) == 0 && written;
     if (!written)
-        return fail(fmt::format("{} could not be written completely: {}", temp.string(), std::strerror(writeErrno ? writeErrno : errno)));
+        return fail(fmt::format("{} could not be written completely: {}", temp.string(),
+                                std::strerror(writeErrno ? writeErrno : errno)));
     fs::rename(temp, path, ec);
     if (ec) return fail(fmt::format("{} could not replace {}: {}", temp.string(), path.string(), ec.message()));
     // The rename itself made durable.

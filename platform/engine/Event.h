@@ -70,7 +70,8 @@ public:
     [[nodiscard]] ScopedSubscription SubscribeScoped(Handler handler) {
         const Subscription id = Subscribe(std::move(handler));
         if (!_self.unsubscribe)
-            _self.unsubscribe = std::make_shared<const ScopedSubscription::Unsubscriber>([this](Subscription s) { Unsubscribe(s); });
+            _self.unsubscribe =
+                std::make_shared<const ScopedSubscription::Unsubscriber>([this](Subscription s) { Unsubscribe(s); });
         return ScopedSubscription(_self.unsubscribe, id);
     }
 

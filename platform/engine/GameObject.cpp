@@ -38,7 +38,8 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
 
 GameObject* GameObject::CreateWithTransform(std::string name, std::unique_ptr<Transform> transform, Transform* parent) {
     if (parent && !IsLive(parent)) {
-        Debug::LogError("GameObject::Create: the parent given for '" + name + "' is destroyed; it was created at the root");
+        Debug::LogError("GameObject::Create: the parent given for '" + name +
+                        "' is destroyed; it was created at the root");
         parent = nullptr;
     }
     Scene& scene = parent ? parent->gameObject()->scene() : SceneManager::SceneForNewObject();

@@ -58,19 +58,22 @@ public:
     }
 
     // Type queries over live components, in the order they were added.
-    template <typename T> T* GetComponent() const {
+    template <typename T>
+    T* GetComponent() const {
         for (Component* c : _components)
             if (T* t = Match<T>(c)) return t;
         return nullptr;
     }
-    template <typename T> std::vector<T*> GetComponents() const {
+    template <typename T>
+    std::vector<T*> GetComponents() const {
         std::vector<T*> found;
         for (Component* c : _components)
             if (T* t = Match<T>(c)) found.push_back(t);
         return found;
     }
     // This object first, then its descendants depth first; inactive ones only when asked.
-    template <typename T> T* GetComponentInChildren(bool includeInactive = false) const {
+    template <typename T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
         T* found = nullptr;
         VisitHierarchy(includeInactive, [&](const GameObject* go) {
             found = go->GetComponent<T>();
@@ -78,7 +81,8 @@ public:
         });
         return found;
     }
-    template <typename T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    template <typename T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> found;
         VisitHierarchy(includeInactive, [&](const GameObject* go) {
             for (T* t : go->GetComponents<T>()) found.push_back(t);
@@ -87,7 +91,8 @@ public:
         return found;
     }
     // This object first, then its ancestors.
-    template <typename T> T* GetComponentInParent() const {
+    template <typename T>
+    T* GetComponentInParent() const {
         for (const GameObject* go = this; go; go = go->ParentObject())
             if (T* t = go->GetComponent<T>()) return t;
         return nullptr;
@@ -112,7 +117,8 @@ private:
     // Calls visit(object) over this object and its descendants while it returns true.
     void VisitHierarchy(bool includeInactive, const std::function<bool(const GameObject*)>& visit) const;
 
-    template <typename T> static T* Match(Component* c) {
+    template <typename T>
+    static T* Match(Component* c) {
         if (!IsLive(c)) return nullptr;
         return ComponentCast<T>(c);
     }
@@ -125,18 +131,29 @@ private:
     bool _hasDeadComponents = false;
     Scene* _scene = nullptr;
     Transform* _transform = nullptr;
-    std::vector<Component*> _components;                 // live ones, in order
-    std::vector<std::unique_ptr<Component>> _owned;      // live and destroyed, freed at frame end
+    std::vector<Component*> _components;             // live ones, in order
+    std::vector<std::unique_ptr<Component>> _owned;  // live and destroyed, freed at frame end
 };
 
-template <typename T> T* Component::GetComponent() const { return _gameObject->GetComponent<T>(); }
-template <typename T> std::vector<T*> Component::GetComponents() const { return _gameObject->GetComponents<T>(); }
-template <typename T> T* Component::GetComponentInChildren(bool includeInactive) const {
+template <typename T>
+T* Component::GetComponent() const {
+    return _gameObject->GetComponent<T>();
+}
+template <typename T>
+std::vector<T*> Component::GetComponents() const {
+    return _gameObject->GetComponents<T>();
+}
+template <typename T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
     return _gameObject->GetComponentInChildren<T>(includeInactive);
 }
-template <typename T> std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+template <typename T>
+std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
     return _gameObject->GetComponentsInChildren<T>(includeInactive);
 }
-template <typename T> T* Component::GetComponentInParent() const { return _gameObject->GetComponentInParent<T>(); }
+template <typename T>
+T* Component::GetComponentInParent() const {
+    return _gameObject->GetComponentInParent<T>();
+}
 
 }  // namespace engine

@@ -73,12 +73,10 @@ void CopyRemapScope::Apply() {
 
 }  // namespace detail
 
-namespace {
+namespace {}  // namespace
 
-}  // namespace
-
-GameObject* Prefabs::Copy(const GameObject* original, Transform* parent, bool inactive,
-                          detail::CopyRemapScope& remap, const GameObject* root) {
+GameObject* Prefabs::Copy(const GameObject* original, Transform* parent, bool inactive, detail::CopyRemapScope& remap,
+                          const GameObject* root) {
     GameObject* copy =
         GameObject::CreateWithTransform(original->name(), CopyTransform(*original->transform(), remap), parent);
     remap.Map(original, copy);

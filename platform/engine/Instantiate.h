@@ -32,8 +32,8 @@ public:
 private:
     friend GameObject* Instantiate(GameObject* original, Transform* parent);
     // root: the copy being made; a parent inside the original holds it, and it is not copied again.
-    static GameObject* Copy(const GameObject* original, Transform* parent, bool inactive,
-                            detail::CopyRemapScope& remap, const GameObject* root = nullptr);
+    static GameObject* Copy(const GameObject* original, Transform* parent, bool inactive, detail::CopyRemapScope& remap,
+                            const GameObject* root = nullptr);
 };
 
 }  // namespace engine

@@ -36,7 +36,8 @@ constexpr std::uint8_t kPhases[] = {kUpdate, kLateUpdate, kFixedUpdate};
 std::uint8_t EmptyPhases(Behaviour* b) {
     using Hook = void (*)(Behaviour*);
     std::uint8_t empty = 0;
-    if (reinterpret_cast<Hook>(b->*(&Behaviour::Update)) == reinterpret_cast<Hook>(&Behaviour::Update)) empty |= kUpdate;
+    if (reinterpret_cast<Hook>(b->*(&Behaviour::Update)) == reinterpret_cast<Hook>(&Behaviour::Update))
+        empty |= kUpdate;
     if (reinterpret_cast<Hook>(b->*(&Behaviour::LateUpdate)) == reinterpret_cast<Hook>(&Behaviour::LateUpdate))
         empty |= kLateUpdate;
     if (reinterpret_cast<Hook>(b->*(&Behaviour::FixedUpdate)) == reinterpret_cast<Hook>(&Behaviour::FixedUpdate))
@@ -98,7 +99,6 @@ void RemoveFromPhaseLists(const Behaviour* b, std::uint64_t order) {
         }
     }
 }
-
 
 struct PendingDestroy {
     Ref<Object> object;
@@ -344,7 +344,8 @@ void Lifecycle::DestroyNow(Object* object) {
     auto* c = dynamic_cast<Component*>(object);
     if (!c) return;
     if (dynamic_cast<Transform*>(c)) {
-        Debug::LogError("DestroyImmediate: a Transform cannot be destroyed on its own; destroy its game object instead", c);
+        Debug::LogError("DestroyImmediate: a Transform cannot be destroyed on its own; destroy its game object instead",
+                        c);
         return;
     }
     if (auto* b = dynamic_cast<Behaviour*>(c)) {

@@ -97,9 +97,7 @@ int Mathf::RoundToInt(float f) { return SaturatingInt(Round(f)); }
 int Mathf::FloorToInt(float f) { return SaturatingInt(std::floor(f)); }
 int Mathf::CeilToInt(float f) { return SaturatingInt(std::ceil(f)); }
 
-float Mathf::Repeat(float t, float length) {
-    return Clamp(t - std::floor(t / length) * length, 0.f, length);
-}
+float Mathf::Repeat(float t, float length) { return Clamp(t - std::floor(t / length) * length, 0.f, length); }
 
 float Mathf::PingPong(float t, float length) {
     t = Repeat(t, length * 2.f);

@@ -122,7 +122,8 @@ void RemoveStaleTemporaries(const fs::path& folder) {
         const std::string name = entry.path().filename().string();
         if (!name.starts_with(prefix)) continue;
         const std::string digits = name.substr(prefix.size());
-        if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9) continue;
+        if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9)
+            continue;
         const pid_t pid = static_cast<pid_t>(std::stol(digits));
         if (pid != getpid() && (pid <= 0 || kill(pid, 0) == 0 || errno != ESRCH)) continue;
         std::error_code removeError;
@@ -159,15 +160,17 @@ void Load(Prefs& p, const std::string& folder) {
     std::error_code asideError;
     const std::string aside = MoveAside(file, asideError);
     if (!aside.empty()) {
-        Debug::LogError(fmt::format("PlayerPrefs: {} could not be read ({}); it was kept as {} and the settings start "
-                                    "empty. Repair or delete that file to recover the old values.",
-                                    file.string(), problem, aside));
+        Debug::LogError(
+            fmt::format("PlayerPrefs: {} could not be read ({}); it was kept as {} and the settings start "
+                        "empty. Repair or delete that file to recover the old values.",
+                        file.string(), problem, aside));
     } else {
         // Without a copy aside, saving would destroy the only copy: leave the file alone.
-        Debug::LogError(fmt::format("PlayerPrefs: {} could not be read ({}) and could not be renamed aside; the "
-                                    "settings start empty and will not be saved over it. Check the folder's "
-                                    "permissions.",
-                                    file.string(), problem));
+        Debug::LogError(
+            fmt::format("PlayerPrefs: {} could not be read ({}) and could not be renamed aside; the "
+                        "settings start empty and will not be saved over it. Check the folder's "
+                        "permissions.",
+                        file.string(), problem));
         p.saveBlocked = true;
     }
 }
@@ -233,7 +236,9 @@ void PlayerPrefs::DeleteAll() {
     p.dirty = true;
 }
 
-std::string PlayerPrefs::FilePath() { return (fs::path(Application::persistentDataPath()) / "PlayerPrefs.json").string(); }
+std::string PlayerPrefs::FilePath() {
+    return (fs::path(Application::persistentDataPath()) / "PlayerPrefs.json").string();
+}
 
 bool PlayerPrefs::StartedEmptyFromUnreadableFile() { return Current().unreadable; }
 
@@ -241,8 +246,9 @@ bool PlayerPrefs::Save() {
     Prefs& p = Current();
     if (!p.dirty) return true;
     if (p.saveBlocked) {
-        Debug::LogError("PlayerPrefs: not saved, the unreadable settings file is still in the way; move it and save "
-                        "again.");
+        Debug::LogError(
+            "PlayerPrefs: not saved, the unreadable settings file is still in the way; move it and save "
+            "again.");
         return false;
     }
     const fs::path folder = p.folder;
@@ -264,9 +270,10 @@ bool PlayerPrefs::Save() {
     }
     if (!written) {
         fs::remove(temp, ec);
-        Debug::LogError(fmt::format("PlayerPrefs: could not write {}; the settings are kept in memory. Check that the "
-                                    "data folder exists and is writable.",
-                                    file.string()));
+        Debug::LogError(
+            fmt::format("PlayerPrefs: could not write {}; the settings are kept in memory. Check that the "
+                        "data folder exists and is writable.",
+                        file.string()));
         return false;
     }
     p.dirty = false;

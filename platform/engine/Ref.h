@@ -49,15 +49,15 @@ public:
     // an original's part and its copy while a CopyComparison says so.
     template <typename U>
     bool operator==(const Ref<U>& other) const {
-        return get() == other.get() ||
-               (get() != nullptr && other.get() != nullptr &&
-                detail::CopyComparison::SameCopy(_token.get(), other._token.get()));
+        return get() == other.get() || (get() != nullptr && other.get() != nullptr &&
+                                        detail::CopyComparison::SameCopy(_token.get(), other._token.get()));
     }
     bool operator==(const T* other) const { return get() == other; }
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
 
 private:
-    template <typename U> friend class Ref;
+    template <typename U>
+    friend class Ref;
 
     // Inside Instantiate a Ref made by a Clone hook is noted, so that it can be turned to the
     // copy's own part once the copy is complete (CopyRemap.h).

@@ -65,12 +65,13 @@ void Resources::RegisterErased(std::string_view path, std::type_index type, std:
                                Factory factory) {
     const std::string key = Normalize(path);
     if (key.empty() || (!asset && !factory)) {
-        Debug::LogError(fmt::format("Resources: nothing registered at \"{}\": the path and the asset must not be empty",
-                                    path));
+        Debug::LogError(
+            fmt::format("Resources: nothing registered at \"{}\": the path and the asset must not be empty", path));
         return;
     }
     Registry& r = R();
-    if (r.entries.contains(key)) Debug::LogWarning(fmt::format("Resources: {} was registered twice; the later one is kept", key));
+    if (r.entries.contains(key))
+        Debug::LogWarning(fmt::format("Resources: {} was registered twice; the later one is kept", key));
     r.entries.insert_or_assign(key, Entry{type, std::move(asset), std::move(factory)});
 }
 

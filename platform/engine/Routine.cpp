@@ -13,7 +13,6 @@
 
 namespace engine {
 
-
 std::suspend_always Routine::promise_type::Set(RoutineInstruction::eKind kind, float seconds) {
     current = RoutineInstruction{};
     current.kind = kind;
@@ -189,10 +188,8 @@ bool Ready(Running& r) {
             return r.elapsed + kTimeTolerance >= r.seconds;
         case RoutineInstruction::eKind::SecondsRealtime:
             return Time::realtimeSinceStartup() + kTimeTolerance >= r.realtimeEnd;
-        case RoutineInstruction::eKind::Until:
-            return r.predicate();
-        default:
-            return true;
+        case RoutineInstruction::eKind::Until: return r.predicate();
+        default: return true;
     }
 }
 
@@ -250,9 +247,9 @@ Coroutine RoutineScheduler::Start(Behaviour* host, Routine&& routine) {
         return {};
     }
     if (!host->gameObject() || !host->gameObject()->activeInHierarchy()) {
-        Debug::LogError("StartCoroutine: the game object '" + host->name() +
-                            "' is inactive; activate it before starting a routine",
-                        host);
+        Debug::LogError(
+            "StartCoroutine: the game object '" + host->name() + "' is inactive; activate it before starting a routine",
+            host);
         return {};
     }
     if (!routine.valid() || routine.done()) {

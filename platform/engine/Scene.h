@@ -29,10 +29,10 @@ private:
 
     std::string _name;
     bool _loaded = false;
-    bool _building = false;                              // a builder is running: hooks wait
-    bool _anyDead = false;                               // an object or component died since the sweep
-    std::vector<Transform*> _roots;                      // in sibling order
-    std::vector<std::unique_ptr<GameObject>> _objects;   // every object, freed at frame end once destroyed
+    bool _building = false;                             // a builder is running: hooks wait
+    bool _anyDead = false;                              // an object or component died since the sweep
+    std::vector<Transform*> _roots;                     // in sibling order
+    std::vector<std::unique_ptr<GameObject>> _objects;  // every object, freed at frame end once destroyed
 };
 
 }  // namespace engine

@@ -185,7 +185,8 @@ int SceneManager::sceneCount() { return static_cast<int>(S().loaded.size()); }
 void SceneManager::DontDestroyOnLoad(GameObject* object) {
     if (!IsLive(object)) return;
     if (object->transform()->parent()) {
-        Debug::LogWarning("DontDestroyOnLoad: only root objects can be kept, and '" + object->name() + "' has a parent", object);
+        Debug::LogWarning("DontDestroyOnLoad: only root objects can be kept, and '" + object->name() + "' has a parent",
+                          object);
         return;
     }
     auto& s = S();
@@ -266,7 +267,8 @@ void SceneManager::FreeDestroyed() {
         for (auto& go : objects) {
             if (!go->_hasDeadComponents) continue;
             auto& owned = go->_owned;
-            owned.erase(std::remove_if(owned.begin(), owned.end(), [](auto& c) { return !IsLive(c.get()); }), owned.end());
+            owned.erase(std::remove_if(owned.begin(), owned.end(), [](auto& c) { return !IsLive(c.get()); }),
+                        owned.end());
             go->_hasDeadComponents = false;
         }
     };

@@ -62,7 +62,8 @@ public:
 
     // Queries over every loaded scene and the kept objects, in creation order. Without
     // includeInactive, components of objects inactive in the hierarchy are skipped.
-    template <typename T> static T* FindFirstObjectByType(bool includeInactive = false) {
+    template <typename T>
+    static T* FindFirstObjectByType(bool includeInactive = false) {
         T* found = nullptr;
         ForEachObject(includeInactive, [&](GameObject* go) {
             found = go->GetComponent<T>();
@@ -70,7 +71,8 @@ public:
         });
         return found;
     }
-    template <typename T> static std::vector<T*> FindObjectsByType(bool includeInactive = false) {
+    template <typename T>
+    static std::vector<T*> FindObjectsByType(bool includeInactive = false) {
         std::vector<T*> found;
         ForEachObject(includeInactive, [&](GameObject* go) {
             for (T* t : go->GetComponents<T>()) found.push_back(t);
@@ -94,9 +96,9 @@ private:
     static void UnloadNow(Scene& scene);
     static Scene& SceneForNewObject();
     static void MoveToScene(GameObject* object, Scene& scene);
-    static void ProcessPending();          // App::Step: the async loads and unloads due
-    static void FreeDestroyed();           // App::Step: releases destroyed objects' memory
-    static void Reset();                   // App::ResetAll: every scene and object gone, no hooks
+    static void ProcessPending();  // App::Step: the async loads and unloads due
+    static void FreeDestroyed();   // App::Step: releases destroyed objects' memory
+    static void Reset();           // App::ResetAll: every scene and object gone, no hooks
 };
 
 }  // namespace engine

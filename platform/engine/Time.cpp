@@ -49,7 +49,8 @@ float Time::realtimeSinceStartup() {
 
 void Time::SetTimeScale(float scale) {
     if (!(scale >= 0.f)) {
-        Debug::LogError("Time::SetTimeScale: " + std::to_string(scale) + " is not a valid time scale; it must be 0 or more");
+        Debug::LogError("Time::SetTimeScale: " + std::to_string(scale) +
+                        " is not a valid time scale; it must be 0 or more");
         return;
     }
     s_clocks.timeScale = scale;
@@ -57,7 +58,8 @@ void Time::SetTimeScale(float scale) {
 
 void Time::SetFixedDeltaTime(float seconds) {
     if (!(seconds > 0.f)) {
-        Debug::LogError("Time::SetFixedDeltaTime: " + std::to_string(seconds) + " s is not valid; it must be more than 0");
+        Debug::LogError("Time::SetFixedDeltaTime: " + std::to_string(seconds) +
+                        " s is not valid; it must be more than 0");
         return;
     }
     s_clocks.fixedDeltaTime = seconds;

@@ -136,12 +136,13 @@ void Transform::Detach() {
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (!IsLive(this) || parent == _parent) return;
     if (parent && !IsLive(parent)) {
-        Debug::LogError("Transform::SetParent: the new parent of '" + name() + "' is destroyed; the parent was kept", this);
+        Debug::LogError("Transform::SetParent: the new parent of '" + name() + "' is destroyed; the parent was kept",
+                        this);
         return;
     }
     if (parent && parent->IsChildOf(this)) {
-        Debug::LogError("Transform::SetParent: '" + name() + "' cannot become a child of itself or of its descendant '" +
-                            parent->name() + "'",
+        Debug::LogError("Transform::SetParent: '" + name() +
+                            "' cannot become a child of itself or of its descendant '" + parent->name() + "'",
                         this);
         return;
     }
@@ -159,7 +160,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent) {
         parent->_children.push_back(this);
         parent->NoteHierarchyChange();
-        if (&parent->gameObject()->scene() != &go->scene()) SceneManager::MoveToScene(go, parent->gameObject()->scene());
+        if (&parent->gameObject()->scene() != &go->scene())
+            SceneManager::MoveToScene(go, parent->gameObject()->scene());
     } else {
         go->scene()._roots.push_back(this);
     }

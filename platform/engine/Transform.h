@@ -64,7 +64,7 @@ public:
     void SetHierarchyWatched(bool watched) { _hierarchyWatched = watched; }
     Transform* GetChild(int index) const;  // nullptr (and an error logged) when out of range
     int GetSiblingIndex() const;
-    void SetSiblingIndex(int index);       // clamped to the sibling range
+    void SetSiblingIndex(int index);  // clamped to the sibling range
     void SetAsFirstSibling();
     void SetAsLastSibling();
     // A direct child by name, or a path of names "a/b/c" below this transform.
@@ -74,9 +74,9 @@ public:
     // Conversions between local and world space.
     glm::vec3 TransformPoint(const glm::vec3& point) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& point) const;
-    glm::vec3 TransformDirection(const glm::vec3& direction) const;   // rotation only
+    glm::vec3 TransformDirection(const glm::vec3& direction) const;  // rotation only
     glm::vec3 InverseTransformDirection(const glm::vec3& direction) const;
-    glm::vec3 TransformVector(const glm::vec3& vector) const;         // rotation and scale
+    glm::vec3 TransformVector(const glm::vec3& vector) const;  // rotation and scale
     glm::vec3 InverseTransformVector(const glm::vec3& vector) const;
     glm::mat4 localToWorldMatrix() const;
     glm::mat4 worldToLocalMatrix() const;

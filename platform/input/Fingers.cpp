@@ -46,11 +46,13 @@ void Fingers::Reset() { State() = FingerState{}; }
 void Fingers::Update(const std::vector<Touch>& touches) {
     FingerState& s = State();
     // Drop the fingers that went up last frame.
-    s.fingers.erase(std::remove_if(s.fingers.begin(), s.fingers.end(), [](const Finger& f) { return f.Up; }), s.fingers.end());
+    s.fingers.erase(std::remove_if(s.fingers.begin(), s.fingers.end(), [](const Finger& f) { return f.Up; }),
+                    s.fingers.end());
     const float dt = Time::unscaledDeltaTime();
     EventSystem* es = EventSystem::current();
     for (const Touch& t : touches) {
-        auto it = std::find_if(s.fingers.begin(), s.fingers.end(), [&](const Finger& f) { return f.Index == t.fingerId; });
+        auto it =
+            std::find_if(s.fingers.begin(), s.fingers.end(), [&](const Finger& f) { return f.Index == t.fingerId; });
         if (it == s.fingers.end()) {
             Finger f;
             f.Index = t.fingerId;

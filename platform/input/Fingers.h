@@ -19,12 +19,12 @@ struct Finger {
     glm::vec2 StartScreenPosition{0.f};
     glm::vec2 LastScreenPosition{0.f};
     glm::vec2 ScreenPosition{0.f};
-    float Age = 0;               // unscaled seconds since it went down
-    bool Down = false;           // went down this frame
-    bool Up = false;             // went up this frame
-    bool Tap = false;            // this up is a tap
+    float Age = 0;      // unscaled seconds since it went down
+    bool Down = false;  // went down this frame
+    bool Up = false;    // went up this frame
+    bool Tap = false;   // this up is a tap
     int TapCount = 0;
-    bool StartedOverGui = false; // the event system had a raycast target under it when it went down
+    bool StartedOverGui = false;  // the event system had a raycast target under it when it went down
 
     glm::vec2 ScreenDelta() const { return ScreenPosition - LastScreenPosition; }
     glm::vec2 SwipeScreenDelta() const { return ScreenPosition - StartScreenPosition; }
@@ -32,7 +32,7 @@ struct Finger {
 
 class Fingers {
 public:
-    static constexpr float kTapThreshold = 0.25f;       // seconds
+    static constexpr float kTapThreshold = 0.25f;         // seconds
     static constexpr float kTapMovementThreshold = 25.f;  // pixels
 
     static Event<Finger&>& OnFingerDown();

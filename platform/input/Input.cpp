@@ -90,7 +90,8 @@ void Input::Poll() {
         t.phase = TouchPhase::Ended;
         s.touches.push_back(t);
     }
-    std::sort(s.touches.begin(), s.touches.end(), [](const Touch& a, const Touch& b) { return a.fingerId < b.fingerId; });
+    std::sort(s.touches.begin(), s.touches.end(),
+              [](const Touch& a, const Touch& b) { return a.fingerId < b.fingerId; });
 
     std::copy(std::begin(s.mouse), std::end(s.mouse), std::begin(s.mousePrevious));
     if (s.frame.mousePresent) {

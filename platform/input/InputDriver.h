@@ -15,7 +15,7 @@ struct InputFrame {
     bool mousePresent = false;         // a real mouse; without one the mouse follows finger 0
     glm::vec2 mousePosition{0.f};
     bool mouseButtons[3] = {false, false, false};
-    std::set<KeyCode> keys;            // held
+    std::set<KeyCode> keys;  // held
 };
 
 class InputDriver {

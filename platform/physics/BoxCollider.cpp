@@ -14,7 +14,8 @@ void BoxCollider::SetCenter(const glm::vec3& center) {
 void BoxCollider::SetSize(const glm::vec3& size) {
     for (int i = 0; i < 3; ++i)
         if (!(size[i] >= 0.f) || !std::isfinite(size[i])) {
-            Debug::LogError("BoxCollider: every side of the size must be a number of 0 or more; the old size is kept.", this);
+            Debug::LogError("BoxCollider: every side of the size must be a number of 0 or more; the old size is kept.",
+                            this);
             return;
         }
     _size = size;

@@ -32,7 +32,8 @@ void CapsuleCollider::SetHeight(float height) {
 
 void CapsuleCollider::SetDirection(int axis) {
     if (axis < 0 || axis > 2) {
-        Debug::LogError("CapsuleCollider: the direction must be 0 (X), 1 (Y) or 2 (Z); the old direction is kept.", this);
+        Debug::LogError("CapsuleCollider: the direction must be 0 (X), 1 (Y) or 2 (Z); the old direction is kept.",
+                        this);
         return;
     }
     _direction = axis;

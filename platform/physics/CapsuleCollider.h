@@ -11,11 +11,11 @@ public:
     glm::vec3 center() const { return _center; }
     void SetCenter(const glm::vec3& center);
     float radius() const { return _radius; }
-    void SetRadius(float radius);   // negative or not a number: refused with an error
+    void SetRadius(float radius);  // negative or not a number: refused with an error
     float height() const { return _height; }
-    void SetHeight(float height);   // negative or not a number: refused with an error
+    void SetHeight(float height);  // negative or not a number: refused with an error
     int direction() const { return _direction; }
-    void SetDirection(int axis);    // other than 0, 1, 2: refused with an error
+    void SetDirection(int axis);  // other than 0, 1, 2: refused with an error
 
     physics::Shape WorldShape(const glm::mat4& localToWorld) const override;
     bool operator==(const CapsuleCollider&) const = default;

@@ -39,8 +39,8 @@ Rigidbody* Collider::attachedRigidbody() const {
 PhysicMaterial* Collider::material() {
     // A material no other collider holds is already this collider's own.
     if (!_sharedMaterial || _sharedMaterial.use_count() > 1)
-        _sharedMaterial = _sharedMaterial ? std::make_shared<PhysicMaterial>(*_sharedMaterial)
-                                          : std::make_shared<PhysicMaterial>();
+        _sharedMaterial =
+            _sharedMaterial ? std::make_shared<PhysicMaterial>(*_sharedMaterial) : std::make_shared<PhysicMaterial>();
     return _sharedMaterial.get();
 }
 

@@ -73,7 +73,7 @@ private:
     Transient<std::uint64_t> _serial{0};
     Transient<std::size_t> _registryIndex{0};
     Transient<std::uint32_t> _queryStamp{0};
-    Transient<std::uint32_t> _syncStamp{0};     // equal to the world's when the last sync found it taking part
+    Transient<std::uint32_t> _syncStamp{0};  // equal to the world's when the last sync found it taking part
     Transient<physics::Shape> _syncedShape;
     Transient<Bounds> _syncedBounds;
     Transient<Rigidbody*> _syncedBody{nullptr};

@@ -70,11 +70,17 @@ float SegmentBoxDistanceSq(const glm::vec3& a, const glm::vec3& b, const Shape& 
     float f1 = at(x1), f2 = at(x2);
     for (int i = 0; i < 40 && f1 > 0.f && f2 > 0.f; ++i) {
         if (f1 < f2) {
-            hi = x2; x2 = x1; f2 = f1;
-            x1 = hi - kGolden * (hi - lo); f1 = at(x1);
+            hi = x2;
+            x2 = x1;
+            f2 = f1;
+            x1 = hi - kGolden * (hi - lo);
+            f1 = at(x1);
         } else {
-            lo = x1; x1 = x2; f1 = f2;
-            x2 = lo + kGolden * (hi - lo); f2 = at(x2);
+            lo = x1;
+            x1 = x2;
+            f1 = f2;
+            x2 = lo + kGolden * (hi - lo);
+            f2 = at(x2);
         }
     }
     return std::min({f1, f2, at(0.f), at(1.f)});
@@ -211,26 +217,26 @@ float RayRoundedBox(const glm::vec3& o, const glm::vec3& d, const Shape& box, fl
 Bounds Shape::bounds() const {
     Bounds result;
     switch (kind) {
-    case Kind::Sphere:
-        result.center = a;
-        result.extents = glm::vec3(radius);
-        break;
-    case Kind::Capsule:
-        result.SetMinMax(glm::min(a, b) - glm::vec3(radius), glm::max(a, b) + glm::vec3(radius));
-        break;
-    case Kind::Box:
-        result.center = a;
-        result.extents = glm::abs(axes[0]) * half.x + glm::abs(axes[1]) * half.y + glm::abs(axes[2]) * half.z;
-        break;
+        case Kind::Sphere:
+            result.center = a;
+            result.extents = glm::vec3(radius);
+            break;
+        case Kind::Capsule:
+            result.SetMinMax(glm::min(a, b) - glm::vec3(radius), glm::max(a, b) + glm::vec3(radius));
+            break;
+        case Kind::Box:
+            result.center = a;
+            result.extents = glm::abs(axes[0]) * half.x + glm::abs(axes[1]) * half.y + glm::abs(axes[2]) * half.z;
+            break;
     }
     return result;
 }
 
 glm::vec3 Shape::ClosestCorePoint(const glm::vec3& p) const {
     switch (kind) {
-    case Kind::Sphere: return a;
-    case Kind::Capsule: return ClosestOnSegment(p, a, b);
-    case Kind::Box: return ClosestOnBox(p, *this);
+        case Kind::Sphere: return a;
+        case Kind::Capsule: return ClosestOnSegment(p, a, b);
+        case Kind::Box: return ClosestOnBox(p, *this);
     }
     return a;
 }
@@ -279,19 +285,19 @@ bool Overlap(const Shape& s, const Shape& t) {
     return BoxBox(s, t);
 }
 
-bool Sweep(const Shape& s, const glm::vec3& origin, const glm::vec3& direction, float radius,
-           float maxDistance, SweepHit& hit) {
+bool Sweep(const Shape& s, const glm::vec3& origin, const glm::vec3& direction, float radius, float maxDistance,
+           SweepHit& hit) {
     if (OverlapSphere(s, origin, radius)) return false;
     const float reach = radius + s.coreRadius();
     float t = kMiss;
     glm::vec3 faceNormal(0.f);
     switch (s.kind) {
-    case Shape::Kind::Sphere: t = RaySphere(origin, direction, s.a, reach); break;
-    case Shape::Kind::Capsule: t = RayCapsule(origin, direction, s.a, s.b, reach); break;
-    case Shape::Kind::Box:
-        t = radius > 0.f ? RayRoundedBox(origin, direction, s, radius)
-                         : RayBox(origin, direction, s.a, s.axes, s.half, &faceNormal);
-        break;
+        case Shape::Kind::Sphere: t = RaySphere(origin, direction, s.a, reach); break;
+        case Shape::Kind::Capsule: t = RayCapsule(origin, direction, s.a, s.b, reach); break;
+        case Shape::Kind::Box:
+            t = radius > 0.f ? RayRoundedBox(origin, direction, s, radius)
+                             : RayBox(origin, direction, s.a, s.axes, s.half, &faceNormal);
+            break;
     }
     if (!std::isfinite(t) || t > maxDistance) return false;
     const glm::vec3 centre = origin + direction * t;

@@ -11,11 +11,11 @@ namespace engine::physics {
 struct Shape {
     enum class Kind { Sphere, Capsule, Box };
     Kind kind = Kind::Sphere;
-    glm::vec3 a{0.f};       // sphere and box centre; capsule segment start
-    glm::vec3 b{0.f};       // capsule segment end
-    float radius = 0.f;     // sphere and capsule
-    glm::mat3 axes{1.f};    // box: unit axes as columns
-    glm::vec3 half{0.f};    // box half extents along its axes
+    glm::vec3 a{0.f};     // sphere and box centre; capsule segment start
+    glm::vec3 b{0.f};     // capsule segment end
+    float radius = 0.f;   // sphere and capsule
+    glm::mat3 axes{1.f};  // box: unit axes as columns
+    glm::vec3 half{0.f};  // box half extents along its axes
 
     Bounds bounds() const;
     // The point of the core (centre, segment or solid box) nearest to p.
@@ -39,7 +39,7 @@ struct SweepHit {
     glm::vec3 point{0.f};
     glm::vec3 normal{0.f};
 };
-bool Sweep(const Shape& s, const glm::vec3& origin, const glm::vec3& direction, float radius,
-           float maxDistance, SweepHit& hit);
+bool Sweep(const Shape& s, const glm::vec3& origin, const glm::vec3& direction, float radius, float maxDistance,
+           SweepHit& hit);
 
 }  // namespace engine::physics

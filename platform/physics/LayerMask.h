@@ -26,7 +26,9 @@ public:
     // The mask of the named layers; unknown names add nothing.
     static int GetMask(std::initializer_list<std::string_view> names);
     template <typename... Names>
-    static int GetMask(const Names&... names) { return GetMask({std::string_view(names)...}); }
+    static int GetMask(const Names&... names) {
+        return GetMask({std::string_view(names)...});
+    }
 
     // Project settings: names a layer (an empty name clears it). Out of range is refused with an error.
     static void SetLayerName(int layer, std::string name);

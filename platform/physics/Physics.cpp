@@ -48,7 +48,8 @@ bool PrepareCast(const char* query, const glm::vec3& origin, float radius, const
         return false;
     }
     if (!(radius >= 0.f) || !std::isfinite(radius)) {
-        Debug::LogError(std::string("Physics.") + query + ": the radius must be a number of 0 or more; nothing is hit.");
+        Debug::LogError(std::string("Physics.") + query +
+                        ": the radius must be a number of 0 or more; nothing is hit.");
         return false;
     }
     if (std::isnan(maxDistance)) {
@@ -66,9 +67,10 @@ void RunCast(const Cast& cast, int layerMask, QueryTriggerInteraction triggers, 
     PhysicsWorld& world = PhysicsWorld::Get();
     world.SyncIfStale();
     const bool hitTriggers = HitsTriggers(triggers);
-    const float endZ = std::isfinite(cast.maxDistance) || cast.direction.z == 0.f
-                           ? cast.origin.z + cast.direction.z * (std::isfinite(cast.maxDistance) ? cast.maxDistance : 0.f)
-                           : (cast.direction.z > 0.f ? Physics::kInfinity : -Physics::kInfinity);
+    const float endZ =
+        std::isfinite(cast.maxDistance) || cast.direction.z == 0.f
+            ? cast.origin.z + cast.direction.z * (std::isfinite(cast.maxDistance) ? cast.maxDistance : 0.f)
+            : (cast.direction.z > 0.f ? Physics::kInfinity : -Physics::kInfinity);
     const float zMin = std::min(cast.origin.z, endZ) - cast.radius;
     const float zMax = std::max(cast.origin.z, endZ) + cast.radius;
     // The box the cast sweeps, when it is finite, rules out most candidates cheaply.
@@ -76,7 +78,8 @@ void RunCast(const Cast& cast, int layerMask, QueryTriggerInteraction triggers, 
     Bounds swept;
     if (bounded) {
         const glm::vec3 end = cast.origin + cast.direction * cast.maxDistance;
-        swept.SetMinMax(glm::min(cast.origin, end) - glm::vec3(cast.radius), glm::max(cast.origin, end) + glm::vec3(cast.radius));
+        swept.SetMinMax(glm::min(cast.origin, end) - glm::vec3(cast.radius),
+                        glm::max(cast.origin, end) + glm::vec3(cast.radius));
     }
     world.ForEachCandidate(zMin, zMax, [&](Collider* c) {
         if (!Accepts(c, layerMask, hitTriggers)) return true;
@@ -86,8 +89,7 @@ void RunCast(const Cast& cast, int layerMask, QueryTriggerInteraction triggers, 
         physics::SweepHit sweep;
         if (physics::Sweep(shape, cast.origin, cast.direction, cast.radius, cast.maxDistance, sweep))
             report(c, sweep, false);
-        else if (physics::OverlapSphere(shape, cast.origin, cast.radius))
-            report(c, sweep, true);
+        else if (physics::OverlapSphere(shape, cast.origin, cast.radius)) report(c, sweep, true);
         return true;
     });
 }
@@ -243,8 +245,8 @@ std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& position, float r
     return found;
 }
 
-int Physics::OverlapSphereNonAlloc(const glm::vec3& position, float radius, std::span<Collider*> results,
-                                   int layerMask, QueryTriggerInteraction triggers) {
+int Physics::OverlapSphereNonAlloc(const glm::vec3& position, float radius, std::span<Collider*> results, int layerMask,
+                                   QueryTriggerInteraction triggers) {
     if (results.empty()) return 0;
     std::size_t count = 0;
     RunOverlap("OverlapSphereNonAlloc", position, radius, layerMask, triggers, [&](Collider* c) {

@@ -26,9 +26,9 @@ public:
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
     // Settings, back to their defaults on reset.
-    static glm::vec3 gravity();                       // (0, -9.81, 0)
+    static glm::vec3 gravity();  // (0, -9.81, 0)
     static void SetGravity(const glm::vec3& gravity);
-    static bool queriesHitTriggers();                 // true
+    static bool queriesHitTriggers();  // true
     static void SetQueriesHitTriggers(bool hit);
     // The collision matrix: pairs of layers whose colliders raise no trigger contacts.
     static void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);

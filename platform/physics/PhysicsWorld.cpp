@@ -22,8 +22,8 @@ PhysicsWorld& PhysicsWorld::Get() {
         auto* w = &ProcessState::Keep(std::unique_ptr<PhysicsWorld>(new PhysicsWorld()));
         App::AddHook(ePhase::FixedPhysics, [w] { w->Step(Time::fixedDeltaTime()); });
         // Game code may move anything between phases: the first query of each phase re-syncs.
-        for (ePhase phase : {ePhase::FrameBegin, ePhase::FixedBegin, ePhase::Update, ePhase::Routines,
-                             ePhase::Tweens, ePhase::LateUpdate, ePhase::EndOfFrame})
+        for (ePhase phase : {ePhase::FrameBegin, ePhase::FixedBegin, ePhase::Update, ePhase::Routines, ePhase::Tweens,
+                             ePhase::LateUpdate, ePhase::EndOfFrame})
             App::AddHook(phase, [w] { w->MarkStale(); });
         App::AddResetHook([w] { w->Reset(); });
         return w;
@@ -370,9 +370,9 @@ void PhysicsWorld::Deliver(Contact kind, Collider* self, Rigidbody* selfBody, Co
             if (!IsLive(behaviour) || !behaviour->isActiveAndEnabled()) continue;
             try {
                 switch (kind) {
-                case Contact::Enter: behaviour->OnTriggerEnter(other); break;
-                case Contact::Stay: behaviour->OnTriggerStay(other); break;
-                case Contact::Exit: behaviour->OnTriggerExit(other); break;
+                    case Contact::Enter: behaviour->OnTriggerEnter(other); break;
+                    case Contact::Stay: behaviour->OnTriggerStay(other); break;
+                    case Contact::Exit: behaviour->OnTriggerExit(other); break;
                 }
             } catch (const std::exception& ex) {
                 Debug::LogException(ex, behaviour);

@@ -54,7 +54,7 @@ public:
     void Reset();
 
     static constexpr float kCellSize = 4.f;
-    static constexpr std::size_t kBuckets = 1024;      // cells hash into these by index
+    static constexpr std::size_t kBuckets = 1024;  // cells hash into these by index
 
 private:
     PhysicsWorld() = default;
@@ -88,7 +88,7 @@ private:
     };
     void Deliver(Contact kind, Collider* self, Rigidbody* selfBody, Collider* other);
 
-    static constexpr long kMaxCellsPerCollider = 32;   // longer colliders go to the wide list
+    static constexpr long kMaxCellsPerCollider = 32;  // longer colliders go to the wide list
 
     // Registered colliders and bodies, each with a flag: 0 when its object was inactive at the last
     // look and has not become active since (the steps pass it by), else 1.
@@ -101,10 +101,10 @@ private:
     // Whether the part can be passed by until its object becomes active again (watching the object).
     static bool Sleeps(const Component* part);
     std::unordered_set<const GameObject*> _bodyHolders;  // objects that held a body when taken
-    std::uint64_t _bodyHoldersEpoch = 0;                // the body epoch they were taken at
-    bool _bodyHoldersPartial = false;                   // a live body was on no object then
+    std::uint64_t _bodyHoldersEpoch = 0;                 // the body epoch they were taken at
+    bool _bodyHoldersPartial = false;                    // a live body was on no object then
     std::uint64_t _nextSerial = 1;
-    std::uint64_t _bodyEpoch = 1;      // changes whenever a body is added or removed
+    std::uint64_t _bodyEpoch = 1;  // changes whenever a body is added or removed
     std::uint32_t _queryStamp = 0;
     std::uint32_t _syncStamp = 0;
     bool _stale = true;
@@ -112,9 +112,9 @@ private:
     std::array<std::vector<Collider*>, kBuckets> _buckets;
     std::vector<std::size_t> _filledBuckets;  // the buckets the last sync put anything in
     std::vector<Collider*> _wide;
-    std::vector<Collider*> _active;    // taking part at the last sync
-    std::vector<Pair> _pairs;          // touching after the last step
-    std::vector<Pair> _found;          // this step's, before they replace _pairs
+    std::vector<Collider*> _active;  // taking part at the last sync
+    std::vector<Pair> _pairs;        // touching after the last step
+    std::vector<Pair> _found;        // this step's, before they replace _pairs
     std::vector<Event> _events;
     std::vector<Component*> _dispatchScratch;
 };

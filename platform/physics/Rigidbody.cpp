@@ -90,10 +90,10 @@ void Rigidbody::MoveRotation(const glm::quat& rotation) {
 void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
     if (_isKinematic || RefuseNonFinite(force, "the force", this)) return;
     switch (mode) {
-    case ForceMode::Force: _pendingAcceleration += force / _mass; break;
-    case ForceMode::Acceleration: _pendingAcceleration += force; break;
-    case ForceMode::Impulse: _velocity += force / _mass; break;
-    case ForceMode::VelocityChange: _velocity += force; break;
+        case ForceMode::Force: _pendingAcceleration += force / _mass; break;
+        case ForceMode::Acceleration: _pendingAcceleration += force; break;
+        case ForceMode::Impulse: _velocity += force / _mass; break;
+        case ForceMode::VelocityChange: _velocity += force; break;
     }
     ApplyConstraintsToVelocity();
 }
@@ -101,10 +101,10 @@ void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
 void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode) {
     if (_isKinematic || RefuseNonFinite(torque, "the torque", this)) return;
     switch (mode) {
-    case ForceMode::Force: _pendingAngularAcceleration += torque / inertia(); break;
-    case ForceMode::Acceleration: _pendingAngularAcceleration += torque; break;
-    case ForceMode::Impulse: _angularVelocity += torque / inertia(); break;
-    case ForceMode::VelocityChange: _angularVelocity += torque; break;
+        case ForceMode::Force: _pendingAngularAcceleration += torque / inertia(); break;
+        case ForceMode::Acceleration: _pendingAngularAcceleration += torque; break;
+        case ForceMode::Impulse: _angularVelocity += torque / inertia(); break;
+        case ForceMode::VelocityChange: _angularVelocity += torque; break;
     }
     ApplyConstraintsToVelocity();
 }
@@ -114,7 +114,8 @@ void Rigidbody::AddExplosionForce(float explosionForce, const glm::vec3& explosi
     if (_isKinematic) return;
     if (!std::isfinite(explosionForce) || !std::isfinite(explosionRadius) || !std::isfinite(upwardsModifier) ||
         !IsFinite(explosionPosition)) {
-        Debug::LogError("Rigidbody: AddExplosionForce was given a value that is not a finite number; it is ignored.", this);
+        Debug::LogError("Rigidbody: AddExplosionForce was given a value that is not a finite number; it is ignored.",
+                        this);
         return;
     }
     const glm::vec3 body = position();

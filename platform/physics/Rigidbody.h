@@ -103,7 +103,7 @@ private:
     RigidbodyConstraints _constraints = RigidbodyConstraints::None;
     glm::vec3 _velocity{0.f};
     glm::vec3 _angularVelocity{0.f};
-    Transient<glm::vec3> _pendingAcceleration{0.f};          // from Force and Acceleration, used by the next step
+    Transient<glm::vec3> _pendingAcceleration{0.f};  // from Force and Acceleration, used by the next step
     Transient<glm::vec3> _pendingAngularAcceleration{0.f};
     Transient<std::size_t> _registryIndex{0};
 };

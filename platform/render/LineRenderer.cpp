@@ -6,12 +6,16 @@
 
 namespace engine {
 
-void LineRenderer::SetPositionCount(int count) { _positions.resize(static_cast<std::size_t>(count < 0 ? 0 : count), glm::vec3(0.f)); }
+void LineRenderer::SetPositionCount(int count) {
+    _positions.resize(static_cast<std::size_t>(count < 0 ? 0 : count), glm::vec3(0.f));
+}
 
 void LineRenderer::SetPosition(int index, const glm::vec3& position) {
     if (index < 0 || index >= positionCount()) {
         Debug::LogError(fmt::format("LineRenderer '{}': position {} is out of range ({} positions); raise the "
-                                    "position count first", name(), index, positionCount()), this);
+                                    "position count first",
+                                    name(), index, positionCount()),
+                        this);
         return;
     }
     _positions[static_cast<std::size_t>(index)] = position;
@@ -20,7 +24,8 @@ void LineRenderer::SetPosition(int index, const glm::vec3& position) {
 glm::vec3 LineRenderer::GetPosition(int index) const {
     if (index < 0 || index >= positionCount()) {
         Debug::LogError(fmt::format("LineRenderer '{}': position {} is out of range ({} positions)", name(), index,
-                                    positionCount()), this);
+                                    positionCount()),
+                        this);
         return glm::vec3(0.f);
     }
     return _positions[static_cast<std::size_t>(index)];

@@ -12,9 +12,9 @@ namespace engine {
 class LineRenderer : public Cloneable<LineRenderer, Renderer> {
 public:
     int positionCount() const { return static_cast<int>(_positions.size()); }
-    void SetPositionCount(int count);  // new points start at the origin
+    void SetPositionCount(int count);                        // new points start at the origin
     void SetPosition(int index, const glm::vec3& position);  // out of range: logged, ignored
-    glm::vec3 GetPosition(int index) const;                   // out of range: logged, origin
+    glm::vec3 GetPosition(int index) const;                  // out of range: logged, origin
     const std::vector<glm::vec3>& GetPositions() const { return _positions; }
     void SetPositions(std::vector<glm::vec3> positions) { _positions = std::move(positions); }
 

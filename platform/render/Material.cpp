@@ -65,7 +65,9 @@ void Material::SetTexture(std::string_view name, std::shared_ptr<Texture> textur
     if (!_props.HasVector(st)) _props.SetVector(st, glm::vec4(1.f, 1.f, 0.f, 0.f));
 }
 
-void Material::SetTexture(int id, std::shared_ptr<Texture> texture) { SetTexture(Shader::PropertyName(id), std::move(texture)); }
+void Material::SetTexture(int id, std::shared_ptr<Texture> texture) {
+    SetTexture(Shader::PropertyName(id), std::move(texture));
+}
 
 glm::vec4 Material::ScaleOffset(std::string_view textureName) const {
     const int st = Shader::PropertyToID(fmt::format("{}_ST", textureName));

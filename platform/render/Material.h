@@ -38,10 +38,10 @@ public:
 class MaterialProperties {
 public:
     void SetFloat(int id, float value) { _floats[id] = value; }
-    float GetFloat(int id) const;                 // 0 when absent
+    float GetFloat(int id) const;  // 0 when absent
     bool HasFloat(int id) const { return _floats.count(id) != 0; }
     void SetVector(int id, const glm::vec4& value) { _vectors[id] = value; }
-    glm::vec4 GetVector(int id) const;            // zero when absent
+    glm::vec4 GetVector(int id) const;  // zero when absent
     bool HasVector(int id) const { return _vectors.count(id) != 0; }
     void SetTexture(int id, std::shared_ptr<Texture> texture) { _textures[id] = std::move(texture); }
     std::shared_ptr<Texture> GetTexture(int id) const;  // null when absent
@@ -89,7 +89,9 @@ public:
     // when it has none yet.
     void SetTexture(std::string_view name, std::shared_ptr<Texture> texture);
     void SetTexture(int id, std::shared_ptr<Texture> texture);
-    std::shared_ptr<Texture> GetTexture(std::string_view name) const { return _props.GetTexture(Shader::PropertyToID(name)); }
+    std::shared_ptr<Texture> GetTexture(std::string_view name) const {
+        return _props.GetTexture(Shader::PropertyToID(name));
+    }
     std::shared_ptr<Texture> GetTexture(int id) const { return _props.GetTexture(id); }
     void SetTextureScale(std::string_view name, const glm::vec2& scale);
     glm::vec2 GetTextureScale(std::string_view name) const;
@@ -129,9 +131,13 @@ public:
     void SetVector(int id, const glm::vec4& v) { _props.SetVector(id, v); }
     glm::vec4 GetVector(std::string_view name) const { return _props.GetVector(Shader::PropertyToID(name)); }
     glm::vec4 GetVector(int id) const { return _props.GetVector(id); }
-    void SetTexture(std::string_view name, std::shared_ptr<Texture> t) { _props.SetTexture(Shader::PropertyToID(name), std::move(t)); }
+    void SetTexture(std::string_view name, std::shared_ptr<Texture> t) {
+        _props.SetTexture(Shader::PropertyToID(name), std::move(t));
+    }
     void SetTexture(int id, std::shared_ptr<Texture> t) { _props.SetTexture(id, std::move(t)); }
-    std::shared_ptr<Texture> GetTexture(std::string_view name) const { return _props.GetTexture(Shader::PropertyToID(name)); }
+    std::shared_ptr<Texture> GetTexture(std::string_view name) const {
+        return _props.GetTexture(Shader::PropertyToID(name));
+    }
     bool HasProperty(std::string_view name) const { return _props.Has(Shader::PropertyToID(name)); }
     bool HasProperty(int id) const { return _props.Has(id); }
 

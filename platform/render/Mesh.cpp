@@ -37,14 +37,19 @@ Mesh::Mesh(const Mesh& other) : Object() {
 
 bool Mesh::CheckReadable(const char* operation) const {
     if (_readable) return true;
-    Debug::LogError(fmt::format("Mesh '{}': cannot {} a mesh that is no longer readable; keep it readable "
-                                "if its data is needed after the upload",
-                                name(), operation));
+    Debug::LogError(
+        fmt::format("Mesh '{}': cannot {} a mesh that is no longer readable; keep it readable "
+                    "if its data is needed after the upload",
+                    name(), operation));
     return false;
 }
 
-const std::vector<glm::vec3>& Mesh::vertices() const { return CheckReadable("read the vertices of") ? _vertices : kNoVec3; }
-const std::vector<glm::vec3>& Mesh::normals() const { return CheckReadable("read the normals of") ? _normals : kNoVec3; }
+const std::vector<glm::vec3>& Mesh::vertices() const {
+    return CheckReadable("read the vertices of") ? _vertices : kNoVec3;
+}
+const std::vector<glm::vec3>& Mesh::normals() const {
+    return CheckReadable("read the normals of") ? _normals : kNoVec3;
+}
 const std::vector<glm::vec2>& Mesh::uv() const { return CheckReadable("read the uv of") ? _uv : kNoVec2; }
 const std::vector<glm::vec4>& Mesh::colors() const { return CheckReadable("read the colours of") ? _colors : kNoVec4; }
 
@@ -116,7 +121,8 @@ void Mesh::SetTriangles(const std::vector<std::uint32_t>& triangles) {
 std::vector<std::uint32_t> Mesh::GetTriangles(int subMesh) const {
     if (!CheckReadable("read the triangles of")) return {};
     if (subMesh < 0 || subMesh >= subMeshCount()) {
-        Debug::LogError(fmt::format("Mesh '{}': sub-mesh {} is out of range (0..{})", name(), subMesh, subMeshCount() - 1));
+        Debug::LogError(
+            fmt::format("Mesh '{}': sub-mesh {} is out of range (0..{})", name(), subMesh, subMeshCount() - 1));
         return {};
     }
     const auto start = _indices.begin() + static_cast<std::ptrdiff_t>(IndexStart(subMesh));
@@ -248,7 +254,8 @@ bool Mesh::CombineMeshes(const std::vector<CombineInstance>& sources, bool merge
         anyColors |= !source.mesh->_colors.empty();
     }
     if (total > std::numeric_limits<std::uint32_t>::max()) {
-        Debug::LogError(fmt::format("Mesh '{}': {} vertices are too many for one mesh; nothing was combined", name(), total));
+        Debug::LogError(
+            fmt::format("Mesh '{}': {} vertices are too many for one mesh; nothing was combined", name(), total));
         return false;
     }
 
@@ -267,7 +274,8 @@ bool Mesh::CombineMeshes(const std::vector<CombineInstance>& sources, bool merge
         const auto base = static_cast<std::uint32_t>(vertices.size());
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(source.transform)));
         for (std::size_t i = 0; i < m._vertexCount; ++i) {
-            vertices.push_back(useMatrices ? glm::vec3(source.transform * glm::vec4(m._vertices[i], 1.f)) : m._vertices[i]);
+            vertices.push_back(useMatrices ? glm::vec3(source.transform * glm::vec4(m._vertices[i], 1.f))
+                                           : m._vertices[i]);
             if (anyNormals) {
                 glm::vec3 n = m._normals.empty() ? glm::vec3(0.f) : m._normals[i];
                 if (useMatrices && glm::length(n) > 0.f) n = glm::normalize(normalMatrix * n);
@@ -301,8 +309,7 @@ void Mesh::UploadMeshData(bool markNoLongerReadable) {
     ++_uploads;
     if (!markNoLongerReadable) return;
     _readable = false;
-    if (KeepingDeviceCopies())
-        _device = std::make_shared<const DeviceCopy>(DeviceCopy{_vertices, _colors, _indices});
+    if (KeepingDeviceCopies()) _device = std::make_shared<const DeviceCopy>(DeviceCopy{_vertices, _colors, _indices});
     std::vector<glm::vec3>().swap(_vertices);
     std::vector<glm::vec3>().swap(_normals);
     std::vector<glm::vec2>().swap(_uv);

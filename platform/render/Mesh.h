@@ -101,7 +101,7 @@ private:
     std::vector<glm::vec3> _normals;
     std::vector<glm::vec2> _uv;
     std::vector<glm::vec4> _colors;
-    std::vector<std::uint32_t> _indices;     // sub-meshes back to back
+    std::vector<std::uint32_t> _indices;       // sub-meshes back to back
     std::vector<std::size_t> _indexCounts{0};  // per sub-mesh; a new mesh has one, empty
     std::size_t _vertexCount = 0;
     IndexFormat _indexFormat = IndexFormat::UInt16;

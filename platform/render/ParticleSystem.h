@@ -20,7 +20,7 @@ class ParticleSystem : public Cloneable<ParticleSystem, Behaviour> {
 public:
     // The main module's settings.
     struct MainModule {
-        float duration = 5.f;       // seconds of one cycle of emission
+        float duration = 5.f;  // seconds of one cycle of emission
         bool loop = true;
         float startDelay = 0.f;
         float startLifetime = 5.f;  // seconds each particle lives
@@ -51,8 +51,7 @@ public:
     std::vector<Burst>& bursts() { return _bursts; }
 
     void Play(bool withChildren = true);
-    void Stop(bool withChildren = true,
-              ParticleSystemStopBehavior behavior = ParticleSystemStopBehavior::StopEmitting);
+    void Stop(bool withChildren = true, ParticleSystemStopBehavior behavior = ParticleSystemStopBehavior::StopEmitting);
     void Pause(bool withChildren = true);
     void Clear(bool withChildren = true);
     // Adds count particles at once (up to the maximum), playing or not.
@@ -89,9 +88,9 @@ private:
     Transient<bool> _started{false};
     Transient<bool> _told{false};  // Play or Stop was called: play on awake stands aside
     Transient<bool> _emitting{false};
-    Transient<float> _time{0.f};         // into the cycle, after the start delay
+    Transient<float> _time{0.f};  // into the cycle, after the start delay
     Transient<float> _delayLeft{0.f};
-    Transient<float> _emitCarry{0.f};    // fraction of a particle owed by the rate
+    Transient<float> _emitCarry{0.f};     // fraction of a particle owed by the rate
     Transient<std::vector<float>> _ages;  // one entry per living particle
 };
 

@@ -74,8 +74,10 @@ RenderStatsRecorder RenderStatsRecorder::StartNew(std::string_view counterName, 
     EnsureHooks();
     RenderStatsRecorder r;
     if (CounterIndex(counterName) < 0) {
-        Debug::LogWarning(fmt::format("RenderStats: unknown counter '{}'; known counters are \"Batches Count\", "
-                                      "\"Triangles Count\" and \"Vertices Count\"", counterName));
+        Debug::LogWarning(
+            fmt::format("RenderStats: unknown counter '{}'; known counters are \"Batches Count\", "
+                        "\"Triangles Count\" and \"Vertices Count\"",
+                        counterName));
         return r;
     }
     r._samples = std::make_shared<Samples>();
@@ -105,8 +107,9 @@ std::int64_t RenderStatsRecorder::Current(std::string_view counterName) {
 // only counted when asked for.
 void RenderStatsRecorder::SampleFrame() {
     auto& recorders = S().recorders;
-    recorders.erase(std::remove_if(recorders.begin(), recorders.end(), [](const std::weak_ptr<void>& w) { return w.expired(); }),
-                    recorders.end());
+    recorders.erase(
+        std::remove_if(recorders.begin(), recorders.end(), [](const std::weak_ptr<void>& w) { return w.expired(); }),
+        recorders.end());
     if (recorders.empty()) {
         S().stale = true;
         return;

@@ -97,7 +97,8 @@ Bounds Renderer::bounds() const {
     const Bounds& local = mesh->bounds();
     glm::vec3 lo(0.f), hi(0.f);
     for (int i = 0; i < 8; ++i) {
-        const glm::vec3 corner = local.center + local.extents * glm::vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
+        const glm::vec3 corner =
+            local.center + local.extents * glm::vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
         const glm::vec3 w = glm::vec3(m * glm::vec4(corner, 1.f));
         lo = i == 0 ? w : glm::min(lo, w);
         hi = i == 0 ? w : glm::max(hi, w);

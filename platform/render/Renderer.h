@@ -29,7 +29,7 @@ public:
     // Shared materials: the assets themselves; changing one changes every renderer using it.
     const std::vector<std::shared_ptr<Material>>& sharedMaterials() const { return _materials; }
     void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials);
-    std::shared_ptr<Material> sharedMaterial() const;         // slot 0, or null
+    std::shared_ptr<Material> sharedMaterial() const;            // slot 0, or null
     void SetSharedMaterial(std::shared_ptr<Material> material);  // slot 0
 
     // This renderer's own copies: the first call copies every shared slot (named
@@ -76,7 +76,7 @@ public:
 private:
     std::vector<std::shared_ptr<Material>> _materials;
     Transient<std::unordered_set<const Material*>> _instances;  // copies made by materials()
-    std::map<int, MaterialPropertyBlock> _blocks;     // -1: the whole renderer
+    std::map<int, MaterialPropertyBlock> _blocks;               // -1: the whole renderer
     ShadowCastingMode _shadowCasting = ShadowCastingMode::On;
     bool _receiveShadows = true;
     LightProbeUsage _lightProbes = LightProbeUsage::BlendProbes;

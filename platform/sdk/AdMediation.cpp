@@ -132,7 +132,8 @@ void Show(const std::string& id, bool rewarded) {
     });
     Later(1 + std::max(1, script.ShowFrames), [id, rewarded] {
         AdMediation::FullscreenEvents& e = rewarded ? S().rewarded : S().interstitial;
-        if (rewarded && Script(id).GrantReward) e.ReceivedReward.Invoke(id, AdReward{"coins", 1}, Info(id, Script(id).Revenue));
+        if (rewarded && Script(id).GrantReward)
+            e.ReceivedReward.Invoke(id, AdReward{"coins", 1}, Info(id, Script(id).Revenue));
         e.Hidden.Invoke(id, Info(id, Script(id).Revenue));
     });
 }
@@ -217,7 +218,9 @@ bool AdMediation::IsBannerVisible(const std::string& unitId) { return S().units[
 bool AdMediation::IsBannerCreated(const std::string& unitId) { return S().units[unitId].bannerCreated; }
 
 void AdMediation::SetInitializeDelayFrames(int frames) { S().initDelay = frames; }
-void AdMediation::SetUnitScript(const std::string& unitId, AdUnitScript script) { S().scripts[unitId] = std::move(script); }
+void AdMediation::SetUnitScript(const std::string& unitId, AdUnitScript script) {
+    S().scripts[unitId] = std::move(script);
+}
 
 void AdMediation::ScheduleBannerLoad(const std::string& unitId, double revenue, bool fail) {
     Later(1, [unitId, revenue, fail] { BannerLoad(unitId, revenue, fail); });

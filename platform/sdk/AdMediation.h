@@ -45,11 +45,11 @@ struct SdkConfiguration {
 struct AdUnitScript {
     double Revenue = 0.01;
     std::string NetworkName = "LocalNetwork";
-    bool FailLoad = false;         // every load fails
-    bool FailDisplay = false;      // a show fails to display
-    bool GrantReward = true;       // rewarded: the reward arrives before the close
-    int LoadDelayFrames = 1;       // negative: the answer never comes
-    int ShowFrames = 2;            // frames between displayed and hidden
+    bool FailLoad = false;     // every load fails
+    bool FailDisplay = false;  // a show fails to display
+    bool GrantReward = true;   // rewarded: the reward arrives before the close
+    int LoadDelayFrames = 1;   // negative: the answer never comes
+    int ShowFrames = 2;        // frames between displayed and hidden
 };
 
 class AdMediation {
@@ -112,7 +112,7 @@ public:
     static void SetUnitScript(const std::string& unitId, AdUnitScript script);
     // A banner (re)load result as the view's refresh would report it, delivered next frame.
     static void ScheduleBannerLoad(const std::string& unitId, double revenue, bool fail = false);
-    static int BannerRefreshFrames();  // a refreshing view reloads this often
+    static int BannerRefreshFrames();                // a refreshing view reloads this often
     static void SetBannerRefreshFrames(int frames);  // 0: no automatic refresh
     static const std::vector<nlohmann::json>& Calls();
     static int CountCalls(const std::string& call, const std::string& unitId = {});

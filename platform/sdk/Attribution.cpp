@@ -63,12 +63,16 @@ bool Attribution::IsStarted() { return S().started; }
 
 void Attribution::GetGoogleAdId(std::function<void(const std::string&)> callback) {
     Log().Write("get_google_ad_id", {});
-    Schedule(S().idDelay, [callback] { if (callback) callback(S().googleAdId); });
+    Schedule(S().idDelay, [callback] {
+        if (callback) callback(S().googleAdId);
+    });
 }
 
 void Attribution::GetAdid(std::function<void(const std::string&)> callback) {
     Log().Write("get_adid", {});
-    Schedule(S().idDelay, [callback] { if (callback) callback(S().adid); });
+    Schedule(S().idDelay, [callback] {
+        if (callback) callback(S().adid);
+    });
 }
 
 void Attribution::GetAttributionWithTimeout(int timeoutMs, AttributionCallback callback) {
@@ -129,7 +133,9 @@ void Attribution::Update() {
 void Attribution::SetIdDelayFrames(int frames) { S().idDelay = frames; }
 void Attribution::SetAttributionDelayFrames(int frames) { S().attributionDelay = frames; }
 void Attribution::SetAttribution(std::optional<AttributionRecord> record) { S().attribution = std::move(record); }
-void Attribution::SetVerificationStatus(std::optional<std::string> status) { S().verificationStatus = std::move(status); }
+void Attribution::SetVerificationStatus(std::optional<std::string> status) {
+    S().verificationStatus = std::move(status);
+}
 void Attribution::SetIds(std::string googleAdId, std::string adid) {
     S().googleAdId = std::move(googleAdId);
     S().adid = std::move(adid);

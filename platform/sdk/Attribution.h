@@ -63,10 +63,10 @@ public:
     static void Update();
 
     // Scripting for tests.
-    static void SetIdDelayFrames(int frames);           // both id requests; default 1
-    static void SetAttributionDelayFrames(int frames);  // default 1; negative: never
-    static void SetAttribution(std::optional<AttributionRecord> record);  // what the requests answer
-    static void SetVerificationStatus(std::optional<std::string> status); // nullopt: a missing result
+    static void SetIdDelayFrames(int frames);                              // both id requests; default 1
+    static void SetAttributionDelayFrames(int frames);                     // default 1; negative: never
+    static void SetAttribution(std::optional<AttributionRecord> record);   // what the requests answer
+    static void SetVerificationStatus(std::optional<std::string> status);  // nullopt: a missing result
     static void SetIds(std::string googleAdId, std::string adid);
     // Raises the attribution-changed callback as the service would after a new install source.
     static void RaiseAttributionChanged(const AttributionRecord* record);

@@ -125,19 +125,18 @@ CloudSide ReadCloudSide() {
         static auto& reported = engine::ProcessState::Make<std::set<std::string>>();
         const std::string aside = KeepAside(path, text.str());
         if (!reported.insert(path.string() + '\0' + text.str()).second) return side;
-        engine::Debug::LogError("CloudSave: " + path.string() + " is not a JSON object; " +
-                                (aside.empty() ? std::string("it could not be copied aside") : "a copy was kept as " + aside) +
-                                ". The cloud side reads as empty and nothing is uploaded over it until it is fixed "
-                                "or removed");
+        engine::Debug::LogError(
+            "CloudSave: " + path.string() + " is not a JSON object; " +
+            (aside.empty() ? std::string("it could not be copied aside") : "a copy was kept as " + aside) +
+            ". The cloud side reads as empty and nothing is uploaded over it until it is fixed "
+            "or removed");
         return side;
     }
     side.root = std::move(root);
     return side;
 }
 
-bool WriteCloudSide(const json& root) {
-    return engine::WriteFileAtomically(VariablesPath(), root.dump(2) + "\n");
-}
+bool WriteCloudSide(const json& root) { return engine::WriteFileAtomically(VariablesPath(), root.dump(2) + "\n"); }
 
 void LoadNow() {
     State& s = S();
@@ -169,10 +168,10 @@ void LoadNow() {
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         if (reported.insert(path.string() + '\0' + text).second) {
             const std::string aside = KeepAside(path, text);
-            engine::Debug::LogError("CloudSave: " + path.string() + " has entries that are not {\"value\": ...} (" +
-                                    malformed + "); they are left out; " +
-                                    (aside.empty() ? std::string("it could not be copied aside")
-                                                   : "a copy was kept as " + aside));
+            engine::Debug::LogError(
+                "CloudSave: " + path.string() + " has entries that are not {\"value\": ...} (" + malformed +
+                "); they are left out; " +
+                (aside.empty() ? std::string("it could not be copied aside") : "a copy was kept as " + aside));
         }
     }
     s.log.Write("load", {{"outcome", "success"}, {"changed", changed}});
@@ -184,7 +183,8 @@ void LoadNow() {
 
 void CloudSave::Initialize(bool cloudSaveOn, bool autoSignIn, bool autoCloudLoad) {
     State& s = S();
-    s.log.Write("initialize", {{"cloudSaveOn", cloudSaveOn}, {"autoSignIn", autoSignIn}, {"autoCloudLoad", autoCloudLoad}});
+    s.log.Write("initialize",
+                {{"cloudSaveOn", cloudSaveOn}, {"autoSignIn", autoSignIn}, {"autoCloudLoad", autoCloudLoad}});
     s.autoCloudLoad = autoCloudLoad && cloudSaveOn;
     Deliver([autoSignIn] {
         State& st = S();
@@ -224,9 +224,10 @@ void ReportWrongType(std::string_view key, const json& value, const char* wanted
     const std::string aside = in ? KeepAside(path, text) : std::string();
     std::string shown = value.dump();
     if (shown.size() > 40) shown = shown.substr(0, 37) + "...";
-    engine::Debug::LogError("CloudSave: " + path.string() + " holds " + shown + " for \"" + std::string(key) +
-                            "\", not " + wanted + "; it reads as " + fallback + "; " +
-                            (aside.empty() ? std::string("it could not be copied aside") : "a copy was kept as " + aside));
+    engine::Debug::LogError(
+        "CloudSave: " + path.string() + " holds " + shown + " for \"" + std::string(key) + "\", not " + wanted +
+        "; it reads as " + fallback + "; " +
+        (aside.empty() ? std::string("it could not be copied aside") : "a copy was kept as " + aside));
 }
 
 }  // namespace
@@ -247,7 +248,8 @@ std::int64_t CloudSave::GetInt(std::string_view key, std::int64_t defaultValue) 
     auto it = s.values.find(std::string(key));
     if (it == s.values.end()) return defaultValue;
     if (!it->second.is_number_integer() ||
-        (it->second.is_number_unsigned() && it->second.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))) {
+        (it->second.is_number_unsigned() &&
+         it->second.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))) {
         ReportWrongType(key, it->second, "a whole number", std::to_string(defaultValue));
         return defaultValue;
     }
@@ -296,7 +298,8 @@ void CloudSave::Save() {
 
 void CloudSave::SaveNow() {
     State& s = S();
-    s.log.Write("save-requested", {{"keys", std::vector<std::string>(s.written.begin(), s.written.end())}, {"now", true}});
+    s.log.Write("save-requested",
+                {{"keys", std::vector<std::string>(s.written.begin(), s.written.end())}, {"now", true}});
     if (s.latency < 0.f) return;
     CommitSave();
 }
@@ -349,16 +352,18 @@ bool CloudSave::SignedOutStart() {
     // Nothing says which way the account was left: it starts signed out, so that nothing syncs
     // with a cloud side the player may not have chosen.
     const std::string aside = KeepAside(path, text.str());
-    engine::Debug::LogError("CloudSave: the account file " + path.string() +
-                            " is not valid (it holds {\"signedOutStart\": true or false}); the account starts "
-                            "signed out; " +
-                            (aside.empty() ? std::string("it could not be copied aside") : "a copy was kept as " + aside));
+    engine::Debug::LogError(
+        "CloudSave: the account file " + path.string() +
+        " is not valid (it holds {\"signedOutStart\": true or false}); the account starts "
+        "signed out; " +
+        (aside.empty() ? std::string("it could not be copied aside") : "a copy was kept as " + aside));
     return true;
 }
 
 bool CloudSave::SetSignedOutStart(bool signedOut) {
     std::string error;
-    const bool written = engine::WriteFileAtomically(AccountPath(), json{{"signedOutStart", signedOut}}.dump(2) + "\n", &error);
+    const bool written =
+        engine::WriteFileAtomically(AccountPath(), json{{"signedOutStart", signedOut}}.dump(2) + "\n", &error);
     S().log.Write("account", {{"signedOutStart", signedOut}});
     if (!written) {
         engine::Debug::LogError("CloudSave: could not write " + AccountPath().string() + ": " + error);

@@ -16,10 +16,10 @@ struct DebugOption {
     std::string category;
     std::string name;  // what the panel shows
     DebugOptionKind kind = DebugOptionKind::Value;
-    int sort = 0;      // order within the category; equal sorts keep registration order
-    std::function<std::string()> get;                  // values and edits
-    std::function<bool(std::string_view text)> set;    // edits: false when the text does not fit
-    std::function<void()> invoke;                      // buttons
+    int sort = 0;                                    // order within the category; equal sorts keep registration order
+    std::function<std::string()> get;                // values and edits
+    std::function<bool(std::string_view text)> set;  // edits: false when the text does not fit
+    std::function<void()> invoke;                    // buttons
 };
 
 class DebugPanel {

@@ -57,14 +57,22 @@ void GameAnalytics::NewErrorEvent(const std::string& message) {
     Record({{"call", "error"}, {"severity", "Error"}, {"message", message}});
 }
 
-void GameAnalytics::NewBusinessEventGooglePlay(const std::string& currency, int amountCents, const std::string& itemType,
-                                               const std::string& itemId, const std::string& cartType) {
-    Record({{"call", "business"}, {"currency", currency}, {"amount", amountCents}, {"itemType", itemType},
-            {"itemId", itemId}, {"cartType", cartType}});
+void GameAnalytics::NewBusinessEventGooglePlay(const std::string& currency, int amountCents,
+                                               const std::string& itemType, const std::string& itemId,
+                                               const std::string& cartType) {
+    Record({{"call", "business"},
+            {"currency", currency},
+            {"amount", amountCents},
+            {"itemType", itemType},
+            {"itemId", itemId},
+            {"cartType", cartType}});
 }
 
 void GameAnalytics::NewAdEvent(eAdAction, eAdType type, const std::string& network, const std::string& placement) {
-    Record({{"call", "ad"}, {"action", "Show"}, {"adType", AdTypeName(type)}, {"network", network},
+    Record({{"call", "ad"},
+            {"action", "Show"},
+            {"adType", AdTypeName(type)},
+            {"network", network},
             {"placement", placement}});
 }
 

@@ -14,8 +14,16 @@ class GameAnalytics {
 public:
     enum class eProgressionStatus { Start, Complete, Fail };
     // The analytics service's ad formats; names are sent as text.
-    enum class eAdType { Undefined = 0, Video = 1, RewardedVideo = 2, Playable = 3, Interstitial = 4, OfferWall = 5,
-                         Banner = 6, AppOpen = 7 };
+    enum class eAdType {
+        Undefined = 0,
+        Video = 1,
+        RewardedVideo = 2,
+        Playable = 3,
+        Interstitial = 4,
+        OfferWall = 5,
+        Banner = 6,
+        AppOpen = 7
+    };
     enum class eAdAction { Show };
 
     static void Initialize();

@@ -9,7 +9,13 @@
 
 namespace sdk {
 
-enum class ReviewErrorCode { NoError = 0, PlayStoreNotFound = 1, ErrorValueNotSet = 2, InvalidRequest = 3, Unknown = 4 };
+enum class ReviewErrorCode {
+    NoError = 0,
+    PlayStoreNotFound = 1,
+    ErrorValueNotSet = 2,
+    InvalidRequest = 3,
+    Unknown = 4
+};
 
 struct ReviewInfo {
     int id = 0;

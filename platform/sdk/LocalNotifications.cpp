@@ -44,7 +44,10 @@ State& S() { return StandInState<State>(); }
 fs::path StatePath() { return fs::path(engine::Application::persistentDataPath()) / "sdk" / "notifications.json"; }
 
 json ToJson(const LocalNotifications::Scheduled& n) {
-    return {{"id", n.Id}, {"channel", n.ChannelId}, {"title", n.Content.Title}, {"text", n.Content.Text},
+    return {{"id", n.Id},
+            {"channel", n.ChannelId},
+            {"title", n.Content.Title},
+            {"text", n.Content.Text},
             {"fireTime", n.Content.FireTime.ToIsoString()}};
 }
 
@@ -57,7 +60,8 @@ std::string TextOf(const json& j, const char* key) {
 // An int under key from least up, else none.
 std::optional<int> IntOf(const json& j, const char* key, std::int64_t least) {
     const auto it = j.find(key);
-    if (it == j.end() || !it->is_number_integer() || it->get<std::int64_t>() < least || it->get<std::int64_t>() >= INT32_MAX)
+    if (it == j.end() || !it->is_number_integer() || it->get<std::int64_t>() < least ||
+        it->get<std::int64_t>() >= INT32_MAX)
         return std::nullopt;
     return it->get<int>();
 }
@@ -109,9 +113,10 @@ State& Device() {
         in.close();
         std::error_code error;
         const std::string aside = engine::MoveAside(StatePath(), error);
-        engine::Debug::LogError("LocalNotifications: " + StatePath().string() +
-                                " is not readable; starting with no scheduled notifications; " +
-                                (error ? "it could not be moved aside (" + error.message() + ")" : "it was kept as " + aside));
+        engine::Debug::LogError(
+            "LocalNotifications: " + StatePath().string() +
+            " is not readable; starting with no scheduled notifications; " +
+            (error ? "it could not be moved aside (" + error.message() + ")" : "it was kept as " + aside));
         return s;
     }
     const std::string permission = TextOf(root, "permission");
@@ -142,8 +147,10 @@ std::string_view PermissionName(LocalNotifications::PermissionStatus p) {
 }
 
 void Persist(State& s) {
-    json root = {{"permission", PermissionName(s.permission)}, {"nextId", s.nextId},
-                 {"scheduled", json::array()}, {"shown", json::array()}};
+    json root = {{"permission", PermissionName(s.permission)},
+                 {"nextId", s.nextId},
+                 {"scheduled", json::array()},
+                 {"shown", json::array()}};
     for (const auto& n : s.scheduled) root["scheduled"].push_back(ToJson(n));
     for (const auto& n : s.shown) root["shown"].push_back(ToJson(n));
     // Whole or not at all: a full disk keeps the last file written.
@@ -207,7 +214,8 @@ int LocalNotifications::SendNotification(const Notification& notification, std::
     return Send(notification, channelId, 0, false);
 }
 
-int LocalNotifications::SendNotificationWithExplicitID(const Notification& notification, std::string_view channelId, int id) {
+int LocalNotifications::SendNotificationWithExplicitID(const Notification& notification, std::string_view channelId,
+                                                       int id) {
     return Send(notification, channelId, id, true);
 }
 

@@ -16,9 +16,16 @@ namespace sdk {
 
 class ProductAnalytics {
 public:
-    enum class eDependencyStatus { Available, UnavailableDisabled, UnavailableInvalid, UnavailableMissing,
-                                   UnavailablePermission, UnavailableUpdaterequired, UnavailableUpdating,
-                                   UnavailableOther };
+    enum class eDependencyStatus {
+        Available,
+        UnavailableDisabled,
+        UnavailableInvalid,
+        UnavailableMissing,
+        UnavailablePermission,
+        UnavailableUpdaterequired,
+        UnavailableUpdating,
+        UnavailableOther
+    };
     using Parameter = std::variant<std::int64_t, double, std::string>;
     using Parameters = std::vector<std::pair<std::string, Parameter>>;
 
@@ -33,7 +40,7 @@ public:
 
     // Scripting and inspection for tests.
     static void SetDependencyAnswer(eDependencyStatus status, int delayFrames);
-    static const std::vector<nlohmann::json>& Calls();  // {"call", ...}
+    static const std::vector<nlohmann::json>& Calls();                   // {"call", ...}
     static std::vector<nlohmann::json> Events(const std::string& name);  // "params" objects in order
     static std::optional<std::string> UserProperty(const std::string& name);
     static const std::string& UserId();

@@ -41,8 +41,8 @@ State& S() { return StandInState<State>(); }
 // JSON object.
 std::map<std::string, std::string> ReadRemoteSide() {
     std::map<std::string, std::string> values;
-    const std::filesystem::path path = std::filesystem::path(engine::Application::persistentDataPath()) /
-                                       std::string(RemoteConfig::FileName);
+    const std::filesystem::path path =
+        std::filesystem::path(engine::Application::persistentDataPath()) / std::string(RemoteConfig::FileName);
     std::ifstream in(path);
     if (!in) return values;
     std::stringstream text;
@@ -52,7 +52,8 @@ std::map<std::string, std::string> ReadRemoteSide() {
     if (!engine::ParseJsonBounded(text.str(), root, &why))
         throw std::runtime_error(path.string() + " is not a JSON object (" + why + "); fix or remove it");
     if (!root.is_object()) throw std::runtime_error(path.string() + " is not a JSON object; fix or remove it");
-    for (const auto& [key, value] : root.items()) values[key] = value.is_string() ? value.get<std::string>() : value.dump();
+    for (const auto& [key, value] : root.items())
+        values[key] = value.is_string() ? value.get<std::string>() : value.dump();
     return values;
 }
 
@@ -88,7 +89,8 @@ tasks::Task<> RemoteConfig::SetConfigSettingsAsync(std::int64_t fetchTimeoutMs, 
     State& s = S();
     s.fetchTimeoutMs = fetchTimeoutMs > 0 ? fetchTimeoutMs : 1;
     s.minimumFetchIntervalMs = minimumFetchIntervalMs > 0 ? minimumFetchIntervalMs : 0;
-    s.log.Write("settings", {{"fetchTimeoutMs", s.fetchTimeoutMs}, {"minimumFetchIntervalMs", s.minimumFetchIntervalMs}});
+    s.log.Write("settings",
+                {{"fetchTimeoutMs", s.fetchTimeoutMs}, {"minimumFetchIntervalMs", s.minimumFetchIntervalMs}});
     return NextFrameThen();
 }
 
@@ -100,7 +102,8 @@ void RemoteConfig::SetDefaults(std::map<std::string, std::string> defaults) {
 tasks::Task<> RemoteConfig::FetchAsync() {
     State& s = S();
     if (s.lastSuccess && s.minimumFetchIntervalMs > 0 &&
-        (engine::DateTime::UtcNow() - *s.lastSuccess).TotalMilliseconds() < static_cast<double>(s.minimumFetchIntervalMs)) {
+        (engine::DateTime::UtcNow() - *s.lastSuccess).TotalMilliseconds() <
+            static_cast<double>(s.minimumFetchIntervalMs)) {
         s.log.Write("fetch", {{"outcome", "cached"}});
         tasks::CompletionSource<> cached;
         cached.TrySetResult();

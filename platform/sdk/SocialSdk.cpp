@@ -49,15 +49,20 @@ void SocialSdk::Init(std::function<void()> onInitComplete) {
 
 bool SocialSdk::IsInitialized() { return S().initialized; }
 void SocialSdk::ActivateApp() { Record({{"call", "activate_app"}}); }
-void SocialSdk::SetAutoLogAppEventsEnabled(bool enabled) { Record({{"call", "auto_log_app_events"}, {"enabled", enabled}}); }
+void SocialSdk::SetAutoLogAppEventsEnabled(bool enabled) {
+    Record({{"call", "auto_log_app_events"}, {"enabled", enabled}});
+}
 
 void SocialSdk::SetAdvertiserIdCollectionEnabled(bool enabled) {
     if (S().failAdvertiserId) throw std::runtime_error("advertiser id collection unavailable");
     Record({{"call", "advertiser_id_collection"}, {"enabled", enabled}});
 }
 
-void SocialSdk::LogAppEvent(const std::string& name, std::optional<float> valueToSum, const nlohmann::json& parameters) {
-    Record({{"call", "app_event"}, {"name", name}, {"valueToSum", valueToSum ? nlohmann::json(*valueToSum) : nullptr},
+void SocialSdk::LogAppEvent(const std::string& name, std::optional<float> valueToSum,
+                            const nlohmann::json& parameters) {
+    Record({{"call", "app_event"},
+            {"name", name},
+            {"valueToSum", valueToSum ? nlohmann::json(*valueToSum) : nullptr},
             {"params", parameters}});
 }
 

@@ -24,7 +24,7 @@ public:
     static void LogPurchase(double amount, const std::string& currency, const nlohmann::json& parameters);
 
     // Scripting and inspection for tests.
-    static void SetInitDelayFrames(int frames);  // negative: never
+    static void SetInitDelayFrames(int frames);            // negative: never
     static void SetFailAdvertiserIdCollection(bool fail);  // the call throws
     static const std::vector<nlohmann::json>& Calls();
     static std::vector<nlohmann::json> CallsOf(const std::string& call);

@@ -12,7 +12,7 @@ State& StandInState() {
     static State& state = engine::ProcessState::Make<State>();
     static const bool hooked = [] {
         engine::App::AddResetHook([] {
-            if constexpr (requires(State& s) { s.log.Close(); }) state.log.Close();
+            if constexpr (requires(State & s) { s.log.Close(); }) state.log.Close();
             state = State{};
         });
         if constexpr (OnFrame != nullptr) engine::App::AddHook(engine::ePhase::FrameBegin, OnFrame);

@@ -11,7 +11,6 @@
 #include <sstream>
 #include <stdexcept>
 
-
 #include "platform/engine/App.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/BoundedJson.h"
@@ -98,7 +97,8 @@ bool IsAccountOrder(const nlohmann::json& o) {
 }
 
 nlohmann::json Stored(const StoreOrder& order) {
-    return {{"productId", order.ProductId.value_or("")}, {"transactionId", order.TransactionId},
+    return {{"productId", order.ProductId.value_or("")},
+            {"transactionId", order.TransactionId},
             {"receipt", order.Receipt}};
 }
 
@@ -138,9 +138,7 @@ std::int64_t HighestNumberIn(std::string_view text) {
 // An order is {"productId", "transactionId", "receipt"}. A paid order and its number reach the
 // file in one write.
 std::filesystem::path AccountFile() { return std::filesystem::path(Store::AccountFolder()) / "account.json"; }
-std::filesystem::path AccountCopyFile() {
-    return std::filesystem::path(Store::AccountFolder()) / "account.copy.json";
-}
+std::filesystem::path AccountCopyFile() { return std::filesystem::path(Store::AccountFolder()) / "account.copy.json"; }
 
 bool IsAccount(const nlohmann::json& data) {
     const auto listOf = [&](const char* key, bool (*valid)(const nlohmann::json&), bool required) {
@@ -167,10 +165,10 @@ std::optional<nlohmann::json> ReadAccountFile(const std::filesystem::path& file,
     }
     std::error_code error;
     const std::string aside = engine::MoveAside(file, error);
-    engine::Debug::LogError("Store: the account file " + file.string() + " is not valid; " +
-                            (error ? "it could not be moved aside (" + error.message() + ")"
-                                   : "it was kept as " + aside) +
-                            " and " + goesOn + ".");
+    engine::Debug::LogError(
+        "Store: the account file " + file.string() + " is not valid; " +
+        (error ? "it could not be moved aside (" + error.message() + ")" : "it was kept as " + aside) + " and " +
+        goesOn + ".");
     return std::nullopt;
 }
 
@@ -181,13 +179,15 @@ nlohmann::json ReadAccount() {
     std::optional<nlohmann::json> account =
         ReadAccountFile(AccountFile(), highest, "the account goes on from its copy");
     std::optional<nlohmann::json> copy = ReadAccountFile(
-        AccountCopyFile(), highest, account ? "the account goes on from its file" : "the account starts again without owned products");
+        AccountCopyFile(), highest,
+        account ? "the account goes on from its file" : "the account starts again without owned products");
     if (!account && copy) {
         if (std::filesystem::exists(Store::AccountFolder()))
             engine::Debug::LogWarning("Store: the account goes on from its copy " + AccountCopyFile().string() + ".");
         account = std::move(copy);
     }
-    if (!account) account = nlohmann::json{{"next", 1}, {"owned", nlohmann::json::array()}, {"orders", nlohmann::json::array()}};
+    if (!account)
+        account = nlohmann::json{{"next", 1}, {"owned", nlohmann::json::array()}, {"orders", nlohmann::json::array()}};
     (*account)["next"] = std::min(std::max((*account)["next"].get<std::int64_t>(), highest + 1), NumberBound);
     return std::move(*account);
 }
@@ -210,11 +210,12 @@ StoreOrder NewOrder(const std::string& productId, std::int64_t number) {
     StoreOrder order;
     order.ProductId = productId;
     order.TransactionId = TransactionPrefix + std::to_string(number);
-    const nlohmann::json inner = {{"orderId", order.TransactionId}, {"productId", productId},
-                                  {"purchaseToken", "token-" + order.TransactionId}};
+    const nlohmann::json inner = {
+        {"orderId", order.TransactionId}, {"productId", productId}, {"purchaseToken", "token-" + order.TransactionId}};
     const nlohmann::json payload = {{"json", inner.dump()}, {"signature", ""}};
-    order.Receipt = nlohmann::json{{"Store", "GooglePlay"}, {"TransactionID", order.TransactionId},
-                                   {"Payload", payload.dump()}}.dump();
+    order.Receipt =
+        nlohmann::json{{"Store", "GooglePlay"}, {"TransactionID", order.TransactionId}, {"Payload", payload.dump()}}
+            .dump();
     return order;
 }
 
@@ -231,9 +232,8 @@ std::optional<StoreOrder> PayOrder(const std::string& productId, bool confirmed,
     stored["confirmed"] = confirmed;
     account["orders"].push_back(stored);
     const StoreProduct* product = Catalogue(productId);
-    const bool owned = std::any_of(account["owned"].begin(), account["owned"].end(), [&](const nlohmann::json& o) {
-        return o.value("productId", "") == productId;
-    });
+    const bool owned = std::any_of(account["owned"].begin(), account["owned"].end(),
+                                   [&](const nlohmann::json& o) { return o.value("productId", "") == productId; });
     if ((own || (product != nullptr && product->Type == 1)) && !owned) account["owned"].push_back(Stored(order));
     if (!WriteAccount(account)) return std::nullopt;
     return order;
@@ -257,10 +257,10 @@ void AdoptLegacyUnconfirmed() {
     std::error_code error;
     if (!valid) {
         const std::string aside = engine::MoveAside(file, error);
-        engine::Debug::LogError("Store: the unconfirmed orders file " + file.string() + " is not valid; " +
-                                (error ? "it could not be moved aside (" + error.message() + ")"
-                                       : "it was kept as " + aside) +
-                                " and no paid order is delivered from it.");
+        engine::Debug::LogError(
+            "Store: the unconfirmed orders file " + file.string() + " is not valid; " +
+            (error ? "it could not be moved aside (" + error.message() + ")" : "it was kept as " + aside) +
+            " and no paid order is delivered from it.");
         return;
     }
     nlohmann::json account = ReadAccount();
@@ -273,8 +273,8 @@ void AdoptLegacyUnconfirmed() {
         stored["confirmed"] = false;
         account["orders"].push_back(stored);
     }
-    const std::int64_t next = std::max({account["next"].get<std::int64_t>(), HighestNumberIn(*text) + 1,
-                                        legacy.value("next", std::int64_t{1})});
+    const std::int64_t next = std::max(
+        {account["next"].get<std::int64_t>(), HighestNumberIn(*text) + 1, legacy.value("next", std::int64_t{1})});
     account["next"] = std::min(next, NumberBound);
     if (WriteAccount(account)) std::filesystem::remove(file, error);
 }
@@ -353,7 +353,8 @@ void Store::PurchaseProduct(const std::string& productId) {
         const std::optional<StoreOrder> order = PayOrder(productId, false);
         if (!order) {
             // The order and its number could not be kept: it is refused before payment.
-            engine::Debug::LogError("Store: the purchase of " + productId + " is refused before payment; the account "
+            engine::Debug::LogError("Store: the purchase of " + productId +
+                                    " is refused before payment; the account "
                                     "could not keep its order.");
             StoreOrder refused;
             refused.Kind = StoreOrder::eKind::Failed;
@@ -439,8 +440,8 @@ void Store::RaisePending(const StoreOrder& order) {
 const std::vector<nlohmann::json>& Store::Calls() { return S().calls; }
 
 int Store::CountCalls(const std::string& call) {
-    return static_cast<int>(std::count_if(S().calls.begin(), S().calls.end(),
-                                          [&](const nlohmann::json& c) { return c["call"] == call; }));
+    return static_cast<int>(
+        std::count_if(S().calls.begin(), S().calls.end(), [&](const nlohmann::json& c) { return c["call"] == call; }));
 }
 
 }  // namespace sdk

@@ -13,8 +13,8 @@ std::vector<std::string> ContentCheck::Problems(const Database& db, const std::v
     for (const std::string& name : required)
         if (db.FindTableByName(name) == nullptr) problems.push_back(name + ".json: the table is not registered");
     for (const Table* table : db.Tables()) {
-        const bool needed = !table->NamedRows().empty() ||
-                            std::find(required.begin(), required.end(), table->Name()) != required.end();
+        const bool needed =
+            !table->NamedRows().empty() || std::find(required.begin(), required.end(), table->Name()) != required.end();
         if (needed && table->Count() == 0) {
             problems.push_back(table->Name() + ".json: the table is empty and the game needs its rows");
             continue;

@@ -80,7 +80,8 @@ std::vector<ContentProblem> Loader::Run(const std::vector<std::pair<std::string,
             Problem(f, -1, {}, {}, "must be an object with a \"rows\" list");
             continue;
         }
-        const std::string tableName = doc.contains("table") && doc["table"].is_string() ? doc["table"].get<std::string>() : stem;
+        const std::string tableName =
+            doc.contains("table") && doc["table"].is_string() ? doc["table"].get<std::string>() : stem;
         if (tableName != stem) {
             Problem(f, -1, {}, {}, "\"table\" is \"" + tableName + "\" but the file is named after " + stem);
             continue;
@@ -107,7 +108,8 @@ std::vector<ContentProblem> Loader::Run(const std::vector<std::pair<std::string,
             bool ready = nested == nullptr;
             if (nested) {
                 bool ownerHasFile = false;
-                for (const FileContent& other : contents) ownerHasFile = ownerHasFile || other.table->Id() == nested->OwnerTableId();
+                for (const FileContent& other : contents)
+                    ownerHasFile = ownerHasFile || other.table->Id() == nested->OwnerTableId();
                 ready = !ownerHasFile || std::find_if(done.begin(), done.end(), [&](const Table* t) {
                                              return t->Id() == nested->OwnerTableId();
                                          }) != done.end();
@@ -200,7 +202,8 @@ Row* Loader::FindRelationTarget(Table* target, const json& value, std::string& e
     if (value.is_object() && value.contains("owner") && value.contains("name") && value["owner"].is_string() &&
         value["name"].is_string()) {
         const auto* nested = dynamic_cast<const NestedTable*>(target);
-        const auto* ownerField = nested ? dynamic_cast<const RelationFieldBase*>(target->FindField(nested->OwnerFieldId())) : nullptr;
+        const auto* ownerField =
+            nested ? dynamic_cast<const RelationFieldBase*>(target->FindField(nested->OwnerFieldId())) : nullptr;
         if (ownerField == nullptr) {
             error = target->Name() + " is not nested: name its row without \"owner\"";
             return nullptr;
@@ -259,7 +262,8 @@ bool Loader::ToValue(const Field& field, const json& v, Value& out, std::string&
             return true;
         }
         case FieldKind::Long:
-            if (!v.is_number_integer() || (v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)))
+            if (!v.is_number_integer() ||
+                (v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)))
                 break;
             out = v.get<std::int64_t>();
             return true;
@@ -376,9 +380,7 @@ bool Loader::ToValue(const Field& field, const json& v, Value& out, std::string&
             out = RowRef{target->Id(), row->Id()};
             return true;
         }
-        default:
-            error = "this kind of field is not given in content";
-            return false;
+        default: error = "this kind of field is not given in content"; return false;
     }
     error = "expected a " + std::string(KindName(field.Kind())) + " value";
     return false;
@@ -407,7 +409,8 @@ void Loader::SetValues(FileContent& f) {
                 continue;
             }
             if (!IsStored(field->Kind())) {
-                Problem(f, i, name, it.key(), std::string(KindName(field->Kind())) + " fields are not given in content");
+                Problem(f, i, name, it.key(),
+                        std::string(KindName(field->Kind())) + " fields are not given in content");
                 continue;
             }
             Value value;

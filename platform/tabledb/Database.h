@@ -41,7 +41,9 @@ private:
 // Switches notifications off for a scope and restores the previous state.
 class NotificationsOff {
 public:
-    explicit NotificationsOff(ChangeEvents& events) : _events(events), _was(events.Enabled()) { events.SetEnabled(false); }
+    explicit NotificationsOff(ChangeEvents& events) : _events(events), _was(events.Enabled()) {
+        events.SetEnabled(false);
+    }
     ~NotificationsOff() { _events.SetEnabled(_was); }
     NotificationsOff(const NotificationsOff&) = delete;
     NotificationsOff& operator=(const NotificationsOff&) = delete;

@@ -120,17 +120,28 @@ public:
     void SetRawValueOf(Row& row, const T& value) final { SetRawValue(this->template CastRow<TRow>(row), value); }
 };
 
-template <typename TRow> using NameField = ScalarField<TRow, std::string, FieldKind::Name>;
-template <typename TRow> using IntField = ScalarField<TRow, std::int32_t, FieldKind::Int>;
-template <typename TRow> using LongField = ScalarField<TRow, std::int64_t, FieldKind::Long>;
-template <typename TRow> using FloatField = ScalarField<TRow, float, FieldKind::Float>;
-template <typename TRow> using BoolField = ScalarField<TRow, bool, FieldKind::Bool>;
-template <typename TRow> using DateTimeField = ScalarField<TRow, engine::DateTime, FieldKind::DateTime>;
-template <typename TRow> using StringField = ScalarField<TRow, std::string, FieldKind::String>;
-template <typename TRow> using TextField = ScalarField<TRow, std::string, FieldKind::Text>;
-template <typename TRow> using ColorField = ScalarField<TRow, glm::vec4, FieldKind::Color>;
-template <typename TRow> using Vector2Field = ScalarField<TRow, glm::vec2, FieldKind::Vector2>;
-template <typename TRow> using IntListField = ScalarField<TRow, std::vector<std::int32_t>, FieldKind::IntList>;
+template <typename TRow>
+using NameField = ScalarField<TRow, std::string, FieldKind::Name>;
+template <typename TRow>
+using IntField = ScalarField<TRow, std::int32_t, FieldKind::Int>;
+template <typename TRow>
+using LongField = ScalarField<TRow, std::int64_t, FieldKind::Long>;
+template <typename TRow>
+using FloatField = ScalarField<TRow, float, FieldKind::Float>;
+template <typename TRow>
+using BoolField = ScalarField<TRow, bool, FieldKind::Bool>;
+template <typename TRow>
+using DateTimeField = ScalarField<TRow, engine::DateTime, FieldKind::DateTime>;
+template <typename TRow>
+using StringField = ScalarField<TRow, std::string, FieldKind::String>;
+template <typename TRow>
+using TextField = ScalarField<TRow, std::string, FieldKind::Text>;
+template <typename TRow>
+using ColorField = ScalarField<TRow, glm::vec4, FieldKind::Color>;
+template <typename TRow>
+using Vector2Field = ScalarField<TRow, glm::vec2, FieldKind::Vector2>;
+template <typename TRow>
+using IntListField = ScalarField<TRow, std::vector<std::int32_t>, FieldKind::IntList>;
 
 // Enumerations, stored as their 32-bit integer.
 class EnumFieldBase : public Field {
@@ -285,8 +296,8 @@ public:
         Row* row = ResolveRow(ref);
         if (row == nullptr) return nullptr;
         if (auto* typed = dynamic_cast<TView*>(row)) return typed;
-        throw InvalidCastException("View relation " + Name() + " points at a row outside its view: " +
-                                   ref.row.ToString());
+        throw InvalidCastException("View relation " + Name() +
+                                   " points at a row outside its view: " + ref.row.ToString());
     }
 };
 

@@ -72,8 +72,8 @@ namespace {
 
 std::array<AssetField::Loader, 4>& Loaders() {
     static std::array<AssetField::Loader, 4> loaders = {
-        [](std::string_view path) -> void* { return engine::Resources::Load<engine::GameObject>(path); },
-        nullptr, nullptr, nullptr};
+        [](std::string_view path) -> void* { return engine::Resources::Load<engine::GameObject>(path); }, nullptr,
+        nullptr, nullptr};
     return loaders;
 }
 

@@ -61,7 +61,8 @@ json ToJson(const Value& value) {
             else if constexpr (std::is_same_v<T, glm::vec2>) return json::array({FloatJson(v.x), FloatJson(v.y)});
             else if constexpr (std::is_same_v<T, RowId>) return v.IsEmpty() ? json(nullptr) : json(v.ToString());
             else if constexpr (std::is_same_v<T, RowRef>)
-                return v.IsEmpty() ? json(nullptr) : json::object({{"table", v.table.ToString()}, {"row", v.row.ToString()}});
+                return v.IsEmpty() ? json(nullptr)
+                                   : json::object({{"table", v.table.ToString()}, {"row", v.row.ToString()}});
             else return v;
         },
         value);
@@ -88,7 +89,8 @@ bool FromJson(FieldKind kind, const json& v, Value& out) {
         case FieldKind::Enum: {
             if (!v.is_number_integer()) return false;
             const auto n = v.get<std::int64_t>();
-            if (n < INT32_MIN || n > INT32_MAX || (v.is_number_unsigned() && v.get<std::uint64_t>() > INT32_MAX)) return false;
+            if (n < INT32_MIN || n > INT32_MAX || (v.is_number_unsigned() && v.get<std::uint64_t>() > INT32_MAX))
+                return false;
             out = static_cast<std::int32_t>(n);
             return true;
         }
@@ -161,8 +163,7 @@ bool FromJson(FieldKind kind, const json& v, Value& out) {
             out = ref;
             return true;
         }
-        default:
-            return false;
+        default: return false;
     }
 }
 
@@ -245,13 +246,15 @@ MergeReport SaveData::Merge(Database& db, std::string_view bytes, const SavedVal
         std::unordered_set<RowId> ids;
         for (const json& r : t["rows"]) {
             StagedRow sr;
-            if (!r.is_object() || !r.contains("id") || !r["id"].is_string() || !RowId::TryParse(r["id"].get<std::string>(), sr.id) ||
-                sr.id.IsEmpty())
+            if (!r.is_object() || !r.contains("id") || !r["id"].is_string() ||
+                !RowId::TryParse(r["id"].get<std::string>(), sr.id) || sr.id.IsEmpty())
                 Fail("a row of " + name + " has no valid \"id\"");
             if (!ids.insert(sr.id).second) Fail("row " + sr.id.ToString() + " of " + name + " appears twice");
-            if (r.contains("created") && !r["created"].is_boolean()) Fail("\"created\" of a row of " + name + " must be true or false");
+            if (r.contains("created") && !r["created"].is_boolean())
+                Fail("\"created\" of a row of " + name + " must be true or false");
             sr.created = r.value("created", false);
-            if (!r.contains("fields") || !r["fields"].is_object()) Fail("row " + sr.id.ToString() + " of " + name + " has no \"fields\" object");
+            if (!r.contains("fields") || !r["fields"].is_object())
+                Fail("row " + sr.id.ToString() + " of " + name + " has no \"fields\" object");
             sr.row = table->FindById(sr.id);
             if (sr.row == nullptr && !sr.created) {
                 report.lostRows.push_back("row " + sr.id.ToString() + " of " + name);
@@ -271,7 +274,8 @@ MergeReport SaveData::Merge(Database& db, std::string_view bytes, const SavedVal
                 }
                 Value value;
                 if (!FromJson(field->Kind(), it.value(), value)) {
-                    report.refusedValues.push_back(where + " (not a " + std::string(KindName(field->Kind())) + " value)");
+                    report.refusedValues.push_back(where + " (not a " + std::string(KindName(field->Kind())) +
+                                                   " value)");
                     continue;
                 }
                 if (check) {

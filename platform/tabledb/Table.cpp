@@ -49,8 +49,8 @@ Field* Table::FindFieldByName(std::string_view name) const {
 
 Row* Table::GetByIndex(int index) const {
     if (index < 0 || index >= Count())
-        throw IndexOutOfRangeException("Row index " + std::to_string(index) + " is outside table " + _name +
-                                       " of " + std::to_string(Count()) + " rows");
+        throw IndexOutOfRangeException("Row index " + std::to_string(index) + " is outside table " + _name + " of " +
+                                       std::to_string(Count()) + " rows");
     return _rows[index];
 }
 
@@ -143,6 +143,8 @@ void Table::Unload() {
     for (auto& callback : callbacks) callback();
 }
 
-RelationFieldBase* NestedTable::OwnerField() const { return dynamic_cast<RelationFieldBase*>(FindField(_ownerFieldId)); }
+RelationFieldBase* NestedTable::OwnerField() const {
+    return dynamic_cast<RelationFieldBase*>(FindField(_ownerFieldId));
+}
 
 }  // namespace tabledb

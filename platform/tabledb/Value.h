@@ -15,8 +15,24 @@
 namespace tabledb {
 
 enum class FieldKind {
-    Name, Int, Long, Float, Bool, DateTime, String, Text, Color, Vector2, IntList, Enum,
-    Relation, View, Nested, Computed, Asset, SceneRef,
+    Name,
+    Int,
+    Long,
+    Float,
+    Bool,
+    DateTime,
+    String,
+    Text,
+    Color,
+    Vector2,
+    IntList,
+    Enum,
+    Relation,
+    View,
+    Nested,
+    Computed,
+    Asset,
+    SceneRef,
 };
 inline constexpr int FieldKindCount = 18;
 

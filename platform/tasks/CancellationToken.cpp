@@ -46,8 +46,12 @@ void CancelState(const std::shared_ptr<CancellationState>& state) {
 class CancelTimer final : public LoopItem {
 public:
     CancelTimer(std::weak_ptr<CancellationState> state, std::uint64_t generation, int milliseconds, DelayType type)
-        : _state(std::move(state)), _generation(generation), _seconds(milliseconds / 1000.0), _type(type),
-          _startFrame(engine::Time::frameCount()), _startRealtime(engine::Time::realtimeSinceStartup()) {}
+        : _state(std::move(state)),
+          _generation(generation),
+          _seconds(milliseconds / 1000.0),
+          _type(type),
+          _startFrame(engine::Time::frameCount()),
+          _startRealtime(engine::Time::realtimeSinceStartup()) {}
 
     bool Tick() override {
         auto state = _state.lock();
@@ -142,8 +146,8 @@ void CancellationTokenSource::Cancel() { detail::CancelState(_state); }
 void CancellationTokenSource::CancelAfter(int milliseconds, DelayType delayType) {
     if (_state->cancelled || _state->disposed) return;
     if (milliseconds < 0) {
-        engine::Debug::LogError("CancellationTokenSource.CancelAfter: negative delay of " + std::to_string(milliseconds) +
-                                " ms; cancelling on the next update instead");
+        engine::Debug::LogError("CancellationTokenSource.CancelAfter: negative delay of " +
+                                std::to_string(milliseconds) + " ms; cancelling on the next update instead");
         milliseconds = 0;
     }
     const std::uint64_t generation = ++_state->timerGeneration;

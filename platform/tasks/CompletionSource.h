@@ -22,14 +22,13 @@ public:
     // Each Try* finishes the task if it is still pending and returns whether it did; an awaiting
     // task resumes inside the call.
     template <typename U = T>
-        requires(!std::is_void_v<U>)
-    bool TrySetResult(U value) {
+    requires(!std::is_void_v<U>) bool TrySetResult(U value) {
         if (!Pending()) return false;
         _producer->state->value.emplace(std::move(value));
         return Finish(TaskStatus::Succeeded, nullptr);
     }
     template <typename U = T>
-        requires std::is_void_v<U>
+    requires std::is_void_v<U>
     bool TrySetResult() {
         if (!Pending()) return false;
         return Finish(TaskStatus::Succeeded, nullptr);

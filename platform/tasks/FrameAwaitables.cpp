@@ -105,9 +105,7 @@ protected:
             case DelayType::UnscaledDeltaTime:
                 _elapsed += fixed ? engine::Time::fixedUnscaledDeltaTime() : engine::Time::unscaledDeltaTime();
                 break;
-            case DelayType::Realtime:
-                _elapsed = engine::Time::realtimeSinceStartup() - _startRealtime;
-                break;
+            case DelayType::Realtime: _elapsed = engine::Time::realtimeSinceStartup() - _startRealtime; break;
         }
         return _elapsed + kTimeTolerance >= _seconds;
     }
@@ -163,9 +161,7 @@ Task<> NextFrame(CancellationToken token, ePlayerLoopTiming timing) {
     co_await YieldWait(timing, std::move(token), true);
 }
 
-Task<> Yield(ePlayerLoopTiming timing, CancellationToken token) {
-    co_await YieldWait(timing, std::move(token), false);
-}
+Task<> Yield(ePlayerLoopTiming timing, CancellationToken token) { co_await YieldWait(timing, std::move(token), false); }
 
 Task<> Delay(int milliseconds, DelayType delayType, ePlayerLoopTiming timing, CancellationToken token) {
     const int ms = CheckCount(milliseconds, "Delay");

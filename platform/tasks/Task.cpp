@@ -53,13 +53,10 @@ void TaskStateBase::Forget() {
 void TaskStateBase::ThrowIfNotSucceeded() const {
     _observed = true;
     switch (_status) {
-        case TaskStatus::Pending:
-            throw std::logic_error("The task has not completed yet");
-        case TaskStatus::Succeeded:
-            return;
+        case TaskStatus::Pending: throw std::logic_error("The task has not completed yet");
+        case TaskStatus::Succeeded: return;
         case TaskStatus::Faulted:
-        case TaskStatus::Canceled:
-            std::rethrow_exception(_error);
+        case TaskStatus::Canceled: std::rethrow_exception(_error);
     }
 }
 

@@ -215,9 +215,7 @@ public:
     TaskStatus Status() const { return _state ? _state->status() : TaskStatus::Succeeded; }
 
     // The result; rethrows the failure or OperationCanceled; std::logic_error while pending.
-    T GetResult() const {
-        return detail::TaskAwaiter<T>(_state, false).await_resume();
-    }
+    T GetResult() const { return detail::TaskAwaiter<T>(_state, false).await_resume(); }
 
     // Lets the task run on alone: an exception that escapes it is logged through
     // engine::Debug::LogException, cancellation is dropped silently. The handle is emptied.

@@ -29,8 +29,8 @@ Task<std::conditional_t<std::is_void_v<T>, void, std::vector<T>>> WhenAll(std::v
 
 // WhenAll(a, b, c): Task<> when every task is a Task<>, else a task of the tuple of results.
 template <typename... Ts>
-    requires(sizeof...(Ts) > 0)
-Task<std::conditional_t<(std::is_void_v<Ts> && ...), void, std::tuple<Ts...>>> WhenAll(Task<Ts>... tasks) {
+requires(sizeof...(Ts) >
+         0) Task<std::conditional_t<(std::is_void_v<Ts> && ...), void, std::tuple<Ts...>>> WhenAll(Task<Ts>... tasks) {
     static_assert((std::is_void_v<Ts> && ...) || (!std::is_void_v<Ts> && ...),
                   "WhenAll(a, b, ...) takes all Task<> or all tasks with results");
     if constexpr ((std::is_void_v<Ts> && ...)) {
@@ -68,15 +68,15 @@ template <typename T>
 Task<int> WhenAny(std::vector<Task<T>> tasks) {
     CompletionSource<int> winner;
     Task<int> result = winner.Task();
-    if (tasks.empty()) winner.TrySetException(std::make_exception_ptr(std::invalid_argument("WhenAny needs at least one task")));
+    if (tasks.empty())
+        winner.TrySetException(std::make_exception_ptr(std::invalid_argument("WhenAny needs at least one task")));
     for (std::size_t i = 0; i < tasks.size() && !result.IsCompleted(); ++i)
         detail::WatchForWhenAny(tasks[i], static_cast<int>(i), winner);
     return result;
 }
 
 template <typename... Ts>
-    requires(sizeof...(Ts) > 0)
-Task<int> WhenAny(Task<Ts>... tasks) {
+requires(sizeof...(Ts) > 0) Task<int> WhenAny(Task<Ts>... tasks) {
     CompletionSource<int> winner;
     Task<int> result = winner.Task();
     int index = 0;

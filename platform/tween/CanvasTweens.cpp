@@ -47,13 +47,19 @@ Tween DOAnchorPos(RectTransform* rect, glm::vec2 end, float d) {
 Tween DOAnchorPosX(RectTransform* rect, float end, float d) {
     return detail::MakePropertyTween<float>(
         rect, [](const RectTransform& r) { return r.anchoredPosition().x; },
-        [](RectTransform& r, float x) { r.SetAnchoredPosition({x, r.anchoredPosition().y}); }, end, d);
+        [](RectTransform& r, float x) {
+            r.SetAnchoredPosition({x, r.anchoredPosition().y});
+        },
+        end, d);
 }
 
 Tween DOAnchorPosY(RectTransform* rect, float end, float d) {
     return detail::MakePropertyTween<float>(
         rect, [](const RectTransform& r) { return r.anchoredPosition().y; },
-        [](RectTransform& r, float y) { r.SetAnchoredPosition({r.anchoredPosition().x, y}); }, end, d);
+        [](RectTransform& r, float y) {
+            r.SetAnchoredPosition({r.anchoredPosition().x, y});
+        },
+        end, d);
 }
 
 Tween DOSizeDelta(RectTransform* rect, glm::vec2 end, float d) {

@@ -9,7 +9,8 @@ namespace {
 
 class VirtualFloat : public detail::FractionTween {
 public:
-    VirtualFloat(float from, float to, std::function<void(float)> update) : _from(from), _to(to), _update(std::move(update)) {}
+    VirtualFloat(float from, float to, std::function<void(float)> update)
+        : _from(from), _to(to), _update(std::move(update)) {}
 
 protected:
     void Render(float eased, int increments) override {

@@ -7,9 +7,7 @@ namespace tween {
 
 using engine::Material;
 
-Tween DOColor(Material* material, glm::vec4 end, float duration) {
-    return DOColor(material, end, "_Color", duration);
-}
+Tween DOColor(Material* material, glm::vec4 end, float duration) { return DOColor(material, end, "_Color", duration); }
 
 Tween DOColor(Material* material, glm::vec4 end, std::string property, float duration) {
     return detail::MakePropertyTween<glm::vec4>(

@@ -114,7 +114,8 @@ namespace {
 detail::SequenceCore* Open(const std::shared_ptr<detail::TweenCore>& core) {
     if (!core || core->killed) return nullptr;
     if (core->started) {
-        engine::Debug::LogError("Sequence: cannot add to a sequence that has started; build it in the frame it is created");
+        engine::Debug::LogError(
+            "Sequence: cannot add to a sequence that has started; build it in the frame it is created");
         return nullptr;
     }
     return static_cast<detail::SequenceCore*>(core.get());

@@ -149,7 +149,9 @@ Tween Rotate(Transform* transform, bool local, glm::vec3 end, float duration, Ro
 class PunchTween : public Vec3ShapeTween {
 public:
     PunchTween(Transform* transform, Vec3Access access, glm::vec3 punch, int vibrato, float elasticity)
-        : Vec3ShapeTween(transform, access), _punch(punch), _swings(std::max(1, vibrato)),
+        : Vec3ShapeTween(transform, access),
+          _punch(punch),
+          _swings(std::max(1, vibrato)),
           _elasticity(std::clamp(elasticity, 0.f, 1.f)) {}
 
 protected:
@@ -182,7 +184,9 @@ class ShakeTween : public Vec3ShapeTween {
 public:
     ShakeTween(Transform* transform, Vec3Access access, float shakeDuration, glm::vec3 strength, int vibrato,
                float randomness, bool fadeOut)
-        : Vec3ShapeTween(transform, access), _strength(strength), _randomness(std::clamp(randomness, 0.f, 180.f)),
+        : Vec3ShapeTween(transform, access),
+          _strength(strength),
+          _randomness(std::clamp(randomness, 0.f, 180.f)),
           _fadeOut(fadeOut) {
         _shakes = std::max(1, static_cast<int>(std::lround(static_cast<float>(std::max(0, vibrato)) * shakeDuration)));
     }
@@ -238,9 +242,7 @@ public:
 
 protected:
     void Prepare() override { _end = relative ? _start + _endValue : _endValue; }
-    glm::vec3 Shape(float eased) const override {
-        return detail::JumpPoint(_start, _end, _power, _jumps, eased);
-    }
+    glm::vec3 Shape(float eased) const override { return detail::JumpPoint(_start, _end, _power, _jumps, eased); }
 
 private:
     glm::vec3 _endValue;
@@ -267,7 +269,9 @@ glm::vec3 CatmullRom(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& 
 class PathTween : public Vec3ShapeTween {
 public:
     PathTween(Transform* transform, Vec3Access access, std::vector<glm::vec3> waypoints, PathType type, int resolution)
-        : Vec3ShapeTween(transform, access), _waypoints(std::move(waypoints)), _type(type),
+        : Vec3ShapeTween(transform, access),
+          _waypoints(std::move(waypoints)),
+          _type(type),
           _resolution(std::max(1, resolution)) {}
 
 protected:
@@ -343,12 +347,13 @@ Tween DOLocalRotate(Transform* t, glm::vec3 end, float d, RotateMode mode) { ret
 
 Tween DORotateQuaternion(Transform* t, glm::quat end, float d) {
     return detail::MakePropertyTween<glm::quat>(
-        t, [](const Transform& x) { return x.rotation(); }, [](Transform& x, glm::quat q) { x.SetRotation(q); }, end, d);
+        t, [](const Transform& x) { return x.rotation(); }, [](Transform& x, glm::quat q) { x.SetRotation(q); }, end,
+        d);
 }
 Tween DOLocalRotateQuaternion(Transform* t, glm::quat end, float d) {
     return detail::MakePropertyTween<glm::quat>(
-        t, [](const Transform& x) { return x.localRotation(); }, [](Transform& x, glm::quat q) { x.SetLocalRotation(q); },
-        end, d);
+        t, [](const Transform& x) { return x.localRotation(); },
+        [](Transform& x, glm::quat q) { x.SetLocalRotation(q); }, end, d);
 }
 
 Tween DOPunchScale(Transform* t, glm::vec3 punch, float d, int vibrato, float elasticity) {

@@ -36,16 +36,20 @@ Tween DOScale(engine::Transform* transform, float endValue, float duration);
 
 // Euler angles in degrees.
 Tween DORotate(engine::Transform* transform, glm::vec3 endValue, float duration, RotateMode mode = RotateMode::Fast);
-Tween DOLocalRotate(engine::Transform* transform, glm::vec3 endValue, float duration, RotateMode mode = RotateMode::Fast);
+Tween DOLocalRotate(engine::Transform* transform, glm::vec3 endValue, float duration,
+                    RotateMode mode = RotateMode::Fast);
 // The shortest way to an orientation.
 Tween DORotateQuaternion(engine::Transform* transform, glm::quat endValue, float duration);
 Tween DOLocalRotateQuaternion(engine::Transform* transform, glm::quat endValue, float duration);
 
 // Swings away by punch and back, vibrato swings in all, each elasticity (0..1) times as far on
 // the other side as the swing before; ends where it started. Position and rotation are local.
-Tween DOPunchScale(engine::Transform* transform, glm::vec3 punch, float duration, int vibrato = 10, float elasticity = 1.f);
-Tween DOPunchPosition(engine::Transform* transform, glm::vec3 punch, float duration, int vibrato = 10, float elasticity = 1.f);
-Tween DOPunchRotation(engine::Transform* transform, glm::vec3 punch, float duration, int vibrato = 10, float elasticity = 1.f);
+Tween DOPunchScale(engine::Transform* transform, glm::vec3 punch, float duration, int vibrato = 10,
+                   float elasticity = 1.f);
+Tween DOPunchPosition(engine::Transform* transform, glm::vec3 punch, float duration, int vibrato = 10,
+                      float elasticity = 1.f);
+Tween DOPunchRotation(engine::Transform* transform, glm::vec3 punch, float duration, int vibrato = 10,
+                      float elasticity = 1.f);
 
 // Shakes the local position (or scale, or Euler angles) around its start: vibrato shakes a
 // second within strength per axis; randomness (0..180 degrees) is how far each shake's

@@ -79,8 +79,7 @@ void TweenCore::GotoElapsed(float to) {
 
     const bool reachedEnd = !Endless() && to >= full;
     if (onUpdate) {
-        const float fraction = Endless() ? (duration > 0.f ? inLoop / duration : 1.f)
-                                         : (full > 0.f ? to / full : 1.f);
+        const float fraction = Endless() ? (duration > 0.f ? inLoop / duration : 1.f) : (full > 0.f ? to / full : 1.f);
         try {
             onUpdate(fraction);
         } catch (const std::exception& e) {

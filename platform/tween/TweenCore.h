@@ -43,13 +43,13 @@ public:
     std::function<void(float)> onUpdate;
 
     // State.
-    bool started = false;   // start value read, OnStart fired
+    bool started = false;  // start value read, OnStart fired
     bool complete = false;
     bool killed = false;
     bool playing = true;
-    bool nested = false;    // played by a sequence, not by the registry
+    bool nested = false;  // played by a sequence, not by the registry
     float delayElapsed = 0.f;
-    float position = 0.f;   // elapsed seconds after the delay, loops included
+    float position = 0.f;  // elapsed seconds after the delay, loops included
     int completedLoops = 0;
     std::vector<tasks::CompletionSource<void>> waiters;
 

@@ -16,9 +16,8 @@ TweenRegistry& TweenRegistry::Instance() {
 void TweenRegistry::EnsureHooks() {
     if (_hooked) return;
     _hooked = true;
-    engine::App::AddHook(engine::ePhase::Tweens, [] {
-        Instance().Update(engine::Time::deltaTime(), engine::Time::unscaledDeltaTime());
-    });
+    engine::App::AddHook(engine::ePhase::Tweens,
+                         [] { Instance().Update(engine::Time::deltaTime(), engine::Time::unscaledDeltaTime()); });
     engine::App::AddResetHook([] { Instance().Clear(); });
 }
 

@@ -63,11 +63,13 @@ void ReadString(const nlohmann::json& json, std::string_view key, std::string& o
 }  // namespace
 
 AdjustTokens AdjustTokens::FromJson(const nlohmann::json& json, AdjustTokens tokens) {
-    if (!json.is_object()) throw nlohmann::json::type_error::create(302, "attribution settings must be an object", &json);
+    if (!json.is_object())
+        throw nlohmann::json::type_error::create(302, "attribution settings must be an object", &json);
     ReadString(json, "AppToken", tokens.AppToken);
     ReadList(json, "Level", tokens.Level);
     ReadList(json, "PlayTime", tokens.PlayTime);
-    if (const auto it = json.find("Era"); it != json.end()) tokens.Era = it->get<std::vector<std::vector<std::string>>>();
+    if (const auto it = json.find("Era"); it != json.end())
+        tokens.Era = it->get<std::vector<std::vector<std::string>>>();
     ReadList(json, "Prestige", tokens.Prestige);
     ReadList(json, "RewardedWatch", tokens.RewardedWatch);
     ReadList(json, "Rw5Level", tokens.Rw5Level);
@@ -86,7 +88,8 @@ AdjustTokens AdjustTokens::LocalDefaults() {
     t.PlayTime = LocalTable(R::PLAY_TIME_THRESHOLDS, "PlayTime{0}");
     for (int tl = 1; tl <= R::ERA_TIMELINES; ++tl) {
         std::vector<std::string> row;
-        for (int e = 1; e <= R::ERA_PER_TIMELINE; ++e) row.push_back(LocalToken(fmt::format("EraComplete_T{0}E{1}", tl, e)));
+        for (int e = 1; e <= R::ERA_PER_TIMELINE; ++e)
+            row.push_back(LocalToken(fmt::format("EraComplete_T{0}E{1}", tl, e)));
         t.Era.push_back(std::move(row));
     }
     t.Prestige = LocalTable(R::PRESTIGE_THRESHOLDS, "Prestige{0}");
@@ -102,7 +105,9 @@ AdjustTokens AdjustTokens::LocalDefaults() {
 const AdjustTokens& AdjustFunnelRules::Tokens() { return Current(); }
 void AdjustFunnelRules::Configure(AdjustTokens tokens) { Current() = std::move(tokens); }
 
-std::optional<std::string> AdjustFunnelRules::ResolveLevelToken(int v) { return ExactMatch(LEVEL_THRESHOLDS, Tokens().Level, v); }
+std::optional<std::string> AdjustFunnelRules::ResolveLevelToken(int v) {
+    return ExactMatch(LEVEL_THRESHOLDS, Tokens().Level, v);
+}
 std::optional<std::string> AdjustFunnelRules::ResolvePrestigeToken(int v) {
     return ExactMatch(PRESTIGE_THRESHOLDS, Tokens().Prestige, v);
 }
@@ -184,7 +189,8 @@ std::optional<std::string> AdjustFunnelRules::ValidateTables() {
     const auto& t = Tokens();
     std::vector<std::string> lines;
     auto check = [&lines](std::string_view name, std::size_t thresholds, std::size_t tokens) {
-        if (thresholds != tokens) lines.push_back(fmt::format("{0}: {1} threshold / {2} token", name, thresholds, tokens));
+        if (thresholds != tokens)
+            lines.push_back(fmt::format("{0}: {1} threshold / {2} token", name, thresholds, tokens));
     };
     check("LEVEL", LEVEL_THRESHOLDS.size(), t.Level.size());
     check("PLAY_TIME", PLAY_TIME_THRESHOLDS.size(), t.PlayTime.size());
@@ -222,7 +228,8 @@ bool AdjustPurchaseRules::ShouldTrackAfterVerification(const std::optional<std::
 
 bool AdjustPurchaseRules::IsValidTokenFormat(std::string_view token) {
     if (token.size() != 6) return false;
-    return std::all_of(token.begin(), token.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); });
+    return std::all_of(token.begin(), token.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); });
 }
 
 }  // namespace Vexa::AdjustRules

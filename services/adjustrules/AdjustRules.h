@@ -16,8 +16,8 @@ namespace Vexa::AdjustRules {
 // The app token and the 70 event tokens issued by the attribution service for the app.
 struct AdjustTokens {
     std::string AppToken;
-    std::vector<std::string> Level;        // one per LEVEL_THRESHOLDS entry
-    std::vector<std::string> PlayTime;     // one per PLAY_TIME_THRESHOLDS entry
+    std::vector<std::string> Level;             // one per LEVEL_THRESHOLDS entry
+    std::vector<std::string> PlayTime;          // one per PLAY_TIME_THRESHOLDS entry
     std::vector<std::vector<std::string>> Era;  // timelines x eras
     std::vector<std::string> Prestige;
     std::vector<std::string> RewardedWatch;
@@ -48,9 +48,8 @@ struct ComboResult {
 
 class AdjustFunnelRules {
 public:
-    static constexpr std::array<int, 25> LEVEL_THRESHOLDS{3,   5,   10,  20,  30,  40,  50,  60,  70,
-                                                          80,  90,  100, 110, 120, 130, 140, 150, 170,
-                                                          200, 250, 300, 350, 400, 450, 500};
+    static constexpr std::array<int, 25> LEVEL_THRESHOLDS{
+        3, 5, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 130, 140, 150, 170, 200, 250, 300, 350, 400, 450, 500};
     static constexpr std::array<int, 6> PLAY_TIME_THRESHOLDS{15, 30, 45, 60, 75, 90};
     static constexpr int ERA_TIMELINES = 2;
     static constexpr int ERA_PER_TIMELINE = 5;

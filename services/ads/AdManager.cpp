@@ -35,10 +35,13 @@ using Game::Managers::AnalyticManager;
 namespace {
 
 // The framework's ad checkers ask the ad manager.
-[[maybe_unused]] const bool kRewardedAdReady = (::Vexa::UI::Core::FrameworkHooks::RewardedAdReady() = [] {
-    const AdManager* ads = AdManager::Instance();
-    return ads != nullptr && ads->IsRewardedAdReady();
-}, true);
+[[maybe_unused]] const bool kRewardedAdReady = (
+    ::Vexa::UI::Core::FrameworkHooks::RewardedAdReady() =
+        [] {
+            const AdManager* ads = AdManager::Instance();
+            return ads != nullptr && ads->IsRewardedAdReady();
+        },
+    true);
 
 DB_AdSettings* Settings() { return DB_AdSettings::E_Default(); }
 bool AdsEnabled() { return Settings() != nullptr && Settings()->Enabled(); }
@@ -95,16 +98,17 @@ engine::Routine AdManager::DOInitialization() {
     sdk::AdMediation::SetVerboseLogging(false);
     const int memory = engine::SystemInfo::systemMemorySize();
     if (memory < LOW_RAM_THRESHOLD_MB) {
-        LogSystem::Log(LOG_KEY, fmt::format("Low RAM device detected ({0}MB < {1}MB). Applying mediation tuning.", memory,
-                                            LOW_RAM_THRESHOLD_MB));
+        LogSystem::Log(LOG_KEY, fmt::format("Low RAM device detected ({0}MB < {1}MB). Applying mediation tuning.",
+                                            memory, LOW_RAM_THRESHOLD_MB));
         sdk::AdMediation::SetExtraParameter("disable_b2b_ad_format_caching_for_dynamic_routing", "true");
     }
     sdk::AdMediation::InitializeSdk();
     const float start = engine::Time::realtimeSinceStartup();
     while (!isSDKInitialized) {
         if (engine::Time::realtimeSinceStartup() - start >= SDK_INIT_BUDGET_SECONDS) {
-            LogSystem::LogWarning(LOG_KEY, fmt::format("SDK did not initialize within {:.0f}s; ads stay off this session.",
-                                                       SDK_INIT_BUDGET_SECONDS));
+            LogSystem::LogWarning(LOG_KEY,
+                                  fmt::format("SDK did not initialize within {:.0f}s; ads stay off this session.",
+                                              SDK_INIT_BUDGET_SECONDS));
             sdk::AdMediation::OnSdkInitialized().Unsubscribe(sdkInitSubscription);
             sdkInitSubscription = 0;
             co_return;
@@ -275,9 +279,9 @@ void AdManager::PreloadRewardedAd() {
 
 // What an interstitial and a rewarded slot differ in while loading.
 struct AdManager::FullScreenKind {
-    const char* label;      // in auction log lines
-    const char* noun;       // in error lines
-    const char* context;    // the crash reporter's ad context of a load
+    const char* label;    // in auction log lines
+    const char* noun;     // in error lines
+    const char* context;  // the crash reporter's ad context of a load
     const char* loadedHandler;
     const char* failedHandler;
     AnalyticManager::AdType adType;
@@ -285,12 +289,22 @@ struct AdManager::FullScreenKind {
     bool interstitial;
 };
 
-const AdManager::FullScreenKind AdManager::kInterstitialKind{
-    "Interstitial", "interstitial", "load_interstitial", "OnInterstitialLoadedEvent", "OnInterstitialLoadFailedEvent",
-    AnalyticManager::AdType::Interstitial, &sdk::AdMediation::LoadInterstitial, true};
-const AdManager::FullScreenKind AdManager::kRewardedKind{
-    "Rewarded", "rewarded", "load_rewarded", "OnRewardedAdLoadedEvent", "OnRewardedAdLoadFailedEvent",
-    AnalyticManager::AdType::RewardedVideo, &sdk::AdMediation::LoadRewardedAd, false};
+const AdManager::FullScreenKind AdManager::kInterstitialKind{"Interstitial",
+                                                             "interstitial",
+                                                             "load_interstitial",
+                                                             "OnInterstitialLoadedEvent",
+                                                             "OnInterstitialLoadFailedEvent",
+                                                             AnalyticManager::AdType::Interstitial,
+                                                             &sdk::AdMediation::LoadInterstitial,
+                                                             true};
+const AdManager::FullScreenKind AdManager::kRewardedKind{"Rewarded",
+                                                         "rewarded",
+                                                         "load_rewarded",
+                                                         "OnRewardedAdLoadedEvent",
+                                                         "OnRewardedAdLoadFailedEvent",
+                                                         AnalyticManager::AdType::RewardedVideo,
+                                                         &sdk::AdMediation::LoadRewardedAd,
+                                                         false};
 
 std::vector<AdManager::AdSlot>& AdManager::SlotsOf(const FullScreenKind& kind) {
     return kind.interstitial ? interSlots : rewardedSlots;
@@ -349,7 +363,8 @@ void AdManager::OnSlotLoaded(const FullScreenKind& kind, const std::string& unit
             slot->LastRevenue = info.Revenue;
         }
         SyncMemoryPressureGate();
-        EmitAuctionLog(fmt::format("{0} LOADED {1}: {2} | mem={3}MB", kind.label, ShortId(unitId), FormatAdInfo(&info), AllocMB()));
+        EmitAuctionLog(fmt::format("{0} LOADED {1}: {2} | mem={3}MB", kind.label, ShortId(unitId), FormatAdInfo(&info),
+                                   AllocMB()));
         if (AnalyticManager* a = AnalyticManager::Instance()) a->AdLoaded(kind.adType, &info);
     } catch (const std::exception& e) {
         LogSystem::LogError(LOG_KEY, fmt::format("Error in {}: {}", kind.loadedHandler, e.what()));
@@ -429,7 +444,8 @@ void AdManager::OnApplicationPause(bool paused) {
 }
 
 void AdManager::SyncMemoryPressureGate() {
-    const bool interInFlight = std::any_of(interSlots.begin(), interSlots.end(), [](const AdSlot& s) { return s.LoadInFlight; });
+    const bool interInFlight =
+        std::any_of(interSlots.begin(), interSlots.end(), [](const AdSlot& s) { return s.LoadInFlight; });
     const bool rewardedInFlight =
         std::any_of(rewardedSlots.begin(), rewardedSlots.end(), [](const AdSlot& s) { return s.LoadInFlight; });
     MemoryPressureGate::UpdateAdState(isFullscreenAdVisible, interInFlight, rewardedInFlight, isInterstitialShowPending,
@@ -503,7 +519,8 @@ bool AdManager::IsAdFreeLevelsActive() const {
     const DB_AdSettings* s = Settings();
     const DB_PlayerProgress* p = DB_PlayerProgress::E_Default();
     if (s == nullptr || p == nullptr) return false;
-    LogSystem::Log(LOG_KEY, fmt::format("Current Level Index: {0}, Ad Free Levels: {1}", p->ActualLevelIndex(), s->AdFreeLevels()));
+    LogSystem::Log(LOG_KEY, fmt::format("Current Level Index: {0}, Ad Free Levels: {1}", p->ActualLevelIndex(),
+                                        s->AdFreeLevels()));
     return AdFreeRules::IsLevelsGateActive(p->ActualLevelIndex(), s->AdFreeLevels());
 }
 
@@ -512,8 +529,8 @@ bool AdManager::IsAdFreePlaytimeActive() const {
     const DB_PlayerProgress* p = DB_PlayerProgress::E_Default();
     if (s == nullptr || p == nullptr) return false;
     const bool active = AdFreeRules::IsPlaytimeGateActive(p->PlayTimeMinute(), s->AdFreePlaytimeMinutes());
-    LogSystem::Log(LOG_KEY, fmt::format("AdFree playtime gate: playtime={0}, threshold={1}, active={2}", p->PlayTimeMinute(),
-                                        s->AdFreePlaytimeMinutes(), active ? "True" : "False"));
+    LogSystem::Log(LOG_KEY, fmt::format("AdFree playtime gate: playtime={0}, threshold={1}, active={2}",
+                                        p->PlayTimeMinute(), s->AdFreePlaytimeMinutes(), active ? "True" : "False"));
     return active;
 }
 
@@ -522,7 +539,8 @@ bool AdManager::AmITestUser() const {
         const std::string id = Core::Utilities::Utilities::GetAdvertisingId();
         LogSystem::Log(LOG_KEY, "Advertising ID: " + id);
         if (id.empty()) return false;
-        return DB_TestDevices::FindEntity([&](DB_TestDevices* row) { return EqualsIgnoreCase(row->IDFA(), id); }) != nullptr;
+        return DB_TestDevices::FindEntity([&](DB_TestDevices* row) { return EqualsIgnoreCase(row->IDFA(), id); }) !=
+               nullptr;
     } catch (const std::exception& e) {
         LogSystem::LogError(LOG_KEY, std::string("Error in AmITestUser: ") + e.what());
         return false;

@@ -161,8 +161,10 @@ private:
     void OnRewardedAdDisplayedEvent(const std::string& unitId, const sdk::AdInfo& info);
     void OnRewardedAdClickedEvent(const std::string& unitId, const sdk::AdInfo& info);
     void OnRewardedAdRevenuePaidEvent(const std::string& unitId, const sdk::AdInfo& info);
-    void OnRewardedAdReceivedRewardEvent(const std::string& unitId, const sdk::AdReward& reward, const sdk::AdInfo& info);
-    void OnRewardedAdFailedToDisplayEvent(const std::string& unitId, const sdk::AdError& error, const sdk::AdInfo& info);
+    void OnRewardedAdReceivedRewardEvent(const std::string& unitId, const sdk::AdReward& reward,
+                                         const sdk::AdInfo& info);
+    void OnRewardedAdFailedToDisplayEvent(const std::string& unitId, const sdk::AdError& error,
+                                          const sdk::AdInfo& info);
     void OnRewardedAdHiddenEvent(const std::string& unitId, const sdk::AdInfo& info);
     engine::Routine DOLateRewardGrace(int showSerial);
     void OnInterstitialLoadedEvent(const std::string& unitId, const sdk::AdInfo& info);

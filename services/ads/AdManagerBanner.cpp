@@ -95,7 +95,8 @@ void AdManager::InitializeBannerAds() {
         if (isBannerCreated) return LogSystem::Log(LOG_KEY, "Banner is already created.");
         if (!isSDKInitialized) return LogSystem::Log(LOG_KEY, "SDK is not initialized yet.");
         if (isTestModeEnabled) {
-            if (!isBannerTestEnabled) return LogSystem::Log(LOG_KEY, "Banner Ads are disabled by Debugger (Test Mode).");
+            if (!isBannerTestEnabled)
+                return LogSystem::Log(LOG_KEY, "Banner Ads are disabled by Debugger (Test Mode).");
         } else if (!AdsEnabled()) {
             return LogSystem::Log(LOG_KEY, "Ads are disabled in settings.");
         }
@@ -122,8 +123,10 @@ void AdManager::InitializeBannerAds() {
                 e.LoadFailed.Subscribe(bind(&AdManager::OnBannerAdLoadFailedEvent)),
                 e.Clicked.Subscribe(bind(&AdManager::OnBannerAdClickedEvent)),
                 e.RevenuePaid.Subscribe(bind(&AdManager::OnBannerAdRevenuePaidEvent)),
-                e.Expanded.Subscribe([](const std::string&, const sdk::AdInfo&) { LogSystem::Log(LOG_KEY, "Banner Expanded"); }),
-                e.Collapsed.Subscribe([](const std::string&, const sdk::AdInfo&) { LogSystem::Log(LOG_KEY, "Banner Collapsed"); }),
+                e.Expanded.Subscribe(
+                    [](const std::string&, const sdk::AdInfo&) { LogSystem::Log(LOG_KEY, "Banner Expanded"); }),
+                e.Collapsed.Subscribe(
+                    [](const std::string&, const sdk::AdInfo&) { LogSystem::Log(LOG_KEY, "Banner Collapsed"); }),
             };
         }
         isBannerCreated = !bannerSlots.empty();
@@ -173,10 +176,9 @@ void AdManager::RefreshBannerWinner() {
         if (currentVisibleBannerId && *currentVisibleBannerId == winner.AdUnitId) return;
         const AdSlot* visible = currentVisibleBannerId ? FindSlot(bannerSlots, *currentVisibleBannerId) : nullptr;
         const float now = engine::Time::realtimeSinceStartup();
-        if (!BannerAuctionRules::ShouldSwitchBanner(currentVisibleBannerId && !currentVisibleBannerId->empty(),
-                                                    visible != nullptr && visible->IsLoaded,
-                                                    visible ? visible->AvgRevenue : -1, winner.AvgRevenue,
-                                                    now - lastBannerSwitchTime))
+        if (!BannerAuctionRules::ShouldSwitchBanner(
+                currentVisibleBannerId && !currentVisibleBannerId->empty(), visible != nullptr && visible->IsLoaded,
+                visible ? visible->AvgRevenue : -1, winner.AvgRevenue, now - lastBannerSwitchTime))
             return;
         for (const AdSlot& s : bannerSlots)
             if (s.Created && s.AdUnitId != winner.AdUnitId) sdk::AdMediation::HideBanner(s.AdUnitId);
@@ -236,7 +238,8 @@ void AdManager::OnBannerAdLoadedEvent(const std::string& unitId, const sdk::AdIn
         if (slot != nullptr) {
             slot->IsLoaded = true;
             slot->LastRevenue = info.Revenue;
-            slot->AvgRevenue = BannerAuctionRules::UpdateEma(slot->AvgRevenue, info.Revenue, BannerAuctionRules::EmaAlpha);
+            slot->AvgRevenue =
+                BannerAuctionRules::UpdateEma(slot->AvgRevenue, info.Revenue, BannerAuctionRules::EmaAlpha);
         }
         RecomputeBannerLoaded();
         EmitAuctionLog(fmt::format("Banner LOADED {0}: {1} avg={2:.5f}", ShortId(unitId), FormatAdInfo(&info),
@@ -253,7 +256,8 @@ void AdManager::OnBannerAdLoadedEvent(const std::string& unitId, const sdk::AdIn
 void AdManager::OnBannerAdLoadFailedEvent(const std::string& unitId, const sdk::AdError& error) {
     try {
         EmitAuctionLog("Banner load FAILED " + ShortId(unitId) + ": " + error.Message);
-        if (AnalyticManager* a = AnalyticManager::Instance()) a->AdLoadFailed(AnalyticManager::AdType::Banner, "", &error);
+        if (AnalyticManager* a = AnalyticManager::Instance())
+            a->AdLoadFailed(AnalyticManager::AdType::Banner, "", &error);
         if (AdSlot* slot = FindSlot(bannerSlots, unitId)) {
             slot->IsLoaded = false;
             slot->LastRevenue = -1;
@@ -267,7 +271,8 @@ void AdManager::OnBannerAdLoadFailedEvent(const std::string& unitId, const sdk::
 void AdManager::OnBannerAdClickedEvent(const std::string& unitId, const sdk::AdInfo& info) {
     try {
         EmitAuctionLog("Banner CLICKED " + ShortId(unitId));
-        if (AnalyticManager* a = AnalyticManager::Instance()) a->AdClicked(AnalyticManager::AdType::Banner, "Banner", &info);
+        if (AnalyticManager* a = AnalyticManager::Instance())
+            a->AdClicked(AnalyticManager::AdType::Banner, "Banner", &info);
     } catch (const std::exception& e) {
         LogSystem::LogError(LOG_KEY, std::string("Error in OnBannerAdClickedEvent: ") + e.what());
     }
@@ -277,7 +282,8 @@ void AdManager::OnBannerAdRevenuePaidEvent(const std::string& unitId, const sdk:
     try {
         if (AdSlot* slot = FindSlot(bannerSlots, unitId)) slot->LastRevenue = info.Revenue;
         EmitAuctionLog("Banner REVENUE PAID " + ShortId(unitId) + ": " + FormatAdInfo(&info));
-        if (AnalyticManager* a = AnalyticManager::Instance()) a->AdRevenuePaid(AnalyticManager::AdType::Banner, "Banner", &info);
+        if (AnalyticManager* a = AnalyticManager::Instance())
+            a->AdRevenuePaid(AnalyticManager::AdType::Banner, "Banner", &info);
     } catch (const std::exception& e) {
         LogSystem::LogError(LOG_KEY, std::string("Error in OnBannerAdRevenuePaidEvent: ") + e.what());
     }

@@ -91,7 +91,8 @@ void AdManager::ShowRewardedAd(const std::string& placement, std::function<void(
         const char* refusal = nullptr;
         if (!isSDKInitialized) refusal = "Rewarded SHOW skip: SDK not initialized.";
         else if (currentDisplayingRewardedAd) refusal = "Rewarded SHOW skip: another rewarded already in progress.";
-        else if (settings == nullptr || !settings->Enabled()) refusal = "Rewarded SHOW skip: Ads disabled in settings (Enabled=false).";
+        else if (settings == nullptr || !settings->Enabled())
+            refusal = "Rewarded SHOW skip: Ads disabled in settings (Enabled=false).";
         else if (!IsRewardedAdReady()) refusal = "Rewarded SHOW skip: no ready unit (none loaded yet).";
         const AdSlot* winner = nullptr;
         if (refusal == nullptr) {
@@ -103,9 +104,13 @@ void AdManager::ShowRewardedAd(const std::string& placement, std::function<void(
             if (_onAdFailed) _onAdFailed();
             return;
         }
-        currentDisplayingRewardedAd = ActiveRewardedAd{placement,         winner->AdUnitId,         false,
-                                                       std::move(_onAdRewarded), std::move(_onAdHidden),
-                                                       std::move(_onAdSkipped),  std::move(_onAdFailed)};
+        currentDisplayingRewardedAd = ActiveRewardedAd{placement,
+                                                       winner->AdUnitId,
+                                                       false,
+                                                       std::move(_onAdRewarded),
+                                                       std::move(_onAdHidden),
+                                                       std::move(_onAdSkipped),
+                                                       std::move(_onAdFailed)};
         isRewardedShowPending = true;
         SyncMemoryPressureGate();
         const std::string unit = winner->AdUnitId;
@@ -120,7 +125,8 @@ void AdManager::OnRewardedAdDisplayedEvent(const std::string& unitId, const sdk:
     try {
         isFullscreenAdVisible = true;
         SyncMemoryPressureGate();
-        EmitAuctionLog(fmt::format("Rewarded DISPLAYED {0}: {1} | mem={2}MB", ShortId(unitId), FormatAdInfo(&info), AllocMB()));
+        EmitAuctionLog(
+            fmt::format("Rewarded DISPLAYED {0}: {1} | mem={2}MB", ShortId(unitId), FormatAdInfo(&info), AllocMB()));
         const std::string placement = currentDisplayingRewardedAd ? currentDisplayingRewardedAd->Placement : "";
         if (AnalyticManager* a = AnalyticManager::Instance()) a->AdDisplayed(Rewarded, placement, &info);
     } catch (const std::exception& e) {
@@ -157,7 +163,8 @@ void AdManager::OnRewardedAdReceivedRewardEvent(const std::string& unitId, const
         if (currentDisplayingRewardedAd) ad = &*currentDisplayingRewardedAd;
         else if (closedRewardedAd) ad = &*closedRewardedAd;
         if (ad != nullptr && ad->AdUnitId != unitId) {
-            LogSystem::LogWarning(LOG_KEY, "Rewarded reward from " + ShortId(unitId) + " ignored: not the ad being shown.");
+            LogSystem::LogWarning(LOG_KEY,
+                                  "Rewarded reward from " + ShortId(unitId) + " ignored: not the ad being shown.");
             return;
         }
         if (ad != nullptr && ad->IsReceived) {
@@ -174,7 +181,8 @@ void AdManager::OnRewardedAdReceivedRewardEvent(const std::string& unitId, const
             CallGuarded(rewarded, "Rewarded OnAdRewarded handler threw: ");
         }
         StampInterCooldown();
-        EmitAuctionLog(fmt::format("Rewarded REWARD GRANTED {0} ({1} x{2})", ShortId(unitId), reward.Label, reward.Amount));
+        EmitAuctionLog(
+            fmt::format("Rewarded REWARD GRANTED {0} ({1} x{2})", ShortId(unitId), reward.Label, reward.Amount));
     } catch (const std::exception& e) {
         LogSystem::LogError(LOG_KEY, std::string("Error in OnRewardedAdReceivedRewardEvent: ") + e.what());
     }
@@ -216,7 +224,8 @@ void AdManager::OnRewardedAdFailedToDisplayEvent(const std::string& unitId, cons
 void AdManager::OnRewardedAdHiddenEvent(const std::string& unitId, const sdk::AdInfo& info) {
     try {
         if (currentDisplayingRewardedAd && currentDisplayingRewardedAd->AdUnitId != unitId) {
-            LogSystem::LogWarning(LOG_KEY, "Rewarded close from " + ShortId(unitId) + " ignored: not the ad being shown.");
+            LogSystem::LogWarning(LOG_KEY,
+                                  "Rewarded close from " + ShortId(unitId) + " ignored: not the ad being shown.");
             return;
         }
         isRewardedShowPending = false;
@@ -296,7 +305,8 @@ void AdManager::OnInterstitialDisplayedEvent(const std::string& unitId, const sd
     try {
         isFullscreenAdVisible = true;
         SyncMemoryPressureGate();
-        EmitAuctionLog(fmt::format("Interstitial DISPLAYED {0}: {1} | mem={2}MB", ShortId(unitId), FormatAdInfo(&info), AllocMB()));
+        EmitAuctionLog(fmt::format("Interstitial DISPLAYED {0}: {1} | mem={2}MB", ShortId(unitId), FormatAdInfo(&info),
+                                   AllocMB()));
         if (AnalyticManager* a = AnalyticManager::Instance())
             a->AdDisplayed(Inter, activeInterAd ? activeInterAd->Placement : "", &info);
         if (AdjustManager* adjust = AdjustManager::Instance()) adjust->TrackInterstitialWatch();

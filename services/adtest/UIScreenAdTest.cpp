@@ -45,8 +45,8 @@ void UIScreenAdTest::OnEnable() {
     UIScreen::OnEnable();
     WireButtons();
     // The handler may run on another thread; Append only touches the locked lists.
-    debugLogSubscription = AdManager::OnAdDebugLog().Subscribe(
-        [buffer = log](const std::string& line) { buffer->Append(line); });
+    debugLogSubscription =
+        AdManager::OnAdDebugLog().Subscribe([buffer = log](const std::string& line) { buffer->Append(line); });
     SetAutoBidToggleFromSettings();
 }
 

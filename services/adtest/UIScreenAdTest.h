@@ -14,7 +14,7 @@
 namespace engine {
 class Text;
 class ScrollRect;
-}
+}  // namespace engine
 namespace Vexa::UI::Core::Components::Button {
 class UIButton;
 }

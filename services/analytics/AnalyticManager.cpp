@@ -126,7 +126,8 @@ engine::Routine AnalyticManager::DOInitialization() {
     GameAnalytics::Initialize();
     float start = engine::Time::realtimeSinceStartup();
     while (!GameAnalytics::IsInitialized()) {
-        LogSystem::Log(LOG_KEY, fmt::format("GameAnalytics Initialized: {}", FirebaseEventRules::ToPascalBoolString(false)));
+        LogSystem::Log(LOG_KEY,
+                       fmt::format("GameAnalytics Initialized: {}", FirebaseEventRules::ToPascalBoolString(false)));
         if (engine::Time::realtimeSinceStartup() - start >= SDK_WAIT_BUDGET_SECONDS) {
             LogSystem::LogWarning(LOG_KEY, fmt::format("GameAnalytics not initialized after {:.0f}s; boot continues.",
                                                        SDK_WAIT_BUDGET_SECONDS));
@@ -194,7 +195,8 @@ void AnalyticManager::CommitPendingPlaytime() {
 void AnalyticManager::FlushPlayerData() {
     try {
         const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
-        if (progress == nullptr || progress->FirstLoginTime().Year() < AnalyticsRules::AdFreeRules::FirstLoginSentinelYear)
+        if (progress == nullptr ||
+            progress->FirstLoginTime().Year() < AnalyticsRules::AdFreeRules::FirstLoginSentinelYear)
             return;
         CommitPendingPlaytime();
         if (Core::Data::PlayerDataSo::Instance() != nullptr) Core::Data::PlayerDataSo::SaveToFile();
@@ -234,22 +236,26 @@ Parameters AnalyticManager::GetCommonUserParameters() {
                                          : FirebaseEventRules::ToOneBasedIndex(progress->CurrentEraIndex());
     std::string timelineName;
     if (DB_Timeline::CountEntities() > progress->CurrentTimelineIndex() && progress->CurrentTimelineIndex() >= 0)
-        if (DB_Timeline* timeline = DB_Timeline::GetEntity(progress->CurrentTimelineIndex())) timelineName = timeline->name();
+        if (DB_Timeline* timeline = DB_Timeline::GetEntity(progress->CurrentTimelineIndex()))
+            timelineName = timeline->name();
     if (timelineName.empty()) timelineName = fmt::format("Timeline{}", progress->ActualTimelineIndex() + 1);
 
     p.emplace_back("level_number", std::int64_t{FirebaseEventRules::ToOneBasedIndex(progress->CurrentLevelIndex())});
     p.emplace_back("era_number", std::int64_t{eraNumber});
     p.emplace_back("era_name", era != nullptr ? era->name() : std::string());
-    p.emplace_back("timeline_number", std::int64_t{FirebaseEventRules::ToOneBasedIndex(progress->CurrentTimelineIndex())});
+    p.emplace_back("timeline_number",
+                   std::int64_t{FirebaseEventRules::ToOneBasedIndex(progress->CurrentTimelineIndex())});
     p.emplace_back("timeline_name", timelineName);
-    p.emplace_back("total_level_number", std::int64_t{FirebaseEventRules::ToOneBasedIndex(progress->ActualLevelIndex())});
+    p.emplace_back("total_level_number",
+                   std::int64_t{FirebaseEventRules::ToOneBasedIndex(progress->ActualLevelIndex())});
     p.emplace_back("cash_balance", Balance(DB_Currency::E_Cash()));
     p.emplace_back("gold_balance", Balance(DB_Currency::E_Gold()));
     p.emplace_back("diamond_balance", Balance(DB_Currency::E_Diamond()));
     p.emplace_back("energy_balance", Balance(DB_Currency::E_Energy()));
     p.emplace_back("prestige_balance", Balance(DB_Currency::E_Prestige()));
     // No prestige manager is in this build, so prestige never counts as unlocked here.
-    p.emplace_back("prestige_level", std::int64_t{FirebaseEventRules::ResolvePrestigeParam(false, progress->PrestigeLevel())});
+    p.emplace_back("prestige_level",
+                   std::int64_t{FirebaseEventRules::ResolvePrestigeParam(false, progress->PrestigeLevel())});
     return p;
 }
 
@@ -265,8 +271,8 @@ void AnalyticManager::SetFirebaseUserProperty() {
     if (data == nullptr || !data->AdjustAttribution) return;
     const sdk::AttributionRecord& a = *data->AdjustAttribution;
     const std::pair<const char*, const std::string*> properties[] = {
-        {"ua_network", &a.Network},       {"ua_campaign", &a.Campaign},  {"ua_adgroup", &a.Adgroup},
-        {"ua_creative", &a.Creative},     {"ua_tracker", &a.TrackerName}, {"ua_click_label", &a.ClickLabel},
+        {"ua_network", &a.Network},   {"ua_campaign", &a.Campaign},   {"ua_adgroup", &a.Adgroup},
+        {"ua_creative", &a.Creative}, {"ua_tracker", &a.TrackerName}, {"ua_click_label", &a.ClickLabel},
     };
     for (const auto& [name, value] : properties) {
         if (value->empty()) continue;
@@ -299,8 +305,10 @@ void AnalyticManager::LevelStarted(int currentLevelIndex, const Params*) {
     LogSystem::Log(LOG_KEY, "LevelStarted");
 }
 
-void AnalyticManager::LevelFinished(Components::RunnerLevel::LevelManager::eFinishState finishState, int currentLevelIndex, const Params* params) {
-    if (finishState == Components::RunnerLevel::LevelManager::eFinishState::Win) LevelCompleted(currentLevelIndex, params);
+void AnalyticManager::LevelFinished(Components::RunnerLevel::LevelManager::eFinishState finishState,
+                                    int currentLevelIndex, const Params* params) {
+    if (finishState == Components::RunnerLevel::LevelManager::eFinishState::Win)
+        LevelCompleted(currentLevelIndex, params);
     else LevelFailed(currentLevelIndex, params);
 }
 
@@ -315,8 +323,8 @@ void AnalyticManager::LevelCompleted(int currentLevelIndex, const Params* params
     if (HasIntVal(params, "last_obstacle_row_index")) {
         GameAnalytics::NewDesignEvent(fmt::format("Timeline_{0}:Era_{1}:Level_{2}", p.t, p.e, p.levelIndex + 1),
                                       static_cast<float>(h));
-        LogSystem::Log(LOG_KEY, fmt::format("Timeline_{0}:Era_{1}:Level_{2}, InitialHealth: {3}", p.t, p.e,
-                                            p.levelIndex + 1, h));
+        LogSystem::Log(
+            LOG_KEY, fmt::format("Timeline_{0}:Era_{1}:Level_{2}, InitialHealth: {3}", p.t, p.e, p.levelIndex + 1, h));
     }
     if (HasIntVal(params, "levelPlayTime")) {
         const int playTime = IntVal(params, "levelPlayTime");
@@ -324,7 +332,8 @@ void AnalyticManager::LevelCompleted(int currentLevelIndex, const Params* params
         LogSystem::Log(LOG_KEY, fmt::format("LevelCompleteTime:Level{0}, LevelPlayTime: {1}", n, playTime));
     }
     DB_CurrencyBalance::ForEachEntity([&](DB_CurrencyBalance* row) {
-        GameAnalytics::NewDesignEvent(fmt::format("{0}_Balance:Level{1}", row->name(), n), static_cast<float>(row->Amount()));
+        GameAnalytics::NewDesignEvent(fmt::format("{0}_Balance:Level{1}", row->name(), n),
+                                      static_cast<float>(row->Amount()));
         LogSystem::Log(LOG_KEY, fmt::format("{0}_Balance:Level{1}, Amount: {2}", row->name(), n, row->Amount()));
     });
     SendFirebaseEvent("level_end", GetLevelEndParameters(true, params));
@@ -344,9 +353,11 @@ Parameters AnalyticManager::GetLevelEndParameters(bool success, const Params* pa
     // Room for all five first: GCC 12 reports a false out-of-bounds write (-Warray-bounds) when the
     // first one grows the empty vector in an optimised build.
     p.reserve(5);
-    p.emplace_back("last_obstacle_idx",
-                   std::int64_t{HasIntVal(params, "last_obstacle_row_index") ? IntVal(params, "last_obstacle_row_index") + 1 : 0});
-    p.emplace_back("era_progression", std::int64_t{FirebaseEventRules::ClampEraProgression(IntVal(params, "era_progression"))});
+    p.emplace_back(
+        "last_obstacle_idx",
+        std::int64_t{HasIntVal(params, "last_obstacle_row_index") ? IntVal(params, "last_obstacle_row_index") + 1 : 0});
+    p.emplace_back("era_progression",
+                   std::int64_t{FirebaseEventRules::ClampEraProgression(IntVal(params, "era_progression"))});
     p.emplace_back("era_transition",
                    std::string(FirebaseEventRules::ToPascalBoolString(IntVal(params, "era_transition", 0) == 1 &&
                                                                       HasIntVal(params, "era_transition"))));
@@ -385,13 +396,15 @@ void AnalyticManager::StatPropertyUpgrade(DB_StatsPlayerBase* stat) {
     GameAnalytics::NewDesignEvent(
         fmt::format("stat_upgrade:{0}:Timeline_{1}:Era_{2}:Level_{3}", stat->name(), n.t, n.e, n.levelIndex),
         static_cast<float>(level));
-    SendFirebaseEvent("era_stat_upgrade", WithCommon({{"name", stat->name()}, {"stat_level", std::int64_t{level + 1}}}));
+    SendFirebaseEvent("era_stat_upgrade",
+                      WithCommon({{"name", stat->name()}, {"stat_level", std::int64_t{level + 1}}}));
 }
 
 void AnalyticManager::AnvilItemCraft(int itemLevel) {
     const ProgressNumbers n = Numbers();
-    GameAnalytics::NewDesignEvent(fmt::format("anvil_craft_item : Timeline_{0}:Era_{1}:Level_{2}", n.t, n.e, n.levelIndex),
-                                  static_cast<float>(itemLevel));
+    GameAnalytics::NewDesignEvent(
+        fmt::format("anvil_craft_item : Timeline_{0}:Era_{1}:Level_{2}", n.t, n.e, n.levelIndex),
+        static_cast<float>(itemLevel));
     SendFirebaseEvent("anvil_craft_item", WithCommon({{"item_level", std::int64_t{itemLevel}}}));
 }
 
@@ -401,10 +414,12 @@ void AnalyticManager::TutorialShowed(const std::string& tutorialId) {
 
 void AnalyticManager::PrestigeUpgrade(int prestigeLevel, std::int64_t prestigeClaimCurrency) {
     const ProgressNumbers n = Numbers();
-    GameAnalytics::NewDesignEvent(fmt::format("prestige_upgrade : Timeline_{0}:Era_{1}:Level_{2}", n.t, n.e, n.levelIndex),
-                                  static_cast<float>(prestigeLevel));
-    SendFirebaseEvent("prestige_lvl_up", WithCommon({{"prestige_claim_currency",
-                                                      std::int64_t{FirebaseEventRules::ClampToInt(prestigeClaimCurrency)}}}));
+    GameAnalytics::NewDesignEvent(
+        fmt::format("prestige_upgrade : Timeline_{0}:Era_{1}:Level_{2}", n.t, n.e, n.levelIndex),
+        static_cast<float>(prestigeLevel));
+    SendFirebaseEvent(
+        "prestige_lvl_up",
+        WithCommon({{"prestige_claim_currency", std::int64_t{FirebaseEventRules::ClampToInt(prestigeClaimCurrency)}}}));
 }
 
 void AnalyticManager::PrestigeStatUpgrade(const std::string& property, int statLevel) {
@@ -420,19 +435,19 @@ void AnalyticManager::PrepareSimulationSkillClaimContext(int sprayerLv) {
 
 void AnalyticManager::SimulationSkillEarned(const std::string& skillId, const std::string& skillRarity) {
     if (_pendingSimAreaIndex < 0 || _pendingSprayerLv < 0) {
-        LogSystem::Log(LOG_KEY, "SimulationSkillEarned skipped: no sim area context. Call "
-                                "PrepareSimulationSkillClaimContext first.");
+        LogSystem::Log(LOG_KEY,
+                       "SimulationSkillEarned skipped: no sim area context. Call "
+                       "PrepareSimulationSkillClaimContext first.");
         return;
     }
     Parameters p{{"skill_id", skillId},
                  {"skill_rarity", skillRarity},
                  {"sprayer_lv", std::int64_t{_pendingSprayerLv}},
                  {"area_index", std::int64_t{_pendingSimAreaIndex}}};
-    static constexpr const char* kept[] = {"level_number",       "era_number",     "timeline_number", "total_level_number",
-                                           "prestige_level",     "era_name",       "timeline_name"};
+    static constexpr const char* kept[] = {"level_number",   "era_number", "timeline_number", "total_level_number",
+                                           "prestige_level", "era_name",   "timeline_name"};
     for (auto& [key, value] : GetCommonUserParameters())
-        if (std::find(std::begin(kept), std::end(kept), std::string_view(key)) != std::end(kept))
-            Put(p, key, value);
+        if (std::find(std::begin(kept), std::end(kept), std::string_view(key)) != std::end(kept)) Put(p, key, value);
     SendFirebaseEvent("simulation_skill_earned", std::move(p));
     LogSystem::Log(LOG_KEY, "SimulationSkillEarned: skill_id=" + skillId + ", skill_rarity=" + skillRarity);
 }
@@ -444,10 +459,11 @@ void AnalyticManager::BuyShopItem(DB_ShopItem* shopItem, bool isFreePhaseClaim, 
     const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
     GameAnalytics::NewDesignEvent("Shop:Buy:" + itemName + (isFreePhaseClaim ? ":FreePhase" : ""),
                                   progress ? progress->PlayTimeMinute() : 0.f);
-    SendFirebaseEvent("buy_shop_item", {{"shop_item", itemName},
-                                        {"prestige_level", std::int64_t{progress ? progress->PrestigeLevel() : 0}},
-                                        {"free_phase_claim", std::string(FirebaseEventRules::ToPascalBoolString(isFreePhaseClaim))},
-                                        {"source", source}});
+    SendFirebaseEvent("buy_shop_item",
+                      {{"shop_item", itemName},
+                       {"prestige_level", std::int64_t{progress ? progress->PrestigeLevel() : 0}},
+                       {"free_phase_claim", std::string(FirebaseEventRules::ToPascalBoolString(isFreePhaseClaim))},
+                       {"source", source}});
 }
 
 void AnalyticManager::IAPPurchaseFailed(DB_ShopItem* shopItem, const std::string& error) {
@@ -469,16 +485,19 @@ void AnalyticManager::TrackPurchase(const Core::Managers::InAppPurchaseManager::
     const std::string cartType = PurchaseEventRules::ResolveSource(process.Source);
     GameAnalytics::NewBusinessEventGooglePlay(process.CurrencyCode, cents, itemType, itemId, cartType);
     sdk::SocialSdk::LogPurchase(process.Price, process.CurrencyCode,
-                                {{"fb_num_items", 1}, {"fb_content_type", itemType}, {"fb_content_id", process.ProductId},
-                                 {"fb_content_name", itemId}, {"source", cartType}});
+                                {{"fb_num_items", 1},
+                                 {"fb_content_type", itemType},
+                                 {"fb_content_id", process.ProductId},
+                                 {"fb_content_name", itemId},
+                                 {"source", cartType}});
     sdk::ProductAnalytics::LogEvent("purchase", {{"value", process.Price},
                                                  {"currency", process.CurrencyCode},
                                                  {"item_id", process.ProductId},
                                                  {"item_name", itemId},
                                                  {"source", cartType},
                                                  {"event_id", NewEventId()}});
-    LogSystem::Log(LOG_KEY, fmt::format("Purchase tracked: value={} currency={} product={} item={} source={}", process.Price,
-                                        process.CurrencyCode, process.ProductId, itemId, cartType));
+    LogSystem::Log(LOG_KEY, fmt::format("Purchase tracked: value={} currency={} product={} item={} source={}",
+                                        process.Price, process.CurrencyCode, process.ProductId, itemId, cartType));
 }
 
 // Ads.
@@ -501,7 +520,8 @@ void AnalyticManager::SendAdStatus(const std::string& status, AdType format, con
                                    const sdk::AdInfo* info) {
     const std::string network = AdRevenueRules::ResolveNetwork(info ? info->NetworkName : std::string());
     SendCrashlyticsAdInfo(status, network, GameAnalytics::AdTypeName(format), placement,
-                          info ? info->AdUnitIdentifier : std::string(), info ? info->CreativeIdentifier : std::string());
+                          info ? info->AdUnitIdentifier : std::string(),
+                          info ? info->CreativeIdentifier : std::string());
 }
 
 void AnalyticManager::AdLoaded(AdType format, const sdk::AdInfo* info) {
@@ -523,8 +543,10 @@ void AnalyticManager::AdDisplayFailed(AdType format, const std::string& placemen
                                       const sdk::AdInfo* info) {
     const std::string network = AdRevenueRules::ResolveNetwork(info ? info->NetworkName : std::string());
     sdk::SocialSdk::LogAppEvent("ad_display_failed", 0.f,
-                                {{"ad_platform", "mobile"}, {"ad_source", network},
-                                 {"ad_type", GameAnalytics::AdTypeName(format)}, {"ad_placement", placement}});
+                                {{"ad_platform", "mobile"},
+                                 {"ad_source", network},
+                                 {"ad_type", GameAnalytics::AdTypeName(format)},
+                                 {"ad_placement", placement}});
     SendAdStatus("DisplayFailed", format, placement, info);
 }
 
@@ -543,7 +565,8 @@ void AnalyticManager::AdHidden(AdType format, const std::string& placement, cons
 void AnalyticManager::AdRevenuePaid(AdType format, const std::string& placement, const sdk::AdInfo* info) {
     LogSystem::Log(LOG_KEY, "AdRevenuePaid");
     if (!AdRevenueRules::ShouldSend(info != nullptr, info ? info->Revenue : 0.0)) return;
-    LogSystem::Log(LOG_KEY, fmt::format("AdRevenuePaid: {0} Revenue Precision : {1}", info->Revenue, info->RevenuePrecision));
+    LogSystem::Log(LOG_KEY,
+                   fmt::format("AdRevenuePaid: {0} Revenue Precision : {1}", info->Revenue, info->RevenuePrecision));
     const std::string network = AdRevenueRules::ResolveNetwork(info->NetworkName);
     const std::string formatName = GameAnalytics::AdTypeName(format);
     const std::string resolvedPlacement = AdRevenueRules::ResolvePlacement(placement, info->Placement);
@@ -566,8 +589,10 @@ void AnalyticManager::AdRevenuePaid(AdType format, const std::string& placement,
                                         info->Revenue, info->NetworkName, info->Placement));
 
     sdk::SocialSdk::LogAppEvent("AdImpression", AdRevenueRules::ToFacebookRevenue(info->Revenue),
-                                {{"ad_platform", std::string(AdRevenueRules::AdPlatform)}, {"ad_source", network},
-                                 {"ad_type", formatName}, {"ad_placement", placement},
+                                {{"ad_platform", std::string(AdRevenueRules::AdPlatform)},
+                                 {"ad_source", network},
+                                 {"ad_type", formatName},
+                                 {"ad_placement", placement},
                                  {"fb_currency", std::string(AdRevenueRules::Currency)}});
     sdk::ProductAnalytics::LogEvent("ad_impression", {{"ad_platform", std::string(AdRevenueRules::AdPlatform)},
                                                       {"ad_source", network},
@@ -589,7 +614,8 @@ void AnalyticManager::SendCrashlyticsAdContext(const std::string& eventName, int
     sdk::CrashReporter::SetCustomKey("ad_state", eventName);
     sdk::CrashReporter::SetCustomKey("inter_retry_attempt", std::to_string(interRetryAttempt));
     sdk::CrashReporter::SetCustomKey("rewarded_retry_attempt", std::to_string(rewardedRetryAttempt));
-    sdk::CrashReporter::SetCustomKey("inter_load_in_flight", std::string(FirebaseEventRules::ToPascalBoolString(interLoadInFlight)));
+    sdk::CrashReporter::SetCustomKey("inter_load_in_flight",
+                                     std::string(FirebaseEventRules::ToPascalBoolString(interLoadInFlight)));
     sdk::CrashReporter::SetCustomKey("rewarded_load_in_flight",
                                      std::string(FirebaseEventRules::ToPascalBoolString(rewardedLoadInFlight)));
     sdk::CrashReporter::SetCustomKey("system_memory_mb", std::to_string(engine::SystemInfo::systemMemorySize()));

@@ -25,7 +25,6 @@ namespace Vexa::Game::Data::Local::Analytic {
 class AnalyticParams;
 }
 
-
 namespace Vexa::Game::Managers {
 
 class AnalyticManager final : public Core::Managers::SingletonManager<AnalyticManager> {
@@ -47,7 +46,8 @@ public:
     void ButtonClicked(const std::string& buttonName);
     void CloseShop() {}
     void LevelStarted(int currentLevelIndex, const Params* params);
-    void LevelFinished(Components::RunnerLevel::LevelManager::eFinishState finishState, int currentLevelIndex, const Params* params);
+    void LevelFinished(Components::RunnerLevel::LevelManager::eFinishState finishState, int currentLevelIndex,
+                       const Params* params);
     void CurrencyEarned(DB_Currency*, std::int64_t, std::string_view, std::string_view, int) {}
     void CurrencySpent(DB_Currency*, std::int64_t, std::string_view, std::string_view, int) {}
     void GoldCurrencySpent(const std::string& spendSource, const std::string& currencyType, int amount);

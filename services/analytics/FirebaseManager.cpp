@@ -32,8 +32,8 @@ engine::Routine FirebaseManager::DOWaitUntilInitialized(float timeoutSeconds) {
     const float t0 = engine::Time::realtimeSinceStartup();
     while (!isFirebaseInitialized->load()) {
         if (engine::Time::realtimeSinceStartup() - t0 >= timeoutSeconds) {
-            LogSystem::LogWarning(LOG_KEY, fmt::format("Firebase was not initialized within {}s; boot continues.",
-                                                       timeoutSeconds));
+            LogSystem::LogWarning(
+                LOG_KEY, fmt::format("Firebase was not initialized within {}s; boot continues.", timeoutSeconds));
             co_return;
         }
         co_yield nullptr;

@@ -26,7 +26,8 @@ tabledb::Row* SegEntity(tabledb::Table* table) {
     if (table == nullptr) return nullptr;
     if (tabledb::Row* row = table->FindByName(SegmentTracker::SEG_ENTITY_NAME)) return row;
     return table->CreateRow({}, nullptr, [table](tabledb::Row* row) {
-        if (tabledb::Field* name = table->NameField()) name->SetValueRaw(*row, tabledb::Value{std::string(SegmentTracker::SEG_ENTITY_NAME)});
+        if (tabledb::Field* name = table->NameField())
+            name->SetValueRaw(*row, tabledb::Value{std::string(SegmentTracker::SEG_ENTITY_NAME)});
     });
 }
 

@@ -21,9 +21,9 @@
 
 namespace Vexa::Game::Managers {
 
-using Core::Utilities::LogSystem;
 using AdjustRules::AdjustFunnelRules;
 using AdjustRules::AdjustPurchaseRules;
+using Core::Utilities::LogSystem;
 
 namespace {
 
@@ -67,7 +67,8 @@ engine::Routine AdjustManager::DOInitialization() {
     });
     float t0 = engine::Time::realtimeSinceStartup();
     while (!*done && engine::Time::realtimeSinceStartup() - t0 < ID_WAIT_SECONDS) co_yield nullptr;
-    if (!*done) LogSystem::LogWarning(Tag, fmt::format("No advertising id within {0:.0f}s; boot continues.", ID_WAIT_SECONDS));
+    if (!*done)
+        LogSystem::LogWarning(Tag, fmt::format("No advertising id within {0:.0f}s; boot continues.", ID_WAIT_SECONDS));
 
     LogSystem::Log(Tag, "Getting Adjust device ID...");
     done = std::make_shared<bool>(false);
@@ -77,7 +78,8 @@ engine::Routine AdjustManager::DOInitialization() {
     });
     t0 = engine::Time::realtimeSinceStartup();
     while (!*done && engine::Time::realtimeSinceStartup() - t0 < ID_WAIT_SECONDS) co_yield nullptr;
-    if (!*done) LogSystem::LogWarning(Tag, fmt::format("No device id within {0:.0f}s; boot continues.", ID_WAIT_SECONDS));
+    if (!*done)
+        LogSystem::LogWarning(Tag, fmt::format("No device id within {0:.0f}s; boot continues.", ID_WAIT_SECONDS));
 
     LogSystem::Log(Tag, "Getting attribution...");
     done = std::make_shared<bool>(false);
@@ -119,12 +121,13 @@ std::string AdjustManager::AttributionText(std::string_view heading) const {
     if (u.AdjustAttribution) {
         nlohmann::json parsed;
         json = engine::ParseJsonBounded(u.AdjustAttribution->JsonResponse, parsed) ? parsed.dump(2)
-                                                                                    : u.AdjustAttribution->JsonResponse;
+                                                                                   : u.AdjustAttribution->JsonResponse;
     }
-    return fmt::format("{0}\nIDFA: {1}\nIDFV: {2}\nSystem Device ID: {3}\nAdjust Device ID: {4}\n"
-                       "Google Advertising ID: {5}\nAttribution: {6}",
-                       heading, KnownOrNull(u.Idfa), KnownOrNull(u.Idfv), KnownOrNull(u.SystemDeviceId),
-                       KnownOrNull(u.AdjustDeviceId), KnownOrNull(u.GoogleAdvertisingId), json);
+    return fmt::format(
+        "{0}\nIDFA: {1}\nIDFV: {2}\nSystem Device ID: {3}\nAdjust Device ID: {4}\n"
+        "Google Advertising ID: {5}\nAttribution: {6}",
+        heading, KnownOrNull(u.Idfa), KnownOrNull(u.Idfv), KnownOrNull(u.SystemDeviceId), KnownOrNull(u.AdjustDeviceId),
+        KnownOrNull(u.GoogleAdvertisingId), json);
 }
 
 void AdjustManager::LoadSettings() {
@@ -132,13 +135,12 @@ void AdjustManager::LoadSettings() {
     std::ifstream in(path);
     if (!in) return;
     try {
-        AdjustFunnelRules::Configure(
-            AdjustRules::AdjustTokens::FromJson(ParseFile(in), AdjustFunnelRules::Tokens()));
+        AdjustFunnelRules::Configure(AdjustRules::AdjustTokens::FromJson(ParseFile(in), AdjustFunnelRules::Tokens()));
         if (auto report = AdjustFunnelRules::ValidateTables())
             LogSystem::LogWarning(Tag, std::string(SETTINGS_FILE) + " token tables do not match:\n" + *report);
     } catch (const std::exception& e) {
-        LogSystem::LogError(Tag, std::string("Failed to read ") + SETTINGS_FILE + ", keeping the built-in tokens: " +
-                                     e.what());
+        LogSystem::LogError(
+            Tag, std::string("Failed to read ") + SETTINGS_FILE + ", keeping the built-in tokens: " + e.what());
     }
 }
 
@@ -165,9 +167,9 @@ void AdjustManager::LoadTrackingData() {
         // Kept aside, so the next save does not write over what it held.
         std::error_code error;
         const std::string aside = engine::MoveAside(path, error);
-        LogSystem::LogWarning(Tag, std::string("Failed to read AdjustTracking.json, starting fresh: ") + e.what() +
-                                       (error ? "; it could not be moved aside (" + error.message() + ")"
-                                              : "; it was kept as " + aside));
+        LogSystem::LogWarning(
+            Tag, std::string("Failed to read AdjustTracking.json, starting fresh: ") + e.what() +
+                     (error ? "; it could not be moved aside (" + error.message() + ")" : "; it was kept as " + aside));
     }
     if (trackingData->MigrateRwLevelMasks()) {
         try {
@@ -238,8 +240,8 @@ void AdjustManager::TrackInterstitialWatch() {
 
 void AdjustManager::TryTrackRwLevelComboEvents(int actualLevelIndex) {
     auto& d = Data();
-    const auto combo =
-        AdjustFunnelRules::ResolveRwLevelCombo(actualLevelIndex, d.RewardedWatchCount, d.SentRw5LevelMask, d.SentRw10LevelMask);
+    const auto combo = AdjustFunnelRules::ResolveRwLevelCombo(actualLevelIndex, d.RewardedWatchCount,
+                                                              d.SentRw5LevelMask, d.SentRw10LevelMask);
     if (!combo.Token) return;
     d.SentRw5LevelMask = combo.NewRw5Mask;
     d.SentRw10LevelMask = combo.NewRw10Mask;
@@ -261,9 +263,8 @@ void AdjustManager::TryTrackFirstPurchaseEvent() {
 
 std::optional<std::string> AdjustManager::ResolveProductEventToken(const std::string& productId) {
     if (productId.empty()) return std::nullopt;
-    DB_InAppPurchaseCatalog* row = DB_InAppPurchaseCatalog::FindEntity([&](DB_InAppPurchaseCatalog* r) {
-        return r->IOSProductID() == productId || r->DRDProductID() == productId;
-    });
+    DB_InAppPurchaseCatalog* row = DB_InAppPurchaseCatalog::FindEntity(
+        [&](DB_InAppPurchaseCatalog* r) { return r->IOSProductID() == productId || r->DRDProductID() == productId; });
     if (!row || row->AdjustEventID().empty()) return std::nullopt;
     return row->AdjustEventID();
 }
@@ -301,7 +302,8 @@ void AdjustManager::VerifyAndTrackPurchase(const std::string& productId, const s
         AdjustPurchaseRules::ResolveExtraProductToken(ResolveProductEventToken(productId).value_or(""));
     event.PurchaseToken = ReadPurchaseToken(receiptJson);
     sdk::Attribution::VerifyAndTrackPlayStorePurchase(
-        event, [this, extraToken, callback = std::move(onShouldTrackAnalytics)](const sdk::PurchaseVerificationResult* r) {
+        event,
+        [this, extraToken, callback = std::move(onShouldTrackAnalytics)](const sdk::PurchaseVerificationResult* r) {
             std::optional<std::string> status;
             if (r) {
                 status = r->VerificationStatus;

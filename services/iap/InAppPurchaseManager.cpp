@@ -8,7 +8,6 @@
 #include <fstream>
 #include <sstream>
 
-
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -57,7 +56,8 @@ std::set<std::string> ReadReportedRevenue() {
     nlohmann::json data;
     if (!engine::ParseJsonBounded(text.str(), data) || !data.is_object() || !data.contains("reported") ||
         !data["reported"].is_array()) {
-        LogSystem::LogError(Tag, RevenueFile().string() + " is not valid; the orders it lists may report their revenue again.");
+        LogSystem::LogError(
+            Tag, RevenueFile().string() + " is not valid; the orders it lists may report their revenue again.");
         return reported;
     }
     for (const auto& id : data["reported"])
@@ -136,7 +136,8 @@ tasks::Task<> InAppPurchaseManager::DOConnectStore() {
         if (self.get() == nullptr) co_return;
         std::vector<std::pair<std::string, int>> definitions;
         DB_InAppPurchaseCatalog::ForEachEntity([&](DB_InAppPurchaseCatalog* row) {
-            if (!row->DRDProductID().empty()) definitions.emplace_back(row->DRDProductID(), static_cast<int>(row->ProductType()));
+            if (!row->DRDProductID().empty())
+                definitions.emplace_back(row->DRDProductID(), static_cast<int>(row->ProductType()));
         });
         LogSystem::Log(Tag, fmt::format("IAP product definitions: {}", definitions.size()));
         sdk::Store::FetchProducts(definitions);
@@ -161,12 +162,12 @@ void InAppPurchaseManager::SubscribeStore() {
         if (InAppPurchaseManager* m = self.get()) m->ReportStartFailure("Products fetch failed: " + reason);
     });
     storeSubscriptions[2] = sdk::Store::PurchasePending().Subscribe(guard(&InAppPurchaseManager::OnPurchasePending));
-    storeSubscriptions[3] = sdk::Store::PurchaseConfirmed().Subscribe(guard(&InAppPurchaseManager::OnPurchaseConfirmed));
+    storeSubscriptions[3] =
+        sdk::Store::PurchaseConfirmed().Subscribe(guard(&InAppPurchaseManager::OnPurchaseConfirmed));
     storeSubscriptions[4] = sdk::Store::PurchaseFailed().Subscribe(guard(&InAppPurchaseManager::OnPurchaseFailed));
     storeSubscriptions[5] = sdk::Store::PurchasesFetched().Subscribe(guard(&InAppPurchaseManager::OnPurchasesFetched));
-    storeSubscriptions[6] = sdk::Store::StoreDisconnected().Subscribe([](const std::string& message) {
-        LogSystem::LogWarning(Tag, "Store disconnected: " + message);
-    });
+    storeSubscriptions[6] = sdk::Store::StoreDisconnected().Subscribe(
+        [](const std::string& message) { LogSystem::LogWarning(Tag, "Store disconnected: " + message); });
 }
 
 void InAppPurchaseManager::UnsubscribeStore() {
@@ -258,9 +259,9 @@ void InAppPurchaseManager::OnPurchasePending(const sdk::StoreOrder* order) {
     const std::string& id = *order->ProductId;
     // Granted orders are kept in the save, so an order the store sends again after a restart
     // is recognised too.
-    const bool alreadyDelivered =
-        !order->TransactionId.empty() && (deliveredTransactions.count(order->TransactionId) > 0 ||
-                                          Game::Components::Shop::ShopManager::IsStoreOrderGranted(order->TransactionId));
+    const bool alreadyDelivered = !order->TransactionId.empty() &&
+                                  (deliveredTransactions.count(order->TransactionId) > 0 ||
+                                   Game::Components::Shop::ShopManager::IsStoreOrderGranted(order->TransactionId));
     Game::Components::Shop::ShopManager* shop = Game::Components::Shop::ShopManager::Instance();
     const bool awaited = activePurchaseProcess && !activeAnswered && activePurchaseProcess->ProductId == id;
     if (isRestoring) {
@@ -292,8 +293,9 @@ void InAppPurchaseManager::OnPurchasePending(const sdk::StoreOrder* order) {
         if (!order->TransactionId.empty()) deliveredTransactions.insert(order->TransactionId);
     } else {
         // Paid for but not what is being bought now: kept pending until it can be delivered.
-        LogSystem::LogWarning(Tag, "Pending order product '" + id + "' did not match active purchase process; "
-                                   "kept pending until delivered.");
+        LogSystem::LogWarning(Tag, "Pending order product '" + id +
+                                       "' did not match active purchase process; "
+                                       "kept pending until delivered.");
         undeliveredOrders[id] = *order;
         return;
     }
@@ -419,9 +421,8 @@ void InAppPurchaseManager::SendVerifiedAnalytics(const ActivePurchaseProcess& pr
 // Restore.
 
 void InAppPurchaseManager::DeliverRestoredProduct(const std::string& productId) {
-    DB_InAppPurchaseCatalog* row = DB_InAppPurchaseCatalog::FindEntity([&](DB_InAppPurchaseCatalog* r) {
-        return r->IOSProductID() == productId || r->DRDProductID() == productId;
-    });
+    DB_InAppPurchaseCatalog* row = DB_InAppPurchaseCatalog::FindEntity(
+        [&](DB_InAppPurchaseCatalog* r) { return r->IOSProductID() == productId || r->DRDProductID() == productId; });
     if (row == nullptr || row->ProductType() != eStoreProductType::NonConsumable) {
         LogSystem::Log(Tag, "Restore skipped (not a non-consumable / not in catalog): " + productId);
         return;
@@ -431,8 +432,7 @@ void InAppPurchaseManager::DeliverRestoredProduct(const std::string& productId) 
     // The shop grants the item sold with this product; without the shop the restore stays to be done.
     if (Game::Components::Shop::ShopManager* shop = Game::Components::Shop::ShopManager::Instance())
         shop->OnRestoreSuccess(row->DRDProductID());
-    else
-        ungrantedRestores += 1;
+    else ungrantedRestores += 1;
 }
 
 void InAppPurchaseManager::RestorePurchases() {
@@ -446,7 +446,8 @@ void InAppPurchaseManager::RestorePurchases() {
         LogSystem::LogError(Tag, "RestorePurchases failed: store controller is null.");
         return ShowRestoreFailure(MSG_STORE_NOT_READY);
     }
-    if (!PurchaseOverlay::Run(PurchaseOverlay::Step::ShowLoading)) LogSystem::LogWarning(Tag, "UIScreenInAppMessages is null. Restore loading skipped.");
+    if (!PurchaseOverlay::Run(PurchaseOverlay::Step::ShowLoading))
+        LogSystem::LogWarning(Tag, "UIScreenInAppMessages is null. Restore loading skipped.");
     restoredCount = 0;
     ungrantedRestores = 0;
     isRestoring = true;
@@ -463,8 +464,9 @@ void InAppPurchaseManager::OnRestoreFinished(bool success, const std::string& er
         return ShowRestoreFailure(error.empty() ? MSG_RESTORE_FAILED : error);
     }
     if (ungrantedRestores > 0) {
-        LogSystem::LogWarning(Tag, fmt::format("{} restored purchase(s) could not be granted; the restore stays pending.",
-                                               ungrantedRestores));
+        LogSystem::LogWarning(
+            Tag,
+            fmt::format("{} restored purchase(s) could not be granted; the restore stays pending.", ungrantedRestores));
         return ShowRestoreFailure(MSG_RESTORE_FAILED);
     }
     if (DB_PlayerProgress* progress = DB_PlayerProgress::E_Default()) progress->SetPurchasedRestored(true);
@@ -495,8 +497,7 @@ tasks::Task<> InAppPurchaseManager::DOShowRestoreFailure(std::string message, ta
         co_await tasks::Delay(RESTORE_FAIL_DISPLAY_MS, tasks::DelayType::DeltaTime, tasks::ePlayerLoopTiming::Update,
                               token);
         PurchaseOverlay::Run(PurchaseOverlay::Step::HideFail);
-    } catch (const tasks::OperationCanceled&) {
-    }
+    } catch (const tasks::OperationCanceled&) {}
 }
 
 tasks::Task<> InAppPurchaseManager::DOShowRestoreSuccess(tasks::CancellationToken token) {
@@ -507,8 +508,7 @@ tasks::Task<> InAppPurchaseManager::DOShowRestoreSuccess(tasks::CancellationToke
         PurchaseOverlay::Run(PurchaseOverlay::Step::HideSuccess);
         co_await tasks::Delay(RESTORE_SUCCESS_HIDE_DELAY_MS, tasks::DelayType::DeltaTime,
                               tasks::ePlayerLoopTiming::Update, token);
-    } catch (const tasks::OperationCanceled&) {
-    }
+    } catch (const tasks::OperationCanceled&) {}
 }
 
 // Prices.

@@ -65,7 +65,9 @@ public:
     double GetLocalizedPrice(const DB_InAppPurchaseCatalog* row) const;
     std::optional<std::string> GetCurrencyCode(const DB_InAppPurchaseCatalog* row) const;
 
-    const ActivePurchaseProcess* ActiveProcess() const { return activePurchaseProcess ? &*activePurchaseProcess : nullptr; }
+    const ActivePurchaseProcess* ActiveProcess() const {
+        return activePurchaseProcess ? &*activePurchaseProcess : nullptr;
+    }
     bool IsRestoring() const { return isRestoring; }
 
 protected:
@@ -86,7 +88,8 @@ private:
     bool RevenueDue(const std::string& transactionId);
     const std::set<std::string>& ReportedRevenue();
     void SettleRevenue(const sdk::StoreOrder& order);
-    void OnVerificationDecision(bool shouldTrack, const std::string& transactionId, const ActivePurchaseProcess& process);
+    void OnVerificationDecision(bool shouldTrack, const std::string& transactionId,
+                                const ActivePurchaseProcess& process);
     void SendVerifiedAnalytics(const ActivePurchaseProcess& process);
     void DeliverRestoredProduct(const std::string& productId);
     void OnRestoreFinished(bool success, const std::string& error);

@@ -4,8 +4,8 @@
 
 namespace Vexa::AnalyticsRules {
 
-bool AdFreeRules::IsAdFreeActive(int adFreeDays, int firstLoginYear, double daysSinceFirstLogin,
-                                 int adFreePlayMinutes, float playMinutes, int adFreeLevels, int actualLevelIndex) {
+bool AdFreeRules::IsAdFreeActive(int adFreeDays, int firstLoginYear, double daysSinceFirstLogin, int adFreePlayMinutes,
+                                 float playMinutes, int adFreeLevels, int actualLevelIndex) {
     if (adFreeDays >= 1 && IsDaysGateActive(adFreeDays, firstLoginYear, daysSinceFirstLogin)) return true;
     if (adFreePlayMinutes >= 1 && IsPlaytimeGateActive(playMinutes, adFreePlayMinutes)) return true;
     if (adFreeLevels > 0 && IsLevelsGateActive(actualLevelIndex, adFreeLevels)) return true;

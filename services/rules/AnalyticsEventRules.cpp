@@ -9,8 +9,8 @@ namespace Vexa::AnalyticsRules {
 int FirebaseEventRules::ClampEraProgression(int value) { return std::clamp(value, 0, 100); }
 
 int FirebaseEventRules::ClampToInt(std::int64_t value) {
-    return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
-                                                      std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 int FirebaseEventRules::ResolvePrestigeParam(bool prestigeUnlocked, int prestigeLevel) {

@@ -12,8 +12,8 @@
 namespace Vexa::Core::Managers {
 namespace {
 
-using Services::Testing::ServicesFixture;
 using Game::Managers::GameManager;
+using Services::Testing::ServicesFixture;
 
 class AdManagerBannerTest : public ServicesFixture {
 protected:

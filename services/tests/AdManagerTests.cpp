@@ -145,8 +145,9 @@ TEST_F(AdManagerTest, RewardedShowsTheBestReadyUnitAndReportsTheOutcome) {
     for (const Case& c : cases) {
         std::vector<std::string> calls;
         sdk::AdMediation::SetUnitScript("rew-high", {.Revenue = 0.02, .GrantReward = false, .LoadDelayFrames = -1});
-        ads->ShowRewardedAd("ad_test_screen", [&] { calls.push_back("rewarded"); }, [&] { calls.push_back("hidden"); },
-                            [&] { calls.push_back("skipped"); }, [&] { calls.push_back("failed"); });
+        ads->ShowRewardedAd(
+            "ad_test_screen", [&] { calls.push_back("rewarded"); }, [&] { calls.push_back("hidden"); },
+            [&] { calls.push_back("skipped"); }, [&] { calls.push_back("failed"); });
         EXPECT_TRUE(log.HasLine("[AdManager] Showing Rewarded Ad: " + AdManager::ShortId(c.unit)));
         EXPECT_TRUE(MemoryPressureGate::BlocksLevelTransition());
         h.Step(6);
@@ -169,7 +170,9 @@ TEST_F(AdManagerTest, RewardedGrantsOncePerShownAdAndOnlyForThatAd) {
         {"duplicate reward", {"reward:rew-shown", "reward:rew-shown", "hidden:rew-shown"}, {"rewarded", "hidden"}},
         {"reward just after the close", {"hidden:rew-shown", "reward:rew-shown"}, {"hidden", "rewarded"}},
         {"reward from another unit", {"reward:rew-other", "hidden:rew-shown"}, {"hidden", "skipped"}},
-        {"close from another unit", {"hidden:rew-other", "reward:rew-shown", "hidden:rew-shown"}, {"rewarded", "hidden"}},
+        {"close from another unit",
+         {"hidden:rew-other", "reward:rew-shown", "hidden:rew-shown"},
+         {"rewarded", "hidden"}},
     };
     sdk::AdMediation::SetUnitScript("rew-shown", {.GrantReward = false, .ShowFrames = 1000000});
     Boot();
@@ -178,8 +181,9 @@ TEST_F(AdManagerTest, RewardedGrantsOncePerShownAdAndOnlyForThatAd) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(ads->IsRewardedAdReady());
         std::vector<std::string> calls;
-        ads->ShowRewardedAd("p", [&] { calls.push_back("rewarded"); }, [&] { calls.push_back("hidden"); },
-                            [&] { calls.push_back("skipped"); }, [&] { calls.push_back("failed"); });
+        ads->ShowRewardedAd(
+            "p", [&] { calls.push_back("rewarded"); }, [&] { calls.push_back("hidden"); },
+            [&] { calls.push_back("skipped"); }, [&] { calls.push_back("failed"); });
         h.Step(2);
         for (const std::string& e : c.events) {
             const std::string unit = e.substr(e.find(':') + 1);
@@ -187,8 +191,7 @@ TEST_F(AdManagerTest, RewardedGrantsOncePerShownAdAndOnlyForThatAd) {
             info.AdUnitIdentifier = unit;
             if (e.rfind("reward:", 0) == 0)
                 sdk::AdMediation::Rewarded().ReceivedReward.Invoke(unit, sdk::AdReward{}, info);
-            else
-                sdk::AdMediation::Rewarded().Hidden.Invoke(unit, info);
+            else sdk::AdMediation::Rewarded().Hidden.Invoke(unit, info);
             h.Step(1);
         }
         h.StepSeconds(AdManager::LATE_REWARD_GRACE_SECONDS + 0.1f);
@@ -217,8 +220,9 @@ TEST_F(AdManagerTest, ADisplayFailureEndsTheShowAndSchedulesAReload) {
     Boot();
     LoadAll();
     std::vector<std::string> calls;
-    ads->ShowRewardedAd("p", [&] { calls.push_back("rewarded"); }, [&] { calls.push_back("hidden"); },
-                        [&] { calls.push_back("skipped"); }, [&] { calls.push_back("failed"); });
+    ads->ShowRewardedAd(
+        "p", [&] { calls.push_back("rewarded"); }, [&] { calls.push_back("hidden"); },
+        [&] { calls.push_back("skipped"); }, [&] { calls.push_back("failed"); });
     h.Step(3);
     EXPECT_EQ(calls, std::vector<std::string>{"failed"});
     EXPECT_FALSE(ads->IsRewardedShowPending());
@@ -297,8 +301,9 @@ TEST_F(AdManagerTest, ShortIdAndSnapshot) {
     Boot();
     const std::string snapshot = ads->GetAuctionSnapshot();
     EXPECT_EQ(snapshot.rfind("AutoBid=True\nMEM: ", 0), 0u);
-    EXPECT_NE(snapshot.find("[Interstitial] (no active units)\n[Rewarded] (no active units)\n[Banner] (no active units)\n"),
-              std::string::npos);
+    EXPECT_NE(
+        snapshot.find("[Interstitial] (no active units)\n[Rewarded] (no active units)\n[Banner] (no active units)\n"),
+        std::string::npos);
 }
 
 TEST_F(AdManagerTest, LowMemoryWarningsAreCountedLoggedAndReported) {
@@ -351,9 +356,10 @@ TEST_F(AdManagerTest, RebuildingSlotsKeepsTheStateOfUnitsStillThere) {
     EXPECT_TRUE(ads->RewardedSlots()[1].LoadInFlight) << "the new unit is loaded at once";
     EXPECT_TRUE(log.HasLine("[AdManager] Rebuilt rewarded slots: 2 unit(s)."));
     const std::string snapshot = ads->GetAuctionSnapshot();
-    EXPECT_NE(snapshot.find("[Rewarded] \n  rew-ke rev=0.0400 ready=True inFlight=False\n  rew-ne rev=-1.0000 ready=False "
-                            "inFlight=True\n"),
-              std::string::npos)
+    EXPECT_NE(
+        snapshot.find("[Rewarded] \n  rew-ke rev=0.0400 ready=True inFlight=False\n  rew-ne rev=-1.0000 ready=False "
+                      "inFlight=True\n"),
+        std::string::npos)
         << snapshot;
 }
 

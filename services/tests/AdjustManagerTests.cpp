@@ -92,12 +92,14 @@ TEST_F(AdjustManagerTest, FreshInstallWritesTheStateFileAndCollectsIds) {
     for (const auto& line : log.Texts()) {
         EXPECT_EQ(line.find(AdjustFunnelRules::Tokens().AppToken), std::string::npos);
         // The boot's attribution entry says which ids are known, never the ids themselves.
-        for (const std::string& id : {std::string("ad-id"), std::string("adjust-id"), *m->UserAttributionData.SystemDeviceId})
+        for (const std::string& id :
+             {std::string("ad-id"), std::string("adjust-id"), *m->UserAttributionData.SystemDeviceId})
             EXPECT_EQ(line.find(id), std::string::npos) << line;
     }
     bool entry = false;
     for (const auto& line : log.Texts())
-        entry = entry || (line.find("User Attribution Data: ") != std::string::npos && line.find("Adjust Device ID: (known)") != std::string::npos);
+        entry = entry || (line.find("User Attribution Data: ") != std::string::npos &&
+                          line.find("Adjust Device ID: (known)") != std::string::npos);
     EXPECT_TRUE(entry) << "no attribution entry naming the known ids";
 }
 
@@ -136,8 +138,8 @@ TEST_F(AdjustManagerTest, StateFileLoadMigrationAndBadFiles) {
     const Case cases[] = {
         {"older form folds the highest level into the mask",
          R"({"RewardedWatchCount":7,"MaxSentRw5Level":30,"RwLevelMaskMigrated":false,"Unknown":1})", 7, false},
-        {"migrated masks are left alone", R"({"MaxSentRw5Level":30,"SentRw5LevelMask":1,"RwLevelMaskMigrated":true})", 1,
-         false},
+        {"migrated masks are left alone", R"({"MaxSentRw5Level":30,"SentRw5LevelMask":1,"RwLevelMaskMigrated":true})",
+         1, false},
         {"not JSON", "{broken", 0, true},
         {"wrong member type", R"({"RewardedWatchCount":"many"})", 0, true},
         {"null", "null", 0, false},

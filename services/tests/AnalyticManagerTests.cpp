@@ -156,7 +156,8 @@ TEST_F(AnalyticManagerTest, SimulationSkillNeedsAnAreaContextAndSharesItsIndex) 
     EXPECT_TRUE(events[0].contains("total_level_number"));
     analytics->LevelStarted(0, nullptr);
     analytics->SimulationSkillEarned("burn", "Rare");
-    EXPECT_EQ(sdk::ProductAnalytics::Events("simulation_skill_earned").size(), 2u) << "a level start clears the context";
+    EXPECT_EQ(sdk::ProductAnalytics::Events("simulation_skill_earned").size(), 2u)
+        << "a level start clears the context";
 }
 
 TEST_F(AnalyticManagerTest, EveryProductEventCarriesAFreshEventId) {
@@ -275,12 +276,13 @@ TEST_F(AnalyticManagerTest, ProgressEventsCarryTheirNamesValuesAndCommonParamete
     const Case cases[] = {
         {[&] { analytics->AnvilItemCraft(7); }, "anvil_craft_item", "item_level", 7,
          "anvil_craft_item : Timeline_2:Era_3:Level_0", true},
-        {[&] { analytics->PrestigeUpgrade(3, 5'000'000'000); }, "prestige_lvl_up", "prestige_claim_currency", 2147483647,
-         "prestige_upgrade : Timeline_2:Era_3:Level_0", true},
+        {[&] { analytics->PrestigeUpgrade(3, 5'000'000'000); }, "prestige_lvl_up", "prestige_claim_currency",
+         2147483647, "prestige_upgrade : Timeline_2:Era_3:Level_0", true},
         {[&] { analytics->PrestigeStatUpgrade("Damage", 0); }, "prestige_stat_upgrade", "stat_level", 1, "", true},
-        {[&] { analytics->GoldCurrencySpent("pet", "Gold", 40); }, "spend_currency_gold", "spend_currency_amount", 40, "",
+        {[&] { analytics->GoldCurrencySpent("pet", "Gold", 40); }, "spend_currency_gold", "spend_currency_amount", 40,
+         "", true},
+        {[&] { analytics->TutorialShowed("first_merge"); }, "tutorial_complete", "tutorial_id", "first_merge", "",
          true},
-        {[&] { analytics->TutorialShowed("first_merge"); }, "tutorial_complete", "tutorial_id", "first_merge", "", true},
         {[&] { analytics->BuyShopItem(nullptr, true, "shop_btn"); }, "buy_shop_item", "free_phase_claim", "True",
          "Shop:Buy::FreePhase", false},
         {[&] { analytics->SendRcAppliedEvent("applied"); }, "rc_applied", "fetch_status", "applied", "", false},

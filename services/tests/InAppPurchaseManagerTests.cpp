@@ -90,8 +90,9 @@ TEST_F(InAppPurchaseManagerTest, NoStoreAnswerTimesOutAfterItsBudgetAndALateAnsw
     EXPECT_EQ(sdk::ProductAnalytics::Events("iap_initialized_failed").at(0)["error"],
               "IAP initialization timeout (45s, no response from store).");
     iap->RestorePurchases();
-    EXPECT_TRUE(log.HasLine("[InAppPurchaseManager] UIScreenInAppMessages is null. Restore message: Store not ready. Try "
-                             "again later."));
+    EXPECT_TRUE(
+        log.HasLine("[InAppPurchaseManager] UIScreenInAppMessages is null. Restore message: Store not ready. Try "
+                    "again later."));
     h.StepSeconds(6.f);
     EXPECT_EQ(iap->InitStatus(), InAppPurchaseManager::eInitStatus::Success);
 }
@@ -160,8 +161,9 @@ TEST_F(InAppPurchaseManagerTest, UnverifiedPurchaseStaysDeliveredWithoutRevenue)
     Boot();
     EXPECT_EQ(Buy(gems).successes, 1);
     EXPECT_TRUE(sdk::ProductAnalytics::Events("purchase").empty());
-    EXPECT_TRUE(log.HasLine("[InAppPurchaseManager] Purchase NOT verified (fraud); analytics revenue skipped. "
-                             "product=gems_small"));
+    EXPECT_TRUE(
+        log.HasLine("[InAppPurchaseManager] Purchase NOT verified (fraud); analytics revenue skipped. "
+                    "product=gems_small"));
 }
 
 TEST_F(InAppPurchaseManagerTest, WithoutAttributionRevenueIsSentAtOnce) {
@@ -176,15 +178,18 @@ TEST_F(InAppPurchaseManagerTest, WithoutAttributionRevenueIsSentAtOnce) {
 TEST_F(InAppPurchaseManagerTest, AnOrderForAnotherProductStaysPendingUntilThatProductIsBought) {
     Boot();
     int successes = 0;
-    iap->PurchaseProduct(gems, [&](DB_ShopItem*) { ++successes; }, nullptr, "shop_btn");
+    iap->PurchaseProduct(
+        gems, [&](DB_ShopItem*) { ++successes; }, nullptr, "shop_btn");
     iap->PurchaseProduct(noAds, nullptr, nullptr, "shop_btn");  // replaces the active process
     h.Step(5);
     EXPECT_EQ(successes, 0);
     EXPECT_EQ(sdk::Store::CountCalls("confirm"), 1) << "only the no-ads order";
-    EXPECT_TRUE(log.HasLine("[InAppPurchaseManager] Pending order product 'gems_small' did not match active purchase "
-                             "process; kept pending until delivered."));
+    EXPECT_TRUE(
+        log.HasLine("[InAppPurchaseManager] Pending order product 'gems_small' did not match active purchase "
+                    "process; kept pending until delivered."));
 
-    iap->PurchaseProduct(gems, [&](DB_ShopItem*) { ++successes; }, nullptr, "shop_btn");
+    iap->PurchaseProduct(
+        gems, [&](DB_ShopItem*) { ++successes; }, nullptr, "shop_btn");
     h.Step(5);
     EXPECT_EQ(successes, 1);
     EXPECT_EQ(sdk::Store::CountCalls("purchase"), 2) << "no second charge";
@@ -195,7 +200,8 @@ TEST_F(InAppPurchaseManagerTest, AnOrderForAnotherProductStaysPendingUntilThatPr
 TEST_F(InAppPurchaseManagerTest, ARepeatedPendingOrderIsDeliveredOnce) {
     Boot();
     int successes = 0;
-    iap->PurchaseProduct(gems, [&](DB_ShopItem*) { ++successes; }, nullptr, "shop_btn");
+    iap->PurchaseProduct(
+        gems, [&](DB_ShopItem*) { ++successes; }, nullptr, "shop_btn");
     h.Step(5);
     ASSERT_EQ(successes, 1);
     const nlohmann::json confirm = *std::find_if(sdk::Store::Calls().begin(), sdk::Store::Calls().end(),
@@ -216,7 +222,8 @@ TEST_F(InAppPurchaseManagerTest, ARepeatedPendingOrderIsDeliveredOnce) {
 TEST_F(InAppPurchaseManagerTest, AnOrderAfterThePurchaseEndedIsNotDeliveredToItAgain) {
     Boot();
     int successes = 0;
-    iap->PurchaseProduct(gems, [&](DB_ShopItem*) { ++successes; }, nullptr, "shop_btn");
+    iap->PurchaseProduct(
+        gems, [&](DB_ShopItem*) { ++successes; }, nullptr, "shop_btn");
     h.Step(5);
     ASSERT_EQ(successes, 1);
     sdk::StoreOrder later;
@@ -226,7 +233,8 @@ TEST_F(InAppPurchaseManagerTest, AnOrderAfterThePurchaseEndedIsNotDeliveredToItA
     h.Step(4);
     EXPECT_EQ(successes, 1);
     EXPECT_EQ(sdk::Store::CountCalls("confirm"), 1);
-    EXPECT_TRUE(log.Contains("[InAppPurchaseManager] Pending order product 'gems_small' could not be granted; kept pending."));
+    EXPECT_TRUE(
+        log.Contains("[InAppPurchaseManager] Pending order product 'gems_small' could not be granted; kept pending."));
 }
 
 // Restored products that nothing can grant yet leave the restore to be done again.
@@ -239,9 +247,11 @@ TEST_F(InAppPurchaseManagerTest, RestoreThatCannotGrantStaysPending) {
     h.Step(5);
     EXPECT_FALSE(iap->IsRestoring());
     EXPECT_TRUE(log.HasLine("[InAppPurchaseManager] Purchase Restored: no_ads"));
-    EXPECT_TRUE(log.HasLine("[InAppPurchaseManager] Restore skipped (not a non-consumable / not in catalog): gems_small"));
-    EXPECT_TRUE(log.HasLine("[InAppPurchaseManager] 1 restored purchase(s) could not be granted; the restore stays "
-                             "pending."));
+    EXPECT_TRUE(
+        log.HasLine("[InAppPurchaseManager] Restore skipped (not a non-consumable / not in catalog): gems_small"));
+    EXPECT_TRUE(
+        log.HasLine("[InAppPurchaseManager] 1 restored purchase(s) could not be granted; the restore stays "
+                    "pending."));
     EXPECT_TRUE(log.HasLine("[InAppPurchaseManager] UIScreenInAppMessages is null. Restore message: Restore failed"));
     EXPECT_FALSE(progress->PurchasedRestored());
     iap->RestorePurchases();
@@ -292,7 +302,8 @@ TEST_F(InAppPurchaseManagerTest, AReDeliveredOrderWithoutAPurchaseOrShopStaysWit
     h.Step(4);
     EXPECT_EQ(sdk::Store::CountCalls("confirm"), 0);
     EXPECT_EQ(sdk::Attribution::VerifyCount(), 0);
-    EXPECT_TRUE(log.Contains("[InAppPurchaseManager] Pending order product 'gems_small' could not be granted; kept pending."));
+    EXPECT_TRUE(
+        log.Contains("[InAppPurchaseManager] Pending order product 'gems_small' could not be granted; kept pending."));
     EXPECT_TRUE(sdk::ProductAnalytics::Events("purchase").empty());
     EXPECT_FALSE(adjust->TrackingData().FirstPurchaseSent);
 }

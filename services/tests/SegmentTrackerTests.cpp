@@ -41,7 +41,8 @@ protected:
     // that holds either nothing or the hand-made table.
     SegmentTrackerTest() { tabledb::Database::SetCurrent(&trackingDb); }
     tabledb::Table* AddTrackingTable() {
-        auto table = std::make_unique<tabledb::Table>(&trackingDb, tabledb::RowId::Derive("PlayerTracking"), "PlayerTracking");
+        auto table =
+            std::make_unique<tabledb::Table>(&trackingDb, tabledb::RowId::Derive("PlayerTracking"), "PlayerTracking");
         table->AddField(std::make_unique<TrackingName>(table.get(), tabledb::RowId::Derive("PT.name"), "name"));
         table->AddField(std::make_unique<TrackingUserId>(table.get(), tabledb::RowId::Derive("PT.UserId"), "UserId"));
         table->SetFactory(std::make_unique<TrackingFactory>());

@@ -14,8 +14,8 @@
 namespace Vexa::Game::UI::Screens::AdTest {
 namespace {
 
-using Services::Testing::ServicesFixture;
 using Core::Managers::AdManager;
+using Services::Testing::ServicesFixture;
 
 class UIScreenAdTestTest : public ServicesFixture {
 protected:
@@ -61,7 +61,8 @@ TEST_F(UIScreenAdTestTest, LinesAreTimeStampedAndTheAdManagerFeedsThemWhileEnabl
     h.Step();
     const auto lines = screen->LogLines();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_TRUE(std::regex_match(lines[0], std::regex(R"(^\[\d\d:\d\d:\d\d\.\d{3}\] Auction\(Rewarded\):  -> winner none$)")));
+    EXPECT_TRUE(
+        std::regex_match(lines[0], std::regex(R"(^\[\d\d:\d\d:\d\d\.\d{3}\] Auction\(Rewarded\):  -> winner none$)")));
     screen->SetEnabled(false);
     AdManager::OnAdDebugLog().Invoke("dropped");
     screen->SetEnabled(true);
@@ -82,7 +83,8 @@ TEST_F(UIScreenAdTestTest, ToggleEchoesAndAutoBidRebuildsTheSlots) {
     h.Step();
     const auto lines = screen->LogLines();
     auto has = [&](const std::string& wanted) {
-        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(wanted) != std::string::npos; });
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& l) { return l.find(wanted) != std::string::npos; });
     };
     EXPECT_TRUE(has("ForceAds = True (AdFree day / No-Ads bypass)"));
     EXPECT_TRUE(has("> Show Interstitial (force)"));

@@ -32,10 +32,10 @@ protected:
         h.Step(30);
         // A popup the schedule put up on that load is closed first.
         using Vexa::UI::Core::Components::Element::UIElement;
-        for (UIElement* element : std::initializer_list<UIElement*>{
-                 Offers::UIPopUpNoAds::Instance(), Offers::UIPopUpOnePlusOne::Instance(),
-                 Offers::UIPopUpPetOffer::Instance(), Offers::UIPopUpVIPOffer::Instance(),
-                 Offers::UIPopUpEraOffer::Instance()})
+        for (UIElement* element :
+             std::initializer_list<UIElement*>{Offers::UIPopUpNoAds::Instance(), Offers::UIPopUpOnePlusOne::Instance(),
+                                               Offers::UIPopUpPetOffer::Instance(), Offers::UIPopUpVIPOffer::Instance(),
+                                               Offers::UIPopUpEraOffer::Instance()})
             if (element->IsVisible()) {
                 element->Hide(false);
                 h.Step(30);
@@ -44,8 +44,8 @@ protected:
     ~OfferPopupContent() override { OfferPopupManager::SetForceUnlockAllOffers(false); }
 
     void OpenFromHub(const char* button) {
-        engine::Transform* found =
-            UIScreenMain::Instance()->transform()->Find(std::string("Container/Pagination/UIPageStages/Container/") + button);
+        engine::Transform* found = UIScreenMain::Instance()->transform()->Find(
+            std::string("Container/Pagination/UIPageStages/Container/") + button);
         ASSERT_NE(found, nullptr) << button;
         Tap(found->gameObject());
         h.Step(30);
@@ -93,10 +93,10 @@ TEST_F(OfferPopupContent, TheVipOfferShowsItsRewardsBothDurationsAndTheirStorePr
         const char* path;
         std::string shown;
     };
-    for (const Case& c : {Case{"Title", "VIP Offer"}, Case{"MoveSpeed/Value", "x1.3"}, Case{"FireRate/Value", "x1.5"},
-                          Case{"Gold/Value", "200 GOLD"}, Case{"BonusWeapons/Value", "+2"},
-                          Case{"DurationShort", "Duration: 3 Days"}, Case{"DurationLong", "Duration: 7 Days"},
-                          Case{"Remaining/Text", "<hidden>"}})
+    for (const Case& c :
+         {Case{"Title", "VIP Offer"}, Case{"MoveSpeed/Value", "x1.3"}, Case{"FireRate/Value", "x1.5"},
+          Case{"Gold/Value", "200 GOLD"}, Case{"BonusWeapons/Value", "+2"}, Case{"DurationShort", "Duration: 3 Days"},
+          Case{"DurationLong", "Duration: 7 Days"}, Case{"Remaining/Text", "<hidden>"}})
         EXPECT_EQ(Read(popup, c.path), c.shown) << c.path;
     EXPECT_EQ(Read(popup, "ButtonPurchase/Price"), ShopItemDisplayHelper::StorePriceText(Item("VIP 3 Days")));
     EXPECT_EQ(Read(popup, "ButtonPurchaseLong/Price"), ShopItemDisplayHelper::StorePriceText(Item("VIP 7 Days")));
@@ -125,7 +125,8 @@ TEST_F(OfferPopupContent, TheOnePlusOneOfferShowsItsFourBundleLines) {
 // The debug panel's offer options: the flag they set shows, the hub buttons follow it on the next
 // level load, and each says what it did.
 TEST_F(OfferPopupContent, TheOfferPopupDebugOptionsUnlockAndRestoreTheHubButtons) {
-    engine::Transform* pet = UIScreenMain::Instance()->transform()->Find("Container/Pagination/UIPageStages/Container/ButtonPetOffer");
+    engine::Transform* pet =
+        UIScreenMain::Instance()->transform()->Find("Container/Pagination/UIPageStages/Container/ButtonPetOffer");
     auto* button = pet->GetComponent<Vexa::UI::Core::Components::Element::UIElement>();
     if (!Vexa::Game::DebugOptions::Current()) Vexa::Game::DebugOptions::Register();  // as vexa play does
     std::string message;
@@ -138,7 +139,8 @@ TEST_F(OfferPopupContent, TheOfferPopupDebugOptionsUnlockAndRestoreTheHubButtons
     EXPECT_FALSE(button->IsVisible()) << "the pet offer is not due on the first level";
 
     ASSERT_TRUE(sdk::DebugPanel::Run("Unlock All Offer Popups", &message)) << message;
-    EXPECT_TRUE(log.HasLine("[DebugOptions] All offer popups + Funds/GameSpeed buttons force-unlocked. Popups show on next level load."));
+    EXPECT_TRUE(log.HasLine(
+        "[DebugOptions] All offer popups + Funds/GameSpeed buttons force-unlocked. Popups show on next level load."));
     ASSERT_TRUE(sdk::DebugPanel::Run("Force Unlock Active", &message));
     EXPECT_EQ(message, "Force Unlock Active = true");
     EventManager::TriggerEvent(DB_EventBus::E_OnLevelLoad(), nullptr);

@@ -45,13 +45,15 @@ protected:
         DB_Tutorial::ForEachEntity([](DB_Tutorial* t) { t->SetisCompleted(true); });
         // One row left in the schedule: the no-ads popup, due from level 5, every 3 levels.
         DB_OfferPopupSettings::ForEachEntity([](DB_OfferPopupSettings* r) { r->SetIsEnabled(false); });
-        row = DB_OfferPopupSettings::FindEntity([](DB_OfferPopupSettings* r) { return r->PopupType() == eOfferPopupType::NoAds; });
+        row = DB_OfferPopupSettings::FindEntity(
+            [](DB_OfferPopupSettings* r) { return r->PopupType() == eOfferPopupType::NoAds; });
         row->SetIsEnabled(true);
         row->SetIsShowOnStart(false);
         row->SetTriggerLevel(5);
         row->SetLoopLevel(3);
         popup = UIPopUpNoAds::Instance();
-        popup->ActionShowStart.Subscribe([this] { shownAt.push_back(DB_PlayerProgress::E_Default()->ActualLevelIndex()); });
+        popup->ActionShowStart.Subscribe(
+            [this] { shownAt.push_back(DB_PlayerProgress::E_Default()->ActualLevelIndex()); });
     }
 
     // A level load of the overall level `actual`, `inEra` levels into its era, as the level flow raises it.
@@ -90,7 +92,8 @@ TEST_F(OfferPopups, ATriggerOfFiveAndALoopOfThreeShowAtFiveEightAndElevenButNotO
 TEST_F(OfferPopups, SeveralDueAtOneLoadShowOneAtATimeInTableOrder) {
     using Vexa::Game::UI::Popups::Offers::UIPopUpOnePlusOne;
     using Vexa::Game::UI::Popups::Offers::UIPopUpPetOffer;
-    for (eOfferPopupType type : {eOfferPopupType::OnePlusOneOffer, eOfferPopupType::PetOffer, eOfferPopupType::EventPass}) {
+    for (eOfferPopupType type :
+         {eOfferPopupType::OnePlusOneOffer, eOfferPopupType::PetOffer, eOfferPopupType::EventPass}) {
         DB_OfferPopupSettings* other =
             DB_OfferPopupSettings::FindEntity([type](DB_OfferPopupSettings* r) { return r->PopupType() == type; });
         other->SetIsEnabled(true);
@@ -99,7 +102,9 @@ TEST_F(OfferPopups, SeveralDueAtOneLoadShowOneAtATimeInTableOrder) {
         other->SetLoopLevel(0);
     }
     const std::vector<std::pair<std::string, Vexa::UI::Core::Components::Element::UIElement*>> popups = {
-        {"NoAds", popup}, {"OnePlusOne", UIPopUpOnePlusOne::Instance()}, {"PetOffer", UIPopUpPetOffer::Instance()},
+        {"NoAds", popup},
+        {"OnePlusOne", UIPopUpOnePlusOne::Instance()},
+        {"PetOffer", UIPopUpPetOffer::Instance()},
         {"EventPass", Vexa::Game::UI::Popups::EventPass::UIPopUpEventPass::Instance()}};
     const auto visible = [&] {
         std::vector<std::string> names;
@@ -137,7 +142,8 @@ TEST_F(OfferPopups, ABoughtNoAdsIsNotOfferedAgain) {
 }
 
 TEST_F(OfferPopups, TheNoAdsHubButtonShowsFromItsLevelAndGoesOnceNoAdsIsOwned) {
-    engine::Transform* found = UIScreenMain::Instance()->transform()->Find("Container/Pagination/UIPageStages/Container/ButtonNoAds");
+    engine::Transform* found =
+        UIScreenMain::Instance()->transform()->Find("Container/Pagination/UIPageStages/Container/ButtonNoAds");
     ASSERT_NE(found, nullptr);
     auto* button = found->GetComponent<Vexa::UI::Core::Components::Button::UIButton>();
     LoadLevel(2, 2);
@@ -221,7 +227,8 @@ protected:
         offer->SetDuration(30);
         offer->SetShowPopup(true);
         offer->SetTriggerLevel(100);
-        DB_PlayerProgress::E_Default()->SetLastSessionStartTime(engine::DateTime(2026, 3, 2, 12, 0, 0, engine::DateTimeKind::Local));
+        DB_PlayerProgress::E_Default()->SetLastSessionStartTime(
+            engine::DateTime(2026, 3, 2, 12, 0, 0, engine::DateTimeKind::Local));
         EventManager::StartListening(DB_EventBus::E_OnShopOfferStart(), startListener);
         EventManager::StartListening(DB_EventBus::E_OnShopOfferEnd(), endListener);
     }
@@ -237,12 +244,16 @@ protected:
         engine::Clock::Advance(target - engine::DateTime::Now());
         h.StepSeconds(3.f);
     }
-    static std::string Minute(engine::DateTime t) { return std::to_string(t.Hour()) + ":" + std::to_string(t.Minute()); }
+    static std::string Minute(engine::DateTime t) {
+        return std::to_string(t.Hour()) + ":" + std::to_string(t.Minute());
+    }
 
     DB_ShopOffer* offer = nullptr;
     std::vector<std::string> starts, ends;
-    Vexa::Core::EventListener startListener{[this](const Vexa::Core::EventPayload*) { starts.push_back(Minute(engine::DateTime::Now())); }};
-    Vexa::Core::EventListener endListener{[this](const Vexa::Core::EventPayload*) { ends.push_back(Minute(engine::DateTime::Now())); }};
+    Vexa::Core::EventListener startListener{
+        [this](const Vexa::Core::EventPayload*) { starts.push_back(Minute(engine::DateTime::Now())); }};
+    Vexa::Core::EventListener endListener{
+        [this](const Vexa::Core::EventPayload*) { ends.push_back(Minute(engine::DateTime::Now())); }};
 };
 
 TEST_F(TimedOffers, AnOfferStartingAfterTenMinutesForThirtyOpensAtTwelveTenAndClosesAtTwelveForty) {

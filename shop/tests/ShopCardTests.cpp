@@ -101,7 +101,8 @@ TEST_F(ShopCards, EachCardComesFromItsTemplateInTableOrderUnderItsCategoryLabel)
     std::vector<std::string> expected, shown;
     for (const auto& section : UIShopContentController::Find()->Sections()) shown.push_back(section.CategoryName);
     for (DB_Shop* category : UIShopContentController::GetVisibleShopCategoriesInOrder())
-        if (!UIShopContentController::CollectUnlockedOfferedItems(category).empty()) expected.push_back(category->name());
+        if (!UIShopContentController::CollectUnlockedOfferedItems(category).empty())
+            expected.push_back(category->name());
     EXPECT_EQ(shown, expected);
     for (const auto& section : UIShopContentController::Find()->Sections()) {
         ASSERT_TRUE(section.CategoryLabel) << section.CategoryName;
@@ -124,7 +125,8 @@ TEST_F(ShopCards, EachCardComesFromItsTemplateInTableOrderUnderItsCategoryLabel)
         ASSERT_NE(card, nullptr) << c.item;
         EXPECT_EQ(card->gameObject()->name(), std::string(c.objectPrefix) + c.item);
         EXPECT_EQ(dynamic_cast<UIButtonShopItemBundle*>(card) != nullptr, c.bundle) << c.item;
-        EXPECT_EQ(card->adChecker.get() != nullptr, !c.bundle) << c.item << ": the rewarded-ad checker, on every card an ad can pay";
+        EXPECT_EQ(card->adChecker.get() != nullptr, !c.bundle)
+            << c.item << ": the rewarded-ad checker, on every card an ad can pay";
     }
     // A bundle card shows each line's amount; the sold-out item without a refill hides.
     auto* bundle = dynamic_cast<UIButtonShopItemBundle*>(Card("Starter Bundle"));
@@ -192,7 +194,8 @@ TEST_F(ShopCards, TheGearChestFooterClaimsFreeThenOpensWithKeysOrThePrice) {
             h.Step(30);
         }
         ASSERT_FALSE(reveal->IsVisible());
-        if (auto* popup = UIPopUpGearChestRewards::Instance(); popup != nullptr && popup->IsVisible()) popup->Hide(false);
+        if (auto* popup = UIPopUpGearChestRewards::Instance(); popup != nullptr && popup->IsVisible())
+            popup->Hide(false);
         h.Step(30);
     };
 
@@ -262,9 +265,11 @@ void ExpectLaidOutAs(const UIShopContentController::ShopCategorySection& section
         const glm::vec2 before = Centre(cards[i - 1]), at = Centre(cards[i]);
         if (static_cast<int>(i) % columns != 0) {
             EXPECT_NEAR(at.y, before.y, 0.5f) << section.CategoryName << " card " << i << " shares its row";
-            EXPECT_GE(Low(cards[i]).x, High(cards[i - 1]).x) << section.CategoryName << " card " << i << " right of the last";
+            EXPECT_GE(Low(cards[i]).x, High(cards[i - 1]).x)
+                << section.CategoryName << " card " << i << " right of the last";
         } else {
-            EXPECT_LE(High(cards[i]).y, Low(cards[i - 1]).y) << section.CategoryName << " card " << i << " starts a row below";
+            EXPECT_LE(High(cards[i]).y, Low(cards[i - 1]).y)
+                << section.CategoryName << " card " << i << " starts a row below";
             EXPECT_NEAR(at.x, Centre(cards[i - static_cast<std::size_t>(columns)]).x, 0.5f) << section.CategoryName;
         }
     }
@@ -303,7 +308,8 @@ TEST_F(ShopCards, EachSectionLaysItsCardsOutByItsTablesLayoutTypeUnderItsLabel) 
         types.push_back(category->LayoutType());
     }
     for (eShopLayoutType type : {eShopLayoutType::Vertical, eShopLayoutType::Grid2X, eShopLayoutType::Grid3X})
-        EXPECT_NE(std::find(types.begin(), types.end(), type), types.end()) << "a shipped section of type " << int(type);
+        EXPECT_NE(std::find(types.begin(), types.end(), type), types.end())
+            << "a shipped section of type " << int(type);
 
     // The sections run below the view; a drag brings the last one up, the page shown again starts at the top.
     engine::Transform* viewport = content->ScrollRect()->viewport();
@@ -334,7 +340,8 @@ protected:
         h.Step(2);
         const auto& sections = content->Sections();
         const auto named = [&](const char* name) {
-            return std::find_if(sections.begin(), sections.end(), [name](const auto& s) { return s.CategoryName == name; });
+            return std::find_if(sections.begin(), sections.end(),
+                                [name](const auto& s) { return s.CategoryName == name; });
         };
         const auto chests = named("Gear Chests"), bundles = named("Bundles");
         ASSERT_NE(chests, sections.end());
@@ -409,10 +416,11 @@ TEST_F(ShopCards, TheChestTextsColourTheirRaritiesAndCounts) {
     EXPECT_EQ(GearChestDropConfig::BuildContentsDescriptionRichText(epic, "Two rare pieces"), "Two rare pieces");
     EXPECT_EQ(GearChestDropConfig::BuildContentsDescriptionRichText(epic, "  "),
               GearChestDropConfig::BuildContentsDescriptionRichText(epic, ""));
-    EXPECT_EQ(GearChestDropConfig::BuildDropTableRichText(rare),
-              coloured(eGearRarity::Base, "Base") + ": 50%\n" + coloured(eGearRarity::Common, "Common") + ": 30%\n" +
-                  coloured(eGearRarity::Rare, "Rare") + ": 8%\n<color=#FFA500>Gear Stone</color>: 12%\n\n"
-                  "Guaranteed Rare every 10 opens");
+    EXPECT_EQ(GearChestDropConfig::BuildDropTableRichText(rare), coloured(eGearRarity::Base, "Base") + ": 50%\n" +
+                                                                     coloured(eGearRarity::Common, "Common") +
+                                                                     ": 30%\n" + coloured(eGearRarity::Rare, "Rare") +
+                                                                     ": 8%\n<color=#FFA500>Gear Stone</color>: 12%\n\n"
+                                                                     "Guaranteed Rare every 10 opens");
     // A chest guaranteeing gear stones names them in the banner; no pity, no banner.
     rare->SetGuaranteedDropType(eGearChestDropType::GearStone);
     EXPECT_EQ(GearChestDropConfig::BuildPityBannerRichText(rare),
@@ -469,7 +477,8 @@ TEST_F(ShopCards, APremiumCardsCardShowsItsTimeLeftOnceBought) {
     ASSERT_TRUE(h.StepUntil([] { return DB_ShopStoreOrder::CountEntities() > 0; }, 60 * 10));
     h.StepSeconds(1.f);
     EXPECT_TRUE(card->txtBoostRemainingTime->enabled());
-    EXPECT_EQ(card->txtBoostRemainingTime->text().rfind("Remaining Time:", 0), 0u) << card->txtBoostRemainingTime->text();
+    EXPECT_EQ(card->txtBoostRemainingTime->text().rfind("Remaining Time:", 0), 0u)
+        << card->txtBoostRemainingTime->text();
 }
 
 TEST_F(ShopCards, TheEnergyDotGoesAsSoonAsTheFreePackIsClaimedToItsLimit) {
@@ -528,7 +537,8 @@ TEST_F(ShopCards, AChestBoughtWithItsPriceLeavesTheFreeClaimsCooldownAlone) {
             TapPath(reveal, "Container/Panel/ButtonNext");
             h.Step(30);
         }
-        if (auto* popup = UIPopUpGearChestRewards::Instance(); popup != nullptr && popup->IsVisible()) popup->Hide(false);
+        if (auto* popup = UIPopUpGearChestRewards::Instance(); popup != nullptr && popup->IsVisible())
+            popup->Hide(false);
         h.Step(30);
     };
     ASSERT_TRUE(card->freeButtonContainer->activeSelf());
@@ -556,7 +566,8 @@ TEST_F(ShopCards, ACopyOfABuiltCardKeepsItsCardAndCheckerAndBuysAsTheBuiltOne) {
     engine::GameObject* copy = engine::Instantiate(original, original->transform()->parent());
     ASSERT_NE(copy, nullptr);
     const auto differences = engine::testing::CopyDifferences(original, copy);
-    EXPECT_TRUE(differences.empty()) << "every designer value comes along: " << (differences.empty() ? "" : differences.front());
+    EXPECT_TRUE(differences.empty()) << "every designer value comes along: "
+                                     << (differences.empty() ? "" : differences.front());
     auto* card = copy->GetComponent<UIButtonShopItemBase>();
     ASSERT_NE(card, nullptr) << "the copy keeps its card";
     ASSERT_NE(card->adChecker.get(), nullptr) << "and its rewarded-ad checker";
@@ -726,7 +737,8 @@ TEST_F(ShopCards, EachCardShowsItsAmountSubtitleDiscountAndPriceOnItsTile) {
         {"Energy Large", "30", "", "-20%", "120", true, false, "<hidden>"},
         {"Free Diamond", "5", "Watch an ad for free Diamonds", "<hidden>", "FREE", true, true, "3/3"},
         {"Cash Ad Pack", "500", "Watch three ads for Cash", "<hidden>", "0/3", true, true, "2/2"},
-        {"Gold Sampler", "20", "Two free a day, then three for Diamonds", "<hidden>", "<hidden>", false, true, "<hidden>"},
+        {"Gold Sampler", "20", "Two free a day, then three for Diamonds", "<hidden>", "<hidden>", false, true,
+         "<hidden>"},
         {"Gold Pile", "100", "", "<hidden>", "80", true, false, "<hidden>"},
     };
     for (const Case& c : cases) {
@@ -862,7 +874,8 @@ TEST_F(ShopCards, TheChancePopupsEntriesShowTheirTilesAndChancesInsideTheList) {
         const Box sectionBox = OnScreen(section->transform());
         EXPECT_LE(sectionBox.high.y, previousBottom + 0.5f) << "below the section before";
         previousBottom = sectionBox.low.y;
-        const Box title = OnScreen(section->txtTitle->transform()), chance = OnScreen(section->txtProbability->transform());
+        const Box title = OnScreen(section->txtTitle->transform()),
+                  chance = OnScreen(section->txtProbability->transform());
         EXPECT_TRUE(title.Inside(sectionBox));
         EXPECT_TRUE(chance.Inside(sectionBox));
         EXPECT_FALSE(title.Overlaps(chance));
@@ -876,7 +889,8 @@ TEST_F(ShopCards, TheChancePopupsEntriesShowTheirTilesAndChancesInsideTheList) {
             ASSERT_NE(frame, nullptr);
             const Box tile = OnScreen(frame), percent = OnScreen(entry->txtPercent->transform());
             EXPECT_GE(tile.size().x, 100.f) << "a tile big enough to read";
-            EXPECT_NEAR(tile.size().x, OnScreen(entry->itemFrameRoot.get()).size().x, 0.5f) << "the tile fills its slot";
+            EXPECT_NEAR(tile.size().x, OnScreen(entry->itemFrameRoot.get()).size().x, 0.5f)
+                << "the tile fills its slot";
             EXPECT_TRUE(tile.Inside(cell));
             EXPECT_TRUE(percent.Inside(cell));
             EXPECT_FALSE(tile.Overlaps(percent)) << "the chance under the tile";

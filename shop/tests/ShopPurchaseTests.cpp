@@ -58,8 +58,11 @@ TEST_F(ShopPurchases, TwoFreeThenThreePaidThenTheLimitRefuses) {
         std::string state;
     };
     // Free, free, paid, paid, paid (10 Diamonds each, 20 Gold each), then sold out.
-    const std::vector<Step> steps = {{100, gold + 20, "Free 1/2"}, {100, gold + 40, "3/3"}, {90, gold + 60, "2/3"},
-                                     {80, gold + 80, "1/3"},       {70, gold + 100, "Refills in 23H 59M"}};
+    const std::vector<Step> steps = {{100, gold + 20, "Free 1/2"},
+                                     {100, gold + 40, "3/3"},
+                                     {90, gold + 60, "2/3"},
+                                     {80, gold + 80, "1/3"},
+                                     {70, gold + 100, "Refills in 23H 59M"}};
     for (std::size_t i = 0; i < steps.size(); ++i) {
         TapCard("Gold Sampler");
         h.Step(2);
@@ -180,10 +183,9 @@ TEST_F(ShopPurchases, SevenKeysWithACapOfFiveOpenFiveChestsAndShowTheirRewards) 
     EXPECT_EQ(shownSlots, count) << "one slot of the summary's grid a reward";
     EXPECT_EQ(Balance(DB_Currency::E_Diamond()), diamonds) << "keys, not the fallback price";
     EXPECT_EQ(ShopPurchasePhaseHelper::GetTotalCyclePurchaseCapacity(chestItem), 0);
-    EXPECT_EQ(DB_ShopPurchasedItems::FindEntity([chestItem](DB_ShopPurchasedItems* row) {
-                  return row->Item() == chestItem;
-              }),
-              nullptr)
+    EXPECT_EQ(
+        DB_ShopPurchasedItems::FindEntity([chestItem](DB_ShopPurchasedItems* row) { return row->Item() == chestItem; }),
+        nullptr)
         << "a chest bought with keys is not logged as a purchase";
 
     // Its info button shows the drop chances, each section with its share of the weights.
@@ -224,7 +226,8 @@ TEST_F(ShopPurchases, SevenKeysWithACapOfFiveOpenFiveChestsAndShowTheirRewards) 
 
 TEST(GearChestDropTable, PercentsHaveTwoDecimalsWithADecimalComma) {
     using Vexa::Game::Components::Gear::GearChestDropTableBuilder;
-    for (const auto& [value, text] : std::vector<std::pair<float, std::string>>{{12.5f, "12,50%"}, {3.f, "3,00%"}, {60.f, "60,00%"}})
+    for (const auto& [value, text] :
+         std::vector<std::pair<float, std::string>>{{12.5f, "12,50%"}, {3.f, "3,00%"}, {60.f, "60,00%"}})
         EXPECT_EQ(GearChestDropTableBuilder::FormatPercent(value), text);
 }
 

@@ -36,7 +36,8 @@ class ShopRules : public ShopFixture {
 protected:
     ShopRules() { Boot(); }
     static void Log(DB_ShopItem* item, int count) {
-        DB_ShopPurchasedItems* row = DB_ShopPurchasedItems::FindEntity([item](DB_ShopPurchasedItems* r) { return r->Item() == item; });
+        DB_ShopPurchasedItems* row =
+            DB_ShopPurchasedItems::FindEntity([item](DB_ShopPurchasedItems* r) { return r->Item() == item; });
         if (row == nullptr) {
             row = DB_ShopPurchasedItems::NewEntity();
             row->SetItem(item);
@@ -92,14 +93,15 @@ TEST_F(ShopRules, TheSpecialOfferRunsItsWindowThenItsCooldown) {
     engine::Clock::Advance(engine::TimeSpan::FromHours(25.5));
     EXPECT_FALSE(SpecialOfferRules::IsOfferButtonAllowed(settings)) << "an expired window waits for a refresh";
     SpecialOfferRules::RefreshLifecycle(settings);
-    EXPECT_NEAR(SpecialOfferRules::CooldownRemainingSeconds(settings), 12 * 3600, 2) << "the cooldown runs from the refresh";
+    EXPECT_NEAR(SpecialOfferRules::CooldownRemainingSeconds(settings), 12 * 3600, 2)
+        << "the cooldown runs from the refresh";
     EXPECT_FALSE(SpecialOfferRules::IsOfferButtonAllowed(settings));
     engine::Clock::Advance(engine::TimeSpan::FromHours(12.1));
     SpecialOfferRules::RefreshLifecycle(settings);
     EXPECT_TRUE(SpecialOfferRules::IsOfferButtonAllowed(settings));
 
-    for (const auto& [seconds, text] : std::vector<std::pair<float, std::string>>{
-             {3909.f, "1:05:09"}, {3543.f, "59:03"}, {26 * 3600.f, "26:00:00"}})
+    for (const auto& [seconds, text] :
+         std::vector<std::pair<float, std::string>>{{3909.f, "1:05:09"}, {3543.f, "59:03"}, {26 * 3600.f, "26:00:00"}})
         EXPECT_EQ(UIPopUpSpecialOffer::FormatCountdown(seconds), text);
 }
 
@@ -180,12 +182,16 @@ TEST_F(ShopRules, TheSpecialOfferListsItsQueueAndOnlyItsHeadCanBeBought) {
         std::string path, shown;
     };
     EXPECT_EQ(read("EndTime").rfind("23:59:", 0), 0u) << "a day's window, begun a few frames ago: " << read("EndTime");
-    for (const Case& c : {Case{"ProgressText", "0/3"},
-                          Case{"ListScroll/Viewport/List/Row1/Container/Slot1/Amount", "6,000"}, Case{"ListScroll/Viewport/List/Row1/Container/Slot2", "<hidden>"},
-                          Case{"ListScroll/Viewport/List/Row1/Container/Unlocked/Price", "20"}, Case{"ListScroll/Viewport/List/Row1/Container/Locked", "<hidden>"},
-                          Case{"ListScroll/Viewport/List/Row2/Container/Slot1/Amount", "120"}, Case{"ListScroll/Viewport/List/Row2/Container/Unlocked", "<hidden>"},
-                          Case{"ListScroll/Viewport/List/Row2/Container/Locked/Price", "$0.99"}, Case{"ListScroll/Viewport/List/Row3/Container/Slot1/Amount", "3"},
-                          Case{"ListScroll/Viewport/List/Row3/Container/Locked/Price", "300"}, Case{"Empty", "<hidden>"}})
+    for (const Case& c :
+         {Case{"ProgressText", "0/3"}, Case{"ListScroll/Viewport/List/Row1/Container/Slot1/Amount", "6,000"},
+          Case{"ListScroll/Viewport/List/Row1/Container/Slot2", "<hidden>"},
+          Case{"ListScroll/Viewport/List/Row1/Container/Unlocked/Price", "20"},
+          Case{"ListScroll/Viewport/List/Row1/Container/Locked", "<hidden>"},
+          Case{"ListScroll/Viewport/List/Row2/Container/Slot1/Amount", "120"},
+          Case{"ListScroll/Viewport/List/Row2/Container/Unlocked", "<hidden>"},
+          Case{"ListScroll/Viewport/List/Row2/Container/Locked/Price", "$0.99"},
+          Case{"ListScroll/Viewport/List/Row3/Container/Slot1/Amount", "3"},
+          Case{"ListScroll/Viewport/List/Row3/Container/Locked/Price", "300"}, Case{"Empty", "<hidden>"}})
         EXPECT_EQ(read(c.path), c.shown) << c.path;
 
     // The rows scroll in a masked view, the head at its top.
@@ -193,7 +199,9 @@ TEST_F(ShopRules, TheSpecialOfferListsItsQueueAndOnlyItsHeadCanBeBought) {
     ASSERT_NE(scroll, nullptr);
     ASSERT_EQ(scroll->content(), popup->listRoot.get());
     ASSERT_NE(scroll->viewport()->GetComponent<engine::RectMask2D>(), nullptr);
-    const auto top = [](engine::Transform* t) { return static_cast<engine::RectTransform*>(t)->GetWorldCorners()[2].y; };
+    const auto top = [](engine::Transform* t) {
+        return static_cast<engine::RectTransform*>(t)->GetWorldCorners()[2].y;
+    };
     EXPECT_NEAR(top(popup->listRoot.get()), top(scroll->viewport()), 0.5f) << "each opening starts at the head";
 
     // A locked row takes the press but buys nothing.
@@ -207,9 +215,11 @@ TEST_F(ShopRules, TheSpecialOfferListsItsQueueAndOnlyItsHeadCanBeBought) {
     EXPECT_EQ(Balance(DB_Currency::E_Diamond()), 80);
     EXPECT_EQ(popup->SpawnedRows().size(), 2u);
     EXPECT_NEAR(top(popup->listRoot.get()), top(scroll->viewport()), 0.5f) << "the list stays where it was scrolled";
-    for (const Case& c : {Case{"ProgressText", "1/3"}, Case{"ListScroll/Viewport/List/Row1/Container/Slot1/Amount", "120"},
-                          Case{"ListScroll/Viewport/List/Row1/Container/Unlocked/Price", "$0.99"}, Case{"ListScroll/Viewport/List/Row2/Container/Locked/Price", "300"},
-                          Case{"ListScroll/Viewport/List/Row3", "<missing>"}})
+    for (const Case& c :
+         {Case{"ProgressText", "1/3"}, Case{"ListScroll/Viewport/List/Row1/Container/Slot1/Amount", "120"},
+          Case{"ListScroll/Viewport/List/Row1/Container/Unlocked/Price", "$0.99"},
+          Case{"ListScroll/Viewport/List/Row2/Container/Locked/Price", "300"},
+          Case{"ListScroll/Viewport/List/Row3", "<missing>"}})
         EXPECT_EQ(read(c.path), c.shown) << c.path;
 }
 

@@ -41,7 +41,8 @@ std::filesystem::path NewFolder() {
 class KilledBuyer : public ShopFixture {
 public:
     enum class eMoment { Payment, GrantSaved, Confirmed };
-    explicit KilledBuyer(std::filesystem::path folder, eMoment killedAt = eMoment::Payment, std::string storeAccount = {})
+    explicit KilledBuyer(std::filesystem::path folder, eMoment killedAt = eMoment::Payment,
+                         std::string storeAccount = {})
         : ShopFixture(std::move(folder)), moment(killedAt), account(std::move(storeAccount)) {}
     void TestBody() override {}
     [[noreturn]] void Run() {
@@ -69,7 +70,8 @@ public:
 // writing the cash it had then to "cash-at-kill".
 class KilledInTheGrant : public ShopFixture {
 public:
-    explicit KilledInTheGrant(std::filesystem::path dataFolder) : ShopFixture(dataFolder), folder(std::move(dataFolder)) {}
+    explicit KilledInTheGrant(std::filesystem::path dataFolder)
+        : ShopFixture(dataFolder), folder(std::move(dataFolder)) {}
     void TestBody() override {}
     [[noreturn]] void Run() {
         Boot();
@@ -90,7 +92,8 @@ public:
 
 class StoreOrders : public ShopFixture {
 protected:
-    explicit StoreOrders(std::filesystem::path dataFolder = NewFolder()) : ShopFixture(dataFolder), folder(dataFolder) {}
+    explicit StoreOrders(std::filesystem::path dataFolder = NewFolder())
+        : ShopFixture(dataFolder), folder(dataFolder) {}
     ~StoreOrders() override {
         std::error_code error;
         std::filesystem::remove_all(folder, error);

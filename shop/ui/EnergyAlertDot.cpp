@@ -39,7 +39,8 @@ void EnergyAlertDot::SubscribeToEvents() {
 }
 
 void EnergyAlertDot::UnsubscribeFromEvents() {
-    if (_listening && EventManager::HasInstance()) EventManager::StopListening(DB_EventBus::E_OnLevelLoad(), _levelLoadListener);
+    if (_listening && EventManager::HasInstance())
+        EventManager::StopListening(DB_EventBus::E_OnLevelLoad(), _levelLoadListener);
     _listening = false;
     if (_purchaseSubscribed)
         Vexa::Game::Components::Shop::ShopManager::ActionShopItemPurchased().Unsubscribe(_purchaseSubscription);
@@ -72,11 +73,12 @@ bool EnergyAlertDot::ShouldDotBeActive() const {
             Debug::LogWarning("[EnergyAlertDot] '" + shopCategoryName + "' shop has no ShopItem list.");
             return false;
         }
-        const auto found = std::find_if(items.begin(), items.end(),
-                                        [this](const DB_ShopItem* i) { return i != nullptr && i->name() == shopItemName; });
+        const auto found = std::find_if(items.begin(), items.end(), [this](const DB_ShopItem* i) {
+            return i != nullptr && i->name() == shopItemName;
+        });
         if (found == items.end()) {
-            Debug::LogWarning("[EnergyAlertDot] Could not find '" + shopItemName + "' shop item in '" + shopCategoryName +
-                              "' shop.");
+            Debug::LogWarning("[EnergyAlertDot] Could not find '" + shopItemName + "' shop item in '" +
+                              shopCategoryName + "' shop.");
             return false;
         }
         const DB_ShopItem* item = *found;

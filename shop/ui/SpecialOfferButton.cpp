@@ -68,13 +68,16 @@ void SpecialOfferButton::OnClick() {
     DB_SpecialOfferSettings* settings = Settings();
     if (settings == nullptr) {
         Core::Utilities::LogSystem::LogError(
-            this, "No special offer settings row exists; the table data must provide one or settingsOverride be assigned.");
+            this,
+            "No special offer settings row exists; the table data must provide one or settingsOverride be assigned.");
         return;
     }
     SpecialOfferRules::RefreshLifecycle(settings);
     if (!SpecialOfferRules::IsOfferButtonAllowed(settings)) return;
     if (UIPopUpSpecialOffer* popup = UIPopUpSpecialOffer::Instance()) popup->Show(true);
-    else Core::Utilities::LogSystem::LogError(this, "UIPopUpSpecialOffer instance not found. Place the popup in the scene.");
+    else
+        Core::Utilities::LogSystem::LogError(this,
+                                             "UIPopUpSpecialOffer instance not found. Place the popup in the scene.");
 }
 
 void SpecialOfferButton::OnEnable() {

@@ -76,10 +76,8 @@ void UIButtonEnergyPackSimple::UpdatePriceUI() {
     if (Is(shopItem, DB_Currency::E_AdWatch()) && !ShopPurchasePhaseHelper::IsInFreePurchasePhase(shopItem) &&
         shopItem->Price() >= 2)
         Put(txtPrice, fmt::format("{0}/{1}", shopItem->AmountPaid(), shopItem->Price()));
-    else if (Is(shopItem, DB_Currency::E_AdWatch()))
-        Put(txtPrice, "FREE");
-    else
-        Put(txtPrice, fmt::format("{0}", shopItem->Price()));
+    else if (Is(shopItem, DB_Currency::E_AdWatch())) Put(txtPrice, "FREE");
+    else Put(txtPrice, fmt::format("{0}", shopItem->Price()));
 }
 
 void UIButtonEnergyPackSimple::UpdateFreeUI() {
@@ -147,7 +145,8 @@ void UIButtonEnergyPackSimple::UpdateBoostRemainingTimeUI() {
     engine::Text* text = txtBoostRemainingTime.get();
     if (text == nullptr) return;
     using Game::Components::Shop::ShopActivations;
-    const engine::TimeSpan left = ShopActivations::PremiumCardTimeLeft(ShopActivations::PremiumCardOfType(ePremiumCardType::Energy));
+    const engine::TimeSpan left =
+        ShopActivations::PremiumCardTimeLeft(ShopActivations::PremiumCardOfType(ePremiumCardType::Energy));
     const bool active = left > engine::TimeSpan();
     if (text->enabled() != active) text->SetEnabled(active);
     if (!active) return;
@@ -165,11 +164,12 @@ void UIButtonEnergyPackSimple::OnClickPurchase() {
     auto* shop = Game::Components::Shop::ShopManager::Instance();
     if (shop == nullptr) return;
     engine::Ref<UIButtonEnergyPackSimple> self(this);
-    shop->DOPurchase(shopItem, gameObject(),
-                     [self] {
-                         if (auto* b = self.get()) b->UpdateUI();
-                     },
-                     {}, "energy_pack_btn");
+    shop->DOPurchase(
+        shopItem, gameObject(),
+        [self] {
+            if (auto* b = self.get()) b->UpdateUI();
+        },
+        {}, "energy_pack_btn");
 }
 
 void UIButtonEnergyPackSimple::Awake() {
@@ -182,9 +182,10 @@ void UIButtonEnergyPackSimple::Awake() {
 
 void UIButtonEnergyPackSimple::Start() {
     auto* b = button.get();
-    LogSystem::Log(this, fmt::format("[EnergyPackSimple] Start - ShopItemData: {0}, Interactable: {1}, VisibilityState: {2}",
-                                     RowName(shopItem), b != nullptr && b->IsInteractable(),
-                                     b != nullptr && b->IsVisible() ? "Shown" : "Hidden"));
+    LogSystem::Log(this,
+                   fmt::format("[EnergyPackSimple] Start - ShopItemData: {0}, Interactable: {1}, VisibilityState: {2}",
+                               RowName(shopItem), b != nullptr && b->IsInteractable(),
+                               b != nullptr && b->IsVisible() ? "Shown" : "Hidden"));
     if (b != nullptr && !b->IsVisible()) b->Show(false);
     UpdateUI();
 }

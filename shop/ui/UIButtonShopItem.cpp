@@ -40,9 +40,9 @@
 namespace Vexa::Game::UI::Screens::Shop {
 
 using Components::Shop::eGearChestPurchaseChannel;
+using Components::Shop::ShopIconCache;
 using Components::Shop::ShopManager;
 using Components::Shop::ShopPurchasePhaseHelper;
-using Components::Shop::ShopIconCache;
 using Core::Utilities::LogSystem;
 using Vexa::Game::UI::UIRewardedAdChecker;
 using Gear = Components::Gear::GearChestShopPhaseHelper;
@@ -147,7 +147,8 @@ std::string UIButtonShopItemBase::CardPriceTextFor(const DB_ShopItem* item) {
         return fmt::format("{0}/{1}", item->AmountPaid(), item->Price());
     }
     if (Is(item, DB_Currency::E_RealMoney()) && StoreReady() && item->IAPProduct() != nullptr) {
-        const auto price = Vexa::Core::Managers::InAppPurchaseManager::Instance()->GetLocalizedPriceString(item->IAPProduct());
+        const auto price =
+            Vexa::Core::Managers::InAppPurchaseManager::Instance()->GetLocalizedPriceString(item->IAPProduct());
         if (price && !price->empty()) return *price;
     }
     return fmt::format("{0}", item->Price());
@@ -188,9 +189,10 @@ void UIButtonShopItemBase::UpdatePurchaseLimitUI() {
     auto* badge = alert.get();
     if (badge == nullptr || !badge->gameObject()->activeInHierarchy()) return;
     const DB_Currency* currency = shopItemData->PriceCurrency();
-    const bool wanted = currency != nullptr && !shopItemData->PurchaseLimitReached() &&
-                        ((!Is(shopItemData, DB_Currency::E_RealMoney()) && shopItemData->Price() == 0) ||
-                         Is(shopItemData, DB_Currency::E_AdWatch()) || ShopPurchasePhaseHelper::IsInFreePurchasePhase(shopItemData));
+    const bool wanted =
+        currency != nullptr && !shopItemData->PurchaseLimitReached() &&
+        ((!Is(shopItemData, DB_Currency::E_RealMoney()) && shopItemData->Price() == 0) ||
+         Is(shopItemData, DB_Currency::E_AdWatch()) || ShopPurchasePhaseHelper::IsInFreePurchasePhase(shopItemData));
     if (wanted && !badge->IsVisible()) badge->Show(true);
     else if (!wanted && badge->IsVisible()) badge->Hide(false);
 }
@@ -298,12 +300,14 @@ std::string UIButtonShopItemBase::PriceTextFor(const DB_ShopItem* item) {
     }
     if (Is(item, DB_Currency::E_RealMoney())) {
         if (StoreReady() && item->IAPProduct() != nullptr) {
-            const auto price = Vexa::Core::Managers::InAppPurchaseManager::Instance()->GetLocalizedPriceString(item->IAPProduct());
+            const auto price =
+                Vexa::Core::Managers::InAppPurchaseManager::Instance()->GetLocalizedPriceString(item->IAPProduct());
             if (price && !price->empty()) return *price;
         }
         return fmt::format("{0}", item->Price());
     }
-    if (ShopPurchasePhaseHelper::IsInFreePurchasePhase(item) || (item->PriceCurrency() != nullptr && item->Price() == 0))
+    if (ShopPurchasePhaseHelper::IsInFreePurchasePhase(item) ||
+        (item->PriceCurrency() != nullptr && item->Price() == 0))
         return "FREE";
     const std::string currency = item->PriceCurrency() != nullptr ? " " + item->PriceCurrency()->name() : std::string();
     return fmt::format("{0}", item->Price()) + currency;
@@ -317,9 +321,11 @@ std::string UIButtonShopItemBase::StateTextFor(const DB_ShopItem* item) {
     if (refill > engine::TimeSpan()) return "Refills in " + FormatRefillTime(refill);
     if (ShopPurchasePhaseHelper::IsBlockedByActivePurchaseLimit(item)) return "Sold out";
     if (ShopPurchasePhaseHelper::IsInFreePurchasePhase(item))
-        return fmt::format("Free {0}/{1}", item->FreePurchaseLimit() - item->PurchasedAmount(), item->FreePurchaseLimit());
+        return fmt::format("Free {0}/{1}", item->FreePurchaseLimit() - item->PurchasedAmount(),
+                           item->FreePurchaseLimit());
     if (ShopPurchasePhaseHelper::ShouldShowPurchaseLimitContainer(item))
-        return fmt::format("{0}/{1}", ShopPurchasePhaseHelper::GetPaidPurchasesRemainingForUI(item), item->PurchaseLimit());
+        return fmt::format("{0}/{1}", ShopPurchasePhaseHelper::GetPaidPurchasesRemainingForUI(item),
+                           item->PurchaseLimit());
     return "Available";
 }
 
@@ -327,8 +333,8 @@ engine::TimeSpan UIButtonShopItemBase::RefillRemaining(const DB_ShopItem* _item)
     if (_item == nullptr) return {};
     const int capacity = ShopPurchasePhaseHelper::GetTotalCyclePurchaseCapacity(_item);
     if (capacity == 0 || _item->RePurchaseTimeLimit() == 0.f || _item->PurchasedAmount() < capacity) return {};
-    const engine::DateTime refill =
-        Components::Shop::WholeSeconds(Components::Shop::LastPurchasedTimeOf(_item)).AddHours(_item->RePurchaseTimeLimit());
+    const engine::DateTime refill = Components::Shop::WholeSeconds(Components::Shop::LastPurchasedTimeOf(_item))
+                                        .AddHours(_item->RePurchaseTimeLimit());
     const engine::TimeSpan left = refill - engine::DateTime::Now();
     return left > engine::TimeSpan() ? left : engine::TimeSpan();
 }
@@ -370,7 +376,8 @@ void UIButtonShopItemBase::UpdateUnlockLevelState() {
 
 void UIButtonShopItemBase::Purchase() {
     if (shopItemData == nullptr) {
-        LogSystem::LogWarning(this, "UIButtonShopItemBase: ShopItemData is not assigned on " + gameObject()->name() + ".");
+        LogSystem::LogWarning(this,
+                              "UIButtonShopItemBase: ShopItemData is not assigned on " + gameObject()->name() + ".");
         return;
     }
     if (ShopManager* shop = ShopManager::Instance()) shop->DOPurchase(shopItemData, gameObject(), {}, {}, "shop_btn");
@@ -416,7 +423,8 @@ void UIButtonShopItemGearChest::Purchase() {
     if (Gear::IsFreeAvailable(shopItemData, chest)) channel = eGearChestPurchaseChannel::Free;
     else if (Gear::HasRewardedAdsRemaining(shopItemData, chest) && !Gear::IsRewardedAdBlocked(shopItemData, chest))
         channel = eGearChestPurchaseChannel::RewardedAd;
-    else if (Components::Gear::GearChestDropConfig::ShouldUseKeyPurchase(chest)) channel = eGearChestPurchaseChannel::Key;
+    else if (Components::Gear::GearChestDropConfig::ShouldUseKeyPurchase(chest))
+        channel = eGearChestPurchaseChannel::Key;
     TryPurchase(channel);
 }
 
@@ -431,13 +439,15 @@ void UIButtonShopItemGearChest::TryPurchase(eGearChestPurchaseChannel channel) {
         return;
     }
     static constexpr const char* names[] = {"Free", "RewardedAd", "Key", "Fallback"};
-    LogSystem::Log(LOG_KEY, fmt::format("Purchase requested: {0} / {1}", shopItemData->name(), names[static_cast<int>(channel)]));
+    LogSystem::Log(
+        LOG_KEY, fmt::format("Purchase requested: {0} / {1}", shopItemData->name(), names[static_cast<int>(channel)]));
     engine::Ref<UIButtonShopItemGearChest> self(this);
-    shop->DOPurchaseGearChest(shopItemData, channel, gameObject(),
-                              [self] {
-                                  if (auto* card = self.get()) card->UpdateUI();
-                              },
-                              {}, "shop_gear_chest");
+    shop->DOPurchaseGearChest(
+        shopItemData, channel, gameObject(),
+        [self] {
+            if (auto* card = self.get()) card->UpdateUI();
+        },
+        {}, "shop_gear_chest");
 }
 
 // The footer: free while the cooldown allows, else the rewarded ad (when configured) beside the
@@ -454,12 +464,12 @@ void UIButtonShopItemGearChest::UpdateUI() {
     if (auto* o = purchaseButtonContainer.get()) o->SetActive(!free);
     if (auto* o = pityBannerContainer.get()) o->SetActive(chest->GuaranteeEveryOpens() > 0);
     Put(txtPity, Components::Gear::GearChestDropConfig::BuildPityBannerRichText(chest));
-    Put(txtDescription, Components::Gear::GearChestDropConfig::BuildContentsDescriptionRichText(chest, shopItemData->SubTitle()));
+    Put(txtDescription,
+        Components::Gear::GearChestDropConfig::BuildContentsDescriptionRichText(chest, shopItemData->SubTitle()));
     if (Components::Gear::GearChestDropConfig::ShouldUseKeyPurchase(chest))
         Put(txtPurchasePrice, fmt::format("{0}/{1}", Components::Gear::GearChestDropConfig::ResolveKeyOpenCount(chest),
                                           Components::Gear::GearChestShopDbAccess::GetKeyBalance(chest)));
-    else
-        Put(txtPurchasePrice, fmt::format("{0}", Components::Gear::GearChestShopDbAccess::GetFallbackPrice(chest)));
+    else Put(txtPurchasePrice, fmt::format("{0}", Components::Gear::GearChestShopDbAccess::GetFallbackPrice(chest)));
     const int limit = Gear::GetRewardedAdDailyLimit(chest);
     if (auto* o = rewardedBadgeContainer.get()) o->SetActive(rewardedShown && limit > 0);
     Put(txtRewardedBadge, fmt::format("{0}", Gear::GetRewardedAdsRemaining(shopItemData, chest)));
@@ -471,7 +481,8 @@ void UIButtonShopItemGearChest::UpdateFooterInteractable() {
     if (chest == nullptr) return;
     const bool unlocked = IsUnlockedForCurrentProgress(shopItemData);
     const bool free = Gear::IsFreeAvailable(shopItemData, chest);
-    const bool adsLeft = Gear::HasRewardedAdsRemaining(shopItemData, chest) && !Gear::IsRewardedAdBlocked(shopItemData, chest);
+    const bool adsLeft =
+        Gear::HasRewardedAdsRemaining(shopItemData, chest) && !Gear::IsRewardedAdBlocked(shopItemData, chest);
     bool affordable = false;
     if (Components::Gear::GearChestDropConfig::ShouldUseKeyPurchase(chest)) {
         affordable = Components::Gear::GearChestDropConfig::ResolveKeyOpenCount(chest) > 0;
@@ -493,7 +504,8 @@ void UIButtonShopItemGearChest::UpdateFooterInteractable() {
 void UIButtonShopItemGearChest::BindFooter() {
     UnbindFooter();
     engine::Ref<UIButtonShopItemGearChest> self(this);
-    const auto bind = [&](const engine::Ref<Vexa::UI::Core::Components::Button::UIButton>& ref, std::function<void()> press) {
+    const auto bind = [&](const engine::Ref<Vexa::UI::Core::Components::Button::UIButton>& ref,
+                          std::function<void()> press) {
         if (auto* b = ref.get()) footerBindings.emplace_back(ref, b->ClickedEvent().Subscribe(std::move(press)));
     };
     bind(btnFree, [self] {

@@ -144,7 +144,8 @@ private:
     void UnbindFooter();
     void UpdateFooterInteractable();
 
-    engine::Transient<std::vector<std::pair<engine::Ref<Vexa::UI::Core::Components::Button::UIButton>, engine::Subscription>>>
+    engine::Transient<
+        std::vector<std::pair<engine::Ref<Vexa::UI::Core::Components::Button::UIButton>, engine::Subscription>>>
         footerBindings;
 };
 

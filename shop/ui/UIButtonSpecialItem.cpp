@@ -62,7 +62,8 @@ std::string UIButtonSpecialItem::PriceText(const DB_ShopItem* item) {
         if (PricedIn(item, DB_Currency::E_RealMoney())) {
             if (item->IAPProduct() == nullptr) {
                 Core::Utilities::LogSystem::Log(item->name(), "IAP Product is null for " + item->name());
-            } else if (const auto price = store->GetLocalizedPriceString(item->IAPProduct()); price && !price->empty()) {
+            } else if (const auto price = store->GetLocalizedPriceString(item->IAPProduct());
+                       price && !price->empty()) {
                 return *price;
             }
         }
@@ -100,7 +101,8 @@ void UIButtonSpecialItem::RefreshSlots() {
         return;
     }
     const std::vector<DB_ShopBundleItem*> lines = bundle->ShopBundleItem();
-    const auto line = [](const DB_ShopBundleItem* l, const engine::Ref<engine::Image>& icon, const engine::Ref<engine::Text>& amount) {
+    const auto line = [](const DB_ShopBundleItem* l, const engine::Ref<engine::Image>& icon,
+                         const engine::Ref<engine::Text>& amount) {
         const engine::Sprite* sprite = l->DefaultIcon();
         if (sprite == nullptr)
             if (auto* currency = dynamic_cast<DB_Currency*>(l->ShopItem())) sprite = currency->DefaultIcon();

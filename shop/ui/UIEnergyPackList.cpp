@@ -48,7 +48,8 @@ void UIEnergyPackList::Rebuild() {
         if (auto* rect = dynamic_cast<engine::RectTransform*>(card->transform())) {
             const float column = static_cast<engine::RectTransform*>(energyItemsContainer.get())->rect().width / 3.f;
             const float row = rect->rect().height + 20.f;
-            rect->SetAnchoredPosition({column * (0.5f + static_cast<float>(index % 3)), 330.f - row * static_cast<float>(index / 3)});
+            rect->SetAnchoredPosition(
+                {column * (0.5f + static_cast<float>(index % 3)), 330.f - row * static_cast<float>(index / 3)});
         }
         ++index;
         spawnedEnergyButtons.emplace_back(card);

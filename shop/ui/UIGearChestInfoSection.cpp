@@ -24,7 +24,8 @@ void Put(const engine::Ref<engine::Text>& text, const std::string& value) {
 }
 
 void RebuildNow(engine::Transform* transform) {
-    if (auto* rect = dynamic_cast<engine::RectTransform*>(transform)) engine::LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
+    if (auto* rect = dynamic_cast<engine::RectTransform*>(transform))
+        engine::LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
 }
 
 }  // namespace
@@ -62,8 +63,9 @@ void UIGearChestInfoEntry::Setup(const ::Vexa::Game::Components::Gear::GearChest
     engine::GameObject* lock = lockImage.get();
     if (entry->IsGearStone) {
         if (lock) lock->SetActive(false);
-        frame->SetupStaticIconDisplay(::Vexa::Game::Components::Shop::ShopIconCache::GetCurrencyIcon(DB_Currency::E_GearStone()),
-                                      eGearRarity::Base, std::to_string(entry->GearStoneAmount), true);
+        frame->SetupStaticIconDisplay(
+            ::Vexa::Game::Components::Shop::ShopIconCache::GetCurrencyIcon(DB_Currency::E_GearStone()),
+            eGearRarity::Base, std::to_string(entry->GearStoneAmount), true);
     } else if (entry->Gear != nullptr) {
         frame->SetupMergeDisplay(entry->Gear, entry->Rarity, true, false);
         if (lock) lock->SetActive(!::Vexa::Game::Components::Gear::GearSetUnlockConfig::IsGearUnlocked(entry->Gear));

@@ -39,14 +39,16 @@ UIGearItemFrame* UIGearChestRewardSlot::EnsureFrame() {
     return frame;
 }
 
-void UIGearChestRewardSlot::SetReward(const ::Vexa::Game::Components::Gear::GearChestOpenReward* reward, bool /*animate*/) {
+void UIGearChestRewardSlot::SetReward(const ::Vexa::Game::Components::Gear::GearChestOpenReward* reward,
+                                      bool /*animate*/) {
     if (reward == nullptr || reward->Amount <= 0) return Clear();
     UIGearItemFrame* frame = EnsureFrame();
     if (frame == nullptr) return Clear();
     gameObject()->SetActive(true);
     if (reward->IsGearStone) {
-        frame->SetupStaticIconDisplay(::Vexa::Game::Components::Shop::ShopIconCache::GetCurrencyIcon(DB_Currency::E_GearStone()),
-                                      eGearRarity::Base, Core::Utilities::IntExtensions::GetPrettyValue(reward->Amount), true);
+        frame->SetupStaticIconDisplay(
+            ::Vexa::Game::Components::Shop::ShopIconCache::GetCurrencyIcon(DB_Currency::E_GearStone()),
+            eGearRarity::Base, Core::Utilities::IntExtensions::GetPrettyValue(reward->Amount), true);
     } else if (reward->Gear != nullptr && reward->Amount > 1) {
         frame->SetupStaticIconDisplay(reward->Gear->DefaultIcon(), reward->Rarity, "", true);
     } else if (reward->Gear != nullptr) {
@@ -61,7 +63,8 @@ void UIGearChestRewardSlot::Clear() {
     gameObject()->SetActive(false);
 }
 
-void UIGearChestRewardList::SetRewards(const std::vector<::Vexa::Game::Components::Gear::GearChestOpenReward>* rewards, bool animate) {
+void UIGearChestRewardList::SetRewards(const std::vector<::Vexa::Game::Components::Gear::GearChestOpenReward>* rewards,
+                                       bool animate) {
     engine::RectTransform* root = container.get();
     if (root == nullptr || slotPrefab.empty()) return;
     const std::size_t n = rewards != nullptr ? rewards->size() : 0;

@@ -54,11 +54,13 @@ void Put(const engine::Ref<engine::Text>& text, const std::string& value) {
 void FixedOfferPopupCore::Bind(Vexa::UI::Core::Components::Element::UIElement* popup) {
     if (bound) return;
     owner = popup;
-    if (auto* button = priceButton.get()) clickSubscription = button->ClickedEvent().Subscribe([this] { Purchase(shopItem); });
+    if (auto* button = priceButton.get())
+        clickSubscription = button->ClickedEvent().Subscribe([this] { Purchase(shopItem); });
     if (hideOnPurchased) {
         purchasedSubscription = ShopManager::ActionShopItemPurchased().Subscribe([this](DB_ShopItem* bought) {
-            const bool mine = std::any_of(watchedItems.begin(), watchedItems.end(),
-                                          [bought](DB_ShopItem* item) { return item != nullptr && item->Equals(bought); });
+            const bool mine = std::any_of(watchedItems.begin(), watchedItems.end(), [bought](DB_ShopItem* item) {
+                return item != nullptr && item->Equals(bought);
+            });
             if (mine && owner != nullptr && owner->IsVisible()) owner->Hide(true);
         });
     }
@@ -80,11 +82,12 @@ void FixedOfferPopupCore::Purchase(DB_ShopItem* item) {
     auto* popup = owner;
     engine::Ref<Vexa::UI::Core::Components::Element::UIElement> self(popup);
     const bool hide = hideOnSuccess;
-    shop->DOPurchase(item, popup != nullptr ? popup->gameObject() : nullptr,
-                     [self, hide] {
-                         if (auto* p = self.get(); p != nullptr && hide && p->IsVisible()) p->Hide(true);
-                     },
-                     {}, source);
+    shop->DOPurchase(
+        item, popup != nullptr ? popup->gameObject() : nullptr,
+        [self, hide] {
+            if (auto* p = self.get(); p != nullptr && hide && p->IsVisible()) p->Hide(true);
+        },
+        {}, source);
 }
 
 // Slots and times.
@@ -148,8 +151,10 @@ void UIPopUpOnePlusOne::Initialize() {
     DB_ShopItem* item = offer.shopItem;
     if (item == nullptr) return;
     std::vector<std::pair<const engine::Sprite*, std::string>> entries;
-    if (auto* bundle = dynamic_cast<DB_ShopBundle*>(item->Item()); bundle != nullptr && !bundle->ShopBundleItem().empty()) {
-        for (DB_ShopBundleItem* line : bundle->ShopBundleItem()) entries.emplace_back(line->DefaultIcon(), Plain(line->Amount()));
+    if (auto* bundle = dynamic_cast<DB_ShopBundle*>(item->Item());
+        bundle != nullptr && !bundle->ShopBundleItem().empty()) {
+        for (DB_ShopBundleItem* line : bundle->ShopBundleItem())
+            entries.emplace_back(line->DefaultIcon(), Plain(line->Amount()));
     } else {
         const engine::Sprite* icon = nullptr;
         if (auto* currency = dynamic_cast<DB_Currency*>(item->Item())) icon = currency->DefaultIcon();
@@ -158,8 +163,9 @@ void UIPopUpOnePlusOne::Initialize() {
         entries.emplace_back(icon, Plain(item->Amount()));
     }
     if (entries.size() > static_cast<std::size_t>(SlotCount))
-        engine::Debug::LogWarning(fmt::format("UIPopUpOnePlusOne: Shop item '{0}' has {1} reward entries; only the first {2} are shown.",
-                                              item->name(), entries.size(), SlotCount));
+        engine::Debug::LogWarning(
+            fmt::format("UIPopUpOnePlusOne: Shop item '{0}' has {1} reward entries; only the first {2} are shown.",
+                        item->name(), entries.size(), SlotCount));
     for (std::size_t i = 0; i < entries.size() && i < static_cast<std::size_t>(SlotCount); ++i)
         slots[i].Fill(entries[i].first, entries[i].second);
 }
@@ -183,10 +189,12 @@ void UIPopUpPetOffer::Initialize() {
     std::vector<std::pair<const engine::Sprite*, std::string>> entries;
     if (auto* bundle = item != nullptr ? dynamic_cast<DB_ShopBundle*>(item->Item()) : nullptr)
         for (DB_ShopBundleItem* line : bundle->ShopBundleItem())
-            if (DB_Currency* currency = RewardOf<DB_Currency>(line)) entries.emplace_back(currency->DefaultIcon(), Plain(line->Amount()));
+            if (DB_Currency* currency = RewardOf<DB_Currency>(line))
+                entries.emplace_back(currency->DefaultIcon(), Plain(line->Amount()));
     if (entries.size() > static_cast<std::size_t>(SlotCount))
-        engine::Debug::LogWarning(fmt::format("UIPopUpPetOffer: Shop item '{0}' has {1} currency rows; only the first {2} are shown.",
-                                              item->name(), entries.size(), SlotCount));
+        engine::Debug::LogWarning(
+            fmt::format("UIPopUpPetOffer: Shop item '{0}' has {1} currency rows; only the first {2} are shown.",
+                        item->name(), entries.size(), SlotCount));
     for (std::size_t i = 0; i < entries.size() && i < static_cast<std::size_t>(SlotCount); ++i)
         slots[i].Fill(entries[i].first, entries[i].second);
     RefreshRemainingTime();
@@ -348,11 +356,12 @@ void UIPopUpEraOffer::OnClickButtonPurchase() {
     ShopManager* shop = ShopManager::Instance();
     if (shop == nullptr) return;
     engine::Ref<UIPopUpEraOffer> self(this);
-    shop->DOPurchase(offerItem, gameObject(),
-                     [self] {
-                         if (auto* p = self.get()) p->Hide(false);
-                     },
-                     {}, "era_offer_popup");
+    shop->DOPurchase(
+        offerItem, gameObject(),
+        [self] {
+            if (auto* p = self.get()) p->Hide(false);
+        },
+        {}, "era_offer_popup");
 }
 
 // Hub buttons.
@@ -396,7 +405,8 @@ bool NoAdsButton::ShouldShow() const {
 
 void NoAdsButton::OnEnable() {
     if (!listening && engine::Application::isPlaying()) {
-        purchasedSubscription = ShopManager::ActionShopItemPurchased().Subscribe([this](DB_ShopItem*) { RefreshVisibility(); });
+        purchasedSubscription =
+            ShopManager::ActionShopItemPurchased().Subscribe([this](DB_ShopItem*) { RefreshVisibility(); });
         listening = true;
     }
     OfferHubButtonBase::OnEnable();

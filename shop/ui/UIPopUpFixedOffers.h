@@ -21,7 +21,7 @@ namespace engine {
 class Image;
 class Sprite;
 class Text;
-}
+}  // namespace engine
 
 namespace Vexa::Game::UI::Popups::Offers {
 
@@ -67,7 +67,7 @@ public:
     void Show(bool _withFeedbacks, Callback _actionStart = {}, Callback _actionComplete = {}) override {
         Initialize();
         Vexa::UI::Core::Components::Popup::UIPopup<T>::Show(_withFeedbacks, std::move(_actionStart),
-                                                           std::move(_actionComplete));
+                                                            std::move(_actionComplete));
     }
     void Initialize() override { offer.RefreshPrice(); }
     void OnClickPurchase() { offer.Purchase(offer.shopItem); }

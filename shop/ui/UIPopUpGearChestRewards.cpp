@@ -17,10 +17,12 @@ namespace Vexa::Game::UI::Popups::GearChest {
 namespace {
 
 // The rewards and the shop show opened chests' rewards here.
-[[maybe_unused]] const bool kChestRewardsHook = (::Vexa::Game::Components::Shop::Screens::ShowGearChestRewards() =
-    [](const GearChestRewardPopupHelper::Rewards& rewards, DB_GearChest* chest, bool animate) {
-        return GearChestRewardPopupHelper::TryShow(rewards, chest, animate);
-    }, true);
+[[maybe_unused]] const bool kChestRewardsHook = (
+    ::Vexa::Game::Components::Shop::Screens::ShowGearChestRewards() =
+        [](const GearChestRewardPopupHelper::Rewards& rewards, DB_GearChest* chest, bool animate) {
+            return GearChestRewardPopupHelper::TryShow(rewards, chest, animate);
+        },
+    true);
 
 const char* RarityName(eGearRarity rarity) {
     static constexpr const char* names[] = {"Base", "Common", "Rare", "Epic", "Legendary", "Mythic"};
@@ -37,7 +39,8 @@ std::string UIPopUpGearChestRewards::DescribeReward(const Components::Gear::Gear
         return _reward.Amount >= 2 ? fmt::format("{0} x{1}", name, _reward.Amount) : name;
     }
     if (_reward.Gear != nullptr) {
-        const std::string name = _reward.Gear->DisplayName().empty() ? _reward.Gear->name() : _reward.Gear->DisplayName();
+        const std::string name =
+            _reward.Gear->DisplayName().empty() ? _reward.Gear->name() : _reward.Gear->DisplayName();
         return name + " " + RarityName(_reward.Rarity);
     }
     return {};

@@ -23,7 +23,8 @@ namespace Vexa::Game::UI::Popups::GearChest {
 
 class UIGearChestRewardSlot;
 
-class UIPopUpGearChestRewardsAnim final : public Vexa::UI::Core::Components::Popup::UIPopup<UIPopUpGearChestRewardsAnim> {
+class UIPopUpGearChestRewardsAnim final
+    : public Vexa::UI::Core::Components::Popup::UIPopup<UIPopUpGearChestRewardsAnim> {
 public:
     static constexpr const char* LOG_KEY = "GearChestRewardAnim";
     using Rewards = std::vector<::Vexa::Game::Components::Gear::GearChestOpenReward>;

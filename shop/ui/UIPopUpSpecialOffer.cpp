@@ -33,11 +33,13 @@ namespace Vexa::Game::Components::Shop::SpecialOffer::UI {
 namespace {
 
 // The offer scheduler leaves its state as it was when this popup's show did not begin.
-[[maybe_unused]] const bool kSpecialOfferHook = (::Vexa::Game::Components::Shop::Screens::SpecialOfferNotBegun() =
-    [](const ::Vexa::UI::Core::Components::Element::UIElement* popup) {
-        const auto* special = dynamic_cast<const UIPopUpSpecialOffer*>(popup);
-        return special != nullptr && !special->WasShowBegun();
-    }, true);
+[[maybe_unused]] const bool kSpecialOfferHook = (
+    ::Vexa::Game::Components::Shop::Screens::SpecialOfferNotBegun() =
+        [](const ::Vexa::UI::Core::Components::Element::UIElement* popup) {
+            const auto* special = dynamic_cast<const UIPopUpSpecialOffer*>(popup);
+            return special != nullptr && !special->WasShowBegun();
+        },
+    true);
 
 // The list's vertical scroll position; a list no taller than the view rests at its top, where
 // the scroll view has no range to move it in.
@@ -84,8 +86,9 @@ void UIPopUpSpecialOffer::Show(bool _withFeedbacks, Callback _actionStart, Callb
     wasShowBegun = false;
     DB_SpecialOfferSettings* settings = Settings();
     if (settings == nullptr) {
-        Core::Utilities::LogSystem::LogError(this, "No special offer settings row exists; add one to the table data or "
-                                                   "assign settingsOverride.");
+        Core::Utilities::LogSystem::LogError(this,
+                                             "No special offer settings row exists; add one to the table data or "
+                                             "assign settingsOverride.");
         return;
     }
     if (!settings->Enabled()) return;
@@ -114,7 +117,8 @@ void UIPopUpSpecialOffer::RebuildList() {
     scrollRestoreDue = false;
     engine::Transform* root = ListRoot();
     if (root == nullptr) {
-        Core::Utilities::LogSystem::LogError(this, "List root and contentContainer are null; assign listRoot in the inspector.");
+        Core::Utilities::LogSystem::LogError(
+            this, "List root and contentContainer are null; assign listRoot in the inspector.");
         return;
     }
     for (auto it = spawnedRows.rbegin(); it != spawnedRows.rend(); ++it)
@@ -129,23 +133,25 @@ void UIPopUpSpecialOffer::RebuildList() {
         const DB_ShopItemPrefab* prefab = item->Prefab();
         if (prefab == nullptr) continue;
         engine::GameObject* object = Vexa::Game::UI::Screens::Shop::InstantiateRowTemplate(DB_ShopItemPrefab::_Prefab(),
-                                                                                          prefab->RowIndex(), root);
+                                                                                           prefab->RowIndex(), root);
         if (object == nullptr) continue;
         spawnedRows.emplace_back(object);
         if (auto* row = object->GetComponent<UIButtonSpecialItem>()) {
             row->SetItemData(item);
             row->SetQueueSlotUnlocked(spawnedRows.size() == 1);
         } else {
-            Core::Utilities::LogSystem::LogError(this, "Shop item '" + item->name() +
-                                                           "' needs a UIButtonSpecialItem on its template's root for the "
-                                                           "special-offer popup.");
+            Core::Utilities::LogSystem::LogError(this,
+                                                 "Shop item '" + item->name() +
+                                                     "' needs a UIButtonSpecialItem on its template's root for the "
+                                                     "special-offer popup.");
         }
     }
     NameRows();
     lockRefreshDue = !queue.empty();
     RefreshOfferHeaderUi();
     if (engine::ScrollRect* scroll = scrollRect.get(); scroll != nullptr && resetScrollToTopAfterRebuild) {
-        if (auto* rect = dynamic_cast<engine::RectTransform*>(root)) engine::LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
+        if (auto* rect = dynamic_cast<engine::RectTransform*>(root))
+            engine::LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
         SetListScroll(scroll, 1.f);
     }
 }
@@ -171,7 +177,8 @@ void UIPopUpSpecialOffer::RefreshOfferHeaderUi() {
     int bought = 0, total = 0;
     SpecialOfferRules::GetOfferPurchaseProgress(settings, bought, total);
     Put(offerSliderText, total < 1 ? std::string() : fmt::format("{0}/{1}", bought, total));
-    offerSliderTargetNormalized = total < 1 ? 0.f : std::clamp(static_cast<float>(bought) / static_cast<float>(total), 0.f, 1.f);
+    offerSliderTargetNormalized =
+        total < 1 ? 0.f : std::clamp(static_cast<float>(bought) / static_cast<float>(total), 0.f, 1.f);
     if (offerSliderSnapToTarget)
         if (auto* slider = offerSlider.get()) {
             slider->SetValueWithoutNotify(offerSliderTargetNormalized);
@@ -188,15 +195,17 @@ void UIPopUpSpecialOffer::Update() {
     }
     if (scrollRestoreDue) {
         scrollRestoreDue = false;
-        if (auto* root = dynamic_cast<engine::RectTransform*>(ListRoot())) engine::LayoutRebuilder::MarkLayoutForRebuild(root);
+        if (auto* root = dynamic_cast<engine::RectTransform*>(ListRoot()))
+            engine::LayoutRebuilder::MarkLayoutForRebuild(root);
         if (engine::ScrollRect* scroll = scrollRect.get()) SetListScroll(scroll, scrollRestorePosition);
     }
     if (auto* slider = offerSlider.get()) {
         const float value = slider->value(), target = offerSliderTargetNormalized;
-        const float tolerance = std::max(1e-6f * std::max(std::abs(value), std::abs(target)),
-                                         8.f * std::numeric_limits<float>::min());
+        const float tolerance =
+            std::max(1e-6f * std::max(std::abs(value), std::abs(target)), 8.f * std::numeric_limits<float>::min());
         if (std::abs(target - value) >= tolerance) {
-            const float step = std::clamp(1.f - std::exp(-std::max(offerSliderLerpSpeed, 1e-4f) * engine::Time::deltaTime()), 0.f, 1.f);
+            const float step = std::clamp(
+                1.f - std::exp(-std::max(offerSliderLerpSpeed, 1e-4f) * engine::Time::deltaTime()), 0.f, 1.f);
             slider->SetValueWithoutNotify(value + (target - value) * step);
         }
     }
@@ -205,7 +214,8 @@ void UIPopUpSpecialOffer::Update() {
 
 bool UIPopUpSpecialOffer::TryRemoveHeadAndResyncRows(const std::vector<DB_ShopItem*>& newQueue) {
     if (spawnedRows.empty() || spawnedRows.size() != newQueue.size() + 1) return false;
-    if (!std::all_of(spawnedRows.begin(), spawnedRows.end(), [](const auto& row) { return RowOf(row) != nullptr; })) return false;
+    if (!std::all_of(spawnedRows.begin(), spawnedRows.end(), [](const auto& row) { return RowOf(row) != nullptr; }))
+        return false;
     lockRefreshDue = false;
     scrollRestoreDue = false;
     const engine::ScrollRect* scroll = scrollRect.get();
@@ -233,7 +243,8 @@ bool UIPopUpSpecialOffer::TryRemoveHeadAndResyncRows(const std::vector<DB_ShopIt
 void UIPopUpSpecialOffer::OnPurchased(DB_ShopItem* item) {
     DB_SpecialOfferSettings* settings = Settings();
     if (!IsVisible() || settings == nullptr || item == nullptr) return;
-    if (item->Shop() == nullptr || settings->SourceShop() == nullptr || !item->Shop()->Equals(settings->SourceShop())) return;
+    if (item->Shop() == nullptr || settings->SourceShop() == nullptr || !item->Shop()->Equals(settings->SourceShop()))
+        return;
     if (lastBuiltHeadName.empty() || lastBuiltHeadName != item->name()) {
         RefreshOfferHeaderUi();
         return;
@@ -246,7 +257,8 @@ void UIPopUpSpecialOffer::OnPurchased(DB_ShopItem* item) {
 void UIPopUpSpecialOffer::OnEnable() {
     UIPopup::OnEnable();
     if (subscribed) return;
-    purchasedSubscription = ShopManager::ActionShopItemPurchased().Subscribe([this](DB_ShopItem* item) { OnPurchased(item); });
+    purchasedSubscription =
+        ShopManager::ActionShopItemPurchased().Subscribe([this](DB_ShopItem* item) { OnPurchased(item); });
     subscribed = true;
 }
 

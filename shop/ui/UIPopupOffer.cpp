@@ -94,8 +94,9 @@ void UIPopupOffer::Initialize() {
             DB_ShopOfferPopupPrefab::_Prefab(), row->RowIndex(), contentHolder.get());
         if (object != nullptr) {
             const bool bundle = item != nullptr && dynamic_cast<const DB_ShopBundle*>(item->Item()) != nullptr;
-            UIPopupOfferContent* made = bundle ? static_cast<UIPopupOfferContent*>(object->GetComponent<UIPopupOfferBundleContent>())
-                                               : object->GetComponent<UIPopupOfferSingleContent>();
+            UIPopupOfferContent* made =
+                bundle ? static_cast<UIPopupOfferContent*>(object->GetComponent<UIPopupOfferBundleContent>())
+                       : object->GetComponent<UIPopupOfferSingleContent>();
             if (made != nullptr) {
                 content = made;
                 made->Initialize(offerEntity);
@@ -106,7 +107,8 @@ void UIPopupOffer::Initialize() {
     if (engine::Text* duration = txtOfferDuration.get()) {
         duration->gameObject()->SetActive(offerEntity->Duration() > 0.f);
         if (offerEntity->Duration() > 0.f)
-            duration->SetText("Offer Ends In : " + Core::Utilities::TimeExtensions::GetPrettyTime(Remaining(offerEntity)));
+            duration->SetText("Offer Ends In : " +
+                              Core::Utilities::TimeExtensions::GetPrettyTime(Remaining(offerEntity)));
     }
     SetupPrice(item);
 }
@@ -116,8 +118,9 @@ void UIPopupOffer::Initialize() {
 void UIPopupOffer::SetupPrice(const DB_ShopItem* item) {
     if (item == nullptr) return;
     InAppPurchaseManager* store = InAppPurchaseManager::Instance();
-    const std::optional<std::string> storePrice =
-        store != nullptr && item->IAPProduct() != nullptr ? store->GetLocalizedPriceString(item->IAPProduct()) : std::nullopt;
+    const std::optional<std::string> storePrice = store != nullptr && item->IAPProduct() != nullptr
+                                                      ? store->GetLocalizedPriceString(item->IAPProduct())
+                                                      : std::nullopt;
     if (!storePrice || storePrice->empty()) {
         Put(txtPrice, fmt::format("${0}", item->Price()));
         return;
@@ -136,11 +139,12 @@ void UIPopupOffer::OnClickButtonPurchase() {
     ShopManager* shop = ShopManager::Instance();
     if (shop == nullptr) return;
     engine::Ref<UIPopupOffer> self(this);
-    shop->DOPurchase(offerEntity->Item(), gameObject(),
-                     [self] {
-                         if (auto* p = self.get(); p != nullptr && p->IsVisible()) p->Hide(true);
-                     },
-                     {}, "offer_popup");
+    shop->DOPurchase(
+        offerEntity->Item(), gameObject(),
+        [self] {
+            if (auto* p = self.get(); p != nullptr && p->IsVisible()) p->Hide(true);
+        },
+        {}, "offer_popup");
 }
 
 void UIPopupOffer::OnEnable() {
@@ -229,8 +233,8 @@ void UIOfferButtonController::OnOfferStart(const Core::EventPayload* payload) {
         return;
     }
     if (!container) return;
-    engine::GameObject* object =
-        Vexa::Game::UI::Screens::Shop::InstantiateRowTemplate(DB_ShopOffer::_ButtonPrefab(), offer->RowIndex(), container.get());
+    engine::GameObject* object = Vexa::Game::UI::Screens::Shop::InstantiateRowTemplate(
+        DB_ShopOffer::_ButtonPrefab(), offer->RowIndex(), container.get());
     UIButtonOffer* button = object != nullptr ? object->GetComponent<UIButtonOffer>() : nullptr;
     if (button == nullptr) {
         if (object != nullptr) engine::Destroy(object);
@@ -271,8 +275,7 @@ tasks::Task<> UIOfferButtonController::DOUpdateTimes(tasks::CancellationToken to
                 if (UIButtonOffer* button = ref.get()) button->UpdateTime();
             co_await tasks::Delay(1000, tasks::DelayType::UnscaledDeltaTime, tasks::ePlayerLoopTiming::Update, token);
         }
-    } catch (const tasks::OperationCanceled&) {
-    }
+    } catch (const tasks::OperationCanceled&) {}
 }
 
 }  // namespace Vexa::Game::Components::Shop::BundleOffer::UI

@@ -41,7 +41,8 @@ void UIPopupOfferSingleContent::SetupTexts() {
 void UIFrameBundleOfferItem::Initialize(DB_ShopBundleItem* _line) {
     if (_line == nullptr) return;
     if (engine::Image* icon = imgIcon.get()) icon->SetSprite(ShopIconCache::GetBundleLineIcon(_line));
-    if (engine::Text* amount = txtAmount.get()) amount->SetText(Core::Utilities::IntExtensions::GetPrettyValue(_line->Amount()));
+    if (engine::Text* amount = txtAmount.get())
+        amount->SetText(Core::Utilities::IntExtensions::GetPrettyValue(_line->Amount()));
 }
 
 void UIPopupOfferBundleContent::Initialize(DB_ShopOffer* _offer) {
@@ -64,8 +65,8 @@ void UIPopupOfferBundleContent::CreateRewards() {
     for (DB_ShopBundleItem* line : bundleEntity->ShopBundleItem()) {
         const DB_ShopOfferPopupBundleItemPrefab* row = line->OfferPopupItemPrefab();
         if (row == nullptr) continue;
-        engine::GameObject* object = Vexa::Game::UI::Screens::Shop::InstantiateRowTemplate(DB_ShopOfferPopupBundleItemPrefab::_Prefab(),
-                                                                               row->RowIndex(), rewardContainer.get());
+        engine::GameObject* object = Vexa::Game::UI::Screens::Shop::InstantiateRowTemplate(
+            DB_ShopOfferPopupBundleItemPrefab::_Prefab(), row->RowIndex(), rewardContainer.get());
         auto* frame = object != nullptr ? object->GetComponent<UIFrameBundleOfferItem>() : nullptr;
         if (frame == nullptr) continue;
         // The lines side by side, left to right.

@@ -41,10 +41,8 @@ namespace {
     Hooks::RefreshShopPageSlot() = [](Hooks::PageRefresh what) {
         UIShopContentController* content = UIShopContentController::Find();
         if (content == nullptr) return;
-        if (what == Hooks::PageRefresh::SpawnUnlockedItems)
-            content->EnsureUnlockedItemsSpawned();
-        else
-            content->UpdateItems();
+        if (what == Hooks::PageRefresh::SpawnUnlockedItems) content->EnsureUnlockedItemsSpawned();
+        else content->UpdateItems();
     };
     Hooks::ShowOutOfEnergy() = [] {
         auto* screen = OutOfEnergy::UIScreenOutOfEnergy::Instance();
@@ -57,7 +55,8 @@ namespace {
 
 // The framework's free-diamond pointer finds its card on the shop page through these.
 [[maybe_unused]] const bool kShopHooks = [] {
-    ::Vexa::UI::Core::FrameworkHooks::ShopItemObject() = [](std::string_view item, bool& shopFound) -> engine::GameObject* {
+    ::Vexa::UI::Core::FrameworkHooks::ShopItemObject() = [](std::string_view item,
+                                                            bool& shopFound) -> engine::GameObject* {
         UIShopContentController* shop = UIShopContentController::Find();
         shopFound = shop != nullptr;
         return shop != nullptr ? shop->GetShopItemGameObject(std::string(item)) : nullptr;
@@ -167,16 +166,17 @@ void UIShopContentController::EnsureUnlockedItemsSpawned() {
         engine::Transform* panel = PanelOf(section->Tab);
         if (!section->CategoryLabel) section->CategoryLabel = SpawnLabel(category, panel);
         if (!section->LayoutRoot) section->LayoutRoot = SpawnLayout(category, section->Tab, panel);
-        engine::Transform* layout = section->LayoutRoot ? static_cast<engine::Transform*>(section->LayoutRoot.get()) : panel;
+        engine::Transform* layout =
+            section->LayoutRoot ? static_cast<engine::Transform*>(section->LayoutRoot.get()) : panel;
         for (DB_ShopItem* item : items) {
-            const bool exists = std::any_of(spawnedShopItems.begin(), spawnedShopItems.end(), [item](const auto& card) {
-                return card && card->ShopItemData() == item;
-            });
+            const bool exists = std::any_of(spawnedShopItems.begin(), spawnedShopItems.end(),
+                                            [item](const auto& card) { return card && card->ShopItemData() == item; });
             if (exists) continue;
             UIButtonShopItemBase* card = InstantiateShopItemButton(item, layout);
             if (card == nullptr) {
-                Core::Utilities::LogSystem::LogWarning("UIShopContentController", "ShopItem '" + item->name() +
-                                                       "' has no Prefab assigned. Skipping UI creation.");
+                Core::Utilities::LogSystem::LogWarning(
+                    "UIShopContentController",
+                    "ShopItem '" + item->name() + "' has no Prefab assigned. Skipping UI creation.");
                 continue;
             }
             card->transform()->SetLocalScale(glm::vec3(1.f));
@@ -213,7 +213,8 @@ engine::RectTransform* UIShopContentController::SpawnLayout(const DB_Shop* categ
             if (!horizontalListLayoutPrefab.empty()) {
                 name = &horizontalListLayoutPrefab;
             } else {
-                Core::Utilities::LogSystem::LogError("UIShopContentController", "Horizontal list layout prefab is not assigned.");
+                Core::Utilities::LogSystem::LogError("UIShopContentController",
+                                                     "Horizontal list layout prefab is not assigned.");
             }
             break;
         default: break;
@@ -268,7 +269,8 @@ namespace {
 
 bool AnyOffered(const UIShopContentController::ShopCategorySection& section) {
     return std::any_of(section.Items.begin(), section.Items.end(), [](const auto& ref) {
-        return ref && ref->ShopItemData() != nullptr && UIShopContentController::IsItemOfferedInShop(ref->ShopItemData());
+        return ref && ref->ShopItemData() != nullptr &&
+               UIShopContentController::IsItemOfferedInShop(ref->ShopItemData());
     });
 }
 
@@ -318,7 +320,8 @@ void UIShopContentController::DORebuildLayout() {
     [](engine::Ref<UIShopContentController> controller) -> tasks::Task<> {
         co_await tasks::Yield(tasks::ePlayerLoopTiming::EndOfFrame);
         if (UIShopContentController* c = controller.get()) c->RebuildLayoutImmediate();
-    }(self).Forget();
+    }(self)
+                                                               .Forget();
 }
 
 void UIShopContentController::ResetContentContainerPosition() {
@@ -340,15 +343,16 @@ void UIShopContentController::BindScrollContent() {
 engine::GameObject* UIShopContentController::GetShopItemGameObject(const std::string& shopItemName) {
     EnsureUnlockedItemsSpawned();
     for (const auto& ref : spawnedShopItems)
-        if (UIButtonShopItemBase* card = ref.get(); card && card->ShopItemData() &&
-                                                     SameNameIgnoringCase(card->ShopItemData()->name(), shopItemName))
+        if (UIButtonShopItemBase* card = ref.get();
+            card && card->ShopItemData() && SameNameIgnoringCase(card->ShopItemData()->name(), shopItemName))
             return card->gameObject();
     return nullptr;
 }
 
 void UIShopContentController::SnapPanels() {
     const bool separate = offersPanel && cardsPanel && offersPanel.get() != cardsPanel.get();
-    for (const auto& [panel, tab] : {std::pair{offersPanel.get(), ::eShopTab::Offers}, std::pair{cardsPanel.get(), ::eShopTab::Cards}}) {
+    for (const auto& [panel, tab] :
+         {std::pair{offersPanel.get(), ::eShopTab::Offers}, std::pair{cardsPanel.get(), ::eShopTab::Cards}}) {
         auto* rect = dynamic_cast<engine::RectTransform*>(panel);
         if (rect == nullptr) continue;
         rect->SetAnchoredPosition({0.f, rect->anchoredPosition().y});
@@ -410,7 +414,9 @@ void UIShopContentController::SetTab(::eShopTab tab, bool animate) {
                                    c->SwitchTabInstantly(c->currentTab);
                                }
                            });
-    cardsSlideTween = tween::DOAnchorPosX(outgoing, outgoingEndX, tabTransitionDuration).SetEase(tween::Ease::OutCubic).SetUpdate(true);
+    cardsSlideTween = tween::DOAnchorPosX(outgoing, outgoingEndX, tabTransitionDuration)
+                          .SetEase(tween::Ease::OutCubic)
+                          .SetUpdate(true);
 }
 
 UIShopTabController* UIShopTabController::Find() {
@@ -422,7 +428,8 @@ void UIShopTabController::SelectTab(::eShopTab tab, bool withFeedbacks, bool ani
     if (content != nullptr && content->IsTabTransitioning()) return;
     currentTab = tab;
     using State = Vexa::UI::Core::Components::Pagination::UIPaginationButton::eButtonState;
-    for (const auto& [button, own] : {std::pair{btnOffers.get(), ::eShopTab::Offers}, std::pair{btnCards.get(), ::eShopTab::Cards}}) {
+    for (const auto& [button, own] :
+         {std::pair{btnOffers.get(), ::eShopTab::Offers}, std::pair{btnCards.get(), ::eShopTab::Cards}}) {
         if (button == nullptr) continue;
         if (!button->IsVisible()) button->Show(false);
         button->ChangeState(own == tab ? State::Current : State::Other, withFeedbacks);
@@ -431,12 +438,14 @@ void UIShopTabController::SelectTab(::eShopTab tab, bool withFeedbacks, bool ani
 }
 
 void UIShopTabController::OnClickOffers() {
-    if (const UIShopContentController* content = contentController.get(); content == nullptr || !content->IsTabTransitioning())
+    if (const UIShopContentController* content = contentController.get();
+        content == nullptr || !content->IsTabTransitioning())
         SelectTab(::eShopTab::Offers, true, true);
 }
 
 void UIShopTabController::OnClickCards() {
-    if (const UIShopContentController* content = contentController.get(); content == nullptr || !content->IsTabTransitioning())
+    if (const UIShopContentController* content = contentController.get();
+        content == nullptr || !content->IsTabTransitioning())
         SelectTab(::eShopTab::Cards, true, true);
 }
 
@@ -464,10 +473,11 @@ std::vector<std::string> UIShopContentController::DescribeItems() const {
             if (card == nullptr || card->ShopItemData() == nullptr) continue;
             const bool shown = card->gameObject()->activeSelf();
             std::string state = shown ? card->StateText() : std::string("Hidden");
-            if (const auto* checker = card->adChecker.get(); shown && checker != nullptr &&
-                                                              checker->gameObject()->activeInHierarchy() && checker->IsVisible())
+            if (const auto* checker = card->adChecker.get();
+                shown && checker != nullptr && checker->gameObject()->activeInHierarchy() && checker->IsVisible())
                 state += " (waiting for an ad)";
-            lines.push_back(section.CategoryName + " | " + card->ShopItemData()->name() + " | " + card->PriceText() + " | " + state);
+            lines.push_back(section.CategoryName + " | " + card->ShopItemData()->name() + " | " + card->PriceText() +
+                            " | " + state);
         }
     }
     return lines;
@@ -499,8 +509,7 @@ tasks::Task<> UIShopContentController::DORefreshLoop(tasks::CancellationToken to
             co_await tasks::Delay(500, tasks::DelayType::UnscaledDeltaTime, tasks::ePlayerLoopTiming::Update, token);
             UpdateItems();
         }
-    } catch (const tasks::OperationCanceled&) {
-    }
+    } catch (const tasks::OperationCanceled&) {}
 }
 
 }  // namespace Vexa::Game::UI::Screens::Shop

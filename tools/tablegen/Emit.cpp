@@ -219,7 +219,8 @@ private:
 };
 
 void Writer::Write(const std::string& domain, const std::string& file, const std::string& text) {
-    const fs::path dir = domain.empty() ? _options.outDir / _options.prefix : _options.outDir / _options.prefix / domain;
+    const fs::path dir =
+        domain.empty() ? _options.outDir / _options.prefix : _options.outDir / _options.prefix / domain;
     fs::create_directories(dir);
     const fs::path path = dir / file;
     {
@@ -304,7 +305,9 @@ void Writer::DeclareProperties(std::ostringstream& out, const TableDef& t, bool 
                 out << "    const std::string& " << f.name << "() const";
             } else if (f.kind == "intlist") {
                 out << "    std::vector<std::int32_t>& " << f.name << "()";
-                if (!binder) out << " { return " << f.name << "_val; }\n    const std::vector<std::int32_t>& " << f.name << "() const";
+                if (!binder)
+                    out << " { return " << f.name << "_val; }\n    const std::vector<std::int32_t>& " << f.name
+                        << "() const";
             } else {
                 out << "    " << type << " " << f.name << "() const";
             }
@@ -383,7 +386,8 @@ void Writer::EmitTableHeader(const TableDef& t) {
     h << " {\npublic:\n";
 
     // Nested classes.
-    h << "    class " << meta << " final : public tabledb::" << (t.nested ? "NestedTable" : "Table") << " {\n    public:\n"
+    h << "    class " << meta << " final : public tabledb::" << (t.nested ? "NestedTable" : "Table")
+      << " {\n    public:\n"
       << "        " << meta << "(tabledb::Database* database, const tabledb::RowId& id, std::string_view name)\n"
       << "            : " << (t.nested ? "NestedTable" : "Table") << "(database, id, name) {}\n    };\n";
     for (const FieldDef& f : t.fields) {
@@ -419,7 +423,8 @@ void Writer::EmitTableHeader(const TableDef& t) {
       << "        tabledb::Row* NewEntity(tabledb::Table* table) override;\n"
       << "        tabledb::Row* NewEntity(tabledb::Table* table, const tabledb::RowId& id) override;\n    };\n";
     h << "    struct __Names {\n        static constexpr const char* Meta = " << Quote(t.name) << ";\n";
-    for (const FieldDef& f : t.fields) h << "        static constexpr const char* " << f.name << " = " << Quote(f.name) << ";\n";
+    for (const FieldDef& f : t.fields)
+        h << "        static constexpr const char* " << f.name << " = " << Quote(f.name) << ";\n";
     h << "    };\n\n";
 
     // Members in declaration order.
@@ -497,8 +502,8 @@ void Writer::DefineFieldAccessors(std::ostringstream& c, const TableDef& t, cons
         c << type << "* " << cls << "::_" << f.name << "() {\n"
           << "    if (s_FieldCache_" << f.name << " != nullptr) return s_FieldCache_" << f.name << ";\n"
           << "    auto* meta = tabledb::Require(MetaDefault(), " << Quote("Table " + t.name) << ");\n"
-          << "    tabledb::Field* field = meta->GetField(" << rowCls << "::kField_" << f.name << ", [] { s_FieldCache_" << f.name
-          << " = nullptr; });\n"
+          << "    tabledb::Field* field = meta->GetField(" << rowCls << "::kField_" << f.name << ", [] { s_FieldCache_"
+          << f.name << " = nullptr; });\n"
           << "    if (field == nullptr) return nullptr;\n"
           << "    auto* typed = dynamic_cast<" << type << "*>(field);\n"
           << "    if (typed == nullptr) throw tabledb::InvalidCastException("
@@ -517,8 +522,8 @@ void Writer::DefineTableAccess(std::ostringstream& c, const TableDef& t, const s
       << "    tabledb::Table* table = db->GetTable(" << row << "::kTableId, [] { s_MetaCache = nullptr; });\n"
       << "    if (table == nullptr) return nullptr;\n"
       << "    auto* typed = dynamic_cast<" << (cls == row ? "MetaClass_" + t.name : meta) << "*>(table);\n"
-      << "    if (typed == nullptr) throw tabledb::InvalidCastException(" << Quote("Table " + t.name + " is of another class")
-      << ");\n"
+      << "    if (typed == nullptr) throw tabledb::InvalidCastException("
+      << Quote("Table " + t.name + " is of another class") << ");\n"
       << "    return s_MetaCache = typed;\n}\n\n";
     c << "tabledb::ChangeEvents* " << cls << "::Events() {\n"
       << "    tabledb::Database* db = tabledb::Database::Current();\n"
@@ -580,8 +585,8 @@ void Writer::DefineStorage(std::ostringstream& c, const TableDef& t) const {
         if (f.kind == "enum") {
             c << "void " << fc << "::SetRawStoredValue(" << cls << "& row, std::int32_t value) { row." << f.name
               << "_val = static_cast<" << f.enumType << ">(value); }\n";
-            c << "std::int32_t " << fc << "::GetRawStoredValue(const " << cls << "& row) const { return static_cast<std::int32_t>(row."
-              << f.name << "_val); }\n";
+            c << "std::int32_t " << fc << "::GetRawStoredValue(const " << cls
+              << "& row) const { return static_cast<std::int32_t>(row." << f.name << "_val); }\n";
         } else if (f.kind == "relation" || f.kind == "view") {
             const std::string type = f.kind == "relation" ? "tabledb::RowId" : "tabledb::RowRef";
             c << "void " << fc << "::SetRawStoredValue(" << cls << "& row, const " << type << "& value) {\n"
@@ -598,8 +603,9 @@ void Writer::DefineStorage(std::ostringstream& c, const TableDef& t) const {
     }
     c << "\ntabledb::Row* " << cls << "::Factory::NewEntity(tabledb::Table* table) { return new " << cls
       << "(table); }\n";
-    c << "tabledb::Row* " << cls << "::Factory::NewEntity(tabledb::Table* table, const tabledb::RowId& id) { return new "
-      << cls << "(table, id); }\n\n";
+    c << "tabledb::Row* " << cls
+      << "::Factory::NewEntity(tabledb::Table* table, const tabledb::RowId& id) { return new " << cls
+      << "(table, id); }\n\n";
 }
 
 // The table object, its count and the row's properties.
@@ -613,7 +619,8 @@ void Writer::DefineProperties(std::ostringstream& c, const TableDef& t) const {
     // Properties.
     for (const FieldDef& f : t.fields) {
         if (!Typed(f)) continue;
-        const std::string field = "tabledb::Require(_" + f.name + "(), " + Quote("Field " + t.name + "." + f.name) + ")";
+        const std::string field =
+            "tabledb::Require(_" + f.name + "(), " + Quote("Field " + t.name + "." + f.name) + ")";
         const bool settable = Settable(t, f);
         if (IsStoredKind(f.kind) && f.kind != "relation" && f.kind != "view") {
             if (settable)
@@ -722,14 +729,15 @@ void Writer::DefineConstructorsAndLookups(std::ostringstream& c, const TableDef&
       << "        if (filter(row)) return row;\n    }\n    return nullptr;\n}\n";
     c << list << " " << cls << "::FindEntities(" << filter << " filter, " << sort << " sort) {\n"
       << "    " << list << " result;\n    FindEntities(filter, result, sort);\n    return result;\n}\n";
-    c << list << "& " << cls << "::FindEntities(" << filter << " filter, " << list << "& result, " << sort << " sort) {\n"
+    c << list << "& " << cls << "::FindEntities(" << filter << " filter, " << list << "& result, " << sort
+      << " sort) {\n"
       << "    result.clear();\n    auto* meta = " << requireMeta << ";\n"
       << "    for (int i = 0; i < meta->Count(); ++i) {\n"
       << "        auto* row = tabledb::RowAs<" << cls << ">(meta->Rows()[i]);\n"
       << "        if (!filter || filter(row)) result.push_back(row);\n    }\n"
       << "    if (sort) std::sort(result.begin(), result.end(), sort);\n    return result;\n}\n";
-    c << "void " << cls << "::ForEachEntity(const std::function<void(" << cls << "*)>& action, " << filter << " filter, "
-      << sort << " sort) {\n"
+    c << "void " << cls << "::ForEachEntity(const std::function<void(" << cls << "*)>& action, " << filter
+      << " filter, " << sort << " sort) {\n"
       << "    " << list << " rows;\n    FindEntities(filter, rows, sort);\n"
       << "    for (" << cls << "* row : rows) action(row);\n}\n";
     c << cls << "* " << cls << "::GetEntity(const tabledb::RowId& id) { return tabledb::RowAs<" << cls << ">("
@@ -773,8 +781,9 @@ void Writer::DefineCreationAndNestedLists(std::ostringstream& c, const TableDef&
         const std::string child = "DB_" + f.target;
         c << "std::vector<" << child << "*>& " << cls << "::Fill" << f.name << "(std::vector<" << child
           << "*>& result) const {\n    result.clear();\n"
-          << "    for (tabledb::Row* row : tabledb::Require(_" << f.name << "(), " << Quote("Field " + t.name + "." + f.name)
-          << ")->Children(*this))\n        result.push_back(static_cast<" << child << "*>(row));\n    return result;\n}\n";
+          << "    for (tabledb::Row* row : tabledb::Require(_" << f.name << "(), "
+          << Quote("Field " + t.name + "." + f.name) << ")->Children(*this))\n        result.push_back(static_cast<"
+          << child << "*>(row));\n    return result;\n}\n";
     }
 }
 
@@ -785,12 +794,13 @@ void Writer::DefineCaches(std::ostringstream& c, const TableDef& t) const {
     // Class caches.
     c << "\nvoid " << cls << "::InitializeCodeGenRuntime() {\n"
       << "    tabledb::Database* db = tabledb::Database::Current();\n"
-      << "    tabledb::Table* table = db ? db->GetTable(" << cls << "::kTableId, &" << cls << "::ReleaseCodeGenRuntime) : nullptr;\n"
+      << "    tabledb::Table* table = db ? db->GetTable(" << cls << "::kTableId, &" << cls
+      << "::ReleaseCodeGenRuntime) : nullptr;\n"
       << "    s_MetaCache = dynamic_cast<" << meta << "*>(table);\n"
       << "    auto* meta = tabledb::Require(s_MetaCache, " << Quote("Table " + t.name) << ");\n";
     for (const FieldDef& f : t.fields)
-        c << "    s_FieldCache_" << f.name << " = dynamic_cast<" << FieldObjectType(t, f) << "*>(meta->GetField(" << cls << "::kField_"
-          << f.name << "));\n";
+        c << "    s_FieldCache_" << f.name << " = dynamic_cast<" << FieldObjectType(t, f) << "*>(meta->GetField(" << cls
+          << "::kField_" << f.name << "));\n";
     c << "}\n\nvoid " << cls << "::ReleaseCodeGenRuntime() {\n    s_MetaCache = nullptr;\n";
     for (const FieldDef& f : t.fields) c << "    s_FieldCache_" << f.name << " = nullptr;\n";
     c << "}\n\n";
@@ -802,19 +812,20 @@ void Writer::DefineRegistration(std::ostringstream& c, const TableDef& t) const 
     const std::string meta = "MetaClass_" + t.name;
     // Registration with a database.
     c << "namespace " << _options.prefix << "::tables {\n\nvoid Register" << t.name << "(tabledb::Database& db) {\n"
-      << "    auto table = std::make_unique<" << cls << "::" << meta << ">(&db, " << cls << "::kTableId, " << Quote(t.name) << ");\n"
+      << "    auto table = std::make_unique<" << cls << "::" << meta << ">(&db, " << cls << "::kTableId, "
+      << Quote(t.name) << ");\n"
       << "    tabledb::Table* t = table.get();\n"
       << "    table->SetFactory(std::make_unique<" << cls << "::Factory>());\n";
     if (t.readOnly) c << "    table->SetReadOnly(true);\n";
     if (t.nested) {
-        const RowId ownerId = TablePresent(t.ownerTable) ? _model.FindTable(t.ownerTable)->id
-                                                          : tabledb::DerivedTableId(t.ownerTable);
+        const RowId ownerId =
+            TablePresent(t.ownerTable) ? _model.FindTable(t.ownerTable)->id : tabledb::DerivedTableId(t.ownerTable);
         const FieldDef* ownerField = t.FindField(t.ownerField);
         RowId listId = tabledb::DerivedFieldId(t.ownerTable, t.ownerList);
         if (const TableDef* owner = _model.FindTable(t.ownerTable))
             if (const FieldDef* l = owner->FindField(t.ownerList)) listId = l->id;
-        c << "    table->SetOwner(" << IdLiteral(ownerId) << ", " << IdLiteral(ownerField->id) << ", " << IdLiteral(listId)
-          << ");\n";
+        c << "    table->SetOwner(" << IdLiteral(ownerId) << ", " << IdLiteral(ownerField->id) << ", "
+          << IdLiteral(listId) << ");\n";
     }
     auto targetTableId = [&](const std::string& target) {
         const TableDef* other = _model.FindTable(target);
@@ -822,8 +833,8 @@ void Writer::DefineRegistration(std::ostringstream& c, const TableDef& t) const 
     };
     for (const FieldDef& f : t.fields) {
         const std::string type = FieldObjectType(t, f);
-        c << "    {\n        auto f = std::make_unique<" << type << ">(t, " << cls << "::kField_" << f.name << ", " << Quote(f.name)
-          << ");\n";
+        c << "    {\n        auto f = std::make_unique<" << type << ">(t, " << cls << "::kField_" << f.name << ", "
+          << Quote(f.name) << ");\n";
         if (f.save) c << "        f->SetSaved(true);\n";
         if (f.kind == "relation") c << "        f->SetTargetTableId(" << IdLiteral(targetTableId(f.target)) << ");\n";
         if (f.kind == "view") {
@@ -832,7 +843,8 @@ void Writer::DefineRegistration(std::ostringstream& c, const TableDef& t) const 
         }
         if (f.kind == "nested") c << "        f->SetChildTableId(" << IdLiteral(targetTableId(f.target)) << ");\n";
         if (f.kind == "computed")
-            c << "        f->SetCalculator(" << FindComputedKind(f.computedType).literal << ", " << Quote(f.calculator) << ");\n";
+            c << "        f->SetCalculator(" << FindComputedKind(f.computedType).literal << ", " << Quote(f.calculator)
+              << ");\n";
         if (f.kind == "asset") c << "        f->SetAsset(" << FindAssetKind(f.asset).literal << ");\n";
         if (f.kind == "enum") {
             c << "        f->SetEnum(" << Quote(f.enumType) << ", {";
@@ -846,13 +858,15 @@ void Writer::DefineRegistration(std::ostringstream& c, const TableDef& t) const 
         c << "        t->AddField(std::move(f));\n    }\n";
     }
     for (const NamedRow& r : t.rows)
-        c << "    table->AddNamedRow(" << Quote(r.name) << ", " << (r.id ? IdLiteral(*r.id) : "tabledb::RowId{}") << ");\n";
+        c << "    table->AddNamedRow(" << Quote(r.name) << ", " << (r.id ? IdLiteral(*r.id) : "tabledb::RowId{}")
+          << ");\n";
     c << "    db.AddTable(std::move(table));\n}\n\n}  // namespace " << _options.prefix << "::tables\n";
 }
 
 void Writer::EmitBinderHeader(const TableDef& t) {
     if (!t.binder) {
-        Write(t.domain, "MB_" + t.name + ".h", std::string(kBanner) + "#pragma once\n// " + t.name + " has no binder.\n");
+        Write(t.domain, "MB_" + t.name + ".h",
+              std::string(kBanner) + "#pragma once\n// " + t.name + " has no binder.\n");
         return;
     }
     const std::string cls = "DB_" + t.name;
@@ -871,7 +885,8 @@ void Writer::EmitBinderHeader(const TableDef& t) {
     h << "    " << mb << "() = default;\n";
     h << "\nprivate:\n    " << cls << "* BoundRow() const;\n";
     h << "    static " << cls << "::MetaClass_" << t.name << "* s_MetaCache;\n";
-    for (const FieldDef& f : t.fields) h << "    static " << FieldObjectType(t, f) << "* s_FieldCache_" << f.name << ";\n";
+    for (const FieldDef& f : t.fields)
+        h << "    static " << FieldObjectType(t, f) << "* s_FieldCache_" << f.name << ";\n";
     h << "};\n";
     Write(t.domain, mb + ".h", h.str());
 }
@@ -897,18 +912,20 @@ void Writer::EmitBinderSource(const TableDef& t) {
         if (f.kind == "view" && Typed(f)) c << Include(_model.domainOf.at(f.target), "DB_" + f.target + ".h");
     c << "\n";
     c << meta << "* " << mb << "::s_MetaCache = nullptr;\n";
-    for (const FieldDef& f : t.fields) c << FieldObjectType(t, f) << "* " << mb << "::s_FieldCache_" << f.name << " = nullptr;\n";
+    for (const FieldDef& f : t.fields)
+        c << FieldObjectType(t, f) << "* " << mb << "::s_FieldCache_" << f.name << " = nullptr;\n";
     c << "\ntabledb::Table* " << mb << "::MetaConstraint() const { return MetaDefault(); }\n\n";
     DefineTableAccess(c, t, mb);
     c << cls << "* " << mb << "::BoundRow() const {\n"
       << "    tabledb::Row* row = tabledb::Require(Entity(), " << Quote(mb + " bound row") << ");\n"
       << "    auto* typed = dynamic_cast<" << cls << "*>(row);\n"
-      << "    if (typed == nullptr) throw tabledb::InvalidCastException(" << Quote(mb + " is bound to a row of another table")
-      << ");\n    return typed;\n}\n\n";
+      << "    if (typed == nullptr) throw tabledb::InvalidCastException("
+      << Quote(mb + " is bound to a row of another table") << ");\n    return typed;\n}\n\n";
     for (const FieldDef& f : t.fields) {
         if (!Typed(f)) continue;
         const bool settable = Settable(t, f);
-        const std::string field = "tabledb::Require(_" + f.name + "(), " + Quote("Field " + t.name + "." + f.name) + ")";
+        const std::string field =
+            "tabledb::Require(_" + f.name + "(), " + Quote("Field " + t.name + "." + f.name) + ")";
         const std::string bound = "tabledb::Require(Entity(), " + Quote(mb + " bound row") + ")";
         if (IsStoredKind(f.kind)) {
             std::string type = ValueType(f);
@@ -938,8 +955,8 @@ void Writer::EmitBinderSource(const TableDef& t) {
             c << "engine::GameObject* " << mb << "::" << f.name << "() const { return " << field << "->Get(" << bound
               << "->RowIndex()); }\n";
             if (settable)
-                c << "void " << mb << "::Set" << f.name << "(engine::GameObject* value) { " << field << "->Set(" << bound
-                  << "->RowIndex(), value); }\n";
+                c << "void " << mb << "::Set" << f.name << "(engine::GameObject* value) { " << field << "->Set("
+                  << bound << "->RowIndex(), value); }\n";
         }
     }
     c << "\n";
@@ -949,8 +966,8 @@ void Writer::EmitBinderSource(const TableDef& t) {
         const std::string srcList = "std::vector<DB_" + in.source->name + "*>";
         c << "std::optional<" << srcList << "> " << mb << "::" << InboundName(in) << "() const { return BoundRow()->"
           << InboundName(in) << "(); }\n";
-        c << srcList << "& " << mb << "::Fill" << InboundName(in) << "(" << srcList << "& result) const { return BoundRow()->Fill"
-          << InboundName(in) << "(result); }\n";
+        c << srcList << "& " << mb << "::Fill" << InboundName(in) << "(" << srcList
+          << "& result) const { return BoundRow()->Fill" << InboundName(in) << "(result); }\n";
     }
     Write(t.domain, mb + ".cpp", c.str());
 }
@@ -975,7 +992,8 @@ void Writer::EmitInitializer() {
 
 void Writer::EmitRegistration() {
     std::ostringstream h;
-    h << kBanner << "#pragma once\n\nnamespace tabledb {\nclass Database;\n}\n\nnamespace " << _options.prefix << " {\n\n"
+    h << kBanner << "#pragma once\n\nnamespace tabledb {\nclass Database;\n}\n\nnamespace " << _options.prefix
+      << " {\n\n"
       << "// Adds every table with a schema to the database, in the fixed table order, and sets the\n"
       << "// initializer the database runs after each content load.\n"
       << "void RegisterTables(tabledb::Database& db);\n\n}  // namespace " << _options.prefix << "\n";

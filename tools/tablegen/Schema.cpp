@@ -17,26 +17,48 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::set<std::string> kKinds = {"name",   "int",     "long",   "float",    "bool",     "datetime",
-                                      "string", "text",    "color",  "vector2",  "intlist",  "enum",
-                                      "relation", "view",  "nested", "computed", "asset",    "sceneref"};
+const std::set<std::string> kKinds = {"name",     "int",  "long",   "float",    "bool",    "datetime",
+                                      "string",   "text", "color",  "vector2",  "intlist", "enum",
+                                      "relation", "view", "nested", "computed", "asset",   "sceneref"};
 const std::set<std::string> kAssets = {"prefab", "sprite", "material", "texture"};
 const std::set<std::string> kComputedTypes = {"int", "float", "bool", "object"};
 const std::set<std::string> kDomains = {"core", "world", "weapons", "skills", "gear", "shop", "events"};
 const std::set<std::string> kKeywords = {
-    "alignas", "alignof", "and", "asm", "auto", "bool", "break", "case", "catch", "char", "class", "const",
-    "constexpr", "continue", "default", "delete", "do", "double", "else", "enum", "explicit", "export", "extern",
-    "false", "float", "for", "friend", "goto", "if", "inline", "int", "long", "mutable", "namespace", "new",
-    "noexcept", "not", "nullptr", "operator", "or", "private", "protected", "public", "register", "return",
-    "short", "signed", "sizeof", "static", "struct", "switch", "template", "this", "throw", "true", "try",
-    "typedef", "typeid", "typename", "union", "unsigned", "using", "virtual", "void", "volatile", "while"};
+    "alignas", "alignof",  "and",      "asm",       "auto",     "bool",      "break",     "case",     "catch",
+    "char",    "class",    "const",    "constexpr", "continue", "default",   "delete",    "do",       "double",
+    "else",    "enum",     "explicit", "export",    "extern",   "false",     "float",     "for",      "friend",
+    "goto",    "if",       "inline",   "int",       "long",     "mutable",   "namespace", "new",      "noexcept",
+    "not",     "nullptr",  "operator", "or",        "private",  "protected", "public",    "register", "return",
+    "short",   "signed",   "sizeof",   "static",    "struct",   "switch",    "template",  "this",     "throw",
+    "true",    "try",      "typedef",  "typeid",    "typename", "union",     "unsigned",  "using",    "virtual",
+    "void",    "volatile", "while"};
 
 // Members of the row and binder bases and of every generated class.
-const std::set<std::string> kReserved = {
-    "Meta", "Id", "RowIndex", "OwnerTable", "RowName", "Equals", "CreatedAtRunTime", "MetaDefault", "Events",
-    "CountEntities", "FindEntity", "FindEntities", "ForEachEntity", "GetEntity", "NewEntity", "Factory",
-    "InitializeCodeGenRuntime", "ReleaseCodeGenRuntime", "Entity", "EntityId", "MetaConstraint", "EntityChanged",
-    "OnEntityChanged", "UseFirstRow", "BoundRow"};
+const std::set<std::string> kReserved = {"Meta",
+                                         "Id",
+                                         "RowIndex",
+                                         "OwnerTable",
+                                         "RowName",
+                                         "Equals",
+                                         "CreatedAtRunTime",
+                                         "MetaDefault",
+                                         "Events",
+                                         "CountEntities",
+                                         "FindEntity",
+                                         "FindEntities",
+                                         "ForEachEntity",
+                                         "GetEntity",
+                                         "NewEntity",
+                                         "Factory",
+                                         "InitializeCodeGenRuntime",
+                                         "ReleaseCodeGenRuntime",
+                                         "Entity",
+                                         "EntityId",
+                                         "MetaConstraint",
+                                         "EntityChanged",
+                                         "OnEntityChanged",
+                                         "UseFirstRow",
+                                         "BoundRow"};
 
 struct Problems {
     std::vector<std::string> list;
@@ -97,8 +119,7 @@ bool GetBool(const json& object, const char* key, bool fallback, const std::stri
     return object[key].get<bool>();
 }
 
-void CheckKeys(const json& object, const std::set<std::string>& allowed, const std::string& where,
-               Problems& problems) {
+void CheckKeys(const json& object, const std::set<std::string>& allowed, const std::string& where, Problems& problems) {
     for (auto it = object.begin(); it != object.end(); ++it)
         if (allowed.count(it.key()) == 0) problems.Add(where, "unknown key \"" + it.key() + "\"");
 }
@@ -120,8 +141,8 @@ FieldDef ReadField(const json& f, const std::string& table, const std::string& w
     if (f.contains("id"))
         if (auto id = ReadId(f["id"], at, problems)) field.id = *id;
     field.save = GetBool(f, "save", false, at, problems);
-    const bool stored = field.kind != "nested" && field.kind != "computed" && field.kind != "asset" &&
-                        field.kind != "sceneref";
+    const bool stored =
+        field.kind != "nested" && field.kind != "computed" && field.kind != "asset" && field.kind != "sceneref";
     if (field.save && !stored) problems.Add(at, "only fields held in the row can be player state (\"save\")");
     if (field.kind == "relation" || field.kind == "view" || field.kind == "nested") {
         field.target = GetString(f, "target", at, problems);
@@ -233,7 +254,8 @@ void ReadEnums(const json& s, const std::string& domain, const std::string& wher
                     problems.Add(where, "enum " + e.name + ": value \"" + v.key() + "\" needs an integer");
                 else e.values.emplace_back(v.key(), v.value().get<long long>());
             }
-        if (!model.enums.emplace(e.name, e).second) problems.Add(where, "enum " + e.name + " is declared by two schemas");
+        if (!model.enums.emplace(e.name, e).second)
+            problems.Add(where, "enum " + e.name + " is declared by two schemas");
     }
 }
 
@@ -401,7 +423,8 @@ void CrossCheckOwner(const TableDef& t, const Model& model, Problems& problems) 
     if (const TableDef* owner = model.FindTable(t.ownerTable)) {
         const FieldDef* list = owner->FindField(t.ownerList);
         if (!list || list->kind != "nested" || list->target != t.name)
-            problems.Add(where, "owner list " + t.ownerTable + "." + t.ownerList + " must be a nested list of " + t.name);
+            problems.Add(where,
+                         "owner list " + t.ownerTable + "." + t.ownerList + " must be a nested list of " + t.name);
     } else if (model.domainOf.count(t.ownerTable) == 0) {
         problems.Add(where, "owner table " + t.ownerTable + " is not in the index");
     }
@@ -469,7 +492,8 @@ Model LoadModel(const fs::path& indexFile, const fs::path& schemaRoot) {
 
     int order = 0;
     for (const auto& [name, domain] : tableEntries)
-        if (auto t = ReadTable(name, domain, order++, schemaRoot, model, problems)) model.tables.push_back(std::move(*t));
+        if (auto t = ReadTable(name, domain, order++, schemaRoot, model, problems))
+            model.tables.push_back(std::move(*t));
     for (const auto& [name, domain] : viewEntries)
         if (auto v = ReadView(name, domain, schemaRoot, problems)) model.views.push_back(std::move(*v));
 

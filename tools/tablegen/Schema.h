@@ -69,10 +69,10 @@ struct Inbound {
 };
 
 struct Model {
-    std::vector<TableDef> tables;            // present schemas, index order
-    std::vector<std::string> indexTables;    // every name of the index, in order
+    std::vector<TableDef> tables;                 // present schemas, index order
+    std::vector<std::string> indexTables;         // every name of the index, in order
     std::map<std::string, std::string> domainOf;  // table or view name -> domain
-    std::vector<ViewDef> views;              // present view schemas
+    std::vector<ViewDef> views;                   // present view schemas
     std::map<std::string, EnumDef> enums;
     std::map<std::string, std::vector<Inbound>> inbound;  // target table -> lists
     std::vector<std::string> notes;

@@ -17,14 +17,14 @@
 
 namespace Vexa::Game::Helpers {
 
+using engine::Debug;
+using Qd::Zelvo::Modules::ZelvoClipPosition;
 using Qd::Zelvo::Runtime::ZelvoClip;
 using Qd::Zelvo::Runtime::ZelvoInterpolation;
 using Qd::Zelvo::Runtime::ZelvoValue;
 using Qd::Zelvo::Runtime::ZelvoValueType;
 using Qd::Zelvo::Runtime::ZelvoValueVector3Type;
-using Qd::Zelvo::Modules::ZelvoClipPosition;
 using Vexa::UI::Core::FrameworkHooks::TopLayerButton;
-using engine::Debug;
 using Vector3Value = ZelvoValue<glm::vec3>;
 
 namespace {
@@ -63,7 +63,8 @@ void AimPositionClipAt(Qd::Zelvo::Runtime::ZelvoPlayer* player, engine::Transfor
         if (one == nullptr || *one == nullptr) return;
         Vector3Value& value = **one;
         if (value.HasMember("valueType")) value.SetMember("valueType", ZelvoValueType::Target);
-        if (value.HasMember("targetTransform")) value.SetMember("targetTransform", engine::Ref<engine::Transform>(target));
+        if (value.HasMember("targetTransform"))
+            value.SetMember("targetTransform", engine::Ref<engine::Transform>(target));
     } catch (const std::exception&) {
         // Left as authored.
     }
@@ -74,21 +75,11 @@ void FlyToButtonAnimHelper::SetTargetForPositionClip() {
     AimPositionClipAt(fbShow.get(), Target());
 }
 
-engine::Transform* ChestAnimHelper::Target() const {
-    return ManagerButton(TopLayerButton::Shop);
-}
-engine::Transform* EventAnimHelper::Target() const {
-    return ManagerButton(TopLayerButton::Event);
-}
-engine::Transform* FundsAnimHelper::Target() const {
-    return ManagerButton(TopLayerButton::Funds);
-}
-engine::Transform* GearAnimHelper::Target() const {
-    return ManagerButton(TopLayerButton::Gear);
-}
-engine::Transform* SkillsAnimHelper::Target() const {
-    return ManagerButton(TopLayerButton::Skills);
-}
+engine::Transform* ChestAnimHelper::Target() const { return ManagerButton(TopLayerButton::Shop); }
+engine::Transform* EventAnimHelper::Target() const { return ManagerButton(TopLayerButton::Event); }
+engine::Transform* FundsAnimHelper::Target() const { return ManagerButton(TopLayerButton::Funds); }
+engine::Transform* GearAnimHelper::Target() const { return ManagerButton(TopLayerButton::Gear); }
+engine::Transform* SkillsAnimHelper::Target() const { return ManagerButton(TopLayerButton::Skills); }
 
 // FreeGemButtonHelper ------------------------------------------------------------------------------
 
@@ -101,8 +92,9 @@ engine::GameObject* FreeGemButtonHelper::GetShopItemFreeGemButton() const {
     engine::GameObject* item = nullptr;
     if (const auto& lookup = ::Vexa::UI::Core::FrameworkHooks::ShopItemObject()) item = lookup(kFreeGemItem, shopFound);
     if (!shopFound) {
-        Debug::LogWarning("FreeGemButtonHelper: UIShopContentController.Instance is null. Cannot fetch the shop item's "
-                          "scene object.");
+        Debug::LogWarning(
+            "FreeGemButtonHelper: UIShopContentController.Instance is null. Cannot fetch the shop item's "
+            "scene object.");
         return nullptr;
     }
     return item;
@@ -128,12 +120,14 @@ void FreeGemButtonHelper::SetZelvoPositionTargetTransform() {
     for (const auto& candidate : zelvoPlayer->GetClips())
         if ((clip = dynamic_cast<ZelvoClipPosition*>(candidate.get())) != nullptr) break;
     if (clip == nullptr) {
-        Debug::LogWarning("FreeGemButtonHelper: ZelvoClipPosition clip not found in ZelvoPlayer. Cannot set TargetTransform.");
+        Debug::LogWarning(
+            "FreeGemButtonHelper: ZelvoClipPosition clip not found in ZelvoPlayer. Cannot set TargetTransform.");
         return;
     }
     ZelvoInterpolation<glm::vec3>& interpolation = clip->Position();
     if (!interpolation.HasMember("one")) {
-        Debug::LogWarning("FreeGemButtonHelper: Could not find 'one' field in ZelvoInterpolation. Cannot set TargetTransform.");
+        Debug::LogWarning(
+            "FreeGemButtonHelper: Could not find 'one' field in ZelvoInterpolation. Cannot set TargetTransform.");
         return;
     }
     const std::any oneMember = interpolation.GetMember("one");
@@ -145,7 +139,8 @@ void FreeGemButtonHelper::SetZelvoPositionTargetTransform() {
     Vector3Value& value = **one;
     if (value.HasMember("valueType")) value.SetMember("valueType", ZelvoValueType::Target);
     if (!value.HasMember("targetTransform")) {
-        Debug::LogWarning("FreeGemButtonHelper: Could not find 'targetTransform' field in ZelvoValue. Cannot set TargetTransform.");
+        Debug::LogWarning(
+            "FreeGemButtonHelper: Could not find 'targetTransform' field in ZelvoValue. Cannot set TargetTransform.");
         return;
     }
     value.SetMember("targetTransform", engine::Ref<engine::Transform>(target));
@@ -162,7 +157,8 @@ void FreeGemButtonHelper::ClickOnFreeGemButton() {
     bool hasCard = false;
     Vexa::UI::Core::Components::Button::UIButton* pressable = cardButton ? cardButton(button, hasCard) : nullptr;
     if (!hasCard) {
-        Debug::LogWarning("FreeGemButtonHelper: UIButtonShopItemBase component not found on Free Gem button. Cannot click.");
+        Debug::LogWarning(
+            "FreeGemButtonHelper: UIButtonShopItemBase component not found on Free Gem button. Cannot click.");
         return;
     }
     if (pressable != nullptr) pressable->ClickedEvent().Invoke();
@@ -180,7 +176,8 @@ void SkillAnimHelper::JumpAnimationTargetPrestigeBtn() {
         ApplyJumpAnimationTarget(target);
 }
 
-engine::Transform* SkillAnimHelper::GetTargetTransformFromUIManager(bool _eraButton, const std::string& _buttonName) const {
+engine::Transform* SkillAnimHelper::GetTargetTransformFromUIManager(bool _eraButton,
+                                                                    const std::string& _buttonName) const {
     if (!fb_Hide_PopUp) {
         Debug::LogError("SkillAnimHelper: fb_Hide_PopUp ZelvoPlayer reference is not assigned!");
         return nullptr;
@@ -258,7 +255,8 @@ void SkillAnimHelper::SetTargetTransformInZelvoValue(void* _zelvoValue, engine::
         if (!value->HasMember("targetTransform")) {
             std::string names;
             for (const std::string& name : value->GetMemberNames()) names += (names.empty() ? "" : ", ") + name;
-            Debug::LogError("SkillAnimHelper: targetTransform field not found in ZelvoValue! Available fields: " + names);
+            Debug::LogError("SkillAnimHelper: targetTransform field not found in ZelvoValue! Available fields: " +
+                            names);
             return;
         }
         Debug::Log("SkillAnimHelper: Found targetTransform field");
@@ -277,7 +275,8 @@ void SkillAnimHelper::SetTargetTransformInZelvoValue(void* _zelvoValue, engine::
         Debug::Log("SkillAnimHelper: Successfully set Target Transform for Jump animation Position to " +
                    _targetTransform->gameObject()->name());
     } catch (const std::exception& e) {
-        Debug::LogError(std::string("SkillAnimHelper: Error setting targetTransform in ZelvoValue: ") + e.what() + "\n");
+        Debug::LogError(std::string("SkillAnimHelper: Error setting targetTransform in ZelvoValue: ") + e.what() +
+                        "\n");
     }
 }
 

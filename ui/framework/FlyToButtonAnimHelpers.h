@@ -10,7 +10,7 @@
 namespace engine {
 class GameObject;
 class Transform;
-}
+}  // namespace engine
 namespace Qd::Zelvo::Runtime {
 class ZelvoClip;
 class ZelvoPlayer;

@@ -92,8 +92,8 @@ inline auto& ShowMainScreenPage() { return engine::HookSlot<Name::ShowMainScreen
 // bar then counts up instead.
 inline auto& SpawnCurrencyParticles() {
     return engine::HookSlot<Name::SpawnCurrencyParticles,
-                            bool(Components::ResourceBar::UIResourceBar* bar, engine::GameObject* particleTemplate,
-                                 engine::Transform* emitter, int amount, std::int64_t endValue)>();
+                            bool(Components::ResourceBar::UIResourceBar * bar, engine::GameObject * particleTemplate,
+                                 engine::Transform * emitter, int amount, std::int64_t endValue)>();
 }
 
 // The shop page's scene object of an item by name; `shopFound` says whether there is a shop page.

@@ -195,7 +195,8 @@ void UIChanceMeter::OnConfirmClicked() {
             engine::Debug::LogWarning("Not enough gems to use the chance meter.");
             return;
         }
-        ::Vexa::UI::Core::FrameworkHooks::Spend()(DB_Currency::E_Diamond(), meter->CurrentGemCost(), "chance_meter_collect", "chance_meter_collect");
+        ::Vexa::UI::Core::FrameworkHooks::Spend()(DB_Currency::E_Diamond(), meter->CurrentGemCost(),
+                                                  "chance_meter_collect", "chance_meter_collect");
     } else if (meter != nullptr) {
         if (meter->UseCount() == 0) meter->SetFirstUsedTime(engine::DateTime::Now());
         meter->SetUseCount(meter->UseCount() + 1);

@@ -18,10 +18,8 @@ void UIElement::Init() {
 }
 
 void UIElement::ApplyVisibility() {
-    if (VisibilityState == eVisibility::Shown)
-        EnableContainer();
-    else
-        DisableContainer();
+    if (VisibilityState == eVisibility::Shown) EnableContainer();
+    else DisableContainer();
 }
 
 void UIElement::EnableContainer() {
@@ -116,8 +114,10 @@ void UIElement::OnEnable() {
         // The element outlives neither hook: the disable removes them.
         Unhook(_showHooks);
         Unhook(_hideHooks);
-        Hook(_showHooks, FbShow.get(), [this] { OnShowStart(); }, [this] { OnShowComplete(); });
-        Hook(_hideHooks, FbHide.get(), [this] { OnHideStart(); }, [this] { OnHideComplete(); });
+        Hook(
+            _showHooks, FbShow.get(), [this] { OnShowStart(); }, [this] { OnShowComplete(); });
+        Hook(
+            _hideHooks, FbHide.get(), [this] { OnHideStart(); }, [this] { OnHideComplete(); });
         if (ShowOnEnable) Show(true);
     }
     UIBehaviour::OnEnable();

@@ -53,8 +53,7 @@ public:
         if (!safeArea) return;
         if (UIBannerState::Current().isBannerLoaded && updateSafeAreaOnBannerLoaded && safeZoneActive)
             safeArea->SetBannerHeight(kBannerHeight);
-        else
-            RestoreDefaultSafeArea(nullptr);
+        else RestoreDefaultSafeArea(nullptr);
     }
     virtual void RestoreDefaultSafeArea(const Vexa::Core::EventPayload*) {
         if (safeArea) safeArea->SetBannerHeight(0);
@@ -83,10 +82,11 @@ public:
                 _closeButton = buttonClose;
                 _closeSubscription = buttonClose->OnClickedEvent.Subscribe([this] { OnButtonCloseClick(); });
             }
-            if (engine::FingerDown* finger = imgBackground ? imgBackground->template GetComponent<engine::FingerDown>()
-                                                           : nullptr) {
+            if (engine::FingerDown* finger =
+                    imgBackground ? imgBackground->template GetComponent<engine::FingerDown>() : nullptr) {
                 _background = finger;
-                _backgroundSubscription = finger->onFinger.Subscribe([this](engine::Finger& f) { OnClickBackground(f); });
+                _backgroundSubscription =
+                    finger->onFinger.Subscribe([this](engine::Finger& f) { OnClickBackground(f); });
             }
         }
         if (updateSafeAreaOnBannerLoaded)

@@ -194,8 +194,9 @@ void UIResourceBar::Subscribe() {
     };
     const auto& subscribe = Hooks::SubscribeBalanceChanges();
     if (!subscribe || !subscribe(listeners, _walletSubs)) {
-        engine::Debug::LogWarning("UIResourceBar: no WalletManager when the bar was set up; it shows the balance "
-                                  "but does not follow changes.");
+        engine::Debug::LogWarning(
+            "UIResourceBar: no WalletManager when the bar was set up; it shows the balance "
+            "but does not follow changes.");
     }
     if (!_levelLoadListener) {
         _levelLoadListener = Vexa::Core::EventListener([this](const Vexa::Core::EventPayload* p) { OnLevelLoad(p); });
@@ -219,8 +220,7 @@ void UIResourceBar::Unsubscribe() {
 
 // Wallet listeners.
 
-void UIResourceBar::OnAddBalance(DB_CurrencyBalance* row, engine::GameObject* sender, int particleAmount,
-                                 bool showUI) {
+void UIResourceBar::OnAddBalance(DB_CurrencyBalance* row, engine::GameObject* sender, int particleAmount, bool showUI) {
     // Adds shown with particles reach the bar through TryPlayBalanceAddVfx instead.
     if (row != balanceData || showUI) return;
     if (sender != nullptr) {
@@ -275,8 +275,8 @@ void UIResourceBar::CreateParticle(engine::Transform* emitterConstraintTransform
             return;
         }
         // The copy: a particle image with the template's settings and its own effect component.
-        engine::GameObject* go = engine::GameObject::Create<engine::RectTransform>(
-            templ->gameObject()->name() + "(Clone)", topLayer);
+        engine::GameObject* go =
+            engine::GameObject::Create<engine::RectTransform>(templ->gameObject()->name() + "(Clone)", topLayer);
         auto* copy = go->AddComponent<UIResourceBarVFX>();
         if (const engine::ParticleImage* source = templ->FlyInParticles()) {
             auto* particles = go->AddComponent<engine::ParticleImage>();

@@ -14,7 +14,8 @@ void UIResourceBarVFX::Setup(int particleAmount, std::int64_t _endValue, engine:
     engine::ParticleImage* particles = flyInParticles.get();
     if (particles == nullptr || !(particles->duration() > 0.f)) {
         // Nothing can fly: the bar still moves to the new balance and the copy goes.
-        if (UIResourceBar* bar = resourceBar.get()) bar->StartAdjusting(UIResourceBar::BALANCE_ADJUST_DURATION, endValue);
+        if (UIResourceBar* bar = resourceBar.get())
+            bar->StartAdjusting(UIResourceBar::BALANCE_ADJUST_DURATION, endValue);
         engine::Destroy(gameObject());
         return;
     }

@@ -26,9 +26,10 @@ engine::DateTime WholeSeconds(const engine::DateTime& time) {
 tasks::Task<> UIResourceRegenerationBar::DOUpdateTime() {
     const engine::Ref<UIResourceRegenerationBar> self(this);
     DB_CurrencyBalance* balance = resourceBar ? resourceBar->BalanceData() : nullptr;
-    regenerationData = balance == nullptr ? nullptr : DB_CurrencyRegeneration::FindEntity([&](DB_CurrencyRegeneration* row) {
-        return row->Balance() == balance;
-    });
+    regenerationData =
+        balance == nullptr ? nullptr : DB_CurrencyRegeneration::FindEntity([&](DB_CurrencyRegeneration* row) {
+            return row->Balance() == balance;
+        });
     if (regenerationData == nullptr) {
         engine::Debug::LogError("No regeneration data found for the resource bar.");
         co_return;
@@ -51,8 +52,7 @@ tasks::Task<> UIResourceRegenerationBar::DOUpdateTime() {
             co_await tasks::Yield(tasks::ePlayerLoopTiming::FixedUpdate, token);
             if (!self) co_return;
         }
-    } catch (const tasks::OperationCanceled&) {
-    }
+    } catch (const tasks::OperationCanceled&) {}
 }
 
 void UIResourceRegenerationBar::OnEnable() {

@@ -26,8 +26,7 @@ public:
         const UIBannerState banner = UIBannerState::Current();
         if (banner.isBannerLoaded && banner.isBannerShown && updateSafeAreaOnBannerLoaded && safeZoneActive)
             safeArea->SetBannerHeight(Popup::kBannerHeight);
-        else
-            RestoreDefaultSafeArea(nullptr);
+        else RestoreDefaultSafeArea(nullptr);
     }
     virtual void RestoreDefaultSafeArea(const Vexa::Core::EventPayload*) {
         if (safeArea) safeArea->SetBannerHeight(0);

@@ -114,7 +114,6 @@ UISelectable::SelectionState UISelectable::currentSelectionState() const {
 
 // Lifecycle --------------------------------------------------------------------------------------
 
-
 void UISelectable::Init() {
     UIElement::Init();
     if (!m_TargetGraphic) m_TargetGraphic = engine::Ref<engine::Graphic>(GetComponent<engine::Graphic>());
@@ -193,44 +192,44 @@ void UISelectable::DoStateTransition(SelectionState state, bool instant) {
     glm::vec4 tint;
     const engine::Sprite* sprite = nullptr;
     switch (state) {
-    case SelectionState::Normal: tint = m_Colors.m_NormalColor; break;
-    case SelectionState::Highlighted:
-        tint = m_Colors.m_HighlightedColor;
-        sprite = m_SpriteState.m_HighlightedSprite;
-        break;
-    case SelectionState::Pressed:
-        tint = m_Colors.m_PressedColor;
-        sprite = m_SpriteState.m_PressedSprite;
-        break;
-    case SelectionState::Selected:
-        tint = m_Colors.m_SelectedColor;
-        sprite = m_SpriteState.m_SelectedSprite;
-        break;
-    case SelectionState::Disabled:
-        tint = m_Colors.m_DisabledColor;
-        sprite = m_SpriteState.m_DisabledSprite;
-        break;
-    default: tint = glm::vec4(0, 0, 0, 1); break;
+        case SelectionState::Normal: tint = m_Colors.m_NormalColor; break;
+        case SelectionState::Highlighted:
+            tint = m_Colors.m_HighlightedColor;
+            sprite = m_SpriteState.m_HighlightedSprite;
+            break;
+        case SelectionState::Pressed:
+            tint = m_Colors.m_PressedColor;
+            sprite = m_SpriteState.m_PressedSprite;
+            break;
+        case SelectionState::Selected:
+            tint = m_Colors.m_SelectedColor;
+            sprite = m_SpriteState.m_SelectedSprite;
+            break;
+        case SelectionState::Disabled:
+            tint = m_Colors.m_DisabledColor;
+            sprite = m_SpriteState.m_DisabledSprite;
+            break;
+        default: tint = glm::vec4(0, 0, 0, 1); break;
     }
     switch (m_Transition) {
-    case Transition::ColorTint:
-        TintGraphics(tint * m_Colors.m_ColorMultiplier, instant ? 0.f : m_Colors.m_FadeDuration);
-        break;
-    case Transition::SpriteSwap:
-        if (engine::Image* img = image()) img->SetOverrideSprite(sprite);
-        break;
-    default: break;  // Animation and None show nothing
+        case Transition::ColorTint:
+            TintGraphics(tint * m_Colors.m_ColorMultiplier, instant ? 0.f : m_Colors.m_FadeDuration);
+            break;
+        case Transition::SpriteSwap:
+            if (engine::Image* img = image()) img->SetOverrideSprite(sprite);
+            break;
+        default: break;  // Animation and None show nothing
     }
 }
 
 void UISelectable::InstantClearState() {
     m_HasSelection = m_IsPointerInside = m_IsPointerDown = false;
     switch (m_Transition) {
-    case Transition::ColorTint: TintGraphics(glm::vec4(1.f), 0.f); break;
-    case Transition::SpriteSwap:
-        if (engine::Image* img = image()) img->SetOverrideSprite(nullptr);
-        break;
-    default: break;
+        case Transition::ColorTint: TintGraphics(glm::vec4(1.f), 0.f); break;
+        case Transition::SpriteSwap:
+            if (engine::Image* img = image()) img->SetOverrideSprite(nullptr);
+            break;
+        default: break;
     }
 }
 
@@ -310,9 +309,8 @@ UISelectable* UISelectable::FindSelectable(glm::vec3 dir) {
     const glm::vec3 localDir = glm::inverse(transform()->rotation()) * dir;
     const auto* rect = dynamic_cast<const engine::RectTransform*>(transform());
     const glm::vec3 pos = transform()->TransformPoint(GetPointOnRectEdge(rect, glm::vec2(localDir)));
-    const bool wrap = m_Navigation.m_WrapAround &&
-                      (m_Navigation.m_Mode == UINavigation::Mode::Horizontal ||
-                       m_Navigation.m_Mode == UINavigation::Mode::Vertical);
+    const bool wrap = m_Navigation.m_WrapAround && (m_Navigation.m_Mode == UINavigation::Mode::Horizontal ||
+                                                    m_Navigation.m_Mode == UINavigation::Mode::Vertical);
     float maxScore = -INFINITY, maxFurthestScore = -INFINITY;
     UISelectable* best = nullptr;
     UISelectable* bestFurthest = nullptr;
@@ -367,11 +365,11 @@ UISelectable* UISelectable::FindSelectableOnDown() {
 void UISelectable::OnMove(engine::AxisEventData& eventData) {
     UISelectable* next = nullptr;
     switch (eventData.moveDir) {
-    case engine::MoveDirection::Left: next = FindSelectableOnLeft(); break;
-    case engine::MoveDirection::Right: next = FindSelectableOnRight(); break;
-    case engine::MoveDirection::Up: next = FindSelectableOnUp(); break;
-    case engine::MoveDirection::Down: next = FindSelectableOnDown(); break;
-    default: break;
+        case engine::MoveDirection::Left: next = FindSelectableOnLeft(); break;
+        case engine::MoveDirection::Right: next = FindSelectableOnRight(); break;
+        case engine::MoveDirection::Up: next = FindSelectableOnUp(); break;
+        case engine::MoveDirection::Down: next = FindSelectableOnDown(); break;
+        default: break;
     }
     if (next && next->IsActive()) {
         engine::EventSystem* es = engine::EventSystem::current();

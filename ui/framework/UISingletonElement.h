@@ -16,7 +16,8 @@ class UISingletonElement : public UIElement {
 public:
     static T* Instance() {
         std::lock_guard<std::mutex> lock(Padlock);  // guards only the lazy creation
-        if (!ProtectedInstance) ProtectedInstance = engine::GameObject::Create(Vexa::Core::ShortTypeName(typeid(T)))->AddComponent<T>();
+        if (!ProtectedInstance)
+            ProtectedInstance = engine::GameObject::Create(Vexa::Core::ShortTypeName(typeid(T)))->AddComponent<T>();
         return ProtectedInstance.get();
     }
 

@@ -164,12 +164,9 @@ void UISlider::UpdateVisuals() {
     if (m_FillContainerRect && m_FillRect) {
         m_Tracker.Add(this, m_FillRect.get(), engine::DrivenTransformProperties::Anchors);
         glm::vec2 anchorMin(0.f), anchorMax(1.f);
-        if (m_FillImage && m_FillImage->type() == engine::Image::Type::Filled)
-            m_FillImage->SetFillAmount(n);
-        else if (reverseValue())
-            anchorMin[a] = 1.f - n;
-        else
-            anchorMax[a] = n;
+        if (m_FillImage && m_FillImage->type() == engine::Image::Type::Filled) m_FillImage->SetFillAmount(n);
+        else if (reverseValue()) anchorMin[a] = 1.f - n;
+        else anchorMax[a] = n;
         m_FillRect->SetAnchorMin(anchorMin);
         m_FillRect->SetAnchorMax(anchorMax);
     }
@@ -214,8 +211,7 @@ void UISlider::OnDidApplyAnimationProperties() {
     if (m_FillContainerRect && m_FillRect) {
         if (m_FillImage && m_FillImage->type() == engine::Image::Type::Filled)
             oldNormalized = m_FillImage->fillAmount();
-        else
-            oldNormalized = reverseValue() ? 1.f - m_FillRect->anchorMin()[a] : m_FillRect->anchorMax()[a];
+        else oldNormalized = reverseValue() ? 1.f - m_FillRect->anchorMin()[a] : m_FillRect->anchorMax()[a];
     } else if (m_HandleContainerRect && m_HandleRect) {
         oldNormalized = reverseValue() ? 1.f - m_HandleRect->anchorMin()[a] : m_HandleRect->anchorMin()[a];
     }
@@ -249,7 +245,8 @@ void UISlider::OnPointerDown(engine::PointerEventData& eventData) {
     m_Offset = glm::vec2(0.f);
     const engine::Camera* cam = eventData.enterEventCamera();
     if (m_HandleContainerRect && m_HandleRect &&
-        engine::RectTransformUtility::RectangleContainsScreenPoint(m_HandleRect.get(), eventData.pointerPressRaycast.screenPosition, cam)) {
+        engine::RectTransformUtility::RectangleContainsScreenPoint(m_HandleRect.get(),
+                                                                   eventData.pointerPressRaycast.screenPosition, cam)) {
         glm::vec2 local;
         if (engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(
                 m_HandleRect.get(), eventData.pointerPressRaycast.screenPosition, cam, local))
@@ -277,31 +274,31 @@ void UISlider::OnMove(engine::AxisEventData& eventData) {
     const float step = stepSize();
     bool handled = false;
     switch (eventData.moveDir) {
-    case engine::MoveDirection::Left:
-        if (horizontal && !FindSelectableOnLeft()) {
-            Set(reverseValue() ? value() + step : value() - step, true);
-            handled = true;
-        }
-        break;
-    case engine::MoveDirection::Right:
-        if (horizontal && !FindSelectableOnRight()) {
-            Set(reverseValue() ? value() - step : value() + step, true);
-            handled = true;
-        }
-        break;
-    case engine::MoveDirection::Up:
-        if (!horizontal && !FindSelectableOnUp()) {
-            Set(reverseValue() ? value() - step : value() + step, true);
-            handled = true;
-        }
-        break;
-    case engine::MoveDirection::Down:
-        if (!horizontal && !FindSelectableOnDown()) {
-            Set(reverseValue() ? value() + step : value() - step, true);
-            handled = true;
-        }
-        break;
-    default: break;
+        case engine::MoveDirection::Left:
+            if (horizontal && !FindSelectableOnLeft()) {
+                Set(reverseValue() ? value() + step : value() - step, true);
+                handled = true;
+            }
+            break;
+        case engine::MoveDirection::Right:
+            if (horizontal && !FindSelectableOnRight()) {
+                Set(reverseValue() ? value() - step : value() + step, true);
+                handled = true;
+            }
+            break;
+        case engine::MoveDirection::Up:
+            if (!horizontal && !FindSelectableOnUp()) {
+                Set(reverseValue() ? value() - step : value() + step, true);
+                handled = true;
+            }
+            break;
+        case engine::MoveDirection::Down:
+            if (!horizontal && !FindSelectableOnDown()) {
+                Set(reverseValue() ? value() + step : value() - step, true);
+                handled = true;
+            }
+            break;
+        default: break;
     }
     if (!handled) UISelectable::OnMove(eventData);
 }

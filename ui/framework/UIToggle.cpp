@@ -38,21 +38,19 @@ void UIToggle::Set(bool value, bool _instant, bool sendCallback) {
 void UIToggle::PlayEffect(bool _instant) {
     const float alpha = m_IsOn ? 1.f : 0.f;
     switch (toggleTransition) {
-    case ToggleTransition::Fade:
-        if (graphic) graphic->CrossFadeAlpha(alpha, 0.1f, true);  // fades even when instant
-        break;
-    case ToggleTransition::Switch: {
-        Qd::Zelvo::Runtime::ZelvoPlayer* player = m_IsOn ? FbOn.get() : FbOff.get();
-        if (!player) break;
-        if (_instant)
-            player->SkipToTheEnd(Qd::Qd_PlayDirection::Forward);
-        else
-            player->PlayAnimation();
-        break;
-    }
-    default:
-        if (graphic) graphic->CrossFadeAlpha(alpha, 0.f, true);
-        break;
+        case ToggleTransition::Fade:
+            if (graphic) graphic->CrossFadeAlpha(alpha, 0.1f, true);  // fades even when instant
+            break;
+        case ToggleTransition::Switch: {
+            Qd::Zelvo::Runtime::ZelvoPlayer* player = m_IsOn ? FbOn.get() : FbOff.get();
+            if (!player) break;
+            if (_instant) player->SkipToTheEnd(Qd::Qd_PlayDirection::Forward);
+            else player->PlayAnimation();
+            break;
+        }
+        default:
+            if (graphic) graphic->CrossFadeAlpha(alpha, 0.f, true);
+            break;
     }
 }
 

@@ -10,8 +10,7 @@
 namespace Vexa::UI::Core::Components {
 
 void UIToggleGroup::RegisterToggle(UIToggle* toggle) {
-    if (std::find(m_Toggles.begin(), m_Toggles.end(), toggle) == m_Toggles.end())
-        m_Toggles.emplace_back(toggle);
+    if (std::find(m_Toggles.begin(), m_Toggles.end(), toggle) == m_Toggles.end()) m_Toggles.emplace_back(toggle);
 }
 
 void UIToggleGroup::UnregisterToggle(UIToggle* toggle) {

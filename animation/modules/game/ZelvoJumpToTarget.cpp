@@ -7,7 +7,9 @@ namespace Vexa::Core::CustomZelvoModules {
 namespace {
 // A "by" end is the one value itself: the jump always lands on the authored end.
 template <typename V>
-V Second(V, V b) { return b; }
+V Second(V, V b) {
+    return b;
+}
 }  // namespace
 
 void ZelvoJumpToTarget::Enter() {

@@ -25,7 +25,8 @@ void ZelvoNestedElementClip::Enter() {
     if (!uiElement) return;
     // In play the element's own hook on its player runs the start step when the player starts.
     if (IsPreviewing()) ElementStartStep();
-    if (ZelvoPlayer* player = ElementPlayer()) player->StartPlayingAndStartFirstLoop(CurrentPlayDirection(), IsPreviewing());
+    if (ZelvoPlayer* player = ElementPlayer())
+        player->StartPlayingAndStartFirstLoop(CurrentPlayDirection(), IsPreviewing());
 }
 
 void ZelvoNestedElementClip::OnEvaluate(float time, float clipTime, float normalizedTime, bool isPreviewing) {
@@ -35,8 +36,8 @@ void ZelvoNestedElementClip::OnEvaluate(float time, float clipTime, float normal
     if (!player) return;
     const float span = GetDuration();
     // A clip without a span shows the element's animation by progress instead.
-    const float nestedTime = span > 0 ? player->GetTimelineDuration() / span * clipTime
-                                          : player->GetTimelineDuration() * normalizedTime;
+    const float nestedTime =
+        span > 0 ? player->GetTimelineDuration() / span * clipTime : player->GetTimelineDuration() * normalizedTime;
     ZelvoClipsPlayUtility::EvaluateForce(player->ClipsToPlay(), nestedTime);
 }
 

@@ -51,7 +51,8 @@ void ZelvoTypeWriter::OnEvaluate(float time, float clipTime, float normalizedTim
     const int count = glyphAnimator->characterCount();
     if (count == 0) return;  // an empty text has nothing to reveal
     // A clip without a span reveals by its progress instead.
-    const float share = timeVisibleCharacter > 0 ? clipTime / timeVisibleCharacter : normalizedTime * static_cast<float>(count);
+    const float share =
+        timeVisibleCharacter > 0 ? clipTime / timeVisibleCharacter : normalizedTime * static_cast<float>(count);
     const int index = static_cast<int>(std::floor(share));
     glyphAnimator->SetCharacterVisible(std::clamp(index, 0, count - 1), true);
 }

@@ -42,7 +42,10 @@ TEST(ZelvoJumpToTarget, ArcsToTheHeightAtTheMiddleAndLandsAtBothEnds) {
     clip->Targets().AddTarget(jumper);
     SetZelvoFromTo(clip->Position, glm::vec3(0), glm::vec3(10, 0, 0), Linear());
     SetZelvoFromTo(clip->Height(), 2.f, 2.f, Linear());
-    struct Case { float t; glm::vec3 expected; };
+    struct Case {
+        float t;
+        glm::vec3 expected;
+    };
     for (const Case c : {Case{0.f, {0, 0, 0}}, Case{0.5f, {5, 2, 0}}, Case{0.9999f, {10, 0, 0}}}) {
         Scrub(clip, c.t);
         EXPECT_NEAR(jumper->position().x, c.expected.x, 1e-2f) << c.t;
@@ -81,7 +84,11 @@ TEST(ZelvoTypeWriter, RevealsOneCharacterPerShareOfTheSpan) {
 }
 
 TEST(ZelvoTypeWriter, EmptyTextOrZeroSpanRevealsWithoutFault) {
-    struct Case { const char* text; float duration; const char* visibleAtEnd; };
+    struct Case {
+        const char* text;
+        float duration;
+        const char* visibleAtEnd;
+    };
     const Case cases[] = {{"", 1.f, ""}, {"abc", 0.f, "abc"}};
     for (const Case& c : cases) {
         ZelvoScene scene;

@@ -46,10 +46,16 @@ glm::vec3 ForwardAfterYaw(float degrees) {
 }
 
 TEST(ZelvoClipRotation, PlainBlendRunsBackThroughHalfTurnFixedTakesTheShortWay) {
-    struct Case { bool fixed; float at; float expectedYaw; };
+    struct Case {
+        bool fixed;
+        float at;
+        float expectedYaw;
+    };
     const Case cases[] = {
-        {false, 0.5f, 180.f}, {false, 0.25f, 265.f},  // 350 down towards 10: -340 degrees of turn
-        {true, 0.5f, 0.f},    {true, 0.25f, 355.f},   // +20 degrees through 0
+        {false, 0.5f, 180.f},
+        {false, 0.25f, 265.f},  // 350 down towards 10: -340 degrees of turn
+        {true, 0.5f, 0.f},
+        {true, 0.25f, 355.f},  // +20 degrees through 0
     };
     for (const Case& c : cases) {
         ZelvoScene scene;
@@ -66,12 +72,13 @@ TEST(ZelvoClipRotation, PlainBlendRunsBackThroughHalfTurnFixedTakesTheShortWay) 
 }
 
 TEST(ZelvoClipRotation, ShortestAngleTurnsAtMostHalfAndStopsAtTheEnd) {
-    struct Case { float start, end, t, expected; };
+    struct Case {
+        float start, end, t, expected;
+    };
     const Case cases[] = {
-        {10, 190, 1, 190},   // exactly 180 keeps its direction
-        {10, 191, 1, -169},  // 181 becomes -179
-        {350, 10, 0.5f, 360},
-        {0, 90, 1.5f, 90},   // an overshooting ease is cut at the end angle
+        {10, 190, 1, 190},                        // exactly 180 keeps its direction
+        {10, 191, 1, -169},                       // 181 becomes -179
+        {350, 10, 0.5f, 360}, {0, 90, 1.5f, 90},  // an overshooting ease is cut at the end angle
         {0, 90, -0.5f, 0},
     };
     for (const Case& c : cases) {
@@ -99,7 +106,8 @@ TEST(ZelvoClipShakePosition, VisitsItsPointsAndReturnsToTheStartInEitherDirectio
         ExpectNear(target->position(), {5, 7, 9}, "halfway");
         scene.Step(2, 0.5f);
         EXPECT_EQ(player->PlayState(), Qd_PlayState::Stopped);
-        ExpectNear(target->position(), {4, 5, 6}, direction == Qd_PlayDirection::Forward ? "forward end" : "backward end");
+        ExpectNear(target->position(), {4, 5, 6},
+                   direction == Qd_PlayDirection::Forward ? "forward end" : "backward end");
     }
 }
 
@@ -139,7 +147,10 @@ TEST(ZelvoClipNestedPlayer, ZeroLengthClipMapsProgressWithoutDividing) {
     ZelvoClipNestedPlayer clip;
     clip.SetDuration(0.f);
     clip.SetNestedPlayer(nested);
-    struct Case { float normalized; float expected; };
+    struct Case {
+        float normalized;
+        float expected;
+    };
     for (const Case c : {Case{0.f, 0.f}, Case{1.f, 2.f}}) {
         const float t = clip.NestedTime(0.f, c.normalized);
         EXPECT_TRUE(std::isfinite(t));
@@ -153,7 +164,10 @@ TEST(ZelvoClipNestedPlayer, ZeroLengthClipMapsProgressWithoutDividing) {
 
 // A scale clip on [0.5, 0.7] of a 1 s timeline, with one set-position action in the group given.
 TEST(ZelvoSetActions, WriteAtTheStepOfTheirGroup) {
-    struct Case { ZelvoActionGroup group; int firstFrameWritten; };  // frames of 0.25 s; frame 1 sets up
+    struct Case {
+        ZelvoActionGroup group;
+        int firstFrameWritten;
+    };  // frames of 0.25 s; frame 1 sets up
     const Case cases[] = {
         {ZelvoActionGroup::OnInit, 1},
         {ZelvoActionGroup::OnEnterClip, 3},
@@ -182,7 +196,11 @@ TEST(ZelvoSetActions, WriteAtTheStepOfTheirGroup) {
 }
 
 TEST(ZelvoSetActions, DisabledOrOtherDirectionActionsDoNotFire) {
-    struct Case { bool enabled; ZelvoActionPlayDirection direction; bool fires; };
+    struct Case {
+        bool enabled;
+        ZelvoActionPlayDirection direction;
+        bool fires;
+    };
     const Case cases[] = {
         {false, ZelvoActionPlayDirection::ForwardAndBackward, false},
         {true, ZelvoActionPlayDirection::Backward, false},
@@ -233,14 +251,18 @@ TEST(ZelvoSetActions, RandomScaleDrawsPerTargetAndCustomTargetsLeaveTheClipsAlon
 }
 
 TEST(ZelvoSetActions, DurationAndStartTimeStayWithinTheTimeline) {
-    struct Case { bool duration; ZelvoSetType type; float value; float start, length; float expected; };
+    struct Case {
+        bool duration;
+        ZelvoSetType type;
+        float value;
+        float start, length;
+        float expected;
+    };
     const Case cases[] = {
-        {true, ZelvoSetType::Set, 5, 8, 1, 2},        // capped by the rest of the timeline
-        {true, ZelvoSetType::Set, 0, 8, 1, 0.001f},
-        {true, ZelvoSetType::Add, 1, 2, 3, 4},
-        {false, ZelvoSetType::Add, 1, 2, 3, 3},
-        {false, ZelvoSetType::Set, -5, 2, 3, 0.001f},
-        {false, ZelvoSetType::Set, 9, 2, 3, 7},       // the timeline less the duration
+        {true, ZelvoSetType::Set, 5, 8, 1, 2},  // capped by the rest of the timeline
+        {true, ZelvoSetType::Set, 0, 8, 1, 0.001f}, {true, ZelvoSetType::Add, 1, 2, 3, 4},
+        {false, ZelvoSetType::Add, 1, 2, 3, 3},     {false, ZelvoSetType::Set, -5, 2, 3, 0.001f},
+        {false, ZelvoSetType::Set, 9, 2, 3, 7},  // the timeline less the duration
     };
     for (const Case& c : cases) {
         ZelvoScene scene;
@@ -369,7 +391,10 @@ TEST(ZelvoRectClips, FillScreenAndSlideToScreenSizeFromTheParent) {
     EXPECT_NEAR(child->sizeDelta().y, 1840.f, 0.01f);
     EXPECT_NEAR(child->anchoredPosition().x, 0.f, 0.01f);
 
-    struct Case { ScreenSlideType type; glm::vec2 start; };
+    struct Case {
+        ScreenSlideType type;
+        glm::vec2 start;
+    };
     const Case cases[] = {{ScreenSlideType::FromLeft, {-1080, 0}},
                           {ScreenSlideType::FromBottom, {0, -1920}},
                           {static_cast<ScreenSlideType>(7), {0, 0}}};

@@ -58,7 +58,8 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 // Starts the program with args, its output and log into files; its process id (0: did not start).
-pid_t StartProgram(const std::vector<std::string>& args, const std::filesystem::path& out, const std::filesystem::path& err) {
+pid_t StartProgram(const std::vector<std::string>& args, const std::filesystem::path& out,
+                   const std::filesystem::path& err) {
     std::vector<std::string> all = {VEXA_PROGRAM};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -81,7 +82,8 @@ int ExitCode(pid_t pid) {
     return WEXITSTATUS(status);
 }
 
-int RunProgram(const std::vector<std::string>& args, const std::filesystem::path& out, const std::filesystem::path& err) {
+int RunProgram(const std::vector<std::string>& args, const std::filesystem::path& out,
+               const std::filesystem::path& err) {
     return ExitCode(StartProgram(args, out, err));
 }
 
@@ -113,7 +115,8 @@ struct TempFolder {
     }
     ~TempFolder() {
         std::error_code ec;
-        for (const char* suffix : {"", ".out", ".log", "-cloud"}) std::filesystem::remove_all(path.string() + suffix, ec);
+        for (const char* suffix : {"", ".out", ".log", "-cloud"})
+            std::filesystem::remove_all(path.string() + suffix, ec);
     }
 };
 
@@ -155,8 +158,8 @@ TEST(Journey, FifteenLevelsOnAFreshFolderThenARestartFindsEverythingSaved) {
     const auto out = folder.string() + ".out";
     const auto err = folder.string() + ".log";
     const int levels = 15;
-    ASSERT_EQ(RunProgram({"play", "--levels", std::to_string(levels), "--seed", "1", "--clock", kStartText, "--data-dir",
-                          folder.string()},
+    ASSERT_EQ(RunProgram({"play", "--levels", std::to_string(levels), "--seed", "1", "--clock", kStartText,
+                          "--data-dir", folder.string()},
                          out, err),
               0)
         << ReadFile(err).substr(0, 4000);
@@ -177,9 +180,9 @@ TEST(Journey, FifteenLevelsOnAFreshFolderThenARestartFindsEverythingSaved) {
     EXPECT_GT(Number(summary, "gates"), 0) << summary;
     EXPECT_GE(Number(summary, "merges"), 1) << summary;
     // Every run hits the columns with the squad it has, so one session gets through the first era.
-    EXPECT_TRUE(std::any_of(levelLines.begin(), levelLines.end(),
-                            [](const std::string& line) { return line.find(" era 1 ") != std::string::npos; }))
-        << printed;
+    EXPECT_TRUE(std::any_of(levelLines.begin(), levelLines.end(), [](const std::string& line) {
+        return line.find(" era 1 ") != std::string::npos;
+    })) << printed;
     EXPECT_EQ(ErrorLines(ReadFile(err)), std::vector<std::string>{});
     // The anvil's merge step completes as the player saves up for three crafts in a row.
     EXPECT_NE(ReadFile(folder / "vexa.log").find("[TutorialCondition] Tutorial step 'tutorial_merge' completed."),
@@ -206,8 +209,8 @@ TEST(Journey, OneSessionPassesAnEraAndPrestigesThroughThePlay) {
     const auto out = folder.string() + ".out";
     const auto err = folder.string() + ".log";
     const int levels = kPrestigeJourneyLevels;
-    ASSERT_EQ(RunProgram({"play", "--levels", std::to_string(levels), "--seed", kPrestigeJourneySeed, "--clock", kStartText,
-                          "--data-dir", folder.string()},
+    ASSERT_EQ(RunProgram({"play", "--levels", std::to_string(levels), "--seed", kPrestigeJourneySeed, "--clock",
+                          kStartText, "--data-dir", folder.string()},
                          out, err),
               0)
         << ReadFile(err).substr(0, 4000);
@@ -328,7 +331,8 @@ TEST(Journey, OutOfEnergyTheSessionWaitsForTheNextOneAndPlays) {
     ASSERT_TRUE(std::regex_search(printed, match, waited)) << printed;
     EXPECT_GT(std::stol(match[1].str()), 0);
     EXPECT_NE(printed.find("\nsummary: levels 1 "), std::string::npos) << printed;
-    EXPECT_EQ(ReadFile(err).find("Not enough energy"), std::string::npos) << "the player waited instead of pressing Play without energy";
+    EXPECT_EQ(ReadFile(err).find("Not enough energy"), std::string::npos)
+        << "the player waited instead of pressing Play without energy";
 }
 
 // A level's play in the terminal: the level line on stdout, only warnings and errors on stderr
@@ -402,7 +406,8 @@ TEST(Journey, ALevelPlayOnContentThatStopsTheStartExitsWithTheContentsLine) {
     EXPECT_EQ(WEXITSTATUS(status), 1);
     const std::string err = ReadFile(temp.path.string() + ".log");
     EXPECT_NE(err.find("RunnerSettings.json: row 0 \"Default\": field \"MoveSpeed\": expected a float value"),
-              std::string::npos) << err;
+              std::string::npos)
+        << err;
     EXPECT_NE(err.find("vexa play: the autoplayer stopped: 0 of 3 levels ended"), std::string::npos) << err;
     EXPECT_NE(err.find("the start-up has not finished in 60 simulated seconds"), std::string::npos) << err;
     EXPECT_EQ(std::filesystem::exists(temp.path / "SaveData.json"), false) << "the stopped start saved nothing";
@@ -412,9 +417,10 @@ TEST(Journey, ALevelPlayOnContentThatStopsTheStartExitsWithTheContentsLine) {
 // test: a change that was meant only to make frames cheaper must not move a single number.
 TEST(Journey, TwelveLevelsWithSeedOnePrintTheKeptLinesByteForByte) {
     const TempFolder temp("vexa-journey-twelve");
-    ASSERT_EQ(RunProgram({"play", "--levels", "12", "--seed", "1", "--clock", kStartText, "--data-dir", temp.path.string()},
-                         temp.path.string() + ".out", temp.path.string() + ".log"),
-              0)
+    ASSERT_EQ(
+        RunProgram({"play", "--levels", "12", "--seed", "1", "--clock", kStartText, "--data-dir", temp.path.string()},
+                   temp.path.string() + ".out", temp.path.string() + ".log"),
+        0)
         << ReadFile(temp.path.string() + ".log").substr(0, 4000);
     std::string printed;
     for (const std::string& line : Lines(ReadFile(temp.path.string() + ".out")))
@@ -427,7 +433,8 @@ TEST(Journey, TwelveLevelsWithSeedOnePrintTheKeptLinesByteForByte) {
     // Every Diamond that left the wallet has its line: what the era upgrades and the paid bonuses
     // bought, what the era changes left behind. The lines add up to what the summary says went,
     // which is what came in less what the balance grew by from the 50 a new player holds.
-    const std::regex spendLine(R"(^(?:(.*) bought for |era change took )([0-9]+) diamond$|^([0-9]+) diamond spent after )");
+    const std::regex spendLine(
+        R"(^(?:(.*) bought for |era change took )([0-9]+) diamond$|^([0-9]+) diamond spent after )");
     long lined = 0;
     std::map<std::string, long> bought;
     std::string summary;
@@ -452,8 +459,11 @@ TEST(Journey, TwelveLevelsWithSeedOnePrintTheKeptLinesByteForByte) {
 // The commands that only tell something end at once with 0 and say it on stdout.
 TEST(Journey, VersionAndHelpOfTheDebugCommandsExitZero) {
     const TempFolder temp("vexa-journey-help");
-    const std::vector<std::vector<std::string>> commands = {
-        {"--version"}, {"debug", "--help"}, {"debug", "list", "--help"}, {"debug", "run", "--help"}, {"play", "--help"}};
+    const std::vector<std::vector<std::string>> commands = {{"--version"},
+                                                            {"debug", "--help"},
+                                                            {"debug", "list", "--help"},
+                                                            {"debug", "run", "--help"},
+                                                            {"play", "--help"}};
     for (const auto& args : commands) {
         const std::string what = args.size() > 1 ? args[0] + " " + args[1] + " " + args.back() : args[0];
         EXPECT_EQ(RunProgram(args, temp.path.string() + ".out", temp.path.string() + ".log"), 0) << what;

@@ -49,9 +49,9 @@ namespace {
 
 using Vexa::Game::Components::Collectibles::CurrencyCollectibleController;
 using Vexa::Game::Components::Gates::GateController;
-using Vexa::Game::UI::Components::FloatingText::FloatingText;
 using Vexa::Game::Components::Player::PlayerCameraController;
 using Vexa::Game::Components::Player::PlayerController;
+using Vexa::Game::UI::Components::FloatingText::FloatingText;
 
 bool HaveDisplay() { return std::getenv("DISPLAY") != nullptr || std::getenv("SDL_VIDEODRIVER") != nullptr; }
 
@@ -73,10 +73,10 @@ float Contrast(float a, float b) { return (std::max(a, b) + 0.05f) / (std::min(a
 
 struct Shot {
     std::string name;
-    double white = 0;                 // share of pure white pixels
-    std::vector<std::string> faint;   // texts under 3:1 against what is behind them
-    int texts = 0;                    // visible texts checked
-    float lowest = 0;                 // the lowest contrast among them
+    double white = 0;                // share of pure white pixels
+    std::vector<std::string> faint;  // texts under 3:1 against what is behind them
+    int texts = 0;                   // visible texts checked
+    float lowest = 0;                // the lowest contrast among them
 };
 
 class ScreenshotTest : public ::testing::Test {
@@ -132,15 +132,18 @@ protected:
         for (const DrawnText& text : viewer.painter().drawnTexts()) {
             if (text.color.a < 0.5f) continue;
             const int x0 = std::max(0, int(text.box.x)), y0 = std::max(0, int(text.box.y));
-            const int x1 = std::min(behind.width, int(text.box.x + text.box.w)), y1 = std::min(behind.height, int(text.box.y + text.box.h));
+            const int x1 = std::min(behind.width, int(text.box.x + text.box.w)),
+                      y1 = std::min(behind.height, int(text.box.y + text.box.h));
             if (x1 - x0 < 2 || y1 - y0 < 2) continue;  // off screen
             // Covered by what was drawn after it (a popup over a page): not visible.
             int changed = 0;
             for (int y = y0; y < y1; ++y)
                 for (int x = x0; x < x1; ++x) {
                     const std::size_t at = (std::size_t(y) * std::size_t(full.width) + std::size_t(x)) * 4;
-                    if (std::abs(int(full.pixels[at]) - int(behind.pixels[at])) + std::abs(int(full.pixels[at + 1]) - int(behind.pixels[at + 1])) +
-                            std::abs(int(full.pixels[at + 2]) - int(behind.pixels[at + 2])) > 24)
+                    if (std::abs(int(full.pixels[at]) - int(behind.pixels[at])) +
+                            std::abs(int(full.pixels[at + 1]) - int(behind.pixels[at + 1])) +
+                            std::abs(int(full.pixels[at + 2]) - int(behind.pixels[at + 2])) >
+                        24)
                         ++changed;
                 }
             if (changed * 50 < (x1 - x0) * (y1 - y0)) continue;
@@ -149,7 +152,8 @@ protected:
             for (int y = y0; y < y1; ++y)
                 for (int x = x0; x < x1; ++x) {
                     const std::size_t at = (std::size_t(y) * std::size_t(behind.width) + std::size_t(x)) * 4;
-                    back.push_back(Luminance(behind.pixels[at] / 255.f, behind.pixels[at + 1] / 255.f, behind.pixels[at + 2] / 255.f));
+                    back.push_back(Luminance(behind.pixels[at] / 255.f, behind.pixels[at + 1] / 255.f,
+                                             behind.pixels[at + 2] / 255.f));
                 }
             std::nth_element(back.begin(), back.begin() + std::ptrdiff_t(back.size() / 2), back.end());
             const float ratio = Contrast(Luminance(text.color.r, text.color.g, text.color.b), back[back.size() / 2]);
@@ -161,13 +165,13 @@ protected:
     }
 
     static void Report(const Shot& shot) {
-        std::printf("%s: %.2f %% pure white, %d texts, lowest contrast %.2f:1, %zu under 3:1\n", shot.name.c_str(), shot.white * 100,
-                    shot.texts, shot.lowest, shot.faint.size());
+        std::printf("%s: %.2f %% pure white, %d texts, lowest contrast %.2f:1, %zu under 3:1\n", shot.name.c_str(),
+                    shot.white * 100, shot.texts, shot.lowest, shot.faint.size());
     }
 
     static void Check(const Shot& shot) {
-        std::printf("%s: %.2f %% pure white, %d texts, lowest contrast %.2f:1\n", shot.name.c_str(), shot.white * 100, shot.texts,
-                    shot.lowest);
+        std::printf("%s: %.2f %% pure white, %d texts, lowest contrast %.2f:1\n", shot.name.c_str(), shot.white * 100,
+                    shot.texts, shot.lowest);
         EXPECT_LE(shot.white, 0.03) << shot.name << ": " << shot.white * 100 << " % of the pixels are pure white";
         EXPECT_GE(shot.texts, 1) << shot.name << ": no text on screen";
         std::string faint;
@@ -207,7 +211,8 @@ TEST_F(ScreenshotTest, EveryScreenAPlayerMeetsFirstIsReadable) {
         for (long i = 0; i < most && !done(); ++i) viewer.play().Step(1);
         return done();
     };
-    ASSERT_TRUE(stepUntil([&] { return viewer.play().session().GameStateName() == "Game"; }, 60 * 180)) << "no run started";
+    ASSERT_TRUE(stepUntil([&] { return viewer.play().session().GameStateName() == "Game"; }, 60 * 180))
+        << "no run started";
     viewer.play().Step(60 * 20);
     Check(Take("run-20s"));
     // The gates ahead show their numbers in the world: drawn over the road as the squad nears one.
@@ -220,7 +225,8 @@ TEST_F(ScreenshotTest, EveryScreenAPlayerMeetsFirstIsReadable) {
                                         text.box.y > 0 && text.box.y < 960 && text.box.w > 4);
     }
     EXPECT_TRUE(gateNumber) << "no gate's number was drawn in thirty seconds of the run";
-    ASSERT_TRUE(stepUntil([&] { return Shown("UIScreenComplete/Container"); }, 60L * 60 * 4)) << "the level was not won";
+    ASSERT_TRUE(stepUntil([&] { return Shown("UIScreenComplete/Container"); }, 60L * 60 * 4))
+        << "the level was not won";
     // The hands let go, so the screen stays to be read once it has faded in.
     viewer.play().FrameStepped.Unsubscribe(perFrame);
     viewer.play().Step(90);
@@ -262,10 +268,14 @@ TEST_F(ScreenshotTest, TheCameraFollowsTheSquadWithTheRoadAhead) {
         // The road ahead: the middle of the road 25 m on, as seen from here.
         const glm::vec3 ahead = camera->WorldToScreenPoint({0.f, 0.f, squad.z + 25.f});
         ++looks;
-        const auto fault = [&](const std::string& what) { faults += "\n  at " + std::to_string(second) + " s: " + what; };
-        if (at.z <= 0.f || std::abs(at.x - width * 0.5f) > width * 0.12f) fault("the squad is at x " + std::to_string(at.x));
+        const auto fault = [&](const std::string& what) {
+            faults += "\n  at " + std::to_string(second) + " s: " + what;
+        };
+        if (at.z <= 0.f || std::abs(at.x - width * 0.5f) > width * 0.12f)
+            fault("the squad is at x " + std::to_string(at.x));
         if (at.y < height * 0.1f || at.y > height * 0.55f) fault("the squad is at height " + std::to_string(at.y));
-        if (ahead.z <= 0.f || ahead.x < 0.f || ahead.x > width || ahead.y <= at.y + height * 0.1f || ahead.y > height * 0.95f)
+        if (ahead.z <= 0.f || ahead.x < 0.f || ahead.x > width || ahead.y <= at.y + height * 0.1f ||
+            ahead.y > height * 0.95f)
             fault("the road ahead is at " + std::to_string(ahead.x) + ", " + std::to_string(ahead.y));
         const int numbersBefore = stackNumbers;
         // The numbers of the hits on a stack, drawn on screen where the stack stands.
@@ -273,7 +283,8 @@ TEST_F(ScreenshotTest, TheCameraFollowsTheSquadWithTheRoadAhead) {
         for (const DrawnText& text : viewer.painter().drawnTexts()) {
             const FloatingText* number = text.object->GetComponent<FloatingText>();
             if (number == nullptr || text.box.w < 4 || text.box.y < 0 || text.box.y > 960) continue;
-            for (const CurrencyCollectibleController* stack : engine::SceneManager::FindObjectsByType<CurrencyCollectibleController>()) {
+            for (const CurrencyCollectibleController* stack :
+                 engine::SceneManager::FindObjectsByType<CurrencyCollectibleController>()) {
                 const glm::vec3 d = number->transform()->position() - stack->transform()->position();
                 if (std::abs(d.x) < 3.f && std::abs(d.z) < 3.f) {
                     ++stackNumbers;
@@ -345,9 +356,11 @@ TEST_F(ScreenshotTest, TheScreensOfTheLayoutAreReadable) {
     Check(Take("layout-toast"));
     ASSERT_NO_FATAL_FAILURE(Play("wait 3\n"));
 
-    ASSERT_NO_FATAL_FAILURE(Play("debug NextEra\nwait-for ButtonContinue\npress ButtonContinue\nwait-for ButtonPlay 20\nwait 3\n"
-                                 "set Currency Diamond\nset Amount 5000\ndebug \"Add Currency\"\nwait 1\n"));
-    ASSERT_NO_FATAL_FAILURE(Play("press ButtonSkills\nwait-for UIPopUpSkillUpgrade/Container/Panel/ButtonClose\nwait 1\n"));
+    ASSERT_NO_FATAL_FAILURE(
+        Play("debug NextEra\nwait-for ButtonContinue\npress ButtonContinue\nwait-for ButtonPlay 20\nwait 3\n"
+             "set Currency Diamond\nset Amount 5000\ndebug \"Add Currency\"\nwait 1\n"));
+    ASSERT_NO_FATAL_FAILURE(
+        Play("press ButtonSkills\nwait-for UIPopUpSkillUpgrade/Container/Panel/ButtonClose\nwait 1\n"));
     Check(Take("layout-popup-skills"));
     ASSERT_NO_FATAL_FAILURE(Play("press UIPopUpSkillUpgrade/Container/Panel/ButtonClose\nwait 1\n"));
 
@@ -365,7 +378,8 @@ TEST_F(ScreenshotTest, TheScreensOfTheLayoutAreReadable) {
     for (const DrawnText& text : viewer.painter().drawnTexts()) {
         if (!text.object->transform()->IsChildOf(scroll->viewport())) continue;
         EXPECT_GE(text.box.y, (screenH - view[1].y) * k - 1.f) << PathOf(text.object) << " is drawn above the list";
-        EXPECT_LE(text.box.y + text.box.h, (screenH - view[0].y) * k + 1.f) << PathOf(text.object) << " is drawn below the list";
+        EXPECT_LE(text.box.y + text.box.h, (screenH - view[0].y) * k + 1.f)
+            << PathOf(text.object) << " is drawn below the list";
     }
     scroll->SetVerticalNormalizedPosition(1.f);
     ASSERT_NO_FATAL_FAILURE(Play("wait 0.5\npress \"shop_gear_chest_button_Epic Chest/ButtonInfo\"\nwait 1\n"));
@@ -403,10 +417,13 @@ TEST_F(ScreenshotTest, ABrokenLooksFileIsRefusedAndLosesNothing) {
     const Case cases[] = {
         {"no file", nullptr, "cannot be read"},
         {"not JSON", "{\"sprites\": ", "no \"sprites\" object"},
-        {"a look of neither kind", R"({"sprites": {"icon_currency_cash": {"shape": 1}}})", "neither a picture nor a panel"},
-        {"a panel of three numbers", R"({"sprites": {"frame": {"panel": [1, 0, 0]}}})", "neither a picture nor a panel"},
+        {"a look of neither kind", R"({"sprites": {"icon_currency_cash": {"shape": 1}}})",
+         "neither a picture nor a panel"},
+        {"a panel of three numbers", R"({"sprites": {"frame": {"panel": [1, 0, 0]}}})",
+         "neither a picture nor a panel"},
         {"a panel colour of words", R"({"sprites": {"frame": {"panel": [1, 0, 0, "a"]}}})", "not four numbers"},
-        {"no picture font", R"({"sprites": {"icon_currency_cash": {"picture": "x"}}, "font": "/nowhere.ttf"})", "cannot open the picture font"},
+        {"no picture font", R"({"sprites": {"icon_currency_cash": {"picture": "x"}}, "font": "/nowhere.ttf"})",
+         "cannot open the picture font"},
     };
     ASSERT_TRUE(viewer.painter().HasSpriteLook("icon_currency_cash"));
     for (const Case& c : cases) {
@@ -429,10 +446,13 @@ TEST(ViewerCommand, AScriptPlaysInTheWindow) {
     engine::testing::Harness h;
     const auto folder = h.dataFolder() / "game";
     const auto script = h.dataFolder() / "window.play";
-    std::ofstream(script) << "wait-for ButtonPlay 20\npress ButtonSettings\nwait-for ToggleSound\nexpect ToggleSound/State ON\n";
+    std::ofstream(script)
+        << "wait-for ButtonPlay 20\npress ButtonSettings\nwait-for ToggleSound\nexpect ToggleSound/State ON\n";
     EXPECT_EQ(RunViewer({"--viewer", "--script", script.string(), "--data-dir", folder.string()}), 0);
     EXPECT_EQ(RunViewer({"--viewer", "--levels", "1", "--frames", "5", "--data-dir", folder.string()}), 2);
-    EXPECT_EQ(RunViewer({"--viewer", "--script", (h.dataFolder() / "missing.play").string(), "--data-dir", folder.string()}), 2);
+    EXPECT_EQ(
+        RunViewer({"--viewer", "--script", (h.dataFolder() / "missing.play").string(), "--data-dir", folder.string()}),
+        2);
 }
 
 }  // namespace

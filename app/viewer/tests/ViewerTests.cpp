@@ -50,8 +50,10 @@ Box WindowBox(const engine::GameObject* go) {
     const auto* rect = dynamic_cast<const engine::RectTransform*>(go->transform());
     const engine::Canvas* canvas = go->GetComponentInParent<engine::Canvas>();
     const auto corners = rect->GetWorldCorners();
-    const glm::vec2 a = engine::RectTransformUtility::WorldToScreenPoint(canvas ? canvas->eventCamera() : nullptr, corners[0]);
-    const glm::vec2 b = engine::RectTransformUtility::WorldToScreenPoint(canvas ? canvas->eventCamera() : nullptr, corners[2]);
+    const glm::vec2 a =
+        engine::RectTransformUtility::WorldToScreenPoint(canvas ? canvas->eventCamera() : nullptr, corners[0]);
+    const glm::vec2 b =
+        engine::RectTransformUtility::WorldToScreenPoint(canvas ? canvas->eventCamera() : nullptr, corners[2]);
     // The window shows the game's screen scaled to its size.
     const float h = float(engine::Screen::height()), k = kWindowWidth / float(engine::Screen::width());
     return {std::min(a.x, b.x) * k, (h - std::max(a.y, b.y)) * k, std::max(a.x, b.x) * k, (h - std::min(a.y, b.y)) * k};
@@ -75,8 +77,9 @@ class ViewerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!HaveDisplay()) GTEST_SKIP() << "no display (run under xvfb-run)";
-        folder = std::filesystem::temp_directory_path() / ("vexa-viewer-" + std::to_string(::getpid()) + "-" +
-                                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder =
+            std::filesystem::temp_directory_path() / ("vexa-viewer-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder);
         ViewerOptions options;
         options.session.dataDir = folder.string();
@@ -102,7 +105,8 @@ protected:
 
     engine::GameObject* ShownPlay() {
         const UiTree::Lookup play = UiTree::Find("ButtonPlay", true);
-        return play.object != nullptr && UiTree::IsInteractable(play.object) && UiTree::PressProblem(play.object).empty()
+        return play.object != nullptr && UiTree::IsInteractable(play.object) &&
+                       UiTree::PressProblem(play.object).empty()
                    ? play.object
                    : nullptr;
     }
@@ -191,7 +195,8 @@ TEST_F(ViewerTest, TheFirstLevelOnScreenShowsTheRoadAndTheRunButtonsWhereTheirRe
         const auto* image = go->GetComponent<engine::Image>();
         if (image == nullptr || image->color().a * engine::CanvasGroup::GetEffectiveAlpha(go) < 0.99f) continue;
         const Box b = WindowBox(go);
-        if (b.x1 - b.x0 < 8 || b.y1 - b.y0 < 8 || b.x0 < 0 || b.y0 < 0 || b.x1 > float(shot.width) || b.y1 > float(shot.height))
+        if (b.x1 - b.x0 < 8 || b.y1 - b.y0 < 8 || b.x0 < 0 || b.y0 < 0 || b.x1 > float(shot.width) ||
+            b.y1 > float(shot.height))
             continue;
         // Corners inset a little: texts and icons sit in the middle.
         int matching = 0;
@@ -252,7 +257,8 @@ TEST_F(ViewerTest, ARectMaskClipsWhatIsDrawnAndPressedBelowIt) {
     auto* own = layer->AddComponent<engine::Canvas>();
     own->SetOverrideSorting(true);
     own->SetSortingOrder(900);
-    auto* mask = static_cast<engine::RectTransform*>(engine::GameObject::Create<engine::RectTransform>("Mask", layer->transform())->transform());
+    auto* mask = static_cast<engine::RectTransform*>(
+        engine::GameObject::Create<engine::RectTransform>("Mask", layer->transform())->transform());
     mask->SetSizeDelta({200.f, 200.f});
     mask->gameObject()->AddComponent<engine::RectMask2D>();
     auto* red = engine::GameObject::Create<engine::RectTransform>("Red", mask);
@@ -284,9 +290,19 @@ TEST_F(ViewerTest, ARectMaskClipsWhatIsDrawnAndPressedBelowIt) {
 // game's words (kerning on, as the painter draws them) within a point of the table's width.
 TEST(PainterFont, HeadlessWidthsAreTheWindowFontsWidths) {
     ASSERT_TRUE(TTF_WasInit() != 0 || TTF_Init() == 0) << TTF_GetError();
-    const char* const words[] = {"SpecialOffer", "Settings", "Not enough money!", "Money Stack Capacity", "Lv. 12",
-                                 "$0.99", "45,00%", "Diamond Handful", "Shoot a gate to fill it, then run through it",
-                                 "ÇÖĞÜŞİ çöğüşı", "WWW iii", "0123456789", "Tarvex Pass → Claim"};
+    const char* const words[] = {"SpecialOffer",
+                                 "Settings",
+                                 "Not enough money!",
+                                 "Money Stack Capacity",
+                                 "Lv. 12",
+                                 "$0.99",
+                                 "45,00%",
+                                 "Diamond Handful",
+                                 "Shoot a gate to fill it, then run through it",
+                                 "ÇÖĞÜŞİ çöğüşı",
+                                 "WWW iii",
+                                 "0123456789",
+                                 "Tarvex Pass → Claim"};
     for (const int pixels : {18, 22, 30, 200}) {
         TTF_Font* font = TTF_OpenFont(kFontFile, pixels);
         ASSERT_NE(font, nullptr) << TTF_GetError();

@@ -48,7 +48,8 @@ TEST(LevelLayouts, RefusesBrokenLayoutsWithTheReason) {
         {R"({"name": "a", "length": 100, "objects": [{"z": 5}]})", "objects[0]: \"kind\""},
         {R"({"name": "a", "length": 100, "objects": [{"kind": "Gate"}]})", "objects[0]: \"z\""},
         {R"({"name": "a", "length": 100, "objects": [{"kind": "Gate", "z": 1, "x": "left"}]})", "\"x\""},
-        {R"({"name": "a", "length": 100, "objects": [{"kind": "Gate", "z": 1, "generator": "yes"}]})", "objects[0]: \"generator\""},
+        {R"({"name": "a", "length": 100, "objects": [{"kind": "Gate", "z": 1, "generator": "yes"}]})",
+         "objects[0]: \"generator\""},
         {R"({"name": "a", "length": 100, "railSlides": [{"zStart": 1}]})", "railSlides[0]: \"zEnd\""},
         {R"({"name": "a", "length": 100, "areas": [3]})", "areas[0]: must be an object"},
     };
@@ -91,8 +92,8 @@ protected:
         holder->SetActive(false);
         gatePrefab = engine::GameObject::Create("GatePrefab", holder->transform());
         engine::GameObject::Create("Arch", gatePrefab->transform());
-        engine::Resources::Register<engine::GameObject>("Test/Gate",
-                                                        std::shared_ptr<engine::GameObject>(std::shared_ptr<void>{}, gatePrefab));
+        engine::Resources::Register<engine::GameObject>(
+            "Test/Gate", std::shared_ptr<engine::GameObject>(std::shared_ptr<void>{}, gatePrefab));
         DB_LevelObject* gate = DB_LevelObject::NewEntity([](DB_LevelObject* row) { row->Setname("WeaponGate"); });
         DB_LevelObject::_Prefab()->SetPath(gate->RowIndex(), "Test/Gate");
         DB_LevelObject::NewEntity([](DB_LevelObject* row) { row->Setname("Giant"); });
@@ -151,9 +152,9 @@ TEST_F(LayoutBuild, ACopyOfTheTemplateBuildsItsOwnRoad) {
     ASSERT_NE(path, nullptr);
     EXPECT_FLOAT_EQ(path->pathLength, 200.f);
     // Every reference of the copy's controller points into the copy, none into the template.
-    const engine::Component* parts[] = {path->GetRunnerPathGenerator(), path->GetRunnerEdgePlacer(),
+    const engine::Component* parts[] = {path->GetRunnerPathGenerator(),  path->GetRunnerEdgePlacer(),
                                         path->GetEnvironmentGenerator(), path->GetConveyorPathGenerator(),
-                                        path->GetConveyorController(), path->GetLevelEndController()};
+                                        path->GetConveyorController(),   path->GetLevelEndController()};
     for (const engine::Component* part : parts) {
         ASSERT_NE(part, nullptr);
         EXPECT_TRUE(part->transform()->IsChildOf(level->transform()));

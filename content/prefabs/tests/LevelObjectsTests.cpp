@@ -80,9 +80,9 @@ using Vexa::Game::Components::Gates::GateGenerator;
 using Vexa::Game::Components::Giant::GiantController;
 using Vexa::Game::Components::Obstacles::ObstacleController;
 using Vexa::Game::Components::Obstacles::BreakableParts::BreakablePartController;
-using Vexa::Game::Components::RunnerLevel::LevelCreation::LevelCreator;
 using Vexa::Game::Components::Player::PlayerShooting;
 using Vexa::Game::Components::Pooling::BulletPoolManager;
+using Vexa::Game::Components::RunnerLevel::LevelCreation::LevelCreator;
 using Vexa::Game::Components::Weapons::WeaponController;
 using Vexa::Game::Components::Weapons::WeaponInteraction;
 using Vexa::Game::Data::Local::DamageData;
@@ -372,11 +372,13 @@ TEST_F(ShippedLevelObjects, GateGeneratorsPlaceTheErasGatesThatFillAndPay) {
     engine::Transform* items = BuildFirstLevel();
     ASSERT_NE(items, nullptr);
     h.Step();
-    const DB_Era* era = Vexa::Game::Components::Player::Progress::EraFromValue(DB_PlayerProgress::E_Default()->CurrentEra());
+    const DB_Era* era =
+        Vexa::Game::Components::Player::Progress::EraFromValue(DB_PlayerProgress::E_Default()->CurrentEra());
     ASSERT_NE(era, nullptr);
     std::vector<GateGenerator*> generators;
     for (int i = 0; i < items->childCount(); ++i)
-        if (auto* generator = items->GetChild(i)->gameObject()->GetComponent<GateGenerator>()) generators.push_back(generator);
+        if (auto* generator = items->GetChild(i)->gameObject()->GetComponent<GateGenerator>())
+            generators.push_back(generator);
     ASSERT_EQ(generators.size(), 2u);
     for (GateGenerator* generator : generators) {
         SCOPED_TRACE(generator->gameObject()->name());
@@ -387,7 +389,8 @@ TEST_F(ShippedLevelObjects, GateGeneratorsPlaceTheErasGatesThatFillAndPay) {
         EXPECT_FLOAT_EQ(gate->CurrentValue(), generator->currentValue);
         EXPECT_TRUE(gate->FillBar().HasThresholds());
         // The template is the era's own row of the kind.
-        engine::GameObject* eraTemplate = GateGenerator::GetGatePrefabFromEra(const_cast<DB_Era*>(era), generator->levelObjectPrefab);
+        engine::GameObject* eraTemplate =
+            GateGenerator::GetGatePrefabFromEra(const_cast<DB_Era*>(era), generator->levelObjectPrefab);
         ASSERT_NE(eraTemplate, nullptr);
         EXPECT_EQ(gate->gameObject()->name().rfind(eraTemplate->name(), 0), 0u) << gate->gameObject()->name();
     }
@@ -573,7 +576,8 @@ TEST_F(ShippedLevelObjects, LayoutParamsAreMatchedToFieldsAndBadOnesKeepTheTempl
     engine::Transform* items = built->transform()->Find("LevelItems");
     ASSERT_NE(items, nullptr);
     auto at = [&](int i) { return items->GetChild(i)->gameObject(); };
-    const float templateHealth = DB_LevelObject::GetEntity("Obstacle")->Prefab()->GetComponent<ObstacleController>()->maxHealth;
+    const float templateHealth =
+        DB_LevelObject::GetEntity("Obstacle")->Prefab()->GetComponent<ObstacleController>()->maxHealth;
     EXPECT_FLOAT_EQ(at(0)->GetComponent<ObstacleController>()->maxHealth, 12.f);
     EXPECT_FLOAT_EQ(at(1)->GetComponent<ObstacleController>()->maxHealth, templateHealth);
     EXPECT_FLOAT_EQ(at(2)->GetComponent<ObstacleController>()->maxHealth, templateHealth);

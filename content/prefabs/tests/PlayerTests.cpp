@@ -77,9 +77,7 @@ protected:
     ~PlayedLevel() override { engine::Application::SetIsPlaying(false); }
 
     // Boots the shipped game to the main menu.
-    void Boot() {
-        ASSERT_TRUE(Vexa::Testing::BootShippedGame(h, Vexa::Testing::GameInitialized, 900));
-    }
+    void Boot() { ASSERT_TRUE(Vexa::Testing::BootShippedGame(h, Vexa::Testing::GameInitialized, 900)); }
 
     static int ArmedTroops() {
         int armed = 0;
@@ -291,7 +289,8 @@ int TroopsWithABarrier() {
     int shown = 0;
     for (const auto& point : Player::PlayerController::Instance()->GetPlayerWeaponSpawner()->WeaponPoints())
         if (engine::GameObject* troop = point ? point->character.get() : nullptr)
-            if (auto* barrier = troop->GetComponent<Player::PlayerBarrierController>(); barrier && barrier->BarrierSpawned())
+            if (auto* barrier = troop->GetComponent<Player::PlayerBarrierController>();
+                barrier && barrier->BarrierSpawned())
                 ++shown;
     return shown;
 }

@@ -70,13 +70,11 @@ protected:
     ShippedRun() { Vexa::Testing::InstallShippedGame(); }
     ~ShippedRun() override { engine::Application::SetIsPlaying(false); }
 
-    void Boot() {
-        ASSERT_TRUE(Vexa::Testing::BootShippedGame(h, Vexa::Testing::GameInitialized, 900));
-    }
+    void Boot() { ASSERT_TRUE(Vexa::Testing::BootShippedGame(h, Vexa::Testing::GameInitialized, 900)); }
 
     struct Slide {
-        int pieces = -1;        // stick pieces when the squad reached the rails
-        int furthestRail = -1;  // furthest rail the squad slid on, -1 for none
+        int pieces = -1;           // stick pieces when the squad reached the rails
+        int furthestRail = -1;     // furthest rail the squad slid on, -1 for none
         const char* stopped = "";  // the step a play could not get past
     };
 
@@ -149,9 +147,12 @@ TEST_F(ShippedRun, TheGeneralPoolHoldsEveryStatusAndShotEffectTheHitsShow) {
     Boot();
     PoolManager* pools = PoolManager::Instance();
     ASSERT_NE(pools, nullptr);
-    for (const auto& [id, loops] : std::vector<std::pair<const char*, bool>>{
-             {Ids::Flame, true}, {Ids::Electric, true}, {Ids::Freeze, true}, {Ids::Toxic, true},
-             {Ids::Explosion, false}, {Ids::GateLevelUp, false}}) {
+    for (const auto& [id, loops] : std::vector<std::pair<const char*, bool>>{{Ids::Flame, true},
+                                                                             {Ids::Electric, true},
+                                                                             {Ids::Freeze, true},
+                                                                             {Ids::Toxic, true},
+                                                                             {Ids::Explosion, false},
+                                                                             {Ids::GateLevelUp, false}}) {
         SCOPED_TRACE(id);
         PoolableParticleEffect* effect = nullptr;
         EXPECT_NO_THROW(effect = pools->Get<PoolableParticleEffect>(id, glm::vec3(0.f), glm::quat(1.f, 0.f, 0.f, 0.f)));
@@ -225,7 +226,8 @@ TEST_F(ShippedRun, TheCarriedStickCollectsRailGoldAndTheGoldPassCountsIt) {
         halfLength = pieces->StickLength() / 2.f;
         h.StepUntil(
             [&] {
-                if (!stick || rails->CurrentState() != Player::PlayerRailSlideController::State::SlidingOnRail) return true;
+                if (!stick || rails->CurrentState() != Player::PlayerRailSlideController::State::SlidingOnRail)
+                    return true;
                 stickX = stick->transform()->position().x;
                 furthestZ = std::max(furthestZ, stick->transform()->position().z);
                 return false;
@@ -242,7 +244,8 @@ TEST_F(ShippedRun, TheCarriedStickCollectsRailGoldAndTheGoldPassCountsIt) {
         const bool passed = at.z < furthestZ - 0.5f;
         const bool withinReach = std::fabs(at.x - stickX) < halfLength - 0.5f;
         if (passed && withinReach) {
-            EXPECT_TRUE(coin->isCollected) << "a coin the stick slid past at (" << at.x << ", " << at.y << ", " << at.z << ")";
+            EXPECT_TRUE(coin->isCollected)
+                << "a coin the stick slid past at (" << at.x << ", " << at.y << ", " << at.z << ")";
             ++swept;
         }
         if (at.z > furthestZ + 1.f) {
@@ -274,13 +277,16 @@ TEST_F(ShippedRun, ATroopSlidingThroughRailGoldLeavesIt) {
             if (c->IsMainCharacter()) holder = c;
         if (!rails->IsRailSliding() || holder == nullptr) return;
         // A coin of the shipped kind at the troop's middle, a little ahead of it.
-        engine::GameObject* copy = engine::Instantiate(engine::Resources::Load<engine::GameObject>(content::RailGoldTemplate), nullptr);
+        engine::GameObject* copy =
+            engine::Instantiate(engine::Resources::Load<engine::GameObject>(content::RailGoldTemplate), nullptr);
         copy->transform()->SetPosition(holder->transform()->position() + glm::vec3(0.f, 0.6f, 1.f));
         engine::Physics::SyncTransforms();
         coin = copy->GetComponent<RailSlideZones::RailGoldPickup>();
         const float coinZ = copy->transform()->position().z;
-        crossed = h.StepUntil([&] { return holder->transform()->position().z > coinZ + 1.f || !rails->IsRailSliding(); }, 60 * 10) &&
-                  rails->IsRailSliding();
+        crossed =
+            h.StepUntil([&] { return holder->transform()->position().z > coinZ + 1.f || !rails->IsRailSliding(); },
+                        60 * 10) &&
+            rails->IsRailSliding();
     });
     ASSERT_NE(coin, nullptr) << wet.stopped;
     ASSERT_TRUE(crossed);
@@ -396,7 +402,10 @@ TEST_F(ShippedRun, TheFirstLevelsCleaningZoneWashesItsMuddyPistolIntoTheSquad) {
     Weapons::DirtyWeaponController* dirty = nullptr;
     // The era's zone is placed by its generator once the run's level is up.
     ASSERT_TRUE(h.StepUntil(
-        [&] { return (dirty = creator->CurrentLevelRoot()->GetComponentInChildren<Weapons::DirtyWeaponController>()) != nullptr; },
+        [&] {
+            return (dirty = creator->CurrentLevelRoot()->GetComponentInChildren<Weapons::DirtyWeaponController>()) !=
+                   nullptr;
+        },
         60 * 5));
     Weapons::WeaponController* pistol = dirty->cleanWeaponController.get();
     ASSERT_NE(pistol, nullptr);
@@ -420,14 +429,17 @@ TEST_F(ShippedRun, TheFirstLevelsCleaningZoneWashesItsDiamondIntoTheZoneBar) {
     auto* skills = Vexa::Game::Managers::SkillManager::Instance();
     ASSERT_NE(skills, nullptr);
     int diamondPayments = 0;
-    const engine::Subscription heard = skills->ActionCleaningZoneXPAdded.Subscribe(
-        [&](float xp, engine::Transform* from, int particles) {
+    const engine::Subscription heard =
+        skills->ActionCleaningZoneXPAdded.Subscribe([&](float xp, engine::Transform* from, int particles) {
             if (xp == 10.f && from == nullptr && particles == 5) ++diamondPayments;
         });
     RunnerLevel::LevelManager::Instance()->StartLevel();
     Weapons::DiamondController* diamond = nullptr;
     ASSERT_TRUE(h.StepUntil(
-        [&] { return (diamond = creator->CurrentLevelRoot()->GetComponentInChildren<Weapons::DiamondController>()) != nullptr; },
+        [&] {
+            return (diamond = creator->CurrentLevelRoot()->GetComponentInChildren<Weapons::DiamondController>()) !=
+                   nullptr;
+        },
         60 * 5));
     engine::Ref<Weapons::DiamondController> kept(diamond);
     ASSERT_TRUE(h.StepUntil([&] { return kept && kept->IsCollected(); }, 60 * 90));

@@ -142,7 +142,8 @@ TEST_F(TrackPrefabs, ShippedLevelsPutTheirSticksBeforeTheirRailsAndTheirGiantsIn
         if (entry.path().extension() != ".json") continue;
         ++layouts;
         SCOPED_TRACE(entry.path().stem().string());
-        engine::GameObject* level = engine::Resources::Load<engine::GameObject>("Layouts/" + entry.path().stem().string());
+        engine::GameObject* level =
+            engine::Resources::Load<engine::GameObject>("Layouts/" + entry.path().stem().string());
         ASSERT_NE(level, nullptr);
         const float origin = level->transform()->position().z;
         const auto areas = level->GetComponentsInChildren<Sticks::StickGrowthArea>(true);

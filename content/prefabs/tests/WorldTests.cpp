@@ -101,10 +101,18 @@ protected:
 };
 
 // Families of names built by the world templates; the others come with their own builders.
-constexpr const char* kWorldFamilies[] = {
-    "Prefabs/Weapons/",  "Prefabs/Bullets/",  "Prefabs/Road/edge_",  "Prefabs/Environment/",
-    "Prefabs/Portal/",   "Prefabs/LevelEnd/", "Prefabs/LevelEndPlatform/", "Materials/",
-    "Prefabs/Currency/particle2d_", "Prefabs/SkillCards/", "Prefabs/UI/frame_weapon_", "Layouts/"};
+constexpr const char* kWorldFamilies[] = {"Prefabs/Weapons/",
+                                          "Prefabs/Bullets/",
+                                          "Prefabs/Road/edge_",
+                                          "Prefabs/Environment/",
+                                          "Prefabs/Portal/",
+                                          "Prefabs/LevelEnd/",
+                                          "Prefabs/LevelEndPlatform/",
+                                          "Materials/",
+                                          "Prefabs/Currency/particle2d_",
+                                          "Prefabs/SkillCards/",
+                                          "Prefabs/UI/frame_weapon_",
+                                          "Layouts/"};
 
 TEST_F(ShippedWorld, EveryWorldNameTheTablesUseIsRegistered) {
     const auto missing =
@@ -121,13 +129,15 @@ TEST_F(ShippedWorld, TheCheckNamesWhatIsMissingAndWhereItIsUsed) {
         std::filesystem::temp_directory_path() / ("vexa_template_check_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    std::ofstream(dir / "odd_01.json") << R"({"name": "odd_01", "length": 100, "objects": [{"kind": "Dragon", "z": 5}]})";
+    std::ofstream(dir / "odd_01.json")
+        << R"({"name": "odd_01", "length": 100, "objects": [{"kind": "Dragon", "z": 5}]})";
 
     const auto missing = content::FindMissingTemplates(*tabledb::Database::Current(), dir);
     std::vector<std::string> lines;
     for (const content::MissingTemplate& m : missing) lines.push_back(m.ToString());
-    for (const char* expected : {"Weapons.Prefab (Pistol): \"Prefabs/Weapons/weapon_unknown\" has no registered template",
-                                 "layout odd_01: kind with no LevelObject row: \"Dragon\" has no registered template"})
+    for (const char* expected :
+         {"Weapons.Prefab (Pistol): \"Prefabs/Weapons/weapon_unknown\" has no registered template",
+          "layout odd_01: kind with no LevelObject row: \"Dragon\" has no registered template"})
         EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected;
     std::filesystem::remove_all(dir);
 }
@@ -244,7 +254,8 @@ TEST_F(FirstLevel, ColumnsStandFromTheirTemplatesPayOnceAndWinOnce) {
     ASSERT_EQ(levelEnd->GetPlatformControllers().size(), era->LevelEndColumn().size());
     ASSERT_NE(levelEnd->SpawnedPortal(), nullptr);
     std::vector<std::map<std::string, int>> templateKinds;
-    for (DB_LevelEndCoumnPrefab* row : era->LevelEndColumnPrefab()) templateKinds.push_back(ComponentKinds(row->Prefab()));
+    for (DB_LevelEndCoumnPrefab* row : era->LevelEndColumnPrefab())
+        templateKinds.push_back(ComponentKinds(row->Prefab()));
     for (const auto& platform : levelEnd->GetPlatformControllers()) {
         ASSERT_FALSE(platform->GetSpawnedColumns().empty());
         for (const auto& column : platform->GetSpawnedColumns())

@@ -55,7 +55,8 @@ protected:
     ~DebugOptionsOnScenes() override {
         if (HasFailure())
             for (const auto& line : log.Texts())
-                if (line.find("[LevelLayouts]") == std::string::npos) std::cerr << "LOG " << line.substr(0, 300) << "\n";
+                if (line.find("[LevelLayouts]") == std::string::npos)
+                    std::cerr << "LOG " << line.substr(0, 300) << "\n";
         engine::Application::SetIsPlaying(false);
     }
 
@@ -69,13 +70,9 @@ protected:
         EXPECT_TRUE(ran) << message;
         return ran;
     }
-    static int CloudVersion() {
-        return static_cast<int>(sdk::CloudSave::GetInt(CloudSaveManager::KEY_VERSION, 0));
-    }
+    static int CloudVersion() { return static_cast<int>(sdk::CloudSave::GetInt(CloudSaveManager::KEY_VERSION, 0)); }
     static DB_PlayerProgress* Progress() { return DB_PlayerProgress::E_Default(); }
-    bool Logged(const std::string& text) const {
-        return log.Contains(text);
-    }
+    bool Logged(const std::string& text) const { return log.Contains(text); }
 
     engine::testing::Harness h;
     engine::testing::LogCapture log;
@@ -119,16 +116,18 @@ TEST_F(DebugOptionsOnScenes, SeedDivergentPutsAnAheadCopyInTheCloudAndKeepsTheLo
     EXPECT_EQ(CloudVersion(), expected);
     EXPECT_EQ(PlayerDataSo::GetSaveBytes(), localBytes);
     EXPECT_EQ(engine::PlayerPrefs::GetInt(CloudSaveManager::PREF_LOCAL_DIRTY, 0), 1);
-    EXPECT_TRUE(Logged("[CloudSaveDebug] Seeded divergent cloud save. cloudVer=" + std::to_string(expected) + ", cloud='"));
+    EXPECT_TRUE(
+        Logged("[CloudSaveDebug] Seeded divergent cloud save. cloudVer=" + std::to_string(expected) + ", cloud='"));
 
     // The cloud copy is the player one level and 100000 of each currency ahead.
-    const auto blob = Vexa::Game::Managers::CloudSaveCodec::DecodeBase64(
-        sdk::CloudSave::GetString(CloudSaveManager::KEY_BLOB, ""));
+    const auto blob =
+        Vexa::Game::Managers::CloudSaveCodec::DecodeBase64(sdk::CloudSave::GetString(CloudSaveManager::KEY_BLOB, ""));
     ASSERT_TRUE(blob);
     PlayerDataSo::LoadFromBytes(*blob);
     EXPECT_EQ(Progress()->CurrentLevelIndex(), level + 1);
     EXPECT_EQ(DB_CurrencyBalance::E_Cash()->Amount(), cash + 100000);
-    const auto meta = Vexa::Game::Managers::CloudMeta::TryParse(sdk::CloudSave::GetString(CloudSaveManager::KEY_META, ""));
+    const auto meta =
+        Vexa::Game::Managers::CloudMeta::TryParse(sdk::CloudSave::GetString(CloudSaveManager::KEY_META, ""));
     ASSERT_TRUE(meta);
     EXPECT_EQ(meta->deviceName, "Cloud Test (seeded)");
 
@@ -142,10 +141,11 @@ TEST_F(DebugOptionsOnScenes, SeedDivergentPutsAnAheadCopyInTheCloudAndKeepsTheLo
 TEST_F(DebugOptionsOnScenes, SimulateConflictAndTheWipes) {
     ASSERT_TRUE(booted);
     engine::PlayerPrefs::SetInt(CloudSaveManager::PREF_LOCAL_DIRTY, 0);
-    const int expected = std::max(CloudVersion(), engine::PlayerPrefs::GetInt(CloudSaveManager::PREF_LAST_SYNCED, 0)) + 1;
+    const int expected =
+        std::max(CloudVersion(), engine::PlayerPrefs::GetInt(CloudSaveManager::PREF_LAST_SYNCED, 0)) + 1;
     ASSERT_TRUE(Run("Simulate Conflict"));
-    EXPECT_TRUE(Logged("[CloudSaveDebug] Simulated conflict: localDirty=1, cloud SaveVersion=" +
-                             std::to_string(expected)));
+    EXPECT_TRUE(
+        Logged("[CloudSaveDebug] Simulated conflict: localDirty=1, cloud SaveVersion=" + std::to_string(expected)));
     EXPECT_TRUE(Logged("[CloudSaveManager] Manual sync check decision: "));
 
     ASSERT_TRUE(PlayerDataSo::FileExists());
@@ -187,7 +187,8 @@ TEST_F(DebugOptionsOnScenes, LevelButtonsFinishRebuildAndMoveOn) {
         const char* success;
         const char* eraTransition;
     };
-    const Case cases[] = {{"CompleteLevel", "true", "False"}, {"FailLevel", "false", "False"}, {"NextEra", "true", "True"}};
+    const Case cases[] = {
+        {"CompleteLevel", "true", "False"}, {"FailLevel", "false", "False"}, {"NextEra", "true", "True"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         // A level finishes once per run: each button finishes a run of its own.

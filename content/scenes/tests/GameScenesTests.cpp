@@ -67,9 +67,8 @@ protected:
 TEST_F(ShippedScenes, StartUpRunsEveryServiceStepInOrder) {
     ASSERT_TRUE(Boot());
     EXPECT_EQ(steps, (std::vector<std::string>{"AnalyticManager", "AdManager", "AdjustManager", "LoadRemote",
-                                               "LoadLocal", "SettingsManager", "WalletManager",
-                                               "InAppPurchaseManager", "ShopManager", "NotificationManager", "LevelManager",
-                                               "Initialized"}));
+                                               "LoadLocal", "SettingsManager", "WalletManager", "InAppPurchaseManager",
+                                               "ShopManager", "NotificationManager", "LevelManager", "Initialized"}));
     EXPECT_NE(Vexa::Game::Managers::AnalyticManager::TryGetInstance(), nullptr);
     EXPECT_NE(Vexa::Game::Managers::AdjustManager::TryGetInstance(), nullptr);
     ASSERT_NE(Vexa::Core::Managers::AdManager::TryGetInstance(), nullptr);

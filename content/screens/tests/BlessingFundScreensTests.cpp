@@ -37,16 +37,16 @@
 namespace {
 
 using shoptest::ShopFixture;
-using Vexa::Game::Managers::GameManager;
-using Vexa::Game::Components::Shop::ShopManager;
-using Vexa::Game::Managers::WalletManager;
-using Vexa::Game::UI::Screens::Main::UIScreenMain;
-using Vexa::Game::UI::Screens::Shop::UIShopContentController;
 using Vexa::Core::Managers::AdManager;
+using Vexa::Game::Components::Shop::ShopManager;
+using Vexa::Game::Managers::GameManager;
+using Vexa::Game::Managers::WalletManager;
 using Vexa::Game::Managers::Blessings::BlessingsManager;
 using Vexa::Game::Managers::Funds::FundManager;
 using Vexa::Game::UI::Funds::UIPopUpFunds;
 using Vexa::Game::UI::Popups::Blessings::UIPopUpBlessings;
+using Vexa::Game::UI::Screens::Main::UIScreenMain;
+using Vexa::Game::UI::Screens::Shop::UIShopContentController;
 
 std::filesystem::path NewFolder() {
     static int count = 0;
@@ -58,7 +58,8 @@ std::filesystem::path NewFolder() {
 
 class BlessingFundScreens : public ShopFixture {
 protected:
-    explicit BlessingFundScreens(std::filesystem::path dataFolder = NewFolder()) : ShopFixture(dataFolder), folder(dataFolder) {
+    explicit BlessingFundScreens(std::filesystem::path dataFolder = NewFolder())
+        : ShopFixture(dataFolder), folder(dataFolder) {
         Boot();
     }
     ~BlessingFundScreens() override {
@@ -67,7 +68,8 @@ protected:
     }
 
     engine::GameObject* StagesButton(const std::string& name) {
-        engine::Transform* found = UIScreenMain::Instance()->transform()->Find("Container/Pagination/UIPageStages/Container/" + name);
+        engine::Transform* found =
+            UIScreenMain::Instance()->transform()->Find("Container/Pagination/UIPageStages/Container/" + name);
         return found != nullptr ? found->gameObject() : nullptr;
     }
     // The stages page's button, then the popup's fade-in.
@@ -173,8 +175,9 @@ TEST_F(BlessingFundScreens, AFundItemWithNoEnabledFundIsRefusedUnpaid) {
     FundManager::GetDefinition(eFundType::Prestige)->SetIsEnabled(false);
     const int purchases = sdk::Store::CountCalls("purchase");
     bool failed = false, succeeded = false;
-    ShopManager::Instance()->DOPurchase(Item("Prestige Fund Premium"), nullptr, [&] { succeeded = true; },
-                                        [&] { failed = true; }, UIPopUpFunds::PurchaseSource);
+    ShopManager::Instance()->DOPurchase(
+        Item("Prestige Fund Premium"), nullptr, [&] { succeeded = true; }, [&] { failed = true; },
+        UIPopUpFunds::PurchaseSource);
     ASSERT_TRUE(h.StepUntil([&] { return failed || succeeded; }, 60 * 20));
     EXPECT_TRUE(failed);
     EXPECT_FALSE(succeeded);
@@ -234,7 +237,8 @@ TEST_F(BlessingFundScreens, ASkippedAdEndsTheFreeClaimWithOneAnswerAndNoBlessing
         skip.GrantReward = false;
         sdk::AdMediation::SetUnitScript(unit, skip);
     }
-    ASSERT_TRUE(h.StepUntil([] { return AdManager::Instance() && AdManager::Instance()->IsRewardedAdReady(); }, 60 * 30));
+    ASSERT_TRUE(
+        h.StepUntil([] { return AdManager::Instance() && AdManager::Instance()->IsRewardedAdReady(); }, 60 * 30));
     DB_Blessings* power = DB_Blessings::GetEntity(std::string_view("Blessing of Power"));
     int answers = 0;
     BlessingsManager::Instance()->TryActivateFree(power, [&] { ++answers; });
@@ -266,7 +270,8 @@ TEST_F(BlessingFundScreens, AnActiveBlessingRaisesDamageAndCountsDownOnRetryAndO
     const auto menu = [] { return shoptest::InMainMenu() && !UIScreenLevelTransition::Instance()->IsVisible(); };
     const auto play = [&] {
         TapPath(UIScreenMain::Instance(), "Container/Pagination/UIPageStages/Container/ButtonPlay");
-        ASSERT_TRUE(h.StepUntil([] { return GameManager::Instance()->GameState == GameManager::eGameState::Game; }, 600));
+        ASSERT_TRUE(
+            h.StepUntil([] { return GameManager::Instance()->GameState == GameManager::eGameState::Game; }, 600));
     };
     play();
     LevelManager::Instance()->FinishLevel(LevelManager::eFinishState::Lose, false);

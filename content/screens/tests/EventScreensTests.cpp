@@ -142,7 +142,8 @@ protected:
         Tap(UIScreenMain::Instance(), "Container/ButtonPageCollection");
         ASSERT_TRUE(h.StepUntil([] { return CollectionPage()->IsActivePage(); }, 300));
         Tap(UIScreenMain::Instance(),
-            "Container/Pagination/UIPageCollection/Container/UnlockedContent/ButtonGameEvent_GiantHunt/UnlockedContent");
+            "Container/Pagination/UIPageCollection/Container/UnlockedContent/ButtonGameEvent_GiantHunt/"
+            "UnlockedContent");
         ASSERT_TRUE(h.StepUntil([] { return UIPopUpGameEvent::Instance()->IsVisible(); }, 300));
     }
     static UIPageCollection* CollectionPage() {
@@ -226,8 +227,9 @@ TEST_F(EventScreens, TheSquadLosingItsLastWeaponShowsTheFailScreenAndPaysNothing
     ASSERT_NE(spawner, nullptr);
     ASSERT_FALSE(spawner->ActiveWeapons().empty());
     while (!spawner->ActiveWeapons().empty()) spawner->RemoveWeapon(spawner->ActiveWeapons().back().get());
-    ASSERT_TRUE(h.StepUntil([] { return UIScreenEventFail::Instance()->IsVisible() || UIScreenEventSuccess::Instance()->IsVisible(); },
-                            600));
+    ASSERT_TRUE(h.StepUntil(
+        [] { return UIScreenEventFail::Instance()->IsVisible() || UIScreenEventSuccess::Instance()->IsVisible(); },
+        600));
     EXPECT_TRUE(UIScreenEventFail::Instance()->IsVisible());
     EXPECT_FALSE(UIScreenEventSuccess::Instance()->IsVisible());
     EXPECT_EQ(GameEventManager::GetTicketBalance(Hunt()), tickets);
@@ -309,8 +311,10 @@ TEST_F(EventScreens, TheEventButtonsChallengePlaysTheTierAndLeavingReopensThePop
 TEST_F(EventScreens, ALockedEventButtonShowsItsUnlockTextAndOpensNothing) {
     Tap(UIScreenMain::Instance(), "Container/ButtonPageCollection");
     ASSERT_TRUE(h.StepUntil([] { return CollectionPage()->IsActivePage(); }, 300));
-    auto* button = CollectionPage()->gameObject()->GetComponentInChildren<
-        Vexa::Game::UI::Screen::Main::Pagination::Pages::UIButtonGameEvent>(true);
+    auto* button =
+        CollectionPage()
+            ->gameObject()
+            ->GetComponentInChildren<Vexa::Game::UI::Screen::Main::Pagination::Pages::UIButtonGameEvent>(true);
     ASSERT_NE(button, nullptr);
     EXPECT_TRUE(button->lockedContent->activeSelf());
     EXPECT_FALSE(button->unlockedContent->interactable());
@@ -327,8 +331,8 @@ TEST_F(EventScreens, ALockedEventButtonShowsItsUnlockTextAndOpensNothing) {
 // ticket brings them back, and a quick win pays through its button and opens the next tier.
 TEST_F(EventScreens, WithoutTicketsTheRewardedTicketStandsInAndAQuickWinPaysThroughItsButton) {
     Hunt()->SetUnlockEra(nullptr);
-    WalletManager::Instance()->SpendBalance(Hunt()->TicketCurrency(), GameEventManager::GetTicketBalance(Hunt()), "test",
-                                            "test", nullptr);
+    WalletManager::Instance()->SpendBalance(Hunt()->TicketCurrency(), GameEventManager::GetTicketBalance(Hunt()),
+                                            "test", "test", nullptr);
     ASSERT_EQ(GameEventManager::GetTicketBalance(Hunt()), 0);
     OpenPopupFromTheEventButton();
     UIPopUpGameEvent* popup = UIPopUpGameEvent::Instance();
@@ -339,10 +343,14 @@ TEST_F(EventScreens, WithoutTicketsTheRewardedTicketStandsInAndAQuickWinPaysThro
     EXPECT_EQ(popup->txtRewardedDailyLimit->text(), "2");
     EXPECT_TRUE(popup->remainingTimeArea->activeInHierarchy());
     h.Step(5);
-    EXPECT_EQ(popup->remainingTimeText->text().rfind("Remaining time: 1H 59M", 0), 0u) << popup->remainingTimeText->text();
+    EXPECT_EQ(popup->remainingTimeText->text().rfind("Remaining time: 1H 59M", 0), 0u)
+        << popup->remainingTimeText->text();
 
     ASSERT_TRUE(h.StepUntil(
-        [] { return Vexa::Core::Managers::AdManager::Instance() && Vexa::Core::Managers::AdManager::Instance()->IsRewardedAdReady(); },
+        [] {
+            return Vexa::Core::Managers::AdManager::Instance() &&
+                   Vexa::Core::Managers::AdManager::Instance()->IsRewardedAdReady();
+        },
         60 * 30));
     Tap(popup, "Container/Panel/ButtonRewardedTicket");
     ASSERT_TRUE(h.StepUntil([] { return GameEventManager::GetTicketBalance(Hunt()) == 1; }, 60 * 30));
@@ -380,8 +388,9 @@ TEST_F(EventScreens, WithoutTicketsTheRewardedTicketStandsInAndAQuickWinPaysThro
 // The hero page's giant-hunt handler opens the same popup, returning to the hero page.
 TEST_F(EventScreens, TheHeroPagesGiantHuntHandlerOpensThePopup) {
     Hunt()->SetUnlockEra(nullptr);
-    auto* hero = engine::SceneManager::FindFirstObjectByType<
-        Vexa::Game::UI::Screen::Main::Pagination::Pages::Hero::UIPageHero>(true);
+    auto* hero =
+        engine::SceneManager::FindFirstObjectByType<Vexa::Game::UI::Screen::Main::Pagination::Pages::Hero::UIPageHero>(
+            true);
     ASSERT_NE(hero, nullptr);
     hero->OnClickBtnGiantHunt();
     ASSERT_TRUE(h.StepUntil([] { return UIPopUpGameEvent::Instance()->IsVisible(); }, 300));
@@ -467,7 +476,8 @@ TEST_F(EventScreens, TheRecommendedDpsAndTheRewardsATierShowsAndPays) {
     EXPECT_EQ(paid[0]->Currency(), DB_Currency::E_Cash());
     // A list that shrinks keeps its slots, the extra ones cleared.
     UIEventRewardList* list = UIPopUpGameEvent::Instance()->rewardList.get();
-    const std::vector<DB_EventReward*> many = GameEventManager::CollectValidRewards(GameEventManager::GetEventPropertyAtIndex(Hunt(), 4));
+    const std::vector<DB_EventReward*> many =
+        GameEventManager::CollectValidRewards(GameEventManager::GetEventPropertyAtIndex(Hunt(), 4));
     ASSERT_EQ(many.size(), 4u);
     list->SetRewards(&many, false);
     list->SetRewards(&paid, false);
@@ -484,8 +494,9 @@ TEST_F(EventScreens, AGiantReachingThePortalLosesTheHunt) {
     const std::int64_t tickets = GameEventManager::GetTicketBalance(Hunt());
     const std::int64_t cash = Balance(DB_Currency::E_Cash());
     PlayHub();
-    ASSERT_TRUE(h.StepUntil([] { return UIScreenEventFail::Instance()->IsVisible() || UIScreenEventSuccess::Instance()->IsVisible(); },
-                            60 * 120));
+    ASSERT_TRUE(h.StepUntil(
+        [] { return UIScreenEventFail::Instance()->IsVisible() || UIScreenEventSuccess::Instance()->IsVisible(); },
+        60 * 120));
     EXPECT_TRUE(UIScreenEventFail::Instance()->IsVisible());
     EXPECT_EQ(GameEventManager::GetTicketBalance(Hunt()), tickets);
     EXPECT_EQ(Balance(DB_Currency::E_Cash()), cash);
@@ -504,7 +515,8 @@ TEST_F(EventScreens, TheSuccessScreenInPopupModeWarnsForThreeRewardsAndReturnsTo
     screen->dynamicRewardList = nullptr;
     GameEventManager::Instance()->ShowTierRewardSuccess(
         Vexa::Game::Managers::GameEvent::eEventSuccessCloseMode::ReturnToPopup);
-    EXPECT_TRUE(log.HasLine("UIScreenEventSuccess: Event has 3 reward rows; assign dynamicRewardList for dynamic display."));
+    EXPECT_TRUE(
+        log.HasLine("UIScreenEventSuccess: Event has 3 reward rows; assign dynamicRewardList for dynamic display."));
     Tap(screen, "Container/ButtonContinue");
     ASSERT_TRUE(h.StepUntil([] { return UIPopUpGameEvent::Instance()->IsVisible(); }, 300));
     EXPECT_FALSE(screen->IsVisible());

@@ -116,7 +116,11 @@ protected:
     }
     static int ActualLevel() { return DB_PlayerProgress::E_Default()->ActualLevelIndex(); }
     static std::string MainLevelText() {
-        return UIScreenMain::Instance()->transform()->Find("Container/Pagination/UIPageStages/Container/LevelLabel")->GetComponent<engine::Text>()->text();
+        return UIScreenMain::Instance()
+            ->transform()
+            ->Find("Container/Pagination/UIPageStages/Container/LevelLabel")
+            ->GetComponent<engine::Text>()
+            ->text();
     }
 
     // Play from the main screen until the run is on.
@@ -135,7 +139,8 @@ protected:
     int InterstitialAttempts() const {
         int asks = 0;
         for (const std::string& line : log.lines)
-            if (line.rfind("[AdManager] Inter SHOW skip", 0) == 0 || line.rfind("[AdManager] Showing Interstitial", 0) == 0)
+            if (line.rfind("[AdManager] Inter SHOW skip", 0) == 0 ||
+                line.rfind("[AdManager] Showing Interstitial", 0) == 0)
                 ++asks;
         return asks;
     }
@@ -320,8 +325,8 @@ TEST_F(FlowScreens, EachToastPlaysWithItsText) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        engine::Transform* toast = UIScreenMain::Instance()->transform()->parent()->Find(std::string("AlertToasts/") +
-                                                                                         c.name + "/Toast");
+        engine::Transform* toast =
+            UIScreenMain::Instance()->transform()->parent()->Find(std::string("AlertToasts/") + c.name + "/Toast");
         ASSERT_NE(toast, nullptr);
         auto* group = toast->GetComponent<engine::CanvasGroup>();
         EXPECT_EQ(group->alpha(), 0.f);
@@ -363,7 +368,8 @@ TEST_F(FlowScreens, LeavingAZoneGrantsTheEarnedSkillCardIntoTheRunScreensStrip) 
         h.Step(5);
     }
     PlayerController::OnExitCleaningZone.Invoke();
-    ASSERT_TRUE(StepUntil([&] { return skills->AcquiredSkills().size() == 1 && !skills->IsWaitingForSkillAnimation(); }));
+    ASSERT_TRUE(
+        StepUntil([&] { return skills->AcquiredSkills().size() == 1 && !skills->IsWaitingForSkillAnimation(); }));
     engine::Transform* slot = UIScreenGame::Instance()->transform()->Find("Container/SkillCardContainer/Slot1");
     ASSERT_NE(slot, nullptr);
     ASSERT_EQ(slot->childCount(), 1);
@@ -407,7 +413,7 @@ TEST_F(FlowScreens, SettingsPopupClosesOnATapOutsideItsPanelOnly) {
     Tap(UIScreenMain::Instance(), "Container/Pagination/UIPageStages/Container/ButtonSettings");
     UIPopupSettings* popup = UIPopupSettings::Instance();
     ASSERT_TRUE(popup->IsVisible());
-    h.StepSeconds(0.6f);  // closing waits for the close button, 0.5 s
+    h.StepSeconds(0.6f);                                  // closing waits for the close button, 0.5 s
     engine::Input::scripted().Tap(glm::vec2{150, 1500});  // inside the panel, left of the title
     h.Step(3);
     EXPECT_TRUE(popup->IsVisible());
@@ -447,7 +453,7 @@ TEST_F(FlowScreens, NoTwoButtonsOfTheMainScreenCoverEachOther) {
     struct Placed {
         UIButton* button;
         glm::vec2 low, high;
-        int page;  // -1: the screen's own, over every page
+        int page;                    // -1: the screen's own, over every page
         engine::Transform* overlay;  // the panel or popup of the page it lies in, if any
     };
     std::vector<Placed> placed;
@@ -460,7 +466,8 @@ TEST_F(FlowScreens, NoTwoButtonsOfTheMainScreenCoverEachOther) {
     const auto overlayOf = [main](engine::Transform* t) -> engine::Transform* {
         const auto& pages = main->paginationSystem->pages;
         for (engine::Transform* up = t->parent(); up != nullptr && up != main->transform(); up = up->parent()) {
-            const bool isPage = std::any_of(pages.begin(), pages.end(), [up](const auto& p) { return p && p->transform() == up; });
+            const bool isPage =
+                std::any_of(pages.begin(), pages.end(), [up](const auto& p) { return p && p->transform() == up; });
             if (isPage) return nullptr;
             if (!up->gameObject()->activeSelf() ||
                 up->gameObject()->GetComponent<Vexa::UI::Core::Components::Element::UIElement>() != nullptr)
@@ -552,7 +559,9 @@ TEST_F(FlowScreens, MainScreenTabsChangePagesAndAShowPastTheLastPageKeepsTheCurr
     main->Show(0, false);
     h.Step(2);
     EXPECT_TRUE(main->IsMainPageActive());
-    EXPECT_TRUE(main->transform()->Find("Container/Pagination/UIPageStages/Container/ButtonPlay")->gameObject()
+    EXPECT_TRUE(main->transform()
+                    ->Find("Container/Pagination/UIPageStages/Container/ButtonPlay")
+                    ->gameObject()
                     ->activeInHierarchy());
 }
 
@@ -570,8 +579,8 @@ TEST_F(FlowScreens, TheDoubleRewardPaysOnceByAdOrByPriceAndTheWindowIsSaved) {
     ASSERT_EQ(gate->PriceCurrency(), DB_Currency::E_Diamond());
     struct Case {
         const char* what;
-        int usedBefore;          // ad-paid doubles already used in a running window
-        std::int64_t diamonds;   // balance before the double
+        int usedBefore;         // ad-paid doubles already used in a running window
+        std::int64_t diamonds;  // balance before the double
         bool paid;
         std::int64_t diamondsAfter;
         int usedAfter;
@@ -611,7 +620,8 @@ TEST_F(FlowScreens, TheDoubleRewardPaysOnceByAdOrByPriceAndTheWindowIsSaved) {
                 static_cast<engine::RectTransform*>(screen->transform()->Find("Container/ButtonWatchAd")));
             h.Step(2);
         }
-        EXPECT_EQ(screen->transform()->Find("Container/Rewards2/Coin/Amount")->GetComponent<engine::Text>()->text(), "240")
+        EXPECT_EQ(screen->transform()->Find("Container/Rewards2/Coin/Amount")->GetComponent<engine::Text>()->text(),
+                  "240")
             << "the doubled amount shows";
         ASSERT_TRUE(StepUntil([] { return InMainMenu() && !UIScreenLevelTransition::Instance()->IsVisible(); }, 1200));
         EXPECT_EQ(Balance(DB_Currency::E_Cash()), cash + 120);
@@ -811,7 +821,10 @@ TEST_F(FlowScreens, TheRunScreenBorrowsTheEvolverSliderAndGivesItBack) {
 TEST_F(FlowScreens, TheEraInfoPopupShowsTheEraLeftAndTheWeaponsOfBothEras) {
     const char* eraButton = "Container/Pagination/UIPageStages/Container/ButtonEraInfo";
     const auto text = [](const char* path) {
-        return UIPopupEraInfoRoot()->Find(std::string("Container/Panel/EraChange/") + path)->GetComponent<engine::Text>()->text();
+        return UIPopupEraInfoRoot()
+            ->Find(std::string("Container/Panel/EraChange/") + path)
+            ->GetComponent<engine::Text>()
+            ->text();
     };
     const auto frames = [](const char* holder) {
         return UIPopupEraInfoRoot()->Find(std::string("Container/Panel/EraChange/") + holder)->childCount();
@@ -866,7 +879,8 @@ TEST_F(FlowScreens, TheEnergyPopupsPackCardsLieInsideThePanelAndApart) {
             << cards[i]->gameObject()->name() << " leaves the panel";
         for (std::size_t j = i + 1; j < cards.size(); ++j) {
             const auto [otherLow, otherHigh] = bounds(cards[j]->transform());
-            const bool overlap = low.x < otherHigh.x && otherLow.x < high.x && low.y < otherHigh.y && otherLow.y < high.y;
+            const bool overlap =
+                low.x < otherHigh.x && otherLow.x < high.x && low.y < otherHigh.y && otherLow.y < high.y;
             EXPECT_FALSE(overlap) << cards[i]->gameObject()->name() << " covers " << cards[j]->gameObject()->name();
         }
     }
@@ -879,10 +893,12 @@ TEST_F(FlowScreens, GoToLevelShowsTheNewLevelOnTheMainScreen) {
     if (!Vexa::Game::DebugOptions::Current()) Vexa::Game::DebugOptions::Register();  // as vexa play does
     ASSERT_TRUE(sdk::DebugPanel::Set("Level", "3"));
     ASSERT_TRUE(sdk::DebugPanel::Run("GoToLevel"));
-    ASSERT_TRUE(StepUntil([] {
-        return State() == GameManager::eGameState::MainMenu && UIScreenMain::Instance()->IsVisible() &&
-               !UIScreenLevelTransition::Instance()->IsVisible();
-    }, 1200));
+    ASSERT_TRUE(StepUntil(
+        [] {
+            return State() == GameManager::eGameState::MainMenu && UIScreenMain::Instance()->IsVisible() &&
+                   !UIScreenLevelTransition::Instance()->IsVisible();
+        },
+        1200));
     EXPECT_EQ(DB_PlayerProgress::E_Default()->CurrentLevelIndex(), 2);
     EXPECT_EQ(MainLevelText(), "Level 3");
 }

@@ -40,7 +40,8 @@ protected:
         ASSERT_NE(icon, nullptr) << iconPath;
         engine::Transform* from = icon->parent()->Find("FlyFrom");
         ASSERT_NE(from, nullptr);
-        EXPECT_GT(glm::distance(glm::vec2(from->position()), glm::vec2(button->position())), 100.f) << "a flight, not a stay";
+        EXPECT_GT(glm::distance(glm::vec2(from->position()), glm::vec2(button->position())), 100.f)
+            << "a flight, not a stay";
         EXPECT_NEAR(icon->position().x, button->position().x, 1.f) << button->gameObject()->name();
         EXPECT_NEAR(icon->position().y, button->position().y, 1.f) << button->gameObject()->name();
         EXPECT_NEAR(icon->localScale().x, 0.f, 1e-3f);

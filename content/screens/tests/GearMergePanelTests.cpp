@@ -118,7 +118,8 @@ TEST_F(GearMergePanelTest, AStackMergedAwayUnderTheStagingIsNotMergedAgain) {
 }
 
 // The inventory scrolls in its own view: five rows of five frames in sight, the rest below it
-// (the next row's top peeking in), clipped; each fill of the list scrolls back to its top and pops the frames in one after another.
+// (the next row's top peeking in), clipped; each fill of the list scrolls back to its top and pops the frames in one
+// after another.
 TEST_F(GearMergePanelTest, TheInventoryScrollsTwentyFiveFramesInViewAndPopsThemIn) {
     Manager()->GrantGear(Gear("Dragon Helm"), eGearRarity::Common, 26);
     panel->Close(false);
@@ -146,7 +147,8 @@ TEST_F(GearMergePanelTest, TheInventoryScrollsTwentyFiveFramesInViewAndPopsThemI
     for (std::size_t i = 0; i < frames.size(); ++i) {
         const auto [low, high] = box(frames[i]->transform());
         if (i < 25) {
-            EXPECT_TRUE(low.x >= viewLow.x && low.y >= viewLow.y - 0.5f && high.x <= viewHigh.x && high.y <= viewHigh.y + 0.5f)
+            EXPECT_TRUE(low.x >= viewLow.x && low.y >= viewLow.y - 0.5f && high.x <= viewHigh.x &&
+                        high.y <= viewHigh.y + 0.5f)
                 << "frame " << i << " in view";
         } else {
             EXPECT_LT(low.y, viewLow.y - 50.f) << "frame " << i << " below the view, peeking in at most";
@@ -164,7 +166,8 @@ TEST_F(GearMergePanelTest, TheInventoryScrollsTwentyFiveFramesInViewAndPopsThemI
     // Staging a helm refills the list: back at its top, popping in again.
     UIGearItemFrame* helm = nullptr;
     for (UIGearItemFrame* f : frames)
-        if (f->ShownGear() == Gear("Dragon Helm") && f->ShownRarity() == eGearRarity::Common && box(f->transform()).first.y >= viewLow.y)
+        if (f->ShownGear() == Gear("Dragon Helm") && f->ShownRarity() == eGearRarity::Common &&
+            box(f->transform()).first.y >= viewLow.y)
             helm = f;
     ASSERT_NE(helm, nullptr);
     engine::Input::scripted().Tap(static_cast<const engine::RectTransform*>(helm->transform()));

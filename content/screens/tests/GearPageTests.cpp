@@ -119,7 +119,8 @@ TEST_F(GearPage, ThePageBarOpensItLockedUntilTheGearEraThenUnlocked) {
     EXPECT_EQ(TextAt(std::string(kKingRow) + "SetName"), "KING SET");
     EXPECT_FALSE(At(std::string(kKingRow) + "LockPanel")->gameObject()->activeSelf());
     // The Dragon set opens at the third era: its row shows the lock with its era.
-    EXPECT_TRUE(At("Container/UnlockedContent/DownTabs/EquipmentPage/SetRows/SetRow_1/LockPanel")->gameObject()->activeSelf());
+    EXPECT_TRUE(
+        At("Container/UnlockedContent/DownTabs/EquipmentPage/SetRows/SetRow_1/LockPanel")->gameObject()->activeSelf());
     EXPECT_EQ(TextAt("Container/UnlockedContent/DownTabs/EquipmentPage/SetRows/SetRow_1/LockPanel/LockText"),
               "Unlock at: \nTimeline 1 Era 3");
 }
@@ -213,7 +214,8 @@ TEST_F(GearPage, TheSetToggleAndTheSummaryFollowTheCompletedSet) {
     DB_PlayerProgress::E_Default()->SetCurrentEraIndex(1);
     OpenGearPage();
     GearManager* gear = GearManager::Instance();
-    for (const char* piece : {"King Blade", "King Boots", "King Helm"}) gear->Equip(gear->GrantGear(Gear(piece), eGearRarity::Common, 1));
+    for (const char* piece : {"King Blade", "King Boots", "King Helm"})
+        gear->Equip(gear->GrantGear(Gear(piece), eGearRarity::Common, 1));
     h.Step(2);
     ASSERT_TRUE(gear->IsSetBonusActive(eGearSet::King));
     EXPECT_EQ(TextAt(std::string(kUnlocked) + "SetBonusExplanation"), "+10% Damage for the whole squad");
@@ -254,7 +256,8 @@ TEST_F(GearPage, AStackMergedAwayUnderTheOpenDetailLeavesItEmptyAndSafe) {
     Detail()->HandleOnLevelUpClicked();
     EXPECT_TRUE(gear->GetAllEquipped().empty());
     // The set row now shows the merged piece.
-    EXPECT_EQ(Frame(std::string(kKingRow) + "Slot_3")->BoundRow(), gear->GetOwned(Gear("King Armor"), eGearRarity::Epic));
+    EXPECT_EQ(Frame(std::string(kKingRow) + "Slot_3")->BoundRow(),
+              gear->GetOwned(Gear("King Armor"), eGearRarity::Epic));
 }
 
 // The detail panel's level controls for a Weapon piece at a rarity, a stored slot level and a
@@ -269,11 +272,13 @@ TEST_F(GearPage, TheDetailsLevelControlsFollowTheCapTheRarityAndTheBalance) {
         std::string cost, maxCost, from, to;
     };
     const Case cases[] = {
-        {"Common below its cap, the exact cost", eGearRarity::Common, 1, 20, true, true, true, false, "20", "20", "2%", "4%"},
+        {"Common below its cap, the exact cost", eGearRarity::Common, 1, 20, true, true, true, false, "20", "20", "2%",
+         "4%"},
         {"one stone short", eGearRarity::Common, 1, 19, true, false, true, false, "20", "0", "2%", "4%"},
         {"stones for two of three levels", eGearRarity::Common, 1, 50, true, true, true, false, "20", "45", "2%", "4%"},
         {"Epic at its cap: merge for more", eGearRarity::Epic, 8, 500, true, false, false, true, "", "0", "16%", "16%"},
-        {"Mythic at its cap: nothing above", eGearRarity::Mythic, 12, 500, false, false, false, false, "", "0", "24%", "24%"},
+        {"Mythic at its cap: nothing above", eGearRarity::Mythic, 12, 500, false, false, false, false, "", "0", "24%",
+         "24%"},
     };
     DB_PlayerProgress::E_Default()->SetCurrentEraIndex(1);
     OpenGearPage();
@@ -288,8 +293,12 @@ TEST_F(GearPage, TheDetailsLevelControlsFollowTheCapTheRarityAndTheBalance) {
         wallet->AddBalance(stones, c.stones, "test", "test", nullptr, 0, false);
         Page()->OpenDetail(gear->GrantGear(Gear("King Blade"), c.rarity, 1));
         h.Step(30);
-        const auto* levelUp = At(std::string(kDetail) + "ButtonLevelUp")->gameObject()->GetComponent<Vexa::UI::Core::Components::Button::UIButton>();
-        const auto* maxLevel = At(std::string(kDetail) + "ButtonMaxLevel")->gameObject()->GetComponent<Vexa::UI::Core::Components::Button::UIButton>();
+        const auto* levelUp = At(std::string(kDetail) + "ButtonLevelUp")
+                                  ->gameObject()
+                                  ->GetComponent<Vexa::UI::Core::Components::Button::UIButton>();
+        const auto* maxLevel = At(std::string(kDetail) + "ButtonMaxLevel")
+                                   ->gameObject()
+                                   ->GetComponent<Vexa::UI::Core::Components::Button::UIButton>();
         EXPECT_EQ(levelUp->gameObject()->activeSelf(), c.levelUpShown);
         EXPECT_EQ(levelUp->interactable(), c.levelUpEnabled);
         EXPECT_EQ(maxLevel->gameObject()->activeSelf(), c.maxShown);
@@ -328,7 +337,8 @@ TEST_F(GearPage, TheRunsGearWeaponSlotShowsItsLockUntilGearOpensAndFollowsTheLoa
     ASSERT_NE(canvas, nullptr);
     engine::Transform* slot = canvas->transform()->Find("WeaponSlots/SecondaryEquippedGearSlot");
     ASSERT_NE(slot, nullptr);
-    auto* view = slot->gameObject()->GetComponent<Vexa::Game::UI::Components::WeaponSlots::SecondaryEquippedGearSlotView>();
+    auto* view =
+        slot->gameObject()->GetComponent<Vexa::Game::UI::Components::WeaponSlots::SecondaryEquippedGearSlotView>();
     view->Refresh();
     EXPECT_TRUE(slot->Find("Lock")->gameObject()->activeSelf()) << "the first era has no gear";
 
@@ -383,7 +393,8 @@ TEST_F(GearPage, DebugKeysOpenTenChestsWithThePityLastAndTheSaveKeepsTheGearAfte
     ASSERT_TRUE(sdk::DebugPanel::Run("Equip Set"));
     EXPECT_TRUE(gear->IsSetBonusActive(eGearSet::King));
     EXPECT_EQ(gear->GetAllEquipped().size(), 6u);
-    EXPECT_GT(Vexa::Game::Helpers::GearStatAggregator::GetDamageBonusPercent(), damageBefore) << "the worn set raises the squad's damage";
+    EXPECT_GT(Vexa::Game::Helpers::GearStatAggregator::GetDamageBonusPercent(), damageBefore)
+        << "the worn set raises the squad's damage";
     const int stacks = DB_PlayerGearInventory::CountEntities();
 
     engine::Application::NotifyQuitting();

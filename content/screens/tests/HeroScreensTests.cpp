@@ -78,7 +78,9 @@ protected:
         Boot();
     }
     static bool InMainMenu() { return Vexa::Testing::InMainMenu(); }
-    static engine::Transform* Find(const std::string& path) { return UIScreenMain::Instance()->transform()->Find(path); }
+    static engine::Transform* Find(const std::string& path) {
+        return UIScreenMain::Instance()->transform()->Find(path);
+    }
     static std::string TextAt(const std::string& path) {
         engine::Transform* t = Find(path);
         return t ? t->GetComponent<engine::Text>()->text() : "<missing " + path + ">";
@@ -170,10 +172,14 @@ TEST_F(HeroScreens, TheNodeLinesTextsFitTheirBoxesSideBySideWithinTheScreen) {
             if (!text->isActiveAndEnabled() || text->text().empty()) continue;
             const auto corners = static_cast<engine::RectTransform*>(text->transform())->GetWorldCorners();
             const float width = corners[2].x - corners[0].x;
-            EXPECT_LE(text->preferredWidth(), width) << "HeroNode" << i << " \"" << text->text() << "\" runs out of its box";
-            EXPECT_LE(corners[2].x, 1080.f) << "HeroNode" << i << " \"" << text->text() << "\" is cut at the screen's edge";
+            EXPECT_LE(text->preferredWidth(), width)
+                << "HeroNode" << i << " \"" << text->text() << "\" runs out of its box";
+            EXPECT_LE(corners[2].x, 1080.f)
+                << "HeroNode" << i << " \"" << text->text() << "\" is cut at the screen's edge";
             if (text->gameObject()->name() == "Description") descriptionRight = corners[0].x + text->preferredWidth();
-            else EXPECT_GE(corners[0].x, descriptionRight) << "HeroNode" << i << " \"" << text->text() << "\" lies over the description";
+            else
+                EXPECT_GE(corners[0].x, descriptionRight)
+                    << "HeroNode" << i << " \"" << text->text() << "\" lies over the description";
         }
     }
     EXPECT_GE(rows, 5);
@@ -189,7 +195,8 @@ TEST_F(HeroScreens, TheSkillsPanelListsTheHerosRunSkillsThenItsLockedPermaSkills
     EXPECT_EQ(TextAt(popup + "SectionTitle"), "Your Heros Unique Skills:");
     const auto* panel = Find(std::string(kPage) + "HeroSkillsPopup")
                             ->GetComponent<Vexa::Game::UI::Screen::Main::Pagination::Pages::Hero::UIHeroSkillsPopup>();
-    const std::size_t skills = HeroManager::Instance()->GetHeroSkills(DB_Hero::GetEntity(std::string_view("Blaze"))).size();
+    const std::size_t skills =
+        HeroManager::Instance()->GetHeroSkills(DB_Hero::GetEntity(std::string_view("Blaze"))).size();
     ASSERT_GT(skills, 0u);
     EXPECT_EQ(panel->SpawnedCards().size(), skills);
 
@@ -197,7 +204,8 @@ TEST_F(HeroScreens, TheSkillsPanelListsTheHerosRunSkillsThenItsLockedPermaSkills
     EXPECT_EQ(TextAt(popup + "SectionTitle"), "Perma Skills:");
     EXPECT_EQ(TextAt(popup + "Cards/HeroSkillCard0/Name"), "+10% damage in every run");
     for (int i = 0; i < 3; ++i)
-        EXPECT_TRUE(Find(popup + "Cards/HeroSkillCard" + std::to_string(i) + "/LockedOverlay")->gameObject()->activeSelf());
+        EXPECT_TRUE(
+            Find(popup + "Cards/HeroSkillCard" + std::to_string(i) + "/LockedOverlay")->gameObject()->activeSelf());
     Tap(popup + "ButtonClose");
     EXPECT_FALSE(Find(popup)->gameObject()->activeSelf());
 }

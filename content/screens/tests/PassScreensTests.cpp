@@ -94,7 +94,6 @@ protected:
         ASSERT_TRUE(h.StepUntil([item] { return item->PurchasedAmount() > 0; }, 60 * 15)) << item->name();
         h.StepSeconds(3.f);
     }
-
 };
 
 // Seasons and slots on the clock.
@@ -440,7 +439,8 @@ TEST_F(PassScreens, TheIntroPopupOfTheFifthLevelSwitchesTheEventPassOnAndClosesW
     EXPECT_TRUE(EventPassManager::FindEventPassOfferRow()->HasBeenShown());
     // The banner shows the running pass within a second.
     h.StepSeconds(1.5f);
-    engine::Transform* banner = shoptest::UIScreenMain::Instance()->transform()->Find(std::string(kStages) + "/ButtonEventPass/Container");
+    engine::Transform* banner =
+        shoptest::UIScreenMain::Instance()->transform()->Find(std::string(kStages) + "/ButtonEventPass/Container");
     ASSERT_NE(banner, nullptr);
     EXPECT_TRUE(banner->gameObject()->activeInHierarchy());
 }
@@ -462,7 +462,8 @@ TEST_F(PassScreens, ADestroyedLevelEndColumnIsOneStepOnlyWhileTheRunningPassCoun
     EventPassManager* pass = EventPassManager::Instance();
     pass->ActivateFromIntro(true);  // Skill Rush: columns do not count
     std::vector<Vexa::Game::Components::LevelEnd::LevelEndColumnController*> columns;
-    for (auto* column : engine::SceneManager::FindObjectsByType<Vexa::Game::Components::LevelEnd::LevelEndColumnController>())
+    for (auto* column :
+         engine::SceneManager::FindObjectsByType<Vexa::Game::Components::LevelEnd::LevelEndColumnController>())
         if (column->gameObject()->activeInHierarchy() && column->damageDetector) columns.push_back(column);
     ASSERT_GE(columns.size(), 2u);
     const auto destroy = [this](Vexa::Game::Components::LevelEnd::LevelEndColumnController* column) {
@@ -504,7 +505,8 @@ TEST_F(PassScreens, ASeasonRowsLocksCoverNoOtherPartOfTheRow) {
             engine::Transform* other = row->GetChild(i);
             if (other->gameObject()->name() == lock) continue;
             const auto [otherLow, otherHigh] = bounds(other);
-            const bool overlap = low.x < otherHigh.x && otherLow.x < high.x && low.y < otherHigh.y && otherLow.y < high.y;
+            const bool overlap =
+                low.x < otherHigh.x && otherLow.x < high.x && low.y < otherHigh.y && otherLow.y < high.y;
             EXPECT_FALSE(overlap) << lock << " covers " << other->gameObject()->name();
         }
     }

@@ -72,9 +72,9 @@ using Vexa::Game::Managers::GameManager;
 using Vexa::Game::Managers::PrestigeManager;
 using Vexa::Game::Managers::PrestigeRebuildManager;
 using Vexa::Game::Managers::WalletManager;
+using Vexa::Game::UI::Popups::Areyousure::UIPopUpAreYouSure;
 using Vexa::Game::UI::Popups::Prestige::PrestigeButton;
 using Vexa::Game::UI::Popups::Prestige::UIPopUpPrestige;
-using Vexa::Game::UI::Popups::Areyousure::UIPopUpAreYouSure;
 using Vexa::Game::UI::Screens::Main::UIScreenMain;
 using ePhase = PrestigeRebuildManager::ePhase;
 using Vexa::Game::Components::LevelEnd::LevelEndController;
@@ -169,7 +169,8 @@ TEST(PrestigeDebugOptions, OnlyADebugUsersPanelHasThem) {
         std::vector<std::string> names;
         for (const sdk::DebugOption* option : sdk::DebugPanel::Options()) names.push_back(option->name);
         for (const char* name : {"Setup for Prestige Test", "Perform Prestige", "Mediation Debugger"})
-            EXPECT_EQ(std::find(names.begin(), names.end(), name) != names.end(), testDevice) << name << " " << testDevice;
+            EXPECT_EQ(std::find(names.begin(), names.end(), name) != names.end(), testDevice)
+                << name << " " << testDevice;
         engine::Application::SetIsPlaying(false);
     }
 }
@@ -231,14 +232,14 @@ TEST_F(PrestigeFlow, PressAndConfirmPlaysTheRebuildInOrderAndResetsTheEra) {
 
     std::vector<std::string> order;
     for (const auto& [name, at] : phases) order.push_back(name);
-    const std::vector<std::string> expected{"Camera", "MissingColumns", "PlatformsHome", "DestroyedPlatforms",
+    const std::vector<std::string> expected{"Camera",     "MissingColumns", "PlatformsHome", "DestroyedPlatforms",
                                             "NewColumns", "Complete"};
     ASSERT_EQ(order, expected);
     EXPECT_NEAR(phases[1].second - phases[0].second, rebuild->cameraChangeDelay, 0.05f) << "the camera turn waits";
     EXPECT_NEAR(phases[4].second - phases[3].second, 0.5f * rebuild->phase3Duration, 0.05f)
         << "one destroyed platform rises at once over half of phase 3";
     EXPECT_TRUE(log.HasLine("[LevelEndController] SpawnPlatformAtIndexAnimatedWithScale: Starting for index " +
-                             std::to_string(destroyedIndex)));
+                            std::to_string(destroyedIndex)));
 
     EXPECT_FALSE(UIPopUpPrestige::Instance()->IsVisible());
     EXPECT_FALSE(UIPopUpAreYouSure::Instance()->IsVisible());
@@ -251,8 +252,9 @@ TEST_F(PrestigeFlow, PressAndConfirmPlaysTheRebuildInOrderAndResetsTheEra) {
     EXPECT_EQ(DB_PlayerProgress::E_Default()->PendingPrestigeCurrency(), 0);
     EXPECT_EQ(Balance(DB_Currency::E_Prestige()), prestigeBefore + 40) << "the pending currency was paid";
     EXPECT_EQ(Named("CurrentPrestigeLevel")->GetComponent<engine::Text>()->text(), "Level 1");
-    EXPECT_TRUE(log.HasLine("[PrestigeRebuildManager] Rebuilt after prestige 1: tier 1, damage multiplier x1.00, "
-                             "critical damage multiplier x1.00, obstacle health x1.00"));
+    EXPECT_TRUE(
+        log.HasLine("[PrestigeRebuildManager] Rebuilt after prestige 1: tier 1, damage multiplier x1.00, "
+                    "critical damage multiplier x1.00, obstacle health x1.00"));
 
     // A second launch keeps it.
     engine::Application::NotifyQuitting();
@@ -283,7 +285,8 @@ TEST_F(PrestigeFlow, StatRowTitlesFitBeforeTheirValues) {
         const auto nameBox = static_cast<engine::RectTransform*>(name->transform())->GetWorldCorners();
         const auto valueBox = static_cast<engine::RectTransform*>(value)->GetWorldCorners();
         EXPECT_EQ(name->text(), stat->Title());
-        EXPECT_LE(name->preferredWidth(), nameBox[2].x - nameBox[0].x) << "\"" << stat->Title() << "\" runs out of its line";
+        EXPECT_LE(name->preferredWidth(), nameBox[2].x - nameBox[0].x)
+            << "\"" << stat->Title() << "\" runs out of its line";
         EXPECT_LE(nameBox[2].x, valueBox[0].x) << "\"" << stat->Title() << "\" runs into its value";
     }
     EXPECT_EQ(rows, 9);
@@ -319,7 +322,8 @@ TEST_F(PrestigeFlow, StatRowsShowTheirStateAndATapBuysOrRaisesOneToast) {
     };
     DB_StatPrestige* damage = DB_StatPrestige::E_Damage();
     const std::vector<Case> cases{
-        {"needs a higher tier", "ButtonPrestigeStat_WeakenedObstacles", [] { WalletManager::Instance()->SetBalance(DB_Currency::E_Prestige(), 100); },
+        {"needs a higher tier", "ButtonPrestigeStat_WeakenedObstacles",
+         [] { WalletManager::Instance()->SetBalance(DB_Currency::E_Prestige(), 100); },
          [&](engine::GameObject* row) {
              EXPECT_TRUE(active(row, "Locked"));
              EXPECT_FALSE(active(row, "Unlocked"));
@@ -361,7 +365,8 @@ TEST_F(PrestigeFlow, StatRowsShowTheirStateAndATapBuysOrRaisesOneToast) {
              EXPECT_TRUE(active(row, "Unlocked/Disabled"));
          },
          0, 0, 1, 0, 2},
-        {"affordable", "ButtonPrestigeStat_Damage", [] { WalletManager::Instance()->SetBalance(DB_Currency::E_Prestige(), 100); },
+        {"affordable", "ButtonPrestigeStat_Damage",
+         [] { WalletManager::Instance()->SetBalance(DB_Currency::E_Prestige(), 100); },
          [&](engine::GameObject* row) {
              EXPECT_EQ(text(row, "Unlocked/Level"), "Lv.1");
              EXPECT_TRUE(active(row, "Unlocked/Enabled"));
@@ -386,7 +391,8 @@ TEST_F(PrestigeFlow, StatRowsShowTheirStateAndATapBuysOrRaisesOneToast) {
         EXPECT_EQ(stat->CurrentLevel(), c.levelAfter);
         EXPECT_EQ(Balance(DB_Currency::E_Prestige()), c.balanceAfter);
     }
-    EXPECT_EQ(text(Named("ButtonPrestigeStat_Damage"), "Unlocked/Level"), "Lv.2") << "the row shows the level it bought";
+    EXPECT_EQ(text(Named("ButtonPrestigeStat_Damage"), "Unlocked/Level"), "Lv.2")
+        << "the row shows the level it bought";
     EXPECT_EQ(Named("TierProgress")->GetComponent<engine::Text>()->text(), "1/5");
 }
 
@@ -432,7 +438,8 @@ TEST_F(PrestigeFlow, TheLevelThatReachesTheNextTierClosesThePopup) {
     h.Step(30);
     EXPECT_EQ(Named("CurrentTier")->GetComponent<engine::Text>()->text(), "Tier 2");
     EXPECT_EQ(Named("TierProgress")->GetComponent<engine::Text>()->text(), "0/10");
-    EXPECT_TRUE(Named("ButtonPrestigeStat_WeakenedObstacles")->transform()->Find("Unlocked")->gameObject()->activeSelf())
+    EXPECT_TRUE(
+        Named("ButtonPrestigeStat_WeakenedObstacles")->transform()->Find("Unlocked")->gameObject()->activeSelf())
         << "tier 2 unlocks its stats";
 }
 
@@ -476,14 +483,16 @@ TEST_F(PrestigeFlow, DestroyedColumnsAndAnEmptiedPlatformEarnPendingCurrency) {
     // Locked in the first era: dropped.
     ASSERT_GT(killAllOf(0), 0);
     EXPECT_EQ(DB_PlayerProgress::E_Default()->PendingPrestigeCurrency(), 0);
-    EXPECT_TRUE(log.HasLine("[PrestigeManager] Prestige currency gain blocked - prestige not unlocked yet. Timeline: 0, "
-                             "Current era: 0"));
+    EXPECT_TRUE(
+        log.HasLine("[PrestigeManager] Prestige currency gain blocked - prestige not unlocked yet. Timeline: 0, "
+                    "Current era: 0"));
 
     DB_PlayerProgress::E_Default()->SetCurrentEraIndex(1);
     const int saves = Vexa::Core::Data::PlayerDataSo::SavesWritten();
     const int killed = killAllOf(1);
     ASSERT_GT(killed, 0);
-    EXPECT_EQ(DB_PlayerProgress::E_Default()->PendingPrestigeCurrency(), killed + 1) << "one per column, one for the platform";
+    EXPECT_EQ(DB_PlayerProgress::E_Default()->PendingPrestigeCurrency(), killed + 1)
+        << "one per column, one for the platform";
     h.StepSeconds(2.5f);
     EXPECT_EQ(Vexa::Core::Data::PlayerDataSo::SavesWritten() - saves, 1);
 }
@@ -507,12 +516,12 @@ TEST_F(PrestigeFlow, QuittingDuringTheShowKeepsThePrestigeWhole) {
 // after it from after it, never from half of it.
 TEST(PrestigeKill, AKillInEachPhaseLeavesASaveThatLoadsConsistent) {
     // Killed the moment the phase begins; "after" once the prestige is over and the menu is back.
-    const std::vector<std::string> phases{"Camera", "MissingColumns", "PlatformsHome", "DestroyedPlatforms",
-                                          "NewColumns", "Complete", "after"};
+    const std::vector<std::string> phases{"Camera",     "MissingColumns", "PlatformsHome", "DestroyedPlatforms",
+                                          "NewColumns", "Complete",       "after"};
     for (const std::string& target : phases) {
         SCOPED_TRACE(target);
-        const auto folder = std::filesystem::temp_directory_path() / ("vexa-prestige-kill-" + std::to_string(::getpid()) +
-                                                                      "-" + target);
+        const auto folder = std::filesystem::temp_directory_path() /
+                            ("vexa-prestige-kill-" + std::to_string(::getpid()) + "-" + target);
         std::filesystem::remove_all(folder);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
@@ -522,9 +531,10 @@ TEST(PrestigeKill, AKillInEachPhaseLeavesASaveThatLoadsConsistent) {
             if (!BootGame(h)) _exit(3);
             PrepareForPrestige(h);
             const std::string line = "[PrestigeRebuildManager] Rebuild phase: " + target;
-            engine::Debug::logMessageReceived().Subscribe([line](const std::string& logged, const std::string&, engine::LogType) {
-                if (logged == line) raise(SIGKILL);
-            });
+            engine::Debug::logMessageReceived().Subscribe(
+                [line](const std::string& logged, const std::string&, engine::LogType) {
+                    if (logged == line) raise(SIGKILL);
+                });
             if (!PrestigeManager::Instance()->PerformPrestige()) _exit(4);
             PrestigeRebuildManager* rebuild = PrestigeRebuildManager::Instance();
             if (!h.StepUntil([&] { return !rebuild->IsRebuildInProgress() && InMainMenu(); }, 60 * 60)) _exit(5);
@@ -642,7 +652,8 @@ TEST_F(PrestigeFlow, TheCardsBoughtInTheStorePayAtTheColumnsAndAtThePrestige) {
     ASSERT_TRUE(h.StepUntil([] { return !PrestigeRebuildManager::Instance()->IsRebuildInProgress(); }, 60 * 30));
     ASSERT_TRUE(h.StepUntil(InMainMenu, 60 * 30));
     h.Step(60);
-    EXPECT_EQ(Balance(DB_Currency::E_Prestige()) - prestigeBefore, static_cast<std::int64_t>(static_cast<float>(owed) * 1.2f))
+    EXPECT_EQ(Balance(DB_Currency::E_Prestige()) - prestigeBefore,
+              static_cast<std::int64_t>(static_cast<float>(owed) * 1.2f))
         << owed << " pending";
     EXPECT_EQ(DB_PlayerProgress::E_Default()->PendingPrestigeCurrency(), 0);
 }

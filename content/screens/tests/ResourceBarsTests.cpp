@@ -74,7 +74,8 @@ protected:
     }
     void StartRun() {
         Tap(UIScreenMain::Instance()->transform()->Find("Container/Pagination/UIPageStages/Container/ButtonPlay"));
-        ASSERT_TRUE(h.StepUntil([] { return GameManager::Instance()->GameState == GameManager::eGameState::Game; }, 600));
+        ASSERT_TRUE(
+            h.StepUntil([] { return GameManager::Instance()->GameState == GameManager::eGameState::Game; }, 600));
     }
     // Leaves the first era: the next show of the main screen is the second era's.
     void IntoSecondEra() {
@@ -114,7 +115,8 @@ TEST_F(ResourceBars, TheTopBarShowsTheWalletAndThePrestigeBarOnlyFromTheSecondEr
     // The first level shows the Energy bar without its add button; the row closes up over the
     // hidden Prestige bar.
     EXPECT_TRUE(Bar(main, "Container/TopBar/ResourceBarEnergy")->IsVisible());
-    EXPECT_FALSE(main->transform()->Find("Container/TopBar/ResourceBarEnergy/Container/ButtonAdd")->gameObject()->activeSelf());
+    EXPECT_FALSE(
+        main->transform()->Find("Container/TopBar/ResourceBarEnergy/Container/ButtonAdd")->gameObject()->activeSelf());
     const float firstRowWidth = RectOf(main, "Container/TopBar")->sizeDelta().x;
     EXPECT_LT(RectOf(main, "Container/TopBar/ResourceBarDiamond")->GetWorldCorners()[2].x,
               RectOf(main, "Container/TopBar/ResourceBarGold")->GetWorldCorners()[0].x + 0.5f);
@@ -122,10 +124,14 @@ TEST_F(ResourceBars, TheTopBarShowsTheWalletAndThePrestigeBarOnlyFromTheSecondEr
     IntoSecondEra();
     EXPECT_TRUE(prestige->IsVisible());
     UIResourceBar* energy = Bar(main, "Container/TopBar/ResourceBarEnergy");
-    ASSERT_TRUE(main->transform()->Find("Container/TopBar/ResourceBarEnergy/Container/ButtonAdd")->gameObject()->activeInHierarchy());
+    ASSERT_TRUE(main->transform()
+                    ->Find("Container/TopBar/ResourceBarEnergy/Container/ButtonAdd")
+                    ->gameObject()
+                    ->activeInHierarchy());
     EXPECT_EQ(Shown(energy), LongExtensions::GetPrettyValue(Wallet(DB_Currency::E_Energy())));
     EXPECT_EQ(energy->maxValue->text().substr(0, 1), "/");
-    EXPECT_GT(RectOf(main, "Container/TopBar")->sizeDelta().x, firstRowWidth + 150.f) << "the row widens for the Prestige bar";
+    EXPECT_GT(RectOf(main, "Container/TopBar")->sizeDelta().x, firstRowWidth + 150.f)
+        << "the row widens for the Prestige bar";
 }
 
 TEST_F(ResourceBars, TheAddButtonsOpenTheShopPageAndTheEnergyPopup) {
@@ -164,7 +170,8 @@ TEST_F(ResourceBars, CashCollectedInARunLandsOnTheRunScreensBarAndItsNumberReach
     int landed = 0;
     ASSERT_TRUE(h.StepUntil([&] { return Wallet(DB_Currency::E_Cash()) > before; }, 60 * 100)) << "no Cash in the run";
     for (auto* particle : engine::SceneManager::FindObjectsByType<CurrencyParticleController>(true))
-        if (particle->BalanceData() == DB_CurrencyBalance::E_Cash() && particle->gameObject()->name() != "particle_Cash")
+        if (particle->BalanceData() == DB_CurrencyBalance::E_Cash() &&
+            particle->gameObject()->name() != "particle_Cash")
             ++landed;
     EXPECT_GT(landed, 0) << "a pooled Cash particle flew to the bar";
     ASSERT_TRUE(h.StepUntil([&] { return bar->DisplayedBalance() == Wallet(DB_Currency::E_Cash()); }, 120));
@@ -209,7 +216,8 @@ TEST_F(ResourceBars, TheStagesPageMarksTheLevelAboutToBePlayed) {
     ASSERT_TRUE(booted);
     using Vexa::UI::Core::Components::Slider::Staged::UISliderStaged;
     using State = Vexa::UI::Core::Components::Slider::Staged::UISliderStagedMark::eState;
-    auto* stages = UIScreenMain::Instance()->transform()->Find("Container/Pagination/UIPageStages/Container/LevelStages");
+    auto* stages =
+        UIScreenMain::Instance()->transform()->Find("Container/Pagination/UIPageStages/Container/LevelStages");
     ASSERT_NE(stages, nullptr);
     auto* slider = stages->GetComponent<UISliderStaged>();
     // Each show glides from the first mark to the level's, so the marks it passes turn past; the
@@ -246,7 +254,8 @@ TEST_F(ResourceBars, TheStagesPageMarksTheLevelAboutToBePlayed) {
 TEST_F(ResourceBars, ABannerLiftsTheRunScreensBottomStrip) {
     ASSERT_TRUE(booted);
     StartRun();
-    engine::Transform* tracker = UIScreenGame::Instance()->transform()->Find("Container/BottomSafeArea/WaterJetEvolverSliderTracker");
+    engine::Transform* tracker =
+        UIScreenGame::Instance()->transform()->Find("Container/BottomSafeArea/WaterJetEvolverSliderTracker");
     ASSERT_NE(tracker, nullptr);
     const auto y = [tracker] { return static_cast<engine::RectTransform*>(tracker)->GetWorldCorners()[0].y; };
     const float resting = y();
@@ -286,7 +295,8 @@ TEST_F(ResourceBars, ABoughtPackFliesItsDiamondsToTheTopBar) {
             const glm::vec2 centre = (glm::vec2(view[0]) + glm::vec2(view[2])) * 0.5f;
             const float move = std::clamp(centre.y - (card[0].y + card[2].y) * 0.5f, -(view[2].y - view[0].y) * 0.4f,
                                           (view[2].y - view[0].y) * 0.4f);
-            engine::Input::scripted().Drag(centre - glm::vec2(0.f, move * 0.5f), centre + glm::vec2(0.f, move * 0.5f), 10);
+            engine::Input::scripted().Drag(centre - glm::vec2(0.f, move * 0.5f), centre + glm::vec2(0.f, move * 0.5f),
+                                           10);
             h.Step(12);
         }
     }
@@ -294,14 +304,16 @@ TEST_F(ResourceBars, ABoughtPackFliesItsDiamondsToTheTopBar) {
     bool flew = false;
     ASSERT_TRUE(h.StepUntil(
         [&] {
-            flew = flew || Vexa::Game::Managers::UIManager::Instance()->TopLayerCanvas()->Find("ParticleAttraction(Clone)") != nullptr;
+            flew = flew || Vexa::Game::Managers::UIManager::Instance()->TopLayerCanvas()->Find(
+                               "ParticleAttraction(Clone)") != nullptr;
             return Wallet(DB_Currency::E_Diamond()) > before;
         },
         600));
     EXPECT_LT(bar->DisplayedBalance(), Wallet(DB_Currency::E_Diamond())) << "the number waits for the particles";
     ASSERT_TRUE(h.StepUntil(
         [&] {
-            flew = flew || Vexa::Game::Managers::UIManager::Instance()->TopLayerCanvas()->Find("ParticleAttraction(Clone)") != nullptr;
+            flew = flew || Vexa::Game::Managers::UIManager::Instance()->TopLayerCanvas()->Find(
+                               "ParticleAttraction(Clone)") != nullptr;
             return bar->DisplayedBalance() == Wallet(DB_Currency::E_Diamond());
         },
         300));
@@ -317,7 +329,8 @@ TEST_F(ResourceBars, ABoughtPackFliesItsDiamondsToTheTopBar) {
 TEST_F(ResourceBars, TheEnergyBarCountsDownToTheNextRefillBelowItsMaximum) {
     ASSERT_TRUE(booted);
     UIScreenMain* main = UIScreenMain::Instance();
-    auto* countdown = main->transform()->Find("Container/TopBar/ResourceBarEnergy/Container/Regeneration")
+    auto* countdown = main->transform()
+                          ->Find("Container/TopBar/ResourceBarEnergy/Container/Regeneration")
                           ->GetComponent<Vexa::UI::Core::Components::ResourceBar::UIResourceRegenerationBar>();
     ASSERT_NE(countdown, nullptr);
     h.StepSeconds(0.5f);

@@ -105,8 +105,7 @@ std::vector<std::string> Overlaps(engine::Transform* root) {
             if (UnderCoverOf(a, b, root) || UnderCoverOf(b, a, root)) continue;
             const float overlapX = std::min(a.high.x, b.high.x) - std::max(a.low.x, b.low.x);
             const float overlapY = std::min(a.high.y, b.high.y) - std::max(a.low.y, b.low.y);
-            if (overlapX > 0.5f && overlapY > 0.5f)
-                found.push_back(PathOf(a.t, root) + " covers " + PathOf(b.t, root));
+            if (overlapX > 0.5f && overlapY > 0.5f) found.push_back(PathOf(a.t, root) + " covers " + PathOf(b.t, root));
         }
     return found;
 }

@@ -41,7 +41,8 @@ TEST_F(CurvesFixture, LookupSearchesTheListsInOrderAndAddedNamesAreNumbered) {
 
     const engine::AnimationCurve fallback = library->GetCurveByName("Spin");
     ASSERT_EQ(log.Problems().size(), 1u);
-    EXPECT_EQ(log.Problems()[0], "Curve with name 'Spin' not found in CurvesLibrary. Returning default EaseInOut curve.");
+    EXPECT_EQ(log.Problems()[0],
+              "Curve with name 'Spin' not found in CurvesLibrary. Returning default EaseInOut curve.");
     EXPECT_NEAR(fallback.Evaluate(0.5f), 0.5f, 1e-5f);
     EXPECT_NEAR(fallback.Evaluate(1.f), 1.f, 1e-5f);
 }

@@ -22,28 +22,62 @@ struct EasePoint {
 // Every family at its known points: ends, midpoint and a quarter.
 const EasePoint kKnownPoints[] = {
     {F::Linear, 0.3f, 0.3f},
-    {F::InSine, 0.f, 0.f},       {F::InSine, 1.f, 1.f},      {F::InSine, 0.5f, 1.f - std::cos(EaseLibrary::Pi / 4.f)},
-    {F::OutSine, 0.5f, std::sin(EaseLibrary::Pi / 4.f)},     {F::InOutSine, 0.5f, 0.5f},
-    {F::InQuad, 0.5f, 0.25f},    {F::OutQuad, 0.5f, 0.75f},  {F::InOutQuad, 0.25f, 0.125f}, {F::InOutQuad, 0.75f, 0.875f},
-    {F::InCubic, 0.5f, 0.125f},  {F::OutCubic, 0.5f, 0.875f}, {F::InOutCubic, 0.25f, 0.0625f},
+    {F::InSine, 0.f, 0.f},
+    {F::InSine, 1.f, 1.f},
+    {F::InSine, 0.5f, 1.f - std::cos(EaseLibrary::Pi / 4.f)},
+    {F::OutSine, 0.5f, std::sin(EaseLibrary::Pi / 4.f)},
+    {F::InOutSine, 0.5f, 0.5f},
+    {F::InQuad, 0.5f, 0.25f},
+    {F::OutQuad, 0.5f, 0.75f},
+    {F::InOutQuad, 0.25f, 0.125f},
+    {F::InOutQuad, 0.75f, 0.875f},
+    {F::InCubic, 0.5f, 0.125f},
+    {F::OutCubic, 0.5f, 0.875f},
+    {F::InOutCubic, 0.25f, 0.0625f},
     {F::InOutCubic, 0.75f, 0.9375f},
-    {F::InQuart, 0.5f, 0.0625f}, {F::OutQuart, 0.5f, 0.9375f}, {F::InOutQuart, 0.25f, 0.03125f},
-    {F::InQuint, 0.5f, 0.03125f}, {F::OutQuint, 0.5f, 0.96875f}, {F::InOutQuint, 0.25f, 0.015625f},
+    {F::InQuart, 0.5f, 0.0625f},
+    {F::OutQuart, 0.5f, 0.9375f},
+    {F::InOutQuart, 0.25f, 0.03125f},
+    {F::InQuint, 0.5f, 0.03125f},
+    {F::OutQuint, 0.5f, 0.96875f},
+    {F::InOutQuint, 0.25f, 0.015625f},
     {F::InOutQuint, 0.5f, 0.5f},
-    {F::InExpo, 0.f, 0.f},       {F::InExpo, 1.f, 1.f},      {F::InExpo, 0.5f, 0.03125f},
-    {F::OutExpo, 1.f, 1.f},      {F::OutExpo, 0.5f, 0.96875f}, {F::OutExpo, 0.f, 0.f},
-    {F::InOutExpo, 0.f, 0.f},    {F::InOutExpo, 1.f, 1.f},   {F::InOutExpo, 0.5f, 0.5f},
+    {F::InExpo, 0.f, 0.f},
+    {F::InExpo, 1.f, 1.f},
+    {F::InExpo, 0.5f, 0.03125f},
+    {F::OutExpo, 1.f, 1.f},
+    {F::OutExpo, 0.5f, 0.96875f},
+    {F::OutExpo, 0.f, 0.f},
+    {F::InOutExpo, 0.f, 0.f},
+    {F::InOutExpo, 1.f, 1.f},
+    {F::InOutExpo, 0.5f, 0.5f},
     {F::InOutExpo, 0.25f, 0.015625f},
-    {F::InCirc, 1.f, 1.f},       {F::InCirc, 0.6f, 0.2f},    {F::OutCirc, 0.4f, 0.8f},
-    {F::InOutCirc, 0.5f, 0.5f},  {F::InOutCirc, 0.3f, 0.1f},
-    {F::InBack, 0.f, 0.f},       {F::InBack, 1.f, 1.f},      {F::OutBack, 0.f, 0.f}, {F::OutBack, 1.f, 1.f},
-    {F::InOutBack, 0.5f, 0.5f},  {F::InOutBack, 1.f, 1.f},
-    {F::InElastic, 0.f, 0.f},    {F::InElastic, 1.f, 1.f},   {F::InElastic, 0.5f, -std::pow(2.f, -5.f) * std::sin(-5.75f * EaseLibrary::TwoPi / 3.f)},
-    {F::OutElastic, 0.f, 0.f},   {F::OutElastic, 1.f, 1.f},  {F::InOutElastic, 0.5f, 0.5f},
-    {F::InOutElastic, 0.f, 0.f}, {F::InOutElastic, 1.f, 1.f},
-    {F::OutBounce, 0.f, 0.f},    {F::OutBounce, 1.f, 1.f},   {F::OutBounce, 0.5f, 7.5625f * 0.04545456f * 0.04545456f + 0.75f},
+    {F::InCirc, 1.f, 1.f},
+    {F::InCirc, 0.6f, 0.2f},
+    {F::OutCirc, 0.4f, 0.8f},
+    {F::InOutCirc, 0.5f, 0.5f},
+    {F::InOutCirc, 0.3f, 0.1f},
+    {F::InBack, 0.f, 0.f},
+    {F::InBack, 1.f, 1.f},
+    {F::OutBack, 0.f, 0.f},
+    {F::OutBack, 1.f, 1.f},
+    {F::InOutBack, 0.5f, 0.5f},
+    {F::InOutBack, 1.f, 1.f},
+    {F::InElastic, 0.f, 0.f},
+    {F::InElastic, 1.f, 1.f},
+    {F::InElastic, 0.5f, -std::pow(2.f, -5.f) * std::sin(-5.75f * EaseLibrary::TwoPi / 3.f)},
+    {F::OutElastic, 0.f, 0.f},
+    {F::OutElastic, 1.f, 1.f},
+    {F::InOutElastic, 0.5f, 0.5f},
+    {F::InOutElastic, 0.f, 0.f},
+    {F::InOutElastic, 1.f, 1.f},
+    {F::OutBounce, 0.f, 0.f},
+    {F::OutBounce, 1.f, 1.f},
+    {F::OutBounce, 0.5f, 7.5625f * 0.04545456f * 0.04545456f + 0.75f},
     {F::OutBounce, 0.2f, 7.5625f * 0.04f},
-    {F::InBounce, 0.f, 0.f},     {F::InBounce, 1.f, 1.f},    {F::InOutBounce, 0.5f, 0.5f},
+    {F::InBounce, 0.f, 0.f},
+    {F::InBounce, 1.f, 1.f},
+    {F::InOutBounce, 0.5f, 0.5f},
     {F::InOutBounce, 0.25f, (1.f - EaseLibrary::EaseOutBounce(0.5f)) / 2.f},
 };
 
@@ -69,9 +103,9 @@ TEST(EaseLibrary, BackOvershootsBothWays) {
 
 TEST(EaseLibrary, OneSidedFormsMirrorEachOther) {
     // Out(t) = 1 - In(1 - t) for the symmetric families.
-    const F pairs[][2] = {{F::InSine, F::OutSine}, {F::InQuad, F::OutQuad}, {F::InCubic, F::OutCubic},
-                          {F::InQuart, F::OutQuart}, {F::InQuint, F::OutQuint}, {F::InCirc, F::OutCirc},
-                          {F::InBack, F::OutBack}, {F::InBounce, F::OutBounce}, {F::InExpo, F::OutExpo}};
+    const F pairs[][2] = {{F::InSine, F::OutSine},   {F::InQuad, F::OutQuad},     {F::InCubic, F::OutCubic},
+                          {F::InQuart, F::OutQuart}, {F::InQuint, F::OutQuint},   {F::InCirc, F::OutCirc},
+                          {F::InBack, F::OutBack},   {F::InBounce, F::OutBounce}, {F::InExpo, F::OutExpo}};
     for (const auto& pair : pairs)
         for (float t : {0.1f, 0.37f, 0.8f})
             EXPECT_NEAR(EaseLibrary::Evaluate(t, pair[1]), 1.f - EaseLibrary::Evaluate(1.f - t, pair[0]), 1e-5f)
@@ -152,7 +186,8 @@ TEST(EasingHelper, ListsAndInterpolation) {
     EXPECT_FLOAT_EQ(EasingHelper::Lerp(2.f, 4.f, 1.5f), 5.f);  // unclamped
     const engine::Rect r = EasingHelper::Lerp(engine::Rect(0, 0, 2, 2), engine::Rect(2, 4, 4, 6), 0.5f);
     EXPECT_EQ(r, engine::Rect(1, 2, 3, 4));
-    const engine::Bounds b = EasingHelper::Lerp(engine::Bounds({0, 0, 0}, {2, 2, 2}), engine::Bounds({2, 0, 0}, {4, 2, 2}), 0.5f);
+    const engine::Bounds b =
+        EasingHelper::Lerp(engine::Bounds({0, 0, 0}, {2, 2, 2}), engine::Bounds({2, 0, 0}, {4, 2, 2}), 0.5f);
     EXPECT_FLOAT_EQ(b.center.x, 1.f);
     EXPECT_FLOAT_EQ(b.size().x, 3.f);
     const glm::quat q = EasingHelper::Lerp(glm::quat(1, 0, 0, 0), glm::quat(0, 0, 1, 0), 0.5f);
@@ -161,9 +196,11 @@ TEST(EasingHelper, ListsAndInterpolation) {
 }
 
 TEST(EasingHelper, LerpAngleTakesTheShorterWayAndClamps) {
-    struct Case { float a, b, t, expected; };
-    const Case cases[] = {{10, 350, 0.5f, 0}, {350, 10, 0.5f, 360}, {0, 90, 2.f, 90}, {0, 270, 1.f, -90},
-                          {0, 720, 1.f, 0}, {0, -90, 0.5f, -45}};
+    struct Case {
+        float a, b, t, expected;
+    };
+    const Case cases[] = {{10, 350, 0.5f, 0}, {350, 10, 0.5f, 360}, {0, 90, 2.f, 90},
+                          {0, 270, 1.f, -90}, {0, 720, 1.f, 0},     {0, -90, 0.5f, -45}};
     for (const Case& c : cases)
         EXPECT_NEAR(EasingHelper::LerpAngle(c.a, c.b, c.t), c.expected, 1e-4f) << c.a << " -> " << c.b;
 }

@@ -31,7 +31,8 @@ struct PoolFixture {
         return QdObjectPool<Thing*>(
             cap, preload, useIPool,
             [this] {
-                made.push_back(std::make_unique<Thing>(std::string(1, static_cast<char>('A' + factoryCalls++)), journal));
+                made.push_back(
+                    std::make_unique<Thing>(std::string(1, static_cast<char>('A' + factoryCalls++)), journal));
                 return made.back().get();
             },
             [this](Thing* t) { journal.push_back("spawned " + t->name); },

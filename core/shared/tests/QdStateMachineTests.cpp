@@ -36,7 +36,8 @@ struct MachineFixture {
 TEST(QdStateMachine, ChangeRunsHooksThenNotifiesNewFirst) {
     MachineFixture f;
     std::vector<std::pair<JournalState*, JournalState*>> heard;
-    QdStateMachine<JournalState> machine(&f.a, [&](JournalState* now, JournalState* before) { heard.emplace_back(now, before); });
+    QdStateMachine<JournalState> machine(
+        &f.a, [&](JournalState* now, JournalState* before) { heard.emplace_back(now, before); });
     EXPECT_EQ(machine.CurrentState(), &f.a);
     EXPECT_EQ(machine.LastState(), nullptr);
     EXPECT_TRUE(heard.empty());  // the constructor's listener misses the initial state

@@ -32,19 +32,25 @@ TEST_F(TimerFixture, TimerCallsBackOnceAndIsRemoved) {
 }
 
 TEST_F(TimerFixture, TimerEdgeCases) {
-    struct Case { float duration; bool timeIndependent; float timeScale; int frames; bool completes; };
+    struct Case {
+        float duration;
+        bool timeIndependent;
+        float timeScale;
+        int frames;
+        bool completes;
+    };
     const Case cases[] = {
-        {0.f, false, 1.f, 3, false},   // never calls back
-        {-1.f, false, 1.f, 3, false},
-        {1.f, false, 0.f, 120, false}, // scaled time while paused
-        {1.f, true, 0.f, 11, true},    // real time while paused
+        {0.f, false, 1.f, 3, false},                                  // never calls back
+        {-1.f, false, 1.f, 3, false}, {1.f, false, 0.f, 120, false},  // scaled time while paused
+        {1.f, true, 0.f, 11, true},                                   // real time while paused
         {1.f, false, 2.f, 6, true},
     };
     for (const Case& c : cases) {
         engine::testing::Harness fresh;
         engine::Time::SetTimeScale(c.timeScale);
         bool done = false;
-        QdTimer::Create(c.duration, [&] { done = true; }, c.timeIndependent);
+        QdTimer::Create(
+            c.duration, [&] { done = true; }, c.timeIndependent);
         fresh.Step(c.frames, 0.1f);
         EXPECT_EQ(done, c.completes) << "duration " << c.duration << " scale " << c.timeScale;
         EXPECT_EQ(QdUpdaterRuntime::Instance()->UpdaterCount(), c.completes || c.duration <= 0.f ? 0u : 1u);
@@ -89,7 +95,8 @@ TEST_F(TimerFixture, SceneLoadStopsAllButPersistentUpdaters) {
     bool plain = false, kept = false;
     int ticks = 0;
     QdTimer::Create(0.5f, [&] { plain = true; });
-    QdTimer::Create(0.5f, [&] { kept = true; }, false, true);
+    QdTimer::Create(
+        0.5f, [&] { kept = true; }, false, true);
     QdTicker::Create(0.1f, [&](int) { ++ticks; });
     h.Step(1, 0.05f);
     ASSERT_TRUE(engine::SceneManager::LoadScene("QdTimerExtra", true));

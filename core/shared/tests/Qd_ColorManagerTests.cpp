@@ -81,11 +81,15 @@ TEST_F(PaletteFixture, DuplicateKeysKeepTheFirstAndAreLoggedOnEveryLookup) {
 }
 
 TEST(Qd_ColorItem, HexConstructorTable) {
-    struct Case { const char* text; glm::vec4 expected; };
+    struct Case {
+        const char* text;
+        glm::vec4 expected;
+    };
     const Case cases[] = {
-        {"#FF0000", {1, 0, 0, 1}},      {"#00ff0080", {0, 1, 0, 128.f / 255}}, {"#F00", {1, 0, 0, 1}},
-        {"#0F08", {0, 1, 0, 136.f / 255}}, {"red", {1, 1, 1, 1}},              {"#GG0000", {1, 1, 1, 1}},
-        {"", {1, 1, 1, 1}},             {"#12345", {1, 1, 1, 1}},
+        {"#FF0000", {1, 0, 0, 1}}, {"#00ff0080", {0, 1, 0, 128.f / 255}},
+        {"#F00", {1, 0, 0, 1}},    {"#0F08", {0, 1, 0, 136.f / 255}},
+        {"red", {1, 1, 1, 1}},     {"#GG0000", {1, 1, 1, 1}},
+        {"", {1, 1, 1, 1}},        {"#12345", {1, 1, 1, 1}},
     };
     for (const Case& c : cases) EXPECT_EQ(Qd_ColorItem("k", c.text).GetColor(), c.expected) << c.text;
 }

@@ -67,7 +67,8 @@ TEST_F(ClipboardFixture, PasteReturnsNewEqualObjectsAndConsumesTheSlot) {
 
     EXPECT_FALSE(Qd_CopyPasteManager::Paste<Shape>().has_value());
     EXPECT_FALSE(Qd_CopyPasteManager::CanPaste<Shape>());
-    EXPECT_EQ(heard, (std::vector<std::pair<bool, Qd_CopyType>>{{true, Qd_CopyType::Single}, {false, Qd_CopyType::Single}}));
+    EXPECT_EQ(heard,
+              (std::vector<std::pair<bool, Qd_CopyType>>{{true, Qd_CopyType::Single}, {false, Qd_CopyType::Single}}));
 }
 
 TEST_F(ClipboardFixture, FreshSlotPastesAnEmptyListAndMissingInputKeepsTheCopy) {

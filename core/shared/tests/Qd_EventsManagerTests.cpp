@@ -90,7 +90,7 @@ TEST_F(EventsFixture, GenericKeyKeepsTheArgumentTypeOfItsFirstSubscription) {
     }
 
     Qd_EventsManager::Publish<std::string>("score", "x");  // generic list skipped, simple still runs
-    Qd_EventsManager::Publish<int>("score", 7, false);      // simple listeners not reached
+    Qd_EventsManager::Publish<int>("score", 7, false);     // simple listeners not reached
     Qd_EventsManager::Publish<int>("score", 8);
     EXPECT_EQ(r.calls, (std::vector<std::string>{"simple", "int 7", "int 8", "simple"}));
 }
@@ -116,8 +116,8 @@ TEST_F(EventsFixture, LogAllEventsListsEveryMap) {
     engine::testing::LogCapture log;
     Qd_EventsManager::LogAllEvents();
     EXPECT_EQ(log.Texts(), (std::vector<std::string>{"=== EventManager Subscriptions ===", "[Typed] Count: 1",
-                                               "  Type: BaseEvent \u2192 Listeners: 2", "[Named] Count: 1",
-                                               "  Key: \"a\" \u2192 Listeners: 1", "[Generic Named] Count: 0"}));
+                                                     "  Type: BaseEvent \u2192 Listeners: 2", "[Named] Count: 1",
+                                                     "  Key: \"a\" \u2192 Listeners: 1", "[Generic Named] Count: 0"}));
 }
 
 struct Pickup {

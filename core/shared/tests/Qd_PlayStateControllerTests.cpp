@@ -32,8 +32,10 @@ TEST(Qd_PlayStateController, RaisesOnlyRealChangesWithNewStateFirst) {
     controller.Stop();
     controller.Pause();  // paused straight from stopped
 
-    const std::vector<std::pair<S, S>> expected = {{S::Playing, S::Stopped}, {S::Paused, S::Playing},
-                                                   {S::Playing, S::Paused},  {S::Stopped, S::Playing},
+    const std::vector<std::pair<S, S>> expected = {{S::Playing, S::Stopped},
+                                                   {S::Paused, S::Playing},
+                                                   {S::Playing, S::Paused},
+                                                   {S::Stopped, S::Playing},
                                                    {S::Paused, S::Stopped}};
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(stateSeenByListener, S::Paused);  // the state changes before the event
@@ -59,9 +61,16 @@ TEST(Qd_PlayDirectionExtension, MultiplierFinishAndReverse) {
     EXPECT_EQ(Qd_PlayDirectionExtension::Reverse(D::Forward), D::Backward);
     EXPECT_EQ(Qd_PlayDirectionExtension::Reverse(other), D::Forward);
 
-    struct Case { D direction; float elapsed; bool finished; };
-    const Case cases[] = {{D::Backward, 0.f, true}, {D::Backward, 0.1f, false}, {D::Forward, 5.f, true},
-                          {D::Forward, 4.99f, false}, {other, -1.f, true}};
+    struct Case {
+        D direction;
+        float elapsed;
+        bool finished;
+    };
+    const Case cases[] = {{D::Backward, 0.f, true},
+                          {D::Backward, 0.1f, false},
+                          {D::Forward, 5.f, true},
+                          {D::Forward, 4.99f, false},
+                          {other, -1.f, true}};
     for (const Case& c : cases)
         EXPECT_EQ(Qd_PlayDirectionExtension::IsFinished(c.direction, c.elapsed, 5.f), c.finished) << c.elapsed;
 }

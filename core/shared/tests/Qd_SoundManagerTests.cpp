@@ -44,7 +44,8 @@ TEST_F(SoundFixture, WithoutTemplatesABareManagerStillPlaysOneShots) {
     Qd_SoundManager* manager = Qd_SoundManager::Instance();
     ASSERT_NE(manager, nullptr);
     EXPECT_EQ(manager->gameObject()->name(), "Qd_SoundManager");
-    EXPECT_TRUE(Logged("Qd_SoundManager prefab not found at Resources/Qd_SoundManager. Creating a new instance dynamically."));
+    EXPECT_TRUE(
+        Logged("Qd_SoundManager prefab not found at Resources/Qd_SoundManager. Creating a new instance dynamically."));
     EXPECT_TRUE(Logged("AudioPlayer prefab not found in Resources at path: Qd_AudioPlayer"));
 
     manager->Play(Data(3));
@@ -112,7 +113,11 @@ TEST_F(SoundFixture, UnstartedAndStoppedLoopingPlayersReturnNextFrame) {
 
 TEST_F(SoundFixture, IdlePlayersBeyondTheLimitAreDestroyed) {
     RegisterPlayerTemplate();
-    struct Case { int released; int idle; int destroyed; };
+    struct Case {
+        int released;
+        int idle;
+        int destroyed;
+    };
     const Case cases[] = {{10, 10, 0}, {50, 50, 0}, {51, 50, 1}, {60, 50, 10}};
     for (const Case& c : cases) {
         engine::testing::Harness fresh;

@@ -14,10 +14,21 @@ namespace Qd {
 namespace {
 
 TEST(Qd_Utility, FormatNumberWithSuffixTable) {
-    struct Case { std::int64_t input; const char* text; };
-    const Case cases[] = {{999, "999"},          {1000, "1k"},     {1999, "1.9k"}, {12345678, "12.3M"},
-                          {999000, "999k"},      {999100, "0.9M"}, {1000000, "1M"}, {0, "0"},
-                          {-5000, "-5000"},      {1000000000000LL, "1T"}, {1000000000000000LL, "1aa"},
+    struct Case {
+        std::int64_t input;
+        const char* text;
+    };
+    const Case cases[] = {{999, "999"},
+                          {1000, "1k"},
+                          {1999, "1.9k"},
+                          {12345678, "12.3M"},
+                          {999000, "999k"},
+                          {999100, "0.9M"},
+                          {1000000, "1M"},
+                          {0, "0"},
+                          {-5000, "-5000"},
+                          {1000000000000LL, "1T"},
+                          {1000000000000000LL, "1aa"},
                           {INT64_MAX, "9.2ab"}};
     for (const Case& c : cases) EXPECT_EQ(Qd_Utility::FormatNumberWithSuffix(c.input), c.text) << c.input;
 }
@@ -63,9 +74,16 @@ TEST(Qd_Utility, PointsBoxOrderAndHollowRing) {
 }
 
 TEST(Qd_Utility, FormatLabelTable) {
-    struct Case { const char* in; const char* out; };
-    const Case cases[] = {{"maxHealthPoints", "max Health Points"}, {"UIRoot", "UIRoot"}, {"A B", "A B"},
-                          {"", ""}, {"lower", "lower"}, {"x1Y", "x1 Y"}};
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {{"maxHealthPoints", "max Health Points"},
+                          {"UIRoot", "UIRoot"},
+                          {"A B", "A B"},
+                          {"", ""},
+                          {"lower", "lower"},
+                          {"x1Y", "x1 Y"}};
     for (const Case& c : cases) EXPECT_EQ(Qd_Utility::FormatLabel(c.in), c.out) << c.in;
 }
 
@@ -92,12 +110,15 @@ protected:
 };
 
 TEST_F(SceneUtilityFixture, ScreenAnchors) {
-    struct Case { Qd_Anchor anchor; glm::vec2 point; };
-    const Case cases[] = {{Qd_Anchor::Top, {540, 1920}},        {Qd_Anchor::Bottom, {540, 0}},
-                          {Qd_Anchor::Right, {1080, 960}},      {Qd_Anchor::Left, {0, 960}},
-                          {Qd_Anchor::TopRight, {1080, 1920}},  {Qd_Anchor::TopLeft, {0, 1920}},
-                          {Qd_Anchor::BottomRight, {1080, 0}},  {Qd_Anchor::BottomLeft, {0, 0}},
-                          {Qd_Anchor::Center, {540, 960}},      {static_cast<Qd_Anchor>(42), {540, 960}}};
+    struct Case {
+        Qd_Anchor anchor;
+        glm::vec2 point;
+    };
+    const Case cases[] = {{Qd_Anchor::Top, {540, 1920}},       {Qd_Anchor::Bottom, {540, 0}},
+                          {Qd_Anchor::Right, {1080, 960}},     {Qd_Anchor::Left, {0, 960}},
+                          {Qd_Anchor::TopRight, {1080, 1920}}, {Qd_Anchor::TopLeft, {0, 1920}},
+                          {Qd_Anchor::BottomRight, {1080, 0}}, {Qd_Anchor::BottomLeft, {0, 0}},
+                          {Qd_Anchor::Center, {540, 960}},     {static_cast<Qd_Anchor>(42), {540, 960}}};
     for (const Case& c : cases) EXPECT_EQ(Qd_Utility::GetScreenAnchor(c.anchor), c.point) << static_cast<int>(c.anchor);
     EXPECT_EQ(Qd_Utility::GetScreenAnchor(glm::vec2(0.25f, 0.5f)), glm::vec2(270.f, 960.f));
 }
@@ -113,7 +134,8 @@ TEST_F(SceneUtilityFixture, PlanePicking) {
     const glm::vec3 behind = Qd_Utility::GetMouseWorldPositionOnPlane(centre, camera, {0, 0, 5}, {0, 0, -20});
     EXPECT_NEAR(behind.z, -20.f, 1e-4f);
     // A zero normal counts as no plane.
-    EXPECT_NEAR(Qd_Utility::GetMouseWorldPositionOnPlane(centre, camera, glm::vec3(0.f), glm::vec3(0.f)).z, originZ, 1e-4f);
+    EXPECT_NEAR(Qd_Utility::GetMouseWorldPositionOnPlane(centre, camera, glm::vec3(0.f), glm::vec3(0.f)).z, originZ,
+                1e-4f);
 }
 
 struct Marker : engine::Behaviour {};

@@ -57,9 +57,10 @@ TEST_F(BalanceRegenerationCalculators, RowsOfAnotherTableAndRowsWithoutBalance) 
     EXPECT_EQ(std::any_cast<std::string>(CalculateRemainingTime::Get(other)), "0s");
 
     int errors = 0;
-    const auto id = engine::Debug::logMessageReceived().Subscribe([&](const std::string& line, const std::string&, engine::LogType type) {
-        if (type == engine::LogType::Error && line.find("links no balance") != std::string::npos) ++errors;
-    });
+    const auto id = engine::Debug::logMessageReceived().Subscribe(
+        [&](const std::string& line, const std::string&, engine::LogType type) {
+            if (type == engine::LogType::Error && line.find("links no balance") != std::string::npos) ++errors;
+        });
     regen->SetBalance(nullptr);
     EXPECT_FALSE(regen->IsGenerating());
     EXPECT_EQ(ComputeRefill(*regen, now), RefillStep{});

@@ -102,10 +102,12 @@ Names EarnedCurrencies() {
     DB_CurrencyRegeneration::ForEachEntity([&](DB_CurrencyRegeneration* r) {
         if (r->Balance() != nullptr && r->AmountPerCycle() > 0) Add(earned, r->Balance()->Currency());
     });
-    for (DB_Currency* run : {DB_Currency::E_Cash(), DB_Currency::E_Diamond(), DB_Currency::E_Prestige(), DB_Currency::E_Gold()})
+    for (DB_Currency* run :
+         {DB_Currency::E_Cash(), DB_Currency::E_Diamond(), DB_Currency::E_Prestige(), DB_Currency::E_Gold()})
         Add(earned, run);
     DB_Era::ForEachEntity([&](DB_Era* r) {
-        if (r->HeroUpgradeDropChance() > 0.f && r->HeroUpgradeDropAmount() > 0) Add(earned, DB_Currency::E_HeroUpgrade());
+        if (r->HeroUpgradeDropChance() > 0.f && r->HeroUpgradeDropAmount() > 0)
+            Add(earned, DB_Currency::E_HeroUpgrade());
     });
     return earned;
 }
@@ -117,7 +119,8 @@ TEST(CurrencySources, EveryPriceCurrencyIsEarnedInPlay) {
     // The list is not empty by accident: the heroes and the chests ask their own currencies.
     for (const char* asked : {"HeroUnlock", "HeroUpgrade", "RareKey", "EpicKey", "Cash", "Diamond"})
         EXPECT_TRUE(prices.count(asked)) << asked << " is no longer asked as a price";
-    for (const std::string& price : prices) EXPECT_TRUE(earned.count(price)) << price << " is asked as a price but never granted";
+    for (const std::string& price : prices)
+        EXPECT_TRUE(earned.count(price)) << price << " is asked as a price but never granted";
 }
 
 }  // namespace

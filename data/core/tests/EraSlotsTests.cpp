@@ -29,17 +29,17 @@ constexpr std::nullopt_t none = std::nullopt;
 
 TEST(EraSlots, CurrentNextAndPreviousAcrossTimelines) {
     const Case cases[] = {
-        {0, 0, S(0, 0), S(0, 1), none},        // first era: no previous
+        {0, 0, S(0, 0), S(0, 1), none},  // first era: no previous
         {0, 1, S(0, 1), S(0, 2), S(0, 0)},
-        {0, 2, S(0, 2), S(1, 0), S(0, 1)},     // last era of a timeline: next is the next timeline's first
-        {1, 0, S(1, 0), S(2, 0), none},        // one-era timeline; previous never crosses back
-        {2, 1, S(2, 1), none, S(2, 0)},        // next timeline has no eras
-        {0, 3, none, none, S(0, 2)},           // e equal to the era count
+        {0, 2, S(0, 2), S(1, 0), S(0, 1)},  // last era of a timeline: next is the next timeline's first
+        {1, 0, S(1, 0), S(2, 0), none},     // one-era timeline; previous never crosses back
+        {2, 1, S(2, 1), none, S(2, 0)},     // next timeline has no eras
+        {0, 3, none, none, S(0, 2)},        // e equal to the era count
         {0, 4, none, none, none},
         {0, -1, none, none, none},
-        {3, 0, none, none, none},              // empty era list
+        {3, 0, none, none, none},  // empty era list
         {-1, 0, none, none, none},
-        {4, 0, none, none, none},              // past the last timeline
+        {4, 0, none, none, none},  // past the last timeline
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "t=" << c.t << " e=" << c.e);

@@ -46,13 +46,10 @@ TEST_F(ProgressCalculators, CurrentNextAndPreviousEraRows) {
         const char *current, *next, *prev;
     };
     const Case cases[] = {
-        {0, 0, "A1", "A2", "none"},
-        {0, 2, "A3", "B1", "A2"},     // into the next timeline
-        {1, 0, "B1", "none", "none"}, // the next timeline has no eras
-        {0, 3, "none", "none", "A3"}, // e equal to the era count
-        {-1, 0, "none", "none", "none"},
-        {2, 0, "none", "none", "none"},
-        {3, 0, "none", "none", "none"},
+        {0, 0, "A1", "A2", "none"},      {0, 2, "A3", "B1", "A2"},  // into the next timeline
+        {1, 0, "B1", "none", "none"},                               // the next timeline has no eras
+        {0, 3, "none", "none", "A3"},                               // e equal to the era count
+        {-1, 0, "none", "none", "none"}, {2, 0, "none", "none", "none"}, {3, 0, "none", "none", "none"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "t=" << c.t << " e=" << c.e);

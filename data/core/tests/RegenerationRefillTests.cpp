@@ -48,8 +48,8 @@ TEST(RegenerationRefill, PaysWholeCyclesCappedAndRestartsTheClock) {
 }
 
 TEST(RegenerationRefill, HugeAbsenceDoesNotOverflow) {
-    RegenerationValues values = Energy(0, 0.0001f, std::numeric_limits<std::int64_t>::max() / 2,
-                                       std::numeric_limits<std::int64_t>::max());
+    RegenerationValues values =
+        Energy(0, 0.0001f, std::numeric_limits<std::int64_t>::max() / 2, std::numeric_limits<std::int64_t>::max());
     values.lastUpdateTime = DateTime::MinValue;
     const RefillStep step = ComputeRefill(values, DateTime::MaxValue);
     EXPECT_TRUE(step.restartClock);

@@ -42,13 +42,31 @@ struct EventsContent : ::testing::Test {
 };
 
 TEST_F(EventsContent, LoadsWithoutProblems) {
-    EXPECT_EQ(shipped.ProblemsIn({"GameEvent", "EventProperty", "EventReward", "PremiumCard",
-                                  "PremiumCardPrestigeConfig", "PremiumCardDiamondConfig", "PremiumCardEnergyConfig",
-                                  "PremiumCardRaidConfig", "PremiumCardRaidIncomeBonus", "PremiumCardEventOverride",
-                                  "EventPassSettings", "EventPassDefinition", "EventPassTier", "EventPassProgress",
-                                  "FundSettings", "FundDefinition", "FundTier", "FundInstantReward", "FundProgress",
-                                  "FundPremiumReward", "TarvexPassSettings", "TarvexPassDefinition", "TarvexPassTier",
-                                  "TarvexPassPremiumReward", "TarvexPassProgress"}),
+    EXPECT_EQ(shipped.ProblemsIn({"GameEvent",
+                                  "EventProperty",
+                                  "EventReward",
+                                  "PremiumCard",
+                                  "PremiumCardPrestigeConfig",
+                                  "PremiumCardDiamondConfig",
+                                  "PremiumCardEnergyConfig",
+                                  "PremiumCardRaidConfig",
+                                  "PremiumCardRaidIncomeBonus",
+                                  "PremiumCardEventOverride",
+                                  "EventPassSettings",
+                                  "EventPassDefinition",
+                                  "EventPassTier",
+                                  "EventPassProgress",
+                                  "FundSettings",
+                                  "FundDefinition",
+                                  "FundTier",
+                                  "FundInstantReward",
+                                  "FundProgress",
+                                  "FundPremiumReward",
+                                  "TarvexPassSettings",
+                                  "TarvexPassDefinition",
+                                  "TarvexPassTier",
+                                  "TarvexPassPremiumReward",
+                                  "TarvexPassProgress"}),
               std::vector<std::string>{});
 }
 
@@ -69,7 +87,8 @@ TEST_F(EventsContent, GiantHuntCanBeEnteredAndPays) {
     ASSERT_GE(tiers.size(), 2u);
     for (std::size_t i = 0; i < tiers.size(); ++i) {
         EXPECT_EQ(tiers[i]->CalculatedBaseHP(), -1) << tiers[i]->name();
-        EXPECT_GT(tiers[i]->Giant1HPMultiplier() + tiers[i]->Giant2HPMultiplier() + tiers[i]->Giant3HPMultiplier(), 0.0f);
+        EXPECT_GT(tiers[i]->Giant1HPMultiplier() + tiers[i]->Giant2HPMultiplier() + tiers[i]->Giant3HPMultiplier(),
+                  0.0f);
         EXPECT_FALSE(tiers[i]->EventReward().empty()) << tiers[i]->name();
         if (i > 0) {
             EXPECT_GE(tiers[i]->MinRequiredDamage(), tiers[i - 1]->MinRequiredDamage());
@@ -95,7 +114,8 @@ TEST_F(EventsContent, EachCardTypeHasOneEnabledCardWithItsConfiguration) {
         const DB_PremiumCard* card = cards.front();
         EXPECT_EQ(card->EndTime(), engine::DateTime::MinValue) << card->name();
         EXPECT_GT(card->DurationDays(), 0) << card->name();
-        EXPECT_NE(DB_ShopItem::FindEntity([card](DB_ShopItem* i) { return dynamic_cast<const DB_PremiumCard*>(i->Item()) == card; }),
+        EXPECT_NE(DB_ShopItem::FindEntity(
+                      [card](DB_ShopItem* i) { return dynamic_cast<const DB_PremiumCard*>(i->Item()) == card; }),
                   nullptr)
             << card->name() << " is sold nowhere";
     }
@@ -110,7 +130,8 @@ TEST_F(EventsContent, EachCardTypeHasOneEnabledCardWithItsConfiguration) {
     const auto raid = first(ePremiumCardType::Raid)->PremiumCardRaidConfig();
     ASSERT_FALSE(raid.empty());
     ASSERT_FALSE(raid.front()->PremiumCardEventOverride().empty());
-    EXPECT_EQ(raid.front()->PremiumCardEventOverride().front()->GameEvent(), DB_GameEvent::GetEntity(std::string_view("GiantHunt")));
+    EXPECT_EQ(raid.front()->PremiumCardEventOverride().front()->GameEvent(),
+              DB_GameEvent::GetEntity(std::string_view("GiantHunt")));
     EXPECT_NE(first(ePremiumCardType::Blessings)->name().find("Bless"), std::string::npos);
 }
 
@@ -131,8 +152,8 @@ TEST_F(EventsContent, PassesAndFundsHaveTheirRowsAndPremiumItems) {
         }
     });
     for (eFundType type : {eFundType::Prestige, eFundType::Raid}) {
-        const DB_FundDefinition* fund =
-            DB_FundDefinition::FindEntity([type](DB_FundDefinition* f) { return f->FundType() == type && f->IsEnabled(); });
+        const DB_FundDefinition* fund = DB_FundDefinition::FindEntity(
+            [type](DB_FundDefinition* f) { return f->FundType() == type && f->IsEnabled(); });
         ASSERT_NE(fund, nullptr);
         EXPECT_NE(fund->PremiumShopItem(), nullptr) << fund->name();
         EXPECT_FALSE(fund->FundTier().empty()) << fund->name();
@@ -145,7 +166,8 @@ TEST_F(EventsContent, PassesAndFundsHaveTheirRowsAndPremiumItems) {
         DB_TarvexPassDefinition::FindEntity([](DB_TarvexPassDefinition* d) { return d->IsEnabled(); });
     ASSERT_NE(season, nullptr);
     EXPECT_NE(season->PremiumShopItem(), nullptr);
-    const auto track = DB_TarvexPassTier::FindEntities([season](DB_TarvexPassTier* t) { return t->Definition() == season; });
+    const auto track =
+        DB_TarvexPassTier::FindEntities([season](DB_TarvexPassTier* t) { return t->Definition() == season; });
     EXPECT_GE(track.size(), 10u);
     std::set<int> indices;
     for (const DB_TarvexPassTier* tier : track) EXPECT_TRUE(indices.insert(tier->TierIndex()).second) << tier->name();

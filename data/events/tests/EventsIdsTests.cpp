@@ -73,7 +73,9 @@ namespace {
 // The generator still writes a header per table; for a table without a binder it declares no class,
 // so the names below stay incomplete.
 template <typename T>
-constexpr bool kDefined = requires { sizeof(T); };
+constexpr bool kDefined = requires {
+    sizeof(T);
+};
 
 tabledb::RowId Id(const char* hex) {
     tabledb::RowId id;

@@ -26,11 +26,11 @@
 namespace Vexa::Data {
 namespace {
 
-constexpr eGearSet kSets[] = {eGearSet::King, eGearSet::Dragon, eGearSet::Demon,
-                              eGearSet::Robot, eGearSet::Alien, eGearSet::Titan};
+constexpr eGearSet kSets[] = {eGearSet::King,  eGearSet::Dragon, eGearSet::Demon,
+                              eGearSet::Robot, eGearSet::Alien,  eGearSet::Titan};
 constexpr eGearSlotType kSlots[] = {eGearSlotType::Weapon, eGearSlotType::Gloves, eGearSlotType::Boots,
-                                    eGearSlotType::Armor, eGearSlotType::Helmet, eGearSlotType::Earring};
-constexpr eGearRarity kRarities[] = {eGearRarity::Base, eGearRarity::Common, eGearRarity::Rare,
+                                    eGearSlotType::Armor,  eGearSlotType::Helmet, eGearSlotType::Earring};
+constexpr eGearRarity kRarities[] = {eGearRarity::Base, eGearRarity::Common,    eGearRarity::Rare,
                                      eGearRarity::Epic, eGearRarity::Legendary, eGearRarity::Mythic};
 
 struct GearContent : ::testing::Test {
@@ -38,9 +38,10 @@ struct GearContent : ::testing::Test {
 };
 
 TEST_F(GearContent, LoadsWithoutProblemsAndShipsNoOwnedGear) {
-    EXPECT_EQ(shipped.ProblemsIn({"Gear", "GearChest", "GearChestDrop", "PlayerGearInventory", "PlayerGearSettings",
-                                  "GearSet", "GearSlotConfig", "GearSlotLevelStep", "GearSlotRarityTier", "GearRarity"}),
-              std::vector<std::string>{});
+    EXPECT_EQ(
+        shipped.ProblemsIn({"Gear", "GearChest", "GearChestDrop", "PlayerGearInventory", "PlayerGearSettings",
+                            "GearSet", "GearSlotConfig", "GearSlotLevelStep", "GearSlotRarityTier", "GearRarity"}),
+        std::vector<std::string>{});
     EXPECT_EQ(DB_PlayerGearInventory::CountEntities(), 0);
     const DB_PlayerGearSettings* settings = DB_PlayerGearSettings::E_Default();
     ASSERT_NE(settings, nullptr);

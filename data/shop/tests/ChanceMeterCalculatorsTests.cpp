@@ -21,13 +21,13 @@ TEST(ChanceMeterGemCost, WorkedValues) {
         std::int32_t cost;
     };
     const Case cases[] = {
-        {3, 3, 1.5f, 10, 10},    // at the limit the factor 0 counts as 1
+        {3, 3, 1.5f, 10, 10},  // at the limit the factor 0 counts as 1
         {5, 3, 1.5f, 10, 30},
-        {1, 3, 1.5f, 10, -30},   // below the limit the rule runs negative
-        {7, 3, 0.0f, 10, 10},    // multiplier 0: always the base cost
-        {0, 0, 2.0f, 25, 25},    // limit 0: every collection costs the base
-        {0, -2, 1.5f, 10, 30},   // a negative limit counts the distance
-        {4, 3, 0.35f, 10, 3},    // 3.5 truncated toward zero
+        {1, 3, 1.5f, 10, -30},  // below the limit the rule runs negative
+        {7, 3, 0.0f, 10, 10},   // multiplier 0: always the base cost
+        {0, 0, 2.0f, 25, 25},   // limit 0: every collection costs the base
+        {0, -2, 1.5f, 10, 30},  // a negative limit counts the distance
+        {4, 3, 0.35f, 10, 3},   // 3.5 truncated toward zero
         {4, 3, -0.35f, 10, -3},
         {2, 1, 1.0f, std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int32_t>::max()},
     };

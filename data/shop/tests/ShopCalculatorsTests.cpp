@@ -37,7 +37,9 @@ struct ShopFixture : ::testing::Test {
         log->SetPurchasedTime(when);
         return log;
     }
-    static DateTime LastPurchased(const DB_ShopItem* item) { return std::any_cast<DateTime>(item->LastPurchasedTime()); }
+    static DateTime LastPurchased(const DB_ShopItem* item) {
+        return std::any_cast<DateTime>(item->LastPurchasedTime());
+    }
 };
 
 TEST(ShopCycle, CapacityCountsPaidAndFreePurchasesAndZeroIsUnlimited) {
@@ -48,8 +50,7 @@ TEST(ShopCycle, CapacityCountsPaidAndFreePurchasesAndZeroIsUnlimited) {
     const Case cases[] = {
         {0, 0, 100, false},  // no limits: never blocked
         {-2, -1, 5, false},  // negatives count as 0
-        {3, 2, 4, false},    {3, 2, 5, true}, {3, 2, 9, true},
-        {1, 0, 1, true},     {-1, 2, 2, true},
+        {3, 2, 4, false},   {3, 2, 5, true}, {3, 2, 9, true}, {1, 0, 1, true}, {-1, 2, 2, true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Shop::CycleUsedUp(c.paid, c.free, c.purchased), c.usedUp)
@@ -69,7 +70,7 @@ TEST_F(ShopFixture, AnItemNeverBoughtReadsAsFresh) {
 TEST_F(ShopFixture, CountComesFromTheFirstLogRowAndTimeFromTheLast) {
     DB_ShopItem* item = Item("Energy Free");  // three ads a cycle
     Log(item, 3, now.AddHours(-5));
-    Log(nullptr, 9, now);                     // an orphan counts for nothing
+    Log(nullptr, 9, now);  // an orphan counts for nothing
     Log(item, 1, now.AddHours(-1));
     EXPECT_EQ(item->PurchasedAmount(), 3);
     EXPECT_TRUE(item->PurchaseLimitReached());

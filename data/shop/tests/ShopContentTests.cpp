@@ -26,25 +26,42 @@
 namespace Vexa::Data {
 namespace {
 
-const std::set<std::string> kShopTables = {
-    "AdSettings", "ChanceMeter", "Shop", "InAppPurchaseCatalog", "ShopBundle", "ShopItemPrefab", "ShopNoAds",
-    "ShopCategoryPrefab", "ShopOfferPopupPrefab", "ShopOfferPopupBundleItemPrefab", "ShopPurchasedItems", "ShopItem",
-    "ShopBundleItem", "ShopOffer", "ShopDailyOfferChain", "ShopSpecialOfferItem", "DoubleRewardSettings",
-    "VIPOfferSettings", "OfferPopupSettings", "GameSpeedBonusSettings", "SpecialOfferSettings", "AdUnits", "TestDevices"};
+const std::set<std::string> kShopTables = {"AdSettings",
+                                           "ChanceMeter",
+                                           "Shop",
+                                           "InAppPurchaseCatalog",
+                                           "ShopBundle",
+                                           "ShopItemPrefab",
+                                           "ShopNoAds",
+                                           "ShopCategoryPrefab",
+                                           "ShopOfferPopupPrefab",
+                                           "ShopOfferPopupBundleItemPrefab",
+                                           "ShopPurchasedItems",
+                                           "ShopItem",
+                                           "ShopBundleItem",
+                                           "ShopOffer",
+                                           "ShopDailyOfferChain",
+                                           "ShopSpecialOfferItem",
+                                           "DoubleRewardSettings",
+                                           "VIPOfferSettings",
+                                           "OfferPopupSettings",
+                                           "GameSpeedBonusSettings",
+                                           "SpecialOfferSettings",
+                                           "AdUnits",
+                                           "TestDevices"};
 
 struct ShopContent : ::testing::Test {
     Testing::Shipped shipped;
 };
 
-TEST_F(ShopContent, LoadsWithoutProblems) {
-    EXPECT_EQ(shipped.ProblemsIn(kShopTables), std::vector<std::string>{});
-}
+TEST_F(ShopContent, LoadsWithoutProblems) { EXPECT_EQ(shipped.ProblemsIn(kShopTables), std::vector<std::string>{}); }
 
 TEST_F(ShopContent, EveryNamedRowAndSettingsRowExists) {
-    for (DB_Shop* section : {DB_Shop::E_FreeItem(), DB_Shop::E_NoAdsPack(), DB_Shop::E_Bundles(), DB_Shop::E_GearChests(),
-                             DB_Shop::E_EnergyPacks(), DB_Shop::E_GoldPacks(), DB_Shop::E_EraOffer(), DB_Shop::E_11Offer(),
-                             DB_Shop::E_VIPOffer(), DB_Shop::E_PetBundle(), DB_Shop::E_SpecialOffer(),
-                             DB_Shop::E_PremiumCards(), DB_Shop::E_EventPass(), DB_Shop::E_Funds()}) {
+    for (DB_Shop* section :
+         {DB_Shop::E_FreeItem(), DB_Shop::E_NoAdsPack(), DB_Shop::E_Bundles(), DB_Shop::E_GearChests(),
+          DB_Shop::E_EnergyPacks(), DB_Shop::E_GoldPacks(), DB_Shop::E_EraOffer(), DB_Shop::E_11Offer(),
+          DB_Shop::E_VIPOffer(), DB_Shop::E_PetBundle(), DB_Shop::E_SpecialOffer(), DB_Shop::E_PremiumCards(),
+          DB_Shop::E_EventPass(), DB_Shop::E_Funds()}) {
         ASSERT_NE(section, nullptr);
         EXPECT_FALSE(section->ShopItem().empty()) << section->name();
     }

@@ -104,7 +104,8 @@ TEST_F(RemoteFixture, AdUnitsKeepListedRowsInPlaceAndAppendNewOnes) {
     EXPECT_FALSE(banner->IsActive());
     EXPECT_EQ(DB_AdSettings::E_Default()->AdUnits()[2]->UnitType(), eAdUnitType::Rewarded);
     EXPECT_EQ(DB_AdSettings::E_Default()->AdUnits()[2]->AdSettings(), DB_AdSettings::E_Default());
-    EXPECT_EQ(info.lines, (std::vector<std::string>{"[RemoteParameters] [AdUnits] removed 3 unit(s) absent from remote list"}));
+    EXPECT_EQ(info.lines,
+              (std::vector<std::string>{"[RemoteParameters] [AdUnits] removed 3 unit(s) absent from remote list"}));
 
     ASSERT_TRUE(ShopRemoteValues::ApplyAdUnits(R"({"Units": []})"));
     EXPECT_TRUE(UnitNames().empty());
@@ -128,8 +129,9 @@ TEST_F(RemoteFixture, TestDevicesMatchByIdIgnoringCase) {
     LogLines info(engine::LogType::Log);
     ASSERT_TRUE(ShopRemoteValues::ApplyTestDevices(R"({"Devices": [{"name": "Tablet", "IDFA": "AA-BB"}]})"));
     EXPECT_EQ(DB_TestDevices::CountEntities(), 1);
-    EXPECT_EQ(info.lines,
-              (std::vector<std::string>{"[RemoteParameters] [TestDevices] removed 1 device(s) absent from remote list"}));
+    EXPECT_EQ(
+        info.lines,
+        (std::vector<std::string>{"[RemoteParameters] [TestDevices] removed 1 device(s) absent from remote list"}));
 }
 
 TEST_F(RemoteFixture, DoubleRewardOverwritesOnlyItsFourContentFields) {

@@ -60,8 +60,7 @@ TEST(BlessingLevels, LevelRowsAreFoundByLevel) {
         bool hasNext;
     };
     const Case cases[] = {
-        {0, 0.1f, true}, {1, 0.1f, true}, {2, 0.2f, true}, {3, 0.3f, false},
-        {5, 0.5f, false}, {7, 0.55f, false},
+        {0, 0.1f, true}, {1, 0.1f, true}, {2, 0.2f, true}, {3, 0.3f, false}, {5, 0.5f, false}, {7, 0.55f, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "level " << c.currentLevel);

@@ -12,9 +12,8 @@ TEST(PermaSkillMask, ReadsEachPosition) {
         bool unlocked;
     };
     const Case cases[] = {
-        {"", 0, false},      {"1", 0, true},     {"0", 0, false},   {"0101", 1, true},
-        {"0101", 2, false},  {"0101", 3, true},  {"0101", 4, false}, {"01x1", 2, false},
-        {"1", -1, false},    {"11", 5, false},
+        {"", 0, false},    {"1", 0, true},     {"0", 0, false},    {"0101", 1, true}, {"0101", 2, false},
+        {"0101", 3, true}, {"0101", 4, false}, {"01x1", 2, false}, {"1", -1, false},  {"11", 5, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(PermaSkillMask::IsUnlocked(c.mask, c.position), c.unlocked)

@@ -35,11 +35,8 @@ TEST(PrestigeCostTable, ReadsLevelsByValueNotPosition) {
         int required;
     };
     const Case cases[] = {
-        {0, 0.0f, false, 10.0f, 2, 0},
-        {1, 10.0f, false, 20.0f, 4, 1},
-        {2, 20.0f, false, 30.0f, 8, 2},
-        {3, 30.0f, true, 30.0f, -1, 0},
-        {5, 30.0f, true, 30.0f, -1, 0},  // past the table: the highest level's value
+        {0, 0.0f, false, 10.0f, 2, 0},  {1, 10.0f, false, 20.0f, 4, 1}, {2, 20.0f, false, 30.0f, 8, 2},
+        {3, 30.0f, true, 30.0f, -1, 0}, {5, 30.0f, true, 30.0f, -1, 0},  // past the table: the highest level's value
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "level " << c.level);

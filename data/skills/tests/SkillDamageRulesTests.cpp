@@ -18,8 +18,8 @@ TEST(SkillDamageRules, FindsRowsByExactThenNormalisedName) {
         int index;
     };
     const Case cases[] = {
-        {"BurnShot", 1},      {"FreezeShot", 0}, {"ToxicShot", 2}, {"ExplosiveShot", 3},
-        {"explosive shot", 4}, {"ElectricShot", -1}, {"", -1},      {"   ", -1},
+        {"BurnShot", 1},       {"FreezeShot", 0},    {"ToxicShot", 2}, {"ExplosiveShot", 3},
+        {"explosive shot", 4}, {"ElectricShot", -1}, {"", -1},         {"   ", -1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(SkillDamageRules::FindRowIndex(c.key, rows), c.index) << "key \"" << c.key << "\"";
@@ -37,12 +37,11 @@ TEST(SkillDamageRules, TickCountRoundsUpAndTreatsNonPositiveTickAsNoDamageOverTi
         int ticks;
     };
     const Case cases[] = {
-        {3.0f, 0.5f, 6}, {1.0f, 0.4f, 3}, {0.3f, 0.1f, 3}, {2.0f, 3.0f, 1},
+        {3.0f, 0.5f, 6}, {1.0f, 0.4f, 3},  {0.3f, 0.1f, 3}, {2.0f, 3.0f, 1},
         {3.0f, 0.0f, 0}, {3.0f, -1.0f, 0}, {0.0f, 0.5f, 0}, {-2.0f, 0.5f, 0},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(SkillDamageRules::TickCount(c.duration, c.tick), c.ticks)
-            << c.duration << " / " << c.tick;
+        EXPECT_EQ(SkillDamageRules::TickCount(c.duration, c.tick), c.ticks) << c.duration << " / " << c.tick;
 }
 
 TEST(SkillDamageRules, TickDamageRoundsUp) {
@@ -69,9 +68,9 @@ TEST(SkillDamageRules, HitAndAreaMultipliersByTarget) {
     const Case cases[] = {
         {{2.0f, 1.5f, 0.0f, 0.0f}, T::LevelEndColumn, 2.0f, 2.0f},  // EndMult 0: CollectMult
         {{2.0f, 1.5f, 3.0f, 0.0f}, T::LevelEndColumn, 3.0f, 3.0f},
-        {{2.0f, 0.0f, 3.0f, 0.0f}, T::Gate, 0.0f, 0.0f},            // GateMult 0 applies
+        {{2.0f, 0.0f, 3.0f, 0.0f}, T::Gate, 0.0f, 0.0f},  // GateMult 0 applies
         {{2.0f, 1.5f, 3.0f, 0.0f}, T::Collectible, 2.0f, 2.0f},
-        {{2.0f, 1.5f, 3.0f, 0.0f}, T::Other, 1.0f, 1.0f},           // a giant
+        {{2.0f, 1.5f, 3.0f, 0.0f}, T::Other, 1.0f, 1.0f},  // a giant
         {{2.0f, 1.5f, 3.0f, 0.6f}, T::Other, 1.0f, 0.6f},
         {{2.0f, 1.5f, 3.0f, 0.6f}, T::Gate, 1.5f, 0.6f},
     };

@@ -29,11 +29,22 @@
 namespace Vexa::Data {
 namespace {
 
-const std::set<std::string> kSkillFiles = {
-    "SkillRarity.json", "SkillsPassive.json", "SkillsActive.json", "SkillDamageConfig.json", "Hero.json",
-    "HeroUpgradeNode.json", "HeroPermaSkill.json", "Blessings.json", "BlessingLevelTable.json",
-    "BlessingsSettings.json", "BlessingsCardSettings.json", "StatPrestige.json", "CostTable.json",
-    "PrestigeTier.json", "PrestigeConfig.json", "PetSettings.json"};
+const std::set<std::string> kSkillFiles = {"SkillRarity.json",
+                                           "SkillsPassive.json",
+                                           "SkillsActive.json",
+                                           "SkillDamageConfig.json",
+                                           "Hero.json",
+                                           "HeroUpgradeNode.json",
+                                           "HeroPermaSkill.json",
+                                           "Blessings.json",
+                                           "BlessingLevelTable.json",
+                                           "BlessingsSettings.json",
+                                           "BlessingsCardSettings.json",
+                                           "StatPrestige.json",
+                                           "CostTable.json",
+                                           "PrestigeTier.json",
+                                           "PrestigeConfig.json",
+                                           "PetSettings.json"};
 
 TEST(SkillsContent, LoadsWithoutProblems) {
     Testing::ShippedDatabase shipped;
@@ -59,13 +70,28 @@ TEST(SkillsContent, FiveRaritiesInOrderWithRisingThresholds) {
 // lower case); an add-weapon skill without its own count needs a rarity that gives one.
 TEST(SkillsContent, EveryActiveSkillNameGivesAKind) {
     Testing::ShippedDatabase shipped;
-    const std::vector<std::vector<std::string>> keywords = {
-        {"burnshot"}, {"freezeshot"}, {"toxicshot"}, {"tripleshot"}, {"doubleshot"}, {"bounceshot"},
-        {"multishot"}, {"piercingshot"}, {"explosiveshot"}, {"electricshot"}, {"meteorshower"},
-        {"addweapon"}, {"addtroop", "addsoldiers"}, {"cashdonation", "cashhonour", "collecttaxes"},
-        {"gemgifts", "getgems", "getdiamonds"}, {"clonetroops", "doublesoldiers"}, {"fireratepertroop"},
-        {"damagepertroop"}, {"addbullet", "addorb", "doubleorb"}, {"craft8", "craftburst"},
-        {"craftertroops"}, {"unlocktimeline", "unlock"}};
+    const std::vector<std::vector<std::string>> keywords = {{"burnshot"},
+                                                            {"freezeshot"},
+                                                            {"toxicshot"},
+                                                            {"tripleshot"},
+                                                            {"doubleshot"},
+                                                            {"bounceshot"},
+                                                            {"multishot"},
+                                                            {"piercingshot"},
+                                                            {"explosiveshot"},
+                                                            {"electricshot"},
+                                                            {"meteorshower"},
+                                                            {"addweapon"},
+                                                            {"addtroop", "addsoldiers"},
+                                                            {"cashdonation", "cashhonour", "collecttaxes"},
+                                                            {"gemgifts", "getgems", "getdiamonds"},
+                                                            {"clonetroops", "doublesoldiers"},
+                                                            {"fireratepertroop"},
+                                                            {"damagepertroop"},
+                                                            {"addbullet", "addorb", "doubleorb"},
+                                                            {"craft8", "craftburst"},
+                                                            {"craftertroops"},
+                                                            {"unlocktimeline", "unlock"}};
     std::set<size_t> kindsSeen;
     ASSERT_GT(DB_SkillsActive::CountEntities(), 0);
     Testing::ForEveryRow<DB_SkillsActive>([&](DB_SkillsActive* skill) {
@@ -88,9 +114,8 @@ TEST(SkillsContent, EveryActiveSkillNameGivesAKind) {
 
 TEST(SkillsContent, PassiveSkillsRaiseAcceptedKindsAndHeroSkillsCarryTheirHerosName) {
     Testing::ShippedDatabase shipped;
-    const std::set<std::string> accepted = {"FireRate",       "Damage",          "Income",
-                                            "CriticalChance", "CriticalDamage",  "MultiShotChance",
-                                            "PierceShotChance", "GameSpeed"};
+    const std::set<std::string> accepted = {"FireRate",       "Damage",          "Income",           "CriticalChance",
+                                            "CriticalDamage", "MultiShotChance", "PierceShotChance", "GameSpeed"};
     Testing::ForEveryRow<DB_SkillsPassive>([&](DB_SkillsPassive* skill) {
         SCOPED_TRACE(skill->name());
         ASSERT_NE(skill->Stat(), nullptr);
@@ -140,14 +165,14 @@ TEST(SkillsContent, HeroesNodesAndPermanentSkillsAreNumberedFromTheStart) {
             EXPECT_GT(hero->UnlockGoldCost(), 0);
         }
         std::vector<int> nodeOrder;
-        for (DB_HeroUpgradeNode* node : hero->RelatedHeroUpgradeNodeListUsingHeroRelation().value_or(
-                 std::vector<DB_HeroUpgradeNode*>{}))
+        for (DB_HeroUpgradeNode* node :
+             hero->RelatedHeroUpgradeNodeListUsingHeroRelation().value_or(std::vector<DB_HeroUpgradeNode*>{}))
             nodeOrder.push_back(node->OrderIndex());
         std::sort(nodeOrder.begin(), nodeOrder.end());
         ASSERT_FALSE(nodeOrder.empty());
         for (size_t i = 0; i < nodeOrder.size(); ++i) EXPECT_EQ(nodeOrder[i], static_cast<int>(i) + 1);
-        const auto perma = hero->RelatedHeroPermaSkillListUsingHeroRelation().value_or(
-            std::vector<DB_HeroPermaSkill*>{});
+        const auto perma =
+            hero->RelatedHeroPermaSkillListUsingHeroRelation().value_or(std::vector<DB_HeroPermaSkill*>{});
         ASSERT_FALSE(perma.empty());
         for (DB_HeroPermaSkill* skill : perma) {
             EXPECT_NE(skill->Stat(), nullptr) << skill->name();
@@ -158,11 +183,15 @@ TEST(SkillsContent, HeroesNodesAndPermanentSkillsAreNumberedFromTheStart) {
 
 TEST(SkillsContent, PrestigeStatsTiersAndSettings) {
     Testing::ShippedDatabase shipped;
-    const std::vector<DB_StatPrestige*> stats = {
-        DB_StatPrestige::E_Damage(), DB_StatPrestige::E_CritDamage(), DB_StatPrestige::E_WeakenedObstacles(),
-        DB_StatPrestige::E_DiamondOreCapacity(), DB_StatPrestige::E_MoneyStackCapacity(),
-        DB_StatPrestige::E_DiamondBreakReward(), DB_StatPrestige::E_MoneyBreakReward(),
-        DB_StatPrestige::E_2xDiamondChance(), DB_StatPrestige::E_x2MoneyChance()};
+    const std::vector<DB_StatPrestige*> stats = {DB_StatPrestige::E_Damage(),
+                                                 DB_StatPrestige::E_CritDamage(),
+                                                 DB_StatPrestige::E_WeakenedObstacles(),
+                                                 DB_StatPrestige::E_DiamondOreCapacity(),
+                                                 DB_StatPrestige::E_MoneyStackCapacity(),
+                                                 DB_StatPrestige::E_DiamondBreakReward(),
+                                                 DB_StatPrestige::E_MoneyBreakReward(),
+                                                 DB_StatPrestige::E_2xDiamondChance(),
+                                                 DB_StatPrestige::E_x2MoneyChance()};
     int highestTier = 0;
     for (DB_StatPrestige* stat : stats) {
         ASSERT_NE(stat, nullptr);
@@ -176,8 +205,9 @@ TEST(SkillsContent, PrestigeStatsTiersAndSettings) {
         highestTier = std::max(highestTier, stat->RequiredTier());
     }
     // The damage effects find their rows by kind.
-    EXPECT_EQ(DB_StatPrestige::FindEntity([](DB_StatPrestige* s) { return s->Stat() == DB_StatParameters::E_Damage(); }),
-              DB_StatPrestige::E_Damage());
+    EXPECT_EQ(
+        DB_StatPrestige::FindEntity([](DB_StatPrestige* s) { return s->Stat() == DB_StatParameters::E_Damage(); }),
+        DB_StatPrestige::E_Damage());
     EXPECT_EQ(DB_StatPrestige::FindEntity(
                   [](DB_StatPrestige* s) { return s->Stat() == DB_StatParameters::E_CriticalDamage(); }),
               DB_StatPrestige::E_CritDamage());

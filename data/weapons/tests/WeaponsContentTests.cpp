@@ -24,11 +24,22 @@
 namespace Vexa::Data {
 namespace {
 
-const std::set<std::string> kWeaponFiles = {
-    "Weapons.json", "WeaponBullet.json", "WeaponStats.json", "WeaponList.json", "Anvil.json",
-    "AnvilCraftCosts.json", "AnvilWeaponRarity.json", "WeaponBonusSettings.json", "StatParameters.json",
-    "StatsPlayerInLevel.json", "StatsPlayerBase.json", "Upgrade.json", "UpgradeCostvalue.json",
-    "IncrementalProperty.json", "Incremental.json", "IncrementalCostValue.json"};
+const std::set<std::string> kWeaponFiles = {"Weapons.json",
+                                            "WeaponBullet.json",
+                                            "WeaponStats.json",
+                                            "WeaponList.json",
+                                            "Anvil.json",
+                                            "AnvilCraftCosts.json",
+                                            "AnvilWeaponRarity.json",
+                                            "WeaponBonusSettings.json",
+                                            "StatParameters.json",
+                                            "StatsPlayerInLevel.json",
+                                            "StatsPlayerBase.json",
+                                            "Upgrade.json",
+                                            "UpgradeCostvalue.json",
+                                            "IncrementalProperty.json",
+                                            "Incremental.json",
+                                            "IncrementalCostValue.json"};
 
 TEST(WeaponsContent, LoadsWithoutProblems) {
     Testing::ShippedDatabase shipped;
@@ -37,11 +48,11 @@ TEST(WeaponsContent, LoadsWithoutProblems) {
 
 TEST(WeaponsContent, NamedRowsTheCodeReachesExist) {
     Testing::ShippedDatabase shipped;
-    for (auto* kind : {DB_StatParameters::E_FireRate(), DB_StatParameters::E_ShootingRange(),
-                       DB_StatParameters::E_Income(), DB_StatParameters::E_Damage(),
-                       DB_StatParameters::E_CriticalDamage(), DB_StatParameters::E_CriticalChance(),
-                       DB_StatParameters::E_MultiShotChance(), DB_StatParameters::E_TroopCount(),
-                       DB_StatParameters::E_PierceShotChance(), DB_StatParameters::E_GameSpeed()})
+    for (auto* kind :
+         {DB_StatParameters::E_FireRate(), DB_StatParameters::E_ShootingRange(), DB_StatParameters::E_Income(),
+          DB_StatParameters::E_Damage(), DB_StatParameters::E_CriticalDamage(), DB_StatParameters::E_CriticalChance(),
+          DB_StatParameters::E_MultiShotChance(), DB_StatParameters::E_TroopCount(),
+          DB_StatParameters::E_PierceShotChance(), DB_StatParameters::E_GameSpeed()})
         EXPECT_NE(kind, nullptr);
     EXPECT_NE(DB_StatsPlayerBase::E_TroopCount(), nullptr);
     EXPECT_NE(DB_IncrementalProperty::E_Income(), nullptr);

@@ -56,8 +56,12 @@ TEST(CurrencyStackPayout, GearDiamondBonusRoundsUpInSinglePrecision) {
         {13, 50.f, 20},  // 19.5 up
         {3, 50.f, 5},    // 4.5 up
         {10, 10.f, 11},  // 1.1f x 10 is 11 in single precision, not a hair above
-        {10, 0.f, 10},   {10, -20.f, 10}, {0, 50.f, 0}, {-4, 50.f, -4},
+        {10, 0.f, 10},
+        {10, -20.f, 10},
+        {0, 50.f, 0},
+        {-4, 50.f, -4},
         {std::numeric_limits<std::int64_t>::max(), 50.f, std::numeric_limits<std::int64_t>::max()},
     };
-    for (const Case& c : cases) EXPECT_EQ(GearDiamondBonus(c.amount, c.percent), c.paid) << c.amount << " at " << c.percent;
+    for (const Case& c : cases)
+        EXPECT_EQ(GearDiamondBonus(c.amount, c.percent), c.paid) << c.amount << " at " << c.percent;
 }

@@ -24,7 +24,9 @@ TEST(CurrencyStackThresholds, CapacityMultiplierSpreadsRewardLevels) {
         {"below 1 leaves the list", {100, 50, 0}, 0.5f, {100, 50, 0}},
         {"a single row keeps one entry", {80}, 2.0f, {160}},
         {"rounded up", {10, 0}, 1.25f, {13, 7, 0}},
-        {"m 1.1 over ten rewards gives eleven, not twelve", {100, 90, 80, 70, 60, 50, 40, 30, 20, 10, 0}, 1.1f,
+        {"m 1.1 over ten rewards gives eleven, not twelve",
+         {100, 90, 80, 70, 60, 50, 40, 30, 20, 10, 0},
+         1.1f,
          {110, 100, 90, 80, 70, 60, 50, 40, 30, 20, 10, 0}},
     };
     for (const Case& c : cases) {

@@ -17,7 +17,8 @@ protected:
         DB_EvolverCapacity::NewEntity(era, [&](DB_EvolverCapacity* row) { row->SetXP(xp); });
     }
     static void AddStack(DB_Era* era, int threshold) {
-        DB_CurrencyCollectibleHpThreshold::NewEntity(era, [&](DB_CurrencyCollectibleHpThreshold* row) { row->SetThreshold(threshold); });
+        DB_CurrencyCollectibleHpThreshold::NewEntity(
+            era, [&](DB_CurrencyCollectibleHpThreshold* row) { row->SetThreshold(threshold); });
     }
 };
 
@@ -27,7 +28,7 @@ TEST_F(EraThresholds, CapacityLevelFromTheErasRows) {
     DB_Era* era = AddEra("A", nullptr);
     EXPECT_EQ(CapacityLevelFor(era, 1000), 1);  // no rows
     for (std::int64_t xp : {0, 200, 600}) AddCapacity(era, xp);
-    AddCapacity(AddEra("B", nullptr), 50);       // another era's row does not count
+    AddCapacity(AddEra("B", nullptr), 50);  // another era's row does not count
     EXPECT_EQ(CapacityLevelFor(era, 199), 1);
     EXPECT_EQ(CapacityLevelFor(era, 200), 2);
     EXPECT_EQ(CapacityLevelFor(era, 5000), 3);
@@ -41,7 +42,8 @@ TEST_F(EraThresholds, StackThresholdsOfTheEraOnlyLargestFirst) {
     AddStack(b, 999);
     AddStack(a, 90);
     AddStack(a, 45);
-    DB_CurrencyCollectibleHpThreshold::NewEntity([](DB_CurrencyCollectibleHpThreshold* row) { row->SetThreshold(500); });
+    DB_CurrencyCollectibleHpThreshold::NewEntity(
+        [](DB_CurrencyCollectibleHpThreshold* row) { row->SetThreshold(500); });
     EXPECT_EQ(StackThresholdsFor(a), (std::vector<float>{90, 45, 0}));
     EXPECT_TRUE(StackThresholdsFor(nullptr).empty());
 }

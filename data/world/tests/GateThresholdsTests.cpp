@@ -67,12 +67,13 @@ TEST(GateThresholds, LoopScalingAndDefaults) {
 }
 
 TEST(GateThresholds, StepReachedByADamageTotal) {
-    const std::vector<float> t{3, 6, 11};   // continues 18, 27, 38, ...
+    const std::vector<float> t{3, 6, 11};  // continues 18, 27, 38, ...
     struct Case {
         double total;
         int step;
     };
-    const Case cases[] = {{0, 0}, {5.9, 0}, {6, 1}, {10.9, 1}, {11, 2}, {17.9, 2}, {18, 3}, {27, 4}, {37.9, 4}, {38, 5}};
+    const Case cases[] = {{0, 0},    {5.9, 0}, {6, 1},  {10.9, 1}, {11, 2},
+                          {17.9, 2}, {18, 3},  {27, 4}, {37.9, 4}, {38, 5}};
     for (const Case& c : cases) EXPECT_EQ(GateStepForDamage(c.total, t, 2), c.step) << "total " << c.total;
     // Agrees with the thresholds themselves far past the list, without walking every step.
     const int far = GateStepForDamage(1e12, t, 2);

@@ -16,9 +16,9 @@ TEST(LevelLayoutRule, PlaysEveryRowOnceThenLoopsFromTheClampedLoopIndex) {
     const Case cases[] = {
         {5, 2, {0, 1, 2, 3, 4, 2, 3, 4, 2, 3, 4}},
         {3, 0, {0, 1, 2, 0, 1, 2, 0}},
-        {4, 99, {0, 1, 2, 3, 3, 3, 3}},   // past the end: the last row repeats
+        {4, 99, {0, 1, 2, 3, 3, 3, 3}},  // past the end: the last row repeats
         {4, 3, {0, 1, 2, 3, 3, 3}},
-        {4, -3, {0, 1, 2, 3, 0, 1}},      // negative: the whole list repeats
+        {4, -3, {0, 1, 2, 3, 0, 1}},  // negative: the whole list repeats
         {1, 0, {0, 0, 0}},
         {1, 5, {0, 0, 0}},
         {10, 5, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 5, 6, 7, 8, 9, 5}},
@@ -46,13 +46,10 @@ TEST(LayoutPosition, ComparesTimelineThenEraThenLevel) {
         bool atOrAfter;
     };
     const Case cases[] = {
-        {{1, 1, 3}, true},    // equal counts as reached
-        {{1, 1, 4}, true},
-        {{1, 2, 0}, true},    // a later era, whatever the level
-        {{2, 0, 0}, true},    // an earlier era of a later timeline is still after
-        {{1, 1, 2}, false},
-        {{1, 0, 9}, false},
-        {{0, 2, 9}, false},
+        {{1, 1, 3}, true},                      // equal counts as reached
+        {{1, 1, 4}, true},  {{1, 2, 0}, true},  // a later era, whatever the level
+        {{2, 0, 0}, true},                      // an earlier era of a later timeline is still after
+        {{1, 1, 2}, false}, {{1, 0, 9}, false}, {{0, 2, 9}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.player.timeline << "," << c.player.era << "," << c.player.level);

@@ -36,22 +36,50 @@ using Vexa::Game::Components::Player::Progress::EraFromValue;
 namespace {
 
 const std::filesystem::path kContent = VEXA_CONTENT_DIR;
-const std::filesystem::path kBrokenFixture = std::filesystem::path(VEXA_CONTENT_DIR).parent_path() / "data/world/tests/fixture/BrokenRelation/database";
+const std::filesystem::path kBrokenFixture =
+    std::filesystem::path(VEXA_CONTENT_DIR).parent_path() / "data/world/tests/fixture/BrokenRelation/database";
 
 // The tables whose rows this library ships.
-const std::set<std::string> kOwnTables{
-    "PlayerSettings", "GameSettings", "Level", "PlayerProgress", "Currency", "CurrencyBalance", "MainScreenSettings",
-    "GameFeatures", "Era", "Timeline", "LevelObject", "EvolverCapacity", "CameraSettings", "RunnerSettings",
-    "LevelEndColumn", "CurrencyRegeneration", "WaterJets", "LevelTemplate", "PlayerLevelPerformanceParams", "Gates",
-    "CleaningZone", "GateHealth", "Collectibles", "LevelPrefab", "GateMaterials", "LevelEndCoumnPrefab",
-    "CurrencyCollectibleHpThreshold", "Tutorial", "ReviewUsSettings", "NotificationSettings", "CloudSaveSettings",
-    "GateConfig"};
+const std::set<std::string> kOwnTables{"PlayerSettings",
+                                       "GameSettings",
+                                       "Level",
+                                       "PlayerProgress",
+                                       "Currency",
+                                       "CurrencyBalance",
+                                       "MainScreenSettings",
+                                       "GameFeatures",
+                                       "Era",
+                                       "Timeline",
+                                       "LevelObject",
+                                       "EvolverCapacity",
+                                       "CameraSettings",
+                                       "RunnerSettings",
+                                       "LevelEndColumn",
+                                       "CurrencyRegeneration",
+                                       "WaterJets",
+                                       "LevelTemplate",
+                                       "PlayerLevelPerformanceParams",
+                                       "Gates",
+                                       "CleaningZone",
+                                       "GateHealth",
+                                       "Collectibles",
+                                       "LevelPrefab",
+                                       "GateMaterials",
+                                       "LevelEndCoumnPrefab",
+                                       "CurrencyCollectibleHpThreshold",
+                                       "Tutorial",
+                                       "ReviewUsSettings",
+                                       "NotificationSettings",
+                                       "CloudSaveSettings",
+                                       "GateConfig"};
 
 class ShippedContent : public TableFixture {
 protected:
     ShippedContent() {
-        for (const tabledb::ContentProblem& problem : tabledb::ContentLoader::LoadDirectory(db, kContent / "database")) {
-            if (kOwnTables.count(std::filesystem::path(problem.file).stem().string())) ownProblems.push_back(problem.ToString());
+        for (const tabledb::ContentProblem& problem :
+             tabledb::ContentLoader::LoadDirectory(db, kContent / "database")) {
+            if (kOwnTables.count(std::filesystem::path(problem.file).stem().string()))
+                ownProblems.push_back(problem.ToString());
         }
     }
     std::vector<std::string> ownProblems;
@@ -78,7 +106,8 @@ TEST_F(ShippedContent, NamedRowsTheCodeReachesExist) {
     EXPECT_NE(DB_CameraSettings::E_UI(), nullptr);
     for (const tabledb::Table* table : db.Tables()) {
         if (!kOwnTables.count(table->Name())) continue;
-        for (const auto& [name, id] : table->NamedRows()) EXPECT_NE(table->FindByName(name), nullptr) << table->Name() << " lacks " << name;
+        for (const auto& [name, id] : table->NamedRows())
+            EXPECT_NE(table->FindByName(name), nullptr) << table->Name() << " lacks " << name;
     }
     // Each named balance holds the currency of its name ("SilverCoinBalance" holds "SilverCoin").
     Vexa::Data::Testing::ForEveryRow<DB_CurrencyBalance>([](DB_CurrencyBalance* balance) {
@@ -102,9 +131,11 @@ TEST_F(ShippedContent, FirstLaunchStartsAtTheFirstEraWithFullEnergy) {
     EXPECT_NE(EraFromValue(progress->NextEra()), nullptr);
     // Tiers count from 0: the first tier row is the current one, and the next one exists.
     int lowestTier = INT_MAX;
-    Vexa::Data::Testing::ForEveryRow<DB_PrestigeTier>([&](DB_PrestigeTier* tier) { lowestTier = std::min(lowestTier, tier->TierIndex()); });
+    Vexa::Data::Testing::ForEveryRow<DB_PrestigeTier>(
+        [&](DB_PrestigeTier* tier) { lowestTier = std::min(lowestTier, tier->TierIndex()); });
     EXPECT_EQ(progress->CurrentTier(), lowestTier);
-    EXPECT_NE(DB_PrestigeTier::FindEntity([&](DB_PrestigeTier* tier) { return tier->TierIndex() == progress->CurrentTier() + 1; }),
+    EXPECT_NE(DB_PrestigeTier::FindEntity(
+                  [&](DB_PrestigeTier* tier) { return tier->TierIndex() == progress->CurrentTier() + 1; }),
               nullptr);
     Vexa::Data::Testing::ForEveryRow<DB_CurrencyRegeneration>([](DB_CurrencyRegeneration* row) {
         EXPECT_FALSE(row->IsGenerating()) << row->name() << " does not start full";
@@ -186,7 +217,8 @@ TEST_F(ShippedContent, EveryLayoutRowHasItsLayoutFile) {
             z = object.value("z", 0.0);
             EXPECT_LE(z, length);
         }
-        for (const char* kind : {"WeaponGate", "WaterGate", "Giant", "CleaningZone"}) EXPECT_TRUE(placed.count(kind)) << kind;
+        for (const char* kind : {"WeaponGate", "WaterGate", "Giant", "CleaningZone"})
+            EXPECT_TRUE(placed.count(kind)) << kind;
         EXPECT_EQ(layout["end"].value("z", 0.0), length);
         // Rail-slide zones from the second era on.
         if (row->Era()->RowIndex() > 0) {

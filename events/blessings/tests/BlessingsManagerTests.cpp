@@ -96,7 +96,7 @@ TEST_F(Blessings, TheCardDiscountRoundsHalvesToEvenAndIsChargedOnce) {
         float percent;
         int expected;
     };
-    const Case cases[] = {{100, 25.f, 75}, {5, 50.f, 2}, {7, 50.f, 4}, {3, 50.f, 2}, {9, 50.f, 4},
+    const Case cases[] = {{100, 25.f, 75}, {5, 50.f, 2},      {7, 50.f, 4},  {3, 50.f, 2},  {9, 50.f, 4},
                           {100, 150.f, 0}, {100, -10.f, 100}, {-3, 25.f, 0}, {30, 25.f, 22}};
     for (const Case& c : cases) {
         power->SetPrice(c.price);

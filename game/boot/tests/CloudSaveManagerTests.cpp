@@ -59,20 +59,23 @@ protected:
         meta.levelIndex = level;
         meta.prestige = prestige;
         meta.unixTime = unixTime;
-        nlohmann::json vars = {{"SaveBlob", {{"value", blob}}}, {"SaveVersion", {{"value", version}}},
+        nlohmann::json vars = {{"SaveBlob", {{"value", blob}}},
+                               {"SaveVersion", {{"value", version}}},
                                {"SaveMeta", {{"value", meta.ToJson()}}}};
         std::filesystem::create_directories(sdk::CloudSave::Folder());
         std::ofstream(std::filesystem::path(sdk::CloudSave::Folder()) / "variables.json") << vars.dump();
     }
     // The save the cloud copy holds, decoded; empty when it does not decode.
     std::string CloudBlob() {
-        const auto j = nlohmann::json::parse(ReadFile(std::filesystem::path(sdk::CloudSave::Folder()) / "variables.json"));
+        const auto j =
+            nlohmann::json::parse(ReadFile(std::filesystem::path(sdk::CloudSave::Folder()) / "variables.json"));
         const auto blob = Codec::DecodeBase64(j["SaveBlob"]["value"].get<std::string>());
         EXPECT_TRUE(blob) << "the cloud's save does not decode";
         return blob ? *blob : std::string();
     }
     int CloudFileVersion() {
-        const auto j = nlohmann::json::parse(ReadFile(std::filesystem::path(sdk::CloudSave::Folder()) / "variables.json"));
+        const auto j =
+            nlohmann::json::parse(ReadFile(std::filesystem::path(sdk::CloudSave::Folder()) / "variables.json"));
         return j["SaveVersion"]["value"].get<int>();
     }
     // A fresh device state for the next case of a table: no save, settings, cloud side.
@@ -120,11 +123,11 @@ TEST_F(CloudSaveTest, LaunchSyncDecisions) {
     const std::int64_t now = engine::DateTime::UtcNow().ToUnixTimeSeconds();
     struct Case {
         const char* name;
-        int synced, dirty;         // the device's sync state
+        int synced, dirty;  // the device's sync state
         int cloudVersion, cloudLevel, cloudPrestige;
         bool signInWorks, userDisabled;
         const char* logLine;
-        int levelAfter;            // local level 5, prestige 1 before
+        int levelAfter;  // local level 5, prestige 1 before
         int cloudVersionAfter;
         int appliedEvents;
     };
@@ -134,8 +137,10 @@ TEST_F(CloudSaveTest, LaunchSyncDecisions) {
         {"cloud newer, local clean", 3, 0, 4, 9, 1, true, false, "Launch sync decision: AutoApplyCloud", 9, 4, 0},
         {"equal", 4, 0, 4, 2, 1, true, false, "Launch sync decision: NoOp", 5, 4, 0},
         {"new device", 0, 0, 4, 7, 1, true, false, "Launch sync decision: AutoApplyCloud", 7, 4, 0},
-        {"signed out", 3, 1, 4, 9, 1, false, false, "Cloud values not loaded within timeout → continuing local-only.", 5, 4, 0},
-        {"disabled by the player", 3, 1, 4, 9, 1, true, true, "Cloud save disabled by player → local-only, init skipped (no sign-in).", 5, 4, 0},
+        {"signed out", 3, 1, 4, 9, 1, false, false, "Cloud values not loaded within timeout → continuing local-only.",
+         5, 4, 0},
+        {"disabled by the player", 3, 1, 4, 9, 1, true, true,
+         "Cloud save disabled by player → local-only, init skipped (no sign-in).", 5, 4, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -295,7 +300,8 @@ TEST_F(CloudSaveTest, ACloudCopyWhoseLocalWriteFailsIsNotRecordedAsSynced) {
 
 // The settings switch reaches the cloud save: off stops the uploads, and stays off at the next launch.
 TEST_F(CloudSaveTest, TurningCloudSaveOffInTheSettingsStopsUploadsAcrossLaunches) {
-    auto* settings = engine::GameObject::Create("SettingsManager")->AddComponent<Vexa::Game::Managers::SettingsManager>();
+    auto* settings =
+        engine::GameObject::Create("SettingsManager")->AddComponent<Vexa::Game::Managers::SettingsManager>();
     ASSERT_TRUE(PlayerDataSo::SaveToFile());
     Start();
     ASSERT_TRUE(manager->CloudEnabled());
@@ -389,7 +395,8 @@ TEST_F(CloudSaveTest, LostSyncStateNeverTradesLocalProgressForAnOlderCloudCopy) 
 }
 
 TEST(CloudSaveCodec, Base64RoundTripsAndRefusesBadText) {
-    for (std::string bytes : {std::string(""), std::string("a"), std::string("ab"), std::string("abc"), std::string("\0\xff\x10", 3)})
+    for (std::string bytes :
+         {std::string(""), std::string("a"), std::string("ab"), std::string("abc"), std::string("\0\xff\x10", 3)})
         EXPECT_EQ(Codec::DecodeBase64(Codec::EncodeBase64(bytes)), bytes);
     EXPECT_EQ(Codec::EncodeBase64("Man"), "TWFu");
     for (const char* bad : {"abc", "ab=c", "a===", "ab$d", "=abc"}) EXPECT_FALSE(Codec::DecodeBase64(bad)) << bad;

@@ -60,13 +60,10 @@ TEST_F(DebugOptionsTest, CurrencyButtonsCheckTheAmountThenChangeTheSelectedBalan
         const char* error;  // null when accepted
     };
     const Case cases[] = {
-        {"Add Currency", 250, 10, 260, nullptr},
-        {"Add Currency", 0, 10, 10, "Amount must be greater than zero."},
-        {"Spend Currency", 4, 10, 6, nullptr},
-        {"Spend Currency", 0, 10, 10, "Amount must be greater than zero."},
+        {"Add Currency", 250, 10, 260, nullptr}, {"Add Currency", 0, 10, 10, "Amount must be greater than zero."},
+        {"Spend Currency", 4, 10, 6, nullptr},   {"Spend Currency", 0, 10, 10, "Amount must be greater than zero."},
         {"Spend Currency", 50, 10, 0, nullptr},  // below zero ends at zero
-        {"Set Balance", 0, 10, 0, nullptr},
-        {"Set Balance", -1, 10, 10, "Amount cannot be negative."},
+        {"Set Balance", 0, 10, 0, nullptr},      {"Set Balance", -1, 10, 10, "Amount cannot be negative."},
     };
     ASSERT_TRUE(sdk::DebugPanel::Set("Currency", "Diamond"));
     for (const Case& c : cases) {

@@ -112,9 +112,9 @@ TEST_F(GameManagerChain, RunsItsStepsInOrderWithRisingProgressAndEndsInTheMainMe
     GameManager* manager = Start({});
     ASSERT_TRUE(RunToInitialized(manager, 120));
 
-    EXPECT_EQ(states, (std::vector<eInitState>{eInitState::LoadRemote, eInitState::LoadLocal,
-                                                 eInitState::SettingsManager, eInitState::WalletManager,
-                                                 eInitState::Initialized}));
+    EXPECT_EQ(states,
+              (std::vector<eInitState>{eInitState::LoadRemote, eInitState::LoadLocal, eInitState::SettingsManager,
+                                       eInitState::WalletManager, eInitState::Initialized}));
     ASSERT_GE(progress.size(), 6u);
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
     EXPECT_FLOAT_EQ(progress[0], 0.f);
@@ -158,10 +158,9 @@ TEST_P(GameManagerMissing, CostsAtMostItsBudget) {
 
 INSTANTIATE_TEST_SUITE_P(
     Waits, GameManagerMissing,
-    ::testing::Values(MissingCase{"NoSplash", {false, true}, GameManager::SplashWaitSeconds,
-                                  "UIScreenSplash not found"},
-                      MissingCase{"NoSaveAsset", {true, false}, GameManager::DataAssetWaitSeconds,
-                                  "Save data asset not found"}),
+    ::testing::Values(
+        MissingCase{"NoSplash", {false, true}, GameManager::SplashWaitSeconds, "UIScreenSplash not found"},
+        MissingCase{"NoSaveAsset", {true, false}, GameManager::DataAssetWaitSeconds, "Save data asset not found"}),
     [](const ::testing::TestParamInfo<MissingCase>& paramInfo) { return std::string(paramInfo.param.what); });
 
 // Shipped content with a broken balance table and a regeneration that never ticks: the game
@@ -170,7 +169,8 @@ class GameManagerBrokenContent : public GameManagerChain {
 protected:
     GameManagerBrokenContent()
         : GameManagerChain([](const std::filesystem::path& dir) {
-              std::ofstream(dir / "CurrencyBalance.json", std::ios::trunc) << R"({"table": "CurrencyBalance", "rows": [)";
+              std::ofstream(dir / "CurrencyBalance.json", std::ios::trunc)
+                  << R"({"table": "CurrencyBalance", "rows": [)";
               std::ifstream in(dir / "CurrencyRegeneration.json");
               std::stringstream text;
               text << in.rdbuf();

@@ -19,8 +19,8 @@ protected:
 };
 
 TEST_F(HapticManagerTest, PlaysTheMappedPresetWithOrWithoutCooldown) {
-    HapticManager* haptics = Make({{SoundType::UIButtonClick, HapticPreset::LightImpact},
-                                   {SoundType::WeaponMerge, HapticPreset::HeavyImpact}});
+    HapticManager* haptics = Make(
+        {{SoundType::UIButtonClick, HapticPreset::LightImpact}, {SoundType::WeaponMerge, HapticPreset::HeavyImpact}});
     haptics->PlayHaptic(SoundType::WeaponMerge);
     haptics->PlayHaptic(SoundType::UIButtonClick, 0.1f);
     haptics->PlayHaptic(SoundType::UIButtonClick, 0.1f);  // inside the cooldown
@@ -61,8 +61,8 @@ TEST_F(HapticManagerTest, SwitchedOffUnsupportedOrUnmapped) {
 }
 
 TEST_F(HapticManagerTest, DuplicateEntriesKeepTheFirst) {
-    HapticManager* haptics = Make({{SoundType::OpenCard, HapticPreset::Success},
-                                   {SoundType::OpenCard, HapticPreset::Failure}});
+    HapticManager* haptics =
+        Make({{SoundType::OpenCard, HapticPreset::Success}, {SoundType::OpenCard, HapticPreset::Failure}});
     EXPECT_EQ(Problems(),
               std::vector<std::string>{"HapticManager: Duplicate sound type 'OpenCard' found. Keeping first entry."});
     haptics->PlayHaptic(SoundType::OpenCard);

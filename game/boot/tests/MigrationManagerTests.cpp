@@ -22,7 +22,9 @@ protected:
         DB_ShopPurchasedItems::_Item()->SetRawStoredValue(*row, storedItem);
         return row;
     }
-    static tabledb::RowId Stored(DB_ShopPurchasedItems* row) { return DB_ShopPurchasedItems::_Item()->GetRawStoredValue(*row); }
+    static tabledb::RowId Stored(DB_ShopPurchasedItems* row) {
+        return DB_ShopPurchasedItems::_Item()->GetRawStoredValue(*row);
+    }
 
     MigrationManager* manager = nullptr;
     DB_PlayerGearSettings* gear = nullptr;
@@ -69,22 +71,21 @@ TEST_F(MigrationManagerTest, OrphanedPurchasesFollowTheFirstMatchingEntry) {
     DB_ShopPurchasedItems* unknown = Purchase({3, 4});
     DB_ShopPurchasedItems* badTarget = Purchase({6, 6});
     manager->shopItemMigrations = {
-        {"empty old", "", "7_8"},
-        {"bad old", "nonsense", "7_8"},
-        {"first", "1_2", "7_8"},
-        {"second", "1_2", "5_5"},
-        {"missing", "6_6", "99_99"},
+        {"empty old", "", "7_8"}, {"bad old", "nonsense", "7_8"}, {"first", "1_2", "7_8"},
+        {"second", "1_2", "5_5"}, {"missing", "6_6", "99_99"},
     };
     EXPECT_TRUE(manager->MigrateOrphanedShopPurchasedItems());
     EXPECT_EQ(known->Item(), replacement);
     EXPECT_EQ(resolved->Item(), live);
     EXPECT_EQ(Stored(unknown), (tabledb::RowId{3, 4}));
     EXPECT_EQ(Stored(badTarget), (tabledb::RowId{6, 6}));
-    EXPECT_TRUE(log.HasLine("[MigrationManager] Migrated orphaned purchase record: old ID '1_2' -> new ShopItem 'NewPack'"));
+    EXPECT_TRUE(
+        log.HasLine("[MigrationManager] Migrated orphaned purchase record: old ID '1_2' -> new ShopItem 'NewPack'"));
     const auto problems = log.Problems();
     ASSERT_EQ(problems.size(), 2u);
     EXPECT_EQ(problems[0].rfind("[MigrationManager] Orphaned ShopPurchasedItems found with old ID '3_4'", 0), 0u);
-    EXPECT_EQ(problems[1], "[MigrationManager] ShopItem not found for NewRowKey '99_99' - migration skipped for old ID '6_6'");
+    EXPECT_EQ(problems[1],
+              "[MigrationManager] ShopItem not found for NewRowKey '99_99' - migration skipped for old ID '6_6'");
     // A second run finds only what is still orphaned, and changes nothing.
     ClearLog();
     EXPECT_FALSE(manager->MigrateOrphanedShopPurchasedItems());
@@ -97,12 +98,8 @@ TEST_F(MigrationManagerTest, TutorialPermanenceCarriesOverToTheNewRow) {
     DB_Tutorial* target = DB_Tutorial::NewEntity(tabledb::RowId{2, 2});
     DB_Tutorial* notPermanentBefore = DB_Tutorial::NewEntity(tabledb::RowId{3, 3});
     manager->tutorialPermanentMigrations = {
-        {"already", "", "1_1", true},
-        {"target", "", "2_2", true},
-        {"was not permanent", "", "3_3", false},
-        {"no key", "", "", true},
-        {"bad key", "", "x_y", true},
-        {"missing", "", "9_9", true},
+        {"already", "", "1_1", true}, {"target", "", "2_2", true},  {"was not permanent", "", "3_3", false},
+        {"no key", "", "", true},     {"bad key", "", "x_y", true}, {"missing", "", "9_9", true},
     };
     EXPECT_TRUE(manager->MigrateTutorialPermanentState());
     EXPECT_TRUE(target->isPermanent());
@@ -110,7 +107,8 @@ TEST_F(MigrationManagerTest, TutorialPermanenceCarriesOverToTheNewRow) {
     EXPECT_EQ(log.Problems(),
               (std::vector<std::string>{
                   "[MigrationManager] Invalid NewRowKey format 'x_y' for tutorial 'bad key' - migration skipped",
-                  "[MigrationManager] Tutorial not found for NewRowKey '9_9' (TutorialName: 'missing') - migration skipped"}));
+                  "[MigrationManager] Tutorial not found for NewRowKey '9_9' (TutorialName: 'missing') - migration "
+                  "skipped"}));
     EXPECT_FALSE(manager->MigrateTutorialPermanentState());
 }
 

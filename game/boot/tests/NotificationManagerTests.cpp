@@ -11,8 +11,8 @@
 
 namespace {
 
-using Vexa::Game::Managers::NotificationManager;
 using sdk::LocalNotifications;
+using Vexa::Game::Managers::NotificationManager;
 
 class NotificationTest : public RemoteFixture {
 protected:
@@ -31,7 +31,8 @@ protected:
         LocalNotifications::SetPermissionGranted(true);
         ClearLog();
     }
-    DB_NotificationSettings* Row(const char* name, const char* title, const char* text, int delay, bool enabled, int id) {
+    DB_NotificationSettings* Row(const char* name, const char* title, const char* text, int delay, bool enabled,
+                                 int id) {
         return DB_NotificationSettings::NewEntity([=](DB_NotificationSettings* r) {
             r->Setname(name);
             r->SetTitle(title);
@@ -76,13 +77,24 @@ TEST_F(NotificationTest, RowsThatCannotBeScheduledAreSkippedAndCounted) {
         const char* line;
     };
     const Case cases[] = {
-        {"energy full", [](NotificationTest& t) { t.energy->SetAmount(5); }, "Energy is already full, skipping EnergyFull notification"},
-        {"bad cycle", [](NotificationTest& t) { t.energy->SetAmount(1); t.energyRegen->SetCycleDuration(0.f); }, "Invalid energy regeneration parameters"},
-        {"time passed", [](NotificationTest& t) {
+        {"energy full", [](NotificationTest& t) { t.energy->SetAmount(5); },
+         "Energy is already full, skipping EnergyFull notification"},
+        {"bad cycle",
+         [](NotificationTest& t) {
+             t.energy->SetAmount(1);
+             t.energyRegen->SetCycleDuration(0.f);
+         },
+         "Invalid energy regeneration parameters"},
+        {"time passed",
+         [](NotificationTest& t) {
              t.energy->SetAmount(4);
              t.energyRegen->SetLastUpdateTime(engine::DateTime::Now().AddMinutes(-45));
-         }, "Energy should already be full based on time calculation, skipping notification"},
-        {"zero delay", [](NotificationTest& t) { DB_NotificationSettings::GetEntity(std::string_view("ReturnReminder"))->SetDelayMinutes(0); },
+         },
+         "Energy should already be full based on time calculation, skipping notification"},
+        {"zero delay",
+         [](NotificationTest& t) {
+             DB_NotificationSettings::GetEntity(std::string_view("ReturnReminder"))->SetDelayMinutes(0);
+         },
          "Notification 'ReturnReminder' has invalid DelayMinutes: 0"},
     };
     for (const Case& c : cases) {

@@ -157,7 +157,8 @@ TEST_F(PlayerDataSoTest, SaveHoldingRowsTheContentLacksIsNeverOverwritten) {
     ASSERT_TRUE(PlayerDataSo::SaveToFile());
     auto doc = nlohmann::ordered_json::parse(ReadSave());
     // A row of content that this build no longer ships (a content row: not created at run time).
-    doc["tables"][0]["rows"].push_back({{"id", "000000000000000a000000000000000b"}, {"fields", nlohmann::ordered_json::object()}});
+    doc["tables"][0]["rows"].push_back(
+        {{"id", "000000000000000a000000000000000b"}, {"fields", nlohmann::ordered_json::object()}});
     WriteSave(doc.dump(1));
     const std::string held = ReadSave();
     ClearLog();
@@ -200,7 +201,8 @@ TEST_F(PlayerDataSoTest, SavingSuspendedSkipsSaves) {
     EXPECT_FALSE(PlayerDataSo::SaveToFile());
     EXPECT_EQ(ReadSave(), before);
     EXPECT_EQ(completed, 0);
-    EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), "[PlayerDataSo] SaveToFile suppressed (SavingSuspended)."), 2);
+    EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), "[PlayerDataSo] SaveToFile suppressed (SavingSuspended)."),
+              2);
 }
 
 TEST_F(PlayerDataSoTest, WriteFailureIsReportedAndKeepsTheOldSave) {

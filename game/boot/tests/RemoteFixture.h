@@ -83,11 +83,10 @@ protected:
     void WriteDataFile(const std::string& name, const std::string& text) {
         std::ofstream(h.dataFolder() / name) << text;
     }
-    void ClearLog() {
-        capture->Clear();
-    }
+    void ClearLog() { capture->Clear(); }
     bool LogHas(const std::string& part) const {
-        return std::any_of(capture->lines.begin(), capture->lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+        return std::any_of(capture->lines.begin(), capture->lines.end(),
+                           [&](const std::string& l) { return l.find(part) != std::string::npos; });
     }
     int LogCount(const std::string& part) const {
         return static_cast<int>(std::count_if(capture->lines.begin(), capture->lines.end(),

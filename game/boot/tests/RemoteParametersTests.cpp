@@ -181,7 +181,10 @@ TEST_F(RemoteParametersTest, OutOfRangeValuesKeepTheBakedValue) {
         {"regeneration cycle -600 and maximum -1",
          R"({"Currency": "{\"Regens\": [{\"balance\": \"Energy\", \"MaxBalance\": -1, \"CycleDuration\": -600.0, \"AmountPerCycle\": 2}]}"})",
          "MaxBalance -1 refused",
-         [&] { return energyRegen->CycleDuration() == 30.f && energyRegen->MaxBalance() == 5 && energyRegen->AmountPerCycle() == 2; }},
+         [&] {
+             return energyRegen->CycleDuration() == 30.f && energyRegen->MaxBalance() == 5 &&
+                    energyRegen->AmountPerCycle() == 2;
+         }},
         {"energy balance -5",
          R"({"Currency": "{\"Balances\": [{\"name\": \"Energy\", \"Amount\": -5}, {\"name\": \"Cash\", \"Amount\": 70}]}"})",
          "Amount -5 refused", [&] { return energy->Amount() == 5 && cash->Amount() == 70; }},
@@ -189,8 +192,7 @@ TEST_F(RemoteParametersTest, OutOfRangeValuesKeepTheBakedValue) {
          R"({"AdSettings": "{\"InterstitialCooldown\": -30, \"AdFreeDays\": -2, \"Enabled\": false}"})",
          "member 'InterstitialCooldown' is -30",
          [&] { return ads->InterstitialCooldown() == 60 && ads->AdFreeDays() == 1 && !ads->Enabled(); }},
-        {"negative prompt count",
-         R"({"CloudSave": "{\"PromptEveryNLevels\": -4, \"PromptFirstLevel\": 6}"})",
+        {"negative prompt count", R"({"CloudSave": "{\"PromptEveryNLevels\": -4, \"PromptFirstLevel\": 6}"})",
          "member 'PromptEveryNLevels' is -4",
          [&] { return cloud->PromptEveryNLevels() == 0 && cloud->PromptFirstLevel() == 6; }},
         {"damage-over-time tick 0",
@@ -200,14 +202,14 @@ TEST_F(RemoteParametersTest, OutOfRangeValuesKeepTheBakedValue) {
          R"({"RunnerSettings": "{\"FireRateMultiplier\": 3e38, \"SlideSpeed\": 2.5}"})",
          "which must be above -100 and at most 1000; refused, 0.0 stays",
          [&] { return runner->FireRateMultiplier() == 0.f && runner->SlideSpeed() == 2.5f; }},
-        {"fire rate that stops the weapons",
-         R"({"RunnerSettings": "{\"FireRateMultiplier\": -100}"})", "member 'FireRateMultiplier' is -100.0",
-         [&] { return runner->FireRateMultiplier() == 0.f; }},
-        {"huge move speed", R"({"RunnerSettings": "{\"MoveSpeed\": 3e38}"})", "which must be above 2 and at most 50; refused, 8.0 stays",
-         [&] { return runner->MoveSpeed() == 8.f; }},
-        {"crawling move speed", R"({"RunnerSettings": "{\"MoveSpeed\": 0.1}"})", "which must be above 2 and at most 50; refused, 8.0 stays",
-         [&] { return runner->MoveSpeed() == 8.f; }},
-        {"move speed of a thousandth", R"({"RunnerSettings": "{\"MoveSpeed\": 0.001, \"MoveSpeedOnCleaning\": 1e-30}"})",
+        {"fire rate that stops the weapons", R"({"RunnerSettings": "{\"FireRateMultiplier\": -100}"})",
+         "member 'FireRateMultiplier' is -100.0", [&] { return runner->FireRateMultiplier() == 0.f; }},
+        {"huge move speed", R"({"RunnerSettings": "{\"MoveSpeed\": 3e38}"})",
+         "which must be above 2 and at most 50; refused, 8.0 stays", [&] { return runner->MoveSpeed() == 8.f; }},
+        {"crawling move speed", R"({"RunnerSettings": "{\"MoveSpeed\": 0.1}"})",
+         "which must be above 2 and at most 50; refused, 8.0 stays", [&] { return runner->MoveSpeed() == 8.f; }},
+        {"move speed of a thousandth",
+         R"({"RunnerSettings": "{\"MoveSpeed\": 0.001, \"MoveSpeedOnCleaning\": 1e-30}"})",
          "which must be above 2 and at most 50; refused, 4.0 stays",
          [&] { return runner->MoveSpeed() == 8.f && runner->MoveSpeedOnCleaning() == 4.f; }},
         {"slow but playable move speed", R"({"RunnerSettings": "{\"MoveSpeed\": 2.5}"})", "",
@@ -215,7 +217,10 @@ TEST_F(RemoteParametersTest, OutOfRangeValuesKeepTheBakedValue) {
         {"stopped and backward squads",
          R"({"RunnerSettings": "{\"MoveSpeed\": 0, \"MoveSpeedOnCleaning\": -4, \"SlideSpeedOnCleaning\": 0.5}"})",
          "member 'MoveSpeedOnCleaning' is -4.0, which must be above 2 and at most 50",
-         [&] { return runner->MoveSpeed() == 8.f && runner->MoveSpeedOnCleaning() == 4.f && runner->SlideSpeedOnCleaning() == 0.5f; }},
+         [&] {
+             return runner->MoveSpeed() == 8.f && runner->MoveSpeedOnCleaning() == 4.f &&
+                    runner->SlideSpeedOnCleaning() == 0.5f;
+         }},
     };
     RemoteConfigSo::DebugFetch = true;  // every start fetches the file anew
     for (const Case& c : cases) {
@@ -305,7 +310,9 @@ TEST_F(RemoteParametersTest, ExportReadsBackWhatApplyWrote) {
     std::string exported;
     for (const auto& c : RemoteParameters::ExportGroups())
         if (c.Key == "RunnerSettings") exported = c.Json;
-    EXPECT_EQ(exported, R"({"MoveSpeed":2.1,"SlideSpeed":0,"MoveSpeedOnCleaning":0,"SlideSpeedOnCleaning":0,"FireRateMultiplier":1.25})");
+    EXPECT_EQ(
+        exported,
+        R"({"MoveSpeed":2.1,"SlideSpeed":0,"MoveSpeedOnCleaning":0,"SlideSpeedOnCleaning":0,"FireRateMultiplier":1.25})");
     EXPECT_NE(RemoteParameters::ExportAll().find("=== RunnerSettings  ("), std::string::npos);
 }
 

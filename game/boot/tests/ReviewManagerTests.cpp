@@ -27,12 +27,21 @@ TEST_F(ReviewTest, OutcomesOfTheTwoCalls) {
         const char* last;
     };
     const Case cases[] = {
-        {"both succeed", sdk::ReviewErrorCode::NoError, sdk::ReviewErrorCode::NoError,
-         {Call::RequestReviewFlow, Call::LaunchReviewFlow}, "Android review flow completed."},
-        {"request fails", sdk::ReviewErrorCode::PlayStoreNotFound, sdk::ReviewErrorCode::NoError,
-         {Call::RequestReviewFlow}, "Android RequestReviewFlow failed: PlayStoreNotFound"},
-        {"launch fails", sdk::ReviewErrorCode::NoError, sdk::ReviewErrorCode::Unknown,
-         {Call::RequestReviewFlow, Call::LaunchReviewFlow}, "Android LaunchReviewFlow failed: Unknown"},
+        {"both succeed",
+         sdk::ReviewErrorCode::NoError,
+         sdk::ReviewErrorCode::NoError,
+         {Call::RequestReviewFlow, Call::LaunchReviewFlow},
+         "Android review flow completed."},
+        {"request fails",
+         sdk::ReviewErrorCode::PlayStoreNotFound,
+         sdk::ReviewErrorCode::NoError,
+         {Call::RequestReviewFlow},
+         "Android RequestReviewFlow failed: PlayStoreNotFound"},
+        {"launch fails",
+         sdk::ReviewErrorCode::NoError,
+         sdk::ReviewErrorCode::Unknown,
+         {Call::RequestReviewFlow, Call::LaunchReviewFlow},
+         "Android LaunchReviewFlow failed: Unknown"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -43,7 +43,8 @@ protected:
         DB_PlayerProgress::NewEntity([](DB_PlayerProgress* row) { row->Setname("Default"); });
         DB_GameSettings::NewEntity([](DB_GameSettings* row) { row->Setname("Default"); });
         DB_CloudSaveSettings::NewEntity([](DB_CloudSaveSettings* row) { row->Setname("Default"); });
-        tabledb::ContentLoader::LoadTexts(db, {{"EventBus.json", R"({"table": "EventBus", "rows": [{"name": "OnLevelLoad"}]})"}});
+        tabledb::ContentLoader::LoadTexts(
+            db, {{"EventBus.json", R"({"table": "EventBus", "rows": [{"name": "OnLevelLoad"}]})"}});
         for (const char* name : {"Cash", "Diamond", "Water", "Energy"}) {
             DB_Currency* currency = DB_Currency::NewEntity([&](DB_Currency* row) { row->Setname(name); });
             DB_CurrencyBalance::NewEntity([&](DB_CurrencyBalance* row) {
@@ -72,7 +73,9 @@ protected:
     }
 
     static DB_Currency* Currency(const char* name) { return DB_Currency::GetEntity(std::string_view(name)); }
-    static DB_CurrencyBalance* Balance(const char* name) { return DB_CurrencyBalance::GetEntity(std::string_view(name)); }
+    static DB_CurrencyBalance* Balance(const char* name) {
+        return DB_CurrencyBalance::GetEntity(std::string_view(name));
+    }
     static std::int64_t Get(const char* name) { return Balance(name)->Amount(); }
     static void Set(const char* name, std::int64_t amount) { Balance(name)->SetAmount(amount); }
 
@@ -95,9 +98,7 @@ protected:
         return found;
     }
 
-    void ClearLog() {
-        log.Clear();
-    }
+    void ClearLog() { log.Clear(); }
 
     engine::testing::Harness h;
     engine::testing::LogCapture log;

@@ -50,14 +50,14 @@ TEST_F(SettingsManagerTest, TogglesStoreApplyAndSave) {
         std::function<bool()> applied;
     };
     const std::vector<Case> cases{
-        {"sound off", [&] { settings->ToggleSound(false); }, [] { return !DB_PlayerSettings::E_Default()->IsSoundOn(); },
-         [&] { return Volume() == -80.f; }},
+        {"sound off", [&] { settings->ToggleSound(false); },
+         [] { return !DB_PlayerSettings::E_Default()->IsSoundOn(); }, [&] { return Volume() == -80.f; }},
         {"sound on", [&] { settings->ToggleSound(true); }, [] { return DB_PlayerSettings::E_Default()->IsSoundOn(); },
          [&] { return Volume() == 0.f; }},
-        {"haptic off", [&] { settings->ToggleHaptic(false); }, [] { return !DB_PlayerSettings::E_Default()->IsHapticOn(); },
-         [] { return !sdk::Haptics::IsEnabled(); }},
-        {"haptic on", [&] { settings->ToggleHaptic(true); }, [] { return DB_PlayerSettings::E_Default()->IsHapticOn(); },
-         [] { return sdk::Haptics::IsEnabled(); }},
+        {"haptic off", [&] { settings->ToggleHaptic(false); },
+         [] { return !DB_PlayerSettings::E_Default()->IsHapticOn(); }, [] { return !sdk::Haptics::IsEnabled(); }},
+        {"haptic on", [&] { settings->ToggleHaptic(true); },
+         [] { return DB_PlayerSettings::E_Default()->IsHapticOn(); }, [] { return sdk::Haptics::IsEnabled(); }},
         {"cloud on", [&] { settings->ToggleCloudSave(true); },
          [] { return DB_CloudSaveSettings::E_Default()->IsCloudSaveOn(); }, [] { return true; }},
     };

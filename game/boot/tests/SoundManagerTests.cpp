@@ -35,10 +35,8 @@ TEST_F(SoundManagerTest, OneShotWithoutPitchStepPlaysOnTheSharedSource) {
     for (const Case& c : std::vector<Case>{{0.7f, std::nullopt, 0.7f}, {0.7f, 0.25f, 0.25f}}) {
         SoundManager* sounds = Make({Entry(Type::UIButtonClick, c.entryVolume)});
         Shared()->SharedAudioSource()->Stop();
-        if (c.customVolume)
-            sounds->PlaySound(Type::UIButtonClick, *c.customVolume);
-        else
-            sounds->PlaySound(Type::UIButtonClick);
+        if (c.customVolume) sounds->PlaySound(Type::UIButtonClick, *c.customVolume);
+        else sounds->PlaySound(Type::UIButtonClick);
         const auto shots = Shared()->SharedAudioSource()->playingOneShots();
         ASSERT_EQ(shots.size(), 1u);
         EXPECT_EQ(shots[0].clip.get(), &clip);
@@ -141,7 +139,8 @@ TEST_F(SoundManagerTest, WithoutTheSettingsRowOrDatabaseNothingPlays) {
 
 TEST_F(SoundManagerTest, DuplicateEntriesKeepTheFirst) {
     SoundManager* sounds = Make({Entry(Type::OpenCard, 0.2f), Entry(Type::OpenCard, 0.9f), Entry(Type::ClaimCard)});
-    EXPECT_EQ(Problems(), std::vector<std::string>{"SoundManager: Duplicate sound type 'OpenCard' found. Keeping first entry."});
+    EXPECT_EQ(Problems(),
+              std::vector<std::string>{"SoundManager: Duplicate sound type 'OpenCard' found. Keeping first entry."});
     sounds->PlaySound(Type::OpenCard);
     EXPECT_FLOAT_EQ(Shared()->SharedAudioSource()->playingOneShots().at(0).volumeScale, 0.2f);
 }

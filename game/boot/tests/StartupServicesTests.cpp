@@ -123,7 +123,8 @@ TEST_F(StartupServices, RemoteValuesWinOverTheSaveAndTheConfigVersionIsStored) {
     DB_GameSettings::E_Default()->SetIsLevelLooped(false);
     ASSERT_TRUE(PlayerDataSo::SaveToFile());
     const int interstitial = DB_AdSettings::E_Default()->InterstitialCooldown();
-    WriteRemote({{"AdSettings", {{"AdFreeDays", 9}}}, {"GameSettings", {{"IsLevelLooped", true}}}, {"ConfigVer", "v7"}});
+    WriteRemote(
+        {{"AdSettings", {{"AdFreeDays", 9}}}, {"GameSettings", {{"IsLevelLooped", true}}}, {"ConfigVer", "v7"}});
 
     Boot();
     ASSERT_TRUE(RunToInitialized(600));
@@ -273,7 +274,8 @@ TEST_F(StartupServices, CloudCopyAppliedWhileRunningReactsOnlyInTheMainMenu) {
         DB_GameSettings* settings = DB_GameSettings::E_Default();
         progress->SetCurrentLevelIndex(6);
         settings->SetIsLevelLooped(false);
-        sdk::CloudSave::SetString(CloudSaveManager::KEY_BLOB, CloudSaveCodec::EncodeBase64(PlayerDataSo::GetSaveBytes()));
+        sdk::CloudSave::SetString(CloudSaveManager::KEY_BLOB,
+                                  CloudSaveCodec::EncodeBase64(PlayerDataSo::GetSaveBytes()));
         progress->SetCurrentLevelIndex(0);
         settings->SetIsLevelLooped(true);
         levelLoads.clear();
@@ -296,8 +298,8 @@ TEST_F(StartupServices, NewerCloudProgressReplacesTheLocalSaveAtLaunch) {
     CloudMeta meta;
     meta.hasProgress = true;
     meta.levelIndex = 4;
-    const nlohmann::json vars = {{"SaveBlob", {{"value", blob}}}, {"SaveVersion", {{"value", 3}}},
-                                 {"SaveMeta", {{"value", meta.ToJson()}}}};
+    const nlohmann::json vars = {
+        {"SaveBlob", {{"value", blob}}}, {"SaveVersion", {{"value", 3}}}, {"SaveMeta", {{"value", meta.ToJson()}}}};
     std::filesystem::create_directories(sdk::CloudSave::Folder());
     std::ofstream(std::filesystem::path(sdk::CloudSave::Folder()) / "variables.json") << vars.dump();
 
@@ -305,7 +307,7 @@ TEST_F(StartupServices, NewerCloudProgressReplacesTheLocalSaveAtLaunch) {
     ASSERT_TRUE(RunToInitialized(600));
     EXPECT_EQ(DB_PlayerProgress::E_Default()->CurrentLevelIndex(), 4);
     EXPECT_TRUE(capture->HasLine("[CloudSaveManager] Applied cloud blob at version 3 (" +
-                             std::to_string(CloudSaveCodec::DecodeBase64(blob)->size()) + " bytes)."));
+                                 std::to_string(CloudSaveCodec::DecodeBase64(blob)->size()) + " bytes)."));
     EXPECT_EQ(engine::PlayerPrefs::GetInt(CloudSaveManager::PREF_LAST_SYNCED, 0), 3);
     // The launch apply is not a runtime one: the first level load is the main menu's own.
     EXPECT_EQ(levelLoads, std::vector<int>{4});

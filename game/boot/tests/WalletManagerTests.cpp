@@ -16,7 +16,8 @@ protected:
         wallet->ActionBalanceAdd.Subscribe([this](DB_CurrencyBalance* row, engine::GameObject*, int particles, bool) {
             events.push_back("add " + row->name() + " " + std::to_string(particles));
         });
-        wallet->ActionBalanceSpend.Subscribe([this](DB_CurrencyBalance* row) { events.push_back("spend " + row->name()); });
+        wallet->ActionBalanceSpend.Subscribe(
+            [this](DB_CurrencyBalance* row) { events.push_back("spend " + row->name()); });
         wallet->ActionBalanceSet.Subscribe([this](DB_CurrencyBalance* row) { events.push_back("set " + row->name()); });
     }
     std::vector<std::string> events;
@@ -31,22 +32,37 @@ TEST_F(WalletManagerTest, AddSpendSetChangeTheRowAndRaiseTheirAction) {
         std::vector<std::string> events;
     };
     const std::vector<Case> cases{
-        {"add", 10, [](WalletManager& w) { w.AddBalance(Currency("Cash"), 5, "test", "test", nullptr, 3); }, 15,
+        {"add",
+         10,
+         [](WalletManager& w) { w.AddBalance(Currency("Cash"), 5, "test", "test", nullptr, 3); },
+         15,
          {"add Cash 3"}},
-        {"add saturates at the top", std::numeric_limits<std::int64_t>::max() - 1,
+        {"add saturates at the top",
+         std::numeric_limits<std::int64_t>::max() - 1,
          [](WalletManager& w) { w.AddBalance(Currency("Cash"), 10, "test", "test"); },
-         std::numeric_limits<std::int64_t>::max(), {"add Cash 5"}},
-        {"negative add saturates at the bottom", std::numeric_limits<std::int64_t>::min() + 1,
+         std::numeric_limits<std::int64_t>::max(),
+         {"add Cash 5"}},
+        {"negative add saturates at the bottom",
+         std::numeric_limits<std::int64_t>::min() + 1,
          [](WalletManager& w) { w.AddBalance(Currency("Cash"), -10, "test", "test"); },
-         std::numeric_limits<std::int64_t>::min(), {"add Cash 5"}},
+         std::numeric_limits<std::int64_t>::min(),
+         {"add Cash 5"}},
         {"spend", 10, [](WalletManager& w) { w.SpendBalance(Currency("Cash"), 4, "test", "test"); }, 6, {"spend Cash"}},
-        {"spend everything", 4, [](WalletManager& w) { w.SpendBalance(Currency("Cash"), 4, "test", "test"); }, 0,
+        {"spend everything",
+         4,
+         [](WalletManager& w) { w.SpendBalance(Currency("Cash"), 4, "test", "test"); },
+         0,
          {"spend Cash"}},
-        {"spend below zero leaves 0 silently", 5,
-         [](WalletManager& w) { w.SpendBalance(Currency("Cash"), 7, "test", "test"); }, 0, {}},
-        {"spend of the lowest amount does not wrap", 5,
+        {"spend below zero leaves 0 silently",
+         5,
+         [](WalletManager& w) { w.SpendBalance(Currency("Cash"), 7, "test", "test"); },
+         0,
+         {}},
+        {"spend of the lowest amount does not wrap",
+         5,
          [](WalletManager& w) { w.SpendBalance(Currency("Cash"), std::numeric_limits<std::int64_t>::min(), "t", "t"); },
-         std::numeric_limits<std::int64_t>::max(), {"spend Cash"}},
+         std::numeric_limits<std::int64_t>::max(),
+         {"spend Cash"}},
         {"set writes any value", 5, [](WalletManager& w) { w.SetBalance(Currency("Cash"), -3); }, -3, {"set Cash"}},
         {"set of a null currency does nothing", 5, [](WalletManager& w) { w.SetBalance(nullptr, 9); }, 5, {}},
     };
@@ -144,7 +160,8 @@ TEST_F(WalletManagerTest, LoopRunsAtStartUpAndEveryGameSecond) {
 TEST_F(WalletManagerTest, OneFailingRowDoesNotStopTheOthers) {
     // A Gold row whose balance links no currency throws when paid; the Diamond row after it in
     // table order is still paid, and the loop's next pass runs again.
-    DB_CurrencyBalance* goldBalance = DB_CurrencyBalance::NewEntity([](DB_CurrencyBalance* row) { row->Setname("Gold"); });
+    DB_CurrencyBalance* goldBalance =
+        DB_CurrencyBalance::NewEntity([](DB_CurrencyBalance* row) { row->Setname("Gold"); });
     auto regenerate = [](DB_CurrencyBalance* balance) {
         return DB_CurrencyRegeneration::NewEntity([&](DB_CurrencyRegeneration* row) {
             row->Setname(balance->name());
@@ -181,7 +198,8 @@ TEST_F(WalletManagerTest, EraResetAndLevelLoadRefresh) {
     EXPECT_EQ(events, (std::vector<std::string>{"spend Cash", "spend Water"}));
     EXPECT_TRUE(log.HasLine("[Wallet Manager] Currency Coin reset to 0 for new era (was 100)"));
     events.clear();
-    Vexa::Core::Managers::EventManager::TriggerEvent(DB_EventBus::E_OnLevelLoad(), Vexa::Core::EventPayload{{"LevelIndex", 3}});
+    Vexa::Core::Managers::EventManager::TriggerEvent(DB_EventBus::E_OnLevelLoad(),
+                                                     Vexa::Core::EventPayload{{"LevelIndex", 3}});
     EXPECT_EQ(events, (std::vector<std::string>{"set Cash", "set Diamond", "set Water", "set Energy"}));
 }
 

@@ -107,7 +107,8 @@ TEST_F(Bullets, GroundStopsOnlyBulletsThatExplodeOnIt) {
 }
 
 TEST_F(Bullets, UnknownBulletIdFailsAndANewPoolGrowsOnDemand) {
-    EXPECT_THROW(pools->Get<BulletController>("no-such-bullet", glm::vec3(0), glm::quat(1, 0, 0, 0)), std::out_of_range);
+    EXPECT_THROW(pools->Get<BulletController>("no-such-bullet", glm::vec3(0), glm::quat(1, 0, 0, 0)),
+                 std::out_of_range);
     EXPECT_EQ(pools->transform()->childCount(), 0);  // preload 0: nothing until asked
     auto* first = pools->Get<BulletController>(bullet->Id().ToString(), glm::vec3(0), glm::quat(1, 0, 0, 0));
     ASSERT_NE(first, nullptr);

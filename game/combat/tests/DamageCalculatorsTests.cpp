@@ -62,8 +62,8 @@ TEST_F(DamageCalculators, TotalDpsUsesTheFactor44) {
     Permanent(Weapon("Pistol", 10.f));
     Upgrade("Damage", 100.f);
     InRun("Damage", 50.f);
-    EXPECT_EQ(GearDpsCalculator::GetTotalDPS(false), 880);   // ceil(10 x 44 x 2.0)
-    EXPECT_EQ(GearDpsCalculator::GetTotalDPS(true), 0);      // the run inventory is empty
+    EXPECT_EQ(GearDpsCalculator::GetTotalDPS(false), 880);  // ceil(10 x 44 x 2.0)
+    EXPECT_EQ(GearDpsCalculator::GetTotalDPS(true), 0);     // the run inventory is empty
     EXPECT_EQ(GearDpsCalculator::FormatTotalDPS(1234567), "DPS 1,234,567");
     EXPECT_EQ(GearDpsCalculator::FormatTotalDPS(880), "DPS 880");
 }
@@ -75,8 +75,9 @@ TEST_F(DamageCalculators, KingFactorsNeedTheGiantContext) {
         GameManager::eGameState state;
         bool active;
     };
-    for (const Case& c : {Case{GameManager::eGameState::Initializing, false}, Case{GameManager::eGameState::MainMenu, true},
-                          Case{GameManager::eGameState::Game, true}, Case{GameManager::eGameState::Finish, false}}) {
+    for (const Case& c :
+         {Case{GameManager::eGameState::Initializing, false}, Case{GameManager::eGameState::MainMenu, true},
+          Case{GameManager::eGameState::Game, true}, Case{GameManager::eGameState::Finish, false}}) {
         game->GameState = c.state;
         EXPECT_EQ(GearStatAggregator::IsKingGiantTroopContextActive(), c.active) << static_cast<int>(c.state);
     }

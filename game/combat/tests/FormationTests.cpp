@@ -50,7 +50,8 @@ TEST_F(Formation, ExtraPointsStartNewRearRows) {
     for (const Case& c : cases) {
         squad->maxRows = c.maxRows;
         squad->GeneratePoints();
-        for (const glm::vec3& expected : c.extra) EXPECT_EQ(P(squad->AppendTemporaryWeaponPoint()), expected) << c.maxRows;
+        for (const glm::vec3& expected : c.extra)
+            EXPECT_EQ(P(squad->AppendTemporaryWeaponPoint()), expected) << c.maxRows;
     }
 }
 

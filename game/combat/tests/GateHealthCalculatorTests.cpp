@@ -26,12 +26,19 @@ struct ThresholdCase {
 
 TEST(GateHealthCalculator, ThresholdsAccumulateScaledCurveSteps) {
     const std::vector<ThresholdCase> cases = {
-        {"weapon curve, power 16", 16.f, 0.5f, GateHealthCalculator::GetDefaultCurve(false),
+        {"weapon curve, power 16",
+         16.f,
+         0.5f,
+         GateHealthCalculator::GetDefaultCurve(false),
          {8, 16, 28, 40, 64, 100, 148, 208, 280, 360}},
         {"power below 1 and bad exponent give scale 1", 0.3f, -1.f, {2, 3}, {2, 5}},
         {"negative entries count as 0", 4.f, 0.5f, {3, -5, 1}, {6, 6, 8}},
         {"fractional steps round up", 2.f, 0.5f, {1, 1}, {2, 4}},
-        {"water curve, power 1", 1.f, 0.5f, GateHealthCalculator::GetDefaultCurve(true), {1, 2, 4, 6, 9, 13, 18, 24, 31, 39}},
+        {"water curve, power 1",
+         1.f,
+         0.5f,
+         GateHealthCalculator::GetDefaultCurve(true),
+         {1, 2, 4, 6, 9, 13, 18, 24, 31, 39}},
         {"empty curve", 16.f, 0.5f, {}, {}},
     };
     for (const ThresholdCase& c : cases) {
@@ -51,12 +58,13 @@ TEST(GateHealthCalculator, ThresholdsBeyondTheCurveGrowByTheIncrement) {
         int increment;
         float expected;
     };
-    const std::vector<Case> cases = {
-        {&weapon, 9, 2, 360},   {&weapon, 10, 2, 442}, {&weapon, 11, 2, 526},
-        {&weapon, 10, 0, 442},  // an increment below 1 counts as 2
-        {&weapon, 10, 5, 445},  {&single, 0, 2, 5},    {&single, 1, 2, 12},
-        {&single, 2, 2, 21},    {&weapon, -1, 2, 0},
-    };
+    const std::vector<Case> cases =
+        {
+            {&weapon, 9, 2, 360},  {&weapon, 10, 2, 442}, {&weapon, 11, 2, 526},
+            {&weapon, 10, 0, 442},  // an increment below 1 counts as 2
+            {&weapon, 10, 5, 445}, {&single, 0, 2, 5},    {&single, 1, 2, 12},
+            {&single, 2, 2, 21},   {&weapon, -1, 2, 0},
+        };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "index " << c.index << " inc " << c.increment);
         EXPECT_FLOAT_EQ(GateHealthCalculator::GetThresholdAt(c.index, c.thresholds, c.increment), c.expected);
@@ -73,10 +81,9 @@ TEST(GateHealthCalculator, SegmentIndexCountsReachedThresholds) {
         int expected;
     };
     const std::vector<Case> cases = {
-        {&thresholds, 0, 0},    {&thresholds, 15.9f, 0}, {&thresholds, 16, 1},  // equal reaches it
-        {&thresholds, 27, 1},   {&thresholds, 28, 2},
-        {&thresholds, 42, 3},   // first virtual threshold: 28 + 12 + 2
-        {&thresholds, 41, 2},   {&zeros, 1000, 0},       {nullptr, 1000, 0},
+        {&thresholds, 0, 0},  {&thresholds, 15.9f, 0}, {&thresholds, 16, 1},  // equal reaches it
+        {&thresholds, 27, 1}, {&thresholds, 28, 2},    {&thresholds, 42, 3},  // first virtual threshold: 28 + 12 + 2
+        {&thresholds, 41, 2}, {&zeros, 1000, 0},       {nullptr, 1000, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "damage " << c.damage);

@@ -19,7 +19,8 @@ protected:
         engine::GameObject* holder = engine::GameObject::Create<engine::RectTransform>("EquipmentBar");
         holder->SetActive(false);
         bar = holder->AddComponent<PlayerEquipmentBarController>();
-        engine::GameObject* labelObject = engine::GameObject::Create<engine::RectTransform>("Label", holder->transform());
+        engine::GameObject* labelObject =
+            engine::GameObject::Create<engine::RectTransform>("Label", holder->transform());
         label = labelObject->AddComponent<UIElement>();
         text = labelObject->AddComponent<engine::Text>();
         text->SetText("untouched");

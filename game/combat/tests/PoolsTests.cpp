@@ -57,7 +57,8 @@ TEST_F(Pools, UnknownIdFailsAndAnEmptyPoolGrowsThenReusesInOrder) {
     manager->Return(b);
     manager->Return(a);
     EXPECT_FALSE(a->gameObject()->activeSelf());
-    EXPECT_EQ(manager->Get<PoolableParticleEffect>("Hit", glm::vec3(0), glm::quat(1, 0, 0, 0)), b);  // first in, first out
+    EXPECT_EQ(manager->Get<PoolableParticleEffect>("Hit", glm::vec3(0), glm::quat(1, 0, 0, 0)),
+              b);  // first in, first out
 }
 
 TEST_F(Pools, ASecondReturnOfTheSameObjectIsIgnored) {

@@ -28,7 +28,8 @@ protected:
         auto& point = squad->WeaponPoints()[index];
         engine::GameObject* character = engine::GameObject::Create("Troop" + std::to_string(index));
         point->character = character;
-        point->weaponController = engine::GameObject::Create("Weapon", character->transform())->AddComponent<WeaponController>();
+        point->weaponController =
+            engine::GameObject::Create("Weapon", character->transform())->AddComponent<WeaponController>();
         return character;
     }
 

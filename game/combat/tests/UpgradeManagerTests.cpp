@@ -43,7 +43,8 @@ protected:
         manager = engine::GameObject::Create("UpgradeManager")->AddComponent<UpgradeManager>();
         Upgrade("Damage", 0.f);
         damage = DB_StatsPlayerBase::GetEntity("Damage");
-        manager->ActionStatUpgraded.Subscribe([this](DB_StatsPlayerBase* s, int level) { raised.emplace_back(s, level); });
+        manager->ActionStatUpgraded.Subscribe(
+            [this](DB_StatsPlayerBase* s, int level) { raised.emplace_back(s, level); });
     }
     // A track whose steps cost (cost, prestige level) in Cash.
     DB_Upgrade* Track(DB_StatsPlayerBase* stat, int level, std::vector<std::pair<long, int>> steps) {

@@ -155,7 +155,10 @@ TEST_F(Weapon, SkillNamesMatchWithoutSpacesOrCaseAndOnlyForActiveSkills) {
     struct Case {
         const char* key;
         bool matches;
-    } cases[] = {{"PiercingShot", true}, {"piercing shot", true}, {"Piercing Shot Plus", true},
-                 {"TripleShot", false}, {"BounceShot", false}};
+    } cases[] = {{"PiercingShot", true},
+                 {"piercing shot", true},
+                 {"Piercing Shot Plus", true},
+                 {"TripleShot", false},
+                 {"BounceShot", false}};
     for (const Case& c : cases) EXPECT_EQ(SkillTests::AnyActiveSkillMatches(acquired, c.key), c.matches) << c.key;
 }

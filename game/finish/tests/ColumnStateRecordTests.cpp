@@ -21,10 +21,11 @@ PlatformColumnData Record(std::initializer_list<std::pair<int, ColumnSpawnData>>
 
 TEST(PlatformColumnData, WritesCompactTextInFieldAndInsertionOrder) {
     PlatformColumnData record = Record({{3, {1, true, false, 250.f}}, {0, {0, false, true, 1234.5f}}});
-    EXPECT_EQ(record.ToJson(),
-              "{\"columns\":{\"3\":{\"prefabIndex\":1,\"isSpawned\":true,\"isGemReward\":false,\"currentHealth\":250.0},"
-              "\"0\":{\"prefabIndex\":0,\"isSpawned\":false,\"isGemReward\":true,\"currentHealth\":1234.5}},"
-              "\"isPlatformDestroyed\":false}");
+    EXPECT_EQ(
+        record.ToJson(),
+        "{\"columns\":{\"3\":{\"prefabIndex\":1,\"isSpawned\":true,\"isGemReward\":false,\"currentHealth\":250.0},"
+        "\"0\":{\"prefabIndex\":0,\"isSpawned\":false,\"isGemReward\":true,\"currentHealth\":1234.5}},"
+        "\"isPlatformDestroyed\":false}");
     EXPECT_EQ(LevelEndColumnStateText::DestroyedPlatformJson(), "{\"columns\":{},\"isPlatformDestroyed\":true}");
 }
 
@@ -59,7 +60,7 @@ TEST(PlatformColumnData, ReadsWhatTheRecordCanMean) {
         bool destroyed;
     } cases[] = {
         {"{\"columns\":{},\"isPlatformDestroyed\":false}", true, 0, false},
-        {"{\"isPlatformDestroyed\":true}", true, 0, true},          // missing map: the default empty one
+        {"{\"isPlatformDestroyed\":true}", true, 0, true},  // missing map: the default empty one
         {"{\"columns\":null,\"isPlatformDestroyed\":false}", false, 0, false},
         {"{\"isPlatformDestroyed\":false,\"columns\":{\"2\":{\"currentHealth\":7}}}", true, 1, false},
         {" { \"columns\" : { \"1\" : null } , \"extra\" : [1,2] } ", true, 1, false},
@@ -131,7 +132,8 @@ TEST(LevelEndColumnStateText, ShouldSpawnPlatformFollowsTheRecord) {
         {"{\"columns\":{},\"isPlatformDestroyed\":false}", true},
         {"{\"columns\":null,\"isPlatformDestroyed\":false}", true},
         {"{\"columns\":{\"0\":{\"isSpawned\":true}},\"isPlatformDestroyed\":true}", false},
-        {"{\"columns\":{\"0\":{\"isSpawned\":false},\"1\":{\"isSpawned\":false}},\"isPlatformDestroyed\":false}", false},
+        {"{\"columns\":{\"0\":{\"isSpawned\":false},\"1\":{\"isSpawned\":false}},\"isPlatformDestroyed\":false}",
+         false},
         {"{\"columns\":{\"0\":{\"isSpawned\":false},\"1\":{\"isSpawned\":true}}}", true},
         {"{\"columns\":{\"0\":{\"isSpawned\":false},\"1\":null}}", true},
     };
@@ -139,8 +141,15 @@ TEST(LevelEndColumnStateText, ShouldSpawnPlatformFollowsTheRecord) {
 }
 
 TEST(LevelEndColumnStateText, BadEraTextIsRefusedWithOneErrorAndKeepsTheOldRows) {
-    const char* bad[] = {"{", "[\"a\"]", "{\"a\":\"x\"}", "{\"-\":\"x\"}", "{\"0\":5}", "{\"0\":null}", "\"str\"",
-                         "{\"99999999999\":\"x\"}", "{\"0\":\"x\"} {}"};
+    const char* bad[] = {"{",
+                         "[\"a\"]",
+                         "{\"a\":\"x\"}",
+                         "{\"-\":\"x\"}",
+                         "{\"0\":5}",
+                         "{\"0\":null}",
+                         "\"str\"",
+                         "{\"99999999999\":\"x\"}",
+                         "{\"0\":\"x\"} {}"};
     for (const char* text : bad) {
         engine::testing::LogCapture log;
         LevelEndColumnStateText::RowRecords rows{{2, "kept"}};

@@ -59,7 +59,8 @@ protected:
         engine::GameObject* columnTemplate = engine::GameObject::Create("Column", templates->transform());
         columnTemplate->AddComponent<Column>();
         Register("Test/Column", columnTemplate);
-        DB_LevelEndCoumnPrefab* columnRow = DB_LevelEndCoumnPrefab::NewEntity(era, [](DB_LevelEndCoumnPrefab* r) { r->Setname("Column"); });
+        DB_LevelEndCoumnPrefab* columnRow =
+            DB_LevelEndCoumnPrefab::NewEntity(era, [](DB_LevelEndCoumnPrefab* r) { r->Setname("Column"); });
         DB_LevelEndCoumnPrefab::_Prefab()->SetPath(columnRow->RowIndex(), "Test/Column");
 
         engine::GameObject* portal = engine::GameObject::Create("Portal", templates->transform());
@@ -87,7 +88,8 @@ protected:
     }
 
     static void Register(const std::string& path, engine::GameObject* object) {
-        engine::Resources::Register<engine::GameObject>(path, std::shared_ptr<engine::GameObject>(std::shared_ptr<void>{}, object));
+        engine::Resources::Register<engine::GameObject>(
+            path, std::shared_ptr<engine::GameObject>(std::shared_ptr<void>{}, object));
     }
 
     DB_LevelEndColumn* Row(std::int64_t health, bool rewardGem = false) {
@@ -100,9 +102,7 @@ protected:
     }
 
     Platform* PlatformAt(int i) { return controller->GetPlatformControllers().at(i).get(); }
-    Column* ColumnOf(Platform* platform, int i) {
-        return platform->GetSpawnedColumns().at(i)->GetComponent<Column>();
-    }
+    Column* ColumnOf(Platform* platform, int i) { return platform->GetSpawnedColumns().at(i)->GetComponent<Column>(); }
     float PlatformZ(int i) { return PlatformAt(i)->gameObject()->transform()->localPosition().z; }
     float PortalZ() { return controller->portalContainer->localPosition().z; }
 

@@ -322,14 +322,16 @@ TEST_F(LevelEndFixture, PrestigeRebuildReturnsEveryPlatformToItsRowSlot) {
     EXPECT_TRUE(log.Contains("GetDestroyedPlatformIndices: Total=5, Spawned=3, Destroyed=2"));
 
     Platform* rebuilt = nullptr;
-    controller->SpawnPlatformAtIndexAnimatedWithScale(3, 5.f, 0.5f, 0.f, tween::Ease::OutQuad, 0.5f, 1.f,
-                                                      tween::Ease::OutQuad, {}, [&](Platform* p) { rebuilt = p; })
+    controller
+        ->SpawnPlatformAtIndexAnimatedWithScale(3, 5.f, 0.5f, 0.f, tween::Ease::OutQuad, 0.5f, 1.f,
+                                                tween::Ease::OutQuad, {}, [&](Platform* p) { rebuilt = p; })
         .Forget();
     ASSERT_NE(rebuilt, nullptr);
     engine::Transform* t = rebuilt->gameObject()->transform();
     EXPECT_EQ(t->localPosition(), glm::vec3(0.f, -5.f, 17.f));
     EXPECT_EQ(rebuilt->GetSpawnedColumns().size(), static_cast<std::size_t>(SpawnPoints));
-    for (const auto& column : rebuilt->GetSpawnedColumns()) EXPECT_EQ(column->transform()->localScale(), glm::vec3(0.f));
+    for (const auto& column : rebuilt->GetSpawnedColumns())
+        EXPECT_EQ(column->transform()->localScale(), glm::vec3(0.f));
 
     bool moved = false;
     auto move = [&]() -> tasks::Task<> {
@@ -381,7 +383,9 @@ protected:
                                        [this](const tabledb::CalcContext&) -> std::any { return income; });
         engine::GameObject::Create("WalletManager")->AddComponent<Vexa::Game::Managers::WalletManager>();
     }
-    ~ColumnRewards() override { tabledb::Calculators::Unregister("Vexa.Game.Components.Incremental.CalculatedCurrentValue"); }
+    ~ColumnRewards() override {
+        tabledb::Calculators::Unregister("Vexa.Game.Components.Incremental.CalculatedCurrentValue");
+    }
 
     static std::int64_t Balance(const std::string& name) {
         return DB_CurrencyBalance::FindEntity([&](DB_CurrencyBalance* r) { return r->name() == name; })->Amount();
@@ -411,7 +415,8 @@ TEST_F(ColumnRewards, CashRoundsHalvesToEvenAndGemColumnsPayDiamond) {
 
     Column* gem = nullptr;
     for (std::size_t i = 0; i < PlatformAt(1)->GetSpawnedColumns().size(); ++i)
-        if (ColumnOf(PlatformAt(1), static_cast<int>(i))->IsGemReward()) gem = ColumnOf(PlatformAt(1), static_cast<int>(i));
+        if (ColumnOf(PlatformAt(1), static_cast<int>(i))->IsGemReward())
+            gem = ColumnOf(PlatformAt(1), static_cast<int>(i));
     ASSERT_NE(gem, nullptr);
     gem->GiveReward();
     EXPECT_EQ(Balance("Diamond"), 3);

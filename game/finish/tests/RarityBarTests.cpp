@@ -26,21 +26,26 @@ protected:
         engine::Application::SetIsPlaying(true);
         engine::GameObject* root = engine::GameObject::Create<engine::RectTransform>("Bar");
         bar = root->AddComponent<UIRarityBar>();
-        bar->fillImage = engine::GameObject::Create<engine::RectTransform>("Fill", root->transform())->AddComponent<engine::Image>();
+        bar->fillImage =
+            engine::GameObject::Create<engine::RectTransform>("Fill", root->transform())->AddComponent<engine::Image>();
         bar->fillImage->SetFillAmount(0.f);
         bar->container = root->transform();
         for (int i = 0; i < 5; ++i) {
-            engine::GameObject* card = engine::GameObject::Create<engine::RectTransform>("Card" + std::to_string(i), root->transform());
+            engine::GameObject* card =
+                engine::GameObject::Create<engine::RectTransform>("Card" + std::to_string(i), root->transform());
             RarityCard* rarity = card->AddComponent<RarityCard>();
-            rarity->cardClaimedArrow = engine::GameObject::Create<engine::RectTransform>("Arrow", card->transform())->AddComponent<engine::Image>();
+            rarity->cardClaimedArrow = engine::GameObject::Create<engine::RectTransform>("Arrow", card->transform())
+                                           ->AddComponent<engine::Image>();
             rarity->cardClaimedArrowColor = glm::vec4(0.f, 1.f, 0.f, 1.f);
             rarity->SetArrowColorUnclaimed();
             bar->rarityCards.emplace_back(rarity);
         }
         for (int i = 0; i < 2; ++i) {
-            engine::GameObject* anim = engine::GameObject::Create<engine::RectTransform>("Anim" + std::to_string(i), root->transform());
+            engine::GameObject* anim =
+                engine::GameObject::Create<engine::RectTransform>("Anim" + std::to_string(i), root->transform());
             auto* controller = anim->AddComponent<UIRarityAnimationCardController>();
-            for (int k = 0; k < 5; ++k) controller->cardObjects.emplace_back(engine::GameObject::Create("Rarity", anim->transform()));
+            for (int k = 0; k < 5; ++k)
+                controller->cardObjects.emplace_back(engine::GameObject::Create("Rarity", anim->transform()));
             controller->Reset();
             animation[i] = controller;
             bar->animationCardControllers.emplace_back(controller);
@@ -48,7 +53,9 @@ protected:
     }
     ~RarityBarFixture() override { engine::Application::SetIsPlaying(false); }
 
-    bool Claimed(int card) { return bar->rarityCards[card]->cardClaimedArrow->color() == glm::vec4(0.f, 1.f, 0.f, 1.f); }
+    bool Claimed(int card) {
+        return bar->rarityCards[card]->cardClaimedArrow->color() == glm::vec4(0.f, 1.f, 0.f, 1.f);
+    }
 
     engine::testing::Harness h;
     UIRarityBar* bar = nullptr;
@@ -118,7 +125,8 @@ TEST(SkillCardContainer, SlotsAreTakenByTheirCardsUntilCleared) {
     engine::testing::Harness h;
     engine::GameObject* strip = engine::GameObject::Create("Strip");
     auto* container = strip->AddComponent<SkillCardContainer>();
-    for (int i = 0; i < 5; ++i) container->slots.emplace_back(engine::GameObject::Create("Slot", strip->transform())->transform());
+    for (int i = 0; i < 5; ++i)
+        container->slots.emplace_back(engine::GameObject::Create("Slot", strip->transform())->transform());
     EXPECT_EQ(container->GetEmptySlots(2).size(), 2u);
     for (int i = 0; i < 5; ++i) engine::GameObject::Create("Card", container->slots[i].get());
     EXPECT_EQ(container->GetFirstEmptySlot(), nullptr);

@@ -40,8 +40,8 @@ protected:
         data::RegisterTables(db);
         tabledb::Database::SetCurrent(&db);
         Vexa::Core::Data::RegisterCoreCalculators();
-        for (const char* key : {"OnLevelStart", "OnLevelFinish", "OnPlayerFireRateUpdate", "OnPlayerCriticalMultiplierUpdate"})
-        {
+        for (const char* key :
+             {"OnLevelStart", "OnLevelFinish", "OnPlayerFireRateUpdate", "OnPlayerCriticalMultiplierUpdate"}) {
             tabledb::Table* bus = DB_EventBus::MetaDefault();
             bus->CreateRow({}, nullptr, [bus, key](tabledb::Row* r) {
                 bus->NameField()->SetValueRaw(*r, tabledb::Value{std::string(key)});
@@ -131,7 +131,8 @@ TEST_F(SkillFixture, PassiveSkillsWriteTheRunStatsAndTheClearTakesThemBack) {
     Vexa::Core::EventListener listener = [&](const Vexa::Core::EventPayload* p) {
         modifier = std::any_cast<float>(p->at("modifier"));
     };
-    Vexa::Core::Managers::EventManager::StartListening(DB_EventBus::GetEntity(std::string("OnPlayerCriticalMultiplierUpdate")), listener);
+    Vexa::Core::Managers::EventManager::StartListening(
+        DB_EventBus::GetEntity(std::string("OnPlayerCriticalMultiplierUpdate")), listener);
 
     skills->ApplyPassiveSkill(Passive("Crit", "CriticalDamage", 1.5f, eSkillValueEffectType::Multiply));
     EXPECT_FLOAT_EQ(InLevel("CriticalDamage"), 50.f);
@@ -160,7 +161,8 @@ TEST_F(SkillFixture, PassiveSkillsWriteTheRunStatsAndTheClearTakesThemBack) {
     skills->ClearAllSkills();
     for (const char* stat : {"CriticalDamage", "FireRate", "GameSpeed"}) EXPECT_FLOAT_EQ(InLevel(stat), 0.f) << stat;
     EXPECT_FALSE(SkillManager::HasPassiveGameSpeedSkill());
-    Vexa::Core::Managers::EventManager::StopListening(DB_EventBus::GetEntity(std::string("OnPlayerCriticalMultiplierUpdate")), listener);
+    Vexa::Core::Managers::EventManager::StopListening(
+        DB_EventBus::GetEntity(std::string("OnPlayerCriticalMultiplierUpdate")), listener);
 }
 
 TEST_F(SkillFixture, PoolHoldsUnlockedSkillsOfTheRarityAndTheFiltersApplyTheRunsRules) {
@@ -178,7 +180,8 @@ TEST_F(SkillFixture, PoolHoldsUnlockedSkillsOfTheRarityAndTheFiltersApplyTheRuns
     skills->TestGrantShot("doubleshot", "DoubleShot");
     ASSERT_EQ(skills->AcquiredSkillsCount(), 1);
     EXPECT_EQ(skills->AcquiredSkills()[0], doubleShot);
-    const std::vector<DB_ViewSkills*> filtered = skills->FilterOutMutualExclusionSkills(skills->FilterOutClaimedUniqueSkills(pool));
+    const std::vector<DB_ViewSkills*> filtered =
+        skills->FilterOutMutualExclusionSkills(skills->FilterOutClaimedUniqueSkills(pool));
     EXPECT_EQ(NamesOf(filtered), (std::vector<std::string>{"Rare Damage", "Add Troop"}));
 
     engine::testing::LogCapture log;
@@ -237,7 +240,8 @@ TEST_F(SkillFixture, LevelStartClearsTheRunsSkills) {
 TEST_F(SkillFixture, SkillCardShowsTheValueLineAndFliesIntoItsSlot) {
     engine::GameObject* object = engine::GameObject::Create<engine::RectTransform>("Card");
     SkillCard* card = object->AddComponent<SkillCard>();
-    card->txtValue = engine::GameObject::Create<engine::RectTransform>("Value", object->transform())->AddComponent<engine::Text>();
+    card->txtValue =
+        engine::GameObject::Create<engine::RectTransform>("Value", object->transform())->AddComponent<engine::Text>();
     struct Case {
         DB_ViewSkills* skill;
         const char* line;  // nullptr: hidden
@@ -261,7 +265,8 @@ TEST_F(SkillFixture, SkillCardShowsTheValueLineAndFliesIntoItsSlot) {
     EXPECT_EQ(landed, 1);
     EXPECT_TRUE(log.Contains("[SkillCard] Cannot animate: required transforms are null."));
 
-    auto* start = static_cast<engine::RectTransform*>(engine::GameObject::Create<engine::RectTransform>("Start")->transform());
+    auto* start =
+        static_cast<engine::RectTransform*>(engine::GameObject::Create<engine::RectTransform>("Start")->transform());
     engine::Transform* slot = engine::GameObject::Create<engine::RectTransform>("Slot")->transform();
     slot->SetPosition(glm::vec3(100.f, 50.f, 0.f));
     engine::Transform* centre = engine::GameObject::Create<engine::RectTransform>("Centre")->transform();

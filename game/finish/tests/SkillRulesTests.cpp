@@ -20,7 +20,7 @@ TEST(SkillRules, ExperienceMapsOntoTheFiveFillSteps) {
     struct Case {
         float xp;
         float fill;
-    } cases[] = {{-5.f, 0.f},  {0.f, 0.f},     {5.f, 0.075f}, {10.f, 0.15f}, {20.f, 0.25f}, {30.f, 0.35f},
+    } cases[] = {{-5.f, 0.f},   {0.f, 0.f},    {5.f, 0.075f},  {10.f, 0.15f},  {20.f, 0.25f},  {30.f, 0.35f},
                  {60.f, 0.55f}, {80.f, 0.65f}, {100.f, 0.75f}, {125.f, 0.85f}, {150.f, 0.95f}, {1e6f, 0.95f}};
     for (const auto& c : cases) EXPECT_NEAR(SkillRules::ConvertXPToVisualFill(c.xp, T, F), c.fill, 1e-5f) << c.xp;
 }
@@ -52,10 +52,14 @@ TEST(SkillRules, PassiveValuesConvertPerStatAndEffect) {
         E type;
         float amount;
     } cases[] = {
-        {"CriticalDamage", 1.5f, E::Multiply, 50.f}, {"CriticalDamage", 0.2f, E::Plus, 20.f},
-        {"CriticalDamage", 15.f, E::Percent, 15.f},  {"GameSpeed", 1.2f, E::Multiply, 20.f},
-        {"GameSpeed", 7.f, E::Plus, 7.f},            {"FireRate", 1.5f, E::Multiply, 1.5f},
-        {"Damage", 12.f, E::Percent, 12.f},          {"PierceShotChance", 3.f, E::Plus, 3.f},
+        {"CriticalDamage", 1.5f, E::Multiply, 50.f},
+        {"CriticalDamage", 0.2f, E::Plus, 20.f},
+        {"CriticalDamage", 15.f, E::Percent, 15.f},
+        {"GameSpeed", 1.2f, E::Multiply, 20.f},
+        {"GameSpeed", 7.f, E::Plus, 7.f},
+        {"FireRate", 1.5f, E::Multiply, 1.5f},
+        {"Damage", 12.f, E::Percent, 12.f},
+        {"PierceShotChance", 3.f, E::Plus, 3.f},
     };
     for (const auto& c : cases)
         EXPECT_NEAR(SkillRules::ConvertPassiveValue(c.stat, c.value, c.type), c.amount, 1e-4f) << c.stat;
@@ -82,12 +86,24 @@ TEST(SkillRules, SkillTypeComesFromTheFirstMatchingKeyword) {
         const char* name;
         const char* type;
     } cases[] = {
-        {"Burn Shot", "BurnShot"},           {"Triple Shot", "TripleShot"},      {"Double Triple Shot", "TripleShot"},
-        {"Meteor  Shower", "MeteorShower"},  {"Shower of Meteor", "MeteorShower"}, {"Add Troop 3", "AddTroop"},
-        {"Add Soldiers", "AddTroop"},        {"Cash Honour", "GrantCash"},       {"Get Diamonds", "GrantDiamond"},
-        {"Double Soldiers", "CloneTroops"},  {"Add Orb", "AddBullet"},           {"Craft 8", "CraftBurst"},
-        {"Add Weapon", "AddWeapon"},         {"Unlock Timeline 2", "UnlockTimeline"}, {"Unlock", "UnlockTimeline"},
-        {"FIRE RATE PER TROOP", "FireRatePerTroop"}, {"Mystery", ""},            {"", ""},
+        {"Burn Shot", "BurnShot"},
+        {"Triple Shot", "TripleShot"},
+        {"Double Triple Shot", "TripleShot"},
+        {"Meteor  Shower", "MeteorShower"},
+        {"Shower of Meteor", "MeteorShower"},
+        {"Add Troop 3", "AddTroop"},
+        {"Add Soldiers", "AddTroop"},
+        {"Cash Honour", "GrantCash"},
+        {"Get Diamonds", "GrantDiamond"},
+        {"Double Soldiers", "CloneTroops"},
+        {"Add Orb", "AddBullet"},
+        {"Craft 8", "CraftBurst"},
+        {"Add Weapon", "AddWeapon"},
+        {"Unlock Timeline 2", "UnlockTimeline"},
+        {"Unlock", "UnlockTimeline"},
+        {"FIRE RATE PER TROOP", "FireRatePerTroop"},
+        {"Mystery", ""},
+        {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(SkillRules::GetSkillTypeFromName(c.name), c.type) << c.name;
     EXPECT_TRUE(SkillRules::IsUniqueSkillType("meteorshower"));
@@ -128,8 +144,8 @@ TEST(SkillRules, NameParametersAndTroopAndCraftCounts) {
         const char* rarity;
         bool ok;
         int count;
-    } cases[] = {{"Add Weapon", 0, "Rare", true, 10}, {"Add Weapon", 0, "Epic", true, 15},
-                 {"Add Weapon", 7, "Epic", true, 7},  {"Add Weapon", 0, "Legendary", false, 0},
+    } cases[] = {{"Add Weapon", 0, "Rare", true, 10},  {"Add Weapon", 0, "Epic", true, 15},
+                 {"Add Weapon", 7, "Epic", true, 7},   {"Add Weapon", 0, "Legendary", false, 0},
                  {"Add Weapon", 0, nullptr, false, 0}, {"Add Troop", 5, "Rare", false, 0}};
     for (const auto& c : cases) {
         std::string rarity = c.rarity ? c.rarity : "";

@@ -90,7 +90,8 @@ TEST_F(TrackFixture, ComputedFieldsFollowTheLevelAndHoldAtTheLastStep) {
         int64_t cost;
         bool hasCurrency;
     };
-    for (const Case& c : {Case{0, 1.0f, 1.5f, 100, true}, Case{2, 2.0f, 2.0f, -1, false}, Case{7, 2.0f, 2.0f, -1, false}}) {
+    for (const Case& c :
+         {Case{0, 1.0f, 1.5f, 100, true}, Case{2, 2.0f, 2.0f, -1, false}, Case{7, 2.0f, 2.0f, -1, false}}) {
         track->SetCurrentLevel(c.level);
         EXPECT_EQ(income->CurrentLevel(), c.level);
         EXPECT_FLOAT_EQ(income->CurrentValue(), c.value) << c.level;
@@ -119,7 +120,7 @@ TEST_F(TrackFixture, RunExperienceIsAnnouncedOncePerFrame) {
     };
     Vexa::Core::Managers::EventManager::StartListening(DB_EventBus::E_OnEvolverCapacityXPUpdate(), listener);
     for (int i = 0; i < 10; ++i) manager->AddTemporaryXP(waterJet, 1.5f);
-    manager->AddTemporaryXP(income, 5.f);   // only the water-jet track gathers
+    manager->AddTemporaryXP(income, 5.f);  // only the water-jet track gathers
     manager->AddTemporaryXP(waterJet, 0.f);
     h.Step(2);
     EXPECT_EQ(announced, (std::vector<float>{15.f}));

@@ -38,14 +38,16 @@ protected:
         progress = DB_PlayerProgress::E_Default();
         progress->SetCurrentTimelineIndex(timeline->RowIndex());
         progress->SetCurrentEraIndex(0);
-        for (int i = 0; i < DB_PlayerWeaponInventory::CountEntities(); ++i) DB_PlayerWeaponInventory::GetEntity(i)->SetWeapon(nullptr);
+        for (int i = 0; i < DB_PlayerWeaponInventory::CountEntities(); ++i)
+            DB_PlayerWeaponInventory::GetEntity(i)->SetWeapon(nullptr);
         for (int i = 0; i < DB_PlayerWeaponInventoryTemporary::CountEntities(); ++i)
             DB_PlayerWeaponInventoryTemporary::GetEntity(i)->SetWeapon(nullptr);
     }
     ~InventoryFixture() override { engine::Application::SetIsPlaying(false); }
 
     DB_Weapons* Weapon(const std::string& name) {
-        if (DB_Weapons* found = DB_Weapons::FindEntity([&](DB_Weapons* w) { return w->name() == "Test " + name; })) return found;
+        if (DB_Weapons* found = DB_Weapons::FindEntity([&](DB_Weapons* w) { return w->name() == "Test " + name; }))
+            return found;
         DB_Weapons* weapon = DB_Weapons::NewEntity();
         weapon->Setname("Test " + name);
         return weapon;

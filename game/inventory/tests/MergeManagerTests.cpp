@@ -16,17 +16,19 @@ struct MergeFixture : InventoryFixture {
     MergeFixture() {
         // Ladder A -> B -> C -> D.
         for (const char* w : {"A", "B", "C", "D"}) Rung(w, 3);
-        merge->ActionWeaponsMergedPermanent.Subscribe([this](DB_Weapons*, DB_Weapons*, int count, const std::vector<Perm*>& rows) {
-            EXPECT_EQ(count, 3);
-            std::vector<int> slots;
-            for (auto* r : rows) slots.push_back(r->RowIndex());
-            permanentEvents.push_back(slots);
-        });
-        merge->ActionWeaponsMergedTemporary.Subscribe([this](DB_Weapons*, DB_Weapons*, int, const std::vector<Temp*>& rows) {
-            std::vector<int> slots;
-            for (auto* r : rows) slots.push_back(r->RowIndex());
-            temporaryEvents.push_back(slots);
-        });
+        merge->ActionWeaponsMergedPermanent.Subscribe(
+            [this](DB_Weapons*, DB_Weapons*, int count, const std::vector<Perm*>& rows) {
+                EXPECT_EQ(count, 3);
+                std::vector<int> slots;
+                for (auto* r : rows) slots.push_back(r->RowIndex());
+                permanentEvents.push_back(slots);
+            });
+        merge->ActionWeaponsMergedTemporary.Subscribe(
+            [this](DB_Weapons*, DB_Weapons*, int, const std::vector<Temp*>& rows) {
+                std::vector<int> slots;
+                for (auto* r : rows) slots.push_back(r->RowIndex());
+                temporaryEvents.push_back(slots);
+            });
     }
 };
 
@@ -40,15 +42,21 @@ TEST_F(MergeFixture, OneStepMergesTheLowestLadderTripleIntoItsFirstSlot) {
     };
     const Case cases[] = {
         {"five equal: the three lowest slots merge, the rest stay",
-         {"", "A", "A", "", "A", "", "A", "A"}, true,
-         {"", "B", "", "", "", "", "A", "A"}, {{1, 2, 4}}},
+         {"", "A", "A", "", "A", "", "A", "A"},
+         true,
+         {"", "B", "", "", "", "", "A", "A"},
+         {{1, 2, 4}}},
         {"the lower ladder weapon merges first whatever the slots",
-         {"C", "C", "C", "A", "A", "A"}, true,
-         {"C", "C", "C", "B", "", ""}, {{3, 4, 5}}},
+         {"C", "C", "C", "A", "A", "A"},
+         true,
+         {"C", "C", "C", "B", "", ""},
+         {{3, 4, 5}}},
         {"the last rung never merges", {"D", "D", "D"}, false, {"D", "D", "D"}, {}},
         {"an off-ladder weapon neither merges nor blocks a later triple",
-         {"X", "X", "X", "B", "B", "B"}, true,
-         {"X", "X", "X", "C", "", ""}, {{3, 4, 5}}},
+         {"X", "X", "X", "B", "B", "B"},
+         true,
+         {"X", "X", "X", "C", "", ""},
+         {{3, 4, 5}}},
         {"two of a kind do nothing", {"A", "A", "B", "B"}, false, {"A", "A", "B", "B"}, {}},
     };
     for (const Case& c : cases) {

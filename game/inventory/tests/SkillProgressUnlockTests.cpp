@@ -36,8 +36,10 @@ TEST_F(UnlockFixture, CurrentAndEarlierErasAreReached) {
         progress->SetCurrentTimelineIndex((c.timeline == 0 ? first : second)->RowIndex());
         progress->SetCurrentEraIndex(c.era);
         for (int i = 0; i < 3; ++i) {
-            EXPECT_EQ(SkillProgressUnlock::IsUnlockedForCurrentProgress(firstEras[i]), c.firstReached[i]) << c.timeline << c.era << i;
-            EXPECT_EQ(SkillProgressUnlock::IsUnlockedForCurrentProgress(secondEras[i]), c.secondReached[i]) << c.timeline << c.era << i;
+            EXPECT_EQ(SkillProgressUnlock::IsUnlockedForCurrentProgress(firstEras[i]), c.firstReached[i])
+                << c.timeline << c.era << i;
+            EXPECT_EQ(SkillProgressUnlock::IsUnlockedForCurrentProgress(secondEras[i]), c.secondReached[i])
+                << c.timeline << c.era << i;
         }
     }
     DB_Era* loose = DB_Era::NewEntity();

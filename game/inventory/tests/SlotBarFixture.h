@@ -33,25 +33,31 @@ protected:
 
     explicit SlotBarFixture(int widgets = 5) {
         frame = engine::GameObject::Create<engine::RectTransform>("Frame");
-        engine::Resources::Register<engine::GameObject>("Test/Frame", std::shared_ptr<engine::GameObject>(std::shared_ptr<void>{}, frame));
+        engine::Resources::Register<engine::GameObject>(
+            "Test/Frame", std::shared_ptr<engine::GameObject>(std::shared_ptr<void>{}, frame));
         rarity = DB_AnvilWeaponRarity::NewEntity();
         DB_AnvilWeaponRarity::_BasicFramePrefab()->SetPath(rarity->RowIndex(), "Test/Frame");
         for (const char* w : {"A", "B", "C", "D"}) Rung(w, 3)->SetRarity(rarity);
 
         canvas = engine::GameObject::Create<engine::RectTransform>("TopLayer")->transform();
-        engine::GameObject::Create("UIManager")->AddComponent<Vexa::Game::Managers::UIManager>()->topLayerCanvas = canvas;
+        engine::GameObject::Create("UIManager")->AddComponent<Vexa::Game::Managers::UIManager>()->topLayerCanvas =
+            canvas;
         anvil = engine::GameObject::Create("AnvilManager")->AddComponent<AnvilManager>();
         merge = engine::GameObject::Create("MergeManager")->AddComponent<MergeManager>();
         merge->validateAndFixInventoryOnLevelEvents = false;
 
         engine::GameObject* barObject = engine::GameObject::Create<engine::RectTransform>("Bar");
         bar = barObject->AddComponent<WeaponSlotManager>();
-        bar->currentWeaponDamageText = engine::GameObject::Create<engine::RectTransform>("Damage", barObject->transform())->AddComponent<engine::Text>();
+        bar->currentWeaponDamageText =
+            engine::GameObject::Create<engine::RectTransform>("Damage", barObject->transform())
+                ->AddComponent<engine::Text>();
         for (int i = 0; i < widgets; ++i) {
-            engine::GameObject* slot = engine::GameObject::Create<engine::RectTransform>("Slot " + std::to_string(i), barObject->transform());
+            engine::GameObject* slot =
+                engine::GameObject::Create<engine::RectTransform>("Slot " + std::to_string(i), barObject->transform());
             slot->transform()->SetPosition({100.f * static_cast<float>(i), -800.f, 0.f});
             WeaponSlotUI* widget = slot->AddComponent<WeaponSlotUI>();
-            widget->imgParent = engine::GameObject::Create<engine::RectTransform>("Img", slot->transform())->transform();
+            widget->imgParent =
+                engine::GameObject::Create<engine::RectTransform>("Img", slot->transform())->transform();
             bar->weaponSlots.emplace_back(widget);
         }
 

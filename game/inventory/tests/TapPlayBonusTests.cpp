@@ -97,7 +97,8 @@ TEST_F(OfferFixture, PaidClaimChargesOnlyWhenEveryTestPasses) {
     };
     const Case cases[] = {
         {"enough diamonds", [](OfferFixture& f) { f.wallet->SetBalance(DB_Currency::E_Diamond(), 20); }, "", true},
-        {"one diamond short", [](OfferFixture& f) { f.wallet->SetBalance(DB_Currency::E_Diamond(), 19); }, "not_enough_currency", false},
+        {"one diamond short", [](OfferFixture& f) { f.wallet->SetBalance(DB_Currency::E_Diamond(), 19); },
+         "not_enough_currency", false},
         {"no price", [](OfferFixture& f) { f.settings->SetPrice(0); }, "paid_not_configured", false},
         {"no free phase", [](OfferFixture& f) { f.settings->SetFreeRewardCount(0); }, "gating_off", false},
     };

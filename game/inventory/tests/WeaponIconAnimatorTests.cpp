@@ -130,7 +130,8 @@ TEST_F(AnimatorFixture, GrantFlightsFillFreeRunSlotsAndMergeOnceAfterTheLastLand
         if (c.freeSlots == 3) {
             ASSERT_EQ(canvas->childCount(), iconsBefore + 3);
             for (int i = 0; i < 3; ++i)
-                EXPECT_FLOAT_EQ(canvas->GetChild(iconsBefore + i)->position().x, -100.f + 100.f * static_cast<float>(i));
+                EXPECT_FLOAT_EQ(canvas->GetChild(iconsBefore + i)->position().x,
+                                -100.f + 100.f * static_cast<float>(i));
         }
         EXPECT_EQ(Slots<Temp>(4), (std::vector<std::string>{"B", "", "", ""}));
         ASSERT_TRUE(h.StepUntil([&] { return LogsWith("[Temporary] All animations complete").size() > 0; }, 300));
@@ -156,7 +157,6 @@ TEST_F(AnimatorFixture, SlotIconsUseTheAnimatorsMultipliers) {
     EXPECT_FLOAT_EQ(IconIn(0)->transform()->localScale().x, 1.5f);
     EXPECT_FLOAT_EQ(IconIn(1)->transform()->localScale().x, 0.8f);
 }
-
 
 TEST_F(AnimatorFixture, GrantFlightsSurviveABarRefreshOnTheWay) {
     Fill<Perm>({"B"});

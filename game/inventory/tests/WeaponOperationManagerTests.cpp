@@ -12,12 +12,14 @@ struct CraftQueueFixture : SlotBarFixture {
     std::vector<std::pair<std::string, int>> landings;
 
     CraftQueueFixture() {
-        merge->ActionWeaponsMergedPermanent.Subscribe([this](DB_Weapons*, DB_Weapons*, int, const std::vector<Perm*>& rows) {
-            std::vector<int> slots;
-            for (auto* r : rows) slots.push_back(r->RowIndex());
-            permanentMerges.push_back(slots);
-        });
-        queue->ActionWeaponLanded.Subscribe([this](DB_Weapons* w, int slot) { landings.emplace_back(w->name().substr(5), slot); });
+        merge->ActionWeaponsMergedPermanent.Subscribe(
+            [this](DB_Weapons*, DB_Weapons*, int, const std::vector<Perm*>& rows) {
+                std::vector<int> slots;
+                for (auto* r : rows) slots.push_back(r->RowIndex());
+                permanentMerges.push_back(slots);
+            });
+        queue->ActionWeaponLanded.Subscribe(
+            [this](DB_Weapons* w, int slot) { landings.emplace_back(w->name().substr(5), slot); });
     }
 
     std::vector<int> Targets() const {
@@ -158,7 +160,8 @@ TEST_F(CraftQueueFixture, LevelStartWithCraftsInFlightRefreshesTheBarOnceIdle) {
     merge->OnLevelStart(nullptr);
     EXPECT_EQ(LogsWith("[MergeManager] OnLevelStart: ops in flight").size(), 1u);
     ASSERT_TRUE(h.StepUntil([&] { return !queue->IsProcessing(); }, 300));
-    EXPECT_EQ(LogsWith("[MergeManager] OnWeaponOperationsIdle: refreshing equipment bar after in-flight ops.").size(), 1u);
+    EXPECT_EQ(LogsWith("[MergeManager] OnWeaponOperationsIdle: refreshing equipment bar after in-flight ops.").size(),
+              1u);
 
     // Nothing in flight at the next start: no deferred refresh.
     merge->OnLevelFinish(nullptr);
@@ -167,7 +170,6 @@ TEST_F(CraftQueueFixture, LevelStartWithCraftsInFlightRefreshesTheBarOnceIdle) {
     EXPECT_EQ(LogsWith("[MergeManager] OnLevelStart: ops in flight").size(), 1u);
     EXPECT_EQ(LogsWith("[MergeManager] OnWeaponOperationsIdle").size(), 1u);
 }
-
 
 TEST_F(CraftQueueFixture, IconLostOnTheWayStillLandsAndItsWeaponIsWritten) {
     struct Case {
@@ -202,8 +204,11 @@ TEST_F(CraftQueueFixture, SlotStatesShowFilledAndReservedSlots) {
         std::string name;
         int queuePosition;
     };
-    const Expect expected[] = {{0, State::Filled, "Test B", -1}, {1, State::Reserved, "-", 1}, {2, State::Reserved, "-", 2},
-                               {3, State::Empty, "-", -1}, {39, State::Empty, "-", -1}};
+    const Expect expected[] = {{0, State::Filled, "Test B", -1},
+                               {1, State::Reserved, "-", 1},
+                               {2, State::Reserved, "-", 2},
+                               {3, State::Empty, "-", -1},
+                               {39, State::Empty, "-", -1}};
     for (const Expect& e : expected) {
         SCOPED_TRACE(e.slot);
         EXPECT_EQ(states[static_cast<size_t>(e.slot)].State, e.state);

@@ -66,8 +66,8 @@ protected:
             const std::string name = "Layout" + std::to_string(i);
             DB_LevelPrefab* row = DB_LevelPrefab::NewEntity(era, [&](DB_LevelPrefab* r) { r->Setname(name); });
             engine::GameObject* layout = MakeLayout(name, 10.f * static_cast<float>(i + 1));
-            engine::Resources::Register<engine::GameObject>("Test/" + name,
-                                                            std::shared_ptr<engine::GameObject>(std::shared_ptr<void>{}, layout));
+            engine::Resources::Register<engine::GameObject>(
+                "Test/" + name, std::shared_ptr<engine::GameObject>(std::shared_ptr<void>{}, layout));
             DB_LevelPrefab::_LevelPrefab()->SetPath(row->RowIndex(), "Test/" + name);
         }
         progress = DB_PlayerProgress::NewEntity([](DB_PlayerProgress* row) { row->Setname("Default"); });
@@ -122,7 +122,9 @@ TEST_F(LevelBuild, BuildsTheLayoutOfTheCurrentLevel) {
         const char* layout;
         float roadSegments;
     };
-    const Case cases[] = {{0, "Layout0(Clone)", 10.f}, {2, "Layout2(Clone)", 30.f}, {3, "Layout1(Clone)", 20.f},
+    const Case cases[] = {{0, "Layout0(Clone)", 10.f},
+                          {2, "Layout2(Clone)", 30.f},
+                          {3, "Layout1(Clone)", 20.f},
                           {4, "Layout2(Clone)", 30.f}};
     int expectedCalls = 0;
     for (const Case& c : cases) {

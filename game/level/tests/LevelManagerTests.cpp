@@ -67,10 +67,12 @@ protected:
             db, {{"EventBus.json", R"({"table": "EventBus", "rows": [{"name": "OnLevelLoad"}, {"name": "OnLevelStart"},
                  {"name": "OnLevelFinish"}, {"name": "OnLevelComplete"}, {"name": "OnLevelFail"}]})"}});
         engine::GameObject::Create("EventManager")->AddComponent<Vexa::Core::Managers::EventManager>();
-        for (const auto& [name, key] : std::vector<std::pair<std::string, DB_EventBus*>>{
-                 {"load", DB_EventBus::E_OnLevelLoad()}, {"start", DB_EventBus::E_OnLevelStart()},
-                 {"finish", DB_EventBus::E_OnLevelFinish()}, {"complete", DB_EventBus::E_OnLevelComplete()},
-                 {"fail", DB_EventBus::E_OnLevelFail()}}) {
+        for (const auto& [name, key] :
+             std::vector<std::pair<std::string, DB_EventBus*>>{{"load", DB_EventBus::E_OnLevelLoad()},
+                                                               {"start", DB_EventBus::E_OnLevelStart()},
+                                                               {"finish", DB_EventBus::E_OnLevelFinish()},
+                                                               {"complete", DB_EventBus::E_OnLevelComplete()},
+                                                               {"fail", DB_EventBus::E_OnLevelFail()}}) {
             listeners.emplace_back([this, name](const Vexa::Core::EventPayload* payload) {
                 const int index = payload != nullptr ? std::any_cast<int>(payload->at("LevelIndex")) : -1;
                 events.push_back(name + " " + std::to_string(index));
@@ -222,7 +224,8 @@ TEST_F(Progression, RetryKeepsThePosition) {
 
 TEST_F(Progression, LayoutRowResolvesToItsFirstPosition) {
     int t = -1, e = -1, l = -1;
-    EXPECT_TRUE(LevelManager::TryGetProgressIndicesFromLevelPrefab(DB_LevelPrefab::GetEntity(std::string("C1")), t, e, l));
+    EXPECT_TRUE(
+        LevelManager::TryGetProgressIndicesFromLevelPrefab(DB_LevelPrefab::GetEntity(std::string("C1")), t, e, l));
     EXPECT_EQ((std::vector<int>{t, e, l}), (std::vector<int>{1, 0, 1}));
     EXPECT_FALSE(LevelManager::TryGetProgressIndicesFromLevelPrefab(nullptr, t, e, l));
     EXPECT_EQ((std::vector<int>{t, e, l}), (std::vector<int>{0, 0, 0}));
@@ -243,7 +246,8 @@ TEST_F(Progression, RunTalliesAndProgress) {
 
 TEST_F(Progression, PortalFinishesTheRunOnceAndReopensOnTheNextLoad) {
     WithBusAndWallet();
-    auto* portal = engine::GameObject::Create("Portal")->AddComponent<Vexa::Game::Components::Portal::PortalController>();
+    auto* portal =
+        engine::GameObject::Create("Portal")->AddComponent<Vexa::Game::Components::Portal::PortalController>();
     auto* detector = engine::GameObject::Create("Detector", portal->transform())
                          ->AddComponent<Vexa::Game::Components::Detectors::PlayerInteractionDetector>();
     portal->playerInteractionDetector = detector;
@@ -364,8 +368,10 @@ TEST_F(Progression, AFailedBuildIsLoggedAndNotReportedAsLoaded) {
     h.StepSeconds(1.f);
     EXPECT_TRUE(events.empty());
     EXPECT_FALSE(transitioned);
-    EXPECT_TRUE(log.HasLine("[LevelCreator] LoadLevel: layout A0 of era A has no template (\"\" is not registered or did not build)."));
-    EXPECT_TRUE(log.HasLine("[Level Manager] Level load failed: the current level could not be built; the main menu is not shown."));
+    EXPECT_TRUE(log.HasLine(
+        "[LevelCreator] LoadLevel: layout A0 of era A has no template (\"\" is not registered or did not build)."));
+    EXPECT_TRUE(log.HasLine(
+        "[Level Manager] Level load failed: the current level could not be built; the main menu is not shown."));
 }
 
 TEST_F(Progression, ARefusedEraChangeRebuildsTheCurrentLevel) {
@@ -410,6 +416,7 @@ TEST_F(Progression, DebugTimelineJumpMovesOnOrFallsBackToTheNextLevel) {
 
     manager->TestLoadNextTimeline();  // last timeline, no loop layout
     EXPECT_EQ(Position(), (std::vector<int>{1, 0, 1, 2, 1}));
-    EXPECT_TRUE(log.HasLine("[Level Manager] [TestLoadNextTimeline] Level loop not configured "
-                             "(GameSettings.LevelLoopStartIndex). Loading next level instead."));
+    EXPECT_TRUE(
+        log.HasLine("[Level Manager] [TestLoadNextTimeline] Level loop not configured "
+                    "(GameSettings.LevelLoopStartIndex). Loading next level instead."));
 }

@@ -107,8 +107,8 @@ protected:
             generator->firstRailYOffset = zones[i].lastRailY;
             generator->useSkillRarityTableColors = false;
         }
-        engine::Resources::Register<engine::GameObject>("Test/Layout",
-                                                        std::shared_ptr<engine::GameObject>(std::shared_ptr<void>{}, root));
+        engine::Resources::Register<engine::GameObject>(
+            "Test/Layout", std::shared_ptr<engine::GameObject>(std::shared_ptr<void>{}, root));
         DB_LevelPrefab* row = DB_LevelPrefab::NewEntity(era, [](DB_LevelPrefab* r) { r->Setname("Layout"); });
         DB_LevelPrefab::_LevelPrefab()->SetPath(row->RowIndex(), "Test/Layout");
     }
@@ -121,9 +121,7 @@ protected:
         for (int frame = 0; frame < 20; ++frame) h.Step();
     }
     engine::GameObject* Root() const { return creator->CurrentLevelRoot(); }
-    engine::Transform* Find(const std::string& name) const {
-        return Root()->transform()->Find("LevelItems/" + name);
-    }
+    engine::Transform* Find(const std::string& name) const { return Root()->transform()->Find("LevelItems/" + name); }
 
     engine::testing::Harness h;
     engine::testing::LogCapture log;
@@ -174,10 +172,8 @@ TEST_F(RailSlideBuild, ZonesLiftTheRoadBehindThemAndPushTheRoadAheadForward) {
         engine::Transform* item = Find(e.item);
         EXPECT_FLOAT_EQ(item->position().y, e.y);
         const float authoredZ = std::stof(std::string(e.item).substr(4));
-        if (e.movedForward)
-            EXPECT_GT(item->position().z, authoredZ);
-        else
-            EXPECT_FLOAT_EQ(item->position().z, authoredZ);
+        if (e.movedForward) EXPECT_GT(item->position().z, authoredZ);
+        else EXPECT_FLOAT_EQ(item->position().z, authoredZ);
     }
     EXPECT_GT(Find("Item170")->position().z - 170.f, Find("Item100")->position().z - 100.f);
 }

@@ -20,13 +20,14 @@ TEST(LevelProgressRules, ProgressIsTheShareOfDestroyedColumns) {
         float progress, columnValue;
     };
     const Case cases[] = {
-        {8, 8, 0.f, 12.5f}, {8, 3, 62.5f, 12.5f}, {8, 0, 100.f, 12.5f},
-        {4, -2, 100.f, 25.f},  // more destroyed than slots stays at 100
-        {4, 6, 0.f, 25.f},     // more standing than slots stays at 0
-        {0, 0, 0.f, 0.f},      {0, 3, 0.f, 0.f},
+        {8, 8, 0.f, 12.5f},   {8, 3, 62.5f, 12.5f},
+        {8, 0, 100.f, 12.5f}, {4, -2, 100.f, 25.f},  // more destroyed than slots stays at 100
+        {4, 6, 0.f, 25.f},                           // more standing than slots stays at 0
+        {0, 0, 0.f, 0.f},     {0, 3, 0.f, 0.f},
     };
     for (const Case& c : cases) {
-        EXPECT_FLOAT_EQ(LevelProgressRules::Progress(c.slots, c.remaining), c.progress) << c.slots << "/" << c.remaining;
+        EXPECT_FLOAT_EQ(LevelProgressRules::Progress(c.slots, c.remaining), c.progress)
+            << c.slots << "/" << c.remaining;
         EXPECT_FLOAT_EQ(LevelProgressRules::ColumnValue(c.slots), c.columnValue) << c.slots;
     }
 }
@@ -37,8 +38,8 @@ TEST(LevelProgressRules, EraProgressionRoundsHalvesToEvenAndOnlyForAWin) {
         float target;
         int reported;
     };
-    const Case cases[] = {{true, 62.5f, 62}, {true, 63.5f, 64}, {true, 62.4f, 62}, {true, 62.6f, 63},
-                          {true, 140.f, 100}, {true, -3.f, 0},  {false, 80.f, 0}};
+    const Case cases[] = {{true, 62.5f, 62},  {true, 63.5f, 64}, {true, 62.4f, 62}, {true, 62.6f, 63},
+                          {true, 140.f, 100}, {true, -3.f, 0},   {false, 80.f, 0}};
     for (const Case& c : cases) EXPECT_EQ(LevelProgressRules::EraProgression(c.win, c.target), c.reported) << c.target;
 }
 

@@ -44,7 +44,9 @@ protected:
         if (withRenderer) go->AddComponent<engine::MeshRenderer>()->SetSharedMaterials({std::move(material)});
         return go;
     }
-    const std::shared_ptr<engine::Mesh>& Combined() const { return combiner->GetComponent<engine::MeshFilter>()->sharedMesh(); }
+    const std::shared_ptr<engine::Mesh>& Combined() const {
+        return combiner->GetComponent<engine::MeshFilter>()->sharedMesh();
+    }
 
     engine::testing::Harness h;
     MeshCombiner* combiner = nullptr;

@@ -61,7 +61,8 @@ TEST(PathOffsetHistory, BoundariesEndWithAShorterLastSegment) {
         {0.f, 1.f, {0}},
         {-3.f, 1.f, {0}},
     };
-    for (const Case& c : cases) EXPECT_EQ(PathOffsetHistory::BuildBoundaries(c.length, c.segment), c.boundaries) << c.length;
+    for (const Case& c : cases)
+        EXPECT_EQ(PathOffsetHistory::BuildBoundaries(c.length, c.segment), c.boundaries) << c.length;
 }
 
 TEST(PathOffsetHistory, CutsSplitSegmentsAndDisplaceWholeSpans) {
@@ -107,7 +108,7 @@ TEST_F(RoadFixture, PlainRoadIsOneSlabWithTopAtZero) {
 }
 
 TEST_F(RoadFixture, GapsRemoveOnlyWholeSegmentsAndRaiseTheRoadAfterThem) {
-    const RailSlideGapList gaps = {{6.5f, 3.5f, 2.f},  // reversed ends are straightened
+    const RailSlideGapList gaps = {{6.5f, 3.5f, 2.f},   // reversed ends are straightened
                                    {20.f, 30.f, 9.f}};  // outside the road: dropped
     road->GeneratePathWithGaps(10.f, &gaps);
     EXPECT_EQ(Mesh().name(), "RunnerPathMeshWithGaps");
@@ -183,8 +184,9 @@ TEST(ForwardRegionStrip, TheSplitsSecondColliderIsAnOwnBoxOnlyWhereTheStripAllow
         go->AddComponent<engine::MeshFilter>();
         go->AddComponent<engine::MeshRenderer>();
         auto* own = go->AddComponent<engine::BoxCollider>();
-        ForwardRegionStrip* strip = c.conveyor ? static_cast<ForwardRegionStrip*>(go->AddComponent<Conveyor::ConveyorPathGenerator>())
-                                               : go->AddComponent<RunnerPathGenerator>();
+        ForwardRegionStrip* strip =
+            c.conveyor ? static_cast<ForwardRegionStrip*>(go->AddComponent<Conveyor::ConveyorPathGenerator>())
+                       : go->AddComponent<RunnerPathGenerator>();
         strip->boxCollider = mainBox;
         strip->segmentLength = 1.f;
         strip->ApplyForwardRegionOffset(30.f, {0.f, 2.f, 0.f}, 40.f);
@@ -201,7 +203,8 @@ TEST(RunnerEdgePlacer, GapRules) {
         bool overlaps;
     };
     const Case cases[] = {{18.f, 24.f, true}, {30.f, 36.f, true}, {14.f, 20.f, false}, {35.f, 41.f, false}};
-    for (const Case& c : cases) EXPECT_EQ(RunnerEdgePlacer::DoesRailSpanOverlapGap(c.z0, c.z1, &gaps), c.overlaps) << c.z0;
+    for (const Case& c : cases)
+        EXPECT_EQ(RunnerEdgePlacer::DoesRailSpanOverlapGap(c.z0, c.z1, &gaps), c.overlaps) << c.z0;
     EXPECT_FALSE(RunnerEdgePlacer::DoesRailSpanOverlapGap(0.f, 100.f, nullptr));
     EXPECT_FLOAT_EQ(RunnerEdgePlacer::GetRoadBaseYAtPathZ(34.f, &gaps), 0.f);
     EXPECT_FLOAT_EQ(RunnerEdgePlacer::GetRoadBaseYAtPathZ(35.f, &gaps), 3.f);

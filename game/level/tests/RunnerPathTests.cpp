@@ -64,7 +64,9 @@ protected:
         templates->SetActive(false);
         edgeTemplate = engine::GameObject::Create("EdgeTemplate", templates->transform());
         sceneryTemplate = engine::GameObject::Create("SceneryTemplate", templates->transform());
-        engine::GameObject::Create("Tree", sceneryTemplate->transform())->transform()->SetLocalPosition({3.f, 0.f, 30.f});
+        engine::GameObject::Create("Tree", sceneryTemplate->transform())
+            ->transform()
+            ->SetLocalPosition({3.f, 0.f, 30.f});
 
         DB_Timeline* timeline = DB_Timeline::NewEntity([](DB_Timeline* row) { row->Setname("Timeline 1"); });
         DB_Era* era = DB_Era::NewEntity([&](DB_Era* row) {
@@ -85,7 +87,8 @@ protected:
         engine::GameObject* conveyorObject = Strip("Conveyor", path->transform());
         conveyorStrip = conveyorObject->AddComponent<ConveyorPathGenerator>();
         conveyor = conveyorObject->AddComponent<ConveyorController>();
-        environment = engine::GameObject::Create("Environment", path->transform())->AddComponent<EnvironmentGenerator>();
+        environment =
+            engine::GameObject::Create("Environment", path->transform())->AddComponent<EnvironmentGenerator>();
         environment->container = engine::GameObject::Create("Scenery", path->transform())->transform();
         log.Clear();
     }
@@ -93,9 +96,10 @@ protected:
 
     // Asset fields resolve resource paths; the templates are registered under test paths.
     void SetVisuals(engine::GameObject* edge, engine::GameObject* scenery) {
-        engine::Resources::Register<engine::GameObject>("Test/Edge", std::shared_ptr<engine::GameObject>(std::shared_ptr<void>{}, edge));
-        engine::Resources::Register<engine::GameObject>("Test/Scenery",
-                                                        std::shared_ptr<engine::GameObject>(std::shared_ptr<void>{}, scenery));
+        engine::Resources::Register<engine::GameObject>(
+            "Test/Edge", std::shared_ptr<engine::GameObject>(std::shared_ptr<void>{}, edge));
+        engine::Resources::Register<engine::GameObject>(
+            "Test/Scenery", std::shared_ptr<engine::GameObject>(std::shared_ptr<void>{}, scenery));
         DB_LevelPrefab::_EdgePrefab()->SetPath(visuals->RowIndex(), edge ? "Test/Edge" : "");
         DB_LevelPrefab::_EnvironmentPrefab()->SetPath(visuals->RowIndex(), scenery ? "Test/Scenery" : "");
     }
@@ -130,13 +134,13 @@ TEST(ForwardRegionPathUtilities, CutKeepsATailOfRoadBeyondIt) {
         float cut;
     };
     const Case cases[] = {
-        {99.995f, 100.f, 1.f, {0, 0, 1}, 99.99f}, {99.95f, 100.f, 10.f, {0, 0, 1}, 99.9f},
+        {99.995f, 100.f, 1.f, {0, 0, 1}, 99.99f},  {99.95f, 100.f, 10.f, {0, 0, 1}, 99.9f},
         {99.995f, 100.f, 1.f, {0, 0, 0}, 99.995f}, {150.f, 100.f, 1.f, {0, 1, 0}, 99.99f},
         {-5.f, 100.f, 1.f, {0, 1, 0}, 0.f},        {50.f, 100.f, 1.f, {0, 1, 0}, 50.f},
     };
     for (const Case& c : cases)
-        EXPECT_NEAR(ForwardRegionPathUtilities::ResolveCutLeavingForwardTail(c.raw, c.length, c.offset, c.segment), c.cut,
-                    1e-4f)
+        EXPECT_NEAR(ForwardRegionPathUtilities::ResolveCutLeavingForwardTail(c.raw, c.length, c.offset, c.segment),
+                    c.cut, 1e-4f)
             << c.raw << " on " << c.length;
 }
 
@@ -201,8 +205,9 @@ TEST_F(PathFixture, OffsetMovesOnlyWhatLiesBeyondTheCut) {
 
 TEST_F(PathFixture, OffsetNeedsACutSourceAndARoad) {
     controller->ApplyForwardRegionOffset({0.f, 0.f, 1.f}, nullptr);
-    EXPECT_TRUE(log.HasLine("RunnerPathController: No cut plane anchor (assign player, RailSlideZone entry, or pass "
-                             "cutPlaneWorldPositionSource)."));
+    EXPECT_TRUE(
+        log.HasLine("RunnerPathController: No cut plane anchor (assign player, RailSlideZone entry, or pass "
+                    "cutPlaneWorldPositionSource)."));
     controller->RegisterLastEnteredRailSlideZone(Item("Zone", 5.f, level));
     controller->ApplyForwardRegionOffset();
     EXPECT_TRUE(log.HasLine("RunnerPathController: pathLength must be positive."));
@@ -435,10 +440,10 @@ TEST_F(PathFixture, ARailSlideZoneMovesAsAWhole) {
     engine::Transform* deep = Item("Coin", 40.f, inside);  // behind its zone, still carried by it
 
     controller->ApplyForwardRegionOffset({0.f, 0.f, 3.f}, atCut);
-    EXPECT_FLOAT_EQ(atCut->position().z, 20.f);         // the zone at the cut stays
-    EXPECT_FLOAT_EQ(insideAtCut->position().z, 30.f);   // and so does its content
+    EXPECT_FLOAT_EQ(atCut->position().z, 20.f);        // the zone at the cut stays
+    EXPECT_FLOAT_EQ(insideAtCut->position().z, 30.f);  // and so does its content
     EXPECT_FLOAT_EQ(ahead->position().z, 53.f);
-    EXPECT_FLOAT_EQ(inside->position().z, 58.f);        // moved once, with its zone
+    EXPECT_FLOAT_EQ(inside->position().z, 58.f);  // moved once, with its zone
     EXPECT_FLOAT_EQ(deep->position().z, 43.f);
 }
 

@@ -27,8 +27,8 @@ using Player::PlayerController;
 
 PlayerController* FindPlayer() {
     // The controller's own instance while it is in play; a scene search only when it is not.
-    if (PlayerController* player = PlayerController::TryGetInstance(); player && player->gameObject() &&
-                                                                       player->gameObject()->activeInHierarchy())
+    if (PlayerController* player = PlayerController::TryGetInstance();
+        player && player->gameObject() && player->gameObject()->activeInHierarchy())
         return player;
     return engine::SceneManager::FindFirstObjectByType<PlayerController>();
 }
@@ -74,13 +74,15 @@ engine::GameObject* SpawnVisual(engine::GameObject* prefab, engine::Transform* p
 
 bool LevelNotificationsAvailable() { return EventManager::HasInstance() && DB_EventBus::MetaDefault(); }
 
-void StartListeningToLevel(const Core::EventListener& load, const Core::EventListener& start, const Core::EventListener& finish) {
+void StartListeningToLevel(const Core::EventListener& load, const Core::EventListener& start,
+                           const Core::EventListener& finish) {
     if (DB_EventBus* key = DB_EventBus::E_OnLevelLoad()) EventManager::StartListening(key, load);
     if (DB_EventBus* key = DB_EventBus::E_OnLevelStart()) EventManager::StartListening(key, start);
     if (DB_EventBus* key = DB_EventBus::E_OnLevelFinish()) EventManager::StartListening(key, finish);
 }
 
-void StopListeningToLevel(const Core::EventListener& load, const Core::EventListener& start, const Core::EventListener& finish) {
+void StopListeningToLevel(const Core::EventListener& load, const Core::EventListener& start,
+                          const Core::EventListener& finish) {
     if (DB_EventBus* key = DB_EventBus::E_OnLevelLoad()) EventManager::StopListening(key, load);
     if (DB_EventBus* key = DB_EventBus::E_OnLevelStart()) EventManager::StopListening(key, start);
     if (DB_EventBus* key = DB_EventBus::E_OnLevelFinish()) EventManager::StopListening(key, finish);

@@ -52,8 +52,10 @@ bool CanMirrorSquadShooting(const engine::Transform* container);
 engine::GameObject* SpawnVisual(engine::GameObject* prefab, engine::Transform* parent);
 
 // The level load, start and finish notifications, when the bus and its keys exist.
-void StartListeningToLevel(const Core::EventListener& load, const Core::EventListener& start, const Core::EventListener& finish);
-void StopListeningToLevel(const Core::EventListener& load, const Core::EventListener& start, const Core::EventListener& finish);
+void StartListeningToLevel(const Core::EventListener& load, const Core::EventListener& start,
+                           const Core::EventListener& finish);
+void StopListeningToLevel(const Core::EventListener& load, const Core::EventListener& start,
+                          const Core::EventListener& finish);
 bool LevelNotificationsAvailable();
 
 // A companion's shot: its damage and range, no critical hit, no pierce, no squad skills.

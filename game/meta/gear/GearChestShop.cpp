@@ -225,9 +225,8 @@ std::vector<DB_Gear*> GearChestDropTableBuilder::CollectAllGear() {
 }
 
 int GearChestDropTableBuilder::CountUnlockedGear(const std::vector<DB_Gear*>& gear) {
-    return static_cast<int>(std::count_if(gear.begin(), gear.end(), [](const DB_Gear* g) {
-        return GearSetUnlockConfig::IsGearUnlocked(g);
-    }));
+    return static_cast<int>(std::count_if(gear.begin(), gear.end(),
+                                          [](const DB_Gear* g) { return GearSetUnlockConfig::IsGearUnlocked(g); }));
 }
 
 std::string GearChestDropTableBuilder::ResolveSectionTitle(const DB_GearChestDrop* drop) {
@@ -270,22 +269,23 @@ std::vector<GearChestDropChanceSection> GearChestDropTableBuilder::BuildSections
         section.TitleColorHex = ResolveSectionColorHex(drop);
         section.SectionProbabilityPercent = static_cast<float>(drop->Weight()) * 100.f / static_cast<float>(total);
         if (drop->DropType() == eGearChestDropType::GearStone) {
-            section.Entries.push_back({nullptr, eGearRarity::Base, std::max(1, drop->Amount()),
-                                       section.SectionProbabilityPercent, true});
+            section.Entries.push_back(
+                {nullptr, eGearRarity::Base, std::max(1, drop->Amount()), section.SectionProbabilityPercent, true});
         } else {
             const eGearRarity rarity = GearChestDropConfig::ResolveGrantRarity(drop);
-            if (allGear.empty()) section.Entries.push_back({nullptr, rarity, 0, section.SectionProbabilityPercent, false});
+            if (allGear.empty())
+                section.Entries.push_back({nullptr, rarity, 0, section.SectionProbabilityPercent, false});
             for (DB_Gear* gear : allGear) {
                 const bool open = unlocked > 0 && GearSetUnlockConfig::IsGearUnlocked(gear);
                 section.Entries.push_back(
-                    {gear, rarity, 0, open ? section.SectionProbabilityPercent / static_cast<float>(unlocked) : 0.f, false});
+                    {gear, rarity, 0, open ? section.SectionProbabilityPercent / static_cast<float>(unlocked) : 0.f,
+                     false});
             }
         }
         sections.push_back(std::move(section));
     }
-    std::stable_sort(sections.begin(), sections.end(), [](const auto& a, const auto& b) {
-        return GetSectionSortOrder(a) < GetSectionSortOrder(b);
-    });
+    std::stable_sort(sections.begin(), sections.end(),
+                     [](const auto& a, const auto& b) { return GetSectionSortOrder(a) < GetSectionSortOrder(b); });
     return sections;
 }
 

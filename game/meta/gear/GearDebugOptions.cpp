@@ -46,7 +46,8 @@ void OpenWithKeys(const char* chestName) {
     WalletManager* wallet = WalletManager::Instance();
     DB_GearChest* chest = DB_GearChest::GetEntity(std::string_view(chestName));
     if (!chest || !wallet || !chest->KeyCurrency() || !wallet->GetBalance(chest->KeyCurrency())) {
-        LogSystem::LogError(kTag, std::string("Cannot open '") + chestName + "': chest, wallet or key balance missing.");
+        LogSystem::LogError(kTag,
+                            std::string("Cannot open '") + chestName + "': chest, wallet or key balance missing.");
         return;
     }
     const std::int64_t opens = GearChestDropConfig::ResolveKeyOpenCount(chest);
@@ -60,9 +61,9 @@ void OpenWithKeys(const char* chestName) {
         const int before = GearChestDropConfig::GetOpensUntilPity(chest);
         const auto rewards = gear->OpenChest(chest, 1, "Debugger", "Debugger", nullptr);
         const bool pity = every > 0 && before == 1;
-        LogSystem::Log(kTag, std::string("Opened ") + chestName + ": " + (rewards.empty() ? "nothing" : Describe(rewards[0])) +
-                                 (pity ? " (pity drop)" : "") + ", opens until pity " +
-                                 std::to_string(GearChestDropConfig::GetOpensUntilPity(chest)));
+        LogSystem::Log(kTag, std::string("Opened ") + chestName + ": " +
+                                 (rewards.empty() ? "nothing" : Describe(rewards[0])) + (pity ? " (pity drop)" : "") +
+                                 ", opens until pity " + std::to_string(GearChestDropConfig::GetOpensUntilPity(chest)));
     }
 }
 
@@ -91,7 +92,10 @@ std::vector<sdk::DebugOption> BuildGearDebugOptions() {
     }));
     options.push_back(Button("Open Rare Chest", [] { OpenWithKeys("Rare Chest"); }));
     options.push_back(Button("Open Epic Chest", [] { OpenWithKeys("Epic Chest"); }));
-    options.push_back({kCategory, "Gear Set", sdk::DebugOptionKind::Edit, 0,
+    options.push_back({kCategory,
+                       "Gear Set",
+                       sdk::DebugOptionKind::Edit,
+                       0,
                        [selected] { return std::string(GearSetName(*selected)); },
                        [selected](std::string_view text) {
                            for (eGearSet set : kAllGearSets)
@@ -105,7 +109,8 @@ std::vector<sdk::DebugOption> BuildGearDebugOptions() {
     options.push_back(Button("Equip Set", [selected] {
         GearManager* gear = GearManager::GetOrCreate();
         const auto sub = gear->ActionSetBonusChanged.Subscribe([](eGearSet set, bool active) {
-            LogSystem::Log(kTag, "Set bonus " + GearSetConfig::GetDisplayName(set) + (active ? " active" : " inactive"));
+            LogSystem::Log(kTag,
+                           "Set bonus " + GearSetConfig::GetDisplayName(set) + (active ? " active" : " inactive"));
         });
         int equipped = 0;
         DB_Gear::ForEachEntity([&](DB_Gear* piece) {
@@ -118,7 +123,8 @@ std::vector<sdk::DebugOption> BuildGearDebugOptions() {
         LogSystem::Log(kTag, "Equipped " + std::to_string(equipped) + " " + GearSetName(*selected) + " pieces.");
     }));
     options.push_back(Button("Quick Merge", [] {
-        LogSystem::Log(kTag, "Quick merge made " + std::to_string(GearManager::GetOrCreate()->TryQuickMergeAll()) + " merges.");
+        LogSystem::Log(
+            kTag, "Quick merge made " + std::to_string(GearManager::GetOrCreate()->TryQuickMergeAll()) + " merges.");
     }));
     return options;
 }

@@ -39,7 +39,8 @@ void GearManager::Awake() {
     ResyncActiveSetBonuses();
     if (EventManager::HasInstance() && DB_EventBus::MetaDefault()) {
         if (DB_EventBus* key = DB_EventBus::E_OnLevelStart()) {
-            if (!levelStartListener) levelStartListener = [this](const Core::EventPayload* p) { HandleOnLevelStart(p); };
+            if (!levelStartListener)
+                levelStartListener = [this](const Core::EventPayload* p) { HandleOnLevelStart(p); };
             EventManager::StartListening(key, levelStartListener);
             listeningLevelStart = true;
         }
@@ -80,7 +81,8 @@ DB_PlayerGearInventory* GearManager::GetBestOwnedStack(const DB_Gear* _gear) con
 eGearRarity GearManager::GetHighestRarityForSlot(eGearSlotType _slotType) const {
     eGearRarity highest = eGearRarity::Base;
     DB_PlayerGearInventory::ForEachEntity([&](DB_PlayerGearInventory* row) {
-        if (row->Gear() && row->Gear()->SlotType() == _slotType && static_cast<int>(row->Rarity()) > static_cast<int>(highest))
+        if (row->Gear() && row->Gear()->SlotType() == _slotType &&
+            static_cast<int>(row->Rarity()) > static_cast<int>(highest))
             highest = row->Rarity();
     });
     return highest;
@@ -97,12 +99,14 @@ int GearManager::GetMaxLevelForRarity(eGearSlotType _slotType, eGearRarity _rari
 }
 
 DB_PlayerGearInventory* GearManager::GetEquipped(eGearSlotType _slot) const {
-    return DB_PlayerGearInventory::FindEntity(
-        [&](DB_PlayerGearInventory* row) { return row->IsEquipped() && row->Gear() && row->Gear()->SlotType() == _slot; });
+    return DB_PlayerGearInventory::FindEntity([&](DB_PlayerGearInventory* row) {
+        return row->IsEquipped() && row->Gear() && row->Gear()->SlotType() == _slot;
+    });
 }
 
 std::vector<DB_PlayerGearInventory*> GearManager::GetAllEquipped() const {
-    return DB_PlayerGearInventory::FindEntities([](DB_PlayerGearInventory* row) { return row->IsEquipped() && row->Gear(); });
+    return DB_PlayerGearInventory::FindEntities(
+        [](DB_PlayerGearInventory* row) { return row->IsEquipped() && row->Gear(); });
 }
 
 namespace {
@@ -255,7 +259,8 @@ bool GearManager::TryMerge(DB_Gear* _gear, eGearRarity _rarity) {
     if (!_gear) return false;
     DB_PlayerGearInventory* stack = GetOwned(_gear, _rarity);
     eGearRarity next;
-    if (!stack || stack->DuplicateCount() < MERGE_REQUIRED_COUNT || !GearSlotConfigResolver::TryGetNextRarity(_rarity, next))
+    if (!stack || stack->DuplicateCount() < MERGE_REQUIRED_COUNT ||
+        !GearSlotConfigResolver::TryGetNextRarity(_rarity, next))
         return false;
     // The merged piece's grant refuses locked gear; check before the copies are consumed.
     if (!GearSetUnlockConfig::IsGearUnlocked(_gear)) {
@@ -431,22 +436,26 @@ void GearManager::BootstrapSetBonusFromLoadout() {
 void GearManager::HandleOnLevelStart(const Core::EventPayload*) { ResyncActiveSetBonuses(); }
 
 float GearManager::GetIncomeAndDiamondBonusPercent() const {
-    return IsSetBonusActive(eGearSet::Demon) ? GearSetBonusTable::GetBonusData(eGearSet::Demon).IncomeAndDiamondPercent : 0.f;
+    return IsSetBonusActive(eGearSet::Demon) ? GearSetBonusTable::GetBonusData(eGearSet::Demon).IncomeAndDiamondPercent
+                                             : 0.f;
 }
 int GearManager::GetWoodGateExtraFill() const {
     return IsSetBonusActive(eGearSet::Robot) ? GearSetBonusTable::GetBonusData(eGearSet::Robot).WoodGateExtraFill : 0;
 }
 float GearManager::GetGiantTroopDamageBonusPercent() const {
-    return IsSetBonusActive(eGearSet::King) ? GearSetBonusTable::GetBonusData(eGearSet::King).GiantTroopDamagePercent : 0.f;
+    return IsSetBonusActive(eGearSet::King) ? GearSetBonusTable::GetBonusData(eGearSet::King).GiantTroopDamagePercent
+                                            : 0.f;
 }
 float GearManager::GetGiantTroopFireRateBonusPercent() const {
-    return IsSetBonusActive(eGearSet::King) ? GearSetBonusTable::GetBonusData(eGearSet::King).GiantTroopFireRatePercent : 0.f;
+    return IsSetBonusActive(eGearSet::King) ? GearSetBonusTable::GetBonusData(eGearSet::King).GiantTroopFireRatePercent
+                                            : 0.f;
 }
 float GearManager::GetGiantTroopScale() const {
     return IsSetBonusActive(eGearSet::King) ? GearSetBonusTable::GetBonusData(eGearSet::King).GiantTroopScale : 1.f;
 }
 int GearManager::GetCraftGateExtraWeapons() const {
-    return IsSetBonusActive(eGearSet::Alien) ? GearSetBonusTable::GetBonusData(eGearSet::Alien).CraftGateExtraWeapons : 0;
+    return IsSetBonusActive(eGearSet::Alien) ? GearSetBonusTable::GetBonusData(eGearSet::Alien).CraftGateExtraWeapons
+                                             : 0;
 }
 float GearManager::GetSimCoinBonusPercent() const {
     return IsSetBonusActive(eGearSet::Titan) ? GearSetBonusTable::GetBonusData(eGearSet::Titan).SimCoinPercent : 0.f;
@@ -479,14 +488,15 @@ void GearManager::ResetChestOpenCount(const DB_GearChest* _chest, DB_PlayerGearS
     else _settings->SetRareChestOpenCount(0);
 }
 
-std::vector<GearChestOpenReward> GearManager::OpenChest(DB_GearChest* _chest, std::int64_t _amount, std::string_view _source,
-                                                        std::string_view _gaItemType, engine::GameObject* _sender) {
+std::vector<GearChestOpenReward> GearManager::OpenChest(DB_GearChest* _chest, std::int64_t _amount,
+                                                        std::string_view _source, std::string_view _gaItemType,
+                                                        engine::GameObject* _sender) {
     std::vector<GearChestOpenReward> rewards;
     if (!_chest || _amount <= 0) return rewards;
     // Every open reads and writes the pity counters of the settings row.
     if (!DB_PlayerGearSettings::E_Default()) {
-        Core::Utilities::LogSystem::LogError(LOG_KEY, "OpenChest refused — no \"Default\" gear settings row; chest '" + _chest->name() +
-                                               "' was not opened.");
+        Core::Utilities::LogSystem::LogError(LOG_KEY, "OpenChest refused — no \"Default\" gear settings row; chest '" +
+                                                          _chest->name() + "' was not opened.");
         return rewards;
     }
     {
@@ -501,10 +511,12 @@ std::vector<GearChestOpenReward> GearManager::OpenChest(DB_GearChest* _chest, st
 }
 
 std::optional<GearChestOpenReward> GearManager::RollSingleChestOpen(DB_GearChest* _chest, std::string_view _source,
-                                                                    std::string_view _gaItemType, engine::GameObject* _sender) {
+                                                                    std::string_view _gaItemType,
+                                                                    engine::GameObject* _sender) {
     DB_PlayerGearSettings* settings = DB_PlayerGearSettings::E_Default();
     if (!_chest || !settings) {
-        if (_chest) Core::Utilities::LogSystem::LogError(LOG_KEY, "Chest open refused — no \"Default\" gear settings row.");
+        if (_chest)
+            Core::Utilities::LogSystem::LogError(LOG_KEY, "Chest open refused — no \"Default\" gear settings row.");
         return std::nullopt;
     }
     const int counter = IncrementChestOpenCount(_chest, settings);
@@ -556,7 +568,8 @@ std::optional<GearChestOpenReward> GearManager::GrantDrop(DB_GearChest* /*_chest
 }
 
 std::optional<GearChestOpenReward> GearManager::GrantPityDrop(DB_GearChest* _chest, std::string_view _source,
-                                                              std::string_view _gaItemType, engine::GameObject* _sender) {
+                                                              std::string_view _gaItemType,
+                                                              engine::GameObject* _sender) {
     if (!_chest) return std::nullopt;
     if (_chest->GuaranteedDropType() == eGearChestDropType::GearStone) {
         const int amount = FindDropAmountForType(_chest, static_cast<int>(eGearChestDropType::GearStone));

@@ -112,8 +112,9 @@ public:
     std::optional<GearChestOpenReward> GrantPityDrop(DB_GearChest* _chest, std::string_view _source,
                                                      std::string_view _gaItemType, engine::GameObject* _sender);
     static DB_GearChestDrop* RollWeightedDrop(const DB_GearChest* _chest);
-    std::optional<GearChestOpenReward> GrantDrop(DB_GearChest* _chest, DB_GearChestDrop* _drop, std::string_view _source,
-                                                 std::string_view _gaItemType, engine::GameObject* _sender);
+    std::optional<GearChestOpenReward> GrantDrop(DB_GearChest* _chest, DB_GearChestDrop* _drop,
+                                                 std::string_view _source, std::string_view _gaItemType,
+                                                 engine::GameObject* _sender);
     static int FindDropAmountForType(const DB_GearChest* _chest, int _dropType);
     static void GrantGearStone(int _amount, std::string_view _source, std::string_view _gaItemType,
                                engine::GameObject* _sender);

@@ -93,7 +93,8 @@ DB_StatParameters* GearSlotConfigResolver::GetDefaultStat(eGearSlotType _slotTyp
 float GearSlotConfigResolver::GetLevelBonusPercent(eGearSlotType _slotType, int _level) {
     if (_level < 1) return 0.f;
     const DB_GearSlotConfig* row = GetSlotRow(_slotType);
-    const float fallback = FALLBACK_BASE_LEVEL_STAT_PERCENT + FALLBACK_LEVEL_STAT_INCREMENT * static_cast<float>(_level - 1);
+    const float fallback =
+        FALLBACK_BASE_LEVEL_STAT_PERCENT + FALLBACK_LEVEL_STAT_INCREMENT * static_cast<float>(_level - 1);
     if (!row) return fallback;
     for (const DB_GearSlotLevelStep* step : row->GearSlotLevelStep())
         if (step && step->Level() == _level) return step->DefaultStatBonusPercent();
@@ -102,7 +103,8 @@ float GearSlotConfigResolver::GetLevelBonusPercent(eGearSlotType _slotType, int 
 
 float GearSlotConfigResolver::GetNextLevelBonusDelta(eGearSlotType _slotType, int _currentLevel) {
     if (_currentLevel < 1) return 0.f;
-    return std::max(0.f, GetLevelBonusPercent(_slotType, _currentLevel + 1) - GetLevelBonusPercent(_slotType, _currentLevel));
+    return std::max(
+        0.f, GetLevelBonusPercent(_slotType, _currentLevel + 1) - GetLevelBonusPercent(_slotType, _currentLevel));
 }
 
 DB_GearSlotRarityTier* GearSlotConfigResolver::GetRarityTier(eGearSlotType _slotType, eGearRarity _rarity) {
@@ -122,8 +124,8 @@ int GearSlotConfigResolver::GetMaxLevel(eGearSlotType _slotType, eGearRarity _ra
 }
 
 GearSlotConfigResolver::GearUpgradeCostInfo GearSlotConfigResolver::GetUpgradeCostInfo(eGearSlotType _slotType,
-                                                                                        eGearRarity /*_rarity*/,
-                                                                                        int _currentLevel) {
+                                                                                       eGearRarity /*_rarity*/,
+                                                                                       int _currentLevel) {
     if (const DB_GearSlotConfig* row = GetSlotRow(_slotType)) {
         for (const DB_GearSlotLevelStep* step : row->GearSlotLevelStep()) {
             if (!step || step->Level() != _currentLevel) continue;
@@ -131,8 +133,8 @@ GearSlotConfigResolver::GearUpgradeCostInfo GearSlotConfigResolver::GetUpgradeCo
             return {step->Cost(), currency};
         }
     }
-    const std::int64_t cost = _currentLevel < 1 ? FALLBACK_UPGRADE_STONE_BASE_COST
-                                                : FALLBACK_UPGRADE_STONE_BASE_COST * _currentLevel;
+    const std::int64_t cost =
+        _currentLevel < 1 ? FALLBACK_UPGRADE_STONE_BASE_COST : FALLBACK_UPGRADE_STONE_BASE_COST * _currentLevel;
     return {cost, DB_Currency::E_GearStone()};
 }
 
@@ -167,7 +169,8 @@ GearSlotConfigResolver::ActiveRarityBonuses GearSlotConfigResolver::GetActiveRar
         else if (stat == DB_StatParameters::E_FireRate()) bonuses.FireRatePercent += tier->BonusValue();
         else if (stat == DB_StatParameters::E_ShootingRange()) bonuses.RangePercent += tier->BonusValue();
         else if (stat == DB_StatParameters::E_CriticalDamage()) bonuses.CriticalDamagePercent += tier->BonusValue();
-        else if (stat == DB_StatParameters::E_TroopCount() && tier->IsFlatValue()) bonuses.TroopCount += tier->BonusValue();
+        else if (stat == DB_StatParameters::E_TroopCount() && tier->IsFlatValue())
+            bonuses.TroopCount += tier->BonusValue();
     }
     return bonuses;
 }
@@ -195,7 +198,8 @@ std::vector<GearSlotConfigResolver::RarityStatBonusLine> GearSlotConfigResolver:
 
 bool GearSlotConfigResolver::CompareRarityStatBonusLines(const RarityStatBonusLine& _left,
                                                          const RarityStatBonusLine& _right) {
-    if (_left.UnlockRarity != _right.UnlockRarity) return RarityValue(_left.UnlockRarity) < RarityValue(_right.UnlockRarity);
+    if (_left.UnlockRarity != _right.UnlockRarity)
+        return RarityValue(_left.UnlockRarity) < RarityValue(_right.UnlockRarity);
     return _left.DisplayOrder < _right.DisplayOrder;
 }
 
@@ -206,7 +210,8 @@ float GearSlotConfigResolver::GetActiveBonusForStat(eGearSlotType _slotType, eGe
     if (!row) return 0.f;
     float sum = 0.f;
     for (const DB_GearSlotRarityTier* tier : row->GearSlotRarityTier())
-        if (tier && tier->Stat() == _stat && !tier->IsFlatValue() && TierUnlockedBy(tier, _rarity)) sum += tier->BonusValue();
+        if (tier && tier->Stat() == _stat && !tier->IsFlatValue() && TierUnlockedBy(tier, _rarity))
+            sum += tier->BonusValue();
     return sum;
 }
 
@@ -215,7 +220,8 @@ float GearSlotConfigResolver::GetRowTotalStatPercent(eGearSlotType _slotType, eG
     if (_rarity == eGearRarity::Base) return total;
     if (const DB_GearSlotConfig* row = GetSlotRow(_slotType))
         for (const DB_GearSlotRarityTier* tier : row->GearSlotRarityTier())
-            if (tier && tier->Stat() && !tier->IsFlatValue() && TierUnlockedBy(tier, _rarity)) total += tier->BonusValue();
+            if (tier && tier->Stat() && !tier->IsFlatValue() && TierUnlockedBy(tier, _rarity))
+                total += tier->BonusValue();
     return total;
 }
 
@@ -267,7 +273,8 @@ DB_GearSet* GearSetConfig::GetSetRow(eGearSet _set) {
 
 int GearSetConfig::GetRequiredEquippedCount(eGearSet _set) {
     const DB_GearSet* row = GetSetRow(_set);
-    if (row && row->RequiredEquippedCount() > 0) return std::min(static_cast<int>(row->RequiredEquippedCount()), MAX_SLOT_COUNT);
+    if (row && row->RequiredEquippedCount() > 0)
+        return std::min(static_cast<int>(row->RequiredEquippedCount()), MAX_SLOT_COUNT);
     return DEFAULT_REQUIRED_EQUIPPED_COUNT;
 }
 
@@ -275,7 +282,8 @@ std::string GearSetConfig::GetDisplayName(eGearSet _set) {
     const DB_GearSet* row = GetSetRow(_set);
     if (row && !row->DisplayName().empty()) return row->DisplayName();
     std::string name = GearSetName(_set);
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return name;
 }
 
@@ -385,7 +393,8 @@ int GearChestDropConfig::GetOpensUntilPity(const DB_GearChest* _chest) {
     const DB_PlayerGearSettings* settings = DB_PlayerGearSettings::E_Default();
     int counter = 0;
     if (settings)
-        counter = _chest->ChestType() == eGearChestType::Epic ? settings->EpicChestOpenCount() : settings->RareChestOpenCount();
+        counter = _chest->ChestType() == eGearChestType::Epic ? settings->EpicChestOpenCount()
+                                                              : settings->RareChestOpenCount();
     const int d = _chest->GuaranteeEveryOpens() - counter;
     return d < 1 ? static_cast<int>(_chest->GuaranteeEveryOpens()) : d;
 }
@@ -422,12 +431,13 @@ std::string GearChestDropConfig::ColorizeNumber(int _value) {
 }
 
 std::string GearChestDropConfig::FormatDropTypeLabel(eGearChestDropType _dropType, eGearRarity _rarity) {
-    if (_dropType == eGearChestDropType::GearStone) return std::string("<color=") + ColorGearStone + ">Gear Stone</color>";
+    if (_dropType == eGearChestDropType::GearStone)
+        return std::string("<color=") + ColorGearStone + ">Gear Stone</color>";
     return ColorizeRarityName(_rarity);
 }
 
 std::string GearChestDropConfig::BuildContentsDescriptionRichText(const DB_GearChest* _chest,
-                                                                 const std::string& _subTitleOverride) {
+                                                                  const std::string& _subTitleOverride) {
     if (!IsBlank(_subTitleOverride)) return _subTitleOverride;
     if (!_chest) return {};
     std::vector<std::string> labels;
@@ -449,9 +459,12 @@ std::string GearChestDropConfig::BuildPityBannerRichText(const DB_GearChest* _ch
     if (!_chest || _chest->GuaranteeEveryOpens() < 1) return {};
     const int opens = GetOpensUntilPity(_chest);
     std::string label;
-    if (_chest->GuaranteedGrantRarity() != eGearRarity::Base) label = ColorizeRarityName(_chest->GuaranteedGrantRarity());
-    else if (_chest->GuaranteedDropType() == eGearChestDropType::CommonItem) label = ColorizeRarityName(eGearRarity::Common);
-    else if (_chest->GuaranteedDropType() == eGearChestDropType::RareItem) label = ColorizeRarityName(eGearRarity::Rare);
+    if (_chest->GuaranteedGrantRarity() != eGearRarity::Base)
+        label = ColorizeRarityName(_chest->GuaranteedGrantRarity());
+    else if (_chest->GuaranteedDropType() == eGearChestDropType::CommonItem)
+        label = ColorizeRarityName(eGearRarity::Common);
+    else if (_chest->GuaranteedDropType() == eGearChestDropType::RareItem)
+        label = ColorizeRarityName(eGearRarity::Rare);
     else label = FormatDropTypeLabel(_chest->GuaranteedDropType(), eGearRarity::Base);
     return "Guaranteed " + label + " gear in " + ColorizeNumber(opens) + " opens";
 }

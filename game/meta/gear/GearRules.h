@@ -37,8 +37,8 @@ struct Sprite;
 
 namespace Vexa::Game::Components::Gear {
 
-constexpr eGearSet kAllGearSets[] = {eGearSet::King, eGearSet::Dragon, eGearSet::Demon,
-                                     eGearSet::Robot, eGearSet::Alien, eGearSet::Titan};
+constexpr eGearSet kAllGearSets[] = {eGearSet::King,  eGearSet::Dragon, eGearSet::Demon,
+                                     eGearSet::Robot, eGearSet::Alien,  eGearSet::Titan};
 const char* GearSetName(eGearSet _set);
 const char* GearRarityName(eGearRarity _rarity);
 
@@ -77,15 +77,17 @@ public:
     static int GetMaxLevel(eGearSlotType _slotType, eGearRarity _rarity);
     static DB_GearSlotRarityTier* GetRarityTier(eGearSlotType _slotType, eGearRarity _rarity);
     static GearUpgradeCostInfo GetUpgradeCostInfo(eGearSlotType _slotType, eGearRarity _rarity, int _currentLevel);
-    static std::int64_t GetTotalUpgradeCostToMaxAffordable(eGearSlotType _slotType, eGearRarity _rarity, int _currentLevel,
-                                                           const std::function<std::int64_t(DB_Currency*)>& _getBalanceAmount);
+    static std::int64_t GetTotalUpgradeCostToMaxAffordable(
+        eGearSlotType _slotType, eGearRarity _rarity, int _currentLevel,
+        const std::function<std::int64_t(DB_Currency*)>& _getBalanceAmount);
     static ActiveRarityBonuses GetActiveRarityBonuses(eGearSlotType _slotType, eGearRarity _rarity);
     static float GetActiveBonusForStat(eGearSlotType _slotType, eGearRarity _rarity, const DB_StatParameters* _stat);
     static float GetRowTotalStatPercent(const DB_PlayerGearInventory* _row);
     static float GetRowTotalStatPercent(eGearSlotType _slotType, eGearRarity _rarity);
     static bool TryGetNextRarity(eGearRarity _current, eGearRarity& _next);
     // One line per tier with a stat above Base, by unlock rarity then display order.
-    static std::vector<RarityStatBonusLine> GetRarityStatBonusLines(eGearSlotType _slotType, eGearRarity _currentRarity);
+    static std::vector<RarityStatBonusLine> GetRarityStatBonusLines(eGearSlotType _slotType,
+                                                                    eGearRarity _currentRarity);
     static bool CompareRarityStatBonusLines(const RarityStatBonusLine& _left, const RarityStatBonusLine& _right);
     static bool IsFightBoostPercentStat(const DB_StatParameters* _stat);
 };
@@ -163,7 +165,8 @@ public:
 
     // The chest card's texts, with colour markup: "Contains <Common> and <Rare> gear." (or the
     // subtitle when it is not blank), "Guaranteed <Rare> gear in <n> opens", and the chances.
-    static std::string BuildContentsDescriptionRichText(const DB_GearChest* _chest, const std::string& _subTitleOverride);
+    static std::string BuildContentsDescriptionRichText(const DB_GearChest* _chest,
+                                                        const std::string& _subTitleOverride);
     static std::string BuildPityBannerRichText(const DB_GearChest* _chest);
     static std::string BuildDropTableRichText(const DB_GearChest* _chest);
     static std::string FormatDropTypeLabel(eGearChestDropType _dropType, eGearRarity _rarity);

@@ -27,12 +27,14 @@ using Player::PlayerShooting;
 namespace {
 
 float DamageMultiplier() {
-    const DB_PlayerGearSettings* settings = DB_PlayerGearSettings::MetaDefault() ? DB_PlayerGearSettings::E_Default() : nullptr;
+    const DB_PlayerGearSettings* settings =
+        DB_PlayerGearSettings::MetaDefault() ? DB_PlayerGearSettings::E_Default() : nullptr;
     return settings ? settings->GearWeaponDamageMultiplier() : 1.f;
 }
 
 float FireRateMultiplier() {
-    const DB_PlayerGearSettings* settings = DB_PlayerGearSettings::MetaDefault() ? DB_PlayerGearSettings::E_Default() : nullptr;
+    const DB_PlayerGearSettings* settings =
+        DB_PlayerGearSettings::MetaDefault() ? DB_PlayerGearSettings::E_Default() : nullptr;
     return settings ? settings->GearWeaponFireRateMultiplier() : 1.f;
 }
 
@@ -69,7 +71,9 @@ float GearWeaponDamageResolver::ResolveDamage(const Weapons::WeaponController* _
 
 // Shooting loop.
 
-void GearWeaponShootController::Awake() { Companion::FindChildIfUnset(bulletSpawnPoint, transform(), "BulletSpawnPoint"); }
+void GearWeaponShootController::Awake() {
+    Companion::FindChildIfUnset(bulletSpawnPoint, transform(), "BulletSpawnPoint");
+}
 
 void GearWeaponShootController::OnEnable() {
     looping = true;
@@ -85,9 +89,10 @@ void GearWeaponShootController::Initialize(DB_PlayerGearInventory* _equippedWeap
     equippedWeaponRow = _equippedWeaponRow;
     activeBulletPoolId = GearWeaponBulletResolver::ResolvePoolId(_equippedWeaponRow);
     if (activeBulletPoolId.empty()) {
-        const std::string name = _equippedWeaponRow && _equippedWeaponRow->Gear()
-                                     ? GearWeaponBulletResolver::BuildBulletEntityName(_equippedWeaponRow->Gear()->GearSet())
-                                     : std::string("GearSetBullet");
+        const std::string name =
+            _equippedWeaponRow && _equippedWeaponRow->Gear()
+                ? GearWeaponBulletResolver::BuildBulletEntityName(_equippedWeaponRow->Gear()->GearSet())
+                : std::string("GearSetBullet");
         LogSystem::LogWarning("GearWeaponShootController", "No DB_WeaponBullet row found for '" + name + "'.");
     }
 }
@@ -139,7 +144,8 @@ void GearWeaponController::OnEnable() {
     listening = true;
     SubscribeGear();
     startedSubscription = PlayerShooting::OnShootingStarted().Subscribe([this] {
-        if (shootController && CanMirrorPlayerShooting() && HasActiveWeaponCompanion()) shootController->StartShooting();
+        if (shootController && CanMirrorPlayerShooting() && HasActiveWeaponCompanion())
+            shootController->StartShooting();
     });
     stoppedSubscription = PlayerShooting::OnShootingStopped().Subscribe([this] {
         if (shootController) shootController->StopShooting();
@@ -204,7 +210,8 @@ void GearWeaponController::CleanupVisualImmediate() {
 
 void GearWeaponController::TrySpawnOrUpdateVisual() {
     GearManager* gear = GearManager::TryGetInstance();
-    DB_PlayerGearInventory* row = gear && gear->IsGearSystemUnlocked() ? gear->GetEquipped(eGearSlotType::Weapon) : nullptr;
+    DB_PlayerGearInventory* row =
+        gear && gear->IsGearSystemUnlocked() ? gear->GetEquipped(eGearSlotType::Weapon) : nullptr;
     if (!row || !row->Gear()) {
         CleanupVisualImmediate();
         return;

@@ -48,7 +48,8 @@ public:
 
 class GearWeaponDamageResolver {
 public:
-    static float ResolveDamage(const Weapons::WeaponController* _playerWeapon, const DB_PlayerGearInventory* _equippedWeaponRow);
+    static float ResolveDamage(const Weapons::WeaponController* _playerWeapon,
+                               const DB_PlayerGearInventory* _equippedWeaponRow);
 };
 
 class GearWeaponShootController final : public engine::Behaviour {

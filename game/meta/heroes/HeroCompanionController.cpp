@@ -39,12 +39,14 @@ void HeroCompanionController::RefreshCompanions() {
 void HeroCompanionController::HandleOnLevelLoad(const Core::EventPayload*) { RefreshCompanions(); }
 
 engine::GameObject* HeroCompanionController::SpawnedVisual(int _slot) const {
-    return _slot >= 0 && _slot < static_cast<int>(spawnedVisuals.size()) ? spawnedVisuals[static_cast<std::size_t>(_slot)].get()
-                                                                          : nullptr;
+    return _slot >= 0 && _slot < static_cast<int>(spawnedVisuals.size())
+               ? spawnedVisuals[static_cast<std::size_t>(_slot)].get()
+               : nullptr;
 }
 
 DB_Hero* HeroCompanionController::SpawnedHero(int _slot) const {
-    return _slot >= 0 && _slot < static_cast<int>(spawnedHeroes.size()) ? spawnedHeroes[static_cast<std::size_t>(_slot)] : nullptr;
+    return _slot >= 0 && _slot < static_cast<int>(spawnedHeroes.size()) ? spawnedHeroes[static_cast<std::size_t>(_slot)]
+                                                                        : nullptr;
 }
 
 void HeroCompanionController::OnEnable() {
@@ -65,7 +67,8 @@ void HeroCompanionController::OnDisable() {
     listening = false;
     if (EventManager::HasInstance() && DB_EventBus::MetaDefault())
         if (DB_EventBus* key = DB_EventBus::E_OnLevelLoad()) EventManager::StopListening(key, levelLoadListener);
-    if (HeroManager* heroes = HeroManager::TryGetInstance()) heroes->ActionLoadoutChanged.Unsubscribe(loadoutSubscription);
+    if (HeroManager* heroes = HeroManager::TryGetInstance())
+        heroes->ActionLoadoutChanged.Unsubscribe(loadoutSubscription);
 }
 
 }  // namespace Vexa::Game::Components::Hero

@@ -36,7 +36,11 @@ sdk::DebugOption Value(const char* category, std::string name, std::function<std
     return {category, std::move(name), sdk::DebugOptionKind::Value, 0, std::move(get), {}, {}};
 }
 sdk::DebugOption DaysEdit(const char* category, std::string name, std::shared_ptr<int> days) {
-    return {category, std::move(name), sdk::DebugOptionKind::Edit, 0, [days] { return std::to_string(*days); },
+    return {category,
+            std::move(name),
+            sdk::DebugOptionKind::Edit,
+            0,
+            [days] { return std::to_string(*days); },
             [days](std::string_view text) {
                 int value = 0;
                 const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -60,14 +64,16 @@ void AddHeroCurrency(DB_Currency* currency) {
 
 // The pet row a purchase of that many days activates: the row whose hours make those days.
 DB_PetSettings* PetForDays(int days) {
-    return DB_PetSettings::FindEntity([&](DB_PetSettings* row) { return std::abs(row->CooldownHour() - days * 24.f) < 0.5f; });
+    return DB_PetSettings::FindEntity(
+        [&](DB_PetSettings* row) { return std::abs(row->CooldownHour() - days * 24.f) < 0.5f; });
 }
 
 std::string PetRowDays() {
     std::string text;
     DB_PetSettings::ForEachEntity([&](DB_PetSettings* row) {
         if (!text.empty()) text += ", ";
-        text += row->name() + " = " + std::to_string(static_cast<int>(std::lround(row->CooldownHour() / 24.f))) + " days";
+        text +=
+            row->name() + " = " + std::to_string(static_cast<int>(std::lround(row->CooldownHour() / 24.f))) + " days";
     });
     return text;
 }
@@ -76,8 +82,9 @@ void GrantPetForDays(int days) {
     PetManager* pets = PetManager::Instance();
     DB_PetSettings* row = PetForDays(days);
     if (!pets || !row) {
-        LogSystem::LogError(kTag, pets ? "No pet row lasts " + std::to_string(days) + " days; the rows are: " + PetRowDays() + "."
-                                       : std::string("PetManager not found in the scene."));
+        LogSystem::LogError(
+            kTag, pets ? "No pet row lasts " + std::to_string(days) + " days; the rows are: " + PetRowDays() + "."
+                       : std::string("PetManager not found in the scene."));
         return;
     }
     pets->ActivatePet(row);
@@ -90,7 +97,8 @@ std::vector<sdk::DebugOption> BuildHeroPetVipDebugOptions() {
 
     // Hero: the roster's state, its currencies, unlocking and equipping.
     const char* hero = "Hero";
-    options.push_back(Value(hero, "System Unlocked", [] { return Bool(HeroManager::GetOrCreate()->IsHeroSystemUnlocked()); }));
+    options.push_back(
+        Value(hero, "System Unlocked", [] { return Bool(HeroManager::GetOrCreate()->IsHeroSystemUnlocked()); }));
     options.push_back(Value(hero, "Equipped", [] {
         std::vector<DB_Hero*> equipped;
         HeroManager::GetOrCreate()->GetEquippedHeroes(equipped);
@@ -105,7 +113,10 @@ std::vector<sdk::DebugOption> BuildHeroPetVipDebugOptions() {
         for (DB_Hero* h : heroes->GetRoster()) owned += heroes->IsUnlocked(h) ? 1 : 0;
         return std::to_string(owned);
     }));
-    options.push_back({hero, "Premium Slot", sdk::DebugOptionKind::Edit, 0,
+    options.push_back({hero,
+                       "Premium Slot",
+                       sdk::DebugOptionKind::Edit,
+                       0,
                        [] { return Bool(HeroManager::GetOrCreate()->IsPremiumSlotUnlocked()); },
                        [](std::string_view text) {
                            if (text != "true" && text != "false") return false;
@@ -144,8 +155,8 @@ std::vector<sdk::DebugOption> BuildHeroPetVipDebugOptions() {
         wallet->AddBalance(DB_Currency::E_Gold(), kGoldPerGrant, "Debugger", "Debugger");
         wallet->AddBalance(DB_Currency::E_HeroUnlock(), kHeroCurrencyPerGrant, "Debugger", "Debugger");
         wallet->AddBalance(DB_Currency::E_HeroUpgrade(), kHeroCurrencyPerGrant, "Debugger", "Debugger");
-        LogSystem::Log(kTag, "Granted " + std::to_string(kGoldPerGrant) + " Gold and " + std::to_string(kHeroCurrencyPerGrant) +
-                                 " HeroUnlock and HeroUpgrade.");
+        LogSystem::Log(kTag, "Granted " + std::to_string(kGoldPerGrant) + " Gold and " +
+                                 std::to_string(kHeroCurrencyPerGrant) + " HeroUnlock and HeroUpgrade.");
     }));
 
     // Pets: a grant goes through the shop's own activation.
@@ -155,7 +166,8 @@ std::vector<sdk::DebugOption> BuildHeroPetVipDebugOptions() {
     // One button per pet row, so a script can buy them one after the other.
     DB_PetSettings::ForEachEntity([&](DB_PetSettings* row) {
         const int days = static_cast<int>(std::lround(row->CooldownHour() / 24.f));
-        options.push_back(Button("Pets", "Grant Pet " + std::to_string(days) + " Days", [days] { GrantPetForDays(days); }));
+        options.push_back(
+            Button("Pets", "Grant Pet " + std::to_string(days) + " Days", [days] { GrantPetForDays(days); }));
     });
     options.push_back(Value("Pets", "Active Pet", [] {
         const DB_PetSettings* pet = PetManager::GetActivePet();

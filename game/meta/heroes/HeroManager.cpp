@@ -51,7 +51,8 @@ void HeroManager::BootstrapProgressRows() {
 
 std::vector<DB_Hero*> HeroManager::GetRoster() const {
     std::vector<DB_Hero*> roster = DB_Hero::FindEntities();
-    std::stable_sort(roster.begin(), roster.end(), [](DB_Hero* a, DB_Hero* b) { return a->OrderIndex() < b->OrderIndex(); });
+    std::stable_sort(roster.begin(), roster.end(),
+                     [](DB_Hero* a, DB_Hero* b) { return a->OrderIndex() < b->OrderIndex(); });
     return roster;
 }
 
@@ -61,7 +62,8 @@ DB_Hero* HeroManager::GetHeroByOrder(int _orderIndex) const {
 
 DB_PlayerHero* HeroManager::GetProgress(DB_Hero* _hero) {
     if (!_hero) return nullptr;
-    if (DB_PlayerHero* row = DB_PlayerHero::FindEntity([&](DB_PlayerHero* r) { return r->Hero() == _hero; })) return row;
+    if (DB_PlayerHero* row = DB_PlayerHero::FindEntity([&](DB_PlayerHero* r) { return r->Hero() == _hero; }))
+        return row;
     DB_PlayerHero* row = DB_PlayerHero::NewEntity();
     row->Setname(_hero->name());
     row->SetHero(_hero);
@@ -123,7 +125,8 @@ bool HeroManager::TryUnlockHero(DB_Hero* _hero) {
     if (!_hero->IsFree()) {
         WalletManager* wallet = WalletManager::Instance();
         wallet->SpendBalance(DB_Currency::E_Gold(), _hero->UnlockGoldCost(), SOURCE_UNLOCK, GA_ITEM_TYPE, nullptr);
-        wallet->SpendBalance(DB_Currency::E_HeroUnlock(), _hero->UnlockHeroCurrencyCost(), SOURCE_UNLOCK, GA_ITEM_TYPE, nullptr);
+        wallet->SpendBalance(DB_Currency::E_HeroUnlock(), _hero->UnlockHeroCurrencyCost(), SOURCE_UNLOCK, GA_ITEM_TYPE,
+                             nullptr);
     }
     GrantHero(_hero);
     return true;
@@ -217,7 +220,8 @@ void HeroManager::UnequipSlot(int _slot) {
 
 std::vector<DB_HeroUpgradeNode*> HeroManager::GetNodes(const DB_Hero* _hero) const {
     if (!_hero) return {};
-    std::vector<DB_HeroUpgradeNode*> nodes = DB_HeroUpgradeNode::FindEntities([&](DB_HeroUpgradeNode* n) { return n->Hero() == _hero; });
+    std::vector<DB_HeroUpgradeNode*> nodes =
+        DB_HeroUpgradeNode::FindEntities([&](DB_HeroUpgradeNode* n) { return n->Hero() == _hero; });
     std::stable_sort(nodes.begin(), nodes.end(),
                      [](DB_HeroUpgradeNode* a, DB_HeroUpgradeNode* b) { return a->OrderIndex() < b->OrderIndex(); });
     return nodes;
@@ -249,9 +253,11 @@ bool HeroManager::TryPurchaseNextNode(DB_Hero* _hero) {
     DB_HeroUpgradeNode* node = GetNextNode(_hero);
     WalletManager* wallet = WalletManager::Instance();
     if (node->CostUpgradeCurrency() > 0)
-        wallet->SpendBalance(DB_Currency::E_HeroUpgrade(), node->CostUpgradeCurrency(), SOURCE_UPGRADE, GA_ITEM_TYPE, nullptr);
+        wallet->SpendBalance(DB_Currency::E_HeroUpgrade(), node->CostUpgradeCurrency(), SOURCE_UPGRADE, GA_ITEM_TYPE,
+                             nullptr);
     if (node->CostTarvexPassCurrency() > 0)
-        wallet->SpendBalance(DB_Currency::E_TarvexPass(), node->CostTarvexPassCurrency(), SOURCE_UPGRADE, GA_ITEM_TYPE, nullptr);
+        wallet->SpendBalance(DB_Currency::E_TarvexPass(), node->CostTarvexPassCurrency(), SOURCE_UPGRADE, GA_ITEM_TYPE,
+                             nullptr);
     GetProgress(_hero)->SetCompletedNodeCount(node->OrderIndex());
     Save();
     ActionHeroProgressChanged.Invoke(_hero);
@@ -330,13 +336,14 @@ bool HeroManager::IsPermaSkillUnlocked(const DB_HeroPermaSkill* _perma) {
 bool HeroManager::TryUnlockPermaSkill(DB_HeroPermaSkill* _perma) {
     if (!_perma || !_perma->Hero()) return false;
     DB_Hero* hero = _perma->Hero();
-    if (!IsUnlocked(hero) || IsPermaSkillUnlocked(_perma) || !HasBalance(DB_Currency::E_HeroUpgrade(), _perma->CostUpgradeCurrency()))
+    if (!IsUnlocked(hero) || IsPermaSkillUnlocked(_perma) ||
+        !HasBalance(DB_Currency::E_HeroUpgrade(), _perma->CostUpgradeCurrency()))
         return false;
     const int index = IndexIn(GetPermaSkills(hero), _perma);
     if (index < 0) return false;
     if (_perma->CostUpgradeCurrency() > 0)
-        WalletManager::Instance()->SpendBalance(DB_Currency::E_HeroUpgrade(), _perma->CostUpgradeCurrency(), SOURCE_UPGRADE,
-                                                GA_ITEM_TYPE, nullptr);
+        WalletManager::Instance()->SpendBalance(DB_Currency::E_HeroUpgrade(), _perma->CostUpgradeCurrency(),
+                                                SOURCE_UPGRADE, GA_ITEM_TYPE, nullptr);
     DB_PlayerHero* row = GetProgress(hero);
     row->SetPermaSkillMask(MaskSet(row->PermaSkillMask(), index));
     Save();
@@ -357,7 +364,8 @@ std::vector<DB_HeroPermaSkill*>& HeroManager::GetActivePermaSkills(std::vector<D
 }
 
 bool HeroManager::MaskHas(std::string_view _mask, int _index) {
-    return _index >= 0 && !_mask.empty() && _index < static_cast<int>(_mask.size()) && _mask[static_cast<std::size_t>(_index)] == '1';
+    return _index >= 0 && !_mask.empty() && _index < static_cast<int>(_mask.size()) &&
+           _mask[static_cast<std::size_t>(_index)] == '1';
 }
 
 std::string HeroManager::MaskSet(std::string_view _mask, int _index) {

@@ -124,9 +124,11 @@ void PetShootController::Update() {
 
 std::string PetShootController::TryResolveBulletPoolId(const engine::GameObject* _petBulletPrefab) {
     if (!_petBulletPrefab) return std::string();
-    DB_WeaponBullet* row = DB_WeaponBullet::FindEntity([&](DB_WeaponBullet* b) { return b->Prefab() == _petBulletPrefab; });
+    DB_WeaponBullet* row =
+        DB_WeaponBullet::FindEntity([&](DB_WeaponBullet* b) { return b->Prefab() == _petBulletPrefab; });
     if (!row)
-        row = DB_WeaponBullet::FindEntity([&](DB_WeaponBullet* b) { return b->Prefab() && b->Prefab()->name() == _petBulletPrefab->name(); });
+        row = DB_WeaponBullet::FindEntity(
+            [&](DB_WeaponBullet* b) { return b->Prefab() && b->Prefab()->name() == _petBulletPrefab->name(); });
     return row ? row->Id().ToString() : std::string();
 }
 
@@ -134,8 +136,9 @@ Weapons::WeaponController* PetShootController::GetPlayerWeapon() { return Compan
 
 Bullets::BulletWeaponData PetShootController::BuildBulletWeaponData(const Weapons::WeaponController* _weapon) const {
     const float multiplier = activePetSettings ? activePetSettings->DamageMultiplier() : 1.f;
-    return Companion::ShotData(_weapon ? multiplier * _weapon->GetDamage() : 0.f,
-                               activePetSettings ? activePetSettings->FireRange() : (_weapon ? _weapon->GetRange() : 0.f));
+    return Companion::ShotData(
+        _weapon ? multiplier * _weapon->GetDamage() : 0.f,
+        activePetSettings ? activePetSettings->FireRange() : (_weapon ? _weapon->GetRange() : 0.f));
 }
 
 void PetShootController::FireOnce() {
@@ -147,9 +150,10 @@ void PetShootController::FireOnce() {
     }
     const std::string poolId = TryResolveBulletPoolId(activePetSettings->BulletPrefab());
     if (poolId.empty()) {
-        LogSystem::LogWarning("PetShootController",
-                              "Could not resolve bullet pool id. Assign a prefab that matches a DB_WeaponBullet.Prefab and "
-                              "BulletPoolManager entry.");
+        LogSystem::LogWarning(
+            "PetShootController",
+            "Could not resolve bullet pool id. Assign a prefab that matches a DB_WeaponBullet.Prefab and "
+            "BulletPoolManager entry.");
         return;
     }
     Weapons::WeaponController* weapon = GetPlayerWeapon();
@@ -183,7 +187,8 @@ void PetController::OnEnable() {
     exitZoneSub = PlayerController::OnExitCleaningZone.Subscribe([this] { HandleExitCleaningZone(); });
     scaleDownSub = PlayerController::OnFinishGameScaleDownStarted.Subscribe([this] { HandleFinishScaleDownStarted(); });
     startedSub = PlayerShooting::OnShootingStarted().Subscribe([this] {
-        if (petShootController && CanPetMirrorPlayerShooting() && PetManager::HasInstance() && PetManager::IsPetActive())
+        if (petShootController && CanPetMirrorPlayerShooting() && PetManager::HasInstance() &&
+            PetManager::IsPetActive())
             petShootController->StartShooting();
     });
     stoppedSub = PlayerShooting::OnShootingStopped().Subscribe([this] { StopShooting(); });
@@ -387,7 +392,8 @@ void PetController::TweenPetContainerStickGrowthScaleDown(float _duration, tween
     tween::DOScale(container, 0.f, _duration).SetEase(_ease).SetLink(container->gameObject());
 }
 
-void PetController::TweenPetContainerScaleAfterRailLanding(float _uniformRestoreMultiplier, float _duration, tween::Ease _ease) {
+void PetController::TweenPetContainerScaleAfterRailLanding(float _uniformRestoreMultiplier, float _duration,
+                                                           tween::Ease _ease) {
     if (!petContainerSyncedWithExtraTroopStickGrowth || !container) return;
     petContainerSyncedWithExtraTroopStickGrowth = false;
     if (!PetManager::IsPetActive()) return;

@@ -48,7 +48,8 @@ void PetManager::ActivatePet(DB_PetSettings* _petSettings) {
     });
     const engine::DateTime now = engine::DateTime::Now();
     const bool extends = _petSettings->IsPetActive() && HasEnd(_petSettings) && now < _petSettings->PetActiveEndTime();
-    const engine::DateTime end = (extends ? _petSettings->PetActiveEndTime() : now).AddHours(_petSettings->CooldownHour());
+    const engine::DateTime end =
+        (extends ? _petSettings->PetActiveEndTime() : now).AddHours(_petSettings->CooldownHour());
     _petSettings->SetIsPetActive(true);
     _petSettings->SetPetActiveEndTime(end);
     LogSystem::Log(LOG_KEY, std::string(extends ? "Pet extended: " : "Pet activated: ") + _petSettings->name() +

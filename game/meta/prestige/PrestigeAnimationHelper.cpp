@@ -28,7 +28,9 @@ using Vexa::Game::Managers::PrestigeManager;
 using Vexa::Game::Managers::PrestigeRebuildManager;
 using Vexa::Game::Managers::WalletManager;
 
-bool PrestigeAnimationHelper::IsPrestigeTutorialPendingThisLoad() { return prestigePendingFrame == engine::Time::frameCount(); }
+bool PrestigeAnimationHelper::IsPrestigeTutorialPendingThisLoad() {
+    return prestigePendingFrame == engine::Time::frameCount();
+}
 
 void PrestigeAnimationHelper::Awake() {
     static const bool hooked = (engine::App::AddResetHook(&PrestigeAnimationHelper::ResetStatics), true);
@@ -103,11 +105,9 @@ void PrestigeAnimationHelper::AnimatePendingCurrency() {
     currencyTween.Kill();
     txtPendingPrestigeCurrency->SetText("0");
     engine::Ref<engine::Text> label = txtPendingPrestigeCurrency;
-    currencyTween = tween::DOVirtual::Float(0.f, static_cast<float>(target), 0.5f,
-                                            [label](float v) {
-                                                if (label) label->SetText(LongExtensions::GetPrettyValue(static_cast<std::int64_t>(v)));
-                                            })
-                        .OnComplete([this, target, pendingRead] { PayCountedCurrency(target, pendingRead); });
+    currencyTween = tween::DOVirtual::Float(0.f, static_cast<float>(target), 0.5f, [label](float v) {
+                        if (label) label->SetText(LongExtensions::GetPrettyValue(static_cast<std::int64_t>(v)));
+                    }).OnComplete([this, target, pendingRead] { PayCountedCurrency(target, pendingRead); });
 }
 
 // Takes off the pending amount the count-up read, not all of it: currency the level end added
@@ -116,8 +116,8 @@ void PrestigeAnimationHelper::PayCountedCurrency(std::int64_t _target, std::int6
     WalletManager* wallet = WalletManager::Instance();
     DB_Currency* prestigeCurrency = DB_Currency::E_Prestige();
     if (wallet && prestigeCurrency && _target > 0 && wallet->GetBalance(prestigeCurrency))
-        wallet->AddBalance(prestigeCurrency, _target, "PrestigeAnimationHelper", "PrestigeAnimationHelper", gameObject(),
-                           static_cast<int>(std::clamp<std::int64_t>(_target, 1, 10)), true);
+        wallet->AddBalance(prestigeCurrency, _target, "PrestigeAnimationHelper", "PrestigeAnimationHelper",
+                           gameObject(), static_cast<int>(std::clamp<std::int64_t>(_target, 1, 10)), true);
     DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
     if (!progress) return;
     const std::int64_t left = std::max<std::int64_t>(0, progress->PendingPrestigeCurrency() - _pendingRead);
@@ -144,9 +144,7 @@ void PrestigeTierAnimationHelper::Awake() {
         tierUpSubscription = prestige->ActionTierUp.SubscribeScoped([this](DB_PrestigeTier* tier) { OnTierUp(tier); });
 }
 
-void PrestigeTierAnimationHelper::OnDestroy() {
-    tierUpSubscription.Reset();
-}
+void PrestigeTierAnimationHelper::OnDestroy() { tierUpSubscription.Reset(); }
 
 // The game has no tutorial steps yet, so a tier-up only closes the popup.
 void PrestigeTierAnimationHelper::OnTierUp(DB_PrestigeTier* _tier) {

@@ -243,7 +243,8 @@ void PrestigeManager::SetupForPrestigeTest() {
     if (WalletManager* wallet = WalletManager::Instance()) {
         if (DB_Currency* prestige = DB_Currency::E_Prestige(); prestige && wallet->GetBalance(prestige)) {
             wallet->AddBalance(prestige, 10000, "PrestigeManagerTest", "test", nullptr, 0, false);
-            LogSystem::Log(LOG_KEY, fmt::format("[Test] Added {} prestige currency to wallet for stat upgrade testing.", 10000));
+            LogSystem::Log(LOG_KEY,
+                           fmt::format("[Test] Added {} prestige currency to wallet for stat upgrade testing.", 10000));
         }
     }
     PlayerDataSo::SaveToFile();

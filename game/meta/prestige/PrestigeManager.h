@@ -25,7 +25,8 @@ class GameObject;
 
 namespace Vexa::Game::Managers {
 
-class PrestigeManager final : public engine::Cloneable<PrestigeManager, Core::Managers::SingletonManager<PrestigeManager>> {
+class PrestigeManager final
+    : public engine::Cloneable<PrestigeManager, Core::Managers::SingletonManager<PrestigeManager>> {
 public:
     static constexpr std::string_view LOG_KEY = "PrestigeManager";
     static constexpr float SaveDebounceSeconds = 2.0f;

@@ -27,11 +27,17 @@ bool PrestigeManager::IsPropertyUnlocked(DB_StatPrestige* _stat) const {
 
 int PrestigeManager::GetPropertyRequiredTier(DB_StatPrestige* _stat) const { return _stat ? _stat->RequiredTier() : 1; }
 
-float PrestigeManager::GetCurrentValue(DB_StatPrestige* _stat) const { return Vexa::Data::ReadPrestigeStat(_stat).CurrentValue; }
+float PrestigeManager::GetCurrentValue(DB_StatPrestige* _stat) const {
+    return Vexa::Data::ReadPrestigeStat(_stat).CurrentValue;
+}
 
-float PrestigeManager::GetNextValue(DB_StatPrestige* _stat) const { return Vexa::Data::ReadPrestigeStat(_stat).NextValue; }
+float PrestigeManager::GetNextValue(DB_StatPrestige* _stat) const {
+    return Vexa::Data::ReadPrestigeStat(_stat).NextValue;
+}
 
-std::int64_t PrestigeManager::GetNextCost(DB_StatPrestige* _stat) const { return Vexa::Data::ReadPrestigeStat(_stat).NextCost; }
+std::int64_t PrestigeManager::GetNextCost(DB_StatPrestige* _stat) const {
+    return Vexa::Data::ReadPrestigeStat(_stat).NextCost;
+}
 
 DB_Currency* PrestigeManager::GetNextCostCurrency(DB_StatPrestige* _stat) const {
     return Vexa::Data::ReadPrestigeStat(_stat).NextCostCurrency;
@@ -56,7 +62,9 @@ bool PrestigeManager::CanUpgrade(DB_StatPrestige* _stat) const {
     return _stat && !Vexa::Data::ReadPrestigeStat(_stat).IsMaxed && HasRequiredPrestigeLevel(_stat);
 }
 
-bool PrestigeManager::IsPropertyMaxed(DB_StatPrestige* _stat) const { return Vexa::Data::ReadPrestigeStat(_stat).IsMaxed; }
+bool PrestigeManager::IsPropertyMaxed(DB_StatPrestige* _stat) const {
+    return Vexa::Data::ReadPrestigeStat(_stat).IsMaxed;
+}
 
 bool PrestigeManager::IsBalanceEnough(DB_StatPrestige* _stat) const {
     const auto readout = Vexa::Data::ReadPrestigeStat(_stat);
@@ -102,7 +110,9 @@ DB_StatPrestige* PrestigeManager::StatByName(std::string_view statName) {
     return DB_StatPrestige::FindEntity([statName](DB_StatPrestige* row) { return row->name() == statName; });
 }
 
-float PrestigeManager::CurrentValueByName(std::string_view statName) const { return GetCurrentValue(StatByName(statName)); }
+float PrestigeManager::CurrentValueByName(std::string_view statName) const {
+    return GetCurrentValue(StatByName(statName));
+}
 
 bool PrestigeManager::Roll(float _chance) {
     if (_chance <= 0.f) return false;

@@ -73,7 +73,8 @@ std::string_view PrestigeRebuildManager::PhaseName(ePhase _phase) {
 }
 
 PrestigeRebuildManager* PrestigeRebuildManager::Instance() {
-    if (!s_protectedInstance) s_protectedInstance = engine::SceneManager::FindFirstObjectByType<PrestigeRebuildManager>();
+    if (!s_protectedInstance)
+        s_protectedInstance = engine::SceneManager::FindFirstObjectByType<PrestigeRebuildManager>();
     return s_protectedInstance.get();
 }
 
@@ -99,7 +100,9 @@ void PrestigeRebuildManager::OnApplicationPause(bool _paused) {
 
 void PrestigeRebuildManager::OnApplicationQuit() { LandPrestigeWithoutShow(); }
 
-tasks::CancellationToken PrestigeRebuildManager::Token() const { return cts ? cts->Token() : tasks::CancellationToken{}; }
+tasks::CancellationToken PrestigeRebuildManager::Token() const {
+    return cts ? cts->Token() : tasks::CancellationToken{};
+}
 
 void PrestigeRebuildManager::EnterPhase(ePhase _phase) {
     phase = _phase;
@@ -108,10 +111,10 @@ void PrestigeRebuildManager::EnterPhase(ePhase _phase) {
 
 void PrestigeRebuildManager::BeginPrestigeTransaction() {
     static const bool hooked = (engine::App::AddResetHook([] {
-                                   s_transactionOpen = false;
-                                   s_savingWasSuspended = false;
-                               }),
-                               true);
+                                    s_transactionOpen = false;
+                                    s_savingWasSuspended = false;
+                                }),
+                                true);
     (void)hooked;
     if (s_transactionOpen) return;
     s_transactionOpen = true;
@@ -337,12 +340,13 @@ void PrestigeRebuildManager::OnRebuildComplete() {
     }
     CommitPrestigeTransaction();
     if (PrestigeManager* prestige = PrestigeManager::Instance())
-        LogSystem::Log(LOG_KEY, fmt::format("Rebuilt after prestige {}: tier {}, damage multiplier x{:.2f}, critical damage "
-                                            "multiplier x{:.2f}, obstacle health x{:.2f}",
-                                            prestige->GetCurrentPrestigeLevel(), prestige->GetCurrentTier() + 1,
-                                            1.f + prestige->GetPrestigeDamageMultiplier() / 100.f,
-                                            1.f + prestige->GetPrestigeCritDamageMultiplier() / 100.f,
-                                            prestige->GetObstacleHealthMultiplier()));
+        LogSystem::Log(LOG_KEY,
+                       fmt::format("Rebuilt after prestige {}: tier {}, damage multiplier x{:.2f}, critical damage "
+                                   "multiplier x{:.2f}, obstacle health x{:.2f}",
+                                   prestige->GetCurrentPrestigeLevel(), prestige->GetCurrentTier() + 1,
+                                   1.f + prestige->GetPrestigeDamageMultiplier() / 100.f,
+                                   1.f + prestige->GetPrestigeCritDamageMultiplier() / 100.f,
+                                   prestige->GetObstacleHealthMultiplier()));
     if (auto* levels = Components::RunnerLevel::LevelManager::Instance())
         levels->ReloadLevel([] { GrantPostPrestigeCardRewardsAfterReload(); });
     phase = ePhase::Idle;
@@ -390,7 +394,8 @@ void PrestigeRebuildManager::ResetProgressForPrestige() {
 }
 
 void PrestigeRebuildManager::ResetProgressForPrestigeInternal() {
-    if (auto* incremental = Components::StatsIncremental::IncrementalManager::Instance()) incremental->ClearTemporaryXP();
+    if (auto* incremental = Components::StatsIncremental::IncrementalManager::Instance())
+        incremental->ClearTemporaryXP();
     if (DB_Era* era = Vexa::Data::EraTracks::CurrentEra()) {
         if (DB_Incremental* income = Vexa::Data::EraTracks::FindIncremental(era, DB_IncrementalProperty::E_Income()))
             income->SetCurrentLevel(0);
@@ -417,7 +422,8 @@ void PrestigeRebuildManager::ApplyPostPrestigeAnvilResetCompletion() {
 
 void PrestigeRebuildManager::GrantPostPrestigeCardRewardsAfterReload() {
     // Empty while no premium-card manager is awake.
-    if (Vexa::Game::LiveOps::LiveOpsHooks::PostPrestigeCardRewards) Vexa::Game::LiveOps::LiveOpsHooks::PostPrestigeCardRewards();
+    if (Vexa::Game::LiveOps::LiveOpsHooks::PostPrestigeCardRewards)
+        Vexa::Game::LiveOps::LiveOpsHooks::PostPrestigeCardRewards();
 }
 
 void PrestigeRebuildManager::TestPlayRebuildAnimation() {

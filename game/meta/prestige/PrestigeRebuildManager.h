@@ -27,7 +27,8 @@ class LevelEndPlatformController;
 
 namespace Vexa::Game::Managers {
 
-class PrestigeRebuildManager final : public engine::Cloneable<PrestigeRebuildManager, Core::Utilities::SingletonComponent<PrestigeRebuildManager>> {
+class PrestigeRebuildManager final
+    : public engine::Cloneable<PrestigeRebuildManager, Core::Utilities::SingletonComponent<PrestigeRebuildManager>> {
 public:
     static constexpr std::string_view LOG_KEY = "PrestigeRebuildManager";
     static constexpr std::int64_t CashAfterReset = 150;
@@ -99,9 +100,10 @@ private:
     tasks::Task<> DOPlatformScalePulseAnimation(tasks::CancellationToken _token);
     tasks::Task<> DOPlatformScalePulse(Platform* _platform, float _delay, tasks::CancellationToken _token);
     tasks::Task<std::vector<Platform*>> DOPhase3_SpawnDestroyedPlatforms(tasks::CancellationToken _token);
-    tasks::Task<> DOPlatformSpawnWithDelay(int _index, float _delay, float _riseDuration, std::vector<Platform*>* _created,
-                                           tasks::CancellationToken _token);
-    tasks::Task<> DOPhase4_SpawnColumnsOnNewPlatforms(std::vector<Platform*> _platforms, tasks::CancellationToken _token);
+    tasks::Task<> DOPlatformSpawnWithDelay(int _index, float _delay, float _riseDuration,
+                                           std::vector<Platform*>* _created, tasks::CancellationToken _token);
+    tasks::Task<> DOPhase4_SpawnColumnsOnNewPlatforms(std::vector<Platform*> _platforms,
+                                                      tasks::CancellationToken _token);
     void OnRebuildComplete();
     void ShowUIScreens();
     static void ClearEraState();

@@ -115,7 +115,8 @@ bool LevelEndDoubleRewardGate::TrySpendForPaidWatch() {
     DB_Currency* currency = row->PriceCurrency();
     wallet->SpendBalance(currency, row->Price(), SpendSource, SpendGaItemType, nullptr);
     if (AnalyticManager* analytics = AnalyticManager::Instance())
-        analytics->GoldCurrencySpent(std::string(SpendSource), currency ? currency->name() : std::string(), row->Price());
+        analytics->GoldCurrencySpent(std::string(SpendSource), currency ? currency->name() : std::string(),
+                                     row->Price());
     SaveProgress();
     return true;
 }

@@ -19,8 +19,8 @@
 
 namespace Vexa::Game::Managers {
 
-using Core::Utilities::LogSystem;
 using Core::Managers::EventManager;
+using Core::Utilities::LogSystem;
 
 namespace {
 
@@ -97,7 +97,8 @@ void VIPOfferManager::CycleRunnerBoostStep() {
 void VIPOfferManager::ApplyCurrentBoostToGameplayIfActive() {
     if (auto* player = Components::Player::PlayerController::TryGetInstance()) {
         player->ApplyRunnerMovementWithVIPBoost();
-        if (Components::Player::PlayerShooting* shooting = player->GetPlayerShooting()) shooting->UpdateAllAnimatorSpeeds();
+        if (Components::Player::PlayerShooting* shooting = player->GetPlayerShooting())
+            shooting->UpdateAllAnimatorSpeeds();
     }
     Components::Giant::GiantController::ApplyRunnerBoostMultiplierToAllSyncedGiants();
 }
@@ -139,11 +140,13 @@ void VIPOfferManager::ActivateOffer(int _days) {
     }
     if (IsOfferActive()) {
         row->SetEndTime(row->EndTime().AddDays(_days));
-        LogSystem::Log(LOG_KEY, fmt::format("Extended VIP offer by {0} days. New end time: {1}", _days, row->EndTime().ToString()));
+        LogSystem::Log(LOG_KEY, fmt::format("Extended VIP offer by {0} days. New end time: {1}", _days,
+                                            row->EndTime().ToString()));
         TryGrantExtendPurchaseGold(row);
     } else {
         row->SetEndTime(engine::DateTime::Now().AddDays(_days));
-        LogSystem::Log(LOG_KEY, fmt::format("Activated VIP offer for {0} days. End time: {1}", _days, row->EndTime().ToString()));
+        LogSystem::Log(
+            LOG_KEY, fmt::format("Activated VIP offer for {0} days. End time: {1}", _days, row->EndTime().ToString()));
         TryGrantOneTimeGold(row);
         TapPlayBonusGrantHelper::NotifyPendingChanged();
     }
@@ -182,7 +185,8 @@ void VIPOfferManager::TryGrantOneTimeGold(DB_VIPOfferSettings* _data) {
     WalletManager* wallet = WalletManager::Instance();
     DB_Currency* gold = DB_Currency::E_Gold();
     if (!wallet || !gold || !wallet->GetBalance(gold)) return;
-    wallet->AddBalance(gold, _data->GoldRewardAmount(), "vip_offer_gold_reward", "vip_offer_gold_reward", nullptr, 5, true);
+    wallet->AddBalance(gold, _data->GoldRewardAmount(), "vip_offer_gold_reward", "vip_offer_gold_reward", nullptr, 5,
+                       true);
     _data->SetGoldGranted(true);
     LogSystem::Log(LOG_KEY, fmt::format("Granted one-time VIP Gold reward: {0}", _data->GoldRewardAmount()));
 }
@@ -192,7 +196,8 @@ void VIPOfferManager::TryGrantExtendPurchaseGold(DB_VIPOfferSettings* _data) {
     WalletManager* wallet = WalletManager::Instance();
     DB_Currency* gold = DB_Currency::E_Gold();
     if (!wallet || !gold || !wallet->GetBalance(gold)) return;
-    wallet->AddBalance(gold, _data->GoldRewardAmount(), "vip_offer_extend_gold", "vip_offer_extend_gold", nullptr, 5, true);
+    wallet->AddBalance(gold, _data->GoldRewardAmount(), "vip_offer_extend_gold", "vip_offer_extend_gold", nullptr, 5,
+                       true);
     LogSystem::Log(LOG_KEY, fmt::format("Granted VIP extend purchase Gold reward: {0}", _data->GoldRewardAmount()));
 }
 

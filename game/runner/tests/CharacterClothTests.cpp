@@ -43,7 +43,8 @@ protected:
             }));
         for (const char* name : {"Pistol", "Rifle", "Cannon", "Bow"})
             weapons.push_back(DB_Weapons::NewEntity([&](DB_Weapons* row) { row->Setname(name); }));
-        for (int i = 0; i < 3; ++i) DB_Anvil::NewEntity(eras[1], [&](DB_Anvil* row) { row->SetWeapon(weapons[static_cast<size_t>(i)]); });
+        for (int i = 0; i < 3; ++i)
+            DB_Anvil::NewEntity(eras[1], [&](DB_Anvil* row) { row->SetWeapon(weapons[static_cast<size_t>(i)]); });
         DB_PlayerProgress::NewEntity([](DB_PlayerProgress* row) {
             row->Setname("Default");
             row->SetCurrentEraIndex(1);
@@ -160,7 +161,8 @@ TEST_F(Cloth, TheOutfitFollowsTheEquippedWeaponWhenGearAllowsIt) {
     DB_PlayerWeaponInventory::NewEntity([&](DB_PlayerWeaponInventory* row) { row->SetWeapon(weapons[2]); });
     cloth->SyncClothWithGearLoadout();
     EXPECT_EQ(cloth->CurrentClothIndex(), 2);
-    DB_PlayerWeaponInventoryTemporary::NewEntity([&](DB_PlayerWeaponInventoryTemporary* row) { row->SetWeapon(weapons[1]); });
+    DB_PlayerWeaponInventoryTemporary::NewEntity(
+        [&](DB_PlayerWeaponInventoryTemporary* row) { row->SetWeapon(weapons[1]); });
     cloth->SyncClothWithGearLoadout();
     EXPECT_EQ(cloth->CurrentClothIndex(), 1);
 

@@ -31,8 +31,10 @@ std::shared_ptr<engine::AnimatorController> TroopController() {
         controller->layers.push_back(layer);
     }
     using Type = engine::AnimatorControllerParameterType;
-    for (const char* name : {"IsJumpHang", "IsHang", "HangShift", "Fast"}) controller->parameters.push_back({name, Type::Bool});
-    for (const char* name : {"JumpHang", "Hang", "Fall", "RailZoneEnd", "Shoot"}) controller->parameters.push_back({name, Type::Trigger});
+    for (const char* name : {"IsJumpHang", "IsHang", "HangShift", "Fast"})
+        controller->parameters.push_back({name, Type::Bool});
+    for (const char* name : {"JumpHang", "Hang", "Fall", "RailZoneEnd", "Shoot"})
+        controller->parameters.push_back({name, Type::Trigger});
     controller->parameters.push_back({"Speed", Type::Float});
     return controller;
 }
@@ -176,7 +178,7 @@ TEST_F(Character, BeforeForwardProgressATickOnlyFollowsTheSlope) {
         ASSERT_TRUE(character->TickRailRuntime(0.2f, 2.f, end, next, fall));
         h.Step();
     }
-    EXPECT_NEAR(character->transform()->position().z, railStart.z + 1.f, 1e-4f);  // no forward move
+    EXPECT_NEAR(character->transform()->position().z, railStart.z + 1.f, 1e-4f);   // no forward move
     EXPECT_NEAR(character->transform()->position().y, railStart.y - 1.2f, 1e-2f);  // hangs below the rail
     EXPECT_FALSE(end);
 
@@ -267,8 +269,8 @@ TEST(CharacterRailGeometry, PointsProjectOntoTheRailSegment) {
     };
     const Case cases[] = {
         {{5.f, 1.f, 5.f}, {0.f, 1.f, 5.f}},  // sideways of the midpoint
-        {{0.f, 0.f, -4.f}, a},   // before the start
-        {{0.f, 0.f, 40.f}, b},   // past the end
+        {{0.f, 0.f, -4.f}, a},               // before the start
+        {{0.f, 0.f, 40.f}, b},               // past the end
     };
     for (const Case& c : cases) {
         const glm::vec3 q = CharacterManager::ProjectPointOnSegment(c.point, a, b);

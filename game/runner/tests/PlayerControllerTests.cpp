@@ -190,7 +190,8 @@ TEST_F(Player, TheAffordableWaterJetWithTheHighestCostIsChosen) {
     EXPECT_EQ(PlayerController::FindWaterJetByEraAndWaterCurrency(era, 30), jets[1]);  // first of equal costs
     EXPECT_EQ(PlayerController::FindWaterJetByEraAndWaterCurrency(era, 40), jets[3]);
     EXPECT_EQ(PlayerController::FindWaterJetByEraAndWaterCurrency(era, 4), nullptr);
-    EXPECT_TRUE(log.HasLine("[PlayerController] PlayerController: No affordable WaterJets found for era Era 1 with water currency 4."));
+    EXPECT_TRUE(log.HasLine(
+        "[PlayerController] PlayerController: No affordable WaterJets found for era Era 1 with water currency 4."));
     EXPECT_EQ(PlayerController::FindWaterJetByEraAndWaterCurrency(nullptr, 4), nullptr);
     EXPECT_TRUE(log.HasLine("[PlayerController] PlayerController: Era is null."));
 }
@@ -233,12 +234,14 @@ TEST_F(Player, TheFallBlendOverrideRestoresTheSavedBlend) {
 
 TEST(CameraSelection, EachTypeSwitchesOnItsCamera) {
     engine::testing::Harness h;
-    PlayerCameraController::LevelCameras cams{engine::GameObject::Create("Runner"), engine::GameObject::Create("Cleaning"),
-                                              engine::GameObject::Create("Sliding"), engine::GameObject::Create("Start"),
-                                              engine::GameObject::Create("End"), engine::GameObject::Create("EndProgress")};
+    PlayerCameraController::LevelCameras cams{
+        engine::GameObject::Create("Runner"),  engine::GameObject::Create("Cleaning"),
+        engine::GameObject::Create("Sliding"), engine::GameObject::Create("Start"),
+        engine::GameObject::Create("End"),     engine::GameObject::Create("EndProgress")};
     auto on = [&] {
         std::string s;
-        for (engine::GameObject* go : {cams.runner, cams.cleaning, cams.sliding, cams.levelStart, cams.levelEnd, cams.levelEndProgress})
+        for (engine::GameObject* go :
+             {cams.runner, cams.cleaning, cams.sliding, cams.levelStart, cams.levelEnd, cams.levelEndProgress})
             s += go->activeSelf() ? '1' : '0';
         return s;
     };
@@ -246,8 +249,9 @@ TEST(CameraSelection, EachTypeSwitchesOnItsCamera) {
         Camera type;
         const char* expected;
     };
-    const Case cases[] = {{Camera::Runner, "100000"}, {Camera::Cleaning, "010000"}, {Camera::Sliding, "001000"},
-                          {Camera::LevelStart, "000100"}, {Camera::LevelEnd, "000010"}, {Camera::LevelEndProgress, "000001"}};
+    const Case cases[] = {{Camera::Runner, "100000"},   {Camera::Cleaning, "010000"},
+                          {Camera::Sliding, "001000"},  {Camera::LevelStart, "000100"},
+                          {Camera::LevelEnd, "000010"}, {Camera::LevelEndProgress, "000001"}};
     for (const Case& c : cases) {
         PlayerCameraController::ApplyCameraSelection(cams, c.type);
         EXPECT_EQ(on(), c.expected);

@@ -113,9 +113,9 @@ TEST_F(RailSlide, TheLandingHeightPrefersTheZonesGroundThenTheRoadThenTheLastRai
         {{{0.f, 50.f, 0.f}, {50.f, 120.f, 3.f}}, 60.f, std::nullopt, 3.f},
         {{{0.f, 50.f, 0.f}, {50.f, 120.f, 3.f}}, 130.f, std::nullopt, 3.f},  // past the last segment
         {{{0.f, 50.f, 0.f}, {50.f, 120.f, 3.f}}, 10.f, std::nullopt, 0.f},
-        {{{20.f, 50.f, 1.f}}, 10.f, std::nullopt, -4.5f - 0.5f},           // before the first segment
+        {{{20.f, 50.f, 1.f}}, 10.f, std::nullopt, -4.5f - 0.5f},  // before the first segment
         {{}, 10.f, std::nullopt, -4.5f - 0.5f},
-        {{}, 10.f, 0.75f, -4.5f - 0.75f},                                   // the level builder's offset
+        {{}, 10.f, 0.75f, -4.5f - 0.75f},  // the level builder's offset
     };
     for (const Case& c : cases) {
         RoadHeightManager::SetSegments(&c.road);
@@ -145,7 +145,8 @@ TEST_F(RailSlide, WithoutAStickTheMainTroopFallsAfterTheBaseRailsAndTheSquadLand
     EXPECT_EQ(lead->RailIndex(), 0);
     // The jump onto rail 0 takes a second; then the lead crosses rail 0 and, holding no stick,
     // falls as soon as it reaches rail 1.
-    ASSERT_TRUE(h.StepUntil([&] { return slide->CurrentState() == PlayerRailSlideController::State::ExitingToRoad; }, 600));
+    ASSERT_TRUE(
+        h.StepUntil([&] { return slide->CurrentState() == PlayerRailSlideController::State::ExitingToRoad; }, 600));
     EXPECT_EQ(slide->CurrentRailIndex(), 1);
     EXPECT_FALSE(movement->CanMove());
     EXPECT_FALSE(lead->IsRailRuntimeActive());
@@ -166,7 +167,8 @@ TEST_F(RailSlide, WithoutAStickTheMainTroopFallsAfterTheBaseRailsAndTheSquadLand
 TEST_F(RailSlide, OnlyTheStickHolderOrElseTheLeadTroopWearsGear) {
     auto* lead = AddTroop({0.f, 0.f, 0.f});
     auto* second = AddTroop({1.f, 0.f, 0.f});
-    auto* display = engine::GameObject::Create("Display")->AddComponent<Vexa::Game::Components::Characters::CharacterManager>();
+    auto* display =
+        engine::GameObject::Create("Display")->AddComponent<Vexa::Game::Components::Characters::CharacterManager>();
     EXPECT_TRUE(lead->ShouldShowGearVisuals());
     EXPECT_FALSE(second->ShouldShowGearVisuals());
     EXPECT_TRUE(display->ShouldShowGearVisuals());  // not on the squad
@@ -194,7 +196,8 @@ TEST_F(RailSlide, ThePickedUpStickStartsTheSlideAndIsDroppedOnceOnAFall) {
     EXPECT_TRUE(slide->IsRailSliding());
 
     // Holding a zero-length stick the lead falls after the Base rail: the stick is let go.
-    ASSERT_TRUE(h.StepUntil([&] { return slide->CurrentState() == PlayerRailSlideController::State::ExitingToRoad; }, 600));
+    ASSERT_TRUE(
+        h.StepUntil([&] { return slide->CurrentState() == PlayerRailSlideController::State::ExitingToRoad; }, 600));
     EXPECT_FALSE(handler->HasAttachedStick());
     EXPECT_EQ(area->parent(), nullptr);
     handler->DetachRailSlideStickForFall();  // a second drop does nothing

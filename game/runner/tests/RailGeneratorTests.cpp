@@ -17,7 +17,7 @@ TEST_F(RailZone, WakeBuildsHiddenChainedRailsSteppingDownAtEachTier) {
     ASSERT_EQ(generator->BuiltRailCount(), 10);
     for (int i = 0; i < 10; ++i) {
         const glm::vec3 p = generator->GetRailWorldStartPosition(i);
-        EXPECT_NEAR(p.z, 6.f * static_cast<float>(i), 1e-4f) << i;   // length 5 + spacing 1
+        EXPECT_NEAR(p.z, 6.f * static_cast<float>(i), 1e-4f) << i;    // length 5 + spacing 1
         EXPECT_NEAR(p.y, -0.5f * static_cast<float>(i), 1e-4f) << i;  // every rail ends a tier
         EXPECT_EQ(generator->GetRailTransform(i)->localScale(), glm::vec3(0.f)) << i;
         EXPECT_FALSE(generator->IsRailSlotRevealed(i));
@@ -37,10 +37,12 @@ TEST_F(RailZone, WakeBuildsHiddenChainedRailsSteppingDownAtEachTier) {
 }
 
 TEST_F(RailZone, UnchainedRailsStepEveryRailAndKeepTheirSpacing) {
-    RailGenerator* generator = Wake([](RailGenerator& g) {
-        g.chainPlacementFromPreviousRailEnd = false;
-        g.zSpacing = 0.f;
-    }, false);
+    RailGenerator* generator = Wake(
+        [](RailGenerator& g) {
+            g.chainPlacementFromPreviousRailEnd = false;
+            g.zSpacing = 0.f;
+        },
+        false);
     EXPECT_NEAR(generator->GetRailWorldStartPosition(3).z, 15.f, 1e-4f);  // rails touch
     EXPECT_NEAR(generator->GetRailWorldStartPosition(3).y, -1.5f, 1e-4f);
 }
@@ -91,10 +93,12 @@ TEST_F(RailZone, TheRevealShowsOnlyTheRailsTheSquadNeeds) {
         {3, 10, 10},
     };
     for (const Case& c : cases) {
-        RailGenerator* generator = Wake([&](RailGenerator& g) {
-            g.rarityHalfWidths = TwoRailsPerTier();
-            g.minimumRailCount = c.minimum;
-        }, false);
+        RailGenerator* generator = Wake(
+            [&](RailGenerator& g) {
+                g.rarityHalfWidths = TwoRailsPerTier();
+                g.minimumRailCount = c.minimum;
+            },
+            false);
         if (c.passable >= 0) generator->RegenerateWithRailCount(0, c.passable);
         generator->PlayStaggeredRailRevealOnSlideStart();
         h.StepSeconds(3.f);
@@ -109,11 +113,13 @@ TEST_F(RailZone, TheRevealShowsOnlyTheRailsTheSquadNeeds) {
 }
 
 TEST_F(RailZone, ASlowdownStopsTheRevealAtTheEndOfTheTierBeingRevealed) {
-    RailGenerator* generator = Wake([](RailGenerator& g) {
-        g.rarityHalfWidths = TwoRailsPerTier();
-        g.minimumRailCount = 1;
-        g.railRevealStaggerDelay = 0.5f;  // 10 rails: one every 0.25 s, each growing for 0.2 s
-    }, false);
+    RailGenerator* generator = Wake(
+        [](RailGenerator& g) {
+            g.rarityHalfWidths = TwoRailsPerTier();
+            g.minimumRailCount = 1;
+            g.railRevealStaggerDelay = 0.5f;  // 10 rails: one every 0.25 s, each growing for 0.2 s
+        },
+        false);
     generator->PlayStaggeredRailRevealOnSlideStart();
     h.StepSeconds(0.6f);
     // Rail 2 is still growing and shares its tier with rail 3.

@@ -79,8 +79,8 @@ TEST_F(RailRules, EntriesSetTheSpansOfTheTiers) {
         int tier;
         bool endsTier;
     };
-    const Case cases[] = {{0, 0, false}, {1, 0, true}, {2, 1, false}, {6, 2, true}, {13, 4, true}, {14, 0, false},
-                          {-1, 0, false}};
+    const Case cases[] = {{0, 0, false}, {1, 0, true},   {2, 1, false}, {6, 2, true},
+                          {13, 4, true}, {14, 0, false}, {-1, 0, false}};
     for (const Case& c : cases) {
         EXPECT_EQ(layout.GetTierForRailIndex(c.rail), c.tier) << "rail " << c.rail;
         EXPECT_EQ(layout.IsTierEndRail(c.rail, 20), c.endsTier) << "rail " << c.rail;
@@ -154,13 +154,14 @@ TEST_F(RailRules, PassableRailsAreThoseTheStickSpans) {
         int guaranteed;
     };
     const Case cases[] = {
-        {10, 2.f, 4, 4},   // usable 6.0001: widths 3, 4, 5, 6 fit, 7 does not
-        {20, 0.f, 5, 5},   // every rail fits
-        {0, 50.f, 0, 1},   // nothing fits; the Base tier is always passable
-        {-5, 0.f, 1, 1},   // negative water adds nothing: 3 units span the first rail only
+        {10, 2.f, 4, 4},  // usable 6.0001: widths 3, 4, 5, 6 fit, 7 does not
+        {20, 0.f, 5, 5},  // every rail fits
+        {0, 50.f, 0, 1},  // nothing fits; the Base tier is always passable
+        {-5, 0.f, 1, 1},  // negative water adds nothing: 3 units span the first rail only
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(RailPassableCalculator::EstimateDynamicPassableRails(&layout, stick, c.water, c.threshold), c.estimate)
+        EXPECT_EQ(RailPassableCalculator::EstimateDynamicPassableRails(&layout, stick, c.water, c.threshold),
+                  c.estimate)
             << c.water;
         EXPECT_EQ(RailPassableCalculator::ResolveGuaranteedPassableRails(&layout, stick, c.water, c.threshold),
                   c.guaranteed)

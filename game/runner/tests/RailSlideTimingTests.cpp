@@ -70,15 +70,15 @@ TEST(RailSlideTiming, InitialSpeedCoversTheDistanceInTheTargetTime) {
     };
     const Case cases[] = {
         {40.f, 4.f, 2.f, 1.f, 40.f / 3.f},  // 2 s held + 0.5 x 2 s eased
-        {40.f, 4.f, 0.f, 1.f, 20.f},
-        {40.f, 4.f, 10.f, 1.f, 40.f / (3.99f + 0.5f * 0.01f)},  // delay cut to 3.99
-        {0.f, 4.f, 2.f, 1.f, 1.f},     // no distance known
-        {40.f, 0.f, 0.f, 1.f, 1.f},    // no duration known
-        {0.f, 4.f, 0.f, -2.f, 0.f},    // a negative minimum never reverses
+        {40.f, 4.f, 0.f, 1.f, 20.f},       {40.f, 4.f, 10.f, 1.f, 40.f / (3.99f + 0.5f * 0.01f)},  // delay cut to 3.99
+        {0.f, 4.f, 2.f, 1.f, 1.f},                                                                 // no distance known
+        {40.f, 0.f, 0.f, 1.f, 1.f},                                                                // no duration known
+        {0.f, 4.f, 0.f, -2.f, 0.f},  // a negative minimum never reverses
     };
     for (const Case& c : cases)
-        EXPECT_NEAR(RailSlideTiming::ResolveInitialSpeed(c.distance, c.target, c.delay, tween::Ease::Linear, c.minSpeed),
-                    c.expected, 1e-3f)
+        EXPECT_NEAR(
+            RailSlideTiming::ResolveInitialSpeed(c.distance, c.target, c.delay, tween::Ease::Linear, c.minSpeed),
+            c.expected, 1e-3f)
             << c.distance << " in " << c.target << " after " << c.delay;
 }
 

@@ -37,16 +37,33 @@ TEST(RunnerSpeedRule, TheFirstMatchingCaseSetsTheSpeeds) {
         float slide;
     };
     const Case cases[] = {
-        {"cleaning ignores boosts", [](RunnerSpeedInputs& in) { in.inCleaningZone = true; in.boostMultiplier = 2.f; }, 4.f, 1.f},
-        {"selector area", [](RunnerSpeedInputs& in) { in.inWaterJetSelectorArea = true; in.boostMultiplier = 2.f; }, 0.5f, 0.5f},
+        {"cleaning ignores boosts",
+         [](RunnerSpeedInputs& in) {
+             in.inCleaningZone = true;
+             in.boostMultiplier = 2.f;
+         },
+         4.f, 1.f},
+        {"selector area",
+         [](RunnerSpeedInputs& in) {
+             in.inWaterJetSelectorArea = true;
+             in.boostMultiplier = 2.f;
+         },
+         0.5f, 0.5f},
         {"no VIP: buff only", [](RunnerSpeedInputs&) {}, 1.1f * 2.f * 10.f, 3.f},
-        {"VIP without buff", [](RunnerSpeedInputs& in) { in.vipPresent = in.vipOfferActive = true; in.gameSpeedMultiplier = 1.f; },
+        {"VIP without buff",
+         [](RunnerSpeedInputs& in) {
+             in.vipPresent = in.vipOfferActive = true;
+             in.gameSpeedMultiplier = 1.f;
+         },
          1.1f * 1.5f * 10.f, 3.f},
         {"VIP and buff: stacking replaces the buff",
          [](RunnerSpeedInputs& in) { in.vipPresent = in.vipOfferActive = in.gameSpeedBuffActive = true; },
          1.1f * 1.5f * 1.2f * 10.f, 3.f},
         {"suppressed after cleaning drops the VIP",
-         [](RunnerSpeedInputs& in) { in.vipPresent = in.vipOfferActive = true; in.suppressVipUntilShootingResumes = true; },
+         [](RunnerSpeedInputs& in) {
+             in.vipPresent = in.vipOfferActive = true;
+             in.suppressVipUntilShootingResumes = true;
+         },
          1.1f * 2.f * 10.f, 3.f},
         {"suppressed keeps VIP while the buff runs too",
          [](RunnerSpeedInputs& in) {
@@ -54,7 +71,8 @@ TEST(RunnerSpeedRule, TheFirstMatchingCaseSetsTheSpeeds) {
              in.suppressVipUntilShootingResumes = true;
          },
          1.1f * 1.5f * 1.2f * 10.f, 3.f},
-        {"platform boost on the run", [](RunnerSpeedInputs& in) { in.boostMultiplier = 1.5f; }, 1.5f * 1.1f * 2.f * 10.f, 3.f},
+        {"platform boost on the run", [](RunnerSpeedInputs& in) { in.boostMultiplier = 1.5f; },
+         1.5f * 1.1f * 2.f * 10.f, 3.f},
     };
     for (const Case& c : cases) {
         RunnerSpeedInputs in = Base();

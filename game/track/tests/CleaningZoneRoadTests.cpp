@@ -13,10 +13,9 @@ TEST(CleaningZoneRoad, WashedPixelsTurnIntoGrantsAndTheRestCarries) {
         int carried;
     };
     const std::vector<Reading> readings = {
-        {750, 2, 50},  // 1000 -> 750
-        {700, 1, 0},   {700, 0, 0},  {690, 0, 10},
-        {800, 0, 0},   // paint added: the carried decrease is dropped
-        {710, 0, 90},  {700, 1, 0},
+        {750, 2, 50},                                          // 1000 -> 750
+        {700, 1, 0},  {700, 0, 0}, {690, 0, 10}, {800, 0, 0},  // paint added: the carried decrease is dropped
+        {710, 0, 90}, {700, 1, 0},
     };
     CleaningZoneRoadController::Meter meter{1000, 0};
     for (const Reading& r : readings) {

@@ -17,9 +17,8 @@ TEST(CollectiblePileRules, HitsHideTheRoundedDamageAndAlwaysSendAShard) {
     };
     const float inf = std::numeric_limits<float>::infinity();
     const std::vector<Case> cases = {
-        {0.3f, 0, 1, 6.f},          {2.5f, 2, 2, 6.f},       {3.5f, 4, 4, 6.f},
-        {40.f, 40, 15, 6.f * 40 / 15}, {-5.f, 0, 1, 6.f},     {inf, 0, 1, 6.f},
-        {std::nanf(""), 0, 1, 6.f},
+        {0.3f, 0, 1, 6.f}, {2.5f, 2, 2, 6.f}, {3.5f, 4, 4, 6.f},          {40.f, 40, 15, 6.f * 40 / 15},
+        {-5.f, 0, 1, 6.f}, {inf, 0, 1, 6.f},  {std::nanf(""), 0, 1, 6.f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.damage);
@@ -36,7 +35,8 @@ TEST(CollectiblePileRules, TroopFactorSharesXpOutAmongTheSquad) {
         int troops;
         float factor;
     };
-    for (const Case& c : std::vector<Case>{{0.5f, 5, 1.f / 3}, {0.f, 5, 1.f}, {-1.f, 5, 1.f}, {0.5f, 0, 1.f}, {1.f, 2, 0.5f}}) {
+    for (const Case& c :
+         std::vector<Case>{{0.5f, 5, 1.f / 3}, {0.f, 5, 1.f}, {-1.f, 5, 1.f}, {0.5f, 0, 1.f}, {1.f, 2, 0.5f}}) {
         SCOPED_TRACE(c.troops);
         EXPECT_FLOAT_EQ(CollectiblePileRules::TroopFactor(c.divisor, c.troops), c.factor);
     }
@@ -47,7 +47,8 @@ TEST(CollectiblePileRules, LevelPrefabIndexLoopsPastTheRows) {
     struct Case {
         int level, loop, count, index;
     };
-    for (const Case& c : std::vector<Case>{{3, 5, 10, 3}, {10, 5, 10, 5}, {16, 5, 10, 6}, {4, 0, 0, 0}, {12, 20, 10, 9}}) {
+    for (const Case& c :
+         std::vector<Case>{{3, 5, 10, 3}, {10, 5, 10, 5}, {16, 5, 10, 6}, {4, 0, 0, 0}, {12, 20, 10, 9}}) {
         SCOPED_TRACE(c.level);
         EXPECT_EQ(CollectiblePileRules::LevelPrefabIndex(c.level, c.loop, c.count), c.index);
     }

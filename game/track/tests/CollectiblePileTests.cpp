@@ -152,7 +152,8 @@ protected:
         poolObject->SetActive(false);
         auto* pool = poolObject->AddComponent<PoolManager>();
         pool->poolEntries.push_back(PoolManager::PoolEntry::Of("Piece", piece->GetComponent<CollectiblePart>(), 0));
-        pool->poolEntries.push_back(PoolManager::PoolEntry::Of("Shard", shard->GetComponent<CollectibleParticleController>(), 0));
+        pool->poolEntries.push_back(
+            PoolManager::PoolEntry::Of("Shard", shard->GetComponent<CollectibleParticleController>(), 0));
         engine::DestroyImmediate(PoolManager::Instance()->gameObject());
         poolObject->SetActive(true);
         column = engine::GameObject::Create("Column")->AddComponent<CollectibleLayerController>();
@@ -163,7 +164,8 @@ protected:
     }
     std::vector<float> Healths(int layer) const {
         std::vector<float> out;
-        for (const auto& part : column->ActiveLayers()[static_cast<std::size_t>(layer)]->Parts()) out.push_back(part->Health());
+        for (const auto& part : column->ActiveLayers()[static_cast<std::size_t>(layer)]->Parts())
+            out.push_back(part->Health());
         return out;
     }
     CollectibleLayerController* column = nullptr;
@@ -174,8 +176,10 @@ protected:
 TEST_F(RingTest, DamagePeelsTheOutermostLayerFromItsLastPieceAndReplacesItInside) {
     ASSERT_EQ(column->ActiveLayers().size(), 3u);
     for (int k = 0; k < 3; ++k) {
-        EXPECT_FLOAT_EQ(column->ActiveLayers()[static_cast<std::size_t>(k)]->PieceHealth(), 10.f * std::pow(1.25f, float(k)));
-        EXPECT_NEAR(column->ActiveLayers()[static_cast<std::size_t>(k)]->transform()->localScale().x, std::pow(0.85f, float(k)), 1e-5f);
+        EXPECT_FLOAT_EQ(column->ActiveLayers()[static_cast<std::size_t>(k)]->PieceHealth(),
+                        10.f * std::pow(1.25f, float(k)));
+        EXPECT_NEAR(column->ActiveLayers()[static_cast<std::size_t>(k)]->transform()->localScale().x,
+                    std::pow(0.85f, float(k)), 1e-5f);
     }
     column->ApplyDamage(25.f);  // two pieces break (overflow 15, then 5), the third keeps 5
     EXPECT_EQ(Healths(0), (std::vector<float>{10.f, 5.f}));

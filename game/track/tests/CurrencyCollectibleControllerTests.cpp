@@ -37,7 +37,8 @@ protected:
         stack->damageDetector = engine::GameObject::Create("Hit", root->transform())
                                     ->AddComponent<Vexa::Game::Components::Detectors::DamageDetector>();
         for (int i = 0; i < parts; ++i)
-            stack->gameObjectList.emplace_back(engine::GameObject::Create("Part" + std::to_string(i), root->transform()));
+            stack->gameObjectList.emplace_back(
+                engine::GameObject::Create("Part" + std::to_string(i), root->transform()));
         root->SetActive(true);
         stack->InitializeCurrencyCollectible(LevelObject(kind), currency);
         return stack;
@@ -100,13 +101,14 @@ TEST_F(StackTest, RewardsAboveTheIntRangeAreHeldAtItsTop) {
         float value;
         std::int32_t amount;
     };
-    for (const Case& c : std::vector<Case>{{0.f, 0},
-                                           {-4.f, 0},
-                                           {std::nanf(""), 0},
-                                           {1.2f, 2},
-                                           {30.f, 30},
-                                           {3e9f, std::numeric_limits<std::int32_t>::max()},
-                                           {std::numeric_limits<float>::infinity(), std::numeric_limits<std::int32_t>::max()}}) {
+    for (const Case& c :
+         std::vector<Case>{{0.f, 0},
+                           {-4.f, 0},
+                           {std::nanf(""), 0},
+                           {1.2f, 2},
+                           {30.f, 30},
+                           {3e9f, std::numeric_limits<std::int32_t>::max()},
+                           {std::numeric_limits<float>::infinity(), std::numeric_limits<std::int32_t>::max()}}) {
         SCOPED_TRACE(c.value);
         EXPECT_EQ(CurrencyCollectibleController::RewardAmount(c.value), c.amount);
     }
@@ -122,7 +124,8 @@ TEST_F(StackTest, WithoutACurrencyTheStackTakesNoDamage) {
 TEST_F(StackTest, LoopedLevelsMakeStacksTougher) {
     settings->SetIsLevelLooped(true);
     settings->SetLoopThresholdMultiplier(50);
-    CurrencyCollectibleController* stack = MakeStack("GemCollectible", DB_Currency::GetEntity(std::string("Diamond")), 0);
+    CurrencyCollectibleController* stack =
+        MakeStack("GemCollectible", DB_Currency::GetEntity(std::string("Diamond")), 0);
     EXPECT_EQ(stack->Health().Thresholds(), (std::vector<float>{150, 113, 75, 38, 0}));
     Hit(stack, 36.f);
     EXPECT_EQ(Balance("Diamond"), 0);
@@ -132,7 +135,8 @@ TEST_F(StackTest, LoopedLevelsMakeStacksTougher) {
 
 TEST_F(StackTest, BadProgressIndicesLeaveTheStackWithoutHealth) {
     progress->SetCurrentEraIndex(3);
-    CurrencyCollectibleController* stack = MakeStack("GemCollectible", DB_Currency::GetEntity(std::string("Diamond")), 2);
+    CurrencyCollectibleController* stack =
+        MakeStack("GemCollectible", DB_Currency::GetEntity(std::string("Diamond")), 2);
     EXPECT_TRUE(stack->Health().Thresholds().empty());
     Hit(stack, 30.f);
     EXPECT_EQ(Balance("Diamond"), 0);
@@ -155,17 +159,15 @@ TEST_F(StackTest, PremiumCardsRaiseAStacksRewardBeforeItIsRoundedUp) {
         std::int64_t paid;  // one reward
     };
     const Case cases[] = {
-        {"MoneyCollectible", false, false, 11.f, 10, 11},
-        {"MoneyCollectible", true, false, 11.f, 10, 13},   // 12.1
-        {"MoneyCollectible", true, false, 13.f, 10, 15},   // 14.3
-        {"MoneyCollectible", true, false, 15.f, 10, 17},   // 16.5
-        {"MoneyCollectible", true, true, 11.f, 10, 15},    // 14.85
-        {"MoneyCollectible", false, true, 10.f, 10, 13},   // 12.5
-        {"GemCollectible", false, false, 0.f, 10, 10},
-        {"GemCollectible", true, false, 0.f, 10, 11},
-        {"GemCollectible", true, false, 0.f, 25, 28},      // 27.5 to the even
-        {"GemCollectible", true, false, 0.f, 5, 6},        // 5.5 to the even
-        {"GemCollectible", false, true, 0.f, 10, 10},      // the Prestige Card's bonus is on Cash
+        {"MoneyCollectible", false, false, 11.f, 10, 11}, {"MoneyCollectible", true, false, 11.f, 10, 13},  // 12.1
+        {"MoneyCollectible", true, false, 13.f, 10, 15},                                                    // 14.3
+        {"MoneyCollectible", true, false, 15.f, 10, 17},                                                    // 16.5
+        {"MoneyCollectible", true, true, 11.f, 10, 15},                                                     // 14.85
+        {"MoneyCollectible", false, true, 10.f, 10, 13},                                                    // 12.5
+        {"GemCollectible", false, false, 0.f, 10, 10},    {"GemCollectible", true, false, 0.f, 10, 11},
+        {"GemCollectible", true, false, 0.f, 25, 28},  // 27.5 to the even
+        {"GemCollectible", true, false, 0.f, 5, 6},    // 5.5 to the even
+        {"GemCollectible", false, true, 0.f, 10, 10},  // the Prestige Card's bonus is on Cash
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + " at " + std::to_string(c.income) + (c.raid ? " raid" : "") +

@@ -28,7 +28,8 @@ TEST_F(TrackFixture, AResourceBarsCurrencyParticlesCountItUpOnceTowardsTheBalanc
     barObject->SetActive(false);
     auto* bar = barObject->AddComponent<UIResourceBar>();
     bar->balanceData = DB_CurrencyBalance::GetEntity("Cash");
-    bar->textValue = engine::GameObject::Create<engine::RectTransform>("Text", barObject->transform())->AddComponent<engine::Text>();
+    bar->textValue =
+        engine::GameObject::Create<engine::RectTransform>("Text", barObject->transform())->AddComponent<engine::Text>();
     bar->particlePrefab = templ;
     barObject->SetActive(true);
     h.Step();

@@ -80,7 +80,8 @@ TEST(CurrencyStackHealth, HideTargetsSpreadPartsOverTheRewards) {
         std::vector<int> hiddenAfter;
     };
     // Seven thresholds, six rewards.
-    for (const Case& c : std::vector<Case>{{10, {1, 3, 5, 7, 9, 10}}, {4, {0, 1, 1, 2, 3, 4}}, {0, {0, 0, 0, 0, 0, 0}}}) {
+    for (const Case& c :
+         std::vector<Case>{{10, {1, 3, 5, 7, 9, 10}}, {4, {0, 1, 1, 2, 3, 4}}, {0, {0, 0, 0, 0, 0, 0}}}) {
         SCOPED_TRACE(c.parts);
         CurrencyStackHealth stack;
         stack.Initialize(BASE, 1.5f);

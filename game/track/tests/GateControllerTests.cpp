@@ -59,8 +59,8 @@ protected:
             gate->fillBarSlider = engine::GameObject::Create<engine::RectTransform>("Bar", root->transform())
                                       ->AddComponent<Vexa::UI::Core::Components::UISlider>();
         }
-        gate->txtValue = engine::GameObject::Create<engine::RectTransform>("Value", root->transform())
-                             ->AddComponent<engine::Text>();
+        gate->txtValue =
+            engine::GameObject::Create<engine::RectTransform>("Value", root->transform())->AddComponent<engine::Text>();
         gate->damageDetector = engine::GameObject::Create("Hit", root->transform())
                                    ->AddComponent<Vexa::Game::Components::Detectors::DamageDetector>();
         root->SetActive(true);
@@ -85,7 +85,7 @@ TEST_F(GateTest, BulletDamageRaisesTheValueAsTheBarCatchesUp) {
         float value;  // start 1, plus one increment per level (capacity level 1)
     };
     const std::vector<Case> cases = {
-        {"WeaponGate", 2.f, 0, 1.f},   {"WeaponGate", 4.f, 1, 2.f},  {"WeaponGate", 90.f, 9, 10.f},
+        {"WeaponGate", 2.f, 0, 1.f},     {"WeaponGate", 4.f, 1, 2.f},  {"WeaponGate", 90.f, 9, 10.f},
         {"WeaponGate", 500.f, 21, 22.f}, {"WaterGate", 39.f, 9, 10.f}, {"WaterGate", 49.f, 10, 11.f},
     };
     for (const Case& c : cases) {
@@ -122,8 +122,8 @@ TEST_F(GateTest, AWaterGateShowsOnlyItsLatestCapacityAfterTheDelayUnlessPassed) 
         Vexa::Core::Managers::EventManager::TriggerEvent(DB_EventBus::E_OnEvolverCapacityUpdate(), payload);
     };
     GateController* gate = MakeGate("WaterGate", 1.f);
-    gate->txtThreshold = engine::GameObject::Create<engine::RectTransform>("Threshold", gate->transform())
-                             ->AddComponent<engine::Text>();
+    gate->txtThreshold =
+        engine::GameObject::Create<engine::RectTransform>("Threshold", gate->transform())->AddComponent<engine::Text>();
     capacity(2);
     h.StepSeconds(0.3f);
     capacity(3);
@@ -164,7 +164,8 @@ TEST_F(GateTest, WaterGatePaysTheTruncatedValueOnce) {
 }
 
 TEST_F(GateTest, WeaponGateGrantsTheValueRoundedHalfToEven) {
-    tabledb::Calculators::Register("CalculatedCurrentAnvilLevel", &Vexa::Game::Components::Anvil::CalculatedCurrentAnvilLevel::Get);
+    tabledb::Calculators::Register("CalculatedCurrentAnvilLevel",
+                                   &Vexa::Game::Components::Anvil::CalculatedCurrentAnvilLevel::Get);
     DB_Weapons* pistol = DB_Weapons::NewEntity([](DB_Weapons* r) { r->Setname("Pistol"); });
     DB_Anvil::NewEntity(era, [&](DB_Anvil* r) {
         r->Setname("Pistol");

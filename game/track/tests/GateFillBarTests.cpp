@@ -43,8 +43,8 @@ TEST(GateFillBar, DamageReachesLevelsOfTheDefaultWeaponCurve) {
     };
     // P = 1: thresholds 2, 4, 7, ..., 90, then 112, 136, ...
     const std::vector<Case> cases = {
-        {0.f, 0, 2.f, 4.f, 2.f},      {2.f, 0, 2.f, 4.f, 2.f},        {3.f, 0, 2.f, 4.f, 3.f},
-        {4.f, 1, 4.f, 7.f, 4.f},      {90.f, 9, 90.f, 112.f, 90.f},   {112.f, 10, 112.f, 136.f, 112.f},
+        {0.f, 0, 2.f, 4.f, 2.f},          {2.f, 0, 2.f, 4.f, 2.f},      {3.f, 0, 2.f, 4.f, 3.f},
+        {4.f, 1, 4.f, 7.f, 4.f},          {90.f, 9, 90.f, 112.f, 90.f}, {112.f, 10, 112.f, 136.f, 112.f},
         {500.f, 21, 486.f, 532.f, 500.f},
     };
     for (const Case& c : cases) {

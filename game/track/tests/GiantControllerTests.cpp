@@ -38,7 +38,8 @@ protected:
         giant->characterPrefab = characterTemplate;
         giant->injureThreshold = injureThreshold;
         for (int i = 0; i < sockets; ++i)
-            giant->handSockets.emplace_back(engine::GameObject::Create("Hand" + std::to_string(i), root->transform())->transform());
+            giant->handSockets.emplace_back(
+                engine::GameObject::Create("Hand" + std::to_string(i), root->transform())->transform());
         root->transform()->SetPosition(glm::vec3(0.f, 0.f, 10.f));
         root->SetActive(true);
         giant->DeserializeParameters(nullptr);
@@ -62,7 +63,7 @@ TEST(GiantRules, EachThresholdCrossedDropsOneTroop) {
         int drops;
     };
     const std::vector<Case> cases = {
-        {0, 1.f, 0.2f, 3}, {0, 1.f, 0.8f, 0}, {0, 1.f, 0.75f, 1}, {1, 0.7f, 0.4f, 1},
+        {0, 1.f, 0.2f, 3}, {0, 1.f, 0.8f, 0}, {0, 1.f, 0.75f, 1},  {1, 0.7f, 0.4f, 1},
         {1, 0.7f, 0.f, 2}, {3, 0.2f, 0.f, 0}, {0, 0.6f, 0.55f, 0},  // already below 0.75: no crossing
     };
     for (const Case& c : cases) {

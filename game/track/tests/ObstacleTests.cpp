@@ -39,7 +39,8 @@ protected:
         obstacle->maxHealth = 100.f;
         controller = root->AddComponent<BreakablePartController>();
         for (int i = 0; i < parts; ++i) {
-            engine::GameObject* chunk = engine::GameObject::Create("Part" + std::to_string(i), obstacle->modelContainer.get());
+            engine::GameObject* chunk =
+                engine::GameObject::Create("Part" + std::to_string(i), obstacle->modelContainer.get());
             chunk->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
             chunks.push_back(chunk->AddComponent<BreakablePart>());
             controller->breakableParts.emplace_back(chunks.back());
@@ -166,4 +167,3 @@ TEST_F(ObstacleTest, ACopyOfAHitObstacleStartsWholeWithItsOwnListeners) {
     EXPECT_FLOAT_EQ(obstacle->Health(), 40.f);
     EXPECT_EQ(templateHits, 1) << "the template's listeners stay on the template";
 }
-

@@ -129,7 +129,8 @@ protected:
         h.StepUntil(
             [&] {
                 furthest = std::max(furthest, slide->CurrentRailIndex());
-                return !slide->IsRailSliding() || slide->CurrentState() == PlayerRailSlideController::State::ExitingToRoad;
+                return !slide->IsRailSliding() ||
+                       slide->CurrentState() == PlayerRailSlideController::State::ExitingToRoad;
             },
             60 * 60);
         return furthest;

@@ -32,8 +32,7 @@ protected:
         Vexa::Core::Data::RegisterCoreCalculators();
         Vexa::Game::Components::Player::Progress::CalculatedCurrentEra::ResetStatics();
         for (const char* key : {"OnLevelStart", "OnLevelLoad", "OnLevelFinish", "OnEvolverCapacityXPUpdate",
-                                "OnEvolverCapacityUpdate", "OnPlayerDamageUpdate", "OnActiveTroopCountChanged"})
-        {
+                                "OnEvolverCapacityUpdate", "OnPlayerDamageUpdate", "OnActiveTroopCountChanged"}) {
             tabledb::Table* bus = DB_EventBus::MetaDefault();
             bus->CreateRow({}, nullptr, [bus, key](tabledb::Row* r) {
                 bus->NameField()->SetValueRaw(*r, tabledb::Value{std::string(key)});

@@ -46,7 +46,8 @@ protected:
         });
         templates = {{"Test/Drop", drop}, {"Test/Cleaner", cleaner}};
         DB_Currency::_Particle2D()->SetPath(DB_Currency::E_Water()->RowIndex(), "Test/Drop");
-        for (auto [name, cost] : std::vector<std::pair<const char*, std::int64_t>>{{"Hose", 0}, {"Pressure", 40}, {"Turbo", 100}}) {
+        for (auto [name, cost] :
+             std::vector<std::pair<const char*, std::int64_t>>{{"Hose", 0}, {"Pressure", 40}, {"Turbo", 100}}) {
             DB_WaterJets* jet = DB_WaterJets::NewEntity(era, [&](DB_WaterJets* r) {
                 r->Setname(name);
                 r->SetWaterCost(cost);

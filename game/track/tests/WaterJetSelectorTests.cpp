@@ -32,7 +32,8 @@ protected:
         detector->colliders.push_back(collider);
         area->playerInteractionDetector = detector;
         area->cardsContainer = engine::GameObject::Create("Cards", root->transform())->transform();
-        for (auto* slot : {&area->previousArea, &area->currentArea, &area->nextArea, &area->passArea, &area->waitingArea})
+        for (auto* slot :
+             {&area->previousArea, &area->currentArea, &area->nextArea, &area->passArea, &area->waitingArea})
             *slot = engine::GameObject::Create("Anchor", root->transform())->transform();
         area->currencyTargetTransform = engine::GameObject::Create("SliderTarget", root->transform())->transform();
         area->uiSlider = engine::GameObject::Create("Slider", root->transform())

@@ -27,38 +27,56 @@ const ClickCase kClickCases[] = {
     {"raycast target off passes through",
      [](CanvasFixture&, RectTransform*, RectTransform* b) { b->GetComponent<Image>()->SetRaycastTarget(false); }, "A"},
     {"group not blocking passes through",
-     [](CanvasFixture&, RectTransform*, RectTransform* b) { b->gameObject()->AddComponent<CanvasGroup>()->SetBlocksRaycasts(false); }, "A"},
+     [](CanvasFixture&, RectTransform*, RectTransform* b) {
+         b->gameObject()->AddComponent<CanvasGroup>()->SetBlocksRaycasts(false);
+     },
+     "A"},
     {"group blocking stays on top",
-     [](CanvasFixture&, RectTransform*, RectTransform* b) { b->gameObject()->AddComponent<CanvasGroup>()->SetInteractable(false); }, "B"},
+     [](CanvasFixture&, RectTransform*, RectTransform* b) {
+         b->gameObject()->AddComponent<CanvasGroup>()->SetInteractable(false);
+     },
+     "B"},
     {"non-blocking group on the parent covers both",
-     [](CanvasFixture& f, RectTransform*, RectTransform*) { f.canvasObject->AddComponent<CanvasGroup>()->SetBlocksRaycasts(false); }, ""},
+     [](CanvasFixture& f, RectTransform*, RectTransform*) {
+         f.canvasObject->AddComponent<CanvasGroup>()->SetBlocksRaycasts(false);
+     },
+     ""},
     {"child group ignoring the parent group is hit again",
      [](CanvasFixture& f, RectTransform*, RectTransform* b) {
          f.canvasObject->AddComponent<CanvasGroup>()->SetBlocksRaycasts(false);
          b->gameObject()->AddComponent<CanvasGroup>()->SetIgnoreParentGroups(true);
-     }, "B"},
+     },
+     "B"},
     {"disabled group has no effect",
      [](CanvasFixture&, RectTransform*, RectTransform* b) {
          auto* g = b->gameObject()->AddComponent<CanvasGroup>();
          g->SetBlocksRaycasts(false);
          g->SetEnabled(false);
-     }, "B"},
-    {"inactive object is not hit", [](CanvasFixture&, RectTransform*, RectTransform* b) { b->gameObject()->SetActive(false); }, "A"},
-    {"disabled image is not hit", [](CanvasFixture&, RectTransform*, RectTransform* b) { b->GetComponent<Image>()->SetEnabled(false); }, "A"},
+     },
+     "B"},
+    {"inactive object is not hit",
+     [](CanvasFixture&, RectTransform*, RectTransform* b) { b->gameObject()->SetActive(false); }, "A"},
+    {"disabled image is not hit",
+     [](CanvasFixture&, RectTransform*, RectTransform* b) { b->GetComponent<Image>()->SetEnabled(false); }, "A"},
     {"higher sorting order canvas wins over hierarchy",
      [](CanvasFixture&, RectTransform* a, RectTransform*) {
          auto* nested = a->gameObject()->AddComponent<Canvas>();
          nested->SetOverrideSorting(true);
          nested->SetSortingOrder(5);
-     }, "A"},
+     },
+     "A"},
     {"nested canvas without override sorts with its parent",
-     [](CanvasFixture&, RectTransform* a, RectTransform*) { a->gameObject()->AddComponent<Canvas>()->SetSortingOrder(5); }, "B"},
+     [](CanvasFixture&, RectTransform* a, RectTransform*) {
+         a->gameObject()->AddComponent<Canvas>()->SetSortingOrder(5);
+     },
+     "B"},
     {"mask that excludes the point hides B",
      [](CanvasFixture& f, RectTransform*, RectTransform* b) {
          auto* mask = CanvasFixture::Place("Mask", f.root(), 0, 0, 120, 120);
          mask->gameObject()->AddComponent<RectMask2D>();
          b->SetParent(mask, true);
-     }, "A"},
+     },
+     "A"},
 };
 
 }  // namespace
@@ -104,7 +122,8 @@ TEST(EventSystem, ClickBubblesToTheNearestHandlerAbove) {
     button->gameObject()->AddComponent<Recorder>(&log);
     f.Panel("Label", 10, 10, 100, 100, button);  // a raycast target without handlers
     f.Click({50, 50});
-    EXPECT_EQ(log, (std::vector<std::string>{"Button.enter", "Button.down", "Button.init", "Button.up", "Button.click", "Button.exit"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"Button.enter", "Button.down", "Button.init", "Button.up", "Button.click",
+                                             "Button.exit"}));
 }
 
 TEST(EventSystem, ReleaseAwayFromThePressGivesUpWithoutClick) {
@@ -129,8 +148,8 @@ TEST(EventSystem, DragDeliversBeginDragEndInOrder) {
     f.Pointer({80, 50}, false, false);   // not moving: no drag
     f.Pointer({120, 50}, false, false);  // drag
     f.Pointer({120, 50}, false, true);   // up, click (A took its own drag), end
-    EXPECT_EQ(log, (std::vector<std::string>{"A.enter", "A.down", "A.init", "A.begin", "A.drag", "A.drag", "A.up", "A.click",
-                                             "A.end", "A.exit"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"A.enter", "A.down", "A.init", "A.begin", "A.drag", "A.drag", "A.up",
+                                             "A.click", "A.end", "A.exit"}));
 }
 
 TEST(EventSystem, DragTakenByAParentReleasesThePressWithoutClick) {
@@ -212,7 +231,11 @@ TEST(EventSystem, SelectionSendsDeselectThenSelectAndRefusesReentry) {
 
 TEST(EventSystem, HandlersThatDestroyTheirObjectLeaveTheRestSafe) {
     // The handler named by the case destroys the button (and its label child) at once.
-    struct SelfDestroy : Behaviour, IPointerDownHandler, IPointerUpHandler, IPointerClickHandler, IPointerEnterHandler,
+    struct SelfDestroy : Behaviour,
+                         IPointerDownHandler,
+                         IPointerUpHandler,
+                         IPointerClickHandler,
+                         IPointerEnterHandler,
                          IPointerExitHandler {
         std::string when;
         explicit SelfDestroy(std::string w) : when(std::move(w)) {}

@@ -147,10 +147,10 @@ TEST(LayoutRebuilder, ChangesMadeWhileHiddenAreReportedWhenTheElementShowsAgain)
         bool hideParent, disable, change;
         int children;
     };
-    for (const Case& c : {Case{"hidden, child added", false, false, true, 1},
-                          Case{"parent hidden, child added", true, false, true, 1},
-                          Case{"disabled, child added", false, true, true, 1},
-                          Case{"hidden, nothing changed", false, false, false, 0}}) {
+    for (const Case& c :
+         {Case{"hidden, child added", false, false, true, 1}, Case{"parent hidden, child added", true, false, true, 1},
+          Case{"disabled, child added", false, true, true, 1},
+          Case{"hidden, nothing changed", false, false, false, 0}}) {
         CanvasFixture f;
         std::vector<std::string> log;
         RectTransform* panel = CanvasFixture::Place("Panel", f.root(), 0, 0, 50, 50);

@@ -26,7 +26,7 @@ TEST(ParticleImage, FirstAndLastParticleEventsFireAtTheSimulatedTimes) {
         float first, last;  // seconds after Play
     };
     const Case cases[] = {
-        {10, 1, 0.5f, 10, 0.5f, 1.4f},   // 10 leave over a second, the last at 0.9 s
+        {10, 1, 0.5f, 10, 0.5f, 1.4f},  // 10 leave over a second, the last at 0.9 s
         {5, 1, 1, 5, 1, 1.8f},
         {1, 1, 0.25f, 1, 0.25f, 0.25f},  // one particle: first is last
         {0.4f, 1, 0.5f, 1, 0.5f, 0.5f},  // a positive rate always emits one

@@ -20,14 +20,28 @@ void ExpectVec(glm::vec2 got, glm::vec2 want) {
 struct RectCase {
     const char* name;
     glm::vec2 anchorMin, anchorMax, pivot, sizeDelta, anchored;
-    Rect rect;          // local
-    glm::vec2 worldMin; // lower-left world corner
+    Rect rect;           // local
+    glm::vec2 worldMin;  // lower-left world corner
 };
 
 const RectCase kRectCases[] = {
-    {"centred fixed size", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {0, 0}, {-50, -25, 100, 50}, {450, 475}},
+    {"centred fixed size",
+     {0.5f, 0.5f},
+     {0.5f, 0.5f},
+     {0.5f, 0.5f},
+     {100, 50},
+     {0, 0},
+     {-50, -25, 100, 50},
+     {450, 475}},
     {"lower-left anchored", {0, 0}, {0, 0}, {0, 0}, {100, 50}, {10, 20}, {0, 0, 100, 50}, {310, 420}},
-    {"upper-right with pivot at top right", {1, 1}, {1, 1}, {1, 1}, {100, 50}, {-10, -20}, {-100, -50, 100, 50}, {590, 530}},
+    {"upper-right with pivot at top right",
+     {1, 1},
+     {1, 1},
+     {1, 1},
+     {100, 50},
+     {-10, -20},
+     {-100, -50, 100, 50},
+     {590, 530}},
     {"stretch full", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {-200, -100, 400, 200}, {300, 400}},
     {"stretch with insets", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-20, -40}, {0, 0}, {-190, -80, 380, 160}, {310, 420}},
     {"stretch horizontally, top edge", {0, 1}, {1, 1}, {0.5f, 1}, {0, 60}, {0, 0}, {-200, -60, 400, 60}, {300, 540}},
@@ -139,7 +153,11 @@ TEST(Canvas, RootCanvasCoversTheScreenAtTheScalerFactor) {
         float factor;
     };
     const Case cases[] = {
-        {1080, 1920, 0, 1.f}, {540, 960, 0, 0.5f}, {1440, 1920, 0, 1440.f / 1080}, {1440, 1920, 1, 1.f}, {2160, 1920, 0.5f, std::sqrt(2.f)},
+        {1080, 1920, 0, 1.f},
+        {540, 960, 0, 0.5f},
+        {1440, 1920, 0, 1440.f / 1080},
+        {1440, 1920, 1, 1.f},
+        {2160, 1920, 0.5f, std::sqrt(2.f)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " match " + std::to_string(c.match));

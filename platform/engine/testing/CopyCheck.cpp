@@ -51,10 +51,8 @@ void Compare(const GameObject* original, const GameObject* copy, const std::stri
         // The root's place is given by Instantiate's parent, not copied.
         if (root && a[i] == original->transform()) continue;
         const std::optional<bool> same = a[i]->SameSceneValues(*b[i]);
-        if (!same)
-            out.push_back(path + ": " + type + " has a hand-written Clone; derive it from engine::Cloneable");
-        else if (!*same)
-            out.push_back(path + ": " + type + " differs from the original");
+        if (!same) out.push_back(path + ": " + type + " has a hand-written Clone; derive it from engine::Cloneable");
+        else if (!*same) out.push_back(path + ": " + type + " differs from the original");
     }
     const int children = original->transform()->childCount();
     if (children != copy->transform()->childCount())

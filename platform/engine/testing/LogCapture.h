@@ -34,7 +34,8 @@ public:
     bool HasLine(const std::string& text) const { return Occurrences(text) > 0; }
     // Some line holds this text.
     bool Contains(const std::string& part) const {
-        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& l) { return l.find(part) != std::string::npos; });
     }
     // Some line of this type holds this text.
     bool Contains(LogType type, const std::string& part) const {
@@ -49,15 +50,21 @@ public:
         return false;
     }
     // Some error or exception holds this text.
-    bool ErrorMentions(const std::string& part) const { return Contains(LogType::Error, part) || Contains(LogType::Exception, part); }
+    bool ErrorMentions(const std::string& part) const {
+        return Contains(LogType::Error, part) || Contains(LogType::Exception, part);
+    }
 
     const std::vector<std::string>& Texts() const { return lines; }
     // Warnings, errors and exceptions, in order.
-    std::vector<std::string> Problems() const { return Select([](LogType t) { return t != LogType::Log; }); }
+    std::vector<std::string> Problems() const {
+        return Select([](LogType t) { return t != LogType::Log; });
+    }
     std::vector<std::string> Errors() const {
         return Select([](LogType t) { return t == LogType::Error || t == LogType::Exception; });
     }
-    std::vector<std::string> Warnings() const { return Select([](LogType t) { return t == LogType::Warning; }); }
+    std::vector<std::string> Warnings() const {
+        return Select([](LogType t) { return t == LogType::Warning; });
+    }
 
     void Clear() {
         lines.clear();
@@ -68,7 +75,8 @@ public:
     std::vector<LogType> types;
 
 private:
-    template <typename Keep> std::vector<std::string> Select(Keep keep) const {
+    template <typename Keep>
+    std::vector<std::string> Select(Keep keep) const {
         std::vector<std::string> out;
         for (std::size_t i = 0; i < lines.size(); ++i)
             if (keep(types[i])) out.push_back(lines[i]);

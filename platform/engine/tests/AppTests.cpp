@@ -22,10 +22,10 @@ void Note(const std::string& what) {
 void AddPhaseHooksOnce() {
     static const bool added = [] {
         const std::pair<ePhase, const char*> phases[] = {
-            {ePhase::FrameBegin, "FrameBegin"}, {ePhase::FixedBegin, "FixedBegin"},
+            {ePhase::FrameBegin, "FrameBegin"},     {ePhase::FixedBegin, "FixedBegin"},
             {ePhase::FixedPhysics, "FixedPhysics"}, {ePhase::Update, "UpdateHook"},
-            {ePhase::Routines, "Routines"},     {ePhase::Tweens, "Tweens"},
-            {ePhase::LateUpdate, "LateHook"},   {ePhase::EndOfFrame, "EndOfFrame"},
+            {ePhase::Routines, "Routines"},         {ePhase::Tweens, "Tweens"},
+            {ePhase::LateUpdate, "LateHook"},       {ePhase::EndOfFrame, "EndOfFrame"},
         };
         for (auto [phase, label] : phases) App::AddHook(phase, [label = std::string(label)] { Note(label); });
         return true;
@@ -59,8 +59,8 @@ TEST(App, StepRunsThePhasesInFrameOrder) {
     Destroy(go);
     h.Step(1, 0.02f);
     EXPECT_EQ(j.lines, (std::vector<std::string>{"FrameBegin", "FixedBegin", "FixedUpdate", "FixedPhysics",
-                                                 "UpdateHook", "Update", "Routines", "Tweens", "LateUpdate",
-                                                 "LateHook", "EndOfFrame", "Destroyed"}));
+                                                 "UpdateHook", "Update", "Routines", "Tweens", "LateUpdate", "LateHook",
+                                                 "EndOfFrame", "Destroyed"}));
 }
 
 TEST(App, RemovedHooksStopRunning) {

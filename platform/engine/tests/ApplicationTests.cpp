@@ -92,8 +92,8 @@ TEST_F(ApplicationTest, EnsureDataFolderReportsFoldersThatCannotBeUsed) {
         fs::path folder;
         bool needsNonRoot;
     };
-    for (const Case& c : {Case{file, false}, Case{file / "below", false}, Case{locked, true},
-                          Case{locked / "child", true}}) {
+    for (const Case& c :
+         {Case{file, false}, Case{file / "below", false}, Case{locked, true}, Case{locked / "child", true}}) {
         if (c.needsNonRoot && geteuid() == 0) continue;
         SCOPED_TRACE(c.folder.string());
         Application::SetPersistentDataPath(c.folder.string());

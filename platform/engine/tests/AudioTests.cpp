@@ -31,8 +31,8 @@ TEST(AudioSource, PlaysForTheClipsLengthOverPitchOnTheUnscaledClock) {
         bool loop;
         int framesPlaying;  // frames of 0.25 s after which it still plays; -1: never stops
     };
-    const Case cases[] = {{1.f, false, 3}, {2.f, false, 1}, {0.5f, false, 7}, {-1.f, false, 3}, {1.f, true, -1},
-                          {0.f, false, -1}};
+    const Case cases[] = {{1.f, false, 3},  {2.f, false, 1}, {0.5f, false, 7},
+                          {-1.f, false, 3}, {1.f, true, -1}, {0.f, false, -1}};
     for (const auto& c : cases) {
         AudioFixture f;
         Time::SetTimeScale(0.f);  // audio does not follow the game's time scale

@@ -43,118 +43,118 @@ GameObject* WithRecorder(Journal& j, const std::string& label, bool active = tru
 
 INSTANTIATE_TEST_SUITE_P(
     Lifecycle, HookOrder,
-    ::testing::Values(
-        LifecycleCase{"AddedToActiveObject",
-                      [](Journal& j) {
-                          WithRecorder(j, "a");
-                          j.push_back("--");
-                          App::Step(kShortFrame);
-                          App::Step(kShortFrame);
-                      },
-                      {"a:Awake", "a:OnEnable", "--", "a:Start", "a:Update", "a:LateUpdate", "a:Update",
-                       "a:LateUpdate"}},
-        LifecycleCase{"AddedToInactiveObjectWaitsForActivation",
-                      [](Journal& j) {
-                          GameObject* go = WithRecorder(j, "a", false);
-                          App::Step(kShortFrame);
-                          j.push_back("--");
-                          go->SetActive(true);
-                          App::Step(kShortFrame);
-                      },
-                      {"--", "a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:LateUpdate"}},
-        LifecycleCase{"DisabledBehaviourIsAwokenButNotEnabled",
-                      [](Journal& j) {
-                          GameObject* go = GameObject::Create("a", nullptr);
-                          go->SetActive(false);
-                          auto* r = go->AddComponent<HookRecorder>(&j, "a");
-                          r->SetEnabled(false);
-                          go->SetActive(true);
-                          App::Step(kShortFrame);
-                          j.push_back("--");
-                          r->SetEnabled(true);
-                          App::Step(kShortFrame);
-                      },
-                      {"a:Awake", "--", "a:OnEnable", "a:Start", "a:Update", "a:LateUpdate"}},
-        LifecycleCase{"DisableAndEnableAgain",
-                      [](Journal& j) {
-                          auto* r = WithRecorder(j, "a")->GetComponent<HookRecorder>();
-                          App::Step(kShortFrame);
-                          j.push_back("--");
-                          r->SetEnabled(false);
-                          r->SetEnabled(false);
-                          App::Step(kShortFrame);
-                          r->SetEnabled(true);
-                          App::Step(kShortFrame);
-                      },
-                      {"a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:LateUpdate", "--", "a:OnDisable",
-                       "a:OnEnable", "a:Update", "a:LateUpdate"}},
-        LifecycleCase{"DestroyWaitsForTheEndOfTheFrame",
-                      [](Journal& j) {
-                          GameObject* go = WithRecorder(j, "a");
-                          App::Step(kShortFrame);
-                          j.push_back("--");
-                          Destroy(go);
-                          j.push_back("queued");
-                          App::Step(kShortFrame);
-                          App::Step(kShortFrame);
-                      },
-                      {"a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:LateUpdate", "--", "queued", "a:Update",
-                       "a:LateUpdate", "a:OnDisable", "a:OnDestroy"}},
-        LifecycleCase{"DestroyOfAnInactiveObjectSkipsOnDisable",
-                      [](Journal& j) {
-                          GameObject* go = WithRecorder(j, "a");
-                          go->SetActive(false);
-                          DestroyImmediate(go);
-                      },
-                      {"a:Awake", "a:OnEnable", "a:OnDisable", "a:OnDestroy"}},
-        LifecycleCase{"NeverActiveObjectGetsNoHooksOnDestroy",
-                      [](Journal& j) {
-                          DestroyImmediate(WithRecorder(j, "a", false));
-                          App::Step(kShortFrame);
-                      },
-                      {}},
-        LifecycleCase{"DestroyedImmediatelyBeforeItsFirstFrameNeverStarts",
-                      [](Journal& j) {
-                          DestroyImmediate(WithRecorder(j, "a")->GetComponent<HookRecorder>());
-                          App::Step(kShortFrame);
-                      },
-                      {"a:Awake", "a:OnEnable", "a:OnDisable", "a:OnDestroy"}},
-        LifecycleCase{"ChildrenFollowTheirParent",
-                      [](Journal& j) {
-                          GameObject* parent = WithRecorder(j, "p", false);
-                          GameObject* child = GameObject::Create("c", parent->transform());
-                          child->AddComponent<HookRecorder>(&j, "c");
-                          GameObject* off = GameObject::Create("off", parent->transform());
-                          off->SetActive(false);
-                          off->AddComponent<HookRecorder>(&j, "off");
-                          parent->SetActive(true);
-                          parent->SetActive(false);
-                          j.push_back("--");
-                          parent->SetActive(true);
-                          DestroyImmediate(parent);
-                      },
-                      {"p:Awake", "p:OnEnable", "c:Awake", "c:OnEnable", "p:OnDisable", "c:OnDisable", "--",
-                       "p:OnEnable", "c:OnEnable", "p:OnDisable", "c:OnDisable", "p:OnDestroy", "c:OnDestroy"}},
-        LifecycleCase{"ReparentingUnderAnInactiveParentDisables",
-                      [](Journal& j) {
-                          GameObject* hidden = GameObject::Create("hidden");
-                          hidden->SetActive(false);
-                          GameObject* a = WithRecorder(j, "a");
-                          a->transform()->SetParent(hidden->transform());
-                          a->transform()->SetParent(nullptr);
-                      },
-                      {"a:Awake", "a:OnEnable", "a:OnDisable", "a:OnEnable"}},
-        LifecycleCase{"ApplicationMessagesReachActiveBehavioursOnly",
-                      [](Journal& j) {
-                          WithRecorder(j, "on");
-                          WithRecorder(j, "off")->GetComponent<HookRecorder>()->SetEnabled(false);
-                          WithRecorder(j, "hidden", false);
-                          j.clear();
-                          App::SendApplicationPause(true);
-                          App::SendApplicationFocus(false);
-                          App::SendApplicationQuit();
-                      },
-                      {"on:Pause", "on:Blur", "on:Quit"}}),
+    ::testing::Values(LifecycleCase{"AddedToActiveObject",
+                                    [](Journal& j) {
+                                        WithRecorder(j, "a");
+                                        j.push_back("--");
+                                        App::Step(kShortFrame);
+                                        App::Step(kShortFrame);
+                                    },
+                                    {"a:Awake", "a:OnEnable", "--", "a:Start", "a:Update", "a:LateUpdate", "a:Update",
+                                     "a:LateUpdate"}},
+                      LifecycleCase{"AddedToInactiveObjectWaitsForActivation",
+                                    [](Journal& j) {
+                                        GameObject* go = WithRecorder(j, "a", false);
+                                        App::Step(kShortFrame);
+                                        j.push_back("--");
+                                        go->SetActive(true);
+                                        App::Step(kShortFrame);
+                                    },
+                                    {"--", "a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:LateUpdate"}},
+                      LifecycleCase{"DisabledBehaviourIsAwokenButNotEnabled",
+                                    [](Journal& j) {
+                                        GameObject* go = GameObject::Create("a", nullptr);
+                                        go->SetActive(false);
+                                        auto* r = go->AddComponent<HookRecorder>(&j, "a");
+                                        r->SetEnabled(false);
+                                        go->SetActive(true);
+                                        App::Step(kShortFrame);
+                                        j.push_back("--");
+                                        r->SetEnabled(true);
+                                        App::Step(kShortFrame);
+                                    },
+                                    {"a:Awake", "--", "a:OnEnable", "a:Start", "a:Update", "a:LateUpdate"}},
+                      LifecycleCase{"DisableAndEnableAgain",
+                                    [](Journal& j) {
+                                        auto* r = WithRecorder(j, "a")->GetComponent<HookRecorder>();
+                                        App::Step(kShortFrame);
+                                        j.push_back("--");
+                                        r->SetEnabled(false);
+                                        r->SetEnabled(false);
+                                        App::Step(kShortFrame);
+                                        r->SetEnabled(true);
+                                        App::Step(kShortFrame);
+                                    },
+                                    {"a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:LateUpdate", "--",
+                                     "a:OnDisable", "a:OnEnable", "a:Update", "a:LateUpdate"}},
+                      LifecycleCase{"DestroyWaitsForTheEndOfTheFrame",
+                                    [](Journal& j) {
+                                        GameObject* go = WithRecorder(j, "a");
+                                        App::Step(kShortFrame);
+                                        j.push_back("--");
+                                        Destroy(go);
+                                        j.push_back("queued");
+                                        App::Step(kShortFrame);
+                                        App::Step(kShortFrame);
+                                    },
+                                    {"a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:LateUpdate", "--", "queued",
+                                     "a:Update", "a:LateUpdate", "a:OnDisable", "a:OnDestroy"}},
+                      LifecycleCase{"DestroyOfAnInactiveObjectSkipsOnDisable",
+                                    [](Journal& j) {
+                                        GameObject* go = WithRecorder(j, "a");
+                                        go->SetActive(false);
+                                        DestroyImmediate(go);
+                                    },
+                                    {"a:Awake", "a:OnEnable", "a:OnDisable", "a:OnDestroy"}},
+                      LifecycleCase{"NeverActiveObjectGetsNoHooksOnDestroy",
+                                    [](Journal& j) {
+                                        DestroyImmediate(WithRecorder(j, "a", false));
+                                        App::Step(kShortFrame);
+                                    },
+                                    {}},
+                      LifecycleCase{"DestroyedImmediatelyBeforeItsFirstFrameNeverStarts",
+                                    [](Journal& j) {
+                                        DestroyImmediate(WithRecorder(j, "a")->GetComponent<HookRecorder>());
+                                        App::Step(kShortFrame);
+                                    },
+                                    {"a:Awake", "a:OnEnable", "a:OnDisable", "a:OnDestroy"}},
+                      LifecycleCase{
+                          "ChildrenFollowTheirParent",
+                          [](Journal& j) {
+                              GameObject* parent = WithRecorder(j, "p", false);
+                              GameObject* child = GameObject::Create("c", parent->transform());
+                              child->AddComponent<HookRecorder>(&j, "c");
+                              GameObject* off = GameObject::Create("off", parent->transform());
+                              off->SetActive(false);
+                              off->AddComponent<HookRecorder>(&j, "off");
+                              parent->SetActive(true);
+                              parent->SetActive(false);
+                              j.push_back("--");
+                              parent->SetActive(true);
+                              DestroyImmediate(parent);
+                          },
+                          {"p:Awake", "p:OnEnable", "c:Awake", "c:OnEnable", "p:OnDisable", "c:OnDisable", "--",
+                           "p:OnEnable", "c:OnEnable", "p:OnDisable", "c:OnDisable", "p:OnDestroy", "c:OnDestroy"}},
+                      LifecycleCase{"ReparentingUnderAnInactiveParentDisables",
+                                    [](Journal& j) {
+                                        GameObject* hidden = GameObject::Create("hidden");
+                                        hidden->SetActive(false);
+                                        GameObject* a = WithRecorder(j, "a");
+                                        a->transform()->SetParent(hidden->transform());
+                                        a->transform()->SetParent(nullptr);
+                                    },
+                                    {"a:Awake", "a:OnEnable", "a:OnDisable", "a:OnEnable"}},
+                      LifecycleCase{"ApplicationMessagesReachActiveBehavioursOnly",
+                                    [](Journal& j) {
+                                        WithRecorder(j, "on");
+                                        WithRecorder(j, "off")->GetComponent<HookRecorder>()->SetEnabled(false);
+                                        WithRecorder(j, "hidden", false);
+                                        j.clear();
+                                        App::SendApplicationPause(true);
+                                        App::SendApplicationFocus(false);
+                                        App::SendApplicationQuit();
+                                    },
+                                    {"on:Pause", "on:Blur", "on:Quit"}}),
     [](const ::testing::TestParamInfo<LifecycleCase>& paramInfo) { return std::string(paramInfo.param.name); });
 
 // Adds a recorder to a new object the first time it updates.
@@ -221,7 +221,7 @@ TEST(Behaviour, SwitchedDuringAPassRunsInItsOwnPlace) {
         GameObject* b = GameObject::Create("b");
         GameObject::Create("switcher")->AddComponent<Switcher>(std::vector<GameObject*>{a, b}, c.switchOn);
         b->AddComponent<HookRecorder>(&j, "b");  // added after the switcher: visited after it
-        App::Step(kShortFrame);  // everything started
+        App::Step(kShortFrame);                  // everything started
         if (c.switchOn) {
             a->SetActive(false);
             b->SetActive(false);

@@ -33,8 +33,8 @@ public:
     int damage = 5;
     std::string label = "turret";
     Tuning tuning;
-    Ref<Transform> muzzle;              // inside the copied hierarchy
-    Ref<GameObject> target;             // outside it
+    Ref<Transform> muzzle;   // inside the copied hierarchy
+    Ref<GameObject> target;  // outside it
     std::vector<Ref<Turret>> linked;
     Transient<Event<>> Reloaded;
     Transient<int> shotsFired;

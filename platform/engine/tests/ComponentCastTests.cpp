@@ -36,7 +36,8 @@ TEST(ComponentCast, GivesWhatADynamicCastGivesForEveryObjectOfAType) {
         for (Component* c : {static_cast<Component*>(a), static_cast<Component*>(b), static_cast<Component*>(label)}) {
             EXPECT_EQ(ComponentCast<Clickable>(c), dynamic_cast<Clickable*>(c));
             EXPECT_EQ(ComponentCast<Button>(c), dynamic_cast<Button*>(c));
-            EXPECT_EQ(ComponentCast<const Behaviour>(static_cast<const Component*>(c)), dynamic_cast<const Behaviour*>(c));
+            EXPECT_EQ(ComponentCast<const Behaviour>(static_cast<const Component*>(c)),
+                      dynamic_cast<const Behaviour*>(c));
         }
         EXPECT_EQ(ComponentCast<Clickable>(label), nullptr);
         EXPECT_EQ(first->GetComponent<Clickable>(), static_cast<Clickable*>(a));

@@ -138,8 +138,8 @@ TEST(Instantiate, ReferencesIntoTheCopyAreTurnedToItsParts) {
     const Case cases[] = {
         {"object of a child", [](WiredTemplate& t) { t.wiring->object = t.part; }, "Part", readObject},
         {"the root object itself", [](WiredTemplate& t) { t.wiring->object = t.root; }, "", readObject},
-        {"transform of a grandchild", [](WiredTemplate& t) { t.wiring->transform = t.tip->transform(); },
-         "Part/Tip", readTransform},
+        {"transform of a grandchild", [](WiredTemplate& t) { t.wiring->transform = t.tip->transform(); }, "Part/Tip",
+         readTransform},
         {"component of a child", [](WiredTemplate& t) { t.wiring->health = t.partHealth; }, "Part", readHealth},
         {"component through its base", [](WiredTemplate& t) { t.wiring->base = t.partHealth; }, "Part", readBase},
         {"the wiring component itself", [](WiredTemplate& t) { t.wiring->base = t.wiring; }, "", readBase},
@@ -162,7 +162,7 @@ TEST(Instantiate, ReferencesIntoTheCopyAreTurnedToItsParts) {
             continue;
         }
         Transform* at = std::string(c.expectedPathInCopy).empty() ? copy->transform()
-                                                                   : copy->transform()->Find(c.expectedPathInCopy);
+                                                                  : copy->transform()->Find(c.expectedPathInCopy);
         ASSERT_NE(at, nullptr);
         ASSERT_NE(got, nullptr);
         EXPECT_NE(got, originalTarget);

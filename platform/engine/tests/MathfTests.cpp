@@ -13,8 +13,8 @@ TEST(Mathf, RoundsHalvesToEven) {
         float in, out;
     };
     const std::vector<Case> cases = {
-        {0.5f, 0.f},  {1.5f, 2.f},  {2.5f, 2.f},   {3.5f, 4.f},   {-0.5f, -0.f}, {-1.5f, -2.f},
-        {-2.5f, -2.f}, {2.4f, 2.f}, {2.6f, 3.f},   {-2.6f, -3.f}, {0.f, 0.f},     {8388609.f, 8388609.f},
+        {0.5f, 0.f},   {1.5f, 2.f}, {2.5f, 2.f}, {3.5f, 4.f},   {-0.5f, -0.f}, {-1.5f, -2.f},
+        {-2.5f, -2.f}, {2.4f, 2.f}, {2.6f, 3.f}, {-2.6f, -3.f}, {0.f, 0.f},    {8388609.f, 8388609.f},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Mathf::Round(c.in), c.out) << c.in;
@@ -87,7 +87,8 @@ TEST(Mathf, SmoothDampConvergesWithoutOvershoot) {
 
 TEST(Mathf, SmoothDampTakesAboutSmoothTime) {
     float value = 0.f, velocity = 0.f;
-    for (int frame = 0; frame < 30; ++frame) value = Mathf::SmoothDamp(value, 1.f, velocity, 0.5f, Mathf::Infinity, 1.f / 60);
+    for (int frame = 0; frame < 30; ++frame)
+        value = Mathf::SmoothDamp(value, 1.f, velocity, 0.5f, Mathf::Infinity, 1.f / 60);
     // Half a second in, a critically damped spring with this time constant is about 60% there.
     EXPECT_GT(value, 0.5f);
     EXPECT_LT(value, 0.7f);

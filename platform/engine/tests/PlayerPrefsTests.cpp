@@ -46,7 +46,8 @@ protected:
     std::vector<fs::path> CorruptCopies() const {
         std::vector<fs::path> found;
         for (const auto& entry : fs::directory_iterator(harness.dataFolder()))
-            if (entry.path().filename().string().starts_with("PlayerPrefs.json.corrupt-")) found.push_back(entry.path());
+            if (entry.path().filename().string().starts_with("PlayerPrefs.json.corrupt-"))
+                found.push_back(entry.path());
         return found;
     }
     // Forgets the in-memory copy without saving (as a crash would) and reads the folder again.

@@ -65,7 +65,8 @@ TEST_P(DestroyedReadsAbsent, ThroughEveryRef) {
         EXPECT_EQ(f.childProbeRef.get() == nullptr, c.childProbeGone);
     };
     if (!c.absentAtOnce) {
-        EXPECT_TRUE(f.parentRef && f.childRef && f.parentProbeRef && f.childProbeRef) << "absent before the frame ended";
+        EXPECT_TRUE(f.parentRef && f.childRef && f.parentProbeRef && f.childProbeRef)
+            << "absent before the frame ended";
     } else {
         check("at once");
     }
@@ -81,8 +82,12 @@ INSTANTIATE_TEST_SUITE_P(
                       DestroyCase{"DestroyChild", [](Family& f) { Destroy(f.child); }, false, false, true, false, true},
                       DestroyCase{"DestroyComponent", [](Family& f) { Destroy(f.childProbe); }, false, false, false,
                                   false, true},
-                      DestroyCase{"DestroyTwice", [](Family& f) { Destroy(f.parent); Destroy(f.parent); }, false, true,
-                                  true, true, true},
+                      DestroyCase{"DestroyTwice",
+                                  [](Family& f) {
+                                      Destroy(f.parent);
+                                      Destroy(f.parent);
+                                  },
+                                  false, true, true, true, true},
                       DestroyCase{"DestroyImmediateParent", [](Family& f) { DestroyImmediate(f.parent); }, true, true,
                                   true, true, true},
                       DestroyCase{"DestroyImmediateComponent", [](Family& f) { DestroyImmediate(f.parentProbe); }, true,

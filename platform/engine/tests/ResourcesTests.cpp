@@ -57,8 +57,8 @@ TEST_F(ResourcesTest, FactoriesRunOnceAndFailuresAreLogged) {
     EXPECT_EQ(Resources::Load<SpriteAsset>("Sprites/Coin"), first);
     EXPECT_EQ(built, 1);
 
-    Resources::RegisterFactory<SpriteAsset>("Sprites/Broken",
-                                            []() -> std::shared_ptr<SpriteAsset> { throw std::runtime_error("no atlas"); });
+    Resources::RegisterFactory<SpriteAsset>(
+        "Sprites/Broken", []() -> std::shared_ptr<SpriteAsset> { throw std::runtime_error("no atlas"); });
     Resources::RegisterFactory<SpriteAsset>("Sprites/Empty", [] { return std::shared_ptr<SpriteAsset>(); });
     EXPECT_EQ(Resources::Load<SpriteAsset>("Sprites/Broken"), nullptr);
     EXPECT_EQ(Resources::Load<SpriteAsset>("Sprites/Empty"), nullptr);

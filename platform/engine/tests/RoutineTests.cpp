@@ -86,8 +86,9 @@ TEST(Routine, ByHandShowsEachInstruction) {
         Kind kind;
         float seconds;
     };
-    const Expect expected[] = {{Kind::NextFrame, 0}, {Kind::NextFrame, 0},  {Kind::Seconds, 0.5f}, {Kind::SecondsRealtime, 2.f},
-                               {Kind::EndOfFrame, 0}, {Kind::Until, 0},     {Kind::Until, 0},      {Kind::Nested, 0}};
+    const Expect expected[] = {
+        {Kind::NextFrame, 0},  {Kind::NextFrame, 0}, {Kind::Seconds, 0.5f}, {Kind::SecondsRealtime, 2.f},
+        {Kind::EndOfFrame, 0}, {Kind::Until, 0},     {Kind::Until, 0},      {Kind::Nested, 0}};
     for (const Expect& e : expected) {
         ASSERT_TRUE(r.MoveNext());
         EXPECT_EQ(r.Current().kind, e.kind);
@@ -136,13 +137,42 @@ TEST(RoutineScheduler, WaitsLastTheFramesTheirClockSays) {
         int tolerance;
     };
     const std::vector<Case> cases = {
-        {"next frame", 1.f, [](bool& d) -> Routine { co_yield nullptr; d = true; }, 1, 0},
-        {"WaitForSeconds(0.5)", 1.f, [](bool& d) -> Routine { co_yield WaitForSeconds(0.5f); d = true; }, 30, 0},
-        {"WaitForSeconds at double speed", 2.f, [](bool& d) -> Routine { co_yield WaitForSeconds(0.5f); d = true; }, 15, 0},
-        {"WaitForSeconds at time scale 0", 0.f, [](bool& d) -> Routine { co_yield WaitForSeconds(0.5f); d = true; }, -1, 0},
-        {"WaitForSeconds(0)", 1.f, [](bool& d) -> Routine { co_yield WaitForSeconds(0.f); d = true; }, 1, 0},
+        {"next frame", 1.f,
+         [](bool& d) -> Routine {
+             co_yield nullptr;
+             d = true;
+         },
+         1, 0},
+        {"WaitForSeconds(0.5)", 1.f,
+         [](bool& d) -> Routine {
+             co_yield WaitForSeconds(0.5f);
+             d = true;
+         },
+         30, 0},
+        {"WaitForSeconds at double speed", 2.f,
+         [](bool& d) -> Routine {
+             co_yield WaitForSeconds(0.5f);
+             d = true;
+         },
+         15, 0},
+        {"WaitForSeconds at time scale 0", 0.f,
+         [](bool& d) -> Routine {
+             co_yield WaitForSeconds(0.5f);
+             d = true;
+         },
+         -1, 0},
+        {"WaitForSeconds(0)", 1.f,
+         [](bool& d) -> Routine {
+             co_yield WaitForSeconds(0.f);
+             d = true;
+         },
+         1, 0},
         {"WaitForSecondsRealtime at time scale 0", 0.f,
-         [](bool& d) -> Routine { co_yield WaitForSecondsRealtime(0.5f); d = true; }, 30, 1},
+         [](bool& d) -> Routine {
+             co_yield WaitForSecondsRealtime(0.5f);
+             d = true;
+         },
+         30, 1},
         {"two seconds in a row", 1.f,
          [](bool& d) -> Routine {
              co_yield WaitForSeconds(0.25f);
@@ -195,7 +225,8 @@ TEST(RoutineScheduler, EndOfFrameAndPredicatesResumeWhereExpected) {
     h.Step(2);
     open = true;
     h.Step();
-    EXPECT_EQ(trace, (std::vector<std::string>{"Update", "LateUpdate", "Update", "LateUpdate", "Update", "open", "LateUpdate"}));
+    EXPECT_EQ(trace, (std::vector<std::string>{"Update", "LateUpdate", "Update", "LateUpdate", "Update", "open",
+                                               "LateUpdate"}));
     trace.clear();
     open = false;
     h.Step();
@@ -237,7 +268,8 @@ TEST(RoutineScheduler, HostLifetimeDecidesWhetherRoutinesGoOn) {
     };
     const std::vector<Case> cases = {
         {"deactivating the object", [](Host* host) { host->gameObject()->SetActive(false); }, false, 2},
-        {"deactivating a parent", [](Host* host) { host->transform()->parent()->gameObject()->SetActive(false); }, false, 2},
+        {"deactivating a parent", [](Host* host) { host->transform()->parent()->gameObject()->SetActive(false); },
+         false, 2},
         // Destroy takes effect at the end of the next frame, which still steps the routine.
         {"destroying the behaviour", [](Host* host) { Destroy(host); }, false, 3},
         {"destroying the object at once", [](Host* host) { DestroyImmediate(host->gameObject()); }, false, 2},

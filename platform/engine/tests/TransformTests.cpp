@@ -15,9 +15,7 @@
 namespace engine::test {
 namespace {
 
-MATCHER_P(Near, expected, "") {
-    return glm::length(arg - expected) < 1e-4f;
-}
+MATCHER_P(Near, expected, "") { return glm::length(arg - expected) < 1e-4f; }
 
 Transform* Make(const char* name, Transform* parent = nullptr) { return GameObject::Create(name, parent)->transform(); }
 
@@ -201,19 +199,43 @@ TEST(Transform, WorldValuesFollowEveryMoveUpTheChain) {
         std::function<void(Transform* top, Transform* mid, Transform* leaf, Transform* other)> apply;
     };
     const std::vector<Move> moves = {
-        {"top local position", [](auto* top, auto*, auto*, auto*) { top->SetLocalPosition({3, -1, 7}); }},
-        {"top local rotation", [](auto* top, auto*, auto*, auto*) { top->SetLocalEulerAngles({0, 90, 0}); }},
-        {"top local scale", [](auto* top, auto*, auto*, auto*) { top->SetLocalScale({2, 2, 2}); }},
-        {"mid world position", [](auto*, auto* mid, auto*, auto*) { mid->SetPosition({-4, 0, 1}); }},
-        {"mid world rotation", [](auto*, auto* mid, auto*, auto*) { mid->SetEulerAngles({0, 0, 45}); }},
-        {"mid rotated", [](auto*, auto* mid, auto*, auto*) { mid->Rotate({10, 20, 0}, Transform::Space::Self); }},
-        {"mid translated", [](auto*, auto* mid, auto*, auto*) { mid->Translate({0, 0, 2}, Transform::Space::Self); }},
+        {"top local position",
+         [](auto* top, auto*, auto*, auto*) {
+             top->SetLocalPosition({3, -1, 7});
+         }},
+        {"top local rotation",
+         [](auto* top, auto*, auto*, auto*) {
+             top->SetLocalEulerAngles({0, 90, 0});
+         }},
+        {"top local scale",
+         [](auto* top, auto*, auto*, auto*) {
+             top->SetLocalScale({2, 2, 2});
+         }},
+        {"mid world position",
+         [](auto*, auto* mid, auto*, auto*) {
+             mid->SetPosition({-4, 0, 1});
+         }},
+        {"mid world rotation",
+         [](auto*, auto* mid, auto*, auto*) {
+             mid->SetEulerAngles({0, 0, 45});
+         }},
+        {"mid rotated",
+         [](auto*, auto* mid, auto*, auto*) {
+             mid->Rotate({10, 20, 0}, Transform::Space::Self);
+         }},
+        {"mid translated",
+         [](auto*, auto* mid, auto*, auto*) {
+             mid->Translate({0, 0, 2}, Transform::Space::Self);
+         }},
         {"mid looks at a point", [](auto*, auto* mid, auto*, auto*) { mid->LookAt(glm::vec3(5, 5, 5)); }},
         {"mid moved under another parent", [](auto*, auto* mid, auto*, auto* other) { mid->SetParent(other, false); }},
         {"mid moved under another, keeping its place",
          [](auto*, auto* mid, auto*, auto* other) { mid->SetParent(other, true); }},
         {"mid moved to the root", [](auto*, auto* mid, auto*, auto*) { mid->SetParent(nullptr, false); }},
-        {"leaf local rotation", [](auto*, auto*, auto* leaf, auto*) { leaf->SetLocalRotation(glm::quat({0.3f, 0.f, 0.f})); }},
+        {"leaf local rotation",
+         [](auto*, auto*, auto* leaf, auto*) {
+             leaf->SetLocalRotation(glm::quat({0.3f, 0.f, 0.f}));
+         }},
     };
     for (const Move& move : moves) {
         SCOPED_TRACE(move.name);

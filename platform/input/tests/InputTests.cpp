@@ -21,7 +21,11 @@ using namespace engine;
 
 namespace {
 
-class Log : public Behaviour, public IPointerClickHandler, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+class Log : public Behaviour,
+            public IPointerClickHandler,
+            public IBeginDragHandler,
+            public IDragHandler,
+            public IEndDragHandler {
 public:
     std::vector<std::string> calls;
     void OnPointerClick(PointerEventData&) override { calls.push_back("click"); }
@@ -239,7 +243,8 @@ TEST(Input, ARealMouseDrivesTheEventSystemWithHover) {
     UiFixture f;
     auto* hover = f.Button("A", {200, 200}, {100, 100})->gameObject()->AddComponent<Hover>();
     auto driver = std::make_shared<MouseDriver>();
-    driver->frames = {{{10, 10}, false}, {{200, 200}, false}, {{200, 200}, true}, {{200, 200}, false}, {{600, 600}, false}};
+    driver->frames = {
+        {{10, 10}, false}, {{200, 200}, false}, {{200, 200}, true}, {{200, 200}, false}, {{600, 600}, false}};
     Input::SetDriver(driver);
     f.harness.Step(5);
     EXPECT_EQ(hover->calls, (std::vector<std::string>{"enter-1", "click", "exit"}));

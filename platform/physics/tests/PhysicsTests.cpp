@@ -77,11 +77,15 @@ TEST(Physics, SphereCastAlongZHitsTheNearestColliderOnTheMask) {
     const int character = LayerMask::NameToLayer("Character");
     const int defaultMask = LayerMask::GetMask("Default");
     const LaneCase cases[] = {
-        {"every layer, triggers ignored", Physics::AllLayers, QueryTriggerInteraction::Ignore, true, Physics::kInfinity, "OtherLayer", 4.35f},
+        {"every layer, triggers ignored", Physics::AllLayers, QueryTriggerInteraction::Ignore, true, Physics::kInfinity,
+         "OtherLayer", 4.35f},
         {"default layer only", defaultMask, QueryTriggerInteraction::Ignore, true, Physics::kInfinity, "Target", 7.35f},
-        {"triggers asked for", defaultMask | (1 << collectible), QueryTriggerInteraction::Collide, false, Physics::kInfinity, "Trigger", 2.35f},
-        {"global setting hits triggers", defaultMask | (1 << collectible), QueryTriggerInteraction::UseGlobal, true, Physics::kInfinity, "Trigger", 2.35f},
-        {"global setting skips triggers", defaultMask | (1 << collectible), QueryTriggerInteraction::UseGlobal, false, Physics::kInfinity, "Target", 7.35f},
+        {"triggers asked for", defaultMask | (1 << collectible), QueryTriggerInteraction::Collide, false,
+         Physics::kInfinity, "Trigger", 2.35f},
+        {"global setting hits triggers", defaultMask | (1 << collectible), QueryTriggerInteraction::UseGlobal, true,
+         Physics::kInfinity, "Trigger", 2.35f},
+        {"global setting skips triggers", defaultMask | (1 << collectible), QueryTriggerInteraction::UseGlobal, false,
+         Physics::kInfinity, "Target", 7.35f},
         {"nothing on the mask", 1 << ground, QueryTriggerInteraction::Collide, true, Physics::kInfinity, nullptr, 0.f},
         {"target beyond the distance", defaultMask, QueryTriggerInteraction::Ignore, true, 7.3f, nullptr, 0.f},
         {"target just within the distance", defaultMask, QueryTriggerInteraction::Ignore, true, 7.4f, "Target", 7.35f},
@@ -113,9 +117,9 @@ TEST(Physics, SphereCastAlongZHitsTheNearestColliderOnTheMask) {
 // Casts against each shape where the answer is known in closed form.
 struct ShapeCase {
     const char* label;
-    float radius;           // 0: a ray
+    float radius;  // 0: a ray
     glm::vec3 origin;
-    float distance;         // < 0: no hit
+    float distance;  // < 0: no hit
     glm::vec3 normal;
 };
 
@@ -246,10 +250,12 @@ TEST(Physics, OverlapSphereHonoursMaskTriggersAndActivity) {
         return result;
     };
     EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 0}, 1.f)), (std::set<std::string>{"Plain", "Trigger", "Ground"}));
-    EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 0}, 1.f, LayerMask::GetMask("Default"), QueryTriggerInteraction::Ignore)),
-              (std::set<std::string>{"Plain"}));
+    EXPECT_EQ(
+        names(Physics::OverlapSphere({0, 0, 0}, 1.f, LayerMask::GetMask("Default"), QueryTriggerInteraction::Ignore)),
+        (std::set<std::string>{"Plain"}));
     Physics::SetQueriesHitTriggers(false);
-    EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 0}, 1.f, LayerMask::GetMask("Default"))), (std::set<std::string>{"Plain"}));
+    EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 0}, 1.f, LayerMask::GetMask("Default"))),
+              (std::set<std::string>{"Plain"}));
 
     // Destroyed colliders are gone at once and stay gone once freed at the end of the frame.
     Physics::SetQueriesHitTriggers(true);

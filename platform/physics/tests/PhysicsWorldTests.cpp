@@ -98,7 +98,8 @@ TEST(PhysicsWorld, AKinematicBodyThroughATriggerRaisesEnterStayExitOnBothObjects
         still->AddComponent<BoxCollider>()->SetIsTrigger(c.stillTrigger);
         if (c.stillBody) still->AddComponent<Rigidbody>()->SetIsKinematic(true);
         still->AddComponent<ContactRecorder>(&journal);
-        if (c.ignoreLayers) Physics::IgnoreLayerCollision(LayerMask::NameToLayer("Character"), LayerMask::NameToLayer("Collectible"));
+        if (c.ignoreLayers)
+            Physics::IgnoreLayerCollision(LayerMask::NameToLayer("Character"), LayerMask::NameToLayer("Collectible"));
 
         h.Step(14, kFixed);
         if (!c.raises) {
@@ -106,13 +107,19 @@ TEST(PhysicsWorld, AKinematicBodyThroughATriggerRaisesEnterStayExitOnBothObjects
             continue;
         }
         EXPECT_EQ(journal, (Journal{
-            "Mover:Enter(Still)", "Still:Enter(Mover)",
-            "Mover:Stay(Still)", "Still:Stay(Mover)",
-            "Mover:Stay(Still)", "Still:Stay(Mover)",
-            "Mover:Stay(Still)", "Still:Stay(Mover)",
-            "Mover:Stay(Still)", "Still:Stay(Mover)",
-            "Mover:Exit(Still)", "Still:Exit(Mover)",
-        }));
+                               "Mover:Enter(Still)",
+                               "Still:Enter(Mover)",
+                               "Mover:Stay(Still)",
+                               "Still:Stay(Mover)",
+                               "Mover:Stay(Still)",
+                               "Still:Stay(Mover)",
+                               "Mover:Stay(Still)",
+                               "Still:Stay(Mover)",
+                               "Mover:Stay(Still)",
+                               "Still:Stay(Mover)",
+                               "Mover:Exit(Still)",
+                               "Still:Exit(Mover)",
+                           }));
     }
 }
 
@@ -259,10 +266,16 @@ TEST(PhysicsWorld, ContactsAreFoundAlongTheWholeTrack) {
     h.Step(1, kFixed);
     std::sort(journal.begin(), journal.end());
     EXPECT_EQ(journal, (Journal{
-        "Pickup-3:Enter(Troop-3)", "Pickup100000:Enter(Troop100000)", "Pickup150:Enter(Troop150)",
-        "Pickup199:Enter(Troop199)", "Pickup250:Enter(Troop250)", "Pickup5:Enter(Troop5)",
-        "Zone:Enter(Troop150)", "Zone:Enter(Troop199)", "Zone:Enter(Troop5)",
-    }));
+                           "Pickup-3:Enter(Troop-3)",
+                           "Pickup100000:Enter(Troop100000)",
+                           "Pickup150:Enter(Troop150)",
+                           "Pickup199:Enter(Troop199)",
+                           "Pickup250:Enter(Troop250)",
+                           "Pickup5:Enter(Troop5)",
+                           "Zone:Enter(Troop150)",
+                           "Zone:Enter(Troop199)",
+                           "Zone:Enter(Troop5)",
+                       }));
 }
 
 TEST(PhysicsWorld, DisablingEndsAContactWithExitAndDestroyingEndsItSilently) {
@@ -272,13 +285,16 @@ TEST(PhysicsWorld, DisablingEndsAContactWithExitAndDestroyingEndsItSilently) {
         Journal expected;
     };
     const Case cases[] = {
-        {"trigger collider disabled", [](GameObject* t, GameObject*) { t->GetComponent<Collider>()->SetEnabled(false); },
+        {"trigger collider disabled",
+         [](GameObject* t, GameObject*) { t->GetComponent<Collider>()->SetEnabled(false); },
          {"Trigger:Exit(Body)", "Body:Exit(Trigger)"}},
         {"body object deactivated", [](GameObject*, GameObject* b) { b->SetActive(false); }, {"Trigger:Exit(Body)"}},
-        {"body removed", [](GameObject*, GameObject* b) { DestroyImmediate(b->GetComponent<Rigidbody>()); },
+        {"body removed",
+         [](GameObject*, GameObject* b) { DestroyImmediate(b->GetComponent<Rigidbody>()); },
          {"Trigger:Exit(Body)", "Body:Exit(Trigger)"}},
         // Destroy takes effect at the end of the frame: that frame's step still sees the body.
-        {"body object destroyed", [](GameObject*, GameObject* b) { Destroy(b); },
+        {"body object destroyed",
+         [](GameObject*, GameObject* b) { Destroy(b); },
          {"Trigger:Stay(Body)", "Body:Stay(Trigger)"}},
         {"trigger destroyed at once", [](GameObject* t, GameObject*) { DestroyImmediate(t); }, {}},
     };
@@ -313,7 +329,9 @@ TEST(PhysicsWorld, HandlersThatFailOrDestroyDoNotStopTheOthers) {
     });
     GameObject* trigger = GameObject::Create("Trigger");
     trigger->AddComponent<BoxCollider>()->SetIsTrigger(true);
-    trigger->AddComponent<ContactRecorder>(&journal)->onEnter = [](Collider*) { throw std::runtime_error("broken handler"); };
+    trigger->AddComponent<ContactRecorder>(&journal)->onEnter = [](Collider*) {
+        throw std::runtime_error("broken handler");
+    };
     trigger->AddComponent<ContactRecorder>(&journal);
     auto* quiet = trigger->AddComponent<ContactRecorder>(&journal);
     quiet->SetEnabled(false);

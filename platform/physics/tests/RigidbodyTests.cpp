@@ -121,8 +121,8 @@ TEST(Rigidbody, ExplosionPushesBodiesAwayWithFalloff) {
         {{1, 0, 0}, 5.f, 0.f, {8, 0, 0}},
         {{0, 0, 2.5f}, 5.f, 0.f, {0, 0, 5}},
         {{0, 0, -4}, 5.f, 0.f, {0, 0, -2}},
-        {{6, 0, 0}, 5.f, 0.f, {0, 0, 0}},   // beyond the radius
-        {{20, 0, 0}, 0.f, 0.f, {10, 0, 0}},  // radius 0: full force at any distance
+        {{6, 0, 0}, 5.f, 0.f, {0, 0, 0}},                                 // beyond the radius
+        {{20, 0, 0}, 0.f, 0.f, {10, 0, 0}},                               // radius 0: full force at any distance
         {{3, 0, 0}, 5.f, 3.f, glm::normalize(glm::vec3(3, 3, 0)) * 4.f},  // lifted, falloff by the true distance
     };
     for (const Case& c : cases) {

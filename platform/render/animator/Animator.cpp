@@ -109,8 +109,9 @@ void Animator::Rebind() {
     for (const auto& p : _controller->parameters) {
         const int id = StringToHash(p.name);
         if (_paramIndex.count(id)) {
-            Debug::LogWarning(fmt::format("Animator '{}': parameter '{}' is declared twice; the first one is used",
-                                          name(), p.name), this);
+            Debug::LogWarning(
+                fmt::format("Animator '{}': parameter '{}' is declared twice; the first one is used", name(), p.name),
+                this);
             continue;
         }
         _paramIndex[id] = static_cast<int>(_params.size());
@@ -132,7 +133,8 @@ void Animator::Rebind() {
                 if (it != rt.stateIndex.end()) first = it->second;
                 else
                     Debug::LogWarning(fmt::format("Animator '{}': default state '{}' of layer '{}' does not exist; "
-                                                  "the first state is used", name(), layer.defaultState, layer.name),
+                                                  "the first state is used",
+                                                  name(), layer.defaultState, layer.name),
                                       this);
             }
             rt.current = {first, 0.f, true};
@@ -148,12 +150,14 @@ void Animator::WarnAboutBrokenTransitions() const {
         auto check = [&](const AnimatorStateTransition& t, const std::string& from) {
             if (!HasState(l, StringToHash(t.destinationState)))
                 Debug::LogWarning(fmt::format("Animator '{}': transition from '{}' on layer '{}' goes to the missing "
-                                              "state '{}' and is ignored", name(), from, layer.name, t.destinationState),
+                                              "state '{}' and is ignored",
+                                              name(), from, layer.name, t.destinationState),
                                   this);
             for (const AnimatorCondition& c : t.conditions)
                 if (!_paramIndex.count(StringToHash(c.parameter)))
                     Debug::LogWarning(fmt::format("Animator '{}': transition from '{}' on layer '{}' tests the missing "
-                                                  "parameter '{}' and never fires", name(), from, layer.name, c.parameter),
+                                                  "parameter '{}' and never fires",
+                                                  name(), from, layer.name, c.parameter),
                                       this);
         };
         for (const auto& t : layer.anyStateTransitions) check(t, "Any State");
@@ -167,14 +171,15 @@ void Animator::WarnAboutBrokenTransitions() const {
 const Animator::ParamValue* Animator::Param(int id, PType type, const char* operation) const {
     const auto it = _paramIndex.find(id);
     if (it == _paramIndex.end()) {
-        Debug::LogWarning(fmt::format("Animator '{}': {}: parameter '{}' does not exist", name(), operation, NameOf(id)),
-                          this);
+        Debug::LogWarning(
+            fmt::format("Animator '{}': {}: parameter '{}' does not exist", name(), operation, NameOf(id)), this);
         return nullptr;
     }
     const ParamValue& p = _params[static_cast<std::size_t>(it->second)];
     if (p.type != type) {
         Debug::LogWarning(fmt::format("Animator '{}': {}: parameter '{}' is a {}, not a {}", name(), operation, p.name,
-                                      TypeName(p.type), TypeName(type)), this);
+                                      TypeName(p.type), TypeName(type)),
+                          this);
         return nullptr;
     }
     return &p;
@@ -236,8 +241,8 @@ float Animator::GetLayerWeight(int layer) const {
 
 void Animator::SetLayerWeight(int layer, float weight) {
     if (layer < 0 || layer >= layerCount()) {
-        Debug::LogWarning(fmt::format("Animator '{}': layer {} does not exist ({} layers)", name(), layer, layerCount()),
-                          this);
+        Debug::LogWarning(
+            fmt::format("Animator '{}': layer {} does not exist ({} layers)", name(), layer, layerCount()), this);
         return;
     }
     _layers[static_cast<std::size_t>(layer)].weight = weight;
@@ -275,7 +280,8 @@ bool Animator::ResolveLayer(int& layer, int hash, const char* operation) const {
         return true;
     }
     Debug::LogWarning(fmt::format("Animator '{}': {}: state '{}' could not be found{}", name(), operation, NameOf(hash),
-                                  layer >= 0 ? fmt::format(" on layer {}", layer) : std::string()), this);
+                                  layer >= 0 ? fmt::format(" on layer {}", layer) : std::string()),
+                      this);
     return false;
 }
 
@@ -325,7 +331,8 @@ void Animator::StartTransition(int layer, int target, float seconds, float offse
 
 void Animator::CrossFade(std::string_view stateName, float normalizedTransitionDuration, int layer,
                          float normalizedTimeOffset, float normalizedTransitionTime) {
-    CrossFade(StringToHash(stateName), normalizedTransitionDuration, layer, normalizedTimeOffset, normalizedTransitionTime);
+    CrossFade(StringToHash(stateName), normalizedTransitionDuration, layer, normalizedTimeOffset,
+              normalizedTransitionTime);
 }
 
 void Animator::CrossFade(int stateHash, float normalizedTransitionDuration, int layer, float normalizedTimeOffset,
@@ -418,7 +425,9 @@ bool Animator::ConditionsHold(const AnimatorStateTransition& t, const Playback& 
         const auto it = _paramIndex.find(StringToHash(c.parameter));
         if (it == _paramIndex.end()) return false;
         const ParamValue& p = _params[static_cast<std::size_t>(it->second)];
-        const float v = p.type == PType::Float ? p.f : p.type == PType::Int ? static_cast<float>(p.i) : (p.b ? 1.f : 0.f);
+        const float v = p.type == PType::Float ? p.f
+                        : p.type == PType::Int ? static_cast<float>(p.i)
+                                               : (p.b ? 1.f : 0.f);
         bool ok = false;
         switch (c.mode) {
             case AnimatorConditionMode::If: ok = p.b; break;
@@ -450,8 +459,9 @@ void Animator::TryTransitions(int layer, const std::vector<AnimatorStateTransiti
         if (anyState && target == rt.current.state) continue;  // keeps the state from restarting every frame
         if (!ConditionsHold(t, rt.current)) continue;
         ConsumeTriggers(t);
-        const float seconds =
-            t.hasFixedDuration ? t.duration : t.duration * StateSeconds(layer, rt.current.state >= 0 ? rt.current.state : target);
+        const float seconds = t.hasFixedDuration
+                                  ? t.duration
+                                  : t.duration * StateSeconds(layer, rt.current.state >= 0 ? rt.current.state : target);
         StartTransition(layer, target, seconds, t.offset, 0.f);
         return;
     }
@@ -485,7 +495,8 @@ void Animator::Update(float dt) {
         }
         EvaluateTransitions(l);
     }
-    std::stable_sort(events.begin(), events.end(), [](const PendingEvent& a, const PendingEvent& b) { return a.at < b.at; });
+    std::stable_sort(events.begin(), events.end(),
+                     [](const PendingEvent& a, const PendingEvent& b) { return a.at < b.at; });
     Deliver(events);
 }
 
@@ -506,7 +517,8 @@ void Animator::Deliver(const std::vector<PendingEvent>& events) {
         }
         if (!handled)
             Debug::LogWarning(fmt::format("Animator '{}': animation event '{}' has no receiver on the object", name(),
-                                          event.functionName), this);
+                                          event.functionName),
+                              this);
     }
 }
 

@@ -18,12 +18,12 @@
 namespace engine {
 
 struct AnimatorStateInfo {
-    std::string name;           // the state's short name; empty for no state
+    std::string name;  // the state's short name; empty for no state
     int shortNameHash = 0;
-    int fullPathHash = 0;       // hash of "<layer name>.<state name>"
+    int fullPathHash = 0;  // hash of "<layer name>.<state name>"
     std::string tag;
-    float normalizedTime = 0.f; // 1 per play of the clip; keeps counting past 1
-    float length = 0.f;         // seconds of one play at the state's speed
+    float normalizedTime = 0.f;  // 1 per play of the clip; keeps counting past 1
+    float length = 0.f;          // seconds of one play at the state's speed
     float speed = 1.f;
     float speedMultiplier = 1.f;
     bool loop = false;
@@ -93,8 +93,8 @@ public:
     // The same with the duration and the destination offset in seconds.
     void CrossFadeInFixedTime(std::string_view stateName, float fixedTransitionDuration, int layer = -1,
                               float fixedTimeOffset = 0.f, float normalizedTransitionTime = 0.f);
-    void CrossFadeInFixedTime(int stateHash, float fixedTransitionDuration, int layer = -1,
-                              float fixedTimeOffset = 0.f, float normalizedTransitionTime = 0.f);
+    void CrossFadeInFixedTime(int stateHash, float fixedTransitionDuration, int layer = -1, float fixedTimeOffset = 0.f,
+                              float normalizedTransitionTime = 0.f);
     bool IsInTransition(int layer) const;
     AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
     AnimatorStateInfo GetNextAnimatorStateInfo(int layer) const;  // empty when not in transition
@@ -127,14 +127,14 @@ private:
     };
     struct Playback {
         int state = -1;
-        float time = 0.f;    // normalized
-        bool fresh = true;   // events at the start time still due
+        float time = 0.f;   // normalized
+        bool fresh = true;  // events at the start time still due
     };
     struct LayerRuntime {
         Playback current;
         Playback next;
         bool inTransition = false;
-        float elapsed = 0.f;   // seconds of the transition
+        float elapsed = 0.f;  // seconds of the transition
         float duration = 0.f;
         float weight = 0.f;
         std::unordered_map<int, int> stateIndex;  // short and full-path hashes

@@ -49,10 +49,10 @@ struct AnimatorStateTransition {
     std::string destinationState;
     std::vector<AnimatorCondition> conditions;  // all must hold; a trigger used is consumed
     bool hasExitTime = false;
-    float exitTime = 1.f;        // normalized time of the source from which it may fire
-    float duration = 0.25f;      // seconds, or normalized time of the source
+    float exitTime = 1.f;    // normalized time of the source from which it may fire
+    float duration = 0.25f;  // seconds, or normalized time of the source
     bool hasFixedDuration = true;
-    float offset = 0.f;          // normalized start time in the destination
+    float offset = 0.f;  // normalized start time in the destination
 };
 
 struct AnimatorState {
@@ -66,8 +66,8 @@ struct AnimatorState {
 
 struct AnimatorControllerLayer {
     std::string name;
-    float defaultWeight = 0.f;   // the base layer always plays at full weight
-    std::string defaultState;    // the first state when empty
+    float defaultWeight = 0.f;  // the base layer always plays at full weight
+    std::string defaultState;   // the first state when empty
     std::vector<AnimatorState> states;
     std::vector<AnimatorStateTransition> anyStateTransitions;
 };

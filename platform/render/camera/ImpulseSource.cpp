@@ -31,15 +31,17 @@ std::vector<Impulse>& Impulses() {
 
 void DropFinished(float now) {
     auto& list = Impulses();
-    list.erase(std::remove_if(list.begin(), list.end(), [now](const Impulse& i) { return now - i.start >= i.duration; }),
-               list.end());
+    list.erase(
+        std::remove_if(list.begin(), list.end(), [now](const Impulse& i) { return now - i.start >= i.duration; }),
+        list.end());
 }
 }  // namespace
 
 void ImpulseSource::GenerateImpulse(const glm::vec3& velocity) {
     if (!(_duration > 0.f)) {
-        Debug::LogWarning(fmt::format("ImpulseSource '{}': duration {} must be above 0; no impulse was made", name(),
-                                      _duration), this);
+        Debug::LogWarning(
+            fmt::format("ImpulseSource '{}': duration {} must be above 0; no impulse was made", name(), _duration),
+            this);
         return;
     }
     Impulses().push_back({velocity * _gain, Time::time(), _duration});

@@ -52,7 +52,8 @@ std::vector<VirtualCamera*> VirtualCamera::Active() {
 VirtualCamera* VirtualCamera::Live() {
     VirtualCamera* best = nullptr;
     for (VirtualCamera* c : Active())
-        if (!best || c->_priority > best->_priority || (c->_priority == best->_priority && c->_activation > best->_activation))
+        if (!best || c->_priority > best->_priority ||
+            (c->_priority == best->_priority && c->_activation > best->_activation))
             best = c;
     return best;
 }

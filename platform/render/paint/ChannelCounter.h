@@ -23,7 +23,7 @@ public:
     int CountG() const { return Count(PaintChannel::Green); }
     int CountB() const { return Count(PaintChannel::Blue); }
     int CountA() const { return Count(PaintChannel::Alpha); }
-    int Total() const;  // surface pixels counted over
+    int Total() const;                        // surface pixels counted over
     float Ratio(PaintChannel channel) const;  // 0 without any surface
     float RatioR() const { return Ratio(PaintChannel::Red); }
     float RatioG() const { return Ratio(PaintChannel::Green); }

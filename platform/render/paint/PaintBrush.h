@@ -11,8 +11,8 @@ struct PaintBrush {
     enum class Mode { Paint, Erase };
     PaintChannel channel = PaintChannel::Alpha;
     Mode mode = Mode::Erase;
-    float radius = 0.5f;   // world units
-    float opacity = 1.f;   // 0..1 of the way to the target value per stroke
+    float radius = 0.5f;  // world units
+    float opacity = 1.f;  // 0..1 of the way to the target value per stroke
 
     // One stroke at the point; returns the pixels changed over all textures.
     int PaintAt(const glm::vec3& worldPoint) const;

@@ -77,7 +77,9 @@ void PaintableMeshTexture::EnsureGrid() const {
         if (const auto* skinned = GetComponent<SkinnedMeshRenderer>()) mesh = skinned->sharedMesh().get();
     if (!mesh || !mesh->isReadable() || mesh->uv().size() != mesh->vertexCount() || mesh->vertexCount() == 0) {
         Debug::LogWarning(fmt::format("PaintableMeshTexture '{}': no readable mesh with uv on the object; the texture "
-                                      "has no surface to paint", name()), this);
+                                      "has no surface to paint",
+                                      name()),
+                          this);
         return;
     }
     const auto& v = mesh->vertices();

@@ -49,11 +49,18 @@ AnimatorState MakeState(std::string name, float length, bool loop, std::vector<A
 // "Die" (1.5 s, once). "Shoot" moves Run to Idle; "Hurt" from any state goes to Die.
 std::shared_ptr<AnimatorController> MakeController() {
     auto c = std::make_shared<AnimatorController>();
-    c->parameters = {{"Speed", PType::Float, 1.f}, {"Shoot", PType::Trigger}, {"Fast", PType::Bool},
-                     {"Hurt", PType::Trigger}, {"Count", PType::Int, 0.f, 3}};
+    c->parameters = {{"Speed", PType::Float, 1.f},
+                     {"Shoot", PType::Trigger},
+                     {"Fast", PType::Bool},
+                     {"Hurt", PType::Trigger},
+                     {"Count", PType::Int, 0.f, 3}};
     AnimatorControllerLayer base;
     base.name = "Base Layer";
-    base.states.push_back(MakeState("Run", 1.f, true, {[] { auto e = Event(0.5f, "OnShoot"); e.intParameter = 7; return e; }()}));
+    base.states.push_back(MakeState("Run", 1.f, true, {[] {
+                                        auto e = Event(0.5f, "OnShoot");
+                                        e.intParameter = 7;
+                                        return e;
+                                    }()}));
     base.states.back().speedParameter = "Speed";
     base.states.back().transitions.push_back({"Idle", {{AnimatorConditionMode::If, "Shoot"}}, false, 1.f, 0.1f, true});
     base.states.push_back(MakeState("Idle", 2.f, true));
@@ -113,8 +120,8 @@ INSTANTIATE_TEST_SUITE_P(Table, EventsBySpeed,
 struct FadeCase {
     const char* name;
     bool fixed;
-    float duration;     // normalized of the 1 s "Run", or seconds
-    int framesInFade;   // at 1/60 s
+    float duration;    // normalized of the 1 s "Run", or seconds
+    int framesInFade;  // at 1/60 s
 };
 
 class CrossFades : public ::testing::TestWithParam<FadeCase> {};
@@ -178,7 +185,7 @@ TEST(Animator, TriggersDriveTransitionsAndAreUsedUp) {
     EXPECT_EQ(rig.animator->GetCurrentAnimatorStateInfo(0).name, "Die");
     h.Step(120);
     const auto info = rig.animator->GetCurrentAnimatorStateInfo(0);
-    EXPECT_EQ(info.name, "Die");  // the any-state transition does not restart it
+    EXPECT_EQ(info.name, "Die");          // the any-state transition does not restart it
     EXPECT_GT(info.normalizedTime, 1.f);  // a one-shot state keeps counting past its end
     EXPECT_FLOAT_EQ(info.length, 1.5f);
 }
@@ -251,8 +258,8 @@ TEST(Animator, BadNamesAreLoggedAndChangeNothing) {
     testing::Harness h;
     engine::testing::LogCapture log;
     Rig rig = MakeRig();
-    rig.animator->SetFloat("Sped", 2.f);     // missing
-    rig.animator->SetBool("Speed", true);    // wrong type
+    rig.animator->SetFloat("Sped", 2.f);   // missing
+    rig.animator->SetBool("Speed", true);  // wrong type
     rig.animator->Play("Fly");
     rig.animator->CrossFade("Die", 0.2f, 1);  // not on that layer
     rig.animator->SetLayerWeight(7, 1.f);

@@ -203,7 +203,8 @@ TEST(CameraPath, RangeAndSmoothCurveThroughTheWaypoints) {
     EXPECT_FLOAT_EQ(path->MaxPos(), 2.f);
     for (float u : {0.f, 1.f, 2.f})
         EXPECT_NEAR(glm::distance(path->EvaluatePositionAtUnit(u, PathPositionUnits::PathUnits),
-                                  path->waypoints()[static_cast<std::size_t>(u)]), 0.f, 1e-4f);
+                                  path->waypoints()[static_cast<std::size_t>(u)]),
+                    0.f, 1e-4f);
     EXPECT_GT(path->PathLength(), 2.f * std::sqrt(200.f) - 1e-3f);
     path->SetLooped(true);
     EXPECT_FLOAT_EQ(path->MaxPos(), 3.f);

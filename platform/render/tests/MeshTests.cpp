@@ -23,7 +23,8 @@ TEST_P(CombineThreeMeshes, SumsCountsAndPicksTheIndexFormat) {
     const CombineCase k = GetParam();
     auto a = MakeStrip(k.a), b = MakeStrip(k.b), c = MakeStrip(k.c);
     Mesh combined("Combined");
-    ASSERT_TRUE(combined.CombineMeshes({{a.get(), 0, glm::mat4(1.f)}, {b.get(), 0, glm::mat4(1.f)}, {c.get(), 0, glm::mat4(1.f)}}));
+    ASSERT_TRUE(combined.CombineMeshes(
+        {{a.get(), 0, glm::mat4(1.f)}, {b.get(), 0, glm::mat4(1.f)}, {c.get(), 0, glm::mat4(1.f)}}));
     EXPECT_EQ(combined.vertexCount(), k.a + k.b + k.c);
     EXPECT_EQ(combined.indexCount(), a->indexCount() + b->indexCount() + c->indexCount());
     EXPECT_EQ(combined.subMeshCount(), 1);
@@ -35,11 +36,12 @@ TEST_P(CombineThreeMeshes, SumsCountsAndPicksTheIndexFormat) {
 
 INSTANTIATE_TEST_SUITE_P(Table, CombineThreeMeshes,
                          ::testing::Values(CombineCase{4, 6, 8, IndexFormat::UInt16},
-                                           CombineCase{30000, 30000, 5535, IndexFormat::UInt16},   // 65535
-                                           CombineCase{30000, 30000, 5536, IndexFormat::UInt32},   // 65536
+                                           CombineCase{30000, 30000, 5535, IndexFormat::UInt16},  // 65535
+                                           CombineCase{30000, 30000, 5536, IndexFormat::UInt32},  // 65536
                                            CombineCase{40000, 40000, 40000, IndexFormat::UInt32}),
                          [](const ::testing::TestParamInfo<CombineCase>& paramInfo) {
-                             return std::to_string(paramInfo.param.a + paramInfo.param.b + paramInfo.param.c) + "Vertices";
+                             return std::to_string(paramInfo.param.a + paramInfo.param.b + paramInfo.param.c) +
+                                    "Vertices";
                          });
 
 TEST(Mesh, CombineKeepsSourcesAsSubMeshesAndAppliesMatrices) {
@@ -96,9 +98,9 @@ TEST(Mesh, UploadFreesTheCopyButKeepsCountsAndBounds) {
 TEST(Mesh, SetTrianglesRefusesBrokenListsAndKeepsTheOldOnes) {
     LogCapture log;
     auto quad = MakeQuad();
-    EXPECT_FALSE(quad->SetTriangles({0, 1, 9}, 0));   // missing vertex
-    EXPECT_FALSE(quad->SetTriangles({0, 1}, 0));      // not whole triangles
-    EXPECT_FALSE(quad->SetTriangles({0, 1, 2}, 4));   // missing sub-mesh
+    EXPECT_FALSE(quad->SetTriangles({0, 1, 9}, 0));  // missing vertex
+    EXPECT_FALSE(quad->SetTriangles({0, 1}, 0));     // not whole triangles
+    EXPECT_FALSE(quad->SetTriangles({0, 1, 2}, 4));  // missing sub-mesh
     EXPECT_EQ(quad->GetTriangles(0), (std::vector<std::uint32_t>{0, 2, 1, 0, 3, 2}));
     EXPECT_EQ(log.Problems().size(), 3u);
 }

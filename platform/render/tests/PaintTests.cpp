@@ -96,7 +96,7 @@ TEST(MeshPainting, DeactivatingDropsThePaintAndIsSafeToRepeat) {
     surface->Deactivate();
     surface->Deactivate();
     EXPECT_FALSE(surface->activated());
-    EXPECT_EQ(counter->Total(), 0);  // a deactivated texture is not counted
+    EXPECT_EQ(counter->Total(), 0);          // a deactivated texture is not counted
     EXPECT_EQ(PaintBrush{}.PaintAt({}), 0);  // nor painted
     EXPECT_FLOAT_EQ(counter->RatioA(), 0.f);
 

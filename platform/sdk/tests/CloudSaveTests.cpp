@@ -24,10 +24,13 @@ std::string ReadFile(const std::filesystem::path& path) {
 // What the service told the game since the last Clear().
 struct Heard {
     Heard() {
-        subs = {CloudSave::SignedInChanged().Subscribe([this](bool in) { events.push_back(in ? "signed-in" : "signed-out"); }),
+        subs = {CloudSave::SignedInChanged().Subscribe(
+                    [this](bool in) { events.push_back(in ? "signed-in" : "signed-out"); }),
                 CloudSave::SignInFailed().Subscribe([this] { events.push_back("sign-in-failed"); }),
-                CloudSave::CloudSaveComplete().Subscribe([this](bool ok) { events.push_back(ok ? "saved" : "save-failed"); }),
-                CloudSave::CloudLoadComplete().Subscribe([this](bool ok) { events.push_back(ok ? "loaded" : "load-failed"); })};
+                CloudSave::CloudSaveComplete().Subscribe(
+                    [this](bool ok) { events.push_back(ok ? "saved" : "save-failed"); }),
+                CloudSave::CloudLoadComplete().Subscribe(
+                    [this](bool ok) { events.push_back(ok ? "loaded" : "load-failed"); })};
         newValues = CloudSave::NewCloudValues().Subscribe([this](const std::vector<std::string>& keys) {
             std::string joined;
             for (const auto& k : keys) joined += (joined.empty() ? "" : ",") + k;
@@ -106,8 +109,9 @@ TEST_F(CloudSaveTest, AnAccountFileOfTheWrongShapeStartsSignedOutAndIsKeptAside)
         EXPECT_EQ(heard->events, (std::vector<std::string>{"sign-in-failed"}));
         EXPECT_FALSE(CloudSave::IsSignedIn());
         EXPECT_TRUE(log->Contains("CloudSave: the account file " + (cloud / "account.json").string() +
-                                 " is not valid (it holds {\"signedOutStart\": true or false}); the account starts "
-                                 "signed out; a copy was kept as " + (cloud / "account.json").string() + ".corrupt-"));
+                                  " is not valid (it holds {\"signedOutStart\": true or false}); the account starts "
+                                  "signed out; a copy was kept as " +
+                                  (cloud / "account.json").string() + ".corrupt-"));
         std::vector<std::string> kept;
         for (const auto& entry : std::filesystem::directory_iterator(cloud))
             if (entry.path().filename().string().rfind("account.json.corrupt-", 0) == 0)
@@ -132,7 +136,8 @@ TEST_F(CloudSaveTest, AValueOfTheWrongTypeReadsAsTheDefaultWithALineAndACopy) {
     };
     const Case cases[] = {
         {"SaveBlob", true, R"( holds 5 for "SaveBlob", not a text; it reads as "0"; a copy was kept as )"},
-        {"SaveVersion", false, R"( holds "4" for "SaveVersion", not a whole number; it reads as 0; a copy was kept as )"},
+        {"SaveVersion", false,
+         R"( holds "4" for "SaveVersion", not a whole number; it reads as 0; a copy was kept as )"},
         {"SaveMeta", false,
          R"( holds 18446744073709551615 for "SaveMeta", not a whole number; it reads as 0; a copy was kept as )"},
     };
@@ -150,7 +155,8 @@ TEST_F(CloudSaveTest, AValueOfTheWrongTypeReadsAsTheDefaultWithALineAndACopy) {
     }
     std::vector<std::string> kept;
     for (const auto& entry : std::filesystem::directory_iterator(cloud))
-        if (entry.path().filename().string().rfind("variables.json.corrupt-", 0) == 0) kept.push_back(ReadFile(entry.path()));
+        if (entry.path().filename().string().rfind("variables.json.corrupt-", 0) == 0)
+            kept.push_back(ReadFile(entry.path()));
     EXPECT_EQ(kept, std::vector<std::string>{text});
     // What the game writes itself reads back with no line.
     CloudSave::SetInt("SaveVersion", 5);

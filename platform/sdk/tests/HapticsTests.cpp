@@ -29,11 +29,11 @@ TEST(Haptics, CooldownHoldsBackOnlyGatedRequestsWithinIt) {
         bool played;
     };
     const Step steps[] = {
-        {0, 0.1f, true},            // the first gated one plays
-        {2, 0.1f, false},           // 0.0625 s later: too soon
-        {0, std::nullopt, true},    // ungated: always, and starts no cooldown
-        {2, 0.1f, true},            // 0.125 s after the last gated one that played
-        {0, 0.f, true},             // a zero cooldown never holds back
+        {0, 0.1f, true},          // the first gated one plays
+        {2, 0.1f, false},         // 0.0625 s later: too soon
+        {0, std::nullopt, true},  // ungated: always, and starts no cooldown
+        {2, 0.1f, true},          // 0.125 s after the last gated one that played
+        {0, 0.f, true},           // a zero cooldown never holds back
         {0, 0.5f, false},
     };
     for (const auto& s : steps) {

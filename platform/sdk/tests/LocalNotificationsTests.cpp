@@ -142,7 +142,8 @@ TEST_F(LocalNotificationsTest, AFullDiskLeavesTheListsFileAndTheLogWhole) {
     {
         // Room for a part of the next log line, and less than the new lists.
         FileSizeLimit full(std::filesystem::file_size(log) + 100);
-        N::SendNotificationWithExplicitID({longText, "text", engine::DateTime::Now().AddMinutes(6)}, "default_channel", 2);
+        N::SendNotificationWithExplicitID({longText, "text", engine::DateTime::Now().AddMinutes(6)}, "default_channel",
+                                          2);
     }
     EXPECT_EQ(ReadFile(file), listed);
     EXPECT_TRUE(capture.ErrorMentions("LocalNotifications: the lists could not be written"));

@@ -63,8 +63,9 @@ TEST_F(RemoteConfigTest, FailedFetchKeepsTheActivatedValues) {
         float latency;
         const char* failure;
     };
-    for (const Case& c : {Case{"unreadable file", "[1, 2", 0.f, ""}, Case{"scripted failure", R"({"ConfigVer": "v2"})", 0.f, "offline"},
-                          Case{"never answers", R"({"ConfigVer": "v2"})", -1.f, ""}}) {
+    for (const Case& c :
+         {Case{"unreadable file", "[1, 2", 0.f, ""}, Case{"scripted failure", R"({"ConfigVer": "v2"})", 0.f, "offline"},
+          Case{"never answers", R"({"ConfigVer": "v2"})", -1.f, ""}}) {
         SCOPED_TRACE(c.what);
         WriteRemote(c.file);
         RemoteConfig::SetFetchLatency(c.latency);

@@ -43,7 +43,10 @@ TEST(ServiceStandIns, EveryRequestIsOneJsonLineInItsOwnFile) {
         const char* event;
     };
     const Case cases[] = {
-        {"product_analytics.jsonl", [] { ProductAnalytics::LogEvent("level_start", {{"level_number", std::int64_t{1}}}); },
+        {"product_analytics.jsonl",
+         [] {
+             ProductAnalytics::LogEvent("level_start", {{"level_number", std::int64_t{1}}});
+         },
          "log_event"},
         {"game_analytics.jsonl", [] { GameAnalytics::NewDesignEvent("Shop:Buy:Gems", 3.f); }, "design"},
         {"social.jsonl", [] { SocialSdk::LogAppEvent("AdImpression", 0.01f, nlohmann::json::object()); }, "app_event"},
@@ -116,7 +119,8 @@ TEST(ServiceStandIns, StoreAccountKeepsTransactionNumbersAndKeepsABadFileAside) 
         std::ofstream(account / "account.json", std::ios::trunc) << bad;
         Store::PurchaseProduct("gems_small");
         h.Step(2);
-        EXPECT_TRUE(log.Contains("Store: the account file " + (account / "account.json").string() + " is not valid; it was kept as"))
+        EXPECT_TRUE(log.Contains("Store: the account file " + (account / "account.json").string() +
+                                 " is not valid; it was kept as"))
             << bad;
         const nlohmann::json now = nlohmann::json::parse(std::ifstream(account / "account.json"));
         EXPECT_TRUE(now["next"].is_number_integer()) << bad;
@@ -330,7 +334,8 @@ TEST(ServiceStandIns, TheDataFolderListOfEarlierBuildsMovesOntoTheAccount) {
         Store::FetchProducts({{"gems_small", 0}});
         h.Step(2);
         EXPECT_TRUE(pending.empty());
-        const std::string line = "Store: the unconfirmed orders file " + list.string() + " is not valid; it was kept as ";
+        const std::string line =
+            "Store: the unconfirmed orders file " + list.string() + " is not valid; it was kept as ";
         EXPECT_EQ(std::count_if(log.Texts().begin(), log.Texts().end(),
                                 [&](const std::string& l) { return l.find(line) != std::string::npos; }),
                   1);
@@ -354,7 +359,8 @@ TEST(ServiceStandIns, MediationUnitsAnswerAsScripted) {
     AdMediation::SetUnitScript("rew-skip", {.Revenue = 0.03, .GrantReward = false});
     std::vector<std::string> events;
     auto& r = AdMediation::Rewarded();
-    r.Loaded.Subscribe([&](const std::string&, const AdInfo& info) { events.push_back("loaded " + std::to_string(info.Revenue)); });
+    r.Loaded.Subscribe(
+        [&](const std::string&, const AdInfo& info) { events.push_back("loaded " + std::to_string(info.Revenue)); });
     r.Displayed.Subscribe([&](const std::string&, const AdInfo&) { events.push_back("displayed"); });
     r.ReceivedReward.Subscribe([&](const std::string&, const AdReward&, const AdInfo&) { events.push_back("reward"); });
     r.Hidden.Subscribe([&](const std::string&, const AdInfo&) { events.push_back("hidden"); });

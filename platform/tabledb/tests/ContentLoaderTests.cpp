@@ -14,19 +14,20 @@ using tabledb::ContentLoader;
 using tabledb::ContentProblem;
 
 std::vector<ContentProblem> Load(FixtureDb& f, const std::string& hero) {
-    return ContentLoader::LoadTexts(*f.db, {{"Coin.json", R"({"rows": [{"name": "Cash"}, {"name": "Gem"}]})"},
-                                            {"Hero.json", hero}});
+    return ContentLoader::LoadTexts(
+        *f.db, {{"Coin.json", R"({"rows": [{"name": "Cash"}, {"name": "Gem"}]})"}, {"Hero.json", hero}});
 }
 
 TEST(ContentLoader, RowIdsComeFromContentSchemaOrNames) {
     {
-    FixtureDb f;
-    EXPECT_EQ(DB_Hero::E_11Offer()->Id(), tabledb::RowId(1, 2)) << "stated in the schema";
-    EXPECT_EQ(DB_Coin::E_Cash()->Id(), tabledb::DerivedRowId("Coin", {}, "Cash", 0));
-    EXPECT_EQ(DB_Hero::GetEntity(4)->Id(), tabledb::DerivedRowId("Hero", {}, "Twin", 1)) << "a repeated name counts";
-    DB_HeroItem* swordOfTwin = DB_HeroItem::GetEntity(2);
-    EXPECT_EQ(swordOfTwin->Id(), tabledb::DerivedRowId("HeroItem", DB_Hero::GetEntity("Twin")->Id(), "Sword", 0))
-        << "nested rows count per owner";
+        FixtureDb f;
+        EXPECT_EQ(DB_Hero::E_11Offer()->Id(), tabledb::RowId(1, 2)) << "stated in the schema";
+        EXPECT_EQ(DB_Coin::E_Cash()->Id(), tabledb::DerivedRowId("Coin", {}, "Cash", 0));
+        EXPECT_EQ(DB_Hero::GetEntity(4)->Id(), tabledb::DerivedRowId("Hero", {}, "Twin", 1))
+            << "a repeated name counts";
+        DB_HeroItem* swordOfTwin = DB_HeroItem::GetEntity(2);
+        EXPECT_EQ(swordOfTwin->Id(), tabledb::DerivedRowId("HeroItem", DB_Hero::GetEntity("Twin")->Id(), "Sword", 0))
+            << "nested rows count per owner";
     }
     FixtureDb g(false);
     const auto problems = Load(g, R"({"rows": [{"id": "000000000000000a000000000000000b", "name": "X"}]})");
@@ -38,10 +39,11 @@ TEST(ContentLoader, RowIdsComeFromContentSchemaOrNames) {
 TEST(ContentLoader, RelationFormsResolve) {
     FixtureDb f(false);
     const auto problems = ContentLoader::LoadTexts(
-        *f.db, {{"Coin.json", R"({"rows": [{"name": "Cash"}, {"name": "Gem", "id": "0000000000000001000000000000000f"}]})"},
-                {"Hero.json", R"({"rows": [{"name": "A", "Best": {"id": "0000000000000001000000000000000f"}},
+        *f.db,
+        {{"Coin.json", R"({"rows": [{"name": "Cash"}, {"name": "Gem", "id": "0000000000000001000000000000000f"}]})"},
+         {"Hero.json", R"({"rows": [{"name": "A", "Best": {"id": "0000000000000001000000000000000f"}},
                                            {"name": "B", "Best": null, "Loot": {"table": "Coin", "id": "0000000000000001000000000000000f"}}]})"},
-                {"HeroItem.json", R"({"rows": [{"name": "S", "Holder": "A"}, {"name": "S", "Holder": "B"},
+         {"HeroItem.json", R"({"rows": [{"name": "S", "Holder": "A"}, {"name": "S", "Holder": "B"},
                                                {"name": "T", "Holder": "A"}]})"}});
     ASSERT_TRUE(problems.empty()) << problems.front().ToString();
     EXPECT_EQ(DB_Hero::GetEntity("A")->Best()->name(), "Gem");
@@ -78,7 +80,8 @@ TEST(ContentLoader, ProblemsNameFileRowAndField) {
         {R"({"rows": [{"name": "A", "Loot": {"table": "Nope", "name": "x"}}]})", 0, "Loot", "Nope"},
         {R"({"rows": [{"name": "A", "id": "zz"}]})", 0, "id", "row id"},
         {R"({"rows": [{"name": "A", "id": "0000000000000001000000000000000f"},
-                      {"name": "B", "id": "0000000000000001000000000000000f"}]})", 1, "id", "already"},
+                      {"name": "B", "id": "0000000000000001000000000000000f"}]})",
+         1, "id", "already"},
         {R"({"rows": [{"name": "A", "Steps": [1, "x"]}]})", 0, "Steps", "integers"},
         {R"({"rows": [{"name": "A", "Steps": [1, 3000000000]}]})", 0, "Steps", "32-bit"},
         {R"({"rows": [{"name": "A", "Steps": [-3000000000]}]})", 0, "Steps", "32-bit"},
@@ -102,9 +105,9 @@ TEST(ContentLoader, BrokenFilesAreProblemsNotCrashes) {
     FixtureDb f(false);
     engine::testing::LogCapture log;
     const auto problems = ContentLoader::LoadTexts(*f.db, {{"Hero.json", "{ nope"},
-                                                            {"Coin.json", R"({"table": "Hero", "rows": []})"},
-                                                            {"Ghost.json", R"({"rows": []})"},
-                                                            {"HeroItem.json", R"([1, 2])"}});
+                                                           {"Coin.json", R"({"table": "Hero", "rows": []})"},
+                                                           {"Ghost.json", R"({"rows": []})"},
+                                                           {"HeroItem.json", R"([1, 2])"}});
     ASSERT_EQ(problems.size(), 4u);
     EXPECT_NE(problems[0].ToString().find("Hero.json: not valid JSON"), std::string::npos);
     EXPECT_NE(problems[1].message.find("named after Coin"), std::string::npos);

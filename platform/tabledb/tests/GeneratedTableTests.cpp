@@ -149,8 +149,18 @@ TEST(GeneratedTable, SettingTheCurrentValueNotifiesNothing) {
     } cases[] = {
         {"Level", [&] { hero->SetLevel(3); }, [&] { hero->SetLevel(4); }},
         {"name", [&] { hero->Setname("Default"); }, [&] { hero->Setname("Boss"); }},
-        {"Tint", [&] { hero->SetTint({1, 0.5f, 0, 1}); }, [&] { hero->SetTint({0, 0, 0, 1}); }},
-        {"Steps", [&] { hero->SetSteps({1, 2, 3}); }, [&] { hero->SetSteps({}); }},
+        {"Tint",
+         [&] {
+             hero->SetTint({1, 0.5f, 0, 1});
+         },
+         [&] {
+             hero->SetTint({0, 0, 0, 1});
+         }},
+        {"Steps",
+         [&] {
+             hero->SetSteps({1, 2, 3});
+         },
+         [&] { hero->SetSteps({}); }},
         {"Class", [&] { hero->SetClass(eHeroClass::Mage); }, [&] { hero->SetClass(eHeroClass::Archer); }},
         {"Best", [&] { hero->SetBest(DB_Coin::E_Cash()); }, [&] { hero->SetBest(nullptr); }},
         {"Loot", [&] { hero->SetLoot(hero->Loot()); }, [&] { hero->SetLoot(DB_Coin::E_Cash()); }},

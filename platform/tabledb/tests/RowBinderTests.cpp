@@ -34,7 +34,8 @@ TEST(RowBinder, BindingForwardsToTheRowAndNotifiesEveryTime) {
     FixtureDb f;
     CountingHeroBinder binder;
     std::vector<std::pair<tabledb::Row*, tabledb::Row*>> events;
-    binder.OnEntityChanged.Subscribe([&](tabledb::Row* before, tabledb::Row* after) { events.emplace_back(before, after); });
+    binder.OnEntityChanged.Subscribe(
+        [&](tabledb::Row* before, tabledb::Row* after) { events.emplace_back(before, after); });
     DB_Hero* hero = DB_Hero::E_Default();
     binder.SetEntity(hero);
     binder.SetEntity(hero);

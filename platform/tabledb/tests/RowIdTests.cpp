@@ -17,12 +17,9 @@ TEST(RowId, OneTextFormThatRoundTrips) {
 TEST(RowId, ParsesTheAcceptedForms) {
     const RowId id(0x49b78c4b595a9698ull, 0xec30a65d24691e9aull);
     const char* good[] = {
-        "49b78c4b595a9698ec30a65d24691e9a",
-        "49B78C4B595A9698EC30A65D24691E9A",
-        "  49b78c4b595a9698ec30a65d24691e9a\n",
-        "49b78c4b-595a-9698-ec30-a65d24691e9a",
-        "{49b78c4b-595a-9698-ec30-a65d24691e9a}",
-        "0x49b78c4b595a9698, 0xec30a65d24691e9a",
+        "49b78c4b595a9698ec30a65d24691e9a",         "49B78C4B595A9698EC30A65D24691E9A",
+        "  49b78c4b595a9698ec30a65d24691e9a\n",     "49b78c4b-595a-9698-ec30-a65d24691e9a",
+        "{49b78c4b-595a-9698-ec30-a65d24691e9a}",   "0x49b78c4b595a9698, 0xec30a65d24691e9a",
         "5311868540756334232_17019285910806142618",
     };
     for (const char* text : good) {
@@ -30,9 +27,19 @@ TEST(RowId, ParsesTheAcceptedForms) {
         EXPECT_TRUE(RowId::TryParse(text, parsed)) << text;
         EXPECT_EQ(parsed, id) << text;
     }
-    const char* bad[] = {"", "49b78c4b595a9698ec30a65d24691e9", "49b78c4b595a9698ec30a65d24691e9ag",
-                         "49b78c4b_595a-9698-ec30-a65d24691e9a", "0x1, ", "0x10000000000000000, 0x1", "hello",
-                         "18446744073709551616_1", "1_", "_1", "1_2_3", "-1_2", "0x1_2"};
+    const char* bad[] = {"",
+                         "49b78c4b595a9698ec30a65d24691e9",
+                         "49b78c4b595a9698ec30a65d24691e9ag",
+                         "49b78c4b_595a-9698-ec30-a65d24691e9a",
+                         "0x1, ",
+                         "0x10000000000000000, 0x1",
+                         "hello",
+                         "18446744073709551616_1",
+                         "1_",
+                         "_1",
+                         "1_2_3",
+                         "-1_2",
+                         "0x1_2"};
     for (const char* text : bad) {
         RowId parsed(1, 1);
         EXPECT_FALSE(RowId::TryParse(text, parsed)) << text;

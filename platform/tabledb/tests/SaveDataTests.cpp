@@ -123,7 +123,8 @@ TEST(SaveData, BadBytesChangeNothing) {
         R"({"format": 1})",
         R"({"format": 1, "tables": [{"table": "Hero", "rows": [{"id": "xyz", "fields": {}}]}]})",
         R"({"format": 1, "tables": [{"table": "Hero", "rows": [{"id": ")" + id + R"(", "fields": {"Level": 1}},
-            {"id": ")" + id + R"(", "fields": {}}]}]})",
+            {"id": ")" +
+            id + R"(", "fields": {}}]}]})",
         R"({"format": 1, "tables": [{"table": "Hero", "rows": [{"id": ")" + id + R"(", "fields": {"Level": 1}},
             {"id": "00000000000000090000000000000009", "created": "yes", "fields": {}}]}]})",
         "\xff\xfe{}",
@@ -142,7 +143,8 @@ TEST(SaveData, UnknownPartsAreSkippedWithOneWarning) {
     const std::string id = DB_Hero::E_Default()->Id().ToString();
     const auto report = SaveData::Merge(*f.db, R"({"format": 1, "tables": [
         {"table": "Retired", "rows": []},
-        {"table": "Hero", "rows": [{"id": ")" + id + R"(", "fields": {"Level": 42, "Mana": 3, "Items": []}},
+        {"table": "Hero", "rows": [{"id": ")" + id +
+                                                   R"(", "fields": {"Level": 42, "Mana": 3, "Items": []}},
                                    {"id": "00000000000000090000000000000009", "fields": {"Level": 1}}]}]})");
     EXPECT_EQ(DB_Hero::E_Default()->Level(), 42);
     ASSERT_EQ(log.Warnings().size(), 1u);
@@ -199,9 +201,11 @@ TEST(SaveData, ContentFieldsOfContentRowsAreNotTakenFromASave) {
     const std::string title = hero->Title();
     const std::string coinId = DB_Coin::E_Cash()->Id().ToString();
     const auto report = SaveData::Merge(*f.db, R"({"format": 1, "tables": [
-        {"table": "Hero", "rows": [{"id": ")" + hero->Id().ToString() + R"(",
+        {"table": "Hero", "rows": [{"id": ")" + hero->Id().ToString() +
+                                                   R"(",
                                     "fields": {"Level": 12, "Power": 999.0, "Title": "Hacked"}}]},
-        {"table": "Coin", "rows": [{"id": ")" + coinId + R"(", "fields": {"name": "Free", "Value": 0}}]}]})");
+        {"table": "Coin", "rows": [{"id": ")" + coinId +
+                                                   R"(", "fields": {"name": "Free", "Value": 0}}]}]})");
     EXPECT_EQ(hero->Level(), 12) << "player state is applied";
     EXPECT_FLOAT_EQ(hero->Power(), power);
     EXPECT_EQ(hero->Title(), title);
@@ -242,10 +246,11 @@ TEST(SaveData, RefusedValuesAreSkippedAndTheRestApplies) {
         hero->SetGold(100);
         hero->SetNotes("");
         engine::testing::LogCapture log;
-        const auto report = SaveData::Merge(
-            *f.db, std::string(R"({"format": 1, "tables": [{"table": "Hero", "rows": [{"id": ")") + id +
-                       R"(", "fields": {)" + c.fields + "}}]}]}",
-            notNegative);
+        const auto report =
+            SaveData::Merge(*f.db,
+                            std::string(R"({"format": 1, "tables": [{"table": "Hero", "rows": [{"id": ")") + id +
+                                R"(", "fields": {)" + c.fields + "}}]}]}",
+                            notNegative);
         EXPECT_EQ(hero->Level(), c.level);
         EXPECT_EQ(hero->Gold(), c.gold);
         EXPECT_EQ(hero->Notes(), "kept");

@@ -36,16 +36,14 @@ TEST(Delay, CountsItsClockAtEachTimeScale) {
         int expectedFrames;  // for 500 ms at 60 frames a second; -1: never
     };
     const Case cases[] = {
-        {DelayType::DeltaTime, 1.f, 30},
-        {DelayType::DeltaTime, 2.f, 15},
-        {DelayType::DeltaTime, 0.f, -1},
-        {DelayType::UnscaledDeltaTime, 1.f, 30},
-        {DelayType::UnscaledDeltaTime, 0.f, 30},
-        {DelayType::Realtime, 0.f, 30},
+        {DelayType::DeltaTime, 1.f, 30},         {DelayType::DeltaTime, 2.f, 15},
+        {DelayType::DeltaTime, 0.f, -1},         {DelayType::UnscaledDeltaTime, 1.f, 30},
+        {DelayType::UnscaledDeltaTime, 0.f, 30}, {DelayType::Realtime, 0.f, 30},
         {DelayType::Realtime, 2.f, 30},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("type " + std::to_string(static_cast<int>(c.type)) + " at time scale " + std::to_string(c.timeScale));
+        SCOPED_TRACE("type " + std::to_string(static_cast<int>(c.type)) + " at time scale " +
+                     std::to_string(c.timeScale));
         Harness h;
         engine::Time::SetTimeScale(c.timeScale);
         Task<> delay = Delay(500, c.type);
@@ -75,7 +73,8 @@ TEST(Delay, FrameCountsAndZeroWaits) {
         {"DelayFrame(0) ends at once", [] { return DelayFrame(0); }, 0},
         {"NextFrame", [] { return NextFrame(); }, 1},
         {"Yield", [] { return Yield(); }, 1},
-        {"fixed-update delay at time scale 1", [] { return Delay(100, DelayType::DeltaTime, ePlayerLoopTiming::FixedUpdate); }, 6},
+        {"fixed-update delay at time scale 1",
+         [] { return Delay(100, DelayType::DeltaTime, ePlayerLoopTiming::FixedUpdate); }, 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -184,7 +183,7 @@ TEST(Yield, ResumesInThePhaseOfItsTiming) {
     Task<> update = resumeIn(ePlayerLoopTiming::Update, "task:Update");
     Task<> fixed = resumeIn(ePlayerLoopTiming::FixedUpdate, "task:FixedUpdate");
     h.Step();
-    const std::vector<std::string> expected = {"task:FixedUpdate", "FixedUpdate", "task:Update", "Update",
+    const std::vector<std::string> expected = {"task:FixedUpdate", "FixedUpdate",     "task:Update",    "Update",
                                                "LateUpdate",       "task:LateUpdate", "task:EndOfFrame"};
     EXPECT_EQ(trace, expected);
 }

@@ -163,25 +163,40 @@ TEST(Task, UnreadFailureIsLoggedWhenTheLastHandleGoes) {
         int expectedLines;
     };
     const std::vector<Case> cases = {
-        {"dropped while running", [](Harness& h) { (void)Fail(1, "unread"); h.Step(); }, 1},
-        {"dropped after failing", [](Harness& h) { { Task<> t = Fail(1, "unread"); h.Step(); } }, 1},
-        {"read with GetResult", [](Harness& h) {
+        {"dropped while running",
+         [](Harness& h) {
+             (void)Fail(1, "unread");
+             h.Step();
+         },
+         1},
+        {"dropped after failing",
+         [](Harness& h) {
+             {
+                 Task<> t = Fail(1, "unread");
+                 h.Step();
+             }
+         },
+         1},
+        {"read with GetResult",
+         [](Harness& h) {
              Task<> t = Fail(1, "read");
              h.Step();
              EXPECT_THROW(t.GetResult(), std::runtime_error);
              t.Forget();  // already read: not logged again
-         }, 0},
-        {"awaited by another task", [](Harness& h) {
+         },
+         0},
+        {"awaited by another task",
+         [](Harness& h) {
              auto outer = [](Task<> inner) -> Task<> {
                  try {
                      co_await std::move(inner);
-                 } catch (const std::runtime_error&) {
-                 }
+                 } catch (const std::runtime_error&) {}
              };
              Task<> t = outer(Fail(1, "handled"));
              h.Step();
              EXPECT_TRUE(t.IsCompletedSuccessfully());
-         }, 0},
+         },
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -48,28 +48,56 @@ TEST(CanvasTweens, EachShortcutReachesItsEndAndIsHalfWayAtHalfTime) {
     const Case cases[] = {
         {"group fade", [](auto& f) { f.group->SetAlpha(1.f); }, [](auto& f) { return DOFade(f.group, 0.f, 1.f); },
          [](auto& f) { return f.group->alpha(); }, 0.5f, 0.f},
-        {"image fade", [](auto& f) { f.image->SetColor({1, 0, 0, 1}); }, [](auto& f) { return DOFade(f.image, 0.f, 1.f); },
-         [](auto& f) { return f.image->color().a; }, 0.5f, 0.f},
-        {"text fade keeps the colour", [](auto& f) { f.text->SetColor({0, 1, 0, 0}); },
-         [](auto& f) { return DOFade(f.text, 1.f, 1.f); }, [](auto& f) { return f.text->color().a + f.text->color().g; },
-         1.5f, 2.f},
-        {"colour", [](auto& f) { f.image->SetColor({0, 0, 0, 1}); },
-         [](auto& f) { return DOColor(f.image, {1, 0.5f, 0, 1}, 1.f); }, [](auto& f) { return f.image->color().g; }, 0.25f,
-         0.5f},
-        {"fill amount", [](auto& f) { f.image->SetFillAmount(0.f); }, [](auto& f) { return DOFillAmount(f.image, 1.f, 1.f); },
-         [](auto& f) { return f.image->fillAmount(); }, 0.5f, 1.f},
-        {"anchored position", [](auto& f) { f.rect->SetAnchoredPosition({0, 10}); },
-         [](auto& f) { return DOAnchorPos(f.rect, {100, 10}, 1.f); }, [](auto& f) { return f.rect->anchoredPosition().x; },
-         50.f, 100.f},
-        {"anchored x keeps y", [](auto& f) { f.rect->SetAnchoredPosition({0, 10}); },
+        {"image fade",
+         [](auto& f) {
+             f.image->SetColor({1, 0, 0, 1});
+         },
+         [](auto& f) { return DOFade(f.image, 0.f, 1.f); }, [](auto& f) { return f.image->color().a; }, 0.5f, 0.f},
+        {"text fade keeps the colour",
+         [](auto& f) {
+             f.text->SetColor({0, 1, 0, 0});
+         },
+         [](auto& f) { return DOFade(f.text, 1.f, 1.f); },
+         [](auto& f) { return f.text->color().a + f.text->color().g; }, 1.5f, 2.f},
+        {"colour",
+         [](auto& f) {
+             f.image->SetColor({0, 0, 0, 1});
+         },
+         [](auto& f) {
+             return DOColor(f.image, {1, 0.5f, 0, 1}, 1.f);
+         },
+         [](auto& f) { return f.image->color().g; }, 0.25f, 0.5f},
+        {"fill amount", [](auto& f) { f.image->SetFillAmount(0.f); },
+         [](auto& f) { return DOFillAmount(f.image, 1.f, 1.f); }, [](auto& f) { return f.image->fillAmount(); }, 0.5f,
+         1.f},
+        {"anchored position",
+         [](auto& f) {
+             f.rect->SetAnchoredPosition({0, 10});
+         },
+         [](auto& f) {
+             return DOAnchorPos(f.rect, {100, 10}, 1.f);
+         },
+         [](auto& f) { return f.rect->anchoredPosition().x; }, 50.f, 100.f},
+        {"anchored x keeps y",
+         [](auto& f) {
+             f.rect->SetAnchoredPosition({0, 10});
+         },
          [](auto& f) { return DOAnchorPosX(f.rect, 100, 1.f); },
          [](auto& f) { return f.rect->anchoredPosition().x + f.rect->anchoredPosition().y; }, 60.f, 110.f},
-        {"anchored y keeps x", [](auto& f) { f.rect->SetAnchoredPosition({5, 0}); },
+        {"anchored y keeps x",
+         [](auto& f) {
+             f.rect->SetAnchoredPosition({5, 0});
+         },
          [](auto& f) { return DOAnchorPosY(f.rect, -100, 1.f); },
          [](auto& f) { return f.rect->anchoredPosition().x + f.rect->anchoredPosition().y; }, -45.f, -95.f},
-        {"size delta", [](auto& f) { f.rect->SetSizeDelta({100, 100}); },
-         [](auto& f) { return DOSizeDelta(f.rect, {300, 100}, 1.f); }, [](auto& f) { return f.rect->sizeDelta().x; }, 200.f,
-         300.f},
+        {"size delta",
+         [](auto& f) {
+             f.rect->SetSizeDelta({100, 100});
+         },
+         [](auto& f) {
+             return DOSizeDelta(f.rect, {300, 100}, 1.f);
+         },
+         [](auto& f) { return f.rect->sizeDelta().x; }, 200.f, 300.f},
     };
     for (const auto& c : cases) {
         CanvasTweenFixture f;

@@ -53,21 +53,21 @@ TEST(Ease, EveryCurveAtTwoInnerPoints) {
         float at02, at07;
     };
     const Case cases[] = {
-        {Ease::InSine, 0.0489435f, 0.5460095f},      {Ease::OutSine, 0.3090170f, 0.8910065f},
-        {Ease::InOutSine, 0.0954915f, 0.7938926f},   {Ease::InQuad, 0.0400000f, 0.4900000f},
-        {Ease::OutQuad, 0.3600000f, 0.9100000f},     {Ease::InOutQuad, 0.0800000f, 0.8200000f},
-        {Ease::InCubic, 0.0080000f, 0.3430000f},     {Ease::OutCubic, 0.4880000f, 0.9730000f},
-        {Ease::InOutCubic, 0.0320000f, 0.8920000f},  {Ease::InQuart, 0.0016000f, 0.2401000f},
-        {Ease::OutQuart, 0.5904000f, 0.9919000f},    {Ease::InOutQuart, 0.0128000f, 0.9352000f},
-        {Ease::InQuint, 0.0003200f, 0.1680700f},     {Ease::OutQuint, 0.6723200f, 0.9975700f},
-        {Ease::InOutQuint, 0.0051200f, 0.9611200f},  {Ease::InExpo, 0.0039062f, 0.1250000f},
-        {Ease::OutExpo, 0.7500000f, 0.9921875f},     {Ease::InOutExpo, 0.0078125f, 0.9687500f},
-        {Ease::InCirc, 0.0202041f, 0.2858572f},      {Ease::OutCirc, 0.6000000f, 0.9539392f},
-        {Ease::InOutCirc, 0.0417424f, 0.9000000f},   {Ease::InElastic, -0.0019531f, 0.1250000f},
-        {Ease::OutElastic, 1.1250000f, 1.0039062f},  {Ease::InOutElastic, -0.0039062f, 0.9760611f},
-        {Ease::InBack, -0.0464506f, 0.0928677f},     {Ease::OutBack, 0.7058022f, 1.0801995f},
-        {Ease::InOutBack, -0.0925557f, 1.0788335f},  {Ease::InBounce, 0.0600000f, 0.3193750f},
-        {Ease::OutBounce, 0.3025000f, 0.9306250f},   {Ease::InOutBounce, 0.1137500f, 0.9550000f},
+        {Ease::InSine, 0.0489435f, 0.5460095f},     {Ease::OutSine, 0.3090170f, 0.8910065f},
+        {Ease::InOutSine, 0.0954915f, 0.7938926f},  {Ease::InQuad, 0.0400000f, 0.4900000f},
+        {Ease::OutQuad, 0.3600000f, 0.9100000f},    {Ease::InOutQuad, 0.0800000f, 0.8200000f},
+        {Ease::InCubic, 0.0080000f, 0.3430000f},    {Ease::OutCubic, 0.4880000f, 0.9730000f},
+        {Ease::InOutCubic, 0.0320000f, 0.8920000f}, {Ease::InQuart, 0.0016000f, 0.2401000f},
+        {Ease::OutQuart, 0.5904000f, 0.9919000f},   {Ease::InOutQuart, 0.0128000f, 0.9352000f},
+        {Ease::InQuint, 0.0003200f, 0.1680700f},    {Ease::OutQuint, 0.6723200f, 0.9975700f},
+        {Ease::InOutQuint, 0.0051200f, 0.9611200f}, {Ease::InExpo, 0.0039062f, 0.1250000f},
+        {Ease::OutExpo, 0.7500000f, 0.9921875f},    {Ease::InOutExpo, 0.0078125f, 0.9687500f},
+        {Ease::InCirc, 0.0202041f, 0.2858572f},     {Ease::OutCirc, 0.6000000f, 0.9539392f},
+        {Ease::InOutCirc, 0.0417424f, 0.9000000f},  {Ease::InElastic, -0.0019531f, 0.1250000f},
+        {Ease::OutElastic, 1.1250000f, 1.0039062f}, {Ease::InOutElastic, -0.0039062f, 0.9760611f},
+        {Ease::InBack, -0.0464506f, 0.0928677f},    {Ease::OutBack, 0.7058022f, 1.0801995f},
+        {Ease::InOutBack, -0.0925557f, 1.0788335f}, {Ease::InBounce, 0.0600000f, 0.3193750f},
+        {Ease::OutBounce, 0.3025000f, 0.9306250f},  {Ease::InOutBounce, 0.1137500f, 0.9550000f},
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(EaseFunction(c.ease, 0.2f), c.at02, 1e-4f) << EaseName(c.ease);
@@ -100,8 +100,8 @@ struct FlashPoint {
 
 TEST(Ease, FlashFamilyRisesAndFallsBack) {
     const FlashPoint cases[] = {
-        {Ease::Flash, 1.f, 0.f, 0.5f, 0.5f},        // one flash: a straight rise
-        {Ease::Flash, 2.f, 0.f, 1.f / 3.f, 1.f},    // rise, fall, rise
+        {Ease::Flash, 1.f, 0.f, 0.5f, 0.5f},      // one flash: a straight rise
+        {Ease::Flash, 2.f, 0.f, 1.f / 3.f, 1.f},  // rise, fall, rise
         {Ease::Flash, 2.f, 0.f, 2.f / 3.f, 0.f},
         {Ease::Flash, 2.f, 0.f, 0.5f, 0.5f},
         {Ease::Flash, 3.f, 0.f, 0.6f, 1.f},

@@ -78,8 +78,9 @@ TEST(Sequence, TweensOnOneValueHandOverAcrossRestartLoops) {
     float v = 0.f;
     int childStarts = 0, childCompletes = 0, steps = 0;
     Sequence seq = Sequence::Create();
-    seq.Append(f.Value(v, 1.f, 0.5f).OnStart([&] { ++childStarts; }))
-        .Append(f.Value(v, 2.f, 0.5f).OnComplete([&] { ++childCompletes; }));
+    seq.Append(f.Value(v, 1.f, 0.5f).OnStart([&] { ++childStarts; })).Append(f.Value(v, 2.f, 0.5f).OnComplete([&] {
+        ++childCompletes;
+    }));
     seq.SetLoops(2, LoopType::Restart).OnStepComplete([&] { ++steps; });
     f.Step(6);
     EXPECT_FLOAT_EQ(v, 1.5f);

@@ -44,18 +44,58 @@ TEST(TransformTweens, MovesAndScalesReachTheirEnds) {
     };
     const glm::vec3 start{1, 2, 3};
     const Case cases[] = {
-        {"move", [](Transform* t) { return DOMove(t, {5, 5, 5}, 1); }, [](Transform* t) { return t->position(); }, {5, 5, 5}},
-        {"move x", [](Transform* t) { return DOMoveX(t, 20, 1); }, [](Transform* t) { return t->position(); }, {20, 2, 3}},
-        {"move y", [](Transform* t) { return DOMoveY(t, 7, 1); }, [](Transform* t) { return t->position(); }, {11, 7, 3}},
-        {"move z", [](Transform* t) { return DOMoveZ(t, -1, 1); }, [](Transform* t) { return t->position(); }, {11, 2, -1}},
-        {"local move", [](Transform* t) { return DOLocalMove(t, {5, 5, 5}, 1); }, [](Transform* t) { return t->position(); }, {15, 5, 5}},
-        {"local x", [](Transform* t) { return DOLocalMoveX(t, 4, 1); }, [](Transform* t) { return t->localPosition(); }, {4, 2, 3}},
-        {"local y", [](Transform* t) { return DOLocalMoveY(t, 4, 1); }, [](Transform* t) { return t->localPosition(); }, {1, 4, 3}},
-        {"local z", [](Transform* t) { return DOLocalMoveZ(t, 4, 1); }, [](Transform* t) { return t->localPosition(); }, {1, 2, 4}},
-        {"scale", [](Transform* t) { return DOScale(t, {2, 3, 4}, 1); }, [](Transform* t) { return t->localScale(); }, {2, 3, 4}},
-        {"uniform scale", [](Transform* t) { return DOScale(t, 0.5f, 1); }, [](Transform* t) { return t->localScale(); }, {0.5f, 0.5f, 0.5f}},
-        {"relative move", [](Transform* t) { return DOLocalMove(t, {1, 1, 1}, 1).SetRelative(); },
-         [](Transform* t) { return t->localPosition(); }, {2, 3, 4}},
+        {"move",
+         [](Transform* t) {
+             return DOMove(t, {5, 5, 5}, 1);
+         },
+         [](Transform* t) { return t->position(); },
+         {5, 5, 5}},
+        {"move x",
+         [](Transform* t) { return DOMoveX(t, 20, 1); },
+         [](Transform* t) { return t->position(); },
+         {20, 2, 3}},
+        {"move y",
+         [](Transform* t) { return DOMoveY(t, 7, 1); },
+         [](Transform* t) { return t->position(); },
+         {11, 7, 3}},
+        {"move z",
+         [](Transform* t) { return DOMoveZ(t, -1, 1); },
+         [](Transform* t) { return t->position(); },
+         {11, 2, -1}},
+        {"local move",
+         [](Transform* t) {
+             return DOLocalMove(t, {5, 5, 5}, 1);
+         },
+         [](Transform* t) { return t->position(); },
+         {15, 5, 5}},
+        {"local x",
+         [](Transform* t) { return DOLocalMoveX(t, 4, 1); },
+         [](Transform* t) { return t->localPosition(); },
+         {4, 2, 3}},
+        {"local y",
+         [](Transform* t) { return DOLocalMoveY(t, 4, 1); },
+         [](Transform* t) { return t->localPosition(); },
+         {1, 4, 3}},
+        {"local z",
+         [](Transform* t) { return DOLocalMoveZ(t, 4, 1); },
+         [](Transform* t) { return t->localPosition(); },
+         {1, 2, 4}},
+        {"scale",
+         [](Transform* t) {
+             return DOScale(t, {2, 3, 4}, 1);
+         },
+         [](Transform* t) { return t->localScale(); },
+         {2, 3, 4}},
+        {"uniform scale",
+         [](Transform* t) { return DOScale(t, 0.5f, 1); },
+         [](Transform* t) { return t->localScale(); },
+         {0.5f, 0.5f, 0.5f}},
+        {"relative move",
+         [](Transform* t) {
+             return DOLocalMove(t, {1, 1, 1}, 1).SetRelative();
+         },
+         [](Transform* t) { return t->localPosition(); },
+         {2, 3, 4}},
     };
     for (const auto& c : cases) {
         TransformFixture f;
@@ -148,7 +188,9 @@ TEST(TransformTweens, ShakeStaysWithinItsStrengthEndsAtTheStartAndRepeatsForASee
         TransformFixture f;
         engine::Random::InitState(seed);
         f.t->SetLocalPosition({1, 1, 1});
-        DOShakePosition(f.t, 1.f, glm::vec3(0.5f, 0.5f, 0.f), 10).OnUpdate([&] { path->push_back(f.t->localPosition()); });
+        DOShakePosition(f.t, 1.f, glm::vec3(0.5f, 0.5f, 0.f), 10).OnUpdate([&] {
+            path->push_back(f.t->localPosition());
+        });
         f.Step(8);
         ExpectVec(f.t->localPosition(), {1, 1, 1}, "shake end");
     };

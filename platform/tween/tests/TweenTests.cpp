@@ -55,11 +55,8 @@ struct LoopCase {
 
 TEST(Tween, LoopTypesEndWhereTheyShould) {
     const LoopCase cases[] = {
-        {LoopType::Restart, 2, 1.f, 0.5f},
-        {LoopType::Yoyo, 2, 0.f, 0.5f},
-        {LoopType::Yoyo, 3, 1.f, 0.5f},
-        {LoopType::Incremental, 2, 2.f, 1.5f},
-        {LoopType::Incremental, 3, 3.f, 1.5f},
+        {LoopType::Restart, 2, 1.f, 0.5f},     {LoopType::Yoyo, 2, 0.f, 0.5f},        {LoopType::Yoyo, 3, 1.f, 0.5f},
+        {LoopType::Incremental, 2, 2.f, 1.5f}, {LoopType::Incremental, 3, 3.f, 1.5f},
     };
     for (const auto& c : cases) {
         FloatTweenFixture f;
@@ -117,7 +114,8 @@ TEST(Tween, UnscaledTweensRunWhileTimeIsStoppedAndScaledOnesWait) {
         float timeScale;
         float expected;
     };
-    const Case cases[] = {{false, 0.f, 0.f}, {true, 0.f, 0.5f}, {false, 1.f, 0.5f}, {false, 2.f, 1.f}, {true, 2.f, 0.5f}};
+    const Case cases[] = {
+        {false, 0.f, 0.f}, {true, 0.f, 0.5f}, {false, 1.f, 0.5f}, {false, 2.f, 1.f}, {true, 2.f, 0.5f}};
     for (const auto& c : cases) {
         FloatTweenFixture f;
         engine::Time::SetTimeScale(c.timeScale);
@@ -251,7 +249,8 @@ TEST(Tween, CustomCurvesShapeTheProgress) {
     EXPECT_FLOAT_EQ(f.value, 1.25f);
 
     FloatTweenFixture g;
-    g.Make(10.f, 1.f).SetEase(engine::AnimationCurve({{0.f, 0.f, 0.f, 0.f}, {0.5f, 1.f, 0.f, 0.f}, {1.f, 1.f, 0.f, 0.f}}));
+    g.Make(10.f, 1.f).SetEase(
+        engine::AnimationCurve({{0.f, 0.f, 0.f, 0.f}, {0.5f, 1.f, 0.f, 0.f}, {1.f, 1.f, 0.f, 0.f}}));
     g.Step(4);
     EXPECT_FLOAT_EQ(g.value, 10.f);
 }

@@ -50,12 +50,9 @@ TEST(AdjustFunnelRules, PlayTimeSendsEveryPassedThresholdOnce) {
     };
     const auto& p = T().PlayTime;
     const Case cases[] = {
-        {14, 0, 0, {}},
-        {47, 0, 45, {p[0], p[1], p[2]}},
-        {50, 45, 45, {}},
-        {90, 45, 90, {p[3], p[4], p[5]}},
-        {200, 90, 90, {}},
-        {15, 0, 15, {p[0]}},
+        {14, 0, 0, {}},    {47, 0, 45, {p[0], p[1], p[2]}},
+        {50, 45, 45, {}},  {90, 45, 90, {p[3], p[4], p[5]}},
+        {200, 90, 90, {}}, {15, 0, 15, {p[0]}},
     };
     for (const Case& c : cases) {
         const PlaytimeResult r = AdjustFunnelRules::ResolvePlaytimeTokens(c.current, c.maxSent);
@@ -133,8 +130,8 @@ TEST(AdjustPurchaseRules, VerificationAndTokens) {
         std::optional<std::string> status;
         bool track;
     };
-    const Status statuses[] = {{std::nullopt, true}, {"", true},        {"verified", true},
-                               {"failed", false},    {"FAILED", false}, {"NOT_VERIFIED", false},
+    const Status statuses[] = {{std::nullopt, true},   {"", true},        {"verified", true},
+                               {"failed", false},      {"FAILED", false}, {"NOT_VERIFIED", false},
                                {"not_verified ", true}};
     for (const Status& s : statuses)
         EXPECT_EQ(AdjustPurchaseRules::ShouldTrackAfterVerification(s.status), s.track) << s.status.value_or("(none)");

@@ -32,9 +32,9 @@ TEST(AdFreeRules, EachClauseAndItsBoundary) {
         {"negative settings are off", -1, 1, 0.0, -5, 0.f, -2, -10, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(AdFreeRules::IsAdFreeActive(c.days, c.year, c.daysSince, c.playSetting, c.played, c.levels,
-                                              c.levelIndex),
-                  c.expected)
+        EXPECT_EQ(
+            AdFreeRules::IsAdFreeActive(c.days, c.year, c.daysSince, c.playSetting, c.played, c.levels, c.levelIndex),
+            c.expected)
             << c.what;
 }
 
@@ -68,7 +68,11 @@ TEST(InterstitialGateRules, FirstFailingStepDecides) {
     };
     const Case cases[] = {
         {"open", [](InterGateInput&) {}, eInterGateReason::Allowed},
-        {"sdk down beats everything", [](InterGateInput& i) { i.SdkInitialized = false; i.TestMode = true; },
+        {"sdk down beats everything",
+         [](InterGateInput& i) {
+             i.SdkInitialized = false;
+             i.TestMode = true;
+         },
          eInterGateReason::SdkNotInitialized},
         {"test mode allows with ads off and cooldowns running",
          [](InterGateInput& i) {
@@ -79,11 +83,23 @@ TEST(InterstitialGateRules, FirstFailingStepDecides) {
              i.SecondsSinceLastInter = 0;
          },
          eInterGateReason::Allowed},
-        {"test mode without the inter switch", [](InterGateInput& i) { i.TestMode = true; i.InterTestEnabled = false; },
+        {"test mode without the inter switch",
+         [](InterGateInput& i) {
+             i.TestMode = true;
+             i.InterTestEnabled = false;
+         },
          eInterGateReason::TestModeDisabled},
-        {"ads off", [](InterGateInput& i) { i.AdsEnabled = false; i.InterstitialEnabled = false; },
+        {"ads off",
+         [](InterGateInput& i) {
+             i.AdsEnabled = false;
+             i.InterstitialEnabled = false;
+         },
          eInterGateReason::AdsDisabled},
-        {"interstitials off", [](InterGateInput& i) { i.InterstitialEnabled = false; i.NoAdsActive = true; },
+        {"interstitials off",
+         [](InterGateInput& i) {
+             i.InterstitialEnabled = false;
+             i.NoAdsActive = true;
+         },
          eInterGateReason::InterstitialDisabled},
         {"no-ads before ad-free", [](InterGateInput& i) { i.NoAdsActive = i.AdFreeActive = true; },
          eInterGateReason::NoAdsPurchase},
@@ -102,7 +118,11 @@ TEST(InterstitialGateRules, FirstFailingStepDecides) {
              i.SecondsSinceLastInter = 0;
          },
          eInterGateReason::Allowed},
-        {"force does not lift the settings", [](InterGateInput& i) { i.Force = true; i.InterstitialEnabled = false; },
+        {"force does not lift the settings",
+         [](InterGateInput& i) {
+             i.Force = true;
+             i.InterstitialEnabled = false;
+         },
          eInterGateReason::InterstitialDisabled},
     };
     for (const Case& c : cases) {
@@ -121,13 +141,16 @@ TEST(InterstitialGateRules, BannerGateOrder) {
     const Case cases[] = {
         {"open", {true, false, false, true, true, false, false}, eBannerGateReason::Allowed},
         {"sdk down", {false, true, true, true, true, false, false}, eBannerGateReason::SdkNotInitialized},
-        {"test mode with banner switch ignores settings and no-ads", {true, true, true, false, false, true, true},
+        {"test mode with banner switch ignores settings and no-ads",
+         {true, true, true, false, false, true, true},
          eBannerGateReason::Allowed},
-        {"test mode without banner switch", {true, true, false, true, true, false, false},
+        {"test mode without banner switch",
+         {true, true, false, true, true, false, false},
          eBannerGateReason::TestModeDisabled},
         {"ads off", {true, false, true, false, true, false, false}, eBannerGateReason::AdsDisabled},
         {"banner off", {true, false, true, true, false, false, false}, eBannerGateReason::BannerDisabled},
-        {"no-ads and ad-free: no-ads is reported", {true, false, true, true, true, true, true},
+        {"no-ads and ad-free: no-ads is reported",
+         {true, false, true, true, true, true, true},
          eBannerGateReason::NoAdsPurchase},
         {"ad-free", {true, false, true, true, true, false, true}, eBannerGateReason::AdFreePeriod},
     };

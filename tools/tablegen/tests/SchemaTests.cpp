@@ -14,8 +14,9 @@ namespace fs = std::filesystem;
 // A scratch schema folder with an index of two tables, A (ordinary) and B (nested in A).
 struct SchemaDir {
     SchemaDir() {
-        root = fs::temp_directory_path() / ("tablegen_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                            "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root = fs::temp_directory_path() /
+               ("tablegen_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         fs::create_directories(root / "core" / "schema");
         Write("index.json", R"({"tables": [{"table": "A", "domain": "core"}, {"table": "B", "domain": "core"}],
@@ -73,18 +74,24 @@ TEST(TablegenSchema, ProblemsAreNamed) {
         const char* a;
         const char* says;
     } cases[] = {
-        {R"({"table": "A", "fields": [{"name": "name", "kind": "name"}, {"name": "X", "kind": "integer"}]})", "unknown kind"},
+        {R"({"table": "A", "fields": [{"name": "name", "kind": "name"}, {"name": "X", "kind": "integer"}]})",
+         "unknown kind"},
         {R"({"table": "A", "fields": [{"name": "X", "kind": "int"}]})", "exactly one field of kind \"name\""},
         {R"({"table": "Z", "fields": [{"name": "name", "kind": "name"}]})", "the file's name"},
         {R"({"table": "A", "fields": [{"name": "name", "kind": "name"}, {"name": "name", "kind": "int"}]})", "twice"},
         {R"({"table": "A", "rows": ["A B", "AB"], "fields": [{"name": "name", "kind": "name"}]})", "E_AB twice"},
-        {R"({"table": "A", "fields": [{"name": "name", "kind": "name"}, {"name": "E", "kind": "enum", "enum": "eNone"}]})", "eNone"},
-        {R"({"table": "A", "fields": [{"name": "name", "kind": "name"}, {"name": "R", "kind": "relation", "target": "Q"}]})", "not a table of the index"},
+        {R"({"table": "A", "fields": [{"name": "name", "kind": "name"}, {"name": "E", "kind": "enum", "enum": "eNone"}]})",
+         "eNone"},
+        {R"({"table": "A", "fields": [{"name": "name", "kind": "name"}, {"name": "R", "kind": "relation", "target": "Q"}]})",
+         "not a table of the index"},
         {R"({"table": "A", "id": "123", "fields": [{"name": "name", "kind": "name"}]})", "32 hex digits"},
         {R"({"table": "A", "fields": [{"name": "name", "kind": "name"}, {"name": "Id", "kind": "int"}]})", "clash"},
-        {R"({"table": "A", "fields": [{"name": "name", "kind": "name"}, {"name": "class", "kind": "int"}]})", "keyword"},
-        {R"({"table": "A", "fields": [{"name": "name", "kind": "name"}, {"name": "K", "kind": "nested", "target": "B"}]})", "owner"},
-        {R"({"table": "A", "fields": [{"name": "name", "kind": "name"}, {"name": "C", "kind": "computed", "type": "int", "calculator": "X", "save": true}]})", "player state"},
+        {R"({"table": "A", "fields": [{"name": "name", "kind": "name"}, {"name": "class", "kind": "int"}]})",
+         "keyword"},
+        {R"({"table": "A", "fields": [{"name": "name", "kind": "name"}, {"name": "K", "kind": "nested", "target": "B"}]})",
+         "owner"},
+        {R"({"table": "A", "fields": [{"name": "name", "kind": "name"}, {"name": "C", "kind": "computed", "type": "int", "calculator": "X", "save": true}]})",
+         "player state"},
         {R"({"table": "A", "views": ["V"], "fields": [{"name": "name", "kind": "name"}]})", "needs field Icon"},
         {"{ broken", "not valid JSON"},
     };
@@ -93,7 +100,9 @@ TEST(TablegenSchema, ProblemsAreNamed) {
         SchemaDir dir;
         dir.Schema("A", c.a);
         dir.Schema("B", kB);
-        dir.Schema("V", R"({"view": "V", "members": [{"name": "name", "kind": "name"}, {"name": "Icon", "kind": "asset", "asset": "sprite"}]})");
+        dir.Schema(
+            "V",
+            R"({"view": "V", "members": [{"name": "name", "kind": "name"}, {"name": "Icon", "kind": "asset", "asset": "sprite"}]})");
         const std::string problems = dir.Problems();
         EXPECT_NE(problems.find(c.says), std::string::npos) << problems;
     }

@@ -67,17 +67,16 @@ void BlessingsButton::Refresh() {
 }
 
 void BlessingsButton::RefreshVisibility() {
-    if (BlessingsManager::IsFeatureUnlocked())
-        Show(false);
-    else
-        Hide(false);
+    if (BlessingsManager::IsFeatureUnlocked()) Show(false);
+    else Hide(false);
 }
 
 void BlessingsButton::RefreshIcons() {
     if (iconSlots.empty()) return;
     const std::vector<DB_Blessings*> blessings =
         BlessingsManager::IsFeatureUnlocked() ? BlessingsManager::GetEnabledBlessings() : std::vector<DB_Blessings*>{};
-    for (std::size_t i = 0; i < iconSlots.size(); ++i) iconSlots[i].Apply(i < blessings.size() ? blessings[i] : nullptr);
+    for (std::size_t i = 0; i < iconSlots.size(); ++i)
+        iconSlots[i].Apply(i < blessings.size() ? blessings[i] : nullptr);
 }
 
 void BlessingsButton::BlessingIconSlot::Apply(const DB_Blessings* blessing) const {

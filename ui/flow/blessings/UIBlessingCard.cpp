@@ -59,8 +59,9 @@ void UIBlessingCard::Refresh() {
     if (txtXp) txtXp->SetText(fmt::format("{0}/{1}", xp, threshold));
     if (txtNextLevel) {
         const DB_BlessingLevelTable* next = BlessingsManager::GetNextLevelRow(blessing);
-        txtNextLevel->SetText(next != nullptr ? fmt::format("Level {0}: {1}", next->Level(), FormatValue(blessing, next->Value()))
-                                              : std::string("MAX"));
+        txtNextLevel->SetText(next != nullptr
+                                  ? fmt::format("Level {0}: {1}", next->Level(), FormatValue(blessing, next->Value()))
+                                  : std::string("MAX"));
     }
     RefreshActions(active);
 }
@@ -70,7 +71,8 @@ void UIBlessingCard::RefreshActions(bool active) {
     const bool paid = !active && BlessingsManager::CanClaimPaid(blessing);
     if (paidContainer) paidContainer->SetActive(true);
     if (remainingInfo) remainingInfo->SetActive(active);
-    if (active && txtRemainingLevels) txtRemainingLevels->SetText(fmt::format("{0} Levels", blessing->RemainingLevels()));
+    if (active && txtRemainingLevels)
+        txtRemainingLevels->SetText(fmt::format("{0} Levels", blessing->RemainingLevels()));
     if (btnActivateFree) {
         btnActivateFree->gameObject()->SetActive(free);
         btnActivateFree->SetInteractable(free && !busy);
@@ -101,7 +103,8 @@ void UIBlessingCard::HandleActivatePaid() {
     if (!manager->TryActivatePaid(blessing) && blessing->PriceCurrency() != nullptr) {
         if (auto* wallet = Managers::WalletManager::TryGetInstance()) {
             const DB_CurrencyBalance* balance = wallet->GetBalance(blessing->PriceCurrency());
-            if (balance != nullptr && balance->Amount() >= static_cast<std::int64_t>(BlessingsManager::GetDiscountedPrice(blessing))) {
+            if (balance != nullptr &&
+                balance->Amount() >= static_cast<std::int64_t>(BlessingsManager::GetDiscountedPrice(blessing))) {
                 busy = false;
                 Refresh();
                 return;

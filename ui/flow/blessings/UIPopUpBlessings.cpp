@@ -28,9 +28,12 @@ using Managers::Blessings::BlessingsManager;
 namespace {
 
 // The blessings' debug option opens this popup.
-[[maybe_unused]] const bool kBlessingsHook = (::Vexa::Game::LiveOps::EventScreens::ShowBlessingsPopup() = [] {
-    if (auto* popup = UIPopUpBlessings::Instance()) popup->Show(true);
-}, true);
+[[maybe_unused]] const bool kBlessingsHook = (
+    ::Vexa::Game::LiveOps::EventScreens::ShowBlessingsPopup() =
+        [] {
+            if (auto* popup = UIPopUpBlessings::Instance()) popup->Show(true);
+        },
+    true);
 
 }  // namespace
 
@@ -113,7 +116,8 @@ void UIPopUpBlessings::RefreshFooter() {
     if (txtDiscount) {
         float percent = 0.f;
         if (BlessingsManager::IsCardActive())
-            if (const DB_BlessingsCardSettings* card = BlessingsManager::CardSettings()) percent = card->DiscountPercent();
+            if (const DB_BlessingsCardSettings* card = BlessingsManager::CardSettings())
+                percent = card->DiscountPercent();
         txtDiscount->SetText(fmt::format("Discounts: {0:.0f}%", percent));
     }
 }
@@ -124,7 +128,8 @@ void UIPopUpBlessings::RefreshCardSection() {
     const bool active = BlessingsManager::IsCardActive();
     if (cardPurchaseContainer) cardPurchaseContainer->SetActive(card != nullptr && card->Enabled());
     if (cardActiveContainer) cardActiveContainer->SetActive(active);
-    if (card != nullptr && txtCardDuration) txtCardDuration->SetText(fmt::format("Activate for: {0} Days!", card->DurationDays()));
+    if (card != nullptr && txtCardDuration)
+        txtCardDuration->SetText(fmt::format("Activate for: {0} Days!", card->DurationDays()));
     if (card != nullptr && settings != nullptr && txtCardXpBonus) {
         const int base = std::max(settings->BaseXPFill(), 0);
         txtCardXpBonus->SetText(fmt::format("XP Fill: {0} \u2192 {1}", base, base + std::max(card->XPFillBonus(), 0)));
@@ -147,7 +152,8 @@ void UIPopUpBlessings::UpdateRefreshCountdown() {
 
 void UIPopUpBlessings::UpdateCardRemaining() {
     if (!txtCardRemaining) return;
-    txtCardRemaining->SetText(BlessingsManager::IsCardActive() ? FormatHms(BlessingsManager::CardRemainingTime()) : std::string());
+    txtCardRemaining->SetText(BlessingsManager::IsCardActive() ? FormatHms(BlessingsManager::CardRemainingTime())
+                                                               : std::string());
 }
 
 void UIPopUpBlessings::UpdateCardPrice() {

@@ -21,7 +21,8 @@ void ShowBonusRewardedAd(Button* button, const std::string& placement, OnReward 
     auto refresh = [self] {
         if (Button* still = self.get()) still->RefreshState();
     };
-    ads->ShowRewardedAd(placement, [self, onReward] { onReward(self.get()); }, refresh, refresh, refresh);
+    ads->ShowRewardedAd(
+        placement, [self, onReward] { onReward(self.get()); }, refresh, refresh, refresh);
 }
 
 }  // namespace Vexa::Game::UI::Bonuses

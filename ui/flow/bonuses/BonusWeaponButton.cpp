@@ -58,11 +58,13 @@ void BonusWeaponButton::OnEnable() {
     // the level at once, not only at the page's next show.
     const engine::Ref<BonusWeaponButton> self(this);
     auto refresh = [self] {
-        if (BonusWeaponButton* button = self.get(); button != nullptr && button->isActiveAndEnabled()) button->RefreshState();
+        if (BonusWeaponButton* button = self.get(); button != nullptr && button->isActiveAndEnabled())
+            button->RefreshState();
     };
     if (MergeManager* merge = MergeManager::Instance())
         _pendingSubscription = merge->ActionTapPlayBonusPendingChanged.Subscribe(refresh);
-    _boostSubscription = ::Vexa::Game::Managers::GameSpeedBonusModel::OnGameSpeedRunnerBoostChanged().Subscribe(refresh);
+    _boostSubscription =
+        ::Vexa::Game::Managers::GameSpeedBonusModel::OnGameSpeedRunnerBoostChanged().Subscribe(refresh);
     RefreshState();
 }
 
@@ -70,7 +72,8 @@ void BonusWeaponButton::OnDisable() {
     OnClickedEvent.Unsubscribe(_clickSubscription);
     _clickSubscription = 0;
     UnsubscribeWalletEvents();
-    if (MergeManager* merge = MergeManager::TryGetInstance()) merge->ActionTapPlayBonusPendingChanged.Unsubscribe(_pendingSubscription);
+    if (MergeManager* merge = MergeManager::TryGetInstance())
+        merge->ActionTapPlayBonusPendingChanged.Unsubscribe(_pendingSubscription);
     ::Vexa::Game::Managers::GameSpeedBonusModel::OnGameSpeedRunnerBoostChanged().Unsubscribe(_boostSubscription);
     _pendingSubscription = _boostSubscription = 0;
     UIButton::OnDisable();
@@ -80,9 +83,10 @@ void BonusWeaponButton::SubscribeWalletEvents() {
     if (walletEventsSubscribed) return;
     WalletManager* wallet = WalletManager::Instance();
     if (wallet == nullptr) return;
-    _addSubscription = wallet->ActionBalanceAdd.SubscribeScoped([this](DB_CurrencyBalance*, engine::GameObject*, int, bool) {
-        if (isActiveAndEnabled()) RefreshState();
-    });
+    _addSubscription =
+        wallet->ActionBalanceAdd.SubscribeScoped([this](DB_CurrencyBalance*, engine::GameObject*, int, bool) {
+            if (isActiveAndEnabled()) RefreshState();
+        });
     _spendSubscription = wallet->ActionBalanceSpend.SubscribeScoped([this](DB_CurrencyBalance*) {
         if (isActiveAndEnabled()) RefreshState();
     });
@@ -123,7 +127,8 @@ void BonusWeaponButton::UpdatePurchaseLimitDisplay(DB_WeaponBonusSettings* _sett
     const int used = std::max(_settings->ShowedRewardsCount(), 0);
     const bool visible = Utility::IsGatingActive(_settings) && used < _settings->FreeRewardCount();
     if (visible)
-        purchaseLimitText->SetText(fmt::format("{0}/{1}", _settings->FreeRewardCount() - used, _settings->FreeRewardCount()));
+        purchaseLimitText->SetText(
+            fmt::format("{0}/{1}", _settings->FreeRewardCount() - used, _settings->FreeRewardCount()));
     SetActive(purchaseLimitContainer, visible);
 }
 
@@ -131,7 +136,8 @@ void BonusWeaponButton::UpdateWeaponBonusRewardedVisuals(DB_WeaponBonusSettings*
     if (!img_rewarded && !txt_rewardedText) return;
     if (_settings == nullptr || !_settings->Enabled()) return Bonuses::HideBonusPrice(txt_rewardedText.get());
     if (NoFreeClaimLeft(_settings) && Utility::IsWeaponBonusInPaidCooldownPhase(_settings))
-        return Bonuses::ShowBonusPrice(img_rewarded.get(), txt_rewardedText.get(), _settings->Price(), _settings->PriceCurrency());
+        return Bonuses::ShowBonusPrice(img_rewarded.get(), txt_rewardedText.get(), _settings->Price(),
+                                       _settings->PriceCurrency());
     Bonuses::ShowBonusAdIcon(img_rewarded.get(), txt_rewardedText.get());
 }
 
@@ -160,12 +166,14 @@ void BonusWeaponButton::OnClickTapPlayWeaponBonus() {
             if (reason == Utility::PAID_CLAIM_BLOCK_REASON_NOT_ENOUGH_CURRENCY) Bonuses::OpenShopPageOrToast();
             return;
         }
-        if (Utility::TrySpendForPaidClaim(settings)) ApplyTapPlayBonusAfterSuccessfulClaim(settings, weapon, grantCount);
+        if (Utility::TrySpendForPaidClaim(settings))
+            ApplyTapPlayBonusAfterSuccessfulClaim(settings, weapon, grantCount);
         return;
     }
     Bonuses::ShowBonusRewardedAd(this, Utility::GetRewardedPlacementName(),
                                  [settings, weapon, grantCount](BonusWeaponButton* button) {
-                                     if (button) button->ApplyTapPlayBonusAfterSuccessfulClaim(settings, weapon, grantCount);
+                                     if (button)
+                                         button->ApplyTapPlayBonusAfterSuccessfulClaim(settings, weapon, grantCount);
                                  });
 }
 

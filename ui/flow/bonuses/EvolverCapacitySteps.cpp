@@ -22,7 +22,8 @@ int BandOf(float xp, const std::vector<DB_EvolverCapacity*>& rows) {
 
 }  // namespace
 
-CapacityLevels EvolverCapacitySteps::GetThresholdCapacityLevels(float _xp, const std::vector<DB_EvolverCapacity*>& _rows) {
+CapacityLevels EvolverCapacitySteps::GetThresholdCapacityLevels(float _xp,
+                                                                const std::vector<DB_EvolverCapacity*>& _rows) {
     if (_rows.empty() || _xp < Threshold(_rows, 0)) return {1, 2};
     const int band = BandOf(_xp, _rows);
     const int count = static_cast<int>(_rows.size());

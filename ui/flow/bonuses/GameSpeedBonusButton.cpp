@@ -55,7 +55,8 @@ void GameSpeedBonusButton::OnEnable() {
 void GameSpeedBonusButton::OnDisable() {
     OnClickedEvent.Unsubscribe(_clickSubscription);
     _clickSubscription = 0;
-    if (_levelLoadListener) ::Vexa::Core::Managers::EventManager::StopListening(DB_EventBus::E_OnLevelLoad(), _levelLoadListener);
+    if (_levelLoadListener)
+        ::Vexa::Core::Managers::EventManager::StopListening(DB_EventBus::E_OnLevelLoad(), _levelLoadListener);
     UnsubscribeWalletEvents();
     StopBuffEndCountdown();
     UIButton::OnDisable();
@@ -67,7 +68,8 @@ void GameSpeedBonusButton::SubscribeWalletEvents() {
     if (wallet == nullptr) return;
     _addSubscription = wallet->ActionBalanceAdd.SubscribeScoped(
         [this](DB_CurrencyBalance*, engine::GameObject*, int, bool) { RefreshWhileActive(); });
-    _spendSubscription = wallet->ActionBalanceSpend.SubscribeScoped([this](DB_CurrencyBalance*) { RefreshWhileActive(); });
+    _spendSubscription =
+        wallet->ActionBalanceSpend.SubscribeScoped([this](DB_CurrencyBalance*) { RefreshWhileActive(); });
     walletEventsSubscribed = true;
 }
 
@@ -117,7 +119,8 @@ void GameSpeedBonusButton::UpdatePurchaseLimitDisplay(DB_GameSpeedBonusSettings*
     if (!purchaseLimitContainer || !purchaseLimitText) return;
     const int used = std::max(_settings->ShowedRewardsCount(), 0);
     if (Model::IsGatingActive(_settings) && used < _settings->FreeRewardCount()) {
-        purchaseLimitText->SetText(fmt::format("{0}/{1}", _settings->FreeRewardCount() - used, _settings->FreeRewardCount()));
+        purchaseLimitText->SetText(
+            fmt::format("{0}/{1}", _settings->FreeRewardCount() - used, _settings->FreeRewardCount()));
         SetPurchaseLimitVisible(true);
     } else {
         SetPurchaseLimitVisible(false);
@@ -133,7 +136,8 @@ void GameSpeedBonusButton::UpdateRewardedVisuals(DB_GameSpeedBonusSettings* _set
     if (!img_rewarded && !txt_rewardedText) return;
     if (_settings == nullptr || !_settings->Enabled()) return Bonuses::HideBonusPrice(txt_rewardedText.get());
     if (Model::IsGatingActive(_settings) && !Model::CanClaimForFree(_settings))
-        return Bonuses::ShowBonusPrice(img_rewarded.get(), txt_rewardedText.get(), _settings->Price(), _settings->PriceCurrency());
+        return Bonuses::ShowBonusPrice(img_rewarded.get(), txt_rewardedText.get(), _settings->Price(),
+                                       _settings->PriceCurrency());
     Bonuses::ShowBonusAdIcon(img_rewarded.get(), txt_rewardedText.get());
 }
 
@@ -165,10 +169,8 @@ void GameSpeedBonusButton::OnClickTapPlayGameSpeedBonus() {
         return;
     }
     Bonuses::ShowBonusRewardedAd(this, std::string(Model::RewardedPlacement), [settings](GameSpeedBonusButton* button) {
-        if (button)
-            button->ApplyBuffAfterSuccessfulClaim(settings);
-        else
-            Model::ApplyBuffAfterSuccessfulClaimCore(settings);
+        if (button) button->ApplyBuffAfterSuccessfulClaim(settings);
+        else Model::ApplyBuffAfterSuccessfulClaimCore(settings);
     });
 }
 

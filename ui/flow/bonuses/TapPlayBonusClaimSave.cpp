@@ -47,7 +47,8 @@ void TapPlayBonusClaimSave::OnDisable() {
     if (_levelLoadListener) EventManager::StopListening(DB_EventBus::E_OnLevelLoad(), _levelLoadListener);
     GameSpeedBonusModel::OnGameSpeedRunnerBoostChanged().Unsubscribe(_boostSubscription);
     _boostSubscription = 0;
-    if (MergeManager* merge = MergeManager::TryGetInstance()) merge->ActionTapPlayBonusPendingChanged.Unsubscribe(_pendingSubscription);
+    if (MergeManager* merge = MergeManager::TryGetInstance())
+        merge->ActionTapPlayBonusPendingChanged.Unsubscribe(_pendingSubscription);
     _pendingSubscription = 0;
 }
 
@@ -68,7 +69,8 @@ void TapPlayBonusClaimSave::Restore() {
     const int pending = settings->PendingTapPlayBonusCount();
     if (pending > 0 && merge->RewardedTapPlayBonusCount() == 0) {
         merge->AddRewardedTapPlayBonusCount(pending);
-        engine::Debug::Log("[TapPlayBonusClaimSave] Restored " + std::to_string(pending) + " pending tap-play bonus weapons.");
+        engine::Debug::Log("[TapPlayBonusClaimSave] Restored " + std::to_string(pending) +
+                           " pending tap-play bonus weapons.");
     }
     if (settings->TapPlayBonusClaimLevelIndex() != kNoClaim && settings->TapPlayBonusClaimLevelIndex() == ActualLevel())
         merge->RegisterTapPlayBonusRewardedAdConsumedForCurrentLevel();

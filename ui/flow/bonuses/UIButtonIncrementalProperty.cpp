@@ -35,10 +35,10 @@
 namespace Vexa::Game::UI::Components::Upgrade {
 
 using Bonuses::EvolverCapacitySteps;
+using Managers::WalletManager;
 using ::Vexa::Core::Utilities::FloatExtensions;
 using ::Vexa::Core::Utilities::LogSystem;
 using ::Vexa::Core::Utilities::LongExtensions;
-using Managers::WalletManager;
 using Vexa::Game::Components::StatsIncremental::IncrementalManager;
 
 namespace {
@@ -130,7 +130,8 @@ void UIButtonIncrementalProperty::Setup() {
     const bool maxed = manager && manager->IsPropertyMaxed(propertyRef);
     const bool affordable = manager && manager->IsBalanceEnough(propertyRef);
     const std::string level = fmt::format("Lv.{0}", propertyRef->CurrentLevel() + 1);
-    const std::string cost = LongExtensions::GetPrettyValue(Vexa::Game::Components::Incremental::NextCostOf(propertyRef->NextCost()));
+    const std::string cost =
+        LongExtensions::GetPrettyValue(Vexa::Game::Components::Incremental::NextCostOf(propertyRef->NextCost()));
 
     if (IsWaterJetXP()) {
         const float xp = CurrentWaterJetXP();
@@ -198,11 +199,10 @@ void UIButtonIncrementalProperty::UpdateWaterJetLevelProgress(float _xp) {
     const std::vector<DB_EvolverCapacity*> rows = era->EvolverCapacity();
     const std::vector<DB_IncrementalCostValue*> costs = track->TableCostValue();
     if (rows.empty() || costs.empty()) return;
-    const Bonuses::PressProgress p = EvolverCapacitySteps::GetThresholdPressProgress(_xp, track->CurrentLevel(), rows, costs);
-    if (p.maxed)
-        txtLevelProgress->SetText(fmt::format("{0}/{1}", rows.size(), rows.size()));
-    else
-        txtLevelProgress->SetText(fmt::format("{0}/{1}", p.done, p.needed));
+    const Bonuses::PressProgress p =
+        EvolverCapacitySteps::GetThresholdPressProgress(_xp, track->CurrentLevel(), rows, costs);
+    if (p.maxed) txtLevelProgress->SetText(fmt::format("{0}/{1}", rows.size(), rows.size()));
+    else txtLevelProgress->SetText(fmt::format("{0}/{1}", p.done, p.needed));
 }
 
 void UIButtonIncrementalProperty::TriggerEvolverCapacityXPUpdateEvent(float _xp) {

@@ -155,7 +155,8 @@ void UIButtonUpgradeProperty::Setup() {
     if (unlockedContentTransform) unlockedContentTransform->gameObject()->SetActive(true);
     UpgradeManager* manager = UpgradeManager::Instance();
     if (manager == nullptr) {
-        LogSystem::LogWarning(this, "[UIButtonUpgradeProperty] UpgradeManager.Instance is null. Cannot setup button for " + stat->name());
+        LogSystem::LogWarning(
+            this, "[UIButtonUpgradeProperty] UpgradeManager.Instance is null. Cannot setup button for " + stat->name());
         return;
     }
     if (manager->GetUpgradeTable(stat) == nullptr) {
@@ -186,10 +187,12 @@ void UIButtonUpgradeProperty::Setup() {
         SetText(txtNextValue, prefix + FloatExtensions::GetPrettyValue(stat->NextValue()));
         const bool prestigeReached = manager->HasRequiredPrestigeLevel(stat);
         SetActive(txtMaxPrestigeLevel, !prestigeReached);
-        if (!prestigeReached) SetText(txtMaxPrestigeLevel, std::to_string(manager->GetNextRequiredPrestigeLevel(stat) + 1));
+        if (!prestigeReached)
+            SetText(txtMaxPrestigeLevel, std::to_string(manager->GetNextRequiredPrestigeLevel(stat) + 1));
         SetActive(txtCost, prestigeReached);
         if (prestigeReached)
-            SetText(txtCost, LongExtensions::GetPrettyValue(::Vexa::Game::Components::Incremental::NextCostOf(stat->NextCost())));
+            SetText(txtCost, LongExtensions::GetPrettyValue(
+                                 ::Vexa::Game::Components::Incremental::NextCostOf(stat->NextCost())));
         SetActive(imgCurrency, prestigeReached);
     }
     SetInteractable(true);
@@ -201,7 +204,8 @@ void UIButtonUpgradeProperty::UpdateButtonStates() {
     UpgradeManager* manager = UpgradeManager::Instance();
     bool can = false;
     if (stat != nullptr && manager != nullptr)
-        can = !manager->IsPropertyMaxed(stat) && manager->HasRequiredPrestigeLevel(stat) && manager->IsBalanceEnough(stat);
+        can = !manager->IsPropertyMaxed(stat) && manager->HasRequiredPrestigeLevel(stat) &&
+              manager->IsBalanceEnough(stat);
     SetActive(btn_Disable, !can);
     SetActive(btn_Enable, can);
 }
@@ -211,14 +215,17 @@ void UIButtonUpgradeProperty::Increment() {
     DB_StatsPlayerBase* stat = StatRef();
     if (manager == nullptr || stat == nullptr || manager->IsPropertyMaxed(stat)) return;
     if (!manager->HasRequiredPrestigeLevel(stat)) {
-        ::Vexa::Game::Managers::Alert::RaiseAlert(::Vexa::Game::Managers::Alert::PrestigeLevelAlertManager::ActionShowPrestigeLevelAlert);
+        ::Vexa::Game::Managers::Alert::RaiseAlert(
+            ::Vexa::Game::Managers::Alert::PrestigeLevelAlertManager::ActionShowPrestigeLevelAlert);
         return;
     }
     if (!manager->IsBalanceEnough(stat)) {
-        ::Vexa::Game::Managers::Alert::RaiseAlert(::Vexa::Game::Managers::Alert::MoneyAlertManager::ActionShowMoneyAlert);
+        ::Vexa::Game::Managers::Alert::RaiseAlert(
+            ::Vexa::Game::Managers::Alert::MoneyAlertManager::ActionShowMoneyAlert);
         return;
     }
-    if (!manager->TryUpgradeStat(stat, "Era_Property_Upgrade_" + stat->name(), "Era_Property_Upgrade", gameObject())) return;
+    if (!manager->TryUpgradeStat(stat, "Era_Property_Upgrade_" + stat->name(), "Era_Property_Upgrade", gameObject()))
+        return;
     if (FbClick) FbClick->PlayAnimation();
     Setup();
 }

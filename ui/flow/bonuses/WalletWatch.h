@@ -12,7 +12,8 @@ inline void WatchWalletAddAndSpend(engine::ScopedSubscription& add, engine::Scop
                                    const std::function<void()>& onChange) {
     ::Vexa::Game::Managers::WalletManager* wallet = ::Vexa::Game::Managers::WalletManager::Instance();
     if (wallet == nullptr) return;
-    add = wallet->ActionBalanceAdd.SubscribeScoped([onChange](DB_CurrencyBalance*, engine::GameObject*, int, bool) { onChange(); });
+    add = wallet->ActionBalanceAdd.SubscribeScoped(
+        [onChange](DB_CurrencyBalance*, engine::GameObject*, int, bool) { onChange(); });
     spend = wallet->ActionBalanceSpend.SubscribeScoped([onChange](DB_CurrencyBalance*) { onChange(); });
 }
 

@@ -90,7 +90,8 @@ void FloatingText::KillAllTweens() {
 
 void FloatingText::ReturnToPool() {
     if (poolIdToReturn.empty()) return;
-    if (FloatingTextManager* manager = FloatingTextManager::Instance()) manager->Return<FloatingText>(poolIdToReturn, this);
+    if (FloatingTextManager* manager = FloatingTextManager::Instance())
+        manager->Return<FloatingText>(poolIdToReturn, this);
 }
 
 void FloatingText::OnReturnToPool() {

@@ -25,8 +25,8 @@ public:
     static constexpr float HoldSeconds = 0.5f;
     static constexpr float LeaveSeconds = 0.4f;
 
-    void Setup(float _damage, bool _isCritical, const glm::vec3& _worldPosition,
-               std::optional<glm::vec4> _rarityColor, const std::string& _poolIdToReturn);
+    void Setup(float _damage, bool _isCritical, const glm::vec3& _worldPosition, std::optional<glm::vec4> _rarityColor,
+               const std::string& _poolIdToReturn);
     void PlayAnimation();
     void KillAllTweens();
     void ReturnToPool();

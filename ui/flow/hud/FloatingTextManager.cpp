@@ -23,7 +23,8 @@ void ShowDamageNumber(const DamageData& hit) {
     FloatingTextManager* texts = FloatingTextManager::Instance();
     if (!texts) return;
     const std::string id = DamageDetector::FloatingTextId(hit.IsCritical);
-    const std::optional<glm::vec4> color = hit.IsCritical ? std::nullopt : DamageDetector::GetEquippedWeaponRarityColor();
+    const std::optional<glm::vec4> color =
+        hit.IsCritical ? std::nullopt : DamageDetector::GetEquippedWeaponRarityColor();
     if (auto* number = texts->GetWorldSpace<FloatingText>(id, hit.HitPoint, glm::quat(1.f, 0.f, 0.f, 0.f)))
         number->Setup(hit.Damage, hit.IsCritical, hit.HitPoint, color, id);
 }
@@ -79,7 +80,8 @@ glm::vec2 FloatingTextManager::GetRectPosition(const glm::vec3& _pos) const {
     const glm::vec3 screen = mainCamera->WorldToScreenPoint(_pos);
     glm::vec2 local(0.f);
     engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(
-        static_cast<const engine::RectTransform*>(canvas->transform()), glm::vec2(screen), canvas->worldCamera(), local);
+        static_cast<const engine::RectTransform*>(canvas->transform()), glm::vec2(screen), canvas->worldCamera(),
+        local);
     return local;
 }
 

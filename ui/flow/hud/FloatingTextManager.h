@@ -35,8 +35,8 @@ public:
 
     template <typename T>
     void CreatePool(const std::string& _id, T* _template, int _count) {
-        auto pool = std::make_shared<Vexa::Game::Components::Pooling::GenericObjectPool<T>>(
-            _template, _count, transform(), _id, true);
+        auto pool = std::make_shared<Vexa::Game::Components::Pooling::GenericObjectPool<T>>(_template, _count,
+                                                                                            transform(), _id, true);
         pools[_id] = Entry{typeid(T), pool};
     }
 

@@ -24,7 +24,8 @@ void SecondaryEquippedGearSlotView::OnEnable() {
         loadoutSubscription = GearManager::GetOrCreate()->ActionLoadoutChanged.Subscribe([this] { Refresh(); });
         if (!refreshListener) refreshListener = [this](const Core::EventPayload* p) { HandleRefreshEvent(p); };
         if (EventManager::HasInstance() && DB_EventBus::MetaDefault()) {
-            if (DB_EventBus* key = DB_EventBus::E_OnGameManagerInitialize()) EventManager::StartListening(key, refreshListener);
+            if (DB_EventBus* key = DB_EventBus::E_OnGameManagerInitialize())
+                EventManager::StartListening(key, refreshListener);
             if (DB_EventBus* key = DB_EventBus::E_OnLevelComplete()) EventManager::StartListening(key, refreshListener);
         }
         isSubscribed = true;
@@ -36,7 +37,8 @@ void SecondaryEquippedGearSlotView::OnDisable() {
     if (!isSubscribed) return;
     if (GearManager* gear = GearManager::TryGetInstance()) gear->ActionLoadoutChanged.Unsubscribe(loadoutSubscription);
     if (EventManager::HasInstance() && DB_EventBus::MetaDefault()) {
-        if (DB_EventBus* key = DB_EventBus::E_OnGameManagerInitialize()) EventManager::StopListening(key, refreshListener);
+        if (DB_EventBus* key = DB_EventBus::E_OnGameManagerInitialize())
+            EventManager::StopListening(key, refreshListener);
         if (DB_EventBus* key = DB_EventBus::E_OnLevelComplete()) EventManager::StopListening(key, refreshListener);
     }
     isSubscribed = false;

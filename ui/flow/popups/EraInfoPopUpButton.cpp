@@ -69,10 +69,8 @@ void EraInfoPopUpButton::Init() {
         if (const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default())
             currentTimelineText->SetText("Timeline " + std::to_string(progress->ActualTimelineIndex() + 1));
     if (currentEraIcon) {
-        if (engine::Sprite* sprite = era->EraSprite())
-            currentEraIcon->SetSprite(sprite);
-        else
-            Debug::LogWarning("EraInfoPopUpButton: Era sprite is null for era: " + era->name());
+        if (engine::Sprite* sprite = era->EraSprite()) currentEraIcon->SetSprite(sprite);
+        else Debug::LogWarning("EraInfoPopUpButton: Era sprite is null for era: " + era->name());
     }
 }
 
@@ -81,7 +79,8 @@ void EraInfoPopUpButton::HandleOnLevelLoad(const Vexa::Core::EventPayload*) { In
 void EraInfoPopUpButton::OnEnable() {
     if (!engine::Application::isPlaying()) return;
     if (!_levelLoadListener) _levelLoadListener = [this](const Vexa::Core::EventPayload* p) { HandleOnLevelLoad(p); };
-    if (DB_EventBus* key = DB_EventBus::E_OnLevelLoad(); key != nullptr && Vexa::Core::Managers::EventManager::HasInstance()) {
+    if (DB_EventBus* key = DB_EventBus::E_OnLevelLoad();
+        key != nullptr && Vexa::Core::Managers::EventManager::HasInstance()) {
         Vexa::Core::Managers::EventManager::StartListening(key, _levelLoadListener);
         _listening = true;
     }

@@ -9,12 +9,15 @@ namespace Vexa::Game::UI::Popups::CloudSave {
 namespace {
 
 // The cloud-save manager shows the prompt after a purchase or a level.
-[[maybe_unused]] const bool kPromptHook = (::Vexa::Game::ScreenHooks::ShowCloudSavePrompt() = [] {
-    UIPopupCloudSavePrompt* prompt = UIPopupCloudSavePrompt::Instance();
-    if (prompt == nullptr || prompt->IsVisible()) return false;
-    prompt->Show(true);
-    return true;
-}, true);
+[[maybe_unused]] const bool kPromptHook = (
+    ::Vexa::Game::ScreenHooks::ShowCloudSavePrompt() =
+        [] {
+            UIPopupCloudSavePrompt* prompt = UIPopupCloudSavePrompt::Instance();
+            if (prompt == nullptr || prompt->IsVisible()) return false;
+            prompt->Show(true);
+            return true;
+        },
+    true);
 
 }  // namespace
 

@@ -34,7 +34,8 @@ void UIPopUpAreYouSure::SubscribeToEvents() {
         confirmSubscription = btnConfirm->OnClickedEvent.Subscribe([this] { OnConfirmButtonClicked(); });
     }
     if (PrestigeManager* prestige = PrestigeManager::Instance())
-        pendingSubscription = prestige->ActionPendingCurrencyChanged.Subscribe([this](std::int64_t a) { OnPendingCurrencyChanged(a); });
+        pendingSubscription =
+            prestige->ActionPendingCurrencyChanged.Subscribe([this](std::int64_t a) { OnPendingCurrencyChanged(a); });
 }
 
 void UIPopUpAreYouSure::UnsubscribeFromEvents() {
@@ -56,7 +57,8 @@ void UIPopUpAreYouSure::Initialize() { RefreshPendingCurrency(); }
 void UIPopUpAreYouSure::RefreshPendingCurrency() {
     PrestigeManager* prestige = PrestigeManager::Instance();
     if (!txtPendingCurrency || !prestige) return;
-    txtPendingCurrency->SetText(Core::Utilities::LongExtensions::GetPrettyValue(prestige->GetPendingPrestigeCurrency()));
+    txtPendingCurrency->SetText(
+        Core::Utilities::LongExtensions::GetPrettyValue(prestige->GetPendingPrestigeCurrency()));
 }
 
 void UIPopUpAreYouSure::OnPendingCurrencyChanged(std::int64_t) { RefreshPendingCurrency(); }
@@ -88,8 +90,8 @@ void UIPopUpAreYouSure::ShowWithTutorialAnimation(Callback _actionStart, Callbac
     }
     UpdateSafeArea(nullptr);
     Qd::Zelvo::Runtime::ZelvoPlayer* player = fbOnShowForTutorial.get();
-    if (gameObject()->activeInHierarchy() && engine::Application::isPlaying() && player && !player->GetClips().empty() &&
-        player->GetZelvoPlayerEvents()) {
+    if (gameObject()->activeInHierarchy() && engine::Application::isPlaying() && player &&
+        !player->GetClips().empty() && player->GetZelvoPlayerEvents()) {
         SubscribeToTutorialAnimation(std::move(_actionStart), std::move(_actionComplete));
         player->PlayAnimation();
         return;

@@ -39,7 +39,8 @@ void ShowText(const engine::Ref<engine::Text>& text, bool on) {
 bool EqualsIgnoreCase(const std::string& a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
     return true;
 }
 
@@ -49,7 +50,8 @@ void UIPrestigeButtonUpgradeProperty::OnEnable() {
     UIButton::OnEnable();
     if (!engine::Application::isPlaying()) return;
     clickSubscription = OnClickedEvent.Subscribe([this] { Increment(); });
-    ::Vexa::Game::UI::Bonuses::WatchWalletAddAndSpend(balanceAddSubscription, balanceSpendSubscription, [this] { Setup(); });
+    ::Vexa::Game::UI::Bonuses::WatchWalletAddAndSpend(balanceAddSubscription, balanceSpendSubscription,
+                                                      [this] { Setup(); });
     if (PrestigeManager* prestige = PrestigeManager::Instance()) {
         statUpgradedSubscription = prestige->ActionStatUpgraded.SubscribeScoped([this](DB_StatPrestige* stat, int) {
             if (stat == statPrestigeRef) Setup();
@@ -92,15 +94,15 @@ void UIPrestigeButtonUpgradeProperty::Setup() {
     }
     PrestigeManager* prestige = PrestigeManager::Instance();
     if (!prestige) {
-        LogSystem::LogWarning(this, "[UIPrestigeButtonUpgradeProperty] PrestigeManager.Instance is null. Cannot setup "
-                                    "button for " + statPrestigeRef->name());
+        LogSystem::LogWarning(this,
+                              "[UIPrestigeButtonUpgradeProperty] PrestigeManager.Instance is null. Cannot setup "
+                              "button for " +
+                                  statPrestigeRef->name());
         SetupFallbackState();
         return;
     }
-    if (prestige->IsPropertyUnlocked(statPrestigeRef))
-        SetupUnlockedState(statPrestigeRef);
-    else
-        SetupLockedState(statPrestigeRef);
+    if (prestige->IsPropertyUnlocked(statPrestigeRef)) SetupUnlockedState(statPrestigeRef);
+    else SetupLockedState(statPrestigeRef);
     UpdateButtonStates();
 }
 
@@ -195,7 +197,8 @@ void UIPrestigeButtonUpgradeProperty::Increment() {
     PrestigeManager* prestige = PrestigeManager::Instance();
     if (!prestige || !statPrestigeRef) return;
     if (!prestige->IsPropertyUnlocked(statPrestigeRef)) {
-        if (!TierLevelAlertManager::ActionShowTierLevelAlert.Empty()) TierLevelAlertManager::ActionShowTierLevelAlert.Invoke();
+        if (!TierLevelAlertManager::ActionShowTierLevelAlert.Empty())
+            TierLevelAlertManager::ActionShowTierLevelAlert.Invoke();
         return;
     }
     if (prestige->IsPropertyMaxed(statPrestigeRef)) return;

@@ -23,9 +23,9 @@ void UILabelLevel::SetEventDifficulty(int difficulty, int totalTiers) {
 
 void UILabelLevel::SetEventTier(int currentTierOneBased, int totalTiers) {
     if (!levelText) return;
-    levelText->SetText(totalTiers < 1 ? "Tier " + std::to_string(currentTierOneBased)
-                                      : "Tier " + std::to_string(currentTierOneBased) + "/" +
-                                            std::to_string(totalTiers));
+    levelText->SetText(totalTiers < 1
+                           ? "Tier " + std::to_string(currentTierOneBased)
+                           : "Tier " + std::to_string(currentTierOneBased) + "/" + std::to_string(totalTiers));
 }
 
 }  // namespace Vexa::Game::UI::Labels

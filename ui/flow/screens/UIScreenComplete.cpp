@@ -34,9 +34,9 @@
 
 namespace Vexa::Game::UI::Screens::Complete {
 
-using Vexa::Game::Components::RunnerLevel::LevelManager;
-using Vexa::Core::Managers::AdManager;
 using engine::Debug;
+using Vexa::Core::Managers::AdManager;
+using Vexa::Game::Components::RunnerLevel::LevelManager;
 using Gate = Vexa::Game::Managers::LevelEndDoubleRewardGate;
 
 namespace {
@@ -69,9 +69,12 @@ std::int64_t PrestigeGain() {
 }
 
 // A won level ends on this screen.
-[[maybe_unused]] const bool kLevelFlowHook = (::Vexa::Game::ScreenHooks::ShowCompleteScreen() = [] {
-    if (auto* screen = UIScreenComplete::Instance()) screen->Show(true);
-}, true);
+[[maybe_unused]] const bool kLevelFlowHook = (
+    ::Vexa::Game::ScreenHooks::ShowCompleteScreen() =
+        [] {
+            if (auto* screen = UIScreenComplete::Instance()) screen->Show(true);
+        },
+    true);
 
 }  // namespace
 
@@ -100,8 +103,8 @@ DB_Era* UIScreenComplete::CurrentEra() {
 }
 
 void UIScreenComplete::Show(bool _withFeedbacks, Callback _actionStart, Callback _actionComplete) {
-    LogScreenShown("UIScreenComplete", fmt::format("(coin {}, gem {}, gold {}, prestige {})", Coin(), Gem(), Gold(),
-                                                   PrestigeGain()));
+    LogScreenShown("UIScreenComplete",
+                   fmt::format("(coin {}, gem {}, gold {}, prestige {})", Coin(), Gem(), Gold(), PrestigeGain()));
     const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
     const bool threeSlots = progress != nullptr && progress->CurrentEraIndex() > 0;
     if (rewards3Elements) rewards3Elements->SetActive(threeSlots);
@@ -212,8 +215,7 @@ tasks::Task<> UIScreenComplete::RefreshInteractableLoop(tasks::CancellationToken
             }
             co_await tasks::Delay(500, tasks::DelayType::DeltaTime, tasks::ePlayerLoopTiming::Update, token);
         }
-    } catch (const tasks::OperationCanceled&) {
-    }
+    } catch (const tasks::OperationCanceled&) {}
 }
 
 void UIScreenComplete::ApplyDoubleRewardWatchButtonUiOnce() {
@@ -231,7 +233,8 @@ void UIScreenComplete::ApplyDoubleRewardWatchButtonUiOnce() {
             }
             if (img_rewardedIcon) {
                 const DB_Currency* currency = row ? row->PriceCurrency() : nullptr;
-                if (engine::Sprite* icon = currency ? currency->DefaultIcon() : nullptr) img_rewardedIcon->SetSprite(icon);
+                if (engine::Sprite* icon = currency ? currency->DefaultIcon() : nullptr)
+                    img_rewardedIcon->SetSprite(icon);
                 img_rewardedIcon->gameObject()->SetActive(true);
             }
         } else {
@@ -334,7 +337,8 @@ void UIScreenComplete::GrantLevelEndDoubleRewardAndPlayFeedback(bool usedPaidPat
     const std::int64_t gem = Gem();
     if (auto* wallet = Managers::WalletManager::Instance()) {
         if (coin > 0)
-            wallet->AddBalance(DB_Currency::E_Cash(), coin, kDoubleRewardSource, kDoubleRewardSource, nullptr, 5, false);
+            wallet->AddBalance(DB_Currency::E_Cash(), coin, kDoubleRewardSource, kDoubleRewardSource, nullptr, 5,
+                               false);
         if (gem > 0)
             wallet->AddBalance(DB_Currency::E_Diamond(), gem, kDoubleRewardSource, kDoubleRewardSource, nullptr, 5,
                                false);
@@ -415,7 +419,8 @@ void UIScreenComplete::SetupPrestigeBar() {
     prestigeBarTargetLevels = prestigeBarStartLevels + 1;
     prestigeBarTargetValue = PrestigeBarValue(prestigeBarTargetLevels, prestigeBarInterval);
     sliderPrestigeBar->SetValue(PrestigeBarValue(prestigeBarStartLevels, prestigeBarInterval));
-    if (txtPrestigeBar) txtPrestigeBar->SetText(PrestigeBarText(static_cast<float>(prestigeBarStartLevels), prestigeBarInterval));
+    if (txtPrestigeBar)
+        txtPrestigeBar->SetText(PrestigeBarText(static_cast<float>(prestigeBarStartLevels), prestigeBarInterval));
     if (txtPrestigeLevel) txtPrestigeLevel->SetText(std::to_string(prestige->GetCurrentPrestigeLevel() + 2));
 }
 
@@ -449,7 +454,9 @@ void UIScreenComplete::PlayPrestigeBar() {
 void UIScreenComplete::SetCoinSlotText(engine::Text* text) { SetText(text, std::to_string(Coin())); }
 void UIScreenComplete::SetGemSlotText(engine::Text* text) { SetText(text, std::to_string(Gem())); }
 void UIScreenComplete::SetGoldSlotText(engine::Text* text) { SetText(text, std::to_string(Gold())); }
-void UIScreenComplete::SetPrestigeCurrencySlotText(engine::Text* text) { SetText(text, std::to_string(PrestigeGain())); }
+void UIScreenComplete::SetPrestigeCurrencySlotText(engine::Text* text) {
+    SetText(text, std::to_string(PrestigeGain()));
+}
 
 namespace {
 constexpr glm::vec4 kDoubledGreen{0.f, 1.f, 0.f, 1.f};

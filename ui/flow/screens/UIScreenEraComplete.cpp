@@ -18,9 +18,12 @@ using Vexa::Game::Components::RunnerLevel::LevelManager;
 namespace {
 
 // A level won through the era portal ends on this screen.
-[[maybe_unused]] const bool kLevelFlowHook = (::Vexa::Game::ScreenHooks::ShowEraCompleteScreen() = [] {
-    if (auto* screen = UIScreenEraComplete::Instance()) screen->Show(true);
-}, true);
+[[maybe_unused]] const bool kLevelFlowHook = (
+    ::Vexa::Game::ScreenHooks::ShowEraCompleteScreen() =
+        [] {
+            if (auto* screen = UIScreenEraComplete::Instance()) screen->Show(true);
+        },
+    true);
 
 }  // namespace
 

@@ -10,9 +10,12 @@ namespace Vexa::Game::UI::Screens::Fail {
 namespace {
 
 // A lost level ends on this screen.
-[[maybe_unused]] const bool kLevelFlowHook = (::Vexa::Game::ScreenHooks::ShowFailScreen() = [] {
-    if (auto* fail = UIScreenFail::Instance()) fail->Show(true);
-}, true);
+[[maybe_unused]] const bool kLevelFlowHook = (
+    ::Vexa::Game::ScreenHooks::ShowFailScreen() =
+        [] {
+            if (auto* fail = UIScreenFail::Instance()) fail->Show(true);
+        },
+    true);
 
 }  // namespace
 

@@ -22,18 +22,19 @@
 
 namespace Vexa::Game::UI::Screens::Game {
 
+using engine::Debug;
 using Vexa::Game::Components::Player::PlayerController;
 using Vexa::Game::Components::RunnerLevel::LevelManager;
-using engine::Debug;
 
 namespace {
 
 // The framework's resource bars start their fly-ins at the centre.
-[[maybe_unused]] const bool kRunScreenHook = (::Vexa::UI::Core::FrameworkHooks::RunScreenCenter() =
-    []() -> engine::Transform* {
+[[maybe_unused]] const bool kRunScreenHook = (
+    ::Vexa::UI::Core::FrameworkHooks::RunScreenCenter() = []() -> engine::Transform* {
         const UIScreenGame* run = UIScreenGame::Instance();
         return run != nullptr ? run->Center() : nullptr;
-    }, true);
+    },
+    true);
 
 // The cleaning-zone diamonds and the water-jet parts fly into the run screen's trackers; the
 // prestige rebuild hides the screen and brings its widgets back under the main screen.
@@ -72,10 +73,8 @@ namespace {
     ::Vexa::Game::ScreenHooks::RunScreenForRebuild() = [](bool back) {
         UIScreenGame* run = UIScreenGame::TryGetInstance();
         if (run == nullptr) return;
-        if (back)
-            run->ReparentToMainScreen();
-        else
-            run->Hide(false);
+        if (back) run->ReparentToMainScreen();
+        else run->Hide(false);
     };
     return true;
 }();

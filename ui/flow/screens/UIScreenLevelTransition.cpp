@@ -10,16 +10,16 @@ namespace Vexa::Game::UI::Screens::LevelTransition {
 namespace {
 
 // The level loads cover the screen while they build; `done` is held by the screen alone.
-[[maybe_unused]] const bool kLevelFlowHook = (::Vexa::Game::ScreenHooks::LevelTransition() =
-    [](bool show, std::function<void()> done) {
-        UIScreenLevelTransition* transition = UIScreenLevelTransition::Instance();
-        if (transition == nullptr) return false;
-        if (show)
-            transition->Show(true, {}, std::move(done));
-        else
-            transition->Hide(true, {}, std::move(done));
-        return true;
-    }, true);
+[[maybe_unused]] const bool kLevelFlowHook = (
+    ::Vexa::Game::ScreenHooks::LevelTransition() =
+        [](bool show, std::function<void()> done) {
+            UIScreenLevelTransition* transition = UIScreenLevelTransition::Instance();
+            if (transition == nullptr) return false;
+            if (show) transition->Show(true, {}, std::move(done));
+            else transition->Hide(true, {}, std::move(done));
+            return true;
+        },
+    true);
 
 }  // namespace
 

@@ -43,22 +43,23 @@ namespace {
 }();
 
 // The game manager shows the main screen at start-up and after a reload.
-[[maybe_unused]] const bool kGameHooks = (::Vexa::Game::ScreenHooks::ShowMainScreen() = [](std::function<void()> shown) {
-    UIScreenMain* main = UIScreenMain::Instance();
-    if (main == nullptr) return false;
-    main->Show(true, UIScreenMain::Callback{}, std::move(shown));
-    return true;
-}, true);
+[[maybe_unused]] const bool kGameHooks = (
+    ::Vexa::Game::ScreenHooks::ShowMainScreen() =
+        [](std::function<void()> shown) {
+            UIScreenMain* main = UIScreenMain::Instance();
+            if (main == nullptr) return false;
+            main->Show(true, UIScreenMain::Callback{}, std::move(shown));
+            return true;
+        },
+    true);
 
 // A level load shows the main screen on the page it was left on; an event level hides it.
 [[maybe_unused]] const bool kLevelFlowHooks = [] {
     ::Vexa::Game::ScreenHooks::ShowMainScreenAtPage() = [](int page) {
         UIScreenMain* main = UIScreenMain::Instance();
         if (main == nullptr) return;
-        if (page >= 0)
-            main->Show(page, true);
-        else
-            main->Show(true);
+        if (page >= 0) main->Show(page, true);
+        else main->Show(true);
     };
     ::Vexa::Game::ScreenHooks::HideMainScreen() = [] {
         if (UIScreenMain* main = UIScreenMain::Instance()) main->Hide(true);
@@ -72,14 +73,15 @@ namespace {
 }();
 
 // The prestige rebuild hides the main screen and shows it again.
-[[maybe_unused]] const bool kRebuildHook = (::Vexa::Game::ScreenHooks::MainScreenForRebuild() = [](bool back) {
-    UIScreenMain* main = UIScreenMain::TryGetInstance();
-    if (main == nullptr) return;
-    if (back)
-        main->Show(false);
-    else
-        main->Hide(false);
-}, true);
+[[maybe_unused]] const bool kRebuildHook = (
+    ::Vexa::Game::ScreenHooks::MainScreenForRebuild() =
+        [](bool back) {
+            UIScreenMain* main = UIScreenMain::TryGetInstance();
+            if (main == nullptr) return;
+            if (back) main->Show(false);
+            else main->Hide(false);
+        },
+    true);
 
 }  // namespace
 

@@ -55,15 +55,16 @@ TEST_F(FlowWidgets, LevelLabelWritesLevelDifficultyAndTier) {
 }
 
 TEST_F(FlowWidgets, PrestigeToastMessageKeepsItsWordingForEveryCount) {
-    for (int levels : {1, 14}) EXPECT_EQ(PrestigeUpgradeAlertManager::Message(levels),
-                                         "You need to play " + std::to_string(levels) + " more levels to make a prestıge!");
+    for (int levels : {1, 14})
+        EXPECT_EQ(PrestigeUpgradeAlertManager::Message(levels),
+                  "You need to play " + std::to_string(levels) + " more levels to make a prestıge!");
 }
 
 TEST_F(FlowWidgets, DoubledPrestigeSlotDoublesWhatItShowsOnlyWhenItIsANumber) {
     UIScreenComplete* screen = Wake(Make<UIScreenComplete>("Complete"));
     engine::Text* slot = NewText("Slot");
-    for (const auto& [shown, doubled] : {std::pair{"21", "42"}, std::pair{"-3", "-6"}, std::pair{"7x", "7x"},
-                                         std::pair{"", ""}}) {
+    for (const auto& [shown, doubled] :
+         {std::pair{"21", "42"}, std::pair{"-3", "-6"}, std::pair{"7x", "7x"}, std::pair{"", ""}}) {
         slot->SetText(shown);
         screen->SetPrestigeCurrencySlotTextDoubled(slot);
         EXPECT_EQ(slot->text(), doubled) << shown;

@@ -21,8 +21,8 @@ engine::CanvasGroup* RealGroup() {
 }  // namespace
 
 bool TutorialCanvasGroupRelay::Approximately(float a, float b) {
-    const float tolerance = std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)),
-                                     8.f * std::numeric_limits<float>::denorm_min());
+    const float tolerance =
+        std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 8.f * std::numeric_limits<float>::denorm_min());
     return std::fabs(a - b) < tolerance;
 }
 

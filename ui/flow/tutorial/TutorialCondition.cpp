@@ -130,7 +130,8 @@ void TutorialCondition::SaveDatabase() { Core::Data::PlayerDataSo::SaveToFile();
 
 // Show rules.
 
-bool TutorialCondition::WouldShowForCurrentState(const DB_Era* currentEra, const DB_LevelPrefab* currentLevelPrefab) const {
+bool TutorialCondition::WouldShowForCurrentState(const DB_Era* currentEra,
+                                                 const DB_LevelPrefab* currentLevelPrefab) const {
     if (currentEra == nullptr || currentLevelPrefab == nullptr) return false;
     if (useIndexBasedCheck) return WouldShowIndexBased(currentEra);
     const DB_Era* stepEra = era.Entity();
@@ -307,7 +308,8 @@ void TutorialCondition::SetMainFooterActive(bool _active) {
     if (UIManager* ui = UIManager::Instance()) SetTutorialTargetActive(ui->tutorialMainFooter.get(), _active);
 }
 void TutorialCondition::SetMainPaginationButtonsActive(bool _active) {
-    if (UIManager* ui = UIManager::Instance()) SetTutorialTargetActive(ui->tutorialMainPaginationButtons.get(), _active);
+    if (UIManager* ui = UIManager::Instance())
+        SetTutorialTargetActive(ui->tutorialMainPaginationButtons.get(), _active);
 }
 
 void TutorialCondition::ShowTutorialTargetElement(engine::GameObject* _target, bool _withFeedbacks) {
@@ -316,10 +318,12 @@ void TutorialCondition::ShowTutorialTargetElement(engine::GameObject* _target, b
         element->ShowElement(_withFeedbacks);
 }
 void TutorialCondition::ShowEraOfferPopupElement(bool _withFeedbacks) {
-    if (UIManager* ui = UIManager::Instance()) ShowTutorialTargetElement(ui->tutorialEraOfferPopup.get(), _withFeedbacks);
+    if (UIManager* ui = UIManager::Instance())
+        ShowTutorialTargetElement(ui->tutorialEraOfferPopup.get(), _withFeedbacks);
 }
 void TutorialCondition::ShowEraOfferButtonElement(bool _withFeedbacks) {
-    if (UIManager* ui = UIManager::Instance()) ShowTutorialTargetElement(ui->tutorialEraOfferButton.get(), _withFeedbacks);
+    if (UIManager* ui = UIManager::Instance())
+        ShowTutorialTargetElement(ui->tutorialEraOfferButton.get(), _withFeedbacks);
 }
 
 void TutorialCondition::ShowBackground() {

@@ -57,14 +57,25 @@ public:
     virtual void Idle() = 0;
 
     // Fakes of the main screen's buttons, faded in and out.
-    enum class eFakeElement { PlayerEquipmentBar, EraUpgradesButton, SkillsButton, FundsButton, EventButton,
-                              GearButton, ShopButton, PrestigeButton, Count };
+    enum class eFakeElement {
+        PlayerEquipmentBar,
+        EraUpgradesButton,
+        SkillsButton,
+        FundsButton,
+        EventButton,
+        GearButton,
+        ShopButton,
+        PrestigeButton,
+        Count
+    };
     void SetFakeAlpha(eFakeElement _element, bool _visible, bool _withFeedback);
-#define VEXA_TUTORIAL_FAKE(E)                                                                               \
-    void SetFake##E##Alpha(bool _visible, bool _withFeedback) { SetFakeAlpha(eFakeElement::E, _visible, _withFeedback); } \
-    void SetFake##E##AlphaVisible() { SetFakeAlpha(eFakeElement::E, true, true); }                         \
-    void SetFake##E##AlphaHidden() { SetFakeAlpha(eFakeElement::E, false, true); }                         \
-    void SetFake##E##AlphaVisibleInstant() { SetFakeAlpha(eFakeElement::E, true, false); }                 \
+#define VEXA_TUTORIAL_FAKE(E)                                                              \
+    void SetFake##E##Alpha(bool _visible, bool _withFeedback) {                            \
+        SetFakeAlpha(eFakeElement::E, _visible, _withFeedback);                            \
+    }                                                                                      \
+    void SetFake##E##AlphaVisible() { SetFakeAlpha(eFakeElement::E, true, true); }         \
+    void SetFake##E##AlphaHidden() { SetFakeAlpha(eFakeElement::E, false, true); }         \
+    void SetFake##E##AlphaVisibleInstant() { SetFakeAlpha(eFakeElement::E, true, false); } \
     void SetFake##E##AlphaHiddenInstant() { SetFakeAlpha(eFakeElement::E, false, false); }
     VEXA_TUTORIAL_FAKE(PlayerEquipmentBar)
     VEXA_TUTORIAL_FAKE(EraUpgradesButton)

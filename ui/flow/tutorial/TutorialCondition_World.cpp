@@ -24,9 +24,10 @@ using Components::RunnerPath::RunnerPathController;
 
 namespace {
 // The rail generator keeps the rails while a step holds them.
-[[maybe_unused]] const bool kRailLockHook = (::Vexa::Game::ScreenHooks::RailVisibilityLockedByTutorial() = [] {
-    return TutorialCondition_World::IsRailVisibilityLockedByTutorial();
-}, true);
+[[maybe_unused]] const bool kRailLockHook = (
+    ::Vexa::Game::ScreenHooks::RailVisibilityLockedByTutorial() =
+        [] { return TutorialCondition_World::IsRailVisibilityLockedByTutorial(); },
+    true);
 engine::PathBody* PathBodyOf(engine::VirtualCamera* camera) { return camera != nullptr ? camera->pathBody() : nullptr; }
 }  // namespace
 
@@ -82,11 +83,13 @@ void TutorialCondition_World::PlayMoveFromLevelEndToPlayer() {
     KillMoveTween();
     if (!IsPathUsable(body->path())) return OnShowAnimationComplete();
     engine::Ref<engine::VirtualCamera> cameraRef(camera);
-    moveTween = tween::DOVirtual::Float(1.f, 0.f, std::max(worldTutorialTrackedDollyDuration, 0.01f),
-                                        [cameraRef](float value) {
-                                            if (engine::PathBody* b = PathBodyOf(cameraRef.get())) b->SetPathPosition(value);
-                                        });
-    moveTween.SetEase(worldTutorialTrackedDollyEase).SetLink(gameObject()).OnComplete([this] { OnShowAnimationComplete(); });
+    moveTween =
+        tween::DOVirtual::Float(1.f, 0.f, std::max(worldTutorialTrackedDollyDuration, 0.01f), [cameraRef](float value) {
+            if (engine::PathBody* b = PathBodyOf(cameraRef.get())) b->SetPathPosition(value);
+        });
+    moveTween.SetEase(worldTutorialTrackedDollyEase).SetLink(gameObject()).OnComplete([this] {
+        OnShowAnimationComplete();
+    });
 }
 
 void TutorialCondition_World::OnShowAnimationComplete() {
@@ -158,7 +161,8 @@ void TutorialCondition_World::ScaleEnvironmentsToOne() {
     for (const engine::Ref<engine::Transform>& segment : environmentTransforms) {
         if (!segment) continue;
         tween::DOKill(segment.get());
-        tween::DOScale(segment.get(), glm::vec3(1.f), std::max(environmentScaleDuration, 0.01f)).SetEase(environmentScaleEase);
+        tween::DOScale(segment.get(), glm::vec3(1.f), std::max(environmentScaleDuration, 0.01f))
+            .SetEase(environmentScaleEase);
     }
 }
 

@@ -47,7 +47,8 @@ void TutorialGroupLoader::EnsureCurrentGroupsInternal() {
         if (!row->isPermanent() || row->Level() == nullptr) return;
         int t = 0, e = 0, l = 0;
         if (!TutorialProgressIndices::TryGetIndicesFromLevelPrefab(row->Level(), t, e, l)) return;
-        if (TutorialProgressIndices::Compare(pt, pe, pl, t, e, l) >= 0 || row->isCompleted()) wanted.insert(GroupName(t, e));
+        if (TutorialProgressIndices::Compare(pt, pe, pl, t, e, l) >= 0 || row->isCompleted())
+            wanted.insert(GroupName(t, e));
     });
 
     toUnload.clear();

@@ -16,23 +16,29 @@
 
 namespace Vexa::Game::UI::Tutorial {
 
-using Core::Utilities::LogSystem;
 using Components::Player::Progress::EraFromValue;
+using Core::Utilities::LogSystem;
 
 namespace {
 
 const DB_Era* CurrentEra() { return Vexa::Data::EraTracks::CurrentEra(); }
 
 // The level creator asks for a tutorial once a level is built.
-[[maybe_unused]] const bool kTutorialHook = (::Vexa::Game::ScreenHooks::CheckTutorials() = [] {
-    if (auto* tutorials = TutorialManager::Instance()) tutorials->CheckAndShowTutorials();
-}, true);
+[[maybe_unused]] const bool kTutorialHook = (
+    ::Vexa::Game::ScreenHooks::CheckTutorials() =
+        [] {
+            if (auto* tutorials = TutorialManager::Instance()) tutorials->CheckAndShowTutorials();
+        },
+    true);
 
 // The offer popups wait while a tutorial step is still to show.
-[[maybe_unused]] const bool kPendingHook = (::Vexa::Game::ScreenHooks::TutorialPending() = [] {
-    auto* tutorials = TutorialManager::Instance();
-    return tutorials != nullptr && tutorials->HasAnyPendingTutorialForCurrentState();
-}, true);
+[[maybe_unused]] const bool kPendingHook = (
+    ::Vexa::Game::ScreenHooks::TutorialPending() =
+        [] {
+            auto* tutorials = TutorialManager::Instance();
+            return tutorials != nullptr && tutorials->HasAnyPendingTutorialForCurrentState();
+        },
+    true);
 
 }  // namespace
 
@@ -40,8 +46,9 @@ TutorialManager::~TutorialManager() = default;
 
 void TutorialManager::RegisterTutorialCondition(TutorialCondition* condition) {
     if (condition == nullptr) return;
-    const bool known = std::any_of(tutorialConditions.begin(), tutorialConditions.end(),
-                                   [condition](const engine::Ref<TutorialCondition>& c) { return c.get() == condition; });
+    const bool known =
+        std::any_of(tutorialConditions.begin(), tutorialConditions.end(),
+                    [condition](const engine::Ref<TutorialCondition>& c) { return c.get() == condition; });
     if (!known) tutorialConditions.emplace_back(condition);
 }
 
@@ -91,9 +98,10 @@ bool TutorialManager::HasAnyPendingTutorialForCurrentState() {
     const DB_Era* era = CurrentEra();
     const DB_LevelPrefab* level = GetCurrentLevelPrefab();
     if (era == nullptr || level == nullptr) return false;
-    return std::any_of(tutorialConditions.begin(), tutorialConditions.end(), [&](const engine::Ref<TutorialCondition>& c) {
-        return c && !c->IsCompleted() && c->WouldShowForCurrentState(era, level);
-    });
+    return std::any_of(tutorialConditions.begin(), tutorialConditions.end(),
+                       [&](const engine::Ref<TutorialCondition>& c) {
+                           return c && !c->IsCompleted() && c->WouldShowForCurrentState(era, level);
+                       });
 }
 
 bool TutorialManager::HasPendingWorldTutorialForCurrentState() const {

@@ -46,9 +46,7 @@ DB_EventBus* BusKey(TutorialStepGoal::eGoal goal) {
 
 }  // namespace
 
-bool TutorialStepGoal::IsShowing() const {
-    return step && step->fbShow && step->fbShow->IsPlayingRequested();
-}
+bool TutorialStepGoal::IsShowing() const { return step && step->fbShow && step->fbShow->IsPlayingRequested(); }
 
 void TutorialStepGoal::Reach() {
     if (!IsShowing()) return;
@@ -76,13 +74,15 @@ void TutorialStepGoal::OnEnable() {
             break;
         case eGoal::WeaponMerge:
             if (auto* merge = Managers::MergeManager::Instance())
-                subscription = merge->ActionWeaponsMergedPermanent.Subscribe([reach](auto*, auto*, int, const auto&) { reach(); });
+                subscription =
+                    merge->ActionWeaponsMergedPermanent.Subscribe([reach](auto*, auto*, int, const auto&) { reach(); });
             break;
         case eGoal::GatePassed:
             subscription = Track::Gates::GateController::OnAnyGatePassed.Subscribe([reach](auto*) { reach(); });
             break;
         case eGoal::WaterJetSelected:
-            subscription = Track::WaterJets::WaterJetSelectorArea::OnWaterJetSelected.Subscribe([reach](auto*) { reach(); });
+            subscription =
+                Track::WaterJets::WaterJetSelectorArea::OnWaterJetSelected.Subscribe([reach](auto*) { reach(); });
             break;
         case eGoal::StatUpgrade:
         case eGoal::LevelFinished:
@@ -96,14 +96,14 @@ void TutorialStepGoal::OnEnable() {
 void TutorialStepGoal::OnDisable() {
     switch (goal) {
         case eGoal::AnvilCraft:
-            if (auto* anvil = Track::Anvil::AnvilManager::TryGetInstance()) anvil->ActionCraftCounted.Unsubscribe(subscription);
+            if (auto* anvil = Track::Anvil::AnvilManager::TryGetInstance())
+                anvil->ActionCraftCounted.Unsubscribe(subscription);
             break;
         case eGoal::WeaponMerge:
-            if (auto* merge = Managers::MergeManager::TryGetInstance()) merge->ActionWeaponsMergedPermanent.Unsubscribe(subscription);
+            if (auto* merge = Managers::MergeManager::TryGetInstance())
+                merge->ActionWeaponsMergedPermanent.Unsubscribe(subscription);
             break;
-        case eGoal::GatePassed:
-            Track::Gates::GateController::OnAnyGatePassed.Unsubscribe(subscription);
-            break;
+        case eGoal::GatePassed: Track::Gates::GateController::OnAnyGatePassed.Unsubscribe(subscription); break;
         case eGoal::WaterJetSelected:
             Track::WaterJets::WaterJetSelectorArea::OnWaterJetSelected.Unsubscribe(subscription);
             break;
@@ -123,7 +123,8 @@ bool TutorialStepGoal::InFront() {
             engine::CanvasGroup::GetEffectiveAlpha(button->gameObject()) < 0.5f)
             return false;
         const auto corners = button->GetWorldCorners();
-        const glm::vec2 centre = engine::RectTransformUtility::WorldToScreenPoint(nullptr, (corners[0] + corners[2]) * 0.5f);
+        const glm::vec2 centre =
+            engine::RectTransformUtility::WorldToScreenPoint(nullptr, (corners[0] + corners[2]) * 0.5f);
         const engine::RaycastResult hit = engine::GraphicRaycaster::RaycastTop(centre);
         return hit.isValid() && hit.gameObject.get()->transform()->IsChildOf(button);
     }

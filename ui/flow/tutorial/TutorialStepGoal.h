@@ -34,10 +34,10 @@ public:
     // Scene values.
     eGoal goal = eGoal::AnvilCraft;
     engine::Ref<TutorialCondition_UI> step;
-    std::string targetName;                 // a button of the main screen
+    std::string targetName;  // a button of the main screen
     engine::Ref<engine::RectTransform> pointer;
-    engine::Ref<engine::GameObject> hint;   // shown while the step shows
-    const engine::Sprite* pointerUp = nullptr;    // the pointer's pictures, below or above the button
+    engine::Ref<engine::GameObject> hint;       // shown while the step shows
+    const engine::Sprite* pointerUp = nullptr;  // the pointer's pictures, below or above the button
     const engine::Sprite* pointerDown = nullptr;
 
     void OnEnable() override;

@@ -10,9 +10,12 @@ namespace Vexa::Game::UI::Frames {
 
 namespace {
 // The game's weapon icons (slot bar, flights, gates) are instances of the frame templates.
-[[maybe_unused]] const bool kSetupHook = (::Vexa::Game::ScreenHooks::SetupWeaponFrame() = [](engine::GameObject* frame, DB_Anvil* rung) {
-    if (auto* weaponFrame = frame->GetComponent<UIFrameWeapon>()) weaponFrame->Setup(rung);
-}, true);
+[[maybe_unused]] const bool kSetupHook = (
+    ::Vexa::Game::ScreenHooks::SetupWeaponFrame() =
+        [](engine::GameObject* frame, DB_Anvil* rung) {
+            if (auto* weaponFrame = frame->GetComponent<UIFrameWeapon>()) weaponFrame->Setup(rung);
+        },
+    true);
 }  // namespace
 
 void UIFrameWeapon::Setup(DB_Anvil* _entity) {

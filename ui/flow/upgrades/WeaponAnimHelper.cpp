@@ -169,7 +169,8 @@ namespace {
 void SetFirstEquippedItemSlotActive(bool active, const char* caller) {
     PlayerEquipmentBarController* bar = PlayerEquipmentBarController::Instance();
     if (bar == nullptr) {
-        Debug::LogWarning(std::string("[WeaponAnimHelper] ") + caller + ": PlayerEquipmentBarController.Instance is null.");
+        Debug::LogWarning(std::string("[WeaponAnimHelper] ") + caller +
+                          ": PlayerEquipmentBarController.Instance is null.");
         return;
     }
     if (bar->firstEquippedItemSlot) bar->firstEquippedItemSlot->SetActive(active);
@@ -178,7 +179,9 @@ void SetFirstEquippedItemSlotActive(bool active, const char* caller) {
 
 }  // namespace
 
-void WeaponAnimHelper::ShowFirstEquippedItemSlot() { SetFirstEquippedItemSlotActive(true, "ShowFirstEquippedItemSlot"); }
+void WeaponAnimHelper::ShowFirstEquippedItemSlot() {
+    SetFirstEquippedItemSlotActive(true, "ShowFirstEquippedItemSlot");
+}
 
 void WeaponAnimHelper::HideFirstEquippedItemSlot() {
     Debug::LogWarning("[WeaponAnimHelper] HideFirstEquippedItemSlot called.");

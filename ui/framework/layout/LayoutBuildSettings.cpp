@@ -43,8 +43,7 @@ tasks::Task<> LayoutBuildSettings::DOUpdateLayoutAsync() {
         if (UseInterval)
             co_await tasks::Delay(static_cast<int>(UpdateInterval * 1000), tasks::DelayType::DeltaTime,
                                   tasks::ePlayerLoopTiming::Update, token);
-        else
-            co_await tasks::NextFrame(token, PlayerLoopTiming);
+        else co_await tasks::NextFrame(token, PlayerLoopTiming);
     }
 }
 

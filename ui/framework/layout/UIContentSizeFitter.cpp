@@ -62,7 +62,8 @@ void UIContentSizeFitter::HandleSelfFittingAlongAxis(int axis) {
         m_Tracker.Add(this, rect, DrivenTransformProperties::None);
         return;
     }
-    m_Tracker.Add(this, rect, axis == 0 ? DrivenTransformProperties::SizeDeltaX : DrivenTransformProperties::SizeDeltaY);
+    m_Tracker.Add(this, rect,
+                  axis == 0 ? DrivenTransformProperties::SizeDeltaX : DrivenTransformProperties::SizeDeltaY);
     const float size = mode == FitMode::MinSize ? engine::LayoutUtility::GetMinSize(rect, axis)
                                                 : engine::LayoutUtility::GetPreferredSize(rect, axis);
     rect->SetSizeWithCurrentAnchors(axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical, size);

@@ -56,8 +56,8 @@ float UILayoutGroup::GetAlignmentOnAxis(int axis) const {
 }
 
 float UILayoutGroup::GetStartOffset(int axis, float requiredSpaceWithoutPadding) {
-    const float required = requiredSpaceWithoutPadding +
-                           static_cast<float>(axis == 0 ? m_Padding.horizontal() : m_Padding.vertical());
+    const float required =
+        requiredSpaceWithoutPadding + static_cast<float>(axis == 0 ? m_Padding.horizontal() : m_Padding.vertical());
     RectTransform* self = rectTransform();
     const float available = self ? self->rect().size()[axis] : 0.f;
     const float surplus = available - required;
@@ -82,18 +82,19 @@ void UILayoutGroup::SetChildAlongAxisWithScale(RectTransform* rect, int axis, fl
     glm::vec2 anchored = rect->anchoredPosition();
     const glm::vec2 sizeDelta = rect->sizeDelta();
     const glm::vec2 pivot = rect->pivot();
-    anchored[axis] = axis == 0 ? pos + sizeDelta.x * pivot.x * scaleFactor
-                               : -pos - sizeDelta.y * (1.f - pivot.y) * scaleFactor;
+    anchored[axis] =
+        axis == 0 ? pos + sizeDelta.x * pivot.x * scaleFactor : -pos - sizeDelta.y * (1.f - pivot.y) * scaleFactor;
     rect->SetAnchoredPosition(anchored);
 }
 
 void UILayoutGroup::SetChildAlongAxisWithScale(RectTransform* rect, int axis, float pos, float size,
                                                float scaleFactor) {
     if (!engine::IsLive(rect)) return;
-    m_Tracker.Add(this, rect,
-                  DrivenTransformProperties::Anchors |
-                      (axis == 0 ? DrivenTransformProperties::AnchoredPositionX | DrivenTransformProperties::SizeDeltaX
-                                 : DrivenTransformProperties::AnchoredPositionY | DrivenTransformProperties::SizeDeltaY));
+    m_Tracker.Add(
+        this, rect,
+        DrivenTransformProperties::Anchors |
+            (axis == 0 ? DrivenTransformProperties::AnchoredPositionX | DrivenTransformProperties::SizeDeltaX
+                       : DrivenTransformProperties::AnchoredPositionY | DrivenTransformProperties::SizeDeltaY));
     rect->SetAnchorMin({0.f, 1.f});
     rect->SetAnchorMax({0.f, 1.f});
     glm::vec2 sizeDelta = rect->sizeDelta();
@@ -109,8 +110,7 @@ void UILayoutGroup::SetDirty() {
     if (!IsActive()) return;
     if (engine::CanvasUpdateRegistry::IsRebuildingLayout())
         StartCoroutine(DelayedSetDirty(engine::Ref<RectTransform>(rectTransform())));
-    else
-        engine::LayoutRebuilder::MarkLayoutForRebuild(rectTransform());
+    else engine::LayoutRebuilder::MarkLayoutForRebuild(rectTransform());
 }
 
 engine::Routine UILayoutGroup::DelayedSetDirty(engine::Ref<RectTransform> rect) {

@@ -34,13 +34,8 @@ void UILayoutGroupGrid::CalculateLayoutInputHorizontal() {
     int minColumns = 0;
     int preferredColumns = 0;
     switch (m_Constraint) {
-        case Constraint::FixedColumnCount:
-            minColumns = preferredColumns = m_ConstraintCount;
-            break;
-        case Constraint::FixedRowCount:
-            minColumns = preferredColumns =
-                CeilDiv(n, m_ConstraintCount);
-            break;
+        case Constraint::FixedColumnCount: minColumns = preferredColumns = m_ConstraintCount; break;
+        case Constraint::FixedRowCount: minColumns = preferredColumns = CeilDiv(n, m_ConstraintCount); break;
         case Constraint::Flexible:
             minColumns = 1;
             preferredColumns = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
@@ -56,18 +51,12 @@ void UILayoutGroupGrid::CalculateLayoutInputVertical() {
     const int n = static_cast<int>(m_RectChildren.size());
     int minRows = 0;
     switch (m_Constraint) {
-        case Constraint::FixedColumnCount:
-            minRows = CeilDiv(n, m_ConstraintCount);
-            break;
-        case Constraint::FixedRowCount:
-            minRows = m_ConstraintCount;
-            break;
-        case Constraint::Flexible:
-            minRows = CeilDiv(n, CellsThatFit(0));
-            break;
+        case Constraint::FixedColumnCount: minRows = CeilDiv(n, m_ConstraintCount); break;
+        case Constraint::FixedRowCount: minRows = m_ConstraintCount; break;
+        case Constraint::Flexible: minRows = CeilDiv(n, CellsThatFit(0)); break;
     }
-    const float size = static_cast<float>(m_Padding.vertical()) + (m_CellSize.y + m_Spacing.y) * static_cast<float>(minRows) -
-                       m_Spacing.y;
+    const float size = static_cast<float>(m_Padding.vertical()) +
+                       (m_CellSize.y + m_Spacing.y) * static_cast<float>(minRows) - m_Spacing.y;
     SetLayoutInputForAxis(size, size, -1.f, 1);
 }
 
@@ -119,10 +108,10 @@ void UILayoutGroupGrid::SetCellsAlongAxis(int axis) {
                                : std::clamp(cellCountX, 1, CeilDiv(n, cellsPerMainAxis));
     }
 
-    const float requiredX = static_cast<float>(actualCellCountX) * m_CellSize.x +
-                            static_cast<float>(actualCellCountX - 1) * m_Spacing.x;
-    const float requiredY = static_cast<float>(actualCellCountY) * m_CellSize.y +
-                            static_cast<float>(actualCellCountY - 1) * m_Spacing.y;
+    const float requiredX =
+        static_cast<float>(actualCellCountX) * m_CellSize.x + static_cast<float>(actualCellCountX - 1) * m_Spacing.x;
+    const float requiredY =
+        static_cast<float>(actualCellCountY) * m_CellSize.y + static_cast<float>(actualCellCountY - 1) * m_Spacing.y;
     const float startX = GetStartOffset(0, requiredX);
     const float startY = GetStartOffset(1, requiredY);
 

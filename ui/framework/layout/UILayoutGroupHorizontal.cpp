@@ -17,10 +17,8 @@ void UILayoutGroupHorizontal::CalculateLayoutInputHorizontal() {
 void UILayoutGroupHorizontal::CalculateLayoutInputVertical() { CalcAlongAxis(1, false); }
 
 void UILayoutGroupHorizontal::SetLayoutHorizontal() {
-    if (UsesFitItems(0))
-        SetFitItemsAlongAxis(0);
-    else
-        SetChildrenAlongAxis(0, false);
+    if (UsesFitItems(0)) SetFitItemsAlongAxis(0);
+    else SetChildrenAlongAxis(0, false);
 }
 
 void UILayoutGroupHorizontal::SetLayoutVertical() { SetChildrenAlongAxis(1, false); }

@@ -83,10 +83,8 @@ UILayoutGroupHorizontalOrVertical::MainAxisSpread UILayoutGroupHorizontalOrVerti
     float itemFlexibleMultiplier = 0.f;
     const float surplus = size - GetTotalPreferredSize(axis);
     if (surplus > 0) {
-        if (GetTotalFlexibleSize(axis) == 0)
-            pos = GetStartOffset(axis, GetTotalPreferredSize(axis) - combinedPadding);
-        else if (GetTotalFlexibleSize(axis) > 0)
-            itemFlexibleMultiplier = surplus / GetTotalFlexibleSize(axis);
+        if (GetTotalFlexibleSize(axis) == 0) pos = GetStartOffset(axis, GetTotalPreferredSize(axis) - combinedPadding);
+        else if (GetTotalFlexibleSize(axis) > 0) itemFlexibleMultiplier = surplus / GetTotalFlexibleSize(axis);
     }
     float minMaxLerp = 0.f;
     if (GetTotalMinSize(axis) != GetTotalPreferredSize(axis))
@@ -157,8 +155,8 @@ std::vector<std::pair<RectTransform*, float>> UILayoutGroupHorizontalOrVertical:
     const float combinedPadding = static_cast<float>(axis == 0 ? m_Padding.horizontal() : m_Padding.vertical());
     const float start = static_cast<float>(axis == 0 ? m_Padding.left : m_Padding.top);
     // A single child has no span to spread over: it stays at the start edge.
-    const float step = n > 1 ? (self->rect().size()[axis] - combinedPadding) / static_cast<float>(n - 1) + m_Spacing
-                             : 0.f;
+    const float step =
+        n > 1 ? (self->rect().size()[axis] - combinedPadding) / static_cast<float>(n - 1) + m_Spacing : 0.f;
     for (int i = 0; i < n; ++i) {
         RectTransform* child = m_RectChildren[i].get();
         if (!child) continue;

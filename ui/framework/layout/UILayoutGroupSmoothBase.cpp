@@ -103,10 +103,8 @@ void UILayoutGroupSmoothBase::CalculateTargetPositions(bool isFirstCall) {
             target = pos + alignmentOnAxis * (childSize - child->sizeDelta()[axis]);
         }
         SetTargetPosition(child, target);
-        if (isFirstCall || !running)
-            SetChildPositionDirect(child, target);
-        else
-            m_NeedsUpdate = true;
+        if (isFirstCall || !running) SetChildPositionDirect(child, target);
+        else m_NeedsUpdate = true;
         pos += m_Spacing + MainScale(child) * childSize;
     }
 }
@@ -117,10 +115,8 @@ void UILayoutGroupSmoothBase::SetChildPositionDirect(RectTransform* child, float
     child->SetAnchorMax({0.f, 1.f});
     const float scale = MainScale(child);
     glm::vec2 anchored = child->anchoredPosition();
-    if (_mainAxis == 0)
-        anchored.x = targetPos + scale * child->sizeDelta().x * child->pivot().x;
-    else
-        anchored.y = -targetPos - scale * child->sizeDelta().y * (1.f - child->pivot().y);
+    if (_mainAxis == 0) anchored.x = targetPos + scale * child->sizeDelta().x * child->pivot().x;
+    else anchored.y = -targetPos - scale * child->sizeDelta().y * (1.f - child->pivot().y);
     child->SetAnchoredPosition(anchored);
 }
 
@@ -137,10 +133,8 @@ void UILayoutGroupSmoothBase::Update() {
         float goal = _mainAxis == 0 ? target : -target;
         if (!fitItems) {
             const float scale = MainScale(child);
-            if (_mainAxis == 0)
-                goal += scale * child->sizeDelta().x * child->pivot().x;
-            else
-                goal -= scale * child->sizeDelta().y * (1.f - child->pivot().y);
+            if (_mainAxis == 0) goal += scale * child->sizeDelta().x * child->pivot().x;
+            else goal -= scale * child->sizeDelta().y * (1.f - child->pivot().y);
             child->SetAnchorMin({0.f, 1.f});
             child->SetAnchorMax({0.f, 1.f});
         }

@@ -19,10 +19,8 @@ void UILayoutGroupVertical::CalculateLayoutInputVertical() { CalcAlongAxis(1, tr
 void UILayoutGroupVertical::SetLayoutHorizontal() { SetChildrenAlongAxis(0, true); }
 
 void UILayoutGroupVertical::SetLayoutVertical() {
-    if (UsesFitItems(1))
-        SetFitItemsAlongAxis(1);
-    else
-        SetChildrenAlongAxis(1, true);
+    if (UsesFitItems(1)) SetFitItemsAlongAxis(1);
+    else SetChildrenAlongAxis(1, true);
 }
 
 }  // namespace Vexa::Core::UI::Components::Layout::Group

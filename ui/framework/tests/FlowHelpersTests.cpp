@@ -74,7 +74,8 @@ TEST_F(FlowHelpers, SkillHelperAimsOnlyAJumpClipOfTheJumpType) {
     (void)wrong;
     helper->JumpAnimationTargetEraBtn();
     ASSERT_FALSE(log.lines.empty());
-    EXPECT_EQ(log.lines.back().rfind("SkillAnimHelper: Jump clip is not of type ZelvoJumpToTarget! Actual type: ", 0), 0u)
+    EXPECT_EQ(log.lines.back().rfind("SkillAnimHelper: Jump clip is not of type ZelvoJumpToTarget! Actual type: ", 0),
+              0u)
         << log.lines.back();
 
     ZelvoPlayer* hide = engine::GameObject::Create("FbHide")->AddComponent<ZelvoPlayer>();
@@ -85,7 +86,8 @@ TEST_F(FlowHelpers, SkillHelperAimsOnlyAJumpClipOfTheJumpType) {
     EXPECT_EQ(jump.Position.One()->TargetTransform(), button->transform());
     EXPECT_EQ(jump.Position.One()->ValueType(), ZelvoValueType::Target);
     EXPECT_EQ(jump.Position.One()->Vector3Type(), ZelvoValueVector3Type::Position);
-    EXPECT_TRUE(log.Contains("SkillAnimHelper: Successfully set Target Transform for Jump animation Position to ButtonSkills"));
+    EXPECT_TRUE(
+        log.Contains("SkillAnimHelper: Successfully set Target Transform for Jump animation Position to ButtonSkills"));
 
     helper->JumpAnimationTargetPrestigeBtn();
     EXPECT_TRUE(log.Contains("SkillAnimHelper: realPrestigeButton is null in UIManager!"));
@@ -132,7 +134,6 @@ TEST_F(FlowHelpers, RenderStatsLabelRefreshesTwiceASecondOfRealTime) {
 }  // namespace
 }  // namespace ui_test
 
-
 namespace ui_test {
 namespace {
 
@@ -157,8 +158,11 @@ TEST_F(FlowHelpers, PreviousEraCrossesIntoTheTimelineBefore) {
     };
     const std::vector<DB_Era*> none;
     const Case cases[] = {
-        {0, 0, &firstEras, nullptr}, {0, 2, &firstEras, eras[1]}, {1, 0, &secondEras, eras[2]},
-        {1, 1, &secondEras, eras[3]}, {3, 0, &none, nullptr} /* the timeline before has no eras */,
+        {0, 0, &firstEras, nullptr},
+        {0, 2, &firstEras, eras[1]},
+        {1, 0, &secondEras, eras[2]},
+        {1, 1, &secondEras, eras[3]},
+        {3, 0, &none, nullptr} /* the timeline before has no eras */,
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.timeline << "/" << c.era);

@@ -41,7 +41,8 @@ protected:
         auto* bg = engine::GameObject::Create<engine::RectTransform>("Background", p->transform());
         p->imgBackground = bg->AddComponent<engine::Image>();
         bg->AddComponent<engine::FingerDown>();
-        p->safeArea = engine::GameObject::Create<engine::RectTransform>("Safe", p->transform())->AddComponent<UISafeArea>();
+        p->safeArea =
+            engine::GameObject::Create<engine::RectTransform>("Safe", p->transform())->AddComponent<UISafeArea>();
         return Wake(p);
     }
     static void TapBackground(TestPopup* p) {

@@ -45,9 +45,11 @@ protected:
     UIResourceBar* Bar(const char* currency, bool vfx) {
         UIResourceBar* bar = Make<UIResourceBar>(std::string("Bar") + currency);
         bar->balanceData = DB_CurrencyBalance::GetEntity(std::string_view(currency));
-        bar->textValue = engine::GameObject::Create<engine::RectTransform>("Text", bar->transform())->AddComponent<engine::Text>();
+        bar->textValue =
+            engine::GameObject::Create<engine::RectTransform>("Text", bar->transform())->AddComponent<engine::Text>();
         if (vfx) {
-            bar->icon = engine::GameObject::Create<engine::RectTransform>("Icon", bar->transform())->AddComponent<engine::Image>();
+            bar->icon = engine::GameObject::Create<engine::RectTransform>("Icon", bar->transform())
+                            ->AddComponent<engine::Image>();
             auto* templ = engine::GameObject::Create<engine::RectTransform>("Vfx", bar->transform());
             auto* particles = templ->AddComponent<engine::ParticleImage>();
             particles->SetDuration(0.2f);
@@ -120,10 +122,8 @@ TEST_F(ResourceBarTest, FlyInWithoutParticlesStillUpdatesTheBarAndCleansUp) {
         SCOPED_TRACE(withImage ? "zero duration" : "no particle image");
         UIResourceBar* bar = Bar("Cash", true);
         UIResourceBarVFX* templ = bar->particleAttraction.get();
-        if (withImage)
-            templ->flyInParticles->SetDuration(0.f);
-        else
-            templ->flyInParticles.reset();
+        if (withImage) templ->flyInParticles->SetDuration(0.f);
+        else templ->flyInParticles.reset();
         h.Step();
         DB_CurrencyBalance::E_Cash()->SetAmount(0);
         bar->AdjustInstant();
@@ -148,7 +148,8 @@ TEST_F(ResourceBarTest, RegenerationBarShowsTheCountdownOnlyWhileRefilling) {
     UIResourceBar* bar = Bar("Energy", false);
     auto* countdown = Make<UIResourceRegenerationBar>("Countdown");
     countdown->resourceBar = bar;
-    countdown->txtTime = engine::GameObject::Create<engine::RectTransform>("Time", countdown->transform())->AddComponent<engine::Text>();
+    countdown->txtTime =
+        engine::GameObject::Create<engine::RectTransform>("Time", countdown->transform())->AddComponent<engine::Text>();
     Wake(countdown);
     h.Step(3);
     EXPECT_FALSE(countdown->IsVisible()) << "at the cap";

@@ -77,7 +77,8 @@ void UIGradientHorizontal::OnPopulateMesh(Mesh& out) const {
     const engine::Rect r = rt->rect();
     if (r.width < 0.01f || r.height < 0.01f) return;
     glm::vec4 uv{0.f, 0.f, 1.f, 1.f};  // uMin, vMin, uMax, vMax
-    if (const engine::Sprite* s = activeSprite(); s && s->texture && s->texture->width() > 0 && s->texture->height() > 0) {
+    if (const engine::Sprite* s = activeSprite();
+        s && s->texture && s->texture->width() > 0 && s->texture->height() > 0) {
         const float w = static_cast<float>(s->texture->width());
         const float h = static_cast<float>(s->texture->height());
         uv = {s->rect.x / w, s->rect.y / h, (s->rect.x + s->rect.width) / w, (s->rect.y + s->rect.height) / h};

@@ -90,20 +90,16 @@ void UIPagination::GoToPage(int index) {
 
 void UIPagination::NextPage() {
     if (!isSliding) {
-        if (currentPageIndex < PageCount() - 1)
-            ++currentPageIndex;
-        else if (loop)
-            currentPageIndex = 0;
+        if (currentPageIndex < PageCount() - 1) ++currentPageIndex;
+        else if (loop) currentPageIndex = 0;
     }
     ChangePage(currentPageIndex);
 }
 
 void UIPagination::PrevPage() {
     if (!isSliding) {
-        if (currentPageIndex > 0)
-            --currentPageIndex;
-        else if (loop && PageCount() > 0)
-            currentPageIndex = PageCount() - 1;
+        if (currentPageIndex > 0) --currentPageIndex;
+        else if (loop && PageCount() > 0) currentPageIndex = PageCount() - 1;
     }
     ChangePage(currentPageIndex);
 }
@@ -114,7 +110,8 @@ void UIPagination::ChangePage(int index) {
     page->transform()->SetAsLastSibling();  // drawn above the other pages
     isSliding = true;
     if (prevPageIndex != -1 && prevPageIndex != index) {
-        if (UIPaginationButton* tab = Tab(prevPageIndex)) tab->ChangeState(UIPaginationButton::eButtonState::Other, true);
+        if (UIPaginationButton* tab = Tab(prevPageIndex))
+            tab->ChangeState(UIPaginationButton::eButtonState::Other, true);
         if (UIPaginationPage* previous = GetPage(prevPageIndex)) previous->Hide(true);
     }
     if (UIPaginationButton* tab = Tab(index)) tab->ChangeState(UIPaginationButton::eButtonState::Current, true);

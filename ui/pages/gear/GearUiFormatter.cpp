@@ -12,19 +12,23 @@
 
 namespace Vexa::Game::UI::Screen::Main::Pagination::Pages::Gear {
 
-using Vexa::Game::Components::Gear::GearSetConfig;
-using Vexa::Game::Components::Gear::GearSlotConfigResolver;
 using Core::NetFormat;
 using Managers::GearManager;
+using Vexa::Game::Components::Gear::GearSetConfig;
+using Vexa::Game::Components::Gear::GearSlotConfigResolver;
 
-std::string GearUiFormatter::FormatRarity(eGearRarity _rarity) { return Vexa::Game::Components::Gear::GearRarityName(_rarity); }
+std::string GearUiFormatter::FormatRarity(eGearRarity _rarity) {
+    return Vexa::Game::Components::Gear::GearRarityName(_rarity);
+}
 
 std::string GearUiFormatter::FormatGearName(const DB_Gear* _gear) {
     if (!_gear) return {};
     return _gear->DisplayName().empty() ? _gear->RowName() : _gear->DisplayName();
 }
 
-std::string GearUiFormatter::FormatStatName(const DB_StatParameters* _stat) { return _stat ? _stat->Title() : std::string(); }
+std::string GearUiFormatter::FormatStatName(const DB_StatParameters* _stat) {
+    return _stat ? _stat->Title() : std::string();
+}
 
 std::string GearUiFormatter::FormatPercent(float _value) { return NetFormat::Format("{0:0.#}%", {_value}); }
 
@@ -46,7 +50,8 @@ std::string GearUiFormatter::FormatLevelProgress(eGearSlotType _slot) {
 }
 
 std::string GearUiFormatter::FormatLockedSetBonusText(eGearSet _set) {
-    return NetFormat::Format("SET BONUS: Wear {0} of the same set to unlock.", {GearSetConfig::GetRequiredEquippedCount(_set)});
+    return NetFormat::Format("SET BONUS: Wear {0} of the same set to unlock.",
+                             {GearSetConfig::GetRequiredEquippedCount(_set)});
 }
 
 std::string GearUiFormatter::FormatSetProgress(eGearSet _set, int _equipped) {
@@ -54,7 +59,8 @@ std::string GearUiFormatter::FormatSetProgress(eGearSet _set, int _equipped) {
 }
 
 std::string GearUiFormatter::FormatSetDetailTitle(eGearSet _set) {
-    return NetFormat::Format("{0}: {1} PIECES", {GearSetConfig::GetDisplayName(_set), GearSetConfig::GetRequiredEquippedCount(_set)});
+    return NetFormat::Format("{0}: {1} PIECES",
+                             {GearSetConfig::GetDisplayName(_set), GearSetConfig::GetRequiredEquippedCount(_set)});
 }
 
 std::string GearUiFormatter::GetDisplayTotalDPS() {
@@ -65,14 +71,16 @@ float GearUiFormatter::GetPrimaryStatPercent(const DB_PlayerGearInventory* _row)
     if (!_row || !_row->Gear()) return 0.f;
     const eGearSlotType slot = _row->Gear()->SlotType();
     return GearSlotConfigResolver::GetLevelBonusPercent(slot, GearSlotConfigResolver::GetSlotLevel(slot)) +
-           GearSlotConfigResolver::GetActiveBonusForStat(slot, _row->Rarity(), GearSlotConfigResolver::GetDefaultStat(slot));
+           GearSlotConfigResolver::GetActiveBonusForStat(slot, _row->Rarity(),
+                                                         GearSlotConfigResolver::GetDefaultStat(slot));
 }
 
 std::vector<std::string> GearUiFormatter::BuildStatLines(const DB_PlayerGearInventory* _row) {
     std::vector<std::string> lines;
     if (!_row || !_row->Gear()) return lines;
     const eGearSlotType slot = _row->Gear()->SlotType();
-    const float levelBonus = GearSlotConfigResolver::GetLevelBonusPercent(slot, GearSlotConfigResolver::GetSlotLevel(slot));
+    const float levelBonus =
+        GearSlotConfigResolver::GetLevelBonusPercent(slot, GearSlotConfigResolver::GetSlotLevel(slot));
     const DB_StatParameters* defaultStat = GearSlotConfigResolver::GetDefaultStat(slot);
     const auto bonuses = GearSlotConfigResolver::GetActiveRarityBonuses(slot, _row->Rarity());
     auto add = [&](const DB_StatParameters* stat, float rarityPercent, float level) {

@@ -22,11 +22,11 @@
 
 namespace Vexa::Game::UI::Screen::Main::Pagination::Pages::Gear {
 
-using Vexa::Game::Components::Gear::GearRarityConfig;
-using Vexa::Game::Components::Gear::GearSlotConfigResolver;
 using Core::NetFormat;
 using Managers::GearManager;
 using Managers::WalletManager;
+using Vexa::Game::Components::Gear::GearRarityConfig;
+using Vexa::Game::Components::Gear::GearSlotConfigResolver;
 
 namespace {
 
@@ -95,10 +95,9 @@ void UIGearDownInfoPanel::BuildStatRows() {
 
 void UIGearDownInfoPanel::WireButtons() {
     UIButton* buttons[4] = {closeButton, equipUnequipButton, levelUpButton, maxLevelButton};
-    void (UIGearDownInfoPanel::*handlers[4])() = {&UIGearDownInfoPanel::HandleOnCloseClicked,
-                                                  &UIGearDownInfoPanel::HandleOnEquipUnequipClicked,
-                                                  &UIGearDownInfoPanel::HandleOnLevelUpClicked,
-                                                  &UIGearDownInfoPanel::HandleOnMaxLevelClicked};
+    void (UIGearDownInfoPanel::*handlers[4])() = {
+        &UIGearDownInfoPanel::HandleOnCloseClicked, &UIGearDownInfoPanel::HandleOnEquipUnequipClicked,
+        &UIGearDownInfoPanel::HandleOnLevelUpClicked, &UIGearDownInfoPanel::HandleOnMaxLevelClicked};
     for (int i = 0; i < 4; ++i) {
         if (!buttons[i]) continue;
         buttons[i]->ClickedEvent().Unsubscribe(buttonSubs[i]);
@@ -157,7 +156,8 @@ void UIGearDownInfoPanel::UnsubscribeWallet() {
 }
 
 void UIGearDownInfoPanel::OnBalanceChanged(const DB_CurrencyBalance* _balance) {
-    if (SelectedRow() && _balance && _balance->Currency() && _balance->Currency() == DB_Currency::E_GearStone()) Refresh();
+    if (SelectedRow() && _balance && _balance->Currency() && _balance->Currency() == DB_Currency::E_GearStone())
+        Refresh();
 }
 
 void UIGearDownInfoPanel::Refresh() {
@@ -180,7 +180,8 @@ void UIGearDownInfoPanel::Refresh() {
     const DB_StatParameters* stat = GearSlotConfigResolver::GetDefaultStat(slot);
     const std::string statTitle = GearUiFormatter::FormatStatName(stat);
     SetText(primaryStatLabelText, statTitle + ":");
-    SetText(primaryStatValueText, GearUiFormatter::FormatPercent(GearSlotConfigResolver::GetLevelBonusPercent(slot, slotLevel)));
+    SetText(primaryStatValueText,
+            GearUiFormatter::FormatPercent(GearSlotConfigResolver::GetLevelBonusPercent(slot, slotLevel)));
 
     if (!statRows.empty()) {
         const auto lines = GearSlotConfigResolver::GetRarityStatBonusLines(slot, rarity);

@@ -83,8 +83,9 @@ void UIGearDownTabController::SelectTab(eGearDownTab _tab, bool _withFeedbacks) 
 void UIGearDownTabController::ApplyButtonState(UIButton* _button, bool _selected, bool _withFeedbacks) {
     if (!_button) return;
     if (auto* tab = dynamic_cast<UIPaginationButton*>(_button)) {
-        tab->ChangeState(_selected ? UIPaginationButton::eButtonState::Current : UIPaginationButton::eButtonState::Other,
-                         _withFeedbacks);
+        tab->ChangeState(
+            _selected ? UIPaginationButton::eButtonState::Current : UIPaginationButton::eButtonState::Other,
+            _withFeedbacks);
         return;
     }
     _button->SetInteractable(!_selected);
@@ -92,7 +93,8 @@ void UIGearDownTabController::ApplyButtonState(UIButton* _button, bool _selected
     if (engine::Transform* bg = _button->transform()->Find("IMG_BG"))
         if (auto* image = bg->gameObject()->GetComponent<engine::Image>())
             image->SetSprite(_selected ? selectedTabBackground : unselectedTabBackground);
-    if (engine::Transform* extras = _button->transform()->Find("BG_White_Extras")) extras->gameObject()->SetActive(!_selected);
+    if (engine::Transform* extras = _button->transform()->Find("BG_White_Extras"))
+        extras->gameObject()->SetActive(!_selected);
 }
 
 }  // namespace Vexa::Game::UI::Screen::Main::Pagination::Pages::Gear

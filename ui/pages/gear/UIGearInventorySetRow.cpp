@@ -16,10 +16,10 @@
 
 namespace Vexa::Game::UI::Screen::Main::Pagination::Pages::Gear {
 
+using Managers::GearManager;
 using Vexa::Game::Components::Gear::GearSetConfig;
 using Vexa::Game::Components::Gear::GearSetUnlockConfig;
 using Vexa::Game::Components::Player::Progress::SkillProgressUnlock;
-using Managers::GearManager;
 using Vexa::UI::Core::Components::Button::UIButton;
 
 std::string UIGearInventorySetRow::BuildUnlockText(eGearSet _set) {
@@ -103,7 +103,8 @@ void UIGearInventorySetRow::OnToggleClicked() {
 }
 
 void UIGearInventorySetRow::OnDestroy() {
-    if (setBonusToggleButton && toggleSubscription != 0) setBonusToggleButton->ClickedEvent().Unsubscribe(toggleSubscription);
+    if (setBonusToggleButton && toggleSubscription != 0)
+        setBonusToggleButton->ClickedEvent().Unsubscribe(toggleSubscription);
     toggleSubscription = 0;
 }
 

@@ -101,7 +101,8 @@ void UIGearItemFrame::ApplyItemRarityFrame(eGearRarity _rarity, bool _hasData) {
     rarityFrame->SetEnabled(sprite != nullptr);
 }
 
-void UIGearItemFrame::ApplyLevelText(bool _visible, std::optional<eGearSlotType> _slot, const std::string& _customText) {
+void UIGearItemFrame::ApplyLevelText(bool _visible, std::optional<eGearSlotType> _slot,
+                                     const std::string& _customText) {
     if (!levelText) return;
     levelText->gameObject()->SetActive(_visible);
     if (!_visible) levelText->SetText("");
@@ -128,7 +129,8 @@ void UIGearItemFrame::Setup(const DB_PlayerGearInventory* _row, bool _showUpgrad
     if (button) button->SetInteractable(hasData);
 }
 
-void UIGearItemFrame::SetupMergeDisplay(const DB_Gear* _gear, eGearRarity _rarity, bool _interactable, bool _showLevelText) {
+void UIGearItemFrame::SetupMergeDisplay(const DB_Gear* _gear, eGearRarity _rarity, bool _interactable,
+                                        bool _showLevelText) {
     ResolveReferences();
     hasBoundRow = false;
     hasGear = _gear != nullptr;

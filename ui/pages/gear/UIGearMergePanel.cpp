@@ -19,8 +19,8 @@
 
 namespace Vexa::Game::UI::Screen::Main::Pagination::Pages::Gear {
 
-using Vexa::Game::Components::Gear::GearSlotConfigResolver;
 using Managers::GearManager;
+using Vexa::Game::Components::Gear::GearSlotConfigResolver;
 using Vexa::UI::Core::Components::Button::UIButton;
 
 namespace {
@@ -122,8 +122,9 @@ void UIGearMergePanel::ResolveSlotFrames() {
     if (!mergeResultRoot) mergeResultRoot = ObjectAt(root, MERGE_RESULT_PATH);
     mergeMainFrame = mergeMainRoot ? mergeMainRoot->GetComponentInChildren<UIGearItemFrame>(true) : nullptr;
     mergeResultFrame = mergeResultRoot ? mergeResultRoot->GetComponentInChildren<UIGearItemFrame>(true) : nullptr;
-    mergeSecondaryFrames = mergeMainSecondaryRoot ? mergeMainSecondaryRoot->GetComponentsInChildren<UIGearItemFrame>(true)
-                                                  : std::vector<UIGearItemFrame*>{};
+    mergeSecondaryFrames = mergeMainSecondaryRoot
+                               ? mergeMainSecondaryRoot->GetComponentsInChildren<UIGearItemFrame>(true)
+                               : std::vector<UIGearItemFrame*>{};
 }
 
 void UIGearMergePanel::OnDestroy() {
@@ -166,7 +167,8 @@ void UIGearMergePanel::RebuildAvailableUnits() {
     availableUnits.clear();
     DB_PlayerGearInventory::ForEachEntity([&](DB_PlayerGearInventory* row) {
         if (!row->Gear()) return;
-        for (int i = 0; i < row->DuplicateCount(); ++i) availableUnits.push_back(StagedMergeUnit::Of(row->Gear(), row->Rarity()));
+        for (int i = 0; i < row->DuplicateCount(); ++i)
+            availableUnits.push_back(StagedMergeUnit::Of(row->Gear(), row->Rarity()));
     });
     SortUnits();
 }
@@ -274,8 +276,7 @@ void UIGearMergePanel::RefreshSlots() {
         DB_Gear* gear = mergeMainUnit.Gear();
         if (gear && GearSlotConfigResolver::TryGetNextRarity(mergeMainUnit.Rarity, next))
             mergeResultFrame->SetupMergeDisplay(gear, next, false, true);
-        else
-            mergeResultFrame->SetupMergeDisplay(nullptr, eGearRarity::Base, false, false);
+        else mergeResultFrame->SetupMergeDisplay(nullptr, eGearRarity::Base, false, false);
     }
 }
 

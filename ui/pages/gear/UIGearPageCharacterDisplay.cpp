@@ -23,7 +23,9 @@ float SquaredDistance(glm::vec2 a, glm::vec2 b) {
 void UIGearPageCharacterDisplay::Awake() {
     if (!characterRoot) characterRoot = gameObject();
     if (!anchorRect && transform()->parent()) anchorRect = dynamic_cast<engine::RectTransform*>(transform()->parent());
-    if (!gearVisualManager) gearVisualManager = gameObject()->GetComponentInChildren<Vexa::Game::Components::Characters::CharacterGearVisualManager>(true);
+    if (!gearVisualManager)
+        gearVisualManager =
+            gameObject()->GetComponentInChildren<Vexa::Game::Components::Characters::CharacterGearVisualManager>(true);
     CacheRestPoses();
 }
 
@@ -41,7 +43,8 @@ void UIGearPageCharacterDisplay::LateUpdate() {
 void UIGearPageCharacterDisplay::CacheRestPoses() {
     previewAnimatorPoses.clear();
     for (engine::Animator* animator : gameObject()->GetComponentsInChildren<engine::Animator>(true))
-        previewAnimatorPoses.push_back({animator, animator->transform()->localPosition(), animator->transform()->localRotation()});
+        previewAnimatorPoses.push_back(
+            {animator, animator->transform()->localPosition(), animator->transform()->localRotation()});
 }
 
 void UIGearPageCharacterDisplay::ResetPreviewAnimators() {

@@ -37,7 +37,8 @@ void UIGearValueBoostRowView::ResolveReferences() {
     if (!texts.empty()) labelText = texts.front();
 }
 
-void UIGearValueBoostRowView::SetupRarityBonus(const Vexa::Game::Components::Gear::GearSlotConfigResolver::RarityStatBonusLine& _line) {
+void UIGearValueBoostRowView::SetupRarityBonus(
+    const Vexa::Game::Components::Gear::GearSlotConfigResolver::RarityStatBonusLine& _line) {
     gameObject()->SetActive(true);
     if (labelText) labelText->gameObject()->SetActive(true);
     std::string label = GearUiFormatter::FormatStatName(_line.Stat) + ":";

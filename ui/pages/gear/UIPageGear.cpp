@@ -30,11 +30,11 @@
 
 namespace Vexa::Game::UI::Screen::Main::Pagination::Pages::Gear {
 
+using Helpers::GearDpsCalculator;
+using Managers::GearManager;
 using Vexa::Game::Components::Gear::GearSetConfig;
 using Vexa::Game::Components::Gear::kAllGearSets;
 using Vexa::Game::Components::Player::Progress::SkillProgressUnlock;
-using Helpers::GearDpsCalculator;
-using Managers::GearManager;
 using Vexa::UI::Core::Components::Button::UIButton;
 
 namespace {
@@ -57,8 +57,8 @@ bool HasDirectChild(engine::Transform* t, std::string_view name) {
 }
 
 bool ApproximatelyEqual(float a, float b) {
-    return std::fabs(a - b) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)),
-                                       std::numeric_limits<float>::min() * 8.f);
+    return std::fabs(a - b) <
+           std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), std::numeric_limits<float>::min() * 8.f);
 }
 
 std::string FormatBattlePower(int _value) { return GearDpsCalculator::FormatTotalDPS(_value); }
@@ -161,13 +161,15 @@ void UIPageGear::RefreshUnlockState() {
     if (lockedContent) lockedContent->SetActive(!unlocked);
     if (unlockedContent) unlockedContent->SetActive(unlocked);
     if (unlockedEraText)
-        unlockedEraText->SetText(unlocked ? std::string() : SkillProgressUnlock::GetUnlockDescriptionForEra(pageUnlockEra));
+        unlockedEraText->SetText(unlocked ? std::string()
+                                          : SkillProgressUnlock::GetUnlockDescriptionForEra(pageUnlockEra));
 }
 
 void UIPageGear::RefreshAll() {
     for (UIGearEquippedSlotView* slot : equippedSlots) {
         if (!slot) continue;
-        slot->SetClickHandler([this](UIGearItemFrame* f, DB_PlayerGearInventory* r) { HandleOnItemFrameClicked(f, r); });
+        slot->SetClickHandler(
+            [this](UIGearItemFrame* f, DB_PlayerGearInventory* r) { HandleOnItemFrameClicked(f, r); });
         slot->Refresh();
     }
     RefreshTopSummary();
@@ -180,12 +182,14 @@ void UIPageGear::RefreshAll() {
 
 void UIPageGear::GrowBoostCaches(std::size_t _values) {
     if (displayedBoostValues.size() < _values) displayedBoostValues.resize(_values, 0.f);
-    if (boostBaseColors.size() < fightBoostValueTexts.size()) boostBaseColors.resize(fightBoostValueTexts.size(), glm::vec4(1.f));
+    if (boostBaseColors.size() < fightBoostValueTexts.size())
+        boostBaseColors.resize(fightBoostValueTexts.size(), glm::vec4(1.f));
 }
 
 void UIPageGear::RefreshTopSummary() {
     const int battlePower = GearDpsCalculator::GetTotalDPS(false);
-    const std::vector<float> boosts = GearUiFormatter::BuildTopBoostValues(static_cast<int>(fightBoostValueTexts.size()));
+    const std::vector<float> boosts =
+        GearUiFormatter::BuildTopBoostValues(static_cast<int>(fightBoostValueTexts.size()));
     if (!hasInitializedTopSummary) {
         SetSummaryInstant(battlePower, boosts);
         hasInitializedTopSummary = true;
@@ -250,10 +254,15 @@ void UIPageGear::AnimateLabel(engine::Text* _label, float _from, float _to, glm:
     _store(_from);
     constexpr float popTime = 0.45f;
     auto sequence = tween::Sequence::Create();
-    sequence.Insert(0.f, tween::DOScale(_label->transform(), SummaryValueScalePeak, popTime).SetEase(tween::Ease::OutQuad));
-    sequence.Insert(popTime, tween::DOScale(_label->transform(), 1.f, SummaryValueAnimDuration - popTime).SetEase(tween::Ease::InQuad));
-    sequence.Insert(popTime, tween::DOColor(_label, _baseColor, SummaryValueAnimDuration).SetEase(tween::Ease::OutQuad));
-    sequence.Insert(popTime, tween::DOVirtual::Float(_from, _to, SummaryValueAnimDuration, _store).SetEase(tween::Ease::OutCubic));
+    sequence.Insert(0.f,
+                    tween::DOScale(_label->transform(), SummaryValueScalePeak, popTime).SetEase(tween::Ease::OutQuad));
+    sequence.Insert(
+        popTime,
+        tween::DOScale(_label->transform(), 1.f, SummaryValueAnimDuration - popTime).SetEase(tween::Ease::InQuad));
+    sequence.Insert(popTime,
+                    tween::DOColor(_label, _baseColor, SummaryValueAnimDuration).SetEase(tween::Ease::OutQuad));
+    sequence.Insert(
+        popTime, tween::DOVirtual::Float(_from, _to, SummaryValueAnimDuration, _store).SetEase(tween::Ease::OutCubic));
     sequence.SetTarget(_label);
     sequence.SetLink(_label->gameObject());
 }
@@ -266,7 +275,8 @@ void UIPageGear::StopSummaryAnimations() {
         battlePowerText->transform()->SetLocalScale(glm::vec3(1.f));
         battlePowerText->SetText(FormatBattlePower(displayedBattlePower));
     }
-    if (boostBaseColors.size() < fightBoostValueTexts.size()) boostBaseColors.resize(fightBoostValueTexts.size(), glm::vec4(1.f));
+    if (boostBaseColors.size() < fightBoostValueTexts.size())
+        boostBaseColors.resize(fightBoostValueTexts.size(), glm::vec4(1.f));
     for (std::size_t i = 0; i < fightBoostValueTexts.size(); ++i) {
         engine::Text* label = fightBoostValueTexts[i];
         if (!label) continue;
@@ -274,7 +284,8 @@ void UIPageGear::StopSummaryAnimations() {
         tween::Kill(label->transform());
         label->SetColor(boostBaseColors[i]);
         label->transform()->SetLocalScale(glm::vec3(1.f));
-        label->SetText(GearUiFormatter::FormatBoostPercent(i < displayedBoostValues.size() ? displayedBoostValues[i] : 0.f));
+        label->SetText(
+            GearUiFormatter::FormatBoostPercent(i < displayedBoostValues.size() ? displayedBoostValues[i] : 0.f));
     }
 }
 
@@ -290,7 +301,8 @@ void UIPageGear::RefreshSetBonusSummary() {
     if (setBonusIconsRoot) {
         setBonusIconsRoot->SetActive(selected.has_value());
         if (selected)
-            if (auto* image = setBonusIconsRoot->GetComponent<engine::Image>()) image->SetSprite(GearSetConfig::GetSetBonusIcon(selectedSet));
+            if (auto* image = setBonusIconsRoot->GetComponent<engine::Image>())
+                image->SetSprite(GearSetConfig::GetSetBonusIcon(selectedSet));
     }
     if (setBonusExplanationText) setBonusExplanationText->SetText(description);
 }

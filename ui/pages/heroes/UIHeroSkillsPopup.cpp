@@ -136,7 +136,8 @@ void UIHeroSkillsPopup::Refresh() {
     }
     if (txtHeroName) txtHeroName->SetText(boundHero->DisplayNameKey());
     if (txtLevel)
-        txtLevel->SetText(heroes->IsUnlocked(boundHero) ? "Level " + std::to_string(heroes->GetHeroLevel(boundHero)) : "Locked");
+        txtLevel->SetText(heroes->IsUnlocked(boundHero) ? "Level " + std::to_string(heroes->GetHeroLevel(boundHero))
+                                                        : "Locked");
     if (txtSectionTitle) txtSectionTitle->SetText(showingPermaSkills ? "Perma Skills:" : "Your Heros Unique Skills:");
     SetShown(skillsTabSelected, !showingPermaSkills);
     SetShown(permaTabSelected, showingPermaSkills);
@@ -146,7 +147,8 @@ void UIHeroSkillsPopup::Refresh() {
         const std::vector<DB_HeroPermaSkill*> list = heroes->GetPermaSkills(boundHero);
         EnsureCards(static_cast<int>(list.size()));
         for (; used < list.size() && used < spawnedCards.size(); ++used)
-            if (spawnedCards[used]) spawnedCards[used]->SetupPerma(list[used], !heroes->IsPermaSkillUnlocked(list[used]));
+            if (spawnedCards[used])
+                spawnedCards[used]->SetupPerma(list[used], !heroes->IsPermaSkillUnlocked(list[used]));
     } else {
         const std::vector<DB_ViewSkills*> list = heroes->GetHeroSkills(boundHero);
         EnsureCards(static_cast<int>(list.size()));

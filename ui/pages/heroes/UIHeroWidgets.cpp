@@ -35,8 +35,12 @@ void SetSpriteShown(engine::Image* image, const engine::Sprite* sprite) {
     image->SetEnabled(sprite != nullptr);
 }
 
-const engine::Sprite* PortraitOrCard(const DB_Hero* hero) { return hero->Portrait() ? hero->Portrait() : hero->CardSprite(); }
-const engine::Sprite* CardOrPortrait(const DB_Hero* hero) { return hero->CardSprite() ? hero->CardSprite() : hero->Portrait(); }
+const engine::Sprite* PortraitOrCard(const DB_Hero* hero) {
+    return hero->Portrait() ? hero->Portrait() : hero->CardSprite();
+}
+const engine::Sprite* CardOrPortrait(const DB_Hero* hero) {
+    return hero->CardSprite() ? hero->CardSprite() : hero->Portrait();
+}
 
 }  // namespace
 
@@ -107,7 +111,8 @@ void UIHeroCardFrame::Setup(DB_Hero* _hero, ClickHandler _clickHandler) {
         required = next ? next->CostUpgradeCurrency() : 0;
         current = GetBalance(DB_Currency::E_HeroUpgrade());
         if (DB_Currency::E_HeroUpgrade()) icon = DB_Currency::E_HeroUpgrade()->DefaultIcon();
-        label = next ? LongExtensions::GetPrettyValue(current) + " / " + LongExtensions::GetPrettyValue(required) : "MAX";
+        label =
+            next ? LongExtensions::GetPrettyValue(current) + " / " + LongExtensions::GetPrettyValue(required) : "MAX";
     } else if (unlocking) {
         heroes->GetUnlockCurrencyProgress(_hero, current, required);
         if (DB_Currency::E_HeroUnlock()) icon = DB_Currency::E_HeroUnlock()->DefaultIcon();
@@ -121,7 +126,8 @@ void UIHeroCardFrame::Setup(DB_Hero* _hero, ClickHandler _clickHandler) {
         imgBarIcon->SetSprite(icon);
         imgBarIcon->gameObject()->SetActive(icon != nullptr);
     }
-    const float fill = required > 0 ? std::clamp(static_cast<float>(current) / static_cast<float>(required), 0.f, 1.f) : 0.f;
+    const float fill =
+        required > 0 ? std::clamp(static_cast<float>(current) / static_cast<float>(required), 0.f, 1.f) : 0.f;
     if (barFill) {
         barFill->SetType(engine::Image::Type::Filled);
         barFill->SetFillMethod(engine::Image::FillMethod::Horizontal);
@@ -160,9 +166,12 @@ std::string UIHeroNodeRow::BuildDescription(const DB_HeroUpgradeNode* _node) {
     const double value = _node->Value();
     switch (_node->EffectType()) {
         case eHeroNodeEffectType::Damage: return Vexa::Core::NetFormat::Format("Increase Damage by {0:0.##}%", {value});
-        case eHeroNodeEffectType::CritDamage: return Vexa::Core::NetFormat::Format("Increase Crit Damage by {0:0.##}%", {value});
-        case eHeroNodeEffectType::FireRate: return Vexa::Core::NetFormat::Format("Increase Fire Rate by {0:0.##}%", {value});
-        case eHeroNodeEffectType::CraftCountReduction: return Vexa::Core::NetFormat::Format("Needed Craft Count -{0:0.##}", {value});
+        case eHeroNodeEffectType::CritDamage:
+            return Vexa::Core::NetFormat::Format("Increase Crit Damage by {0:0.##}%", {value});
+        case eHeroNodeEffectType::FireRate:
+            return Vexa::Core::NetFormat::Format("Increase Fire Rate by {0:0.##}%", {value});
+        case eHeroNodeEffectType::CraftCountReduction:
+            return Vexa::Core::NetFormat::Format("Needed Craft Count -{0:0.##}", {value});
     }
     return std::string();
 }

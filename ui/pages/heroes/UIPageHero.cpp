@@ -19,8 +19,8 @@
 
 namespace Vexa::Game::UI::Screen::Main::Pagination::Pages::Hero {
 
-using Vexa::Game::Components::Player::Progress::SkillProgressUnlock;
 using Vexa::Core::Utilities::LongExtensions;
+using Vexa::Game::Components::Player::Progress::SkillProgressUnlock;
 using Vexa::Game::Managers::HeroManager;
 using Vexa::UI::Core::Components::Pagination::UIPagination;
 
@@ -92,7 +92,8 @@ void UIPageHero::RefreshAll() {
         SetText(txtLockedRequirement, SkillProgressUnlock::GetUnlockDescriptionForEra(heroes->GetSystemUnlockEra()));
         return;
     }
-    if (!selectedHero) selectedHero = heroes->GetEquippedHero(0) ? heroes->GetEquippedHero(0) : heroes->GetHeroByOrder(0);
+    if (!selectedHero)
+        selectedHero = heroes->GetEquippedHero(0) ? heroes->GetEquippedHero(0) : heroes->GetHeroByOrder(0);
     RefreshRoster();
     RefreshSlots();
     RefreshSelectedHero();
@@ -111,7 +112,8 @@ void UIPageHero::RefreshRoster() {
     while (spawnedCards.size() < roster.size()) spawnedCards.push_back(cardPrefab(rosterContainer));
     for (std::size_t i = 0; i < spawnedCards.size(); ++i) {
         if (!spawnedCards[i]) continue;
-        if (i < roster.size()) spawnedCards[i]->Setup(roster[i], [this](UIHeroCardFrame* card) { Select(card->BoundHero()); });
+        if (i < roster.size())
+            spawnedCards[i]->Setup(roster[i], [this](UIHeroCardFrame* card) { Select(card->BoundHero()); });
         else spawnedCards[i]->gameObject()->SetActive(false);
     }
 }
@@ -168,7 +170,8 @@ void UIPageHero::RefreshSelectedHero() {
     while (spawnedRows.size() < nodes.size()) spawnedRows.push_back(nodeRowPrefab(nodeContainer));
     for (std::size_t i = 0; i < spawnedRows.size(); ++i) {
         if (!spawnedRows[i]) continue;
-        if (i < nodes.size()) spawnedRows[i]->Setup(nodes[i], heroes->IsNodeCompleted(selectedHero, nodes[i]), nodes[i] == next);
+        if (i < nodes.size())
+            spawnedRows[i]->Setup(nodes[i], heroes->IsNodeCompleted(selectedHero, nodes[i]), nodes[i] == next);
         else spawnedRows[i]->gameObject()->SetActive(false);
     }
 }
@@ -192,7 +195,8 @@ void UIPageHero::OnEquipClicked() {
 
 void UIPageHero::OnActionClicked() {
     HeroManager* heroes = HeroManager::GetOrCreate();
-    const bool done = heroes->IsUnlocked(selectedHero) ? heroes->TryPurchaseNextNode(selectedHero) : heroes->TryUnlockHero(selectedHero);
+    const bool done = heroes->IsUnlocked(selectedHero) ? heroes->TryPurchaseNextNode(selectedHero)
+                                                       : heroes->TryUnlockHero(selectedHero);
     if (done) RefreshAll();
 }
 
@@ -201,7 +205,8 @@ void UIPageHero::OnclickButtonSettings() {
 }
 
 void UIPageHero::OnClickBtnGiantHunt() {
-    if (LiveOps::LiveOpsHooks::OpenGiantHuntFromPage) LiveOps::LiveOpsHooks::OpenGiantHuntFromPage(gameObject(), GetPageIndex());
+    if (LiveOps::LiveOpsHooks::OpenGiantHuntFromPage)
+        LiveOps::LiveOpsHooks::OpenGiantHuntFromPage(gameObject(), GetPageIndex());
 }
 
 int UIPageHero::GetPageIndex() const {

@@ -80,9 +80,10 @@ void PrestigeButton::SubscribeToEvents() {
         levelUpSub = prestige->ActionPrestigeLevelUp.SubscribeScoped([this](int) { UpdateDotText(); });
     }
     if (WalletManager* wallet = WalletManager::Instance()) {
-        addSub = wallet->ActionBalanceAdd.SubscribeScoped([this](DB_CurrencyBalance* b, engine::GameObject*, int, bool) {
-            if (IsPrestigeBalance(b)) UpdateDotText();
-        });
+        addSub =
+            wallet->ActionBalanceAdd.SubscribeScoped([this](DB_CurrencyBalance* b, engine::GameObject*, int, bool) {
+                if (IsPrestigeBalance(b)) UpdateDotText();
+            });
         spendSub = wallet->ActionBalanceSpend.SubscribeScoped([this](DB_CurrencyBalance* b) {
             if (IsPrestigeBalance(b)) UpdateDotText();
         });
@@ -175,15 +176,18 @@ void PrestigeButton::RefreshProgressFill(bool _resetReadyState) {
     if (engine::Image* image = imgProgressFill.get()) {
         tween::Kill(image);
         tween::DOFillAmount(image, target, 0.3f).SetEase(tween::Ease::OutQuad).SetLink(gameObject());
-        tween::DOColor(image, ready ? readyForUpgradeColor : initColor, 0.3f).SetEase(tween::Ease::OutQuad).SetLink(gameObject());
+        tween::DOColor(image, ready ? readyForUpgradeColor : initColor, 0.3f)
+            .SetEase(tween::Ease::OutQuad)
+            .SetLink(gameObject());
         engine::Debug::Log(fmt::format("[PrestigeButton] RefreshProgressFill - Image fillAmount: {}, Color: {}", target,
-                                         ready ? "readyForUpgradeColor" : "initColor"));
+                                       ready ? "readyForUpgradeColor" : "initColor"));
     }
     if (auto* slider = sliderProgress.get()) {
         tween::Kill(slider);
-        tween::DOVirtual::Float(slider->value(), target, 0.3f, [ref = engine::Ref<Vexa::UI::Core::Components::UISlider>(slider)](float v) {
-            if (auto* s = ref.get()) s->SetValue(v);
-        })
+        tween::DOVirtual::Float(slider->value(), target, 0.3f,
+                                [ref = engine::Ref<Vexa::UI::Core::Components::UISlider>(slider)](float v) {
+                                    if (auto* s = ref.get()) s->SetValue(v);
+                                })
             .SetEase(tween::Ease::OutQuad)
             .SetLink(gameObject());
         engine::Debug::Log(fmt::format("[PrestigeButton] RefreshProgressFill - Slider value: {}", target));

@@ -55,7 +55,8 @@ public:
     engine::Ref<engine::GameObject> unlockedContent, lockedContent;
     glm::vec4 initColor{1.f, 1.f, 1.f, 1.f};
     glm::vec4 readyForUpgradeColor{0.f, 1.f, 0.f, 1.f};
-    engine::Ref<Qd::Zelvo::Runtime::ZelvoPlayer> fbOnUpgrade, fbShowFillBar, fbOnReadyForUpgrade, fbOnNotReadyForUpgrade;
+    engine::Ref<Qd::Zelvo::Runtime::ZelvoPlayer> fbOnUpgrade, fbShowFillBar, fbOnReadyForUpgrade,
+        fbOnNotReadyForUpgrade;
 
     bool operator==(const PrestigeButton&) const = default;
 

@@ -39,9 +39,12 @@ using Managers::WalletManager;
 namespace {
 
 // The tier-up animation closes the popup.
-[[maybe_unused]] const bool kHideHook = (::Vexa::Game::ScreenHooks::HidePrestigePopup() = [] {
-    if (auto* popup = UIPopUpPrestige::TryGetInstance()) popup->Hide(true);
-}, true);
+[[maybe_unused]] const bool kHideHook = (
+    ::Vexa::Game::ScreenHooks::HidePrestigePopup() =
+        [] {
+            if (auto* popup = UIPopUpPrestige::TryGetInstance()) popup->Hide(true);
+        },
+    true);
 
 using ::Vexa::UI::Core::SetText;
 
@@ -97,9 +100,10 @@ void UIPopUpPrestige::SubscribeToEvents() {
         });
     }
     if (WalletManager* wallet = WalletManager::Instance()) {
-        addSub = wallet->ActionBalanceAdd.SubscribeScoped([this](DB_CurrencyBalance* b, engine::GameObject*, int, bool) {
-            if (IsPrestigeBalance(b)) RefreshCurrencyDisplay();
-        });
+        addSub =
+            wallet->ActionBalanceAdd.SubscribeScoped([this](DB_CurrencyBalance* b, engine::GameObject*, int, bool) {
+                if (IsPrestigeBalance(b)) RefreshCurrencyDisplay();
+            });
         spendSub = wallet->ActionBalanceSpend.SubscribeScoped([this](DB_CurrencyBalance* b) {
             if (IsPrestigeBalance(b)) RefreshCurrencyDisplay();
         });
@@ -139,10 +143,10 @@ void UIPopUpPrestige::OnHideComplete() {
 void UIPopUpPrestige::RefreshAll() {
     PrestigeManager* prestige = PrestigeManager::Instance();
     if (prestige)
-        engine::Debug::Log(fmt::format("[UIPopUpPrestige] RefreshAll called. PrestigeLevel: {}, CurrentTier: {}, "
-                                         "PendingCurrency: {}",
-                                         prestige->GetCurrentPrestigeLevel(), prestige->GetCurrentTier(),
-                                         prestige->GetPendingPrestigeCurrency()));
+        engine::Debug::Log(fmt::format(
+            "[UIPopUpPrestige] RefreshAll called. PrestigeLevel: {}, CurrentTier: {}, "
+            "PendingCurrency: {}",
+            prestige->GetCurrentPrestigeLevel(), prestige->GetCurrentTier(), prestige->GetPendingPrestigeCurrency()));
     RefreshPrestigeLevel();
     RefreshTierDisplay(true);
     RefreshCurrencyDisplay();
@@ -155,9 +159,10 @@ void UIPopUpPrestige::RefreshPrestigeLevel() {
     if (!prestige) return;
     const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
     const int level = prestige->GetCurrentPrestigeLevel();
-    engine::Debug::Log(fmt::format("[UIPopUpPrestige] RefreshPrestigeLevel: DB_PlayerProgress.PrestigeLevel = {}, "
-                                     "Displayed = {}",
-                                     progress ? progress->PrestigeLevel() : -1, level + 1));
+    engine::Debug::Log(
+        fmt::format("[UIPopUpPrestige] RefreshPrestigeLevel: DB_PlayerProgress.PrestigeLevel = {}, "
+                    "Displayed = {}",
+                    progress ? progress->PrestigeLevel() : -1, level + 1));
     SetText(txtPrestigeLevel, fmt::format("LEVEL {}", level + 1));
 }
 
@@ -189,7 +194,8 @@ void UIPopUpPrestige::UpdateTierProgressFill(bool _snap) {
     float target = 0.f;
     if (text.empty() || text == "MAX") {
         target = 1.f;
-    } else if (const auto slash = text.find('/'); slash != std::string::npos && text.find('/', slash + 1) == std::string::npos) {
+    } else if (const auto slash = text.find('/');
+               slash != std::string::npos && text.find('/', slash + 1) == std::string::npos) {
         const auto a = ParseInt(std::string_view(text).substr(0, slash));
         const auto b = ParseInt(std::string_view(text).substr(slash + 1));
         if (a && b) target = *b >= 1 ? std::clamp(static_cast<float>(*a) / static_cast<float>(*b), 0.f, 1.f) : 1.f;
@@ -230,8 +236,7 @@ void UIPopUpPrestige::UpdateTierProgressBoxes(int _currentUpgrades, int _require
     const std::size_t n = imgTierProgressBoxes.size();
     if (n == 0) return;
     float a = 0.f;
-    if (!_hasNextTier)
-        a = static_cast<float>(n);
+    if (!_hasNextTier) a = static_cast<float>(n);
     else if (_requiredCount >= 1)
         a = static_cast<float>(_currentUpgrades) * static_cast<float>(n) / static_cast<float>(_requiredCount);
     for (std::size_t i = 0; i < n; ++i) {
@@ -248,7 +253,8 @@ void UIPopUpPrestige::UpdateTierProgressBoxes(int _currentUpgrades, int _require
 void UIPopUpPrestige::RefreshCurrencyDisplay() {
     WalletManager* wallet = WalletManager::Instance();
     if (txtMainCurrency && wallet) {
-        DB_CurrencyBalance* balance = DB_Currency::E_Prestige() ? wallet->GetBalance(DB_Currency::E_Prestige()) : nullptr;
+        DB_CurrencyBalance* balance =
+            DB_Currency::E_Prestige() ? wallet->GetBalance(DB_Currency::E_Prestige()) : nullptr;
         txtMainCurrency->SetText(LongExtensions::GetPrettyValue(balance ? balance->Amount() : 0));
     }
     if (PrestigeManager* prestige = PrestigeManager::Instance()) {
@@ -263,7 +269,8 @@ void UIPopUpPrestige::RefreshPrestigeButton() {
     if (!prestige) return;
     if (btnPrestige) btnPrestige->SetInteractable(true);
     const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
-    SetText(txtPrestigeButtonCurrency, "+" + LongExtensions::GetPrettyValue(progress ? progress->PendingPrestigeCurrency() : 0));
+    SetText(txtPrestigeButtonCurrency,
+            "+" + LongExtensions::GetPrettyValue(progress ? progress->PendingPrestigeCurrency() : 0));
     const int interval = PrestigeManager::LevelInterval();
     const int levels = prestige->GetPrestigeLevelProgress();
     SetText(txtLevelsProgress, fmt::format("{}/{}", levels, interval));
@@ -296,24 +303,29 @@ namespace Vexa::Game::Helpers {
 
 void PrestigeTutorialCurrencyHelper::SetPrestigeCurrencyToMinimumCost() {
     DB_StatPrestige* first = DB_StatPrestige::CountEntities() > 0 ? DB_StatPrestige::GetEntity(0) : nullptr;
-    if (!first) return engine::Debug::LogWarning("PrestigeTutorialCurrencyHelper: First StatPrestige element not found.");
+    if (!first)
+        return engine::Debug::LogWarning("PrestigeTutorialCurrencyHelper: First StatPrestige element not found.");
     const std::vector<DB_CostTable*> costs = first->CostTable();
     if (costs.size() < 2)
-        return engine::Debug::LogWarning("PrestigeTutorialCurrencyHelper: CostTable is null or doesn't have enough "
-                                          "elements (need at least index 1).");
+        return engine::Debug::LogWarning(
+            "PrestigeTutorialCurrencyHelper: CostTable is null or doesn't have enough "
+            "elements (need at least index 1).");
     DB_CostTable* row = costs[1];
     if (!row) return engine::Debug::LogWarning("PrestigeTutorialCurrencyHelper: CostTable entry at index 1 is null.");
     DB_Currency* currency = row->Currency();
-    if (!currency) return engine::Debug::LogWarning("PrestigeTutorialCurrencyHelper: Currency is null in CostTable entry.");
+    if (!currency)
+        return engine::Debug::LogWarning("PrestigeTutorialCurrencyHelper: Currency is null in CostTable entry.");
     Managers::WalletManager* wallet = Managers::WalletManager::Instance();
     if (!wallet) return engine::Debug::LogWarning("PrestigeTutorialCurrencyHelper: WalletManager.Instance is null.");
     DB_CurrencyBalance* balance = wallet->GetBalance(currency);
     if (!balance)
-        return engine::Debug::LogWarning("PrestigeTutorialCurrencyHelper: CurrencyBalance not found for prestige currency.");
+        return engine::Debug::LogWarning(
+            "PrestigeTutorialCurrencyHelper: CurrencyBalance not found for prestige currency.");
     const std::int64_t was = balance->Amount();
     if (was >= row->Cost()) return;
     wallet->SetBalance(currency, row->Cost());
-    engine::Debug::Log(fmt::format("PrestigeTutorialCurrencyHelper: Prestige currency set to {} (was {}).", row->Cost(), was));
+    engine::Debug::Log(
+        fmt::format("PrestigeTutorialCurrencyHelper: Prestige currency set to {} (was {}).", row->Cost(), was));
 }
 
 }  // namespace Vexa::Game::Helpers

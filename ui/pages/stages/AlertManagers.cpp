@@ -38,10 +38,8 @@ void PrestigeUpgradeAlertManager::ShowAlert(int _levelsRemaining) {
         engine::Debug::LogWarning("[PrestigeUpgradeAlertManager] Alert player is not assigned!");
         return;
     }
-    if (!txtAlertMessage)
-        engine::Debug::LogWarning("[PrestigeUpgradeAlertManager] Alert text is not assigned!");
-    else
-        txtAlertMessage->SetText(Message(_levelsRemaining));
+    if (!txtAlertMessage) engine::Debug::LogWarning("[PrestigeUpgradeAlertManager] Alert text is not assigned!");
+    else txtAlertMessage->SetText(Message(_levelsRemaining));
     alertPlayer->PlayAnimation();
 }
 

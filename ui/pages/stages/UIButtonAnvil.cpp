@@ -36,10 +36,10 @@
 namespace Vexa::Game::UI::Screen::Main::Pagination::Pages {
 
 using Components::Anvil::AnvilManager;
-using ::Vexa::Core::Utilities::LogSystem;
-using ::Vexa::Core::Utilities::LongExtensions;
 using Managers::WalletManager;
 using Managers::WeaponOperationManager;
+using ::Vexa::Core::Utilities::LogSystem;
+using ::Vexa::Core::Utilities::LongExtensions;
 using Vexa::Game::UI::Frames::UIFrameWeapon;
 
 namespace {
@@ -56,7 +56,6 @@ std::int64_t BalanceOf(DB_Currency* currency) {
     const DB_CurrencyBalance* balance = wallet && currency ? wallet->GetBalance(currency) : nullptr;
     return balance ? balance->Amount() : 0;
 }
-
 
 }  // namespace
 
@@ -202,8 +201,7 @@ void UIButtonAnvil::UpdateElements(bool _animateSlider) {
         LogSystem::LogError(this, "Current anvil is null in UpdateElements.");
         return;
     }
-    if (txtCraftInfo)
-        txtCraftInfo->SetText(fmt::format("{0}/{1}", anvil->CraftedAmount(), anvil->CraftCosts().size()));
+    if (txtCraftInfo) txtCraftInfo->SetText(fmt::format("{0}/{1}", anvil->CraftedAmount(), anvil->CraftCosts().size()));
     if (txtLevel) txtLevel->SetText(std::to_string(CurrentAnvilLevel()));
     UpdateAnvilSlider(_animateSlider);
     if (IsMaxLevel()) {
@@ -389,7 +387,8 @@ void UIButtonAnvil::SpawnWeaponFrames() {
         DestroyFrame(frame);
         frame = SpawnFrame(current, container);
     };
-    keepOrRespawn(spawnedCurrentWeaponFrame, currentWeaponContainer.get(), "Already spawned the correct current weapon frame.");
+    keepOrRespawn(spawnedCurrentWeaponFrame, currentWeaponContainer.get(),
+                  "Already spawned the correct current weapon frame.");
     keepOrRespawn(spawnedCurrentWeaponFrameBig, currentWeaponContainerBig.get(),
                   "Already spawned the correct current big weapon frame.");
     if (next == nullptr || next->Weapon() == nullptr) {

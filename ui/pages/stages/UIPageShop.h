@@ -6,7 +6,7 @@
 namespace Vexa::Game::UI::Screens::Shop {
 class UIShopContentController;
 class UIShopTabController;
-}
+}  // namespace Vexa::Game::UI::Screens::Shop
 
 namespace Vexa::Game::UI::Screen::Main::Pagination::Pages {
 

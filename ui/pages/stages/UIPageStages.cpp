@@ -55,10 +55,8 @@ void UIPageStages::OnClickBtnPlay() {
         if (auto* level = Vexa::Game::Components::RunnerLevel::LevelManager::Instance()) level->StartLevel();
         TapPlayBonusGrantHelper::GrantPendingToTemporaryAfterLevelStart();
     };
-    if (auto* main = Screens::Main::UIScreenMain::Instance())
-        main->Hide(true, {}, start);
-    else
-        start();
+    if (auto* main = Screens::Main::UIScreenMain::Instance()) main->Hide(true, {}, start);
+    else start();
 }
 
 void UIPageStages::OnClickBtnSettings() {

@@ -38,7 +38,9 @@ public:
     void OnClickBtnSkillUpgrades();
     void OnClickBtnEraOffer();
 
-    Vexa::Game::UI::Components::Upgrade::UIButtonIncrementalProperty* BtnWaterJetEvolve() const { return btnWaterJetEvolve.get(); }
+    Vexa::Game::UI::Components::Upgrade::UIButtonIncrementalProperty* BtnWaterJetEvolve() const {
+        return btnWaterJetEvolve.get();
+    }
     UIButtonAnvil* BtnAnvil() const { return btnAnvil.get(); }
     Vexa::Game::UI::Components::Upgrade::UIButtonIncrementalProperty* BtnIncome() const { return btnIncome.get(); }
 

@@ -18,8 +18,8 @@
 
 namespace Vexa::Game::UI::Popups::SkillUpgrade {
 
-using ::Vexa::Game::Components::Player::Progress::SkillProgressUnlock;
 using engine::Debug;
+using ::Vexa::Game::Components::Player::Progress::SkillProgressUnlock;
 
 namespace {
 

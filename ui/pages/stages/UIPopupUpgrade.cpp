@@ -60,8 +60,8 @@ DB_Era* EraOfProgress(bool log) {
     }
     if (e < 0 || e >= static_cast<int>(eras.size())) {
         if (log)
-            Debug::LogWarning("UIPopupUpgrade: Invalid era index: " + std::to_string(e) + ", Era list count: " +
-                              std::to_string(eras.size()));
+            Debug::LogWarning("UIPopupUpgrade: Invalid era index: " + std::to_string(e) +
+                              ", Era list count: " + std::to_string(eras.size()));
         return nullptr;
     }
     return eras[static_cast<size_t>(e)];
@@ -119,12 +119,14 @@ void UIPopupUpgrade::OnEnable() {
 void UIPopupUpgrade::SubscribeUpgrades() {
     if (_statSubscription != 0 || !engine::Application::isPlaying()) return;
     if (UpgradeManager* manager = UpgradeManager::Instance())
-        _statSubscription = manager->ActionStatUpgraded.Subscribe([this](DB_StatsPlayerBase* s, int l) { OnStatUpgraded(s, l); });
+        _statSubscription =
+            manager->ActionStatUpgraded.Subscribe([this](DB_StatsPlayerBase* s, int l) { OnStatUpgraded(s, l); });
 }
 
 void UIPopupUpgrade::OnDisable() {
     UIPopup::OnDisable();
-    if (UpgradeManager* manager = UpgradeManager::TryGetInstance()) manager->ActionStatUpgraded.Unsubscribe(_statSubscription);
+    if (UpgradeManager* manager = UpgradeManager::TryGetInstance())
+        manager->ActionStatUpgraded.Unsubscribe(_statSubscription);
     _statSubscription = 0;
 }
 
@@ -164,7 +166,7 @@ void UIPopupUpgrade::Initialize() {
 
 void UIPopupUpgrade::OnStatUpgraded(DB_StatsPlayerBase* _stat, int) {
     if (_stat == nullptr) return;
-    upgradedPropertyNamesDuringSession.push_back(!_stat->Title().empty() ? _stat->Title()
+    upgradedPropertyNamesDuringSession.push_back(!_stat->Title().empty()  ? _stat->Title()
                                                  : !_stat->name().empty() ? _stat->name()
                                                                           : std::string("Unknown"));
 }
@@ -196,13 +198,17 @@ void EraUpgradeButton::Awake() {
     EventManager::StartListening(DB_EventBus::E_OnLevelLoad(), _levelLoadListener);
     EventManager::StartListening(DB_EventBus::E_OnIncrementalStatLevelUp(), _statLevelUpListener);
     if (WalletManager* wallet = WalletManager::Instance()) {
-        _spendSubscription = wallet->ActionBalanceSpend.SubscribeScoped([this](DB_CurrencyBalance*) { UpdateDotText(); });
-        _addSubscription = wallet->ActionBalanceAdd.SubscribeScoped([this](DB_CurrencyBalance* balance, engine::GameObject*, int, bool) {
-            if (balance && balance->Currency() && balance->Currency()->Equals(DB_Currency::E_Diamond())) UpdateDotText();
-        });
+        _spendSubscription =
+            wallet->ActionBalanceSpend.SubscribeScoped([this](DB_CurrencyBalance*) { UpdateDotText(); });
+        _addSubscription = wallet->ActionBalanceAdd.SubscribeScoped(
+            [this](DB_CurrencyBalance* balance, engine::GameObject*, int, bool) {
+                if (balance && balance->Currency() && balance->Currency()->Equals(DB_Currency::E_Diamond()))
+                    UpdateDotText();
+            });
     }
     if (UpgradeManager* manager = UpgradeManager::Instance())
-        _upgradeSubscription = manager->ActionStatUpgraded.SubscribeScoped([this](DB_StatsPlayerBase*, int) { UpdateDotText(); });
+        _upgradeSubscription =
+            manager->ActionStatUpgraded.SubscribeScoped([this](DB_StatsPlayerBase*, int) { UpdateDotText(); });
     subscribed = true;
 }
 

@@ -26,9 +26,9 @@
 
 namespace Vexa::Game::UI::Components::Slider {
 
+using engine::Debug;
 using ::Vexa::Core::Managers::EventManager;
 using ::Vexa::Game::UI::Bonuses::EvolverCapacitySteps;
-using engine::Debug;
 
 namespace {
 
@@ -46,8 +46,8 @@ void Play(const engine::Ref<Qd::Zelvo::Runtime::ZelvoPlayer>& player) {
 }
 
 bool ApproximatelyEqual(float a, float b) {
-    return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)),
-                                       std::numeric_limits<float>::denorm_min() * 8.f);
+    return std::fabs(b - a) <
+           std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), std::numeric_limits<float>::denorm_min() * 8.f);
 }
 
 float XpOf(const std::any& value) {
@@ -113,7 +113,8 @@ void UISliderWaterJetEvolver::InitializeSlider() {
     } else {
         float xp = 0.f;
         auto* incremental = ::Vexa::Game::Components::StatsIncremental::IncrementalManager::Instance();
-        if (DB_IncrementalProperty::E_WaterJetXP() != nullptr && incremental != nullptr) xp = incremental->TotalWaterJetXP();
+        if (DB_IncrementalProperty::E_WaterJetXP() != nullptr && incremental != nullptr)
+            xp = incremental->TotalWaterJetXP();
         UpdateSlider(xp);
         UpdateCapacityBGImages();
         SetHandleAlpha(0.f);
@@ -152,7 +153,9 @@ void UISliderWaterJetEvolver::UpdateSlider(float _capacityXp) {
         }
     }
     const int count = static_cast<int>(rows.size());
-    const auto threshold = [&rows](int i) { return rows[static_cast<size_t>(i)] ? static_cast<float>(rows[static_cast<size_t>(i)]->XP()) : 0.f; };
+    const auto threshold = [&rows](int i) {
+        return rows[static_cast<size_t>(i)] ? static_cast<float>(rows[static_cast<size_t>(i)]->XP()) : 0.f;
+    };
     const float minimum = prevCapacity >= 2 && prevCapacity <= count ? threshold(prevCapacity - 1) : 0.f;
     const float maximum = nextCapacity <= count ? threshold(nextCapacity - 1) : threshold(count - 1);
     SetMinValue(minimum);
@@ -210,7 +213,8 @@ engine::Routine UISliderWaterJetEvolver::DOAsyncIncreaseLoop() {
             break;
         }
         const float step = animSpeed * engine::Time::deltaTime();
-        if (animCurrentValue < animTargetValue) animCurrentValue = std::min<float>(animCurrentValue + step, animTargetValue);
+        if (animCurrentValue < animTargetValue)
+            animCurrentValue = std::min<float>(animCurrentValue + step, animTargetValue);
         else animCurrentValue = std::max<float>(animCurrentValue - step, animTargetValue);
         UpdateSlider(animCurrentValue);
         co_yield nullptr;

@@ -35,7 +35,8 @@ public:
     // Scene references.
     engine::Ref<engine::Text> currentCapacityText, nextCapacityText;
     engine::Ref<engine::Image> currentCapacityBGImage, nextCapacityBGImage;
-    engine::Ref<Qd::Zelvo::Runtime::ZelvoPlayer> fbIncrease, fbLevelUp, fbExpand, fbMoveToSide, fbReadyForMove, fbCollapse;
+    engine::Ref<Qd::Zelvo::Runtime::ZelvoPlayer> fbIncrease, fbLevelUp, fbExpand, fbMoveToSide, fbReadyForMove,
+        fbCollapse;
     engine::Ref<engine::Transform> fillPoint;
     engine::Ref<engine::Image> handleImage;
 

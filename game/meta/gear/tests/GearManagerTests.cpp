@@ -120,7 +120,8 @@ TEST_F(GearManagerTest, SlotLevelsPayTheirCostAndStopAtTheCapOfTheRowsRarity) {
     EXPECT_EQ(gear->TryUpgradeToMaxLevel(base, "test", "test", nullptr), cap - 1) << "stored 0 reads as level 1";
     EXPECT_EQ(gear->GetSlotLevel(eGearSlotType::Weapon), cap);
     EXPECT_EQ(loadouts, 1);
-    EXPECT_FALSE(gear->TryUpgradeLevel(base, "test", "test", nullptr, true)) << "the Mythic piece does not lift the Base cap";
+    EXPECT_FALSE(gear->TryUpgradeLevel(base, "test", "test", nullptr, true))
+        << "the Mythic piece does not lift the Base cap";
 
     wallet->SetBalance(DB_Currency::E_GearStone(), 0);
     DB_PlayerGearInventory* mythic = gear->GetOwned(Gear("Dragon Blade"), eGearRarity::Mythic);
@@ -161,7 +162,9 @@ TEST_F(GearManagerTest, BootPicksTheSetWithMostPiecesAndClearsAStaleSelection) {
         row->SetDuplicateCount(1);
         row->SetIsEquipped(true);
     };
-    for (const char* name : {"King Blade", "King Gauntlets", "King Boots", "Demon Armor", "Demon Helm", "Demon Earring"}) put(name);
+    for (const char* name :
+         {"King Blade", "King Gauntlets", "King Boots", "Demon Armor", "Demon Helm", "Demon Earring"})
+        put(name);
     Vexa::Game::Components::Gear::GearSetConfig::GetSetRow(eGearSet::Titan)->SetIsActive(true);
     Manager();
     const Events expected = {{eGearSet::Titan, false}, {eGearSet::King, true}, {eGearSet::King, true}};
@@ -239,7 +242,8 @@ TEST_F(GearManagerTest, AGearStonePityDropPaysTheFirstGearStoneRowsAmount) {
     const Case cases[] = {{{}, 1}, {{25, 40}, 25}, {{40, 25}, 40}, {{0, 40}, 1}, {{-3}, 1}};
     int n = 0;
     for (const Case& c : cases) {
-        DB_GearChest* chest = DB_GearChest::NewEntity([&](DB_GearChest* r) { r->Setname("Test Chest " + std::to_string(++n)); });
+        DB_GearChest* chest =
+            DB_GearChest::NewEntity([&](DB_GearChest* r) { r->Setname("Test Chest " + std::to_string(++n)); });
         DB_GearChestDrop* item = DB_GearChestDrop::NewEntity(chest);
         item->SetDropType(eGearChestDropType::CommonItem);
         item->SetAmount(7);  // another kind's amount does not count
@@ -275,9 +279,10 @@ TEST_F(GearManagerTest, ChestsWithoutSettingsRowAreRefusedWithALoggedError) {
     DB_GearChest* chest = DB_GearChest::GetEntity(std::string_view("Rare Chest"));
     DB_PlayerGearSettings::MetaDefault()->DeleteRow(DB_PlayerGearSettings::E_Default());
     std::vector<std::string> errors;
-    engine::Debug::logMessageReceived().Subscribe([&](const std::string& text, const std::string&, engine::LogType type) {
-        if (type == engine::LogType::Error) errors.push_back(text);
-    });
+    engine::Debug::logMessageReceived().Subscribe(
+        [&](const std::string& text, const std::string&, engine::LogType type) {
+            if (type == engine::LogType::Error) errors.push_back(text);
+        });
     EXPECT_TRUE(Manager()->OpenChest(chest, 3, "Shop", "Shop", nullptr).empty());
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("Default"), std::string::npos);
@@ -302,7 +307,8 @@ TEST_F(GearManagerTest, TheSaveKeepsGearCountersAndTheSelectedSet) {
     int equipped = 0, titan = 0;
     DB_PlayerGearInventory::ForEachEntity([&](DB_PlayerGearInventory* row) {
         equipped += row->IsEquipped() ? 1 : 0;
-        if (row->Gear() && row->Gear()->name() == "Titan Boots" && row->Rarity() == eGearRarity::Epic) titan = row->DuplicateCount();
+        if (row->Gear() && row->Gear()->name() == "Titan Boots" && row->Rarity() == eGearRarity::Epic)
+            titan = row->DuplicateCount();
     });
     EXPECT_EQ(equipped, 2);
     EXPECT_EQ(titan, 4);

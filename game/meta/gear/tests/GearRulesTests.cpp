@@ -16,7 +16,9 @@ using Vexa::Game::Helpers::GearStatAggregator;
 class GearRules : public GearFixture {
 protected:
     // The Earring slot without its row: every answer is the fallback.
-    static void DropEarringRow() { DB_GearSlotConfig::MetaDefault()->DeleteRow(GearSlotConfigResolver::GetSlotRow(eGearSlotType::Earring)); }
+    static void DropEarringRow() {
+        DB_GearSlotConfig::MetaDefault()->DeleteRow(GearSlotConfigResolver::GetSlotRow(eGearSlotType::Earring));
+    }
 };
 
 TEST_F(GearRules, MissingSlotRowsFallBackToFixedFormulas) {
@@ -36,7 +38,10 @@ TEST_F(GearRules, MissingSlotRowsFallBackToFixedFormulas) {
         eGearRarity rarity;
         int cap;
     };
-    for (const CapCase& c : {CapCase{eGearRarity::Base, 10}, {eGearRarity::Common, 20}, {eGearRarity::Legendary, 50}, {eGearRarity::Mythic, 60}})
+    for (const CapCase& c : {CapCase{eGearRarity::Base, 10},
+                             {eGearRarity::Common, 20},
+                             {eGearRarity::Legendary, 50},
+                             {eGearRarity::Mythic, 60}})
         EXPECT_EQ(GearSlotConfigResolver::GetMaxLevel(slot, c.rarity), c.cap) << static_cast<int>(c.rarity);
     EXPECT_EQ(GearSlotConfigResolver::GetDefaultStat(slot), DB_StatParameters::E_Damage());
     // Costs 5, 10, 15 from level 1: a balance of 20 pays the first two.
@@ -72,10 +77,11 @@ TEST_F(GearRules, FlatAndPercentTiersCountWhereTheyBelong) {
     EXPECT_FLOAT_EQ(changed.TroopCount, 0.f) << "a troop tier needs the flat flag";
     EXPECT_FLOAT_EQ(changed.DamagePercent, 15.f) << "the flag is not read for damage";
     EXPECT_FLOAT_EQ(GearSlotConfigResolver::GetActiveBonusForStat(eGearSlotType::Weapon, eGearRarity::Mythic,
-                                                                 DB_StatParameters::E_Damage()),
+                                                                  DB_StatParameters::E_Damage()),
                     5.f)
         << "a flat damage tier is no percent";
-    EXPECT_FLOAT_EQ(GearSlotConfigResolver::GetActiveRarityBonuses(eGearSlotType::Weapon, eGearRarity::Base).DamagePercent, 0.f);
+    EXPECT_FLOAT_EQ(
+        GearSlotConfigResolver::GetActiveRarityBonuses(eGearSlotType::Weapon, eGearRarity::Base).DamagePercent, 0.f);
 }
 
 TEST_F(GearRules, SetRowsGiveCountsNamesAndUnlocks) {
@@ -92,7 +98,8 @@ TEST_F(GearRules, SetRowsGiveCountsNamesAndUnlocks) {
     EXPECT_TRUE(GearSetUnlockConfig::IsGearUnlocked(Gear("Demon Boots")));
     Lock(eGearSet::King);
     EXPECT_FALSE(GearSetUnlockConfig::IsGearSystemUnlocked());
-    EXPECT_FALSE(GearSetUnlockConfig::IsGearUnlocked(Gear("Demon Boots"))) << "the King set's era opens the whole system";
+    EXPECT_FALSE(GearSetUnlockConfig::IsGearUnlocked(Gear("Demon Boots")))
+        << "the King set's era opens the whole system";
     EXPECT_EQ(GearRarityConfig::GetColorHex(static_cast<eGearRarity>(42)), "#FFFFFFFF");
 }
 

@@ -76,9 +76,11 @@ TEST_F(HeroManagerTest, HeroesUnlockInOrderForBothPricesAndTellTheirListenersOnc
     EXPECT_EQ(Balance(DB_Currency::E_HeroUnlock()), 0);
     EXPECT_FALSE(Heroes()->TryUnlockHero(frost)) << "never twice";
     Heroes()->GrantHero(frost);
-    EXPECT_EQ(events, (std::vector<std::string>{"unlocked Blaze", "progress Blaze", "unlocked Frost", "progress Frost"}));
-    EXPECT_TRUE(std::any_of(log.lines.begin(), log.lines.end(),
-                            [](const std::string& line) { return line.find("Hero unlocked: Frost") != std::string::npos; }));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"unlocked Blaze", "progress Blaze", "unlocked Frost", "progress Frost"}));
+    EXPECT_TRUE(std::any_of(log.lines.begin(), log.lines.end(), [](const std::string& line) {
+        return line.find("Hero unlocked: Frost") != std::string::npos;
+    }));
 }
 
 struct MaskCase {
@@ -90,7 +92,7 @@ struct MaskCase {
 
 TEST_F(HeroManagerTest, ThePermaMaskGrowsWithZerosAndNeverClears) {
     const MaskCase cases[] = {
-        {"", 3, "0001", false}, {"10", 1, "11", false}, {"1", 0, "1", true},
+        {"", 3, "0001", false},     {"10", 1, "11", false},    {"1", 0, "1", true},
         {"01", 5, "010001", false}, {"0110", 2, "0110", true}, {"x1", 0, "11", false},
     };
     for (const MaskCase& c : cases) {

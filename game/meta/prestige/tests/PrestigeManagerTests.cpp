@@ -106,10 +106,12 @@ TEST_F(PrestigeRules, TierUpComparesTheCountWithTheCurrentTiersRequirement) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        DB_PrestigeTier::ForEachEntity([](DB_PrestigeTier* row) { row->SetRequiredUpgradeCount(5 * (row->TierIndex() + 1)); });
+        DB_PrestigeTier::ForEachEntity(
+            [](DB_PrestigeTier* row) { row->SetRequiredUpgradeCount(5 * (row->TierIndex() + 1)); });
         for (auto [index, required] : c.requirements)
-            DB_PrestigeTier::FindEntity([index](DB_PrestigeTier* r) { return r->TierIndex() == index; })
-                ->SetRequiredUpgradeCount(required);
+            DB_PrestigeTier::FindEntity([index](DB_PrestigeTier* r) {
+                return r->TierIndex() == index;
+            })->SetRequiredUpgradeCount(required);
         Progress()->SetCurrentTier(c.tier);
         Progress()->SetTotalPrestigeUpgradeCount(c.countBefore);
         DB_StatPrestige::E_Damage()->SetCurrentLevel(0);
@@ -147,8 +149,9 @@ TEST_F(PrestigeRules, BuyingAStatPaysItsLevelAndRefusesWhatTheRowsDoNotAllow) {
 // The whole save file is written at most once per 2 s window however many columns pay.
 TEST_F(PrestigeRules, FiftyPendingAddsMakeOneSaveAfterTheBatchDelay) {
     prestige->AddPendingPrestigeCurrency(5, "LevelEndColumn");
-    EXPECT_TRUE(log.HasLine("[PrestigeManager] Prestige currency gain blocked - prestige not unlocked yet. Timeline: 0, "
-                             "Current era: 0"));
+    EXPECT_TRUE(
+        log.HasLine("[PrestigeManager] Prestige currency gain blocked - prestige not unlocked yet. Timeline: 0, "
+                    "Current era: 0"));
     EXPECT_EQ(Progress()->PendingPrestigeCurrency(), 0);
 
     Unlock();
@@ -181,8 +184,8 @@ TEST_F(PrestigeRules, AWaitingBatchIsWrittenWhenTheManagerGoes) {
 
 // Each stat's level shows in the code that reads it, not only in the manager's getter.
 TEST_F(PrestigeRules, TheStatsReachTheValuesTheyName) {
-    using Vexa::Game::Components::LevelEnd::ObstacleHealthMultiplier;
     using Vexa::Game::Components::PlayerEquipmentBarController;
+    using Vexa::Game::Components::LevelEnd::ObstacleHealthMultiplier;
     using Vexa::Game::Components::Weapons::WeaponController;
     using Vexa::Game::Helpers::RunnerDamageCalculator;
     auto* weapon = engine::GameObject::Create("Weapon")->AddComponent<WeaponController>();
@@ -203,7 +206,8 @@ TEST_F(PrestigeRules, TheStatsReachTheValuesTheyName) {
     };
     const std::vector<Case> cases{
         {DB_StatPrestige::E_Damage(), 1, damagePercent, 10.f},
-        {DB_StatPrestige::E_Damage(), 2, [] { return PlayerEquipmentBarController::CurrentPrestigeDamageValue(); }, 20.f},
+        {DB_StatPrestige::E_Damage(), 2, [] { return PlayerEquipmentBarController::CurrentPrestigeDamageValue(); },
+         20.f},
         {DB_StatPrestige::E_CritDamage(), 1, [&] { return weapon->GetCriticalMultiplier() - critBefore; },
          weapon->CriticalDamageMultiplierBase * 0.15f},
         {DB_StatPrestige::E_WeakenedObstacles(), 1, [] { return ObstacleHealthMultiplier(); }, 0.95f},
@@ -236,7 +240,8 @@ protected:
         engine::GameObject* object = engine::GameObject::Create("PrestigePresentation");
         helper = object->AddComponent<PrestigeAnimationHelper>();
         helper->playPresentationOnLoad = false;
-        helper->txtPendingPrestigeCurrency = engine::GameObject::Create("Pending", object->transform())->AddComponent<engine::Text>();
+        helper->txtPendingPrestigeCurrency =
+            engine::GameObject::Create("Pending", object->transform())->AddComponent<engine::Text>();
         Unlock();
         SetPrestigeCurrency(0);
     }

@@ -68,10 +68,16 @@ TEST_F(DoubleRewardGate, PhasesRunFromFreeToPaidAndBackWhenTheWindowEnds) {
         {"fresh", [] {}, true, false, true, true, 0, ""},
         {"first ad opens the window", [] { Watch(1); }, true, false, true, true, 1, ""},
         {"quota used up", [] { Watch(2); }, false, true, true, true, 3, "Free in 23h 59m \u2014 50 Diamond"},
-        {"a paid double counts nothing", [] { ASSERT_TRUE(Gate::TrySpendForPaidWatch()); Gate::OnSuccessfulRewardedWatch(true); },
+        {"a paid double counts nothing",
+         [] {
+             ASSERT_TRUE(Gate::TrySpendForPaidWatch());
+             Gate::OnSuccessfulRewardedWatch(true);
+         },
          false, true, true, true, 3, "Free in 23h 59m \u2014 50 Diamond"},
-        {"short of the price", [this] { SetDiamonds(49); }, false, true, true, false, 3, "Free in 23h 59m \u2014 50 Diamond"},
-        {"window ends", [] { engine::Clock::Advance(engine::TimeSpan::FromHours(24)); }, true, false, true, true, 0, ""},
+        {"short of the price", [this] { SetDiamonds(49); }, false, true, true, false, 3,
+         "Free in 23h 59m \u2014 50 Diamond"},
+        {"window ends", [] { engine::Clock::Advance(engine::TimeSpan::FromHours(24)); }, true, false, true, true, 0,
+         ""},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
@@ -114,21 +120,44 @@ TEST_F(DoubleRewardGate, ResetsAndSwitchesFollowTheSettings) {
     };
     const Case cases[] = {
         {"two ads then the window ends: the counter goes back to 0",
-         [](DB_DoubleRewardSettings*) { Watch(2); engine::Clock::Advance(engine::TimeSpan::FromHours(24)); }, true, true, 0},
+         [](DB_DoubleRewardSettings*) {
+             Watch(2);
+             engine::Clock::Advance(engine::TimeSpan::FromHours(24));
+         },
+         true, true, 0},
         {"no cooldown: the paid phase never comes",
-         [](DB_DoubleRewardSettings* r) { r->SetCooldownHours(0.f); Watch(1); Watch(1); Watch(1); }, true, true, 0},
+         [](DB_DoubleRewardSettings* r) {
+             r->SetCooldownHours(0.f);
+             Watch(1);
+             Watch(1);
+             Watch(1);
+         },
+         true, true, 0},
         {"a negative cooldown counts as none",
-         [](DB_DoubleRewardSettings* r) { r->SetCooldownHours(-5.f); Watch(3); }, true, true, 0},
+         [](DB_DoubleRewardSettings* r) {
+             r->SetCooldownHours(-5.f);
+             Watch(3);
+         },
+         true, true, 0},
         {"switched off with an ended window stored: cleared",
          [](DB_DoubleRewardSettings* r) {
              r->SetEnabled(false);
              r->SetFreeAdsUsed(2);
              r->SetCoolDownEndTime(engine::DateTime::Now().AddHours(-1));
-         }, false, true, 0},
+         },
+         false, true, 0},
         {"switched off: ads count nothing",
-         [](DB_DoubleRewardSettings* r) { r->SetEnabled(false); Watch(5); }, false, true, 0},
-        {"no free ads: gating off", [](DB_DoubleRewardSettings* r) { r->SetFreeAdsBeforeCooldown(0); Watch(2); }, false,
-         true, 0},
+         [](DB_DoubleRewardSettings* r) {
+             r->SetEnabled(false);
+             Watch(5);
+         },
+         false, true, 0},
+        {"no free ads: gating off",
+         [](DB_DoubleRewardSettings* r) {
+             r->SetFreeAdsBeforeCooldown(0);
+             Watch(2);
+         },
+         false, true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -157,11 +186,30 @@ TEST_F(DoubleRewardGate, PaidChecksNameTheFirstFailureAndChargeOnlyWhenAllPass) 
     const Case cases[] = {
         {"not_in_cooldown", [](DoubleRewardGate&, DB_DoubleRewardSettings* r) { r->SetFreeAdsUsed(3); }, 500},
         {"still_has_free_quota", [](DoubleRewardGate&, DB_DoubleRewardSettings*) { Watch(2); }, 500},
-        {"paid_not_configured", [](DoubleRewardGate&, DB_DoubleRewardSettings* r) { Watch(3); r->SetPrice(0); }, 500},
         {"paid_not_configured",
-         [](DoubleRewardGate&, DB_DoubleRewardSettings* r) { Watch(3); r->SetPriceCurrency(nullptr); }, 500},
-        {"not_enough_currency", [](DoubleRewardGate& f, DB_DoubleRewardSettings*) { Watch(3); f.SetDiamonds(49); }, 49},
-        {"", [](DoubleRewardGate& f, DB_DoubleRewardSettings*) { Watch(3); f.SetDiamonds(50); }, 0},
+         [](DoubleRewardGate&, DB_DoubleRewardSettings* r) {
+             Watch(3);
+             r->SetPrice(0);
+         },
+         500},
+        {"paid_not_configured",
+         [](DoubleRewardGate&, DB_DoubleRewardSettings* r) {
+             Watch(3);
+             r->SetPriceCurrency(nullptr);
+         },
+         500},
+        {"not_enough_currency",
+         [](DoubleRewardGate& f, DB_DoubleRewardSettings*) {
+             Watch(3);
+             f.SetDiamonds(49);
+         },
+         49},
+        {"",
+         [](DoubleRewardGate& f, DB_DoubleRewardSettings*) {
+             Watch(3);
+             f.SetDiamonds(50);
+         },
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason);

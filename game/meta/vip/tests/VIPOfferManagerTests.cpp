@@ -110,7 +110,8 @@ TEST_F(VIPOfferTest, BuyingWhileActiveExtendsAndPaysGoldAgainButAfterExpiryStart
     EXPECT_EQ(row->EndTime(), start.AddDays(row->ShortDurationDays()));
     EXPECT_EQ(Gold(), gold + amount);
     EXPECT_EQ(vip->GetBonusWeaponCount(), row->BonusWeaponCount());
-    EXPECT_EQ(TapPlayBonusGrantHelper::GetVipBonusCount(), row->BonusWeaponCount()) << "level starts get the bonus weapons";
+    EXPECT_EQ(TapPlayBonusGrantHelper::GetVipBonusCount(), row->BonusWeaponCount())
+        << "level starts get the bonus weapons";
 
     vip->ActivateOffer(vip->GetDurationForShopItem(vip->LongDurationShopItem()));
     EXPECT_EQ(row->EndTime(), start.AddDays(row->ShortDurationDays() + row->LongDurationDays()));

@@ -36,7 +36,9 @@ protected:
         MarkPastFirstLevelAndGameSpeedUnlocked();
         RestartGame();
     }
-    bool Shown(const char* button) const { return Stages(std::string(button) + "/Container")->gameObject()->activeInHierarchy(); }
+    bool Shown(const char* button) const {
+        return Stages(std::string(button) + "/Container")->gameObject()->activeInHierarchy();
+    }
     void ClaimByAd(const char* button) {
         ASSERT_TRUE(StepUntil([] { return AdManager::Instance() && AdManager::Instance()->IsRewardedAdReady(); }));
         TapStages(button);
@@ -57,11 +59,13 @@ TEST_F(BonusClaims, AWeaponBonusClaimIsKeptInTheSaveUntilTheNextLevelStartGrants
     EXPECT_FALSE(Shown("ButtonWeaponBonus")) << "the level's claim is used";
     EXPECT_EQ(DB_WeaponBonusSettings::E_Default()->ShowedRewardsCount(), 1);
 
-    const std::string weapon = Vexa::Game::Components::Anvil::AnvilManager::Instance()->GetCurrentAnvilWeaponOrNull()->name();
+    const std::string weapon =
+        Vexa::Game::Components::Anvil::AnvilManager::Instance()->GetCurrentAnvilWeaponOrNull()->name();
     const int before = TemporaryCount(weapon);
     TapStages("ButtonPlay");
     ASSERT_TRUE(StepUntil([] { return GameManager::Instance()->GameState == GameManager::eGameState::Game; }));
-    ASSERT_TRUE(StepUntil([] { return !Vexa::Game::Managers::WeaponOperationManager::Instance()->HasPendingOperations(); }));
+    ASSERT_TRUE(
+        StepUntil([] { return !Vexa::Game::Managers::WeaponOperationManager::Instance()->HasPendingOperations(); }));
     EXPECT_GE(TemporaryCount(weapon), before + count - 2);  // a third copy may merge at once
     EXPECT_EQ(Pending(), 0);
     EXPECT_EQ(DB_WeaponBonusSettings::E_Default()->PendingTapPlayBonusCount(), 0);

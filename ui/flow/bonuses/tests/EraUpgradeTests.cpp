@@ -81,8 +81,9 @@ TEST_F(EraUpgrade, TheSkillsPopupShowsOneCardPerSkillAtEveryShow) {
         h.Step(30);
         UIPopUpSkillUpgrade* popup = UIPopUpSkillUpgrade::Instance();
         ASSERT_TRUE(popup->IsVisible());
-        EXPECT_EQ(static_cast<int>(popup->bottomSkillsContent->gameObject()->GetComponentsInChildren<SkillCard>(true).size()),
-                  skills);
+        EXPECT_EQ(
+            static_cast<int>(popup->bottomSkillsContent->gameObject()->GetComponentsInChildren<SkillCard>(true).size()),
+            skills);
         popup->OnButtonCloseClick();
         h.Step(60);
     }
@@ -106,11 +107,13 @@ TEST_F(EraUpgrade, TheSkillsPopupLaysItsCardsOutInsideTheCardAreaWithoutOverlap)
     constexpr float slack = 0.5f;
     for (std::size_t i = 0; i < cards.size(); ++i) {
         const auto& c = cards[i];
-        EXPECT_TRUE(c[0] >= area[0] - slack && c[1] >= area[1] - slack && c[2] <= area[2] + slack && c[3] <= area[3] + slack)
+        EXPECT_TRUE(c[0] >= area[0] - slack && c[1] >= area[1] - slack && c[2] <= area[2] + slack &&
+                    c[3] <= area[3] + slack)
             << "card " << i << " lies outside the card area";
         for (std::size_t j = 0; j < i; ++j) {
             const auto& o = cards[j];
-            const bool apart = c[2] <= o[0] + slack || o[2] <= c[0] + slack || c[3] <= o[1] + slack || o[3] <= c[1] + slack;
+            const bool apart =
+                c[2] <= o[0] + slack || o[2] <= c[0] + slack || c[3] <= o[1] + slack || o[3] <= c[1] + slack;
             EXPECT_TRUE(apart) << "cards " << j << " and " << i << " overlap";
         }
     }

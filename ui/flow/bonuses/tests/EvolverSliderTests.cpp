@@ -23,7 +23,9 @@ using Vexa::Game::UI::Screens::Game::UIScreenGame;
 class EvolverSlider : public BonusesFixture {
 protected:
     EvolverSlider() {
-        listener = [this](const Vexa::Core::EventPayload* p) { capacities.push_back(std::any_cast<int>(p->at("capacity"))); };
+        listener = [this](const Vexa::Core::EventPayload* p) {
+            capacities.push_back(std::any_cast<int>(p->at("capacity")));
+        };
         EventManager::StartListening(DB_EventBus::E_OnEvolverCapacityUpdate(), listener);
     }
     ~EvolverSlider() override { EventManager::StopListening(DB_EventBus::E_OnEvolverCapacityUpdate(), listener); }
@@ -50,8 +52,8 @@ struct Band {
 TEST_F(EvolverSlider, TheBarFillsTheCapacityBandOfTheXp) {
     ASSERT_NE(Slider(), nullptr);
     const Band bands[] = {
-        {150.f, 1, 2, 0.f, 200.f, 150.f},      {200.f, 2, 3, 200.f, 600.f, 200.f},
-        {450.f, 2, 3, 200.f, 600.f, 450.f},    {1500.f, 4, 5, 1500.f, 1500.f, 1500.f},
+        {150.f, 1, 2, 0.f, 200.f, 150.f},       {200.f, 2, 3, 200.f, 600.f, 200.f},
+        {450.f, 2, 3, 200.f, 600.f, 450.f},     {1500.f, 4, 5, 1500.f, 1500.f, 1500.f},
         {2000.f, 4, 5, 1500.f, 1500.f, 1500.f},
     };
     for (const Band& band : bands) {

@@ -43,7 +43,9 @@ protected:
         RestartGame();
     }
 
-    GameSpeedBonusButton* ButtonComponent() const { return Stages("ButtonGameSpeed")->GetComponent<GameSpeedBonusButton>(); }
+    GameSpeedBonusButton* ButtonComponent() const {
+        return Stages("ButtonGameSpeed")->GetComponent<GameSpeedBonusButton>();
+    }
     bool ButtonShown() const { return Stages("ButtonGameSpeed/Container")->gameObject()->activeInHierarchy(); }
     // The free-claims label, or nothing while it is hidden.
     std::optional<std::string> LimitLabel() const {

@@ -41,7 +41,8 @@ protected:
         auto* meter = rect->gameObject()->AddComponent<UIChanceMeter>();
         meter->VisibilityState = UIElement::eVisibility::Shown;
         for (int i = 0; i < 5; ++i) {
-            engine::RectTransform* mark = content::screens::Rect("Mark" + std::to_string(i), rect, {100.f + 200.f * i, 400}, {100, 100});
+            engine::RectTransform* mark =
+                content::screens::Rect("Mark" + std::to_string(i), rect, {100.f + 200.f * i, 400}, {100, 100});
             auto* m = mark->gameObject()->AddComponent<UIChanceMeterMultiplier>();
             m->value = static_cast<float>(i + 1);
             m->point = mark;
@@ -50,8 +51,10 @@ protected:
         meter->pointer = content::screens::Rect("Pointer", rect, {100, 400}, {20, 20});
         meter->txtReward = content::screens::Label("Reward", rect, {500, 250}, {400, 60}, "");
         meter->txtRewardLimit = content::screens::Label("Limit", rect, {500, 180}, {400, 60}, "");
-        meter->imgAdIcon = content::screens::Rect("AdIcon", rect, {300, 180}, {50, 50})->gameObject()->AddComponent<engine::Image>();
-        meter->imgGemIcon = content::screens::Rect("GemIcon", rect, {300, 180}, {50, 50})->gameObject()->AddComponent<engine::Image>();
+        meter->imgAdIcon =
+            content::screens::Rect("AdIcon", rect, {300, 180}, {50, 50})->gameObject()->AddComponent<engine::Image>();
+        meter->imgGemIcon =
+            content::screens::Rect("GemIcon", rect, {300, 180}, {50, 50})->gameObject()->AddComponent<engine::Image>();
         meter->btnCollect = content::screens::Button("ButtonCollect", rect, {500, 80}, {300, 120}, "Collect");
         meter->ActionMultiplierChosen.Subscribe([this](std::int64_t reward) { rewards.push_back(reward); });
         rect->gameObject()->SetActive(true);

@@ -15,7 +15,8 @@ using Vexa::Game::UI::Components::WeaponSlots::SecondaryEquippedGearSlotView;
 class SecondarySlot : public GearFixture {
 protected:
     SecondarySlot() {
-        tabledb::AssetField::SetLoader(tabledb::AssetKind::Sprite, [this](std::string_view) -> void* { return &gearIcon; });
+        tabledb::AssetField::SetLoader(tabledb::AssetKind::Sprite,
+                                       [this](std::string_view) -> void* { return &gearIcon; });
         authored.name = "authored";
         gearIcon.name = "gear";
         engine::GameObject* slot = engine::GameObject::Create<engine::RectTransform>("GearSlot");
@@ -30,7 +31,9 @@ protected:
     }
     ~SecondarySlot() override { tabledb::AssetField::SetLoader(tabledb::AssetKind::Sprite, nullptr); }
     void Wake() { view->gameObject()->SetActive(true); }
-    bool ShowsAuthored() const { return image->sprite() == &authored && image->color() == glm::vec4(0.2f, 0.3f, 0.4f, 1.f); }
+    bool ShowsAuthored() const {
+        return image->sprite() == &authored && image->color() == glm::vec4(0.2f, 0.3f, 0.4f, 1.f);
+    }
 
     engine::Sprite authored, gearIcon;
     engine::Image* image = nullptr;

@@ -67,12 +67,14 @@ protected:
         ASSERT_TRUE(goal->IsShowing()) << row << " is not showing";
         engine::RectTransform* button = goal->Target();
         ASSERT_NE(button, nullptr) << row << " points at nothing";
-        ASSERT_TRUE(goal->pointer->gameObject()->activeInHierarchy()) << "the pointer is not on " << button->gameObject()->name();
+        ASSERT_TRUE(goal->pointer->gameObject()->activeInHierarchy())
+            << "the pointer is not on " << button->gameObject()->name();
         // It shows its finger just outside the button, pointing at it, and leaves the button free.
         const auto pointed = button->GetWorldCorners(), finger = goal->pointer->GetWorldCorners();
         const float centreX = (finger[0].x + finger[2].x) * 0.5f;
         EXPECT_NEAR(centreX, (pointed[0].x + pointed[2].x) * 0.5f, 1.f);
-        EXPECT_TRUE(finger[2].y <= pointed[0].y + 0.5f || finger[0].y >= pointed[2].y - 0.5f) << "the pointer covers the button";
+        EXPECT_TRUE(finger[2].y <= pointed[0].y + 0.5f || finger[0].y >= pointed[2].y - 0.5f)
+            << "the pointer covers the button";
         const auto* picture = goal->pointer->gameObject()->GetComponent<engine::Image>();
         ASSERT_NE(picture, nullptr);
         EXPECT_NE(picture->sprite(), nullptr) << "the pointer has no picture";
@@ -107,7 +109,8 @@ TEST_F(Tutorial, FirstLevelBuildFliesOverTheLevelThenTheGateStepWaitsForAGate) {
 TEST_F(Tutorial, HintsOfStepsShownTogetherStackApart) {
     DB_PlayerProgress::E_Default()->SetCurrentLevelIndex(1);
     DB_PlayerProgress::E_Default()->SetActualLevelIndex(1);
-    for (const char* row : {"tutorial_steer", "tutorial_weapon_gate"}) DB_Tutorial::GetEntity(row)->SetisCompleted(true);
+    for (const char* row : {"tutorial_steer", "tutorial_weapon_gate"})
+        DB_Tutorial::GetEntity(row)->SetisCompleted(true);
     RestartGame();
     TapStages("ButtonPlay");
     h.StepSeconds(2.f);
@@ -121,7 +124,8 @@ TEST_F(Tutorial, HintsOfStepsShownTogetherStackApart) {
     ASSERT_TRUE(end->hint->activeInHierarchy());
     const auto a = static_cast<engine::RectTransform*>(jets->hint->transform())->GetWorldCorners();
     const auto b = static_cast<engine::RectTransform*>(end->hint->transform())->GetWorldCorners();
-    const bool apart = a[2].y <= b[0].y + 0.5f || b[2].y <= a[0].y + 0.5f || a[2].x <= b[0].x + 0.5f || b[2].x <= a[0].x + 0.5f;
+    const bool apart =
+        a[2].y <= b[0].y + 0.5f || b[2].y <= a[0].y + 0.5f || a[2].x <= b[0].x + 0.5f || b[2].x <= a[0].x + 0.5f;
     EXPECT_TRUE(apart) << "the two hints cover each other";
 }
 
@@ -133,7 +137,8 @@ TEST_F(Tutorial, MainScreenStepsCompleteByTappingThePointedButtonAndStayComplete
         const char* row;
         const char* button;
     };
-    for (const Case& c : {Case{2, "tutorial_anvil_craft", "ButtonAnvil"}, Case{4, "tutorial_stat_upgrade", "ButtonIncremental_Income"}}) {
+    for (const Case& c : {Case{2, "tutorial_anvil_craft", "ButtonAnvil"},
+                          Case{4, "tutorial_stat_upgrade", "ButtonIncremental_Income"}}) {
         SCOPED_TRACE(c.row);
         ReachLevel(c.level, 100000);
         engine::testing::LogCapture played;  // the restart dropped the fixture's capture
@@ -159,7 +164,9 @@ TEST_F(Tutorial, AStepsHintAndPointerShowOnlyWhileItsButtonIsInFront) {
     TutorialStepGoal* goal = GoalOf("tutorial_anvil_craft");
     ASSERT_NE(goal, nullptr);
     ASSERT_TRUE(goal->IsShowing());
-    const auto seen = [goal] { return goal->hint->activeInHierarchy() && goal->pointer->gameObject()->activeInHierarchy(); };
+    const auto seen = [goal] {
+        return goal->hint->activeInHierarchy() && goal->pointer->gameObject()->activeInHierarchy();
+    };
     EXPECT_TRUE(seen()) << "not shown beside its button";
     const auto tab = [](const char* name) {
         std::function<engine::Transform*(engine::Transform*)> find = [&](engine::Transform* t) -> engine::Transform* {
@@ -168,7 +175,8 @@ TEST_F(Tutorial, AStepsHintAndPointerShowOnlyWhileItsButtonIsInFront) {
                 if (engine::Transform* found = find(t->GetChild(i))) return found;
             return nullptr;
         };
-        return static_cast<engine::RectTransform*>(find(Vexa::Game::UI::Screens::Main::UIScreenMain::Instance()->transform()));
+        return static_cast<engine::RectTransform*>(
+            find(Vexa::Game::UI::Screens::Main::UIScreenMain::Instance()->transform()));
     };
     ASSERT_NE(tab("TabShop"), nullptr);
     engine::Input::scripted().Tap(tab("TabShop"));
@@ -219,7 +227,8 @@ class SkippedTutorial : SkipBeforeBoot, public BonusesFixture {};
 TEST_F(SkippedTutorial, FreshFolderShowsNoStepAndOffersNeedNotWait) {
     EXPECT_FALSE(log.Contains("' shown."));
     DB_Tutorial::ForEachEntity([](DB_Tutorial* row) {
-        const bool inFirstGroup = row->Level() != nullptr && row->Era() != nullptr && row->Era()->name() == "Era 1 Stone";
+        const bool inFirstGroup =
+            row->Level() != nullptr && row->Era() != nullptr && row->Era()->name() == "Era 1 Stone";
         if (inFirstGroup) {
             EXPECT_TRUE(row->isCompleted()) << row->name();
         }

@@ -155,7 +155,8 @@ TEST_F(TutorialInGame, DelayedUiStepWaitsForTheFlythroughAndAnUndelayedOneDoesNo
     EXPECT_FALSE(delayed->fbShow->IsPlayingRequested()) << "shown during the flythrough";
     h.StepSeconds(1.5f);
     EXPECT_EQ(TutorialCondition_World::RailTutorialLockCount(), 0);
-    EXPECT_TRUE(delayed->fbShow->IsPlayingRequested() || log.HasLine("[TutorialCondition] Tutorial step 'not a row' completed."));
+    EXPECT_TRUE(delayed->fbShow->IsPlayingRequested() ||
+                log.HasLine("[TutorialCondition] Tutorial step 'not a row' completed."));
     EXPECT_FALSE(delayed->IsShowScheduled());
 }
 
@@ -179,8 +180,8 @@ TEST_F(TutorialInGame, StepsAreDueAtTheirLevelAndPermanentOnesFromThereOn) {
         }
         return s;
     };
-    auto* craft = step("tutorial_anvil_craft", false);        // level 2, permanent
-    auto* jets = step("tutorial_water_jets", false);          // level 1
+    auto* craft = step("tutorial_anvil_craft", false);  // level 2, permanent
+    auto* jets = step("tutorial_water_jets", false);    // level 1
     auto* jetsById = step("tutorial_water_jets", true);
     auto* noLevel = step("tutorial_without_level", true);
     auto* noLevelAt2 = step("tutorial_without_level", true, era->RowIndex(), 2);

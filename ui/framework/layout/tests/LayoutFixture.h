@@ -77,5 +77,4 @@ struct LayoutFixture {
     }
 };
 
-
 }  // namespace layout_test

@@ -153,10 +153,8 @@ TEST(UILayoutGroup, AddedChildIsLaidOutUnlessTheChildrenFlagIsCleared) {
         RectTransform* added = LayoutFixture::Rect("Added", f.panel, 100, 100);
         added->SetAnchoredPosition({-500, -500});
         f.Settle();
-        if (flag)
-            EXPECT_FLOAT_EQ(LayoutFixture::Left(added), 100);
-        else
-            EXPECT_FLOAT_EQ(added->anchoredPosition().x, -500);
+        if (flag) EXPECT_FLOAT_EQ(LayoutFixture::Left(added), 100);
+        else EXPECT_FLOAT_EQ(added->anchoredPosition().x, -500);
     }
 }
 

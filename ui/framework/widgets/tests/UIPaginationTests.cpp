@@ -92,8 +92,8 @@ TEST_F(UIPaginationTest, ArrowsStepThroughThePages) {
         bool next;
         int to;
     };
-    const Case cases[] = {{false, 2, true, 2}, {true, 2, true, 0}, {false, 0, false, 0}, {true, 0, false, 2},
-                          {false, 1, true, 2}, {false, 1, false, 0}};
+    const Case cases[] = {{false, 2, true, 2}, {true, 2, true, 0},  {false, 0, false, 0},
+                          {true, 0, false, 2}, {false, 1, true, 2}, {false, 1, false, 0}};
     for (const Case& c : cases) {
         UIPagination* p = NewPagination(c.loop);
         p->SetDefaultPage(c.from);

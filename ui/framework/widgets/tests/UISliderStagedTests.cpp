@@ -18,7 +18,8 @@ protected:
         s->useCachedStages = cached;
         s->deletePastStages = deletePast;
         s->autoActivatePastStageMarks = true;
-        s->stageMarksContainer = engine::GameObject::Create<engine::RectTransform>("Marks", s->transform())->transform();
+        s->stageMarksContainer =
+            engine::GameObject::Create<engine::RectTransform>("Marks", s->transform())->transform();
         return s;
     }
     UISliderStagedMark* Mark(engine::Transform* parent) {

@@ -50,14 +50,17 @@ protected:
         popup->txtTierProgress = text("TierProgressText");
         popup->txtTierDescription = text("TierDescription");
         popup->tierProgress = text("TierProgress");
-        popup->imgTierProgressFill = engine::GameObject::Create("Fill", root->transform())->AddComponent<engine::Image>();
+        popup->imgTierProgressFill =
+            engine::GameObject::Create("Fill", root->transform())->AddComponent<engine::Image>();
         popup->txtLevelsProgress = text("LevelsProgress");
         popup->txtPrestigeInfo = text("PrestigeInfo");
         popup->sliderLevelsProgress = engine::GameObject::Create("LevelsSlider", root->transform())
                                           ->AddComponent<Vexa::UI::Core::Components::UISlider>();
         for (int i = 0; i < 4; ++i) {
-            popup->imgCurrentTierStars.emplace_back(engine::GameObject::Create("C" + std::to_string(i), root->transform()));
-            popup->imgNextTierStars.emplace_back(engine::GameObject::Create("N" + std::to_string(i), root->transform()));
+            popup->imgCurrentTierStars.emplace_back(
+                engine::GameObject::Create("C" + std::to_string(i), root->transform()));
+            popup->imgNextTierStars.emplace_back(
+                engine::GameObject::Create("N" + std::to_string(i), root->transform()));
             engine::GameObject* box = engine::GameObject::Create("Box" + std::to_string(i), root->transform());
             box->AddComponent<engine::Image>();
             box->SetActive(false);
@@ -74,7 +77,8 @@ protected:
     }
     std::vector<float> Boxes() const {
         std::vector<float> fills;
-        for (const auto& box : popup->imgTierProgressBoxes) fills.push_back(box->GetComponent<engine::Image>()->fillAmount());
+        for (const auto& box : popup->imgTierProgressBoxes)
+            fills.push_back(box->GetComponent<engine::Image>()->fillAmount());
         return fills;
     }
 
@@ -96,18 +100,41 @@ TEST_F(PrestigePopupTiers, TheTierDisplayFollowsTheCurrentTiersRequirement) {
     // The shipped tiers require 5, 10, 15 and 20 upgrades; -1 keeps the shipped requirement.
     const std::vector<Case> cases{
         {"first tier, two of five", 0, 2, -1, "Tier 1", "Tier 2", "2/5", "3 to go", 0.4f, {1.f, 0.6f, 0.f, 0.f}, 1, 2},
-        {"second tier, seven of ten", 1, 7, -1, "Tier 2", "Tier 3", "7/10", "3 to go", 0.7f, {1.f, 1.f, 0.8f, 0.f}, 2, 3},
+        {"second tier, seven of ten",
+         1,
+         7,
+         -1,
+         "Tier 2",
+         "Tier 3",
+         "7/10",
+         "3 to go",
+         0.7f,
+         {1.f, 1.f, 0.8f, 0.f},
+         2,
+         3},
         {"third tier, all fifteen", 2, 15, -1, "Tier 3", "Tier 4", "15/15", "0 to go", 1.f, {1.f, 1.f, 1.f, 1.f}, 3, 4},
         {"top tier", 3, 7, -1, "Tier 4", "MAX", "7/20", "MAX", 0.35f, {1.f, 1.f, 1.f, 1.f}, 4, 4},
         // No requirement: the text reads the count over 0, the fill is full and the boxes are empty.
-        {"a tier that requires nothing", 1, 3, 0, "Tier 2", "Tier 3", "3/0", "0 to go", 1.f, {0.f, 0.f, 0.f, 0.f}, 2, 3},
+        {"a tier that requires nothing",
+         1,
+         3,
+         0,
+         "Tier 2",
+         "Tier 3",
+         "3/0",
+         "0 to go",
+         1.f,
+         {0.f, 0.f, 0.f, 0.f},
+         2,
+         3},
     };
     ASSERT_EQ(DB_PrestigeTier::FindEntities().size(), 4u);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.currentRequires >= 0)
-            DB_PrestigeTier::FindEntity([&](DB_PrestigeTier* r) { return r->TierIndex() == c.tier; })
-                ->SetRequiredUpgradeCount(c.currentRequires);
+            DB_PrestigeTier::FindEntity([&](DB_PrestigeTier* r) {
+                return r->TierIndex() == c.tier;
+            })->SetRequiredUpgradeCount(c.currentRequires);
         DB_PlayerProgress::E_Default()->SetCurrentTier(c.tier);
         DB_PlayerProgress::E_Default()->SetTotalPrestigeUpgradeCount(c.count);
         popup->RefreshAll();
@@ -135,7 +162,8 @@ TEST_F(PrestigePopupTiers, TheLevelRowFollowsThePrestigeInterval) {
         std::string text;
         float slider;
     };
-    for (const Case& c : std::vector<Case>{{0, "0/10", 1.f}, {6, "6/10", 0.4f}, {10, "10/10", 0.f}, {20, "20/10", 0.f}}) {
+    for (const Case& c :
+         std::vector<Case>{{0, "0/10", 1.f}, {6, "6/10", 0.4f}, {10, "10/10", 0.f}, {20, "20/10", 0.f}}) {
         SCOPED_TRACE(c.text);
         DB_PlayerProgress::E_Default()->SetPrestigeLevelProgress(c.levels);
         popup->RefreshAll();
