@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/Event.h"
+
 namespace Vexa::Core {
 
 template <typename... Args>
@@ -24,6 +26,11 @@ public:
             return true;
         });
         return id;
+    }
+
+    // Subscribe, undone when the returned subscription goes or is reset.
+    [[nodiscard]] engine::ScopedSubscription SubscribeScoped(Listener listener) {
+        return engine::ScopedSubscription(_self, Subscribe(std::move(listener)));
     }
 
     bool Unsubscribe(ListenerId id) {
@@ -60,6 +67,10 @@ private:
 
     std::atomic<std::shared_ptr<const List>> _list{std::make_shared<const List>()};
     std::atomic<ListenerId> _nextId{0};
+    // The scoped subscriptions' way back to this event; made up front, as any thread may subscribe.
+    std::shared_ptr<const engine::ScopedSubscription::Unsubscriber> _self =
+        std::make_shared<const engine::ScopedSubscription::Unsubscriber>(
+            [this](engine::Subscription id) { Unsubscribe(id); });
 };
 
 }  // namespace Vexa::Core

@@ -41,6 +41,23 @@ void EventManager::StartListening(DB_EventBus* eventName, const EventListener& l
     entry = std::move(next);
 }
 
+engine::ScopedSubscription EventManager::Listen(DB_EventBus* eventName, const EventListener& listener) {
+    StartListening(eventName, listener);
+    EventManager& bus = *Current();
+    if (!bus._stopListening)
+        bus._stopListening =
+            std::make_shared<const engine::ScopedSubscription::Unsubscriber>([&bus](engine::Subscription id) {
+                const auto found = bus._listenings.find(id);
+                if (found == bus._listenings.end()) return;
+                const Listening listening = std::move(found->second);
+                bus._listenings.erase(found);
+                StopListening(listening.eventName, listening.listener);
+            });
+    const engine::Subscription id = ++bus._nextListening;
+    bus._listenings.emplace(id, Listening{eventName, listener});
+    return engine::ScopedSubscription(bus._stopListening, id);
+}
+
 void EventManager::StopListening(DB_EventBus* eventName, const EventListener& listener) {
     EventManager* bus = Current();
     if (!bus || !bus->eventDictionary) return;

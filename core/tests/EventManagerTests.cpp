@@ -145,4 +145,25 @@ TEST_F(EventBusTest, NullRowsAndAMissingBusAreRefused) {
     EXPECT_TRUE(calls.empty());
 }
 
+TEST_F(EventBusTest, AScopedListeningEndsWithItsHolderOrWithTheBus) {
+    const EventListener a = Recording("a");
+    {
+        const engine::ScopedSubscription held = EventManager::Listen(levelLoad, a);
+        EventManager::TriggerEvent(levelLoad);
+    }
+    EventManager::TriggerEvent(levelLoad);  // gone with its holder
+    EXPECT_EQ(calls, (std::vector<std::string>{"a"}));
+
+    engine::ScopedSubscription reset = EventManager::Listen(levelLoad, Recording("b"));
+    engine::ScopedSubscription kept = EventManager::Listen(levelStart, Recording("c"));
+    reset.Reset();
+    EventManager::TriggerEvent(levelLoad);
+    EventManager::TriggerEvent(levelStart);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a", "c"}));
+
+    engine::DestroyImmediate(EventManager::Current()->gameObject());
+    EXPECT_FALSE(kept.Active());
+    kept.Reset();  // the bus went first: nothing to undo, nothing touched
+}
+
 }  // namespace
