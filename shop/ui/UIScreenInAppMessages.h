@@ -14,6 +14,9 @@ namespace Vexa::Game::UI::Screens::InAppMessages {
 
 class UIScreenInAppMessages : public Vexa::UI::Core::Components::Screen::UIScreen<UIScreenInAppMessages> {
 public:
+    // Defined beside the overlay hook, so a static link that takes the screen takes the hook too.
+    ~UIScreenInAppMessages() override;
+
     void ShowLoadingMessage();
     void HideLoadingMessage();
     void ShowSuccessMessage();
