@@ -6,16 +6,6 @@
 
 namespace Vexa::Game::Managers {
 
-namespace {
-
-template <typename T>
-void Read(const nlohmann::json& json, const char* key, T& out) {
-    const auto it = json.find(key);
-    if (it != json.end()) out = it->get<T>();
-}
-
-}  // namespace
-
 std::string AdjustTrackingData::ToJsonText() const {
     nlohmann::ordered_json j;
     j["RewardedWatchCount"] = RewardedWatchCount;
@@ -33,15 +23,15 @@ std::string AdjustTrackingData::ToJsonText() const {
 AdjustTrackingData AdjustTrackingData::FromJson(const nlohmann::json& json) {
     AdjustTrackingData d;
     if (!json.is_object()) throw nlohmann::json::type_error::create(302, "tracking data must be an object", &json);
-    Read(json, "RewardedWatchCount", d.RewardedWatchCount);
-    Read(json, "InterstitialWatchCount", d.InterstitialWatchCount);
-    Read(json, "FirstPurchaseSent", d.FirstPurchaseSent);
-    Read(json, "MaxSentPlayTimeMinute", d.MaxSentPlayTimeMinute);
-    Read(json, "MaxSentRw5Level", d.MaxSentRw5Level);
-    Read(json, "MaxSentRw10Level", d.MaxSentRw10Level);
-    Read(json, "SentRw5LevelMask", d.SentRw5LevelMask);
-    Read(json, "SentRw10LevelMask", d.SentRw10LevelMask);
-    Read(json, "RwLevelMaskMigrated", d.RwLevelMaskMigrated);
+    d.RewardedWatchCount = json.value("RewardedWatchCount", d.RewardedWatchCount);
+    d.InterstitialWatchCount = json.value("InterstitialWatchCount", d.InterstitialWatchCount);
+    d.FirstPurchaseSent = json.value("FirstPurchaseSent", d.FirstPurchaseSent);
+    d.MaxSentPlayTimeMinute = json.value("MaxSentPlayTimeMinute", d.MaxSentPlayTimeMinute);
+    d.MaxSentRw5Level = json.value("MaxSentRw5Level", d.MaxSentRw5Level);
+    d.MaxSentRw10Level = json.value("MaxSentRw10Level", d.MaxSentRw10Level);
+    d.SentRw5LevelMask = json.value("SentRw5LevelMask", d.SentRw5LevelMask);
+    d.SentRw10LevelMask = json.value("SentRw10LevelMask", d.SentRw10LevelMask);
+    d.RwLevelMaskMigrated = json.value("RwLevelMaskMigrated", d.RwLevelMaskMigrated);
     return d;
 }
 
