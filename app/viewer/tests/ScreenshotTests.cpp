@@ -43,6 +43,7 @@
 #include "platform/canvas/Screen.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Transform.h"
+#include "platform/render/Material.h"
 #include "platform/engine/testing/Harness.h"
 
 namespace vexa::app::viewer {
@@ -420,7 +421,17 @@ TEST_F(ScreenshotTest, TheFlowScreensAreReadable) {
         Play("press ButtonRetry\nwait 2\nwait-for ButtonPlay 10\npress ButtonPlay\nwait 3\n"
              "debug NextEra\nwait-for ButtonContinue\nwait 1\n"));
     Check(Take("flow-era-complete"));
-    ASSERT_NO_FATAL_FAILURE(Play("press ButtonContinue\nwait 0.3\n"));
+    // Caught halfway through its wipe: the circle closing over the era-complete screen.
+    ASSERT_NO_FATAL_FAILURE(Play("press ButtonContinue\n"));
+    const auto* wipe = UiTree::Find("UIScreenLevelTransition/Container/Transition", false).object;
+    ASSERT_NE(wipe, nullptr);
+    const engine::Material* material = wipe->GetComponent<engine::Image>()->material();
+    ASSERT_NE(material, nullptr);
+    for (int frame = 0; frame < 120; ++frame) {
+        const float radius = material->GetFloat("_Radius");
+        if (Shown("UIScreenLevelTransition/Container") && radius > 0.3f && radius < 0.7f) break;
+        viewer.play().Step(1);
+    }
     Report(Take("flow-transition"));
     ASSERT_NO_FATAL_FAILURE(
         Play("wait-for ButtonPlay 10\nwait 3\ndebug \"Unlock All Offer Popups\"\n"
@@ -457,6 +468,10 @@ TEST_F(ScreenshotTest, TheFlowScreensAreReadable) {
     ASSERT_NO_FATAL_FAILURE(
         Play("press ButtonBlessings\nwait-for UIPopUpBlessings/Container/Panel/ButtonClose\nwait 1\n"));
     Check(Take("flow-popup-blessings"));
+    // The first card's free activation, paid by a rewarded ad: the card turns active.
+    ASSERT_NO_FATAL_FAILURE(
+        Play("press UIPopUpBlessings/Container/Panel/Cards/BlessingCard/Paid/ButtonFree\nwait 3\n"));
+    Check(Take("flow-popup-blessings-active"));
 }
 
 // The cloud-save offer, as a signed-out player meets it at the fifth level.
