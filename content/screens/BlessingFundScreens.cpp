@@ -115,6 +115,7 @@ UIBlessingCard* BlessingCard(engine::Transform* parent) {
     engine::RectTransform* remaining = Rect("Remaining", rect, {700, 150}, {260, 80});
     card->remainingInfo = remaining->gameObject();
     card->txtRemainingLevels = Label("Levels", remaining, {130, 40}, {260, 60}, "", 36.f);
+    card->txtRemainingLevels->SetAlignment(engine::TextAlignment::MiddleCenter);  // where the buttons stood
     return card;
 }
 
@@ -306,7 +307,11 @@ void BuildBlessingFundButtons(engine::Transform* stagesContainer) {
         view.icon = Icon("Icon", slot, {30, 30}, {56, 56});
         view.activeRoot = Mark("Active", slot, {30, 4}, {56, 8}, {0.2f, 0.8f, 0.3f, 1.f});
         view.deactiveRoot = Mark("Inactive", slot, {30, 4}, {56, 8}, {0.5f, 0.5f, 0.5f, 1.f});
-        view.remainingText = Label("Remaining", slot, {48, 48}, {30, 30}, "", 24.f);
+        // The levels left sit in a badge on the icon's corner, shown with the active look.
+        engine::Image* badge = Icon("Badge", view.activeRoot->transform(), {44, 46}, {32, 32});
+        badge->SetColor({0.08f, 0.1f, 0.16f, 1.f});
+        view.remainingText = Label("Remaining", badge->transform(), {16, 16}, {32, 32}, "", 24.f);
+        view.remainingText->SetAlignment(engine::TextAlignment::MiddleCenter);
     }
     auto* funds = HubButton<FundsButton>("ButtonFunds", stagesContainer, {110, 1590}, {200, 120}, "Funds", face);
     for (UIElement* element : std::initializer_list<UIElement*>{blessings, funds})

@@ -118,16 +118,11 @@ protected:
     }
 };
 
-// The cover held opaque while the circle closes (from 1 to 0) or opens (from 0 to 1), in the
-// time of the other screens' fades.
-ZelvoPlayer* Wipe(const std::string& name, engine::Transform* parent, engine::CanvasGroup* group, engine::Image* wipe,
-                  float from, float to) {
+// The cover's show or hide: its circle closing (from 1 to 0) or opening (from 0 to 1), the
+// cover opaque, in the time of the other screens' fades.
+ZelvoPlayer* Wipe(const std::string& name, engine::Transform* parent, engine::Image* wipe, float from, float to) {
     auto* player = engine::GameObject::Create(name, parent)->AddComponent<ZelvoPlayer>();
     player->SetTimelineDuration(kFadeSeconds);
-    auto& hold =
-        Qd::Zelvo::Runtime::AddZelvoClip<Qd::Zelvo::Modules::ZelvoClipCanvasGroupAlpha>(*player, 0.f, kFadeSeconds);
-    hold.Targets().AddTarget(group);
-    Qd::Zelvo::Runtime::SetZelvoFromTo(hold.Alpha(), 1.f, 1.f);
     auto& radius = Qd::Zelvo::Runtime::AddZelvoClip<ZelvoClipCircleWipeRadius>(*player, 0.f, kFadeSeconds);
     radius.Targets().AddTarget(wipe);
     Qd::Zelvo::Runtime::SetZelvoFromTo(radius.Radius(), from, to);
@@ -140,6 +135,7 @@ void BuildTransitionScreen(engine::Transform* canvas) {
     using Vexa::Game::UI::Screens::LevelTransition::UIScreenLevelTransition;
     ElementRoot root = MakeElementRoot("UIScreenLevelTransition", canvas, false);
     auto* screen = root.object->AddComponent<UIScreenLevelTransition>();
+    screen->Container = root.container->gameObject();
     auto* wipe = Stretch("Transition", root.container)->gameObject()->AddComponent<engine::Image>();
     static engine::Material* material = new engine::Material("Vexa/CircleWipe");  // shared by every boot
     material->SetFloat("_Radius", 0.f);
@@ -147,10 +143,8 @@ void BuildTransitionScreen(engine::Transform* canvas) {
     wipe->SetColor({0.f, 0.f, 0.f, 1.f});
     screen->imgTransition = wipe;
     // A show closes the circle over the screen, a hide opens it again.
-    screen->Container = root.container->gameObject();
-    auto* group = root.container->gameObject()->GetComponent<engine::CanvasGroup>();
-    screen->FbShow = Wipe("FbShow", root.object->transform(), group, wipe, 1.f, 0.f);
-    screen->FbHide = Wipe("FbHide", root.object->transform(), group, wipe, 0.f, 1.f);
+    screen->FbShow = Wipe("FbShow", root.object->transform(), wipe, 1.f, 0.f);
+    screen->FbHide = Wipe("FbHide", root.object->transform(), wipe, 0.f, 1.f);
     root.object->SetActive(true);
 }
 

@@ -472,6 +472,9 @@ TEST_F(ScreenshotTest, TheFlowScreensAreReadable) {
     ASSERT_NO_FATAL_FAILURE(
         Play("press UIPopUpBlessings/Container/Panel/Cards/BlessingCard/Paid/ButtonFree\nwait 3\n"));
     Check(Take("flow-popup-blessings-active"));
+    // The stages page's button shows the active blessing with its levels left.
+    ASSERT_NO_FATAL_FAILURE(Play("press UIPopUpBlessings/Container/Panel/ButtonClose\nwait 1\n"));
+    Report(Take("flow-stages-blessing-active"));
 }
 
 // The cloud-save offer, as a signed-out player meets it at the fifth level.
