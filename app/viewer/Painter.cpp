@@ -379,6 +379,45 @@ void Painter::Fan(const glm::vec2& centre, const std::vector<glm::vec2>& rim, co
     _triangles += int(order.size() / 3);
 }
 
+void Painter::CircleWipe(const glm::vec2 c[4], float radius, const glm::vec4& color) {
+    const glm::vec2 lo = glm::min(glm::min(c[0], c[1]), glm::min(c[2], c[3]));
+    const glm::vec2 hi = glm::max(glm::max(c[0], c[1]), glm::max(c[2], c[3]));
+    const glm::vec2 centre = (lo + hi) * 0.5f;
+    const float reach = glm::length(hi - lo) * 0.5f;  // from the centre to a corner
+    if (radius >= 1.f) return;                        // open
+    if (radius <= 0.f) {
+        Quad(c, color);
+        return;
+    }
+    // A ring from the open circle out past the corners, kept inside the rect by a clip.
+    SDL_Rect before;
+    const bool clipped = SDL_RenderIsClipEnabled(_renderer) == SDL_TRUE;
+    if (clipped) SDL_RenderGetClipRect(_renderer, &before);
+    SDL_Rect box{int(std::floor(lo.x)), int(std::floor(lo.y)), int(std::ceil(hi.x - lo.x)),
+                 int(std::ceil(hi.y - lo.y))};
+    if (clipped) SDL_IntersectRect(&box, &before, &box);
+    SDL_RenderSetClipRect(_renderer, &box);
+    const SDL_Color sc = ToSdl(color);
+    constexpr int kSteps = 96;
+    std::vector<SDL_Vertex> v;
+    std::vector<int> order;
+    for (int i = 0; i <= kSteps; ++i) {
+        const float a = 2 * kPi * float(i) / float(kSteps);
+        const glm::vec2 d(std::cos(a), std::sin(a));
+        const glm::vec2 inner = centre + d * (radius * reach), outer = centre + d * (reach * 1.5f);
+        v.push_back({Out(inner.x, inner.y), sc, {0, 0}});
+        v.push_back({Out(outer.x, outer.y), sc, {0, 0}});
+        if (i > 0) {
+            const int k = 2 * i;
+            order.insert(order.end(), {k - 2, k - 1, k + 1, k - 2, k + 1, k});
+        }
+    }
+    SDL_RenderGeometry(_renderer, nullptr, v.data(), int(v.size()), order.data(), int(order.size()));
+    _triangles += int(order.size() / 3);
+    if (clipped) SDL_RenderSetClipRect(_renderer, &before);
+    else SDL_RenderSetClipRect(_renderer, nullptr);
+}
+
 void Painter::DrawCanvases() {
     // Each root canvas, and each nested canvas that overrides the sorting, draws in its sorting
     // order (ties in the order found); within one, parents before children, siblings in order.
@@ -486,6 +525,10 @@ void Painter::DrawGraphic(const engine::Canvas& root, const engine::GameObject& 
     }
     const glm::vec4 color(glm::vec3(graphic.color()), alpha);
     const auto* image = dynamic_cast<const engine::Image*>(&graphic);
+    if (image != nullptr && image->material() != nullptr && image->material()->shaderName() == "Vexa/CircleWipe") {
+        CircleWipe(c, std::clamp(image->material()->GetFloat("_Radius"), 0.f, 1.f), color);
+        return;
+    }
     if (image == nullptr || image->material() != nullptr) {
         Quad(c, color);
         return;

@@ -91,6 +91,9 @@ private:
     TTF_Font* Font(int pixels, bool outline = false);
     void Quad(const glm::vec2 corners[4], const glm::vec4& color);
     void Fan(const glm::vec2& centre, const std::vector<glm::vec2>& rim, const glm::vec4& color);
+    // The level transition's cover: the rect's colour outside a circle about its centre whose
+    // radius is the given share of the way to a corner.
+    void CircleWipe(const glm::vec2 corners[4], float radius, const glm::vec4& color);
 
     // Screen pixels (y down) to output pixels.
     SDL_FPoint Out(float x, float y) const { return {_offset.x + x * _scale, _offset.y + y * _scale}; }

@@ -28,6 +28,7 @@
 #include "app/viewer/Viewer.h"
 #include "content/prefabs/Prefabs.h"
 #include "content/scenes/GameContent.h"
+#include "game/boot/ScreenHooks.h"
 #include "game/runner/PlayerCameraController.h"
 #include "game/runner/PlayerController.h"
 #include "game/track/CurrencyCollectibleController.h"
@@ -42,6 +43,7 @@
 #include "platform/canvas/Screen.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Transform.h"
+#include "platform/render/Material.h"
 #include "platform/engine/testing/Harness.h"
 
 namespace vexa::app::viewer {
@@ -405,6 +407,82 @@ TEST_F(ScreenshotTest, ARunFortySecondsInIsReadable) {
     viewer.play().Step(60 * 40);
     Check(Take("layout-run-40s"));
     viewer.play().FrameStepped.Unsubscribe(perFrame);
+}
+
+// The screens between runs, photographed as a player meets them: the fail screen, the era-complete
+// screen, the level transition's wipe, the stages page of the second era with its bonus buttons and
+// Energy countdown, the era list with the era change, the next-era preview and the blessings.
+TEST_F(ScreenshotTest, TheFlowScreensAreReadable) {
+    ASSERT_NO_FATAL_FAILURE(
+        Play("wait-for ButtonPlay 20\npress ButtonPlay\nwait 3\ndebug FailLevel\n"
+             "wait-for ButtonRetry\nwait 1\n"));
+    Check(Take("flow-fail"));
+    ASSERT_NO_FATAL_FAILURE(
+        Play("press ButtonRetry\nwait 2\nwait-for ButtonPlay 10\npress ButtonPlay\nwait 3\n"
+             "debug NextEra\nwait-for ButtonContinue\nwait 1\n"));
+    Check(Take("flow-era-complete"));
+    // Caught halfway through its wipe: the circle closing over the era-complete screen.
+    ASSERT_NO_FATAL_FAILURE(Play("press ButtonContinue\n"));
+    const auto* wipe = UiTree::Find("UIScreenLevelTransition/Container/Transition", false).object;
+    ASSERT_NE(wipe, nullptr);
+    const engine::Material* material = wipe->GetComponent<engine::Image>()->material();
+    ASSERT_NE(material, nullptr);
+    for (int frame = 0; frame < 120; ++frame) {
+        const float radius = material->GetFloat("_Radius");
+        if (Shown("UIScreenLevelTransition/Container") && radius > 0.3f && radius < 0.7f) break;
+        viewer.play().Step(1);
+    }
+    Report(Take("flow-transition"));
+    ASSERT_NO_FATAL_FAILURE(
+        Play("wait-for ButtonPlay 10\nwait 3\ndebug \"Unlock All Offer Popups\"\n"
+             "set Currency Energy\nset Amount 4\ndebug \"Set Balance\"\nwait 2\n"));
+    // Looked at, not judged: the stage marks' white number on the current stage's yellow is
+    // another screen's.
+    Report(Take("flow-stages-second-era"));
+    ASSERT_NO_FATAL_FAILURE(Play("press ButtonEraInfo\nwait-for UIPopupEraInfo/Container/Panel/ButtonClose\nwait 1\n"));
+    Check(Take("flow-era-info"));
+    ASSERT_NO_FATAL_FAILURE(Play("press UIPopupEraInfo/Container/Panel/ButtonClose\nwait 1\n"));
+    // The level end's hook, as the squad past half the columns of the era's last level calls it.
+    Vexa::Game::ScreenHooks::ShowNextEraPopup()([] {});
+    ASSERT_NO_FATAL_FAILURE(Play("wait-for UIPopUpNextEra/Container/Panel/ButtonClose\nwait 1\n"));
+    Check(Take("flow-popup-next-era"));
+    ASSERT_NO_FATAL_FAILURE(Play("press UIPopUpNextEra/Container/Panel/ButtonClose\nwait 1\n"));
+    // The blessings open at the eleventh level: their button on the stages page, then the cards
+    // with their activations.
+    ASSERT_NO_FATAL_FAILURE(
+        Play("debug \"Restore Offer Popup Schedule\"\nset Level 12\ndebug GoToLevel\n"
+             "wait-for ButtonPlay 10\nwait 3\n"
+             "set Currency Diamond\nset Amount 500\ndebug \"Add Currency\"\nwait 1\n"));
+    // The offers the level load brings stand in front: closed as a player closes them.
+    for (int closed = 0; closed < 6; ++closed) {
+        std::string front;
+        for (const char* popup :
+             {"UIPopUpVIPOffer", "UIPopupOffer", "UIPopUpSpecialOffer", "UIPopUpEraOffer", "UIPopUpNoAds",
+              "UIPopUpOnePlusOne", "UIPopUpPetOffer", "UIPopUpEventPass", "UIPopUpGameEvent", "UIPopUpFunds"})
+            if (Shown(std::string(popup) + "/Container/Panel/ButtonClose")) front = popup;
+        if (front.empty()) break;
+        ASSERT_NO_FATAL_FAILURE(Play("press " + front + "/Container/Panel/ButtonClose\nwait 1.5\n"));
+    }
+    // Looked at, not judged: the offer buttons' and stage marks' faint labels are other screens'.
+    Report(Take("flow-stages-blessings"));
+    ASSERT_NO_FATAL_FAILURE(
+        Play("press ButtonBlessings\nwait-for UIPopUpBlessings/Container/Panel/ButtonClose\nwait 1\n"));
+    Check(Take("flow-popup-blessings"));
+    // The first card's free activation, paid by a rewarded ad: the card turns active.
+    ASSERT_NO_FATAL_FAILURE(
+        Play("press UIPopUpBlessings/Container/Panel/Cards/BlessingCard/Paid/ButtonFree\nwait 3\n"));
+    Check(Take("flow-popup-blessings-active"));
+    // The stages page's button shows the active blessing with its levels left.
+    ASSERT_NO_FATAL_FAILURE(Play("press UIPopUpBlessings/Container/Panel/ButtonClose\nwait 1\n"));
+    Report(Take("flow-stages-blessing-active"));
+}
+
+// The cloud-save offer, as a signed-out player meets it at the fifth level.
+TEST_F(ScreenshotTest, TheCloudSavePromptIsReadable) {
+    ASSERT_NO_FATAL_FAILURE(
+        Play("cloud signed-out\nwait-for ButtonPlay 20\nset Level 5\ndebug GoToLevel\n"
+             "wait-for UIPopupCloudSavePrompt/Container/Panel/ButtonEnable 10\nwait 3\n"));
+    Check(Take("flow-popup-cloud-save"));
 }
 
 // A broken looks file is refused with the reason and the looks already loaded stay.

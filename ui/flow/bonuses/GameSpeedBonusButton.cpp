@@ -17,6 +17,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "services/ads/AdManager.h"
+#include "shop/OfferPopupManager.h"
 #include "ui/flow/bonuses/BonusPriceBadge.h"
 #include "ui/flow/bonuses/BonusRewardedAd.h"
 #include "ui/flow/bonuses/BonusShopRoute.h"
@@ -49,6 +50,9 @@ void GameSpeedBonusButton::OnEnable() {
     SubscribeWalletEvents();
     if (!_levelLoadListener) _levelLoadListener = [this](const ::Vexa::Core::EventPayload*) { RefreshWhileActive(); };
     ::Vexa::Core::Managers::EventManager::StartListening(DB_EventBus::E_OnLevelLoad(), _levelLoadListener);
+    _forceUnlockSubscription =
+        ::Vexa::Game::Managers::OfferPopup::OfferPopupManager::OnForceUnlockChanged().SubscribeScoped(
+            [this] { RefreshWhileActive(); });
     RefreshState();
 }
 
@@ -57,6 +61,7 @@ void GameSpeedBonusButton::OnDisable() {
     _clickSubscription = 0;
     if (_levelLoadListener)
         ::Vexa::Core::Managers::EventManager::StopListening(DB_EventBus::E_OnLevelLoad(), _levelLoadListener);
+    _forceUnlockSubscription.Reset();
     UnsubscribeWalletEvents();
     StopBuffEndCountdown();
     UIButton::OnDisable();

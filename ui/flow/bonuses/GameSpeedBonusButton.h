@@ -60,7 +60,7 @@ private:
 
     bool walletEventsSubscribed = false;
     engine::Subscription _clickSubscription = 0;
-    engine::ScopedSubscription _addSubscription, _spendSubscription;
+    engine::ScopedSubscription _addSubscription, _spendSubscription, _forceUnlockSubscription;
     engine::Coroutine _countdown;
     ::Vexa::Core::EventListener _levelLoadListener;
 };
