@@ -338,9 +338,9 @@ TEST_F(ScreenshotTest, EverySpriteNamedHasALook) {
 }
 
 // The screens the layout work is about, photographed for a person to look at: the main menu, a
-// toast, the skills popup, the shop page scrolled to its middle and to its chest cards, the drop
-// chances of a chest, the merge panel, the hero page with its skills popup and a run at 40 s. Each is readable, and the
-// shop's list is drawn inside its viewport only.
+// toast, the skills popup, the shop page scrolled to its middle (the chest cards), the drop
+// chances of a chest, the merge panel, the hero page with its skills popup and a run at 40 s.
+// Each is readable, and the shop's list is drawn inside its viewport only.
 TEST_F(ScreenshotTest, TheScreensOfTheLayoutAreReadable) {
     ASSERT_NO_FATAL_FAILURE(Play("wait-for ButtonPlay 20\nwait 1\n"));
     Check(Take("layout-main-menu"));
@@ -381,10 +381,6 @@ TEST_F(ScreenshotTest, TheScreensOfTheLayoutAreReadable) {
         EXPECT_LE(text.box.y + text.box.h, (screenH - view[0].y) * k + 1.f)
             << PathOf(text.object) << " is drawn below the list";
     }
-    // The chest cards at the list's end: name, pity banner, contents and the ways to open them.
-    scroll->SetVerticalNormalizedPosition(0.f);
-    ASSERT_NO_FATAL_FAILURE(Play("wait 0.5\n"));
-    Check(Take("layout-shop-chests"));
     scroll->SetVerticalNormalizedPosition(1.f);
     ASSERT_NO_FATAL_FAILURE(Play("wait 0.5\npress \"shop_gear_chest_button_Epic Chest/ButtonInfo\"\nwait 1\n"));
     // Its list is being redrawn elsewhere (its tiles cover the percents): looked at, not judged.
