@@ -60,6 +60,11 @@ constexpr float kFrameEdge = 3.f;
 constexpr float kFrameInside = 0.3f;
 // Texts carry an outline this wide (screen pixels) in a dark or light shade against their colour.
 constexpr int kTextOutline = 1;
+// Texts standing in the world (damage numbers, gate and health numbers) cross whatever the scene
+// shows behind them: their outline is an eighth of their size, 2 to 6 output pixels, so they
+// read against it.
+constexpr int kWorldOutlineShare = 8;
+constexpr int kWorldOutlineLeast = 2, kWorldOutlineMost = 6;
 // Texts drawn smaller than this many pixels (far world labels) would be blots that run into
 // their neighbours: they are left out.
 constexpr int kSmallestTextPixels = 4;
@@ -172,15 +177,14 @@ bool Painter::LoadFont(const std::string& file, std::string* error) {
     return true;
 }
 
-TTF_Font* Painter::Font(int pixels, bool outline) {
+TTF_Font* Painter::Font(int pixels, int outline) {
     if (_fontFile.empty()) return nullptr;
     pixels = std::clamp(pixels, 4, 400);
-    const int key = outline ? -pixels : pixels;
+    const std::pair<int, int> key{pixels, std::max(0, outline)};
     auto found = _fonts.find(key);
     if (found != _fonts.end()) return found->second;
     TTF_Font* font = TTF_OpenFont(_fontFile.c_str(), pixels);
-    if (font != nullptr && outline)
-        TTF_SetFontOutline(font, std::max(1, int(std::lround(float(kTextOutline) * _scale))));
+    if (font != nullptr && key.second > 0) TTF_SetFontOutline(font, key.second);
     _fonts[key] = font;
     return font;
 }
@@ -689,8 +693,11 @@ void Painter::DrawText(const engine::Canvas& root, const engine::Text& text, con
     const float size = text.shownFontSize() * scale * _scale;
     const int pixels = text.shownFontSize() < text.fontSize() ? int(std::floor(size)) : int(std::lround(size));
     if (pixels < kSmallestTextPixels) return;
+    const int edgeWidth = root.renderMode() == engine::Canvas::RenderMode::WorldSpace
+                              ? std::clamp(pixels / kWorldOutlineShare, kWorldOutlineLeast, kWorldOutlineMost)
+                              : std::max(1, int(std::lround(float(kTextOutline) * _scale)));
     TTF_Font* font = Font(pixels);
-    TTF_Font* outlined = Font(pixels, true);
+    TTF_Font* outlined = Font(pixels, edgeWidth);
     if (font == nullptr) return;
     const std::vector<std::string> lines = text.shownLines();
     // Text images are made at output size; placed in screen pixels.
@@ -708,12 +715,17 @@ void Painter::DrawText(const engine::Canvas& root, const engine::Text& text, con
     DrawnText drawn;
     drawn.object = text.gameObject();
     drawn.color = glm::vec4(glm::vec3(color), alpha);
+    if (outlined != nullptr) {
+        drawn.edge = glm::vec4(float(edge.r) / 255.f, float(edge.g) / 255.f, float(edge.b) / 255.f, alpha);
+        drawn.edgeWidth = edgeWidth;
+    }
     bool any = false;
     SDL_FRect box{0, 0, 0, 0};
     for (const std::string& line : lines) {
         if (!line.empty()) {
             const std::string key = line + '\x1f' + std::to_string(TTF_FontLineSkip(font)) + '\x1f' +
-                                    std::to_string(sc.r) + ',' + std::to_string(sc.g) + ',' + std::to_string(sc.b);
+                                    std::to_string(sc.r) + ',' + std::to_string(sc.g) + ',' + std::to_string(sc.b) +
+                                    '\x1f' + std::to_string(edgeWidth);
             TextImage& image = _texts[key];
             if (image.texture == nullptr) {
                 SDL_Surface* surface =
