@@ -101,10 +101,19 @@ struct Walk {
 void GraphicRaycaster::RaycastAll(const glm::vec2& screenPoint, std::vector<RaycastResult>& results) {
     results.clear();
     Walk walk{screenPoint, &results, 0};
+    // The canvases are roots, so each is its own root canvas; the main camera is looked up once.
+    const Camera* mainCamera = nullptr;
+    bool mainLooked = false;
+    auto eventCamera = [&](const Canvas* root) -> const Camera* {
+        if (root->renderMode() != Canvas::RenderMode::WorldSpace) return nullptr;
+        if (root->worldCamera()) return root->worldCamera();
+        if (!mainLooked) mainCamera = Camera::main(), mainLooked = true;
+        return mainCamera;
+    };
     for (Canvas* canvas : Canvas::allRootCanvases()) {
         Transform* t = canvas->transform();
         Ray ray;
-        if (const Camera* camera = canvas->eventCamera()) {
+        if (const Camera* camera = eventCamera(canvas)) {
             ray = camera->ScreenPointToRay(glm::vec3(screenPoint, 0.f));
         } else {
             ray.origin = glm::vec3(screenPoint, t->position().z - 1.f);
