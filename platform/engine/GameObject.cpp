@@ -9,6 +9,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/TreeChanges.h"
 
 namespace engine {
 namespace {
@@ -76,6 +77,7 @@ void GameObject::SetActive(bool active) {
     if (_activeSelf == active || !IsLive(this)) return;
     const bool was = activeInHierarchy();
     _activeSelf = active;
+    NoteTreeChange();
     RefreshActiveInHierarchy();
     const bool now = activeInHierarchy();
     if (was == now) return;
@@ -94,6 +96,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
         return;
     }
     _components.push_back(c);
+    NoteTreeChange();
     Lifecycle::Attached(c);
 }
 

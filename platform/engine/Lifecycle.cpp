@@ -14,6 +14,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/TreeChanges.h"
 
 namespace engine {
 namespace {
@@ -325,6 +326,7 @@ void Lifecycle::MarkDeadWithoutHooks(GameObject* go) {
         c->MarkDead();
     }
     go->MarkDead();
+    NoteTreeChange();
     go->scene()._anyDead = true;
     for (Transform* child : go->_transform->_children) MarkDeadWithoutHooks(child->gameObject());
     s_anyDead = true;
@@ -363,6 +365,7 @@ void Lifecycle::DestroyNow(Object* object) {
     auto& list = go->_components;
     list.erase(std::remove(list.begin(), list.end(), c), list.end());
     c->MarkDead();
+    NoteTreeChange();
     go->_hasDeadComponents = true;
     go->scene()._anyDead = true;
     s_anyDead = true;
