@@ -260,10 +260,6 @@ int PatternOf(const AutoPlayer::Rule& rule) {
 }  // namespace
 
 const std::bitset<AutoPlayer::kMostPatterns>& AutoPlayer::FitsOf(const engine::GameObject* go) {
-    if (const std::uint64_t version = UiTree::PressablesVersion(); version != _fitsVersion) {
-        _fits.clear();
-        _fitsVersion = version;
-    }
     auto [it, added] = _fits.try_emplace(go);
     if (added) {
         const std::vector<Pattern>& patterns = Patterns();
@@ -420,6 +416,10 @@ void AutoPlayer::Update() {
 
     // One walk of the canvases a look; the rules below only read what it found.
     std::vector<engine::GameObject*> shown = UiTree::Pressables();
+    if (const std::uint64_t version = UiTree::PressablesVersion(); version != _fitsVersion) {
+        _fits.clear();
+        _fitsVersion = version;
+    }
     if (PressForEvents(shown) || PressForChestAds(shown) || PressForLooks(shown)) return;
     // A showing tutorial step's button goes first.
     for (const Rule& rule : AutoPlayerTutorial::PointedFirst(Rules(), shown)) {

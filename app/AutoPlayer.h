@@ -75,7 +75,7 @@ private:
     bool PressForLooks(const std::vector<engine::GameObject*>& shown);
     void Press(engine::GameObject* go, const std::string& name);
     // Which of the rules' name and parent patterns the button fits, worked out once while the
-    // canvases stay as they are (UiTree::PressablesVersion).
+    // canvases stay as they are (UiTree::PressablesVersion, taken at each look).
     static constexpr std::size_t kMostPatterns = 128;
     const std::bitset<kMostPatterns>& FitsOf(const engine::GameObject* go);
     void Say(const std::string& line);

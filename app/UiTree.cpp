@@ -277,7 +277,7 @@ std::vector<GameObject*> Pressables() {
     return found;
 }
 
-std::uint64_t PressablesVersion() { return CurrentPressables().version; }
+std::uint64_t PressablesVersion() { return Cache().version; }
 
 // What a player reads: a rich text's characters without its colour markup.
 std::string ShownText(const GameObject* go) {

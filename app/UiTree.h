@@ -38,8 +38,8 @@ Lookup Find(std::string_view name, bool preferPressable);
 // walk that finds the ones taking presses is kept until the tree or its root canvases change;
 // whether each accepts a press is asked anew every call.
 std::vector<engine::GameObject*> Pressables();
-// Counts the times the tree under the canvases changed as Pressables sees it (objects shown or
-// hidden, added, removed or moved, press handlers enabled or disabled): what a caller
+// Counts the times the tree under the canvases had changed when Pressables was called (objects
+// shown or hidden, added, removed or moved, press handlers enabled or disabled): what a caller
 // works out from the pressables' names and places holds while it stays the same.
 std::uint64_t PressablesVersion();
 

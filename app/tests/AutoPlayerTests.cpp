@@ -202,6 +202,7 @@ TEST(AutoPlayer, TheButtonsFoundFollowEveryChangeToTheScreens) {
     for (const Change& change : changes) {
         SCOPED_TRACE(change.what);
         const std::uint64_t before = UiTree::PressablesVersion();
+        names();
         EXPECT_EQ(UiTree::PressablesVersion(), before) << "nothing changed";
         change.make();
         EXPECT_EQ(has(change.button), change.found);
