@@ -23,11 +23,20 @@ struct Walk {
     int index = 0;
 
     static Ray ToLocal(const Transform* t, const Ray& parentRay) {
-        const glm::quat inv = glm::inverse(t->localRotation());
+        const glm::quat rotation = t->localRotation();
         const glm::vec3 scale = t->localScale();
+        Ray local;
+        // Most UI rects are neither turned nor scaled: the ray only moves (turning by no rotation
+        // changes nothing but the sign of a zero).
+        const bool unturned = rotation.w == 1.f && rotation.x == 0.f && rotation.y == 0.f && rotation.z == 0.f;
+        if (unturned && scale == glm::vec3(1.f)) {
+            local.origin = parentRay.origin - t->localPosition();
+            local.direction = parentRay.direction;
+            return local;
+        }
+        const glm::quat inv = glm::inverse(rotation);
         const glm::vec3 safe(scale.x == 0 ? 1e-9f : scale.x, scale.y == 0 ? 1e-9f : scale.y,
                              scale.z == 0 ? 1e-9f : scale.z);
-        Ray local;
         local.origin = (inv * (parentRay.origin - t->localPosition())) / safe;
         local.direction = (inv * parentRay.direction) / safe;
         return local;

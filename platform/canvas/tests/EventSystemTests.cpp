@@ -1,5 +1,7 @@
 #include "platform/canvas/EventSystem.h"
 
+#include <glm/gtc/quaternion.hpp>
+
 #include <algorithm>
 #include <vector>
 
@@ -171,6 +173,36 @@ TEST(EventSystem, TopHitIsTheFirstOfAllHitsOverCanvasesOfEveryOrder) {
     EXPECT_EQ(GraphicRaycaster::RaycastTop({100, 100}).gameObject->name(), "First");
     EXPECT_EQ(GraphicRaycaster::RaycastTop({1000, 1500}).gameObject->name(), "Below");
     EXPECT_GT(checked, 400);
+}
+
+TEST(EventSystem, ATurnedOrScaledRectIsHitWhereItShows) {
+    // A 100 x 100 rect with its pivot at its lower-left corner, at (100, 100).
+    struct Case {
+        const char* name;
+        glm::quat rotation;
+        glm::vec3 scale;
+        glm::vec2 inside, outside;
+    };
+    const Case cases[] = {
+        {"as placed", glm::quat(1.f, 0.f, 0.f, 0.f), glm::vec3(1.f), {150, 150}, {250, 150}},
+        {"scaled twice", glm::quat(1.f, 0.f, 0.f, 0.f), glm::vec3(2.f, 2.f, 1.f), {250, 250}, {350, 150}},
+        {"turned a quarter",
+         glm::angleAxis(glm::radians(90.f), glm::vec3(0.f, 0.f, 1.f)),
+         glm::vec3(1.f),
+         {50, 150},
+         {150, 150}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CanvasFixture f;
+        RectTransform* rect = f.Panel("Rect", 100, 100, 100, 100);
+        rect->SetLocalRotation(c.rotation);
+        rect->SetLocalScale(c.scale);
+        const RaycastResult in = GraphicRaycaster::RaycastTop(c.inside);
+        ASSERT_TRUE(in.isValid());
+        EXPECT_EQ(in.gameObject->name(), "Rect");
+        EXPECT_FALSE(GraphicRaycaster::RaycastTop(c.outside).isValid());
+    }
 }
 
 TEST(EventSystem, ClickBubblesToTheNearestHandlerAbove) {
