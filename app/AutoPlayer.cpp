@@ -231,7 +231,45 @@ std::string BoughtWith(const engine::GameObject* go, const std::string& name) {
 
 enum Errand { kShop = 0, kGear = 1, kHeroes = 2 };
 
+// A rule's name and parent, told apart by the rules' own texts (a copy of a rule keeps them).
+struct Pattern {
+    const char* name;
+    const char* parent;
+};
+
+const std::vector<Pattern>& Patterns() {
+    static const std::vector<Pattern> patterns = [] {
+        std::vector<Pattern> found;
+        for (const AutoPlayer::Rule& rule : AutoPlayer::Rules())
+            if (std::none_of(found.begin(), found.end(),
+                             [&](const Pattern& p) { return p.name == rule.name && p.parent == rule.parent; }))
+                found.push_back({rule.name, rule.parent});
+        return found;
+    }();
+    return patterns;
+}
+
+// The rule's place among Patterns(); -1 for a rule made elsewhere.
+int PatternOf(const AutoPlayer::Rule& rule) {
+    const std::vector<Pattern>& patterns = Patterns();
+    for (std::size_t i = 0; i < patterns.size(); ++i)
+        if (patterns[i].name == rule.name && patterns[i].parent == rule.parent) return int(i);
+    return -1;
+}
+
 }  // namespace
+
+const std::bitset<AutoPlayer::kMostPatterns>& AutoPlayer::FitsOf(const engine::GameObject* go) {
+    auto [it, added] = _fits.try_emplace(go);
+    if (added) {
+        const std::vector<Pattern>& patterns = Patterns();
+        const std::string parent = ParentName(go);
+        for (std::size_t i = 0; i < patterns.size() && i < kMostPatterns; ++i)
+            it->second[i] = Matches(patterns[i].name, go->name()) &&
+                            (patterns[i].parent == nullptr || parent == patterns[i].parent);
+    }
+    return it->second;
+}
 
 const std::vector<AutoPlayer::Rule>& AutoPlayer::Rules() {
     static const std::vector<Rule> rules = {
@@ -378,14 +416,22 @@ void AutoPlayer::Update() {
 
     // One walk of the canvases a look; the rules below only read what it found.
     std::vector<engine::GameObject*> shown = UiTree::Pressables();
+    if (const std::uint64_t version = UiTree::PressablesVersion(); version != _fitsVersion) {
+        _fits.clear();
+        _fitsVersion = version;
+    }
     if (PressForEvents(shown) || PressForChestAds(shown) || PressForLooks(shown)) return;
     // A showing tutorial step's button goes first.
     for (const Rule& rule : AutoPlayerTutorial::PointedFirst(Rules(), shown)) {
         if (rule.errand >= 0 && !rule.opensErrand && rule.errand != _errand) continue;
+        const int pattern = PatternOf(rule);
         for (engine::GameObject* go : shown) {
             const std::string& name = go->name();
-            if (!Matches(rule.name, name)) continue;
-            if (rule.parent != nullptr && ParentName(go) != rule.parent) continue;
+            if (pattern >= 0 && std::size_t(pattern) < kMostPatterns) {
+                if (!FitsOf(go)[std::size_t(pattern)]) continue;
+            } else if (!Matches(rule.name, name) || (rule.parent != nullptr && ParentName(go) != rule.parent)) {
+                continue;
+            }
             // One count a visit per button and, for a button whose text says what it does, per text.
             std::string key = rule.opensErrand ? "errand " + std::to_string(rule.errand)
                                                : (rule.parent != nullptr ? std::string(rule.parent) + "/" : "") + name;

@@ -9,10 +9,13 @@
 // result screens' claim, continue and retry. Every tap goes through the event system, as a
 // person's would; it never presses what costs real money.
 #pragma once
+#include <bitset>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/Ref.h"
@@ -71,6 +74,10 @@ private:
     // The pages a player opens to read, once a session (AutoPlayerLooks.cpp).
     bool PressForLooks(const std::vector<engine::GameObject*>& shown);
     void Press(engine::GameObject* go, const std::string& name);
+    // Which of the rules' name and parent patterns the button fits, worked out once while the
+    // canvases stay as they are (UiTree::PressablesVersion, taken at each look).
+    static constexpr std::size_t kMostPatterns = 128;
+    const std::bitset<kMostPatterns>& FitsOf(const engine::GameObject* go);
     void Say(const std::string& line);
     // A claim pressed on the last look counts once it paid: its button no longer marks a reward.
     void SettlePressedClaim();
@@ -88,6 +95,8 @@ private:
     std::set<std::string> _looked;      // the reading pages opened this session
     std::string _spendFor;              // what the last press pays Diamonds for, if anything
     std::vector<std::string> _presses;  // what was pressed, in order
+    std::uint64_t _fitsVersion = 0;
+    std::unordered_map<const engine::GameObject*, std::bitset<kMostPatterns>> _fits;
     std::function<void(const std::string&)> _print;
 };
 

@@ -52,6 +52,13 @@ LevelTally::LevelTally(std::function<void(const std::string&)> print) : _print(s
     _onStart = [this](const Vexa::Core::EventPayload*) { Start(); };
     _onComplete = [this](const Vexa::Core::EventPayload*) { End("Win"); };
     _onFail = [this](const Vexa::Core::EventPayload*) { End("Lose"); };
+    _gatePassed = Vexa::Game::Components::Gates::GateController::OnAnyGatePassed.SubscribeScoped(
+        [this](Vexa::Game::Components::Gates::GateController* gate) { GatePassed(gate); });
+}
+
+void LevelTally::GatePassed(const Vexa::Game::Components::Gates::GateController* gate) {
+    if (!_running || !engine::IsLive(gate)) return;
+    if (const int id = gate->GetInstanceID(); !_doneBefore.count(id)) _gates.insert(id);
 }
 
 LevelTally::~LevelTally() { StopListening(); }
@@ -94,19 +101,20 @@ void LevelTally::Start() {
     _setBonus.clear();
     if (const auto* gear = Vexa::Game::Managers::GearManager::TryGetInstance())
         if (const auto set = gear->GetSelectedSetBonus()) _setBonus = Vexa::Game::Components::Gear::GearSetName(*set);
-    Collect();
+    Collect(true);
     _doneBefore.clear();
-    for (const auto& entry : Done()) _doneBefore.insert(entry.second);
+    for (const auto& entry : Done(true)) _doneBefore.insert(entry.second);
     _liveBullets.clear();
     for (const auto& bullet : _poolBullets)
         if (bullet && bullet->gameObject()->activeInHierarchy()) _liveBullets.push_back(bullet->GetInstanceID());
     std::sort(_liveBullets.begin(), _liveBullets.end());
 }
 
-std::vector<std::pair<int, int>> LevelTally::Done() const {
+std::vector<std::pair<int, int>> LevelTally::Done(bool withGates) const {
     std::vector<std::pair<int, int>> done;  // (kind, instance id): 0 gate, 1 giant, 2 obstacle
-    for (const auto& gate : _levelGates)
-        if (gate && gate->IsPlayerPassed()) done.emplace_back(0, gate->GetInstanceID());
+    if (withGates)
+        for (const auto& gate : _levelGates)
+            if (gate && gate->IsPlayerPassed()) done.emplace_back(0, gate->GetInstanceID());
     for (const auto& giant : _levelGiants)
         if (giant && giant->IsDefeated()) done.emplace_back(1, giant->GetInstanceID());
     for (const auto& obstacle : _levelObstacles)
@@ -115,10 +123,10 @@ std::vector<std::pair<int, int>> LevelTally::Done() const {
     return done;
 }
 
-void LevelTally::Collect() {
+void LevelTally::Collect(bool withGates) {
     using namespace Vexa::Game::Components;
     // The game's own lists of the four kinds: no walk over the scene.
-    TakeAll(_levelGates);
+    if (withGates) TakeAll(_levelGates);
     TakeAll(_levelGiants);
     TakeAll(_levelObstacles);
     TakeAll(_poolBullets);
@@ -128,7 +136,7 @@ void LevelTally::Collect() {
 void LevelTally::Update() {
     if (!_running) return;
     // A bullet counts once when it comes out of its pool (it was not in flight a frame ago).
-    if (--_framesToCollect <= 0) Collect();
+    if (--_framesToCollect <= 0) Collect(false);
     _liveNow.clear();
     for (const auto& bullet : _poolBullets)
         if (bullet && bullet->gameObject()->activeInHierarchy()) _liveNow.push_back(bullet->GetInstanceID());
@@ -140,9 +148,9 @@ void LevelTally::Update() {
         if (before == _liveBullets.end() || *before != id) ++_bullets;
     }
     _liveBullets.swap(_liveNow);
-    for (const auto& [kind, id] : Done()) {
+    for (const auto& [kind, id] : Done(false)) {
         if (_doneBefore.count(id)) continue;
-        (kind == 0 ? _gates : kind == 1 ? _giants : _obstacles).insert(id);
+        (kind == 1 ? _giants : _obstacles).insert(id);
     }
 }
 

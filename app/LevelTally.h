@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/EventListener.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 
 namespace Vexa::Game::Components {
@@ -63,12 +64,14 @@ private:
     void Start();
     void End(const char* result);
     void StopListening();
-    // Every gate passed, giant defeated and obstacle destroyed now among the level's, by instance id.
-    std::vector<std::pair<int, int>> Done() const;
-    // The level's gates, giants and obstacles and the pools' bullets, inactive ones too, from the
-    // game's lists of them: taken at the start and again now and then (pools grow, a run may add
-    // objects), never every frame.
-    void Collect();
+    // Every giant defeated and obstacle destroyed now among the level's, by instance id; the gates
+    // passed too when asked (while a level runs, the gates' own event counts them).
+    std::vector<std::pair<int, int>> Done(bool withGates) const;
+    // The level's giants and obstacles and the pools' bullets, inactive ones too, from the game's
+    // lists of them: taken at the start and again now and then (pools grow, a run may add
+    // objects), never every frame. The gates only at the start, for those passed before it.
+    void Collect(bool withGates);
+    void GatePassed(const Vexa::Game::Components::Gates::GateController* gate);
 
     std::function<void(const std::string&)> _print;
     bool _running = false;
@@ -93,6 +96,7 @@ private:
     std::vector<std::string> _lines;
     Totals _totals;
     Vexa::Core::EventListener _onStart, _onComplete, _onFail;
+    engine::ScopedSubscription _gatePassed;
 };
 
 }  // namespace vexa::app

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <typeinfo>
@@ -27,6 +28,7 @@
 #include "platform/input/ScriptedInput.h"
 #include "ui/framework/UIElement.h"
 #include "ui/framework/UISelectable.h"
+#include "platform/engine/TreeChanges.h"
 
 namespace vexa::app::UiTree {
 namespace {
@@ -229,17 +231,53 @@ Lookup Find(std::string_view name, bool preferPressable) {
     return found;
 }
 
+namespace {
+
+// The active objects with a live press handler, in dump order, as the last walk found them: the
+// walk runs again only once the tree changed (engine::TreeChanges) or the root canvases did.
+struct PressableCache {
+    bool valid = false;
+    std::uint64_t changes = 0;
+    std::vector<engine::Canvas*> roots;
+    std::vector<GameObject*> found;
+    std::uint64_t version = 0;
+};
+
+PressableCache& Cache() {
+    static PressableCache cache;
+    return cache;
+}
+
+void WalkPressables(Transform* t, std::vector<GameObject*>& found) {
+    GameObject* go = t->gameObject();
+    if (!go->activeInHierarchy()) return;
+    if (TakesPresses(go)) found.push_back(go);
+    for (Transform* child : ChildrenInDumpOrder(t, true)) WalkPressables(child, found);
+}
+
+const PressableCache& CurrentPressables() {
+    PressableCache& cache = Cache();
+    std::vector<engine::Canvas*> roots = RootsTopFirst();
+    if (cache.valid && cache.changes == engine::TreeChanges() && cache.roots == roots) return cache;
+    cache.found.clear();
+    for (engine::Canvas* canvas : roots) WalkPressables(canvas->transform(), cache.found);
+    cache.roots = std::move(roots);
+    cache.changes = engine::TreeChanges();
+    cache.valid = true;
+    ++cache.version;
+    return cache;
+}
+
+}  // namespace
+
 std::vector<GameObject*> Pressables() {
     std::vector<GameObject*> found;
-    std::function<void(Transform*)> walk = [&](Transform* t) {
-        GameObject* go = t->gameObject();
-        if (!go->activeInHierarchy()) return;
-        if (TakesPresses(go) && IsInteractable(go)) found.push_back(go);
-        for (Transform* child : ChildrenInDumpOrder(t, true)) walk(child);
-    };
-    for (engine::Canvas* canvas : RootsTopFirst()) walk(canvas->transform());
+    for (GameObject* go : CurrentPressables().found)
+        if (IsInteractable(go)) found.push_back(go);
     return found;
 }
+
+std::uint64_t PressablesVersion() { return Cache().version; }
 
 // What a player reads: a rich text's characters without its colour markup.
 std::string ShownText(const GameObject* go) {

@@ -1,6 +1,7 @@
 // What the headless player sees of the UI: the active canvas trees in draw order (top first),
 // lookup of an object by name or path, its shown text, and whether a press would reach it.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,9 +34,14 @@ struct Lookup {
 // ("Canvas UI/Main/Play" or "Main/Play"). Matches in dump order; active ones win.
 Lookup Find(std::string_view name, bool preferPressable);
 
-// The active objects that take presses and accept one now, in dump order (topmost first); one
-// walk that skips inactive branches, for callers that look a few times a second.
+// The active objects that take presses and accept one now, in dump order (topmost first). The
+// walk that finds the ones taking presses is kept until the tree or its root canvases change;
+// whether each accepts a press is asked anew every call.
 std::vector<engine::GameObject*> Pressables();
+// Counts the times the tree under the canvases had changed when Pressables was called (objects
+// shown or hidden, added, removed or moved, press handlers enabled or disabled): what a caller
+// works out from the pressables' names and places holds while it stays the same.
+std::uint64_t PressablesVersion();
 
 // The object's own text, else the first active text below it; empty without one.
 std::string ShownText(const engine::GameObject* go);

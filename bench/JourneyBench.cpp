@@ -1,5 +1,6 @@
 // The autoplayer's journeys on a fresh data folder, as `vexa play --levels 15` and `--levels 60`
-// play them: the wall time, simulated seconds per wall second, and the peak memory of the process.
+// play them: the wall time, the simulated seconds and those per wall second, and the peak memory
+// of the process.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -54,6 +55,7 @@ void Journey(benchmark::State& state, int levels) {
         state.ResumeTiming();
     }
     state.counters["wall_s"] = wall;
+    state.counters["simulated_s"] = simulated;
     state.counters["levels"] = ended;
     if (wall > 0) state.counters["simulated_x"] = simulated / wall;
     state.counters["peak_mb"] = PeakMegabytes();

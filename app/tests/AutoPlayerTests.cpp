@@ -1,6 +1,7 @@
 #include "app/AutoPlayer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "app/Journey.h"
 #include "app/LevelTally.h"
 #include "app/PlaySession.h"
+#include "app/UiTree.h"
 #include "core/EventManager.h"
 #include "data/core/DB_Currency.h"
 #include "data/core/DB_EventBus.h"
@@ -156,6 +158,58 @@ TEST(AutoPlayer, SpendsAVisitOnTheMainScreenButtonsThenPlays) {
     for (const char* never : {"ButtonIncremental_FireRate", "ButtonPrestige", "ButtonShopOffer", "ButtonIncremental_"})
         EXPECT_EQ(f.clicks[never], 0) << never;
     EXPECT_EQ(f.hands.PressesOf("ButtonIncremental_"), stat);
+}
+
+// The buttons it finds are kept between looks while the screens stay as they are, and follow
+// every change to them: a button shown or hidden, switched off, destroyed, moved, or made.
+TEST(AutoPlayer, TheButtonsFoundFollowEveryChangeToTheScreens) {
+    MainScreenFixture f;
+    const auto names = [] {
+        std::vector<std::string> found;
+        for (const GameObject* go : UiTree::Pressables()) found.push_back(go->name());
+        return found;
+    };
+    const auto has = [&](const std::string& name) {
+        const std::vector<std::string> found = names();
+        return std::find(found.begin(), found.end(), name) != found.end();
+    };
+    GameObject* anvil = UiTree::Find("ButtonAnvil", false).object;
+    GameObject* prestige = UiTree::Find("ButtonPrestige", false).object;
+    GameObject* offer = UiTree::Find("ButtonShopOffer", false).object;
+    GameObject* banner = UiTree::Find("Banner", false).object;
+    ASSERT_TRUE(anvil && prestige && offer && banner);
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        const char* button;
+        bool found;
+    };
+    const std::vector<Change> changes = {
+        {"hidden", [&] { anvil->SetActive(false); }, "ButtonAnvil", false},
+        {"shown again", [&] { anvil->SetActive(true); }, "ButtonAnvil", true},
+        {"switched off", [&] { prestige->GetComponent<UIButton>()->SetEnabled(false); }, "ButtonPrestige", false},
+        {"destroyed", [&] { engine::DestroyImmediate(offer); }, "ButtonShopOffer", false},
+        {"its popup shown", [&] { f.popup->SetActive(true); }, "ButtonGameSpeed", true},
+        {"moved under a hidden popup", [&] { anvil->transform()->SetParent(f.energy->transform(), false); },
+         "ButtonAnvil", false},
+        {"made", [&] { banner->AddComponent<UIButton>()->VisibilityState = UIButton::eVisibility::Shown; }, "Banner",
+         true},
+    };
+    ASSERT_TRUE(has("ButtonAnvil"));
+    ASSERT_TRUE(has("ButtonPrestige"));
+    ASSERT_TRUE(has("ButtonShopOffer"));
+    ASSERT_FALSE(has("ButtonGameSpeed"));
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        const std::uint64_t before = UiTree::PressablesVersion();
+        names();
+        EXPECT_EQ(UiTree::PressablesVersion(), before) << "nothing changed";
+        change.make();
+        EXPECT_EQ(has(change.button), change.found);
+        EXPECT_NE(UiTree::PressablesVersion(), before);
+    }
+    // A popup's buttons come before the screen's under it.
+    EXPECT_EQ(names().front(), "ButtonGameSpeed");
 }
 
 // Play not on the page in front: back to the stages page, once a visit.

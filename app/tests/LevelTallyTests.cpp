@@ -9,6 +9,7 @@
 #include "data/core/DB_PlayerProgress.h"
 #include "platform/engine/testing/LogCapture.h"
 #include "game/level/LevelManager.h"
+#include "game/track/GateController.h"
 #include "game/track/ObstacleController.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/testing/Harness.h"
@@ -78,6 +79,29 @@ TEST(LevelTally, PrintsOneLineForEachLevelFromItsStartToItsEnd) {
     EXPECT_TRUE(std::regex_search(
         g.printed[1], std::regex("^level 0 era 0 Lose 0.5 s bullets [0-9]+ gates 0 giants 0 obstacles 0 columns 0")))
         << g.printed[1];
+}
+
+// A gate counts once, from its own event, when the squad passes it during the level; one passed
+// before the level started, or made and passed after the level ended, does not.
+TEST(LevelTally, CountsEachGatePassedDuringTheLevelOnce) {
+    BootedGame g;
+    using Vexa::Game::Components::Gates::GateController;
+    const auto gate = [](const char* name) { return engine::GameObject::Create(name)->AddComponent<GateController>(); };
+    GateController* early = gate("EarlyGate");
+    early->OnPlayerInteraction();
+    g.play.Step(2);
+    LevelManager::Instance()->StartLevel();
+    GateController* first = gate("FirstGate");  // made during the run, between two looks
+    g.play.Step(10);
+    first->OnPlayerInteraction();
+    first->OnPlayerInteraction();
+    GateController* second = gate("SecondGate");
+    second->OnPlayerInteraction();
+    LevelManager::Instance()->FinishLevel(LevelManager::eFinishState::Win);
+    gate("LateGate")->OnPlayerInteraction();
+    g.play.Step(2);
+    ASSERT_EQ(g.printed.size(), 1u);
+    EXPECT_NE(g.printed[0].find(" gates 2 "), std::string::npos) << g.printed[0];
 }
 
 // A squad wearing the whole King set runs with its bonus and the set's blade beside it: the line

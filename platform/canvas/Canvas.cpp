@@ -89,6 +89,8 @@ std::vector<Canvas*> Canvas::allRootCanvases() {
     return roots;
 }
 
+const std::vector<Canvas*>& Canvas::registered() { return Registry(); }
+
 void Canvas::RefreshAll() {
     for (Canvas* c : allRootCanvases()) c->Refresh();
 }

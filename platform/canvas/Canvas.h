@@ -42,6 +42,8 @@ public:
 
     // Root canvases of active objects, in creation order.
     static std::vector<Canvas*> allRootCanvases();
+    // Every canvas made and not yet destroyed, nested and inactive ones too, in no order.
+    static const std::vector<Canvas*>& registered();
     // Brings every root screen-space canvas to the screen size and scale.
     static void RefreshAll();
 

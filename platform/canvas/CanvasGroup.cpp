@@ -1,9 +1,9 @@
 #include "platform/canvas/CanvasGroup.h"
 
 #include <algorithm>
-#include <functional>
 #include <vector>
 
+#include "platform/engine/ComponentCast.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Transform.h"
@@ -12,11 +12,15 @@ namespace engine {
 namespace {
 
 // Visits the enabled groups from the object up, stopping after one that ignores its parents.
-void ForEachGroup(const GameObject* go, const std::function<void(const CanvasGroup*)>& visit) {
+// Called for every raycast and press: it reads the components in place, with no list made.
+template <typename Visit>
+void ForEachGroup(const GameObject* go, const Visit& visit) {
     for (const Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) {
         bool stop = false;
-        for (const CanvasGroup* g : t->gameObject()->GetComponents<CanvasGroup>()) {
-            if (!g->enabled()) continue;
+        for (Component* c : t->gameObject()->components()) {
+            if (!IsLive(c)) continue;
+            const CanvasGroup* g = ComponentCast<CanvasGroup>(c);
+            if (g == nullptr || !g->enabled()) continue;
             visit(g);
             if (g->ignoreParentGroups()) stop = true;
         }

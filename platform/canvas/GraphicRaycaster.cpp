@@ -2,8 +2,8 @@
 #include "platform/engine/ComponentCast.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
+#include <iterator>
 
 #include "platform/canvas/Canvas.h"
 #include "platform/canvas/CanvasGroup.h"
@@ -23,11 +23,20 @@ struct Walk {
     int index = 0;
 
     static Ray ToLocal(const Transform* t, const Ray& parentRay) {
-        const glm::quat inv = glm::inverse(t->localRotation());
+        const glm::quat rotation = t->localRotation();
         const glm::vec3 scale = t->localScale();
+        Ray local;
+        // Most UI rects are neither turned nor scaled: the ray only moves (turning by no rotation
+        // changes nothing but the sign of a zero).
+        const bool unturned = rotation.w == 1.f && rotation.x == 0.f && rotation.y == 0.f && rotation.z == 0.f;
+        if (unturned && scale == glm::vec3(1.f)) {
+            local.origin = parentRay.origin - t->localPosition();
+            local.direction = parentRay.direction;
+            return local;
+        }
+        const glm::quat inv = glm::inverse(rotation);
         const glm::vec3 safe(scale.x == 0 ? 1e-9f : scale.x, scale.y == 0 ? 1e-9f : scale.y,
                              scale.z == 0 ? 1e-9f : scale.z);
-        Ray local;
         local.origin = (inv * (parentRay.origin - t->localPosition())) / safe;
         local.direction = (inv * parentRay.direction) / safe;
         return local;
@@ -53,12 +62,12 @@ struct Walk {
         const bool onPlane = PlanePoint(ray, local);
         const bool inside = rt && onPlane && rect.Contains(local);
 
+        // One pass over the components: the object's groups, masks and canvas settle before its
+        // graphics are tested, so the graphics are kept aside (in component order) until then.
         Canvas* ownCanvas = nullptr;
-        // The graphics met on the way, in order, so they are not cast again (a node with more
-        // than the few kept goes over its components again).
-        std::array<Graphic*, 8> graphics{};
-        std::size_t graphicCount = 0;
-        bool moreGraphics = false;
+        Graphic* kept[8];
+        std::size_t graphics = 0;
+        std::vector<Graphic*> more;
         for (Component* c : go->components()) {
             auto* ui = ComponentCast<UIBehaviour>(c);
             if (!ui) continue;
@@ -77,8 +86,9 @@ struct Walk {
                     if (ui->enabled()) ownCanvas = static_cast<Canvas*>(ui);
                     break;
                 case UIBehaviour::eRole::Graphic:
-                    if (graphicCount < graphics.size()) graphics[graphicCount++] = static_cast<Graphic*>(ui);
-                    else moreGraphics = true;
+                    if (graphics < std::size(kept)) kept[graphics] = static_cast<Graphic*>(ui);
+                    else more.push_back(static_cast<Graphic*>(ui));
+                    ++graphics;
                     break;
                 case UIBehaviour::eRole::Other: break;
             }
@@ -87,19 +97,13 @@ struct Walk {
             canvas = ownCanvas;
             if (ownCanvas->overrideSorting()) order = ownCanvas->sortingOrder();
         }
-        auto offer = [&](Graphic* g) {
+        for (std::size_t k = 0; k < graphics; ++k) {
+            Graphic* g = k < std::size(kept) ? kept[k] : more[k - std::size(kept)];
             const int depth = index++;
-            if (!inside || !raycastsAllowed || !insideMasks || !g->raycastTarget() || !g->isActiveAndEnabled()) return;
-            if (!g->Raycast(point)) return;
+            if (!inside || !raycastsAllowed || !insideMasks || !g->raycastTarget() || !g->isActiveAndEnabled())
+                continue;
+            if (!g->Raycast(point)) continue;
             results->push_back({go, g, canvas, order, depth, point});
-        };
-        if (moreGraphics) {
-            for (Component* c : go->components()) {
-                auto* ui = ComponentCast<UIBehaviour>(c);
-                if (ui && ui->role() == UIBehaviour::eRole::Graphic) offer(static_cast<Graphic*>(ui));
-            }
-        } else {
-            for (std::size_t k = 0; k < graphicCount; ++k) offer(graphics[k]);
         }
         for (int i = 0; i < t->childCount(); ++i)
             Visit(t->GetChild(i), ray, rect, raycastsAllowed, insideMasks, canvas, order);
@@ -108,39 +112,45 @@ struct Walk {
 
 }  // namespace
 
+namespace {
+
+// Walks one root canvas: its graphics under the point go to the walk's results.
+void WalkRoot(Walk& walk, Canvas* canvas, const Camera*& mainCamera, bool& mainLooked) {
+    Transform* t = canvas->transform();
+    Ray ray;
+    // A root canvas's camera, without looking up its root again: only world-space ones have one.
+    const Camera* camera = nullptr;
+    if (canvas->renderMode() == Canvas::RenderMode::WorldSpace) {
+        if (!canvas->worldCamera() && !mainLooked) mainCamera = Camera::main(), mainLooked = true;
+        camera = canvas->worldCamera() ? canvas->worldCamera() : mainCamera;
+    }
+    if (camera) {
+        ray = camera->ScreenPointToRay(glm::vec3(walk.point, 0.f));
+    } else {
+        ray.origin = glm::vec3(walk.point, t->position().z - 1.f);
+        ray.direction = glm::vec3(0.f, 0.f, 1.f);
+    }
+    // Into the space of the canvas's parent, where the walk starts.
+    Rect parentRect;
+    bool allowed = true;
+    if (Transform* parent = t->parent()) {
+        const glm::mat4 toLocal = parent->worldToLocalMatrix();
+        ray.origin = glm::vec3(toLocal * glm::vec4(ray.origin, 1.f));
+        ray.direction = glm::vec3(toLocal * glm::vec4(ray.direction, 0.f));
+        if (auto* parentRt = ComponentCast<RectTransform>(parent)) parentRect = parentRt->rect();
+        allowed = CanvasGroup::AllowsRaycasts(parent->gameObject());  // groups above the canvas still count
+    }
+    walk.Visit(t, ray, parentRect, allowed, true, canvas, canvas->sortingOrder());
+}
+
+}  // namespace
+
 void GraphicRaycaster::RaycastAll(const glm::vec2& screenPoint, std::vector<RaycastResult>& results) {
     results.clear();
     Walk walk{screenPoint, &results, 0};
-    // The canvases are roots, so each is its own root canvas; the main camera is looked up once.
     const Camera* mainCamera = nullptr;
     bool mainLooked = false;
-    auto eventCamera = [&](const Canvas* root) -> const Camera* {
-        if (root->renderMode() != Canvas::RenderMode::WorldSpace) return nullptr;
-        if (root->worldCamera()) return root->worldCamera();
-        if (!mainLooked) mainCamera = Camera::main(), mainLooked = true;
-        return mainCamera;
-    };
-    for (Canvas* canvas : Canvas::allRootCanvases()) {
-        Transform* t = canvas->transform();
-        Ray ray;
-        if (const Camera* camera = eventCamera(canvas)) {
-            ray = camera->ScreenPointToRay(glm::vec3(screenPoint, 0.f));
-        } else {
-            ray.origin = glm::vec3(screenPoint, t->position().z - 1.f);
-            ray.direction = glm::vec3(0.f, 0.f, 1.f);
-        }
-        // Into the space of the canvas's parent, where the walk starts.
-        Rect parentRect;
-        bool allowed = true;
-        if (Transform* parent = t->parent()) {
-            const glm::mat4 toLocal = parent->worldToLocalMatrix();
-            ray.origin = glm::vec3(toLocal * glm::vec4(ray.origin, 1.f));
-            ray.direction = glm::vec3(toLocal * glm::vec4(ray.direction, 0.f));
-            if (auto* parentRt = ComponentCast<RectTransform>(parent)) parentRect = parentRt->rect();
-            allowed = CanvasGroup::AllowsRaycasts(parent->gameObject());  // groups above the canvas still count
-        }
-        walk.Visit(t, ray, parentRect, allowed, true, canvas, canvas->sortingOrder());
-    }
+    for (Canvas* canvas : Canvas::allRootCanvases()) WalkRoot(walk, canvas, mainCamera, mainLooked);
     std::stable_sort(results.begin(), results.end(), [](const RaycastResult& a, const RaycastResult& b) {
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
         return a.depth > b.depth;
@@ -148,9 +158,53 @@ void GraphicRaycaster::RaycastAll(const glm::vec2& screenPoint, std::vector<Rayc
 }
 
 RaycastResult GraphicRaycaster::RaycastTop(const glm::vec2& screenPoint) {
+    // The top hit is the highest sorting order, then the one drawn last; every root canvas draws
+    // after the ones before it. A root's hits sort at its own order or at that of a canvas inside
+    // it that overrides the sorting: roots are walked from the highest such order and the last
+    // drawn, and a root that cannot beat the hit found so far is not walked.
+    const std::vector<Canvas*> roots = Canvas::allRootCanvases();
+    struct Root {
+        Canvas* canvas;
+        std::size_t drawn;  // place in draw order
+        int mostOrder;
+    };
+    std::vector<Root> order;
+    order.reserve(roots.size());
+    for (std::size_t i = 0; i < roots.size(); ++i) order.push_back({roots[i], i, roots[i]->sortingOrder()});
+    for (Canvas* nested : Canvas::registered()) {
+        if (!IsLive(nested) || !nested->overrideSorting() || nested->isRootCanvas()) continue;
+        const Canvas* root = nested->rootCanvas();
+        for (Root& r : order)
+            if (r.canvas == root) r.mostOrder = std::max(r.mostOrder, nested->sortingOrder());
+    }
+    std::sort(order.begin(), order.end(), [](const Root& a, const Root& b) {
+        if (a.mostOrder != b.mostOrder) return a.mostOrder > b.mostOrder;
+        return a.drawn > b.drawn;
+    });
     std::vector<RaycastResult> results;
-    RaycastAll(screenPoint, results);
-    return results.empty() ? RaycastResult{} : results.front();
+    Walk walk{screenPoint, &results, 0};
+    const Camera* mainCamera = nullptr;
+    bool mainLooked = false;
+    RaycastResult best;
+    std::size_t bestDrawn = 0;
+    for (const Root& r : order) {
+        if (best.isValid() &&
+            (r.mostOrder < best.sortingOrder || (r.mostOrder == best.sortingOrder && r.drawn < bestDrawn)))
+            continue;
+        results.clear();
+        walk.index = 0;
+        WalkRoot(walk, r.canvas, mainCamera, mainLooked);
+        for (const RaycastResult& hit : results) {
+            const bool better = !best.isValid() || hit.sortingOrder > best.sortingOrder ||
+                                (hit.sortingOrder == best.sortingOrder &&
+                                 (r.drawn > bestDrawn || (r.drawn == bestDrawn && hit.depth > best.depth)));
+            if (better) {
+                best = hit;
+                bestDrawn = r.drawn;
+            }
+        }
+    }
+    return best;
 }
 
 }  // namespace engine

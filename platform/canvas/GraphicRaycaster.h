@@ -14,6 +14,8 @@ namespace engine {
 class GraphicRaycaster {
 public:
     static void RaycastAll(const glm::vec2& screenPoint, std::vector<RaycastResult>& results);
+    // The first of RaycastAll's results, found without walking the canvases that cannot hold it;
+    // its depth counts within its root canvas.
     static RaycastResult RaycastTop(const glm::vec2& screenPoint);
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Lifecycle.h"
+#include "platform/engine/TreeChanges.h"
 
 namespace engine {
 
@@ -14,6 +15,7 @@ bool Behaviour::isActiveAndEnabled() const {
 void Behaviour::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;
+    NoteTreeChange();
     Lifecycle::EnabledChanged(this);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/TreeChanges.h"
 
 namespace engine {
 namespace {
@@ -71,6 +72,7 @@ void GameObject::SetActive(bool active) {
     if (_activeSelf == active || !IsLive(this)) return;
     const bool was = activeInHierarchy();
     _activeSelf = active;
+    NoteTreeChange();
     RefreshActiveInHierarchy();
     const bool now = activeInHierarchy();
     if (was == now) return;
@@ -89,6 +91,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
         return;
     }
     _components.push_back(c);
+    NoteTreeChange();
     Lifecycle::Attached(c);
 }
 

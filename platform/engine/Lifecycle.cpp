@@ -15,6 +15,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/TreeChanges.h"
 
 namespace engine {
 namespace {
@@ -327,6 +328,7 @@ void Lifecycle::MarkDeadWithoutHooks(GameObject* go) {
         TellDeath(c);
     }
     go->MarkDead();
+    NoteTreeChange();
     go->scene()._anyDead = true;
     for (Transform* child : go->_transform->_children) MarkDeadWithoutHooks(child->gameObject());
     s_anyDead = true;
@@ -366,6 +368,7 @@ void Lifecycle::DestroyNow(Object* object) {
     list.erase(std::remove(list.begin(), list.end(), c), list.end());
     c->MarkDead();
     TellDeath(c);
+    NoteTreeChange();
     go->_hasDeadComponents = true;
     go->scene()._anyDead = true;
     s_anyDead = true;

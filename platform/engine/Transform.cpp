@@ -11,6 +11,7 @@
 #include "platform/engine/Lifecycle.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/TreeChanges.h"
 
 namespace engine {
 namespace {
@@ -138,6 +139,7 @@ void Transform::SetHierarchyWatcher(void (*watcher)(Transform*)) { s_hierarchyWa
 void Transform::NoteHierarchyChange() {
     static std::uint64_t s_stamps = 0;
     _hierarchyStamp = ++s_stamps;
+    NoteTreeChange();
     if (_hierarchyWatched && s_hierarchyWatcher) s_hierarchyWatcher(this);
 }
 

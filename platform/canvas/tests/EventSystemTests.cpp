@@ -1,6 +1,9 @@
 #include "platform/canvas/EventSystem.h"
 
+#include <glm/gtc/quaternion.hpp>
+
 #include <algorithm>
+#include <vector>
 
 #include "platform/canvas/CanvasGroup.h"
 #include "platform/canvas/GraphicRaycaster.h"
@@ -113,6 +116,93 @@ TEST(EventSystem, RaycastOrderFollowsDrawOrderAcrossCanvases) {
     EXPECT_EQ(names, (std::vector<std::string>{"Child", "Parent", "Low"}));
     GraphicRaycaster::RaycastAll({2000, 50}, hits);
     EXPECT_TRUE(hits.empty());
+}
+
+TEST(EventSystem, EveryGraphicOfAnObjectIsHitInComponentOrderBeforeTheNextObject) {
+    // More graphics on one object than the raycaster keeps at hand: the later ones count too.
+    CanvasFixture f;
+    RectTransform* crowded = CanvasFixture::Place("Crowded", f.root(), 0, 0, 500, 500);
+    std::vector<Graphic*> added;
+    for (int i = 0; i < 11; ++i) added.push_back(crowded->gameObject()->AddComponent<Image>());
+    added[9]->SetRaycastTarget(false);
+    f.Panel("Over", 0, 0, 100, 100);
+    std::vector<RaycastResult> hits;
+    GraphicRaycaster::RaycastAll({50, 50}, hits);
+    std::vector<const Graphic*> got;
+    for (const RaycastResult& h : hits) got.push_back(h.graphic.get());
+    ASSERT_EQ(got.size(), 11u);
+    EXPECT_EQ(hits[0].gameObject->name(), "Over");
+    const std::vector<const Graphic*> expected = {added[10], added[8], added[7], added[6], added[5],
+                                                  added[4],  added[3], added[2], added[1], added[0]};
+    EXPECT_EQ(std::vector<const Graphic*>(got.begin() + 1, got.end()), expected);
+    EXPECT_EQ(GraphicRaycaster::RaycastTop({300, 300}).graphic.get(), added[10]);
+}
+
+TEST(EventSystem, TopHitIsTheFirstOfAllHitsOverCanvasesOfEveryOrder) {
+    // Roots at orders 0, 0, -1 and 2, and in the first root a nested canvas that sorts itself at 5:
+    // at every point of a grid the top hit is the first of all hits.
+    CanvasFixture f;
+    f.Panel("First", 0, 0, 600, 600);
+    RectTransform* nestedHolder = f.Panel("NestedHolder", 400, 300, 300, 300);
+    auto* nested = CanvasFixture::Place("Nested", nestedHolder, 50, 50, 100, 100)->gameObject();
+    nested->AddComponent<Canvas>()->SetOverrideSorting(true);
+    nested->GetComponent<Canvas>()->SetSortingOrder(5);
+    nested->AddComponent<Image>();
+    const auto root = [](const char* name, int order) {
+        auto* go = GameObject::Create<RectTransform>(name);
+        go->AddComponent<Canvas>()->SetSortingOrder(order);
+        return go->transform();
+    };
+    CanvasFixture::Place("Second", root("B", 0), 300, 0, 600, 300)->gameObject()->AddComponent<Image>();
+    CanvasFixture::Place("Below", root("C", -1), 0, 0, 1080, 1920)->gameObject()->AddComponent<Image>();
+    CanvasFixture::Place("High", root("D", 2), 500, 200, 200, 200)->gameObject()->AddComponent<Image>();
+    int checked = 0;
+    for (float x = 25; x < 1080; x += 50)
+        for (float y = 25; y < 1000; y += 50) {
+            std::vector<RaycastResult> all;
+            GraphicRaycaster::RaycastAll({x, y}, all);
+            const RaycastResult top = GraphicRaycaster::RaycastTop({x, y});
+            ASSERT_FALSE(all.empty());
+            EXPECT_EQ(top.graphic.get(), all.front().graphic.get()) << x << ", " << y;
+            EXPECT_EQ(top.sortingOrder, all.front().sortingOrder) << x << ", " << y;
+            ++checked;
+        }
+    EXPECT_EQ(GraphicRaycaster::RaycastTop({525, 375}).gameObject->name(), "Nested");  // over High
+    EXPECT_EQ(GraphicRaycaster::RaycastTop({550, 250}).gameObject->name(), "High");
+    EXPECT_EQ(GraphicRaycaster::RaycastTop({350, 100}).gameObject->name(), "Second");
+    EXPECT_EQ(GraphicRaycaster::RaycastTop({100, 100}).gameObject->name(), "First");
+    EXPECT_EQ(GraphicRaycaster::RaycastTop({1000, 1500}).gameObject->name(), "Below");
+    EXPECT_GT(checked, 400);
+}
+
+TEST(EventSystem, ATurnedOrScaledRectIsHitWhereItShows) {
+    // A 100 x 100 rect with its pivot at its lower-left corner, at (100, 100).
+    struct Case {
+        const char* name;
+        glm::quat rotation;
+        glm::vec3 scale;
+        glm::vec2 inside, outside;
+    };
+    const Case cases[] = {
+        {"as placed", glm::quat(1.f, 0.f, 0.f, 0.f), glm::vec3(1.f), {150, 150}, {250, 150}},
+        {"scaled twice", glm::quat(1.f, 0.f, 0.f, 0.f), glm::vec3(2.f, 2.f, 1.f), {250, 250}, {350, 150}},
+        {"turned a quarter",
+         glm::angleAxis(glm::radians(90.f), glm::vec3(0.f, 0.f, 1.f)),
+         glm::vec3(1.f),
+         {50, 150},
+         {150, 150}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CanvasFixture f;
+        RectTransform* rect = f.Panel("Rect", 100, 100, 100, 100);
+        rect->SetLocalRotation(c.rotation);
+        rect->SetLocalScale(c.scale);
+        const RaycastResult in = GraphicRaycaster::RaycastTop(c.inside);
+        ASSERT_TRUE(in.isValid());
+        EXPECT_EQ(in.gameObject->name(), "Rect");
+        EXPECT_FALSE(GraphicRaycaster::RaycastTop(c.outside).isValid());
+    }
 }
 
 TEST(EventSystem, ClickBubblesToTheNearestHandlerAbove) {
