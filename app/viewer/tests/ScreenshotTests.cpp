@@ -28,7 +28,11 @@
 #include "app/viewer/Viewer.h"
 #include "content/prefabs/Prefabs.h"
 #include "content/scenes/GameContent.h"
+#include "data/gear/DB_Gear.h"
+#include "game/meta/gear/GearManager.h"
+#include "game/meta/prestige/PrestigeManager.h"
 #include "game/runner/PlayerCameraController.h"
+#include "ui/pages/gear/UIGearItemFrame.h"
 #include "game/runner/PlayerController.h"
 #include "game/track/CurrencyCollectibleController.h"
 #include "game/track/GateController.h"
@@ -405,6 +409,85 @@ TEST_F(ScreenshotTest, ARunFortySecondsInIsReadable) {
     viewer.play().Step(60 * 40);
     Check(Take("layout-run-40s"));
     viewer.play().FrameStepped.Unsubscribe(perFrame);
+}
+
+// The prestige popups, the era upgrades, the gear detail panel and the offers' popups, reached
+// by presses as the shipped scripts reach them and photographed for a person to look at.
+TEST_F(ScreenshotTest, ThePrestigeGearAndOfferScreensAreReadable) {
+    ASSERT_NO_FATAL_FAILURE(Play("wait-for ButtonPlay 20\nwait 1\n"));
+    ASSERT_NO_FATAL_FAILURE(
+        Play("debug \"Unlock All Offer Popups\"\ndebug CompleteLevel\nwait-for ButtonNoThanks\n"
+             "press ButtonNoThanks\nwait-for ButtonPlay 20\nwait 3\n"));
+    // The scheduler shows its due offers one after another as the level loads: each closed.
+    for (int i = 0; i < 8; ++i) {
+        std::string front;
+        const engine::GameObject* canvas = UiTree::Find("Canvas UI", false).object;
+        ASSERT_NE(canvas, nullptr);
+        for (int c = 0; c < canvas->transform()->childCount(); ++c) {
+            const std::string name = canvas->transform()->GetChild(c)->gameObject()->name();
+            if (Shown(name + "/Container/Panel/ButtonClose")) front = name;
+        }
+        if (front.empty()) break;
+        Take("scheduled-" + front);
+        ASSERT_NO_FATAL_FAILURE(Play("press " + front + "/Container/Panel/ButtonClose\nwait 1\n"));
+    }
+    const char* offers[][2] = {{"ButtonVIPOffer", "UIPopUpVIPOffer"},
+                               {"ButtonPetOffer", "UIPopUpPetOffer"},
+                               {"ButtonNoAds", "UIPopUpNoAds"},
+                               {"ButtonOnePlusOne", "UIPopUpOnePlusOne"},
+                               {"ButtonSpecialOffer", "UIPopUpSpecialOffer"},
+                               {"ButtonEraOffer", "UIPopUpEraOffer"}};
+    for (const auto& offer : offers) {
+        ASSERT_NO_FATAL_FAILURE(Play(std::string("press ") + offer[0] + "\nwait 1\n"));
+        Check(Take(std::string("offer-") + offer[1]));
+        ASSERT_NO_FATAL_FAILURE(Play(std::string("press ") + offer[1] + "/Container/Panel/ButtonClose\nwait 1\n"));
+    }
+    ASSERT_NO_FATAL_FAILURE(Play("press ButtonEraUpgrade\nwait 1\n"));
+    Check(Take("era-upgrades"));
+    ASSERT_NO_FATAL_FAILURE(Play("press UIPopupUpgrade/Container/Panel/ButtonClose\nwait 1\n"));
+
+    ASSERT_NO_FATAL_FAILURE(
+        Play("debug NextEra\nwait-for ButtonContinue\npress ButtonContinue\nwait-for ButtonPlay 20\nwait 3\n"
+             "set Currency Diamond\nset Amount 5000\ndebug \"Add Currency\"\nwait 1\n"
+             "wait 1\n"));
+    // Ten levels played since the last prestige, as the debug option sets them.
+    ASSERT_NE(Vexa::Game::Managers::PrestigeManager::Instance(), nullptr);
+    Vexa::Game::Managers::PrestigeManager::Instance()->SetupForPrestigeTest();
+    ASSERT_NO_FATAL_FAILURE(Play("wait 1\npress ButtonPrestige\nwait 2\n"));
+    Check(Take("prestige-popup"));
+    ASSERT_NO_FATAL_FAILURE(Play("press ButtonPrestigeInfo\nwait 1\n"));
+    Check(Take("prestige-info"));
+    ASSERT_NO_FATAL_FAILURE(
+        Play("press UIPopUpPrestigeInfo/Container/Panel/ButtonClose\nwait 1\n"
+             "press ButtonDoPrestige\nwait 1\n"));
+    Check(Take("prestige-are-you-sure"));
+    ASSERT_NO_FATAL_FAILURE(
+        Play("press UIPopUpAreYouSure/Container/Panel/ButtonClose\nwait 1\n"
+             "press UIPopUpPrestige/Container/Panel/ButtonClose\nwait 1\n"));
+
+    // A Rare King Armor, as a chest gives one.
+    Vexa::Game::Managers::GearManager::GetOrCreate()->GrantGear(DB_Gear::GetEntity("King Armor"), eGearRarity::Rare, 1);
+    ASSERT_NO_FATAL_FAILURE(Play("press ButtonPageGear\nwait 2\n"));
+    Check(Take("gear-page-2"));
+    // The piece that dropped, in its set's row.
+    std::string piece;
+    for (int slot = 0; slot < 36 && piece.empty(); ++slot) {
+        const std::string path = "SetRow_" + std::to_string(slot / 6) + "/Slot_" + std::to_string(slot % 6);
+        const engine::GameObject* frame = UiTree::Find(path, false).object;
+        const auto* item =
+            frame != nullptr
+                ? frame
+                      ->GetComponentInChildren<Vexa::Game::UI::Screen::Main::Pagination::Pages::Gear::UIGearItemFrame>()
+                : nullptr;
+        if (item != nullptr && item->BoundRow() != nullptr) piece = path;
+    }
+    ASSERT_FALSE(piece.empty()) << "no piece in the set rows";
+    ASSERT_NO_FATAL_FAILURE(Play("press " + piece + "\nwait 1\n"));
+    Check(Take("gear-detail"));
+    ASSERT_NO_FATAL_FAILURE(Play("press GearDetailPanel/Container/ButtonEquip\nwait 1\n"));
+    Check(Take("gear-detail-equipped"));
+    ASSERT_NO_FATAL_FAILURE(Play("press GearDetailPanel/Container/ButtonClose\nwait 1\npress TabStages\nwait 1\n"));
+    Check(Take("stages-era-2"));
 }
 
 // A broken looks file is refused with the reason and the looks already loaded stay.
