@@ -355,8 +355,15 @@ GameObject* BuildOfferButton(const std::string& name, Transform* parent) {
     GameObject* object = button->gameObject();
     object->SetActive(false);
     auto* offer = object->AddComponent<UIButtonOffer>();
-    Label("Title", object->transform(), {100, 70}, {200, 40}, "Offer", 30.f);
-    offer->txtTime = Label("Time", object->transform(), {100, 15}, {200, 30}, "", 26.f);
+    Label("Title", object->transform(), {100, 75}, {200, 40}, "Offer", 30.f)
+        ->SetAlignment(engine::TextAlignment::MiddleCenter);
+    // The time left on a dark strip along the bottom.
+    engine::RectTransform* time = Rect("TimeContainer", object->transform(), {100, 25}, {190, 36});
+    time->gameObject()->AddComponent<engine::Image>()->SetColor({0.f, 0.f, 0.f, 0.45f});
+    time->gameObject()->GetComponent<engine::Image>()->SetRaycastTarget(false);
+    offer->timeContainer = time->gameObject();
+    offer->txtTime = Label("Time", time, {95, 18}, {190, 36}, "", 26.f);
+    offer->txtTime->SetAlignment(engine::TextAlignment::MiddleCenter);
     object->SetActive(true);
     return object;
 }

@@ -252,15 +252,14 @@ UIPageGear* BuildGearPage(UIPagination* pagination, engine::Transform* pages, en
         Picture("BG_White_Extras", button->transform(), {150.f, 40.f}, {300.f, 80.f}, {1.f, 1.f, 1.f, 0.08f});
     };
     tab("Equipment", 200.f, "Equipment");
+    // The game has no talents or artifacts: their tabs stay hidden and Equipment is the only page.
     tab("ButtonTalents", 540.f, "Talents");
     tab("ButtonArtifacts", 880.f, "Artifacts");
+    for (const char* hidden : {"ButtonTalents", "ButtonArtifacts"})
+        titles->Find(hidden)->gameObject()->SetActive(false);
     engine::RectTransform* equipment = Stretch("EquipmentPage", down);
-    // Talents and artifacts hold nothing yet: their pages say so.
-    for (const char* name : {"TalentsPage", "ArtifactsPage"}) {
-        engine::RectTransform* empty = Stretch(name, down);
-        Centred(Label("ComingSoon", empty, {540.f, 520.f}, {800.f, 80.f}, "Coming soon", 48.f));
-        empty->gameObject()->SetActive(false);
-    }
+    Stretch("TalentsPage", down)->gameObject()->SetActive(false);
+    Stretch("ArtifactsPage", down)->gameObject()->SetActive(false);
     auto* tabs = down->gameObject()->AddComponent<UIGearDownTabController>();
     tabs->selectedTabBackground = UISprite("tab_gear_selected");
     tabs->unselectedTabBackground = UISprite("tab_gear_unselected");
@@ -289,11 +288,13 @@ void BuildSecondaryEquippedGearSlot(engine::Transform* weaponSlotBar) {
     engine::RectTransform* rect = Rect("SecondaryEquippedGearSlot", weaponSlotBar, {900.f, 290.f}, {140.f, 140.f});
     engine::GameObject* object = rect->gameObject();
     object->SetActive(false);
+    // A slot's dark well; without a gear weapon worn, a faint blade in it.
+    Picture("Background", rect, {70.f, 70.f}, {140.f, 140.f}, {0.12f, 0.14f, 0.2f, 0.85f});
+    engine::Image* icon = Icon("Icon", rect, {70.f, 70.f}, {120.f, 120.f});
+    icon->SetSprite(UISprite("icon_gear_slot_weapon"));
+    icon->SetColor({1.f, 1.f, 1.f, 0.35f});
     auto* view = object->AddComponent<Vexa::Game::UI::Components::WeaponSlots::SecondaryEquippedGearSlotView>();
-    view->weaponIconImage =
-        Rect("Icon", rect, {70.f, 70.f}, {120.f, 120.f})->gameObject()->AddComponent<engine::Image>();
-    view->weaponIconImage->SetRaycastTarget(false);
-    view->weaponIconImage->SetColor({0.7f, 0.7f, 0.7f, 1.f});
+    view->weaponIconImage = icon;
     view->lockIcon = Icon("Lock", rect, {110.f, 30.f}, {44.f, 44.f})->gameObject();
     view->lockIcon->GetComponent<engine::Image>()->SetSprite(UISprite("icon_lock"));
     object->SetActive(true);

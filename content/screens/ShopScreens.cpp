@@ -87,21 +87,20 @@ engine::Text* Centred(engine::Text* label) {
     return label;
 }
 
-// A price struck through: the label with a line across its middle.
+// A price struck through: a red line under the label, across its middle.
 engine::Text* StruckPrice(const std::string& name, engine::Transform* parent, glm::vec2 centre, glm::vec2 size,
                           float fontSize) {
-    engine::Text* label = Centred(Label(name, parent, centre, size, "", fontSize));
-    engine::Image* strike = Icon("Strike", label->transform(), size * 0.5f, {size.x * 0.6f, 5.f});
-    strike->SetColor({0.95f, 0.3f, 0.3f, 1.f});
-    return label;
+    Icon(name + "Strike", parent, centre, {size.x * 0.6f, 5.f})->SetColor({0.95f, 0.3f, 0.3f, 1.f});
+    return Centred(Label(name, parent, centre, size, "", fontSize));
 }
 
-// The discount's red badge with its percent.
+// The discount's percent on a red badge; badge is set to the badge's object.
 engine::Text* DiscountBadge(const std::string& name, engine::Transform* parent, glm::vec2 centre, glm::vec2 size,
-                            float fontSize) {
-    engine::Image* badge = Icon(name + "Badge", parent, centre, size);
-    badge->SetColor({0.82f, 0.16f, 0.2f, 1.f});
-    return Centred(Label(name, badge->transform(), size * 0.5f, size, "", fontSize));
+                            float fontSize, engine::GameObject** badge = nullptr) {
+    engine::Image* back = Icon(name + "Badge", parent, centre, size);
+    back->SetColor({0.82f, 0.16f, 0.2f, 1.f});
+    if (badge != nullptr) *badge = back->gameObject();
+    return Centred(Label(name, parent, centre, size, "", fontSize));
 }
 
 // A popup that sells one fixed offer: its item's name, and its price button "ButtonPurchase" low
@@ -429,8 +428,10 @@ void BuildTimedOfferPopup(engine::Transform* canvas) {
     popup->txtTitle = Centred(Label("ItemName", panel, {450, 760}, {760, 80}, "", 50.f));
     popup->txtOfferDuration = Centred(Label("Duration", panel, {450, 660}, {760, 60}, "", 40.f));
     popup->txtOldPrice = StruckPrice("OldPrice", panel, {330, 540}, {300, 60}, 40.f);
-    popup->txtDiscount = DiscountBadge("Discount", panel, {620, 540}, {160, 70}, 40.f);
-    auto* buy = Button("ButtonPurchase", panel, {450, 260}, {520, 150}, "");
+    engine::GameObject* badge = nullptr;
+    popup->txtDiscount = DiscountBadge("Discount", panel, {620, 540}, {160, 70}, 40.f, &badge);
+    popup->labelDiscount = badge;
+    auto* buy = Button("ButtonPurchase", panel, {450, 200}, {520, 150}, "");
     buy->GetComponent<engine::Image>()->SetColor({0.18f, 0.62f, 0.3f, 1.f});
     popup->buttonPurchase = buy;
     popup->txtPrice = Centred(Label("Price", buy->transform(), {260, 75}, {500, 100}, "", 48.f));

@@ -129,6 +129,7 @@ void UIPopupOffer::SetupPrice(const DB_ShopItem* item) {
     const bool discounted = item->DiscountPercent() > 0.f;
     for (const engine::Ref<engine::Text>& text : {txtOldPrice, txtDiscount})
         if (engine::Text* t = text.get()) t->gameObject()->SetActive(discounted);
+    if (engine::GameObject* badge = labelDiscount.get()) badge->SetActive(discounted);
     if (!discounted) return;
     Put(txtOldPrice, ShopItemDisplayHelper::OldPriceText(item));
     Put(txtDiscount, fmt::format("{0}%", item->DiscountPercent()));
@@ -184,7 +185,10 @@ void UIButtonOffer::Show(DB_ShopOffer* offer) {
 }
 
 void UIButtonOffer::UpdateTime() {
-    if (offerEntity == nullptr || offerEntity->Duration() <= 0.f) return;
+    if (offerEntity == nullptr) return;
+    const bool timed = offerEntity->Duration() > 0.f;
+    if (engine::GameObject* container = timeContainer.get()) container->SetActive(timed);
+    if (!timed) return;
     Put(txtTime, Core::Utilities::TimeExtensions::GetPrettyTime(Remaining(offerEntity)));
 }
 

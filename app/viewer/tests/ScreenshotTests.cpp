@@ -28,6 +28,7 @@
 #include "app/viewer/Viewer.h"
 #include "content/prefabs/Prefabs.h"
 #include "content/scenes/GameContent.h"
+#include "data/core/DB_PlayerProgress.h"
 #include "data/gear/DB_Gear.h"
 #include "game/meta/gear/GearManager.h"
 #include "game/meta/prestige/PrestigeManager.h"
@@ -38,6 +39,7 @@
 #include "game/track/GateController.h"
 #include "ui/flow/hud/FloatingText.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/DateTime.h"
 #include "platform/canvas/CanvasGroup.h"
 #include "platform/canvas/Image.h"
 #include "platform/canvas/RectTransform.h"
@@ -415,6 +417,12 @@ TEST_F(ScreenshotTest, ARunFortySecondsInIsReadable) {
 // by presses as the shipped scripts reach them and photographed for a person to look at.
 TEST_F(ScreenshotTest, ThePrestigeGearAndOfferScreensAreReadable) {
     ASSERT_NO_FATAL_FAILURE(Play("wait-for ButtonPlay 20\nwait 1\n"));
+    // The session began ten minutes ago: the timed bundle offer is due, pops up and leaves its button.
+    DB_PlayerProgress::E_Default()->SetLastSessionStartTime(engine::DateTime::Now().AddMinutes(-10));
+    ASSERT_NO_FATAL_FAILURE(Play("wait-for UIPopupOffer/Container/Panel/ButtonClose 10\nwait 1\n"));
+    Check(Take("offer-timed"));
+    ASSERT_NO_FATAL_FAILURE(Play("press UIPopupOffer/Container/Panel/ButtonClose\nwait 1\n"));
+    Check(Take("offer-timed-button"));
     ASSERT_NO_FATAL_FAILURE(
         Play("debug \"Unlock All Offer Popups\"\ndebug CompleteLevel\nwait-for ButtonNoThanks\n"
              "press ButtonNoThanks\nwait-for ButtonPlay 20\nwait 3\n"));
