@@ -23,6 +23,11 @@ public:
 
     engine::Ref<engine::GameObject> loadingMessage, messageSuccess, messageFail;
     engine::Ref<engine::Text> txtFailReason;
+
+protected:
+    // Fills the store's overlay slot with this screen. Defined beside the slot's filling, so a
+    // program that makes the screen always links it.
+    void Init() override;
 };
 
 }  // namespace Vexa::Game::UI::Screens::InAppMessages
