@@ -4,7 +4,6 @@
 #include "content/screens/BonusScreens.h"
 
 #include "content/screens/FlyToButtons.h"
-#include "animation/ZelvoPlayer.h"
 #include "content/screens/ScreenKit.h"
 #include "ui/framework/FlyToButtonAnimHelpers.h"
 #include "platform/canvas/CanvasGroup.h"
@@ -175,8 +174,6 @@ UIButtonUpgradeProperty* UpgradeRow(engine::Transform* parent, const std::string
     Icon("LockIcon", locked, {60, 60}, {70, 70})->SetSprite(UISprite("icon_lock"));
     row->unlockedText = Label("UnlockText", locked, {460, 60}, {700, 100}, "", 32.f);
     row->unlockedText->SetAlignment(engine::TextAlignment::MiddleCenter);
-    // A bought step punches the row.
-    row->FbClick = BuildClickPunch(row->transform());
     return row;
 }
 

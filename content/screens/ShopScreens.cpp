@@ -7,6 +7,7 @@
 
 #include "animation/ZelvoPlayer.h"
 #include "animation/ZelvoTimelineBuilder.h"
+#include "animation/modules/ZelvoClipScale.h"
 #include "animation/modules/ZelvoClipPosition.h"
 #include "content/screens/FlyToButtons.h"
 #include "platform/canvas/LayoutElement.h"
@@ -531,6 +532,8 @@ FixedOfferPopups BuildFixedOfferPopups(engine::Transform* canvas) {
         vip->offer.watchedItems.push_back(vip->longDurationShopItem);
         engine::Transform* panel = vip->contentContainer.get();
         if (engine::Transform* title = panel->Find("Title")) vip->txtTitle = title->GetComponent<engine::Text>();
+        // It sells both durations: no one item's name under the title.
+        if (engine::Transform* name = panel->Find("Item")) name->gameObject()->SetActive(false);
         const auto reward = [&](const char* name, const char* caption, float x, float y) {
             engine::RectTransform* rect = Rect(name, panel, {x, y}, {380, 130});
             rect->gameObject()->AddComponent<engine::Image>()->SetColor({0.22f, 0.3f, 0.45f, 1.f});

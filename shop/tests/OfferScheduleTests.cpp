@@ -284,6 +284,11 @@ TEST_F(TimedOffers, ABundleOffersPopupShowsItsLinesAndItsButtonOpensItAgain) {
     using Vexa::Game::Components::Shop::BundleOffer::UI::Popup::UIPopupOfferBundleContent;
     At(12, 10);
     ASSERT_TRUE(UIPopupOffer::Instance()->IsVisible());
+    // The popup up, its content shows after it.
+    h.Step(60);
+    ASSERT_NE(UIPopupOffer::Instance()->Content(), nullptr);
+    EXPECT_TRUE(UIPopupOffer::Instance()->Content()->IsVisible());
+    EXPECT_TRUE(UIPopupOffer::Instance()->Content()->Container->activeInHierarchy());
     const auto lineAmounts = [] {
         auto* content = dynamic_cast<UIPopupOfferBundleContent*>(UIPopupOffer::Instance()->Content());
         std::vector<std::string> amounts;
@@ -330,9 +335,18 @@ TEST_F(TimedOffers, ABundleOffersPopupShowsItsLinesAndItsButtonOpensItAgain) {
     ASSERT_NE(button->timeContainer.get(), nullptr);
     EXPECT_TRUE(button->timeContainer->activeSelf()) << "a timed offer's button shows its time left";
     EXPECT_FALSE(button->txtTime->text().empty());
+    // The fresh content waits for the popup: hidden as the popup starts to show.
+    bool contentBeforePopup = false;
+    const engine::Subscription watch = UIPopupOffer::Instance()->ActionShowStart.Subscribe([&] {
+        const auto* content = UIPopupOffer::Instance()->Content();
+        contentBeforePopup = content != nullptr && content->IsVisible();
+    });
     Tap(button->gameObject());
-    h.Step(30);
+    h.Step(60);
+    UIPopupOffer::Instance()->ActionShowStart.Unsubscribe(watch);
     EXPECT_TRUE(UIPopupOffer::Instance()->IsVisible());
+    EXPECT_TRUE(UIPopupOffer::Instance()->Content()->IsVisible()) << "the fresh content shows too";
+    EXPECT_FALSE(contentBeforePopup) << "the content shows after its popup";
     EXPECT_EQ(lineAmounts(), expected);
     EXPECT_FALSE(firstContent) << "the last offer's content was destroyed";
     // An offer without an end: no time on its button.

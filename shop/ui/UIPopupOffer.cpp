@@ -80,7 +80,11 @@ namespace Popup {
 void UIPopupOffer::Show(DB_ShopOffer* offer) {
     offerEntity = offer;
     Initialize();
-    UIPopup::Show(true);
+    engine::Ref<UIPopupOffer> self(this);
+    UIPopup::Show(true, {}, [self] {
+        UIPopupOffer* popup = self.get();
+        if (UIPopupOfferContent* shown = popup != nullptr ? popup->content.get() : nullptr) shown->Show(true);
+    });
 }
 
 void UIPopupOffer::Initialize() {
