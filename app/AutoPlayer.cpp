@@ -7,6 +7,7 @@
 
 #include "app/AutoPlayerTutorial.h"
 #include "app/UiTree.h"
+#include "shop/ui/UIScreenInAppMessages.h"
 #include "data/core/DB_Currency.h"
 #include "data/core/DB_CurrencyBalance.h"
 #include "game/boot/GameManager.h"
@@ -412,6 +413,10 @@ void AutoPlayer::Update() {
     _cooldownFrames = inRun ? kFramesBetweenLooksInRun
                             : std::min(kMostFramesBetweenIdleLooks, kFramesBetweenLooks << (_idleLooks - 1));
     if (engine::EventSystem::current() == nullptr || engine::Input::scripted().queuedFrames() > 0) return;
+    // The purchase overlay covers the screen while a purchase runs: a player waits for it to go.
+    if (const auto* overlay = Vexa::Game::UI::Screens::InAppMessages::UIScreenInAppMessages::TryGetInstance();
+        overlay != nullptr && overlay->IsVisible())
+        return;
     SettlePressedClaim();
 
     // One walk of the canvases a look; the rules below only read what it found.

@@ -372,20 +372,37 @@ GameObject* BuildOfferButton(const std::string& name, Transform* parent) {
     GameObject* object = button->gameObject();
     object->SetActive(false);
     auto* offer = object->AddComponent<UIButtonOffer>();
-    Label("Title", object->transform(), {100, 70}, {200, 40}, "Offer", 30.f);
-    offer->txtTime = Label("Time", object->transform(), {100, 15}, {200, 30}, "", 26.f);
+    Label("Title", object->transform(), {100, 75}, {200, 40}, "Offer", 30.f)
+        ->SetAlignment(engine::TextAlignment::MiddleCenter);
+    // The time left on a dark strip along the bottom.
+    engine::RectTransform* time = Rect("TimeContainer", object->transform(), {100, 25}, {190, 36});
+    time->gameObject()->AddComponent<engine::Image>()->SetColor({0.f, 0.f, 0.f, 0.45f});
+    time->gameObject()->GetComponent<engine::Image>()->SetRaycastTarget(false);
+    offer->timeContainer = time->gameObject();
+    offer->txtTime = Label("Time", time, {95, 18}, {190, 36}, "", 26.f);
+    offer->txtTime->SetAlignment(engine::TextAlignment::MiddleCenter);
     object->SetActive(true);
     return object;
 }
 
 // The offer popup's content area sits between its title and its price.
+// The content's own Container, hidden until the popup shows it.
+engine::Transform* ContentContainer(Vexa::UI::Core::Components::Element::UIElement* content,
+                                    engine::RectTransform* rect) {
+    engine::RectTransform* container = screens::Stretch("Container", rect);
+    container->gameObject()->SetActive(false);
+    content->Container = container->gameObject();
+    return container;
+}
+
 GameObject* BuildSingleContent(const std::string& name, Transform* parent) {
     engine::RectTransform* rect = Rect(name, parent, {380, 80}, {760, 160});
     GameObject* object = rect->gameObject();
     object->SetActive(false);
     auto* content = object->AddComponent<UIPopupOfferSingleContent>();
-    content->imgOfferIcon = Icon("Icon", rect, {80, 80}, {120, 120});
-    content->txtDescription = Label("Description", rect, {440, 80}, {600, 140}, "", 32.f);
+    engine::Transform* c = ContentContainer(content, rect);
+    content->imgOfferIcon = Icon("Icon", c, {80, 80}, {120, 120});
+    content->txtDescription = Label("Description", c, {440, 80}, {600, 140}, "", 32.f);
     object->SetActive(true);
     return object;
 }
@@ -395,7 +412,7 @@ GameObject* BuildBundleContent(const std::string& name, Transform* parent) {
     GameObject* object = rect->gameObject();
     object->SetActive(false);
     auto* content = object->AddComponent<UIPopupOfferBundleContent>();
-    content->rewardContainer = Rect("Rewards", rect, {380, 80}, {760, 160});
+    content->rewardContainer = Rect("Rewards", ContentContainer(content, rect), {380, 80}, {760, 160});
     object->SetActive(true);
     return object;
 }
@@ -426,16 +443,24 @@ GameObject* BuildSpecialItemButton(const std::string& name, Transform* parent) {
         container = rect->gameObject();
         icon = Icon("Icon", rect, {85, 90}, {80, 80});
         amount = Label("Amount", rect, {85, 25}, {170, 40}, "", 30.f);
+        amount->SetAlignment(engine::TextAlignment::MiddleCenter);
     };
     slot("Slot1", 100, row->slot1Container, row->slot1Icon, row->slot1AmountText);
     slot("Slot2", 280, row->slot2Container, row->slot2Icon, row->slot2AmountText);
+    // The head's price on a green buy button; the others' under a lock.
     engine::RectTransform* unlocked = Rect("Unlocked", face, {590, 75}, {300, 120});
     row->unlockedContent = unlocked->gameObject();
+    auto* buy = unlocked->gameObject()->AddComponent<engine::Image>();
+    buy->SetColor({0.18f, 0.55f, 0.27f, 1.f});
+    buy->SetRaycastTarget(false);
     row->txtPriceUnlocked = Label("Price", unlocked, {150, 60}, {300, 80}, "", 40.f);
+    row->txtPriceUnlocked->SetAlignment(engine::TextAlignment::MiddleCenter);
     engine::RectTransform* locked = Rect("Locked", face, {590, 75}, {300, 120});
     row->lockedContent = locked->gameObject();
-    Label("Lock", locked, {150, 95}, {300, 40}, "Locked", 28.f);
+    Icon("LockIcon", locked, {70, 95}, {34, 34})->SetSprite(screens::UISprite("icon_lock"));
+    Label("Lock", locked, {170, 95}, {160, 40}, "Locked", 28.f)->SetAlignment(engine::TextAlignment::MiddleLeft);
     row->txtPrice = Label("Price", locked, {150, 40}, {300, 60}, "", 34.f);
+    row->txtPrice->SetAlignment(engine::TextAlignment::MiddleCenter);
     locked->gameObject()->SetActive(false);
     object->SetActive(true);
     return object;

@@ -152,17 +152,29 @@ UIButtonUpgradeProperty* UpgradeRow(engine::Transform* parent, const std::string
     row->txtName = Label("Name", unlocked, {250, 85}, {280, 44}, "", 34.f);
     row->txtLevel = Label("Level", unlocked, {250, 35}, {280, 40}, "", 30.f);
     row->txtCurrentValue = Label("CurrentValue", unlocked, {470, 60}, {140, 44}, "", 32.f);
+    // The value after the next step, in green.
     row->txtNextValue = Label("NextValue", unlocked, {610, 60}, {140, 44}, "", 32.f);
-    row->btn_Enable = Look("LookEnabled", unlocked);
-    row->btn_Disable = Look("LookDisabled", unlocked);
-    row->imgCurrency = Icon("Currency", unlocked, {720, 60}, {40, 40});
-    row->txtCost = Label("Cost", unlocked, {800, 60}, {110, 44}, "", 32.f);
-    row->txtMax = Label("Max", unlocked, {780, 60}, {140, 44}, "MAX", 32.f);
-    row->txtMaxPrestigeLevel = Label("PrestigeLevel", unlocked, {780, 60}, {140, 44}, "", 32.f);
+    row->txtNextValue->SetColor({0.45f, 0.95f, 0.45f, 1.f});
+    // The buy control behind the price: green while the step can be bought, grey otherwise.
+    const auto look = [&](const char* name, glm::vec4 colour) {
+        engine::Image* pill = Icon(name, unlocked, {775, 60}, {160, 84});
+        pill->SetColor(colour);
+        return pill->gameObject();
+    };
+    row->btn_Enable = look("LookEnabled", {0.2f, 0.62f, 0.3f, 1.f});
+    row->btn_Disable = look("LookDisabled", {0.36f, 0.38f, 0.44f, 1.f});
+    row->imgCurrency = Icon("Currency", unlocked, {725, 60}, {40, 40});
+    row->txtCost = Label("Cost", unlocked, {800, 60}, {100, 44}, "", 32.f);
+    row->txtMax = Label("Max", unlocked, {775, 60}, {140, 44}, "MAX", 32.f);
+    row->txtMax->SetAlignment(engine::TextAlignment::MiddleCenter);
+    row->txtMaxPrestigeLevel = Label("PrestigeLevel", unlocked, {775, 60}, {140, 44}, "", 32.f);
+    row->txtMaxPrestigeLevel->SetAlignment(engine::TextAlignment::MiddleCenter);
     engine::RectTransform* locked = Stretch("Locked", face);
     locked->gameObject()->SetActive(false);
     row->lockedContentTransform = locked;
-    row->unlockedText = Label("UnlockText", locked, {430, 60}, {800, 100}, "", 32.f);
+    Icon("LockIcon", locked, {60, 60}, {70, 70})->SetSprite(UISprite("icon_lock"));
+    row->unlockedText = Label("UnlockText", locked, {460, 60}, {700, 100}, "", 32.f);
+    row->unlockedText->SetAlignment(engine::TextAlignment::MiddleCenter);
     return row;
 }
 

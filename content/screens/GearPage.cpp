@@ -109,8 +109,11 @@ UIGearItemFrame* BuildGearItemFrame(const std::string& name, engine::Transform* 
     engine::RectTransform* empty = Rect("EmptyOverlay", rt, size / 2.f, size);
     empty->gameObject()->AddComponent<engine::Image>()->SetRaycastTarget(false);
     empty->gameObject()->GetComponent<engine::Image>()->SetColor({0.f, 0.f, 0.f, 0.35f});
-    engine::RectTransform* sign = Rect("EquippedSign", rt, {size.x * 0.85f, size.y * 0.85f}, size * 0.25f);
-    sign->gameObject()->AddComponent<engine::Image>()->SetRaycastTarget(false);
+    // The worn piece's tick in the top right corner.
+    engine::RectTransform* sign = Rect("EquippedSign", rt, {size.x * 0.82f, size.y * 0.82f}, size * 0.3f);
+    auto* tick = sign->gameObject()->AddComponent<engine::Image>();
+    tick->SetSprite(screens::UISprite("icon_equipped"));
+    tick->SetRaycastTarget(false);
     sign->gameObject()->SetActive(false);
     // Along the bottom, in a size that keeps "Lv. 10" inside the frame, so the frames of a row
     // keep their levels apart.

@@ -8,6 +8,10 @@
 #include "content/screens/GearHud.h"
 #include "content/screens/GearPage.h"
 #include "content/screens/ScreenKit.h"
+#include <tuple>
+#include <utility>
+
+#include "data/core/DB_Currency.h"
 #include "data/gear/eGearSlotType.h"
 #include "game/meta/gear/GearRules.h"
 #include "game/runner/CharacterGearVisualManager.h"
@@ -41,6 +45,11 @@ constexpr float kRowFrame = 84.f;
 constexpr float kRowHeight = 104.f;
 constexpr float kRowsHeight = 630.f;
 
+engine::Text* Centred(engine::Text* label) {
+    label->SetAlignment(engine::TextAlignment::MiddleCenter);
+    return label;
+}
+
 engine::GameObject* Picture(const std::string& name, engine::Transform* parent, glm::vec2 centre, glm::vec2 size,
                             glm::vec4 colour) {
     auto* image = Rect(name, parent, centre, size)->gameObject()->AddComponent<engine::Image>();
@@ -71,8 +80,9 @@ UIGearInventorySetRow* BuildSetRow(engine::Transform* container) {
     }
     UIButton* toggle = Button("ButtonSetBonus", rect, {900.f, 49.f}, {150.f, 80.f}, "");
     row->setBonusToggleButton = toggle;
-    row->checkEnabled =
-        Picture("CheckEnabled", toggle->transform(), {75.f, 40.f}, {60.f, 60.f}, {0.25f, 0.92f, 0.35f, 1.f});
+    // Ticked while the set's bonus is on, an empty box while it is off.
+    row->checkEnabled = Icon("CheckEnabled", toggle->transform(), {75.f, 40.f}, {60.f, 60.f})->gameObject();
+    row->checkEnabled->GetComponent<engine::Image>()->SetSprite(UISprite("icon_equipped"));
     row->checkDisabled =
         Picture("CheckDisabled", toggle->transform(), {75.f, 40.f}, {60.f, 60.f}, {0.4f, 0.4f, 0.4f, 1.f});
     engine::RectTransform* lock = Rect("LockPanel", rect, {520.f, kRowHeight * 0.5f - 3.f}, {1040.f, kRowHeight - 6.f});
@@ -88,8 +98,8 @@ UIGearInventorySetRow* BuildSetRow(engine::Transform* container) {
 void BuildBoostRow(engine::Transform* container, int index) {
     engine::RectTransform* rect = Rect("StatLine_" + std::to_string(index), container,
                                        {240.f, 150.f - 40.f * static_cast<float>(index)}, {480.f, 36.f});
-    Picture("LockedImage", rect, {18.f, 18.f}, {28.f, 28.f}, {0.5f, 0.5f, 0.5f, 1.f});
-    Picture("UnlockedImage", rect, {18.f, 18.f}, {28.f, 28.f}, {0.25f, 0.92f, 0.35f, 1.f});
+    Icon("LockedImage", rect, {18.f, 18.f}, {30.f, 30.f})->SetSprite(UISprite("icon_lock"));
+    Icon("UnlockedImage", rect, {18.f, 18.f}, {30.f, 30.f})->SetSprite(UISprite("icon_equipped"));
     Label("Label", rect, {260.f, 18.f}, {420.f, 36.f}, "Stat:", 26.f);
     rect->gameObject()->AddComponent<UIGearValueBoostRowView>();
 }
@@ -106,7 +116,7 @@ UIGearDownInfoPanel* BuildDetailPanel(engine::Transform* parent) {
     panel->titleBackgroundImage =
         Rect("TitleBackground", c, {520.f, 670.f}, {1040.f, 90.f})->gameObject()->AddComponent<engine::Image>();
     panel->titleBackgroundImage->SetRaycastTarget(false);
-    panel->titleText = Label("Title", c, {520.f, 670.f}, {900.f, 80.f}, "", 44.f);
+    panel->titleText = Centred(Label("Title", c, {520.f, 670.f}, {800.f, 80.f}, "", 44.f));
     panel->rarityText = Label("Rarity", c, {400.f, 590.f}, {400.f, 50.f}, "", 30.f);
     panel->levelText = Label("Level", c, {400.f, 540.f}, {400.f, 50.f}, "", 30.f);
     panel->previewFrame = BuildGearItemFrame("PreviewFrame", c, {110.f, 560.f}, 140.f);
@@ -121,24 +131,36 @@ UIGearDownInfoPanel* BuildDetailPanel(engine::Transform* parent) {
     panel->setBonusCountText = Label("SetBonusCount", c, {780.f, 395.f}, {480.f, 40.f}, "", 28.f);
     panel->setBonusExplanationText = Label("SetBonusExplanation", c, {780.f, 340.f}, {480.f, 60.f}, "", 24.f);
 
+    // The next level's step: the bonus now, an arrow, the bonus after it in green; at the rarity's
+    // last level the hint to merge instead.
     panel->levelUpStatNameText = Label("LevelUpStat", c, {260.f, 200.f}, {300.f, 40.f}, "", 26.f);
-    panel->levelUpFromValueText = Label("LevelUpFrom", c, {460.f, 200.f}, {120.f, 40.f}, "", 26.f);
-    panel->levelUpToValueText = Label("LevelUpTo", c, {600.f, 200.f}, {120.f, 40.f}, "", 26.f);
+    panel->levelUpFromValueText = Centred(Label("LevelUpFrom", c, {460.f, 200.f}, {120.f, 40.f}, "", 26.f));
+    panel->levelUpToValueText = Centred(Label("LevelUpTo", c, {640.f, 200.f}, {120.f, 40.f}, "", 26.f));
+    panel->levelUpToValueText->SetColor({0.45f, 0.95f, 0.45f, 1.f});
     panel->levelUpUpgradeableContent =
-        Picture("LevelUpUpgradeable", c, {720.f, 200.f}, {40.f, 40.f}, {0.25f, 0.92f, 0.35f, 1.f});
+        Centred(Label("LevelUpUpgradeable", c, {550.f, 200.f}, {50.f, 40.f}, "→", 30.f))->gameObject();
     panel->levelUpRarityUpgradeContent =
         Label("LevelUpRarityUpgrade", c, {860.f, 200.f}, {300.f, 40.f}, "Merge for a higher rarity", 22.f)
             ->gameObject();
 
     panel->equipUnequipButton = Button("ButtonEquip", c, {170.f, 80.f}, {280.f, 110.f}, "");
     panel->equipUnequipButtonText =
-        Label("Label", panel->equipUnequipButton->transform(), {140.f, 55.f}, {280.f, 110.f}, "EQUIP", 40.f);
-    panel->levelUpButton = Button("ButtonLevelUp", c, {470.f, 80.f}, {280.f, 110.f}, "");
-    Label("Label", panel->levelUpButton->transform(), {140.f, 75.f}, {280.f, 50.f}, "LEVEL UP", 34.f);
-    panel->levelUpCostText = Label("Cost", panel->levelUpButton->transform(), {140.f, 30.f}, {280.f, 40.f}, "", 28.f);
-    panel->maxLevelButton = Button("ButtonMaxLevel", c, {770.f, 80.f}, {280.f, 110.f}, "");
-    Label("Label", panel->maxLevelButton->transform(), {140.f, 75.f}, {280.f, 50.f}, "MAX", 34.f);
-    panel->maxLevelCostText = Label("Cost", panel->maxLevelButton->transform(), {140.f, 30.f}, {280.f, 40.f}, "", 28.f);
+        Centred(Label("Label", panel->equipUnequipButton->transform(), {140.f, 55.f}, {280.f, 110.f}, "EQUIP", 40.f));
+    // Level up and max: the caption over the price in gear stones.
+    const auto upgrade = [&](const char* name, float x, const char* caption, glm::vec4 colour) {
+        UIButton* button = Button(name, c, {x, 80.f}, {280.f, 110.f}, "");
+        button->GetComponent<engine::Image>()->SetColor(colour);
+        Centred(Label("Label", button->transform(), {140.f, 78.f}, {280.f, 50.f}, caption, 34.f));
+        engine::Image* stone = Icon("CostIcon", button->transform(), {100.f, 30.f}, {36.f, 36.f});
+        if (const DB_Currency* gearStone = DB_Currency::E_GearStone()) stone->SetSprite(gearStone->DefaultIcon());
+        engine::Text* cost = Label("Cost", button->transform(), {190.f, 30.f}, {140.f, 40.f}, "", 28.f);
+        cost->SetAlignment(engine::TextAlignment::MiddleLeft);
+        return std::pair{button, cost};
+    };
+    std::tie(panel->levelUpButton, panel->levelUpCostText) =
+        upgrade("ButtonLevelUp", 470.f, "LEVEL UP", {0.15f, 0.5f, 0.24f, 1.f});
+    std::tie(panel->maxLevelButton, panel->maxLevelCostText) =
+        upgrade("ButtonMaxLevel", 770.f, "MAX", {0.6f, 0.32f, 0.06f, 1.f});
     panel->closeButton = Button("ButtonClose", c, {985.f, 665.f}, {90.f, 90.f}, "X");
     object->SetActive(true);
     return panel;
@@ -221,14 +243,27 @@ UIPageGear* BuildGearPage(UIPagination* pagination, engine::Transform* pages, en
     // The lower area: tabs and their pages; the set rows fill the Equipment page.
     engine::RectTransform* down = Stretch("DownTabs", u);
     engine::RectTransform* titles = Stretch("Titles", down);
-    Button("Equipment", titles, {200.f, 880.f}, {300.f, 80.f}, "Equipment");
+    // A tab: its background lit while selected, a faint veil over it while not.
+    const auto tab = [&](const char* name, float x, const char* caption) {
+        UIButton* button = Button(name, titles, {x, 880.f}, {300.f, 80.f}, "");
+        engine::RectTransform* background = Stretch("IMG_BG", button->transform());
+        background->gameObject()->AddComponent<engine::Image>()->SetRaycastTarget(false);
+        Centred(Label("Label", button->transform(), {150.f, 40.f}, {290.f, 80.f}, caption, 40.f));
+        Picture("BG_White_Extras", button->transform(), {150.f, 40.f}, {300.f, 80.f}, {1.f, 1.f, 1.f, 0.08f});
+    };
+    tab("Equipment", 200.f, "Equipment");
     // The game has no talents or artifacts: their tabs stay hidden and Equipment is the only page.
-    Button("ButtonTalents", titles, {540.f, 880.f}, {300.f, 80.f}, "Talents")->gameObject()->SetActive(false);
-    Button("ButtonArtifacts", titles, {880.f, 880.f}, {300.f, 80.f}, "Artifacts")->gameObject()->SetActive(false);
+    tab("ButtonTalents", 540.f, "Talents");
+    tab("ButtonArtifacts", 880.f, "Artifacts");
+    for (const char* hidden : {"ButtonTalents", "ButtonArtifacts"})
+        titles->Find(hidden)->gameObject()->SetActive(false);
     engine::RectTransform* equipment = Stretch("EquipmentPage", down);
     Stretch("TalentsPage", down)->gameObject()->SetActive(false);
     Stretch("ArtifactsPage", down)->gameObject()->SetActive(false);
-    page->downTabController = down->gameObject()->AddComponent<UIGearDownTabController>();
+    auto* tabs = down->gameObject()->AddComponent<UIGearDownTabController>();
+    tabs->selectedTabBackground = UISprite("tab_gear_selected");
+    tabs->unselectedTabBackground = UISprite("tab_gear_unselected");
+    page->downTabController = tabs;
     engine::RectTransform* rows =
         Rect("SetRows", equipment, {540.f, 200.f + kRowsHeight * 0.5f}, {1040.f, kRowsHeight});
     page->setRowsContainer = rows;
@@ -253,12 +288,15 @@ void BuildSecondaryEquippedGearSlot(engine::Transform* weaponSlotBar) {
     engine::RectTransform* rect = Rect("SecondaryEquippedGearSlot", weaponSlotBar, {900.f, 290.f}, {140.f, 140.f});
     engine::GameObject* object = rect->gameObject();
     object->SetActive(false);
+    // A slot's dark well; without a gear weapon worn, a faint blade in it.
+    Picture("Background", rect, {70.f, 70.f}, {140.f, 140.f}, {0.12f, 0.14f, 0.2f, 0.85f});
+    engine::Image* icon = Icon("Icon", rect, {70.f, 70.f}, {120.f, 120.f});
+    icon->SetSprite(UISprite("icon_gear_slot_weapon"));
+    icon->SetColor({1.f, 1.f, 1.f, 0.35f});
     auto* view = object->AddComponent<Vexa::Game::UI::Components::WeaponSlots::SecondaryEquippedGearSlotView>();
-    view->weaponIconImage =
-        Rect("Icon", rect, {70.f, 70.f}, {120.f, 120.f})->gameObject()->AddComponent<engine::Image>();
-    view->weaponIconImage->SetRaycastTarget(false);
-    view->weaponIconImage->SetColor({0.7f, 0.7f, 0.7f, 1.f});
-    view->lockIcon = Picture("Lock", rect, {110.f, 30.f}, {44.f, 44.f}, {0.9f, 0.8f, 0.3f, 1.f});
+    view->weaponIconImage = icon;
+    view->lockIcon = Icon("Lock", rect, {110.f, 30.f}, {44.f, 44.f})->gameObject();
+    view->lockIcon->GetComponent<engine::Image>()->SetSprite(UISprite("icon_lock"));
     object->SetActive(true);
 }
 

@@ -3,9 +3,17 @@
 #include <string>
 
 #include "content/screens/ScreenKit.h"
+#include "animation/ZelvoPlayer.h"
+#include "animation/ZelvoTimelineBuilder.h"
+#include "animation/modules/ZelvoClipScale.h"
+#include "animation/modules/ZelvoLookClips.h"
+#include "data/core/DB_Currency.h"
 #include "data/skills/DB_StatPrestige.h"
 #include "game/meta/prestige/PrestigeAnimationHelper.h"
+#include "platform/canvas/CanvasGroup.h"
 #include "platform/canvas/Image.h"
+#include "platform/canvas/Sprite.h"
+#include "platform/engine/Resources.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/Text.h"
 #include "platform/engine/GameObject.h"
@@ -41,6 +49,23 @@ engine::Image* FillImage(const std::string& name, engine::Transform* parent, glm
     return image;
 }
 
+engine::Text* Centred(engine::Text* label) {
+    label->SetAlignment(engine::TextAlignment::MiddleCenter);
+    return label;
+}
+
+// The prestige currency's icon.
+engine::Image* PrestigeIcon(const std::string& name, engine::Transform* parent, glm::vec2 centre, glm::vec2 size) {
+    engine::Image* icon = Icon(name, parent, centre, size);
+    if (const DB_Currency* prestige = DB_Currency::E_Prestige()) icon->SetSprite(prestige->DefaultIcon());
+    return icon;
+}
+
+// A bar's dark track under its fill.
+void Track(const std::string& name, engine::Transform* parent, glm::vec2 centre, glm::vec2 size) {
+    Icon(name, parent, centre, size)->SetColor({0.08f, 0.06f, 0.14f, 1.f});
+}
+
 std::string WithoutSpaces(std::string text) {
     std::erase(text, ' ');
     return text;
@@ -66,31 +91,33 @@ void StatRow(DB_StatPrestige* stat, engine::Transform* parent, glm::vec2 centre)
     // the longest title ("Diamond Break Reward") fits its line.
     row->txtName = Label("Name", unlocked, {268, 64}, {336, 44}, stat->Title(), 28.f);
     row->txtLevel = Label("Level", unlocked, {268, 26}, {336, 40}, "", 28.f);
-    row->txtCurrentValue = Label("CurrentValue", unlocked, {495, 48}, {100, 60}, "", 34.f);
-    row->txtNextValue = Label("NextValue", unlocked, {605, 48}, {100, 60}, "", 34.f);
+    row->txtCurrentValue = Centred(Label("CurrentValue", unlocked, {495, 48}, {100, 60}, "", 34.f));
+    // The value after the next level, in green.
+    row->txtNextValue = Centred(Label("NextValue", unlocked, {605, 48}, {100, 60}, "", 34.f));
+    row->txtNextValue->SetColor({0.45f, 0.95f, 0.45f, 1.f});
     row->btn_Enable = Rect("Enabled", unlocked, {760, 48}, {180, 80})->gameObject();
-    row->btn_Enable->AddComponent<engine::Image>()->SetColor({0.2f, 0.7f, 0.3f, 1.f});
+    row->btn_Enable->AddComponent<engine::Image>()->SetColor({0.14f, 0.5f, 0.22f, 1.f});
     row->btn_Disable = Rect("Disabled", unlocked, {760, 48}, {180, 80})->gameObject();
     row->btn_Disable->AddComponent<engine::Image>()->SetColor({0.4f, 0.4f, 0.4f, 1.f});
     row->imgCurrency = Rect("CurrencyIcon", unlocked, {700, 48}, {44, 44})->gameObject()->AddComponent<engine::Image>();
     row->imgCurrency->SetRaycastTarget(false);
     row->txtCost = Label("Cost", unlocked, {785, 48}, {120, 60}, "", 34.f);
-    row->txtComingSoon = Label("ComingSoon", unlocked, {760, 48}, {180, 60}, "", 34.f);
+    row->txtCost->SetAlignment(engine::TextAlignment::MiddleLeft);
+    row->txtComingSoon = Centred(Label("ComingSoon", unlocked, {760, 48}, {180, 60}, "", 34.f));
     for (engine::GameObject* look : {row->btn_Enable.get(), row->btn_Disable.get()})
         look->GetComponent<engine::Image>()->SetRaycastTarget(false);
 
     engine::RectTransform* locked = Stretch("Locked", rect);
     row->lockedContentTransform = locked;
-    row->imgLockIcon = Rect("LockIcon", locked, {50, 48}, {60, 60})->gameObject()->AddComponent<engine::Image>();
-    row->imgLockIcon->SetRaycastTarget(false);
+    row->imgLockIcon = Icon("LockIcon", locked, {50, 48}, {60, 60});
+    row->imgLockIcon->SetSprite(UISprite("icon_lock"));
     row->txtUnlocksAtTier = Label("UnlocksAtTier", locked, {400, 48}, {500, 60}, "", 36.f);
-    for (int i = 0; i < 4; ++i) {
-        engine::GameObject* star =
-            Rect("Star" + std::to_string(i), locked, {700.f + 40.f * i, 48}, {34, 34})->gameObject();
-        star->AddComponent<engine::Image>()->SetRaycastTarget(false);
-        row->imgTierStars.emplace_back(star);
-    }
+    for (int i = 0; i < 4; ++i)
+        row->imgTierStars.emplace_back(
+            StarIcon("Star" + std::to_string(i), locked, {700.f + 40.f * i, 48}, {34, 34})->gameObject());
     locked->gameObject()->SetActive(false);
+    // A bought level punches the row.
+    row->FbClick = BuildClickPunch(rect);
     object->SetActive(true);
 }
 
@@ -98,29 +125,40 @@ void BuildPrestigePopup(engine::Transform* canvas) {
     ElementRoot root = MakeElementRoot("UIPopUpPrestige", canvas, false);
     auto* popup = root.object->AddComponent<UIPopUpPrestige>();
     engine::Transform* panel = PopupPanel(popup, root, "Prestige", {980, 1700}, kPrestigeLook);
-    popup->txtPrestigeLevel = Label("PrestigeLevel", panel, {490, 1530}, {500, 70}, "", 52.f);
-    popup->txtCurrentTierLabel = Label("CurrentTier", panel, {200, 1440}, {280, 60}, "", 40.f);
-    popup->txtNextTierLabel = Label("NextTier", panel, {780, 1440}, {280, 60}, "", 40.f);
+    popup->txtPrestigeLevel = Centred(Label("PrestigeLevel", panel, {490, 1530}, {500, 70}, "", 52.f));
+    // The current tier on the left, the next on the right, each with its stars under it.
+    popup->txtCurrentTierLabel = Centred(Label("CurrentTier", panel, {200, 1440}, {280, 60}, "", 40.f));
+    popup->txtNextTierLabel = Centred(Label("NextTier", panel, {780, 1440}, {280, 60}, "", 40.f));
     for (int i = 0; i < 4; ++i) {
         popup->imgCurrentTierStars.emplace_back(
-            Rect("CurrentStar" + std::to_string(i), panel, {140.f + 40.f * i, 1390}, {34, 34})->gameObject());
+            StarIcon("CurrentStar" + std::to_string(i), panel, {140.f + 40.f * i, 1390}, {34, 34})->gameObject());
         popup->imgNextTierStars.emplace_back(
-            Rect("NextStar" + std::to_string(i), panel, {720.f + 40.f * i, 1390}, {34, 34})->gameObject());
+            StarIcon("NextStar" + std::to_string(i), panel, {720.f + 40.f * i, 1390}, {34, 34})->gameObject());
     }
-    popup->imgTierProgressFill = FillImage("TierProgressFill", panel, {490, 1330}, {600, 30});
-    popup->tierProgress = Label("TierProgress", panel, {490, 1330}, {200, 40}, "", 32.f);
+    // The upgrades of this tier against what it asks, as a bar and as boxes.
+    Track("TierProgressTrack", panel, {490, 1330}, {600, 36});
+    popup->imgTierProgressFill = FillImage("TierProgressFill", panel, {490, 1330}, {592, 28});
+    popup->imgTierProgressFill->SetColor({0.85f, 0.62f, 0.12f, 1.f});
+    popup->tierProgress = Centred(Label("TierProgress", panel, {490, 1330}, {200, 40}, "", 32.f));
     for (int i = 0; i < 5; ++i) {
-        engine::GameObject* box =
-            Rect("TierBox" + std::to_string(i), panel, {250.f + 120.f * i, 1280}, {110, 24})->gameObject();
-        box->AddComponent<engine::Image>()->SetType(engine::Image::Type::Filled);
-        popup->imgTierProgressBoxes.emplace_back(box);
+        const glm::vec2 at{250.f + 120.f * i, 1280};
+        Track("TierBoxTrack" + std::to_string(i), panel, at, {110, 24});
+        engine::Image* box = FillImage("TierBox" + std::to_string(i), panel, at, {104, 18});
+        box->SetColor({0.85f, 0.62f, 0.12f, 1.f});
+        popup->imgTierProgressBoxes.emplace_back(box->gameObject());
     }
-    popup->txtTierProgress = Label("TierProgressText", panel, {490, 1240}, {400, 40}, "", 30.f);
-    popup->txtTierDescription = Label("TierDescription", panel, {490, 1195}, {860, 44}, "", 30.f);
-    popup->txtMainCurrency = Label("MainCurrency", panel, {250, 1140}, {300, 60}, "", 44.f);
+    popup->txtTierProgress = Centred(Label("TierProgressText", panel, {490, 1240}, {400, 40}, "", 30.f));
+    popup->txtTierDescription = Centred(Label("TierDescription", panel, {490, 1195}, {860, 44}, "", 30.f));
+    // The prestige currency held, and what the next prestige would add to it.
+    PrestigeIcon("MainCurrencyIcon", panel, {130, 1140}, {56, 56});
+    popup->txtMainCurrency = Label("MainCurrency", panel, {290, 1140}, {240, 60}, "", 44.f);
+    popup->txtMainCurrency->SetAlignment(engine::TextAlignment::MiddleLeft);
     engine::RectTransform* pending = Rect("PendingCurrency", panel, {730, 1140}, {300, 60});
     popup->pendingCurrencyContainer = pending->gameObject();
-    popup->txtPendingCurrency = Label("Amount", pending, {150, 30}, {300, 60}, "", 44.f);
+    PrestigeIcon("Icon", pending, {40, 30}, {56, 56});
+    popup->txtPendingCurrency = Label("Amount", pending, {190, 30}, {220, 60}, "", 44.f);
+    popup->txtPendingCurrency->SetAlignment(engine::TextAlignment::MiddleLeft);
+    popup->txtPendingCurrency->SetColor({0.45f, 0.95f, 0.45f, 1.f});
 
     int y = 1060;
     DB_StatPrestige::ForEachEntity([&](DB_StatPrestige* stat) {
@@ -128,28 +166,63 @@ void BuildPrestigePopup(engine::Transform* canvas) {
         y -= 100;
     });
 
-    popup->txtLevelsProgress = Label("LevelsProgress", panel, {250, 70}, {260, 60}, "", 40.f);
+    popup->txtLevelsProgress = Centred(Label("LevelsProgress", panel, {250, 70}, {260, 60}, "", 40.f));
     popup->sliderLevelsProgress = Slider("LevelsSlider", panel, {250, 30}, {300, 20});
-    popup->txtPrestigeInfo = Label("PrestigeInfo", panel, {250, 150}, {400, 100}, "", 28.f);
+    popup->sliderLevelsProgress->GetComponent<engine::Image>()->SetColor({0.08f, 0.06f, 0.14f, 1.f});
+    popup->txtPrestigeInfo = Centred(Label("PrestigeInfo", panel, {250, 150}, {400, 100}, "", 28.f));
     popup->btnPrestige =
         Button("ButtonDoPrestige", panel, {720, 90}, {380, 130}, "", [popup] { popup->OnPrestigeButtonClicked(); });
+    popup->btnPrestige->GetComponent<engine::Image>()->SetColor({0.62f, 0.3f, 0.85f, 1.f});
     popup->txtPrestigeButtonLabel =
-        Label("Label", popup->btnPrestige->transform(), {190, 85}, {380, 50}, "Prestige", 44.f);
+        Centred(Label("Label", popup->btnPrestige->transform(), {190, 88}, {380, 50}, "Prestige", 44.f));
+    PrestigeIcon("CurrencyIcon", popup->btnPrestige->transform(), {130, 35}, {40, 40});
     popup->txtPrestigeButtonCurrency =
-        Label("Currency", popup->btnPrestige->transform(), {190, 35}, {380, 44}, "", 36.f);
+        Label("Currency", popup->btnPrestige->transform(), {240, 35}, {160, 44}, "", 36.f);
+    popup->txtPrestigeButtonCurrency->SetAlignment(engine::TextAlignment::MiddleLeft);
     Button("ButtonPrestigeInfo", panel, {80, 1530}, {90, 90}, "?", [] {
         if (auto* info = UIPopUpPrestigeInfo::Instance()) info->Show(true);
     });
     root.object->SetActive(true);
 }
 
+// The first prestige's entry: the popup fades in while its panel springs up from small, then the
+// confirm button pulses twice to show where to tap.
+Qd::Zelvo::Runtime::ZelvoPlayer* BuildFirstPrestigeEntry(const ElementRoot& root, engine::Transform* panel,
+                                                         engine::Transform* confirm) {
+    using namespace Qd::Zelvo::Runtime;
+    using Qd::Zelvo::Modules::ZelvoClipCanvasGroupAlpha;
+    using Qd::Zelvo::Modules::ZelvoClipScale;
+    auto* player =
+        engine::GameObject::Create("FbShowForTutorial", root.object->transform())->AddComponent<ZelvoPlayer>();
+    player->SetTimelineDuration(1.3f);
+    auto& fade = AddZelvoClip<ZelvoClipCanvasGroupAlpha>(*player, 0.f, 0.3f);
+    fade.Targets().AddTarget(root.container->gameObject()->GetComponent<engine::CanvasGroup>());
+    SetZelvoFromTo(fade.Alpha(), 0.f, 1.f);
+    const auto scale = [&](engine::Transform* target, float start, float seconds, float from, float to) {
+        auto& clip = AddZelvoClip<ZelvoClipScale>(*player, start, seconds);
+        clip.Targets().AddTarget(target);
+        SetZelvoFromTo(clip.Scale(), glm::vec3(from), glm::vec3(to));
+    };
+    scale(panel, 0.f, 0.35f, 0.5f, 1.08f);
+    scale(panel, 0.35f, 0.15f, 1.08f, 1.f);
+    scale(confirm, 0.5f, 0.2f, 1.f, 1.15f);
+    scale(confirm, 0.7f, 0.2f, 1.15f, 1.f);
+    scale(confirm, 0.9f, 0.2f, 1.f, 1.15f);
+    scale(confirm, 1.1f, 0.2f, 1.15f, 1.f);
+    return player;
+}
+
 void BuildAreYouSurePopup(engine::Transform* canvas) {
     ElementRoot root = MakeElementRoot("UIPopUpAreYouSure", canvas, false);
     auto* popup = root.object->AddComponent<UIPopUpAreYouSure>();
     engine::Transform* panel = PopupPanel(popup, root, "Are you sure?", {860, 720}, kPrestigeLook);
-    Label("Text", panel, {430, 480}, {760, 120}, "Prestige resets this era's progress\nand pays:", 36.f);
-    popup->txtPendingCurrency = Label("PendingCurrency", panel, {430, 340}, {400, 90}, "", 64.f);
+    Centred(Label("Text", panel, {430, 480}, {760, 120}, "Prestige resets this era's progress\nand pays:", 36.f));
+    PrestigeIcon("PendingIcon", panel, {330, 340}, {80, 80});
+    popup->txtPendingCurrency = Label("PendingCurrency", panel, {520, 340}, {260, 90}, "", 64.f);
+    popup->txtPendingCurrency->SetAlignment(engine::TextAlignment::MiddleLeft);
     popup->btnConfirm = Button("ButtonPrestigeConfirm", panel, {430, 140}, {420, 140}, "Prestige");
+    popup->btnConfirm->GetComponent<engine::Image>()->SetColor({0.62f, 0.3f, 0.85f, 1.f});
+    popup->fbOnShowForTutorial = BuildFirstPrestigeEntry(root, panel, popup->btnConfirm->transform());
     root.object->SetActive(true);
 }
 
@@ -157,10 +230,11 @@ void BuildPrestigeInfoPopup(engine::Transform* canvas) {
     ElementRoot root = MakeElementRoot("UIPopUpPrestigeInfo", canvas, false);
     auto* popup = root.object->AddComponent<UIPopUpPrestigeInfo>();
     engine::Transform* panel = PopupPanel(popup, root, "Prestige", {860, 900}, kPrestigeLook);
-    Label("Text", panel, {430, 450}, {760, 520},
-          "Prestige to start the era again for a permanent boost.\nPrestige currency buys stat levels;\nbuying levels "
-          "raises your tier and unlocks more stats.",
-          34.f);
+    Centred(Label(
+        "Text", panel, {430, 450}, {760, 520},
+        "Prestige to start the era again for a permanent boost.\nPrestige currency buys stat levels;\nbuying levels "
+        "raises your tier and unlocks more stats.",
+        34.f));
     root.object->SetActive(true);
 }
 

@@ -2,11 +2,14 @@
 
 #include "animation/ZelvoPlayer.h"
 #include "animation/ZelvoTimelineBuilder.h"
+#include "animation/modules/ZelvoClipScale.h"
 #include "animation/modules/ZelvoLookClips.h"
 #include "platform/canvas/CanvasGroup.h"
 #include "platform/canvas/Image.h"
 #include "platform/canvas/RectTransform.h"
+#include "platform/canvas/Sprite.h"
 #include "platform/canvas/Text.h"
+#include "platform/engine/Resources.h"
 #include "platform/input/FingerDown.h"
 #include "ui/framework/UIButton.h"
 #include "ui/framework/UISlider.h"
@@ -171,6 +174,37 @@ void WireElement(Vexa::UI::Core::Components::Element::UIElement* element, const 
     auto* group = root.container->gameObject()->GetComponent<engine::CanvasGroup>();
     element->FbShow = Fade("FbShow", root.object->transform(), group, 0.f, 1.f);
     element->FbHide = Fade("FbHide", root.object->transform(), group, 1.f, 0.f);
+}
+
+ZelvoPlayer* BuildClickPunch(engine::Transform* target) {
+    auto* player = GameObject::Create("FbClick", target)->AddComponent<ZelvoPlayer>();
+    player->SetTimelineDuration(0.24f);
+    auto& grow = Qd::Zelvo::Runtime::AddZelvoClip<Qd::Zelvo::Modules::ZelvoClipScale>(*player, 0.f, 0.1f);
+    grow.Targets().AddTarget(target);
+    Qd::Zelvo::Runtime::SetZelvoFromTo(grow.Scale(), glm::vec3(1.f), glm::vec3(1.06f));
+    auto& settle = Qd::Zelvo::Runtime::AddZelvoClip<Qd::Zelvo::Modules::ZelvoClipScale>(*player, 0.1f, 0.14f);
+    settle.Targets().AddTarget(target);
+    Qd::Zelvo::Runtime::SetZelvoFromTo(settle.Scale(), glm::vec3(1.06f), glm::vec3(1.f));
+    return player;
+}
+
+const engine::Sprite* UISprite(const std::string& name) {
+    const std::string path = "Sprites/UI/" + name;
+    // Registered once: registering again would drop the sprite the images already show.
+    if (!engine::Resources::Exists(path))
+        engine::Resources::RegisterFactory<engine::Sprite>(path, [name] {
+            auto sprite = std::make_shared<engine::Sprite>();
+            sprite->name = name;
+            sprite->rect = engine::Rect(0.f, 0.f, 128.f, 128.f);
+            return sprite;
+        });
+    return engine::Resources::Load<engine::Sprite>(path);
+}
+
+engine::Image* StarIcon(const std::string& name, engine::Transform* parent, glm::vec2 centre, glm::vec2 size) {
+    engine::Image* star = Icon(name, parent, centre, size);
+    star->SetSprite(UISprite("icon_star"));
+    return star;
 }
 
 PopupParts BuildPopupPanel(const ElementRoot& root, const std::string& title, glm::vec2 size, const PopupLook& look) {

@@ -13,6 +13,7 @@
 
 namespace engine {
 class Image;
+struct Sprite;
 class RectTransform;
 class Text;
 class Transform;
@@ -26,6 +27,9 @@ class UIPaginationButton;
 }  // namespace Vexa::UI::Core::Components::Pagination
 namespace Vexa::UI::Core::Components {
 class UISlider;
+}
+namespace Qd::Zelvo::Runtime {
+class ZelvoPlayer;
 }
 
 namespace content::screens {
@@ -113,6 +117,13 @@ T* FacedButton(const std::string& name, engine::Transform* parent, glm::vec2 cen
     face = parts.face;
     return button;
 }
+
+// A button's click punch: the target grows a little and settles back (a button's FbClick).
+Qd::Zelvo::Runtime::ZelvoPlayer* BuildClickPunch(engine::Transform* target);
+// A picture of the screens' own by its name in the looks file ("icon_star", "icon_lock").
+const engine::Sprite* UISprite(const std::string& name);
+// A star picture (a tier's star).
+engine::Image* StarIcon(const std::string& name, engine::Transform* parent, glm::vec2 centre, glm::vec2 size);
 
 // A popup's panel, wired into the popup: returns the panel its content goes under.
 template <typename T>

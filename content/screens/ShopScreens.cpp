@@ -7,6 +7,7 @@
 
 #include "animation/ZelvoPlayer.h"
 #include "animation/ZelvoTimelineBuilder.h"
+#include "animation/modules/ZelvoClipScale.h"
 #include "animation/modules/ZelvoClipPosition.h"
 #include "content/screens/FlyToButtons.h"
 #include "platform/canvas/LayoutElement.h"
@@ -82,6 +83,27 @@ namespace SpecialOffer = Vexa::Game::Components::Shop::SpecialOffer;
 
 namespace {
 
+engine::Text* Centred(engine::Text* label) {
+    label->SetAlignment(engine::TextAlignment::MiddleCenter);
+    return label;
+}
+
+// A price struck through: a red line under the label, across its middle.
+engine::Text* StruckPrice(const std::string& name, engine::Transform* parent, glm::vec2 centre, glm::vec2 size,
+                          float fontSize) {
+    Icon(name + "Strike", parent, centre, {size.x * 0.6f, 5.f})->SetColor({0.95f, 0.3f, 0.3f, 1.f});
+    return Centred(Label(name, parent, centre, size, "", fontSize));
+}
+
+// The discount's percent on a red badge; badge is set to the badge's object.
+engine::Text* DiscountBadge(const std::string& name, engine::Transform* parent, glm::vec2 centre, glm::vec2 size,
+                            float fontSize, engine::GameObject** badge = nullptr) {
+    engine::Image* back = Icon(name + "Badge", parent, centre, size);
+    back->SetColor({0.82f, 0.16f, 0.2f, 1.f});
+    if (badge != nullptr) *badge = back->gameObject();
+    return Centred(Label(name, parent, centre, size, "", fontSize));
+}
+
 // A popup that sells one fixed offer: its item's name, and its price button "ButtonPurchase" low
 // on the panel.
 template <typename T>
@@ -94,10 +116,11 @@ T* FixedOfferPopup(engine::Transform* canvas, const std::string& name, const std
     popup->offer.watchedItems = {popup->offer.shopItem};
     popup->offer.source = source;
     popup->offer.hideOnPurchased = hideOnPurchased;
-    Label("Item", panel, {450, size.y - 240}, {760, 80}, item, 48.f);
+    Centred(Label("Item", panel, {450, size.y - 240}, {760, 80}, item, 48.f));
     auto* buy = Button("ButtonPurchase", panel, {450, 220}, {520, 150}, "");
+    buy->GetComponent<engine::Image>()->SetColor({0.18f, 0.62f, 0.3f, 1.f});
     popup->offer.priceButton = buy;
-    popup->offer.priceText = Label("Price", buy->transform(), {260, 75}, {500, 100}, "", 48.f);
+    popup->offer.priceText = Centred(Label("Price", buy->transform(), {260, 75}, {500, 100}, "", 48.f));
     return popup;
 }
 
@@ -109,7 +132,7 @@ void OfferSlots(engine::Transform* panel, Offers::OfferSlot (&slots)[N], float y
         engine::RectTransform* slot = Rect("Slot" + std::to_string(i + 1), panel,
                                            {50.f + step * (static_cast<float>(i) + 0.5f), y}, {step - 20.f, 200});
         slots[i].image = Icon("Icon", slot, {(step - 20.f) / 2.f, 130}, {120, 120});
-        slots[i].amount = Label("Amount", slot, {(step - 20.f) / 2.f, 30}, {step - 20.f, 50}, "", 36.f);
+        slots[i].amount = Centred(Label("Amount", slot, {(step - 20.f) / 2.f, 30}, {step - 20.f, 50}, "", 36.f));
     }
 }
 
@@ -118,7 +141,7 @@ void RemainingBlock(engine::Transform* panel, float y, engine::Ref<engine::GameO
                     engine::Ref<engine::Text>& text) {
     engine::RectTransform* rect = Rect("Remaining", panel, {450, y}, {800, 60});
     container = rect->gameObject();
-    text = Label("Text", rect, {400, 30}, {800, 60}, "", 36.f);
+    text = Centred(Label("Text", rect, {400, 30}, {800, 60}, "", 36.f));
     rect->gameObject()->SetActive(false);
 }
 
@@ -127,8 +150,8 @@ void RemainingBlock(engine::Transform* panel, float y, engine::Ref<engine::GameO
 template <typename T>
 T* HubButton(engine::Transform* parent, const std::string& name, glm::vec2 centre, const std::string& label) {
     engine::Transform* face = nullptr;
-    auto* button = FacedButton<T>(name, parent, centre, {200, 100}, {0.85f, 0.55f, 0.15f, 1.f}, false, face);
-    Label("Label", face, {100, 50}, {200, 100}, label, 36.f);
+    auto* button = FacedButton<T>(name, parent, centre, {200, 100}, {0.72f, 0.38f, 0.06f, 1.f}, false, face);
+    Centred(Label("Label", face, {100, 50}, {190, 100}, label, 36.f));
     button->gameObject()->SetActive(true);
     return button;
 }
@@ -136,7 +159,7 @@ T* HubButton(engine::Transform* parent, const std::string& name, glm::vec2 centr
 // The special offer's hub button, below the prestige button where the stages page has room: a
 // dimming overlay while the offer rules refuse it and the cooldown left beneath its label.
 SpecialOffer::UI::SpecialOfferButton* SpecialOfferHubButton(engine::Transform* parent) {
-    auto* button = Button("ButtonSpecialOffer", parent, {960, 560}, {200, 100}, "SpecialOffer");
+    auto* button = Button("ButtonSpecialOffer", parent, {960, 560}, {200, 100}, "Special Offer");
     GameObject* object = button->gameObject();
     object->SetActive(false);
     engine::Image* overlay = Icon("DisabledOverlay", object->transform(), {100, 50}, {200, 100});
@@ -370,10 +393,10 @@ void BuildShopPage(Vexa::Game::UI::Screen::Main::Pagination::Pages::UIPageShop* 
     controllerObject->SetActive(true);
 
     // The offers' hub buttons, right on the stages page.
-    HubButton<Offers::NoAdsButton>(stagesContainer, "ButtonNoAds", {960, 1515}, "NoAds");
-    HubButton<Offers::VIPOfferButton>(stagesContainer, "ButtonVIPOffer", {960, 1410}, "VIPOffer");
-    HubButton<Offers::PetBundleButton>(stagesContainer, "ButtonPetOffer", {960, 1300}, "PetOffer");
-    HubButton<Offers::OnePlusOneOfferButton>(stagesContainer, "ButtonOnePlusOne", {960, 1190}, "OnePlusOne");
+    HubButton<Offers::NoAdsButton>(stagesContainer, "ButtonNoAds", {960, 1515}, "No Ads");
+    HubButton<Offers::VIPOfferButton>(stagesContainer, "ButtonVIPOffer", {960, 1410}, "VIP Offer");
+    HubButton<Offers::PetBundleButton>(stagesContainer, "ButtonPetOffer", {960, 1300}, "Pet Offer");
+    HubButton<Offers::OnePlusOneOfferButton>(stagesContainer, "ButtonOnePlusOne", {960, 1190}, "1+1 Offer");
     SpecialOfferHubButton(stagesContainer);
 
     // The era's own offer: the era's name on the button, which opens the era offer popup.
@@ -403,13 +426,16 @@ void BuildTimedOfferPopup(engine::Transform* canvas) {
     ElementRoot root = MakeElementRoot("UIPopupOffer", canvas, true);
     auto* popup = root.object->AddComponent<UIPopupOffer>();
     engine::Transform* panel = PopupPanel(popup, root, "Limited Offer", {900, 1000});
-    popup->txtTitle = Label("ItemName", panel, {450, 760}, {760, 80}, "", 50.f);
-    popup->txtOfferDuration = Label("Duration", panel, {450, 660}, {760, 60}, "", 40.f);
-    popup->txtOldPrice = Label("OldPrice", panel, {300, 540}, {400, 60}, "", 40.f);
-    popup->txtDiscount = Label("Discount", panel, {650, 540}, {300, 60}, "", 40.f);
-    auto* buy = Button("ButtonPurchase", panel, {450, 260}, {520, 150}, "");
+    popup->txtTitle = Centred(Label("ItemName", panel, {450, 760}, {760, 80}, "", 50.f));
+    popup->txtOfferDuration = Centred(Label("Duration", panel, {450, 660}, {760, 60}, "", 40.f));
+    popup->txtOldPrice = StruckPrice("OldPrice", panel, {330, 540}, {300, 60}, 40.f);
+    engine::GameObject* badge = nullptr;
+    popup->txtDiscount = DiscountBadge("Discount", panel, {620, 540}, {160, 70}, 40.f, &badge);
+    popup->labelDiscount = badge;
+    auto* buy = Button("ButtonPurchase", panel, {450, 200}, {520, 150}, "");
+    buy->GetComponent<engine::Image>()->SetColor({0.18f, 0.62f, 0.3f, 1.f});
     popup->buttonPurchase = buy;
-    popup->txtPrice = Label("Price", buy->transform(), {260, 75}, {500, 100}, "", 48.f);
+    popup->txtPrice = Centred(Label("Price", buy->transform(), {260, 75}, {500, 100}, "", 48.f));
     popup->contentHolder = Rect("Content", panel, {450, 400}, {760, 160});
     root.object->SetActive(true);
 }
@@ -419,16 +445,16 @@ UIPopUpSpecialOffer* BuildSpecialOfferPopup(engine::Transform* canvas) {
     ElementRoot root = MakeElementRoot("UIPopUpSpecialOffer", canvas, true);
     auto* popup = root.object->AddComponent<UIPopUpSpecialOffer>();
     engine::Transform* panel = PopupPanel(popup, root, "Special Offer", {900, 1300});
-    popup->offerEndTimeText = Label("EndTime", panel, {450, 1100}, {760, 60}, "", 40.f);
+    popup->offerEndTimeText = Centred(Label("EndTime", panel, {450, 1100}, {760, 60}, "", 40.f));
     popup->offerSlider = Slider("Progress", panel, {450, 1010}, {700, 50});
-    popup->offerSliderText = Label("ProgressText", panel, {450, 1010}, {700, 50}, "", 36.f);
+    popup->offerSliderText = Centred(Label("ProgressText", panel, {450, 1010}, {700, 50}, "", 36.f));
     ScrollList list = VerticalScrollList("List", panel, {450, 520}, {800, 860}, 20.f);
     popup->scrollRect = list.scroll;
     popup->listRoot = list.content;
     // Each full rebuild (each opening) starts at the head of the queue.
     popup->resetScrollToTopAfterRebuild = true;
     engine::RectTransform* empty = Rect("Empty", panel, {450, 600}, {760, 80});
-    Label("Text", empty, {380, 40}, {760, 80}, "All bought! Come back for the next offer.", 36.f);
+    Centred(Label("Text", empty, {380, 40}, {760, 80}, "All bought! Come back for the next offer.", 36.f));
     empty->gameObject()->SetActive(false);
     popup->emptyStateRoot = empty->gameObject();
     root.object->SetActive(true);
@@ -440,24 +466,36 @@ Offers::UIPopUpEraOffer* BuildEraOfferPopup(engine::Transform* canvas) {
     ElementRoot root = MakeElementRoot("UIPopUpEraOffer", canvas, true);
     auto* popup = root.object->AddComponent<Offers::UIPopUpEraOffer>();
     engine::Transform* panel = PopupPanel(popup, root, "Era Offer", {900, 1000});
-    popup->txtHeader = Label("Header", panel, {450, 800}, {760, 70}, "", 48.f);
-    popup->txtExplanation = Label("Explanation", panel, {450, 700}, {800, 60}, "", 32.f);
-    popup->txtInfoMoney = Label("Money", panel, {250, 620}, {300, 60}, "", 40.f);
-    popup->txtInfoGem = Label("Gems", panel, {650, 620}, {300, 60}, "", 40.f);
+    popup->txtHeader = Centred(Label("Header", panel, {450, 800}, {760, 70}, "", 48.f));
+    popup->txtExplanation = Centred(Label("Explanation", panel, {450, 720}, {800, 60}, "", 32.f));
+    // The bundle's Cash and Diamonds, each beside its currency's icon.
+    const auto info = [&](const char* name, const char* icon, float x) {
+        engine::Image* image = Icon(std::string(name) + "Icon", panel, {x - 90.f, 640}, {60, 60});
+        image->SetSprite(engine::Resources::Load<engine::Sprite>(icon));
+        engine::Text* label = Label(name, panel, {x + 40.f, 640}, {200, 60}, "", 40.f);
+        label->SetAlignment(engine::TextAlignment::MiddleLeft);
+        return label;
+    };
+    popup->txtInfoMoney = info("Money", "Sprites/icon_currency_cash", 270);
+    popup->txtInfoGem = info("Gems", "Sprites/icon_currency_diamond", 630);
+    // The reward slots: each line's icon over its amount.
     const auto slot = [&](const char* name, float x, Offers::OfferSlot& into) {
-        engine::RectTransform* rect = Rect(name, panel, {x, 540}, {200, 100});
-        into.image = Icon("Icon", rect, {50, 50}, {80, 80});
-        into.amount = Label("Amount", rect, {140, 50}, {120, 60}, "", 34.f);
+        engine::RectTransform* rect = Rect(name, panel, {x, 500}, {220, 160});
+        rect->gameObject()->AddComponent<engine::Image>()->SetColor({0.22f, 0.3f, 0.45f, 1.f});
+        rect->gameObject()->GetComponent<engine::Image>()->SetRaycastTarget(false);
+        into.image = Icon("Icon", rect, {110, 100}, {90, 90});
+        into.amount = Centred(Label("Amount", rect, {110, 28}, {200, 44}, "", 34.f));
     };
     slot("Slot1", 300, popup->slot1);
     slot("Slot2", 600, popup->slot2);
-    popup->txt_Info = Label("Info", panel, {450, 340}, {800, 50}, "", 28.f);
-    engine::RectTransform* discount = Rect("Discount", panel, {450, 450}, {700, 80});
+    engine::RectTransform* discount = Rect("Discount", panel, {450, 360}, {700, 80});
     popup->discountContainer = discount->gameObject();
-    popup->txtOldPrice = Label("OldPrice", discount, {200, 40}, {380, 70}, "", 36.f);
-    popup->txtDiscount = Label("Percent", discount, {550, 40}, {280, 70}, "", 36.f);
+    popup->txtOldPrice = StruckPrice("OldPrice", discount, {220, 40}, {300, 70}, 36.f);
+    popup->txtDiscount = DiscountBadge("Percent", discount, {500, 40}, {160, 70}, 36.f);
+    popup->txt_Info = Centred(Label("Info", panel, {450, 100}, {800, 50}, "", 28.f));
     auto* buy = Button("ButtonPurchase", panel, {450, 220}, {520, 150}, "");
-    popup->txtPrice = Label("Price", buy->transform(), {260, 75}, {500, 100}, "", 48.f);
+    buy->GetComponent<engine::Image>()->SetColor({0.18f, 0.62f, 0.3f, 1.f});
+    popup->txtPrice = Centred(Label("Price", buy->transform(), {260, 75}, {500, 100}, "", 48.f));
     engine::Ref<Offers::UIPopUpEraOffer> ref(popup);
     buy->ClickedEvent().Subscribe([ref] {
         if (auto* p = ref.get()) p->OnClickButtonPurchase();
@@ -494,20 +532,25 @@ FixedOfferPopups BuildFixedOfferPopups(engine::Transform* canvas) {
         vip->offer.watchedItems.push_back(vip->longDurationShopItem);
         engine::Transform* panel = vip->contentContainer.get();
         if (engine::Transform* title = panel->Find("Title")) vip->txtTitle = title->GetComponent<engine::Text>();
+        // It sells both durations: no one item's name under the title.
+        if (engine::Transform* name = panel->Find("Item")) name->gameObject()->SetActive(false);
         const auto reward = [&](const char* name, const char* caption, float x, float y) {
             engine::RectTransform* rect = Rect(name, panel, {x, y}, {380, 130});
-            Label("Caption", rect, {190, 95}, {380, 50}, caption, 32.f);
-            return Label("Value", rect, {190, 35}, {380, 60}, "", 44.f);
+            rect->gameObject()->AddComponent<engine::Image>()->SetColor({0.22f, 0.3f, 0.45f, 1.f});
+            rect->gameObject()->GetComponent<engine::Image>()->SetRaycastTarget(false);
+            Centred(Label("Caption", rect, {190, 95}, {380, 50}, caption, 32.f));
+            return Centred(Label("Value", rect, {190, 40}, {380, 60}, "", 44.f));
         };
         vip->txtMoveSpeedMultiplier = reward("MoveSpeed", "Move Speed", 250, 1020);
         vip->txtFireRateMultiplier = reward("FireRate", "Fire Rate", 650, 1020);
         vip->txtGoldReward = reward("Gold", "Gold", 250, 870);
         vip->txtBonusWeaponCount = reward("BonusWeapons", "Bonus Weapons", 650, 870);
         RemainingBlock(panel, 740, vip->remainingContainer, vip->remainingText);
-        vip->txtDurationShort = Label("DurationShort", panel, {450, 320}, {760, 50}, "", 36.f);
-        vip->txtDurationLong = Label("DurationLong", panel, {450, 600}, {760, 50}, "", 36.f);
+        vip->txtDurationShort = Centred(Label("DurationShort", panel, {450, 320}, {760, 50}, "", 36.f));
+        vip->txtDurationLong = Centred(Label("DurationLong", panel, {450, 600}, {760, 50}, "", 36.f));
         auto* buyLong = Button("ButtonPurchaseLong", panel, {450, 500}, {520, 150}, "");
-        vip->txtPriceLong = Label("Price", buyLong->transform(), {260, 75}, {500, 100}, "", 48.f);
+        buyLong->GetComponent<engine::Image>()->SetColor({0.18f, 0.62f, 0.3f, 1.f});
+        vip->txtPriceLong = Centred(Label("Price", buyLong->transform(), {260, 75}, {500, 100}, "", 48.f));
         engine::Ref<Offers::UIPopUpVIPOffer> ref(vip);
         buyLong->ClickedEvent().Subscribe([ref] {
             if (auto* p = ref.get()) p->OnClickPurchaseLong();

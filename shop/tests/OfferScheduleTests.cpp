@@ -32,6 +32,7 @@ namespace {
 
 using Vexa::Core::Managers::EventManager;
 using Vexa::Game::Components::Shop::BundleOffer::ShopOfferManager;
+using Vexa::Game::Components::Shop::BundleOffer::UI::UIButtonOffer;
 using Vexa::Game::Components::Shop::BundleOffer::UI::UIOfferButtonController;
 using Vexa::Game::Components::Shop::BundleOffer::UI::Popup::UIPopupOffer;
 using Vexa::Game::Managers::OfferPopup::OfferPopupManager;
@@ -283,6 +284,11 @@ TEST_F(TimedOffers, ABundleOffersPopupShowsItsLinesAndItsButtonOpensItAgain) {
     using Vexa::Game::Components::Shop::BundleOffer::UI::Popup::UIPopupOfferBundleContent;
     At(12, 10);
     ASSERT_TRUE(UIPopupOffer::Instance()->IsVisible());
+    // The popup up, its content shows after it.
+    h.Step(60);
+    ASSERT_NE(UIPopupOffer::Instance()->Content(), nullptr);
+    EXPECT_TRUE(UIPopupOffer::Instance()->Content()->IsVisible());
+    EXPECT_TRUE(UIPopupOffer::Instance()->Content()->Container->activeInHierarchy());
     const auto lineAmounts = [] {
         auto* content = dynamic_cast<UIPopupOfferBundleContent*>(UIPopupOffer::Instance()->Content());
         std::vector<std::string> amounts;
@@ -311,9 +317,12 @@ TEST_F(TimedOffers, ABundleOffersPopupShowsItsLinesAndItsButtonOpensItAgain) {
     EXPECT_EQ(UIPopupOffer::Instance()->txtOldPrice->text(), "$4.49");
     EXPECT_EQ(UIPopupOffer::Instance()->txtDiscount->text(), "50%");
     EXPECT_TRUE(UIPopupOffer::Instance()->txtOldPrice->gameObject()->activeSelf());
+    ASSERT_NE(UIPopupOffer::Instance()->labelDiscount.get(), nullptr);
+    EXPECT_TRUE(UIPopupOffer::Instance()->labelDiscount->activeSelf()) << "the badge shows the discount";
     item->SetDiscountPercent(0.f);
     UIPopupOffer::Instance()->Initialize();
     EXPECT_FALSE(UIPopupOffer::Instance()->txtOldPrice->gameObject()->activeSelf()) << "no discount, no old price";
+    EXPECT_FALSE(UIPopupOffer::Instance()->labelDiscount->activeSelf()) << "no discount, no badge";
     engine::Ref<engine::GameObject> firstContent(UIPopupOffer::Instance()->Content()->gameObject());
     TapPath(UIPopupOffer::Instance(), "Container/Panel/ButtonClose");
     h.Step(60);
@@ -322,11 +331,30 @@ TEST_F(TimedOffers, ABundleOffersPopupShowsItsLinesAndItsButtonOpensItAgain) {
     auto* buttons = engine::SceneManager::FindFirstObjectByType<UIOfferButtonController>();
     ASSERT_NE(buttons, nullptr);
     ASSERT_EQ(buttons->OfferButtons().size(), 1u);
-    Tap(buttons->OfferButtons()[0]->gameObject());
-    h.Step(30);
+    UIButtonOffer* button = buttons->OfferButtons()[0].get();
+    ASSERT_NE(button->timeContainer.get(), nullptr);
+    EXPECT_TRUE(button->timeContainer->activeSelf()) << "a timed offer's button shows its time left";
+    EXPECT_FALSE(button->txtTime->text().empty());
+    // The fresh content waits for the popup: hidden as the popup starts to show.
+    bool contentBeforePopup = false;
+    const engine::Subscription watch = UIPopupOffer::Instance()->ActionShowStart.Subscribe([&] {
+        const auto* content = UIPopupOffer::Instance()->Content();
+        contentBeforePopup = content != nullptr && content->IsVisible();
+    });
+    Tap(button->gameObject());
+    h.Step(60);
+    UIPopupOffer::Instance()->ActionShowStart.Unsubscribe(watch);
     EXPECT_TRUE(UIPopupOffer::Instance()->IsVisible());
+    EXPECT_TRUE(UIPopupOffer::Instance()->Content()->IsVisible()) << "the fresh content shows too";
+    EXPECT_FALSE(contentBeforePopup) << "the content shows after its popup";
     EXPECT_EQ(lineAmounts(), expected);
     EXPECT_FALSE(firstContent) << "the last offer's content was destroyed";
+    // An offer without an end: no time on its button.
+    const float duration = offer->Duration();
+    offer->SetDuration(0.f);
+    button->UpdateTime();
+    EXPECT_FALSE(button->timeContainer->activeSelf());
+    offer->SetDuration(duration);
 }
 
 TEST_F(TimedOffers, ABoughtOfferEndsAtOnceInsteadOfStayingActive) {

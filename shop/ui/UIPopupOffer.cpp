@@ -80,7 +80,11 @@ namespace Popup {
 void UIPopupOffer::Show(DB_ShopOffer* offer) {
     offerEntity = offer;
     Initialize();
-    UIPopup::Show(true);
+    engine::Ref<UIPopupOffer> self(this);
+    UIPopup::Show(true, {}, [self] {
+        UIPopupOffer* popup = self.get();
+        if (UIPopupOfferContent* shown = popup != nullptr ? popup->content.get() : nullptr) shown->Show(true);
+    });
 }
 
 void UIPopupOffer::Initialize() {
@@ -129,6 +133,7 @@ void UIPopupOffer::SetupPrice(const DB_ShopItem* item) {
     const bool discounted = item->DiscountPercent() > 0.f;
     for (const engine::Ref<engine::Text>& text : {txtOldPrice, txtDiscount})
         if (engine::Text* t = text.get()) t->gameObject()->SetActive(discounted);
+    if (engine::GameObject* badge = labelDiscount.get()) badge->SetActive(discounted);
     if (!discounted) return;
     Put(txtOldPrice, ShopItemDisplayHelper::OldPriceText(item));
     Put(txtDiscount, fmt::format("{0}%", item->DiscountPercent()));
@@ -184,7 +189,10 @@ void UIButtonOffer::Show(DB_ShopOffer* offer) {
 }
 
 void UIButtonOffer::UpdateTime() {
-    if (offerEntity == nullptr || offerEntity->Duration() <= 0.f) return;
+    if (offerEntity == nullptr) return;
+    const bool timed = offerEntity->Duration() > 0.f;
+    if (engine::GameObject* container = timeContainer.get()) container->SetActive(timed);
+    if (!timed) return;
     Put(txtTime, Core::Utilities::TimeExtensions::GetPrettyTime(Remaining(offerEntity)));
 }
 

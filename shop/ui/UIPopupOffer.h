@@ -39,6 +39,8 @@ public:
     DB_ShopOffer* OfferEntity() const { return offerEntity; }
 
     engine::Ref<engine::Text> txtTitle, txtPrice, txtOldPrice, txtDiscount, txtOfferDuration;
+    // The discount's badge, shown and hidden with its percent.
+    engine::Ref<engine::GameObject> labelDiscount;
     engine::Ref<Vexa::UI::Core::Components::Button::UIButton> buttonPurchase;
     // Where the offer's content template goes; the content of the offer shown last.
     engine::Ref<engine::Transform> contentHolder;
@@ -67,6 +69,8 @@ public:
     DB_ShopOffer* OfferEntity() const { return offerEntity; }
 
     engine::Ref<engine::Text> txtTime;
+    // Holds the time left; hidden for an offer without an end.
+    engine::Ref<engine::GameObject> timeContainer;
 
     bool operator==(const UIButtonOffer&) const = default;
 

@@ -6,6 +6,7 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Cloneable.h"
 #include "platform/engine/Ref.h"
+#include "ui/framework/UIElement.h"
 
 class DB_ShopBundle;
 class DB_ShopBundleItem;
@@ -20,7 +21,9 @@ class Transform;
 
 namespace Vexa::Game::Components::Shop::BundleOffer::UI::Popup {
 
-class UIPopupOfferContent : public engine::Cloneable<UIPopupOfferContent> {
+// An element: the popup shows it, with its own feedback, once the popup has shown.
+class UIPopupOfferContent
+    : public engine::Cloneable<UIPopupOfferContent, Vexa::UI::Core::Components::Element::UIElement> {
 public:
     virtual void Initialize(DB_ShopOffer* _offer);
     virtual void SetupTexts();

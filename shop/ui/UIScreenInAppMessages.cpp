@@ -12,31 +12,34 @@ void SetShown(const engine::Ref<engine::GameObject>& frame, bool shown) {
 }
 
 // The store's managers show their purchase and restore messages here.
-[[maybe_unused]] const bool kOverlayHook = (
-    ::Vexa::Core::Managers::PurchaseOverlay::Overlay() =
-        [](::Vexa::Core::Managers::PurchaseOverlay::Step step, const std::string& message) {
-            using Step = ::Vexa::Core::Managers::PurchaseOverlay::Step;
-            UIScreenInAppMessages* screen = UIScreenInAppMessages::Instance();
-            if (screen == nullptr) return false;
-            switch (step) {
-                case Step::Present: break;
-                case Step::ShowLoading: screen->ShowLoadingMessage(); break;
-                case Step::HideLoading:
-                    screen->HideLoadingMessage();
-                    screen->Hide(false);
-                    break;
-                case Step::ShowSuccess: screen->ShowSuccessMessage(); break;
-                case Step::HideSuccess: screen->HideSuccessMessage(); break;
-                case Step::ShowFail: screen->ShowFailMessage(message); break;
-                case Step::HideFail: screen->HideFailMessage(); break;
-            }
-            return true;
-        },
-    true);
+void InstallOverlayHook() {
+    ::Vexa::Core::Managers::PurchaseOverlay::Overlay() = [](::Vexa::Core::Managers::PurchaseOverlay::Step step,
+                                                            const std::string& message) {
+        using Step = ::Vexa::Core::Managers::PurchaseOverlay::Step;
+        UIScreenInAppMessages* screen = UIScreenInAppMessages::Instance();
+        if (screen == nullptr) return false;
+        switch (step) {
+            case Step::Present: break;
+            case Step::ShowLoading: screen->ShowLoadingMessage(); break;
+            case Step::HideLoading:
+                screen->HideLoadingMessage();
+                screen->Hide(false);
+                break;
+            case Step::ShowSuccess: screen->ShowSuccessMessage(); break;
+            case Step::HideSuccess: screen->HideSuccessMessage(); break;
+            case Step::ShowFail: screen->ShowFailMessage(message); break;
+            case Step::HideFail: screen->HideFailMessage(); break;
+        }
+        return true;
+    };
+}
 
 }  // namespace
 
-UIScreenInAppMessages::~UIScreenInAppMessages() = default;
+void UIScreenInAppMessages::Init() {
+    UIScreen::Init();
+    InstallOverlayHook();
+}
 
 void UIScreenInAppMessages::ShowLoadingMessage() {
     Show(false, {}, [this] { SetShown(loadingMessage, true); });

@@ -14,10 +14,6 @@ namespace Vexa::Game::UI::Screens::InAppMessages {
 
 class UIScreenInAppMessages : public Vexa::UI::Core::Components::Screen::UIScreen<UIScreenInAppMessages> {
 public:
-    // Defined beside the overlay hook: the class's vtable lives there, so every program that
-    // builds the screen also links the hook that shows it.
-    ~UIScreenInAppMessages() override;
-
     void ShowLoadingMessage();
     void HideLoadingMessage();
     void ShowSuccessMessage();
@@ -27,6 +23,11 @@ public:
 
     engine::Ref<engine::GameObject> loadingMessage, messageSuccess, messageFail;
     engine::Ref<engine::Text> txtFailReason;
+
+protected:
+    // Fills the store's overlay slot with this screen. Defined beside the slot's filling, so a
+    // program that makes the screen always links it.
+    void Init() override;
 };
 
 }  // namespace Vexa::Game::UI::Screens::InAppMessages

@@ -21,6 +21,7 @@
 #include "game/boot/WalletManager.h"
 #include "game/meta/gear/GearManager.h"
 #include "game/meta/gear/GearRules.h"
+#include "platform/canvas/Sprite.h"
 #include "platform/canvas/Canvas.h"
 #include "platform/canvas/Image.h"
 #include "platform/canvas/RectTransform.h"
@@ -135,6 +136,12 @@ TEST_F(GearPage, OnlyTheEquipmentTabIsOfferedAndItsPageShows) {
     for (const char* hidden : {"Titles/ButtonTalents", "Titles/ButtonArtifacts", "TalentsPage", "ArtifactsPage"})
         EXPECT_FALSE(At(tabs + hidden)->gameObject()->activeInHierarchy()) << hidden;
     EXPECT_TRUE(At(tabs + "EquipmentPage")->gameObject()->activeInHierarchy());
+    // The selected tab shows its lit background, without the veil of the others.
+    const engine::Image* background = At(tabs + "Titles/Equipment/IMG_BG")->GetComponent<engine::Image>();
+    ASSERT_NE(background, nullptr);
+    ASSERT_NE(background->sprite(), nullptr);
+    EXPECT_EQ(background->sprite()->name, "tab_gear_selected");
+    EXPECT_FALSE(At(tabs + "Titles/Equipment/BG_White_Extras")->gameObject()->activeSelf());
 }
 
 // A row holding a piece of every slot shows each piece's level once, inside its own frame: the

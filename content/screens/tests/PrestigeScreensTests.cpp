@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "animation/ZelvoPlayer.h"
+#include "animation/ZelvoPlayerEvents.h"
 #include "content/scenes/GameContent.h"
 #include "game/testing/ShippedGame.h"
 #include "platform/engine/testing/LogCapture.h"
@@ -319,6 +321,7 @@ TEST_F(PrestigeFlow, StatRowsShowTheirStateAndATapBuysOrRaisesOneToast) {
         int tier, level, money;  // toasts a tap raises
         int levelAfter;
         std::int64_t balanceAfter;
+        bool punched;  // the row's click punch played
     };
     DB_StatPrestige* damage = DB_StatPrestige::E_Damage();
     const std::vector<Case> cases{
@@ -331,7 +334,7 @@ TEST_F(PrestigeFlow, StatRowsShowTheirStateAndATapBuysOrRaisesOneToast) {
              EXPECT_TRUE(active(row, "Locked/Star1"));
              EXPECT_FALSE(active(row, "Locked/Star2"));
          },
-         1, 0, 0, 0, 100},
+         1, 0, 0, 0, 100, false},
         {"maxed", "ButtonPrestigeStat_Damage", [damage] { damage->SetCurrentLevel(10); },
          [&](engine::GameObject* row) {
              EXPECT_EQ(text(row, "Unlocked/Level"), "MAX");
@@ -340,7 +343,7 @@ TEST_F(PrestigeFlow, StatRowsShowTheirStateAndATapBuysOrRaisesOneToast) {
              EXPECT_FALSE(active(row, "Unlocked/Cost"));
              EXPECT_TRUE(active(row, "Unlocked/Disabled"));
          },
-         0, 0, 0, 10, 100},
+         0, 0, 0, 10, 100, false},
         {"needs prestige level 4", "ButtonPrestigeStat_Damage",
          [damage] {
              damage->SetCurrentLevel(0);
@@ -352,7 +355,7 @@ TEST_F(PrestigeFlow, StatRowsShowTheirStateAndATapBuysOrRaisesOneToast) {
              EXPECT_TRUE(active(row, "Unlocked/Disabled"));
              EXPECT_FALSE(active(row, "Unlocked/Enabled"));
          },
-         0, 1, 0, 0, 100},
+         0, 1, 0, 0, 100, false},
         {"too little currency", "ButtonPrestigeStat_Damage",
          [damage] {
              damage->CostTable().front()->SetRequiredPrestigeLevel(0);
@@ -364,7 +367,7 @@ TEST_F(PrestigeFlow, StatRowsShowTheirStateAndATapBuysOrRaisesOneToast) {
              EXPECT_EQ(text(row, "Unlocked/NextValue"), "%10");
              EXPECT_TRUE(active(row, "Unlocked/Disabled"));
          },
-         0, 0, 1, 0, 2},
+         0, 0, 1, 0, 2, false},
         {"affordable", "ButtonPrestigeStat_Damage",
          [] { WalletManager::Instance()->SetBalance(DB_Currency::E_Prestige(), 100); },
          [&](engine::GameObject* row) {
@@ -372,7 +375,7 @@ TEST_F(PrestigeFlow, StatRowsShowTheirStateAndATapBuysOrRaisesOneToast) {
              EXPECT_TRUE(active(row, "Unlocked/Enabled"));
              EXPECT_FALSE(active(row, "Unlocked/Disabled"));
          },
-         0, 0, 0, 1, 97},
+         0, 0, 0, 1, 97, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -383,7 +386,13 @@ TEST_F(PrestigeFlow, StatRowsShowTheirStateAndATapBuysOrRaisesOneToast) {
         row->GetComponent<UIPrestigeButtonUpgradeProperty>()->Setup();
         c.shows(row);
         tierToasts = levelToasts = moneyToasts = 0;
+        auto* punch = row->GetComponent<UIPrestigeButtonUpgradeProperty>()->FbClick.get();
+        ASSERT_NE(punch, nullptr) << "the row has no click punch";
+        int punches = 0;
+        const engine::Subscription watch = punch->GetZelvoPlayerEvents()->AddOnStartPlaying([&] { ++punches; });
         Tap(c.row);
+        punch->GetZelvoPlayerEvents()->RemoveOnStartPlaying(watch);
+        EXPECT_EQ(punches, c.punched ? 1 : 0) << "the punch plays after a bought level only";
         EXPECT_EQ(tierToasts, c.tier);
         EXPECT_EQ(levelToasts, c.level);
         EXPECT_EQ(moneyToasts, c.money);
@@ -394,6 +403,50 @@ TEST_F(PrestigeFlow, StatRowsShowTheirStateAndATapBuysOrRaisesOneToast) {
     EXPECT_EQ(text(Named("ButtonPrestigeStat_Damage"), "Unlocked/Level"), "Lv.2")
         << "the row shows the level it bought";
     EXPECT_EQ(Named("TierProgress")->GetComponent<engine::Text>()->text(), "1/5");
+}
+
+// The first prestige's confirmation enters with its own animation, the normal show left out, and
+// ends shown with the amount it pays; from the second prestige on it shows as any popup does.
+TEST_F(PrestigeFlow, TheFirstPrestigesConfirmationEntersWithItsOwnAnimation) {
+    PrepareForPrestige(h);
+    PrestigeManager::Instance()->AddPendingPrestigeCurrency(40, "LevelEndColumn");
+    UIPopUpAreYouSure* popup = UIPopUpAreYouSure::Instance();
+    ASSERT_NE(popup->fbOnShowForTutorial.get(), nullptr);
+    ASSERT_NE(popup->FbShow.get(), nullptr);
+    struct Count {
+        int tutorial = 0, normal = 0;
+    } count;
+    auto* tutorial = popup->fbOnShowForTutorial->GetZelvoPlayerEvents();
+    auto* normal = popup->FbShow->GetZelvoPlayerEvents();
+    const engine::Subscription a = tutorial->AddOnStartPlaying([&] { ++count.tutorial; });
+    const engine::Subscription b = normal->AddOnStartPlaying([&] { ++count.normal; });
+    const auto open = [&] {
+        count = {};
+        Tap("ButtonPrestige");
+        h.Step(30);
+        ASSERT_TRUE(UIPopUpPrestige::Instance()->IsVisible());
+        Tap("ButtonDoPrestige");
+        h.Step(120);
+        ASSERT_TRUE(popup->IsVisible());
+        EXPECT_EQ(Named("PendingCurrency")->GetComponent<engine::Text>()->text(), "40");
+        EXPECT_NEAR(popup->transform()->Find("Container/Panel")->localScale().x, 1.f, 1e-3f) << "it ends at rest";
+    };
+    ASSERT_EQ(DB_PlayerProgress::E_Default()->PrestigeLevel(), 0);
+    ASSERT_NO_FATAL_FAILURE(open());
+    EXPECT_EQ(count.tutorial, 1);
+    EXPECT_EQ(count.normal, 0);
+
+    // Closed, both popups; a player who has prestiged before.
+    for (Vexa::UI::Core::Components::Element::UIElement* up :
+         std::initializer_list<Vexa::UI::Core::Components::Element::UIElement*>{popup, UIPopUpPrestige::Instance()})
+        up->Hide(false);
+    h.Step(30);
+    DB_PlayerProgress::E_Default()->SetPrestigeLevel(1);
+    ASSERT_NO_FATAL_FAILURE(open());
+    EXPECT_EQ(count.tutorial, 0);
+    EXPECT_EQ(count.normal, 1);
+    tutorial->RemoveOnStartPlaying(a);
+    normal->RemoveOnStartPlaying(b);
 }
 
 // An era upgrade row whose next step waits for prestige level 1 shows the level it needs; the
