@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/EventListener.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 
 namespace Vexa::Game::Components {
@@ -62,7 +62,6 @@ public:
 private:
     void Start();
     void End(const char* result);
-    void StopListening();
     // Every gate passed, giant defeated and obstacle destroyed now among the level's, by instance id.
     std::vector<std::pair<int, int>> Done() const;
     // The level's gates, giants and obstacles and the pools' bullets, inactive ones too, from the
@@ -92,7 +91,7 @@ private:
     int _framesToCollect = 0;
     std::vector<std::string> _lines;
     Totals _totals;
-    Vexa::Core::EventListener _onStart, _onComplete, _onFail;
+    std::vector<engine::ScopedSubscription> _listenings;  // last: the listeners use the members above
 };
 
 }  // namespace vexa::app
