@@ -39,7 +39,7 @@ void CollectibleParticleController::PlayAnimation() {
     RemoveArrivalHook();
     if (auto* events = show->GetZelvoPlayerEvents()) {
         engine::Ref<CollectibleParticleController> self(this);
-        arrivalHook = events->AddOnCompletePlaying([self] {
+        arrivalHook = events->AddOnCompletePlayingScoped([self] {
             if (self) self->OnAnimationComplete();
         });
     }
@@ -58,12 +58,7 @@ void CollectibleParticleController::OnAnimationComplete() {
     if (auto* pool = Pooling::PoolManager::Instance(); pool && !poolId.empty()) pool->Return(this);
 }
 
-void CollectibleParticleController::RemoveArrivalHook() {
-    if (arrivalHook == 0) return;
-    if (auto* show = fbShow.get())
-        if (auto* events = show->GetZelvoPlayerEvents()) events->RemoveOnCompletePlaying(arrivalHook);
-    arrivalHook = 0;
-}
+void CollectibleParticleController::RemoveArrivalHook() { arrivalHook.Reset(); }
 
 void CollectibleParticleController::OnGetFromPool() {
     xpAmount = 0.f;

@@ -55,7 +55,7 @@ private:
     void RemoveArrivalHook();
 
     engine::Transient<bool> hasTriggeredXP{false};
-    engine::Transient<engine::Subscription> arrivalHook{0};
+    engine::ScopedSubscription arrivalHook;
 };
 
 }  // namespace Vexa::Game::Components::Collectibles

@@ -81,7 +81,7 @@ void CurrencyParticleController::PlayShowFeedback() {
     RemoveArrivalHook();
     if (auto* events = show->GetZelvoPlayerEvents()) {
         engine::Ref<CurrencyParticleController> self(this);
-        arrivalHook = events->AddOnCompletePlaying([self] {
+        arrivalHook = events->AddOnCompletePlayingScoped([self] {
             if (self) self->OnArrived();
         });
     }
@@ -100,12 +100,7 @@ void CurrencyParticleController::OnArrived() {
     }
 }
 
-void CurrencyParticleController::RemoveArrivalHook() {
-    if (arrivalHook == 0) return;
-    if (auto* show = fbShow.get())
-        if (auto* events = show->GetZelvoPlayerEvents()) events->RemoveOnCompletePlaying(arrivalHook);
-    arrivalHook = 0;
-}
+void CurrencyParticleController::RemoveArrivalHook() { arrivalHook.Reset(); }
 
 void CurrencyParticleController::OnGetFromPool() {
     endValue = 0;

@@ -61,7 +61,7 @@ private:
     engine::Transient<engine::Ref<::Vexa::UI::Core::Components::ResourceBar::UIResourceBar>> resourceBar;
     engine::Transient<std::int64_t> endValue{0};
     engine::Transient<bool> isFirst{false};
-    engine::Transient<engine::Subscription> arrivalHook{0};
+    engine::ScopedSubscription arrivalHook;
 };
 
 }  // namespace Vexa::Game::Components::Collectibles

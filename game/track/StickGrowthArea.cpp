@@ -104,15 +104,14 @@ void StickGrowthArea::OnEnable() {
     ApplyEraStickRoot();
     if (auto* detector = playerInteractionDetector.get()) {
         engine::Ref<StickGrowthArea> self(this);
-        interactionHook = detector->ActionOnInteraction.Subscribe([self](Weapons::WeaponInteraction* w) {
+        interactionHook = detector->ActionOnInteraction.SubscribeScoped([self](Weapons::WeaponInteraction* w) {
             if (self) self->OnPlayerInteraction(w);
         });
     }
 }
 
 void StickGrowthArea::OnDisable() {
-    if (auto* detector = playerInteractionDetector.get()) detector->ActionOnInteraction.Unsubscribe(interactionHook);
-    interactionHook = 0;
+    interactionHook.Reset();
     if (isConsumingCurrency) {
         isConsumingCurrency = false;
         if (auto* counter = Player::PlayerWaterCounter::OfSquad()) counter->HideWaterCounter();

@@ -99,7 +99,7 @@ private:
     engine::Transient<std::int64_t> completedParticles{0};
     engine::Transient<std::int64_t> totalParticlesToSpawn{0};
     engine::Transient<bool> wasTotalCurrencyOdd{false};
-    engine::Transient<engine::Subscription> interactionHook{0};
+    engine::ScopedSubscription interactionHook;
     engine::Transient<tasks::CancellationTokenSource> lifetime;
 };
 

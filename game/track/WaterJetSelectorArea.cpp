@@ -248,16 +248,13 @@ void WaterJetSelectorArea::OnEnable() {
     (void)resetHooked;
     if (auto* detector = playerInteractionDetector.get()) {
         engine::Ref<WaterJetSelectorArea> self(this);
-        interactionHook = detector->ActionOnInteraction.Subscribe([self](Weapons::WeaponInteraction* w) {
+        interactionHook = detector->ActionOnInteraction.SubscribeScoped([self](Weapons::WeaponInteraction* w) {
             if (self) self->OnPlayerInteraction(w);
         });
     }
 }
 
-void WaterJetSelectorArea::OnDisable() {
-    if (auto* detector = playerInteractionDetector.get()) detector->ActionOnInteraction.Unsubscribe(interactionHook);
-    interactionHook = 0;
-}
+void WaterJetSelectorArea::OnDisable() { interactionHook.Reset(); }
 
 void WaterJetSelectorArea::OnDestroy() {
     lifetime.Cancel();

@@ -150,7 +150,7 @@ private:
     engine::Transient<std::int64_t> currentWaterJetCost{0};
     engine::Transient<float> targetSliderValue{0.f};
     engine::Transient<std::optional<std::int64_t>> pendingOverflow;
-    engine::Transient<engine::Subscription> interactionHook{0};
+    engine::ScopedSubscription interactionHook;
     engine::Transient<tasks::CancellationTokenSource> lifetime;
 };
 
