@@ -23,8 +23,6 @@ const std::vector<ZelvoPlayer*>& EmptyList() {
 }  // namespace
 
 ZelvoManager::~ZelvoManager() {
-    if (_unloadedSub) engine::SceneManager::sceneUnloaded().Unsubscribe(_unloadedSub);
-    if (_loadedSub) engine::SceneManager::sceneLoaded().Unsubscribe(_loadedSub);
     if (s_instance == this) s_instance = nullptr;
 }
 
@@ -48,10 +46,10 @@ void ZelvoManager::SpawnOnStart() {
 }
 
 void ZelvoManager::Init() {
-    if (!_loadedSub) _loadedSub = engine::SceneManager::sceneLoaded().Subscribe([](engine::Scene&) {});
-    if (!_unloadedSub)
+    if (!_loadedSub.Active()) _loadedSub = engine::SceneManager::sceneLoaded().SubscribeScoped([](engine::Scene&) {});
+    if (!_unloadedSub.Active())
         _unloadedSub =
-            engine::SceneManager::sceneUnloaded().Subscribe([this](engine::Scene& s) { OnSceneUnloaded(s); });
+            engine::SceneManager::sceneUnloaded().SubscribeScoped([this](engine::Scene& s) { OnSceneUnloaded(s); });
 }
 
 void ZelvoManager::OnSceneUnloaded(engine::Scene&) { _players.clear(); }

@@ -47,8 +47,9 @@ private:
     ZelvoPlayerInstance* Find(std::string_view name);
 
     std::unordered_map<std::string, ZelvoPlayerInstance> _players;
-    engine::Subscription _loadedSub = 0;
-    engine::Subscription _unloadedSub = 0;
+    // Last: the handlers use the registry above.
+    engine::ScopedSubscription _loadedSub;
+    engine::ScopedSubscription _unloadedSub;
 };
 
 }  // namespace Qd::Zelvo::Runtime

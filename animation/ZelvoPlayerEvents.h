@@ -28,6 +28,29 @@ public:
     engine::Subscription AddOnStop(Action action) { return StopAction.Subscribe(std::move(action)); }
     void RemoveOnStop(engine::Subscription id) { StopAction.Unsubscribe(id); }
 
+    // The same callbacks, removed when the returned subscription goes or is reset.
+    [[nodiscard]] engine::ScopedSubscription AddOnStartPlayingScoped(Action action) {
+        return StartPlayingAction.SubscribeScoped(std::move(action));
+    }
+    [[nodiscard]] engine::ScopedSubscription AddOnCompletePlayingScoped(Action action) {
+        return CompletePlayingAction.SubscribeScoped(std::move(action));
+    }
+    [[nodiscard]] engine::ScopedSubscription AddOnStartLoopScoped(Action action) {
+        return StartLoopAction.SubscribeScoped(std::move(action));
+    }
+    [[nodiscard]] engine::ScopedSubscription AddOnCompleteLoopScoped(Action action) {
+        return CompleteLoopAction.SubscribeScoped(std::move(action));
+    }
+    [[nodiscard]] engine::ScopedSubscription AddOnPauseScoped(Action action) {
+        return PauseAction.SubscribeScoped(std::move(action));
+    }
+    [[nodiscard]] engine::ScopedSubscription AddOnResumeScoped(Action action) {
+        return ResumeAction.SubscribeScoped(std::move(action));
+    }
+    [[nodiscard]] engine::ScopedSubscription AddOnStopScoped(Action action) {
+        return StopAction.SubscribeScoped(std::move(action));
+    }
+
     // Empties the code callbacks; the authored lists stay.
     void ClearActions();
     void SetEnabled(bool isEnabled) { enabled = isEnabled; }

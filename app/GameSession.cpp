@@ -125,7 +125,7 @@ bool GameSession::Open(const Options& options, std::string* error) {
     content::InstallGameContent(content::DefaultContentDir());
     Vexa::Game::DebugOptions::InstallRegistration();
     engine::App::RunPendingStartupHooks();
-    _subscription = GameManager::InitStateChanged().Subscribe(
+    _subscription = GameManager::InitStateChanged().SubscribeScoped(
         [this](GameManager::eInitState state) { _steps.emplace_back(GameManager::InitStateName(state)); });
     _open = true;
     return true;
@@ -214,7 +214,7 @@ std::string GameSession::TimingLine() const {
 void GameSession::Close() {
     if (!_open) return;
     _open = false;
-    GameManager::InitStateChanged().Unsubscribe(_subscription);
+    _subscription.Reset();
     engine::App::SendApplicationQuit();
     engine::Application::NotifyQuitting();
     engine::Application::SetIsPlaying(false);

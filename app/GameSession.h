@@ -74,7 +74,7 @@ private:
     long _frames = 0;
     bool _open = false;
     bool _realtime = false;
-    engine::Subscription _subscription = 0;
+    engine::ScopedSubscription _subscription;
 };
 
 }  // namespace vexa::app

@@ -37,21 +37,16 @@ long CraftedOnRungs() {
 
 Journey::Journey(std::function<void(const std::string&)> print) : _tally(print) { _hands.SetPrint(std::move(print)); }
 
-Journey::~Journey() {
-    if (MergeManager* merge = _mergeManager.get()) {
-        merge->ActionWeaponsMergedPermanent.Unsubscribe(_mergedPermanent);
-        merge->ActionWeaponsMergedTemporary.Unsubscribe(_mergedTemporary);
-    }
-}
+Journey::~Journey() = default;
 
 void Journey::WatchMerges() {
     MergeManager* live = MergeManager::TryGetInstance();
     if (live == nullptr || live == _mergeManager.get()) return;
     // A restart brought a new manager: the old one went with its subscriptions.
     _mergeManager = engine::Ref<MergeManager>(live);
-    _mergedPermanent = live->ActionWeaponsMergedPermanent.Subscribe(
+    _mergedPermanent = live->ActionWeaponsMergedPermanent.SubscribeScoped(
         [this](DB_Weapons*, DB_Weapons*, int, const std::vector<DB_PlayerWeaponInventory*>&) { ++_merges; });
-    _mergedTemporary = live->ActionWeaponsMergedTemporary.Subscribe(
+    _mergedTemporary = live->ActionWeaponsMergedTemporary.SubscribeScoped(
         [this](DB_Weapons*, DB_Weapons*, int, const std::vector<DB_PlayerWeaponInventoryTemporary*>&) { ++_merges; });
 }
 

@@ -71,11 +71,11 @@ private:
     long _framesStarting = 0;  // since the start-up began, while it has not finished
     std::string _startedTo;    // where the start-up stands: "at LoadLocal", "before its first step"
     engine::Ref<Vexa::Game::Managers::MergeManager> _mergeManager;
-    engine::Subscription _mergedPermanent = 0, _mergedTemporary = 0;
     engine::Ref<Vexa::Game::Managers::WalletManager> _wallet;
-    engine::ScopedSubscription _added, _spent;
     long long _diamondsSeen = -1;  // the Diamond balance when last looked
     long long _diamondsGained = 0, _diamondsSpent = 0;
+    // Last: the handlers count into the members above.
+    engine::ScopedSubscription _mergedPermanent, _mergedTemporary, _added, _spent;
 };
 
 }  // namespace vexa::app

@@ -49,9 +49,6 @@ void TakeAll(std::vector<engine::Ref<T>>& refs) {
 }  // namespace
 
 LevelTally::LevelTally(std::function<void(const std::string&)> print) : _print(std::move(print)) {
-    _onStart = [this](const Vexa::Core::EventPayload*) { Start(); };
-    _onComplete = [this](const Vexa::Core::EventPayload*) { End("Win"); };
-    _onFail = [this](const Vexa::Core::EventPayload*) { End("Lose"); };
     _gatePassed = Vexa::Game::Components::Gates::GateController::OnAnyGatePassed.SubscribeScoped(
         [this](Vexa::Game::Components::Gates::GateController* gate) { GatePassed(gate); });
 }
@@ -61,10 +58,11 @@ void LevelTally::GatePassed(const Vexa::Game::Components::Gates::GateController*
     if (const int id = gate->GetInstanceID(); !_doneBefore.count(id)) _gates.insert(id);
 }
 
-LevelTally::~LevelTally() { StopListening(); }
+LevelTally::~LevelTally() = default;
 
 void LevelTally::Listen() {
     // A restart replaced the bus: listen to the new one.
+    _listenings.clear();
     _listening = false;
     _running = false;
     if (!EventManager::HasInstance()) return;
@@ -72,18 +70,10 @@ void LevelTally::Listen() {
     DB_EventBus* complete = DB_EventBus::E_OnLevelComplete();
     DB_EventBus* fail = DB_EventBus::E_OnLevelFail();
     if (start == nullptr || complete == nullptr || fail == nullptr) return;
-    EventManager::StartListening(start, _onStart);
-    EventManager::StartListening(complete, _onComplete);
-    EventManager::StartListening(fail, _onFail);
+    _listenings.push_back(EventManager::Listen(start, [this](const Vexa::Core::EventPayload*) { Start(); }));
+    _listenings.push_back(EventManager::Listen(complete, [this](const Vexa::Core::EventPayload*) { End("Win"); }));
+    _listenings.push_back(EventManager::Listen(fail, [this](const Vexa::Core::EventPayload*) { End("Lose"); }));
     _listening = true;
-}
-
-void LevelTally::StopListening() {
-    if (!_listening || !EventManager::HasInstance()) return;
-    _listening = false;
-    if (DB_EventBus* key = DB_EventBus::E_OnLevelStart()) EventManager::StopListening(key, _onStart);
-    if (DB_EventBus* key = DB_EventBus::E_OnLevelComplete()) EventManager::StopListening(key, _onComplete);
-    if (DB_EventBus* key = DB_EventBus::E_OnLevelFail()) EventManager::StopListening(key, _onFail);
 }
 
 void LevelTally::Start() {

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "core/EventListener.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 
@@ -63,7 +62,6 @@ public:
 private:
     void Start();
     void End(const char* result);
-    void StopListening();
     // Every giant defeated and obstacle destroyed now among the level's, by instance id; the gates
     // passed too when asked (while a level runs, the gates' own event counts them).
     std::vector<std::pair<int, int>> Done(bool withGates) const;
@@ -95,7 +93,8 @@ private:
     int _framesToCollect = 0;
     std::vector<std::string> _lines;
     Totals _totals;
-    Vexa::Core::EventListener _onStart, _onComplete, _onFail;
+    // Last: the listeners use the members above.
+    std::vector<engine::ScopedSubscription> _listenings;
     engine::ScopedSubscription _gatePassed;
 };
 

@@ -271,7 +271,7 @@ int RunPlay(const Args& args) {
             std::printf("%s\n", line.c_str());
             std::fflush(stdout);  // a line as each level ends, also into a pipe or a file
         });
-        const engine::Subscription perFrame = play.FrameStepped.Subscribe([&](long) { journey.Update(); });
+        engine::ScopedSubscription perFrame = play.FrameStepped.SubscribeScoped([&](long) { journey.Update(); });
         std::string stuck;
         long waitedAt = -1;
         while (journey.levelsEnded() < options.levels && stuck.empty() && !engine::Application::QuitRequested()) {
@@ -292,7 +292,7 @@ int RunPlay(const Args& args) {
         for (long i = 0; journeyFinished && i < kMostFramesToMainMenu && play.session().GameStateName() != "MainMenu";
              ++i)
             play.Step(1);
-        play.FrameStepped.Unsubscribe(perFrame);
+        perFrame.Reset();
         std::printf("%s\n", journey.Summary().c_str());
         if (!journeyFinished)
             journeyProblem = std::to_string(journey.levelsEnded()) + " of " + std::to_string(options.levels) +
@@ -319,19 +319,19 @@ int RunPlay(const Args& args) {
         tally.Listen();
         // What the tutorial puts on screen, as it comes and goes.
         using Vexa::Game::UI::Tutorial::TutorialCondition;
-        const engine::Subscription tutorialSteps =
-            TutorialCondition::StepChanged.Subscribe([](const std::string& id, bool completed) {
+        engine::ScopedSubscription tutorialSteps =
+            TutorialCondition::StepChanged.SubscribeScoped([](const std::string& id, bool completed) {
                 std::printf("tutorial step %s %s\n", id.c_str(), completed ? "completed" : "shown");
             });
-        const engine::Subscription perFrame = play.FrameStepped.Subscribe([&](long) {
+        engine::ScopedSubscription perFrame = play.FrameStepped.SubscribeScoped([&](long) {
             if (!tally.listening()) tally.Listen();
             if (play.session().Initialized()) hands.Update();
             steer.Update();
             tally.Update();
         });
         play.Step(options.frames);
-        play.FrameStepped.Unsubscribe(perFrame);
-        TutorialCondition::StepChanged.Unsubscribe(tutorialSteps);
+        perFrame.Reset();
+        tutorialSteps.Reset();
         tally.StopInFlight();
     }
 

@@ -96,8 +96,8 @@ void LogSystem::Awake() {
 }
 
 void LogSystem::Initialize() {
-    if (_engineLogSubscription != 0) return;
-    _engineLogSubscription = engine::Debug::logMessageReceived().Subscribe(
+    if (_engineLogSubscription.Active()) return;
+    _engineLogSubscription = engine::Debug::logMessageReceived().SubscribeScoped(
         [this](const std::string& condition, const std::string& stackTrace, engine::LogType type) {
             EngineLogCallback(condition, stackTrace, type);
         });
@@ -108,8 +108,7 @@ void LogSystem::LateUpdate() {
 }
 
 void LogSystem::OnDestroy() {
-    if (_engineLogSubscription != 0) engine::Debug::logMessageReceived().Unsubscribe(_engineLogSubscription);
-    _engineLogSubscription = 0;
+    _engineLogSubscription.Reset();
     if (s_instance.get() == this) ResetStatics();
 }
 

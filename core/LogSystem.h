@@ -89,7 +89,7 @@ private:
     std::deque<std::string> logLines;
     std::string logBuilder;
     bool logTextDirty = false;
-    engine::Subscription _engineLogSubscription = 0;
+    engine::ScopedSubscription _engineLogSubscription;  // last: the handler writes the members above
 };
 
 }  // namespace Vexa::Core::Utilities

@@ -203,5 +203,56 @@ TEST(ZelvoPlayerEvents, CodeCallbacksRunWhateverTheSwitchAndRemoveTakesTheLatest
     EXPECT_EQ(authored, 2) << "the authored list stays";
 }
 
+// Each moment's scoped callback runs on its own moment only, leaves when reset or dropped, and
+// outlives the events harmlessly.
+TEST(ZelvoPlayerEvents, ScopedCallbacksLeaveWithTheirHolder) {
+    using Add = engine::ScopedSubscription (ZelvoPlayerEvents::*)(ZelvoPlayerEvents::Action);
+    using Raise = void (ZelvoPlayerEvents::*)();
+    struct Moment {
+        const char* name;
+        Add add;
+        Raise raise;
+    };
+    const Moment moments[] = {
+        {"StartPlaying", &ZelvoPlayerEvents::AddOnStartPlayingScoped, &ZelvoPlayerEvents::InvokeOnStartPlaying},
+        {"CompletePlaying", &ZelvoPlayerEvents::AddOnCompletePlayingScoped,
+         &ZelvoPlayerEvents::InvokeOnCompletePlaying},
+        {"StartLoop", &ZelvoPlayerEvents::AddOnStartLoopScoped, &ZelvoPlayerEvents::InvokeOnStartLoop},
+        {"CompleteLoop", &ZelvoPlayerEvents::AddOnCompleteLoopScoped, &ZelvoPlayerEvents::InvokeOnCompleteLoop},
+        {"Pause", &ZelvoPlayerEvents::AddOnPauseScoped, &ZelvoPlayerEvents::InvokeOnPause},
+        {"Resume", &ZelvoPlayerEvents::AddOnResumeScoped, &ZelvoPlayerEvents::InvokeOnResume},
+        {"Stop", &ZelvoPlayerEvents::AddOnStopScoped, &ZelvoPlayerEvents::InvokeOnStop},
+    };
+    for (const Moment& m : moments) {
+        SCOPED_TRACE(m.name);
+        auto events = std::make_unique<ZelvoPlayerEvents>();
+        int kept = 0, dropped = 0, self = 0;
+        engine::ScopedSubscription keep = ((*events).*m.add)([&] { ++kept; });
+        engine::ScopedSubscription selfSub;
+        selfSub = ((*events).*m.add)([&] {
+            ++self;
+            selfSub.Reset();  // still runs in this notification, not in the next
+        });
+        {
+            engine::ScopedSubscription gone = ((*events).*m.add)([&] { ++dropped; });
+        }
+        for (const Moment& other : moments)
+            if (other.raise != m.raise) ((*events).*other.raise)();
+        EXPECT_EQ(kept, 0) << "another moment ran the callback";
+        ((*events).*m.raise)();
+        ((*events).*m.raise)();
+        EXPECT_EQ(kept, 2);
+        EXPECT_EQ(self, 1);
+        EXPECT_EQ(dropped, 0);
+        keep.Reset();
+        ((*events).*m.raise)();
+        EXPECT_EQ(kept, 2);
+        keep = ((*events).*m.add)([&] { ++kept; });
+        events.reset();
+        EXPECT_FALSE(keep.Active());
+        keep.Reset();  // the events went first: nothing to undo
+    }
+}
+
 }  // namespace
 }  // namespace Qd::Zelvo::Testing

@@ -317,14 +317,15 @@ int RunViewer(const Args& args) {
             std::printf("%s\n", line.c_str());
             std::fflush(stdout);
         });
-        const engine::Subscription perFrame = viewer.play().FrameStepped.Subscribe([&](long) { journey.Update(); });
+        engine::ScopedSubscription perFrame =
+            viewer.play().FrameStepped.SubscribeScoped([&](long) { journey.Update(); });
         const long most = long(levels) * kMostFramesPerLevel;
         while (journey.levelsEnded() < levels && viewer.frames() < most && viewer.Frame()) {}
         const bool finished = journey.levelsEnded() >= levels;
         for (long i = 0; finished && i < kMostFramesToMainMenu &&
                          viewer.play().session().GameStateName() != "MainMenu" && viewer.Frame();
              ++i) {}
-        viewer.play().FrameStepped.Unsubscribe(perFrame);
+        perFrame.Reset();
         std::printf("%s\n", journey.Summary().c_str());
         if (!finished && !engine::Application::QuitRequested()) {
             std::fprintf(stderr, "vexa play: the autoplayer stopped: %d of %d levels ended\n", journey.levelsEnded(),

@@ -36,16 +36,11 @@ void QdUpdaterRuntime::Awake() {
 }
 
 void QdUpdaterRuntime::OnEnable() {
-    if (_listening) return;
-    _sceneLoaded = engine::SceneManager::sceneLoaded().Subscribe([this](engine::Scene&) { OnSceneLoaded(); });
-    _listening = true;
+    if (_sceneLoaded.Active()) return;
+    _sceneLoaded = engine::SceneManager::sceneLoaded().SubscribeScoped([this](engine::Scene&) { OnSceneLoaded(); });
 }
 
-void QdUpdaterRuntime::OnDisable() {
-    if (!_listening) return;
-    engine::SceneManager::sceneLoaded().Unsubscribe(_sceneLoaded);
-    _listening = false;
-}
+void QdUpdaterRuntime::OnDisable() { _sceneLoaded.Reset(); }
 
 // Backwards, removing in place; updaters added during the pass are appended and wait for the
 // next frame.

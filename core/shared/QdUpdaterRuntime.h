@@ -33,8 +33,7 @@ private:
     void OnSceneLoaded();
 
     std::vector<std::shared_ptr<IQdUpdater>> _updaters;
-    engine::Subscription _sceneLoaded = 0;
-    bool _listening = false;
+    engine::ScopedSubscription _sceneLoaded;
 };
 
 }  // namespace Qd

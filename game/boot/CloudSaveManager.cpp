@@ -126,24 +126,24 @@ engine::Routine CloudSaveManager::DOInitialization() {
 void CloudSaveManager::InitializeCloudSubsystem() {
     if (initialized) return;
     initialized = true;
-    _saveSub = PlayerDataSo::SaveCompleted().Subscribe([this] { OnLocalSave(); });
-    _saveStartingSub = PlayerDataSo::SaveStarting().Subscribe([this] { OnLocalSaveStarting(); });
-    _signedInSub = CloudSave::SignedInChanged().Subscribe([this](bool signedIn) {
+    _saveSub = PlayerDataSo::SaveCompleted().SubscribeScoped([this] { OnLocalSave(); });
+    _saveStartingSub = PlayerDataSo::SaveStarting().SubscribeScoped([this] { OnLocalSaveStarting(); });
+    _signedInSub = CloudSave::SignedInChanged().SubscribeScoped([this](bool signedIn) {
         Log(fmt::format("Cloud sign-in changed: {}", signedIn ? "True" : "False"));
         if (signedIn) TryAutoEnableByLogin();
     });
-    _signInFailedSub = CloudSave::SignInFailed().Subscribe([] {
+    _signInFailedSub = CloudSave::SignInFailed().SubscribeScoped([] {
         Log(CloudSave::IsSignedIn() ? "Game Center sign-in failed but cloud storage still usable (iCloud)."
                                     : "Cloud sign-in failed → local-only mode.");
     });
-    _newValuesSub = CloudSave::NewCloudValues().Subscribe([this](const std::vector<std::string>& keys) {
+    _newValuesSub = CloudSave::NewCloudValues().SubscribeScoped([this](const std::vector<std::string>& keys) {
         TryAutoEnableByLogin();
         std::string joined;
         for (const std::string& k : keys) joined += (joined.empty() ? "" : ",") + k;
         Log("New cloud values received: " + (keys.empty() ? std::string("(all)") : joined));
         MarkCloudValuesLoaded();
     });
-    _saveCompleteSub = CloudSave::CloudSaveComplete().Subscribe([](bool success) {
+    _saveCompleteSub = CloudSave::CloudSaveComplete().SubscribeScoped([](bool success) {
         CloudSaveManager* self = CloudSaveManager::TryGetInstance();
         if (!success) {
             LogError("Cloud save failed; will retry on next dirty flush.");
@@ -157,10 +157,10 @@ void CloudSaveManager::InitializeCloudSubsystem() {
         self->pendingUploadVersion = -1;
         PlayerPrefs::Save();
     });
-    _initCompleteSub = CloudSave::InitializeComplete().Subscribe([this] {
+    _initCompleteSub = CloudSave::InitializeComplete().SubscribeScoped([this] {
         if (CloudSave::IsSignedIn()) TryAutoEnableByLogin();
     });
-    _loadCompleteSub = CloudSave::CloudLoadComplete().Subscribe([this](bool success) {
+    _loadCompleteSub = CloudSave::CloudLoadComplete().SubscribeScoped([this](bool success) {
         if (!success || !CloudSave::IsSignedIn()) return;
         TryAutoEnableByLogin();
         MarkCloudValuesLoaded();
@@ -527,15 +527,14 @@ void CloudSaveManager::WipeCloudSaveForTesting(bool alsoDeleteLocalFile) {
 }
 
 void CloudSaveManager::SubscribePromptTriggers() {
-    if (promptTriggersSubscribed) return;
-    if (_purchaseSub == 0)
-        _purchaseSub = Components::Shop::ShopManager::ActionShopItemPurchased().Subscribe(
+    if (_levelLoadListening.Active()) return;
+    if (!_purchaseSub.Active())
+        _purchaseSub = Components::Shop::ShopManager::ActionShopItemPurchased().SubscribeScoped(
             [this](DB_ShopItem* item) { HandleOnShopItemPurchased(item); });
     DB_EventBus* key = DB_EventBus::E_OnLevelLoad();
     if (key == nullptr || !Core::Managers::EventManager::HasInstance()) return;
-    if (!_levelLoadListener) _levelLoadListener = [this](const Core::EventPayload* p) { HandleOnLevelLoad(p); };
-    Core::Managers::EventManager::StartListening(key, _levelLoadListener);
-    promptTriggersSubscribed = true;
+    _levelLoadListening =
+        Core::Managers::EventManager::Listen(key, [this](const Core::EventPayload* p) { HandleOnLevelLoad(p); });
 }
 
 void CloudSaveManager::HandleOnLevelLoad(const Core::EventPayload*) {
@@ -575,21 +574,10 @@ bool CloudSaveManager::TryShowPrompt() {
 }
 
 void CloudSaveManager::UnsubscribeAll() {
-    if (promptTriggersSubscribed && Core::Managers::EventManager::HasInstance())
-        Core::Managers::EventManager::StopListening(DB_EventBus::E_OnLevelLoad(), _levelLoadListener);
-    promptTriggersSubscribed = false;
-    if (_purchaseSub) Components::Shop::ShopManager::ActionShopItemPurchased().Unsubscribe(_purchaseSub);
-    _purchaseSub = 0;
-    if (_saveSub) PlayerDataSo::SaveCompleted().Unsubscribe(_saveSub);
-    if (_saveStartingSub) PlayerDataSo::SaveStarting().Unsubscribe(_saveStartingSub);
-    CloudSave::SignedInChanged().Unsubscribe(_signedInSub);
-    CloudSave::SignInFailed().Unsubscribe(_signInFailedSub);
-    CloudSave::NewCloudValues().Unsubscribe(_newValuesSub);
-    CloudSave::CloudSaveComplete().Unsubscribe(_saveCompleteSub);
-    CloudSave::InitializeComplete().Unsubscribe(_initCompleteSub);
-    CloudSave::CloudLoadComplete().Unsubscribe(_loadCompleteSub);
-    _saveSub = _saveStartingSub = _signedInSub = _signInFailedSub = _newValuesSub = _saveCompleteSub =
-        _initCompleteSub = _loadCompleteSub = 0;
+    for (engine::ScopedSubscription* s :
+         {&_levelLoadListening, &_purchaseSub, &_saveSub, &_saveStartingSub, &_signedInSub, &_signInFailedSub,
+          &_newValuesSub, &_saveCompleteSub, &_initCompleteSub, &_loadCompleteSub})
+        s->Reset();
 }
 
 void CloudSaveManager::OnDestroy() {

@@ -111,7 +111,6 @@ private:
 
     engine::Transient<bool> initialized{false};
     engine::Transient<bool> cloudEnabled{false};
-    engine::Transient<bool> promptTriggersSubscribed{false};
     engine::Transient<bool> cloudValuesLoaded{false};
     engine::Transient<bool> launchResolved{false};
     engine::Transient<int> pendingUploadVersion{-1};
@@ -123,12 +122,9 @@ private:
     engine::Transient<bool> quitting{false};
     engine::Transient<std::unique_ptr<tasks::CancellationTokenSource>> debounceCts;
 
-    engine::Transient<Core::EventListener> _levelLoadListener;
-    engine::Transient<engine::Subscription> _saveSub{0};
-    engine::Transient<engine::Subscription> _saveStartingSub{0};
-    engine::Transient<engine::Subscription> _purchaseSub{0};
-    engine::Transient<engine::Subscription> _signedInSub{0}, _signInFailedSub{0}, _newValuesSub{0}, _saveCompleteSub{0},
-        _initCompleteSub{0}, _loadCompleteSub{0};
+    // Last: the handlers use the members above.
+    engine::ScopedSubscription _levelLoadListening, _purchaseSub, _saveSub, _saveStartingSub, _signedInSub,
+        _signInFailedSub, _newValuesSub, _saveCompleteSub, _initCompleteSub, _loadCompleteSub;
 };
 
 }  // namespace Vexa::Game::Managers

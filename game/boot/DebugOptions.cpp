@@ -108,9 +108,10 @@ DebugOptions* DebugOptions::Current() { return Slot().get(); }
 
 void DebugOptions::InstallRegistration() {
     engine::App::AddStartupHook([] {
-        auto subscription = std::make_shared<engine::Subscription>(0);
-        *subscription = engine::SceneManager::sceneLoaded().Subscribe([subscription](engine::Scene&) {
-            engine::SceneManager::sceneLoaded().Unsubscribe(*subscription);
+        // Once: the handler drops its own subscription (the raise runs on a snapshot).
+        auto subscription = std::make_shared<engine::ScopedSubscription>();
+        *subscription = engine::SceneManager::sceneLoaded().SubscribeScoped([subscription](engine::Scene&) {
+            subscription->Reset();
             if (!Current()) Register();
         });
     });

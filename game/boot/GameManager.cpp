@@ -103,14 +103,11 @@ void GameManager::Awake() {
     SingletonManager::Awake();
     GameState = eGameState::None;
     InitState = eInitState::None;
-    _cloudAppliedSub = CloudSaveManager::CloudDataApplied().Subscribe([this] { OnCloudDataApplied(); });
+    _cloudAppliedSub = CloudSaveManager::CloudDataApplied().SubscribeScoped([this] { OnCloudDataApplied(); });
     StartCoroutine(DOInitialization());
 }
 
-void GameManager::OnDestroy() {
-    CloudSaveManager::CloudDataApplied().Unsubscribe(_cloudAppliedSub);
-    _cloudAppliedSub = 0;
-}
+void GameManager::OnDestroy() { _cloudAppliedSub.Reset(); }
 
 void GameManager::OnCloudDataApplied() {
     if (GameState != eGameState::MainMenu) return;

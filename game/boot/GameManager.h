@@ -100,9 +100,9 @@ private:
 
     bool _notificationsScheduledOnPause = false;
     bool _saveLoaded = false;
-    engine::Subscription _cloudAppliedSub = 0;
     std::string _timingLine;
     float _lastSceneLoadSeconds = 0.f;
+    engine::ScopedSubscription _cloudAppliedSub;  // last: the handler uses the members above
 };
 
 }  // namespace Vexa::Game::Managers

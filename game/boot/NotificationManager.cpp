@@ -48,17 +48,11 @@ engine::Routine NotificationManager::DOInitialization() {
 void NotificationManager::OnEnable() {
     DB_EventBus* key = DB_EventBus::E_OnLevelLoad();
     if (key == nullptr || !Core::Managers::EventManager::HasInstance()) return;
-    if (!_levelLoadListener) _levelLoadListener = [this](const Core::EventPayload* p) { HandleOnLevelLoad(p); };
-    Core::Managers::EventManager::StartListening(key, _levelLoadListener);
-    _listening = true;
+    _levelLoadListening =
+        Core::Managers::EventManager::Listen(key, [this](const Core::EventPayload* p) { HandleOnLevelLoad(p); });
 }
 
-void NotificationManager::OnDisable() {
-    if (!_listening) return;
-    if (Core::Managers::EventManager::HasInstance())
-        Core::Managers::EventManager::StopListening(DB_EventBus::E_OnLevelLoad(), _levelLoadListener);
-    _listening = false;
-}
+void NotificationManager::OnDisable() { _levelLoadListening.Reset(); }
 
 void NotificationManager::HandleOnLevelLoad(const Core::EventPayload*) {
     if (_permissionRequested) return;

@@ -9,6 +9,7 @@
 #include "core/EventListener.h"
 #include "core/SingletonManager.h"
 #include "platform/engine/Cloneable.h"
+#include "platform/engine/Event.h"
 
 class DB_NotificationSettings;
 
@@ -46,8 +47,7 @@ private:
 
     engine::Transient<bool> _isInitialized{false};
     engine::Transient<bool> _permissionRequested{false};
-    engine::Transient<bool> _listening{false};
-    engine::Transient<Core::EventListener> _levelLoadListener;
+    engine::ScopedSubscription _levelLoadListening;  // last: the listener uses the members above
 };
 
 }  // namespace Vexa::Game::Managers

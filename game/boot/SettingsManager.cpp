@@ -85,13 +85,10 @@ void SettingsManager::RegisterAdDebugOptions() {
 
 void SettingsManager::Awake() {
     SingletonManager::Awake();
-    _quitting = engine::Application::quitting().Subscribe(
+    _quitting = engine::Application::quitting().SubscribeScoped(
         [] { engine::Application::SetSleepTimeout(engine::SleepTimeout::SystemSetting); });
 }
 
-void SettingsManager::OnDestroy() {
-    if (_quitting != 0) engine::Application::quitting().Unsubscribe(_quitting);
-    _quitting = 0;
-}
+void SettingsManager::OnDestroy() { _quitting.Reset(); }
 
 }  // namespace Vexa::Game::Managers

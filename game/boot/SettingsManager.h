@@ -44,7 +44,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    engine::Transient<engine::Subscription> _quitting{0};
+    engine::ScopedSubscription _quitting;
 };
 
 }  // namespace Vexa::Game::Managers

@@ -57,16 +57,12 @@ void UIScreenSplash::OnEnable() {
     UIScreen::OnEnable();
     DB_EventBus* key = DB_EventBus::E_OnInitProgress();
     if (key == nullptr || !EventManager::HasInstance()) return;
-    if (!_progressListener) _progressListener = [this](const Vexa::Core::EventPayload* p) { HandleInitProgress(p); };
-    EventManager::StartListening(key, _progressListener);
-    _listening = true;
+    _progressListening =
+        EventManager::Listen(key, [this](const Vexa::Core::EventPayload* p) { HandleInitProgress(p); });
 }
 
 void UIScreenSplash::OnDisable() {
-    if (_listening) {
-        EventManager::StopListening(DB_EventBus::E_OnInitProgress(), _progressListener);
-        _listening = false;
-    }
+    _progressListening.Reset();
     UIScreen::OnDisable();
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/EventListener.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 #include "ui/framework/UIScreen.h"
 
@@ -46,8 +47,7 @@ private:
     void HandleInitProgress(const Vexa::Core::EventPayload* payload);
     void RefreshVersionText();
 
-    Vexa::Core::EventListener _progressListener;
-    bool _listening = false;
+    engine::ScopedSubscription _progressListening;
 };
 
 }  // namespace Vexa::Game::UI

@@ -225,20 +225,17 @@ void WalletManager::OnEnable() {
         cts->Dispose();
     }
     cts = std::make_unique<tasks::CancellationTokenSource>();
-    if (!_levelLoadListener)
-        _levelLoadListener = Core::EventListener([this](const Core::EventPayload* p) { HandleOnLevelLoad(p); });
     DB_EventBus* levelLoad = DB_EventBus::E_OnLevelLoad();
     if (levelLoad != nullptr && Core::Managers::EventManager::Current() != nullptr) {
-        Core::Managers::EventManager::StartListening(levelLoad, _levelLoadListener);
+        _levelLoadListening = Core::Managers::EventManager::Listen(
+            levelLoad, [this](const Core::EventPayload* p) { HandleOnLevelLoad(p); });
     } else {
         LogSystem::LogWarning(LOG_KEY, "No event bus or OnLevelLoad row; balances are not refreshed on level load.");
     }
 }
 
 void WalletManager::OnDisable() {
-    if (DB_EventBus* levelLoad = DB_EventBus::E_OnLevelLoad()) {
-        Core::Managers::EventManager::StopListening(levelLoad, _levelLoadListener);
-    }
+    _levelLoadListening.Reset();
     if (cts) {
         cts->Cancel();
         cts->Dispose();

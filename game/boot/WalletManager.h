@@ -75,7 +75,7 @@ private:
 
     engine::Transient<std::unique_ptr<tasks::CancellationTokenSource>> cts;
     engine::Transient<std::function<void(DB_CurrencyRegeneration*)>> processRegenerationRow;
-    engine::Transient<Core::EventListener> _levelLoadListener;
+    engine::ScopedSubscription _levelLoadListening;  // last: the listener uses the members above
 };
 
 }  // namespace Vexa::Game::Managers

@@ -63,20 +63,16 @@ protected:
         if (Qd::Zelvo::Runtime::ZelvoPlayer* feedback = fbInteraction.get())
             if (auto* events = feedback->GetZelvoPlayerEvents()) {
                 engine::Ref<InteractionDetector> self(this);
-                completeLoopHook = events->AddOnCompleteLoop([self] {
+                completeLoopHook = events->AddOnCompleteLoopScoped([self] {
                     if (self) self->OnInteractionComplete();
                 });
             }
     }
-    void OnDisable() override {
-        if (Qd::Zelvo::Runtime::ZelvoPlayer* feedback = fbInteraction.get())
-            if (auto* events = feedback->GetZelvoPlayerEvents()) events->RemoveOnCompleteLoop(completeLoopHook);
-        completeLoopHook = 0;
-    }
+    void OnDisable() override { completeLoopHook.Reset(); }
 
 private:
     engine::Transient<engine::Ref<Contact>> lastContacted;
-    engine::Transient<engine::Subscription> completeLoopHook{0};
+    engine::ScopedSubscription completeLoopHook;
 };
 
 class PlayerInteractionDetector final

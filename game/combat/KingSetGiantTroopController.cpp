@@ -94,12 +94,14 @@ void KingSetGiantTroopController::Awake() {
 }
 
 void KingSetGiantTroopController::Listen(bool _start) {
+    listenings.clear();
+    if (!_start) return;
     const EventBinding keys[] = {{GearSetBonusState::EventEntity(), &setBonus},
                                  {DB_EventBus::E_OnLevelFinish(), &levelFinish},
                                  {DB_EventBus::E_OnLevelLoad(), &levelLoad},
                                  {DB_EventBus::E_OnLevelStart(), &levelStart},
                                  {DB_EventBus::E_OnActiveTroopCountChanged(), &troopCount}};
-    ListenAll(keys, _start);
+    listenings = ListenAll(keys);
 }
 
 void KingSetGiantTroopController::OnEnable() {

@@ -11,6 +11,7 @@
 #include "core/EventListener.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Cloneable.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 
 namespace engine {
@@ -56,6 +57,7 @@ private:
 
     engine::Transient<std::unordered_map<const engine::Transform*, Saved>> savedScales;
     engine::Transient<Core::EventListener> levelLoad, levelStart, levelFinish, troopCount, setBonus;
+    engine::Transient<std::vector<engine::ScopedSubscription>> listenings;  // last: the listeners use the members above
 };
 
 }  // namespace Vexa::Game::Components::Player

@@ -143,12 +143,14 @@ void PlayerBarrierController::Awake() {
 }
 
 void PlayerBarrierController::Listen(bool _start) {
+    listenings.clear();
+    if (!_start) return;
     const EventBinding keys[] = {{DB_EventBus::E_OnLevelStart(), &levelStart},
                                  {DB_EventBus::E_OnLevelFinish(), &levelFinish},
                                  {DB_EventBus::E_OnLevelLoad(), &levelLoad},
                                  {DB_EventBus::E_OnActiveTroopCountChanged(), &troopCount},
                                  {GearSetBonusState::EventEntity(), &setBonus}};
-    ListenAll(keys, _start);
+    listenings = ListenAll(keys);
 }
 
 void PlayerBarrierController::OnEnable() {

@@ -3,10 +3,12 @@
 // instead of stopping.
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "core/EventListener.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Cloneable.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 #include "platform/tween/Ease.h"
 
@@ -53,6 +55,7 @@ private:
     engine::Transient<engine::Ref<engine::GameObject>> activeBarrierInstance;
     engine::Transient<bool> barrierSpawned{false};
     engine::Transient<Core::EventListener> levelStart, levelFinish, levelLoad, troopCount, setBonus;
+    engine::Transient<std::vector<engine::ScopedSubscription>> listenings;  // last: the listeners use the members above
 };
 
 }  // namespace Vexa::Game::Components::Player

@@ -614,12 +614,14 @@ void PlayerWeaponSpawner::TransferWeapon(const std::shared_ptr<WeaponPoint>& _po
 }
 
 void PlayerWeaponSpawner::Listen(bool _start) {
+    listenings.clear();
+    if (!_start) return;
     const EventBinding keys[] = {{DB_EventBus::E_OnWeaponStartCountUpdate(), &weaponStartCountListener},
                                  {DB_EventBus::E_OnIncrementalWeaponEvolveLevelUpdate(), &evolveLevelListener},
                                  {DB_EventBus::E_OnGameManagerInitialize(), &gameManagerInitializeListener},
                                  {DB_EventBus::E_OnLevelLoad(), &levelLoadListener},
                                  {DB_EventBus::E_OnLevelStart(), &levelStartListener}};
-    ListenAll(keys, _start);
+    listenings = ListenAll(keys);
 }
 
 void PlayerWeaponSpawner::OnEnable() {
@@ -636,11 +638,11 @@ void PlayerWeaponSpawner::OnEnable() {
     }
     Listen(true);
     if (auto* merge = Managers::MergeManager::Instance()) {
-        mergedPermanent = merge->ActionWeaponsMergedPermanent.Subscribe(
+        mergedPermanent = merge->ActionWeaponsMergedPermanent.SubscribeScoped(
             [this](DB_Weapons* merged, DB_Weapons*, int, const std::vector<DB_PlayerWeaponInventory*>& rows) {
                 HandleMergedPermanent(merged, rows);
             });
-        mergedTemporary = merge->ActionWeaponsMergedTemporary.Subscribe(
+        mergedTemporary = merge->ActionWeaponsMergedTemporary.SubscribeScoped(
             [this](DB_Weapons*, DB_Weapons*, int, const std::vector<DB_PlayerWeaponInventoryTemporary*>& rows) {
                 HandleMergedTemporary(rows);
             });
@@ -649,11 +651,8 @@ void PlayerWeaponSpawner::OnEnable() {
 
 void PlayerWeaponSpawner::OnDisable() {
     Listen(false);
-    if (auto* merge = Managers::MergeManager::Instance()) {
-        merge->ActionWeaponsMergedPermanent.Unsubscribe(mergedPermanent);
-        merge->ActionWeaponsMergedTemporary.Unsubscribe(mergedTemporary);
-    }
-    mergedPermanent = mergedTemporary = 0;
+    mergedPermanent.Reset();
+    mergedTemporary.Reset();
 }
 
 }  // namespace Vexa::Game::Components::Player

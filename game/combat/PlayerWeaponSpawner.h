@@ -128,7 +128,9 @@ private:
     engine::Transient<Core::EventListener> gameManagerInitializeListener;
     engine::Transient<Core::EventListener> weaponStartCountListener;
     engine::Transient<Core::EventListener> evolveLevelListener, levelLoadListener, levelStartListener;
-    engine::Transient<engine::Subscription> mergedPermanent{0}, mergedTemporary{0};
+    // Last: the handlers use the members above.
+    engine::ScopedSubscription mergedPermanent, mergedTemporary;
+    engine::Transient<std::vector<engine::ScopedSubscription>> listenings;
 };
 
 }  // namespace Vexa::Game::Components::Player

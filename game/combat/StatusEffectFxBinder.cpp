@@ -9,12 +9,9 @@ namespace {
 
 template <typename Effect>
 void StopFollowing(StatusEffectFxBinder::Follow<Effect>& follow) {
-    if (Effect* effect = follow.current.get()) {
-        effect->OnEffectStarted.Unsubscribe(follow.started);
-        effect->OnEffectEnded.Unsubscribe(follow.ended);
-    }
+    follow.started.Reset();
+    follow.ended.Reset();
     follow.current.reset();
-    follow.started = follow.ended = 0;
 }
 
 template <typename Effect>
@@ -23,10 +20,10 @@ void OnCreated(StatusEffectFxBinder::Follow<Effect>& follow, Effect* effect) {
     StopFollowing(follow);
     follow.current = effect;
     Pooling::StatusFx* fx = follow.fx;
-    follow.started = effect->OnEffectStarted.Subscribe([fx](Effect*) {
+    follow.started = effect->OnEffectStarted.SubscribeScoped([fx](Effect*) {
         if (fx) fx->Play();
     });
-    follow.ended = effect->OnEffectEnded.Subscribe([&follow](Effect* ended) {
+    follow.ended = effect->OnEffectEnded.SubscribeScoped([&follow](Effect* ended) {
         if (follow.fx) follow.fx->Stop();
         if (follow.current.get() == ended) StopFollowing(follow);
     });
@@ -36,7 +33,7 @@ void OnCreated(StatusEffectFxBinder::Follow<Effect>& follow, Effect* effect) {
 template <typename Effect>
 void Subscribe(StatusEffectFxBinder::Follow<Effect>& follow, engine::Event<Effect*>& created,
                Detectors::DamageDetector* detector) {
-    follow.created = created.Subscribe([&follow](Effect* effect) { OnCreated(follow, effect); });
+    follow.created = created.SubscribeScoped([&follow](Effect* effect) { OnCreated(follow, effect); });
     OnCreated(follow, detector->GetComponent<Effect>());
 }
 
@@ -67,12 +64,10 @@ void StatusEffectFxBinder::Bind() {
 void StatusEffectFxBinder::Unbind() {
     if (!bound) return;
     bound = false;
-    if (Detectors::DamageDetector* detector = damageDetector.get()) {
-        detector->OnBurnEffectCreated.Unsubscribe(burn.created);
-        detector->OnElectricEffectCreated.Unsubscribe(electric.created);
-        detector->OnFreezeEffectCreated.Unsubscribe(freeze.created);
-        detector->OnToxicEffectCreated.Unsubscribe(toxic.created);
-    }
+    burn.created.Reset();
+    electric.created.Reset();
+    freeze.created.Reset();
+    toxic.created.Reset();
     StopFollowing(burn);
     StopFollowing(electric);
     StopFollowing(freeze);

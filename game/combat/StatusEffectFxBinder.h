@@ -36,9 +36,9 @@ public:
     struct Follow {
         Pooling::StatusFx* fx = nullptr;
         engine::Ref<Effect> current;
-        engine::Subscription started = 0;
-        engine::Subscription ended = 0;
-        engine::Subscription created = 0;
+        engine::ScopedSubscription started;
+        engine::ScopedSubscription ended;
+        engine::ScopedSubscription created;
     };
 
 private:

@@ -367,7 +367,7 @@ void WeaponController::OnEnable() {
     if (ZelvoPlayer* fb = fbSpawn.get())
         if (auto* events = fb->GetZelvoPlayerEvents()) {
             engine::Ref<WeaponController> self(this);
-            spawnCompleteHook = events->AddOnCompletePlaying([self] {
+            spawnCompleteHook = events->AddOnCompletePlayingScoped([self] {
                 if (self) self->OnSpawnComplete();
             });
         }
@@ -375,9 +375,7 @@ void WeaponController::OnEnable() {
 
 void WeaponController::OnDisable() {
     CancellationTokenSourceExtensions::CancelAndDispose(ctsShooting);
-    if (ZelvoPlayer* fb = fbSpawn.get())
-        if (auto* events = fb->GetZelvoPlayerEvents()) events->RemoveOnCompletePlaying(spawnCompleteHook);
-    spawnCompleteHook = 0;
+    spawnCompleteHook.Reset();
 }
 
 void WeaponController::OnDestroy() { CancellationTokenSourceExtensions::CancelAndDispose(ctsShooting); }

@@ -129,7 +129,7 @@ private:
     engine::Transient<bool> isSpawnCompleted{false};
     engine::Transient<int> lastFireFromAnimationFrame{-1};
     engine::Transient<std::optional<tasks::CancellationTokenSource>> ctsShooting;
-    engine::Transient<std::uint64_t> spawnCompleteHook{0};
+    engine::ScopedSubscription spawnCompleteHook;
     engine::Transient<std::unique_ptr<PartPaths>> pendingParts;
     mutable engine::Transient<engine::Ref<Characters::CharacterManager>> _characterManager;
 };

@@ -106,20 +106,16 @@ void LevelEndColumnController::OnEnable() {
         playerInteractionDetector = gameObject()->GetComponentInChildren<Detectors::PlayerInteractionDetector>(true);
     if (Detectors::DamageDetector* detector = damageDetector.get())
         damageSubscription =
-            detector->ActionOnDamage.Subscribe([this](const Game::Data::Local::DamageData& d) { OnDamage(d); });
+            detector->ActionOnDamage.SubscribeScoped([this](const Game::Data::Local::DamageData& d) { OnDamage(d); });
     if (Detectors::PlayerInteractionDetector* detector = playerInteractionDetector.get())
-        interactionSubscription = detector->ActionOnInteraction.Subscribe(
+        interactionSubscription = detector->ActionOnInteraction.SubscribeScoped(
             [this](Weapons::WeaponInteraction* troop) { OnPlayerInteraction(troop); });
     // The effect visuals join here once the column shows them.
 }
 
 void LevelEndColumnController::OnDisable() {
-    if (Detectors::DamageDetector* detector = damageDetector.get())
-        detector->ActionOnDamage.Unsubscribe(damageSubscription);
-    if (Detectors::PlayerInteractionDetector* detector = playerInteractionDetector.get())
-        detector->ActionOnInteraction.Unsubscribe(interactionSubscription);
-    damageSubscription = 0;
-    interactionSubscription = 0;
+    damageSubscription.Reset();
+    interactionSubscription.Reset();
 }
 
 void LevelEndColumnController::Init(float healthMultiplier, DB_LevelEndColumn* entity, int _rowIndex,

@@ -102,8 +102,8 @@ private:
     engine::Transient<bool> isDestroyed{false};
     engine::Transient<bool> isGemReward{false};
     engine::Transient<bool> loopThresholdMultiplierApplied{false};
-    engine::Transient<engine::Subscription> damageSubscription{0};
-    engine::Transient<engine::Subscription> interactionSubscription{0};
+    // Last: the handlers use the members above.
+    engine::ScopedSubscription damageSubscription, interactionSubscription;
 };
 
 // The prestige obstacle factor p; 1 without the prestige manager.

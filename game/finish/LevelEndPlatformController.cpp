@@ -42,25 +42,15 @@ bool SaveWithHealth() {
 
 void LevelEndPlatformController::OnEnable() {
     if (!Core::Managers::EventManager::HasInstance() || !DB_EventBus::E_OnLevelLoad()) return;
-    levelLoadListener = [this](const Core::EventPayload*) { HandleOnLevelLoad(); };
-    Core::Managers::EventManager::StartListening(DB_EventBus::E_OnLevelLoad(), levelLoadListener);
-    listeningToLevelLoad = true;
+    levelLoadListening = Core::Managers::EventManager::Listen(
+        DB_EventBus::E_OnLevelLoad(), [this](const Core::EventPayload*) { HandleOnLevelLoad(); });
 }
 
-void LevelEndPlatformController::OnDisable() {
-    if (!listeningToLevelLoad) return;
-    listeningToLevelLoad = false;
-    if (DB_EventBus* key = DB_EventBus::E_OnLevelLoad())
-        Core::Managers::EventManager::StopListening(key, levelLoadListener);
-}
+void LevelEndPlatformController::OnDisable() { levelLoadListening.Reset(); }
 
 void LevelEndPlatformController::OnDestroy() {
-    if (auto* fb = fbOnFalLDown.get())
-        if (auto* events = fb->GetZelvoPlayerEvents()) events->RemoveOnCompletePlaying(fallDownSubscription);
-    fallDownSubscription = 0;
-    if (auto* prestige = Managers::PrestigeManager::TryGetInstance())
-        prestige->ActionStatUpgraded.Unsubscribe(prestigeStatSubscription);
-    prestigeStatSubscription = 0;
+    fallDownSubscription.Reset();
+    prestigeStatSubscription.Reset();
 }
 
 void LevelEndPlatformController::ResetState(int _platformIndex, DB_Era* _era, int _eraLocalIndex) {
@@ -75,15 +65,13 @@ void LevelEndPlatformController::ResetState(int _platformIndex, DB_Era* _era, in
     hasGivenPrestigeCurrency = false;
     if (auto* fb = fbOnFalLDown.get()) {
         if (auto* events = fb->GetZelvoPlayerEvents()) {
-            events->RemoveOnCompletePlaying(fallDownSubscription);
-            fallDownSubscription = events->AddOnCompletePlaying([this] { OnFallDownAnimationComplete(); });
+            fallDownSubscription = events->AddOnCompletePlayingScoped([this] { OnFallDownAnimationComplete(); });
         }
     }
     // A prestige stat bought meanwhile (weakened obstacles) reaches the columns' health.
     if (auto* prestige = Managers::PrestigeManager::Instance()) {
-        prestige->ActionStatUpgraded.Unsubscribe(prestigeStatSubscription);
-        prestigeStatSubscription =
-            prestige->ActionStatUpgraded.Subscribe([this](DB_StatPrestige*, int) { RecalculateAllColumnHealth(); });
+        prestigeStatSubscription = prestige->ActionStatUpgraded.SubscribeScoped(
+            [this](DB_StatPrestige*, int) { RecalculateAllColumnHealth(); });
     }
 }
 

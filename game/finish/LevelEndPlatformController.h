@@ -108,10 +108,10 @@ private:
     bool hasFallDownAnimationPlayed = false;
     bool hasGivenPrestigeCurrency = false;
     bool skipFeedbacksForRebuild = false;
-    engine::Subscription fallDownSubscription = 0;
-    engine::Subscription prestigeStatSubscription = 0;  // on the prestige manager found at reset
-    Core::EventListener levelLoadListener;
-    bool listeningToLevelLoad = false;
+    // Last: the handlers use the members above.
+    engine::ScopedSubscription fallDownSubscription;
+    engine::ScopedSubscription prestigeStatSubscription;  // on the prestige manager found at reset
+    engine::ScopedSubscription levelLoadListening;
 };
 
 }  // namespace Vexa::Game::Components::LevelEnd

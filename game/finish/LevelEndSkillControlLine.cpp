@@ -24,25 +24,18 @@ void HookReset() {
 void LevelEndSkillControlLine::OnEnable() {
     HookReset();
     if (Core::Managers::EventManager::HasInstance() && DB_EventBus::E_OnLevelStart()) {
-        levelStartListener = [this](const Core::EventPayload*) { HandleOnLevelStart(); };
-        Core::Managers::EventManager::StartListening(DB_EventBus::E_OnLevelStart(), levelStartListener);
-        listening = true;
+        levelStartListening = Core::Managers::EventManager::Listen(
+            DB_EventBus::E_OnLevelStart(), [this](const Core::EventPayload*) { HandleOnLevelStart(); });
     }
     if (Detectors::PlayerInteractionDetector* detector = playerInteractionDetector.get())
-        interactionSubscription = detector->ActionOnInteraction.Subscribe(
+        interactionSubscription = detector->ActionOnInteraction.SubscribeScoped(
             [this](Weapons::WeaponInteraction* troop) { HandleOnPlayerInteraction(troop); });
 }
 
 void LevelEndSkillControlLine::OnDisable() {
     CancelPendingCut();
-    if (listening) {
-        listening = false;
-        if (DB_EventBus* key = DB_EventBus::E_OnLevelStart())
-            Core::Managers::EventManager::StopListening(key, levelStartListener);
-    }
-    if (Detectors::PlayerInteractionDetector* detector = playerInteractionDetector.get())
-        detector->ActionOnInteraction.Unsubscribe(interactionSubscription);
-    interactionSubscription = 0;
+    levelStartListening.Reset();
+    interactionSubscription.Reset();
 }
 
 void LevelEndSkillControlLine::CancelPendingCut() {

@@ -44,9 +44,8 @@ private:
 
     inline static bool hasAppliedSkillThisLevel = false;
     engine::Transient<std::unique_ptr<tasks::CancellationTokenSource>> meteorShowerApplyDelayCts;
-    engine::Transient<Core::EventListener> levelStartListener;
-    engine::Transient<bool> listening{false};
-    engine::Transient<engine::Subscription> interactionSubscription{0};
+    // Last: the handlers use the members above.
+    engine::ScopedSubscription levelStartListening, interactionSubscription;
 };
 
 }  // namespace Vexa::Game::Components::LevelEnd

@@ -13,15 +13,11 @@ void LevelFinishLine::OnEnable() {
             "LevelFinishLine: PlayerInteractionDetector is not assigned; the finish line cannot fire.", this);
         return;
     }
-    interactionSubscription = detector->ActionOnInteraction.Subscribe(
+    interactionSubscription = detector->ActionOnInteraction.SubscribeScoped(
         [this](Weapons::WeaponInteraction* troop) { OnPlayerInteraction(troop); });
 }
 
-void LevelFinishLine::OnDisable() {
-    if (Detectors::PlayerInteractionDetector* detector = playerInteractionDetector.get())
-        detector->ActionOnInteraction.Unsubscribe(interactionSubscription);
-    interactionSubscription = 0;
-}
+void LevelFinishLine::OnDisable() { interactionSubscription.Reset(); }
 
 void LevelFinishLine::OnPlayerInteraction(Weapons::WeaponInteraction*) {
     Player::PlayerController* player = Player::PlayerController::TryGetInstance();

@@ -31,7 +31,7 @@ protected:
     void OnDisable() override;
 
 private:
-    engine::Transient<engine::Subscription> interactionSubscription{0};
+    engine::ScopedSubscription interactionSubscription;
 };
 
 }  // namespace Vexa::Game::Components::LevelEnd

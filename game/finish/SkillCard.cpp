@@ -141,10 +141,8 @@ void SkillCard::AnimateToContainer(engine::RectTransform* startPosition, engine:
         if (engine::Transform* s = slot.get()) MoveToSlot(s, onComplete);
     };
     if (auto* events = show->GetZelvoPlayerEvents())
-        showSubscription = events->AddOnCompletePlaying([this] {
-            if (auto* fb = fbShow.get())
-                if (auto* e = fb->GetZelvoPlayerEvents()) e->RemoveOnCompletePlaying(showSubscription);
-            showSubscription = 0;
+        showSubscription = events->AddOnCompletePlayingScoped([this] {
+            showSubscription.Reset();  // safe from inside its own notification
             std::function<void()> run = std::move(onFeedbackComplete);
             onFeedbackComplete = nullptr;
             if (run) run();
@@ -174,9 +172,7 @@ void SkillCard::MoveToSlot(engine::Transform* targetSlot, std::function<void()> 
 }
 
 void SkillCard::OnDestroy() {
-    if (auto* fb = fbShow.get())
-        if (auto* events = fb->GetZelvoPlayerEvents()) events->RemoveOnCompletePlaying(showSubscription);
-    showSubscription = 0;
+    showSubscription.Reset();
     onFeedbackComplete = nullptr;
     tween::Kill(gameObject());
 }

@@ -73,5 +73,5 @@ private:
     engine::Transient<DB_ViewSkills*> skillEntity{nullptr};
     engine::Transient<DB_SkillRarity*> skillRarity{nullptr};
     engine::Transient<std::function<void()>> onFeedbackComplete;
-    engine::Transient<engine::Subscription> showSubscription{0};
+    engine::ScopedSubscription showSubscription;  // last: the handler uses the members above
 };

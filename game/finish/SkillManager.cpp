@@ -516,29 +516,23 @@ void SkillManager::Update() {
 void SkillManager::OnEnable() {
     explosiveSlowMotionCooldownTimer = explosiveSlowMotionCooldown;
     using Components::Player::PlayerController;
-    exitCleaningSubscription = PlayerController::OnExitCleaningZone.Subscribe([this] { OnExitCleaningZone(); });
-    exitRailSubscription = PlayerController::OnExitRailSlideZone.Subscribe([this] { OnExitCleaningZone(); });
+    exitCleaningSubscription = PlayerController::OnExitCleaningZone.SubscribeScoped([this] { OnExitCleaningZone(); });
+    exitRailSubscription = PlayerController::OnExitRailSlideZone.SubscribeScoped([this] { OnExitCleaningZone(); });
     if (!Core::Managers::EventManager::HasInstance()) return;
-    levelStartListener = [this](const Core::EventPayload*) { HandleLevelStart(); };
-    levelFinishListener = [this](const Core::EventPayload*) { HandleLevelFinish(); };
     if (DB_EventBus* start = DB_EventBus::E_OnLevelStart())
-        Core::Managers::EventManager::StartListening(start, levelStartListener);
+        levelStartListening =
+            Core::Managers::EventManager::Listen(start, [this](const Core::EventPayload*) { HandleLevelStart(); });
     if (DB_EventBus* finish = DB_EventBus::E_OnLevelFinish())
-        Core::Managers::EventManager::StartListening(finish, levelFinishListener);
-    listening = true;
+        levelFinishListening =
+            Core::Managers::EventManager::Listen(finish, [this](const Core::EventPayload*) { HandleLevelFinish(); });
 }
 
 void SkillManager::OnDisable() {
     ResetExplosiveSlowMotion();
-    Components::Player::PlayerController::OnExitCleaningZone.Unsubscribe(exitCleaningSubscription);
-    Components::Player::PlayerController::OnExitRailSlideZone.Unsubscribe(exitRailSubscription);
-    exitCleaningSubscription = exitRailSubscription = 0;
-    if (!listening) return;
-    listening = false;
-    if (DB_EventBus* start = DB_EventBus::E_OnLevelStart())
-        Core::Managers::EventManager::StopListening(start, levelStartListener);
-    if (DB_EventBus* finish = DB_EventBus::E_OnLevelFinish())
-        Core::Managers::EventManager::StopListening(finish, levelFinishListener);
+    exitCleaningSubscription.Reset();
+    exitRailSubscription.Reset();
+    levelStartListening.Reset();
+    levelFinishListening.Reset();
 }
 
 void SkillManager::HandleLevelStart() {

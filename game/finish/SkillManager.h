@@ -168,11 +168,9 @@ private:
     float explosiveSlowMotionTimer = 0.f;
     bool isExplosiveSlowMotionActive = false;
     float originalTimeScale = 1.f;
-    Core::EventListener levelStartListener;
-    Core::EventListener levelFinishListener;
-    bool listening = false;
-    engine::Subscription exitCleaningSubscription = 0;
-    engine::Subscription exitRailSubscription = 0;
+    // Last: the handlers use the members above.
+    engine::ScopedSubscription exitCleaningSubscription, exitRailSubscription;
+    engine::ScopedSubscription levelStartListening, levelFinishListening;
 };
 
 }  // namespace Vexa::Game::Managers

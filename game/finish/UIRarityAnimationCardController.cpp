@@ -47,13 +47,6 @@ void UIRarityAnimationCardController::SetCard(int index) {
         if (auto* fb = fbPunchScale.get()) fb->PlayAnimation();
 }
 
-void UIRarityAnimationCardController::StopListening() {
-    if (auto* player = listenedPlayer.get())
-        if (auto* events = player->GetZelvoPlayerEvents()) events->RemoveOnCompletePlaying(completeSubscription);
-    listenedPlayer = nullptr;
-    completeSubscription = 0;
-}
-
 void UIRarityAnimationCardController::PlayCenterToScreen(CenterToScreenType type, std::function<void()> onComplete) {
     isCenterToScreenPlaying = true;
     Qd::Zelvo::Runtime::ZelvoPlayer* player = type == CenterToScreenType::Right  ? fbCenterToScreenRight.get()
@@ -66,11 +59,10 @@ void UIRarityAnimationCardController::PlayCenterToScreen(CenterToScreenType type
         if (onComplete) onComplete();
         return;
     }
-    StopListening();
+    completeSubscription.Reset();
     onCenterToScreenComplete = std::move(onComplete);
     if (auto* events = player->GetZelvoPlayerEvents()) {
-        listenedPlayer = player;
-        completeSubscription = events->AddOnCompletePlaying([this] { OnCenterToScreenAnimationComplete(); });
+        completeSubscription = events->AddOnCompletePlayingScoped([this] { OnCenterToScreenAnimationComplete(); });
         player->PlayAnimation();
         return;
     }
@@ -86,7 +78,7 @@ void UIRarityAnimationCardController::PlayCenterToScreen(CenterToScreenType type
 }
 
 void UIRarityAnimationCardController::OnCenterToScreenAnimationComplete() {
-    StopListening();
+    completeSubscription.Reset();  // safe from inside its own notification
     isCenterToScreenPlaying = false;
     auto done = std::move(onCenterToScreenComplete);
     onCenterToScreenComplete = nullptr;

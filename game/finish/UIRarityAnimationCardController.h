@@ -44,12 +44,10 @@ public:
 
 private:
     void OnCenterToScreenAnimationComplete();
-    void StopListening();
 
     bool isFirstCardActivated = false;
     bool isCenterToScreenPlaying = false;
     std::function<void()> onCenterToScreenComplete;
     int currentActiveCardIndex = -1;
-    engine::Ref<Qd::Zelvo::Runtime::ZelvoPlayer> listenedPlayer;
-    engine::Subscription completeSubscription = 0;
+    engine::ScopedSubscription completeSubscription;  // last: the handler uses the members above
 };

@@ -191,40 +191,28 @@ void MergeManager::Subscribe() {
     if (subscribed) return;
     subscribed = true;
     if (auto* anvil = Components::Anvil::AnvilManager::TryGetInstance()) {
-        craftedSubscription = anvil->ActionItemsCrafted.Subscribe(
+        craftedSubscription = anvil->ActionItemsCrafted.SubscribeScoped(
             [this](bool temporary, const std::vector<DB_Weapons*>& weapons) { OnItemsCrafted(temporary, weapons); });
     }
     if (auto* prestige = PrestigeManager::Instance())
         prestigeLevelUpSubscription =
-            prestige->ActionPrestigeLevelUp.Subscribe([this](int level) { HandleOnPrestigeLevelUp(level); });
+            prestige->ActionPrestigeLevelUp.SubscribeScoped([this](int level) { HandleOnPrestigeLevelUp(level); });
     if (!EventManager::HasInstance() || DB_EventBus::MetaDefault() == nullptr) return;
-    if (!levelLoadListener) {
-        levelLoadListener = [this](const Core::EventPayload* p) { HandleOnLevelLoad(p); };
-        levelStartListener = [this](const Core::EventPayload* p) { OnLevelStart(p); };
-        levelFinishListener = [this](const Core::EventPayload* p) { OnLevelFinish(p); };
-    }
-    if (DB_EventBus* key = DB_EventBus::E_OnLevelLoad()) EventManager::StartListening(key, levelLoadListener);
-    if (DB_EventBus* key = DB_EventBus::E_OnLevelStart()) EventManager::StartListening(key, levelStartListener);
-    if (DB_EventBus* key = DB_EventBus::E_OnLevelFinish()) EventManager::StartListening(key, levelFinishListener);
+    if (DB_EventBus* key = DB_EventBus::E_OnLevelLoad())
+        levelListenings.push_back(
+            EventManager::Listen(key, [this](const Core::EventPayload* p) { HandleOnLevelLoad(p); }));
+    if (DB_EventBus* key = DB_EventBus::E_OnLevelStart())
+        levelListenings.push_back(EventManager::Listen(key, [this](const Core::EventPayload* p) { OnLevelStart(p); }));
+    if (DB_EventBus* key = DB_EventBus::E_OnLevelFinish())
+        levelListenings.push_back(EventManager::Listen(key, [this](const Core::EventPayload* p) { OnLevelFinish(p); }));
 }
 
 void MergeManager::Unsubscribe() {
     if (!subscribed) return;
     subscribed = false;
-    if (craftedSubscription != 0) {
-        if (auto* anvil = Components::Anvil::AnvilManager::TryGetInstance())
-            anvil->ActionItemsCrafted.Unsubscribe(craftedSubscription);
-        craftedSubscription = 0;
-    }
-    if (prestigeLevelUpSubscription != 0) {
-        if (auto* prestige = PrestigeManager::TryGetInstance())
-            prestige->ActionPrestigeLevelUp.Unsubscribe(prestigeLevelUpSubscription);
-        prestigeLevelUpSubscription = 0;
-    }
-    if (!EventManager::HasInstance() || DB_EventBus::MetaDefault() == nullptr) return;
-    if (DB_EventBus* key = DB_EventBus::E_OnLevelLoad()) EventManager::StopListening(key, levelLoadListener);
-    if (DB_EventBus* key = DB_EventBus::E_OnLevelStart()) EventManager::StopListening(key, levelStartListener);
-    if (DB_EventBus* key = DB_EventBus::E_OnLevelFinish()) EventManager::StopListening(key, levelFinishListener);
+    craftedSubscription.Reset();
+    prestigeLevelUpSubscription.Reset();
+    levelListenings.clear();
 }
 
 // Level cycle.

@@ -106,9 +106,9 @@ private:
     std::vector<std::string> expectedWeaponNamesForEditor;
 
     bool subscribed = false;
-    Core::EventListener levelLoadListener, levelStartListener, levelFinishListener;
-    engine::Subscription craftedSubscription = 0;
-    engine::Subscription prestigeLevelUpSubscription = 0;
+    // Last: the handlers use the members above.
+    engine::ScopedSubscription craftedSubscription, prestigeLevelUpSubscription;
+    std::vector<engine::ScopedSubscription> levelListenings;
 };
 
 }  // namespace Vexa::Game::Managers

@@ -22,17 +22,12 @@ void PendingTapPlayBonusIndicator::OnDisable() {
 
 // The VIP offer's start and end refresh the badge too once meta progression brings the offer.
 void PendingTapPlayBonusIndicator::SubscribeEvents() {
-    if (pendingSub != 0) return;
+    if (pendingSub.Active()) return;
     if (MergeManager* merge = MergeManager::Instance())
-        pendingSub = merge->ActionTapPlayBonusPendingChanged.Subscribe([this] { Refresh(); });
+        pendingSub = merge->ActionTapPlayBonusPendingChanged.SubscribeScoped([this] { Refresh(); });
 }
 
-void PendingTapPlayBonusIndicator::UnsubscribeEvents() {
-    if (pendingSub == 0) return;
-    if (MergeManager* merge = MergeManager::TryGetInstance())
-        merge->ActionTapPlayBonusPendingChanged.Unsubscribe(pendingSub);
-    pendingSub = 0;
-}
+void PendingTapPlayBonusIndicator::UnsubscribeEvents() { pendingSub.Reset(); }
 
 void PendingTapPlayBonusIndicator::Refresh() {
     const bool show = TapPlayBonusGrantHelper::ShouldShowIndicator();

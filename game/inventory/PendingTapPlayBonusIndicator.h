@@ -34,7 +34,7 @@ protected:
 
 private:
     inline static engine::Ref<PendingTapPlayBonusIndicator> activeInstance;
-    engine::Subscription pendingSub = 0;
+    engine::ScopedSubscription pendingSub;  // last: the handler uses the members above
 };
 
 }  // namespace Vexa::Game::UI::Components::WeaponSlots

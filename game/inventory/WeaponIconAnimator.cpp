@@ -86,30 +86,26 @@ void WeaponIconAnimator::Subscribe() {
     if (subscribed) return;
     subscribed = true;
     if (auto* merge = MergeManager::Instance()) {
-        mergedPermanentSub = merge->ActionWeaponsMergedPermanent.Subscribe(
+        mergedPermanentSub = merge->ActionWeaponsMergedPermanent.SubscribeScoped(
             [this](DB_Weapons* w, DB_Weapons* u, int c, const std::vector<DB_PlayerWeaponInventory*>& rows) {
                 OnWeaponsMergedPermanent(w, u, c, rows);
             });
-        mergedTemporarySub = merge->ActionWeaponsMergedTemporary.Subscribe(
+        mergedTemporarySub = merge->ActionWeaponsMergedTemporary.SubscribeScoped(
             [this](DB_Weapons* w, DB_Weapons* u, int c, const std::vector<DB_PlayerWeaponInventoryTemporary*>& rows) {
                 OnWeaponsMergedTemporary(w, u, c, rows);
             });
     }
     if (auto* anvil = Components::Anvil::AnvilManager::Instance())
-        craftedSub = anvil->ActionItemsCrafted.Subscribe(
+        craftedSub = anvil->ActionItemsCrafted.SubscribeScoped(
             [this](bool temporary, const std::vector<DB_Weapons*>& weapons) { OnItemsCrafted(temporary, weapons); });
 }
 
 void WeaponIconAnimator::Unsubscribe() {
     if (!subscribed) return;
     subscribed = false;
-    if (auto* merge = MergeManager::TryGetInstance()) {
-        merge->ActionWeaponsMergedPermanent.Unsubscribe(mergedPermanentSub);
-        merge->ActionWeaponsMergedTemporary.Unsubscribe(mergedTemporarySub);
-    }
-    if (auto* anvil = Components::Anvil::AnvilManager::TryGetInstance())
-        anvil->ActionItemsCrafted.Unsubscribe(craftedSub);
-    mergedPermanentSub = mergedTemporarySub = craftedSub = 0;
+    mergedPermanentSub.Reset();
+    mergedTemporarySub.Reset();
+    craftedSub.Reset();
 }
 
 // Merge intake and queue.

@@ -125,7 +125,8 @@ private:
     bool isProcessingMergeAnimation = false;
 
     bool subscribed = false;
-    engine::Subscription mergedPermanentSub = 0, mergedTemporarySub = 0, craftedSub = 0;
+    engine::ScopedSubscription mergedPermanentSub, mergedTemporarySub,
+        craftedSub;  // last: the handlers use the members above
 };
 
 }  // namespace Vexa::Game::Managers

@@ -116,10 +116,10 @@ tasks::Task<void> WeaponIconAnimator::AnimateWeaponToSlotTemporary(DB_Weapons* _
     auto flight = std::make_shared<GrantFlight>();
     flight->target = start;
     flight->icon = rect;
-    engine::Subscription retarget = 0;
+    engine::ScopedSubscription retarget;
     engine::Ref<MergeManager> merge(MergeManager::Instance());
     if (merge) {
-        retarget = merge->ActionMergeAnimationCompleted.Subscribe([flight] {
+        retarget = merge->ActionMergeAnimationCompleted.SubscribeScoped([flight] {
             if (!flight->inSlotPhase || !flight->target) return;
             WeaponSlotManager* bar = WeaponSlotManager::Instance();
             WeaponSlotUI* next = bar != nullptr ? bar->GetFirstEmptySlot() : nullptr;
@@ -165,7 +165,7 @@ tasks::Task<void> WeaponIconAnimator::AnimateWeaponToSlotTemporary(DB_Weapons* _
         co_await UntilEnded(&scale);
     }
     flight->inSlotPhase = false;
-    if (merge) merge->ActionMergeAnimationCompleted.Unsubscribe(retarget);
+    retarget.Reset();
     if (WeaponSlotUI* bound = flight->target.get()) bound->ReleaseReservation();
     OnGrantLanded(_weapon, reserved.get(), _batch);
     (void)self;

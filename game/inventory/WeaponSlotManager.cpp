@@ -89,13 +89,13 @@ void WeaponSlotManager::OnEnable() {
     }
     ListenEvents(true);
     if (auto* merge = MergeManager::TryGetInstance()) {
-        mergedPermanentSub = merge->ActionWeaponsMergedPermanent.Subscribe(
+        mergedPermanentSub = merge->ActionWeaponsMergedPermanent.SubscribeScoped(
             [this](DB_Weapons* w, DB_Weapons* u, int, const std::vector<DB_PlayerWeaponInventory*>& rows) {
                 const bool first =
                     std::any_of(rows.begin(), rows.end(), [](auto* r) { return r != nullptr && r->RowIndex() == 0; });
                 OnMerged(false, w, u, first, !rows.empty());
             });
-        mergedTemporarySub = merge->ActionWeaponsMergedTemporary.Subscribe(
+        mergedTemporarySub = merge->ActionWeaponsMergedTemporary.SubscribeScoped(
             [this](DB_Weapons* w, DB_Weapons* u, int, const std::vector<DB_PlayerWeaponInventoryTemporary*>& rows) {
                 const bool first =
                     std::any_of(rows.begin(), rows.end(), [](auto* r) { return r != nullptr && r->RowIndex() == 0; });
@@ -104,14 +104,15 @@ void WeaponSlotManager::OnEnable() {
     }
     // Stat upgrades, prestige stats and gear notify this label once their managers exist.
     // The hook outlives scenes and restarts: the listener checks that this manager still exists.
-    LiveOps::LiveOpsHooks::BlessingsChanged.Unsubscribe(blessingsSub);
-    blessingsSub = LiveOps::LiveOpsHooks::BlessingsChanged.Subscribe([self = engine::Ref<WeaponSlotManager>(this)] {
-        if (self && self->isActiveAndEnabled()) self->UpdateDamageText();
-    });
+    blessingsSub =
+        LiveOps::LiveOpsHooks::BlessingsChanged.SubscribeScoped([self = engine::Ref<WeaponSlotManager>(this)] {
+            if (self && self->isActiveAndEnabled()) self->UpdateDamageText();
+        });
 }
 
 void WeaponSlotManager::ListenEvents(bool start) {
-    if (!EventManager::HasInstance() || DB_EventBus::MetaDefault() == nullptr) return;
+    listenings.clear();
+    if (!start || !EventManager::HasInstance() || DB_EventBus::MetaDefault() == nullptr) return;
     const std::pair<DB_EventBus*, const Core::EventListener*> keys[] = {
         {DB_EventBus::E_OnGameManagerInitialize(), &initListener},
         {DB_EventBus::E_OnLevelLoad(), &loadListener},
@@ -120,24 +121,17 @@ void WeaponSlotManager::ListenEvents(bool start) {
         {DB_EventBus::E_OnPlayerDamageUpdate(), &damageListener},
         {DB_EventBus::E_OnIncrementalStatLevelUp(), &statListener},
         {DB_EventBus::E_OnActiveTroopCountChanged(), &troopListener}};
-    for (const auto& [key, listener] : keys) {
-        if (key == nullptr) continue;
-        if (start) EventManager::StartListening(key, *listener);
-        else EventManager::StopListening(key, *listener);
-    }
+    for (const auto& [key, listener] : keys)
+        if (key != nullptr) listenings.push_back(EventManager::Listen(key, *listener));
 }
 
 void WeaponSlotManager::OnDisable() {
     if (!subscribed) return;
     subscribed = false;
     ListenEvents(false);
-    if (auto* merge = MergeManager::TryGetInstance()) {
-        merge->ActionWeaponsMergedPermanent.Unsubscribe(mergedPermanentSub);
-        merge->ActionWeaponsMergedTemporary.Unsubscribe(mergedTemporarySub);
-    }
-    mergedPermanentSub = mergedTemporarySub = 0;
-    LiveOps::LiveOpsHooks::BlessingsChanged.Unsubscribe(blessingsSub);
-    blessingsSub = 0;
+    mergedPermanentSub.Reset();
+    mergedTemporarySub.Reset();
+    blessingsSub.Reset();
 }
 
 void WeaponSlotManager::OnGameInitialized(const Core::EventPayload*) {

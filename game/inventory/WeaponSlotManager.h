@@ -84,8 +84,10 @@ private:
     bool subscribed = false;
     Core::EventListener initListener, loadListener, startListener, finishListener, damageListener, statListener,
         troopListener;
-    engine::Subscription mergedPermanentSub = 0, mergedTemporarySub = 0;
-    engine::Subscription blessingsSub = 0;  // the damage text follows the blessings
+    // Last: the handlers use the members above.
+    engine::ScopedSubscription mergedPermanentSub, mergedTemporarySub;
+    engine::ScopedSubscription blessingsSub;  // the damage text follows the blessings
+    std::vector<engine::ScopedSubscription> listenings;
 };
 
 }  // namespace Vexa::Game::Managers

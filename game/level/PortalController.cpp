@@ -20,26 +20,22 @@ using RunnerLevel::LevelManager;
 
 void PortalController::OnEnable() {
     if (Detectors::PlayerInteractionDetector* detector = playerInteractionDetector.get()) {
-        interactionHook =
-            detector->ActionOnInteraction.Subscribe([this](Weapons::WeaponInteraction* w) { OnPlayerInteraction(w); });
-        interactionCompleteHook = detector->ActionOnInteractionComplete.Subscribe(
+        interactionHook = detector->ActionOnInteraction.SubscribeScoped(
+            [this](Weapons::WeaponInteraction* w) { OnPlayerInteraction(w); });
+        interactionCompleteHook = detector->ActionOnInteractionComplete.SubscribeScoped(
             [this](Weapons::WeaponInteraction* w) { OnPlayerInteractionComplete(w); });
     }
     if (!levelLoadListener)
         levelLoadListener = Core::EventListener([this](const Core::EventPayload* p) { HandleOnLevelLoad(p); });
     if (DB_EventBus* key = DB_EventBus::E_OnLevelLoad(); key != nullptr && EventManager::HasInstance())
-        EventManager::StartListening(key, levelLoadListener);
+        levelLoadListening = EventManager::Listen(key, levelLoadListener);
     ApplyCanvasVisibility();
 }
 
 void PortalController::OnDisable() {
-    if (Detectors::PlayerInteractionDetector* detector = playerInteractionDetector.get()) {
-        detector->ActionOnInteraction.Unsubscribe(interactionHook);
-        detector->ActionOnInteractionComplete.Unsubscribe(interactionCompleteHook);
-    }
-    interactionHook = interactionCompleteHook = 0;
-    if (DB_EventBus* key = DB_EventBus::E_OnLevelLoad(); key != nullptr && EventManager::HasInstance())
-        EventManager::StopListening(key, levelLoadListener);
+    interactionHook.Reset();
+    interactionCompleteHook.Reset();
+    levelLoadListening.Reset();
 }
 
 void PortalController::OnPlayerInteraction(Weapons::WeaponInteraction* weapon) {

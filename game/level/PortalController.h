@@ -50,8 +50,8 @@ protected:
 
 private:
     engine::Transient<Core::EventListener> levelLoadListener;
-    engine::Transient<engine::Subscription> interactionHook{0};
-    engine::Transient<engine::Subscription> interactionCompleteHook{0};
+    // Last: the handlers use the members above.
+    engine::ScopedSubscription interactionHook, interactionCompleteHook, levelLoadListening;
 };
 
 }  // namespace Vexa::Game::Components::Portal

@@ -195,23 +195,19 @@ void CharacterClothManager::Subscribe() {
     auto* merge = Managers::MergeManager::Instance();
     if (merge == nullptr) return;
     engine::Ref<CharacterClothManager> self(this);
-    _permanentSubscription = merge->ActionWeaponsMergedPermanent.Subscribe(
+    _permanentSubscription = merge->ActionWeaponsMergedPermanent.SubscribeScoped(
         [self](DB_Weapons* a, DB_Weapons* b, int n, const std::vector<DB_PlayerWeaponInventory*>& slots) {
             if (self) self.get()->OnWeaponsMergedPermanent(a, b, n, slots);
         });
-    _temporarySubscription = merge->ActionWeaponsMergedTemporary.Subscribe(
+    _temporarySubscription = merge->ActionWeaponsMergedTemporary.SubscribeScoped(
         [self](DB_Weapons* a, DB_Weapons* b, int n, const std::vector<DB_PlayerWeaponInventoryTemporary*>& slots) {
             if (self) self.get()->OnWeaponsMergedTemporary(a, b, n, slots);
         });
 }
 
 void CharacterClothManager::Unsubscribe() {
-    if (auto* merge = Managers::MergeManager::TryGetInstance()) {
-        if (_permanentSubscription) merge->ActionWeaponsMergedPermanent.Unsubscribe(*_permanentSubscription);
-        if (_temporarySubscription) merge->ActionWeaponsMergedTemporary.Unsubscribe(*_temporarySubscription);
-    }
-    _permanentSubscription.reset();
-    _temporarySubscription.reset();
+    _permanentSubscription.Reset();
+    _temporarySubscription.Reset();
 }
 
 void CharacterClothManager::OnEnable() {
@@ -221,21 +217,19 @@ void CharacterClothManager::OnEnable() {
             if (!isInitialized) StartCoroutine(DelayedInitialization());
         });
     if (DB_EventBus* key = DB_EventBus::E_OnGameManagerInitialize())
-        Core::Managers::EventManager::StartListening(key, _onGameManagerInitialize);
+        _gameManagerInitializeListening = Core::Managers::EventManager::Listen(key, _onGameManagerInitialize);
     Subscribe();
 }
 
 void CharacterClothManager::OnDisable() {
     if (!engine::Application::isPlaying()) return;
-    if (DB_EventBus* key = DB_EventBus::E_OnGameManagerInitialize())
-        Core::Managers::EventManager::StopListening(key, _onGameManagerInitialize);
+    _gameManagerInitializeListening.Reset();
     Unsubscribe();
 }
 
 void CharacterClothManager::OnDestroy() {
     Unsubscribe();
-    if (DB_EventBus* key = DB_EventBus::E_OnGameManagerInitialize())
-        Core::Managers::EventManager::StopListening(key, _onGameManagerInitialize);
+    _gameManagerInitializeListening.Reset();
 }
 
 void CharacterClothManager::Start() {

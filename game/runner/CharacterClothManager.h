@@ -89,11 +89,11 @@ private:
     engine::Transient<bool> isInitialized{false};
 
     engine::Transient<Core::EventListener> _onGameManagerInitialize;
-    engine::Transient<std::optional<std::uint64_t>> _permanentSubscription;
-    engine::Transient<std::optional<std::uint64_t>> _temporarySubscription;
     // Path slots left empty: Instantiate already points a copy at its own outfits
     // ([timeline][era][outfit]).
     engine::Transient<std::vector<std::vector<std::vector<std::optional<std::string>>>>> _clothPaths;
+    // Last: the handlers use the members above.
+    engine::ScopedSubscription _permanentSubscription, _temporarySubscription, _gameManagerInitializeListening;
 };
 
 }  // namespace Vexa::Game::Components::Characters

@@ -81,19 +81,13 @@ void CharacterGearVisualManager::SyncUnderwearVisibility() {
 }
 
 void CharacterGearVisualManager::SubscribeGearEvents() {
-    if (isSubscribed) return;
+    if (loadoutSubscription.Active()) return;
     Managers::GearManager* gear = Managers::GearManager::GetOrCreate();
     if (!gear) return;
-    loadoutSubscription = gear->ActionLoadoutChanged.Subscribe([this] { RefreshFromLoadout(); });
-    isSubscribed = true;
+    loadoutSubscription = gear->ActionLoadoutChanged.SubscribeScoped([this] { RefreshFromLoadout(); });
 }
 
-void CharacterGearVisualManager::UnsubscribeGearEvents() {
-    if (isSubscribed)
-        if (Managers::GearManager* gear = Managers::GearManager::Instance())
-            gear->ActionLoadoutChanged.Unsubscribe(loadoutSubscription);
-    isSubscribed = false;
-}
+void CharacterGearVisualManager::UnsubscribeGearEvents() { loadoutSubscription.Reset(); }
 
 engine::Routine CharacterGearVisualManager::DelayedInitialization() {
     co_yield engine::WaitForEndOfFrame();
@@ -110,21 +104,19 @@ void CharacterGearVisualManager::OnEnable() {
             if (!isInitialized) StartCoroutine(DelayedInitialization());
         });
     if (DB_EventBus* key = DB_EventBus::E_OnGameManagerInitialize())
-        Core::Managers::EventManager::StartListening(key, _onGameManagerInitialize);
+        _gameManagerInitializeListening = Core::Managers::EventManager::Listen(key, _onGameManagerInitialize);
     SubscribeGearEvents();
 }
 
 void CharacterGearVisualManager::OnDisable() {
     if (!engine::Application::isPlaying()) return;
     UnsubscribeGearEvents();
-    if (DB_EventBus* key = DB_EventBus::E_OnGameManagerInitialize())
-        Core::Managers::EventManager::StopListening(key, _onGameManagerInitialize);
+    _gameManagerInitializeListening.Reset();
 }
 
 void CharacterGearVisualManager::OnDestroy() {
     UnsubscribeGearEvents();
-    if (DB_EventBus* key = DB_EventBus::E_OnGameManagerInitialize())
-        Core::Managers::EventManager::StopListening(key, _onGameManagerInitialize);
+    _gameManagerInitializeListening.Reset();
 }
 
 void CharacterGearVisualManager::Start() {

@@ -13,6 +13,7 @@
 #include "data/gear/eGearSlotType.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Cloneable.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
 
@@ -73,14 +74,14 @@ private:
     void RefreshSlot(const GearSlotVisualList& slotList, const Managers::GearManager& gearManager);
 
     engine::Transient<bool> isInitialized{false};
-    engine::Transient<bool> isSubscribed{false};
-    engine::Transient<std::uint64_t> loadoutSubscription{0};
     engine::Transient<engine::Ref<CharacterManager>> characterManager;
     engine::Transient<engine::Ref<CharacterClothManager>> characterClothManager;
     engine::Transient<Core::EventListener> _onGameManagerInitialize;
     // Path slots left empty: Instantiate already points a copy at its own meshes and underwear.
     engine::Transient<std::vector<std::vector<std::optional<std::string>>>> _meshPaths;
     engine::Transient<std::optional<std::string>> _underwearPath;
+    // Last: the handlers use the members above.
+    engine::ScopedSubscription loadoutSubscription, _gameManagerInitializeListening;
 };
 
 }  // namespace Vexa::Game::Components::Characters

@@ -106,9 +106,9 @@ void CharacterManager::Awake() {
 
 void CharacterManager::Start() {
     CharacterClothManager* cloth = characterClothManager.get();
-    if (cloth == nullptr || _clothSubscription) return;
+    if (cloth == nullptr || _clothSubscription.Active()) return;
     engine::Ref<CharacterManager> self(this);
-    _clothSubscription = cloth->onClothChanged.Subscribe([self] {
+    _clothSubscription = cloth->onClothChanged.SubscribeScoped([self] {
         if (self) self.get()->HandleOnClothChanged();
     });
 }
@@ -117,11 +117,7 @@ void CharacterManager::HandleOnClothChanged() {
     if (fbOnLevelUp) fbOnLevelUp->PlayAnimation();
 }
 
-void CharacterManager::UnsubscribeCloth() {
-    if (CharacterClothManager* cloth = characterClothManager.get(); cloth != nullptr && _clothSubscription)
-        cloth->onClothChanged.Unsubscribe(*_clothSubscription);
-    _clothSubscription.reset();
-}
+void CharacterManager::UnsubscribeCloth() { _clothSubscription.Reset(); }
 
 void CharacterManager::OnDisable() { UnsubscribeCloth(); }
 

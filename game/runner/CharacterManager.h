@@ -15,6 +15,7 @@
 #include "game/runner/ChildRefs.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Cloneable.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 #include "platform/tasks/CancellationToken.h"
 #include "platform/tasks/Task.h"
@@ -188,7 +189,7 @@ private:
     void UnsubscribeCloth();
 
     engine::Transient<bool> _forceResetAllLayers{false};
-    engine::Transient<std::optional<std::uint64_t>> _clothSubscription;
+    engine::ScopedSubscription _clothSubscription;
     // Path slots left empty: Instantiate already points a copy at its own animators, hand
     // points, label, feedback and effects.
     struct CopiedRefs {

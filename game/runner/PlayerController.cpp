@@ -114,16 +114,14 @@ void PlayerController::OnEnable() {
     if (!_onLevelFinish)
         _onLevelFinish = Core::EventListener([this](const Core::EventPayload* p) { OnLevelFinish(p); });
     if (DB_EventBus* key = DB_EventBus::E_OnLevelStart())
-        Core::Managers::EventManager::StartListening(key, _onLevelStart);
+        _levelStartListening = Core::Managers::EventManager::Listen(key, _onLevelStart);
     if (DB_EventBus* key = DB_EventBus::E_OnLevelFinish())
-        Core::Managers::EventManager::StartListening(key, _onLevelFinish);
+        _levelFinishListening = Core::Managers::EventManager::Listen(key, _onLevelFinish);
 }
 
 void PlayerController::OnDisable() {
-    if (DB_EventBus* key = DB_EventBus::E_OnLevelStart())
-        Core::Managers::EventManager::StopListening(key, _onLevelStart);
-    if (DB_EventBus* key = DB_EventBus::E_OnLevelFinish())
-        Core::Managers::EventManager::StopListening(key, _onLevelFinish);
+    _levelStartListening.Reset();
+    _levelFinishListening.Reset();
 }
 
 void PlayerController::ChangeCamera(int cameraType) {

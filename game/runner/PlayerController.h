@@ -143,6 +143,8 @@ private:
     engine::Transient<std::unordered_map<engine::Transform*,
                                          std::pair<engine::Ref<engine::Transform>, engine::Ref<engine::Transform>>>>
         _characterManagersOriginalParents;
+    // Last: the listeners use the members above.
+    engine::ScopedSubscription _levelStartListening, _levelFinishListening;
 };
 
 }  // namespace Vexa::Game::Components::Player

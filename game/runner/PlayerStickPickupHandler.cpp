@@ -114,7 +114,7 @@ void PlayerStickPickupHandler::RemoveRailSlideStick() {
 void PlayerStickPickupHandler::Awake() {
     engine::Ref<PlayerStickPickupHandler> self(this);
     _growthCompletedHook =
-        Sticks::StickGrowthArea::OnAnyGrowthCompleted.Subscribe([self](Sticks::StickGrowthArea* area) {
+        Sticks::StickGrowthArea::OnAnyGrowthCompleted.SubscribeScoped([self](Sticks::StickGrowthArea* area) {
             if (!self || area == nullptr || !self->isActiveAndEnabled()) return;
             Sticks::StickGrowthController* stick = area->GrowthController();
             engine::Transform* root = stick != nullptr ? stick->transform() : area->transform();
@@ -123,8 +123,7 @@ void PlayerStickPickupHandler::Awake() {
 }
 
 void PlayerStickPickupHandler::OnDestroy() {
-    Sticks::StickGrowthArea::OnAnyGrowthCompleted.Unsubscribe(_growthCompletedHook);
-    _growthCompletedHook = 0;
+    _growthCompletedHook.Reset();
     if (!_lifetime.IsCancellationRequested()) _lifetime.Cancel();
     _lifetime.Dispose();
 }

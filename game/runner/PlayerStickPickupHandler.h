@@ -52,7 +52,7 @@ public:
 
 private:
     engine::Transient<tasks::CancellationTokenSource> _lifetime;
-    engine::Transient<engine::Subscription> _growthCompletedHook{0};
+    engine::ScopedSubscription _growthCompletedHook;
     engine::Transient<engine::Ref<engine::Transform>> _attachedRailSlideStick;
     engine::Transient<engine::Ref<engine::Rigidbody>> _attachedRailSlideStickRb;
 };

@@ -36,14 +36,10 @@ glm::vec3 RailSlideController::GetFirstRailWorldPosition(float forwardOffsetZ) {
 void RailSlideController::OnEnable() {
     if (Detectors::PlayerInteractionDetector* entry = entryDetector.get())
         _entrySubscription =
-            entry->ActionOnInteraction.Subscribe([this](Weapons::WeaponInteraction*) { OnPlayerEnter(); });
+            entry->ActionOnInteraction.SubscribeScoped([this](Weapons::WeaponInteraction*) { OnPlayerEnter(); });
 }
 
-void RailSlideController::OnDisable() {
-    if (Detectors::PlayerInteractionDetector* entry = entryDetector.get())
-        entry->ActionOnInteraction.Unsubscribe(_entrySubscription);
-    _entrySubscription = 0;
-}
+void RailSlideController::OnDisable() { _entrySubscription.Reset(); }
 
 void RailSlideController::OnPlayerEnter() {
     if (_entered) return;

@@ -53,7 +53,7 @@ public:
 private:
     engine::Transient<engine::Ref<RailGenerator>> _railGenerator;
     engine::Transient<bool> _entered{false};
-    engine::Transient<engine::Subscription> _entrySubscription{0};
+    engine::ScopedSubscription _entrySubscription;  // last: the handler uses the members above
 };
 
 }  // namespace Vexa::Game::Components::RailSlideZones

@@ -46,17 +46,14 @@ void BreakablePartController::Awake() {
 
 void BreakablePartController::OnEnable() {
     if (ObstacleController* obstacle = obstacleController.get()) {
-        damageSubscription = obstacle->ActionGetDamage.Subscribe([this](const auto& data) { OnGetDamage(data); });
-        hideSubscription = obstacle->ActionHide.Subscribe([this] { OnObstacleHide(); });
+        damageSubscription = obstacle->ActionGetDamage.SubscribeScoped([this](const auto& data) { OnGetDamage(data); });
+        hideSubscription = obstacle->ActionHide.SubscribeScoped([this] { OnObstacleHide(); });
     }
 }
 
 void BreakablePartController::OnDisable() {
-    if (ObstacleController* obstacle = obstacleController.get()) {
-        obstacle->ActionGetDamage.Unsubscribe(damageSubscription);
-        obstacle->ActionHide.Unsubscribe(hideSubscription);
-    }
-    damageSubscription = hideSubscription = 0;
+    damageSubscription.Reset();
+    hideSubscription.Reset();
 }
 
 void BreakablePartController::OnGetDamage(const Data::Local::DamageData& _damageData) {

@@ -63,8 +63,7 @@ protected:
 private:
     engine::Transient<engine::Ref<ObstacleController>> obstacleController;
     engine::Transient<int> breakedPartsCount{0};
-    engine::Transient<engine::Subscription> damageSubscription{0};
-    engine::Transient<engine::Subscription> hideSubscription{0};
+    engine::ScopedSubscription damageSubscription, hideSubscription;  // last: the handlers use the members above
 };
 
 }  // namespace Vexa::Game::Components::Obstacles::BreakableParts

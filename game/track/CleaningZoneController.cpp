@@ -58,16 +58,16 @@ void CleaningZoneController::OnEnable() {
     RunnerObject::OnEnable();
     engine::Ref<CleaningZoneController> self(this);
     if (auto* entry = playerInteractionDetector.get()) {
-        enterHook = entry->ActionOnInteraction.Subscribe([self](Weapons::WeaponInteraction* w) {
+        enterHook = entry->ActionOnInteraction.SubscribeScoped([self](Weapons::WeaponInteraction* w) {
             if (self) self->OnPlayerInteraction(w);
         });
-        enterCompleteHook = entry->ActionOnInteractionComplete.Subscribe([](Weapons::WeaponInteraction*) {});
+        enterCompleteHook = entry->ActionOnInteractionComplete.SubscribeScoped([](Weapons::WeaponInteraction*) {});
     }
     if (auto* exit = weaponCleanerInteractionDetector.get()) {
-        exitHook = exit->ActionOnInteraction.Subscribe([self](Weapons::WeaponCleanerInteraction* c) {
+        exitHook = exit->ActionOnInteraction.SubscribeScoped([self](Weapons::WeaponCleanerInteraction* c) {
             if (self) self->OnWeaponCleanerInteraction(c);
         });
-        exitCompleteHook = exit->ActionOnInteractionComplete.Subscribe([](Weapons::WeaponCleanerInteraction*) {});
+        exitCompleteHook = exit->ActionOnInteractionComplete.SubscribeScoped([](Weapons::WeaponCleanerInteraction*) {});
     }
 }
 
@@ -82,15 +82,10 @@ void CleaningZoneController::Start() {
 
 void CleaningZoneController::OnDisable() {
     RunnerObject::OnDisable();
-    if (auto* entry = playerInteractionDetector.get()) {
-        entry->ActionOnInteraction.Unsubscribe(enterHook);
-        entry->ActionOnInteractionComplete.Unsubscribe(enterCompleteHook);
-    }
-    if (auto* exit = weaponCleanerInteractionDetector.get()) {
-        exit->ActionOnInteraction.Unsubscribe(exitHook);
-        exit->ActionOnInteractionComplete.Unsubscribe(exitCompleteHook);
-    }
-    enterHook = enterCompleteHook = exitHook = exitCompleteHook = 0;
+    enterHook.Reset();
+    enterCompleteHook.Reset();
+    exitHook.Reset();
+    exitCompleteHook.Reset();
     DeactivatePaintableMeshTextures();
 }
 

@@ -78,11 +78,9 @@ private:
 
     engine::Transient<DB_WaterJets*> selectedCleaner{nullptr};
     engine::Transient<std::vector<engine::Ref<engine::PaintableMeshTexture>>> paintableMeshTextures;
-    engine::Transient<engine::Subscription> enterHook{0};
-    engine::Transient<engine::Subscription> enterCompleteHook{0};
-    engine::Transient<engine::Subscription> exitHook{0};
-    engine::Transient<engine::Subscription> exitCompleteHook{0};
     engine::Transient<tasks::CancellationTokenSource> lifetime;
+    // Last: the handlers use the members above.
+    engine::ScopedSubscription enterHook, enterCompleteHook, exitHook, exitCompleteHook;
 };
 
 }  // namespace Vexa::Game::Components::CleaningZones

@@ -154,25 +154,23 @@ void CollectibleController::OnEnable() {
     RunnerObject::OnEnable();
     engine::Ref<CollectibleController> self(this);
     if (auto* contact = playerInteractionDetector.get()) {
-        interactionHook = contact->ActionOnInteraction.Subscribe([self](Weapons::WeaponInteraction* w) {
+        interactionHook = contact->ActionOnInteraction.SubscribeScoped([self](Weapons::WeaponInteraction* w) {
             if (self) self->OnPlayerInteraction(w);
         });
-        interactionCompleteHook = contact->ActionOnInteractionComplete.Subscribe([self](Weapons::WeaponInteraction* w) {
-            if (self) self->OnPlayerInteractionComplete(w);
-        });
+        interactionCompleteHook =
+            contact->ActionOnInteractionComplete.SubscribeScoped([self](Weapons::WeaponInteraction* w) {
+                if (self) self->OnPlayerInteractionComplete(w);
+            });
     }
     if (auto* detector = damageDetector.get()) {
-        damageHook = detector->ActionOnDamage.Subscribe([self](const Data::Local::DamageData& d) {
+        damageHook = detector->ActionOnDamage.SubscribeScoped([self](const Data::Local::DamageData& d) {
             if (self) self->OnDamage(d);
         });
     }
-    levelFinishKey = DB_EventBus::E_OnLevelFinish();
-    if (levelFinishKey) {
-        levelFinishListener = Core::EventListener([self](const Core::EventPayload*) {
+    if (DB_EventBus* levelFinish = DB_EventBus::E_OnLevelFinish())
+        levelFinishListening = Core::Managers::EventManager::Listen(levelFinish, [self](const Core::EventPayload*) {
             if (self) self->StopAllEffects();
         });
-        Core::Managers::EventManager::StartListening(levelFinishKey, levelFinishListener);
-    }
     StopStatusVisuals();
     if (auto* detector = damageDetector.get()) {
         if (!binder)
@@ -191,14 +189,10 @@ void CollectibleController::OnEnable() {
 
 void CollectibleController::OnDisable() {
     RunnerObject::OnDisable();
-    if (auto* contact = playerInteractionDetector.get()) {
-        contact->ActionOnInteraction.Unsubscribe(interactionHook);
-        contact->ActionOnInteractionComplete.Unsubscribe(interactionCompleteHook);
-    }
-    if (auto* detector = damageDetector.get()) detector->ActionOnDamage.Unsubscribe(damageHook);
-    interactionHook = interactionCompleteHook = damageHook = 0;
-    if (levelFinishKey) Core::Managers::EventManager::StopListening(levelFinishKey, levelFinishListener);
-    levelFinishKey = nullptr;
+    interactionHook.Reset();
+    interactionCompleteHook.Reset();
+    damageHook.Reset();
+    levelFinishListening.Reset();
     if (binder) binder->Unbind();
     StopStatusVisuals();
     rotateTween.Kill();

@@ -158,12 +158,9 @@ private:
     engine::Transient<std::unique_ptr<Pooling::StatusFx>> toxicFx;
     engine::Transient<std::unique_ptr<Pooling::StatusFx>> explosionFx;
     engine::Transient<std::unique_ptr<Effects::StatusEffectFxBinder>> binder;
-    engine::Transient<engine::Subscription> damageHook{0};
-    engine::Transient<engine::Subscription> interactionHook{0};
-    engine::Transient<engine::Subscription> interactionCompleteHook{0};
-    engine::Transient<DB_EventBus*> levelFinishKey{nullptr};
-    engine::Transient<Core::EventListener> levelFinishListener;
     engine::Transient<tasks::CancellationTokenSource> lifetime;
+    // Last: the handlers use the members above.
+    engine::ScopedSubscription damageHook, interactionHook, interactionCompleteHook, levelFinishListening;
 };
 
 }  // namespace Vexa::Game::Components::Collectibles

@@ -252,35 +252,27 @@ void CurrencyCollectibleController::GiveThresholdReward() {
 void CurrencyCollectibleController::OnEnable() {
     RunnerObject::OnEnable();
     if (auto* detector = damageDetector.get()) {
-        damageSubscription = detector->ActionOnDamage.Subscribe([this](const auto& data) { OnDamage(data); });
+        damageSubscription = detector->ActionOnDamage.SubscribeScoped([this](const auto& data) { OnDamage(data); });
     }
     if (auto* detector = playerInteractionDetector.get()) {
-        interactionSubscription = detector->ActionOnInteraction.Subscribe([this](auto*) { OnPlayerInteraction(); });
+        interactionSubscription =
+            detector->ActionOnInteraction.SubscribeScoped([this](auto*) { OnPlayerInteraction(); });
     }
-    levelLoadKey = DB_EventBus::E_OnLevelLoad();
-    if (levelLoadKey) {
-        levelLoadListener = Core::EventListener([this](const Core::EventPayload* p) { HandleOnLevelLoad(p); });
-        Core::Managers::EventManager::StartListening(levelLoadKey, levelLoadListener);
-    }
-    levelFinishKey = DB_EventBus::E_OnLevelFinish();
-    if (levelFinishKey) {
-        levelFinishListener = Core::EventListener([this](const Core::EventPayload* p) { OnLevelFinish(p); });
-        Core::Managers::EventManager::StartListening(levelFinishKey, levelFinishListener);
-    }
+    if (DB_EventBus* levelLoad = DB_EventBus::E_OnLevelLoad())
+        levelLoadListening = Core::Managers::EventManager::Listen(
+            levelLoad, [this](const Core::EventPayload* p) { HandleOnLevelLoad(p); });
+    if (DB_EventBus* levelFinish = DB_EventBus::E_OnLevelFinish())
+        levelFinishListening = Core::Managers::EventManager::Listen(
+            levelFinish, [this](const Core::EventPayload* p) { OnLevelFinish(p); });
     visuals->Enable(damageDetector.get());
 }
 
 void CurrencyCollectibleController::OnDisable() {
     RunnerObject::OnDisable();
-    if (auto* detector = damageDetector.get()) detector->ActionOnDamage.Unsubscribe(damageSubscription);
-    damageSubscription = 0;
-    if (auto* detector = playerInteractionDetector.get())
-        detector->ActionOnInteraction.Unsubscribe(interactionSubscription);
-    interactionSubscription = 0;
-    if (levelLoadKey) Core::Managers::EventManager::StopListening(levelLoadKey, levelLoadListener);
-    levelLoadKey = nullptr;
-    if (levelFinishKey) Core::Managers::EventManager::StopListening(levelFinishKey, levelFinishListener);
-    levelFinishKey = nullptr;
+    damageSubscription.Reset();
+    interactionSubscription.Reset();
+    levelLoadListening.Reset();
+    levelFinishListening.Reset();
     visuals->Disable();
 }
 

@@ -93,13 +93,9 @@ private:
     void OnLevelFinish(const Core::EventPayload* _payload);
 
     engine::Transient<CurrencyStackHealth> health;
-    engine::Transient<engine::Subscription> damageSubscription{0};
-    engine::Transient<engine::Subscription> interactionSubscription{0};
-    engine::Transient<DB_EventBus*> levelLoadKey{nullptr};
-    engine::Transient<Core::EventListener> levelLoadListener;
-    engine::Transient<DB_EventBus*> levelFinishKey{nullptr};
-    engine::Transient<Core::EventListener> levelFinishListener;
     engine::Transient<std::unique_ptr<Track::HitVisuals>> visuals;
+    // Last: the handlers use the members above.
+    engine::ScopedSubscription damageSubscription, interactionSubscription, levelLoadListening, levelFinishListening;
 };
 
 }  // namespace Vexa::Game::Components::Collectibles

@@ -19,19 +19,14 @@ void FlightParticle::Fly() {
     RemoveArrivalHook();
     if (auto* events = show->GetZelvoPlayerEvents()) {
         engine::Ref<FlightParticle> self(this);
-        arrivalHook = events->AddOnCompletePlaying([self] {
+        arrivalHook = events->AddOnCompletePlayingScoped([self] {
             if (self) self->Land();
         });
     }
     show->PlayAnimation();
 }
 
-void FlightParticle::RemoveArrivalHook() {
-    if (arrivalHook == 0) return;
-    if (auto* show = fbShow.get())
-        if (auto* events = show->GetZelvoPlayerEvents()) events->RemoveOnCompletePlaying(arrivalHook);
-    arrivalHook = 0;
-}
+void FlightParticle::RemoveArrivalHook() { arrivalHook.Reset(); }
 
 void FlightParticle::ResetPose() {
     transform()->SetLocalScale(glm::vec3(1.f));

@@ -42,7 +42,7 @@ protected:
     void ResetPose();
 
 private:
-    engine::Transient<engine::Subscription> arrivalHook{0};
+    engine::ScopedSubscription arrivalHook;
 };
 
 }  // namespace Vexa::Game::Components::Collectibles

@@ -506,24 +506,24 @@ void GateController::OnEnable() {
     }();
     (void)resetHooked;
     if (auto* detector = damageDetector.get()) {
-        damageSubscription = detector->ActionOnDamage.Subscribe([this](const auto& data) { OnDamage(data); });
+        damageSubscription = detector->ActionOnDamage.SubscribeScoped([this](const auto& data) { OnDamage(data); });
     }
     if (auto* detector = playerInteractionDetector.get()) {
-        interactionSubscription = detector->ActionOnInteraction.Subscribe([this](auto*) { OnPlayerInteraction(); });
+        interactionSubscription =
+            detector->ActionOnInteraction.SubscribeScoped([this](auto*) { OnPlayerInteraction(); });
     }
     isPlayerPassed = false;
     auto listen = [this](DB_EventBus* key, void (GateController::*handler)(const EventPayload*)) {
         if (!key) return;
-        Core::EventListener listener([this, handler](const EventPayload* payload) { (this->*handler)(payload); });
-        EventManager::StartListening(key, listener);
-        listeners.push_back({key, listener});
+        listenings.push_back(
+            EventManager::Listen(key, [this, handler](const EventPayload* payload) { (this->*handler)(payload); }));
     };
     listen(DB_EventBus::E_OnEvolverCapacityUpdate(), &GateController::OnEvolverCapacityUpdate);
     listen(DB_EventBus::E_OnEvolverCapacityXPUpdate(), &GateController::OnEvolverCapacityXPUpdate);
     listen(DB_EventBus::E_OnActiveTroopCountChanged(), &GateController::OnActiveTroopCountChanged);
     listen(DB_EventBus::E_OnPlayerDamageUpdate(), &GateController::OnPlayerDamageUpdate);
     if (auto* merge = Managers::MergeManager::Instance()) {
-        mergeSubscription = merge->ActionWeaponsMergedTemporary.Subscribe(
+        mergeSubscription = merge->ActionWeaponsMergedTemporary.SubscribeScoped(
             [this](DB_Weapons* a, DB_Weapons* b, int n, const auto& slots) {
                 OnWeaponsMergedTemporary(a, b, n, slots);
             });
@@ -532,33 +532,25 @@ void GateController::OnEnable() {
     listen(DB_EventBus::E_OnLevelStart(), &GateController::OnLevelStart);
     listen(DB_EventBus::E_OnLevelLoad(), &GateController::HandleOnLevelLoad);
     waterMaterialSubscription =
-        OnWaterGateMaterialUpdate.Subscribe([this](int c) { OnWaterGateMaterialUpdateEvent(c); });
+        OnWaterGateMaterialUpdate.SubscribeScoped([this](int c) { OnWaterGateMaterialUpdateEvent(c); });
     weaponMaterialSubscription =
-        OnWeaponGateMaterialUpdate.Subscribe([this](int a) { OnWeaponGateMaterialUpdateEvent(a); });
+        OnWeaponGateMaterialUpdate.SubscribeScoped([this](int a) { OnWeaponGateMaterialUpdateEvent(a); });
     if (auto* anvil = Anvil::AnvilManager::Instance())
-        anvilSubscription = anvil->ActionAnvilLevelUp.Subscribe([this](int level) { OnAnvilLevelUp(level); });
+        anvilSubscription = anvil->ActionAnvilLevelUp.SubscribeScoped([this](int level) { OnAnvilLevelUp(level); });
     SubscribeGearSetBonusEvents();
     visuals->Enable(damageDetector.get());
 }
 
 void GateController::OnDisable() {
     RunnerObject::OnDisable();
-    if (auto* detector = damageDetector.get()) detector->ActionOnDamage.Unsubscribe(damageSubscription);
-    damageSubscription = 0;
-    if (auto* detector = playerInteractionDetector.get())
-        detector->ActionOnInteraction.Unsubscribe(interactionSubscription);
-    interactionSubscription = 0;
-    for (const Listener& l : listeners) EventManager::StopListening(l.key, l.listener);
-    listeners.clear();
-    if (auto* merge = Managers::MergeManager::TryGetInstance())
-        merge->ActionWeaponsMergedTemporary.Unsubscribe(mergeSubscription);
-    mergeSubscription = 0;
-    OnWaterGateMaterialUpdate.Unsubscribe(waterMaterialSubscription);
-    OnWeaponGateMaterialUpdate.Unsubscribe(weaponMaterialSubscription);
-    waterMaterialSubscription = weaponMaterialSubscription = 0;
+    damageSubscription.Reset();
+    interactionSubscription.Reset();
+    listenings.clear();
+    mergeSubscription.Reset();
+    waterMaterialSubscription.Reset();
+    weaponMaterialSubscription.Reset();
     pendingWaterGateVisualLevel.reset();
-    if (auto* anvil = Anvil::AnvilManager::Instance()) anvil->ActionAnvilLevelUp.Unsubscribe(anvilSubscription);
-    anvilSubscription = 0;
+    anvilSubscription.Reset();
     UnsubscribeGearSetBonusEvents();
     ClearCurrentCraftIcon();
     runtimeCanvasMaterialInstance.reset();

@@ -188,15 +188,6 @@ private:
     engine::Transient<bool> isPlayerPassed{false};
     engine::Transient<bool> hasFillBar{false};
 
-    struct Listener {
-        DB_EventBus* key;
-        Core::EventListener listener;
-    };
-    engine::Transient<std::vector<Listener>> listeners;
-    engine::Transient<engine::Subscription> damageSubscription{0};
-    engine::Transient<engine::Subscription> interactionSubscription{0};
-    engine::Transient<engine::Subscription> mergeSubscription{0};
-
     engine::Transient<std::unique_ptr<Track::HitVisuals>> visuals;
     void SpawnWeaponIcons(float _count);
     // The worn gear set's extra on the gate before it is passed (GateGearSetBonus.cpp).
@@ -206,20 +197,20 @@ private:
     void SubscribeGearSetBonusEvents();
     void UnsubscribeGearSetBonusEvents();
     engine::Transient<int> appliedSetBonusPreClaim{0};
-    engine::Transient<engine::Subscription> setBonusSubscription{0};
     engine::Transient<engine::Ref<engine::GameObject>> currentCraftIconInstance;
     engine::Transient<std::shared_ptr<engine::Material>> runtimeCanvasMaterialInstance;
     engine::Transient<engine::MaterialPropertyBlock> gateMaterialPropertyBlock;
     engine::Transient<glm::vec2> debugLastAppliedMaterialOffset{0.f};
     engine::Transient<std::string> debugLastGateMaterialsRowName;
-    engine::Transient<engine::Subscription> anvilSubscription{0};
-    engine::Transient<engine::Subscription> waterMaterialSubscription{0};
-    engine::Transient<engine::Subscription> weaponMaterialSubscription{0};
     engine::Transient<std::unique_ptr<Pooling::StatusFx>> levelUpFx;
     // The pending delayed refresh: its level and when it is due (scaled game time).
     engine::Transient<std::optional<int>> pendingWaterGateVisualLevel;
     engine::Transient<float> pendingWaterGateVisualAt{0.f};
     void UpdateWaterGateVisualRefresh();
+    // Last: the handlers use the members above.
+    engine::ScopedSubscription damageSubscription, interactionSubscription, mergeSubscription, setBonusSubscription,
+        anvilSubscription, waterMaterialSubscription, weaponMaterialSubscription;
+    engine::Transient<std::vector<engine::ScopedSubscription>> listenings;
 };
 
 }  // namespace Vexa::Game::Components::Gates

@@ -48,14 +48,10 @@ void GateController::HandleGearSetBonusChanged(eGearSet _set, bool _isActive) {
 void GateController::SubscribeGearSetBonusEvents() {
     GearManager* gear = GearManager::GetOrCreate();
     if (!gear) return;
-    gear->ActionSetBonusChanged.Unsubscribe(setBonusSubscription);
     setBonusSubscription =
-        gear->ActionSetBonusChanged.Subscribe([this](eGearSet s, bool a) { HandleGearSetBonusChanged(s, a); });
+        gear->ActionSetBonusChanged.SubscribeScoped([this](eGearSet s, bool a) { HandleGearSetBonusChanged(s, a); });
 }
 
-void GateController::UnsubscribeGearSetBonusEvents() {
-    if (GearManager* gear = GearManager::Instance()) gear->ActionSetBonusChanged.Unsubscribe(setBonusSubscription);
-    setBonusSubscription = 0;
-}
+void GateController::UnsubscribeGearSetBonusEvents() { setBonusSubscription.Reset(); }
 
 }  // namespace Vexa::Game::Components::Gates

@@ -489,23 +489,19 @@ void GiantController::OnEnable() {
     RunnerObject::OnEnable();
     activeGiants.emplace_back(this);
     if (auto* detector = damageDetector.get()) {
-        damageSubscription = detector->ActionOnDamage.Subscribe([this](const auto& data) { OnDamage(data); });
+        damageSubscription = detector->ActionOnDamage.SubscribeScoped([this](const auto& data) { OnDamage(data); });
     }
-    levelStartKey = DB_EventBus::E_OnLevelStart();
-    if (levelStartKey) {
-        levelStartListener = Core::EventListener([this](const Core::EventPayload* p) { OnLevelStart(p); });
-        Core::Managers::EventManager::StartListening(levelStartKey, levelStartListener);
-    }
+    if (DB_EventBus* levelStart = DB_EventBus::E_OnLevelStart())
+        levelStartListening =
+            Core::Managers::EventManager::Listen(levelStart, [this](const Core::EventPayload* p) { OnLevelStart(p); });
 }
 
 void GiantController::OnDisable() {
     awaitingDieEnd = false;
     std::erase_if(activeGiants, [this](const engine::Ref<GiantController>& g) { return !g || g.get() == this; });
     RunnerObject::OnDisable();
-    if (auto* detector = damageDetector.get()) detector->ActionOnDamage.Unsubscribe(damageSubscription);
-    damageSubscription = 0;
-    if (levelStartKey) Core::Managers::EventManager::StopListening(levelStartKey, levelStartListener);
-    levelStartKey = nullptr;
+    damageSubscription.Reset();
+    levelStartListening.Reset();
 }
 
 }  // namespace Vexa::Game::Components::Giant

@@ -149,11 +149,9 @@ private:
     engine::Transient<std::vector<HandTroopVisual>> handTroopVisuals;
     engine::Transient<std::vector<engine::Ref<engine::GameObject>>> activeDroppedTroops;
 
-    engine::Transient<engine::Subscription> damageSubscription{0};
-    engine::Transient<DB_EventBus*> levelStartKey{nullptr};
-    engine::Transient<Core::EventListener> levelStartListener;
-
     inline static std::vector<engine::Ref<GiantController>> activeGiants;
+    // Last: the handlers use the members above.
+    engine::ScopedSubscription damageSubscription, levelStartListening;
 };
 
 }  // namespace Vexa::Game::Components::Giant

@@ -52,14 +52,13 @@ void ObstacleController::Hide() {
 void ObstacleController::OnEnable() {
     RunnerObject::OnEnable();
     if (auto* detector = damageDetector.get()) {
-        damageSubscription = detector->ActionOnDamage.Subscribe([this](const auto& data) { GetDamage(data); });
+        damageSubscription = detector->ActionOnDamage.SubscribeScoped([this](const auto& data) { GetDamage(data); });
     }
 }
 
 void ObstacleController::OnDisable() {
     RunnerObject::OnDisable();
-    if (auto* detector = damageDetector.get()) detector->ActionOnDamage.Unsubscribe(damageSubscription);
-    damageSubscription = 0;
+    damageSubscription.Reset();
 }
 
 }  // namespace Vexa::Game::Components::Obstacles

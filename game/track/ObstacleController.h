@@ -48,7 +48,7 @@ protected:
 
 private:
     engine::Transient<float> health{0.f};
-    engine::Transient<engine::Subscription> damageSubscription{0};
+    engine::ScopedSubscription damageSubscription;  // last: the handler uses the members above
 };
 
 }  // namespace Vexa::Game::Components::Obstacles

@@ -21,17 +21,14 @@ void ObstacleHealthLabel::Refresh() {
 void ObstacleHealthLabel::OnEnable() {
     ObstacleController* owner = obstacle.get();
     if (owner == nullptr) return;
-    damageSubscription = owner->ActionGetDamage.Subscribe([this](const auto&) { Refresh(); });
-    hideSubscription = owner->ActionHide.Subscribe([this] { Refresh(); });
+    damageSubscription = owner->ActionGetDamage.SubscribeScoped([this](const auto&) { Refresh(); });
+    hideSubscription = owner->ActionHide.SubscribeScoped([this] { Refresh(); });
     Refresh();
 }
 
 void ObstacleHealthLabel::OnDisable() {
-    if (ObstacleController* owner = obstacle.get()) {
-        owner->ActionGetDamage.Unsubscribe(damageSubscription);
-        owner->ActionHide.Unsubscribe(hideSubscription);
-    }
-    damageSubscription = hideSubscription = 0;
+    damageSubscription.Reset();
+    hideSubscription.Reset();
 }
 
 }  // namespace Vexa::Game::Components::Obstacles

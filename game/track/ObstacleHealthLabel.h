@@ -30,8 +30,7 @@ protected:
     void Start() override { Refresh(); }
 
 private:
-    engine::Transient<engine::Subscription> damageSubscription{0};
-    engine::Transient<engine::Subscription> hideSubscription{0};
+    engine::ScopedSubscription damageSubscription, hideSubscription;  // last: the handlers use the members above
 };
 
 }  // namespace Vexa::Game::Components::Obstacles

@@ -21,18 +21,13 @@ void PlayerWaterCounter::Awake() {
     if (auto* hide = fbHide.get())
         if (auto* events = hide->GetZelvoPlayerEvents()) {
             engine::Ref<PlayerWaterCounter> self(this);
-            hideHook = events->AddOnCompletePlaying([self] {
+            hideHook = events->AddOnCompletePlayingScoped([self] {
                 if (self && !self->isWaterCounterSessionActive) self->RefreshLabel();
             });
         }
 }
 
-void PlayerWaterCounter::OnDestroy() {
-    if (hideHook == 0) return;
-    if (auto* hide = fbHide.get())
-        if (auto* events = hide->GetZelvoPlayerEvents()) events->RemoveOnCompletePlaying(hideHook);
-    hideHook = 0;
-}
+void PlayerWaterCounter::OnDestroy() { hideHook.Reset(); }
 
 void PlayerWaterCounter::ShowWaterCounter(std::int64_t _total) {
     if (_total <= 0) {

@@ -46,7 +46,7 @@ private:
 
     engine::Transient<std::int64_t> currentWaterAmount{0};
     engine::Transient<bool> isWaterCounterSessionActive{false};
-    engine::Transient<engine::Subscription> hideHook{0};
+    engine::ScopedSubscription hideHook;
 };
 
 }  // namespace Vexa::Game::Components::Player

@@ -46,13 +46,13 @@ using Managers::SoundType;
 
 void WeaponCleanerController::Awake() {
     engine::Ref<WeaponCleanerController> self(this);
-    enterHook = Player::PlayerController::OnEnterCleaningZone.Subscribe([self] {
+    enterHook = Player::PlayerController::OnEnterCleaningZone.SubscribeScoped([self] {
         if (!self) return;
         self->inCleaningZone = true;
         if (auto* sound = Managers::SoundManager::Instance()) sound->PlaySound(SoundType::PressureWater);
         if (auto* haptic = Managers::HapticManager::Instance()) haptic->PlayHaptic(SoundType::PressureWater);
     });
-    exitHook = Player::PlayerController::OnExitCleaningZone.Subscribe([self] {
+    exitHook = Player::PlayerController::OnExitCleaningZone.SubscribeScoped([self] {
         if (!self) return;
         self->inCleaningZone = false;
         if (auto* sound = Managers::SoundManager::Instance()) sound->StopSound(SoundType::PressureWater);
@@ -60,8 +60,8 @@ void WeaponCleanerController::Awake() {
 }
 
 void WeaponCleanerController::OnDestroy() {
-    Player::PlayerController::OnEnterCleaningZone.Unsubscribe(enterHook);
-    Player::PlayerController::OnExitCleaningZone.Unsubscribe(exitHook);
+    enterHook.Reset();
+    exitHook.Reset();
 }
 
 void WeaponCleanerController::Update() {

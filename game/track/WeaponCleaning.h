@@ -61,8 +61,7 @@ protected:
 
 private:
     engine::Transient<bool> inCleaningZone{false};
-    engine::Transient<engine::Subscription> enterHook{0};
-    engine::Transient<engine::Subscription> exitHook{0};
+    engine::ScopedSubscription enterHook, exitHook;
 };
 
 // The cleaner's trigger: reports the cleaner to a cleaning target's detector it touches.

@@ -12,15 +12,12 @@ FingerDown::FingerDown() { Input::Install(); }
 
 void FingerDown::OnEnable() {
     Ref<FingerDown> self(this);
-    _subscription = Fingers::OnFingerDown().Subscribe([self](Finger& f) {
+    _subscription = Fingers::OnFingerDown().SubscribeScoped([self](Finger& f) {
         if (FingerDown* d = self.get()) d->HandleDown(f);
     });
 }
 
-void FingerDown::OnDisable() {
-    if (_subscription) Fingers::OnFingerDown().Unsubscribe(_subscription);
-    _subscription = 0;
-}
+void FingerDown::OnDisable() { _subscription.Reset(); }
 
 void FingerDown::HandleDown(Finger& finger) {
     if (!isActiveAndEnabled()) return;

@@ -18,7 +18,7 @@ public:
 
 private:
     void HandleDown(Finger& finger);
-    Subscription _subscription = 0;
+    ScopedSubscription _subscription;
 };
 
 }  // namespace engine

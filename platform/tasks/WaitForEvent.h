@@ -1,6 +1,7 @@
 // Awaiting an engine::Event: the wait ends at the first pass of timing after the event is raised.
-// The handler only ever touches the event from inside its own Invoke (to unsubscribe itself), so
-// the event may be destroyed while a task waits on it; that task then waits until cancelled.
+// The handler leaves the event from inside its own Invoke, and a wait that ends otherwise
+// (cancelled, dropped) takes it off on the way out; the event may be destroyed while a task
+// waits on it, and that task then waits until cancelled.
 #pragma once
 #include <functional>
 #include <memory>
@@ -16,15 +17,18 @@ Task<> WaitForEvent(engine::Event<Args...>& event, CancellationToken token = {},
     token.ThrowIfCancellationRequested();
     struct Raised {
         bool raised = false;
-        engine::Subscription id = 0;
+        engine::ScopedSubscription subscription;
     };
     auto raised = std::make_shared<Raised>();
-    engine::Event<Args...>* source = &event;
-    raised->id = event.Subscribe([source, raised](Args...) {
+    raised->subscription = event.SubscribeScoped([raised](Args...) {
         if (raised->raised) return;
         raised->raised = true;
-        source->Unsubscribe(raised->id);
+        raised->subscription.Reset();
     });
+    struct Leave {
+        std::shared_ptr<Raised> raised;
+        ~Leave() { raised->subscription.Reset(); }
+    } leave{raised};
     // Built apart from the co_await: GCC 12 destroys some temporaries of a co_await twice.
     std::function<bool()> wasRaised = [raised] { return raised->raised; };
     Task<> wait = WaitUntil(std::move(wasRaised), timing, std::move(token));

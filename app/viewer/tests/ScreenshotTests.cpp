@@ -505,138 +505,140 @@ TEST_F(ScreenshotTest, TheCloudSavePromptIsReadable) {
         Play("cloud signed-out\nwait-for ButtonPlay 20\nset Level 5\ndebug GoToLevel\n"
              "wait-for UIPopupCloudSavePrompt/Container/Panel/ButtonEnable 10\nwait 3\n"));
     Check(Take("flow-popup-cloud-save"));
-    // The prestige popups, the era upgrades, the gear detail panel and the offers' popups, reached
-    // by presses as the shipped scripts reach them and photographed for a person to look at.
-    TEST_F(ScreenshotTest, ThePrestigeGearAndOfferScreensAreReadable) {
-        ASSERT_NO_FATAL_FAILURE(Play("wait-for ButtonPlay 20\nwait 1\n"));
-        // The session began ten minutes ago: the timed bundle offer is due, pops up and leaves its button.
-        DB_PlayerProgress::E_Default()->SetLastSessionStartTime(engine::DateTime::Now().AddMinutes(-10));
-        ASSERT_NO_FATAL_FAILURE(Play("wait-for UIPopupOffer/Container/Panel/ButtonClose 10\nwait 1\n"));
-        Check(Take("offer-timed"));
-        ASSERT_NO_FATAL_FAILURE(Play("press UIPopupOffer/Container/Panel/ButtonClose\nwait 1\n"));
-        Check(Take("offer-timed-button"));
-        ASSERT_NO_FATAL_FAILURE(
-            Play("debug \"Unlock All Offer Popups\"\ndebug CompleteLevel\nwait-for ButtonNoThanks\n"
-                 "press ButtonNoThanks\nwait-for ButtonPlay 20\nwait 3\n"));
-        // The scheduler shows its due offers one after another as the level loads: each closed.
-        for (int i = 0; i < 8; ++i) {
-            std::string front;
-            const engine::GameObject* canvas = UiTree::Find("Canvas UI", false).object;
-            ASSERT_NE(canvas, nullptr);
-            for (int c = 0; c < canvas->transform()->childCount(); ++c) {
-                const std::string name = canvas->transform()->GetChild(c)->gameObject()->name();
-                if (Shown(name + "/Container/Panel/ButtonClose")) front = name;
-            }
-            if (front.empty()) break;
-            Take("scheduled-" + front);
-            ASSERT_NO_FATAL_FAILURE(Play("press " + front + "/Container/Panel/ButtonClose\nwait 1\n"));
-        }
-        const char* offers[][2] = {{"ButtonVIPOffer", "UIPopUpVIPOffer"},
-                                   {"ButtonPetOffer", "UIPopUpPetOffer"},
-                                   {"ButtonNoAds", "UIPopUpNoAds"},
-                                   {"ButtonOnePlusOne", "UIPopUpOnePlusOne"},
-                                   {"ButtonSpecialOffer", "UIPopUpSpecialOffer"},
-                                   {"ButtonEraOffer", "UIPopUpEraOffer"}};
-        for (const auto& offer : offers) {
-            ASSERT_NO_FATAL_FAILURE(Play(std::string("press ") + offer[0] + "\nwait 1\n"));
-            Check(Take(std::string("offer-") + offer[1]));
-            ASSERT_NO_FATAL_FAILURE(Play(std::string("press ") + offer[1] + "/Container/Panel/ButtonClose\nwait 1\n"));
-        }
-        ASSERT_NO_FATAL_FAILURE(Play("press ButtonEraUpgrade\nwait 1\n"));
-        Check(Take("era-upgrades"));
-        ASSERT_NO_FATAL_FAILURE(Play("press UIPopupUpgrade/Container/Panel/ButtonClose\nwait 1\n"));
+}
 
-        ASSERT_NO_FATAL_FAILURE(
-            Play("debug NextEra\nwait-for ButtonContinue\npress ButtonContinue\nwait-for ButtonPlay 20\nwait 3\n"
-                 "set Currency Diamond\nset Amount 5000\ndebug \"Add Currency\"\nwait 1\n"
-                 "wait 1\n"));
-        // Ten levels played since the last prestige, as the debug option sets them.
-        ASSERT_NE(Vexa::Game::Managers::PrestigeManager::Instance(), nullptr);
-        Vexa::Game::Managers::PrestigeManager::Instance()->SetupForPrestigeTest();
-        ASSERT_NO_FATAL_FAILURE(Play("wait 1\npress ButtonPrestige\nwait 2\n"));
-        Check(Take("prestige-popup"));
-        ASSERT_NO_FATAL_FAILURE(Play("press ButtonPrestigeInfo\nwait 1\n"));
-        Check(Take("prestige-info"));
-        ASSERT_NO_FATAL_FAILURE(
-            Play("press UIPopUpPrestigeInfo/Container/Panel/ButtonClose\nwait 1\n"
-                 "press ButtonDoPrestige\nwait 1\n"));
-        Check(Take("prestige-are-you-sure"));
-        ASSERT_NO_FATAL_FAILURE(
-            Play("press UIPopUpAreYouSure/Container/Panel/ButtonClose\nwait 1\n"
-                 "press UIPopUpPrestige/Container/Panel/ButtonClose\nwait 1\n"));
-
-        // A Rare King Armor, as a chest gives one.
-        Vexa::Game::Managers::GearManager::GetOrCreate()->GrantGear(DB_Gear::GetEntity("King Armor"), eGearRarity::Rare,
-                                                                    1);
-        ASSERT_NO_FATAL_FAILURE(Play("press ButtonPageGear\nwait 2\n"));
-        Check(Take("gear-page-2"));
-        // The piece that dropped, in its set's row.
-        std::string piece;
-        for (int slot = 0; slot < 36 && piece.empty(); ++slot) {
-            const std::string path = "SetRow_" + std::to_string(slot / 6) + "/Slot_" + std::to_string(slot % 6);
-            const engine::GameObject* frame = UiTree::Find(path, false).object;
-            const auto* item = frame != nullptr
-                                   ? frame->GetComponentInChildren<
-                                         Vexa::Game::UI::Screen::Main::Pagination::Pages::Gear::UIGearItemFrame>()
-                                   : nullptr;
-            if (item != nullptr && item->BoundRow() != nullptr) piece = path;
+// The prestige popups, the era upgrades, the gear detail panel and the offers' popups, reached
+// by presses as the shipped scripts reach them and photographed for a person to look at.
+TEST_F(ScreenshotTest, ThePrestigeGearAndOfferScreensAreReadable) {
+    ASSERT_NO_FATAL_FAILURE(Play("wait-for ButtonPlay 20\nwait 1\n"));
+    // The session began ten minutes ago: the timed bundle offer is due, pops up and leaves its button.
+    DB_PlayerProgress::E_Default()->SetLastSessionStartTime(engine::DateTime::Now().AddMinutes(-10));
+    ASSERT_NO_FATAL_FAILURE(Play("wait-for UIPopupOffer/Container/Panel/ButtonClose 10\nwait 1\n"));
+    Check(Take("offer-timed"));
+    ASSERT_NO_FATAL_FAILURE(Play("press UIPopupOffer/Container/Panel/ButtonClose\nwait 1\n"));
+    Check(Take("offer-timed-button"));
+    ASSERT_NO_FATAL_FAILURE(
+        Play("debug \"Unlock All Offer Popups\"\ndebug CompleteLevel\nwait-for ButtonNoThanks\n"
+             "press ButtonNoThanks\nwait-for ButtonPlay 20\nwait 3\n"));
+    // The scheduler shows its due offers one after another as the level loads: each closed.
+    for (int i = 0; i < 8; ++i) {
+        std::string front;
+        const engine::GameObject* canvas = UiTree::Find("Canvas UI", false).object;
+        ASSERT_NE(canvas, nullptr);
+        for (int c = 0; c < canvas->transform()->childCount(); ++c) {
+            const std::string name = canvas->transform()->GetChild(c)->gameObject()->name();
+            if (Shown(name + "/Container/Panel/ButtonClose")) front = name;
         }
-        ASSERT_FALSE(piece.empty()) << "no piece in the set rows";
-        ASSERT_NO_FATAL_FAILURE(Play("press " + piece + "\nwait 1\n"));
-        Check(Take("gear-detail"));
-        ASSERT_NO_FATAL_FAILURE(Play("press GearDetailPanel/Container/ButtonEquip\nwait 1\n"));
-        Check(Take("gear-detail-equipped"));
-        ASSERT_NO_FATAL_FAILURE(Play("press GearDetailPanel/Container/ButtonClose\nwait 1\npress TabStages\nwait 1\n"));
-        Check(Take("stages-era-2"));
+        if (front.empty()) break;
+        Take("scheduled-" + front);
+        ASSERT_NO_FATAL_FAILURE(Play("press " + front + "/Container/Panel/ButtonClose\nwait 1\n"));
     }
-
-    // A broken looks file is refused with the reason and the looks already loaded stay.
-    TEST_F(ScreenshotTest, ABrokenLooksFileIsRefusedAndLosesNothing) {
-        struct Case {
-            const char* what;
-            const char* text;  // nullptr: no file
-            const char* reason;
-        };
-        const Case cases[] = {
-            {"no file", nullptr, "cannot be read"},
-            {"not JSON", "{\"sprites\": ", "no \"sprites\" object"},
-            {"a look of neither kind", R"({"sprites": {"icon_currency_cash": {"shape": 1}}})",
-             "neither a picture nor a panel"},
-            {"a panel of three numbers", R"({"sprites": {"frame": {"panel": [1, 0, 0]}}})",
-             "neither a picture nor a panel"},
-            {"a panel colour of words", R"({"sprites": {"frame": {"panel": [1, 0, 0, "a"]}}})", "not four numbers"},
-            {"no picture font", R"({"sprites": {"icon_currency_cash": {"picture": "x"}}, "font": "/nowhere.ttf"})",
-             "cannot open the picture font"},
-        };
-        ASSERT_TRUE(viewer.painter().HasSpriteLook("icon_currency_cash"));
-        for (const Case& c : cases) {
-            const auto file = folder / "looks.json";
-            std::filesystem::remove(file);
-            if (c.text != nullptr) std::ofstream(file) << c.text;
-            std::string error;
-            EXPECT_FALSE(viewer.painter().LoadSpriteLooks(file.string(), &error)) << c.what;
-            EXPECT_NE(error.find(file.string()), std::string::npos) << c.what << ": " << error;
-            EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
-            EXPECT_TRUE(viewer.painter().HasSpriteLook("icon_currency_cash")) << c.what;
-            EXPECT_FALSE(viewer.painter().HasSpriteLook("frame")) << c.what;
-        }
+    const char* offers[][2] = {{"ButtonVIPOffer", "UIPopUpVIPOffer"},
+                               {"ButtonPetOffer", "UIPopUpPetOffer"},
+                               {"ButtonNoAds", "UIPopUpNoAds"},
+                               {"ButtonOnePlusOne", "UIPopUpOnePlusOne"},
+                               {"ButtonSpecialOffer", "UIPopUpSpecialOffer"},
+                               {"ButtonEraOffer", "UIPopUpEraOffer"}};
+    for (const auto& offer : offers) {
+        ASSERT_NO_FATAL_FAILURE(Play(std::string("press ") + offer[0] + "\nwait 1\n"));
+        Check(Take(std::string("offer-") + offer[1]));
+        ASSERT_NO_FATAL_FAILURE(Play(std::string("press ") + offer[1] + "/Container/Panel/ButtonClose\nwait 1\n"));
     }
+    ASSERT_NO_FATAL_FAILURE(Play("press ButtonEraUpgrade\nwait 1\n"));
+    Check(Take("era-upgrades"));
+    ASSERT_NO_FATAL_FAILURE(Play("press UIPopupUpgrade/Container/Panel/ButtonClose\nwait 1\n"));
 
-    // `vexa play --viewer --script FILE`: the script's presses play in the window, and its checks
-    // hold; --frames, --levels and --script do not go together.
-    TEST(ViewerCommand, AScriptPlaysInTheWindow) {
-        if (!HaveDisplay()) GTEST_SKIP() << "no display (run under xvfb-run)";
-        engine::testing::Harness h;
-        const auto folder = h.dataFolder() / "game";
-        const auto script = h.dataFolder() / "window.play";
-        std::ofstream(script)
-            << "wait-for ButtonPlay 20\npress ButtonSettings\nwait-for ToggleSound\nexpect ToggleSound/State ON\n";
-        EXPECT_EQ(RunViewer({"--viewer", "--script", script.string(), "--data-dir", folder.string()}), 0);
-        EXPECT_EQ(RunViewer({"--viewer", "--levels", "1", "--frames", "5", "--data-dir", folder.string()}), 2);
-        EXPECT_EQ(RunViewer({"--viewer", "--script", (h.dataFolder() / "missing.play").string(), "--data-dir",
-                             folder.string()}),
-                  2);
+    ASSERT_NO_FATAL_FAILURE(
+        Play("debug NextEra\nwait-for ButtonContinue\npress ButtonContinue\nwait-for ButtonPlay 20\nwait 3\n"
+             "set Currency Diamond\nset Amount 5000\ndebug \"Add Currency\"\nwait 1\n"
+             "wait 1\n"));
+    // Ten levels played since the last prestige, as the debug option sets them.
+    ASSERT_NE(Vexa::Game::Managers::PrestigeManager::Instance(), nullptr);
+    Vexa::Game::Managers::PrestigeManager::Instance()->SetupForPrestigeTest();
+    ASSERT_NO_FATAL_FAILURE(Play("wait 1\npress ButtonPrestige\nwait 2\n"));
+    Check(Take("prestige-popup"));
+    ASSERT_NO_FATAL_FAILURE(Play("press ButtonPrestigeInfo\nwait 1\n"));
+    Check(Take("prestige-info"));
+    ASSERT_NO_FATAL_FAILURE(
+        Play("press UIPopUpPrestigeInfo/Container/Panel/ButtonClose\nwait 1\n"
+             "press ButtonDoPrestige\nwait 1\n"));
+    Check(Take("prestige-are-you-sure"));
+    ASSERT_NO_FATAL_FAILURE(
+        Play("press UIPopUpAreYouSure/Container/Panel/ButtonClose\nwait 1\n"
+             "press UIPopUpPrestige/Container/Panel/ButtonClose\nwait 1\n"));
+
+    // A Rare King Armor, as a chest gives one.
+    Vexa::Game::Managers::GearManager::GetOrCreate()->GrantGear(DB_Gear::GetEntity("King Armor"), eGearRarity::Rare, 1);
+    ASSERT_NO_FATAL_FAILURE(Play("press ButtonPageGear\nwait 2\n"));
+    Check(Take("gear-page-2"));
+    // The piece that dropped, in its set's row.
+    std::string piece;
+    for (int slot = 0; slot < 36 && piece.empty(); ++slot) {
+        const std::string path = "SetRow_" + std::to_string(slot / 6) + "/Slot_" + std::to_string(slot % 6);
+        const engine::GameObject* frame = UiTree::Find(path, false).object;
+        const auto* item =
+            frame != nullptr
+                ? frame
+                      ->GetComponentInChildren<Vexa::Game::UI::Screen::Main::Pagination::Pages::Gear::UIGearItemFrame>()
+                : nullptr;
+        if (item != nullptr && item->BoundRow() != nullptr) piece = path;
     }
+    ASSERT_FALSE(piece.empty()) << "no piece in the set rows";
+    ASSERT_NO_FATAL_FAILURE(Play("press " + piece + "\nwait 1\n"));
+    Check(Take("gear-detail"));
+    ASSERT_NO_FATAL_FAILURE(Play("press GearDetailPanel/Container/ButtonEquip\nwait 1\n"));
+    Check(Take("gear-detail-equipped"));
+    ASSERT_NO_FATAL_FAILURE(Play("press GearDetailPanel/Container/ButtonClose\nwait 1\npress TabStages\nwait 1\n"));
+    Check(Take("stages-era-2"));
+}
+
+// A broken looks file is refused with the reason and the looks already loaded stay.
+TEST_F(ScreenshotTest, ABrokenLooksFileIsRefusedAndLosesNothing) {
+    struct Case {
+        const char* what;
+        const char* text;  // nullptr: no file
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"no file", nullptr, "cannot be read"},
+        {"not JSON", "{\"sprites\": ", "no \"sprites\" object"},
+        {"a look of neither kind", R"({"sprites": {"icon_currency_cash": {"shape": 1}}})",
+         "neither a picture nor a panel"},
+        {"a panel of three numbers", R"({"sprites": {"frame": {"panel": [1, 0, 0]}}})",
+         "neither a picture nor a panel"},
+        {"a panel colour of words", R"({"sprites": {"frame": {"panel": [1, 0, 0, "a"]}}})", "not four numbers"},
+        {"no picture font", R"({"sprites": {"icon_currency_cash": {"picture": "x"}}, "font": "/nowhere.ttf"})",
+         "cannot open the picture font"},
+    };
+    ASSERT_TRUE(viewer.painter().HasSpriteLook("icon_currency_cash"));
+    for (const Case& c : cases) {
+        const auto file = folder / "looks.json";
+        std::filesystem::remove(file);
+        if (c.text != nullptr) std::ofstream(file) << c.text;
+        std::string error;
+        EXPECT_FALSE(viewer.painter().LoadSpriteLooks(file.string(), &error)) << c.what;
+        EXPECT_NE(error.find(file.string()), std::string::npos) << c.what << ": " << error;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
+        EXPECT_TRUE(viewer.painter().HasSpriteLook("icon_currency_cash")) << c.what;
+        EXPECT_FALSE(viewer.painter().HasSpriteLook("frame")) << c.what;
+    }
+}
+
+// `vexa play --viewer --script FILE`: the script's presses play in the window, and its checks
+// hold; --frames, --levels and --script do not go together.
+TEST(ViewerCommand, AScriptPlaysInTheWindow) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display (run under xvfb-run)";
+    engine::testing::Harness h;
+    const auto folder = h.dataFolder() / "game";
+    const auto script = h.dataFolder() / "window.play";
+    std::ofstream(script)
+        << "wait-for ButtonPlay 20\npress ButtonSettings\nwait-for ToggleSound\nexpect ToggleSound/State ON\n";
+    EXPECT_EQ(RunViewer({"--viewer", "--script", script.string(), "--data-dir", folder.string()}), 0);
+    EXPECT_EQ(RunViewer({"--viewer", "--levels", "1", "--frames", "5", "--data-dir", folder.string()}), 2);
+    EXPECT_EQ(
+        RunViewer({"--viewer", "--script", (h.dataFolder() / "missing.play").string(), "--data-dir", folder.string()}),
+        2);
+}
 
 }  // namespace
 }  // namespace vexa::app::viewer

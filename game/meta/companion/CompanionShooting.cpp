@@ -74,18 +74,13 @@ engine::GameObject* SpawnVisual(engine::GameObject* prefab, engine::Transform* p
 
 bool LevelNotificationsAvailable() { return EventManager::HasInstance() && DB_EventBus::MetaDefault(); }
 
-void StartListeningToLevel(const Core::EventListener& load, const Core::EventListener& start,
-                           const Core::EventListener& finish) {
-    if (DB_EventBus* key = DB_EventBus::E_OnLevelLoad()) EventManager::StartListening(key, load);
-    if (DB_EventBus* key = DB_EventBus::E_OnLevelStart()) EventManager::StartListening(key, start);
-    if (DB_EventBus* key = DB_EventBus::E_OnLevelFinish()) EventManager::StartListening(key, finish);
-}
-
-void StopListeningToLevel(const Core::EventListener& load, const Core::EventListener& start,
-                          const Core::EventListener& finish) {
-    if (DB_EventBus* key = DB_EventBus::E_OnLevelLoad()) EventManager::StopListening(key, load);
-    if (DB_EventBus* key = DB_EventBus::E_OnLevelStart()) EventManager::StopListening(key, start);
-    if (DB_EventBus* key = DB_EventBus::E_OnLevelFinish()) EventManager::StopListening(key, finish);
+std::vector<engine::ScopedSubscription> ListenToLevel(const Core::EventListener& load, const Core::EventListener& start,
+                                                      const Core::EventListener& finish) {
+    std::vector<engine::ScopedSubscription> listenings;
+    if (DB_EventBus* key = DB_EventBus::E_OnLevelLoad()) listenings.push_back(EventManager::Listen(key, load));
+    if (DB_EventBus* key = DB_EventBus::E_OnLevelStart()) listenings.push_back(EventManager::Listen(key, start));
+    if (DB_EventBus* key = DB_EventBus::E_OnLevelFinish()) listenings.push_back(EventManager::Listen(key, finish));
+    return listenings;
 }
 
 Bullets::BulletWeaponData ShotData(float damage, float range) {

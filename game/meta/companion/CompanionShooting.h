@@ -3,8 +3,10 @@
 // visual under the anchor, the level notifications and one pooled shot.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "core/EventListener.h"
+#include "platform/engine/Event.h"
 
 namespace engine {
 class GameObject;
@@ -51,11 +53,11 @@ bool CanMirrorSquadShooting(const engine::Transform* container);
 // A copy of the prefab under the parent, at its origin, unrotated, active.
 engine::GameObject* SpawnVisual(engine::GameObject* prefab, engine::Transform* parent);
 
-// The level load, start and finish notifications, when the bus and its keys exist.
-void StartListeningToLevel(const Core::EventListener& load, const Core::EventListener& start,
-                           const Core::EventListener& finish);
-void StopListeningToLevel(const Core::EventListener& load, const Core::EventListener& start,
-                          const Core::EventListener& finish);
+// The level load, start and finish notifications, when the bus and its keys exist; they end
+// when the returned list is cleared or goes.
+[[nodiscard]] std::vector<engine::ScopedSubscription> ListenToLevel(const Core::EventListener& load,
+                                                                    const Core::EventListener& start,
+                                                                    const Core::EventListener& finish);
 bool LevelNotificationsAvailable();
 
 // A companion's shot: its damage and range, no critical hit, no pierce, no squad skills.

@@ -108,10 +108,11 @@ std::vector<sdk::DebugOption> BuildGearDebugOptions() {
                        {}});
     options.push_back(Button("Equip Set", [selected] {
         GearManager* gear = GearManager::GetOrCreate();
-        const auto sub = gear->ActionSetBonusChanged.Subscribe([](eGearSet set, bool active) {
-            LogSystem::Log(kTag,
-                           "Set bonus " + GearSetConfig::GetDisplayName(set) + (active ? " active" : " inactive"));
-        });
+        engine::ScopedSubscription announce =
+            gear->ActionSetBonusChanged.SubscribeScoped([](eGearSet set, bool active) {
+                LogSystem::Log(kTag,
+                               "Set bonus " + GearSetConfig::GetDisplayName(set) + (active ? " active" : " inactive"));
+            });
         int equipped = 0;
         DB_Gear::ForEachEntity([&](DB_Gear* piece) {
             if (piece->GearSet() != *selected) return;
@@ -119,7 +120,7 @@ std::vector<sdk::DebugOption> BuildGearDebugOptions() {
             if (!row) row = gear->GrantGear(piece, eGearRarity::Common, 1);
             if (row && gear->Equip(row)) ++equipped;
         });
-        gear->ActionSetBonusChanged.Unsubscribe(sub);
+        announce.Reset();
         LogSystem::Log(kTag, "Equipped " + std::to_string(equipped) + " " + GearSetName(*selected) + " pieces.");
     }));
     options.push_back(Button("Quick Merge", [] {

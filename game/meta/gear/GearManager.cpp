@@ -38,21 +38,13 @@ void GearManager::Awake() {
     SingletonManager::Awake();
     ResyncActiveSetBonuses();
     if (EventManager::HasInstance() && DB_EventBus::MetaDefault()) {
-        if (DB_EventBus* key = DB_EventBus::E_OnLevelStart()) {
-            if (!levelStartListener)
-                levelStartListener = [this](const Core::EventPayload* p) { HandleOnLevelStart(p); };
-            EventManager::StartListening(key, levelStartListener);
-            listeningLevelStart = true;
-        }
+        if (DB_EventBus* key = DB_EventBus::E_OnLevelStart())
+            levelStartListening =
+                EventManager::Listen(key, [this](const Core::EventPayload* p) { HandleOnLevelStart(p); });
     }
 }
 
-void GearManager::OnDestroy() {
-    if (!listeningLevelStart) return;
-    listeningLevelStart = false;
-    if (EventManager::HasInstance() && DB_EventBus::MetaDefault())
-        if (DB_EventBus* key = DB_EventBus::E_OnLevelStart()) EventManager::StopListening(key, levelStartListener);
-}
+void GearManager::OnDestroy() { levelStartListening.Reset(); }
 
 // Queries.
 

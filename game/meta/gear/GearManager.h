@@ -142,12 +142,11 @@ private:
 
     std::set<eGearSet> cachedEligibleSets;
     bool setBonusCacheReady = false;
-    Core::EventListener levelStartListener;
-    bool listeningLevelStart = false;
     // A bulk action (chests opened by the hundred, a quick merge) writes the save once at its end.
     friend class SaveBatch;
     int saveBatchDepth = 0;
     bool saveBatchPending = false;
+    engine::ScopedSubscription levelStartListening;  // last: the listener uses the members above
 };
 
 }  // namespace Vexa::Game::Managers

@@ -133,7 +133,7 @@ void GearWeaponController::Awake() {
 void GearWeaponController::SubscribeGear() {
     if (isSubscribed) return;
     isSubscribed = true;
-    loadoutSubscription = GearManager::GetOrCreate()->ActionLoadoutChanged.Subscribe([this] {
+    loadoutSubscription = GearManager::GetOrCreate()->ActionLoadoutChanged.SubscribeScoped([this] {
         TrySpawnOrUpdateVisual();
         SyncShootingToPlayer();
     });
@@ -143,18 +143,18 @@ void GearWeaponController::OnEnable() {
     if (!engine::Application::isPlaying() || listening) return;
     listening = true;
     SubscribeGear();
-    startedSubscription = PlayerShooting::OnShootingStarted().Subscribe([this] {
+    startedSubscription = PlayerShooting::OnShootingStarted().SubscribeScoped([this] {
         if (shootController && CanMirrorPlayerShooting() && HasActiveWeaponCompanion())
             shootController->StartShooting();
     });
-    stoppedSubscription = PlayerShooting::OnShootingStopped().Subscribe([this] {
+    stoppedSubscription = PlayerShooting::OnShootingStopped().SubscribeScoped([this] {
         if (shootController) shootController->StopShooting();
     });
-    enterZoneSubscription = PlayerController::OnEnterCleaningZone.Subscribe([this] {
+    enterZoneSubscription = PlayerController::OnEnterCleaningZone.SubscribeScoped([this] {
         if (shootController) shootController->StopShooting();
         ShowContainer(false);
     });
-    exitZoneSubscription = PlayerController::OnExitCleaningZone.Subscribe([this] {
+    exitZoneSubscription = PlayerController::OnExitCleaningZone.SubscribeScoped([this] {
         ShowContainer(true);
         SyncShootingToPlayer();
     });
@@ -172,7 +172,7 @@ void GearWeaponController::OnEnable() {
             if (shootController) shootController->StopShooting();
         };
     }
-    Companion::StartListeningToLevel(levelLoadListener, levelStartListener, levelFinishListener);
+    levelListenings = Companion::ListenToLevel(levelLoadListener, levelStartListener, levelFinishListener);
 }
 
 void GearWeaponController::Start() {
@@ -183,18 +183,17 @@ void GearWeaponController::Start() {
 void GearWeaponController::OnDisable() {
     if (!listening) return;
     listening = false;
-    PlayerShooting::OnShootingStarted().Unsubscribe(startedSubscription);
-    PlayerShooting::OnShootingStopped().Unsubscribe(stoppedSubscription);
-    PlayerController::OnEnterCleaningZone.Unsubscribe(enterZoneSubscription);
-    PlayerController::OnExitCleaningZone.Unsubscribe(exitZoneSubscription);
-    if (!Companion::LevelNotificationsAvailable()) return;
-    Companion::StopListeningToLevel(levelLoadListener, levelStartListener, levelFinishListener);
+    startedSubscription.Reset();
+    stoppedSubscription.Reset();
+    enterZoneSubscription.Reset();
+    exitZoneSubscription.Reset();
+    levelListenings.clear();
 }
 
 void GearWeaponController::OnDestroy() {
     if (!isSubscribed) return;
     isSubscribed = false;
-    if (GearManager* gear = GearManager::TryGetInstance()) gear->ActionLoadoutChanged.Unsubscribe(loadoutSubscription);
+    loadoutSubscription.Reset();
 }
 
 void GearWeaponController::ShowContainer(bool _show) {

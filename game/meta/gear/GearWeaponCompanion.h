@@ -118,11 +118,12 @@ private:
     engine::Ref<engine::GameObject> spawnedVisual;
     std::optional<eGearSet> activeGearSet;
     bool isSubscribed = false;
-    engine::Subscription loadoutSubscription = 0;
-    engine::Subscription startedSubscription = 0, stoppedSubscription = 0, enterZoneSubscription = 0,
-                         exitZoneSubscription = 0;
     bool listening = false;
     Core::EventListener levelLoadListener, levelStartListener, levelFinishListener;
+    // Last: the handlers use the members above.
+    engine::ScopedSubscription loadoutSubscription, startedSubscription, stoppedSubscription, enterZoneSubscription,
+        exitZoneSubscription;
+    std::vector<engine::ScopedSubscription> levelListenings;
 };
 
 }  // namespace Vexa::Game::Components::Gear

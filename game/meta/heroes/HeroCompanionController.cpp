@@ -54,21 +54,19 @@ void HeroCompanionController::OnEnable() {
     listening = true;
     EnsureBuffers();
     if (EventManager::HasInstance() && DB_EventBus::MetaDefault())
-        if (DB_EventBus* key = DB_EventBus::E_OnLevelLoad()) {
-            if (!levelLoadListener) levelLoadListener = [this](const Core::EventPayload* p) { HandleOnLevelLoad(p); };
-            EventManager::StartListening(key, levelLoadListener);
-        }
-    loadoutSubscription = HeroManager::GetOrCreate()->ActionLoadoutChanged.Subscribe([this] { RefreshCompanions(); });
+        if (DB_EventBus* key = DB_EventBus::E_OnLevelLoad())
+            levelLoadListening =
+                EventManager::Listen(key, [this](const Core::EventPayload* p) { HandleOnLevelLoad(p); });
+    loadoutSubscription =
+        HeroManager::GetOrCreate()->ActionLoadoutChanged.SubscribeScoped([this] { RefreshCompanions(); });
     RefreshCompanions();
 }
 
 void HeroCompanionController::OnDisable() {
     if (!listening) return;
     listening = false;
-    if (EventManager::HasInstance() && DB_EventBus::MetaDefault())
-        if (DB_EventBus* key = DB_EventBus::E_OnLevelLoad()) EventManager::StopListening(key, levelLoadListener);
-    if (HeroManager* heroes = HeroManager::TryGetInstance())
-        heroes->ActionLoadoutChanged.Unsubscribe(loadoutSubscription);
+    levelLoadListening.Reset();
+    loadoutSubscription.Reset();
 }
 
 }  // namespace Vexa::Game::Components::Hero

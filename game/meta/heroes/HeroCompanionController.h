@@ -35,9 +35,8 @@ protected:
 private:
     std::vector<engine::Ref<engine::GameObject>> spawnedVisuals;
     std::vector<DB_Hero*> spawnedHeroes;
-    engine::Subscription loadoutSubscription = 0;
     bool listening = false;
-    Core::EventListener levelLoadListener;
+    engine::ScopedSubscription loadoutSubscription, levelLoadListening;  // last: the handlers use the members above
 };
 
 }  // namespace Vexa::Game::Components::Hero

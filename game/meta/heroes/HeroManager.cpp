@@ -35,13 +35,11 @@ HeroManager* HeroManager::GetOrCreate() {
 void HeroManager::Awake() {
     SingletonManager::Awake();
     // A cloud copy replaces the rows the cached bonuses were summed from.
-    cloudAppliedSubscription = CloudSaveManager::CloudDataApplied().Subscribe([this] { InvalidateNodeBonusCache(); });
+    cloudAppliedSubscription =
+        CloudSaveManager::CloudDataApplied().SubscribeScoped([this] { InvalidateNodeBonusCache(); });
 }
 
-void HeroManager::OnDestroy() {
-    CloudSaveManager::CloudDataApplied().Unsubscribe(cloudAppliedSubscription);
-    cloudAppliedSubscription = 0;
-}
+void HeroManager::OnDestroy() { cloudAppliedSubscription.Reset(); }
 
 // Creation and rows.
 

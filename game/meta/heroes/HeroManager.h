@@ -107,7 +107,7 @@ private:
     bool premiumSlotUnlocked = false;
     std::array<float, 4> nodeBonusCache{};
     bool nodeBonusCacheValid = false;
-    engine::Subscription cloudAppliedSubscription = 0;
+    engine::ScopedSubscription cloudAppliedSubscription;
 };
 
 }  // namespace Vexa::Game::Managers

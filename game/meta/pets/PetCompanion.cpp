@@ -182,23 +182,24 @@ void PetController::Awake() {
 void PetController::OnEnable() {
     if (!engine::Application::isPlaying() || listening) return;
     listening = true;
-    entitlementSub = PetManager::OnPetEntitlementChanged().Subscribe([this] { HandleEntitlementChanged(); });
-    enterZoneSub = PlayerController::OnEnterCleaningZone.Subscribe([this] { HandleEnterCleaningZone(); });
-    exitZoneSub = PlayerController::OnExitCleaningZone.Subscribe([this] { HandleExitCleaningZone(); });
-    scaleDownSub = PlayerController::OnFinishGameScaleDownStarted.Subscribe([this] { HandleFinishScaleDownStarted(); });
-    startedSub = PlayerShooting::OnShootingStarted().Subscribe([this] {
+    entitlementSub = PetManager::OnPetEntitlementChanged().SubscribeScoped([this] { HandleEntitlementChanged(); });
+    enterZoneSub = PlayerController::OnEnterCleaningZone.SubscribeScoped([this] { HandleEnterCleaningZone(); });
+    exitZoneSub = PlayerController::OnExitCleaningZone.SubscribeScoped([this] { HandleExitCleaningZone(); });
+    scaleDownSub =
+        PlayerController::OnFinishGameScaleDownStarted.SubscribeScoped([this] { HandleFinishScaleDownStarted(); });
+    startedSub = PlayerShooting::OnShootingStarted().SubscribeScoped([this] {
         if (petShootController && CanPetMirrorPlayerShooting() && PetManager::HasInstance() &&
             PetManager::IsPetActive())
             petShootController->StartShooting();
     });
-    stoppedSub = PlayerShooting::OnShootingStopped().Subscribe([this] { StopShooting(); });
+    stoppedSub = PlayerShooting::OnShootingStopped().SubscribeScoped([this] { StopShooting(); });
     if (!Companion::LevelNotificationsAvailable()) return;
     if (!levelLoadListener) {
         levelLoadListener = [this](const Core::EventPayload*) { HandleLevelLoad(); };
         levelStartListener = [this](const Core::EventPayload*) { HandleLevelStart(); };
         levelFinishListener = [this](const Core::EventPayload*) { OnLevelFinishStopPetOnly(); };
     }
-    Companion::StartListeningToLevel(levelLoadListener, levelStartListener, levelFinishListener);
+    levelListenings = Companion::ListenToLevel(levelLoadListener, levelStartListener, levelFinishListener);
 }
 
 void PetController::Start() { SyncPetShootingToPlayer(); }
@@ -206,18 +207,13 @@ void PetController::Start() { SyncPetShootingToPlayer(); }
 void PetController::OnDisable() {
     if (!listening) return;
     listening = false;
-    PetManager::OnPetEntitlementChanged().Unsubscribe(entitlementSub);
-    PlayerController::OnEnterCleaningZone.Unsubscribe(enterZoneSub);
-    PlayerController::OnExitCleaningZone.Unsubscribe(exitZoneSub);
-    PlayerController::OnFinishGameScaleDownStarted.Unsubscribe(scaleDownSub);
-    PlayerShooting::OnShootingStarted().Unsubscribe(startedSub);
-    PlayerShooting::OnShootingStopped().Unsubscribe(stoppedSub);
+    for (engine::ScopedSubscription* s :
+         {&entitlementSub, &enterZoneSub, &exitZoneSub, &scaleDownSub, &startedSub, &stoppedSub})
+        s->Reset();
     ForgetSpawnHandler();
-    if (fbDestroy && destroyCompleteId) fbDestroy->GetZelvoPlayerEvents()->RemoveOnCompletePlaying(destroyCompleteId);
-    destroyCompleteId = 0;
+    destroyCompleteId.Reset();
     pendingAfterDestroyFeedback = nullptr;
-    if (!Companion::LevelNotificationsAvailable()) return;
-    Companion::StopListeningToLevel(levelLoadListener, levelStartListener, levelFinishListener);
+    levelListenings.clear();
 }
 
 void PetController::StopShooting() {
@@ -278,8 +274,7 @@ void PetController::SyncPetShootingToPlayer() {
 // Animations.
 
 void PetController::ForgetSpawnHandler() {
-    if (fbSpawn && spawnCompleteId) fbSpawn->GetZelvoPlayerEvents()->RemoveOnCompletePlaying(spawnCompleteId);
-    spawnCompleteId = 0;
+    spawnCompleteId.Reset();  // also from inside its own notification
 }
 
 void PetController::PlayIdle() {
@@ -290,7 +285,7 @@ void PetController::PlaySpawnThenIdleSequence() {
     if (!spawnedPetVisual) return;
     if (fbSpawn && fbSpawn->GetZelvoPlayerEvents()) {
         ForgetSpawnHandler();
-        spawnCompleteId = fbSpawn->GetZelvoPlayerEvents()->AddOnCompletePlaying([this] {
+        spawnCompleteId = fbSpawn->GetZelvoPlayerEvents()->AddOnCompletePlayingScoped([this] {
             ForgetSpawnHandler();
             PlayIdle();
         });
@@ -303,8 +298,8 @@ void PetController::PlaySpawnThenIdleSequence() {
 void PetController::PlayDestroyThen(std::function<void()> _onComplete) {
     pendingAfterDestroyFeedback = std::move(_onComplete);
     if (fbDestroy && fbDestroy->GetZelvoPlayerEvents()) {
-        if (destroyCompleteId) fbDestroy->GetZelvoPlayerEvents()->RemoveOnCompletePlaying(destroyCompleteId);
-        destroyCompleteId = fbDestroy->GetZelvoPlayerEvents()->AddOnCompletePlaying([this] { CompleteDestroy(); });
+        destroyCompleteId =
+            fbDestroy->GetZelvoPlayerEvents()->AddOnCompletePlayingScoped([this] { CompleteDestroy(); });
         fbDestroy->PlayAnimation();
         return;
     }
@@ -312,8 +307,7 @@ void PetController::PlayDestroyThen(std::function<void()> _onComplete) {
 }
 
 void PetController::CompleteDestroy() {
-    if (fbDestroy && destroyCompleteId) fbDestroy->GetZelvoPlayerEvents()->RemoveOnCompletePlaying(destroyCompleteId);
-    destroyCompleteId = 0;
+    destroyCompleteId.Reset();
     std::function<void()> then = std::move(pendingAfterDestroyFeedback);
     pendingAfterDestroyFeedback = nullptr;
     if (then) then();

@@ -5,6 +5,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
@@ -144,11 +145,12 @@ private:
     std::function<void()> pendingAfterDestroyFeedback;
     glm::vec3 petContainerBaseLocalScale{1.f, 1.f, 1.f};
     bool petContainerSyncedWithExtraTroopStickGrowth = false;
-    engine::Subscription spawnCompleteId = 0, destroyCompleteId = 0;
     bool listening = false;
-    engine::Subscription entitlementSub = 0, enterZoneSub = 0, exitZoneSub = 0, scaleDownSub = 0, startedSub = 0,
-                         stoppedSub = 0;
     Core::EventListener levelLoadListener, levelStartListener, levelFinishListener;
+    // Last: the handlers use the members above.
+    engine::ScopedSubscription spawnCompleteId, destroyCompleteId;
+    engine::ScopedSubscription entitlementSub, enterZoneSub, exitZoneSub, scaleDownSub, startedSub, stoppedSub;
+    std::vector<engine::ScopedSubscription> levelListenings;
 };
 
 }  // namespace Vexa::Game::Components::Pet

@@ -36,20 +36,17 @@ void PrestigeAnimationHelper::Awake() {
     static const bool hooked = (engine::App::AddResetHook(&PrestigeAnimationHelper::ResetStatics), true);
     (void)hooked;
     if (!EventManager::HasInstance() || !DB_EventBus::MetaDefault()) return;
-    levelLoadListener = [this](const Vexa::Core::EventPayload* p) { OnLevelLoad(p); };
-    levelStartListener = [this](const Vexa::Core::EventPayload* p) { OnLevelStart(p); };
-    if (DB_EventBus* key = DB_EventBus::E_OnLevelLoad()) EventManager::StartListening(key, levelLoadListener);
-    if (DB_EventBus* key = DB_EventBus::E_OnLevelStart()) EventManager::StartListening(key, levelStartListener);
-    listening = true;
+    if (DB_EventBus* key = DB_EventBus::E_OnLevelLoad())
+        levelLoadListening = EventManager::Listen(key, [this](const Vexa::Core::EventPayload* p) { OnLevelLoad(p); });
+    if (DB_EventBus* key = DB_EventBus::E_OnLevelStart())
+        levelStartListening = EventManager::Listen(key, [this](const Vexa::Core::EventPayload* p) { OnLevelStart(p); });
 }
 
 void PrestigeAnimationHelper::OnDestroy() {
     // A count-up cut short pays nothing and clears nothing.
     currencyTween.Kill();
-    if (!listening || !EventManager::HasInstance()) return;
-    if (DB_EventBus* key = DB_EventBus::E_OnLevelLoad()) EventManager::StopListening(key, levelLoadListener);
-    if (DB_EventBus* key = DB_EventBus::E_OnLevelStart()) EventManager::StopListening(key, levelStartListener);
-    listening = false;
+    levelLoadListening.Reset();
+    levelStartListening.Reset();
 }
 
 void PrestigeAnimationHelper::OnLevelLoad(const Vexa::Core::EventPayload*) {

@@ -53,9 +53,8 @@ private:
     void PayCountedCurrency(std::int64_t _target, std::int64_t _pendingRead);
 
     engine::Transient<tween::Tween> currencyTween;
-    engine::Transient<Vexa::Core::EventListener> levelLoadListener, levelStartListener;
-    engine::Transient<bool> listening{false};
     inline static int prestigePendingFrame = -1;
+    engine::ScopedSubscription levelLoadListening, levelStartListening;  // last: the listeners use the members above
 };
 
 class PrestigeTierAnimationHelper : public engine::Cloneable<PrestigeTierAnimationHelper, engine::Behaviour> {

@@ -211,19 +211,12 @@ void VIPOfferManager::HandleOnLevelLoad(const Core::EventPayload*) { TapPlayBonu
 void VIPOfferManager::GrantLevelBonusWeaponsAfterPrestigeReset() { TapPlayBonusGrantHelper::NotifyPendingChanged(); }
 
 void VIPOfferManager::OnEnable() {
-    if (listeningLevelLoad || !EventManager::HasInstance() || !DB_EventBus::MetaDefault()) return;
+    if (levelLoadListening.Active() || !EventManager::HasInstance() || !DB_EventBus::MetaDefault()) return;
     DB_EventBus* key = DB_EventBus::E_OnLevelLoad();
     if (!key) return;
-    if (!levelLoadListener) levelLoadListener = [this](const Core::EventPayload* p) { HandleOnLevelLoad(p); };
-    EventManager::StartListening(key, levelLoadListener);
-    listeningLevelLoad = true;
+    levelLoadListening = EventManager::Listen(key, [this](const Core::EventPayload* p) { HandleOnLevelLoad(p); });
 }
 
-void VIPOfferManager::OnDisable() {
-    if (!listeningLevelLoad) return;
-    listeningLevelLoad = false;
-    if (EventManager::HasInstance() && DB_EventBus::MetaDefault())
-        if (DB_EventBus* key = DB_EventBus::E_OnLevelLoad()) EventManager::StopListening(key, levelLoadListener);
-}
+void VIPOfferManager::OnDisable() { levelLoadListening.Reset(); }
 
 }  // namespace Vexa::Game::Managers

@@ -75,8 +75,7 @@ private:
     float Blended(float _multiplier) const;
 
     eVIPRunnerBoostStep runnerBoostStep = eVIPRunnerBoostStep::X2;
-    Core::EventListener levelLoadListener;
-    bool listeningLevelLoad = false;
+    engine::ScopedSubscription levelLoadListening;  // last: the listener uses the members above
 };
 
 }  // namespace Vexa::Game::Managers

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine/Debug.h"
+#include "platform/engine/Event.h"
 
 namespace engine::testing {
 
@@ -13,13 +14,14 @@ class LogCapture {
 public:
     LogCapture() {
         Debug::SetEchoToStderr(false);
-        _id = Debug::logMessageReceived().Subscribe([this](const std::string& text, const std::string&, LogType type) {
-            lines.push_back(text);
-            types.push_back(type);
-        });
+        _id = Debug::logMessageReceived().SubscribeScoped(
+            [this](const std::string& text, const std::string&, LogType type) {
+                lines.push_back(text);
+                types.push_back(type);
+            });
     }
     ~LogCapture() {
-        Debug::logMessageReceived().Unsubscribe(_id);
+        _id.Reset();
         Debug::SetEchoToStderr(true);
     }
     LogCapture(const LogCapture&) = delete;
@@ -83,7 +85,7 @@ private:
         return out;
     }
 
-    Subscription _id = 0;
+    ScopedSubscription _id;  // last: the handler writes the lines above
 };
 
 }  // namespace engine::testing

@@ -77,6 +77,18 @@ TEST(WaitForEvent, EndsAfterTheEventAndSurvivesItsDestruction) {
     cts.Cancel();
     h.Step();
     EXPECT_TRUE(orphan.IsCanceled());
+
+    // A wait cancelled before the event came leaves nothing on the event.
+    engine::Event<> later;
+    CancellationTokenSource cancelled;
+    Task<> given = WaitForEvent(later, cancelled.Token());
+    h.Step();
+    EXPECT_EQ(later.Count(), 1u);
+    cancelled.Cancel();
+    h.Step();
+    EXPECT_TRUE(given.IsCanceled());
+    EXPECT_EQ(later.Count(), 0u);
+    later.Invoke();  // nobody is left to hear it
 }
 
 }  // namespace
