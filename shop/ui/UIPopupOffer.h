@@ -53,8 +53,7 @@ private:
 
     DB_ShopOffer* offerEntity = nullptr;
     engine::Ref<UIPopupOfferContent> content;
-    engine::Subscription purchaseSubscription = 0;
-    bool subscribed = false;
+    engine::ScopedSubscription purchaseSubscription;
 };
 
 }  // namespace Popup
@@ -92,7 +91,7 @@ private:
     tasks::Task<> DOUpdateTimes(tasks::CancellationToken token);
 
     std::vector<engine::Ref<UIButtonOffer>> offerButtons;
-    Core::EventListener startListener, endListener;
+    engine::ScopedSubscription startListening, endListening;
     bool listening = false;
     std::optional<tasks::CancellationTokenSource> cts;
 };
