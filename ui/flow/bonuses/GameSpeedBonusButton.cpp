@@ -43,20 +43,17 @@ bool GameSpeedBonusButton::IsActiveAndEnabledHere() const { return isActiveAndEn
 
 void GameSpeedBonusButton::OnEnable() {
     UIButton::OnEnable();
-    OnClickedEvent.Unsubscribe(_clickSubscription);
-    _clickSubscription = OnClickedEvent.Subscribe([this] { OnClickTapPlayGameSpeedBonus(); });
+    _clickSubscription = OnClickedEvent.SubscribeScoped([this] { OnClickTapPlayGameSpeedBonus(); });
     if (!engine::Application::isPlaying()) return;
     SubscribeWalletEvents();
-    if (!_levelLoadListener) _levelLoadListener = [this](const ::Vexa::Core::EventPayload*) { RefreshWhileActive(); };
-    ::Vexa::Core::Managers::EventManager::StartListening(DB_EventBus::E_OnLevelLoad(), _levelLoadListener);
+    _levelLoadListening = ::Vexa::Core::Managers::EventManager::Listen(
+        DB_EventBus::E_OnLevelLoad(), [this](const ::Vexa::Core::EventPayload*) { RefreshWhileActive(); });
     RefreshState();
 }
 
 void GameSpeedBonusButton::OnDisable() {
-    OnClickedEvent.Unsubscribe(_clickSubscription);
-    _clickSubscription = 0;
-    if (_levelLoadListener)
-        ::Vexa::Core::Managers::EventManager::StopListening(DB_EventBus::E_OnLevelLoad(), _levelLoadListener);
+    _clickSubscription.Reset();
+    _levelLoadListening.Reset();
     UnsubscribeWalletEvents();
     StopBuffEndCountdown();
     UIButton::OnDisable();
