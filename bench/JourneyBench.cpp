@@ -9,7 +9,7 @@
 
 #include "app/Journey.h"
 #include "app/PlaySession.h"
-#include "platform/engine/DateTime.h"
+#include "bench/JourneyOptions.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/testing/Harness.h"
 
@@ -31,11 +31,7 @@ void Journey(benchmark::State& state, int levels) {
     for (auto _ : state) {
         state.PauseTiming();
         engine::testing::Harness h;
-        vexa::app::GameSession::Options options;
-        options.dataDir = (h.dataFolder() / "journey").string();
-        options.seed = 1;
-        options.clockStart = engine::DateTime(2026, 1, 5, 9, 0, 0, engine::DateTimeKind::Utc);
-        vexa::app::PlaySession play(options);
+        vexa::app::PlaySession play(vexa::bench::JourneyOptions(h));
         std::string error;
         if (!play.Start(&error)) {
             state.SkipWithError(error.c_str());

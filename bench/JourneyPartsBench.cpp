@@ -13,7 +13,7 @@
 
 #include "app/Journey.h"
 #include "app/PlaySession.h"
-#include "platform/engine/DateTime.h"
+#include "bench/JourneyOptions.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/testing/Harness.h"
 
@@ -40,11 +40,7 @@ const Parts& Measured() {
         Parts p;
         engine::Debug::SetEchoToStderr(false);
         engine::testing::Harness h;
-        vexa::app::GameSession::Options options;
-        options.dataDir = (h.dataFolder() / "journey").string();
-        options.seed = 1;
-        options.clockStart = engine::DateTime(2026, 1, 5, 9, 0, 0, engine::DateTimeKind::Utc);
-        vexa::app::PlaySession play(options);
+        vexa::app::PlaySession play(vexa::bench::JourneyOptions(h));
         if (!play.Start(&p.error)) return p;
         vexa::app::Journey journey([](const std::string&) {});
         play.FrameStepped.Subscribe([&](long) { journey.Update(); });

@@ -102,8 +102,9 @@ int BusiestLevel() {
     return busiest;
 }
 
-// Plays the loaded level to its end; false when it did not end within the frame cap.
-bool PlayToTheEnd(Session& s, long& frames, double& cpu) {
+// Plays the loaded level to its end; false when it did not end within the frame cap. Kept out of
+// line so a profiler can count only the level (valgrind --toggle-collect='*PlayToTheEnd*').
+[[gnu::noinline]] bool PlayToTheEnd(Session& s, long& frames, double& cpu) {
     bool ended = false;
     Vexa::Core::EventListener onEnd = [&](const Vexa::Core::EventPayload*) { ended = true; };
     EventManager::StartListening(DB_EventBus::E_OnLevelFinish(), onEnd);

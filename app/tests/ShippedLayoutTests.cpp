@@ -7,7 +7,6 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +18,8 @@
 #include "app/UiTree.h"
 #include "content/prefabs/Prefabs.h"
 #include "platform/canvas/RectMask2D.h"
+#include "platform/canvas/RectTransform.h"
+#include "platform/canvas/ScrollRect.h"
 #include "platform/canvas/Text.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
@@ -30,30 +31,6 @@ namespace vexa::app {
 namespace {
 
 using LayoutCheck::Fault;
-
-// Faults other work on these screens is fixing now: each row a screen and a piece of the
-// element's path (of either path of an overlap) with the kind of fault. A row no fault matches
-// fails the test too, so the table only shrinks.
-struct KnownFault {
-    Fault::Kind kind;
-    const char* screen;
-    const char* element;
-};
-const KnownFault kKnownFaults[] = {
-    // The shop's chest cards.
-    {Fault::Kind::TooWide, "OffersPanel", "Chest/Description"},
-    {Fault::Kind::TooWide, "OffersPanel", "/PityBanner/Text"},
-    {Fault::Kind::TooWide, "OffersPanel", "Chest/Price"},
-    // The hero skills popup's names.
-    {Fault::Kind::TooWide, "HeroSkillsPopup", "/Name"},
-    {Fault::Kind::Overlap, "HeroSkillsPopup", "/Name"},
-    {Fault::Kind::Covered, "HeroSkillsPopup", "/Name"},
-};
-
-bool Matches(const KnownFault& known, const Fault& fault) {
-    return known.kind == fault.kind && fault.screen == known.screen &&
-           fault.element.find(known.element) != std::string::npos;
-}
 
 std::vector<std::filesystem::path> ShippedScripts() {
     std::vector<std::filesystem::path> scripts;
@@ -117,7 +94,6 @@ TEST(ShippedLayout, EveryScreenTheScriptsShowFitsTheScreenAndItsTextsFitAndStand
     engine::testing::LogCapture quiet;
     const std::vector<std::filesystem::path> scripts = ShippedScripts();
     ASSERT_GE(scripts.size(), 10u);
-    std::set<std::size_t> knownSeen;
     std::string faults;
     int checkedScripts = 0;
     for (const std::filesystem::path& script : scripts) {
@@ -126,23 +102,11 @@ TEST(ShippedLayout, EveryScreenTheScriptsShowFitsTheScreenAndItsTextsFitAndStand
         const auto found = PlayAndCheck(h, script, problem);
         EXPECT_TRUE(problem.empty()) << problem;
         ++checkedScripts;
-        for (const auto& [key, entry] : found) {
-            const Fault& fault = entry.first;
-            bool known = false;
-            for (std::size_t i = 0; i < std::size(kKnownFaults); ++i)
-                if (Matches(kKnownFaults[i], fault)) {
-                    knownSeen.insert(i);
-                    known = true;
-                }
-            if (!known) faults += "\n  " + entry.second + "  " + LayoutCheck::Describe(fault);
-        }
+        for (const auto& [key, entry] : found)
+            faults += "\n  " + entry.second + "  " + LayoutCheck::Describe(entry.first);
     }
     EXPECT_EQ(checkedScripts, int(scripts.size()));
     EXPECT_TRUE(faults.empty()) << "faults on the screens the scripts show:" << faults;
-    for (std::size_t i = 0; i < std::size(kKnownFaults); ++i)
-        EXPECT_TRUE(knownSeen.count(i) != 0)
-            << "the known fault " << LayoutCheck::KindName(kKnownFaults[i].kind) << " " << kKnownFaults[i].screen << " "
-            << kKnownFaults[i].element << " no longer happens: remove its row";
 }
 
 }  // namespace
@@ -158,7 +122,8 @@ bool Has(const std::vector<Fault>& faults, Fault::Kind kind, const std::string& 
 
 // The check finds the faults it is for, put back: labels that do not shrink to fit ("SpecialOffer"
 // and "Settings" wider than their buttons), the toasts below the screen, the drop-chances tiles
-// over their titles, and the shop's list once its viewport no longer clips it.
+// over their titles, the shop's list once its viewport no longer clips it, the chest cards' lines
+// in boxes too narrow for them and the hero skills popup's names run together.
 TEST(ShippedLayout, TheCheckFindsTheFaultsItIsFor) {
     engine::testing::Harness h;
     engine::testing::LogCapture quiet;
@@ -230,6 +195,68 @@ TEST(ShippedLayout, TheCheckFindsTheFaultsItIsFor) {
     ASSERT_NE(tile, nullptr);
     titleObject->transform()->SetPosition(tile->transform()->position());
     EXPECT_TRUE(Has(LayoutCheck::Check(), Fault::Kind::Covered, title));
+    titleObject->transform()->SetPosition(tile->transform()->position() + glm::vec3(0, 10000, 0));
+
+    // The chest cards in view, their lines put back in the narrow boxes they once had.
+    ASSERT_NO_FATAL_FAILURE(run("press \"UIPopUpGearChestInfo/Container/Panel/ButtonClose\"\nwait 1\n"));
+    auto* shopList = UiTree::Find("UIPageShop/Container/ShopScroll", false).object->GetComponent<engine::ScrollRect>();
+    ASSERT_NE(shopList, nullptr);
+    shopList->SetVerticalNormalizedPosition(0.5f);
+    ASSERT_NO_FATAL_FAILURE(run("wait 0.5\n"));
+    const std::string chest = "shop_gear_chest_button_Epic Chest/";
+    const auto chestFaults = [&] {
+        int count = 0;
+        for (const Fault& f : LayoutCheck::Check()) count += f.element.find(chest) != std::string::npos ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(chestFaults(), 0);
+    struct Narrow {
+        const char* line;
+        glm::vec2 size;
+        float fontSize;
+    };
+    for (const Narrow& n : {Narrow{"Description", {340, 26}, 18.f}, Narrow{"PityBanner/Text", {340, 26}, 20.f},
+                            Narrow{"Price", {130, 34}, 30.f}}) {
+        SCOPED_TRACE(n.line);
+        engine::GameObject* line = UiTree::Find(chest + n.line, false).object;
+        ASSERT_NE(line, nullptr);
+        auto* rect = static_cast<engine::RectTransform*>(line->transform());
+        auto* text = line->GetComponent<engine::Text>();
+        const glm::vec2 size = rect->sizeDelta();
+        const float fontSize = text->fontSize();
+        rect->SetSizeDelta(n.size);
+        text->SetFontSize(n.fontSize);
+        text->SetBestFit(true, std::min(n.fontSize, 20.f));
+        EXPECT_TRUE(Has(LayoutCheck::Check(), Fault::Kind::TooWide, chest + n.line));
+        rect->SetSizeDelta(size);
+        text->SetFontSize(fontSize);
+        text->SetBestFit(true, 14.f);
+    }
+    EXPECT_EQ(chestFaults(), 0);
+
+    // The hero skills popup's perma cards: a name that no longer wraps runs out of its card;
+    // "Locked" put back over the name.
+    ASSERT_NO_FATAL_FAILURE(
+        run("press TabStages\nwait 1\npress ButtonPageHero\nwait 2\npress ButtonHeroAction\nwait 2\n"
+            "press ButtonHeroSkills\nwait 1\npress ButtonHeroPermaTab\nwait 1\n"));
+    const std::string card = "HeroSkillsPopup/Root/Cards/HeroSkillCard1/";
+    const auto popupFaults = [] {
+        int count = 0;
+        for (const Fault& f : LayoutCheck::Check()) count += f.screen == "HeroSkillsPopup" ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(popupFaults(), 0);
+    engine::GameObject* name = UiTree::Find(card + "Name", false).object;
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(name->GetComponent<engine::Text>()->text().find("critical"), std::string::npos);
+    name->GetComponent<engine::Text>()->SetWrap(false);
+    EXPECT_TRUE(Has(LayoutCheck::Check(), Fault::Kind::TooWide, card + "Name"));
+    name->GetComponent<engine::Text>()->SetWrap(true);
+    EXPECT_EQ(popupFaults(), 0);
+    engine::GameObject* locked = UiTree::Find(card + "LockedOverlay/Label", false).object;
+    ASSERT_NE(locked, nullptr);
+    locked->transform()->SetPosition(name->transform()->position());
+    EXPECT_TRUE(Has(LayoutCheck::Check(), Fault::Kind::Overlap, card + "Name"));
     play.Close();
 }
 

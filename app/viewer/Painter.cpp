@@ -60,6 +60,11 @@ constexpr float kFrameEdge = 3.f;
 constexpr float kFrameInside = 0.3f;
 // Texts carry an outline this wide (screen pixels) in a dark or light shade against their colour.
 constexpr int kTextOutline = 1;
+// Texts standing in the world (damage numbers, gate and health numbers) cross whatever the scene
+// shows behind them: their outline is an eighth of their size, 2 to 6 output pixels, so they
+// read against it.
+constexpr int kWorldOutlineShare = 8;
+constexpr int kWorldOutlineLeast = 2, kWorldOutlineMost = 6;
 // Texts drawn smaller than this many pixels (far world labels) would be blots that run into
 // their neighbours: they are left out.
 constexpr int kSmallestTextPixels = 4;
@@ -172,15 +177,14 @@ bool Painter::LoadFont(const std::string& file, std::string* error) {
     return true;
 }
 
-TTF_Font* Painter::Font(int pixels, bool outline) {
+TTF_Font* Painter::Font(int pixels, int outline) {
     if (_fontFile.empty()) return nullptr;
     pixels = std::clamp(pixels, 4, 400);
-    const int key = outline ? -pixels : pixels;
+    const std::pair<int, int> key{pixels, std::max(0, outline)};
     auto found = _fonts.find(key);
     if (found != _fonts.end()) return found->second;
     TTF_Font* font = TTF_OpenFont(_fontFile.c_str(), pixels);
-    if (font != nullptr && outline)
-        TTF_SetFontOutline(font, std::max(1, int(std::lround(float(kTextOutline) * _scale))));
+    if (font != nullptr && key.second > 0) TTF_SetFontOutline(font, key.second);
     _fonts[key] = font;
     return font;
 }
@@ -379,6 +383,45 @@ void Painter::Fan(const glm::vec2& centre, const std::vector<glm::vec2>& rim, co
     _triangles += int(order.size() / 3);
 }
 
+void Painter::CircleWipe(const glm::vec2 c[4], float radius, const glm::vec4& color) {
+    const glm::vec2 lo = glm::min(glm::min(c[0], c[1]), glm::min(c[2], c[3]));
+    const glm::vec2 hi = glm::max(glm::max(c[0], c[1]), glm::max(c[2], c[3]));
+    const glm::vec2 centre = (lo + hi) * 0.5f;
+    const float reach = glm::length(hi - lo) * 0.5f;  // from the centre to a corner
+    if (radius >= 1.f) return;                        // open
+    if (radius <= 0.f) {
+        Quad(c, color);
+        return;
+    }
+    // A ring from the open circle out past the corners, kept inside the rect by a clip.
+    SDL_Rect before;
+    const bool clipped = SDL_RenderIsClipEnabled(_renderer) == SDL_TRUE;
+    if (clipped) SDL_RenderGetClipRect(_renderer, &before);
+    SDL_Rect box{int(std::floor(lo.x)), int(std::floor(lo.y)), int(std::ceil(hi.x - lo.x)),
+                 int(std::ceil(hi.y - lo.y))};
+    if (clipped) SDL_IntersectRect(&box, &before, &box);
+    SDL_RenderSetClipRect(_renderer, &box);
+    const SDL_Color sc = ToSdl(color);
+    constexpr int kSteps = 96;
+    std::vector<SDL_Vertex> v;
+    std::vector<int> order;
+    for (int i = 0; i <= kSteps; ++i) {
+        const float a = 2 * kPi * float(i) / float(kSteps);
+        const glm::vec2 d(std::cos(a), std::sin(a));
+        const glm::vec2 inner = centre + d * (radius * reach), outer = centre + d * (reach * 1.5f);
+        v.push_back({Out(inner.x, inner.y), sc, {0, 0}});
+        v.push_back({Out(outer.x, outer.y), sc, {0, 0}});
+        if (i > 0) {
+            const int k = 2 * i;
+            order.insert(order.end(), {k - 2, k - 1, k + 1, k - 2, k + 1, k});
+        }
+    }
+    SDL_RenderGeometry(_renderer, nullptr, v.data(), int(v.size()), order.data(), int(order.size()));
+    _triangles += int(order.size() / 3);
+    if (clipped) SDL_RenderSetClipRect(_renderer, &before);
+    else SDL_RenderSetClipRect(_renderer, nullptr);
+}
+
 void Painter::DrawCanvases() {
     // Each root canvas, and each nested canvas that overrides the sorting, draws in its sorting
     // order (ties in the order found); within one, parents before children, siblings in order.
@@ -486,6 +529,10 @@ void Painter::DrawGraphic(const engine::Canvas& root, const engine::GameObject& 
     }
     const glm::vec4 color(glm::vec3(graphic.color()), alpha);
     const auto* image = dynamic_cast<const engine::Image*>(&graphic);
+    if (image != nullptr && image->material() != nullptr && image->material()->shaderName() == "Vexa/CircleWipe") {
+        CircleWipe(c, std::clamp(image->material()->GetFloat("_Radius"), 0.f, 1.f), color);
+        return;
+    }
     if (image == nullptr || image->material() != nullptr) {
         Quad(c, color);
         return;
@@ -646,8 +693,11 @@ void Painter::DrawText(const engine::Canvas& root, const engine::Text& text, con
     const float size = text.shownFontSize() * scale * _scale;
     const int pixels = text.shownFontSize() < text.fontSize() ? int(std::floor(size)) : int(std::lround(size));
     if (pixels < kSmallestTextPixels) return;
+    const int edgeWidth = root.renderMode() == engine::Canvas::RenderMode::WorldSpace
+                              ? std::clamp(pixels / kWorldOutlineShare, kWorldOutlineLeast, kWorldOutlineMost)
+                              : std::max(1, int(std::lround(float(kTextOutline) * _scale)));
     TTF_Font* font = Font(pixels);
-    TTF_Font* outlined = Font(pixels, true);
+    TTF_Font* outlined = Font(pixels, edgeWidth);
     if (font == nullptr) return;
     const std::vector<std::string> lines = text.shownLines();
     // Text images are made at output size; placed in screen pixels.
@@ -665,12 +715,17 @@ void Painter::DrawText(const engine::Canvas& root, const engine::Text& text, con
     DrawnText drawn;
     drawn.object = text.gameObject();
     drawn.color = glm::vec4(glm::vec3(color), alpha);
+    if (outlined != nullptr) {
+        drawn.edge = glm::vec4(float(edge.r) / 255.f, float(edge.g) / 255.f, float(edge.b) / 255.f, alpha);
+        drawn.edgeWidth = edgeWidth;
+    }
     bool any = false;
     SDL_FRect box{0, 0, 0, 0};
     for (const std::string& line : lines) {
         if (!line.empty()) {
             const std::string key = line + '\x1f' + std::to_string(TTF_FontLineSkip(font)) + '\x1f' +
-                                    std::to_string(sc.r) + ',' + std::to_string(sc.g) + ',' + std::to_string(sc.b);
+                                    std::to_string(sc.r) + ',' + std::to_string(sc.g) + ',' + std::to_string(sc.b) +
+                                    '\x1f' + std::to_string(edgeWidth);
             TextImage& image = _texts[key];
             if (image.texture == nullptr) {
                 SDL_Surface* surface =

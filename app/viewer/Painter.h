@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <SDL.h>
@@ -30,11 +31,14 @@ namespace vexa::app::viewer {
 // The font every text is set in (fonts-dejavu-core).
 constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-// A text as drawn in the last frame: its object, colour and the box its lines cover (output pixels).
+// A text as drawn in the last frame: its object, colour, the box its lines cover (output pixels)
+// and the outline round its letters (its colour and width in output pixels).
 struct DrawnText {
     const engine::GameObject* object = nullptr;
     glm::vec4 color{1.f};
     SDL_FRect box{0, 0, 0, 0};
+    glm::vec4 edge{0.f, 0.f, 0.f, 1.f};
+    int edgeWidth = 0;
 };
 
 class Painter {
@@ -88,9 +92,13 @@ private:
                  const glm::vec4& color);
     void DrawGraphic(const engine::Canvas& root, const engine::GameObject& go, const engine::Graphic& graphic);
     void DrawText(const engine::Canvas& root, const engine::Text& text, const glm::vec2 corners[4], float alpha);
-    TTF_Font* Font(int pixels, bool outline = false);
+    // The font at the size; with an outline of that many output pixels round each letter.
+    TTF_Font* Font(int pixels, int outline = 0);
     void Quad(const glm::vec2 corners[4], const glm::vec4& color);
     void Fan(const glm::vec2& centre, const std::vector<glm::vec2>& rim, const glm::vec4& color);
+    // The level transition's cover: the rect's colour outside a circle about its centre whose
+    // radius is the given share of the way to a corner.
+    void CircleWipe(const glm::vec2 corners[4], float radius, const glm::vec4& color);
 
     // Screen pixels (y down) to output pixels.
     SDL_FPoint Out(float x, float y) const { return {_offset.x + x * _scale, _offset.y + y * _scale}; }
@@ -100,7 +108,7 @@ private:
     float _scale = 1.f;
     glm::vec2 _offset{0.f};
     std::string _fontFile;
-    std::map<int, TTF_Font*> _fonts;  // by size; outlined ones by -size
+    std::map<std::pair<int, int>, TTF_Font*> _fonts;  // by size and outline
     std::map<std::string, SpriteLook> _looks;
     TTF_Font* _pictureFont = nullptr;
     std::map<std::string, TextImage> _pictures;

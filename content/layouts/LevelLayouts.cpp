@@ -11,6 +11,7 @@
 #include "platform/engine/BoundedJson.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/JsonMember.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneManager.h"
@@ -20,13 +21,9 @@ namespace content {
 namespace {
 
 bool ReadFloat(const nlohmann::json& json, const char* key, float& out, std::string& error, const std::string& where) {
-    const auto it = json.find(key);
-    if (it == json.end() || !it->is_number()) {
-        error = fmt::format("{}: \"{}\" must be a number", where, key);
-        return false;
-    }
-    out = it->get<float>();
-    return true;
+    if (engine::ReadJsonMember(json, key, out) == engine::eJsonMember::Read) return true;
+    error = fmt::format("{}: \"{}\" must be a number", where, key);
+    return false;
 }
 
 bool ReadSpans(const nlohmann::json& json, const char* key, const char* typeKey, std::vector<LayoutSpan>& out,

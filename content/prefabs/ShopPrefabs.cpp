@@ -51,6 +51,8 @@ using UIButton = Vexa::UI::Core::Components::Button::UIButton;
 // wide card.
 constexpr glm::vec2 kCardSize{330, 270};
 constexpr glm::vec2 kBundleCardSize{760, 270};
+// The smallest size a chest card's line shrinks to, so the longest lines still fit their boxes.
+constexpr float kChestTextSmallest = 14.f;
 
 using Builder = GameObject* (*)(const std::string& name, Transform* parent);
 
@@ -292,8 +294,9 @@ T* CardRoot(const std::string& name, Transform* parent, GameObject*& object, glm
     return card;
 }
 
-// A chest's card, wider than the others: the chest and its lines on the left, the price and the
-// info button on the right, the three ways to open it along the bottom.
+// A chest's card, wider than the others: the chest on the left; its name with the price and the
+// pity banner with the state beside it, the contents line across under them, the info button in
+// the corner and the three ways to open it along the bottom. Every line shrinks to fit its box.
 GameObject* BuildGearChestButton(const std::string& name, Transform* parent) {
     constexpr glm::vec2 size{760, 200};
     GameObject* object = nullptr;
@@ -304,16 +307,30 @@ GameObject* BuildGearChestButton(const std::string& name, Transform* parent) {
         rect->SetAnchoredPosition(centre);
         rect->SetSizeDelta(extent);
     };
-    place(card->imgItemIcon.get(), {70, 130}, {100, 100});
-    place(card->txtName.get(), {330, 175}, {340, 40});
-    place(card->imgCurrencyIcon.get(), {525, 170}, {30, 30});
-    place(card->txtPrice.get(), {605, 170}, {130, 34});
-    place(card->txtState.get(), {605, 130}, {130, 28});
+    const auto fitted = [](engine::Text* text, float fontSize, engine::TextAlignment alignment) {
+        text->SetFontSize(fontSize);
+        text->SetAlignment(alignment);
+        text->SetBestFit(true, kChestTextSmallest);
+        return text;
+    };
+    place(card->imgItemIcon.get(), {85, 125}, {110, 110});
+    place(card->txtName.get(), {335, 176}, {330, 40});
+    fitted(card->txtName.get(), 30.f, engine::TextAlignment::MiddleLeft);
+    place(card->imgCurrencyIcon.get(), {525, 176}, {30, 30});
+    place(card->txtPrice.get(), {605, 176}, {150, 34});
+    fitted(card->txtPrice.get(), 24.f, engine::TextAlignment::MiddleLeft);
+    place(card->txtState.get(), {605, 140}, {150, 28});
+    fitted(card->txtState.get(), 22.f, engine::TextAlignment::MiddleLeft);
     card->btnInfo = Button("ButtonInfo", root, {718, 165}, {56, 56}, "i");
-    // The pity banner under the name, the contents line under it.
-    engine::RectTransform* pity = Rect("PityBanner", root, {330, 140}, {340, 26});
-    card->txtPity = Label("Text", pity, {170, 13}, {340, 26}, "", 20.f);
-    card->txtDescription = Label("Description", root, {330, 110}, {340, 26}, "", 18.f);
+    // The pity banner under the name, on its own strip; the contents line under both columns.
+    engine::RectTransform* pity = Rect("PityBanner", root, {335, 140}, {330, 28});
+    auto* strip = pity->gameObject()->AddComponent<engine::Image>();
+    strip->SetColor({0.f, 0.f, 0.f, 0.3f});
+    strip->SetRaycastTarget(false);
+    card->txtPity =
+        fitted(Label("Text", pity, {165, 14}, {320, 28}, "", 20.f), 20.f, engine::TextAlignment::MiddleCenter);
+    card->txtDescription =
+        fitted(Label("Description", root, {430, 106}, {520, 28}, "", 20.f), 20.f, engine::TextAlignment::MiddleLeft);
     card->pityBannerContainer = pity->gameObject();
     // The footer, below the chest's lines so a press on the card itself stays the card's.
     const auto footer = [&](const char* container, const char* label, float x) {
@@ -330,7 +347,7 @@ GameObject* BuildGearChestButton(const std::string& name, Transform* parent) {
     card->btnRewarded = btnRewarded;
     card->purchaseButtonContainer = purchase;
     card->btnPurchase = btnPurchase;
-    card->txtPurchasePrice = Label("Price", btnPurchase->transform(), {100, 28}, {200, 56}, "", 30.f);
+    card->txtPurchasePrice = CentredLabel("Price", btnPurchase->transform(), {100, 28}, {190, 56}, 30.f);
     // The ads left, beside the ad button.
     engine::RectTransform* badge = Rect("Badge", rewarded->transform(), {218, 28}, {30, 30});
     card->txtRewardedBadge = Label("Text", badge, {15, 15}, {30, 30}, "", 20.f);

@@ -23,7 +23,7 @@
 #include "game/boot/SettingsManager.h"
 #include "game/boot/ShaderPrewarmer.h"
 #include "game/boot/SoundManager.h"
-#include "game/boot/UIManager.h"
+#include "ui/framework/UIManager.h"
 #include "game/boot/UIScreenSplash.h"
 #include "game/boot/WalletManager.h"
 #include "game/level/LevelCreator.h"

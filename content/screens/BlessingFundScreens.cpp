@@ -22,9 +22,11 @@
 #include "platform/canvas/RectMask2D.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/ScrollRect.h"
+#include "platform/canvas/Sprite.h"
 #include "platform/canvas/Text.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Instantiate.h"
+#include "platform/engine/Resources.h"
 #include "platform/engine/Transform.h"
 #include "ui/flow/blessings/BlessingsButton.h"
 #include "ui/flow/blessings/UIBlessingCard.h"
@@ -86,14 +88,17 @@ UIBlessingCard* BlessingCard(engine::Transform* parent) {
     const glm::vec2 size{860, 300};
     engine::RectTransform* rect = Rect("BlessingCard", parent, {450, 150}, size);
     rect->gameObject()->SetActive(false);  // wakes wired, when the popup shows it
-    rect->gameObject()->AddComponent<engine::Image>()->SetColor({0.22f, 0.27f, 0.4f, 1.f});
+    // Darker than the panel, so the grey of "INACTIVE" still reads on it.
+    rect->gameObject()->AddComponent<engine::Image>()->SetColor({0.1f, 0.13f, 0.2f, 1.f});
     auto* card = rect->gameObject()->AddComponent<UIBlessingCard>();
     card->activeHighlight = Mark("ActiveHighlight", rect, {430, 295}, {860, 10}, {0.95f, 0.8f, 0.2f, 1.f});
     card->icon = Icon("Icon", rect, {80, 200}, {120, 120});
     card->txtTitle = Label("Title", rect, {330, 260}, {360, 50}, "", 40.f);
     card->txtValue = Label("Value", rect, {330, 210}, {360, 50}, "", 44.f);
     card->txtStatus = Label("Status", rect, {330, 160}, {360, 40}, "", 32.f);
-    card->txtLevel = Label("Level", rect, {80, 110}, {100, 50}, "1", 40.f);
+    Label("LevelCaption", rect, {50, 110}, {60, 50}, "Lv.", 32.f)->SetAlignment(engine::TextAlignment::MiddleRight);
+    card->txtLevel = Label("Level", rect, {115, 110}, {70, 50}, "1", 40.f);
+    card->txtLevel->SetAlignment(engine::TextAlignment::MiddleLeft);
     card->xpSlider = Slider("XpSlider", rect, {330, 110}, {360, 30});
     card->txtXp = Label("Xp", rect, {330, 70}, {360, 40}, "", 30.f);
     card->txtNextLevel = Label("NextLevel", rect, {330, 30}, {360, 40}, "", 30.f);
@@ -101,11 +106,16 @@ UIBlessingCard* BlessingCard(engine::Transform* parent) {
     card->paidContainer = paid->gameObject();
     auto* buyPaid = Button("ButtonPaid", paid, {700, 90}, {260, 110}, "");
     card->btnActivatePaid = buyPaid;
-    card->txtPaidPrice = Label("Price", buyPaid->transform(), {130, 55}, {240, 60}, "", 40.f);
+    // Every blessing is priced in Diamonds: their icon left of the price.
+    Icon("Currency", buyPaid->transform(), {60, 55}, {60, 60})
+        ->SetSprite(engine::Resources::Load<engine::Sprite>("Sprites/icon_currency_diamond"));
+    card->txtPaidPrice = Label("Price", buyPaid->transform(), {160, 55}, {160, 60}, "", 40.f);
+    card->txtPaidPrice->SetAlignment(engine::TextAlignment::MiddleCenter);
     card->btnActivateFree = Button("ButtonFree", paid, {700, 220}, {260, 110}, "Free");
     engine::RectTransform* remaining = Rect("Remaining", rect, {700, 150}, {260, 80});
     card->remainingInfo = remaining->gameObject();
     card->txtRemainingLevels = Label("Levels", remaining, {130, 40}, {260, 60}, "", 36.f);
+    card->txtRemainingLevels->SetAlignment(engine::TextAlignment::MiddleCenter);  // where the buttons stood
     return card;
 }
 
@@ -126,10 +136,12 @@ void BuildBlessingsPopup(engine::Transform* canvas) {
     Label("CardTitle", offer, {250, 260}, {460, 50}, "Blessings Card", 40.f);
     popup->txtCardDuration = Label("Duration", offer, {250, 205}, {460, 44}, "", 32.f);
     popup->txtCardXpBonus = Label("XpBonus", offer, {250, 150}, {460, 44}, "", 32.f);
-    popup->txtCardDiscountBonus = Label("DiscountBonus", offer, {250, 95}, {460, 44}, "", 32.f);
+    Label("DiscountCaption", offer, {95, 95}, {150, 44}, "Discount:", 32.f);
+    popup->txtCardDiscountBonus = Label("DiscountBonus", offer, {300, 95}, {240, 44}, "", 32.f);
     auto* buy = Button("ButtonPurchaseCard", offer, {700, 150}, {280, 130}, "");
     popup->btnPurchaseCard = buy;
     popup->txtCardPrice = Label("Price", buy->transform(), {140, 65}, {260, 60}, "", 40.f);
+    popup->txtCardPrice->SetAlignment(engine::TextAlignment::MiddleCenter);
     engine::RectTransform* active = Rect("CardActive", offer, {250, 35}, {460, 50});
     popup->cardActiveContainer = active->gameObject();
     popup->txtCardRemaining = Label("Remaining", active, {230, 25}, {460, 44}, "", 32.f);
@@ -295,7 +307,11 @@ void BuildBlessingFundButtons(engine::Transform* stagesContainer) {
         view.icon = Icon("Icon", slot, {30, 30}, {56, 56});
         view.activeRoot = Mark("Active", slot, {30, 4}, {56, 8}, {0.2f, 0.8f, 0.3f, 1.f});
         view.deactiveRoot = Mark("Inactive", slot, {30, 4}, {56, 8}, {0.5f, 0.5f, 0.5f, 1.f});
-        view.remainingText = Label("Remaining", slot, {48, 48}, {30, 30}, "", 24.f);
+        // The levels left sit in a badge on the icon's corner, shown with the active look.
+        engine::Image* badge = Icon("Badge", view.activeRoot->transform(), {44, 46}, {32, 32});
+        badge->SetColor({0.08f, 0.1f, 0.16f, 1.f});
+        view.remainingText = Label("Remaining", badge->transform(), {16, 16}, {32, 32}, "", 24.f);
+        view.remainingText->SetAlignment(engine::TextAlignment::MiddleCenter);
     }
     auto* funds = HubButton<FundsButton>("ButtonFunds", stagesContainer, {110, 1590}, {200, 120}, "Funds", face);
     for (UIElement* element : std::initializer_list<UIElement*>{blessings, funds})

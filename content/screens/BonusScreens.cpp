@@ -124,7 +124,7 @@ T* BonusButton(const std::string& name, engine::Transform* parent, glm::vec2 cen
     const glm::vec2 size{220, 160};
     engine::Transform* face = nullptr;
     auto* button = TypedButton<T>(name, parent, centre, size, face);
-    Label("Title", face, {110, 130}, {210, 40}, title, 30.f);
+    Label("Title", face, {110, 130}, {210, 40}, title, 30.f)->SetAlignment(engine::TextAlignment::MiddleCenter);
     engine::RectTransform* icons = Rect("Icons", face, {110, 75}, {200, 60});
     button->iconContainerCanvasGroup = icons->gameObject()->AddComponent<engine::CanvasGroup>();
     button->img_rewarded = Icon("Rewarded", icons, {40, 30}, {50, 50});
@@ -134,6 +134,7 @@ T* BonusButton(const std::string& name, engine::Transform* parent, glm::vec2 cen
     engine::RectTransform* limit = Rect("PurchaseLimit", face, {110, 20}, {200, 36});
     button->purchaseLimitContainer = limit->gameObject();
     button->purchaseLimitText = Label("Text", limit, {100, 18}, {200, 36}, "", 28.f);
+    button->purchaseLimitText->SetAlignment(engine::TextAlignment::MiddleCenter);
     return button;
 }
 
@@ -232,6 +233,7 @@ void BuildStagesPageBonuses(UIPageStages* page, engine::Transform* container) {
     engine::RectTransform* buffEnd = Rect("BuffEndTime", gameSpeed->Container->transform(), {110, -25}, {220, 40});
     gameSpeed->BuffEndTimeContainer = buffEnd->gameObject();
     gameSpeed->BuffEndTimeText = Label("Text", buffEnd, {110, 20}, {220, 40}, "", 28.f);
+    gameSpeed->BuffEndTimeText->SetAlignment(engine::TextAlignment::MiddleCenter);
     page->gameSpeedBonusButton = gameSpeed;
     auto* weaponBonus = BonusButton<BonusWeaponButton>("ButtonWeaponBonus", container, {950, 420}, "Weapons");
     page->bonusWeaponButton = weaponBonus;

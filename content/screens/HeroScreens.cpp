@@ -27,7 +27,8 @@ using Vexa::UI::Core::Components::Element::UIElement;
 constexpr glm::vec2 kCardSize{240, 300};
 constexpr float kCardGap = 20.f;
 constexpr glm::vec2 kRowSize{580, 70};
-constexpr glm::vec2 kSkillCardSize{300, 120};
+constexpr glm::vec2 kSkillCardSize{310, 200};
+constexpr float kSkillCardGap = 35.f;
 
 engine::GameObject* Badge(const std::string& name, engine::Transform* parent, glm::vec2 centre, glm::vec2 size,
                           const std::string& text, float fontSize = 32.f) {
@@ -83,21 +84,31 @@ UIHeroNodeRow* BuildNodeRow(engine::Transform* container) {
     return row;
 }
 
-// One skill card of the skills panel, in a grid of three.
+// One skill card of the skills panel, in a grid of three: the icon over the name, which wraps
+// onto a second line; a locked card is dimmed with "Locked" over its icon.
 UIHeroSkillCard* BuildSkillCard(engine::Transform* container) {
     const int index = container->childCount();
-    const glm::vec2 centre{
-        kSkillCardSize.x * (static_cast<float>(index % 3) + 0.5f) + 20.f * static_cast<float>(index % 3),
-        900.f - (kSkillCardSize.y + 20.f) * (static_cast<float>(index / 3) + 0.5f)};
+    const float column = static_cast<float>(index % 3), row = static_cast<float>(index / 3);
+    const glm::vec2 centre{kSkillCardSize.x * (column + 0.5f) + kSkillCardGap * column,
+                           900.f - (kSkillCardSize.y + kSkillCardGap) * row - kSkillCardSize.y * 0.5f};
     engine::RectTransform* rect = Rect("HeroSkillCard" + std::to_string(index), container, centre, kSkillCardSize);
     engine::GameObject* object = rect->gameObject();
     object->SetActive(false);
     auto* card = object->AddComponent<UIHeroSkillCard>();
     card->imgFrame = object->AddComponent<engine::Image>();
     card->imgFrame->SetRaycastTarget(false);
-    card->imgIcon = Icon("Icon", rect, {50, 60}, {80, 80});
-    card->txtName = Label("Name", rect, {190, 60}, {200, 100}, "", 28.f);
-    card->lockedOverlay = Badge("LockedOverlay", rect, kSkillCardSize * 0.5f, kSkillCardSize, "Locked");
+    const glm::vec2 iconAt{kSkillCardSize.x * 0.5f, 140.f};
+    card->imgIcon = Icon("Icon", rect, iconAt, {90, 90});
+    card->txtName = Label("Name", rect, {kSkillCardSize.x * 0.5f, 55.f}, {kSkillCardSize.x - 20.f, 84.f}, "", 28.f);
+    card->txtName->SetAlignment(engine::TextAlignment::MiddleCenter);
+    card->txtName->SetWrap(true);
+    engine::RectTransform* overlay = Stretch("LockedOverlay", rect);
+    auto* dim = overlay->gameObject()->AddComponent<engine::Image>();
+    dim->SetColor({0.f, 0.f, 0.f, 0.45f});
+    dim->SetRaycastTarget(false);
+    Label("Label", overlay, iconAt, {kSkillCardSize.x - 40.f, 44.f}, "Locked", 32.f)
+        ->SetAlignment(engine::TextAlignment::MiddleCenter);
+    card->lockedOverlay = overlay->gameObject();
     object->SetActive(true);
     return card;
 }
@@ -128,11 +139,19 @@ UIHeroSkillsPopup* BuildSkillsPopup(engine::Transform* parent) {
     popup->txtHeroName = Label("HeroName", root, {540, 1320}, {600, 70}, "", 52.f);
     popup->txtLevel = Label("Level", root, {540, 1250}, {600, 60}, "", 40.f);
     popup->txtSectionTitle = Label("SectionTitle", root, {540, 1160}, {900, 60}, "", 40.f);
+    for (engine::Text* line : {popup->txtHeroName, popup->txtLevel, popup->txtSectionTitle})
+        line->SetAlignment(engine::TextAlignment::MiddleCenter);
     popup->btnClose = Button("ButtonClose", root, {960, 1600}, {140, 140}, "Close");
     popup->btnSkillsTab = Button("ButtonHeroSkillsTab", root, {360, 1060}, {320, 100}, "Skills");
     popup->btnPermaTab = Button("ButtonHeroPermaTab", root, {720, 1060}, {320, 100}, "Perma");
-    popup->skillsTabSelected = Badge("SkillsTabSelected", root, {360, 1000}, {320, 12}, "");
-    popup->permaTabSelected = Badge("PermaTabSelected", root, {720, 1000}, {320, 12}, "");
+    // The current tab's bar under it.
+    const auto marker = [&](const char* markerName, float x) {
+        engine::Image* bar = Icon(markerName, root, {x, 1000}, {320, 12});
+        bar->SetColor({0.98f, 0.72f, 0.2f, 1.f});
+        return bar->gameObject();
+    };
+    popup->skillsTabSelected = marker("SkillsTabSelected", 360);
+    popup->permaTabSelected = marker("PermaTabSelected", 720);
     popup->cardContainer = Rect("Cards", root, {540, 500}, {1000, 900});
     popup->cardPrefab = &BuildSkillCard;
     root->gameObject()->SetActive(false);

@@ -23,7 +23,7 @@
 #include "ui/flow/popups/EraInfoPopUpButton.h"
 #include "ui/flow/screens/UILabelLevel.h"
 #include "ui/flow/screens/UIScreenMain.h"
-#include "game/boot/UIManager.h"
+#include "ui/framework/UIManager.h"
 #include "shop/ui/EnergyAlertDot.h"
 #include "ui/framework/UIButton.h"
 #include "ui/framework/UISlider.h"

@@ -101,17 +101,50 @@ void BuildAlertToasts(engine::Transform* canvas) {
         upgrade->alertPlayer->transform()->parent()->Find("Message")->GetComponent<engine::Text>();
 }
 
+namespace {
+
+// The wipe's "_Radius" on its image's material: the open circle's share of the screen, 1 open
+// and 0 covered.
+class ZelvoClipCircleWipeRadius : public Qd::Zelvo::Modules::ZelvoSingleValueClip<engine::Image, float> {
+public:
+    Qd::Zelvo::Runtime::ZelvoInterpolation<float>& Radius() { return _interpolation; }
+
+protected:
+    float Read(engine::Image& image) const override {
+        return image.material() != nullptr ? image.material()->GetFloat("_Radius") : 0.f;
+    }
+    void Write(engine::Image& image, const float& value) const override {
+        if (engine::Material* material = image.material()) material->SetFloat("_Radius", value);
+    }
+};
+
+// The cover's show or hide: its circle closing (from 1 to 0) or opening (from 0 to 1), the
+// cover opaque, in the time of the other screens' fades.
+ZelvoPlayer* Wipe(const std::string& name, engine::Transform* parent, engine::Image* wipe, float from, float to) {
+    auto* player = engine::GameObject::Create(name, parent)->AddComponent<ZelvoPlayer>();
+    player->SetTimelineDuration(kFadeSeconds);
+    auto& radius = Qd::Zelvo::Runtime::AddZelvoClip<ZelvoClipCircleWipeRadius>(*player, 0.f, kFadeSeconds);
+    radius.Targets().AddTarget(wipe);
+    Qd::Zelvo::Runtime::SetZelvoFromTo(radius.Radius(), from, to);
+    return player;
+}
+
+}  // namespace
+
 void BuildTransitionScreen(engine::Transform* canvas) {
     using Vexa::Game::UI::Screens::LevelTransition::UIScreenLevelTransition;
     ElementRoot root = MakeElementRoot("UIScreenLevelTransition", canvas, false);
     auto* screen = root.object->AddComponent<UIScreenLevelTransition>();
-    WireElement(screen, root);
+    screen->Container = root.container->gameObject();
     auto* wipe = Stretch("Transition", root.container)->gameObject()->AddComponent<engine::Image>();
     static engine::Material* material = new engine::Material("Vexa/CircleWipe");  // shared by every boot
     material->SetFloat("_Radius", 0.f);
     wipe->SetMaterial(material);
     wipe->SetColor({0.f, 0.f, 0.f, 1.f});
     screen->imgTransition = wipe;
+    // A show closes the circle over the screen, a hide opens it again.
+    screen->FbShow = Wipe("FbShow", root.object->transform(), wipe, 1.f, 0.f);
+    screen->FbHide = Wipe("FbHide", root.object->transform(), wipe, 0.f, 1.f);
     root.object->SetActive(true);
 }
 

@@ -9,6 +9,8 @@
 #include "data/core/ProgressCalculators.h"
 #include "platform/canvas/Image.h"
 #include "platform/canvas/RectTransform.h"
+#include "platform/canvas/Sprite.h"
+#include "platform/engine/Resources.h"
 #include "platform/canvas/Text.h"
 #include "platform/input/FingerDown.h"
 #include "ui/flow/popups/EraInfoCard.h"
@@ -87,12 +89,24 @@ void BuildNextEraPopup(engine::Transform* canvas) {
         img->SetRaycastTarget(false);
         return img;
     };
-    popup->eraIcon1 = image("EraIcon1", {250, 950}, {300, 300});
-    popup->eraIcon2 = image("EraIcon2", {710, 950}, {300, 300});
-    popup->weaponIcon1 = image("WeaponIcon1", {230, 620}, {200, 200});
-    popup->weaponIcon2 = image("WeaponIcon2", {480, 620}, {200, 200});
-    popup->weaponIcon3 = image("WeaponIcon3", {730, 620}, {200, 200});
-    popup->gameSpeedButton = Button("ButtonGameSpeed", panel, {480, 280}, {560, 150}, "Speed x2 (free)");
+    const auto caption = [&](const std::string& name, glm::vec2 centre, glm::vec2 size, const std::string& text,
+                             float fontSize) {
+        Label(name, panel, centre, size, text, fontSize)->SetAlignment(engine::TextAlignment::MiddleCenter);
+    };
+    // The era left behind, an arrow, the era ahead.
+    popup->eraIcon1 = image("EraIcon1", {230, 960}, {280, 280});
+    caption("EraArrow", {480, 960}, {140, 140}, "\u2192", 110.f);
+    popup->eraIcon2 = image("EraIcon2", {730, 960}, {280, 280});
+    caption("WeaponsCaption", {480, 750}, {800, 70}, "New weapons", 48.f);
+    popup->weaponIcon1 = image("WeaponIcon1", {230, 590}, {200, 200});
+    popup->weaponIcon2 = image("WeaponIcon2", {480, 590}, {200, 200});
+    popup->weaponIcon3 = image("WeaponIcon3", {730, 590}, {200, 200});
+    // The free claim is paid by a rewarded ad: its icon on the button's left.
+    popup->gameSpeedButton = Button("ButtonGameSpeed", panel, {480, 280}, {600, 150}, "");
+    Icon("AdIcon", popup->gameSpeedButton->transform(), {80, 75}, {90, 90})
+        ->SetSprite(engine::Resources::Load<engine::Sprite>("Sprites/icon_currency_adwatch"));
+    Label("Label", popup->gameSpeedButton->transform(), {340, 75}, {420, 150}, "Speed x2 (free)", 44.f)
+        ->SetAlignment(engine::TextAlignment::MiddleCenter);
     root.object->SetActive(true);
 }
 
@@ -106,7 +120,7 @@ void BuildEraInfoPopup(engine::Transform* canvas) {
     UIPopupEraInfo::Cards* lists[] = {&popup->eraCardsTimeline1, &popup->eraCardsTimeline2, &popup->eraCardsTimeline3,
                                       &popup->eraCardsTimeline4};
     for (int t = 0; t < 4; ++t) {
-        engine::RectTransform* block = Rect("ContentTimeline" + std::to_string(t + 1), panel, {480, 650}, {900, 1100});
+        engine::RectTransform* block = Rect("ContentTimeline" + std::to_string(t + 1), panel, {480, 520}, {900, 1100});
         *blocks[t] = block->gameObject();
         const std::vector<DB_Era*> eras = Vexa::Core::Data::ErasOfTimeline(Vexa::Core::Data::TimelineAt(t));
         for (std::size_t i = 0; i < eras.size(); ++i) {
@@ -129,19 +143,36 @@ void BuildEraInfoPopup(engine::Transform* canvas) {
     // What the last era change brought: the era left and the current one, with their weapons.
     using Vexa::Game::Helpers::EraAnimHelper;
     using Vexa::Game::Helpers::WeaponAnimHelper;
-    engine::RectTransform* change = Rect("EraChange", panel, {480, 1290}, {900, 170});
+    // Under the title: the era left, an arrow and the current era, each named below its picture;
+    // then the weapon of the era left, an arrow and the current era's weapon, with their damage.
+    engine::RectTransform* change = Rect("EraChange", panel, {480, 1220}, {900, 260});
+    change->gameObject()->AddComponent<engine::Image>()->SetColor({0.12f, 0.15f, 0.23f, 1.f});
+    change->gameObject()->GetComponent<engine::Image>()->SetRaycastTarget(false);
+    const auto centred = [&](const std::string& name, glm::vec2 centre, glm::vec2 size, const std::string& text,
+                             float fontSize) {
+        engine::Text* label = Label(name, change, centre, size, text, fontSize);
+        label->SetAlignment(engine::TextAlignment::MiddleCenter);
+        return label;
+    };
     auto* eras = change->gameObject()->AddComponent<EraAnimHelper>();
-    eras->Era1Image = Rect("Era1Image", change, {70, 105}, {110, 110})->gameObject()->AddComponent<engine::Image>();
-    eras->Era1Text = Label("Era1Text", change, {70, 25}, {200, 40}, "", 28.f);
-    eras->Era2Image = Rect("Era2Image", change, {300, 105}, {110, 110})->gameObject()->AddComponent<engine::Image>();
-    eras->Era2Text = Label("Era2Text", change, {300, 25}, {200, 40}, "", 28.f);
+    eras->Era1Image = Icon("Era1Image", change, {100, 160}, {130, 130});
+    eras->Era1Text = centred("Era1Text", {100, 50}, {180, 50}, "", 28.f);
+    centred("EraArrow", {210, 160}, {70, 80}, "\u2192", 60.f);
+    eras->Era2Image = Icon("Era2Image", change, {320, 160}, {130, 130});
+    eras->Era2Text = centred("Era2Text", {320, 50}, {180, 50}, "", 28.f);
     auto* weapons = change->gameObject()->AddComponent<WeaponAnimHelper>();
-    weapons->weapon1Parent = Rect("Weapon1", change, {520, 105}, {110, 110});
-    weapons->weapon1DamageValueText = Label("Weapon1Damage", change, {520, 25}, {140, 40}, "0", 28.f);
-    weapons->weapon2Parent = Rect("Weapon2", change, {680, 105}, {110, 110});
-    weapons->weapon2DamageValueText = Label("Weapon2Damage", change, {680, 25}, {140, 40}, "0", 28.f);
-    weapons->weapon3Parent = Rect("Weapon3", change, {840, 105}, {110, 110});
-    weapons->weapon3DamageValueText = Label("Weapon3Damage", change, {840, 25}, {140, 40}, "0", 28.f);
+    const auto weapon = [&](const std::string& name, float x, engine::Ref<engine::Text>& damage) {
+        engine::RectTransform* holder = Rect(name, change, {x, 160}, {110, 110});
+        Icon(name + "DamageIcon", change, {x - 35, 50}, {34, 34})
+            ->SetSprite(engine::Resources::Load<engine::Sprite>("Sprites/icon_stat_damage"));
+        damage = Label(name + "Damage", change, {x + 18, 50}, {80, 50}, "0", 28.f);
+        damage->SetAlignment(engine::TextAlignment::MiddleLeft);
+        return holder;
+    };
+    weapons->weapon1Parent = weapon("Weapon1", 520, weapons->weapon1DamageValueText);
+    centred("WeaponArrow", {615, 160}, {70, 80}, "\u2192", 60.f);
+    weapons->weapon2Parent = weapon("Weapon2", 710, weapons->weapon2DamageValueText);
+    weapons->weapon3Parent = weapon("Weapon3", 830, weapons->weapon3DamageValueText);
     popup->ActionShowStart.Subscribe([eras] { eras->UpdateEraDisplay(); });
     root.object->SetActive(true);
 }

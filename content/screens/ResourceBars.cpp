@@ -152,6 +152,7 @@ UIResourceBar* ResourceBar(const std::string& name, engine::Transform* row, floa
         timerFace->gameObject()->SetActive(false);
         regeneration->Container = timerFace->gameObject();
         regeneration->txtTime = Label("Time", timerFace, {width / 2, 18}, {width, 36}, "", 30.f);
+        regeneration->txtTime->SetAlignment(engine::TextAlignment::MiddleCenter);  // under the bar's middle
         regeneration->resourceBar = bar;
         timer->gameObject()->SetActive(true);
     }

@@ -39,7 +39,16 @@ engine::Text* Slot(const std::string& name, engine::Transform* parent, glm::vec2
     auto* image = Rect("Icon", slot, {130, 170}, {140, 140})->gameObject()->AddComponent<engine::Image>();
     image->SetRaycastTarget(false);
     image->SetSprite(engine::Resources::Load<engine::Sprite>(icon));
-    return Label("Amount", slot, {130, 50}, {260, 80}, "0", 52.f);
+    engine::Text* amount = Label("Amount", slot, {130, 50}, {260, 80}, "0", 52.f);
+    amount->SetAlignment(engine::TextAlignment::MiddleCenter);  // under its icon
+    return amount;
+}
+
+// A screen's title, centred across the screen.
+engine::Text* Title(engine::Transform* parent, float y, const std::string& text) {
+    engine::Text* title = Label("Title", parent, {540, y}, {900, 120}, text, 80.f);
+    title->SetAlignment(engine::TextAlignment::MiddleCenter);
+    return title;
 }
 
 // A row of reward slots, centred.
@@ -146,11 +155,22 @@ void BuildEraCompleteScreen(engine::Transform* canvas) {
     auto* screen = root.object->AddComponent<UIScreenEraComplete>();
     WireElement(screen, root);
     engine::Transform* c = root.container;
-    Label("Title", c, {540, 1700}, {900, 120}, "Era Complete!", 80.f);
+    Title(c, 1700, "Era Complete!");
+    Label("Collected", c, {540, 1250}, {900, 70}, "Collected this run", 48.f)
+        ->SetAlignment(engine::TextAlignment::MiddleCenter);
     engine::Text* coin = Slot("Coin", c, {370, 1000}, kCashIcon);
     engine::Text* gem = Slot("Gem", c, {710, 1000}, kDiamondIcon);
     screen->continueBtn =
         Button("ButtonContinue", c, {540, 420}, {560, 170}, "Continue", [screen] { screen->OnClickBtnContinue(); });
+    // What Continue pays on its way to the next era: 10 Energy, on the button's right.
+    engine::Text* label = ButtonLabel(screen->continueBtn.get());
+    auto* labelRect = static_cast<engine::RectTransform*>(label->transform());
+    labelRect->SetAnchoredPosition({200, 85});
+    labelRect->SetSizeDelta({300, 170});
+    engine::Image* energy = Icon("EnergyIcon", screen->continueBtn->transform(), {400, 85}, {70, 70});
+    energy->SetSprite(engine::Resources::Load<engine::Sprite>("Sprites/icon_currency_energy"));
+    Label("EnergyReward", screen->continueBtn->transform(), {480, 85}, {100, 70}, "+10", 44.f)
+        ->SetAlignment(engine::TextAlignment::MiddleLeft);
     screen->ActionShowStart.Subscribe([=] {
         screen->SetCoinSlotText(coin);
         screen->SetGemSlotText(gem);
@@ -163,7 +183,7 @@ void BuildFailScreen(engine::Transform* canvas) {
     auto* screen = root.object->AddComponent<UIScreenFail>();
     WireElement(screen, root);
     engine::Transform* c = root.container;
-    Label("Title", c, {540, 1600}, {900, 120}, "Level Failed", 80.f);
+    Title(c, 1600, "Level Failed");
     Button("ButtonRetry", c, {540, 520}, {560, 170}, "Retry", [screen] { screen->OnClickButtonRetry(); });
     Button("ButtonSettings", c, {980, 1800}, {120, 120}, "Settings", [screen] { screen->OnClickButtonSettings(); });
     root.object->SetActive(true);

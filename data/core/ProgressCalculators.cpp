@@ -22,6 +22,18 @@ std::vector<DB_Era*> ErasOfTimeline(const DB_Timeline* timeline) {
     return eras;
 }
 
+DB_Era* EraAt(int timelineIndex, int eraIndex) {
+    const std::vector<DB_Era*> eras = ErasOfTimeline(TimelineAt(timelineIndex));
+    if (eraIndex < 0 || eraIndex >= static_cast<int>(eras.size())) return nullptr;
+    return eras[static_cast<std::size_t>(eraIndex)];
+}
+
+DB_Era* ProgressEra() {
+    if (DB_PlayerProgress::MetaDefault() == nullptr) return nullptr;
+    const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
+    return progress != nullptr ? EraAt(progress->CurrentTimelineIndex(), progress->CurrentEraIndex()) : nullptr;
+}
+
 }  // namespace Vexa::Core::Data
 
 namespace Vexa::Game::Components::Player::Progress {

@@ -57,5 +57,10 @@ namespace Vexa::Core::Data {
 std::vector<DB_Era*> ErasOfTimeline(const DB_Timeline* timeline);
 // The timeline at a row index, or none outside the table.
 DB_Timeline* TimelineAt(int index);
+// The era at a play-order index of the timeline at a row index; none outside either.
+DB_Era* EraAt(int timelineIndex, int eraIndex);
+// The era the progress row "Default" stands at, looked up afresh from its CurrentTimelineIndex
+// and CurrentEraIndex (never the cached computed CurrentEra); none without that row.
+DB_Era* ProgressEra();
 
 }  // namespace Vexa::Core::Data

@@ -1,6 +1,7 @@
 #include "game/boot/CloudSaveCodec.h"
 
 #include "platform/engine/BoundedJson.h"
+#include "platform/engine/JsonMember.h"
 
 #include <limits>
 
@@ -20,28 +21,10 @@ int Sextet(char c) {
     return -1;
 }
 
+// A member left out keeps the default; one of another kind refuses the whole text.
 template <typename T>
-bool ReadInt(const nlohmann::json& root, const char* name, T& out) {
-    auto it = root.find(name);
-    if (it == root.end()) return true;
-    if (!it->is_number_integer()) return false;
-    if (it->is_number_unsigned()) {
-        if (it->template get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) return false;
-        out = static_cast<T>(it->template get<std::uint64_t>());
-        return true;
-    }
-    const std::int64_t v = it->template get<std::int64_t>();
-    if (v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max()) return false;
-    out = static_cast<T>(v);
-    return true;
-}
-
-bool ReadText(const nlohmann::json& root, const char* name, std::string& out) {
-    auto it = root.find(name);
-    if (it == root.end()) return true;
-    if (!it->is_string()) return false;
-    out = it->get<std::string>();
-    return true;
+bool Read(const nlohmann::json& root, const char* name, T& out) {
+    return engine::ReadJsonMember(root, name, out) != engine::eJsonMember::WrongType;
 }
 
 }  // namespace
@@ -63,14 +46,10 @@ std::optional<CloudMeta> CloudMeta::TryParse(std::string_view text) {
     nlohmann::json root;
     if (!engine::ParseJsonBounded(text, root) || !root.is_object()) return std::nullopt;
     CloudMeta meta;
-    if (auto it = root.find("hasProgress"); it != root.end()) {
-        if (!it->is_boolean()) return std::nullopt;
-        meta.hasProgress = it->get<bool>();
-    }
-    if (!ReadInt(root, "unixTime", meta.unixTime) || !ReadText(root, "deviceName", meta.deviceName) ||
-        !ReadText(root, "progressSummary", meta.progressSummary) ||
-        !ReadInt(root, "timelineIndex", meta.timelineIndex) || !ReadInt(root, "eraIndex", meta.eraIndex) ||
-        !ReadInt(root, "levelIndex", meta.levelIndex) || !ReadInt(root, "prestige", meta.prestige))
+    if (!Read(root, "hasProgress", meta.hasProgress) || !Read(root, "unixTime", meta.unixTime) ||
+        !Read(root, "deviceName", meta.deviceName) || !Read(root, "progressSummary", meta.progressSummary) ||
+        !Read(root, "timelineIndex", meta.timelineIndex) || !Read(root, "eraIndex", meta.eraIndex) ||
+        !Read(root, "levelIndex", meta.levelIndex) || !Read(root, "prestige", meta.prestige))
         return std::nullopt;
     return meta;
 }

@@ -21,7 +21,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Random.h"
 #include "events/common/LiveOpsHooks.h"
-#include "game/boot/UIManager.h"
+#include "ui/framework/UIManager.h"
 #include "game/combat/PlayerShooting.h"
 #include "game/finish/SkillCard.h"
 #include "game/finish/SkillCardContainer.h"

@@ -293,14 +293,7 @@ void MergeManager::ClearTemporaryInventory() {
 
 // Validation.
 
-DB_Era* MergeManager::GetCurrentEraFromTimeline() {
-    const DB_PlayerProgress* progress = Progress();
-    const int timelineIndex = progress != nullptr ? progress->CurrentTimelineIndex() : 0;
-    const int eraIndex = progress != nullptr ? progress->CurrentEraIndex() : 0;
-    const std::vector<DB_Era*> eras = Core::Data::ErasOfTimeline(Core::Data::TimelineAt(timelineIndex));
-    if (eraIndex < 0 || eraIndex >= static_cast<int>(eras.size())) return nullptr;
-    return eras[static_cast<size_t>(eraIndex)];
-}
+DB_Era* MergeManager::GetCurrentEraFromTimeline() { return Core::Data::ProgressEra(); }
 
 DB_Weapons* MergeManager::GetFirstWeaponOfEra(const DB_Era* _currentEra) {
     if (_currentEra == nullptr) return nullptr;

@@ -11,7 +11,7 @@
 #include "data/weapons/EraTracks.h"
 #include "data/world/DB_Era.h"
 #include "game/boot/ScreenHooks.h"
-#include "game/boot/UIManager.h"
+#include "ui/framework/UIManager.h"
 #include "game/inventory/MergeManager.h"
 #include "game/inventory/WeaponIconAnimator.h"
 #include "game/inventory/WeaponSlotManager.h"

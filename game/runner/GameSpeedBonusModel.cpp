@@ -20,6 +20,7 @@
 #include "platform/engine/ProcessState.h"
 #include "platform/engine/TimeSpan.h"
 #include "services/ads/AdManager.h"
+#include "shop/OfferPopupManager.h"
 
 namespace Vexa::Game::Managers {
 
@@ -68,7 +69,7 @@ DB_GameSpeedBonusSettings* GameSpeedBonusModel::TryGetDefaultSettings() {
 }
 
 bool GameSpeedBonusModel::IsGameSpeedButtonProgressUnlocked() {
-    // The debug options' force-unlock of every offer belongs to the offer popups, not built yet.
+    if (::Vexa::Game::Managers::OfferPopup::OfferPopupManager::ForceUnlockAllOffers()) return true;
     const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
     return progress != nullptr && progress->IsShowedGameSpeedButton();
 }

@@ -6,7 +6,7 @@
 #include <fmt/format.h>
 
 #include "data/core/DB_PlayerProgress.h"
-#include "data/core/DB_Timeline.h"
+#include "data/core/ProgressCalculators.h"
 #include "data/world/DB_Era.h"
 #include "data/world/DB_LevelPrefab.h"
 #include "game/level/LevelCreator.h"
@@ -125,17 +125,9 @@ int RailGroundSegmentManager::CalculateLevelPrefabIndex(int levelIndex, const DB
 }
 
 engine::Material* RailGroundSegmentManager::ResolveSkillClaimMaterial() {
-    const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
-    if (progress == nullptr) return nullptr;
-    const int timelineIndex = progress->CurrentTimelineIndex();
-    if (timelineIndex < 0 || timelineIndex >= DB_Timeline::CountEntities()) return nullptr;
-    const DB_Timeline* timeline = DB_Timeline::GetEntity(timelineIndex);
-    if (timeline == nullptr) return nullptr;
-    const auto eras = timeline->RelatedEraListUsingTimelineRelation();
-    const int eraIndex = progress->CurrentEraIndex();
-    if (!eras || eraIndex < 0 || eraIndex >= static_cast<int>(eras->size())) return nullptr;
-    const DB_Era* era = (*eras)[static_cast<size_t>(eraIndex)];
+    const DB_Era* era = Vexa::Core::Data::ProgressEra();
     if (era == nullptr) return nullptr;
+    const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
     const std::vector<DB_LevelPrefab*> layouts = era->LevelPrefab();
     if (layouts.empty()) return nullptr;
     const int index = CalculateLevelPrefabIndex(progress->CurrentLevelIndex(), era, static_cast<int>(layouts.size()));

@@ -1,7 +1,5 @@
 #include "game/track/CollectibleParticleController.h"
 
-#include "animation/ZelvoPlayer.h"
-#include "animation/ZelvoPlayerEvents.h"
 #include "data/weapons/DB_IncrementalProperty.h"
 #include "game/combat/PoolManager.h"
 #include "game/inventory/IncrementalManager.h"
@@ -26,27 +24,10 @@ void CollectibleParticleController::PrepareForCollectibleSpawn(engine::Transform
     if (auto* v = visual.get()) v->SetActive(true);
 }
 
-void CollectibleParticleController::PlayAnimation() {
-    Qd::Zelvo::Runtime::ZelvoPlayer* show = fbShow.get();
-    // Pooled copies carry no animation player (it is not copied with its object): such a shard
-    // lands at once so its XP is not lost.
-    if (!show) {
-        OnAnimationComplete();
-        return;
-    }
-    // The flight ends at the run screen's evolver slider once the run screen is in the game;
-    // until then the animation keeps its authored end.
-    RemoveArrivalHook();
-    if (auto* events = show->GetZelvoPlayerEvents()) {
-        engine::Ref<CollectibleParticleController> self(this);
-        arrivalHook = events->AddOnCompletePlaying([self] {
-            if (self) self->OnAnimationComplete();
-        });
-    }
-    show->PlayAnimation();
-}
+// The flight ends at the run screen's evolver slider.
+void CollectibleParticleController::PlayAnimation() { Fly(); }
 
-void CollectibleParticleController::OnAnimationComplete() {
+void CollectibleParticleController::Land() {
     if (hasTriggeredXP) return;
     hasTriggeredXP = true;
     if (xpAmount > 0.f) {
@@ -58,27 +39,13 @@ void CollectibleParticleController::OnAnimationComplete() {
     if (auto* pool = Pooling::PoolManager::Instance(); pool && !poolId.empty()) pool->Return(this);
 }
 
-void CollectibleParticleController::RemoveArrivalHook() {
-    if (arrivalHook == 0) return;
-    if (auto* show = fbShow.get())
-        if (auto* events = show->GetZelvoPlayerEvents()) events->RemoveOnCompletePlaying(arrivalHook);
-    arrivalHook = 0;
-}
-
 void CollectibleParticleController::OnGetFromPool() {
     xpAmount = 0.f;
     hasTriggeredXP = false;
-    transform()->SetLocalScale(glm::vec3(1.f));
-    if (auto* m = model.get()) {
-        tween::Kill(m);
-        m->SetLocalScale(glm::vec3(1.f));
-        m->SetLocalPosition(glm::vec3(0.f));
-        m->SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
-    }
+    if (auto* m = model.get()) tween::Kill(m);
+    ResetPose();
     if (auto* v = visual.get()) v->SetActive(true);
     if (auto* shard = shardRenderer.get()) shard->SetEnabled(true);
 }
-
-void CollectibleParticleController::OnReturnToPool() { RemoveArrivalHook(); }
 
 }  // namespace Vexa::Game::Components::Collectibles

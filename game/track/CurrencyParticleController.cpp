@@ -68,27 +68,11 @@ void CurrencyParticleController::Setup(::Vexa::UI::Core::Components::ResourceBar
     isFirst = _isFirst;
 }
 
-void CurrencyParticleController::PlayShowFeedback() {
-    Qd::Zelvo::Runtime::ZelvoPlayer* show = fbShow.get();
-    // Pooled copies carry no animation player (it is not copied with its object): such a
-    // particle lands at once so the bar still counts up.
-    if (!show) {
-        OnArrived();
-        return;
-    }
-    // The flight ends at the run screen's bar of its currency once the run screen is in the
-    // game; until then the animation keeps its authored end.
-    RemoveArrivalHook();
-    if (auto* events = show->GetZelvoPlayerEvents()) {
-        engine::Ref<CurrencyParticleController> self(this);
-        arrivalHook = events->AddOnCompletePlaying([self] {
-            if (self) self->OnArrived();
-        });
-    }
-    show->PlayAnimation();
-}
+// The flight ends at the run screen's bar of its currency; a particle landing at once still
+// lets the bar count up.
+void CurrencyParticleController::PlayShowFeedback() { Fly(); }
 
-void CurrencyParticleController::OnArrived() {
+void CurrencyParticleController::Land() {
     if (isFirst)
         if (auto* bar = resourceBar.get()) bar->StartAdjusting(0.5f, endValue);
     auto* pool = Pooling::PoolManager::Instance();
@@ -100,27 +84,15 @@ void CurrencyParticleController::OnArrived() {
     }
 }
 
-void CurrencyParticleController::RemoveArrivalHook() {
-    if (arrivalHook == 0) return;
-    if (auto* show = fbShow.get())
-        if (auto* events = show->GetZelvoPlayerEvents()) events->RemoveOnCompletePlaying(arrivalHook);
-    arrivalHook = 0;
-}
-
 void CurrencyParticleController::OnGetFromPool() {
     endValue = 0;
     resourceBar = nullptr;
     isFirst = false;
-    transform()->SetLocalScale(glm::vec3(1.f));
-    if (auto* m = model.get()) {
-        m->SetLocalPosition(glm::vec3(0.f));
-        m->SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
-        m->SetLocalScale(glm::vec3(1.f));
-    }
+    ResetPose();
 }
 
 void CurrencyParticleController::OnReturnToPool() {
-    RemoveArrivalHook();
+    FlightParticle::OnReturnToPool();
     if (auto* show = fbShow.get()) show->StopAnimation();
 }
 

@@ -6,20 +6,12 @@
 #include <memory>
 #include <string>
 
-#include "core/IPoolable.h"
-#include "platform/engine/Behaviour.h"
-#include "platform/engine/Cloneable.h"
-#include "platform/engine/Event.h"
-#include "platform/engine/Ref.h"
+#include "game/track/FlightParticle.h"
 
 class DB_CurrencyBalance;
 
 namespace engine {
 class GameObject;
-class Transform;
-}  // namespace engine
-namespace Qd::Zelvo::Runtime {
-class ZelvoPlayer;
 }
 namespace Vexa::UI::Core::Components::ResourceBar {
 class UIResourceBar;
@@ -27,8 +19,7 @@ class UIResourceBar;
 
 namespace Vexa::Game::Components::Collectibles {
 
-class CurrencyParticleController final : public engine::Cloneable<CurrencyParticleController, engine::Behaviour>,
-                                         public Pooling::IPoolable {
+class CurrencyParticleController final : public engine::Cloneable<CurrencyParticleController, FlightParticle> {
 public:
     // The template controller's pool id, else the template's object name, else empty.
     static std::string ResolvePoolId(const CurrencyParticleController* _templateController,
@@ -38,30 +29,22 @@ public:
     void PlayShowFeedback();
 
     DB_CurrencyBalance* BalanceData() const { return balanceData; }
-    const std::string& PoolId() const override { return poolId; }
-    void SetPoolId(std::string _poolId) override { poolId = std::move(_poolId); }
     void OnGetFromPool() override;
     void OnReturnToPool() override;
     bool operator==(const CurrencyParticleController&) const = default;
 
     // Scene values.
-    std::string poolId;
     DB_CurrencyBalance* balanceData = nullptr;
-    engine::Ref<Qd::Zelvo::Runtime::ZelvoPlayer> fbShow;
-    engine::Ref<engine::Transform> model;
 
 protected:
     void Awake() override;
-    void OnDestroy() override { RemoveArrivalHook(); }
 
 private:
-    void OnArrived();
-    void RemoveArrivalHook();
+    void Land() override;
 
     engine::Transient<engine::Ref<::Vexa::UI::Core::Components::ResourceBar::UIResourceBar>> resourceBar;
     engine::Transient<std::int64_t> endValue{0};
     engine::Transient<bool> isFirst{false};
-    engine::Transient<engine::Subscription> arrivalHook{0};
 };
 
 }  // namespace Vexa::Game::Components::Collectibles

@@ -51,8 +51,6 @@ RunnerLevel::LevelCreation::LevelCreator* LevelBuilder() {
     return engine::SceneManager::FindFirstObjectByType<RunnerLevel::LevelCreation::LevelCreator>();
 }
 
-int Milliseconds(float seconds) { return static_cast<int>(std::lround(std::max(0.f, seconds) * 1000.f)); }
-
 }  // namespace
 
 // StickGrowthController
@@ -102,33 +100,15 @@ void StickGrowthArea::OnEnable() {
     }();
     (void)resetHooked;
     ApplyEraStickRoot();
-    if (auto* detector = playerInteractionDetector.get()) {
-        engine::Ref<StickGrowthArea> self(this);
-        interactionHook = detector->ActionOnInteraction.Subscribe([self](Weapons::WeaponInteraction* w) {
-            if (self) self->OnPlayerInteraction(w);
-        });
-    }
+    WaterSpendArea::OnEnable();
 }
 
 void StickGrowthArea::OnDisable() {
-    if (auto* detector = playerInteractionDetector.get()) detector->ActionOnInteraction.Unsubscribe(interactionHook);
-    interactionHook = 0;
+    WaterSpendArea::OnDisable();
     if (isConsumingCurrency) {
         isConsumingCurrency = false;
         if (auto* counter = Player::PlayerWaterCounter::OfSquad()) counter->HideWaterCounter();
     }
-}
-
-void StickGrowthArea::OnDestroy() {
-    lifetime.Cancel();
-    tween::Kill(gameObject());
-    tween::Kill(transform());
-}
-
-void StickGrowthArea::Update() {
-    if (!isActive) return;
-    engine::Transform* t = transform();
-    t->SetPosition(t->position() + glm::vec3(0.f, 0.f, AREA_SPEED * engine::Time::deltaTime()));
 }
 
 void StickGrowthArea::OnPlayerInteraction(Weapons::WeaponInteraction*) {
@@ -211,10 +191,7 @@ void StickGrowthArea::StartCurrencyConsumption() {
     isConsumingCurrency = true;
     // The run screen's VIP runner boost button is held back until the next skill claim here once
     // the run screen is in the game.
-    float delay = currencySpawnDelay;
-    if (maxTotalTime < currencySpawnDelay * static_cast<float>(amount))
-        delay = std::max(maxTotalTime / static_cast<float>(amount), minDelay);
-    SpawnAndAnimateCurrencyParticles(amount, delay).Forget();
+    SpawnAndAnimateCurrencyParticles(amount, SpawnDelay(amount)).Forget();
 }
 
 tasks::Task<> StickGrowthArea::SpawnAndAnimateCurrencyParticles(std::int64_t _amount, float _delay) {
@@ -245,7 +222,7 @@ tasks::Task<> StickGrowthArea::SpawnAndAnimateCurrencyParticles(std::int64_t _am
             ++completedParticles;
             if (completedParticles >= totalParticlesToSpawn) {
                 isConsumingCurrency = false;
-                CompleteGrowthWithDelay().Forget();
+                CompleteWithDelay().Forget();
             }
         } else {
             ++completedParticles;
@@ -261,24 +238,6 @@ void StickGrowthArea::FastForwardRemainingCurrency(std::int64_t _remaining) {
         stick->UpdateEndCaps();
     }
     if (auto* counter = Player::PlayerWaterCounter::OfSquad()) counter->SetWaterCounterAmount(0);
-}
-
-tasks::Task<> StickGrowthArea::CompleteWithRemainingParticlesInFlight(std::int64_t _inFlight) {
-    engine::Ref<StickGrowthArea> self(this);
-    tasks::CancellationToken token = lifetime.Token();
-    if (_inFlight > 0)
-        co_await tasks::Delay(Milliseconds(CURRENCY_JUMP_DURATION), tasks::DelayType::DeltaTime,
-                              tasks::ePlayerLoopTiming::Update, token);
-    if (!self) co_return;
-    isConsumingCurrency = false;
-    co_await CompleteGrowthWithDelay();
-}
-
-tasks::Task<> StickGrowthArea::CompleteGrowthWithDelay() {
-    engine::Ref<StickGrowthArea> self(this);
-    co_await tasks::Delay(Milliseconds(completionDelay), tasks::DelayType::DeltaTime, tasks::ePlayerLoopTiming::Update,
-                          lifetime.Token());
-    if (self) CompleteGrowth(true);
 }
 
 void StickGrowthArea::CompleteGrowth(bool _hideCounter) {

@@ -8,22 +8,12 @@
 #include <memory>
 #include <vector>
 
-#include "platform/engine/Behaviour.h"
+#include "game/track/WaterSpendArea.h"
 #include "platform/engine/Cloneable.h"
-#include "platform/engine/Event.h"
-#include "platform/engine/Ref.h"
-#include "platform/tasks/CancellationToken.h"
-#include "platform/tasks/Task.h"
 #include "platform/tween/Ease.h"
 
 namespace engine {
 class GameObject;
-}
-namespace Vexa::Game::Components::Detectors {
-class PlayerInteractionDetector;
-}
-namespace Vexa::Game::Components::Weapons {
-class WeaponInteraction;
 }
 
 namespace Vexa::Game::Components::Sticks {
@@ -46,12 +36,10 @@ public:
     bool operator==(const StickGoldCollector&) const = default;
 };
 
-class StickGrowthArea final : public engine::Cloneable<StickGrowthArea, engine::Behaviour> {
+class StickGrowthArea final : public engine::Cloneable<StickGrowthArea, Track::WaterSpendArea> {
 public:
-    static constexpr float AREA_SPEED = 0.5f;
-    static constexpr float CURRENCY_JUMP_DURATION = 0.8f;
+    StickGrowthArea() : Cloneable(5.f, 0.01f) {}
 
-    bool IsActive() const { return isActive; }
     int CollectedStickPieceCount() const;
     StickPieceManager* PieceManager() const { return stickPieceManager.get(); }
     StickGrowthController* GrowthController() const { return stickGrowthController.get(); }
@@ -64,43 +52,29 @@ public:
     inline static engine::Event<StickGrowthArea*> OnAnyGrowthCompleted;
 
     // Scene values.
-    engine::Ref<Detectors::PlayerInteractionDetector> playerInteractionDetector;
     engine::Ref<StickGrowthController> stickGrowthController;
     engine::Ref<StickPieceManager> stickPieceManager;
     float extraTroopScaleDownDuration = 0.35f;
     tween::Ease extraTroopScaleDownEase = tween::Ease::InQuad;
-    float currencySpawnDelay = 0.4f;
-    float maxTotalTime = 5.f;
-    float minDelay = 0.01f;
-    float completionDelay = 1.f;
     float railStickFailThreshold = 2.f;
 
 protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    void OnDestroy() override;
-    void Update() override;
 
 private:
     void ApplyEraStickRoot();
-    void OnPlayerInteraction(Weapons::WeaponInteraction* _weapon);
+    void OnPlayerInteraction(Weapons::WeaponInteraction* _weapon) override;
     tasks::Task<> SyncRailZoneSpanAfterTwoFrames();
     tasks::Task<> SpawnAndAnimateCurrencyParticles(std::int64_t _amount, float _delay);
     void FastForwardRemainingCurrency(std::int64_t _remaining);
-    tasks::Task<> CompleteWithRemainingParticlesInFlight(std::int64_t _inFlight);
-    tasks::Task<> CompleteGrowthWithDelay();
+    void Complete(bool _hideCounter) override { CompleteGrowth(_hideCounter); }
     void CompleteGrowth(bool _hideCounter);
     void ScaleDownExtraTroopsAfterGrowthComplete();
 
     engine::Transient<bool> _didApplyEraStickRoot{false};
-    engine::Transient<bool> isActive{false};
-    engine::Transient<bool> isConsumingCurrency{false};
-    engine::Transient<std::int64_t> completedParticles{0};
-    engine::Transient<std::int64_t> totalParticlesToSpawn{0};
     engine::Transient<bool> wasTotalCurrencyOdd{false};
-    engine::Transient<engine::Subscription> interactionHook{0};
-    engine::Transient<tasks::CancellationTokenSource> lifetime;
 };
 
 }  // namespace Vexa::Game::Components::Sticks

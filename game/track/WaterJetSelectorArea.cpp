@@ -54,8 +54,6 @@ void Warn(const std::string& message, const engine::Object* context) {
 
 DB_Era* CurrentEra() { return Vexa::Data::EraTracks::CurrentEra(); }
 
-int Milliseconds(float seconds) { return static_cast<int>(std::lround(std::max(0.f, seconds) * 1000.f)); }
-
 bool Approximately(float a, float b) {
     return std::fabs(b - a) <
            std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), std::numeric_limits<float>::min() * 8.f);
@@ -246,23 +244,7 @@ void WaterJetSelectorArea::OnEnable() {
         return true;
     }();
     (void)resetHooked;
-    if (auto* detector = playerInteractionDetector.get()) {
-        engine::Ref<WaterJetSelectorArea> self(this);
-        interactionHook = detector->ActionOnInteraction.Subscribe([self](Weapons::WeaponInteraction* w) {
-            if (self) self->OnPlayerInteraction(w);
-        });
-    }
-}
-
-void WaterJetSelectorArea::OnDisable() {
-    if (auto* detector = playerInteractionDetector.get()) detector->ActionOnInteraction.Unsubscribe(interactionHook);
-    interactionHook = 0;
-}
-
-void WaterJetSelectorArea::OnDestroy() {
-    lifetime.Cancel();
-    tween::Kill(gameObject());
-    tween::Kill(transform());
+    WaterSpendArea::OnEnable();
 }
 
 void WaterJetSelectorArea::OnPlayerInteraction(Weapons::WeaponInteraction*) {
@@ -333,16 +315,13 @@ void WaterJetSelectorArea::StartCurrencyConsumption() {
 }
 
 float WaterJetSelectorArea::CalculateOptimalDelay(std::int64_t _total) const {
-    if (_total <= 0) return currencySpawnDelay;
+    const float delay = SpawnDelay(_total);
     const float product = currencySpawnDelay * static_cast<float>(_total);
-    if (product > maxTotalTime) {
-        const float delay = std::max(minDelay, maxTotalTime / static_cast<float>(_total));
+    if (_total > 0 && product > maxTotalTime)
         Log(fmt::format("Total time ({}s) exceeds max ({}s). Adjusting delay from {}s to {}s", product, maxTotalTime,
                         currencySpawnDelay, delay),
             this);
-        return delay;
-    }
-    return currencySpawnDelay;
+    return delay;
 }
 
 tasks::Task<> WaterJetSelectorArea::SpawnAndAnimateCurrencyParticles(engine::GameObject* _template, std::int64_t _total,
@@ -409,7 +388,7 @@ void WaterJetSelectorArea::OnUnitLanded() {
     ++completedParticles;
     if (completedParticles >= totalParticlesToSpawn) {
         isConsumingCurrency = false;
-        CompleteSelectionWithDelay().Forget();
+        CompleteWithDelay().Forget();
     }
 }
 
@@ -450,10 +429,7 @@ void WaterJetSelectorArea::ProcessSliderValueWithOverflow() {
 }
 
 void WaterJetSelectorArea::Update() {
-    if (isActive) {
-        engine::Transform* t = transform();
-        t->SetPosition(t->position() + glm::vec3(0.f, 0.f, 1.f) * SELECTOR_AREA_SPEED * engine::Time::deltaTime());
-    }
+    WaterSpendArea::Update();
     UpdateSliderSmooth();
 }
 
@@ -526,24 +502,6 @@ void WaterJetSelectorArea::FastForwardRemainingCurrency(std::int64_t _remaining,
     currentSliderValue += _remaining;
     ProcessSliderValueWithOverflow();
     if (auto* counter = Player::PlayerWaterCounter::OfSquad()) counter->SetWaterCounterAmount(_inFlight);
-}
-
-tasks::Task<> WaterJetSelectorArea::CompleteWithRemainingParticlesInFlight(std::int64_t _inFlight) {
-    engine::Ref<WaterJetSelectorArea> self(this);
-    tasks::CancellationToken token = lifetime.Token();
-    if (_inFlight > 0)
-        co_await tasks::Delay(Milliseconds(CURRENCY_JUMP_DURATION), tasks::DelayType::DeltaTime,
-                              tasks::ePlayerLoopTiming::Update, token);
-    if (!self) co_return;
-    isConsumingCurrency = false;
-    co_await CompleteSelectionWithDelay();
-}
-
-tasks::Task<> WaterJetSelectorArea::CompleteSelectionWithDelay() {
-    engine::Ref<WaterJetSelectorArea> self(this);
-    co_await tasks::Delay(Milliseconds(completionDelay), tasks::DelayType::DeltaTime, tasks::ePlayerLoopTiming::Update,
-                          lifetime.Token());
-    if (self) CompleteSelection(true);
 }
 
 void WaterJetSelectorArea::CompleteSelection(bool _updateGateVisualAndAnimation) {

@@ -11,12 +11,8 @@
 #include <queue>
 #include <vector>
 
-#include "platform/engine/Behaviour.h"
+#include "game/track/WaterSpendArea.h"
 #include "platform/engine/Cloneable.h"
-#include "platform/engine/Event.h"
-#include "platform/engine/Ref.h"
-#include "platform/tasks/CancellationToken.h"
-#include "platform/tasks/Task.h"
 
 class DB_WaterJets;
 
@@ -30,12 +26,6 @@ class Transform;
 }  // namespace engine
 namespace Vexa::UI::Core::Components {
 class UISlider;
-}
-namespace Vexa::Game::Components::Detectors {
-class PlayerInteractionDetector;
-}
-namespace Vexa::Game::Components::Weapons {
-class WeaponInteraction;
 }
 namespace Vexa::Game::Components::CleaningZones {
 class CleaningZoneController;
@@ -67,17 +57,17 @@ private:
     engine::Transient<CardPosition> position{CardPosition::Current};
 };
 
-class WaterJetSelectorArea final : public engine::Cloneable<WaterJetSelectorArea, engine::Behaviour> {
+class WaterJetSelectorArea final : public engine::Cloneable<WaterJetSelectorArea, Track::WaterSpendArea> {
 public:
     static constexpr float SelectorPlayerMoveSpeed = 0.5f;
-    static constexpr float SELECTOR_AREA_SPEED = 0.5f;
+    static constexpr float SELECTOR_AREA_SPEED = AREA_SPEED;
     static constexpr float CURRENCY_JUMP_POWER = 1.f;
     static constexpr int CURRENCY_NUM_JUMPS = 1;
-    static constexpr float CURRENCY_JUMP_DURATION = 0.8f;
     static constexpr float SLIDER_FULL_THRESHOLD = 0.01f;
 
+    WaterJetSelectorArea() : Cloneable(0.f, 0.05f) {}
+
     void Initialize();
-    bool IsActive() const { return isActive; }
     DB_WaterJets* GetSelectedWaterJet() const { return selectedWaterJet; }
     void StartCurrencyConsumption();
     void Deactivate();
@@ -95,7 +85,6 @@ public:
 
     // Scene values.
     engine::Ref<engine::Transform> previousArea, currentArea, nextArea, passArea, waitingArea;
-    engine::Ref<Detectors::PlayerInteractionDetector> playerInteractionDetector;
     engine::Ref<engine::Transform> cardsContainer;
     engine::Ref<engine::Transform> pivotTransform;
     engine::Ref<::Vexa::UI::Core::Components::UISlider> uiSlider;
@@ -103,21 +92,15 @@ public:
     engine::Ref<engine::GameObject> waterJetCardPrefab;
     engine::Ref<engine::Transform> currencyTargetTransform;
     engine::Ref<CleaningZones::CleaningZoneController> cleaningZoneController;
-    float currencySpawnDelay = 0.4f;
-    float maxTotalTime = 0.f;
-    float minDelay = 0.05f;
-    float completionDelay = 1.f;
     float sliderSmoothSpeed = 15.f;
 
 protected:
     void Start() override { Initialize(); }
     void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override;
     void Update() override;
 
 private:
-    void OnPlayerInteraction(Weapons::WeaponInteraction* _weapon);
+    void OnPlayerInteraction(Weapons::WeaponInteraction* _weapon) override;
     void ClearAllCards();
     WaterJetCard* CreateCard(DB_WaterJets* _jet, engine::Transform* _anchor);
     void ResetSlider();
@@ -130,8 +113,7 @@ private:
     void AdvanceToNextWaterJetImmediate();
     void MoveCardToPosition(WaterJetCard* _card, engine::Transform* _anchor, CardPosition _slot);
     void FastForwardRemainingCurrency(std::int64_t _remaining, std::int64_t _inFlight);
-    tasks::Task<> CompleteWithRemainingParticlesInFlight(std::int64_t _inFlight);
-    tasks::Task<> CompleteSelectionWithDelay();
+    void Complete(bool _updateGateVisualAndAnimation) override { CompleteSelection(_updateGateVisualAndAnimation); }
     void CompleteSelection(bool _updateGateVisualAndAnimation);
     void SetSelectedCleaner(DB_WaterJets* _jet, bool _updateVisual);
     CleaningZones::CleaningZoneController* ZoneAhead();
@@ -142,16 +124,10 @@ private:
     engine::Transient<std::map<CardPosition, engine::Ref<WaterJetCard>>> activeCards;
     engine::Transient<std::queue<engine::Ref<WaterJetCard>>> waitingCards;
     engine::Transient<DB_WaterJets*> selectedWaterJet{nullptr};
-    engine::Transient<bool> isActive{false};
     engine::Transient<bool> initialCleanerSent{false};
-    engine::Transient<bool> isConsumingCurrency{false};
-    engine::Transient<std::int64_t> completedParticles{0};
-    engine::Transient<std::int64_t> totalParticlesToSpawn{0};
     engine::Transient<std::int64_t> currentWaterJetCost{0};
     engine::Transient<float> targetSliderValue{0.f};
     engine::Transient<std::optional<std::int64_t>> pendingOverflow;
-    engine::Transient<engine::Subscription> interactionHook{0};
-    engine::Transient<tasks::CancellationTokenSource> lifetime;
 };
 
 }  // namespace Vexa::Game::Components::WaterJets

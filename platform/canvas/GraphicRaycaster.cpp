@@ -2,6 +2,7 @@
 #include "platform/engine/ComponentCast.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/canvas/Canvas.h"
@@ -53,7 +54,11 @@ struct Walk {
         const bool inside = rt && onPlane && rect.Contains(local);
 
         Canvas* ownCanvas = nullptr;
-        bool hasGraphic = false;
+        // The graphics met on the way, in order, so they are not cast again (a node with more
+        // than the few kept goes over its components again).
+        std::array<Graphic*, 8> graphics{};
+        std::size_t graphicCount = 0;
+        bool moreGraphics = false;
         for (Component* c : go->components()) {
             auto* ui = ComponentCast<UIBehaviour>(c);
             if (!ui) continue;
@@ -71,7 +76,10 @@ struct Walk {
                 case UIBehaviour::eRole::Canvas:
                     if (ui->enabled()) ownCanvas = static_cast<Canvas*>(ui);
                     break;
-                case UIBehaviour::eRole::Graphic: hasGraphic = true; break;
+                case UIBehaviour::eRole::Graphic:
+                    if (graphicCount < graphics.size()) graphics[graphicCount++] = static_cast<Graphic*>(ui);
+                    else moreGraphics = true;
+                    break;
                 case UIBehaviour::eRole::Other: break;
             }
         }
@@ -79,17 +87,19 @@ struct Walk {
             canvas = ownCanvas;
             if (ownCanvas->overrideSorting()) order = ownCanvas->sortingOrder();
         }
-        if (hasGraphic) {
+        auto offer = [&](Graphic* g) {
+            const int depth = index++;
+            if (!inside || !raycastsAllowed || !insideMasks || !g->raycastTarget() || !g->isActiveAndEnabled()) return;
+            if (!g->Raycast(point)) return;
+            results->push_back({go, g, canvas, order, depth, point});
+        };
+        if (moreGraphics) {
             for (Component* c : go->components()) {
                 auto* ui = ComponentCast<UIBehaviour>(c);
-                if (!ui || ui->role() != UIBehaviour::eRole::Graphic) continue;
-                auto* g = static_cast<Graphic*>(ui);
-                const int depth = index++;
-                if (!inside || !raycastsAllowed || !insideMasks || !g->raycastTarget() || !g->isActiveAndEnabled())
-                    continue;
-                if (!g->Raycast(point)) continue;
-                results->push_back({go, g, canvas, order, depth, point});
+                if (ui && ui->role() == UIBehaviour::eRole::Graphic) offer(static_cast<Graphic*>(ui));
             }
+        } else {
+            for (std::size_t k = 0; k < graphicCount; ++k) offer(graphics[k]);
         }
         for (int i = 0; i < t->childCount(); ++i)
             Visit(t->GetChild(i), ray, rect, raycastsAllowed, insideMasks, canvas, order);
@@ -101,10 +111,19 @@ struct Walk {
 void GraphicRaycaster::RaycastAll(const glm::vec2& screenPoint, std::vector<RaycastResult>& results) {
     results.clear();
     Walk walk{screenPoint, &results, 0};
+    // The canvases are roots, so each is its own root canvas; the main camera is looked up once.
+    const Camera* mainCamera = nullptr;
+    bool mainLooked = false;
+    auto eventCamera = [&](const Canvas* root) -> const Camera* {
+        if (root->renderMode() != Canvas::RenderMode::WorldSpace) return nullptr;
+        if (root->worldCamera()) return root->worldCamera();
+        if (!mainLooked) mainCamera = Camera::main(), mainLooked = true;
+        return mainCamera;
+    };
     for (Canvas* canvas : Canvas::allRootCanvases()) {
         Transform* t = canvas->transform();
         Ray ray;
-        if (const Camera* camera = canvas->eventCamera()) {
+        if (const Camera* camera = eventCamera(canvas)) {
             ray = camera->ScreenPointToRay(glm::vec3(screenPoint, 0.f));
         } else {
             ray.origin = glm::vec3(screenPoint, t->position().z - 1.f);

@@ -1,14 +1,19 @@
-// A watcher told when a watched object becomes active in the hierarchy, so a module can leave
-// the parts of inactive objects aside (the physics world skips their colliders and bodies) and
-// take them up again without looking at every one each step.
+// Watchers told when a watched object becomes active or inactive in the hierarchy, and when a
+// component dies, so a module can leave the parts of inactive objects aside (the physics world
+// keeps only taking-part colliders in its cells) without looking at every one each step.
 #pragma once
 
 namespace engine {
 
+class Component;
 class GameObject;
 
+// Told of every later change of a watched object's activeInHierarchy, either way; an object is
+// watched until it is freed.
 void SetActivityWatcher(void (*watcher)(GameObject*));
-// The watcher hears of the object's next activation; an object is watched until it is freed.
 void WatchActivity(GameObject* object);
+// Told of each component as it is marked destroyed (alone or with its object).
+void SetDeathWatcher(void (*watcher)(Component*));
+void TellDeath(Component* component);
 
 }  // namespace engine

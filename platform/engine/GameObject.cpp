@@ -1,7 +1,5 @@
 #include "platform/engine/GameObject.h"
 
-#include <unordered_set>
-
 #include "platform/engine/ActivityWatch.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Debug.h"
@@ -14,23 +12,20 @@ namespace engine {
 namespace {
 
 void (*s_activityWatcher)(GameObject*) = nullptr;
-
-// Never freed: objects may outlive static destruction at process exit.
-std::unordered_set<const GameObject*>& ActivityWatched() {
-    static auto* watched = new std::unordered_set<const GameObject*>();
-    return *watched;
-}
+void (*s_deathWatcher)(Component*) = nullptr;
 
 }  // namespace
 
 void SetActivityWatcher(void (*watcher)(GameObject*)) { s_activityWatcher = watcher; }
-void WatchActivity(GameObject* object) { ActivityWatched().insert(object); }
+void WatchActivity(GameObject* object) { object->_activityWatched = true; }
+void SetDeathWatcher(void (*watcher)(Component*)) { s_deathWatcher = watcher; }
+void TellDeath(Component* component) {
+    if (s_deathWatcher) s_deathWatcher(component);
+}
 
 GameObject::GameObject(std::string name, Scene* scene) : _scene(scene) { SetName(std::move(name)); }
 
-GameObject::~GameObject() {
-    if (auto& watched = ActivityWatched(); !watched.empty()) watched.erase(this);
-}
+GameObject::~GameObject() = default;
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
     return CreateWithTransform(std::move(name), std::make_unique<Transform>(), parent);
@@ -68,7 +63,7 @@ void GameObject::RefreshActiveInHierarchy() {
     const bool active = _activeSelf && (parent == nullptr || parent->_activeInHierarchy);
     if (active == _activeInHierarchy) return;  // the subtree already agrees
     _activeInHierarchy = active;
-    if (active && s_activityWatcher && ActivityWatched().count(this)) s_activityWatcher(this);
+    if (_activityWatched && s_activityWatcher) s_activityWatcher(this);
     for (Transform* child : _transform->_children) child->gameObject()->RefreshActiveInHierarchy();
 }
 

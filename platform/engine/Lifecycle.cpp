@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/ActivityWatch.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/ComponentCast.h"
 #include "platform/engine/Debug.h"
@@ -323,6 +324,7 @@ void Lifecycle::MarkDeadWithoutHooks(GameObject* go) {
     for (Component* c : go->_components) {
         if (auto* b = ComponentCast<Behaviour>(c)) Unregister(b);
         c->MarkDead();
+        TellDeath(c);
     }
     go->MarkDead();
     go->scene()._anyDead = true;
@@ -363,6 +365,7 @@ void Lifecycle::DestroyNow(Object* object) {
     auto& list = go->_components;
     list.erase(std::remove(list.begin(), list.end(), c), list.end());
     c->MarkDead();
+    TellDeath(c);
     go->_hasDeadComponents = true;
     go->scene()._anyDead = true;
     s_anyDead = true;

@@ -79,6 +79,21 @@ void Transform::DropWorld() {
         if (child->_world.valid) child->DropWorld();
 }
 
+namespace {
+void (*s_moveWatcher)(Transform*) = nullptr;
+}  // namespace
+
+void Transform::SetMoveWatcher(void (*watcher)(Transform*)) { s_moveWatcher = watcher; }
+
+// A transform marked in this epoch has its whole subtree marked, so the walk stops there; one
+// placed under a marked parent later is marked by the placing (SetParent) or is new.
+void Transform::MarkMovedBelow() {
+    _moveMark = s_moveEpoch;
+    if (_moveWatched && s_moveWatcher) s_moveWatcher(this);
+    for (Transform* child : _children)
+        if (child->_moveMark != s_moveEpoch) child->MarkMovedBelow();
+}
+
 glm::vec3 Transform::position() const {
     return _parent ? glm::vec3(_parent->World().localToWorld * glm::vec4(_localPosition, 1.f)) : _localPosition;
 }

@@ -62,6 +62,12 @@ public:
     // A watcher told of each new stamp of the transforms marked watched (the canvas uses it).
     static void SetHierarchyWatcher(void (*watcher)(Transform*));
     void SetHierarchyWatched(bool watched) { _hierarchyWatched = watched; }
+    // The move mark: the first change of a transform's place, its parent's or an ancestor's since
+    // the last NextMoveEpoch marks it and everything below it, and a transform marked watched is
+    // told to the move watcher then (the physics world uses it to sync only what moved).
+    static void SetMoveWatcher(void (*watcher)(Transform*));
+    void SetMoveWatched(bool watched) { _moveWatched = watched; }
+    static void NextMoveEpoch() { ++s_moveEpoch; }
     Transform* GetChild(int index) const;  // nullptr (and an error logged) when out of range
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);  // clamped to the sibling range
@@ -123,8 +129,11 @@ private:
     // Drops the kept world values of this transform and its descendants.
     void MarkMoved() {
         if (_world.valid) DropWorld();
+        if (_moveMark != s_moveEpoch) MarkMovedBelow();
     }
     void DropWorld();
+    void MarkMovedBelow();
+    static inline std::uint64_t s_moveEpoch = 1;
 
     glm::vec3 _localPosition{0.f};
     glm::quat _localRotation{1.f, 0.f, 0.f, 0.f};
@@ -134,6 +143,9 @@ private:
     Transient<std::vector<Transform*>> _children;
     Transient<std::uint64_t> _hierarchyStamp{0};
     Transient<bool> _hierarchyWatched{false};
+    Transient<bool> _moveWatched{false};
+    // The move epoch this transform was last marked in; all below a marked transform are marked.
+    Transient<std::uint64_t> _moveMark{0};
     void NoteHierarchyChange();  // a new stamp for this transform
     mutable WorldCache _world;
 };

@@ -50,8 +50,9 @@ physics::Shape Collider::CurrentShape() const {
 }
 
 void Collider::ShapeChanged() {
-    _shapeDirty = true;
-    PhysicsWorld::Get().MarkStale();
+    PhysicsWorld& world = PhysicsWorld::Get();
+    world.MarkChanged(this);
+    world.MarkStale();
 }
 
 }  // namespace engine

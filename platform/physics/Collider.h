@@ -12,7 +12,6 @@
 // a collider under its body's object, of that object too.
 #pragma once
 #include <cstddef>
-#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -72,24 +71,15 @@ private:
     // Kept by the physics world.
     Transient<std::uint64_t> _serial{0};
     Transient<std::size_t> _registryIndex{0};
+    Transient<std::size_t> _activeIndex{0};
     Transient<std::uint32_t> _queryStamp{0};
-    Transient<std::uint32_t> _syncStamp{0};  // equal to the world's when the last sync found it taking part
+    Transient<bool> _inCells{false};  // taking part at the last sync: in the cells and the active list
+    Transient<bool> _changed{false};  // in the world's list of colliders to look at in the next sync
     Transient<physics::Shape> _syncedShape;
     Transient<Bounds> _syncedBounds;
     Transient<Rigidbody*> _syncedBody{nullptr};
-    // The local poses up the transform chain at the last sync: while they hold, the synced shape
-    // is the current one and queries skip the matrix work.
-    struct Link {
-        const Transform* transform = nullptr;
-        glm::vec3 position{0.f};
-        glm::quat rotation{1.f, 0.f, 0.f, 0.f};
-        glm::vec3 scale{1.f};
-    };
-    static constexpr int kChainLinks = 4;
-    Transient<std::array<Link, kChainLinks>> _chain;
-    Transient<int> _chainLength{-1};  // -1: too deep to check, the shape is always recomputed
-    Transient<bool> _shapeDirty{true};
-    Transient<std::uint64_t> _bodyEpoch{0};  // the world's body epoch when _syncedBody was found
+    Transient<std::uint64_t> _bodyEpoch{0};   // the world's body epoch when _syncedBody was found
+    Transient<std::uint64_t> _chainStamp{0};  // the newest hierarchy stamp above it then
 };
 
 // Splits a local-to-world matrix into unit axes and their scales.

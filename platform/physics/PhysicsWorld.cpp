@@ -26,6 +26,9 @@ PhysicsWorld& PhysicsWorld::Get() {
                              ePhase::LateUpdate, ePhase::EndOfFrame})
             App::AddHook(phase, [w] { w->MarkStale(); });
         App::AddResetHook([w] { w->Reset(); });
+        SetActivityWatcher(&PhysicsWorld::ActivityChanged);
+        SetDeathWatcher(&PhysicsWorld::Died);
+        Transform::SetMoveWatcher(&PhysicsWorld::Moved);
         return w;
     }();
     return *world;
@@ -35,23 +38,24 @@ void PhysicsWorld::Add(Collider* collider) {
     collider->_serial = _nextSerial++;
     collider->_registryIndex = _colliders.size();
     _colliders.push_back(collider);
-    _colliderAwake.push_back(1);
-    _colliderChainStamp.push_back(0);
+    MarkChanged(collider);
     _stale = true;
 }
 
 void PhysicsWorld::Remove(Collider* collider) {
+    Forget(collider);
     const std::size_t index = collider->_registryIndex;
     if (index < _colliders.size() && _colliders[index] == collider) {
-        _colliders[index] = _colliders.back();
-        _colliderAwake[index] = _colliderAwake.back();
-        _colliderChainStamp[index] = _colliderChainStamp.back();
-        _colliders[index]->_registryIndex = index;
+        // The last one takes its place, and its place in the cells follows its new index.
+        Collider* last = _colliders.back();
         _colliders.pop_back();
-        _colliderAwake.pop_back();
-        _colliderChainStamp.pop_back();
+        if (last != collider) {
+            if (last->_inCells) Unplace(last, last->_syncedBounds);
+            last->_registryIndex = index;
+            _colliders[index] = last;
+            if (last->_inCells) Place(last);
+        }
     }
-    Forget(collider);
 }
 
 void PhysicsWorld::Add(Rigidbody* body) {
@@ -81,17 +85,9 @@ void PhysicsWorld::Remove(Rigidbody* body) {
 
 // A freed collider leaves every list at once, without callbacks.
 void PhysicsWorld::Forget(Collider* collider) {
-    auto drop = [collider](std::vector<Collider*>& list) { std::erase(list, collider); };
-    if (collider->_syncStamp == _syncStamp) {  // only the last sync's colliders are in the cells
-        long c0 = 0, c1 = 0;
-        if (!CellRange(collider->_syncedBounds, c0, c1)) {
-            drop(_wide);
-            for (auto& bucket : _buckets) drop(bucket);
-        } else {
-            for (long cell = c0; cell <= c1; ++cell) drop(_buckets[BucketOf(cell)]);
-        }
-        drop(_active);
-    }
+    if (collider->_inCells) TakeOut(collider);
+    if (collider->_changed) std::erase(_toLookAt, collider);
+    std::erase(_bodyPending, collider);
     auto involves = [collider](const auto& p) { return p.a == collider || p.b == collider; };
     std::erase_if(_pairs, involves);
     std::erase_if(_found, involves);
@@ -118,23 +114,35 @@ bool PhysicsWorld::Sleeps(const Component* part) {
     if (!IsLive(part)) return true;  // the dead never come back
     GameObject* go = part->gameObject();
     if (!go || go->activeInHierarchy()) return false;
-    static const bool hooked = (SetActivityWatcher(&PhysicsWorld::Woke), true);
-    (void)hooked;
     if (IsLive(go)) WatchActivity(go);
     return true;
 }
 
-void PhysicsWorld::Woke(GameObject* go) {
+void PhysicsWorld::ActivityChanged(GameObject* go) {
     PhysicsWorld& w = Get();
+    const bool active = go->activeInHierarchy();
     for (Component* part : go->components()) {
         if (auto* c = ComponentCast<Collider>(part)) {
-            if (c->_registryIndex < w._colliders.size() && w._colliders[c->_registryIndex] == c)
-                w._colliderAwake[c->_registryIndex] = 1;
-        } else if (auto* body = ComponentCast<Rigidbody>(part)) {
+            w.MarkChanged(c);
+        } else if (auto* body = ComponentCast<Rigidbody>(part); body && active) {
             if (body->_registryIndex < w._bodies.size() && w._bodies[body->_registryIndex] == body)
                 w._bodyAwake[body->_registryIndex] = 1;
         }
     }
+}
+
+void PhysicsWorld::Moved(Transform* t) {
+    GameObject* go = t->gameObject();
+    if (!go) return;
+    PhysicsWorld& w = Get();
+    for (Component* part : go->components())
+        if (auto* c = ComponentCast<Collider>(part)) w.MarkChanged(c);
+}
+
+void PhysicsWorld::Died(Component* part) {
+    PhysicsWorld& w = Get();
+    if (auto* c = ComponentCast<Collider>(part)) w.MarkChanged(c);
+    else if (ComponentCast<Rigidbody>(part)) w._bodyDied = true;
 }
 
 bool PhysicsWorld::TakesPart(const Collider* c) {
@@ -145,61 +153,120 @@ bool PhysicsWorld::TakesPart(const Collider* c) {
 
 void PhysicsWorld::Sync(bool withBodies) {
     _stale = false;
-    const std::uint32_t previous = _syncStamp++;
-    for (std::size_t b : _filledBuckets) _buckets[b].clear();
-    _filledBuckets.clear();
-    _wide.clear();
-    _active.clear();
-    for (std::size_t i = 0; i < _colliders.size(); ++i) {
-        if (!_colliderAwake[i]) continue;
-        Collider* c = _colliders[i];
-        if (!TakesPart(c)) {
-            if (Sleeps(c)) _colliderAwake[i] = 0;
-            continue;
+    const bool allBodiesDue = withBodies && (_bodiesCheckedEpoch != _bodyEpoch || _bodyDied || _bodiesUnsettled);
+    if (withBodies) _bodiesUnsettled = false;
+    if (!_toLookAt.empty()) {
+        for (std::size_t i = 0; i < _toLookAt.size(); ++i) {
+            Collider* c = _toLookAt[i];
+            c->_changed = false;
+            Refresh(c, withBodies);
         }
-        // A collider that took part last time and has not moved or changed keeps its shape
-        // (and, while no body came or went, its body).
-        const bool still = c->_syncStamp == previous && !c->_shapeDirty && ChainHolds(c);
-        c->_syncStamp = _syncStamp;
-        if (!still) {
-            c->_syncedShape = c->CurrentShape();
-            c->_syncedBounds = c->_syncedShape.bounds();
-            c->_shapeDirty = false;
-            TakeChain(c);
-        }
-        if (withBodies && (c->_bodyEpoch != _bodyEpoch || (c->_syncedBody && !IsLive(c->_syncedBody)) ||
-                           (!still && ChainStamp(c) != _colliderChainStamp[i]))) {
-            // Its body follows the objects above it, not where they stand: one that only moved
-            // (its chain of parents has no newer hierarchy stamp) keeps it.
-            c->_syncedBody = BodyOf(c);
-            _colliderChainStamp[i] = ChainStamp(c);
-            // A body not yet on an object may turn up above it without a new epoch: look again then.
-            c->_bodyEpoch = _bodyHoldersPartial ? 0 : _bodyEpoch;
-        }
-        _active.push_back(c);
-        long c0 = 0, c1 = 0;
-        if (!CellRange(c->_syncedBounds, c0, c1)) {
-            _wide.push_back(c);
-            continue;
-        }
-        for (long cell = c0; cell <= c1; ++cell) {
-            auto& bucket = _buckets[BucketOf(cell)];
-            if (bucket.empty()) _filledBuckets.push_back(BucketOf(cell));
-            bucket.push_back(c);
-        }
+        _toLookAt.clear();
+        // Moves from here on mark the transforms again.
+        Transform::NextMoveEpoch();
+    }
+    if (!withBodies) return;
+    // Colliders taken up by a sync without bodies get theirs now, as do all when bodies changed.
+    for (Collider* c : _bodyPending)
+        if (c->_inCells && BodyDue(c, _bodyEpoch)) LookUpBody(c);
+    _bodyPending.clear();
+    if (allBodiesDue) {
+        for (Collider* c : _active)
+            if (BodyDue(c, _bodyEpoch)) LookUpBody(c);
+        _bodiesCheckedEpoch = _bodyEpoch;
+        _bodyDied = false;
     }
 }
 
-void PhysicsWorld::TakeChain(Collider* c) {
-    int n = 0;
-    for (const Transform* t = c->transform(); t; t = t->parent()) {
-        if (n == Collider::kChainLinks) {
-            c->_chainLength = -1;
-            return;
-        }
-        c->_chain[n++] = {t, t->localPosition(), t->localRotation(), t->localScale()};
+void PhysicsWorld::Refresh(Collider* c, bool withBodies) {
+    if (IsLive(c) && c->gameObject()) {
+        // From now on its object's activity and its transform's moves are heard of.
+        WatchActivity(c->gameObject());
+        c->transform()->SetMoveWatched(true);
     }
-    c->_chainLength = n;
+    if (!TakesPart(c)) {
+        if (c->_inCells) TakeOut(c);
+        return;
+    }
+    const Bounds before = c->_syncedBounds;
+    const bool wasIn = c->_inCells;
+    c->_syncedShape = c->CurrentShape();
+    c->_syncedBounds = c->_syncedShape.bounds();
+    if (!wasIn) {
+        c->_inCells = true;
+        c->_activeIndex = _active.size();
+        _active.push_back(c);
+        Place(c);
+    } else {
+        long b0 = 0, b1 = 0, a0 = 0, a1 = 0;
+        const bool wideBefore = !CellRange(before, b0, b1), wideNow = !CellRange(c->_syncedBounds, a0, a1);
+        if (wideBefore != wideNow || (!wideNow && (b0 != a0 || b1 != a1))) {
+            Unplace(c, before);
+            Place(c);
+        }
+    }
+    if (withBodies) {
+        // Its body follows the objects above it, not where they stand: one whose chain of parents
+        // has no newer hierarchy stamp keeps it.
+        if (BodyDue(c, _bodyEpoch) || ChainStamp(c) != c->_chainStamp) LookUpBody(c);
+    } else if (BodyDue(c, _bodyEpoch)) {
+        _bodyPending.push_back(c);
+    }
+}
+
+bool PhysicsWorld::BodyDue(const Collider* c, std::uint64_t epoch) {
+    return c->_bodyEpoch != epoch || (c->_syncedBody && !IsLive(c->_syncedBody));
+}
+
+void PhysicsWorld::LookUpBody(Collider* c) {
+    c->_syncedBody = BodyOf(c);
+    c->_chainStamp = ChainStamp(c);
+    // A body not yet on an object may turn up above it without a new epoch: look again then.
+    c->_bodyEpoch = _bodyHoldersPartial ? 0 : _bodyEpoch;
+    if (_bodyHoldersPartial) _bodiesUnsettled = true;
+}
+
+// Each list is kept in registry order, so a query meets the colliders in the same order however
+// they came in.
+bool PhysicsWorld::Before(const Collider* c, std::size_t index) { return c->_registryIndex.get() < index; }
+
+void PhysicsWorld::Place(Collider* c) {
+    auto insert = [c](std::vector<Collider*>& list) {
+        list.insert(std::lower_bound(list.begin(), list.end(), c->_registryIndex.get(), &Before), c);
+    };
+    long c0 = 0, c1 = 0;
+    if (!CellRange(c->_syncedBounds, c0, c1)) {
+        insert(_wide);
+        return;
+    }
+    for (long cell = c0; cell <= c1; ++cell) insert(_buckets[BucketOf(cell)]);
+}
+
+void PhysicsWorld::Unplace(Collider* c, const Bounds& box) {
+    auto drop = [c](std::vector<Collider*>& list) {
+        auto it = std::lower_bound(list.begin(), list.end(), c->_registryIndex.get(), &Before);
+        if (it != list.end() && *it == c) list.erase(it);
+        else std::erase(list, c);
+    };
+    long c0 = 0, c1 = 0;
+    if (!CellRange(box, c0, c1)) {
+        drop(_wide);
+        return;
+    }
+    for (long cell = c0; cell <= c1; ++cell) drop(_buckets[BucketOf(cell)]);
+}
+
+void PhysicsWorld::TakeOut(Collider* c) {
+    Unplace(c, c->_syncedBounds);
+    const std::size_t index = c->_activeIndex;
+    if (index < _active.size() && _active[index] == c) {
+        _active[index] = _active.back();
+        _active[index]->_activeIndex = index;
+        _active.pop_back();
+    } else {
+        std::erase(_active, c);
+    }
+    c->_inCells = false;
 }
 
 Rigidbody* PhysicsWorld::BodyOf(const Collider* c) {
@@ -222,18 +289,6 @@ Rigidbody* PhysicsWorld::BodyOf(const Collider* c) {
     return nullptr;
 }
 
-bool PhysicsWorld::ChainHolds(const Collider* c) {
-    if (c->_chainLength < 0) return false;
-    const Transform* t = c->transform();
-    for (int n = 0; n < c->_chainLength; ++n, t = t->parent()) {
-        const Collider::Link& link = c->_chain[n];
-        if (t != link.transform || t->localPosition() != link.position || t->localRotation() != link.rotation ||
-            t->localScale() != link.scale)
-            return false;
-    }
-    return t == nullptr;
-}
-
 // The newest hierarchy stamp along the collider's parents: any change of a parent on the way
 // up gives a stamp newer than all before it.
 std::uint64_t PhysicsWorld::ChainStamp(const Collider* c) {
@@ -243,7 +298,7 @@ std::uint64_t PhysicsWorld::ChainStamp(const Collider* c) {
 }
 
 const physics::Shape& PhysicsWorld::ShapeNow(const Collider* c, physics::Shape& scratch) const {
-    if (c->_syncStamp == _syncStamp && !_stale && ChainHolds(c)) return c->_syncedShape;
+    if (c->_inCells && !c->_changed) return c->_syncedShape;
     scratch = c->CurrentShape();
     return scratch;
 }
@@ -307,7 +362,7 @@ void PhysicsWorld::FindTriggerPairs() {
         const Bounds& box = a->_syncedBounds;
         const int layerA = a->gameObject()->layer();
         ForEachCandidate(box.min().z, box.max().z, [&](Collider* b) {
-            if (b == a || b->_syncStamp != _syncStamp) return true;
+            if (b == a || !b->_inCells) return true;
             if (!a->_syncedBody && !b->_syncedBody) return true;
             // Two triggers: the lower serial takes the pair.
             if (b->_isTrigger && b->_serial < a->_serial) return true;

@@ -1,7 +1,11 @@
 // The physics module's state behind Collider, Rigidbody and Physics: the registries, the broad
 // phase (cells along Z), the settings and the trigger pairs. The fixed step runs from the App's
-// FixedPhysics phase: dynamic bodies move, the broad phase is rebuilt from the transforms, then
-// trigger enter / stay / exit go out. Only this module's files include this header.
+// FixedPhysics phase: dynamic bodies move, the broad phase takes up the colliders that changed,
+// then trigger enter / stay / exit go out. Only this module's files include this header.
+//
+// A collider changes when its transform or one above it moves (the transforms' move mark), its
+// object becomes active or inactive, it dies, or its shape or enabled flag is set: only those are
+// looked at in a sync, and only those that left their cells move in the broad phase.
 #pragma once
 #include <array>
 #include <cmath>
@@ -35,6 +39,12 @@ public:
 
     // Broad phase.
     void MarkStale() { _stale = true; }
+    // The collider is looked at again in the next sync.
+    void MarkChanged(Collider* collider) {
+        if (collider->_changed) return;
+        collider->_changed = true;
+        _toLookAt.push_back(collider);
+    }
     void SyncIfStale() {
         if (_stale) Sync(false);
     }
@@ -45,8 +55,8 @@ public:
     void ForEachCandidate(float zMin, float zMax, Visit&& visit);
     // Enabled, live and on an active object.
     static bool TakesPart(const Collider* collider);
-    // The collider's shape now: the synced one while its transforms have not moved, else
-    // computed into scratch.
+    // The collider's shape now: the synced one while it has not changed since, else computed
+    // into scratch.
     const physics::Shape& ShapeNow(const Collider* collider, physics::Shape& scratch) const;
 
     // The fixed step.
@@ -63,9 +73,15 @@ private:
     void DispatchTriggers();
     void Forget(Collider* collider);
     static bool CellRange(const Bounds& box, long& c0, long& c1);
-    static void TakeChain(Collider* collider);
-    static bool ChainHolds(const Collider* collider);
     static std::uint64_t ChainStamp(const Collider* collider);
+    // Takes up one changed collider: in or out of the cells, its shape and (with bodies) its body.
+    void Refresh(Collider* collider, bool withBodies);
+    void LookUpBody(Collider* collider);
+    static bool BodyDue(const Collider* collider, std::uint64_t epoch);
+    static bool Before(const Collider* collider, std::size_t index);  // registry order
+    void Place(Collider* collider);                                   // into the cells its synced box covers
+    void Unplace(Collider* collider, const Bounds& box);              // out of the cells the box covers
+    void TakeOut(Collider* collider);                                 // out of the cells and the active list
     // The collider's attachedRigidbody, looked up through the objects that hold a body (taken
     // once a sync) so the parents' other components are not searched.
     Rigidbody* BodyOf(const Collider* collider);
@@ -90,27 +106,34 @@ private:
 
     static constexpr long kMaxCellsPerCollider = 32;  // longer colliders go to the wide list
 
-    // Registered colliders and bodies, each with a flag: 0 when its object was inactive at the last
-    // look and has not become active since (the steps pass it by), else 1.
+    // Registered colliders; registered bodies, each with a flag: 0 when its object was inactive at
+    // the last look and has not become active since (the steps pass it by), else 1.
     std::vector<Collider*> _colliders;
-    std::vector<unsigned char> _colliderAwake;
-    std::vector<std::uint64_t> _colliderChainStamp;  // ChainStamp when its body was last looked up
     std::vector<Rigidbody*> _bodies;
     std::vector<unsigned char> _bodyAwake;
-    static void Woke(GameObject* object);
-    // Whether the part can be passed by until its object becomes active again (watching the object).
+    // The watchers: an object of a collider or body went active or inactive, a watched transform
+    // (one holding a collider) or one above it moved, a part died.
+    static void ActivityChanged(GameObject* object);
+    static void Moved(Transform* transform);
+    static void Died(Component* part);
+    // Whether the body can be passed by until its object becomes active again (watching the object).
     static bool Sleeps(const Component* part);
     std::unordered_set<const GameObject*> _bodyHolders;  // objects that held a body when taken
     std::uint64_t _bodyHoldersEpoch = 0;                 // the body epoch they were taken at
     bool _bodyHoldersPartial = false;                    // a live body was on no object then
     std::uint64_t _nextSerial = 1;
     std::uint64_t _bodyEpoch = 1;  // changes whenever a body is added or removed
+    // Every taking-part collider's body is looked at again in a sync with bodies while the epoch
+    // differs from the one last looked at, a body died, or a lookup found a body on no object.
+    std::uint64_t _bodiesCheckedEpoch = 1;
+    bool _bodyDied = false;
+    bool _bodiesUnsettled = false;
     std::uint32_t _queryStamp = 0;
-    std::uint32_t _syncStamp = 0;
     bool _stale = true;
     bool _stepping = false;
-    std::array<std::vector<Collider*>, kBuckets> _buckets;
-    std::vector<std::size_t> _filledBuckets;  // the buckets the last sync put anything in
+    std::vector<Collider*> _toLookAt;                       // changed since the last sync
+    std::vector<Collider*> _bodyPending;                    // taken up without bodies, their body not yet current
+    std::array<std::vector<Collider*>, kBuckets> _buckets;  // each in registry order
     std::vector<Collider*> _wide;
     std::vector<Collider*> _active;  // taking part at the last sync
     std::vector<Pair> _pairs;        // touching after the last step

@@ -15,6 +15,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/BoundedJson.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/JsonMember.h"
 #include "platform/engine/DurableFile.h"
 #include "platform/engine/KeptAside.h"
 #include "platform/sdk/SdkLog.h"
@@ -53,17 +54,17 @@ json ToJson(const LocalNotifications::Scheduled& n) {
 
 // The text under key, or empty when there is none or it is not a text.
 std::string TextOf(const json& j, const char* key) {
-    const auto it = j.find(key);
-    return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+    std::string text;
+    engine::ReadJsonMember(j, key, text);
+    return text;
 }
 
 // An int under key from least up, else none.
 std::optional<int> IntOf(const json& j, const char* key, std::int64_t least) {
-    const auto it = j.find(key);
-    if (it == j.end() || !it->is_number_integer() || it->get<std::int64_t>() < least ||
-        it->get<std::int64_t>() >= INT32_MAX)
+    std::int64_t value = 0;
+    if (engine::ReadJsonMember(j, key, value) != engine::eJsonMember::Read || value < least || value >= INT32_MAX)
         return std::nullopt;
-    return it->get<int>();
+    return static_cast<int>(value);
 }
 
 // A notification as ToJson writes it; false when a field is missing or of another type.

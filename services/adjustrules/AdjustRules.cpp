@@ -50,33 +50,22 @@ std::optional<std::string> ExactMatch(const std::array<int, N>& thresholds, cons
     return std::nullopt;
 }
 
-void ReadList(const nlohmann::json& json, std::string_view key, std::vector<std::string>& out) {
-    const auto it = json.find(key);
-    if (it != json.end()) out = it->get<std::vector<std::string>>();
-}
-
-void ReadString(const nlohmann::json& json, std::string_view key, std::string& out) {
-    const auto it = json.find(key);
-    if (it != json.end()) out = it->get<std::string>();
-}
-
 }  // namespace
 
 AdjustTokens AdjustTokens::FromJson(const nlohmann::json& json, AdjustTokens tokens) {
     if (!json.is_object())
         throw nlohmann::json::type_error::create(302, "attribution settings must be an object", &json);
-    ReadString(json, "AppToken", tokens.AppToken);
-    ReadList(json, "Level", tokens.Level);
-    ReadList(json, "PlayTime", tokens.PlayTime);
-    if (const auto it = json.find("Era"); it != json.end())
-        tokens.Era = it->get<std::vector<std::vector<std::string>>>();
-    ReadList(json, "Prestige", tokens.Prestige);
-    ReadList(json, "RewardedWatch", tokens.RewardedWatch);
-    ReadList(json, "Rw5Level", tokens.Rw5Level);
-    ReadList(json, "Rw10Level", tokens.Rw10Level);
-    ReadList(json, "InterWatch", tokens.InterWatch);
-    ReadString(json, "Purchase", tokens.Purchase);
-    ReadString(json, "FirstPurchase", tokens.FirstPurchase);
+    tokens.AppToken = json.value("AppToken", tokens.AppToken);
+    tokens.Level = json.value("Level", tokens.Level);
+    tokens.PlayTime = json.value("PlayTime", tokens.PlayTime);
+    tokens.Era = json.value("Era", tokens.Era);
+    tokens.Prestige = json.value("Prestige", tokens.Prestige);
+    tokens.RewardedWatch = json.value("RewardedWatch", tokens.RewardedWatch);
+    tokens.Rw5Level = json.value("Rw5Level", tokens.Rw5Level);
+    tokens.Rw10Level = json.value("Rw10Level", tokens.Rw10Level);
+    tokens.InterWatch = json.value("InterWatch", tokens.InterWatch);
+    tokens.Purchase = json.value("Purchase", tokens.Purchase);
+    tokens.FirstPurchase = json.value("FirstPurchase", tokens.FirstPurchase);
     return tokens;
 }
 

@@ -13,6 +13,7 @@
 #include "data/shop/DB_InAppPurchaseCatalog.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/BoundedJson.h"
+#include "platform/engine/JsonMember.h"
 #include "platform/engine/KeptAside.h"
 #include "platform/engine/SystemInfo.h"
 #include "platform/engine/Time.h"
@@ -274,10 +275,9 @@ std::optional<std::string> AdjustManager::ReadPurchaseToken(const std::string& r
     try {
         // The receipt nests JSON text twice: {"Payload": "{\"json\": \"{\\\"purchaseToken\\\": ...}\"}"}.
         auto member = [](const nlohmann::json& j, const char* key) -> std::optional<std::string> {
-            if (!j.is_object()) return std::nullopt;
-            const auto it = j.find(key);
-            if (it == j.end() || !it->is_string() || it->get<std::string>().empty()) return std::nullopt;
-            return it->get<std::string>();
+            std::string text;
+            if (engine::ReadJsonMember(j, key, text) != engine::eJsonMember::Read || text.empty()) return std::nullopt;
+            return text;
         };
         const auto payload = member(ParseText(receiptJson), "Payload");
         if (!payload) return std::nullopt;

@@ -5,43 +5,34 @@
 #include "services/adjustrules/AdjustRules.h"
 
 namespace Vexa::Game::Managers {
-
 namespace {
 
-template <typename T>
-void Read(const nlohmann::json& json, const char* key, T& out) {
-    const auto it = json.find(key);
-    if (it != json.end()) out = it->get<T>();
+// Calls visit(name, member) for the nine members, in file order.
+template <typename Data, typename Visit>
+void ForEachMember(Data& d, Visit&& visit) {
+    visit("RewardedWatchCount", d.RewardedWatchCount);
+    visit("InterstitialWatchCount", d.InterstitialWatchCount);
+    visit("FirstPurchaseSent", d.FirstPurchaseSent);
+    visit("MaxSentPlayTimeMinute", d.MaxSentPlayTimeMinute);
+    visit("MaxSentRw5Level", d.MaxSentRw5Level);
+    visit("MaxSentRw10Level", d.MaxSentRw10Level);
+    visit("SentRw5LevelMask", d.SentRw5LevelMask);
+    visit("SentRw10LevelMask", d.SentRw10LevelMask);
+    visit("RwLevelMaskMigrated", d.RwLevelMaskMigrated);
 }
 
 }  // namespace
 
 std::string AdjustTrackingData::ToJsonText() const {
     nlohmann::ordered_json j;
-    j["RewardedWatchCount"] = RewardedWatchCount;
-    j["InterstitialWatchCount"] = InterstitialWatchCount;
-    j["FirstPurchaseSent"] = FirstPurchaseSent;
-    j["MaxSentPlayTimeMinute"] = MaxSentPlayTimeMinute;
-    j["MaxSentRw5Level"] = MaxSentRw5Level;
-    j["MaxSentRw10Level"] = MaxSentRw10Level;
-    j["SentRw5LevelMask"] = SentRw5LevelMask;
-    j["SentRw10LevelMask"] = SentRw10LevelMask;
-    j["RwLevelMaskMigrated"] = RwLevelMaskMigrated;
+    ForEachMember(*this, [&j](const char* name, const auto& member) { j[name] = member; });
     return j.dump();
 }
 
 AdjustTrackingData AdjustTrackingData::FromJson(const nlohmann::json& json) {
     AdjustTrackingData d;
     if (!json.is_object()) throw nlohmann::json::type_error::create(302, "tracking data must be an object", &json);
-    Read(json, "RewardedWatchCount", d.RewardedWatchCount);
-    Read(json, "InterstitialWatchCount", d.InterstitialWatchCount);
-    Read(json, "FirstPurchaseSent", d.FirstPurchaseSent);
-    Read(json, "MaxSentPlayTimeMinute", d.MaxSentPlayTimeMinute);
-    Read(json, "MaxSentRw5Level", d.MaxSentRw5Level);
-    Read(json, "MaxSentRw10Level", d.MaxSentRw10Level);
-    Read(json, "SentRw5LevelMask", d.SentRw5LevelMask);
-    Read(json, "SentRw10LevelMask", d.SentRw10LevelMask);
-    Read(json, "RwLevelMaskMigrated", d.RwLevelMaskMigrated);
+    ForEachMember(d, [&json](const char* name, auto& member) { member = json.value(name, member); });
     return d;
 }
 

@@ -9,7 +9,7 @@
 #include "data/core/DB_Currency.h"
 #include "data/core/DB_EventBus.h"
 #include "data/core/DB_PlayerProgress.h"
-#include "data/core/DB_Timeline.h"
+#include "data/core/ProgressCalculators.h"
 #include "data/shop/DB_InAppPurchaseCatalog.h"
 #include "data/shop/DB_ShopBundle.h"
 #include "data/shop/DB_ShopBundleItem.h"
@@ -275,17 +275,7 @@ void UIPopUpVIPOffer::Update() {
 
 // Era offer.
 
-DB_Era* UIPopUpEraOffer::GetCurrentEra() {
-    const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
-    if (progress == nullptr) return nullptr;
-    const int timelineIndex = progress->CurrentTimelineIndex();
-    if (timelineIndex < 0 || timelineIndex >= DB_Timeline::CountEntities()) return nullptr;
-    DB_Timeline* timeline = DB_Timeline::GetEntity(timelineIndex);
-    const auto eras = DB_Era::FindEntities([timeline](DB_Era* era) { return era->Timeline() == timeline; });
-    const int eraIndex = progress->CurrentEraIndex();
-    if (eraIndex < 0 || eraIndex >= static_cast<int>(eras.size())) return nullptr;
-    return eras[eraIndex];
-}
+DB_Era* UIPopUpEraOffer::GetCurrentEra() { return Vexa::Core::Data::ProgressEra(); }
 
 void UIPopUpEraOffer::Show(bool _withFeedbacks, Callback _actionStart, Callback _actionComplete) {
     Initialize();

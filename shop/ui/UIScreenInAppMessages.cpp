@@ -36,6 +36,8 @@ void SetShown(const engine::Ref<engine::GameObject>& frame, bool shown) {
 
 }  // namespace
 
+UIScreenInAppMessages::~UIScreenInAppMessages() = default;
+
 void UIScreenInAppMessages::ShowLoadingMessage() {
     Show(false, {}, [this] { SetShown(loadingMessage, true); });
 }

@@ -14,6 +14,10 @@ namespace Vexa::Game::UI::Screens::InAppMessages {
 
 class UIScreenInAppMessages : public Vexa::UI::Core::Components::Screen::UIScreen<UIScreenInAppMessages> {
 public:
+    // Defined beside the overlay hook: the class's vtable lives there, so every program that
+    // builds the screen also links the hook that shows it.
+    ~UIScreenInAppMessages() override;
+
     void ShowLoadingMessage();
     void HideLoadingMessage();
     void ShowSuccessMessage();

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/JsonMember.h"
 #include "platform/tabledb/DerivedIds.h"
 
 namespace tablegen {
@@ -111,12 +112,10 @@ std::string GetString(const json& object, const char* key, const std::string& wh
 }
 
 bool GetBool(const json& object, const char* key, bool fallback, const std::string& where, Problems& problems) {
-    if (!object.contains(key)) return fallback;
-    if (!object[key].is_boolean()) {
+    bool value = fallback;
+    if (engine::ReadJsonMember(object, key, value) == engine::eJsonMember::WrongType)
         problems.Add(where, std::string("\"") + key + "\" must be true or false");
-        return fallback;
-    }
-    return object[key].get<bool>();
+    return value;
 }
 
 void CheckKeys(const json& object, const std::set<std::string>& allowed, const std::string& where, Problems& problems) {

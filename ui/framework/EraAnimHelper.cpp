@@ -12,15 +12,11 @@ namespace Vexa::Game::Helpers {
 void EraAnimHelper::UpdateEraDisplay() {
     const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
     if (progress == nullptr) return;
+    const DB_Era* current = Vexa::Core::Data::ProgressEra();
+    if (current == nullptr) return;
     const int t = progress->CurrentTimelineIndex();
     const int e = progress->CurrentEraIndex();
-    if (t < 0 || t >= DB_Timeline::CountEntities()) return;
-    const DB_Timeline* timeline = DB_Timeline::GetEntity(t);
-    if (timeline == nullptr) return;
-    const std::vector<DB_Era*> eras = Vexa::Core::Data::ErasOfTimeline(timeline);
-    if (eras.empty() || e < 0 || e >= static_cast<int>(eras.size())) return;
-    const DB_Era* current = eras[e];
-    if (current == nullptr) return;
+    const std::vector<DB_Era*> eras = Vexa::Core::Data::ErasOfTimeline(Vexa::Core::Data::TimelineAt(t));
     if (Era2Image) Era2Image->SetSprite(current->EraSprite());
     if (Era2Text) Era2Text->SetText(current->name());
     if (const DB_Era* previous = GetPreviousEraForDisplay(t, e, eras)) {

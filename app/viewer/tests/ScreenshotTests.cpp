@@ -28,6 +28,7 @@
 #include "app/viewer/Viewer.h"
 #include "content/prefabs/Prefabs.h"
 #include "content/scenes/GameContent.h"
+#include "game/boot/ScreenHooks.h"
 #include "game/runner/PlayerCameraController.h"
 #include "game/runner/PlayerController.h"
 #include "game/track/CurrencyCollectibleController.h"
@@ -42,6 +43,7 @@
 #include "platform/canvas/Screen.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Transform.h"
+#include "platform/render/Material.h"
 #include "platform/engine/testing/Harness.h"
 
 namespace vexa::app::viewer {
@@ -70,6 +72,8 @@ std::string PathOf(const engine::GameObject* go) {
 float Linear(float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); }
 float Luminance(float r, float g, float b) { return 0.2126f * Linear(r) + 0.7152f * Linear(g) + 0.0722f * Linear(b); }
 float Contrast(float a, float b) { return (std::max(a, b) + 0.05f) / (std::min(a, b) + 0.05f); }
+// The outline width (output pixels) from which a text is seen against its outline.
+constexpr int kReadableOutline = 2;
 
 struct Shot {
     std::string name;
@@ -156,7 +160,11 @@ protected:
                                              behind.pixels[at + 2] / 255.f));
                 }
             std::nth_element(back.begin(), back.begin() + std::ptrdiff_t(back.size() / 2), back.end());
-            const float ratio = Contrast(Luminance(text.color.r, text.color.g, text.color.b), back[back.size() / 2]);
+            // A text in an outline a reader sees as its edge reads against the outline, whatever it
+            // crosses; a thinner one against what is behind it.
+            const float behindIt = text.edgeWidth >= kReadableOutline ? Luminance(text.edge.r, text.edge.g, text.edge.b)
+                                                                      : back[back.size() / 2];
+            const float ratio = Contrast(Luminance(text.color.r, text.color.g, text.color.b), behindIt);
             shot.lowest = shot.texts == 0 ? ratio : std::min(shot.lowest, ratio);
             ++shot.texts;
             if (ratio < 3.f) shot.faint.push_back(PathOf(text.object) + " " + std::to_string(ratio));
@@ -236,7 +244,8 @@ TEST_F(ScreenshotTest, EveryScreenAPlayerMeetsFirstIsReadable) {
 
 // Over a played run the camera keeps the squad at the middle of the screen, low, with the road
 // ahead of it in view up the screen, and the money stacks the squad shoots show the numbers of
-// their hits; a few moments of the run are photographed beside the others.
+// their hits, each centred on the point it stands at; a few moments of the run are photographed
+// beside the others.
 TEST_F(ScreenshotTest, TheCameraFollowsTheSquadWithTheRoadAhead) {
     ASSERT_NO_FATAL_FAILURE(Play("wait-for ButtonPlay 20\n"));
     Journey journey([](const std::string&) {});
@@ -283,6 +292,15 @@ TEST_F(ScreenshotTest, TheCameraFollowsTheSquadWithTheRoadAhead) {
         for (const DrawnText& text : viewer.painter().drawnTexts()) {
             const FloatingText* number = text.object->GetComponent<FloatingText>();
             if (number == nullptr || text.box.w < 4 || text.box.y < 0 || text.box.y > 960) continue;
+            // A number stands centred on its point: two hits' numbers on one point, one still
+            // popping up, lie one over the other, not side by side.
+            const glm::vec3 point = camera->WorldToScreenPoint(number->transform()->position());
+            const float k = 540.f / width;
+            const float dx = text.box.x + text.box.w * 0.5f - point.x * k;
+            const float dy = text.box.y + text.box.h * 0.5f - (height - point.y) * k;
+            if (std::abs(dx) > 2.f + text.box.w * 0.15f || std::abs(dy) > 2.f + text.box.h * 0.25f)
+                fault("the hit number " + PathOf(text.object) + " is drawn " + std::to_string(dx) + ", " +
+                      std::to_string(dy) + " px from its point, " + std::to_string(text.box.w) + " px wide");
             for (const CurrencyCollectibleController* stack :
                  engine::SceneManager::FindObjectsByType<CurrencyCollectibleController>()) {
                 const glm::vec3 d = number->transform()->position() - stack->transform()->position();
@@ -292,13 +310,7 @@ TEST_F(ScreenshotTest, TheCameraFollowsTheSquadWithTheRoadAhead) {
                 }
             }
         }
-        if (numbersBefore == 0 && stackNumbers > 0) {
-            // The hit numbers fly in their own outline over whatever they cross, which the
-            // measure leaves out: here only the other texts must stand at 3:1.
-            Shot shot = Take("camera-money-stack");
-            std::erase_if(shot.faint, [](const std::string& f) { return f.rfind("FloatingTextManager/", 0) == 0; });
-            Check(shot);
-        }
+        if (numbersBefore == 0 && stackNumbers > 0) Check(Take("camera-money-stack"));
         if (second == 5 || second == 30 || (second > 30 && photographed < 3 && second % 30 == 0)) {
             ++photographed;
             Take("camera-" + std::to_string(second) + "s");
@@ -306,7 +318,7 @@ TEST_F(ScreenshotTest, TheCameraFollowsTheSquadWithTheRoadAhead) {
     }
     viewer.play().FrameStepped.Unsubscribe(perFrame);
     EXPECT_GE(looks, 20) << "the run was not watched for long";
-    EXPECT_TRUE(faults.empty()) << "the camera lost the squad or the road:" << faults;
+    EXPECT_TRUE(faults.empty()) << "the camera lost the squad or the road, or a hit number its point:" << faults;
     EXPECT_GE(stackNumbers, 3) << "the money stacks showed no numbers of their hits";
 }
 
@@ -338,9 +350,9 @@ TEST_F(ScreenshotTest, EverySpriteNamedHasALook) {
 }
 
 // The screens the layout work is about, photographed for a person to look at: the main menu, a
-// toast, the skills popup, the shop page scrolled to its middle, the drop chances of a chest, the
-// merge panel, the hero page and a run at 40 s. Each is readable, and the shop's list is drawn
-// inside its viewport only.
+// toast, the skills popup, the shop page scrolled to its middle (the chest cards), the drop
+// chances of a chest, the merge panel, the hero page with its skills popup and a run at 40 s.
+// Each is readable, and the shop's list is drawn inside its viewport only.
 TEST_F(ScreenshotTest, TheScreensOfTheLayoutAreReadable) {
     ASSERT_NO_FATAL_FAILURE(Play("wait-for ButtonPlay 20\nwait 1\n"));
     Check(Take("layout-main-menu"));
@@ -393,6 +405,12 @@ TEST_F(ScreenshotTest, TheScreensOfTheLayoutAreReadable) {
 
     ASSERT_NO_FATAL_FAILURE(Play("press ButtonPageHero\nwait 1\n"));
     Check(Take("layout-hero-page"));
+
+    // The first hero unlocked, its skills popup on both tabs.
+    ASSERT_NO_FATAL_FAILURE(Play("press ButtonHeroAction\nwait 2\npress ButtonHeroSkills\nwait 1\n"));
+    Check(Take("layout-hero-skills"));
+    ASSERT_NO_FATAL_FAILURE(Play("press ButtonHeroPermaTab\nwait 1\n"));
+    Check(Take("layout-hero-perma-skills"));
 }
 
 // The first level's run 40 s in, played by the headless player's hands.
@@ -405,6 +423,82 @@ TEST_F(ScreenshotTest, ARunFortySecondsInIsReadable) {
     viewer.play().Step(60 * 40);
     Check(Take("layout-run-40s"));
     viewer.play().FrameStepped.Unsubscribe(perFrame);
+}
+
+// The screens between runs, photographed as a player meets them: the fail screen, the era-complete
+// screen, the level transition's wipe, the stages page of the second era with its bonus buttons and
+// Energy countdown, the era list with the era change, the next-era preview and the blessings.
+TEST_F(ScreenshotTest, TheFlowScreensAreReadable) {
+    ASSERT_NO_FATAL_FAILURE(
+        Play("wait-for ButtonPlay 20\npress ButtonPlay\nwait 3\ndebug FailLevel\n"
+             "wait-for ButtonRetry\nwait 1\n"));
+    Check(Take("flow-fail"));
+    ASSERT_NO_FATAL_FAILURE(
+        Play("press ButtonRetry\nwait 2\nwait-for ButtonPlay 10\npress ButtonPlay\nwait 3\n"
+             "debug NextEra\nwait-for ButtonContinue\nwait 1\n"));
+    Check(Take("flow-era-complete"));
+    // Caught halfway through its wipe: the circle closing over the era-complete screen.
+    ASSERT_NO_FATAL_FAILURE(Play("press ButtonContinue\n"));
+    const auto* wipe = UiTree::Find("UIScreenLevelTransition/Container/Transition", false).object;
+    ASSERT_NE(wipe, nullptr);
+    const engine::Material* material = wipe->GetComponent<engine::Image>()->material();
+    ASSERT_NE(material, nullptr);
+    for (int frame = 0; frame < 120; ++frame) {
+        const float radius = material->GetFloat("_Radius");
+        if (Shown("UIScreenLevelTransition/Container") && radius > 0.3f && radius < 0.7f) break;
+        viewer.play().Step(1);
+    }
+    Report(Take("flow-transition"));
+    ASSERT_NO_FATAL_FAILURE(
+        Play("wait-for ButtonPlay 10\nwait 3\ndebug \"Unlock All Offer Popups\"\n"
+             "set Currency Energy\nset Amount 4\ndebug \"Set Balance\"\nwait 2\n"));
+    // Looked at, not judged: the stage marks' white number on the current stage's yellow is
+    // another screen's.
+    Report(Take("flow-stages-second-era"));
+    ASSERT_NO_FATAL_FAILURE(Play("press ButtonEraInfo\nwait-for UIPopupEraInfo/Container/Panel/ButtonClose\nwait 1\n"));
+    Check(Take("flow-era-info"));
+    ASSERT_NO_FATAL_FAILURE(Play("press UIPopupEraInfo/Container/Panel/ButtonClose\nwait 1\n"));
+    // The level end's hook, as the squad past half the columns of the era's last level calls it.
+    Vexa::Game::ScreenHooks::ShowNextEraPopup()([] {});
+    ASSERT_NO_FATAL_FAILURE(Play("wait-for UIPopUpNextEra/Container/Panel/ButtonClose\nwait 1\n"));
+    Check(Take("flow-popup-next-era"));
+    ASSERT_NO_FATAL_FAILURE(Play("press UIPopUpNextEra/Container/Panel/ButtonClose\nwait 1\n"));
+    // The blessings open at the eleventh level: their button on the stages page, then the cards
+    // with their activations.
+    ASSERT_NO_FATAL_FAILURE(
+        Play("debug \"Restore Offer Popup Schedule\"\nset Level 12\ndebug GoToLevel\n"
+             "wait-for ButtonPlay 10\nwait 3\n"
+             "set Currency Diamond\nset Amount 500\ndebug \"Add Currency\"\nwait 1\n"));
+    // The offers the level load brings stand in front: closed as a player closes them.
+    for (int closed = 0; closed < 6; ++closed) {
+        std::string front;
+        for (const char* popup :
+             {"UIPopUpVIPOffer", "UIPopupOffer", "UIPopUpSpecialOffer", "UIPopUpEraOffer", "UIPopUpNoAds",
+              "UIPopUpOnePlusOne", "UIPopUpPetOffer", "UIPopUpEventPass", "UIPopUpGameEvent", "UIPopUpFunds"})
+            if (Shown(std::string(popup) + "/Container/Panel/ButtonClose")) front = popup;
+        if (front.empty()) break;
+        ASSERT_NO_FATAL_FAILURE(Play("press " + front + "/Container/Panel/ButtonClose\nwait 1.5\n"));
+    }
+    // Looked at, not judged: the offer buttons' and stage marks' faint labels are other screens'.
+    Report(Take("flow-stages-blessings"));
+    ASSERT_NO_FATAL_FAILURE(
+        Play("press ButtonBlessings\nwait-for UIPopUpBlessings/Container/Panel/ButtonClose\nwait 1\n"));
+    Check(Take("flow-popup-blessings"));
+    // The first card's free activation, paid by a rewarded ad: the card turns active.
+    ASSERT_NO_FATAL_FAILURE(
+        Play("press UIPopUpBlessings/Container/Panel/Cards/BlessingCard/Paid/ButtonFree\nwait 3\n"));
+    Check(Take("flow-popup-blessings-active"));
+    // The stages page's button shows the active blessing with its levels left.
+    ASSERT_NO_FATAL_FAILURE(Play("press UIPopUpBlessings/Container/Panel/ButtonClose\nwait 1\n"));
+    Report(Take("flow-stages-blessing-active"));
+}
+
+// The cloud-save offer, as a signed-out player meets it at the fifth level.
+TEST_F(ScreenshotTest, TheCloudSavePromptIsReadable) {
+    ASSERT_NO_FATAL_FAILURE(
+        Play("cloud signed-out\nwait-for ButtonPlay 20\nset Level 5\ndebug GoToLevel\n"
+             "wait-for UIPopupCloudSavePrompt/Container/Panel/ButtonEnable 10\nwait 3\n"));
+    Check(Take("flow-popup-cloud-save"));
 }
 
 // A broken looks file is refused with the reason and the looks already loaded stay.

@@ -1,8 +1,12 @@
 // The shipped game booted headless on a fresh data folder, driven through its screens the way a
 // player does: taps on the buttons' rects through the event system.
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
+
 #include <gtest/gtest.h>
 
 #include "content/scenes/GameContent.h"
@@ -70,6 +74,7 @@
 #include "ui/pages/stages/UIPopUpEnergy.h"
 #include "shop/ui/UIButtonShopItem.h"
 #include "shop/ui/UIEnergyPackList.h"
+#include "platform/render/Material.h"
 #include "platform/sdk/DebugPanel.h"
 #include "game/boot/DebugOptions.h"
 
@@ -221,6 +226,38 @@ TEST_F(FlowScreens, AFailedLevelShowsTheFailScreenAndRetryKeepsTheProgress) {
     ASSERT_TRUE(StepUntil([] { return InMainMenu() && !UIScreenLevelTransition::Instance()->IsVisible(); }, 1200));
     EXPECT_EQ(ActualLevel(), level);
     EXPECT_EQ(DB_PlayerProgress::E_Default()->CurrentLevelIndex(), inEra);
+}
+
+// Retry loads the level behind the transition's cover: its circle closes over the screen as
+// the cover shows (from open, 1, to covered, 0), stays closed while the level is rebuilt and
+// opens again as it hides.
+TEST_F(FlowScreens, TheLevelTransitionsCircleClosesOverTheRebuildAndOpensAfter) {
+    StartRun();
+    FinishAndWaitFor<UIScreenFail>(LevelManager::eFinishState::Lose);
+    UIScreenLevelTransition* transition = UIScreenLevelTransition::Instance();
+    ASSERT_NE(transition->imgTransition->material(), nullptr);
+    const auto radius = [transition] { return transition->imgTransition->material()->GetFloat("_Radius"); };
+    const auto covering = [transition] { return transition->Container->activeInHierarchy(); };
+    Tap(UIScreenFail::Instance(), "Container/ButtonRetry");
+    ASSERT_TRUE(StepUntil(covering));
+
+    std::vector<float> seen;
+    for (int frame = 0; frame < 1200 && covering(); ++frame) {
+        seen.push_back(radius());
+        h.Step(1);
+    }
+    ASSERT_FALSE(covering()) << "the cover never lifted";
+    ASSERT_GE(seen.size(), 10u);
+    const auto closed = std::find_if(seen.begin(), seen.end(), [](float r) { return r <= 0.001f; });
+    ASSERT_NE(closed, seen.end()) << "the circle never closed";
+    EXPECT_GT(seen.front(), 0.5f) << "the cover came in already closed";
+    EXPECT_TRUE(std::is_sorted(seen.begin(), closed, std::greater<float>())) << "the circle opened while closing";
+    const auto opening = std::find_if(closed, seen.end(), [](float r) { return r > 0.001f; });
+    ASSERT_NE(opening, seen.end()) << "the circle never opened";
+    EXPECT_GE(std::count_if(closed, opening, [](float) { return true; }), 30) << "closed for under half a second";
+    EXPECT_TRUE(std::is_sorted(opening, seen.end())) << "the circle closed while opening";
+    EXPECT_FLOAT_EQ(radius(), 1.f);
+    EXPECT_TRUE(InMainMenu());
 }
 
 TEST_F(FlowScreens, EraCompleteContinuePaysTenEnergyOnceAndLoadsTheNextEra) {

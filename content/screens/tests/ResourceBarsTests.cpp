@@ -26,7 +26,7 @@
 #include "ui/flow/screens/UIScreenMain.h"
 #include "ui/framework/UIResourceBar.h"
 #include "ui/framework/UIResourceRegenerationBar.h"
-#include "game/boot/UIManager.h"
+#include "ui/framework/UIManager.h"
 #include "game/level/LevelManager.h"
 #include "ui/framework/UISlider.h"
 #include "ui/framework/widgets/UIPagination.h"

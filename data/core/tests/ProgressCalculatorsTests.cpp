@@ -61,6 +61,37 @@ TEST_F(ProgressCalculators, CurrentNextAndPreviousEraRows) {
     }
 }
 
+TEST_F(ProgressCalculators, ErasByIndexFollowThePlayOrderOfTheirTimeline) {
+    using Vexa::Core::Data::EraAt;
+    using Vexa::Core::Data::ProgressEra;
+    struct Case {
+        int t, e;
+        const char* era;
+    };
+    const Case cases[] = {
+        {0, 0, "A1"},   {0, 2, "A3"},   {1, 0, "B1"},   {0, 3, "none"},  {0, -1, "none"},
+        {1, 1, "none"}, {2, 0, "none"}, {3, 0, "none"}, {-1, 0, "none"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "t=" << c.t << " e=" << c.e);
+        const DB_Era* byIndex = EraAt(c.t, c.e);
+        EXPECT_EQ(byIndex != nullptr ? byIndex->name() : "none", c.era);
+        MoveTo(c.t, c.e);
+        EXPECT_EQ(ProgressEra(), byIndex);
+    }
+}
+
+TEST_F(ProgressCalculators, TheProgressEraIsLookedUpAfreshAndNeedsTheDefaultRow) {
+    MoveTo(2, 0);
+    ASSERT_EQ(NameOf(progress->CurrentEra()), "none");
+    DB_Era* added = AddEra("C1", DB_Timeline::GetEntity(2));
+    // The computed field keeps its answer for the same indices; the lookup sees the new row.
+    EXPECT_EQ(NameOf(progress->CurrentEra()), "none");
+    EXPECT_EQ(Vexa::Core::Data::ProgressEra(), added);
+    progress->Setname("Other");
+    EXPECT_EQ(Vexa::Core::Data::ProgressEra(), nullptr);
+}
+
 TEST_F(ProgressCalculators, RowsOfAnotherTableGiveNone) {
     DB_Era* era = DB_Era::GetEntity(0);
     const tabledb::CalcContext context{era, nullptr};

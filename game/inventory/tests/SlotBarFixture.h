@@ -8,7 +8,7 @@
 
 #include "data/weapons/DB_AnvilWeaponRarity.h"
 #include "platform/tabledb/Fields.h"
-#include "game/boot/UIManager.h"
+#include "ui/framework/UIManager.h"
 #include "game/inventory/AnvilManager.h"
 #include "game/inventory/MergeManager.h"
 #include "game/inventory/WeaponIconAnimator.h"

@@ -101,3 +101,25 @@ TEST_F(StickTest, ALargeBalanceFillsTheRestInstantlyAtTheTimeCap) {
     ASSERT_TRUE(h.StepUntil([&] { return completions == 1; }, 60 * 10));
     EXPECT_EQ(stick->PieceCount(), 200);
 }
+
+// The squad's touch is heard only while the area is enabled (the detector switches itself off
+// at its first contact, heard or not, so it is armed again here).
+TEST_F(StickTest, TheAreaHearsTheSquadOnlyWhileEnabled) {
+    SetWater(3);
+    area->SetEnabled(false);
+    MoveSquadTo(10.f);
+    h.Step(2);
+    EXPECT_FALSE(area->IsActive());
+    EXPECT_EQ(Balance("Water"), 3);
+
+    MoveSquadTo(-20.f);
+    h.Step(2);
+    area->SetEnabled(true);
+    area->playerInteractionDetector->ToggleActivation(true);
+    MoveSquadTo(area->transform()->position().z);
+    h.Step(2);
+    EXPECT_TRUE(area->IsActive());
+    EXPECT_EQ(Balance("Water"), 0);
+    ASSERT_TRUE(h.StepUntil([&] { return completions == 1; }, 60 * 10));
+    EXPECT_EQ(stick->PieceCount(), 3);
+}

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine/ActivityWatch.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Instantiate.h"
@@ -136,6 +137,38 @@ TEST(ActiveInHierarchy, ACopyOfAnInactiveChildIsInactiveUnderAnyParent) {
     EXPECT_TRUE(copy->transform()->GetChild(0)->gameObject()->activeInHierarchy());
     DestroyImmediate(copy);
     EXPECT_FALSE(copy->activeInHierarchy());  // the memory stays until the frame ends
+}
+
+std::vector<std::string> g_activityHeard;
+void HearActivity(GameObject* go) {
+    g_activityHeard.push_back(go->name() + (go->activeInHierarchy() ? " on" : " off"));
+}
+void HearDeath(Component* c) { g_activityHeard.push_back(c->gameObject()->name() + " died"); }
+
+// A watched object's watcher hears of each change of its activeInHierarchy, either way and
+// through any parent, and the death watcher of each component that dies, alone or with its object.
+TEST(ActiveInHierarchy, WatchersHearActivationDeactivationAndDeath) {
+    testing::Harness h;
+    SetActivityWatcher(&HearActivity);
+    SetDeathWatcher(&HearDeath);
+    GameObject* parent = GameObject::Create("parent");
+    GameObject* watched = GameObject::Create("watched", parent->transform());
+    GameObject* unwatched = GameObject::Create("unwatched", parent->transform());
+    WatchActivity(watched);
+    Behaviour* part = watched->AddComponent<Behaviour>();
+    unwatched->AddComponent<Behaviour>();
+
+    parent->SetActive(false);
+    watched->SetActive(false);  // already off in the hierarchy: nothing to tell
+    parent->SetActive(true);
+    watched->SetActive(true);
+    DestroyImmediate(part);
+    DestroyImmediate(parent);
+    const std::vector<std::string> expected = {"watched off",  "watched on",     "watched died",  "parent died",
+                                               "watched died", "unwatched died", "unwatched died"};
+    EXPECT_EQ(g_activityHeard, expected);
+    SetActivityWatcher(nullptr);
+    SetDeathWatcher(nullptr);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "platform/engine/ComponentCast.h"
 
+#include <type_traits>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include "platform/engine/Behaviour.h"
@@ -47,6 +50,29 @@ TEST(ComponentCast, GivesWhatADynamicCastGivesForEveryObjectOfAType) {
     EXPECT_EQ(ComponentCast<Button>(static_cast<Component*>(nullptr)), nullptr);
     second->GetComponent<Clickable>()->clicks = 3;
     EXPECT_EQ(b->clicks, 3) << "the cast reaches the object's own part";
+}
+
+// More types than the cast keeps close at hand, cast in turns so they push each other out: each
+// cast still gives what a dynamic_cast gives.
+template <int N>
+class Numbered : public std::conditional_t<N % 3 == 0, Button, Behaviour> {};
+
+template <int... N>
+void AddNumbered(GameObject* go, std::integer_sequence<int, N...>) {
+    (go->AddComponent<Numbered<N>>(), ...);
+}
+
+TEST(ComponentCast, ManyTypesCastInTurnsStayRight) {
+    testing::Harness h;
+    GameObject* go = GameObject::Create("many");
+    AddNumbered(go, std::make_integer_sequence<int, 40>{});
+    for (int pass = 0; pass < 3; ++pass) {
+        for (Component* c : go->components()) {
+            ASSERT_EQ(ComponentCast<Clickable>(c), dynamic_cast<Clickable*>(c)) << pass;
+            ASSERT_EQ(ComponentCast<Behaviour>(c), dynamic_cast<Behaviour*>(c)) << pass;
+            ASSERT_EQ(ComponentCast<Label>(c), nullptr) << pass;
+        }
+    }
 }
 
 }  // namespace

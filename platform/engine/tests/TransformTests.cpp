@@ -4,7 +4,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Instantiate.h"
@@ -254,6 +256,90 @@ TEST(Transform, WorldValuesFollowEveryMoveUpTheChain) {
         move.apply(top, mid, leaf, other);
         for (const Transform* t : {leaf, mid, top, other}) ExpectWorldFollowsLocals(t);
     }
+}
+
+std::vector<Transform*> g_movedHeard;
+void HearMoved(Transform* t) { g_movedHeard.push_back(t); }
+
+// The move mark tells a watched transform's watcher once an epoch, when the transform itself or
+// anything above it changes place or parent, and never for a change beside or below it.
+TEST(Transform, AWatchedTransformIsToldOnceAnEpochWhenItOrAnAncestorMoves) {
+    struct Case {
+        const char* what;
+        std::function<void(Transform* root, Transform* mid, Transform* leaf, Transform* other)> change;
+        int heard;
+    };
+    const Case cases[] = {
+        {"its own local position",
+         [](auto*, auto*, auto* leaf, auto*) {
+             leaf->SetLocalPosition({1, 2, 3});
+         },
+         1},
+        {"its world rotation",
+         [](auto*, auto*, auto* leaf, auto*) {
+             leaf->SetEulerAngles({0, 45, 0});
+         },
+         1},
+        {"the root's position",
+         [](auto* root, auto*, auto*, auto*) {
+             root->SetPosition({0, 0, 9});
+         },
+         1},
+        {"the middle's scale",
+         [](auto*, auto* mid, auto*, auto*) {
+             mid->SetLocalScale({2, 2, 2});
+         },
+         1},
+        {"the middle's new parent", [](auto*, auto* mid, auto*, auto* other) { mid->SetParent(other, false); }, 1},
+        {"its own new parent", [](auto*, auto*, auto* leaf, auto* other) { leaf->SetParent(other); }, 1},
+        {"a copied place",
+         [](auto*, auto*, auto* leaf, auto*) {
+             leaf->Translate({0, 0, 1});
+         },
+         1},
+        {"a transform beside it",
+         [](auto*, auto*, auto*, auto* other) {
+             other->SetPosition({5, 0, 0});
+         },
+         0},
+        {"a child below it",
+         [](auto*, auto*, auto* leaf, auto*) {
+             leaf->GetChild(0)->SetLocalPosition({1, 0, 0});
+         },
+         0},
+        {"moves of it and its parents, twice over",
+         [](auto* root, auto* mid, auto* leaf, auto*) {
+             for (int i = 0; i < 2; ++i) {
+                 leaf->SetLocalPosition({float(i), 0, 0});
+                 mid->SetLocalPosition({0, float(i), 0});
+                 root->SetLocalRotation(glm::angleAxis(float(i), glm::vec3(0, 1, 0)));
+             }
+         },
+         1},
+        {"a move, a new epoch, a move",
+         [](auto* root, auto*, auto* leaf, auto*) {
+             leaf->SetLocalPosition({1, 0, 0});
+             Transform::NextMoveEpoch();
+             root->SetLocalPosition({0, 1, 0});
+         },
+         2},
+    };
+    Transform::SetMoveWatcher(&HearMoved);
+    for (const Case& c : cases) {
+        testing::Harness h;
+        Transform* root = Make("root");
+        Transform* mid = Make("mid", root);
+        Transform* leaf = Make("leaf", mid);
+        Make("below", leaf);
+        Transform* other = Make("other");
+        leaf->SetMoveWatched(true);
+        Transform::NextMoveEpoch();
+        g_movedHeard.clear();
+        c.change(root, mid, leaf, other);
+        EXPECT_EQ(static_cast<int>(g_movedHeard.size()), c.heard) << c.what;
+        EXPECT_EQ(std::count(g_movedHeard.begin(), g_movedHeard.end(), leaf), c.heard) << c.what;
+    }
+    Transform::SetMoveWatcher(nullptr);
 }
 
 TEST(Transform, ACopyWorksOutItsOwnWorldValuesUnderItsParent) {

@@ -3,6 +3,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Ref.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/testing/Harness.h"
 #include "platform/physics/BoxCollider.h"
@@ -355,6 +357,82 @@ TEST(PhysicsWorld, HandlersThatFailOrDestroyDoNotStopTheOthers) {
     EXPECT_EQ(Count(journal, "Trigger:Enter(Second)") + Count(journal, "Second:Enter(Trigger)"), 0)
         << "nothing reaches or mentions a destroyed collider";
     EXPECT_EQ(Count(journal, "Trigger:Stay(First)"), 2);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// The broad phase takes up only what changed: after every frame of random moves (of a collider
+// or a parent far above it), reparenting, activation, enabling, resizing, creation and
+// destruction, a query finds exactly the colliders that take part and overlap it, each once,
+// checked against every collider directly.
+TEST(PhysicsWorld, QueriesFindExactlyWhatOverlapsWhateverChangedSinceTheLastStep) {
+    testing::Harness h;
+    std::mt19937 rng(54);
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    auto along = [&] { return std::uniform_real_distribution<float>(-60.f, 60.f)(rng); };
+    std::vector<GameObject*> holders;
+    for (int i = 0; i < 4; ++i) {
+        holders.push_back(GameObject::Create("Holder" + std::to_string(i)));
+        GameObject* link = GameObject::Create("Link", holders.back()->transform());  // a level between
+        holders.push_back(link);
+    }
+    std::vector<Ref<SphereCollider>> spheres;
+    auto create = [&] {
+        GameObject* go = GameObject::Create("Sphere", holders[pick(static_cast<int>(holders.size()))]->transform());
+        go->transform()->SetLocalPosition({0.f, 0.f, along()});
+        spheres.emplace_back(go->AddComponent<SphereCollider>());
+    };
+    for (int i = 0; i < 40; ++i) create();
+    h.Step(1, kFixed);
+
+    for (int frame = 0; frame < 300; ++frame) {
+        for (int change = 0; change < 4; ++change) {
+            SphereCollider* s = spheres[pick(static_cast<int>(spheres.size()))].get();
+            GameObject* holder = holders[pick(static_cast<int>(holders.size()))];
+            switch (pick(9)) {
+                case 0: holder->transform()->SetPosition({0.f, 0.f, along()}); break;
+                case 1: holder->SetActive(!holder->activeSelf()); break;
+                case 2:
+                    if (s) s->transform()->SetLocalPosition({0.f, 0.f, along()});
+                    break;
+                case 3:
+                    if (s) s->gameObject()->SetActive(!s->gameObject()->activeSelf());
+                    break;
+                case 4:
+                    if (s) s->SetEnabled(!s->enabled());
+                    break;
+                case 5:
+                    if (s) s->SetRadius(s->radius() > 1.f ? 0.5f : 9.f);
+                    break;
+                case 6:
+                    if (s) s->transform()->SetParent(holder->transform(), pick(2) == 0);
+                    break;
+                case 7:
+                    if (s && pick(2)) DestroyImmediate(s->gameObject());
+                    else if (s) Destroy(s->gameObject());
+                    break;
+                case 8: create(); break;
+            }
+        }
+        h.Step(1, kFixed);
+        std::erase_if(spheres, [](const Ref<SphereCollider>& s) { return !s; });
+        for (float z = -70.f; z <= 70.f; z += 17.5f) {
+            const glm::vec3 centre(0.f, 0.f, z);
+            std::vector<Collider*> found = Physics::OverlapSphere(centre, 6.f);
+            std::vector<Collider*> expected;
+            for (const Ref<SphereCollider>& s : spheres)
+                if (s->enabled() && s->gameObject()->activeInHierarchy() &&
+                    physics::OverlapSphere(s->CurrentShape(), centre, 6.f))
+                    expected.push_back(s.get());
+            std::sort(found.begin(), found.end());
+            std::sort(expected.begin(), expected.end());
+            ASSERT_EQ(found, expected) << "frame " << frame << " at z " << z;
+        }
+    }
 }
 
 }  // namespace

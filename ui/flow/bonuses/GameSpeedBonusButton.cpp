@@ -17,6 +17,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "services/ads/AdManager.h"
+#include "shop/OfferPopupManager.h"
 #include "ui/flow/bonuses/BonusPriceBadge.h"
 #include "ui/flow/bonuses/BonusRewardedAd.h"
 #include "ui/flow/bonuses/BonusShopRoute.h"
@@ -48,12 +49,16 @@ void GameSpeedBonusButton::OnEnable() {
     SubscribeWalletEvents();
     _levelLoadListening = ::Vexa::Core::Managers::EventManager::Listen(
         DB_EventBus::E_OnLevelLoad(), [this](const ::Vexa::Core::EventPayload*) { RefreshWhileActive(); });
+    _forceUnlockSubscription =
+        ::Vexa::Game::Managers::OfferPopup::OfferPopupManager::OnForceUnlockChanged().SubscribeScoped(
+            [this] { RefreshWhileActive(); });
     RefreshState();
 }
 
 void GameSpeedBonusButton::OnDisable() {
     _clickSubscription.Reset();
     _levelLoadListening.Reset();
+    _forceUnlockSubscription.Reset();
     UnsubscribeWalletEvents();
     StopBuffEndCountdown();
     UIButton::OnDisable();

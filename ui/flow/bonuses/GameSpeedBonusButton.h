@@ -60,7 +60,7 @@ private:
 
     bool walletEventsSubscribed = false;
     engine::ScopedSubscription _clickSubscription;
-    engine::ScopedSubscription _addSubscription, _spendSubscription;
+    engine::ScopedSubscription _addSubscription, _spendSubscription, _forceUnlockSubscription;
     engine::Coroutine _countdown;
     engine::ScopedSubscription _levelLoadListening;
 };

@@ -23,6 +23,8 @@ void FloatingText::Awake() {
         if (!text) {
             text = gameObject()->AddComponent<engine::Text>();
             text->SetFontSize(fontSize);
+            // Centred on the point it stands at, so it grows in place as it pops up.
+            text->SetAlignment(engine::TextAlignment::MiddleCenter);
             text->SetRaycastTarget(false);
         }
     }

@@ -7,7 +7,6 @@
 #include "animation/ZelvoPlayer.h"
 #include "data/core/DB_Currency.h"
 #include "data/core/DB_PlayerProgress.h"
-#include "data/core/DB_Timeline.h"
 #include "data/core/ProgressCalculators.h"
 #include "data/world/DB_Era.h"
 #include <fmt/format.h>
@@ -82,25 +81,12 @@ DB_Era* UIScreenComplete::NextEra() {
     const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
     const int t = progress ? progress->CurrentTimelineIndex() : 0;
     const int e = progress ? progress->CurrentEraIndex() + 1 : 1;
-    const DB_Timeline* timeline = Vexa::Core::Data::TimelineAt(t);
-    if (timeline == nullptr) return nullptr;
-    const std::vector<DB_Era*> eras = Vexa::Core::Data::ErasOfTimeline(timeline);
-    if (e >= 0 && e < static_cast<int>(eras.size())) return eras[e];
-    const DB_Timeline* next = Vexa::Core::Data::TimelineAt(t + 1);
-    if (next == nullptr) return nullptr;
-    const std::vector<DB_Era*> nextEras = Vexa::Core::Data::ErasOfTimeline(next);
-    return nextEras.empty() ? nullptr : nextEras.front();
+    if (Vexa::Core::Data::TimelineAt(t) == nullptr) return nullptr;
+    if (DB_Era* era = Vexa::Core::Data::EraAt(t, e)) return era;
+    return Vexa::Core::Data::EraAt(t + 1, 0);
 }
 
-DB_Era* UIScreenComplete::CurrentEra() {
-    const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
-    const int t = progress ? progress->CurrentTimelineIndex() : 0;
-    const int e = progress ? progress->CurrentEraIndex() : 0;
-    const DB_Timeline* timeline = Vexa::Core::Data::TimelineAt(t);
-    if (timeline == nullptr) return nullptr;
-    const std::vector<DB_Era*> eras = Vexa::Core::Data::ErasOfTimeline(timeline);
-    return e >= 0 && e < static_cast<int>(eras.size()) ? eras[e] : nullptr;
-}
+DB_Era* UIScreenComplete::CurrentEra() { return Vexa::Core::Data::ProgressEra(); }
 
 void UIScreenComplete::Show(bool _withFeedbacks, Callback _actionStart, Callback _actionComplete) {
     LogScreenShown("UIScreenComplete",

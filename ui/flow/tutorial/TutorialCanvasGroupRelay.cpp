@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "game/boot/UIManager.h"
+#include "ui/framework/UIManager.h"
 #include "platform/canvas/CanvasGroup.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/engine/GameObject.h"

@@ -10,7 +10,7 @@
 #include "events/funds/FundManager.h"
 #include "game/boot/PlayerDataSo.h"
 #include "game/boot/ReviewManager.h"
-#include "game/boot/UIManager.h"
+#include "ui/framework/UIManager.h"
 #include "platform/canvas/CanvasGroup.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"

@@ -3,7 +3,7 @@
 #include "animation/ZelvoPlayer.h"
 #include "animation/ZelvoPlayerEvents.h"
 #include "core/LogSystem.h"
-#include "game/boot/UIManager.h"
+#include "ui/framework/UIManager.h"
 #include "platform/engine/GameObject.h"
 #include "ui/flow/screens/UIScreenMain.h"
 #include "ui/flow/tutorial/TutorialCondition_World.h"

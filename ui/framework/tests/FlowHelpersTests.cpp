@@ -10,7 +10,7 @@
 #include "animation/modules/game/ZelvoJumpToTarget.h"
 #include "data/core/DB_Timeline.h"
 #include "data/world/DB_Era.h"
-#include "game/boot/UIManager.h"
+#include "ui/framework/UIManager.h"
 #include "platform/canvas/Text.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Time.h"

@@ -6,7 +6,7 @@
 #include "data/core/DB_CurrencyBalance.h"
 #include "data/core/DB_CurrencyRegeneration.h"
 #include "data/core/BalanceRegenerationCalculators.h"
-#include "game/boot/UIManager.h"
+#include "ui/framework/UIManager.h"
 #include "game/boot/WalletManager.h"
 #include "platform/canvas/Image.h"
 #include "platform/canvas/ParticleImage.h"

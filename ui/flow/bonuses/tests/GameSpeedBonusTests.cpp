@@ -21,6 +21,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
 #include "services/ads/AdManager.h"
+#include "shop/OfferPopupManager.h"
 #include "ui/flow/bonuses/GameSpeedBonusButton.h"
 #include "game/testing/BonusesFixture.h"
 #include "ui/flow/screens/UIScreenMain.h"
@@ -185,6 +186,39 @@ TEST_F(GameSpeedBonus, TheButtonFollowsLevelLoadsOnlyWhileEnabled) {
     EventManager::TriggerEvent(DB_EventBus::E_OnLevelLoad());
     h.Step(1);
     EXPECT_TRUE(container->activeSelf()) << "a level load shows the bonus switched back on";
+}
+
+// A player past the first level who has not met the next-era preview yet: the button waits for
+// the progress, and the force-unlock of the offers (the debug panel's "Unlock All Offer Popups")
+// shows it at once, while the stages page is in front, and hides it again when the schedule is
+// restored.
+class GameSpeedBonusLocked : public BonusesFixture {
+protected:
+    GameSpeedBonusLocked() {
+        DB_PlayerProgress::E_Default()->SetActualLevelIndex(1);
+        Vexa::Core::Data::PlayerDataSo::SaveToFile();
+        RestartGame();
+    }
+    ~GameSpeedBonusLocked() override {
+        Vexa::Game::Managers::OfferPopup::OfferPopupManager::SetForceUnlockAllOffers(false);
+    }
+    bool ButtonShown() const { return Stages("ButtonGameSpeed/Container")->gameObject()->activeInHierarchy(); }
+};
+
+TEST_F(GameSpeedBonusLocked, TheOffersForceUnlockShowsTheButtonAtOnceAndTheRestoreHidesIt) {
+    ASSERT_FALSE(DB_PlayerProgress::E_Default()->IsShowedGameSpeedButton());
+    EXPECT_FALSE(ButtonShown());
+
+    Vexa::Game::Managers::OfferPopup::OfferPopupManager::SetForceUnlockAllOffers(true);
+    h.Step(2);
+    EXPECT_TRUE(ButtonShown());
+    engine::Transform* limit = Stages("ButtonGameSpeed/Container/PurchaseLimit");
+    ASSERT_TRUE(limit->gameObject()->activeInHierarchy());
+    EXPECT_EQ(limit->Find("Text")->GetComponent<engine::Text>()->text(), "2/2");
+
+    Vexa::Game::Managers::OfferPopup::OfferPopupManager::SetForceUnlockAllOffers(false);
+    h.Step(2);
+    EXPECT_FALSE(ButtonShown());
 }
 
 }  // namespace

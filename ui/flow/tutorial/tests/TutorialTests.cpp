@@ -7,7 +7,7 @@
 #include "animation/ZelvoPlayer.h"
 #include "animation/ZelvoPlayerEvents.h"
 #include "data/core/DB_PlayerProgress.h"
-#include "game/boot/UIManager.h"
+#include "ui/framework/UIManager.h"
 #include "platform/canvas/CanvasGroup.h"
 #include "data/world/DB_Era.h"
 #include "data/world/DB_LevelPrefab.h"

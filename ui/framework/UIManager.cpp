@@ -1,4 +1,4 @@
-#include "game/boot/UIManager.h"
+#include "ui/framework/UIManager.h"
 
 #include "platform/canvas/CanvasGroup.h"
 #include "platform/engine/GameObject.h"

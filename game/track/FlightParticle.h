@@ -1,0 +1,48 @@
+// What the pooled particles flying to the run screen share: their pool id, the flight animation,
+// the model put back at rest on reuse, and the hook that lands a particle when its flight ends.
+#pragma once
+#include <string>
+
+#include "core/IPoolable.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/Ref.h"
+
+namespace engine {
+class Transform;
+}
+namespace Qd::Zelvo::Runtime {
+class ZelvoPlayer;
+}
+
+namespace Vexa::Game::Components::Collectibles {
+
+class FlightParticle : public engine::Behaviour, public Pooling::IPoolable {
+public:
+    const std::string& PoolId() const override { return poolId; }
+    void SetPoolId(std::string _poolId) override { poolId = std::move(_poolId); }
+    void OnReturnToPool() override { RemoveArrivalHook(); }
+    bool operator==(const FlightParticle&) const = default;
+
+    // Scene values.
+    std::string poolId;
+    engine::Ref<Qd::Zelvo::Runtime::ZelvoPlayer> fbShow;
+    engine::Ref<engine::Transform> model;
+
+protected:
+    void OnDestroy() override { RemoveArrivalHook(); }
+
+    // Plays the flight and lands when it ends. Pooled copies carry no animation player (it is
+    // not copied with its object): such a particle lands at once, so what it carries is not lost.
+    void Fly();
+    virtual void Land() = 0;
+    void RemoveArrivalHook();
+    // Scale 1, and the model at rest under it.
+    void ResetPose();
+
+private:
+    engine::Transient<engine::Subscription> arrivalHook{0};
+};
+
+}  // namespace Vexa::Game::Components::Collectibles

@@ -1,0 +1,58 @@
+// Reading one member of a JSON object into a value that keeps what it held when the member is
+// missing or of another kind: the one read-with-default of the game and its tools.
+#pragma once
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+// What reading a member found.
+enum class eJsonMember { Missing, Read, WrongType };
+
+// Reads the member `key` of `object` into `out` when it holds a value of out's kind: true or
+// false for bool, a whole number within the type's range for an integer type, any number for a
+// floating type, a text for std::string. Otherwise `out` keeps its value. A value that is not an
+// object has no members.
+template <typename T>
+eJsonMember ReadJsonMember(const nlohmann::json& object, std::string_view key, T& out) {
+    if (!object.is_object()) return eJsonMember::Missing;
+    const auto it = object.find(key);
+    if (it == object.end()) return eJsonMember::Missing;
+    const nlohmann::json& v = *it;
+    if constexpr (std::is_same_v<T, bool>) {
+        if (!v.is_boolean()) return eJsonMember::WrongType;
+        out = v.get<bool>();
+    } else if constexpr (std::is_integral_v<T>) {
+        if (!v.is_number_integer()) return eJsonMember::WrongType;
+        if (v.is_number_unsigned()) {
+            const std::uint64_t n = v.get<std::uint64_t>();
+            if (n > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) return eJsonMember::WrongType;
+            out = static_cast<T>(n);
+        } else {
+            const std::int64_t n = v.get<std::int64_t>();
+            if constexpr (std::is_signed_v<T>) {
+                if (n < std::numeric_limits<T>::min() || n > std::numeric_limits<T>::max())
+                    return eJsonMember::WrongType;
+            } else {
+                if (n < 0 || static_cast<std::uint64_t>(n) > std::numeric_limits<T>::max())
+                    return eJsonMember::WrongType;
+            }
+            out = static_cast<T>(n);
+        }
+    } else if constexpr (std::is_floating_point_v<T>) {
+        if (!v.is_number()) return eJsonMember::WrongType;
+        out = v.get<T>();
+    } else {
+        static_assert(std::is_same_v<T, std::string>, "a member reads into bool, a number or std::string");
+        if (!v.is_string()) return eJsonMember::WrongType;
+        out = v.get<std::string>();
+    }
+    return eJsonMember::Read;
+}
+
+}  // namespace engine
