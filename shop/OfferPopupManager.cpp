@@ -107,12 +107,11 @@ void OfferPopupManager::Subscribe(bool on) {
     DB_EventBus* key = DB_EventBus::E_OnLevelLoad();
     if (key == nullptr || Core::Managers::EventManager::Instance() == nullptr) return;
     if (on && !levelLoadSubscribed) {
-        levelLoadListener =
-            Core::EventListener([this](const Core::EventPayload* payload) { HandleOnLevelLoad(payload); });
-        Core::Managers::EventManager::StartListening(key, levelLoadListener);
+        levelLoadListening = Core::Managers::EventManager::Listen(
+            key, [this](const Core::EventPayload* payload) { HandleOnLevelLoad(payload); });
         levelLoadSubscribed = true;
     } else if (!on && levelLoadSubscribed) {
-        Core::Managers::EventManager::StopListening(key, levelLoadListener);
+        levelLoadListening.Reset();
         levelLoadSubscribed = false;
     }
 }
@@ -136,12 +135,7 @@ void OfferPopupManager::OnDestroy() {
     destroyCts.Cancel();
 }
 
-void OfferPopupManager::DetachCurrentHandler() {
-    if (hasHideHandler)
-        if (UIElement* popup = currentlyShowingPopup.get())
-            popup->ActionHideComplete.Unsubscribe(currentHideCompleteHandler);
-    hasHideHandler = false;
-}
+void OfferPopupManager::DetachCurrentHandler() { currentHideCompleteHandler.Reset(); }
 
 // Level loads.
 
@@ -294,8 +288,7 @@ tasks::Task<> OfferPopupManager::DOShowPopup(UIElement* popup, DB_OfferPopupSett
     currentlyShowingPopup = popup;
     currentlyShowingRow = row;
     auto hidden = std::make_shared<bool>(false);
-    currentHideCompleteHandler = popup->ActionHideComplete.Subscribe([hidden] { *hidden = true; });
-    hasHideHandler = true;
+    currentHideCompleteHandler = popup->ActionHideComplete.SubscribeScoped([hidden] { *hidden = true; });
     Verbose(fmt::format("Showing '{0}' (PopupType={1}).", row->name(), TypeName(row->PopupType())));
     if (row->PopupType() == eOfferPopupType::EventPass && Game::LiveOps::LiveOpsHooks::ActivateEventPassFromIntro)
         Game::LiveOps::LiveOpsHooks::ActivateEventPassFromIntro(false);

@@ -79,9 +79,8 @@ private:
     bool isShowing = false;
     engine::Ref<UIElement> currentlyShowingPopup;
     DB_OfferPopupSettings* currentlyShowingRow = nullptr;
-    engine::Subscription currentHideCompleteHandler = 0;
-    bool hasHideHandler = false;
-    Core::EventListener levelLoadListener;
+    engine::ScopedSubscription currentHideCompleteHandler;
+    engine::ScopedSubscription levelLoadListening;
     bool levelLoadSubscribed = false;
     tasks::CancellationTokenSource destroyCts;
 

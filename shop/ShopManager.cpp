@@ -108,9 +108,8 @@ engine::Event<DB_ShopItem*>& ShopManager::ActionShopItemPurchased() {
 
 engine::Routine ShopManager::DOInitialization() {
     if (!levelLoadSubscribed && DB_EventBus::E_OnLevelLoad() != nullptr) {
-        levelLoadListener =
-            Core::EventListener([this](const Core::EventPayload* payload) { HandleOnLevelLoad(payload); });
-        Core::Managers::EventManager::StartListening(DB_EventBus::E_OnLevelLoad(), levelLoadListener);
+        levelLoadListening = Core::Managers::EventManager::Listen(
+            DB_EventBus::E_OnLevelLoad(), [this](const Core::EventPayload* payload) { HandleOnLevelLoad(payload); });
         levelLoadSubscribed = true;
     }
     if (cts) {
@@ -132,8 +131,7 @@ void ShopManager::OnDisable() {
 
 void ShopManager::OnDestroy() {
     if (levelLoadSubscribed) {
-        if (DB_EventBus::E_OnLevelLoad() != nullptr)
-            Core::Managers::EventManager::StopListening(DB_EventBus::E_OnLevelLoad(), levelLoadListener);
+        levelLoadListening.Reset();
         levelLoadSubscribed = false;
     }
     OnDisable();

@@ -127,7 +127,7 @@ private:
     std::optional<eGearChestPurchaseChannel> pendingGearChestPurchaseChannel;
     int pendingExternal = 0;
     std::string deliveringTransactionId;
-    Core::EventListener levelLoadListener;
+    engine::ScopedSubscription levelLoadListening;
     bool levelLoadSubscribed = false;
 };
 

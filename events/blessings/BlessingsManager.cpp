@@ -424,7 +424,7 @@ void BlessingsManager::OnEnable() {
     SingletonManager::OnEnable();
     RegisterDebugOptions();
     using LiveOps::LiveOpsHooks;
-    _changedRelay = OnBlessingsChanged.Subscribe([] { LiveOpsHooks::BlessingsChanged.Invoke(); });
+    _changedRelay = OnBlessingsChanged.SubscribeScoped([] { LiveOpsHooks::BlessingsChanged.Invoke(); });
     // The countdown and the bonuses work on the rows alone, so they stay reachable.
     LiveOpsHooks::NotifyBlessingLevelProgressed = [] { NotifyLevelProgressed(); };
     LiveOpsHooks::BlessingDamageFraction = [] { return GetActiveDamageBonusFraction(); };
@@ -433,23 +433,17 @@ void BlessingsManager::OnEnable() {
     LiveOpsHooks::BlessingsCardExpiryCheck = [] {
         if (BlessingsManager* manager = BlessingsManager::TryGetInstance()) manager->CheckAndDeactivateExpiredCard();
     };
-    if (!_initializeListener)
-        _initializeListener = [this](const Core::EventPayload* payload) { HandleGameManagerInitialize(payload); };
-    if (!_levelLoadListener)
-        _levelLoadListener = [this](const Core::EventPayload* payload) { HandleLevelLoad(payload); };
-    Core::Managers::EventManager::StartListening(DB_EventBus::E_OnGameManagerInitialize(), _initializeListener);
-    Core::Managers::EventManager::StartListening(DB_EventBus::E_OnLevelLoad(), _levelLoadListener);
-    _listening = true;
+    _initializeListening = Core::Managers::EventManager::Listen(
+        DB_EventBus::E_OnGameManagerInitialize(),
+        [this](const Core::EventPayload* payload) { HandleGameManagerInitialize(payload); });
+    _levelLoadListening = Core::Managers::EventManager::Listen(
+        DB_EventBus::E_OnLevelLoad(), [this](const Core::EventPayload* payload) { HandleLevelLoad(payload); });
 }
 
 void BlessingsManager::OnDisable() {
-    if (_listening && Core::Managers::EventManager::HasInstance()) {
-        Core::Managers::EventManager::StopListening(DB_EventBus::E_OnGameManagerInitialize(), _initializeListener);
-        Core::Managers::EventManager::StopListening(DB_EventBus::E_OnLevelLoad(), _levelLoadListener);
-    }
-    _listening = false;
-    OnBlessingsChanged.Unsubscribe(_changedRelay);
-    _changedRelay = 0;
+    _initializeListening.Reset();
+    _levelLoadListening.Reset();
+    _changedRelay.Reset();
     if (TryGetInstance() == this || TryGetInstance() == nullptr) {
         LiveOps::LiveOpsHooks::BlessingsCardExpiryCheck = nullptr;
         sdk::DebugPanel::RemoveOptions(DebugOwner);

@@ -100,10 +100,7 @@ private:
     void HandleGameManagerInitialize(const Core::EventPayload* payload);
     void HandleLevelLoad(const Core::EventPayload* payload);
 
-    engine::Transient<Core::EventListener> _initializeListener;
-    engine::Transient<Core::EventListener> _levelLoadListener;
-    engine::Transient<bool> _listening{false};
-    engine::Transient<engine::Subscription> _changedRelay{0};
+    engine::ScopedSubscription _initializeListening, _levelLoadListening, _changedRelay;
 };
 
 }  // namespace Vexa::Game::Managers::Blessings

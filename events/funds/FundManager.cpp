@@ -325,9 +325,9 @@ void FundManager::OnEnable() {
     RegisterDebugOptions();
     if (PrestigeManager* prestige = PrestigeManager::Instance())
         _prestigeSubscription =
-            prestige->ActionPrestigeLevelUp.Subscribe([this](int level) { HandlePrestigeLevelUp(level); });
+            prestige->ActionPrestigeLevelUp.SubscribeScoped([this](int level) { HandlePrestigeLevelUp(level); });
     _forceUnlockSubscription =
-        OfferPopupManager::OnForceUnlockChanged().Subscribe([this] { OnProgressChanged.Invoke(); });
+        OfferPopupManager::OnForceUnlockChanged().SubscribeScoped([this] { OnProgressChanged.Invoke(); });
     using LiveOps::LiveOpsHooks;
     LiveOpsHooks::StartupFundMetric = [] {
         if (FundManager* funds = FundManager::TryGetInstance()) funds->SyncPrestigeMetric(true);
@@ -346,11 +346,8 @@ void FundManager::OnEnable() {
 }
 
 void FundManager::OnDisable() {
-    if (PrestigeManager* prestige = PrestigeManager::TryGetInstance())
-        prestige->ActionPrestigeLevelUp.Unsubscribe(_prestigeSubscription);
-    _prestigeSubscription = 0;
-    OfferPopupManager::OnForceUnlockChanged().Unsubscribe(_forceUnlockSubscription);
-    _forceUnlockSubscription = 0;
+    _prestigeSubscription.Reset();
+    _forceUnlockSubscription.Reset();
     using LiveOps::LiveOpsHooks;
     if (TryGetInstance() == this || TryGetInstance() == nullptr) {
         LiveOpsHooks::StartupFundMetric = nullptr;

@@ -85,8 +85,7 @@ private:
     void HandlePrestigeLevelUp(int level);
     static void RegisterDebugOptions();
 
-    engine::Transient<engine::Subscription> _prestigeSubscription{0};
-    engine::Transient<engine::Subscription> _forceUnlockSubscription{0};
+    engine::ScopedSubscription _prestigeSubscription, _forceUnlockSubscription;
 };
 
 }  // namespace Vexa::Game::Managers::Funds

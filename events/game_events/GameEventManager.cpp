@@ -412,24 +412,18 @@ void GameEventManager::OnEnable() {
     };
     RegisterDebugOptions();
 
-    if (!levelLoadListener)
-        levelLoadListener = Core::EventListener([this](const Core::EventPayload* p) { HandleOnLevelLoad(p); });
-    if (!levelStartListener)
-        levelStartListener = Core::EventListener([this](const Core::EventPayload* p) { HandleOnLevelStart(p); });
     if (DB_EventBus* key = DB_EventBus::E_OnLevelLoad())
-        Core::Managers::EventManager::StartListening(key, levelLoadListener);
+        levelLoadListening =
+            Core::Managers::EventManager::Listen(key, [this](const Core::EventPayload* p) { HandleOnLevelLoad(p); });
     if (DB_EventBus* key = DB_EventBus::E_OnLevelStart())
-        Core::Managers::EventManager::StartListening(key, levelStartListener);
+        levelStartListening =
+            Core::Managers::EventManager::Listen(key, [this](const Core::EventPayload* p) { HandleOnLevelStart(p); });
 }
 
 void GameEventManager::OnDisable() {
     using LiveOps::LiveOpsHooks;
-    if (Core::Managers::EventManager::HasInstance()) {
-        if (DB_EventBus* key = DB_EventBus::E_OnLevelLoad())
-            Core::Managers::EventManager::StopListening(key, levelLoadListener);
-        if (DB_EventBus* key = DB_EventBus::E_OnLevelStart())
-            Core::Managers::EventManager::StopListening(key, levelStartListener);
-    }
+    levelLoadListening.Reset();
+    levelStartListening.Reset();
     LiveOpsHooks::IsInEventMode = nullptr;
     LiveOpsHooks::IsGiantHuntActive = nullptr;
     LiveOpsHooks::TryGetGiantMaxHp = nullptr;

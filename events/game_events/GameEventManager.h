@@ -137,8 +137,7 @@ private:
     // The player's position before entering, written back on leaving.
     engine::Transient<int> savedTimelineIndex{0}, savedEraIndex{0}, savedLevelIndex{0}, savedActualTimelineIndex{0},
         savedActualLevelIndex{0};
-    engine::Transient<Core::EventListener> levelLoadListener;
-    engine::Transient<Core::EventListener> levelStartListener;
+    engine::ScopedSubscription levelLoadListening, levelStartListening;
 };
 
 // The rewarded-ad allowance of an event's tickets.

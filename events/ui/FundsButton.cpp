@@ -14,8 +14,7 @@ using Managers::OfferPopup::OfferPopupManager;
 
 void FundsButton::Init() {
     UIButton::Init();
-    OnClickedEvent.Unsubscribe(_clickSubscription);
-    _clickSubscription = OnClickedEvent.Subscribe([this] { HandleOnClicked(); });
+    _clickSubscription = OnClickedEvent.SubscribeScoped([this] { HandleOnClicked(); });
 }
 
 void FundsButton::HandleOnClicked() {
@@ -25,21 +24,19 @@ void FundsButton::HandleOnClicked() {
 void FundsButton::OnEnable() {
     UIButton::OnEnable();
     if (!engine::Application::isPlaying()) return;
-    if (!_levelLoadListener) _levelLoadListener = [this](const ::Vexa::Core::EventPayload*) { RefreshVisibility(); };
-    ::Vexa::Core::Managers::EventManager::StartListening(DB_EventBus::E_OnLevelLoad(), _levelLoadListener);
+    _levelLoadListening = ::Vexa::Core::Managers::EventManager::Listen(
+        DB_EventBus::E_OnLevelLoad(), [this](const ::Vexa::Core::EventPayload*) { RefreshVisibility(); });
     SubscribeManager();
-    OfferPopupManager::OnForceUnlockChanged().Unsubscribe(_forceUnlockSubscription);
-    _forceUnlockSubscription = OfferPopupManager::OnForceUnlockChanged().Subscribe([this] { RefreshVisibility(); });
+    _forceUnlockSubscription =
+        OfferPopupManager::OnForceUnlockChanged().SubscribeScoped([this] { RefreshVisibility(); });
     RefreshVisibility();
 }
 
 void FundsButton::OnDisable() {
     if (engine::Application::isPlaying()) {
-        if (_levelLoadListener && ::Vexa::Core::Managers::EventManager::HasInstance())
-            ::Vexa::Core::Managers::EventManager::StopListening(DB_EventBus::E_OnLevelLoad(), _levelLoadListener);
+        _levelLoadListening.Reset();
         UnsubscribeManager();
-        OfferPopupManager::OnForceUnlockChanged().Unsubscribe(_forceUnlockSubscription);
-        _forceUnlockSubscription = 0;
+        _forceUnlockSubscription.Reset();
     }
     UIButton::OnDisable();
 }
@@ -47,18 +44,13 @@ void FundsButton::OnDisable() {
 void FundsButton::SubscribeManager() {
     FundManager* funds = FundManager::Instance();
     if (funds == nullptr) return;
-    funds->OnProgressChanged.Unsubscribe(_progressSubscription);
-    funds->OnPremiumActivated.Unsubscribe(_premiumSubscription);
-    _progressSubscription = funds->OnProgressChanged.Subscribe([this] { RefreshVisibility(); });
-    _premiumSubscription = funds->OnPremiumActivated.Subscribe([this] { RefreshVisibility(); });
+    _progressSubscription = funds->OnProgressChanged.SubscribeScoped([this] { RefreshVisibility(); });
+    _premiumSubscription = funds->OnPremiumActivated.SubscribeScoped([this] { RefreshVisibility(); });
 }
 
 void FundsButton::UnsubscribeManager() {
-    if (FundManager* funds = FundManager::TryGetInstance()) {
-        funds->OnProgressChanged.Unsubscribe(_progressSubscription);
-        funds->OnPremiumActivated.Unsubscribe(_premiumSubscription);
-    }
-    _progressSubscription = _premiumSubscription = 0;
+    _progressSubscription.Reset();
+    _premiumSubscription.Reset();
 }
 
 void FundsButton::RefreshVisibility() {

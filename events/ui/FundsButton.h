@@ -24,9 +24,8 @@ private:
     void SubscribeManager();
     void UnsubscribeManager();
 
-    engine::Transient<::Vexa::Core::EventListener> _levelLoadListener;
-    engine::Transient<engine::Subscription> _clickSubscription{0}, _progressSubscription{0}, _premiumSubscription{0},
-        _forceUnlockSubscription{0};
+    engine::ScopedSubscription _levelLoadListening, _clickSubscription, _progressSubscription, _premiumSubscription,
+        _forceUnlockSubscription;
 };
 
 }  // namespace Vexa::Game::UI::Funds

@@ -39,20 +39,17 @@ void TarvexPassButton::HandleLevelLoad(const ::Vexa::Core::EventPayload*) {
 
 void TarvexPassButton::OnEnable() {
     UIButton::OnEnable();
-    OnClickedEvent.Unsubscribe(clickSub);
-    clickSub = OnClickedEvent.Subscribe([this] { OpenPopup(); });
+    clickSub = OnClickedEvent.SubscribeScoped([this] { OpenPopup(); });
     if (!engine::Application::isPlaying()) return;
-    if (!levelLoadListener)
-        levelLoadListener = [this](const ::Vexa::Core::EventPayload* payload) { HandleLevelLoad(payload); };
-    if (DB_EventBus* key = DB_EventBus::E_OnLevelLoad()) EventManager::StartListening(key, levelLoadListener);
+    if (DB_EventBus* key = DB_EventBus::E_OnLevelLoad())
+        levelLoadListening =
+            EventManager::Listen(key, [this](const ::Vexa::Core::EventPayload* payload) { HandleLevelLoad(payload); });
     RefreshVisibility();
 }
 
 void TarvexPassButton::OnDisable() {
-    OnClickedEvent.Unsubscribe(clickSub);
-    clickSub = 0;
-    if (levelLoadListener)
-        if (DB_EventBus* key = DB_EventBus::E_OnLevelLoad()) EventManager::StopListening(key, levelLoadListener);
+    clickSub.Reset();
+    levelLoadListening.Reset();
     UIButton::OnDisable();
 }
 

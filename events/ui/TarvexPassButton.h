@@ -26,8 +26,7 @@ public:
     void Update() override;
 
 private:
-    ::Vexa::Core::EventListener levelLoadListener;
-    engine::Subscription clickSub = 0;
+    engine::ScopedSubscription levelLoadListening, clickSub;
 };
 
 }  // namespace Vexa::Game::UI::Components::TarvexPass

@@ -114,15 +114,13 @@ void UIButtonGameEvent::Awake() {
 void UIButtonGameEvent::OnEnable() {
     UIButton::OnEnable();
     SetupHitArea();
-    if (_hooked) _hooked->OnClickedEvent.Unsubscribe(_clickId);
-    _hooked = unlockedContent;
-    if (_hooked) _clickId = _hooked->OnClickedEvent.Subscribe([this] { TryEnterEvent(); });
+    _clickId.Reset();
+    if (unlockedContent) _clickId = unlockedContent->OnClickedEvent.SubscribeScoped([this] { TryEnterEvent(); });
     RefreshFromDatabase();
 }
 
 void UIButtonGameEvent::OnDisable() {
-    if (_hooked) _hooked->OnClickedEvent.Unsubscribe(_clickId);
-    _hooked.reset();
+    _clickId.Reset();
     UIButton::OnDisable();
 }
 

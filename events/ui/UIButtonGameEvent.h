@@ -57,8 +57,7 @@ private:
     void SetupHitArea();
     void LogStep(const char* step) const;
 
-    engine::Ref<UIButton> _hooked;
-    engine::Subscription _clickId = 0;
+    engine::ScopedSubscription _clickId;
 };
 
 class UIPageCollection : public Vexa::UI::Core::Components::Pagination::UIPaginationPage {

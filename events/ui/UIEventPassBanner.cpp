@@ -21,18 +21,16 @@ void UIEventPassBanner::SubscribeManager() {
     EventPassManager* pass = EventPassManager::TryGetInstance();
     UnsubscribeManager();
     if (pass == nullptr) return;
-    progressSub = pass->OnProgressChanged.Subscribe([this] { Refresh(); });
-    slotSub = pass->OnSlotChanged.Subscribe([this] { Refresh(); });
-    premiumSub = pass->OnPremiumActivated.Subscribe([this] { Refresh(); });
+    progressSub = pass->OnProgressChanged.SubscribeScoped([this] { Refresh(); });
+    slotSub = pass->OnSlotChanged.SubscribeScoped([this] { Refresh(); });
+    premiumSub = pass->OnPremiumActivated.SubscribeScoped([this] { Refresh(); });
     subscribed = pass;
 }
 
 void UIEventPassBanner::UnsubscribeManager() {
-    if (EventPassManager* pass = subscribed.get()) {
-        pass->OnProgressChanged.Unsubscribe(progressSub);
-        pass->OnSlotChanged.Unsubscribe(slotSub);
-        pass->OnPremiumActivated.Unsubscribe(premiumSub);
-    }
+    progressSub.Reset();
+    slotSub.Reset();
+    premiumSub.Reset();
     subscribed.reset();
 }
 
@@ -78,16 +76,14 @@ void UIEventPassBanner::OpenPopup() {
 
 void UIEventPassBanner::OnEnable() {
     UIButton::OnEnable();
-    OnClickedEvent.Unsubscribe(clickSub);
-    clickSub = OnClickedEvent.Subscribe([this] { OpenPopup(); });
+    clickSub = OnClickedEvent.SubscribeScoped([this] { OpenPopup(); });
     if (!engine::Application::isPlaying()) return;
     SubscribeManager();
     Refresh();
 }
 
 void UIEventPassBanner::OnDisable() {
-    OnClickedEvent.Unsubscribe(clickSub);
-    clickSub = 0;
+    clickSub.Reset();
     UnsubscribeManager();
     UIButton::OnDisable();
 }

@@ -38,7 +38,7 @@ private:
     float nextRetryTime = 0.f;
     int lastTimerSecond = -1;
     engine::Ref<Managers::EventPass::EventPassManager> subscribed;
-    engine::Subscription progressSub = 0, slotSub = 0, premiumSub = 0, clickSub = 0;
+    engine::ScopedSubscription progressSub, slotSub, premiumSub, clickSub;
 };
 
 }  // namespace Vexa::Game::UI::Components::EventPass

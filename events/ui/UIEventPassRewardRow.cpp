@@ -69,20 +69,16 @@ void UIEventPassRewardRow::HandlePremiumClaimClicked() {
 }
 
 void UIEventPassRewardRow::OnEnable() {
-    if (connectedFree) connectedFree->OnClickedEvent.Unsubscribe(freeSubscription);
-    if (connectedPremium) connectedPremium->OnClickedEvent.Unsubscribe(premiumSubscription);
-    connectedFree = freeButton;
-    connectedPremium = premiumButton;
-    if (freeButton) freeSubscription = freeButton->OnClickedEvent.Subscribe([this] { HandleFreeClaimClicked(); });
+    freeSubscription.Reset();
+    premiumSubscription.Reset();
+    if (freeButton) freeSubscription = freeButton->OnClickedEvent.SubscribeScoped([this] { HandleFreeClaimClicked(); });
     if (premiumButton)
-        premiumSubscription = premiumButton->OnClickedEvent.Subscribe([this] { HandlePremiumClaimClicked(); });
+        premiumSubscription = premiumButton->OnClickedEvent.SubscribeScoped([this] { HandlePremiumClaimClicked(); });
 }
 
 void UIEventPassRewardRow::OnDisable() {
-    if (connectedFree) connectedFree->OnClickedEvent.Unsubscribe(freeSubscription);
-    if (connectedPremium) connectedPremium->OnClickedEvent.Unsubscribe(premiumSubscription);
-    connectedFree.reset();
-    connectedPremium.reset();
+    freeSubscription.Reset();
+    premiumSubscription.Reset();
 }
 
 }  // namespace Vexa::Game::UI::Components::EventPass

@@ -59,8 +59,7 @@ protected:
 
 private:
     ClaimCallback onClaimClicked;
-    engine::Ref<UIButton> connectedFree, connectedPremium;
-    engine::Subscription freeSubscription = 0, premiumSubscription = 0;
+    engine::ScopedSubscription freeSubscription, premiumSubscription;
 };
 
 }  // namespace Vexa::Game::UI::Components::EventPass

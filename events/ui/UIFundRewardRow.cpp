@@ -82,20 +82,15 @@ void UIFundRewardRow::SetActiveSafe(engine::GameObject* go, bool active) {
 }
 
 void UIFundRewardRow::OnEnable() {
-    if (freeButton) {
-        freeButton->OnClickedEvent.Unsubscribe(_freeSubscription);
-        _freeSubscription = freeButton->OnClickedEvent.Subscribe([this] { HandleFreeClaimClicked(); });
-    }
-    if (premiumButton) {
-        premiumButton->OnClickedEvent.Unsubscribe(_premiumSubscription);
-        _premiumSubscription = premiumButton->OnClickedEvent.Subscribe([this] { HandlePremiumClaimClicked(); });
-    }
+    if (freeButton)
+        _freeSubscription = freeButton->OnClickedEvent.SubscribeScoped([this] { HandleFreeClaimClicked(); });
+    if (premiumButton)
+        _premiumSubscription = premiumButton->OnClickedEvent.SubscribeScoped([this] { HandlePremiumClaimClicked(); });
 }
 
 void UIFundRewardRow::OnDisable() {
-    if (freeButton) freeButton->OnClickedEvent.Unsubscribe(_freeSubscription);
-    if (premiumButton) premiumButton->OnClickedEvent.Unsubscribe(_premiumSubscription);
-    _freeSubscription = _premiumSubscription = 0;
+    _freeSubscription.Reset();
+    _premiumSubscription.Reset();
 }
 
 void UIFundRewardRow::HandleFreeClaimClicked() {

@@ -74,7 +74,7 @@ private:
     void HandlePremiumClaimClicked();
 
     engine::Transient<ClaimCallback> onClaimClicked;
-    engine::Transient<engine::Subscription> _freeSubscription{0}, _premiumSubscription{0};
+    engine::ScopedSubscription _freeSubscription, _premiumSubscription;
 };
 
 }  // namespace Vexa::Game::UI::Funds

@@ -106,22 +106,18 @@ void UIPopUpEventPass::OnEnable() {
     UIPopup::OnEnable();
     Disconnect();
     ConnectManager();
-    shopSub =
-        ShopManager::ActionShopItemPurchased().Subscribe([this](DB_ShopItem* item) { HandleShopItemPurchased(item); });
-    if (activateButton) {
-        connectedActivate = activateButton;
-        activateSub = activateButton->OnClickedEvent.Subscribe([this] { OnActivateClicked(); });
-    }
+    shopSub = ShopManager::ActionShopItemPurchased().SubscribeScoped(
+        [this](DB_ShopItem* item) { HandleShopItemPurchased(item); });
+    if (activateButton) activateSub = activateButton->OnClickedEvent.SubscribeScoped([this] { OnActivateClicked(); });
 }
 
 void UIPopUpEventPass::ConnectManager() {
     EventPassManager* pass = EventPassManager::TryGetInstance();
     if (pass == nullptr) return;
-    progressSub = pass->OnProgressChanged.Subscribe([this] { Refresh(); });
-    slotSub = pass->OnSlotChanged.Subscribe([this] { Refresh(); });
-    premiumSub = pass->OnPremiumActivated.Subscribe([this] { Refresh(); });
-    claimedSub = pass->OnRewardsClaimed.Subscribe([this] { Refresh(); });
-    connectedManager = pass;
+    progressSub = pass->OnProgressChanged.SubscribeScoped([this] { Refresh(); });
+    slotSub = pass->OnSlotChanged.SubscribeScoped([this] { Refresh(); });
+    premiumSub = pass->OnPremiumActivated.SubscribeScoped([this] { Refresh(); });
+    claimedSub = pass->OnRewardsClaimed.SubscribeScoped([this] { Refresh(); });
     managerConnected = true;
 }
 
@@ -131,20 +127,13 @@ void UIPopUpEventPass::OnDisable() {
 }
 
 void UIPopUpEventPass::Disconnect() {
-    if (managerConnected) {
-        if (EventPassManager* pass = connectedManager.get()) {
-            pass->OnProgressChanged.Unsubscribe(progressSub);
-            pass->OnSlotChanged.Unsubscribe(slotSub);
-            pass->OnPremiumActivated.Unsubscribe(premiumSub);
-            pass->OnRewardsClaimed.Unsubscribe(claimedSub);
-        }
-        managerConnected = false;
-        connectedManager.reset();
-    }
-    if (shopSub != 0) ShopManager::ActionShopItemPurchased().Unsubscribe(shopSub);
-    shopSub = 0;
-    if (connectedActivate) connectedActivate->OnClickedEvent.Unsubscribe(activateSub);
-    connectedActivate.reset();
+    progressSub.Reset();
+    slotSub.Reset();
+    premiumSub.Reset();
+    claimedSub.Reset();
+    managerConnected = false;
+    shopSub.Reset();
+    activateSub.Reset();
 }
 
 void UIPopUpEventPass::Update() {

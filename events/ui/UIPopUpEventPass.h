@@ -65,9 +65,7 @@ private:
     void Disconnect();
 
     bool managerConnected = false;
-    engine::Ref<Managers::EventPass::EventPassManager> connectedManager;
-    engine::Subscription progressSub = 0, slotSub = 0, premiumSub = 0, claimedSub = 0, shopSub = 0, activateSub = 0;
-    engine::Ref<Vexa::UI::Core::Components::Button::UIButton> connectedActivate;
+    engine::ScopedSubscription progressSub, slotSub, premiumSub, claimedSub, shopSub, activateSub;
 };
 
 }  // namespace Vexa::Game::UI::Popups::EventPass

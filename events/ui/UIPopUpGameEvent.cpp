@@ -210,7 +210,7 @@ void UIPopUpGameEvent::Subscribe() {
         _subscribed = true;
     }
     if (auto* gear = Managers::GearManager::TryGetInstance(); gear != nullptr && !_loadoutSubscribed) {
-        _loadoutSub = gear->ActionLoadoutChanged.Subscribe([this] { RefreshView(false); });
+        _loadoutSub = gear->ActionLoadoutChanged.SubscribeScoped([this] { RefreshView(false); });
         _loadoutSubscribed = true;
     }
 }
@@ -219,8 +219,7 @@ void UIPopUpGameEvent::Unsubscribe() {
     _addSub.Reset();
     _spendSub.Reset();
     _setSub.Reset();
-    if (auto* gear = Managers::GearManager::TryGetInstance(); gear != nullptr && _loadoutSubscribed)
-        gear->ActionLoadoutChanged.Unsubscribe(_loadoutSub);
+    _loadoutSub.Reset();
     _subscribed = _loadoutSubscribed = false;
 }
 
@@ -236,14 +235,10 @@ void UIPopUpGameEvent::Bind() {
     };
     for (const auto& [button, handler] : handlers)
         if (*button)
-            _clicks.push_back({*button, (*button)->OnClickedEvent.Subscribe([this, h = handler] { (this->*h)(); })});
+            _clicks.push_back((*button)->OnClickedEvent.SubscribeScoped([this, h = handler] { (this->*h)(); }));
 }
 
-void UIPopUpGameEvent::Unbind() {
-    for (Click& click : _clicks)
-        if (click.button) click.button->OnClickedEvent.Unsubscribe(click.id);
-    _clicks.clear();
-}
+void UIPopUpGameEvent::Unbind() { _clicks.clear(); }
 
 void UIPopUpGameEvent::OnEnable() {
     UIPopup::OnEnable();

@@ -109,13 +109,9 @@ private:
     PopupViewState _viewState;
     bool _shouldUpdateRemainingTime = false;
 
-    struct Click {
-        engine::Ref<UIButton> button;
-        engine::Subscription id = 0;
-    };
-    std::vector<Click> _clicks;
+    std::vector<engine::ScopedSubscription> _clicks;
     engine::ScopedSubscription _addSub, _spendSub, _setSub;
-    engine::Subscription _loadoutSub = 0;
+    engine::ScopedSubscription _loadoutSub;
     bool _subscribed = false, _loadoutSubscribed = false;
 };
 

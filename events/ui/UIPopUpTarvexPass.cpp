@@ -83,21 +83,19 @@ void UIPopUpTarvexPass::HandleActivateClicked() {
 
 void UIPopUpTarvexPass::Awake() {
     UIPopup::Awake();
-    const auto connect = [](engine::Ref<UIButton>& connected, engine::Subscription& sub, UIButton* button,
-                            std::function<void()> action) {
+    const auto connect = [](engine::ScopedSubscription& sub, UIButton* button, std::function<void()> action) {
         if (button == nullptr) return;
-        connected = button;
-        sub = button->OnClickedEvent.Subscribe(std::move(action));
+        sub = button->OnClickedEvent.SubscribeScoped(std::move(action));
     };
-    connect(connectedActivate, activateSub, activateButton.get(), [this] { HandleActivateClicked(); });
-    connect(connectedRewards, rewardsSub, rewardsTabButton.get(), [this] { ShowRewardsTab(); });
-    connect(connectedQuests, questsSub, questsTabButton.get(), [this] { ShowQuestsTab(); });
+    connect(activateSub, activateButton.get(), [this] { HandleActivateClicked(); });
+    connect(rewardsSub, rewardsTabButton.get(), [this] { ShowRewardsTab(); });
+    connect(questsSub, questsTabButton.get(), [this] { ShowQuestsTab(); });
 }
 
 void UIPopUpTarvexPass::OnDestroy() {
-    if (connectedActivate) connectedActivate->OnClickedEvent.Unsubscribe(activateSub);
-    if (connectedRewards) connectedRewards->OnClickedEvent.Unsubscribe(rewardsSub);
-    if (connectedQuests) connectedQuests->OnClickedEvent.Unsubscribe(questsSub);
+    activateSub.Reset();
+    rewardsSub.Reset();
+    questsSub.Reset();
     UIPopup::OnDestroy();
 }
 

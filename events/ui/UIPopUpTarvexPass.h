@@ -60,8 +60,7 @@ public:
     void Update() override;
 
 private:
-    engine::Ref<UIButton> connectedActivate, connectedRewards, connectedQuests;
-    engine::Subscription activateSub = 0, rewardsSub = 0, questsSub = 0;
+    engine::ScopedSubscription activateSub, rewardsSub, questsSub;
 };
 
 }  // namespace Vexa::Game::UI::Popups::TarvexPass

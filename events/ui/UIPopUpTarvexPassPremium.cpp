@@ -64,12 +64,11 @@ void UIPopUpTarvexPassPremium::HandlePurchaseClicked() {
 void UIPopUpTarvexPassPremium::Awake() {
     UIPopup::Awake();
     if (!purchaseButton) return;
-    connectedPurchase = purchaseButton;
-    purchaseSub = purchaseButton->OnClickedEvent.Subscribe([this] { HandlePurchaseClicked(); });
+    purchaseSub = purchaseButton->OnClickedEvent.SubscribeScoped([this] { HandlePurchaseClicked(); });
 }
 
 void UIPopUpTarvexPassPremium::OnDestroy() {
-    if (connectedPurchase) connectedPurchase->OnClickedEvent.Unsubscribe(purchaseSub);
+    purchaseSub.Reset();
     UIPopup::OnDestroy();
 }
 

@@ -46,8 +46,7 @@ public:
     void OnDestroy() override;
 
 private:
-    engine::Ref<UIButton> connectedPurchase;
-    engine::Subscription purchaseSub = 0;
+    engine::ScopedSubscription purchaseSub;
 };
 
 }  // namespace Vexa::Game::UI::Popups::TarvexPass

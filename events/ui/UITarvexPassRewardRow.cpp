@@ -95,16 +95,14 @@ void UITarvexPassRewardRow::HandlePremiumClicked() {
 }
 
 void UITarvexPassRewardRow::Awake() {
-    connectedFree = btnFreeClaim;
-    connectedPremium = btnPremiumClaim;
-    if (btnFreeClaim) freeSubscription = btnFreeClaim->OnClickedEvent.Subscribe([this] { HandleFreeClicked(); });
+    if (btnFreeClaim) freeSubscription = btnFreeClaim->OnClickedEvent.SubscribeScoped([this] { HandleFreeClicked(); });
     if (btnPremiumClaim)
-        premiumSubscription = btnPremiumClaim->OnClickedEvent.Subscribe([this] { HandlePremiumClicked(); });
+        premiumSubscription = btnPremiumClaim->OnClickedEvent.SubscribeScoped([this] { HandlePremiumClicked(); });
 }
 
 void UITarvexPassRewardRow::OnDestroy() {
-    if (connectedFree) connectedFree->OnClickedEvent.Unsubscribe(freeSubscription);
-    if (connectedPremium) connectedPremium->OnClickedEvent.Unsubscribe(premiumSubscription);
+    freeSubscription.Reset();
+    premiumSubscription.Reset();
 }
 
 }  // namespace Vexa::Game::UI::Components::TarvexPass

@@ -59,8 +59,7 @@ protected:
 private:
     DB_TarvexPassTier* boundTier = nullptr;
     TierHandler freeHandler, premiumHandler;
-    engine::Ref<UIButton> connectedFree, connectedPremium;
-    engine::Subscription freeSubscription = 0, premiumSubscription = 0;
+    engine::ScopedSubscription freeSubscription, premiumSubscription;
 };
 
 }  // namespace Vexa::Game::UI::Components::TarvexPass

@@ -89,11 +89,12 @@ engine::Routine AdManager::DOInitialization() {
         co_yield nullptr;
         co_return;
     }
-    if (sdkInitSubscription == 0) {
+    if (!sdkInitSubscription.Active()) {
         engine::Ref<AdManager> self(this);
-        sdkInitSubscription = sdk::AdMediation::OnSdkInitialized().Subscribe([self](const sdk::SdkConfiguration& c) {
-            if (AdManager* m = self.get()) m->OnSdkInitializedEvent(c);
-        });
+        sdkInitSubscription =
+            sdk::AdMediation::OnSdkInitialized().SubscribeScoped([self](const sdk::SdkConfiguration& c) {
+                if (AdManager* m = self.get()) m->OnSdkInitializedEvent(c);
+            });
     }
     sdk::AdMediation::SetVerboseLogging(false);
     const int memory = engine::SystemInfo::systemMemorySize();
@@ -109,8 +110,7 @@ engine::Routine AdManager::DOInitialization() {
             LogSystem::LogWarning(LOG_KEY,
                                   fmt::format("SDK did not initialize within {:.0f}s; ads stay off this session.",
                                               SDK_INIT_BUDGET_SECONDS));
-            sdk::AdMediation::OnSdkInitialized().Unsubscribe(sdkInitSubscription);
-            sdkInitSubscription = 0;
+            sdkInitSubscription.Reset();
             co_return;
         }
         LogSystem::Log(LOG_KEY, "Waiting for SDK to initialize...");
@@ -170,14 +170,14 @@ void AdManager::InitializeRewardedAds() {
         };
     };
     rewardedSubscriptions = {
-        e.Loaded.Subscribe(bind(&AdManager::OnRewardedAdLoadedEvent)),
-        e.LoadFailed.Subscribe(bind(&AdManager::OnRewardedAdLoadFailedEvent)),
-        e.Displayed.Subscribe(bind(&AdManager::OnRewardedAdDisplayedEvent)),
-        e.Clicked.Subscribe(bind(&AdManager::OnRewardedAdClickedEvent)),
-        e.RevenuePaid.Subscribe(bind(&AdManager::OnRewardedAdRevenuePaidEvent)),
-        e.Hidden.Subscribe(bind(&AdManager::OnRewardedAdHiddenEvent)),
-        e.DisplayFailed.Subscribe(bind(&AdManager::OnRewardedAdFailedToDisplayEvent)),
-        e.ReceivedReward.Subscribe(bind(&AdManager::OnRewardedAdReceivedRewardEvent)),
+        e.Loaded.SubscribeScoped(bind(&AdManager::OnRewardedAdLoadedEvent)),
+        e.LoadFailed.SubscribeScoped(bind(&AdManager::OnRewardedAdLoadFailedEvent)),
+        e.Displayed.SubscribeScoped(bind(&AdManager::OnRewardedAdDisplayedEvent)),
+        e.Clicked.SubscribeScoped(bind(&AdManager::OnRewardedAdClickedEvent)),
+        e.RevenuePaid.SubscribeScoped(bind(&AdManager::OnRewardedAdRevenuePaidEvent)),
+        e.Hidden.SubscribeScoped(bind(&AdManager::OnRewardedAdHiddenEvent)),
+        e.DisplayFailed.SubscribeScoped(bind(&AdManager::OnRewardedAdFailedToDisplayEvent)),
+        e.ReceivedReward.SubscribeScoped(bind(&AdManager::OnRewardedAdReceivedRewardEvent)),
     };
     BuildSlots(rewardedSlots, eAdUnitType::Rewarded);
     LoadAllRewarded();
@@ -198,13 +198,13 @@ void AdManager::InitializeInterstitialAds() {
         };
     };
     interSubscriptions = {
-        e.Loaded.Subscribe(bind(&AdManager::OnInterstitialLoadedEvent)),
-        e.LoadFailed.Subscribe(bind(&AdManager::OnInterstitialLoadFailedEvent)),
-        e.Displayed.Subscribe(bind(&AdManager::OnInterstitialDisplayedEvent)),
-        e.Clicked.Subscribe(bind(&AdManager::OnInterstitialClickedEvent)),
-        e.RevenuePaid.Subscribe(bind(&AdManager::OnInterstitialAdRevenuePaidEvent)),
-        e.Hidden.Subscribe(bind(&AdManager::OnInterstitialHiddenEvent)),
-        e.DisplayFailed.Subscribe(bind(&AdManager::OnInterstitialAdFailedToDisplayEvent)),
+        e.Loaded.SubscribeScoped(bind(&AdManager::OnInterstitialLoadedEvent)),
+        e.LoadFailed.SubscribeScoped(bind(&AdManager::OnInterstitialLoadFailedEvent)),
+        e.Displayed.SubscribeScoped(bind(&AdManager::OnInterstitialDisplayedEvent)),
+        e.Clicked.SubscribeScoped(bind(&AdManager::OnInterstitialClickedEvent)),
+        e.RevenuePaid.SubscribeScoped(bind(&AdManager::OnInterstitialAdRevenuePaidEvent)),
+        e.Hidden.SubscribeScoped(bind(&AdManager::OnInterstitialHiddenEvent)),
+        e.DisplayFailed.SubscribeScoped(bind(&AdManager::OnInterstitialAdFailedToDisplayEvent)),
     };
     BuildSlots(interSlots, eAdUnitType::Interstitial);
     LoadAllInterstitials();
@@ -574,54 +574,21 @@ bool AdManager::IsInterReady() const {
 // Life.
 
 void AdManager::UnRegisterRewardedAds() {
-    auto& e = sdk::AdMediation::Rewarded();
-    if (rewardedSubscriptions.size() == 8) {
-        e.Loaded.Unsubscribe(rewardedSubscriptions[0]);
-        e.LoadFailed.Unsubscribe(rewardedSubscriptions[1]);
-        e.Displayed.Unsubscribe(rewardedSubscriptions[2]);
-        e.Clicked.Unsubscribe(rewardedSubscriptions[3]);
-        e.RevenuePaid.Unsubscribe(rewardedSubscriptions[4]);
-        e.Hidden.Unsubscribe(rewardedSubscriptions[5]);
-        e.DisplayFailed.Unsubscribe(rewardedSubscriptions[6]);
-        e.ReceivedReward.Unsubscribe(rewardedSubscriptions[7]);
-    }
-    rewardedSubscriptions.clear();
+    rewardedSubscriptions = {};
     StopSlotRetries(rewardedSlots);
     isRewardedInitialized = false;
 }
 
 void AdManager::UnRegisterInterstitialAds() {
-    auto& e = sdk::AdMediation::Interstitial();
-    if (interSubscriptions.size() == 7) {
-        e.Loaded.Unsubscribe(interSubscriptions[0]);
-        e.LoadFailed.Unsubscribe(interSubscriptions[1]);
-        e.Displayed.Unsubscribe(interSubscriptions[2]);
-        e.Clicked.Unsubscribe(interSubscriptions[3]);
-        e.RevenuePaid.Unsubscribe(interSubscriptions[4]);
-        e.Hidden.Unsubscribe(interSubscriptions[5]);
-        e.DisplayFailed.Unsubscribe(interSubscriptions[6]);
-    }
-    interSubscriptions.clear();
+    interSubscriptions = {};
     StopSlotRetries(interSlots);
     isInterstitialInitialized = false;
 }
 
-void AdManager::UnRegisterBannerAds() {
-    auto& e = sdk::AdMediation::Banner();
-    if (bannerSubscriptions.size() == 6) {
-        e.Loaded.Unsubscribe(bannerSubscriptions[0]);
-        e.LoadFailed.Unsubscribe(bannerSubscriptions[1]);
-        e.Clicked.Unsubscribe(bannerSubscriptions[2]);
-        e.RevenuePaid.Unsubscribe(bannerSubscriptions[3]);
-        e.Expanded.Unsubscribe(bannerSubscriptions[4]);
-        e.Collapsed.Unsubscribe(bannerSubscriptions[5]);
-    }
-    bannerSubscriptions.clear();
-}
+void AdManager::UnRegisterBannerAds() { bannerSubscriptions = {}; }
 
 void AdManager::UnregisterAllAds() {
-    if (sdkInitSubscription != 0) sdk::AdMediation::OnSdkInitialized().Unsubscribe(sdkInitSubscription);
-    sdkInitSubscription = 0;
+    sdkInitSubscription.Reset();
     UnRegisterRewardedAds();
     UnRegisterBannerAds();
     UnRegisterInterstitialAds();

@@ -4,6 +4,7 @@
 // banner auction, and owns the ad-free and test-user rules and the memory-pressure flags.
 // Decisions that need no engine or service state come from the ad rule library.
 #pragma once
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -212,8 +213,11 @@ private:
     bool isBannerTestEnabled = true;
     bool isTestModeEnabled = false;
 
-    engine::Subscription sdkInitSubscription = 0;
-    std::vector<engine::Subscription> rewardedSubscriptions, interSubscriptions, bannerSubscriptions;
+    engine::ScopedSubscription sdkInitSubscription;
+    // Each array holds one subscription per event of its format, in the order they are joined.
+    std::array<engine::ScopedSubscription, 8> rewardedSubscriptions;
+    std::array<engine::ScopedSubscription, 7> interSubscriptions;
+    std::array<engine::ScopedSubscription, 6> bannerSubscriptions;
     bool lowMemoryHooked = false;
 };
 

@@ -110,7 +110,7 @@ void AdManager::InitializeBannerAds() {
             EmitAuctionLog("Banner create REQ -> " + ShortId(slot.AdUnitId));
         }
         if (bannerSlots.empty()) EmitAuctionLog("Banner init: no active banner units in DB.");
-        if (bannerSubscriptions.empty()) {
+        if (!bannerSubscriptions[0].Active()) {
             engine::Ref<AdManager> self(this);
             auto bind = [self](auto fn) {
                 return [self, fn](const auto&... args) {
@@ -119,13 +119,13 @@ void AdManager::InitializeBannerAds() {
             };
             auto& e = sdk::AdMediation::Banner();
             bannerSubscriptions = {
-                e.Loaded.Subscribe(bind(&AdManager::OnBannerAdLoadedEvent)),
-                e.LoadFailed.Subscribe(bind(&AdManager::OnBannerAdLoadFailedEvent)),
-                e.Clicked.Subscribe(bind(&AdManager::OnBannerAdClickedEvent)),
-                e.RevenuePaid.Subscribe(bind(&AdManager::OnBannerAdRevenuePaidEvent)),
-                e.Expanded.Subscribe(
+                e.Loaded.SubscribeScoped(bind(&AdManager::OnBannerAdLoadedEvent)),
+                e.LoadFailed.SubscribeScoped(bind(&AdManager::OnBannerAdLoadFailedEvent)),
+                e.Clicked.SubscribeScoped(bind(&AdManager::OnBannerAdClickedEvent)),
+                e.RevenuePaid.SubscribeScoped(bind(&AdManager::OnBannerAdRevenuePaidEvent)),
+                e.Expanded.SubscribeScoped(
                     [](const std::string&, const sdk::AdInfo&) { LogSystem::Log(LOG_KEY, "Banner Expanded"); }),
-                e.Collapsed.Subscribe(
+                e.Collapsed.SubscribeScoped(
                     [](const std::string&, const sdk::AdInfo&) { LogSystem::Log(LOG_KEY, "Banner Collapsed"); }),
             };
         }

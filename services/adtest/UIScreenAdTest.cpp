@@ -46,14 +46,13 @@ void UIScreenAdTest::OnEnable() {
     WireButtons();
     // The handler may run on another thread; Append only touches the locked lists.
     debugLogSubscription =
-        AdManager::OnAdDebugLog().Subscribe([buffer = log](const std::string& line) { buffer->Append(line); });
+        AdManager::OnAdDebugLog().SubscribeScoped([buffer = log](const std::string& line) { buffer->Append(line); });
     SetAutoBidToggleFromSettings();
 }
 
 void UIScreenAdTest::OnDisable() {
     UIScreen::OnDisable();
-    if (debugLogSubscription != 0) AdManager::OnAdDebugLog().Unsubscribe(debugLogSubscription);
-    debugLogSubscription = 0;
+    debugLogSubscription.Reset();
 }
 
 void UIScreenAdTest::SetAutoBidToggleFromSettings() {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 #include "ui/framework/UIScreen.h"
 
@@ -82,7 +83,7 @@ private:
     };
     std::shared_ptr<LogBuffer> log = std::make_shared<LogBuffer>();
     bool isWired = false;
-    std::uint64_t debugLogSubscription = 0;
+    engine::ScopedSubscription debugLogSubscription;
 };
 
 }  // namespace Vexa::Game::UI::Screens::AdTest

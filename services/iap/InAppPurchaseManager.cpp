@@ -157,29 +157,27 @@ void InAppPurchaseManager::SubscribeStore() {
             if (InAppPurchaseManager* m = self.get()) (m->*fn)(args...);
         };
     };
-    storeSubscriptions[0] = sdk::Store::ProductsFetched().Subscribe(guard(&InAppPurchaseManager::OnProductsFetched));
-    storeSubscriptions[1] = sdk::Store::ProductsFetchFailed().Subscribe([self](const std::string& reason) {
+    storeSubscriptions[0] =
+        sdk::Store::ProductsFetched().SubscribeScoped(guard(&InAppPurchaseManager::OnProductsFetched));
+    storeSubscriptions[1] = sdk::Store::ProductsFetchFailed().SubscribeScoped([self](const std::string& reason) {
         if (InAppPurchaseManager* m = self.get()) m->ReportStartFailure("Products fetch failed: " + reason);
     });
-    storeSubscriptions[2] = sdk::Store::PurchasePending().Subscribe(guard(&InAppPurchaseManager::OnPurchasePending));
+    storeSubscriptions[2] =
+        sdk::Store::PurchasePending().SubscribeScoped(guard(&InAppPurchaseManager::OnPurchasePending));
     storeSubscriptions[3] =
-        sdk::Store::PurchaseConfirmed().Subscribe(guard(&InAppPurchaseManager::OnPurchaseConfirmed));
-    storeSubscriptions[4] = sdk::Store::PurchaseFailed().Subscribe(guard(&InAppPurchaseManager::OnPurchaseFailed));
-    storeSubscriptions[5] = sdk::Store::PurchasesFetched().Subscribe(guard(&InAppPurchaseManager::OnPurchasesFetched));
-    storeSubscriptions[6] = sdk::Store::StoreDisconnected().Subscribe(
+        sdk::Store::PurchaseConfirmed().SubscribeScoped(guard(&InAppPurchaseManager::OnPurchaseConfirmed));
+    storeSubscriptions[4] =
+        sdk::Store::PurchaseFailed().SubscribeScoped(guard(&InAppPurchaseManager::OnPurchaseFailed));
+    storeSubscriptions[5] =
+        sdk::Store::PurchasesFetched().SubscribeScoped(guard(&InAppPurchaseManager::OnPurchasesFetched));
+    storeSubscriptions[6] = sdk::Store::StoreDisconnected().SubscribeScoped(
         [](const std::string& message) { LogSystem::LogWarning(Tag, "Store disconnected: " + message); });
 }
 
 void InAppPurchaseManager::UnsubscribeStore() {
     if (!storeSubscribed) return;
     storeSubscribed = false;
-    sdk::Store::ProductsFetched().Unsubscribe(storeSubscriptions[0]);
-    sdk::Store::ProductsFetchFailed().Unsubscribe(storeSubscriptions[1]);
-    sdk::Store::PurchasePending().Unsubscribe(storeSubscriptions[2]);
-    sdk::Store::PurchaseConfirmed().Unsubscribe(storeSubscriptions[3]);
-    sdk::Store::PurchaseFailed().Unsubscribe(storeSubscriptions[4]);
-    sdk::Store::PurchasesFetched().Unsubscribe(storeSubscriptions[5]);
-    sdk::Store::StoreDisconnected().Unsubscribe(storeSubscriptions[6]);
+    storeSubscriptions = {};
 }
 
 void InAppPurchaseManager::OnProductsFetched(const std::vector<sdk::StoreProduct>* products) {

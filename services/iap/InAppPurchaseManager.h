@@ -3,6 +3,7 @@
 // it, hands confirmed orders to attribution for verification (which decides only whether revenue
 // analytics go out), restores non-consumables, and answers price labels.
 #pragma once
+#include <array>
 #include <functional>
 #include <map>
 #include <set>
@@ -127,7 +128,7 @@ private:
     std::map<std::string, sdk::StoreOrder> undeliveredOrders;
     // The restore callback, moved onto the frame loop: handled by the next Update.
     std::optional<std::pair<bool, std::string>> pendingRestoreResult;
-    engine::Subscription storeSubscriptions[7] = {};
+    std::array<engine::ScopedSubscription, 7> storeSubscriptions;
     bool storeSubscribed = false;
 };
 

@@ -407,5 +407,46 @@ TEST_F(AdManagerTest, LowMemoryCleanupRunsAtMostOnceEvery30Seconds) {
     EXPECT_EQ(ads->LowMemoryWarningCount(), 4);
 }
 
+// The manager joins every rewarded and interstitial event of the service once per start and
+// leaves them all when it is disabled; a rewarded ad shown after a restart is reported once.
+TEST_F(AdManagerTest, TheServiceEventsAreJoinedOncePerStartAndLeftOnDisable) {
+    AddUnit(eAdUnitType::Rewarded, "rew-aaaa");
+    AddUnit(eAdUnitType::Interstitial, "int-aaaa");
+    auto& rewarded = sdk::AdMediation::Rewarded();
+    auto& inter = sdk::AdMediation::Interstitial();
+    const auto counts = [&] {
+        return std::vector<std::size_t>{rewarded.Loaded.Count(),        rewarded.LoadFailed.Count(),
+                                        rewarded.Displayed.Count(),     rewarded.Clicked.Count(),
+                                        rewarded.RevenuePaid.Count(),   rewarded.Hidden.Count(),
+                                        rewarded.DisplayFailed.Count(), rewarded.ReceivedReward.Count(),
+                                        inter.Loaded.Count(),           inter.LoadFailed.Count(),
+                                        inter.Displayed.Count(),        inter.Clicked.Count(),
+                                        inter.RevenuePaid.Count(),      inter.Hidden.Count(),
+                                        inter.DisplayFailed.Count()};
+    };
+    const std::vector<std::size_t> before = counts();
+    std::vector<std::size_t> joined = before;
+    for (std::size_t& n : joined) ++n;
+
+    Boot();
+    EXPECT_EQ(counts(), joined);
+    ads->gameObject()->SetActive(false);
+    EXPECT_EQ(counts(), before) << "left on disable";
+    ads->gameObject()->SetActive(true);
+    ASSERT_TRUE(RunToEnd(ads, ads->DOInitialization(), 100));
+    ads->CompleteInit();
+    EXPECT_EQ(counts(), joined) << "joined again, once";
+
+    LoadAll();
+    int hidden = 0;
+    ads->ShowRewardedAd(
+        "ad_test_screen", [] {}, [&] { ++hidden; }, [] {}, [] {});
+    h.Step(6);
+    h.StepSeconds(AdManager::LATE_REWARD_GRACE_SECONDS + 0.1f);
+    EXPECT_EQ(hidden, 1);
+    engine::DestroyImmediate(ads->gameObject());
+    EXPECT_EQ(counts(), before) << "left on destroy";
+}
+
 }  // namespace
 }  // namespace Vexa::Core::Managers

@@ -26,25 +26,16 @@ void EnergyAlertDot::Start() { UpdateDotVisibility(); }
 void EnergyAlertDot::OnDisable() { UnsubscribeFromEvents(); }
 
 void EnergyAlertDot::SubscribeToEvents() {
-    if (!_levelLoadListener) _levelLoadListener = [this](const Vexa::Core::EventPayload* p) { OnLevelLoad(p); };
-    if (DB_EventBus* key = DB_EventBus::E_OnLevelLoad(); key != nullptr && EventManager::HasInstance()) {
-        EventManager::StartListening(key, _levelLoadListener);
-        _listening = true;
-    }
-    if (!_purchaseSubscribed) {
-        _purchaseSubscription = Vexa::Game::Components::Shop::ShopManager::ActionShopItemPurchased().Subscribe(
+    if (DB_EventBus* key = DB_EventBus::E_OnLevelLoad(); key != nullptr && EventManager::HasInstance())
+        _levelLoadListening = EventManager::Listen(key, [this](const Vexa::Core::EventPayload* p) { OnLevelLoad(p); });
+    if (!_purchaseSubscription.Active())
+        _purchaseSubscription = Vexa::Game::Components::Shop::ShopManager::ActionShopItemPurchased().SubscribeScoped(
             [this](DB_ShopItem* item) { OnShopItemPurchased(item); });
-        _purchaseSubscribed = true;
-    }
 }
 
 void EnergyAlertDot::UnsubscribeFromEvents() {
-    if (_listening && EventManager::HasInstance())
-        EventManager::StopListening(DB_EventBus::E_OnLevelLoad(), _levelLoadListener);
-    _listening = false;
-    if (_purchaseSubscribed)
-        Vexa::Game::Components::Shop::ShopManager::ActionShopItemPurchased().Unsubscribe(_purchaseSubscription);
-    _purchaseSubscribed = false;
+    _levelLoadListening.Reset();
+    _purchaseSubscription.Reset();
 }
 
 void EnergyAlertDot::OnLevelLoad(const Vexa::Core::EventPayload*) { UpdateDotVisibility(); }

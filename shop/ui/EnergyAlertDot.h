@@ -34,10 +34,7 @@ public:
     void OnDisable() override;
 
 private:
-    Vexa::Core::EventListener _levelLoadListener;
-    bool _listening = false;
-    engine::Subscription _purchaseSubscription = 0;
-    bool _purchaseSubscribed = false;
+    engine::ScopedSubscription _levelLoadListening, _purchaseSubscription;
 };
 
 }  // namespace Vexa::Game::Helpers

@@ -83,14 +83,13 @@ void SpecialOfferButton::OnClick() {
 void SpecialOfferButton::OnEnable() {
     if (!subscribed) {
         if (auto* button = GetComponent<UIButton>())
-            clickSubscription = button->ClickedEvent().Subscribe([this] { OnClick(); });
-        if (DB_EventBus::E_OnLevelLoad() != nullptr && Core::Managers::EventManager::HasInstance()) {
-            levelLoadListener = Core::EventListener([this](const Core::EventPayload*) {
-                RefreshHubUnlockVisibility();
-                UpdateVisual();
-            });
-            Core::Managers::EventManager::StartListening(DB_EventBus::E_OnLevelLoad(), levelLoadListener);
-        }
+            clickSubscription = button->ClickedEvent().SubscribeScoped([this] { OnClick(); });
+        if (DB_EventBus::E_OnLevelLoad() != nullptr && Core::Managers::EventManager::HasInstance())
+            levelLoadListening =
+                Core::Managers::EventManager::Listen(DB_EventBus::E_OnLevelLoad(), [this](const Core::EventPayload*) {
+                    RefreshHubUnlockVisibility();
+                    UpdateVisual();
+                });
         subscribed = true;
     }
     RefreshHubUnlockVisibility();
@@ -100,9 +99,8 @@ void SpecialOfferButton::OnEnable() {
 
 void SpecialOfferButton::OnDisable() {
     if (!subscribed) return;
-    if (auto* button = GetComponent<UIButton>()) button->ClickedEvent().Unsubscribe(clickSubscription);
-    if (levelLoadListener && DB_EventBus::E_OnLevelLoad() != nullptr && Core::Managers::EventManager::HasInstance())
-        Core::Managers::EventManager::StopListening(DB_EventBus::E_OnLevelLoad(), levelLoadListener);
+    clickSubscription.Reset();
+    levelLoadListening.Reset();
     subscribed = false;
 }
 

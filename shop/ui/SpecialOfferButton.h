@@ -36,8 +36,7 @@ protected:
 private:
     DB_SpecialOfferSettings* Settings() const;
 
-    engine::Subscription clickSubscription = 0;
-    Vexa::Core::EventListener levelLoadListener;
+    engine::ScopedSubscription clickSubscription, levelLoadListening;
     bool subscribed = false;
 };
 

@@ -174,10 +174,8 @@ void UIButtonEnergyPackSimple::OnClickPurchase() {
 
 void UIButtonEnergyPackSimple::Awake() {
     LogSystem::Log(this, "[EnergyPackSimple] Awake - Adding listener. ShopItemRef: " + RowName(shopItem));
-    if (auto* b = button.get(); b != nullptr && !clickBound) {
-        clickSubscription = b->ClickedEvent().Subscribe([this] { OnClickPurchase(); });
-        clickBound = true;
-    }
+    if (auto* b = button.get(); b != nullptr && !clickSubscription.Active())
+        clickSubscription = b->ClickedEvent().SubscribeScoped([this] { OnClickPurchase(); });
 }
 
 void UIButtonEnergyPackSimple::Start() {
@@ -196,9 +194,6 @@ void UIButtonEnergyPackSimple::Update() {
     UpdateRepurchaseTimeUI();
 }
 
-void UIButtonEnergyPackSimple::OnDestroy() {
-    if (auto* b = button.get(); b != nullptr && clickBound) b->ClickedEvent().Unsubscribe(clickSubscription);
-    clickBound = false;
-}
+void UIButtonEnergyPackSimple::OnDestroy() { clickSubscription.Reset(); }
 
 }  // namespace Vexa::Game::UI::Components::Energy

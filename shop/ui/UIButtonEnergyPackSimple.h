@@ -50,8 +50,7 @@ private:
     void UpdateBoostRemainingTimeUI();
 
     DB_ShopItem* shopItem = nullptr;
-    engine::Subscription clickSubscription = 0;
-    bool clickBound = false;
+    engine::ScopedSubscription clickSubscription;
 };
 
 }  // namespace Vexa::Game::UI::Components::Energy

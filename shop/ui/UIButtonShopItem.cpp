@@ -384,17 +384,12 @@ void UIButtonShopItemBase::Purchase() {
 }
 
 void UIButtonShopItemBase::OnEnable() {
-    if (auto* b = button.get(); b != nullptr && !clickSubscribed) {
-        clickSubscription = b->ClickedEvent().Subscribe([this] { Purchase(); });
-        clickSubscribed = true;
-    }
+    if (auto* b = button.get(); b != nullptr && !clickSubscription.Active())
+        clickSubscription = b->ClickedEvent().SubscribeScoped([this] { Purchase(); });
     if (shopItemData != nullptr) UpdateUI();
 }
 
-void UIButtonShopItemBase::OnDisable() {
-    if (auto* b = button.get(); b != nullptr && clickSubscribed) b->ClickedEvent().Unsubscribe(clickSubscription);
-    clickSubscribed = false;
-}
+void UIButtonShopItemBase::OnDisable() { clickSubscription.Reset(); }
 
 void UIButtonShopItemBase::Update() {
     if (shopItemData == nullptr) return;
@@ -506,7 +501,7 @@ void UIButtonShopItemGearChest::BindFooter() {
     engine::Ref<UIButtonShopItemGearChest> self(this);
     const auto bind = [&](const engine::Ref<Vexa::UI::Core::Components::Button::UIButton>& ref,
                           std::function<void()> press) {
-        if (auto* b = ref.get()) footerBindings.emplace_back(ref, b->ClickedEvent().Subscribe(std::move(press)));
+        if (auto* b = ref.get()) footerBindings.push_back(b->ClickedEvent().SubscribeScoped(std::move(press)));
     };
     bind(btnFree, [self] {
         if (auto* c = self.get()) c->TryPurchase(eGearChestPurchaseChannel::Free);
@@ -536,11 +531,7 @@ void UIButtonShopItemGearChest::BindFooter() {
     }
 }
 
-void UIButtonShopItemGearChest::UnbindFooter() {
-    for (auto& [ref, subscription] : footerBindings)
-        if (auto* b = ref.get()) b->ClickedEvent().Unsubscribe(subscription);
-    footerBindings.clear();
-}
+void UIButtonShopItemGearChest::UnbindFooter() { footerBindings.clear(); }
 
 void UIButtonShopItemGearChest::OnEnable() {
     UIButtonShopItemBase::OnEnable();

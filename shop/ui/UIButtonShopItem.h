@@ -110,8 +110,7 @@ protected:
     void ApplyInteractable();
 
     engine::Transient<DB_ShopItem*> shopItemData{nullptr};
-    engine::Transient<engine::Subscription> clickSubscription{0};
-    engine::Transient<bool> clickSubscribed{false};
+    engine::ScopedSubscription clickSubscription;
 };
 
 // A gear chest card: free claim, rewarded ad, keys or the fallback price, chosen on press.
@@ -144,9 +143,7 @@ private:
     void UnbindFooter();
     void UpdateFooterInteractable();
 
-    engine::Transient<
-        std::vector<std::pair<engine::Ref<Vexa::UI::Core::Components::Button::UIButton>, engine::Subscription>>>
-        footerBindings;
+    std::vector<engine::ScopedSubscription> footerBindings;
 };
 
 }  // namespace Vexa::Game::UI::Screens::Shop

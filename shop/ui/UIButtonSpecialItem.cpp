@@ -141,14 +141,12 @@ void UIButtonSpecialItem::OnClickRow() {
 
 void UIButtonSpecialItem::OnEnable() {
     Cloneable::OnEnable();
-    if (listening) return;
-    clickSubscription = ClickedEvent().Subscribe([this] { OnClickRow(); });
-    listening = true;
+    if (clickSubscription.Active()) return;
+    clickSubscription = ClickedEvent().SubscribeScoped([this] { OnClickRow(); });
 }
 
 void UIButtonSpecialItem::OnDisable() {
-    if (listening) ClickedEvent().Unsubscribe(clickSubscription);
-    listening = false;
+    clickSubscription.Reset();
     Cloneable::OnDisable();
 }
 

@@ -45,8 +45,7 @@ private:
 
     DB_ShopItem* shopItemData = nullptr;
     bool isPurchasableHeadRow = false;
-    engine::Transient<engine::Subscription> clickSubscription{0};
-    engine::Transient<bool> listening{false};
+    engine::ScopedSubscription clickSubscription;
 };
 
 }  // namespace Vexa::Game::Components::Shop::SpecialOffer::UI

@@ -57,15 +57,11 @@ void UIEnergyPackList::Rebuild() {
 }
 
 void UIEnergyPackList::OnEnable() {
-    if (subscribed || !popup) return;
-    showSubscription = popup->ActionShowStart.Subscribe([this] { Rebuild(); });
-    subscribed = true;
+    if (showSubscription.Active() || !popup) return;
+    showSubscription = popup->ActionShowStart.SubscribeScoped([this] { Rebuild(); });
 }
 
-void UIEnergyPackList::OnDisable() {
-    if (subscribed && popup) popup->ActionShowStart.Unsubscribe(showSubscription);
-    subscribed = false;
-}
+void UIEnergyPackList::OnDisable() { showSubscription.Reset(); }
 
 void UIEnergyPackList::Update() {
     for (const auto& ref : spawnedEnergyButtons) {

@@ -37,8 +37,7 @@ protected:
 
 private:
     std::vector<engine::Ref<UIButtonShopItemBase>> spawnedEnergyButtons;
-    engine::Subscription showSubscription = 0;
-    bool subscribed = false;
+    engine::ScopedSubscription showSubscription;
 };
 
 }  // namespace Vexa::Game::UI::Screens::Shop

@@ -55,9 +55,9 @@ void FixedOfferPopupCore::Bind(Vexa::UI::Core::Components::Element::UIElement* p
     if (bound) return;
     owner = popup;
     if (auto* button = priceButton.get())
-        clickSubscription = button->ClickedEvent().Subscribe([this] { Purchase(shopItem); });
+        clickSubscription = button->ClickedEvent().SubscribeScoped([this] { Purchase(shopItem); });
     if (hideOnPurchased) {
-        purchasedSubscription = ShopManager::ActionShopItemPurchased().Subscribe([this](DB_ShopItem* bought) {
+        purchasedSubscription = ShopManager::ActionShopItemPurchased().SubscribeScoped([this](DB_ShopItem* bought) {
             const bool mine = std::any_of(watchedItems.begin(), watchedItems.end(), [bought](DB_ShopItem* item) {
                 return item != nullptr && item->Equals(bought);
             });
@@ -69,8 +69,8 @@ void FixedOfferPopupCore::Bind(Vexa::UI::Core::Components::Element::UIElement* p
 
 void FixedOfferPopupCore::Unbind() {
     if (!bound) return;
-    if (auto* button = priceButton.get()) button->ClickedEvent().Unsubscribe(clickSubscription);
-    if (hideOnPurchased) ShopManager::ActionShopItemPurchased().Unsubscribe(purchasedSubscription);
+    clickSubscription.Reset();
+    purchasedSubscription.Reset();
     bound = false;
 }
 
@@ -214,13 +214,13 @@ void UIPopUpPetOffer::RefreshRemainingTime() {
 
 void UIPopUpPetOffer::OnEnable() {
     UIPopUpFixedOffer::OnEnable();
-    entitlementSubscription = Managers::PetManager::OnPetEntitlementChanged().Subscribe([this] {
+    entitlementSubscription = Managers::PetManager::OnPetEntitlementChanged().SubscribeScoped([this] {
         if (IsVisible()) RefreshRemainingTime();
     });
 }
 
 void UIPopUpPetOffer::OnDisable() {
-    Managers::PetManager::OnPetEntitlementChanged().Unsubscribe(entitlementSubscription);
+    entitlementSubscription.Reset();
     UIPopUpFixedOffer::OnDisable();
 }
 
@@ -258,18 +258,14 @@ void UIPopUpVIPOffer::OnEnable() {
         const auto refresh = [this] {
             if (IsVisible()) RefreshRemainingTime();
         };
-        activatedSubscription = vip->OnVIPOfferActivated.Subscribe(refresh);
-        expiredSubscription = vip->OnVIPOfferExpired.Subscribe(refresh);
-        vipListening = true;
+        activatedSubscription = vip->OnVIPOfferActivated.SubscribeScoped(refresh);
+        expiredSubscription = vip->OnVIPOfferExpired.SubscribeScoped(refresh);
     }
 }
 
 void UIPopUpVIPOffer::OnDisable() {
-    if (auto* vip = Managers::VIPOfferManager::TryGetInstance(); vip != nullptr && vipListening) {
-        vip->OnVIPOfferActivated.Unsubscribe(activatedSubscription);
-        vip->OnVIPOfferExpired.Unsubscribe(expiredSubscription);
-    }
-    vipListening = false;
+    activatedSubscription.Reset();
+    expiredSubscription.Reset();
     UIPopUpFixedOffer::OnDisable();
 }
 
@@ -367,22 +363,20 @@ void OfferHubButtonBase::RefreshVisibility() {
 void OfferHubButtonBase::OnEnable() {
     UIButton::OnEnable();
     if (subscribed || !engine::Application::isPlaying()) return;
-    clickSubscription = ClickedEvent().Subscribe([this] {
+    clickSubscription = ClickedEvent().SubscribeScoped([this] {
         if (UIElement* target = Popup()) target->Show(true);
     });
-    if (DB_EventBus::E_OnLevelLoad() != nullptr && Core::Managers::EventManager::HasInstance()) {
-        levelLoadListener = Core::EventListener([this](const Core::EventPayload*) { RefreshVisibility(); });
-        Core::Managers::EventManager::StartListening(DB_EventBus::E_OnLevelLoad(), levelLoadListener);
-    }
+    if (DB_EventBus::E_OnLevelLoad() != nullptr && Core::Managers::EventManager::HasInstance())
+        levelLoadListening = Core::Managers::EventManager::Listen(
+            DB_EventBus::E_OnLevelLoad(), [this](const Core::EventPayload*) { RefreshVisibility(); });
     subscribed = true;
     RefreshVisibility();
 }
 
 void OfferHubButtonBase::OnDisable() {
     if (subscribed) {
-        ClickedEvent().Unsubscribe(clickSubscription);
-        if (levelLoadListener && DB_EventBus::E_OnLevelLoad() != nullptr && Core::Managers::EventManager::HasInstance())
-            Core::Managers::EventManager::StopListening(DB_EventBus::E_OnLevelLoad(), levelLoadListener);
+        clickSubscription.Reset();
+        levelLoadListening.Reset();
         subscribed = false;
     }
     UIButton::OnDisable();
@@ -394,17 +388,14 @@ bool NoAdsButton::ShouldShow() const {
 }
 
 void NoAdsButton::OnEnable() {
-    if (!listening && engine::Application::isPlaying()) {
+    if (!purchasedSubscription.Active() && engine::Application::isPlaying())
         purchasedSubscription =
-            ShopManager::ActionShopItemPurchased().Subscribe([this](DB_ShopItem*) { RefreshVisibility(); });
-        listening = true;
-    }
+            ShopManager::ActionShopItemPurchased().SubscribeScoped([this](DB_ShopItem*) { RefreshVisibility(); });
     OfferHubButtonBase::OnEnable();
 }
 
 void NoAdsButton::OnDisable() {
-    if (listening) ShopManager::ActionShopItemPurchased().Unsubscribe(purchasedSubscription);
-    listening = false;
+    purchasedSubscription.Reset();
     OfferHubButtonBase::OnDisable();
 }
 

@@ -44,7 +44,7 @@ public:
 
 private:
     Vexa::UI::Core::Components::Element::UIElement* owner = nullptr;
-    engine::Subscription clickSubscription = 0, purchasedSubscription = 0;
+    engine::ScopedSubscription clickSubscription, purchasedSubscription;
     bool bound = false;
 };
 
@@ -115,7 +115,7 @@ protected:
     void Update() override;
 
 private:
-    engine::Subscription entitlementSubscription = 0;
+    engine::ScopedSubscription entitlementSubscription;
 };
 
 // Two durations on two buttons, the VIP rewards, and the time left while VIP runs.
@@ -137,8 +137,7 @@ protected:
     void Update() override;
 
 private:
-    engine::Subscription activatedSubscription = 0, expiredSubscription = 0;
-    bool vipListening = false;
+    engine::ScopedSubscription activatedSubscription, expiredSubscription;
 };
 
 // The current era's own bundle, recomputed at every show so a new era shows its own offer.
@@ -176,8 +175,7 @@ protected:
     eOfferPopupType popupType;
 
 private:
-    engine::Subscription clickSubscription = 0;
-    Vexa::Core::EventListener levelLoadListener;
+    engine::ScopedSubscription clickSubscription, levelLoadListening;
     bool subscribed = false;
 };
 
@@ -217,8 +215,7 @@ protected:
     void OnDisable() override;
 
 private:
-    engine::Subscription purchasedSubscription = 0;
-    bool listening = false;
+    engine::ScopedSubscription purchasedSubscription;
 };
 
 }  // namespace Vexa::Game::UI::Popups::Offers

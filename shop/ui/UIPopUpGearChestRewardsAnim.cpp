@@ -125,15 +125,12 @@ void UIPopUpGearChestRewardsAnim::ResetState() {
 
 void UIPopUpGearChestRewardsAnim::OnEnable() {
     UIPopup::OnEnable();
-    if (auto* next = buttonNext.get(); next != nullptr && !nextBound) {
-        nextSubscription = next->ClickedEvent().Subscribe([this] { OnClickNext(); });
-        nextBound = true;
-    }
+    if (auto* next = buttonNext.get(); next != nullptr && !nextSubscription.Active())
+        nextSubscription = next->ClickedEvent().SubscribeScoped([this] { OnClickNext(); });
 }
 
 void UIPopUpGearChestRewardsAnim::OnDisable() {
-    if (auto* next = buttonNext.get(); next != nullptr && nextBound) next->ClickedEvent().Unsubscribe(nextSubscription);
-    nextBound = false;
+    nextSubscription.Reset();
     UIPopup::OnDisable();
     ResetState();
 }

@@ -65,8 +65,7 @@ private:
     int revealIndex = 0;
     bool showSummaryWithAnimation = true;
     engine::Ref<Qd::Zelvo::Runtime::ZelvoPlayer> activeRevealPlayer;
-    engine::Subscription nextSubscription = 0;
-    bool nextBound = false;
+    engine::ScopedSubscription nextSubscription;
 };
 
 }  // namespace Vexa::Game::UI::Popups::GearChest

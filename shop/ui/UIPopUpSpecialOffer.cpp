@@ -256,17 +256,13 @@ void UIPopUpSpecialOffer::OnPurchased(DB_ShopItem* item) {
 
 void UIPopUpSpecialOffer::OnEnable() {
     UIPopup::OnEnable();
-    if (subscribed) return;
+    if (purchasedSubscription.Active()) return;
     purchasedSubscription =
-        ShopManager::ActionShopItemPurchased().Subscribe([this](DB_ShopItem* item) { OnPurchased(item); });
-    subscribed = true;
+        ShopManager::ActionShopItemPurchased().SubscribeScoped([this](DB_ShopItem* item) { OnPurchased(item); });
 }
 
 void UIPopUpSpecialOffer::OnDisable() {
-    if (subscribed) {
-        ShopManager::ActionShopItemPurchased().Unsubscribe(purchasedSubscription);
-        subscribed = false;
-    }
+    purchasedSubscription.Reset();
     lockRefreshDue = false;
     scrollRestoreDue = false;
     UIPopup::OnDisable();

@@ -69,8 +69,7 @@ private:
     // A bought head keeps the list where it was scrolled, set again a frame after the rows moved up.
     bool scrollRestoreDue = false;
     float scrollRestorePosition = 1.f;
-    engine::Subscription purchasedSubscription = 0;
-    bool subscribed = false;
+    engine::ScopedSubscription purchasedSubscription;
 };
 
 }  // namespace Vexa::Game::Components::Shop::SpecialOffer::UI

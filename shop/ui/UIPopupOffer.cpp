@@ -154,16 +154,12 @@ void UIPopupOffer::OnClickButtonPurchase() {
 
 void UIPopupOffer::OnEnable() {
     UIPopup::OnEnable();
-    if (auto* button = buttonPurchase.get(); button != nullptr && !subscribed) {
-        purchaseSubscription = button->ClickedEvent().Subscribe([this] { OnClickButtonPurchase(); });
-        subscribed = true;
-    }
+    if (auto* button = buttonPurchase.get(); button != nullptr && !purchaseSubscription.Active())
+        purchaseSubscription = button->ClickedEvent().SubscribeScoped([this] { OnClickButtonPurchase(); });
 }
 
 void UIPopupOffer::OnDisable() {
-    if (auto* button = buttonPurchase.get(); button != nullptr && subscribed)
-        button->ClickedEvent().Unsubscribe(purchaseSubscription);
-    subscribed = false;
+    purchaseSubscription.Reset();
     UIPopup::OnDisable();
 }
 
@@ -206,10 +202,10 @@ void UIButtonOffer::ShowOfferPopup() {
 
 void UIOfferButtonController::OnEnable() {
     if (!listening && DB_EventBus::E_OnShopOfferStart() != nullptr) {
-        startListener = Core::EventListener([this](const Core::EventPayload* p) { OnOfferStart(p); });
-        endListener = Core::EventListener([this](const Core::EventPayload* p) { OnOfferEnd(p); });
-        Core::Managers::EventManager::StartListening(DB_EventBus::E_OnShopOfferStart(), startListener);
-        Core::Managers::EventManager::StartListening(DB_EventBus::E_OnShopOfferEnd(), endListener);
+        startListening = Core::Managers::EventManager::Listen(DB_EventBus::E_OnShopOfferStart(),
+                                                              [this](const Core::EventPayload* p) { OnOfferStart(p); });
+        endListening = Core::Managers::EventManager::Listen(DB_EventBus::E_OnShopOfferEnd(),
+                                                            [this](const Core::EventPayload* p) { OnOfferEnd(p); });
         listening = true;
         LogSystem::Log(this, "UIOfferButtonController enabled and event listeners started.");
     }
@@ -220,8 +216,8 @@ void UIOfferButtonController::OnEnable() {
 
 void UIOfferButtonController::OnDisable() {
     if (listening) {
-        Core::Managers::EventManager::StopListening(DB_EventBus::E_OnShopOfferStart(), startListener);
-        Core::Managers::EventManager::StopListening(DB_EventBus::E_OnShopOfferEnd(), endListener);
+        startListening.Reset();
+        endListening.Reset();
         listening = false;
         LogSystem::Log(this, "UIOfferButtonController disabled and event listeners stopped.");
     }

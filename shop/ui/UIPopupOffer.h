@@ -55,8 +55,7 @@ private:
 
     DB_ShopOffer* offerEntity = nullptr;
     engine::Ref<UIPopupOfferContent> content;
-    engine::Subscription purchaseSubscription = 0;
-    bool subscribed = false;
+    engine::ScopedSubscription purchaseSubscription;
 };
 
 }  // namespace Popup
@@ -96,7 +95,7 @@ private:
     tasks::Task<> DOUpdateTimes(tasks::CancellationToken token);
 
     std::vector<engine::Ref<UIButtonOffer>> offerButtons;
-    Core::EventListener startListener, endListener;
+    engine::ScopedSubscription startListening, endListening;
     bool listening = false;
     std::optional<tasks::CancellationTokenSource> cts;
 };

@@ -451,8 +451,9 @@ void UIShopTabController::OnClickCards() {
 
 void UIShopTabController::OnEnable() {
     if (!listening) {
-        if (auto* b = btnOffers.get()) offersSubscription = b->ClickedEvent().Subscribe([this] { OnClickOffers(); });
-        if (auto* b = btnCards.get()) cardsSubscription = b->ClickedEvent().Subscribe([this] { OnClickCards(); });
+        if (auto* b = btnOffers.get())
+            offersSubscription = b->ClickedEvent().SubscribeScoped([this] { OnClickOffers(); });
+        if (auto* b = btnCards.get()) cardsSubscription = b->ClickedEvent().SubscribeScoped([this] { OnClickCards(); });
         listening = true;
     }
     SelectTab(currentTab, false, false);
@@ -460,8 +461,8 @@ void UIShopTabController::OnEnable() {
 
 void UIShopTabController::OnDisable() {
     if (!listening) return;
-    if (auto* b = btnOffers.get()) b->ClickedEvent().Unsubscribe(offersSubscription);
-    if (auto* b = btnCards.get()) b->ClickedEvent().Unsubscribe(cardsSubscription);
+    offersSubscription.Reset();
+    cardsSubscription.Reset();
     listening = false;
 }
 

@@ -132,7 +132,7 @@ protected:
 
 private:
     ::eShopTab currentTab = ::eShopTab::Offers;
-    engine::Subscription offersSubscription = 0, cardsSubscription = 0;
+    engine::ScopedSubscription offersSubscription, cardsSubscription;
     bool listening = false;
 };
 

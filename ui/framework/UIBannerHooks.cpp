@@ -41,20 +41,17 @@ DB_EventBus* FindRow(DB_EventBus* (*lookup)()) {
 void UIBannerListeners::Start(std::function<void()> onLoad, std::function<void()> onDestroy) {
     Stop();
     if (!EventManager::Instance()) return;
-    _load = [onLoad = std::move(onLoad)](const EventPayload*) { onLoad(); };
-    _destroy = [onDestroy = std::move(onDestroy)](const EventPayload*) { onDestroy(); };
-    _loadRow = FindRow(&DB_EventBus::E_OnBannerLoad);
-    _destroyRow = FindRow(&DB_EventBus::E_OnBannerDestroy);
-    if (_loadRow) EventManager::StartListening(_loadRow, _load);
-    if (_destroyRow) EventManager::StartListening(_destroyRow, _destroy);
+    if (DB_EventBus* row = FindRow(&DB_EventBus::E_OnBannerLoad))
+        _load = EventManager::Listen(row, [onLoad = std::move(onLoad)](const EventPayload*) { onLoad(); });
+    if (DB_EventBus* row = FindRow(&DB_EventBus::E_OnBannerDestroy))
+        _destroy = EventManager::Listen(row, [onDestroy = std::move(onDestroy)](const EventPayload*) { onDestroy(); });
     _listening = true;
 }
 
 void UIBannerListeners::Stop() {
     if (!_listening) return;
-    if (_loadRow) EventManager::StopListening(_loadRow, _load);
-    if (_destroyRow) EventManager::StopListening(_destroyRow, _destroy);
-    _loadRow = _destroyRow = nullptr;
+    _load.Reset();
+    _destroy.Reset();
     _listening = false;
 }
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <functional>
 
-#include "core/EventListener.h"
+#include "platform/engine/Event.h"
 
 class DB_EventBus;
 
@@ -28,9 +28,7 @@ public:
     bool listening() const { return _listening; }
 
 private:
-    Vexa::Core::EventListener _load, _destroy;
-    DB_EventBus* _loadRow = nullptr;
-    DB_EventBus* _destroyRow = nullptr;
+    engine::ScopedSubscription _load, _destroy;
     bool _listening = false;
 };
 

@@ -78,26 +78,20 @@ public:
     void OnEnable() override {
         UIElement::OnEnable();
         if (isCloseable) {
-            if (buttonClose) {
-                _closeButton = buttonClose;
-                _closeSubscription = buttonClose->OnClickedEvent.Subscribe([this] { OnButtonCloseClick(); });
-            }
+            if (buttonClose)
+                _closeSubscription = buttonClose->OnClickedEvent.SubscribeScoped([this] { OnButtonCloseClick(); });
             if (engine::FingerDown* finger =
-                    imgBackground ? imgBackground->template GetComponent<engine::FingerDown>() : nullptr) {
-                _background = finger;
+                    imgBackground ? imgBackground->template GetComponent<engine::FingerDown>() : nullptr)
                 _backgroundSubscription =
-                    finger->onFinger.Subscribe([this](engine::Finger& f) { OnClickBackground(f); });
-            }
+                    finger->onFinger.SubscribeScoped([this](engine::Finger& f) { OnClickBackground(f); });
         }
         if (updateSafeAreaOnBannerLoaded)
             _banner.Start([this] { UpdateSafeArea(nullptr); }, [this] { RestoreDefaultSafeArea(nullptr); });
     }
     void OnDisable() override {
         UIElement::OnDisable();
-        if (_closeButton) _closeButton->OnClickedEvent.Unsubscribe(_closeSubscription);
-        if (_background) _background->onFinger.Unsubscribe(_backgroundSubscription);
-        _closeButton.reset();
-        _background.reset();
+        _closeSubscription.Reset();
+        _backgroundSubscription.Reset();
         _banner.Stop();
     }
 
@@ -120,10 +114,7 @@ protected:
     bool isCloseActive = false;
 
 private:
-    engine::Ref<Button::UIButton> _closeButton;
-    engine::Subscription _closeSubscription = 0;
-    engine::Ref<engine::FingerDown> _background;
-    engine::Subscription _backgroundSubscription = 0;
+    engine::ScopedSubscription _closeSubscription, _backgroundSubscription;
     UIBannerListeners _banner;
 };
 

@@ -198,24 +198,15 @@ void UIResourceBar::Subscribe() {
             "UIResourceBar: no WalletManager when the bar was set up; it shows the balance "
             "but does not follow changes.");
     }
-    if (!_levelLoadListener) {
-        _levelLoadListener = Vexa::Core::EventListener([this](const Vexa::Core::EventPayload* p) { OnLevelLoad(p); });
-    }
     if (DB_EventBus* levelLoad = DB_EventBus::E_OnLevelLoad();
-        levelLoad != nullptr && Vexa::Core::Managers::EventManager::Current() != nullptr) {
-        Vexa::Core::Managers::EventManager::StartListening(levelLoad, _levelLoadListener);
-        _listeningLevelLoad = true;
-    }
+        levelLoad != nullptr && Vexa::Core::Managers::EventManager::Current() != nullptr)
+        _levelLoadListening = Vexa::Core::Managers::EventManager::Listen(
+            levelLoad, [this](const Vexa::Core::EventPayload* p) { OnLevelLoad(p); });
 }
 
 void UIResourceBar::Unsubscribe() {
     _walletSubs.clear();
-    if (_listeningLevelLoad) {
-        if (DB_EventBus* levelLoad = DB_EventBus::E_OnLevelLoad()) {
-            Vexa::Core::Managers::EventManager::StopListening(levelLoad, _levelLoadListener);
-        }
-        _listeningLevelLoad = false;
-    }
+    _levelLoadListening.Reset();
 }
 
 // Wallet listeners.

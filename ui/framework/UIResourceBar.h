@@ -105,8 +105,7 @@ private:
 
     std::vector<engine::ScopedSubscription> _walletSubs;
     engine::ScopedSubscription _maxSub;
-    Vexa::Core::EventListener _levelLoadListener;
-    bool _listeningLevelLoad = false;
+    engine::ScopedSubscription _levelLoadListening;
 };
 
 }  // namespace Vexa::UI::Core::Components::ResourceBar

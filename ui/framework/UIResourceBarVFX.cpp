@@ -22,9 +22,9 @@ void UIResourceBarVFX::Setup(int particleAmount, std::int64_t _endValue, engine:
     // Every particle leaves within one emission duration.
     particles->SetEmissionRate(static_cast<float>(particleAmount) / particles->duration());
     particles->SetEmitterConstraintTransform(emitterTransform);
-    _first = particles->onFirstParticleFinished.Subscribe([this] { OnFirstParticleFinished(); });
-    _any = particles->onAnyParticleFinished.Subscribe([this] { OnAnyParticleFinished(); });
-    _last = particles->onLastParticleFinished.Subscribe([this] { OnLastParticleFinished(); });
+    _first = particles->onFirstParticleFinished.SubscribeScoped([this] { OnFirstParticleFinished(); });
+    _any = particles->onAnyParticleFinished.SubscribeScoped([this] { OnAnyParticleFinished(); });
+    _last = particles->onLastParticleFinished.SubscribeScoped([this] { OnLastParticleFinished(); });
     particles->Play();
 }
 
@@ -37,11 +37,9 @@ void UIResourceBarVFX::OnAnyParticleFinished() {
 }
 
 void UIResourceBarVFX::OnLastParticleFinished() {
-    if (engine::ParticleImage* particles = flyInParticles.get()) {
-        particles->onFirstParticleFinished.Unsubscribe(_first);
-        particles->onAnyParticleFinished.Unsubscribe(_any);
-        particles->onLastParticleFinished.Unsubscribe(_last);
-    }
+    _first.Reset();
+    _any.Reset();
+    _last.Reset();
     engine::Destroy(gameObject());
 }
 

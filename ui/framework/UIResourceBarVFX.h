@@ -35,7 +35,7 @@ public:
     bool operator==(const UIResourceBarVFX&) const = default;
 
 private:
-    engine::Transient<engine::Subscription> _first{0}, _any{0}, _last{0};
+    engine::ScopedSubscription _first, _any, _last;
 };
 
 }  // namespace Vexa::UI::Core::Components::ResourceBar

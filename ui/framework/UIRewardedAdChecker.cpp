@@ -72,27 +72,26 @@ void UIRewardedAdChecker::OnDestroy() { Leave(); }
 void UIRewardedAdChecker::Join() {
     if (joined) return;
     Events& events = sdk::AdMediation::Rewarded();
-    _loaded = events.Loaded.Subscribe([this](const std::string&, const sdk::AdInfo&) {
+    _loaded = events.Loaded.SubscribeScoped([this](const std::string&, const sdk::AdInfo&) {
         if (VisibilityState == eVisibility::Shown) Hide(false);
     });
     auto consumed = [this] {
         if (VisibilityState == eVisibility::Hidden) Show(false);
     };
-    _hidden = events.Hidden.Subscribe([consumed](const std::string&, const sdk::AdInfo&) { consumed(); });
-    _loadFailed = events.LoadFailed.Subscribe([consumed](const std::string&, const sdk::AdError&) { consumed(); });
-    _displayFailed = events.DisplayFailed.Subscribe(
+    _hidden = events.Hidden.SubscribeScoped([consumed](const std::string&, const sdk::AdInfo&) { consumed(); });
+    _loadFailed =
+        events.LoadFailed.SubscribeScoped([consumed](const std::string&, const sdk::AdError&) { consumed(); });
+    _displayFailed = events.DisplayFailed.SubscribeScoped(
         [consumed](const std::string&, const sdk::AdError&, const sdk::AdInfo&) { consumed(); });
     joined = true;
 }
 
 void UIRewardedAdChecker::Leave() {
     if (!joined) return;
-    Events& events = sdk::AdMediation::Rewarded();
-    events.Loaded.Unsubscribe(_loaded);
-    events.Hidden.Unsubscribe(_hidden);
-    events.LoadFailed.Unsubscribe(_loadFailed);
-    events.DisplayFailed.Unsubscribe(_displayFailed);
-    _loaded = _hidden = _loadFailed = _displayFailed = 0;
+    _loaded.Reset();
+    _hidden.Reset();
+    _loadFailed.Reset();
+    _displayFailed.Reset();
     joined = false;
 }
 

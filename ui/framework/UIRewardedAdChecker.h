@@ -51,7 +51,7 @@ private:
     engine::Ref<UIButton> targetButton;
     engine::Transient<std::function<bool()>> canEnableParentButton;
     engine::Transient<bool> joined{false};
-    engine::Transient<engine::Subscription> _loaded{0}, _hidden{0}, _loadFailed{0}, _displayFailed{0};
+    engine::ScopedSubscription _loaded, _hidden, _loadFailed, _displayFailed;
 };
 
 class UISkipItHelper : public engine::Behaviour {

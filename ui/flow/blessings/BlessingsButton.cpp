@@ -18,8 +18,7 @@ using Managers::Blessings::BlessingsManager;
 
 void BlessingsButton::Init() {
     UIButton::Init();
-    OnClickedEvent.Unsubscribe(_clickSub);
-    _clickSub = OnClickedEvent.Subscribe([this] { HandleOnClicked(); });
+    _clickSub = OnClickedEvent.SubscribeScoped([this] { HandleOnClicked(); });
 }
 
 void BlessingsButton::HandleOnClicked() {
@@ -29,19 +28,17 @@ void BlessingsButton::HandleOnClicked() {
 void BlessingsButton::OnEnable() {
     UIButton::OnEnable();
     if (!engine::Application::isPlaying()) return;
-    if (!_levelLoadListener)
-        _levelLoadListener = [this](const ::Vexa::Core::EventPayload*) {
-            AttachManager();
-            Refresh();
-        };
-    ::Vexa::Core::Managers::EventManager::StartListening(DB_EventBus::E_OnLevelLoad(), _levelLoadListener);
+    _levelLoadListening = ::Vexa::Core::Managers::EventManager::Listen(DB_EventBus::E_OnLevelLoad(),
+                                                                       [this](const ::Vexa::Core::EventPayload*) {
+                                                                           AttachManager();
+                                                                           Refresh();
+                                                                       });
     AttachManager();
     Refresh();
 }
 
 void BlessingsButton::OnDisable() {
-    if (_levelLoadListener && ::Vexa::Core::Managers::EventManager::HasInstance())
-        ::Vexa::Core::Managers::EventManager::StopListening(DB_EventBus::E_OnLevelLoad(), _levelLoadListener);
+    _levelLoadListening.Reset();
     DetachManager();
     UIButton::OnDisable();
 }
@@ -50,16 +47,10 @@ void BlessingsButton::AttachManager() {
     DetachManager();
     BlessingsManager* manager = BlessingsManager::Instance();
     if (manager == nullptr) return;
-    _changedSub = manager->OnBlessingsChanged.Subscribe([this] { Refresh(); });
-    _attachedManager = engine::Ref<engine::Component>(manager);
+    _changedSub = manager->OnBlessingsChanged.SubscribeScoped([this] { Refresh(); });
 }
 
-void BlessingsButton::DetachManager() {
-    if (auto* manager = dynamic_cast<BlessingsManager*>(_attachedManager.get()))
-        manager->OnBlessingsChanged.Unsubscribe(_changedSub);
-    _attachedManager = {};
-    _changedSub = 0;
-}
+void BlessingsButton::DetachManager() { _changedSub.Reset(); }
 
 void BlessingsButton::Refresh() {
     RefreshVisibility();

@@ -49,9 +49,7 @@ private:
     void AttachManager();
     void DetachManager();
 
-    engine::Transient<::Vexa::Core::EventListener> _levelLoadListener;
-    engine::Transient<engine::Subscription> _clickSub{0}, _changedSub{0};
-    engine::Transient<engine::Ref<engine::Component>> _attachedManager;
+    engine::ScopedSubscription _levelLoadListening, _clickSub, _changedSub;
 };
 
 }  // namespace Vexa::Game::UI::Popups::Blessings

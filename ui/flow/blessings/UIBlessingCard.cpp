@@ -119,20 +119,13 @@ void UIBlessingCard::HandleActivatePaid() {
 }
 
 void UIBlessingCard::OnEnable() {
-    if (btnActivateFree) {
-        btnActivateFree->OnClickedEvent.Unsubscribe(_freeSub);
-        _freeSub = btnActivateFree->OnClickedEvent.Subscribe([this] { HandleActivateFree(); });
-    }
-    if (btnActivatePaid) {
-        btnActivatePaid->OnClickedEvent.Unsubscribe(_paidSub);
-        _paidSub = btnActivatePaid->OnClickedEvent.Subscribe([this] { HandleActivatePaid(); });
-    }
+    if (btnActivateFree) _freeSub = btnActivateFree->OnClickedEvent.SubscribeScoped([this] { HandleActivateFree(); });
+    if (btnActivatePaid) _paidSub = btnActivatePaid->OnClickedEvent.SubscribeScoped([this] { HandleActivatePaid(); });
 }
 
 void UIBlessingCard::OnDisable() {
-    if (btnActivateFree) btnActivateFree->OnClickedEvent.Unsubscribe(_freeSub);
-    if (btnActivatePaid) btnActivatePaid->OnClickedEvent.Unsubscribe(_paidSub);
-    _freeSub = _paidSub = 0;
+    _freeSub.Reset();
+    _paidSub.Reset();
 }
 
 }  // namespace Vexa::Game::UI::Popups::Blessings

@@ -56,7 +56,7 @@ protected:
 private:
     engine::Transient<DB_Blessings*> blessing{nullptr};
     engine::Transient<bool> busy{false};
-    engine::Transient<engine::Subscription> _freeSub{0}, _paidSub{0};
+    engine::ScopedSubscription _freeSub, _paidSub;
 };
 
 }  // namespace Vexa::Game::UI::Popups::Blessings

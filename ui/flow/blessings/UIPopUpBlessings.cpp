@@ -39,28 +39,23 @@ namespace {
 
 void UIPopUpBlessings::Init() {
     UIPopup::Init();
-    if (btnPurchaseCard) {
-        btnPurchaseCard->OnClickedEvent.Unsubscribe(_purchaseSub);
-        _purchaseSub = btnPurchaseCard->OnClickedEvent.Subscribe([this] { HandlePurchaseCard(); });
-    }
+    if (btnPurchaseCard)
+        _purchaseSub = btnPurchaseCard->OnClickedEvent.SubscribeScoped([this] { HandlePurchaseCard(); });
 }
 
 void UIPopUpBlessings::SubscribeManager() {
     if (_managerSubscribed) return;
     BlessingsManager* manager = BlessingsManager::Instance();
     if (manager == nullptr) return;
-    _changedSub = manager->OnBlessingsChanged.Subscribe([this] { RefreshAll(); });
-    _cardChangedSub = manager->OnCardChanged.Subscribe([this] { RefreshAll(); });
+    _changedSub = manager->OnBlessingsChanged.SubscribeScoped([this] { RefreshAll(); });
+    _cardChangedSub = manager->OnCardChanged.SubscribeScoped([this] { RefreshAll(); });
     _managerSubscribed = true;
 }
 
 void UIPopUpBlessings::UnsubscribeManager() {
     if (!_managerSubscribed) return;
-    if (BlessingsManager* manager = BlessingsManager::TryGetInstance()) {
-        manager->OnBlessingsChanged.Unsubscribe(_changedSub);
-        manager->OnCardChanged.Unsubscribe(_cardChangedSub);
-    }
-    _changedSub = _cardChangedSub = 0;
+    _changedSub.Reset();
+    _cardChangedSub.Reset();
     _managerSubscribed = false;
 }
 

@@ -61,7 +61,7 @@ private:
 
     std::vector<engine::Ref<UIBlessingCard>> spawnedCards;
     bool purchaseInFlight = false;
-    engine::Subscription _purchaseSub = 0, _changedSub = 0, _cardChangedSub = 0;
+    engine::ScopedSubscription _purchaseSub, _changedSub, _cardChangedSub;
     bool _managerSubscribed = false;
 };
 

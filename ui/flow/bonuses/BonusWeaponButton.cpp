@@ -50,8 +50,7 @@ bool NoFreeClaimLeft(const DB_WeaponBonusSettings* _settings) {
 
 void BonusWeaponButton::OnEnable() {
     UIButton::OnEnable();
-    OnClickedEvent.Unsubscribe(_clickSubscription);
-    _clickSubscription = OnClickedEvent.Subscribe([this] { OnClickTapPlayWeaponBonus(); });
+    _clickSubscription = OnClickedEvent.SubscribeScoped([this] { OnClickTapPlayWeaponBonus(); });
     if (!engine::Application::isPlaying()) return;
     SubscribeWalletEvents();
     // A claim of either tap-play bonus (and a claim restored from the save) closes this one for
@@ -62,20 +61,17 @@ void BonusWeaponButton::OnEnable() {
             button->RefreshState();
     };
     if (MergeManager* merge = MergeManager::Instance())
-        _pendingSubscription = merge->ActionTapPlayBonusPendingChanged.Subscribe(refresh);
+        _pendingSubscription = merge->ActionTapPlayBonusPendingChanged.SubscribeScoped(refresh);
     _boostSubscription =
-        ::Vexa::Game::Managers::GameSpeedBonusModel::OnGameSpeedRunnerBoostChanged().Subscribe(refresh);
+        ::Vexa::Game::Managers::GameSpeedBonusModel::OnGameSpeedRunnerBoostChanged().SubscribeScoped(refresh);
     RefreshState();
 }
 
 void BonusWeaponButton::OnDisable() {
-    OnClickedEvent.Unsubscribe(_clickSubscription);
-    _clickSubscription = 0;
+    _clickSubscription.Reset();
     UnsubscribeWalletEvents();
-    if (MergeManager* merge = MergeManager::TryGetInstance())
-        merge->ActionTapPlayBonusPendingChanged.Unsubscribe(_pendingSubscription);
-    ::Vexa::Game::Managers::GameSpeedBonusModel::OnGameSpeedRunnerBoostChanged().Unsubscribe(_boostSubscription);
-    _pendingSubscription = _boostSubscription = 0;
+    _pendingSubscription.Reset();
+    _boostSubscription.Reset();
     UIButton::OnDisable();
 }
 

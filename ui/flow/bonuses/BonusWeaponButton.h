@@ -45,9 +45,9 @@ private:
     void UnsubscribeWalletEvents();
 
     bool walletEventsSubscribed = false;
-    engine::Subscription _clickSubscription = 0;
+    engine::ScopedSubscription _clickSubscription;
     engine::ScopedSubscription _addSubscription, _spendSubscription;
-    engine::Subscription _pendingSubscription = 0, _boostSubscription = 0;
+    engine::ScopedSubscription _pendingSubscription, _boostSubscription;
 };
 
 }  // namespace Vexa::Game::UI::Popups::BonusWeapon

@@ -44,12 +44,11 @@ bool GameSpeedBonusButton::IsActiveAndEnabledHere() const { return isActiveAndEn
 
 void GameSpeedBonusButton::OnEnable() {
     UIButton::OnEnable();
-    OnClickedEvent.Unsubscribe(_clickSubscription);
-    _clickSubscription = OnClickedEvent.Subscribe([this] { OnClickTapPlayGameSpeedBonus(); });
+    _clickSubscription = OnClickedEvent.SubscribeScoped([this] { OnClickTapPlayGameSpeedBonus(); });
     if (!engine::Application::isPlaying()) return;
     SubscribeWalletEvents();
-    if (!_levelLoadListener) _levelLoadListener = [this](const ::Vexa::Core::EventPayload*) { RefreshWhileActive(); };
-    ::Vexa::Core::Managers::EventManager::StartListening(DB_EventBus::E_OnLevelLoad(), _levelLoadListener);
+    _levelLoadListening = ::Vexa::Core::Managers::EventManager::Listen(
+        DB_EventBus::E_OnLevelLoad(), [this](const ::Vexa::Core::EventPayload*) { RefreshWhileActive(); });
     _forceUnlockSubscription =
         ::Vexa::Game::Managers::OfferPopup::OfferPopupManager::OnForceUnlockChanged().SubscribeScoped(
             [this] { RefreshWhileActive(); });
@@ -57,10 +56,8 @@ void GameSpeedBonusButton::OnEnable() {
 }
 
 void GameSpeedBonusButton::OnDisable() {
-    OnClickedEvent.Unsubscribe(_clickSubscription);
-    _clickSubscription = 0;
-    if (_levelLoadListener)
-        ::Vexa::Core::Managers::EventManager::StopListening(DB_EventBus::E_OnLevelLoad(), _levelLoadListener);
+    _clickSubscription.Reset();
+    _levelLoadListening.Reset();
     _forceUnlockSubscription.Reset();
     UnsubscribeWalletEvents();
     StopBuffEndCountdown();

@@ -59,10 +59,10 @@ private:
     bool IsActiveAndEnabledHere() const;
 
     bool walletEventsSubscribed = false;
-    engine::Subscription _clickSubscription = 0;
+    engine::ScopedSubscription _clickSubscription;
     engine::ScopedSubscription _addSubscription, _spendSubscription, _forceUnlockSubscription;
     engine::Coroutine _countdown;
-    ::Vexa::Core::EventListener _levelLoadListener;
+    engine::ScopedSubscription _levelLoadListening;
 };
 
 }  // namespace Vexa::Game::UI::Popups::GameSpeedBonus

@@ -33,10 +33,10 @@ int ActualLevel() {
 
 void TapPlayBonusClaimSave::OnEnable() {
     if (!engine::Application::isPlaying()) return;
-    if (!_levelLoadListener) _levelLoadListener = [this](const ::Vexa::Core::EventPayload*) { Restore(); };
-    EventManager::StartListening(DB_EventBus::E_OnLevelLoad(), _levelLoadListener);
+    _levelLoadListening =
+        EventManager::Listen(DB_EventBus::E_OnLevelLoad(), [this](const ::Vexa::Core::EventPayload*) { Restore(); });
     // The event outlives the scenes; a component dropped by an engine reset must not be reached.
-    _boostSubscription = GameSpeedBonusModel::OnGameSpeedRunnerBoostChanged().Subscribe(
+    _boostSubscription = GameSpeedBonusModel::OnGameSpeedRunnerBoostChanged().SubscribeScoped(
         [self = engine::Ref<TapPlayBonusClaimSave>(this)] {
             if (TapPlayBonusClaimSave* save = self.get()) save->Store();
         });
@@ -44,18 +44,15 @@ void TapPlayBonusClaimSave::OnEnable() {
 }
 
 void TapPlayBonusClaimSave::OnDisable() {
-    if (_levelLoadListener) EventManager::StopListening(DB_EventBus::E_OnLevelLoad(), _levelLoadListener);
-    GameSpeedBonusModel::OnGameSpeedRunnerBoostChanged().Unsubscribe(_boostSubscription);
-    _boostSubscription = 0;
-    if (MergeManager* merge = MergeManager::TryGetInstance())
-        merge->ActionTapPlayBonusPendingChanged.Unsubscribe(_pendingSubscription);
-    _pendingSubscription = 0;
+    _levelLoadListening.Reset();
+    _boostSubscription.Reset();
+    _pendingSubscription.Reset();
 }
 
 void TapPlayBonusClaimSave::SubscribeMerge() {
-    if (_pendingSubscription != 0) return;
+    if (_pendingSubscription.Active()) return;
     if (MergeManager* merge = MergeManager::Instance())
-        _pendingSubscription = merge->ActionTapPlayBonusPendingChanged.Subscribe([this] { Store(); });
+        _pendingSubscription = merge->ActionTapPlayBonusPendingChanged.SubscribeScoped([this] { Store(); });
 }
 
 void TapPlayBonusClaimSave::Restore() {

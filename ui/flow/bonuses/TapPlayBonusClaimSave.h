@@ -24,8 +24,7 @@ private:
 
     bool restored = false;
     bool restoring = false;
-    engine::Subscription _pendingSubscription = 0, _boostSubscription = 0;
-    ::Vexa::Core::EventListener _levelLoadListener;
+    engine::ScopedSubscription _pendingSubscription, _boostSubscription, _levelLoadListening;
 };
 
 }  // namespace Vexa::Game::UI::Bonuses

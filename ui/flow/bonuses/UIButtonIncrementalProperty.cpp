@@ -74,14 +74,12 @@ bool UIButtonIncrementalProperty::IsWaterJetXP() const {
 void UIButtonIncrementalProperty::OnEnable() {
     UIButton::OnEnable();
     if (!engine::Application::isPlaying()) return;
-    OnClickedEvent.Unsubscribe(_clickSubscription);
-    _clickSubscription = OnClickedEvent.Subscribe([this] { Increment(); });
+    _clickSubscription = OnClickedEvent.SubscribeScoped([this] { Increment(); });
     ::Vexa::Game::UI::Bonuses::WatchWalletAddAndSpend(_addSubscription, _spendSubscription, [this] { Setup(); });
 }
 
 void UIButtonIncrementalProperty::OnDisable() {
-    OnClickedEvent.Unsubscribe(_clickSubscription);
-    _clickSubscription = 0;
+    _clickSubscription.Reset();
     _addSubscription.Reset();
     _spendSubscription.Reset();
     UIButton::OnDisable();

@@ -50,7 +50,7 @@ private:
     void TriggerEvolverCapacityXPUpdateEvent(float _xp);
 
     mutable DB_IncrementalProperty* propertyRef = nullptr;
-    engine::Subscription _clickSubscription = 0;
+    engine::ScopedSubscription _clickSubscription;
     engine::ScopedSubscription _addSubscription, _spendSubscription;
 };
 

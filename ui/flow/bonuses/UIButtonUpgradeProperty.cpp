@@ -81,8 +81,7 @@ DB_Upgrade* UIButtonUpgradeProperty::UpgradeTable() const {
 void UIButtonUpgradeProperty::OnEnable() {
     UIButton::OnEnable();
     if (!engine::Application::isPlaying()) return;
-    OnClickedEvent.Unsubscribe(_clickSubscription);
-    _clickSubscription = OnClickedEvent.Subscribe([this] { Increment(); });
+    _clickSubscription = OnClickedEvent.SubscribeScoped([this] { Increment(); });
     ::Vexa::Game::UI::Bonuses::WatchWalletAddAndSpend(_addSubscription, _spendSubscription, [this] { Setup(); });
     if (PrestigeManager* prestige = PrestigeManager::Instance())
         _prestigeSubscription = prestige->ActionPrestigeLevelUp.SubscribeScoped([this](int) { Setup(); });
@@ -90,8 +89,7 @@ void UIButtonUpgradeProperty::OnEnable() {
 }
 
 void UIButtonUpgradeProperty::OnDisable() {
-    OnClickedEvent.Unsubscribe(_clickSubscription);
-    _clickSubscription = 0;
+    _clickSubscription.Reset();
     _addSubscription.Reset();
     _spendSubscription.Reset();
     _prestigeSubscription.Reset();

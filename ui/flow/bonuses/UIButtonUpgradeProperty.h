@@ -53,7 +53,7 @@ private:
     bool ShouldAddPercentage() const;
     void Increment();
 
-    engine::Subscription _clickSubscription = 0;
+    engine::ScopedSubscription _clickSubscription;
     engine::ScopedSubscription _addSubscription, _spendSubscription, _prestigeSubscription;
 };
 

@@ -21,12 +21,13 @@ void SecondaryEquippedGearSlotView::Awake() {
 
 void SecondaryEquippedGearSlotView::OnEnable() {
     if (!isSubscribed) {
-        loadoutSubscription = GearManager::GetOrCreate()->ActionLoadoutChanged.Subscribe([this] { Refresh(); });
-        if (!refreshListener) refreshListener = [this](const Core::EventPayload* p) { HandleRefreshEvent(p); };
+        loadoutSubscription = GearManager::GetOrCreate()->ActionLoadoutChanged.SubscribeScoped([this] { Refresh(); });
+        const auto refresh = [this](const Core::EventPayload* p) { HandleRefreshEvent(p); };
         if (EventManager::HasInstance() && DB_EventBus::MetaDefault()) {
             if (DB_EventBus* key = DB_EventBus::E_OnGameManagerInitialize())
-                EventManager::StartListening(key, refreshListener);
-            if (DB_EventBus* key = DB_EventBus::E_OnLevelComplete()) EventManager::StartListening(key, refreshListener);
+                initializeListening = EventManager::Listen(key, refresh);
+            if (DB_EventBus* key = DB_EventBus::E_OnLevelComplete())
+                levelCompleteListening = EventManager::Listen(key, refresh);
         }
         isSubscribed = true;
     }
@@ -35,12 +36,9 @@ void SecondaryEquippedGearSlotView::OnEnable() {
 
 void SecondaryEquippedGearSlotView::OnDisable() {
     if (!isSubscribed) return;
-    if (GearManager* gear = GearManager::TryGetInstance()) gear->ActionLoadoutChanged.Unsubscribe(loadoutSubscription);
-    if (EventManager::HasInstance() && DB_EventBus::MetaDefault()) {
-        if (DB_EventBus* key = DB_EventBus::E_OnGameManagerInitialize())
-            EventManager::StopListening(key, refreshListener);
-        if (DB_EventBus* key = DB_EventBus::E_OnLevelComplete()) EventManager::StopListening(key, refreshListener);
-    }
+    loadoutSubscription.Reset();
+    initializeListening.Reset();
+    levelCompleteListening.Reset();
     isSubscribed = false;
 }
 

@@ -32,8 +32,7 @@ private:
     const engine::Sprite* defaultWeaponSprite = nullptr;
     glm::vec4 defaultWeaponColor{1.f};
     bool isSubscribed = false;
-    engine::Subscription loadoutSubscription = 0;
-    Core::EventListener refreshListener;
+    engine::ScopedSubscription loadoutSubscription, initializeListening, levelCompleteListening;
 };
 
 }  // namespace Vexa::Game::UI::Components::WeaponSlots

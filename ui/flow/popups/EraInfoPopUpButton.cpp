@@ -78,19 +78,13 @@ void EraInfoPopUpButton::HandleOnLevelLoad(const Vexa::Core::EventPayload*) { In
 
 void EraInfoPopUpButton::OnEnable() {
     if (!engine::Application::isPlaying()) return;
-    if (!_levelLoadListener) _levelLoadListener = [this](const Vexa::Core::EventPayload* p) { HandleOnLevelLoad(p); };
     if (DB_EventBus* key = DB_EventBus::E_OnLevelLoad();
-        key != nullptr && Vexa::Core::Managers::EventManager::HasInstance()) {
-        Vexa::Core::Managers::EventManager::StartListening(key, _levelLoadListener);
-        _listening = true;
-    }
+        key != nullptr && Vexa::Core::Managers::EventManager::HasInstance())
+        _levelLoadListening = Vexa::Core::Managers::EventManager::Listen(
+            key, [this](const Vexa::Core::EventPayload* p) { HandleOnLevelLoad(p); });
     Init();
 }
 
-void EraInfoPopUpButton::OnDisable() {
-    if (_listening && Vexa::Core::Managers::EventManager::HasInstance())
-        Vexa::Core::Managers::EventManager::StopListening(DB_EventBus::E_OnLevelLoad(), _levelLoadListener);
-    _listening = false;
-}
+void EraInfoPopUpButton::OnDisable() { _levelLoadListening.Reset(); }
 
 }  // namespace Vexa::Game::UI::Popups::EraInfo

@@ -5,6 +5,7 @@
 
 #include "core/EventListener.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 
 class DB_Era;
@@ -32,8 +33,7 @@ public:
     void OnDisable() override;
 
 private:
-    Vexa::Core::EventListener _levelLoadListener;
-    bool _listening = false;
+    engine::ScopedSubscription _levelLoadListening;
 };
 
 }  // namespace Vexa::Game::UI::Popups::EraInfo

@@ -30,10 +30,9 @@ namespace {
         UIPopUpNextEra* popup = UIPopUpNextEra::Instance();
         if (popup == nullptr) return;
         // One shot: unsubscribed by its own first call.
-        auto subscription = std::make_shared<engine::Subscription>(0);
-        const engine::Ref<UIPopUpNextEra> shown(popup);
-        *subscription = popup->ActionHideComplete.Subscribe([shown, subscription, hidden = std::move(hidden)] {
-            if (shown) shown->ActionHideComplete.Unsubscribe(*subscription);
+        auto subscription = std::make_shared<engine::ScopedSubscription>();
+        *subscription = popup->ActionHideComplete.SubscribeScoped([subscription, hidden = std::move(hidden)] {
+            subscription->Reset();
             hidden();
         });
         popup->Show(true);
@@ -76,14 +75,14 @@ void UIPopUpNextEra::Initialize() {
 
 void UIPopUpNextEra::SubscribeGameSpeedButton() {
     if (gameSpeedClickSubscribed || !gameSpeedButton) return;
-    _gameSpeedSubscription = gameSpeedButton->OnClickedEvent.Subscribe([this] { HandleOnGameSpeedButtonClicked(); });
+    _gameSpeedSubscription =
+        gameSpeedButton->OnClickedEvent.SubscribeScoped([this] { HandleOnGameSpeedButtonClicked(); });
     gameSpeedClickSubscribed = true;
 }
 
 void UIPopUpNextEra::UnsubscribeGameSpeedButton() {
     if (!gameSpeedClickSubscribed) return;
-    if (gameSpeedButton) gameSpeedButton->OnClickedEvent.Unsubscribe(_gameSpeedSubscription);
-    _gameSpeedSubscription = 0;
+    _gameSpeedSubscription.Reset();
     gameSpeedClickSubscribed = false;
 }
 

@@ -41,7 +41,7 @@ private:
 
     bool gameSpeedClickSubscribed = false;
     bool gameSpeedClaimAttemptedInThisView = false;
-    engine::Subscription _gameSpeedSubscription = 0;
+    engine::ScopedSubscription _gameSpeedSubscription;
 };
 
 }  // namespace Vexa::Game::UI::Popups::NextEra

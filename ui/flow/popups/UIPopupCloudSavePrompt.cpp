@@ -29,14 +29,11 @@ void UIPopupCloudSavePrompt::Show(bool _withFeedbacks, Callback _actionStart, Ca
 void UIPopupCloudSavePrompt::Init() {
     UIPopup::Init();
     if (!btnEnable) return;
-    _hooked = btnEnable;
-    _enableSubscription = btnEnable->OnClickedEvent.Subscribe([this] { OnEnableClicked(); });
+    _enableSubscription = btnEnable->OnClickedEvent.SubscribeScoped([this] { OnEnableClicked(); });
 }
 
 void UIPopupCloudSavePrompt::OnDisable() {
-    if (_hooked) _hooked->OnClickedEvent.Unsubscribe(_enableSubscription);
-    _hooked.reset();
-    _enableSubscription = 0;
+    _enableSubscription.Reset();
     UIPopup::OnDisable();
 }
 

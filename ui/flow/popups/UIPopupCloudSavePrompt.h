@@ -21,8 +21,7 @@ protected:
     void OnShowStart() override;
 
 private:
-    engine::Ref<Vexa::UI::Core::Components::Button::UIButton> _hooked;
-    engine::Subscription _enableSubscription = 0;
+    engine::ScopedSubscription _enableSubscription;
 };
 
 }  // namespace Vexa::Game::UI::Popups::CloudSave

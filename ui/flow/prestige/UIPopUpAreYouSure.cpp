@@ -28,23 +28,16 @@ void UIPopUpAreYouSure::OnDisable() {
 }
 
 void UIPopUpAreYouSure::SubscribeToEvents() {
-    if (btnConfirm) {
-        hookedConfirm = btnConfirm;
-        btnConfirm->OnClickedEvent.Unsubscribe(confirmSubscription);
-        confirmSubscription = btnConfirm->OnClickedEvent.Subscribe([this] { OnConfirmButtonClicked(); });
-    }
+    if (btnConfirm)
+        confirmSubscription = btnConfirm->OnClickedEvent.SubscribeScoped([this] { OnConfirmButtonClicked(); });
     if (PrestigeManager* prestige = PrestigeManager::Instance())
-        pendingSubscription =
-            prestige->ActionPendingCurrencyChanged.Subscribe([this](std::int64_t a) { OnPendingCurrencyChanged(a); });
+        pendingSubscription = prestige->ActionPendingCurrencyChanged.SubscribeScoped(
+            [this](std::int64_t a) { OnPendingCurrencyChanged(a); });
 }
 
 void UIPopUpAreYouSure::UnsubscribeFromEvents() {
-    if (hookedConfirm) hookedConfirm->OnClickedEvent.Unsubscribe(confirmSubscription);
-    hookedConfirm.reset();
-    confirmSubscription = 0;
-    if (PrestigeManager* prestige = PrestigeManager::TryGetInstance())
-        prestige->ActionPendingCurrencyChanged.Unsubscribe(pendingSubscription);
-    pendingSubscription = 0;
+    confirmSubscription.Reset();
+    pendingSubscription.Reset();
 }
 
 void UIPopUpAreYouSure::OnShowStart() {

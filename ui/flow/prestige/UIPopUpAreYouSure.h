@@ -41,8 +41,7 @@ private:
     void RefreshPendingCurrency();
     void OnPendingCurrencyChanged(std::int64_t _newAmount);
 
-    engine::Ref<Vexa::UI::Core::Components::Button::UIButton> hookedConfirm;
-    engine::Subscription confirmSubscription = 0, pendingSubscription = 0;
+    engine::ScopedSubscription confirmSubscription, pendingSubscription;
     engine::Subscription onTutorialAnimationStart = 0, onTutorialAnimationComplete = 0;
 };
 

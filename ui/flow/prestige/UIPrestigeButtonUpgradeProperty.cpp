@@ -49,7 +49,7 @@ bool EqualsIgnoreCase(const std::string& a, std::string_view b) {
 void UIPrestigeButtonUpgradeProperty::OnEnable() {
     UIButton::OnEnable();
     if (!engine::Application::isPlaying()) return;
-    clickSubscription = OnClickedEvent.Subscribe([this] { Increment(); });
+    clickSubscription = OnClickedEvent.SubscribeScoped([this] { Increment(); });
     ::Vexa::Game::UI::Bonuses::WatchWalletAddAndSpend(balanceAddSubscription, balanceSpendSubscription,
                                                       [this] { Setup(); });
     if (PrestigeManager* prestige = PrestigeManager::Instance()) {
@@ -71,13 +71,12 @@ void UIPrestigeButtonUpgradeProperty::OnDisable() {
 }
 
 void UIPrestigeButtonUpgradeProperty::Unsubscribe() {
-    OnClickedEvent.Unsubscribe(clickSubscription);
+    clickSubscription.Reset();
     balanceAddSubscription.Reset();
     balanceSpendSubscription.Reset();
     statUpgradedSubscription.Reset();
     tierUpSubscription.Reset();
     levelUpSubscription.Reset();
-    clickSubscription = 0;
 }
 
 engine::Routine UIPrestigeButtonUpgradeProperty::DelayedSetup() {

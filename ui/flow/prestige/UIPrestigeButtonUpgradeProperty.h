@@ -65,7 +65,7 @@ private:
     void Unsubscribe();
 
     engine::Transient<engine::Coroutine> setupCoroutine{};
-    engine::Transient<engine::Subscription> clickSubscription{0};
+    engine::ScopedSubscription clickSubscription;
     engine::ScopedSubscription balanceAddSubscription, balanceSpendSubscription, statUpgradedSubscription,
         tierUpSubscription, levelUpSubscription;
 };

@@ -12,12 +12,11 @@ namespace Vexa::Game::UI::Screens::Game {
 
 void UIButtonVIPRunnerBoost::Awake() {
     UIButton::Awake();
-    _clickSubscription = OnClickedEvent.Subscribe([this] { HandleClicked(); });
+    _clickSubscription = OnClickedEvent.SubscribeScoped([this] { HandleClicked(); });
 }
 
 void UIButtonVIPRunnerBoost::OnDestroy() {
-    OnClickedEvent.Unsubscribe(_clickSubscription);
-    _clickSubscription = 0;
+    _clickSubscription.Reset();
     UIButton::OnDestroy();
 }
 

@@ -26,7 +26,7 @@ public:
     void OnDestroy() override;
 
 private:
-    engine::Subscription _clickSubscription = 0;
+    engine::ScopedSubscription _clickSubscription;
 };
 
 }  // namespace Vexa::Game::UI::Screens::Game

@@ -177,20 +177,21 @@ void UIScreenGame::OnEnable() {
             if (UIScreenGame* screen = self.get()) (screen->*handler)();
         };
     };
-    _enterCleaning = PlayerController::OnEnterCleaningZone.Subscribe(on(&UIScreenGame::HandleOnEnterCleaningZone));
-    _enterRail = PlayerController::OnEnterRailSlideZone.Subscribe(on(&UIScreenGame::HandleOnEnterCleaningZone));
-    _exitCleaning = PlayerController::OnExitCleaningZone.Subscribe(on(&UIScreenGame::HandleOnExitCleaningZone));
-    _exitRail = PlayerController::OnExitRailSlideZone.Subscribe(on(&UIScreenGame::HandleOnExitCleaningZone));
-    _finishLine = PlayerController::OnReachedFinishLineEvent.Subscribe(on(&UIScreenGame::HandleOnReachedFinishLine));
+    _enterCleaning =
+        PlayerController::OnEnterCleaningZone.SubscribeScoped(on(&UIScreenGame::HandleOnEnterCleaningZone));
+    _enterRail = PlayerController::OnEnterRailSlideZone.SubscribeScoped(on(&UIScreenGame::HandleOnEnterCleaningZone));
+    _exitCleaning = PlayerController::OnExitCleaningZone.SubscribeScoped(on(&UIScreenGame::HandleOnExitCleaningZone));
+    _exitRail = PlayerController::OnExitRailSlideZone.SubscribeScoped(on(&UIScreenGame::HandleOnExitCleaningZone));
+    _finishLine =
+        PlayerController::OnReachedFinishLineEvent.SubscribeScoped(on(&UIScreenGame::HandleOnReachedFinishLine));
 }
 
 void UIScreenGame::OnDisable() {
-    PlayerController::OnEnterCleaningZone.Unsubscribe(_enterCleaning);
-    PlayerController::OnEnterRailSlideZone.Unsubscribe(_enterRail);
-    PlayerController::OnExitCleaningZone.Unsubscribe(_exitCleaning);
-    PlayerController::OnExitRailSlideZone.Unsubscribe(_exitRail);
-    PlayerController::OnReachedFinishLineEvent.Unsubscribe(_finishLine);
-    _enterCleaning = _enterRail = _exitCleaning = _exitRail = _finishLine = 0;
+    _enterCleaning.Reset();
+    _enterRail.Reset();
+    _exitCleaning.Reset();
+    _exitRail.Reset();
+    _finishLine.Reset();
     UIScreen::OnDisable();
 }
 

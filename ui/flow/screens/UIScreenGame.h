@@ -71,7 +71,7 @@ private:
     void HandleOnReachedFinishLine();
     void SetSharedWidgetsAlpha(float alpha);
 
-    engine::Subscription _enterCleaning = 0, _enterRail = 0, _exitCleaning = 0, _exitRail = 0, _finishLine = 0;
+    engine::ScopedSubscription _enterCleaning, _enterRail, _exitCleaning, _exitRail, _finishLine;
 };
 
 }  // namespace Vexa::Game::UI::Screens::Game

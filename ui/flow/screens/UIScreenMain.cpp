@@ -135,15 +135,12 @@ void UIScreenMain::RefreshWeaponSlotsAndDamage() {
 void UIScreenMain::OnEnable() {
     UIScreen::OnEnable();
     if (!paginationSystem) return;
-    _subscribedPagination = paginationSystem;
     _pageChangedSubscription =
-        paginationSystem->OnPageChanged.Subscribe([this](int index) { HandleOnPaginationPageChanged(index); });
+        paginationSystem->OnPageChanged.SubscribeScoped([this](int index) { HandleOnPaginationPageChanged(index); });
 }
 
 void UIScreenMain::OnDisable() {
-    if (_subscribedPagination) _subscribedPagination->OnPageChanged.Unsubscribe(_pageChangedSubscription);
-    _subscribedPagination.reset();
-    _pageChangedSubscription = 0;
+    _pageChangedSubscription.Reset();
     UIScreen::OnDisable();
 }
 

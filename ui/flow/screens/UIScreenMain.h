@@ -70,8 +70,7 @@ private:
     void InitializeEraComponents();
     void RefreshWeaponSlotsAndDamage();
 
-    engine::Ref<Vexa::UI::Core::Components::Pagination::UIPagination> _subscribedPagination;
-    engine::Subscription _pageChangedSubscription = 0;
+    engine::ScopedSubscription _pageChangedSubscription;
 };
 
 }  // namespace Vexa::Game::UI::Screens::Main

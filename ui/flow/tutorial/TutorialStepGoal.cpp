@@ -70,50 +70,29 @@ void TutorialStepGoal::OnEnable() {
     switch (goal) {
         case eGoal::AnvilCraft:
             if (auto* anvil = Track::Anvil::AnvilManager::Instance())
-                subscription = anvil->ActionCraftCounted.Subscribe(reach);
+                subscription = anvil->ActionCraftCounted.SubscribeScoped(reach);
             break;
         case eGoal::WeaponMerge:
             if (auto* merge = Managers::MergeManager::Instance())
-                subscription =
-                    merge->ActionWeaponsMergedPermanent.Subscribe([reach](auto*, auto*, int, const auto&) { reach(); });
+                subscription = merge->ActionWeaponsMergedPermanent.SubscribeScoped(
+                    [reach](auto*, auto*, int, const auto&) { reach(); });
             break;
         case eGoal::GatePassed:
-            subscription = Track::Gates::GateController::OnAnyGatePassed.Subscribe([reach](auto*) { reach(); });
+            subscription = Track::Gates::GateController::OnAnyGatePassed.SubscribeScoped([reach](auto*) { reach(); });
             break;
         case eGoal::WaterJetSelected:
             subscription =
-                Track::WaterJets::WaterJetSelectorArea::OnWaterJetSelected.Subscribe([reach](auto*) { reach(); });
+                Track::WaterJets::WaterJetSelectorArea::OnWaterJetSelected.SubscribeScoped([reach](auto*) { reach(); });
             break;
         case eGoal::StatUpgrade:
         case eGoal::LevelFinished:
-            listener = Core::EventListener([reach](const Core::EventPayload*) { reach(); });
             if (DB_EventBus* key = BusKey(goal); key != nullptr && EventManager::HasInstance())
-                EventManager::StartListening(key, listener);
+                subscription = EventManager::Listen(key, [reach](const Core::EventPayload*) { reach(); });
             break;
     }
 }
 
-void TutorialStepGoal::OnDisable() {
-    switch (goal) {
-        case eGoal::AnvilCraft:
-            if (auto* anvil = Track::Anvil::AnvilManager::TryGetInstance())
-                anvil->ActionCraftCounted.Unsubscribe(subscription);
-            break;
-        case eGoal::WeaponMerge:
-            if (auto* merge = Managers::MergeManager::TryGetInstance())
-                merge->ActionWeaponsMergedPermanent.Unsubscribe(subscription);
-            break;
-        case eGoal::GatePassed: Track::Gates::GateController::OnAnyGatePassed.Unsubscribe(subscription); break;
-        case eGoal::WaterJetSelected:
-            Track::WaterJets::WaterJetSelectorArea::OnWaterJetSelected.Unsubscribe(subscription);
-            break;
-        case eGoal::StatUpgrade:
-        case eGoal::LevelFinished:
-            if (DB_EventBus* key = BusKey(goal)) EventManager::StopListening(key, listener);
-            break;
-    }
-    subscription = 0;
-}
+void TutorialStepGoal::OnDisable() { subscription.Reset(); }
 
 bool TutorialStepGoal::InFront() {
     engine::RectTransform* button = Target();

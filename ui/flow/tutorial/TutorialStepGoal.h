@@ -50,8 +50,7 @@ private:
     void PointAt(engine::RectTransform* button);
 
     engine::Ref<engine::RectTransform> target;
-    engine::Subscription subscription = 0;
-    Core::EventListener listener;
+    engine::ScopedSubscription subscription;
 };
 
 }  // namespace Vexa::Game::UI::Tutorial

@@ -26,21 +26,19 @@ void UIPagination::WireTabs() {
     for (int i = 0; i < static_cast<int>(paginationButtons.size()); ++i) {
         UIPaginationButton* tab = Tab(i);
         if (!tab) continue;
-        _tabWires.push_back({tab, tab->OnClickedEvent.Subscribe([this, i] { GoToPage(i); })});
+        _tabWires.push_back(tab->OnClickedEvent.SubscribeScoped([this, i] { GoToPage(i); }));
     }
 }
 
 void UIPagination::WireArrows() {
     UnwireArrows();
-    if (nextButton) _nextWire = {nextButton, nextButton->OnClickedEvent.Subscribe([this] { NextPage(); })};
-    if (prevButton) _prevWire = {prevButton, prevButton->OnClickedEvent.Subscribe([this] { PrevPage(); })};
+    if (nextButton) _nextWire = nextButton->OnClickedEvent.SubscribeScoped([this] { NextPage(); });
+    if (prevButton) _prevWire = prevButton->OnClickedEvent.SubscribeScoped([this] { PrevPage(); });
 }
 
 void UIPagination::UnwireArrows() {
-    for (Wire* wire : {&_nextWire, &_prevWire}) {
-        if (wire->button) wire->button->OnClickedEvent.Unsubscribe(wire->id);
-        *wire = {};
-    }
+    _nextWire.Reset();
+    _prevWire.Reset();
 }
 
 void UIPagination::OnEnable() {
@@ -54,8 +52,6 @@ void UIPagination::OnDisable() {
 }
 
 void UIPagination::OnDestroy() {
-    for (Wire& wire : _tabWires)
-        if (wire.button) wire.button->OnClickedEvent.Unsubscribe(wire.id);
     _tabWires.clear();
     UnwireArrows();
     EndSliding();

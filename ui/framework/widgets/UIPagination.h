@@ -68,12 +68,8 @@ private:
     void WatchShowStop(UIPaginationPage* page);
     void EndSliding();
 
-    struct Wire {
-        engine::Ref<UIPaginationButton> button;
-        engine::Subscription id = 0;
-    };
-    std::vector<Wire> _tabWires;
-    Wire _nextWire, _prevWire;
+    std::vector<engine::ScopedSubscription> _tabWires;
+    engine::ScopedSubscription _nextWire, _prevWire;
     std::shared_ptr<Qd::Zelvo::Runtime::ZelvoPlayerEvents> _watchedShow;
     engine::Subscription _watchedStop = 0;
     bool _requestingShow = false;

@@ -129,16 +129,13 @@ void UISliderStaged::UpdateStageMarkStates(int milestone) {
 
 void UISliderStaged::OnEnable() {
     UISlider::OnEnable();
-    if (!_listening) {
-        _valueListener = onValueChanged().Subscribe([this](float v) { OnSliderValueChanged(v); });
-        _listening = true;
-    }
+    if (!_valueListener.Active())
+        _valueListener = onValueChanged().SubscribeScoped([this](float v) { OnSliderValueChanged(v); });
 }
 
 void UISliderStaged::OnDisable() {
     UISlider::OnDisable();
-    if (_listening) onValueChanged().Unsubscribe(_valueListener);
-    _listening = false;
+    _valueListener.Reset();
 }
 
 }  // namespace Vexa::UI::Core::Components::Slider::Staged

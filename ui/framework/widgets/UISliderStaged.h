@@ -61,8 +61,7 @@ private:
     void OnSliderValueChanged(float value);
     UISliderStagedMark* Mark(int index) const;
 
-    engine::Transient<engine::Subscription> _valueListener;
-    engine::Transient<bool> _listening;
+    engine::ScopedSubscription _valueListener;
 };
 
 }  // namespace Vexa::UI::Core::Components::Slider::Staged

@@ -100,16 +100,13 @@ void UIGearDownInfoPanel::WireButtons() {
         &UIGearDownInfoPanel::HandleOnLevelUpClicked, &UIGearDownInfoPanel::HandleOnMaxLevelClicked};
     for (int i = 0; i < 4; ++i) {
         if (!buttons[i]) continue;
-        buttons[i]->ClickedEvent().Unsubscribe(buttonSubs[i]);
         auto handler = handlers[i];
-        buttonSubs[i] = buttons[i]->ClickedEvent().Subscribe([this, handler] { (this->*handler)(); });
+        buttonSubs[i] = buttons[i]->ClickedEvent().SubscribeScoped([this, handler] { (this->*handler)(); });
     }
 }
 
 void UIGearDownInfoPanel::UnwireButtons() {
-    UIButton* buttons[4] = {closeButton, equipUnequipButton, levelUpButton, maxLevelButton};
-    for (int i = 0; i < 4; ++i)
-        if (buttons[i] && buttonSubs[i] != 0) buttons[i]->ClickedEvent().Unsubscribe(buttonSubs[i]);
+    for (engine::ScopedSubscription& sub : buttonSubs) sub.Reset();
 }
 
 void UIGearDownInfoPanel::OnDestroy() {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/engine/Event.h"
 #include "platform/tabledb/RowId.h"
 #include "ui/pages/gear/UIGearAnimatedPanel.h"
 
@@ -92,7 +93,7 @@ private:
     std::function<void()> closeRequested;
     bool walletUpdatesSubscribed = false;
     engine::ScopedSubscription balanceSetSub, balanceAddSub;
-    std::uint64_t buttonSubs[4] = {0, 0, 0, 0};
+    engine::ScopedSubscription buttonSubs[4];
 };
 
 }  // namespace Vexa::Game::UI::Screen::Main::Pagination::Pages::Gear

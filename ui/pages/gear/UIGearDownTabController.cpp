@@ -38,9 +38,7 @@ void UIGearDownTabController::Awake() {
 void UIGearDownTabController::OnEnable() { SelectTab(currentTab, false); }
 
 void UIGearDownTabController::OnDestroy() {
-    UIButton* buttons[3] = {btnEquipment, btnTalents, btnArtifacts};
-    for (int i = 0; i < 3; ++i)
-        if (buttons[i] && subs[i] != 0) buttons[i]->ClickedEvent().Unsubscribe(subs[i]);
+    for (engine::ScopedSubscription& sub : subs) sub.Reset();
 }
 
 void UIGearDownTabController::ResolveReferences() {
@@ -63,8 +61,8 @@ void UIGearDownTabController::WireButtons() {
     UIButton* buttons[3] = {btnEquipment, btnTalents, btnArtifacts};
     for (int i = 0; i < 3; ++i) {
         if (!buttons[i]) continue;
-        buttons[i]->ClickedEvent().Unsubscribe(subs[i]);
-        subs[i] = buttons[i]->ClickedEvent().Subscribe([this, i] { SelectTab(static_cast<eGearDownTab>(i), true); });
+        subs[i] =
+            buttons[i]->ClickedEvent().SubscribeScoped([this, i] { SelectTab(static_cast<eGearDownTab>(i), true); });
     }
     isWired = true;
 }

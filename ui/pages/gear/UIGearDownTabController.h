@@ -1,6 +1,7 @@
 // The tab bar of the gear page's lower area: Equipment, Talents and Artifacts, one page active.
 #pragma once
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Event.h"
 
 namespace engine {
 class GameObject;
@@ -44,7 +45,7 @@ private:
 
     eGearDownTab currentTab = eGearDownTab::Equipment;
     bool isWired = false;
-    std::uint64_t subs[3] = {0, 0, 0};
+    engine::ScopedSubscription subs[3];
 };
 
 }  // namespace Vexa::Game::UI::Screen::Main::Pagination::Pages::Gear

@@ -93,8 +93,7 @@ void UIGearInventorySetRow::WireSetBonusToggleButton() {
     if (isToggleWired) return;
     ResolveToggleButton();
     if (!setBonusToggleButton) return;
-    setBonusToggleButton->ClickedEvent().Unsubscribe(toggleSubscription);
-    toggleSubscription = setBonusToggleButton->ClickedEvent().Subscribe([this] { OnToggleClicked(); });
+    toggleSubscription = setBonusToggleButton->ClickedEvent().SubscribeScoped([this] { OnToggleClicked(); });
     isToggleWired = true;
 }
 
@@ -102,10 +101,6 @@ void UIGearInventorySetRow::OnToggleClicked() {
     if (setBonusActivateHandler) setBonusActivateHandler(boundSet);
 }
 
-void UIGearInventorySetRow::OnDestroy() {
-    if (setBonusToggleButton && toggleSubscription != 0)
-        setBonusToggleButton->ClickedEvent().Unsubscribe(toggleSubscription);
-    toggleSubscription = 0;
-}
+void UIGearInventorySetRow::OnDestroy() { toggleSubscription.Reset(); }
 
 }  // namespace Vexa::Game::UI::Screen::Main::Pagination::Pages::Gear

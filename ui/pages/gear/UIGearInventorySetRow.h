@@ -8,6 +8,7 @@
 #include "data/gear/eGearSet.h"
 #include "data/gear/eGearSlotType.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Event.h"
 #include "ui/pages/gear/UIGearItemFrame.h"
 
 namespace engine {
@@ -57,7 +58,7 @@ private:
     UIGearItemFrame::RowClickHandler clickHandler;
     std::function<void(eGearSet)> setBonusActivateHandler;
     bool isToggleWired = false;
-    std::uint64_t toggleSubscription = 0;
+    engine::ScopedSubscription toggleSubscription;
 };
 
 }  // namespace Vexa::Game::UI::Screen::Main::Pagination::Pages::Gear

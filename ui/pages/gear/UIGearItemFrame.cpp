@@ -49,13 +49,11 @@ void UIGearItemFrame::ResolveReferences() {
     if (!upgradeArrow) upgradeArrow = ChildObject(transform(), "UpgradeArrow");
     if (!emptyOverlay) emptyOverlay = ChildObject(transform(), "EmptyOverlay");
     if (!button) button = gameObject()->GetComponent<UIButton>();
-    if (button && clickSubscription == 0) clickSubscription = button->ClickedEvent().Subscribe([this] { OnClicked(); });
+    if (button && !clickSubscription.Active())
+        clickSubscription = button->ClickedEvent().SubscribeScoped([this] { OnClicked(); });
 }
 
-void UIGearItemFrame::OnDestroy() {
-    if (button && clickSubscription != 0) button->ClickedEvent().Unsubscribe(clickSubscription);
-    clickSubscription = 0;
-}
+void UIGearItemFrame::OnDestroy() { clickSubscription.Reset(); }
 
 void UIGearItemFrame::OnClicked() {
     if (alternateClick) {

@@ -10,6 +10,7 @@
 #include "data/gear/eGearRarity.h"
 #include "data/gear/eGearSlotType.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Event.h"
 #include "platform/tabledb/RowId.h"
 
 class DB_Gear;
@@ -83,7 +84,7 @@ private:
     bool hasGear = false;
     RowClickHandler rowClick;
     ClickHandler alternateClick;
-    std::uint64_t clickSubscription = 0;
+    engine::ScopedSubscription clickSubscription;
 };
 
 }  // namespace Vexa::Game::UI::Screen::Main::Pagination::Pages::Gear

@@ -99,19 +99,14 @@ void UIGearMergePanel::Initialize() {
     if (!quickMergeButton) quickMergeButton = ButtonAt(root, QUICK_MERGE_BUTTON_PATH);
     if (!closeButton) closeButton = ButtonAt(root, CLOSE_BUTTON_PATH);
     if (quickMergeButton) {
-        quickMergeButton->ClickedEvent().Unsubscribe(quickSub);
-        quickSub = quickMergeButton->ClickedEvent().Subscribe([this] { OnClickQuickMerge(); });
+        quickSub = quickMergeButton->ClickedEvent().SubscribeScoped([this] { OnClickQuickMerge(); });
         quickMergeButton->SetInteractable(false);
     }
     if (mergeButton) {
-        mergeButton->ClickedEvent().Unsubscribe(mergeSub);
-        mergeSub = mergeButton->ClickedEvent().Subscribe([this] { OnClickExecuteMerge(); });
+        mergeSub = mergeButton->ClickedEvent().SubscribeScoped([this] { OnClickExecuteMerge(); });
         mergeButton->SetInteractable(false);
     }
-    if (closeButton) {
-        closeButton->ClickedEvent().Unsubscribe(closeSub);
-        closeSub = closeButton->ClickedEvent().Subscribe([this] { OnClickClose(); });
-    }
+    if (closeButton) closeSub = closeButton->ClickedEvent().SubscribeScoped([this] { OnClickClose(); });
     isInitialized = true;
 }
 
@@ -129,9 +124,9 @@ void UIGearMergePanel::ResolveSlotFrames() {
 
 void UIGearMergePanel::OnDestroy() {
     StopInventoryAccordion();
-    if (mergeButton) mergeButton->ClickedEvent().Unsubscribe(mergeSub);
-    if (quickMergeButton) quickMergeButton->ClickedEvent().Unsubscribe(quickSub);
-    if (closeButton) closeButton->ClickedEvent().Unsubscribe(closeSub);
+    mergeSub.Reset();
+    quickSub.Reset();
+    closeSub.Reset();
     UIElement::OnDestroy();
 }
 

@@ -12,6 +12,7 @@
 #include <glm/glm.hpp>
 
 #include "data/gear/eGearRarity.h"
+#include "platform/engine/Event.h"
 #include "platform/tabledb/RowId.h"
 #include "platform/tween/Ease.h"
 #include "ui/pages/gear/UIGearAnimatedPanel.h"
@@ -131,7 +132,7 @@ private:
     UIGearItemFrame* mergeResultFrame = nullptr;
     std::function<void()> refreshParentRequested;
     bool isInitialized = false;
-    std::uint64_t mergeSub = 0, quickSub = 0, closeSub = 0;
+    engine::ScopedSubscription mergeSub, quickSub, closeSub;
 };
 
 }  // namespace Vexa::Game::UI::Screen::Main::Pagination::Pages::Gear

@@ -94,9 +94,9 @@ void UIHeroSkillsPopup::Awake() {
 }
 
 void UIHeroSkillsPopup::OnDestroy() {
-    UnwireClick(btnClose, closeId);
-    UnwireClick(btnSkillsTab, skillsTabId);
-    UnwireClick(btnPermaTab, permaTabId);
+    closeId.Reset();
+    skillsTabId.Reset();
+    permaTabId.Reset();
 }
 
 void UIHeroSkillsPopup::Open(DB_Hero* _hero) {

@@ -77,7 +77,7 @@ private:
     std::vector<UIHeroSkillCard*> spawnedCards;
     DB_Hero* boundHero = nullptr;
     bool showingPermaSkills = false;
-    engine::Subscription closeId = 0, skillsTabId = 0, permaTabId = 0;
+    engine::ScopedSubscription closeId, skillsTabId, permaTabId;
 };
 
 }  // namespace Vexa::Game::UI::Screen::Main::Pagination::Pages::Hero

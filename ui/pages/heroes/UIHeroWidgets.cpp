@@ -44,15 +44,9 @@ const engine::Sprite* CardOrPortrait(const DB_Hero* hero) {
 
 }  // namespace
 
-void WireClick(HeroButton* _button, engine::Subscription& _id, std::function<void()> _handler) {
+void WireClick(HeroButton* _button, engine::ScopedSubscription& _id, std::function<void()> _handler) {
     if (!_button) return;
-    UnwireClick(_button, _id);
-    _id = _button->ClickedEvent().Subscribe(std::move(_handler));
-}
-
-void UnwireClick(HeroButton* _button, engine::Subscription& _id) {
-    if (_button && _id) _button->ClickedEvent().Unsubscribe(_id);
-    _id = 0;
+    _id = _button->ClickedEvent().SubscribeScoped(std::move(_handler));
 }
 
 void SetShown(engine::GameObject* _object, bool _shown) {
@@ -72,7 +66,7 @@ void UIHeroCardFrame::Awake() {
     });
 }
 
-void UIHeroCardFrame::OnDestroy() { UnwireClick(clickButton, clickId); }
+void UIHeroCardFrame::OnDestroy() { clickId.Reset(); }
 
 std::int64_t UIHeroCardFrame::GetBalance(DB_Currency* _currency) {
     Vexa::Game::Managers::WalletManager* wallet = Vexa::Game::Managers::WalletManager::Instance();
@@ -147,7 +141,7 @@ void UIHeroSlotWidget::Awake() {
     });
 }
 
-void UIHeroSlotWidget::OnDestroy() { UnwireClick(clickButton, clickId); }
+void UIHeroSlotWidget::OnDestroy() { clickId.Reset(); }
 
 void UIHeroSlotWidget::Refresh() {
     HeroManager* heroes = HeroManager::GetOrCreate();

@@ -28,9 +28,8 @@ namespace Vexa::Game::UI::Screen::Main::Pagination::Pages::Hero {
 
 using HeroButton = Vexa::UI::Core::Components::Button::UIButton;
 
-// Removes the handler wired earlier under id, then adds this one: wiring twice never doubles it.
-void WireClick(HeroButton* _button, engine::Subscription& _id, std::function<void()> _handler);
-void UnwireClick(HeroButton* _button, engine::Subscription& _id);
+// Replaces the handler wired earlier under id with this one: wiring twice never doubles it.
+void WireClick(HeroButton* _button, engine::ScopedSubscription& _id, std::function<void()> _handler);
 void SetShown(engine::GameObject* _object, bool _shown);
 void SetShown(engine::Text* _text, bool _shown);
 
@@ -67,7 +66,7 @@ protected:
 private:
     DB_Hero* boundHero = nullptr;
     ClickHandler clickHandler;
-    engine::Subscription clickId = 0;
+    engine::ScopedSubscription clickId;
 };
 
 class UIHeroSlotWidget final : public engine::Behaviour {
@@ -91,7 +90,7 @@ protected:
 
 private:
     ClickHandler clickHandler;
-    engine::Subscription clickId = 0;
+    engine::ScopedSubscription clickId;
 };
 
 class UIHeroNodeRow final : public engine::Behaviour {

@@ -43,9 +43,9 @@ void UIPageHero::Awake() {
 }
 
 void UIPageHero::OnDestroy() {
-    UnwireClick(btnPerks, perksId);
-    UnwireClick(btnEquip, equipId);
-    UnwireClick(btnAction, actionId);
+    perksId.Reset();
+    equipId.Reset();
+    actionId.Reset();
 }
 
 void UIPageHero::OnEnable() {
@@ -62,19 +62,17 @@ void UIPageHero::Subscribe() {
     if (subscribed) return;
     subscribed = true;
     HeroManager* heroes = HeroManager::GetOrCreate();
-    loadoutSub = heroes->ActionLoadoutChanged.Subscribe([this] { RefreshAll(); });
-    unlockedSub = heroes->ActionHeroUnlocked.Subscribe([this](DB_Hero*) { RefreshAll(); });
-    progressSub = heroes->ActionHeroProgressChanged.Subscribe([this](DB_Hero*) { RefreshAll(); });
+    loadoutSub = heroes->ActionLoadoutChanged.SubscribeScoped([this] { RefreshAll(); });
+    unlockedSub = heroes->ActionHeroUnlocked.SubscribeScoped([this](DB_Hero*) { RefreshAll(); });
+    progressSub = heroes->ActionHeroProgressChanged.SubscribeScoped([this](DB_Hero*) { RefreshAll(); });
 }
 
 void UIPageHero::Unsubscribe() {
     if (!subscribed) return;
     subscribed = false;
-    if (HeroManager* heroes = HeroManager::TryGetInstance()) {
-        heroes->ActionLoadoutChanged.Unsubscribe(loadoutSub);
-        heroes->ActionHeroUnlocked.Unsubscribe(unlockedSub);
-        heroes->ActionHeroProgressChanged.Unsubscribe(progressSub);
-    }
+    loadoutSub.Reset();
+    unlockedSub.Reset();
+    progressSub.Reset();
 }
 
 void UIPageHero::Show(bool _withFeedbacks, Callback _actionStart, Callback _actionComplete) {

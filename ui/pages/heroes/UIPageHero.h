@@ -85,8 +85,8 @@ private:
     std::vector<UIHeroNodeRow*> spawnedRows;
     DB_Hero* selectedHero = nullptr;
     bool subscribed = false;
-    engine::Subscription loadoutSub = 0, unlockedSub = 0, progressSub = 0;
-    engine::Subscription perksId = 0, equipId = 0, actionId = 0;
+    engine::ScopedSubscription loadoutSub, unlockedSub, progressSub;
+    engine::ScopedSubscription perksId, equipId, actionId;
 };
 
 }  // namespace Vexa::Game::UI::Screen::Main::Pagination::Pages::Hero

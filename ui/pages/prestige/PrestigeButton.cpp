@@ -54,20 +54,20 @@ void PrestigeButton::SubscribeToEvents() {
     if (subscribed) return;
     subscribed = true;
     if (EventManager::HasInstance() && DB_EventBus::MetaDefault()) {
-        levelStartListener = [this](const Core::EventPayload*) {
-            RefreshLockedUnlockedContent();
-            RefreshAll();
-        };
-        levelLoadListener = [this](const Core::EventPayload*) {
-            RefreshLockedUnlockedContent();
-            RefreshPendingCurrency();
-            RefreshLevelInterval();
-            RefreshPrestigeLevelProgress();
-            RefreshProgressFill(true);
-            UpdateDotText();
-        };
-        if (DB_EventBus* key = DB_EventBus::E_OnLevelStart()) EventManager::StartListening(key, levelStartListener);
-        if (DB_EventBus* key = DB_EventBus::E_OnLevelLoad()) EventManager::StartListening(key, levelLoadListener);
+        if (DB_EventBus* key = DB_EventBus::E_OnLevelStart())
+            levelStartListening = EventManager::Listen(key, [this](const Core::EventPayload*) {
+                RefreshLockedUnlockedContent();
+                RefreshAll();
+            });
+        if (DB_EventBus* key = DB_EventBus::E_OnLevelLoad())
+            levelLoadListening = EventManager::Listen(key, [this](const Core::EventPayload*) {
+                RefreshLockedUnlockedContent();
+                RefreshPendingCurrency();
+                RefreshLevelInterval();
+                RefreshPrestigeLevelProgress();
+                RefreshProgressFill(true);
+                UpdateDotText();
+            });
     }
     if (PrestigeManager* prestige = PrestigeManager::Instance()) {
         progressSub = prestige->ActionPrestigeLevelProgressChanged.SubscribeScoped([](int) {});
@@ -93,10 +93,8 @@ void PrestigeButton::SubscribeToEvents() {
 void PrestigeButton::UnsubscribeFromEvents() {
     if (!subscribed) return;
     subscribed = false;
-    if (EventManager::HasInstance() && DB_EventBus::MetaDefault()) {
-        if (DB_EventBus* key = DB_EventBus::E_OnLevelStart()) EventManager::StopListening(key, levelStartListener);
-        if (DB_EventBus* key = DB_EventBus::E_OnLevelLoad()) EventManager::StopListening(key, levelLoadListener);
-    }
+    levelStartListening.Reset();
+    levelLoadListening.Reset();
     progressSub.Reset();
     pendingSub.Reset();
     statSub.Reset();

@@ -75,7 +75,7 @@ private:
 
     engine::Transient<bool> wasReadyForUpgrade{false};
     engine::Transient<bool> subscribed{false};
-    engine::Transient<Core::EventListener> levelStartListener, levelLoadListener;
+    engine::ScopedSubscription levelStartListening, levelLoadListening;
     engine::ScopedSubscription progressSub, pendingSub, statSub, tierSub, levelUpSub, addSub, spendSub;
 };
 

@@ -36,19 +36,16 @@ protected:
     void Awake() override {
         Core::Managers::SingletonManager<T>::Awake();
         // A manager dropped by an engine reset gets no OnDestroy; its listener then does nothing.
-        _subscription = T::Action().Subscribe([self = engine::Ref<T>(static_cast<T*>(this))](Args... args) {
+        _subscription = T::Action().SubscribeScoped([self = engine::Ref<T>(static_cast<T*>(this))](Args... args) {
             if (T* manager = self.get()) manager->ShowAlert(args...);
         });
     }
-    void OnDestroy() override {
-        T::Action().Unsubscribe(_subscription);
-        _subscription = 0;
-    }
+    void OnDestroy() override { _subscription.Reset(); }
     // Plays the toast from its start; false (with the warning) without a player.
     bool PlayAlert(std::string_view className);
 
 private:
-    engine::Subscription _subscription = 0;
+    engine::ScopedSubscription _subscription;
 };
 
 class MoneyAlertManager final : public AlertManagerBase<MoneyAlertManager> {

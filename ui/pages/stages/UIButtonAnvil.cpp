@@ -107,8 +107,7 @@ bool UIButtonAnvil::IsMaxLevel() {
 void UIButtonAnvil::OnEnable() {
     UIButton::OnEnable();
     if (!engine::Application::isPlaying()) return;
-    OnClickedEvent.Unsubscribe(_clickSubscription);
-    _clickSubscription = OnClickedEvent.Subscribe([this] { Craft(); });
+    _clickSubscription = OnClickedEvent.SubscribeScoped([this] { Craft(); });
     ::Vexa::Game::UI::Bonuses::WatchWalletAddAndSpend(_addSubscription, _spendSubscription, [this] { Setup(false); });
     if (AnvilManager* anvil = AnvilManager::Instance())
         _levelUpSubscription = anvil->ActionAnvilLevelUp.SubscribeScoped([this](int) {
@@ -119,8 +118,7 @@ void UIButtonAnvil::OnEnable() {
 }
 
 void UIButtonAnvil::OnDisable() {
-    OnClickedEvent.Unsubscribe(_clickSubscription);
-    _clickSubscription = 0;
+    _clickSubscription.Reset();
     _addSubscription.Reset();
     _spendSubscription.Reset();
     _levelUpSubscription.Reset();

@@ -76,7 +76,7 @@ private:
     bool isCraftInducedLevelUp = false;
     bool fillToFullRunning = false;
     engine::Coroutine sliderAnimation;
-    engine::Subscription _clickSubscription = 0;
+    engine::ScopedSubscription _clickSubscription;
     engine::ScopedSubscription _addSubscription, _spendSubscription, _levelUpSubscription;
 };
 

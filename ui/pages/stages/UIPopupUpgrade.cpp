@@ -117,17 +117,15 @@ void UIPopupUpgrade::OnEnable() {
 // The popup is built with the UI before the level scene brings the upgrade manager, so a show
 // subscribes too when the enable found none.
 void UIPopupUpgrade::SubscribeUpgrades() {
-    if (_statSubscription != 0 || !engine::Application::isPlaying()) return;
+    if (_statSubscription.Active() || !engine::Application::isPlaying()) return;
     if (UpgradeManager* manager = UpgradeManager::Instance())
         _statSubscription =
-            manager->ActionStatUpgraded.Subscribe([this](DB_StatsPlayerBase* s, int l) { OnStatUpgraded(s, l); });
+            manager->ActionStatUpgraded.SubscribeScoped([this](DB_StatsPlayerBase* s, int l) { OnStatUpgraded(s, l); });
 }
 
 void UIPopupUpgrade::OnDisable() {
     UIPopup::OnDisable();
-    if (UpgradeManager* manager = UpgradeManager::TryGetInstance())
-        manager->ActionStatUpgraded.Unsubscribe(_statSubscription);
-    _statSubscription = 0;
+    _statSubscription.Reset();
 }
 
 // The header is refreshed on every show here: the Part leaves when to the scene, and a header of
@@ -189,14 +187,13 @@ void UIPopupUpgrade::OnHideComplete() {
 
 void EraUpgradeButton::Awake() {
     if (!engine::Application::isPlaying()) return;
-    _levelLoadListener = [this](const ::Vexa::Core::EventPayload*) {
+    _levelLoadListening = EventManager::Listen(DB_EventBus::E_OnLevelLoad(), [this](const ::Vexa::Core::EventPayload*) {
         if (const DB_Era* era = EraOfProgress(false); era != nullptr && currentEraText)
             currentEraText->SetText(era->name() + currentEraTextSuffix);
         UpdateDotText();
-    };
-    _statLevelUpListener = [this](const ::Vexa::Core::EventPayload*) { UpdateDotText(); };
-    EventManager::StartListening(DB_EventBus::E_OnLevelLoad(), _levelLoadListener);
-    EventManager::StartListening(DB_EventBus::E_OnIncrementalStatLevelUp(), _statLevelUpListener);
+    });
+    _statLevelUpListening = EventManager::Listen(DB_EventBus::E_OnIncrementalStatLevelUp(),
+                                                 [this](const ::Vexa::Core::EventPayload*) { UpdateDotText(); });
     if (WalletManager* wallet = WalletManager::Instance()) {
         _spendSubscription =
             wallet->ActionBalanceSpend.SubscribeScoped([this](DB_CurrencyBalance*) { UpdateDotText(); });
@@ -214,8 +211,8 @@ void EraUpgradeButton::Awake() {
 
 void EraUpgradeButton::OnDestroy() {
     if (!subscribed) return;
-    EventManager::StopListening(DB_EventBus::E_OnLevelLoad(), _levelLoadListener);
-    EventManager::StopListening(DB_EventBus::E_OnIncrementalStatLevelUp(), _statLevelUpListener);
+    _levelLoadListening.Reset();
+    _statLevelUpListening.Reset();
     _spendSubscription.Reset();
     _addSubscription.Reset();
     _upgradeSubscription.Reset();

@@ -40,7 +40,7 @@ private:
     void OnStatUpgraded(DB_StatsPlayerBase* _stat, int _level);
 
     std::vector<std::string> upgradedPropertyNamesDuringSession;
-    engine::Subscription _statSubscription = 0;
+    engine::ScopedSubscription _statSubscription;
 };
 
 // The era's entry on the main screen: the era's name and icon and a red dot counting the era
@@ -67,7 +67,7 @@ private:
     void UpdateDotText();
 
     bool subscribed = false;
-    ::Vexa::Core::EventListener _levelLoadListener, _statLevelUpListener;
+    engine::ScopedSubscription _levelLoadListening, _statLevelUpListening;
     engine::ScopedSubscription _spendSubscription, _addSubscription, _upgradeSubscription;
 };
 

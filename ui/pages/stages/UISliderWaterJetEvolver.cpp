@@ -72,11 +72,10 @@ void UISliderWaterJetEvolver::OnEnable() {
     if (!engine::Application::isPlaying()) return;
     StopGlide();
     InitializeSlider();
-    if (!_xpListener) _xpListener = [this](const ::Vexa::Core::EventPayload* p) { OnEvolverCapacityXPUpdate(p); };
-    if (!_levelLoadListener) _levelLoadListener = [this](const ::Vexa::Core::EventPayload* p) { HandleOnLevelLoad(p); };
-    EventManager::StartListening(DB_EventBus::E_OnEvolverCapacityXPUpdate(), _xpListener);
-    EventManager::StartListening(DB_EventBus::E_OnLevelLoad(), _levelLoadListener);
-    subscribed = true;
+    _xpListening = EventManager::Listen(DB_EventBus::E_OnEvolverCapacityXPUpdate(),
+                                        [this](const ::Vexa::Core::EventPayload* p) { OnEvolverCapacityXPUpdate(p); });
+    _levelLoadListening = EventManager::Listen(DB_EventBus::E_OnLevelLoad(),
+                                               [this](const ::Vexa::Core::EventPayload* p) { HandleOnLevelLoad(p); });
 }
 
 void UISliderWaterJetEvolver::OnDisable() {
@@ -89,10 +88,8 @@ void UISliderWaterJetEvolver::OnDestroy() { Unsubscribe(); }
 void UISliderWaterJetEvolver::Unsubscribe() {
     if (handleImageTweener.IsActive()) handleImageTweener.Kill();
     StopGlide();
-    if (!subscribed) return;
-    EventManager::StopListening(DB_EventBus::E_OnEvolverCapacityXPUpdate(), _xpListener);
-    EventManager::StopListening(DB_EventBus::E_OnLevelLoad(), _levelLoadListener);
-    subscribed = false;
+    _xpListening.Reset();
+    _levelLoadListening.Reset();
 }
 
 void UISliderWaterJetEvolver::StopGlide() {

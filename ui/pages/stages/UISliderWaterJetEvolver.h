@@ -65,8 +65,7 @@ private:
     engine::Transient<bool> increaseLoopRunning;
     engine::Transient<engine::Coroutine> glide;
     engine::Transient<tween::Tween> handleImageTweener;
-    engine::Transient<::Vexa::Core::EventListener> _xpListener, _levelLoadListener;
-    engine::Transient<bool> subscribed;
+    engine::ScopedSubscription _xpListening, _levelLoadListening;
 };
 
 }  // namespace Vexa::Game::UI::Components::Slider

@@ -3,7 +3,9 @@
 // balance in the paid phase.
 #include <optional>
 
+#include "core/EventManager.h"
 #include "data/core/DB_Currency.h"
+#include "data/core/DB_EventBus.h"
 #include "data/shop/DB_GameSpeedBonusSettings.h"
 #include "game/boot/GameManager.h"
 #include "game/runner/GameSpeedBonusModel.h"
@@ -29,6 +31,7 @@ namespace bonuses_testing {
 namespace {
 
 using Vexa::Core::Managers::AdManager;
+using Vexa::Core::Managers::EventManager;
 using Vexa::Game::Components::Player::PlayerController;
 using Vexa::Game::Managers::GameManager;
 using Vexa::Game::Managers::GameSpeedBonusModel;
@@ -159,6 +162,30 @@ TEST_F(GameSpeedBonus, AClaimChangesTheNextRunsSpeedFactorAndSurvivesARestart) {
     ASSERT_TRUE(StepUntil([] { return GameManager::Instance()->GameState == GameManager::eGameState::Game; }));
     h.Step(30);
     EXPECT_FLOAT_EQ(PlayerController::GetRunnerGameSpeedMultiplier(), factor);
+}
+
+// The button follows level loads while it is enabled: asleep it keeps its look, woken it
+// refreshes at once, and after a disable and an enable a level load still reaches it.
+TEST_F(GameSpeedBonus, TheButtonFollowsLevelLoadsOnlyWhileEnabled) {
+    engine::GameObject* button = ButtonComponent()->gameObject();
+    engine::GameObject* container = Stages("ButtonGameSpeed/Container")->gameObject();
+    ASSERT_TRUE(container->activeSelf());
+
+    button->SetActive(false);
+    Settings()->SetEnabled(false);
+    EventManager::TriggerEvent(DB_EventBus::E_OnLevelLoad());
+    EXPECT_TRUE(container->activeSelf()) << "asleep, the switched-off bonus is not heard";
+    button->SetActive(true);
+    h.Step(1);
+    EXPECT_FALSE(container->activeSelf()) << "waking refreshes it";
+
+    // Off and on again: one listening, which a level load still reaches.
+    button->SetActive(false);
+    button->SetActive(true);
+    Settings()->SetEnabled(true);
+    EventManager::TriggerEvent(DB_EventBus::E_OnLevelLoad());
+    h.Step(1);
+    EXPECT_TRUE(container->activeSelf()) << "a level load shows the bonus switched back on";
 }
 
 // A player past the first level who has not met the next-era preview yet: the button waits for
