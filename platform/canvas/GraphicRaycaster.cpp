@@ -157,7 +157,7 @@ void GraphicRaycaster::RaycastAll(const glm::vec2& screenPoint, std::vector<Rayc
     });
 }
 
-RaycastResult GraphicRaycaster::RaycastTop(const glm::vec2& screenPoint) {
+RaycastResult GraphicRaycaster::RaycastTop(const glm::vec2& screenPoint, bool screenOnly) {
     // The top hit is the highest sorting order, then the one drawn last; every root canvas draws
     // after the ones before it. A root's hits sort at its own order or at that of a canvas inside
     // it that overrides the sorting: roots are walked from the highest such order and the last
@@ -170,7 +170,9 @@ RaycastResult GraphicRaycaster::RaycastTop(const glm::vec2& screenPoint) {
     };
     std::vector<Root> order;
     order.reserve(roots.size());
-    for (std::size_t i = 0; i < roots.size(); ++i) order.push_back({roots[i], i, roots[i]->sortingOrder()});
+    for (std::size_t i = 0; i < roots.size(); ++i)
+        if (!screenOnly || roots[i]->renderMode() != Canvas::RenderMode::WorldSpace)
+            order.push_back({roots[i], i, roots[i]->sortingOrder()});
     for (Canvas* nested : Canvas::registered()) {
         if (!IsLive(nested) || !nested->overrideSorting() || nested->isRootCanvas()) continue;
         const Canvas* root = nested->rootCanvas();

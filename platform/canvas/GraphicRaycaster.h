@@ -16,7 +16,9 @@ public:
     static void RaycastAll(const glm::vec2& screenPoint, std::vector<RaycastResult>& results);
     // The first of RaycastAll's results, found without walking the canvases that cannot hold it;
     // its depth counts within its root canvas.
-    static RaycastResult RaycastTop(const glm::vec2& screenPoint);
+    // With screenOnly, the canvases in the world (labels over level objects) are left out: only
+    // what lies on the screen itself.
+    static RaycastResult RaycastTop(const glm::vec2& screenPoint, bool screenOnly = false);
 };
 
 }  // namespace engine

@@ -366,3 +366,23 @@ TEST(EventSystem, WorldSpaceCanvasIsHitThroughTheMainCamera) {
     f.Click({1000, 100});  // far off to the side
     EXPECT_EQ(clicks->clicks, 1);
 }
+
+TEST(EventSystem, TheTopHitOnTheScreenLeavesTheWorldsCanvasesOut) {
+    CanvasFixture f;
+    GameObject* camObject = GameObject::Create("Camera");
+    camObject->SetTag("MainCamera");
+    camObject->AddComponent<Camera>();
+    auto* world = GameObject::Create<RectTransform>("Label");
+    world->AddComponent<Canvas>()->SetRenderMode(Canvas::RenderMode::WorldSpace);
+    auto* worldRt = static_cast<RectTransform*>(world->transform());
+    worldRt->SetSizeDelta({4, 4});
+    worldRt->SetPosition({0, 0, 10});
+    world->AddComponent<Image>();
+    const glm::vec2 centre(540, 960);
+    ASSERT_TRUE(GraphicRaycaster::RaycastTop(centre).isValid());  // the label, straight ahead
+    EXPECT_FALSE(GraphicRaycaster::RaycastTop(centre, true).isValid());
+    RectTransform* panel = f.Panel("Popup", 0, 0, 1080, 1920);
+    const RaycastResult onScreen = GraphicRaycaster::RaycastTop(centre, true);
+    ASSERT_TRUE(onScreen.isValid());
+    EXPECT_EQ(onScreen.gameObject.get(), panel->gameObject());
+}

@@ -107,11 +107,12 @@ bool TutorialStepGoal::InFront() {
         const engine::RaycastResult hit = engine::GraphicRaycaster::RaycastTop(centre);
         return hit.isValid() && hit.gameObject.get()->transform()->IsChildOf(button);
     }
-    // A step of the run: while the run's screen is up and no popup lies over it.
+    // A step of the run: while the run's screen is up and no popup lies over it (the labels over
+    // the road's objects are no popup).
     auto* run = Screens::Game::UIScreenGame::TryGetInstance();
     if (run == nullptr || !run->IsVisible() || !run->gameObject()->activeInHierarchy()) return false;
     const glm::vec2 middle(float(engine::Screen::width()) * 0.5f, float(engine::Screen::height()) * 0.5f);
-    const engine::RaycastResult hit = engine::GraphicRaycaster::RaycastTop(middle);
+    const engine::RaycastResult hit = engine::GraphicRaycaster::RaycastTop(middle, true);
     return !hit.isValid() || hit.gameObject.get()->transform()->IsChildOf(run->transform());
 }
 
