@@ -7,6 +7,7 @@
 #include "animation/ZelvoPlayer.h"
 #include "animation/ZelvoPlayerEvents.h"
 #include "content/prefabs/Prefabs.h"
+#include "content/screens/ScreenKit.h"
 #include "data/world/DB_Era.h"
 #include "data/world/DB_LevelPrefab.h"
 #include "platform/canvas/Canvas.h"
@@ -72,18 +73,7 @@ RectTransform* Rect(const std::string& name, engine::Transform* parent, glm::vec
 }
 
 // The pointer's pictures: a finger pointing up at a button above it, or down at one below it.
-const engine::Sprite* PointerSprite(const std::string& name) {
-    const std::string path = "Sprites/Tutorial/" + name;
-    // Registered once: a new registration would free the sprite the shown pointers still draw.
-    if (engine::Resources::Exists(path)) return engine::Resources::Load<engine::Sprite>(path);
-    engine::Resources::RegisterFactory<engine::Sprite>(path, [name] {
-        auto sprite = std::make_shared<engine::Sprite>();
-        sprite->name = name;
-        sprite->rect = engine::Rect(0.f, 0.f, 128.f, 128.f);
-        return sprite;
-    });
-    return engine::Resources::Load<engine::Sprite>(path);
-}
+const engine::Sprite* PointerSprite(const std::string& name) { return screens::NamedSprite("Sprites/Tutorial", name); }
 
 // The flythrough: a camera riding a path from the level end back to the start.
 void AddFlythrough(engine::Transform* group, const char* eraName, const char* layoutName, const char* rowName) {

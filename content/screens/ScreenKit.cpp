@@ -188,18 +188,19 @@ ZelvoPlayer* BuildClickPunch(engine::Transform* target) {
     return player;
 }
 
-const engine::Sprite* UISprite(const std::string& name) {
-    const std::string path = "Sprites/UI/" + name;
-    // Registered once: registering again would drop the sprite the images already show.
+const engine::Sprite* NamedSprite(const std::string& folder, const std::string& name, float side) {
+    const std::string path = folder + "/" + name;
     if (!engine::Resources::Exists(path))
-        engine::Resources::RegisterFactory<engine::Sprite>(path, [name] {
+        engine::Resources::RegisterFactory<engine::Sprite>(path, [name, side] {
             auto sprite = std::make_shared<engine::Sprite>();
             sprite->name = name;
-            sprite->rect = engine::Rect(0.f, 0.f, 128.f, 128.f);
+            sprite->rect = engine::Rect(0.f, 0.f, side, side);
             return sprite;
         });
     return engine::Resources::Load<engine::Sprite>(path);
 }
+
+const engine::Sprite* UISprite(const std::string& name) { return NamedSprite("Sprites/UI", name); }
 
 engine::Image* StarIcon(const std::string& name, engine::Transform* parent, glm::vec2 centre, glm::vec2 size) {
     engine::Image* star = Icon(name, parent, centre, size);

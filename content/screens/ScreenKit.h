@@ -122,6 +122,9 @@ T* FacedButton(const std::string& name, engine::Transform* parent, glm::vec2 cen
 Qd::Zelvo::Runtime::ZelvoPlayer* BuildClickPunch(engine::Transform* target);
 // A picture of the screens' own by its name in the looks file ("icon_star", "icon_lock").
 const engine::Sprite* UISprite(const std::string& name);
+// A plain picture by name under a resource folder ("Sprites/Gear"), side pixels square. Registered
+// once: registering again would free the sprite the images already show.
+const engine::Sprite* NamedSprite(const std::string& folder, const std::string& name, float side = 128.f);
 // A star picture (a tier's star).
 engine::Image* StarIcon(const std::string& name, engine::Transform* parent, glm::vec2 centre, glm::vec2 size);
 

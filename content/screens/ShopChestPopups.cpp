@@ -38,16 +38,7 @@ using Vexa::Game::UI::Popups::GearChest::UIPopUpGearChestRewards;
 namespace {
 
 // The reveal's chest images: plain sprites by name.
-const engine::Sprite* ChestSprite(const std::string& name) {
-    const std::string path = "Sprites/Gear/" + name;
-    engine::Resources::RegisterFactory<engine::Sprite>(path, [name] {
-        auto sprite = std::make_shared<engine::Sprite>();
-        sprite->name = name;
-        sprite->rect = engine::Rect(0.f, 0.f, 256.f, 256.f);
-        return sprite;
-    });
-    return engine::Resources::Load<engine::Sprite>(path);
-}
+const engine::Sprite* ChestSprite(const std::string& name) { return NamedSprite("Sprites/Gear", name, 256.f); }
 
 constexpr const char* kGearFrameTemplate = "Prefabs/UI/GearChestItemFrame";
 constexpr const char* kRewardSlotTemplate = "Prefabs/UI/GearChestRewardSlot";
