@@ -3,6 +3,7 @@
 // its list), no two texts of the screen in front over each other, no text wider than its rect at
 // the size the window's font sets it in.
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -89,25 +90,29 @@ std::map<std::string, std::pair<Fault, std::string>> PlayAndCheck(const engine::
     return found;
 }
 
-TEST(ShippedLayout, EveryScreenTheScriptsShowFitsTheScreenAndItsTextsFitAndStandApart) {
+TEST(ShippedLayout, TheScriptsAreThere) { EXPECT_GE(ShippedScripts().size(), 10u); }
+
+// One test a script, so the scripts play side by side.
+class EveryScreenOfTheScript : public testing::TestWithParam<std::filesystem::path> {};
+
+TEST_P(EveryScreenOfTheScript, FitsTheScreenAndItsTextsFitAndStandApart) {
     engine::testing::Harness h;
     engine::testing::LogCapture quiet;
-    const std::vector<std::filesystem::path> scripts = ShippedScripts();
-    ASSERT_GE(scripts.size(), 10u);
+    std::string problem;
+    const auto found = PlayAndCheck(h, GetParam(), problem);
+    EXPECT_TRUE(problem.empty()) << problem;
     std::string faults;
-    int checkedScripts = 0;
-    for (const std::filesystem::path& script : scripts) {
-        SCOPED_TRACE(script.filename().string());
-        std::string problem;
-        const auto found = PlayAndCheck(h, script, problem);
-        EXPECT_TRUE(problem.empty()) << problem;
-        ++checkedScripts;
-        for (const auto& [key, entry] : found)
-            faults += "\n  " + entry.second + "  " + LayoutCheck::Describe(entry.first);
-    }
-    EXPECT_EQ(checkedScripts, int(scripts.size()));
-    EXPECT_TRUE(faults.empty()) << "faults on the screens the scripts show:" << faults;
+    for (const auto& [key, entry] : found) faults += "\n  " + entry.second + "  " + LayoutCheck::Describe(entry.first);
+    EXPECT_TRUE(faults.empty()) << "faults on the screens the script shows:" << faults;
 }
+
+INSTANTIATE_TEST_SUITE_P(ShippedLayout, EveryScreenOfTheScript, testing::ValuesIn(ShippedScripts()),
+                         [](const testing::TestParamInfo<std::filesystem::path>& param) {
+                             std::string name = param.param.stem().string();
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace vexa::app
