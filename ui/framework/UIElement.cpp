@@ -97,16 +97,14 @@ void UIElement::OnHideComplete() {
 
 void UIElement::Hook(PlayerHooks& hooks, ZelvoPlayer* player, Callback onStart, Callback onComplete) {
     if (!player || !player->SharedPlayerEvents()) return;
-    hooks.events = player->SharedPlayerEvents();
-    hooks.start = hooks.events->AddOnStartPlaying(std::move(onStart));
-    hooks.complete = hooks.events->AddOnCompletePlaying(std::move(onComplete));
+    const auto& events = player->SharedPlayerEvents();
+    hooks.start = events->AddOnStartPlayingScoped(std::move(onStart));
+    hooks.complete = events->AddOnCompletePlayingScoped(std::move(onComplete));
 }
 
 void UIElement::Unhook(PlayerHooks& hooks) {
-    if (!hooks.events) return;
-    hooks.events->RemoveOnStartPlaying(hooks.start);
-    hooks.events->RemoveOnCompletePlaying(hooks.complete);
-    hooks = {};
+    hooks.start.Reset();
+    hooks.complete.Reset();
 }
 
 void UIElement::OnEnable() {

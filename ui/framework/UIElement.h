@@ -86,8 +86,7 @@ protected:
 private:
     // Code callbacks on one player's notifications, kept so that the disable removes them.
     struct PlayerHooks {
-        std::shared_ptr<Qd::Zelvo::Runtime::ZelvoPlayerEvents> events;
-        engine::Subscription start = 0, complete = 0;
+        engine::ScopedSubscription start, complete;
     };
     void Hook(PlayerHooks& hooks, Qd::Zelvo::Runtime::ZelvoPlayer* player, Callback onStart, Callback onComplete);
     static void Unhook(PlayerHooks& hooks);

@@ -102,11 +102,11 @@ void UIPopUpAreYouSure::SubscribeToTutorialAnimation(Callback _onStart, Callback
     Qd::Zelvo::Runtime::ZelvoPlayer* player = fbOnShowForTutorial.get();
     auto* events = player ? player->GetZelvoPlayerEvents() : nullptr;
     if (!events) return;
-    onTutorialAnimationStart = events->AddOnStartPlaying([this, start = std::move(_onStart)] {
+    onTutorialAnimationStart = events->AddOnStartPlayingScoped([this, start = std::move(_onStart)] {
         OnShowStart();
         if (start) start();
     });
-    onTutorialAnimationComplete = events->AddOnCompletePlaying([this, complete = std::move(_onComplete)] {
+    onTutorialAnimationComplete = events->AddOnCompletePlayingScoped([this, complete = std::move(_onComplete)] {
         OnShowComplete();
         if (complete) complete();
         UnsubscribeFromTutorialAnimation();
@@ -114,12 +114,8 @@ void UIPopUpAreYouSure::SubscribeToTutorialAnimation(Callback _onStart, Callback
 }
 
 void UIPopUpAreYouSure::UnsubscribeFromTutorialAnimation() {
-    Qd::Zelvo::Runtime::ZelvoPlayer* player = fbOnShowForTutorial.get();
-    if (auto* events = player ? player->GetZelvoPlayerEvents() : nullptr) {
-        events->RemoveOnStartPlaying(onTutorialAnimationStart);
-        events->RemoveOnCompletePlaying(onTutorialAnimationComplete);
-    }
-    onTutorialAnimationStart = onTutorialAnimationComplete = 0;
+    onTutorialAnimationStart.Reset();
+    onTutorialAnimationComplete.Reset();
 }
 
 void UIPopUpAreYouSure::OnConfirmButtonClicked() {

@@ -42,7 +42,7 @@ private:
     void OnPendingCurrencyChanged(std::int64_t _newAmount);
 
     engine::ScopedSubscription confirmSubscription, pendingSubscription;
-    engine::Subscription onTutorialAnimationStart = 0, onTutorialAnimationComplete = 0;
+    engine::ScopedSubscription onTutorialAnimationStart, onTutorialAnimationComplete;
 };
 
 }  // namespace Vexa::Game::UI::Popups::Areyousure

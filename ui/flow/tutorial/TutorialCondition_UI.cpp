@@ -22,7 +22,7 @@ void TutorialCondition_UI::Show() {
     fbShow->PlayAnimation();
     if (Qd::Zelvo::Runtime::ZelvoPlayerEvents* events = fbShow->GetZelvoPlayerEvents()) {
         Unsubscribe();
-        onShowComplete = events->AddOnCompletePlaying([this] { OnShowAnimationComplete(); });
+        onShowComplete = events->AddOnCompletePlayingScoped([this] { OnShowAnimationComplete(); });
     }
 }
 
@@ -45,13 +45,7 @@ void TutorialCondition_UI::OnDestroy() {
     TeardownCondition();
 }
 
-void TutorialCondition_UI::Unsubscribe() {
-    if (onShowComplete == 0) return;
-    if (fbShow)
-        if (Qd::Zelvo::Runtime::ZelvoPlayerEvents* events = fbShow->GetZelvoPlayerEvents())
-            events->RemoveOnCompletePlaying(onShowComplete);
-    onShowComplete = 0;
-}
+void TutorialCondition_UI::Unsubscribe() { onShowComplete.Reset(); }
 
 void TutorialCondition_UI::SetUIButtonPlayActive() {
     if (auto* main = Screens::Main::UIScreenMain::Instance(); main != nullptr && main->uiButtonPlay)

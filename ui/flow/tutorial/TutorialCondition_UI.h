@@ -38,7 +38,7 @@ protected:
 private:
     void Unsubscribe();
 
-    engine::Subscription onShowComplete = 0;
+    engine::ScopedSubscription onShowComplete;
 };
 
 // Marks a group's step as one of the hard UI steps; no behaviour of its own.

@@ -13,16 +13,11 @@ void ScrollHelper::Awake() { _scrollRect = GetComponent<engine::ScrollRect>(); }
 void ScrollHelper::OnEnable() {
     if (!animationPlayer) return;
     if (ScrollTopOnEnable) ScrollToTop();
-    if (const auto& events = animationPlayer->SharedPlayerEvents()) {
-        _hooked = events;
-        _hook = events->AddOnCompletePlaying([this] { OnAnimationComplete(); });
-    }
+    if (const auto& events = animationPlayer->SharedPlayerEvents())
+        _hook = events->AddOnCompletePlayingScoped([this] { OnAnimationComplete(); });
 }
 
-void ScrollHelper::OnDisable() {
-    if (_hooked) _hooked->RemoveOnCompletePlaying(_hook);
-    _hooked.reset();
-}
+void ScrollHelper::OnDisable() { _hook.Reset(); }
 
 void ScrollHelper::ScrollToTop() {
     if (!_scrollRect) return;

@@ -44,8 +44,7 @@ private:
     void OnAnimationComplete();
 
     engine::Ref<engine::ScrollRect> _scrollRect;
-    std::shared_ptr<Qd::Zelvo::Runtime::ZelvoPlayerEvents> _hooked;
-    engine::Subscription _hook = 0;
+    engine::ScopedSubscription _hook;
 };
 
 }  // namespace Vexa::Game::UI::Shared

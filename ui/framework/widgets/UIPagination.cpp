@@ -122,20 +122,17 @@ void UIPagination::ChangePage(int index) {
 }
 
 void UIPagination::WatchShowStop(UIPaginationPage* page) {
-    if (_watchedShow) _watchedShow->RemoveOnStop(_watchedStop);
-    _watchedShow.reset();
+    _watchedStop.Reset();
     Qd::Zelvo::Runtime::ZelvoPlayer* show = page->FbShow.get();
     if (!show || !show->SharedPlayerEvents()) return;
-    _watchedShow = show->SharedPlayerEvents();
-    _watchedStop = _watchedShow->AddOnStop([this] {
+    _watchedStop = show->SharedPlayerEvents()->AddOnStopScoped([this] {
         if (!_requestingShow) EndSliding();
     });
 }
 
 void UIPagination::EndSliding() {
     isSliding = false;
-    if (_watchedShow) _watchedShow->RemoveOnStop(_watchedStop);
-    _watchedShow.reset();
+    _watchedStop.Reset();
 }
 
 }  // namespace Vexa::UI::Core::Components::Pagination

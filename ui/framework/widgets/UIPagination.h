@@ -70,8 +70,7 @@ private:
 
     std::vector<engine::ScopedSubscription> _tabWires;
     engine::ScopedSubscription _nextWire, _prevWire;
-    std::shared_ptr<Qd::Zelvo::Runtime::ZelvoPlayerEvents> _watchedShow;
-    engine::Subscription _watchedStop = 0;
+    engine::ScopedSubscription _watchedStop;
     bool _requestingShow = false;
 };
 
