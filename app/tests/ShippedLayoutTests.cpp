@@ -128,7 +128,8 @@ bool Has(const std::vector<Fault>& faults, Fault::Kind kind, const std::string& 
 // The check finds the faults it is for, put back: labels that do not shrink to fit ("SpecialOffer"
 // and "Settings" wider than their buttons), the toasts below the screen, the drop-chances tiles
 // over their titles, the shop's list once its viewport no longer clips it, the chest cards' lines
-// in boxes too narrow for them and the hero skills popup's names run together.
+// in boxes too narrow for them, the hero skills popup's names run together and a prestige row's
+// name run into its value.
 TEST(ShippedLayout, TheCheckFindsTheFaultsItIsFor) {
     engine::testing::Harness h;
     engine::testing::LogCapture quiet;
@@ -262,6 +263,21 @@ TEST(ShippedLayout, TheCheckFindsTheFaultsItIsFor) {
     ASSERT_NE(locked, nullptr);
     locked->transform()->SetPosition(name->transform()->position());
     EXPECT_TRUE(Has(LayoutCheck::Check(), Fault::Kind::Overlap, card + "Name"));
+
+    // The prestige popup's rows: "Money Stack Capacity" run back into its "%0".
+    ASSERT_NO_FATAL_FAILURE(
+        run("press \"HeroSkillsPopup/Root/ButtonClose\"\nwait 1\npress TabStages\nwait 1\n"
+            "debug \"Setup for Prestige Test\"\nwait 1\npress ButtonPrestige\nwait 2\n"));
+    const std::string row = "ButtonPrestigeStat_MoneyStackCapacity/Unlocked/";
+    EXPECT_FALSE(Has(LayoutCheck::Check(), Fault::Kind::Overlap, row + "Name"));
+    engine::GameObject* rowName = UiTree::Find(row + "Name", false).object;
+    engine::GameObject* current = UiTree::Find(row + "CurrentValue", false).object;
+    ASSERT_NE(rowName, nullptr);
+    ASSERT_NE(current, nullptr);
+    current->transform()->SetPosition(rowName->transform()->position() + glm::vec3(60, 0, 0));
+    const std::vector<Fault> rowFaults = LayoutCheck::Check();
+    EXPECT_TRUE(Has(rowFaults, Fault::Kind::Overlap, row + "Name") ||
+                Has(rowFaults, Fault::Kind::Overlap, row + "CurrentValue"));
     play.Close();
 }
 
