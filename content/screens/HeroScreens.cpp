@@ -57,7 +57,8 @@ UIHeroCardFrame* BuildCard(engine::Transform* container) {
     card->bottomBar = bar->gameObject();
     card->barFill = Icon("Fill", bar, {120, 25}, {240, 50});
     card->imgBarIcon = Icon("Icon", bar, {25, 25}, {40, 40});
-    card->txtBarLabel = Label("BarLabel", bar, {130, 25}, {200, 50}, "", 28.f);
+    // Right of the bar's icon, so the count never runs under it.
+    card->txtBarLabel = Label("BarLabel", bar, {145, 25}, {180, 50}, "", 28.f);
     object->SetActive(true);
     return card;
 }
