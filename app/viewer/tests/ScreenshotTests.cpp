@@ -68,6 +68,18 @@ bool Shown(const std::string& path) {
     return go != nullptr && go->activeInHierarchy();
 }
 
+// The popup of the game's canvas in front whose close button shows; empty when none does.
+std::string FrontPopup() {
+    std::string front;
+    const engine::GameObject* canvas = UiTree::Find("Canvas UI", false).object;
+    if (canvas == nullptr) return front;
+    for (int c = 0; c < canvas->transform()->childCount(); ++c) {
+        const std::string name = canvas->transform()->GetChild(c)->gameObject()->name();
+        if (Shown(name + "/Container/Panel/ButtonClose")) front = name;
+    }
+    return front;
+}
+
 std::string PathOf(const engine::GameObject* go) {
     std::string path = go->name();
     for (const engine::Transform* t = go->transform()->parent(); t != nullptr; t = t->parent())
@@ -477,11 +489,7 @@ TEST_F(ScreenshotTest, TheFlowScreensAreReadable) {
              "set Currency Diamond\nset Amount 500\ndebug \"Add Currency\"\nwait 1\n"));
     // The offers the level load brings stand in front: closed as a player closes them.
     for (int closed = 0; closed < 6; ++closed) {
-        std::string front;
-        for (const char* popup :
-             {"UIPopUpVIPOffer", "UIPopupOffer", "UIPopUpSpecialOffer", "UIPopUpEraOffer", "UIPopUpNoAds",
-              "UIPopUpOnePlusOne", "UIPopUpPetOffer", "UIPopUpEventPass", "UIPopUpGameEvent", "UIPopUpFunds"})
-            if (Shown(std::string(popup) + "/Container/Panel/ButtonClose")) front = popup;
+        const std::string front = FrontPopup();
         if (front.empty()) break;
         ASSERT_NO_FATAL_FAILURE(Play("press " + front + "/Container/Panel/ButtonClose\nwait 1.5\n"));
     }
@@ -521,14 +529,9 @@ TEST_F(ScreenshotTest, ThePrestigeGearAndOfferScreensAreReadable) {
         Play("debug \"Unlock All Offer Popups\"\ndebug CompleteLevel\nwait-for ButtonNoThanks\n"
              "press ButtonNoThanks\nwait-for ButtonPlay 20\nwait 3\n"));
     // The scheduler shows its due offers one after another as the level loads: each closed.
+    ASSERT_NE(UiTree::Find("Canvas UI", false).object, nullptr);
     for (int i = 0; i < 8; ++i) {
-        std::string front;
-        const engine::GameObject* canvas = UiTree::Find("Canvas UI", false).object;
-        ASSERT_NE(canvas, nullptr);
-        for (int c = 0; c < canvas->transform()->childCount(); ++c) {
-            const std::string name = canvas->transform()->GetChild(c)->gameObject()->name();
-            if (Shown(name + "/Container/Panel/ButtonClose")) front = name;
-        }
+        const std::string front = FrontPopup();
         if (front.empty()) break;
         Take("scheduled-" + front);
         ASSERT_NO_FATAL_FAILURE(Play("press " + front + "/Container/Panel/ButtonClose\nwait 1\n"));
