@@ -20,6 +20,7 @@ struct RaycastResult {
     Ref<GameObject> gameObject;
     Ref<Graphic> graphic;
     Ref<Canvas> canvas;
+    bool inWorld = false;  // on a canvas in the world: under every screen
     int sortingOrder = 0;
     int depth = 0;  // draw index within the canvases: larger is drawn later, on top
     glm::vec2 screenPosition{0.f};

@@ -2,6 +2,7 @@
 #include "platform/engine/ComponentCast.h"
 
 #include <algorithm>
+#include <tuple>
 #include <cmath>
 #include <iterator>
 
@@ -21,6 +22,7 @@ struct Walk {
     glm::vec2 point;
     std::vector<RaycastResult>* results;
     int index = 0;
+    bool inWorld = false;  // the root walked is a canvas in the world
 
     static Ray ToLocal(const Transform* t, const Ray& parentRay) {
         const glm::quat rotation = t->localRotation();
@@ -103,7 +105,7 @@ struct Walk {
             if (!inside || !raycastsAllowed || !insideMasks || !g->raycastTarget() || !g->isActiveAndEnabled())
                 continue;
             if (!g->Raycast(point)) continue;
-            results->push_back({go, g, canvas, order, depth, point});
+            results->push_back({go, g, canvas, inWorld, order, depth, point});
         }
         for (int i = 0; i < t->childCount(); ++i)
             Visit(t->GetChild(i), ray, rect, raycastsAllowed, insideMasks, canvas, order);
@@ -120,7 +122,8 @@ void WalkRoot(Walk& walk, Canvas* canvas, const Camera*& mainCamera, bool& mainL
     Ray ray;
     // A root canvas's camera, without looking up its root again: only world-space ones have one.
     const Camera* camera = nullptr;
-    if (canvas->renderMode() == Canvas::RenderMode::WorldSpace) {
+    walk.inWorld = canvas->renderMode() == Canvas::RenderMode::WorldSpace;
+    if (walk.inWorld) {
         if (!canvas->worldCamera() && !mainLooked) mainCamera = Camera::main(), mainLooked = true;
         camera = canvas->worldCamera() ? canvas->worldCamera() : mainCamera;
     }
@@ -152,6 +155,7 @@ void GraphicRaycaster::RaycastAll(const glm::vec2& screenPoint, std::vector<Rayc
     bool mainLooked = false;
     for (Canvas* canvas : Canvas::allRootCanvases()) WalkRoot(walk, canvas, mainCamera, mainLooked);
     std::stable_sort(results.begin(), results.end(), [](const RaycastResult& a, const RaycastResult& b) {
+        if (a.inWorld != b.inWorld) return b.inWorld;
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
         return a.depth > b.depth;
     });
@@ -167,12 +171,14 @@ RaycastResult GraphicRaycaster::RaycastTop(const glm::vec2& screenPoint, bool sc
         Canvas* canvas;
         std::size_t drawn;  // place in draw order
         int mostOrder;
+        bool inWorld;
     };
     std::vector<Root> order;
     order.reserve(roots.size());
     for (std::size_t i = 0; i < roots.size(); ++i)
         if (!screenOnly || roots[i]->renderMode() != Canvas::RenderMode::WorldSpace)
-            order.push_back({roots[i], i, roots[i]->sortingOrder()});
+            order.push_back(
+                {roots[i], i, roots[i]->sortingOrder(), roots[i]->renderMode() == Canvas::RenderMode::WorldSpace});
     for (Canvas* nested : Canvas::registered()) {
         if (!IsLive(nested) || !nested->overrideSorting() || nested->isRootCanvas()) continue;
         const Canvas* root = nested->rootCanvas();
@@ -180,6 +186,7 @@ RaycastResult GraphicRaycaster::RaycastTop(const glm::vec2& screenPoint, bool sc
             if (r.canvas == root) r.mostOrder = std::max(r.mostOrder, nested->sortingOrder());
     }
     std::sort(order.begin(), order.end(), [](const Root& a, const Root& b) {
+        if (a.inWorld != b.inWorld) return b.inWorld;
         if (a.mostOrder != b.mostOrder) return a.mostOrder > b.mostOrder;
         return a.drawn > b.drawn;
     });
@@ -189,18 +196,20 @@ RaycastResult GraphicRaycaster::RaycastTop(const glm::vec2& screenPoint, bool sc
     bool mainLooked = false;
     RaycastResult best;
     std::size_t bestDrawn = 0;
+    // A screen's hit beats any in the world, then the higher order, the later drawn, the later walked.
+    const auto rank = [](bool inWorld, int sortingOrder, std::size_t drawn) {
+        return std::tuple(!inWorld, sortingOrder, drawn);
+    };
     for (const Root& r : order) {
-        if (best.isValid() &&
-            (r.mostOrder < best.sortingOrder || (r.mostOrder == best.sortingOrder && r.drawn < bestDrawn)))
+        if (best.isValid() && rank(r.inWorld, r.mostOrder, r.drawn) < rank(best.inWorld, best.sortingOrder, bestDrawn))
             continue;
         results.clear();
         walk.index = 0;
         WalkRoot(walk, r.canvas, mainCamera, mainLooked);
         for (const RaycastResult& hit : results) {
-            const bool better = !best.isValid() || hit.sortingOrder > best.sortingOrder ||
-                                (hit.sortingOrder == best.sortingOrder &&
-                                 (r.drawn > bestDrawn || (r.drawn == bestDrawn && hit.depth > best.depth)));
-            if (better) {
+            const auto mine = rank(hit.inWorld, hit.sortingOrder, r.drawn);
+            const auto top = rank(best.inWorld, best.sortingOrder, bestDrawn);
+            if (!best.isValid() || mine > top || (mine == top && hit.depth > best.depth)) {
                 best = hit;
                 bestDrawn = r.drawn;
             }

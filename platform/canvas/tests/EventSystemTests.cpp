@@ -386,3 +386,36 @@ TEST(EventSystem, TheTopHitOnTheScreenLeavesTheWorldsCanvasesOut) {
     ASSERT_TRUE(onScreen.isValid());
     EXPECT_EQ(onScreen.gameObject.get(), panel->gameObject());
 }
+
+TEST(EventSystem, AScreenTakesThePressOverTheWorldsCanvasesBehindIt) {
+    // The window draws the world's canvases under every screen, whatever their sorting order or
+    // the order they were made in: a press on a button goes to the button.
+    for (const int worldOrder : {0, 50}) {
+        SCOPED_TRACE(worldOrder);
+        CanvasFixture f;
+        GameObject* camObject = GameObject::Create("Camera");
+        camObject->SetTag("MainCamera");
+        camObject->AddComponent<Camera>();
+        RectTransform* button = f.Panel("Button", 440, 860, 200, 200);
+        auto* pressed = button->gameObject()->AddComponent<ClickCounter>();
+        auto* world = GameObject::Create<RectTransform>("FillBar");
+        auto* canvas = world->AddComponent<Canvas>();
+        canvas->SetRenderMode(Canvas::RenderMode::WorldSpace);
+        canvas->SetSortingOrder(worldOrder);
+        auto* worldRt = static_cast<RectTransform*>(world->transform());
+        worldRt->SetSizeDelta({4, 4});
+        worldRt->SetPosition({0, 0, 10});
+        world->AddComponent<Image>();
+        auto* stolen = world->AddComponent<ClickCounter>();
+        const glm::vec2 centre(540, 960);
+        EXPECT_EQ(GraphicRaycaster::RaycastTop(centre).gameObject.get(), button->gameObject());
+        std::vector<RaycastResult> all;
+        GraphicRaycaster::RaycastAll(centre, all);
+        ASSERT_EQ(all.size(), 2u);
+        EXPECT_EQ(all[0].gameObject.get(), button->gameObject());
+        EXPECT_EQ(all[1].gameObject.get(), world);
+        f.Click(centre);
+        EXPECT_EQ(pressed->clicks, 1);
+        EXPECT_EQ(stolen->clicks, 0);
+    }
+}
