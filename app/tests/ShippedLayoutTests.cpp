@@ -222,7 +222,7 @@ TEST(ShippedLayout, TheCheckFindsTheFaultsItIsFor) {
         float fontSize;
     };
     for (const Narrow& n : {Narrow{"Description", {340, 26}, 18.f}, Narrow{"PityBanner/Text", {340, 26}, 20.f},
-                            Narrow{"Price", {130, 34}, 30.f}}) {
+                            Narrow{"PurchaseButton/Button/Price", {30, 34}, 30.f}}) {
         SCOPED_TRACE(n.line);
         engine::GameObject* line = UiTree::Find(chest + n.line, false).object;
         ASSERT_NE(line, nullptr);

@@ -152,8 +152,10 @@ bool Painter::LoadSpriteLooks(const std::string& file, std::string* error) {
                     return fail("'" + name + "' has a panel colour that is not four numbers");
                 look.panel[i] = value["panel"][std::size_t(i)].get<float>();
             }
+        } else if (value.is_object() && value.value("sliced", false)) {
+            look.sliced = true;
         } else {
-            return fail("'" + name + "' is neither a picture nor a panel");
+            return fail("'" + name + "' is neither a picture nor a panel nor sliced");
         }
         looks[name] = look;
     }
@@ -588,12 +590,12 @@ void Painter::DrawGraphic(const engine::Canvas& root, const engine::GameObject& 
 
 void Painter::DrawImage(const engine::Image& image, const glm::vec2 c[4], const glm::vec4& color) {
     const engine::Sprite* sprite = image.activeSprite();
-    if (sprite == nullptr) {
+    const auto look = sprite != nullptr ? _looks.find(sprite->name) : _looks.end();
+    if (sprite == nullptr || (look != _looks.end() && look->second.sliced)) {
         const bool plain = glm::all(glm::equal(glm::vec3(color), glm::vec3(1.f)));
         Panel(c, plain ? glm::vec4(glm::vec3(kPlainPanel), color.a * kPlainPanel.a) : color);
         return;
     }
-    const auto look = _looks.find(sprite->name);
     if (look == _looks.end()) {
         if (!_warned[sprite->name])
             engine::Debug::LogWarning("viewer: the sprite '" + sprite->name + "' has no look; drawn as a panel");

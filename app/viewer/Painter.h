@@ -50,8 +50,9 @@ public:
 
     // Without a font, texts are left out (logged once).
     bool LoadFont(const std::string& file, std::string* error);
-    // The sprites' looks by sprite name: {"font": FILE, "sprites": {NAME: {"picture": TEXT} or
-    // {"panel": [r, g, b, a]}}}; pictures are the font's glyphs. False with the reason.
+    // The sprites' looks by sprite name: {"font": FILE, "sprites": {NAME: {"picture": TEXT},
+    // {"panel": [r, g, b, a]} or {"sliced": true}}}; pictures are the font's glyphs, a sliced
+    // sprite is a plate of its image's colour. False with the reason.
     bool LoadSpriteLooks(const std::string& file, std::string* error);
     bool HasSpriteLook(const std::string& name) const { return _looks.count(name) != 0; }
     // Clears to the camera's background and draws the scene and the canvases at the renderer's size.
@@ -80,6 +81,7 @@ private:
     struct SpriteLook {
         std::string picture;  // the glyphs, when a picture
         glm::vec4 panel{1.f};
+        bool sliced = false;  // a plain plate: the image's colour, as an image without a sprite
     };
     void DrawCanvases();
     // A mask's rect in output pixels, within the outer clip when there is one.

@@ -172,8 +172,8 @@ const engine::Sprite* AlertDotSprite() {
     return engine::Resources::Load<engine::Sprite>(path);
 }
 
-// The badge in a card's top-right corner while the item can be taken for free.
-void FreeBadge(UIButtonShopItemBase* card, Transform* root, glm::vec2 centre) {
+// The badge on a corner (a card's or a button's) while the item can be taken for free.
+Vexa::UI::Core::Components::Alert::UIAlert* FreeBadge(Transform* root, glm::vec2 centre) {
     using Vexa::UI::Core::Components::Alert::UIAlert;
     engine::RectTransform* rect = Rect("Alert", root, centre, {36, 36});
     rect->gameObject()->SetActive(false);
@@ -185,7 +185,7 @@ void FreeBadge(UIButtonShopItemBase* card, Transform* root, glm::vec2 centre) {
     dot->gameObject()->SetActive(false);
     badge->Container = dot->gameObject();
     rect->gameObject()->SetActive(true);
-    card->alert = badge;
+    return badge;
 }
 
 // A tile of the shop's grids and lists: the name and subtitle on top, the item's icon with the
@@ -217,7 +217,7 @@ T* ItemTile(const std::string& name, Transform* parent, GameObject*& object) {
     card->txtAmount = amountText;
     amount->gameObject()->SetActive(false);
     PriceParts(card, root, {size.x / 2, 36}, {size.x - 40, 54});
-    FreeBadge(card, root, {size.x - 14, size.y - 14});
+    card->alert = FreeBadge(root, {size.x - 14, size.y - 14});
     return card;
 }
 
@@ -277,61 +277,50 @@ GameObject* BuildBundleButton(const std::string& name, Transform* parent) {
     card->txtPurchaseLimit = CentredLabel("Text", limit, {75, 18}, {150, 36}, 24.f);
     limit->gameObject()->SetActive(false);
     PriceParts(card, root, {660, 56}, {170, 64});
-    FreeBadge(card, root, {size.x - 14, size.y - 14});
+    card->alert = FreeBadge(root, {size.x - 14, size.y - 14});
     object->SetActive(true);
     return object;
 }
 
-// The chest card's root: its name, price and state lines and icons, placed by the chest card.
-template <typename T>
-T* CardRoot(const std::string& name, Transform* parent, GameObject*& object, glm::vec2 size) {
-    T* card = CardButton<T>(name, parent, object, size, {0.16f, 0.42f, 0.78f, 1.f});
-    card->imgItemIcon = Icon("ItemIcon", object->transform(), {30, 60}, {48, 48});
-    card->txtName = Label("Name", object->transform(), {165, 75}, {320, 40}, "", 30.f);
-    card->imgCurrencyIcon = Icon("CurrencyIcon", object->transform(), {60, 45}, {30, 30});
-    card->txtPrice = Label("Price", object->transform(), {165, 45}, {320, 34}, "", 30.f);
-    card->txtState = Label("State", object->transform(), {165, 16}, {320, 28}, "", 24.f);
-    return card;
+// A badge on a corner: a round plate with the count on it.
+engine::Text* CornerBadge(Transform* parent, glm::vec2 centre, engine::Ref<GameObject>& container) {
+    engine::Ref<engine::Text> text;
+    container = Plate("Badge", parent, centre, {34, 34}, {0.86f, 0.2f, 0.22f, 1.f}, &text, 22.f);
+    return text.get();
 }
 
-// A chest's card, wider than the others: the chest on the left; its name with the price and the
-// pity banner with the state beside it, the contents line across under them, the info button in
-// the corner and the three ways to open it along the bottom. Every line shrinks to fit its box.
+// A chest's card, wider than the others: the chest on its sunburst on the left; its name, the
+// pity banner and the contents line beside it, the info button in the corner and the three ways
+// to open it along the bottom, each on its own button (the free one with its badge, the ad one
+// with the ads left, the purchase one with the keys or the price beside their currency). Every
+// line shrinks to fit its box.
 GameObject* BuildGearChestButton(const std::string& name, Transform* parent) {
     constexpr glm::vec2 size{760, 200};
     GameObject* object = nullptr;
-    auto* card = CardRoot<UIButtonShopItemGearChest>(name, parent, object, size);
+    auto* card = CardButton<UIButtonShopItemGearChest>(name, parent, object, size, {0.16f, 0.42f, 0.78f, 1.f});
     Transform* root = object->transform();
-    const auto place = [](engine::Component* part, glm::vec2 centre, glm::vec2 extent) {
-        auto* rect = static_cast<engine::RectTransform*>(part->transform());
-        rect->SetAnchoredPosition(centre);
-        rect->SetSizeDelta(extent);
-    };
-    const auto fitted = [](engine::Text* text, float fontSize, engine::TextAlignment alignment) {
-        text->SetFontSize(fontSize);
+    const auto fitted = [](engine::Text* text, engine::TextAlignment alignment) {
         text->SetAlignment(alignment);
         text->SetBestFit(true, kChestTextSmallest);
         return text;
     };
-    place(card->imgItemIcon.get(), {85, 125}, {110, 110});
-    place(card->txtName.get(), {335, 176}, {330, 40});
-    fitted(card->txtName.get(), 30.f, engine::TextAlignment::MiddleLeft);
-    place(card->imgCurrencyIcon.get(), {525, 176}, {30, 30});
-    place(card->txtPrice.get(), {605, 176}, {150, 34});
-    fitted(card->txtPrice.get(), 24.f, engine::TextAlignment::MiddleLeft);
-    place(card->txtState.get(), {605, 140}, {150, 28});
-    fitted(card->txtState.get(), 22.f, engine::TextAlignment::MiddleLeft);
+    engine::RectTransform* area = Rect("ChestArea", root, {85, 125}, {140, 140});
+    card->chestAreaContainer = area->gameObject();
+    card->imgSunburst = Icon("Sunburst", area, {70, 70}, {140, 140});
+    card->imgSunburst->SetSprite(screens::UISprite("shop_chest_sunburst"));
+    card->imgSunburst->SetColor({1.f, 1.f, 1.f, 0.55f});
+    card->imgChest = Icon("Chest", area, {70, 70}, {104, 104});
+    card->txtName = fitted(Label("Name", root, {415, 176}, {490, 40}, "", 30.f), engine::TextAlignment::MiddleLeft);
     card->btnInfo = Button("ButtonInfo", root, {718, 165}, {56, 56}, "i");
-    // The pity banner under the name, on its own strip; the contents line under both columns.
-    engine::RectTransform* pity = Rect("PityBanner", root, {335, 140}, {330, 28});
+    // The pity banner under the name, on its own strip; the contents line under it.
+    engine::RectTransform* pity = Rect("PityBanner", root, {415, 140}, {490, 28});
     auto* strip = pity->gameObject()->AddComponent<engine::Image>();
     strip->SetColor({0.f, 0.f, 0.f, 0.3f});
     strip->SetRaycastTarget(false);
-    card->txtPity =
-        fitted(Label("Text", pity, {165, 14}, {320, 28}, "", 20.f), 20.f, engine::TextAlignment::MiddleCenter);
-    card->txtDescription =
-        fitted(Label("Description", root, {430, 106}, {520, 28}, "", 20.f), 20.f, engine::TextAlignment::MiddleLeft);
+    card->txtPity = fitted(Label("Text", pity, {245, 14}, {480, 28}, "", 20.f), engine::TextAlignment::MiddleCenter);
     card->pityBannerContainer = pity->gameObject();
+    card->txtDescription =
+        fitted(Label("Description", root, {430, 106}, {520, 28}, "", 20.f), engine::TextAlignment::MiddleLeft);
     // The footer, below the chest's lines so a press on the card itself stays the card's.
     const auto footer = [&](const char* container, const char* label, float x) {
         engine::RectTransform* rect = Rect(container, root, {x, 40}, {200, 56});
@@ -347,11 +336,12 @@ GameObject* BuildGearChestButton(const std::string& name, Transform* parent) {
     card->btnRewarded = btnRewarded;
     card->purchaseButtonContainer = purchase;
     card->btnPurchase = btnPurchase;
-    card->txtPurchasePrice = CentredLabel("Price", btnPurchase->transform(), {100, 28}, {190, 56}, 30.f);
-    // The ads left, beside the ad button.
-    engine::RectTransform* badge = Rect("Badge", rewarded->transform(), {218, 28}, {30, 30});
-    card->txtRewardedBadge = Label("Text", badge, {15, 15}, {30, 30}, "", 20.f);
-    card->rewardedBadgeContainer = badge->gameObject();
+    card->freeAlert = FreeBadge(free->transform(), {194, 50});
+    // The currency's icon left of the keys or the price, so it never covers the figures.
+    card->imgPurchaseCurrency = Icon("CurrencyIcon", btnPurchase->transform(), {34, 28}, {40, 40});
+    card->txtPurchasePrice = CentredLabel("Price", btnPurchase->transform(), {118, 28}, {140, 56}, 30.f);
+    // The ads left, on the ad button's corner.
+    card->txtRewardedBadge = CornerBadge(rewarded->transform(), {194, 50}, card->rewardedBadgeContainer);
     card->rewardedAdChecker = AdChecker(btnRewarded->transform(), btnRewarded, {100, 28}, {200, 56});
     object->SetActive(true);
     return object;

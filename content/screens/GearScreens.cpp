@@ -252,14 +252,16 @@ UIPageGear* BuildGearPage(UIPagination* pagination, engine::Transform* pages, en
         Picture("BG_White_Extras", button->transform(), {150.f, 40.f}, {300.f, 80.f}, {1.f, 1.f, 1.f, 0.08f});
     };
     tab("Equipment", 200.f, "Equipment");
-    // The game has no talents or artifacts: their tabs stay hidden and Equipment is the only page.
     tab("ButtonTalents", 540.f, "Talents");
     tab("ButtonArtifacts", 880.f, "Artifacts");
-    for (const char* hidden : {"ButtonTalents", "ButtonArtifacts"})
-        titles->Find(hidden)->gameObject()->SetActive(false);
     engine::RectTransform* equipment = Stretch("EquipmentPage", down);
-    Stretch("TalentsPage", down)->gameObject()->SetActive(false);
-    Stretch("ArtifactsPage", down)->gameObject()->SetActive(false);
+    // The game has no talents or artifacts yet: their pages say so where the set rows stand.
+    for (const auto& [pageName, caption] : {std::pair{"TalentsPage", "Talents are coming soon"},
+                                            std::pair{"ArtifactsPage", "Artifacts are coming soon"}}) {
+        engine::RectTransform* other = Stretch(pageName, down);
+        Centred(Label("ComingSoon", other, {540.f, 500.f}, {900.f, 80.f}, caption, 44.f));
+        other->gameObject()->SetActive(false);
+    }
     auto* tabs = down->gameObject()->AddComponent<UIGearDownTabController>();
     tabs->selectedTabBackground = UISprite("tab_gear_selected");
     tabs->unselectedTabBackground = UISprite("tab_gear_unselected");

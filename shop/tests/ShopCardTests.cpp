@@ -9,6 +9,7 @@
 #include "data/core/DB_EventBus.h"
 #include "data/gear/DB_GearChest.h"
 #include "data/gear/DB_GearChestDrop.h"
+#include "platform/canvas/DefaultUISprite.h"
 #include "platform/canvas/Image.h"
 #include "platform/canvas/RectMask2D.h"
 #include "platform/canvas/Text.h"
@@ -60,6 +61,7 @@ using Vexa::Game::UI::Screens::Shop::UIButtonShopItemBase;
 using Vexa::Game::UI::Screens::Shop::UIButtonShopItemBundle;
 using Vexa::Game::UI::Screens::Shop::UIButtonShopItemGearChest;
 using Vexa::Game::UI::Screens::Shop::UILabelShopCategory;
+using UIButton = Vexa::UI::Core::Components::Button::UIButton;
 
 constexpr const char* kRewardedUnits[] = {"vexa-drd-rewarded-main", "vexa-drd-rewarded-backup"};
 
@@ -234,6 +236,118 @@ TEST_F(ShopCards, TheGearChestFooterClaimsFreeThenOpensWithKeysOrThePrice) {
     EXPECT_EQ(Balance(DB_Currency::E_RareKey()), 0);
     EXPECT_EQ(Balance(DB_Currency::E_Diamond()), 50);
     EXPECT_EQ(card->txtPity->parsedText(), "Guaranteed Rare gear in 5 opens");
+}
+
+// A chest card as a player reads it: the chest on its sunburst, the free button with its badge
+// while the claim is there, then the price (or the keys) beside its currency's icon. The base
+// price line is nowhere: the footer carries the price. Every footer face catches presses.
+TEST_F(ShopCards, TheGearChestCardShowsItsChestOnItsSunburstAndEachChannelOnItsOwnButton) {
+    using Vexa::Game::Components::Shop::ShopIconCache;
+    Open();
+    DB_ShopItem* chestItem = Item("Rare Chest");
+    DB_GearChest* chest = DB_GearChest::GetEntity(std::string_view("Rare Chest"));
+    chestItem->SetUnlockLevel(nullptr);
+    chest->SetRewardedAdDailyLimit(0);
+    SetBalance(DB_Currency::E_RareKey(), 0);
+    SetBalance(DB_Currency::E_Diamond(), 200);
+    auto* card = dynamic_cast<UIButtonShopItemGearChest*>(Card("Rare Chest"));
+    ASSERT_NE(card, nullptr);
+    h.Step(2);
+    ASSERT_TRUE(card->imgSunburst && card->imgChest && card->freeAlert && card->imgPurchaseCurrency);
+    EXPECT_TRUE(card->chestAreaContainer->activeInHierarchy());
+    EXPECT_TRUE(card->imgSunburst->gameObject()->activeInHierarchy());
+    ASSERT_NE(card->imgSunburst->sprite(), nullptr);
+    EXPECT_EQ(card->imgChest->sprite(), chest->Icon());
+    EXPECT_TRUE(card->imgChest->enabled());
+    EXPECT_TRUE(card->imgChest->preserveAspect());
+    // The texts on the card: its name, pity banner, contents and the free button; no price line.
+    const auto shownTexts = [&] {
+        std::vector<std::string> texts;
+        for (const engine::Text* text : card->GetComponentsInChildren<engine::Text>(false))
+            if (text->isActiveAndEnabled() && !text->parsedText().empty()) texts.push_back(text->parsedText());
+        return texts;
+    };
+    EXPECT_EQ(shownTexts(), (std::vector<std::string>{"Rare Chest", "i", "Guaranteed Rare gear in 10 opens",
+                                                      "Contains Base, Common and Rare gear.", "Free"}));
+    EXPECT_TRUE(card->freeAlert->IsVisible()) << "the free claim's badge";
+    // A face shown gets a plain sliced sprite that catches presses.
+    const auto expectPressableFace = [](const UIButton* button) {
+        const auto* image = dynamic_cast<const engine::Image*>(button->targetGraphic());
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->sprite(), engine::DefaultUISprite()) << button->gameObject()->name();
+        EXPECT_EQ(image->type(), engine::Image::Type::Sliced);
+    };
+    expectPressableFace(card->btnFree.get());
+
+    // Claimed: the badge goes, the price stands beside the Diamond.
+    Tap(card->btnFree->gameObject());
+    h.Step(30);
+    UIPopUpGearChestRewardsAnim::Instance()->Hide(false);
+    if (auto* popup = UIPopUpGearChestRewards::Instance()) popup->Hide(false);
+    h.Step(30);
+    EXPECT_FALSE(card->freeAlert->IsVisible());
+    ASSERT_TRUE(card->purchaseButtonContainer->activeInHierarchy());
+    expectPressableFace(card->btnPurchase.get());
+    EXPECT_EQ(card->txtPurchasePrice->text(), "150");
+    EXPECT_TRUE(card->imgPurchaseCurrency->gameObject()->activeSelf());
+    EXPECT_EQ(card->imgPurchaseCurrency->sprite(), ShopIconCache::GetCurrencyIcon(DB_Currency::E_Diamond()));
+    // Keys: the key's icon beside the keys one press opens.
+    SetBalance(DB_Currency::E_RareKey(), 3);
+    h.Step(40);
+    EXPECT_EQ(card->txtPurchasePrice->text(), "3/3");
+    EXPECT_EQ(card->imgPurchaseCurrency->sprite(), ShopIconCache::GetCurrencyIcon(DB_Currency::E_RareKey()));
+
+    // A card given the base price, free and limit areas keeps them hidden.
+    std::vector<engine::GameObject*> areas;
+    for (const char* name : {"Price", "FreeArea", "PriceFace", "Limit"}) {
+        areas.push_back(engine::GameObject::Create(name));
+        areas.back()->transform()->SetParent(card->transform(), false);
+    }
+    card->priceContainer = areas[0];
+    card->freeContainer = areas[1];
+    card->priceButton = areas[2];
+    card->purchaseLimitContainer = areas[3];
+    card->UpdateUI();
+    for (const engine::GameObject* area : areas) EXPECT_FALSE(area->activeSelf()) << area->name();
+}
+
+// The ad button's badge counts the ads left in the window; with none left the button is off until
+// the window has run out, and the next refresh gives the whole allowance back. A balance that
+// changes turns the purchase button on and off at once.
+TEST_F(ShopCards, TheGearChestAdBadgeCountsTheAdsLeftAndTheWindowGivesThemBack) {
+    ScriptAds(false);
+    Open();
+    ASSERT_TRUE(h.StepUntil([] { return AdManager::Instance()->IsRewardedAdReady(); }, 60 * 60));
+    DB_ShopItem* chestItem = Item("Rare Chest");
+    DB_GearChest* chest = DB_GearChest::GetEntity(std::string_view("Rare Chest"));
+    chestItem->SetUnlockLevel(nullptr);
+    chest->SetRewardedAdDailyLimit(5);
+    chest->SetRewardedAdResetHours(6);
+    Vexa::Game::Components::Gear::GearChestShopPhaseHelper::RecordFreeClaim(chest);
+    SetBalance(DB_Currency::E_RareKey(), 0);
+    SetBalance(DB_Currency::E_Diamond(), 100);
+    auto* card = dynamic_cast<UIButtonShopItemGearChest*>(Card("Rare Chest"));
+    ASSERT_NE(card, nullptr);
+    h.Step(40);
+    ASSERT_TRUE(card->rewardedButtonContainer->activeInHierarchy());
+    ASSERT_TRUE(card->rewardedBadgeContainer->activeInHierarchy());
+    EXPECT_EQ(card->txtRewardedBadge->text(), "5");
+    EXPECT_TRUE(card->btnRewarded->IsInteractable());
+    EXPECT_FALSE(card->btnPurchase->IsInteractable()) << "100 Diamonds do not pay 150";
+    // The balance's change turns the purchase on in the same frame, before any refresh.
+    SetBalance(DB_Currency::E_Diamond(), 150);
+    EXPECT_TRUE(card->btnPurchase->IsInteractable());
+
+    for (int i = 0; i < 5; ++i)
+        Vexa::Game::Components::Gear::GearChestShopPhaseHelper::RecordRewardedAdClaim(chestItem);
+    h.Step(40);
+    EXPECT_TRUE(card->rewardedButtonContainer->activeInHierarchy());
+    EXPECT_EQ(card->txtRewardedBadge->text(), "0");
+    EXPECT_FALSE(card->btnRewarded->IsInteractable()) << "no ads left in the window";
+    engine::Clock::Advance(engine::TimeSpan::FromHours(6) + engine::TimeSpan::FromMinutes(1));
+    h.Step(40);
+    EXPECT_EQ(card->txtRewardedBadge->text(), "5");
+    EXPECT_TRUE(card->btnRewarded->IsInteractable());
 }
 
 // The tab bar: a press on Cards slides both panels left over the slide's time, presses meanwhile
@@ -436,9 +550,19 @@ TEST_F(ShopCards, ABundleBoughtFromItsCardGrantsEveryLineAndOpensItsChest) {
     OpenShopPage();
     const std::int64_t cash = Balance(DB_Currency::E_Cash());
     const std::int64_t diamonds = Balance(DB_Currency::E_Diamond());
+    // The Rare Chest's card, on the page: it counts the bundle's chest as it opens.
+    Item("Rare Chest")->SetUnlockLevel(nullptr);
+    Vexa::Core::Managers::EventManager::TriggerEvent(DB_EventBus::E_OnLevelLoad());
+    h.Step(2);
+    auto* chestCard = dynamic_cast<UIButtonShopItemGearChest*>(Card("Rare Chest"));
+    ASSERT_NE(chestCard, nullptr);
+    ASSERT_EQ(chestCard->txtPity->parsedText(), "Guaranteed Rare gear in 10 opens");
     std::vector<std::pair<std::string, int>> opened;
-    Vexa::Game::Managers::GearManager::GetOrCreate()->ActionChestOpened.Subscribe(
-        [&](DB_GearChest* chest, int amount) { opened.emplace_back(chest->name(), amount); });
+    std::string pityAtOpen;
+    Vexa::Game::Managers::GearManager::GetOrCreate()->ActionChestOpened.Subscribe([&](DB_GearChest* chest, int amount) {
+        opened.emplace_back(chest->name(), amount);
+        pityAtOpen = chestCard->txtPity->parsedText();
+    });
     // The chest's one drop here: its Gear Stones.
     DB_GearChestDrop::ForEachEntity([](DB_GearChestDrop* drop) {
         if (drop->DropType() != eGearChestDropType::GearStone) drop->SetWeight(0);
@@ -451,6 +575,7 @@ TEST_F(ShopCards, ABundleBoughtFromItsCardGrantsEveryLineAndOpensItsChest) {
     EXPECT_EQ(Balance(DB_Currency::E_Cash()), cash + 5000);
     EXPECT_EQ(Balance(DB_Currency::E_Diamond()), diamonds + 100);
     EXPECT_EQ(opened, (std::vector<std::pair<std::string, int>>{{"Rare Chest", 1}})) << "the bundle's chest is granted";
+    EXPECT_EQ(pityAtOpen, "Guaranteed Rare gear in 9 opens") << "the chest card is refreshed as the chest opens";
     EXPECT_EQ(Balance(DB_Currency::E_GearStone()), stones + 15);
     auto* reveal = UIPopUpGearChestRewardsAnim::Instance();
     ASSERT_TRUE(reveal != nullptr && reveal->IsVisible()) << "the chest's reward is revealed";

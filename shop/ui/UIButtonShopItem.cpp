@@ -26,6 +26,9 @@
 #include "platform/canvas/Text.h"
 #include "platform/engine/DateTime.h"
 #include "platform/engine/GameObject.h"
+#include "platform/canvas/DefaultUISprite.h"
+#include "platform/sdk/AdMediation.h"
+#include "game/meta/gear/GearManager.h"
 #include "services/iap/InAppPurchaseManager.h"
 #include "shop/ShopIconCache.h"
 #include "shop/ShopManager.h"
@@ -110,7 +113,6 @@ void UIButtonShopItemBase::UpdateUI() {
     UpdatePurchaseLimitUI();
     UpdateAmountUI();
     UpdateName();
-    Put(txtState, StateText());
     UpdateRepurchaseTimeUI();
     UpdateBoostRemainingTimeUI();
     PutIcon(imgItemIcon, ShopIconCache::GetItemIcon(shopItemData));
@@ -119,12 +121,6 @@ void UIButtonShopItemBase::UpdateUI() {
 }
 
 void UIButtonShopItemBase::UpdatePriceUI() {
-    // A chest card's price line names its fallback currency; its footer carries the channels.
-    if (ChestOf(shopItemData) != nullptr) {
-        Put(txtPrice, PriceText());
-        PutIcon(imgCurrencyIcon, ShopIconCache::GetCurrencyIcon(shopItemData->PriceCurrency()));
-        return;
-    }
     // Until the store has started the price keeps what the card shows.
     if (!StoreReady()) return;
     DB_Currency* currency = shopItemData->PriceCurrency();
@@ -394,8 +390,6 @@ void UIButtonShopItemBase::OnDisable() { clickSubscription.Reset(); }
 void UIButtonShopItemBase::Update() {
     if (shopItemData == nullptr) return;
     UpdateBoostRemainingTimeUI();
-    // The countdown ticks while it is on screen.
-    if (RefillRemaining(shopItemData) > engine::TimeSpan()) Put(txtState, StateText());
     const int capacity = ShopPurchasePhaseHelper::GetTotalCyclePurchaseCapacity(shopItemData);
     if (timeContainer.get() != nullptr && timeContainer->activeSelf() && capacity > 0 &&
         shopItemData->RePurchaseTimeLimit() != 0.f && shopItemData->PurchasedAmount() >= capacity) {
@@ -406,20 +400,47 @@ void UIButtonShopItemBase::Update() {
 
 // Gear chest card.
 
+namespace {
+
+using Components::Gear::GearChestDropConfig;
+using Components::Gear::GearChestShopDbAccess;
+using Vexa::UI::Core::Components::Button::UIButton;
+
+// The free claim is there now.
+bool FreeNow(const DB_ShopItem* item, const DB_GearChest* chest) { return Gear::IsFreeAvailable(item, chest); }
+// The ad button shows: no free claim, and the ad allowance is set up.
+bool RewardedShown(const DB_ShopItem* item, const DB_GearChest* chest) {
+    return !FreeNow(item, chest) && GearChestShopDbAccess::IsRewardedAdConfigValid(chest);
+}
+bool AdsLeft(const DB_ShopItem* item, const DB_GearChest* chest) {
+    return Gear::HasRewardedAdsRemaining(item, chest) && !Gear::IsRewardedAdBlocked(item, chest);
+}
+
+}  // namespace
+
+const engine::Sprite* UIButtonShopItemGearChest::s_DefaultButtonSprite = nullptr;
+
+void UIButtonShopItemGearChest::SetItemData(DB_ShopItem* _item) {
+    gearChest = ChestOf(_item);
+    shopItemData = _item;
+    UpdateUI();
+    UpdateUnlockLevelState();
+    BindFooter();
+}
+
 void UIButtonShopItemGearChest::Purchase() {
     if (shopItemData == nullptr) {
         LogSystem::LogError(LOG_KEY, "Shop item data is missing on gear chest button.");
         return;
     }
-    DB_GearChest* chest = ChestOf(shopItemData);
+    if (gearChest == nullptr) gearChest = ChestOf(shopItemData);
+    DB_GearChest* chest = gearChest;
     if (chest == nullptr) return;
     Gear::TryResetRewardedAdCounter(shopItemData, chest);
     eGearChestPurchaseChannel channel = eGearChestPurchaseChannel::Fallback;
-    if (Gear::IsFreeAvailable(shopItemData, chest)) channel = eGearChestPurchaseChannel::Free;
-    else if (Gear::HasRewardedAdsRemaining(shopItemData, chest) && !Gear::IsRewardedAdBlocked(shopItemData, chest))
-        channel = eGearChestPurchaseChannel::RewardedAd;
-    else if (Components::Gear::GearChestDropConfig::ShouldUseKeyPurchase(chest))
-        channel = eGearChestPurchaseChannel::Key;
+    if (FreeNow(shopItemData, chest)) channel = eGearChestPurchaseChannel::Free;
+    else if (AdsLeft(shopItemData, chest)) channel = eGearChestPurchaseChannel::RewardedAd;
+    else if (GearChestDropConfig::ShouldUseKeyPurchase(chest)) channel = eGearChestPurchaseChannel::Key;
     TryPurchase(channel);
 }
 
@@ -445,44 +466,98 @@ void UIButtonShopItemGearChest::TryPurchase(eGearChestPurchaseChannel channel) {
         {}, "shop_gear_chest");
 }
 
-// The footer: free while the cooldown allows, else the rewarded ad (when configured) beside the
-// keys or the fallback price.
+void UIButtonShopItemGearChest::UpdateFreeUI() {
+    SetShown(priceContainer.get(), false);
+    SetShown(freeContainer.get(), false);
+    SetShown(priceButton.get(), false);
+}
+
+void UIButtonShopItemGearChest::UpdatePurchaseLimitUI() { SetShown(purchaseLimitContainer.get(), false); }
+
 void UIButtonShopItemGearChest::UpdateUI() {
+    SetShown(amountContainer.get(), false);
+    SetShown(discountContainer.get(), false);
+    SetShown(timeContainer.get(), false);
     UIButtonShopItemBase::UpdateUI();
-    DB_GearChest* chest = ChestOf(shopItemData);
-    if (chest == nullptr) return;
+    if (shopItemData != nullptr && gearChest == nullptr) gearChest = ChestOf(shopItemData);
+    UpdateChestDisplay();
+}
+
+// The chest, its lines and the footer: free while the cooldown allows, else the rewarded ad (when
+// configured) beside the keys or the fallback price.
+void UIButtonShopItemGearChest::UpdateChestDisplay() {
+    DB_GearChest* chest = gearChest;
+    engine::GameObject* area = chestAreaContainer ? chestAreaContainer.get() : itemIconContainer.get();
+    SetShown(area, chest != nullptr);
+    if (auto* sunburst = imgSunburst.get()) SetShown(sunburst->gameObject(), chest != nullptr);
+    if (shopItemData == nullptr || chest == nullptr) return;
+    SubscribeUpdates();
+
+    Put(txtName, Components::Shop::ShopItemDisplayHelper::ResolveDisplayName(shopItemData));
+    Put(txtDescription, GearChestDropConfig::BuildContentsDescriptionRichText(chest, shopItemData->SubTitle()));
+    Put(txtPity, GearChestDropConfig::BuildPityBannerRichText(chest));
+    SetShown(pityBannerContainer.get(), chest->GuaranteeEveryOpens() > 0);
+    if (engine::Image* image = imgChest.get()) {
+        const engine::Sprite* icon =
+            chest->Icon() != nullptr ? chest->Icon() : ShopIconCache::GetItemIcon(shopItemData);
+        PutIcon(imgChest, icon);
+        image->SetPreserveAspect(true);
+        if (image->enabled() != (icon != nullptr)) image->SetEnabled(icon != nullptr);
+    }
+
     Gear::TryResetRewardedAdCounter(shopItemData, chest);
-    const bool free = Gear::IsFreeAvailable(shopItemData, chest);
-    const bool rewardedShown = !free && Components::Gear::GearChestShopDbAccess::IsRewardedAdConfigValid(chest);
-    if (auto* o = freeButtonContainer.get()) o->SetActive(free);
-    if (auto* o = rewardedButtonContainer.get()) o->SetActive(rewardedShown);
-    if (auto* o = purchaseButtonContainer.get()) o->SetActive(!free);
-    if (auto* o = pityBannerContainer.get()) o->SetActive(chest->GuaranteeEveryOpens() > 0);
-    Put(txtPity, Components::Gear::GearChestDropConfig::BuildPityBannerRichText(chest));
-    Put(txtDescription,
-        Components::Gear::GearChestDropConfig::BuildContentsDescriptionRichText(chest, shopItemData->SubTitle()));
-    if (Components::Gear::GearChestDropConfig::ShouldUseKeyPurchase(chest))
-        Put(txtPurchasePrice, fmt::format("{0}/{1}", Components::Gear::GearChestDropConfig::ResolveKeyOpenCount(chest),
-                                          Components::Gear::GearChestShopDbAccess::GetKeyBalance(chest)));
-    else Put(txtPurchasePrice, fmt::format("{0}", Components::Gear::GearChestShopDbAccess::GetFallbackPrice(chest)));
-    const int limit = Gear::GetRewardedAdDailyLimit(chest);
-    if (auto* o = rewardedBadgeContainer.get()) o->SetActive(rewardedShown && limit > 0);
-    Put(txtRewardedBadge, fmt::format("{0}", Gear::GetRewardedAdsRemaining(shopItemData, chest)));
+    const bool free = FreeNow(shopItemData, chest);
+    const bool rewardedShown = RewardedShown(shopItemData, chest);
+    SetShown(footerButtonsContainer.get(), true);
+    SetShown(freeButtonContainer.get(), free);
+    SetShown(rewardedButtonContainer.get(), rewardedShown);
+    SetShown(purchaseButtonContainer.get(), !free);
+    const auto showButton = [](const engine::Ref<engine::GameObject>& container, const engine::Ref<UIButton>& face) {
+        UIButton* b = face.get();
+        if (b == nullptr || container.get() == nullptr || !container->activeSelf()) return;
+        MakeRaycastTarget(b);
+        if (!b->IsVisible()) b->Show(false);
+    };
+    showButton(freeButtonContainer, btnFree);
+    showButton(rewardedButtonContainer, btnRewarded);
+    showButton(purchaseButtonContainer, btnPurchase);
+
+    // The keys one press opens out of those held, or the fallback price, each beside its currency.
+    const bool keys = GearChestDropConfig::ShouldUseKeyPurchase(chest);
+    if (txtPurchasePrice && imgPurchaseCurrency) {
+        DB_Currency* currency = keys ? GearChestShopDbAccess::GetKeyCurrency(chest)
+                                     : GearChestShopDbAccess::GetFallbackPriceCurrency(chest);
+        if (keys)
+            Put(txtPurchasePrice, fmt::format("{0}/{1}", GearChestDropConfig::ResolveKeyOpenCount(chest),
+                                              GearChestShopDbAccess::GetKeyBalance(chest)));
+        else Put(txtPurchasePrice, fmt::format("{0}", GearChestShopDbAccess::GetFallbackPrice(chest)));
+        const engine::Sprite* icon = currency != nullptr ? ShopIconCache::GetCurrencyIcon(currency) : nullptr;
+        PutIcon(imgPurchaseCurrency, icon);
+        SetShown(imgPurchaseCurrency->gameObject(), icon != nullptr);
+    }
+
+    if (rewardedBadgeContainer && txtRewardedBadge) {
+        SetShown(rewardedBadgeContainer.get(), rewardedShown && Gear::GetRewardedAdDailyLimit(chest) > 0);
+        Put(txtRewardedBadge, fmt::format("{0}", Gear::GetRewardedAdsRemaining(shopItemData, chest)));
+    }
+
+    if (Vexa::UI::Core::Components::Alert::UIAlert* badge = freeAlert ? freeAlert.get() : alert.get()) {
+        if (free && !badge->IsVisible()) badge->Show(true);
+        else if (!free && badge->IsVisible()) badge->Hide(false);
+    }
     UpdateFooterInteractable();
 }
 
 void UIButtonShopItemGearChest::UpdateFooterInteractable() {
-    DB_GearChest* chest = ChestOf(shopItemData);
-    if (chest == nullptr) return;
+    DB_GearChest* chest = gearChest;
+    if (shopItemData == nullptr || chest == nullptr) return;
     const bool unlocked = IsUnlockedForCurrentProgress(shopItemData);
-    const bool free = Gear::IsFreeAvailable(shopItemData, chest);
-    const bool adsLeft =
-        Gear::HasRewardedAdsRemaining(shopItemData, chest) && !Gear::IsRewardedAdBlocked(shopItemData, chest);
+    const bool free = FreeNow(shopItemData, chest);
     bool affordable = false;
-    if (Components::Gear::GearChestDropConfig::ShouldUseKeyPurchase(chest)) {
-        affordable = Components::Gear::GearChestDropConfig::ResolveKeyOpenCount(chest) > 0;
-    } else if (DB_Currency* currency = Components::Gear::GearChestShopDbAccess::GetFallbackPriceCurrency(chest)) {
-        const int price = Components::Gear::GearChestShopDbAccess::GetFallbackPrice(chest);
+    if (GearChestDropConfig::ShouldUseKeyPurchase(chest)) {
+        affordable = GearChestDropConfig::ResolveKeyOpenCount(chest) > 0;
+    } else if (DB_Currency* currency = GearChestShopDbAccess::GetFallbackPriceCurrency(chest)) {
+        const int price = GearChestShopDbAccess::GetFallbackPrice(chest);
         const auto* wallet = Game::Managers::WalletManager::Instance();
         const DB_CurrencyBalance* balance = wallet != nullptr ? wallet->GetBalance(currency) : nullptr;
         affordable = price > 0 && balance != nullptr && balance->Amount() >= price;
@@ -491,16 +566,60 @@ void UIButtonShopItemGearChest::UpdateFooterInteractable() {
     if (auto* b = btnRewarded.get()) {
         const auto* ads = Vexa::Core::Managers::AdManager::Instance();
         const bool ready = ads == nullptr || ads->IsRewardedAdReady();
-        b->SetInteractable(unlocked && !free && adsLeft && !CheckerBlocks(rewardedAdChecker.get()) && ready);
+        b->SetInteractable(unlocked && RewardedShown(shopItemData, chest) && AdsLeft(shopItemData, chest) &&
+                           !CheckerBlocks(rewardedAdChecker.get()) && ready);
     }
     if (auto* b = btnPurchase.get()) b->SetInteractable(unlocked && !free && affordable);
+}
+
+void UIButtonShopItemGearChest::MakeRaycastTarget(UIButton* _button) {
+    auto* face = dynamic_cast<engine::Image*>(_button->targetGraphic());
+    if (face == nullptr || face->sprite() != nullptr) return;
+    if (s_DefaultButtonSprite == nullptr) s_DefaultButtonSprite = engine::DefaultUISprite();
+    face->SetSprite(s_DefaultButtonSprite);
+    face->SetType(engine::Image::Type::Sliced);
+}
+
+void UIButtonShopItemGearChest::SubscribeUpdates() {
+    engine::Ref<UIButtonShopItemGearChest> self(this);
+    const auto refresh = [self] {
+        if (auto* card = self.get()) card->UpdateFooterInteractable();
+    };
+    if (!walletUpdatesSubscribed)
+        if (auto* wallet = Game::Managers::WalletManager::Instance()) {
+            walletSubscriptions[0] =
+                wallet->ActionBalanceSet.SubscribeScoped([refresh](DB_CurrencyBalance*) { refresh(); });
+            walletSubscriptions[1] =
+                wallet->ActionBalanceSpend.SubscribeScoped([refresh](DB_CurrencyBalance*) { refresh(); });
+            walletSubscriptions[2] = wallet->ActionBalanceAdd.SubscribeScoped(
+                [refresh](DB_CurrencyBalance*, engine::GameObject*, int, bool) { refresh(); });
+            walletUpdatesSubscribed = true;
+        }
+    if (!rewardedAdUpdatesSubscribed) {
+        auto& ads = sdk::AdMediation::Rewarded();
+        rewardedAdSubscriptions[0] =
+            ads.Loaded.SubscribeScoped([refresh](const std::string&, const sdk::AdInfo&) { refresh(); });
+        rewardedAdSubscriptions[1] =
+            ads.Hidden.SubscribeScoped([refresh](const std::string&, const sdk::AdInfo&) { refresh(); });
+        rewardedAdSubscriptions[2] =
+            ads.LoadFailed.SubscribeScoped([refresh](const std::string&, const sdk::AdError&) { refresh(); });
+        rewardedAdSubscriptions[3] = ads.DisplayFailed.SubscribeScoped(
+            [refresh](const std::string&, const sdk::AdError&, const sdk::AdInfo&) { refresh(); });
+        rewardedAdUpdatesSubscribed = true;
+    }
+}
+
+void UIButtonShopItemGearChest::UnsubscribeUpdates() {
+    for (engine::ScopedSubscription& s : walletSubscriptions) s.Reset();
+    walletUpdatesSubscribed = false;
+    for (engine::ScopedSubscription& s : rewardedAdSubscriptions) s.Reset();
+    rewardedAdUpdatesSubscribed = false;
 }
 
 void UIButtonShopItemGearChest::BindFooter() {
     UnbindFooter();
     engine::Ref<UIButtonShopItemGearChest> self(this);
-    const auto bind = [&](const engine::Ref<Vexa::UI::Core::Components::Button::UIButton>& ref,
-                          std::function<void()> press) {
+    const auto bind = [&](const engine::Ref<UIButton>& ref, std::function<void()> press) {
         if (auto* b = ref.get()) footerBindings.push_back(b->ClickedEvent().SubscribeScoped(std::move(press)));
     };
     bind(btnFree, [self] {
@@ -512,8 +631,8 @@ void UIButtonShopItemGearChest::BindFooter() {
     bind(btnPurchase, [self] {
         auto* c = self.get();
         if (c == nullptr) return;
-        DB_GearChest* chest = ChestOf(c->shopItemData);
-        const bool keys = chest != nullptr && Components::Gear::GearChestDropConfig::ShouldUseKeyPurchase(chest);
+        DB_GearChest* chest = c->gearChest != nullptr ? c->gearChest : ChestOf(c->shopItemData);
+        const bool keys = chest != nullptr && GearChestDropConfig::ShouldUseKeyPurchase(chest);
         c->TryPurchase(keys ? eGearChestPurchaseChannel::Key : eGearChestPurchaseChannel::Fallback);
     });
     bind(btnInfo, [self] {
@@ -523,10 +642,10 @@ void UIButtonShopItemGearChest::BindFooter() {
         checker->SetTargetButton(btnRewarded.get());
         checker->SetCanEnableParentButton([self] {
             auto* c = self.get();
-            DB_GearChest* chest = c != nullptr ? ChestOf(c->shopItemData) : nullptr;
-            return chest != nullptr && Gear::HasRewardedAdsRemaining(c->shopItemData, chest) &&
-                   !Gear::IsRewardedAdBlocked(c->shopItemData, chest);
+            DB_GearChest* chest = c != nullptr ? static_cast<DB_GearChest*>(c->gearChest) : nullptr;
+            return chest != nullptr && AdsLeft(c->shopItemData, chest);
         });
+        UpdateUnlockLevelState();
         checker->RefreshParentButtonState();
     }
 }
@@ -536,19 +655,33 @@ void UIButtonShopItemGearChest::UnbindFooter() { footerBindings.clear(); }
 void UIButtonShopItemGearChest::OnEnable() {
     UIButtonShopItemBase::OnEnable();
     BindFooter();
+    SubscribeUpdates();
+    engine::Ref<UIButtonShopItemGearChest> self(this);
+    purchasedSubscription = ShopManager::ActionShopItemPurchased().SubscribeScoped([self](DB_ShopItem* item) {
+        if (auto* card = self.get(); card != nullptr && item != nullptr && item == card->shopItemData) card->UpdateUI();
+    });
+    if (auto* gear = Game::Managers::GearManager::Instance())
+        chestOpenedSubscription = gear->ActionChestOpened.SubscribeScoped([self](DB_GearChest* chest, int) {
+            if (auto* card = self.get(); card != nullptr && chest != nullptr && chest == card->gearChest)
+                card->UpdateUI();
+        });
 }
 
 void UIButtonShopItemGearChest::OnDisable() {
+    UnsubscribeUpdates();
+    purchasedSubscription.Reset();
+    chestOpenedSubscription.Reset();
     UnbindFooter();
     UIButtonShopItemBase::OnDisable();
 }
 
+// After the frame's updates: the channels' buttons follow the balances, the ads and the clock.
 void UIButtonShopItemGearChest::LateUpdate() {
-    if (shopItemData != nullptr) UpdateFooterInteractable();
+    if (shopItemData != nullptr && gearChest != nullptr) UpdateFooterInteractable();
 }
 
 void UIButtonShopItemGearChest::OnClickBtnInfo() {
-    DB_GearChest* chest = ChestOf(shopItemData);
+    DB_GearChest* chest = gearChest;
     if (chest == nullptr) return;
     if (auto* popup = Popups::GearChest::UIPopUpGearChestInfo::Instance()) popup->ShowChest(chest);
 }

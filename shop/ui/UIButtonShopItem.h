@@ -4,6 +4,7 @@
 // be taken for free; and the press that buys it. Sits beside the card's button and listens to it.
 // Every widget is optional: a card without one skips it.
 #pragma once
+#include <array>
 #include <set>
 #include <string>
 #include <utility>
@@ -16,12 +17,14 @@
 #include "platform/engine/TimeSpan.h"
 #include "shop/ShopPurchasePhaseHelper.h"
 
+class DB_GearChest;
 class DB_LevelPrefab;
 class DB_ShopItem;
 
 namespace engine {
 class GameObject;
 class Image;
+struct Sprite;
 class Text;
 }  // namespace engine
 namespace Vexa::UI::Core::Components::Button {
@@ -68,8 +71,7 @@ public:
     static std::string CardPriceTextFor(const DB_ShopItem* _item);
 
     engine::Ref<Vexa::UI::Core::Components::Button::UIButton> button;
-    // txtState: a one-line state (the gear chest card's).
-    engine::Ref<engine::Text> txtName, txtPrice, txtState;
+    engine::Ref<engine::Text> txtName, txtPrice;
     engine::Ref<engine::Text> txtSubTitle, txtDiscount, txtPurchaseLimit, txtAmount, txtTime;
     // The price area, the free area and the button face behind them, active while either is.
     engine::Ref<engine::GameObject> priceContainer, freeContainer, priceButton;
@@ -93,10 +95,10 @@ protected:
     void OnDisable() override;
     void Update() override;
     void UpdateAdChecker();
-    void UpdatePriceUI();
-    void UpdateFreeUI();
+    virtual void UpdatePriceUI();
+    virtual void UpdateFreeUI();
     void UpdateDiscountUI();
-    void UpdatePurchaseLimitUI();
+    virtual void UpdatePurchaseLimitUI();
     void UpdateAmountUI();
     void UpdateName();
     void UpdateRepurchaseTimeUI();
@@ -113,10 +115,12 @@ protected:
     engine::ScopedSubscription clickSubscription;
 };
 
-// A gear chest card: free claim, rewarded ad, keys or the fallback price, chosen on press.
+// A gear chest card: the chest on its sunburst, the contents and the pity banner, and a footer of
+// the ways to open it (free claim, rewarded ad, keys or the fallback price), one button each.
 class UIButtonShopItemGearChest final : public engine::Cloneable<UIButtonShopItemGearChest, UIButtonShopItemBase> {
 public:
     static constexpr const char* LOG_KEY = "UIButtonShopItemGearChest";
+    void SetItemData(DB_ShopItem* _item) override;
     void UpdateUI() override;
     void Purchase() override;
     void OnClickBtnInfo();
@@ -124,12 +128,28 @@ public:
     static std::string ChestPriceText(const DB_ShopItem* _item);
     static std::string ChestStateText(const DB_ShopItem* _item);
 
+    engine::Ref<engine::Text> txtDescription, txtPity;
+    engine::Ref<engine::GameObject> pityBannerContainer;
+    engine::Ref<engine::Image> imgSunburst, imgChest;
+    // Shown exactly while the card's item is a chest.
+    engine::Ref<engine::GameObject> chestAreaContainer;
     // The footer: one button a payment channel, each in its container.
-    engine::Ref<engine::GameObject> freeButtonContainer, rewardedButtonContainer, purchaseButtonContainer;
-    engine::Ref<Vexa::UI::Core::Components::Button::UIButton> btnFree, btnRewarded, btnPurchase, btnInfo;
+    engine::Ref<engine::GameObject> footerButtonsContainer, freeButtonContainer;
+    engine::Ref<Vexa::UI::Core::Components::Button::UIButton> btnFree;
+    // The badge on the free button while the free claim is there (the base badge without it).
+    engine::Ref<Vexa::UI::Core::Components::Alert::UIAlert> freeAlert;
+    engine::Ref<engine::GameObject> rewardedButtonContainer;
+    engine::Ref<Vexa::UI::Core::Components::Button::UIButton> btnRewarded;
     engine::Ref<Vexa::Game::UI::UIRewardedAdChecker> rewardedAdChecker;
-    engine::Ref<engine::GameObject> rewardedBadgeContainer, pityBannerContainer;
-    engine::Ref<engine::Text> txtRewardedBadge, txtPurchasePrice, txtPity, txtDescription;
+    // The ads left in the window.
+    engine::Ref<engine::GameObject> rewardedBadgeContainer;
+    engine::Ref<engine::Text> txtRewardedBadge;
+    engine::Ref<engine::GameObject> purchaseButtonContainer;
+    engine::Ref<Vexa::UI::Core::Components::Button::UIButton> btnPurchase;
+    // The key's icon while keys pay, else the fallback currency's; beside the keys or the price.
+    engine::Ref<engine::Image> imgPurchaseCurrency;
+    engine::Ref<engine::Text> txtPurchasePrice;
+    engine::Ref<Vexa::UI::Core::Components::Button::UIButton> btnInfo;
 
     bool operator==(const UIButtonShopItemGearChest&) const = default;
 
@@ -137,13 +157,31 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void LateUpdate() override;
+    // The footer carries the price: the base price, free and limit areas stay hidden.
+    void UpdatePriceUI() override {}
+    void UpdateFreeUI() override;
+    void UpdatePurchaseLimitUI() override;
 
 private:
+    void UpdateChestDisplay();
     void BindFooter();
     void UnbindFooter();
     void UpdateFooterInteractable();
+    void SubscribeUpdates();
+    void UnsubscribeUpdates();
+    // A footer button whose face has no sprite gets the plain sliced one, so it is seen and
+    // catches presses.
+    static void MakeRaycastTarget(Vexa::UI::Core::Components::Button::UIButton* _button);
 
+    // The engine's plain sliced sprite, taken on first need.
+    static const engine::Sprite* s_DefaultButtonSprite;
+
+    engine::Transient<DB_GearChest*> gearChest{nullptr};
+    engine::Transient<bool> walletUpdatesSubscribed{false}, rewardedAdUpdatesSubscribed{false};
     std::vector<engine::ScopedSubscription> footerBindings;
+    engine::ScopedSubscription purchasedSubscription, chestOpenedSubscription;
+    std::array<engine::ScopedSubscription, 3> walletSubscriptions;      // balance set, spent, added
+    std::array<engine::ScopedSubscription, 4> rewardedAdSubscriptions;  // loaded, hidden, failed twice
 };
 
 }  // namespace Vexa::Game::UI::Screens::Shop

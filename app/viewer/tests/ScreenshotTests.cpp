@@ -515,8 +515,9 @@ TEST_F(ScreenshotTest, TheCloudSavePromptIsReadable) {
     Check(Take("flow-popup-cloud-save"));
 }
 
-// The prestige popups, the era upgrades, the gear detail panel and the offers' popups, reached
-// by presses as the shipped scripts reach them and photographed for a person to look at.
+// The prestige popups, the era upgrades, the gear page with its Talents tab and detail panel and
+// the offers' popups, reached by presses as the shipped scripts reach them and photographed for a
+// person to look at.
 TEST_F(ScreenshotTest, ThePrestigeGearAndOfferScreensAreReadable) {
     ASSERT_NO_FATAL_FAILURE(Play("wait-for ButtonPlay 20\nwait 1\n"));
     // The session began ten minutes ago: the timed bundle offer is due, pops up and leaves its button.
@@ -574,6 +575,10 @@ TEST_F(ScreenshotTest, ThePrestigeGearAndOfferScreensAreReadable) {
     Vexa::Game::Managers::GearManager::GetOrCreate()->GrantGear(DB_Gear::GetEntity("King Armor"), eGearRarity::Rare, 1);
     ASSERT_NO_FATAL_FAILURE(Play("press ButtonPageGear\nwait 2\n"));
     Check(Take("gear-page-2"));
+    // The lower area's other tab, then back on Equipment.
+    ASSERT_NO_FATAL_FAILURE(Play("press ButtonTalents\nwait 1\n"));
+    Check(Take("gear-page-talents"));
+    ASSERT_NO_FATAL_FAILURE(Play("press Equipment\nwait 1\n"));
     // The piece that dropped, in its set's row.
     std::string piece;
     for (int slot = 0; slot < 36 && piece.empty(); ++slot) {

@@ -126,22 +126,42 @@ TEST_F(GearPage, ThePageBarOpensItLockedUntilTheGearEraThenUnlocked) {
               "Unlock at: \nTimeline 1 Era 3");
 }
 
-// The lower area has only the Equipment page: the game has no talents or artifacts, so their tabs
-// are not offered and a show keeps Equipment up.
-TEST_F(GearPage, OnlyTheEquipmentTabIsOfferedAndItsPageShows) {
+// The lower area's tab bar offers Equipment, Talents and Artifacts. A tab's press shows its page
+// alone and lights it; the page shown again comes back on Equipment.
+TEST_F(GearPage, TheTabBarSwitchesTheLowerAreaAndAShowReturnsToEquipment) {
     DB_PlayerProgress::E_Default()->SetCurrentEraIndex(1);
     OpenGearPage();
     const std::string tabs = std::string(kUnlocked) + "DownTabs/";
-    EXPECT_TRUE(At(tabs + "Titles/Equipment")->gameObject()->activeInHierarchy());
-    for (const char* hidden : {"Titles/ButtonTalents", "Titles/ButtonArtifacts", "TalentsPage", "ArtifactsPage"})
-        EXPECT_FALSE(At(tabs + hidden)->gameObject()->activeInHierarchy()) << hidden;
-    EXPECT_TRUE(At(tabs + "EquipmentPage")->gameObject()->activeInHierarchy());
-    // The selected tab shows its lit background, without the veil of the others.
-    const engine::Image* background = At(tabs + "Titles/Equipment/IMG_BG")->GetComponent<engine::Image>();
-    ASSERT_NE(background, nullptr);
-    ASSERT_NE(background->sprite(), nullptr);
-    EXPECT_EQ(background->sprite()->name, "tab_gear_selected");
-    EXPECT_FALSE(At(tabs + "Titles/Equipment/BG_White_Extras")->gameObject()->activeSelf());
+    const auto expectSelected = [&](const char* tab, const char* page) {
+        SCOPED_TRACE(tab);
+        for (const char* other : {"EquipmentPage", "TalentsPage", "ArtifactsPage"})
+            EXPECT_EQ(At(tabs + other)->gameObject()->activeInHierarchy(), std::string(other) == page) << other;
+        for (const char* button : {"Equipment", "ButtonTalents", "ButtonArtifacts"}) {
+            const bool selected = std::string(button) == tab;
+            const std::string path = tabs + "Titles/" + button;
+            EXPECT_TRUE(At(path)->gameObject()->activeInHierarchy()) << button << " is offered";
+            // The selected tab shows its lit background, without the veil of the others.
+            const engine::Image* background = At(path + "/IMG_BG")->GetComponent<engine::Image>();
+            ASSERT_NE(background->sprite(), nullptr);
+            EXPECT_EQ(background->sprite()->name, selected ? "tab_gear_selected" : "tab_gear_unselected") << button;
+            EXPECT_EQ(At(path + "/BG_White_Extras")->gameObject()->activeSelf(), !selected) << button;
+            EXPECT_EQ(At(path)->GetComponent<Vexa::UI::Core::Components::Button::UIButton>()->IsInteractable(),
+                      !selected)
+                << button;
+        }
+    };
+    expectSelected("Equipment", "EquipmentPage");
+    TapPage(tabs + "Titles/ButtonTalents");
+    expectSelected("ButtonTalents", "TalentsPage");
+    EXPECT_EQ(TextAt(tabs + "TalentsPage/ComingSoon"), "Talents are coming soon");
+    TapPage(tabs + "Titles/ButtonArtifacts");
+    expectSelected("ButtonArtifacts", "ArtifactsPage");
+    EXPECT_EQ(TextAt(tabs + "ArtifactsPage/ComingSoon"), "Artifacts are coming soon");
+
+    // Away to the stages page and back: Equipment again.
+    TapRect(UIScreenMain::Instance()->transform()->Find("Container/TabStages"), "TabStages");
+    OpenGearPage();
+    expectSelected("Equipment", "EquipmentPage");
 }
 
 // A row holding a piece of every slot shows each piece's level once, inside its own frame: the
