@@ -304,21 +304,24 @@ TEST(ShippedLayout, TheCheckFindsTheFaultsItIsFor) {
         return count;
     };
     EXPECT_EQ(rowFaultCount("SetRow_0/"), 0);
-    int levels = 0;
-    for (int slot = 0; slot < 6; ++slot) {
-        const std::string path = "SetRow_0/Slot_" + std::to_string(slot) + "/Level";
-        engine::GameObject* level = UiTree::Find(path, false).object;
-        ASSERT_NE(level, nullptr) << path;
-        auto* text = level->GetComponent<engine::Text>();
-        if (!level->activeInHierarchy() || text->text().empty()) continue;
-        ++levels;
-        auto* rect = static_cast<engine::RectTransform*>(level->transform());
+    std::vector<std::string> levels;
+    {
         PutBack old;
-        old.Place(rect, {rect->anchoredPosition().x, 12.f}, {rect->sizeDelta().x, 24.f});
-        old.Set(text, 36.f, engine::TextAlignment::UpperLeft);
-        EXPECT_TRUE(Has(LayoutCheck::Check(), Fault::Kind::TooWide, path)) << "\"" << text->text() << "\"";
+        for (int slot = 0; slot < 6; ++slot) {
+            const std::string path = "SetRow_0/Slot_" + std::to_string(slot) + "/Level";
+            engine::GameObject* level = UiTree::Find(path, false).object;
+            ASSERT_NE(level, nullptr) << path;
+            auto* text = level->GetComponent<engine::Text>();
+            if (!level->activeInHierarchy() || text->text().empty()) continue;
+            levels.push_back(path);
+            auto* rect = static_cast<engine::RectTransform*>(level->transform());
+            old.Place(rect, {rect->anchoredPosition().x, 12.f}, {rect->sizeDelta().x, 24.f});
+            old.Set(text, 36.f, engine::TextAlignment::UpperLeft);
+        }
+        const std::vector<Fault> levelFaults = LayoutCheck::Check();
+        for (const std::string& path : levels) EXPECT_TRUE(Has(levelFaults, Fault::Kind::TooWide, path)) << path;
     }
-    EXPECT_EQ(levels, 6) << "the King set's row shows a level on each worn piece";
+    EXPECT_EQ(levels.size(), 6u) << "the King set's row shows a level on each worn piece";
     EXPECT_EQ(rowFaultCount("SetRow_0/"), 0);
 
     // The hero page's node lines put back as they once stood: the rows 20 narrower and 20 further
