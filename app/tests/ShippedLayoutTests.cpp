@@ -125,11 +125,59 @@ bool Has(const std::vector<Fault>& faults, Fault::Kind kind, const std::string& 
                        [&](const Fault& f) { return f.kind == kind && f.element.find(element) != std::string::npos; });
 }
 
+// Old looks put back on the screen, each rect and text as it was kept to be put back after.
+class PutBack {
+public:
+    ~PutBack() { Restore(); }
+    void Place(engine::Transform* t, glm::vec2 centre, glm::vec2 size) {
+        auto* rect = static_cast<engine::RectTransform*>(t);
+        rects.push_back({rect, rect->anchoredPosition(), rect->sizeDelta()});
+        rect->SetAnchoredPosition(centre);
+        rect->SetSizeDelta(size);
+    }
+    // At a size, not shrinking to fit.
+    void Set(engine::Text* text, float size, engine::TextAlignment alignment) {
+        texts.push_back({text, text->fontSize(), text->bestFit(), text->bestFitMinSize(), text->alignment()});
+        text->SetFontSize(size);
+        text->SetBestFit(false, 0.f);
+        text->SetAlignment(alignment);
+    }
+    void Restore() {
+        for (auto r = rects.rbegin(); r != rects.rend(); ++r) {
+            r->rect->SetAnchoredPosition(r->centre);
+            r->rect->SetSizeDelta(r->size);
+        }
+        for (auto t = texts.rbegin(); t != texts.rend(); ++t) {
+            t->text->SetFontSize(t->size);
+            t->text->SetBestFit(t->bestFit, t->minSize);
+            t->text->SetAlignment(t->alignment);
+        }
+        rects.clear();
+        texts.clear();
+    }
+
+private:
+    struct Rect {
+        engine::RectTransform* rect;
+        glm::vec2 centre, size;
+    };
+    struct Label {
+        engine::Text* text;
+        float size;
+        bool bestFit;
+        float minSize;
+        engine::TextAlignment alignment;
+    };
+    std::vector<Rect> rects;
+    std::vector<Label> texts;
+};
+
 // The check finds the faults it is for, put back: labels that do not shrink to fit ("SpecialOffer"
 // and "Settings" wider than their buttons), the toasts below the screen, the drop-chances tiles
 // over their titles, the shop's list once its viewport no longer clips it, the chest cards' lines
-// in boxes too narrow for them, the hero skills popup's names run together and a prestige row's
-// name run into its value.
+// in boxes too narrow for them, the gear frames' levels run into each other, the hero page's node
+// lines with their level and state over the description and off the screen, the hero skills
+// popup's names run together and a prestige row's name run into its value.
 TEST(ShippedLayout, TheCheckFindsTheFaultsItIsFor) {
     engine::testing::Harness h;
     engine::testing::LogCapture quiet;
@@ -154,6 +202,12 @@ TEST(ShippedLayout, TheCheckFindsTheFaultsItIsFor) {
     std::vector<Fault> faults = LayoutCheck::Check();
     EXPECT_TRUE(Has(faults, Fault::Kind::TooWide, "ButtonSpecialOffer/Label"));
     EXPECT_TRUE(Has(faults, Fault::Kind::TooWide, "ButtonSettings/Label"));
+    // The special offer's label as it first read, one word, cut by its button to "SpecialOffe".
+    engine::Text* offer = UiTree::Find("ButtonSpecialOffer/Label", false).object->GetComponent<engine::Text>();
+    const std::string offerText = offer->text();
+    offer->SetText("SpecialOffer");
+    EXPECT_TRUE(Has(LayoutCheck::Check(), Fault::Kind::TooWide, "ButtonSpecialOffer/Label"));
+    offer->SetText(offerText);
     for (engine::Text* label : labels) label->SetBestFit(true, std::min(label->fontSize(), 20.f));
     // A toast lifted back above the screen, where its panel once sat.
     engine::GameObject* toast = UiTree::Find("MoneyAlertManager/Toast", false).object;
@@ -240,11 +294,83 @@ TEST(ShippedLayout, TheCheckFindsTheFaultsItIsFor) {
     }
     EXPECT_EQ(chestFaults(), 0);
 
+    // The gear page with the King set worn: each set-row frame's "Lv. 1" put back as it once
+    // stood, at the text's first size in the upper left of a strip along the frame's bottom, runs
+    // out of its frame into the next one's ("Lv. 1Lv. 1").
+    ASSERT_NO_FATAL_FAILURE(run("debug \"Equip Set\"\nwait 1\npress ButtonPageGear\nwait 2\n"));
+    const auto rowFaultCount = [](const std::string& row) {
+        int count = 0;
+        for (const Fault& f : LayoutCheck::Check()) count += f.element.find(row) != std::string::npos ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(rowFaultCount("SetRow_0/"), 0);
+    std::vector<std::string> levels;
+    {
+        PutBack old;
+        for (int slot = 0; slot < 6; ++slot) {
+            const std::string path = "SetRow_0/Slot_" + std::to_string(slot) + "/Level";
+            engine::GameObject* level = UiTree::Find(path, false).object;
+            ASSERT_NE(level, nullptr) << path;
+            auto* text = level->GetComponent<engine::Text>();
+            if (!level->activeInHierarchy() || text->text().empty()) continue;
+            levels.push_back(path);
+            auto* rect = static_cast<engine::RectTransform*>(level->transform());
+            old.Place(rect, {rect->anchoredPosition().x, 12.f}, {rect->sizeDelta().x, 24.f});
+            old.Set(text, 36.f, engine::TextAlignment::UpperLeft);
+        }
+        const std::vector<Fault> levelFaults = LayoutCheck::Check();
+        for (const std::string& path : levels) EXPECT_TRUE(Has(levelFaults, Fault::Kind::TooWide, path)) << path;
+    }
+    EXPECT_EQ(levels.size(), 6u) << "the King set's row shows a level on each worn piece";
+    EXPECT_EQ(rowFaultCount("SetRow_0/"), 0);
+
+    // The hero page's node lines put back as they once stood: the rows 20 narrower and 20 further
+    // right, the description in a box that ends where the level badge starts, the badges at the
+    // text's first size side by side at the row's end. "Level N" and "Locked" run over the
+    // description, out of their badges and off the screen's right edge.
+    ASSERT_NO_FATAL_FAILURE(
+        run("press TabStages\nwait 1\npress ButtonPageHero\nwait 2\npress ButtonHeroAction\nwait 2\n"));
+    const std::string nodes = "UIPageHero/Container/UnlockedContent/Nodes";
+    EXPECT_EQ(rowFaultCount(nodes + "/"), 0);
+    engine::GameObject* container = UiTree::Find(nodes, false).object;
+    ASSERT_NE(container, nullptr);
+    {
+        PutBack old;
+        const auto badge = [&](engine::Transform* row, const char* name, glm::vec2 centre, glm::vec2 size) {
+            engine::Transform* b = row->Find(name);
+            old.Place(b, centre, size);
+            engine::Transform* label = b->Find("Label");
+            old.Place(label, size * 0.5f, size);
+            old.Set(label->gameObject()->GetComponent<engine::Text>(), 32.f, engine::TextAlignment::MiddleCenter);
+        };
+        old.Place(container->transform(), {790, 1130}, {560, 640});
+        int rows = 0;
+        for (int i = 0; i < container->transform()->childCount(); ++i) {
+            engine::Transform* row = container->transform()->GetChild(i);
+            if (!row->gameObject()->activeInHierarchy()) continue;
+            ++rows;
+            old.Place(row, {280, 640 - 70 * (float(i) + 0.5f)}, {560, 70});
+            old.Place(row->Find("Description"), {250, 35}, {340, 60});
+            old.Set(row->Find("Description")->gameObject()->GetComponent<engine::Text>(), 30.f,
+                    engine::TextAlignment::UpperLeft);
+            badge(row, "LockedBadge", {530, 35}, {60, 60});
+            badge(row, "ActiveBadge", {530, 35}, {60, 60});
+            badge(row, "LevelBadge", {460, 35}, {80, 60});
+        }
+        EXPECT_GE(rows, 5);
+        const std::vector<Fault> nodeFaults = LayoutCheck::Check();
+        std::string seen;
+        for (const Fault& f : nodeFaults)
+            if (f.element.find(nodes + "/") != std::string::npos) seen += "\n  " + LayoutCheck::Describe(f);
+        EXPECT_TRUE(Has(nodeFaults, Fault::Kind::Overlap, "LevelBadge/Label")) << seen;
+        EXPECT_TRUE(Has(nodeFaults, Fault::Kind::OffScreen, "LockedBadge/Label")) << seen;
+        EXPECT_TRUE(Has(nodeFaults, Fault::Kind::TooWide, "LevelBadge/Label")) << seen;
+    }
+    EXPECT_EQ(rowFaultCount(nodes + "/"), 0);
+
     // The hero skills popup's perma cards: a name that no longer wraps runs out of its card;
     // "Locked" put back over the name.
-    ASSERT_NO_FATAL_FAILURE(
-        run("press TabStages\nwait 1\npress ButtonPageHero\nwait 2\npress ButtonHeroAction\nwait 2\n"
-            "press ButtonHeroSkills\nwait 1\npress ButtonHeroPermaTab\nwait 1\n"));
+    ASSERT_NO_FATAL_FAILURE(run("press ButtonHeroSkills\nwait 1\npress ButtonHeroPermaTab\nwait 1\n"));
     const std::string card = "HeroSkillsPopup/Root/Cards/HeroSkillCard1/";
     const auto popupFaults = [] {
         int count = 0;

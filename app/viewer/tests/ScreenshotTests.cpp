@@ -41,6 +41,7 @@
 #include "ui/flow/hud/FloatingText.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/DateTime.h"
+#include "platform/canvas/Canvas.h"
 #include "platform/canvas/CanvasGroup.h"
 #include "platform/canvas/Image.h"
 #include "platform/canvas/RectTransform.h"
@@ -90,6 +91,38 @@ std::string PathOf(const engine::GameObject* go) {
 float Linear(float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); }
 float Luminance(float r, float g, float b) { return 0.2126f * Linear(r) + 0.7152f * Linear(g) + 0.0722f * Linear(b); }
 float Contrast(float a, float b) { return (std::max(a, b) + 0.05f) / (std::min(a, b) + 0.05f); }
+// World texts drawn over each other that stand at one depth from the camera, as the numbers of
+// a row of columns side by side: one line for each pair. Farther and nearer texts may cover each
+// other as the things they stand on do; hit numbers grow on their point, one inside the other.
+std::vector<std::string> RowTextsOverEachOther(const std::vector<DrawnText>& drawn, const engine::Camera& camera) {
+    struct World {
+        const DrawnText* text;
+        float depth;
+    };
+    std::vector<World> world;
+    for (const DrawnText& text : drawn) {
+        const auto* canvas = text.object->GetComponentInParent<engine::Canvas>();
+        if (canvas == nullptr || canvas->rootCanvas()->renderMode() != engine::Canvas::RenderMode::WorldSpace) continue;
+        if (text.object->GetComponent<FloatingText>() != nullptr || text.box.w < 1.f || text.box.h < 1.f) continue;
+        const float depth = camera.WorldToScreenPoint(text.object->transform()->position()).z;
+        if (depth > 0.f) world.push_back({&text, depth});
+    }
+    std::vector<std::string> faults;
+    for (std::size_t i = 0; i < world.size(); ++i)
+        for (std::size_t j = i + 1; j < world.size(); ++j) {
+            if (std::abs(world[i].depth - world[j].depth) > 0.25f) continue;
+            const SDL_FRect& a = world[i].text->box;
+            const SDL_FRect& b = world[j].text->box;
+            const float w = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
+            const float h = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
+            if (w < 0.5f || h < 0.5f) continue;
+            faults.push_back(PathOf(world[i].text->object) + " over " + PathOf(world[j].text->object) + " at " +
+                             std::to_string(int(a.x)) + ", " + std::to_string(int(a.y)) + ", " +
+                             std::to_string(world[i].depth) + " m away");
+        }
+    return faults;
+}
+
 // The outline width (output pixels) from which a text is seen against its outline.
 constexpr int kReadableOutline = 2;
 
@@ -262,8 +295,9 @@ TEST_F(ScreenshotTest, EveryScreenAPlayerMeetsFirstIsReadable) {
 
 // Over a played run the camera keeps the squad at the middle of the screen, low, with the road
 // ahead of it in view up the screen, and the money stacks the squad shoots show the numbers of
-// their hits, each centred on the point it stands at; a few moments of the run are photographed
-// beside the others.
+// their hits, each centred on the point it stands at; the numbers of a row of things (the level
+// end's columns, near or far) are drawn apart; a few moments of the run are photographed beside
+// the others.
 TEST_F(ScreenshotTest, TheCameraFollowsTheSquadWithTheRoadAhead) {
     ASSERT_NO_FATAL_FAILURE(Play("wait-for ButtonPlay 20\n"));
     Journey journey([](const std::string&) {});
@@ -273,6 +307,7 @@ TEST_F(ScreenshotTest, TheCameraFollowsTheSquadWithTheRoadAhead) {
     const float width = float(engine::Screen::width()), height = float(engine::Screen::height());
     int looks = 0, photographed = 0, stackNumbers = 0;
     std::string faults;
+    std::set<std::string> rowFaults;
     for (int second = 1; second <= 240; ++second) {
         viewer.play().Step(60);
         PlayerController* player = PlayerController::TryGetInstance();
@@ -284,6 +319,9 @@ TEST_F(ScreenshotTest, TheCameraFollowsTheSquadWithTheRoadAhead) {
             if (looks > 0) {  // the run proper is over: the level end has its own cameras
                 viewer.play().Step(90);
                 Check(Take("camera-level-end"));
+                if (const engine::Camera* camera = engine::Camera::main())
+                    for (const std::string& f : RowTextsOverEachOther(viewer.painter().drawnTexts(), *camera))
+                        faults += "\n  at the level end: the world text " + f;
                 break;
             }
             continue;
@@ -328,6 +366,9 @@ TEST_F(ScreenshotTest, TheCameraFollowsTheSquadWithTheRoadAhead) {
                 }
             }
         }
+        // The numbers of one row of things, as the level end's columns seen from afar, stand apart.
+        for (const std::string& f : RowTextsOverEachOther(viewer.painter().drawnTexts(), *camera))
+            if (rowFaults.insert(f.substr(0, f.find(" at "))).second) fault("the world text " + f);
         if (numbersBefore == 0 && stackNumbers > 0) Check(Take("camera-money-stack"));
         if (second == 5 || second == 30 || (second > 30 && photographed < 3 && second % 30 == 0)) {
             ++photographed;
