@@ -4,6 +4,7 @@
 // laid out like overlay ones. Draw order: sorting order, then hierarchy order.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/canvas/UIBehaviour.h"
@@ -44,6 +45,8 @@ public:
     static std::vector<Canvas*> allRootCanvases();
     // Every canvas made and not yet destroyed, nested and inactive ones too, in no order.
     static const std::vector<Canvas*>& registered();
+    // Changes whenever a canvas is made or its memory goes.
+    static std::uint64_t registryChanges();
     // Brings every root screen-space canvas to the screen size and scale.
     static void RefreshAll();
 

@@ -11,9 +11,42 @@
 #include "platform/canvas/RectMask2D.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/TreeChanges.h"
 
 namespace engine {
 namespace {
+
+// The note of a subtree (see Transform::HitTestNote), worked out again once the tree changed. A
+// walk counts the graphics of active objects and takes a copy's anchored position on its way, so
+// working a note out does both as the walk would; a subtree with no target then need not be
+// walked at all.
+const Transform::HitTestNote& Note(Transform* t) {
+    Transform::HitTestNote& note = t->hitTestNote();
+    const std::uint64_t now = TreeChanges();
+    if (note.changes == now) return note;
+    int graphics = 0;
+    bool targets = false;
+    GameObject* go = t->gameObject();
+    if (go->activeSelf()) {
+        if (auto* rt = ComponentCast<RectTransform>(t)) rt->ResolveCopiedPosition();
+        for (Component* c : go->components()) {
+            auto* ui = ComponentCast<UIBehaviour>(c);
+            if (!ui || ui->role() != UIBehaviour::eRole::Graphic) continue;
+            ++graphics;
+            targets = targets || static_cast<const Graphic*>(ui)->raycastTarget();
+        }
+        for (int i = 0; i < t->childCount(); ++i) {
+            const Transform::HitTestNote& below = Note(t->GetChild(i));
+            graphics += below.graphics;
+            targets = targets || below.targets;
+        }
+    }
+    note.changes = now;
+    note.graphics = graphics;
+    note.targets = targets;
+    return note;
+}
 
 // Carries the pointer's ray down the hierarchy in each node's local space, so every rect test
 // is one local transform and one plane intersection, with no matrix chains.
@@ -54,6 +87,11 @@ struct Walk {
                Canvas* canvas, int order) {
         GameObject* go = t->gameObject();
         if (!go->activeSelf()) return;
+        // Nothing below can be hit: only its graphics' draw places count.
+        if (const Transform::HitTestNote& note = Note(t); !note.targets) {
+            index += note.graphics;
+            return;
+        }
         auto* rt = ComponentCast<RectTransform>(t);
         if (rt) rt->ResolveCopiedPosition();
         const Ray ray = ToLocal(t, parentRay);
@@ -117,6 +155,10 @@ namespace {
 // Walks one root canvas: its graphics under the point go to the walk's results.
 void WalkRoot(Walk& walk, Canvas* canvas, const Camera*& mainCamera, bool& mainLooked) {
     Transform* t = canvas->transform();
+    if (const Transform::HitTestNote& note = Note(t); !note.targets) {
+        walk.index += note.graphics;
+        return;
+    }
     Ray ray;
     // A root canvas's camera, without looking up its root again: only world-space ones have one.
     const Camera* camera = nullptr;
@@ -143,6 +185,31 @@ void WalkRoot(Walk& walk, Canvas* canvas, const Camera*& mainCamera, bool& mainL
     walk.Visit(t, ray, parentRect, allowed, true, canvas, canvas->sortingOrder());
 }
 
+// The root canvases in creation order, each with the canvases nested in it (whose own sorting
+// order may rank its hits), kept until the tree or the canvases change. Orders, sorting overrides
+// and render modes are read at each hit test.
+struct RootCanvases {
+    std::uint64_t changes = ~std::uint64_t{0};
+    std::uint64_t canvases = ~std::uint64_t{0};
+    std::vector<Canvas*> roots;
+    std::vector<std::vector<Canvas*>> nested;
+};
+
+const RootCanvases& Roots() {
+    static RootCanvases kept;
+    if (kept.changes == TreeChanges() && kept.canvases == Canvas::registryChanges()) return kept;
+    kept.changes = TreeChanges();
+    kept.canvases = Canvas::registryChanges();
+    kept.roots = Canvas::allRootCanvases();
+    kept.nested.assign(kept.roots.size(), {});
+    for (Canvas* nested : Canvas::registered()) {
+        if (!IsLive(nested) || nested->isRootCanvas()) continue;
+        const auto at = std::find(kept.roots.begin(), kept.roots.end(), nested->rootCanvas());
+        if (at != kept.roots.end()) kept.nested[std::size_t(at - kept.roots.begin())].push_back(nested);
+    }
+    return kept;
+}
+
 }  // namespace
 
 void GraphicRaycaster::RaycastAll(const glm::vec2& screenPoint, std::vector<RaycastResult>& results) {
@@ -162,22 +229,21 @@ RaycastResult GraphicRaycaster::RaycastTop(const glm::vec2& screenPoint, bool sc
     // after the ones before it. A root's hits sort at its own order or at that of a canvas inside
     // it that overrides the sorting: roots are walked from the highest such order and the last
     // drawn, and a root that cannot beat the hit found so far is not walked.
-    const std::vector<Canvas*> roots = Canvas::allRootCanvases();
+    const RootCanvases& roots = Roots();
     struct Root {
         Canvas* canvas;
         std::size_t drawn;  // place in draw order
         int mostOrder;
     };
     std::vector<Root> order;
-    order.reserve(roots.size());
-    for (std::size_t i = 0; i < roots.size(); ++i)
-        if (!screenOnly || roots[i]->renderMode() != Canvas::RenderMode::WorldSpace)
-            order.push_back({roots[i], i, roots[i]->sortingOrder()});
-    for (Canvas* nested : Canvas::registered()) {
-        if (!IsLive(nested) || !nested->overrideSorting() || nested->isRootCanvas()) continue;
-        const Canvas* root = nested->rootCanvas();
-        for (Root& r : order)
-            if (r.canvas == root) r.mostOrder = std::max(r.mostOrder, nested->sortingOrder());
+    order.reserve(roots.roots.size());
+    for (std::size_t i = 0; i < roots.roots.size(); ++i) {
+        Canvas* root = roots.roots[i];
+        if (screenOnly && root->renderMode() == Canvas::RenderMode::WorldSpace) continue;
+        int most = root->sortingOrder();
+        for (const Canvas* nested : roots.nested[i])
+            if (nested->overrideSorting()) most = std::max(most, nested->sortingOrder());
+        order.push_back({root, i, most});
     }
     std::sort(order.begin(), order.end(), [](const Root& a, const Root& b) {
         if (a.mostOrder != b.mostOrder) return a.mostOrder > b.mostOrder;

@@ -94,6 +94,23 @@ public:
     void Translate(const glm::vec3& translation, Space relativeTo = Space::Self);
     void Rotate(const glm::vec3& eulerDegrees, Space relativeTo = Space::Self);
 
+    // What the canvas hit test keeps of the subtree below this transform: the graphics on its
+    // active objects and whether any of them is a raycast target, worked out at a tree-change count
+    // (TreeChanges.h) and good while the count stays. A copy starts without it.
+    struct HitTestNote {
+        std::uint64_t changes = ~std::uint64_t{0};
+        int graphics = 0;
+        bool targets = false;
+        HitTestNote() = default;
+        HitTestNote(const HitTestNote&) {}
+        HitTestNote& operator=(const HitTestNote&) {
+            changes = ~std::uint64_t{0};
+            return *this;
+        }
+        bool operator==(const HitTestNote&) const { return true; }
+    };
+    HitTestNote& hitTestNote() const { return _hitTestNote; }
+
     // Copies local position, rotation and scale; subclasses copy their own values too.
     bool operator==(const Transform&) const = default;
 
@@ -148,6 +165,7 @@ private:
     Transient<std::uint64_t> _moveMark{0};
     void NoteHierarchyChange();  // a new stamp for this transform
     mutable WorldCache _world;
+    mutable HitTestNote _hitTestNote;
 };
 
 }  // namespace engine

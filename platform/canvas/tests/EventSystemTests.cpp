@@ -3,6 +3,8 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/canvas/CanvasGroup.h"
@@ -10,6 +12,7 @@
 #include "platform/canvas/RectMask2D.h"
 #include "platform/canvas/tests/CanvasFixture.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/Instantiate.h"
 
 using namespace engine;
 using namespace canvas_test;
@@ -385,4 +388,73 @@ TEST(EventSystem, TheTopHitOnTheScreenLeavesTheWorldsCanvasesOut) {
     const RaycastResult onScreen = GraphicRaycaster::RaycastTop(centre, true);
     ASSERT_TRUE(onScreen.isValid());
     EXPECT_EQ(onScreen.gameObject.get(), panel->gameObject());
+}
+
+TEST(EventSystem, TheTopHitFollowsEveryChangeOfTheTreeBetweenTwoAsks) {
+    // The hit test keeps what each subtree holds until the tree changes: after each change below,
+    // asked again at the same point, it answers as a walk of everything does.
+    CanvasFixture f;
+    f.Panel("Back", 0, 0, 500, 500);
+    RectTransform* holder = CanvasFixture::Place("Holder", f.root(), 0, 0, 500, 500);
+    RectTransform* front = CanvasFixture::Place("Front", holder, 0, 0, 200, 200);
+    RectTransform* crowd = CanvasFixture::Place("Crowd", f.root(), 300, 300, 100, 100);
+    for (int i = 0; i < 3; ++i) crowd->gameObject()->AddComponent<Image>()->SetRaycastTarget(false);
+    auto* other = GameObject::Create<RectTransform>("Other");
+    other->AddComponent<Canvas>()->SetSortingOrder(3);
+    other->SetActive(false);
+    const glm::vec2 point(100, 100);
+    const auto top = [&] {
+        const RaycastResult hit = GraphicRaycaster::RaycastTop(point);
+        std::vector<RaycastResult> all;
+        GraphicRaycaster::RaycastAll(point, all);
+        EXPECT_EQ(hit.graphic.get(), all.empty() ? nullptr : all.front().graphic.get());
+        return hit.isValid() ? hit.gameObject->name() : std::string("none");
+    };
+    Image* image = nullptr;
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+        const char* top;
+    };
+    const std::vector<Step> steps = {
+        {"nothing yet", [] {}, "Back"},
+        {"an image added below a bare holder", [&] { image = front->gameObject()->AddComponent<Image>(); }, "Front"},
+        {"no longer a target", [&] { image->SetRaycastTarget(false); }, "Back"},
+        {"a target again", [&] { image->SetRaycastTarget(true); }, "Front"},
+        {"the holder hidden", [&] { holder->gameObject()->SetActive(false); }, "Back"},
+        {"the holder shown", [&] { holder->gameObject()->SetActive(true); }, "Front"},
+        {"the image disabled", [&] { image->SetEnabled(false); }, "Back"},
+        {"the image enabled", [&] { image->SetEnabled(true); }, "Front"},
+        {"the crowd's images turned targets, over the front",
+         [&] {
+             crowd->SetAnchoredPosition({0, 0});
+             for (Component* c : crowd->gameObject()->components())
+                 if (auto* g = dynamic_cast<Image*>(c)) g->SetRaycastTarget(true);
+         },
+         "Crowd"},
+        {"the crowd moved away",
+         [&] {
+             crowd->SetAnchoredPosition({300, 300});
+         },
+         "Front"},
+        {"the front moved to a canvas of higher order, still hidden",
+         [&] {
+             front->SetParent(other->transform(), false);
+             front->SetAnchoredPosition({0, 0});
+         },
+         "Back"},
+        {"that canvas shown", [&] { other->SetActive(true); }, "Front"},
+        {"the front destroyed", [&] { DestroyImmediate(front->gameObject()); }, "Back"},
+        {"a copy of the crowd placed over the back", [&] { Instantiate(crowd->gameObject(), holder); }, "Back"},
+        {"the copy moved over the point",
+         [&] {
+             static_cast<RectTransform*>(holder->GetChild(0))->SetAnchoredPosition({50, 50});
+         },
+         "Crowd(Clone)"},
+    };
+    for (const Step& step : steps) {
+        step.apply();
+        EXPECT_EQ(top(), step.top) << step.change;
+        EXPECT_EQ(top(), step.top) << step.change << ", asked again";
+    }
 }
