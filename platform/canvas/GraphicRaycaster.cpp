@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <span>
 
 #include "platform/canvas/Canvas.h"
 #include "platform/canvas/CanvasGroup.h"
@@ -26,18 +27,20 @@ const Transform::HitTestNote& Note(Transform* t) {
     const std::uint64_t now = TreeChanges();
     if (note.changes == now) return note;
     int graphics = 0;
-    bool targets = false;
+    bool targets = false, plain = true;
     GameObject* go = t->gameObject();
     if (go->activeSelf()) {
         if (auto* rt = ComponentCast<RectTransform>(t)) rt->ResolveCopiedPosition();
         for (Component* c : go->components()) {
             auto* ui = ComponentCast<UIBehaviour>(c);
-            if (!ui || ui->role() != UIBehaviour::eRole::Graphic) continue;
+            if (!ui || ui->role() == UIBehaviour::eRole::Other) continue;
+            plain = false;
+            if (ui->role() != UIBehaviour::eRole::Graphic) continue;
             ++graphics;
             targets = targets || static_cast<const Graphic*>(ui)->raycastTarget();
         }
-        for (int i = 0; i < t->childCount(); ++i) {
-            const Transform::HitTestNote& below = Note(t->GetChild(i));
+        for (Transform* child : t->children()) {
+            const Transform::HitTestNote& below = Note(child);
             graphics += below.graphics;
             targets = targets || below.targets;
         }
@@ -45,6 +48,7 @@ const Transform::HitTestNote& Note(Transform* t) {
     note.changes = now;
     note.graphics = graphics;
     note.targets = targets;
+    note.plain = plain;
     return note;
 }
 
@@ -54,6 +58,9 @@ struct Walk {
     glm::vec2 point;
     std::vector<RaycastResult>* results;
     int index = 0;
+    // The last camera's ray through the point: the world's canvases mostly share one camera.
+    const Camera* rayCamera = nullptr;
+    Ray cameraRay;
 
     static Ray ToLocal(const Transform* t, const Ray& parentRay) {
         const glm::quat rotation = t->localRotation();
@@ -88,7 +95,8 @@ struct Walk {
         GameObject* go = t->gameObject();
         if (!go->activeSelf()) return;
         // Nothing below can be hit: only its graphics' draw places count.
-        if (const Transform::HitTestNote& note = Note(t); !note.targets) {
+        const Transform::HitTestNote& note = Note(t);
+        if (!note.targets) {
             index += note.graphics;
             return;
         }
@@ -106,7 +114,7 @@ struct Walk {
         Graphic* kept[8];
         std::size_t graphics = 0;
         std::vector<Graphic*> more;
-        for (Component* c : go->components()) {
+        for (Component* c : note.plain ? std::span<Component* const>() : std::span(go->components())) {
             auto* ui = ComponentCast<UIBehaviour>(c);
             if (!ui) continue;
             switch (ui->role()) {
@@ -143,8 +151,14 @@ struct Walk {
             if (!g->Raycast(point)) continue;
             results->push_back({go, g, canvas, order, depth, point});
         }
-        for (int i = 0; i < t->childCount(); ++i)
-            Visit(t->GetChild(i), ray, rect, raycastsAllowed, insideMasks, canvas, order);
+        for (Transform* child : t->children()) {
+            if (!child->gameObject()->activeSelf()) continue;
+            if (const Transform::HitTestNote& below = Note(child); !below.targets) {
+                index += below.graphics;
+                continue;
+            }
+            Visit(child, ray, rect, raycastsAllowed, insideMasks, canvas, order);
+        }
     }
 };
 
@@ -167,7 +181,11 @@ void WalkRoot(Walk& walk, Canvas* canvas, const Camera*& mainCamera, bool& mainL
         camera = canvas->worldCamera() ? canvas->worldCamera() : mainCamera;
     }
     if (camera) {
-        ray = camera->ScreenPointToRay(glm::vec3(walk.point, 0.f));
+        if (camera != walk.rayCamera) {
+            walk.cameraRay = camera->ScreenPointToRay(glm::vec3(walk.point, 0.f));
+            walk.rayCamera = camera;
+        }
+        ray = walk.cameraRay;
     } else {
         ray.origin = glm::vec3(walk.point, t->position().z - 1.f);
         ray.direction = glm::vec3(0.f, 0.f, 1.f);
@@ -235,8 +253,8 @@ RaycastResult GraphicRaycaster::RaycastTop(const glm::vec2& screenPoint, bool sc
         std::size_t drawn;  // place in draw order
         int mostOrder;
     };
-    std::vector<Root> order;
-    order.reserve(roots.roots.size());
+    static std::vector<Root> order;  // kept for its room
+    order.clear();
     for (std::size_t i = 0; i < roots.roots.size(); ++i) {
         Canvas* root = roots.roots[i];
         if (screenOnly && root->renderMode() == Canvas::RenderMode::WorldSpace) continue;
@@ -249,7 +267,7 @@ RaycastResult GraphicRaycaster::RaycastTop(const glm::vec2& screenPoint, bool sc
         if (a.mostOrder != b.mostOrder) return a.mostOrder > b.mostOrder;
         return a.drawn > b.drawn;
     });
-    std::vector<RaycastResult> results;
+    static std::vector<RaycastResult> results;
     Walk walk{screenPoint, &results, 0};
     const Camera* mainCamera = nullptr;
     bool mainLooked = false;
@@ -272,6 +290,7 @@ RaycastResult GraphicRaycaster::RaycastTop(const glm::vec2& screenPoint, bool sc
             }
         }
     }
+    results.clear();
     return best;
 }
 

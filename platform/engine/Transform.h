@@ -69,6 +69,7 @@ public:
     void SetMoveWatched(bool watched) { _moveWatched = watched; }
     static void NextMoveEpoch() { ++s_moveEpoch; }
     Transform* GetChild(int index) const;  // nullptr (and an error logged) when out of range
+    const std::vector<Transform*>& children() const { return _children; }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);  // clamped to the sibling range
     void SetAsFirstSibling();
@@ -101,6 +102,7 @@ public:
         std::uint64_t changes = ~std::uint64_t{0};
         int graphics = 0;
         bool targets = false;
+        bool plain = true;  // the object itself has no graphic, canvas, group or mask
         HitTestNote() = default;
         HitTestNote(const HitTestNote&) {}
         HitTestNote& operator=(const HitTestNote&) {
