@@ -17,7 +17,8 @@ void Graphic::SetColor(const glm::vec4& color) { _color = color; }
 void Graphic::SetRaycastTarget(bool value) {
     if (_raycastTarget == value) return;
     _raycastTarget = value;
-    NoteTreeChange();  // the hit test's notes count the targets
+    NoteTreeChange();
+    if (Transform* t = transform()) t->DropHitTestNote();
 }
 
 Canvas* Graphic::canvas() const { return gameObject() ? gameObject()->GetComponentInParent<Canvas>() : nullptr; }

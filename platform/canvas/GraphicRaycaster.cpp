@@ -18,14 +18,13 @@
 namespace engine {
 namespace {
 
-// The note of a subtree (see Transform::HitTestNote), worked out again once the tree changed. A
-// walk counts the graphics of active objects and takes a copy's anchored position on its way, so
+// The note of a subtree (see Transform::HitTestNote), worked out again once dropped. A walk
+// counts the graphics of active objects and takes a copy's anchored position on its way, so
 // working a note out does both as the walk would; a subtree with no target then need not be
 // walked at all.
 const Transform::HitTestNote& Note(Transform* t) {
     Transform::HitTestNote& note = t->hitTestNote();
-    const std::uint64_t now = TreeChanges();
-    if (note.changes == now) return note;
+    if (note.valid) return note;
     int graphics = 0;
     bool targets = false, plain = true;
     GameObject* go = t->gameObject();
@@ -45,7 +44,7 @@ const Transform::HitTestNote& Note(Transform* t) {
             targets = targets || below.targets;
         }
     }
-    note.changes = now;
+    note.valid = true;
     note.graphics = graphics;
     note.targets = targets;
     note.plain = plain;
@@ -221,7 +220,8 @@ const RootCanvases& Roots() {
     kept.roots = Canvas::allRootCanvases();
     kept.nested.assign(kept.roots.size(), {});
     for (Canvas* nested : Canvas::registered()) {
-        if (!IsLive(nested) || nested->isRootCanvas()) continue;
+        // Only a canvas that is on and shown ranks hits.
+        if (!IsLive(nested) || !nested->isActiveAndEnabled() || nested->isRootCanvas()) continue;
         const auto at = std::find(kept.roots.begin(), kept.roots.end(), nested->rootCanvas());
         if (at != kept.roots.end()) kept.nested[std::size_t(at - kept.roots.begin())].push_back(nested);
     }

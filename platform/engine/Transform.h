@@ -96,22 +96,28 @@ public:
     void Rotate(const glm::vec3& eulerDegrees, Space relativeTo = Space::Self);
 
     // What the canvas hit test keeps of the subtree below this transform: the graphics on its
-    // active objects and whether any of them is a raycast target, worked out at a tree-change count
-    // (TreeChanges.h) and good while the count stays. A copy starts without it.
+    // active objects and whether any of them is a raycast target. It holds until something below
+    // changes (an object shown or hidden, a component added or destroyed, a child added or taken
+    // away, a graphic's raycast-target flag): each of these drops the note of its transform and
+    // of every one above. A copy starts without it.
     struct HitTestNote {
-        std::uint64_t changes = ~std::uint64_t{0};
+        bool valid = false;
         int graphics = 0;
         bool targets = false;
         bool plain = true;  // the object itself has no graphic, canvas, group or mask
         HitTestNote() = default;
         HitTestNote(const HitTestNote&) {}
         HitTestNote& operator=(const HitTestNote&) {
-            changes = ~std::uint64_t{0};
+            valid = false;
             return *this;
         }
         bool operator==(const HitTestNote&) const { return true; }
     };
     HitTestNote& hitTestNote() const { return _hitTestNote; }
+    // A note is worked out only over notes of the subtree, so once one is dropped all above it are.
+    void DropHitTestNote() {
+        for (Transform* t = this; t != nullptr && t->_hitTestNote.valid; t = t->_parent) t->_hitTestNote.valid = false;
+    }
 
     // Copies local position, rotation and scale; subclasses copy their own values too.
     bool operator==(const Transform&) const = default;

@@ -411,6 +411,7 @@ TEST(EventSystem, TheTopHitFollowsEveryChangeOfTheTreeBetweenTwoAsks) {
         return hit.isValid() ? hit.gameObject->name() : std::string("none");
     };
     Image* image = nullptr;
+    Canvas* nested = nullptr;
     struct Step {
         const char* change;
         std::function<void()> apply;
@@ -451,6 +452,20 @@ TEST(EventSystem, TheTopHitFollowsEveryChangeOfTheTreeBetweenTwoAsks) {
              static_cast<RectTransform*>(holder->GetChild(0))->SetAnchoredPosition({50, 50});
          },
          "Crowd(Clone)"},
+        {"a hidden canvas of order 9 nested under everything",
+         [&] {
+             RectTransform* rect = CanvasFixture::Place("Nested", f.root(), 0, 0, 300, 300);
+             rect->SetAsFirstSibling();
+             nested = rect->gameObject()->AddComponent<Canvas>();
+             nested->SetOverrideSorting(true);
+             nested->SetSortingOrder(9);
+             rect->gameObject()->AddComponent<Image>();
+             rect->gameObject()->SetActive(false);
+         },
+         "Crowd(Clone)"},
+        {"the nested canvas shown", [&] { nested->gameObject()->SetActive(true); }, "Nested"},
+        {"the nested canvas off", [&] { nested->SetEnabled(false); }, "Crowd(Clone)"},
+        {"the nested canvas on", [&] { nested->SetEnabled(true); }, "Nested"},
     };
     for (const Step& step : steps) {
         step.apply();
