@@ -152,7 +152,8 @@ struct Walk {
         }
         for (Transform* child : t->children()) {
             if (!child->gameObject()->activeSelf()) continue;
-            if (const Transform::HitTestNote& below = Note(child); !below.targets) {
+            const Transform::HitTestNote& kept = child->hitTestNote();
+            if (const Transform::HitTestNote& below = kept.valid ? kept : Note(child); !below.targets) {
                 index += below.graphics;
                 continue;
             }
@@ -258,6 +259,7 @@ RaycastResult GraphicRaycaster::RaycastTop(const glm::vec2& screenPoint, bool sc
     for (std::size_t i = 0; i < roots.roots.size(); ++i) {
         Canvas* root = roots.roots[i];
         if (screenOnly && root->renderMode() == Canvas::RenderMode::WorldSpace) continue;
+        if (!Note(root->transform()).targets) continue;  // nothing in it can be hit
         int most = root->sortingOrder();
         for (const Canvas* nested : roots.nested[i])
             if (nested->overrideSorting()) most = std::max(most, nested->sortingOrder());
