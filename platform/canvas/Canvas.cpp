@@ -48,6 +48,7 @@ Canvas::~Canvas() {
 
 void Canvas::SetRenderMode(RenderMode mode) {
     _renderMode = mode;
+    NotePlaceChange();
     Refresh();
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/canvas/UIBehaviour.h"
 #include "platform/engine/Cloneable.h"
+#include "platform/engine/TreeChanges.h"
 
 namespace engine {
 
@@ -25,14 +26,23 @@ public:
     RenderMode renderMode() const { return _renderMode; }
     void SetRenderMode(RenderMode mode);
     int sortingOrder() const { return _sortingOrder; }
-    void SetSortingOrder(int order) { _sortingOrder = order; }
+    void SetSortingOrder(int order) {
+        _sortingOrder = order;
+        NotePlaceChange();
+    }
     // A nested canvas sorts by its own order only when this is set.
     bool overrideSorting() const { return _overrideSorting; }
-    void SetOverrideSorting(bool value) { _overrideSorting = value; }
+    void SetOverrideSorting(bool value) {
+        _overrideSorting = value;
+        NotePlaceChange();
+    }
     float scaleFactor() const { return _scaleFactor; }
     void SetScaleFactor(float factor);  // non-positive values are refused
     Camera* worldCamera() const { return _worldCamera; }
-    void SetWorldCamera(Camera* camera) { _worldCamera = camera; }
+    void SetWorldCamera(Camera* camera) {
+        _worldCamera = camera;
+        NotePlaceChange();
+    }
 
     bool isRootCanvas() const;
     Canvas* rootCanvas() const;

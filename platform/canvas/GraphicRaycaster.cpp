@@ -244,6 +244,20 @@ void GraphicRaycaster::RaycastAll(const glm::vec2& screenPoint, std::vector<Rayc
 }
 
 RaycastResult GraphicRaycaster::RaycastTop(const glm::vec2& screenPoint, bool screenOnly) {
+    // The same question again, with nothing it reads changed since (see TreeChanges.h): the same
+    // answer. Taking a copy's anchored position during a walk counts as a change, so the counts
+    // are kept as they stand after the walk.
+    struct Answer {
+        bool valid = false;
+        glm::vec2 point{0.f};
+        bool screenOnly = false;
+        std::uint64_t tree = 0, places = 0, canvases = 0;
+        RaycastResult hit;
+    };
+    static Answer last;
+    if (last.valid && last.point == screenPoint && last.screenOnly == screenOnly && last.tree == TreeChanges() &&
+        last.places == PlaceChanges() && last.canvases == Canvas::registryChanges())
+        return last.hit;
     // The top hit is the highest sorting order, then the one drawn last; every root canvas draws
     // after the ones before it. A root's hits sort at its own order or at that of a canvas inside
     // it that overrides the sorting: roots are walked from the highest such order and the last
@@ -293,6 +307,7 @@ RaycastResult GraphicRaycaster::RaycastTop(const glm::vec2& screenPoint, bool sc
         }
     }
     results.clear();
+    last = {true, screenPoint, screenOnly, TreeChanges(), PlaceChanges(), Canvas::registryChanges(), best};
     return best;
 }
 

@@ -11,6 +11,7 @@
 
 #include "platform/engine/Cloneable.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/TreeChanges.h"
 
 namespace engine {
 
@@ -153,6 +154,7 @@ private:
     const WorldCache& World() const;
     // Drops the kept world values of this transform and its descendants.
     void MarkMoved() {
+        NotePlaceChange();
         if (_world.valid) DropWorld();
         if (_moveMark != s_moveEpoch) MarkMovedBelow();
     }

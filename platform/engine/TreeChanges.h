@@ -15,4 +15,16 @@ inline std::uint64_t treeChanges = 0;
 inline std::uint64_t TreeChanges() { return detail::treeChanges; }
 inline void NoteTreeChange() { ++detail::treeChanges; }
 
+// A count of the changes to where things are and how they are seen, for a view that also reads
+// places: a transform moved, turned or scaled, a rect's anchors, pivot or size, a canvas's
+// sorting, mode or camera, a canvas group's raycast settings, a camera's projection, depth or
+// tag, the screen's size. Together with TreeChanges, equal counts: a hit test at one screen point
+// finds what it found before.
+namespace detail {
+inline std::uint64_t placeChanges = 0;
+}
+
+inline std::uint64_t PlaceChanges() { return detail::placeChanges; }
+inline void NotePlaceChange() { ++detail::placeChanges; }
+
 }  // namespace engine

@@ -473,3 +473,84 @@ TEST(EventSystem, TheTopHitFollowsEveryChangeOfTheTreeBetweenTwoAsks) {
         EXPECT_EQ(top(), step.top) << step.change << ", asked again";
     }
 }
+
+TEST(EventSystem, TheSameQuestionAgainSeesEveryChangeOfPlace) {
+    // The top hit is kept for the same point until a place or setting it reads changes: after each
+    // change below, asked again at the point of the step before, it answers as a fresh walk does.
+    CanvasFixture f;
+    RectTransform* a = f.Panel("A", 0, 0, 200, 200);
+    auto* topObject = GameObject::Create<RectTransform>("Top");
+    Canvas* top = topObject->AddComponent<Canvas>();
+    top->SetSortingOrder(1);
+    RectTransform* holder = CanvasFixture::Place("Holder", topObject->transform(), 0, 0, 1080, 1920);
+    RectTransform* b = f.Panel("B", 600, 0, 200, 200, holder);
+    auto* group = b->gameObject()->AddComponent<CanvasGroup>();
+    GameObject* camObject = GameObject::Create("Camera");
+    camObject->SetTag("MainCamera");
+    Camera* camera = camObject->AddComponent<Camera>();
+    auto* label = GameObject::Create<RectTransform>("Label");
+    label->AddComponent<Canvas>()->SetRenderMode(Canvas::RenderMode::WorldSpace);
+    static_cast<RectTransform*>(label->transform())->SetSizeDelta({4, 4});
+    label->transform()->SetPosition({0, 0, 10});
+    label->AddComponent<Image>();
+
+    const glm::vec2 onScreen(100, 100), besideLabel(950, 960);
+    const auto ask = [](glm::vec2 point) {
+        const RaycastResult hit = GraphicRaycaster::RaycastTop(point);
+        std::vector<RaycastResult> all;
+        GraphicRaycaster::RaycastAll(point, all);
+        EXPECT_EQ(hit.graphic.get(), all.empty() ? nullptr : all.front().graphic.get());
+        return hit.isValid() ? hit.gameObject->name() : std::string("none");
+    };
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+        glm::vec2 point;
+        const char* top;
+    };
+    const glm::quat turned = glm::angleAxis(glm::radians(90.f), glm::vec3(0, 1, 0));
+    const std::vector<Step> steps = {
+        {"nothing yet", [] {}, onScreen, "A"},
+        {"A moved off the point",
+         [&] {
+             a->SetAnchoredPosition({300, 300});
+         },
+         onScreen, "none"},
+        {"A moved back",
+         [&] {
+             a->SetAnchoredPosition({0, 0});
+         },
+         onScreen, "A"},
+        {"A shrunk",
+         [&] {
+             a->SetSizeDelta({50, 50});
+         },
+         onScreen, "none"},
+        {"A grown",
+         [&] {
+             a->SetSizeDelta({200, 200});
+         },
+         onScreen, "A"},
+        {"B's holder moved over A",
+         [&] {
+             holder->SetAnchoredPosition({-550, 0});
+         },
+         onScreen, "B"},
+        {"B's canvas sorted under A's", [&] { top->SetSortingOrder(-1); }, onScreen, "A"},
+        {"B's canvas sorted over again", [&] { top->SetSortingOrder(1); }, onScreen, "B"},
+        {"B's group stops raycasts", [&] { group->SetBlocksRaycasts(false); }, onScreen, "A"},
+        {"B's group lets them through", [&] { group->SetBlocksRaycasts(true); }, onScreen, "B"},
+        {"beside the label in the world", [] {}, besideLabel, "none"},
+        {"the camera narrowed", [&] { camera->SetFieldOfView(30); }, besideLabel, "Label"},
+        {"the camera turned away", [&] { camObject->transform()->SetLocalRotation(turned); }, besideLabel, "none"},
+        {"the camera turned back", [&] { camObject->transform()->SetLocalRotation(glm::quat(1, 0, 0, 0)); },
+         besideLabel, "Label"},
+        {"no main camera", [&] { camObject->SetTag("Untagged"); }, besideLabel, "none"},
+        {"the main camera again", [&] { camObject->SetTag("MainCamera"); }, besideLabel, "Label"},
+    };
+    for (const Step& step : steps) {
+        step.apply();
+        EXPECT_EQ(ask(step.point), step.top) << step.change;
+        EXPECT_EQ(ask(step.point), step.top) << step.change << ", asked again";
+    }
+}
