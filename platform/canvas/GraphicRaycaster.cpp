@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
-#include <span>
 
 #include "platform/canvas/Canvas.h"
 #include "platform/canvas/CanvasGroup.h"
@@ -25,15 +24,17 @@ namespace {
 const Transform::HitTestNote& Note(Transform* t) {
     Transform::HitTestNote& note = t->hitTestNote();
     if (note.valid) return note;
-    int graphics = 0;
-    bool targets = false, plain = true;
+    int graphics = 0, parts = 0;
+    bool targets = false;
     GameObject* go = t->gameObject();
+    note.rect = ComponentCast<RectTransform>(t);
     if (go->activeSelf()) {
-        if (auto* rt = ComponentCast<RectTransform>(t)) rt->ResolveCopiedPosition();
+        if (note.rect) note.rect->ResolveCopiedPosition();
         for (Component* c : go->components()) {
             auto* ui = ComponentCast<UIBehaviour>(c);
             if (!ui || ui->role() == UIBehaviour::eRole::Other) continue;
-            plain = false;
+            if (parts >= 0 && parts < Transform::HitTestNote::kKeptParts) note.part[parts++] = ui;
+            else parts = -1;
             if (ui->role() != UIBehaviour::eRole::Graphic) continue;
             ++graphics;
             targets = targets || static_cast<const Graphic*>(ui)->raycastTarget();
@@ -47,7 +48,7 @@ const Transform::HitTestNote& Note(Transform* t) {
     note.valid = true;
     note.graphics = graphics;
     note.targets = targets;
-    note.plain = plain;
+    note.parts = parts;
     return note;
 }
 
@@ -99,7 +100,7 @@ struct Walk {
             index += note.graphics;
             return;
         }
-        auto* rt = ComponentCast<RectTransform>(t);
+        RectTransform* rt = note.rect;
         if (rt) rt->ResolveCopiedPosition();
         const Ray ray = ToLocal(t, parentRay);
         const Rect rect = rt ? rt->RectFromParent(parentRect) : Rect{};
@@ -113,8 +114,10 @@ struct Walk {
         Graphic* kept[8];
         std::size_t graphics = 0;
         std::vector<Graphic*> more;
-        for (Component* c : note.plain ? std::span<Component* const>() : std::span(go->components())) {
-            auto* ui = ComponentCast<UIBehaviour>(c);
+        // The parts the note keeps, or every component for an object with more.
+        const std::size_t count = note.parts >= 0 ? std::size_t(note.parts) : go->components().size();
+        for (std::size_t p = 0; p < count; ++p) {
+            UIBehaviour* ui = note.parts >= 0 ? note.part[p] : ComponentCast<UIBehaviour>(go->components()[p]);
             if (!ui) continue;
             switch (ui->role()) {
                 case UIBehaviour::eRole::CanvasGroup: {

@@ -15,6 +15,9 @@
 
 namespace engine {
 
+class RectTransform;
+class UIBehaviour;
+
 class Transform : public Cloneable<Transform, Component> {
 public:
     static constexpr bool kIsTransform = true;
@@ -102,10 +105,15 @@ public:
     // away, a graphic's raycast-target flag): each of these drops the note of its transform and
     // of every one above. A copy starts without it.
     struct HitTestNote {
+        static constexpr int kKeptParts = 4;
         bool valid = false;
         int graphics = 0;
         bool targets = false;
-        bool plain = true;  // the object itself has no graphic, canvas, group or mask
+        // The object's own rect (null for a plain transform) and its graphics, canvases, groups
+        // and masks in component order; more than kKeptParts: parts is -1 and none are kept.
+        RectTransform* rect = nullptr;
+        int parts = 0;
+        UIBehaviour* part[kKeptParts] = {};
         HitTestNote() = default;
         HitTestNote(const HitTestNote&) {}
         HitTestNote& operator=(const HitTestNote&) {
