@@ -276,7 +276,10 @@ RaycastResult GraphicRaycaster::RaycastTop(const glm::vec2& screenPoint, bool sc
     for (std::size_t i = 0; i < roots.roots.size(); ++i) {
         Canvas* root = roots.roots[i];
         if (screenOnly && root->renderMode() == Canvas::RenderMode::WorldSpace) continue;
-        if (!Note(root->transform()).targets) continue;  // nothing in it can be hit
+        // Nothing in it can be hit (a note not worked out yet is left to the walk, which takes
+        // copies' places on its way, as for the roots it walks alone).
+        if (const Transform::HitTestNote& note = root->transform()->hitTestNote(); note.valid && !note.targets)
+            continue;
         int most = root->sortingOrder();
         for (const Canvas* nested : roots.nested[i])
             if (nested->overrideSorting()) most = std::max(most, nested->sortingOrder());
