@@ -60,7 +60,7 @@ struct Walk {
     int index = 0;
     // The last camera's ray through the point: the world's canvases mostly share one camera.
     const Camera* rayCamera = nullptr;
-    Ray cameraRay;
+    Ray cameraRay{};
 
     static Ray ToLocal(const Transform* t, const Ray& parentRay) {
         const glm::quat rotation = t->localRotation();
@@ -155,8 +155,8 @@ struct Walk {
         }
         for (Transform* child : t->children()) {
             if (!child->gameObject()->activeSelf()) continue;
-            const Transform::HitTestNote& kept = child->hitTestNote();
-            if (const Transform::HitTestNote& below = kept.valid ? kept : Note(child); !below.targets) {
+            const Transform::HitTestNote& held = child->hitTestNote();
+            if (const Transform::HitTestNote& below = held.valid ? held : Note(child); !below.targets) {
                 index += below.graphics;
                 continue;
             }
@@ -236,7 +236,7 @@ const RootCanvases& Roots() {
 
 void GraphicRaycaster::RaycastAll(const glm::vec2& screenPoint, std::vector<RaycastResult>& results) {
     results.clear();
-    Walk walk{screenPoint, &results, 0};
+    Walk walk{screenPoint, &results};
     const Camera* mainCamera = nullptr;
     bool mainLooked = false;
     for (Canvas* canvas : Canvas::allRootCanvases()) WalkRoot(walk, canvas, mainCamera, mainLooked);
@@ -290,7 +290,7 @@ RaycastResult GraphicRaycaster::RaycastTop(const glm::vec2& screenPoint, bool sc
         return a.drawn > b.drawn;
     });
     static std::vector<RaycastResult> results;
-    Walk walk{screenPoint, &results, 0};
+    Walk walk{screenPoint, &results};
     const Camera* mainCamera = nullptr;
     bool mainLooked = false;
     RaycastResult best;
