@@ -47,8 +47,8 @@ Canvas::~Canvas() {
 }
 
 void Canvas::SetRenderMode(RenderMode mode) {
+    if (_renderMode != mode) NoteCanvasSettingChange();
     _renderMode = mode;
-    NotePlaceChange();
     Refresh();
 }
 

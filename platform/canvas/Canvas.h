@@ -27,21 +27,24 @@ public:
     void SetRenderMode(RenderMode mode);
     int sortingOrder() const { return _sortingOrder; }
     void SetSortingOrder(int order) {
+        if (_sortingOrder == order) return;
         _sortingOrder = order;
-        NotePlaceChange();
+        NoteCanvasSettingChange();
     }
     // A nested canvas sorts by its own order only when this is set.
     bool overrideSorting() const { return _overrideSorting; }
     void SetOverrideSorting(bool value) {
+        if (_overrideSorting == value) return;
         _overrideSorting = value;
-        NotePlaceChange();
+        NoteCanvasSettingChange();
     }
     float scaleFactor() const { return _scaleFactor; }
     void SetScaleFactor(float factor);  // non-positive values are refused
     Camera* worldCamera() const { return _worldCamera; }
     void SetWorldCamera(Camera* camera) {
+        if (_worldCamera == camera) return;
         _worldCamera = camera;
-        NotePlaceChange();
+        NoteCanvasSettingChange();
     }
 
     bool isRootCanvas() const;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <unordered_map>
 
 #include "platform/canvas/Canvas.h"
 #include "platform/canvas/CanvasGroup.h"
@@ -232,6 +233,63 @@ const RootCanvases& Roots() {
     return kept;
 }
 
+// The top hits of the screen's root canvases (no camera, no parent) at the points asked lately,
+// each kept until the tree, a canvas setting or the canvases change, or something in the canvas
+// moves (its top transform then has a later hit-test epoch). The world's canvases move with the
+// camera and are walked each time.
+struct KeptHit {
+    glm::vec2 point{0.f};
+    std::uint64_t tree = 0, settings = 0, epoch = 0;
+    RaycastResult top;
+};
+constexpr std::size_t kKeptPoints = 8;
+struct KeptHits {
+    std::vector<KeptHit> hits;
+    std::size_t next = 0;  // the one to replace once full
+};
+
+std::unordered_map<const Canvas*, KeptHits>& Kept() {
+    static std::unordered_map<const Canvas*, KeptHits> kept;
+    static std::uint64_t canvases = ~std::uint64_t{0};
+    if (canvases != Canvas::registryChanges()) {
+        kept.clear();
+        canvases = Canvas::registryChanges();
+    }
+    return kept;
+}
+
+bool Keepable(const Canvas* root) {
+    return root->renderMode() != Canvas::RenderMode::WorldSpace && root->transform()->parent() == nullptr;
+}
+
+bool KeptTop(const Canvas* root, const glm::vec2& point, RaycastResult& top) {
+    if (!Keepable(root)) return false;
+    auto& kept = Kept();
+    const auto at = kept.find(root);
+    if (at == kept.end()) return false;
+    const std::uint64_t moved = root->transform()->hitTestNote().movedAt;
+    for (const KeptHit& k : at->second.hits)
+        if (k.point == point && k.tree == TreeChanges() && k.settings == CanvasSettingChanges() && moved <= k.epoch) {
+            top = k.top;
+            return true;
+        }
+    return false;
+}
+
+bool KeepTop(const Canvas* root, const glm::vec2& point, const RaycastResult& top) {
+    if (!Keepable(root)) return false;
+    KeptHits& kept = Kept()[root];
+    const KeptHit hit{point, TreeChanges(), CanvasSettingChanges(), Transform::HitTestEpoch(), top};
+    for (KeptHit& k : kept.hits)
+        if (k.point == point) {
+            k = hit;
+            return true;
+        }
+    if (kept.hits.size() < kKeptPoints) kept.hits.push_back(hit);
+    else kept.hits[kept.next++ % kKeptPoints] = hit;
+    return true;
+}
+
 }  // namespace
 
 void GraphicRaycaster::RaycastAll(const glm::vec2& screenPoint, std::vector<RaycastResult>& results) {
@@ -295,23 +353,30 @@ RaycastResult GraphicRaycaster::RaycastTop(const glm::vec2& screenPoint, bool sc
     bool mainLooked = false;
     RaycastResult best;
     std::size_t bestDrawn = 0;
+    bool kept = false;
     for (const Root& r : order) {
         if (best.isValid() &&
             (r.mostOrder < best.sortingOrder || (r.mostOrder == best.sortingOrder && r.drawn < bestDrawn)))
             continue;
-        results.clear();
-        walk.index = 0;
-        WalkRoot(walk, r.canvas, mainCamera, mainLooked);
-        for (const RaycastResult& hit : results) {
-            const bool better = !best.isValid() || hit.sortingOrder > best.sortingOrder ||
-                                (hit.sortingOrder == best.sortingOrder &&
-                                 (r.drawn > bestDrawn || (r.drawn == bestDrawn && hit.depth > best.depth)));
-            if (better) {
-                best = hit;
-                bestDrawn = r.drawn;
-            }
+        // Only the root's own top hit can be the top of all.
+        RaycastResult top;
+        if (!KeptTop(r.canvas, screenPoint, top)) {
+            results.clear();
+            walk.index = 0;
+            WalkRoot(walk, r.canvas, mainCamera, mainLooked);
+            for (const RaycastResult& hit : results)
+                if (!top.isValid() || hit.sortingOrder > top.sortingOrder ||
+                    (hit.sortingOrder == top.sortingOrder && hit.depth > top.depth))
+                    top = hit;
+            kept = KeepTop(r.canvas, screenPoint, top) || kept;
+        }
+        if (top.isValid() && (!best.isValid() || top.sortingOrder > best.sortingOrder ||
+                              (top.sortingOrder == best.sortingOrder && r.drawn > bestDrawn))) {
+            best = top;
+            bestDrawn = r.drawn;
         }
     }
+    if (kept) Transform::NextHitTestEpoch();  // later moves come after what was kept
     results.clear();
     last = {true, screenPoint, screenOnly, TreeChanges(), PlaceChanges(), Canvas::registryChanges(), best};
     return best;

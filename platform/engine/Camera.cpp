@@ -70,7 +70,9 @@ void Camera::SetScreenSize(int width, int height) {
 }
 
 void Camera::SetFieldOfView(float degrees) {
-    _fieldOfView = std::clamp(degrees, 1.f, 179.f);
+    const float clamped = std::clamp(degrees, 1.f, 179.f);
+    if (_fieldOfView == clamped) return;
+    _fieldOfView = clamped;
     NotePlaceChange();
 }
 

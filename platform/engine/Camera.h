@@ -33,21 +33,25 @@ public:
     void SetFieldOfView(float degrees);                 // clamped to [1, 179]
     bool orthographic() const { return _orthographic; }
     void SetOrthographic(bool value) {
+        if (_orthographic == value) return;
         _orthographic = value;
         NotePlaceChange();
     }
     float orthographicSize() const { return _orthographicSize; }  // half the view height
     void SetOrthographicSize(float size) {
+        if (_orthographicSize == size) return;
         _orthographicSize = size;
         NotePlaceChange();
     }
     float nearClipPlane() const { return _near; }
     void SetNearClipPlane(float d) {
+        if (_near == d) return;
         _near = d;
         NotePlaceChange();
     }
     float farClipPlane() const { return _far; }
     void SetFarClipPlane(float d) {
+        if (_far == d) return;
         _far = d;
         NotePlaceChange();
     }
@@ -55,6 +59,7 @@ public:
     void SetBackgroundColor(const glm::vec4& c) { _backgroundColor = c; }
     float depth() const { return _depth; }
     void SetDepth(float d) {
+        if (_depth == d) return;
         _depth = d;
         NotePlaceChange();
     }

@@ -114,6 +114,8 @@ public:
         RectTransform* rect = nullptr;
         int parts = 0;
         UIBehaviour* part[kKeptParts] = {};
+        // The hit-test epoch of the last move here or below (see NoteMovedForHitTest).
+        std::uint64_t movedAt = 0;
         HitTestNote() = default;
         HitTestNote(const HitTestNote&) {}
         HitTestNote& operator=(const HitTestNote&) {
@@ -127,6 +129,16 @@ public:
     void DropHitTestNote() {
         for (Transform* t = this; t != nullptr && t->_hitTestNote.valid; t = t->_parent) t->_hitTestNote.valid = false;
     }
+    // A move here (a place, a rect): this transform and those above take the hit test's current
+    // epoch, so an answer the hit test kept for a subtree at an earlier epoch is stale once the
+    // subtree's top has a later one. A transform with the current epoch has it above too.
+    void NoteMovedForHitTest() {
+        for (Transform* t = this; t != nullptr && t->_hitTestNote.movedAt != s_hitTestEpoch; t = t->_parent)
+            t->_hitTestNote.movedAt = s_hitTestEpoch;
+    }
+    // The epoch answers are kept at; the hit test starts a new one once it kept some.
+    static std::uint64_t HitTestEpoch() { return s_hitTestEpoch; }
+    static void NextHitTestEpoch() { ++s_hitTestEpoch; }
 
     // Copies local position, rotation and scale; subclasses copy their own values too.
     bool operator==(const Transform&) const = default;
@@ -163,12 +175,14 @@ private:
     // Drops the kept world values of this transform and its descendants.
     void MarkMoved() {
         NotePlaceChange();
+        NoteMovedForHitTest();
         if (_world.valid) DropWorld();
         if (_moveMark != s_moveEpoch) MarkMovedBelow();
     }
     void DropWorld();
     void MarkMovedBelow();
     static inline std::uint64_t s_moveEpoch = 1;
+    static inline std::uint64_t s_hitTestEpoch = 1;
 
     glm::vec3 _localPosition{0.f};
     glm::quat _localRotation{1.f, 0.f, 0.f, 0.f};

@@ -27,4 +27,16 @@ inline std::uint64_t placeChanges = 0;
 inline std::uint64_t PlaceChanges() { return detail::placeChanges; }
 inline void NotePlaceChange() { ++detail::placeChanges; }
 
+// The changes among those to the settings of canvases and canvas groups (sorting, mode, camera,
+// raycast settings): with TreeChanges, all a screen canvas's hit test reads beside its own places.
+namespace detail {
+inline std::uint64_t canvasSettingChanges = 0;
+}
+
+inline std::uint64_t CanvasSettingChanges() { return detail::canvasSettingChanges; }
+inline void NoteCanvasSettingChange() {
+    ++detail::canvasSettingChanges;
+    ++detail::placeChanges;
+}
+
 }  // namespace engine

@@ -475,10 +475,12 @@ TEST(EventSystem, TheTopHitFollowsEveryChangeOfTheTreeBetweenTwoAsks) {
 }
 
 TEST(EventSystem, TheSameQuestionAgainSeesEveryChangeOfPlace) {
-    // The top hit is kept for the same point until a place or setting it reads changes: after each
-    // change below, asked again at the point of the step before, it answers as a fresh walk does.
+    // The top hit is kept for the same point (and a screen canvas's top hit for its own points)
+    // until a place or setting it reads changes: after each change below, asked again at the point
+    // of the step before, it answers as a fresh walk does.
     CanvasFixture f;
     RectTransform* a = f.Panel("A", 0, 0, 200, 200);
+    RectTransform* inner = f.Panel("Inner", 150, 150, 50, 50, a);
     auto* topObject = GameObject::Create<RectTransform>("Top");
     Canvas* top = topObject->AddComponent<Canvas>();
     top->SetSortingOrder(1);
@@ -529,6 +531,16 @@ TEST(EventSystem, TheSameQuestionAgainSeesEveryChangeOfPlace) {
         {"A grown",
          [&] {
              a->SetSizeDelta({200, 200});
+         },
+         onScreen, "A"},
+        {"A's inner image moved over the point",
+         [&] {
+             inner->SetAnchoredPosition({50, 50});
+         },
+         onScreen, "Inner"},
+        {"A's inner image moved away",
+         [&] {
+             inner->SetAnchoredPosition({150, 150});
          },
          onScreen, "A"},
         {"B's holder moved over A",
