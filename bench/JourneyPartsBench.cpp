@@ -1,6 +1,6 @@
-// The parts of the autoplayer's journey outside the runs, from one 22-level journey on a fresh
-// data folder (the first prestige comes after the twentieth level): wall time a frame is stepped,
-// split by what the frame did.
+// The parts of the autoplayer's journey outside the runs, from one 25-level journey of seed 2 on
+// a fresh data folder (its first prestige comes after its 24th level, as in
+// `vexa play --levels 25 --seed 2`): wall time a frame is stepped, split by what the frame did.
 // - BM_MenuVisits: the frames on the menus between two runs (the hands pressing through them).
 // - BM_LevelBuilds: the frames from the Play press to the level's start event.
 // - BM_PrestigeRebuilds: the second after the prestige confirm press, in which the tap lands and
@@ -19,7 +19,8 @@
 
 namespace {
 
-constexpr int kLevels = 22;
+constexpr int kLevels = 25;
+constexpr int kSeed = 2;
 constexpr long kMostFrames = 60L * 60 * 6 * kLevels;
 // Frames after the prestige confirm press counted as its rebuild.
 constexpr long kRebuildFrames = 60;
@@ -40,7 +41,7 @@ const Parts& Measured() {
         Parts p;
         engine::Debug::SetEchoToStderr(false);
         engine::testing::Harness h;
-        vexa::app::PlaySession play(vexa::bench::JourneyOptions(h));
+        vexa::app::PlaySession play(vexa::bench::JourneyOptions(h, kSeed));
         if (!play.Start(&p.error)) return p;
         vexa::app::Journey journey([](const std::string&) {});
         play.FrameStepped.Subscribe([&](long) { journey.Update(); });
@@ -72,6 +73,7 @@ const Parts& Measured() {
             else if (in == In::Rebuild && ++rebuildFrames >= kRebuildFrames) in = In::Menu;
         }
         if (journey.levelsEnded() < kLevels) p.error = "the journey did not end all its levels";
+        else if (p.rebuilds.times == 0) p.error = "the journey never prestiged";
         play.Close();
         return p;
     }();

@@ -27,11 +27,14 @@ std::vector<Canvas*>& Registry() {
     return *registry;
 }
 
+std::uint64_t s_registryChanges = 0;
+
 }  // namespace
 
 Canvas::Canvas() : Cloneable(eRole::Canvas) {
     _registryIndex = Registry().size();
     Registry().push_back(this);
+    ++s_registryChanges;
 }
 
 Canvas::~Canvas() {
@@ -40,9 +43,11 @@ Canvas::~Canvas() {
     registry[_registryIndex] = last;
     last->_registryIndex = _registryIndex;
     registry.pop_back();
+    ++s_registryChanges;
 }
 
 void Canvas::SetRenderMode(RenderMode mode) {
+    if (_renderMode != mode) NoteCanvasSettingChange();
     _renderMode = mode;
     Refresh();
 }
@@ -90,6 +95,8 @@ std::vector<Canvas*> Canvas::allRootCanvases() {
 }
 
 const std::vector<Canvas*>& Canvas::registered() { return Registry(); }
+
+std::uint64_t Canvas::registryChanges() { return s_registryChanges; }
 
 void Canvas::RefreshAll() {
     for (Canvas* c : allRootCanvases()) c->Refresh();

@@ -4,10 +4,12 @@
 // laid out like overlay ones. Draw order: sorting order, then hierarchy order.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/canvas/UIBehaviour.h"
 #include "platform/engine/Cloneable.h"
+#include "platform/engine/TreeChanges.h"
 
 namespace engine {
 
@@ -24,14 +26,26 @@ public:
     RenderMode renderMode() const { return _renderMode; }
     void SetRenderMode(RenderMode mode);
     int sortingOrder() const { return _sortingOrder; }
-    void SetSortingOrder(int order) { _sortingOrder = order; }
+    void SetSortingOrder(int order) {
+        if (_sortingOrder == order) return;
+        _sortingOrder = order;
+        NoteCanvasSettingChange();
+    }
     // A nested canvas sorts by its own order only when this is set.
     bool overrideSorting() const { return _overrideSorting; }
-    void SetOverrideSorting(bool value) { _overrideSorting = value; }
+    void SetOverrideSorting(bool value) {
+        if (_overrideSorting == value) return;
+        _overrideSorting = value;
+        NoteCanvasSettingChange();
+    }
     float scaleFactor() const { return _scaleFactor; }
     void SetScaleFactor(float factor);  // non-positive values are refused
     Camera* worldCamera() const { return _worldCamera; }
-    void SetWorldCamera(Camera* camera) { _worldCamera = camera; }
+    void SetWorldCamera(Camera* camera) {
+        if (_worldCamera == camera) return;
+        _worldCamera = camera;
+        NoteCanvasSettingChange();
+    }
 
     bool isRootCanvas() const;
     Canvas* rootCanvas() const;
@@ -44,6 +58,8 @@ public:
     static std::vector<Canvas*> allRootCanvases();
     // Every canvas made and not yet destroyed, nested and inactive ones too, in no order.
     static const std::vector<Canvas*>& registered();
+    // Changes whenever a canvas is made or its memory goes.
+    static std::uint64_t registryChanges();
     // Brings every root screen-space canvas to the screen size and scale.
     static void RefreshAll();
 

@@ -46,12 +46,14 @@ void CanvasGroup::SetInteractable(bool value) {
 void CanvasGroup::SetBlocksRaycasts(bool value) {
     if (value == _blocksRaycasts) return;
     _blocksRaycasts = value;
+    NoteCanvasSettingChange();
     Changed();
 }
 
 void CanvasGroup::SetIgnoreParentGroups(bool value) {
     if (value == _ignoreParentGroups) return;
     _ignoreParentGroups = value;
+    NoteCanvasSettingChange();
     Changed();
 }
 

@@ -8,10 +8,18 @@
 #include "platform/canvas/RectTransform.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/TreeChanges.h"
 
 namespace engine {
 
 void Graphic::SetColor(const glm::vec4& color) { _color = color; }
+
+void Graphic::SetRaycastTarget(bool value) {
+    if (_raycastTarget == value) return;
+    _raycastTarget = value;
+    NoteTreeChange();
+    if (Transform* t = transform()) t->DropHitTestNote();
+}
 
 Canvas* Graphic::canvas() const { return gameObject() ? gameObject()->GetComponentInParent<Canvas>() : nullptr; }
 

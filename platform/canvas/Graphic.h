@@ -16,7 +16,7 @@ public:
     glm::vec4 color() const { return _color; }
     void SetColor(const glm::vec4& color);
     bool raycastTarget() const { return _raycastTarget; }
-    void SetRaycastTarget(bool value) { _raycastTarget = value; }
+    void SetRaycastTarget(bool value);
     Material* material() const { return _material; }
     void SetMaterial(Material* material) { _material = material; }
 

@@ -5,6 +5,7 @@
 #include <tuple>
 #include <cmath>
 #include <iterator>
+#include <unordered_map>
 
 #include "platform/canvas/Canvas.h"
 #include "platform/canvas/CanvasGroup.h"
@@ -12,9 +13,46 @@
 #include "platform/canvas/RectMask2D.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/TreeChanges.h"
 
 namespace engine {
 namespace {
+
+// The note of a subtree (see Transform::HitTestNote), worked out again once dropped. A walk
+// counts the graphics of active objects and takes a copy's anchored position on its way, so
+// working a note out does both as the walk would; a subtree with no target then need not be
+// walked at all.
+const Transform::HitTestNote& Note(Transform* t) {
+    Transform::HitTestNote& note = t->hitTestNote();
+    if (note.valid) return note;
+    int graphics = 0, parts = 0;
+    bool targets = false;
+    GameObject* go = t->gameObject();
+    note.rect = ComponentCast<RectTransform>(t);
+    if (go->activeSelf()) {
+        if (note.rect) note.rect->ResolveCopiedPosition();
+        for (Component* c : go->components()) {
+            auto* ui = ComponentCast<UIBehaviour>(c);
+            if (!ui || ui->role() == UIBehaviour::eRole::Other) continue;
+            if (parts >= 0 && parts < Transform::HitTestNote::kKeptParts) note.part[parts++] = ui;
+            else parts = -1;
+            if (ui->role() != UIBehaviour::eRole::Graphic) continue;
+            ++graphics;
+            targets = targets || static_cast<const Graphic*>(ui)->raycastTarget();
+        }
+        for (Transform* child : t->children()) {
+            const Transform::HitTestNote& below = Note(child);
+            graphics += below.graphics;
+            targets = targets || below.targets;
+        }
+    }
+    note.valid = true;
+    note.graphics = graphics;
+    note.targets = targets;
+    note.parts = parts;
+    return note;
+}
 
 // Carries the pointer's ray down the hierarchy in each node's local space, so every rect test
 // is one local transform and one plane intersection, with no matrix chains.
@@ -23,6 +61,9 @@ struct Walk {
     std::vector<RaycastResult>* results;
     int index = 0;
     bool inWorld = false;  // the root walked is a canvas in the world
+    // The last camera's ray through the point: the world's canvases mostly share one camera.
+    const Camera* rayCamera = nullptr;
+    Ray cameraRay{};
 
     static Ray ToLocal(const Transform* t, const Ray& parentRay) {
         const glm::quat rotation = t->localRotation();
@@ -56,7 +97,13 @@ struct Walk {
                Canvas* canvas, int order) {
         GameObject* go = t->gameObject();
         if (!go->activeSelf()) return;
-        auto* rt = ComponentCast<RectTransform>(t);
+        // Nothing below can be hit: only its graphics' draw places count.
+        const Transform::HitTestNote& note = Note(t);
+        if (!note.targets) {
+            index += note.graphics;
+            return;
+        }
+        RectTransform* rt = note.rect;
         if (rt) rt->ResolveCopiedPosition();
         const Ray ray = ToLocal(t, parentRay);
         const Rect rect = rt ? rt->RectFromParent(parentRect) : Rect{};
@@ -70,8 +117,10 @@ struct Walk {
         Graphic* kept[8];
         std::size_t graphics = 0;
         std::vector<Graphic*> more;
-        for (Component* c : go->components()) {
-            auto* ui = ComponentCast<UIBehaviour>(c);
+        // The parts the note keeps, or every component for an object with more.
+        const std::size_t count = note.parts >= 0 ? std::size_t(note.parts) : go->components().size();
+        for (std::size_t p = 0; p < count; ++p) {
+            UIBehaviour* ui = note.parts >= 0 ? note.part[p] : ComponentCast<UIBehaviour>(go->components()[p]);
             if (!ui) continue;
             switch (ui->role()) {
                 case UIBehaviour::eRole::CanvasGroup: {
@@ -107,8 +156,15 @@ struct Walk {
             if (!g->Raycast(point)) continue;
             results->push_back({go, g, canvas, inWorld, order, depth, point});
         }
-        for (int i = 0; i < t->childCount(); ++i)
-            Visit(t->GetChild(i), ray, rect, raycastsAllowed, insideMasks, canvas, order);
+        for (Transform* child : t->children()) {
+            if (!child->gameObject()->activeSelf()) continue;
+            const Transform::HitTestNote& held = child->hitTestNote();
+            if (const Transform::HitTestNote& below = held.valid ? held : Note(child); !below.targets) {
+                index += below.graphics;
+                continue;
+            }
+            Visit(child, ray, rect, raycastsAllowed, insideMasks, canvas, order);
+        }
     }
 };
 
@@ -119,6 +175,10 @@ namespace {
 // Walks one root canvas: its graphics under the point go to the walk's results.
 void WalkRoot(Walk& walk, Canvas* canvas, const Camera*& mainCamera, bool& mainLooked) {
     Transform* t = canvas->transform();
+    if (const Transform::HitTestNote& note = Note(t); !note.targets) {
+        walk.index += note.graphics;
+        return;
+    }
     Ray ray;
     // A root canvas's camera, without looking up its root again: only world-space ones have one.
     const Camera* camera = nullptr;
@@ -128,7 +188,11 @@ void WalkRoot(Walk& walk, Canvas* canvas, const Camera*& mainCamera, bool& mainL
         camera = canvas->worldCamera() ? canvas->worldCamera() : mainCamera;
     }
     if (camera) {
-        ray = camera->ScreenPointToRay(glm::vec3(walk.point, 0.f));
+        if (camera != walk.rayCamera) {
+            walk.cameraRay = camera->ScreenPointToRay(glm::vec3(walk.point, 0.f));
+            walk.rayCamera = camera;
+        }
+        ray = walk.cameraRay;
     } else {
         ray.origin = glm::vec3(walk.point, t->position().z - 1.f);
         ray.direction = glm::vec3(0.f, 0.f, 1.f);
@@ -146,11 +210,94 @@ void WalkRoot(Walk& walk, Canvas* canvas, const Camera*& mainCamera, bool& mainL
     walk.Visit(t, ray, parentRect, allowed, true, canvas, canvas->sortingOrder());
 }
 
+// The root canvases in creation order, each with the canvases nested in it (whose own sorting
+// order may rank its hits), kept until the tree or the canvases change. Orders, sorting overrides
+// and render modes are read at each hit test.
+struct RootCanvases {
+    std::uint64_t changes = ~std::uint64_t{0};
+    std::uint64_t canvases = ~std::uint64_t{0};
+    std::vector<Canvas*> roots;
+    std::vector<std::vector<Canvas*>> nested;
+};
+
+const RootCanvases& Roots() {
+    static RootCanvases kept;
+    if (kept.changes == TreeChanges() && kept.canvases == Canvas::registryChanges()) return kept;
+    kept.changes = TreeChanges();
+    kept.canvases = Canvas::registryChanges();
+    kept.roots = Canvas::allRootCanvases();
+    kept.nested.assign(kept.roots.size(), {});
+    for (Canvas* nested : Canvas::registered()) {
+        // Only a canvas that is on and shown ranks hits.
+        if (!IsLive(nested) || !nested->isActiveAndEnabled() || nested->isRootCanvas()) continue;
+        const auto at = std::find(kept.roots.begin(), kept.roots.end(), nested->rootCanvas());
+        if (at != kept.roots.end()) kept.nested[std::size_t(at - kept.roots.begin())].push_back(nested);
+    }
+    return kept;
+}
+
+// The top hits of the screen's root canvases (no camera, no parent) at the points asked lately,
+// each kept until the tree, a canvas setting or the canvases change, or something in the canvas
+// moves (its top transform then has a later hit-test epoch). The world's canvases move with the
+// camera and are walked each time.
+struct KeptHit {
+    glm::vec2 point{0.f};
+    std::uint64_t tree = 0, settings = 0, epoch = 0;
+    RaycastResult top;
+};
+constexpr std::size_t kKeptPoints = 8;
+struct KeptHits {
+    std::vector<KeptHit> hits;
+    std::size_t next = 0;  // the one to replace once full
+};
+
+std::unordered_map<const Canvas*, KeptHits>& Kept() {
+    static std::unordered_map<const Canvas*, KeptHits> kept;
+    static std::uint64_t canvases = ~std::uint64_t{0};
+    if (canvases != Canvas::registryChanges()) {
+        kept.clear();
+        canvases = Canvas::registryChanges();
+    }
+    return kept;
+}
+
+bool Keepable(const Canvas* root) {
+    return root->renderMode() != Canvas::RenderMode::WorldSpace && root->transform()->parent() == nullptr;
+}
+
+bool KeptTop(const Canvas* root, const glm::vec2& point, RaycastResult& top) {
+    if (!Keepable(root)) return false;
+    auto& kept = Kept();
+    const auto at = kept.find(root);
+    if (at == kept.end()) return false;
+    const std::uint64_t moved = root->transform()->hitTestNote().movedAt;
+    for (const KeptHit& k : at->second.hits)
+        if (k.point == point && k.tree == TreeChanges() && k.settings == CanvasSettingChanges() && moved <= k.epoch) {
+            top = k.top;
+            return true;
+        }
+    return false;
+}
+
+bool KeepTop(const Canvas* root, const glm::vec2& point, const RaycastResult& top) {
+    if (!Keepable(root)) return false;
+    KeptHits& kept = Kept()[root];
+    const KeptHit hit{point, TreeChanges(), CanvasSettingChanges(), Transform::HitTestEpoch(), top};
+    for (KeptHit& k : kept.hits)
+        if (k.point == point) {
+            k = hit;
+            return true;
+        }
+    if (kept.hits.size() < kKeptPoints) kept.hits.push_back(hit);
+    else kept.hits[kept.next++ % kKeptPoints] = hit;
+    return true;
+}
+
 }  // namespace
 
 void GraphicRaycaster::RaycastAll(const glm::vec2& screenPoint, std::vector<RaycastResult>& results) {
     results.clear();
-    Walk walk{screenPoint, &results, 0};
+    Walk walk{screenPoint, &results};
     const Camera* mainCamera = nullptr;
     bool mainLooked = false;
     for (Canvas* canvas : Canvas::allRootCanvases()) WalkRoot(walk, canvas, mainCamera, mainLooked);
@@ -162,36 +309,52 @@ void GraphicRaycaster::RaycastAll(const glm::vec2& screenPoint, std::vector<Rayc
 }
 
 RaycastResult GraphicRaycaster::RaycastTop(const glm::vec2& screenPoint, bool screenOnly) {
+    // The same question again, with nothing it reads changed since (see TreeChanges.h): the same
+    // answer. Taking a copy's anchored position during a walk counts as a change, so the counts
+    // are kept as they stand after the walk.
+    struct Answer {
+        bool valid = false;
+        glm::vec2 point{0.f};
+        bool screenOnly = false;
+        std::uint64_t tree = 0, places = 0, canvases = 0;
+        RaycastResult hit;
+    };
+    static Answer last;
+    if (last.valid && last.point == screenPoint && last.screenOnly == screenOnly && last.tree == TreeChanges() &&
+        last.places == PlaceChanges() && last.canvases == Canvas::registryChanges())
+        return last.hit;
     // The top hit is the highest sorting order, then the one drawn last; every root canvas draws
     // after the ones before it. A root's hits sort at its own order or at that of a canvas inside
     // it that overrides the sorting: roots are walked from the highest such order and the last
     // drawn, and a root that cannot beat the hit found so far is not walked.
-    const std::vector<Canvas*> roots = Canvas::allRootCanvases();
+    const RootCanvases& roots = Roots();
     struct Root {
         Canvas* canvas;
         std::size_t drawn;  // place in draw order
         int mostOrder;
         bool inWorld;
     };
-    std::vector<Root> order;
-    order.reserve(roots.size());
-    for (std::size_t i = 0; i < roots.size(); ++i)
-        if (!screenOnly || roots[i]->renderMode() != Canvas::RenderMode::WorldSpace)
-            order.push_back(
-                {roots[i], i, roots[i]->sortingOrder(), roots[i]->renderMode() == Canvas::RenderMode::WorldSpace});
-    for (Canvas* nested : Canvas::registered()) {
-        if (!IsLive(nested) || !nested->overrideSorting() || nested->isRootCanvas()) continue;
-        const Canvas* root = nested->rootCanvas();
-        for (Root& r : order)
-            if (r.canvas == root) r.mostOrder = std::max(r.mostOrder, nested->sortingOrder());
+    static std::vector<Root> order;  // kept for its room
+    order.clear();
+    for (std::size_t i = 0; i < roots.roots.size(); ++i) {
+        Canvas* root = roots.roots[i];
+        if (screenOnly && root->renderMode() == Canvas::RenderMode::WorldSpace) continue;
+        // Nothing in it can be hit (a note not worked out yet is left to the walk, which takes
+        // copies' places on its way, as for the roots it walks alone).
+        if (const Transform::HitTestNote& note = root->transform()->hitTestNote(); note.valid && !note.targets)
+            continue;
+        int most = root->sortingOrder();
+        for (const Canvas* nested : roots.nested[i])
+            if (nested->overrideSorting()) most = std::max(most, nested->sortingOrder());
+        order.push_back({root, i, most, root->renderMode() == Canvas::RenderMode::WorldSpace});
     }
     std::sort(order.begin(), order.end(), [](const Root& a, const Root& b) {
         if (a.inWorld != b.inWorld) return b.inWorld;
         if (a.mostOrder != b.mostOrder) return a.mostOrder > b.mostOrder;
         return a.drawn > b.drawn;
     });
-    std::vector<RaycastResult> results;
-    Walk walk{screenPoint, &results, 0};
+    static std::vector<RaycastResult> results;
+    Walk walk{screenPoint, &results};
     const Camera* mainCamera = nullptr;
     bool mainLooked = false;
     RaycastResult best;
@@ -200,21 +363,31 @@ RaycastResult GraphicRaycaster::RaycastTop(const glm::vec2& screenPoint, bool sc
     const auto rank = [](bool inWorld, int sortingOrder, std::size_t drawn) {
         return std::tuple(!inWorld, sortingOrder, drawn);
     };
+    bool kept = false;
     for (const Root& r : order) {
         if (best.isValid() && rank(r.inWorld, r.mostOrder, r.drawn) < rank(best.inWorld, best.sortingOrder, bestDrawn))
             continue;
-        results.clear();
-        walk.index = 0;
-        WalkRoot(walk, r.canvas, mainCamera, mainLooked);
-        for (const RaycastResult& hit : results) {
-            const auto mine = rank(hit.inWorld, hit.sortingOrder, r.drawn);
-            const auto top = rank(best.inWorld, best.sortingOrder, bestDrawn);
-            if (!best.isValid() || mine > top || (mine == top && hit.depth > best.depth)) {
-                best = hit;
-                bestDrawn = r.drawn;
-            }
+        // Only the root's own top hit can be the top of all.
+        RaycastResult top;
+        if (!KeptTop(r.canvas, screenPoint, top)) {
+            results.clear();
+            walk.index = 0;
+            WalkRoot(walk, r.canvas, mainCamera, mainLooked);
+            for (const RaycastResult& hit : results)
+                if (!top.isValid() || hit.sortingOrder > top.sortingOrder ||
+                    (hit.sortingOrder == top.sortingOrder && hit.depth > top.depth))
+                    top = hit;
+            kept = KeepTop(r.canvas, screenPoint, top) || kept;
+        }
+        if (top.isValid() && (!best.isValid() || rank(top.inWorld, top.sortingOrder, r.drawn) >
+                                                     rank(best.inWorld, best.sortingOrder, bestDrawn))) {
+            best = top;
+            bestDrawn = r.drawn;
         }
     }
+    if (kept) Transform::NextHitTestEpoch();  // later moves come after what was kept
+    results.clear();
+    last = {true, screenPoint, screenOnly, TreeChanges(), PlaceChanges(), Canvas::registryChanges(), best};
     return best;
 }
 

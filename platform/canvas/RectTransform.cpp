@@ -73,6 +73,8 @@ void RectTransform::SetAnchoredPosition3D(const glm::vec3& v) {
 }
 
 void RectTransform::ChangeRect(const std::function<void()>& change) {
+    NotePlaceChange();
+    NoteMovedForHitTest();
     std::vector<RectTransform*> subtree;
     CollectSubtree(this, subtree);
     for (RectTransform* rt : subtree) rt->ResolveCopiedPosition();

@@ -66,9 +66,15 @@ Camera* Camera::main() {
 void Camera::SetScreenSize(int width, int height) {
     if (width <= 0 || height <= 0) return;
     Size() = ScreenSize{width, height};
+    NotePlaceChange();
 }
 
-void Camera::SetFieldOfView(float degrees) { _fieldOfView = std::clamp(degrees, 1.f, 179.f); }
+void Camera::SetFieldOfView(float degrees) {
+    const float clamped = std::clamp(degrees, 1.f, 179.f);
+    if (_fieldOfView == clamped) return;
+    _fieldOfView = clamped;
+    NotePlaceChange();
+}
 
 int Camera::pixelWidth() const { return Size().width; }
 int Camera::pixelHeight() const { return Size().height; }

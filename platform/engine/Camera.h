@@ -10,6 +10,7 @@
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Cloneable.h"
+#include "platform/engine/TreeChanges.h"
 
 namespace engine {
 
@@ -31,17 +32,37 @@ public:
     float fieldOfView() const { return _fieldOfView; }  // vertical, degrees
     void SetFieldOfView(float degrees);                 // clamped to [1, 179]
     bool orthographic() const { return _orthographic; }
-    void SetOrthographic(bool value) { _orthographic = value; }
+    void SetOrthographic(bool value) {
+        if (_orthographic == value) return;
+        _orthographic = value;
+        NotePlaceChange();
+    }
     float orthographicSize() const { return _orthographicSize; }  // half the view height
-    void SetOrthographicSize(float size) { _orthographicSize = size; }
+    void SetOrthographicSize(float size) {
+        if (_orthographicSize == size) return;
+        _orthographicSize = size;
+        NotePlaceChange();
+    }
     float nearClipPlane() const { return _near; }
-    void SetNearClipPlane(float d) { _near = d; }
+    void SetNearClipPlane(float d) {
+        if (_near == d) return;
+        _near = d;
+        NotePlaceChange();
+    }
     float farClipPlane() const { return _far; }
-    void SetFarClipPlane(float d) { _far = d; }
+    void SetFarClipPlane(float d) {
+        if (_far == d) return;
+        _far = d;
+        NotePlaceChange();
+    }
     glm::vec4 backgroundColor() const { return _backgroundColor; }
     void SetBackgroundColor(const glm::vec4& c) { _backgroundColor = c; }
     float depth() const { return _depth; }
-    void SetDepth(float d) { _depth = d; }
+    void SetDepth(float d) {
+        if (_depth == d) return;
+        _depth = d;
+        NotePlaceChange();
+    }
 
     int pixelWidth() const;
     int pixelHeight() const;

@@ -73,6 +73,7 @@ void GameObject::SetActive(bool active) {
     const bool was = activeInHierarchy();
     _activeSelf = active;
     NoteTreeChange();
+    _transform->DropHitTestNote();
     RefreshActiveInHierarchy();
     const bool now = activeInHierarchy();
     if (was == now) return;
@@ -92,6 +93,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     }
     _components.push_back(c);
     NoteTreeChange();
+    if (_transform) _transform->DropHitTestNote();
     Lifecycle::Attached(c);
 }
 

@@ -12,6 +12,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/ComponentCast.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/TreeChanges.h"
 
 namespace engine {
 
@@ -33,7 +34,10 @@ public:
     ~GameObject() override;
 
     const std::string& tag() const { return _tag; }
-    void SetTag(std::string tag) { _tag = std::move(tag); }
+    void SetTag(std::string tag) {
+        _tag = std::move(tag);
+        NotePlaceChange();  // which camera is the main one
+    }
     bool CompareTag(std::string_view tag) const { return _tag == tag; }
     int layer() const { return _layer; }
     void SetLayer(int layer) { _layer = layer; }

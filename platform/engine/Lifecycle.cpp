@@ -369,6 +369,7 @@ void Lifecycle::DestroyNow(Object* object) {
     c->MarkDead();
     TellDeath(c);
     NoteTreeChange();
+    go->transform()->DropHitTestNote();
     go->_hasDeadComponents = true;
     go->scene()._anyDead = true;
     s_anyDead = true;

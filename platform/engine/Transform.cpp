@@ -140,6 +140,7 @@ void Transform::NoteHierarchyChange() {
     static std::uint64_t s_stamps = 0;
     _hierarchyStamp = ++s_stamps;
     NoteTreeChange();
+    DropHitTestNote();
     if (_hierarchyWatched && s_hierarchyWatcher) s_hierarchyWatcher(this);
 }
 

@@ -11,8 +11,12 @@
 
 #include "platform/engine/Cloneable.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/TreeChanges.h"
 
 namespace engine {
+
+class RectTransform;
+class UIBehaviour;
 
 class Transform : public Cloneable<Transform, Component> {
 public:
@@ -69,6 +73,7 @@ public:
     void SetMoveWatched(bool watched) { _moveWatched = watched; }
     static void NextMoveEpoch() { ++s_moveEpoch; }
     Transform* GetChild(int index) const;  // nullptr (and an error logged) when out of range
+    const std::vector<Transform*>& children() const { return _children; }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);  // clamped to the sibling range
     void SetAsFirstSibling();
@@ -93,6 +98,47 @@ public:
     enum class Space { Self, World };
     void Translate(const glm::vec3& translation, Space relativeTo = Space::Self);
     void Rotate(const glm::vec3& eulerDegrees, Space relativeTo = Space::Self);
+
+    // What the canvas hit test keeps of the subtree below this transform: the graphics on its
+    // active objects and whether any of them is a raycast target. It holds until something below
+    // changes (an object shown or hidden, a component added or destroyed, a child added or taken
+    // away, a graphic's raycast-target flag): each of these drops the note of its transform and
+    // of every one above. A copy starts without it.
+    struct HitTestNote {
+        static constexpr int kKeptParts = 4;
+        bool valid = false;
+        int graphics = 0;
+        bool targets = false;
+        // The object's own rect (null for a plain transform) and its graphics, canvases, groups
+        // and masks in component order; more than kKeptParts: parts is -1 and none are kept.
+        RectTransform* rect = nullptr;
+        int parts = 0;
+        UIBehaviour* part[kKeptParts] = {};
+        // The hit-test epoch of the last move here or below (see NoteMovedForHitTest).
+        std::uint64_t movedAt = 0;
+        HitTestNote() = default;
+        HitTestNote(const HitTestNote&) {}
+        HitTestNote& operator=(const HitTestNote&) {
+            valid = false;
+            return *this;
+        }
+        bool operator==(const HitTestNote&) const { return true; }
+    };
+    HitTestNote& hitTestNote() const { return _hitTestNote; }
+    // A note is worked out only over notes of the subtree, so once one is dropped all above it are.
+    void DropHitTestNote() {
+        for (Transform* t = this; t != nullptr && t->_hitTestNote.valid; t = t->_parent) t->_hitTestNote.valid = false;
+    }
+    // A move here (a place, a rect): this transform and those above take the hit test's current
+    // epoch, so an answer the hit test kept for a subtree at an earlier epoch is stale once the
+    // subtree's top has a later one. A transform with the current epoch has it above too.
+    void NoteMovedForHitTest() {
+        for (Transform* t = this; t != nullptr && t->_hitTestNote.movedAt != s_hitTestEpoch; t = t->_parent)
+            t->_hitTestNote.movedAt = s_hitTestEpoch;
+    }
+    // The epoch answers are kept at; the hit test starts a new one once it kept some.
+    static std::uint64_t HitTestEpoch() { return s_hitTestEpoch; }
+    static void NextHitTestEpoch() { ++s_hitTestEpoch; }
 
     // Copies local position, rotation and scale; subclasses copy their own values too.
     bool operator==(const Transform&) const = default;
@@ -128,12 +174,15 @@ private:
     const WorldCache& World() const;
     // Drops the kept world values of this transform and its descendants.
     void MarkMoved() {
+        NotePlaceChange();
+        NoteMovedForHitTest();
         if (_world.valid) DropWorld();
         if (_moveMark != s_moveEpoch) MarkMovedBelow();
     }
     void DropWorld();
     void MarkMovedBelow();
     static inline std::uint64_t s_moveEpoch = 1;
+    static inline std::uint64_t s_hitTestEpoch = 1;
 
     glm::vec3 _localPosition{0.f};
     glm::quat _localRotation{1.f, 0.f, 0.f, 0.f};
@@ -148,6 +197,7 @@ private:
     Transient<std::uint64_t> _moveMark{0};
     void NoteHierarchyChange();  // a new stamp for this transform
     mutable WorldCache _world;
+    mutable HitTestNote _hitTestNote;
 };
 
 }  // namespace engine

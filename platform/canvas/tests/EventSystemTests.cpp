@@ -3,6 +3,8 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/canvas/CanvasGroup.h"
@@ -10,6 +12,7 @@
 #include "platform/canvas/RectMask2D.h"
 #include "platform/canvas/tests/CanvasFixture.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/Instantiate.h"
 
 using namespace engine;
 using namespace canvas_test;
@@ -385,6 +388,183 @@ TEST(EventSystem, TheTopHitOnTheScreenLeavesTheWorldsCanvasesOut) {
     const RaycastResult onScreen = GraphicRaycaster::RaycastTop(centre, true);
     ASSERT_TRUE(onScreen.isValid());
     EXPECT_EQ(onScreen.gameObject.get(), panel->gameObject());
+}
+
+TEST(EventSystem, TheTopHitFollowsEveryChangeOfTheTreeBetweenTwoAsks) {
+    // The hit test keeps what each subtree holds until the tree changes: after each change below,
+    // asked again at the same point, it answers as a walk of everything does.
+    CanvasFixture f;
+    f.Panel("Back", 0, 0, 500, 500);
+    RectTransform* holder = CanvasFixture::Place("Holder", f.root(), 0, 0, 500, 500);
+    RectTransform* front = CanvasFixture::Place("Front", holder, 0, 0, 200, 200);
+    RectTransform* crowd = CanvasFixture::Place("Crowd", f.root(), 300, 300, 100, 100);
+    for (int i = 0; i < 3; ++i) crowd->gameObject()->AddComponent<Image>()->SetRaycastTarget(false);
+    auto* other = GameObject::Create<RectTransform>("Other");
+    other->AddComponent<Canvas>()->SetSortingOrder(3);
+    other->SetActive(false);
+    const glm::vec2 point(100, 100);
+    const auto top = [&] {
+        const RaycastResult hit = GraphicRaycaster::RaycastTop(point);
+        std::vector<RaycastResult> all;
+        GraphicRaycaster::RaycastAll(point, all);
+        EXPECT_EQ(hit.graphic.get(), all.empty() ? nullptr : all.front().graphic.get());
+        return hit.isValid() ? hit.gameObject->name() : std::string("none");
+    };
+    Image* image = nullptr;
+    Canvas* nested = nullptr;
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+        const char* top;
+    };
+    const std::vector<Step> steps = {
+        {"nothing yet", [] {}, "Back"},
+        {"an image added below a bare holder", [&] { image = front->gameObject()->AddComponent<Image>(); }, "Front"},
+        {"no longer a target", [&] { image->SetRaycastTarget(false); }, "Back"},
+        {"a target again", [&] { image->SetRaycastTarget(true); }, "Front"},
+        {"the holder hidden", [&] { holder->gameObject()->SetActive(false); }, "Back"},
+        {"the holder shown", [&] { holder->gameObject()->SetActive(true); }, "Front"},
+        {"the image disabled", [&] { image->SetEnabled(false); }, "Back"},
+        {"the image enabled", [&] { image->SetEnabled(true); }, "Front"},
+        {"the crowd's images turned targets, over the front",
+         [&] {
+             crowd->SetAnchoredPosition({0, 0});
+             for (Component* c : crowd->gameObject()->components())
+                 if (auto* g = dynamic_cast<Image*>(c)) g->SetRaycastTarget(true);
+         },
+         "Crowd"},
+        {"the crowd moved away",
+         [&] {
+             crowd->SetAnchoredPosition({300, 300});
+         },
+         "Front"},
+        {"the front moved to a canvas of higher order, still hidden",
+         [&] {
+             front->SetParent(other->transform(), false);
+             front->SetAnchoredPosition({0, 0});
+         },
+         "Back"},
+        {"that canvas shown", [&] { other->SetActive(true); }, "Front"},
+        {"the front destroyed", [&] { DestroyImmediate(front->gameObject()); }, "Back"},
+        {"a copy of the crowd placed over the back", [&] { Instantiate(crowd->gameObject(), holder); }, "Back"},
+        {"the copy moved over the point",
+         [&] {
+             static_cast<RectTransform*>(holder->GetChild(0))->SetAnchoredPosition({50, 50});
+         },
+         "Crowd(Clone)"},
+        {"a hidden canvas of order 9 nested under everything",
+         [&] {
+             RectTransform* rect = CanvasFixture::Place("Nested", f.root(), 0, 0, 300, 300);
+             rect->SetAsFirstSibling();
+             nested = rect->gameObject()->AddComponent<Canvas>();
+             nested->SetOverrideSorting(true);
+             nested->SetSortingOrder(9);
+             rect->gameObject()->AddComponent<Image>();
+             rect->gameObject()->SetActive(false);
+         },
+         "Crowd(Clone)"},
+        {"the nested canvas shown", [&] { nested->gameObject()->SetActive(true); }, "Nested"},
+        {"the nested canvas off", [&] { nested->SetEnabled(false); }, "Crowd(Clone)"},
+        {"the nested canvas on", [&] { nested->SetEnabled(true); }, "Nested"},
+    };
+    for (const Step& step : steps) {
+        step.apply();
+        EXPECT_EQ(top(), step.top) << step.change;
+        EXPECT_EQ(top(), step.top) << step.change << ", asked again";
+    }
+}
+
+TEST(EventSystem, TheSameQuestionAgainSeesEveryChangeOfPlace) {
+    // The top hit is kept for the same point (and a screen canvas's top hit for its own points)
+    // until a place or setting it reads changes: after each change below, asked again at the point
+    // of the step before, it answers as a fresh walk does.
+    CanvasFixture f;
+    RectTransform* a = f.Panel("A", 0, 0, 200, 200);
+    RectTransform* inner = f.Panel("Inner", 150, 150, 50, 50, a);
+    auto* topObject = GameObject::Create<RectTransform>("Top");
+    Canvas* top = topObject->AddComponent<Canvas>();
+    top->SetSortingOrder(1);
+    RectTransform* holder = CanvasFixture::Place("Holder", topObject->transform(), 0, 0, 1080, 1920);
+    RectTransform* b = f.Panel("B", 600, 0, 200, 200, holder);
+    auto* group = b->gameObject()->AddComponent<CanvasGroup>();
+    GameObject* camObject = GameObject::Create("Camera");
+    camObject->SetTag("MainCamera");
+    Camera* camera = camObject->AddComponent<Camera>();
+    auto* label = GameObject::Create<RectTransform>("Label");
+    label->AddComponent<Canvas>()->SetRenderMode(Canvas::RenderMode::WorldSpace);
+    static_cast<RectTransform*>(label->transform())->SetSizeDelta({4, 4});
+    label->transform()->SetPosition({0, 0, 10});
+    label->AddComponent<Image>();
+
+    const glm::vec2 onScreen(100, 100), besideLabel(950, 960);
+    const auto ask = [](glm::vec2 point) {
+        const RaycastResult hit = GraphicRaycaster::RaycastTop(point);
+        std::vector<RaycastResult> all;
+        GraphicRaycaster::RaycastAll(point, all);
+        EXPECT_EQ(hit.graphic.get(), all.empty() ? nullptr : all.front().graphic.get());
+        return hit.isValid() ? hit.gameObject->name() : std::string("none");
+    };
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+        glm::vec2 point;
+        const char* top;
+    };
+    const glm::quat turned = glm::angleAxis(glm::radians(90.f), glm::vec3(0, 1, 0));
+    const std::vector<Step> steps = {
+        {"nothing yet", [] {}, onScreen, "A"},
+        {"A moved off the point",
+         [&] {
+             a->SetAnchoredPosition({300, 300});
+         },
+         onScreen, "none"},
+        {"A moved back",
+         [&] {
+             a->SetAnchoredPosition({0, 0});
+         },
+         onScreen, "A"},
+        {"A shrunk",
+         [&] {
+             a->SetSizeDelta({50, 50});
+         },
+         onScreen, "none"},
+        {"A grown",
+         [&] {
+             a->SetSizeDelta({200, 200});
+         },
+         onScreen, "A"},
+        {"A's inner image moved over the point",
+         [&] {
+             inner->SetAnchoredPosition({50, 50});
+         },
+         onScreen, "Inner"},
+        {"A's inner image moved away",
+         [&] {
+             inner->SetAnchoredPosition({150, 150});
+         },
+         onScreen, "A"},
+        {"B's holder moved over A",
+         [&] {
+             holder->SetAnchoredPosition({-550, 0});
+         },
+         onScreen, "B"},
+        {"B's canvas sorted under A's", [&] { top->SetSortingOrder(-1); }, onScreen, "A"},
+        {"B's canvas sorted over again", [&] { top->SetSortingOrder(1); }, onScreen, "B"},
+        {"B's group stops raycasts", [&] { group->SetBlocksRaycasts(false); }, onScreen, "A"},
+        {"B's group lets them through", [&] { group->SetBlocksRaycasts(true); }, onScreen, "B"},
+        {"beside the label in the world", [] {}, besideLabel, "none"},
+        {"the camera narrowed", [&] { camera->SetFieldOfView(30); }, besideLabel, "Label"},
+        {"the camera turned away", [&] { camObject->transform()->SetLocalRotation(turned); }, besideLabel, "none"},
+        {"the camera turned back", [&] { camObject->transform()->SetLocalRotation(glm::quat(1, 0, 0, 0)); },
+         besideLabel, "Label"},
+        {"no main camera", [&] { camObject->SetTag("Untagged"); }, besideLabel, "none"},
+        {"the main camera again", [&] { camObject->SetTag("MainCamera"); }, besideLabel, "Label"},
+    };
+    for (const Step& step : steps) {
+        step.apply();
+        EXPECT_EQ(ask(step.point), step.top) << step.change;
+        EXPECT_EQ(ask(step.point), step.top) << step.change << ", asked again";
+    }
 }
 
 TEST(EventSystem, AScreenTakesThePressOverTheWorldsCanvasesBehindIt) {

@@ -123,7 +123,11 @@ void TutorialStepGoal::PointAt(engine::RectTransform* button) {
     const float height = own[1].y - own[0].y;
     const bool below = engine::RectTransformUtility::WorldToScreenPoint(nullptr, pointed[0]).y > height;
     const glm::vec3 edge = below ? (pointed[0] + pointed[3]) * 0.5f : (pointed[1] + pointed[2]) * 0.5f;
-    pointer->SetPosition(edge + glm::vec3(0.f, (below ? -1.f : 1.f) * height * 0.5f, 0.f));
+    // Placed only when that moves it: an unmoved pointer changes nothing a hit test reads.
+    const glm::vec3 place = edge + glm::vec3(0.f, (below ? -1.f : 1.f) * height * 0.5f, 0.f);
+    const engine::Transform* holder = pointer->parent();
+    const glm::vec3 local = holder ? holder->InverseTransformPoint(place) : place;
+    if (local != pointer->localPosition()) pointer->SetLocalPosition(local);
     if (auto* image = pointer->gameObject()->GetComponent<engine::Image>()) {
         const engine::Sprite* look = below ? pointerUp : pointerDown;
         if (look != nullptr && image->sprite() != look) image->SetSprite(look);
