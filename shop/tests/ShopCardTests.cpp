@@ -76,6 +76,15 @@ protected:
         return object != nullptr ? object->GetComponent<UIButtonShopItemBase>() : nullptr;
     }
     static bool Interactable(const UIButtonShopItemBase* card) { return card->button->IsInteractable(); }
+    // The Rare Chest unlocked, with no ads, no keys and the diamonds given.
+    DB_GearChest* UnlockRareChest(long long diamonds) {
+        Item("Rare Chest")->SetUnlockLevel(nullptr);
+        DB_GearChest* chest = DB_GearChest::GetEntity(std::string_view("Rare Chest"));
+        chest->SetRewardedAdDailyLimit(0);
+        SetBalance(DB_Currency::E_RareKey(), 0);
+        SetBalance(DB_Currency::E_Diamond(), diamonds);
+        return chest;
+    }
     // Opens the shop with the chest unlocked and taps its card's info button.
     void OpenChestInfo(const char* chest) {
         Open();
@@ -174,12 +183,7 @@ TEST_F(ShopCards, AnAdCardWaitsBehindItsCheckerUntilARewardedAdIsReady) {
 
 TEST_F(ShopCards, TheGearChestFooterClaimsFreeThenOpensWithKeysOrThePrice) {
     Open();
-    DB_ShopItem* chestItem = Item("Rare Chest");
-    DB_GearChest* chest = DB_GearChest::GetEntity(std::string_view("Rare Chest"));
-    chestItem->SetUnlockLevel(nullptr);
-    chest->SetRewardedAdDailyLimit(0);
-    SetBalance(DB_Currency::E_RareKey(), 0);
-    SetBalance(DB_Currency::E_Diamond(), 200);
+    UnlockRareChest(200);
     int opened = 0;
     Vexa::Game::Managers::GearManager::GetOrCreate()->ActionChestOpened.Subscribe(
         [&](DB_GearChest*, int amount) { opened += amount; });
@@ -244,12 +248,7 @@ TEST_F(ShopCards, TheGearChestFooterClaimsFreeThenOpensWithKeysOrThePrice) {
 TEST_F(ShopCards, TheGearChestCardShowsItsChestOnItsSunburstAndEachChannelOnItsOwnButton) {
     using Vexa::Game::Components::Shop::ShopIconCache;
     Open();
-    DB_ShopItem* chestItem = Item("Rare Chest");
-    DB_GearChest* chest = DB_GearChest::GetEntity(std::string_view("Rare Chest"));
-    chestItem->SetUnlockLevel(nullptr);
-    chest->SetRewardedAdDailyLimit(0);
-    SetBalance(DB_Currency::E_RareKey(), 0);
-    SetBalance(DB_Currency::E_Diamond(), 200);
+    DB_GearChest* chest = UnlockRareChest(200);
     auto* card = dynamic_cast<UIButtonShopItemGearChest*>(Card("Rare Chest"));
     ASSERT_NE(card, nullptr);
     h.Step(2);
@@ -646,12 +645,7 @@ TEST_F(ShopCards, TheEnergyDotGoesAsSoonAsTheFreePackIsClaimedToItsLimit) {
 
 TEST_F(ShopCards, AChestBoughtWithItsPriceLeavesTheFreeClaimsCooldownAlone) {
     Open();
-    DB_ShopItem* chestItem = Item("Rare Chest");
-    DB_GearChest* chest = DB_GearChest::GetEntity(std::string_view("Rare Chest"));
-    chestItem->SetUnlockLevel(nullptr);
-    chest->SetRewardedAdDailyLimit(0);
-    SetBalance(DB_Currency::E_RareKey(), 0);
-    SetBalance(DB_Currency::E_Diamond(), 500);
+    UnlockRareChest(500);
     auto* card = dynamic_cast<UIButtonShopItemGearChest*>(Card("Rare Chest"));
     ASSERT_NE(card, nullptr);
     h.Step(2);
