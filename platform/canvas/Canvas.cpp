@@ -6,7 +6,9 @@
 #include "platform/canvas/CanvasScaler.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/Screen.h"
+#include "platform/engine/ActivityWatch.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/ComponentCast.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 
@@ -27,6 +29,11 @@ std::vector<Canvas*>& Registry() {
     return *registry;
 }
 
+std::vector<Canvas*>& MaybeShown() {
+    static auto* list = new std::vector<Canvas*>();
+    return *list;
+}
+
 std::uint64_t s_registryChanges = 0;
 
 }  // namespace
@@ -34,6 +41,8 @@ std::uint64_t s_registryChanges = 0;
 Canvas::Canvas() : Cloneable(eRole::Canvas) {
     _registryIndex = Registry().size();
     Registry().push_back(this);
+    _maybeShownIndex = kNotThere;
+    JoinMaybeShown();
     ++s_registryChanges;
 }
 
@@ -43,7 +52,51 @@ Canvas::~Canvas() {
     registry[_registryIndex] = last;
     last->_registryIndex = _registryIndex;
     registry.pop_back();
+    LeaveMaybeShown();
     ++s_registryChanges;
+}
+
+void Canvas::JoinMaybeShown() {
+    if (_maybeShownIndex != kNotThere) return;
+    _maybeShownIndex = MaybeShown().size();
+    MaybeShown().push_back(this);
+}
+
+void Canvas::LeaveMaybeShown() {
+    if (_maybeShownIndex == kNotThere) return;
+    auto& list = MaybeShown();
+    Canvas* last = list.back();
+    list[_maybeShownIndex] = last;
+    last->_maybeShownIndex = _maybeShownIndex;
+    list.pop_back();
+    _maybeShownIndex = kNotThere;
+}
+
+void Canvas::ActivityChanged(GameObject* go) {
+    if (!go->activeInHierarchy()) return;
+    for (Component* part : go->components())
+        if (auto* canvas = ComponentCast<Canvas>(part)) canvas->JoinMaybeShown();
+}
+
+const std::vector<Canvas*>& Canvas::maybeShown() {
+    static const bool watching = [] {
+        SetActivityWatcher(&Canvas::ActivityChanged, kCanvasActivity);
+        return true;
+    }();
+    (void)watching;
+    // The canvases of inactive objects leave the list until their object is active again.
+    auto& list = MaybeShown();
+    for (std::size_t i = 0; i < list.size();) {
+        Canvas* c = list[i];
+        GameObject* go = IsLive(c) ? c->gameObject() : nullptr;
+        if (go != nullptr && IsLive(go) && !go->activeInHierarchy()) {
+            WatchActivity(go, kCanvasActivity);
+            c->LeaveMaybeShown();  // the last one takes its place
+            continue;
+        }
+        ++i;
+    }
+    return list;
 }
 
 void Canvas::SetRenderMode(RenderMode mode) {

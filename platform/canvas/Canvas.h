@@ -58,6 +58,9 @@ public:
     static std::vector<Canvas*> allRootCanvases();
     // Every canvas made and not yet destroyed, nested and inactive ones too, in no order.
     static const std::vector<Canvas*>& registered();
+    // The canvases that may be shown: every one but those found on an inactive object, which
+    // come back as their object becomes active. A superset of the shown ones, in no order.
+    static const std::vector<Canvas*>& maybeShown();
     // Changes whenever a canvas is made or its memory goes.
     static std::uint64_t registryChanges();
     // Brings every root screen-space canvas to the screen size and scale.
@@ -74,6 +77,11 @@ private:
     float _scaleFactor = 1.f;
     Camera* _worldCamera = nullptr;
     Transient<std::size_t> _registryIndex{0};
+    Transient<std::size_t> _maybeShownIndex{0};  // place in maybeShown(), or kNotThere
+    static constexpr std::size_t kNotThere = ~std::size_t{0};
+    void JoinMaybeShown();
+    void LeaveMaybeShown();
+    static void ActivityChanged(GameObject* go);
 };
 
 }  // namespace engine

@@ -225,11 +225,20 @@ const RootCanvases& Roots() {
     if (kept.changes == TreeChanges() && kept.canvases == Canvas::registryChanges()) return kept;
     kept.changes = TreeChanges();
     kept.canvases = Canvas::registryChanges();
-    kept.roots = Canvas::allRootCanvases();
+    // One pass over the canvases that may be shown (those in inactive templates are left out):
+    // the live and shown ones, roots in creation order as allRootCanvases gives them.
+    kept.roots.clear();
+    static std::vector<Canvas*> inner;
+    inner.clear();
+    for (Canvas* c : Canvas::maybeShown()) {
+        if (!IsLive(c) || !c->isActiveAndEnabled()) continue;
+        (c->isRootCanvas() ? kept.roots : inner).push_back(c);
+    }
+    std::sort(kept.roots.begin(), kept.roots.end(),
+              [](const Canvas* a, const Canvas* b) { return a->GetInstanceID() < b->GetInstanceID(); });
     kept.nested.assign(kept.roots.size(), {});
-    for (Canvas* nested : Canvas::registered()) {
-        // Only a canvas that is on and shown ranks hits.
-        if (!IsLive(nested) || !nested->isActiveAndEnabled() || nested->isRootCanvas()) continue;
+    // Only a canvas that is on and shown ranks hits.
+    for (Canvas* nested : inner) {
         const auto at = std::find(kept.roots.begin(), kept.roots.end(), nested->rootCanvas());
         if (at != kept.roots.end()) kept.nested[std::size_t(at - kept.roots.begin())].push_back(nested);
     }

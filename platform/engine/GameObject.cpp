@@ -12,13 +12,13 @@
 namespace engine {
 namespace {
 
-void (*s_activityWatcher)(GameObject*) = nullptr;
+void (*s_activityWatchers[kActivitySlots])(GameObject*) = {};
 void (*s_deathWatcher)(Component*) = nullptr;
 
 }  // namespace
 
-void SetActivityWatcher(void (*watcher)(GameObject*)) { s_activityWatcher = watcher; }
-void WatchActivity(GameObject* object) { object->_activityWatched = true; }
+void SetActivityWatcher(void (*watcher)(GameObject*), int slot) { s_activityWatchers[slot] = watcher; }
+void WatchActivity(GameObject* object, int slot) { object->_activityWatched |= (1u << slot); }
 void SetDeathWatcher(void (*watcher)(Component*)) { s_deathWatcher = watcher; }
 void TellDeath(Component* component) {
     if (s_deathWatcher) s_deathWatcher(component);
@@ -64,7 +64,9 @@ void GameObject::RefreshActiveInHierarchy() {
     const bool active = _activeSelf && (parent == nullptr || parent->_activeInHierarchy);
     if (active == _activeInHierarchy) return;  // the subtree already agrees
     _activeInHierarchy = active;
-    if (_activityWatched && s_activityWatcher) s_activityWatcher(this);
+    if (_activityWatched)
+        for (int slot = 0; slot < kActivitySlots; ++slot)
+            if ((_activityWatched & (1u << slot)) && s_activityWatchers[slot]) s_activityWatchers[slot](this);
     for (Transform* child : _transform->_children) child->gameObject()->RefreshActiveInHierarchy();
 }
 

@@ -111,7 +111,7 @@ private:
     friend class Transform;
     friend class Scene;
     friend class Prefabs;
-    friend void WatchActivity(GameObject* object);
+    friend void WatchActivity(GameObject* object, int slot);
 
     GameObject(std::string name, Scene* scene);
     static GameObject* CreateWithTransform(std::string name, std::unique_ptr<Transform> transform, Transform* parent);
@@ -134,7 +134,7 @@ private:
     bool _activeInHierarchy = true;  // this and every ancestor active
     bool _destroyQueued = false;
     bool _hasDeadComponents = false;
-    bool _activityWatched = false;  // see ActivityWatch.h
+    unsigned char _activityWatched = 0;  // a bit per slot, see ActivityWatch.h
     Scene* _scene = nullptr;
     Transform* _transform = nullptr;
     std::vector<Component*> _components;             // live ones, in order

@@ -599,3 +599,37 @@ TEST(EventSystem, AScreenTakesThePressOverTheWorldsCanvasesBehindIt) {
         EXPECT_EQ(stolen->clicks, 0);
     }
 }
+
+TEST(EventSystem, ACanvasLeftInAnInactiveTemplateIsHitOnceItsObjectIsShown) {
+    // The hit test passes over canvases found on inactive objects until their object is active
+    // again, however it becomes so: its own switch, a parent's, or a move under an active parent.
+    CanvasFixture f;
+    const glm::vec2 centre(540, 960);
+    GameObject* holder = GameObject::Create("Templates");
+    holder->SetActive(false);
+    const auto popup = [&](const std::string& name, Transform* parent) {
+        GameObject* go = GameObject::Create<RectTransform>(name, parent);
+        go->AddComponent<Canvas>()->SetSortingOrder(10);
+        auto* rt = static_cast<RectTransform*>(go->transform());
+        rt->SetSizeDelta({1080, 1920});
+        rt->SetPosition({540, 960, 0});
+        go->AddComponent<Image>();
+        return go;
+    };
+    GameObject* first = popup("First", holder->transform());
+    GameObject* second = popup("Second", holder->transform());
+    second->SetActive(false);
+    EXPECT_FALSE(GraphicRaycaster::RaycastTop(centre).isValid());
+    holder->SetActive(true);
+    EXPECT_EQ(GraphicRaycaster::RaycastTop(centre).gameObject.get(), first);
+    first->SetActive(false);
+    second->SetActive(true);
+    EXPECT_EQ(GraphicRaycaster::RaycastTop(centre).gameObject.get(), second);
+    second->SetActive(false);
+    holder->SetActive(false);
+    first->SetActive(true);
+    EXPECT_FALSE(GraphicRaycaster::RaycastTop(centre).isValid());
+    first->transform()->SetParent(nullptr);
+    EXPECT_EQ(GraphicRaycaster::RaycastTop(centre).gameObject.get(), first);
+    EXPECT_EQ(Canvas::allRootCanvases().size(), 2u);  // the fixture's and First
+}
