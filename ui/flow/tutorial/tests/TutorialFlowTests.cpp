@@ -168,6 +168,15 @@ TEST_F(Tutorial, AStepsHintAndPointerShowOnlyWhileItsButtonIsInFront) {
         return goal->hint->activeInHierarchy() && goal->pointer->gameObject()->activeInHierarchy();
     };
     EXPECT_TRUE(seen()) << "not shown beside its button";
+    // The pointer wears its picture and stands over or under the middle of its button.
+    const auto* picture = goal->pointer->gameObject()->GetComponent<engine::Image>();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_NE(picture->sprite(), nullptr) << "the pointer has no picture";
+    EXPECT_TRUE(picture->sprite() == goal->pointerUp || picture->sprite() == goal->pointerDown);
+    const auto button = goal->Target()->GetWorldCorners(), pointer = goal->pointer->GetWorldCorners();
+    EXPECT_NEAR((pointer[0].x + pointer[2].x) * 0.5f, (button[0].x + button[2].x) * 0.5f, 1.f);
+    EXPECT_TRUE(pointer[0].y >= button[1].y - 1.f || pointer[1].y <= button[0].y + 1.f)
+        << "the pointer covers its button";
     const auto tab = [](const char* name) {
         std::function<engine::Transform*(engine::Transform*)> find = [&](engine::Transform* t) -> engine::Transform* {
             if (t->gameObject()->name() == name) return t;
