@@ -27,6 +27,33 @@ DB_CurrencyBalance* DiamondBalance() {
                : nullptr;
 }
 
+std::vector<std::int64_t> Amounts() {
+    std::vector<std::int64_t> amounts;
+    DB_CurrencyBalance::ForEachEntity([&](DB_CurrencyBalance* balance) { amounts.push_back(balance->Amount()); });
+    return amounts;
+}
+
+// " Cash +22 Diamond -5" for each balance that moved from before to now, in table order.
+std::string Moves(const std::vector<std::int64_t>& before, const std::vector<std::int64_t>& minus = {}) {
+    std::string moves;
+    std::size_t i = 0;
+    DB_CurrencyBalance::ForEachEntity([&](DB_CurrencyBalance* balance) {
+        std::int64_t moved = balance->Amount() - (i < before.size() ? before[i] : 0);
+        if (i < minus.size()) moved -= minus[i];
+        ++i;
+        if (moved == 0) return;
+        const DB_Currency* currency = balance->Currency();
+        moves += " " + (currency != nullptr ? currency->name() : balance->name()) + " " + (moved > 0 ? "+" : "") +
+                 std::to_string(moved);
+    });
+    return moves;
+}
+
+bool Pays(const std::string& line) {
+    return line == "reward doubled for an ad" || line == "free offer claimed" || line == "reward claimed" ||
+           line == "giant hunt won";
+}
+
 long CraftedOnRungs() {
     long crafted = 0;
     DB_Anvil::ForEachEntity([&](DB_Anvil* rung) { crafted += rung->CraftedAmount(); });
@@ -35,7 +62,38 @@ long CraftedOnRungs() {
 
 }  // namespace
 
-Journey::Journey(std::function<void(const std::string&)> print) : _tally(print) { _hands.SetPrint(std::move(print)); }
+Journey::Journey(std::function<void(const std::string&)> print)
+    : _print(std::move(print)), _tally([this](const std::string& line) { Print(line); }) {
+    _hands.SetPrint([this](const std::string& line) { Print(line); });
+}
+
+void Journey::Print(const std::string& line) {
+    SayPending();
+    if (!Pays(line)) {
+        if (_print) _print(line);
+        return;
+    }
+    _pending = line;
+    _atPress = Amounts();
+}
+
+void Journey::SayPending(const DB_CurrencyBalance* spentFrom, long long spent, bool toLevelStart) {
+    if (_pending.empty()) return;
+    // What came after the press's pay is left out: a spend being told of now, or the level that
+    // has started since.
+    std::vector<std::int64_t> later;
+    std::size_t i = 0;
+    DB_CurrencyBalance::ForEachEntity([&](DB_CurrencyBalance* balance) {
+        const auto& start = _tally.startBalances();
+        if (toLevelStart && i < start.size()) later.push_back(balance->Amount() - start[i]);
+        else later.push_back(balance == spentFrom ? -spent : 0);
+        ++i;
+    });
+    const std::string moves = Moves(_atPress, later);
+    const std::string line = _pending + (moves.empty() ? std::string() : ":" + moves);
+    _pending.clear();
+    if (_print) _print(line);
+}
 
 Journey::~Journey() = default;
 
@@ -68,7 +126,10 @@ void Journey::WatchWallet() {
         _spent = live->ActionBalanceSpend.SubscribeScoped([this, moved](DB_CurrencyBalance* b) {
             const long long spent = std::max(0LL, -moved(b));
             _diamondsSpent += spent;
-            if (spent > 0) _hands.SayDiamondsSpent(spent);
+            if (spent > 0) {
+                SayPending(b, spent);
+                _hands.SayDiamondsSpent(spent);
+            }
         });
     }
     if (const DB_CurrencyBalance* diamonds = DiamondBalance()) _diamondsSeen = diamonds->Amount();
@@ -97,12 +158,14 @@ void Journey::Update() {
         return;
     }
     _framesStarting = 0;
+    if (_atStart.empty()) _atStart = Amounts();
     WatchMerges();
     WatchWallet();
     CountCrafts();
     _hands.Update();
     _steer.Update();
     _tally.Update();
+    if (_tally.running()) SayPending(nullptr, 0, true);  // the run's own moves go on its line
     _framesInLevel = _tally.running() ? _framesInLevel + 1 : 0;
 }
 
@@ -119,7 +182,8 @@ std::string Journey::Stuck() const {
     return {};
 }
 
-std::string Journey::Summary() const {
+std::string Journey::Summary() {
+    SayPending();
     const LevelTally::Totals& t = _tally.totals();
     char head[320];
     std::snprintf(
@@ -138,6 +202,10 @@ std::string Journey::Summary() const {
     for (const auto& [name, amount] : t.earned)
         if (amount != 0) earned += " " + name + " " + (amount > 0 ? "+" : "") + std::to_string(amount);
     line += " earned" + (earned.empty() ? std::string(" none") : earned);
+    std::vector<std::int64_t> inLevels;
+    for (const auto& entry : t.earned) inLevels.push_back(entry.second);
+    const std::string outside = Moves(_atStart, inLevels);
+    line += " outside levels" + (outside.empty() ? std::string(" none") : outside);
     line += " balances";
     DB_CurrencyBalance::ForEachEntity([&](DB_CurrencyBalance* balance) {
         if (balance->Amount() == 0) return;

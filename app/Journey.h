@@ -2,14 +2,18 @@
 // line a level ended, and what it made between the runs (crafts at the anvil, weapons merged), then
 // a summary line. Driven once a frame by whoever steps the game; nothing in the game knows of it.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/AutoPlayer.h"
 #include "app/AutoSteer.h"
 #include "app/LevelTally.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
+
+class DB_CurrencyBalance;
 
 namespace Vexa::Game::Managers {
 class MergeManager;
@@ -20,7 +24,9 @@ namespace vexa::app {
 
 class Journey {
 public:
-    // Level lines go to print.
+    // Level lines go to print. A line of a press that pays ("reward doubled for an ad", "free
+    // offer claimed", "reward claimed", "giant hunt won") waits for the next line and then says
+    // what the wallet moved by since the press: "reward doubled for an ad: Cash +22".
     explicit Journey(std::function<void(const std::string&)> print);
     ~Journey();
     Journey(const Journey&) = delete;
@@ -40,9 +46,12 @@ public:
     // "summary: levels N wins W losses L simulated S s bullets B gates G giants X obstacles O
     // columns C crafts K merges M chests H gear Q heroes U heroLevels V prestiges P hunts T
     // huntWins W huntLosses L claims R ... diamonds gained G spent S earned <Currency> <+amount>...
-    // balances <Currency> <amount>...": the Diamonds gained and spent are every add and spend of
-    // the wallet's over the play, in the runs and on the menus.
-    std::string Summary() const;
+    // outside levels <Currency> <+amount>... balances <Currency> <amount>...": the Diamonds gained
+    // and spent are every add and spend of the wallet's over the play, in the runs and on the
+    // menus; earned is what the runs brought, outside levels the rest of the wallet's moves since
+    // the start-up (rewards claimed and doubled, offers, purchases), so that the balances are the
+    // start-up's plus both. A paying line still waiting is said first.
+    std::string Summary();
     long long diamondsGained() const { return _diamondsGained; }
     long long diamondsSpent() const { return _diamondsSpent; }
 
@@ -56,10 +65,16 @@ public:
     std::string Stuck() const;
 
 private:
+    void Print(const std::string& line);
+    void SayPending(const DB_CurrencyBalance* spentFrom = nullptr, long long spent = 0, bool toLevelStart = false);
     void WatchMerges();
     void WatchWallet();
     void CountCrafts();
 
+    std::function<void(const std::string&)> _print;
+    std::string _pending;                // a paying press's line, until the next line
+    std::vector<std::int64_t> _atPress;  // the balances when it was pressed
+    std::vector<std::int64_t> _atStart;  // the balances when the start-up finished
     AutoPlayer _hands;
     AutoSteer _steer;
     LevelTally _tally;

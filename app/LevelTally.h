@@ -58,6 +58,8 @@ public:
     bool running() const { return _running; }
     int levelsEnded() const { return _ended; }
     const std::vector<std::string>& lines() const { return _lines; }
+    // The balances, in table order, when the level running now (or the last one) started.
+    const std::vector<std::int64_t>& startBalances() const { return _startBalances; }
 
 private:
     void Start();

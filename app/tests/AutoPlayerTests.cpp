@@ -572,16 +572,23 @@ TEST(AutoPlayer, TheCompleteScreensClaimX2IsTakenForAnAdUntilTheWindowsAdsAreUse
     const std::string said = run.Said();
     ASSERT_GE(journey.levelsEnded(), 4) << said;
     const std::vector<std::string>& lines = run.lines;
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "reward doubled for an ad"), 3) << said;
+    const auto doubled = [](const std::string& line) { return line.rfind("reward doubled for an ad", 0) == 0; };
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), doubled), 3) << said;
     EXPECT_EQ(journey.hands().PressesOf("ButtonWatchAd"), 3) << said;
     EXPECT_EQ(journey.hands().Count("doubles"), 3) << said;
     EXPECT_EQ(settings->FreeAdsUsed(), 3) << "the window's ads are used";
     EXPECT_TRUE(Vexa::Game::Managers::LevelEndDoubleRewardGate::IsDoubleRewardInPaidCooldownPhase());
-    // Each double follows its level's line, before the next level starts.
-    const auto first = std::find(lines.begin(), lines.end(), "reward doubled for an ad");
+    // Each double follows its level's line, before the next level starts, and pays the Cash the
+    // level brought once more.
+    const auto first = std::find_if(lines.begin(), lines.end(), doubled);
     ASSERT_NE(first, lines.end());
     ASSERT_NE(first, lines.begin());
-    EXPECT_EQ(std::prev(first)->rfind("level 0 era 0 Win ", 0), 0u) << said;
+    const std::string& level = *std::prev(first);
+    EXPECT_EQ(level.rfind("level 0 era 0 Win ", 0), 0u) << said;
+    const auto cash = level.find(" earned Cash +");
+    ASSERT_NE(cash, std::string::npos) << level;
+    const std::string amount = level.substr(cash + 14, level.find(' ', cash + 14) - cash - 14);
+    EXPECT_EQ(*first, "reward doubled for an ad: Cash +" + amount) << said;
     play.Close();
 }
 
