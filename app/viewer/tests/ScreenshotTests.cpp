@@ -223,6 +223,13 @@ protected:
         return shot;
     }
 
+    // A popup opened by the script, photographed and checked, then closed by its close button.
+    void CheckPopup(const std::string& open, const std::string& shot, const std::string& popup) {
+        ASSERT_NO_FATAL_FAILURE(Play(open));
+        Check(Take(shot));
+        ASSERT_NO_FATAL_FAILURE(Play("press " + popup + "/Container/Panel/ButtonClose\nwait 1\n"));
+    }
+
     static void Report(const Shot& shot) {
         std::printf("%s: %.2f %% pure white, %d texts, lowest contrast %.2f:1, %zu under 3:1\n", shot.name.c_str(),
                     shot.white * 100, shot.texts, shot.lowest, shot.faint.size());
@@ -248,13 +255,10 @@ TEST_F(ScreenshotTest, EveryScreenAPlayerMeetsFirstIsReadable) {
     ASSERT_NO_FATAL_FAILURE(Play("wait-for ButtonPlay 20\nwait 1\n"));
     Check(Take("main-menu"));
 
-    ASSERT_NO_FATAL_FAILURE(Play("press ButtonSettings\nwait-for ToggleSound\nwait 1\n"));
-    Check(Take("popup-settings"));
-    ASSERT_NO_FATAL_FAILURE(Play("press UIPopupSettings/Container/Panel/ButtonClose\nwait 1\n"));
+    ASSERT_NO_FATAL_FAILURE(
+        CheckPopup("press ButtonSettings\nwait-for ToggleSound\nwait 1\n", "popup-settings", "UIPopupSettings"));
 
-    ASSERT_NO_FATAL_FAILURE(Play("press ButtonEraInfo\nwait 1\n"));
-    Check(Take("popup-era-info"));
-    ASSERT_NO_FATAL_FAILURE(Play("press UIPopupEraInfo/Container/Panel/ButtonClose\nwait 1\n"));
+    ASSERT_NO_FATAL_FAILURE(CheckPopup("press ButtonEraInfo\nwait 1\n", "popup-era-info", "UIPopupEraInfo"));
 
     ASSERT_NO_FATAL_FAILURE(Play("press TabShop\nwait 1\n"));
     Check(Take("shop-page"));
@@ -431,9 +435,8 @@ TEST_F(ScreenshotTest, TheScreensOfTheLayoutAreReadable) {
         Play("debug NextEra\nwait-for ButtonContinue\npress ButtonContinue\nwait-for ButtonPlay 20\nwait 3\n"
              "set Currency Diamond\nset Amount 5000\ndebug \"Add Currency\"\nwait 1\n"));
     ASSERT_NO_FATAL_FAILURE(
-        Play("press ButtonSkills\nwait-for UIPopUpSkillUpgrade/Container/Panel/ButtonClose\nwait 1\n"));
-    Check(Take("layout-popup-skills"));
-    ASSERT_NO_FATAL_FAILURE(Play("press UIPopUpSkillUpgrade/Container/Panel/ButtonClose\nwait 1\n"));
+        CheckPopup("press ButtonSkills\nwait-for UIPopUpSkillUpgrade/Container/Panel/ButtonClose\nwait 1\n",
+                   "layout-popup-skills", "UIPopUpSkillUpgrade"));
 
     ASSERT_NO_FATAL_FAILURE(Play("press TabShop\nwait 1\n"));
     engine::GameObject* page = UiTree::Find("UIPageShop", false).object;
@@ -514,14 +517,13 @@ TEST_F(ScreenshotTest, TheFlowScreensAreReadable) {
     // Looked at, not judged: the stage marks' white number on the current stage's yellow is
     // another screen's.
     Report(Take("flow-stages-second-era"));
-    ASSERT_NO_FATAL_FAILURE(Play("press ButtonEraInfo\nwait-for UIPopupEraInfo/Container/Panel/ButtonClose\nwait 1\n"));
-    Check(Take("flow-era-info"));
-    ASSERT_NO_FATAL_FAILURE(Play("press UIPopupEraInfo/Container/Panel/ButtonClose\nwait 1\n"));
+    ASSERT_NO_FATAL_FAILURE(
+        CheckPopup("press ButtonEraInfo\nwait-for UIPopupEraInfo/Container/Panel/ButtonClose\nwait 1\n",
+                   "flow-era-info", "UIPopupEraInfo"));
     // The level end's hook, as the squad past half the columns of the era's last level calls it.
     Vexa::Game::ScreenHooks::ShowNextEraPopup()([] {});
-    ASSERT_NO_FATAL_FAILURE(Play("wait-for UIPopUpNextEra/Container/Panel/ButtonClose\nwait 1\n"));
-    Check(Take("flow-popup-next-era"));
-    ASSERT_NO_FATAL_FAILURE(Play("press UIPopUpNextEra/Container/Panel/ButtonClose\nwait 1\n"));
+    ASSERT_NO_FATAL_FAILURE(CheckPopup("wait-for UIPopUpNextEra/Container/Panel/ButtonClose\nwait 1\n",
+                                       "flow-popup-next-era", "UIPopUpNextEra"));
     // The blessings open at the eleventh level: their button on the stages page, then the cards
     // with their activations.
     ASSERT_NO_FATAL_FAILURE(
@@ -563,9 +565,8 @@ TEST_F(ScreenshotTest, ThePrestigeGearAndOfferScreensAreReadable) {
     ASSERT_NO_FATAL_FAILURE(Play("wait-for ButtonPlay 20\nwait 1\n"));
     // The session began ten minutes ago: the timed bundle offer is due, pops up and leaves its button.
     DB_PlayerProgress::E_Default()->SetLastSessionStartTime(engine::DateTime::Now().AddMinutes(-10));
-    ASSERT_NO_FATAL_FAILURE(Play("wait-for UIPopupOffer/Container/Panel/ButtonClose 10\nwait 1\n"));
-    Check(Take("offer-timed"));
-    ASSERT_NO_FATAL_FAILURE(Play("press UIPopupOffer/Container/Panel/ButtonClose\nwait 1\n"));
+    ASSERT_NO_FATAL_FAILURE(
+        CheckPopup("wait-for UIPopupOffer/Container/Panel/ButtonClose 10\nwait 1\n", "offer-timed", "UIPopupOffer"));
     Check(Take("offer-timed-button"));
     ASSERT_NO_FATAL_FAILURE(
         Play("debug \"Unlock All Offer Popups\"\ndebug CompleteLevel\nwait-for ButtonNoThanks\n"
@@ -585,13 +586,10 @@ TEST_F(ScreenshotTest, ThePrestigeGearAndOfferScreensAreReadable) {
                                {"ButtonSpecialOffer", "UIPopUpSpecialOffer"},
                                {"ButtonEraOffer", "UIPopUpEraOffer"}};
     for (const auto& offer : offers) {
-        ASSERT_NO_FATAL_FAILURE(Play(std::string("press ") + offer[0] + "\nwait 1\n"));
-        Check(Take(std::string("offer-") + offer[1]));
-        ASSERT_NO_FATAL_FAILURE(Play(std::string("press ") + offer[1] + "/Container/Panel/ButtonClose\nwait 1\n"));
+        ASSERT_NO_FATAL_FAILURE(
+            CheckPopup(std::string("press ") + offer[0] + "\nwait 1\n", std::string("offer-") + offer[1], offer[1]));
     }
-    ASSERT_NO_FATAL_FAILURE(Play("press ButtonEraUpgrade\nwait 1\n"));
-    Check(Take("era-upgrades"));
-    ASSERT_NO_FATAL_FAILURE(Play("press UIPopupUpgrade/Container/Panel/ButtonClose\nwait 1\n"));
+    ASSERT_NO_FATAL_FAILURE(CheckPopup("press ButtonEraUpgrade\nwait 1\n", "era-upgrades", "UIPopupUpgrade"));
 
     ASSERT_NO_FATAL_FAILURE(
         Play("debug NextEra\nwait-for ButtonContinue\npress ButtonContinue\nwait-for ButtonPlay 20\nwait 3\n"
