@@ -49,10 +49,8 @@ std::string Moves(const std::vector<std::int64_t>& before, const std::vector<std
     return moves;
 }
 
-bool Pays(const std::string& line) {
-    return line == "reward doubled for an ad" || line == "free offer claimed" || line == "reward claimed" ||
-           line == "giant hunt won";
-}
+// The lines of presses whose pay comes after the line is said.
+bool Pays(const std::string& line) { return line == "reward doubled for an ad" || line == "free offer claimed"; }
 
 long CraftedOnRungs() {
     long crafted = 0;
@@ -67,6 +65,8 @@ Journey::Journey(std::function<void(const std::string&)> print)
     _hands.SetPrint([this](const std::string& line) { Print(line); });
 }
 
+Journey::~Journey() = default;
+
 void Journey::Print(const std::string& line) {
     SayPending();
     if (!Pays(line)) {
@@ -74,28 +74,33 @@ void Journey::Print(const std::string& line) {
         return;
     }
     _pending = line;
-    _atPress = Amounts();
+    _gains.clear();
+    _seen.clear();
+    DB_CurrencyBalance::ForEachEntity([&](DB_CurrencyBalance* balance) { _seen[balance] = balance->Amount(); });
 }
 
-void Journey::SayPending(const DB_CurrencyBalance* spentFrom, long long spent, bool toLevelStart) {
+void Journey::SayPending() {
     if (_pending.empty()) return;
-    // What came after the press's pay is left out: a spend being told of now, or the level that
-    // has started since.
-    std::vector<std::int64_t> later;
-    std::size_t i = 0;
+    std::string gains;
     DB_CurrencyBalance::ForEachEntity([&](DB_CurrencyBalance* balance) {
-        const auto& start = _tally.startBalances();
-        if (toLevelStart && i < start.size()) later.push_back(balance->Amount() - start[i]);
-        else later.push_back(balance == spentFrom ? -spent : 0);
-        ++i;
+        const auto it = _gains.find(balance);
+        if (it == _gains.end() || it->second == 0) return;
+        const DB_Currency* currency = balance->Currency();
+        gains += " " + (currency != nullptr ? currency->name() : balance->name()) + " +" + std::to_string(it->second);
     });
-    const std::string moves = Moves(_atPress, later);
-    const std::string line = _pending + (moves.empty() ? std::string() : ":" + moves);
+    const std::string line = _pending + (gains.empty() ? std::string() : ":" + gains);
     _pending.clear();
+    _gains.clear();
     if (_print) _print(line);
 }
 
-Journey::~Journey() = default;
+void Journey::Looked(DB_CurrencyBalance* balance, bool added) {
+    if (balance == nullptr) return;
+    const auto seen = _seen.find(balance);
+    if (added && !_pending.empty() && seen != _seen.end() && balance->Amount() > seen->second)
+        _gains[balance] += balance->Amount() - seen->second;
+    _seen[balance] = balance->Amount();
+}
 
 void Journey::WatchMerges() {
     MergeManager* live = MergeManager::TryGetInstance();
@@ -120,19 +125,23 @@ void Journey::WatchWallet() {
     WalletManager* live = WalletManager::TryGetInstance();
     if (live != nullptr && live != _wallet.get()) {
         _wallet = engine::Ref<WalletManager>(live);
-        _added =
-            live->ActionBalanceAdd.SubscribeScoped([this, moved](DB_CurrencyBalance* b, engine::GameObject*, int,
-                                                                 bool) { _diamondsGained += std::max(0LL, moved(b)); });
+        _added = live->ActionBalanceAdd.SubscribeScoped(
+            [this, moved](DB_CurrencyBalance* b, engine::GameObject*, int, bool) {
+                _diamondsGained += std::max(0LL, moved(b));
+                Looked(b, true);
+            });
+        _set = live->ActionBalanceSet.SubscribeScoped([this](DB_CurrencyBalance* b) { Looked(b, false); });
         _spent = live->ActionBalanceSpend.SubscribeScoped([this, moved](DB_CurrencyBalance* b) {
             const long long spent = std::max(0LL, -moved(b));
             _diamondsSpent += spent;
-            if (spent > 0) {
-                SayPending(b, spent);
-                _hands.SayDiamondsSpent(spent);
-            }
+            Looked(b, false);
+            if (spent > 0) _hands.SayDiamondsSpent(spent);
         });
     }
     if (const DB_CurrencyBalance* diamonds = DiamondBalance()) _diamondsSeen = diamonds->Amount();
+    // A change no wallet event told of is no gain of the press's.
+    if (!_pending.empty())
+        DB_CurrencyBalance::ForEachEntity([&](DB_CurrencyBalance* balance) { _seen[balance] = balance->Amount(); });
 }
 
 void Journey::CountCrafts() {
@@ -165,7 +174,7 @@ void Journey::Update() {
     _hands.Update();
     _steer.Update();
     _tally.Update();
-    if (_tally.running()) SayPending(nullptr, 0, true);  // the run's own moves go on its line
+    if (_tally.running()) SayPending();  // the run's own gains go on its line
     _framesInLevel = _tally.running() ? _framesInLevel + 1 : 0;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -24,9 +25,9 @@ namespace vexa::app {
 
 class Journey {
 public:
-    // Level lines go to print. A line of a press that pays ("reward doubled for an ad", "free
-    // offer claimed", "reward claimed", "giant hunt won") waits for the next line and then says
-    // what the wallet moved by since the press: "reward doubled for an ad: Cash +22".
+    // Level lines go to print. The line of a press that pays when pressed ("reward doubled for an
+    // ad", "free offer claimed") waits for the next line and then says what the wallet's adds
+    // brought since the press: "reward doubled for an ad: Cash +22".
     explicit Journey(std::function<void(const std::string&)> print);
     ~Journey();
     Journey(const Journey&) = delete;
@@ -66,15 +67,18 @@ public:
 
 private:
     void Print(const std::string& line);
-    void SayPending(const DB_CurrencyBalance* spentFrom = nullptr, long long spent = 0, bool toLevelStart = false);
+    void SayPending();
+    // A wallet event on the balance: what an add brought counts for the press waiting.
+    void Looked(DB_CurrencyBalance* balance, bool added);
     void WatchMerges();
     void WatchWallet();
     void CountCrafts();
 
     std::function<void(const std::string&)> _print;
-    std::string _pending;                // a paying press's line, until the next line
-    std::vector<std::int64_t> _atPress;  // the balances when it was pressed
-    std::vector<std::int64_t> _atStart;  // the balances when the start-up finished
+    std::string _pending;                                      // a paying press's line, until the next line
+    std::map<const DB_CurrencyBalance*, std::int64_t> _seen;   // each balance at its last look
+    std::map<const DB_CurrencyBalance*, std::int64_t> _gains;  // what adds brought since the press
+    std::vector<std::int64_t> _atStart;                        // the balances when the start-up finished
     AutoPlayer _hands;
     AutoSteer _steer;
     LevelTally _tally;
@@ -90,7 +94,7 @@ private:
     long long _diamondsSeen = -1;  // the Diamond balance when last looked
     long long _diamondsGained = 0, _diamondsSpent = 0;
     // Last: the handlers count into the members above.
-    engine::ScopedSubscription _mergedPermanent, _mergedTemporary, _added, _spent;
+    engine::ScopedSubscription _mergedPermanent, _mergedTemporary, _added, _spent, _set;
 };
 
 }  // namespace vexa::app
