@@ -1,5 +1,7 @@
 #include "shop/ShopManager.h"
 
+#include <map>
+
 #include <fmt/format.h>
 
 #include "core/EventManager.h"
@@ -86,6 +88,20 @@ private:
     bool wasSuspended;
     bool released = false;
 };
+
+// Store orders granted in memory whose save failed, with the count of saves written then: a
+// later save that was written holds them.
+std::map<std::string, int>& UnsavedOrders() {
+    static auto& orders = engine::ProcessState::Make<std::map<std::string, int>>();
+    static const bool hooked = [] {
+        engine::App::AddResetHook([] { orders.clear(); });
+        return true;
+    }();
+    (void)hooked;
+    return orders;
+}
+
+constexpr const char* GrantNotSavedMessage = "Purchase could not be saved. It will be delivered again at the next start.";
 
 bool SameReward(const DB_ViewReward* a, const DB_ViewReward* b) {
     const tabledb::Row* ra = RowOf(a);
@@ -262,7 +278,12 @@ tasks::Task<> ShopManager::DOTryPurchase(DB_ShopItem* item, ResultPtr result, ta
                 // Grant, log and order record in one save, while the order is still unconfirmed.
                 if (AnalyticManager* analytics = AnalyticManager::Instance())
                     analytics->BuyShopItem(paid, false, source);
-                shop->OnPurchaseSuccess(paid, sender.get(), onSuccess, order);
+                if (!shop->OnPurchaseSuccess(paid, sender.get(), onSuccess, order)) {
+                    // The order stays unconfirmed; the player is told it did not reach the disk.
+                    r->State = State::Failed;
+                    r->FailureReason = "GrantNotSaved";
+                    r->Message = GrantNotSavedMessage;
+                }
             },
             [weak](DB_ShopItem*, const std::string& reason, const std::string& message) {
                 std::shared_ptr<PurchaseResult> r = weak.lock();
@@ -368,7 +389,7 @@ tasks::Task<> ShopManager::HandlePurchaseResult(DB_ShopItem* item, ResultPtr res
 
 // The grant.
 
-void ShopManager::OnPurchaseSuccess(DB_ShopItem* item, engine::GameObject* sender, const Callback& onSuccess,
+bool ShopManager::OnPurchaseSuccess(DB_ShopItem* item, engine::GameObject* sender, const Callback& onSuccess,
                                     const std::optional<StoreOrder>& order) {
     DB_ViewReward* reward = item->Item();
     DB_GearChest* chest = nullptr;
@@ -423,9 +444,15 @@ void ShopManager::OnPurchaseSuccess(DB_ShopItem* item, engine::GameObject* sende
     }
     ResetPending();
     hold.Release();
-    Core::Data::PlayerDataSo::SaveToFile();
+    const bool saved = Core::Data::PlayerDataSo::SaveToFile();
+    if (!saved && order && !order->TransactionId.empty()) {
+        UnsavedOrders()[order->TransactionId] = Core::Data::PlayerDataSo::SavesWritten();
+        LogSystem::LogError(LOG_KEY, "The grant of the store order '" + order->TransactionId +
+                                         "' could not be saved: " + Core::Data::PlayerDataSo::LastSaveProblem() + ".");
+    }
     ActionShopItemPurchased().Invoke(item);
     if (onSuccess) onSuccess();
+    return saved;
 }
 
 void ShopManager::ResetPending() {
@@ -529,6 +556,15 @@ bool ShopManager::IsStoreOrderGranted(const std::string& _transactionId) {
     if (_transactionId.empty()) return false;
     return DB_ShopStoreOrder::FindEntity(
                [&](DB_ShopStoreOrder* row) { return row->TransactionId() == _transactionId; }) != nullptr;
+}
+
+bool ShopManager::IsStoreOrderSaved(const std::string& _transactionId) {
+    auto& unsaved = UnsavedOrders();
+    const auto it = unsaved.find(_transactionId);
+    if (it == unsaved.end()) return true;
+    if (Core::Data::PlayerDataSo::SavesWritten() <= it->second) return false;
+    unsaved.erase(it);
+    return true;
 }
 
 bool ShopManager::GrantStoreOrder(const StoreOrder& _order) {

@@ -58,6 +58,8 @@ public:
     // (the order then stays with the store and comes again).
     bool GrantStoreOrder(const StoreOrder& _order);
     static bool IsStoreOrderGranted(const std::string& _transactionId);
+    // False while the order's grant is in memory only (its save failed and none was written since).
+    static bool IsStoreOrderSaved(const std::string& _transactionId);
     // Empties the purchase log except the rows of paid store entitlements (non-consumables, no-ads).
     void ResetItemPurchases(DB_ShopItem* _item);
 
@@ -98,7 +100,8 @@ private:
                                        Callback onSuccess, Callback onFail, std::string source,
                                        tasks::CancellationToken token, eShopTransactionPresentation presentation,
                                        bool alreadyGranted);
-    void OnPurchaseSuccess(DB_ShopItem* item, engine::GameObject* sender, const Callback& onSuccess,
+    // The grant and its save; false when the save could not be written.
+    bool OnPurchaseSuccess(DB_ShopItem* item, engine::GameObject* sender, const Callback& onSuccess,
                            const std::optional<StoreOrder>& order = std::nullopt);
     void OnPurchaseFailed(DB_ShopItem* item, const std::string& text, const Callback& onFail);
     static bool ShouldGiveRewards(const DB_ShopItem* item);

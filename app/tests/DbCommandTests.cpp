@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "app/Commands.h"
 
@@ -72,6 +73,32 @@ TEST(DbCommand, CheckReportsAnEmptyRequiredTableAndCyclesNotAboveZero) {
     for (const char* line : {"Timeline.json: the table is empty and the game needs its rows",
                              "CurrencyRegeneration.json: row \"GiantHuntTicket Regeneration\": CycleDuration is 0 s",
                              "CurrencyRegeneration.json: row \"Energy Regeneration\": CycleDuration is -600 s"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+    std::filesystem::remove_all(dir);
+}
+
+// A column the shop's rows must have, taken out of every row: the shop would sell for nothing,
+// so the check (and the loader under it) refuses the content.
+TEST(DbCommand, CheckRefusesAColumnThatNoRowOfATableGivesWhenItsRowsMustHaveIt) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vexa-db-check-columns";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::filesystem::copy(std::filesystem::path(VEXA_CONTENT_DIR) / "database", dir / "database",
+                          std::filesystem::copy_options::recursive);
+    const auto strip = [&](const char* table, const char* column) {
+        const std::filesystem::path file = dir / "database" / (std::string(table) + ".json");
+        nlohmann::json doc = nlohmann::json::parse(std::ifstream(file));
+        for (auto& row : doc["rows"]) row.erase(column);
+        std::ofstream(file, std::ios::trunc) << doc.dump();
+    };
+    strip("ShopItem", "Price");
+    strip("InAppPurchaseCatalog", "DRDProductID");
+    const CheckRun run = Check(dir);
+    EXPECT_EQ(run.code, 1);
+    for (const char* line :
+         {"ShopItem.json: field \"Price\": no row gives this column, which the rows of ShopItem must have",
+          "InAppPurchaseCatalog.json: field \"DRDProductID\": no row gives this column, which the rows of "
+          "InAppPurchaseCatalog must have"})
         EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
     std::filesystem::remove_all(dir);
 }

@@ -32,6 +32,7 @@ bool Read(const nlohmann::json& root, const char* name, T& out) {
 std::string CloudMeta::ToJson() const {
     nlohmann::ordered_json j;
     j["unixTime"] = unixTime;
+    j["unixTimeMs"] = unixTimeMs;
     j["deviceName"] = deviceName;
     j["progressSummary"] = progressSummary;
     j["hasProgress"] = hasProgress;
@@ -47,6 +48,7 @@ std::optional<CloudMeta> CloudMeta::TryParse(std::string_view text) {
     if (!engine::ParseJsonBounded(text, root) || !root.is_object()) return std::nullopt;
     CloudMeta meta;
     if (!Read(root, "hasProgress", meta.hasProgress) || !Read(root, "unixTime", meta.unixTime) ||
+        !Read(root, "unixTimeMs", meta.unixTimeMs) ||
         !Read(root, "deviceName", meta.deviceName) || !Read(root, "progressSummary", meta.progressSummary) ||
         !Read(root, "timelineIndex", meta.timelineIndex) || !Read(root, "eraIndex", meta.eraIndex) ||
         !Read(root, "levelIndex", meta.levelIndex) || !Read(root, "prestige", meta.prestige))

@@ -10,6 +10,8 @@ namespace Vexa::Game::Managers {
 
 struct CloudMeta {
     std::int64_t unixTime = 0;
+    // The same moment in milliseconds; 0 in metas of earlier builds, which had seconds only.
+    std::int64_t unixTimeMs = 0;
     std::string deviceName;
     std::string progressSummary;
     bool hasProgress = false;

@@ -56,21 +56,26 @@ int CloudVersion() {
 DB_CloudSaveSettings* Settings() { return DB_CloudSaveSettings::GetEntity(std::string_view("Default")); }
 DB_PlayerProgress* Progress() { return DB_PlayerProgress::GetEntity(std::string_view("Default")); }
 
-// The save file's last write time as Unix seconds (UTC); 0 when it cannot be read.
-std::int64_t LocalFileUnixTime() {
+// The save file's last write time as Unix milliseconds (UTC); 0 when it cannot be read.
+std::int64_t LocalFileUnixTimeMs() {
     std::error_code ec;
     const auto written = fs::last_write_time(PlayerDataSo::SavePath(), ec);
     if (ec) return 0;
     const auto sys = std::chrono::file_clock::to_sys(written);
-    return std::chrono::duration_cast<std::chrono::seconds>(sys.time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(sys.time_since_epoch()).count();
+}
+
+std::int64_t UnixMs(const engine::DateTime& utc) {
+    return (utc.Ticks() - engine::DateTime::UnixEpochTicks) / engine::TimeSpan::TicksPerMillisecond;
 }
 
 // The game's clock is simulated in headless runs; the file carries the game's time of the
-// save so that it compares with the cloud copy's time, which is taken from the same clock.
+// save so that it compares with the cloud copy's time, which is taken from the same clock. To
+// the millisecond: two installs that save within one second are still told apart.
 void StampLocalFileTime() {
     std::error_code ec;
-    const std::int64_t unix = engine::DateTime::UtcNow().ToUnixTimeSeconds();
-    const auto sys = std::chrono::sys_seconds(std::chrono::seconds(unix));
+    const auto sys = std::chrono::sys_time<std::chrono::milliseconds>(
+        std::chrono::milliseconds(UnixMs(engine::DateTime::UtcNow())));
     fs::last_write_time(PlayerDataSo::SavePath(), std::chrono::file_clock::from_sys(sys), ec);
 }
 
@@ -282,8 +287,9 @@ void CloudSaveManager::ResolveConflict(bool runtime) {
         ApplyCloudBlob(runtime);
         return;
     }
-    const std::int64_t cloudTime = meta ? meta->unixTime : 0;
-    if (cloudTime > LocalFileUnixTime()) {
+    // Metas of earlier builds carry whole seconds only.
+    const std::int64_t cloudTime = !meta ? 0 : meta->unixTimeMs > 0 ? meta->unixTimeMs : meta->unixTime * 1000;
+    if (cloudTime > LocalFileUnixTimeMs()) {
         Log("Auto-resolve: progress tie → cloud newer → apply cloud.");
         ApplyCloudBlob(runtime);
     } else {
@@ -294,7 +300,9 @@ void CloudSaveManager::ResolveConflict(bool runtime) {
 
 CloudMeta CloudSaveManager::BuildMeta() {
     CloudMeta meta;
-    meta.unixTime = engine::DateTime::UtcNow().ToUnixTimeSeconds();
+    const engine::DateTime now = engine::DateTime::UtcNow();
+    meta.unixTime = now.ToUnixTimeSeconds();
+    meta.unixTimeMs = UnixMs(now);
     meta.deviceName = engine::SystemInfo::deviceName();
     if (const DB_PlayerProgress* p = Progress()) {
         meta.hasProgress = true;

@@ -1,11 +1,14 @@
 #include "platform/engine/DurableFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -74,6 +77,71 @@ bool WriteFileAtomically(const fs::path& path, std::string_view bytes, std::stri
         ::close(dir);
     }
     return true;
+}
+
+int RemoveKilledTemporaries(const fs::path& path, bool anyProcess) {
+    const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    const std::string prefix = path.filename().string() + ".tmp-";
+    std::error_code ec;
+    std::vector<fs::path> stale;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        // A killed write leaves a plain file; anything else there was put by someone else.
+        if (name.rfind(prefix, 0) != 0 || !entry.is_regular_file(ec) || entry.is_symlink(ec)) continue;
+        const std::string digits = name.substr(prefix.size());
+        if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const pid_t pid = static_cast<pid_t>(std::stol(digits));
+        const bool gone = pid == ::getpid() || (pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH);
+        if (anyProcess || gone) stale.push_back(entry.path());
+    }
+    int removed = 0;
+    for (const fs::path& p : stale) removed += fs::remove(p, ec) ? 1 : 0;
+    return removed;
+}
+
+FileLock::FileLock(const fs::path& lockFile) {
+    _fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (_fd < 0) return;
+    while (::flock(_fd, LOCK_EX) != 0) {
+        if (errno == EINTR) continue;
+        ::close(_fd);
+        _fd = -1;
+        return;
+    }
+}
+
+std::string FileLock::Contents() const {
+    std::string text;
+    if (_fd < 0) return text;
+    char chunk[256];
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(_fd, chunk, sizeof chunk, at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0 || text.size() > 4096) break;
+        text.append(chunk, static_cast<std::size_t>(n));
+        at += n;
+    }
+    return text;
+}
+
+bool FileLock::Replace(std::string_view text) {
+    if (_fd < 0) return false;
+    // Written over the old text before the rest is cut, so a stop in between never leaves it empty.
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::pwrite(_fd, text.data() + done, text.size() - done, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return ::ftruncate(_fd, static_cast<off_t>(text.size())) == 0 && ::fsync(_fd) == 0;
+}
+
+FileLock::~FileLock() {
+    if (_fd < 0) return;
+    ::flock(_fd, LOCK_UN);
+    ::close(_fd);
 }
 
 bool LineFile::Open(const fs::path& path) {

@@ -12,6 +12,30 @@ namespace engine {
 // the temporary is removed and path is left as it was.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
 
+// Removes the "<path>.tmp-<pid>" files that writes of path killed before their rename left
+// behind: those of processes that are gone (and this one's), or all of them when the caller
+// holds a lock that no writer of path works without. The number removed.
+int RemoveKilledTemporaries(const std::filesystem::path& path, bool anyProcess = false);
+
+// An exclusive lock between processes on a lock file (created when missing), held from
+// construction until destruction; waits for another holder. Not held when the file cannot be
+// opened (a missing or unwritable folder): the caller's own write then fails as it would.
+class FileLock {
+public:
+    explicit FileLock(const std::filesystem::path& lockFile);
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    bool Held() const { return _fd >= 0; }
+    // What the lock file holds (empty when not held), and its replacement, flushed to the disk:
+    // a small record that lives as long as the lock file does.
+    std::string Contents() const;
+    bool Replace(std::string_view text);
+
+private:
+    int _fd = -1;
+};
+
 // A file of lines opened for appending. Each line is written whole or not at all: a write the
 // disk cannot take is cut back to where it started. A last line left unfinished by an earlier
 // crash is dropped on opening, so it cannot run into the next line.

@@ -138,6 +138,26 @@ CloudSide ReadCloudSide() {
 
 bool WriteCloudSide(const json& root) { return engine::WriteFileAtomically(VariablesPath(), root.dump(2) + "\n"); }
 
+// One change of the cloud side at a time across processes (two installs on one cloud): the
+// variables are read again and written under the lock. Under it no write is under way, so the
+// temporaries there are what killed writes left.
+class CloudLock {
+public:
+    explicit CloudLock(bool create = true) : lock(Open(create)) {
+        if (!lock.Held()) return;
+        engine::RemoveKilledTemporaries(VariablesPath(), true);
+        engine::RemoveKilledTemporaries(AccountPath(), true);
+    }
+    engine::FileLock lock;
+
+private:
+    static fs::path Open(bool create) {
+        std::error_code ec;
+        if (create) fs::create_directories(CloudSave::Folder(), ec);
+        return fs::path(CloudSave::Folder()) / "cloud.lock";
+    }
+};
+
 void LoadNow() {
     State& s = S();
     if (s.loadFails || !s.signedIn) {
@@ -145,7 +165,10 @@ void LoadNow() {
         s.events.cloudLoadComplete.Invoke(false);
         return;
     }
-    const json cloud = ReadCloudSide().root;
+    const json cloud = [&] {
+        const CloudLock held(false);  // a folder that does not exist yet is not made for a load
+        return ReadCloudSide().root;
+    }();
     std::vector<std::string> changed;
     std::string malformed;
     for (const auto& [key, entry] : cloud.items()) {
@@ -274,6 +297,7 @@ void CommitSave() {
     State& st = S();
     bool ok = st.signedIn && !st.saveFails;
     if (ok) {
+        const CloudLock held;
         CloudSide side = ReadCloudSide();
         ok = !side.unreadable;
         const std::string now = engine::DateTime::UtcNow().ToIsoString();
@@ -362,6 +386,7 @@ bool CloudSave::SignedOutStart() {
 
 bool CloudSave::SetSignedOutStart(bool signedOut) {
     std::string error;
+    const CloudLock held;
     const bool written =
         engine::WriteFileAtomically(AccountPath(), json{{"signedOutStart", signedOut}}.dump(2) + "\n", &error);
     S().log.Write("account", {{"signedOutStart", signedOut}});

@@ -89,6 +89,7 @@ State& Device() {
     s.loadedFolder = folder;
     s.scheduled.clear();
     s.shown.clear();
+    engine::RemoveKilledTemporaries(StatePath());  // left by a write killed before its rename
     std::ifstream in(StatePath());
     if (!in) return s;
     std::stringstream text;

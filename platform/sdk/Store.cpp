@@ -17,6 +17,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/DurableFile.h"
 #include "platform/engine/KeptAside.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/sdk/SdkLog.h"
 #include "platform/tasks/FrameAwaitables.h"
 #include "platform/sdk/StandInState.h"
@@ -115,9 +116,16 @@ constexpr const char* TransactionPrefix = "GPA.local-";
 // Transaction numbers stay below this; an account that reached it sells nothing more.
 constexpr std::int64_t NumberBound = 1'000'000'000'000'000;
 
+// Said once per process for each text, so that reads at every call do not repeat it.
+bool FirstTime(const std::string& what) {
+    static auto& said = engine::ProcessState::Make<std::set<std::string>>();
+    return said.insert(what).second;
+}
+
 // The highest transaction number named anywhere in the text (0 for none): also read from files
-// that are no longer valid JSON, so their numbers are not handed out again.
-std::int64_t HighestNumberIn(std::string_view text) {
+// that are no longer valid JSON, so their numbers are not handed out again. A number at or above
+// the bound is no number the store gave: it is left out, with a line naming `source`.
+std::int64_t HighestNumberIn(std::string_view text, const std::string& source = {}) {
     std::int64_t highest = 0;
     const std::string_view prefix = TransactionPrefix;
     for (std::size_t at = text.find(prefix); at != std::string_view::npos; at = text.find(prefix, at + 1)) {
@@ -125,7 +133,17 @@ std::int64_t HighestNumberIn(std::string_view text) {
         std::size_t digit = at + prefix.size();
         for (; digit < text.size() && text[digit] >= '0' && text[digit] <= '9' && number < NumberBound; ++digit)
             number = number * 10 + (text[digit] - '0');
-        highest = std::max(highest, std::min(number, NumberBound));
+        if (number >= NumberBound) {
+            std::size_t stop = digit;
+            while (stop < text.size() && stop - at < 60 && text[stop] >= '0' && text[stop] <= '9') ++stop;
+            const std::string id(text.substr(at, stop - at));
+            if (!source.empty() && FirstTime(source + '\0' + id))
+                engine::Debug::LogError("Store: the order id " + id + " in " + source +
+                                        " is out of range (transaction numbers stay below 10^15); it does not "
+                                        "count for the numbers of new orders.");
+            continue;
+        }
+        highest = std::max(highest, number);
     }
     return highest;
 }
@@ -136,30 +154,63 @@ std::int64_t HighestNumberIn(std::string_view text) {
 //  "orders": [order with "confirmed"], every order paid on the account; the unconfirmed ones
 //            come again at every start, on any data folder, until the game confirms them}.
 // An order is {"productId", "transactionId", "receipt"}. A paid order and its number reach the
-// file in one write.
+// file in one write. Every change runs under the lock file "account.lock", which also keeps the
+// highest number handed out, so no number is given twice even when both files are lost.
 std::filesystem::path AccountFile() { return std::filesystem::path(Store::AccountFolder()) / "account.json"; }
 std::filesystem::path AccountCopyFile() { return std::filesystem::path(Store::AccountFolder()) / "account.copy.json"; }
+std::filesystem::path AccountLockFile() { return std::filesystem::path(Store::AccountFolder()) / "account.lock"; }
+
+// One change of the account at a time, across processes (two games on one account).
+class AccountLock {
+public:
+    explicit AccountLock(bool creating) : lock(Open(creating)) {}
+    engine::FileLock lock;
+
+private:
+    static std::filesystem::path Open(bool creating) {
+        std::error_code error;
+        if (creating) std::filesystem::create_directories(Store::AccountFolder(), error);
+        return AccountLockFile();
+    }
+};
 
 bool IsAccount(const nlohmann::json& data) {
     const auto listOf = [&](const char* key, bool (*valid)(const nlohmann::json&), bool required) {
         if (!data.contains(key)) return !required;
         return data[key].is_array() && std::all_of(data[key].begin(), data[key].end(), valid);
     };
-    return data.is_object() && data.contains("next") && data["next"].is_number_integer() &&
-           data["next"].get<std::int64_t>() >= 1 && data["next"].get<std::int64_t>() <= NumberBound &&
-           listOf("owned", IsStoredOrder, true) && listOf("orders", IsAccountOrder, false);
+    return data.is_object() && listOf("owned", IsStoredOrder, true) && listOf("orders", IsAccountOrder, false);
+}
+
+// The file's "next" when it is a transaction number below the bound; none (with a line) when not.
+std::optional<std::int64_t> NextOf(const nlohmann::json& data, const std::filesystem::path& file) {
+    if (data.contains("next") && data["next"].is_number_integer() && !data["next"].is_number_unsigned()) {
+        const std::int64_t next = data["next"].get<std::int64_t>();
+        if (next >= 1 && next < NumberBound) return next;
+    } else if (data.contains("next") && data["next"].is_number_unsigned()) {
+        const std::uint64_t next = data["next"].get<std::uint64_t>();
+        if (next >= 1 && next < static_cast<std::uint64_t>(NumberBound)) return static_cast<std::int64_t>(next);
+    }
+    const std::string shown = data.contains("next") ? data["next"].dump().substr(0, 40) : std::string("nothing");
+    if (FirstTime(file.string() + "\0next\0" + shown))
+        engine::Debug::LogError("Store: the account file " + file.string() + " holds " + shown +
+                                " for \"next\", not a transaction number below 10^15; the account goes on above "
+                                "the numbers its orders name.");
+    return std::nullopt;
 }
 
 // One of the two account files: its content when valid; a file that is not valid is renamed
 // aside with a line, after its transaction numbers were read into `highest`.
 std::optional<nlohmann::json> ReadAccountFile(const std::filesystem::path& file, std::int64_t& highest,
-                                              const char* goesOn) {
+                                              bool& present, const char* goesOn) {
     const std::optional<std::string> text = ReadText(file);
     if (!text) return std::nullopt;
-    highest = std::max(highest, HighestNumberIn(*text));
+    present = true;
+    highest = std::max(highest, HighestNumberIn(*text, file.string()));
     nlohmann::json data;
     if (engine::ParseJsonBounded(*text, data) && IsAccount(data)) {
-        highest = std::max(highest, data["next"].get<std::int64_t>() - 1);
+        if (const std::optional<std::int64_t> next = NextOf(data, file)) highest = std::max(highest, *next - 1);
+        data.erase("next");
         if (!data.contains("orders")) data["orders"] = nlohmann::json::array();
         return data;
     }
@@ -172,35 +223,95 @@ std::optional<nlohmann::json> ReadAccountFile(const std::filesystem::path& file,
     return std::nullopt;
 }
 
-// The account as the store knows it: the file, else its copy, else a new account. Its next
-// transaction number is above every number either file names, even one edited back.
-nlohmann::json ReadAccount() {
+// The highest number that the copies of account files once moved aside name.
+std::int64_t HighestNumberAside() {
     std::int64_t highest = 0;
-    std::optional<nlohmann::json> account =
-        ReadAccountFile(AccountFile(), highest, "the account goes on from its copy");
-    std::optional<nlohmann::json> copy = ReadAccountFile(
-        AccountCopyFile(), highest,
-        account ? "the account goes on from its file" : "the account starts again without owned products");
-    if (!account && copy) {
-        if (std::filesystem::exists(Store::AccountFolder()))
-            engine::Debug::LogWarning("Store: the account goes on from its copy " + AccountCopyFile().string() + ".");
-        account = std::move(copy);
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(Store::AccountFolder(), error)) {
+        const std::string name = entry.path().filename().string();
+        const bool aside = (name.rfind("account.json.", 0) == 0 || name.rfind("account.copy.json.", 0) == 0) &&
+                           name.find(".tmp-") == std::string::npos;
+        if (!aside) continue;
+        if (const std::optional<std::string> text = ReadText(entry.path()))
+            highest = std::max(highest, HighestNumberIn(*text, entry.path().string()));
     }
-    if (!account)
-        account = nlohmann::json{{"next", 1}, {"owned", nlohmann::json::array()}, {"orders", nlohmann::json::array()}};
-    (*account)["next"] = std::min(std::max((*account)["next"].get<std::int64_t>(), highest + 1), NumberBound);
+    return highest;
+}
+
+// Both files' orders and owned products, each once: an order either file holds is on the
+// account, confirmed when either says so.
+nlohmann::json Merged(std::optional<nlohmann::json> account, const std::optional<nlohmann::json>& copy) {
+    if (!account) {
+        if (copy) return *copy;
+        return nlohmann::json{{"owned", nlohmann::json::array()}, {"orders", nlohmann::json::array()}};
+    }
+    if (!copy) return std::move(*account);
+    for (const auto& o : (*copy)["orders"]) {
+        const std::string id = o.value("transactionId", "");
+        auto same = std::find_if(account->at("orders").begin(), account->at("orders").end(),
+                                 [&](const nlohmann::json& a) { return a.value("transactionId", "") == id; });
+        if (same == account->at("orders").end()) account->at("orders").push_back(o);
+        else if (o.value("confirmed", false)) (*same)["confirmed"] = true;
+    }
+    for (const auto& o : (*copy)["owned"]) {
+        const std::string product = o.value("productId", "");
+        const bool owned = std::any_of(account->at("owned").begin(), account->at("owned").end(),
+                                       [&](const nlohmann::json& a) { return a.value("productId", "") == product; });
+        if (!owned) account->at("owned").push_back(o);
+    }
     return std::move(*account);
 }
 
-// The one write of a change: the file, then its copy. False when the file could not be written;
-// the account on disk is then as it was.
-bool WriteAccount(const nlohmann::json& data) {
+bool WriteAccount(const nlohmann::json& data, engine::FileLock& lock);
+
+// The account as the store knows it, read under its lock: both files merged, its next number
+// above every number either file, a copy moved aside or the lock file names. When the two files
+// do not hold the same account (one lost, broken or behind) it is written back at once.
+nlohmann::json ReadAccount(engine::FileLock& lock) {
+    if (lock.Held()) {
+        // Under the lock no write is under way: a temporary is what a killed write left.
+        engine::RemoveKilledTemporaries(AccountFile(), true);
+        engine::RemoveKilledTemporaries(AccountCopyFile(), true);
+    }
+    std::int64_t highest = std::max(HighestNumberAside(), HighestNumberIn(lock.Contents(), AccountLockFile().string()));
+    bool filePresent = false, copyPresent = false;
+    std::optional<nlohmann::json> file =
+        ReadAccountFile(AccountFile(), highest, filePresent, "the account goes on from its copy");
+    std::optional<nlohmann::json> copy = ReadAccountFile(
+        AccountCopyFile(), highest, copyPresent,
+        file ? "the account goes on from its file" : "the account goes on without the orders it held");
+    if (!file && copy && FirstTime("copy\0" + AccountCopyFile().string()))
+        engine::Debug::LogWarning("Store: the account goes on from its copy " + AccountCopyFile().string() + ".");
+    const bool same = file && copy && *file == *copy;
+    nlohmann::json account = Merged(file, copy);
+    const std::int64_t next = std::min(highest + 1, NumberBound);
+    const bool repair = !same && (filePresent || copyPresent || highest > 0);
+    account["next"] = next;
+    if (repair && lock.Held()) {
+        if (file && copy) engine::Debug::LogWarning("Store: the account file and its copy differ; both now hold every order either had.");
+        WriteAccount(account, lock);
+    }
+    return account;
+}
+
+// The one write of a change: the file, the lock file's number, then the copy. False when the
+// file could not be written; the account is then as it was.
+bool WriteAccount(const nlohmann::json& data, engine::FileLock& lock) {
     const std::string text = data.dump(2) + "\n";
+    if (!lock.Held()) {
+        engine::Debug::LogError("Store: the account folder " + Store::AccountFolder() +
+                                " cannot be locked; the account is not changed.");
+        return false;
+    }
     if (!engine::WriteFileAtomically(AccountFile(), text)) {
         engine::Debug::LogError("Store: the account file " + AccountFile().string() +
                                 " could not be written; it keeps its previous content.");
         return false;
     }
+    const std::int64_t next = data.value("next", std::int64_t{1});
+    if (next > 1 && !lock.Replace(std::string(TransactionPrefix) + std::to_string(next - 1) + "\n"))
+        engine::Debug::LogWarning("Store: the highest transaction number could not be kept in " +
+                                  AccountLockFile().string() + ".");
     if (!engine::WriteFileAtomically(AccountCopyFile(), text))
         engine::Debug::LogError("Store: the account copy " + AccountCopyFile().string() + " could not be written.");
     return true;
@@ -223,9 +334,14 @@ StoreOrder NewOrder(const std::string& productId, std::int64_t number) {
 // non-consumable (or any product when said), its ownership, in one write. None when that write
 // failed: nothing was paid.
 std::optional<StoreOrder> PayOrder(const std::string& productId, bool confirmed, bool own = false) {
-    nlohmann::json account = ReadAccount();
+    AccountLock held(true);
+    nlohmann::json account = ReadAccount(held.lock);
     const std::int64_t number = account["next"].get<std::int64_t>();
-    if (number >= NumberBound) return std::nullopt;
+    if (number >= NumberBound) {
+        engine::Debug::LogError("Store: the account has handed out every transaction number below 10^15; it "
+                                "takes no new order.");
+        return std::nullopt;
+    }
     const StoreOrder order = NewOrder(productId, number);
     account["next"] = number + 1;
     nlohmann::json stored = Stored(order);
@@ -235,7 +351,7 @@ std::optional<StoreOrder> PayOrder(const std::string& productId, bool confirmed,
     const bool owned = std::any_of(account["owned"].begin(), account["owned"].end(),
                                    [&](const nlohmann::json& o) { return o.value("productId", "") == productId; });
     if ((own || (product != nullptr && product->Type == 1)) && !owned) account["owned"].push_back(Stored(order));
-    if (!WriteAccount(account)) return std::nullopt;
+    if (!WriteAccount(account, held.lock)) return std::nullopt;
     return order;
 }
 
@@ -263,7 +379,8 @@ void AdoptLegacyUnconfirmed() {
             " and no paid order is delivered from it.");
         return;
     }
-    nlohmann::json account = ReadAccount();
+    AccountLock held(true);
+    nlohmann::json account = ReadAccount(held.lock);
     for (const auto& o : legacy["orders"]) {
         const std::string id = o.value("transactionId", "");
         const bool known = std::any_of(account["orders"].begin(), account["orders"].end(),
@@ -276,7 +393,14 @@ void AdoptLegacyUnconfirmed() {
     const std::int64_t next = std::max(
         {account["next"].get<std::int64_t>(), HighestNumberIn(*text) + 1, legacy.value("next", std::int64_t{1})});
     account["next"] = std::min(next, NumberBound);
-    if (WriteAccount(account)) std::filesystem::remove(file, error);
+    if (WriteAccount(account, held.lock)) std::filesystem::remove(file, error);
+}
+
+// The account for a look: read under the lock when its folder exists (and mended then, when
+// its files disagree); a folder that does not exist holds a new account.
+nlohmann::json ReadAccountNow() {
+    AccountLock held(false);
+    return ReadAccount(held.lock);
 }
 
 }  // namespace
@@ -318,7 +442,7 @@ void Store::FetchProducts(const std::vector<std::pair<std::string, int>>& defini
         // Orders paid but never confirmed come again once the products are known, on any data
         // folder of the account.
         AdoptLegacyUnconfirmed();
-        const nlohmann::json account = ReadAccount();
+        const nlohmann::json account = ReadAccountNow();
         for (const auto& o : account["orders"]) {
             if (o.value("confirmed", false)) continue;
             const StoreOrder order = FromStored(o, StoreOrder::eKind::Pending);
@@ -331,7 +455,7 @@ void Store::FetchPurchases() {
     Record({{"call", "fetch_purchases"}});
     Later(1, [] {
         std::vector<StoreOrder> orders;
-        const nlohmann::json account = ReadAccount();
+        const nlohmann::json account = ReadAccountNow();
         for (const auto& o : account["orders"])
             if (o.value("confirmed", false)) orders.push_back(FromStored(o, StoreOrder::eKind::Confirmed));
         S().events.purchasesFetched.Invoke(orders);
@@ -369,14 +493,15 @@ void Store::PurchaseProduct(const std::string& productId) {
 
 void Store::ConfirmPurchase(const StoreOrder& order) {
     Record({{"call", "confirm"}, {"productId", order.ProductId.value_or("")}, {"transactionId", order.TransactionId}});
-    nlohmann::json account = ReadAccount();
+    AccountLock held(true);
+    nlohmann::json account = ReadAccount(held.lock);
     bool changed = false;
     for (auto& o : account["orders"])
         if (o.value("transactionId", "") == order.TransactionId && !o.value("confirmed", false)) {
             o["confirmed"] = true;
             changed = true;
         }
-    if (changed && !WriteAccount(account)) {
+    if (changed && !WriteAccount(account, held.lock)) {
         engine::Debug::LogError("Store: the confirmation of " + order.TransactionId +
                                 " could not be kept; the order stays unconfirmed and comes again at the next start.");
         return;
@@ -393,7 +518,7 @@ void Store::RestoreTransactions(std::function<void(bool, const std::string&)> ca
     Later(1, [callback] {
         if (S().restoreOk) {
             // Each owned product comes back with the order it was bought with.
-            const nlohmann::json account = ReadAccount();
+            const nlohmann::json account = ReadAccountNow();
             for (const auto& o : account["owned"]) {
                 const StoreOrder order = FromStored(o, StoreOrder::eKind::Pending);
                 S().events.pending.Invoke(&order);

@@ -6,6 +6,7 @@
 // the transaction counter) lives in its own folder, "account.json" and its copy in
 // "<data folder>/store" unless set: a fresh data folder on the same account folder plays a
 // reinstall, which gets new transaction ids, the orders it has not confirmed and its restores.
+// Games on one account folder change it one at a time ("account.lock"), as a store's server does.
 #pragma once
 #include <functional>
 #include <optional>

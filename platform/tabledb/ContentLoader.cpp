@@ -1,5 +1,6 @@
 #include "platform/tabledb/ContentLoader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -10,6 +11,7 @@
 
 #include "platform/engine/BoundedJson.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/ProcessState.h"
 #include "platform/tabledb/Database.h"
 #include "platform/tabledb/DerivedIds.h"
 #include "platform/tabledb/Errors.h"
@@ -387,6 +389,15 @@ bool Loader::ToValue(const Field& field, const json& v, Value& out, std::string&
 }
 
 void Loader::SetValues(FileContent& f) {
+    // A column the rows must have and none gives would leave every row at its default.
+    if (!f.rows.empty())
+        for (const std::string& column : ContentLoader::RequiredColumns(f.table->Name())) {
+            const bool given = std::any_of(f.rows.begin(), f.rows.end(),
+                                           [&](const json& row) { return row.is_object() && row.contains(column); });
+            if (!given)
+                Problem(f, -1, {}, column,
+                        "no row gives this column, which the rows of " + f.table->Name() + " must have");
+        }
     for (int i = 0; i < static_cast<int>(f.rows.size()); ++i) {
         Row* row = f.created[i];
         if (row == nullptr) continue;
@@ -436,6 +447,25 @@ std::vector<ContentProblem> Noted(Database& db, std::vector<ContentProblem> prob
 }
 
 }  // namespace
+
+namespace {
+
+std::map<std::string, std::vector<std::string>>& RequiredByTable() {
+    static auto& required = engine::ProcessState::Make<std::map<std::string, std::vector<std::string>>>();
+    return required;
+}
+
+}  // namespace
+
+void ContentLoader::RequireColumns(const std::string& table, std::vector<std::string> columns) {
+    RequiredByTable()[table] = std::move(columns);
+}
+
+const std::vector<std::string>& ContentLoader::RequiredColumns(const std::string& table) {
+    static const std::vector<std::string> none;
+    const auto it = RequiredByTable().find(table);
+    return it == RequiredByTable().end() ? none : it->second;
+}
 
 std::vector<ContentProblem> ContentLoader::LoadTexts(Database& db,
                                                      const std::vector<std::pair<std::string, std::string>>& files) {

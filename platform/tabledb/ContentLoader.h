@@ -32,6 +32,11 @@ public:
     // The same for content given as (file name, JSON text) pairs.
     static std::vector<ContentProblem> LoadTexts(Database& db,
                                                  const std::vector<std::pair<std::string, std::string>>& files);
+
+    // The columns that the rows of a table must have (the schema's "requiredColumns"), set when
+    // the table is registered: content in which no row of the table gives one is a problem.
+    static void RequireColumns(const std::string& table, std::vector<std::string> columns);
+    static const std::vector<std::string>& RequiredColumns(const std::string& table);
 };
 
 }  // namespace tabledb

@@ -49,6 +49,7 @@ std::filesystem::path RevenueFile() {
 
 std::set<std::string> ReadReportedRevenue() {
     std::set<std::string> reported;
+    engine::RemoveKilledTemporaries(RevenueFile());  // left by a write killed before its rename
     std::ifstream in(RevenueFile(), std::ios::binary);
     if (!in) return reported;
     std::stringstream text;
@@ -184,6 +185,9 @@ void InAppPurchaseManager::OnProductsFetched(const std::vector<sdk::StoreProduct
     LogSystem::Log(Tag, fmt::format("Products fetched: {}", products ? products->size() : 0));
     LogSystem::Log(Tag, "IAP Started!");
     initStatus = eInitStatus::Success;
+    // The revenue marks are read against the loaded save before any order of this run is
+    // granted: a mark naming an order the save does not hold is not that order's.
+    ReportedRevenue();
     // Orders confirmed before a stop whose revenue was not reported yet are settled from the
     // store's list.
     sdk::Store::FetchPurchases();
@@ -266,10 +270,17 @@ void InAppPurchaseManager::OnPurchasePending(const sdk::StoreOrder* order) {
         if (!order->TransactionId.empty()) restoredTransactions.insert(order->TransactionId);
         DeliverRestoredProduct(id);
     } else if (alreadyDelivered) {
+        if (awaited) {
+            // The store answered the purchase in progress with the number of an order granted
+            // before: this payment is not that order, so it is neither granted nor confirmed (it
+            // stays with the store) and the purchase ends here instead of waiting for good.
+            LogSystem::LogError(Tag, "Pending order '" + order->TransactionId +
+                                         "' answers the purchase in progress with the id of an order granted "
+                                         "before; it is left unconfirmed.");
+            FailActivePurchase("DuplicateTransaction");
+            return;
+        }
         LogSystem::Log(Tag, "Pending order '" + order->TransactionId + "' was already delivered; confirming only.");
-        // The store answered the purchase in progress with an order granted before: the purchase
-        // ends here instead of waiting for good.
-        if (awaited) FailActivePurchase("DuplicateTransaction");
     } else if (awaited) {
         if (!order->TransactionId.empty()) {
             deliveredTransactions.insert(order->TransactionId);
@@ -295,6 +306,14 @@ void InAppPurchaseManager::OnPurchasePending(const sdk::StoreOrder* order) {
                                        "' did not match active purchase process; "
                                        "kept pending until delivered.");
         undeliveredOrders[id] = *order;
+        return;
+    }
+    // A grant that has not reached the save yet is not confirmed: the store gives the order
+    // again at the next start, which grants it then if it is still not in the save.
+    if (!order->TransactionId.empty() && !Game::Components::Shop::ShopManager::IsStoreOrderSaved(order->TransactionId)) {
+        LogSystem::LogError(Tag, "The grant of order '" + order->TransactionId +
+                                     "' could not be saved; the order is left unconfirmed and comes again at the "
+                                     "next start.");
         return;
     }
     sdk::Store::ConfirmPurchase(*order);
@@ -374,36 +393,37 @@ void InAppPurchaseManager::SettleRevenue(const sdk::StoreOrder& order) {
         activePurchaseProcess->ProductId = process.ProductId;
     }
     revenueDecided.insert(id);
-    if (AdjustManager* adjust = AdjustManager::Instance()) {
-        engine::Ref<InAppPurchaseManager> self(this);
-        adjust->VerifyAndTrackPurchase(process.ProductId, order.HasInfo ? id : std::string(),
-                                       order.HasInfo ? order.Receipt : std::string(), process.Price,
-                                       process.CurrencyCode, [self, id, process](bool shouldTrack) {
-                                           if (InAppPurchaseManager* m = self.get())
-                                               m->OnVerificationDecision(shouldTrack, id, process);
-                                       });
-    } else {
-        OnVerificationDecision(true, id, process);
-    }
-}
-
-void InAppPurchaseManager::OnVerificationDecision(bool shouldTrack, const std::string& transactionId,
-                                                  const ActivePurchaseProcess& process) {
-    // The decision is kept before the revenue goes out, then the save is told.
-    DB_ShopStoreOrder* row = GrantedOrder(transactionId);
+    // The mark reaches the disk before any revenue call (attribution's included), then the save
+    // is told once they went out.
+    DB_ShopStoreOrder* row = GrantedOrder(id);
     const bool recorded = row != nullptr && row->RevenuePending();
     if (recorded) {
         std::set<std::string> reported = ReportedRevenue();
-        reported.insert(transactionId);
+        reported.insert(id);
         if (!WriteReportedRevenue(reported)) {
-            revenueDecided.erase(transactionId);
-            LogSystem::LogWarning(Tag, "The revenue of order '" + transactionId + "' could not be marked in " +
+            revenueDecided.erase(id);
+            LogSystem::LogWarning(Tag, "The revenue of order '" + id + "' could not be marked in " +
                                            RevenueFile().string() + "; it is reported at a later start.");
             return;
         }
         reportedRevenue = std::move(reported);
         row->SetRevenuePending(false);
     }
+    if (AdjustManager* adjust = AdjustManager::Instance()) {
+        engine::Ref<InAppPurchaseManager> self(this);
+        adjust->VerifyAndTrackPurchase(process.ProductId, order.HasInfo ? id : std::string(),
+                                       order.HasInfo ? order.Receipt : std::string(), process.Price,
+                                       process.CurrencyCode, [self, process, recorded](bool shouldTrack) {
+                                           if (InAppPurchaseManager* m = self.get())
+                                               m->OnVerificationDecision(shouldTrack, process, recorded);
+                                       });
+    } else {
+        OnVerificationDecision(true, process, recorded);
+    }
+}
+
+void InAppPurchaseManager::OnVerificationDecision(bool shouldTrack, const ActivePurchaseProcess& process,
+                                                  bool recorded) {
     if (shouldTrack) SendVerifiedAnalytics(process);
     else
         LogSystem::LogWarning(Tag,

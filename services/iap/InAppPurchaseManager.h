@@ -89,8 +89,8 @@ private:
     bool RevenueDue(const std::string& transactionId);
     const std::set<std::string>& ReportedRevenue();
     void SettleRevenue(const sdk::StoreOrder& order);
-    void OnVerificationDecision(bool shouldTrack, const std::string& transactionId,
-                                const ActivePurchaseProcess& process);
+    // The revenue calls of a settled order; `recorded` when its save row is to be saved as reported.
+    void OnVerificationDecision(bool shouldTrack, const ActivePurchaseProcess& process, bool recorded);
     void SendVerifiedAnalytics(const ActivePurchaseProcess& process);
     void DeliverRestoredProduct(const std::string& productId);
     void OnRestoreFinished(bool success, const std::string& error);

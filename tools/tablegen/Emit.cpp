@@ -547,6 +547,7 @@ void Writer::EmitTableSource(const TableDef& t) {
 void Writer::SourceIncludes(std::ostringstream& c, const TableDef& t) const {
     c << kBanner << TableInclude(t.name) << "\n#include <algorithm>\n\n"
       << "#include \"platform/tabledb/Database.h\"\n#include \"platform/tabledb/Fields.h\"\n";
+    if (!t.requiredColumns.empty()) c << "#include \"platform/tabledb/ContentLoader.h\"\n";
     std::set<std::string> includes;
     for (const FieldDef& f : t.fields)
         if ((f.kind == "relation" || f.kind == "nested") && Typed(f) && f.target != t.name) includes.insert(f.target);
@@ -817,6 +818,12 @@ void Writer::DefineRegistration(std::ostringstream& c, const TableDef& t) const 
       << "    tabledb::Table* t = table.get();\n"
       << "    table->SetFactory(std::make_unique<" << cls << "::Factory>());\n";
     if (t.readOnly) c << "    table->SetReadOnly(true);\n";
+    if (!t.requiredColumns.empty()) {
+        c << "    tabledb::ContentLoader::RequireColumns(" << Quote(t.name) << ", {";
+        for (std::size_t i = 0; i < t.requiredColumns.size(); ++i)
+            c << (i > 0 ? ", " : "") << Quote(t.requiredColumns[i]);
+        c << "});\n";
+    }
     if (t.nested) {
         const RowId ownerId =
             TablePresent(t.ownerTable) ? _model.FindTable(t.ownerTable)->id : tabledb::DerivedTableId(t.ownerTable);

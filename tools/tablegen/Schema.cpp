@@ -319,7 +319,9 @@ std::optional<TableDef> ReadTable(const std::string& name, const std::string& do
     const json s = ReadJson(file, problems);
     if (!s.is_object()) return std::nullopt;
     const std::string where = file.string();
-    CheckKeys(s, {"table", "id", "owner", "readOnly", "binder", "firstRowDefault", "views", "enums", "rows", "fields"},
+    CheckKeys(s,
+              {"table", "id", "owner", "readOnly", "binder", "firstRowDefault", "requiredColumns", "views", "enums",
+               "rows", "fields"},
               where, problems);
     TableDef t;
     t.name = GetString(s, "table", where, problems);
@@ -351,6 +353,23 @@ std::optional<TableDef> ReadTable(const std::string& name, const std::string& do
     ReadEnums(s, domain, where, model, problems);
     ReadFields(s, t, where, problems);
     ReadNamedRows(s, t, where, problems);
+    if (s.contains("requiredColumns")) {
+        const json& list = s["requiredColumns"];
+        if (!list.is_array()) problems.Add(where, "\"requiredColumns\" must be a list of field names");
+        else
+            for (const json& c : list) {
+                const FieldDef* field = c.is_string() ? t.FindField(c.get<std::string>()) : nullptr;
+                if (field == nullptr) {
+                    problems.Add(where, "\"requiredColumns\" names " + c.dump() + ", which is no field of the table");
+                    continue;
+                }
+                if (field->kind == "nested" || field->kind == "computed" || field->kind == "sceneref") {
+                    problems.Add(where, "\"requiredColumns\" names " + c.dump() + ", which content does not give");
+                    continue;
+                }
+                t.requiredColumns.push_back(field->name);
+            }
+    }
     return t;
 }
 

@@ -46,6 +46,8 @@ struct TableDef {
     bool readOnly = false;
     bool binder = true;
     bool firstRowDefault = false;
+    // Content columns that the table's rows must have: content in which no row gives one is refused.
+    std::vector<std::string> requiredColumns;
     std::vector<std::string> views;
     std::vector<NamedRow> rows;
     std::vector<FieldDef> fields;

@@ -5,9 +5,11 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -115,7 +117,7 @@ TEST(ServiceStandIns, StoreAccountKeepsTransactionNumbersAndKeepsABadFileAside) 
     h.Step(2);
     ASSERT_EQ(ids.back(), "GPA.local-2");
 
-    for (const char* bad : {"not json", R"({"next": "3", "owned": []})", R"({"next": 4, "owned": [7]})"}) {
+    for (const char* bad : {"not json", R"({"next": 3, "owned": {}})", R"({"next": 4, "owned": [7]})"}) {
         std::ofstream(account / "account.json", std::ios::trunc) << bad;
         Store::PurchaseProduct("gems_small");
         h.Step(2);
@@ -243,6 +245,52 @@ TEST(ServiceStandIns, AnOrderNumberIsNeverHandedOutTwice) {
         h.Step(2);
         EXPECT_EQ(pending.size(), c.ownedKept ? 1u : 0u);
     }
+}
+
+// Games on other data folders buying on one account at the same moments: each change of the
+// account is made whole under its lock, so every payment is kept once with its own number and
+// every confirmation stays.
+TEST(ServiceStandIns, PurchasesOfSeveralProcessesOnOneAccountAreAllKeptOnce) {
+    engine::testing::Harness parent;
+    const auto account = parent.dataFolder() / "account";
+    constexpr int kProcesses = 4, kPurchases = 25;
+    std::vector<pid_t> children;
+    for (int p = 0; p < kProcesses; ++p) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            engine::testing::Harness h;
+            engine::Debug::SetEchoToStderr(false);
+            Store::SetAccountFolder(account.string());
+            Store::AddCatalogProduct({"gems_small", "€0.99", "EUR", 0.99, 0});
+            Store::AddCatalogProduct({"no_ads", "€2.99", "EUR", 2.99, 1});
+            Store::PurchasePending().Subscribe([](const StoreOrder* o) { Store::ConfirmPurchase(*o); });
+            for (int i = 0; i < kPurchases; ++i) {
+                Store::PurchaseProduct(i == p ? "no_ads" : "gems_small");
+                h.Step(3);
+            }
+            std::_Exit(0);
+        }
+        children.push_back(child);
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const nlohmann::json written = ReadAccountFile(account);
+    ASSERT_TRUE(written.is_object());
+    std::set<std::string> ids;
+    int unconfirmed = 0;
+    for (const auto& o : written["orders"]) {
+        ids.insert(o.value("transactionId", ""));
+        if (!o.value("confirmed", false)) ++unconfirmed;
+    }
+    EXPECT_EQ(written["orders"].size(), static_cast<std::size_t>(kProcesses * kPurchases));
+    EXPECT_EQ(ids.size(), static_cast<std::size_t>(kProcesses * kPurchases)) << "one number for two payments";
+    EXPECT_EQ(unconfirmed, 0);
+    EXPECT_EQ(written["owned"].size(), 1u);
+    EXPECT_EQ(written["next"], kProcesses * kPurchases + 1);
 }
 
 // An account folder that cannot keep the order (a full disk, a file in place of the folder)

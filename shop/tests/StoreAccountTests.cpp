@@ -1,0 +1,398 @@
+// What a player paid for survives the store account's files going wrong, a grant that cannot be
+// saved, two games changing one account at once and stops around the revenue calls: every paid
+// order is granted once, the account keeps it, and its revenue goes out once on every channel.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "data/shop/DB_ShopStoreOrder.h"
+#include "game/testing/ShopFixture.h"
+#include "platform/canvas/Text.h"
+#include "platform/engine/Clock.h"
+#include "platform/engine/DateTime.h"
+#include "platform/sdk/CloudSave.h"
+#include "platform/sdk/Store.h"
+#include "shop/ui/UIScreenInAppMessages.h"
+
+namespace shoptest {
+namespace {
+
+namespace fs = std::filesystem;
+using Vexa::Game::UI::Screens::InAppMessages::UIScreenInAppMessages;
+
+constexpr std::int64_t kPackDiamonds = 80;  // "Diamond Handful"
+constexpr const char* kNoAds = "vexa.noads.remove_ads";
+
+fs::path NewFolder() {
+    const auto folder =
+        fs::temp_directory_path() / ("vexa-store-account-" + std::to_string(::getpid()) + "-" + std::to_string(std::rand()));
+    fs::create_directories(folder);
+    return folder;
+}
+
+std::string ReadFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const fs::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+}
+
+// The account as its file holds it (null when it cannot be read).
+nlohmann::json Account(const fs::path& account) {
+    return nlohmann::json::parse(ReadFile(account / "account.json"), nullptr, false);
+}
+
+std::multiset<std::string> OrderIds(const nlohmann::json& account) {
+    std::multiset<std::string> ids;
+    if (account.is_object() && account.contains("orders"))
+        for (const auto& o : account["orders"]) ids.insert(o.value("transactionId", ""));
+    return ids;
+}
+
+bool Owns(const nlohmann::json& account, const std::string& product) {
+    if (!account.is_object() || !account.contains("owned")) return false;
+    for (const auto& o : account["owned"])
+        if (o.value("productId", "") == product) return true;
+    return false;
+}
+
+// The revenue calls that reached the data folder's logs, over every start: product analytics'
+// "purchase", the business event and attribution's verified purchase.
+struct Revenue {
+    int product = 0, business = 0, attribution = 0;
+    bool operator==(const Revenue&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Revenue& r) {
+    return out << "{product " << r.product << ", business " << r.business << ", attribution " << r.attribution << "}";
+}
+
+int CountLines(const fs::path& file, const std::string& key, const std::string& value) {
+    int count = 0;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+        if (j.is_object() && j.contains(key) && j[key] == value) ++count;
+    }
+    return count;
+}
+
+Revenue RevenueIn(const fs::path& data) {
+    return {CountLines(data / "sdk" / "product_analytics.jsonl", "name", "purchase"),
+            CountLines(data / "sdk" / "game_analytics.jsonl", "call", "business"),
+            CountLines(data / "sdk" / "attribution.jsonl", "event", "verify_and_track_purchase")};
+}
+
+class StoreAccount : public ShopFixture {
+protected:
+    explicit StoreAccount(fs::path root = NewFolder()) : ShopFixture(root / "boot"), folder(std::move(root)) {}
+    ~StoreAccount() override {
+        std::error_code error;
+        fs::remove_all(folder, error);
+    }
+    // A start of the game on the data folder, store account and cloud folder.
+    void StartOn(const fs::path& data, const fs::path& account, const fs::path& cloud = {}) {
+        h.Restart();
+        engine::Application::SetPersistentDataPath(data.string());
+        sdk::Store::SetAccountFolder(account.string());
+        if (!cloud.empty()) sdk::CloudSave::SetFolder(cloud.string());
+        lines = std::make_unique<engine::testing::LogCapture>();
+        Boot();
+        h.StepSeconds(3.f);
+    }
+    // Buys the item from the shop page and steps until the store's answer is handled.
+    void Buy(const char* item) {
+        OpenShopPage();
+        const int orders = DB_ShopStoreOrder::CountEntities();
+        TapCard(item);
+        h.StepUntil([&] { return DB_ShopStoreOrder::CountEntities() > orders; }, 60 * 10);
+        h.StepSeconds(3.f);
+    }
+    std::string LastOrderId() {
+        const int n = DB_ShopStoreOrder::CountEntities();
+        return n > 0 ? DB_ShopStoreOrder::GetEntity(n - 1)->TransactionId() : std::string();
+    }
+    fs::path folder;
+    std::unique_ptr<engine::testing::LogCapture> lines;
+};
+
+// The account's files lost, broken or edited back in every way seen: the next purchase gets a
+// number never handed out before and is granted, and what either file still holds stays on the
+// account (No Ads owned included).
+TEST_F(StoreAccount, ANumberIsNeverHandedOutTwiceWhateverHappensToTheAccountFiles) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& account, const std::string& afterFirst)> spoil;
+        bool keepsEveryOrder;  // the orders of both purchases are still on the account
+    };
+    const auto setNext = [](const fs::path& account, const nlohmann::json& next) {
+        for (const char* name : {"account.json", "account.copy.json"}) {
+            nlohmann::json data = nlohmann::json::parse(ReadFile(account / name));
+            data["next"] = next;
+            WriteFile(account / name, data.dump());
+        }
+    };
+    const Case cases[] = {
+        {"\"next\" 2^63-1", [&](const fs::path& a, const std::string&) { setNext(a, INT64_MAX); }, true},
+        {"\"next\" 2^64-1", [&](const fs::path& a, const std::string&) { setNext(a, UINT64_MAX); }, true},
+        {"\"next\" \"abc\"", [&](const fs::path& a, const std::string&) { setNext(a, "abc"); }, true},
+        {"both truncated",
+         [](const fs::path& a, const std::string&) {
+             for (const char* name : {"account.json", "account.copy.json"}) {
+                 const std::string text = ReadFile(a / name);
+                 WriteFile(a / name, text.substr(0, text.size() / 3));
+             }
+         },
+         false},
+        {"both garbage",
+         [](const fs::path& a, const std::string&) {
+             WriteFile(a / "account.json", "\x01\x02 garbage");
+             WriteFile(a / "account.copy.json", "garbage");
+         },
+         false},
+        {"both deleted",
+         [](const fs::path& a, const std::string&) {
+             fs::remove(a / "account.json");
+             fs::remove(a / "account.copy.json");
+         },
+         false},
+        {"the file deleted, its copy one order behind",
+         [](const fs::path& a, const std::string& afterFirst) {
+             fs::remove(a / "account.json");
+             WriteFile(a / "account.copy.json", afterFirst);
+         },
+         false},
+        {"the file edited back one order, its copy current",
+         [](const fs::path& a, const std::string& afterFirst) { WriteFile(a / "account.json", afterFirst); }, true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path data = folder / ("data-" + std::to_string(n));
+        const fs::path account = folder / ("account-" + std::to_string(n++));
+        StartOn(data, account);
+        Buy("Diamond Handful");
+        const std::string afterFirst = ReadFile(account / "account.json");
+        Buy("No Ads");
+        ASSERT_EQ(DB_ShopStoreOrder::CountEntities(), 2);
+        ASSERT_TRUE(Owns(Account(account), kNoAds));
+
+        c.spoil(account, afterFirst);
+        StartOn(data, account);
+        const std::int64_t diamonds = Balance(DB_Currency::E_Diamond());
+        Buy("Diamond Handful");
+        EXPECT_FALSE(lines->Contains("DuplicateTransaction"));
+        ASSERT_EQ(DB_ShopStoreOrder::CountEntities(), 3) << "the third purchase was not granted";
+        EXPECT_EQ(LastOrderId(), "GPA.local-3");
+        EXPECT_EQ(Balance(DB_Currency::E_Diamond()), diamonds + kPackDiamonds);
+        const nlohmann::json after = Account(account);
+        ASSERT_TRUE(after.is_object());
+        EXPECT_EQ(OrderIds(after).count("GPA.local-3"), 1u);
+        for (const auto& o : after["orders"]) EXPECT_TRUE(o.value("confirmed", false)) << o.dump();
+        if (c.keepsEveryOrder) {
+            EXPECT_EQ(OrderIds(after), (std::multiset<std::string>{"GPA.local-1", "GPA.local-2", "GPA.local-3"}));
+            EXPECT_TRUE(Owns(after, kNoAds)) << "No Ads dropped off the account";
+        }
+        EXPECT_EQ(ReadFile(account / "account.copy.json"), ReadFile(account / "account.json"));
+        EXPECT_EQ(RevenueIn(data), (Revenue{3, 3, 3}));
+    }
+}
+
+// The data folder cannot take the save that holds a grant: the player is told, the order is not
+// confirmed, and the next start (with room again) grants it once, with its revenue once.
+TEST_F(StoreAccount, AGrantWhoseSaveFailsIsNotConfirmedAndComesAgainAtTheNextStart) {
+    const fs::path data = folder / "data", account = folder / "account";
+    StartOn(data, account);
+    OpenShopPage();
+    const std::int64_t diamonds = Balance(DB_Currency::E_Diamond());
+    // The save's temporary cannot be created: every save of this run fails.
+    const fs::path blocker = data / ("SaveData.json.tmp-" + std::to_string(::getpid()));
+    fs::create_directories(blocker);
+    TapCard("Diamond Handful");
+    UIScreenInAppMessages* overlay = UIScreenInAppMessages::Instance();
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_TRUE(h.StepUntil(
+        [&] {
+            return (overlay->messageFail && overlay->messageFail->activeSelf()) ||
+                   (overlay->messageSuccess && overlay->messageSuccess->activeSelf());
+        },
+        60 * 10));
+    EXPECT_TRUE(overlay->messageFail->activeSelf()) << "the overlay said the purchase succeeded";
+    ASSERT_NE(overlay->txtFailReason.get(), nullptr);
+    EXPECT_EQ(overlay->txtFailReason->text(), "Purchase could not be saved. It will be delivered again at the next start.");
+    h.StepSeconds(3.f);
+    EXPECT_EQ(sdk::Store::CountCalls("confirm"), 0);
+    EXPECT_TRUE(lines->Contains("could not be saved; the order is left unconfirmed"));
+    ASSERT_EQ(OrderIds(Account(account)).size(), 1u);
+    EXPECT_FALSE(Account(account)["orders"][0].value("confirmed", true));
+
+    fs::remove(blocker);
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        StartOn(data, account);
+        ASSERT_EQ(DB_ShopStoreOrder::CountEntities(), 1);
+        EXPECT_EQ(Balance(DB_Currency::E_Diamond()), diamonds + kPackDiamonds);
+        EXPECT_TRUE(Account(account)["orders"][0].value("confirmed", false));
+    }
+    EXPECT_EQ(RevenueIn(data), (Revenue{1, 1, 1}));
+}
+
+// The revenue mark goes down before any revenue call: when it cannot be written no channel
+// hears of the order until a later start, which reports it once. A mark that names an order
+// the save does not hold (planted, or left from another install) holds back no revenue.
+TEST_F(StoreAccount, TheRevenueMarkComesBeforeEveryRevenueCallAndAStrangerMarkHoldsNothingBack) {
+    {
+        SCOPED_TRACE("the mark cannot be written");
+        const fs::path data = folder / "unmarked", account = folder / "unmarked-account";
+        StartOn(data, account);
+        const fs::path blocker = data / ("StoreRevenue.json.tmp-" + std::to_string(::getpid()));
+        fs::create_directories(blocker);
+        Buy("Diamond Handful");
+        ASSERT_EQ(DB_ShopStoreOrder::CountEntities(), 1);
+        EXPECT_EQ(RevenueIn(data), (Revenue{0, 0, 0}));
+        fs::remove(blocker);
+        for (int start = 0; start < 2; ++start) {
+            StartOn(data, account);
+            EXPECT_EQ(RevenueIn(data), (Revenue{1, 1, 1})) << "start " << start;
+        }
+    }
+    {
+        SCOPED_TRACE("a planted mark");
+        const fs::path data = folder / "planted", account = folder / "planted-account";
+        fs::create_directories(data);
+        WriteFile(data / "StoreRevenue.json", R"({"reported": ["GPA.local-1", "GPA.local-2"]})");
+        StartOn(data, account);
+        Buy("Diamond Handful");
+        ASSERT_EQ(LastOrderId(), "GPA.local-1");
+        EXPECT_EQ(RevenueIn(data), (Revenue{1, 1, 1}));
+        StartOn(data, account);
+        EXPECT_EQ(RevenueIn(data), (Revenue{1, 1, 1}));
+    }
+}
+
+// An order id out of range on the account (planted) is named in a line of its own and does not
+// stop later purchases; temporaries that killed writes left in the data, account and cloud
+// folders are gone after the next start.
+TEST_F(StoreAccount, AnOutOfRangeOrderIdBlocksNothingAndKilledWritesLeaveNoTemporaries) {
+    const fs::path data = folder / "data", account = folder / "account", cloud = folder / "cloud";
+    fs::create_directories(account);
+    const std::string planted =
+        R"({"next": 2, "owned": [], "orders": [{"productId": "vexa.diamond.handful", "transactionId":
+        "GPA.local-1000000000000000", "receipt": "", "confirmed": true}]})";
+    WriteFile(account / "account.json", planted);
+    WriteFile(account / "account.copy.json", planted);
+    // A process that is gone, whose writes were cut short.
+    const pid_t gone = ::fork();
+    if (gone == 0) std::_Exit(0);
+    ASSERT_GT(gone, 0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string tmp = ".tmp-" + std::to_string(gone);
+    fs::create_directories(data / "sdk");
+    fs::create_directories(cloud);
+    const std::vector<fs::path> left = {account / ("account.json" + tmp), account / ("account.copy.json" + tmp),
+                                        data / ("StoreRevenue.json" + tmp), data / "sdk" / ("notifications.json" + tmp),
+                                        cloud / ("variables.json" + tmp), data / ("SaveData.json" + tmp)};
+    for (const fs::path& p : left) WriteFile(p, "{\"half\": ");
+
+    StartOn(data, account, cloud);
+    for (const fs::path& p : left) EXPECT_FALSE(fs::exists(p)) << p << " was left";
+    Buy("Diamond Handful");
+    Buy("Diamond Handful");
+    EXPECT_EQ(DB_ShopStoreOrder::CountEntities(), 2);
+    EXPECT_TRUE(lines->Contains("the order id GPA.local-1000000000000000 in " + (account / "account.json").string() +
+                                " is out of range"));
+    EXPECT_FALSE(lines->Contains("could not keep its order"));
+    EXPECT_EQ(OrderIds(Account(account)).count("GPA.local-3"), 1u);
+}
+
+// Two installs on one cloud save within one second: the older, killed before its upload, finds
+// the newer install's copy in the cloud at its next start and takes it (its own kept aside)
+// instead of uploading over it, so the newer install's purchase stays on both.
+TEST_F(StoreAccount, TheNewerOfTwoInstallsSavingWithinOneSecondKeepsItsPurchase) {
+    const fs::path account = folder / "account", cloud = folder / "cloud";
+    const fs::path newer = folder / "newer", older = folder / "older";
+    const engine::DateTime moment = engine::Clock::DefaultStart().AddHours(1);
+    StartOn(newer, account, cloud);
+    Buy("Diamond Handful");
+    engine::Application::NotifyQuitting();  // a clean quit: its copy is in the cloud
+
+    // A reinstall takes that copy, then spends on energy and is killed before it uploads.
+    StartOn(older, account, cloud);
+    ASSERT_EQ(DB_ShopStoreOrder::CountEntities(), 1) << "the reinstall did not take the cloud copy";
+    OpenShopPage();
+    engine::Clock::Set(moment.AddMilliseconds(200));
+    TapCard("Energy Small");
+
+    // The first install buys again and quits cleanly later in the same second.
+    StartOn(newer, account, cloud);
+    Buy("Diamond Handful");
+    const std::int64_t diamonds = Balance(DB_Currency::E_Diamond());
+    ASSERT_EQ(DB_ShopStoreOrder::CountEntities(), 2);
+    engine::Clock::Set(moment.AddMilliseconds(700));
+    engine::Application::NotifyQuitting();
+
+    StartOn(older, account, cloud);
+    EXPECT_EQ(DB_ShopStoreOrder::CountEntities(), 2) << "the older install kept its own copy";
+    EXPECT_EQ(Balance(DB_Currency::E_Diamond()), diamonds);
+    engine::Application::NotifyQuitting();
+    StartOn(newer, account, cloud);
+    EXPECT_EQ(DB_ShopStoreOrder::CountEntities(), 2);
+    EXPECT_EQ(Balance(DB_Currency::E_Diamond()), diamonds);
+}
+
+// Two games on one store account buy at the same moments, each on its own data folder: every
+// payment is on the account once, with its own number, and granted once, on the game that paid.
+TEST_F(StoreAccount, TwoGamesBuyingOnOneAccountAtOnceKeepEveryPaymentOnce) {
+    const fs::path account = folder / "account";
+    constexpr int kGames = 2, kPurchases = 3;
+    std::vector<pid_t> children;
+    for (int g = 0; g < kGames; ++g) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            engine::Debug::SetEchoToStderr(false);
+            ::testing::GTEST_FLAG(throw_on_failure) = false;
+            StartOn(folder / ("game-" + std::to_string(g)), account);
+            for (int p = 0; p < kPurchases; ++p) Buy("Diamond Handful");
+            std::ofstream(folder / ("granted-" + std::to_string(g))) << DB_ShopStoreOrder::CountEntities();
+            for (int i = 0; i < DB_ShopStoreOrder::CountEntities(); ++i)
+                std::ofstream(folder / ("granted-" + std::to_string(g)), std::ios::app)
+                    << ' ' << DB_ShopStoreOrder::GetEntity(i)->TransactionId();
+            std::_Exit(0);
+        }
+        children.push_back(child);
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    std::multiset<std::string> granted;
+    for (int g = 0; g < kGames; ++g) {
+        std::ifstream in(folder / ("granted-" + std::to_string(g)));
+        int count = 0;
+        in >> count;
+        EXPECT_EQ(count, kPurchases) << "game " << g;
+        for (std::string id; in >> id;) granted.insert(id);
+    }
+    const nlohmann::json after = Account(account);
+    const std::multiset<std::string> paid = OrderIds(after);
+    EXPECT_EQ(paid.size(), static_cast<std::size_t>(kGames * kPurchases));
+    EXPECT_EQ(std::set<std::string>(paid.begin(), paid.end()).size(), paid.size()) << "one number for two payments";
+    EXPECT_EQ(granted, paid);
+    for (const auto& o : after["orders"]) EXPECT_TRUE(o.value("confirmed", false)) << o.dump();
+}
+
+}  // namespace
+}  // namespace shoptest
