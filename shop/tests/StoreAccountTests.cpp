@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/shop/DB_ShopStoreOrder.h"
+#include "game/boot/PlayerDataSo.h"
 #include "game/testing/ShopFixture.h"
 #include "platform/canvas/Text.h"
 #include "platform/engine/Clock.h"
@@ -327,18 +328,39 @@ TEST_F(StoreAccount, TheNewerOfTwoInstallsSavingWithinOneSecondKeepsItsPurchase)
     Buy("Diamond Handful");
     engine::Application::NotifyQuitting();  // a clean quit: its copy is in the cloud
 
-    // A reinstall takes that copy, then spends on energy and is killed before it uploads.
-    StartOn(older, account, cloud);
-    ASSERT_EQ(DB_ShopStoreOrder::CountEntities(), 1) << "the reinstall did not take the cloud copy";
-    OpenShopPage();
-    engine::Clock::Set(moment.AddMilliseconds(200));
-    TapCard("Energy Small");
+    // A reinstall takes that copy, then spends on energy and is killed (a child process is)
+    // right after that save, before it uploads.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        engine::Debug::SetEchoToStderr(false);
+        ::testing::GTEST_FLAG(throw_on_failure) = false;
+        StartOn(older, account, cloud);
+        if (DB_ShopStoreOrder::CountEntities() != 1) std::_Exit(2);  // the cloud copy was not taken
+        OpenShopPage();
+        const std::int64_t before = Balance(DB_Currency::E_Diamond());
+        const int saves = Vexa::Core::Data::PlayerDataSo::SavesWritten();
+        engine::Clock::Set(moment.AddMilliseconds(200));
+        TapCard("Energy Small");
+        const bool saved = h.StepUntil(
+            [&] {
+                return Balance(DB_Currency::E_Diamond()) < before &&
+                       Vexa::Core::Data::PlayerDataSo::SavesWritten() > saves;
+            },
+            30);
+        std::_Exit(saved ? 0 : 3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the reinstall's energy purchase was not saved";
 
     // The first install buys again and quits cleanly later in the same second.
     StartOn(newer, account, cloud);
-    Buy("Diamond Handful");
+    OpenShopPage();
+    TapCard("Diamond Handful");
+    ASSERT_TRUE(h.StepUntil([] { return DB_ShopStoreOrder::CountEntities() == 2; }, 60 * 10));
+    h.Step(3);
     const std::int64_t diamonds = Balance(DB_Currency::E_Diamond());
-    ASSERT_EQ(DB_ShopStoreOrder::CountEntities(), 2);
     engine::Clock::Set(moment.AddMilliseconds(700));
     engine::Application::NotifyQuitting();
 
