@@ -48,7 +48,16 @@ off_t WholeLinesEnd(int fd, off_t size) {
 
 }  // namespace
 
-bool WriteFileAtomically(const fs::path& path, std::string_view bytes, std::string* error) {
+void SyncFolderOf(const fs::path& path) {
+    const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
+bool WriteFileAtomically(const fs::path& path, std::string_view bytes, std::string* error, bool syncFolder) {
     const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
     std::error_code ec;
     fs::create_directories(folder, ec);
@@ -71,11 +80,7 @@ bool WriteFileAtomically(const fs::path& path, std::string_view bytes, std::stri
     fs::rename(temp, path, ec);
     if (ec) return fail(fmt::format("{} could not replace {}: {}", temp.string(), path.string(), ec.message()));
     // The rename itself made durable.
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    if (syncFolder) SyncFolderOf(path);
     return true;
 }
 

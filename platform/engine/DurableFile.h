@@ -10,7 +10,11 @@ namespace engine {
 // Writes bytes to "<path>.tmp-<pid>", flushes it to the disk and renames it over path, so path
 // holds the old bytes or the new ones, never part of them. False with the reason in `error`;
 // the temporary is removed and path is left as it was.
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr,
+                         bool syncFolder = true);
+// Makes the renames in the file's folder durable (what WriteFileAtomically does last unless told
+// not to, for a caller that acts on the new file first and pays for the folder's flush after).
+void SyncFolderOf(const std::filesystem::path& path);
 
 // Removes the "<path>.tmp-<pid>" files that writes of path killed before their rename left
 // behind: those of processes that are gone (and this one's), or all of them when the caller

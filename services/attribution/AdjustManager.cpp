@@ -157,6 +157,9 @@ const AdjustTrackingData& AdjustManager::TrackingData() { return Data(); }
 void AdjustManager::LoadTrackingData() {
     trackingData = AdjustTrackingData{};
     const std::string path = TrackingFilePath();
+    // A temporary left by a save that was killed before its rename holds nothing to keep.
+    std::error_code leftover;
+    std::filesystem::remove(path + ".tmp", leftover);
     try {
         if (std::filesystem::exists(path)) {
             std::ifstream in(path);

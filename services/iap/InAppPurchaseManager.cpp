@@ -67,9 +67,11 @@ std::set<std::string> ReadReportedRevenue() {
 }
 
 // The temporary file reaches the disk before the rename; the rename is the last step before the
-// revenue goes out.
+// revenue goes out (the folder's flush that makes it durable comes after the calls, so a stop
+// finds it in place the moment the first call can go).
 bool WriteReportedRevenue(const std::set<std::string>& reported) {
-    return engine::WriteFileAtomically(RevenueFile(), nlohmann::json{{"reported", reported}}.dump() + "\n");
+    return engine::WriteFileAtomically(RevenueFile(), nlohmann::json{{"reported", reported}}.dump() + "\n", nullptr,
+                                       false);
 }
 
 DB_ShopStoreOrder* GrantedOrder(const std::string& transactionId) {
@@ -428,7 +430,9 @@ void InAppPurchaseManager::OnVerificationDecision(bool shouldTrack, const Active
     else
         LogSystem::LogWarning(Tag,
                               "Purchase NOT verified (fraud); analytics revenue skipped. product=" + process.ProductId);
-    if (recorded) Core::Data::PlayerDataSo::SaveToFile();
+    if (!recorded) return;
+    engine::SyncFolderOf(RevenueFile());
+    Core::Data::PlayerDataSo::SaveToFile();
 }
 
 void InAppPurchaseManager::SendVerifiedAnalytics(const ActivePurchaseProcess& process) {
