@@ -409,29 +409,29 @@ void InAppPurchaseManager::SettleRevenue(const sdk::StoreOrder& order) {
             return;
         }
         reportedRevenue = std::move(reported);
-        row->SetRevenuePending(false);
     }
     if (AdjustManager* adjust = AdjustManager::Instance()) {
         engine::Ref<InAppPurchaseManager> self(this);
         adjust->VerifyAndTrackPurchase(process.ProductId, order.HasInfo ? id : std::string(),
                                        order.HasInfo ? order.Receipt : std::string(), process.Price,
-                                       process.CurrencyCode, [self, process, recorded](bool shouldTrack) {
+                                       process.CurrencyCode, [self, id, process, recorded](bool shouldTrack) {
                                            if (InAppPurchaseManager* m = self.get())
-                                               m->OnVerificationDecision(shouldTrack, process, recorded);
+                                               m->OnVerificationDecision(shouldTrack, id, process, recorded);
                                        });
     } else {
-        OnVerificationDecision(true, process, recorded);
+        OnVerificationDecision(true, id, process, recorded);
     }
 }
 
-void InAppPurchaseManager::OnVerificationDecision(bool shouldTrack, const ActivePurchaseProcess& process,
-                                                  bool recorded) {
+void InAppPurchaseManager::OnVerificationDecision(bool shouldTrack, const std::string& transactionId,
+                                                  const ActivePurchaseProcess& process, bool recorded) {
     if (shouldTrack) SendVerifiedAnalytics(process);
     else
         LogSystem::LogWarning(Tag,
                               "Purchase NOT verified (fraud); analytics revenue skipped. product=" + process.ProductId);
     if (!recorded) return;
     engine::SyncFolderOf(RevenueFile());
+    if (DB_ShopStoreOrder* row = GrantedOrder(transactionId)) row->SetRevenuePending(false);
     Core::Data::PlayerDataSo::SaveToFile();
 }
 
