@@ -101,7 +101,8 @@ std::map<std::string, int>& UnsavedOrders() {
     return orders;
 }
 
-constexpr const char* GrantNotSavedMessage = "Purchase could not be saved. It will be delivered again at the next start.";
+constexpr const char* GrantNotSavedMessage =
+    "Purchase could not be saved. It will be delivered again at the next start.";
 
 bool SameReward(const DB_ViewReward* a, const DB_ViewReward* b) {
     const tabledb::Row* ra = RowOf(a);

@@ -48,10 +48,10 @@ std::optional<CloudMeta> CloudMeta::TryParse(std::string_view text) {
     if (!engine::ParseJsonBounded(text, root) || !root.is_object()) return std::nullopt;
     CloudMeta meta;
     if (!Read(root, "hasProgress", meta.hasProgress) || !Read(root, "unixTime", meta.unixTime) ||
-        !Read(root, "unixTimeMs", meta.unixTimeMs) ||
-        !Read(root, "deviceName", meta.deviceName) || !Read(root, "progressSummary", meta.progressSummary) ||
-        !Read(root, "timelineIndex", meta.timelineIndex) || !Read(root, "eraIndex", meta.eraIndex) ||
-        !Read(root, "levelIndex", meta.levelIndex) || !Read(root, "prestige", meta.prestige))
+        !Read(root, "unixTimeMs", meta.unixTimeMs) || !Read(root, "deviceName", meta.deviceName) ||
+        !Read(root, "progressSummary", meta.progressSummary) || !Read(root, "timelineIndex", meta.timelineIndex) ||
+        !Read(root, "eraIndex", meta.eraIndex) || !Read(root, "levelIndex", meta.levelIndex) ||
+        !Read(root, "prestige", meta.prestige))
         return std::nullopt;
     return meta;
 }

@@ -74,8 +74,8 @@ std::int64_t UnixMs(const engine::DateTime& utc) {
 // the millisecond: two installs that save within one second are still told apart.
 void StampLocalFileTime() {
     std::error_code ec;
-    const auto sys = std::chrono::sys_time<std::chrono::milliseconds>(
-        std::chrono::milliseconds(UnixMs(engine::DateTime::UtcNow())));
+    const auto sys =
+        std::chrono::sys_time<std::chrono::milliseconds>(std::chrono::milliseconds(UnixMs(engine::DateTime::UtcNow())));
     fs::last_write_time(PlayerDataSo::SavePath(), std::chrono::file_clock::from_sys(sys), ec);
 }
 

@@ -201,8 +201,8 @@ std::optional<std::int64_t> NextOf(const nlohmann::json& data, const std::filesy
 
 // One of the two account files: its content when valid; a file that is not valid is renamed
 // aside with a line, after its transaction numbers were read into `highest`.
-std::optional<nlohmann::json> ReadAccountFile(const std::filesystem::path& file, std::int64_t& highest,
-                                              bool& present, const char* goesOn) {
+std::optional<nlohmann::json> ReadAccountFile(const std::filesystem::path& file, std::int64_t& highest, bool& present,
+                                              const char* goesOn) {
     const std::optional<std::string> text = ReadText(file);
     if (!text) return std::nullopt;
     present = true;
@@ -277,9 +277,9 @@ nlohmann::json ReadAccount(engine::FileLock& lock) {
     bool filePresent = false, copyPresent = false;
     std::optional<nlohmann::json> file =
         ReadAccountFile(AccountFile(), highest, filePresent, "the account goes on from its copy");
-    std::optional<nlohmann::json> copy = ReadAccountFile(
-        AccountCopyFile(), highest, copyPresent,
-        file ? "the account goes on from its file" : "the account goes on without the orders it held");
+    std::optional<nlohmann::json> copy =
+        ReadAccountFile(AccountCopyFile(), highest, copyPresent,
+                        file ? "the account goes on from its file" : "the account goes on without the orders it held");
     if (!file && copy && FirstTime("copy\0" + AccountCopyFile().string()))
         engine::Debug::LogWarning("Store: the account goes on from its copy " + AccountCopyFile().string() + ".");
     const bool same = file && copy && *file == *copy;
@@ -288,7 +288,9 @@ nlohmann::json ReadAccount(engine::FileLock& lock) {
     const bool repair = !same && (filePresent || copyPresent || highest > 0);
     account["next"] = next;
     if (repair && lock.Held()) {
-        if (file && copy) engine::Debug::LogWarning("Store: the account file and its copy differ; both now hold every order either had.");
+        if (file && copy)
+            engine::Debug::LogWarning(
+                "Store: the account file and its copy differ; both now hold every order either had.");
         WriteAccount(account, lock);
     }
     return account;
@@ -338,8 +340,9 @@ std::optional<StoreOrder> PayOrder(const std::string& productId, bool confirmed,
     nlohmann::json account = ReadAccount(held.lock);
     const std::int64_t number = account["next"].get<std::int64_t>();
     if (number >= NumberBound) {
-        engine::Debug::LogError("Store: the account has handed out every transaction number below 10^15; it "
-                                "takes no new order.");
+        engine::Debug::LogError(
+            "Store: the account has handed out every transaction number below 10^15; it "
+            "takes no new order.");
         return std::nullopt;
     }
     const StoreOrder order = NewOrder(productId, number);

@@ -312,7 +312,8 @@ void InAppPurchaseManager::OnPurchasePending(const sdk::StoreOrder* order) {
     }
     // A grant that has not reached the save yet is not confirmed: the store gives the order
     // again at the next start, which grants it then if it is still not in the save.
-    if (!order->TransactionId.empty() && !Game::Components::Shop::ShopManager::IsStoreOrderSaved(order->TransactionId)) {
+    if (!order->TransactionId.empty() &&
+        !Game::Components::Shop::ShopManager::IsStoreOrderSaved(order->TransactionId)) {
         LogSystem::LogError(Tag, "The grant of order '" + order->TransactionId +
                                      "' could not be saved; the order is left unconfirmed and comes again at the "
                                      "next start.");

@@ -90,8 +90,8 @@ private:
     const std::set<std::string>& ReportedRevenue();
     void SettleRevenue(const sdk::StoreOrder& order);
     // The revenue calls of a settled order; `recorded` when its save row is to be saved as reported.
-    void OnVerificationDecision(bool shouldTrack, const std::string& transactionId, const ActivePurchaseProcess& process,
-                                bool recorded);
+    void OnVerificationDecision(bool shouldTrack, const std::string& transactionId,
+                                const ActivePurchaseProcess& process, bool recorded);
     void SendVerifiedAnalytics(const ActivePurchaseProcess& process);
     void DeliverRestoredProduct(const std::string& productId);
     void OnRestoreFinished(bool success, const std::string& error);

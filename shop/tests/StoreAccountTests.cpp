@@ -32,8 +32,8 @@ constexpr std::int64_t kPackDiamonds = 80;  // "Diamond Handful"
 constexpr const char* kNoAds = "vexa.noads.remove_ads";
 
 fs::path NewFolder() {
-    const auto folder =
-        fs::temp_directory_path() / ("vexa-store-account-" + std::to_string(::getpid()) + "-" + std::to_string(std::rand()));
+    const auto folder = fs::temp_directory_path() /
+                        ("vexa-store-account-" + std::to_string(::getpid()) + "-" + std::to_string(std::rand()));
     fs::create_directories(folder);
     return folder;
 }
@@ -231,7 +231,8 @@ TEST_F(StoreAccount, AGrantWhoseSaveFailsIsNotConfirmedAndComesAgainAtTheNextSta
         60 * 10));
     EXPECT_TRUE(overlay->messageFail->activeSelf()) << "the overlay said the purchase succeeded";
     ASSERT_NE(overlay->txtFailReason.get(), nullptr);
-    EXPECT_EQ(overlay->txtFailReason->text(), "Purchase could not be saved. It will be delivered again at the next start.");
+    EXPECT_EQ(overlay->txtFailReason->text(),
+              "Purchase could not be saved. It will be delivered again at the next start.");
     h.StepSeconds(3.f);
     EXPECT_EQ(sdk::Store::CountCalls("confirm"), 0);
     EXPECT_TRUE(lines->Contains("could not be saved; the order is left unconfirmed"));
@@ -301,9 +302,9 @@ TEST_F(StoreAccount, AnOutOfRangeOrderIdBlocksNothingAndKilledWritesLeaveNoTempo
     const std::string tmp = ".tmp-" + std::to_string(gone);
     fs::create_directories(data / "sdk");
     fs::create_directories(cloud);
-    const std::vector<fs::path> left = {account / ("account.json" + tmp), account / ("account.copy.json" + tmp),
+    const std::vector<fs::path> left = {account / ("account.json" + tmp),   account / ("account.copy.json" + tmp),
                                         data / ("StoreRevenue.json" + tmp), data / "sdk" / ("notifications.json" + tmp),
-                                        cloud / ("variables.json" + tmp), data / ("SaveData.json" + tmp)};
+                                        cloud / ("variables.json" + tmp),   data / ("SaveData.json" + tmp)};
     for (const fs::path& p : left) WriteFile(p, "{\"half\": ");
 
     StartOn(data, account, cloud);
