@@ -6,7 +6,12 @@
 #include <string>
 
 #include "content/prefabs/Prefabs.h"
+#include "animation/ZelvoPlayer.h"
+#include "animation/ZelvoTimelineBuilder.h"
+#include "animation/modules/ZelvoClipScale.h"
+#include "animation/modules/ZelvoLookClips.h"
 #include "content/screens/ScreenKit.h"
+#include "platform/canvas/CanvasGroup.h"
 #include "platform/canvas/Image.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/Sprite.h"
@@ -357,20 +362,49 @@ GameObject* BuildCategoryLabel(const std::string& name, Transform* parent) {
     return object;
 }
 
+// A pop of the target between two scales over a quarter second: the offer button's way in and out.
+Qd::Zelvo::Runtime::ZelvoPlayer* Pop(const std::string& name, Transform* parent, Transform* target, float from,
+                                     float to) {
+    constexpr float kSeconds = 0.25f;
+    auto* player = GameObject::Create(name, parent)->AddComponent<Qd::Zelvo::Runtime::ZelvoPlayer>();
+    player->SetTimelineDuration(kSeconds);
+    auto& clip = Qd::Zelvo::Runtime::AddZelvoClip<Qd::Zelvo::Modules::ZelvoClipScale>(*player, 0.f, kSeconds, "Scale");
+    clip.Targets().AddTarget(target);
+    Qd::Zelvo::Runtime::SetZelvoFromTo(clip.Scale(), glm::vec3(from), glm::vec3(to));
+    return player;
+}
+
+// A fade of the group over a quarter second: the offer popup's content coming in or going.
+Qd::Zelvo::Runtime::ZelvoPlayer* Fade(const std::string& name, Transform* parent, engine::CanvasGroup* group,
+                                      float from, float to) {
+    constexpr float kSeconds = 0.25f;
+    auto* player = GameObject::Create(name, parent)->AddComponent<Qd::Zelvo::Runtime::ZelvoPlayer>();
+    player->SetTimelineDuration(kSeconds);
+    auto& clip =
+        Qd::Zelvo::Runtime::AddZelvoClip<Qd::Zelvo::Modules::ZelvoClipCanvasGroupAlpha>(*player, 0.f, kSeconds, "Fade");
+    clip.Targets().AddTarget(group);
+    Qd::Zelvo::Runtime::SetZelvoFromTo(clip.Alpha(), from, to);
+    return player;
+}
+
+// Hidden until its offer starts: it pops in then, and a press punches it.
 GameObject* BuildOfferButton(const std::string& name, Transform* parent) {
-    UIButton* button = Button(name, parent, {110, 620}, {200, 110}, "");
+    Transform* face = nullptr;
+    auto* button =
+        screens::FacedButton<UIButton>(name, parent, {110, 55}, {200, 110}, {0.16f, 0.42f, 0.78f, 1.f}, false, face);
     GameObject* object = button->gameObject();
-    object->SetActive(false);
     auto* offer = object->AddComponent<UIButtonOffer>();
-    Label("Title", object->transform(), {100, 75}, {200, 40}, "Offer", 30.f)
-        ->SetAlignment(engine::TextAlignment::MiddleCenter);
+    Label("Title", face, {100, 75}, {200, 40}, "Offer", 30.f)->SetAlignment(engine::TextAlignment::MiddleCenter);
     // The time left on a dark strip along the bottom.
-    engine::RectTransform* time = Rect("TimeContainer", object->transform(), {100, 25}, {190, 36});
+    engine::RectTransform* time = Rect("TimeContainer", face, {100, 25}, {190, 36});
     time->gameObject()->AddComponent<engine::Image>()->SetColor({0.f, 0.f, 0.f, 0.45f});
     time->gameObject()->GetComponent<engine::Image>()->SetRaycastTarget(false);
     offer->timeContainer = time->gameObject();
     offer->txtTime = Label("Time", time, {95, 18}, {190, 36}, "", 26.f);
     offer->txtTime->SetAlignment(engine::TextAlignment::MiddleCenter);
+    button->FbShow = Pop("FbShow", object->transform(), face, 0.f, 1.f);
+    button->FbHide = Pop("FbHide", object->transform(), face, 1.f, 0.f);
+    button->FbClick = screens::BuildClickPunch(face);
     object->SetActive(true);
     return object;
 }
@@ -382,6 +416,10 @@ engine::Transform* ContentContainer(Vexa::UI::Core::Components::Element::UIEleme
     engine::RectTransform* container = screens::Stretch("Container", rect);
     container->gameObject()->SetActive(false);
     content->Container = container->gameObject();
+    // It fades in once the popup is up, and out with it.
+    auto* group = container->gameObject()->AddComponent<engine::CanvasGroup>();
+    content->FbShow = Fade("FbShow", rect, group, 0.f, 1.f);
+    content->FbHide = Fade("FbHide", rect, group, 1.f, 0.f);
     return container;
 }
 
