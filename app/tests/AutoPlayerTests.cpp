@@ -750,10 +750,18 @@ TEST(AutoPlayer, EveryOfferButtonOnTheStagesPageTakesAPressAfterTwelveLevels) {
     for (engine::GameObject* button : buttons) {
         SCOPED_TRACE(button->name());
         EXPECT_EQ(UiTree::PressProblem(button), "");
+        // It popped in with its show animation and punches when pressed.
+        const auto* look = button->GetComponent<UIButton>();
+        ASSERT_NE(look, nullptr);
+        EXPECT_TRUE(look->FbShow && look->FbHide && look->FbClick);
         engine::Input::scripted().Tap(static_cast<RectTransform*>(button->transform()));
         play.Step(60);
         ASSERT_NE(UIPopupOffer::Instance(), nullptr);
         EXPECT_TRUE(UIPopupOffer::Instance()->IsVisible()) << "the press opened no offer";
+        // The offer's content fades in once the popup is up.
+        ASSERT_NE(UIPopupOffer::Instance()->Content(), nullptr);
+        EXPECT_TRUE(UIPopupOffer::Instance()->Content()->FbShow);
+        EXPECT_TRUE(UIPopupOffer::Instance()->Content()->IsVisible());
         UIPopupOffer::Instance()->Hide(false);
         play.Step(60);
     }

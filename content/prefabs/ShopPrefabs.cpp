@@ -60,6 +60,9 @@ constexpr glm::vec2 kBundleCardSize{760, 270};
 constexpr float kChestTextSmallest = 14.f;
 
 using Builder = GameObject* (*)(const std::string& name, Transform* parent);
+// What a made copy gets beyond its template: its feedback players, which a template copy cannot
+// carry (a player is not copied), built afresh on each copy the game makes.
+using Decorator = void (*)(GameObject* made);
 
 Transform* Holder() {
     static engine::Ref<GameObject> holder;
@@ -71,7 +74,7 @@ Transform* Holder() {
     return holder->transform();
 }
 
-void RegisterShopTemplate(const std::string& path, Builder build) {
+void RegisterShopTemplate(const std::string& path, Builder build, Decorator decorate = nullptr) {
     const std::string name = path.substr(path.rfind('/') + 1);
     auto object = std::make_shared<engine::Ref<GameObject>>();
     engine::Resources::RegisterFactory<GameObject>(path, [build, name, object]() -> std::shared_ptr<GameObject> {
@@ -79,7 +82,11 @@ void RegisterShopTemplate(const std::string& path, Builder build) {
         // The holder owns the template; the registry only points at it.
         return std::shared_ptr<GameObject>(std::shared_ptr<void>{}, object->get());
     });
-    engine::Prefabs::Register(path, [build, name](Transform* parent) { return build(name, parent); });
+    engine::Prefabs::Register(path, [build, decorate, name](Transform* parent) {
+        GameObject* made = build(name, parent);
+        if (made != nullptr && decorate != nullptr) decorate(made);
+        return made;
+    });
 }
 
 engine::Image* Icon(const char* name, Transform* parent, glm::vec2 centre, glm::vec2 size) {
@@ -387,7 +394,7 @@ Qd::Zelvo::Runtime::ZelvoPlayer* Fade(const std::string& name, Transform* parent
     return player;
 }
 
-// Hidden until its offer starts: it pops in then, and a press punches it.
+// Hidden until its offer starts: it pops in then, and a press punches it (AddOfferButtonFeedbacks).
 GameObject* BuildOfferButton(const std::string& name, Transform* parent) {
     Transform* face = nullptr;
     auto* button =
@@ -402,11 +409,17 @@ GameObject* BuildOfferButton(const std::string& name, Transform* parent) {
     offer->timeContainer = time->gameObject();
     offer->txtTime = Label("Time", time, {95, 18}, {190, 36}, "", 26.f);
     offer->txtTime->SetAlignment(engine::TextAlignment::MiddleCenter);
-    button->FbShow = Pop("FbShow", object->transform(), face, 0.f, 1.f);
-    button->FbHide = Pop("FbHide", object->transform(), face, 1.f, 0.f);
-    button->FbClick = screens::BuildClickPunch(face);
     object->SetActive(true);
     return object;
+}
+
+void AddOfferButtonFeedbacks(GameObject* made) {
+    auto* button = made->GetComponent<UIButton>();
+    GameObject* face = button != nullptr ? button->Container.get() : nullptr;
+    if (face == nullptr) return;
+    button->FbShow = Pop("FbShow", made->transform(), face->transform(), 0.f, 1.f);
+    button->FbHide = Pop("FbHide", made->transform(), face->transform(), 1.f, 0.f);
+    button->FbClick = screens::BuildClickPunch(face->transform());
 }
 
 // The offer popup's content area sits between its title and its price.
@@ -416,11 +429,18 @@ engine::Transform* ContentContainer(Vexa::UI::Core::Components::Element::UIEleme
     engine::RectTransform* container = screens::Stretch("Container", rect);
     container->gameObject()->SetActive(false);
     content->Container = container->gameObject();
-    // It fades in once the popup is up, and out with it.
-    auto* group = container->gameObject()->AddComponent<engine::CanvasGroup>();
-    content->FbShow = Fade("FbShow", rect, group, 0.f, 1.f);
-    content->FbHide = Fade("FbHide", rect, group, 1.f, 0.f);
+    container->gameObject()->AddComponent<engine::CanvasGroup>();
     return container;
+}
+
+// The content fades in after the popup is up, and out with it.
+void AddContentFeedbacks(GameObject* made) {
+    auto* content = made->GetComponent<Vexa::UI::Core::Components::Element::UIElement>();
+    GameObject* container = content != nullptr ? content->Container.get() : nullptr;
+    auto* group = container != nullptr ? container->GetComponent<engine::CanvasGroup>() : nullptr;
+    if (group == nullptr) return;
+    content->FbShow = Fade("FbShow", made->transform(), group, 0.f, 1.f);
+    content->FbHide = Fade("FbHide", made->transform(), group, 1.f, 0.f);
 }
 
 GameObject* BuildSingleContent(const std::string& name, Transform* parent) {
@@ -504,9 +524,9 @@ void RegisterShopPrefabs() {
     RegisterShopTemplate("Prefabs/Shop/shop_bundle_button", &BuildBundleButton);
     RegisterShopTemplate("Prefabs/Shop/shop_gear_chest_button", &BuildGearChestButton);
     RegisterShopTemplate("Prefabs/Shop/shop_category_label", &BuildCategoryLabel);
-    RegisterShopTemplate("Prefabs/Shop/offer_button", &BuildOfferButton);
-    RegisterShopTemplate("Prefabs/Shop/offer_popup_single_content", &BuildSingleContent);
-    RegisterShopTemplate("Prefabs/Shop/offer_popup_bundle_content", &BuildBundleContent);
+    RegisterShopTemplate("Prefabs/Shop/offer_button", &BuildOfferButton, &AddOfferButtonFeedbacks);
+    RegisterShopTemplate("Prefabs/Shop/offer_popup_single_content", &BuildSingleContent, &AddContentFeedbacks);
+    RegisterShopTemplate("Prefabs/Shop/offer_popup_bundle_content", &BuildBundleContent, &AddContentFeedbacks);
     RegisterShopTemplate("Prefabs/Shop/offer_popup_bundle_item", &BuildBundleItemFrame);
 }
 
