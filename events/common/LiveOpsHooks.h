@@ -44,7 +44,7 @@ struct LiveOpsHooks {
     inline static std::function<void()> StartupCardChecks;
     inline static std::function<void()> LevelLoadCardChecks;
     inline static std::function<void()> LevelStartCardRewards;
-    // The next era's position is stored and its level not yet built: the era-start grants.
+    // The next era's position is stored, its level still to build: the era-start grants.
     inline static std::function<void()> EraStartCardRewards;
     // The level reload after a prestige has finished: the cards' post-prestige rewards.
     inline static std::function<void()> PostPrestigeCardRewards;
