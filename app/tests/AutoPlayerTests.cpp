@@ -41,6 +41,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
 #include "shop/ui/UIPopupOffer.h"
+#include "shop/ui/UIPopupOfferContent.h"
 #include "platform/engine/testing/Harness.h"
 #include "platform/sdk/DebugPanel.h"
 #include "ui/framework/UIButton.h"

@@ -25,8 +25,7 @@ struct Played {
     std::filesystem::path folder;  // the data folder it played on
 };
 
-Played PlayShipped(const engine::testing::Harness& h, const std::string& name,
-                   std::vector<std::string> more = {}) {
+Played PlayShipped(const engine::testing::Harness& h, const std::string& name, std::vector<std::string> more = {}) {
     const std::filesystem::path script = std::filesystem::path(VEXA_PLAYS_DIR) / name;
     const std::filesystem::path folder = h.dataFolder() / name;
     engine::testing::LogCapture capture;

@@ -417,9 +417,12 @@ void AddOfferButtonFeedbacks(GameObject* made) {
     auto* button = made->GetComponent<UIButton>();
     GameObject* face = button != nullptr ? button->Container.get() : nullptr;
     if (face == nullptr) return;
+    // The button hooks its players when it is enabled: off, and on again with them.
+    button->SetEnabled(false);
     button->FbShow = Pop("FbShow", made->transform(), face->transform(), 0.f, 1.f);
     button->FbHide = Pop("FbHide", made->transform(), face->transform(), 1.f, 0.f);
     button->FbClick = screens::BuildClickPunch(face->transform());
+    button->SetEnabled(true);
 }
 
 // The offer popup's content area sits between its title and its price.
@@ -439,8 +442,10 @@ void AddContentFeedbacks(GameObject* made) {
     GameObject* container = content != nullptr ? content->Container.get() : nullptr;
     auto* group = container != nullptr ? container->GetComponent<engine::CanvasGroup>() : nullptr;
     if (group == nullptr) return;
+    content->SetEnabled(false);
     content->FbShow = Fade("FbShow", made->transform(), group, 0.f, 1.f);
     content->FbHide = Fade("FbHide", made->transform(), group, 1.f, 0.f);
+    content->SetEnabled(true);
 }
 
 GameObject* BuildSingleContent(const std::string& name, Transform* parent) {
