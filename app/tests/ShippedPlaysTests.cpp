@@ -152,11 +152,12 @@ TEST(ShippedPlays, PrestigeBuysTheCardADamageLevelAndPrestigesAndTheCardPays) {
     const auto& fields = progress.at(0).at("fields");
     EXPECT_EQ(fields.value("PrestigeLevel", 0), 1);
     EXPECT_EQ(fields.value("PrestigeLevelProgress", -1), 0) << "the ten levels start again";
-    EXPECT_EQ(fields.value("TotalPrestigeUpgradeCount", 0), 1);
+    EXPECT_EQ(fields.value("TotalPrestigeUpgradeCount", 0), 2);
     EXPECT_EQ(fields.value("CurrentEraIndex", 0), 1) << "the era stays";
     const auto& stats = Rows(run.save, "StatPrestige");
-    ASSERT_FALSE(stats.empty());
+    ASSERT_GE(stats.size(), 5u);
     EXPECT_EQ(stats.at(0).at("fields").value("CurrentLevel", 0), 1) << "the damage level bought";
+    EXPECT_EQ(stats.at(4).at("fields").value("CurrentLevel", 0), 1) << "the money-stack capacity level bought";
     // Ten to start and ten from the era, then the Prestige Card's ten once the era was rebuilt.
     EXPECT_EQ(Printed(run.out, "balance Energy "), "30") << run.out;
     // Every giant-hunt health is worked out afresh against the prestiged squad.

@@ -124,7 +124,9 @@ void UIButtonAnvil::OnDisable() {
     _addSubscription.Reset();
     _spendSubscription.Reset();
     _levelUpSubscription.Reset();
-    StopSliderAnimation();
+    if (sliderAnimation) StopCoroutine(sliderAnimation);
+    sliderAnimation = {};
+    ++sliderAnimationGeneration;
     fillToFullRunning = false;
     isCraftInducedLevelUp = false;
     UIButton::OnDisable();
