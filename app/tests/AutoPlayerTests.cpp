@@ -34,7 +34,14 @@
 #include "platform/canvas/EventSystem.h"
 #include "platform/canvas/Image.h"
 #include "platform/canvas/RectTransform.h"
+#include "platform/engine/Clock.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Transform.h"
+#include "platform/input/Input.h"
+#include "platform/input/ScriptedInput.h"
+#include "shop/ui/UIPopupOffer.h"
+#include "shop/ui/UIPopupOfferContent.h"
 #include "platform/engine/testing/Harness.h"
 #include "platform/sdk/DebugPanel.h"
 #include "ui/framework/UIButton.h"
@@ -694,6 +701,71 @@ TEST(AutoPlayer, AVisitThatCannotPressForTenMinutesIsStuckWithWhatCoversPlay) {
     EXPECT_TRUE(std::regex_search(
         stuck, std::regex(": on UI[A-Za-z/]+ it wants ButtonPlay: 'ButtonPlay' is covered by 'Curtain' at ")))
         << stuck;
+    play.Close();
+}
+
+// The timed offers' buttons at the end of the autoplayer's first twelve levels of seed 2, as
+// `vexa play --levels 12 --seed 2` leaves them: each on the stages page takes a press at its
+// centre, nothing of the page over it, and the press opens its offer's popup.
+TEST(AutoPlayer, EveryOfferButtonOnTheStagesPageTakesAPressAfterTwelveLevels) {
+    using Vexa::Game::Components::Shop::BundleOffer::UI::Popup::UIPopupOffer;
+    engine::testing::Harness h;
+    GameSession::Options options;
+    options.dataDir = (h.dataFolder() / "game").string();
+    options.seed = 2;
+    options.clockStart = engine::Clock::DefaultStart();
+    options.continueSaveClock = true;
+    PlaySession play(options);
+    std::string error;
+    ASSERT_TRUE(play.Start(&error)) << error;
+    std::vector<std::string> lines;
+    Journey journey([&](const std::string& line) { lines.push_back(line); });
+    {
+        engine::ScopedSubscription perFrame = play.FrameStepped.SubscribeScoped([&](long) { journey.Update(); });
+        for (long i = 0; i < 60L * 60 * 60 && journey.levelsEnded() < 12 && journey.Stuck().empty(); ++i) play.Step(1);
+        ASSERT_EQ(journey.levelsEnded(), 12) << journey.Stuck();
+        for (int i = 0; i < 60 * 60 && play.session().GameStateName() != "MainMenu"; ++i) play.Step(1);
+    }
+    play.Step(120);
+    // Back on the stages page, wherever the last visit left the player.
+    const UiTree::Lookup stagesTab = UiTree::Find("TabStages", true);
+    ASSERT_NE(stagesTab.object, nullptr);
+    engine::Input::scripted().Tap(static_cast<RectTransform*>(stagesTab.object->transform()));
+    play.Step(120);
+    engine::GameObject* column = nullptr;
+    engine::SceneManager::ForEachObject(true, [&](engine::GameObject* go) {
+        if (go->name() == "OfferButtons") column = go;
+        return true;
+    });
+    ASSERT_NE(column, nullptr) << "the stages page has no offer buttons";
+    ASSERT_TRUE(column->activeInHierarchy()) << UiTree::Dump();
+    std::vector<engine::GameObject*> buttons;
+    for (engine::Transform* child : column->transform()->children())
+        if (child->gameObject()->activeInHierarchy()) buttons.push_back(child->gameObject());
+    ASSERT_FALSE(buttons.empty()) << "no offer after twelve levels:\n"
+                                  << [&] {
+                                         std::string said;
+                                         for (const std::string& line : lines) said += line + "\n";
+                                         return said;
+                                     }();
+    for (engine::GameObject* button : buttons) {
+        SCOPED_TRACE(button->name());
+        EXPECT_EQ(UiTree::PressProblem(button), "");
+        // It popped in with its show animation and punches when pressed.
+        const auto* look = button->GetComponent<UIButton>();
+        ASSERT_NE(look, nullptr);
+        EXPECT_TRUE(look->FbShow && look->FbHide && look->FbClick);
+        engine::Input::scripted().Tap(static_cast<RectTransform*>(button->transform()));
+        play.Step(60);
+        ASSERT_NE(UIPopupOffer::Instance(), nullptr);
+        EXPECT_TRUE(UIPopupOffer::Instance()->IsVisible()) << "the press opened no offer";
+        // The offer's content fades in once the popup is up.
+        ASSERT_NE(UIPopupOffer::Instance()->Content(), nullptr);
+        EXPECT_TRUE(UIPopupOffer::Instance()->Content()->FbShow);
+        EXPECT_TRUE(UIPopupOffer::Instance()->Content()->IsVisible());
+        UIPopupOffer::Instance()->Hide(false);
+        play.Step(60);
+    }
     play.Close();
 }
 

@@ -22,6 +22,7 @@
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/ScrollRect.h"
 #include "platform/canvas/Text.h"
+#include "platform/engine/Clock.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Transform.h"
@@ -57,6 +58,10 @@ std::map<std::string, std::pair<Fault, std::string>> PlayAndCheck(const engine::
     GameSession::Options options;
     options.dataDir = (h.dataFolder() / script.filename()).string();
     options.debugUser = true;
+    // A script that moves the clock on plays on the simulated one, as `vexa play --clock` runs it.
+    if (std::any_of(commands.begin(), commands.end(),
+                    [](const ScriptRunner::Command& c) { return c.verb == ScriptRunner::Verb::Clock; }))
+        options.clockStart = engine::Clock::DefaultStart();
     PlaySession play(options);
     std::string error;
     if (!play.Start(&error)) {

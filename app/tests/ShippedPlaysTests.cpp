@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -24,13 +25,15 @@ struct Played {
     std::filesystem::path folder;  // the data folder it played on
 };
 
-Played PlayShipped(const engine::testing::Harness& h, const std::string& name) {
+Played PlayShipped(const engine::testing::Harness& h, const std::string& name, std::vector<std::string> more = {}) {
     const std::filesystem::path script = std::filesystem::path(VEXA_PLAYS_DIR) / name;
     const std::filesystem::path folder = h.dataFolder() / name;
     engine::testing::LogCapture capture;
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
-    const int code = RunPlay({"--script", script.string(), "--data-dir", folder.string()});
+    std::vector<std::string> args{"--script", script.string(), "--data-dir", folder.string()};
+    args.insert(args.end(), more.begin(), more.end());
+    const int code = RunPlay(args);
     Played played{code, ::testing::internal::GetCapturedStdout(), ::testing::internal::GetCapturedStderr(), {}, folder};
     std::ifstream in(folder / "SaveData.json", std::ios::binary);
     if (in) played.save = nlohmann::json::parse(in, nullptr, false);
@@ -149,13 +152,43 @@ TEST(ShippedPlays, PrestigeBuysTheCardADamageLevelAndPrestigesAndTheCardPays) {
     const auto& fields = progress.at(0).at("fields");
     EXPECT_EQ(fields.value("PrestigeLevel", 0), 1);
     EXPECT_EQ(fields.value("PrestigeLevelProgress", -1), 0) << "the ten levels start again";
-    EXPECT_EQ(fields.value("TotalPrestigeUpgradeCount", 0), 1);
+    EXPECT_EQ(fields.value("TotalPrestigeUpgradeCount", 0), 2);
     EXPECT_EQ(fields.value("CurrentEraIndex", 0), 1) << "the era stays";
     const auto& stats = Rows(run.save, "StatPrestige");
-    ASSERT_FALSE(stats.empty());
+    ASSERT_GE(stats.size(), 5u);
     EXPECT_EQ(stats.at(0).at("fields").value("CurrentLevel", 0), 1) << "the damage level bought";
+    EXPECT_EQ(stats.at(4).at("fields").value("CurrentLevel", 0), 1) << "the money-stack capacity level bought";
     // Ten to start and ten from the era, then the Prestige Card's ten once the era was rebuilt.
     EXPECT_EQ(Printed(run.out, "balance Energy "), "30") << run.out;
+    // Every giant-hunt health is worked out afresh against the prestiged squad.
+    const auto& tiers = Rows(run.save, "EventProperty");
+    ASSERT_FALSE(tiers.empty());
+    for (const auto& tier : tiers) EXPECT_EQ(tier.at("fields").value("CalculatedBaseHP", 0), -1) << tier;
+}
+
+TEST(ShippedPlays, DiamondCardPaysAtTheNextErasStartAndAtTheLevelStart) {
+    engine::testing::Harness h;
+    const Played run = PlayShipped(h, "diamond-card.play");
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(Printed(run.out, "balance Diamond "), "52") << run.out;
+}
+
+// Sessions days apart: the VIP offer bought and its bonuses run out, a banner shown on the
+// second day.
+TEST(ShippedPlays, VipBannerBuysTheOfferSeesABannerTheNextDayAndTheOfferEnds) {
+    engine::testing::Harness h;
+    const Played run = PlayShipped(h, "vip-banner.play", {"--clock", "2026-01-05T09:00:00Z"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(Printed(run.out, "balance Gold "), "220") << run.out;
+    const nlohmann::json vip = Fields(run.save, "VIPOfferSettings");
+    EXPECT_EQ(vip.value("GoldGranted", false), true) << vip;
+    std::string log;
+    for (const char* name : {"vexa.log.1", "vexa.log"}) {
+        std::ifstream in(run.folder / name);
+        log += std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    EXPECT_NE(log.find("<visible>"), std::string::npos) << "no banner shown";
+    EXPECT_NE(log.find("[VIP Offer Manager] VIP offer expired, deactivating..."), std::string::npos);
 }
 
 TEST(ShippedPlays, CloudPromptReachesASignedOutPlayerAndEnableTurnsCloudSaveOn) {

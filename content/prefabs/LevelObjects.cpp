@@ -11,10 +11,12 @@
 
 #include <fmt/format.h>
 
+#include "content/prefabs/PlayerParts.h"
 #include "data/core/DB_Currency.h"
 #include "data/world/DB_LevelObject.h"
 #include "game/combat/DamageDetector.h"
 #include "game/combat/InteractionDetector.h"
+#include "game/combat/PlayerBarrierController.h"
 #include "game/runner/CharacterManager.h"
 #include "game/track/BreakablePart.h"
 #include "game/track/CurrencyCollectibleController.h"
@@ -284,6 +286,9 @@ engine::GameObject* GiantTroopTemplate() {
     engine::GameObject* hand = engine::GameObject::Create("RightHand", troop->transform());
     hand->transform()->SetLocalPosition({0.35f, 1.1f, 0.2f});
     character->rightHandTransform = hand->transform();
+    // Adopted into the squad, it takes the Dragon set's barrier like every other troop.
+    auto* barrier = troop->AddComponent<Vexa::Game::Components::Player::PlayerBarrierController>();
+    barrier->barrierPrefab = engine::Resources::Load<engine::GameObject>(SquadBarrierTemplate);
     return troop.get();
 }
 

@@ -6,7 +6,12 @@
 #include <string>
 
 #include "content/prefabs/Prefabs.h"
+#include "animation/ZelvoPlayer.h"
+#include "animation/ZelvoTimelineBuilder.h"
+#include "animation/modules/ZelvoClipScale.h"
+#include "animation/modules/ZelvoLookClips.h"
 #include "content/screens/ScreenKit.h"
+#include "platform/canvas/CanvasGroup.h"
 #include "platform/canvas/Image.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/Sprite.h"
@@ -55,6 +60,9 @@ constexpr glm::vec2 kBundleCardSize{760, 270};
 constexpr float kChestTextSmallest = 14.f;
 
 using Builder = GameObject* (*)(const std::string& name, Transform* parent);
+// What a made copy gets beyond its template: its feedback players, which a template copy cannot
+// carry (a player is not copied), built afresh on each copy the game makes.
+using Decorator = void (*)(GameObject* made);
 
 Transform* Holder() {
     static engine::Ref<GameObject> holder;
@@ -66,7 +74,7 @@ Transform* Holder() {
     return holder->transform();
 }
 
-void RegisterShopTemplate(const std::string& path, Builder build) {
+void RegisterShopTemplate(const std::string& path, Builder build, Decorator decorate = nullptr) {
     const std::string name = path.substr(path.rfind('/') + 1);
     auto object = std::make_shared<engine::Ref<GameObject>>();
     engine::Resources::RegisterFactory<GameObject>(path, [build, name, object]() -> std::shared_ptr<GameObject> {
@@ -74,7 +82,11 @@ void RegisterShopTemplate(const std::string& path, Builder build) {
         // The holder owns the template; the registry only points at it.
         return std::shared_ptr<GameObject>(std::shared_ptr<void>{}, object->get());
     });
-    engine::Prefabs::Register(path, [build, name](Transform* parent) { return build(name, parent); });
+    engine::Prefabs::Register(path, [build, decorate, name](Transform* parent) {
+        GameObject* made = build(name, parent);
+        if (made != nullptr && decorate != nullptr) decorate(made);
+        return made;
+    });
 }
 
 engine::Image* Icon(const char* name, Transform* parent, glm::vec2 centre, glm::vec2 size) {
@@ -357,15 +369,41 @@ GameObject* BuildCategoryLabel(const std::string& name, Transform* parent) {
     return object;
 }
 
+// A pop of the target between two scales over a quarter second: the offer button's way in and out.
+Qd::Zelvo::Runtime::ZelvoPlayer* Pop(const std::string& name, Transform* parent, Transform* target, float from,
+                                     float to) {
+    constexpr float kSeconds = 0.25f;
+    auto* player = GameObject::Create(name, parent)->AddComponent<Qd::Zelvo::Runtime::ZelvoPlayer>();
+    player->SetTimelineDuration(kSeconds);
+    auto& clip = Qd::Zelvo::Runtime::AddZelvoClip<Qd::Zelvo::Modules::ZelvoClipScale>(*player, 0.f, kSeconds, "Scale");
+    clip.Targets().AddTarget(target);
+    Qd::Zelvo::Runtime::SetZelvoFromTo(clip.Scale(), glm::vec3(from), glm::vec3(to));
+    return player;
+}
+
+// A fade of the group over a quarter second: the offer popup's content coming in or going.
+Qd::Zelvo::Runtime::ZelvoPlayer* Fade(const std::string& name, Transform* parent, engine::CanvasGroup* group,
+                                      float from, float to) {
+    constexpr float kSeconds = 0.25f;
+    auto* player = GameObject::Create(name, parent)->AddComponent<Qd::Zelvo::Runtime::ZelvoPlayer>();
+    player->SetTimelineDuration(kSeconds);
+    auto& clip =
+        Qd::Zelvo::Runtime::AddZelvoClip<Qd::Zelvo::Modules::ZelvoClipCanvasGroupAlpha>(*player, 0.f, kSeconds, "Fade");
+    clip.Targets().AddTarget(group);
+    Qd::Zelvo::Runtime::SetZelvoFromTo(clip.Alpha(), from, to);
+    return player;
+}
+
+// Hidden until its offer starts: it pops in then, and a press punches it (AddOfferButtonFeedbacks).
 GameObject* BuildOfferButton(const std::string& name, Transform* parent) {
-    UIButton* button = Button(name, parent, {110, 620}, {200, 110}, "");
+    Transform* face = nullptr;
+    auto* button =
+        screens::FacedButton<UIButton>(name, parent, {110, 55}, {200, 110}, {0.16f, 0.42f, 0.78f, 1.f}, false, face);
     GameObject* object = button->gameObject();
-    object->SetActive(false);
     auto* offer = object->AddComponent<UIButtonOffer>();
-    Label("Title", object->transform(), {100, 75}, {200, 40}, "Offer", 30.f)
-        ->SetAlignment(engine::TextAlignment::MiddleCenter);
+    Label("Title", face, {100, 75}, {200, 40}, "Offer", 30.f)->SetAlignment(engine::TextAlignment::MiddleCenter);
     // The time left on a dark strip along the bottom.
-    engine::RectTransform* time = Rect("TimeContainer", object->transform(), {100, 25}, {190, 36});
+    engine::RectTransform* time = Rect("TimeContainer", face, {100, 25}, {190, 36});
     time->gameObject()->AddComponent<engine::Image>()->SetColor({0.f, 0.f, 0.f, 0.45f});
     time->gameObject()->GetComponent<engine::Image>()->SetRaycastTarget(false);
     offer->timeContainer = time->gameObject();
@@ -375,6 +413,18 @@ GameObject* BuildOfferButton(const std::string& name, Transform* parent) {
     return object;
 }
 
+void AddOfferButtonFeedbacks(GameObject* made) {
+    auto* button = made->GetComponent<UIButton>();
+    GameObject* face = button != nullptr ? button->Container.get() : nullptr;
+    if (face == nullptr) return;
+    // The button hooks its players when it is enabled: off, and on again with them.
+    button->SetEnabled(false);
+    button->FbShow = Pop("FbShow", made->transform(), face->transform(), 0.f, 1.f);
+    button->FbHide = Pop("FbHide", made->transform(), face->transform(), 1.f, 0.f);
+    button->FbClick = screens::BuildClickPunch(face->transform());
+    button->SetEnabled(true);
+}
+
 // The offer popup's content area sits between its title and its price.
 // The content's own Container, hidden until the popup shows it.
 engine::Transform* ContentContainer(Vexa::UI::Core::Components::Element::UIElement* content,
@@ -382,7 +432,20 @@ engine::Transform* ContentContainer(Vexa::UI::Core::Components::Element::UIEleme
     engine::RectTransform* container = screens::Stretch("Container", rect);
     container->gameObject()->SetActive(false);
     content->Container = container->gameObject();
+    container->gameObject()->AddComponent<engine::CanvasGroup>();
     return container;
+}
+
+// The content fades in after the popup is up, and out with it.
+void AddContentFeedbacks(GameObject* made) {
+    auto* content = made->GetComponent<Vexa::UI::Core::Components::Element::UIElement>();
+    GameObject* container = content != nullptr ? content->Container.get() : nullptr;
+    auto* group = container != nullptr ? container->GetComponent<engine::CanvasGroup>() : nullptr;
+    if (group == nullptr) return;
+    content->SetEnabled(false);
+    content->FbShow = Fade("FbShow", made->transform(), group, 0.f, 1.f);
+    content->FbHide = Fade("FbHide", made->transform(), group, 1.f, 0.f);
+    content->SetEnabled(true);
 }
 
 GameObject* BuildSingleContent(const std::string& name, Transform* parent) {
@@ -466,9 +529,9 @@ void RegisterShopPrefabs() {
     RegisterShopTemplate("Prefabs/Shop/shop_bundle_button", &BuildBundleButton);
     RegisterShopTemplate("Prefabs/Shop/shop_gear_chest_button", &BuildGearChestButton);
     RegisterShopTemplate("Prefabs/Shop/shop_category_label", &BuildCategoryLabel);
-    RegisterShopTemplate("Prefabs/Shop/offer_button", &BuildOfferButton);
-    RegisterShopTemplate("Prefabs/Shop/offer_popup_single_content", &BuildSingleContent);
-    RegisterShopTemplate("Prefabs/Shop/offer_popup_bundle_content", &BuildBundleContent);
+    RegisterShopTemplate("Prefabs/Shop/offer_button", &BuildOfferButton, &AddOfferButtonFeedbacks);
+    RegisterShopTemplate("Prefabs/Shop/offer_popup_single_content", &BuildSingleContent, &AddContentFeedbacks);
+    RegisterShopTemplate("Prefabs/Shop/offer_popup_bundle_content", &BuildBundleContent, &AddContentFeedbacks);
     RegisterShopTemplate("Prefabs/Shop/offer_popup_bundle_item", &BuildBundleItemFrame);
 }
 

@@ -255,7 +255,7 @@ UIPageGear* BuildGearPage(UIPagination* pagination, engine::Transform* pages, en
     tab("ButtonTalents", 540.f, "Talents");
     tab("ButtonArtifacts", 880.f, "Artifacts");
     engine::RectTransform* equipment = Stretch("EquipmentPage", down);
-    // The game has no talents or artifacts yet: their pages say so where the set rows stand.
+    // The Talents and Artifacts pages carry a caption where the set rows stand on the Equipment page.
     for (const auto& [pageName, caption] : {std::pair{"TalentsPage", "Talents are coming soon"},
                                             std::pair{"ArtifactsPage", "Artifacts are coming soon"}}) {
         engine::RectTransform* other = Stretch(pageName, down);

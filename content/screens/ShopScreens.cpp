@@ -230,6 +230,8 @@ constexpr const char* kOffersListTemplate = "Prefabs/Shop/shop_layout_offers_lis
 constexpr const char* kCardsListTemplate = "Prefabs/Shop/shop_layout_cards_list";
 constexpr const char* kHorizontalListTemplate = "Prefabs/Shop/shop_layout_horizontal_list";
 constexpr glm::vec2 kShopCardSize{330, 270};
+// The energy packs' face, the colour of a plain button.
+constexpr glm::vec4 kEnergyPackColour{0.16f, 0.42f, 0.78f, 1.f};
 
 // A section's layout object: as wide and tall as its cards need.
 template <typename Group>
@@ -385,11 +387,12 @@ void BuildShopPage(Vexa::Game::UI::Screen::Main::Pagination::Pages::UIPageShop* 
     page->tabController = tabs;
     FreeGemPointer(page, offers);
 
-    // The timed offers' buttons, left on the stages page, one under the other.
+    // The timed offers' buttons, side by side along the stages page's free strip between the
+    // equipment bar and the Play button, clear of every other button of the page.
     GameObject* controllerObject = GameObject::Create("UIOfferButtonController", stagesContainer);
     controllerObject->SetActive(false);
     auto* controller = controllerObject->AddComponent<UIOfferButtonController>();
-    controller->container = Rect("OfferButtons", stagesContainer, {130, 1000}, {240, 700});
+    controller->container = Rect("OfferButtons", stagesContainer, {540, 240}, {1040, 110});
     controllerObject->SetActive(true);
 
     // The offers' hub buttons, right on the stages page.
@@ -584,11 +587,14 @@ void BuildEnergyScreens(engine::Transform* canvas) {
         Label("Message", root.container, {540, 1380}, {900, 80}, "Get more energy to keep playing", 40.f);
         int index = 0;
         for (DB_ShopItem* item : UIEnergyPackList::CollectItems()) {
-            auto* button = Button("ButtonEnergyPack_" + item->name(), root.container,
-                                  {540, 1150.f - 200.f * static_cast<float>(index++)}, {700, 170}, "");
-            GameObject* object = button->gameObject();
-            object->SetActive(false);
+            // The pack before its button, so the pack's click line comes before the press.
+            const ButtonFace parts =
+                BuildButtonFace("ButtonEnergyPack_" + item->name(), root.container,
+                                {540, 1150.f - 200.f * static_cast<float>(index++)}, {700, 170}, kEnergyPackColour);
+            GameObject* object = parts.rect->gameObject();
             auto* pack = object->AddComponent<UIButtonEnergyPackSimple>();
+            auto* button = object->AddComponent<Vexa::UI::Core::Components::Button::UIButton>();
+            button->VisibilityState = Vexa::UI::Core::Components::Element::UIElement::eVisibility::Shown;
             pack->button = button;
             Label("Name", object->transform(), {350, 135}, {660, 50}, item->name(), 40.f);
             pack->txtAmount = Label("Amount", object->transform(), {120, 80}, {200, 50}, "", 36.f);

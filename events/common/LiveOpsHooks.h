@@ -44,6 +44,8 @@ struct LiveOpsHooks {
     inline static std::function<void()> StartupCardChecks;
     inline static std::function<void()> LevelLoadCardChecks;
     inline static std::function<void()> LevelStartCardRewards;
+    // The next era's position is stored, its level still to build: the era-start grants.
+    inline static std::function<void()> EraStartCardRewards;
     // The level reload after a prestige has finished: the cards' post-prestige rewards.
     inline static std::function<void()> PostPrestigeCardRewards;
     // The cards' income bonus on a whole amount (exact) and on a value still to be rounded.

@@ -281,7 +281,7 @@ void FundManager::Awake() {
 
 void FundManager::HandlePrestigeLevelUp(int) { SyncPrestigeMetric(true); }
 
-// The tutorial step that turns funds on is not in the game yet: the debug panel can.
+// The testers' options: the funds switched on or off without their tutorial step, and their state.
 void FundManager::RegisterDebugOptions() {
     auto button = [](std::string name, std::function<void()> invoke) {
         sdk::DebugOption option;

@@ -102,6 +102,7 @@ void PremiumCardManager::OnEnable() {
     };
     LiveOpsHooks::PrestigeWalletBonusMultiplier = [] { return GetPrestigeWalletBonusMultiplier(); };
     LiveOpsHooks::LevelStartCardRewards = [] { TryGrantLevelStartDiamond(); };
+    LiveOpsHooks::EraStartCardRewards = [] { TryGrantEraStartDiamond(); };
     LiveOpsHooks::PostPrestigeCardRewards = [] { TryGrantPostPrestigeCardRewards(); };
     LiveOpsHooks::ActivatePremiumCard = [](DB_PremiumCard* card) {
         if (auto* cards = PremiumCardManager::TryGetInstance()) cards->ActivateFromPurchase(card);
@@ -117,6 +118,7 @@ void PremiumCardManager::OnDisable() {
         LiveOpsHooks::ApplyIncomeBonusValue = nullptr;
         LiveOpsHooks::PrestigeWalletBonusMultiplier = nullptr;
         LiveOpsHooks::LevelStartCardRewards = nullptr;
+        LiveOpsHooks::EraStartCardRewards = nullptr;
         LiveOpsHooks::PostPrestigeCardRewards = nullptr;
         LiveOpsHooks::ActivatePremiumCard = nullptr;
         // The migration works on rows alone and stays reachable.
@@ -351,13 +353,16 @@ std::int64_t PremiumCardManager::ApplyIncomeBonusPercent(std::int64_t amount, do
     __int128 mantissa = 0;
     int exponent = 0;
     if (!PercentDecimal(percent, mantissa, exponent)) return saturated;
-    const __int128 bonus = static_cast<__int128>(amount) * mantissa;  // x 10^(exponent - 2)
+    // A percent written out in whole digits (1.2345678901234568e20 as 21 digits) times a large
+    // amount is beyond even 128 bits: that too saturates.
+    __int128 bonus = 0;  // x 10^(exponent - 2)
+    if (__builtin_mul_overflow(static_cast<__int128>(amount), mantissa, &bonus)) return saturated;
     const int scale = exponent - 2;
     __int128 total = 0;
     if (scale >= 0) {
         __int128 scaled = 0;
         if (scale > 38 || __builtin_mul_overflow(bonus, PowerOfTen(scale), &scaled)) return saturated;
-        total = amount + scaled;
+        if (__builtin_add_overflow(static_cast<__int128>(amount), scaled, &total)) return saturated;
     } else {
         // The bonus is below one half: only a fraction of an amount of at most 19 digits times
         // a mantissa of at most 17.

@@ -92,6 +92,11 @@ TEST(IncomeBonus, ThePercentsDecimalDigitsGiveTheExactResult) {
         {1, 1e20, 1'000'000'000'000'000'001},
         {10, 1e20, max},  // 10^19 + 10 is beyond the range
         {-10, 1e20, min},
+        // Percents of 10^20 and more written out in whole digits: the product passes 128 bits.
+        {max, 123456789012345680000.0, max},
+        {-max, 123456789012345680000.0, min},
+        {1 << 20, 987654321098765430000.0, max},
+        {max, 1e300, max},
         {1, static_cast<double>(std::numeric_limits<float>::max()), max},
         {max, 1e-30, max},      // a bonus below one half
         {max - 1, 1e-17, max},  // 0.92 rounds up into the last value

@@ -59,10 +59,11 @@ std::string SavedValueRangeProblem(const tabledb::Field& field, const tabledb::V
         if (count > 0 && n >= count) return fmt::format("an index past the last of the {} {}", count, of);
         return "";
     };
-    if (name == "CurrentTimelineIndex" || name == "ActualTimelineIndex")
-        return within(RowCount(DB_Timeline::MetaDefault()), "timelines");
+    if (name == "CurrentTimelineIndex") return within(RowCount(DB_Timeline::MetaDefault()), "timelines");
     if (name == "CurrentEraIndex") return within(RowCount(DB_Era::MetaDefault()), "eras");
-    if (name == "CurrentLevelIndex" || name == "ActualLevelIndex") return n < 0 ? "an index below 0" : "";
+    // The overall counters grow past the content: every loop back counts another timeline.
+    if (name == "CurrentLevelIndex" || name == "ActualLevelIndex" || name == "ActualTimelineIndex")
+        return n < 0 ? "an index below 0" : "";
     if (name == "PrestigeLevel" || name == "PrestigeLevelProgress" || name == "CurrentTier" ||
         name == "TotalPrestigeUpgradeCount" || name == "PendingPrestigeCurrency" || name == "OriginalMaxBalance" ||
         name == "OriginalCycleDuration" || name == "PlayTimeMinute")

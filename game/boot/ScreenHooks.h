@@ -5,9 +5,12 @@
 #include <functional>
 
 #include "platform/engine/HookSlot.h"
+#include "platform/tasks/CancellationToken.h"
+#include "platform/tasks/Task.h"
 
 class DB_Anvil;
 namespace engine {
+class Behaviour;
 class GameObject;
 class Transform;
 }  // namespace engine
@@ -42,6 +45,10 @@ enum class Name {
     RunScreenSkillWidgets,
     SuppressVipRunnerBoostUntilSkillClaim,
     SetupWeaponFrame,
+    StagesPrestigeResetAnimation,
+    RefreshStagesAfterPrestigeReset,
+    ShowTutorialCondition,
+    TutorialConditionCompleted,
 };
 
 // Shows the main screen with feedback and runs `shown` once it is in; false without it.
@@ -84,6 +91,24 @@ inline auto& TutorialPending() { return HookSlot<Name::TutorialPending, bool()>(
 
 // Shows the cloud-save prompt; false when it is not there or already shown.
 inline auto& ShowCloudSavePrompt() { return HookSlot<Name::ShowCloudSavePrompt, bool()>(); }
+
+// The stages page's income, water-jet and anvil buttons around the prestige's era-economy reset:
+// their count-down over `duration` seconds, awaited together (done at once without the page),
+// and their refresh once the values are reset.
+inline auto& StagesPrestigeResetAnimation() {
+    return HookSlot<Name::StagesPrestigeResetAnimation,
+                    tasks::Task<>(float duration, tasks::CancellationToken token)>();
+}
+inline auto& RefreshStagesAfterPrestigeReset() { return HookSlot<Name::RefreshStagesAfterPrestigeReset, void()>(); }
+
+// A tutorial step's condition component set on a scene object: shown, and whether its step is
+// completed (false for an object without one).
+inline auto& ShowTutorialCondition() {
+    return HookSlot<Name::ShowTutorialCondition, void(engine::Behaviour * condition)>();
+}
+inline auto& TutorialConditionCompleted() {
+    return HookSlot<Name::TutorialConditionCompleted, bool(engine::Behaviour * condition)>();
+}
 
 // The next era's preview popup: whether it is there, and showing it with feedback; `hidden` runs
 // once, when it has hidden.

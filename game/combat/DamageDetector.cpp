@@ -15,6 +15,7 @@
 #include "data/world/DB_Era.h"
 #include "game/combat/DamageOverTimeEffects.h"
 #include "game/finish/LevelEndColumnController.h"
+#include "game/track/CollectibleController.h"
 #include "game/track/CurrencyCollectibleController.h"
 #include "game/track/GateController.h"
 #include "platform/engine/App.h"
@@ -68,11 +69,12 @@ void DamageDetector::Awake() {
 }
 
 void DamageDetector::CacheTargetTypeFlags() {
-    // The owner's controller, on this object or a parent (inactive ones too), marks the kind. The
-    // layered collectible pile marks it too once the game has one.
+    // The owner's controller, on this object or a parent (inactive ones too), marks the kind: a
+    // layered collectible pile or a currency stack is a collectible.
     isLevelEndColumnTarget = GetComponentInParent<LevelEnd::LevelEndColumnController>() != nullptr;
     isGateTargetType = GetComponentInParent<Gates::GateController>() != nullptr;
-    isCollectibleTargetType = GetComponentInParent<Collectibles::CurrencyCollectibleController>() != nullptr;
+    isCollectibleTargetType = GetComponentInParent<Collectibles::CollectibleController>() != nullptr ||
+                              GetComponentInParent<Collectibles::CurrencyCollectibleController>() != nullptr;
 }
 
 void DamageDetector::ApplyDamage(const DamageData& _damageData) {

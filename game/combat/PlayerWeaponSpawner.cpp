@@ -2,6 +2,7 @@
 #include "events/common/LiveOpsHooks.h"
 #include "game/runner/CharacterGearVisualManager.h"
 #include "game/runner/PlayerController.h"
+#include "game/track/WaterJetSelectorArea.h"
 
 #include <algorithm>
 #include <cmath>
@@ -469,8 +470,9 @@ void PlayerWeaponSpawner::EvolveAllWeaponsToType(DB_Weapons* _weapon) {
     engine::GameObject* weaponTemplate = _weapon ? _weapon->Prefab() : nullptr;
     if (!weaponTemplate) return;
     PlayerShooting* shooting = GetComponent<PlayerShooting>();
-    // The water-jet selector area also holds the fire back once the game has it.
-    const bool restartFire = shooting && shooting->IsShooting();
+    // A running water-jet selector area holds the fire back.
+    const auto* selector = engine::SceneManager::FindFirstObjectByType<WaterJets::WaterJetSelectorArea>();
+    const bool restartFire = shooting && shooting->IsShooting() && !(selector && selector->IsActive());
     for (const auto& point : characterPoints) {
         WeaponController* old = point->weaponController.get();
         Characters::CharacterManager* driver = point->characterManager.get();

@@ -237,17 +237,14 @@ void LevelEndColumnController::GiveReward() {
         return;
     }
     DB_IncrementalProperty* income = DB_IncrementalProperty::E_Income();
-    double value = static_cast<double>(income ? income->CurrentValue() : 0.f) * GetIncomeMultiplier();
+    // Worked in single precision, as the stacks do: 15 x 1.1 is 16.5, which pays 16.
+    float value = (income ? income->CurrentValue() : 0.f) * GetIncomeMultiplier();
     // A running premium card adds its income bonus after every other multiplier.
-    if (LiveOps::LiveOpsHooks::ApplyIncomeBonusValue && DB_Currency::E_Cash()) {
-        const auto single = static_cast<float>(value);
-        if (const float raised = LiveOps::LiveOpsHooks::ApplyIncomeBonusValue(single, DB_Currency::E_Cash());
-            raised != single)
-            value = raised;
-    }
-    if (!(value > 0.0)) return;
+    if (LiveOps::LiveOpsHooks::ApplyIncomeBonusValue && DB_Currency::E_Cash())
+        value = LiveOps::LiveOpsHooks::ApplyIncomeBonusValue(value, DB_Currency::E_Cash());
+    if (!(value > 0.f)) return;
     // Large rewards are paid whole instead of wrapping at 32 bits.
-    const std::int64_t amount = SaturatingInt64(RoundHalfEven(value));
+    const std::int64_t amount = SaturatingInt64(RoundHalfEven(static_cast<double>(value)));
     if (level) {
         level->AddLevelGainedCash(amount);
         level->AddLevelGainedCoin(amount);

@@ -192,7 +192,8 @@ void SkillManager::ApplyPassiveSkill(DB_SkillsPassive* skill) {
     passiveSkillModifiers[stat] += amount;
     if (statName != "GameSpeed") RaiseStatEvent(GetStatEventBus(stat), amount, skill->EffectType(), "SkillManager");
     if (statName == "FireRate") UpdateSquadAnimatorSpeeds();
-    // GameSpeed: the run-screen boost button recomputes the runner speed once it exists.
+    // The boost buttons' model works the runner speed out again with the new passive.
+    if (statName == "GameSpeed") Managers::GameSpeedBonusModel::NotifyRunnerBoostChanged();
     Debug::Log(fmt::format("[SkillManager] Applied passive skill: {} - {} +{} ({}). StatsPlayerInLevel.{} = {}",
                            skill->name(), statName, amount, EffectTypeName(skill->EffectType()), statName,
                            row->Value()));
@@ -212,6 +213,7 @@ void SkillManager::RemovePassiveSkill(DB_SkillsPassive* skill) {
             DB_StatsPlayerInLevel::FindEntity([&](DB_StatsPlayerInLevel* r) { return r->Stat() == stat; }))
         row->SetValue(std::max(row->Value() - amount, 0.f));
     if (it->second <= 0.f) passiveSkillModifiers.erase(it);
+    if (statName == "GameSpeed") Managers::GameSpeedBonusModel::NotifyRunnerBoostChanged();
 }
 
 void SkillManager::ApplyHeroPermaSkills() {

@@ -1,4 +1,5 @@
 #include "game/inventory/IncrementalManager.h"
+#include "services/analytics/AnalyticManager.h"
 
 #include <fmt/format.h>
 
@@ -44,12 +45,12 @@ void Raise(DB_EventBus* key, const Core::EventPayload& payload) {
 }  // namespace
 
 DB_Incremental* IncrementalManager::GetIncrementalTable(const DB_IncrementalProperty* property) const {
-    const DB_Era* era = Data::EraTracks::CurrentEra();
+    const DB_Era* era = ::Vexa::Data::EraTracks::CurrentEra();
     if (era == nullptr) {
         engine::Debug::LogError("Current era is null, cannot get incremental table.");
         return nullptr;
     }
-    return Data::EraTracks::FindIncremental(era, property);
+    return ::Vexa::Data::EraTracks::FindIncremental(era, property);
 }
 
 bool IncrementalManager::TryUpgradeStat(DB_IncrementalProperty* stat, std::string_view source,
@@ -76,7 +77,7 @@ void IncrementalManager::UpgradeLevel(DB_IncrementalProperty* stat) {
     track->SetCurrentLevel(std::min(track->CurrentLevel() + 1, std::max(last, 0)));
     Raise(DB_EventBus::E_OnIncrementalStatLevelUp(),
           {{"stat", stat}, {"level", static_cast<int>(stat->CurrentLevel())}});
-    // The upgrade's analytics event belongs to the analytics facade, which is not in the game yet.
+    if (auto* analytics = Managers::AnalyticManager::Instance()) analytics->IncrementalPropertyUpgrade(stat);
     Core::Data::PlayerDataSo::SaveToFile();
 }
 
@@ -151,7 +152,7 @@ float IncrementalManager::TotalWaterJetXP() const {
 }
 
 DB_Weapons* IncrementalManager::GetCurrentEvolvedWeapon() const {
-    if (Data::EraTracks::CurrentEra() == nullptr) {
+    if (::Vexa::Data::EraTracks::CurrentEra() == nullptr) {
         engine::Debug::LogError("Current era is null, cannot get current evolved weapon.");
         return nullptr;
     }

@@ -2,6 +2,7 @@
 
 #include "game/inventory/MergeManager.h"
 #include "game/inventory/TapPlayBonusGrantHelper.h"
+#include "game/meta/vip/VIPOfferManager.h"
 #include "platform/engine/GameObject.h"
 
 namespace Vexa::Game::UI::Components::WeaponSlots {
@@ -20,14 +21,22 @@ void PendingTapPlayBonusIndicator::OnDisable() {
     if (activeInstance.get() == this) activeInstance = nullptr;
 }
 
-// The VIP offer's start and end refresh the badge too once meta progression brings the offer.
+// The pending bonus changing, and the VIP offer (whose bonus weapons count) starting or ending.
 void PendingTapPlayBonusIndicator::SubscribeEvents() {
-    if (pendingSub.Active()) return;
-    if (MergeManager* merge = MergeManager::Instance())
+    if (MergeManager* merge = MergeManager::Instance(); merge != nullptr && !pendingSub.Active())
         pendingSub = merge->ActionTapPlayBonusPendingChanged.SubscribeScoped([this] { Refresh(); });
+    if (Managers::VIPOfferManager* vip = Managers::VIPOfferManager::TryGetInstance();
+        vip != nullptr && !vipActivatedSub.Active()) {
+        vipActivatedSub = vip->OnVIPOfferActivated.SubscribeScoped([this] { Refresh(); });
+        vipExpiredSub = vip->OnVIPOfferExpired.SubscribeScoped([this] { Refresh(); });
+    }
 }
 
-void PendingTapPlayBonusIndicator::UnsubscribeEvents() { pendingSub.Reset(); }
+void PendingTapPlayBonusIndicator::UnsubscribeEvents() {
+    pendingSub.Reset();
+    vipActivatedSub.Reset();
+    vipExpiredSub.Reset();
+}
 
 void PendingTapPlayBonusIndicator::Refresh() {
     const bool show = TapPlayBonusGrantHelper::ShouldShowIndicator();

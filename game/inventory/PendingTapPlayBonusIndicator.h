@@ -34,7 +34,8 @@ protected:
 
 private:
     inline static engine::Ref<PendingTapPlayBonusIndicator> activeInstance;
-    engine::ScopedSubscription pendingSub;  // last: the handler uses the members above
+    // Last: the handlers use the members above.
+    engine::ScopedSubscription pendingSub, vipActivatedSub, vipExpiredSub;
 };
 
 }  // namespace Vexa::Game::UI::Components::WeaponSlots

@@ -24,6 +24,9 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "game/meta/prestige/PrestigeManager.h"
+#include "game/meta/gear/GearManager.h"
+#include "game/combat/UpgradeManager.h"
+#include "data/skills/DB_StatPrestige.h"
 
 namespace Vexa::Game::Managers {
 
@@ -102,7 +105,25 @@ void WeaponSlotManager::OnEnable() {
                 OnMerged(true, w, u, first, !rows.empty());
             });
     }
-    // Stat upgrades, prestige stats and gear notify this label once their managers exist.
+    // A Damage level bought with the era's currency or with prestige currency, a new loadout, and
+    // the King set's bonus change the damage the label shows.
+    const auto isDamage = [](const DB_StatParameters* stat) { return stat != nullptr && stat->name() == "Damage"; };
+    if (auto* upgrades = Components::Upgrade::UpgradeManager::Instance())
+        statUpgradedSub = upgrades->ActionStatUpgraded.SubscribeScoped([this, isDamage](DB_StatsPlayerBase* row, int) {
+            if (row != nullptr && isDamage(row->Stat())) UpdateDamageText();
+        });
+    if (auto* prestige = PrestigeManager::Instance())
+        prestigeStatSub = prestige->ActionStatUpgraded.SubscribeScoped([this, isDamage](DB_StatPrestige* row, int) {
+            if (row == nullptr || !isDamage(row->Stat())) return;
+            engine::Debug::Log("[WeaponSlotManager] OnPrestigeStatUpgraded called for Damage - updating damage text");
+            UpdateDamageText();
+        });
+    if (auto* gear = GearManager::GetOrCreate()) {
+        loadoutSub = gear->ActionLoadoutChanged.SubscribeScoped([this] { UpdateDamageText(); });
+        setBonusSub = gear->ActionSetBonusChanged.SubscribeScoped([this](eGearSet set, bool) {
+            if (set == eGearSet::King) UpdateDamageText();
+        });
+    }
     // The hook outlives scenes and restarts: the listener checks that this manager still exists.
     blessingsSub =
         LiveOps::LiveOpsHooks::BlessingsChanged.SubscribeScoped([self = engine::Ref<WeaponSlotManager>(this)] {
@@ -132,6 +153,10 @@ void WeaponSlotManager::OnDisable() {
     mergedPermanentSub.Reset();
     mergedTemporarySub.Reset();
     blessingsSub.Reset();
+    statUpgradedSub.Reset();
+    prestigeStatSub.Reset();
+    loadoutSub.Reset();
+    setBonusSub.Reset();
 }
 
 void WeaponSlotManager::OnGameInitialized(const Core::EventPayload*) {

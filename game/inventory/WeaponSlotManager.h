@@ -87,6 +87,7 @@ private:
     // Last: the handlers use the members above.
     engine::ScopedSubscription mergedPermanentSub, mergedTemporarySub;
     engine::ScopedSubscription blessingsSub;  // the damage text follows the blessings
+    engine::ScopedSubscription statUpgradedSub, prestigeStatSub, loadoutSub, setBonusSub;
     std::vector<engine::ScopedSubscription> listenings;
 };
 

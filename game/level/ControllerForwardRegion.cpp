@@ -34,7 +34,7 @@ float StripCut(const engine::Transform* frame, const glm::vec3& worldCut, float 
     return ForwardRegionPathUtilities::ResolveCutLeavingForwardTail(z, pathLength, offset, segmentLength);
 }
 
-// The squad's moving root, while playing and once the player controller exists.
+// The squad's moving root while playing; none without a player controller.
 engine::Transform* PlayerContainer() {
     if (!engine::Application::isPlaying()) return nullptr;
     auto* player = engine::SceneManager::FindFirstObjectByType<Player::PlayerController>();

@@ -203,6 +203,7 @@ void LevelManager::LoadNextEra() {
         LoadNextLevel(false, false);
         return;
     }
+    if (LiveOps::LiveOpsHooks::EraStartCardRewards) LiveOps::LiveOpsHooks::EraStartCardRewards();
     DOLoadLevel(false, -1, {}, false);
 }
 

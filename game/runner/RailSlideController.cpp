@@ -5,6 +5,7 @@
 #include "animation/ZelvoPlayer.h"
 #include "game/level/RunnerPathController.h"
 #include "game/runner/RailGenerator.h"
+#include "game/track/StickGrowthArea.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 
@@ -31,8 +32,7 @@ glm::vec3 RailSlideController::GetFirstRailWorldPosition(float forwardOffsetZ) {
     return transform()->position();
 }
 
-// The entry trigger (the squad's interaction detector) and the stick-growth area that sizes
-// the zone from the Water balance hook in here once those components are in the game.
+// The entry trigger is the squad's interaction detector.
 void RailSlideController::OnEnable() {
     if (Detectors::PlayerInteractionDetector* entry = entryDetector.get())
         _entrySubscription =
@@ -48,8 +48,9 @@ void RailSlideController::OnPlayerEnter() {
         path->lastEnteredRailSlideCutPlaneSource = transform();
     if (Detectors::PlayerInteractionDetector* entry = entryDetector.get()) entry->ToggleActivation(false);
     if (fbOnPlayerEnter) fbOnPlayerEnter->PlayAnimation();
-    // The stick-growth area inside the zone sizes the rails from the Water balance here once the
-    // track's stick pieces are in the game.
+    // The stick-growth area inside the zone sizes the rails from the Water balance.
+    if (auto* growth = GetComponentInChildren<Sticks::StickGrowthArea>(true))
+        growth->TryUpdateCurrentRailZoneFromWater();
 }
 
 }  // namespace Vexa::Game::Components::RailSlideZones

@@ -25,6 +25,7 @@
 #include "platform/tasks/FrameAwaitables.h"
 #include "platform/tween/CanvasTweens.h"
 #include "platform/tween/TransformTweens.h"
+#include "services/analytics/AnalyticManager.h"
 #include "ui/framework/widgets/UIElementBasic.h"
 
 namespace Vexa::Game::Components::CleaningZones {
@@ -215,8 +216,9 @@ void CleaningZoneController::OnWeaponCleanerInteraction(Weapons::WeaponCleanerIn
     engine::Debug::Log("WeaponCleaner entered CleaningZone area!", this);
     if (auto* exit = weaponCleanerInteractionDetector.get()) exit->ToggleActivation(false);
     DeactivatePaintableMeshTexturesDelayed(lifetime.Token()).Forget();
-    // The analytics skill-claim context (the sprayer level, SprayerLevel) is prepared here once
-    // the analytics manager is reachable from the game.
+    // The skill cards granted on the way out are reported with this zone's sprayer level.
+    if (auto* analytics = Managers::AnalyticManager::Instance())
+        analytics->PrepareSimulationSkillClaimContext(SprayerLevel(selectedCleaner));
     if (Player::PlayerController* player = Track::CurrentPlayer()) player->ExitCleaningZone();
 }
 

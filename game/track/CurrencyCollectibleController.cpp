@@ -34,6 +34,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "game/meta/prestige/PrestigeManager.h"
+#include "data/skills/DB_StatPrestige.h"
 #include "events/common/LiveOpsHooks.h"
 
 namespace Vexa::Game::Components::Collectibles {
@@ -139,6 +140,13 @@ void CurrencyCollectibleController::HandleOnLevelLoad(const Core::EventPayload*)
     ApplyLoopThresholdMultiplierIfNeeded();
 }
 
+void CurrencyCollectibleController::OnPrestigeStatUpgraded(const DB_StatPrestige* _stat, int) {
+    if (_stat == nullptr) return;
+    const bool capacity = (IsMoneyStack() && _stat->name() == "Money Stack Capacity") ||
+                          (IsGemStack() && _stat->name() == "Diamond Ore Capacity");
+    if (capacity) health.RecalculateCapacity(CapacityMultiplier());
+}
+
 void CurrencyCollectibleController::OnDamage(const Data::Local::DamageData& _damageData) {
     if (health.CurrentHealth() <= 0.f) return;
     if (!std::isfinite(_damageData.Damage) || !(_damageData.Damage > 0.f)) return;
@@ -195,6 +203,8 @@ std::int32_t CurrencyCollectibleController::RewardAmount(float _value) {
 
 namespace {
 
+constexpr std::int64_t kMaxGemParticles = 10;
+
 // The prestige bonus on this break; asking for it rolls its chance to double.
 std::optional<World::Data::StackBreakBonus> MoneyBreakBonus() {
     const Managers::PrestigeManager* prestige = Managers::PrestigeManager::Instance();
@@ -239,7 +249,9 @@ void CurrencyCollectibleController::GiveThresholdReward() {
             n = ToInt32(LiveOps::LiveOpsHooks::ApplyIncomeBonus(n, DB_Currency::E_Diamond()));
         const auto* gear = Managers::GearManager::Instance();
         n = ToInt32(World::Data::GearDiamondBonus(n, gear ? gear->GetIncomeAndDiamondBonusPercent() : 0.f));
-        wallet->AddBalance(DB_Currency::E_Diamond(), n, SOURCE, SOURCE, sender, static_cast<int>(n), false);
+        // One particle a Diamond, at most ten, as the Diamond grants fly: a huge break pays at once.
+        const int particles = static_cast<int>(std::clamp<std::int64_t>(n, 0, kMaxGemParticles));
+        wallet->AddBalance(DB_Currency::E_Diamond(), n, SOURCE, SOURCE, sender, particles, false);
         if (levelManager) levelManager->AddLevelGainedGem(n);
     } else {
         wallet->AddBalance(currencyType, currencyPerDeactivation, SOURCE, SOURCE, sender, currencyPerDeactivation,
@@ -265,6 +277,9 @@ void CurrencyCollectibleController::OnEnable() {
         levelFinishListening = Core::Managers::EventManager::Listen(
             levelFinish, [this](const Core::EventPayload* p) { OnLevelFinish(p); });
     visuals->Enable(damageDetector.get());
+    if (auto* prestige = Managers::PrestigeManager::Instance())
+        prestigeStatSubscription = prestige->ActionStatUpgraded.SubscribeScoped(
+            [this](DB_StatPrestige* stat, int level) { OnPrestigeStatUpgraded(stat, level); });
 }
 
 void CurrencyCollectibleController::OnDisable() {
@@ -274,6 +289,7 @@ void CurrencyCollectibleController::OnDisable() {
     levelLoadListening.Reset();
     levelFinishListening.Reset();
     visuals->Disable();
+    prestigeStatSubscription.Reset();
 }
 
 }  // namespace Vexa::Game::Components::Collectibles

@@ -16,6 +16,7 @@
 #include "platform/engine/Ref.h"
 
 class DB_Currency;
+class DB_StatPrestige;
 class DB_EventBus;
 
 namespace engine {
@@ -91,11 +92,14 @@ private:
     void GiveThresholdReward();
     void HandleOnLevelLoad(const Core::EventPayload* _payload);
     void OnLevelFinish(const Core::EventPayload* _payload);
+    // A capacity level bought while the stack stands resizes it at once.
+    void OnPrestigeStatUpgraded(const DB_StatPrestige* _stat, int _level);
 
     engine::Transient<CurrencyStackHealth> health;
     engine::Transient<std::unique_ptr<Track::HitVisuals>> visuals;
     // Last: the handlers use the members above.
     engine::ScopedSubscription damageSubscription, interactionSubscription, levelLoadListening, levelFinishListening;
+    engine::ScopedSubscription prestigeStatSubscription;
 };
 
 }  // namespace Vexa::Game::Components::Collectibles

@@ -2,6 +2,7 @@
 // table order under their category labels, a bundle's lines on its card, the rewarded-ad checker
 // over an ad card, the gear chest's channel footer pressed button by button, and the
 // out-of-energy screen's pack buttons.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -787,6 +788,16 @@ TEST_F(ShopCards, TheOutOfEnergyScreenSellsItsPacksOnTheirOwnButtonsAndCloses) {
     EXPECT_EQ(Balance(DB_Currency::E_Energy()), Item("Energy Small")->Amount());
     EXPECT_EQ(Balance(DB_Currency::E_Diamond()), 50);
     EXPECT_TRUE(log.Contains("[EnergyPackSimple] Starting purchase for: Energy Small"));
+    // The pack's click line comes before its button's press starts the purchase.
+    const auto& lines = log.Texts();
+    const auto find = [&](const std::string& part) {
+        return std::find_if(lines.begin(), lines.end(),
+                            [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    };
+    const auto click = find(
+        "[EnergyPackSimple] OnPointerClick - Button: Left, IsActive: true, Interactable: true, VisibilityState: Shown");
+    ASSERT_NE(click, lines.end());
+    EXPECT_LT(click, find("[EnergyPackSimple] OnClickPurchase called! ShopItemData: Energy Small"));
 
     TapPath(screen, "Container/ButtonClose");
     h.Step(30);

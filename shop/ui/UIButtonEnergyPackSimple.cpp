@@ -172,6 +172,28 @@ void UIButtonEnergyPackSimple::OnClickPurchase() {
         {}, "energy_pack_btn");
 }
 
+namespace {
+
+const char* PointerButtonName(engine::PointerEventData::InputButton _button) {
+    switch (_button) {
+        case engine::PointerEventData::InputButton::Left: return "Left";
+        case engine::PointerEventData::InputButton::Right: return "Right";
+        case engine::PointerEventData::InputButton::Middle: return "Middle";
+    }
+    return "Left";
+}
+
+}  // namespace
+
+void UIButtonEnergyPackSimple::OnPointerClick(engine::PointerEventData& _eventData) {
+    auto* b = button.get();
+    LogSystem::Log(
+        this, fmt::format("[EnergyPackSimple] OnPointerClick - Button: {0}, IsActive: {1}, "
+                          "Interactable: {2}, VisibilityState: {3}",
+                          PointerButtonName(_eventData.button), b != nullptr && b->isActiveAndEnabled(),
+                          b != nullptr && b->IsInteractable(), b != nullptr && b->IsVisible() ? "Shown" : "Hidden"));
+}
+
 void UIButtonEnergyPackSimple::Awake() {
     LogSystem::Log(this, "[EnergyPackSimple] Awake - Adding listener. ShopItemRef: " + RowName(shopItem));
     if (auto* b = button.get(); b != nullptr && !clickSubscription.Active())

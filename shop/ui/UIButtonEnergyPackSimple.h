@@ -2,6 +2,7 @@
 // ads, soft currency or free), amount, paid purchases left, refill countdown and the energy card's
 // time left; a press buys it. Sits beside its button and listens to it.
 #pragma once
+#include "platform/canvas/EventHandlers.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
@@ -22,12 +23,14 @@ class UIRewardedAdChecker;
 
 namespace Vexa::Game::UI::Components::Energy {
 
-class UIButtonEnergyPackSimple final : public engine::Behaviour {
+class UIButtonEnergyPackSimple final : public engine::Behaviour, public engine::IPointerClickHandler {
 public:
     void SetItemData(DB_ShopItem* _item);
     void UpdateUI();
     void OnClickPurchase();
     DB_ShopItem* ShopItemData() const { return shopItem; }
+    // A diagnostic line for each click; it sits before its button on the object, so it runs first.
+    void OnPointerClick(engine::PointerEventData& _eventData) override;
 
     engine::Ref<Vexa::UI::Core::Components::Button::UIButton> button;
     engine::Ref<engine::GameObject> priceContainer, freeContainer, purchaseLimitContainer, repurchaseTimeContainer;

@@ -175,13 +175,15 @@ void UIButtonOffer::Show(DB_ShopOffer* offer) {
     }
     if (engine::Text* time = txtTime.get()) time->gameObject()->SetActive(offer->Duration() > 0.f);
     UpdateTime();
-    if (auto* button = GetComponent<Vexa::UI::Core::Components::Button::UIButton>(); button != nullptr && !clickBound) {
+    auto* button = GetComponent<Vexa::UI::Core::Components::Button::UIButton>();
+    if (button != nullptr && !clickBound) {
         engine::Ref<UIButtonOffer> self(this);
         button->ClickedEvent().Subscribe([self] {
             if (auto* b = self.get()) b->ShowOfferPopup();
         });
         clickBound = true;
     }
+    if (button != nullptr) button->Show(true);
 }
 
 void UIButtonOffer::UpdateTime() {
@@ -246,9 +248,9 @@ void UIOfferButtonController::OnOfferStart(const Core::EventPayload* payload) {
     }
     const std::string name = offer->Item() ? offer->Item()->name() : offer->name();
     object->SetName("ButtonOffer_" + name);
-    // One under the other from the container's top.
+    // Side by side from the container's left.
     if (auto* rect = dynamic_cast<engine::RectTransform*>(object->transform()))
-        rect->SetAnchoredPosition({110.f, 620.f - 130.f * static_cast<float>(offerButtons.size())});
+        rect->SetAnchoredPosition({110.f + 220.f * static_cast<float>(offerButtons.size()), 55.f});
     button->Show(offer);
     offerButtons.emplace_back(button);
 }

@@ -340,3 +340,19 @@ TEST_F(PlayedLevel, TheDragonSetsBarrierAbsorbsTheSquadsFirstColumnHit) {
     EXPECT_TRUE(h.StepUntil([&] { return finishes > 0; }, 60 * 20)) << "the next column hit ends the run";
     Vexa::Core::Managers::EventManager::StopListening(DB_EventBus::E_OnLevelFinish(), onFinish);
 }
+
+// With the Dragon set's bonus, a troop the squad adopts from a fallen giant shows the barrier
+// like every troop it already had.
+TEST_F(PlayedLevel, TroopsAdoptedFromAGiantCarryTheDragonBarrier) {
+    Boot();
+    WearTheDragonSet();
+    LevelManager::Instance()->StartLevel();
+    h.Step(30);
+    const int troops = ArmedTroops();
+    ASSERT_GE(troops, 1);
+    ASSERT_EQ(TroopsWithABarrier(), troops);
+    // The squad shoots the level's first giant down and runs over the troops it drops.
+    ASSERT_TRUE(h.StepUntil([&] { return ArmedTroops() > troops; }, 60 * 60)) << "no giant troop was adopted";
+    h.Step(5);
+    EXPECT_EQ(TroopsWithABarrier(), ArmedTroops());
+}

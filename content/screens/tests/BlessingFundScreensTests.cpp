@@ -169,6 +169,7 @@ TEST_F(BlessingFundScreens, ThePremiumLaneBoughtInThePopupPaysItsInstantRewardsO
     h.StepSeconds(2.f);
     EXPECT_EQ(Balance(DB_Currency::E_Diamond()), afterClaims);
     EXPECT_TRUE(log.Contains("[Fund] Premium activated: Prestige"));
+    EXPECT_TRUE(log.HasLine("[ShopManager] Fund premium activated"));
 }
 
 TEST_F(BlessingFundScreens, AFundItemWithNoEnabledFundIsRefusedUnpaid) {

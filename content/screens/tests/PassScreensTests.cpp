@@ -365,6 +365,7 @@ TEST_F(PassScreens, TheSeasonPremiumLaneIsBoughtFromItsPopupThroughTheShopAndAPr
     WaitForGrant(Item("Tarvex Pass Premium"));
     EXPECT_TRUE(pass->IsPremiumActive());
     EXPECT_TRUE(Log().Contains("[TarvexPass] Premium activated"));
+    EXPECT_TRUE(Log().HasLine("[ShopManager] Tarvex Pass premium activated"));
     EXPECT_TRUE(HeroManager::Instance()->IsPremiumSlotUnlocked());
 
     // Shown again, both popups know the lane is bought.
@@ -405,6 +406,7 @@ TEST_F(PassScreens, TheEventPremiumLaneIsBoughtFromTheBannersPopupAndOnePressCla
     WaitForGrant(Item("Event Pass Premium"));
     ASSERT_TRUE(pass->IsPremiumActive());
     EXPECT_TRUE(log.Contains("[EventPass] Premium activated for current slot"));
+    EXPECT_TRUE(log.HasLine("[ShopManager] Event Pass premium activated"));
     EXPECT_TRUE(popup->premiumActiveRoot->activeSelf()) << "the popup refreshes on the grant";
     // The last row's button claims every claimable premium tier.
     Press(popup, "Container/Panel/Rewards/Row1/Premium/ButtonPremiumClaim");

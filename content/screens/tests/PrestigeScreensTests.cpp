@@ -7,19 +7,27 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <gtest/gtest.h>
 
 #include "animation/ZelvoPlayer.h"
 #include "animation/ZelvoPlayerEvents.h"
 #include "content/scenes/GameContent.h"
+#include "core/EventListener.h"
+#include "core/EventManager.h"
+#include "data/core/DB_EventBus.h"
 #include "game/testing/ShippedGame.h"
 #include "platform/engine/testing/LogCapture.h"
 #include "data/core/DB_Currency.h"
 #include "data/core/DB_CurrencyBalance.h"
 #include "data/core/DB_PlayerProgress.h"
+#include "data/events/DB_EventProperty.h"
+#include "data/events/DB_GameEvent.h"
 #include "data/weapons/DB_Anvil.h"
 #include "data/weapons/DB_IncrementalProperty.h"
 #include "events/premium_cards/PremiumCardManager.h"
@@ -37,6 +45,7 @@
 #include "data/weapons/DB_PlayerWeaponInventory.h"
 #include "data/weapons/EraTracks.h"
 #include "data/world/DB_Era.h"
+#include "game/boot/DebugOptions.h"
 #include "game/boot/GameManager.h"
 #include "game/boot/PlayerDataSo.h"
 #include "game/boot/WalletManager.h"
@@ -65,6 +74,9 @@
 #include "ui/flow/prestige/UIPrestigeButtonUpgradeProperty.h"
 #include "ui/pages/stages/AlertManagers.h"
 #include "ui/flow/screens/UIScreenMain.h"
+#include "ui/flow/bonuses/UIButtonIncrementalProperty.h"
+#include "ui/pages/stages/UIButtonAnvil.h"
+#include "ui/pages/stages/UIPageStages.h"
 #include "ui/pages/prestige/PrestigeButton.h"
 #include "ui/pages/prestige/UIPopUpPrestige.h"
 
@@ -628,7 +640,8 @@ namespace {
 
 // The Raid and Prestige Cards bought on the shop page's cards tab through the store stand-in,
 // then back on the stages page.
-void BuyTheRaidAndPrestigeCards(engine::testing::Harness& h) {
+// The cards' buttons in the store's Cards tab, one after the other, and back to the stages page.
+void BuyCards(engine::testing::Harness& h, std::initializer_list<const char*> cards) {
     const auto tap = [&](const std::string& name) {
         engine::GameObject* button = Named(name);
         ASSERT_NE(button, nullptr) << name << " is not on screen";
@@ -637,11 +650,15 @@ void BuyTheRaidAndPrestigeCards(engine::testing::Harness& h) {
     };
     tap("TabShop");
     tap("ButtonTabCards");
-    for (const char* card : {"shop_card_button_Raid Card", "shop_card_button_Prestige Card"}) {
+    for (const char* card : cards) {
         tap(card);
         h.StepSeconds(3.f);
     }
     tap("TabStages");
+}
+
+void BuyTheRaidAndPrestigeCards(engine::testing::Harness& h) {
+    BuyCards(h, {"shop_card_button_Raid Card", "shop_card_button_Prestige Card"});
 }
 
 }  // namespace
@@ -762,4 +779,155 @@ TEST_F(PrestigeFlow, AGemStackRoundsItsBreakThenTakesTheCardsAndLastTheDemonSet)
         EXPECT_EQ(Balance(DB_Currency::E_Diamond()) - before, c.paid);
         engine::DestroyImmediate(stack);
     }
+}
+
+namespace {
+
+std::vector<DB_EventProperty*> GiantHuntTiers() {
+    std::vector<DB_EventProperty*> tiers;
+    for (DB_GameEvent* gameEvent : DB_GameEvent::FindEntities())
+        if (gameEvent->EventType() == eGameEventType::GiantHunt)
+            for (DB_EventProperty* tier : gameEvent->EventProperty()) tiers.push_back(tier);
+    return tiers;
+}
+
+}  // namespace
+
+// The rebuild forgets every giant-hunt health worked out for the squad before the prestige, and
+// after the reload the stages page's income, water-jet and anvil buttons count down over the
+// reset's duration before they show the era's economy reset.
+TEST_F(PrestigeFlow, APrestigeClearsTheGiantHuntHealthAndCountsTheStagesButtonsDown) {
+    PrepareForPrestige(h);
+    const std::vector<DB_EventProperty*> tiers = GiantHuntTiers();
+    ASSERT_FALSE(tiers.empty()) << "the shipped game has a giant hunt";
+    for (DB_EventProperty* tier : tiers) tier->SetCalculatedBaseHP(17);
+    Named("ButtonPrestige")->GetComponent<PrestigeButton>()->RefreshAll();
+    h.Step(30);
+    Tap("ButtonPrestige");
+    h.Step(30);
+    Tap("ButtonDoPrestige");
+    h.Step(30);
+
+    // The income button's cost and the anvil's crafts, frame by frame, from the confirmation on.
+    auto* stages = UIScreenMain::Instance()->GetStagesPage();
+    ASSERT_NE(stages, nullptr);
+    auto* income = stages->BtnIncome();
+    auto* anvil = stages->BtnAnvil();
+    ASSERT_TRUE(income && income->txtCost && anvil && anvil->txtCraftInfo);
+    std::vector<std::string> costs;
+    Tap("ButtonPrestigeConfirm");
+    PrestigeRebuildManager* rebuild = PrestigeRebuildManager::Instance();
+    ASSERT_TRUE(h.StepUntil([&] { return !rebuild->IsRebuildInProgress(); }, 60 * 30));
+    for (DB_EventProperty* tier : tiers) EXPECT_EQ(tier->CalculatedBaseHP(), -1) << tier->name();
+    // The rebuild resets the values with the prestige's one save; the presentation after the reload
+    // counts the buttons down, then resets and shows them again.
+    const std::string reset =
+        "[PrestigeRebuildManager] Era economy reset: Cash 150, income and water-jet levels 0, anvil counts 0";
+    const bool shown = h.StepUntil(
+        [&] {
+            costs.push_back(income->txtCost->text());
+            return log.Occurrences(reset) >= 2 && InMainMenu();
+        },
+        60 * 30);
+    ASSERT_TRUE(shown);
+    h.Step(30);
+
+    // The count-down ran to its end: the first level's cost fell to nothing, then came back.
+    const std::string full = income->txtCost->text();
+    costs.erase(std::unique(costs.begin(), costs.end()), costs.end());
+    EXPECT_NE(std::find(costs.begin(), costs.end(), "0"), costs.end())
+        << "the cost counts down to 0: " << fmt::format("{}", fmt::join(costs, " "));
+    EXPECT_NE(full, "0");
+    EXPECT_EQ(anvil->txtCraftInfo->text().rfind("0/", 0), 0u) << anvil->txtCraftInfo->text();
+    for (DB_EventProperty* tier : tiers) EXPECT_EQ(tier->CalculatedBaseHP(), -1) << tier->name();
+}
+
+// The Diamond Card bought in the store pays its 50 era-start Diamonds when the next era loads:
+// once the era position has moved on (the new era's Diamonds start from 0), before the new era's
+// level is built.
+TEST_F(PrestigeFlow, TheDiamondCardPaysItsEraStartDiamondsWhenTheNextEraLoads) {
+    using Vexa::Game::Managers::PremiumCard::PremiumCardManager;
+    BuyCards(h, {"shop_card_button_Diamond Card"});
+    ASSERT_TRUE(PremiumCardManager::IsActive(ePremiumCardType::Diamond));
+    const int era = DB_PlayerProgress::E_Default()->CurrentEraIndex();
+    // What happened, in order: each Diamond payment (the balance it left, the era it came in, its
+    // particles) and each level load.
+    std::vector<std::string> events;
+    const engine::ScopedSubscription adds = WalletManager::Instance()->ActionBalanceAdd.SubscribeScoped(
+        [&](DB_CurrencyBalance* balance, engine::GameObject*, int particles, bool) {
+            if (balance->Currency() != DB_Currency::E_Diamond()) return;
+            events.push_back(fmt::format("Diamond {} in era {} ({} particles)", balance->Amount(),
+                                         DB_PlayerProgress::E_Default()->CurrentEraIndex(), particles));
+        });
+    Vexa::Core::EventListener onLoad([&](const Vexa::Core::EventPayload*) { events.push_back("level load"); });
+    Vexa::Core::Managers::EventManager::StartListening(DB_EventBus::E_OnLevelLoad(), onLoad);
+    Vexa::Game::DebugOptions::Register();  // as vexa play does once the first scene is up
+    std::string message;
+    ASSERT_TRUE(sdk::DebugPanel::Run("NextEra", &message)) << message;
+    ASSERT_TRUE(h.StepUntil([] { return Named("ButtonContinue") != nullptr; }, 60 * 30));
+    h.StepSeconds(1.f);
+    Tap("ButtonContinue");
+    ASSERT_TRUE(h.StepUntil(InMainMenu, 60 * 30));
+    Vexa::Core::Managers::EventManager::StopListening(DB_EventBus::E_OnLevelLoad(), onLoad);
+    const std::string grant = fmt::format("Diamond 50 in era {} (10 particles)", era + 1);
+    const auto paid = std::find(events.begin(), events.end(), grant);
+    ASSERT_NE(paid, events.end()) << fmt::format("{}", fmt::join(events, "; "));
+    EXPECT_EQ(std::count(events.begin(), events.end(), grant), 1);
+    EXPECT_NE(std::find(paid, events.end(), "level load"), events.end()) << "the new era's level loads after it";
+    EXPECT_EQ(Balance(DB_Currency::E_Diamond()), 50);
+}
+
+// A "Money Stack Capacity" level bought while the level's money stacks stand enlarges them at
+// once: more health and more rewards, the same share of health left.
+TEST_F(PrestigeFlow, ACapacityLevelBoughtDuringALevelEnlargesItsStandingStacks) {
+    using Vexa::Game::Components::Collectibles::CurrencyCollectibleController;
+    PrepareForPrestige(h);
+    CurrencyCollectibleController* stack = nullptr;
+    for (CurrencyCollectibleController* candidate :
+         engine::SceneManager::FindObjectsByType<CurrencyCollectibleController>())
+        if (candidate->LevelObjectPrefab() && candidate->LevelObjectPrefab()->name() == "MoneyCollectible" &&
+            candidate->Health().CurrentHealth() > 0.f)
+            stack = candidate;
+    ASSERT_NE(stack, nullptr) << "the level holds a money stack";
+    const float full = stack->Health().MaxHealth();
+    const std::size_t levels = stack->Health().Thresholds().size();
+    ASSERT_GE(levels, 2u);
+    const float before = PrestigeManager::Instance()->GetMoneyStackCapacityMultiplier();
+
+    DB_StatPrestige* capacity = DB_StatPrestige::GetEntity(std::string_view("Money Stack Capacity"));
+    ASSERT_NE(capacity, nullptr);
+    WalletManager::Instance()->SetBalance(DB_Currency::E_Prestige(), 1000);
+    ASSERT_TRUE(PrestigeManager::Instance()->TryUpgradeStat(capacity, "test", "test", nullptr));
+    const float m = PrestigeManager::Instance()->GetMoneyStackCapacityMultiplier();
+    ASSERT_GT(m, std::max(before, 1.f));
+    const float base = before > 1.f ? full / before : full;
+    EXPECT_FLOAT_EQ(stack->Health().MaxHealth(), std::ceil(m * base));
+    EXPECT_FLOAT_EQ(stack->Health().CurrentHealth(), stack->Health().MaxHealth()) << "untouched: still full";
+    EXPECT_GT(stack->Health().Thresholds().size(), levels) << "more rewards";
+}
+
+// A gem stack's huge break pays every Diamond at once and flies ten particles, not one a Diamond.
+TEST_F(PrestigeFlow, AGemStacksHugeBreakFliesTenParticles) {
+    using Vexa::Game::Components::Collectibles::CurrencyCollectibleController;
+    engine::GameObject* stack =
+        engine::Instantiate(engine::Resources::Load<engine::GameObject>("Prefabs/LevelObjects/GemCollectible"));
+    ASSERT_NE(stack, nullptr);
+    auto* controller = stack->GetComponent<CurrencyCollectibleController>();
+    controller->InitializeCurrencyCollectible(DB_LevelObject::GetEntity(std::string_view("GemCollectible")),
+                                              DB_Currency::E_Diamond());
+    controller->currencyPerDeactivation = 1'000'000;
+    std::vector<int> particles;
+    const engine::ScopedSubscription adds = WalletManager::Instance()->ActionBalanceAdd.SubscribeScoped(
+        [&](DB_CurrencyBalance* balance, engine::GameObject*, int count, bool) {
+            if (balance->Currency() == DB_Currency::E_Diamond()) particles.push_back(count);
+        });
+    const std::int64_t before = Balance(DB_Currency::E_Diamond());
+    const auto& thresholds = controller->Health().Thresholds();
+    ASSERT_GE(thresholds.size(), 2u);
+    Vexa::Game::Data::Local::DamageData hit;
+    hit.Damage = thresholds[0] - thresholds[1];
+    controller->damageDetector->ApplyDamage(hit);
+    ASSERT_EQ(particles, std::vector<int>{10});
+    EXPECT_GE(Balance(DB_Currency::E_Diamond()) - before, 1'000'000);
+    engine::DestroyImmediate(stack);
 }

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/core/DB_Timeline.h"
 #include "game/boot/tests/SaveFixture.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/PlayerPrefs.h"
@@ -150,6 +151,21 @@ TEST_F(PlayerDataSoTest, OutOfRangeValuesAreRefusedAndTheLastGoodValueStays) {
         EXPECT_TRUE(LoggedContaining(engine::LogType::Warning, std::string(".") + c.field)) << "named";
         EXPECT_EQ(FilesStartingWith("SaveData.json.refused-").size(), 1u);
     }
+}
+
+// The timelines played count every loop back, so a looped player's count passes the timelines the
+// content has: it loads as it was saved.
+TEST_F(PlayerDataSoTest, ATimelineCountPastTheContentsTimelinesLoadsAsSaved) {
+    for (const char* name : {"Timeline 1", "Timeline 2"})
+        DB_Timeline::NewEntity([&](DB_Timeline* row) { row->Setname(name); });
+    DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
+    progress->SetActualTimelineIndex(7);
+    ASSERT_TRUE(PlayerDataSo::SaveToFile());
+    progress->SetActualTimelineIndex(0);
+    for (const auto& old : FilesStartingWith("SaveData.json.refused-")) std::filesystem::remove(old);
+    PlayerDataSo::LoadFile();
+    EXPECT_EQ(progress->ActualTimelineIndex(), 7);
+    EXPECT_TRUE(FilesStartingWith("SaveData.json.refused-").empty());
 }
 
 TEST_F(PlayerDataSoTest, SaveHoldingRowsTheContentLacksIsNeverOverwritten) {

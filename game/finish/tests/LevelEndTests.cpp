@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "events/common/LiveOpsHooks.h"
+
 #include <string>
 
 #include "data/core/DB_Currency.h"
@@ -443,6 +445,7 @@ TEST_F(ColumnRewards, PremiumCardsRaiseTheCashAndTheDiamondOfADestroyedColumn) {
         float income;
         std::int32_t gems;
         std::int64_t cash, diamond;
+        float blessing = 0.f;  // an active income blessing's fraction
     };
     const Case cases[] = {
         {"no card", false, false, 11.f, 3, 11, 3},
@@ -452,10 +455,14 @@ TEST_F(ColumnRewards, PremiumCardsRaiseTheCashAndTheDiamondOfADestroyedColumn) {
         {"Raid Card, a half: 16.5 to the even", true, false, 15.f, 25, 16, 28},
         {"Raid Card on 13 Diamond: 14.3", true, false, 2.5f, 13, 3, 14},
         {"no card, 2.5 to the even", false, false, 2.5f, 1, 2, 1},
+        // Single precision: 15 x 1.1 is 16.5 exactly, to the even 16 (in double it is above the half).
+        {"no card, a +10 % blessing on 15: 16.5 to the even", false, false, 15.f, 1, 16, 1, 0.1f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         cards.RunCards(c.raid, c.prestige);
+        const float blessing = c.blessing;
+        Vexa::Game::LiveOps::LiveOpsHooks::BlessingIncomeFraction = [blessing] { return blessing; };
         income = c.income;
         gemRow->SetGemCurrencyAmount(c.gems);
         controller->Init();
@@ -475,6 +482,7 @@ TEST_F(ColumnRewards, PremiumCardsRaiseTheCashAndTheDiamondOfADestroyedColumn) {
         EXPECT_EQ(Balance("Cash") - cashBefore, c.cash);
         EXPECT_EQ(Balance("Diamond") - diamondBefore, c.diamond);
     }
+    Vexa::Game::LiveOps::LiveOpsHooks::BlessingIncomeFraction = nullptr;
 }
 
 TEST_F(LevelEndFixture, ARowWhosePlatformFailedToBuildKeepsItsRecord) {

@@ -8,6 +8,7 @@
 #include "data/core/DB_Currency.h"
 #include "data/core/DB_EventBus.h"
 #include "data/core/DB_PlayerProgress.h"
+#include "data/skills/DB_PrestigeTier.h"
 #include "events/common/LiveOpsHooks.h"
 #include "game/boot/PlayerDataSo.h"
 #include "game/boot/ScreenHooks.h"
@@ -27,6 +28,15 @@ using Vexa::Core::Utilities::LongExtensions;
 using Vexa::Game::Managers::PrestigeManager;
 using Vexa::Game::Managers::PrestigeRebuildManager;
 using Vexa::Game::Managers::WalletManager;
+
+namespace {
+
+void ShowTutorial(engine::Behaviour* condition) {
+    if (condition == nullptr) return;
+    if (const auto& show = Vexa::Game::ScreenHooks::ShowTutorialCondition()) show(condition);
+}
+
+}  // namespace
 
 bool PrestigeAnimationHelper::IsPrestigeTutorialPendingThisLoad() {
     return prestigePendingFrame == engine::Time::frameCount();
@@ -58,6 +68,7 @@ void PrestigeAnimationHelper::OnLevelLoad(const Vexa::Core::EventPayload*) {
         if (txtCurrentPrestigeLevel) txtCurrentPrestigeLevel->SetText("Level " + std::to_string(n));
         if (txtNextPrestigeLevel) txtNextPrestigeLevel->SetText("Level " + std::to_string(n + 1));
     }
+    ShowTutorial(tutorialCondition.get());
     progress->SetPrestigeUpgraded(false);
     PlayerDataSo::SaveToFile();
     if (playPresentationOnLoad) {
@@ -81,6 +92,7 @@ void PrestigeAnimationHelper::CheckAndUpdatePrestigeUI() {
     if (txtCurrentPrestigeLevel) txtCurrentPrestigeLevel->SetText(std::to_string(n));
     if (txtNextPrestigeLevel) txtNextPrestigeLevel->SetText(std::to_string(n + 1));
     if (txtPendingPrestigeCurrency) txtPendingPrestigeCurrency->SetText("0");
+    ShowTutorial(tutorialCondition.get());
 }
 
 void PrestigeAnimationHelper::AnimatePendingCurrency() {
@@ -133,8 +145,14 @@ void PrestigeAnimationHelper::ResetProgressWithAnimation() {
     rebuild->DOResetProgressForPrestige();
 }
 
-// The game has no tutorial steps yet, so there is no after-upgrade tutorial to show.
-void PrestigeAnimationHelper::CheckAndShowTutorialAfterUpgrade() {}
+void PrestigeAnimationHelper::CheckAndShowTutorialAfterUpgrade() {
+    engine::Behaviour* condition = tutorialConditionAfterUpgrade.get();
+    const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
+    if (condition == nullptr || progress == nullptr || progress->PrestigeLevel() != 1) return;
+    const auto& completed = Vexa::Game::ScreenHooks::TutorialConditionCompleted();
+    if (completed && completed(condition)) return;
+    ShowTutorial(condition);
+}
 
 void PrestigeTierAnimationHelper::Awake() {
     if (PrestigeManager* prestige = PrestigeManager::Instance())
@@ -143,8 +161,10 @@ void PrestigeTierAnimationHelper::Awake() {
 
 void PrestigeTierAnimationHelper::OnDestroy() { tierUpSubscription.Reset(); }
 
-// The game has no tutorial steps yet, so a tier-up only closes the popup.
 void PrestigeTierAnimationHelper::OnTierUp(DB_PrestigeTier* _tier) {
     if (!_tier) return;
     if (const auto& hide = Vexa::Game::ScreenHooks::HidePrestigePopup()) hide();
+    const int index = _tier->TierIndex() - 1;
+    if (index < 0 || index >= static_cast<int>(tierUpgradeTutorials.size())) return;
+    ShowTutorial(tierUpgradeTutorials[static_cast<std::size_t>(index)].get());
 }

@@ -1,7 +1,8 @@
 // What follows a prestige on screen. PrestigeAnimationHelper reacts to the first level load after
 // it: fills the reached and next prestige level labels, clears the prestige flag, and offers the
 // count-up of the pending currency into the wallet and the animated era-economy reset that the
-// scene's presentation runs. PrestigeTierAnimationHelper closes the prestige popup on a tier-up.
+// scene's presentation runs, with the tutorials set on it. PrestigeTierAnimationHelper closes the
+// prestige popup on a tier-up and shows that tier's tutorial.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -17,7 +18,7 @@ class DB_PrestigeTier;
 
 namespace engine {
 class Text;
-}
+}  // namespace engine
 
 class PrestigeAnimationHelper : public engine::Cloneable<PrestigeAnimationHelper, engine::Behaviour> {
 public:
@@ -37,6 +38,9 @@ public:
     engine::Ref<engine::Text> txtCurrentPrestigeLevel;
     engine::Ref<engine::Text> txtNextPrestigeLevel;
     engine::Ref<engine::Text> txtPendingPrestigeCurrency;
+    // Tutorial step conditions set in the scene: shown after a prestige, and once after the first.
+    engine::Ref<engine::Behaviour> tutorialCondition;
+    engine::Ref<engine::Behaviour> tutorialConditionAfterUpgrade;
     // The presentation set in the scene: after the load of a prestige, count the pending currency
     // into the wallet and reset the era economy.
     bool playPresentationOnLoad = true;
@@ -60,6 +64,9 @@ private:
 class PrestigeTierAnimationHelper : public engine::Cloneable<PrestigeTierAnimationHelper, engine::Behaviour> {
 public:
     void OnTierUp(DB_PrestigeTier* _tier);
+
+    // The tutorial step condition shown on reaching each tier, from tier 2 at index 1.
+    std::vector<engine::Ref<engine::Behaviour>> tierUpgradeTutorials;
 
     bool operator==(const PrestigeTierAnimationHelper&) const = default;
 

@@ -28,6 +28,7 @@
 #include "game/inventory/WeaponSlotManager.h"
 #include "game/level/LevelManager.h"
 #include "game/meta/prestige/PrestigeManager.h"
+#include "game/meta/vip/VIPOfferManager.h"
 #include "game/runner/PlayerCameraController.h"
 #include "game/runner/PlayerController.h"
 #include "platform/engine/App.h"
@@ -357,10 +358,12 @@ void PrestigeRebuildManager::ShowUIScreens() {
     if (const auto& main = ScreenHooks::MainScreenForRebuild()) main(true);
 }
 
-// The era's saved level end, so every platform and column is built fresh at the reload. The
-// game has no giant-hunt events yet, so there are no health caches to reset.
+// The era's saved level end, so every platform and column is built fresh at the reload, and the
+// giant-hunt health of every event, worked out afresh against the rebuilt squad.
 void PrestigeRebuildManager::ClearEraState() {
     if (DB_Era* era = Vexa::Data::EraTracks::CurrentEra()) era->SetLevelEndColumnState("");
+    if (Vexa::Game::LiveOps::LiveOpsHooks::ResetAllGiantHuntCalculatedBaseHP)
+        Vexa::Game::LiveOps::LiveOpsHooks::ResetAllGiantHuntCalculatedBaseHP();
 }
 
 void PrestigeRebuildManager::ResetWeaponInventoriesAndRefreshSlots() {
@@ -378,13 +381,19 @@ void PrestigeRebuildManager::ResetWeaponInventoriesAndRefreshSlots() {
 
 void PrestigeRebuildManager::DOResetProgressForPrestige() { RunResetWithAnimation().Forget(); }
 
-// The stages page has no income, water-jet or anvil buttons yet, so there is nothing to animate
-// before the values are reset.
+// The stages page's buttons count down first, then the values are reset and the buttons show them.
 tasks::Task<> PrestigeRebuildManager::RunResetWithAnimation() {
+    const auto& animate = ScreenHooks::StagesPrestigeResetAnimation();
+    if (animate && prestigeResetAnimationDuration > 0.f) {
+        try {
+            co_await animate(prestigeResetAnimationDuration, Token());
+        } catch (const tasks::OperationCanceled&) {
+            // Cancelled with the component: the reset below still runs.
+        }
+    }
     ResetProgressForPrestigeInternal();
     RefreshStagesButtons();
     ApplyPostPrestigeAnvilResetCompletion();
-    co_return;
 }
 
 void PrestigeRebuildManager::ResetProgressForPrestige() {
@@ -411,9 +420,12 @@ void PrestigeRebuildManager::ResetProgressForPrestigeInternal() {
                                         CashAfterReset));
 }
 
-void PrestigeRebuildManager::RefreshStagesButtons() {}
+void PrestigeRebuildManager::RefreshStagesButtons() {
+    if (const auto& refresh = ScreenHooks::RefreshStagesAfterPrestigeReset()) refresh();
+}
 
 void PrestigeRebuildManager::ApplyPostPrestigeAnvilResetCompletion() {
+    if (VIPOfferManager* vip = VIPOfferManager::TryGetInstance()) vip->GrantLevelBonusWeaponsAfterPrestigeReset();
     if (MergeManager* merge = MergeManager::Instance()) {
         merge->ValidateAndFixPermanentInventory();
         merge->CompletePostPrestigeAnvilReset();

@@ -109,7 +109,7 @@ private:
     static void ClearEraState();
     static void ResetWeaponInventoriesAndRefreshSlots();
     static void ResetProgressForPrestigeInternal();
-    void RefreshStagesButtons();
+    static void RefreshStagesButtons();
     static void ApplyPostPrestigeAnvilResetCompletion();
     static void CommitPrestigeTransaction();
     // The data part of the completion, for a show that could not finish.

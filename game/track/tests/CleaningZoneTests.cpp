@@ -10,6 +10,8 @@
 #include "platform/render/paint/PaintableMesh.h"
 #include "platform/render/paint/PaintableMeshTexture.h"
 #include "platform/render/tests/RenderTestSupport.h"
+#include "platform/sdk/ProductAnalytics.h"
+#include "services/analytics/AnalyticManager.h"
 
 using Vexa::Game::Components::CleaningZones::CleaningZoneController;
 using Vexa::Game::Components::Detectors::PlayerInteractionDetector;
@@ -101,4 +103,24 @@ TEST_F(ZoneTest, WithoutAChosenJetTheSquadStillEntersTheCleaningState) {
     h.Step(2);
     EXPECT_TRUE(player->isInCleaningZone);
     EXPECT_EQ(selector->CurrentCleaner(), nullptr);
+}
+
+// Leaving a zone prepares the analytics context its skill cards are reported with: the sprayer
+// level of the jet used (its place among the era's jets, from 1) and the run's zone count.
+TEST_F(ZoneTest, LeavingTheZoneGivesTheSkillCardsTheirSprayerLevelAndArea) {
+    auto* analytics =
+        engine::GameObject::Create("AnalyticManager")->AddComponent<Vexa::Game::Managers::AnalyticManager>();
+    zone->SetSelectedCleaner(jets[2], true);
+    MoveSquadTo(20.f);
+    h.Step(2);
+    ASSERT_TRUE(player->isInCleaningZone);
+    MoveSquadTo(30.f);
+    h.Step(2);
+    ASSERT_FALSE(player->isInCleaningZone);
+    // The cards the zone's way out grants are reported in that context.
+    analytics->SimulationSkillEarned("burn", "Rare");
+    const auto events = sdk::ProductAnalytics::Events("simulation_skill_earned");
+    ASSERT_EQ(events.size(), 1u) << "the grant was skipped";
+    EXPECT_EQ(events[0]["sprayer_lv"], 3);
+    EXPECT_EQ(events[0]["area_index"], 1);
 }

@@ -1,6 +1,8 @@
 #include "ui/flow/bonuses/UIButtonIncrementalProperty.h"
 
+#include <algorithm>
 #include <any>
+#include <cmath>
 
 #include <fmt/format.h>
 
@@ -27,6 +29,8 @@
 #include "platform/canvas/Text.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
+#include "platform/tasks/FrameAwaitables.h"
 #include "ui/flow/bonuses/EvolverCapacitySteps.h"
 #include "ui/pages/stages/AlertManagers.h"
 #include "ui/framework/OptionalParts.h"
@@ -176,6 +180,50 @@ void UIButtonIncrementalProperty::Setup() {
     SetActive(imgEnabledBackground, open);
     SetActive(btnDisabled, !open);
     SetActive(imgDisabledBackground, !open);
+}
+
+tasks::Task<> UIButtonIncrementalProperty::DOPrestigeResetAnimationAsync(float _duration,
+                                                                         tasks::CancellationToken _token) {
+    if (PropertyRef() == nullptr) co_return;
+    engine::Ref<UIButtonIncrementalProperty> self(this);
+    const bool waterJet = IsWaterJetXP();
+    const float startXp = IncrementalManager::Instance() ? CurrentWaterJetXP() : 0.f;
+    const float startLevel = static_cast<float>(propertyRef->CurrentLevel() + 1);
+    const float startCurrent = propertyRef->CurrentValue();
+    const float startNext = propertyRef->NextValue();
+    const auto startCost =
+        static_cast<double>(Vexa::Game::Components::Incremental::NextCostOf(propertyRef->NextCost()));
+    float startDone = 0.f;
+    std::size_t total = 1;
+    const DB_Incremental* track = IncrementalTable();
+    const DB_Era* era = CurrentEra();
+    if (waterJet && track != nullptr && era != nullptr) {
+        const std::vector<DB_EvolverCapacity*> rows = era->EvolverCapacity();
+        const std::vector<DB_IncrementalCostValue*> costs = track->TableCostValue();
+        if (!rows.empty() && !costs.empty()) {
+            startDone = static_cast<float>(
+                EvolverCapacitySteps::GetThresholdPressProgress(startXp, track->CurrentLevel(), rows, costs).done);
+            total = rows.size();
+        }
+    }
+    float elapsed = 0.f;
+    while (elapsed < _duration && !_token.IsCancellationRequested()) {
+        const float t = std::clamp(elapsed / _duration, 0.f, 1.f);
+        const auto f = [t](float x) { return x * (1.f - t); };
+        SetText(txtLevel, fmt::format("Lv.{0}", std::lrint(startLevel + (1.f - startLevel) * t)));
+        SetText(txtCost, LongExtensions::GetPrettyValue(static_cast<std::int64_t>(startCost * (1.0 - t))));
+        if (waterJet) {
+            UpdateThresholdLevelTexts(f(startXp));
+            TriggerEvolverCapacityXPUpdateEvent(f(startXp));
+            SetText(txtLevelProgress, fmt::format("{0}/{1}", std::lrint(f(startDone)), total));
+        } else {
+            SetText(txtCurrentValue, FloatExtensions::GetPrettyValue(f(startCurrent)));
+            SetText(txtNextValue, FloatExtensions::GetPrettyValue(f(startNext)));
+        }
+        co_await tasks::NextFrame();
+        if (!self) co_return;
+        elapsed += engine::Time::deltaTime();
+    }
 }
 
 void UIButtonIncrementalProperty::UpdateThresholdLevelTexts(float _xp) {

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "platform/engine/Ref.h"
+#include "platform/tasks/CancellationToken.h"
+#include "platform/tasks/Task.h"
 #include "ui/framework/UIButton.h"
 
 class DB_CurrencyBalance;
@@ -31,6 +33,9 @@ public:
     // Click sound and haptic, then the click event; the click animation plays only on a purchase.
     void Press() override;
     void Increment();
+    // The prestige rebuild's count-down of level, values, cost (and the water-jet's progress and
+    // capacity) to the first level over the duration; the rebuild refreshes the button after it.
+    tasks::Task<> DOPrestigeResetAnimationAsync(float _duration, tasks::CancellationToken _token);
 
     // Scene references; the property is set by its row name, resolved when first needed.
     std::string propertyName;

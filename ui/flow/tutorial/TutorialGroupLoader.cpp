@@ -67,7 +67,7 @@ void TutorialGroupLoader::EnsureCurrentGroupsInternal() {
         const std::string path = std::string(ResourcePathPrefix) + name;
         if (!engine::Prefabs::IsRegistered(path)) {
             missingGroups.insert(name);
-            Core::Utilities::LogSystem::LogWarning("TutorialGroupLoader", "Group prefab not found: " + name);
+            Core::Utilities::LogSystem::LogWarning("TutorialGroupLoader", "Grup prefab'ı bulunamadı: " + name);
             continue;
         }
         engine::GameObject* group = engine::Instantiate(path, transform());

@@ -40,6 +40,19 @@ const DB_Era* CurrentEra() { return Vexa::Data::EraTracks::CurrentEra(); }
         },
     true);
 
+// A step that a scene object names, such as the prestige presentation's, shown or asked about.
+[[maybe_unused]] const bool kConditionHooks = (
+    ::Vexa::Game::ScreenHooks::ShowTutorialCondition() =
+        [](engine::Behaviour* behaviour) {
+            if (auto* condition = dynamic_cast<TutorialCondition*>(behaviour)) condition->Show();
+        },
+    ::Vexa::Game::ScreenHooks::TutorialConditionCompleted() =
+        [](engine::Behaviour* behaviour) {
+            const auto* condition = dynamic_cast<TutorialCondition*>(behaviour);
+            return condition != nullptr && condition->IsCompleted();
+        },
+    true);
+
 }  // namespace
 
 TutorialManager::~TutorialManager() = default;

@@ -1,4 +1,4 @@
-// Marks an element that takes part in theming; carries no data and does nothing yet.
+// Marks an element that takes part in theming: a scene component without data or behaviour.
 #pragma once
 #include "platform/engine/Cloneable.h"
 

@@ -1,4 +1,4 @@
-// Marks the object that sets a theme; carries no data and does nothing yet.
+// Marks the object that sets a theme: a scene component without data or behaviour.
 #pragma once
 #include "platform/engine/Cloneable.h"
 

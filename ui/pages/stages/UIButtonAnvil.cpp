@@ -1,6 +1,7 @@
 #include "ui/pages/stages/UIButtonAnvil.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <fmt/format.h>
 
@@ -27,6 +28,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Instantiate.h"
 #include "platform/engine/Time.h"
+#include "platform/tasks/FrameAwaitables.h"
 #include "ui/flow/upgrades/UIFrameWeapon.h"
 #include "ui/framework/UISlider.h"
 #include "ui/pages/stages/AlertManagers.h"
@@ -124,6 +126,7 @@ void UIButtonAnvil::OnDisable() {
     _levelUpSubscription.Reset();
     if (sliderAnimation) StopCoroutine(sliderAnimation);
     sliderAnimation = {};
+    ++sliderAnimationGeneration;
     fillToFullRunning = false;
     isCraftInducedLevelUp = false;
     UIButton::OnDisable();
@@ -265,7 +268,40 @@ void UIButtonAnvil::UpdateAnvilSlider(bool _animate) {
 void UIButtonAnvil::StopSliderAnimation() {
     if (sliderAnimation) StopCoroutine(sliderAnimation);
     sliderAnimation = {};
+    ++sliderAnimationGeneration;
     if (fillToFullRunning) EndFillToFull();
+}
+
+tasks::Task<> UIButtonAnvil::DOPrestigeResetAnimationAsync(float _duration, tasks::CancellationToken _token) {
+    const DB_Anvil* anvil = CurrentAnvil();
+    if (!slider || anvil == nullptr) co_return;
+    StopSliderAnimation();
+    const int generation = sliderAnimationGeneration;
+    engine::Ref<UIButtonAnvil> self(this);
+    const auto startAmount = static_cast<float>(anvil->CraftedAmount());
+    const int count = static_cast<int>(anvil->CraftCosts().size());
+    const auto startLevel = static_cast<float>(CurrentAnvilLevel());
+    const DB_AnvilCraftCosts* cost = NextCraftCost();
+    const auto startCost = static_cast<double>(cost ? cost->Cost() : 0);
+    // The colour the first anvil of the era will show.
+    const DB_Era* era = CurrentEra();
+    const std::vector<DB_Anvil*> rows = era ? era->Anvil() : std::vector<DB_Anvil*>{};
+    const DB_AnvilWeaponRarity* colour = !rows.empty() && rows.front() ? rows.front()->Rarity() : anvil->Rarity();
+    slider->SetMinValue(0.f);
+    slider->SetMaxValue(static_cast<float>(std::max(1, count)));
+    TintFill(colour);
+    float elapsed = 0.f;
+    while (elapsed < _duration && !_token.IsCancellationRequested()) {
+        const float t = std::clamp(elapsed / _duration, 0.f, 1.f);
+        const float value = startAmount * (1.f - t);
+        slider->SetValue(value);
+        if (txtCraftInfo) txtCraftInfo->SetText(fmt::format("{0}/{1}", std::lrint(value), count));
+        if (txtLevel) txtLevel->SetText(fmt::format("{0}", std::lrint(startLevel + (1.f - startLevel) * t)));
+        if (txtCost) txtCost->SetText(LongExtensions::GetPrettyValue(static_cast<std::int64_t>(startCost * (1.0 - t))));
+        co_await tasks::NextFrame();
+        if (!self || sliderAnimationGeneration != generation || !slider) co_return;
+        elapsed += engine::Time::deltaTime();
+    }
 }
 
 engine::Routine UIButtonAnvil::DOAsyncIncreaseAnvilSliderValue(float _target) {

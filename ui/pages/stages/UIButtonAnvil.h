@@ -5,6 +5,8 @@
 #pragma once
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
+#include "platform/tasks/CancellationToken.h"
+#include "platform/tasks/Task.h"
 #include "ui/framework/UIButton.h"
 
 class DB_Anvil;
@@ -37,6 +39,9 @@ public:
     // Click sound and haptic, then the click event; the click animation plays only on a craft.
     void Press() override;
     void Craft();
+    // The prestige rebuild's count-down of the slider, crafts, level and cost to the first anvil
+    // over the duration; any later slider animation ends it. The rebuild refreshes the button after.
+    tasks::Task<> DOPrestigeResetAnimationAsync(float _duration, tasks::CancellationToken _token);
 
     // Derived values, read fresh on every use.
     static DB_Era* CurrentEra();
@@ -76,6 +81,8 @@ private:
     bool isCraftInducedLevelUp = false;
     bool fillToFullRunning = false;
     engine::Coroutine sliderAnimation;
+    // Counts the slider's animations; a reset animation runs while it stays its own.
+    int sliderAnimationGeneration = 0;
     engine::ScopedSubscription _clickSubscription;
     engine::ScopedSubscription _addSubscription, _spendSubscription, _levelUpSubscription;
 };

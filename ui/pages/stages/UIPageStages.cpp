@@ -3,11 +3,13 @@
 #include "data/core/DB_Currency.h"
 #include "data/core/DB_CurrencyBalance.h"
 #include "data/core/DB_PlayerProgress.h"
+#include "game/boot/ScreenHooks.h"
 #include "game/boot/WalletManager.h"
 #include "game/inventory/TapPlayBonusGrantHelper.h"
 #include "game/level/LevelManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
+#include "platform/tasks/WhenAll.h"
 #include "services/analytics/AnalyticManager.h"
 #include "shop/ui/UIPopUpFixedOffers.h"
 #include "ui/flow/popups/UIPopupEraInfo.h"
@@ -25,6 +27,39 @@
 namespace Vexa::Game::UI::Screen::Main::Pagination::Pages {
 
 using Managers::TapPlayBonusGrantHelper;
+
+namespace {
+
+UIPageStages* StagesPage() {
+    const auto* main = Screens::Main::UIScreenMain::Instance();
+    return main ? main->GetStagesPage() : nullptr;
+}
+
+// The water-jet button counts down only while it shows the water-jet XP.
+tasks::Task<> PrestigeResetAnimation(float _duration, tasks::CancellationToken _token) {
+    UIPageStages* page = StagesPage();
+    if (page == nullptr) co_return;
+    std::vector<tasks::Task<>> running;
+    if (auto* jet = page->BtnWaterJetEvolve(); jet && jet->IsWaterJetXP())
+        running.push_back(jet->DOPrestigeResetAnimationAsync(_duration, _token));
+    if (auto* income = page->BtnIncome()) running.push_back(income->DOPrestigeResetAnimationAsync(_duration, _token));
+    if (auto* anvil = page->BtnAnvil()) running.push_back(anvil->DOPrestigeResetAnimationAsync(_duration, _token));
+    co_await tasks::WhenAll(std::move(running));
+}
+
+void RefreshAfterPrestigeReset() {
+    UIPageStages* page = StagesPage();
+    if (page == nullptr) return;
+    if (auto* jet = page->BtnWaterJetEvolve()) jet->Setup();
+    if (auto* income = page->BtnIncome()) income->Setup();
+    if (auto* anvil = page->BtnAnvil()) anvil->Setup(false);
+}
+
+[[maybe_unused]] const bool kPrestigeResetHooks =
+    (::Vexa::Game::ScreenHooks::StagesPrestigeResetAnimation() = &PrestigeResetAnimation,
+     ::Vexa::Game::ScreenHooks::RefreshStagesAfterPrestigeReset() = &RefreshAfterPrestigeReset, true);
+
+}  // namespace
 
 void UIPageStages::Show(bool _withFeedbacks, Callback _actionStart, Callback _actionComplete) {
     UIPaginationPage::Show(_withFeedbacks, std::move(_actionStart), std::move(_actionComplete));

@@ -270,7 +270,7 @@ TEST_F(Tutorial, EraChangeSwapsTheGroupAndAMissingGroupIsWarnedOnce) {
     DB_PlayerProgress::E_Default()->SetCurrentEraIndex(0);
     loader->EnsureCurrentGroupsInternal();
     EXPECT_TRUE(loader->IsKnownMissing("T3_E1"));
-    const std::string warning = "[TutorialGroupLoader] Group prefab not found: T3_E1";
+    const std::string warning = "[TutorialGroupLoader] Grup prefab'ı bulunamadı: T3_E1";
     loader->EnsureCurrentGroupsInternal();
     EXPECT_EQ(log.Occurrences(warning), 1);
 
