@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
@@ -60,23 +61,32 @@ struct TypeTraits {
     std::string shortName;
 };
 
+TypeTraits TraitsOfType(const engine::Component* c, const std::type_info* type) {
+    TypeTraits t;
+    t.element = engine::ComponentCast<const UIElement>(c) != nullptr;
+    t.handler = engine::ComponentCast<const engine::IPointerClickHandler>(c) != nullptr ||
+                engine::ComponentCast<const engine::IPointerDownHandler>(c) != nullptr;
+    t.canvas = engine::ComponentCast<const engine::Canvas>(c) != nullptr;
+    t.graphic = engine::ComponentCast<const engine::Graphic>(c) != nullptr;
+    t.selectable = engine::ComponentCast<const UISelectable>(c) != nullptr;
+    t.behaviour = engine::ComponentCast<const engine::Behaviour>(c) != nullptr;
+    t.shortName = DemangledShortName(*type);
+    t.popupName = t.shortName.rfind("UIPopup", 0) == 0;
+    return t;
+}
+
+// By the component's type slot; a component not yet on an object by its type.
 const TypeTraits& TraitsOf(const engine::Component* c) {
-    static std::unordered_map<const std::type_info*, TypeTraits> traits;
-    const std::type_info* type = &typeid(*c);
-    auto it = traits.find(type);
-    if (it == traits.end()) {
-        TypeTraits t;
-        t.element = engine::ComponentCast<const UIElement>(c) != nullptr;
-        t.handler = engine::ComponentCast<const engine::IPointerClickHandler>(c) != nullptr ||
-                    engine::ComponentCast<const engine::IPointerDownHandler>(c) != nullptr;
-        t.canvas = engine::ComponentCast<const engine::Canvas>(c) != nullptr;
-        t.graphic = engine::ComponentCast<const engine::Graphic>(c) != nullptr;
-        t.selectable = engine::ComponentCast<const UISelectable>(c) != nullptr;
-        t.behaviour = engine::ComponentCast<const engine::Behaviour>(c) != nullptr;
-        t.shortName = DemangledShortName(*type);
-        t.popupName = t.shortName.rfind("UIPopup", 0) == 0;
-        it = traits.emplace(type, std::move(t)).first;
+    static std::vector<std::unique_ptr<TypeTraits>> bySlot;
+    if (const std::uint32_t slot = c->typeSlot(); slot != 0) {
+        if (slot >= bySlot.size()) bySlot.resize(std::size_t(slot) + 16);
+        if (!bySlot[slot]) bySlot[slot] = std::make_unique<TypeTraits>(TraitsOfType(c, &typeid(*c)));
+        return *bySlot[slot];
     }
+    static std::unordered_map<const std::type_info*, TypeTraits> byType;
+    const std::type_info* type = &typeid(*c);
+    auto it = byType.find(type);
+    if (it == byType.end()) it = byType.emplace(type, TraitsOfType(c, type)).first;
     return it->second;
 }
 

@@ -46,6 +46,7 @@ GameObject* GameObject::CreateWithTransform(std::string name, std::unique_ptr<Tr
     go->_transform = t;
     go->_components.push_back(t);
     go->_owned.push_back(std::move(transform));
+    go->_sceneOrder = ++s_sceneOrders;
     scene._objects.push_back(std::move(owned));
     t->_parent = parent;
     t->NoteHierarchyChange();

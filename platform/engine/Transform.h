@@ -66,11 +66,13 @@ public:
     // A watcher told of each new stamp of the transforms marked watched (the canvas uses it).
     static void SetHierarchyWatcher(void (*watcher)(Transform*));
     void SetHierarchyWatched(bool watched) { _hierarchyWatched = watched; }
-    // The move mark: the first change of a transform's place, its parent's or an ancestor's since
-    // the last NextMoveEpoch marks it and everything below it, and a transform marked watched is
-    // told to the move watcher then (the physics world uses it to sync only what moved).
+    // The move mark: the first change of a transform's place since the last NextMoveEpoch marks
+    // it, and each transform marked watched at or below it is told to the move watcher then (the
+    // physics world uses it to sync only what moved). Those below read the mark above them: a
+    // move under a transform already marked in the epoch tells nobody again, and the walk that
+    // tells goes only down the branches that hold a watched transform.
     static void SetMoveWatcher(void (*watcher)(Transform*));
-    void SetMoveWatched(bool watched) { _moveWatched = watched; }
+    void SetMoveWatched(bool watched);
     static void NextMoveEpoch() { ++s_moveEpoch; }
     Transform* GetChild(int index) const;  // nullptr (and an error logged) when out of range
     const std::vector<Transform*>& children() const { return _children; }
@@ -177,10 +179,15 @@ private:
         NotePlaceChange();
         NoteMovedForHitTest();
         if (_world.valid) DropWorld();
-        if (_moveMark != s_moveEpoch) MarkMovedBelow();
+        if (_moveMark != s_moveEpoch) MarkMovedBelow(false);
     }
     void DropWorld();
-    void MarkMovedBelow();
+    // Marks this transform; tells the watched ones below unless one above was marked in the
+    // epoch already (placed: it has just come under its parent, so the parent's telling missed it).
+    void MarkMovedBelow(bool placed);
+    void TellMovedBelow();
+    // The watched transforms at and below this one, counted on the way up.
+    void CountWatchedAbove(int delta);
     static inline std::uint64_t s_moveEpoch = 1;
     static inline std::uint64_t s_hitTestEpoch = 1;
 
@@ -193,8 +200,10 @@ private:
     Transient<std::uint64_t> _hierarchyStamp{0};
     Transient<bool> _hierarchyWatched{false};
     Transient<bool> _moveWatched{false};
-    // The move epoch this transform was last marked in; all below a marked transform are marked.
+    // The move epoch this transform was last marked in.
     Transient<std::uint64_t> _moveMark{0};
+    // How many transforms at or below this one are watched.
+    Transient<int> _watchedBelow{0};
     void NoteHierarchyChange();  // a new stamp for this transform
     mutable WorldCache _world;
     mutable HitTestNote _hitTestNote;
