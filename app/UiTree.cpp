@@ -148,10 +148,20 @@ std::string Escape(const std::string& text) {
 std::vector<engine::Canvas*> RootsTopFirst() {
     std::vector<engine::Canvas*> roots = engine::Canvas::allRootCanvases();
     std::reverse(roots.begin(), roots.end());
-    std::stable_sort(roots.begin(), roots.end(), [](const engine::Canvas* a, const engine::Canvas* b) {
-        if (a->sortingOrder() != b->sortingOrder()) return a->sortingOrder() > b->sortingOrder();
-        return IsPopup(a->gameObject()) && !IsPopup(b->gameObject());
+    // Each root's order and kind looked at once, not in every comparison.
+    struct Root {
+        int order;
+        bool popup;
+        engine::Canvas* canvas;
+    };
+    std::vector<Root> keyed;
+    keyed.reserve(roots.size());
+    for (engine::Canvas* c : roots) keyed.push_back({c->sortingOrder(), IsPopup(c->gameObject()), c});
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Root& a, const Root& b) {
+        if (a.order != b.order) return a.order > b.order;
+        return a.popup && !b.popup;
     });
+    for (std::size_t i = 0; i < keyed.size(); ++i) roots[i] = keyed[i].canvas;
     return roots;
 }
 
@@ -244,7 +254,7 @@ Lookup Find(std::string_view name, bool preferPressable) {
 namespace {
 
 // The active objects with a live press handler, in dump order, as the last walk found them: the
-// walk runs again only once the tree changed (engine::TreeChanges) or the root canvases did.
+// walk runs again only once the canvases' trees changed (engine::UiTreeChanges) or the root canvases did.
 struct PressableCache {
     bool valid = false;
     std::uint64_t changes = 0;
@@ -268,11 +278,11 @@ void WalkPressables(Transform* t, std::vector<GameObject*>& found) {
 const PressableCache& CurrentPressables() {
     PressableCache& cache = Cache();
     std::vector<engine::Canvas*> roots = RootsTopFirst();
-    if (cache.valid && cache.changes == engine::TreeChanges() && cache.roots == roots) return cache;
+    if (cache.valid && cache.changes == engine::UiTreeChanges() && cache.roots == roots) return cache;
     cache.found.clear();
     for (engine::Canvas* canvas : roots) WalkPressables(canvas->transform(), cache.found);
     cache.roots = std::move(roots);
-    cache.changes = engine::TreeChanges();
+    cache.changes = engine::UiTreeChanges();
     cache.valid = true;
     ++cache.version;
     return cache;

@@ -75,7 +75,7 @@ void GameObject::SetActive(bool active) {
     if (_activeSelf == active || !IsLive(this)) return;
     const bool was = activeInHierarchy();
     _activeSelf = active;
-    NoteTreeChange();
+    Transform::NoteTreeChangeAt(_transform);
     _transform->DropHitTestNote();
     RefreshActiveInHierarchy();
     const bool now = activeInHierarchy();
@@ -95,7 +95,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
         return;
     }
     _components.push_back(c);
-    NoteTreeChange();
+    Transform::NoteTreeChangeAt(_transform);
     if (_transform) _transform->DropHitTestNote();
     Lifecycle::Attached(c);
 }

@@ -108,10 +108,11 @@ void Transform::MarkMovedBelow(bool placed) {
     TellMovedBelow();
 }
 
+// A child marked in this epoch told the watched ones below it already.
 void Transform::TellMovedBelow() {
     if (_moveWatched) s_moveWatcher(this);
     for (Transform* child : _children)
-        if (child->_watchedBelow > 0) child->TellMovedBelow();
+        if (child->_watchedBelow > 0 && child->_moveMark != s_moveEpoch) child->TellMovedBelow();
 }
 
 glm::vec3 Transform::position() const {
@@ -158,7 +159,7 @@ void Transform::SetHierarchyWatcher(void (*watcher)(Transform*)) { s_hierarchyWa
 void Transform::NoteHierarchyChange() {
     static std::uint64_t s_stamps = 0;
     _hierarchyStamp = ++s_stamps;
-    NoteTreeChange();
+    NoteTreeChangeAt(this);
     DropHitTestNote();
     if (_hierarchyWatched && s_hierarchyWatcher) s_hierarchyWatcher(this);
 }
@@ -196,7 +197,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     NotePlaceChange();
     NoteMovedForHitTest();
     if (_world.valid) DropWorld();
-    MarkMovedBelow(true);
+    if (_moveMark != s_moveEpoch) MarkMovedBelow(true);
     NoteHierarchyChange();
     if (parent) {
         parent->_children.push_back(this);

@@ -142,6 +142,19 @@ public:
     static std::uint64_t HitTestEpoch() { return s_hitTestEpoch; }
     static void NextHitTestEpoch() { ++s_hitTestEpoch; }
 
+    // A tree change (see TreeChanges.h) at this transform's object or its place in the hierarchy;
+    // a UI one too when the transform or one above it is UI. Null: a change outside any hierarchy.
+    static void NoteTreeChangeAt(const Transform* t) {
+        NoteTreeChange();
+        for (; t != nullptr; t = t->_parent)
+            if (t->_ui) {
+                ++detail::uiTreeChanges;
+                return;
+            }
+    }
+    // Marks the transform UI: a rect's, or one holding a canvas.
+    void MarkUi() { _ui = true; }
+
     // Copies local position, rotation and scale; subclasses copy their own values too.
     bool operator==(const Transform&) const = default;
 
@@ -204,6 +217,7 @@ private:
     Transient<std::uint64_t> _moveMark{0};
     // How many transforms at or below this one are watched.
     Transient<int> _watchedBelow{0};
+    Transient<bool> _ui{false};
     void NoteHierarchyChange();  // a new stamp for this transform
     mutable WorldCache _world;
     mutable HitTestNote _hitTestNote;
