@@ -141,27 +141,30 @@ std::vector<AutoSteer::Sight> AutoSteer::Ahead(float playerZ) {
         _giants.clear();
         // Only a hunt's giants are chased: on an ordinary road the gates grow the squad first.
         const bool hunt = Vexa::Game::LiveOps::LiveOpsHooks::GiantHuntActive();
-        // The objects that hold one of the three, from the game's lists of them; then one walk over
-        // the active objects keeps the scene's order (it settles ties between equal gates).
+        // The active objects that hold one of the three, from the game's lists of them, put in
+        // the scene's order (it settles ties between equal gates) without a walk over the scene.
         _holders.clear();
         const auto note = [this](const engine::Component* c) {
-            if (engine::IsLive(c)) _holders.insert(c->gameObject());
+            if (!engine::IsLive(c)) return;
+            const engine::GameObject* go = c->gameObject();
+            std::pair<std::size_t, std::uint64_t> key;
+            if (go->activeInHierarchy() && engine::SceneManager::QueryOrder(go, key)) _holders.emplace_back(key, go);
         };
         if (hunt) GiantController::ForEach(note);
         GateController::ForEach(note);
         ObstacleController::ForEach(note);
+        std::sort(_holders.begin(), _holders.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        _holders.erase(std::unique(_holders.begin(), _holders.end(),
+                                   [](const auto& a, const auto& b) { return a.second == b.second; }),
+                       _holders.end());
         std::vector<GiantController*> giants;
         std::vector<ObstacleController*> obstacles;
-        if (!_holders.empty())
-            engine::SceneManager::ForEachObject(false, [&](engine::GameObject* go) {
-                if (!_holders.count(go)) return true;
-                if (hunt)
-                    for (GiantController* giant : go->GetComponents<GiantController>()) giants.push_back(giant);
-                for (GateController* gate : go->GetComponents<GateController>()) _gates.emplace_back(gate);
-                for (ObstacleController* obstacle : go->GetComponents<ObstacleController>())
-                    obstacles.push_back(obstacle);
-                return true;
-            });
+        for (const auto& [key, go] : _holders) {
+            if (hunt)
+                for (GiantController* giant : go->GetComponents<GiantController>()) giants.push_back(giant);
+            for (GateController* gate : go->GetComponents<GateController>()) _gates.emplace_back(gate);
+            for (ObstacleController* obstacle : go->GetComponents<ObstacleController>()) obstacles.push_back(obstacle);
+        }
         for (GiantController* giant : giants) _giants.emplace_back(giant);
         for (ObstacleController* obstacle : obstacles) _obstacles.emplace_back(obstacle);
     }

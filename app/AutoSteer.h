@@ -3,7 +3,8 @@
 // there, as a person steering would. Nothing in the game knows it is there.
 #pragma once
 #include <limits>
-#include <unordered_set>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Ref.h"
@@ -82,8 +83,8 @@ private:
     std::vector<engine::Ref<Vexa::Game::Components::Gates::GateController>> _gates;
     std::vector<engine::Ref<Vexa::Game::Components::Obstacles::ObstacleController>> _obstacles;
     std::vector<engine::Ref<Vexa::Game::Components::Giant::GiantController>> _giants;
-    std::unordered_set<const engine::GameObject*>
-        _holders;  // objects that hold one of the three, at the last collection
+    // The active objects that hold one of the three at the last collection, in the scene's order.
+    std::vector<std::pair<std::pair<std::size_t, std::uint64_t>, const engine::GameObject*>> _holders;
 };
 
 }  // namespace vexa::app

@@ -35,33 +35,45 @@ std::string CurrencyName(DB_CurrencyBalance* balance) {
     return currency != nullptr ? currency->name() : balance->name();
 }
 
-constexpr int kFramesBetweenCollects = 60;
-
-// Every live T the game made, inactive ones too.
-template <typename T>
-void TakeAll(std::vector<engine::Ref<T>>& refs) {
-    refs.clear();
-    T::ForEach([&](T* t) {
-        if (engine::IsLive(t) && engine::IsLive(t->gameObject())) refs.emplace_back(t);
-    });
-}
-
 }  // namespace
 
 LevelTally::LevelTally(std::function<void(const std::string&)> print) : _print(std::move(print)) {
-    _gatePassed = Vexa::Game::Components::Gates::GateController::OnAnyGatePassed.SubscribeScoped(
-        [this](Vexa::Game::Components::Gates::GateController* gate) { GatePassed(gate); });
+    using namespace Vexa::Game::Components;
+    _gatePassed = Gates::GateController::OnAnyGatePassed.SubscribeScoped(
+        [this](Gates::GateController* gate) { Counted(gate, _gates); });
+    _giantDefeated = Giant::GiantController::OnAnyGiantDefeated.SubscribeScoped(
+        [this](Giant::GiantController* giant) { Counted(giant, _giants); });
+    _obstacleDestroyed =
+        Obstacles::ObstacleController::OnAnyObstacleDestroyed.SubscribeScoped([this](Obstacles::ObstacleController* o) {
+            if (engine::IsLive(o) && o->MaxHealth() > 0) Counted(o, _obstacles);
+        });
+    _bulletShown = Bullets::BulletController::OnAnyBulletShown.SubscribeScoped(
+        [this](Bullets::BulletController* bullet, bool shown) { BulletShown(bullet, shown); });
 }
 
-void LevelTally::GatePassed(const Vexa::Game::Components::Gates::GateController* gate) {
-    if (!_running || !engine::IsLive(gate)) return;
-    if (const int id = gate->GetInstanceID(); !_doneBefore.count(id)) _gates.insert(id);
+void LevelTally::Counted(const engine::Object* thing, std::set<int>& into) {
+    if (!_running || !engine::IsLive(thing)) return;
+    if (const int id = thing->GetInstanceID(); !_doneBefore.count(id)) into.insert(id);
+}
+
+void LevelTally::BulletShown(const Vexa::Game::Components::Bullets::BulletController* bullet, bool shown) {
+    const int id = bullet->GetInstanceID();
+    const auto at = std::lower_bound(_shownBullets.begin(), _shownBullets.end(), id);
+    const bool in = at != _shownBullets.end() && *at == id;
+    if (shown && !in) _shownBullets.insert(at, id);
+    else if (!shown && in) _shownBullets.erase(at);
 }
 
 LevelTally::~LevelTally() = default;
 
 void LevelTally::Listen() {
-    // A restart replaced the bus: listen to the new one.
+    // A restart replaced the bus: listen to the new one. The bullets out of their pools, anew:
+    // those of the world before went without hiding.
+    _shownBullets.clear();
+    Vexa::Game::Components::Bullets::BulletController::ForEach(
+        [this](Vexa::Game::Components::Bullets::BulletController* bullet) {
+            if (engine::IsLive(bullet) && bullet->isActiveAndEnabled()) BulletShown(bullet, true);
+        });
     _listenings.clear();
     _listening = false;
     _running = false;
@@ -91,57 +103,37 @@ void LevelTally::Start() {
     _setBonus.clear();
     if (const auto* gear = Vexa::Game::Managers::GearManager::TryGetInstance())
         if (const auto set = gear->GetSelectedSetBonus()) _setBonus = Vexa::Game::Components::Gear::GearSetName(*set);
-    Collect(true);
     _doneBefore.clear();
-    for (const auto& entry : Done(true)) _doneBefore.insert(entry.second);
-    _liveBullets.clear();
-    for (const auto& bullet : _poolBullets)
-        if (bullet && bullet->gameObject()->activeInHierarchy()) _liveBullets.push_back(bullet->GetInstanceID());
-    std::sort(_liveBullets.begin(), _liveBullets.end());
+    DoneBefore();
+    _liveBullets = _shownBullets;
 }
 
-std::vector<std::pair<int, int>> LevelTally::Done(bool withGates) const {
-    std::vector<std::pair<int, int>> done;  // (kind, instance id): 0 gate, 1 giant, 2 obstacle
-    if (withGates)
-        for (const auto& gate : _levelGates)
-            if (gate && gate->IsPlayerPassed()) done.emplace_back(0, gate->GetInstanceID());
-    for (const auto& giant : _levelGiants)
-        if (giant && giant->IsDefeated()) done.emplace_back(1, giant->GetInstanceID());
-    for (const auto& obstacle : _levelObstacles)
-        if (obstacle && obstacle->MaxHealth() > 0 && obstacle->Health() <= 0)
-            done.emplace_back(2, obstacle->GetInstanceID());
-    return done;
-}
-
-void LevelTally::Collect(bool withGates) {
+void LevelTally::DoneBefore() {
     using namespace Vexa::Game::Components;
-    // The game's own lists of the four kinds: no walk over the scene.
-    if (withGates) TakeAll(_levelGates);
-    TakeAll(_levelGiants);
-    TakeAll(_levelObstacles);
-    TakeAll(_poolBullets);
-    _framesToCollect = kFramesBetweenCollects;
+    // The game's own lists of the three kinds: no walk over the scene.
+    const auto live = [](const auto* t) { return engine::IsLive(t) && engine::IsLive(t->gameObject()); };
+    Gates::GateController::ForEach([&](Gates::GateController* gate) {
+        if (live(gate) && gate->IsPlayerPassed()) _doneBefore.insert(gate->GetInstanceID());
+    });
+    Giant::GiantController::ForEach([&](Giant::GiantController* giant) {
+        if (live(giant) && giant->IsDefeated()) _doneBefore.insert(giant->GetInstanceID());
+    });
+    Obstacles::ObstacleController::ForEach([&](Obstacles::ObstacleController* obstacle) {
+        if (live(obstacle) && obstacle->MaxHealth() > 0 && obstacle->Health() <= 0)
+            _doneBefore.insert(obstacle->GetInstanceID());
+    });
 }
 
 void LevelTally::Update() {
     if (!_running) return;
     // A bullet counts once when it comes out of its pool (it was not in flight a frame ago).
-    if (--_framesToCollect <= 0) Collect(false);
-    _liveNow.clear();
-    for (const auto& bullet : _poolBullets)
-        if (bullet && bullet->gameObject()->activeInHierarchy()) _liveNow.push_back(bullet->GetInstanceID());
-    std::sort(_liveNow.begin(), _liveNow.end());
     // Both sorted: the ids in flight now that were not a frame ago.
     auto before = _liveBullets.begin();
-    for (int id : _liveNow) {
+    for (int id : _shownBullets) {
         while (before != _liveBullets.end() && *before < id) ++before;
         if (before == _liveBullets.end() || *before != id) ++_bullets;
     }
-    _liveBullets.swap(_liveNow);
-    for (const auto& [kind, id] : Done(false)) {
-        if (_doneBefore.count(id)) continue;
-        (kind == 1 ? _giants : _obstacles).insert(id);
-    }
+    _liveBullets = _shownBullets;
 }
 
 void LevelTally::StopInFlight() { End("Stopped"); }

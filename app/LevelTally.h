@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/engine/Event.h"
+#include "platform/engine/Object.h"
 #include "platform/engine/Ref.h"
 
 namespace Vexa::Game::Components {
@@ -39,7 +40,8 @@ public:
 
     // Listens on the game's event bus; the bus must be up (after start-up). Again after a restart.
     void Listen();
-    // Once a frame while a level runs: counts what was passed and destroyed since the last frame.
+    // Once a frame while a level runs: counts the bullets that came out of their pools since the
+    // last frame (gates, giants and obstacles are counted as the game tells of them).
     void Update();
     // The play stops: a level still running gets its line so far, "Stopped" in place of the
     // result; it is not counted as a level ended.
@@ -64,14 +66,13 @@ public:
 private:
     void Start();
     void End(const char* result);
-    // Every giant defeated and obstacle destroyed now among the level's, by instance id; the gates
-    // passed too when asked (while a level runs, the gates' own event counts them).
-    std::vector<std::pair<int, int>> Done(bool withGates) const;
-    // The level's giants and obstacles and the pools' bullets, inactive ones too, from the game's
-    // lists of them: taken at the start and again now and then (pools grow, a run may add
-    // objects), never every frame. The gates only at the start, for those passed before it.
-    void Collect(bool withGates);
-    void GatePassed(const Vexa::Game::Components::Gates::GateController* gate);
+    // Gates passed, giants defeated and obstacles destroyed when the level starts, by instance id,
+    // from the game's lists of them.
+    void DoneBefore();
+    // A gate passed, a giant defeated or an obstacle destroyed while a level runs: counted into
+    // the set unless it was so before the start.
+    void Counted(const engine::Object* thing, std::set<int>& into);
+    void BulletShown(const Vexa::Game::Components::Bullets::BulletController* bullet, bool shown);
 
     std::function<void(const std::string&)> _print;
     bool _running = false;
@@ -82,22 +83,16 @@ private:
     std::vector<std::int64_t> _startBalances;
     std::set<int> _gates, _giants, _obstacles;  // instance ids counted this level
     std::set<int> _doneBefore;                  // passed or destroyed before the level started
-    // What Collect found.
-    std::vector<engine::Ref<Vexa::Game::Components::Gates::GateController>> _levelGates;
-    std::vector<engine::Ref<Vexa::Game::Components::Giant::GiantController>> _levelGiants;
-    std::vector<engine::Ref<Vexa::Game::Components::Obstacles::ObstacleController>> _levelObstacles;
-    std::vector<engine::Ref<Vexa::Game::Components::Bullets::BulletController>> _poolBullets;
-    std::vector<int> _liveBullets;        // bullets in flight at the last frame, sorted
-    std::vector<int> _liveNow;            // the same for this frame, while Update counts
-    int _bullets = 0;                     // bullets that left the pool this level
-    long long _companionShotsBefore = 0;  // companion shots fired before the level started
-    std::string _setBonus;                // the gear set bonus active at the start, if any
-    int _framesToCollect = 0;
+    std::vector<int> _shownBullets;             // bullets out of their pools now, sorted
+    std::vector<int> _liveBullets;              // the same at the last frame
+    int _bullets = 0;                           // bullets that left the pool this level
+    long long _companionShotsBefore = 0;        // companion shots fired before the level started
+    std::string _setBonus;                      // the gear set bonus active at the start, if any
     std::vector<std::string> _lines;
     Totals _totals;
     // Last: the listeners use the members above.
     std::vector<engine::ScopedSubscription> _listenings;
-    engine::ScopedSubscription _gatePassed;
+    engine::ScopedSubscription _gatePassed, _giantDefeated, _obstacleDestroyed, _bulletShown;
 };
 
 }  // namespace vexa::app

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
@@ -60,23 +61,32 @@ struct TypeTraits {
     std::string shortName;
 };
 
+TypeTraits TraitsOfType(const engine::Component* c, const std::type_info* type) {
+    TypeTraits t;
+    t.element = engine::ComponentCast<const UIElement>(c) != nullptr;
+    t.handler = engine::ComponentCast<const engine::IPointerClickHandler>(c) != nullptr ||
+                engine::ComponentCast<const engine::IPointerDownHandler>(c) != nullptr;
+    t.canvas = engine::ComponentCast<const engine::Canvas>(c) != nullptr;
+    t.graphic = engine::ComponentCast<const engine::Graphic>(c) != nullptr;
+    t.selectable = engine::ComponentCast<const UISelectable>(c) != nullptr;
+    t.behaviour = engine::ComponentCast<const engine::Behaviour>(c) != nullptr;
+    t.shortName = DemangledShortName(*type);
+    t.popupName = t.shortName.rfind("UIPopup", 0) == 0;
+    return t;
+}
+
+// By the component's type slot; a component not yet on an object by its type.
 const TypeTraits& TraitsOf(const engine::Component* c) {
-    static std::unordered_map<const std::type_info*, TypeTraits> traits;
-    const std::type_info* type = &typeid(*c);
-    auto it = traits.find(type);
-    if (it == traits.end()) {
-        TypeTraits t;
-        t.element = engine::ComponentCast<const UIElement>(c) != nullptr;
-        t.handler = engine::ComponentCast<const engine::IPointerClickHandler>(c) != nullptr ||
-                    engine::ComponentCast<const engine::IPointerDownHandler>(c) != nullptr;
-        t.canvas = engine::ComponentCast<const engine::Canvas>(c) != nullptr;
-        t.graphic = engine::ComponentCast<const engine::Graphic>(c) != nullptr;
-        t.selectable = engine::ComponentCast<const UISelectable>(c) != nullptr;
-        t.behaviour = engine::ComponentCast<const engine::Behaviour>(c) != nullptr;
-        t.shortName = DemangledShortName(*type);
-        t.popupName = t.shortName.rfind("UIPopup", 0) == 0;
-        it = traits.emplace(type, std::move(t)).first;
+    static std::vector<std::unique_ptr<TypeTraits>> bySlot;
+    if (const std::uint32_t slot = c->typeSlot(); slot != 0) {
+        if (slot >= bySlot.size()) bySlot.resize(std::size_t(slot) + 16);
+        if (!bySlot[slot]) bySlot[slot] = std::make_unique<TypeTraits>(TraitsOfType(c, &typeid(*c)));
+        return *bySlot[slot];
     }
+    static std::unordered_map<const std::type_info*, TypeTraits> byType;
+    const std::type_info* type = &typeid(*c);
+    auto it = byType.find(type);
+    if (it == byType.end()) it = byType.emplace(type, TraitsOfType(c, type)).first;
     return it->second;
 }
 
@@ -138,10 +148,20 @@ std::string Escape(const std::string& text) {
 std::vector<engine::Canvas*> RootsTopFirst() {
     std::vector<engine::Canvas*> roots = engine::Canvas::allRootCanvases();
     std::reverse(roots.begin(), roots.end());
-    std::stable_sort(roots.begin(), roots.end(), [](const engine::Canvas* a, const engine::Canvas* b) {
-        if (a->sortingOrder() != b->sortingOrder()) return a->sortingOrder() > b->sortingOrder();
-        return IsPopup(a->gameObject()) && !IsPopup(b->gameObject());
+    // Each root's order and kind looked at once, not in every comparison.
+    struct Root {
+        int order;
+        bool popup;
+        engine::Canvas* canvas;
+    };
+    std::vector<Root> keyed;
+    keyed.reserve(roots.size());
+    for (engine::Canvas* c : roots) keyed.push_back({c->sortingOrder(), IsPopup(c->gameObject()), c});
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Root& a, const Root& b) {
+        if (a.order != b.order) return a.order > b.order;
+        return a.popup && !b.popup;
     });
+    for (std::size_t i = 0; i < keyed.size(); ++i) roots[i] = keyed[i].canvas;
     return roots;
 }
 
@@ -234,7 +254,7 @@ Lookup Find(std::string_view name, bool preferPressable) {
 namespace {
 
 // The active objects with a live press handler, in dump order, as the last walk found them: the
-// walk runs again only once the tree changed (engine::TreeChanges) or the root canvases did.
+// walk runs again only once the canvases' trees changed (engine::UiTreeChanges) or the root canvases did.
 struct PressableCache {
     bool valid = false;
     std::uint64_t changes = 0;
@@ -258,11 +278,11 @@ void WalkPressables(Transform* t, std::vector<GameObject*>& found) {
 const PressableCache& CurrentPressables() {
     PressableCache& cache = Cache();
     std::vector<engine::Canvas*> roots = RootsTopFirst();
-    if (cache.valid && cache.changes == engine::TreeChanges() && cache.roots == roots) return cache;
+    if (cache.valid && cache.changes == engine::UiTreeChanges() && cache.roots == roots) return cache;
     cache.found.clear();
     for (engine::Canvas* canvas : roots) WalkPressables(canvas->transform(), cache.found);
     cache.roots = std::move(roots);
-    cache.changes = engine::TreeChanges();
+    cache.changes = engine::UiTreeChanges();
     cache.valid = true;
     ++cache.version;
     return cache;

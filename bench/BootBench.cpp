@@ -1,5 +1,6 @@
-// Wall time of the start-up chain with local services answering at once: on a fresh data
-// folder, on a folder that holds a save, and of one save write.
+// The start-up chain with local services answering at once, up to the main menu: on a fresh data
+// folder and on a folder that holds a save; and one save write of a booted game. CPU time of the
+// process (cpu_time) beside the wall time.
 #include <benchmark/benchmark.h>
 
 #include <optional>
@@ -17,14 +18,16 @@ namespace {
 
 using Vexa::Game::Managers::GameManager;
 
-bool BootToInitialized(engine::testing::Harness& h) {
+// As `vexa play` starts the game, up to the first frame on the main menu.
+bool BootToMainMenu(engine::testing::Harness& h) {
     engine::Application::SetIsPlaying(true);
     content::InstallGameContent(content::DefaultContentDir());
+    engine::App::RunPendingStartupHooks();
     engine::SceneManager::LoadScene(content::SceneBoot, false);
     return h.StepUntil(
         [] {
             const GameManager* m = GameManager::TryGetInstance();
-            return m != nullptr && m->InitState == GameManager::eInitState::Initialized;
+            return m != nullptr && m->GameState == GameManager::eGameState::MainMenu;
         },
         600);
 }
@@ -36,38 +39,38 @@ void BM_BootFreshFolder(benchmark::State& state) {
         state.PauseTiming();
         h.emplace();  // a fresh data folder; the last one is removed outside the timing
         state.ResumeTiming();
-        if (!BootToInitialized(*h)) state.SkipWithError("start-up did not reach Initialized");
+        if (!BootToMainMenu(*h)) state.SkipWithError("start-up did not reach the main menu");
         state.PauseTiming();
         engine::Application::SetIsPlaying(false);
         h.reset();
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_BootFreshFolder)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BootFreshFolder)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_BootWithSave(benchmark::State& state) {
     engine::Debug::SetEchoToStderr(false);
     engine::testing::Harness h;
-    if (!BootToInitialized(h)) state.SkipWithError("first start-up did not reach Initialized");
+    if (!BootToMainMenu(h)) state.SkipWithError("first start-up did not reach the main menu");
     Vexa::Core::Data::PlayerDataSo::SaveToFile();
     for (auto _ : state) {
         state.PauseTiming();
         h.Restart();
         state.ResumeTiming();
-        if (!BootToInitialized(h)) state.SkipWithError("start-up did not reach Initialized");
+        if (!BootToMainMenu(h)) state.SkipWithError("start-up did not reach the main menu");
     }
     engine::Application::SetIsPlaying(false);
 }
-BENCHMARK(BM_BootWithSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BootWithSave)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_SaveWrite(benchmark::State& state) {
     engine::Debug::SetEchoToStderr(false);
     engine::testing::Harness h;
-    if (!BootToInitialized(h)) state.SkipWithError("start-up did not reach Initialized");
+    if (!BootToMainMenu(h)) state.SkipWithError("start-up did not reach the main menu");
     for (auto _ : state) benchmark::DoNotOptimize(Vexa::Core::Data::PlayerDataSo::SaveToFile());
     engine::Application::SetIsPlaying(false);
 }
-BENCHMARK(BM_SaveWrite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveWrite)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 }  // namespace
 

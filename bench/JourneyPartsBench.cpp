@@ -1,18 +1,20 @@
 // The parts of the autoplayer's journey outside the runs, from one 25-level journey of seed 2 on
 // a fresh data folder (its first prestige comes after its 24th level, as in
-// `vexa play --levels 25 --seed 2`): wall time a frame is stepped, split by what the frame did.
+// `vexa play --levels 25 --seed 2`): the CPU time of the process (the manual time) and the wall
+// time a frame is stepped, split by what the frame did.
 // - BM_MenuVisits: the frames on the menus between two runs (the hands pressing through them).
 // - BM_LevelBuilds: the frames from the Play press to the level's start event.
 // - BM_PrestigeRebuilds: the second after the prestige confirm press, in which the tap lands and
 //   the game rebuilds the squad and the menus.
-// Each reports the frames, the milliseconds in all and per visit, build or rebuild.
+// Each reports the frames, the CPU milliseconds in all (and wall ones) and per visit, build or
+// rebuild.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <string>
 
 #include "app/Journey.h"
 #include "app/PlaySession.h"
+#include "bench/Clocks.h"
 #include "bench/JourneyOptions.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/testing/Harness.h"
@@ -27,8 +29,9 @@ constexpr long kRebuildFrames = 60;
 
 struct Part {
     long frames = 0;
-    long times = 0;  // visits, builds or rebuilds started
-    double seconds = 0;
+    long times = 0;      // visits, builds or rebuilds started
+    double seconds = 0;  // CPU
+    double wall = 0;
 };
 
 struct Parts {
@@ -49,9 +52,10 @@ const Parts& Measured() {
         std::size_t pressesSeen = 0;
         long rebuildFrames = 0;
         while (journey.levelsEnded() < kLevels && play.session().frames() < kMostFrames) {
-            const auto start = std::chrono::steady_clock::now();
+            const double start = vexa::bench::ProcessCpuSeconds(), wallStart = vexa::bench::WallSeconds();
             play.Step(1);
-            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            const double seconds = vexa::bench::ProcessCpuSeconds() - start;
+            const double wall = vexa::bench::WallSeconds() - wallStart;
             Part* part = in == In::Menu      ? &p.menus
                          : in == In::Build   ? &p.builds
                          : in == In::Rebuild ? &p.rebuilds
@@ -59,6 +63,7 @@ const Parts& Measured() {
             if (part != nullptr) {
                 part->frames += 1;
                 part->seconds += seconds;
+                part->wall += wall;
                 if (in != last) part->times += 1;
             }
             last = in;
@@ -93,6 +98,7 @@ void Report(benchmark::State& state, Part Parts::*which) {
     state.counters["frames"] = double(part.frames);
     state.counters["times"] = double(part.times);
     state.counters["ms"] = part.seconds * 1e3;
+    state.counters["ms_wall"] = part.wall * 1e3;
     if (part.times > 0) state.counters["ms_each"] = part.seconds * 1e3 / double(part.times);
     if (part.frames > 0) state.counters["us_per_frame"] = part.seconds * 1e6 / double(part.frames);
 }

@@ -1,6 +1,7 @@
 // Shipped levels played headless from the run's start to its end, the squad running straight:
-// simulated seconds per CPU second (goal: 400 on one core), the cost of one frame, the objects
-// the scene holds and the peak memory of the process.
+// simulated seconds per CPU second of the process (simulated_x; the manual time is the CPU time)
+// and per wall second, the CPU cost of one frame, the objects the scene holds and the peak memory
+// of the process.
 // - BM_FirstLevelPlayed: the level a new player starts on.
 // - BM_BusiestLevelPlayed/N: the busiest of the first era's levels (the one whose scene holds the
 //   most objects), played after N-1 other layouts were loaded in the same session (1: straight
@@ -8,11 +9,10 @@
 //   others). A frame should cost the same however many layouts were loaded before.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <ctime>
 #include <fstream>
 #include <string>
 
+#include "bench/Clocks.h"
 #include "content/scenes/GameContent.h"
 #include "core/EventManager.h"
 #include "data/core/DB_EventBus.h"
@@ -54,12 +54,6 @@ double PeakMegabytes() {
     for (std::string line; std::getline(status, line);)
         if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
     return 0.0;
-}
-
-double CpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 // A booted game on the main menu, with the debug panel's level picker.
@@ -104,18 +98,20 @@ int BusiestLevel() {
 
 // Plays the loaded level to its end; false when it did not end within the frame cap. Kept out of
 // line so a profiler can count only the level (valgrind --toggle-collect='*PlayToTheEnd*').
-[[gnu::noinline]] bool PlayToTheEnd(Session& s, long& frames, double& cpu) {
+[[gnu::noinline]] bool PlayToTheEnd(Session& s, long& frames, double& cpu, double& wall) {
     bool ended = false;
     Vexa::Core::EventListener onEnd = [&](const Vexa::Core::EventPayload*) { ended = true; };
     EventManager::StartListening(DB_EventBus::E_OnLevelFinish(), onEnd);
     LevelManager::Instance()->StartLevel();
-    const double start = CpuSeconds();
+    const double start = vexa::bench::ProcessCpuSeconds();
+    const double wallStart = vexa::bench::WallSeconds();
     int played = 0;
     while (!ended && played < kMostFrames) {
         s.h.Step();
         ++played;
     }
-    cpu = CpuSeconds() - start;
+    cpu = vexa::bench::ProcessCpuSeconds() - start;
+    wall = vexa::bench::WallSeconds() - wallStart;
     frames = played;
     EventManager::StopListening(DB_EventBus::E_OnLevelFinish(), onEnd);
     return ended;
@@ -125,13 +121,14 @@ int BusiestLevel() {
 bool PlayAndReport(benchmark::State& state, Session& s) {
     const int objects = ObjectsInScene();
     long frames = 0;
-    double cpu = 0;
-    if (!PlayToTheEnd(s, frames, cpu)) {
+    double cpu = 0, wall = 0;
+    if (!PlayToTheEnd(s, frames, cpu, wall)) {
         state.SkipWithError("the level did not end");
         return false;
     }
     state.SetIterationTime(cpu);
     state.counters["simulated_x"] = static_cast<double>(frames) / 60.0 / cpu;
+    state.counters["simulated_x_wall"] = static_cast<double>(frames) / 60.0 / wall;
     state.counters["us_per_frame"] = cpu * 1e6 / static_cast<double>(frames);
     state.counters["objects"] = objects;
     state.counters["peak_mb"] = PeakMegabytes();

@@ -41,7 +41,7 @@ void BM_SaveToFile(benchmark::State& state) {
                             static_cast<std::int64_t>(Vexa::Core::Data::PlayerDataSo::GetSaveBytes().size()));
     tabledb::Database::SetCurrent(nullptr);
 }
-BENCHMARK(BM_SaveToFile)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveToFile)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 }  // namespace
 

@@ -8,7 +8,9 @@
 #include "app/PlaySession.h"
 #include "data/core/DB_PlayerProgress.h"
 #include "platform/engine/testing/LogCapture.h"
+#include "game/combat/BulletController.h"
 #include "game/level/LevelManager.h"
+#include "game/track/GiantController.h"
 #include "game/track/GateController.h"
 #include "game/track/ObstacleController.h"
 #include "platform/engine/GameObject.h"
@@ -102,6 +104,47 @@ TEST(LevelTally, CountsEachGatePassedDuringTheLevelOnce) {
     g.play.Step(2);
     ASSERT_EQ(g.printed.size(), 1u);
     EXPECT_NE(g.printed[0].find(" gates 2 "), std::string::npos) << g.printed[0];
+}
+
+// A bullet counts each time it is out of its pool at a frame's end and was not at the last one:
+// one out before the start, or out and back within a frame, does not; giants count from their
+// defeat, once.
+TEST(LevelTally, CountsBulletsOutOfTheirPoolsAndGiantsDefeatedDuringTheLevel) {
+    BootedGame g;
+    using Vexa::Game::Components::Bullets::BulletController;
+    using Vexa::Game::Components::Giant::GiantController;
+    const auto bullet = [](const char* name) {
+        engine::GameObject* go = engine::GameObject::Create(name);
+        go->SetActive(false);
+        go->AddComponent<BulletController>();
+        return go;
+    };
+    engine::GameObject* early = bullet("EarlyBullet");
+    engine::GameObject* shot = bullet("Bullet");
+    early->SetActive(true);
+    g.play.Step(2);
+    LevelManager::Instance()->StartLevel();
+    g.play.Step(2);
+    shot->SetActive(true);  // out for two frames: once
+    g.play.Step(2);
+    shot->SetActive(false);
+    g.play.Step(1);
+    shot->SetActive(true);  // out again: twice
+    g.play.Step(1);
+    shot->SetActive(false);
+    shot->SetActive(true);  // back and out within the frame: still in flight
+    g.play.Step(1);
+    shot->SetActive(false);
+    bullet("Late")->SetActive(true);  // a new one, out at the end
+    GiantController* giant = engine::GameObject::Create("Giant")->AddComponent<GiantController>();
+    giant->DeserializeParameters(nullptr);  // full health
+    giant->OnDamage({.Damage = 1e9f});
+    giant->OnDamage({.Damage = 1e9f});
+    ASSERT_TRUE(giant->IsDefeated());
+    LevelManager::Instance()->FinishLevel(LevelManager::eFinishState::Win);
+    ASSERT_EQ(g.printed.size(), 1u);
+    EXPECT_NE(g.printed[0].find(" bullets 3 "), std::string::npos) << g.printed[0];
+    EXPECT_NE(g.printed[0].find(" giants 1 "), std::string::npos) << g.printed[0];
 }
 
 // A squad wearing the whole King set runs with its bonus and the set's blade beside it: the line

@@ -17,6 +17,7 @@
 #include "game/combat/BulletWeaponData.h"
 #include "game/combat/IDamageSource.h"
 #include "platform/engine/Cloneable.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/InstanceList.h"
 #include "platform/engine/Ref.h"
 #include "platform/tween/Tween.h"
@@ -95,8 +96,13 @@ public:
     float bounceJumpPower = 2.f;
     float bounceJumpDuration = 0.5f;
 
+    // Any bullet as its object is shown (out of its pool) and hidden (back in it).
+    inline static engine::Event<BulletController*, bool> OnAnyBulletShown;
+
 protected:
     void Awake() override;
+    void OnEnable() override { OnAnyBulletShown.Invoke(this, true); }
+    void OnDisable() override { OnAnyBulletShown.Invoke(this, false); }
     void FixedUpdate() override;
 
 private:

@@ -54,15 +54,20 @@ void PortalController::OnPlayerInteraction(Weapons::WeaponInteraction* weapon) {
 void PortalController::Update() {
     if (!LiveOps::LiveOpsHooks::GiantHuntActive() || !LiveOps::LiveOpsHooks::TryResolveGiantHuntOutcome) return;
     const float portalZ = transform()->position().z;
-    for (Giant::GiantController* giant : engine::SceneManager::FindObjectsByType<Giant::GiantController>()) {
-        if (giant->IsDefeated() || !giant->gameObject()->activeInHierarchy() ||
-            giant->transform()->position().z < portalZ)
-            continue;
-        // The giant stops taking hits first, so no late bullet settles the level the other way.
-        if (giant->damageDetector) giant->damageDetector->ToggleActivation(false);
-        LiveOps::LiveOpsHooks::TryResolveGiantHuntOutcome(2);
-        return;
-    }
+    // The first live giant past the portal in the scene's order, from the giants' own list.
+    Giant::GiantController* first = nullptr;
+    std::pair<std::size_t, std::uint64_t> firstKey;
+    Giant::GiantController::ForEach([&](Giant::GiantController* giant) {
+        std::pair<std::size_t, std::uint64_t> key;
+        if (!engine::IsLive(giant) || giant->IsDefeated() || !giant->gameObject()->activeInHierarchy() ||
+            !engine::SceneManager::QueryOrder(giant->gameObject(), key) || giant->transform()->position().z < portalZ)
+            return;
+        if (first == nullptr || key < firstKey) first = giant, firstKey = key;
+    });
+    if (first == nullptr) return;
+    // The giant stops taking hits first, so no late bullet settles the level the other way.
+    if (first->damageDetector) first->damageDetector->ToggleActivation(false);
+    LiveOps::LiveOpsHooks::TryResolveGiantHuntOutcome(2);
 }
 
 void PortalController::HandleOnLevelLoad(const Core::EventPayload* eventData) {

@@ -12,6 +12,7 @@
 #include "game/runner/RailLayout.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Cloneable.h"
+#include "platform/engine/InstanceList.h"
 #include "platform/engine/Ref.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/Tween.h"
@@ -26,7 +27,9 @@ namespace Vexa::Game::Components::RailSlideZones {
 class RailGroundSegmentManager;
 class RailSlideController;
 
-class RailGenerator final : public engine::Cloneable<RailGenerator>, public RailLayout {
+class RailGenerator final : public engine::Cloneable<RailGenerator>,
+                            public RailLayout,
+                            public engine::InstanceList<RailGenerator> {
 public:
     RailGroundSegmentManager* GetRailGroundSegmentManager() const { return railGroundSegmentManager.get(); }
     RailSlideController* Zone() const { return railSlideController.get(); }

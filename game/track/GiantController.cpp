@@ -430,6 +430,7 @@ void GiantController::Die() {
     if (isDefeated) return;
     canMove = false;
     isDefeated = true;
+    OnAnyGiantDefeated.Invoke(this);
     SetDamageDetectionActive(false);
     // The hunt is won when the last live giant falls.
     if (LiveOps::LiveOpsHooks::GiantHuntActive() && LiveOps::LiveOpsHooks::TryResolveGiantHuntOutcome &&

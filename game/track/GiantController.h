@@ -72,6 +72,8 @@ public:
     static void ApplyRunnerBoostMultiplierToAllSyncedGiants();
     // In a giant hunt every live giant reads its maximum health again, refills and redraws its bar.
     static void RefreshAllGiantHuntHealth();
+    // Any giant as it is defeated.
+    inline static engine::Event<GiantController*> OnAnyGiantDefeated;
 
     // Where the troop of `_slot` of `_count` hand troops lands: one row behind the giant,
     // centred on it.

@@ -40,6 +40,7 @@ void ObstacleController::GetDamage(const Data::Local::DamageData& _damageData) {
     ActionGetDamage.Invoke(_damageData);
     if (health <= 0.f) {
         health = 0.f;
+        OnAnyObstacleDestroyed.Invoke(this);
         Hide();
     }
 }

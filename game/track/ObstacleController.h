@@ -34,6 +34,8 @@ public:
     // After health was reduced (listeners may see it below 0), and when the obstacle hides.
     engine::Transient<engine::Event<const Data::Local::DamageData&>> ActionGetDamage;
     engine::Transient<engine::Event<>> ActionHide;
+    // Any obstacle as its health runs out.
+    inline static engine::Event<ObstacleController*> OnAnyObstacleDestroyed;
 
     // Scene values.
     engine::Ref<Detectors::DamageDetector> damageDetector;

@@ -156,6 +156,7 @@ void Canvas::RefreshAll() {
 }
 
 void Canvas::Awake() {
+    if (Transform* t = transform()) t->MarkUi();
     ListenToScreen();
     Refresh();
 }

@@ -17,7 +17,7 @@ void Graphic::SetColor(const glm::vec4& color) { _color = color; }
 void Graphic::SetRaycastTarget(bool value) {
     if (_raycastTarget == value) return;
     _raycastTarget = value;
-    NoteTreeChange();
+    Transform::NoteTreeChangeAt(transform());
     if (Transform* t = transform()) t->DropHitTestNote();
 }
 

@@ -21,6 +21,7 @@ namespace engine {
 
 class RectTransform : public Cloneable<RectTransform, Transform> {
 public:
+    RectTransform() { MarkUi(); }
     enum class Axis { Horizontal = 0, Vertical = 1 };
     enum class Edge { Left, Right, Top, Bottom };
 

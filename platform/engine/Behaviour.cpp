@@ -2,6 +2,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Lifecycle.h"
+#include "platform/engine/Transform.h"
 #include "platform/engine/TreeChanges.h"
 
 namespace engine {
@@ -15,7 +16,7 @@ bool Behaviour::isActiveAndEnabled() const {
 void Behaviour::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;
-    NoteTreeChange();
+    Transform::NoteTreeChangeAt(transform());
     Lifecycle::EnabledChanged(this);
 }
 

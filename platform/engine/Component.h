@@ -9,9 +9,12 @@
 // copy leaves as its own constructor made it and which compares equal. A new designer value is
 // thus copied and compared by default; only a new runtime member needs Transient.
 #pragma once
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/engine/Object.h"
@@ -60,6 +63,20 @@ public:
     // The owner is not a value (see Object::operator==).
     bool operator==(const Component&) const { return true; }
 
+    // A small number standing for the component's own type, given the first time it is asked
+    // once the component is on an object (while it is built its type is not yet its own); 0
+    // before. ComponentCast keys its kept offsets on it.
+    std::uint32_t typeSlot() const {
+        std::uint32_t slot = _typeSlot.value.load(std::memory_order_relaxed);
+        if (slot == 0 && _gameObject != nullptr) {
+            slot = TypeSlotOf(typeid(*this));
+            _typeSlot.value.store(slot, std::memory_order_relaxed);
+        }
+        return slot;
+    }
+    // The number for a type, the same on every thread; a new type gets the next one.
+    static std::uint32_t TypeSlotOf(const std::type_info& type);
+
 protected:
     // Assigning values keeps the owner.
     Component& operator=(const Component&) { return *this; }
@@ -69,6 +86,14 @@ private:
     friend class Lifecycle;
     GameObject* _gameObject = nullptr;
     bool _destroyQueued = false;
+    // Kept by the component itself: a copy finds its own.
+    struct TypeSlot {
+        std::atomic<std::uint32_t> value{0};
+        TypeSlot() = default;
+        TypeSlot(const TypeSlot&) {}
+        TypeSlot& operator=(const TypeSlot&) { return *this; }
+    };
+    mutable TypeSlot _typeSlot;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -48,6 +49,27 @@ off_t WholeLinesEnd(int fd, off_t size) {
 
 }  // namespace
 
+namespace {
+
+// Whether the file holds exactly these bytes (each write here was flushed, so they are on disk).
+bool Holds(const fs::path& path, std::string_view bytes) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::size_t>(st.st_size) == bytes.size();
+    char chunk[8192];
+    for (std::size_t at = 0; same && at < bytes.size();) {
+        const ssize_t n = ::read(fd, chunk, std::min(sizeof chunk, bytes.size() - at));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0 || std::memcmp(chunk, bytes.data() + at, static_cast<std::size_t>(n)) != 0) same = false;
+        else at += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    return same;
+}
+
+}  // namespace
+
 void SyncFolderOf(const fs::path& path) {
     const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -58,6 +80,8 @@ void SyncFolderOf(const fs::path& path) {
 }
 
 bool WriteFileAtomically(const fs::path& path, std::string_view bytes, std::string* error, bool syncFolder) {
+    // The same bytes again: nothing a crash could lose, no write and no flush.
+    if (Holds(path, bytes)) return true;
     const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
     std::error_code ec;
     fs::create_directories(folder, ec);

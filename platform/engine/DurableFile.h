@@ -10,6 +10,7 @@ namespace engine {
 // Writes bytes to "<path>.tmp-<pid>", flushes it to the disk and renames it over path, so path
 // holds the old bytes or the new ones, never part of them. False with the reason in `error`;
 // the temporary is removed and path is left as it was.
+// A file that already holds exactly these bytes is left as it is, unwritten and unflushed.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr,
                          bool syncFolder = true);
 // Makes the renames in the file's folder durable (what WriteFileAtomically does last unless told

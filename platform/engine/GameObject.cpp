@@ -46,6 +46,7 @@ GameObject* GameObject::CreateWithTransform(std::string name, std::unique_ptr<Tr
     go->_transform = t;
     go->_components.push_back(t);
     go->_owned.push_back(std::move(transform));
+    go->_sceneOrder = ++s_sceneOrders;
     scene._objects.push_back(std::move(owned));
     t->_parent = parent;
     t->NoteHierarchyChange();
@@ -74,7 +75,7 @@ void GameObject::SetActive(bool active) {
     if (_activeSelf == active || !IsLive(this)) return;
     const bool was = activeInHierarchy();
     _activeSelf = active;
-    NoteTreeChange();
+    Transform::NoteTreeChangeAt(_transform);
     _transform->DropHitTestNote();
     RefreshActiveInHierarchy();
     const bool now = activeInHierarchy();
@@ -94,7 +95,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
         return;
     }
     _components.push_back(c);
-    NoteTreeChange();
+    Transform::NoteTreeChangeAt(_transform);
     if (_transform) _transform->DropHitTestNote();
     Lifecycle::Attached(c);
 }

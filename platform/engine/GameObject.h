@@ -1,6 +1,7 @@
 // A named object in a scene: a tag, a layer, an active flag, a Transform (always its first
 // component) and more components. Game objects are owned by their scene and created with Create.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -136,6 +137,9 @@ private:
     bool _hasDeadComponents = false;
     unsigned char _activityWatched = 0;  // a bit per slot, see ActivityWatch.h
     Scene* _scene = nullptr;
+    // Rises with each object placed in a scene's list: a scene's list is in this order.
+    std::uint64_t _sceneOrder = 0;
+    static inline std::uint64_t s_sceneOrders = 0;
     Transform* _transform = nullptr;
     std::vector<Component*> _components;             // live ones, in order
     std::vector<std::unique_ptr<Component>> _owned;  // live and destroyed, freed at frame end

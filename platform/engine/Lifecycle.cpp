@@ -328,7 +328,7 @@ void Lifecycle::MarkDeadWithoutHooks(GameObject* go) {
         TellDeath(c);
     }
     go->MarkDead();
-    NoteTreeChange();
+    Transform::NoteTreeChangeAt(go->transform());
     go->scene()._anyDead = true;
     for (Transform* child : go->_transform->_children) MarkDeadWithoutHooks(child->gameObject());
     s_anyDead = true;
@@ -368,7 +368,7 @@ void Lifecycle::DestroyNow(Object* object) {
     list.erase(std::remove(list.begin(), list.end(), c), list.end());
     c->MarkDead();
     TellDeath(c);
-    NoteTreeChange();
+    Transform::NoteTreeChangeAt(go->transform());
     go->transform()->DropHitTestNote();
     go->_hasDeadComponents = true;
     go->scene()._anyDead = true;

@@ -238,6 +238,22 @@ void SceneManager::ForEachObject(bool includeInactive, const std::function<bool(
     if (s.kept) visitScene(*s.kept);
 }
 
+bool SceneManager::QueryOrder(const GameObject* object, std::pair<std::size_t, std::uint64_t>& key) {
+    if (!IsLive(object)) return false;
+    auto& s = S();
+    const Scene* scene = object->_scene;
+    for (std::size_t i = 0; i < s.loaded.size(); ++i)
+        if (s.loaded[i].get() == scene) {
+            key = {i, object->_sceneOrder};
+            return true;
+        }
+    if (s.kept && s.kept.get() == scene) {
+        key = {s.loaded.size(), object->_sceneOrder};
+        return true;
+    }
+    return false;
+}
+
 Scene& SceneManager::SceneForNewObject() {
     auto& s = S();
     return s.building.empty() ? GetActiveScene() : *s.building.back();
@@ -247,6 +263,7 @@ void SceneManager::MoveToScene(GameObject* object, Scene& scene) {
     Scene& from = object->scene();
     auto it = std::find_if(from._objects.begin(), from._objects.end(), [&](auto& p) { return p.get() == object; });
     if (it != from._objects.end()) {
+        object->_sceneOrder = ++GameObject::s_sceneOrders;
         scene._objects.push_back(std::move(*it));
         from._objects.erase(it);
     }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Event.h"
@@ -86,6 +87,10 @@ public:
 
     // Calls visit over every live object while it returns true.
     static void ForEachObject(bool includeInactive, const std::function<bool(GameObject*)>& visit);
+    // Where a live object comes in the order ForEachObject visits objects in, as a key that sorts
+    // so: for code that keeps its own list of some objects and needs them in that order. False
+    // for an object ForEachObject does not visit (destroyed, or in an unloaded scene).
+    static bool QueryOrder(const GameObject* object, std::pair<std::size_t, std::uint64_t>& key);
 
 private:
     friend class App;

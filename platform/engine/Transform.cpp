@@ -86,13 +86,33 @@ void (*s_moveWatcher)(Transform*) = nullptr;
 
 void Transform::SetMoveWatcher(void (*watcher)(Transform*)) { s_moveWatcher = watcher; }
 
-// A transform marked in this epoch has its whole subtree marked, so the walk stops there; one
-// placed under a marked parent later is marked by the placing (SetParent) or is new.
-void Transform::MarkMovedBelow() {
+void Transform::SetMoveWatched(bool watched) {
+    if (watched == _moveWatched) return;
+    _moveWatched = watched;
+    CountWatchedAbove(watched ? 1 : -1);
+}
+
+void Transform::CountWatchedAbove(int delta) {
+    for (Transform* t = this; t != nullptr; t = t->_parent) t->_watchedBelow += delta;
+}
+
+// A transform marked in this epoch had every watched one below it told, so a later move below it
+// tells nobody; one placed under a marked parent later is told by the placing (SetParent) or is
+// new.
+void Transform::MarkMovedBelow(bool placed) {
     _moveMark = s_moveEpoch;
-    if (_moveWatched && s_moveWatcher) s_moveWatcher(this);
+    if (_watchedBelow == 0 || !s_moveWatcher) return;
+    if (!placed)
+        for (const Transform* t = _parent; t != nullptr; t = t->_parent)
+            if (t->_moveMark == s_moveEpoch) return;
+    TellMovedBelow();
+}
+
+// A child marked in this epoch told the watched ones below it already.
+void Transform::TellMovedBelow() {
+    if (_moveWatched) s_moveWatcher(this);
     for (Transform* child : _children)
-        if (child->_moveMark != s_moveEpoch) child->MarkMovedBelow();
+        if (child->_watchedBelow > 0 && child->_moveMark != s_moveEpoch) child->TellMovedBelow();
 }
 
 glm::vec3 Transform::position() const {
@@ -139,12 +159,13 @@ void Transform::SetHierarchyWatcher(void (*watcher)(Transform*)) { s_hierarchyWa
 void Transform::NoteHierarchyChange() {
     static std::uint64_t s_stamps = 0;
     _hierarchyStamp = ++s_stamps;
-    NoteTreeChange();
+    NoteTreeChangeAt(this);
     DropHitTestNote();
     if (_hierarchyWatched && s_hierarchyWatcher) s_hierarchyWatcher(this);
 }
 
 void Transform::Detach() {
+    if (_watchedBelow != 0 && _parent) _parent->CountWatchedAbove(-_watchedBelow);
     auto& siblings = Siblings();
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     NoteHierarchyChange();
@@ -173,10 +194,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
     Detach();
     _parent = parent;
-    MarkMoved();
+    NotePlaceChange();
+    NoteMovedForHitTest();
+    if (_world.valid) DropWorld();
+    if (_moveMark != s_moveEpoch) MarkMovedBelow(true);
     NoteHierarchyChange();
     if (parent) {
         parent->_children.push_back(this);
+        if (_watchedBelow != 0) parent->CountWatchedAbove(_watchedBelow);
         parent->NoteHierarchyChange();
         if (&parent->gameObject()->scene() != &go->scene())
             SceneManager::MoveToScene(go, parent->gameObject()->scene());
@@ -226,6 +251,7 @@ void Transform::SetSiblingIndex(int index) {
     Detach();
     index = std::clamp(index, 0, static_cast<int>(siblings.size()));
     siblings.insert(siblings.begin() + index, this);
+    if (_watchedBelow != 0 && _parent) _parent->CountWatchedAbove(_watchedBelow);
     if (_parent) _parent->NoteHierarchyChange();
 }
 

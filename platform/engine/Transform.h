@@ -66,11 +66,13 @@ public:
     // A watcher told of each new stamp of the transforms marked watched (the canvas uses it).
     static void SetHierarchyWatcher(void (*watcher)(Transform*));
     void SetHierarchyWatched(bool watched) { _hierarchyWatched = watched; }
-    // The move mark: the first change of a transform's place, its parent's or an ancestor's since
-    // the last NextMoveEpoch marks it and everything below it, and a transform marked watched is
-    // told to the move watcher then (the physics world uses it to sync only what moved).
+    // The move mark: the first change of a transform's place since the last NextMoveEpoch marks
+    // it, and each transform marked watched at or below it is told to the move watcher then (the
+    // physics world uses it to sync only what moved). Those below read the mark above them: a
+    // move under a transform already marked in the epoch tells nobody again, and the walk that
+    // tells goes only down the branches that hold a watched transform.
     static void SetMoveWatcher(void (*watcher)(Transform*));
-    void SetMoveWatched(bool watched) { _moveWatched = watched; }
+    void SetMoveWatched(bool watched);
     static void NextMoveEpoch() { ++s_moveEpoch; }
     Transform* GetChild(int index) const;  // nullptr (and an error logged) when out of range
     const std::vector<Transform*>& children() const { return _children; }
@@ -140,6 +142,19 @@ public:
     static std::uint64_t HitTestEpoch() { return s_hitTestEpoch; }
     static void NextHitTestEpoch() { ++s_hitTestEpoch; }
 
+    // A tree change (see TreeChanges.h) at this transform's object or its place in the hierarchy;
+    // a UI one too when the transform or one above it is UI. Null: a change outside any hierarchy.
+    static void NoteTreeChangeAt(const Transform* t) {
+        NoteTreeChange();
+        for (; t != nullptr; t = t->_parent)
+            if (t->_ui) {
+                ++detail::uiTreeChanges;
+                return;
+            }
+    }
+    // Marks the transform UI: a rect's, or one holding a canvas.
+    void MarkUi() { _ui = true; }
+
     // Copies local position, rotation and scale; subclasses copy their own values too.
     bool operator==(const Transform&) const = default;
 
@@ -177,10 +192,15 @@ private:
         NotePlaceChange();
         NoteMovedForHitTest();
         if (_world.valid) DropWorld();
-        if (_moveMark != s_moveEpoch) MarkMovedBelow();
+        if (_moveMark != s_moveEpoch) MarkMovedBelow(false);
     }
     void DropWorld();
-    void MarkMovedBelow();
+    // Marks this transform; tells the watched ones below unless one above was marked in the
+    // epoch already (placed: it has just come under its parent, so the parent's telling missed it).
+    void MarkMovedBelow(bool placed);
+    void TellMovedBelow();
+    // The watched transforms at and below this one, counted on the way up.
+    void CountWatchedAbove(int delta);
     static inline std::uint64_t s_moveEpoch = 1;
     static inline std::uint64_t s_hitTestEpoch = 1;
 
@@ -193,8 +213,11 @@ private:
     Transient<std::uint64_t> _hierarchyStamp{0};
     Transient<bool> _hierarchyWatched{false};
     Transient<bool> _moveWatched{false};
-    // The move epoch this transform was last marked in; all below a marked transform are marked.
+    // The move epoch this transform was last marked in.
     Transient<std::uint64_t> _moveMark{0};
+    // How many transforms at or below this one are watched.
+    Transient<int> _watchedBelow{0};
+    Transient<bool> _ui{false};
     void NoteHierarchyChange();  // a new stamp for this transform
     mutable WorldCache _world;
     mutable HitTestNote _hitTestNote;

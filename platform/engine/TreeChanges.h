@@ -15,6 +15,15 @@ inline std::uint64_t treeChanges = 0;
 inline std::uint64_t TreeChanges() { return detail::treeChanges; }
 inline void NoteTreeChange() { ++detail::treeChanges; }
 
+// The same count for the changes at or below a UI transform (a rect, or one holding a canvas):
+// a view of the canvases' trees kept between frames need not look again while it stays, however
+// the world's objects come and go. Counted by Transform::NoteTreeChangeAt.
+namespace detail {
+inline std::uint64_t uiTreeChanges = 0;
+}
+
+inline std::uint64_t UiTreeChanges() { return detail::uiTreeChanges; }
+
 // A count of the changes to where things are and how they are seen, for a view that also reads
 // places: a transform moved, turned or scaled, a rect's anchors, pivot or size, a canvas's
 // sorting, mode or camera, a canvas group's raycast settings, a camera's projection, depth or

@@ -356,24 +356,55 @@ void PhysicsWorld::Integrate(float dt) {
 
 void PhysicsWorld::FindTriggerPairs() {
     _found.clear();
-    // Every pair has a trigger in it: each trigger looks for what touches it.
-    for (Collider* a : _active) {
-        if (!a->_isTrigger) continue;
-        const Bounds& box = a->_syncedBounds;
-        const int layerA = a->gameObject()->layer();
-        ForEachCandidate(box.min().z, box.max().z, [&](Collider* b) {
-            if (b == a || !b->_inCells) return true;
-            if (!a->_syncedBody && !b->_syncedBody) return true;
-            // Two triggers: the lower serial takes the pair.
-            if (b->_isTrigger && b->_serial < a->_serial) return true;
-            if (a->_syncedBody && a->_syncedBody == b->_syncedBody) return true;
-            if (!LayersCollide(layerA, b->gameObject()->layer())) return true;
-            if (!box.Intersects(b->_syncedBounds)) return true;
-            if (!physics::Overlap(a->_syncedShape, b->_syncedShape)) return true;
-            if (a->_serial < b->_serial) _found.push_back({a->_serial, b->_serial, a, b});
-            else _found.push_back({b->_serial, a->_serial, b, a});
-            return true;
-        });
+    // Every pair has a trigger and a body in it. Each pair is looked for from the side there are
+    // fewer of: each trigger looks for what touches it, or each collider with a body does.
+    std::size_t triggers = 0, withBodies = 0;
+    for (const Collider* c : _active) {
+        triggers += c->_isTrigger ? 1 : 0;
+        withBodies += c->_syncedBody ? 1 : 0;
+    }
+    // The pair of a trigger a (of two triggers, the lower serial) and b, when they touch.
+    const auto test = [this](Collider* a, Collider* b) {
+        if (a->_syncedBody && a->_syncedBody == b->_syncedBody) return;
+        if (!LayersCollide(a->gameObject()->layer(), b->gameObject()->layer())) return;
+        if (!a->_syncedBounds.Intersects(b->_syncedBounds)) return;
+        if (!physics::Overlap(a->_syncedShape, b->_syncedShape)) return;
+        if (a->_serial < b->_serial) _found.push_back({a->_serial, b->_serial, a, b});
+        else _found.push_back({b->_serial, a->_serial, b, a});
+    };
+    if (triggers <= withBodies) {
+        for (Collider* a : _active) {
+            if (!a->_isTrigger) continue;
+            const Bounds& box = a->_syncedBounds;
+            ForEachCandidate(box.min().z, box.max().z, [&](Collider* b) {
+                if (b == a || !b->_inCells) return true;
+                if (!a->_syncedBody && !b->_syncedBody) return true;
+                // Two triggers: the lower serial takes the pair.
+                if (b->_isTrigger && b->_serial < a->_serial) return true;
+                test(a, b);
+                return true;
+            });
+        }
+    } else {
+        for (Collider* x : _active) {
+            if (!x->_syncedBody) continue;
+            const Bounds& box = x->_syncedBounds;
+            ForEachCandidate(box.min().z, box.max().z, [&](Collider* y) {
+                if (y == x || !y->_inCells) return true;
+                if (!x->_isTrigger && !y->_isTrigger) return true;
+                // Both with bodies: the lower serial takes the pair.
+                if (y->_syncedBody && y->_serial < x->_serial) return true;
+                if (x->_isTrigger && y->_isTrigger) {
+                    if (x->_serial < y->_serial) test(x, y);
+                    else test(y, x);
+                } else if (x->_isTrigger) {
+                    test(x, y);
+                } else {
+                    test(y, x);
+                }
+                return true;
+            });
+        }
     }
     std::sort(_found.begin(), _found.end());
 

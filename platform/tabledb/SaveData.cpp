@@ -184,37 +184,119 @@ struct StagedTable {
 
 }  // namespace
 
+namespace {
+
+// The text nlohmann's dump(1, '\t') gives, written as it goes: no document is built first.
+class SaveWriter {
+public:
+    std::string out;
+
+    void Indent(int depth) { out.append(std::size_t(depth), '\t'); }
+    void Scalar(const json& v) { out += v.dump(-1, ' ', false, json::error_handler_t::replace); }
+    void Key(int depth, std::string_view key, bool first) {
+        if (!first) out += ",\n";
+        Indent(depth);
+        Scalar(json(std::string(key)));
+        out += ": ";
+    }
+    // Any value at the depth of its key (or its place in a list).
+    void Value(const json& v, int depth) {
+        if (v.is_object() && !v.empty()) {
+            out += "{\n";
+            bool first = true;
+            for (const auto& [key, item] : v.items()) {
+                Key(depth + 1, key, first);
+                first = false;
+                Value(item, depth + 1);
+            }
+            out += "\n";
+            Indent(depth);
+            out += "}";
+        } else if (v.is_array() && !v.empty()) {
+            out += "[\n";
+            bool first = true;
+            for (const json& item : v) {
+                if (!first) out += ",\n";
+                first = false;
+                Indent(depth + 1);
+                Value(item, depth + 1);
+            }
+            out += "\n";
+            Indent(depth);
+            out += "]";
+        } else {
+            Scalar(v);
+        }
+    }
+};
+
+// A table whose fields share a name keeps the last value under the first place, as a document
+// would: it is written through one.
+bool NamesRepeat(const Table& table) {
+    std::unordered_set<std::string_view> names;
+    for (const Field* field : table.Fields())
+        if (!names.insert(field->Name()).second) return true;
+    return false;
+}
+
+}  // namespace
+
 std::string SaveData::Write(const Database& db) {
-    json tables = json::array();
+    SaveWriter w;
+    w.out = "{\n\t\"format\": " + std::to_string(kFormat) + ",\n\t\"tables\": ";
+    bool anyTable = false;
     for (const Table* table : db.Tables()) {
         bool anySaved = false;
         for (const Field* field : table->Fields()) anySaved = anySaved || (field->IsSaved() && IsStored(field->Kind()));
-        json rows = json::array();
+        const bool repeats = NamesRepeat(*table);
+        bool anyRow = false;
         for (const Row* row : table->Rows()) {
             const bool created = row->CreatedAtRunTime();
             if (!anySaved && !created) continue;
-            // A run-time row has no content to fall back on: every stored field goes with it.
-            json fields = json::object();
-            for (const Field* field : table->Fields()) {
-                if (!IsStored(field->Kind()) || (!created && !field->IsSaved())) continue;
-                fields[field->Name()] = ToJson(field->GetValue(*row));
+            // The table's head, before its first row.
+            if (!anyRow) {
+                w.out += anyTable ? ",\n\t\t{\n" : "[\n\t\t{\n";
+                anyTable = true;
+                w.Key(3, "table", true);
+                w.Scalar(json(table->Name()));
+                w.out += ",\n\t\t\t\"rows\": [\n";
+            } else {
+                w.out += ",\n";
             }
-            json entry = json::object();
-            entry["id"] = row->Id().ToString();
-            if (created) entry["created"] = true;
-            entry["fields"] = std::move(fields);
-            rows.push_back(std::move(entry));
+            anyRow = true;
+            w.out += "\t\t\t\t{\n";
+            w.Key(5, "id", true);
+            w.Scalar(json(row->Id().ToString()));
+            if (created) {
+                w.Key(5, "created", false);
+                w.out += "true";
+            }
+            w.Key(5, "fields", false);
+            // A run-time row has no content to fall back on: every stored field goes with it.
+            if (repeats) {
+                json fields = json::object();
+                for (const Field* field : table->Fields()) {
+                    if (!IsStored(field->Kind()) || (!created && !field->IsSaved())) continue;
+                    fields[field->Name()] = ToJson(field->GetValue(*row));
+                }
+                w.Value(fields, 5);
+            } else {
+                bool firstField = true;
+                for (const Field* field : table->Fields()) {
+                    if (!IsStored(field->Kind()) || (!created && !field->IsSaved())) continue;
+                    if (firstField) w.out += "{\n";
+                    w.Key(6, field->Name(), firstField);
+                    firstField = false;
+                    w.Value(ToJson(field->GetValue(*row)), 6);
+                }
+                w.out += firstField ? "{}" : "\n\t\t\t\t\t}";
+            }
+            w.out += "\n\t\t\t\t}";
         }
-        if (rows.empty()) continue;
-        json t = json::object();
-        t["table"] = table->Name();
-        t["rows"] = std::move(rows);
-        tables.push_back(std::move(t));
+        if (anyRow) w.out += "\n\t\t\t]\n\t\t}";
     }
-    json doc = json::object();
-    doc["format"] = kFormat;
-    doc["tables"] = std::move(tables);
-    return doc.dump(1, '\t', false, json::error_handler_t::replace) + "\n";
+    w.out += anyTable ? "\n\t]\n}\n" : "[]\n}\n";
+    return std::move(w.out);
 }
 
 MergeReport SaveData::Merge(Database& db, std::string_view bytes, const SavedValueCheck& check) {

@@ -1,4 +1,7 @@
+#include <algorithm>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -116,6 +119,44 @@ TEST(SceneManager, SingleLoadReplacesScenesButKeepsDontDestroyOnLoad) {
     EXPECT_EQ(SceneManager::sceneCount(), 1);
     EXPECT_EQ(SceneManager::GetSceneByName("A"), nullptr);
     EXPECT_NE(SceneManager::FindWithTag("Untagged"), nullptr);
+}
+
+// QueryOrder sorts objects as ForEachObject visits them: scenes in load order, objects as made or
+// moved in, the kept ones last; destroyed ones and those of an unloaded scene have no place.
+TEST(SceneManager, QueryOrderSortsAsTheQueriesVisit) {
+    testing::Harness h;
+    SceneManager::RegisterScene("Main", [](Scene&) {
+        GameObject* a = GameObject::Create("a");
+        GameObject::Create("b");
+        GameObject::Create("underA", a->transform());
+    });
+    SceneManager::RegisterScene("More", [](Scene&) { GameObject::Create("c"); });
+    SceneManager::LoadScene("Main");
+    SceneManager::LoadScene("More", true);
+    GameObject* kept = GameObject::Create("kept");
+    SceneManager::DontDestroyOnLoad(kept);
+    GameObject* late = GameObject::Create("late");  // into the active scene, Main
+    GameObject* gone = GameObject::Create("gone");
+    DestroyImmediate(gone);
+
+    std::vector<GameObject*> visited;
+    SceneManager::ForEachObject(true, [&](GameObject* go) { return visited.push_back(go), true; });
+    ASSERT_EQ(visited.size(), 6u);
+    std::vector<std::pair<std::pair<std::size_t, std::uint64_t>, GameObject*>> sorted;
+    for (GameObject* go : visited) {
+        std::pair<std::size_t, std::uint64_t> key;
+        ASSERT_TRUE(SceneManager::QueryOrder(go, key)) << go->name();
+        sorted.emplace_back(key, go);
+    }
+    std::reverse(sorted.begin(), sorted.end());
+    std::sort(sorted.begin(), sorted.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (std::size_t i = 0; i < visited.size(); ++i) EXPECT_EQ(sorted[i].second, visited[i]) << i;
+    EXPECT_EQ(visited.back(), kept);
+    EXPECT_NE(std::find(visited.begin(), visited.end(), late), visited.end());
+    std::pair<std::size_t, std::uint64_t> key;
+    EXPECT_FALSE(SceneManager::QueryOrder(gone, key));
+    SceneManager::LoadScene("More");  // Main unloads
+    EXPECT_FALSE(SceneManager::QueryOrder(late, key));
 }
 
 TEST(SceneManager, AsyncAdditiveLoadCompletesDuringTheNextStep) {

@@ -342,6 +342,48 @@ TEST(Transform, AWatchedTransformIsToldOnceAnEpochWhenItOrAnAncestorMoves) {
     Transform::SetMoveWatcher(nullptr);
 }
 
+// A watched transform placed under a parent that moved in the epoch is told by the placing, once;
+// one whose watched flag goes off is not told again, and a moved branch with nothing watched
+// tells nobody.
+TEST(Transform, TheMoveWatcherHearsOfPlacingsUnderMovedParents) {
+    g_movedHeard.clear();
+    Transform::SetMoveWatcher(&HearMoved);
+    {
+        testing::Harness h;
+        Transform* root = Make("root");
+        Transform* side = Make("side");
+        Transform* watched = Make("watched", side);
+        Transform* plain = Make("plain", root);
+        Make("belowPlain", plain);
+        watched->SetMoveWatched(true);
+        Transform::NextMoveEpoch();
+        g_movedHeard.clear();
+        root->SetLocalPosition({1, 0, 0});
+        EXPECT_TRUE(g_movedHeard.empty()) << "nothing watched below the root yet";
+        watched->SetParent(root);
+        EXPECT_EQ(g_movedHeard, (std::vector<Transform*>{watched}));
+        root->SetLocalPosition({2, 0, 0});
+        plain->SetLocalPosition({0, 1, 0});
+        EXPECT_EQ(g_movedHeard.size(), 1u) << "told once an epoch";
+        Transform::NextMoveEpoch();
+        root->SetLocalPosition({3, 0, 0});
+        EXPECT_EQ(g_movedHeard.size(), 2u);
+        watched->SetMoveWatched(false);
+        Transform::NextMoveEpoch();
+        root->SetLocalPosition({4, 0, 0});
+        side->SetLocalPosition({4, 0, 0});
+        EXPECT_EQ(g_movedHeard.size(), 2u);
+        watched->SetMoveWatched(true);
+        watched->SetParent(side);
+        Transform::NextMoveEpoch();
+        root->SetLocalPosition({5, 0, 0});
+        EXPECT_EQ(g_movedHeard.size(), 3u) << "moved away: the old parent's moves are not its own";
+        side->SetLocalPosition({5, 0, 0});
+        EXPECT_EQ(g_movedHeard.size(), 4u);
+    }
+    Transform::SetMoveWatcher(nullptr);
+}
+
 TEST(Transform, ACopyWorksOutItsOwnWorldValuesUnderItsParent) {
     testing::Harness h;
     Transform* a = Make("a");

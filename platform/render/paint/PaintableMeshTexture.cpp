@@ -58,6 +58,8 @@ void PaintableMeshTexture::Deactivate() {
     std::vector<Pixel>().swap(_pixels);
     std::vector<glm::vec3>().swap(_localPoints);
     std::vector<bool>().swap(_onSurface);
+    std::vector<std::uint32_t>().swap(_surface);
+    _countAtHalf = {};
     _surfacePixels = 0;
 }
 
@@ -69,6 +71,8 @@ void PaintableMeshTexture::EnsureGrid() const {
     const std::size_t n = _pixels.size();
     _localPoints.assign(n, glm::vec3(0.f));
     _onSurface.assign(n, false);
+    _surface.clear();
+    _countAtHalf = {};
     _surfacePixels = 0;
 
     const Mesh* mesh = nullptr;
@@ -111,6 +115,9 @@ void PaintableMeshTexture::EnsureGrid() const {
                 ++_surfacePixels;
             }
     }
+    for (std::size_t i = 0; i < n; ++i)
+        if (_onSurface[i]) _surface.push_back(static_cast<std::uint32_t>(i));
+    for (std::size_t ch = 0; ch < 4; ++ch) _countAtHalf[ch] = start[ch] >= 128 ? _surfacePixels.get() : 0;
 }
 
 int PaintableMeshTexture::surfacePixelCount() const {
@@ -133,11 +140,7 @@ bool PaintableMeshTexture::IsSurfacePixel(int x, int y) const {
 int PaintableMeshTexture::Count(PaintChannel channel) const {
     EnsureGrid();
     if (!_activated) return 0;
-    const auto c = static_cast<std::size_t>(channel);
-    int count = 0;
-    for (std::size_t i = 0; i < _pixels.size(); ++i)
-        if (_onSurface[i] && _pixels[i][c] >= 128) ++count;
-    return count;
+    return _countAtHalf[static_cast<std::size_t>(channel)];
 }
 
 int PaintableMeshTexture::PaintSphere(const glm::vec3& worldPoint, float radius, PaintChannel channel, float value,
@@ -150,14 +153,15 @@ int PaintableMeshTexture::PaintSphere(const glm::vec3& worldPoint, float radius,
     const glm::mat4 m = transform()->localToWorldMatrix();
     const float r2 = radius * radius;
     int changed = 0;
-    for (std::size_t i = 0; i < _pixels.size(); ++i) {
-        if (!_onSurface[i]) continue;
+    int& atHalf = _countAtHalf[c];
+    for (const std::uint32_t i : _surface) {
         const glm::vec3 w = glm::vec3(m * glm::vec4(_localPoints[i], 1.f));
         const glm::vec3 d = w - worldPoint;
         if (glm::dot(d, d) > r2) continue;
         std::uint8_t& px = _pixels[i][c];
         const auto next = static_cast<std::uint8_t>(std::lround(px + (target - px) * o));
         if (next != px) {
+            atHalf += (next >= 128 ? 1 : 0) - (px >= 128 ? 1 : 0);
             px = next;
             ++changed;
         }

@@ -73,6 +73,9 @@ private:
     mutable Transient<std::vector<glm::vec3>> _localPoints;  // where each pixel lies on the mesh, in object space
     mutable Transient<std::vector<bool>> _onSurface;
     mutable Transient<int> _surfacePixels{0};
+    // The surface pixels' indices in order, and how many of them read 128 or more per channel.
+    mutable Transient<std::vector<std::uint32_t>> _surface;
+    mutable Transient<std::array<int, 4>> _countAtHalf{};
 };
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 // The save add-on: deterministic bytes of the player state and the merge back into live rows.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "FixtureDb.h"
 #include "platform/engine/testing/LogCapture.h"
 #include "fixture/core/DB_Coin.h"
@@ -274,6 +276,25 @@ TEST(SaveData, NonFiniteAndExtremeValuesRoundTrip) {
     EXPECT_EQ(hero->Gold(), INT64_MIN);
     EXPECT_EQ(hero->Notes(), "line\nquote\" \xc3\xa9");
     EXPECT_EQ(hero->LastSeen(), engine::DateTime::MaxValue);
+}
+
+// The text is the document's own pretty print (a tab a level, members in written order), with
+// every kind of value in it: nested objects and lists, run-time rows, escapes, bad UTF-8.
+TEST(SaveData, TheTextIsTheDocumentsPrettyPrint) {
+    FixtureDb f;
+    DB_Hero* hero = DB_Hero::E_Default();
+    hero->SetGold(-7);
+    hero->SetNotes("tab\t quote\" slash\\ \xc3\xa9 bad \xff end");
+    hero->SetLastSeen(engine::DateTime(2026, 1, 5, 9, 0, 0, engine::DateTimeKind::Utc));
+    DB_HeroItem::NewEntity(hero, tabledb::RowId(3, 4));
+    const std::string saved = SaveData::Write(*f.db);
+    const auto doc = nlohmann::ordered_json::parse(saved, nullptr, true, false);
+    EXPECT_EQ(doc.dump(1, '\t', false, nlohmann::ordered_json::error_handler_t::replace) + "\n", saved);
+    EXPECT_NE(saved.find("\"created\": true"), std::string::npos);
+
+    // No saved rows at all: an empty list of tables.
+    tabledb::Database empty;
+    EXPECT_EQ(SaveData::Write(empty), "{\n\t\"format\": 1,\n\t\"tables\": []\n}\n");
 }
 
 }  // namespace

@@ -53,8 +53,15 @@ void TutorialCondition_World::ReleaseRailTutorialLock() {
 
 void TutorialCondition_World::SetAllRailsAndCheckpointsVisible(bool visible) {
     if (!visible && _railTutorialLockRefCount >= 1) return;
-    for (RailGenerator* generator : engine::SceneManager::FindObjectsByType<RailGenerator>(true))
-        generator->SetRailsAndCheckpointsForTutorial(visible);
+    // The generators in the scenes' order, from their own list: no walk over every object.
+    std::vector<std::pair<std::pair<std::size_t, std::uint64_t>, RailGenerator*>> generators;
+    RailGenerator::ForEach([&](RailGenerator* generator) {
+        std::pair<std::size_t, std::uint64_t> key;
+        if (engine::IsLive(generator) && engine::SceneManager::QueryOrder(generator->gameObject(), key))
+            generators.emplace_back(key, generator);
+    });
+    std::sort(generators.begin(), generators.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [key, generator] : generators) generator->SetRailsAndCheckpointsForTutorial(visible);
 }
 
 // Flythrough.
