@@ -30,8 +30,8 @@
 
 namespace {
 
-using Vexa::Game::UI::Screen::Main::Pagination::Pages::UIPageStages;
 using Vexa::Game::Managers::GameManager;
+using Vexa::Game::UI::Screen::Main::Pagination::Pages::UIPageStages;
 
 constexpr int kWidth = 540, kHeight = 960;
 // Frames played into the run before the frame is drawn.
@@ -49,6 +49,10 @@ void WriteShot(SDL_Renderer* renderer, int level) {
         !vexa::app::viewer::WritePng(std::string(dir) + "/level-" + std::to_string(level) + ".png", image, &error))
         std::fprintf(stderr, "viewer_bench: no shot of level %d: %s%s\n", level, SDL_GetError(), error.c_str());
 }
+
+// One timed frame; kept out of line so a profiler can count only these
+// (valgrind --toggle-collect='*DrawTimedFrame*').
+[[gnu::noinline]] void DrawTimedFrame(vexa::app::viewer::Painter& painter) { painter.DrawFrame(); }
 
 void BM_ViewerDrawsALevelFrame(benchmark::State& state) {
     const int level = int(state.range(0));
@@ -110,7 +114,7 @@ void BM_ViewerDrawsALevelFrame(benchmark::State& state) {
             state.PauseTiming();
             h.Step();
             state.ResumeTiming();
-            painter.DrawFrame();
+            DrawTimedFrame(painter);
         }
         state.counters["triangles"] = painter.trianglesDrawn();
     }

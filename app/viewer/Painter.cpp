@@ -124,6 +124,7 @@ Painter::Painter(SDL_Renderer* renderer) : _renderer(renderer) {
 }
 
 Painter::~Painter() {
+    if (_sceneTexture != nullptr) SDL_DestroyTexture(_sceneTexture);
     for (auto& [key, image] : _texts) SDL_DestroyTexture(image.texture);
     for (auto& [key, image] : _pictures) SDL_DestroyTexture(image.texture);
     for (auto& [size, font] : _fonts) TTF_CloseFont(font);
@@ -204,9 +205,16 @@ void Painter::DrawFrame() {
     _offset = {(float(outW) - float(_width) * _scale) * 0.5f, (float(outH) - float(_height) * _scale) * 0.5f};
     engine::Camera* camera = engine::Camera::main();
     const SDL_Color bg = ToSdl(camera ? camera->backgroundColor() : glm::vec4(0.f, 0.f, 0.f, 1.f));
-    SDL_SetRenderDrawColor(_renderer, bg.r, bg.g, bg.b, 255);
-    SDL_RenderClear(_renderer);
-    if (camera != nullptr) DrawScene(*camera);
+    SDL_GetRenderDrawBlendMode(_renderer, &_blend);
+    if (camera != nullptr) {
+        // The scene is filled in a picture of the output's size, cleared to the background.
+        _raster.Clear(outW, outH, 0xff000000u | std::uint32_t(bg.r) << 16 | std::uint32_t(bg.g) << 8 | bg.b);
+        DrawScene(*camera);
+        ShowRaster();
+    } else {
+        SDL_SetRenderDrawColor(_renderer, bg.r, bg.g, bg.b, 255);
+        SDL_RenderClear(_renderer);
+    }
     DrawCanvases();
     for (auto* images : {&_texts, &_pictures})
         for (auto it = images->begin(); it != images->end();) {
@@ -355,11 +363,42 @@ void Painter::DrawScene(const engine::Camera& camera) {
     AddParticles(camera);
     std::stable_sort(_scene.begin(), _scene.end(),
                      [](const Triangle& a, const Triangle& b) { return a.depth > b.depth; });
+    // Far to near into the picture behind the canvases, which then covers the output.
     _batch.clear();
-    _batch.reserve(_scene.size() * 3);
     for (const Triangle& t : _scene) _batch.insert(_batch.end(), t.v, t.v + 3);
-    if (!_batch.empty()) SDL_RenderGeometry(_renderer, nullptr, _batch.data(), int(_batch.size()), nullptr, 0);
+    _raster.FillList(_batch.data(), int(_batch.size()));
     _triangles += int(_scene.size());
+}
+
+void Painter::ShowRaster() {
+    const int w = _raster.width(), h = _raster.height();
+    if (_sceneTexture != nullptr && (_sceneTextureSize.x != w || _sceneTextureSize.y != h)) {
+        SDL_DestroyTexture(_sceneTexture);
+        _sceneTexture = nullptr;
+    }
+    if (_sceneTexture == nullptr) {
+        _sceneTexture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (_sceneTexture == nullptr) {
+            if (!_warned["scene texture"])
+                engine::Debug::LogError(std::string("viewer: no picture for the scene: ") + SDL_GetError());
+            _warned["scene texture"] = true;
+            return;
+        }
+        _sceneTextureSize = {w, h};
+        SDL_SetTextureBlendMode(_sceneTexture, SDL_BLENDMODE_NONE);
+    }
+    SDL_UpdateTexture(_sceneTexture, nullptr, _raster.pixels(), w * int(sizeof(std::uint32_t)));
+    SDL_RenderCopy(_renderer, _sceneTexture, nullptr, nullptr);
+}
+
+void Painter::Geometry(const SDL_Vertex* vertices, int count, const int* indices, int indexCount, bool opaque) {
+    if (count <= 0) return;
+    // Blending an opaque colour gives the colour itself: drawn straight, without the software
+    // renderer's blend through a copy of each triangle's box.
+    const bool straight = opaque && _blend == SDL_BLENDMODE_BLEND;
+    if (straight) SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_RenderGeometry(_renderer, nullptr, vertices, count, indices, indexCount);
+    if (straight) SDL_SetRenderDrawBlendMode(_renderer, _blend);
 }
 
 void Painter::Quad(const glm::vec2 c[4], const glm::vec4& color) {
@@ -369,7 +408,7 @@ void Painter::Quad(const glm::vec2 c[4], const glm::vec4& color) {
                              {Out(c[2].x, c[2].y), sc, {0, 0}},
                              {Out(c[3].x, c[3].y), sc, {0, 0}}};
     const int order[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(_renderer, nullptr, v, 4, order, 6);
+    Geometry(v, 4, order, 6, sc.a == 255);
     _triangles += 2;
 }
 
@@ -381,7 +420,7 @@ void Painter::Fan(const glm::vec2& centre, const std::vector<glm::vec2>& rim, co
     for (const glm::vec2& p : rim) v.push_back({Out(p.x, p.y), sc, {0, 0}});
     std::vector<int> order;
     for (int i = 1; i + 1 < int(v.size()); ++i) order.insert(order.end(), {0, i, i + 1});
-    SDL_RenderGeometry(_renderer, nullptr, v.data(), int(v.size()), order.data(), int(order.size()));
+    Geometry(v.data(), int(v.size()), order.data(), int(order.size()), sc.a == 255);
     _triangles += int(order.size() / 3);
 }
 
@@ -418,7 +457,7 @@ void Painter::CircleWipe(const glm::vec2 c[4], float radius, const glm::vec4& co
             order.insert(order.end(), {k - 2, k - 1, k + 1, k - 2, k + 1, k});
         }
     }
-    SDL_RenderGeometry(_renderer, nullptr, v.data(), int(v.size()), order.data(), int(order.size()));
+    Geometry(v.data(), int(v.size()), order.data(), int(order.size()), sc.a == 255);
     _triangles += int(order.size() / 3);
     if (clipped) SDL_RenderSetClipRect(_renderer, &before);
     else SDL_RenderSetClipRect(_renderer, nullptr);

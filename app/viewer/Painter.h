@@ -13,6 +13,8 @@
 #include <SDL.h>
 #include <glm/glm.hpp>
 
+#include "app/viewer/TriangleRaster.h"
+
 namespace engine {
 class Camera;
 class Canvas;
@@ -75,6 +77,8 @@ private:
     };
 
     void DrawScene(const engine::Camera& camera);
+    // Copies the scene's picture onto the output.
+    void ShowRaster();
     void AddMesh(const engine::Camera& camera, const engine::Mesh& mesh, const glm::mat4& model,
                  const std::vector<glm::vec4>& subMeshColors, float depthBias = 0.f);
     void AddParticles(const engine::Camera& camera);
@@ -97,6 +101,8 @@ private:
     // The font at the size; with an outline of that many output pixels round each letter.
     TTF_Font* Font(int pixels, int outline = 0);
     void Quad(const glm::vec2 corners[4], const glm::vec4& color);
+    // Untextured triangles in the renderer; opaque ones skip the blend.
+    void Geometry(const SDL_Vertex* vertices, int count, const int* indices, int indexCount, bool opaque);
     void Fan(const glm::vec2& centre, const std::vector<glm::vec2>& rim, const glm::vec4& color);
     // The level transition's cover: the rect's colour outside a circle about its centre whose
     // radius is the given share of the way to a corner.
@@ -106,7 +112,8 @@ private:
     SDL_FPoint Out(float x, float y) const { return {_offset.x + x * _scale, _offset.y + y * _scale}; }
 
     SDL_Renderer* _renderer;
-    int _width = 0, _height = 0;  // the game's screen
+    SDL_BlendMode _blend = SDL_BLENDMODE_BLEND;  // the renderer's own, kept between draws
+    int _width = 0, _height = 0;                 // the game's screen
     float _scale = 1.f;
     glm::vec2 _offset{0.f};
     std::string _fontFile;
@@ -121,6 +128,9 @@ private:
     std::map<std::string, TextImage> _texts;
     std::vector<Triangle> _scene;
     std::vector<SDL_Vertex> _batch;
+    TriangleRaster _raster;
+    SDL_Texture* _sceneTexture = nullptr;
+    glm::ivec2 _sceneTextureSize{0};
     long _frame = 0;
     int _triangles = 0;
 };
