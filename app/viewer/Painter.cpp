@@ -84,17 +84,17 @@ glm::vec4 MaterialColor(const engine::Material* material) {
     return material->color();
 }
 
-// Keeps the part of a view-space polygon in front of the near plane.
-std::vector<glm::vec3> ClipNear(const std::vector<glm::vec3>& in, float nearZ) {
-    std::vector<glm::vec3> out;
-    for (std::size_t i = 0; i < in.size(); ++i) {
+// Keeps the part of a view-space triangle in front of the near plane: its corners, at most four.
+int ClipNear(const glm::vec3 (&in)[3], float nearZ, glm::vec3 (&out)[4]) {
+    int n = 0;
+    for (std::size_t i = 0; i < 3; ++i) {
         const glm::vec3& a = in[i];
-        const glm::vec3& b = in[(i + 1) % in.size()];
+        const glm::vec3& b = in[(i + 1) % 3];
         const bool aIn = a.z >= nearZ, bIn = b.z >= nearZ;
-        if (aIn) out.push_back(a);
-        if (aIn != bIn) out.push_back(a + (b - a) * ((nearZ - a.z) / (b.z - a.z)));
+        if (aIn) out[n++] = a;
+        if (aIn != bIn) out[n++] = a + (b - a) * ((nearZ - a.z) / (b.z - a.z));
     }
-    return out;
+    return n;
 }
 
 // Troops stand out from the road: the colour of their weapon's rarity in this era (orange when
@@ -206,15 +206,19 @@ void Painter::DrawFrame() {
     engine::Camera* camera = engine::Camera::main();
     const SDL_Color bg = ToSdl(camera ? camera->backgroundColor() : glm::vec4(0.f, 0.f, 0.f, 1.f));
     SDL_GetRenderDrawBlendMode(_renderer, &_blend);
-    if (camera != nullptr) {
-        // The scene is filled in a picture of the output's size, cleared to the background.
-        _raster.Clear(outW, outH, 0xff000000u | std::uint32_t(bg.r) << 16 | std::uint32_t(bg.g) << 8 | bg.b);
-        DrawScene(*camera);
-        ShowRaster();
-    } else {
+    SDL_RendererInfo info{};
+    const bool software = SDL_GetRendererInfo(_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    // On the software renderer the scene is filled here, in a picture of the output's size
+    // cleared to the background, by the renderer's own rules but a row's run at a time; on a
+    // graphics device, the device fills the triangles.
+    _raster.Clear(software && camera != nullptr ? outW : 0, software && camera != nullptr ? outH : 0,
+                  0xff000000u | std::uint32_t(bg.r) << 16 | std::uint32_t(bg.g) << 8 | bg.b);
+    if (_raster.width() == 0) {
         SDL_SetRenderDrawColor(_renderer, bg.r, bg.g, bg.b, 255);
         SDL_RenderClear(_renderer);
     }
+    if (camera != nullptr) DrawScene(*camera);
+    if (_raster.width() > 0) ShowRaster();
     DrawCanvases();
     for (auto* images : {&_texts, &_pictures})
         for (auto it = images->begin(); it != images->end();) {
@@ -227,6 +231,33 @@ void Painter::DrawFrame() {
         }
 }
 
+bool Painter::OutOfView(const engine::Camera& camera, const engine::Mesh& mesh, const glm::mat4& toView) const {
+    // The mesh's box (a little larger, for rounding) in the camera's space: out of view when all
+    // its corners lie beyond one plane of what the camera sees, so no triangle of it reaches the
+    // output (the planes are widened a little too).
+    const engine::Bounds& bounds = mesh.bounds();
+    const glm::vec3 pad = glm::abs(bounds.extents) * 1e-3f + glm::vec3(1e-3f);
+    const glm::vec3 lo = bounds.center - bounds.extents - pad, hi = bounds.center + bounds.extents + pad;
+    const bool ortho = camera.orthographic();
+    const float nearZ = std::max(camera.nearClipPlane(), 0.01f), farZ = camera.farClipPlane();
+    const float tanHalf = std::tan(glm::radians(camera.fieldOfView()) * 0.5f) * 1.02f;
+    const float halfH = camera.orthographicSize() * 1.02f, halfW = halfH * camera.aspect();
+    const float aspect = camera.aspect();
+    int nearOut = 0, farOut = 0, left = 0, right = 0, below = 0, above = 0;
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec3 corner((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
+        const glm::vec3 v(toView * glm::vec4(corner, 1.f));
+        nearOut += v.z < nearZ;
+        farOut += v.z > farZ;
+        const float reachX = ortho ? halfW : v.z * tanHalf * aspect, reachY = ortho ? halfH : v.z * tanHalf;
+        left += v.x < -reachX - 1e-3f;
+        right += v.x > reachX + 1e-3f;
+        below += v.y < -reachY - 1e-3f;
+        above += v.y > reachY + 1e-3f;
+    }
+    return nearOut == 8 || farOut == 8 || left == 8 || right == 8 || below == 8 || above == 8;
+}
+
 void Painter::AddMesh(const engine::Camera& camera, const engine::Mesh& mesh, const glm::mat4& model,
                       const std::vector<glm::vec4>& subMeshColors, float depthBias) {
     const std::vector<glm::vec3>& vertices = mesh.drawnVertices();
@@ -234,6 +265,7 @@ void Painter::AddMesh(const engine::Camera& camera, const engine::Mesh& mesh, co
     const std::vector<std::uint32_t>& indices = mesh.drawnIndices();
     if (vertices.empty() || indices.empty()) return;
     const glm::mat4 toView = camera.worldToCameraMatrix() * model;
+    if (OutOfView(camera, mesh, toView)) return;
     const bool ortho = camera.orthographic();
     const float tanHalf = std::tan(glm::radians(camera.fieldOfView()) * 0.5f);
     const float aspect = camera.aspect();
@@ -252,6 +284,14 @@ void Painter::AddMesh(const engine::Camera& camera, const engine::Mesh& mesh, co
         }
         return Out(x * w, (1.f - y) * h);
     };
+    // Each vertex placed once, in the camera's space and in the world.
+    _viewVertices.resize(vertices.size());
+    _worldVertices.resize(vertices.size());
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        _viewVertices[i] = glm::vec3(toView * glm::vec4(vertices[i], 1.f));
+        _worldVertices[i] = glm::vec3(model * glm::vec4(vertices[i], 1.f));
+    }
+    const bool vertexColors = colors.size() == vertices.size();
     for (int s = 0; s < mesh.subMeshCount(); ++s) {
         const glm::vec4 base = subMeshColors.empty()
                                    ? kNoMaterialColor
@@ -261,29 +301,26 @@ void Painter::AddMesh(const engine::Camera& camera, const engine::Mesh& mesh, co
         for (std::size_t i = start; i + 3 <= start + count; i += 3) {
             const std::uint32_t ia = indices[i], ib = indices[i + 1], ic = indices[i + 2];
             if (ia >= vertices.size() || ib >= vertices.size() || ic >= vertices.size()) continue;
-            const glm::vec3 view[3] = {glm::vec3(toView * glm::vec4(vertices[ia], 1.f)),
-                                       glm::vec3(toView * glm::vec4(vertices[ib], 1.f)),
-                                       glm::vec3(toView * glm::vec4(vertices[ic], 1.f))};
+            const glm::vec3 view[3] = {_viewVertices[ia], _viewVertices[ib], _viewVertices[ic]};
             if ((view[0].z < nearZ && view[1].z < nearZ && view[2].z < nearZ) ||
                 (view[0].z > farZ && view[1].z > farZ && view[2].z > farZ))
                 continue;
             glm::vec4 color = base;
-            if (colors.size() == vertices.size()) color *= (colors[ia] + colors[ib] + colors[ic]) / 3.f;
+            if (vertexColors) color *= (colors[ia] + colors[ib] + colors[ic]) / 3.f;
             if (color.a <= 0.004f) continue;
-            const glm::vec3 wa(model * glm::vec4(vertices[ia], 1.f)), wb(model * glm::vec4(vertices[ib], 1.f)),
-                wc(model * glm::vec4(vertices[ic], 1.f));
+            const glm::vec3 &wa = _worldVertices[ia], &wb = _worldVertices[ib], &wc = _worldVertices[ic];
             const glm::vec3 n = glm::cross(wb - wa, wc - wa);
             const float len = glm::length(n);
             const float shade = len > 0 ? 0.62f + 0.38f * std::abs(glm::dot(n / len, kLight)) : 1.f;
             const SDL_Color c = ToSdl(glm::vec4(glm::vec3(color) * shade, color.a));
-            std::vector<glm::vec3> polygon(view, view + 3);
-            if (!ortho) polygon = ClipNear(polygon, nearZ);
-            if (polygon.size() < 3) continue;
+            glm::vec3 polygon[4];
+            const int corners = ortho ? (std::copy(view, view + 3, polygon), 3) : ClipNear(view, nearZ, polygon);
+            if (corners < 3) continue;
             float depth = 0;
-            for (const glm::vec3& p : polygon) depth += p.z;
-            depth = depth / float(polygon.size()) + depthBias;
+            for (int k = 0; k < corners; ++k) depth += polygon[k].z;
+            depth = depth / float(corners) + depthBias;
             const SDL_FPoint first = project(polygon[0]);
-            for (std::size_t k = 1; k + 1 < polygon.size(); ++k) {
+            for (int k = 1; k + 1 < corners; ++k) {
                 Triangle t;
                 t.depth = depth;
                 t.v[0] = {first, c, {0, 0}};
@@ -363,10 +400,11 @@ void Painter::DrawScene(const engine::Camera& camera) {
     AddParticles(camera);
     std::stable_sort(_scene.begin(), _scene.end(),
                      [](const Triangle& a, const Triangle& b) { return a.depth > b.depth; });
-    // Far to near into the picture behind the canvases, which then covers the output.
+    // Far to near, in one draw.
     _batch.clear();
     for (const Triangle& t : _scene) _batch.insert(_batch.end(), t.v, t.v + 3);
-    _raster.FillList(_batch.data(), int(_batch.size()));
+    if (_raster.width() > 0) _raster.FillList(_batch.data(), int(_batch.size()));
+    else if (!_batch.empty()) SDL_RenderGeometry(_renderer, nullptr, _batch.data(), int(_batch.size()), nullptr, 0);
     _triangles += int(_scene.size());
 }
 

@@ -79,6 +79,8 @@ private:
     void DrawScene(const engine::Camera& camera);
     // Copies the scene's picture onto the output.
     void ShowRaster();
+    // Whether the mesh placed by the matrix (model to camera space) lies wholly out of view.
+    bool OutOfView(const engine::Camera& camera, const engine::Mesh& mesh, const glm::mat4& toView) const;
     void AddMesh(const engine::Camera& camera, const engine::Mesh& mesh, const glm::mat4& model,
                  const std::vector<glm::vec4>& subMeshColors, float depthBias = 0.f);
     void AddParticles(const engine::Camera& camera);
@@ -127,6 +129,7 @@ private:
     std::optional<SDL_FRect> _clip;  // the masks' clip of the graphic being drawn
     std::map<std::string, TextImage> _texts;
     std::vector<Triangle> _scene;
+    std::vector<glm::vec3> _viewVertices, _worldVertices;  // the mesh being added, placed
     std::vector<SDL_Vertex> _batch;
     TriangleRaster _raster;
     SDL_Texture* _sceneTexture = nullptr;

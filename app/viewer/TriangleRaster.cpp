@@ -83,6 +83,40 @@ bool SameVertex(const SDL_Vertex& a, const SDL_Vertex& b) {
            a.color.g == b.color.g && a.color.b == b.color.b && a.color.a == b.color.a;
 }
 
+// The runs of a row inside all three edges where the sums wrap round: along the row an edge's
+// sum (its low 32 bits) climbs or falls by a fixed step, so it stays on one side of zero for a
+// run of pixels that is found at once; a pixel is inside where no edge's sum is below zero.
+template <typename Put>
+void WrappedRow(const Edge (&edges)[3], std::int64_t y, std::int64_t x0, std::int64_t x1, const Put& put) {
+    constexpr std::int64_t kHalf = std::int64_t(1) << 31, kWhole = std::int64_t(1) << 32;
+    std::uint32_t start[3];
+    std::int64_t step[3];
+    for (int i = 0; i < 3; ++i) {
+        start[i] = std::uint32_t(std::uint64_t(Add(edges[i].k, Mul(edges[i].n, y))));
+        step[i] = std::int32_t(std::uint32_t(std::uint64_t(edges[i].m)));
+    }
+    for (std::int64_t x = x0; x < x1;) {
+        std::int64_t in = x1 - x, out = 0;
+        for (int i = 0; i < 3; ++i) {
+            const std::int64_t u = std::uint32_t(start[i] + std::uint32_t(std::uint64_t(step[i] * x)));
+            const std::int64_t m = step[i];
+            const bool inside = u < kHalf;
+            // How many pixels from x on the sum stays on its side.
+            std::int64_t run = x1 - x;
+            if (m > 0) run = inside ? CeilDiv(kHalf - u, m) : CeilDiv(kWhole - u, m);
+            else if (m < 0) run = inside ? u / -m + 1 : (u - kHalf) / -m + 1;
+            if (inside) in = std::min(in, run);
+            else out = std::max(out, run);
+        }
+        if (out > 0) {
+            x += out;
+        } else {
+            put(x, std::min(x + in, x1) - 1);
+            x += in;
+        }
+    }
+}
+
 }  // namespace
 
 void TriangleRaster::Clear(int width, int height, std::uint32_t argb) {
@@ -132,11 +166,7 @@ void TriangleRaster::Fill(const SDL_FPoint& pa, const SDL_FPoint& pb, const SDL_
     for (std::int64_t y = y0; y < y1; ++y) {
         std::uint32_t* row = _pixels.data() + std::size_t(y) * std::size_t(_width);
         if (wraps) {
-            for (std::int64_t x = x0; x < x1; ++x) {
-                bool inside = true;
-                for (const Edge& e : edges) inside = inside && Wrap(e.At(x, y)) >= 0;
-                if (inside) put(row, x, x);
-            }
+            WrappedRow(edges, y, x0, x1, [&](std::int64_t lo, std::int64_t hi) { put(row, lo, hi); });
             continue;
         }
         std::int64_t lo = x0, hi = x1 - 1;
