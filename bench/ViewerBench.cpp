@@ -4,8 +4,9 @@
 // frame between draws (not timed) and each frame is drawn. The time is the process's CPU time,
 // five repetitions with their median; the triangles counter is the last frame's count.
 //
-// With VEXA_VIEWER_BENCH_SHOTS=DIR, each level's frame at two seconds is written there as
-// level-N.png first, so pictures can be compared across changes to the drawing.
+// With VEXA_VIEWER_BENCH_SHOTS=DIR, the main menu over each level and the level's frame at two
+// seconds are written there first (menu-N.png, level-N.png), so pictures can be compared across
+// changes to the drawing.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -37,7 +38,7 @@ constexpr int kWidth = 540, kHeight = 960;
 // Frames played into the run before the frame is drawn.
 constexpr int kRunFrames = 120;
 
-void WriteShot(SDL_Renderer* renderer, int level) {
+void WriteShot(SDL_Renderer* renderer, const std::string& name) {
     const char* dir = std::getenv("VEXA_VIEWER_BENCH_SHOTS");
     if (dir == nullptr || *dir == '\0') return;
     vexa::app::viewer::RgbaImage image;
@@ -46,8 +47,8 @@ void WriteShot(SDL_Renderer* renderer, int level) {
     image.pixels.assign(std::size_t(kWidth) * kHeight * 4, 0);
     std::string error;
     if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, image.pixels.data(), kWidth * 4) != 0 ||
-        !vexa::app::viewer::WritePng(std::string(dir) + "/level-" + std::to_string(level) + ".png", image, &error))
-        std::fprintf(stderr, "viewer_bench: no shot of level %d: %s%s\n", level, SDL_GetError(), error.c_str());
+        !vexa::app::viewer::WritePng(std::string(dir) + "/" + name + ".png", image, &error))
+        std::fprintf(stderr, "viewer_bench: no shot %s: %s%s\n", name.c_str(), SDL_GetError(), error.c_str());
 }
 
 // One timed frame; kept out of line so a profiler can count only these
@@ -84,23 +85,11 @@ void BM_ViewerDrawsALevelFrame(benchmark::State& state) {
         state.SkipWithError("the level was not loaded");
         return;
     }
-    // Play pressed: the main screen hides and the run starts.
-    auto* stages = engine::SceneManager::FindFirstObjectByType<UIPageStages>();
-    if (stages == nullptr) {
-        state.SkipWithError("no stages page to press Play on");
-        return;
-    }
-    stages->OnClickBtnPlay();
-    if (!h.StepUntil([] { return GameManager::Instance()->GameState == GameManager::eGameState::Game; }, 600)) {
-        state.SkipWithError("the run did not start");
-        return;
-    }
-    h.Step(kRunFrames);
-
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
     if (renderer == nullptr) {
         state.SkipWithError("no software renderer");
+        if (surface) SDL_FreeSurface(surface);
         return;
     }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
@@ -109,14 +98,25 @@ void BM_ViewerDrawsALevelFrame(benchmark::State& state) {
         painter.LoadFont(vexa::app::viewer::kFontFile, nullptr);
         painter.LoadSpriteLooks((content::DefaultContentDir() / "screens" / "SpritePictures.json").string(), nullptr);
         painter.DrawFrame();
-        WriteShot(renderer, level);
-        for (auto _ : state) {
-            state.PauseTiming();
-            h.Step();
-            state.ResumeTiming();
-            DrawTimedFrame(painter);
+        WriteShot(renderer, "menu-" + std::to_string(level));
+        // Play pressed: the main screen hides and the run starts.
+        auto* stages = engine::SceneManager::FindFirstObjectByType<UIPageStages>();
+        if (stages != nullptr) stages->OnClickBtnPlay();
+        if (stages == nullptr ||
+            !h.StepUntil([] { return GameManager::Instance()->GameState == GameManager::eGameState::Game; }, 600)) {
+            state.SkipWithError("the run did not start");
+        } else {
+            h.Step(kRunFrames);
+            painter.DrawFrame();
+            WriteShot(renderer, "level-" + std::to_string(level));
+            for (auto _ : state) {
+                state.PauseTiming();
+                h.Step();
+                state.ResumeTiming();
+                DrawTimedFrame(painter);
+            }
+            state.counters["triangles"] = painter.trianglesDrawn();
         }
-        state.counters["triangles"] = painter.trianglesDrawn();
     }
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
