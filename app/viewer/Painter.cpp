@@ -207,7 +207,8 @@ void Painter::DrawFrame() {
     const SDL_Color bg = ToSdl(camera ? camera->backgroundColor() : glm::vec4(0.f, 0.f, 0.f, 1.f));
     SDL_GetRenderDrawBlendMode(_renderer, &_blend);
     SDL_RendererInfo info{};
-    const bool software = SDL_GetRendererInfo(_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    const bool software =
+        !_plainScene && SDL_GetRendererInfo(_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     // On the software renderer the scene is filled here, in a picture of the output's size
     // cleared to the background, by the renderer's own rules but a row's run at a time; on a
     // graphics device, the device fills the triangles.
@@ -265,7 +266,7 @@ void Painter::AddMesh(const engine::Camera& camera, const engine::Mesh& mesh, co
     const std::vector<std::uint32_t>& indices = mesh.drawnIndices();
     if (vertices.empty() || indices.empty()) return;
     const glm::mat4 toView = camera.worldToCameraMatrix() * model;
-    if (OutOfView(camera, mesh, toView)) return;
+    if (!_plainScene && OutOfView(camera, mesh, toView)) return;
     const bool ortho = camera.orthographic();
     const float tanHalf = std::tan(glm::radians(camera.fieldOfView()) * 0.5f);
     const float aspect = camera.aspect();

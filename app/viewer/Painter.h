@@ -59,6 +59,9 @@ public:
     bool HasSpriteLook(const std::string& name) const { return _looks.count(name) != 0; }
     // Clears to the camera's background and draws the scene and the canvases at the renderer's size.
     void DrawFrame();
+    // On, the scene is drawn the plain way: every mesh handed whole to the renderer, which fills
+    // each triangle (the reference the quick way's pictures are held to).
+    void SetPlainScene(bool plain) { _plainScene = plain; }
     // Off, frames leave the texts out (what stands behind them).
     void SetDrawTexts(bool draw) { _drawTexts = draw; }
     const std::vector<DrawnText>& drawnTexts() const { return _drawnTexts; }
@@ -125,6 +128,7 @@ private:
     std::map<std::string, TextImage> _pictures;
     std::map<std::string, bool> _warned;
     bool _drawTexts = true;
+    bool _plainScene = false;
     std::vector<DrawnText> _drawnTexts;
     std::optional<SDL_FRect> _clip;  // the masks' clip of the graphic being drawn
     std::map<std::string, TextImage> _texts;
