@@ -3,6 +3,7 @@
 // level the index names is built and played two seconds into its run, then the game steps a
 // frame between draws (not timed) and each frame is drawn. The time is the process's CPU time,
 // five repetitions with their median; the triangles counter is the last frame's count.
+// BM_ViewerDrawsTheMainMenu draws the main menu over the level the same way.
 //
 // With VEXA_VIEWER_BENCH_SHOTS=DIR, the main menu over each level and the level's frame at two
 // seconds are written there first (menu-N.png, level-N.png), so pictures can be compared across
@@ -55,7 +56,8 @@ void WriteShot(SDL_Renderer* renderer, const std::string& name) {
 // (valgrind --toggle-collect='*DrawTimedFrame*').
 [[gnu::noinline]] void DrawTimedFrame(vexa::app::viewer::Painter& painter) { painter.DrawFrame(); }
 
-void BM_ViewerDrawsALevelFrame(benchmark::State& state) {
+// The frames drawn and timed: the level's run, or the main menu over the level.
+void DrawFrames(benchmark::State& state, bool menuOnly) {
     const int level = int(state.range(0));
     engine::Debug::SetEchoToStderr(false);
     engine::testing::Harness h;
@@ -99,16 +101,7 @@ void BM_ViewerDrawsALevelFrame(benchmark::State& state) {
         painter.LoadSpriteLooks((content::DefaultContentDir() / "screens" / "SpritePictures.json").string(), nullptr);
         painter.DrawFrame();
         WriteShot(renderer, "menu-" + std::to_string(level));
-        // Play pressed: the main screen hides and the run starts.
-        auto* stages = engine::SceneManager::FindFirstObjectByType<UIPageStages>();
-        if (stages != nullptr) stages->OnClickBtnPlay();
-        if (stages == nullptr ||
-            !h.StepUntil([] { return GameManager::Instance()->GameState == GameManager::eGameState::Game; }, 600)) {
-            state.SkipWithError("the run did not start");
-        } else {
-            h.Step(kRunFrames);
-            painter.DrawFrame();
-            WriteShot(renderer, "level-" + std::to_string(level));
+        const auto timed = [&] {
             for (auto _ : state) {
                 state.PauseTiming();
                 h.Step();
@@ -116,6 +109,23 @@ void BM_ViewerDrawsALevelFrame(benchmark::State& state) {
                 DrawTimedFrame(painter);
             }
             state.counters["triangles"] = painter.trianglesDrawn();
+        };
+        // Else Play pressed: the main screen hides and the run starts.
+        auto* stages = engine::SceneManager::FindFirstObjectByType<UIPageStages>();
+        if (menuOnly) {
+            timed();
+        } else if (stages == nullptr) {
+            state.SkipWithError("no stages page to press Play on");
+        } else {
+            stages->OnClickBtnPlay();
+            if (h.StepUntil([] { return GameManager::Instance()->GameState == GameManager::eGameState::Game; }, 600)) {
+                h.Step(kRunFrames);
+                painter.DrawFrame();
+                WriteShot(renderer, "level-" + std::to_string(level));
+                timed();
+            } else {
+                state.SkipWithError("the run did not start");
+            }
         }
     }
     SDL_DestroyRenderer(renderer);
@@ -123,11 +133,20 @@ void BM_ViewerDrawsALevelFrame(benchmark::State& state) {
     engine::Mesh::KeepDeviceCopies(false);
     engine::Application::SetIsPlaying(false);
 }
+void BM_ViewerDrawsALevelFrame(benchmark::State& state) { DrawFrames(state, false); }
+void BM_ViewerDrawsTheMainMenu(benchmark::State& state) { DrawFrames(state, true); }
+
 BENCHMARK(BM_ViewerDrawsALevelFrame)
     ->Arg(0)
     ->Arg(4)
     ->Arg(9)
     ->Arg(14)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_ViewerDrawsTheMainMenu)
+    ->Arg(0)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->Repetitions(5)
