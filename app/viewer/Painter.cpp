@@ -8,6 +8,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <optional>
 
 #include "content/prefabs/MeshFallbacks.h"
@@ -125,6 +126,7 @@ Painter::Painter(SDL_Renderer* renderer) : _renderer(renderer) {
 
 Painter::~Painter() {
     if (_sceneTexture != nullptr) SDL_DestroyTexture(_sceneTexture);
+    if (_shapeTexture != nullptr) SDL_DestroyTexture(_shapeTexture);
     for (auto& [key, image] : _texts) SDL_DestroyTexture(image.texture);
     for (auto& [key, image] : _pictures) SDL_DestroyTexture(image.texture);
     for (auto& [size, font] : _fonts) TTF_CloseFont(font);
@@ -212,6 +214,8 @@ void Painter::DrawFrame() {
     // On the software renderer the scene is filled here, in a picture of the output's size
     // cleared to the background, by the renderer's own rules but a row's run at a time; on a
     // graphics device, the device fills the triangles.
+    _ownFill = software;
+    _outSize = {outW, outH};
     _raster.Clear(software && camera != nullptr ? outW : 0, software && camera != nullptr ? outH : 0,
                   0xff000000u | std::uint32_t(bg.r) << 16 | std::uint32_t(bg.g) << 8 | bg.b);
     if (_raster.width() == 0) {
@@ -459,8 +463,46 @@ void Painter::Fan(const glm::vec2& centre, const std::vector<glm::vec2>& rim, co
     for (const glm::vec2& p : rim) v.push_back({Out(p.x, p.y), sc, {0, 0}});
     std::vector<int> order;
     for (int i = 1; i + 1 < int(v.size()); ++i) order.insert(order.end(), {0, i, i + 1});
-    Geometry(v.data(), int(v.size()), order.data(), int(order.size()), sc.a == 255);
+    if (!_ownFill || !FillShape(v, order))
+        Geometry(v.data(), int(v.size()), order.data(), int(order.size()), sc.a == 255);
     _triangles += int(order.size() / 3);
+}
+
+bool Painter::FillShape(const std::vector<SDL_Vertex>& v, const std::vector<int>& order) {
+    // The pixels the software renderer would fill for these triangles are filled in a picture of
+    // their box, then copied over the output in one blend: each pixel is blended once as the
+    // renderer blends a triangle's, without its pass over every triangle's box.
+    constexpr float kFar = 1 << 20;
+    glm::ivec2 lo(std::numeric_limits<int>::max()), hi(std::numeric_limits<int>::min());
+    for (const SDL_Vertex& p : v) {
+        if (!(std::abs(p.position.x) < kFar && std::abs(p.position.y) < kFar)) return false;
+        lo = glm::min(lo, glm::ivec2(int(p.position.x), int(p.position.y)));
+        hi = glm::max(hi, glm::ivec2(int(p.position.x), int(p.position.y)));
+    }
+    lo = glm::max(lo, glm::ivec2(0));
+    hi = glm::min(hi, _outSize);
+    if (lo.x >= hi.x || lo.y >= hi.y) return true;
+    _shapeList.clear();
+    for (const int i : order) _shapeList.push_back(v[std::size_t(i)]);
+    _shape.Clear(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y, 0);
+    _shape.SetStraight(true);
+    // Two triangles the renderer would take for a rectangle are left to it.
+    if (_shape.FillList(_shapeList.data(), int(_shapeList.size())) > 0) return false;
+    if (_shapeTexture != nullptr && _shapeTextureSize != _outSize) {
+        SDL_DestroyTexture(_shapeTexture);
+        _shapeTexture = nullptr;
+    }
+    if (_shapeTexture == nullptr) {
+        _shapeTexture =
+            SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, _outSize.x, _outSize.y);
+        if (_shapeTexture == nullptr) return false;
+        _shapeTextureSize = _outSize;
+        SDL_SetTextureBlendMode(_shapeTexture, SDL_BLENDMODE_BLEND);
+    }
+    const SDL_Rect from{0, 0, hi.x - lo.x, hi.y - lo.y}, to{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    SDL_UpdateTexture(_shapeTexture, &from, _shape.pixels(), from.w * int(sizeof(std::uint32_t)));
+    SDL_RenderCopy(_renderer, _shapeTexture, &from, &to);
+    return true;
 }
 
 void Painter::CircleWipe(const glm::vec2 c[4], float radius, const glm::vec4& color) {

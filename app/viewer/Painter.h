@@ -109,6 +109,9 @@ private:
     // Untextured triangles in the renderer; opaque ones skip the blend.
     void Geometry(const SDL_Vertex* vertices, int count, const int* indices, int indexCount, bool opaque);
     void Fan(const glm::vec2& centre, const std::vector<glm::vec2>& rim, const glm::vec4& color);
+    // On the software renderer, fills the indexed triangles of one colour itself and copies
+    // them over the output; false when they are the renderer's to draw.
+    bool FillShape(const std::vector<SDL_Vertex>& vertices, const std::vector<int>& order);
     // The level transition's cover: the rect's colour outside a circle about its centre whose
     // radius is the given share of the way to a corner.
     void CircleWipe(const glm::vec2 corners[4], float radius, const glm::vec4& color);
@@ -136,6 +139,12 @@ private:
     std::vector<glm::vec3> _viewVertices, _worldVertices;  // the mesh being added, placed
     std::vector<SDL_Vertex> _batch;
     TriangleRaster _raster;
+    bool _ownFill = false;  // the software renderer: the painter fills the scene and the panels
+    glm::ivec2 _outSize{0};
+    TriangleRaster _shape;  // a panel being filled
+    std::vector<SDL_Vertex> _shapeList;
+    SDL_Texture* _shapeTexture = nullptr;
+    glm::ivec2 _shapeTextureSize{0};
     SDL_Texture* _sceneTexture = nullptr;
     glm::ivec2 _sceneTextureSize{0};
     long _frame = 0;

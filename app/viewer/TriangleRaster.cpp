@@ -119,7 +119,9 @@ void WrappedRow(const Edge (&edges)[3], std::int64_t y, std::int64_t x0, std::in
 
 }  // namespace
 
-void TriangleRaster::Clear(int width, int height, std::uint32_t argb) {
+void TriangleRaster::Clear(int left, int top, int width, int height, std::uint32_t argb) {
+    _left = left;
+    _top = top;
     _width = std::max(width, 0);
     _height = std::max(height, 0);
     _pixels.assign(std::size_t(_width) * std::size_t(_height), argb);
@@ -134,21 +136,23 @@ void TriangleRaster::Fill(const SDL_FPoint& pa, const SDL_FPoint& pb, const SDL_
     const Edge edges[3] = {MakeEdge(v[1], v[2], clockwise), MakeEdge(v[2], v[0], clockwise),
                            MakeEdge(v[0], v[1], clockwise)};
     // The pixels of the points' box: from the least point up to, not including, the greatest.
-    const auto span = [](std::int64_t a, std::int64_t b, std::int64_t c, int size, std::int64_t& from,
+    const auto span = [](std::int64_t a, std::int64_t b, std::int64_t c, int origin, int size, std::int64_t& from,
                          std::int64_t& to) {
         const std::int64_t least = std::min({a, b, c});
         const std::int32_t length = Wrap(std::max({a, b, c}) - least) >> 1;
         if (length <= 0) return false;
-        from = std::max<std::int64_t>(least >> 1, 0);
-        to = std::min<std::int64_t>((least >> 1) + length, size);
+        from = std::max<std::int64_t>(least >> 1, origin);
+        to = std::min<std::int64_t>((least >> 1) + length, std::int64_t(origin) + size);
         return from < to;
     };
     std::int64_t x0 = 0, x1 = 0, y0 = 0, y1 = 0;
-    if (!span(v[0].x, v[1].x, v[2].x, _width, x0, x1) || !span(v[0].y, v[1].y, v[2].y, _height, y0, y1)) return;
+    if (!span(v[0].x, v[1].x, v[2].x, _left, _width, x0, x1) || !span(v[0].y, v[1].y, v[2].y, _top, _height, y0, y1))
+        return;
     const std::uint32_t argb =
         std::uint32_t(color.a) << 24 | std::uint32_t(color.r) << 16 | std::uint32_t(color.g) << 8 | color.b;
     const auto put = [&](std::uint32_t* row, std::int64_t lo, std::int64_t hi) {
-        if (color.a == 255) {
+        lo -= _left, hi -= _left;
+        if (color.a == 255 || _straight) {
             std::fill(row + lo, row + hi + 1, argb);
         } else {
             for (std::int64_t x = lo; x <= hi; ++x) row[x] = Blend(argb, row[x], color.a);
@@ -164,7 +168,7 @@ void TriangleRaster::Fill(const SDL_FPoint& pa, const SDL_FPoint& pb, const SDL_
             for (const std::int64_t y : {y0, y1 - 1})
                 if (const std::int64_t w = e.At(x, y); w >= kIntRange - 2 || w < -kIntRange + 2) wraps = true;
     for (std::int64_t y = y0; y < y1; ++y) {
-        std::uint32_t* row = _pixels.data() + std::size_t(y) * std::size_t(_width);
+        std::uint32_t* row = _pixels.data() + std::size_t(y - _top) * std::size_t(_width);
         if (wraps) {
             WrappedRow(edges, y, x0, x1, [&](std::int64_t lo, std::int64_t hi) { put(row, lo, hi); });
             continue;
@@ -187,18 +191,19 @@ void TriangleRaster::Fill(const SDL_FPoint& pa, const SDL_FPoint& pb, const SDL_
 void TriangleRaster::FillRect(float fx, float fy, float fw, float fh, const SDL_Color& color) {
     const auto whole = [](float v) { return v >= -2147483648.f && v < 2147483648.f ? std::int32_t(v) : INT32_MIN; };
     const std::int64_t x = whole(fx), y = whole(fy), w = std::max(whole(fw), 1), h = std::max(whole(fh), 1);
-    const std::int64_t x0 = std::max<std::int64_t>(x, 0), x1 = std::min<std::int64_t>(Wrap(x + w), _width);
-    const std::int64_t y0 = std::max<std::int64_t>(y, 0), y1 = std::min<std::int64_t>(Wrap(y + h), _height);
+    const std::int64_t x0 = std::max<std::int64_t>(x, _left), x1 = std::min<std::int64_t>(Wrap(x + w), _left + _width);
+    const std::int64_t y0 = std::max<std::int64_t>(y, _top), y1 = std::min<std::int64_t>(Wrap(y + h), _top + _height);
     if (x0 >= x1 || y0 >= y1) return;
     const std::uint32_t a = color.a;
     const std::uint32_t premultiplied = (color.r * a / 255) << 16 | (color.g * a / 255) << 8 | (color.b * a / 255);
     for (std::int64_t row = y0; row < y1; ++row) {
-        std::uint32_t* line = _pixels.data() + std::size_t(row) * std::size_t(_width);
-        for (std::int64_t col = x0; col < x1; ++col) line[col] = BlendRect(premultiplied, line[col], a);
+        std::uint32_t* line = _pixels.data() + std::size_t(row - _top) * std::size_t(_width);
+        for (std::int64_t col = x0 - _left; col < x1 - _left; ++col) line[col] = BlendRect(premultiplied, line[col], a);
     }
 }
 
-void TriangleRaster::FillList(const SDL_Vertex* v, int count) {
+int TriangleRaster::FillList(const SDL_Vertex* v, int count) {
+    int rects = 0;
     // The previous triangle's corners, as indexes: a corner equal to one of them is taken as it.
     int prev[3] = {-1, -1, -1};
     const auto fill = [&](const int k[3]) {
@@ -244,7 +249,7 @@ void TriangleRaster::FillList(const SDL_Vertex* v, int count) {
         }
         if (quad) {
             const float w = v[b].position.x - v[a].position.x, h = v[b].position.y - v[a].position.y;
-            if (w != 0.f && h != 0.f) FillRect(v[a].position.x, v[a].position.y, w, h, v[k[0]].color);
+            if (w != 0.f && h != 0.f) FillRect(v[a].position.x, v[a].position.y, w, h, v[k[0]].color), ++rects;
             prev[0] = -1;
         } else {
             fill(prev);
@@ -252,6 +257,7 @@ void TriangleRaster::FillList(const SDL_Vertex* v, int count) {
         }
     }
     if (prev[0] != -1) fill(prev);
+    return rects;
 }
 
 }  // namespace vexa::app::viewer
