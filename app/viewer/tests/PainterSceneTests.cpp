@@ -1,6 +1,6 @@
-// A small scene drawn by the painter on the software renderer the quick way (out-of-view meshes
-// left out, the triangles filled by the painter) is the picture of the plain way (every mesh
-// handed whole to the renderer) pixel for pixel.
+// A small scene with a screen over it drawn by the painter on the software renderer the quick way
+// (out-of-view meshes left out, the triangles and panels filled by the painter) is the picture of
+// the plain way (every mesh and panel handed whole to the renderer) pixel for pixel.
 #include <SDL.h>
 
 #include <cstdint>
@@ -10,6 +10,10 @@
 #include <gtest/gtest.h>
 
 #include "app/viewer/Painter.h"
+#include "platform/canvas/Canvas.h"
+#include "platform/canvas/Image.h"
+#include "platform/canvas/RectMask2D.h"
+#include "platform/canvas/RectTransform.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
@@ -48,6 +52,19 @@ void Place(const std::shared_ptr<engine::Mesh>& mesh, const glm::vec4& color, co
     auto material = std::make_shared<engine::Material>();
     material->SetColor(color);
     go->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
+}
+
+// A panel: an image without a sprite, in screen pixels from the bottom left of its parent.
+engine::RectTransform* Panel(engine::Transform* parent, float x, float y, float w, float h, const glm::vec4& color) {
+    auto* rect = static_cast<engine::RectTransform*>(
+        engine::GameObject::Create<engine::RectTransform>("Panel", parent)->transform());
+    rect->SetAnchorMin({0, 0});
+    rect->SetAnchorMax({0, 0});
+    rect->SetPivot({0, 0});
+    rect->SetSizeDelta({w, h});
+    rect->SetAnchoredPosition({x, y});
+    rect->gameObject()->AddComponent<engine::Image>()->SetColor(color);
+    return rect;
 }
 
 std::vector<std::uint32_t> Draw(bool plain) {
@@ -91,6 +108,17 @@ TEST(PainterScene, TheQuickWayDrawsThePlainWaysPicture) {
     Place(box, {0.f, 1.f, 0.f, 1.f}, {0.f, 4.f, -12.f}, {1.f, 1.f, 1.f});
     Place(box, {1.f, 0.f, 1.f, 1.f}, {-40.f, 1.f, 5.f}, {1.f, 1.f, 1.f});
     Place(box, {0.6f, 0.25f, 0.75f, 1.f}, {-3.4f, 1.f, 5.f}, {1.f, 1.f, 1.f});  // across the left edge
+    // A screen: opaque and see-through panels, one over the others, one half off the screen, one
+    // inside a mask that cuts it, one over the whole screen.
+    engine::GameObject* screen = engine::GameObject::Create<engine::RectTransform>("Screen");
+    screen->AddComponent<engine::Canvas>();
+    Panel(screen->transform(), 100, 1500, 500, 300, {0.9f, 0.9f, 0.2f, 1.f});
+    Panel(screen->transform(), 300, 1400, 600, 250, {0.1f, 0.8f, 0.3f, 0.6f});
+    Panel(screen->transform(), -150, 900, 400, 200, {0.8f, 0.3f, 0.9f, 0.35f});
+    engine::RectTransform* mask = Panel(screen->transform(), 500, 300, 300, 200, {0.2f, 0.2f, 0.3f, 1.f});
+    mask->gameObject()->AddComponent<engine::RectMask2D>();
+    Panel(mask, -100, 50, 600, 100, {1.f, 0.5f, 0.1f, 0.8f});
+    Panel(screen->transform(), 0, 0, 1080, 1920, {0.f, 0.f, 0.f, 0.2f});
     h.Step();
 
     const std::vector<std::uint32_t> quick = Draw(false), plain = Draw(true);
@@ -99,7 +127,8 @@ TEST(PainterScene, TheQuickWayDrawsThePlainWaysPicture) {
     for (std::size_t i = 0; i < quick.size(); ++i)
         if (quick[i] != plain[i]) ++differ, first = std::min(first, i);
     EXPECT_EQ(differ, 0u) << "first at " << first % kW << "," << first / kW;
-    // The scene is there: the red box, the road and the background each cover some pixels.
+    // The scene is there under the screen's dark veil: the red box, the road, the background and
+    // the yellow panel each cover some pixels.
     const auto count = [&](auto near) {
         std::size_t n = 0;
         for (const std::uint32_t p : quick) n += near((p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff) ? 1 : 0;
@@ -107,7 +136,8 @@ TEST(PainterScene, TheQuickWayDrawsThePlainWaysPicture) {
     };
     EXPECT_GT(count([](unsigned r, unsigned g, unsigned b) { return r > 120 && g < 70 && b < 70; }), 50u);
     EXPECT_GT(count([](unsigned r, unsigned g, unsigned b) { return r == g && r > 60 && b > r; }), 500u);
-    EXPECT_GT(count([](unsigned r, unsigned g, unsigned b) { return r < 40 && g < 60 && b > 90; }), 500u);
+    EXPECT_GT(count([](unsigned r, unsigned g, unsigned b) { return r < 40 && g < 60 && b > 70; }), 500u);
+    EXPECT_GT(count([](unsigned r, unsigned g, unsigned b) { return r > 150 && g > 150 && b < 60; }), 500u);
 }
 
 }  // namespace
