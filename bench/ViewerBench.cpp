@@ -1,69 +1,156 @@
-// Time to draw one frame of a level in the viewer on SDL's software renderer at 540x960: the
-// level played two seconds into its run, then its frame drawn again and again. One level index a
-// run; the triangles counter tells the busiest.
+// Time to draw one frame of a level in the viewer on SDL's software renderer at 540x960, as the
+// window draws it (the game's screen scaled to the output, the sprites' pictures loaded): the
+// level the index names is built and played two seconds into its run, then the game steps a
+// frame between draws (not timed) and each frame is drawn. The time is the process's CPU time,
+// five repetitions with their median; the triangles counter is the last frame's count.
+// BM_ViewerDrawsTheMainMenu draws the main menu over the level the same way.
+//
+// With VEXA_VIEWER_BENCH_SHOTS=DIR, the main menu over each level and the level's frame at two
+// seconds are written there first (menu-N.png, level-N.png), so pictures can be compared across
+// changes to the drawing.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "app/viewer/Painter.h"
+#include "app/viewer/Png.h"
 #include "content/scenes/GameContent.h"
 #include "data/core/DB_PlayerProgress.h"
 #include "game/boot/GameManager.h"
-#include "game/level/LevelManager.h"
-#include "platform/canvas/Screen.h"
+#include "game/boot/DebugOptions.h"
+#include "platform/engine/App.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/testing/Harness.h"
 #include "platform/render/Mesh.h"
+#include "platform/sdk/DebugPanel.h"
+#include "ui/pages/stages/UIPageStages.h"
 
 namespace {
 
-using Vexa::Game::Components::RunnerLevel::LevelManager;
 using Vexa::Game::Managers::GameManager;
+using Vexa::Game::UI::Screen::Main::Pagination::Pages::UIPageStages;
 
-void BM_ViewerDrawsALevelFrame(benchmark::State& state) {
+constexpr int kWidth = 540, kHeight = 960;
+// Frames played into the run before the frame is drawn.
+constexpr int kRunFrames = 120;
+
+void WriteShot(SDL_Renderer* renderer, const std::string& name) {
+    const char* dir = std::getenv("VEXA_VIEWER_BENCH_SHOTS");
+    if (dir == nullptr || *dir == '\0') return;
+    vexa::app::viewer::RgbaImage image;
+    image.width = kWidth;
+    image.height = kHeight;
+    image.pixels.assign(std::size_t(kWidth) * kHeight * 4, 0);
+    std::string error;
+    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, image.pixels.data(), kWidth * 4) != 0 ||
+        !vexa::app::viewer::WritePng(std::string(dir) + "/" + name + ".png", image, &error))
+        std::fprintf(stderr, "viewer_bench: no shot %s: %s%s\n", name.c_str(), SDL_GetError(), error.c_str());
+}
+
+// One timed frame; kept out of line so a profiler can count only these
+// (valgrind --toggle-collect='*DrawTimedFrame*').
+[[gnu::noinline]] void DrawTimedFrame(vexa::app::viewer::Painter& painter) { painter.DrawFrame(); }
+
+// The frames drawn and timed: the level's run, or the main menu over the level.
+void DrawFrames(benchmark::State& state, bool menuOnly) {
+    const int level = int(state.range(0));
     engine::Debug::SetEchoToStderr(false);
     engine::testing::Harness h;
     engine::Mesh::KeepDeviceCopies(true);
     engine::Application::SetIsPlaying(true);
     content::InstallGameContent(content::DefaultContentDir());
+    Vexa::Game::DebugOptions::InstallRegistration();
+    engine::App::RunPendingStartupHooks();
     engine::SceneManager::LoadScene(content::SceneBoot, false);
-    const bool booted = h.StepUntil(
-        [] {
-            const GameManager* m = GameManager::TryGetInstance();
-            return m != nullptr && m->GameState == GameManager::eGameState::MainMenu;
-        },
-        600);
-    if (!booted) {
+    const auto inMenu = [] {
+        const GameManager* m = GameManager::TryGetInstance();
+        return m != nullptr && m->GameState == GameManager::eGameState::MainMenu;
+    };
+    if (!h.StepUntil(inMenu, 600)) {
         state.SkipWithError("start-up did not reach the main menu");
         return;
     }
-    if (DB_PlayerProgress* progress = DB_PlayerProgress::E_Default())
-        progress->SetCurrentLevelIndex(int(state.range(0)));
-    LevelManager::Instance()->StartLevel();
-    for (int i = 0; i < 120; ++i) h.Step();
-
-    engine::Screen::SetResolution(540, 960);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
+    // The boot built the saved level; the named one is loaded in its place through the debug
+    // panel, as a tester would (ten levels an era).
+    if (DB_PlayerProgress* progress = DB_PlayerProgress::E_Default()) progress->SetCurrentEraIndex(level / 10);
+    if (!sdk::DebugPanel::Set("Level", std::to_string(level % 10 + 1)) || !sdk::DebugPanel::Run("GoToLevel")) {
+        state.SkipWithError("the debug panel cannot go to the level");
+        return;
+    }
+    h.StepUntil([&] { return !inMenu(); }, 120);
+    if (!h.StepUntil(inMenu, 1200)) {
+        state.SkipWithError("the level was not loaded");
+        return;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
     if (renderer == nullptr) {
         state.SkipWithError("no software renderer");
+        if (surface) SDL_FreeSurface(surface);
         return;
     }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     {
         vexa::app::viewer::Painter painter(renderer);
         painter.LoadFont(vexa::app::viewer::kFontFile, nullptr);
-        for (auto _ : state) painter.DrawFrame();
-        state.counters["triangles"] = painter.trianglesDrawn();
+        painter.LoadSpriteLooks((content::DefaultContentDir() / "screens" / "SpritePictures.json").string(), nullptr);
+        painter.DrawFrame();
+        WriteShot(renderer, "menu-" + std::to_string(level));
+        const auto timed = [&] {
+            for (auto _ : state) {
+                state.PauseTiming();
+                h.Step();
+                state.ResumeTiming();
+                DrawTimedFrame(painter);
+            }
+            state.counters["triangles"] = painter.trianglesDrawn();
+        };
+        // Else Play pressed: the main screen hides and the run starts.
+        auto* stages = engine::SceneManager::FindFirstObjectByType<UIPageStages>();
+        if (menuOnly) {
+            timed();
+        } else if (stages == nullptr) {
+            state.SkipWithError("no stages page to press Play on");
+        } else {
+            stages->OnClickBtnPlay();
+            if (h.StepUntil([] { return GameManager::Instance()->GameState == GameManager::eGameState::Game; }, 600)) {
+                h.Step(kRunFrames);
+                painter.DrawFrame();
+                WriteShot(renderer, "level-" + std::to_string(level));
+                timed();
+            } else {
+                state.SkipWithError("the run did not start");
+            }
+        }
     }
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
     engine::Mesh::KeepDeviceCopies(false);
     engine::Application::SetIsPlaying(false);
 }
-BENCHMARK(BM_ViewerDrawsALevelFrame)->Arg(0)->Arg(4)->Arg(9)->Arg(14)->Unit(benchmark::kMillisecond);
+void BM_ViewerDrawsALevelFrame(benchmark::State& state) { DrawFrames(state, false); }
+void BM_ViewerDrawsTheMainMenu(benchmark::State& state) { DrawFrames(state, true); }
+
+BENCHMARK(BM_ViewerDrawsALevelFrame)
+    ->Arg(0)
+    ->Arg(4)
+    ->Arg(9)
+    ->Arg(14)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_ViewerDrawsTheMainMenu)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <optional>
 
 #include "content/prefabs/MeshFallbacks.h"
@@ -84,17 +85,17 @@ glm::vec4 MaterialColor(const engine::Material* material) {
     return material->color();
 }
 
-// Keeps the part of a view-space polygon in front of the near plane.
-std::vector<glm::vec3> ClipNear(const std::vector<glm::vec3>& in, float nearZ) {
-    std::vector<glm::vec3> out;
-    for (std::size_t i = 0; i < in.size(); ++i) {
+// Keeps the part of a view-space triangle in front of the near plane: its corners, at most four.
+int ClipNear(const glm::vec3 (&in)[3], float nearZ, glm::vec3 (&out)[4]) {
+    int n = 0;
+    for (std::size_t i = 0; i < 3; ++i) {
         const glm::vec3& a = in[i];
-        const glm::vec3& b = in[(i + 1) % in.size()];
+        const glm::vec3& b = in[(i + 1) % 3];
         const bool aIn = a.z >= nearZ, bIn = b.z >= nearZ;
-        if (aIn) out.push_back(a);
-        if (aIn != bIn) out.push_back(a + (b - a) * ((nearZ - a.z) / (b.z - a.z)));
+        if (aIn) out[n++] = a;
+        if (aIn != bIn) out[n++] = a + (b - a) * ((nearZ - a.z) / (b.z - a.z));
     }
-    return out;
+    return n;
 }
 
 // Troops stand out from the road: the colour of their weapon's rarity in this era (orange when
@@ -124,6 +125,8 @@ Painter::Painter(SDL_Renderer* renderer) : _renderer(renderer) {
 }
 
 Painter::~Painter() {
+    if (_sceneTexture != nullptr) SDL_DestroyTexture(_sceneTexture);
+    if (_shapeTexture != nullptr) SDL_DestroyTexture(_shapeTexture);
     for (auto& [key, image] : _texts) SDL_DestroyTexture(image.texture);
     for (auto& [key, image] : _pictures) SDL_DestroyTexture(image.texture);
     for (auto& [size, font] : _fonts) TTF_CloseFont(font);
@@ -204,9 +207,23 @@ void Painter::DrawFrame() {
     _offset = {(float(outW) - float(_width) * _scale) * 0.5f, (float(outH) - float(_height) * _scale) * 0.5f};
     engine::Camera* camera = engine::Camera::main();
     const SDL_Color bg = ToSdl(camera ? camera->backgroundColor() : glm::vec4(0.f, 0.f, 0.f, 1.f));
-    SDL_SetRenderDrawColor(_renderer, bg.r, bg.g, bg.b, 255);
-    SDL_RenderClear(_renderer);
+    SDL_GetRenderDrawBlendMode(_renderer, &_blend);
+    SDL_RendererInfo info{};
+    const bool software =
+        !_plainScene && SDL_GetRendererInfo(_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    // On the software renderer the scene is filled here, in a picture of the output's size
+    // cleared to the background, by the renderer's own rules but a row's run at a time; on a
+    // graphics device, the device fills the triangles.
+    _ownFill = software;
+    _outSize = {outW, outH};
+    _raster.Clear(software && camera != nullptr ? outW : 0, software && camera != nullptr ? outH : 0,
+                  0xff000000u | std::uint32_t(bg.r) << 16 | std::uint32_t(bg.g) << 8 | bg.b);
+    if (_raster.width() == 0) {
+        SDL_SetRenderDrawColor(_renderer, bg.r, bg.g, bg.b, 255);
+        SDL_RenderClear(_renderer);
+    }
     if (camera != nullptr) DrawScene(*camera);
+    if (_raster.width() > 0) ShowRaster();
     DrawCanvases();
     for (auto* images : {&_texts, &_pictures})
         for (auto it = images->begin(); it != images->end();) {
@@ -219,6 +236,33 @@ void Painter::DrawFrame() {
         }
 }
 
+bool Painter::OutOfView(const engine::Camera& camera, const engine::Mesh& mesh, const glm::mat4& toView) const {
+    // The mesh's box (a little larger, for rounding) in the camera's space: out of view when all
+    // its corners lie beyond one plane of what the camera sees, so no triangle of it reaches the
+    // output (the planes are widened a little too).
+    const engine::Bounds& bounds = mesh.bounds();
+    const glm::vec3 pad = glm::abs(bounds.extents) * 1e-3f + glm::vec3(1e-3f);
+    const glm::vec3 lo = bounds.center - bounds.extents - pad, hi = bounds.center + bounds.extents + pad;
+    const bool ortho = camera.orthographic();
+    const float nearZ = std::max(camera.nearClipPlane(), 0.01f), farZ = camera.farClipPlane();
+    const float tanHalf = std::tan(glm::radians(camera.fieldOfView()) * 0.5f) * 1.02f;
+    const float halfH = camera.orthographicSize() * 1.02f, halfW = halfH * camera.aspect();
+    const float aspect = camera.aspect();
+    int nearOut = 0, farOut = 0, left = 0, right = 0, below = 0, above = 0;
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec3 corner((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
+        const glm::vec3 v(toView * glm::vec4(corner, 1.f));
+        nearOut += v.z < nearZ;
+        farOut += v.z > farZ;
+        const float reachX = ortho ? halfW : v.z * tanHalf * aspect, reachY = ortho ? halfH : v.z * tanHalf;
+        left += v.x < -reachX - 1e-3f;
+        right += v.x > reachX + 1e-3f;
+        below += v.y < -reachY - 1e-3f;
+        above += v.y > reachY + 1e-3f;
+    }
+    return nearOut == 8 || farOut == 8 || left == 8 || right == 8 || below == 8 || above == 8;
+}
+
 void Painter::AddMesh(const engine::Camera& camera, const engine::Mesh& mesh, const glm::mat4& model,
                       const std::vector<glm::vec4>& subMeshColors, float depthBias) {
     const std::vector<glm::vec3>& vertices = mesh.drawnVertices();
@@ -226,6 +270,7 @@ void Painter::AddMesh(const engine::Camera& camera, const engine::Mesh& mesh, co
     const std::vector<std::uint32_t>& indices = mesh.drawnIndices();
     if (vertices.empty() || indices.empty()) return;
     const glm::mat4 toView = camera.worldToCameraMatrix() * model;
+    if (!_plainScene && OutOfView(camera, mesh, toView)) return;
     const bool ortho = camera.orthographic();
     const float tanHalf = std::tan(glm::radians(camera.fieldOfView()) * 0.5f);
     const float aspect = camera.aspect();
@@ -244,6 +289,14 @@ void Painter::AddMesh(const engine::Camera& camera, const engine::Mesh& mesh, co
         }
         return Out(x * w, (1.f - y) * h);
     };
+    // Each vertex placed once, in the camera's space and in the world.
+    _viewVertices.resize(vertices.size());
+    _worldVertices.resize(vertices.size());
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        _viewVertices[i] = glm::vec3(toView * glm::vec4(vertices[i], 1.f));
+        _worldVertices[i] = glm::vec3(model * glm::vec4(vertices[i], 1.f));
+    }
+    const bool vertexColors = colors.size() == vertices.size();
     for (int s = 0; s < mesh.subMeshCount(); ++s) {
         const glm::vec4 base = subMeshColors.empty()
                                    ? kNoMaterialColor
@@ -253,29 +306,26 @@ void Painter::AddMesh(const engine::Camera& camera, const engine::Mesh& mesh, co
         for (std::size_t i = start; i + 3 <= start + count; i += 3) {
             const std::uint32_t ia = indices[i], ib = indices[i + 1], ic = indices[i + 2];
             if (ia >= vertices.size() || ib >= vertices.size() || ic >= vertices.size()) continue;
-            const glm::vec3 view[3] = {glm::vec3(toView * glm::vec4(vertices[ia], 1.f)),
-                                       glm::vec3(toView * glm::vec4(vertices[ib], 1.f)),
-                                       glm::vec3(toView * glm::vec4(vertices[ic], 1.f))};
+            const glm::vec3 view[3] = {_viewVertices[ia], _viewVertices[ib], _viewVertices[ic]};
             if ((view[0].z < nearZ && view[1].z < nearZ && view[2].z < nearZ) ||
                 (view[0].z > farZ && view[1].z > farZ && view[2].z > farZ))
                 continue;
             glm::vec4 color = base;
-            if (colors.size() == vertices.size()) color *= (colors[ia] + colors[ib] + colors[ic]) / 3.f;
+            if (vertexColors) color *= (colors[ia] + colors[ib] + colors[ic]) / 3.f;
             if (color.a <= 0.004f) continue;
-            const glm::vec3 wa(model * glm::vec4(vertices[ia], 1.f)), wb(model * glm::vec4(vertices[ib], 1.f)),
-                wc(model * glm::vec4(vertices[ic], 1.f));
+            const glm::vec3 &wa = _worldVertices[ia], &wb = _worldVertices[ib], &wc = _worldVertices[ic];
             const glm::vec3 n = glm::cross(wb - wa, wc - wa);
             const float len = glm::length(n);
             const float shade = len > 0 ? 0.62f + 0.38f * std::abs(glm::dot(n / len, kLight)) : 1.f;
             const SDL_Color c = ToSdl(glm::vec4(glm::vec3(color) * shade, color.a));
-            std::vector<glm::vec3> polygon(view, view + 3);
-            if (!ortho) polygon = ClipNear(polygon, nearZ);
-            if (polygon.size() < 3) continue;
+            glm::vec3 polygon[4];
+            const int corners = ortho ? (std::copy(view, view + 3, polygon), 3) : ClipNear(view, nearZ, polygon);
+            if (corners < 3) continue;
             float depth = 0;
-            for (const glm::vec3& p : polygon) depth += p.z;
-            depth = depth / float(polygon.size()) + depthBias;
+            for (int k = 0; k < corners; ++k) depth += polygon[k].z;
+            depth = depth / float(corners) + depthBias;
             const SDL_FPoint first = project(polygon[0]);
-            for (std::size_t k = 1; k + 1 < polygon.size(); ++k) {
+            for (int k = 1; k + 1 < corners; ++k) {
                 Triangle t;
                 t.depth = depth;
                 t.v[0] = {first, c, {0, 0}};
@@ -355,11 +405,43 @@ void Painter::DrawScene(const engine::Camera& camera) {
     AddParticles(camera);
     std::stable_sort(_scene.begin(), _scene.end(),
                      [](const Triangle& a, const Triangle& b) { return a.depth > b.depth; });
+    // Far to near, in one draw.
     _batch.clear();
-    _batch.reserve(_scene.size() * 3);
     for (const Triangle& t : _scene) _batch.insert(_batch.end(), t.v, t.v + 3);
-    if (!_batch.empty()) SDL_RenderGeometry(_renderer, nullptr, _batch.data(), int(_batch.size()), nullptr, 0);
+    if (_raster.width() > 0) _raster.FillList(_batch.data(), int(_batch.size()));
+    else if (!_batch.empty()) SDL_RenderGeometry(_renderer, nullptr, _batch.data(), int(_batch.size()), nullptr, 0);
     _triangles += int(_scene.size());
+}
+
+void Painter::ShowRaster() {
+    const int w = _raster.width(), h = _raster.height();
+    if (_sceneTexture != nullptr && (_sceneTextureSize.x != w || _sceneTextureSize.y != h)) {
+        SDL_DestroyTexture(_sceneTexture);
+        _sceneTexture = nullptr;
+    }
+    if (_sceneTexture == nullptr) {
+        _sceneTexture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (_sceneTexture == nullptr) {
+            if (!_warned["scene texture"])
+                engine::Debug::LogError(std::string("viewer: no picture for the scene: ") + SDL_GetError());
+            _warned["scene texture"] = true;
+            return;
+        }
+        _sceneTextureSize = {w, h};
+        SDL_SetTextureBlendMode(_sceneTexture, SDL_BLENDMODE_NONE);
+    }
+    SDL_UpdateTexture(_sceneTexture, nullptr, _raster.pixels(), w * int(sizeof(std::uint32_t)));
+    SDL_RenderCopy(_renderer, _sceneTexture, nullptr, nullptr);
+}
+
+void Painter::Geometry(const SDL_Vertex* vertices, int count, const int* indices, int indexCount, bool opaque) {
+    if (count <= 0) return;
+    // Blending an opaque colour gives the colour itself: drawn straight, without the software
+    // renderer's blend through a copy of each triangle's box.
+    const bool straight = opaque && _blend == SDL_BLENDMODE_BLEND;
+    if (straight) SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_RenderGeometry(_renderer, nullptr, vertices, count, indices, indexCount);
+    if (straight) SDL_SetRenderDrawBlendMode(_renderer, _blend);
 }
 
 void Painter::Quad(const glm::vec2 c[4], const glm::vec4& color) {
@@ -369,7 +451,7 @@ void Painter::Quad(const glm::vec2 c[4], const glm::vec4& color) {
                              {Out(c[2].x, c[2].y), sc, {0, 0}},
                              {Out(c[3].x, c[3].y), sc, {0, 0}}};
     const int order[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(_renderer, nullptr, v, 4, order, 6);
+    Geometry(v, 4, order, 6, sc.a == 255);
     _triangles += 2;
 }
 
@@ -381,8 +463,46 @@ void Painter::Fan(const glm::vec2& centre, const std::vector<glm::vec2>& rim, co
     for (const glm::vec2& p : rim) v.push_back({Out(p.x, p.y), sc, {0, 0}});
     std::vector<int> order;
     for (int i = 1; i + 1 < int(v.size()); ++i) order.insert(order.end(), {0, i, i + 1});
-    SDL_RenderGeometry(_renderer, nullptr, v.data(), int(v.size()), order.data(), int(order.size()));
+    if (!_ownFill || !FillShape(v, order))
+        Geometry(v.data(), int(v.size()), order.data(), int(order.size()), sc.a == 255);
     _triangles += int(order.size() / 3);
+}
+
+bool Painter::FillShape(const std::vector<SDL_Vertex>& v, const std::vector<int>& order) {
+    // The pixels the software renderer would fill for these triangles are filled in a picture of
+    // their box, then copied over the output in one blend: each pixel is blended once as the
+    // renderer blends a triangle's, without its pass over every triangle's box.
+    constexpr float kFar = 1 << 20;
+    glm::ivec2 lo(std::numeric_limits<int>::max()), hi(std::numeric_limits<int>::min());
+    for (const SDL_Vertex& p : v) {
+        if (!(std::abs(p.position.x) < kFar && std::abs(p.position.y) < kFar)) return false;
+        lo = glm::min(lo, glm::ivec2(int(p.position.x), int(p.position.y)));
+        hi = glm::max(hi, glm::ivec2(int(p.position.x), int(p.position.y)));
+    }
+    lo = glm::max(lo, glm::ivec2(0));
+    hi = glm::min(hi, _outSize);
+    if (lo.x >= hi.x || lo.y >= hi.y) return true;
+    _shapeList.clear();
+    for (const int i : order) _shapeList.push_back(v[std::size_t(i)]);
+    _shape.Clear(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y, 0);
+    _shape.SetStraight(true);
+    // Two triangles the renderer would take for a rectangle are left to it.
+    if (_shape.FillList(_shapeList.data(), int(_shapeList.size())) > 0) return false;
+    if (_shapeTexture != nullptr && _shapeTextureSize != _outSize) {
+        SDL_DestroyTexture(_shapeTexture);
+        _shapeTexture = nullptr;
+    }
+    if (_shapeTexture == nullptr) {
+        _shapeTexture =
+            SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, _outSize.x, _outSize.y);
+        if (_shapeTexture == nullptr) return false;
+        _shapeTextureSize = _outSize;
+        SDL_SetTextureBlendMode(_shapeTexture, SDL_BLENDMODE_BLEND);
+    }
+    const SDL_Rect from{0, 0, hi.x - lo.x, hi.y - lo.y}, to{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    SDL_UpdateTexture(_shapeTexture, &from, _shape.pixels(), from.w * int(sizeof(std::uint32_t)));
+    SDL_RenderCopy(_renderer, _shapeTexture, &from, &to);
+    return true;
 }
 
 void Painter::CircleWipe(const glm::vec2 c[4], float radius, const glm::vec4& color) {
@@ -418,7 +538,7 @@ void Painter::CircleWipe(const glm::vec2 c[4], float radius, const glm::vec4& co
             order.insert(order.end(), {k - 2, k - 1, k + 1, k - 2, k + 1, k});
         }
     }
-    SDL_RenderGeometry(_renderer, nullptr, v.data(), int(v.size()), order.data(), int(order.size()));
+    Geometry(v.data(), int(v.size()), order.data(), int(order.size()), sc.a == 255);
     _triangles += int(order.size() / 3);
     if (clipped) SDL_RenderSetClipRect(_renderer, &before);
     else SDL_RenderSetClipRect(_renderer, nullptr);

@@ -13,6 +13,8 @@
 #include <SDL.h>
 #include <glm/glm.hpp>
 
+#include "app/viewer/TriangleRaster.h"
+
 namespace engine {
 class Camera;
 class Canvas;
@@ -57,6 +59,9 @@ public:
     bool HasSpriteLook(const std::string& name) const { return _looks.count(name) != 0; }
     // Clears to the camera's background and draws the scene and the canvases at the renderer's size.
     void DrawFrame();
+    // On, the scene is drawn the plain way: every mesh handed whole to the renderer, which fills
+    // each triangle (the reference the quick way's pictures are held to).
+    void SetPlainScene(bool plain) { _plainScene = plain; }
     // Off, frames leave the texts out (what stands behind them).
     void SetDrawTexts(bool draw) { _drawTexts = draw; }
     const std::vector<DrawnText>& drawnTexts() const { return _drawnTexts; }
@@ -75,6 +80,10 @@ private:
     };
 
     void DrawScene(const engine::Camera& camera);
+    // Copies the scene's picture onto the output.
+    void ShowRaster();
+    // Whether the mesh placed by the matrix (model to camera space) lies wholly out of view.
+    bool OutOfView(const engine::Camera& camera, const engine::Mesh& mesh, const glm::mat4& toView) const;
     void AddMesh(const engine::Camera& camera, const engine::Mesh& mesh, const glm::mat4& model,
                  const std::vector<glm::vec4>& subMeshColors, float depthBias = 0.f);
     void AddParticles(const engine::Camera& camera);
@@ -97,7 +106,12 @@ private:
     // The font at the size; with an outline of that many output pixels round each letter.
     TTF_Font* Font(int pixels, int outline = 0);
     void Quad(const glm::vec2 corners[4], const glm::vec4& color);
+    // Untextured triangles in the renderer; opaque ones skip the blend.
+    void Geometry(const SDL_Vertex* vertices, int count, const int* indices, int indexCount, bool opaque);
     void Fan(const glm::vec2& centre, const std::vector<glm::vec2>& rim, const glm::vec4& color);
+    // On the software renderer, fills the indexed triangles of one colour itself and copies
+    // them over the output; false when they are the renderer's to draw.
+    bool FillShape(const std::vector<SDL_Vertex>& vertices, const std::vector<int>& order);
     // The level transition's cover: the rect's colour outside a circle about its centre whose
     // radius is the given share of the way to a corner.
     void CircleWipe(const glm::vec2 corners[4], float radius, const glm::vec4& color);
@@ -106,7 +120,8 @@ private:
     SDL_FPoint Out(float x, float y) const { return {_offset.x + x * _scale, _offset.y + y * _scale}; }
 
     SDL_Renderer* _renderer;
-    int _width = 0, _height = 0;  // the game's screen
+    SDL_BlendMode _blend = SDL_BLENDMODE_BLEND;  // the renderer's own, kept between draws
+    int _width = 0, _height = 0;                 // the game's screen
     float _scale = 1.f;
     glm::vec2 _offset{0.f};
     std::string _fontFile;
@@ -116,11 +131,22 @@ private:
     std::map<std::string, TextImage> _pictures;
     std::map<std::string, bool> _warned;
     bool _drawTexts = true;
+    bool _plainScene = false;
     std::vector<DrawnText> _drawnTexts;
     std::optional<SDL_FRect> _clip;  // the masks' clip of the graphic being drawn
     std::map<std::string, TextImage> _texts;
     std::vector<Triangle> _scene;
+    std::vector<glm::vec3> _viewVertices, _worldVertices;  // the mesh being added, placed
     std::vector<SDL_Vertex> _batch;
+    TriangleRaster _raster;
+    bool _ownFill = false;  // the software renderer: the painter fills the scene and the panels
+    glm::ivec2 _outSize{0};
+    TriangleRaster _shape;  // a panel being filled
+    std::vector<SDL_Vertex> _shapeList;
+    SDL_Texture* _shapeTexture = nullptr;
+    glm::ivec2 _shapeTextureSize{0};
+    SDL_Texture* _sceneTexture = nullptr;
+    glm::ivec2 _sceneTextureSize{0};
     long _frame = 0;
     int _triangles = 0;
 };
