@@ -164,7 +164,8 @@ protected:
 
 // The first level: the water-jet selector clears the HUD until the cleaning zone is left; the
 // pile's shards and the road's Cash fly to their widgets and land after a flight; the zone's
-// diamonds send particles to the rarity bar's handle, whose trail length is the chosen jet's;
+// diamonds send particles to the rarity bar's handle, whose trail length is the chosen jet's
+// (the dearest here, the squad bringing water for all three);
 // the columns at the end show their hits and a burn until the squad touches them.
 TEST_F(RunFeedback, TheFirstLevelsFlightsHudAndColumnVisuals) {
     Boot();
@@ -198,7 +199,16 @@ TEST_F(RunFeedback, TheFirstLevelsFlightsHudAndColumnVisuals) {
     engine::Ref<LevelEnd::LevelEndColumnController> burnt;
     bool burnShown = false;
     int columnHits = 0;
+    // Water enough for every jet of the era when the squad comes to the selector.
+    bool watered = false;
+    Player::PlayerController* player = Player::PlayerController::Instance();
+    ASSERT_NE(player, nullptr);
+    const float selectorZ = selector->transform()->position().z;
     const auto watch = [&] {
+        if (!watered && player->transform()->position().z >= selectorZ - 20.f) {
+            watered = true;
+            SetWater(1000);
+        }
         if (!selectorSeen && selector->IsActive()) {
             selectorSeen = true;
             atSelector = Hud::Of(run);
@@ -248,10 +258,12 @@ TEST_F(RunFeedback, TheFirstLevelsFlightsHudAndColumnVisuals) {
     EXPECT_GT(xpWithSpawn, 0);
     EXPECT_GT(barParticlesAtHandle, 0);
     EXPECT_GT(handleFurthest, handleStart) << "the handle rides the fill's tip";
-    // No water at the selector keeps the cheapest jet: the first trail length.
+    // The water paid every jet: the dearest of the era's three, the third trail length.
     ASSERT_NE(bar->particleAttraction, nullptr);
-    ASSERT_FALSE(bar->particleLengthValues.empty());
-    EXPECT_FLOAT_EQ(bar->particleAttraction->FlyInParticles()->trailLength(), bar->particleLengthValues[0]);
+    ASSERT_EQ(bar->particleLengthValues.size(), 3u);
+    ASSERT_NE(selector->GetSelectedWaterJet(), nullptr);
+    EXPECT_EQ(selector->GetSelectedWaterJet()->name(), "Stone Turbo Jet");
+    EXPECT_FLOAT_EQ(bar->particleAttraction->FlyInParticles()->trailLength(), bar->particleLengthValues[2]);
 
     EXPECT_GT(columnHits, 0) << "the columns' hits show the level-end particle";
     ASSERT_TRUE(burnt);
