@@ -9,6 +9,9 @@ namespace Qd::Clipweave::Runtime {
 
 class Qd_ClipBase {
 public:
+    Qd_ClipBase() = default;
+    Qd_ClipBase(const Qd_ClipBase&) = default;
+    Qd_ClipBase& operator=(const Qd_ClipBase&) = default;
     virtual ~Qd_ClipBase() = default;
 
     const std::string& ClipName() const { return clipName; }

@@ -17,6 +17,7 @@ public:
     // Drops empty entries.
     void CheckActions(ZelvoPlayer* player);
     ActionList& GetComponents() { return actions; }
+    bool HasActions() const { return !actions.empty(); }
     ActionList GetComponentsBasedOnType(ZelvoActionGroup group) const;
     void AddComponent(std::shared_ptr<ZelvoAction> action, Clipweave::Runtime::IQd_TimelinePlayer<ZelvoClip>* player);
     // Appends without an undo step or a change notification: how content builders add actions.

@@ -1,5 +1,7 @@
 #include "animation/ZelvoClip.h"
 
+#include <typeinfo>
+
 #include "animation/ZelvoPlayer.h"
 #include "platform/engine/Random.h"
 
@@ -28,6 +30,19 @@ void ZelvoClipEvents::InvokeOnUpdate(float time) {
 }
 void ZelvoClipEvents::InvokeOnExit() {
     if (isEnabled) onExit.Invoke();
+}
+
+void ZelvoClip::CopyClipSettingsTo(ZelvoClip& copy) const {
+    static_cast<Clipweave::Runtime::Qd_ClipBase&>(copy) = static_cast<const Clipweave::Runtime::Qd_ClipBase&>(*this);
+    copy.debugFlags = debugFlags;
+    copy.playChance = playChance;
+}
+
+bool ZelvoClip::SameClipValues(const ZelvoClip& other) const {
+    return typeid(*this) == typeid(other) && ClipName() == other.ClipName() &&
+           ClipDescription() == other.ClipDescription() && HighlightColor() == other.HighlightColor() &&
+           IsActive() == other.IsActive() && StartTime() == other.StartTime() && Duration() == other.Duration() &&
+           OrderIndex() == other.OrderIndex() && playChance == other.playChance && debugFlags == other.debugFlags;
 }
 
 bool ZelvoClip::CanBePlayed() const { return Qd_ClipBase::CanBePlayed() && _playChancePassed; }

@@ -92,9 +92,18 @@ public:
     virtual void OnResume() {}
     virtual void OnStop() {}
 
+    // A copy holds the same authored values: the same kind, span, order and settings. Kinds with
+    // values of their own compare them too.
+    virtual bool SameClipValues(const ZelvoClip& other) const;
+
     // The component kind the clip animates, and those components (a new list).
     virtual std::type_index GetTargetType() const = 0;
     virtual std::vector<engine::Object*> GetTargets() const = 0;
+
+protected:
+    // Gives a copy this clip's authored settings (name, span, order, activity, play chance, debug
+    // flags); its listeners and run state stay its own.
+    void CopyClipSettingsTo(ZelvoClip& copy) const;
 
 private:
     void SetPlayer(ZelvoPlayer* player);

@@ -74,6 +74,21 @@ public:
     }
 
 protected:
+    // A copy's settings and targets (the copy's references are turned to a copied object's own
+    // parts by the copy that runs this); false for a clip with actions, which are not copied.
+    bool CopyTargetClipTo(ZelvoClipWithTarget& copy) const {
+        if (actionsManager.HasActions()) return false;
+        CopyClipSettingsTo(copy);
+        copy.targets = targets;
+        return true;
+    }
+
+    // The same targets in the same order (a copy's own parts read as the same while compared).
+    bool SameTargets(const ZelvoClipWithTarget& other) const {
+        return targets.GetTargets() == other.targets.GetTargets() && !actionsManager.HasActions() &&
+               !other.actionsManager.HasActions();
+    }
+
     // The targets as components, absent ones null, in list order.
     ZelvoTargetList TargetComponents() const {
         ZelvoTargetList list;

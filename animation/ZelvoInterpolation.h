@@ -38,6 +38,22 @@ public:
           zero(std::make_unique<ZelvoValue<T>>(zeroValue, randomValue1, randomValue2, false)),
           one(std::make_unique<ZelvoValue<T>>(oneValue, randomValue1, randomValue2, false)) {}
 
+    // A copy holds copies of the two values and no set-up.
+    ZelvoInterpolation(const ZelvoInterpolation& other)
+        : enabled(other.enabled),
+          interpolationType(other.interpolationType),
+          ease(other.ease),
+          randomizeForEach(other.randomizeForEach),
+          zero(other.zero ? std::make_unique<ZelvoValue<T>>(*other.zero) : nullptr),
+          one(other.one ? std::make_unique<ZelvoValue<T>>(*other.one) : nullptr) {}
+    ZelvoInterpolation& operator=(const ZelvoInterpolation& other) {
+        if (this != &other) *this = ZelvoInterpolation(other);
+        return *this;
+    }
+    ZelvoInterpolation(ZelvoInterpolation&&) noexcept = default;
+    ZelvoInterpolation& operator=(ZelvoInterpolation&&) noexcept = default;
+    ~ZelvoInterpolation() override = default;
+
     bool Enabled() const { return enabled; }
     void SetEnabled(bool isEnabled) { enabled = isEnabled; }
     ZelvoInterpolationType InterpolationType() const { return interpolationType; }
@@ -111,6 +127,16 @@ public:
         return func(start, end, Evaluate(t));
     }
 
+    // The authored settings and both values are the same (the set-up is not compared).
+    bool SameSettings(const ZelvoInterpolation& other) const {
+        const auto sameValue = [](const ZelvoValue<T>* a, const ZelvoValue<T>* b) {
+            return (a == nullptr && b == nullptr) || (a != nullptr && b != nullptr && a->SameSettings(*b));
+        };
+        return enabled == other.enabled && interpolationType == other.interpolationType &&
+               randomizeForEach == other.randomizeForEach && SameEase(ease, other.ease) &&
+               sameValue(zero.get(), other.zero.get()) && sameValue(one.get(), other.one.get());
+    }
+
     // How many targets the last set-up covered.
     std::size_t PreparedCount() const { return _interpolationData ? _interpolationData->size() : 0; }
 
@@ -136,6 +162,15 @@ public:
     }
 
 private:
+    static bool SameEase(const std::optional<EaseData>& a, const std::optional<EaseData>& b) {
+        if (a.has_value() != b.has_value()) return false;
+        if (!a) return true;
+        if (a->easeDataType != b->easeDataType || a->easeType != b->easeType) return false;
+        for (float t : {0.f, 0.25f, 0.5f, 0.75f, 1.f})
+            if (a->Evaluate(t) != b->Evaluate(t)) return false;
+        return true;
+    }
+
     template <typename F>
     static bool SetPlain(const std::any& v, F& field, std::string_view name) {
         if (const auto* f = std::any_cast<F>(&v)) {

@@ -17,6 +17,57 @@ ZelvoPlayer::ZelvoPlayer() { ZelvoManager::EnsureSpawnHook(); }
 
 ZelvoPlayer::~ZelvoPlayer() = default;
 
+ZelvoPlayer& ZelvoPlayer::operator=(const ZelvoPlayer& other) {
+    if (this == &other) return *this;
+    engine::Behaviour::operator=(other);
+    playerUniqueID = other.playerUniqueID;
+    playMode = other.playMode;
+    timeMode = other.timeMode;
+    defaultPlayDirection = other.defaultPlayDirection;
+    playLoopType = other.playLoopType;
+    debugFlags = other.debugFlags;
+    stopAnimationOnDisable = other.stopAnimationOnDisable;
+    timelineDuration = other.timelineDuration;
+    playbackSpeed = other.playbackSpeed;
+    loopCount = other.loopCount;
+    ZelvoClipList clips;
+    for (const auto& clip : other.clipsManager->GetClips())
+        if (clip)
+            if (auto copied = std::dynamic_pointer_cast<ZelvoClip>(clip->Clone())) clips.push_back(std::move(copied));
+    clipsManager->PopulateWithClips(std::move(clips));
+    return *this;
+}
+
+bool ZelvoPlayer::operator==(const ZelvoPlayer& other) const {
+    if (!engine::Behaviour::operator==(other) || playerUniqueID != other.playerUniqueID || playMode != other.playMode ||
+        timeMode != other.timeMode || defaultPlayDirection != other.defaultPlayDirection ||
+        playLoopType != other.playLoopType || debugFlags != other.debugFlags ||
+        stopAnimationOnDisable != other.stopAnimationOnDisable || timelineDuration != other.timelineDuration ||
+        playbackSpeed != other.playbackSpeed || loopCount != other.loopCount)
+        return false;
+    const ZelvoClipList& mine = clipsManager->GetClips();
+    const ZelvoClipList& theirs = other.clipsManager->GetClips();
+    if (mine.size() != theirs.size()) return false;
+    for (std::size_t i = 0; i < mine.size(); ++i) {
+        if (!mine[i] || !theirs[i]) {
+            if (mine[i] || theirs[i]) return false;
+            continue;
+        }
+        if (!mine[i]->SameClipValues(*theirs[i])) return false;
+    }
+    return true;
+}
+
+std::unique_ptr<engine::Component> ZelvoPlayer::Clone() const {
+    std::unique_ptr<engine::Component> copy = Cloneable::Clone();
+    const auto* player = dynamic_cast<const ZelvoPlayer*>(copy.get());
+    if (player == nullptr) return copy;
+    std::size_t clips = 0;
+    for (const auto& clip : clipsManager->GetClips()) clips += clip ? 1 : 0;
+    if (player->clipsManager->GetClips().size() != clips) return nullptr;
+    return copy;
+}
+
 // Playback ---------------------------------------------------------------------------------------
 
 void ZelvoPlayer::PlayAnimation() {

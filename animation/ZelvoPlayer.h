@@ -12,6 +12,7 @@
 #include "core/shared/Qd_PlayDirection.h"
 #include "core/shared/Qd_PlayStateController.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Event.h"
 #include "platform/tasks/Task.h"
 
@@ -27,10 +28,17 @@ enum class ZelvoPlayerDebugFlags : std::int32_t {
     CompleteTimeline = 8,
 };
 
-class ZelvoPlayer : public engine::Behaviour, public Clipweave::Runtime::IQd_TimelinePlayer<ZelvoClip> {
+class ZelvoPlayer : public engine::Cloneable<ZelvoPlayer, engine::Behaviour>,
+                    public Clipweave::Runtime::IQd_TimelinePlayer<ZelvoClip> {
 public:
     ZelvoPlayer();
     ~ZelvoPlayer() override;
+
+    // Copies for Instantiate: the settings and a copy of every clip; the events and the run are
+    // the copy's own. A player with a clip kind that cannot be copied is left out of the copy.
+    ZelvoPlayer& operator=(const ZelvoPlayer& other);
+    bool operator==(const ZelvoPlayer& other) const;
+    std::unique_ptr<engine::Component> Clone() const override;
 
     // Playback.
     void PlayAnimation();

@@ -94,6 +94,14 @@ public:
 
     std::type_index GetValueType() const { return typeid(T); }
 
+    // The authored settings (not the cached result) are the same; a target reads as the same
+    // when it is the same object or, while a copy is compared, its copy.
+    bool SameSettings(const ZelvoValue& other) const {
+        return valueType == other.valueType && vector3Type == other.vector3Type && value == other.value &&
+               randomValue1 == other.randomValue1 && randomValue2 == other.randomValue2 &&
+               targetTransform == other.targetTransform;
+    }
+
     // Members by name. A write does not touch the cache; the next computation uses it.
     std::vector<std::string> GetMemberNames() const override {
         return {"valueType", "vector3Type", "value", "randomValue1", "randomValue2", "targetTransform"};

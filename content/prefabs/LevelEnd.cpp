@@ -51,7 +51,18 @@ engine::GameObject* BuildPlatform(engine::Transform* parent) {
 // squad's shooting layer, the damage detector and the squad's contact detector.
 void BuildColumn(const std::string& era, bool tall, engine::GameObject* root) {
     const float height = tall ? 2.4f : 1.8f;
-    root->AddComponent<LevelEndColumnController>();
+    auto* column = root->AddComponent<LevelEndColumnController>();
+    // The status visuals burn at the body's middle; an explosion bursts at its face.
+    const auto anchor = [&](const char* name, float y, float z) {
+        engine::GameObject* point = engine::GameObject::Create(name, root->transform());
+        point->transform()->SetLocalPosition({0.f, y, z});
+        return point->transform();
+    };
+    column->flameFxAnchor = anchor("FlameFxAnchor", height * 0.5f, 0.f);
+    column->electricFxAnchor = anchor("ElectricFxAnchor", height * 0.5f, 0.f);
+    column->freezeFxAnchor = anchor("FreezeFxAnchor", height * 0.5f, 0.f);
+    column->toxicFxAnchor = anchor("ToxicFxAnchor", height * 0.5f, 0.f);
+    column->explosionFxAnchor = anchor("ExplosionFxAnchor", height * 0.5f, -0.5f);
     engine::GameObject* body =
         AddModel(root->transform(), "Body", {kColumnWidth, height, 1.f}, "Materials/skill_platform_" + era);
     body->SetLayer(engine::LayerMask::NameToLayer("Collectible"));

@@ -413,12 +413,12 @@ void BuildInventoryUi() {
 void BuildPools() {
     auto* pools = Manager("PoolManager")->AddComponent<Pooling::PoolManager>();
     auto* hitTemplate = engine::Resources::Load<GameObject>(GateHitParticleTemplate);
-    // One hit flash serves the bullets' explosions, the hits on piles and currency stacks, with
-    // or without a status, and a washed diamond's splash.
+    // One hit flash serves the bullets' explosions, the hits on piles, currency stacks and
+    // level-end columns, with or without a status, and a washed diamond's splash.
     if (auto* effect = hitTemplate != nullptr ? hitTemplate->GetComponent<Pooling::PoolableParticleEffect>() : nullptr)
-        for (const char* id :
-             {Bullets::BulletController::HIT_EXPLOSION_POOL_ID, "CollectibleHitParticle", "BurnHitParticle",
-              "ElectricHitParticle", "FreezeHitParticle", "ToxicHitParticle", "DiamondSplashParticle"})
+        for (const char* id : {Bullets::BulletController::HIT_EXPLOSION_POOL_ID, "CollectibleHitParticle",
+                               "BurnHitParticle", "ElectricHitParticle", "FreezeHitParticle", "ToxicHitParticle",
+                               "DiamondSplashParticle", "LevelEndParticle"})
             pools->poolEntries.push_back(Pooling::PoolManager::PoolEntry::Of(id, effect, 10));
     for (const EffectPool& pool : kEffectPools) {
         auto* effectTemplate = engine::Resources::Load<GameObject>(EffectTemplate(pool.id));

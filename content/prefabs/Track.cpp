@@ -5,8 +5,11 @@
 #include <memory>
 #include <string>
 
+#include "animation/ZelvoPlayer.h"
+#include "content/prefabs/FlightAnimation.h"
 #include "content/prefabs/Prefabs.h"
 #include "content/prefabs/TrackParts.h"
+#include "content/prefabs/WorldTemplate.h"
 #include "data/world/DB_LevelObject.h"
 #include "game/combat/DamageDetector.h"
 #include "game/combat/InteractionDetector.h"
@@ -109,7 +112,9 @@ engine::GameObject* BuildPile(const std::string& name) {
     return root;
 }
 
-// A shard: pooled under its template's name.
+// A shard: pooled under its template's name; it pops off the pile and flies to the run screen's
+// evolver slider, so the shards of one hit land one after another.
+constexpr float kShardFlightSeconds = 0.8f;
 engine::GameObject* BuildShard(const std::string& name) {
     engine::GameObject* root = Root(name);
     auto* shard = root->AddComponent<Collectibles::CollectibleParticleController>();
@@ -117,6 +122,7 @@ engine::GameObject* BuildShard(const std::string& name) {
     engine::GameObject* model = engine::GameObject::Create("Model", root->transform());
     shard->model = model->transform();
     shard->visual = engine::GameObject::Create("Visual", model->transform());
+    shard->fbShow = AddFlightAnimation(root->transform(), model->transform(), 1.f, kShardFlightSeconds);
     return root;
 }
 
@@ -208,7 +214,9 @@ engine::GameObject* BuildStick(const std::string& name) {
     pieceHolder->SetActive(false);
     engine::GameObject* piece = engine::GameObject::Create("StickPiece", pieceHolder->transform());
     piece->AddComponent<engine::BoxCollider>()->SetSize({1.f, 0.25f, 0.25f});
+    AddModel(piece->transform(), "Model", {1.f, 0.25f, 0.25f}, "Materials/stick_piece");
     stick->stickPiecePrefab = piece;
+    stick->piece = piece;
     engine::GameObject* holder = engine::GameObject::Create("StickHolder", root->transform());
     stick->stickHolder = holder;
     stick->insidePole = engine::GameObject::Create("InsidePole", holder->transform())->transform();

@@ -62,6 +62,8 @@ void RegisterWorldMaterials() {
         Add("Materials/mud_" + era, "Vexa/Road", Scaled(look.tint, 0.5f));
         Add("Materials/fog_" + era, "Vexa/Road", Scaled(look.tint, 1.4f), "_FogColor");
     }
+    // A landed stick piece flashes white and fades back to this.
+    Add("Materials/stick_piece", "Vexa/Character", {0.62f, 0.42f, 0.22f, 1.f});
     const glm::vec4 water{0.25f, 0.60f, 0.95f, 1.f};
     const glm::vec4 weapon{0.95f, 0.45f, 0.25f, 1.f};
     for (int level = 1; level <= 4; ++level) {

@@ -3,6 +3,8 @@
 #include "content/screens/ScreenKit.h"
 #include "data/core/DB_Currency.h"
 #include "data/core/DB_CurrencyBalance.h"
+#include "animation/ZelvoPlayer.h"
+#include "content/prefabs/FlightAnimation.h"
 #include "game/track/CurrencyParticleController.h"
 #include "platform/canvas/Image.h"
 #include "platform/canvas/LayoutElement.h"
@@ -78,6 +80,8 @@ void RegisterCurrencyParticles() {
                 particle->poolId = name;
                 particle->balanceData = DB_CurrencyBalance::GetEntity(std::string_view(balanceName));
                 particle->model = engine::GameObject::Create("Model", root->transform())->transform();
+                // Up from the emitter, then into the run screen's widget of the currency.
+                particle->fbShow = content::AddFlightAnimation(root->transform(), particle->model.get(), 0.5f, 0.6f);
                 return std::shared_ptr<engine::GameObject>(std::shared_ptr<void>{}, root);
             });
     }

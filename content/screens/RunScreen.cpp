@@ -18,11 +18,13 @@
 #include "animation/modules/ZelvoClipPosition.h"
 #include "platform/canvas/CanvasGroup.h"
 #include "platform/canvas/Image.h"
+#include "platform/canvas/ParticleImage.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/Text.h"
 #include "ui/flow/screens/UIButtonVIPRunnerBoost.h"
 #include "ui/flow/screens/UILabelLevel.h"
 #include "ui/flow/screens/UIScreenGame.h"
+#include "ui/framework/UIResourceBarVFX.h"
 #include "ui/framework/UISlider.h"
 #include "ui/framework/UISafeArea.h"
 #include "ui/framework/UITargetFollower.h"
@@ -99,6 +101,21 @@ void BuildRunScreen(engine::Transform* canvas) {
     bar->fillImage = fill;
     bar->canvasGroup = barGroup;
     bar->container = barRect;
+    // The handle rides the tip of the fill; the zone's particles fly into it, their trails the
+    // longer the dearer the zone's water jet.
+    engine::RectTransform* handle = Rect("Handle", barRect, {0, 30}, {40, 80});
+    handle->gameObject()->AddComponent<engine::Image>()->SetRaycastTarget(false);
+    bar->handle = handle;
+    engine::GameObject* attraction = engine::GameObject::Create<engine::RectTransform>("ParticleAttraction", barRect);
+    attraction->SetActive(false);
+    auto* attractionVfx = attraction->AddComponent<Vexa::UI::Core::Components::ResourceBar::UIResourceBarVFX>();
+    auto* attractionParticles = attraction->AddComponent<engine::ParticleImage>();
+    attractionParticles->SetDuration(0.4f);
+    attractionParticles->SetLifetime(0.6f);
+    attractionParticles->SetStartColor({0.55f, 0.85f, 1.f, 1.f});
+    attractionVfx->flyInParticles = attractionParticles;
+    bar->particleAttraction = attractionVfx;
+    bar->particleLengthValues = {0.2f, 0.35f, 0.5f};
     // The five rarity cards along the bar, one per fill step; a card rises when its step is
     // reached and its arrow takes the claimed colour.
     for (int step = 0; step < 5; ++step) {

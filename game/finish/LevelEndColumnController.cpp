@@ -28,6 +28,7 @@
 #include "game/combat/DamageDetector.h"
 #include "game/combat/InteractionDetector.h"
 #include "game/combat/PlayerStatEntityCache.h"
+#include "game/combat/StatusFx.h"
 #include "game/finish/LevelEndColumnDeathScheduler.h"
 #include "game/finish/LevelEndController.h"
 #include "game/finish/LevelEndPlatformController.h"
@@ -35,6 +36,9 @@
 #include "game/level/LevelManager.h"
 #include "game/combat/PlayerBarrierController.h"
 #include "game/runner/PlayerController.h"
+#include "game/track/HitVisuals.h"
+#include "core/EventManager.h"
+#include "data/core/DB_EventBus.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/canvas/Text.h"
 #include "platform/engine/Debug.h"
@@ -95,6 +99,17 @@ float LevelEndColumnController::RoundHealthStandard(float value) {
     return static_cast<float>(std::round(static_cast<double>(value)));
 }
 
+LevelEndColumnController::LevelEndColumnController()
+    : visuals(std::make_unique<Track::HitVisuals>(Track::HitVisuals::Anchors{
+          &flameFxAnchor, &electricFxAnchor, &freezeFxAnchor, &toxicFxAnchor, &explosionFxAnchor})) {}
+LevelEndColumnController::~LevelEndColumnController() = default;
+
+Pooling::StatusFx* LevelEndColumnController::FlameFx() { return visuals->FlameFx(); }
+Pooling::StatusFx* LevelEndColumnController::ElectricFx() { return visuals->ElectricFx(); }
+Pooling::StatusFx* LevelEndColumnController::FreezeFx() { return visuals->FreezeFx(); }
+Pooling::StatusFx* LevelEndColumnController::ToxicFx() { return visuals->ToxicFx(); }
+Pooling::StatusFx* LevelEndColumnController::ExplosionFx() { return visuals->ExplosionFx(); }
+
 void LevelEndColumnController::SetPlatformController(LevelEndPlatformController* platform) {
     platformController = platform;
 }
@@ -110,12 +125,18 @@ void LevelEndColumnController::OnEnable() {
     if (Detectors::PlayerInteractionDetector* detector = playerInteractionDetector.get())
         interactionSubscription = detector->ActionOnInteraction.SubscribeScoped(
             [this](Weapons::WeaponInteraction* troop) { OnPlayerInteraction(troop); });
-    // The effect visuals join here once the column shows them.
+    // The effects already on the column and those put on it later show their visuals.
+    visuals->Enable(damageDetector.get());
+    if (!onLevelFinish) onLevelFinish = Core::EventListener([this](const Core::EventPayload*) { StopAllEffects(); });
+    if (DB_EventBus* key = DB_EventBus::E_OnLevelFinish(); key && Core::Managers::EventManager::Instance())
+        levelFinishListening = Core::Managers::EventManager::Listen(key, onLevelFinish);
 }
 
 void LevelEndColumnController::OnDisable() {
     damageSubscription.Reset();
     interactionSubscription.Reset();
+    levelFinishListening.Reset();
+    visuals->Disable();
 }
 
 void LevelEndColumnController::Init(float healthMultiplier, DB_LevelEndColumn* entity, int _rowIndex,
@@ -196,7 +217,8 @@ void LevelEndColumnController::OnDamage(const Game::Data::Local::DamageData& dam
         if (auto* sound = Managers::SoundManager::Instance()) sound->PlaySound(Managers::SoundType::HitCollectible);
         if (auto* haptic = Managers::HapticManager::Instance()) haptic->PlayHaptic(Managers::SoundType::HitCollectible);
     }
-    // Hit particles and the explosion visual come from the pools once the column's visuals exist.
+    SpawnHitParticleEffect(damage);
+    if (damage.IsExplosionShotActive) ExplosionFx()->PlayOneShot();
     currentHealth -= damage.Damage;
     UpdateText();
     if (currentHealth <= 0.f) Destroy();
@@ -315,8 +337,14 @@ tasks::Task<> LevelEndColumnController::PlaySpawnAnimation(float duration, float
     co_await tween::AwaitCompletion(tween::DOScale(self->transform(), 1.f, duration).SetEase(ease).SetLink(self.get()));
 }
 
-void LevelEndColumnController::StopAllEffects() {
-    // The burn, electric, freeze and toxic visuals are stopped here once the column shows them.
+void LevelEndColumnController::SpawnHitParticleEffect(const Game::Data::Local::DamageData& damage) {
+    // An explosion shot without a status flashes as a burn hit.
+    const std::string plain = damage.IsExplosionShotActive ? std::string("BurnHitParticle") : hitParticleEffectPoolId;
+    Game::Data::Local::DamageData particleOnly = damage;
+    particleOnly.IsExplosionShotActive = false;
+    visuals->SpawnHit(particleOnly, plain, this);
 }
+
+void LevelEndColumnController::StopAllEffects() { visuals->StopAllEffects(); }
 
 }  // namespace Vexa::Game::Components::LevelEnd

@@ -4,7 +4,9 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 
+#include "core/EventListener.h"
 #include "game/combat/DamageData.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Cloneable.h"
@@ -19,6 +21,7 @@ class DB_LevelEndColumn;
 namespace engine {
 class GameObject;
 class Text;
+class Transform;
 }  // namespace engine
 
 namespace Qd::Zelvo::Runtime {
@@ -33,6 +36,12 @@ class PlayerInteractionDetector;
 namespace Vexa::Game::Components::Weapons {
 class WeaponInteraction;
 }
+namespace Vexa::Game::Components::Track {
+class HitVisuals;
+}
+namespace Vexa::Game::Components::Pooling {
+class StatusFx;
+}
 
 namespace Vexa::Game::Components::LevelEnd {
 
@@ -40,6 +49,9 @@ class LevelEndPlatformController;
 
 class LevelEndColumnController final : public engine::Cloneable<LevelEndColumnController, engine::Behaviour> {
 public:
+    LevelEndColumnController();
+    ~LevelEndColumnController() override;
+
     // Set-up.
     void Init(float healthMultiplier, DB_LevelEndColumn* levelEndEntity, int rowIndex, int columnPosition,
               bool isGemReward, float savedHealth);
@@ -71,15 +83,26 @@ public:
     void GivePrestigeCurrency();
     // A troop touched the column: the run ends here.
     void OnPlayerInteraction(Weapons::WeaponInteraction* troop);
+    // The hit's particle from the pools, picked by its shot (none while its status visual plays).
+    void SpawnHitParticleEffect(const Game::Data::Local::DamageData& damage);
+    // Ends the burn, electric, freeze and toxic effects followed and their visuals.
     void StopAllEffects();
+    // The status visuals, made on first use at their anchors.
+    Pooling::StatusFx* FlameFx();
+    Pooling::StatusFx* ElectricFx();
+    Pooling::StatusFx* FreezeFx();
+    Pooling::StatusFx* ToxicFx();
+    Pooling::StatusFx* ExplosionFx();
     // Grows the column in from scale zero (the rebuild after a prestige).
     tasks::Task<> PlaySpawnAnimation(float duration, float delay, tween::Ease ease, tasks::CancellationToken token);
 
     // Editor values.
     engine::Ref<Detectors::DamageDetector> damageDetector;
     engine::Ref<Detectors::PlayerInteractionDetector> playerInteractionDetector;
+    std::string hitParticleEffectPoolId = "LevelEndParticle";
     engine::Ref<Qd::Zelvo::Runtime::ZelvoPlayer> fbDestroy;
     engine::Ref<Qd::Zelvo::Runtime::ZelvoPlayer> fbMeteorShower;
+    engine::Ref<engine::Transform> flameFxAnchor, electricFxAnchor, freezeFxAnchor, toxicFxAnchor, explosionFxAnchor;
     engine::Ref<engine::Text> txtHealth;
     engine::Ref<engine::Text> txt_FloatingText;
     engine::Ref<engine::GameObject> moneyGO;
@@ -102,8 +125,10 @@ private:
     engine::Transient<bool> isDestroyed{false};
     engine::Transient<bool> isGemReward{false};
     engine::Transient<bool> loopThresholdMultiplierApplied{false};
+    engine::Transient<std::unique_ptr<Track::HitVisuals>> visuals;
+    engine::Transient<Core::EventListener> onLevelFinish;
     // Last: the handlers use the members above.
-    engine::ScopedSubscription damageSubscription, interactionSubscription;
+    engine::ScopedSubscription damageSubscription, interactionSubscription, levelFinishListening;
 };
 
 // The prestige obstacle factor p; 1 without the prestige manager.

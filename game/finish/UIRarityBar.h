@@ -7,6 +7,7 @@
 
 #include "game/finish/RarityCycleRecord.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 #include "platform/tween/Ease.h"
 
@@ -17,8 +18,13 @@ class Image;
 class RectTransform;
 }  // namespace engine
 
+class DB_WaterJets;
 class RarityCard;
 class UIRarityAnimationCardController;
+
+namespace Vexa::UI::Core::Components::ResourceBar {
+class UIResourceBarVFX;
+}
 
 namespace Vexa::Game::UI::Components {
 
@@ -44,12 +50,23 @@ public:
     void PlayMoveUpAnimation(int cardIndex);
     void PlayMoveDownAnimation(int cardIndex);
 
+    // Particles from where a zone's experience was earned to the handle; none without a spawn point.
+    void OnCleaningZoneXPAdded(float xpAmount, engine::Transform* cleanerSpawnPoint, int particleAmount);
+    // The chosen jet's trail length, by its place in the era's jets by water cost.
+    void OnWaterJetSelected(DB_WaterJets* waterJet);
+    void UpdateParticleLength(float length);
+    // The handle's anchored x at a fill: from the fill image's left edge to its right.
+    float HandlePositionX(float fill) const;
+
     // Editor values.
     engine::Ref<engine::Transform> container;
     std::vector<engine::Ref<UIRarityAnimationCardController>> animationCardControllers;
     std::vector<engine::Ref<RarityCard>> rarityCards;
     engine::Ref<engine::Image> fillImage;
     engine::Ref<engine::CanvasGroup> canvasGroup;
+    engine::Ref<engine::RectTransform> handle;
+    engine::Ref<::Vexa::UI::Core::Components::ResourceBar::UIResourceBarVFX> particleAttraction;
+    std::vector<float> particleLengthValues;
     float fillAnimationDuration = 0.3f;
     tween::Ease fillEase = tween::Ease::OutQuad;
     float fadeDuration = 0.3f;
@@ -60,17 +77,22 @@ public:
 protected:
     void Awake() override;
     void Update() override;
+    void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     void ApplyCycleRules(float fill);
     void HandleFillBarReset();
     void StopFillAnimation();
     void ResetRarityCards();
+    void MoveHandle(float fill, bool animated);
+    void CreateParticle(engine::Transform* emitter, int particleAmount);
 
     RarityCycleRecord cycles;
     float lastFillAmount = -1.f;
     bool fillAnimating = false;
+    engine::ScopedSubscription xpAdded, waterJetSelected;
 };
 
 }  // namespace Vexa::Game::UI::Components

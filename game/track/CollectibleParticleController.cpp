@@ -1,6 +1,7 @@
 #include "game/track/CollectibleParticleController.h"
 
 #include "data/weapons/DB_IncrementalProperty.h"
+#include "game/boot/ScreenHooks.h"
 #include "game/combat/PoolManager.h"
 #include "game/inventory/IncrementalManager.h"
 #include "platform/engine/GameObject.h"
@@ -24,8 +25,13 @@ void CollectibleParticleController::PrepareForCollectibleSpawn(engine::Transform
     if (auto* v = visual.get()) v->SetActive(true);
 }
 
-// The flight ends at the run screen's evolver slider.
 void CollectibleParticleController::PlayAnimation() { Fly(); }
+
+// The run screen's water-jet evolver slider.
+engine::Transform* CollectibleParticleController::FlightTarget() const {
+    const auto& tracker = ScreenHooks::WaterJetEvolverSliderTracker();
+    return tracker ? tracker() : nullptr;
+}
 
 void CollectibleParticleController::Land() {
     if (hasTriggeredXP) return;

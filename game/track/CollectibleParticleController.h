@@ -33,6 +33,7 @@ public:
     engine::Ref<engine::Renderer> shardRenderer;
 
 private:
+    engine::Transform* FlightTarget() const override;
     void Land() override;
 
     engine::Transient<bool> hasTriggeredXP{false};

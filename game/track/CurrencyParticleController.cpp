@@ -7,6 +7,7 @@
 #include "animation/ZelvoPlayer.h"
 #include "animation/ZelvoPlayerEvents.h"
 #include "game/combat/PoolManager.h"
+#include "game/track/RunHudHooks.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Transform.h"
@@ -68,9 +69,15 @@ void CurrencyParticleController::Setup(::Vexa::UI::Core::Components::ResourceBar
     isFirst = _isFirst;
 }
 
-// The flight ends at the run screen's bar of its currency; a particle landing at once still
-// lets the bar count up.
+// A particle landing at once still lets the bar count up.
 void CurrencyParticleController::PlayShowFeedback() { Fly(); }
+
+// The run screen's widget of its currency: Cash, Diamond, Water or Gold.
+engine::Transform* CurrencyParticleController::FlightTarget() const {
+    if (!balanceData) return nullptr;
+    const auto& target = ScreenHooks::RunScreenCurrencyTarget();
+    return target ? target(balanceData) : nullptr;
+}
 
 void CurrencyParticleController::Land() {
     if (isFirst)

@@ -40,6 +40,7 @@ protected:
     void Awake() override;
 
 private:
+    engine::Transform* FlightTarget() const override;
     void Land() override;
 
     engine::Transient<engine::Ref<::Vexa::UI::Core::Components::ResourceBar::UIResourceBar>> resourceBar;

@@ -4,6 +4,8 @@
 
 #include "animation/ZelvoPlayer.h"
 #include "animation/ZelvoPlayerEvents.h"
+#include "animation/modules/ZelvoClipPosition.h"
+#include "game/track/ZelvoReflectionCache.h"
 #include "platform/engine/Transform.h"
 
 namespace Vexa::Game::Components::Collectibles {
@@ -14,8 +16,7 @@ void FlightParticle::Fly() {
         Land();
         return;
     }
-    // The flight ends at its run-screen target once the run screen is in the game; until then
-    // the animation keeps its authored end.
+    SetTarget(FlightTarget());
     RemoveArrivalHook();
     if (auto* events = show->GetZelvoPlayerEvents()) {
         engine::Ref<FlightParticle> self(this);
@@ -24,6 +25,17 @@ void FlightParticle::Fly() {
         });
     }
     show->PlayAnimation();
+}
+
+void FlightParticle::SetTarget(engine::Transform* target) {
+    Qd::Zelvo::Runtime::ZelvoPlayer* show = fbShow.get();
+    if (!show) return;
+    for (const auto& clip : show->GetClips()) {
+        auto* update = dynamic_cast<Qd::Zelvo::Modules::ZelvoClipPositionUpdate*>(clip.get());
+        if (update == nullptr || update->ClipName() != "Position2") continue;
+        ZelvoReflectionCache::SetPositionTarget(&update->Position(), target);
+        return;
+    }
 }
 
 void FlightParticle::RemoveArrivalHook() { arrivalHook.Reset(); }

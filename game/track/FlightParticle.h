@@ -33,9 +33,13 @@ public:
 protected:
     void OnDestroy() override { RemoveArrivalHook(); }
 
-    // Plays the flight and lands when it ends. Pooled copies carry no animation player (it is
-    // not copied with its object): such a particle lands at once, so what it carries is not lost.
+    // Re-aims the flight at its run-screen widget, then plays it and lands when it ends. A
+    // particle without its animation lands at once, so what it carries is not lost.
     void Fly();
+    // The flight's first "Position2" position-update clip ends at target (none: as authored).
+    void SetTarget(engine::Transform* target);
+    // The run-screen widget the flight ends at; none keeps the authored end.
+    virtual engine::Transform* FlightTarget() const = 0;
     virtual void Land() = 0;
     void RemoveArrivalHook();
     // Scale 1, and the model at rest under it.

@@ -17,6 +17,7 @@
 #include "game/combat/InteractionDetector.h"
 #include "game/combat/PlayerShooting.h"
 #include "game/combat/PlayerWeaponSpawner.h"
+#include "game/finish/RunScreenSkillHooks.h"
 #include "game/level/LevelCreator.h"
 #include "game/runner/CharacterManager.h"
 #include "game/runner/PlayerCameraController.h"
@@ -26,6 +27,7 @@
 #include "game/runner/RailSlideController.h"
 #include "game/meta/pets/PetCompanion.h"
 #include "game/track/PlayerWaterCounter.h"
+#include "game/track/RunHudHooks.h"
 #include "game/track/StickPieceManager.h"
 #include "game/track/TrackPlayer.h"
 #include "platform/engine/App.h"
@@ -114,8 +116,8 @@ void StickGrowthArea::OnDisable() {
 void StickGrowthArea::OnPlayerInteraction(Weapons::WeaponInteraction*) {
     if (isActive) return;
     if (auto* detector = playerInteractionDetector.get()) detector->ToggleActivation(false);
-    // The run screen's evolver slider, equipment bar and skill cards fade out here once the run
-    // screen is in the game.
+    // The run screen's evolver slider, equipment bar and skill cards make way for the stick.
+    ScreenHooks::TryHideRunHudWidgets();
     if (Player::PlayerController* player = Track::CurrentPlayer()) {
         if (auto* movement = player->GetPlayerMovement()) movement->SetSpeed(AREA_SPEED, AREA_SPEED);
         if (auto* shooting = player->GetPlayerShooting()) shooting->PauseShooting();
@@ -189,8 +191,8 @@ void StickGrowthArea::StartCurrencyConsumption() {
     completedParticles = 0;
     totalParticlesToSpawn = amount;
     isConsumingCurrency = true;
-    // The run screen's VIP runner boost button is held back until the next skill claim here once
-    // the run screen is in the game.
+    // The run screen's VIP runner boost waits for the next skill claim.
+    if (const auto& suppress = ScreenHooks::SuppressVipRunnerBoostUntilSkillClaim()) suppress(true);
     SpawnAndAnimateCurrencyParticles(amount, SpawnDelay(amount)).Forget();
 }
 

@@ -8,6 +8,9 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Instantiate.h"
 #include "platform/engine/Transform.h"
+#include "platform/render/Material.h"
+#include "platform/render/Renderer.h"
+#include "platform/tween/MaterialTweens.h"
 #include "platform/tween/TransformTweens.h"
 
 namespace Vexa::Game::Components::Sticks {
@@ -21,6 +24,19 @@ void CollectActive(engine::Transform* _node, std::vector<engine::Transform*>& _o
         _out.push_back(child);
         CollectActive(child, _out);
     }
+}
+
+// The colour a piece's material shows: "_BaseColor" where it has one, else "_Color"; none
+// leaves the material as it is (and reads as white).
+const char* ColorProperty(const engine::Material& _material) {
+    if (_material.HasProperty("_BaseColor")) return "_BaseColor";
+    if (_material.HasProperty("_Color")) return "_Color";
+    return nullptr;
+}
+
+glm::vec4 ReadColor(const engine::Material& _material) {
+    const char* property = ColorProperty(_material);
+    return property ? _material.GetColor(property) : glm::vec4(1.f);
 }
 
 void SortByLocalX(std::vector<engine::Ref<engine::Transform>>& _list) {
@@ -57,6 +73,9 @@ void StickPieceManager::Awake() {
     SortByLocalX(rightPieces);
     SortByLocalX(leftPieces);
     UpdateEndCaps();
+    if (engine::GameObject* sample = piece.get())
+        if (auto* renderer = sample->GetComponentInChildren<engine::Renderer>(true))
+            _pieceDefaultMaterial = renderer->sharedMaterial();
 }
 
 void StickPieceManager::OnDestroy() {
@@ -120,10 +139,42 @@ void StickPieceManager::Land(engine::Transform* _piece, int _slot, bool _isRight
     if (_isRightSide) rightPieces.emplace_back(_piece);
     else leftPieces.insert(leftPieces.begin(), engine::Ref<engine::Transform>(_piece));
     UpdateEndCaps();
-    // The landing flash of the piece's colour is authored on the piece's material.
+    for (engine::Renderer* renderer : _piece->gameObject()->GetComponentsInChildren<engine::Renderer>())
+        if (renderer->enabled()) StartTemporaryColorEffect(renderer);
     tween::DOPunchScale(_piece, stickPiecePunchScaleVector, stickPiecePunchScaleDuration, 10, 1.f)
-        .SetEase(tween::Ease::Linear)
+        .SetEase(stickPiecePunchScaleEase)
         .SetLink(_piece->gameObject());
+}
+
+void StickPieceManager::StartTemporaryColorEffect(engine::Renderer* _renderer) {
+    if (!_renderer) return;
+    std::shared_ptr<engine::Material> fallback = _pieceDefaultMaterial;
+    if (!fallback) fallback = _renderer->sharedMaterial();
+    if (!fallback) return;
+    auto flash = std::make_shared<engine::Material>(*fallback);
+    _renderer->SetSharedMaterial(flash);
+    const char* property = ColorProperty(*flash);
+    if (property) flash->SetColor(property, stickPieceColor);
+    const glm::vec4 target = ReadColor(*fallback);
+    // The copy goes with the tween's end, the renderer back on the shared look.
+    engine::Ref<engine::Renderer> renderer(_renderer);
+    auto restore = [renderer, fallback] {
+        if (engine::Renderer* r = renderer.get()) r->SetSharedMaterial(fallback);
+    };
+    const std::string animated = property ? property : "_Color";
+    if (loopEffectActive) {
+        tween::DOColor(flash.get(), target, animated, std::max(0.01f, stickPieceColorLoopDuration))
+            .SetLoops(stickPieceColorLoopCount, tween::LoopType::Yoyo)
+            .SetLink(gameObject())
+            .OnComplete([restore, flash] { restore(); });
+        return;
+    }
+    tween::DOColor(flash.get(), target, animated, std::max(0.01f, colorFixDuration))
+        .SetEase(colorFixEase)
+        .SetDelay(colorEffectDelay)
+        .SetUpdate(true)
+        .SetLink(gameObject())
+        .OnComplete([restore, flash] { restore(); });
 }
 
 void StickPieceManager::AddSinglePieceInstant(bool _isRightSide) {

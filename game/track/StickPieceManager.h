@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Cloneable.h"
@@ -15,6 +16,8 @@
 
 namespace engine {
 class GameObject;
+class Material;
+class Renderer;
 class Transform;
 }  // namespace engine
 
@@ -61,8 +64,19 @@ public:
     float pieceFlySideOffset = 0.75f;
     glm::vec3 stickPiecePunchScaleVector{0.f, 1.f, 1.f};
     float stickPiecePunchScaleDuration = 1.f;
+    tween::Ease stickPiecePunchScaleEase = tween::Ease::Linear;
     float stickHolderInsideMoveDuration = 0.5f;
     tween::Ease stickHolderInsideMoveEase = tween::Ease::Linear;
+    // A landed piece flashes stickPieceColor: looped back and forth, or held and faded back.
+    bool loopEffectActive = false;
+    float stickPieceColorLoopDuration = 0.3f;
+    int stickPieceColorLoopCount = 4;
+    glm::vec4 stickPieceColor{1.f, 1.f, 1.f, 1.f};
+    float colorEffectDelay = 0.5f;
+    float colorFixDuration = 0.5f;
+    tween::Ease colorFixEase = tween::Ease::Linear;
+    // Its first renderer's material is every piece's default look.
+    engine::Ref<engine::GameObject> piece;
     engine::Ref<engine::GameObject> stickHolder;
     engine::Ref<engine::Transform> insidePole;
 
@@ -73,6 +87,7 @@ protected:
 private:
     glm::vec3 SlotLocal(int _slot, int _side) const;
     void Land(engine::Transform* _piece, int _slot, bool _isRightSide);
+    void StartTemporaryColorEffect(engine::Renderer* _renderer);
 
     engine::Transient<std::vector<engine::Ref<engine::Transform>>> rightPieces;
     engine::Transient<std::vector<engine::Ref<engine::Transform>>> leftPieces;
@@ -81,6 +96,7 @@ private:
     engine::Transient<int> rightMaxIndex{-1};
     engine::Transient<int> leftMaxIndex{-1};
     engine::Transient<bool> _nextIsRightSide{true};
+    engine::Transient<std::shared_ptr<engine::Material>> _pieceDefaultMaterial;
 };
 
 }  // namespace Vexa::Game::Components::Sticks

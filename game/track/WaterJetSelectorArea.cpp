@@ -20,6 +20,7 @@
 #include "game/combat/PlayerShooting.h"
 #include "game/track/CleaningZoneController.h"
 #include "game/track/PlayerWaterCounter.h"
+#include "game/track/RunHudHooks.h"
 #include "game/track/TrackPlayer.h"
 #include "platform/canvas/CanvasGroup.h"
 #include "platform/canvas/Image.h"
@@ -255,14 +256,17 @@ void WaterJetSelectorArea::OnPlayerInteraction(Weapons::WeaponInteraction*) {
         initialCleanerSent = true;
         SetSelectedCleaner(selectedWaterJet, true);
     }
-    // The run screen's evolver slider, equipment bar and skill cards fade out here once the run
-    // screen is in the game.
+    HideUIElementsForWaterJetSelector();
     Player::PlayerController* player = Track::CurrentPlayer();
     if (player) player->SetWaterJetSelectorAreaActive(true);
     if (player && player->GetPlayerWeaponSpawner())
         if (auto* shooting = player->GetPlayerShooting()) shooting->PauseShooting();
     isActive = true;
     StartCurrencyConsumption();
+}
+
+void WaterJetSelectorArea::HideUIElementsForWaterJetSelector() {
+    if (!ScreenHooks::TryHideRunHudWidgets()) Warn("UIScreenGame.Instance is null. Cannot hide UI elements.", this);
 }
 
 void WaterJetSelectorArea::StartCurrencyConsumption() {

@@ -101,6 +101,8 @@ protected:
 
 private:
     void OnPlayerInteraction(Weapons::WeaponInteraction* _weapon) override;
+    // The run screen's evolver slider, equipment bar and skill cards make way for the cards.
+    void HideUIElementsForWaterJetSelector();
     void ClearAllCards();
     WaterJetCard* CreateCard(DB_WaterJets* _jet, engine::Transform* _anchor);
     void ResetSlider();

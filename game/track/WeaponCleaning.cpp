@@ -363,7 +363,8 @@ void DiamondController::AddCleaningZoneXP(float _xp) {
         engine::Debug::LogWarning("DiamondController: SkillManager.Instance is null. Cannot add XP.", this);
         return;
     }
-    skills->AddCleaningZoneXP(_xp, nullptr, 5);
+    // From where the diamond landed: its particles fly on to the rarity bar's handle.
+    skills->AddCleaningZoneXP(_xp, transform(), 5);
 }
 
 void DiamondController::Release() {

@@ -14,6 +14,7 @@
 #include "animation/modules/ZelvoRectClips.h"
 #include "animation/modules/ZelvoSetActions.h"
 #include "animation/tests/ZelvoTestSupport.h"
+#include "platform/engine/Instantiate.h"
 #include "platform/canvas/RectTransform.h"
 
 namespace Qd::Zelvo::Testing {
@@ -409,6 +410,62 @@ TEST(ZelvoRectClips, FillScreenAndSlideToScreenSizeFromTheParent) {
         Scrub(slide, 0.5f);
         EXPECT_EQ(child->anchoredPosition(), c.start * 0.5f);
     }
+}
+
+}  // namespace
+}  // namespace Qd::Zelvo::Testing
+
+namespace Qd::Zelvo::Testing {
+namespace {
+
+// A pooled copy of a template carries its own player: the position clips are copied with their
+// values, and what they aim at inside the template is the copy's own part; what lies outside
+// stays. A player with a clip that cannot be copied is left out, as before.
+TEST(ZelvoPlayerCopy, APositionFlightIsCopiedOntoTheCopysOwnParts) {
+    ZelvoScene scene;
+    auto* outside = NewTransform("outside", {10, 0, 0});
+    engine::GameObject* templ = engine::GameObject::Create("Particle");
+    templ->SetActive(false);
+    engine::Transform* model = engine::GameObject::Create("Model", templ->transform())->transform();
+    auto* show = engine::GameObject::Create("FbShow", templ->transform())->AddComponent<ZelvoPlayer>();
+    show->SetTimelineDuration(1.f);
+    show->SetPlayLoopType(ZelvoPlayLoopType::Once);
+    auto& fly = AddZelvoClip<ZelvoClipPositionUpdate>(*show, 0.f, 1.f, "Position2");
+    fly.Targets().AddTarget(model);
+    SetZelvoFromTo(fly.Position(), glm::vec3(0), glm::vec3(0), Linear());
+    fly.Position().One()->SetValueType(ZelvoValueType::Target);
+    fly.Position().One()->SetVector3Type(ZelvoValueVector3Type::Position);
+    fly.Position().One()->SetTargetTransform(outside);
+
+    engine::GameObject* copy = engine::Instantiate(templ);
+    copy->SetActive(true);
+    auto* copied = copy->GetComponentInChildren<ZelvoPlayer>();
+    ASSERT_NE(copied, nullptr);
+    ASSERT_NE(copied, show);
+    ASSERT_EQ(copied->GetClips().size(), 1u);
+    auto* clip = dynamic_cast<ZelvoClipPositionUpdate*>(copied->GetClips()[0].get());
+    ASSERT_NE(clip, nullptr);
+    EXPECT_NE(clip, &fly);
+    EXPECT_EQ(clip->ClipName(), "Position2");
+    ASSERT_EQ(clip->Targets().GetTargets().size(), 1u);
+    engine::Transform* copiedModel = copy->transform()->Find("Model");
+    EXPECT_EQ(clip->Targets().GetFirstTarget(), copiedModel);
+    EXPECT_NE(clip->Position().One(), fly.Position().One()) << "the values are the copy's own";
+    EXPECT_EQ(clip->Position().One()->TargetTransform(), outside);
+    EXPECT_NE(copied->GetZelvoPlayerEvents(), show->GetZelvoPlayerEvents());
+
+    bool completed = false;
+    copied->GetZelvoPlayerEvents()->AddOnCompletePlaying([&completed] { completed = true; });
+    copied->PlayAnimation();
+    scene.Step(4, 0.5f);
+    EXPECT_TRUE(completed);
+    ExpectNear(copiedModel->position(), {10, 0, 0}, "the copy's model flew; the template's did not");
+    ExpectNear(model->position(), {0, 0, 0});
+
+    // A clip kind without a copy: the player stays out of the copy.
+    AddZelvoClip<ZelvoClipScale>(*show, 0.f, 1.f, "Shrink").Targets().AddTarget(model);
+    engine::GameObject* second = engine::Instantiate(templ);
+    EXPECT_EQ(second->GetComponentInChildren<ZelvoPlayer>(true), nullptr);
 }
 
 }  // namespace

@@ -429,9 +429,11 @@ TEST_F(ShippedRun, TheFirstLevelsCleaningZoneWashesItsDiamondIntoTheZoneBar) {
     auto* skills = Vexa::Game::Managers::SkillManager::Instance();
     ASSERT_NE(skills, nullptr);
     int diamondPayments = 0;
+    // Paid from where the diamond landed, so its particles fly on to the rarity bar.
+    engine::Ref<engine::Transform> kept;
     const engine::Subscription heard =
         skills->ActionCleaningZoneXPAdded.Subscribe([&](float xp, engine::Transform* from, int particles) {
-            if (xp == 10.f && from == nullptr && particles == 5) ++diamondPayments;
+            if (xp == 10.f && from == kept.get() && particles == 5) ++diamondPayments;
         });
     RunnerLevel::LevelManager::Instance()->StartLevel();
     Weapons::DiamondController* diamond = nullptr;
@@ -441,10 +443,11 @@ TEST_F(ShippedRun, TheFirstLevelsCleaningZoneWashesItsDiamondIntoTheZoneBar) {
                    nullptr;
         },
         60 * 5));
-    engine::Ref<Weapons::DiamondController> kept(diamond);
-    ASSERT_TRUE(h.StepUntil([&] { return kept && kept->IsCollected(); }, 60 * 90));
+    engine::Ref<Weapons::DiamondController> washed(diamond);
+    kept = diamond->transform();
+    ASSERT_TRUE(h.StepUntil([&] { return washed && washed->IsCollected(); }, 60 * 90));
     EXPECT_EQ(diamondPayments, 0) << "paid when it lands";
-    ASSERT_TRUE(h.StepUntil([&] { return !kept || !kept->gameObject()->activeSelf(); }, 60 * 2));
+    ASSERT_TRUE(h.StepUntil([&] { return !washed || !washed->gameObject()->activeSelf(); }, 60 * 2));
     h.Step(60);
     EXPECT_EQ(diamondPayments, 1);
     skills->ActionCleaningZoneXPAdded.Unsubscribe(heard);

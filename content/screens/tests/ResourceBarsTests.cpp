@@ -174,7 +174,9 @@ TEST_F(ResourceBars, CashCollectedInARunLandsOnTheRunScreensBarAndItsNumberReach
             particle->gameObject()->name() != "particle_Cash")
             ++landed;
     EXPECT_GT(landed, 0) << "a pooled Cash particle flew to the bar";
-    ASSERT_TRUE(h.StepUntil([&] { return bar->DisplayedBalance() == Wallet(DB_Currency::E_Cash()); }, 120));
+    // A batch counts up once its first particle has flown to the bar; the road's next payouts
+    // may start batches of their own meanwhile.
+    ASSERT_TRUE(h.StepUntil([&] { return bar->DisplayedBalance() == Wallet(DB_Currency::E_Cash()); }, 60 * 5));
     EXPECT_EQ(Shown(bar), LongExtensions::GetPrettyValue(Wallet(DB_Currency::E_Cash())));
     EXPECT_FALSE(log.HasLine("Particle prefab is not assigned in UIResourceBar."));
 }

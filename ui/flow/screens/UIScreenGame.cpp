@@ -1,11 +1,13 @@
 #include "ui/flow/screens/UIScreenGame.h"
 
 #include "core/IntExtensions.h"
+#include "data/core/DB_CurrencyBalance.h"
 #include "data/core/DB_PlayerProgress.h"
 #include "game/finish/RunScreenSkillHooks.h"
 #include "game/finish/SkillCardContainer.h"
 #include "game/finish/UIRarityBar.h"
 #include "game/level/LevelManager.h"
+#include "game/track/RunHudHooks.h"
 #include "game/runner/PlayerController.h"
 #include "platform/canvas/CanvasGroup.h"
 #include "platform/engine/Debug.h"
@@ -69,6 +71,17 @@ namespace {
     };
     ::Vexa::Game::ScreenHooks::SuppressVipRunnerBoostUntilSkillClaim() = [](bool suppressed) {
         if (UIScreenGame* run = UIScreenGame::Instance()) run->SetVipRunnerBoostSuppressedUntilSkillClaim(suppressed);
+    };
+    // The water-spending areas clear the HUD; the currency particles land on their balance's widget.
+    ::Vexa::Game::ScreenHooks::HideRunHudWidgets() = [] {
+        UIScreenGame* run = UIScreenGame::TryGetInstance();
+        if (run == nullptr) return false;
+        run->HideHudWidgets();
+        return true;
+    };
+    ::Vexa::Game::ScreenHooks::RunScreenCurrencyTarget() = [](const DB_CurrencyBalance* balance) -> engine::Transform* {
+        const UIScreenGame* run = UIScreenGame::TryGetInstance();
+        return run != nullptr ? run->CurrencyTarget(balance) : nullptr;
     };
     ::Vexa::Game::ScreenHooks::RunScreenForRebuild() = [](bool back) {
         UIScreenGame* run = UIScreenGame::TryGetInstance();
@@ -156,6 +169,20 @@ void UIScreenGame::SetVipRunnerBoostSuppressedUntilSkillClaim(bool suppressed) {
     if (vipRunnerBoostButton) vipRunnerBoostButton->SetSuppressedUntilSkillClaim(suppressed);
 }
 
+void UIScreenGame::HideHudWidgets() {
+    SetSharedWidgetsAlpha(0.f);
+    if (skillCardContainer) skillCardContainer->HideElement();
+}
+
+engine::Transform* UIScreenGame::CurrencyTarget(const DB_CurrencyBalance* balance) const {
+    if (balance == nullptr) return nullptr;
+    if (balance == DB_CurrencyBalance::E_Cash()) return resourceCash.get();
+    if (balance == DB_CurrencyBalance::E_Diamond()) return resourceGem.get();
+    if (balance == DB_CurrencyBalance::E_Water()) return resourceWater.get();
+    if (balance == DB_CurrencyBalance::E_Gold()) return resourceGold.get();
+    return nullptr;
+}
+
 void UIScreenGame::OnClickBtnSettings() {
     if (auto* popup = Popups::Settings::UIPopupSettings::Instance()) popup->Show(true);
 }
@@ -205,12 +232,11 @@ void UIScreenGame::HandleOnExitCleaningZone() {
     if (rarityBar) rarityBar->Hide(1.f, {});
     SetSharedWidgetsAlpha(1.f);
     if (skillCardContainer) skillCardContainer->ShowElement();
+    // A stick's zone held the VIP boost back; leaving it without a skill to claim frees it too.
+    SetVipRunnerBoostSuppressedUntilSkillClaim(false);
 }
 
-void UIScreenGame::HandleOnReachedFinishLine() {
-    SetSharedWidgetsAlpha(0.f);
-    if (skillCardContainer) skillCardContainer->HideElement();
-}
+void UIScreenGame::HandleOnReachedFinishLine() { HideHudWidgets(); }
 
 void UIScreenGame::SetSharedWidgetsAlpha(float alpha) {
     SetGroupAlpha(waterJetEvolverSliderWaterJet.get(), alpha);

@@ -6,6 +6,7 @@
 #include "platform/engine/Ref.h"
 #include "ui/framework/UIScreen.h"
 
+class DB_CurrencyBalance;
 class SkillCardContainer;
 
 namespace engine {
@@ -34,6 +35,11 @@ public:
     void ReparentToMainScreen();
     void ReparentPlayerEquipmentBarTo(engine::Transform* anchor);
     void SetVipRunnerBoostSuppressedUntilSkillClaim(bool suppressed);
+    // The evolver slider and the equipment bar faded out, the skill cards hidden; a zone's exit
+    // brings them back.
+    void HideHudWidgets();
+    // The widget a currency's particles land on, or null.
+    engine::Transform* CurrencyTarget(const DB_CurrencyBalance* balance) const;
 
     // Buttons bound in the scene.
     void OnClickBtnSettings();
