@@ -24,6 +24,7 @@
 #include "game/track/ObstacleController.h"
 #include "game/track/ObstacleHealthLabel.h"
 #include "platform/canvas/Canvas.h"
+#include "platform/canvas/CanvasGroup.h"
 #include "platform/canvas/Image.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/Text.h"
@@ -37,6 +38,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
+#include "ui/flow/hud/WorldLabelGuard.h"
 
 namespace content {
 namespace {
@@ -68,6 +70,7 @@ engine::Transform* TemplateHolder() {
 }
 
 using Builder = engine::GameObject* (*)(const std::string& name);
+using Vexa::Game::UI::Components::FloatingText::WorldLabelGuard;
 
 void RegisterTemplate(const std::string& path, const std::string& name, Builder build) {
     engine::Resources::RegisterFactory<engine::GameObject>(
@@ -174,6 +177,9 @@ engine::GameObject* BuildGate(const std::string& name, const char* kind) {
     // Its value and the next threshold, in canvas units (1 cm).
     static_cast<engine::RectTransform*>(canvas->transform())->SetSizeDelta({280.f, 300.f});
     canvas->AddComponent<engine::Canvas>()->SetRenderMode(engine::Canvas::RenderMode::WorldSpace);
+    // Hidden through its canvas group where the screens would cover or cut it.
+    canvas->AddComponent<engine::CanvasGroup>();
+    canvas->AddComponent<WorldLabelGuard>();
     const auto number = [&](const char* numberName, float y, float size) {
         engine::GameObject* at = engine::GameObject::Create<engine::RectTransform>(numberName, canvas->transform());
         auto* rect = static_cast<engine::RectTransform*>(at->transform());
@@ -331,6 +337,9 @@ engine::Text* WorldLabel(const std::string& name, engine::Transform* parent, con
     canvas->transform()->SetLocalScale(glm::vec3(0.01f));
     static_cast<engine::RectTransform*>(canvas->transform())->SetSizeDelta({400.f, fontSize * 1.3f});
     canvas->AddComponent<engine::Canvas>()->SetRenderMode(engine::Canvas::RenderMode::WorldSpace);
+    // Hidden through its canvas group where the screens would cover or cut it.
+    canvas->AddComponent<engine::CanvasGroup>();
+    canvas->AddComponent<WorldLabelGuard>();
     auto* text = canvas->AddComponent<engine::Text>();
     text->SetFontSize(fontSize);
     text->SetAlignment(engine::TextAlignment::MiddleCenter);
