@@ -146,6 +146,7 @@ void BuildHub(engine::Transform* canvas) {
     WireElement(screen, root);
     engine::Transform* c = root.container;
     screen->eventIcon = screens::Icon("EventIcon", c, {540, 1740}, {160, 160});
+    screen->eventIcon->SetEnabled(false);  // drawn once the event gives its picture
     screen->eventTitle = Label("Title", c, {540, 1600}, {900, 100}, "Giant Hunt", 72.f);
     engine::Text* tier = Label("LevelLabel", c, {540, 1500}, {700, 80}, "", 52.f);
     auto* label = tier->gameObject()->AddComponent<Vexa::Game::UI::Labels::UILabelLevel>();
@@ -193,6 +194,7 @@ void BuildEventPopup(engine::Transform* canvas) {
     auto* popup = root.object->AddComponent<UIPopUpGameEvent>();
     engine::Transform* panel = PopupPanel(popup, root, "", {960, 1500}, {.backgroundBesidePanel = true});
     popup->eventIcon = screens::Icon("EventIcon", panel, {160, 1380}, {140, 140});
+    popup->eventIcon->SetEnabled(false);  // drawn once the event gives its picture
     popup->eventTitleText = Label("Title", panel, {480, 1400}, {560, 100}, "", 60.f);
     Label("DifficultyCaption", panel, {480, 1290}, {400, 50}, "Difficulty", 40.f);
     popup->difficultyText = Label("Difficulty", panel, {480, 1200}, {200, 90}, "1", 72.f);

@@ -141,6 +141,9 @@ void BuildEventPassPopup(engine::Transform* canvas) {
     popup->conditionText = Label("Condition", panel, {480, 1340}, {800, 60}, "", 36.f);
     popup->headerImage = Icon("Header", panel, {480, 1240}, {800, 110});
     popup->metricIcon = Icon("MetricIcon", panel, {380, 1130}, {70, 70});
+    // Drawn once the pass gives their pictures.
+    popup->headerImage->SetEnabled(false);
+    popup->metricIcon->SetEnabled(false);
     popup->metricText = Label("Metric", panel, {500, 1130}, {200, 70}, "0", 48.f);
     popup->timerText = Label("Timer", panel, {480, 1050}, {500, 60}, "0S", 40.f);
 
@@ -222,7 +225,8 @@ void BuildSeasonPassPopups(engine::Transform* canvas) {
             popup->rewardSlots.push_back(view);
         }
         popup->purchaseButton = Button("ButtonPurchase", panel, {450, 250}, {460, 130}, "Buy");
-        popup->priceText = Label("Price", popup->purchaseButton->transform(), {230, 30}, {440, 40}, "", 30.f);
+        // Under the button's word, clear of it.
+        popup->priceText = Label("Price", popup->purchaseButton->transform(), {230, 22}, {440, 36}, "", 30.f);
         engine::RectTransform* owned = Rect("Owned", panel, {450, 250}, {460, 130});
         Label("Label", owned, {230, 65}, {460, 80}, "Owned", 48.f);
         popup->ownedRoot = owned->gameObject();
@@ -252,7 +256,7 @@ void BuildPassButtons(engine::Transform* canvas) {
     Label("Label", face, {120, 85}, {220, 40}, "Tarvex Pass", 28.f);
     season->timerText = Label("Timer", face, {120, 35}, {220, 40}, "", 24.f);
     season->claimableBadge = Rect("Badge", face, {225, 105}, {36, 36})->gameObject();
-    season->claimableBadge->AddComponent<engine::Image>()->SetColor({0.9f, 0.15f, 0.15f, 1.f});
+    season->claimableBadge->AddComponent<engine::Image>()->SetSprite(UISprite("icon_alert"));
     season->claimableBadge->SetActive(false);
     season->gameObject()->SetActive(true);
 }
