@@ -177,11 +177,11 @@ engine::GameObject* BuildGate(const std::string& name, const char* kind) {
     // Its value and the next threshold, in canvas units (1 cm).
     static_cast<engine::RectTransform*>(canvas->transform())->SetSizeDelta({280.f, 300.f});
     canvas->AddComponent<engine::Canvas>()->SetRenderMode(engine::Canvas::RenderMode::WorldSpace);
-    // Hidden through its canvas group where the screens would cover or cut it.
-    canvas->AddComponent<engine::CanvasGroup>();
-    canvas->AddComponent<WorldLabelGuard>();
     const auto number = [&](const char* numberName, float y, float size) {
         engine::GameObject* at = engine::GameObject::Create<engine::RectTransform>(numberName, canvas->transform());
+        // Each number hidden by itself where the screens would cover or cut it.
+        at->AddComponent<engine::CanvasGroup>();
+        at->AddComponent<WorldLabelGuard>();
         auto* rect = static_cast<engine::RectTransform*>(at->transform());
         rect->SetSizeDelta({280.f, size * 1.3f});
         rect->SetAnchoredPosition({0.f, y});

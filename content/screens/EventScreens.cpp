@@ -4,6 +4,7 @@
 
 #include "content/layouts/LevelLayouts.h"
 #include "content/screens/ScreenKit.h"
+#include "data/core/DB_Currency.h"
 #include "data/events/DB_GameEvent.h"
 #include "events/game_events/GameEventManager.h"
 #include "events/premium_cards/PremiumCardManager.h"
@@ -153,7 +154,11 @@ void BuildHub(engine::Transform* canvas) {
     label->levelText = tier;
     label->VisibilityState = Vexa::UI::Core::Components::Element::UIElement::eVisibility::Shown;
     screen->levelLabel = label;
-    screen->txtTickets = Label("Tickets", c, {540, 1410}, {400, 70}, "0", 44.f);
+    // The tickets left beside the ticket's picture.
+    screen->txtTickets = Label("Tickets", c, {640, 1410}, {200, 70}, "0", 44.f);
+    screen->txtTickets->SetAlignment(engine::TextAlignment::MiddleLeft);
+    if (DB_Currency* ticket = DB_Currency::E_GiantHuntTicket(); ticket != nullptr && ticket->DefaultIcon() != nullptr)
+        Icon("TicketIcon", c, {500, 1410}, {64, 64})->SetSprite(ticket->DefaultIcon());
     screen->center = Rect("Center", c, {540, 900}, {1080, 600});
     auto* play = Button("ButtonPlay", c, {540, 360}, {560, 170}, "Play", [screen] { screen->OnClickBtnPlay(); });
     screen->uiButtonPlay = play->gameObject();

@@ -48,7 +48,9 @@ constexpr glm::vec2 kSeasonRowSize{900, 46};
 
 engine::GameObject* Mark(const std::string& name, engine::Transform* parent, glm::vec2 centre, glm::vec2 size,
                          const std::string& text) {
-    engine::GameObject* mark = Label(name, parent, centre, size, text, 30.f)->gameObject();
+    engine::Text* label = Label(name, parent, centre, size, text, 30.f);
+    label->SetAlignment(engine::TextAlignment::MiddleCenter);  // in the place of the button it stands for
+    engine::GameObject* mark = label->gameObject();
     mark->SetActive(false);
     return mark;
 }

@@ -29,6 +29,7 @@
 #include "content/prefabs/Prefabs.h"
 #include "content/scenes/GameContent.h"
 #include "game/boot/ScreenHooks.h"
+#include "events/passes/EventPassManager.h"
 #include "data/core/DB_PlayerProgress.h"
 #include "data/gear/DB_Gear.h"
 #include "game/meta/gear/GearManager.h"
@@ -302,19 +303,12 @@ TEST_F(TutorialShotTest, ThePlayersScreensArePhotographed) {
     ASSERT_NO_FATAL_FAILURE(Play("wait 1\npress ButtonPrestige\nwait 2\n"));
     Report(Take("player-prestige"));
     ASSERT_NO_FATAL_FAILURE(Play("press UIPopUpPrestige/Container/Panel/ButtonClose\nwait 1\n"));
-    // The Event Pass, as the offer scheduler brings it once its schedule is open.
+    // The Event Pass, its intro seen, opened from its banner on the stages page.
+    ASSERT_NE(Vexa::Game::Managers::EventPass::EventPassManager::Instance(), nullptr);
+    Vexa::Game::Managers::EventPass::EventPassManager::Instance()->ActivateFromIntro(true);
     ASSERT_NO_FATAL_FAILURE(
-        Play("debug \"Unlock All Offer Popups\"\ndebug CompleteLevel\nwait-for ButtonNoThanks\n"
-             "press ButtonNoThanks\nwait-for ButtonPlay 20\nwait 3\n"));
-    for (int i = 0; i < 8; ++i) {
-        const std::string front = FrontPopup();
-        if (front.empty()) break;
-        if (front == "UIPopUpEventPass") {
-            Report(Take("player-event-pass"));
-            break;
-        }
-        ASSERT_NO_FATAL_FAILURE(Play("press " + front + "/Container/Panel/ButtonClose\nwait 1\n"));
-    }
+        Play("wait 1\npress ButtonEventPass\nwait-for UIPopUpEventPass/Container/Panel/ButtonClose\nwait 1\n"));
+    Report(Take("player-event-pass"));
 }
 
 TEST_F(ScreenshotTest, EveryScreenAPlayerMeetsFirstIsReadable) {

@@ -29,6 +29,7 @@
 #include "data/world/DB_LevelPrefab.h"
 #include "ui/flow/tutorial/TutorialCondition_UI.h"
 #include "ui/flow/tutorial/TutorialManager.h"
+#include "ui/framework/UIButton.h"
 
 namespace Vexa::Game::UI::Tutorial {
 
@@ -90,17 +91,25 @@ Area InkArea(const engine::Text& text) {
     return {{left, top - height}, {left + width, top}};
 }
 
-// The letters seen now on the screens' canvases, other than the tutorial's own.
-std::vector<Area> TextsSeen(const engine::Canvas* own) {
-    std::vector<Area> seen;
+// The letters and the buttons seen now on the screens' canvases, other than the tutorial's own.
+struct Seen {
+    std::vector<Area> letters, buttons;
+};
+Seen TextsSeen(const engine::Canvas* own) {
+    using Vexa::UI::Core::Components::Button::UIButton;
+    Seen seen;
     std::function<void(const engine::Transform*)> walk = [&](const engine::Transform* t) {
         const engine::GameObject* go = t->gameObject();
         if (!go->activeInHierarchy()) return;
-        if (const auto* text = go->GetComponent<engine::Text>();
-            text != nullptr && text->isActiveAndEnabled() && !text->text().empty() &&
-            text->color().a * engine::CanvasGroup::GetEffectiveAlpha(go) > 0.05f &&
-            dynamic_cast<const engine::RectTransform*>(t) != nullptr)
-            seen.push_back(InkArea(*text));
+        const auto* rect = dynamic_cast<const engine::RectTransform*>(t);
+        const bool shown = engine::CanvasGroup::GetEffectiveAlpha(go) > 0.05f;
+        if (const auto* text = go->GetComponent<engine::Text>(); text != nullptr && text->isActiveAndEnabled() &&
+                                                                 !text->text().empty() && rect != nullptr &&
+                                                                 text->color().a > 0.05f && shown)
+            seen.letters.push_back(InkArea(*text));
+        if (const auto* button = go->GetComponent<UIButton>();
+            button != nullptr && rect != nullptr && shown && button->IsVisible())
+            seen.buttons.push_back(ScreenArea(*rect));
         for (int i = 0; i < t->childCount(); ++i) walk(t->GetChild(i));
     };
     for (const engine::Canvas* canvas : engine::Canvas::allRootCanvases())
@@ -241,7 +250,7 @@ void TutorialStepGoal::PlaceHint(engine::RectTransform* button) {
     if (rect == nullptr || text == nullptr) return;
     const auto* canvas = hint->GetComponentInParent<engine::Canvas>();
     const engine::Canvas* own = canvas != nullptr ? canvas->rootCanvas() : nullptr;
-    std::vector<Area> taken = TextsSeen(own);
+    Seen taken = TextsSeen(own);
     const float screenH = float(engine::Screen::height());
     const Area placed = ScreenArea(*rect), ink = InkArea(*text);
     const glm::vec2 half = (placed.high - placed.low) * 0.5f;
@@ -252,8 +261,8 @@ void TutorialStepGoal::PlaceHint(engine::RectTransform* button) {
     std::vector<float> heights;  // candidate centres, screen pixels from the bottom
     if (button != nullptr && pointer) {
         const Area target = ScreenArea(*button), finger = ScreenArea(*pointer);
-        taken.push_back(target);
-        taken.push_back(finger);
+        taken.letters.push_back(target);
+        taken.letters.push_back(finger);
         // Beside the pointer on its far side from the button, else on the button's other side.
         const bool fingerBelow = finger.high.y <= target.low.y + 1.f;
         const float past = fingerBelow ? finger.low.y - gap - half.y : finger.high.y + gap + half.y;
@@ -261,17 +270,25 @@ void TutorialStepGoal::PlaceHint(engine::RectTransform* button) {
         heights.push_back(past);
         heights.push_back(other);
     }
-    // Else down the screen from its upper middle, and up from there.
-    for (float share : {0.66f, 0.6f, 0.54f, 0.72f, 0.48f, 0.42f, 0.36f, 0.3f, 0.78f, 0.24f, 0.18f})
-        heights.push_back(screenH * share);
+    // Else down the screen from its upper middle, then up from there.
+    for (int step = 0; step <= 26; ++step) heights.push_back(screenH * (0.66f - 0.02f * float(step)));
+    for (int step = 1; step <= 8; ++step) heights.push_back(screenH * (0.66f + 0.02f * float(step)));
+    // Clear of texts and buttons both, else of texts at least.
     float chosen = heights.front();
-    for (float y : heights) {
-        if (y - half.y < 0.f || y + half.y > screenH) continue;
-        const Area letters{{centre.x + reach.low.x, y + reach.low.y}, {centre.x + reach.high.x, y + reach.high.y}};
-        if (std::none_of(taken.begin(), taken.end(), [&](const Area& a) { return a.Meets(letters); })) {
-            chosen = y;
-            break;
+    bool found = false;
+    for (const bool clearOfButtons : {true, false}) {
+        for (float y : heights) {
+            if (y - half.y < 0.f || y + half.y > screenH) continue;
+            const Area letters{{centre.x + reach.low.x, y + reach.low.y}, {centre.x + reach.high.x, y + reach.high.y}};
+            const auto meets = [&](const Area& a) { return a.Meets(letters); };
+            if (std::none_of(taken.letters.begin(), taken.letters.end(), meets) &&
+                (!clearOfButtons || std::none_of(taken.buttons.begin(), taken.buttons.end(), meets))) {
+                chosen = y;
+                found = true;
+                break;
+            }
         }
+        if (found) break;
     }
     if (std::abs(chosen - centre.y) < 0.5f) return;
     glm::vec3 at(0.f);
