@@ -49,7 +49,6 @@ using LayoutCheck::Fault;
 // list only shrinks.
 const std::set<std::pair<std::string, std::string>>& OpenFaults() {
     static const std::set<std::pair<std::string, std::string>> open = {
-        {"too-small", "RewardsPanel"},
         {"too-small", "UIScreenMain"},
     };
     return open;

@@ -115,10 +115,10 @@ UITarvexPassRewardRow* MakeSeasonPassRow(engine::Transform* container) {
     // The lock stands just left of its claim button, clear of the Gold cost it is shown with.
     row->imgFreeIcon = Icon("FreeIcon", rect, {30, 23}, {40, 40});
     row->txtFreeAmount = Label("FreeAmount", rect, {90, 23}, {70, 40}, "", 26.f);
-    row->txtFreeCost = Label("FreeCost", rect, {155, 23}, {50, 40}, "", 22.f);
-    row->btnFreeClaim = Button("ButtonFreeClaim", rect, {280, 23}, {100, 42}, "Claim");
-    row->freeClaimedRoot = Badge("FreeClaimed", rect, {280, 23}, {100, 42}, "Claimed");
-    row->freeLockedRoot = Mark("FreeLocked", rect, {205, 23}, {50, 40}, "Lock");
+    row->txtFreeCost = Label("FreeCost", rect, {155, 23}, {40, 40}, "", 24.f);
+    row->btnFreeClaim = Button("ButtonFreeClaim", rect, {288, 23}, {100, 42}, "Claim");
+    row->freeClaimedRoot = Badge("FreeClaimed", rect, {288, 23}, {100, 42}, "Claimed");
+    row->freeLockedRoot = Mark("FreeLocked", rect, {206, 23}, {60, 40}, "Lock");
 
     row->txtTierIndex = Label("TierIndex", rect, {370, 23}, {60, 40}, "", 28.f);
     row->txtThreshold = Label("Threshold", rect, {450, 23}, {90, 40}, "", 24.f);
@@ -126,11 +126,11 @@ UITarvexPassRewardRow* MakeSeasonPassRow(engine::Transform* container) {
     for (int i = 0; i < 2; ++i) {
         engine::RectTransform* slot = Rect("PremiumSlot" + std::to_string(i), rect, {560.f + 110.f * i, 23}, {100, 44});
         row->premiumIcons.emplace_back(Icon("Icon", slot, {22, 22}, {40, 40}));
-        row->premiumAmounts.emplace_back(Label("Amount", slot, {70, 22}, {60, 40}, "", 22.f));
+        row->premiumAmounts.emplace_back(Label("Amount", slot, {70, 22}, {60, 40}, "", 24.f));
     }
-    row->btnPremiumClaim = Button("ButtonPremiumClaim", rect, {830, 23}, {120, 42}, "Claim");
-    row->premiumClaimedRoot = Badge("PremiumClaimed", rect, {830, 23}, {120, 42}, "Claimed");
-    row->premiumLockedRoot = Mark("PremiumLocked", rect, {745, 23}, {50, 40}, "Lock");
+    row->btnPremiumClaim = Button("ButtonPremiumClaim", rect, {836, 23}, {112, 42}, "Claim");
+    row->premiumClaimedRoot = Badge("PremiumClaimed", rect, {836, 23}, {112, 42}, "Claimed");
+    row->premiumLockedRoot = Mark("PremiumLocked", rect, {750, 23}, {60, 40}, "Lock");
     object->SetActive(true);
     return row;
 }
