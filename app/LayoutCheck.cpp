@@ -12,11 +12,15 @@
 #include "platform/canvas/CanvasGroup.h"
 #include "platform/canvas/FontMetrics.h"
 #include "platform/canvas/Graphic.h"
+#include "platform/canvas/Image.h"
 #include "platform/canvas/RectMask2D.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/RectTransformUtility.h"
 #include "platform/canvas/Text.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
+#include "platform/render/Material.h"
+#include "ui/flow/hud/FloatingText.h"
 #include "ui/framework/UIButton.h"
 
 namespace vexa::app::LayoutCheck {
@@ -27,12 +31,21 @@ constexpr float kScreenWidth = 1080.f, kScreenHeight = 1920.f;
 constexpr float kSlack = 1.f;
 // Of a line's box, in ems: the room above the tallest letters and the foot below the baseline.
 constexpr float kHead = 0.15f, kFoot = 0.2f;
+// World texts drawn smaller than this (reference points) are left out by the window.
+constexpr float kSmallestWorldText = 8.f;
+// World texts this near in depth (metres) stand in one row: they must not cover each other.
+constexpr float kOneRow = 0.25f;
+// A hit number this near a label in depth stands on the thing the label names.
+constexpr float kOnOneThing = 2.f;
+// Seen, and opaque enough to hide what is under it.
+constexpr float kSeen = 0.05f, kOpaque = 0.5f;
 
 struct Box {
     glm::vec2 low{0.f}, high{0.f};
     bool Empty() const { return high.x - low.x < kSlack || high.y - low.y < kSlack; }
     Box Within(const Box& other) const { return {glm::max(low, other.low), glm::min(high, other.high)}; }
     float Width() const { return high.x - low.x; }
+    float Height() const { return high.y - low.y; }
     bool Contains(const Box& other) const {
         return low.x <= other.low.x + kSlack && low.y <= other.low.y + kSlack && high.x >= other.high.x - kSlack &&
                high.y >= other.high.y - kSlack;
@@ -50,6 +63,19 @@ Box OnScreen(const engine::RectTransform* rect) {
         high = glm::max(high, p);
     }
     return {low, high};
+}
+
+// A rect of a canvas in the world, as the main camera sees it; none behind the camera.
+std::optional<Box> SeenInWorld(const engine::RectTransform* rect, const engine::Camera& camera) {
+    glm::vec2 low(1e9f), high(-1e9f);
+    for (const glm::vec3& corner : rect->GetWorldCorners()) {
+        const glm::vec3 p = camera.WorldToScreenPoint(corner);
+        if (p.z <= camera.nearClipPlane()) return std::nullopt;
+        const glm::vec2 r = UiTree::ToReference(glm::vec2(p));
+        low = glm::min(low, r);
+        high = glm::max(high, r);
+    }
+    return Box{low, high};
 }
 
 // What the rect masks above the object let through; none without a mask.
@@ -119,9 +145,174 @@ bool OtherPages(const engine::GameObject* a, const engine::GameObject* b) {
     return page != nullptr && PageOf(b) != nullptr && page != PageOf(b);
 }
 
+bool InTutorial(const engine::GameObject* go) {
+    const auto* canvas = go->GetComponentInParent<engine::Canvas>();
+    return canvas != nullptr && canvas->rootCanvas()->gameObject()->name() == "Canvas Tutorial";
+}
+
+// A picture box with nothing to show: an image with no sprite and no material, seen clearly,
+// holding nothing drawn and backing nothing drawn inside it after it, left white or small,
+// squarish and of a size of its own (a mark, an icon's place), as the window draws an empty grey
+// or coloured square for it. Panels, plates, faint highlights, fills and bars hold or back
+// things, stretch or run long.
+bool NoPicture(const engine::Image& image, const Box& box, float alpha) {
+    if (alpha < 0.3f || image.sprite() != nullptr || image.material() != nullptr ||
+        image.type() == engine::Image::Type::Filled)
+        return false;
+    const auto drawn = [&](const engine::Graphic* g) {
+        return g != &image && g->isActiveAndEnabled() && g->color().a > 0.004f;
+    };
+    for (const engine::Graphic* inside : image.gameObject()->GetComponentsInChildren<engine::Graphic>(false))
+        if (drawn(inside)) return false;
+    if (const engine::Transform* parent = image.transform()->parent()) {
+        bool after = false;
+        for (int i = 0; i < parent->childCount(); ++i) {
+            const engine::Transform* sibling = parent->GetChild(i);
+            if (sibling == image.transform()) {
+                after = true;
+                continue;
+            }
+            if (!after || !sibling->gameObject()->activeInHierarchy()) continue;
+            for (const engine::Graphic* over : sibling->gameObject()->GetComponentsInChildren<engine::Graphic>(false)) {
+                const auto* rect = dynamic_cast<const engine::RectTransform*>(over->transform());
+                if (drawn(over) && rect != nullptr && box.Contains(OnScreen(rect))) return false;
+            }
+        }
+    }
+    const glm::vec4 c = image.color();
+    const bool white = c.r > 0.99f && c.g > 0.99f && c.b > 0.99f;
+    const float w = box.Width(), h = box.Height();
+    // A mark has a size of its own; a fill or a bar stretched by its anchors grows and shrinks.
+    const auto* rect = static_cast<const engine::RectTransform*>(image.transform());
+    const bool fixed = rect->anchorMin() == rect->anchorMax();
+    const bool mark = fixed && w <= 200.f && h <= 200.f && w >= 0.5f * h && h >= 0.5f * w;
+    return white || mark;
+}
+
 bool SameButton(const engine::GameObject* a, const engine::GameObject* b) {
     const auto* button = a->GetComponentInParent<Vexa::UI::Core::Components::Button::UIButton>();
     return button != nullptr && button == b->GetComponentInParent<Vexa::UI::Core::Components::Button::UIButton>();
+}
+
+// Pictures side by side under one parent, alike in size (a row of frames), lie apart: one partly
+// over another (not on one spot, as a look over its twin) hides a part of it.
+void CheckRows(const std::vector<Drawn>& seen, std::vector<Fault>& faults) {
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        const Drawn& a = seen[i];
+        if (a.text != nullptr || !a.opaque) continue;
+        for (std::size_t j = i + 1; j < seen.size(); ++j) {
+            const Drawn& b = seen[j];
+            if (b.text != nullptr || !b.opaque || a.object->transform()->parent() != b.object->transform()->parent())
+                continue;
+            const glm::vec2 sa = a.box.high - a.box.low, sb = b.box.high - b.box.low;
+            if (glm::any(glm::greaterThan(glm::abs(sa - sb), glm::vec2(2.f))) || sa.x < 8.f || sa.y < 8.f) continue;
+            const Box meet = a.box.Within(b.box);
+            if (meet.Empty()) continue;
+            const float share = meet.Width() * meet.Height() / (sa.x * sa.y);
+            if (share > 0.95f) continue;  // on one spot: one look of a thing over another
+            faults.push_back(
+                {Fault::Kind::PicturesOverlap, UiTree::ScreenOf(a.object), PathOf(a.object) + " | " + PathOf(b.object),
+                 fmt::format("{} over {}, {:.0f} % of each", Rounded(a.box), Rounded(b.box), share * 100)});
+        }
+    }
+}
+
+struct WorldText {
+    const engine::GameObject* object;
+    const engine::Text* text;
+    Box box;
+    float depth;
+};
+
+// The texts standing in the world that the main camera sees, as the window draws them.
+std::vector<WorldText> WorldTexts() {
+    std::vector<WorldText> found;
+    const engine::Camera* camera = engine::Camera::main();
+    if (camera == nullptr) return found;
+    std::function<void(const engine::Transform*)> walk = [&](const engine::Transform* t) {
+        const engine::GameObject* go = t->gameObject();
+        if (!go->activeInHierarchy()) return;
+        const auto* text = go->GetComponent<engine::Text>();
+        const auto* rect = dynamic_cast<const engine::RectTransform*>(t);
+        if (text != nullptr && rect != nullptr && text->isActiveAndEnabled() && !text->parsedText().empty() &&
+            text->color().a * engine::CanvasGroup::GetEffectiveAlpha(go) > kSeen) {
+            if (const std::optional<Box> placed = SeenInWorld(rect, *camera)) {
+                const float perUnit = rect->rect().width > 0 ? placed->Width() / rect->rect().width : 0.f;
+                const Box ink = TextBox(*text, *placed);
+                if (text->shownFontSize() * perUnit >= kSmallestWorldText && !ink.Empty())
+                    found.push_back({go, text, ink, camera->WorldToScreenPoint(t->position()).z});
+            }
+        }
+        for (int i = 0; i < t->childCount(); ++i) walk(t->GetChild(i));
+    };
+    for (const engine::Canvas* canvas : engine::Canvas::allRootCanvases()) {
+        if (!canvas->isActiveAndEnabled() || canvas->renderMode() != engine::Canvas::RenderMode::WorldSpace) continue;
+        const float z = camera->WorldToScreenPoint(canvas->transform()->position()).z;
+        if (z <= camera->nearClipPlane() || z >= camera->farClipPlane()) continue;
+        walk(canvas->transform());
+    }
+    return found;
+}
+
+// The world's texts: each inside the screen or wholly out of it, none over another of its row
+// (a hit number grows on its point, over what it hit), and none under a text of the screens
+// unless a picture of the screens lies over it there.
+void CheckWorld(const std::vector<Drawn>& seen, std::vector<Fault>& faults) {
+    using Vexa::Game::UI::Components::FloatingText::FloatingText;
+    const Box screen{{0.f, 0.f}, {kScreenWidth, kScreenHeight}};
+    // A world text under an opaque picture of the screens (a page's background) is not seen.
+    std::vector<WorldText> world;
+    for (const WorldText& w : WorldTexts()) {
+        const Box shown = w.box.Within(screen);
+        const bool covered = std::any_of(seen.begin(), seen.end(), [&](const Drawn& d) {
+            return d.text == nullptr && d.opaque && !shown.Empty() && d.box.Contains(shown);
+        });
+        if (!covered) world.push_back(w);
+    }
+    for (const WorldText& w : world) {
+        const std::string quoted = "\"" + w.text->parsedText() + "\" " + Rounded(w.box);
+        if (!w.box.Within(screen).Empty() && !screen.Contains(w.box))
+            faults.push_back({Fault::Kind::OffScreen, UiTree::ScreenOf(w.object), PathOf(w.object),
+                              quoted + " is cut by the screen's edge"});
+    }
+    for (std::size_t i = 0; i < world.size(); ++i)
+        for (std::size_t j = i + 1; j < world.size(); ++j) {
+            const WorldText &a = world[i], &b = world[j];
+            // Hit numbers pop up on their point, one over another; over the label of what they
+            // hit, it would show twice.
+            const int passing = int(a.object->GetComponent<FloatingText>() != nullptr) +
+                                int(b.object->GetComponent<FloatingText>() != nullptr);
+            if (passing == 2) continue;
+            const float row = passing == 1 ? kOnOneThing : kOneRow;
+            if (std::abs(a.depth - b.depth) > row || a.box.Within(b.box).Empty()) continue;
+            faults.push_back({Fault::Kind::WorldOverlap, UiTree::ScreenOf(a.object),
+                              PathOf(a.object) + " | " + PathOf(b.object),
+                              "\"" + a.text->parsedText() + "\" " + Rounded(a.box) + " over \"" + b.text->parsedText() +
+                                  "\" " + Rounded(b.box)});
+        }
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        const Drawn& text = seen[i];
+        if (text.text == nullptr) continue;
+        // Wholly under a picture drawn after it, the text is not seen.
+        bool hidden = false;
+        for (std::size_t j = i + 1; j < seen.size() && !hidden; ++j)
+            hidden = seen[j].text == nullptr && seen[j].opaque && !SameButton(text.object, seen[j].object) &&
+                     seen[j].box.Contains(text.box);
+        if (hidden) continue;
+        for (const WorldText& w : world) {
+            const Box meet = text.box.Within(w.box);
+            if (meet.Empty()) continue;
+            // A picture of the screens drawn before the text and over the world hides the number there.
+            bool under = false;
+            for (std::size_t j = 0; j <= i && !under; ++j)
+                under = seen[j].text == nullptr && seen[j].opaque && seen[j].box.Contains(meet);
+            if (under) continue;
+            faults.push_back({Fault::Kind::OverWorld, UiTree::ScreenOf(text.object),
+                              PathOf(text.object) + " | " + PathOf(w.object),
+                              "\"" + text.text->parsedText() + "\" " + Rounded(text.box) + " over the world's \"" +
+                                  w.text->parsedText() + "\" " + Rounded(w.box)});
+        }
+    }
 }
 
 }  // namespace
@@ -132,6 +323,12 @@ const char* KindName(Fault::Kind kind) {
         case Fault::Kind::Overlap: return "overlap";
         case Fault::Kind::TooWide: return "too-wide";
         case Fault::Kind::Covered: return "covered";
+        case Fault::Kind::TooTall: return "too-tall";
+        case Fault::Kind::TooSmall: return "too-small";
+        case Fault::Kind::NoPicture: return "no-picture";
+        case Fault::Kind::OverWorld: return "over-world";
+        case Fault::Kind::WorldOverlap: return "world-overlap";
+        case Fault::Kind::PicturesOverlap: return "pictures-overlap";
     }
     return "?";
 }
@@ -143,7 +340,8 @@ std::string Describe(const Fault& fault) {
 std::vector<Fault> Check() {
     std::vector<Fault> faults;
     const engine::GameObject* front = UiTree::TopScreenObject();
-    std::vector<Drawn> frontDrawn;  // in drawing order
+    std::vector<Drawn> frontDrawn;  // the screen in front and the hints over it, in drawing order
+    std::vector<Drawn> seen;        // every graphic of the screens seen now, in drawing order
     const Box screen{{0.f, 0.f}, {kScreenWidth, kScreenHeight}};
     std::function<void(const engine::Transform*)> walk = [&](const engine::Transform* t) {
         const engine::GameObject* go = t->gameObject();
@@ -163,25 +361,48 @@ std::vector<Fault> Check() {
                 if (drawn.low.x < -kSlack || drawn.low.y < -kSlack || drawn.high.x > kScreenWidth + kSlack ||
                     drawn.high.y > kScreenHeight + kSlack)
                     faults.push_back({Fault::Kind::OffScreen, where, path, "drawn at " + Rounded(drawn)});
+                const float alpha = graphic->color().a * engine::CanvasGroup::GetEffectiveAlpha(go);
                 if (text != nullptr) {
-                    const float width = TextBox(*text, placed).Width();
-                    if (width > placed.Width() + kSlack)
+                    const Box ink = TextBox(*text, placed);
+                    if (ink.Width() > placed.Width() + kSlack)
                         faults.push_back(
                             {Fault::Kind::TooWide, where, path,
                              fmt::format("\"{}\" is {:.0f} wide at size {:.0f} in a rect {:.0f} wide",
-                                         text->parsedText(), width, text->shownFontSize(), placed.Width())});
+                                         text->parsedText(), ink.Width(), text->shownFontSize(), placed.Width())});
+                    if (ink.low.y < placed.low.y - kSlack || ink.high.y > placed.high.y + kSlack)
+                        faults.push_back({Fault::Kind::TooTall, where, path,
+                                          fmt::format("\"{}\" stands {} in a rect {}", text->parsedText(), Rounded(ink),
+                                                      Rounded(placed))});
+                    const auto* own = static_cast<const engine::RectTransform*>(text->transform());
+                    const float perUnit = own->rect().width > 0 ? placed.Width() / own->rect().width : 1.f;
+                    const float size = text->shownFontSize() * perUnit;
+                    if (alpha > kSeen && size < kSmallestReadSize - 0.5f)
+                        faults.push_back({Fault::Kind::TooSmall, where, path,
+                                          fmt::format("\"{}\" is drawn at size {:.1f}", text->parsedText(), size)});
+                } else if (const auto* image = dynamic_cast<const engine::Image*>(graphic);
+                           image != nullptr && NoPicture(*image, placed, alpha)) {
+                    faults.push_back({Fault::Kind::NoPicture, where, path, "an empty box at " + Rounded(drawn)});
                 }
-                const float alpha = graphic->color().a * engine::CanvasGroup::GetEffectiveAlpha(go);
-                if (front != nullptr && alpha > 0.05f &&
-                    (go == front || go->transform()->IsChildOf(front->transform())))
-                    frontDrawn.push_back({go, text, drawn.Within(screen), alpha >= 0.5f});
+                if (alpha > kSeen) {
+                    const Drawn d{go, text, drawn.Within(screen), alpha >= kOpaque};
+                    seen.push_back(d);
+                    if ((front != nullptr && (go == front || go->transform()->IsChildOf(front->transform()))) ||
+                        InTutorial(go))
+                        frontDrawn.push_back(d);
+                }
             }
         }
         for (int i = 0; i < t->childCount(); ++i) walk(t->GetChild(i));
     };
-    for (const engine::Canvas* canvas : engine::Canvas::allRootCanvases())
+    // The canvases in the order the window draws them: by their sorting order.
+    std::vector<engine::Canvas*> roots;
+    for (engine::Canvas* canvas : engine::Canvas::allRootCanvases())
         if (canvas->isActiveAndEnabled() && canvas->renderMode() != engine::Canvas::RenderMode::WorldSpace)
-            walk(canvas->transform());
+            roots.push_back(canvas);
+    std::stable_sort(roots.begin(), roots.end(), [](const engine::Canvas* a, const engine::Canvas* b) {
+        return a->sortingOrder() < b->sortingOrder();
+    });
+    for (const engine::Canvas* canvas : roots) walk(canvas->transform());
 
     // A text wholly under an opaque picture drawn after it is hidden (a lock over what it locks);
     // one partly under it is cut.
@@ -219,6 +440,8 @@ std::vector<Fault> Check() {
                               "\"" + texts[i]->text->parsedText() + "\" " + Rounded(texts[i]->box) + " over \"" +
                                   texts[j]->text->parsedText() + "\" " + Rounded(texts[j]->box)});
         }
+    CheckRows(seen, faults);
+    CheckWorld(seen, faults);
     return faults;
 }
 

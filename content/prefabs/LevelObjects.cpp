@@ -26,6 +26,7 @@
 #include "game/track/ObstacleController.h"
 #include "game/track/ObstacleHealthLabel.h"
 #include "platform/canvas/Canvas.h"
+#include "platform/canvas/CanvasGroup.h"
 #include "platform/canvas/Image.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/Text.h"
@@ -39,6 +40,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
+#include "ui/flow/hud/WorldLabelGuard.h"
 
 namespace content {
 namespace {
@@ -70,6 +72,7 @@ engine::Transform* TemplateHolder() {
 }
 
 using Builder = engine::GameObject* (*)(const std::string& name);
+using Vexa::Game::UI::Components::FloatingText::WorldLabelGuard;
 
 void RegisterTemplate(const std::string& path, const std::string& name, Builder build) {
     engine::Resources::RegisterFactory<engine::GameObject>(
@@ -178,6 +181,9 @@ engine::GameObject* BuildGate(const std::string& name, const char* kind) {
     canvas->AddComponent<engine::Canvas>()->SetRenderMode(engine::Canvas::RenderMode::WorldSpace);
     const auto number = [&](const char* numberName, float y, float size) {
         engine::GameObject* at = engine::GameObject::Create<engine::RectTransform>(numberName, canvas->transform());
+        // Each number hidden by itself where the screens would cover or cut it.
+        at->AddComponent<engine::CanvasGroup>();
+        at->AddComponent<WorldLabelGuard>();
         auto* rect = static_cast<engine::RectTransform*>(at->transform());
         rect->SetSizeDelta({280.f, size * 1.3f});
         rect->SetAnchoredPosition({0.f, y});
@@ -336,6 +342,9 @@ engine::Text* WorldLabel(const std::string& name, engine::Transform* parent, con
     canvas->transform()->SetLocalScale(glm::vec3(0.01f));
     static_cast<engine::RectTransform*>(canvas->transform())->SetSizeDelta({400.f, fontSize * 1.3f});
     canvas->AddComponent<engine::Canvas>()->SetRenderMode(engine::Canvas::RenderMode::WorldSpace);
+    // Hidden through its canvas group where the screens would cover or cut it.
+    canvas->AddComponent<engine::CanvasGroup>();
+    canvas->AddComponent<WorldLabelGuard>();
     auto* text = canvas->AddComponent<engine::Text>();
     text->SetFontSize(fontSize);
     text->SetAlignment(engine::TextAlignment::MiddleCenter);

@@ -200,28 +200,30 @@ Vexa::UI::Core::Components::Alert::UIAlert* FreeBadge(Transform* root, glm::vec2
     return badge;
 }
 
-// A tile of the shop's grids and lists: the name and subtitle on top, the item's icon with the
-// discount on its left and the paid purchases left on its right, the amount with the reward's
-// icon under it, and the price button along the bottom.
+// A tile of the shop's grids and lists: the name and a subtitle of up to two lines on top, the
+// item's icon with the discount on its left and the paid purchases left on its right, the amount
+// with the reward's icon under it, and the price button along the bottom; every text at a size a
+// player reads in the window.
 template <typename T>
 T* ItemTile(const std::string& name, Transform* parent, GameObject*& object) {
     const glm::vec2 size = kCardSize;
     auto* card = CardButton<T>(name, parent, object, size, {0.17f, 0.23f, 0.37f, 1.f});
     Transform* root = object->transform();
-    card->txtName = CentredLabel("Name", root, {size.x / 2, 242}, {size.x - 20, 40}, 26.f);
-    card->txtSubTitle = CentredLabel("SubTitle", root, {size.x / 2, 206}, {size.x - 10, 24}, 16.f);
-    card->txtSubTitle->SetBestFit(true, 11.f);  // the longest subtitles are a little wider than the tile
-    engine::RectTransform* item = Rect("Item", root, {size.x / 2, 152}, {80, 80});
+    card->txtName = CentredLabel("Name", root, {size.x / 2, 246}, {size.x - 20, 36}, 26.f);
+    card->txtName->SetBestFit(true, 24.f);
+    card->txtSubTitle = CentredLabel("SubTitle", root, {size.x / 2, 198}, {size.x - 10, 58}, 24.f);
+    card->txtSubTitle->SetWrap(true);
+    engine::RectTransform* item = Rect("Item", root, {size.x / 2, 144}, {50, 50});
     card->itemIconContainer = item->gameObject();
-    card->imgItemIcon = Icon("ItemIcon", item, {40, 40}, {80, 80});
+    card->imgItemIcon = Icon("ItemIcon", item, {25, 25}, {50, 50});
     card->discountContainer =
-        Plate("Discount", root, {58, 170}, {92, 40}, {0.86f, 0.2f, 0.22f, 1.f}, &card->txtDiscount, 26.f);
+        Plate("Discount", root, {58, 140}, {92, 40}, {0.86f, 0.2f, 0.22f, 1.f}, &card->txtDiscount, 26.f);
     card->discountContainer->SetActive(false);
-    engine::RectTransform* limit = Rect("Limit", root, {size.x - 50, 170}, {84, 36});
+    engine::RectTransform* limit = Rect("Limit", root, {size.x - 50, 140}, {84, 36});
     card->purchaseLimitContainer = limit->gameObject();
     card->txtPurchaseLimit = CentredLabel("Text", limit, {42, 18}, {84, 36}, 24.f);
     limit->gameObject()->SetActive(false);
-    engine::RectTransform* amount = Rect("Amount", root, {size.x / 2, 92}, {size.x - 20, 44});
+    engine::RectTransform* amount = Rect("Amount", root, {size.x / 2, 88}, {size.x - 20, 44});
     card->amountContainer = amount->gameObject();
     card->imgAmountIcon = Icon("Icon", amount, {96, 22}, {38, 38});
     engine::Text* amountText = Label("Text", amount, {205, 22}, {170, 44}, "", 34.f);
@@ -245,9 +247,10 @@ GameObject* BuildItemButton(const std::string& name, Transform* parent) {
 GameObject* BuildCardButton(const std::string& name, Transform* parent) {
     GameObject* object = BuildItemButton(name, parent);
     auto* card = object->GetComponent<UIButtonShopItemBase>();
+    // "Remaining Time:29d 23h 59m 59s" in two lines.
     card->txtBoostRemainingTime =
-        CentredLabel("BoostTime", object->transform(), {kCardSize.x / 2, 92}, {kCardSize.x - 20, 30}, 18.f);
-    card->txtBoostRemainingTime->SetBestFit(true, 12.f);  // "Remaining Time:29d 23h 59m 59s" is near its width
+        CentredLabel("BoostTime", object->transform(), {kCardSize.x / 2, 90}, {kCardSize.x - 20, 58}, 24.f);
+    card->txtBoostRemainingTime->SetWrap(true);
     card->txtBoostRemainingTime->SetEnabled(false);
     return object;
 }
@@ -263,11 +266,11 @@ GameObject* BuildBundleButton(const std::string& name, Transform* parent) {
     engine::Text* title = Label("Name", root, {290, 236}, {540, 44}, "", 32.f);
     title->SetAlignment(engine::TextAlignment::MiddleLeft);
     card->txtName = title;
-    engine::Text* subtitle = Label("SubTitle", root, {290, 200}, {540, 24}, "", 18.f);
+    engine::Text* subtitle = Label("SubTitle", root, {290, 200}, {540, 30}, "", 24.f);
     subtitle->SetAlignment(engine::TextAlignment::MiddleLeft);
     card->txtSubTitle = subtitle;
     card->bestValueContainer =
-        Plate("BestValue", root, {660, 236}, {170, 38}, {0.8f, 0.38f, 0.05f, 1.f}, nullptr, 22.f, "BEST VALUE");
+        Plate("BestValue", root, {660, 236}, {170, 38}, {0.8f, 0.38f, 0.05f, 1.f}, nullptr, 24.f, "BEST VALUE");
     // Four line widgets across the card's middle, each an icon over its amount.
     for (int i = 0; i < 4; ++i) {
         engine::RectTransform* slot =
@@ -297,7 +300,7 @@ GameObject* BuildBundleButton(const std::string& name, Transform* parent) {
 // A badge on a corner: a round plate with the count on it.
 engine::Text* CornerBadge(Transform* parent, glm::vec2 centre, engine::Ref<GameObject>& container) {
     engine::Ref<engine::Text> text;
-    container = Plate("Badge", parent, centre, {34, 34}, {0.86f, 0.2f, 0.22f, 1.f}, &text, 22.f);
+    container = Plate("Badge", parent, centre, {34, 34}, {0.86f, 0.2f, 0.22f, 1.f}, &text, 24.f);
     return text.get();
 }
 
@@ -329,10 +332,10 @@ GameObject* BuildGearChestButton(const std::string& name, Transform* parent) {
     auto* strip = pity->gameObject()->AddComponent<engine::Image>();
     strip->SetColor({0.f, 0.f, 0.f, 0.3f});
     strip->SetRaycastTarget(false);
-    card->txtPity = fitted(Label("Text", pity, {245, 14}, {480, 28}, "", 20.f), engine::TextAlignment::MiddleCenter);
+    card->txtPity = fitted(Label("Text", pity, {245, 14}, {480, 28}, "", 24.f), engine::TextAlignment::MiddleCenter);
     card->pityBannerContainer = pity->gameObject();
     card->txtDescription =
-        fitted(Label("Description", root, {430, 106}, {520, 28}, "", 20.f), engine::TextAlignment::MiddleLeft);
+        fitted(Label("Description", root, {430, 106}, {520, 28}, "", 24.f), engine::TextAlignment::MiddleLeft);
     // The footer, below the chest's lines so a press on the card itself stays the card's.
     const auto footer = [&](const char* container, const char* label, float x) {
         engine::RectTransform* rect = Rect(container, root, {x, 40}, {200, 56});

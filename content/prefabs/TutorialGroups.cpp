@@ -26,7 +26,6 @@
 #include "ui/flow/tutorial/TutorialGroupLoader.h"
 #include "ui/flow/tutorial/TutorialManager.h"
 #include "ui/flow/tutorial/TutorialStepGoal.h"
-#include "ui/framework/layout/UILayoutGroupVerticalSmooth.h"
 
 namespace content {
 namespace {
@@ -40,7 +39,6 @@ using Vexa::Game::UI::Tutorial::TutorialGroupLoader;
 using Vexa::Game::UI::Tutorial::TutorialManager;
 using Vexa::Game::UI::Tutorial::TutorialStepGoal;
 using Goal = TutorialStepGoal::eGoal;
-using Vexa::Core::UI::Components::Layout::Group::UILayoutGroupVerticalSmooth;
 
 constexpr const char* kFirstEra = "Era 1 Stone";
 
@@ -133,8 +131,8 @@ TutorialCondition_UI* AddUiStep(engine::Transform* canvas, engine::Transform* hi
     return step;
 }
 
-// The group's canvas over the screens and its column of hints: the hints of the steps that show
-// at once stack top-down instead of lying on one spot, and glide up when one above them goes.
+// The group's canvas over the screens and the layer its hints stand in: one hint is seen at a
+// time, placed by its step where it covers no text of the screens.
 RectTransform* AddHints(GameObject* group, engine::Transform*& ui) {
     GameObject* canvasObject = GameObject::Create<RectTransform>("Canvas Tutorial", group->transform());
     auto* canvas = canvasObject->AddComponent<engine::Canvas>();
@@ -142,15 +140,7 @@ RectTransform* AddHints(GameObject* group, engine::Transform*& ui) {
     canvas->SetSortingOrder(50);
     static_cast<RectTransform*>(canvasObject->transform())->SetSizeDelta({1080, 1920});
     ui = canvasObject->transform();
-    RectTransform* hints = Rect("Hints", ui, {0.f, 560.f}, {900.f, 440.f});
-    auto* column = hints->gameObject()->AddComponent<UILayoutGroupVerticalSmooth>();
-    column->SetSpacing(10.f);
-    column->SetChildAlignment(Vexa::Core::UI::Components::Layout::Group::TextAnchor::UpperCenter);
-    column->SetChildControlWidth(false);
-    column->SetChildControlHeight(false);
-    column->SetChildForceExpandWidth(false);
-    column->SetChildForceExpandHeight(false);
-    return hints;
+    return Rect("Hints", ui, {0.f, 0.f}, {1080.f, 1920.f});
 }
 
 // Timeline 1, era 1: steer through the level, open and pass a gate, pick a water jet, reach the

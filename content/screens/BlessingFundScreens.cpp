@@ -61,6 +61,14 @@ engine::GameObject* Mark(const std::string& name, engine::Transform* parent, glm
     return image->gameObject();
 }
 
+// A mark that is a picture: the lock on what is still locked, the tick on what was claimed.
+engine::GameObject* Sign(const std::string& name, engine::Transform* parent, glm::vec2 centre, glm::vec2 size,
+                         const std::string& picture) {
+    engine::Image* image = Icon(name, parent, centre, size);
+    image->SetSprite(UISprite(picture));
+    return image->gameObject();
+}
+
 // A stack that lays its children out top-down.
 void Stack(engine::Transform* parent, float spacing) {
     auto* group = parent->gameObject()->AddComponent<UILayoutGroupVertical>();
@@ -163,9 +171,9 @@ UIFundRewardRow* FundRewardRow(engine::Transform* parent) {
     row->freeButton = freeButton;
     row->freeIcon = Icon("Icon", freeButton->transform(), {70, 70}, {90, 90});
     row->freeAmountText = Label("Amount", freeButton->transform(), {200, 70}, {160, 60}, "", 38.f);
-    row->freeClaimedMark = Mark("Claimed", freeButton->transform(), {270, 110}, {40, 40}, {0.2f, 0.8f, 0.3f, 1.f});
+    row->freeClaimedMark = Sign("Claimed", freeButton->transform(), {270, 110}, {40, 40}, "icon_equipped");
     row->freeClaimableFx = Mark("Claimable", freeButton->transform(), {150, 130}, {300, 10}, {0.95f, 0.8f, 0.2f, 1.f});
-    row->freeLock = Mark("Lock", freeButton->transform(), {30, 110}, {40, 40}, {0.5f, 0.5f, 0.5f, 1.f});
+    row->freeLock = Sign("Lock", freeButton->transform(), {30, 110}, {40, 40}, "icon_lock");
 
     row->thresholdIcon = Icon("ThresholdIcon", rect, {420, 95}, {60, 60});
     row->thresholdText = Label("Threshold", rect, {420, 40}, {100, 50}, "", 38.f);
@@ -181,9 +189,9 @@ UIFundRewardRow* FundRewardRow(engine::Transform* parent) {
         view.dim = slot->gameObject()->AddComponent<engine::CanvasGroup>();
         view.icon = Icon("Icon", slot, {50, 70}, {80, 80});
         view.amountText = Label("Amount", slot, {125, 70}, {90, 50}, "", 32.f);
-        view.claimedMark = Mark("Claimed", slot, {150, 115}, {30, 30}, {0.2f, 0.8f, 0.3f, 1.f});
+        view.claimedMark = Sign("Claimed", slot, {150, 115}, {30, 30}, "icon_equipped");
         view.claimableFx = Mark("Claimable", slot, {85, 125}, {170, 8}, {0.95f, 0.8f, 0.2f, 1.f});
-        view.lockRoot = Mark("Lock", slot, {20, 115}, {30, 30}, {0.5f, 0.5f, 0.5f, 1.f});
+        view.lockRoot = Sign("Lock", slot, {20, 115}, {30, 30}, "icon_lock");
         row->premiumSlots.push_back(view);
     }
     return row;
@@ -214,8 +222,7 @@ void BuildFundsPopup(engine::Transform* canvas) {
     };
     popup->prestigeTabButton = tab("TabPrestige", 250, "Prestige", popup->prestigeTabActiveRoot);
     popup->raidTabButton = tab("TabRaid", 650, "Raid", popup->raidTabActiveRoot);
-    popup->raidTabLockRoot =
-        Mark("Lock", popup->raidTabButton->transform(), {350, 80}, {40, 40}, {0.5f, 0.5f, 0.5f, 1.f});
+    popup->raidTabLockRoot = Sign("Lock", popup->raidTabButton->transform(), {350, 80}, {40, 40}, "icon_lock");
 
     popup->headerImage = Icon("Header", panel, {450, 1370}, {860, 120});
     popup->titleText = Label("FundTitle", panel, {450, 1370}, {700, 70}, "", 52.f);

@@ -74,11 +74,14 @@ UIButtonAnvil* AnvilButton(engine::Transform* parent) {
     anvil->btnEnabled = Look("LookEnabled", face);
     anvil->btnDisabled = Look("LookDisabled", face);
     anvil->imgShine = Icon("Shine", face, {60, 220}, {60, 60});
+    anvil->imgShine->SetSprite(UISprite("icon_shine"));
     anvil->imgUpgrade = Icon("Upgrade", face, {380, 220}, {60, 60});
+    anvil->imgUpgrade->SetSprite(UISprite("icon_upgrade"));
     anvil->txtLevel = Label("Level", face, {60, 250}, {100, 50}, "1", 40.f);
     anvil->currentWeaponContainer = Rect("CurrentWeapon", face, {120, 150}, {120, 120});
     anvil->currentWeaponContainerBig = Rect("CurrentWeaponBig", face, {220, 160}, {150, 150});
     anvil->imgNextWeaponArrow = Icon("NextWeaponArrow", face, {310, 160}, {40, 40});
+    anvil->imgNextWeaponArrow->SetSprite(UISprite("icon_next"));
     anvil->nextWeaponContainer = Rect("NextWeapon", face, {370, 150}, {100, 100});
     auto* slider = Slider("CraftSlider", face, {220, 70}, {380, 30});
     anvil->sliderFillArea = slider->fillRect()->gameObject()->GetComponent<engine::Image>();  // sized by the value
@@ -102,7 +105,9 @@ UIButtonIncrementalProperty* IncrementalButton(engine::Transform* parent, const 
     button->btnDisabled = Look("LookDisabled", face);
     button->imgIcon = Icon("Icon", face, {60, 170}, {80, 80});
     button->imgShine = Icon("Shine", face, {320, 200}, {40, 40});
+    button->imgShine->SetSprite(UISprite("icon_shine"));
     button->imgUpgrade = Icon("Upgrade", face, {320, 150}, {40, 40});
+    button->imgUpgrade->SetSprite(UISprite("icon_upgrade"));
     button->txtName = Label("Name", face, {210, 195}, {220, 44}, "", 36.f);
     button->txtLevel = Label("Level", face, {210, 150}, {220, 40}, "", 32.f);
     if (waterJet) {
@@ -306,6 +311,8 @@ void BuildRunScreenBonuses(Vexa::Game::UI::Screens::Game::UIScreenGame* screen, 
     slider->nextCapacityText =
         Label("NextCapacity", slider->nextCapacityBGImage->transform(), {35, 35}, {70, 70}, "2", 36.f);
     slider->fillPoint = Rect("FillPoint", fill, {700, 20}, {10, 10});
+    // What the meter fills toward, over its middle.
+    Label("Title", face, {350, 20}, {360, 40}, "Water Jet", 30.f)->SetAlignment(engine::TextAlignment::MiddleCenter);
     screen->waterJetEvolverSliderWaterJet = slider;
     rect->gameObject()->SetActive(true);
 }

@@ -4,6 +4,7 @@
 
 #include "content/layouts/LevelLayouts.h"
 #include "content/screens/ScreenKit.h"
+#include "data/core/DB_Currency.h"
 #include "data/events/DB_GameEvent.h"
 #include "events/game_events/GameEventManager.h"
 #include "events/premium_cards/PremiumCardManager.h"
@@ -146,13 +147,18 @@ void BuildHub(engine::Transform* canvas) {
     WireElement(screen, root);
     engine::Transform* c = root.container;
     screen->eventIcon = screens::Icon("EventIcon", c, {540, 1740}, {160, 160});
+    screen->eventIcon->SetEnabled(false);  // drawn once the event gives its picture
     screen->eventTitle = Label("Title", c, {540, 1600}, {900, 100}, "Giant Hunt", 72.f);
     engine::Text* tier = Label("LevelLabel", c, {540, 1500}, {700, 80}, "", 52.f);
     auto* label = tier->gameObject()->AddComponent<Vexa::Game::UI::Labels::UILabelLevel>();
     label->levelText = tier;
     label->VisibilityState = Vexa::UI::Core::Components::Element::UIElement::eVisibility::Shown;
     screen->levelLabel = label;
-    screen->txtTickets = Label("Tickets", c, {540, 1410}, {400, 70}, "0", 44.f);
+    // The tickets left beside the ticket's picture.
+    screen->txtTickets = Label("Tickets", c, {640, 1410}, {200, 70}, "0", 44.f);
+    screen->txtTickets->SetAlignment(engine::TextAlignment::MiddleLeft);
+    if (DB_Currency* ticket = DB_Currency::E_GiantHuntTicket(); ticket != nullptr && ticket->DefaultIcon() != nullptr)
+        Icon("TicketIcon", c, {500, 1410}, {64, 64})->SetSprite(ticket->DefaultIcon());
     screen->center = Rect("Center", c, {540, 900}, {1080, 600});
     auto* play = Button("ButtonPlay", c, {540, 360}, {560, 170}, "Play", [screen] { screen->OnClickBtnPlay(); });
     screen->uiButtonPlay = play->gameObject();
@@ -193,6 +199,7 @@ void BuildEventPopup(engine::Transform* canvas) {
     auto* popup = root.object->AddComponent<UIPopUpGameEvent>();
     engine::Transform* panel = PopupPanel(popup, root, "", {960, 1500}, {.backgroundBesidePanel = true});
     popup->eventIcon = screens::Icon("EventIcon", panel, {160, 1380}, {140, 140});
+    popup->eventIcon->SetEnabled(false);  // drawn once the event gives its picture
     popup->eventTitleText = Label("Title", panel, {480, 1400}, {560, 100}, "", 60.f);
     Label("DifficultyCaption", panel, {480, 1290}, {400, 50}, "Difficulty", 40.f);
     popup->difficultyText = Label("Difficulty", panel, {480, 1200}, {200, 90}, "1", 72.f);

@@ -1,6 +1,7 @@
 #include "content/screens/GearPage.h"
 #include "content/screens/ScreenKit.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/canvas/Image.h"
@@ -106,9 +107,11 @@ UIGearItemFrame* BuildGearItemFrame(const std::string& name, engine::Transform* 
     button->VisibilityState = UIButton::eVisibility::Shown;
     Rect("Frame", rt, size / 2.f, size)->gameObject()->AddComponent<engine::Image>()->SetRaycastTarget(false);
     Rect("Icon", rt, size / 2.f, size * 0.8f)->gameObject()->AddComponent<engine::Image>()->SetRaycastTarget(false);
+    // An empty place: a drawn frame round a dark inside.
     engine::RectTransform* empty = Rect("EmptyOverlay", rt, size / 2.f, size);
-    empty->gameObject()->AddComponent<engine::Image>()->SetRaycastTarget(false);
-    empty->gameObject()->GetComponent<engine::Image>()->SetColor({0.f, 0.f, 0.f, 0.35f});
+    auto* emptyLook = empty->gameObject()->AddComponent<engine::Image>();
+    emptyLook->SetSprite(screens::UISprite("frame_gear_empty"));
+    emptyLook->SetRaycastTarget(false);
     // The worn piece's tick in the top right corner.
     engine::RectTransform* sign = Rect("EquippedSign", rt, {size.x * 0.82f, size.y * 0.82f}, size * 0.3f);
     auto* tick = sign->gameObject()->AddComponent<engine::Image>();
@@ -120,7 +123,7 @@ UIGearItemFrame* BuildGearItemFrame(const std::string& name, engine::Transform* 
     auto* level = Rect("Level", rt, {size.x / 2.f, side * 0.14f}, {size.x, side * 0.28f})
                       ->gameObject()
                       ->AddComponent<engine::Text>();
-    level->SetFontSize(side * 0.24f);
+    level->SetFontSize(std::max(24.f, side * 0.24f));
     level->SetAlignment(engine::TextAlignment::MiddleCenter);
     level->SetRaycastTarget(false);
     auto* frame = rt->gameObject()->AddComponent<UIGearItemFrame>();

@@ -41,9 +41,12 @@ using Vexa::UI::Core::Components::Button::UIButton;
 using Vexa::UI::Core::Components::Pagination::UIPagination;
 
 constexpr float kSlotFrame = 130.f;
-constexpr float kRowFrame = 84.f;
-constexpr float kRowHeight = 104.f;
-constexpr float kRowsHeight = 630.f;
+// Six rows from just above the page's foot to under the tabs, each tall enough for the set's
+// bonus in three lines; frames large enough for their level at a size the window reads.
+constexpr float kRowFrame = 96.f;
+constexpr float kRowHeight = 130.f;
+constexpr float kRowsHeight = 780.f;
+constexpr float kRowsBottom = 44.f;
 
 engine::Text* Centred(engine::Text* label) {
     label->SetAlignment(engine::TextAlignment::MiddleCenter);
@@ -67,29 +70,30 @@ UIGearInventorySetRow* BuildSetRow(engine::Transform* container) {
     engine::GameObject* object = rect->gameObject();
     object->SetActive(false);
     auto* row = object->AddComponent<UIGearInventorySetRow>();
-    row->setNameText = Label("SetName", rect, {110.f, 70.f}, {210.f, 40.f}, "", 30.f);
-    // The bonus in two lines under the set's name, clear of the slots.
-    row->explanationText = Label("Explanation", rect, {110.f, 26.f}, {210.f, 44.f}, "", 18.f);
+    const float middle = kRowHeight * 0.5f - 3.f;
+    row->setNameText = Label("SetName", rect, {117.f, middle + 42.f}, {224.f, 36.f}, "", 30.f);
+    // The bonus in up to three lines under the set's name, clear of the slots.
+    row->explanationText = Label("Explanation", rect, {117.f, middle - 18.f}, {224.f, 84.f}, "", 24.f);
+    row->explanationText->SetAlignment(engine::TextAlignment::UpperLeft);
     row->explanationText->SetWrap(true);
     for (int s = 0; s < 6; ++s) {
         const auto slot = static_cast<eGearSlotType>(s);
-        UIGearItemFrame* frame =
-            BuildGearItemFrame(std::string("Slot_") + std::to_string(s), rect,
-                               {270.f + 92.f * static_cast<float>(s), kRowHeight * 0.5f - 3.f}, kRowFrame);
+        UIGearItemFrame* frame = BuildGearItemFrame(std::string("Slot_") + std::to_string(s), rect,
+                                                    {290.f + 100.f * static_cast<float>(s), middle}, kRowFrame);
         row->slotBindings.push_back({slot, frame});
     }
-    UIButton* toggle = Button("ButtonSetBonus", rect, {900.f, 49.f}, {150.f, 80.f}, "");
+    UIButton* toggle = Button("ButtonSetBonus", rect, {950.f, middle}, {130.f, 80.f}, "");
     row->setBonusToggleButton = toggle;
     // Ticked while the set's bonus is on, an empty box while it is off.
-    row->checkEnabled = Icon("CheckEnabled", toggle->transform(), {75.f, 40.f}, {60.f, 60.f})->gameObject();
+    row->checkEnabled = Icon("CheckEnabled", toggle->transform(), {65.f, 40.f}, {60.f, 60.f})->gameObject();
     row->checkEnabled->GetComponent<engine::Image>()->SetSprite(UISprite("icon_equipped"));
-    row->checkDisabled =
-        Picture("CheckDisabled", toggle->transform(), {75.f, 40.f}, {60.f, 60.f}, {0.4f, 0.4f, 0.4f, 1.f});
-    engine::RectTransform* lock = Rect("LockPanel", rect, {520.f, kRowHeight * 0.5f - 3.f}, {1040.f, kRowHeight - 6.f});
+    row->checkDisabled = Picture("CheckDisabled", toggle->transform(), {65.f, 40.f}, {60.f, 60.f}, glm::vec4(1.f));
+    row->checkDisabled->GetComponent<engine::Image>()->SetSprite(UISprite("check_box_empty"));
+    engine::RectTransform* lock = Rect("LockPanel", rect, {520.f, middle}, {1040.f, kRowHeight - 6.f});
     lock->gameObject()->AddComponent<engine::Image>()->SetColor({0.f, 0.f, 0.f, 0.55f});
     lock->gameObject()->GetComponent<engine::Image>()->SetRaycastTarget(false);
     row->lockPanel = lock->gameObject();
-    row->lockText = Label("LockText", lock, {900.f, 49.f}, {260.f, 90.f}, "", 24.f);
+    row->lockText = Label("LockText", lock, {900.f, middle}, {260.f, 90.f}, "", 24.f);
     object->SetActive(true);
     return row;
 }
@@ -232,7 +236,8 @@ UIPageGear* BuildGearPage(UIPagination* pagination, engine::Transform* pages, en
     }
 
     // The active set bonus.
-    page->setBonusLockedRoot = Picture("SetBonusLocked", u, {140.f, 1060.f}, {70.f, 70.f}, {0.4f, 0.4f, 0.4f, 1.f});
+    page->setBonusLockedRoot = Picture("SetBonusLocked", u, {140.f, 1060.f}, {70.f, 70.f}, glm::vec4(1.f));
+    page->setBonusLockedRoot->GetComponent<engine::Image>()->SetSprite(UISprite("icon_lock"));
     page->setBonusIconsRoot = Picture("SetBonusIcons", u, {140.f, 1060.f}, {70.f, 70.f}, glm::vec4(1.f));
     page->setBonusExplanationText = Label("SetBonusExplanation", u, {540.f, 1060.f}, {560.f, 70.f}, "", 30.f);
 
@@ -267,7 +272,7 @@ UIPageGear* BuildGearPage(UIPagination* pagination, engine::Transform* pages, en
     tabs->unselectedTabBackground = UISprite("tab_gear_unselected");
     page->downTabController = tabs;
     engine::RectTransform* rows =
-        Rect("SetRows", equipment, {540.f, 200.f + kRowsHeight * 0.5f}, {1040.f, kRowsHeight});
+        Rect("SetRows", equipment, {540.f, kRowsBottom + kRowsHeight * 0.5f}, {1040.f, kRowsHeight});
     page->setRowsContainer = rows;
     page->createSetRow = BuildSetRow;
 

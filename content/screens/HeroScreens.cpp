@@ -51,14 +51,16 @@ UIHeroCardFrame* BuildCard(engine::Transform* container) {
     card->imgNameBackground = Icon("NameBackground", object->transform(), {120, 80}, {240, 50});
     card->txtName = Label("Name", object->transform(), {120, 80}, {240, 50}, "", 34.f);
     card->txtLevel = Label("Level", object->transform(), {30, 275}, {50, 40}, "", 30.f);
-    card->equippedBadge = Badge("EquippedBadge", object->transform(), {190, 275}, {100, 40}, "Equipped");
+    card->equippedBadge = Badge("EquippedBadge", object->transform(), {162, 275}, {150, 40}, "Equipped", 28.f);
     card->unlockingLabel = Badge("UnlockingLabel", object->transform(), {120, 130}, {220, 40}, "Unlocking");
     engine::RectTransform* bar = Rect("BottomBar", object->transform(), {120, 25}, {240, 50});
     card->bottomBar = bar->gameObject();
     card->barFill = Icon("Fill", bar, {120, 25}, {240, 50});
     card->imgBarIcon = Icon("Icon", bar, {25, 25}, {40, 40});
     // Right of the bar's icon, so the count never runs under it.
-    card->txtBarLabel = Label("BarLabel", bar, {145, 25}, {180, 50}, "", 28.f);
+    // "Unlock Blaze First" in two lines.
+    card->txtBarLabel = Label("BarLabel", bar, {145, 25}, {180, 54}, "", 24.f);
+    card->txtBarLabel->SetWrap(true);
     object->SetActive(true);
     return card;
 }
@@ -77,9 +79,9 @@ UIHeroNodeRow* BuildNodeRow(engine::Transform* container) {
     // above its state at the row's end, inside the screen.
     row->txtDescription = Label("Description", rect, {267, 35}, {390, 60}, "", 24.f);
     row->txtDescription->SetAlignment(engine::TextAlignment::MiddleLeft);
-    row->lockedBadge = Badge("LockedBadge", rect, {522, 18}, {105, 34}, "Locked", 22.f);
-    row->activeBadge = Badge("ActiveBadge", rect, {522, 18}, {105, 34}, "Done", 22.f);
-    row->levelBadge = Badge("LevelBadge", rect, {522, 52}, {105, 34}, "", 22.f);
+    row->lockedBadge = Badge("LockedBadge", rect, {520, 18}, {116, 34}, "Locked", 24.f);
+    row->activeBadge = Badge("ActiveBadge", rect, {520, 18}, {116, 34}, "Done", 24.f);
+    row->levelBadge = Badge("LevelBadge", rect, {520, 52}, {116, 34}, "", 24.f);
     row->txtLevelBadge = row->levelBadge->transform()->Find("Label")->GetComponent<engine::Text>();
     object->SetActive(true);
     return row;
@@ -100,7 +102,8 @@ UIHeroSkillCard* BuildSkillCard(engine::Transform* container) {
     card->imgFrame->SetRaycastTarget(false);
     const glm::vec2 iconAt{kSkillCardSize.x * 0.5f, 140.f};
     card->imgIcon = Icon("Icon", rect, iconAt, {90, 90});
-    card->txtName = Label("Name", rect, {kSkillCardSize.x * 0.5f, 55.f}, {kSkillCardSize.x - 20.f, 84.f}, "", 28.f);
+    // Three lines of a long name fit under the icon.
+    card->txtName = Label("Name", rect, {kSkillCardSize.x * 0.5f, 52.f}, {kSkillCardSize.x - 20.f, 100.f}, "", 28.f);
     card->txtName->SetAlignment(engine::TextAlignment::MiddleCenter);
     card->txtName->SetWrap(true);
     engine::RectTransform* overlay = Stretch("LockedOverlay", rect);
@@ -191,7 +194,11 @@ void BuildHeroPage(engine::Transform* pages, Vexa::UI::Core::Components::Paginat
     page->txtEquipLabel = ButtonLabel(page->btnEquip);
     page->btnAction = Button("ButtonHeroAction", unlocked, {810, 760}, {320, 110}, "Unlock");
     page->txtActionLabel = ButtonLabel(page->btnAction);
-    page->txtActionCost = Label("Cost", page->btnAction->transform(), {160, 15}, {320, 30}, "", 28.f);
+    // The cost with its currency's picture on its left.
+    page->txtActionCost = Label("Cost", page->btnAction->transform(), {190, 15}, {160, 30}, "", 28.f);
+    page->txtActionCost->SetAlignment(engine::TextAlignment::MiddleLeft);
+    page->imgActionCurrency = Icon("CostIcon", page->btnAction->transform(), {90, 15}, {30, 30});
+    page->imgActionCurrency->gameObject()->SetActive(false);
 
     page->nodeContainer = Rect("Nodes", unlocked, {770, 1130}, {580, 640});
     page->nodeRowPrefab = &BuildNodeRow;

@@ -178,7 +178,9 @@ void BuildMainScreen(engine::Transform* canvas) {
     engine::GameObject* energyAdd = energyBar->buttonAdd->gameObject();
     stages->energyResourceButton = energyAdd;
     engine::GameObject* dot = Rect("AlertDot", energyAdd->transform(), {54, 54}, {28, 28})->gameObject();
-    dot->AddComponent<engine::Image>()->SetRaycastTarget(false);
+    auto* dotLook = dot->AddComponent<engine::Image>();
+    dotLook->SetSprite(UISprite("icon_alert"));
+    dotLook->SetRaycastTarget(false);
     dot->SetActive(false);
     energyAdd->AddComponent<Vexa::Game::Helpers::EnergyAlertDot>()->dotGO = dot;
     // What the fly-to animations aim at.

@@ -48,7 +48,9 @@ constexpr glm::vec2 kSeasonRowSize{900, 46};
 
 engine::GameObject* Mark(const std::string& name, engine::Transform* parent, glm::vec2 centre, glm::vec2 size,
                          const std::string& text) {
-    engine::GameObject* mark = Label(name, parent, centre, size, text, 30.f)->gameObject();
+    engine::Text* label = Label(name, parent, centre, size, text, 30.f);
+    label->SetAlignment(engine::TextAlignment::MiddleCenter);  // in the place of the button it stands for
+    engine::GameObject* mark = label->gameObject();
     mark->SetActive(false);
     return mark;
 }
@@ -113,10 +115,10 @@ UITarvexPassRewardRow* MakeSeasonPassRow(engine::Transform* container) {
     // The lock stands just left of its claim button, clear of the Gold cost it is shown with.
     row->imgFreeIcon = Icon("FreeIcon", rect, {30, 23}, {40, 40});
     row->txtFreeAmount = Label("FreeAmount", rect, {90, 23}, {70, 40}, "", 26.f);
-    row->txtFreeCost = Label("FreeCost", rect, {155, 23}, {50, 40}, "", 22.f);
-    row->btnFreeClaim = Button("ButtonFreeClaim", rect, {280, 23}, {100, 42}, "Claim");
-    row->freeClaimedRoot = Badge("FreeClaimed", rect, {280, 23}, {100, 42}, "Claimed");
-    row->freeLockedRoot = Mark("FreeLocked", rect, {205, 23}, {50, 40}, "Lock");
+    row->txtFreeCost = Label("FreeCost", rect, {155, 23}, {40, 40}, "", 24.f);
+    row->btnFreeClaim = Button("ButtonFreeClaim", rect, {288, 23}, {100, 42}, "Claim");
+    row->freeClaimedRoot = Badge("FreeClaimed", rect, {288, 23}, {100, 42}, "Claimed");
+    row->freeLockedRoot = Mark("FreeLocked", rect, {206, 23}, {60, 40}, "Lock");
 
     row->txtTierIndex = Label("TierIndex", rect, {370, 23}, {60, 40}, "", 28.f);
     row->txtThreshold = Label("Threshold", rect, {450, 23}, {90, 40}, "", 24.f);
@@ -124,11 +126,11 @@ UITarvexPassRewardRow* MakeSeasonPassRow(engine::Transform* container) {
     for (int i = 0; i < 2; ++i) {
         engine::RectTransform* slot = Rect("PremiumSlot" + std::to_string(i), rect, {560.f + 110.f * i, 23}, {100, 44});
         row->premiumIcons.emplace_back(Icon("Icon", slot, {22, 22}, {40, 40}));
-        row->premiumAmounts.emplace_back(Label("Amount", slot, {70, 22}, {60, 40}, "", 22.f));
+        row->premiumAmounts.emplace_back(Label("Amount", slot, {70, 22}, {60, 40}, "", 24.f));
     }
-    row->btnPremiumClaim = Button("ButtonPremiumClaim", rect, {830, 23}, {120, 42}, "Claim");
-    row->premiumClaimedRoot = Badge("PremiumClaimed", rect, {830, 23}, {120, 42}, "Claimed");
-    row->premiumLockedRoot = Mark("PremiumLocked", rect, {745, 23}, {50, 40}, "Lock");
+    row->btnPremiumClaim = Button("ButtonPremiumClaim", rect, {836, 23}, {112, 42}, "Claim");
+    row->premiumClaimedRoot = Badge("PremiumClaimed", rect, {836, 23}, {112, 42}, "Claimed");
+    row->premiumLockedRoot = Mark("PremiumLocked", rect, {750, 23}, {60, 40}, "Lock");
     object->SetActive(true);
     return row;
 }
@@ -141,6 +143,9 @@ void BuildEventPassPopup(engine::Transform* canvas) {
     popup->conditionText = Label("Condition", panel, {480, 1340}, {800, 60}, "", 36.f);
     popup->headerImage = Icon("Header", panel, {480, 1240}, {800, 110});
     popup->metricIcon = Icon("MetricIcon", panel, {380, 1130}, {70, 70});
+    // Drawn once the pass gives their pictures.
+    popup->headerImage->SetEnabled(false);
+    popup->metricIcon->SetEnabled(false);
     popup->metricText = Label("Metric", panel, {500, 1130}, {200, 70}, "0", 48.f);
     popup->timerText = Label("Timer", panel, {480, 1050}, {500, 60}, "0S", 40.f);
 
@@ -222,7 +227,8 @@ void BuildSeasonPassPopups(engine::Transform* canvas) {
             popup->rewardSlots.push_back(view);
         }
         popup->purchaseButton = Button("ButtonPurchase", panel, {450, 250}, {460, 130}, "Buy");
-        popup->priceText = Label("Price", popup->purchaseButton->transform(), {230, 30}, {440, 40}, "", 30.f);
+        // Under the button's word, clear of it.
+        popup->priceText = Label("Price", popup->purchaseButton->transform(), {230, 22}, {440, 36}, "", 30.f);
         engine::RectTransform* owned = Rect("Owned", panel, {450, 250}, {460, 130});
         Label("Label", owned, {230, 65}, {460, 80}, "Owned", 48.f);
         popup->ownedRoot = owned->gameObject();
@@ -252,7 +258,7 @@ void BuildPassButtons(engine::Transform* canvas) {
     Label("Label", face, {120, 85}, {220, 40}, "Tarvex Pass", 28.f);
     season->timerText = Label("Timer", face, {120, 35}, {220, 40}, "", 24.f);
     season->claimableBadge = Rect("Badge", face, {225, 105}, {36, 36})->gameObject();
-    season->claimableBadge->AddComponent<engine::Image>()->SetColor({0.9f, 0.15f, 0.15f, 1.f});
+    season->claimableBadge->AddComponent<engine::Image>()->SetSprite(UISprite("icon_alert"));
     season->claimableBadge->SetActive(false);
     season->gameObject()->SetActive(true);
 }

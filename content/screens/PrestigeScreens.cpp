@@ -262,7 +262,8 @@ void BuildPrestigeEntry(engine::Transform* stagesContainer) {
     entry->DotText = Label("Count", dot, {22, 22}, {44, 44}, "0", 28.f);
     engine::RectTransform* locked = Stretch("Locked", button->transform());
     entry->lockedContent = locked->gameObject();
-    Label("Title", locked, {130, 80}, {240, 60}, "Prestige\n(locked)", 30.f);
+    // Two lines: the rect holds both.
+    Label("Title", locked, {130, 80}, {240, 80}, "Prestige\n(locked)", 30.f);
     object->SetActive(true);
 
     // The presentation after a prestige: the level reached, the next one, and the count-up of

@@ -6,6 +6,7 @@
 #include "animation/modules/ZelvoLookClips.h"
 #include "platform/canvas/CanvasGroup.h"
 #include "content/screens/ScreenKit.h"
+#include "data/core/DB_Currency.h"
 #include "content/screens/Screens.h"
 #include "platform/canvas/Image.h"
 #include "platform/canvas/RectTransform.h"
@@ -110,7 +111,10 @@ void BuildCompleteScreen(engine::Transform* canvas) {
     // How many ad-paid doubles the window has left, and the paid phase's hint.
     engine::RectTransform* limit = Rect("AdLimit", screen->btnWatchAd->transform(), {560, 150}, {120, 70});
     screen->rewardedAdPurchaseLimitContainer = limit->gameObject();
-    screen->rewardedAdPurchaseLimitText = Label("Count", limit, {60, 35}, {120, 70}, "", 36.f);
+    // The ads left, beside the ad's picture.
+    screen->rewardedAdPurchaseLimitText = Label("Count", limit, {80, 35}, {80, 70}, "", 36.f);
+    if (DB_Currency* ads = DB_Currency::E_AdWatch(); ads != nullptr && ads->DefaultIcon() != nullptr)
+        Icon("Icon", limit, {20, 35}, {40, 40})->SetSprite(ads->DefaultIcon());
     screen->txtWatchAdHint = Label("WatchAdHint", c, {540, 370}, {900, 60}, "", 36.f);
     screen->txtWatchAdHint->gameObject()->SetActive(false);
     screen->btnNoThanks =

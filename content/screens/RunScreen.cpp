@@ -124,6 +124,7 @@ void BuildRunScreen(engine::Transform* canvas) {
         engine::RectTransform* cardRect = Stretch("RarityCard", place);
         auto* card = cardRect->gameObject()->AddComponent<RarityCard>();
         auto* arrow = Rect("Arrow", cardRect, {60, 70}, {40, 30})->gameObject()->AddComponent<engine::Image>();
+        arrow->SetSprite(UISprite("icon_upgrade"));
         arrow->SetRaycastTarget(false);
         card->cardUnclaimedArrowColor = {0.55f, 0.55f, 0.55f, 1.f};
         card->cardClaimedArrowColor = {1.f, 0.85f, 0.2f, 1.f};

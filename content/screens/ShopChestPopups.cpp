@@ -156,6 +156,9 @@ void BuildChestPopups(engine::Transform* canvas) {
         popup->openChestImage = chestImage("ChestOpen", {650, 820});
         popup->rareOpen = ChestSprite("chest_rare_open");
         popup->rareClose = ChestSprite("chest_rare_closed");
+        // The rare chest until a reveal names its chest.
+        popup->closeChestImage->SetSprite(popup->rareClose);
+        popup->openChestImage->SetSprite(popup->rareOpen);
         popup->epicOpen = ChestSprite("chest_epic_open");
         popup->epicClose = ChestSprite("chest_epic_closed");
         {

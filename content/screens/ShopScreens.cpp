@@ -409,7 +409,10 @@ void BuildShopPage(Vexa::Game::UI::Screen::Main::Pagination::Pages::UIPageShop* 
         if (stages != nullptr) stages->OnClickBtnEraOffer();
     });
     auto* entry = eraOffer->gameObject()->AddComponent<Vexa::Game::UI::Popups::Upgrade::EraUpgradeButton>();
-    entry->currentEraText = Label("EraName", eraOffer->transform(), {100, 50}, {190, 90}, "", 26.f);
+    // "Era 2 Bronze Offer" in two lines, at a size the window reads.
+    entry->currentEraText = Label("EraName", eraOffer->transform(), {100, 50}, {190, 90}, "", 24.f);
+    entry->currentEraText->SetAlignment(engine::TextAlignment::MiddleCenter);
+    entry->currentEraText->SetWrap(true);
     entry->currentEraTextSuffix = " Offer";
     if (auto* screen = stagesContainer->GetComponentInParent<Vexa::Game::UI::Screens::Main::UIScreenMain>())
         screen->eraOfferBtn = entry;

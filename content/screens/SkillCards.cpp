@@ -77,14 +77,16 @@ engine::GameObject* BuildSkillCard(const std::string& rarity) {
     face->SetRaycastTarget(false);
 
     // The icon in the upper part, above the name.
-    auto* icon = Anchored("Icon", rect, {0.25f, 0.3f}, {0.75f, 0.85f}, {0, 0}, {0, 0})
+    auto* icon = Anchored("Icon", rect, {0.25f, 0.36f}, {0.75f, 0.76f}, {0, 0}, {0, 0})
                      ->gameObject()
                      ->AddComponent<engine::Image>();
     icon->SetPreserveAspect(true);
     icon->SetRaycastTarget(false);
     card->imgIcon = icon;
+    // The name in up to two lines under the icon.
     card->txtName =
-        CardText(Anchored("Name", rect, {0, 0}, {1, 0}, {4, 8}, {-4, 40}), 15.f, engine::TextAlignment::MiddleCenter);
+        CardText(Anchored("Name", rect, {0, 0}, {1, 0}, {4, 6}, {-4, 64}), 24.f, engine::TextAlignment::MiddleCenter);
+    card->txtName->SetWrap(true);
 
     // The value, only on a skill the player can earn.
     engine::RectTransform* unlocked = Anchored("UnlockedContent", rect, {0, 0}, {1, 1}, {0, 0}, {0, 0});

@@ -31,6 +31,8 @@ void UIEventPassRewardRow::Bind(DB_EventPassTier* tier, int tierIndex, bool, Cla
     SetActiveSafe(freeClaimedMark.get(), freeClaimed);
     SetActiveSafe(freeClaimableFx.get(), freeClaimable);
     SetActiveSafe(freeLock.get(), !freeClaimed && !freeClaimable);
+    // The claim button stands only where it can be pressed: the Claimed or Locked mark takes its place.
+    if (freeButton) SetActiveSafe(freeButton->gameObject(), freeClaimable);
     SetDim(freeDim.get(), !freeClaimed && !freeClaimable);
 
     const bool premiumClaimed = pass != nullptr && pass->IsPremiumClaimed(tierIndex);
@@ -39,6 +41,7 @@ void UIEventPassRewardRow::Bind(DB_EventPassTier* tier, int tierIndex, bool, Cla
     SetActiveSafe(premiumClaimedMark.get(), premiumClaimed);
     SetActiveSafe(premiumClaimableFx.get(), premiumClaimable);
     SetActiveSafe(premiumLock.get(), !premiumClaimed && !premiumClaimable);
+    if (premiumButton) SetActiveSafe(premiumButton->gameObject(), premiumClaimable);
     SetDim(premiumDim.get(), !premiumClaimed && !premiumClaimable);
 }
 

@@ -29,6 +29,7 @@
 #include "content/prefabs/Prefabs.h"
 #include "content/scenes/GameContent.h"
 #include "game/boot/ScreenHooks.h"
+#include "events/passes/EventPassManager.h"
 #include "data/core/DB_PlayerProgress.h"
 #include "data/gear/DB_Gear.h"
 #include "game/meta/gear/GearManager.h"
@@ -141,7 +142,7 @@ protected:
         folder = std::filesystem::temp_directory_path() / ("vexa-shots-" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(kShotsDir);
-        content::SetSkipTutorial(true);
+        content::SetSkipTutorial(skipTutorial);
         ViewerOptions options;
         options.session.dataDir = folder.string();
         options.paced = false;
@@ -248,8 +249,67 @@ protected:
     engine::testing::Harness h;
     std::filesystem::path folder;
     Viewer viewer;
+    bool skipTutorial = true;
     static constexpr const char* kShotsDir = VEXA_SCREENSHOTS_DIR;
 };
+
+// A new player's game, its tutorial on.
+class TutorialShotTest : public ScreenshotTest {
+protected:
+    TutorialShotTest() { skipTutorial = false; }
+};
+
+// The screens a player reads most, photographed as a player meets them with the tutorial on:
+// the second era's main menu with its one hint, a run at 5 s and 40 s, the giant hunt's screen
+// and run, the Event Pass popup, the gear page, the stages page of the second era, the shop, the
+// funds, the prestige popup and the shop's Premium Cards.
+TEST_F(TutorialShotTest, ThePlayersScreensArePhotographed) {
+    Journey journey([](const std::string&) {});
+    engine::Subscription perFrame = viewer.play().FrameStepped.Subscribe([&](long) { journey.Update(); });
+    for (long i = 0; i < 60L * 240 && viewer.play().session().GameStateName() != "Game"; ++i) viewer.play().Step(1);
+    ASSERT_EQ(viewer.play().session().GameStateName(), "Game") << "no run started";
+    viewer.play().Step(60 * 5);
+    Report(Take("player-run-5s"));
+    viewer.play().Step(60 * 35);
+    Report(Take("player-run-40s"));
+    viewer.play().FrameStepped.Unsubscribe(perFrame);
+    ASSERT_NO_FATAL_FAILURE(
+        Play("debug NextEra\nwait-for ButtonContinue\npress ButtonContinue\nwait-for ButtonPlay 20\nwait 3\n"));
+    Report(Take("player-era2-menu"));
+    ASSERT_NO_FATAL_FAILURE(Play("wait 1\n"));
+    Report(Take("player-stages-era2"));
+    ASSERT_NO_FATAL_FAILURE(Play("press ButtonFunds\nwait-for UIPopUpFunds/Container/Panel/ButtonClose\nwait 1\n"));
+    Report(Take("player-funds"));
+    ASSERT_NO_FATAL_FAILURE(Play("press UIPopUpFunds/Container/Panel/ButtonClose\nwait 1\npress TabShop\nwait 1\n"));
+    Report(Take("player-shop"));
+    ASSERT_NO_FATAL_FAILURE(Play("press ButtonTabCards\nwait 1\n"));
+    Report(Take("player-premium-cards"));
+    ASSERT_NO_FATAL_FAILURE(Play("press ButtonTabOffers\nwait 1\npress ButtonPageGear\nwait 1.5\n"));
+    Report(Take("player-gear"));
+    ASSERT_NO_FATAL_FAILURE(
+        Play("press ButtonPageCollection\nwait-for ButtonGameEvent_GiantHunt/UnlockedContent\n"
+             "press ButtonGameEvent_GiantHunt/UnlockedContent\nwait-for ButtonChallenge\npress ButtonChallenge\n"
+             "wait 3\nwait-for UIScreenEventMain/Container/ButtonPlay\nwait 1\n"));
+    Report(Take("player-hunt-screen"));
+    ASSERT_NO_FATAL_FAILURE(Play("press UIScreenEventMain/Container/ButtonPlay\nwait 6\n"));
+    Report(Take("player-hunt-run"));
+    ASSERT_NO_FATAL_FAILURE(
+        Play("wait-for UIScreenEventSuccess/Container/ButtonContinue 120\npress "
+             "UIScreenEventSuccess/Container/ButtonContinue\n"
+             "wait 3\nwait-for UIPopUpGameEvent/Container/Panel/ButtonClose\n"
+             "press UIPopUpGameEvent/Container/Panel/ButtonClose\nwait 1\npress TabStages\nwait 1\n"));
+    ASSERT_NE(Vexa::Game::Managers::PrestigeManager::Instance(), nullptr);
+    Vexa::Game::Managers::PrestigeManager::Instance()->SetupForPrestigeTest();
+    ASSERT_NO_FATAL_FAILURE(Play("wait 1\npress ButtonPrestige\nwait 2\n"));
+    Report(Take("player-prestige"));
+    ASSERT_NO_FATAL_FAILURE(Play("press UIPopUpPrestige/Container/Panel/ButtonClose\nwait 1\n"));
+    // The Event Pass, its intro seen, opened from its banner on the stages page.
+    ASSERT_NE(Vexa::Game::Managers::EventPass::EventPassManager::Instance(), nullptr);
+    Vexa::Game::Managers::EventPass::EventPassManager::Instance()->ActivateFromIntro(true);
+    ASSERT_NO_FATAL_FAILURE(
+        Play("wait 1\npress ButtonEventPass\nwait-for UIPopUpEventPass/Container/Panel/ButtonClose\nwait 1\n"));
+    Report(Take("player-event-pass"));
+}
 
 TEST_F(ScreenshotTest, EveryScreenAPlayerMeetsFirstIsReadable) {
     ASSERT_NO_FATAL_FAILURE(Play("wait-for ButtonPlay 20\nwait 1\n"));

@@ -129,9 +129,11 @@ TEST_F(AnimatorFixture, GrantFlightsFillFreeRunSlotsAndMergeOnceAfterTheLastLand
         anvil->GrantTemporaryWeaponsFromCurrentAnvil(3);
         if (c.freeSlots == 3) {
             ASSERT_EQ(canvas->childCount(), iconsBefore + 3);
+            // Side by side about the centre, a spacing apart.
+            const float spacing = animator->TemporarySpawnOffsetX();
             for (int i = 0; i < 3; ++i)
                 EXPECT_FLOAT_EQ(canvas->GetChild(iconsBefore + i)->position().x,
-                                -100.f + 100.f * static_cast<float>(i));
+                                -spacing + spacing * static_cast<float>(i));
         }
         EXPECT_EQ(Slots<Temp>(4), (std::vector<std::string>{"B", "", "", ""}));
         ASSERT_TRUE(h.StepUntil([&] { return LogsWith("[Temporary] All animations complete").size() > 0; }, 300));

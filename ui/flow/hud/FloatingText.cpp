@@ -13,6 +13,7 @@
 #include "platform/tween/CanvasTweens.h"
 #include "platform/tween/TransformTweens.h"
 #include "ui/flow/hud/FloatingTextManager.h"
+#include "ui/flow/hud/WorldLabelGuard.h"
 
 namespace Vexa::Game::UI::Components::FloatingText {
 
@@ -37,6 +38,9 @@ void FloatingText::Awake() {
             const glm::vec2 size = rect != nullptr ? rect->sizeDelta() : glm::vec2(0.f);
             canvas = gameObject()->AddComponent<engine::Canvas>();
             canvas->SetRenderMode(engine::Canvas::RenderMode::WorldSpace);
+            // A hit's number gives way to the label of what it hit.
+            if (GetComponent<WorldLabelGuard>() == nullptr)
+                gameObject()->AddComponent<WorldLabelGuard>()->givesWay = true;
             if (rect != nullptr) {
                 rect->SetAnchorMin(glm::vec2(0.5f));
                 rect->SetAnchorMax(glm::vec2(0.5f));

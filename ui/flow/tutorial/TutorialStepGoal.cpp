@@ -1,7 +1,14 @@
 #include "ui/flow/tutorial/TutorialStepGoal.h"
 
-#include "platform/canvas/LayoutRebuilder.h"
-#include "platform/canvas/RectTransform.h"
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "platform/canvas/Canvas.h"
+#include "platform/canvas/FontMetrics.h"
+#include "platform/canvas/Text.h"
+#include "platform/engine/Time.h"
 
 #include "animation/ZelvoPlayer.h"
 #include "core/EventManager.h"
@@ -19,7 +26,10 @@
 #include "platform/engine/GameObject.h"
 #include "ui/flow/screens/UIScreenGame.h"
 #include "ui/flow/screens/UIScreenMain.h"
+#include "data/world/DB_LevelPrefab.h"
 #include "ui/flow/tutorial/TutorialCondition_UI.h"
+#include "ui/flow/tutorial/TutorialManager.h"
+#include "ui/framework/UIButton.h"
 
 namespace Vexa::Game::UI::Tutorial {
 
@@ -34,6 +44,77 @@ engine::Transform* FindByName(engine::Transform* root, const std::string& name) 
     for (int i = 0; i < root->childCount(); ++i)
         if (engine::Transform* found = FindByName(root->GetChild(i), name)) return found;
     return nullptr;
+}
+
+// The steps live now, in the order they were built.
+std::vector<engine::Ref<TutorialStepGoal>>& Live() {
+    static std::vector<engine::Ref<TutorialStepGoal>> live;
+    std::erase_if(live, [](const engine::Ref<TutorialStepGoal>& goal) { return !goal; });
+    return live;
+}
+int& BuiltCount() {
+    static int count = 0;
+    return count;
+}
+
+struct Area {
+    glm::vec2 low{0.f}, high{0.f};
+    bool Meets(const Area& o) const {
+        return low.x < o.high.x && o.low.x < high.x && low.y < o.high.y && o.low.y < high.y;
+    }
+};
+
+Area ScreenArea(const engine::RectTransform& rect) {
+    Area a{glm::vec2(1e9f), glm::vec2(-1e9f)};
+    for (const glm::vec3& corner : rect.GetWorldCorners()) {
+        const glm::vec2 p = engine::RectTransformUtility::WorldToScreenPoint(nullptr, corner);
+        a.low = glm::min(a.low, p);
+        a.high = glm::max(a.high, p);
+    }
+    return a;
+}
+
+// The screen area a text's letters cover, set in its rect as it is drawn.
+Area InkArea(const engine::Text& text) {
+    const auto* rect = static_cast<const engine::RectTransform*>(text.transform());
+    const Area box = ScreenArea(*rect);
+    const float perUnit = rect->rect().width > 0 ? (box.high.x - box.low.x) / rect->rect().width : 1.f;
+    const float width = text.shownWidth() * perUnit;
+    const float size = text.shownFontSize() * perUnit;
+    const float height = float(text.shownLines().size()) * size * engine::FontMetrics::kLineHeight;
+    const int align = static_cast<int>(text.alignment());
+    const int column = align % 3, row = align / 3;
+    const float left = column == 0   ? box.low.x
+                       : column == 1 ? (box.low.x + box.high.x - width) * 0.5f
+                                     : box.high.x - width;
+    const float top = row == 0 ? box.high.y : row == 1 ? (box.low.y + box.high.y + height) * 0.5f : box.low.y + height;
+    return {{left, top - height}, {left + width, top}};
+}
+
+// The letters and the buttons seen now on the screens' canvases, other than the tutorial's own.
+struct Seen {
+    std::vector<Area> letters, buttons;
+};
+Seen TextsSeen(const engine::Canvas* own) {
+    using Vexa::UI::Core::Components::Button::UIButton;
+    Seen seen;
+    std::function<void(const engine::Transform*)> walk = [&](const engine::Transform* t) {
+        const engine::GameObject* go = t->gameObject();
+        if (!go->activeInHierarchy()) return;
+        const auto* rect = dynamic_cast<const engine::RectTransform*>(t);
+        const bool shown = engine::CanvasGroup::GetEffectiveAlpha(go) > 0.05f;
+        if (const auto* text = go->GetComponent<engine::Text>(); text != nullptr && text->isActiveAndEnabled() &&
+                                                                 !text->text().empty() && rect != nullptr &&
+                                                                 text->color().a > 0.05f && shown)
+            seen.letters.push_back(InkArea(*text));
+        if (const auto* button = go->GetComponent<UIButton>();
+            button != nullptr && rect != nullptr && shown && button->IsVisible())
+            seen.buttons.push_back(ScreenArea(*rect));
+        for (int i = 0; i < t->childCount(); ++i) walk(t->GetChild(i));
+    };
+    for (const engine::Canvas* canvas : engine::Canvas::allRootCanvases())
+        if (canvas != own && canvas->renderMode() != engine::Canvas::RenderMode::WorldSpace) walk(canvas->transform());
+    return seen;
 }
 
 DB_EventBus* BusKey(TutorialStepGoal::eGoal goal) {
@@ -60,7 +141,32 @@ engine::RectTransform* TutorialStepGoal::Target() {
     return target.get();
 }
 
+bool TutorialStepGoal::Wanted() {
+    const int frame = engine::Time::frameCount();
+    if (wantedFrame != frame) {
+        wantedFrame = frame;
+        wanted = IsShowing() && InFront();
+    }
+    return wanted;
+}
+
+bool TutorialStepGoal::HintSeen() const { return hint && hint->activeInHierarchy(); }
+
+std::pair<int, int> TutorialStepGoal::Rank() const {
+    // The lesson of the level being played comes before one shown again from an earlier level.
+    const DB_LevelPrefab* level = TutorialManager::GetCurrentLevelPrefab();
+    const bool ofThisLevel = step && level != nullptr && step->levelPrefab.Entity() == level;
+    return {ofThisLevel ? 0 : 1, order};
+}
+
 void TutorialStepGoal::OnEnable() {
+    if (order == 0) order = ++BuiltCount();
+    auto& live = Live();
+    live.insert(std::upper_bound(live.begin(), live.end(), this,
+                                 [](const TutorialStepGoal* a, const engine::Ref<TutorialStepGoal>& b) {
+                                     return a->order < b->order;
+                                 }),
+                engine::Ref<TutorialStepGoal>(this));
     // The gate and water-jet events are static and outlive a reset of the game: reach the goal
     // through a reference that reads absent once this component is gone.
     engine::Ref<TutorialStepGoal> self(this);
@@ -92,7 +198,11 @@ void TutorialStepGoal::OnEnable() {
     }
 }
 
-void TutorialStepGoal::OnDisable() { subscription.Reset(); }
+void TutorialStepGoal::OnDisable() {
+    subscription.Reset();
+    std::erase_if(Live(), [this](const engine::Ref<TutorialStepGoal>& goal) { return goal.get() == this; });
+    if (hint && hint->activeSelf()) hint->SetActive(false);
+}
 
 bool TutorialStepGoal::InFront() {
     engine::RectTransform* button = Target();
@@ -134,23 +244,80 @@ void TutorialStepGoal::PointAt(engine::RectTransform* button) {
     }
 }
 
+void TutorialStepGoal::PlaceHint(engine::RectTransform* button) {
+    auto* rect = dynamic_cast<engine::RectTransform*>(hint->transform());
+    const auto* text = hint->GetComponent<engine::Text>();
+    if (rect == nullptr || text == nullptr) return;
+    const auto* canvas = hint->GetComponentInParent<engine::Canvas>();
+    const engine::Canvas* own = canvas != nullptr ? canvas->rootCanvas() : nullptr;
+    Seen taken = TextsSeen(own);
+    const float screenH = float(engine::Screen::height());
+    const Area placed = ScreenArea(*rect), ink = InkArea(*text);
+    const glm::vec2 half = (placed.high - placed.low) * 0.5f;
+    // The ink's reach from the rect's centre, as the text is aligned in it.
+    const glm::vec2 centre = (placed.low + placed.high) * 0.5f;
+    const Area reach{ink.low - centre, ink.high - centre};
+    const float gap = half.y * 0.25f;
+    std::vector<float> heights;  // candidate centres, screen pixels from the bottom
+    if (button != nullptr && pointer) {
+        const Area target = ScreenArea(*button), finger = ScreenArea(*pointer);
+        taken.letters.push_back(target);
+        taken.letters.push_back(finger);
+        // Beside the pointer on its far side from the button, else on the button's other side.
+        const bool fingerBelow = finger.high.y <= target.low.y + 1.f;
+        const float past = fingerBelow ? finger.low.y - gap - half.y : finger.high.y + gap + half.y;
+        const float other = fingerBelow ? target.high.y + gap + half.y : target.low.y - gap - half.y;
+        heights.push_back(past);
+        heights.push_back(other);
+    }
+    // Else down the screen from its upper middle, then up from there.
+    for (int step = 0; step <= 26; ++step) heights.push_back(screenH * (0.66f - 0.02f * float(step)));
+    for (int step = 1; step <= 8; ++step) heights.push_back(screenH * (0.66f + 0.02f * float(step)));
+    // Clear of texts and buttons both, else of texts at least.
+    float chosen = heights.front();
+    bool found = false;
+    for (const bool clearOfButtons : {true, false}) {
+        for (float y : heights) {
+            if (y - half.y < 0.f || y + half.y > screenH) continue;
+            const Area letters{{centre.x + reach.low.x, y + reach.low.y}, {centre.x + reach.high.x, y + reach.high.y}};
+            const auto meets = [&](const Area& a) { return a.Meets(letters); };
+            if (std::none_of(taken.letters.begin(), taken.letters.end(), meets) &&
+                (!clearOfButtons || std::none_of(taken.buttons.begin(), taken.buttons.end(), meets))) {
+                chosen = y;
+                found = true;
+                break;
+            }
+        }
+        if (found) break;
+    }
+    if (std::abs(chosen - centre.y) < 0.5f) return;
+    glm::vec3 at(0.f);
+    if (!engine::RectTransformUtility::ScreenPointToWorldPointInRectangle(rect, glm::vec2(centre.x, chosen), nullptr,
+                                                                          at))
+        return;
+    const glm::vec3 world = rect->position();
+    rect->SetPosition(glm::vec3(world.x, at.y, world.z));
+}
+
 void TutorialStepGoal::LateUpdate() {
     // A permanent step shown again after it was done asks nothing more of the player: its show
     // stops without completing again, so nothing is saved for it.
     if (IsShowing() && step->IsCompleted()) step->fbShow->StopAnimation();
-    // The hint and the pointer are seen only while the step's screen is in front.
-    const bool showing = IsShowing() && InFront();
-    if (hint && hint->activeSelf() != showing) {
-        hint->SetActive(showing);
-        // The column of hints makes room for it, or closes up.
-        if (auto* column = dynamic_cast<engine::RectTransform*>(hint->transform()->parent()))
-            engine::LayoutRebuilder::MarkLayoutForRebuild(column);
-    }
-    if (!pointer) return;
+    // The hint and the pointer are seen only while the step's screen is in front, and only the
+    // first such step's: hints never stack.
+    bool showing = Wanted();
+    if (showing)
+        for (const engine::Ref<TutorialStepGoal>& other : Live())
+            if (other.get() != this && other->Wanted() && other->Rank() < Rank()) {
+                showing = false;
+                break;
+            }
     engine::RectTransform* button = Target();
-    const bool on = showing && button != nullptr;
-    if (pointer->gameObject()->activeSelf() != on) pointer->gameObject()->SetActive(on);
+    const bool on = showing && button != nullptr && pointer;
+    if (pointer && pointer->gameObject()->activeSelf() != on) pointer->gameObject()->SetActive(on);
     if (on) PointAt(button);
+    if (hint && hint->activeSelf() != showing) hint->SetActive(showing);
+    if (hint && showing) PlaceHint(on ? button : nullptr);
 }
 
 }  // namespace Vexa::Game::UI::Tutorial

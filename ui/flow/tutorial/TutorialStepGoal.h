@@ -2,9 +2,11 @@
 // button the step points at (found on the main screen by name), seen only while that button is
 // in front (or, for a step of the run, while the run's screen is), and the end of the step's show
 // once the game does the thing (a craft, a merge, a gate passed, a stat upgrade, a water jet chosen, the
-// level finished).
+// level finished). One step's hint is seen at a time (see Rank); it stands where it covers no text
+// of the screens, the pointer beside its button.
 #pragma once
 #include <string>
+#include <utility>
 
 #include "core/EventListener.h"
 #include "platform/engine/Behaviour.h"
@@ -30,6 +32,11 @@ public:
     // The button under the pointer while the step shows; null for a goal in the world.
     engine::RectTransform* Target();
     bool IsShowing() const;
+    // Whether this step's hint is the one seen now.
+    bool HintSeen() const;
+    // Of the steps wanted at once, the lowest rank's hint is seen: a step of the level being
+    // played first, then the first built.
+    std::pair<int, int> Rank() const;
 
     // Scene values.
     eGoal goal = eGoal::AnvilCraft;
@@ -47,7 +54,16 @@ public:
 private:
     // Whether the step's button can be seen and pressed now (a run step: the run's screen is up).
     bool InFront();
+    // Showing and in front, asked once a frame.
+    bool Wanted();
     void PointAt(engine::RectTransform* button);
+    // Puts the hint where it covers no text of the screens: beside the pointer, else the first
+    // free place down the screen.
+    void PlaceHint(engine::RectTransform* button);
+
+    int wantedFrame = -1;
+    bool wanted = false;
+    int order = 0;
 
     engine::Ref<engine::RectTransform> target;
     engine::ScopedSubscription subscription;

@@ -1,6 +1,7 @@
 #include "ui/pages/heroes/UIPageHero.h"
 
 #include "core/LongExtensions.h"
+#include "data/core/DB_Currency.h"
 #include "data/skills/DB_Hero.h"
 #include "events/common/LiveOpsHooks.h"
 #include "data/skills/DB_HeroUpgradeNode.h"
@@ -18,6 +19,18 @@
 #include "ui/flow/screens/UIScreenMain.h"
 
 namespace Vexa::Game::UI::Screen::Main::Pagination::Pages::Hero {
+
+namespace {
+
+// A cost's currency picture, shown with its amount; hidden without one.
+void ShowCurrency(engine::Image* icon, DB_Currency* currency) {
+    if (icon == nullptr) return;
+    engine::Sprite* sprite = currency != nullptr ? currency->DefaultIcon() : nullptr;
+    if (sprite != nullptr) icon->SetSprite(sprite);
+    icon->gameObject()->SetActive(sprite != nullptr);
+}
+
+}  // namespace
 
 using Vexa::Core::Utilities::LongExtensions;
 using Vexa::Game::Components::Player::Progress::SkillProgressUnlock;
@@ -152,6 +165,7 @@ void UIPageHero::RefreshSelectedHero() {
             SetText(txtActionLabel, next ? "Upgrade" : "Maxed");
             SetShown(txtActionCost, next != nullptr);
             if (next) SetText(txtActionCost, LongExtensions::GetPrettyValue(next->CostUpgradeCurrency()));
+            ShowCurrency(imgActionCurrency, next != nullptr ? DB_Currency::E_HeroUpgrade() : nullptr);
             btnAction->SetInteractable(heroes->CanPurchaseNextNode(selectedHero));
         } else {
             const bool previous = heroes->IsPreviousHeroUnlocked(selectedHero);
@@ -159,6 +173,7 @@ void UIPageHero::RefreshSelectedHero() {
             const bool priced = previous && !selectedHero->IsFree();
             SetShown(txtActionCost, priced);
             if (priced) SetText(txtActionCost, LongExtensions::GetPrettyValue(selectedHero->UnlockGoldCost()));
+            ShowCurrency(imgActionCurrency, priced ? DB_Currency::E_Gold() : nullptr);
             btnAction->SetInteractable(heroes->CanUnlockHero(selectedHero));
         }
     }

@@ -56,6 +56,7 @@ public:
     UIButton* btnAction = nullptr;
     engine::Text* txtActionLabel = nullptr;
     engine::Text* txtActionCost = nullptr;
+    engine::Image* imgActionCurrency = nullptr;  // the cost's currency, beside it
     engine::Transform* nodeContainer = nullptr;
     // The templates: each builds one row or card under its container.
     std::function<UIHeroNodeRow*(engine::Transform*)> nodeRowPrefab;

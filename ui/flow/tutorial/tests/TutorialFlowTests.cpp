@@ -12,6 +12,7 @@
 #include "data/world/DB_Tutorial.h"
 #include "game/boot/PlayerDataSo.h"
 #include "game/level/LevelCreator.h"
+#include "game/track/WaterJetSelectorArea.h"
 #include "platform/canvas/Image.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/engine/App.h"
@@ -104,9 +105,9 @@ TEST_F(Tutorial, FirstLevelBuildFliesOverTheLevelThenTheGateStepWaitsForAGate) {
     EXPECT_EQ(log.Errors().size(), 0u) << log.Errors().front();
 }
 
-// The second level shows two steps at once (the water jets and the level end): their hints stack
-// in the hint column instead of lying on one spot.
-TEST_F(Tutorial, HintsOfStepsShownTogetherStackApart) {
+// The second level shows two steps at once (the water jets and the level end): one hint is seen
+// at a time, the first step's, and the next comes once the first is done.
+TEST_F(Tutorial, HintsOfStepsShownTogetherShowOneAtATime) {
     DB_PlayerProgress::E_Default()->SetCurrentLevelIndex(1);
     DB_PlayerProgress::E_Default()->SetActualLevelIndex(1);
     for (const char* row : {"tutorial_steer", "tutorial_weapon_gate"})
@@ -120,13 +121,14 @@ TEST_F(Tutorial, HintsOfStepsShownTogetherStackApart) {
     ASSERT_NE(end, nullptr);
     ASSERT_TRUE(jets->IsShowing());
     ASSERT_TRUE(end->IsShowing());
-    ASSERT_TRUE(jets->hint->activeInHierarchy());
-    ASSERT_TRUE(end->hint->activeInHierarchy());
-    const auto a = static_cast<engine::RectTransform*>(jets->hint->transform())->GetWorldCorners();
-    const auto b = static_cast<engine::RectTransform*>(end->hint->transform())->GetWorldCorners();
-    const bool apart =
-        a[2].y <= b[0].y + 0.5f || b[2].y <= a[0].y + 0.5f || a[2].x <= b[0].x + 0.5f || b[2].x <= a[0].x + 0.5f;
-    EXPECT_TRUE(apart) << "the two hints cover each other";
+    EXPECT_TRUE(jets->HintSeen());
+    EXPECT_FALSE(end->HintSeen()) << "two hints at once";
+    // A water jet picked, as the selector area tells it.
+    Vexa::Game::Components::WaterJets::WaterJetSelectorArea::OnWaterJetSelected.Invoke(nullptr);
+    h.Step(3);
+    EXPECT_FALSE(jets->IsShowing());
+    EXPECT_FALSE(jets->HintSeen());
+    EXPECT_TRUE(end->HintSeen()) << "the next hint did not come";
 }
 
 // The main-screen steps: each is shown at its level, points at its button, and a tap there does

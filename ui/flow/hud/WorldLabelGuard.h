@@ -1,0 +1,43 @@
+// A number standing in the world (a gate's value, a column's or an obstacle's health, a giant's)
+// is drawn under the screens: where it would meet a text of the screens (the run's counters, a
+// screen's title) or run past the screen's edge it is not drawn, so no screen text lies over it
+// and no edge cuts it ("40" read as "0"). A hit number also gives way to the labels of the
+// things it hits, so a gate's value never shows twice on one spot. It hides through a canvas
+// group on its canvas, so what the game shows or hides on the label itself stays its own.
+#pragma once
+#include <glm/glm.hpp>
+
+#include "platform/engine/Cloneable.h"
+
+namespace engine {
+class CanvasGroup;
+class Canvas;
+}  // namespace engine
+
+namespace Vexa::Game::UI::Components::FloatingText {
+
+class WorldLabelGuard final : public engine::Cloneable<WorldLabelGuard, engine::Behaviour> {
+public:
+    bool operator==(const WorldLabelGuard&) const = default;
+
+    // Room kept from the screen's edge and round the screen's texts, in screen pixels of the
+    // 1080-wide reference: a label moving a frame on stays clear.
+    static constexpr float kMargin = 12.f;
+
+    void Awake() override;
+    void LateUpdate() override;
+    void OnDisable() override;
+
+    // Whether the label is drawn now.
+    bool Seen() const { return _seen; }
+
+    // A passing number (a hit's) that gives way to the standing labels.
+    bool givesWay = false;
+
+private:
+    engine::Transient<engine::CanvasGroup*> _group{nullptr};
+    engine::Transient<bool> _seen{true};
+    engine::Transient<glm::vec2> _lastLow{glm::vec2(1e9f)};
+};
+
+}  // namespace Vexa::Game::UI::Components::FloatingText
