@@ -59,8 +59,9 @@ std::string SavedValueRangeProblem(const tabledb::Field& field, const tabledb::V
         if (count > 0 && n >= count) return fmt::format("an index past the last of the {} {}", count, of);
         return "";
     };
-    if (name == "CurrentTimelineIndex" || name == "ActualTimelineIndex")
-        return within(RowCount(DB_Timeline::MetaDefault()), "timelines");
+    if (name == "CurrentTimelineIndex") return within(RowCount(DB_Timeline::MetaDefault()), "timelines");
+    // A count of the timelines passed, which goes on growing once the levels loop.
+    if (name == "ActualTimelineIndex") return n < 0 ? "a count below 0" : "";
     if (name == "CurrentEraIndex") return within(RowCount(DB_Era::MetaDefault()), "eras");
     if (name == "CurrentLevelIndex" || name == "ActualLevelIndex") return n < 0 ? "an index below 0" : "";
     if (name == "PrestigeLevel" || name == "PrestigeLevelProgress" || name == "CurrentTier" ||
