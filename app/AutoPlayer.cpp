@@ -35,6 +35,8 @@ constexpr int kFramesBetweenLooksInRun = 30;
 // Play answered by a popup that is then closed (out of Energy): look again this much later, as a
 // person who waits for the Energy to come back.
 constexpr int kFramesToWaitAfterRefusedPlay = 60 * 30;
+// Drags a visit to bring one button of a scroll view into view, at most.
+constexpr int kMostDragsIntoView = 6;
 
 bool Matches(const char* rule, const std::string& name) {
     const std::string pattern(rule);
@@ -447,7 +449,11 @@ void AutoPlayer::Update() {
             // Under a popup or off screen: a tap would not reach it. Down a scroll view it is
             // dragged into view for the next look.
             if (!UiTree::PressProblem(go).empty()) {
-                if (!UiTree::DragIntoView(go)) continue;
+                // A list that does not scroll that far keeps it out of reach: after a few drags a
+                // visit the player leaves it, and the popup's close is the way on.
+                int& drags = _thisVisit["drag " + std::to_string(go->GetInstanceID())];
+                if (drags >= kMostDragsIntoView || !UiTree::DragIntoView(go)) continue;
+                ++drags;
                 _cooldownFrames = kFramesBetweenPresses;
                 return;
             }

@@ -33,7 +33,9 @@
 #include "platform/canvas/Canvas.h"
 #include "platform/canvas/EventSystem.h"
 #include "platform/canvas/Image.h"
+#include "platform/canvas/RectMask2D.h"
 #include "platform/canvas/RectTransform.h"
+#include "platform/canvas/ScrollRect.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
@@ -277,6 +279,33 @@ TEST(AutoPlayer, ClaimsThePopupsFreeBonusThenClosesIt) {
     const std::vector<std::string> expected = {"ButtonGameSpeed", "ButtonClose", "ButtonAnvil"};
     EXPECT_EQ(f.hands.presses(), expected);
     EXPECT_EQ(f.clicks["ButtonGameSpeed"], 1);
+    EXPECT_FALSE(f.popup->activeSelf());
+}
+
+// A claimable reward below a list that does not scroll that far: a few drags, then the popup is
+// closed and the visit goes on to Play.
+TEST(AutoPlayer, LeavesARewardTheListCannotBringIntoViewAndClosesThePopup) {
+    MainScreenFixture f;
+    RectTransform* panel = static_cast<RectTransform*>(f.popup->transform()->Find("Panel"));
+    RectTransform* scroll = MainScreenFixture::Place("Scroll", panel, 450, 0, 400, 250);
+    auto* scrollRect = scroll->gameObject()->AddComponent<engine::ScrollRect>();
+    scrollRect->SetHorizontal(false);
+    RectTransform* viewport = MainScreenFixture::Place("Viewport", scroll, 0, 0, 400, 250);
+    viewport->gameObject()->AddComponent<engine::Image>();
+    viewport->gameObject()->AddComponent<engine::RectMask2D>();
+    RectTransform* content = MainScreenFixture::Place("Content", viewport, 0, 0, 400, 250);
+    scrollRect->SetViewport(viewport);
+    scrollRect->SetContent(content);
+    UIButton* claim = f.Button("ButtonClaimFree", content, 0, -400);
+    MainScreenFixture::Place("Claimable", claim->transform(), 0, 0, 40, 40)
+        ->gameObject()
+        ->AddComponent<engine::Image>();
+    f.popup->SetActive(true);
+
+    f.RunUntilPresses(3);
+    const std::vector<std::string> expected = {"ButtonGameSpeed", "ButtonClose", "ButtonAnvil"};
+    EXPECT_EQ(f.hands.presses(), expected);
+    EXPECT_EQ(f.clicks["ButtonClaimFree"], 0);
     EXPECT_FALSE(f.popup->activeSelf());
 }
 

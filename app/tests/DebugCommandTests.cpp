@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -9,6 +10,7 @@
 #include "app/Commands.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/testing/Harness.h"
+#include "platform/engine/testing/LogCapture.h"
 
 namespace vexa::app {
 namespace {
@@ -73,6 +75,33 @@ TEST_F(DebugCommand, APrestigeIsSavedOnceItsRebuildHasRun) {
     std::ifstream file(h.dataFolder() / "game" / "SaveData.json");
     const std::string save((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     EXPECT_NE(save.find("\"PrestigeLevel\": 1"), std::string::npos);
+}
+
+// The counter of timelines passed goes on past the last timeline once the levels loop: a save
+// holding two is the game's own and the next start takes it whole.
+TEST_F(DebugCommand, ASaveAfterTwoTimelinesStartsAgainWithNothingRefused) {
+    ASSERT_EQ(Play().code, 0);
+    for (int i = 0; i < 2; ++i) {
+        const Outcome timeline = Debug({"run", "Next Timeline"});
+        ASSERT_EQ(timeline.code, 0) << timeline.out;
+        ASSERT_NE(timeline.out.find("saved: yes\n"), std::string::npos) << timeline.out;
+    }
+    const auto savedCount = [&] {
+        std::ifstream in(h.dataFolder() / "game" / "SaveData.json");
+        const std::string save((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const auto at = save.find("\"ActualTimelineIndex\": ");
+        return at == std::string::npos ? -1 : std::atoi(save.c_str() + at + 23);
+    };
+    ASSERT_EQ(savedCount(), 2);
+
+    engine::testing::LogCapture log;
+    const Outcome again = Play();
+    ASSERT_EQ(again.code, 0) << again.out;
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0) << testing::PrintToString(log.Problems());
+    EXPECT_FALSE(log.Contains("ActualTimelineIndex")) << testing::PrintToString(log.Problems());
+    for (const auto& entry : std::filesystem::directory_iterator(Folder()))
+        EXPECT_EQ(entry.path().filename().string().find(".refused-"), std::string::npos) << entry.path();
+    EXPECT_EQ(savedCount(), 2) << "the count is kept";
 }
 
 TEST_F(DebugCommand, ListsEveryOptionOfTheManagersInTheGameAndRunsThem) {

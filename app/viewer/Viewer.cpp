@@ -302,6 +302,8 @@ int RunViewer(const Args& args) {
     }
     // The headless player drives the window: its hands, not the mouse; a seed plays the same journey.
     options.mouse = levels == 0 && scriptFile.empty();
+    // A script may run debug options, in the window as headless: it plays as the tester's device.
+    options.session.debugUser = !scriptFile.empty();
     if (levels > 0) options.session.clockStart = engine::Clock::DefaultStart();
 
     Viewer viewer;

@@ -58,7 +58,8 @@ Detectors::PlayerInteractionDetector* EntryTrigger(engine::Transform* area) {
     object->transform()->SetLocalPosition({0.f, 0.5f, 0.f});
     auto* collider = object->AddComponent<engine::BoxCollider>();
     collider->SetIsTrigger(true);
-    collider->SetSize({8.f, 2.f, 0.5f});
+    // As wide as the road: a squad steered to either edge still grows the stick.
+    collider->SetSize({10.f, 2.f, 0.5f});
     auto* detector = object->AddComponent<Detectors::PlayerInteractionDetector>();
     detector->colliders.push_back(collider);
     return detector;

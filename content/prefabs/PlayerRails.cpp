@@ -88,11 +88,11 @@ GameObject* BuildRailSlideZone() {
     GameObject* zoneObject = GameObject::Create("RailSlideZone", PlayerTemplateHolder());
     auto* zone = zoneObject->AddComponent<RailSlideZones::RailSlideController>();
 
-    // The entry trigger across the road at the zone's start.
+    // The entry trigger across the whole road at the zone's start.
     GameObject* entry = GameObject::Create("Entry", zoneObject->transform());
     entry->transform()->SetLocalPosition({0.f, 1.f, -2.f});
     auto* entryCollider = entry->AddComponent<engine::BoxCollider>();
-    entryCollider->SetSize({8.f, 3.f, 0.5f});
+    entryCollider->SetSize({10.f, 3.f, 0.5f});
     entryCollider->SetIsTrigger(true);
     auto* detector = entry->AddComponent<Detectors::PlayerInteractionDetector>();
     detector->colliders.emplace_back(entryCollider);

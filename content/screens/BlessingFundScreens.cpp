@@ -19,6 +19,7 @@
 #include "events/ui/UIPopUpFunds.h"
 #include "platform/canvas/CanvasGroup.h"
 #include "platform/canvas/Image.h"
+#include "platform/canvas/LayoutElement.h"
 #include "platform/canvas/RectMask2D.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/ScrollRect.h"
@@ -33,11 +34,13 @@
 #include "ui/flow/blessings/UIPopUpBlessings.h"
 #include "ui/framework/UIButton.h"
 #include "ui/framework/UISlider.h"
+#include "ui/framework/layout/UIContentSizeFitter.h"
 #include "ui/framework/layout/UILayoutGroupVertical.h"
 #include "ui/framework/widgets/ScrollHelper.h"
 
 namespace content {
 
+using Vexa::Core::UI::Components::Layout::UIContentSizeFitter;
 using Vexa::Core::UI::Components::Layout::Group::UILayoutGroupVertical;
 using Vexa::Game::Managers::Blessings::BlessingsManager;
 using Vexa::Game::Managers::Funds::FundManager;
@@ -199,9 +202,19 @@ UIFundRewardRow* FundRewardRow(engine::Transform* parent) {
 
 engine::RectTransform* FundPanel(const std::string& name, engine::Transform* viewport,
                                  engine::Ref<UIFundRewardList>& list) {
-    // Stretched over the viewport, so the slide's anchored x of 0 is the resting place.
+    // Across the viewport from its top, as tall as its rows (never shorter than the view), so the
+    // list scrolls down to its last row; the slide's anchored x of 0 is the resting place.
+    const float side = static_cast<engine::RectTransform*>(viewport)->rect().height;
     engine::RectTransform* panel = Stretch(name, viewport);
+    panel->SetAnchorMin({0.f, 1.f});
+    panel->SetAnchorMax({1.f, 1.f});
+    panel->SetPivot({0.5f, 1.f});
+    panel->SetSizeDelta({0.f, side});
+    panel->SetAnchoredPosition({0.f, 0.f});
     Stack(panel, 10.f);
+    panel->gameObject()->AddComponent<UIContentSizeFitter>()->SetVerticalFit(
+        UIContentSizeFitter::FitMode::PreferredSize);
+    panel->gameObject()->AddComponent<engine::LayoutElement>()->SetMinHeight(side);
     auto* rewards = panel->gameObject()->AddComponent<UIFundRewardList>();
     rewards->container = panel;
     rewards->rowPrefab = kFundRewardRow;

@@ -60,10 +60,10 @@ std::string SavedValueRangeProblem(const tabledb::Field& field, const tabledb::V
         return "";
     };
     if (name == "CurrentTimelineIndex") return within(RowCount(DB_Timeline::MetaDefault()), "timelines");
+    // A count of the timelines passed, which goes on growing once the levels loop.
+    if (name == "ActualTimelineIndex") return n < 0 ? "a count below 0" : "";
     if (name == "CurrentEraIndex") return within(RowCount(DB_Era::MetaDefault()), "eras");
-    // The overall counters grow past the content: every loop back counts another timeline.
-    if (name == "CurrentLevelIndex" || name == "ActualLevelIndex" || name == "ActualTimelineIndex")
-        return n < 0 ? "an index below 0" : "";
+    if (name == "CurrentLevelIndex" || name == "ActualLevelIndex") return n < 0 ? "an index below 0" : "";
     if (name == "PrestigeLevel" || name == "PrestigeLevelProgress" || name == "CurrentTier" ||
         name == "TotalPrestigeUpgradeCount" || name == "PendingPrestigeCurrency" || name == "OriginalMaxBalance" ||
         name == "OriginalCycleDuration" || name == "PlayTimeMinute")

@@ -732,14 +732,16 @@ TEST_F(ScreenshotTest, ABrokenLooksFileIsRefusedAndLosesNothing) {
 }
 
 // `vexa play --viewer --script FILE`: the script's presses play in the window, and its checks
-// hold; --frames, --levels and --script do not go together.
+// hold; it plays as the tester's device, as headless, so the debug options it runs are there;
+// --frames, --levels and --script do not go together.
 TEST(ViewerCommand, AScriptPlaysInTheWindow) {
     if (!HaveDisplay()) GTEST_SKIP() << "no display (run under xvfb-run)";
     engine::testing::Harness h;
     const auto folder = h.dataFolder() / "game";
     const auto script = h.dataFolder() / "window.play";
     std::ofstream(script)
-        << "wait-for ButtonPlay 20\npress ButtonSettings\nwait-for ToggleSound\nexpect ToggleSound/State ON\n";
+        << "wait-for ButtonPlay 20\npress ButtonSettings\nwait-for ToggleSound\nexpect ToggleSound/State ON\n"
+           "debug \"Setup for Prestige Test\"\n";
     EXPECT_EQ(RunViewer({"--viewer", "--script", script.string(), "--data-dir", folder.string()}), 0);
     EXPECT_EQ(RunViewer({"--viewer", "--levels", "1", "--frames", "5", "--data-dir", folder.string()}), 2);
     EXPECT_EQ(

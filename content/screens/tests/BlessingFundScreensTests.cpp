@@ -134,6 +134,33 @@ TEST_F(BlessingFundScreens, TheFundsButtonOpensThePopupAndAClaimPaysTheReachedTi
     EXPECT_EQ(popup->titleText->text(), "RAID FUND");
 }
 
+// A fund's list is as tall as its tiers: a player drags it up to the last tier, below the
+// view at first, and claims there.
+TEST_F(BlessingFundScreens, TheLastTierScrollsIntoViewAndItsClaimPays) {
+    FundsReached();
+    DB_PlayerProgress::E_Default()->SetPrestigeLevel(1000);
+    FundManager::Instance()->OnProgressChanged.Invoke();
+    h.Step(2);
+    Open("ButtonFunds");
+    UIPopUpFunds* popup = UIPopUpFunds::Instance();
+    ASSERT_TRUE(popup->IsVisible());
+    const auto& rows = popup->prestigeRewardList->Rows();
+    ASSERT_GE(rows.size(), 6u) << "more tiers than the view holds";
+    ASSERT_TRUE(rows.back());
+    engine::Transform* last = rows.back()->transform()->Find("Free/ButtonClaimFree");
+    ASSERT_NE(last, nullptr);
+    const auto lowY = [](engine::Transform* t) {
+        return static_cast<engine::RectTransform*>(t)->GetWorldCorners()[0].y;
+    };
+    EXPECT_LT(lowY(last), lowY(popup->scrollRect->viewport())) << "the last tier starts below the view";
+
+    const std::int64_t diamonds = Balance(DB_Currency::E_Diamond());
+    Tap(last->gameObject());
+    EXPECT_GE(lowY(last), lowY(popup->scrollRect->viewport()) - 0.5f) << "dragged into view";
+    EXPECT_GT(Balance(DB_Currency::E_Diamond()), diamonds) << "the claim on the last tier pays";
+    EXPECT_EQ(Prestige()->ClaimedFreeMask(), "0,1,2,3,4,5,6,7,8,9");
+}
+
 TEST_F(BlessingFundScreens, ThePremiumLaneBoughtInThePopupPaysItsInstantRewardsOnceAcrossARestart) {
     FundsReached();
     Open("ButtonFunds");
