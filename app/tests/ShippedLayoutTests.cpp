@@ -157,6 +157,12 @@ bool Has(const std::vector<Fault>& faults, Fault::Kind kind, const std::string& 
                        [&](const Fault& f) { return f.kind == kind && f.element.find(element) != std::string::npos; });
 }
 
+bool HasAny(const std::vector<Fault>& faults, std::initializer_list<Fault::Kind> kinds, const std::string& element) {
+    for (Fault::Kind kind : kinds)
+        if (Has(faults, kind, element)) return true;
+    return false;
+}
+
 // Old looks put back on the screen, each rect and text as it was kept to be put back after.
 class PutBack {
 public:
@@ -581,8 +587,10 @@ engine::GameObject* Below(engine::GameObject* root, const std::string& name) {
 }
 
 // The window's faults fixed here, put back, fail the check: the tutorial's hints stacked in one
-// column over the stages page, the income card's shine without its picture, and the Event Pass
-// rows' Claim buttons left standing under their Locked marks.
+// column over the stages page, the income card's shine and the Energy counter's dot without their
+// pictures, the shop's subtitles shrunk to 6 to 8 points in the window, a gear set's bonus cut at
+// its row's foot, an empty gear slot as a dark square, and the Event Pass rows' Claim buttons left
+// standing under their Locked marks.
 TEST(ShippedLayout, TheCheckFindsTheWindowsFaultsPutBack) {
     engine::testing::Harness h;
     engine::testing::LogCapture quiet;
@@ -623,6 +631,23 @@ TEST(ShippedLayout, TheCheckFindsTheWindowsFaultsPutBack) {
     picture->SetSprite(sprite);
     shine->SetActive(wasActive);
 
+    // The shop's subtitles at their first size, shrinking to fit: 6 to 8 points in the window.
+    ASSERT_NO_FATAL_FAILURE(walk.Run("press TabShop\nwait 1\n"));
+    engine::GameObject* subtitle = UiTree::Find("shop_item_button_Cash Ad Pack/SubTitle", false).object;
+    ASSERT_NE(subtitle, nullptr);
+    auto* subtitleText = subtitle->GetComponent<engine::Text>();
+    EXPECT_FALSE(Has(LayoutCheck::Check(), Fault::Kind::TooSmall, "Cash Ad Pack/SubTitle"));
+    {
+        PutBack old;
+        old.Place(subtitle->transform(), static_cast<engine::RectTransform*>(subtitle->transform())->anchoredPosition(),
+                  {320.f, 24.f});
+        old.Set(subtitleText, 16.f, engine::TextAlignment::MiddleCenter);
+        subtitleText->SetBestFit(true, 11.f);
+        EXPECT_TRUE(Has(LayoutCheck::Check(), Fault::Kind::TooSmall, "Cash Ad Pack/SubTitle"));
+    }
+
+    ASSERT_NO_FATAL_FAILURE(walk.Run("press TabStages\nwait 1\n"));
+
     // The Event Pass, its intro seen: a locked row's Claim put back under its "Locked".
     ASSERT_NE(Vexa::Game::Managers::EventPass::EventPassManager::Instance(), nullptr);
     Vexa::Game::Managers::EventPass::EventPassManager::Instance()->ActivateFromIntro(true);
@@ -651,6 +676,50 @@ TEST(ShippedLayout, TheCheckFindsTheWindowsFaultsPutBack) {
     }
     element->Hide(false);
     play.Step(30);
+
+    // The gear page: a set's bonus at its first size in its first box, two lines cut at the row's
+    // foot; an empty slot as the dark square it was.
+    ASSERT_NO_FATAL_FAILURE(
+        walk.Run("debug NextEra\nwait-for ButtonContinue\npress ButtonContinue\nwait-for ButtonPlay 20\nwait 3\n"
+                 "press ButtonPageGear\nwait 1.5\n"));
+    // The Energy counter's dot, shown from the second level on, as it was: an empty square.
+    engine::GameObject* dot = Below(UiTree::Find("ResourceBarEnergy", false).object, "AlertDot");
+    ASSERT_NE(dot, nullptr);
+    auto* dotLook = dot->GetComponent<engine::Image>();
+    const engine::Sprite* dotSprite = dotLook->sprite();
+    const bool dotShown = dot->activeSelf();
+    dot->SetActive(true);
+    EXPECT_FALSE(Has(LayoutCheck::Check(), Fault::Kind::NoPicture, "AlertDot"));
+    dotLook->SetSprite(nullptr);
+    EXPECT_TRUE(Has(LayoutCheck::Check(), Fault::Kind::NoPicture, "AlertDot"));
+    dotLook->SetSprite(dotSprite);
+    dot->SetActive(dotShown);
+
+    engine::GameObject* bonus = UiTree::Find("SetRow_1/Explanation", false).object;
+    ASSERT_NE(bonus, nullptr);
+    auto* bonusText = bonus->GetComponent<engine::Text>();
+    ASSERT_NE(bonusText->text().find("3 seconds"), std::string::npos) << bonusText->text();
+    EXPECT_FALSE(HasAny(LayoutCheck::Check(), {Fault::Kind::TooSmall, Fault::Kind::TooTall}, "SetRow_1/Explanation"));
+    {
+        PutBack old;
+        old.Place(bonus->transform(), {110.f, 26.f}, {210.f, 44.f});
+        old.Set(bonusText, 18.f, engine::TextAlignment::UpperLeft);
+        EXPECT_TRUE(Has(LayoutCheck::Check(), Fault::Kind::TooSmall, "SetRow_1/Explanation"));
+        // At a size a player reads, three lines stand out of the box.
+        bonusText->SetFontSize(24.f);
+        EXPECT_TRUE(Has(LayoutCheck::Check(), Fault::Kind::TooTall, "SetRow_1/Explanation"));
+    }
+    engine::GameObject* empty = UiTree::Find("SetRow_0/Slot_0/EmptyOverlay", false).object;
+    ASSERT_NE(empty, nullptr);
+    ASSERT_TRUE(empty->activeInHierarchy());
+    auto* emptyLook = empty->GetComponent<engine::Image>();
+    const engine::Sprite* emptySprite = emptyLook->sprite();
+    EXPECT_FALSE(Has(LayoutCheck::Check(), Fault::Kind::NoPicture, "SetRow_0/Slot_0/EmptyOverlay"));
+    emptyLook->SetSprite(nullptr);
+    emptyLook->SetColor({0.f, 0.f, 0.f, 0.35f});
+    EXPECT_TRUE(Has(LayoutCheck::Check(), Fault::Kind::NoPicture, "SetRow_0/Slot_0/EmptyOverlay"));
+    emptyLook->SetSprite(emptySprite);
+    emptyLook->SetColor(glm::vec4(1.f));
     play.Close();
 }
 
@@ -663,12 +732,6 @@ namespace {
 using Vexa::Game::Managers::WeaponIconAnimator;
 using Vexa::Game::UI::Components::FloatingText::WorldLabelGuard;
 using Vexa::Game::UI::Tutorial::TutorialStepGoal;
-
-bool HasAny(const std::vector<Fault>& faults, std::initializer_list<Fault::Kind> kinds, const std::string& element) {
-    for (Fault::Kind kind : kinds)
-        if (Has(faults, kind, element)) return true;
-    return false;
-}
 
 // The first level's run played by the headless player's hands, its faults put back as the window
 // once showed them: the run's hint in the old column over the Cash, Diamond and Gold counters,

@@ -161,12 +161,12 @@ std::pair<int, int> TutorialStepGoal::Rank() const {
 
 void TutorialStepGoal::OnEnable() {
     if (order == 0) order = ++BuiltCount();
-    auto& live = Live();
-    live.insert(std::upper_bound(live.begin(), live.end(), this,
-                                 [](const TutorialStepGoal* a, const engine::Ref<TutorialStepGoal>& b) {
-                                     return a->order < b->order;
-                                 }),
-                engine::Ref<TutorialStepGoal>(this));
+    auto& steps = Live();
+    steps.insert(std::upper_bound(steps.begin(), steps.end(), this,
+                                  [](const TutorialStepGoal* a, const engine::Ref<TutorialStepGoal>& b) {
+                                      return a->order < b->order;
+                                  }),
+                 engine::Ref<TutorialStepGoal>(this));
     // The gate and water-jet events are static and outlive a reset of the game: reach the goal
     // through a reference that reads absent once this component is gone.
     engine::Ref<TutorialStepGoal> self(this);
@@ -200,7 +200,7 @@ void TutorialStepGoal::OnEnable() {
 
 void TutorialStepGoal::OnDisable() {
     subscription.Reset();
-    std::erase_if(Live(), [this](const engine::Ref<TutorialStepGoal>& goal) { return goal.get() == this; });
+    std::erase_if(Live(), [this](const engine::Ref<TutorialStepGoal>& other) { return other.get() == this; });
     if (hint && hint->activeSelf()) hint->SetActive(false);
 }
 
@@ -260,19 +260,19 @@ void TutorialStepGoal::PlaceHint(engine::RectTransform* button) {
     const float gap = half.y * 0.25f;
     std::vector<float> heights;  // candidate centres, screen pixels from the bottom
     if (button != nullptr && pointer) {
-        const Area target = ScreenArea(*button), finger = ScreenArea(*pointer);
-        taken.letters.push_back(target);
+        const Area pressed = ScreenArea(*button), finger = ScreenArea(*pointer);
+        taken.letters.push_back(pressed);
         taken.letters.push_back(finger);
         // Beside the pointer on its far side from the button, else on the button's other side.
-        const bool fingerBelow = finger.high.y <= target.low.y + 1.f;
+        const bool fingerBelow = finger.high.y <= pressed.low.y + 1.f;
         const float past = fingerBelow ? finger.low.y - gap - half.y : finger.high.y + gap + half.y;
-        const float other = fingerBelow ? target.high.y + gap + half.y : target.low.y - gap - half.y;
+        const float other = fingerBelow ? pressed.high.y + gap + half.y : pressed.low.y - gap - half.y;
         heights.push_back(past);
         heights.push_back(other);
     }
     // Else down the screen from its upper middle, then up from there.
-    for (int step = 0; step <= 26; ++step) heights.push_back(screenH * (0.66f - 0.02f * float(step)));
-    for (int step = 1; step <= 8; ++step) heights.push_back(screenH * (0.66f + 0.02f * float(step)));
+    for (int down = 0; down <= 26; ++down) heights.push_back(screenH * (0.66f - 0.02f * float(down)));
+    for (int up = 1; up <= 8; ++up) heights.push_back(screenH * (0.66f + 0.02f * float(up)));
     // Clear of texts and buttons both, else of texts at least.
     float chosen = heights.front();
     bool found = false;
