@@ -133,6 +133,11 @@ bool Counts(const GiantController* giant) { return giant->gameObject()->activeIn
 
 }  // namespace
 
+namespace {
+// Whether a component's object stands in sight, before its extent is looked up.
+bool StandsInSight(const engine::Component* c, float playerZ) { return InSight(c->transform()->position().z, playerZ); }
+}  // namespace
+
 std::vector<AutoSteer::Sight> AutoSteer::Ahead(float playerZ) {
     if (--_framesToCollect <= 0 || (_gates.empty() && _obstacles.empty() && _giants.empty())) {
         _framesToCollect = kFramesBetweenCollects / kFramesBetweenLooks;
@@ -170,11 +175,10 @@ std::vector<AutoSteer::Sight> AutoSteer::Ahead(float playerZ) {
     }
     std::vector<Sight> ahead;
     for (const auto& gate : _gates)
-        if (gate && Counts(gate.get()))
-            if (Sight s = GateSight(gate.get()); InSight(s.z, playerZ)) ahead.push_back(s);
+        if (gate && Counts(gate.get()) && StandsInSight(gate.get(), playerZ)) ahead.push_back(GateSight(gate.get()));
     for (const auto& obstacle : _obstacles)
-        if (obstacle && Counts(obstacle.get()))
-            if (Sight s = ObstacleSight(obstacle.get()); InSight(s.z, playerZ)) ahead.push_back(s);
+        if (obstacle && Counts(obstacle.get()) && StandsInSight(obstacle.get(), playerZ))
+            ahead.push_back(ObstacleSight(obstacle.get()));
     for (const auto& giant : _giants)
         if (giant && Counts(giant.get()))
             if (Sight s = GiantSight(giant.get()); InSight(s.z, playerZ)) ahead.push_back(s);

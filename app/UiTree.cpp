@@ -168,11 +168,14 @@ std::vector<engine::Canvas*> RootsTopFirst() {
 // Children in hierarchy order with popups first; only the active ones when asked.
 std::vector<Transform*> ChildrenInDumpOrder(const Transform* t, bool activeOnly = false) {
     std::vector<Transform*> children;
-    for (int i = 0; i < t->childCount(); ++i)
-        if (Transform* child = t->GetChild(i); !activeOnly || child->gameObject()->activeInHierarchy())
-            children.push_back(child);
-    std::stable_partition(children.begin(), children.end(),
-                          [](const Transform* c) { return IsPopup(c->gameObject()); });
+    children.reserve(t->children().size());
+    std::size_t popups = 0;
+    for (Transform* child : t->children())
+        if (!activeOnly || child->gameObject()->activeInHierarchy()) {
+            // Popups go before the rest, each part in hierarchy order.
+            if (IsPopup(child->gameObject())) children.insert(children.begin() + std::ptrdiff_t(popups++), child);
+            else children.push_back(child);
+        }
     return children;
 }
 

@@ -1,11 +1,13 @@
 // The start-up chain with local services answering at once, up to the main menu: on a fresh data
-// folder and on a folder that holds a save; and one save write of a booted game. CPU time of the
-// process (cpu_time) beside the wall time.
+// folder and on a folder that holds a save; and one save write of a booted game, with new bytes
+// and with the same ones again. CPU time of the process (cpu_time) beside the wall time.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <optional>
 
 #include "content/scenes/GameContent.h"
+#include "data/core/DB_CurrencyBalance.h"
 #include "game/boot/GameManager.h"
 #include "game/boot/PlayerDataSo.h"
 #include "platform/engine/App.h"
@@ -67,10 +69,30 @@ void BM_SaveWrite(benchmark::State& state) {
     engine::Debug::SetEchoToStderr(false);
     engine::testing::Harness h;
     if (!BootToMainMenu(h)) state.SkipWithError("start-up did not reach the main menu");
-    for (auto _ : state) benchmark::DoNotOptimize(Vexa::Core::Data::PlayerDataSo::SaveToFile());
+    // A balance moves before each write, so each one writes and flushes new bytes.
+    DB_CurrencyBalance* balance = DB_CurrencyBalance::GetEntity(0);
+    if (balance == nullptr) state.SkipWithError("no balance to move");
+    const std::int64_t start = balance != nullptr ? balance->Amount() : 0;
+    std::int64_t written = 0;
+    for (auto _ : state) {
+        if (balance != nullptr) balance->SetAmount(start + (++written % 2));
+        benchmark::DoNotOptimize(Vexa::Core::Data::PlayerDataSo::SaveToFile());
+    }
+    if (balance != nullptr) balance->SetAmount(start);
     engine::Application::SetIsPlaying(false);
 }
 BENCHMARK(BM_SaveWrite)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
+// The same save again with nothing changed: the file already holds its bytes.
+void BM_SaveWriteUnchanged(benchmark::State& state) {
+    engine::Debug::SetEchoToStderr(false);
+    engine::testing::Harness h;
+    if (!BootToMainMenu(h)) state.SkipWithError("start-up did not reach the main menu");
+    Vexa::Core::Data::PlayerDataSo::SaveToFile();
+    for (auto _ : state) benchmark::DoNotOptimize(Vexa::Core::Data::PlayerDataSo::SaveToFile());
+    engine::Application::SetIsPlaying(false);
+}
+BENCHMARK(BM_SaveWriteUnchanged)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 }  // namespace
 

@@ -141,7 +141,8 @@ Camera* Canvas::eventCamera() const {
 
 std::vector<Canvas*> Canvas::allRootCanvases() {
     std::vector<Canvas*> roots;
-    for (Canvas* c : Registry())
+    // Those of inactive objects (the kept templates' among them) are not in the list.
+    for (Canvas* c : maybeShown())
         if (IsLive(c) && c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
     std::sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->GetInstanceID() < b->GetInstanceID(); });
     return roots;

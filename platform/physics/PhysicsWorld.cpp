@@ -63,12 +63,14 @@ void PhysicsWorld::Add(Rigidbody* body) {
     body->_registryIndex = _bodies.size();
     _bodies.push_back(body);
     _bodyAwake.push_back(1);
+    _awakeBodies.push_back(body);
 }
 
 void PhysicsWorld::Remove(Rigidbody* body) {
     ++_bodyEpoch;
     const std::size_t index = body->_registryIndex;
     if (index < _bodies.size() && _bodies[index] == body) {
+        if (_bodyAwake[index]) std::erase(_awakeBodies, body);
         _bodies[index] = _bodies.back();
         _bodyAwake[index] = _bodyAwake.back();
         _bodies[index]->_registryIndex = index;
@@ -125,8 +127,11 @@ void PhysicsWorld::ActivityChanged(GameObject* go) {
         if (auto* c = ComponentCast<Collider>(part)) {
             w.MarkChanged(c);
         } else if (auto* body = ComponentCast<Rigidbody>(part); body && active) {
-            if (body->_registryIndex < w._bodies.size() && w._bodies[body->_registryIndex] == body)
+            if (body->_registryIndex < w._bodies.size() && w._bodies[body->_registryIndex] == body &&
+                !w._bodyAwake[body->_registryIndex]) {
                 w._bodyAwake[body->_registryIndex] = 1;
+                w._awakeBodies.push_back(body);
+            }
         }
     }
 }
@@ -315,19 +320,28 @@ void PhysicsWorld::Step(float dt) {
 
 void PhysicsWorld::Integrate(float dt) {
     using C = RigidbodyConstraints;
-    for (std::size_t i = 0; i < _bodies.size(); ++i) {
-        if (!_bodyAwake[i]) continue;
-        Rigidbody* body = _bodies[i];
-        if (!IsLive(body) || body->_isKinematic) {
+    // Only the awake bodies, in registry order; those that fall asleep leave the list.
+    std::sort(_awakeBodies.begin(), _awakeBodies.end(),
+              [](const Rigidbody* a, const Rigidbody* b) { return a->_registryIndex < b->_registryIndex; });
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < _awakeBodies.size(); ++k) {
+        Rigidbody* body = _awakeBodies[k];
+        const std::size_t i = body->_registryIndex;
+        const auto sleepsOrStays = [&] {
             if (Sleeps(body)) _bodyAwake[i] = 0;
+            else _awakeBodies[kept++] = body;
+        };
+        if (!IsLive(body) || body->_isKinematic) {
+            sleepsOrStays();
             continue;
         }
         GameObject* go = body->gameObject();
         Transform* t = body->transform();
         if (!go || !t || !go->activeInHierarchy()) {
-            if (Sleeps(body)) _bodyAwake[i] = 0;
+            sleepsOrStays();
             continue;
         }
+        _awakeBodies[kept++] = body;
 
         glm::vec3 acceleration = body->_pendingAcceleration;
         if (body->_useGravity) acceleration += gravity;
@@ -352,6 +366,7 @@ void PhysicsWorld::Integrate(float dt) {
         if (spin > 1e-9f)
             t->SetRotation(glm::normalize(glm::angleAxis(spin * dt, body->_angularVelocity / spin) * t->rotation()));
     }
+    _awakeBodies.resize(kept);
 }
 
 void PhysicsWorld::FindTriggerPairs() {

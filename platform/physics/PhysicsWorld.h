@@ -111,6 +111,7 @@ private:
     std::vector<Collider*> _colliders;
     std::vector<Rigidbody*> _bodies;
     std::vector<unsigned char> _bodyAwake;
+    std::vector<Rigidbody*> _awakeBodies;  // those flagged 1, in no order
     // The watchers: an object of a collider or body went active or inactive, a watched transform
     // (one holding a collider) or one above it moved, a part died.
     static void ActivityChanged(GameObject* object);

@@ -1,7 +1,9 @@
 #include "platform/tabledb/SaveData.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <string_view>
 #include <unordered_set>
 
 #include <nlohmann/json.hpp>
@@ -192,11 +194,49 @@ public:
     std::string out;
 
     void Indent(int depth) { out.append(std::size_t(depth), '\t'); }
-    void Scalar(const json& v) { out += v.dump(-1, ' ', false, json::error_handler_t::replace); }
+    // Null, flags, whole numbers and plain text written here as the dump would; the rest (floats,
+    // text with escapes or beyond ASCII) by the dump.
+    void Scalar(const json& v) {
+        switch (v.type()) {
+            case json::value_t::null: out += "null"; return;
+            case json::value_t::boolean: out += v.get<bool>() ? "true" : "false"; return;
+            case json::value_t::number_integer: out += std::to_string(v.get<std::int64_t>()); return;
+            case json::value_t::number_unsigned: out += std::to_string(v.get<std::uint64_t>()); return;
+            case json::value_t::string: {
+                const std::string& text = v.get_ref<const std::string&>();
+                if (Plain(text)) {
+                    out += '"';
+                    out += text;
+                    out += '"';
+                    return;
+                }
+                break;
+            }
+            default: break;
+        }
+        out += v.dump(-1, ' ', false, json::error_handler_t::replace);
+    }
+    void Text(std::string_view text) {
+        if (!Plain(text)) {
+            Scalar(json(std::string(text)));
+            return;
+        }
+        out += '"';
+        out += text;
+        out += '"';
+    }
+    // Printable ASCII without a quote or a backslash: the dump writes it as it is.
+    static bool Plain(std::string_view text) {
+        for (const char ch : text) {
+            const auto c = static_cast<unsigned char>(ch);
+            if (c < 0x20 || c >= 0x7f || c == '"' || c == '\\') return false;
+        }
+        return true;
+    }
     void Key(int depth, std::string_view key, bool first) {
         if (!first) out += ",\n";
         Indent(depth);
-        Scalar(json(std::string(key)));
+        Text(key);
         out += ": ";
     }
     // Any value at the depth of its key (or its place in a list).
@@ -258,7 +298,7 @@ std::string SaveData::Write(const Database& db) {
                 w.out += anyTable ? ",\n\t\t{\n" : "[\n\t\t{\n";
                 anyTable = true;
                 w.Key(3, "table", true);
-                w.Scalar(json(table->Name()));
+                w.Text(table->Name());
                 w.out += ",\n\t\t\t\"rows\": [\n";
             } else {
                 w.out += ",\n";
@@ -266,7 +306,7 @@ std::string SaveData::Write(const Database& db) {
             anyRow = true;
             w.out += "\t\t\t\t{\n";
             w.Key(5, "id", true);
-            w.Scalar(json(row->Id().ToString()));
+            w.Text(row->Id().ToString());
             if (created) {
                 w.Key(5, "created", false);
                 w.out += "true";
