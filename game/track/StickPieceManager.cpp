@@ -54,8 +54,8 @@ void StickPieceManager::Awake() {
     std::vector<engine::Transform*> placed;
     CollectActive(root, placed);
     bool first = true;
-    for (engine::Transform* piece : placed) {
-        const glm::vec3 local = piece->localPosition();
+    for (engine::Transform* placedPiece : placed) {
+        const glm::vec3 local = placedPiece->localPosition();
         if (first) {
             baseLocalY = local.y;
             baseLocalZ = local.z;
@@ -63,10 +63,10 @@ void StickPieceManager::Awake() {
         }
         const int slot = std::max(0, static_cast<int>(std::nearbyint(std::fabs(local.x) / pieceLength - 0.5f)));
         if (local.x >= 0.f) {
-            rightPieces.emplace_back(piece);
+            rightPieces.emplace_back(placedPiece);
             rightMaxIndex = std::max(rightMaxIndex.get(), slot);
         } else {
-            leftPieces.emplace_back(piece);
+            leftPieces.emplace_back(placedPiece);
             leftMaxIndex = std::max(leftMaxIndex.get(), slot);
         }
     }
@@ -104,24 +104,24 @@ void StickPieceManager::AddSinglePiece(const glm::vec3& _spawnWorldPos, bool _is
     if (!prefab || !root) return;
     engine::GameObject* made = engine::Instantiate(prefab);
     made->SetActive(true);
-    engine::Transform* piece = made->transform();
-    piece->SetPosition(_spawnWorldPos);
-    piece->SetRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+    engine::Transform* flying = made->transform();
+    flying->SetPosition(_spawnWorldPos);
+    flying->SetRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
     const int s = _isRightSide ? 1 : -1;
     const int slot = (_isRightSide ? ++rightMaxIndex : ++leftMaxIndex);
     const glm::vec3 target = root->TransformPoint(SlotLocal(slot, s));
-    const glm::vec3 start = piece->position();
+    const glm::vec3 start = flying->position();
     glm::vec3 dir = target - start;
     dir = glm::length(dir) > 0.00001f ? glm::normalize(dir) : glm::vec3(0.f);
     glm::vec3 side = glm::cross(dir, glm::vec3(0.f, 1.f, 0.f));
     side = glm::dot(side, side) < 0.0001f ? glm::normalize(root->right()) : glm::normalize(side);
     const glm::vec3 control = start + (target - start) * 0.5f + side * pieceFlySideOffset * static_cast<float>(s);
     engine::Ref<StickPieceManager> self(this);
-    engine::Ref<engine::Transform> pieceRef(piece);
-    tween::DORotate(piece, piece->eulerAngles() + glm::vec3(360.f), pieceFlyDuration, tween::RotateMode::WorldAxisAdd)
+    engine::Ref<engine::Transform> pieceRef(flying);
+    tween::DORotate(flying, flying->eulerAngles() + glm::vec3(360.f), pieceFlyDuration, tween::RotateMode::WorldAxisAdd)
         .SetEase(pieceRotateEase)
         .SetLink(gameObject());
-    tween::DOPath(piece, {start, control, target}, pieceFlyDuration, tween::PathType::CatmullRom, 10)
+    tween::DOPath(flying, {start, control, target}, pieceFlyDuration, tween::PathType::CatmullRom, 10)
         .SetEase(pieceFlyEase)
         .SetLink(gameObject())
         .OnComplete([self, pieceRef, slot, _isRightSide] {

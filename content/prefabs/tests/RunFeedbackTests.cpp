@@ -182,7 +182,7 @@ TEST_F(RunFeedback, TheFirstLevelsFlightsHudAndColumnVisuals) {
     // The squad leaves the cleaning zone: the HUD the selector cleared is back.
     bool exitedZone = false;
     Hud atExit;
-    const engine::ScopedSubscription exit = Player::PlayerController::OnExitCleaningZone.SubscribeScoped([&] {
+    const engine::ScopedSubscription zoneExit = Player::PlayerController::OnExitCleaningZone.SubscribeScoped([&] {
         exitedZone = true;
         atExit = Hud::Of(run);
     });
@@ -337,7 +337,7 @@ TEST_F(RunFeedback, TheStickGrowthAreaClearsTheHudHoldsTheBoostAndFlashesItsPiec
     // Off the rails: the HUD is back and the boost free again.
     bool left = false;
     Hud afterRails;
-    const engine::ScopedSubscription exit = Player::PlayerController::OnExitRailSlideZone.SubscribeScoped([&] {
+    const engine::ScopedSubscription zoneExit = Player::PlayerController::OnExitRailSlideZone.SubscribeScoped([&] {
         left = true;
         afterRails = Hud::Of(run);
     });
