@@ -104,7 +104,9 @@ void BuildRunScreen(engine::Transform* canvas) {
     // The handle rides the tip of the fill; the zone's particles fly into it, their trails the
     // longer the dearer the zone's water jet.
     engine::RectTransform* handle = Rect("Handle", barRect, {0, 30}, {40, 80});
-    handle->gameObject()->AddComponent<engine::Image>()->SetRaycastTarget(false);
+    auto* handleImage = handle->gameObject()->AddComponent<engine::Image>();
+    handleImage->SetSprite(UISprite("rarity_bar_handle"));
+    handleImage->SetRaycastTarget(false);
     bar->handle = handle;
     engine::GameObject* attraction = engine::GameObject::Create<engine::RectTransform>("ParticleAttraction", barRect);
     attraction->SetActive(false);
