@@ -1,5 +1,7 @@
 #include "ui/flow/hud/WorldLabelGuard.h"
 
+#include "ui/flow/hud/TextInk.h"
+
 #include <functional>
 #include <vector>
 
@@ -17,33 +19,7 @@
 namespace Vexa::Game::UI::Components::FloatingText {
 namespace {
 
-struct Area {
-    glm::vec2 low{1e9f}, high{-1e9f};
-    void Add(const glm::vec2& p) {
-        low = glm::min(low, p);
-        high = glm::max(high, p);
-    }
-    bool Meets(const Area& o) const {
-        return low.x < o.high.x && o.low.x < high.x && low.y < o.high.y && o.low.y < high.y;
-    }
-};
-
-// The letters of a text set in its rect's screen area.
-Area Ink(const engine::Text& text, const Area& box, float perUnit) {
-    const float width = text.shownWidth() * perUnit;
-    const float height =
-        float(text.shownLines().size()) * text.shownFontSize() * perUnit * engine::FontMetrics::kLineHeight;
-    const int align = static_cast<int>(text.alignment());
-    const int column = align % 3, row = align / 3;
-    const float left = column == 0   ? box.low.x
-                       : column == 1 ? (box.low.x + box.high.x - width) * 0.5f
-                                     : box.high.x - width;
-    const float top = row == 0 ? box.high.y : row == 1 ? (box.low.y + box.high.y + height) * 0.5f : box.low.y + height;
-    Area ink;
-    ink.Add({left, top - height});
-    ink.Add({left + width, top});
-    return ink;
-}
+using Area = Vexa::Game::UI::ScreenBox;
 
 // The screens' texts seen now, in screen pixels; gathered once a frame for every label.
 const std::vector<Area>& ScreenTexts() {
@@ -63,7 +39,7 @@ const std::vector<Area>& ScreenTexts() {
             for (const glm::vec3& corner : rect->GetWorldCorners())
                 box.Add(engine::RectTransformUtility::WorldToScreenPoint(nullptr, corner));
             const float perUnit = rect->rect().width > 0 ? (box.high.x - box.low.x) / rect->rect().width : 1.f;
-            texts.push_back(Ink(*text, box, perUnit));
+            texts.push_back(Vexa::Game::UI::TextInk(*text, box, perUnit));
         }
         for (int i = 0; i < t->childCount(); ++i) walk(t->GetChild(i));
     };
@@ -119,7 +95,7 @@ void WorldLabelGuard::LateUpdate() {
             }
             if (front) {
                 const float perUnit = rect->rect().width > 0 ? (box.high.x - box.low.x) / rect->rect().width : 0.f;
-                labels.push_back(Ink(*text, box, perUnit));
+                labels.push_back(Vexa::Game::UI::TextInk(*text, box, perUnit));
             }
         }
         for (int i = 0; i < t->childCount(); ++i) walk(t->GetChild(i));

@@ -25,6 +25,7 @@
 #include "platform/canvas/Screen.h"
 #include "platform/engine/GameObject.h"
 #include "ui/flow/screens/UIScreenGame.h"
+#include "ui/flow/hud/TextInk.h"
 #include "ui/flow/screens/UIScreenMain.h"
 #include "data/world/DB_LevelPrefab.h"
 #include "ui/flow/tutorial/TutorialCondition_UI.h"
@@ -57,12 +58,7 @@ int& BuiltCount() {
     return count;
 }
 
-struct Area {
-    glm::vec2 low{0.f}, high{0.f};
-    bool Meets(const Area& o) const {
-        return low.x < o.high.x && o.low.x < high.x && low.y < o.high.y && o.low.y < high.y;
-    }
-};
+using Area = Vexa::Game::UI::ScreenBox;
 
 Area ScreenArea(const engine::RectTransform& rect) {
     Area a{glm::vec2(1e9f), glm::vec2(-1e9f)};
@@ -79,16 +75,7 @@ Area InkArea(const engine::Text& text) {
     const auto* rect = static_cast<const engine::RectTransform*>(text.transform());
     const Area box = ScreenArea(*rect);
     const float perUnit = rect->rect().width > 0 ? (box.high.x - box.low.x) / rect->rect().width : 1.f;
-    const float width = text.shownWidth() * perUnit;
-    const float size = text.shownFontSize() * perUnit;
-    const float height = float(text.shownLines().size()) * size * engine::FontMetrics::kLineHeight;
-    const int align = static_cast<int>(text.alignment());
-    const int column = align % 3, row = align / 3;
-    const float left = column == 0   ? box.low.x
-                       : column == 1 ? (box.low.x + box.high.x - width) * 0.5f
-                                     : box.high.x - width;
-    const float top = row == 0 ? box.high.y : row == 1 ? (box.low.y + box.high.y + height) * 0.5f : box.low.y + height;
-    return {{left, top - height}, {left + width, top}};
+    return Vexa::Game::UI::TextInk(text, box, perUnit);
 }
 
 // The letters and the buttons seen now on the screens' canvases, other than the tutorial's own.
