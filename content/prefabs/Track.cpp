@@ -36,6 +36,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/TrailRenderer.h"
 #include "platform/render/paint/ChannelCounter.h"
 #include "platform/render/paint/PaintableMesh.h"
 #include "platform/render/paint/PaintableMeshTexture.h"
@@ -207,7 +208,7 @@ engine::GameObject* BuildStick(const std::string& name) {
     auto* body = root->AddComponent<engine::Rigidbody>();
     body->SetIsKinematic(true);
     body->SetUseGravity(false);
-    root->AddComponent<Sticks::StickGrowthController>();
+    auto* growth = root->AddComponent<Sticks::StickGrowthController>();
     auto* stick = root->AddComponent<Sticks::StickPieceManager>();
     stick->stickPiecesRoot = engine::GameObject::Create("Pieces", root->transform())->transform();
     engine::GameObject* pieceHolder = engine::GameObject::Create("PieceTemplate", root->transform());
@@ -220,6 +221,20 @@ engine::GameObject* BuildStick(const std::string& name) {
     engine::GameObject* holder = engine::GameObject::Create("StickHolder", root->transform());
     stick->stickHolder = holder;
     stick->insidePole = engine::GameObject::Create("InsidePole", holder->transform())->transform();
+    // The troop hangs below the line of the pieces; a trail streams behind either side while the
+    // stick is carried.
+    growth->stickObject = stick->stickPiecesRoot;
+    for (const float side : {-1.f, 1.f}) {
+        engine::GameObject* fx =
+            engine::GameObject::Create(side < 0.f ? "TrailFxLeft" : "TrailFxRight", root->transform());
+        fx->transform()->SetLocalPosition({side * 2.f, 0.f, 0.f});
+        auto* trail = fx->AddComponent<engine::TrailRenderer>();
+        trail->SetTime(0.4f);
+        trail->SetStartWidth(0.2f);
+        trail->SetEndWidth(0.f);
+        fx->SetActive(false);
+        growth->trailFxs.emplace_back(fx);
+    }
     return root;
 }
 

@@ -53,6 +53,20 @@ Qd::Zelvo::Runtime::ZelvoPlayer* Hold(const std::string& name, engine::Transform
     return player;
 }
 
+// A player that fades the group out for a card's flight (0.9 s) and back in after it.
+Qd::Zelvo::Runtime::ZelvoPlayer* StepAside(const std::string& name, engine::Transform* parent,
+                                           engine::CanvasGroup* group) {
+    auto* player = engine::GameObject::Create(name, parent)->AddComponent<Qd::Zelvo::Runtime::ZelvoPlayer>();
+    player->SetTimelineDuration(1.1f);
+    auto& out = Qd::Zelvo::Runtime::AddZelvoClip<Qd::Zelvo::Modules::ZelvoClipCanvasGroupAlpha>(*player, 0.f, 0.2f);
+    out.Targets().AddTarget(group);
+    Qd::Zelvo::Runtime::SetZelvoFromTo(out.Alpha(), 1.f, 0.f);
+    auto& back = Qd::Zelvo::Runtime::AddZelvoClip<Qd::Zelvo::Modules::ZelvoClipCanvasGroupAlpha>(*player, 0.9f, 0.2f);
+    back.Targets().AddTarget(group);
+    Qd::Zelvo::Runtime::SetZelvoFromTo(back.Alpha(), 0.f, 1.f);
+    return player;
+}
+
 // A player that moves the card in its own space from one height to the other.
 Qd::Zelvo::Runtime::ZelvoPlayer* Lift(const std::string& name, engine::Transform* card, float fromY, float toY) {
     auto* player = engine::GameObject::Create(name, card)->AddComponent<Qd::Zelvo::Runtime::ZelvoPlayer>();
@@ -94,6 +108,12 @@ void BuildRunScreen(engine::Transform* canvas) {
     barRect->gameObject()->SetActive(false);
     auto* barGroup = barRect->gameObject()->AddComponent<engine::CanvasGroup>();
     barGroup->SetAlpha(0.f);
+    // The bar's backing strip steps aside while an earned card flies to its slot.
+    engine::RectTransform* backing = Rect("Background", barRect, {450, 30}, {920, 76});
+    auto* backingImage = backing->gameObject()->AddComponent<engine::Image>();
+    backingImage->SetColor({0.f, 0.f, 0.f, 0.45f});
+    backingImage->SetRaycastTarget(false);
+    auto* backingGroup = backing->gameObject()->AddComponent<engine::CanvasGroup>();
     auto* fill = Rect("Fill", barRect, {450, 30}, {900, 60})->gameObject()->AddComponent<engine::Image>();
     fill->SetRaycastTarget(false);
     fill->SetType(engine::Image::Type::Filled);
@@ -101,6 +121,7 @@ void BuildRunScreen(engine::Transform* canvas) {
     bar->fillImage = fill;
     bar->canvasGroup = barGroup;
     bar->container = barRect;
+    bar->fbHideBackground = StepAside("FbHideBackground", barRect, backingGroup);
     // The handle rides the tip of the fill; the zone's particles fly into it, their trails the
     // longer the dearer the zone's water jet.
     engine::RectTransform* handle = Rect("Handle", barRect, {0, 30}, {40, 80});

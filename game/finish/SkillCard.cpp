@@ -8,8 +8,10 @@
 #include "data/skills/DB_SkillsPassive.h"
 #include "game/boot/HapticManager.h"
 #include "game/boot/SoundManager.h"
+#include "game/finish/RunScreenSkillHooks.h"
 #include "game/finish/SkillManager.h"
 #include "game/finish/SkillRules.h"
+#include "game/finish/UIRarityBar.h"
 #include "game/inventory/SkillProgressUnlock.h"
 #include "platform/canvas/Image.h"
 #include "platform/canvas/RectTransform.h"
@@ -151,7 +153,8 @@ void SkillCard::AnimateToContainer(engine::RectTransform* startPosition, engine:
 }
 
 void SkillCard::MoveToSlot(engine::Transform* targetSlot, std::function<void()> onComplete) {
-    // The rarity bar's background hides here once the run screen exists.
+    if (Vexa::Game::UI::Components::UIRarityBar* bar = Vexa::Game::ScreenHooks::RunScreenSkills().rarityBar)
+        if (auto* hide = bar->fbHideBackground.get()) hide->PlayAnimation();
     engine::Transform* self = gameObject()->transform();
     engine::Ref<engine::Transform> slot(targetSlot);
     tween::Sequence::Create()

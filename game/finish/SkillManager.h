@@ -144,7 +144,7 @@ private:
     // The player controller's squad; none without a player controller.
     static Components::Player::PlayerWeaponSpawner* Squad();
     static void UpdateSquadAnimatorSpeeds();
-    // The run screen's rarity bar; none until the run screen exists.
+    // The run screen's rarity bar; none without the run screen.
     static UI::Components::UIRarityBar* RunScreenRarityBar();
     void ResetExplosiveSlowMotion();
     void EndExplosiveSlowMotion();

@@ -22,6 +22,10 @@ class DB_WaterJets;
 class RarityCard;
 class UIRarityAnimationCardController;
 
+namespace Qd::Zelvo::Runtime {
+class ZelvoPlayer;
+}
+
 namespace Vexa::UI::Core::Components::ResourceBar {
 class UIResourceBarVFX;
 }
@@ -67,6 +71,8 @@ public:
     engine::Ref<engine::RectTransform> handle;
     engine::Ref<::Vexa::UI::Core::Components::ResourceBar::UIResourceBarVFX> particleAttraction;
     std::vector<float> particleLengthValues;
+    // Played as a skill card starts its flight to its slot.
+    engine::Ref<Qd::Zelvo::Runtime::ZelvoPlayer> fbHideBackground;
     float fillAnimationDuration = 0.3f;
     tween::Ease fillEase = tween::Ease::OutQuad;
     float fadeDuration = 0.3f;

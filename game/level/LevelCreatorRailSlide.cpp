@@ -16,6 +16,7 @@
 #include "game/runner/RailGroundSegmentManager.h"
 #include "game/runner/RailSlideController.h"
 #include "game/track/GateController.h"
+#include "game/track/StickGrowthArea.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Mathf.h"
@@ -41,6 +42,11 @@ LevelCreator::RailZone* ZoneHolding(const engine::Component* component) {
          t = t->parent())
         if (auto* zone = t->gameObject()->GetComponent<LevelCreator::RailZone>()) return zone;
     return nullptr;
+}
+
+// The zone's stick-growth area, inactive included; none without one.
+Sticks::StickGrowthArea* StickAreaOf(const LevelCreator::RailZone* zone) {
+    return zone != nullptr ? zone->GetComponentInChildren<Sticks::StickGrowthArea>(true) : nullptr;
 }
 
 bool HoldsGate(const RunnerObject* object) {
@@ -279,8 +285,9 @@ bool LevelCreator::TryApplyRailSlideForwardRegionYPhase(RailZone* zone) {
     path->ApplyForwardRegionOffset(stepLocal, zone->transform());
     AlignLevelItemsToRoadSegments(root, false);
     railSlideAwaitingStickZPhase = true;
-    // Without a stick-growth area in the zone the length is known now. Stick-growth areas are
-    // not placed yet, so every zone completes here.
+    // Without a stick-growth area in the zone the length is known now; with one it waits for the
+    // area's rails (the load batch, or the area, completes it).
+    if (StickAreaOf(zone) != nullptr) return true;
     return TryCompleteRailSlideForwardRegionZPhaseForZone(zone);
 }
 
@@ -332,7 +339,9 @@ engine::Routine LevelCreator::CoDeferredApplyAllRailSlideForwardPhasesOnLoad() {
     railSlideBatchApplyForwardRegionsOnLoad = true;
     std::vector<engine::Ref<RailZone>> ordered(zones.begin(), zones.end());
     for (const engine::Ref<RailZone>& zone : ordered) {
-        if (!zone || !TryApplyRailSlideForwardRegionYPhase(zone.get())) break;
+        if (!zone) break;
+        if (Sticks::StickGrowthArea* area = StickAreaOf(zone.get())) area->TryUpdateCurrentRailZoneFromWater();
+        if (!TryApplyRailSlideForwardRegionYPhase(zone.get())) break;
         if (railSlideAwaitingStickZPhase && !TryCompleteRailSlideForwardRegionZPhaseForZone(zone.get())) break;
         co_yield nullptr;
         co_yield nullptr;
@@ -346,7 +355,10 @@ engine::Routine LevelCreator::CoDeferredApplyNextRailSlideYPhaseAfterZ(int nextI
     co_yield nullptr;
     co_yield nullptr;
     const ZoneList zones = RailZonesInOrder(CurrentLevelRoot());
-    if (nextIndex < static_cast<int>(zones.size())) TryApplyRailSlideForwardRegionYPhase(zones[nextIndex]);
+    if (nextIndex >= static_cast<int>(zones.size())) co_return;
+    engine::Ref<RailZone> zone(zones[nextIndex]);
+    if (Sticks::StickGrowthArea* area = StickAreaOf(zone.get())) area->TryUpdateCurrentRailZoneFromWater();
+    if (zone) TryApplyRailSlideForwardRegionYPhase(zone.get());
 }
 
 // Changes during the run.

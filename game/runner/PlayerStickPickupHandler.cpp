@@ -20,15 +20,18 @@ namespace Vexa::Game::Components::Player {
 using Characters::CharacterManager;
 
 // The stick root is the growth area's stick controller when it has one, else the area itself;
-// the stick anchor and the trail effects belong to the track's stick components and join here
-// once they are in the game. The lifted stick is marked as the rail gold's collector.
+// the holder hangs below the controller's anchor. The lifted stick is marked as the rail gold's
+// collector.
 tasks::Task<> PlayerStickPickupHandler::DoPickupSequence(engine::Ref<engine::Transform> growthArea,
                                                          int collectedPieces) {
     PlayerController* player = PlayerController::Instance();
     PlayerWeaponSpawner* spawner = player != nullptr ? player->GetPlayerWeaponSpawner() : nullptr;
     if (spawner == nullptr || !growthArea) co_return;
-    engine::Ref<engine::Transform> stickRoot = growthArea;
-    const glm::vec3 target = stickRoot->position() + stickPickupOffset;
+    Sticks::StickGrowthController* controller = growthArea->GetComponentInChildren<Sticks::StickGrowthController>();
+    engine::Ref<engine::Transform> stickRoot(controller != nullptr ? controller->transform() : growthArea.get());
+    const engine::Transform* anchor =
+        controller != nullptr && controller->stickObject ? controller->stickObject.get() : stickRoot.get();
+    const glm::vec3 target = anchor->position() + stickPickupOffset;
 
     CharacterManager* holder = nullptr;
     for (const auto& point : spawner->WeaponPoints())
@@ -56,7 +59,8 @@ tasks::Task<> PlayerStickPickupHandler::DoPickupSequence(engine::Ref<engine::Tra
     if (!self || !stickRoot || !holderRef) co_return;
 
     // Found before the stick moves: without a stick controller the area itself is the stick.
-    RailSlideZones::RailSlideController* zone = growthArea->GetComponentInParent<RailSlideZones::RailSlideController>();
+    const engine::Transform* zoneSearch = growthArea ? growthArea.get() : stickRoot.get();
+    RailSlideZones::RailSlideController* zone = zoneSearch->GetComponentInParent<RailSlideZones::RailSlideController>();
     stickRoot->SetParent(holderRef->transform(), true);
     engine::Rigidbody* body = stickRoot->GetComponent<engine::Rigidbody>();
     if (body != nullptr) {
@@ -80,6 +84,8 @@ void PlayerStickPickupHandler::DetachRailSlideStickForFall() {
     if (stick == nullptr) return;
     engine::Rigidbody* body =
         _attachedRailSlideStickRb ? _attachedRailSlideStickRb.get() : stick->GetComponent<engine::Rigidbody>();
+    if (auto* growth = stick->GetComponentInChildren<Sticks::StickGrowthController>(true))
+        growth->ToggleTrailFxs(false);
     _attachedRailSlideStick = nullptr;
     _attachedRailSlideStickRb = nullptr;
     stick->SetParent(nullptr, true);
@@ -109,16 +115,14 @@ void PlayerStickPickupHandler::RemoveRailSlideStick() {
     _attachedRailSlideStickRb = nullptr;
 }
 
-// Every completed stick growth starts the pickup of its stick (the growth controller's root,
-// else the area itself).
+// Every completed stick growth starts the pickup of its stick.
 void PlayerStickPickupHandler::Awake() {
     engine::Ref<PlayerStickPickupHandler> self(this);
     _growthCompletedHook =
         Sticks::StickGrowthArea::OnAnyGrowthCompleted.SubscribeScoped([self](Sticks::StickGrowthArea* area) {
             if (!self || area == nullptr || !self->isActiveAndEnabled()) return;
-            Sticks::StickGrowthController* stick = area->GrowthController();
-            engine::Transform* root = stick != nullptr ? stick->transform() : area->transform();
-            self->DoPickupSequence(engine::Ref<engine::Transform>(root), area->CollectedStickPieceCount()).Forget();
+            self->DoPickupSequence(engine::Ref<engine::Transform>(area->transform()), area->CollectedStickPieceCount())
+                .Forget();
         });
 }
 

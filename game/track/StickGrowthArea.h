@@ -14,13 +14,15 @@
 
 namespace engine {
 class GameObject;
-}
+class Transform;
+}  // namespace engine
 
 namespace Vexa::Game::Components::Sticks {
 
 class StickPieceManager;
 
-// On the stick's root: the object the stick pickup lifts, with its trail effects.
+// On the stick's root: the object the stick pickup lifts, with its trail effects and the anchor
+// the holder hangs below.
 class StickGrowthController final : public engine::Cloneable<StickGrowthController, engine::Behaviour> {
 public:
     void ToggleTrailFxs(bool _isActive);
@@ -28,6 +30,7 @@ public:
     bool operator==(const StickGrowthController&) const = default;
 
     std::vector<engine::Ref<engine::GameObject>> trailFxs;
+    engine::Ref<engine::Transform> stickObject;  // none: the root is the anchor
 };
 
 // Marks the lifted stick: rail gold pickups are collected by any collider under it.

@@ -25,6 +25,7 @@
 #include "game/runner/PlayerController.h"
 #include "game/runner/PlayerMovement.h"
 #include "game/runner/PlayerRailSlideController.h"
+#include "game/runner/PlayerStickPickupHandler.h"
 #include "game/combat/WeaponController.h"
 #include "game/runner/CharacterManager.h"
 #include "game/finish/RarityCard.h"
@@ -42,6 +43,7 @@
 #include "game/track/StickGrowthArea.h"
 #include "game/track/StickPieceManager.h"
 #include "game/runner/RailGenerator.h"
+#include "game/runner/RailSlideController.h"
 #include "ui/flow/tutorial/TutorialCondition_World.h"
 #include "platform/engine/testing/LogCapture.h"
 #include "game/track/WeaponCleaning.h"
@@ -189,6 +191,77 @@ TEST_F(ShippedRun, AShippedLevelsStickGrowsFromWaterAndCarriesTheSquadFurtherOnT
     const Slide dry = Play(0);
     EXPECT_EQ(dry.pieces, 0) << dry.stopped;
     EXPECT_GT(wet.furthestRail, dry.furthestRail);
+}
+
+// A zone with a stick growth area takes its rails from the water the squad holds when the level
+// is built, before the squad comes near the area, and the zone's phases all complete at the load.
+TEST_F(ShippedRun, AStickAreasZoneIsBuiltWithTheRailsOfTheWaterHeldAtTheLoad) {
+    Boot();
+    DB_PlayerProgress::E_Default()->SetCurrentLevelIndex(3);
+    ASSERT_TRUE(Reload());
+    auto* creator = engine::SceneManager::FindFirstObjectByType<RunnerLevel::LevelCreation::LevelCreator>();
+    DB_CurrencyBalance* water = Vexa::Game::Managers::WalletManager::Instance()->GetBalance(DB_Currency::E_Water());
+    ASSERT_NE(water, nullptr);
+    struct Built {
+        int passableRails = -1;  // the rails the ground under the zone reaches
+        int zonesApplied = -1;
+        int zones = 0;
+    };
+    const auto buildWith = [&](std::int64_t amount) {
+        Built built;
+        water->SetAmount(amount);
+        if (!Reload()) return built;
+        h.Step(30);
+        engine::GameObject* root = creator->CurrentLevelRoot();
+        auto* area = root->GetComponentInChildren<Sticks::StickGrowthArea>(true);
+        auto* zone = area ? area->GetComponentInParent<RailSlideZones::RailSlideController>() : nullptr;
+        if (!zone || !zone->GetRailGenerator()) return built;
+        EXPECT_FALSE(area->IsActive());  // the squad has not reached it
+        EXPECT_FALSE(creator->IsRailSlideLoadPhasePending());
+        built.passableRails = zone->GetRailGenerator()->GroundSegmentPassableRailCount();
+        built.zonesApplied = creator->RailSlideForwardApplyNextIndex();
+        built.zones = static_cast<int>(RunnerLevel::LevelCreation::LevelCreator::RailZonesInOrder(root).size());
+        return built;
+    };
+    const Built dry = buildWith(0);
+    const Built wet = buildWith(40);
+    ASSERT_GE(dry.passableRails, 0);
+    EXPECT_GT(wet.passableRails, dry.passableRails);
+    for (const Built& built : {dry, wet}) EXPECT_EQ(built.zonesApplied, built.zones);
+}
+
+// The carried stick: the holder hangs below its anchor, its trails stream while the squad slides
+// and go out when the squad falls off the rails with it.
+TEST_F(ShippedRun, TheCarriedSticksTrailsGoOutWhenItIsDroppedInAFall) {
+    Boot();
+    DB_PlayerProgress::E_Default()->SetCurrentLevelIndex(3);
+    ASSERT_TRUE(Reload());
+    auto* creator = engine::SceneManager::FindFirstObjectByType<RunnerLevel::LevelCreation::LevelCreator>();
+    auto* area = creator->CurrentLevelRoot()->GetComponentInChildren<Sticks::StickGrowthArea>(true);
+    ASSERT_NE(area, nullptr);
+    auto* handler = Player::PlayerController::Instance()->GetComponent<Player::PlayerStickPickupHandler>();
+    ASSERT_NE(handler, nullptr);
+    engine::Ref<Sticks::StickGrowthController> stick;
+    int trailsLit = -1;
+    glm::vec3 anchorAboveHolder(0.f);
+    const Slide slide = Play(6, [&] {
+        stick = engine::Ref<Sticks::StickGrowthController>(area->GrowthController());
+        if (!stick) return;
+        trailsLit = static_cast<int>(std::count_if(stick->trailFxs.begin(), stick->trailFxs.end(),
+                                                   [](const auto& fx) { return fx && fx->activeInHierarchy(); }));
+        if (stick->stickObject && stick->transform()->parent())
+            anchorAboveHolder = stick->stickObject->position() - stick->transform()->parent()->position();
+    });
+    ASSERT_TRUE(stick) << slide.stopped;
+    ASSERT_GE(slide.furthestRail, 0) << slide.stopped;
+    ASSERT_EQ(stick->trailFxs.size(), 2u);
+    ASSERT_TRUE(stick->stickObject);
+    EXPECT_EQ(trailsLit, 2);
+    EXPECT_NEAR(anchorAboveHolder.y, -handler->stickPickupOffset.y, 0.05f);
+    // Six pieces cannot span the later rails: the squad falls and the stick is let go, dark.
+    EXPECT_FALSE(handler->HasAttachedStick());
+    EXPECT_EQ(stick->transform()->parent(), nullptr);
+    for (const auto& fx : stick->trailFxs) EXPECT_FALSE(fx->activeSelf());
 }
 
 // The gold on the rails of that level, as the rails carry it. The squad hangs under the rails

@@ -415,6 +415,33 @@ TEST_F(FlowScreens, LeavingAZoneGrantsTheEarnedSkillCardIntoTheRunScreensStrip) 
     EXPECT_EQ(card->SkillEntity(), skills->AcquiredSkills().front());
 }
 
+// The rarity bar's backing strip fades away while the earned card flies to its slot and is back
+// once the card sits there.
+TEST_F(FlowScreens, TheRarityBarsBackingStepsAsideForTheCardsFlight) {
+    auto* skills = engine::GameObject::Create("SkillManager")->AddComponent<SkillManager>();
+    StartRun();
+    h.Step();
+    engine::Transform* backing = UIScreenGame::Instance()->transform()->Find("Container/RarityBar/Background");
+    ASSERT_NE(backing, nullptr);
+    auto* group = backing->GetComponent<engine::CanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    PlayerController::OnEnterCleaningZone.Invoke();
+    for (int i = 0; i < 10; ++i) {
+        skills->AddCleaningZoneXP(5.f, nullptr, 0);
+        h.Step(5);
+    }
+    EXPECT_FLOAT_EQ(group->alpha(), 1.f);
+    PlayerController::OnExitCleaningZone.Invoke();
+    float lowest = 1.f;
+    ASSERT_TRUE(StepUntil([&] {
+        lowest = std::min(lowest, group->alpha());
+        return skills->AcquiredSkills().size() == 1 && !skills->IsWaitingForSkillAnimation();
+    }));
+    EXPECT_FLOAT_EQ(lowest, 0.f);
+    h.StepSeconds(0.5f);
+    EXPECT_FLOAT_EQ(group->alpha(), 1.f);
+}
+
 }  // namespace
 
 namespace {

@@ -21,6 +21,7 @@
 #include "game/runner/Rail.h"
 #include "game/runner/RailGenerator.h"
 #include "game/runner/RailSlideController.h"
+#include "game/track/StickGrowthArea.h"
 #include "platform/engine/Cloneable.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
@@ -197,6 +198,31 @@ TEST_F(RailSlideBuild, GroundSegmentExtraLengthOnlyForTheFirstTwoZonesDuringTheL
     float delta = -1.f;
     EXPECT_FALSE(creator->TryGetGroundSegmentExtraLengthWorldZ(zones[0], delta));
     EXPECT_FLOAT_EQ(delta, 0.f);
+}
+
+// The height phase of a zone with a stick-growth area leaves its length phase to the area; a
+// zone without one completes both at once.
+TEST_F(RailSlideBuild, AZonesStickGrowthAreaCompletesItsLengthPhase) {
+    MakeLayout({{60.f, 1.f}, {120.f, 1.f}}, {170.f});
+    creator->LoadLevel();
+    for (RailGenerator* generator : Root()->GetComponentsInChildren<RailGenerator>(true))
+        generator->GenerateRails(false);
+    const auto zones = LevelCreator::RailZonesInOrder(Root());
+    ASSERT_EQ(zones.size(), 2u);
+    auto* area = engine::GameObject::Create("StickGrowthArea", zones[0]->transform())
+                     ->AddComponent<Vexa::Game::Components::Sticks::StickGrowthArea>();
+    const float before = Find("Item170")->position().z;
+
+    EXPECT_TRUE(creator->TryApplyRailSlideForwardRegionYPhase(zones[0]));
+    EXPECT_EQ(creator->RailSlideForwardApplyNextIndex(), 0);
+    EXPECT_FALSE(creator->TryApplyRailSlideForwardRegionYPhase(zones[1]));  // the first still waits
+    EXPECT_FLOAT_EQ(Find("Item170")->position().z, before);
+    creator->NotifyStickGrowthForwardRegionZPhase(area);
+    EXPECT_EQ(creator->RailSlideForwardApplyNextIndex(), 1);
+    EXPECT_GT(Find("Item170")->position().z, before);
+
+    EXPECT_TRUE(creator->TryApplyRailSlideForwardRegionYPhase(zones[1]));
+    EXPECT_EQ(creator->RailSlideForwardApplyNextIndex(), 2);
 }
 
 TEST_F(RailSlideBuild, AnObjectAtASegmentEndTakesThatSegmentsHeight) {
