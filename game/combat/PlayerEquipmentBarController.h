@@ -30,7 +30,7 @@ public:
     static constexpr float PRESTIGE_DAMAGE_OPEN_DELAY = 1.0f;
     static constexpr float PRESTIGE_DAMAGE_COUNT_UP_DURATION = 1.0f;
 
-    // Visible once the prestige Damage stat row exists with a level above 0.
+    // Visible while the prestige Damage stat row has a level above 0 (hidden without the row).
     void RefreshPrestigeDamageDisplay();
     // Opens, recounts or hides the label; cancels whatever runs.
     void SetPrestigeDamageLabelVisible(bool _visible);
