@@ -125,7 +125,7 @@ void BuildMainScreen(engine::Transform* canvas) {
 
     // The balances over every page; they glide aside when the Prestige bar joins them.
     // Five bars fill the width; each amount has room for the widest ("888.88aa") at a readable size.
-    engine::RectTransform* topBar = BarRow("TopBar", c, {540, 1756}, 84, 8, true);
+    engine::RectTransform* topBar = BarRow("TopBar", c, {540, 1760}, 84, 8, true);
     ResourceBar("ResourceBarCash", topBar, 200, DB_CurrencyBalance::E_Cash(),
                 [](UIResourceBar* bar) { bar->OnClickButtonAdd(); });
     ResourceBar("ResourceBarDiamond", topBar, 200, DB_CurrencyBalance::E_Diamond(), [](UIResourceBar*) {
@@ -178,7 +178,7 @@ void BuildMainScreen(engine::Transform* canvas) {
     // energy pack can still be claimed.
     engine::GameObject* energyAdd = energyBar->buttonAdd->gameObject();
     stages->energyResourceButton = energyAdd;
-    engine::GameObject* dot = Rect("AlertDot", energyAdd->transform(), {34, 34}, {24, 24})->gameObject();
+    engine::GameObject* dot = Rect("AlertDot", energyAdd->transform(), {32, 32}, {24, 24})->gameObject();
     auto* dotLook = dot->AddComponent<engine::Image>();
     dotLook->SetSprite(UISprite("icon_alert"));
     dotLook->SetRaycastTarget(false);

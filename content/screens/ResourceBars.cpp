@@ -41,6 +41,9 @@ constexpr float kBarHeight = 84.f;
 constexpr float kAddSize = 40.f;
 constexpr float kIconSize = 50.f;
 constexpr float kInset = 6.f;
+// The amount's box ends where the badge begins.
+constexpr float kTextHeight = 48.f;
+constexpr float kTextMiddle = kBarHeight - kAddSize / 2 - 2.f - kTextHeight / 2;
 
 // The run screen's currencies, whose world adds fly pooled particles.
 constexpr const char* kParticleCurrencies[] = {"Cash", "Diamond", "Gold"};
@@ -136,13 +139,13 @@ UIResourceBar* ResourceBar(const std::string& name, engine::Transform* row, floa
     if (energy) {
         // "19/10": the amount against its maximum, which is short.
         const float amount = (textRight - textLeft) * 0.62f, most = textRight - textLeft - amount;
-        bar->textValue = Label("Amount", face, {textLeft + amount / 2, kBarHeight / 2}, {amount, 56}, "0", 40.f);
+        bar->textValue = Label("Amount", face, {textLeft + amount / 2, kTextMiddle}, {amount, kTextHeight}, "0", 40.f);
         bar->textValue->SetAlignment(engine::TextAlignment::MiddleRight);
-        bar->maxValue = Label("Max", face, {textLeft + amount + most / 2, kBarHeight / 2}, {most, 56}, "", 34.f);
+        bar->maxValue = Label("Max", face, {textLeft + amount + most / 2, kTextMiddle}, {most, kTextHeight}, "", 34.f);
         bar->maxValue->SetAlignment(engine::TextAlignment::MiddleLeft);
     } else {
-        bar->textValue =
-            Label("Amount", face, {(textLeft + textRight) / 2, kBarHeight / 2}, {textRight - textLeft, 56}, "0", 40.f);
+        bar->textValue = Label("Amount", face, {(textLeft + textRight) / 2, kTextMiddle},
+                               {textRight - textLeft, kTextHeight}, "0", 40.f);
         bar->textValue->SetAlignment(engine::TextAlignment::MiddleCenter);
     }
     if (onAdd) {
