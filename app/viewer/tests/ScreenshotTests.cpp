@@ -89,6 +89,15 @@ std::string PathOf(const engine::GameObject* go) {
     return path;
 }
 
+// Where a screen canvas's object stands in the window: output pixels, y down.
+SDL_FRect WindowBoxOf(const engine::GameObject* go) {
+    const auto corners = static_cast<const engine::RectTransform*>(go->transform())->GetWorldCorners();
+    const float k = 540.f / float(engine::Screen::width()), h = float(engine::Screen::height());
+    const glm::vec2 lo = glm::min(glm::vec2(corners[0]), glm::vec2(corners[2])),
+                    hi = glm::max(glm::vec2(corners[0]), glm::vec2(corners[2]));
+    return {lo.x * k, (h - hi.y) * k, (hi.x - lo.x) * k, (hi.y - lo.y) * k};
+}
+
 // Where the pictures of the world's canvases (a gate's weapon icons, its fill bar) stand in the
 // window, as the camera projects their corners: output pixels, y down.
 std::vector<SDL_FRect> WorldPictureBoxes(const engine::Camera& camera, float outWidth) {
@@ -339,6 +348,23 @@ TEST_F(TutorialShotTest, ThePlayersScreensArePhotographed) {
             }
         }
         EXPECT_GE(labels, 2);
+        // The equipped weapon's damage reads as damage: its icon's picture stands just left of it.
+        const engine::GameObject* icon = UiTree::Find("WeaponSlots/CurrentWeaponDamageIcon", false).object;
+        ASSERT_NE(icon, nullptr);
+        EXPECT_TRUE(icon->activeInHierarchy());
+        const auto* picture = icon->GetComponent<engine::Image>();
+        ASSERT_TRUE(picture != nullptr && picture->sprite() != nullptr &&
+                    viewer.painter().HasSpriteLook(picture->sprite()->name));
+        const SDL_FRect iconBox = WindowBoxOf(icon);
+        bool shown = false;
+        for (const DrawnText& text : viewer.painter().drawnTexts()) {
+            if (text.object->name() != "CurrentWeaponDamage") continue;
+            shown = true;
+            EXPECT_GE(text.box.x, iconBox.x + iconBox.w - 1.f);
+            EXPECT_LE(text.box.x, iconBox.x + iconBox.w + 12.f);
+            EXPECT_LT(std::abs((text.box.y + text.box.h / 2) - (iconBox.y + iconBox.h / 2)), 6.f);
+        }
+        EXPECT_TRUE(shown) << "no damage number drawn";
     }
     ASSERT_NO_FATAL_FAILURE(Play("press UIScreenEventMain/Container/ButtonPlay\nwait 6\n"));
     Report(Take("player-hunt-run"));
