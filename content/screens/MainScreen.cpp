@@ -124,7 +124,7 @@ void BuildMainScreen(engine::Transform* canvas) {
     engine::Transform* c = root.container;
 
     // The balances over every page; they glide aside when the Prestige bar joins them.
-    // Five bars fill the width; each amount has room for the widest ("888.88aa") at a readable size.
+    // Five bars fill the width; each amount has room for the widest ("999.99aa") at a readable size.
     engine::RectTransform* topBar = BarRow("TopBar", c, {540, 1760}, 84, 8, true);
     ResourceBar("ResourceBarCash", topBar, 200, DB_CurrencyBalance::E_Cash(),
                 [](UIResourceBar* bar) { bar->OnClickButtonAdd(); });
