@@ -4,6 +4,10 @@
 // frame between draws (not timed) and each frame is drawn. The time is the process's CPU time,
 // five repetitions with their median; the triangles counter is the last frame's count.
 // BM_ViewerDrawsTheMainMenu draws the main menu over the level the same way.
+// BM_ViewerWindowFrame draws the level's frame into a real 540x960 window (needs a display, as
+// under xvfb-run) on the renderer the second argument names, and shows it each frame, as the
+// window does: 0 is the window's own choice, 1 SDL's software renderer shown as SDL does by
+// default on X (through a GL texture), 2 its OpenGL renderer.
 //
 // With VEXA_VIEWER_BENCH_SHOTS=DIR, the main menu over each level and the level's frame at two
 // seconds are written there first (menu-N.png, level-N.png), so pictures can be compared across
@@ -12,11 +16,13 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
 #include "app/viewer/Painter.h"
 #include "app/viewer/Png.h"
+#include "app/viewer/Viewer.h"
 #include "content/scenes/GameContent.h"
 #include "data/core/DB_PlayerProgress.h"
 #include "game/boot/GameManager.h"
@@ -56,8 +62,11 @@ void WriteShot(SDL_Renderer* renderer, const std::string& name) {
 // (valgrind --toggle-collect='*DrawTimedFrame*').
 [[gnu::noinline]] void DrawTimedFrame(vexa::app::viewer::Painter& painter) { painter.DrawFrame(); }
 
+// Where the frames are drawn: a picture in memory, or a window shown after each frame.
+enum class Target { Surface, WindowChosen, WindowSoftware, WindowOpenGl };
+
 // The frames drawn and timed: the level's run, or the main menu over the level.
-void DrawFrames(benchmark::State& state, bool menuOnly) {
+void DrawFrames(benchmark::State& state, bool menuOnly, Target target = Target::Surface) {
     const int level = int(state.range(0));
     engine::Debug::SetEchoToStderr(false);
     engine::testing::Harness h;
@@ -87,11 +96,40 @@ void DrawFrames(benchmark::State& state, bool menuOnly) {
         state.SkipWithError("the level was not loaded");
         return;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-    if (renderer == nullptr) {
-        state.SkipWithError("no software renderer");
+    SDL_Surface* surface = nullptr;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    if (target == Target::Surface) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    } else if (SDL_Init(SDL_INIT_VIDEO) == 0) {
+        window = SDL_CreateWindow("viewer_bench", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kWidth, kHeight, 0);
+        if (window != nullptr && target == Target::WindowChosen)
+            renderer = vexa::app::viewer::CreateWindowRenderer(window);
+        else if (window != nullptr && target == Target::WindowSoftware) {
+            // As SDL sets it up by itself: the software renderer's picture shown through a GL texture.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
+            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        } else if (window != nullptr) {
+            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        }
+        SDL_RendererInfo info{};
+        if (renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0) state.SetLabel(info.name);
+        // Without OpenGL the accelerated renderer may be another one: not the one asked for.
+        if (renderer != nullptr && target == Target::WindowOpenGl && std::string(info.name).rfind("opengl", 0) != 0) {
+            SDL_DestroyRenderer(renderer);
+            renderer = nullptr;
+        }
+    }
+    const auto release = [&] {
+        if (renderer) SDL_DestroyRenderer(renderer);
         if (surface) SDL_FreeSurface(surface);
+        if (window) SDL_DestroyWindow(window);
+        if (target != Target::Surface) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    };
+    if (renderer == nullptr) {
+        state.SkipWithError(target == Target::Surface ? "no software renderer" : "no window with that renderer");
+        release();
         return;
     }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
@@ -107,6 +145,7 @@ void DrawFrames(benchmark::State& state, bool menuOnly) {
                 h.Step();
                 state.ResumeTiming();
                 DrawTimedFrame(painter);
+                if (window != nullptr) SDL_RenderPresent(renderer);
             }
             state.counters["triangles"] = painter.trianglesDrawn();
         };
@@ -128,19 +167,35 @@ void DrawFrames(benchmark::State& state, bool menuOnly) {
             }
         }
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
+    release();
     engine::Mesh::KeepDeviceCopies(false);
     engine::Application::SetIsPlaying(false);
 }
 void BM_ViewerDrawsALevelFrame(benchmark::State& state) { DrawFrames(state, false); }
 void BM_ViewerDrawsTheMainMenu(benchmark::State& state) { DrawFrames(state, true); }
+void BM_ViewerWindowFrame(benchmark::State& state) {
+    const Target targets[] = {Target::WindowChosen, Target::WindowSoftware, Target::WindowOpenGl};
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("SDL_VIDEODRIVER") == nullptr) {
+        state.SkipWithError("no display (run under xvfb-run)");
+        return;
+    }
+    DrawFrames(state, false, targets[std::clamp<int>(int(state.range(1)), 0, 2)]);
+}
 
 BENCHMARK(BM_ViewerDrawsALevelFrame)
     ->Arg(0)
     ->Arg(4)
     ->Arg(9)
     ->Arg(14)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_ViewerWindowFrame)
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({0, 2})
+    ->Args({9, 0})
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->Repetitions(5)

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -19,6 +20,9 @@
 #include "app/PlaySession.h"
 #include "app/ScriptRunner.h"
 #include "app/UiTree.h"
+#include "core/LongExtensions.h"
+#include "data/core/DB_Currency.h"
+#include "game/boot/WalletManager.h"
 #include "content/prefabs/Prefabs.h"
 #include "events/passes/EventPassManager.h"
 #include "game/inventory/WeaponIconAnimator.h"
@@ -49,9 +53,7 @@ using LayoutCheck::Fault;
 // checks and the walk of every screen, and an entry the walk no longer meets fails it, so the
 // list only shrinks.
 const std::set<std::pair<std::string, std::string>>& OpenFaults() {
-    static const std::set<std::pair<std::string, std::string>> open = {
-        {"too-small", "UIScreenMain"},
-    };
+    static const std::set<std::pair<std::string, std::string>> open = {};
     return open;
 }
 
@@ -570,6 +572,51 @@ TEST(ShippedLayout, EveryScreenAndPopupTheGameOpensReadsWell) {
     for (const auto& open : OpenFaults())
         EXPECT_EQ(seen.count(open), 1u) << open.first << " on " << open.second
                                         << " no longer happens: take it off the list";
+    play.Close();
+}
+
+// The main screen's counters read at any balance: the widest amount text each can show
+// ("999.99aa", "100.02K", "1000K", the largest "9.22ab") fits its bar at a readable size, on the
+// second era's stages page, where all five bars stand side by side.
+TEST(ShippedLayout, EveryCounterReadsAtAnyBalance) {
+    engine::testing::Harness h;
+    engine::testing::LogCapture quiet;
+    GameSession::Options options;
+    options.dataDir = (h.dataFolder() / "counters").string();
+    options.debugUser = true;
+    PlaySession play(options);
+    std::string error;
+    ASSERT_TRUE(play.Start(&error)) << error;
+    Walk walk(play);
+    ASSERT_NO_FATAL_FAILURE(
+        walk.Run("wait-for ButtonPlay 20\nwait 3\ndebug NextEra\nwait-for ButtonContinue\n"
+                 "press ButtonContinue\nwait-for ButtonPlay 20\nwait 3\n"));
+    auto* wallet = Vexa::Game::Managers::WalletManager::Instance();
+    ASSERT_NE(wallet, nullptr);
+    const std::pair<const char*, DB_Currency*> bars[] = {
+        {"ResourceBarCash", DB_Currency::E_Cash()},         {"ResourceBarDiamond", DB_Currency::E_Diamond()},
+        {"ResourceBarEnergy", DB_Currency::E_Energy()},     {"ResourceBarGold", DB_Currency::E_Gold()},
+        {"ResourceBarPrestige", DB_Currency::E_Prestige()},
+    };
+    for (const std::int64_t amount : {std::int64_t{999'990'000'000'000'000}, std::int64_t{100'020},
+                                      std::int64_t{999'999}, std::numeric_limits<std::int64_t>::max()}) {
+        for (const auto& [bar, currency] : bars) {
+            ASSERT_NE(currency, nullptr) << bar;
+            wallet->SetBalance(currency, amount);
+        }
+        play.Step(90);
+        const std::string shown = Vexa::Core::Utilities::LongExtensions::GetPrettyValue(amount);
+        for (const auto& [bar, currency] : bars) {
+            const engine::GameObject* text =
+                UiTree::Find(std::string("TopBar/") + bar + "/Container/Amount", false).object;
+            ASSERT_NE(text, nullptr) << bar;
+            EXPECT_TRUE(text->activeInHierarchy()) << bar;
+            EXPECT_EQ(text->GetComponent<engine::Text>()->parsedText(), shown) << bar;
+        }
+        for (const Fault& fault : LayoutCheck::Check())
+            EXPECT_EQ(fault.element.find("ResourceBar"), std::string::npos)
+                << shown << ": " << LayoutCheck::Describe(fault);
+    }
     play.Close();
 }
 

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -58,6 +59,40 @@ SDL_Window* AsWindow(void* w) { return static_cast<SDL_Window*>(w); }
 
 bool Built() { return true; }
 
+bool RastersOnTheCpu(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (renderer == nullptr || SDL_GetRendererInfo(renderer, &info) != 0) return false;
+    if ((info.flags & SDL_RENDERER_SOFTWARE) != 0) return true;
+    if (std::strncmp(info.name, "opengl", 6) != 0 || SDL_GL_GetCurrentContext() == nullptr) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const auto* name = getString != nullptr ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+    if (name == nullptr) return false;
+    for (const char* cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+        if (std::strstr(name, cpu) != nullptr) return true;
+    return false;
+}
+
+SDL_Renderer* CreateWindowRenderer(SDL_Window* window) {
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (renderer != nullptr && (asked == nullptr || *asked == '\0') && RastersOnTheCpu(renderer)) {
+        // A GL drawing on the CPU (xvfb's) costs more a frame than the software renderer, where
+        // the painter fills the scene and the panels itself; the window's pixels then go to X
+        // straight, not through a GL texture as SDL would show them.
+        SDL_RendererInfo info{};
+        if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0) {
+            SDL_DestroyRenderer(renderer);
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+            if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, 0);
+        }
+    }
+    if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    return renderer;
+}
+
 Viewer::Viewer() = default;
 Viewer::~Viewer() { Close(); }
 
@@ -76,8 +111,7 @@ bool Viewer::Open(const ViewerOptions& options, std::string* error) {
         return false;
     }
     _window = window;
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
-    if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_Renderer* renderer = CreateWindowRenderer(window);
     if (renderer == nullptr) {
         if (error) *error = std::string("no renderer: ") + SDL_GetError();
         Close();

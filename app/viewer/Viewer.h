@@ -21,6 +21,18 @@ bool Built();
 int RunViewer(const Args& args);
 
 #ifdef VEXA_HAS_VIEWER
+}  // namespace vexa::app::viewer
+struct SDL_Window;
+struct SDL_Renderer;
+namespace vexa::app::viewer {
+
+// Whether the renderer fills its triangles on the CPU: SDL's software renderer, or an OpenGL one
+// whose driver rasterizes in software (Mesa's llvmpipe, as under xvfb).
+bool RastersOnTheCpu(SDL_Renderer* renderer);
+// The window's renderer: the one SDL_RENDER_DRIVER names when set; else the first that works,
+// but the software renderer in place of an OpenGL one that rasterizes on the CPU.
+SDL_Renderer* CreateWindowRenderer(SDL_Window* window);
+
 class MouseTouch;
 class Painter;
 struct RgbaImage;

@@ -6,6 +6,7 @@
 #include "content/screens/Screens.h"
 #include "animation/ZelvoPlayer.h"
 #include "content/screens/GearHud.h"
+#include "content/screens/ScreenKit.h"
 
 #include <string>
 
@@ -57,6 +58,8 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
+#include "platform/canvas/Image.h"
+#include "platform/canvas/Sprite.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Transform.h"
 #include "platform/physics/LayerMask.h"
@@ -371,11 +374,12 @@ void BuildInventoryUi() {
     bar->SetAnchoredPosition({0, -850});
     auto* slots = bar->gameObject()->AddComponent<WeaponSlotManager>();
     slots->levelUpAnimation = screens::BuildLevelUpPulse(bar);
-    // The damage number sits above the slots, clear of the middle ones.
-    engine::RectTransform* damage = Rect("CurrentWeaponDamage", bar, {300, 60});
-    damage->SetAnchoredPosition({0.f, 135.f});
-    slots->currentWeaponDamageText = damage->gameObject()->AddComponent<engine::Text>();
-    slots->currentWeaponDamageText->SetRaycastTarget(false);
+    // The equipped weapon's damage above its slot (the first), behind the damage icon.
+    screens::Icon("CurrentWeaponDamageIcon", bar, {50.f, 235.f}, {44.f, 44.f})
+        ->SetSprite(engine::Resources::Load<engine::Sprite>("Sprites/icon_stat_damage"));
+    slots->currentWeaponDamageText =
+        screens::Label("CurrentWeaponDamage", bar, {180.f, 235.f}, {200.f, 50.f}, "0", 40.f);
+    slots->currentWeaponDamageText->SetAlignment(engine::TextAlignment::MiddleLeft);
     constexpr int kSlots = 5;
     for (int i = 0; i < kSlots; ++i) {
         engine::RectTransform* slot = Rect("Slot " + std::to_string(i), bar, {180, 180});

@@ -148,8 +148,10 @@ void BuildHub(engine::Transform* canvas) {
     engine::Transform* c = root.container;
     screen->eventIcon = screens::Icon("EventIcon", c, {540, 1740}, {160, 160});
     screen->eventIcon->SetEnabled(false);  // drawn once the event gives its picture
-    screen->eventTitle = Label("Title", c, {540, 1600}, {900, 100}, "Giant Hunt", 72.f);
-    engine::Text* tier = Label("LevelLabel", c, {540, 1500}, {700, 80}, "", 52.f);
+    // The title and the difficulty keep to the left: the gates before the giant show their
+    // weapons in the middle of the screen's top.
+    screen->eventTitle = Label("Title", c, {250, 1600}, {380, 100}, "Giant Hunt", 64.f);
+    engine::Text* tier = Label("LevelLabel", c, {250, 1500}, {380, 80}, "", 52.f);
     auto* label = tier->gameObject()->AddComponent<Vexa::Game::UI::Labels::UILabelLevel>();
     label->levelText = tier;
     label->VisibilityState = Vexa::UI::Core::Components::Element::UIElement::eVisibility::Shown;

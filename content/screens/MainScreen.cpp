@@ -124,20 +124,21 @@ void BuildMainScreen(engine::Transform* canvas) {
     engine::Transform* c = root.container;
 
     // The balances over every page; they glide aside when the Prestige bar joins them.
-    engine::RectTransform* topBar = BarRow("TopBar", c, {540, 1765}, 84, 12, true);
+    // Five bars fill the width; each amount has room for the widest ("999.99aa") at a readable size.
+    engine::RectTransform* topBar = BarRow("TopBar", c, {540, 1760}, 84, 8, true);
     ResourceBar("ResourceBarCash", topBar, 200, DB_CurrencyBalance::E_Cash(),
                 [](UIResourceBar* bar) { bar->OnClickButtonAdd(); });
     ResourceBar("ResourceBarDiamond", topBar, 200, DB_CurrencyBalance::E_Diamond(), [](UIResourceBar*) {
         if (auto* main = UIScreenMain::Instance()) main->GoToShopPage();
     });
     UIResourceBar* energyBar =
-        ResourceBar("ResourceBarEnergy", topBar, 250, DB_CurrencyBalance::E_Energy(), [](UIResourceBar*) {
+        ResourceBar("ResourceBarEnergy", topBar, 260, DB_CurrencyBalance::E_Energy(), [](UIResourceBar*) {
             if (auto* popup = Vexa::Game::UI::Popups::Energy::UIPopUpEnergy::Instance()) popup->Show(true);
         });
     ResourceBar("ResourceBarGold", topBar, 200, DB_CurrencyBalance::E_Gold(), [](UIResourceBar*) {
         if (auto* main = UIScreenMain::Instance()) main->GoToShopPage();
     });
-    ResourceBar("ResourceBarPrestige", topBar, 170, DB_CurrencyBalance::E_Prestige());
+    ResourceBar("ResourceBarPrestige", topBar, 184, DB_CurrencyBalance::E_Prestige());
     engine::RectTransform* center = Rect("Center", c, {540, 900}, {1080, 600});
     screen->center = center;
     // The water-jet evolver slider sits in the centre (the bonuses' builder places it); the run
@@ -177,7 +178,7 @@ void BuildMainScreen(engine::Transform* canvas) {
     // energy pack can still be claimed.
     engine::GameObject* energyAdd = energyBar->buttonAdd->gameObject();
     stages->energyResourceButton = energyAdd;
-    engine::GameObject* dot = Rect("AlertDot", energyAdd->transform(), {54, 54}, {28, 28})->gameObject();
+    engine::GameObject* dot = Rect("AlertDot", energyAdd->transform(), {32, 32}, {24, 24})->gameObject();
     auto* dotLook = dot->AddComponent<engine::Image>();
     dotLook->SetSprite(UISprite("icon_alert"));
     dotLook->SetRaycastTarget(false);

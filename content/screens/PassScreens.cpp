@@ -249,9 +249,10 @@ void BuildPassButtons(engine::Transform* canvas) {
     if (stages == nullptr) return;
     engine::Transform* face = nullptr;
     auto* banner = PassButton<UIEventPassBanner>("ButtonEventPass", stages, {150, 1250}, {240, 120}, face);
-    banner->bannerIcon = Icon("Icon", face, {50, 60}, {80, 80});
-    Label("Label", face, {150, 85}, {170, 40}, "Event Pass", 28.f);
-    banner->timerText = Label("Timer", face, {150, 35}, {170, 40}, "", 26.f);
+    // The pass's picture at the left, its name and time left beside it.
+    banner->bannerIcon = Icon("Icon", face, {38, 60}, {60, 60});
+    Label("Label", face, {154, 85}, {164, 40}, "Event Pass", 28.f);
+    banner->timerText = Label("Timer", face, {154, 35}, {164, 40}, "", 26.f);
     banner->gameObject()->SetActive(true);
 
     auto* season = PassButton<TarvexPassButton>("ButtonTarvexPass", stages, {540, 1250}, {240, 110}, face);

@@ -36,8 +36,14 @@ using Vexa::UI::Core::Components::ResourceBar::UIResourceRegenerationBar;
 namespace {
 
 constexpr float kBarHeight = 84.f;
-constexpr float kAddSize = 56.f;
-constexpr float kIconSize = 56.f;
+// The plus is a badge on the bar's top right corner, above the amount's letters, so the amount
+// has the bar's width beside the icon.
+constexpr float kAddSize = 40.f;
+constexpr float kIconSize = 50.f;
+constexpr float kInset = 6.f;
+// The amount's box ends where the badge begins.
+constexpr float kTextHeight = 48.f;
+constexpr float kTextMiddle = kBarHeight - kAddSize / 2 - 2.f - kTextHeight / 2;
 
 // The run screen's currencies, whose world adds fly pooled particles.
 constexpr const char* kParticleCurrencies[] = {"Cash", "Diamond", "Gold"};
@@ -125,27 +131,30 @@ UIResourceBar* ResourceBar(const std::string& name, engine::Transform* row, floa
     background->SetColors(look.left, look.right);
 
     const bool energy = balance == DB_CurrencyBalance::E_Energy();
-    const float textRight = onAdd ? width - kAddSize - 8.f : width - 8.f;
-    bar->icon = Icon("Icon", face, {8 + kIconSize / 2, kBarHeight / 2}, {kIconSize, kIconSize});
+    const float textRight = width - kInset;
+    bar->icon = Icon("Icon", face, {kInset + kIconSize / 2, kBarHeight / 2}, {kIconSize, kIconSize});
     if (const auto* sprite = balance && balance->Currency() ? balance->Currency()->DefaultIcon() : nullptr)
         bar->icon->SetSprite(sprite);
-    const float textLeft = kIconSize + 12.f;
+    const float textLeft = kInset + kIconSize + 4.f;
     if (energy) {
-        const float half = (textRight - textLeft) / 2;
-        bar->textValue = Label("Amount", face, {textLeft + half / 2, kBarHeight / 2}, {half, 60}, "0", 40.f);
-        bar->maxValue = Label("Max", face, {textLeft + half * 1.5f, kBarHeight / 2}, {half, 60}, "", 34.f);
+        // "19/10": the amount against its maximum, which is short.
+        const float amount = (textRight - textLeft) * 0.62f, most = textRight - textLeft - amount;
+        bar->textValue = Label("Amount", face, {textLeft + amount / 2, kTextMiddle}, {amount, kTextHeight}, "0", 40.f);
+        bar->textValue->SetAlignment(engine::TextAlignment::MiddleRight);
+        bar->maxValue = Label("Max", face, {textLeft + amount + most / 2, kTextMiddle}, {most, kTextHeight}, "", 34.f);
+        bar->maxValue->SetAlignment(engine::TextAlignment::MiddleLeft);
     } else {
-        bar->textValue =
-            Label("Amount", face, {(textLeft + textRight) / 2, kBarHeight / 2}, {textRight - textLeft, 60}, "0", 40.f);
+        bar->textValue = Label("Amount", face, {(textLeft + textRight) / 2, kTextMiddle},
+                               {textRight - textLeft, kTextHeight}, "0", 40.f);
+        bar->textValue->SetAlignment(engine::TextAlignment::MiddleCenter);
     }
-    // A large balance ("100.02K") is set smaller to stay clear of the plus.
-    bar->textValue->SetBestFit(true, 14.f);
     if (onAdd) {
         engine::Ref<UIResourceBar> self(bar);
-        bar->buttonAdd = Button("ButtonAdd", face, {width - kAddSize / 2 - 4, kBarHeight / 2}, {kAddSize, kAddSize},
+        bar->buttonAdd = Button("ButtonAdd", face, {width - kAddSize / 2 + 4, kBarHeight - 2}, {kAddSize, kAddSize},
                                 "+", [self, onAdd] {
                                     if (self) onAdd(self.get());
                                 });
+        if (engine::Text* plus = ButtonLabel(bar->buttonAdd.get())) plus->SetFontSize(36.f);
     }
     if (energy) {
         // The countdown to the next refill, under the bar while Energy is below its maximum.

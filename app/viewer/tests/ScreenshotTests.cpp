@@ -89,6 +89,40 @@ std::string PathOf(const engine::GameObject* go) {
     return path;
 }
 
+// Where a screen canvas's object stands in the window: output pixels, y down.
+SDL_FRect WindowBoxOf(const engine::GameObject* go) {
+    const auto corners = static_cast<const engine::RectTransform*>(go->transform())->GetWorldCorners();
+    const float k = 540.f / float(engine::Screen::width()), h = float(engine::Screen::height());
+    const glm::vec2 lo = glm::min(glm::vec2(corners[0]), glm::vec2(corners[2])),
+                    hi = glm::max(glm::vec2(corners[0]), glm::vec2(corners[2]));
+    return {lo.x * k, (h - hi.y) * k, (hi.x - lo.x) * k, (hi.y - lo.y) * k};
+}
+
+// Where the pictures of the world's canvases (a gate's weapon icons, its fill bar) stand in the
+// window, as the camera projects their corners: output pixels, y down.
+std::vector<SDL_FRect> WorldPictureBoxes(const engine::Camera& camera, float outWidth) {
+    std::vector<SDL_FRect> boxes;
+    const float k = outWidth / float(engine::Screen::width()), h = float(engine::Screen::height());
+    for (const engine::Image* image : engine::SceneManager::FindObjectsByType<engine::Image>()) {
+        const auto* canvas = image->GetComponentInParent<engine::Canvas>();
+        if (!image->isActiveAndEnabled() || canvas == nullptr ||
+            canvas->rootCanvas()->renderMode() != engine::Canvas::RenderMode::WorldSpace)
+            continue;
+        if (image->color().a * engine::CanvasGroup::GetEffectiveAlpha(image->gameObject()) < 0.1f) continue;
+        glm::vec2 lo(1e9f), hi(-1e9f);
+        bool inFront = true;
+        for (const glm::vec3& corner :
+             static_cast<const engine::RectTransform*>(image->transform())->GetWorldCorners()) {
+            const glm::vec3 p = camera.WorldToScreenPoint(corner);
+            inFront = inFront && p.z > 0.f;
+            lo = glm::min(lo, glm::vec2(p.x * k, (h - p.y) * k));
+            hi = glm::max(hi, glm::vec2(p.x * k, (h - p.y) * k));
+        }
+        if (inFront && hi.x > lo.x && hi.y > lo.y) boxes.push_back({lo.x, lo.y, hi.x - lo.x, hi.y - lo.y});
+    }
+    return boxes;
+}
+
 float Linear(float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); }
 float Luminance(float r, float g, float b) { return 0.2126f * Linear(r) + 0.7152f * Linear(g) + 0.0722f * Linear(b); }
 float Contrast(float a, float b) { return (std::max(a, b) + 0.05f) / (std::min(a, b) + 0.05f); }
@@ -291,6 +325,47 @@ TEST_F(TutorialShotTest, ThePlayersScreensArePhotographed) {
              "press ButtonGameEvent_GiantHunt/UnlockedContent\nwait-for ButtonChallenge\npress ButtonChallenge\n"
              "wait 3\nwait-for UIScreenEventMain/Container/ButtonPlay\nwait 1\n"));
     Report(Take("player-hunt-screen"));
+    {
+        // The gates' weapon icons by the giant stand clear of the screen's title and its difficulty.
+        const engine::Camera* camera = engine::Camera::main();
+        ASSERT_NE(camera, nullptr);
+        const std::vector<SDL_FRect> pictures = WorldPictureBoxes(*camera, 540.f);
+        EXPECT_FALSE(pictures.empty()) << "no world picture in view";
+        int labels = 0;
+        for (const DrawnText& text : viewer.painter().drawnTexts()) {
+            const std::string path = PathOf(text.object);
+            if (path.find("UIScreenEventMain/Container/") == std::string::npos) continue;
+            ++labels;
+            for (const SDL_FRect& picture : pictures) {
+                const float w =
+                    std::min(text.box.x + text.box.w, picture.x + picture.w) - std::max(text.box.x, picture.x);
+                const float hh =
+                    std::min(text.box.y + text.box.h, picture.y + picture.h) - std::max(text.box.y, picture.y);
+                EXPECT_FALSE(w > 0.f && hh > 0.f)
+                    << path << " [" << text.box.x << " " << text.box.y << " " << text.box.w << " " << text.box.h
+                    << "] meets a world picture at [" << picture.x << " " << picture.y << " " << picture.w << " "
+                    << picture.h << "]";
+            }
+        }
+        EXPECT_GE(labels, 2);
+        // The equipped weapon's damage reads as damage: its icon's picture stands just left of it.
+        const engine::GameObject* icon = UiTree::Find("WeaponSlots/CurrentWeaponDamageIcon", false).object;
+        ASSERT_NE(icon, nullptr);
+        EXPECT_TRUE(icon->activeInHierarchy());
+        const auto* picture = icon->GetComponent<engine::Image>();
+        ASSERT_TRUE(picture != nullptr && picture->sprite() != nullptr &&
+                    viewer.painter().HasSpriteLook(picture->sprite()->name));
+        const SDL_FRect iconBox = WindowBoxOf(icon);
+        bool shown = false;
+        for (const DrawnText& text : viewer.painter().drawnTexts()) {
+            if (text.object->name() != "CurrentWeaponDamage") continue;
+            shown = true;
+            EXPECT_GE(text.box.x, iconBox.x + iconBox.w - 1.f);
+            EXPECT_LE(text.box.x, iconBox.x + iconBox.w + 12.f);
+            EXPECT_LT(std::abs((text.box.y + text.box.h / 2) - (iconBox.y + iconBox.h / 2)), 6.f);
+        }
+        EXPECT_TRUE(shown) << "no damage number drawn";
+    }
     ASSERT_NO_FATAL_FAILURE(Play("press UIScreenEventMain/Container/ButtonPlay\nwait 6\n"));
     Report(Take("player-hunt-run"));
     ASSERT_NO_FATAL_FAILURE(

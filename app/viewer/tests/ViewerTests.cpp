@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
 #include <filesystem>
@@ -317,6 +318,45 @@ TEST(PainterFont, HeadlessWidthsAreTheWindowFontsWidths) {
         }
         TTF_CloseFont(font);
     }
+}
+
+// The window takes the renderer that is fast here: where SDL's first choice is an OpenGL whose
+// driver fills triangles on the CPU (xvfb's llvmpipe), the software renderer, with its pixels
+// shown straight; a renderer named by SDL_RENDER_DRIVER is kept as asked.
+TEST(WindowRenderer, AGlThatRastersOnTheCpuGivesWayToTheSoftwareRenderer) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("renderer", 0, 0, 540, 960, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    const auto name = [](SDL_Renderer* renderer) {
+        SDL_RendererInfo info{};
+        return renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0 ? std::string(info.name)
+                                                                                : std::string();
+    };
+    SDL_Renderer* first = SDL_CreateRenderer(window, -1, 0);
+    ASSERT_NE(first, nullptr) << SDL_GetError();
+    const std::string firstName = name(first);
+    const bool cpuGl = firstName != "software" && RastersOnTheCpu(first);
+    SDL_DestroyRenderer(first);
+    std::printf("SDL's first renderer: %s%s\n", firstName.c_str(), cpuGl ? ", filling on the CPU" : "");
+
+    SDL_Renderer* chosen = CreateWindowRenderer(window);
+    ASSERT_NE(chosen, nullptr) << SDL_GetError();
+    EXPECT_EQ(name(chosen), cpuGl ? "software" : firstName);
+    if (cpuGl) {
+        const char* framebuffer = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+        EXPECT_STREQ(framebuffer ? framebuffer : "", "0");
+    }
+    SDL_DestroyRenderer(chosen);
+    if (cpuGl) {
+        ASSERT_TRUE(SDL_SetHint(SDL_HINT_RENDER_DRIVER, firstName.c_str()));
+        SDL_Renderer* asked = CreateWindowRenderer(window);
+        EXPECT_EQ(name(asked), firstName);
+        if (asked != nullptr) SDL_DestroyRenderer(asked);
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
+    }
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace
