@@ -761,6 +761,15 @@ TEST(AutoPlayer, EveryOfferButtonOnTheStagesPageTakesAPressAfterTwelveLevels) {
     ASSERT_NE(stagesTab.object, nullptr);
     engine::Input::scripted().Tap(static_cast<RectTransform*>(stagesTab.object->transform()));
     play.Step(120);
+    // What the page put in front on the way (the era offer's popup) is closed first, as a player would.
+    for (int i = 0; i < 4; ++i) {
+        const UiTree::Lookup close = UiTree::Find("ButtonClose", true);
+        if (close.object == nullptr || !close.object->activeInHierarchy() ||
+            !UiTree::PressProblem(close.object).empty())
+            break;
+        engine::Input::scripted().Tap(static_cast<RectTransform*>(close.object->transform()));
+        play.Step(60);
+    }
     engine::GameObject* column = nullptr;
     engine::SceneManager::ForEachObject(true, [&](engine::GameObject* go) {
         if (go->name() == "OfferButtons") column = go;

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -24,6 +25,7 @@
 #include "content/screens/Screens.h"
 #include "game/boot/PlayerDataSo.h"
 #include "platform/engine/Clock.h"
+#include "platform/engine/DateTime.h"
 #include "platform/engine/Debug.h"
 #include "platform/canvas/Screen.h"
 #include "platform/engine/Application.h"
@@ -38,12 +40,14 @@ constexpr double kFrameSeconds = 1.0 / 60;
 constexpr int kMostSkippedFrames = 3;
 
 constexpr const char* kViewerUsage =
-    "usage: vexa play --viewer [--frames N [--screenshot FILE] | --levels N | --script FILE] [--seed S]\n"
-    "                          [--data-dir DIR] [--cloud-dir DIR] [--skip-tutorial] [--dev-overlays]\n"
+    "usage: vexa play --viewer [--frames N [--screenshot FILE] | --levels N | --script FILE [--clock START]]\n"
+    "                          [--seed S] [--data-dir DIR] [--cloud-dir DIR] [--skip-tutorial] [--dev-overlays]\n"
     "  --frames N         quit after N frames (default: play until Escape or the window is closed)\n"
     "  --screenshot FILE  after the frames, write the window to FILE (PNG)\n"
     "  --levels N         watch the headless player play N levels in the window, a line each\n"
-    "  --script FILE      watch the commands of FILE play in the window (see vexa play --help)\n"
+    "  --script FILE      watch the commands of FILE play in the window (see vexa play --help); its clock\n"
+    "                     lines move the wall clock on, from START or else from the real moment the script\n"
+    "                     starts; without them, and with --frames or the mouse, the window plays on the real clock\n"
     "  the mouse is one finger: press, drag and release; Escape quits and saves\n";
 
 // A level that has not ended in this many minutes never will; after the last one the player
@@ -252,6 +256,7 @@ int RunViewer(const Args& args) {
     long frames = -1;
     int levels = 0;
     std::string screenshot, scriptFile;
+    std::optional<engine::DateTime> clockStart;
     std::string problem;
     for (std::size_t i = 0; i < args.size() && problem.empty(); ++i) {
         const std::string& arg = args[i];
@@ -270,7 +275,7 @@ int RunViewer(const Args& args) {
             continue;
         }
         if (arg != "--frames" && arg != "--screenshot" && arg != "--seed" && arg != "--data-dir" &&
-            arg != "--cloud-dir" && arg != "--levels" && arg != "--script") {
+            arg != "--cloud-dir" && arg != "--levels" && arg != "--script" && arg != "--clock") {
             problem = "'" + arg + "' does not go with --viewer";
             break;
         }
@@ -292,6 +297,16 @@ int RunViewer(const Args& args) {
                 problem = "--levels needs a whole number of levels, from 1 to 100000";
         } else if (arg == "--script") {
             scriptFile = *value;
+        } else if (arg == "--clock") {
+            engine::DateTime start;
+            if (!engine::DateTime::TryParse(*value, start)) {
+                problem = "--clock needs an ISO date-time, such as 2026-01-05T09:00:00Z";
+            } else {
+                // A moment without an offset is read as UTC; one with an offset becomes UTC.
+                if (start.Kind() == engine::DateTimeKind::Unspecified)
+                    start = engine::DateTime(start.Ticks(), engine::DateTimeKind::Utc);
+                clockStart = start.ToUniversalTime();
+            }
         } else if (arg == "--screenshot") {
             screenshot = *value;
         } else if (arg == "--data-dir") {
@@ -304,6 +319,7 @@ int RunViewer(const Args& args) {
         problem = "--screenshot needs --frames: the frames to play first";
     if (problem.empty() && int(frames >= 0) + int(levels > 0) + int(!scriptFile.empty()) > 1)
         problem = "--frames, --levels and --script go alone";
+    if (problem.empty() && clockStart && scriptFile.empty()) problem = "--clock goes with --script only";
     if (!problem.empty()) {
         std::fprintf(stderr, "vexa play: %s\n\n%s", problem.c_str(), kViewerUsage);
         return 2;
@@ -327,18 +343,23 @@ int RunViewer(const Args& args) {
             std::fprintf(stderr, "vexa play: %s\n", parseProblem->c_str());
             return 2;
         }
-        for (const ScriptRunner::Command& c : commands)
-            if (c.verb == ScriptRunner::Verb::Clock) {
-                std::fprintf(stderr, "vexa play: script line %d: %s: the window plays on the real clock\n", c.line,
-                             c.text.c_str());
-                return 2;
-            }
+        // A script that moves the clock plays on a simulated one, as headless with --clock. Without
+        // START it sets off from the real moment; the paced frames then keep it on real time, so it
+        // reads as the real clock carried on by what the clock lines add.
+        const bool movesClock = std::any_of(commands.begin(), commands.end(), [](const ScriptRunner::Command& c) {
+            return c.verb == ScriptRunner::Verb::Clock;
+        });
+        if (movesClock && !clockStart) {
+            engine::Clock::UseRealClock(true);
+            clockStart = engine::Clock::UtcNow();
+        }
     }
     // The headless player drives the window: its hands, not the mouse; a seed plays the same journey.
     options.mouse = levels == 0 && scriptFile.empty();
     // A script may run debug options, in the window as headless: it plays as the tester's device.
     options.session.debugUser = !scriptFile.empty();
     if (levels > 0) options.session.clockStart = engine::Clock::DefaultStart();
+    if (clockStart) options.session.clockStart = clockStart;
 
     Viewer viewer;
     std::string error;
@@ -397,13 +418,13 @@ int RunViewer(const Args& args) {
         }
     }
     viewer.play().PrintReport(stdout);
-    // Read before the close: the close releases the save's counters with everything else.
+    // Read before the close: the close releases the save's counters with everything else. As
+    // headless, a session that had nothing to save since its last restart is no fault.
     const std::string saveProblem = Vexa::Core::Data::PlayerDataSo::SavesWritten() == 0
                                         ? Vexa::Core::Data::PlayerDataSo::LastSaveProblem()
                                         : std::string();
-    const bool saved = Vexa::Core::Data::PlayerDataSo::SavesWritten() > 0;
     viewer.Close();
-    if (!saved) {
+    if (!saveProblem.empty()) {
         std::fprintf(stderr, "vexa play: no save could be written: %s\n", saveProblem.c_str());
         return 1;
     }
