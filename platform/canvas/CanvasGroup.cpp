@@ -77,6 +77,7 @@ bool CanvasGroup::AllowsRaycasts(const GameObject* go) {
 
 void CanvasGroup::Changed() {
     if (!gameObject()) return;
+    transform()->NoteChange();
     std::vector<Ref<UIBehaviour>> targets;  // a handler may destroy the others
     for (UIBehaviour* b : gameObject()->GetComponentsInChildren<UIBehaviour>()) targets.emplace_back(b);
     for (auto& r : targets)

@@ -12,7 +12,15 @@
 
 namespace engine {
 
-void Graphic::SetColor(const glm::vec4& color) { _color = color; }
+void Graphic::SetColor(const glm::vec4& color) {
+    if (color == _color) return;
+    _color = color;
+    NoteLookChange();
+}
+
+void Graphic::NoteLookChange() const {
+    if (const Transform* t = transform()) t->NoteChange();
+}
 
 void Graphic::SetRaycastTarget(bool value) {
     if (_raycastTarget == value) return;
@@ -53,6 +61,7 @@ glm::vec4 Graphic::shownColor() const {
 }
 
 void Graphic::SetLayoutDirty() {
+    NoteLookChange();
     if (!isActiveAndEnabled()) return;
     if (auto* rt = rectTransform()) LayoutRebuilder::MarkLayoutForRebuild(rt);
 }

@@ -35,8 +35,11 @@ public:
     // Whether a screen point on the graphic's rect counts as a hit; the default takes every point.
     virtual bool Raycast(const glm::vec2& screenPoint) const { return true; }
 
-    // Asks the layout pass to measure this graphic again (text or sprite changed).
+    // Asks the layout pass to measure this graphic again (text or sprite changed); marks the
+    // change on the transform too (Transform::NoteChange).
     void SetLayoutDirty();
+    // Marks a change of how the graphic looks on its transform, for views kept between frames.
+    void NoteLookChange() const;
 
     // Advances the cross-fade; a subclass that has its own Update calls this one too.
     void Update() override;

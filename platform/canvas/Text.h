@@ -60,7 +60,11 @@ public:
     float wordSpacing() const { return _wordSpacing; }
     void SetWordSpacing(float v);
     TextAlignment alignment() const { return _alignment; }
-    void SetAlignment(TextAlignment a) { _alignment = a; }
+    void SetAlignment(TextAlignment a) {
+        if (a == _alignment) return;
+        _alignment = a;
+        NoteLookChange();
+    }
     bool bestFit() const { return _bestFit; }
     float bestFitMinSize() const { return _bestFitMinSize; }
     void SetBestFit(bool on, float minSize = 0.f);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -33,14 +34,19 @@ ScreenSize& Size() {
     return size;
 }
 
+// Made or freed cameras, for the kept main camera.
+std::uint64_t s_registryChanges = 0;
+
 }  // namespace
 
 Camera::Camera() {
     _registryIndex = Registry().size();
     Registry().push_back(this);
+    ++s_registryChanges;
 }
 
 Camera::~Camera() {
+    ++s_registryChanges;
     auto& registry = Registry();
     Camera* last = registry.back();
     registry[_registryIndex] = last;
@@ -58,9 +64,22 @@ std::vector<Camera*> Camera::allCameras() {
 }
 
 Camera* Camera::main() {
+    // Kept until a camera is made or freed, an object's activity, parts or tag change.
+    struct Kept {
+        bool valid = false;
+        std::uint64_t tree = 0, tags = 0, cameras = 0;
+        Camera* main = nullptr;
+    };
+    static Kept kept;
+    if (kept.valid && kept.tree == TreeChanges() && kept.tags == TagChanges() && kept.cameras == s_registryChanges)
+        return kept.main;
+    kept = Kept{true, TreeChanges(), TagChanges(), s_registryChanges, nullptr};
     for (Camera* c : allCameras())
-        if (c->CompareTag("MainCamera")) return c;
-    return nullptr;
+        if (c->CompareTag("MainCamera")) {
+            kept.main = c;
+            break;
+        }
+    return kept.main;
 }
 
 void Camera::SetScreenSize(int width, int height) {
@@ -82,8 +101,27 @@ float Camera::aspect() const { return float(pixelWidth()) / float(pixelHeight())
 
 glm::mat4 Camera::worldToCameraMatrix() const {
     Transform* t = transform();
+    const glm::vec3 position = t->position();
+    const glm::quat rotation = t->rotation();
+    // Worked out again only for another place (compared bit for bit).
+    ViewCache& kept = _view;
+    if (kept.valid && std::memcmp(&kept.position, &position, sizeof position) == 0 &&
+        std::memcmp(&kept.rotation, &rotation, sizeof rotation) == 0)
+        return kept.matrix;
     // Camera space: +X right, +Y up, +Z forward (no handedness flip: forward is +Z here).
-    return glm::mat4_cast(glm::inverse(t->rotation())) * glm::translate(glm::mat4(1.f), -t->position());
+    kept.matrix = glm::mat4_cast(glm::inverse(rotation)) * glm::translate(glm::mat4(1.f), -position);
+    kept.position = position;
+    kept.rotation = rotation;
+    kept.valid = true;
+    return kept.matrix;
+}
+
+float Camera::TanHalfFieldOfView() const {
+    if (_tanHalfOf != _fieldOfView) {
+        _tanHalfOf = _fieldOfView;
+        _tanHalf = std::tan(glm::radians(_fieldOfView) * 0.5f);
+    }
+    return _tanHalf;
 }
 
 glm::mat4 Camera::projectionMatrix() const {
@@ -107,17 +145,32 @@ glm::mat4 Camera::projectionMatrix() const {
     return m;
 }
 
-glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
-    const glm::vec3 view = glm::vec3(worldToCameraMatrix() * glm::vec4(world, 1.f));
-    if (_orthographic) {
-        const float h = _orthographicSize, w = h * aspect();
-        return {view.x / w * 0.5f + 0.5f, view.y / h * 0.5f + 0.5f, view.z};
+Camera::Projection Camera::projection() const {
+    Projection p;
+    p.view = worldToCameraMatrix();
+    p.orthographic = _orthographic;
+    p.orthographicSize = _orthographicSize;
+    if (!_orthographic) p.tanHalf = TanHalfFieldOfView();
+    p.aspect = aspect();
+    p.width = float(pixelWidth());
+    p.height = float(pixelHeight());
+    return p;
+}
+
+glm::vec3 Camera::Projection::WorldToViewportPoint(const glm::vec3& world) const {
+    const glm::vec3 v = glm::vec3(view * glm::vec4(world, 1.f));
+    if (orthographic) {
+        const float h = orthographicSize, w = h * aspect;
+        return {v.x / w * 0.5f + 0.5f, v.y / h * 0.5f + 0.5f, v.z};
     }
-    const float tanHalf = std::tan(glm::radians(_fieldOfView) * 0.5f);
-    const float z = view.z;
+    const float z = v.z;
     // Points behind the camera mirror, as the engine's do; callers check z.
     const float d = std::abs(z) < 1e-6f ? 1e-6f : z;
-    return {view.x / (d * tanHalf * aspect()) * 0.5f + 0.5f, view.y / (d * tanHalf) * 0.5f + 0.5f, z};
+    return {v.x / (d * tanHalf * aspect) * 0.5f + 0.5f, v.y / (d * tanHalf) * 0.5f + 0.5f, z};
+}
+
+glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
+    return projection().WorldToViewportPoint(world);
 }
 
 glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& viewport) const {
@@ -127,7 +180,7 @@ glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& viewport) const {
         const float h = _orthographicSize, w = h * aspect();
         view = {(viewport.x - 0.5f) * 2.f * w, (viewport.y - 0.5f) * 2.f * h, z};
     } else {
-        const float tanHalf = std::tan(glm::radians(_fieldOfView) * 0.5f);
+        const float tanHalf = TanHalfFieldOfView();
         view = {(viewport.x - 0.5f) * 2.f * z * tanHalf * aspect(), (viewport.y - 0.5f) * 2.f * z * tanHalf, z};
     }
     return transform()->position() + transform()->rotation() * view;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Cloneable.h"
@@ -71,6 +72,20 @@ public:
     glm::mat4 worldToCameraMatrix() const;  // view space looks down +Z
     glm::mat4 projectionMatrix() const;
 
+    // The camera's mapping of world points as it stands now, for many points at once: the same
+    // results as WorldToViewportPoint and WorldToScreenPoint while the camera stays.
+    struct Projection {
+        glm::mat4 view{1.f};
+        bool orthographic = false;
+        float orthographicSize = 5.f, tanHalf = 1.f, aspect = 1.f, width = 1.f, height = 1.f;
+        glm::vec3 WorldToViewportPoint(const glm::vec3& world) const;
+        glm::vec3 WorldToScreenPoint(const glm::vec3& world) const {
+            const glm::vec3 v = WorldToViewportPoint(world);
+            return {v.x * width, v.y * height, v.z};
+        }
+    };
+    Projection projection() const;
+
     // Screen points: x, y in pixels; z is the distance in front of the camera along its forward.
     glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
     glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
@@ -94,6 +109,25 @@ private:
     glm::vec4 _backgroundColor{0.19f, 0.30f, 0.47f, 1.f};
     float _depth = 0.f;
     Transient<std::size_t> _registryIndex{0};
+    // The view matrix for the place it was last worked out at, and the tangent of half the field
+    // of view for the field it was worked out for.
+    struct ViewCache {
+        bool valid = false;
+        glm::vec3 position{0.f};
+        glm::quat rotation{1.f, 0.f, 0.f, 0.f};
+        glm::mat4 matrix{1.f};
+        ViewCache() = default;
+        ViewCache(const ViewCache&) {}
+        ViewCache& operator=(const ViewCache&) {
+            valid = false;
+            return *this;
+        }
+        bool operator==(const ViewCache&) const { return true; }
+    };
+    mutable ViewCache _view;
+    mutable Transient<float> _tanHalfOf{-1.f};
+    mutable Transient<float> _tanHalf{0.f};
+    float TanHalfFieldOfView() const;
 };
 
 }  // namespace engine

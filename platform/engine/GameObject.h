@@ -38,6 +38,7 @@ public:
     void SetTag(std::string tag) {
         _tag = std::move(tag);
         NotePlaceChange();  // which camera is the main one
+        ++detail::tagChanges;
     }
     bool CompareTag(std::string_view tag) const { return _tag == tag; }
     int layer() const { return _layer; }

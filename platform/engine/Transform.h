@@ -146,11 +146,38 @@ public:
     // a UI one too when the transform or one above it is UI. Null: a change outside any hierarchy.
     static void NoteTreeChangeAt(const Transform* t) {
         NoteTreeChange();
+        if (t != nullptr) t->MarkTreeChange();
         for (; t != nullptr; t = t->_parent)
             if (t->_ui) {
                 ++detail::uiTreeChanges;
                 return;
             }
+    }
+    // The change marks, for a view of a subtree kept between frames. A change marks the transform
+    // it happens at and every transform above it with the current change epoch: a tree change
+    // (above) marks changedAt and treeChangedAt; a move (its place, its rect) or a change of how a
+    // part on it looks (a text, a colour, a canvas group: those parts call NoteChange) marks
+    // changedAt, and changedHereAt of that transform alone. A view takes ReadChangeEpoch() as it
+    // reads; while the top of its subtree has marks no later than that, nothing in the subtree
+    // changed. A move above the subtree marks only above it.
+    std::uint64_t changedAt() const { return _changedAt; }
+    std::uint64_t treeChangedAt() const { return _treeChangedAt; }
+    std::uint64_t changedHereAt() const { return _changedHereAt; }
+    void NoteChange() const {
+        // Marked here in this epoch: marked above too.
+        if (_changedHereAt == s_changeEpoch) return;
+        s_changeEpochUsed = true;
+        _changedHereAt = s_changeEpoch;
+        for (const Transform* t = this; t != nullptr && t->_changedAt != s_changeEpoch; t = t->_parent)
+            t->_changedAt = s_changeEpoch;
+    }
+    // The epoch a view reads at: every mark made before is at or below it, every later one above.
+    static std::uint64_t ReadChangeEpoch() {
+        if (s_changeEpochUsed) {
+            ++s_changeEpoch;
+            s_changeEpochUsed = false;
+        }
+        return s_changeEpoch - 1;
     }
     // Marks the transform UI: a rect's, or one holding a canvas.
     void MarkUi() { _ui = true; }
@@ -191,6 +218,7 @@ private:
     void MarkMoved() {
         NotePlaceChange();
         NoteMovedForHitTest();
+        NoteChange();
         if (_world.valid) DropWorld();
         if (_moveMark != s_moveEpoch) MarkMovedBelow(false);
     }
@@ -203,6 +231,8 @@ private:
     void CountWatchedAbove(int delta);
     static inline std::uint64_t s_moveEpoch = 1;
     static inline std::uint64_t s_hitTestEpoch = 1;
+    static inline std::uint64_t s_changeEpoch = 1;
+    static inline bool s_changeEpochUsed = false;
 
     glm::vec3 _localPosition{0.f};
     glm::quat _localRotation{1.f, 0.f, 0.f, 0.f};
@@ -218,7 +248,17 @@ private:
     // How many transforms at or below this one are watched.
     Transient<int> _watchedBelow{0};
     Transient<bool> _ui{false};
+    mutable Transient<std::uint64_t> _changedAt{0};
+    mutable Transient<std::uint64_t> _treeChangedAt{0};
+    mutable Transient<std::uint64_t> _changedHereAt{0};
     void NoteHierarchyChange();  // a new stamp for this transform
+    void MarkTreeChange() const {
+        s_changeEpochUsed = true;
+        for (const Transform* t = this; t != nullptr && t->_treeChangedAt != s_changeEpoch; t = t->_parent)
+            t->_treeChangedAt = s_changeEpoch;
+        for (const Transform* t = this; t != nullptr && t->_changedAt != s_changeEpoch; t = t->_parent)
+            t->_changedAt = s_changeEpoch;
+    }
     mutable WorldCache _world;
     mutable HitTestNote _hitTestNote;
 };

@@ -36,6 +36,13 @@ inline std::uint64_t placeChanges = 0;
 inline std::uint64_t PlaceChanges() { return detail::placeChanges; }
 inline void NotePlaceChange() { ++detail::placeChanges; }
 
+// A count of the tags given to objects (which camera is the main one).
+namespace detail {
+inline std::uint64_t tagChanges = 0;
+}
+
+inline std::uint64_t TagChanges() { return detail::tagChanges; }
+
 // The changes among those to the settings of canvases and canvas groups (sorting, mode, camera,
 // raycast settings): with TreeChanges, all a screen canvas's hit test reads beside its own places.
 namespace detail {

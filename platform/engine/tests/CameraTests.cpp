@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/testing/Harness.h"
@@ -76,4 +80,75 @@ TEST(Camera, ScreenCentreIsStraightAheadAndEdgesFollowTheFieldOfView) {
     ExpectNear(cam->WorldToViewportPoint({0, 5, 3}), {0.5f, 1, 3});
     cam->SetFieldOfView(500);
     EXPECT_FLOAT_EQ(cam->fieldOfView(), 179.f);
+}
+
+// The main camera is kept between asks: a tag given, a camera made, enabled or destroyed each
+// change the answer at once.
+TEST(Camera, MainFollowsTagsGivenAfterItWasAsked) {
+    engine::testing::Harness h;
+    Camera* first = MakeCamera("First", "Untagged");
+    Camera* second = MakeCamera("Second", "MainCamera");
+    EXPECT_EQ(Camera::main(), second);
+    first->gameObject()->SetTag("MainCamera");
+    EXPECT_EQ(Camera::main(), first);
+    first->gameObject()->SetTag("Untagged");
+    EXPECT_EQ(Camera::main(), second);
+    second->gameObject()->SetTag("UICamera");
+    EXPECT_EQ(Camera::main(), nullptr);
+    Camera* third = MakeCamera("Third", "MainCamera");
+    EXPECT_EQ(Camera::main(), third);
+}
+
+// A camera's mapping taken once maps as the camera's own conversions do, bit for bit, and both
+// follow every move, turn and change of projection of the camera or of its parent.
+TEST(Camera, TheProjectionMapsAsTheConversionsAfterEveryChange) {
+    engine::testing::Harness h;
+    GameObject* rig = GameObject::Create("Rig");
+    Camera* cam = MakeCamera("Cam", "MainCamera");
+    cam->transform()->SetParent(rig->transform(), false);
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"first look", [] {}},
+        {"moved",
+         [&] {
+             cam->transform()->SetPosition({1, 5, -10});
+         }},
+        {"turned",
+         [&] {
+             cam->transform()->SetEulerAngles({20, 10, 0});
+         }},
+        {"its parent moved",
+         [&] {
+             rig->transform()->SetPosition({0, 2, 30});
+         }},
+        {"its parent turned",
+         [&] {
+             rig->transform()->SetEulerAngles({0, 45, 0});
+         }},
+        {"field of view", [&] { cam->SetFieldOfView(40); }},
+        {"orthographic", [&] { cam->SetOrthographic(true); }},
+        {"orthographic size", [&] { cam->SetOrthographicSize(9); }},
+        {"screen size", [&] { Camera::SetScreenSize(720, 1280); }},
+    };
+    const std::vector<glm::vec3> points = {{2, 3, 8}, {-4, 0, 40}, {0, 0, -5}};
+    glm::vec3 last(0.f);
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        change();
+        // A camera made at the same place now works everything out afresh.
+        Camera* fresh = MakeCamera("Fresh", "Untagged");
+        fresh->transform()->SetPosition(cam->transform()->position());
+        fresh->transform()->SetRotation(cam->transform()->rotation());
+        fresh->SetFieldOfView(cam->fieldOfView());
+        fresh->SetOrthographic(cam->orthographic());
+        fresh->SetOrthographicSize(cam->orthographicSize());
+        const Camera::Projection projection = cam->projection();
+        for (const glm::vec3& p : points) {
+            EXPECT_EQ(projection.WorldToScreenPoint(p), cam->WorldToScreenPoint(p));
+            EXPECT_EQ(projection.WorldToViewportPoint(p), cam->WorldToViewportPoint(p));
+            ExpectNear(cam->WorldToScreenPoint(p), fresh->WorldToScreenPoint(p));
+        }
+        EXPECT_NE(cam->WorldToScreenPoint(points[0]), last) << "the mapping did not follow the change";
+        last = cam->WorldToScreenPoint(points[0]);
+        DestroyImmediate(fresh->gameObject());
+    }
 }

@@ -415,5 +415,85 @@ TEST(Transform, ASubclassCanStandInForThePlainTransform) {
     EXPECT_EQ(copied->localPosition(), glm::vec3(1, 2, 0));
 }
 
+// A view reads a subtree at an epoch; each change below its top marks the top past that epoch,
+// tree changes mark it as such, and only the changed transform is marked as changed itself. A
+// move above the subtree leaves the top unmarked.
+TEST(Transform, ChangeMarksReachTheTopOfTheSubtreeTheyHappenIn) {
+    struct Case {
+        const char* what;
+        std::function<void(GameObject* top, GameObject* child, GameObject* above)> change;
+        bool marked, tree, here;  // top->changedAt, top->treeChangedAt, child->changedHereAt
+    };
+    const std::vector<Case> cases = {
+        {"a child moved",
+         [](auto*, GameObject* c, auto*) {
+             c->transform()->SetLocalPosition({1, 0, 0});
+         },
+         true, false, true},
+        {"a child scaled",
+         [](auto*, GameObject* c, auto*) {
+             c->transform()->SetLocalScale({2, 2, 2});
+         },
+         true, false, true},
+        {"a child hidden", [](auto*, GameObject* c, auto*) { c->SetActive(false); }, true, true, false},
+        {"a part added", [](auto*, GameObject* c, auto*) { c->AddComponent<Behaviour>(); }, true, true, false},
+        {"a child made", [](auto*, GameObject* c, auto*) { GameObject::Create("new", c->transform()); }, true, true,
+         false},
+        {"a child taken away", [](auto*, GameObject* c, auto*) { c->transform()->SetParent(nullptr); }, true, true,
+         true},
+        {"a child destroyed", [](auto*, GameObject* c, auto*) { DestroyImmediate(c); }, true, true, false},
+        {"a part noted changed", [](auto*, GameObject* c, auto*) { c->transform()->NoteChange(); }, true, false, true},
+        {"the parent above moved",
+         [](auto*, auto*, GameObject* a) {
+             a->transform()->SetLocalPosition({0, 3, 0});
+         },
+         false, false, false},
+        {"the parent above hidden", [](auto*, auto*, GameObject* a) { a->SetActive(false); }, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::testing::Harness h;
+        GameObject* above = GameObject::Create("above");
+        GameObject* top = GameObject::Create("top", above->transform());
+        GameObject* middle = GameObject::Create("middle", top->transform());
+        GameObject* child = GameObject::Create("child", middle->transform());
+        const Transform* t = top->transform();
+        const Transform* ct = child->transform();
+        const std::uint64_t read = Transform::ReadChangeEpoch();
+        EXPECT_LE(t->changedAt(), read);
+        c.change(top, child, above);
+        EXPECT_EQ(t->changedAt() > read, c.marked);
+        EXPECT_EQ(t->treeChangedAt() > read, c.tree);
+        if (IsLive(child)) {
+            EXPECT_EQ(ct->changedHereAt() > read, c.here);
+        }
+        EXPECT_LE(middle->transform()->changedHereAt(), read) << "only the changed transform is marked as changed";
+        // Read again: the same change repeated marks again.
+        const std::uint64_t again = Transform::ReadChangeEpoch();
+        EXPECT_LE(t->changedAt(), again);
+    }
+}
+
+// A transform marked in this epoch taken under a new parent marks the new parent's chain: the
+// walk up that stops at a marked transform would otherwise never reach it.
+TEST(Transform, AMarkedTransformPlacedElsewhereMarksItsNewParents) {
+    engine::testing::Harness h;
+    GameObject* first = GameObject::Create("first");
+    GameObject* second = GameObject::Create("second");
+    GameObject* moved = GameObject::Create("moved", first->transform());
+    const std::uint64_t read = Transform::ReadChangeEpoch();
+    moved->transform()->SetLocalPosition({1, 2, 3});  // marked in this epoch, with first
+    ASSERT_GT(first->transform()->changedAt(), read);
+    ASSERT_LE(second->transform()->changedAt(), read);
+    moved->transform()->SetParent(second->transform());
+    EXPECT_GT(second->transform()->changedAt(), read);
+    EXPECT_GT(second->transform()->treeChangedAt(), read);
+    moved->transform()->SetLocalPosition({4, 5, 6});
+    const std::uint64_t next = Transform::ReadChangeEpoch();
+    moved->transform()->SetLocalPosition({7, 8, 9});
+    EXPECT_GT(second->transform()->changedAt(), next);
+    EXPECT_LE(first->transform()->changedAt(), next);
+}
+
 }  // namespace
 }  // namespace engine::test

@@ -5,11 +5,19 @@
 
 namespace Vexa::Game::UI {
 
+TextMeasure MeasureText(const engine::Text& text) {
+    return {text.shownWidth(), float(text.shownLines().size()) * text.shownFontSize(),
+            static_cast<int>(text.alignment())};
+}
+
 ScreenBox TextInk(const engine::Text& text, const ScreenBox& box, float perUnit) {
-    const float width = text.shownWidth() * perUnit;
-    const float height =
-        float(text.shownLines().size()) * text.shownFontSize() * perUnit * engine::FontMetrics::kLineHeight;
-    const int align = static_cast<int>(text.alignment());
+    return TextInk(MeasureText(text), box, perUnit);
+}
+
+ScreenBox TextInk(const TextMeasure& text, const ScreenBox& box, float perUnit) {
+    const float width = text.width * perUnit;
+    const float height = text.lines * perUnit * engine::FontMetrics::kLineHeight;
+    const int align = text.align;
     const int column = align % 3, row = align / 3;
     const float left = column == 0   ? box.low.x
                        : column == 1 ? (box.low.x + box.high.x - width) * 0.5f

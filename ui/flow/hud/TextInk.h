@@ -21,7 +21,17 @@ struct ScreenBox {
     }
 };
 
+// What the letters' area reads of a text: kept by a caller while the text and its rect stay.
+struct TextMeasure {
+    float width = 0.f;  // the longest line at the shown size, in rect units
+    float lines = 0.f;  // the line count times the shown size
+    int align = 0;
+    bool operator==(const TextMeasure&) const = default;
+};
+TextMeasure MeasureText(const engine::Text& text);
+
 // The letters of a text set in its rect's screen area `box`, `perUnit` screen pixels a rect unit.
 ScreenBox TextInk(const engine::Text& text, const ScreenBox& box, float perUnit);
+ScreenBox TextInk(const TextMeasure& text, const ScreenBox& box, float perUnit);
 
 }  // namespace Vexa::Game::UI

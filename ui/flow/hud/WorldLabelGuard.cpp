@@ -1,8 +1,8 @@
 #include "ui/flow/hud/WorldLabelGuard.h"
 
+#include "ui/flow/hud/ScreenParts.h"
 #include "ui/flow/hud/TextInk.h"
 
-#include <functional>
 #include <vector>
 
 #include "platform/canvas/Canvas.h"
@@ -13,6 +13,7 @@
 #include "platform/canvas/Screen.h"
 #include "platform/canvas/Text.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/ComponentCast.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 
@@ -21,30 +22,20 @@ namespace {
 
 using Area = Vexa::Game::UI::ScreenBox;
 
-// The screens' texts seen now, in screen pixels; gathered once a frame for every label.
+// The screens' texts seen now, in screen pixels; gathered once a frame for every label, and kept
+// while the screens' parts are.
 const std::vector<Area>& ScreenTexts() {
     static std::vector<Area> texts;
     static int frame = -1;
+    static std::uint64_t generation = 0;
     if (frame == engine::Time::frameCount()) return texts;
     frame = engine::Time::frameCount();
+    const std::vector<Vexa::Game::UI::ScreenPart>& parts = Vexa::Game::UI::ScreenParts();
+    if (generation == Vexa::Game::UI::ScreenPartsGeneration()) return texts;
+    generation = Vexa::Game::UI::ScreenPartsGeneration();
     texts.clear();
-    std::function<void(const engine::Transform*)> walk = [&](const engine::Transform* t) {
-        const engine::GameObject* go = t->gameObject();
-        if (!go->activeInHierarchy()) return;
-        const auto* rect = dynamic_cast<const engine::RectTransform*>(t);
-        if (const auto* text = go->GetComponent<engine::Text>();
-            rect != nullptr && text != nullptr && text->isActiveAndEnabled() && !text->text().empty() &&
-            text->color().a * engine::CanvasGroup::GetEffectiveAlpha(go) > 0.05f) {
-            Area box;
-            for (const glm::vec3& corner : rect->GetWorldCorners())
-                box.Add(engine::RectTransformUtility::WorldToScreenPoint(nullptr, corner));
-            const float perUnit = rect->rect().width > 0 ? (box.high.x - box.low.x) / rect->rect().width : 1.f;
-            texts.push_back(Vexa::Game::UI::TextInk(*text, box, perUnit));
-        }
-        for (int i = 0; i < t->childCount(); ++i) walk(t->GetChild(i));
-    };
-    for (const engine::Canvas* canvas : engine::Canvas::allRootCanvases())
-        if (canvas->renderMode() != engine::Canvas::RenderMode::WorldSpace) walk(canvas->transform());
+    for (const Vexa::Game::UI::ScreenPart& part : parts)
+        if (part.text != nullptr && part.text->color().a * part.alpha > 0.05f) texts.push_back(part.Ink());
     return texts;
 }
 
@@ -52,6 +43,42 @@ const std::vector<Area>& ScreenTexts() {
 std::vector<std::pair<const WorldLabelGuard*, Area>>& Standing() {
     static std::vector<std::pair<const WorldLabelGuard*, Area>> standing;
     return standing;
+}
+
+using Shown = WorldLabelGuard::Shown;
+
+// What a frame reads of a text of the label, read again only once it or a transform above it
+// changed. An empty text is not measured (nor its rect's corners read) until it has letters.
+void Measure(Shown& shown) {
+    shown.shown = !shown.text->text().empty();
+    if (!shown.shown) return;
+    (void)shown.rect->GetWorldCorners();  // a copy takes its place as its corners are first read
+    shown.corners = shown.rect->GetLocalCorners();
+    shown.width = shown.rect->rect().width;
+    shown.measure = Vexa::Game::UI::MeasureText(*shown.text);
+}
+
+// The enabled texts on the active rects at and below t, from the top down.
+void FindTexts(const engine::Transform* t, std::vector<Shown>& found) {
+    const engine::GameObject* go = t->gameObject();
+    if (!go->activeInHierarchy()) return;
+    if (const auto* rect = engine::ComponentCast<const engine::RectTransform>(t))
+        if (const auto* text = go->GetComponent<engine::Text>(); text != nullptr && text->isActiveAndEnabled()) {
+            Shown& shown = found.emplace_back();
+            shown.rect = rect;
+            shown.text = text;
+            Measure(shown);
+        }
+    for (const engine::Transform* child : t->children()) FindTexts(child, found);
+}
+
+// Whether the transform, or one above it up to top, moved or changed its looks after the epoch.
+bool ChangedAbove(const engine::Transform* t, const engine::Transform* top, std::uint64_t epoch) {
+    for (; t != nullptr; t = t->parent()) {
+        if (t->changedHereAt() > epoch) return true;
+        if (t == top) break;
+    }
+    return false;
 }
 
 void Forget(const WorldLabelGuard* guard) {
@@ -79,28 +106,39 @@ void WorldLabelGuard::LateUpdate() {
     const float width = float(engine::Screen::width()), height = float(engine::Screen::height());
     const float margin = kMargin * width / 1080.f;
     bool seen = true;
-    std::vector<Area> labels;
-    std::function<void(const engine::Transform*)> walk = [&](const engine::Transform* t) {
-        const engine::GameObject* go = t->gameObject();
-        if (!go->activeInHierarchy()) return;
-        const auto* rect = dynamic_cast<const engine::RectTransform*>(t);
-        if (const auto* text = go->GetComponent<engine::Text>();
-            rect != nullptr && text != nullptr && text->isActiveAndEnabled() && !text->text().empty()) {
-            Area box;
-            bool front = true;
-            for (const glm::vec3& corner : rect->GetWorldCorners()) {
-                const glm::vec3 p = camera->WorldToScreenPoint(corner);
-                front = front && p.z > camera->nearClipPlane();
-                box.Add(glm::vec2(p));
-            }
-            if (front) {
-                const float perUnit = rect->rect().width > 0 ? (box.high.x - box.low.x) / rect->rect().width : 0.f;
-                labels.push_back(Vexa::Game::UI::TextInk(*text, box, perUnit));
-            }
+    // The label's texts, found again only once the tree below the label changed, and measured
+    // again only once they moved or changed.
+    const engine::Transform* top = transform();
+    if (!_textsKept || top->treeChangedAt() > _textsReadAt) {
+        _textsReadAt = engine::Transform::ReadChangeEpoch();
+        _textsKept = true;
+        _texts.clear();
+        FindTexts(top, _texts);
+    } else if (top->changedAt() > _textsReadAt) {
+        const std::uint64_t readAt = _textsReadAt;
+        _textsReadAt = engine::Transform::ReadChangeEpoch();
+        for (Shown& shown : _texts)
+            if (ChangedAbove(shown.rect, top, readAt)) Measure(shown);
+    }
+    const engine::Camera::Projection projection = camera->projection();
+    const float nearPlane = camera->nearClipPlane();
+    static std::vector<Area> labels;
+    labels.clear();
+    for (const Shown& shown : _texts) {
+        if (!shown.shown) continue;
+        const glm::mat4 m = shown.rect->localToWorldMatrix();
+        Area box;
+        bool front = true;
+        for (const glm::vec3& local : shown.corners) {
+            const glm::vec3 p = projection.WorldToScreenPoint(glm::vec3(m * glm::vec4(local, 1.f)));
+            front = front && p.z > nearPlane;
+            box.Add(glm::vec2(p));
         }
-        for (int i = 0; i < t->childCount(); ++i) walk(t->GetChild(i));
-    };
-    walk(transform());
+        if (front) {
+            const float perUnit = shown.width > 0 ? (box.high.x - box.low.x) / shown.width : 0.f;
+            labels.push_back(Vexa::Game::UI::TextInk(shown.measure, box, perUnit));
+        }
+    }
     // The camera may move after this in the frame: the room kept grows by the last frame's move.
     Area all;
     for (const Area& label : labels) {

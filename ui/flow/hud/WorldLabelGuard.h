@@ -5,13 +5,20 @@
 // things it hits, so a gate's value never shows twice on one spot. It hides through a canvas
 // group on its canvas, so what the game shows or hides on the label itself stays its own.
 #pragma once
+#include <array>
+#include <cstdint>
+#include <vector>
+
 #include <glm/glm.hpp>
 
 #include "platform/engine/Cloneable.h"
+#include "ui/flow/hud/TextInk.h"
 
 namespace engine {
 class CanvasGroup;
 class Canvas;
+class RectTransform;
+class Text;
 }  // namespace engine
 
 namespace Vexa::Game::UI::Components::FloatingText {
@@ -34,10 +41,25 @@ public:
     // A passing number (a hit's) that gives way to the standing labels.
     bool givesWay = false;
 
+    // A text of the label on its rect, as last measured.
+    struct Shown {
+        const engine::RectTransform* rect = nullptr;
+        const engine::Text* text = nullptr;
+        bool shown = false;                  // not empty
+        std::array<glm::vec3, 4> corners{};  // the rect's, in its own space
+        float width = 0.f;                   // the rect's
+        Vexa::Game::UI::TextMeasure measure;
+        bool operator==(const Shown&) const = default;
+    };
+
 private:
     engine::Transient<engine::CanvasGroup*> _group{nullptr};
     engine::Transient<bool> _seen{true};
     engine::Transient<glm::vec2> _lastLow{glm::vec2(1e9f)};
+    // The label's texts, as last found, and the change epoch they were read at.
+    engine::Transient<std::vector<Shown>> _texts;
+    engine::Transient<std::uint64_t> _textsReadAt{0};
+    engine::Transient<bool> _textsKept{false};
 };
 
 }  // namespace Vexa::Game::UI::Components::FloatingText

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <vector>
 
 #include "platform/canvas/Canvas.h"
@@ -25,6 +24,7 @@
 #include "platform/canvas/Screen.h"
 #include "platform/engine/GameObject.h"
 #include "ui/flow/screens/UIScreenGame.h"
+#include "ui/flow/hud/ScreenParts.h"
 #include "ui/flow/hud/TextInk.h"
 #include "ui/flow/screens/UIScreenMain.h"
 #include "data/world/DB_LevelPrefab.h"
@@ -83,24 +83,13 @@ struct Seen {
     std::vector<Area> letters, buttons;
 };
 Seen TextsSeen(const engine::Canvas* own) {
-    using Vexa::UI::Core::Components::Button::UIButton;
     Seen seen;
-    std::function<void(const engine::Transform*)> walk = [&](const engine::Transform* t) {
-        const engine::GameObject* go = t->gameObject();
-        if (!go->activeInHierarchy()) return;
-        const auto* rect = dynamic_cast<const engine::RectTransform*>(t);
-        const bool shown = engine::CanvasGroup::GetEffectiveAlpha(go) > 0.05f;
-        if (const auto* text = go->GetComponent<engine::Text>(); text != nullptr && text->isActiveAndEnabled() &&
-                                                                 !text->text().empty() && rect != nullptr &&
-                                                                 text->color().a > 0.05f && shown)
-            seen.letters.push_back(InkArea(*text));
-        if (const auto* button = go->GetComponent<UIButton>();
-            button != nullptr && rect != nullptr && shown && button->IsVisible())
-            seen.buttons.push_back(ScreenArea(*rect));
-        for (int i = 0; i < t->childCount(); ++i) walk(t->GetChild(i));
-    };
-    for (const engine::Canvas* canvas : engine::Canvas::allRootCanvases())
-        if (canvas != own && canvas->renderMode() != engine::Canvas::RenderMode::WorldSpace) walk(canvas->transform());
+    for (const Vexa::Game::UI::ScreenPart& part : Vexa::Game::UI::ScreenParts()) {
+        if (part.canvas == own) continue;
+        const bool shown = part.alpha > 0.05f;
+        if (part.text != nullptr && part.text->color().a > 0.05f && shown) seen.letters.push_back(part.Ink());
+        if (part.button != nullptr && shown && part.button->IsVisible()) seen.buttons.push_back(part.Area());
+    }
     return seen;
 }
 

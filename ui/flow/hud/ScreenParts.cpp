@@ -1,0 +1,169 @@
+#include "ui/flow/hud/ScreenParts.h"
+
+#include <algorithm>
+
+#include "platform/canvas/Canvas.h"
+#include "platform/canvas/CanvasGroup.h"
+#include "platform/canvas/RectTransform.h"
+#include "platform/canvas/RectTransformUtility.h"
+#include "platform/canvas/Text.h"
+#include "platform/engine/ComponentCast.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Ref.h"
+#include "ui/framework/UIButton.h"
+
+namespace Vexa::Game::UI {
+
+using Vexa::UI::Core::Components::Button::UIButton;
+
+namespace {
+
+// A screen canvas as the parts were read: what above it reaches them (its place in the world, the
+// canvas groups above it) is compared, not marked.
+struct KeptRoot {
+    engine::Canvas* canvas = nullptr;
+    glm::mat4 world{1.f};
+    std::vector<float> groupsAbove;  // the alphas of the enabled groups above, -1 after one that stops
+    bool operator==(const KeptRoot&) const = default;
+};
+
+// The root canvases of active objects in a screen mode, by instance id (the world's many label
+// canvases are passed over before their roots are looked up).
+void ScreenRoots(std::vector<KeptRoot>& roots) {
+    roots.clear();
+    for (engine::Canvas* c : engine::Canvas::maybeShown())
+        if (engine::IsLive(c) && c->renderMode() != engine::Canvas::RenderMode::WorldSpace && c->isActiveAndEnabled() &&
+            c->isRootCanvas())
+            roots.push_back(KeptRoot{c, glm::mat4(1.f), {}});
+    std::sort(roots.begin(), roots.end(), [](const KeptRoot& a, const KeptRoot& b) {
+        return a.canvas->GetInstanceID() < b.canvas->GetInstanceID();
+    });
+    for (KeptRoot& root : roots) {
+        const engine::Transform* t = root.canvas->transform();
+        root.world = t->localToWorldMatrix();
+        // As CanvasGroup::GetEffectiveAlpha visits them.
+        for (const engine::Transform* up = t->parent(); up != nullptr; up = up->parent()) {
+            bool stop = false;
+            for (const engine::Component* c : up->gameObject()->components()) {
+                const auto* group = engine::IsLive(c) ? engine::ComponentCast<const engine::CanvasGroup>(c) : nullptr;
+                if (group == nullptr || !group->enabled()) continue;
+                root.groupsAbove.push_back(group->alpha());
+                stop = stop || group->ignoreParentGroups();
+            }
+            if (stop) {
+                root.groupsAbove.push_back(-1.f);
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+struct ScreenPartsKeeper {
+    bool valid = false;
+    std::uint64_t readAt = 0;
+    std::uint64_t generation = 0;
+    std::vector<KeptRoot> roots, fresh;
+    std::vector<ScreenPart> parts;
+
+    static void Read(ScreenPart& part) {
+        part.text = part._enabledText != nullptr && !part._enabledText->text().empty() ? part._enabledText : nullptr;
+        part.alpha = engine::CanvasGroup::GetEffectiveAlpha(part.rect->gameObject());
+        part._hasArea = part._hasInk = false;
+    }
+
+    void Walk(const engine::Canvas* canvas, const engine::Transform* t) {
+        const engine::GameObject* go = t->gameObject();
+        if (!go->activeInHierarchy()) return;
+        if (const auto* rect = engine::ComponentCast<const engine::RectTransform>(t)) {
+            const auto* text = go->GetComponent<engine::Text>();
+            if (text != nullptr && !text->isActiveAndEnabled()) text = nullptr;
+            const auto* button = go->GetComponent<UIButton>();
+            if (text != nullptr || button != nullptr) {
+                ScreenPart part;
+                part.canvas = canvas;
+                part.rect = rect;
+                part._enabledText = text;
+                part.button = button;
+                Read(part);
+                parts.push_back(part);
+            }
+        }
+        for (const engine::Transform* child : t->children()) Walk(canvas, child);
+    }
+
+    // Whether the part, or a transform above it up to its canvas, moved or changed its looks.
+    bool ChangedAbove(const ScreenPart& part) const {
+        const engine::Transform* top = part.canvas->transform();
+        for (const engine::Transform* t = part.rect; t != nullptr; t = t->parent()) {
+            if (t->changedHereAt() > readAt) return true;
+            if (t == top) break;
+        }
+        return false;
+    }
+
+    void Bring() {
+        ScreenRoots(fresh);
+        bool walk = !valid || fresh != roots;
+        for (std::size_t i = 0; !walk && i < roots.size(); ++i)
+            walk = roots[i].canvas->transform()->treeChangedAt() > readAt;
+        if (walk) {
+            readAt = engine::Transform::ReadChangeEpoch();
+            valid = true;
+            roots.swap(fresh);
+            parts.clear();
+            for (const KeptRoot& root : roots) Walk(root.canvas, root.canvas->transform());
+            ++generation;
+            return;
+        }
+        bool changed = false;
+        for (ScreenPart& part : parts)
+            if (part.canvas->transform()->changedAt() > readAt && ChangedAbove(part)) {
+                Read(part);
+                changed = true;
+            }
+        readAt = engine::Transform::ReadChangeEpoch();
+        if (changed) ++generation;
+    }
+};
+
+namespace {
+
+ScreenPartsKeeper& Keeper() {
+    static ScreenPartsKeeper keeper;
+    return keeper;
+}
+
+}  // namespace
+
+const ScreenBox& ScreenPart::Area() const {
+    if (!_hasArea) {
+        _hasArea = true;
+        _area = ScreenBox{};
+        for (const glm::vec3& corner : rect->GetWorldCorners())
+            _area.Add(engine::RectTransformUtility::WorldToScreenPoint(nullptr, corner));
+    }
+    return _area;
+}
+
+const ScreenBox& ScreenPart::Ink() const {
+    if (!_hasInk) {
+        _hasInk = true;
+        const ScreenBox& box = Area();
+        const float width = rect->rect().width;
+        const float perUnit = width > 0 ? (box.high.x - box.low.x) / width : 1.f;
+        _ink = TextInk(*text, box, perUnit);
+    }
+    return _ink;
+}
+
+const std::vector<ScreenPart>& ScreenParts() {
+    ScreenPartsKeeper& keeper = Keeper();
+    keeper.Bring();
+    return keeper.parts;
+}
+
+std::uint64_t ScreenPartsGeneration() { return Keeper().generation; }
+
+}  // namespace Vexa::Game::UI

@@ -1,0 +1,50 @@
+// The texts and buttons on the screens' canvases (the root canvases not in the world), for what
+// must keep clear of them (hints, world numbers). They are kept between frames: the canvases'
+// trees are walked again only once something in them changed (an object shown or hidden, made or
+// destroyed, a move, a rect, a text, a colour, a canvas group: see Transform::changedAt) or the
+// screen canvases themselves did, so a frame in which the screens stand still reads no tree.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "ui/flow/hud/TextInk.h"
+
+namespace engine {
+class Canvas;
+class RectTransform;
+class Text;
+}  // namespace engine
+
+namespace Vexa::UI::Core::Components::Button {
+class UIButton;
+}  // namespace Vexa::UI::Core::Components::Button
+
+namespace Vexa::Game::UI {
+
+// An active object on a screen canvas with a rect and an enabled text, or with a button.
+struct ScreenPart {
+    const engine::Canvas* canvas = nullptr;  // the root canvas it is under
+    const engine::RectTransform* rect = nullptr;
+    const engine::Text* text = nullptr;  // null: no enabled text, or an empty one
+    const Vexa::UI::Core::Components::Button::UIButton* button = nullptr;
+    float alpha = 1.f;  // of the canvas groups at and above it
+
+    // The screen area of the rect, and of the text's letters in it (measured on first use).
+    const ScreenBox& Area() const;
+    const ScreenBox& Ink() const;
+
+private:
+    friend struct ScreenPartsKeeper;
+    const engine::Text* _enabledText = nullptr;
+    mutable bool _hasArea = false, _hasInk = false;
+    mutable ScreenBox _area, _ink;
+};
+
+// The parts in the order of a walk of the screen canvases (by instance id), each canvas from the
+// top down. Valid until the next call. A tree change on a screen canvas walks its tree again; a
+// move or a look changed reads again only the parts at and below it.
+const std::vector<ScreenPart>& ScreenParts();
+// Changes whenever ScreenParts() walked the canvases again.
+std::uint64_t ScreenPartsGeneration();
+
+}  // namespace Vexa::Game::UI
