@@ -1,4 +1,5 @@
-// What every fuzz target shares: the failure that stops the run, and reading files whole.
+// What every fuzz target shares: the failure that stops the run, reading files whole, and a
+// temporary folder that goes when the run ends.
 #pragma once
 #include <cstdio>
 #include <cstdlib>
@@ -6,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -24,6 +27,24 @@ inline std::string ReadFile(const std::filesystem::path& file) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// A fresh folder "vexa-fuzz-NAME-PID" in the temporary folder, removed when the run exits (a run
+// stopped by a crash leaves it, with the input that crashed).
+inline std::filesystem::path TempFolder(const std::string& name) {
+    static std::vector<std::filesystem::path> made;
+    if (made.empty())
+        std::atexit([] {
+            for (const auto& folder : made) {
+                std::error_code ec;
+                std::filesystem::remove_all(folder, ec);
+            }
+        });
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("vexa-fuzz-" + name + "-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    made.push_back(folder);
+    return folder;
 }
 
 #ifdef VEXA_CONTENT_DIR

@@ -25,8 +25,7 @@ namespace {
 void Check(bool ok, const char* what) { fuzz::Check("cloud_variables", ok, what); }
 
 engine::testing::Harness& H() {
-    static engine::testing::Harness& h =
-        *new engine::testing::Harness(fs::temp_directory_path() / ("vexa-fuzz-cloud-" + std::to_string(::getpid())));
+    static engine::testing::Harness& h = *new engine::testing::Harness(fuzz::TempFolder("cloud"));
     return h;
 }
 

@@ -20,11 +20,7 @@ using engine::PlayerPrefs;
 namespace {
 
 const fs::path& Folder() {
-    static const fs::path folder = [] {
-        fs::path f = fs::temp_directory_path() / ("vexa-fuzz-prefs-" + std::to_string(::getpid()));
-        fs::create_directories(f);
-        return f;
-    }();
+    static const fs::path folder = fuzz::TempFolder("prefs");
     return folder;
 }
 

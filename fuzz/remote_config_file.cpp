@@ -25,8 +25,7 @@ namespace {
 void Check(bool ok, const char* what) { fuzz::Check("remote_config_file", ok, what); }
 
 engine::testing::Harness& H() {
-    static engine::testing::Harness& h =
-        *new engine::testing::Harness(fs::temp_directory_path() / ("vexa-fuzz-remote-" + std::to_string(::getpid())));
+    static engine::testing::Harness& h = *new engine::testing::Harness(fuzz::TempFolder("remote"));
     return h;
 }
 

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Commands.h"
+#include "platform/engine/testing/TempFolder.h"
 
 namespace vexa::app {
 namespace {
@@ -58,9 +59,7 @@ TEST(DbCommand, CheckFailsNamingTheRowOfABrokenRelation) {
 }
 
 TEST(DbCommand, CheckReportsAnEmptyRequiredTableAndCyclesNotAboveZero) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vexa-db-check-damaged";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const engine::testing::TempFolder dir("vexa-db-check-damaged");
     std::filesystem::copy(std::filesystem::path(VEXA_CONTENT_DIR) / "database", dir / "database",
                           std::filesystem::copy_options::recursive);
     std::ofstream(dir / "database/Timeline.json", std::ios::trunc) << R"({"table": "Timeline", "rows": []})";
@@ -74,15 +73,12 @@ TEST(DbCommand, CheckReportsAnEmptyRequiredTableAndCyclesNotAboveZero) {
                              "CurrencyRegeneration.json: row \"GiantHuntTicket Regeneration\": CycleDuration is 0 s",
                              "CurrencyRegeneration.json: row \"Energy Regeneration\": CycleDuration is -600 s"})
         EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
-    std::filesystem::remove_all(dir);
 }
 
 // A column the shop's rows must have, taken out of every row: the shop would sell for nothing,
 // so the check (and the loader under it) refuses the content.
 TEST(DbCommand, CheckRefusesAColumnThatNoRowOfATableGivesWhenItsRowsMustHaveIt) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vexa-db-check-columns";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const engine::testing::TempFolder dir("vexa-db-check-columns");
     std::filesystem::copy(std::filesystem::path(VEXA_CONTENT_DIR) / "database", dir / "database",
                           std::filesystem::copy_options::recursive);
     const auto strip = [&](const char* table, const char* column) {
@@ -100,13 +96,11 @@ TEST(DbCommand, CheckRefusesAColumnThatNoRowOfATableGivesWhenItsRowsMustHaveIt) 
           "InAppPurchaseCatalog.json: field \"DRDProductID\": no row gives this column, which the rows of "
           "InAppPurchaseCatalog must have"})
         EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
-    std::filesystem::remove_all(dir);
 }
 
 // Layouts are read only when a level loads them; the check reads every one.
 TEST(DbCommand, CheckNamesEveryLayoutThatCannotBeRead) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vexa-db-check-layouts";
-    std::filesystem::remove_all(dir);
+    const engine::testing::TempFolder dir("vexa-db-check-layouts");
     const std::filesystem::path shipped(VEXA_CONTENT_DIR);
     std::filesystem::create_directories(dir / "layouts");
     std::filesystem::copy(shipped / "database", dir / "database", std::filesystem::copy_options::recursive);
@@ -122,7 +116,6 @@ TEST(DbCommand, CheckNamesEveryLayoutThatCannotBeRead) {
     EXPECT_EQ(run.out.find("no problems"), std::string::npos) << run.out;
     for (const std::string& file : files) EXPECT_NE(run.out.find("layout " + file + ": "), std::string::npos) << file;
     EXPECT_NE(run.out.find("nested deeper than 64 levels"), std::string::npos) << run.out;
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

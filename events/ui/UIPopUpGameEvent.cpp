@@ -190,7 +190,6 @@ void UIPopUpGameEvent::UpdateRemainingTime() {
 }
 
 void UIPopUpGameEvent::Update() {
-    UIPopup::Update();
     if (_shouldUpdateRemainingTime) UpdateRemainingTime();
 }
 

@@ -9,6 +9,10 @@ namespace engine {
 
 Behaviour::~Behaviour() { Lifecycle::Unregister(this); }
 
+void Behaviour::Update() { Lifecycle::HookIsEmpty(this, Lifecycle::kUpdate); }
+void Behaviour::LateUpdate() { Lifecycle::HookIsEmpty(this, Lifecycle::kLateUpdate); }
+void Behaviour::FixedUpdate() { Lifecycle::HookIsEmpty(this, Lifecycle::kFixedUpdate); }
+
 bool Behaviour::isActiveAndEnabled() const {
     return _enabled && IsLive(this) && gameObject() && gameObject()->activeInHierarchy();
 }

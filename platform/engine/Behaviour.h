@@ -29,12 +29,10 @@ public:
 
     // Awake: once, when the object is first active. OnEnable / OnDisable: on every change of
     // isActiveAndEnabled. Start: once, before the first Update. OnDestroy: once, if Awake ran.
+    // Update, LateUpdate and FixedUpdate are below: a subclass overrides them as these.
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void FixedUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool paused) {}
@@ -58,6 +56,16 @@ protected:
 
 private:
     friend class Lifecycle;
+    // The update hooks of a class without its own: the first call tells the frame loop, which then
+    // leaves this class out of that pass. Private, so only the loop's virtual call reaches them
+    // (a subclass's hook cannot call them and be taken for a class without one).
+    // A subclass's own Update(float) hides nothing callable here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Woverloaded-virtual"
+    virtual void Update();
+    virtual void LateUpdate();
+    virtual void FixedUpdate();
+#pragma GCC diagnostic pop
     // Told when OnEnable is about to be delivered; engine modules that watch running behaviours
     // (the canvas) override it.
     virtual void NoteLoopEntered() {}
@@ -66,6 +74,8 @@ private:
     bool _onEnableDelivered = false;
     bool _started = false;
     bool _inLoop = false;          // in the frame loop's list of enabled behaviours
+    std::uint8_t _emptyHooks = 0;  // the update hooks known to be the empty ones above, a bit each
+    bool _emptyHooksRead = false;  // _emptyHooks has taken what is known of the class
     std::uint64_t _loopOrder = 0;  // when it was added: the frame loop visits in this order
 };
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <exception>
 #include <string>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/ActivityWatch.h"
@@ -28,25 +30,12 @@ struct Running {
     Behaviour* behaviour;  // null: a hole
 };
 
-enum Phase : std::uint8_t { kUpdate = 1, kLateUpdate = 2, kFixedUpdate = 4 };
-constexpr std::uint8_t kPhases[] = {kUpdate, kLateUpdate, kFixedUpdate};
+constexpr Lifecycle::Phase kPhases[] = {Lifecycle::kUpdate, Lifecycle::kLateUpdate, Lifecycle::kFixedUpdate};
 
-// The update passes whose hook is Behaviour's empty one for b: the hook b's virtual table holds,
-// read with GCC's extraction of a bound member function, against Behaviour's own.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpmf-conversions"
-std::uint8_t EmptyPhases(Behaviour* b) {
-    using Hook = void (*)(Behaviour*);
-    std::uint8_t empty = 0;
-    if (reinterpret_cast<Hook>(b->*(&Behaviour::Update)) == reinterpret_cast<Hook>(&Behaviour::Update))
-        empty |= kUpdate;
-    if (reinterpret_cast<Hook>(b->*(&Behaviour::LateUpdate)) == reinterpret_cast<Hook>(&Behaviour::LateUpdate))
-        empty |= kLateUpdate;
-    if (reinterpret_cast<Hook>(b->*(&Behaviour::FixedUpdate)) == reinterpret_cast<Hook>(&Behaviour::FixedUpdate))
-        empty |= kFixedUpdate;
-    return empty;
-}
-#pragma GCC diagnostic pop
+// For each class, the update hooks it is known to leave as Behaviour's empty ones: learnt from the
+// first call of one, which reports itself. A class is known by its type_info (a class whose
+// type_info is not unique only learns once per copy).
+std::unordered_map<const std::type_info*, std::uint8_t> s_emptyHooksOfClass;
 
 std::vector<Running> s_running;
 std::size_t s_holes = 0;
@@ -58,7 +47,9 @@ struct PhaseList {
     std::vector<std::size_t*> cursors;
 };
 PhaseList s_phaseLists[3];
-PhaseList& ListOf(std::uint8_t phase) { return s_phaseLists[phase == kUpdate ? 0 : phase == kLateUpdate ? 1 : 2]; }
+PhaseList& ListOf(Lifecycle::Phase phase) {
+    return s_phaseLists[phase == Lifecycle::kUpdate ? 0 : phase == Lifecycle::kLateUpdate ? 1 : 2];
+}
 std::uint64_t s_lastOrder = 0;
 // The positions of the passes in progress, moved when an entry is inserted before them.
 std::vector<std::size_t*> s_cursors;
@@ -72,10 +63,9 @@ std::vector<Running>::iterator FindIn(std::vector<Running>& entries, std::uint64
 }
 std::vector<Running>::iterator FindRunning(std::uint64_t order) { return FindIn(s_running, order); }
 
-// Into the lists of the passes b's class has a hook for: back into its own hole, else inserted.
-void AddToPhaseLists(Behaviour* b, std::uint64_t order) {
-    const std::uint8_t empty = EmptyPhases(b);
-    for (std::uint8_t phase : kPhases) {
+// Into the lists of the passes b may have a hook for: back into its own hole, else inserted.
+void AddToPhaseLists(Behaviour* b, std::uint64_t order, std::uint8_t empty) {
+    for (Lifecycle::Phase phase : kPhases) {
         if (empty & phase) continue;
         PhaseList& list = ListOf(phase);
         auto it = FindIn(list.entries, order);
@@ -181,7 +171,17 @@ void Lifecycle::SetDelivered(Behaviour* b, bool delivered) {
         for (std::size_t* cursor : s_cursors)
             if (*cursor >= at) ++*cursor;
     }
-    AddToPhaseLists(b, b->_loopOrder);
+    AddToPhaseLists(b, b->_loopOrder, EmptyPhases(b));
+}
+
+// The update passes b has nothing to do in, as far as is known.
+std::uint8_t Lifecycle::EmptyPhases(Behaviour* b) {
+    if (!b->_emptyHooksRead) {
+        b->_emptyHooksRead = true;
+        auto known = s_emptyHooksOfClass.find(&typeid(*b));
+        if (known != s_emptyHooksOfClass.end()) b->_emptyHooks |= known->second;
+    }
+    return b->_emptyHooks;
 }
 
 namespace {
@@ -203,7 +203,7 @@ void ForEachRunning(F&& visit) {
 
 // The same for one of the update passes, over the behaviours with a hook for it.
 template <typename F>
-void ForEachRunningIn(std::uint8_t phase, F&& visit) {
+void ForEachRunningIn(Lifecycle::Phase phase, F&& visit) {
     PhaseList& list = ListOf(phase);
     const std::uint64_t last = s_lastOrder;
     std::size_t i = 0;
@@ -282,6 +282,17 @@ void Lifecycle::EnabledChanged(Behaviour* b) {
     } else if (b->_onEnableDelivered) {
         SetDelivered(b, false);
         Call(b, [b] { b->OnDisable(); });
+    }
+}
+
+void Lifecycle::HookIsEmpty(Behaviour* b, Phase phase) {
+    b->_emptyHooks |= phase;
+    s_emptyHooksOfClass[&typeid(*b)] |= phase;
+    PhaseList& list = ListOf(phase);
+    auto it = FindIn(list.entries, b->_loopOrder);
+    if (it != list.entries.end() && it->order == b->_loopOrder && it->behaviour == b) {
+        it->behaviour = nullptr;
+        ++list.holes;
     }
 }
 
@@ -409,19 +420,19 @@ void Lifecycle::RunStarts() {
 }
 
 void Lifecycle::RunFixedUpdates() {
-    ForEachRunningIn(kFixedUpdate, [](Behaviour* b) {
+    ForEachRunningIn(Lifecycle::kFixedUpdate, [](Behaviour* b) {
         if (b->_onEnableDelivered && b->_started) Call(b, [b] { b->FixedUpdate(); });
     });
 }
 
 void Lifecycle::RunUpdates() {
-    ForEachRunningIn(kUpdate, [](Behaviour* b) {
+    ForEachRunningIn(Lifecycle::kUpdate, [](Behaviour* b) {
         if (b->_onEnableDelivered && b->_started) Call(b, [b] { b->Update(); });
     });
 }
 
 void Lifecycle::RunLateUpdates() {
-    ForEachRunningIn(kLateUpdate, [](Behaviour* b) {
+    ForEachRunningIn(Lifecycle::kLateUpdate, [](Behaviour* b) {
         if (b->_onEnableDelivered && b->_started) Call(b, [b] { b->LateUpdate(); });
     });
 }

@@ -3,6 +3,7 @@
 // Only the engine's own files include this.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 
 namespace engine {
@@ -34,6 +35,11 @@ public:
     static void RunLateUpdates();
     static void ForEachActiveBehaviour(const std::function<void(Behaviour*)>& call);
 
+    // The update passes, a bit each. Behaviour's own empty hook for a pass reports itself here:
+    // the behaviour, and every later one of its class, leaves that pass's list.
+    enum Phase : std::uint8_t { kUpdate = 1, kLateUpdate = 2, kFixedUpdate = 4 };
+    static void HookIsEmpty(Behaviour* behaviour, Phase phase);
+
     static void Unregister(Behaviour* behaviour);
     static void MarkDeadWithoutHooks(GameObject* object);  // the reset: no hooks run
     static void Reset();
@@ -41,6 +47,7 @@ public:
 private:
     static bool Building(const GameObject* object);
     static void SetDelivered(Behaviour* behaviour, bool delivered);
+    static std::uint8_t EmptyPhases(Behaviour* behaviour);
     static void CallOnDestroy(GameObject* object);
     static void Compact();
 };

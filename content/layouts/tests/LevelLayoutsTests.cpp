@@ -28,6 +28,7 @@
 #include "platform/engine/testing/Harness.h"
 #include "platform/tabledb/Database.h"
 #include "platform/tabledb/Fields.h"
+#include "platform/engine/testing/TempFolder.h"
 
 namespace {
 
@@ -165,10 +166,7 @@ TEST_F(LayoutBuild, ACopyOfTheTemplateBuildsItsOwnRoad) {
 }
 
 TEST_F(LayoutBuild, RegistersEveryLayoutFileAndSkipsBrokenOnes) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("vexa_layouts_test_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const engine::testing::TempFolder dir("vexa_layouts_test");
     std::ofstream(dir / "good_01.json") << R"({"name": "good_01", "length": 100, "objects": []})";
     std::ofstream(dir / "bad_01.json") << R"({"name": "bad_01"})";
     std::ofstream(dir / "notes.txt") << "not a layout";
@@ -179,7 +177,6 @@ TEST_F(LayoutBuild, RegistersEveryLayoutFileAndSkipsBrokenOnes) {
     // A template is built once and kept.
     EXPECT_EQ(engine::Resources::Load<engine::GameObject>("Layouts/good_01"), good);
     EXPECT_EQ(engine::Resources::Load<engine::GameObject>("Layouts/bad_01"), nullptr);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -54,6 +54,7 @@
 #include "platform/render/Material.h"
 #include "platform/tabledb/Database.h"
 #include "platform/tabledb/Fields.h"
+#include "platform/engine/testing/TempFolder.h"
 
 namespace {
 
@@ -125,10 +126,7 @@ TEST_F(ShippedWorld, TheCheckNamesWhatIsMissingAndWhereItIsUsed) {
     DB_Weapons* pistol = DB_Weapons::GetEntity(std::string("Pistol"));
     ASSERT_NE(pistol, nullptr);
     DB_Weapons::_Prefab()->SetPath(pistol->RowIndex(), "Prefabs/Weapons/weapon_unknown");
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("vexa_template_check_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const engine::testing::TempFolder dir("vexa_template_check");
     std::ofstream(dir / "odd_01.json")
         << R"({"name": "odd_01", "length": 100, "objects": [{"kind": "Dragon", "z": 5}]})";
 
@@ -139,7 +137,6 @@ TEST_F(ShippedWorld, TheCheckNamesWhatIsMissingAndWhereItIsUsed) {
          {"Weapons.Prefab (Pistol): \"Prefabs/Weapons/weapon_unknown\" has no registered template",
           "layout odd_01: kind with no LevelObject row: \"Dragon\" has no registered template"})
         EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected;
-    std::filesystem::remove_all(dir);
 }
 
 // Copies of the table-named templates carry their parts, bound to their own objects and rows.

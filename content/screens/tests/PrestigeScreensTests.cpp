@@ -63,6 +63,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/testing/Harness.h"
+#include "platform/engine/testing/TempFolder.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/sdk/Device.h"
@@ -585,9 +586,7 @@ TEST(PrestigeKill, AKillInEachPhaseLeavesASaveThatLoadsConsistent) {
                                           "NewColumns", "Complete",       "after"};
     for (const std::string& target : phases) {
         SCOPED_TRACE(target);
-        const auto folder = std::filesystem::temp_directory_path() /
-                            ("vexa-prestige-kill-" + std::to_string(::getpid()) + "-" + target);
-        std::filesystem::remove_all(folder);
+        const engine::testing::TempFolder folder("vexa-prestige-kill-" + target);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -630,7 +629,6 @@ TEST(PrestigeKill, AKillInEachPhaseLeavesASaveThatLoadsConsistent) {
             EXPECT_FALSE(DB_PlayerProgress::E_Default()->PrestigeUpgraded());
         }
         engine::Application::SetIsPlaying(false);
-        std::filesystem::remove_all(folder);
     }
 }
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -284,6 +285,70 @@ TEST(Behaviour, AThrowingHookIsLoggedAndTheFrameGoesOn) {
     WithRecorder(j, "after");
     App::Step(kShortFrame);
     EXPECT_EQ(j.back(), "after:LateUpdate");
+}
+
+// The update passes leave out a class that has no hook of its own for them, and only that class:
+// its subclasses with a hook, and the subclasses without one of a class with one, still run.
+class OnlyUpdate : public Behaviour {
+public:
+    OnlyUpdate(Journal* journal, std::string label) : _journal(journal), _label(std::move(label)) {}
+    void Update() override { Note("Update"); }
+
+protected:
+    void Note(const char* hook) { _journal->push_back(_label + ":" + hook); }
+
+private:
+    Journal* _journal;
+    std::string _label;
+};
+class InheritsUpdate : public OnlyUpdate {
+    using OnlyUpdate::OnlyUpdate;
+};
+class AddsLateUpdate : public OnlyUpdate {
+public:
+    using OnlyUpdate::OnlyUpdate;
+    void LateUpdate() override { Note("LateUpdate"); }
+};
+class Idle : public Behaviour {};
+class IdleWithFixedUpdate : public Idle {
+public:
+    explicit IdleWithFixedUpdate(Journal* journal) : _journal(journal) {}
+    void FixedUpdate() override { _journal->push_back("f:FixedUpdate"); }
+
+private:
+    Journal* _journal;
+};
+
+TEST(Behaviour, PassesLeaveOutOnlyTheClassesWithoutAHook) {
+    testing::Harness h;
+    Journal j;
+    GameObject* only = GameObject::Create("o");
+    only->AddComponent<OnlyUpdate>(&j, "o");
+    GameObject* idle = GameObject::Create("idle");
+    idle->AddComponent<Idle>();
+    App::Step(kShortFrame);
+    App::Step(kShortFrame);  // by now the loop has met Behaviour's empty hooks of both classes
+    GameObject::Create("i")->AddComponent<InheritsUpdate>(&j, "i");
+    GameObject::Create("l")->AddComponent<AddsLateUpdate>(&j, "l");
+    GameObject::Create("f")->AddComponent<IdleWithFixedUpdate>(&j);
+    // Switched off and on, both keep what the loop learnt of them and their place.
+    only->SetActive(false);
+    idle->SetActive(false);
+    App::Step(kShortFrame);
+    only->SetActive(true);
+    idle->SetActive(true);
+    App::Step(kShortFrame);
+    j.clear();
+    App::Step(kShortFrame);
+    App::Step(kShortFrame);
+    std::erase(j, "f:FixedUpdate");  // the short frames may add up to a fixed step
+    EXPECT_EQ(j, (Journal{"o:Update", "i:Update", "l:Update", "l:LateUpdate", "o:Update", "i:Update", "l:Update",
+                          "l:LateUpdate"}));
+    // A frame long enough for fixed steps runs them for the subclass of the class without one.
+    j.clear();
+    App::Step(0.1f);
+    EXPECT_GE(std::count(j.begin(), j.end(), "f:FixedUpdate"), 1);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "o:Update"), 1);
 }
 
 }  // namespace

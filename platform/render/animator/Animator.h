@@ -108,8 +108,11 @@ public:
     void Rebind();
     // Advances by dt seconds (times speed()): clip time, transitions, then the events passed.
     // The frame loop calls it with the frame's delta time; Update(0) applies pending changes.
-    using Behaviour::Update;
+    // (Behaviour's Update() is the frame loop's alone: this hides nothing callable.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Woverloaded-virtual"
     void Update(float dt);
+#pragma GCC diagnostic pop
 
     bool operator==(const Animator&) const = default;
     // The Cloneable copy (every value assigned, the runtime state left empty), then bound to its

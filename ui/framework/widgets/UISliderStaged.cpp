@@ -97,7 +97,6 @@ void UISliderStaged::StartAdjusting(int currentStageIndex) {
 }
 
 void UISliderStaged::LateUpdate() {
-    UISlider::LateUpdate();
     if (!isSliderAdjusting) return;
     elapsedTime += engine::Time::deltaTime();
     const float end = static_cast<float>(endValue);
