@@ -418,7 +418,8 @@ std::vector<Fault> Check() {
             // A badge on a button's corner belongs to it; two pages meet only while one slides in.
             if (SameButton(text.object, over.object) || OtherPages(text.object, over.object)) continue;
             if (text.box.Within(over.box).Empty()) continue;
-            if (over.box.Contains(text.box)) {
+            // A tutorial's hand or hint hides nothing on purpose: what it lies over is covered.
+            if (over.box.Contains(text.box) && !InTutorial(over.object)) {
                 hidden = true;
             } else {
                 faults.push_back(

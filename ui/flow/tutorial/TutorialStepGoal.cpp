@@ -203,19 +203,45 @@ bool TutorialStepGoal::InFront() {
 }
 
 void TutorialStepGoal::PointAt(engine::RectTransform* button) {
-    // The finger points up from just below the button, or down from above it near the bottom.
+    // The finger points up from just below the button, or down from above it near the bottom;
+    // where that covers a text of the screens, from the other side or along the button's edge.
     const auto pointed = button->GetWorldCorners();
     const auto own = pointer->GetWorldCorners();
-    const float height = own[1].y - own[0].y;
-    const bool below = engine::RectTransformUtility::WorldToScreenPoint(nullptr, pointed[0]).y > height;
-    const glm::vec3 edge = below ? (pointed[0] + pointed[3]) * 0.5f : (pointed[1] + pointed[2]) * 0.5f;
+    const glm::vec2 half((own[2].x - own[1].x) * 0.5f, (own[1].y - own[0].y) * 0.5f);
+    const bool roomBelow = engine::RectTransformUtility::WorldToScreenPoint(nullptr, pointed[0]).y > half.y * 2.f;
+    const float along = std::max(0.f, (pointed[2].x - pointed[1].x) * 0.5f - half.x);
+    struct Spot {
+        glm::vec3 at;
+        bool below;
+    };
+    std::vector<Spot> spots;
+    for (const bool below : {roomBelow, !roomBelow}) {
+        if (below && !roomBelow) continue;
+        const glm::vec3 edge = below ? (pointed[0] + pointed[3]) * 0.5f : (pointed[1] + pointed[2]) * 0.5f;
+        for (const float shift : {0.f, -along, along})
+            spots.push_back({edge + glm::vec3(shift, (below ? -1.f : 1.f) * half.y, 0.f), below});
+    }
+    const auto* canvas = pointer->gameObject()->GetComponentInParent<engine::Canvas>();
+    const Seen seen = TextsSeen(canvas != nullptr ? canvas->rootCanvas() : nullptr);
+    const Area aimed = ScreenArea(*button);
+    const auto clear = [&](const Spot& spot) {
+        const glm::vec2 centre = engine::RectTransformUtility::WorldToScreenPoint(nullptr, spot.at);
+        const Area finger{centre - half, centre + half};
+        return std::none_of(seen.letters.begin(), seen.letters.end(), [&](const Area& letters) {
+            // The button's own label lies at the finger's tip.
+            const bool ofTarget = letters.low.x >= aimed.low.x && letters.high.x <= aimed.high.x &&
+                                  letters.low.y >= aimed.low.y && letters.high.y <= aimed.high.y;
+            return !ofTarget && letters.Meets(finger);
+        });
+    };
+    const auto found = std::find_if(spots.begin(), spots.end(), clear);
+    const Spot& spot = found != spots.end() ? *found : spots.front();
     // Placed only when that moves it: an unmoved pointer changes nothing a hit test reads.
-    const glm::vec3 place = edge + glm::vec3(0.f, (below ? -1.f : 1.f) * height * 0.5f, 0.f);
     const engine::Transform* holder = pointer->parent();
-    const glm::vec3 local = holder ? holder->InverseTransformPoint(place) : place;
+    const glm::vec3 local = holder ? holder->InverseTransformPoint(spot.at) : spot.at;
     if (local != pointer->localPosition()) pointer->SetLocalPosition(local);
     if (auto* image = pointer->gameObject()->GetComponent<engine::Image>()) {
-        const engine::Sprite* look = below ? pointerUp : pointerDown;
+        const engine::Sprite* look = spot.below ? pointerUp : pointerDown;
         if (look != nullptr && image->sprite() != look) image->SetSprite(look);
     }
 }
