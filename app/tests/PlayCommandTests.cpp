@@ -17,6 +17,7 @@
 #include "data/Tables.h"
 #include "data/core/DB_PlayerProgress.h"
 #include "platform/engine/testing/Harness.h"
+#include "platform/engine/testing/TempFolder.h"
 #include "platform/tabledb/ContentLoader.h"
 #include "platform/tabledb/Database.h"
 #include "platform/tabledb/SaveData.h"
@@ -26,9 +27,9 @@ namespace {
 
 // Two seconds on the main menu: a script presses nothing, so no run starts.
 std::string MainMenuScript() {
+    static const engine::testing::TempFolder folder("vexa-main-menu");  // removed at exit
     static const std::string path = [] {
-        const auto file =
-            std::filesystem::temp_directory_path() / ("vexa-main-menu-" + std::to_string(::getpid()) + ".txt");
+        const auto file = folder / "main-menu.txt";
         std::ofstream(file) << "wait 2\n";
         return file.string();
     }();

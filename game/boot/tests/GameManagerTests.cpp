@@ -50,7 +50,7 @@ protected:
         tabledb::Database::SetCurrent(&db);
         std::filesystem::path content = std::string(VEXA_CONTENT_DIR) + "/database";
         if (damage) {
-            const std::filesystem::path copy = h.dataFolder().parent_path() / "content-copy";
+            const std::filesystem::path copy = h.dataFolder() / "content-copy";  // goes with the data folder
             std::filesystem::remove_all(copy);
             std::filesystem::copy(content, copy, std::filesystem::copy_options::recursive);
             damage(copy);

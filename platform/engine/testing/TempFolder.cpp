@@ -6,7 +6,7 @@
 
 namespace engine::testing {
 
-TempFolder::TempFolder(const std::string& prefix) {
+TempFolder::TempFolder(const std::string& prefix) : _maker(::getpid()) {
     static std::atomic<int> counter{0};
     std::error_code ec;
     const auto base = std::filesystem::temp_directory_path(ec);
@@ -18,6 +18,7 @@ TempFolder::TempFolder(const std::string& prefix) {
 }
 
 TempFolder::~TempFolder() {
+    if (::getpid() != _maker) return;
     std::error_code ec;
     std::filesystem::remove_all(_path, ec);
 }

@@ -1,5 +1,6 @@
 // A test's own temporary folder: made empty under the system's temporary folder with a name no
 // other test or run shares, and removed with all it holds when the test ends, passed or failed.
+// Only the process that made it removes it (a forked child that exits leaves it to the test).
 #pragma once
 #include <filesystem>
 #include <string>
@@ -21,6 +22,7 @@ public:
 
 private:
     std::filesystem::path _path;
+    int _maker = 0;  // the process id
 };
 
 }  // namespace engine::testing

@@ -44,6 +44,8 @@ TEST(ProcessStateDeathTest, AtExitTheEngineResetsAndReleasesObjectsBeforeStatesG
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(ExitWithAnObjectLive(), ::testing::ExitedWithCode(0),
                 "reset with second\n(.*\n)?object read second\n(.*\n)*gone second\n(.*\n)*gone first\n");
+    std::error_code ec;  // the child's data folder: it exits without removing it
+    std::filesystem::remove_all(std::filesystem::path(::testing::TempDir()) / "vexa-process-state-exit", ec);
 }
 
 TEST(ProcessState, EveryMakeIsItsOwnState) {

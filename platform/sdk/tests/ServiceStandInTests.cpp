@@ -259,7 +259,8 @@ TEST(ServiceStandIns, PurchasesOfSeveralProcessesOnOneAccountAreAllKeptOnce) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            engine::testing::Harness h;
+            // In the parent's folder: the child ends without its clean-up.
+            engine::testing::Harness h(parent.dataFolder() / ("child-" + std::to_string(p)));
             engine::Debug::SetEchoToStderr(false);
             Store::SetAccountFolder(account.string());
             Store::AddCatalogProduct({"gems_small", "€0.99", "EUR", 0.99, 0});
