@@ -39,9 +39,9 @@ const std::vector<Area>& ScreenTexts() {
     return texts;
 }
 
-// The standing labels seen, as they were last placed, by their guard.
-std::vector<std::pair<const WorldLabelGuard*, Area>>& Standing() {
-    static std::vector<std::pair<const WorldLabelGuard*, Area>> standing;
+// The guards of the standing labels seen, each holding its labels as they were last placed.
+std::vector<WorldLabelGuard*>& Standing() {
+    static std::vector<WorldLabelGuard*> standing;
     return standing;
 }
 
@@ -81,11 +81,27 @@ bool ChangedAbove(const engine::Transform* t, const engine::Transform* top, std:
     return false;
 }
 
-void Forget(const WorldLabelGuard* guard) {
-    std::erase_if(Standing(), [guard](const auto& entry) { return entry.first == guard; });
+}  // namespace
+
+WorldLabelGuard::~WorldLabelGuard() { Forget(); }
+
+void WorldLabelGuard::Forget() {
+    if (_standingAt < 0) return;
+    std::vector<WorldLabelGuard*>& standing = Standing();
+    WorldLabelGuard* last = standing.back();
+    standing[std::size_t(int(_standingAt))] = last;
+    last->_standingAt = int(_standingAt);
+    standing.pop_back();
+    _standingAt = -1;
+    _standing.clear();
 }
 
-}  // namespace
+void WorldLabelGuard::Stand(const std::vector<Area>& labels) {
+    _standing = labels;
+    if (_standingAt >= 0 || labels.empty()) return;
+    _standingAt = int(Standing().size());
+    Standing().push_back(this);
+}
 
 void WorldLabelGuard::Awake() {
     _group = GetComponent<engine::CanvasGroup>();
@@ -95,7 +111,7 @@ void WorldLabelGuard::Awake() {
 }
 
 void WorldLabelGuard::OnDisable() {
-    Forget(this);
+    Forget();
     if (_group != nullptr) _group->SetAlpha(1.f);
     _seen = true;
 }
@@ -166,18 +182,21 @@ void WorldLabelGuard::LateUpdate() {
                 seen = false;
                 break;
             }
-        if (givesWay)
-            for (const auto& [guard, standing] : Standing())
-                if (guard != this && standing.Meets(label)) {
-                    seen = false;
-                    break;
-                }
+        if (givesWay) {
+            const auto meets = [&] {
+                for (const WorldLabelGuard* guard : Standing())
+                    if (guard != this)
+                        for (const Area& standing : guard->_standing)
+                            if (standing.Meets(label)) return true;
+                return false;
+            };
+            if (meets()) seen = false;
+        }
         if (!seen) break;
     }
     if (!givesWay) {
-        Forget(this);
-        if (seen)
-            for (const Area& label : labels) Standing().emplace_back(this, label);
+        if (seen && !labels.empty()) Stand(labels);
+        else Forget();
     }
     if (seen != _seen) {
         _seen = seen;
