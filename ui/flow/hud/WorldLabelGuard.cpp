@@ -3,6 +3,8 @@
 #include "ui/flow/hud/ScreenParts.h"
 #include "ui/flow/hud/TextInk.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/canvas/Canvas.h"
@@ -23,19 +25,58 @@ namespace {
 using Area = Vexa::Game::UI::ScreenBox;
 
 // The screens' texts seen now, in screen pixels; gathered once a frame for every label, and kept
-// while the screens' parts are.
-const std::vector<Area>& ScreenTexts() {
-    static std::vector<Area> texts;
+// while the screens' parts are. Each is listed in the bands of the screen's height it spans (the
+// first and last take what lies beyond), so a label looks only at those in its own bands.
+struct ScreenTextBands {
+    static constexpr int kBands = 16;
+    std::vector<Area> texts;
+    std::vector<int> bands[kBands];
+    std::vector<int> all;  // for a label of no finite height
+    float height = 1.f;
+
+    int Band(float y) const { return int(std::clamp(std::floor(y / height * float(kBands)), 0.f, float(kBands - 1))); }
+    void Build() {
+        height = std::max(1.f, float(engine::Screen::height()));
+        all.clear();
+        for (std::vector<int>& band : bands) band.clear();
+        for (int i = 0; i < int(texts.size()); ++i) {
+            all.push_back(i);
+            const Area& t = texts[std::size_t(i)];
+            const bool finite = std::isfinite(t.low.y) && std::isfinite(t.high.y);
+            const int low = finite ? Band(std::min(t.low.y, t.high.y)) : 0;
+            const int high = finite ? Band(std::max(t.low.y, t.high.y)) : kBands - 1;
+            for (int b = low; b <= high; ++b) bands[b].push_back(i);
+        }
+    }
+    // Whether a text meets the label.
+    bool Meet(const Area& label) const {
+        if (!std::isfinite(label.low.y) || !std::isfinite(label.high.y)) {
+            for (int i : all)
+                if (texts[std::size_t(i)].Meets(label)) return true;
+            return false;
+        }
+        const float low = std::min(label.low.y, label.high.y), high = std::max(label.low.y, label.high.y);
+        for (int b = Band(low), last = Band(high); b <= last; ++b)
+            for (int i : bands[b])
+                if (texts[std::size_t(i)].Meets(label)) return true;
+        return false;
+    }
+};
+
+const ScreenTextBands& ScreenTexts() {
+    static ScreenTextBands texts;
     static int frame = -1;
     static std::uint64_t generation = 0;
     if (frame == engine::Time::frameCount()) return texts;
     frame = engine::Time::frameCount();
     const std::vector<Vexa::Game::UI::ScreenPart>& parts = Vexa::Game::UI::ScreenParts();
-    if (generation == Vexa::Game::UI::ScreenPartsGeneration()) return texts;
+    if (generation == Vexa::Game::UI::ScreenPartsGeneration() && texts.height == float(engine::Screen::height()))
+        return texts;
     generation = Vexa::Game::UI::ScreenPartsGeneration();
-    texts.clear();
+    texts.texts.clear();
     for (const Vexa::Game::UI::ScreenPart& part : parts)
-        if (part.text != nullptr && part.text->color().a * part.alpha > 0.05f) texts.push_back(part.Ink());
+        if (part.text != nullptr && part.text->color().a * part.alpha > 0.05f) texts.texts.push_back(part.Ink());
+    texts.Build();
     return texts;
 }
 
@@ -177,11 +218,7 @@ void WorldLabelGuard::LateUpdate() {
         }
         label.low -= glm::vec2(margin);
         label.high += glm::vec2(margin);
-        for (const Area& text : ScreenTexts())
-            if (text.Meets(label)) {
-                seen = false;
-                break;
-            }
+        if (ScreenTexts().Meet(label)) seen = false;
         if (givesWay) {
             const auto meets = [&] {
                 for (const WorldLabelGuard* guard : Standing())
