@@ -344,24 +344,27 @@ RaycastResult GraphicRaycaster::RaycastTop(const glm::vec2& screenPoint, bool sc
         bool inWorld;
     };
     static std::vector<Root> order;  // kept for its room
-    order.clear();
-    for (std::size_t i = 0; i < roots.roots.size(); ++i) {
-        Canvas* root = roots.roots[i];
-        if (screenOnly && root->renderMode() == Canvas::RenderMode::WorldSpace) continue;
-        // Nothing in it can be hit (a note not worked out yet is left to the walk, which takes
-        // copies' places on its way, as for the roots it walks alone).
-        if (const Transform::HitTestNote& note = root->transform()->hitTestNote(); note.valid && !note.targets)
-            continue;
-        int most = root->sortingOrder();
-        for (const Canvas* nested : roots.nested[i])
-            if (nested->overrideSorting()) most = std::max(most, nested->sortingOrder());
-        order.push_back({root, i, most, root->renderMode() == Canvas::RenderMode::WorldSpace});
-    }
-    std::sort(order.begin(), order.end(), [](const Root& a, const Root& b) {
-        if (a.inWorld != b.inWorld) return b.inWorld;
-        if (a.mostOrder != b.mostOrder) return a.mostOrder > b.mostOrder;
-        return a.drawn > b.drawn;
-    });
+    // The screens' roots first; the world's (the many labels) are sorted and walked only when no
+    // screen's hit was found, as any screen's hit beats them all.
+    const auto gather = [&](bool inWorld) {
+        order.clear();
+        for (std::size_t i = 0; i < roots.roots.size(); ++i) {
+            Canvas* root = roots.roots[i];
+            if ((root->renderMode() == Canvas::RenderMode::WorldSpace) != inWorld) continue;
+            // Nothing in it can be hit (a note not worked out yet is left to the walk, which takes
+            // copies' places on its way, as for the roots it walks alone).
+            if (const Transform::HitTestNote& note = root->transform()->hitTestNote(); note.valid && !note.targets)
+                continue;
+            int most = root->sortingOrder();
+            for (const Canvas* nested : roots.nested[i])
+                if (nested->overrideSorting()) most = std::max(most, nested->sortingOrder());
+            order.push_back({root, i, most, inWorld});
+        }
+        std::sort(order.begin(), order.end(), [](const Root& a, const Root& b) {
+            if (a.mostOrder != b.mostOrder) return a.mostOrder > b.mostOrder;
+            return a.drawn > b.drawn;
+        });
+    };
     static std::vector<RaycastResult> results;
     Walk walk{screenPoint, &results};
     const Camera* mainCamera = nullptr;
@@ -373,25 +376,30 @@ RaycastResult GraphicRaycaster::RaycastTop(const glm::vec2& screenPoint, bool sc
         return std::tuple(!inWorld, sortingOrder, drawn);
     };
     bool kept = false;
-    for (const Root& r : order) {
-        if (best.isValid() && rank(r.inWorld, r.mostOrder, r.drawn) < rank(best.inWorld, best.sortingOrder, bestDrawn))
-            continue;
-        // Only the root's own top hit can be the top of all.
-        RaycastResult top;
-        if (!KeptTop(r.canvas, screenPoint, top)) {
-            results.clear();
-            walk.index = 0;
-            WalkRoot(walk, r.canvas, mainCamera, mainLooked);
-            for (const RaycastResult& hit : results)
-                if (!top.isValid() || hit.sortingOrder > top.sortingOrder ||
-                    (hit.sortingOrder == top.sortingOrder && hit.depth > top.depth))
-                    top = hit;
-            kept = KeepTop(r.canvas, screenPoint, top) || kept;
-        }
-        if (top.isValid() && (!best.isValid() || rank(top.inWorld, top.sortingOrder, r.drawn) >
-                                                     rank(best.inWorld, best.sortingOrder, bestDrawn))) {
-            best = top;
-            bestDrawn = r.drawn;
+    for (const bool inWorld : {false, true}) {
+        if (inWorld && (screenOnly || (best.isValid() && !best.inWorld))) break;
+        gather(inWorld);
+        for (const Root& r : order) {
+            if (best.isValid() &&
+                rank(r.inWorld, r.mostOrder, r.drawn) < rank(best.inWorld, best.sortingOrder, bestDrawn))
+                continue;
+            // Only the root's own top hit can be the top of all.
+            RaycastResult top;
+            if (!KeptTop(r.canvas, screenPoint, top)) {
+                results.clear();
+                walk.index = 0;
+                WalkRoot(walk, r.canvas, mainCamera, mainLooked);
+                for (const RaycastResult& hit : results)
+                    if (!top.isValid() || hit.sortingOrder > top.sortingOrder ||
+                        (hit.sortingOrder == top.sortingOrder && hit.depth > top.depth))
+                        top = hit;
+                kept = KeepTop(r.canvas, screenPoint, top) || kept;
+            }
+            if (top.isValid() && (!best.isValid() || rank(top.inWorld, top.sortingOrder, r.drawn) >
+                                                         rank(best.inWorld, best.sortingOrder, bestDrawn))) {
+                best = top;
+                bestDrawn = r.drawn;
+            }
         }
     }
     if (kept) Transform::NextHitTestEpoch();  // later moves come after what was kept

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <limits>
 #include <string_view>
+#include <type_traits>
 #include <unordered_set>
+#include <variant>
 
 #include <nlohmann/json.hpp>
 
@@ -239,6 +241,24 @@ public:
         Text(key);
         out += ": ";
     }
+    // A stored value at the depth of its key, as ToJson and Value would write it: the plain kinds
+    // without a document made first.
+    void Stored(const tabledb::Value& value, int depth) {
+        std::visit(
+            [&](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, std::monostate>) out += "null";
+                else if constexpr (std::is_same_v<T, std::string>) Text(v);
+                else if constexpr (std::is_same_v<T, std::int32_t> || std::is_same_v<T, std::int64_t>)
+                    out += std::to_string(static_cast<std::int64_t>(v));
+                else if constexpr (std::is_same_v<T, bool>) out += v ? "true" : "false";
+                else if constexpr (std::is_same_v<T, RowId>) {
+                    if (v.IsEmpty()) out += "null";
+                    else Text(v.ToString());
+                } else Value(ToJson(value), depth);
+            },
+            value);
+    }
     // Any value at the depth of its key (or its place in a list).
     void Value(const json& v, int depth) {
         if (v.is_object() && !v.empty()) {
@@ -283,18 +303,25 @@ bool NamesRepeat(const Table& table) {
 
 std::string SaveData::Write(const Database& db) {
     SaveWriter w;
-    w.out = "{\n\t\"format\": " + std::to_string(kFormat) + ",\n\t\"tables\": ";
+    // A save is about as long as the last one: room for it at once.
+    static thread_local std::size_t lastSize = 0;
+    w.out.reserve(lastSize + lastSize / 8);
+    w.out += "{\n\t\"format\": " + std::to_string(kFormat) + ",\n\t\"tables\": ";
     bool anyTable = false;
     for (const Table* table : db.Tables()) {
         bool anySaved = false;
         for (const Field* field : table->Fields()) anySaved = anySaved || (field->IsSaved() && IsStored(field->Kind()));
-        const bool repeats = NamesRepeat(*table);
+        // Nothing of the content's rows is saved, and none was made in play.
+        if (!anySaved && table->RunTimeRowCount() == 0) continue;
+        // Looked at once the table has a row to write.
+        bool repeats = false;
         bool anyRow = false;
         for (const Row* row : table->Rows()) {
             const bool created = row->CreatedAtRunTime();
             if (!anySaved && !created) continue;
             // The table's head, before its first row.
             if (!anyRow) {
+                repeats = NamesRepeat(*table);
                 w.out += anyTable ? ",\n\t\t{\n" : "[\n\t\t{\n";
                 anyTable = true;
                 w.Key(3, "table", true);
@@ -327,7 +354,7 @@ std::string SaveData::Write(const Database& db) {
                     if (firstField) w.out += "{\n";
                     w.Key(6, field->Name(), firstField);
                     firstField = false;
-                    w.Value(ToJson(field->GetValue(*row)), 6);
+                    w.Stored(field->GetValue(*row), 6);
                 }
                 w.out += firstField ? "{}" : "\n\t\t\t\t\t}";
             }
@@ -336,6 +363,7 @@ std::string SaveData::Write(const Database& db) {
         if (anyRow) w.out += "\n\t\t\t]\n\t\t}";
     }
     w.out += anyTable ? "\n\t]\n}\n" : "[]\n}\n";
+    lastSize = w.out.size();
     return std::move(w.out);
 }
 

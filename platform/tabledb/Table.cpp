@@ -107,12 +107,15 @@ bool Table::DeleteRow(Row* row) {
     for (int i = index; i < Count(); ++i) _rows[i]->_index = i;
     _byId.erase(row->_id);
     row->_index = -1;
+    if (row->_fromContent) --_contentRows;
     if (_database->Events().Enabled()) _database->Events().RowRemoved.Invoke(row);
     return true;
 }
 
 void Table::MarkContentRow(Row* row) {
-    if (row != nullptr && row->_table == this) row->_fromContent = true;
+    if (row == nullptr || row->_table != this || row->_fromContent) return;
+    row->_fromContent = true;
+    if (row->_index >= 0) ++_contentRows;
 }
 
 void Table::ReorderRows(const std::vector<Row*>& rows) {

@@ -59,6 +59,8 @@ public:
     // Rows.
     int Count() const { return static_cast<int>(_rows.size()); }
     const std::vector<Row*>& Rows() const { return _rows; }
+    // The rows made while the game runs (not marked content rows).
+    int RunTimeRowCount() const { return Count() - _contentRows; }
     // Fails with IndexOutOfRangeException outside 0 .. Count() - 1.
     Row* GetByIndex(int index) const;
     Row* FindById(const RowId& id) const;
@@ -97,6 +99,7 @@ private:
     std::unique_ptr<RowFactory> _factory;
     std::vector<std::pair<std::string, RowId>> _namedRows;
     bool _readOnly = false;
+    int _contentRows = 0;  // of _rows
 
     std::vector<std::unique_ptr<Row>> _owned;  // every row ever built here, deleted ones too
     std::vector<Row*> _rows;                   // table order

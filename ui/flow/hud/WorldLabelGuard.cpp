@@ -3,6 +3,8 @@
 #include "ui/flow/hud/ScreenParts.h"
 #include "ui/flow/hud/TextInk.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/canvas/Canvas.h"
@@ -23,25 +25,64 @@ namespace {
 using Area = Vexa::Game::UI::ScreenBox;
 
 // The screens' texts seen now, in screen pixels; gathered once a frame for every label, and kept
-// while the screens' parts are.
-const std::vector<Area>& ScreenTexts() {
-    static std::vector<Area> texts;
+// while the screens' parts are. Each is listed in the bands of the screen's height it spans (the
+// first and last take what lies beyond), so a label looks only at those in its own bands.
+struct ScreenTextBands {
+    static constexpr int kBands = 16;
+    std::vector<Area> texts;
+    std::vector<int> bands[kBands];
+    std::vector<int> all;  // for a label of no finite height
+    float height = 1.f;
+
+    int Band(float y) const { return int(std::clamp(std::floor(y / height * float(kBands)), 0.f, float(kBands - 1))); }
+    void Build() {
+        height = std::max(1.f, float(engine::Screen::height()));
+        all.clear();
+        for (std::vector<int>& band : bands) band.clear();
+        for (int i = 0; i < int(texts.size()); ++i) {
+            all.push_back(i);
+            const Area& t = texts[std::size_t(i)];
+            const bool finite = std::isfinite(t.low.y) && std::isfinite(t.high.y);
+            const int low = finite ? Band(std::min(t.low.y, t.high.y)) : 0;
+            const int high = finite ? Band(std::max(t.low.y, t.high.y)) : kBands - 1;
+            for (int b = low; b <= high; ++b) bands[b].push_back(i);
+        }
+    }
+    // Whether a text meets the label.
+    bool Meet(const Area& label) const {
+        if (!std::isfinite(label.low.y) || !std::isfinite(label.high.y)) {
+            for (int i : all)
+                if (texts[std::size_t(i)].Meets(label)) return true;
+            return false;
+        }
+        const float low = std::min(label.low.y, label.high.y), high = std::max(label.low.y, label.high.y);
+        for (int b = Band(low), last = Band(high); b <= last; ++b)
+            for (int i : bands[b])
+                if (texts[std::size_t(i)].Meets(label)) return true;
+        return false;
+    }
+};
+
+const ScreenTextBands& ScreenTexts() {
+    static ScreenTextBands texts;
     static int frame = -1;
     static std::uint64_t generation = 0;
     if (frame == engine::Time::frameCount()) return texts;
     frame = engine::Time::frameCount();
     const std::vector<Vexa::Game::UI::ScreenPart>& parts = Vexa::Game::UI::ScreenParts();
-    if (generation == Vexa::Game::UI::ScreenPartsGeneration()) return texts;
+    if (generation == Vexa::Game::UI::ScreenPartsGeneration() && texts.height == float(engine::Screen::height()))
+        return texts;
     generation = Vexa::Game::UI::ScreenPartsGeneration();
-    texts.clear();
+    texts.texts.clear();
     for (const Vexa::Game::UI::ScreenPart& part : parts)
-        if (part.text != nullptr && part.text->color().a * part.alpha > 0.05f) texts.push_back(part.Ink());
+        if (part.text != nullptr && part.text->color().a * part.alpha > 0.05f) texts.texts.push_back(part.Ink());
+    texts.Build();
     return texts;
 }
 
-// The standing labels seen, as they were last placed, by their guard.
-std::vector<std::pair<const WorldLabelGuard*, Area>>& Standing() {
-    static std::vector<std::pair<const WorldLabelGuard*, Area>> standing;
+// The guards of the standing labels seen, each holding its labels as they were last placed.
+std::vector<WorldLabelGuard*>& Standing() {
+    static std::vector<WorldLabelGuard*> standing;
     return standing;
 }
 
@@ -81,11 +122,27 @@ bool ChangedAbove(const engine::Transform* t, const engine::Transform* top, std:
     return false;
 }
 
-void Forget(const WorldLabelGuard* guard) {
-    std::erase_if(Standing(), [guard](const auto& entry) { return entry.first == guard; });
+}  // namespace
+
+WorldLabelGuard::~WorldLabelGuard() { Forget(); }
+
+void WorldLabelGuard::Forget() {
+    if (_standingAt < 0) return;
+    std::vector<WorldLabelGuard*>& standing = Standing();
+    WorldLabelGuard* last = standing.back();
+    standing[std::size_t(int(_standingAt))] = last;
+    last->_standingAt = int(_standingAt);
+    standing.pop_back();
+    _standingAt = -1;
+    _standing.clear();
 }
 
-}  // namespace
+void WorldLabelGuard::Stand(const std::vector<Area>& labels) {
+    _standing = labels;
+    if (_standingAt >= 0 || labels.empty()) return;
+    _standingAt = int(Standing().size());
+    Standing().push_back(this);
+}
 
 void WorldLabelGuard::Awake() {
     _group = GetComponent<engine::CanvasGroup>();
@@ -95,7 +152,7 @@ void WorldLabelGuard::Awake() {
 }
 
 void WorldLabelGuard::OnDisable() {
-    Forget(this);
+    Forget();
     if (_group != nullptr) _group->SetAlpha(1.f);
     _seen = true;
 }
@@ -161,23 +218,22 @@ void WorldLabelGuard::LateUpdate() {
         }
         label.low -= glm::vec2(margin);
         label.high += glm::vec2(margin);
-        for (const Area& text : ScreenTexts())
-            if (text.Meets(label)) {
-                seen = false;
-                break;
-            }
-        if (givesWay)
-            for (const auto& [guard, standing] : Standing())
-                if (guard != this && standing.Meets(label)) {
-                    seen = false;
-                    break;
-                }
+        if (ScreenTexts().Meet(label)) seen = false;
+        if (givesWay) {
+            const auto meets = [&] {
+                for (const WorldLabelGuard* guard : Standing())
+                    if (guard != this)
+                        for (const Area& standing : guard->_standing)
+                            if (standing.Meets(label)) return true;
+                return false;
+            };
+            if (meets()) seen = false;
+        }
         if (!seen) break;
     }
     if (!givesWay) {
-        Forget(this);
-        if (seen)
-            for (const Area& label : labels) Standing().emplace_back(this, label);
+        if (seen && !labels.empty()) Stand(labels);
+        else Forget();
     }
     if (seen != _seen) {
         _seen = seen;

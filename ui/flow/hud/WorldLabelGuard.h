@@ -31,6 +31,7 @@ public:
     // 1080-wide reference: a label moving a frame on stays clear.
     static constexpr float kMargin = 12.f;
 
+    ~WorldLabelGuard() override;
     void Awake() override;
     void LateUpdate() override;
     void OnDisable() override;
@@ -60,6 +61,12 @@ private:
     engine::Transient<std::vector<Shown>> _texts;
     engine::Transient<std::uint64_t> _textsReadAt{0};
     engine::Transient<bool> _textsKept{false};
+    // The labels as last placed while seen standing, and the guard's place among those standing
+    // (-1: not there).
+    engine::Transient<std::vector<Vexa::Game::UI::ScreenBox>> _standing;
+    engine::Transient<int> _standingAt{-1};
+    void Stand(const std::vector<Vexa::Game::UI::ScreenBox>& labels);
+    void Forget();
 };
 
 }  // namespace Vexa::Game::UI::Components::FloatingText

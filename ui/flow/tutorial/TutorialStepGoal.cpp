@@ -272,6 +272,19 @@ void TutorialStepGoal::PlaceHint(engine::RectTransform* button) {
         heights.push_back(past);
         heights.push_back(other);
     }
+    // The same reading as when the hint last stayed: it stays.
+    static std::vector<float> reading;
+    reading.clear();
+    const auto read = [](const Area& a) { reading.insert(reading.end(), {a.low.x, a.low.y, a.high.x, a.high.y}); };
+    reading.push_back(screenH);
+    reading.push_back(float(heights.size()));
+    read(placed);
+    read(ink);
+    reading.push_back(float(taken.letters.size()));
+    for (const Area& a : taken.letters) read(a);
+    for (const Area& a : taken.buttons) read(a);
+    if (stayed && reading == stayedFor) return;
+    stayed = false;
     // Else down the screen from its upper middle, then up from there.
     for (int down = 0; down <= 26; ++down) heights.push_back(screenH * (0.66f - 0.02f * float(down)));
     for (int up = 1; up <= 8; ++up) heights.push_back(screenH * (0.66f + 0.02f * float(up)));
@@ -292,7 +305,11 @@ void TutorialStepGoal::PlaceHint(engine::RectTransform* button) {
         }
         if (found) break;
     }
-    if (std::abs(chosen - centre.y) < 0.5f) return;
+    if (std::abs(chosen - centre.y) < 0.5f) {
+        stayedFor = reading;
+        stayed = true;
+        return;
+    }
     glm::vec3 at(0.f);
     if (!engine::RectTransformUtility::ScreenPointToWorldPointInRectangle(rect, glm::vec2(centre.x, chosen), nullptr,
                                                                           at))

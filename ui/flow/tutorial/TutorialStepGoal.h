@@ -7,6 +7,7 @@
 #pragma once
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/EventListener.h"
 #include "platform/engine/Behaviour.h"
@@ -63,6 +64,10 @@ private:
 
     int wantedFrame = -1;
     bool wanted = false;
+    // What the last placing read when it left the hint where it stood: read the same again, the
+    // hint stays again.
+    std::vector<float> stayedFor;
+    bool stayed = false;
     int order = 0;
 
     engine::Ref<engine::RectTransform> target;
