@@ -516,6 +516,17 @@ std::vector<UIElement*> Openable() {
     return found;
 }
 
+// A tester's session on its own folder, and the commands that take it to the second era's stages page.
+GameSession::Options TesterOptions(const engine::testing::Harness& h, const char* folder) {
+    GameSession::Options options;
+    options.dataDir = (h.dataFolder() / folder).string();
+    options.debugUser = true;
+    return options;
+}
+constexpr const char* kToSecondEra =
+    "wait-for ButtonPlay 20\nwait 3\ndebug NextEra\nwait-for ButtonContinue\npress ButtonContinue\n"
+    "wait-for ButtonPlay 20\nwait 3\n";
+
 // Every page of the main screen and every popup and screen the game can open, shown one by one
 // in the second era, then a run watched second by second: no two texts over each other, none
 // over a world number, none cut, wider or taller than its box or too small to read, no empty
@@ -523,17 +534,13 @@ std::vector<UIElement*> Openable() {
 TEST(ShippedLayout, EveryScreenAndPopupTheGameOpensReadsWell) {
     engine::testing::Harness h;
     engine::testing::LogCapture quiet;
-    GameSession::Options options;
-    options.dataDir = (h.dataFolder() / "walk").string();
-    options.debugUser = true;
-    PlaySession play(options);
+    PlaySession play(TesterOptions(h, "walk"));
     std::string error;
     ASSERT_TRUE(play.Start(&error)) << error;
     Walk walk(play);
-    ASSERT_NO_FATAL_FAILURE(
-        walk.Run("wait-for ButtonPlay 20\nwait 3\ndebug NextEra\nwait-for ButtonContinue\npress ButtonContinue\n"
-                 "wait-for ButtonPlay 20\nwait 3\nset Currency Diamond\nset Amount 5000\ndebug \"Add Currency\"\n"
-                 "set Currency Gold\nset Amount 100000\ndebug \"Add Currency\"\nwait 1\n"));
+    ASSERT_NO_FATAL_FAILURE(walk.Run(std::string(kToSecondEra) +
+                                     "set Currency Diamond\nset Amount 5000\ndebug \"Add Currency\"\n"
+                                     "set Currency Gold\nset Amount 100000\ndebug \"Add Currency\"\nwait 1\n"));
     walk.Look("TabStages");
     for (const char* tab : {"TabShop", "ButtonPageGear", "ButtonPageHero", "ButtonPageCollection"}) {
         ASSERT_NO_FATAL_FAILURE(walk.Run(std::string("press ") + tab + "\nwait 1.5\n"));
@@ -581,16 +588,11 @@ TEST(ShippedLayout, EveryScreenAndPopupTheGameOpensReadsWell) {
 TEST(ShippedLayout, EveryCounterReadsAtAnyBalance) {
     engine::testing::Harness h;
     engine::testing::LogCapture quiet;
-    GameSession::Options options;
-    options.dataDir = (h.dataFolder() / "counters").string();
-    options.debugUser = true;
-    PlaySession play(options);
+    PlaySession play(TesterOptions(h, "counters"));
     std::string error;
     ASSERT_TRUE(play.Start(&error)) << error;
     Walk walk(play);
-    ASSERT_NO_FATAL_FAILURE(
-        walk.Run("wait-for ButtonPlay 20\nwait 3\ndebug NextEra\nwait-for ButtonContinue\n"
-                 "press ButtonContinue\nwait-for ButtonPlay 20\nwait 3\n"));
+    ASSERT_NO_FATAL_FAILURE(walk.Run(kToSecondEra));
     auto* wallet = Vexa::Game::Managers::WalletManager::Instance();
     ASSERT_NE(wallet, nullptr);
     const std::pair<const char*, DB_Currency*> bars[] = {
