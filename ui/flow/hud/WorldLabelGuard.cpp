@@ -81,9 +81,10 @@ const ScreenTextBands& ScreenTexts() {
 }
 
 // The guards of the standing labels seen, each holding its labels as they were last placed.
+// Never destroyed: a scene torn down at exit, after the statics, still takes its labels off it.
 std::vector<WorldLabelGuard*>& Standing() {
-    static std::vector<WorldLabelGuard*> standing;
-    return standing;
+    static auto* standing = new std::vector<WorldLabelGuard*>();
+    return *standing;
 }
 
 using Shown = WorldLabelGuard::Shown;
