@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "app/viewer/Painter.h"
+#include "app/viewer/tests/SoftwareSurface.h"
 #include "platform/canvas/Canvas.h"
 #include "platform/canvas/Image.h"
 #include "platform/canvas/RectMask2D.h"
@@ -68,23 +69,12 @@ engine::RectTransform* Panel(engine::Transform* parent, float x, float y, float 
 }
 
 std::vector<std::uint32_t> Draw(bool plain) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    EXPECT_NE(renderer, nullptr) << SDL_GetError();
-    std::vector<std::uint32_t> out;
-    if (renderer == nullptr) return out;
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    {
+    return DrawnOnSoftwareSurface(kW, kH, [plain](SDL_Renderer* renderer) {
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         Painter painter(renderer);
         painter.SetPlainScene(plain);
         painter.DrawFrame();
-    }
-    const auto* pixels = static_cast<const std::uint32_t*>(surface->pixels);
-    for (int y = 0; y < kH; ++y)
-        out.insert(out.end(), pixels + y * (surface->pitch / 4), pixels + y * (surface->pitch / 4) + kW);
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
-    return out;
+    });
 }
 
 TEST(PainterScene, TheQuickWayDrawsThePlainWaysPicture) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/viewer/TriangleRaster.h"
+#include "app/viewer/tests/SoftwareSurface.h"
 
 namespace vexa::app::viewer {
 namespace {
@@ -22,26 +23,17 @@ struct Tri {
 
 // What SDL's software renderer draws of the triangles over the background, one call each.
 std::vector<std::uint32_t> SdlPicture(const std::vector<Tri>& tris, std::uint32_t background) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    EXPECT_NE(renderer, nullptr) << SDL_GetError();
-    std::vector<std::uint32_t> out;
-    if (renderer == nullptr) return out;
-    SDL_SetRenderDrawColor(renderer, Uint8(background >> 16), Uint8(background >> 8), Uint8(background),
-                           Uint8(background >> 24));
-    SDL_RenderClear(renderer);
-    for (const Tri& t : tris) {
-        SDL_SetRenderDrawBlendMode(renderer, t.c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        const SDL_Vertex v[3] = {{t.p[0], t.c, {0, 0}}, {t.p[1], t.c, {0, 0}}, {t.p[2], t.c, {0, 0}}};
-        SDL_RenderGeometry(renderer, nullptr, v, 3, nullptr, 0);
-    }
-    SDL_RenderFlush(renderer);
-    const auto* pixels = static_cast<const std::uint32_t*>(surface->pixels);
-    for (int y = 0; y < kH; ++y)
-        out.insert(out.end(), pixels + y * (surface->pitch / 4), pixels + y * (surface->pitch / 4) + kW);
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
-    return out;
+    return DrawnOnSoftwareSurface(kW, kH, [&](SDL_Renderer* renderer) {
+        SDL_SetRenderDrawColor(renderer, Uint8(background >> 16), Uint8(background >> 8), Uint8(background),
+                               Uint8(background >> 24));
+        SDL_RenderClear(renderer);
+        for (const Tri& t : tris) {
+            SDL_SetRenderDrawBlendMode(renderer, t.c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            const SDL_Vertex v[3] = {{t.p[0], t.c, {0, 0}}, {t.p[1], t.c, {0, 0}}, {t.p[2], t.c, {0, 0}}};
+            SDL_RenderGeometry(renderer, nullptr, v, 3, nullptr, 0);
+        }
+        SDL_RenderFlush(renderer);
+    });
 }
 
 std::vector<std::uint32_t> RasterPicture(const std::vector<Tri>& tris, std::uint32_t background) {
