@@ -90,10 +90,11 @@ UIGearInventorySetRow* BuildSetRow(engine::Transform* container) {
     row->checkDisabled = Picture("CheckDisabled", toggle->transform(), {65.f, 40.f}, {60.f, 60.f}, glm::vec4(1.f));
     row->checkDisabled->GetComponent<engine::Image>()->SetSprite(UISprite("check_box_empty"));
     engine::RectTransform* lock = Rect("LockPanel", rect, {520.f, middle}, {1040.f, kRowHeight - 6.f});
-    lock->gameObject()->AddComponent<engine::Image>()->SetColor({0.f, 0.f, 0.f, 0.55f});
+    lock->gameObject()->AddComponent<engine::Image>()->SetColor({0.f, 0.f, 0.f, 0.75f});
     lock->gameObject()->GetComponent<engine::Image>()->SetRaycastTarget(false);
     row->lockPanel = lock->gameObject();
-    row->lockText = Label("LockText", lock, {900.f, middle}, {260.f, 90.f}, "", 24.f);
+    // The unlock text over the dimmed slots, clear of the bonus toggle.
+    row->lockText = Centred(Label("LockText", lock, {540.f, middle}, {560.f, 90.f}, "", 30.f));
     object->SetActive(true);
     return row;
 }
@@ -236,14 +237,16 @@ UIPageGear* BuildGearPage(UIPagination* pagination, engine::Transform* pages, en
     }
 
     // The active set bonus.
-    page->setBonusLockedRoot = Picture("SetBonusLocked", u, {140.f, 1060.f}, {70.f, 70.f}, glm::vec4(1.f));
+    // Between the two slot columns, the mark beside the text.
+    page->setBonusLockedRoot = Picture("SetBonusLocked", u, {270.f, 1060.f}, {56.f, 56.f}, glm::vec4(1.f));
     page->setBonusLockedRoot->GetComponent<engine::Image>()->SetSprite(UISprite("icon_lock"));
-    page->setBonusIconsRoot = Picture("SetBonusIcons", u, {140.f, 1060.f}, {70.f, 70.f}, glm::vec4(1.f));
-    page->setBonusExplanationText = Label("SetBonusExplanation", u, {540.f, 1060.f}, {560.f, 70.f}, "", 30.f);
+    page->setBonusIconsRoot = Picture("SetBonusIcons", u, {270.f, 1060.f}, {56.f, 56.f}, glm::vec4(1.f));
+    page->setBonusExplanationText = Label("SetBonusExplanation", u, {575.f, 1060.f}, {530.f, 80.f}, "", 28.f);
+    page->setBonusExplanationText->SetWrap(true);
 
     Button("Merge_Button", u, {200.f, 975.f}, {300.f, 90.f}, "Merge");
     Button("ButtonUnequipAll", u, {540.f, 975.f}, {300.f, 90.f}, "Unequip All", [page] { page->OnClickUnequipAll(); });
-    Button("ButtonSettings", u, {960.f, 1660.f}, {140.f, 140.f}, "Settings", [page] { page->OnclickButtonSettings(); });
+    Button("ButtonSettings", u, {960.f, 1645.f}, {140.f, 140.f}, "Settings", [page] { page->OnclickButtonSettings(); });
 
     // The lower area: tabs and their pages; the set rows fill the Equipment page.
     engine::RectTransform* down = Stretch("DownTabs", u);
