@@ -405,7 +405,8 @@ std::string AutoPlayer::Blocked() const {
 void AutoPlayer::Update() {
     const GameManager* manager = GameManager::TryGetInstance();
     const bool inRun = manager != nullptr && manager->GameState == GameManager::eGameState::Game;
-    if (!inRun) ++_framesWithoutPress;
+    // A run's complete or fail screen counts as a menu: its buttons are the only way on.
+    if (!inRun || !_levelRunning) ++_framesWithoutPress;
     if (_cooldownFrames > 0) {
         --_cooldownFrames;
         return;

@@ -61,9 +61,12 @@ public:
     // change took 6 diamond"), else the press it followed ("4 diamond spent after ButtonX").
     void SayDiamondsSpent(long long amount);
 
-    // Frames on the menus since the last press; and what it wants to press now but cannot, for
-    // the stall line: "on <screen> it wants <button>: <why not>".
+    // Frames on the menus, or on a run's screens once its level has ended, since the last press;
+    // and what it wants to press now but cannot, for the stall line: "on <screen> it wants
+    // <button>: <why not>".
     long framesWithoutPress() const { return _framesWithoutPress; }
+    // Whether a level is being played (the squad runs): its frames are not a stall.
+    void SetLevelRunning(bool running) { _levelRunning = running; }
     std::string Blocked() const;
 
 private:
@@ -87,6 +90,7 @@ private:
     int _idleLooks = 0;             // looks in a row that pressed nothing
     int _errand = -1;               // the errand whose page is in front
     long _framesWithoutPress = 0;
+    bool _levelRunning = false;
     std::map<std::string, int> _thisVisit;          // taps per button since the game last moved on
     std::map<std::string, int> _lastVisit;          // the visit before, back when Play was refused
     std::map<std::string, int> _counts;             // counted presses by count name

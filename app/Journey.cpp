@@ -171,6 +171,7 @@ void Journey::Update() {
     WatchMerges();
     WatchWallet();
     CountCrafts();
+    _hands.SetLevelRunning(_tally.running());
     _hands.Update();
     _steer.Update();
     _tally.Update();

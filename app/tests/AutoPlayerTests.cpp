@@ -733,6 +733,32 @@ TEST(AutoPlayer, AVisitThatCannotPressForTenMinutesIsStuckWithWhatCoversPlay) {
     play.Close();
 }
 
+// A level's end screen with no button that takes a press is a stall too, though the game is still
+// in its run: after ten minutes the journey names the screen and the button it cannot press.
+TEST(AutoPlayer, AnEndScreenThatTakesNoPressIsStuckWithWhatCoversItsButton) {
+    engine::testing::Harness h;
+    RecordedPlay run(h, false);
+    ASSERT_TRUE(run.Start());
+    run.PlayUntil(5, [&] { return run.journey->levelsEnded() >= 1; });
+    ASSERT_EQ(run.journey->levelsEnded(), 1) << run.Said();
+    GameObject* cover = GameObject::Create<RectTransform>("Canvas Cover");
+    cover->AddComponent<engine::Canvas>()->SetSortingOrder(1000);
+    MainScreenFixture::Place("Curtain", cover->transform(), 0, 0, 1080, 1920)
+        ->gameObject()
+        ->AddComponent<engine::Image>();
+    long frames = 0;
+    for (; frames < Journey::kMostStuckFrames + 600 && run.journey->Stuck().empty(); ++frames) run.play.Step(1);
+    const std::string stuck = run.journey->Stuck();
+    EXPECT_EQ(run.journey->levelsEnded(), 1);
+    EXPECT_EQ(GameManager::Instance()->GameState, GameManager::eGameState::Game) << "still on the run's screens";
+    EXPECT_NE(stuck.find("a menu visit has pressed nothing in 10 simulated minutes"), std::string::npos) << stuck;
+    // The screen is the topmost the game shows (a popup may have come up behind the curtain).
+    EXPECT_TRUE(std::regex_search(stuck, std::regex(": on UI[A-Za-z/]+ it wants ButtonNoThanks: "
+                                                    "'ButtonNoThanks' is covered by 'Curtain' at \\(540, 260\\)")))
+        << stuck;
+    run.play.Close();
+}
+
 // The timed offers' buttons at the end of the autoplayer's first twelve levels of seed 2, as
 // `vexa play --levels 12 --seed 2` leaves them: each on the stages page takes a press at its
 // centre, nothing of the page over it, and the press opens its offer's popup.

@@ -176,24 +176,32 @@ void AdjustManager::LoadTrackingData() {
                      (error ? "; it could not be moved aside (" + error.message() + ")" : "; it was kept as " + aside));
     }
     if (trackingData->MigrateRwLevelMasks()) {
-        try {
-            SaveTrackingData();
-        } catch (const std::exception& e) {
-            LogSystem::LogWarning(Tag, std::string("Failed to persist RW level mask migration: ") + e.what());
-        }
+        if (const auto failure = SaveTrackingData())
+            LogSystem::LogWarning(Tag, "Failed to persist RW level mask migration: " + *failure);
     }
 }
 
-void AdjustManager::SaveTrackingData() {
+// A write that fails (a full disk, a read-only folder) keeps the state in memory for the next
+// write and never stops the caller: an ad's reward or a purchase goes on without its funnel file.
+std::optional<std::string> AdjustManager::SaveTrackingData() {
     const std::string path = TrackingFilePath();
     const std::string temp = path + ".tmp";
+    std::string failure;
     {
         std::ofstream out(temp, std::ios::trunc);
         out << trackingData->ToJsonText();
         out.flush();
-        if (!out) throw std::runtime_error("cannot write " + temp);
+        if (!out) failure = "cannot write " + temp;
     }
-    std::filesystem::rename(temp, path);  // whole-file replace: a crash mid-write keeps the old state
+    std::error_code error;
+    if (failure.empty()) {
+        std::filesystem::rename(temp, path, error);  // whole-file replace: a crash mid-write keeps the old state
+        if (error) failure = "cannot replace " + path + ": " + error.message();
+    }
+    if (failure.empty()) return std::nullopt;
+    std::filesystem::remove(temp, error);
+    LogSystem::LogError(Tag, "Failed to save AdjustTracking.json, keeping the state for the next write: " + failure);
+    return failure;
 }
 
 // Funnels.

@@ -60,7 +60,8 @@ public:
 private:
     AdjustTrackingData& Data();
     void LoadTrackingData();
-    void SaveTrackingData();
+    // The failure, logged, or none.
+    std::optional<std::string> SaveTrackingData();
     void LoadSettings();
     void TryTrackRwLevelComboEvents(int actualLevelIndex);
     std::string AttributionText(std::string_view heading) const;

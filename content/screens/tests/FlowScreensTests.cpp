@@ -1,6 +1,7 @@
 // The shipped game booted headless on a fresh data folder, driven through its screens the way a
 // player does: taps on the buttons' rects through the event system.
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -702,6 +703,60 @@ TEST_F(FlowScreens, TheDoubleRewardPaysOnceByAdOrByPriceAndTheWindowIsSaved) {
     Boot();
     EXPECT_EQ(DB_DoubleRewardSettings::E_Default()->FreeAdsUsed(), quota);
     EXPECT_EQ(DB_DoubleRewardSettings::E_Default()->CoolDownEndTime(), windowEnd);
+}
+
+// A double-reward ad closed before its reward gives No Thanks back, so the screen never traps the
+// player; an attribution file that cannot be written (a full disk) costs the ad nothing.
+TEST_F(FlowScreens, ADoubleRewardAdThatPaysNothingLeavesAWayOnAndAFailedFunnelWriteStillPays) {
+    struct Case {
+        const char* what;
+        bool skip;              // the ad closes before its reward
+        bool unwritableFunnel;  // the attribution file cannot be replaced
+        std::int64_t doubled;   // Cash the double adds
+    };
+    const Case cases[] = {
+        {"a skipped ad", true, false, 0},
+        {"a reward with the funnel file unwritable", false, true, 120},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DB_DoubleRewardSettings* gate = DB_DoubleRewardSettings::E_Default();
+        gate->SetFreeAdsUsed(0);
+        gate->SetCoolDownEndTime(engine::DateTime::MinValue);
+        for (const char* unit : {"vexa-drd-rewarded-main", "vexa-drd-rewarded-backup"}) {
+            sdk::AdUnitScript script;
+            script.GrantReward = !c.skip;
+            sdk::AdMediation::SetUnitScript(unit, script);
+        }
+        const std::filesystem::path blocked = h.dataFolder() / "AdjustTracking.json.tmp";
+        if (c.unwritableFunnel) std::filesystem::create_directories(blocked / "in-the-way");
+        StartRun();
+        LevelManager::Instance()->AddLevelGainedCoin(120);
+        FinishAndWaitFor<UIScreenComplete>(LevelManager::eFinishState::Win);
+        UIScreenComplete* screen = UIScreenComplete::Instance();
+        ASSERT_TRUE(StepUntil([screen] {
+            return screen->btnWatchAd->gameObject()->activeInHierarchy() && screen->btnWatchAd->interactable();
+        }));
+        const std::int64_t cash = Balance(DB_Currency::E_Cash());
+        Tap(screen, "Container/ButtonWatchAd");
+        if (c.skip) {
+            // The close, then the grace a late reward has: No Thanks is back and takes the press.
+            ASSERT_TRUE(StepUntil(
+                [screen] {
+                    return screen->btnNoThanks->gameObject()->activeInHierarchy() &&
+                           screen->btnNoThanks->interactable();
+                },
+                600));
+            EXPECT_EQ(Balance(DB_Currency::E_Cash()), cash);
+            Tap(screen, "Container/ButtonNoThanks");
+        }
+        ASSERT_TRUE(StepUntil([] { return InMainMenu() && !UIScreenLevelTransition::Instance()->IsVisible(); }, 1200));
+        EXPECT_EQ(Balance(DB_Currency::E_Cash()), cash + c.doubled);
+        EXPECT_EQ(log.Contains("Failed to save AdjustTracking.json"), c.unwritableFunnel);
+        log.lines.clear();
+        log.types.clear();
+        std::filesystem::remove_all(blocked);
+    }
 }
 
 // In the paid phase without the price the button shows the price but takes no press; it opens

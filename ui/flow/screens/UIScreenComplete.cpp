@@ -292,6 +292,15 @@ void UIScreenComplete::OnClickBtnWatchAd() {
     if (btnWatchAd) btnWatchAd->SetInteractable(false);
     if (btnNoThanks) btnNoThanks->SetInteractable(false);
     engine::Ref<UIScreenComplete> self(this);
+    // An ad closed before its reward, or one that could not show, gives the way on back; the
+    // refresh loop makes the watch button pressable again once an ad is ready.
+    const auto giveBack = [self] {
+        if (!self || self->hasLeft || self->doubleGranted || self->isRewardReceived) return;
+        if (self->btnNoThanks) {
+            self->btnNoThanks->Show(false);
+            self->btnNoThanks->SetInteractable(true);
+        }
+    };
     ads->ShowRewardedAd(
         kDoubleRewardPlacement,
         [self] {
@@ -303,7 +312,7 @@ void UIScreenComplete::OnClickBtnWatchAd() {
             self->pendingUsedPaidPathForCurrentAd = false;
             self->GrantLevelEndDoubleRewardAndPlayFeedback(paid);
         },
-        {}, {});
+        giveBack, giveBack);
     if (btnNoThanks) btnNoThanks->Hide(false);
 }
 
