@@ -324,27 +324,14 @@ void PlayerDataSo::KeepAside(const std::string& path, std::string_view reason) {
                                              path, reason, ec.message()));
 }
 
-// "SaveData.json.tmp-<pid>" files are left only by a save that was killed before its rename;
-// the save they belonged to is the one on disk, so they hold nothing to keep.
+// "SaveData.json.tmp-<pid>" files of processes that are gone were left by a save killed before
+// its rename; the save they belonged to is the one on disk, so they hold nothing to keep. A live
+// process's may be another game's save in progress on the same folder, and stays.
 void PlayerDataSo::RemoveStaleTemporaries() {
-    const fs::path target(SavePath());
-    const std::string prefix = target.filename().string() + ".tmp-";
-    const std::string mine = prefix + std::to_string(getpid());
-    std::error_code ec;
-    fs::directory_iterator it(target.parent_path(), ec);
-    if (ec) return;
-    std::vector<fs::path> stale;
-    for (const fs::directory_entry& entry : it) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind(prefix, 0) == 0 && name != mine && entry.is_regular_file(ec)) stale.push_back(entry.path());
-    }
-    for (const fs::path& p : stale) {
-        if (fs::remove(p, ec))
-            LogSystem::LogWarning(LoadTag, "Removed " + p.string() + ", left by a save that was interrupted.");
-        else
-            LogSystem::LogWarning(
-                LoadTag, "Could not remove " + p.string() + ", left by a save that was interrupted: " + ec.message());
-    }
+    std::vector<fs::path> removed;
+    engine::RemoveKilledTemporaries(SavePath(), false, &removed);
+    for (const fs::path& p : removed)
+        LogSystem::LogWarning(LoadTag, "Removed " + p.string() + ", left by a save that was interrupted.");
 }
 
 }  // namespace Vexa::Core::Data

@@ -108,7 +108,7 @@ bool WriteFileAtomically(const fs::path& path, std::string_view bytes, std::stri
     return true;
 }
 
-int RemoveKilledTemporaries(const fs::path& path, bool anyProcess) {
+int RemoveKilledTemporaries(const fs::path& path, bool anyProcess, std::vector<fs::path>* removedPaths) {
     const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
     const std::string prefix = path.filename().string() + ".tmp-";
     std::error_code ec;
@@ -125,7 +125,11 @@ int RemoveKilledTemporaries(const fs::path& path, bool anyProcess) {
         if (anyProcess || gone) stale.push_back(entry.path());
     }
     int removed = 0;
-    for (const fs::path& p : stale) removed += fs::remove(p, ec) ? 1 : 0;
+    for (const fs::path& p : stale) {
+        if (!fs::remove(p, ec)) continue;
+        ++removed;
+        if (removedPaths != nullptr) removedPaths->push_back(p);
+    }
     return removed;
 }
 

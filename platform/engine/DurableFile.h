@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -19,8 +20,10 @@ void SyncFolderOf(const std::filesystem::path& path);
 
 // Removes the "<path>.tmp-<pid>" files that writes of path killed before their rename left
 // behind: those of processes that are gone (and this one's), or all of them when the caller
-// holds a lock that no writer of path works without. The number removed.
-int RemoveKilledTemporaries(const std::filesystem::path& path, bool anyProcess = false);
+// holds a lock that no writer of path works without. The number removed; their paths in
+// `removedPaths` when given.
+int RemoveKilledTemporaries(const std::filesystem::path& path, bool anyProcess = false,
+                            std::vector<std::filesystem::path>* removedPaths = nullptr);
 
 // An exclusive lock between processes on a lock file (created when missing), held from
 // construction until destruction; waits for another holder. Not held when the file cannot be

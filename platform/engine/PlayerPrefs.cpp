@@ -1,6 +1,5 @@
 #include "platform/engine/PlayerPrefs.h"
 
-#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,6 +20,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/BoundedJson.h"
 #include "platform/engine/DateTime.h"
+#include "platform/engine/DurableFile.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/KeptAside.h"
 #include "platform/engine/ProcessState.h"
@@ -113,30 +113,14 @@ std::string Encode(const std::map<std::string, Value, std::less<>>& values) {
     return doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
-// Temporary files of saves cut short (the process was killed mid-write): those of processes that
-// are gone are removed; a live one's may be a save in progress.
-void RemoveStaleTemporaries(const fs::path& folder) {
-    constexpr std::string_view prefix = "PlayerPrefs.json.tmp-";
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folder, ec)) {
-        const std::string name = entry.path().filename().string();
-        if (!name.starts_with(prefix)) continue;
-        const std::string digits = name.substr(prefix.size());
-        if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9)
-            continue;
-        const pid_t pid = static_cast<pid_t>(std::stol(digits));
-        if (pid != getpid() && (pid <= 0 || kill(pid, 0) == 0 || errno != ESRCH)) continue;
-        std::error_code removeError;
-        fs::remove(entry.path(), removeError);
-    }
-}
-
 void Load(Prefs& p, const std::string& folder) {
     p = Prefs{};
     p.loaded = true;
     p.folder = folder;
     const fs::path file = fs::path(folder) / "PlayerPrefs.json";
-    RemoveStaleTemporaries(folder);
+    // Temporaries of saves cut short (the process was killed mid-write): those of processes that
+    // are gone; a live one's may be a save in progress.
+    RemoveKilledTemporaries(file);
     std::error_code ec;
     if (!fs::exists(file, ec)) return;
     std::string problem;

@@ -11,6 +11,7 @@
 #include "core/LogSystem.h"
 #include "data/core/DB_PlayerProgress.h"
 #include "data/shop/DB_InAppPurchaseCatalog.h"
+#include "platform/engine/DurableFile.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/BoundedJson.h"
 #include "platform/engine/JsonMember.h"
@@ -157,9 +158,11 @@ const AdjustTrackingData& AdjustManager::TrackingData() { return Data(); }
 void AdjustManager::LoadTrackingData() {
     trackingData = AdjustTrackingData{};
     const std::string path = TrackingFilePath();
-    // A temporary left by a save that was killed before its rename holds nothing to keep.
+    // Temporaries left by saves killed before their rename hold nothing to keep; another game's
+    // save in progress on the same folder keeps its own.
     std::error_code leftover;
-    std::filesystem::remove(path + ".tmp", leftover);
+    std::filesystem::remove(path + ".tmp", leftover);  // the one name older builds wrote through
+    engine::RemoveKilledTemporaries(path);
     try {
         if (std::filesystem::exists(path)) {
             std::ifstream in(path);
@@ -183,23 +186,12 @@ void AdjustManager::LoadTrackingData() {
 
 // A write that fails (a full disk, a read-only folder) keeps the state in memory for the next
 // write and never stops the caller: an ad's reward or a purchase goes on without its funnel file.
+// Each game writes through its own temporary, so two games on one folder do not cut each
+// other's write short.
 std::optional<std::string> AdjustManager::SaveTrackingData() {
     const std::string path = TrackingFilePath();
-    const std::string temp = path + ".tmp";
     std::string failure;
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        out << trackingData->ToJsonText();
-        out.flush();
-        if (!out) failure = "cannot write " + temp;
-    }
-    std::error_code error;
-    if (failure.empty()) {
-        std::filesystem::rename(temp, path, error);  // whole-file replace: a crash mid-write keeps the old state
-        if (error) failure = "cannot replace " + path + ": " + error.message();
-    }
-    if (failure.empty()) return std::nullopt;
-    std::filesystem::remove(temp, error);
+    if (engine::WriteFileAtomically(path, trackingData->ToJsonText(), &failure, false)) return std::nullopt;
     LogSystem::LogError(Tag, "Failed to save AdjustTracking.json, keeping the state for the next write: " + failure);
     return failure;
 }

@@ -1,5 +1,7 @@
 // The shipped game booted headless on a fresh data folder, driven through its screens the way a
 // player does: taps on the buttons' rects through the event system.
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -728,7 +730,7 @@ TEST_F(FlowScreens, ADoubleRewardAdThatPaysNothingLeavesAWayOnAndAFailedFunnelWr
             script.GrantReward = !c.skip;
             sdk::AdMediation::SetUnitScript(unit, script);
         }
-        const std::filesystem::path blocked = h.dataFolder() / "AdjustTracking.json.tmp";
+        const std::filesystem::path blocked = h.dataFolder() / ("AdjustTracking.json.tmp-" + std::to_string(getpid()));
         if (c.unwritableFunnel) std::filesystem::create_directories(blocked / "in-the-way");
         StartRun();
         LevelManager::Instance()->AddLevelGainedCoin(120);

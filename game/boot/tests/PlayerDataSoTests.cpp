@@ -189,17 +189,21 @@ TEST_F(PlayerDataSoTest, SaveHoldingRowsTheContentLacksIsNeverOverwritten) {
     EXPECT_FALSE(PlayerDataSo::SaveBlockedReason().empty());
 }
 
+// A killed save's temporary goes at start; another game's, still running on the same folder
+// (here the process that runs the tests), may be a save in progress and stays.
 TEST_F(PlayerDataSoTest, StaleTemporaryOfAKilledSaveIsRemovedAtStart) {
     ASSERT_TRUE(PlayerDataSo::SaveToFile());
     const std::string good = ReadSave();
     WriteSave("half a save");
     std::filesystem::rename(SavePath(), h.dataFolder() / "SaveData.json.tmp-99999999");
     WriteSave(good);
+    const std::string running = "SaveData.json.tmp-" + std::to_string(getppid());
+    { std::ofstream(h.dataFolder() / running) << "another game's save in progress"; }
     { std::ofstream(h.dataFolder() / "SaveData.json.corrupt-20260101T000000Z") << "kept"; }
     ClearLog();
 
     PlayerDataSo::LoadFile();
-    EXPECT_TRUE(FilesStartingWith("SaveData.json.tmp-").empty());
+    EXPECT_EQ(FilesStartingWith("SaveData.json.tmp-"), std::vector<std::filesystem::path>{h.dataFolder() / running});
     EXPECT_EQ(FilesStartingWith("SaveData.json.corrupt-").size(), 1u) << "only temporaries go";
     EXPECT_TRUE(log.HasLine("[PlayerData] Player Data Loaded"));
     EXPECT_TRUE(LoggedContaining(engine::LogType::Warning, "SaveData.json.tmp-99999999"));
