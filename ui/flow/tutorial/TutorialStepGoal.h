@@ -14,6 +14,8 @@
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 
+class DB_LevelPrefab;
+
 namespace engine {
 class GameObject;
 class RectTransform;
@@ -64,6 +66,11 @@ private:
 
     int wantedFrame = -1;
     bool wanted = false;
+    // Whether the step is of the level played, asked once a frame and again once the level changes.
+    mutable int rankFrame = -1;
+    mutable const DB_LevelPrefab* rankLayout = nullptr;
+    mutable const TutorialCondition_UI* rankStep = nullptr;
+    mutable bool ofThisLevel = false;
     // What the last placing read when it left the hint where it stood: read the same again, the
     // hint stays again.
     std::vector<float> stayedFor;
