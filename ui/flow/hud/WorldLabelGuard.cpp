@@ -14,10 +14,12 @@
 #include "platform/canvas/RectTransformUtility.h"
 #include "platform/canvas/Screen.h"
 #include "platform/canvas/Text.h"
+#include "platform/engine/App.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/ComponentCast.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/TreeChanges.h"
 
 namespace Vexa::Game::UI::Components::FloatingText {
 namespace {
@@ -78,6 +80,25 @@ const ScreenTextBands& ScreenTexts() {
         if (part.text != nullptr && part.text->color().a * part.alpha > 0.05f) texts.texts.push_back(part.Ink());
     texts.Build();
     return texts;
+}
+
+// The camera's projection, shared by the labels: worked out again only once something moved or
+// a camera changed (see PlaceChanges).
+const engine::Camera::Projection& ProjectionOf(const engine::Camera* camera) {
+    struct Kept {
+        const engine::Camera* camera = nullptr;
+        std::uint64_t places = 0, tree = 0;
+        engine::Camera::Projection projection;
+    };
+    static Kept kept;
+    static const bool registered = [] {
+        engine::App::AddResetHook([] { kept = Kept{}; });
+        return true;
+    }();
+    (void)registered;
+    if (kept.camera != camera || kept.places != engine::PlaceChanges() || kept.tree != engine::TreeChanges())
+        kept = Kept{camera, engine::PlaceChanges(), engine::TreeChanges(), camera->projection()};
+    return kept.projection;
 }
 
 // The guards of the standing labels seen, each holding its labels as they were last placed.
@@ -178,7 +199,7 @@ void WorldLabelGuard::LateUpdate() {
         for (Shown& shown : _texts)
             if (ChangedAbove(shown.rect, top, readAt)) Measure(shown);
     }
-    const engine::Camera::Projection projection = camera->projection();
+    const engine::Camera::Projection& projection = ProjectionOf(camera);
     const float nearPlane = camera->nearClipPlane();
     static std::vector<Area> labels;
     labels.clear();
