@@ -85,6 +85,7 @@ Area InkArea(const engine::Text& text) {
 // The letters and the buttons seen now on the screens' canvases, other than the tutorial's own.
 struct Seen {
     std::vector<Area> letters, buttons;
+    std::uint64_t lettersRead = 0;  // changes whenever the letters were gathered again
 };
 // Valid until the next call. The letters are gathered again only once the screens' parts were
 // read again or another canvas is left out; the buttons' visibility is asked each time.
@@ -103,6 +104,7 @@ const Seen& TextsSeen(const engine::Canvas* own) {
         kept.valid = true;
         kept.generation = generation;
         kept.own = own;
+        ++kept.seen.lettersRead;
         kept.seen.letters.clear();
         kept.buttons.clear();
         for (std::size_t i = 0; i < parts.size(); ++i) {
@@ -311,6 +313,7 @@ void TutorialStepGoal::PlaceHint(engine::RectTransform* button) {
     const engine::Canvas* own = canvas != nullptr ? canvas->rootCanvas() : nullptr;
     static Seen taken;  // kept for its room
     taken = TextsSeen(own);
+    const std::size_t seenLetters = taken.letters.size();
     const float screenH = float(engine::Screen::height());
     const Area placed = ScreenArea(*rect), ink = InkArea(*text);
     const glm::vec2 half = (placed.high - placed.low) * 0.5f;
@@ -339,10 +342,11 @@ void TutorialStepGoal::PlaceHint(engine::RectTransform* button) {
     reading.push_back(float(heights.size()));
     read(placed);
     read(ink);
+    // The screens' letters by when they were gathered: gathered again, they are read as changed.
     reading.push_back(float(taken.letters.size()));
-    for (const Area& a : taken.letters) read(a);
+    for (std::size_t i = seenLetters; i < taken.letters.size(); ++i) read(taken.letters[i]);
     for (const Area& a : taken.buttons) read(a);
-    if (stayed && reading == stayedFor) return;
+    if (stayed && taken.lettersRead == stayedLetters && reading == stayedFor) return;
     stayed = false;
     // Else down the screen from its upper middle, then up from there.
     for (int down = 0; down <= 26; ++down) heights.push_back(screenH * (0.66f - 0.02f * float(down)));
@@ -366,6 +370,7 @@ void TutorialStepGoal::PlaceHint(engine::RectTransform* button) {
     }
     if (std::abs(chosen - centre.y) < 0.5f) {
         stayedFor = reading;
+        stayedLetters = taken.lettersRead;
         stayed = true;
         return;
     }

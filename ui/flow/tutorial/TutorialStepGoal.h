@@ -5,6 +5,7 @@
 // level finished). One step's hint is seen at a time (see Rank); it stands where it covers no text
 // of the screens, the pointer beside its button.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -74,6 +75,7 @@ private:
     // What the last placing read when it left the hint where it stood: read the same again, the
     // hint stays again.
     std::vector<float> stayedFor;
+    std::uint64_t stayedLetters = 0;  // the screens' letters read then, by when they were gathered
     bool stayed = false;
     int order = 0;
 
