@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "platform/canvas/Canvas.h"
@@ -113,6 +114,7 @@ using Shown = WorldLabelGuard::Shown;
 // What a frame reads of a text of the label, read again only once it or a transform above it
 // changed. An empty text is not measured (nor its rect's corners read) until it has letters.
 void Measure(Shown& shown) {
+    shown.placed = false;
     shown.shown = !shown.text->text().empty();
     if (!shown.shown) return;
     (void)shown.rect->GetWorldCorners();  // a copy takes its place as its corners are first read
@@ -203,13 +205,19 @@ void WorldLabelGuard::LateUpdate() {
     const float nearPlane = camera->nearClipPlane();
     static std::vector<Area> labels;
     labels.clear();
-    for (const Shown& shown : _texts) {
+    for (Shown& shown : _texts) {
         if (!shown.shown) continue;
         const glm::mat4 m = shown.rect->localToWorldMatrix();
+        if (!shown.placed || std::memcmp(&m, &shown.world, sizeof m) != 0) {
+            shown.placed = true;
+            shown.world = m;
+            for (std::size_t i = 0; i < shown.corners.size(); ++i)
+                shown.worldCorners[i] = glm::vec3(m * glm::vec4(shown.corners[i], 1.f));
+        }
         Area box;
         bool front = true;
-        for (const glm::vec3& local : shown.corners) {
-            const glm::vec3 p = projection.WorldToScreenPoint(glm::vec3(m * glm::vec4(local, 1.f)));
+        for (const glm::vec3& corner : shown.worldCorners) {
+            const glm::vec3 p = projection.WorldToScreenPoint(corner);
             front = front && p.z > nearPlane;
             box.Add(glm::vec2(p));
         }
