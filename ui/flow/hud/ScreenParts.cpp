@@ -64,7 +64,8 @@ void ScreenRoots(std::vector<KeptRoot>& roots) {
         root.canvas = canvases[i];
         root.groupsAbove.clear();
         const engine::Transform* t = root.canvas->transform();
-        root.world = t->localToWorldMatrix();
+        // A root without a parent moves only by its own place, which marks it (see Bring).
+        root.world = t->parent() != nullptr ? t->localToWorldMatrix() : glm::mat4(1.f);
         // As CanvasGroup::GetEffectiveAlpha visits them.
         for (const engine::Transform* up = t->parent(); up != nullptr; up = up->parent()) {
             bool stop = false;
