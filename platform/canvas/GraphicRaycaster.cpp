@@ -211,20 +211,26 @@ void WalkRoot(Walk& walk, Canvas* canvas, const Camera*& mainCamera, bool& mainL
 }
 
 // The root canvases in creation order, each with the canvases nested in it (whose own sorting
-// order may rank its hits), kept until the tree or the canvases change. Orders, sorting overrides
-// and render modes are read at each hit test.
+// order may rank its hits), and the roots of the screens and of the world apart, kept until the
+// tree, the canvases or a canvas setting change. Orders and sorting overrides are read at each hit
+// test.
 struct RootCanvases {
     std::uint64_t changes = ~std::uint64_t{0};
     std::uint64_t canvases = ~std::uint64_t{0};
+    std::uint64_t settings = ~std::uint64_t{0};  // for the roots' modes
     std::vector<Canvas*> roots;
     std::vector<std::vector<Canvas*>> nested;
+    std::vector<std::size_t> ofScreen, ofWorld;  // the roots' places, the screens' and the world's
 };
 
 const RootCanvases& Roots() {
     static RootCanvases kept;
-    if (kept.changes == TreeChanges() && kept.canvases == Canvas::registryChanges()) return kept;
+    if (kept.changes == TreeChanges() && kept.canvases == Canvas::registryChanges() &&
+        kept.settings == CanvasSettingChanges())
+        return kept;
     kept.changes = TreeChanges();
     kept.canvases = Canvas::registryChanges();
+    kept.settings = CanvasSettingChanges();
     // One pass over the canvases that may be shown (those in inactive templates are left out):
     // the live and shown ones, roots in creation order as allRootCanvases gives them.
     kept.roots.clear();
@@ -236,19 +242,25 @@ const RootCanvases& Roots() {
     }
     std::sort(kept.roots.begin(), kept.roots.end(),
               [](const Canvas* a, const Canvas* b) { return a->GetInstanceID() < b->GetInstanceID(); });
-    kept.nested.assign(kept.roots.size(), {});
+    kept.nested.resize(kept.roots.size());
+    for (std::vector<Canvas*>& nested : kept.nested) nested.clear();  // their room is kept
     // Only a canvas that is on and shown ranks hits.
     for (Canvas* nested : inner) {
         const auto at = std::find(kept.roots.begin(), kept.roots.end(), nested->rootCanvas());
         if (at != kept.roots.end()) kept.nested[std::size_t(at - kept.roots.begin())].push_back(nested);
     }
+    kept.ofScreen.clear();
+    kept.ofWorld.clear();
+    for (std::size_t i = 0; i < kept.roots.size(); ++i)
+        (kept.roots[i]->renderMode() == Canvas::RenderMode::WorldSpace ? kept.ofWorld : kept.ofScreen).push_back(i);
     return kept;
 }
 
 // The top hits of the screen's root canvases (no camera, no parent) at the points asked lately,
-// each kept until the tree, a canvas setting or the canvases change, or something in the canvas
-// moves (its top transform then has a later hit-test epoch). The world's canvases move with the
-// camera and are walked each time.
+// each kept until the tree below a canvas (UiTreeChanges: all of such a root's tree is below it),
+// a canvas setting or the canvases change, or something in the canvas moves (its top transform
+// then has a later hit-test epoch). The world's canvases move with the camera and are walked each
+// time.
 struct KeptHit {
     glm::vec2 point{0.f};
     std::uint64_t tree = 0, settings = 0, epoch = 0;
@@ -281,7 +293,7 @@ bool KeptTop(const Canvas* root, const glm::vec2& point, RaycastResult& top) {
     if (at == kept.end()) return false;
     const std::uint64_t moved = root->transform()->hitTestNote().movedAt;
     for (const KeptHit& k : at->second.hits)
-        if (k.point == point && k.tree == TreeChanges() && k.settings == CanvasSettingChanges() && moved <= k.epoch) {
+        if (k.point == point && k.tree == UiTreeChanges() && k.settings == CanvasSettingChanges() && moved <= k.epoch) {
             top = k.top;
             return true;
         }
@@ -291,7 +303,7 @@ bool KeptTop(const Canvas* root, const glm::vec2& point, RaycastResult& top) {
 bool KeepTop(const Canvas* root, const glm::vec2& point, const RaycastResult& top) {
     if (!Keepable(root)) return false;
     KeptHits& kept = Kept()[root];
-    const KeptHit hit{point, TreeChanges(), CanvasSettingChanges(), Transform::HitTestEpoch(), top};
+    const KeptHit hit{point, UiTreeChanges(), CanvasSettingChanges(), Transform::HitTestEpoch(), top};
     for (KeptHit& k : kept.hits)
         if (k.point == point) {
             k = hit;
@@ -348,9 +360,8 @@ RaycastResult GraphicRaycaster::RaycastTop(const glm::vec2& screenPoint, bool sc
     // screen's hit was found, as any screen's hit beats them all.
     const auto gather = [&](bool inWorld) {
         order.clear();
-        for (std::size_t i = 0; i < roots.roots.size(); ++i) {
+        for (const std::size_t i : inWorld ? roots.ofWorld : roots.ofScreen) {
             Canvas* root = roots.roots[i];
-            if ((root->renderMode() == Canvas::RenderMode::WorldSpace) != inWorld) continue;
             // Nothing in it can be hit (a note not worked out yet is left to the walk, which takes
             // copies' places on its way, as for the roots it walks alone).
             if (const Transform::HitTestNote& note = root->transform()->hitTestNote(); note.valid && !note.targets)

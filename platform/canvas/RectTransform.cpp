@@ -31,7 +31,15 @@ Rect RectTransform::parentRect() const {
     return Rect{};
 }
 
-Rect RectTransform::rect() const { return RectFromParent(parentRect()); }
+std::uint64_t RectTransform::s_rectChanges = 0;
+
+Rect RectTransform::rect() const {
+    KeptRect& kept = _kept;
+    if (kept.valid && kept.rects == s_rectChanges && kept.tree == TreeChanges()) return kept.rect;
+    const Rect r = RectFromParent(parentRect());
+    kept = KeptRect{true, s_rectChanges, TreeChanges(), r};
+    return r;
+}
 
 Rect RectTransform::RectFromParent(const Rect& pr) const {
     const glm::vec2 size = pr.size() * (_anchorMax - _anchorMin) + _sizeDelta;
@@ -73,6 +81,7 @@ void RectTransform::SetAnchoredPosition3D(const glm::vec3& v) {
 }
 
 void RectTransform::ChangeRect(const std::function<void()>& change) {
+    ++s_rectChanges;
     NotePlaceChange();
     NoteMovedForHitTest();
     std::vector<RectTransform*> subtree;
@@ -86,6 +95,7 @@ void RectTransform::ChangeRect(const std::function<void()>& change) {
         sizes.push_back(rt->rect().size());
     }
     change();
+    ++s_rectChanges;
     for (std::size_t i = 0; i < subtree.size(); ++i) subtree[i]->SetAnchoredPosition(anchored[i]);
     for (std::size_t i = 0; i < subtree.size(); ++i)
         if (subtree[i]->rect().size() != sizes[i]) NotifyDimensionsChange(subtree[i]);

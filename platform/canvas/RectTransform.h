@@ -10,6 +10,7 @@
 // of its rect values, unless it was moved through Transform before that.
 #pragma once
 #include <array>
+#include <cstdint>
 #include <functional>
 
 #include <glm/glm.hpp>
@@ -90,6 +91,17 @@ private:
     mutable Transient<bool> _copied{false};
     Transient<glm::vec2> _copiedAnchored{0.f};
     Transient<glm::vec3> _copiedLocal{0.f};
+
+    // The rect as last worked out, kept while no rect changed and the tree stayed (a parent
+    // changed is a tree change).
+    struct KeptRect {
+        bool valid = false;
+        std::uint64_t rects = 0, tree = 0;
+        Rect rect;
+        bool operator==(const KeptRect&) const = default;
+    };
+    mutable Transient<KeptRect> _kept;
+    static std::uint64_t s_rectChanges;
 };
 
 }  // namespace engine

@@ -90,6 +90,8 @@ void Text::SetWordSpacing(float v) {
 void Text::Parse() const {
     if (_parsed) return;
     _parsed = true;
+    static std::uint64_t s_parses = 0;
+    _parseStamp = ++s_parses;
     _parsedText.clear();
     _characters.clear();
     _runs.clear();
@@ -186,23 +188,16 @@ std::string Text::visibleText() const {
     return shown;
 }
 
-float Text::WidthAt(float fontSize) const {
-    float widest = 0;
-    for (const std::string& line : shownLines())
-        widest = std::max(widest, FontMetrics::LineWidth(line, fontSize, _characterSpacing));
-    return std::max(0.f, widest);
-}
+float Text::WidthAt(float fontSize) const { return WidthOf(Shaped().lines, fontSize); }
 
 void Text::SetWrap(bool on) {
     _wrap = on;
     SetLayoutDirty();
 }
 
-std::vector<std::string> Text::shownLines() const {
+std::vector<std::string> Text::LinesIn(float room) const {
     const std::string& shown = parsedText();
     std::vector<std::string> lines;
-    const auto* rect = _wrap ? dynamic_cast<const RectTransform*>(transform()) : nullptr;
-    const float room = rect != nullptr ? rect->rect().width : 0.f;
     for (std::size_t at = 0; at <= shown.size();) {
         std::size_t end = shown.find('\n', at);
         if (end == std::string::npos) end = shown.size();
@@ -227,27 +222,61 @@ std::vector<std::string> Text::shownLines() const {
     return lines;
 }
 
+float Text::WidthOf(const std::vector<std::string>& lines, float fontSize) const {
+    float widest = 0;
+    for (const std::string& line : lines)
+        widest = std::max(widest, FontMetrics::LineWidth(line, fontSize, _characterSpacing));
+    return std::max(0.f, widest);
+}
+
+const Text::Shape& Text::Shaped() const {
+    Parse();
+    const auto* rect = _wrap || _bestFit ? dynamic_cast<const RectTransform*>(transform()) : nullptr;
+    const float width = rect != nullptr ? rect->rect().width : 0.f;
+    Shape& shape = _shape;
+    if (shape.valid && shape.parse == _parseStamp && shape.rect == rect && shape.room == width &&
+        shape.fontSize == _fontSize && shape.spacing == _characterSpacing && shape.wrap == _wrap &&
+        shape.bestFit == _bestFit && shape.bestFitMinSize == _bestFitMinSize)
+        return shape;
+    shape.valid = true;
+    shape.parse = _parseStamp;
+    shape.rect = rect;
+    shape.room = width;
+    shape.fontSize = _fontSize;
+    shape.spacing = _characterSpacing;
+    shape.wrap = _wrap;
+    shape.bestFit = _bestFit;
+    shape.bestFitMinSize = _bestFitMinSize;
+    shape.lines = LinesIn(_wrap && rect != nullptr ? width : 0.f);
+    shape.size = _fontSize;
+    if (_bestFit && rect != nullptr) {
+        const float room = width;
+        const float full = WidthOf(shape.lines, _fontSize);
+        if (!(full <= room || full <= 0)) {
+            // Width grows with the size, but for the spacing, which stays: solve for the size that fits.
+            const float spacing = WidthOf(shape.lines, 0.f);
+            const float perSize = (full - spacing) / _fontSize;
+            const float fits = perSize > 0 ? (room - spacing) / perSize : _fontSize;
+            shape.size = std::clamp(fits, std::min(_bestFitMinSize, _fontSize), _fontSize);
+        }
+    }
+    shape.width = WidthOf(shape.lines, shape.size);
+    return shape;
+}
+
+std::vector<std::string> Text::shownLines() const { return Shaped().lines; }
+
+int Text::shownLineCount() const { return int(Shaped().lines.size()); }
+
 void Text::SetBestFit(bool on, float minSize) {
     _bestFit = on;
     _bestFitMinSize = std::max(0.f, minSize);
     SetLayoutDirty();
 }
 
-float Text::shownFontSize() const {
-    if (!_bestFit) return _fontSize;
-    const auto* rect = dynamic_cast<const RectTransform*>(transform());
-    if (rect == nullptr) return _fontSize;
-    const float room = rect->rect().width;
-    const float full = WidthAt(_fontSize);
-    if (full <= room || full <= 0) return _fontSize;
-    // Width grows with the size, but for the spacing, which stays: solve for the size that fits.
-    const float spacing = WidthAt(0.f);
-    const float perSize = (full - spacing) / _fontSize;
-    const float fits = perSize > 0 ? (room - spacing) / perSize : _fontSize;
-    return std::clamp(fits, std::min(_bestFitMinSize, _fontSize), _fontSize);
-}
+float Text::shownFontSize() const { return Shaped().size; }
 
-float Text::shownWidth() const { return WidthAt(shownFontSize()); }
+float Text::shownWidth() const { return Shaped().width; }
 
 float Text::preferredWidth() const { return WidthAt(_fontSize); }
 

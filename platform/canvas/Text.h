@@ -17,6 +17,7 @@
 // Animated text: a character is visible when it is not hidden, its index is at least the first
 // visible character, and it is among the first maxVisibleCharacters from there.
 #pragma once
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -73,6 +74,7 @@ public:
 
     // The lines as drawn: the text's own lines, each broken to the rect's width when wrapping.
     std::vector<std::string> shownLines() const;
+    int shownLineCount() const;  // shownLines().size(), without the copy
 
     // The size the text is drawn in: the font size, or the best fit's size for its rect.
     float shownFontSize() const;
@@ -109,6 +111,21 @@ public:
 
 private:
     void Parse() const;
+    // The lines and the size the text is shown at, kept until the parsed text, a setting they
+    // read or the rect's width changes.
+    struct Shape {
+        bool valid = false;
+        std::uint64_t parse = 0;  // the stamp of the parse read
+        const void* rect = nullptr;
+        float room = 0, fontSize = 0, spacing = 0, bestFitMinSize = 0;
+        bool wrap = false, bestFit = false;
+        std::vector<std::string> lines;
+        float size = 0, width = 0;  // the shown font size, the widest line at that size
+        bool operator==(const Shape&) const = default;
+    };
+    const Shape& Shaped() const;
+    std::vector<std::string> LinesIn(float room) const;
+    float WidthOf(const std::vector<std::string>& lines, float fontSize) const;
 
     std::string _text;
     bool _richText = true;
@@ -125,6 +142,8 @@ private:
     std::vector<bool> _hidden;  // per character; empty means none hidden
 
     mutable Transient<bool> _parsed{false};
+    mutable Transient<std::uint64_t> _parseStamp{0};  // changes with each parse
+    mutable Transient<Shape> _shape;
     mutable Transient<std::string> _parsedText;
     mutable Transient<std::vector<std::string>> _characters;  // one code point each
     mutable Transient<std::vector<ColorRun>> _runs;

@@ -157,18 +157,6 @@ Camera::Projection Camera::projection() const {
     return p;
 }
 
-glm::vec3 Camera::Projection::WorldToViewportPoint(const glm::vec3& world) const {
-    const glm::vec3 v = glm::vec3(view * glm::vec4(world, 1.f));
-    if (orthographic) {
-        const float h = orthographicSize, w = h * aspect;
-        return {v.x / w * 0.5f + 0.5f, v.y / h * 0.5f + 0.5f, v.z};
-    }
-    const float z = v.z;
-    // Points behind the camera mirror, as the engine's do; callers check z.
-    const float d = std::abs(z) < 1e-6f ? 1e-6f : z;
-    return {v.x / (d * tanHalf * aspect) * 0.5f + 0.5f, v.y / (d * tanHalf) * 0.5f + 0.5f, z};
-}
-
 glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
     return projection().WorldToViewportPoint(world);
 }

@@ -3,6 +3,7 @@
 // the virtual-camera brain moves the main camera's transform and field of view.
 // The screen size comes from Screen, which keeps Camera::SetScreenSize in step.
 #pragma once
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -78,7 +79,18 @@ public:
         glm::mat4 view{1.f};
         bool orthographic = false;
         float orthographicSize = 5.f, tanHalf = 1.f, aspect = 1.f, width = 1.f, height = 1.f;
-        glm::vec3 WorldToViewportPoint(const glm::vec3& world) const;
+        // Inline: callers project many points in a row.
+        glm::vec3 WorldToViewportPoint(const glm::vec3& world) const {
+            const glm::vec3 v = glm::vec3(view * glm::vec4(world, 1.f));
+            if (orthographic) {
+                const float h = orthographicSize, w = h * aspect;
+                return {v.x / w * 0.5f + 0.5f, v.y / h * 0.5f + 0.5f, v.z};
+            }
+            const float z = v.z;
+            // Points behind the camera mirror, as the engine's do; callers check z.
+            const float d = std::abs(z) < 1e-6f ? 1e-6f : z;
+            return {v.x / (d * tanHalf * aspect) * 0.5f + 0.5f, v.y / (d * tanHalf) * 0.5f + 0.5f, z};
+        }
         glm::vec3 WorldToScreenPoint(const glm::vec3& world) const {
             const glm::vec3 v = WorldToViewportPoint(world);
             return {v.x * width, v.y * height, v.z};

@@ -141,6 +141,36 @@ TEST(EventSystem, EveryGraphicOfAnObjectIsHitInComponentOrderBeforeTheNextObject
     EXPECT_EQ(GraphicRaycaster::RaycastTop({300, 300}).graphic.get(), added[10]);
 }
 
+// A screen canvas's top hit is kept while only the world's tree changes, and found again once the
+// canvas's own tree changes, or once another root over it turns into a canvas in the world, whose
+// hits any screen's beat.
+TEST(EventSystem, TheTopHitFollowsTheScreensTreeAndModesNotTheWorldsTree) {
+    CanvasFixture f;
+    f.Panel("Under", 0, 0, 500, 500);
+    GameObject* holder = CanvasFixture::Place("Holder", f.root(), 0, 0, 500, 500)->gameObject();
+    CanvasFixture::Place("Over", holder->transform(), 0, 0, 200, 200)->gameObject()->AddComponent<Image>();
+    const auto top = [] {
+        const RaycastResult hit = GraphicRaycaster::RaycastTop({50, 50});
+        return hit.isValid() ? hit.gameObject->name() : std::string("nothing");
+    };
+    EXPECT_EQ(top(), "Over");
+    GameObject::Create("In the world");
+    EXPECT_EQ(top(), "Over");
+    holder->SetActive(false);
+    EXPECT_EQ(top(), "Under");
+    holder->SetActive(true);
+    EXPECT_EQ(top(), "Over");
+    GameObject* cover = GameObject::Create<RectTransform>("Cover root");
+    auto* coverCanvas = cover->AddComponent<Canvas>();
+    coverCanvas->SetSortingOrder(5);
+    CanvasFixture::Place("Cover", cover->transform(), 0, 0, 500, 500)->gameObject()->AddComponent<Image>();
+    EXPECT_EQ(top(), "Cover");
+    coverCanvas->SetRenderMode(Canvas::RenderMode::WorldSpace);
+    EXPECT_EQ(top(), "Over");
+    coverCanvas->SetRenderMode(Canvas::RenderMode::ScreenSpaceOverlay);
+    EXPECT_EQ(top(), "Cover");
+}
+
 TEST(EventSystem, TopHitIsTheFirstOfAllHitsOverCanvasesOfEveryOrder) {
     // Roots at orders 0, 0, -1 and 2, and in the first root a nested canvas that sorts itself at 5:
     // at every point of a grid the top hit is the first of all hits.

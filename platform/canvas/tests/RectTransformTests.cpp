@@ -146,6 +146,33 @@ TEST(RectTransform, ReparentingKeepsTheWorldRectAndReadsANewAnchoredPosition) {
     ExpectVec(c->anchoredPosition(), {-250 + 50, 50});
 }
 
+// A stretched rect read once follows whatever changes its parents' rects after: a new parent,
+// a new grandparent, a resize two levels up.
+TEST(RectTransform, AStretchedRectReadOnceFollowsItsParentsLaterChanges) {
+    engine::testing::Harness h;
+    const auto make = [](const char* name, Transform* parent, glm::vec2 size) {
+        auto* rt = static_cast<RectTransform*>(GameObject::Create<RectTransform>(name, parent)->transform());
+        rt->SetSizeDelta(size);
+        return rt;
+    };
+    RectTransform* wide = make("Wide", nullptr, {400, 200});
+    RectTransform* narrow = make("Narrow", nullptr, {100, 50});
+    RectTransform* middle = make("Middle", wide, {0, 0});
+    middle->SetAnchorMin({0, 0});
+    middle->SetAnchorMax({1, 1});
+    RectTransform* fill = make("Fill", middle, {-20, 0});
+    fill->SetAnchorMin({0, 0});
+    fill->SetAnchorMax({1, 1});
+    ExpectVec(fill->rect().size(), {380, 200});
+    middle->SetParent(narrow, false);
+    ExpectVec(fill->rect().size(), {80, 50});
+    narrow->SetSizeDelta({300, 60});
+    ExpectVec(fill->rect().size(), {280, 60});
+    fill->SetParent(wide, false);
+    ExpectVec(fill->rect().size(), {380, 200});
+    ExpectVec(middle->rect().size(), {300, 60});
+}
+
 TEST(Canvas, RootCanvasCoversTheScreenAtTheScalerFactor) {
     struct Case {
         int w, h;

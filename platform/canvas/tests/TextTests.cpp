@@ -186,3 +186,60 @@ TEST(Text, WrappingBreaksLinesAtSpacesToTheRectsWidth) {
         EXPECT_FLOAT_EQ(t->preferredHeight(), float(c.lines.size()) * 36.f);
     }
 }
+
+// What a text shows is kept between reads: a text read once and then changed reads as a text
+// made with the change from the start, whatever the change (its letters, a setting, its rect).
+TEST(Text, AChangeAfterAReadShowsAsOnAFreshText) {
+    struct Case {
+        const char* what;
+        void (*change)(Text&);
+    };
+    const auto rect = [](Text& t) { return static_cast<RectTransform*>(t.transform()); };
+    const Case cases[] = {
+        {"text", [](Text& t) { t.SetText("abcd abcd abcd abcd abcd"); }},
+        {"rich text off", [](Text& t) { t.SetRichText(false); }},
+        {"font size", [](Text& t) { t.SetFontSize(20); }},
+        {"spacing", [](Text& t) { t.SetCharacterSpacing(4); }},
+        {"wrap off", [](Text& t) { t.SetWrap(false); }},
+        {"best fit off", [](Text& t) { t.SetBestFit(false); }},
+        {"smallest size", [](Text& t) { t.SetBestFit(true, 35); }},
+        {"rect width",
+         [](Text& t) {
+             static_cast<RectTransform*>(t.transform())->SetSizeDelta({60, 40});
+         }},
+    };
+    const auto setUp = [](Text& t) {
+        t.SetFontSize(40);
+        t.SetWrap(true);
+        t.SetBestFit(true, 10);
+        t.SetText("<color=red>abcd</color> abcd abcd");
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CanvasFixture f;
+        Text* read = MakeText(f);
+        setUp(*read);
+        (void)read->shownLines();
+        (void)read->shownWidth();
+        c.change(*read);
+        Text* fresh = MakeText(f);
+        setUp(*fresh);
+        c.change(*fresh);
+        EXPECT_EQ(read->shownLines(), fresh->shownLines());
+        EXPECT_EQ(read->shownLineCount(), int(fresh->shownLines().size()));
+        EXPECT_FLOAT_EQ(read->shownFontSize(), fresh->shownFontSize());
+        EXPECT_FLOAT_EQ(read->shownWidth(), fresh->shownWidth());
+    }
+    // The parent's width reaches a stretched text's rect: its lines follow.
+    CanvasFixture f;
+    RectTransform* box = CanvasFixture::Place("Box", f.root(), 0, 0, 300, 40);
+    auto* t = CanvasFixture::Place("T", box, 0, 0, 0, 40)->gameObject()->AddComponent<Text>();
+    rect(*t)->SetAnchorMin({0, 0.5f});
+    rect(*t)->SetAnchorMax({1, 0.5f});
+    t->SetFontSize(30);
+    t->SetWrap(true);
+    t->SetText("abcd abcd abcd");
+    EXPECT_EQ(t->shownLineCount(), 1);
+    box->SetSizeDelta({100, 40});
+    EXPECT_EQ(t->shownLines(), (std::vector<std::string>{"abcd", "abcd", "abcd"}));
+}

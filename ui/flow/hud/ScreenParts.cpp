@@ -10,6 +10,7 @@
 #include "platform/engine/ComponentCast.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/TreeChanges.h"
 #include "ui/framework/UIButton.h"
 
 namespace Vexa::Game::UI {
@@ -28,19 +29,43 @@ struct KeptRoot {
 };
 
 // The root canvases of active objects in a screen mode, by instance id (the world's many label
-// canvases are passed over before their roots are looked up).
-void ScreenRoots(std::vector<KeptRoot>& roots) {
-    roots.clear();
+// canvases are passed over before their roots are looked up). Which canvases those are changes
+// only with the tree, the canvases made or freed, or a canvas's mode: kept until one of those.
+const std::vector<engine::Canvas*>& ScreenCanvases() {
+    struct Kept {
+        bool valid = false;
+        std::uint64_t tree = 0, canvases = 0, settings = 0;
+        std::vector<engine::Canvas*> roots;
+    };
+    static Kept kept;
+    if (kept.valid && kept.tree == engine::TreeChanges() && kept.canvases == engine::Canvas::registryChanges() &&
+        kept.settings == engine::CanvasSettingChanges())
+        return kept.roots;
+    kept.roots.clear();
     for (engine::Canvas* c : engine::Canvas::maybeShown())
         if (engine::IsLive(c) && c->renderMode() != engine::Canvas::RenderMode::WorldSpace && c->isActiveAndEnabled() &&
             c->isRootCanvas())
-            roots.push_back(KeptRoot{c, glm::mat4(1.f), {}});
-    std::sort(roots.begin(), roots.end(), [](const KeptRoot& a, const KeptRoot& b) {
-        return a.canvas->GetInstanceID() < b.canvas->GetInstanceID();
-    });
-    for (KeptRoot& root : roots) {
+            kept.roots.push_back(c);
+    std::sort(kept.roots.begin(), kept.roots.end(),
+              [](const engine::Canvas* a, const engine::Canvas* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+    kept.valid = true;
+    kept.tree = engine::TreeChanges();
+    kept.canvases = engine::Canvas::registryChanges();
+    kept.settings = engine::CanvasSettingChanges();
+    return kept.roots;
+}
+
+// The screen canvases with what above them reaches their parts.
+void ScreenRoots(std::vector<KeptRoot>& roots) {
+    const std::vector<engine::Canvas*>& canvases = ScreenCanvases();
+    roots.resize(canvases.size());
+    for (std::size_t i = 0; i < canvases.size(); ++i) {
+        KeptRoot& root = roots[i];
+        root.canvas = canvases[i];
+        root.groupsAbove.clear();
         const engine::Transform* t = root.canvas->transform();
-        root.world = t->localToWorldMatrix();
+        // A root without a parent moves only by its own place, which marks it (see Bring).
+        root.world = t->parent() != nullptr ? t->localToWorldMatrix() : glm::mat4(1.f);
         // As CanvasGroup::GetEffectiveAlpha visits them.
         for (const engine::Transform* up = t->parent(); up != nullptr; up = up->parent()) {
             bool stop = false;
@@ -66,6 +91,13 @@ struct ScreenPartsKeeper {
     std::uint64_t generation = 0;
     std::vector<KeptRoot> roots, fresh;
     std::vector<ScreenPart> parts;
+    // The transforms walked, from the top down, each with the parts at and below it and the end
+    // of its subtree in this list: a change is followed down only where the marks lead.
+    struct Node {
+        const engine::Transform* t;
+        std::size_t partsBegin, partsEnd, below;
+    };
+    std::vector<Node> nodes;
 
     static void Read(ScreenPart& part) {
         part.text = part._enabledText != nullptr && !part._enabledText->text().empty() ? part._enabledText : nullptr;
@@ -76,6 +108,8 @@ struct ScreenPartsKeeper {
     void Walk(const engine::Canvas* canvas, const engine::Transform* t) {
         const engine::GameObject* go = t->gameObject();
         if (!go->activeInHierarchy()) return;
+        const std::size_t node = nodes.size();
+        nodes.push_back(Node{t, parts.size(), 0, 0});
         if (const auto* rect = engine::ComponentCast<const engine::RectTransform>(t)) {
             const auto* text = go->GetComponent<engine::Text>();
             if (text != nullptr && !text->isActiveAndEnabled()) text = nullptr;
@@ -91,16 +125,8 @@ struct ScreenPartsKeeper {
             }
         }
         for (const engine::Transform* child : t->children()) Walk(canvas, child);
-    }
-
-    // Whether the part, or a transform above it up to its canvas, moved or changed its looks.
-    bool ChangedAbove(const ScreenPart& part) const {
-        const engine::Transform* top = part.canvas->transform();
-        for (const engine::Transform* t = part.rect; t != nullptr; t = t->parent()) {
-            if (t->changedHereAt() > readAt) return true;
-            if (t == top) break;
-        }
-        return false;
+        nodes[node].partsEnd = parts.size();
+        nodes[node].below = nodes.size();
     }
 
     void Bring() {
@@ -113,16 +139,28 @@ struct ScreenPartsKeeper {
             valid = true;
             roots.swap(fresh);
             parts.clear();
+            nodes.clear();
             for (const KeptRoot& root : roots) Walk(root.canvas, root.canvas->transform());
             ++generation;
             return;
         }
+        // A part is read again once it, or a transform above it up to its canvas, moved or changed
+        // its looks: the marks are followed down from the canvases, a subtree without one passed.
         bool changed = false;
-        for (ScreenPart& part : parts)
-            if (part.canvas->transform()->changedAt() > readAt && ChangedAbove(part)) {
-                Read(part);
-                changed = true;
+        for (std::size_t i = 0; i < nodes.size();) {
+            const Node& node = nodes[i];
+            if (node.t->changedAt() <= readAt) {
+                i = node.below;
+                continue;
             }
+            if (node.t->changedHereAt() > readAt) {
+                for (std::size_t p = node.partsBegin; p < node.partsEnd; ++p) Read(parts[p]);
+                changed = changed || node.partsBegin < node.partsEnd;
+                i = node.below;
+                continue;
+            }
+            ++i;
+        }
         readAt = engine::Transform::ReadChangeEpoch();
         if (changed) ++generation;
     }

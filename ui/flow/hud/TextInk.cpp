@@ -6,8 +6,7 @@
 namespace Vexa::Game::UI {
 
 TextMeasure MeasureText(const engine::Text& text) {
-    return {text.shownWidth(), float(text.shownLines().size()) * text.shownFontSize(),
-            static_cast<int>(text.alignment())};
+    return {text.shownWidth(), float(text.shownLineCount()) * text.shownFontSize(), static_cast<int>(text.alignment())};
 }
 
 ScreenBox TextInk(const engine::Text& text, const ScreenBox& box, float perUnit) {

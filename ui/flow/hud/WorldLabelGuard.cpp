@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "platform/canvas/Canvas.h"
@@ -14,10 +15,12 @@
 #include "platform/canvas/RectTransformUtility.h"
 #include "platform/canvas/Screen.h"
 #include "platform/canvas/Text.h"
+#include "platform/engine/App.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/ComponentCast.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/TreeChanges.h"
 
 namespace Vexa::Game::UI::Components::FloatingText {
 namespace {
@@ -80,6 +83,25 @@ const ScreenTextBands& ScreenTexts() {
     return texts;
 }
 
+// The camera's projection, shared by the labels: worked out again only once something moved or
+// a camera changed (see PlaceChanges).
+const engine::Camera::Projection& ProjectionOf(const engine::Camera* camera) {
+    struct Kept {
+        const engine::Camera* camera = nullptr;
+        std::uint64_t places = 0, tree = 0;
+        engine::Camera::Projection projection;
+    };
+    static Kept kept;
+    static const bool registered = [] {
+        engine::App::AddResetHook([] { kept = Kept{}; });
+        return true;
+    }();
+    (void)registered;
+    if (kept.camera != camera || kept.places != engine::PlaceChanges() || kept.tree != engine::TreeChanges())
+        kept = Kept{camera, engine::PlaceChanges(), engine::TreeChanges(), camera->projection()};
+    return kept.projection;
+}
+
 // The guards of the standing labels seen, each holding its labels as they were last placed.
 // Never destroyed: a scene torn down at exit, after the statics, still takes its labels off it.
 std::vector<WorldLabelGuard*>& Standing() {
@@ -92,6 +114,7 @@ using Shown = WorldLabelGuard::Shown;
 // What a frame reads of a text of the label, read again only once it or a transform above it
 // changed. An empty text is not measured (nor its rect's corners read) until it has letters.
 void Measure(Shown& shown) {
+    shown.placed = false;
     shown.shown = !shown.text->text().empty();
     if (!shown.shown) return;
     (void)shown.rect->GetWorldCorners();  // a copy takes its place as its corners are first read
@@ -178,17 +201,23 @@ void WorldLabelGuard::LateUpdate() {
         for (Shown& shown : _texts)
             if (ChangedAbove(shown.rect, top, readAt)) Measure(shown);
     }
-    const engine::Camera::Projection projection = camera->projection();
+    const engine::Camera::Projection& projection = ProjectionOf(camera);
     const float nearPlane = camera->nearClipPlane();
     static std::vector<Area> labels;
     labels.clear();
-    for (const Shown& shown : _texts) {
+    for (Shown& shown : _texts) {
         if (!shown.shown) continue;
         const glm::mat4 m = shown.rect->localToWorldMatrix();
+        if (!shown.placed || std::memcmp(&m, &shown.world, sizeof m) != 0) {
+            shown.placed = true;
+            shown.world = m;
+            for (std::size_t i = 0; i < shown.corners.size(); ++i)
+                shown.worldCorners[i] = glm::vec3(m * glm::vec4(shown.corners[i], 1.f));
+        }
         Area box;
         bool front = true;
-        for (const glm::vec3& local : shown.corners) {
-            const glm::vec3 p = projection.WorldToScreenPoint(glm::vec3(m * glm::vec4(local, 1.f)));
+        for (const glm::vec3& corner : shown.worldCorners) {
+            const glm::vec3 p = projection.WorldToScreenPoint(corner);
             front = front && p.z > nearPlane;
             box.Add(glm::vec2(p));
         }

@@ -50,6 +50,11 @@ public:
         std::array<glm::vec3, 4> corners{};  // the rect's, in its own space
         float width = 0.f;                   // the rect's
         Vexa::Game::UI::TextMeasure measure;
+        // The corners in the world, worked out again only once the rect's world matrix changed
+        // (compared bit for bit).
+        bool placed = false;
+        glm::mat4 world{1.f};
+        std::array<glm::vec3, 4> worldCorners{};
         bool operator==(const Shown&) const = default;
     };
 

@@ -1,17 +1,21 @@
 #include "ui/flow/tutorial/TutorialStepGoal.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "platform/canvas/Canvas.h"
 #include "platform/canvas/FontMetrics.h"
 #include "platform/canvas/Text.h"
+#include "platform/engine/App.h"
 #include "platform/engine/Time.h"
 
 #include "animation/ZelvoPlayer.h"
 #include "core/EventManager.h"
 #include "data/core/DB_EventBus.h"
+#include "data/core/DB_PlayerProgress.h"
 #include "game/inventory/AnvilManager.h"
 #include "game/inventory/MergeManager.h"
 #include "game/track/GateController.h"
@@ -81,16 +85,62 @@ Area InkArea(const engine::Text& text) {
 // The letters and the buttons seen now on the screens' canvases, other than the tutorial's own.
 struct Seen {
     std::vector<Area> letters, buttons;
+    std::uint64_t lettersRead = 0;  // changes whenever the letters were gathered again
 };
-Seen TextsSeen(const engine::Canvas* own) {
-    Seen seen;
-    for (const Vexa::Game::UI::ScreenPart& part : Vexa::Game::UI::ScreenParts()) {
-        if (part.canvas == own) continue;
-        const bool shown = part.alpha > 0.05f;
-        if (part.text != nullptr && part.text->color().a > 0.05f && shown) seen.letters.push_back(part.Ink());
-        if (part.button != nullptr && shown && part.button->IsVisible()) seen.buttons.push_back(part.Area());
+// Valid until the next call. The letters are gathered again only once the screens' parts were
+// read again or another canvas is left out; the buttons' visibility is asked each time.
+const Seen& TextsSeen(const engine::Canvas* own) {
+    struct Kept {
+        bool valid = false;
+        std::uint64_t generation = 0;
+        const engine::Canvas* own = nullptr;
+        std::vector<std::size_t> buttons;  // the parts with a button shown, by place
+        Seen seen;
+    };
+    static Kept kept;
+    const std::vector<Vexa::Game::UI::ScreenPart>& parts = Vexa::Game::UI::ScreenParts();
+    const std::uint64_t generation = Vexa::Game::UI::ScreenPartsGeneration();
+    if (!kept.valid || kept.generation != generation || kept.own != own) {
+        kept.valid = true;
+        kept.generation = generation;
+        kept.own = own;
+        ++kept.seen.lettersRead;
+        kept.seen.letters.clear();
+        kept.buttons.clear();
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            const Vexa::Game::UI::ScreenPart& part = parts[i];
+            if (part.canvas == own) continue;
+            const bool shown = part.alpha > 0.05f;
+            if (part.text != nullptr && part.text->color().a > 0.05f && shown) kept.seen.letters.push_back(part.Ink());
+            if (part.button != nullptr && shown) kept.buttons.push_back(i);
+        }
     }
-    return seen;
+    kept.seen.buttons.clear();
+    for (const std::size_t i : kept.buttons)
+        if (parts[i].button->IsVisible()) kept.seen.buttons.push_back(parts[i].Area());
+    return kept.seen;
+}
+
+// The layout of the level being played, looked up once a frame and again once the level changes.
+const DB_LevelPrefab* LayoutPlayed() {
+    struct Kept {
+        int frame = -1;
+        const DB_PlayerProgress* progress = nullptr;
+        int level = 0;
+        const DB_LevelPrefab* layout = nullptr;
+    };
+    static Kept kept;
+    static const bool registered = [] {
+        engine::App::AddResetHook([] { kept = Kept{}; });
+        return true;
+    }();
+    (void)registered;
+    const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
+    const int level = progress != nullptr ? progress->CurrentLevelIndex() : 0;
+    const int frame = engine::Time::frameCount();
+    if (kept.frame != frame || kept.progress != progress || kept.level != level)
+        kept = Kept{frame, progress, level, TutorialManager::GetCurrentLevelPrefab()};
+    return kept.layout;
 }
 
 DB_EventBus* BusKey(TutorialStepGoal::eGoal goal) {
@@ -130,8 +180,15 @@ bool TutorialStepGoal::HintSeen() const { return hint && hint->activeInHierarchy
 
 std::pair<int, int> TutorialStepGoal::Rank() const {
     // The lesson of the level being played comes before one shown again from an earlier level.
-    const DB_LevelPrefab* level = TutorialManager::GetCurrentLevelPrefab();
-    const bool ofThisLevel = step && level != nullptr && step->levelPrefab.Entity() == level;
+    const DB_LevelPrefab* level = LayoutPlayed();
+    const int frame = engine::Time::frameCount();
+    const TutorialCondition_UI* of = step.get();
+    if (rankFrame != frame || rankLayout != level || rankStep != of) {
+        rankFrame = frame;
+        rankLayout = level;
+        rankStep = of;
+        ofThisLevel = of != nullptr && level != nullptr && of->levelPrefab.Entity() == level;
+    }
     return {ofThisLevel ? 0 : 1, order};
 }
 
@@ -214,15 +271,16 @@ void TutorialStepGoal::PointAt(engine::RectTransform* button) {
         glm::vec3 at;
         bool below;
     };
-    std::vector<Spot> spots;
+    std::array<Spot, 6> spots;
+    std::size_t spotCount = 0;
     for (const bool below : {roomBelow, !roomBelow}) {
         if (below && !roomBelow) continue;
         const glm::vec3 edge = below ? (pointed[0] + pointed[3]) * 0.5f : (pointed[1] + pointed[2]) * 0.5f;
         for (const float shift : {0.f, -along, along})
-            spots.push_back({edge + glm::vec3(shift, (below ? -1.f : 1.f) * half.y, 0.f), below});
+            spots[spotCount++] = {edge + glm::vec3(shift, (below ? -1.f : 1.f) * half.y, 0.f), below};
     }
     const auto* canvas = pointer->gameObject()->GetComponentInParent<engine::Canvas>();
-    const Seen seen = TextsSeen(canvas != nullptr ? canvas->rootCanvas() : nullptr);
+    const Seen& seen = TextsSeen(canvas != nullptr ? canvas->rootCanvas() : nullptr);
     const Area aimed = ScreenArea(*button);
     const auto clear = [&](const Spot& spot) {
         const glm::vec2 centre = engine::RectTransformUtility::WorldToScreenPoint(nullptr, spot.at);
@@ -234,8 +292,9 @@ void TutorialStepGoal::PointAt(engine::RectTransform* button) {
             return !ofTarget && letters.Meets(finger);
         });
     };
-    const auto found = std::find_if(spots.begin(), spots.end(), clear);
-    const Spot& spot = found != spots.end() ? *found : spots.front();
+    const auto end = spots.begin() + std::ptrdiff_t(spotCount);
+    const auto found = std::find_if(spots.begin(), end, clear);
+    const Spot& spot = found != end ? *found : spots.front();
     // Placed only when that moves it: an unmoved pointer changes nothing a hit test reads.
     const engine::Transform* holder = pointer->parent();
     const glm::vec3 local = holder ? holder->InverseTransformPoint(spot.at) : spot.at;
@@ -252,7 +311,9 @@ void TutorialStepGoal::PlaceHint(engine::RectTransform* button) {
     if (rect == nullptr || text == nullptr) return;
     const auto* canvas = hint->GetComponentInParent<engine::Canvas>();
     const engine::Canvas* own = canvas != nullptr ? canvas->rootCanvas() : nullptr;
-    Seen taken = TextsSeen(own);
+    static Seen taken;  // kept for its room
+    taken = TextsSeen(own);
+    const std::size_t seenLetters = taken.letters.size();
     const float screenH = float(engine::Screen::height());
     const Area placed = ScreenArea(*rect), ink = InkArea(*text);
     const glm::vec2 half = (placed.high - placed.low) * 0.5f;
@@ -260,7 +321,8 @@ void TutorialStepGoal::PlaceHint(engine::RectTransform* button) {
     const glm::vec2 centre = (placed.low + placed.high) * 0.5f;
     const Area reach{ink.low - centre, ink.high - centre};
     const float gap = half.y * 0.25f;
-    std::vector<float> heights;  // candidate centres, screen pixels from the bottom
+    static std::vector<float> heights;  // candidate centres, screen pixels from the bottom
+    heights.clear();
     if (button != nullptr && pointer) {
         const Area pressed = ScreenArea(*button), finger = ScreenArea(*pointer);
         taken.letters.push_back(pressed);
@@ -280,10 +342,11 @@ void TutorialStepGoal::PlaceHint(engine::RectTransform* button) {
     reading.push_back(float(heights.size()));
     read(placed);
     read(ink);
+    // The screens' letters by when they were gathered: gathered again, they are read as changed.
     reading.push_back(float(taken.letters.size()));
-    for (const Area& a : taken.letters) read(a);
+    for (std::size_t i = seenLetters; i < taken.letters.size(); ++i) read(taken.letters[i]);
     for (const Area& a : taken.buttons) read(a);
-    if (stayed && reading == stayedFor) return;
+    if (stayed && taken.lettersRead == stayedLetters && reading == stayedFor) return;
     stayed = false;
     // Else down the screen from its upper middle, then up from there.
     for (int down = 0; down <= 26; ++down) heights.push_back(screenH * (0.66f - 0.02f * float(down)));
@@ -307,6 +370,7 @@ void TutorialStepGoal::PlaceHint(engine::RectTransform* button) {
     }
     if (std::abs(chosen - centre.y) < 0.5f) {
         stayedFor = reading;
+        stayedLetters = taken.lettersRead;
         stayed = true;
         return;
     }

@@ -5,6 +5,7 @@
 // level finished). One step's hint is seen at a time (see Rank); it stands where it covers no text
 // of the screens, the pointer beside its button.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
+
+class DB_LevelPrefab;
 
 namespace engine {
 class GameObject;
@@ -64,9 +67,15 @@ private:
 
     int wantedFrame = -1;
     bool wanted = false;
+    // Whether the step is of the level played, asked once a frame and again once the level changes.
+    mutable int rankFrame = -1;
+    mutable const DB_LevelPrefab* rankLayout = nullptr;
+    mutable const TutorialCondition_UI* rankStep = nullptr;
+    mutable bool ofThisLevel = false;
     // What the last placing read when it left the hint where it stood: read the same again, the
     // hint stays again.
     std::vector<float> stayedFor;
+    std::uint64_t stayedLetters = 0;  // the screens' letters read then, by when they were gathered
     bool stayed = false;
     int order = 0;
 
