@@ -59,19 +59,41 @@ const char* Flag(bool value) { return value ? "True" : "False"; }
 
 // Row lookup and state.
 
+bool TutorialCondition::MatchesById(DB_Tutorial* row) const { return row->name() == tutorialId; }
+
+bool TutorialCondition::MatchesStep(DB_Tutorial* row) const {
+    const DB_Era* stepEra = era.Entity();
+    const DB_LevelPrefab* stepLevel = levelPrefab.Entity();
+    return row->Era() != nullptr && row->Level() != nullptr && row->Era()->Equals(stepEra) &&
+           row->Level()->Equals(stepLevel) && row->name() == tutorialName;
+}
+
+// The first row that matches, as found last time while the table holds the same rows in the same
+// places and that row still matches; else searched again.
+DB_Tutorial* TutorialCondition::FindRow(bool byId) const {
+    const tabledb::Table* table = DB_Tutorial::MetaDefault();
+    const auto matches = [&](DB_Tutorial* row) { return byId ? MatchesById(row) : MatchesStep(row); };
+    if (table != nullptr && foundRow.row != nullptr && foundRow.table == table && foundRow.byId == byId &&
+        foundRow.count == table->Count() && foundRow.index < table->Count() &&
+        table->Rows()[std::size_t(foundRow.index)] == foundRow.row && matches(foundRow.row))
+        return foundRow.row;
+    foundRow = FoundRow{};
+    DB_Tutorial* row = DB_Tutorial::FindEntity(matches);
+    if (row == nullptr || table == nullptr) return row;
+    const auto& rows = table->Rows();
+    const auto at = std::find(rows.begin(), rows.end(), static_cast<tabledb::Row*>(row));
+    if (at != rows.end()) foundRow = FoundRow{table, table->Count(), int(at - rows.begin()), row, byId};
+    return row;
+}
+
 DB_Tutorial* TutorialCondition::GetTutorialEntityByTutorialId() const {
     if (tutorialId.empty()) return nullptr;
-    return DB_Tutorial::FindEntity([this](DB_Tutorial* row) { return row->name() == tutorialId; });
+    return FindRow(true);
 }
 
 DB_Tutorial* TutorialCondition::GetTutorialEntity() const {
-    const DB_Era* stepEra = era.Entity();
-    const DB_LevelPrefab* stepLevel = levelPrefab.Entity();
-    if (tutorialName.empty() || stepEra == nullptr || stepLevel == nullptr) return nullptr;
-    return DB_Tutorial::FindEntity([&](DB_Tutorial* row) {
-        return row->Era() != nullptr && row->Level() != nullptr && row->Era()->Equals(stepEra) &&
-               row->Level()->Equals(stepLevel) && row->name() == tutorialName;
-    });
+    if (tutorialName.empty() || era.Entity() == nullptr || levelPrefab.Entity() == nullptr) return nullptr;
+    return FindRow(false);
 }
 
 DB_Tutorial* TutorialCondition::StepRow() const {

@@ -14,6 +14,10 @@
 
 class DB_Tutorial;
 
+namespace tabledb {
+class Table;
+}
+
 namespace engine {
 class CanvasGroup;
 class GameObject;
@@ -142,6 +146,17 @@ protected:
 private:
     engine::Routine ShowAfterDelay();
     DB_Tutorial* StepRow() const;
+    bool MatchesById(DB_Tutorial* row) const;
+    bool MatchesStep(DB_Tutorial* row) const;
+    DB_Tutorial* FindRow(bool byId) const;
+    // The row last found, at its place in the table then.
+    struct FoundRow {
+        const tabledb::Table* table = nullptr;
+        int count = 0, index = 0;
+        DB_Tutorial* row = nullptr;
+        bool byId = false;
+    };
+    mutable FoundRow foundRow;
 
     engine::Coroutine showRoutine{};
     engine::Coroutine fadeRoutines[static_cast<int>(eFakeElement::Count)]{};
