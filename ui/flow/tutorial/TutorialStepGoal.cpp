@@ -237,12 +237,26 @@ void TutorialStepGoal::OnDisable() {
     if (hint && hint->activeSelf()) hint->SetActive(false);
 }
 
+// Read again only once the button or a transform above it changed or moved, or the tree there
+// did (a group added, enabled, or a parent changed): a group's change marks its transform.
+float TutorialStepGoal::ButtonAlpha(const engine::RectTransform* button) {
+    bool kept = alphaOf == button;
+    for (const engine::Transform* t = button; kept && t != nullptr; t = t->parent())
+        kept = t->changedHereAt() <= alphaReadAt && t->treeChangedAt() <= alphaReadAt;
+    if (!kept) {
+        alphaReadAt = engine::Transform::ReadChangeEpoch();
+        alphaOf = button;
+        alpha = engine::CanvasGroup::GetEffectiveAlpha(button->gameObject());
+    }
+    return alpha;
+}
+
 bool TutorialStepGoal::InFront() {
     engine::RectTransform* button = Target();
     if (!targetName.empty()) {
         // The button shows and a press at its centre reaches it: nothing covers it or clips it.
         if (button == nullptr || !button->gameObject()->activeInHierarchy() ||
-            engine::CanvasGroup::GetEffectiveAlpha(button->gameObject()) < 0.5f)
+            ButtonAlpha(button) < 0.5f)
             return false;
         const auto corners = button->GetWorldCorners();
         const glm::vec2 centre =
