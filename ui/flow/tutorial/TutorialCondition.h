@@ -146,15 +146,15 @@ protected:
 private:
     engine::Routine ShowAfterDelay();
     DB_Tutorial* StepRow() const;
-    bool MatchesById(DB_Tutorial* row) const;
-    bool MatchesStep(DB_Tutorial* row) const;
-    DB_Tutorial* FindRow(bool byId) const;
-    // The row last found, at its place in the table then.
+    // By name alone without an era.
+    DB_Tutorial* FindRow(const std::string& name, const DB_Era* stepEra, const DB_LevelPrefab* stepLevel) const;
+    // The row last found, at its place in the table then, and what it was found for.
     struct FoundRow {
         const tabledb::Table* table = nullptr;
         int count = 0, index = 0;
         DB_Tutorial* row = nullptr;
-        bool byId = false;
+        const DB_Era* era = nullptr;
+        const DB_LevelPrefab* level = nullptr;
     };
     mutable FoundRow foundRow;
 
