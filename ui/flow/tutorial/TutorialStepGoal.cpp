@@ -261,9 +261,7 @@ bool TutorialStepGoal::InFront() {
     engine::RectTransform* button = Target();
     if (!targetName.empty()) {
         // The button shows and a press at its centre reaches it: nothing covers it or clips it.
-        if (button == nullptr || !button->gameObject()->activeInHierarchy() ||
-            ButtonAlpha(button) < 0.5f)
-            return false;
+        if (button == nullptr || !button->gameObject()->activeInHierarchy() || ButtonAlpha(button) < 0.5f) return false;
         const auto corners = button->GetWorldCorners();
         const glm::vec2 centre =
             engine::RectTransformUtility::WorldToScreenPoint(nullptr, (corners[0] + corners[2]) * 0.5f);
