@@ -88,6 +88,7 @@ void ScreenRoots(std::vector<KeptRoot>& roots) {
 struct ScreenPartsKeeper {
     bool valid = false;
     std::uint64_t readAt = 0;
+    std::uint64_t tree = 0, canvases = 0, settings = 0;  // as the parts were last brought
     std::uint64_t generation = 0;
     std::vector<KeptRoot> roots, fresh;
     std::vector<ScreenPart> parts;
@@ -130,6 +131,14 @@ struct ScreenPartsKeeper {
     }
 
     void Bring() {
+        // Nothing marked since the last read and the tree, the canvases and their settings as
+        // they were: the parts stand as they are.
+        if (valid && tree == engine::TreeChanges() && canvases == engine::Canvas::registryChanges() &&
+            settings == engine::CanvasSettingChanges() && readAt == engine::Transform::ReadChangeEpoch())
+            return;
+        tree = engine::TreeChanges();
+        canvases = engine::Canvas::registryChanges();
+        settings = engine::CanvasSettingChanges();
         ScreenRoots(fresh);
         bool walk = !valid || fresh != roots;
         for (std::size_t i = 0; !walk && i < roots.size(); ++i)

@@ -59,19 +59,41 @@ const char* Flag(bool value) { return value ? "True" : "False"; }
 
 // Row lookup and state.
 
+// The first row that matches, as found last time while the table holds the same rows in the same
+// places, the step asks for the same era, level and name and the row still has that name; else
+// searched again. (A row's era or level are content, not changed in play.)
+DB_Tutorial* TutorialCondition::FindRow(const std::string& name, const DB_Era* stepEra,
+                                        const DB_LevelPrefab* stepLevel) const {
+    const tabledb::Table* table = DB_Tutorial::MetaDefault();
+    const bool byId = stepEra == nullptr;
+    if (table != nullptr && foundRow.row != nullptr && foundRow.table == table && foundRow.era == stepEra &&
+        foundRow.level == stepLevel && foundRow.count == table->Count() && foundRow.index < table->Count() &&
+        table->Rows()[std::size_t(foundRow.index)] == foundRow.row && foundRow.row->name() == name)
+        return foundRow.row;
+    foundRow = FoundRow{};
+    DB_Tutorial* row = DB_Tutorial::FindEntity([&](DB_Tutorial* r) {
+        if (byId) return r->name() == name;
+        return r->Era() != nullptr && r->Level() != nullptr && r->Era()->Equals(stepEra) &&
+               r->Level()->Equals(stepLevel) && r->name() == name;
+    });
+    if (row == nullptr || table == nullptr) return row;
+    const auto& rows = table->Rows();
+    const auto at = std::find(rows.begin(), rows.end(), static_cast<tabledb::Row*>(row));
+    if (at != rows.end()) foundRow = FoundRow{table, table->Count(), int(at - rows.begin()), row, stepEra, stepLevel};
+    return row;
+}
+
 DB_Tutorial* TutorialCondition::GetTutorialEntityByTutorialId() const {
     if (tutorialId.empty()) return nullptr;
-    return DB_Tutorial::FindEntity([this](DB_Tutorial* row) { return row->name() == tutorialId; });
+    return FindRow(tutorialId, nullptr, nullptr);
 }
 
 DB_Tutorial* TutorialCondition::GetTutorialEntity() const {
+    if (tutorialName.empty()) return nullptr;
     const DB_Era* stepEra = era.Entity();
     const DB_LevelPrefab* stepLevel = levelPrefab.Entity();
-    if (tutorialName.empty() || stepEra == nullptr || stepLevel == nullptr) return nullptr;
-    return DB_Tutorial::FindEntity([&](DB_Tutorial* row) {
-        return row->Era() != nullptr && row->Level() != nullptr && row->Era()->Equals(stepEra) &&
-               row->Level()->Equals(stepLevel) && row->name() == tutorialName;
-    });
+    if (stepEra == nullptr || stepLevel == nullptr) return nullptr;
+    return FindRow(tutorialName, stepEra, stepLevel);
 }
 
 DB_Tutorial* TutorialCondition::StepRow() const {

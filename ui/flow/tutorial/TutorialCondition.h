@@ -14,6 +14,10 @@
 
 class DB_Tutorial;
 
+namespace tabledb {
+class Table;
+}
+
 namespace engine {
 class CanvasGroup;
 class GameObject;
@@ -142,6 +146,17 @@ protected:
 private:
     engine::Routine ShowAfterDelay();
     DB_Tutorial* StepRow() const;
+    // By name alone without an era.
+    DB_Tutorial* FindRow(const std::string& name, const DB_Era* stepEra, const DB_LevelPrefab* stepLevel) const;
+    // The row last found, at its place in the table then, and what it was found for.
+    struct FoundRow {
+        const tabledb::Table* table = nullptr;
+        int count = 0, index = 0;
+        DB_Tutorial* row = nullptr;
+        const DB_Era* era = nullptr;
+        const DB_LevelPrefab* level = nullptr;
+    };
+    mutable FoundRow foundRow;
 
     engine::Coroutine showRoutine{};
     engine::Coroutine fadeRoutines[static_cast<int>(eFakeElement::Count)]{};

@@ -16,6 +16,7 @@
 #include "core/EventManager.h"
 #include "data/core/DB_EventBus.h"
 #include "data/core/DB_PlayerProgress.h"
+#include "data/weapons/EraTracks.h"
 #include "game/inventory/AnvilManager.h"
 #include "game/inventory/MergeManager.h"
 #include "game/track/GateController.h"
@@ -121,12 +122,14 @@ const Seen& TextsSeen(const engine::Canvas* own) {
     return kept.seen;
 }
 
-// The layout of the level being played, looked up once a frame and again once the level changes.
+// The layout of the level being played, looked up again once the level or the era changes (the
+// era is read once a frame; an era's layouts are content).
 const DB_LevelPrefab* LayoutPlayed() {
     struct Kept {
         int frame = -1;
         const DB_PlayerProgress* progress = nullptr;
         int level = 0;
+        const DB_Era* era = nullptr;
         const DB_LevelPrefab* layout = nullptr;
     };
     static Kept kept;
@@ -138,8 +141,11 @@ const DB_LevelPrefab* LayoutPlayed() {
     const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
     const int level = progress != nullptr ? progress->CurrentLevelIndex() : 0;
     const int frame = engine::Time::frameCount();
-    if (kept.frame != frame || kept.progress != progress || kept.level != level)
-        kept = Kept{frame, progress, level, TutorialManager::GetCurrentLevelPrefab()};
+    if (kept.frame == frame && kept.progress == progress && kept.level == level) return kept.layout;
+    const DB_Era* era = Vexa::Data::EraTracks::CurrentEra();
+    if (kept.frame < 0 || kept.progress != progress || kept.level != level || kept.era != era)
+        kept = Kept{frame, progress, level, era, TutorialManager::GetCurrentLevelPrefab()};
+    kept.frame = frame;
     return kept.layout;
 }
 
@@ -237,13 +243,25 @@ void TutorialStepGoal::OnDisable() {
     if (hint && hint->activeSelf()) hint->SetActive(false);
 }
 
+// Read again only once the button or a transform above it changed or moved, or the tree there
+// did (a group added, enabled, or a parent changed): a group's change marks its transform.
+float TutorialStepGoal::ButtonAlpha(const engine::RectTransform* button) {
+    bool kept = alphaOf == button;
+    for (const engine::Transform* t = button; kept && t != nullptr; t = t->parent())
+        kept = t->changedHereAt() <= alphaReadAt && t->treeChangedAt() <= alphaReadAt;
+    if (!kept) {
+        alphaReadAt = engine::Transform::ReadChangeEpoch();
+        alphaOf = button;
+        alpha = engine::CanvasGroup::GetEffectiveAlpha(button->gameObject());
+    }
+    return alpha;
+}
+
 bool TutorialStepGoal::InFront() {
     engine::RectTransform* button = Target();
     if (!targetName.empty()) {
         // The button shows and a press at its centre reaches it: nothing covers it or clips it.
-        if (button == nullptr || !button->gameObject()->activeInHierarchy() ||
-            engine::CanvasGroup::GetEffectiveAlpha(button->gameObject()) < 0.5f)
-            return false;
+        if (button == nullptr || !button->gameObject()->activeInHierarchy() || ButtonAlpha(button) < 0.5f) return false;
         const auto corners = button->GetWorldCorners();
         const glm::vec2 centre =
             engine::RectTransformUtility::WorldToScreenPoint(nullptr, (corners[0] + corners[2]) * 0.5f);

@@ -77,6 +77,11 @@ private:
     std::vector<float> stayedFor;
     std::uint64_t stayedLetters = 0;  // the screens' letters read then, by when they were gathered
     bool stayed = false;
+    // The button's alpha through its canvas groups, as read at an epoch.
+    const engine::Transform* alphaOf = nullptr;
+    std::uint64_t alphaReadAt = 0;
+    float alpha = 1.f;
+    float ButtonAlpha(const engine::RectTransform* button);
     int order = 0;
 
     engine::Ref<engine::RectTransform> target;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/canvas/CanvasGroup.h"
+
 #include "content/prefabs/Prefabs.h"
 #include "data/core/DB_Currency.h"
 #include "data/core/DB_PlayerProgress.h"
@@ -198,6 +200,16 @@ TEST_F(Tutorial, AStepsHintAndPointerShowOnlyWhileItsButtonIsInFront) {
     engine::Input::scripted().Tap(tab("TabStages"));
     h.StepSeconds(1.f);
     EXPECT_TRUE(seen()) << "not back with the stages page";
+    // A canvas group above the button fading it under half: they go, and come back with it.
+    auto* group = goal->Target()->parent()->gameObject()->AddComponent<engine::CanvasGroup>();
+    h.Step(2);
+    EXPECT_TRUE(seen()) << "gone under a group at full alpha";
+    group->SetAlpha(0.3f);
+    h.Step(2);
+    EXPECT_FALSE(seen()) << "stays over a faded button";
+    group->SetAlpha(1.f);
+    h.Step(2);
+    EXPECT_TRUE(seen()) << "not back with the button";
 }
 
 TEST_F(Tutorial, MergeStepCompletesWhenThreeCraftsMerge) {

@@ -1,6 +1,8 @@
 // The tutorial's rules on their own: positions, group names, the loop rule, the relay's change
 // test; and, in the booted game, the rail lock of world steps and the wait of delayed UI steps.
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -205,6 +207,46 @@ TEST_F(TutorialInGame, StepsAreDueAtTheirLevelAndPermanentOnesFromThereOn) {
     DB_Tutorial::GetEntity("tutorial_anvil_craft")->SetisCompleted(true);
     EXPECT_FALSE(craft->WouldShowForCurrentState(era, TutorialManager::GetCurrentLevelPrefab()));
     EXPECT_FALSE(craft->WouldShowForCurrentState(nullptr, TutorialManager::GetCurrentLevelPrefab()));
+}
+
+// A step keeps the row it found while the table stays; a row put before it with the same name,
+// its own row deleted or its id changed, it reads the row that matches first now.
+TEST_F(TutorialInGame, StepReadsTheFirstMatchingRowAfterTheTableOrItsIdChanged) {
+    const auto row = [](const char* name, bool completed) {
+        return DB_Tutorial::NewEntity([&](DB_Tutorial* r) {
+            r->Setname(name);
+            r->SetisCompleted(completed);
+        });
+    };
+    DB_Tutorial* first = row("tutorial_kept_row", false);
+    engine::GameObject* holder = engine::GameObject::Create("Steps");
+    auto* step = holder->AddComponent<TutorialCondition_UI>();
+    step->useIndexBasedCheck = true;
+    step->tutorialId = "tutorial_kept_row";
+    EXPECT_FALSE(step->IsCompleted());
+    EXPECT_EQ(step->GetTutorialEntityByTutorialId(), first);
+    first->SetisCompleted(true);
+    EXPECT_TRUE(step->IsCompleted());  // the row's own value, read each time
+
+    // Another row of that name, moved before the first: it is the one read.
+    DB_Tutorial* before = row("tutorial_kept_row", false);
+    auto* table = DB_Tutorial::MetaDefault();
+    EXPECT_TRUE(step->IsCompleted());  // appended last: the first still matches first
+    std::vector<tabledb::Row*> order = table->Rows();
+    std::erase(order, static_cast<tabledb::Row*>(before));
+    order.insert(std::find(order.begin(), order.end(), static_cast<tabledb::Row*>(first)), before);
+    table->ReorderRows(order);
+    EXPECT_EQ(step->GetTutorialEntityByTutorialId(), before);
+    EXPECT_FALSE(step->IsCompleted());
+
+    // That row deleted, the first is read again; another id, its own row.
+    ASSERT_TRUE(table->DeleteRow(before));
+    EXPECT_EQ(step->GetTutorialEntityByTutorialId(), first);
+    EXPECT_TRUE(step->IsCompleted());
+    DB_Tutorial* other = row("tutorial_other_row", false);
+    step->tutorialId = "tutorial_other_row";
+    EXPECT_EQ(step->GetTutorialEntityByTutorialId(), other);
+    EXPECT_FALSE(step->IsCompleted());
 }
 
 TEST_F(TutorialInGame, FakeButtonFadesOverItsDurationAndAnInstantSetCancelsTheFade) {
