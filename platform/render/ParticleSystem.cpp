@@ -33,10 +33,11 @@ ParticleSystem::~ParticleSystem() {
 }
 
 void ParticleSystem::StepAll() {
-    std::vector<Ref<ParticleSystem>> snapshot(Registry().begin(), Registry().end());
-    for (const auto& ref : snapshot) {
-        ParticleSystem* ps = ref.get();
-        if (!ps || !ps->isActiveAndEnabled()) continue;
+    // A step calls out to nothing, so the registry stays as it is meanwhile. A paused system, or
+    // a stopped one with no particles left, has nothing to step: most are, and cost one look.
+    for (ParticleSystem* ps : Registry()) {
+        if (ps->_state == State::Paused || (ps->_state == State::Stopped && ps->_ages.empty())) continue;
+        if (!ps->isActiveAndEnabled()) continue;
         ps->Step(ps->_main.useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
     }
 }

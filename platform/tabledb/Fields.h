@@ -26,6 +26,9 @@ public:
     // A new list, empty (never none) when the owner holds no rows or the nested table is missing.
     std::vector<Row*> Children(const Row& owner) const;
     void FillChildren(const Row& owner, std::vector<Row*>& result) const;
+    // The owner's rows as the nested table keeps them, without a copy; none when it holds none
+    // or the nested table is missing. Valid until the nested table's rows change.
+    const std::vector<Row*>* ChildRows(const Row& owner) const;
 
 private:
     RowId _childTableId;
