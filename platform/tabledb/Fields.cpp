@@ -37,7 +37,12 @@ std::vector<Row*> NestedListField::Children(const Row& owner) const {
 // Computed fields.
 
 std::any ComputedField::Compute(const Row& row) const {
-    const Calculator* calculator = Calculators::Find(_calculator);
+    // Read every frame: the lookup by name is kept until the registry changes.
+    if (_foundStamp != Calculators::Stamp()) {
+        _found = Calculators::Find(_calculator);
+        _foundStamp = Calculators::Stamp();
+    }
+    const Calculator* calculator = _found;
     if (calculator == nullptr || !*calculator) {
         if (!_reportedMissing) {
             _reportedMissing = true;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/Ref.h"
+#include "platform/tabledb/Calculators.h"
 #include "platform/tabledb/Field.h"
 
 namespace engine {
@@ -44,6 +45,7 @@ public:
     void SetCalculator(ComputedType type, std::string_view calculatorName) {
         _type = type;
         _calculator = calculatorName;
+        _foundStamp = 0;
     }
 
     // Empty when the calculator is not registered (logged once per field) or answers nothing.
@@ -58,6 +60,9 @@ private:
     ComputedType _type = ComputedType::Object;
     std::string _calculator;
     mutable bool _reportedMissing = false;
+    // The calculator as last found, and the registry's stamp then (0: not looked up).
+    mutable const Calculator* _found = nullptr;
+    mutable unsigned long _foundStamp = 0;
 };
 
 // Engine assets assigned by the content to each row index, resolved by resource path on first
