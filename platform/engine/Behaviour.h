@@ -79,11 +79,11 @@ private:
     bool _awoken = false;
     bool _onEnableDelivered = false;
     bool _started = false;
-    bool _inLoop = false;          // in the frame loop's list of enabled behaviours
-    std::uint8_t _emptyHooks = 0;  // the update hooks known to be the empty ones above, a bit each
-    bool _emptyHooksRead = false;  // _emptyHooks has taken what is known of the class
+    bool _inLoop = false;            // in the frame loop's list of enabled behaviours
+    std::uint8_t _emptyHooks = 0;    // the update hooks known to be the empty ones above, a bit each
+    bool _emptyHooksRead = false;    // _emptyHooks has taken what is known of the class
     std::uint8_t _restingHooks = 0;  // the update passes it rests from (RestFromUpdate), a bit each
-    std::uint64_t _loopOrder = 0;  // when it was added: the frame loop visits in this order
+    std::uint64_t _loopOrder = 0;    // when it was added: the frame loop visits in this order
 };
 
 }  // namespace engine

@@ -112,8 +112,11 @@ TEST(MeshPainting, AStrokeOnATurnedFarSurfaceReachesExactlyThePixelsWithinItsRad
         glm::vec3 at;
         float radius;
     };
-    const Stroke strokes[] = {{world(10, 50), 0.9f}, {world(0, 0), 1.7f}, {world(40, 20) + glm::vec3(0, 0.3f, 0), 0.6f},
-                              {world(63, 5), 2.5f}, {world(32, 32), 0.05f}};
+    const Stroke strokes[] = {{world(10, 50), 0.9f},
+                              {world(0, 0), 1.7f},
+                              {world(40, 20) + glm::vec3(0, 0.3f, 0), 0.6f},
+                              {world(63, 5), 2.5f},
+                              {world(32, 32), 0.05f}};
     for (const Stroke& s : strokes) {
         t->PaintSphere(s.at, s.radius, PaintChannel::Red, 0.f);
         for (int y = 0; y < kSide; ++y)
