@@ -75,6 +75,7 @@ void ZelvoPlayer::PlayAnimation() {
     _currentLoop = 0;
     _hasStarted = false;
     _playing = true;
+    WakeForUpdate();
 }
 
 engine::Routine ZelvoPlayer::PlayAnimationCoroutine() {
@@ -129,6 +130,7 @@ void ZelvoPlayer::StopAnimation() {
 void ZelvoPlayer::SetPlayState(Qd_PlayState newState) {
     if (_playState == newState) return;
     _playState = newState;
+    if (newState != Qd_PlayState::Paused) WakeForUpdate();
     OnPlayStateChanged.Invoke(newState);
 }
 
@@ -151,7 +153,8 @@ void ZelvoPlayer::OnDisable() {
 }
 
 void ZelvoPlayer::Update() {
-    if (!_playing || _playState == Qd_PlayState::Paused) return;
+    // An idle player leaves the Update pass until it is played or resumed.
+    if (!_playing || _playState == Qd_PlayState::Paused) return RestFromUpdate();
     const float multiplier = Qd_PlayDirectionExtension::GetDirectionMultiplier(_currentPlayDirection);
     const float t = _elapsedTime + Qd_TimeModeExtension::GetDeltaTime(timeMode) * playbackSpeed * multiplier;
     Evaluate(std::clamp(t, 0.f, timelineDuration));

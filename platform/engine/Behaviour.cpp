@@ -13,6 +13,9 @@ void Behaviour::Update() { Lifecycle::HookIsEmpty(this, Lifecycle::kUpdate); }
 void Behaviour::LateUpdate() { Lifecycle::HookIsEmpty(this, Lifecycle::kLateUpdate); }
 void Behaviour::FixedUpdate() { Lifecycle::HookIsEmpty(this, Lifecycle::kFixedUpdate); }
 
+void Behaviour::RestFromUpdate() { Lifecycle::Rest(this, Lifecycle::kUpdate); }
+void Behaviour::WakeForUpdate() { Lifecycle::Wake(this, Lifecycle::kUpdate); }
+
 bool Behaviour::isActiveAndEnabled() const {
     return _enabled && IsLive(this) && gameObject() && gameObject()->activeInHierarchy();
 }

@@ -48,6 +48,12 @@ public:
     bool operator==(const Behaviour& other) const { return _enabled == other._enabled; }
 
 protected:
+    // For a behaviour whose Update has nothing to do for a while (an idle player): it leaves the
+    // Update pass until woken, and costs that pass nothing meanwhile. Waking it during the pass
+    // gives it this frame's Update if its turn has not come yet, as if it had never left.
+    void RestFromUpdate();
+    void WakeForUpdate();
+
     // Assigning values takes the enabled flag and keeps the lifecycle state.
     Behaviour& operator=(const Behaviour& other) {
         _enabled = other._enabled;
@@ -73,10 +79,11 @@ private:
     bool _awoken = false;
     bool _onEnableDelivered = false;
     bool _started = false;
-    bool _inLoop = false;          // in the frame loop's list of enabled behaviours
-    std::uint8_t _emptyHooks = 0;  // the update hooks known to be the empty ones above, a bit each
-    bool _emptyHooksRead = false;  // _emptyHooks has taken what is known of the class
-    std::uint64_t _loopOrder = 0;  // when it was added: the frame loop visits in this order
+    bool _inLoop = false;            // in the frame loop's list of enabled behaviours
+    std::uint8_t _emptyHooks = 0;    // the update hooks known to be the empty ones above, a bit each
+    bool _emptyHooksRead = false;    // _emptyHooks has taken what is known of the class
+    std::uint8_t _restingHooks = 0;  // the update passes it rests from (RestFromUpdate), a bit each
+    std::uint64_t _loopOrder = 0;    // when it was added: the frame loop visits in this order
 };
 
 }  // namespace engine

@@ -159,6 +159,7 @@ void Lifecycle::SetDelivered(Behaviour* b, bool delivered) {
             if (!b->_started) --s_unstarted;
         }
         RemoveFromPhaseLists(b, b->_loopOrder);
+        b->_restingHooks = 0;  // enabled again, it runs in every pass it has a hook for
         return;
     }
     if (!b->_started) ++s_unstarted;
@@ -285,15 +286,37 @@ void Lifecycle::EnabledChanged(Behaviour* b) {
     }
 }
 
-void Lifecycle::HookIsEmpty(Behaviour* b, Phase phase) {
-    b->_emptyHooks |= phase;
-    s_emptyHooksOfClass[&typeid(*b)] |= phase;
+namespace {
+
+// Out of one pass's list: a hole with its order, so a pass in progress keeps its place.
+void LeavePhaseList(const Behaviour* b, std::uint64_t order, Lifecycle::Phase phase) {
     PhaseList& list = ListOf(phase);
-    auto it = FindIn(list.entries, b->_loopOrder);
-    if (it != list.entries.end() && it->order == b->_loopOrder && it->behaviour == b) {
+    auto it = FindIn(list.entries, order);
+    if (it != list.entries.end() && it->order == order && it->behaviour == b) {
         it->behaviour = nullptr;
         ++list.holes;
     }
+}
+
+}  // namespace
+
+void Lifecycle::HookIsEmpty(Behaviour* b, Phase phase) {
+    b->_emptyHooks |= phase;
+    s_emptyHooksOfClass[&typeid(*b)] |= phase;
+    LeavePhaseList(b, b->_loopOrder, phase);
+}
+
+void Lifecycle::Rest(Behaviour* b, Phase phase) {
+    if (!b->_inLoop || (b->_restingHooks & phase)) return;
+    b->_restingHooks |= phase;
+    LeavePhaseList(b, b->_loopOrder, phase);
+}
+
+void Lifecycle::Wake(Behaviour* b, Phase phase) {
+    if (!(b->_restingHooks & phase)) return;
+    b->_restingHooks &= static_cast<std::uint8_t>(~phase);
+    // Every other pass as it is: only this one's list takes it back.
+    if (b->_inLoop) AddToPhaseLists(b, b->_loopOrder, static_cast<std::uint8_t>(EmptyPhases(b) | ~phase));
 }
 
 void Lifecycle::Unregister(Behaviour* b) {
@@ -306,6 +329,7 @@ void Lifecycle::Unregister(Behaviour* b) {
     }
     RemoveFromPhaseLists(b, b->_loopOrder);
     b->_inLoop = false;
+    b->_restingHooks = 0;
 }
 
 void Lifecycle::QueueDestroy(Object* object, float delay) {
@@ -445,7 +469,7 @@ void Lifecycle::ForEachActiveBehaviour(const std::function<void(Behaviour*)>& ca
 
 void Lifecycle::Reset() {
     for (const Running& r : s_running)
-        if (r.behaviour) r.behaviour->_inLoop = false;
+        if (r.behaviour) r.behaviour->_inLoop = false, r.behaviour->_restingHooks = 0;
     s_running.clear();
     s_holes = 0;
     for (PhaseList& list : s_phaseLists) list = PhaseList{};

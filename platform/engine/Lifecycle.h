@@ -39,6 +39,9 @@ public:
     // the behaviour, and every later one of its class, leaves that pass's list.
     enum Phase : std::uint8_t { kUpdate = 1, kLateUpdate = 2, kFixedUpdate = 4 };
     static void HookIsEmpty(Behaviour* behaviour, Phase phase);
+    // A running behaviour leaves a pass's list for a while, and comes back to it in its order.
+    static void Rest(Behaviour* behaviour, Phase phase);
+    static void Wake(Behaviour* behaviour, Phase phase);
 
     static void Unregister(Behaviour* behaviour);
     static void MarkDeadWithoutHooks(GameObject* object);  // the reset: no hooks run

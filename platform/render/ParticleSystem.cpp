@@ -15,6 +15,14 @@ std::vector<ParticleSystem*>& Registry() {
     static std::vector<ParticleSystem*>& systems = engine::ProcessState::Make<std::vector<ParticleSystem*>>();
     return systems;
 }
+// The systems that may have something to step (playing, or with particles left), in the order
+// they were made: most systems (templates, pooled effects, finished ones) are in no list a frame
+// walks.
+std::vector<ParticleSystem*>& Busy() {
+    static std::vector<ParticleSystem*>& systems = engine::ProcessState::Make<std::vector<ParticleSystem*>>();
+    return systems;
+}
+std::uint64_t s_serials = 0;
 }  // namespace
 
 ParticleSystem::ParticleSystem() {
@@ -25,20 +33,44 @@ ParticleSystem::ParticleSystem() {
     }();
     (void)hooked;
     Registry().push_back(this);
+    _serial = ++s_serials;
 }
 
 ParticleSystem::~ParticleSystem() {
     auto& r = Registry();
     r.erase(std::remove(r.begin(), r.end(), this), r.end());
+    if (_busy) {
+        auto& busy = Busy();
+        busy.erase(std::remove(busy.begin(), busy.end(), this), busy.end());
+    }
+}
+
+void ParticleSystem::MarkBusy() {
+    if (_busy) return;
+    _busy = true;
+    auto& busy = Busy();
+    const std::uint64_t serial = _serial;
+    busy.insert(std::upper_bound(busy.begin(), busy.end(), serial,
+                                 [](std::uint64_t s, const ParticleSystem* ps) { return s < ps->_serial; }),
+                this);
 }
 
 void ParticleSystem::StepAll() {
-    std::vector<Ref<ParticleSystem>> snapshot(Registry().begin(), Registry().end());
-    for (const auto& ref : snapshot) {
-        ParticleSystem* ps = ref.get();
-        if (!ps || !ps->isActiveAndEnabled()) continue;
+    // A step calls out to nothing, so the list stays as it is meanwhile. A paused system, or a
+    // stopped one with no particles left, has nothing to step: it leaves until played again.
+    auto& busy = Busy();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < busy.size(); ++i) {
+        ParticleSystem* ps = busy[i];
+        if (ps->_state == State::Paused || ps->isStopped()) {
+            ps->_busy = false;
+            continue;
+        }
+        busy[kept++] = ps;
+        if (!ps->isActiveAndEnabled()) continue;
         ps->Step(ps->_main.useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
     }
+    busy.resize(kept);
 }
 
 std::vector<ParticleSystem*> ParticleSystem::Targets(bool withChildren) {
@@ -57,6 +89,7 @@ void ParticleSystem::Play(bool withChildren) {
         }
         ps->_state = State::Playing;
         ps->_emitting = true;
+        ps->MarkBusy();
     }
 }
 
@@ -90,6 +123,7 @@ void ParticleSystem::Spawn(int count) {
     const int room = std::max(0, _main.maxParticles - particleCount());
     count = std::min(count, room);
     for (int i = 0; i < count; ++i) _ages.push_back(0.f);
+    if (count > 0) MarkBusy();
 }
 
 void ParticleSystem::Step(float dt) {

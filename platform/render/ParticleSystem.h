@@ -4,6 +4,7 @@
 // starts the system before its first frame (Start), so settings made after AddComponent count,
 // unless Play or Stop was called first; a later re-enable plays it again at once.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -77,6 +78,7 @@ private:
     std::vector<ParticleSystem*> Targets(bool withChildren);
     void Step(float dt);
     void Spawn(int count);
+    void MarkBusy();  // into the list the frame steps, when not in it yet
     static void StepAll();
 
     MainModule _main;
@@ -92,6 +94,8 @@ private:
     Transient<float> _delayLeft{0.f};
     Transient<float> _emitCarry{0.f};     // fraction of a particle owed by the rate
     Transient<std::vector<float>> _ages;  // one entry per living particle
+    Transient<std::uint64_t> _serial{0};  // the order it was made in
+    Transient<bool> _busy{false};         // in the list the frame steps
 };
 
 }  // namespace engine

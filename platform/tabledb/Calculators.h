@@ -24,6 +24,9 @@ public:
     static bool Unregister(std::string_view name);
     // None when nothing is registered under that name.
     static const Calculator* Find(std::string_view name);
+    // Changes whenever a name is registered or unregistered: a Find kept from the same stamp
+    // still holds.
+    static unsigned long Stamp();
 };
 
 }  // namespace tabledb

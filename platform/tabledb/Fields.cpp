@@ -14,13 +14,18 @@ namespace tabledb {
 
 // Nested lists.
 
+const std::vector<Row*>* NestedListField::ChildRows(const Row& owner) const {
+    Database* db = OwnerDatabase();
+    // The kind checks stand in for dynamic_casts: the game reads nested lists every frame.
+    Table* table = db ? db->FindTable(_childTableId) : nullptr;
+    auto* child = table != nullptr && table->IsNested() ? static_cast<NestedTable*>(table) : nullptr;
+    RelationFieldBase* ownerField = child ? child->OwnerField() : nullptr;
+    return ownerField != nullptr ? ownerField->RowsPointingAt(owner.Id()) : nullptr;
+}
+
 void NestedListField::FillChildren(const Row& owner, std::vector<Row*>& result) const {
     result.clear();
-    Database* db = OwnerDatabase();
-    auto* child = db ? dynamic_cast<NestedTable*>(db->FindTable(_childTableId)) : nullptr;
-    RelationFieldBase* ownerField = child ? child->OwnerField() : nullptr;
-    if (ownerField == nullptr) return;
-    if (const auto* rows = ownerField->RowsPointingAt(owner.Id())) result.assign(rows->begin(), rows->end());
+    if (const auto* rows = ChildRows(owner)) result.assign(rows->begin(), rows->end());
 }
 
 std::vector<Row*> NestedListField::Children(const Row& owner) const {
@@ -32,7 +37,12 @@ std::vector<Row*> NestedListField::Children(const Row& owner) const {
 // Computed fields.
 
 std::any ComputedField::Compute(const Row& row) const {
-    const Calculator* calculator = Calculators::Find(_calculator);
+    // Read every frame: the lookup by name is kept until the registry changes.
+    if (_foundStamp != Calculators::Stamp()) {
+        _found = Calculators::Find(_calculator);
+        _foundStamp = Calculators::Stamp();
+    }
+    const Calculator* calculator = _found;
     if (calculator == nullptr || !*calculator) {
         if (!_reportedMissing) {
             _reportedMissing = true;

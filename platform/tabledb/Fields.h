@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/Ref.h"
+#include "platform/tabledb/Calculators.h"
 #include "platform/tabledb/Field.h"
 
 namespace engine {
@@ -26,6 +27,9 @@ public:
     // A new list, empty (never none) when the owner holds no rows or the nested table is missing.
     std::vector<Row*> Children(const Row& owner) const;
     void FillChildren(const Row& owner, std::vector<Row*>& result) const;
+    // The owner's rows as the nested table keeps them, without a copy; none when it holds none
+    // or the nested table is missing. Valid until the nested table's rows change.
+    const std::vector<Row*>* ChildRows(const Row& owner) const;
 
 private:
     RowId _childTableId;
@@ -41,6 +45,7 @@ public:
     void SetCalculator(ComputedType type, std::string_view calculatorName) {
         _type = type;
         _calculator = calculatorName;
+        _foundStamp = 0;
     }
 
     // Empty when the calculator is not registered (logged once per field) or answers nothing.
@@ -55,6 +60,9 @@ private:
     ComputedType _type = ComputedType::Object;
     std::string _calculator;
     mutable bool _reportedMissing = false;
+    // The calculator as last found, and the registry's stamp then (0: not looked up).
+    mutable const Calculator* _found = nullptr;
+    mutable unsigned long _foundStamp = 0;
 };
 
 // Engine assets assigned by the content to each row index, resolved by resource path on first

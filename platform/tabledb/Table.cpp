@@ -147,7 +147,8 @@ void Table::Unload() {
 }
 
 RelationFieldBase* NestedTable::OwnerField() const {
-    return dynamic_cast<RelationFieldBase*>(FindField(_ownerFieldId));
+    Field* field = FindField(_ownerFieldId);
+    return field != nullptr && field->Kind() == FieldKind::Relation ? static_cast<RelationFieldBase*>(field) : nullptr;
 }
 
 }  // namespace tabledb

@@ -782,9 +782,11 @@ void Writer::DefineCreationAndNestedLists(std::ostringstream& c, const TableDef&
         const std::string child = "DB_" + f.target;
         c << "std::vector<" << child << "*>& " << cls << "::Fill" << f.name << "(std::vector<" << child
           << "*>& result) const {\n    result.clear();\n"
-          << "    for (tabledb::Row* row : tabledb::Require(_" << f.name << "(), "
-          << Quote("Field " + t.name + "." + f.name) << ")->Children(*this))\n        result.push_back(static_cast<"
-          << child << "*>(row));\n    return result;\n}\n";
+          << "    const std::vector<tabledb::Row*>* rows = tabledb::Require(_" << f.name << "(), "
+          << Quote("Field " + t.name + "." + f.name) << ")->ChildRows(*this);\n"
+          << "    if (rows == nullptr) return result;\n    result.reserve(rows->size());\n"
+          << "    for (tabledb::Row* row : *rows) result.push_back(static_cast<" << child
+          << "*>(row));\n    return result;\n}\n";
     }
 }
 

@@ -351,5 +351,81 @@ TEST(Behaviour, PassesLeaveOutOnlyTheClassesWithoutAHook) {
     EXPECT_EQ(std::count(j.begin(), j.end(), "o:Update"), 1);
 }
 
+// Updates only while it has work; rests from the Update pass otherwise, as an idle player does.
+class Napper : public Behaviour {
+public:
+    Napper(Journal* j, std::string name) : _j(j), _name(std::move(name)) {}
+    void Give(int frames) {
+        _work = frames;
+        WakeForUpdate();
+    }
+    void Update() override {
+        if (_work == 0) return RestFromUpdate();
+        --_work;
+        _j->push_back(_name + ":Update");
+    }
+    void LateUpdate() override { _j->push_back(_name + ":LateUpdate"); }
+
+private:
+    Journal* _j;
+    std::string _name;
+    int _work = 0;
+};
+
+// Gives the napper work during its own Update.
+class WorkGiver : public Behaviour {
+public:
+    WorkGiver(Journal* j, std::string name) : _j(j), _name(std::move(name)) {}
+    Napper* napper = nullptr;
+    void Update() override {
+        _j->push_back(_name + ":Update");
+        if (napper != nullptr) napper->Give(1), napper = nullptr;
+    }
+
+private:
+    Journal* _j;
+    std::string _name;
+};
+
+// A resting behaviour costs the Update pass nothing and keeps its other passes and its place;
+// woken during the pass, it updates this frame if its turn is still to come, else from the next.
+TEST(Behaviour, ARestingBehaviourIsWokenIntoItsOwnPlace) {
+    testing::Harness h;
+    Journal j;
+    auto* before = GameObject::Create("before")->AddComponent<WorkGiver>(&j, "before");
+    auto* napper = GameObject::Create("n")->AddComponent<Napper>(&j, "n");
+    auto* after = GameObject::Create("after")->AddComponent<WorkGiver>(&j, "after");
+    App::Step(kShortFrame);  // started; the napper, with nothing to do, rests
+    j.clear();
+    App::Step(kShortFrame);
+    EXPECT_EQ(j, (Journal{"before:Update", "after:Update", "n:LateUpdate"})) << "its LateUpdate still runs";
+
+    before->napper = napper;  // woken before its turn: updates this frame, in its place
+    j.clear();
+    App::Step(kShortFrame);
+    EXPECT_EQ(j, (Journal{"before:Update", "n:Update", "after:Update", "n:LateUpdate"}));
+
+    after->napper = napper;  // woken after its turn: from the next frame on
+    j.clear();
+    App::Step(kShortFrame);
+    EXPECT_EQ(j, (Journal{"before:Update", "after:Update", "n:LateUpdate"}));
+    j.clear();
+    App::Step(kShortFrame);
+    EXPECT_EQ(j, (Journal{"before:Update", "n:Update", "after:Update", "n:LateUpdate"}));
+
+    // Switched off while resting and on again, it is in the pass as any other.
+    napper->Give(0);
+    App::Step(kShortFrame);
+    napper->gameObject()->SetActive(false);
+    napper->gameObject()->SetActive(true);
+    napper->Give(2);
+    j.clear();
+    App::Step(kShortFrame);
+    App::Step(kShortFrame);
+    App::Step(kShortFrame);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "n:Update"), 2);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "n:LateUpdate"), 3);
+}
+
 }  // namespace
 }  // namespace engine::test

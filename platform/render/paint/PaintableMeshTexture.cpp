@@ -59,6 +59,8 @@ void PaintableMeshTexture::Deactivate() {
     std::vector<glm::vec3>().swap(_localPoints);
     std::vector<bool>().swap(_onSurface);
     std::vector<std::uint32_t>().swap(_surface);
+    std::vector<glm::vec3>().swap(_runLow);
+    std::vector<glm::vec3>().swap(_runHigh);
     _countAtHalf = {};
     _surfacePixels = 0;
 }
@@ -117,6 +119,17 @@ void PaintableMeshTexture::EnsureGrid() const {
     }
     for (std::size_t i = 0; i < n; ++i)
         if (_onSurface[i]) _surface.push_back(static_cast<std::uint32_t>(i));
+    _runLow.clear();
+    _runHigh.clear();
+    for (std::size_t from = 0; from < _surface.size(); from += kRun) {
+        glm::vec3 lo(_localPoints[_surface[from]]), hi(lo);
+        for (std::size_t k = from; k < std::min(_surface.size(), from + kRun); ++k) {
+            lo = glm::min(lo, _localPoints[_surface[k]]);
+            hi = glm::max(hi, _localPoints[_surface[k]]);
+        }
+        _runLow.push_back(lo);
+        _runHigh.push_back(hi);
+    }
     for (std::size_t ch = 0; ch < 4; ++ch) _countAtHalf[ch] = start[ch] >= 128 ? _surfacePixels.get() : 0;
 }
 
@@ -154,16 +167,33 @@ int PaintableMeshTexture::PaintSphere(const glm::vec3& worldPoint, float radius,
     const float r2 = radius * radius;
     int changed = 0;
     int& atHalf = _countAtHalf[c];
-    for (const std::uint32_t i : _surface) {
-        const glm::vec3 w = glm::vec3(m * glm::vec4(_localPoints[i], 1.f));
-        const glm::vec3 d = w - worldPoint;
-        if (glm::dot(d, d) > r2) continue;
-        std::uint8_t& px = _pixels[i][c];
-        const auto next = static_cast<std::uint8_t>(std::lround(px + (target - px) * o));
-        if (next != px) {
-            atHalf += (next >= 128 ? 1 : 0) - (px >= 128 ? 1 : 0);
-            px = next;
-            ++changed;
+    // A run is skipped when its box, taken to world space, lies farther from the point than the
+    // radius and a margin well above the rounding of the per-pixel test; the pixels of the other
+    // runs take the same test as ever.
+    const glm::mat3 linear(m);
+    const glm::mat3 spread(glm::abs(linear[0]), glm::abs(linear[1]), glm::abs(linear[2]));
+    for (std::size_t run = 0; run < _runLow.size(); ++run) {
+        const glm::vec3 mid = (_runLow[run] + _runHigh[run]) * 0.5f;
+        const glm::vec3 half = (_runHigh[run] - _runLow[run]) * 0.5f;
+        const glm::vec3 centre = glm::vec3(m * glm::vec4(mid, 1.f));
+        const glm::vec3 extent = spread * half;
+        const glm::vec3 gap = glm::max(glm::abs(worldPoint - centre) - extent, glm::vec3(0.f));
+        const float scale = 1.f + glm::length(centre) + glm::length(extent) + glm::length(worldPoint);
+        const float reach = radius + 1e-4f * scale;
+        if (glm::dot(gap, gap) > reach * reach) continue;
+        const std::size_t end = std::min(_surface.size(), (run + 1) * kRun);
+        for (std::size_t k = run * kRun; k < end; ++k) {
+            const std::uint32_t i = _surface[k];
+            const glm::vec3 w = glm::vec3(m * glm::vec4(_localPoints[i], 1.f));
+            const glm::vec3 d = w - worldPoint;
+            if (glm::dot(d, d) > r2) continue;
+            std::uint8_t& px = _pixels[i][c];
+            const auto next = static_cast<std::uint8_t>(std::lround(px + (target - px) * o));
+            if (next != px) {
+                atHalf += (next >= 128 ? 1 : 0) - (px >= 128 ? 1 : 0);
+                px = next;
+                ++changed;
+            }
         }
     }
     return changed;

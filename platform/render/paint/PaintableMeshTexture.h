@@ -76,6 +76,11 @@ private:
     // The surface pixels' indices in order, and how many of them read 128 or more per channel.
     mutable Transient<std::vector<std::uint32_t>> _surface;
     mutable Transient<std::array<int, 4>> _countAtHalf{};
+    // The surface in runs of kRun pixels (in _surface's order), each with its object-space box:
+    // a paint skips the runs its sphere cannot reach.
+    static constexpr std::size_t kRun = 64;
+    mutable Transient<std::vector<glm::vec3>> _runLow;
+    mutable Transient<std::vector<glm::vec3>> _runHigh;
 };
 
 }  // namespace engine

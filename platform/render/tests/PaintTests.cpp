@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
+
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/testing/Harness.h"
@@ -83,6 +87,48 @@ INSTANTIATE_TEST_SUITE_P(Table, BrushStrokes,
                                            StrokeCase{"AboveTheSurfaceMisses", {0, 3, 0}, 2.f, 0},
                                            StrokeCase{"ZeroRadius", {0, 0, 0}, 0.f, 0}),
                          [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
+
+// A large texture on a turned, unevenly scaled quad far from the origin: a stroke reaches every
+// pixel whose centre lies within its radius and no other (pixels right on the edge aside), so
+// the parts of the surface a stroke skips as out of reach hold none it should have painted.
+TEST(MeshPainting, AStrokeOnATurnedFarSurfaceReachesExactlyThePixelsWithinItsRadius) {
+    testing::Harness h;
+    auto* go = GameObject::Create("Far");
+    go->transform()->SetPosition({300.f, 2.f, 800.f});
+    go->transform()->SetRotation(glm::angleAxis(glm::radians(30.f), glm::vec3(0, 1, 0)));
+    go->transform()->SetLocalScale({10.f, 1.f, 4.f});
+    go->AddComponent<MeshFilter>()->SetSharedMesh(test::MakeQuad());
+    auto* t = go->AddComponent<PaintableMeshTexture>();
+    constexpr int kSide = 64;
+    t->SetSize(kSide, kSide);
+    t->SetStartColor({1, 1, 1, 1});
+    h.Step();
+    const glm::mat4 m = go->transform()->localToWorldMatrix();
+    // The quad's pixel centre (x, y) lies at (u - 0.5, 0, v - 0.5) in object space.
+    const auto world = [&](int x, int y) {
+        return glm::vec3(m * glm::vec4((x + 0.5f) / kSide - 0.5f, 0.f, (y + 0.5f) / kSide - 0.5f, 1.f));
+    };
+    struct Stroke {
+        glm::vec3 at;
+        float radius;
+    };
+    const Stroke strokes[] = {{world(10, 50), 0.9f},
+                              {world(0, 0), 1.7f},
+                              {world(40, 20) + glm::vec3(0, 0.3f, 0), 0.6f},
+                              {world(63, 5), 2.5f},
+                              {world(32, 32), 0.05f}};
+    for (const Stroke& s : strokes) {
+        t->PaintSphere(s.at, s.radius, PaintChannel::Red, 0.f);
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) {
+                const float d = glm::length(world(x, y) - s.at);
+                if (std::abs(d - s.radius) < 1e-3f) continue;
+                const bool painted = t->GetPixel(x, y)[0] == 0;
+                EXPECT_EQ(painted, d < s.radius) << "pixel " << x << "," << y << " at " << d << " of " << s.radius;
+            }
+        t->PaintSphere(s.at, s.radius + 0.01f, PaintChannel::Red, 1.f);  // painted back for the next stroke
+    }
+}
 
 TEST(MeshPainting, DeactivatingDropsThePaintAndIsSafeToRepeat) {
     testing::Harness h;

@@ -109,5 +109,43 @@ TEST(ParticleSystem, DeactivatingClearsAndReactivatingPlaysAgain) {
     EXPECT_TRUE(ps->isPlaying());
 }
 
+// The frame steps only the systems with something to do; one that paused, stopped or finished
+// is stepped again from the moment it is played or given particles.
+TEST(ParticleSystem, SystemsThatRestedAreSteppedAgainOncePlayedOrGivenParticles) {
+    testing::Harness h;
+    auto* ps = MakeSystem("Fx");
+    ps->main().loop = false;
+    ps->main().duration = 0.2f;
+    ps->main().startLifetime = 0.5f;
+    ps->SetEmissionRateOverTime(50.f);
+    h.Step(5, 0.02f);
+    const int early = ps->particleCount();
+    ASSERT_GT(early, 0);
+
+    ps->Pause();
+    h.Step(50, 0.02f);
+    EXPECT_EQ(ps->particleCount(), early) << "a paused system does not age";
+    ps->Play();
+    h.Step(50, 0.02f);
+    EXPECT_TRUE(ps->isStopped()) << "played again, it emitted the rest of its cycle and its particles died";
+
+    ps->Emit(3);
+    EXPECT_EQ(ps->particleCount(), 3);
+    h.Step(10, 0.02f);
+    EXPECT_EQ(ps->particleCount(), 3) << "still alive after 0.2 s of their 0.5";
+    h.Step(20, 0.02f);
+    EXPECT_EQ(ps->particleCount(), 0) << "emitted into a stopped system, they age out all the same";
+
+    ps->Play();
+    h.Step(5, 0.02f);
+    EXPECT_GT(ps->particleCount(), 0);
+    ps->Stop();
+    const int left = ps->particleCount();
+    h.Step(10, 0.02f);
+    EXPECT_EQ(ps->particleCount(), left) << "stopping keeps the particles in flight";
+    h.Step(20, 0.02f);
+    EXPECT_EQ(ps->particleCount(), 0);
+}
+
 }  // namespace
 }  // namespace engine

@@ -294,7 +294,13 @@ TEST(GeneratedTable, ComputedFields) {
     EXPECT_EQ(std::any_cast<DB_Hero*>(hero->Next()), DB_Hero::E_CritDamage());
     hero->SetLevel(4);
     EXPECT_EQ(hero->Rank(), 40) << "worked out on every read";
+    // A field keeps the calculator it found only while the registry stays as it was.
+    tabledb::Calculators::Register("HeroRank", [](const tabledb::CalcContext& c) -> std::any {
+        return static_cast<const DB_Hero*>(c.row)->Level() * 100;
+    });
+    EXPECT_EQ(hero->Rank(), 400) << "a calculator registered again under the name replaces the old";
     tabledb::Calculators::Unregister("HeroRank");
+    EXPECT_EQ(hero->Rank(), 0) << "an unregistered one is not called";
     tabledb::Calculators::Unregister("HeroNext");
 }
 
