@@ -22,7 +22,8 @@
 namespace {
 
 constexpr int kLevels = 25;
-constexpr int kSeed = 2;
+// A seed whose 25 levels reach a prestige under the shipped columns (the prestige journey test's).
+constexpr int kSeed = 4;
 constexpr long kMostFrames = 60L * 60 * 6 * kLevels;
 // Frames after the prestige confirm press counted as its rebuild.
 constexpr long kRebuildFrames = 60;
