@@ -755,8 +755,7 @@ TEST_F(FlowScreens, ADoubleRewardAdThatPaysNothingLeavesAWayOnAndAFailedFunnelWr
         ASSERT_TRUE(StepUntil([] { return InMainMenu() && !UIScreenLevelTransition::Instance()->IsVisible(); }, 1200));
         EXPECT_EQ(Balance(DB_Currency::E_Cash()), cash + c.doubled);
         EXPECT_EQ(log.Contains("Failed to save AdjustTracking.json"), c.unwritableFunnel);
-        log.lines.clear();
-        log.types.clear();
+        log.Clear();
         std::filesystem::remove_all(blocked);
     }
 }
