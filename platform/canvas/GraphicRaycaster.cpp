@@ -216,19 +216,39 @@ void WalkRoot(Walk& walk, Canvas* canvas, const Camera*& mainCamera, bool& mainL
 // test.
 struct RootCanvases {
     std::uint64_t changes = ~std::uint64_t{0};
+    std::uint64_t uiChanges = ~std::uint64_t{0};
     std::uint64_t canvases = ~std::uint64_t{0};
     std::uint64_t settings = ~std::uint64_t{0};  // for the roots' modes
     std::vector<Canvas*> roots;
     std::vector<std::vector<Canvas*>> nested;
     std::vector<std::size_t> ofScreen, ofWorld;  // the roots' places, the screens' and the world's
+    std::vector<const Canvas*> shown;            // the live and shown canvases, by address
 };
+
+// Whether the live and shown canvases are those the roots were found among. A tree change outside
+// every UI transform (a world object shown, hidden, made or destroyed) can change which canvases
+// are shown, but not which is a root nor under which root a nested one lies: a canvas entering or
+// leaving the line above another is a change at a UI transform.
+bool SameShown(const RootCanvases& kept) {
+    std::size_t count = 0;
+    for (Canvas* c : Canvas::maybeShown()) {
+        if (!IsLive(c) || !c->isActiveAndEnabled()) continue;
+        if (++count > kept.shown.size() || !std::binary_search(kept.shown.begin(), kept.shown.end(), c)) return false;
+    }
+    return count == kept.shown.size();
+}
 
 const RootCanvases& Roots() {
     static RootCanvases kept;
-    if (kept.changes == TreeChanges() && kept.canvases == Canvas::registryChanges() &&
-        kept.settings == CanvasSettingChanges())
-        return kept;
+    if (kept.canvases == Canvas::registryChanges() && kept.settings == CanvasSettingChanges()) {
+        if (kept.changes == TreeChanges()) return kept;
+        if (kept.uiChanges == UiTreeChanges() && SameShown(kept)) {
+            kept.changes = TreeChanges();
+            return kept;
+        }
+    }
     kept.changes = TreeChanges();
+    kept.uiChanges = UiTreeChanges();
     kept.canvases = Canvas::registryChanges();
     kept.settings = CanvasSettingChanges();
     // One pass over the canvases that may be shown (those in inactive templates are left out):
@@ -240,6 +260,9 @@ const RootCanvases& Roots() {
         if (!IsLive(c) || !c->isActiveAndEnabled()) continue;
         (c->isRootCanvas() ? kept.roots : inner).push_back(c);
     }
+    kept.shown.assign(kept.roots.begin(), kept.roots.end());
+    kept.shown.insert(kept.shown.end(), inner.begin(), inner.end());
+    std::sort(kept.shown.begin(), kept.shown.end());
     std::sort(kept.roots.begin(), kept.roots.end(),
               [](const Canvas* a, const Canvas* b) { return a->GetInstanceID() < b->GetInstanceID(); });
     kept.nested.resize(kept.roots.size());
@@ -257,13 +280,13 @@ const RootCanvases& Roots() {
 }
 
 // The top hits of the screen's root canvases (no camera, no parent) at the points asked lately,
-// each kept until the tree below a canvas (UiTreeChanges: all of such a root's tree is below it),
-// a canvas setting or the canvases change, or something in the canvas moves (its top transform
-// then has a later hit-test epoch). The world's canvases move with the camera and are walked each
-// time.
+// each kept until the tree below a canvas changes (its top transform's tree mark: all of such a
+// root's tree is below it, so the world's objects and labels coming and going leave it), a canvas
+// setting or the canvases change, or something in the canvas moves (its top transform then has a
+// later hit-test epoch). The world's canvases move with the camera and are walked each time.
 struct KeptHit {
     glm::vec2 point{0.f};
-    std::uint64_t tree = 0, settings = 0, epoch = 0;
+    std::uint64_t tree = 0, settings = 0, epoch = 0;  // tree: the change epoch read as it was kept
     RaycastResult top;
 };
 constexpr std::size_t kKeptPoints = 8;
@@ -286,14 +309,36 @@ bool Keepable(const Canvas* root) {
     return root->renderMode() != Canvas::RenderMode::WorldSpace && root->transform()->parent() == nullptr;
 }
 
-bool KeptTop(const Canvas* root, const glm::vec2& point, RaycastResult& top) {
+// Whether what moved below t since a top hit was kept (t itself marked moved since) leaves that
+// hit as it was: each move lies inside a subtree that holds no target, which cannot be hit
+// wherever it stands, nor change where anything outside it is. A transform that moved itself (or
+// changed its looks) since, with a target at or below it, may have.
+bool MovesMissTargets(const Transform* t, const KeptHit& k) {
+    if (const Transform::HitTestNote& note = t->hitTestNote(); note.valid && !note.targets) return true;
+    if (t->changedHereAt() > k.tree) return false;
+    for (const Transform* child : t->children())
+        if (child->hitTestNote().movedAt > k.epoch && !MovesMissTargets(child, k)) return false;
+    return true;
+}
+
+// Stamped: a kept hit found to stand after moves takes the epochs of now, so the same moves are
+// not looked over again; the hit test then starts a new epoch, as after keeping one.
+bool KeptTop(const Canvas* root, const glm::vec2& point, RaycastResult& top, bool& stamped) {
     if (!Keepable(root)) return false;
     auto& kept = Kept();
     const auto at = kept.find(root);
     if (at == kept.end()) return false;
-    const std::uint64_t moved = root->transform()->hitTestNote().movedAt;
-    for (const KeptHit& k : at->second.hits)
-        if (k.point == point && k.tree == UiTreeChanges() && k.settings == CanvasSettingChanges() && moved <= k.epoch) {
+    const Transform* t = root->transform();
+    const std::uint64_t moved = t->hitTestNote().movedAt;
+    const std::uint64_t tree = t->treeChangedAt();
+    for (KeptHit& k : at->second.hits)
+        if (k.point == point && tree <= k.tree && k.settings == CanvasSettingChanges() &&
+            (moved <= k.epoch || MovesMissTargets(t, k))) {
+            if (moved > k.epoch) {
+                k.tree = Transform::ReadChangeEpoch();
+                k.epoch = Transform::HitTestEpoch();
+                stamped = true;
+            }
             top = k.top;
             return true;
         }
@@ -303,7 +348,7 @@ bool KeptTop(const Canvas* root, const glm::vec2& point, RaycastResult& top) {
 bool KeepTop(const Canvas* root, const glm::vec2& point, const RaycastResult& top) {
     if (!Keepable(root)) return false;
     KeptHits& kept = Kept()[root];
-    const KeptHit hit{point, UiTreeChanges(), CanvasSettingChanges(), Transform::HitTestEpoch(), top};
+    const KeptHit hit{point, Transform::ReadChangeEpoch(), CanvasSettingChanges(), Transform::HitTestEpoch(), top};
     for (KeptHit& k : kept.hits)
         if (k.point == point) {
             k = hit;
@@ -396,7 +441,7 @@ RaycastResult GraphicRaycaster::RaycastTop(const glm::vec2& screenPoint, bool sc
                 continue;
             // Only the root's own top hit can be the top of all.
             RaycastResult top;
-            if (!KeptTop(r.canvas, screenPoint, top)) {
+            if (!KeptTop(r.canvas, screenPoint, top, kept)) {
                 results.clear();
                 walk.index = 0;
                 WalkRoot(walk, r.canvas, mainCamera, mainLooked);
