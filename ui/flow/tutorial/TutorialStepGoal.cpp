@@ -11,6 +11,7 @@
 #include "platform/canvas/Text.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/TreeChanges.h"
 
 #include "animation/ZelvoPlayer.h"
 #include "core/EventManager.h"
@@ -65,9 +66,9 @@ int& BuiltCount() {
 
 using Area = Vexa::Game::UI::ScreenBox;
 
-Area ScreenArea(const engine::RectTransform& rect) {
+Area ScreenArea(const std::array<glm::vec3, 4>& corners) {
     Area a{glm::vec2(1e9f), glm::vec2(-1e9f)};
-    for (const glm::vec3& corner : rect.GetWorldCorners()) {
+    for (const glm::vec3& corner : corners) {
         const glm::vec2 p = engine::RectTransformUtility::WorldToScreenPoint(nullptr, corner);
         a.low = glm::min(a.low, p);
         a.high = glm::max(a.high, p);
@@ -75,36 +76,54 @@ Area ScreenArea(const engine::RectTransform& rect) {
     return a;
 }
 
-// The screen area a text's letters cover, set in its rect as it is drawn.
-Area InkArea(const engine::Text& text) {
+// The screen area a text's letters cover, set in its rect (whose screen area is box) as it is drawn.
+Area InkArea(const engine::Text& text, const Area& box) {
     const auto* rect = static_cast<const engine::RectTransform*>(text.transform());
-    const Area box = ScreenArea(*rect);
     const float perUnit = rect->rect().width > 0 ? (box.high.x - box.low.x) / rect->rect().width : 1.f;
     return Vexa::Game::UI::TextInk(text, box, perUnit);
+}
+
+// Whether nothing on t or above it moved, changed its rect, its looks or its tree since the
+// change epoch at (see Transform::changedAt): where it stands and how it is seen are as then.
+bool StandsSince(const engine::Transform* t, std::uint64_t at) {
+    for (; t != nullptr; t = t->parent())
+        if (t->changedHereAt() > at || t->treeChangedAt() > at) return false;
+    return true;
+}
+
+// The root canvas an object stands on.
+const engine::Canvas* RootCanvasOf(const engine::GameObject* go) {
+    const auto* canvas = go->GetComponentInParent<engine::Canvas>();
+    return canvas != nullptr ? canvas->rootCanvas() : nullptr;
 }
 
 // The letters and the buttons seen now on the screens' canvases, other than the tutorial's own.
 struct Seen {
     std::vector<Area> letters, buttons;
     std::uint64_t lettersRead = 0;  // changes whenever the letters were gathered again
+    std::uint64_t buttonsRead = 0;  // changes whenever the buttons seen may have
 };
 // Valid until the next call. The letters are gathered again only once the screens' parts were
-// read again or another canvas is left out; the buttons' visibility is asked each time.
+// read again or another canvas is left out; the buttons' visibility is asked each time, their
+// areas taken again once the letters were or other buttons are visible.
 const Seen& TextsSeen(const engine::Canvas* own) {
     struct Kept {
         bool valid = false;
         std::uint64_t generation = 0;
         const engine::Canvas* own = nullptr;
-        std::vector<std::size_t> buttons;  // the parts with a button shown, by place
+        std::vector<std::size_t> buttons;               // the parts with a button shown, by place
+        std::vector<std::size_t> visible, seenVisible;  // of those, the ones visible now and when last taken
         Seen seen;
     };
     static Kept kept;
     const std::vector<Vexa::Game::UI::ScreenPart>& parts = Vexa::Game::UI::ScreenParts();
     const std::uint64_t generation = Vexa::Game::UI::ScreenPartsGeneration();
+    bool gathered = false;
     if (!kept.valid || kept.generation != generation || kept.own != own) {
         kept.valid = true;
         kept.generation = generation;
         kept.own = own;
+        gathered = true;
         ++kept.seen.lettersRead;
         kept.seen.letters.clear();
         kept.buttons.clear();
@@ -116,9 +135,16 @@ const Seen& TextsSeen(const engine::Canvas* own) {
             if (part.button != nullptr && shown) kept.buttons.push_back(i);
         }
     }
-    kept.seen.buttons.clear();
+    kept.visible.clear();
     for (const std::size_t i : kept.buttons)
-        if (parts[i].button->IsVisible()) kept.seen.buttons.push_back(parts[i].Area());
+        if (parts[i].button->IsVisible()) kept.visible.push_back(i);
+    // A part's area stands while the parts are not read again (see ScreenParts).
+    if (gathered || kept.visible != kept.seenVisible) {
+        kept.seenVisible.swap(kept.visible);
+        ++kept.seen.buttonsRead;
+        kept.seen.buttons.clear();
+        for (const std::size_t i : kept.seenVisible) kept.seen.buttons.push_back(parts[i].Area());
+    }
     return kept.seen;
 }
 
@@ -246,10 +272,7 @@ void TutorialStepGoal::OnDisable() {
 // Read again only once the button or a transform above it changed or moved, or the tree there
 // did (a group added, enabled, or a parent changed): a group's change marks its transform.
 float TutorialStepGoal::ButtonAlpha(const engine::RectTransform* button) {
-    bool kept = alphaOf == button;
-    for (const engine::Transform* t = button; kept && t != nullptr; t = t->parent())
-        kept = t->changedHereAt() <= alphaReadAt && t->treeChangedAt() <= alphaReadAt;
-    if (!kept) {
+    if (alphaOf != button || !StandsSince(button, alphaReadAt)) {
         alphaReadAt = engine::Transform::ReadChangeEpoch();
         alphaOf = button;
         alpha = engine::CanvasGroup::GetEffectiveAlpha(button->gameObject());
@@ -257,15 +280,39 @@ float TutorialStepGoal::ButtonAlpha(const engine::RectTransform* button) {
     return alpha;
 }
 
+const std::array<glm::vec3, 4>& TutorialStepGoal::Corners(KeptCorners& kept, const engine::RectTransform* rect) {
+    if (kept.of != rect || !StandsSince(rect, kept.readAt)) {
+        kept.readAt = engine::Transform::ReadChangeEpoch();
+        kept.of = rect;
+        kept.corners = rect->GetWorldCorners();
+    }
+    return kept.corners;
+}
+
+// Read again once the button or a transform above it changed its tree (a canvas added, enabled,
+// a parent changed) or a canvas setting (a render mode) changed.
+bool TutorialStepGoal::OnScreenCanvas(const engine::RectTransform* button) {
+    if (sideOf != button || sideSettings != engine::CanvasSettingChanges() || !StandsSince(button, sideReadAt)) {
+        sideReadAt = engine::Transform::ReadChangeEpoch();
+        sideSettings = engine::CanvasSettingChanges();
+        sideOf = button;
+        const engine::Canvas* root = RootCanvasOf(button->gameObject());
+        onScreen = root != nullptr && root->renderMode() != engine::Canvas::RenderMode::WorldSpace;
+    }
+    return onScreen;
+}
+
 bool TutorialStepGoal::InFront() {
     engine::RectTransform* button = Target();
     if (!targetName.empty()) {
         // The button shows and a press at its centre reaches it: nothing covers it or clips it.
         if (button == nullptr || !button->gameObject()->activeInHierarchy() || ButtonAlpha(button) < 0.5f) return false;
-        const auto corners = button->GetWorldCorners();
+        const auto& corners = Corners(buttonCorners, button);
         const glm::vec2 centre =
             engine::RectTransformUtility::WorldToScreenPoint(nullptr, (corners[0] + corners[2]) * 0.5f);
-        const engine::RaycastResult hit = engine::GraphicRaycaster::RaycastTop(centre);
+        // A button on a screen's canvas is reached only by a hit on the screens, which beats any
+        // in the world: the world's canvases need not be asked.
+        const engine::RaycastResult hit = engine::GraphicRaycaster::RaycastTop(centre, OnScreenCanvas(button));
         return hit.isValid() && hit.gameObject.get()->transform()->IsChildOf(button);
     }
     // A step of the run: while the run's screen is up and no popup lies over it (the labels over
@@ -278,10 +325,18 @@ bool TutorialStepGoal::InFront() {
 }
 
 void TutorialStepGoal::PointAt(engine::RectTransform* button) {
+    // Nothing it reads changed since it was last placed (the button's and the pointer's places,
+    // the screens' letters): it stands where it was put.
+    const bool standing = pointing.done && pointing.button == button && StandsSince(button, pointing.readAt) &&
+                          StandsSince(pointer.get(), pointing.readAt);
+    const engine::Canvas* ownCanvas = standing ? pointing.own : RootCanvasOf(pointer->gameObject());
+    const Seen& seen = TextsSeen(ownCanvas);
+    if (standing && seen.lettersRead == pointing.letters) return;
+    pointing = Placing{true, button, engine::Transform::ReadChangeEpoch(), seen.lettersRead, 0, 0.f, ownCanvas};
     // The finger points up from just below the button, or down from above it near the bottom;
     // where that covers a text of the screens, from the other side or along the button's edge.
-    const auto pointed = button->GetWorldCorners();
-    const auto own = pointer->GetWorldCorners();
+    const auto& pointed = Corners(buttonCorners, button);
+    const auto& own = Corners(pointerCorners, pointer.get());
     const glm::vec2 half((own[2].x - own[1].x) * 0.5f, (own[1].y - own[0].y) * 0.5f);
     const bool roomBelow = engine::RectTransformUtility::WorldToScreenPoint(nullptr, pointed[0]).y > half.y * 2.f;
     const float along = std::max(0.f, (pointed[2].x - pointed[1].x) * 0.5f - half.x);
@@ -297,9 +352,7 @@ void TutorialStepGoal::PointAt(engine::RectTransform* button) {
         for (const float shift : {0.f, -along, along})
             spots[spotCount++] = {edge + glm::vec3(shift, (below ? -1.f : 1.f) * half.y, 0.f), below};
     }
-    const auto* canvas = pointer->gameObject()->GetComponentInParent<engine::Canvas>();
-    const Seen& seen = TextsSeen(canvas != nullptr ? canvas->rootCanvas() : nullptr);
-    const Area aimed = ScreenArea(*button);
+    const Area aimed = ScreenArea(pointed);
     const auto clear = [&](const Spot& spot) {
         const glm::vec2 centre = engine::RectTransformUtility::WorldToScreenPoint(nullptr, spot.at);
         const Area finger{centre - half, centre + half};
@@ -327,13 +380,23 @@ void TutorialStepGoal::PlaceHint(engine::RectTransform* button) {
     auto* rect = dynamic_cast<engine::RectTransform*>(hint->transform());
     const auto* text = hint->GetComponent<engine::Text>();
     if (rect == nullptr || text == nullptr) return;
-    const auto* canvas = hint->GetComponentInParent<engine::Canvas>();
-    const engine::Canvas* own = canvas != nullptr ? canvas->rootCanvas() : nullptr;
-    static Seen taken;  // kept for its room
-    taken = TextsSeen(own);
-    const std::size_t seenLetters = taken.letters.size();
+    const bool withPointer = button != nullptr && pointer;
     const float screenH = float(engine::Screen::height());
-    const Area placed = ScreenArea(*rect), ink = InkArea(*text);
+    // Nothing it reads changed since it was last placed (its own place and text, the button's and
+    // the pointer's places, the screens' letters and buttons, the screen's height): it stands.
+    const bool standing = placing.done && placing.button == button && placing.screenHeight == screenH &&
+                          StandsSince(rect, placing.readAt) &&
+                          (button == nullptr || StandsSince(button, placing.readAt)) &&
+                          (!withPointer || StandsSince(pointer.get(), placing.readAt));
+    const engine::Canvas* own = standing ? placing.own : RootCanvasOf(hint.get());
+    const Seen& seen = TextsSeen(own);
+    if (standing && seen.lettersRead == placing.letters && seen.buttonsRead == placing.buttons) return;
+    placing =
+        Placing{true, button, engine::Transform::ReadChangeEpoch(), seen.lettersRead, seen.buttonsRead, screenH, own};
+    static Seen taken;  // kept for its room
+    taken = seen;
+    const std::size_t seenLetters = taken.letters.size();
+    const Area placed = ScreenArea(Corners(hintCorners, rect)), ink = InkArea(*text, placed);
     const glm::vec2 half = (placed.high - placed.low) * 0.5f;
     // The ink's reach from the rect's centre, as the text is aligned in it.
     const glm::vec2 centre = (placed.low + placed.high) * 0.5f;
@@ -341,8 +404,9 @@ void TutorialStepGoal::PlaceHint(engine::RectTransform* button) {
     const float gap = half.y * 0.25f;
     static std::vector<float> heights;  // candidate centres, screen pixels from the bottom
     heights.clear();
-    if (button != nullptr && pointer) {
-        const Area pressed = ScreenArea(*button), finger = ScreenArea(*pointer);
+    if (withPointer) {
+        const Area pressed = ScreenArea(Corners(buttonCorners, button)),
+                   finger = ScreenArea(Corners(pointerCorners, pointer.get()));
         taken.letters.push_back(pressed);
         taken.letters.push_back(finger);
         // Beside the pointer on its far side from the button, else on the button's other side.
@@ -407,12 +471,18 @@ void TutorialStepGoal::LateUpdate() {
     // The hint and the pointer are seen only while the step's screen is in front, and only the
     // first such step's: hints never stack.
     bool showing = Wanted();
-    if (showing)
-        for (const engine::Ref<TutorialStepGoal>& other : Live())
-            if (other.get() != this && other->Wanted() && other->Rank() < Rank()) {
+    if (showing) {
+        std::pair<int, int> mine{0, 0};
+        bool ranked = false;  // this step's rank, asked once the first other step is wanted
+        for (const engine::Ref<TutorialStepGoal>& other : Live()) {
+            if (other.get() == this || !other->Wanted()) continue;
+            if (!ranked) mine = Rank(), ranked = true;
+            if (other->Rank() < mine) {
                 showing = false;
                 break;
             }
+        }
+    }
     engine::RectTransform* button = Target();
     const bool on = showing && button != nullptr && pointer;
     if (pointer && pointer->gameObject()->activeSelf() != on) pointer->gameObject()->SetActive(on);

@@ -5,10 +5,13 @@
 // level finished). One step's hint is seen at a time (see Rank); it stands where it covers no text
 // of the screens, the pointer beside its button.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 #include "core/EventListener.h"
 #include "platform/engine/Behaviour.h"
@@ -18,6 +21,7 @@
 class DB_LevelPrefab;
 
 namespace engine {
+class Canvas;
 class GameObject;
 class RectTransform;
 struct Sprite;
@@ -82,6 +86,30 @@ private:
     std::uint64_t alphaReadAt = 0;
     float alpha = 1.f;
     float ButtonAlpha(const engine::RectTransform* button);
+    // A rect's world corners, as read at an epoch: read again once it or a transform above it
+    // changed (see Transform::changedAt).
+    struct KeptCorners {
+        const engine::RectTransform* of = nullptr;
+        std::uint64_t readAt = 0;
+        std::array<glm::vec3, 4> corners{};
+    };
+    KeptCorners buttonCorners, pointerCorners, hintCorners;
+    static const std::array<glm::vec3, 4>& Corners(KeptCorners& kept, const engine::RectTransform* rect);
+    // Whether the button lies on a screen's canvas (not one in the world), as read at an epoch.
+    const engine::RectTransform* sideOf = nullptr;
+    std::uint64_t sideReadAt = 0, sideSettings = 0;
+    bool onScreen = false;
+    bool OnScreenCanvas(const engine::RectTransform* button);
+    // What the pointer and the hint were last placed from: the same again, they stay.
+    struct Placing {
+        bool done = false;
+        const engine::RectTransform* button = nullptr;
+        std::uint64_t readAt = 0;
+        std::uint64_t letters = 0, buttons = 0;  // the screens' letters and buttons, by when they were read
+        float screenHeight = 0.f;
+        const engine::Canvas* own = nullptr;  // the root canvas the pointer or hint stands on
+    };
+    Placing pointing, placing;
     int order = 0;
 
     engine::Ref<engine::RectTransform> target;
