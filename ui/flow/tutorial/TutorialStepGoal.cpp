@@ -104,35 +104,46 @@ struct Seen {
     std::uint64_t buttonsRead = 0;  // changes whenever the buttons seen may have
 };
 // Valid until the next call. The letters are gathered again only once the screens' parts were
-// read again or another canvas is left out; the buttons' visibility is asked each time, their
-// areas taken again once the letters were or other buttons are visible.
-const Seen& TextsSeen(const engine::Canvas* own) {
+// read again or another canvas is left out (and read as changed only when they differ); the
+// buttons' visibility is asked each time, their areas taken again once the parts were read again
+// or other buttons are visible.
+// Not again: asked just before for the same canvas, with nothing changed since but the tutorial's
+// own canvas, the answer stands.
+const Seen& TextsSeen(const engine::Canvas* own, bool again = true) {
     struct Kept {
         bool valid = false;
         std::uint64_t generation = 0;
         const engine::Canvas* own = nullptr;
         std::vector<std::size_t> buttons;               // the parts with a button shown, by place
         std::vector<std::size_t> visible, seenVisible;  // of those, the ones visible now and when last taken
+        std::vector<Area> letters;                      // areas as gathered again
         Seen seen;
     };
     static Kept kept;
+    if (!again && kept.valid && kept.own == own) return kept.seen;
     const std::vector<Vexa::Game::UI::ScreenPart>& parts = Vexa::Game::UI::ScreenParts();
     const std::uint64_t generation = Vexa::Game::UI::ScreenPartsGeneration();
     bool gathered = false;
     if (!kept.valid || kept.generation != generation || kept.own != own) {
+        const bool sameCanvas = kept.valid && kept.own == own;
         kept.valid = true;
         kept.generation = generation;
         kept.own = own;
         gathered = true;
-        ++kept.seen.lettersRead;
-        kept.seen.letters.clear();
+        kept.letters.clear();
         kept.buttons.clear();
         for (std::size_t i = 0; i < parts.size(); ++i) {
             const Vexa::Game::UI::ScreenPart& part = parts[i];
             if (part.canvas == own) continue;
             const bool shown = part.alpha > 0.05f;
-            if (part.text != nullptr && part.text->color().a > 0.05f && shown) kept.seen.letters.push_back(part.Ink());
+            if (part.text != nullptr && part.text->color().a > 0.05f && shown) kept.letters.push_back(part.Ink());
             if (part.button != nullptr && shown) kept.buttons.push_back(i);
+        }
+        const auto same = [](const Area& x, const Area& y) { return x.low == y.low && x.high == y.high; };
+        if (!sameCanvas || !std::equal(kept.letters.begin(), kept.letters.end(), kept.seen.letters.begin(),
+                                       kept.seen.letters.end(), same)) {
+            kept.seen.letters.swap(kept.letters);
+            ++kept.seen.lettersRead;
         }
     }
     kept.visible.clear();
@@ -141,9 +152,14 @@ const Seen& TextsSeen(const engine::Canvas* own) {
     // A part's area stands while the parts are not read again (see ScreenParts).
     if (gathered || kept.visible != kept.seenVisible) {
         kept.seenVisible.swap(kept.visible);
-        ++kept.seen.buttonsRead;
-        kept.seen.buttons.clear();
-        for (const std::size_t i : kept.seenVisible) kept.seen.buttons.push_back(parts[i].Area());
+        kept.letters.clear();
+        for (const std::size_t i : kept.seenVisible) kept.letters.push_back(parts[i].Area());
+        const auto same = [](const Area& x, const Area& y) { return x.low == y.low && x.high == y.high; };
+        if (!std::equal(kept.letters.begin(), kept.letters.end(), kept.seen.buttons.begin(), kept.seen.buttons.end(),
+                        same)) {
+            kept.seen.buttons.swap(kept.letters);
+            ++kept.seen.buttonsRead;
+        }
     }
     return kept.seen;
 }
@@ -376,7 +392,7 @@ void TutorialStepGoal::PointAt(engine::RectTransform* button) {
     }
 }
 
-void TutorialStepGoal::PlaceHint(engine::RectTransform* button) {
+void TutorialStepGoal::PlaceHint(engine::RectTransform* button, bool pointedNow) {
     auto* rect = dynamic_cast<engine::RectTransform*>(hint->transform());
     const auto* text = hint->GetComponent<engine::Text>();
     if (rect == nullptr || text == nullptr) return;
@@ -389,7 +405,8 @@ void TutorialStepGoal::PlaceHint(engine::RectTransform* button) {
                           (button == nullptr || StandsSince(button, placing.readAt)) &&
                           (!withPointer || StandsSince(pointer.get(), placing.readAt));
     const engine::Canvas* own = standing ? placing.own : RootCanvasOf(hint.get());
-    const Seen& seen = TextsSeen(own);
+    // Pointed just before from the same canvas: the screens' texts were read then.
+    const Seen& seen = TextsSeen(own, !(pointedNow && pointing.own == own));
     if (standing && seen.lettersRead == placing.letters && seen.buttonsRead == placing.buttons) return;
     placing =
         Placing{true, button, engine::Transform::ReadChangeEpoch(), seen.lettersRead, seen.buttonsRead, screenH, own};
@@ -488,7 +505,7 @@ void TutorialStepGoal::LateUpdate() {
     if (pointer && pointer->gameObject()->activeSelf() != on) pointer->gameObject()->SetActive(on);
     if (on) PointAt(button);
     if (hint && hint->activeSelf() != showing) hint->SetActive(showing);
-    if (hint && showing) PlaceHint(on ? button : nullptr);
+    if (hint && showing) PlaceHint(on ? button : nullptr, on);
 }
 
 }  // namespace Vexa::Game::UI::Tutorial

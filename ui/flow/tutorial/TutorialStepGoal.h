@@ -66,8 +66,8 @@ private:
     bool Wanted();
     void PointAt(engine::RectTransform* button);
     // Puts the hint where it covers no text of the screens: beside the pointer, else the first
-    // free place down the screen.
-    void PlaceHint(engine::RectTransform* button);
+    // free place down the screen. Pointed now: the pointer was placed just before.
+    void PlaceHint(engine::RectTransform* button, bool pointedNow);
 
     int wantedFrame = -1;
     bool wanted = false;
