@@ -597,6 +597,125 @@ TEST(EventSystem, TheSameQuestionAgainSeesEveryChangeOfPlace) {
     }
 }
 
+// An image that counts the hit tests reaching it: a hit test answered from what it kept counts none.
+class CountedImage : public Image {
+public:
+    bool Raycast(const glm::vec2& point) const override {
+        ++asked;
+        return Image::Raycast(point);
+    }
+    mutable int asked = 0;
+};
+
+TEST(EventSystem, AScreenCanvasTopHitIsKeptWhileOnlyTheWorldMovesAndWorkedOutAgainOnAScreenChange) {
+    CanvasFixture f;
+    GameObject* camObject = GameObject::Create("Camera");
+    camObject->SetTag("MainCamera");
+    camObject->AddComponent<Camera>();
+    // The screen's back, under everything: every walk of the screen's canvas at the point tests it.
+    auto* back = CanvasFixture::Place("Back", f.root(), 0, 0, 1080, 1920)->gameObject()->AddComponent<CountedImage>();
+    RectTransform* button = f.Panel("Button", 440, 860, 200, 200);
+    // A bar no press can reach, moving on the same screen, and a label in the world right behind
+    // the button, over a road object.
+    RectTransform* bar = f.Panel("Bar", 0, 1800, 100, 20);
+    bar->GetComponent<Image>()->SetRaycastTarget(false);
+    GameObject* road = GameObject::Create("Road");
+    auto* label = GameObject::Create<RectTransform>("Label", road->transform());
+    label->AddComponent<Canvas>()->SetRenderMode(Canvas::RenderMode::WorldSpace);
+    auto* labelRt = static_cast<RectTransform*>(label->transform());
+    labelRt->SetSizeDelta({4, 4});
+    labelRt->SetPosition({0, 0, 10});
+    label->AddComponent<Image>();
+    const glm::vec2 centre(540, 960);
+    const auto top = [&](bool screenOnly) {
+        const RaycastResult hit = GraphicRaycaster::RaycastTop(centre, screenOnly);
+        return hit.isValid() ? hit.gameObject->name() : std::string("none");
+    };
+    ASSERT_EQ(top(false), "Button");
+    ASSERT_EQ(top(true), "Button");
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+        const char* top;
+        bool walked;  // the screen's canvas was walked again
+    };
+    GameObject* popup = nullptr;
+    CanvasGroup* group = nullptr;
+    const std::vector<Step> steps = {
+        {"the label moved",
+         [&] {
+             labelRt->SetPosition({0.5f, 0, 10});
+         },
+         "Button", false},
+        {"the road object moved",
+         [&] {
+             road->transform()->SetPosition({0, 0.2f, 1});
+         },
+         "Button", false},
+        {"the camera moved",
+         [&] {
+             camObject->transform()->SetPosition({0, 0.1f, 0});
+         },
+         "Button", false},
+        {"the label hidden", [&] { label->SetActive(false); }, "Button", false},
+        {"the road hidden, then shown with its label",
+         [&] {
+             road->SetActive(false);
+             road->SetActive(true);
+             label->SetActive(true);
+         },
+         "Button", false},
+        {"a road object made and destroyed", [&] { DestroyImmediate(GameObject::Create("Giant")); }, "Button", false},
+        {"a bar no press reaches moved on the screen",
+         [&] {
+             bar->SetAnchoredPosition({30, 1800});
+         },
+         "Button", false},
+        {"a popup shown over the button", [&] { popup = f.Panel("Popup", 0, 0, 1080, 1920)->gameObject(); }, "Popup",
+         true},
+        {"the popup hidden", [&] { popup->SetActive(false); }, "Button", true},
+        {"the button moved off the point",
+         [&] {
+             button->SetAnchoredPosition({700, 860});
+         },
+         "Back", true},
+        {"the button moved back",
+         [&] {
+             button->SetAnchoredPosition({440, 860});
+         },
+         "Button", true},
+        {"a group on the button stops presses",
+         [&] {
+             group = button->gameObject()->AddComponent<CanvasGroup>();
+             group->SetBlocksRaycasts(false);
+         },
+         "Back", true},
+        {"the group lets them through", [&] { group->SetBlocksRaycasts(true); }, "Button", true},
+        {"the label moved again",
+         [&] {
+             labelRt->SetPosition({0, 0, 10});
+         },
+         "Button", false},
+    };
+    for (const Step& step : steps) {
+        step.apply();
+        const int before = back->asked;
+        // Through the world's canvases (the label is behind the button) and without them.
+        EXPECT_EQ(top(false), step.top) << step.change;
+        EXPECT_EQ(top(true), step.top) << step.change << ", on the screens alone";
+        EXPECT_EQ(top(false), step.top) << step.change << ", asked again";
+        if (step.walked) {
+            EXPECT_GT(back->asked, before) << step.change;
+        } else {
+            EXPECT_EQ(back->asked, before) << step.change;
+        }
+        std::vector<RaycastResult> all;
+        GraphicRaycaster::RaycastAll(centre, all);
+        ASSERT_FALSE(all.empty()) << step.change;
+        EXPECT_EQ(all.front().gameObject->name(), step.top) << step.change << ", walking everything";
+    }
+}
+
 TEST(EventSystem, AScreenTakesThePressOverTheWorldsCanvasesBehindIt) {
     // The window draws the world's canvases under every screen, whatever their sorting order or
     // the order they were made in: a press on a button goes to the button.

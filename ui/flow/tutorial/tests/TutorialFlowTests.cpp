@@ -1,6 +1,8 @@
 // The tutorial in the shipped game: the first era's group after the first level build, its steps
 // completed by what the player does (taps through the event system, a level played on), the
 // completion kept over a restart, the skip setting, and the group swap when the era changes.
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <string>
 
@@ -15,9 +17,12 @@
 #include "game/boot/PlayerDataSo.h"
 #include "game/level/LevelCreator.h"
 #include "game/track/WaterJetSelectorArea.h"
+#include "platform/canvas/Canvas.h"
+#include "platform/canvas/GraphicRaycaster.h"
 #include "platform/canvas/Image.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/engine/App.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Instantiate.h"
 #include "platform/engine/SceneManager.h"
@@ -210,6 +215,67 @@ TEST_F(Tutorial, AStepsHintAndPointerShowOnlyWhileItsButtonIsInFront) {
     group->SetAlpha(1.f);
     h.Step(2);
     EXPECT_TRUE(seen()) << "not back with the button";
+}
+
+// What lies in the world changes nothing of a step over a screen's button, even a label right
+// behind it; the pointer follows the button when it moves, and a popup over it hides them both.
+TEST_F(Tutorial, AStepsPointerFollowsItsButtonWhateverTheWorldDoesBehindIt) {
+    ReachLevel(2, 100000);
+    h.Step(3);
+    TutorialStepGoal* goal = GoalOf("tutorial_anvil_craft");
+    ASSERT_NE(goal, nullptr);
+    const auto seen = [goal] {
+        return goal->hint->activeInHierarchy() && goal->pointer->gameObject()->activeInHierarchy();
+    };
+    ASSERT_TRUE(seen());
+    engine::RectTransform* button = goal->Target();
+    const auto centreX = [](const std::array<glm::vec3, 4>& c) { return (c[0].x + c[2].x) * 0.5f; };
+    const auto corners = button->GetWorldCorners();
+    const glm::vec2 centre((corners[0] + corners[2]) * 0.5f);
+    const auto pointerAt = goal->pointer->GetWorldCorners();
+    const glm::vec3 hintAt = goal->hint->transform()->position();
+
+    const engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    const engine::Ray ray = camera->ScreenPointToRay(glm::vec3(centre, 0.f));
+    auto* label = engine::GameObject::Create<engine::RectTransform>("Label");
+    label->AddComponent<engine::Canvas>()->SetRenderMode(engine::Canvas::RenderMode::WorldSpace);
+    auto* labelRect = static_cast<engine::RectTransform*>(label->transform());
+    labelRect->SetSizeDelta({4, 4});
+    labelRect->SetPosition(ray.origin + ray.direction * 10.f);
+    label->AddComponent<engine::Image>();
+    std::vector<engine::RaycastResult> all;
+    engine::GraphicRaycaster::RaycastAll(centre, all);
+    EXPECT_TRUE(std::any_of(all.begin(), all.end(), [label](const engine::RaycastResult& r) {
+        return r.gameObject.get() == label;
+    })) << "the label is not behind the button";
+    for (int frame = 0; frame < 10; ++frame) {
+        labelRect->SetPosition(ray.origin + ray.direction * (10.f + 0.1f * float(frame)));
+        label->SetActive(frame % 3 != 2);
+        h.Step(1);
+        EXPECT_TRUE(seen()) << "hidden by the world, frame " << frame;
+        EXPECT_EQ(goal->pointer->GetWorldCorners(), pointerAt) << "frame " << frame;
+        EXPECT_EQ(goal->hint->transform()->position(), hintAt) << "frame " << frame;
+    }
+
+    button->SetAnchoredPosition(button->anchoredPosition() + glm::vec2(40.f, 0.f));
+    h.Step(2);
+    EXPECT_TRUE(seen()) << "gone once its button moved";
+    EXPECT_NEAR(centreX(goal->pointer->GetWorldCorners()), centreX(button->GetWorldCorners()), 1.f);
+    EXPECT_NEAR(centreX(goal->pointer->GetWorldCorners()), centreX(pointerAt) + 40.f, 1.f);
+
+    auto* popup = engine::GameObject::Create<engine::RectTransform>("Popup");
+    popup->AddComponent<engine::Canvas>()->SetSortingOrder(60);
+    auto* popupRect = static_cast<engine::RectTransform*>(popup->transform());
+    popupRect->SetSizeDelta({1080, 1920});
+    popupRect->SetPosition({540, 960, 0});
+    popup->AddComponent<engine::Image>();
+    h.Step(2);
+    EXPECT_FALSE(seen()) << "stays over a popup";
+    popup->SetActive(false);
+    h.Step(2);
+    EXPECT_TRUE(seen()) << "not back once the popup is gone";
+    EXPECT_EQ(log.Errors().size(), 0u) << log.Errors().front();
 }
 
 TEST_F(Tutorial, MergeStepCompletesWhenThreeCraftsMerge) {
