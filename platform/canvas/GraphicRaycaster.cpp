@@ -2,6 +2,7 @@
 #include "platform/engine/ComponentCast.h"
 
 #include <algorithm>
+#include <array>
 #include <tuple>
 #include <cmath>
 #include <iterator>
@@ -223,6 +224,7 @@ struct RootCanvases {
     std::vector<std::vector<Canvas*>> nested;
     std::vector<std::size_t> ofScreen, ofWorld;  // the roots' places, the screens' and the world's
     std::vector<const Canvas*> shown;            // the live and shown canvases, by address
+    std::uint64_t built = 0;                     // counts the times the roots were found again
 };
 
 // Whether the live and shown canvases are those the roots were found among. A tree change outside
@@ -251,6 +253,7 @@ const RootCanvases& Roots() {
     kept.uiChanges = UiTreeChanges();
     kept.canvases = Canvas::registryChanges();
     kept.settings = CanvasSettingChanges();
+    ++kept.built;
     // One pass over the canvases that may be shown (those in inactive templates are left out):
     // the live and shown ones, roots in creation order as allRootCanvases gives them.
     kept.roots.clear();
@@ -313,11 +316,11 @@ bool Keepable(const Canvas* root) {
 // hit as it was: each move lies inside a subtree that holds no target, which cannot be hit
 // wherever it stands, nor change where anything outside it is. A transform that moved itself (or
 // changed its looks) since, with a target at or below it, may have.
-bool MovesMissTargets(const Transform* t, const KeptHit& k) {
+bool MovesMissTargets(const Transform* t, std::uint64_t changeEpoch, std::uint64_t hitEpoch) {
     if (const Transform::HitTestNote& note = t->hitTestNote(); note.valid && !note.targets) return true;
-    if (t->changedHereAt() > k.tree) return false;
+    if (t->changedHereAt() > changeEpoch) return false;
     for (const Transform* child : t->children())
-        if (child->hitTestNote().movedAt > k.epoch && !MovesMissTargets(child, k)) return false;
+        if (child->hitTestNote().movedAt > hitEpoch && !MovesMissTargets(child, changeEpoch, hitEpoch)) return false;
     return true;
 }
 
@@ -333,7 +336,7 @@ bool KeptTop(const Canvas* root, const glm::vec2& point, RaycastResult& top, boo
     const std::uint64_t tree = t->treeChangedAt();
     for (KeptHit& k : at->second.hits)
         if (k.point == point && tree <= k.tree && k.settings == CanvasSettingChanges() &&
-            (moved <= k.epoch || MovesMissTargets(t, k))) {
+            (moved <= k.epoch || MovesMissTargets(t, k.tree, k.epoch))) {
             if (moved > k.epoch) {
                 k.tree = Transform::ReadChangeEpoch();
                 k.epoch = Transform::HitTestEpoch();
@@ -356,6 +359,57 @@ bool KeepTop(const Canvas* root, const glm::vec2& point, const RaycastResult& to
         }
     if (kept.hits.size() < kKeptPoints) kept.hits.push_back(hit);
     else kept.hits[kept.next++ % kKeptPoints] = hit;
+    return true;
+}
+
+// The top hit of the screens' canvases at the point asked last, with the epochs it was found at:
+// it stands while the roots found are the same, no canvas setting changed and no screen root
+// changed below it (its tree, or a move that may reach a target: see KeptTop), however the
+// world's objects and canvases moved or came and went. Found only where every screen root that
+// can be hit keeps its top hit (no parent above it).
+struct ScreenAnswer {
+    bool valid = false;
+    glm::vec2 point{0.f};
+    std::uint64_t roots = 0, settings = 0, canvases = 0;
+    std::uint64_t changeEpoch = 0, hitEpoch = 0;
+    RaycastResult hit;
+};
+
+// The answers at the points asked lately.
+ScreenAnswer& ScreensAnswer(const glm::vec2& point) {
+    static std::array<ScreenAnswer, kKeptPoints> answers;
+    static std::size_t next = 0;
+    for (ScreenAnswer& a : answers)
+        if (a.valid && a.point == point) return a;
+    for (ScreenAnswer& a : answers)
+        if (!a.valid) return a;
+    return answers[next++ % kKeptPoints];
+}
+
+// Whether the answer stands; one standing after moves takes the epochs of now (the hit test then
+// starts a new epoch).
+bool ScreensStand(ScreenAnswer& a, const glm::vec2& point, const RootCanvases& roots, bool& stamped) {
+    if (!a.valid || a.point != point || a.roots != roots.built || a.settings != CanvasSettingChanges() ||
+        a.canvases != Canvas::registryChanges())
+        return false;
+    bool moved = false;
+    for (const std::size_t i : roots.ofScreen) {
+        const Canvas* root = roots.roots[i];
+        const Transform* t = root->transform();
+        if (t->treeChangedAt() > a.changeEpoch) return false;
+        const Transform::HitTestNote& note = t->hitTestNote();
+        if (note.valid && !note.targets) continue;  // as it was: nothing in it can be hit
+        if (!Keepable(root)) return false;
+        if (note.movedAt > a.hitEpoch) {
+            if (!MovesMissTargets(t, a.changeEpoch, a.hitEpoch)) return false;
+            moved = true;
+        }
+    }
+    if (moved) {
+        a.changeEpoch = Transform::ReadChangeEpoch();
+        a.hitEpoch = Transform::HitTestEpoch();
+        stamped = true;
+    }
     return true;
 }
 
@@ -394,6 +448,13 @@ RaycastResult GraphicRaycaster::RaycastTop(const glm::vec2& screenPoint, bool sc
     // it that overrides the sorting: roots are walked from the highest such order and the last
     // drawn, and a root that cannot beat the hit found so far is not walked.
     const RootCanvases& roots = Roots();
+    // The screens asked again, nothing on them changed: their hit beats any in the world.
+    ScreenAnswer& screens = ScreensAnswer(screenPoint);
+    if (bool stamped = false; ScreensStand(screens, screenPoint, roots, stamped)) {
+        if (stamped) Transform::NextHitTestEpoch();
+        if (screenOnly || screens.hit.isValid()) return screens.hit;
+    }
+    bool screensKept = true;  // every screen root walked keeps its top hit
     struct Root {
         Canvas* canvas;
         std::size_t drawn;  // place in draw order
@@ -433,6 +494,18 @@ RaycastResult GraphicRaycaster::RaycastTop(const glm::vec2& screenPoint, bool sc
     };
     bool kept = false;
     for (const bool inWorld : {false, true}) {
+        if (inWorld && screensKept) {
+            // The screens' answer is the best found on them: kept from the epochs of now.
+            screens = {true,
+                       screenPoint,
+                       roots.built,
+                       CanvasSettingChanges(),
+                       Canvas::registryChanges(),
+                       Transform::ReadChangeEpoch(),
+                       Transform::HitTestEpoch(),
+                       best};
+            kept = true;
+        }
         if (inWorld && (screenOnly || (best.isValid() && !best.inWorld))) break;
         gather(inWorld);
         for (const Root& r : order) {
@@ -441,6 +514,7 @@ RaycastResult GraphicRaycaster::RaycastTop(const glm::vec2& screenPoint, bool sc
                 continue;
             // Only the root's own top hit can be the top of all.
             RaycastResult top;
+            if (!r.inWorld && !Keepable(r.canvas)) screensKept = false;
             if (!KeptTop(r.canvas, screenPoint, top, kept)) {
                 results.clear();
                 walk.index = 0;
