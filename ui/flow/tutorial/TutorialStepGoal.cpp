@@ -343,12 +343,13 @@ bool TutorialStepGoal::InFront() {
 void TutorialStepGoal::PointAt(engine::RectTransform* button) {
     // Nothing it reads changed since it was last placed (the button's and the pointer's places,
     // the screens' letters): it stands where it was put.
-    const bool standing = pointing.done && pointing.button == button && StandsSince(button, pointing.readAt) &&
-                          StandsSince(pointer.get(), pointing.readAt);
+    const bool standing = pointing.done && pointing.placed == pointer.get() && pointing.button == button &&
+                          StandsSince(button, pointing.readAt) && StandsSince(pointer.get(), pointing.readAt);
     const engine::Canvas* ownCanvas = standing ? pointing.own : RootCanvasOf(pointer->gameObject());
     const Seen& seen = TextsSeen(ownCanvas);
     if (standing && seen.lettersRead == pointing.letters) return;
-    pointing = Placing{true, button, engine::Transform::ReadChangeEpoch(), seen.lettersRead, 0, 0.f, ownCanvas};
+    pointing =
+        Placing{true, pointer.get(), button, engine::Transform::ReadChangeEpoch(), seen.lettersRead, 0, 0.f, ownCanvas};
     // The finger points up from just below the button, or down from above it near the bottom;
     // where that covers a text of the screens, from the other side or along the button's edge.
     const auto& pointed = Corners(buttonCorners, button);
@@ -400,16 +401,16 @@ void TutorialStepGoal::PlaceHint(engine::RectTransform* button, bool pointedNow)
     const float screenH = float(engine::Screen::height());
     // Nothing it reads changed since it was last placed (its own place and text, the button's and
     // the pointer's places, the screens' letters and buttons, the screen's height): it stands.
-    const bool standing = placing.done && placing.button == button && placing.screenHeight == screenH &&
-                          StandsSince(rect, placing.readAt) &&
+    const bool standing = placing.done && placing.placed == rect && placing.button == button &&
+                          placing.screenHeight == screenH && StandsSince(rect, placing.readAt) &&
                           (button == nullptr || StandsSince(button, placing.readAt)) &&
                           (!withPointer || StandsSince(pointer.get(), placing.readAt));
     const engine::Canvas* own = standing ? placing.own : RootCanvasOf(hint.get());
     // Pointed just before from the same canvas: the screens' texts were read then.
     const Seen& seen = TextsSeen(own, !(pointedNow && pointing.own == own));
     if (standing && seen.lettersRead == placing.letters && seen.buttonsRead == placing.buttons) return;
-    placing =
-        Placing{true, button, engine::Transform::ReadChangeEpoch(), seen.lettersRead, seen.buttonsRead, screenH, own};
+    placing = Placing{true,    rect, button, engine::Transform::ReadChangeEpoch(), seen.lettersRead, seen.buttonsRead,
+                      screenH, own};
     static Seen taken;  // kept for its room
     taken = seen;
     const std::size_t seenLetters = taken.letters.size();

@@ -103,6 +103,7 @@ private:
     // What the pointer and the hint were last placed from: the same again, they stay.
     struct Placing {
         bool done = false;
+        const engine::RectTransform* placed = nullptr;  // the pointer or the hint
         const engine::RectTransform* button = nullptr;
         std::uint64_t readAt = 0;
         std::uint64_t letters = 0, buttons = 0;  // the screens' letters and buttons, by when they were read
