@@ -132,11 +132,13 @@ bool PerspectiveArea(__m128 x, __m128 y, __m128 z, const Lanes& lanes, float nea
 }
 #endif
 
-// The camera's projection, shared by the labels: worked out again only once something moved or
-// a camera changed (see PlaceChanges). With it the most a row of the view matrix stretches a
-// length and the largest of its shifts, for bounding where a sphere lands.
+// The camera's projection, shared by the labels: worked out again only once something moved, a
+// camera changed or the screen did (see PlaceChanges). With it the screen's size and the room
+// kept from its edge, the most a row of the view matrix stretches a length and the largest of
+// its shifts, for bounding where a sphere lands.
 struct View {
     engine::Camera::Projection projection;
+    float width = 1.f, height = 1.f, margin = 0.f;
     float scale = 1.f, shift = 0.f;
 #if defined(__SSE2__)
     Lanes lanes;
@@ -163,6 +165,9 @@ const View& ViewOf(const engine::Camera* camera) {
     kept.tree = engine::TreeChanges();
     View& view = kept.view;
     view.projection = camera->projection();
+    view.width = float(engine::Screen::width());
+    view.height = float(engine::Screen::height());
+    view.margin = WorldLabelGuard::kMargin * view.width / 1080.f;
     const glm::mat4& m = view.projection.view;
     view.scale = 0.f;
     for (int row = 0; row < 3; ++row) {
@@ -319,10 +324,17 @@ bool WorldLabelGuard::MeetsScreenText(const Area& label) {
     }
     // Room for the label to move a while without reading the texts again: up to just short of
     // the nearest text, checked.
+    if (!std::isfinite(label.low.y) || !std::isfinite(label.high.y)) {
+        _clear = Area{};
+        return false;
+    }
     float gap = kClearRoom;
-    for (const Area& text : screen.texts)
-        gap = std::min(gap, std::max(std::max(text.low.x - label.high.x, label.low.x - text.high.x),
-                                     std::max(text.low.y - label.high.y, label.low.y - text.high.y)));
+    for (int b = screen.Band(label.low.y - kClearRoom), last = screen.Band(label.high.y + kClearRoom); b <= last; ++b)
+        for (int i : screen.bands[b]) {
+            const Area& text = screen.texts[std::size_t(i)];
+            gap = std::min(gap, std::max(std::max(text.low.x - label.high.x, label.low.x - text.high.x),
+                                         std::max(text.low.y - label.high.y, label.low.y - text.high.y)));
+        }
     Area room = label;
     if (gap > 1.f) {
         room.low -= glm::vec2(gap - 0.5f);
@@ -351,8 +363,6 @@ void WorldLabelGuard::OnDisable() {
 void WorldLabelGuard::LateUpdate() {
     const engine::Camera* camera = engine::Camera::main();
     if (_group == nullptr || camera == nullptr) return;
-    const float width = float(engine::Screen::width()), height = float(engine::Screen::height());
-    const float margin = kMargin * width / 1080.f;
     bool seen = true;
     // The label's texts, found again only once the tree below the label changed, and measured
     // again only once they moved or changed.
@@ -369,6 +379,7 @@ void WorldLabelGuard::LateUpdate() {
             if (ChangedAbove(shown.rect, top, readAt)) Measure(shown);
     }
     const View& view = ViewOf(camera);
+    const float width = view.width, height = view.height, margin = view.margin;
     const float nearPlane = camera->nearClipPlane();
     static std::vector<Area> labels;
     labels.clear();
