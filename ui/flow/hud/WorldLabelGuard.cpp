@@ -307,7 +307,9 @@ void WorldLabelGuard::Stand(const std::vector<Area>& labels) {
 bool WorldLabelGuard::MeetsScreenText(const Area& label) {
     const ScreenTextBands& screen = ScreenTexts();
     if (_textsSetAt != screen.builds) {
+        // New texts: read them plainly until they have stood a frame (some change every frame).
         _textsSetAt = screen.builds;
+        _textsSetFrame = engine::Time::frameCount();
         _metText = -1;
         _clear = Area{};
     }
@@ -322,6 +324,7 @@ bool WorldLabelGuard::MeetsScreenText(const Area& label) {
         _metText = met;
         return true;
     }
+    if (_textsSetFrame == engine::Time::frameCount()) return false;
     // Room for the label to move a while without reading the texts again: up to just short of
     // the nearest text, checked.
     if (!std::isfinite(label.low.y) || !std::isfinite(label.high.y)) {

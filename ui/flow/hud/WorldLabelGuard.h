@@ -83,6 +83,7 @@ private:
     // What the screens' texts last told of the label, for the set of them read then: the text it
     // met (-1: none), and an area round it that meets none of them.
     engine::Transient<std::uint64_t> _textsSetAt{0};
+    engine::Transient<int> _textsSetFrame{-1};
     engine::Transient<int> _metText{-1};
     engine::Transient<Vexa::Game::UI::ScreenBox> _clear;
     // The most room kept round a label that met no screen text, in screen pixels, where no
