@@ -4,8 +4,10 @@
 #include "ui/flow/hud/TextInk.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -40,6 +42,11 @@ struct ScreenTextBands {
     std::vector<int> all;  // for a label of no finite height
     float height = 1.f;
     std::uint64_t builds = 0;  // how many times the texts were gathered
+    // For each of the last gatherings, a box round every text it changed or added (by place in
+    // the list): an area clear of the texts before stays clear while it meets none of these.
+    static constexpr int kChangesKept = 8;
+    std::array<Area, kChangesKept> changes{};
+    std::vector<Area> previous;
 
     int Band(float y) const { return int(std::clamp(std::floor(y / height * float(kBands)), 0.f, float(kBands - 1))); }
     void Build() {
@@ -81,10 +88,23 @@ const ScreenTextBands& ScreenTexts() {
     if (generation == Vexa::Game::UI::ScreenPartsGeneration() && texts.height == float(engine::Screen::height()))
         return texts;
     generation = Vexa::Game::UI::ScreenPartsGeneration();
+    texts.previous.swap(texts.texts);
     texts.texts.clear();
     for (const Vexa::Game::UI::ScreenPart& part : parts)
         if (part.text != nullptr && part.text->color().a * part.alpha > 0.05f) texts.texts.push_back(part.Ink());
+    Area changed;
+    if (texts.previous.size() != texts.texts.size()) {
+        changed.low = glm::vec2(-std::numeric_limits<float>::infinity());
+        changed.high = glm::vec2(std::numeric_limits<float>::infinity());
+    } else {
+        for (std::size_t i = 0; i < texts.texts.size(); ++i)
+            if (std::memcmp(&texts.texts[i], &texts.previous[i], sizeof(Area)) != 0) {
+                changed.Add(texts.texts[i].low);
+                changed.Add(texts.texts[i].high);
+            }
+    }
     texts.Build();
+    texts.changes[texts.builds % ScreenTextBands::kChangesKept] = changed;
     return texts;
 }
 
@@ -306,25 +326,28 @@ void WorldLabelGuard::Stand(const std::vector<Area>& labels) {
 
 bool WorldLabelGuard::MeetsScreenText(const Area& label) {
     const ScreenTextBands& screen = ScreenTexts();
-    if (_textsSetAt != screen.builds) {
-        // New texts: read them plainly until they have stood a frame (some change every frame).
-        _textsSetAt = screen.builds;
-        _textsSetFrame = engine::Time::frameCount();
-        _metText = -1;
-        _clear = Area{};
-    }
-    // The text met last still meets it; or it lies within an area that meets none.
-    if (_metText >= 0 && screen.texts[std::size_t(int(_metText))].Meets(label)) return true;
+    // The text met last, if still there, still meets it; or it lies within an area that meets
+    // none of the texts, as long as the texts gathered since changed none near it.
+    if (_metText >= 0 && std::size_t(int(_metText)) < screen.texts.size() &&
+        screen.texts[std::size_t(int(_metText))].Meets(label))
+        return true;
     const Area& clear = _clear;
     if (clear.low.x <= label.low.x && clear.low.y <= label.low.y && label.high.x <= clear.high.x &&
-        label.high.y <= clear.high.y)
-        return false;
+        label.high.y <= clear.high.y) {
+        bool kept = screen.builds - _clearAt < std::uint64_t(ScreenTextBands::kChangesKept);
+        for (std::uint64_t b = _clearAt + 1; kept && b <= screen.builds; ++b)
+            kept = !screen.changes[b % ScreenTextBands::kChangesKept].Meets(clear);
+        if (kept) {
+            _clearAt = screen.builds;
+            return false;
+        }
+        _clear = Area{};
+    }
     const int met = screen.Meet(label);
     if (met >= 0) {
         _metText = met;
         return true;
     }
-    if (_textsSetFrame == engine::Time::frameCount()) return false;
     // Room for the label to move a while without reading the texts again: up to just short of
     // the nearest text, checked.
     if (!std::isfinite(label.low.y) || !std::isfinite(label.high.y)) {
@@ -345,8 +368,12 @@ bool WorldLabelGuard::MeetsScreenText(const Area& label) {
     }
     const bool finite = std::isfinite(room.low.x) && std::isfinite(room.low.y) && std::isfinite(room.high.x) &&
                         std::isfinite(room.high.y);
-    if (finite && screen.Meet(room) < 0) _clear = room;
-    else _clear = Area{};
+    if (finite && screen.Meet(room) < 0) {
+        _clear = room;
+        _clearAt = screen.builds;
+    } else {
+        _clear = Area{};
+    }
     return false;
 }
 

@@ -80,12 +80,12 @@ private:
     // (-1: not there).
     engine::Transient<std::vector<Vexa::Game::UI::ScreenBox>> _standing;
     engine::Transient<int> _standingAt{-1};
-    // What the screens' texts last told of the label, for the set of them read then: the text it
-    // met (-1: none), and an area round it that meets none of them.
-    engine::Transient<std::uint64_t> _textsSetAt{0};
-    engine::Transient<int> _textsSetFrame{-1};
+    // What the screens' texts last told of the label: the place in their list of the text it met
+    // (-1: none), and an area round it that met none of them when they were gathered the
+    // `_clearAt`th time.
     engine::Transient<int> _metText{-1};
     engine::Transient<Vexa::Game::UI::ScreenBox> _clear;
+    engine::Transient<std::uint64_t> _clearAt{0};
     // The most room kept round a label that met no screen text, in screen pixels, where no
     // screen text lies either.
     static constexpr float kClearRoom = 160.f;

@@ -83,6 +83,7 @@ struct Scene {
     engine::Camera* camera = eye->AddComponent<engine::Camera>();
     engine::GameObject* screen = engine::GameObject::Create<engine::RectTransform>("Screen");
     engine::Text* counter = nullptr;
+    engine::Text* note = nullptr;  // far from where the number goes
     engine::GameObject* label = engine::GameObject::Create<engine::RectTransform>("Label");
     WorldLabelGuard* guard = nullptr;
     engine::Text* number = nullptr;
@@ -102,6 +103,15 @@ struct Scene {
         counter->SetFontSize(100);
         counter->SetAlignment(engine::TextAlignment::MiddleCenter);
         counter->SetText("1 234");
+        auto* corner = static_cast<engine::RectTransform*>(
+            engine::GameObject::Create<engine::RectTransform>("Note", screen->transform())->transform());
+        corner->SetAnchorMin({0, 0});
+        corner->SetAnchorMax({0, 0});
+        corner->SetPivot({0, 0});
+        corner->SetSizeDelta({200, 60});
+        corner->SetAnchoredPosition({20, 20});
+        note = corner->gameObject()->AddComponent<engine::Text>();
+        note->SetText("x");
         label->AddComponent<engine::Canvas>()->SetRenderMode(engine::Canvas::RenderMode::WorldSpace);
         label->AddComponent<engine::CanvasGroup>();
         guard = label->AddComponent<WorldLabelGuard>();
@@ -150,13 +160,24 @@ TEST(WorldLabelGuard, HidesWhileItsLettersMeetAScreenTextAndShowsOnceClear) {
     EXPECT_GT(shown, 20);
     EXPECT_EQ(changes, 4);  // hidden and shown again on the way up, and on the way down
 
-    // The counter's letters changed under a label standing still: read again.
+    // Screen texts moved onto a label standing still, or emptied: read again. The note is not
+    // the text the label met last.
     s.label->transform()->SetPosition({0.f, -2.f, 10.f});
     s.h.Step(2);
     ASSERT_TRUE(s.guard->Seen());
     const ScreenBox ink = s.Ink(s.number, s.camera);
-    auto* rect = static_cast<engine::RectTransform*>(s.counter->transform());
-    rect->SetAnchoredPosition({ink.low.x - 50.f, ink.low.y - 20.f});
+    for (engine::Text* text : {s.note, s.counter}) {
+        SCOPED_TRACE(text->gameObject()->name());
+        auto* rect = static_cast<engine::RectTransform*>(text->transform());
+        const glm::vec2 before = rect->anchoredPosition();
+        rect->SetAnchoredPosition({ink.low.x + 5.f, ink.low.y + 5.f});
+        s.h.Step();
+        EXPECT_FALSE(s.guard->Seen());
+        rect->SetAnchoredPosition(before);
+        s.h.Step();
+        EXPECT_TRUE(s.guard->Seen());
+    }
+    s.counter->rectTransform()->SetAnchoredPosition({ink.low.x + 5.f, ink.low.y + 5.f});
     s.h.Step();
     EXPECT_FALSE(s.guard->Seen());
     s.counter->SetText("");
