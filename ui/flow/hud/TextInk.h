@@ -3,6 +3,8 @@
 #pragma once
 #include <glm/glm.hpp>
 
+#include "platform/canvas/FontMetrics.h"
+
 namespace engine {
 class Text;
 }  // namespace engine
@@ -32,6 +34,20 @@ TextMeasure MeasureText(const engine::Text& text);
 
 // The letters of a text set in its rect's screen area `box`, `perUnit` screen pixels a rect unit.
 ScreenBox TextInk(const engine::Text& text, const ScreenBox& box, float perUnit);
-ScreenBox TextInk(const TextMeasure& text, const ScreenBox& box, float perUnit);
+// Inline: the world labels place one a frame each.
+inline ScreenBox TextInk(const TextMeasure& text, const ScreenBox& box, float perUnit) {
+    const float width = text.width * perUnit;
+    const float height = text.lines * perUnit * engine::FontMetrics::kLineHeight;
+    const int align = text.align;
+    const int column = align % 3, row = align / 3;
+    const float left = column == 0   ? box.low.x
+                       : column == 1 ? (box.low.x + box.high.x - width) * 0.5f
+                                     : box.high.x - width;
+    const float top = row == 0 ? box.high.y : row == 1 ? (box.low.y + box.high.y + height) * 0.5f : box.low.y + height;
+    ScreenBox ink;
+    ink.Add({left, top - height});
+    ink.Add({left + width, top});
+    return ink;
+}
 
 }  // namespace Vexa::Game::UI

@@ -4,9 +4,14 @@
 #include "ui/flow/hud/TextInk.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/canvas/Canvas.h"
 #include "platform/canvas/CanvasGroup.h"
@@ -36,9 +41,16 @@ struct ScreenTextBands {
     std::vector<int> bands[kBands];
     std::vector<int> all;  // for a label of no finite height
     float height = 1.f;
+    std::uint64_t builds = 0;  // how many times the texts were gathered
+    // For each of the last gatherings, a box round every text it changed or added (by place in
+    // the list): an area clear of the texts before stays clear while it meets none of these.
+    static constexpr int kChangesKept = 8;
+    std::array<Area, kChangesKept> changes{};
+    std::vector<Area> previous;
 
     int Band(float y) const { return int(std::clamp(std::floor(y / height * float(kBands)), 0.f, float(kBands - 1))); }
     void Build() {
+        ++builds;
         height = std::max(1.f, float(engine::Screen::height()));
         all.clear();
         for (std::vector<int>& band : bands) band.clear();
@@ -51,18 +63,18 @@ struct ScreenTextBands {
             for (int b = low; b <= high; ++b) bands[b].push_back(i);
         }
     }
-    // Whether a text meets the label.
-    bool Meet(const Area& label) const {
+    // The first text found to meet the label, or -1.
+    int Meet(const Area& label) const {
         if (!std::isfinite(label.low.y) || !std::isfinite(label.high.y)) {
             for (int i : all)
-                if (texts[std::size_t(i)].Meets(label)) return true;
-            return false;
+                if (texts[std::size_t(i)].Meets(label)) return i;
+            return -1;
         }
         const float low = std::min(label.low.y, label.high.y), high = std::max(label.low.y, label.high.y);
         for (int b = Band(low), last = Band(high); b <= last; ++b)
             for (int i : bands[b])
-                if (texts[std::size_t(i)].Meets(label)) return true;
-        return false;
+                if (texts[std::size_t(i)].Meets(label)) return i;
+        return -1;
     }
 };
 
@@ -76,30 +88,117 @@ const ScreenTextBands& ScreenTexts() {
     if (generation == Vexa::Game::UI::ScreenPartsGeneration() && texts.height == float(engine::Screen::height()))
         return texts;
     generation = Vexa::Game::UI::ScreenPartsGeneration();
+    texts.previous.swap(texts.texts);
     texts.texts.clear();
     for (const Vexa::Game::UI::ScreenPart& part : parts)
         if (part.text != nullptr && part.text->color().a * part.alpha > 0.05f) texts.texts.push_back(part.Ink());
+    Area changed;
+    if (texts.previous.size() != texts.texts.size()) {
+        changed.low = glm::vec2(-std::numeric_limits<float>::infinity());
+        changed.high = glm::vec2(std::numeric_limits<float>::infinity());
+    } else {
+        for (std::size_t i = 0; i < texts.texts.size(); ++i)
+            if (std::memcmp(&texts.texts[i], &texts.previous[i], sizeof(Area)) != 0) {
+                changed.Add(texts.texts[i].low);
+                changed.Add(texts.texts[i].high);
+            }
+    }
     texts.Build();
+    texts.changes[texts.builds % ScreenTextBands::kChangesKept] = changed;
     return texts;
 }
 
-// The camera's projection, shared by the labels: worked out again only once something moved or
-// a camera changed (see PlaceChanges).
-const engine::Camera::Projection& ProjectionOf(const engine::Camera* camera) {
+#if defined(__SSE2__)
+// A projection's numbers, each in four lanes, for projecting four points side by side.
+struct Lanes {
+    __m128 view[3][4]{};  // by row, then column
+    __m128 tanHalf{}, aspect{}, width{}, height{};
+    Lanes() = default;
+    explicit Lanes(const engine::Camera::Projection& p) {
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 4; ++column) view[row][column] = _mm_set1_ps(p.view[column][row]);
+        tanHalf = _mm_set1_ps(p.tanHalf);
+        aspect = _mm_set1_ps(p.aspect);
+        width = _mm_set1_ps(p.width);
+        height = _mm_set1_ps(p.height);
+    }
+};
+
+// The screen area of four points (x, y, z by lane) through a perspective projection, and whether
+// all four lie beyond the near plane: the steps of Projection::WorldToScreenPoint on each lane,
+// in the same order, so the same results.
+bool PerspectiveArea(__m128 x, __m128 y, __m128 z, const Lanes& lanes, float nearPlane, Area& area) {
+    // Row i of the view matrix times (x, y, z, 1), summed as glm sums a matrix times a vector.
+    const auto row = [&](int i) {
+        const __m128(&m)[4] = lanes.view[i];
+        const __m128 a = _mm_add_ps(_mm_mul_ps(m[0], x), _mm_mul_ps(m[1], y));
+        const __m128 b = _mm_add_ps(_mm_mul_ps(m[2], z), _mm_mul_ps(m[3], _mm_set1_ps(1.f)));
+        return _mm_add_ps(a, b);
+    };
+    const __m128 vx = row(0), vy = row(1), vz = row(2);
+    const __m128 tiny = _mm_set1_ps(1e-6f);
+    const __m128 close = _mm_cmplt_ps(_mm_andnot_ps(_mm_set1_ps(-0.f), vz), tiny);
+    const __m128 d = _mm_or_ps(_mm_and_ps(close, tiny), _mm_andnot_ps(close, vz));
+    const __m128 dt = _mm_mul_ps(d, lanes.tanHalf);
+    const __m128 dta = _mm_mul_ps(dt, lanes.aspect);
+    const __m128 half = _mm_set1_ps(0.5f);
+    const __m128 sx = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(_mm_div_ps(vx, dta), half), half), lanes.width);
+    const __m128 sy = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(_mm_div_ps(vy, dt), half), half), lanes.height);
+    alignas(16) float px[4], py[4];
+    _mm_store_ps(px, sx);
+    _mm_store_ps(py, sy);
+    for (int i = 0; i < 4; ++i) area.Add({px[i], py[i]});
+    return _mm_movemask_ps(_mm_cmpgt_ps(vz, _mm_set1_ps(nearPlane))) == 0xF;
+}
+#endif
+
+// The camera's projection, shared by the labels: worked out again only once something moved, a
+// camera changed or the screen did (see PlaceChanges). With it the screen's size and the room
+// kept from its edge, the most a row of the view matrix stretches a length and the largest of
+// its shifts, for bounding where a sphere lands.
+struct View {
+    engine::Camera::Projection projection;
+    float width = 1.f, height = 1.f, margin = 0.f;
+    float scale = 1.f, shift = 0.f;
+#if defined(__SSE2__)
+    Lanes lanes;
+#endif
+};
+
+const View& ViewOf(const engine::Camera* camera) {
     struct Kept {
         const engine::Camera* camera = nullptr;
         std::uint64_t places = 0, tree = 0;
-        engine::Camera::Projection projection;
+        View view;
     };
     static Kept kept;
+    if (kept.camera == camera && kept.places == engine::PlaceChanges() && kept.tree == engine::TreeChanges())
+        return kept.view;
     static const bool registered = [] {
         engine::App::AddResetHook([] { kept = Kept{}; });
         return true;
     }();
     (void)registered;
-    if (kept.camera != camera || kept.places != engine::PlaceChanges() || kept.tree != engine::TreeChanges())
-        kept = Kept{camera, engine::PlaceChanges(), engine::TreeChanges(), camera->projection()};
-    return kept.projection;
+    kept = Kept{};
+    kept.camera = camera;
+    kept.places = engine::PlaceChanges();
+    kept.tree = engine::TreeChanges();
+    View& view = kept.view;
+    view.projection = camera->projection();
+    view.width = float(engine::Screen::width());
+    view.height = float(engine::Screen::height());
+    view.margin = WorldLabelGuard::kMargin * view.width / 1080.f;
+    const glm::mat4& m = view.projection.view;
+    view.scale = 0.f;
+    for (int row = 0; row < 3; ++row) {
+        view.scale =
+            std::max(view.scale, std::sqrt(m[0][row] * m[0][row] + m[1][row] * m[1][row] + m[2][row] * m[2][row]));
+        view.shift = std::max(view.shift, std::abs(m[3][row]));
+    }
+#if defined(__SSE2__)
+    view.lanes = Lanes(view.projection);
+#endif
+    return view;
 }
 
 // The guards of the standing labels seen, each holding its labels as they were last placed.
@@ -121,6 +220,45 @@ void Measure(Shown& shown) {
     shown.corners = shown.rect->GetLocalCorners();
     shown.width = shown.rect->rect().width;
     shown.measure = Vexa::Game::UI::MeasureText(*shown.text);
+}
+
+// The corners of a text in the world for its rect's world matrix m, and a sphere round them.
+void Place(Shown& shown, const glm::mat4& m) {
+    shown.placed = true;
+    shown.world = m;
+    for (std::size_t i = 0; i < shown.corners.size(); ++i) {
+        const glm::vec3 corner = glm::vec3(m * glm::vec4(shown.corners[i], 1.f));
+        shown.worldCorners[i] = corner;
+        shown.cornersX[i] = corner.x;
+        shown.cornersY[i] = corner.y;
+        shown.cornersZ[i] = corner.z;
+    }
+    const std::array<glm::vec3, 4>& c = shown.worldCorners;
+    shown.center = (c[0] + c[1] + c[2] + c[3]) * 0.25f;
+    float reach = 0.f;
+    for (const glm::vec3& corner : c) reach = std::max(reach, glm::dot(corner - shown.center, corner - shown.center));
+    shown.radius = std::sqrt(reach);
+}
+
+// Whether every corner of the text lies short of the near plane (so the text is not placed), told
+// from the sphere round them with room for rounding; false where unsure.
+bool Behind(const Shown& shown, const View& view, float nearPlane) {
+    const glm::mat4& m = view.projection.view;
+    const glm::vec3& c = shown.center;
+    const float z = (m[0][2] * c.x + m[1][2] * c.y) + (m[2][2] * c.z + m[3][2]);
+    const float size = std::max(std::max(std::abs(c.x), std::abs(c.y)), std::abs(c.z)) + shown.radius;
+    const float reach = shown.radius * view.scale * 1.001f + 1e-4f * (3.f * size * view.scale + view.shift);
+    return z + reach < nearPlane;
+}
+
+// The screen area of the text's world corners, and whether all four lie beyond the near plane.
+bool ScreenAreaOf(const Shown& shown, const View& view, float nearPlane, Area& area) {
+#if defined(__SSE2__)
+    if (!view.projection.orthographic)
+        return PerspectiveArea(_mm_loadu_ps(shown.cornersX.data()), _mm_loadu_ps(shown.cornersY.data()),
+                               _mm_loadu_ps(shown.cornersZ.data()), view.lanes, nearPlane, area);
+#endif
+    return WorldLabelGuard::ScreenArea(shown.worldCorners, view.projection, nearPlane, area);
 }
 
 // The enabled texts on the active rects at and below t, from the top down.
@@ -148,6 +286,24 @@ bool ChangedAbove(const engine::Transform* t, const engine::Transform* top, std:
 
 }  // namespace
 
+bool WorldLabelGuard::ScreenArea(const std::array<glm::vec3, 4>& corners, const engine::Camera::Projection& projection,
+                                 float nearPlane, Area& area) {
+#if defined(__SSE2__)
+    if (!projection.orthographic) {
+        const glm::vec3 *a = &corners[0], *b = &corners[1], *c = &corners[2], *d = &corners[3];
+        return PerspectiveArea(_mm_setr_ps(a->x, b->x, c->x, d->x), _mm_setr_ps(a->y, b->y, c->y, d->y),
+                               _mm_setr_ps(a->z, b->z, c->z, d->z), Lanes(projection), nearPlane, area);
+    }
+#endif
+    bool front = true;
+    for (const glm::vec3& corner : corners) {
+        const glm::vec3 p = projection.WorldToScreenPoint(corner);
+        front = front && p.z > nearPlane;
+        area.Add(glm::vec2(p));
+    }
+    return front;
+}
+
 WorldLabelGuard::~WorldLabelGuard() { Forget(); }
 
 void WorldLabelGuard::Forget() {
@@ -168,6 +324,59 @@ void WorldLabelGuard::Stand(const std::vector<Area>& labels) {
     Standing().push_back(this);
 }
 
+bool WorldLabelGuard::MeetsScreenText(const Area& label) {
+    const ScreenTextBands& screen = ScreenTexts();
+    // The text met last, if still there, still meets it; or it lies within an area that meets
+    // none of the texts, as long as the texts gathered since changed none near it.
+    if (_metText >= 0 && std::size_t(int(_metText)) < screen.texts.size() &&
+        screen.texts[std::size_t(int(_metText))].Meets(label))
+        return true;
+    const Area& clear = _clear;
+    if (clear.low.x <= label.low.x && clear.low.y <= label.low.y && label.high.x <= clear.high.x &&
+        label.high.y <= clear.high.y) {
+        bool kept = screen.builds - _clearAt < std::uint64_t(ScreenTextBands::kChangesKept);
+        for (std::uint64_t b = _clearAt + 1; kept && b <= screen.builds; ++b)
+            kept = !screen.changes[b % ScreenTextBands::kChangesKept].Meets(clear);
+        if (kept) {
+            _clearAt = screen.builds;
+            return false;
+        }
+        _clear = Area{};
+    }
+    const int met = screen.Meet(label);
+    if (met >= 0) {
+        _metText = met;
+        return true;
+    }
+    // Room for the label to move a while without reading the texts again: up to just short of
+    // the nearest text, checked.
+    if (!std::isfinite(label.low.y) || !std::isfinite(label.high.y)) {
+        _clear = Area{};
+        return false;
+    }
+    float gap = kClearRoom;
+    for (int b = screen.Band(label.low.y - kClearRoom), last = screen.Band(label.high.y + kClearRoom); b <= last; ++b)
+        for (int i : screen.bands[b]) {
+            const Area& text = screen.texts[std::size_t(i)];
+            gap = std::min(gap, std::max(std::max(text.low.x - label.high.x, label.low.x - text.high.x),
+                                         std::max(text.low.y - label.high.y, label.low.y - text.high.y)));
+        }
+    Area room = label;
+    if (gap > 1.f) {
+        room.low -= glm::vec2(gap - 0.5f);
+        room.high += glm::vec2(gap - 0.5f);
+    }
+    const bool finite = std::isfinite(room.low.x) && std::isfinite(room.low.y) && std::isfinite(room.high.x) &&
+                        std::isfinite(room.high.y);
+    if (finite && screen.Meet(room) < 0) {
+        _clear = room;
+        _clearAt = screen.builds;
+    } else {
+        _clear = Area{};
+    }
+    return false;
+}
+
 void WorldLabelGuard::Awake() {
     _group = GetComponent<engine::CanvasGroup>();
     if (_group == nullptr) _group = gameObject()->AddComponent<engine::CanvasGroup>();
@@ -184,8 +393,6 @@ void WorldLabelGuard::OnDisable() {
 void WorldLabelGuard::LateUpdate() {
     const engine::Camera* camera = engine::Camera::main();
     if (_group == nullptr || camera == nullptr) return;
-    const float width = float(engine::Screen::width()), height = float(engine::Screen::height());
-    const float margin = kMargin * width / 1080.f;
     bool seen = true;
     // The label's texts, found again only once the tree below the label changed, and measured
     // again only once they moved or changed.
@@ -201,31 +408,27 @@ void WorldLabelGuard::LateUpdate() {
         for (Shown& shown : _texts)
             if (ChangedAbove(shown.rect, top, readAt)) Measure(shown);
     }
-    const engine::Camera::Projection& projection = ProjectionOf(camera);
+    const View& view = ViewOf(camera);
+    const float width = view.width, height = view.height, margin = view.margin;
     const float nearPlane = camera->nearClipPlane();
     static std::vector<Area> labels;
     labels.clear();
+    bool behind = true;  // every text short of the near plane: none placed
     for (Shown& shown : _texts) {
         if (!shown.shown) continue;
         const glm::mat4 m = shown.rect->localToWorldMatrix();
-        if (!shown.placed || std::memcmp(&m, &shown.world, sizeof m) != 0) {
-            shown.placed = true;
-            shown.world = m;
-            for (std::size_t i = 0; i < shown.corners.size(); ++i)
-                shown.worldCorners[i] = glm::vec3(m * glm::vec4(shown.corners[i], 1.f));
-        }
-        Area box;
-        bool front = true;
-        for (const glm::vec3& corner : shown.worldCorners) {
-            const glm::vec3 p = projection.WorldToScreenPoint(corner);
-            front = front && p.z > nearPlane;
-            box.Add(glm::vec2(p));
-        }
-        if (front) {
-            const float perUnit = shown.width > 0 ? (box.high.x - box.low.x) / shown.width : 0.f;
-            labels.push_back(Vexa::Game::UI::TextInk(shown.measure, box, perUnit));
-        }
+        if (!shown.placed || std::memcmp(&m, &shown.world, sizeof m) != 0) Place(shown, m);
+        behind = behind && Behind(shown, view, nearPlane);
     }
+    if (!behind)
+        for (const Shown& shown : _texts) {
+            if (!shown.shown) continue;
+            Area box;
+            if (ScreenAreaOf(shown, view, nearPlane, box)) {
+                const float perUnit = shown.width > 0 ? (box.high.x - box.low.x) / shown.width : 0.f;
+                labels.push_back(Vexa::Game::UI::TextInk(shown.measure, box, perUnit));
+            }
+        }
     // The camera may move after this in the frame: the room kept grows by the last frame's move.
     Area all;
     for (const Area& label : labels) {
@@ -248,7 +451,7 @@ void WorldLabelGuard::LateUpdate() {
         }
         label.low -= glm::vec2(margin);
         label.high += glm::vec2(margin);
-        if (ScreenTexts().Meet(label)) seen = false;
+        if (MeetsScreenText(label)) seen = false;
         if (givesWay) {
             const auto meets = [&] {
                 for (const WorldLabelGuard* guard : Standing())

@@ -11,6 +11,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/engine/Camera.h"
 #include "platform/engine/Cloneable.h"
 #include "ui/flow/hud/TextInk.h"
 
@@ -55,8 +56,17 @@ public:
         bool placed = false;
         glm::mat4 world{1.f};
         std::array<glm::vec3, 4> worldCorners{};
+        // The same by axis, for projecting the four side by side, and a sphere round them.
+        std::array<float, 4> cornersX{}, cornersY{}, cornersZ{};
+        glm::vec3 center{0.f};
+        float radius = 0.f;
         bool operator==(const Shown&) const = default;
     };
+
+    // The screen area of four world corners as the projection places them (WorldToScreenPoint of
+    // each, added in order), and whether all four lie beyond the near plane.
+    static bool ScreenArea(const std::array<glm::vec3, 4>& corners, const engine::Camera::Projection& projection,
+                           float nearPlane, Vexa::Game::UI::ScreenBox& area);
 
 private:
     engine::Transient<engine::CanvasGroup*> _group{nullptr};
@@ -70,6 +80,16 @@ private:
     // (-1: not there).
     engine::Transient<std::vector<Vexa::Game::UI::ScreenBox>> _standing;
     engine::Transient<int> _standingAt{-1};
+    // What the screens' texts last told of the label: the place in their list of the text it met
+    // (-1: none), and an area round it that met none of them when they were gathered the
+    // `_clearAt`th time.
+    engine::Transient<int> _metText{-1};
+    engine::Transient<Vexa::Game::UI::ScreenBox> _clear;
+    engine::Transient<std::uint64_t> _clearAt{0};
+    // The most room kept round a label that met no screen text, in screen pixels, where no
+    // screen text lies either.
+    static constexpr float kClearRoom = 160.f;
+    bool MeetsScreenText(const Vexa::Game::UI::ScreenBox& label);
     void Stand(const std::vector<Vexa::Game::UI::ScreenBox>& labels);
     void Forget();
 };

@@ -1,0 +1,209 @@
+// A world number hides where its letters would meet a screen text's or run past the screen's
+// edge, and shows again once clear; one behind the camera stays seen and stands nowhere. The
+// corners projected four at a time land exactly where the camera's own projection puts them.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "platform/canvas/Canvas.h"
+#include "platform/canvas/CanvasGroup.h"
+#include "platform/canvas/RectTransform.h"
+#include "platform/canvas/RectTransformUtility.h"
+#include "platform/canvas/Screen.h"
+#include "platform/canvas/Text.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/testing/Harness.h"
+#include "ui/flow/hud/TextInk.h"
+#include "ui/flow/hud/WorldLabelGuard.h"
+
+namespace {
+
+using Vexa::Game::UI::ScreenBox;
+using Vexa::Game::UI::Components::FloatingText::WorldLabelGuard;
+
+bool SameBits(const ScreenBox& a, const ScreenBox& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The camera's projection of one corner after another, as a label once placed its texts.
+bool OneByOne(const std::array<glm::vec3, 4>& corners, const engine::Camera::Projection& projection, float nearPlane,
+              ScreenBox& area) {
+    bool front = true;
+    for (const glm::vec3& corner : corners) {
+        const glm::vec3 p = projection.WorldToScreenPoint(corner);
+        front = front && p.z > nearPlane;
+        area.Add(glm::vec2(p));
+    }
+    return front;
+}
+
+TEST(WorldLabelGuard, CornersProjectedTogetherLandWhereTheCameraPutsEachAlone) {
+    engine::testing::Harness h;
+    engine::GameObject* go = engine::GameObject::Create("Camera");
+    auto* camera = go->AddComponent<engine::Camera>();
+    std::mt19937 random(7);
+    const auto between = [&](float low, float high) {
+        return std::uniform_real_distribution<float>(low, high)(random);
+    };
+    int behind = 0, front = 0;
+    for (int round = 0; round < 400; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        engine::Screen::SetResolution(int(between(320, 2400)), int(between(320, 2400)));
+        camera->SetOrthographic(round % 10 == 9);
+        camera->SetFieldOfView(between(20, 100));
+        camera->SetNearClipPlane(between(0.01f, 1.f));
+        go->transform()->SetPosition({between(-50, 50), between(-5, 30), between(-100, 400)});
+        go->transform()->SetEulerAngles({between(-40, 60), between(-180, 180), between(-10, 10)});
+        const engine::Camera::Projection projection = camera->projection();
+        // A rect of a world canvas somewhere round the camera: ahead, behind, across its plane.
+        const glm::vec3 at = go->transform()->position() + go->transform()->forward() * between(-20, 200) +
+                             glm::vec3(between(-30, 30), between(-30, 30), between(-30, 30));
+        const glm::vec3 across(between(0.1f, 3), between(-0.2f, 0.2f), between(-1, 1));
+        const glm::vec3 up(between(-0.2f, 0.2f), between(0.05f, 1), between(-0.5f, 0.5f));
+        std::array<glm::vec3, 4> corners = {at, at + up, at + up + across, at + across};
+        if (round % 50 == 0) corners[2] = go->transform()->position();  // a corner at the eye
+        ScreenBox together, alone;
+        const bool inFront = WorldLabelGuard::ScreenArea(corners, projection, camera->nearClipPlane(), together);
+        EXPECT_EQ(inFront, OneByOne(corners, projection, camera->nearClipPlane(), alone));
+        EXPECT_TRUE(SameBits(together, alone))
+            << together.low.x << ", " << together.low.y << " - " << together.high.x << ", " << together.high.y
+            << " against " << alone.low.x << ", " << alone.low.y << " - " << alone.high.x << ", " << alone.high.y;
+        (inFront ? front : behind)++;
+    }
+    EXPECT_GT(front, 40);
+    EXPECT_GT(behind, 40);
+}
+
+// A main camera looking down +Z at a world number, and a screen text over part of the screen.
+struct Scene {
+    engine::testing::Harness h;
+    engine::GameObject* eye = engine::GameObject::Create("Main Camera");
+    engine::Camera* camera = eye->AddComponent<engine::Camera>();
+    engine::GameObject* screen = engine::GameObject::Create<engine::RectTransform>("Screen");
+    engine::Text* counter = nullptr;
+    engine::Text* note = nullptr;  // far from where the number goes
+    engine::GameObject* label = engine::GameObject::Create<engine::RectTransform>("Label");
+    WorldLabelGuard* guard = nullptr;
+    engine::Text* number = nullptr;
+
+    Scene() {
+        engine::Screen::SetResolution(1080, 1920);
+        eye->SetTag("MainCamera");
+        screen->AddComponent<engine::Canvas>();
+        auto* rect = static_cast<engine::RectTransform*>(
+            engine::GameObject::Create<engine::RectTransform>("Counter", screen->transform())->transform());
+        rect->SetAnchorMin({0, 0});
+        rect->SetAnchorMax({0, 0});
+        rect->SetPivot({0, 0});
+        rect->SetSizeDelta({400, 120});
+        rect->SetAnchoredPosition({340, 1300});
+        counter = rect->gameObject()->AddComponent<engine::Text>();
+        counter->SetFontSize(100);
+        counter->SetAlignment(engine::TextAlignment::MiddleCenter);
+        counter->SetText("1 234");
+        auto* corner = static_cast<engine::RectTransform*>(
+            engine::GameObject::Create<engine::RectTransform>("Note", screen->transform())->transform());
+        corner->SetAnchorMin({0, 0});
+        corner->SetAnchorMax({0, 0});
+        corner->SetPivot({0, 0});
+        corner->SetSizeDelta({200, 60});
+        corner->SetAnchoredPosition({20, 20});
+        note = corner->gameObject()->AddComponent<engine::Text>();
+        note->SetText("x");
+        label->AddComponent<engine::Canvas>()->SetRenderMode(engine::Canvas::RenderMode::WorldSpace);
+        label->AddComponent<engine::CanvasGroup>();
+        guard = label->AddComponent<WorldLabelGuard>();
+        label->transform()->SetLocalScale(glm::vec3(0.01f));
+        static_cast<engine::RectTransform*>(label->transform())->SetSizeDelta({280.f, 117.f});
+        number = label->AddComponent<engine::Text>();
+        number->SetFontSize(90);
+        number->SetAlignment(engine::TextAlignment::MiddleCenter);
+        number->SetText("40");
+    }
+    float Alpha() const { return label->GetComponent<engine::CanvasGroup>()->alpha(); }
+    // The number's letters on the screen now, and the counter's.
+    ScreenBox Ink(const engine::Text* text, const engine::Camera* through) const {
+        const auto* rect = static_cast<const engine::RectTransform*>(text->transform());
+        ScreenBox area;
+        for (const glm::vec3& corner : rect->GetWorldCorners())
+            area.Add(through != nullptr ? glm::vec2(through->WorldToScreenPoint(corner))
+                                        : engine::RectTransformUtility::WorldToScreenPoint(nullptr, corner));
+        const float perUnit = rect->rect().width > 0 ? (area.high.x - area.low.x) / rect->rect().width : 0.f;
+        return Vexa::Game::UI::TextInk(*text, area, perUnit);
+    }
+};
+
+TEST(WorldLabelGuard, HidesWhileItsLettersMeetAScreenTextAndShowsOnceClear) {
+    Scene s;
+    // The number walks up the screen past the counter and back, a little a frame.
+    int hidden = 0, shown = 0, changes = 0;
+    bool was = true;
+    for (int frame = 0; frame < 240; ++frame) {
+        const float t = frame < 120 ? float(frame) : float(240 - frame);
+        s.label->transform()->SetPosition({0.f, -2.f + t * 0.05f, 10.f});
+        s.h.Step();
+        ScreenBox grown = s.Ink(s.number, s.camera);
+        const float margin = WorldLabelGuard::kMargin;
+        grown.low -= glm::vec2(margin);
+        grown.high += glm::vec2(margin);
+        const bool meets = grown.Meets(s.Ink(s.counter, nullptr));
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        EXPECT_EQ(s.guard->Seen(), !meets);
+        EXPECT_EQ(s.Alpha(), meets ? 0.f : 1.f);
+        (meets ? hidden : shown)++;
+        changes += int(s.guard->Seen() != was);
+        was = s.guard->Seen();
+    }
+    EXPECT_GT(hidden, 20);
+    EXPECT_GT(shown, 20);
+    EXPECT_EQ(changes, 4);  // hidden and shown again on the way up, and on the way down
+
+    // Screen texts moved onto a label standing still, or emptied: read again. The note is not
+    // the text the label met last.
+    s.label->transform()->SetPosition({0.f, -2.f, 10.f});
+    s.h.Step(2);
+    ASSERT_TRUE(s.guard->Seen());
+    const ScreenBox ink = s.Ink(s.number, s.camera);
+    for (engine::Text* text : {s.note, s.counter}) {
+        SCOPED_TRACE(text->gameObject()->name());
+        auto* rect = static_cast<engine::RectTransform*>(text->transform());
+        const glm::vec2 before = rect->anchoredPosition();
+        rect->SetAnchoredPosition({ink.low.x + 5.f, ink.low.y + 5.f});
+        s.h.Step();
+        EXPECT_FALSE(s.guard->Seen());
+        rect->SetAnchoredPosition(before);
+        s.h.Step();
+        EXPECT_TRUE(s.guard->Seen());
+    }
+    s.counter->rectTransform()->SetAnchoredPosition({ink.low.x + 5.f, ink.low.y + 5.f});
+    s.h.Step();
+    EXPECT_FALSE(s.guard->Seen());
+    s.counter->SetText("");
+    s.h.Step();
+    EXPECT_TRUE(s.guard->Seen());
+}
+
+TEST(WorldLabelGuard, BehindTheCameraItStaysSeenAndCutByTheEdgeItHides) {
+    Scene s;
+    s.counter->SetText("");
+    const std::vector<std::pair<glm::vec3, bool>> places = {
+        {{0.f, 0.f, 10.f}, true},    // ahead, clear
+        {{0.f, 0.f, -10.f}, true},   // behind: not drawn, so nothing hides it
+        {{0.f, 0.f, 0.2f}, true},    // short of the near plane
+        {{3.f, 0.f, 10.f}, false},   // cut by the right edge
+        {{8.f, 0.f, 10.f}, true},    // wholly off the screen
+        {{0.f, 5.5f, 10.f}, false},  // cut by the top
+        {{0.f, 0.f, 10.f}, true},
+    };
+    for (const auto& [at, seen] : places) {
+        SCOPED_TRACE(std::to_string(at.x) + ", " + std::to_string(at.y) + ", " + std::to_string(at.z));
+        s.label->transform()->SetPosition(at);
+        s.h.Step(3);
+        EXPECT_EQ(s.guard->Seen(), seen);
+        EXPECT_EQ(s.Alpha(), seen ? 1.f : 0.f);
+    }
+}
+
+}  // namespace
