@@ -1,5 +1,6 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/engine/ComponentCast.h"
+#include "platform/engine/LoopCast.h"
 
 #include <algorithm>
 #include <exception>
@@ -141,7 +142,7 @@ void PhysicsWorld::Moved(Transform* t) {
     if (!go) return;
     PhysicsWorld& w = Get();
     for (Component* part : go->components())
-        if (auto* c = ComponentCast<Collider>(part)) w.MarkChanged(c);
+        if (auto* c = LoopCast<Collider>(part)) w.MarkChanged(c);
 }
 
 void PhysicsWorld::Died(Component* part) {
@@ -467,7 +468,7 @@ void PhysicsWorld::Deliver(Contact kind, Collider* self, Rigidbody* selfBody, Co
         _dispatchScratch.insert(_dispatchScratch.end(), go->components().begin(), go->components().end());
         for (std::size_t n = start; n < _dispatchScratch.size(); ++n) {
             if (!IsLive(other)) break;
-            auto* behaviour = ComponentCast<Behaviour>(_dispatchScratch[n]);
+            auto* behaviour = LoopCast<Behaviour>(_dispatchScratch[n]);
             if (!IsLive(behaviour) || !behaviour->isActiveAndEnabled()) continue;
             try {
                 switch (kind) {
