@@ -79,7 +79,7 @@ void PhysicsWorld::Remove(Rigidbody* body) {
         _bodyAwake.pop_back();
     }
     for (Collider* c : _active)
-        if (c->_syncedBody == body) c->_syncedBody = nullptr;
+        if (c->_syncedBody == body) c->_syncedBody = nullptr, _sidesChanged = true;
     for (Event& e : _events) {
         if (e.bodyA == body) e.bodyA = nullptr;
         if (e.bodyB == body) e.bodyB = nullptr;
@@ -202,6 +202,7 @@ void PhysicsWorld::Refresh(Collider* c, bool withBodies) {
         c->_inCells = true;
         c->_activeIndex = _active.size();
         _active.push_back(c);
+        _sidesChanged = true;
         Place(c);
     } else {
         long b0 = 0, b1 = 0, a0 = 0, a1 = 0;
@@ -225,7 +226,9 @@ bool PhysicsWorld::BodyDue(const Collider* c, std::uint64_t epoch) {
 }
 
 void PhysicsWorld::LookUpBody(Collider* c) {
-    c->_syncedBody = BodyOf(c);
+    Rigidbody* body = BodyOf(c);
+    if (body != c->_syncedBody) _sidesChanged = true;
+    c->_syncedBody = body;
     c->_chainStamp = ChainStamp(c);
     // A body not yet on an object may turn up above it without a new epoch: look again then.
     c->_bodyEpoch = _bodyHoldersPartial ? 0 : _bodyEpoch;
@@ -264,6 +267,7 @@ void PhysicsWorld::Unplace(Collider* c, const Bounds& box) {
 
 void PhysicsWorld::TakeOut(Collider* c) {
     Unplace(c, c->_syncedBounds);
+    _sidesChanged = true;
     const std::size_t index = c->_activeIndex;
     if (index < _active.size() && _active[index] == c) {
         _active[index] = _active.back();
@@ -374,11 +378,16 @@ void PhysicsWorld::FindTriggerPairs() {
     _found.clear();
     // Every pair has a trigger and a body in it. Each pair is looked for from the side there are
     // fewer of: each trigger looks for what touches it, or each collider with a body does.
-    std::size_t triggers = 0, withBodies = 0;
-    for (const Collider* c : _active) {
-        triggers += c->_isTrigger ? 1 : 0;
-        withBodies += c->_syncedBody ? 1 : 0;
+    if (_sidesChanged) {
+        _sidesChanged = false;
+        _activeTriggers.clear();
+        _activeWithBodies.clear();
+        for (Collider* c : _active) {
+            if (c->_isTrigger) _activeTriggers.push_back(c);
+            if (c->_syncedBody) _activeWithBodies.push_back(c);
+        }
     }
+    const std::size_t triggers = _activeTriggers.size(), withBodies = _activeWithBodies.size();
     // The pair of a trigger a (of two triggers, the lower serial) and b, when they touch.
     const auto test = [this](Collider* a, Collider* b) {
         if (a->_syncedBody && a->_syncedBody == b->_syncedBody) return;
@@ -389,7 +398,7 @@ void PhysicsWorld::FindTriggerPairs() {
         else _found.push_back({b->_serial, a->_serial, b, a});
     };
     if (triggers <= withBodies) {
-        for (Collider* a : _active) {
+        for (Collider* a : _activeTriggers) {
             if (!a->_isTrigger) continue;
             const Bounds& box = a->_syncedBounds;
             ForEachCandidate(box.min().z, box.max().z, [&](Collider* b) {
@@ -402,7 +411,7 @@ void PhysicsWorld::FindTriggerPairs() {
             });
         }
     } else {
-        for (Collider* x : _active) {
+        for (Collider* x : _activeWithBodies) {
             if (!x->_syncedBody) continue;
             const Bounds& box = x->_syncedBounds;
             ForEachCandidate(box.min().z, box.max().z, [&](Collider* y) {
@@ -469,7 +478,8 @@ void PhysicsWorld::Deliver(Contact kind, Collider* self, Rigidbody* selfBody, Co
         for (std::size_t n = start; n < _dispatchScratch.size(); ++n) {
             if (!IsLive(other)) break;
             auto* behaviour = LoopCast<Behaviour>(_dispatchScratch[n]);
-            if (!IsLive(behaviour) || !behaviour->isActiveAndEnabled()) continue;
+            // A part of go: active and enabled is its flag and go's activity.
+            if (!IsLive(behaviour) || !behaviour->enabled() || !go->activeInHierarchy()) continue;
             try {
                 switch (kind) {
                     case Contact::Enter: behaviour->OnTriggerEnter(other); break;
@@ -493,6 +503,7 @@ void PhysicsWorld::Reset() {
     _events.clear();
     _bodyHolders.clear();
     _bodyHoldersEpoch = 0;
+    _sidesChanged = true;
     _stale = true;
 }
 
