@@ -128,11 +128,7 @@ void PhysicsWorld::ActivityChanged(GameObject* go) {
         if (auto* c = ComponentCast<Collider>(part)) {
             w.MarkChanged(c);
         } else if (auto* body = ComponentCast<Rigidbody>(part); body && active) {
-            if (body->_registryIndex < w._bodies.size() && w._bodies[body->_registryIndex] == body &&
-                !w._bodyAwake[body->_registryIndex]) {
-                w._bodyAwake[body->_registryIndex] = 1;
-                w._awakeBodies.push_back(body);
-            }
+            w.WakeBody(body);
         }
     }
 }
@@ -149,6 +145,14 @@ void PhysicsWorld::Died(Component* part) {
     PhysicsWorld& w = Get();
     if (auto* c = ComponentCast<Collider>(part)) w.MarkChanged(c);
     else if (ComponentCast<Rigidbody>(part)) w._bodyDied = true;
+}
+
+void PhysicsWorld::WakeBody(Rigidbody* body) {
+    const std::size_t i = body->_registryIndex;
+    if (i < _bodies.size() && _bodies[i] == body && !_bodyAwake[i]) {
+        _bodyAwake[i] = 1;
+        _awakeBodies.push_back(body);
+    }
 }
 
 bool PhysicsWorld::TakesPart(const Collider* c) {
@@ -325,7 +329,8 @@ void PhysicsWorld::Step(float dt) {
 
 void PhysicsWorld::Integrate(float dt) {
     using C = RigidbodyConstraints;
-    // Only the awake bodies, in registry order; those that fall asleep leave the list.
+    // Only the awake bodies, in registry order; those that fall asleep leave the list, as do
+    // kinematic ones until they are made dynamic again.
     std::sort(_awakeBodies.begin(), _awakeBodies.end(),
               [](const Rigidbody* a, const Rigidbody* b) { return a->_registryIndex < b->_registryIndex; });
     std::size_t kept = 0;
@@ -336,8 +341,13 @@ void PhysicsWorld::Integrate(float dt) {
             if (Sleeps(body)) _bodyAwake[i] = 0;
             else _awakeBodies[kept++] = body;
         };
-        if (!IsLive(body) || body->_isKinematic) {
+        if (!IsLive(body)) {
             sleepsOrStays();
+            continue;
+        }
+        if (body->_isKinematic) {
+            Sleeps(body);       // an inactive object is watched, as for any body passed by
+            _bodyAwake[i] = 0;  // SetIsKinematic(false) or the object's activation wakes it
             continue;
         }
         GameObject* go = body->gameObject();

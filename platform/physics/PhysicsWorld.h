@@ -30,6 +30,8 @@ public:
     void Remove(Collider* collider);
     void Add(Rigidbody* body);
     void Remove(Rigidbody* body);
+    // Back into the steps: a body that was passed by (its object inactive, or kinematic) may move.
+    void WakeBody(Rigidbody* body);
 
     // Settings.
     glm::vec3 gravity{0.f, -9.81f, 0.f};
