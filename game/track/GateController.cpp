@@ -289,6 +289,8 @@ void GateController::OnDamage(const Data::Local::DamageData& _damageData) {
 void GateController::Update() {
     UpdateFillBarSmooth();
     UpdateWaterGateVisualRefresh();
+    // A passed gate has nothing to do until a water-gate refresh is scheduled.
+    if (isPlayerPassed && !pendingWaterGateVisualLevel) RestFromUpdate();
 }
 
 // Water-gate level-up.
@@ -306,6 +308,7 @@ void GateController::ScheduleWaterGateVisualRefresh(int _capacityLevel) {
     // Only the latest level is shown.
     pendingWaterGateVisualLevel = _capacityLevel;
     pendingWaterGateVisualAt = engine::Time::time() + std::max(0.f, waterGateVisualUpdateDelay);
+    WakeForUpdate();
 }
 
 void GateController::UpdateWaterGateVisualRefresh() {

@@ -11,6 +11,7 @@
 #include "platform/engine/ComponentCast.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/LoopCast.h"
 
 namespace engine {
 namespace {
@@ -115,8 +116,17 @@ void Canvas::SetScaleFactor(float factor) {
 }
 
 bool Canvas::isRootCanvas() const {
-    Transform* p = transform()->parent();
-    return !p || !p->gameObject()->GetComponentInParent<Canvas>();
+    // Only the objects above and their components decide: kept while the tree is as it was.
+    if (_rootKnownAt == TreeChanges() + 1) return _isRoot;
+    _isRoot = true;
+    for (const Transform* p = transform()->parent(); p && _isRoot; p = p->parent())
+        for (Component* c : p->gameObject()->components())
+            if (IsLive(c) && LoopCast<Canvas>(c)) {
+                _isRoot = false;
+                break;
+            }
+    _rootKnownAt = TreeChanges() + 1;
+    return _isRoot;
 }
 
 Canvas* Canvas::rootCanvas() const {

@@ -79,6 +79,9 @@ private:
     Transient<std::size_t> _registryIndex{0};
     Transient<std::size_t> _maybeShownIndex{0};  // place in maybeShown(), or kNotThere
     static constexpr std::size_t kNotThere = ~std::size_t{0};
+    // isRootCanvas as last worked out, and the tree change count (plus one) it holds at.
+    mutable Transient<std::uint64_t> _rootKnownAt{0};
+    mutable Transient<bool> _isRoot{false};
     void JoinMaybeShown();
     void LeaveMaybeShown();
     static void ActivityChanged(GameObject* go);

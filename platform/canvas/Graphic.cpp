@@ -48,6 +48,7 @@ void Graphic::CrossFadeColor(const glm::vec4& target, float duration, bool ignor
     _fadeElapsed = 0;
     _fadeUnscaled = ignoreTimeScale;
     _fading = true;
+    WakeForUpdate();
 }
 
 void Graphic::CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale) {
@@ -67,6 +68,11 @@ void Graphic::SetLayoutDirty() {
 }
 
 void Graphic::Update() {
+    AdvanceFade();
+    if (!_fading) RestFromUpdate();
+}
+
+void Graphic::AdvanceFade() {
     if (!_fading) return;
     _fadeElapsed += _fadeUnscaled ? Time::unscaledDeltaTime() : Time::deltaTime();
     const float t = std::clamp(_fadeElapsed / _fadeDuration, 0.f, 1.f);

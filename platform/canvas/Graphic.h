@@ -41,10 +41,14 @@ public:
     // Marks a change of how the graphic looks on its transform, for views kept between frames.
     void NoteLookChange() const;
 
-    // Advances the cross-fade; a subclass that has its own Update calls this one too.
+    // Advances the cross-fade, and leaves the Update pass while none runs (a cross-fade brings
+    // it back). A subclass with its own Update calls AdvanceFade instead.
     void Update() override;
 
     bool operator==(const Graphic&) const = default;
+
+protected:
+    void AdvanceFade();
 
 private:
     glm::vec4 _color{1.f};

@@ -54,7 +54,7 @@ void ParticleImage::Stop() {
 int ParticleImage::particleCount() const { return int(_emitTimes.size()); }
 
 void ParticleImage::Update() {
-    Graphic::Update();
+    AdvanceFade();
     // The frame of Play is time zero, whichever behaviour called it and in what order.
     if (_playing && Time::frameCount() != _playFrame) Simulate(Time::deltaTime());
 }

@@ -1,6 +1,7 @@
 #include "platform/canvas/RectTransform.h"
 #include "platform/engine/ComponentCast.h"
 
+#include <typeinfo>
 #include <vector>
 
 #include "platform/canvas/UIBehaviour.h"
@@ -145,8 +146,15 @@ std::array<glm::vec3, 4> RectTransform::GetLocalCorners() const {
 }
 
 std::array<glm::vec3, 4> RectTransform::GetWorldCorners() const {
-    for (const Transform* t = this; t; t = t->parent())
-        if (auto* rt = ComponentCast<const RectTransform>(t)) rt->ResolveCopiedPosition();
+    // Most of the way up is rects and plain transforms: their type slots answer without a cast.
+    static const std::uint32_t kRectSlot = TypeSlotOf(typeid(RectTransform));
+    static const std::uint32_t kPlainSlot = TypeSlotOf(typeid(Transform));
+    for (const Transform* t = this; t; t = t->parent()) {
+        const std::uint32_t slot = t->typeSlot();
+        if (slot == kRectSlot) static_cast<const RectTransform*>(t)->ResolveCopiedPosition();
+        else if (slot == kPlainSlot) continue;
+        else if (auto* rt = ComponentCast<const RectTransform>(t)) rt->ResolveCopiedPosition();
+    }
     auto corners = GetLocalCorners();
     const glm::mat4 m = localToWorldMatrix();
     for (auto& c : corners) c = glm::vec3(m * glm::vec4(c, 1.f));

@@ -21,13 +21,18 @@ struct ScreenState {
     bool customSafeArea = false;
 };
 
+// Read on every label each frame: after the first call, one load.
+ScreenState* s_state = nullptr;
+
 ScreenState& State() {
+    if (s_state != nullptr) return *s_state;
     static ScreenState& state = engine::ProcessState::Make<ScreenState>();
     static const bool registered = [] {
         App::AddResetHook([] { state = ScreenState{}; });
         return true;
     }();
     (void)registered;
+    s_state = &state;
     return state;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/canvas/FontMetrics.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/LoopCast.h"
 
 namespace engine {
 namespace {
@@ -231,7 +232,7 @@ float Text::WidthOf(const std::vector<std::string>& lines, float fontSize) const
 
 const Text::Shape& Text::Shaped() const {
     Parse();
-    const auto* rect = _wrap || _bestFit ? dynamic_cast<const RectTransform*>(transform()) : nullptr;
+    const auto* rect = _wrap || _bestFit ? LoopCast<RectTransform>(transform()) : nullptr;
     const float width = rect != nullptr ? rect->rect().width : 0.f;
     Shape& shape = _shape;
     if (shape.valid && shape.parse == _parseStamp && shape.rect == rect && shape.room == width &&

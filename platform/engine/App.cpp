@@ -3,6 +3,7 @@
 
 #include <array>
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,9 @@ namespace {
 
 struct Hook {
     HookId id;
-    std::function<void()> run;  // empty once removed
+    // Null once removed. Shared, so a hook that removes itself or adds others runs on, and a
+    // phase holds it without copying the function.
+    std::shared_ptr<const std::function<void()>> run;
 };
 
 constexpr std::size_t kPhaseCount = static_cast<std::size_t>(ePhase::EndOfFrame) + 1;
@@ -43,7 +46,7 @@ void RunPhase(ePhase phase) {
     const std::size_t n = hooks.size();  // hooks added now run from the next frame
     for (std::size_t i = 0; i < n; ++i) {
         const auto run = hooks[i].run;
-        if (run) RunGuarded(run);
+        if (run && *run) RunGuarded(*run);
     }
 }
 
@@ -86,7 +89,8 @@ void App::Step(float unscaledDt) {
 
 HookId App::AddHook(ePhase phase, std::function<void()> hook) {
     const HookId id = ++s_nextHookId;
-    s_hooks[static_cast<std::size_t>(phase)].push_back({id, std::move(hook)});
+    s_hooks[static_cast<std::size_t>(phase)].push_back(
+        {id, std::make_shared<const std::function<void()>>(std::move(hook))});
     return id;
 }
 

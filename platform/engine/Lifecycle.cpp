@@ -10,6 +10,7 @@
 #include "platform/engine/ActivityWatch.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/ComponentCast.h"
+#include "platform/engine/LoopCast.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
@@ -113,7 +114,7 @@ void Call(Behaviour* b, F&& hook) {
 std::vector<Behaviour*> BehavioursOf(const GameObject* go) {
     std::vector<Behaviour*> found;
     for (Component* c : go->components())
-        if (auto* b = ComponentCast<Behaviour>(c)) found.push_back(b);
+        if (auto* b = LoopCast<Behaviour>(c)) found.push_back(b);
     return found;
 }
 

@@ -25,7 +25,11 @@ void Collider::SetEnabled(bool enabled) {
     ShapeChanged();
 }
 
-void Collider::SetIsTrigger(bool trigger) { _isTrigger = trigger; }
+void Collider::SetIsTrigger(bool trigger) {
+    if (_isTrigger == trigger) return;
+    _isTrigger = trigger;
+    PhysicsWorld::Get().MarkSidesChanged();
+}
 
 Bounds Collider::bounds() const {
     if (!PhysicsWorld::TakesPart(this)) return {};

@@ -1,5 +1,6 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/engine/ComponentCast.h"
+#include "platform/engine/LoopCast.h"
 
 #include <algorithm>
 #include <exception>
@@ -78,7 +79,7 @@ void PhysicsWorld::Remove(Rigidbody* body) {
         _bodyAwake.pop_back();
     }
     for (Collider* c : _active)
-        if (c->_syncedBody == body) c->_syncedBody = nullptr;
+        if (c->_syncedBody == body) c->_syncedBody = nullptr, _sidesChanged = true;
     for (Event& e : _events) {
         if (e.bodyA == body) e.bodyA = nullptr;
         if (e.bodyB == body) e.bodyB = nullptr;
@@ -127,11 +128,7 @@ void PhysicsWorld::ActivityChanged(GameObject* go) {
         if (auto* c = ComponentCast<Collider>(part)) {
             w.MarkChanged(c);
         } else if (auto* body = ComponentCast<Rigidbody>(part); body && active) {
-            if (body->_registryIndex < w._bodies.size() && w._bodies[body->_registryIndex] == body &&
-                !w._bodyAwake[body->_registryIndex]) {
-                w._bodyAwake[body->_registryIndex] = 1;
-                w._awakeBodies.push_back(body);
-            }
+            w.WakeBody(body);
         }
     }
 }
@@ -141,13 +138,21 @@ void PhysicsWorld::Moved(Transform* t) {
     if (!go) return;
     PhysicsWorld& w = Get();
     for (Component* part : go->components())
-        if (auto* c = ComponentCast<Collider>(part)) w.MarkChanged(c);
+        if (auto* c = LoopCast<Collider>(part)) w.MarkChanged(c);
 }
 
 void PhysicsWorld::Died(Component* part) {
     PhysicsWorld& w = Get();
     if (auto* c = ComponentCast<Collider>(part)) w.MarkChanged(c);
     else if (ComponentCast<Rigidbody>(part)) w._bodyDied = true;
+}
+
+void PhysicsWorld::WakeBody(Rigidbody* body) {
+    const std::size_t i = body->_registryIndex;
+    if (i < _bodies.size() && _bodies[i] == body && !_bodyAwake[i]) {
+        _bodyAwake[i] = 1;
+        _awakeBodies.push_back(body);
+    }
 }
 
 bool PhysicsWorld::TakesPart(const Collider* c) {
@@ -201,6 +206,7 @@ void PhysicsWorld::Refresh(Collider* c, bool withBodies) {
         c->_inCells = true;
         c->_activeIndex = _active.size();
         _active.push_back(c);
+        _sidesChanged = true;
         Place(c);
     } else {
         long b0 = 0, b1 = 0, a0 = 0, a1 = 0;
@@ -224,7 +230,9 @@ bool PhysicsWorld::BodyDue(const Collider* c, std::uint64_t epoch) {
 }
 
 void PhysicsWorld::LookUpBody(Collider* c) {
-    c->_syncedBody = BodyOf(c);
+    Rigidbody* body = BodyOf(c);
+    if (body != c->_syncedBody) _sidesChanged = true;
+    c->_syncedBody = body;
     c->_chainStamp = ChainStamp(c);
     // A body not yet on an object may turn up above it without a new epoch: look again then.
     c->_bodyEpoch = _bodyHoldersPartial ? 0 : _bodyEpoch;
@@ -263,6 +271,7 @@ void PhysicsWorld::Unplace(Collider* c, const Bounds& box) {
 
 void PhysicsWorld::TakeOut(Collider* c) {
     Unplace(c, c->_syncedBounds);
+    _sidesChanged = true;
     const std::size_t index = c->_activeIndex;
     if (index < _active.size() && _active[index] == c) {
         _active[index] = _active.back();
@@ -320,7 +329,8 @@ void PhysicsWorld::Step(float dt) {
 
 void PhysicsWorld::Integrate(float dt) {
     using C = RigidbodyConstraints;
-    // Only the awake bodies, in registry order; those that fall asleep leave the list.
+    // Only the awake bodies, in registry order; those that fall asleep leave the list, as do
+    // kinematic ones until they are made dynamic again.
     std::sort(_awakeBodies.begin(), _awakeBodies.end(),
               [](const Rigidbody* a, const Rigidbody* b) { return a->_registryIndex < b->_registryIndex; });
     std::size_t kept = 0;
@@ -331,8 +341,13 @@ void PhysicsWorld::Integrate(float dt) {
             if (Sleeps(body)) _bodyAwake[i] = 0;
             else _awakeBodies[kept++] = body;
         };
-        if (!IsLive(body) || body->_isKinematic) {
+        if (!IsLive(body)) {
             sleepsOrStays();
+            continue;
+        }
+        if (body->_isKinematic) {
+            Sleeps(body);       // an inactive object is watched, as for any body passed by
+            _bodyAwake[i] = 0;  // SetIsKinematic(false) or the object's activation wakes it
             continue;
         }
         GameObject* go = body->gameObject();
@@ -373,11 +388,16 @@ void PhysicsWorld::FindTriggerPairs() {
     _found.clear();
     // Every pair has a trigger and a body in it. Each pair is looked for from the side there are
     // fewer of: each trigger looks for what touches it, or each collider with a body does.
-    std::size_t triggers = 0, withBodies = 0;
-    for (const Collider* c : _active) {
-        triggers += c->_isTrigger ? 1 : 0;
-        withBodies += c->_syncedBody ? 1 : 0;
+    if (_sidesChanged) {
+        _sidesChanged = false;
+        _activeTriggers.clear();
+        _activeWithBodies.clear();
+        for (Collider* c : _active) {
+            if (c->_isTrigger) _activeTriggers.push_back(c);
+            if (c->_syncedBody) _activeWithBodies.push_back(c);
+        }
     }
+    const std::size_t triggers = _activeTriggers.size(), withBodies = _activeWithBodies.size();
     // The pair of a trigger a (of two triggers, the lower serial) and b, when they touch.
     const auto test = [this](Collider* a, Collider* b) {
         if (a->_syncedBody && a->_syncedBody == b->_syncedBody) return;
@@ -388,7 +408,7 @@ void PhysicsWorld::FindTriggerPairs() {
         else _found.push_back({b->_serial, a->_serial, b, a});
     };
     if (triggers <= withBodies) {
-        for (Collider* a : _active) {
+        for (Collider* a : _activeTriggers) {
             if (!a->_isTrigger) continue;
             const Bounds& box = a->_syncedBounds;
             ForEachCandidate(box.min().z, box.max().z, [&](Collider* b) {
@@ -401,7 +421,7 @@ void PhysicsWorld::FindTriggerPairs() {
             });
         }
     } else {
-        for (Collider* x : _active) {
+        for (Collider* x : _activeWithBodies) {
             if (!x->_syncedBody) continue;
             const Bounds& box = x->_syncedBounds;
             ForEachCandidate(box.min().z, box.max().z, [&](Collider* y) {
@@ -467,8 +487,9 @@ void PhysicsWorld::Deliver(Contact kind, Collider* self, Rigidbody* selfBody, Co
         _dispatchScratch.insert(_dispatchScratch.end(), go->components().begin(), go->components().end());
         for (std::size_t n = start; n < _dispatchScratch.size(); ++n) {
             if (!IsLive(other)) break;
-            auto* behaviour = ComponentCast<Behaviour>(_dispatchScratch[n]);
-            if (!IsLive(behaviour) || !behaviour->isActiveAndEnabled()) continue;
+            auto* behaviour = LoopCast<Behaviour>(_dispatchScratch[n]);
+            // A part of go: active and enabled is its flag and go's activity.
+            if (!IsLive(behaviour) || !behaviour->enabled() || !go->activeInHierarchy()) continue;
             try {
                 switch (kind) {
                     case Contact::Enter: behaviour->OnTriggerEnter(other); break;
@@ -492,6 +513,7 @@ void PhysicsWorld::Reset() {
     _events.clear();
     _bodyHolders.clear();
     _bodyHoldersEpoch = 0;
+    _sidesChanged = true;
     _stale = true;
 }
 

@@ -30,6 +30,8 @@ public:
     void Remove(Collider* collider);
     void Add(Rigidbody* body);
     void Remove(Rigidbody* body);
+    // Back into the steps: a body that was passed by (its object inactive, or kinematic) may move.
+    void WakeBody(Rigidbody* body);
 
     // Settings.
     glm::vec3 gravity{0.f, -9.81f, 0.f};
@@ -45,6 +47,8 @@ public:
         collider->_changed = true;
         _toLookAt.push_back(collider);
     }
+    // A collider's trigger flag was set: the sides the trigger pairs are looked for from are taken again.
+    void MarkSidesChanged() { _sidesChanged = true; }
     void SyncIfStale() {
         if (_stale) Sync(false);
     }
@@ -137,8 +141,13 @@ private:
     std::array<std::vector<Collider*>, kBuckets> _buckets;  // each in registry order
     std::vector<Collider*> _wide;
     std::vector<Collider*> _active;  // taking part at the last sync
-    std::vector<Pair> _pairs;        // touching after the last step
-    std::vector<Pair> _found;        // this step's, before they replace _pairs
+    // The triggers and the colliders with a body among _active, in its order; taken again once
+    // _active, a synced body or a trigger flag changed.
+    std::vector<Collider*> _activeTriggers;
+    std::vector<Collider*> _activeWithBodies;
+    bool _sidesChanged = true;
+    std::vector<Pair> _pairs;  // touching after the last step
+    std::vector<Pair> _found;  // this step's, before they replace _pairs
     std::vector<Event> _events;
     std::vector<Component*> _dispatchScratch;
 };

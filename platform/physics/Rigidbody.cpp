@@ -50,6 +50,7 @@ void Rigidbody::SetAngularDrag(float drag) {
 
 void Rigidbody::SetIsKinematic(bool kinematic) {
     _isKinematic = kinematic;
+    if (!kinematic) PhysicsWorld::Get().WakeBody(this);
     _pendingAcceleration = glm::vec3(0.f);
     _pendingAngularAcceleration = glm::vec3(0.f);
 }

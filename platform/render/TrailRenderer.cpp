@@ -32,9 +32,15 @@ TrailRenderer::~TrailRenderer() {
 }
 
 void TrailRenderer::StepAll() {
-    std::vector<Ref<TrailRenderer>> snapshot(Registry().begin(), Registry().end());
+    // The snapshot takes the room of the last frame's (a call made meanwhile makes its own).
+    static auto* room = new std::vector<Ref<TrailRenderer>>();
+    std::vector<Ref<TrailRenderer>> snapshot;
+    snapshot.swap(*room);
+    snapshot.assign(Registry().begin(), Registry().end());
     for (const auto& ref : snapshot)
         if (TrailRenderer* t = ref.get(); t && t->isActiveAndEnabled()) t->Step(Time::deltaTime());
+    snapshot.clear();
+    room->swap(snapshot);
 }
 
 void TrailRenderer::Step(float dt) {

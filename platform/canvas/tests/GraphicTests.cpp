@@ -26,6 +26,26 @@ TEST(Graphic, CrossFadeReachesItsTargetOverTheDuration) {
     EXPECT_FLOAT_EQ(img->shownColor().a, 0.25f);
 }
 
+// Idle graphics leave the Update pass; a cross-fade started later, from another behaviour's
+// Update or from outside the loop, still runs to its end, also on a graphic turned off and on.
+TEST(Graphic, ACrossFadeStartedAfterIdleFramesStillRuns) {
+    CanvasFixture f;
+    auto* img = f.Panel("I", 0, 0, 10, 10)->GetComponent<Image>();
+    f.harness.StepSeconds(0.2f, 0.05f);  // idle frames
+    img->CrossFadeAlpha(0.f, 0.2f, false);
+    f.harness.StepSeconds(0.1f, 0.05f);
+    EXPECT_NEAR(img->crossFadeColor().a, 0.5f, 0.26f);
+    f.harness.StepSeconds(0.3f, 0.05f);
+    EXPECT_FLOAT_EQ(img->crossFadeColor().a, 0.f);
+
+    img->gameObject()->SetActive(false);
+    img->gameObject()->SetActive(true);
+    f.harness.StepSeconds(0.2f, 0.05f);
+    img->CrossFadeAlpha(1.f, 0.2f, true);
+    f.harness.StepSeconds(0.4f, 0.05f);
+    EXPECT_FLOAT_EQ(img->crossFadeColor().a, 1.f);
+}
+
 TEST(Image, FillValuesAreKeptInRange) {
     CanvasFixture f;
     auto* img = f.Panel("I", 0, 0, 10, 10)->GetComponent<Image>();

@@ -125,6 +125,49 @@ TEST(PhysicsWorld, AKinematicBodyThroughATriggerRaisesEnterStayExitOnBothObjects
     }
 }
 
+// The trigger flag and the body of a collider already taking part count from the next step,
+// whichever side the pairs are looked for from (far-away triggers or bodies tip it).
+TEST(PhysicsWorld, ATriggerFlagOrABodyGivenToATakingPartColliderCountsFromTheNextStep) {
+    for (const bool manyTriggers : {false, true}) {
+        SCOPED_TRACE(manyTriggers ? "looked for from the bodies" : "looked for from the triggers");
+        testing::Harness h;
+        Journal journal;
+        for (int i = 0; i < 3; ++i) {
+            GameObject* far = GameObject::Create("Far" + std::to_string(i));
+            far->transform()->SetPosition({0, 0, 100.f + 10.f * float(i)});
+            auto* box = far->AddComponent<BoxCollider>();
+            if (manyTriggers) box->SetIsTrigger(true);
+            else far->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        }
+        GameObject* zone = GameObject::Create("Zone");
+        auto* zoneBox = zone->AddComponent<BoxCollider>();
+        zone->AddComponent<ContactRecorder>(&journal);
+        GameObject* hand = GameObject::Create("Hand");
+        hand->AddComponent<SphereCollider>();
+        hand->AddComponent<ContactRecorder>(&journal);
+
+        auto* handBody = hand->AddComponent<Rigidbody>();
+        handBody->SetIsKinematic(true);
+        h.Step(2, kFixed);
+        EXPECT_TRUE(journal.empty()) << "a body and no trigger: no pair";
+        zoneBox->SetIsTrigger(true);
+        h.Step(1, kFixed);
+        EXPECT_EQ(journal, (Journal{"Zone:Enter(Hand)", "Hand:Enter(Zone)"}));
+        journal.clear();
+        zoneBox->SetIsTrigger(false);
+        h.Step(1, kFixed);
+        EXPECT_EQ(journal, (Journal{"Zone:Exit(Hand)", "Hand:Exit(Zone)"}));
+        journal.clear();
+        zoneBox->SetIsTrigger(true);
+        DestroyImmediate(handBody);
+        h.Step(1, kFixed);
+        EXPECT_TRUE(journal.empty()) << "a trigger and no body: no pair";
+        hand->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        h.Step(1, kFixed);
+        EXPECT_EQ(journal, (Journal{"Zone:Enter(Hand)", "Hand:Enter(Zone)"}));
+    }
+}
+
 TEST(PhysicsWorld, CollidersOnAChildOfABodyAlsoReachTheBodysObject) {
     testing::Harness h;
     Journal journal;

@@ -48,6 +48,35 @@ TEST(Rigidbody, GravityPullsDynamicBodiesAndLeavesKinematicOnesAlone) {
     EXPECT_NEAR(falling->velocity().z, kFixed, 1e-6f);
 }
 
+// A body kept kinematic for a while, on an active object or a hidden one, moves again from the
+// step after it is made dynamic.
+TEST(Rigidbody, AKinematicBodyMadeDynamicAgainFallsFromTheNextStep) {
+    for (const bool hiddenMeanwhile : {false, true}) {
+        SCOPED_TRACE(hiddenMeanwhile ? "hidden while kinematic" : "shown throughout");
+        testing::Harness h;
+        Rigidbody* body = Body();
+        body->SetIsKinematic(true);
+        h.Step(5, kFixed);
+        if (hiddenMeanwhile) body->gameObject()->SetActive(false);
+        h.Step(5, kFixed);
+        ExpectNear(body->position(), glm::vec3(0.f));
+        body->SetIsKinematic(false);
+        if (hiddenMeanwhile) {
+            h.Step(2, kFixed);
+            ExpectNear(body->position(), glm::vec3(0.f));  // an inactive body stays put
+            body->gameObject()->SetActive(true);
+        }
+        h.Step(1, kFixed);
+        EXPECT_NEAR(body->position().y, -9.81f * kFixed * kFixed, 1e-5f);
+        body->SetIsKinematic(true);
+        h.Step(3, kFixed);
+        EXPECT_NEAR(body->position().y, -9.81f * kFixed * kFixed, 1e-5f);
+        body->SetIsKinematic(false);  // SetIsKinematic clears what was pending, not the velocity
+        h.Step(1, kFixed);
+        EXPECT_LT(body->position().y, -9.81f * kFixed * kFixed * 2);
+    }
+}
+
 TEST(Rigidbody, ForceModesChangeVelocityByMassAndTime) {
     struct Case {
         ForceMode mode;

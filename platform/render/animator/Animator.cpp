@@ -62,7 +62,7 @@ int Animator::StringToHash(std::string_view name) {
     }
     const int id = static_cast<int>(h);
     auto& names = HashNames();
-    if (names.size() < 100000) names.emplace(id, std::string(name));
+    if (names.size() < 100000) names.try_emplace(id, name);  // a name seen before makes nothing
     return id;
 }
 
@@ -82,12 +82,18 @@ Animator::~Animator() {
 }
 
 void Animator::UpdateAll() {
-    std::vector<Ref<Animator>> snapshot(Registry().begin(), Registry().end());
+    // The snapshot takes the room of the last frame's (a call made meanwhile makes its own).
+    static auto* room = new std::vector<Ref<Animator>>();
+    std::vector<Ref<Animator>> snapshot;
+    snapshot.swap(*room);
+    snapshot.assign(Registry().begin(), Registry().end());
     for (const auto& ref : snapshot) {
         Animator* a = ref.get();
         if (!a || !a->isActiveAndEnabled() || !a->_controller) continue;
         a->Update(a->_updateMode == AnimatorUpdateMode::UnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
     }
+    snapshot.clear();
+    room->swap(snapshot);
 }
 
 std::unique_ptr<Component> Animator::Clone() const {

@@ -59,10 +59,16 @@ CameraBrain::~CameraBrain() {
 }
 
 void CameraBrain::UpdateAll() {
-    std::vector<Ref<CameraBrain>> snapshot(Registry().begin(), Registry().end());
+    // The snapshot takes the room of the last frame's (a call made meanwhile makes its own).
+    static auto* room = new std::vector<Ref<CameraBrain>>();
+    std::vector<Ref<CameraBrain>> snapshot;
+    snapshot.swap(*room);
+    snapshot.assign(Registry().begin(), Registry().end());
     for (const auto& ref : snapshot)
         if (CameraBrain* b = ref.get(); b && b->isActiveAndEnabled())
             b->ManualUpdate(b->_ignoreTimeScale ? Time::unscaledDeltaTime() : Time::deltaTime());
+    snapshot.clear();
+    room->swap(snapshot);
 }
 
 void CameraBrain::ManualUpdate(float dt) {

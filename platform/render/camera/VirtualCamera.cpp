@@ -51,10 +51,12 @@ std::vector<VirtualCamera*> VirtualCamera::Active() {
 
 VirtualCamera* VirtualCamera::Live() {
     VirtualCamera* best = nullptr;
-    for (VirtualCamera* c : Active())
+    for (VirtualCamera* c : Registry()) {  // as Active() lists them, without the list
+        if (!IsLive(c) || !c->isActiveAndEnabled()) continue;
         if (!best || c->_priority > best->_priority ||
             (c->_priority == best->_priority && c->_activation > best->_activation))
             best = c;
+    }
     return best;
 }
 

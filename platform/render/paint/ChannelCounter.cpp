@@ -32,14 +32,25 @@ std::vector<PaintableMeshTexture*> ChannelCounter::Textures() const {
     return out;
 }
 
+// The sums read the textures given to the counter in place, as Textures() lists them.
 int ChannelCounter::Count(PaintChannel channel) const {
     int sum = 0;
+    if (!_textures.empty()) {
+        for (const auto& t : _textures)
+            if (t && t->activated()) sum += t->Count(channel);
+        return sum;
+    }
     for (const PaintableMeshTexture* t : Textures()) sum += t->Count(channel);
     return sum;
 }
 
 int ChannelCounter::Total() const {
     int sum = 0;
+    if (!_textures.empty()) {
+        for (const auto& t : _textures)
+            if (t && t->activated()) sum += t->surfacePixelCount();
+        return sum;
+    }
     for (const PaintableMeshTexture* t : Textures()) sum += t->surfacePixelCount();
     return sum;
 }
