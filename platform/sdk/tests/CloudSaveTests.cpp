@@ -266,8 +266,9 @@ TEST_F(CloudSaveTest, TheFileIsThePrettyJsonOfItsVariables) {
     std::ofstream(file) << R"({"Nested": {"value": {"a": [1, {}, [], {"b": "x\ny"}], "c": {}}, "writtenUtc": "t"},
                                "Plain": [1, 2], "Empty": {}})";
     StartDevice("phone");
-    const std::pair<const char*, const char*> texts[] = {
-        {"Line", "one\ntwo"}, {"Quote\"d", "\"\\"}, {"Çağ", "Bölüm"}, {"Blank", ""}, {"Odd", "a\tb\x7f/"}, {"Blob", "QUJD+/=="}};
+    const std::pair<const char*, const char*> texts[] = {{"Line", "one\ntwo"}, {"Quote\"d", "\"\\"},
+                                                         {"Çağ", "Bölüm"},     {"Blank", ""},
+                                                         {"Odd", "a\tb\x7f/"}, {"Blob", "QUJD+/=="}};
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
         for (const auto& [key, value] : texts) CloudSave::SetString(key, std::string(value) + std::to_string(round));
