@@ -269,6 +269,12 @@ TEST_F(CloudSaveTest, TheFileIsThePrettyJsonOfItsVariables) {
     const std::pair<const char*, const char*> texts[] = {{"Line", "one\ntwo"}, {"Quote\"d", "\"\\"},
                                                          {"Çağ", "Bölüm"},     {"Blank", ""},
                                                          {"Odd", "a\tb\x7f/"}, {"Blob", "QUJD+/=="}};
+    // Long texts with one byte of each kind at every place of two eight-byte runs and the tail.
+    const std::string odd[] = {"\"", "\\", "\n", "\x7f", "\x1f", "é", " ", "~"};
+    for (std::size_t kind = 0; kind < std::size(odd); ++kind)
+        for (std::size_t at = 0; at <= 19; ++at)
+            CloudSave::SetString("Long" + std::to_string(kind) + "_" + std::to_string(at),
+                                 std::string("QUJDREVGR0hJSktMTU5P").insert(at, odd[kind]));
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
         for (const auto& [key, value] : texts) CloudSave::SetString(key, std::string(value) + std::to_string(round));
