@@ -1,7 +1,6 @@
 #include "events/ui/TarvexPassButton.h"
 
 #include "core/EventManager.h"
-#include "core/TimeExtensions.h"
 #include "data/core/DB_EventBus.h"
 #include "events/passes/TarvexPassManager.h"
 #include "events/ui/UIPopUpTarvexPass.h"
@@ -13,7 +12,6 @@ namespace Vexa::Game::UI::Components::TarvexPass {
 
 using Popups::TarvexPass::UIPopUpTarvexPass;
 using ::Vexa::Core::Managers::EventManager;
-using ::Vexa::Core::Utilities::TimeExtensions;
 using ::Vexa::Game::Managers::TarvexPass::TarvexPassManager;
 
 void TarvexPassButton::RefreshVisibility() {
@@ -55,7 +53,7 @@ void TarvexPassButton::OnDisable() {
 
 void TarvexPassButton::Update() {
     if (!timerText || !gameObject()->activeInHierarchy() || !IsVisible()) return;
-    timerText->SetText(TimeExtensions::GetPrettyTime(TarvexPassManager::GetOrCreate()->GetRemainingTime()));
+    countdown.Show(timerText.get(), TarvexPassManager::GetOrCreate()->GetRemainingTime());
 }
 
 }  // namespace Vexa::Game::UI::Components::TarvexPass

@@ -3,6 +3,7 @@
 #pragma once
 #include "core/EventListener.h"
 #include "platform/engine/Ref.h"
+#include "ui/framework/CountdownText.h"
 #include "ui/framework/UIButton.h"
 
 namespace engine {
@@ -27,6 +28,7 @@ public:
 
 private:
     engine::ScopedSubscription levelLoadListening, clickSub;
+    Vexa::UI::Core::Components::CountdownText countdown;
 };
 
 }  // namespace Vexa::Game::UI::Components::TarvexPass

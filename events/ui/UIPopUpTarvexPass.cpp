@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/LongExtensions.h"
-#include "core/TimeExtensions.h"
 #include "data/events/DB_TarvexPassDefinition.h"
 #include "data/shop/DB_ShopItem.h"
 #include "events/passes/TarvexPassManager.h"
@@ -16,7 +15,6 @@
 namespace Vexa::Game::UI::Popups::TarvexPass {
 
 using ::Vexa::Core::Utilities::LongExtensions;
-using ::Vexa::Core::Utilities::TimeExtensions;
 using ::Vexa::Game::Managers::TarvexPass::TarvexPassManager;
 
 void UIPopUpTarvexPass::Show(bool _withFeedbacks, Callback _actionStart, Callback _actionComplete) {
@@ -60,8 +58,7 @@ void UIPopUpTarvexPass::RefreshPremiumBlock(TarvexPassManager* manager, DB_Tarve
 }
 
 void UIPopUpTarvexPass::UpdateTimer() {
-    if (timerText)
-        timerText->SetText(TimeExtensions::GetPrettyTime(TarvexPassManager::GetOrCreate()->GetRemainingTime()));
+    if (timerText) countdown.Show(timerText.get(), TarvexPassManager::GetOrCreate()->GetRemainingTime());
 }
 
 void UIPopUpTarvexPass::SetTab(bool quests) {

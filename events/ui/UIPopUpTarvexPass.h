@@ -4,6 +4,7 @@
 #pragma once
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
+#include "ui/framework/CountdownText.h"
 #include "ui/framework/UIPopup.h"
 
 class DB_TarvexPassDefinition;
@@ -61,6 +62,7 @@ public:
 
 private:
     engine::ScopedSubscription activateSub, rewardsSub, questsSub;
+    Vexa::UI::Core::Components::CountdownText countdown;
 };
 
 }  // namespace Vexa::Game::UI::Popups::TarvexPass

@@ -1,5 +1,6 @@
 #include "platform/sdk/CloudSave.h"
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -8,6 +9,9 @@
 #include <map>
 #include <set>
 #include <sstream>
+
+#include <sys/stat.h>
+#include <time.h>
 
 #include <nlohmann/json.hpp>
 
@@ -37,6 +41,34 @@ struct Events {
     engine::Event<bool> cloudLoadComplete;
 };
 
+// What the file "variables.json" looked like when this process last read or wrote it.
+struct FileStamp {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+
+    bool operator==(const FileStamp& o) const {
+        return exists == o.exists && device == o.device && inode == o.inode && size == o.size &&
+               modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
+               changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+// The cloud side as this process last read or wrote it, so that a save reads the file again
+// only when it may have changed under it (another install on the same cloud folder).
+struct KnownSide {
+    bool valid = false;
+    std::string path;
+    FileStamp stamp;
+    timespec stampTaken{};  // the real clock when the stamp was taken
+    std::string text;       // the file's bytes
+    json root = json::object();
+    std::map<std::string, std::string> lines;  // variable -> its lines in root.dump(2)
+};
+
 struct State {
     bool initialized = false;
     bool signedIn = false;
@@ -52,6 +84,7 @@ struct State {
     std::uint64_t generation = 0;  // deliveries of an earlier boot are dropped
     Events events;
     SdkLog log{"cloud-save.jsonl"};
+    KnownSide known;
 };
 
 State& S() {
@@ -87,12 +120,6 @@ void Deliver(std::function<void()> action) {
 fs::path VariablesPath() { return fs::path(CloudSave::Folder()) / "variables.json"; }
 fs::path AccountPath() { return fs::path(CloudSave::Folder()) / "account.json"; }
 
-struct CloudSide {
-    json root = json::object();
-    // The file exists but is not a JSON object: nothing may be written over it.
-    bool unreadable = false;
-};
-
 // A copy of the unreadable file beside it, once per content; the path of the copy (or empty).
 std::string KeepAside(const fs::path& path, const std::string& text) {
     // File and content -> copy, for this process.
@@ -110,33 +137,193 @@ std::string KeepAside(const fs::path& path, const std::string& text) {
     return aside;
 }
 
-// The cloud side: variable -> {"value", "writtenUtc"}; empty when there is none yet.
-CloudSide ReadCloudSide() {
-    CloudSide side;
-    const fs::path path = VariablesPath();
+FileStamp StampOf(const fs::path& path) {
+    FileStamp stamp;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return stamp;
+    stamp.exists = true;
+    stamp.device = st.st_dev;
+    stamp.inode = st.st_ino;
+    stamp.size = st.st_size;
+    stamp.modified = st.st_mtim;
+    stamp.changed = st.st_ctim;
+    return stamp;
+}
+
+timespec RealNow() {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return now;
+}
+
+// File times tick coarsely: a file rewritten in place within the tick of the stamp keeps its
+// times (and maybe its size). A stamp only vouches for the file once its times are clearly older
+// than the moment it was taken; until then the bytes are compared.
+bool Settled(const FileStamp& stamp, const timespec& taken) {
+    constexpr long kMarginSeconds = 2;
+    const auto older = [&](const timespec& t) { return t.tv_sec + kMarginSeconds < taken.tv_sec; };
+    return older(stamp.modified) && older(stamp.changed);
+}
+
+std::string ReadText(const fs::path& path, bool& exists) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return side;
+    exists = static_cast<bool>(in);
+    if (!exists) return {};
     std::stringstream text;
     text << in.rdbuf();
+    return std::move(text).str();
+}
+
+// Whether text dumps as itself between quotes: printable ASCII without '"' or '\\'. Eight bytes
+// at a time, since the save blob is long.
+bool PlainText(const std::string& text) {
+    constexpr std::uint64_t ones = ~std::uint64_t{0} / 255;
+    constexpr std::uint64_t highs = ones * 0x80;
+    const auto hasZero = [](std::uint64_t v) { return ((v - ones) & ~v & highs) != 0; };
+    std::size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, text.data() + at, 8);
+        const bool below = ((w - ones * 0x20) & ~w & highs) != 0;  // a byte under 0x20
+        const bool above = (((w + ones) | w) & highs) != 0;        // a byte of 0x7f or more
+        if (below || above || hasZero(w ^ (ones * '"')) || hasZero(w ^ (ones * '\\'))) return false;
+    }
+    for (; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c < 0x20 || c > 0x7e || c == '"' || c == '\\') return false;
+    }
+    return true;
+}
+
+// value as value.dump(2) writes it at the given depth of indentation; long plain texts (the save
+// blob) are copied as they stand instead of escaped byte by byte.
+void AppendPretty(std::string& out, const json& value, std::size_t indent) {
+    switch (value.type()) {
+        case json::value_t::object:
+        case json::value_t::array: {
+            const bool object = value.is_object();
+            if (value.empty()) {
+                out += object ? "{}" : "[]";
+                return;
+            }
+            out += object ? "{\n" : "[\n";
+            bool first = true;
+            for (const auto& [key, item] : value.items()) {
+                if (!first) out += ",\n";
+                first = false;
+                out.append(indent + 2, ' ');
+                if (object) {
+                    AppendPretty(out, json(key), 0);
+                    out += ": ";
+                }
+                AppendPretty(out, item, indent + 2);
+            }
+            out += '\n';
+            out.append(indent, ' ');
+            out += object ? '}' : ']';
+            return;
+        }
+        case json::value_t::string: {
+            const std::string& text = value.get_ref<const std::string&>();
+            if (!PlainText(text)) break;
+            out += '"';
+            out += text;
+            out += '"';
+            return;
+        }
+        default: break;
+    }
+    out += value.dump();
+}
+
+// The lines of one variable in the cloud side's file, as root.dump(2) writes them.
+std::string EntryLines(const std::string& key, const json& entry) {
+    std::string out = "  ";
+    AppendPretty(out, json(key), 0);
+    out += ": ";
+    AppendPretty(out, entry, 2);
+    return out;
+}
+
+// root.dump(2) + "\n", from the kept lines of the variables that did not change.
+std::string Serialize(KnownSide& side) {
+    if (side.root.empty()) return "{}\n";
+    std::string out = "{\n";
+    bool first = true;
+    for (const auto& [key, entry] : side.root.items()) {
+        auto it = side.lines.find(key);
+        if (it == side.lines.end()) it = side.lines.emplace(key, EntryLines(key, entry)).first;
+        if (!first) out += ",\n";
+        first = false;
+        out += it->second;
+    }
+    out += "\n}\n";
+    return out;
+}
+
+// The cloud side: variable -> {"value", "writtenUtc"}; empty when there is none yet. Null when
+// the file is not a JSON object (logged and copied aside once for each content).
+KnownSide* ReadCloudSide() {
+    KnownSide& known = S().known;
+    const fs::path path = VariablesPath();
+    const FileStamp stamp = StampOf(path);
+    const bool samePath = known.valid && known.path == path.string();
+    if (samePath && stamp == known.stamp && (!stamp.exists || Settled(stamp, known.stampTaken))) return &known;
+    const timespec taken = RealNow();
+    bool exists = false;
+    std::string text = ReadText(path, exists);
+    if (samePath && exists == known.stamp.exists && text == known.text) {
+        known.stamp = stamp;
+        known.stampTaken = taken;
+        return &known;
+    }
+    known = KnownSide{};
+    if (!exists) {
+        known.valid = true;
+        known.path = path.string();
+        known.stampTaken = taken;
+        return &known;
+    }
     json root;
-    if (!engine::ParseJsonBounded(text.str(), root) || !root.is_object()) {
-        side.unreadable = true;
+    if (!engine::ParseJsonBounded(text, root) || !root.is_object()) {
         // Said once for each content of the file: every load and save reads it again.
         static auto& reported = engine::ProcessState::Make<std::set<std::string>>();
-        const std::string aside = KeepAside(path, text.str());
-        if (!reported.insert(path.string() + '\0' + text.str()).second) return side;
+        const std::string aside = KeepAside(path, text);
+        if (!reported.insert(path.string() + '\0' + text).second) return nullptr;
         engine::Debug::LogError(
             "CloudSave: " + path.string() + " is not a JSON object; " +
             (aside.empty() ? std::string("it could not be copied aside") : "a copy was kept as " + aside) +
             ". The cloud side reads as empty and nothing is uploaded over it until it is fixed "
             "or removed");
-        return side;
+        return nullptr;
     }
-    side.root = std::move(root);
-    return side;
+    known.valid = true;
+    known.path = path.string();
+    known.stamp = stamp;
+    known.stampTaken = taken;
+    known.text = std::move(text);
+    known.root = std::move(root);
+    return &known;
 }
 
-bool WriteCloudSide(const json& root) { return engine::WriteFileAtomically(VariablesPath(), root.dump(2) + "\n"); }
+// Writes side with the given variables changed; on any failure the kept side is dropped, so the
+// next save reads the file again.
+bool WriteCloudSide(KnownSide& side, const std::map<std::string, json>& changed) {
+    side.valid = false;
+    for (const auto& [key, entry] : changed) {
+        side.root[key] = entry;
+        side.lines.erase(key);
+    }
+    std::string text = Serialize(side);
+    const fs::path path = VariablesPath();
+    if (!engine::WriteFileAtomically(path, text)) return false;
+    // Under the cloud lock nobody else writes: the stamp is that of this content.
+    side.stamp = StampOf(path);
+    side.stampTaken = RealNow();
+    side.text = std::move(text);
+    side.valid = side.stamp.exists;
+    return true;
+}
 
 // One change of the cloud side at a time across processes (two installs on one cloud): the
 // variables are read again and written under the lock. Under it no write is under way, so the
@@ -167,7 +354,8 @@ void LoadNow() {
     }
     const json cloud = [&] {
         const CloudLock held(false);  // a folder that does not exist yet is not made for a load
-        return ReadCloudSide().root;
+        const KnownSide* side = ReadCloudSide();
+        return side ? side->root : json::object();
     }();
     std::vector<std::string> changed;
     std::string malformed;
@@ -298,11 +486,14 @@ void CommitSave() {
     bool ok = st.signedIn && !st.saveFails;
     if (ok) {
         const CloudLock held;
-        CloudSide side = ReadCloudSide();
-        ok = !side.unreadable;
-        const std::string now = engine::DateTime::UtcNow().ToIsoString();
-        for (const std::string& key : st.written) side.root[key] = {{"value", st.values[key]}, {"writtenUtc", now}};
-        ok = ok && WriteCloudSide(side.root);
+        KnownSide* side = ReadCloudSide();
+        ok = side != nullptr;
+        if (ok) {
+            const std::string now = engine::DateTime::UtcNow().ToIsoString();
+            std::map<std::string, json> changed;
+            for (const std::string& key : st.written) changed[key] = {{"value", st.values[key]}, {"writtenUtc", now}};
+            ok = WriteCloudSide(*side, changed);
+        }
     }
     if (ok) {
         st.written.clear();

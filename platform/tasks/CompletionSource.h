@@ -14,7 +14,7 @@ namespace tasks {
 template <typename T = void>
 class CompletionSource {
 public:
-    CompletionSource() : _producer(std::make_shared<Producer>()) {}
+    CompletionSource() : _producer(detail::MakeState<Producer>()) {}
 
     // Each call hands out another handle to the same task.
     tasks::Task<T> Task() const { return tasks::Task<T>(_producer->state); }
@@ -45,7 +45,7 @@ public:
 
 private:
     struct Producer {
-        std::shared_ptr<detail::TaskState<T>> state = std::make_shared<detail::TaskState<T>>();
+        std::shared_ptr<detail::TaskState<T>> state = detail::MakeState<detail::TaskState<T>>();
         ~Producer() {
             if (!state->IsDone()) state->Abandon();
         }

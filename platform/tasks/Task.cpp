@@ -1,8 +1,72 @@
 #include "platform/tasks/Task.h"
 
+#include <new>
+
 #include "platform/engine/Debug.h"
 
 namespace tasks::detail {
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kReuseBlocks = false;  // the sanitizer sees every block freed and reused
+#else
+constexpr bool kReuseBlocks = true;
+#endif
+
+constexpr std::size_t kGrain = 16;
+constexpr std::size_t kLargest = 1024;  // larger frames go to the heap and back
+
+struct FreeNode {
+    FreeNode* next;
+};
+
+// Free blocks by size class, per thread; a block freed on another thread than it came from joins
+// that thread's lists. The lists are plain (no guard on each use); the reaper that frees them at
+// the thread's end is set up the first time a list receives a block.
+constexpr std::size_t kClasses = kLargest / kGrain;
+thread_local FreeNode* t_heads[kClasses] = {};
+thread_local bool t_gone = false;  // the thread is ending: blocks go straight back to the heap
+
+struct Reaper {
+    ~Reaper() {
+        t_gone = true;
+        for (FreeNode*& head : t_heads) {
+            while (head != nullptr) {
+                FreeNode* next = head->next;
+                ::operator delete(head);
+                head = next;
+            }
+        }
+    }
+};
+thread_local Reaper t_reaper;
+
+bool Pooled(std::size_t size) { return kReuseBlocks && size != 0 && size <= kLargest; }
+std::size_t ClassOf(std::size_t size) { return (size - 1) / kGrain; }
+
+}  // namespace
+
+void* AllocateBlock(std::size_t size) {
+    if (!Pooled(size)) return ::operator new(size);
+    const std::size_t c = ClassOf(size);
+    FreeNode*& head = t_heads[c];
+    if (head == nullptr) return ::operator new((c + 1) * kGrain);
+    FreeNode* block = head;
+    head = block->next;
+    return block;
+}
+
+void FreeBlock(void* block, std::size_t size) noexcept {
+    if (block == nullptr) return;
+    if (!Pooled(size) || t_gone) {
+        ::operator delete(block);
+        return;
+    }
+    FreeNode*& head = t_heads[ClassOf(size)];
+    if (head == nullptr) static_cast<void>(&t_reaper);
+    head = ::new (block) FreeNode{head};
+}
 
 TaskStateBase::~TaskStateBase() {
     if (_status == TaskStatus::Faulted && !_observed && !_forgotten) LogFailure();

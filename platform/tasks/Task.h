@@ -20,6 +20,7 @@
 // `this` or by reference are not affected.
 #pragma once
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -41,6 +42,31 @@ template <typename T>
 class CompletionSource;
 
 namespace detail {
+
+// Coroutine frames and task states are kept for reuse when they are freed, by size, so that a
+// task that waits every frame does not go to the heap each time. Per thread.
+void* AllocateBlock(std::size_t size);
+void FreeBlock(void* block, std::size_t size) noexcept;
+
+template <typename T>
+struct BlockAllocator {
+    static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "BlockAllocator serves the default alignment only");
+    using value_type = T;
+    BlockAllocator() = default;
+    template <typename U>
+    BlockAllocator(const BlockAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(AllocateBlock(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { FreeBlock(p, n * sizeof(T)); }
+    template <typename U>
+    bool operator==(const BlockAllocator<U>&) const noexcept {
+        return true;
+    }
+};
+
+template <typename S>
+std::shared_ptr<S> MakeState() {
+    return std::allocate_shared<S>(BlockAllocator<S>());
+}
 
 class TaskStateBase {
 public:
@@ -107,11 +133,14 @@ inline TaskStatus Classify(const std::exception_ptr& e) {
 template <typename T>
 class TaskPromiseBase {
 public:
-    TaskPromiseBase() : _state(std::make_shared<TaskState<T>>()) {}
+    TaskPromiseBase() : _state(MakeState<TaskState<T>>()) {}
     TaskPromiseBase(const TaskPromiseBase&) = delete;
     ~TaskPromiseBase() {
         if (!_state->IsDone()) _state->Abandon();
     }
+
+    static void* operator new(std::size_t size) { return AllocateBlock(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { FreeBlock(frame, size); }
 
     std::suspend_never initial_suspend() noexcept { return {}; }
 

@@ -340,7 +340,13 @@ void UIResourceBar::AdjustInstant() {
 
 void UIResourceBar::SetValue(std::int64_t value) {
     balance = value;
-    if (engine::Text* text = textValue.get()) text->SetText(LongExtensions::GetPrettyValue(value));
+    engine::Text* text = textValue.get();
+    if (text == nullptr) return;
+    if (text == shownOn && value == shownValue && text->text() == shownText) return;
+    shownText = LongExtensions::GetPrettyValue(value);
+    shownOn = text;
+    shownValue = value;
+    text->SetText(shownText);
 }
 
 void UIResourceBar::UpdateMaxValue() {

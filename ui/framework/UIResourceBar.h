@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/EventListener.h"
@@ -99,6 +100,11 @@ protected:
     tasks::CancellationTokenSource cancellationTokenSource;
 
 private:
+    // The amount's text as last written, so that an unchanged amount is not formatted again.
+    const engine::Text* shownOn = nullptr;
+    std::int64_t shownValue = 0;
+    std::string shownText;
+
     void Subscribe();
     void Unsubscribe();
     void UnsubscribeMaxValue();

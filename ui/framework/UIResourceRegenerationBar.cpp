@@ -2,7 +2,6 @@
 
 #include <any>
 
-#include "core/TimeExtensions.h"
 #include "data/core/DB_CurrencyRegeneration.h"
 #include "platform/canvas/Text.h"
 #include "platform/engine/Application.h"
@@ -40,10 +39,7 @@ tasks::Task<> UIResourceRegenerationBar::DOUpdateTime() {
             if (regenerationData->IsGenerating()) {
                 const std::any next = regenerationData->NextGenerationTime();
                 if (const auto* when = std::any_cast<engine::DateTime>(&next)) {
-                    const engine::TimeSpan remaining = WholeSeconds(*when) - engine::DateTime::Now();
-                    if (engine::Text* text = txtTime.get()) {
-                        text->SetText(Vexa::Core::Utilities::TimeExtensions::GetPrettyTime(remaining));
-                    }
+                    countdown.Show(txtTime.get(), WholeSeconds(*when) - engine::DateTime::Now());
                 }
                 if (!IsVisible()) Show(false);
             } else if (IsVisible()) {

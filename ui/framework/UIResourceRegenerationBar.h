@@ -4,6 +4,7 @@
 #include "platform/engine/Ref.h"
 #include "platform/tasks/CancellationToken.h"
 #include "platform/tasks/Task.h"
+#include "ui/framework/CountdownText.h"
 #include "ui/framework/UIElement.h"
 
 class DB_CurrencyRegeneration;
@@ -35,6 +36,7 @@ private:
 
     tasks::CancellationTokenSource cts;
     DB_CurrencyRegeneration* regenerationData = nullptr;
+    CountdownText countdown;
 };
 
 }  // namespace Vexa::UI::Core::Components::ResourceBar

@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/DurableFile.h"
 #include "platform/engine/testing/Harness.h"
 #include "platform/engine/testing/LogCapture.h"
 #include "platform/sdk/CloudSave.h"
@@ -202,6 +205,89 @@ TEST_F(CloudSaveTest, AnswersComeAfterTheScriptedLatencyOrNever) {
     CloudSave::Save();
     h.StepSeconds(30.f);
     EXPECT_EQ(heard->events.size(), 2u);
+}
+
+// Another install on the same cloud folder changes the file between two saves of this one, in
+// every way a file can change; this device's next save keeps what the other wrote.
+TEST_F(CloudSaveTest, WhatAnotherInstallWritesBetweenTwoSavesIsKept) {
+    using nlohmann::json;
+    const std::filesystem::path file = cloud / "variables.json";
+    struct Case {
+        const char* how;
+        void (*change)(const std::filesystem::path& file);
+        json other;  // the other install's variable afterwards, null when gone
+    };
+    const Case cases[] = {
+        {"replaced whole",
+         [](const std::filesystem::path& f) {
+             json root = json::parse(ReadFile(f));
+             root["Other"] = {{"value", "b"}, {"writtenUtc", "2026-01-01T00:00:00Z"}};
+             ASSERT_TRUE(engine::WriteFileAtomically(f, root.dump(2) + "\n"));
+         },
+         "b"},
+        {"rewritten in place at once, same size",
+         [](const std::filesystem::path& f) {
+             std::string text = ReadFile(f);
+             const std::size_t at = text.find("\"a\"");
+             ASSERT_NE(at, std::string::npos);
+             text[at + 1] = 'c';
+             std::ofstream(f, std::ios::binary | std::ios::trunc) << text;
+         },
+         "c"},
+        {"removed", [](const std::filesystem::path& f) { std::filesystem::remove(f); }, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        std::filesystem::remove_all(cloud);
+        StartDevice("phone");
+        CloudSave::SetString("Other", "a");
+        CloudSave::SetInt("SaveVersion", 1);
+        CloudSave::Save();
+        h.Step(2);
+        ASSERT_EQ(heard->events.back(), "saved");
+
+        c.change(file);
+        CloudSave::SetInt("SaveVersion", 2);
+        CloudSave::Save();
+        h.Step(2);
+        ASSERT_EQ(heard->events.back(), "saved");
+        const json root = json::parse(ReadFile(file));
+        EXPECT_EQ(root["SaveVersion"]["value"], 2);
+        if (c.other.is_null()) EXPECT_FALSE(root.contains("Other"));
+        else EXPECT_EQ(root["Other"]["value"], c.other);
+    }
+}
+
+// The file is the pretty JSON of its variables, whatever another install left in it.
+TEST_F(CloudSaveTest, TheFileIsThePrettyJsonOfItsVariables) {
+    using nlohmann::json;
+    std::filesystem::create_directories(cloud);
+    const std::filesystem::path file = cloud / "variables.json";
+    std::ofstream(file) << R"({"Nested": {"value": {"a": [1, {}, [], {"b": "x\ny"}], "c": {}}, "writtenUtc": "t"},
+                               "Plain": [1, 2], "Empty": {}})";
+    StartDevice("phone");
+    const std::pair<const char*, const char*> texts[] = {{"Line", "one\ntwo"}, {"Quote\"d", "\"\\"},
+                                                         {"Çağ", "Bölüm"},     {"Blank", ""},
+                                                         {"Odd", "a\tb\x7f/"}, {"Blob", "QUJD+/=="}};
+    // Long texts with one byte of each kind at every place of two eight-byte runs and the tail.
+    const std::string odd[] = {"\"", "\\", "\n", "\x7f", "\x1f", "é", " ", "~"};
+    for (std::size_t kind = 0; kind < std::size(odd); ++kind)
+        for (std::size_t at = 0; at <= 19; ++at)
+            CloudSave::SetString("Long" + std::to_string(kind) + "_" + std::to_string(at),
+                                 std::string("QUJDREVGR0hJSktMTU5P").insert(at, odd[kind]));
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        for (const auto& [key, value] : texts) CloudSave::SetString(key, std::string(value) + std::to_string(round));
+        CloudSave::SetInt("SaveVersion", round);
+        CloudSave::Save();
+        h.Step(2);
+        ASSERT_EQ(heard->events.back(), "saved");
+        const std::string text = ReadFile(file);
+        const json root = json::parse(text);
+        EXPECT_EQ(text, root.dump(2) + "\n");
+        EXPECT_EQ(root["Line"]["value"], "one\ntwo" + std::to_string(round));
+        EXPECT_EQ(root["Nested"]["value"]["a"][3]["b"], "x\ny");
+    }
 }
 
 }  // namespace

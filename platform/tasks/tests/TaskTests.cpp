@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <functional>
@@ -286,6 +287,36 @@ TEST(Task, SecondConcurrentAwaiterIsRefused) {
     EXPECT_THROW(second.GetResult(), std::logic_error);
     source.TrySetResult();
     EXPECT_TRUE(first.IsCompletedSuccessfully());
+}
+
+// Blocks for frames and states: live ones never share a byte, whatever their sizes; a freed one
+// of a reused size is handed out again for the next block of its size.
+TEST(Task, FrameBlocksNeverOverlapAndAreReused) {
+    const std::size_t sizes[] = {1, 15, 16, 17, 100, 255, 1024, 1025, 5000};
+    struct Block {
+        unsigned char* bytes;
+        std::size_t size;
+    };
+    std::vector<Block> live;
+    for (int round = 0; round < 3; ++round)
+        for (const std::size_t size : sizes)
+            live.push_back({static_cast<unsigned char*>(detail::AllocateBlock(size)), size});
+    for (std::size_t i = 0; i < live.size(); ++i)
+        std::fill_n(live[i].bytes, live[i].size, static_cast<unsigned char>(i));
+    for (std::size_t i = 0; i < live.size(); ++i)
+        for (std::size_t at = 0; at < live[i].size; ++at)
+            ASSERT_EQ(live[i].bytes[at], static_cast<unsigned char>(i)) << "block " << i << " byte " << at;
+
+    std::vector<void*> freed;
+    for (const Block& b : live) {
+        detail::FreeBlock(b.bytes, b.size);
+        if (b.size == 100) freed.push_back(b.bytes);
+    }
+    void* again = detail::AllocateBlock(97);  // the same size class as 100
+#if !defined(__SANITIZE_ADDRESS__)
+    EXPECT_NE(std::find(freed.begin(), freed.end(), again), freed.end());
+#endif
+    detail::FreeBlock(again, 97);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "core/EventManager.h"
+#include "core/LongExtensions.h"
 #include "data/core/DB_Currency.h"
 #include "data/core/DB_CurrencyBalance.h"
 #include "data/core/DB_CurrencyRegeneration.h"
@@ -20,6 +21,7 @@
 namespace ui_test {
 namespace {
 
+using Vexa::Core::Utilities::LongExtensions;
 using Vexa::Game::Managers::WalletManager;
 using Vexa::UI::Core::Components::ResourceBar::UIResourceBar;
 using Vexa::UI::Core::Components::ResourceBar::UIResourceBarVFX;
@@ -85,6 +87,24 @@ TEST_F(ResourceBarTest, AdjustmentCountsTowardsTheAmountFrameByFrame) {
     bar->autoAdjust = true;
     wallet->SetBalance(Cash(), 5);
     EXPECT_EQ(bar->DisplayedBalance(), 5);
+}
+
+// At every frame of a slow count, and after another writer took the text over, the text reads
+// as the shown amount.
+TEST_F(ResourceBarTest, TheTextReadsAsTheShownAmountAtEveryFrame) {
+    UIResourceBar* bar = Bar("Cash", false);
+    h.Step(1, 0.1f);
+    wallet->AddBalance(Cash(), 1'234'567, "test", "test");
+    for (int frame = 0; frame < 8; ++frame) {
+        h.Step(1, 0.01f);
+        ASSERT_EQ(bar->textValue->text(), LongExtensions::GetPrettyValue(bar->DisplayedBalance())) << frame;
+        if (frame == 3) bar->textValue->SetText("taken over");
+    }
+    h.StepSeconds(2.f);
+    ASSERT_EQ(bar->DisplayedBalance(), DB_CurrencyBalance::E_Cash()->Amount());
+    bar->textValue->SetText("");
+    bar->AdjustInstant();
+    EXPECT_EQ(bar->textValue->text(), LongExtensions::GetPrettyValue(bar->DisplayedBalance()));
 }
 
 TEST_F(ResourceBarTest, FlyInOncePerCurrencyPerFrameAndQueuedUntilABarCanPlay) {
