@@ -145,7 +145,7 @@ std::string Escape(const std::string& text) {
 }
 
 // Root canvases topmost first: higher sorting order, then the later one at equal order.
-std::vector<engine::Canvas*> RootsTopFirst() {
+std::vector<engine::Canvas*> FindRootsTopFirst() {
     std::vector<engine::Canvas*> roots = engine::Canvas::allRootCanvases();
     std::reverse(roots.begin(), roots.end());
     // Each root's order and kind looked at once, not in every comparison.
@@ -162,6 +162,22 @@ std::vector<engine::Canvas*> RootsTopFirst() {
         return a.popup && !b.popup;
     });
     for (std::size_t i = 0; i < keyed.size(); ++i) roots[i] = keyed[i].canvas;
+    return roots;
+}
+
+// The same, kept while no object, component or canvas changed that could make them others.
+const std::vector<engine::Canvas*>& RootsTopFirst() {
+    static bool valid = false;
+    static std::uint64_t tree = 0, settings = 0, registry = 0;
+    static std::vector<engine::Canvas*> roots;
+    if (!valid || tree != engine::TreeChanges() || settings != engine::CanvasSettingChanges() ||
+        registry != engine::Canvas::registryChanges()) {
+        roots = FindRootsTopFirst();
+        tree = engine::TreeChanges();
+        settings = engine::CanvasSettingChanges();
+        registry = engine::Canvas::registryChanges();
+        valid = true;
+    }
     return roots;
 }
 
@@ -198,7 +214,7 @@ struct WalkCache {
 
 const std::vector<Walked>& WalkedInDumpOrder() {
     static WalkCache cache;
-    std::vector<engine::Canvas*> roots = RootsTopFirst();
+    const std::vector<engine::Canvas*>& roots = RootsTopFirst();
     if (cache.valid && cache.changes == engine::UiTreeChanges() && cache.roots == roots) return cache.walked;
     cache.walked.clear();
     struct Pending {
@@ -221,7 +237,7 @@ const std::vector<Walked>& WalkedInDumpOrder() {
                 stack.push_back({*it, next.depth + 1, index});
         }
     }
-    cache.roots = std::move(roots);
+    cache.roots = roots;
     cache.changes = engine::UiTreeChanges();
     cache.valid = true;
     return cache.walked;
@@ -349,11 +365,11 @@ void WalkPressables(Transform* top, std::vector<GameObject*>& found) {
 
 const PressableCache& CurrentPressables() {
     PressableCache& cache = Cache();
-    std::vector<engine::Canvas*> roots = RootsTopFirst();
+    const std::vector<engine::Canvas*>& roots = RootsTopFirst();
     if (cache.valid && cache.changes == engine::UiTreeChanges() && cache.roots == roots) return cache;
     cache.found.clear();
     for (engine::Canvas* canvas : roots) WalkPressables(canvas->transform(), cache.found);
-    cache.roots = std::move(roots);
+    cache.roots = roots;
     cache.changes = engine::UiTreeChanges();
     cache.valid = true;
     ++cache.version;
@@ -519,12 +535,12 @@ std::string TopScreen() {
     static std::uint64_t changes = 0;
     static std::vector<engine::Canvas*> roots;
     static std::string found;
-    std::vector<engine::Canvas*> now = RootsTopFirst();
+    const std::vector<engine::Canvas*>& now = RootsTopFirst();
     if (valid && changes == engine::UiTreeChanges() && roots == now) return found;
     found.clear();
     for (const Transform* t : TopScreens()) found += (found.empty() ? "" : "/") + t->gameObject()->name();
     if (found.empty()) found = "no screen";
-    roots = std::move(now);
+    roots = now;
     changes = engine::UiTreeChanges();
     valid = true;
     return found;
