@@ -145,7 +145,7 @@ std::string Escape(const std::string& text) {
 }
 
 // Root canvases topmost first: higher sorting order, then the later one at equal order.
-std::vector<engine::Canvas*> RootsTopFirst() {
+std::vector<engine::Canvas*> FindRootsTopFirst() {
     std::vector<engine::Canvas*> roots = engine::Canvas::allRootCanvases();
     std::reverse(roots.begin(), roots.end());
     // Each root's order and kind looked at once, not in every comparison.
@@ -165,30 +165,90 @@ std::vector<engine::Canvas*> RootsTopFirst() {
     return roots;
 }
 
-// Children in hierarchy order with popups first; only the active ones when asked.
-std::vector<Transform*> ChildrenInDumpOrder(const Transform* t, bool activeOnly = false) {
-    std::vector<Transform*> children;
-    children.reserve(t->children().size());
+// The same, kept while no object, component or canvas changed that could make them others.
+const std::vector<engine::Canvas*>& RootsTopFirst() {
+    static bool valid = false;
+    static std::uint64_t tree = 0, settings = 0, registry = 0;
+    static std::vector<engine::Canvas*> roots;
+    if (!valid || tree != engine::TreeChanges() || settings != engine::CanvasSettingChanges() ||
+        registry != engine::Canvas::registryChanges()) {
+        roots = FindRootsTopFirst();
+        tree = engine::TreeChanges();
+        settings = engine::CanvasSettingChanges();
+        registry = engine::Canvas::registryChanges();
+        valid = true;
+    }
+    return roots;
+}
+
+// Appends the children in hierarchy order with popups first; only the active ones when asked.
+void AppendChildrenInDumpOrder(const Transform* t, bool activeOnly, std::vector<Transform*>& out) {
+    const std::size_t start = out.size();
     std::size_t popups = 0;
     for (Transform* child : t->children())
         if (!activeOnly || child->gameObject()->activeInHierarchy()) {
+            out.push_back(child);
             // Popups go before the rest, each part in hierarchy order.
-            if (IsPopup(child->gameObject())) children.insert(children.begin() + std::ptrdiff_t(popups++), child);
-            else children.push_back(child);
+            if (IsPopup(child->gameObject())) {
+                const auto at = out.begin() + std::ptrdiff_t(start + popups++);
+                std::rotate(at, out.end() - 1, out.end());
+            }
         }
-    return children;
 }
 
-// Depth first in dump order, inactive objects too (with their depth).
-void Walk(const std::function<void(GameObject*, const std::string& path, int depth)>& visit) {
-    std::function<void(Transform*, const std::string&, int)> walk = [&](Transform* t, const std::string& parentPath,
-                                                                        int depth) {
-        const std::string path =
-            parentPath.empty() ? t->gameObject()->name() : parentPath + "/" + t->gameObject()->name();
-        visit(t->gameObject(), path, depth);
-        for (Transform* child : ChildrenInDumpOrder(t)) walk(child, path, depth + 1);
+// Depth first in dump order from the root canvases, inactive objects too: each with its depth
+// and the index of its parent (-1 for a root). Kept until the canvases' trees or the root
+// canvases change.
+struct Walked {
+    GameObject* object;
+    int depth;
+    int parent;
+};
+
+struct WalkCache {
+    bool valid = false;
+    std::uint64_t changes = 0;
+    std::vector<engine::Canvas*> roots;
+    std::vector<Walked> walked;
+};
+
+const std::vector<Walked>& WalkedInDumpOrder() {
+    static WalkCache cache;
+    const std::vector<engine::Canvas*>& roots = RootsTopFirst();
+    if (cache.valid && cache.changes == engine::UiTreeChanges() && cache.roots == roots) return cache.walked;
+    cache.walked.clear();
+    struct Pending {
+        Transform* t;
+        int depth;
+        int parent;
     };
-    for (engine::Canvas* canvas : RootsTopFirst()) walk(canvas->transform(), "", 0);
+    std::vector<Pending> stack;
+    std::vector<Transform*> children;
+    for (engine::Canvas* canvas : roots) {
+        stack.push_back({canvas->transform(), 0, -1});
+        while (!stack.empty()) {
+            const Pending next = stack.back();
+            stack.pop_back();
+            const int index = int(cache.walked.size());
+            cache.walked.push_back({next.t->gameObject(), next.depth, next.parent});
+            children.clear();
+            AppendChildrenInDumpOrder(next.t, false, children);
+            for (auto it = children.rbegin(); it != children.rend(); ++it)
+                stack.push_back({*it, next.depth + 1, index});
+        }
+    }
+    cache.roots = roots;
+    cache.changes = engine::UiTreeChanges();
+    cache.valid = true;
+    return cache.walked;
+}
+
+// "Canvas UI/Main/Play": the names from the root canvas down.
+std::string PathOf(const std::vector<Walked>& walked, int index) {
+    std::string path = walked[std::size_t(index)].object->name();
+    for (int up = walked[std::size_t(index)].parent; up >= 0; up = walked[std::size_t(up)].parent)
+        path = walked[std::size_t(up)].object->name() + "/" + path;
+    return path;
 }
 
 std::string RectText(const GameObject* go) {
@@ -220,15 +280,16 @@ glm::vec2 ToReference(const glm::vec2& screen) {
 
 std::string Dump() {
     std::string out;
-    Walk([&](GameObject* go, const std::string&, int depth) {
-        if (!go->activeInHierarchy()) return;
-        std::string line(std::size_t(depth) * 2, ' ');
+    for (const Walked& w : WalkedInDumpOrder()) {
+        GameObject* go = w.object;
+        if (!go->activeInHierarchy()) continue;
+        std::string line(std::size_t(w.depth) * 2, ' ');
         line += go->name() + "  " + Kind(go);
         if (const std::string rect = RectText(go); !rect.empty()) line += "  " + rect;
         if (const auto* text = go->GetComponent<engine::Text>()) line += "  \"" + Escape(text->text()) + "\"";
         if (TakesPresses(go)) line += IsInteractable(go) ? "  interactable" : "  not interactable";
         out += line + "\n";
-    });
+    }
     if (out.empty()) out = "(no active canvas)\n";
     return out;
 }
@@ -237,8 +298,23 @@ Lookup Find(std::string_view name, bool preferPressable) {
     const bool byPath = name.find('/') != std::string_view::npos;
     Lookup found;
     int bestScore = -1;
-    Walk([&](GameObject* go, const std::string& path, int) {
-        if (byPath ? !PathMatches(path, name) : go->name() != name) return;
+    const std::vector<Walked>& walked = WalkedInDumpOrder();
+    for (std::size_t i = 0; i < walked.size(); ++i) {
+        GameObject* go = walked[i].object;
+        const std::string& own = go->name();
+        if (byPath) {
+            // The path ends with the object's name: a longer NAME must end with "/" and it
+            // before the whole path is worth putting together.
+            if (name.size() <= own.size()) {
+                if (own.compare(own.size() - name.size(), name.size(), name) != 0) continue;
+            } else if (name.compare(name.size() - own.size(), own.size(), own) != 0 ||
+                       name[name.size() - own.size() - 1] != '/' || walked[i].parent < 0) {
+                continue;
+            }
+            if (!PathMatches(PathOf(walked, int(i)), name)) continue;
+        } else if (own != name) {
+            continue;
+        }
         found.anyNamed = true;
         int score = 0;
         if (go->activeInHierarchy()) {
@@ -249,7 +325,7 @@ Lookup Find(std::string_view name, bool preferPressable) {
             bestScore = score;
             found.object = go;
         }
-    });
+    }
     if (bestScore < 1) found.object = nullptr;
     return found;
 }
@@ -271,20 +347,29 @@ PressableCache& Cache() {
     return cache;
 }
 
-void WalkPressables(Transform* t, std::vector<GameObject*>& found) {
-    GameObject* go = t->gameObject();
-    if (!go->activeInHierarchy()) return;
-    if (TakesPresses(go)) found.push_back(go);
-    for (Transform* child : ChildrenInDumpOrder(t, true)) WalkPressables(child, found);
+void WalkPressables(Transform* top, std::vector<GameObject*>& found) {
+    if (!top->gameObject()->activeInHierarchy()) return;
+    static std::vector<Transform*> stack;
+    static std::vector<Transform*> children;
+    stack.assign(1, top);
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        GameObject* go = t->gameObject();
+        if (TakesPresses(go)) found.push_back(go);
+        children.clear();
+        AppendChildrenInDumpOrder(t, true, children);
+        stack.insert(stack.end(), children.rbegin(), children.rend());
+    }
 }
 
 const PressableCache& CurrentPressables() {
     PressableCache& cache = Cache();
-    std::vector<engine::Canvas*> roots = RootsTopFirst();
+    const std::vector<engine::Canvas*>& roots = RootsTopFirst();
     if (cache.valid && cache.changes == engine::UiTreeChanges() && cache.roots == roots) return cache;
     cache.found.clear();
     for (engine::Canvas* canvas : roots) WalkPressables(canvas->transform(), cache.found);
-    cache.roots = std::move(roots);
+    cache.roots = roots;
     cache.changes = engine::UiTreeChanges();
     cache.valid = true;
     ++cache.version;
@@ -417,6 +502,7 @@ namespace {
 // page in front.
 std::vector<Transform*> TopScreens() {
     std::vector<Transform*> found;
+    std::vector<Transform*> children;
     std::function<bool(Transform*)> walk = [&](Transform* t) {
         GameObject* go = t->gameObject();
         if (!go->activeInHierarchy()) return false;
@@ -427,9 +513,14 @@ std::vector<Transform*> TopScreens() {
             // The main screen's name alone says little: its page in front goes with it.
             if (!StartsWith(name, "UIScreenMain")) return true;
         }
-        for (Transform* child : ChildrenInDumpOrder(t, true))
-            if (walk(child)) return true;
-        return false;
+        // This node's children sit at the end of the shared list while they are walked.
+        const std::size_t start = children.size();
+        AppendChildrenInDumpOrder(t, true, children);
+        const std::size_t end = children.size();
+        bool done = false;
+        for (std::size_t i = start; i < end && !done; ++i) done = walk(children[i]);
+        children.resize(start);
+        return done;
     };
     for (engine::Canvas* canvas : RootsTopFirst())
         if (walk(canvas->transform())) break;
@@ -439,9 +530,20 @@ std::vector<Transform*> TopScreens() {
 }  // namespace
 
 std::string TopScreen() {
-    std::string found;
+    // Kept until the canvases' trees or the root canvases change.
+    static bool valid = false;
+    static std::uint64_t changes = 0;
+    static std::vector<engine::Canvas*> roots;
+    static std::string found;
+    const std::vector<engine::Canvas*>& now = RootsTopFirst();
+    if (valid && changes == engine::UiTreeChanges() && roots == now) return found;
+    found.clear();
     for (const Transform* t : TopScreens()) found += (found.empty() ? "" : "/") + t->gameObject()->name();
-    return found.empty() ? "no screen" : found;
+    if (found.empty()) found = "no screen";
+    roots = now;
+    changes = engine::UiTreeChanges();
+    valid = true;
+    return found;
 }
 
 GameObject* TopScreenObject() {

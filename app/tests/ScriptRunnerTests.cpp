@@ -330,6 +330,42 @@ TEST(ScriptDump, ListsTheActiveTreeTopFirstWithKindsRectsTextsAndInteractability
     EXPECT_EQ(r.out, dump);
 }
 
+// Lookups by name and by the end of a path, and the top screen, follow the tree as it changes
+// between them: objects hidden, shown, added and destroyed.
+TEST(ScriptFind, LookupsFollowTheTreeAsItChanges) {
+    MenuFixture f;
+    GameObject* play = f.play->gameObject();
+    for (const char* name : {"Play", "Main/Play", "Canvas Main/Main/Play", "Play/Label"}) {
+        const UiTree::Lookup found = UiTree::Find(name, false);
+        EXPECT_TRUE(found.anyNamed) << name;
+        EXPECT_EQ(found.object, name == std::string("Play/Label") ? play->transform()->GetChild(0)->gameObject() : play)
+            << name;
+    }
+    for (const char* name : {"ain/Play", "lay", "Main/Main/Play", "Canvas Main/Play"})
+        EXPECT_FALSE(UiTree::Find(name, false).anyNamed) << name;
+    EXPECT_EQ(UiTree::TopScreen(), "no screen");
+
+    play->SetActive(false);
+    UiTree::Lookup hidden = UiTree::Find("Main/Play", false);
+    EXPECT_TRUE(hidden.anyNamed);
+    EXPECT_EQ(hidden.object, nullptr);
+    play->SetActive(true);
+    EXPECT_EQ(UiTree::Find("Main/Play", false).object, play);
+
+    RectTransform* hint = MenuFixture::Place("UIPopupHint", f.canvas->transform(), 0, 0, 100, 100);
+    MenuFixture::Place("Body", hint, 0, 0, 100, 100);
+    EXPECT_EQ(UiTree::Find("UIPopupHint/Body", false).object, hint->GetChild(0)->gameObject());
+    EXPECT_EQ(UiTree::TopScreen(), "UIPopupHint");
+    hint->GetChild(0)->gameObject()->SetActive(false);
+    EXPECT_EQ(UiTree::TopScreen(), "no screen");
+
+    engine::DestroyImmediate(f.shop->gameObject());
+    EXPECT_FALSE(UiTree::Find("Shop", false).anyNamed);
+    f.h.Step();
+    EXPECT_FALSE(UiTree::Find("Main/Shop", false).anyNamed);
+    EXPECT_EQ(UiTree::Find("Settings", false).object, f.settings->gameObject());
+}
+
 TEST(ScriptDump, AGroupThatStopsInteractionShowsOnItsButtons) {
     MenuFixture f;
     f.play->transform()->parent()->gameObject()->AddComponent<engine::CanvasGroup>()->SetInteractable(false);

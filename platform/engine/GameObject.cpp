@@ -104,16 +104,21 @@ const GameObject* GameObject::ParentObject() const {
     return _transform && _transform->parent() ? _transform->parent()->gameObject() : nullptr;
 }
 
+namespace {
+
+// Returns false once the visit asked to stop.
+bool VisitFrom(const GameObject* go, bool includeInactive, const std::function<bool(const GameObject*)>& visit) {
+    if (!includeInactive && !go->activeInHierarchy()) return true;
+    if (!visit(go)) return false;
+    for (Transform* child : go->transform()->children())
+        if (!VisitFrom(child->gameObject(), includeInactive, visit)) return false;
+    return true;
+}
+
+}  // namespace
+
 void GameObject::VisitHierarchy(bool includeInactive, const std::function<bool(const GameObject*)>& visit) const {
-    // Returns false once the visit asked to stop.
-    std::function<bool(const GameObject*)> walk = [&](const GameObject* go) {
-        if (!includeInactive && !go->activeInHierarchy()) return true;
-        if (!visit(go)) return false;
-        for (Transform* child : go->_transform->_children)
-            if (!walk(child->gameObject())) return false;
-        return true;
-    };
-    if (IsLive(this)) walk(this);
+    if (IsLive(this)) VisitFrom(this, includeInactive, visit);
 }
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "platform/engine/Lifecycle.h"
 #include "platform/engine/ProcessState.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/TreeChanges.h"
 
 namespace engine {
 namespace {
@@ -23,6 +24,17 @@ struct PendingOp {
     std::shared_ptr<void> state;  // AsyncOperation::State, kept opaque here
 };
 
+// A scene's active objects as a visit of active objects found them, in the scene's order, with
+// where each stands in it; good while the tree has not changed (TreeChanges) and the scenes'
+// lists have not been reordered (generation). Filled as far as a visit scanned.
+struct ActiveObjects {
+    const Scene* scene = nullptr;
+    std::uint64_t changes = 0;
+    std::uint64_t generation = 0;
+    std::size_t scanned = 0;  // of the scene's objects, looked at so far
+    std::vector<std::pair<std::size_t, GameObject*>> found;
+};
+
 struct Scenes {
     std::map<std::string, std::function<void(Scene&)>, std::less<>> builders;  // kept across resets
     std::vector<std::unique_ptr<Scene>> loaded;
@@ -33,6 +45,9 @@ struct Scenes {
     std::vector<PendingOp> pending;
     Event<Scene&> sceneLoaded;
     Event<Scene&> sceneUnloaded;
+    std::vector<ActiveObjects> actives;  // one per scene visited for its active objects
+    std::uint64_t generation = 1;        // bumped as objects leave or are taken out of a scene's list
+    int visiting = 0;                    // visits running: one inside another scans as things stand
 };
 
 Scenes& S() {
@@ -52,6 +67,7 @@ void SceneManager::UnloadNow(Scene& scene) {
     auto& s = S();
     for (GameObject* root : scene.GetRootGameObjects()) Lifecycle::DestroyNow(root);
     scene._loaded = false;
+    std::erase_if(s.actives, [&](const ActiveObjects& a) { return a.scene == &scene; });
     auto it = std::find_if(s.loaded.begin(), s.loaded.end(), [&](auto& p) { return p.get() == &scene; });
     if (it != s.loaded.end()) {
         s.unloaded.push_back(std::move(*it));
@@ -225,14 +241,62 @@ std::vector<GameObject*> SceneManager::FindGameObjectsWithTag(std::string_view t
 
 void SceneManager::ForEachObject(bool includeInactive, const std::function<bool(GameObject*)>& visit) {
     auto& s = S();
-    auto visitScene = [&](Scene& scene) {
-        for (std::size_t i = 0; i < scene._objects.size(); ++i) {
+    // Every object from index i on, as they stand (the visit may change them).
+    auto visitFrom = [&](Scene& scene, std::size_t i) {
+        for (; i < scene._objects.size(); ++i) {
             GameObject* go = scene._objects[i].get();
             if (!IsLive(go) || (!includeInactive && !go->activeInHierarchy())) continue;
             if (!visit(go)) return false;
         }
         return true;
     };
+    // The active ones: those found by earlier visits while nothing changed, then the scan goes on
+    // where they stopped. Once a visit changes the tree, the rest is visited as it then stands.
+    auto visitActive = [&](Scene& scene) {
+        const std::uint64_t changes = TreeChanges();
+        ActiveObjects* list = nullptr;
+        for (ActiveObjects& a : s.actives)
+            if (a.scene == &scene) list = &a;
+        if (list == nullptr) {
+            list = &s.actives.emplace_back();
+            list->scene = &scene;
+        }
+        if (list->changes != changes || list->generation != s.generation) {
+            list->changes = changes;
+            list->generation = s.generation;
+            list->scanned = 0;
+            list->found.clear();
+        }
+        for (std::size_t k = 0; k < list->found.size(); ++k) {
+            const auto [i, go] = list->found[k];
+            if (!visit(go)) return false;
+            if (TreeChanges() != changes || list->generation != s.generation) {
+                list->changes = ~changes;
+                return visitFrom(scene, i + 1);
+            }
+        }
+        for (std::size_t& i = list->scanned; i < scene._objects.size(); ++i) {
+            GameObject* go = scene._objects[i].get();
+            if (!go->activeInHierarchy()) continue;
+            list->found.emplace_back(i, go);
+            if (!visit(go)) {
+                ++i;
+                return false;
+            }
+            if (TreeChanges() != changes || list->generation != s.generation) {
+                list->changes = ~changes;
+                return visitFrom(scene, i + 1);
+            }
+        }
+        return true;
+    };
+    const bool plain = includeInactive || s.visiting > 0;
+    auto visitScene = [&](Scene& scene) { return plain ? visitFrom(scene, 0) : visitActive(scene); };
+    struct Visiting {
+        int& count;
+        explicit Visiting(int& c) : count(c) { ++count; }
+        ~Visiting() { --count; }
+    } visiting(s.visiting);
     for (std::size_t i = 0; i < s.loaded.size(); ++i)
         if (!visitScene(*s.loaded[i])) return;
     if (s.kept) visitScene(*s.kept);
@@ -260,6 +324,7 @@ Scene& SceneManager::SceneForNewObject() {
 }
 
 void SceneManager::MoveToScene(GameObject* object, Scene& scene) {
+    ++S().generation;
     Scene& from = object->scene();
     auto it = std::find_if(from._objects.begin(), from._objects.end(), [&](auto& p) { return p.get() == object; });
     if (it != from._objects.end()) {
@@ -274,22 +339,29 @@ void SceneManager::MoveToScene(GameObject* object, Scene& scene) {
 
 void SceneManager::FreeDestroyed() {
     if (!Lifecycle::TakeAnyDead()) return;
+    auto& s = S();
     // Only scenes where something died: the kept templates' scene is swept only when one of its own dies.
-    auto sweep = [](Scene& scene) {
+    // One pass: dead objects dropped, the live ones' dead components with them.
+    auto sweep = [&s](Scene& scene) {
         if (!scene._anyDead) return;
         scene._anyDead = false;
+        ++s.generation;
         auto& objects = scene._objects;
-        objects.erase(std::remove_if(objects.begin(), objects.end(), [](auto& go) { return !IsLive(go.get()); }),
-                      objects.end());
-        for (auto& go : objects) {
-            if (!go->_hasDeadComponents) continue;
-            auto& owned = go->_owned;
-            owned.erase(std::remove_if(owned.begin(), owned.end(), [](auto& c) { return !IsLive(c.get()); }),
-                        owned.end());
-            go->_hasDeadComponents = false;
+        auto kept = objects.begin();
+        for (auto it = objects.begin(); it != objects.end(); ++it) {
+            GameObject* go = it->get();
+            if (!IsLive(go)) continue;
+            if (go->_hasDeadComponents) {
+                auto& owned = go->_owned;
+                owned.erase(std::remove_if(owned.begin(), owned.end(), [](auto& c) { return !IsLive(c.get()); }),
+                            owned.end());
+                go->_hasDeadComponents = false;
+            }
+            if (kept != it) *kept = std::move(*it);
+            ++kept;
         }
+        objects.erase(kept, objects.end());
     };
-    auto& s = S();
     for (auto& scene : s.loaded) sweep(*scene);
     for (auto& scene : s.unloaded) sweep(*scene);
     if (s.kept) sweep(*s.kept);
@@ -311,6 +383,8 @@ void SceneManager::Reset() {
     s.pending.clear();
     s.sceneLoaded.Clear();
     s.sceneUnloaded.Clear();
+    s.actives.clear();
+    ++s.generation;
 }
 
 }  // namespace engine

@@ -121,6 +121,66 @@ TEST(SceneManager, SingleLoadReplacesScenesButKeepsDontDestroyOnLoad) {
     EXPECT_NE(SceneManager::FindWithTag("Untagged"), nullptr);
 }
 
+// Visits of the active objects one after another, with the tree changing between them and
+// during them, find what a look at every object as it stands would find.
+TEST(SceneManager, RepeatedActiveVisitsFollowTheTree) {
+    testing::Harness h;
+    SceneManager::RegisterScene("Main", [](Scene&) {
+        GameObject::Create("a");
+        GameObject* off = GameObject::Create("off");
+        off->SetActive(false);
+        GameObject::Create("underOff", off->transform());
+        GameObject::Create("b");
+    });
+    SceneManager::LoadScene("Main");
+    GameObject* kept = GameObject::Create("kept");
+    SceneManager::DontDestroyOnLoad(kept);
+    const auto names = [](bool stopAtB = false) {
+        std::string seen;
+        SceneManager::ForEachObject(false, [&](GameObject* go) {
+            seen += go->name() + " ";
+            return !(stopAtB && go->name() == "b");
+        });
+        return seen;
+    };
+    const auto find = [](const std::string& name) {
+        GameObject* found = nullptr;
+        SceneManager::ForEachObject(true, [&](GameObject* go) {
+            if (go->name() == name) found = go;
+            return found == nullptr;
+        });
+        return found;
+    };
+    EXPECT_EQ(names(true), "a b ");  // a visit that stops early, then whole ones
+    EXPECT_EQ(names(), "a b kept ");
+    EXPECT_EQ(names(), "a b kept ");
+
+    find("off")->SetActive(true);
+    EXPECT_EQ(names(), "a off underOff b kept ");
+    find("a")->SetActive(false);
+    GameObject::Create("c");
+    EXPECT_EQ(names(), "off underOff b c kept ");
+    DestroyImmediate(find("underOff"));
+    EXPECT_EQ(names(), "off b c kept ");
+    find("b")->transform()->SetParent(kept->transform());  // into the kept scene, last
+    EXPECT_EQ(names(), "off c kept b ");
+    h.Step();  // the destroyed one freed
+    EXPECT_EQ(names(), "off c kept b ");
+
+    // Made and hidden during a visit: the rest of it sees them.
+    std::string seen;
+    SceneManager::ForEachObject(false, [&](GameObject* go) {
+        seen += go->name() + " ";
+        if (go->name() == "off") {
+            find("c")->SetActive(false);
+            GameObject::Create("during");
+        }
+        return true;
+    });
+    EXPECT_EQ(seen, "off during kept b ");
+    EXPECT_EQ(names(), "off during kept b ");
+}
+
 // QueryOrder sorts objects as ForEachObject visits them: scenes in load order, objects as made or
 // moved in, the kept ones last; destroyed ones and those of an unloaded scene have no place.
 TEST(SceneManager, QueryOrderSortsAsTheQueriesVisit) {
