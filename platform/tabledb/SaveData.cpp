@@ -1,7 +1,9 @@
 #include "platform/tabledb/SaveData.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string_view>
 #include <type_traits>
@@ -196,14 +198,32 @@ public:
     std::string out;
 
     void Indent(int depth) { out.append(std::size_t(depth), '\t'); }
+    // A whole number as std::to_string writes it, without a string made first.
+    template <typename Int>
+    void Whole(Int v) {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+        out.append(digits, std::size_t(end - digits));
+    }
+    // A row id in its one text form (always plain), without a string made first.
+    void Id(const RowId& id) {
+        static constexpr char hex[] = "0123456789abcdef";
+        char text[34];
+        text[0] = text[33] = '"';
+        for (int i = 0; i < 16; ++i) {
+            text[16 - i] = hex[(id.key1 >> (4 * i)) & 0xf];
+            text[32 - i] = hex[(id.key2 >> (4 * i)) & 0xf];
+        }
+        out.append(text, sizeof text);
+    }
     // Null, flags, whole numbers and plain text written here as the dump would; the rest (floats,
     // text with escapes or beyond ASCII) by the dump.
     void Scalar(const json& v) {
         switch (v.type()) {
             case json::value_t::null: out += "null"; return;
             case json::value_t::boolean: out += v.get<bool>() ? "true" : "false"; return;
-            case json::value_t::number_integer: out += std::to_string(v.get<std::int64_t>()); return;
-            case json::value_t::number_unsigned: out += std::to_string(v.get<std::uint64_t>()); return;
+            case json::value_t::number_integer: Whole(v.get<std::int64_t>()); return;
+            case json::value_t::number_unsigned: Whole(v.get<std::uint64_t>()); return;
             case json::value_t::string: {
                 const std::string& text = v.get_ref<const std::string&>();
                 if (Plain(text)) {
@@ -229,8 +249,23 @@ public:
     }
     // Printable ASCII without a quote or a backslash: the dump writes it as it is.
     static bool Plain(std::string_view text) {
-        for (const char ch : text) {
-            const auto c = static_cast<unsigned char>(ch);
+        // Eight bytes at a time: a byte below 0x20 or from 0x7f up, a quote or a backslash.
+        constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+        const auto has = [](std::uint64_t x, std::uint64_t byte) {
+            const std::uint64_t y = x ^ (ones * byte);
+            return ((y - ones) & ~y & highs) != 0;
+        };
+        std::size_t i = 0;
+        for (; i + 8 <= text.size(); i += 8) {
+            std::uint64_t x;
+            std::memcpy(&x, text.data() + i, 8);
+            // Below 0x20: (x - 0x20 each) borrows into the high bit of a byte that was low.
+            const bool low = (((x - ones * 0x20) & ~x) & highs) != 0;
+            // From 0x7f up: 0x7f itself, or the high bit set.
+            if (low || (x & highs) != 0 || has(x, 0x7f) || has(x, '"') || has(x, '\\')) return false;
+        }
+        for (; i < text.size(); ++i) {
+            const auto c = static_cast<unsigned char>(text[i]);
             if (c < 0x20 || c >= 0x7f || c == '"' || c == '\\') return false;
         }
         return true;
@@ -250,11 +285,11 @@ public:
                 if constexpr (std::is_same_v<T, std::monostate>) out += "null";
                 else if constexpr (std::is_same_v<T, std::string>) Text(v);
                 else if constexpr (std::is_same_v<T, std::int32_t> || std::is_same_v<T, std::int64_t>)
-                    out += std::to_string(static_cast<std::int64_t>(v));
+                    Whole(static_cast<std::int64_t>(v));
                 else if constexpr (std::is_same_v<T, bool>) out += v ? "true" : "false";
                 else if constexpr (std::is_same_v<T, RowId>) {
                     if (v.IsEmpty()) out += "null";
-                    else Text(v.ToString());
+                    else Id(v);
                 } else Value(ToJson(value), depth);
             },
             value);
@@ -333,7 +368,7 @@ std::string SaveData::Write(const Database& db) {
             anyRow = true;
             w.out += "\t\t\t\t{\n";
             w.Key(5, "id", true);
-            w.Text(row->Id().ToString());
+            w.Id(row->Id());
             if (created) {
                 w.Key(5, "created", false);
                 w.out += "true";

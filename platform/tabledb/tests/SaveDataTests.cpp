@@ -1,6 +1,10 @@
 // The save add-on: deterministic bytes of the player state and the merge back into live rows.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+#include <string>
+
 #include <nlohmann/json.hpp>
 
 #include "FixtureDb.h"
@@ -291,6 +295,22 @@ TEST(SaveData, TheTextIsTheDocumentsPrettyPrint) {
     const auto doc = nlohmann::ordered_json::parse(saved, nullptr, true, false);
     EXPECT_EQ(doc.dump(1, '\t', false, nlohmann::ordered_json::error_handler_t::replace) + "\n", saved);
     EXPECT_NE(saved.find("\"created\": true"), std::string::npos);
+
+    // A byte of every value at each place of a note long enough to be read eight bytes at a
+    // time, and ids and numbers at their extremes.
+    hero->SetGold(std::numeric_limits<std::int32_t>::min());
+    DB_HeroItem::NewEntity(hero, tabledb::RowId(~0ull, 1));
+    for (int byte = 1; byte < 256; ++byte)
+        for (const std::size_t at :
+             {std::size_t(0), std::size_t(7), std::size_t(8), std::size_t(13), std::size_t(19)}) {
+            std::string notes(20, 'a');
+            notes[at] = char(byte);
+            hero->SetNotes(notes);
+            const std::string text = SaveData::Write(*f.db);
+            const auto again = nlohmann::ordered_json::parse(text, nullptr, true, false);
+            ASSERT_EQ(again.dump(1, '\t', false, nlohmann::ordered_json::error_handler_t::replace) + "\n", text)
+                << "byte " << byte << " at " << at;
+        }
 
     // No saved rows at all: an empty list of tables.
     tabledb::Database empty;
