@@ -161,6 +161,20 @@ TEST(ScreenParts, KeptPartsReadAsAFreshWalkAfterEveryChange) {
          }},
         {"a button hidden", [&] { s.button->gameObject()->SetActive(false); }},
         {"a button shown", [&] { s.button->gameObject()->SetActive(true); }},
+        {"the panel's parts reordered", [&] { s.count->transform()->SetAsLastSibling(); }},
+        {"the panel hidden", [&] { s.panel->gameObject()->SetActive(false); }},
+        {"the panel shown, a text moved in the same frame",
+         [&] {
+             s.panel->gameObject()->SetActive(true);
+             s.title->rectTransform()->SetAnchoredPosition({60, 1500});
+         }},
+        {"a text made in a hidden panel, then the panel shown",
+         [&] {
+             s.panel->gameObject()->SetActive(false);
+             Vexa::Game::UI::ScreenParts();
+             Label("Late", s.panel, {200, 300}, "late");
+             s.panel->gameObject()->SetActive(true);
+         }},
         {"a text made",
          [&] {
              Label("New", s.panel, {400, 10}, "new");
@@ -205,6 +219,33 @@ TEST(ScreenParts, AMoveInTheWorldReadsNothingAgain) {
     EXPECT_EQ(Vexa::Game::UI::ScreenPartsGeneration(), generation);
     s.count->SetText("13");
     Vexa::Game::UI::ScreenParts();
+    EXPECT_NE(Vexa::Game::UI::ScreenPartsGeneration(), generation);
+}
+
+// A tree change that leaves the parts as they were (a plain object made, hidden or destroyed beside
+// them) keeps the generation, so the readers keep what they gathered; one that changes which parts
+// there are, or where, changes it.
+TEST(ScreenParts, ATreeChangeLeavingThePartsAsTheyWereKeepsTheGeneration) {
+    Screens s;
+    const std::vector<Read> before = Kept();
+    const std::uint64_t generation = Vexa::Game::UI::ScreenPartsGeneration();
+    engine::RectTransform* plain = Place("Plain", s.panel, {0, 0}, {10, 10});
+    EXPECT_EQ(Kept(), before);
+    plain->gameObject()->SetActive(false);
+    EXPECT_EQ(Kept(), before);
+    plain->gameObject()->SetActive(true);
+    plain->SetParent(s.screen->transform(), false);
+    EXPECT_EQ(Kept(), before);
+    engine::DestroyImmediate(plain->gameObject());
+    EXPECT_EQ(Kept(), before);
+    EXPECT_EQ(Vexa::Game::UI::ScreenPartsGeneration(), generation);
+
+    // The same parts, but the button now under a moved holder: the areas differ.
+    engine::RectTransform* holder = Place("Holder", s.panel, {50, 50}, {10, 10});
+    Vexa::Game::UI::ScreenParts();
+    s.button->transform()->SetParent(holder, false);
+    EXPECT_EQ(Kept(), Fresh());
+    EXPECT_NE(Kept(), before);
     EXPECT_NE(Vexa::Game::UI::ScreenPartsGeneration(), generation);
 }
 
