@@ -203,11 +203,19 @@ struct ScreenPartsKeeper {
         if (valid && tree == engine::TreeChanges() && canvases == engine::Canvas::registryChanges() &&
             settings == engine::CanvasSettingChanges() && readAt == engine::Transform::ReadChangeEpoch())
             return;
+        // The same canvases, with nothing above them marked: what above reaches their parts stands
+        // (a root's own move marks it, and is read below).
+        bool rootsStand = valid && tree == engine::TreeChanges() && canvases == engine::Canvas::registryChanges() &&
+                          settings == engine::CanvasSettingChanges();
+        for (std::size_t i = 0; rootsStand && i < roots.size(); ++i)
+            for (const engine::Transform* up = roots[i].canvas->transform()->parent(); rootsStand && up != nullptr;
+                 up = up->parent())
+                rootsStand = up->changedHereAt() <= readAt;
         tree = engine::TreeChanges();
         canvases = engine::Canvas::registryChanges();
         settings = engine::CanvasSettingChanges();
-        ScreenRoots(fresh);
-        if (!valid || fresh != roots) {
+        if (!rootsStand) ScreenRoots(fresh);
+        if (!rootsStand && (!valid || fresh != roots)) {
             readAt = engine::Transform::ReadChangeEpoch();
             valid = true;
             roots.swap(fresh);
