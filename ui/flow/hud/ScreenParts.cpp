@@ -106,6 +106,53 @@ struct ScreenPartsKeeper {
         part._hasArea = part._hasInk = false;
     }
 
+    // A part at or below a transform marked since the last read, `groups`: a canvas group among
+    // the marks there. Its alpha is read again only after a group's change; its area and letters
+    // are kept where neither its own transform was marked nor its area or size differ. Whether
+    // anything a reader takes of it differs.
+    bool Reread(ScreenPart& part, bool groups) const {
+        const ScreenPart was = part;
+        part.text = part._enabledText != nullptr && !part._enabledText->text().empty() ? part._enabledText : nullptr;
+        if (groups) part.alpha = engine::CanvasGroup::GetEffectiveAlpha(part.rect->gameObject());
+        if (part.rect->changedHereAt() > readAt) {
+            part._hasArea = part._hasInk = false;
+            return true;
+        }
+        const bool differs = part.text != was.text || part.alpha != was.alpha;
+        if (!was._hasArea) return differs;
+        part._hasArea = false;
+        const ScreenBox area = part.Area();
+        if (area.low != was._area.low || area.high != was._area.high) {
+            part._hasInk = false;
+            return true;
+        }
+        if (part._hasInk) {
+            const engine::Rect rect = part.rect->rect();
+            if (rect.width != part._inkWidth || rect.height != part._inkHeight) {
+                part._hasInk = false;
+                return true;
+            }
+        }
+        return differs;
+    }
+
+    // Whether a transform holding a canvas group was marked here, at or below node `i`.
+    bool MarkedGroup(std::size_t i) const {
+        for (std::size_t j = i; j < nodes[i].below;) {
+            const engine::Transform* t = nodes[j].t;
+            if (t->changedAt() <= readAt) {
+                j = nodes[j].below;
+                continue;
+            }
+            if (t->changedHereAt() > readAt)
+                for (const engine::Component* c : t->gameObject()->components())
+                    if (engine::IsLive(c) && engine::ComponentCast<const engine::CanvasGroup>(c) != nullptr)
+                        return true;
+            ++j;
+        }
+        return false;
+    }
+
     // The part of an active transform, if it holds one.
     void Take(const engine::Canvas* canvas, const engine::Transform* t) {
         const auto* rect = engine::ComponentCast<const engine::RectTransform>(t);
@@ -252,8 +299,9 @@ struct ScreenPartsKeeper {
                 continue;
             }
             if (node.t->changedHereAt() > readAt) {
-                for (std::size_t p = node.partsBegin; p < node.partsEnd; ++p) Read(parts[p]);
-                changed = changed || node.partsBegin < node.partsEnd;
+                const bool groups = node.partsBegin < node.partsEnd && MarkedGroup(i);
+                for (std::size_t p = node.partsBegin; p < node.partsEnd; ++p)
+                    changed = Reread(parts[p], groups) || changed;
                 i = node.below;
                 continue;
             }
@@ -290,6 +338,8 @@ const ScreenBox& ScreenPart::Ink() const {
         const float width = rect->rect().width;
         const float perUnit = width > 0 ? (box.high.x - box.low.x) / width : 1.f;
         _ink = TextInk(*text, box, perUnit);
+        _inkWidth = rect->rect().width;
+        _inkHeight = rect->rect().height;
     }
     return _ink;
 }

@@ -39,6 +39,7 @@ private:
     const engine::Text* _enabledText = nullptr;
     mutable bool _hasArea = false, _hasInk = false;
     mutable ScreenBox _area, _ink;
+    mutable float _inkWidth = 0.f, _inkHeight = 0.f;  // the rect's size as the letters were set in it
 };
 
 // The parts in the order of a walk of the screen canvases (by instance id), each canvas from the

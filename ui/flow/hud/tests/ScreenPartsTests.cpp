@@ -149,6 +149,13 @@ TEST(ScreenParts, KeptPartsReadAsAFreshWalkAfterEveryChange) {
              s.title->rectTransform()->SetSizeDelta({120, 60});
          }},
         {"a panel's group faded", [&] { s.group->SetAlpha(0.25f); }},
+        {"a panel moved and its group faded in the same frame",
+         [&] {
+             s.panel->SetAnchoredPosition({320, 520});
+             s.group->SetAlpha(0.3f);
+         }},
+        {"a group given to the title",
+         [&] { s.title->gameObject()->AddComponent<engine::CanvasGroup>()->SetAlpha(0.6f); }},
         {"a group above the canvas faded", [&] { s.above->SetAlpha(0.5f); }},
         {"a panel's group stops its parents", [&] { s.group->SetIgnoreParentGroups(true); }},
         {"the canvas's holder moved",
@@ -222,9 +229,9 @@ TEST(ScreenParts, AMoveInTheWorldReadsNothingAgain) {
     EXPECT_NE(Vexa::Game::UI::ScreenPartsGeneration(), generation);
 }
 
-// A tree change that leaves the parts as they were (a plain object made, hidden or destroyed beside
-// them) keeps the generation, so the readers keep what they gathered; one that changes which parts
-// there are, or where, changes it.
+// A change that leaves the parts as they were (a plain object made, hidden or destroyed beside
+// them, a panel moved and put back) keeps the generation, so the readers keep what they gathered;
+// one that changes which parts there are, or where, changes it.
 TEST(ScreenParts, ATreeChangeLeavingThePartsAsTheyWereKeepsTheGeneration) {
     Screens s;
     const std::vector<Read> before = Kept();
@@ -237,6 +244,12 @@ TEST(ScreenParts, ATreeChangeLeavingThePartsAsTheyWereKeepsTheGeneration) {
     plain->SetParent(s.screen->transform(), false);
     EXPECT_EQ(Kept(), before);
     engine::DestroyImmediate(plain->gameObject());
+    EXPECT_EQ(Kept(), before);
+    // A panel moved and put back, its group faded to the alpha it had: the same areas and alphas.
+    s.panel->SetAnchoredPosition({400, 400});
+    s.group->SetAlpha(0.5f);
+    s.panel->SetAnchoredPosition({100, 200});
+    s.group->SetAlpha(1.f);
     EXPECT_EQ(Kept(), before);
     EXPECT_EQ(Vexa::Game::UI::ScreenPartsGeneration(), generation);
 
