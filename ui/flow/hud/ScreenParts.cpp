@@ -106,28 +106,142 @@ struct ScreenPartsKeeper {
         part._hasArea = part._hasInk = false;
     }
 
-    void Walk(const engine::Canvas* canvas, const engine::Transform* t) {
-        const engine::GameObject* go = t->gameObject();
-        if (!go->activeInHierarchy()) return;
-        const std::size_t node = nodes.size();
-        nodes.push_back(Node{t, parts.size(), 0, 0});
-        if (const auto* rect = engine::ComponentCast<const engine::RectTransform>(t)) {
-            const auto* text = go->GetComponent<engine::Text>();
-            if (text != nullptr && !text->isActiveAndEnabled()) text = nullptr;
-            const auto* button = go->GetComponent<UIButton>();
-            if (text != nullptr || button != nullptr) {
-                ScreenPart part;
-                part.canvas = canvas;
-                part.rect = rect;
-                part._enabledText = text;
-                part.button = button;
-                Read(part);
-                parts.push_back(part);
+    // A part at or below a transform marked since the last read, `groups`: a canvas group among
+    // the marks there. Its alpha is read again only after a group's change; its area and letters
+    // are kept where neither its own transform was marked nor its area or size differ. Whether
+    // anything a reader takes of it differs.
+    bool Reread(ScreenPart& part, bool groups) const {
+        const ScreenPart was = part;
+        part.text = part._enabledText != nullptr && !part._enabledText->text().empty() ? part._enabledText : nullptr;
+        if (groups) part.alpha = engine::CanvasGroup::GetEffectiveAlpha(part.rect->gameObject());
+        if (part.rect->changedHereAt() > readAt) {
+            part._hasArea = part._hasInk = false;
+            return true;
+        }
+        const bool differs = part.text != was.text || part.alpha != was.alpha;
+        if (!was._hasArea) return differs;
+        part._hasArea = false;
+        const ScreenBox area = part.Area();
+        if (area.low != was._area.low || area.high != was._area.high) {
+            part._hasInk = false;
+            return true;
+        }
+        if (part._hasInk) {
+            const engine::Rect rect = part.rect->rect();
+            if (rect.width != part._inkWidth || rect.height != part._inkHeight) {
+                part._hasInk = false;
+                return true;
             }
         }
+        return differs;
+    }
+
+    // Whether a transform holding a canvas group was marked here, at or below node `i`.
+    bool MarkedGroup(std::size_t i) const {
+        for (std::size_t j = i; j < nodes[i].below;) {
+            const engine::Transform* t = nodes[j].t;
+            if (t->changedAt() <= readAt) {
+                j = nodes[j].below;
+                continue;
+            }
+            if (t->changedHereAt() > readAt)
+                for (const engine::Component* c : t->gameObject()->components())
+                    if (engine::IsLive(c) && engine::ComponentCast<const engine::CanvasGroup>(c) != nullptr)
+                        return true;
+            ++j;
+        }
+        return false;
+    }
+
+    // The part of an active transform, if it holds one.
+    void Take(const engine::Canvas* canvas, const engine::Transform* t) {
+        const auto* rect = engine::ComponentCast<const engine::RectTransform>(t);
+        if (rect == nullptr) return;
+        const engine::GameObject* go = t->gameObject();
+        const auto* text = go->GetComponent<engine::Text>();
+        if (text != nullptr && !text->isActiveAndEnabled()) text = nullptr;
+        const auto* button = go->GetComponent<UIButton>();
+        if (text == nullptr && button == nullptr) return;
+        ScreenPart part;
+        part.canvas = canvas;
+        part.rect = rect;
+        part._enabledText = text;
+        part.button = button;
+        Read(part);
+        parts.push_back(part);
+    }
+
+    void Walk(const engine::Canvas* canvas, const engine::Transform* t) {
+        if (!t->gameObject()->activeInHierarchy()) return;
+        const std::size_t node = nodes.size();
+        nodes.push_back(Node{t, parts.size(), 0, 0});
+        Take(canvas, t);
         for (const engine::Transform* child : t->children()) Walk(canvas, child);
         nodes[node].partsEnd = parts.size();
         nodes[node].below = nodes.size();
+    }
+
+    // A tree change below the screen canvases: the transforms on the marked paths are walked
+    // again, a subtree without a tree mark since the last read is taken over as it was read (its
+    // moves and looks are read by the marks after). `old` is the transform's place in `kept`, or
+    // none when it was not walked.
+    static constexpr std::size_t none = std::size_t(-1);
+    std::vector<Node> keptNodes;
+    std::vector<ScreenPart> keptParts;
+
+    void Rewalk(const engine::Canvas* canvas, const engine::Transform* t, std::size_t old) {
+        if (old != none && t->treeChangedAt() <= readAt) {
+            const Node& top = keptNodes[old];
+            const std::size_t nodeBase = nodes.size(), partBase = parts.size();
+            for (std::size_t i = old; i < top.below; ++i) {
+                Node n = keptNodes[i];
+                n.partsBegin = n.partsBegin - top.partsBegin + partBase;
+                n.partsEnd = n.partsEnd - top.partsBegin + partBase;
+                n.below = n.below - old + nodeBase;
+                nodes.push_back(n);
+            }
+            parts.insert(parts.end(), keptParts.begin() + std::ptrdiff_t(top.partsBegin),
+                         keptParts.begin() + std::ptrdiff_t(top.partsEnd));
+            return;
+        }
+        if (!t->gameObject()->activeInHierarchy()) return;
+        const std::size_t node = nodes.size();
+        nodes.push_back(Node{t, parts.size(), 0, 0});
+        Take(canvas, t);
+        // The children as walked before, looked up from where the last one was found.
+        const std::size_t first = old == none ? none : old + 1, end = old == none ? none : keptNodes[old].below;
+        std::size_t from = first;
+        for (const engine::Transform* child : t->children()) {
+            std::size_t found = none;
+            for (int pass = 0; found == none && first != end && pass < 2; ++pass)
+                for (std::size_t c = pass == 0 ? from : first; c < end && (pass == 0 || c < from);
+                     c = keptNodes[c].below)
+                    if (keptNodes[c].t == child) {
+                        found = c;
+                        break;
+                    }
+            if (found != none) from = keptNodes[found].below;
+            Rewalk(canvas, child, found);
+        }
+        nodes[node].partsEnd = parts.size();
+        nodes[node].below = nodes.size();
+    }
+
+    // Whether the parts walked again read as those before did: the same parts, and the areas a
+    // reader took of them the same (worked out again only where they were taken).
+    bool SameAsKept() {
+        if (parts.size() != keptParts.size()) return false;
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            ScreenPart& part = parts[i];
+            const ScreenPart& was = keptParts[i];
+            if (part.canvas != was.canvas || part.rect != was.rect || part.text != was.text ||
+                part.button != was.button || part._enabledText != was._enabledText || part.alpha != was.alpha)
+                return false;
+            const auto same = [](const ScreenBox& a, const ScreenBox& b) { return a.low == b.low && a.high == b.high; };
+            if (was._hasArea && !part._hasArea && !same(part.Area(), was._area)) return false;
+            if (was._hasInk && !part._hasInk && !same(part.Ink(), was._ink)) return false;
+        }
+        return true;
     }
 
     void Bring() {
@@ -136,14 +250,19 @@ struct ScreenPartsKeeper {
         if (valid && tree == engine::TreeChanges() && canvases == engine::Canvas::registryChanges() &&
             settings == engine::CanvasSettingChanges() && readAt == engine::Transform::ReadChangeEpoch())
             return;
+        // The same canvases, with nothing above them marked: what above reaches their parts stands
+        // (a root's own move marks it, and is read below).
+        bool rootsStand = valid && tree == engine::TreeChanges() && canvases == engine::Canvas::registryChanges() &&
+                          settings == engine::CanvasSettingChanges();
+        for (std::size_t i = 0; rootsStand && i < roots.size(); ++i)
+            for (const engine::Transform* up = roots[i].canvas->transform()->parent(); rootsStand && up != nullptr;
+                 up = up->parent())
+                rootsStand = up->changedHereAt() <= readAt;
         tree = engine::TreeChanges();
         canvases = engine::Canvas::registryChanges();
         settings = engine::CanvasSettingChanges();
-        ScreenRoots(fresh);
-        bool walk = !valid || fresh != roots;
-        for (std::size_t i = 0; !walk && i < roots.size(); ++i)
-            walk = roots[i].canvas->transform()->treeChangedAt() > readAt;
-        if (walk) {
+        if (!rootsStand) ScreenRoots(fresh);
+        if (!rootsStand && (!valid || fresh != roots)) {
             readAt = engine::Transform::ReadChangeEpoch();
             valid = true;
             roots.swap(fresh);
@@ -153,9 +272,26 @@ struct ScreenPartsKeeper {
             ++generation;
             return;
         }
+        bool changed = false;
+        bool rewalk = false;
+        for (std::size_t i = 0; !rewalk && i < roots.size(); ++i)
+            rewalk = roots[i].canvas->transform()->treeChangedAt() > readAt;
+        if (rewalk) {
+            keptNodes.swap(nodes);
+            keptParts.swap(parts);
+            nodes.clear();
+            parts.clear();
+            // Each root canvas is walked (active and enabled), so the roots are the top nodes.
+            std::size_t old = 0;
+            for (const KeptRoot& root : roots) {
+                const engine::Transform* t = root.canvas->transform();
+                Rewalk(root.canvas, t, old < keptNodes.size() && keptNodes[old].t == t ? old : none);
+                if (old < keptNodes.size()) old = keptNodes[old].below;
+            }
+            changed = !SameAsKept();
+        }
         // A part is read again once it, or a transform above it up to its canvas, moved or changed
         // its looks: the marks are followed down from the canvases, a subtree without one passed.
-        bool changed = false;
         for (std::size_t i = 0; i < nodes.size();) {
             const Node& node = nodes[i];
             if (node.t->changedAt() <= readAt) {
@@ -163,8 +299,9 @@ struct ScreenPartsKeeper {
                 continue;
             }
             if (node.t->changedHereAt() > readAt) {
-                for (std::size_t p = node.partsBegin; p < node.partsEnd; ++p) Read(parts[p]);
-                changed = changed || node.partsBegin < node.partsEnd;
+                const bool groups = node.partsBegin < node.partsEnd && MarkedGroup(i);
+                for (std::size_t p = node.partsBegin; p < node.partsEnd; ++p)
+                    changed = Reread(parts[p], groups) || changed;
                 i = node.below;
                 continue;
             }
@@ -201,6 +338,8 @@ const ScreenBox& ScreenPart::Ink() const {
         const float width = rect->rect().width;
         const float perUnit = width > 0 ? (box.high.x - box.low.x) / width : 1.f;
         _ink = TextInk(*text, box, perUnit);
+        _inkWidth = rect->rect().width;
+        _inkHeight = rect->rect().height;
     }
     return _ink;
 }

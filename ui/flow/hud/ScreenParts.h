@@ -1,8 +1,9 @@
 // The texts and buttons on the screens' canvases (the root canvases not in the world), for what
 // must keep clear of them (hints, world numbers). They are kept between frames: the canvases'
-// trees are walked again only once something in them changed (an object shown or hidden, made or
-// destroyed, a move, a rect, a text, a colour, a canvas group: see Transform::changedAt) or the
-// screen canvases themselves did, so a frame in which the screens stand still reads no tree.
+// trees are read again only where something in them changed (an object shown or hidden, made or
+// destroyed, a move, a rect, a text, a colour, a canvas group: see Transform::changedAt), and
+// walked whole only once the screen canvases themselves changed, so a frame in which the screens
+// stand still reads no tree.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -38,13 +39,16 @@ private:
     const engine::Text* _enabledText = nullptr;
     mutable bool _hasArea = false, _hasInk = false;
     mutable ScreenBox _area, _ink;
+    mutable float _inkWidth = 0.f, _inkHeight = 0.f;  // the rect's size as the letters were set in it
 };
 
 // The parts in the order of a walk of the screen canvases (by instance id), each canvas from the
-// top down. Valid until the next call. A tree change on a screen canvas walks its tree again; a
-// move or a look changed reads again only the parts at and below it.
+// top down. Valid until the next call. A tree change on a screen canvas walks again only the
+// transforms from the canvas down to it and what is new below it (the rest kept as read, areas and
+// letters too); a move or a look changed reads again only the parts at and below it.
 const std::vector<ScreenPart>& ScreenParts();
-// Changes whenever ScreenParts() walked the canvases again.
+// Changes whenever ScreenParts() read a part again or the parts are others: while it stands, the
+// parts, their order and what they read (alphas, areas, letters) are as before.
 std::uint64_t ScreenPartsGeneration();
 
 }  // namespace Vexa::Game::UI

@@ -149,6 +149,13 @@ TEST(ScreenParts, KeptPartsReadAsAFreshWalkAfterEveryChange) {
              s.title->rectTransform()->SetSizeDelta({120, 60});
          }},
         {"a panel's group faded", [&] { s.group->SetAlpha(0.25f); }},
+        {"a panel moved and its group faded in the same frame",
+         [&] {
+             s.panel->SetAnchoredPosition({320, 520});
+             s.group->SetAlpha(0.3f);
+         }},
+        {"a group given to the title",
+         [&] { s.title->gameObject()->AddComponent<engine::CanvasGroup>()->SetAlpha(0.6f); }},
         {"a group above the canvas faded", [&] { s.above->SetAlpha(0.5f); }},
         {"a panel's group stops its parents", [&] { s.group->SetIgnoreParentGroups(true); }},
         {"the canvas's holder moved",
@@ -161,6 +168,20 @@ TEST(ScreenParts, KeptPartsReadAsAFreshWalkAfterEveryChange) {
          }},
         {"a button hidden", [&] { s.button->gameObject()->SetActive(false); }},
         {"a button shown", [&] { s.button->gameObject()->SetActive(true); }},
+        {"the panel's parts reordered", [&] { s.count->transform()->SetAsLastSibling(); }},
+        {"the panel hidden", [&] { s.panel->gameObject()->SetActive(false); }},
+        {"the panel shown, a text moved in the same frame",
+         [&] {
+             s.panel->gameObject()->SetActive(true);
+             s.title->rectTransform()->SetAnchoredPosition({60, 1500});
+         }},
+        {"a text made in a hidden panel, then the panel shown",
+         [&] {
+             s.panel->gameObject()->SetActive(false);
+             Vexa::Game::UI::ScreenParts();
+             Label("Late", s.panel, {200, 300}, "late");
+             s.panel->gameObject()->SetActive(true);
+         }},
         {"a text made",
          [&] {
              Label("New", s.panel, {400, 10}, "new");
@@ -205,6 +226,39 @@ TEST(ScreenParts, AMoveInTheWorldReadsNothingAgain) {
     EXPECT_EQ(Vexa::Game::UI::ScreenPartsGeneration(), generation);
     s.count->SetText("13");
     Vexa::Game::UI::ScreenParts();
+    EXPECT_NE(Vexa::Game::UI::ScreenPartsGeneration(), generation);
+}
+
+// A change that leaves the parts as they were (a plain object made, hidden or destroyed beside
+// them, a panel moved and put back) keeps the generation, so the readers keep what they gathered;
+// one that changes which parts there are, or where, changes it.
+TEST(ScreenParts, ATreeChangeLeavingThePartsAsTheyWereKeepsTheGeneration) {
+    Screens s;
+    const std::vector<Read> before = Kept();
+    const std::uint64_t generation = Vexa::Game::UI::ScreenPartsGeneration();
+    engine::RectTransform* plain = Place("Plain", s.panel, {0, 0}, {10, 10});
+    EXPECT_EQ(Kept(), before);
+    plain->gameObject()->SetActive(false);
+    EXPECT_EQ(Kept(), before);
+    plain->gameObject()->SetActive(true);
+    plain->SetParent(s.screen->transform(), false);
+    EXPECT_EQ(Kept(), before);
+    engine::DestroyImmediate(plain->gameObject());
+    EXPECT_EQ(Kept(), before);
+    // A panel moved and put back, its group faded to the alpha it had: the same areas and alphas.
+    s.panel->SetAnchoredPosition({400, 400});
+    s.group->SetAlpha(0.5f);
+    s.panel->SetAnchoredPosition({100, 200});
+    s.group->SetAlpha(1.f);
+    EXPECT_EQ(Kept(), before);
+    EXPECT_EQ(Vexa::Game::UI::ScreenPartsGeneration(), generation);
+
+    // The same parts, but the button now under a moved holder: the areas differ.
+    engine::RectTransform* holder = Place("Holder", s.panel, {50, 50}, {10, 10});
+    Vexa::Game::UI::ScreenParts();
+    s.button->transform()->SetParent(holder, false);
+    EXPECT_EQ(Kept(), Fresh());
+    EXPECT_NE(Kept(), before);
     EXPECT_NE(Vexa::Game::UI::ScreenPartsGeneration(), generation);
 }
 
