@@ -22,4 +22,8 @@ bool ParseJsonBounded(std::string_view text, nlohmann::json& out, std::string* w
 bool ParseJsonBounded(std::string_view text, nlohmann::ordered_json& out, std::string* why = nullptr,
                       int bound = MaxJsonNesting);
 
+// Whether a dump writes the text as it stands between quotes: printable ASCII without a quote or
+// a backslash. Read eight bytes at a time, for the long texts of a save.
+bool JsonTextIsPlain(std::string_view text);
+
 }  // namespace engine

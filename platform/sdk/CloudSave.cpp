@@ -1,6 +1,5 @@
 #include "platform/sdk/CloudSave.h"
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -174,27 +173,6 @@ std::string ReadText(const fs::path& path, bool& exists) {
     return std::move(text).str();
 }
 
-// Whether text dumps as itself between quotes: printable ASCII without '"' or '\\'. Eight bytes
-// at a time, since the save blob is long.
-bool PlainText(const std::string& text) {
-    constexpr std::uint64_t ones = ~std::uint64_t{0} / 255;
-    constexpr std::uint64_t highs = ones * 0x80;
-    const auto hasZero = [](std::uint64_t v) { return ((v - ones) & ~v & highs) != 0; };
-    std::size_t at = 0;
-    for (; at + 8 <= text.size(); at += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, text.data() + at, 8);
-        const bool below = ((w - ones * 0x20) & ~w & highs) != 0;  // a byte under 0x20
-        const bool above = (((w + ones) | w) & highs) != 0;        // a byte of 0x7f or more
-        if (below || above || hasZero(w ^ (ones * '"')) || hasZero(w ^ (ones * '\\'))) return false;
-    }
-    for (; at < text.size(); ++at) {
-        const char c = text[at];
-        if (c < 0x20 || c > 0x7e || c == '"' || c == '\\') return false;
-    }
-    return true;
-}
-
 // value as value.dump(2) writes it at the given depth of indentation; long plain texts (the save
 // blob) are copied as they stand instead of escaped byte by byte.
 void AppendPretty(std::string& out, const json& value, std::size_t indent) {
@@ -225,7 +203,7 @@ void AppendPretty(std::string& out, const json& value, std::size_t indent) {
         }
         case json::value_t::string: {
             const std::string& text = value.get_ref<const std::string&>();
-            if (!PlainText(text)) break;
+            if (!engine::JsonTextIsPlain(text)) break;
             out += '"';
             out += text;
             out += '"';

@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <string_view>
 #include <type_traits>
@@ -226,7 +225,7 @@ public:
             case json::value_t::number_unsigned: Whole(v.get<std::uint64_t>()); return;
             case json::value_t::string: {
                 const std::string& text = v.get_ref<const std::string&>();
-                if (Plain(text)) {
+                if (engine::JsonTextIsPlain(text)) {
                     out += '"';
                     out += text;
                     out += '"';
@@ -239,36 +238,13 @@ public:
         out += v.dump(-1, ' ', false, json::error_handler_t::replace);
     }
     void Text(std::string_view text) {
-        if (!Plain(text)) {
+        if (!engine::JsonTextIsPlain(text)) {
             Scalar(json(std::string(text)));
             return;
         }
         out += '"';
         out += text;
         out += '"';
-    }
-    // Printable ASCII without a quote or a backslash: the dump writes it as it is.
-    static bool Plain(std::string_view text) {
-        // Eight bytes at a time: a byte below 0x20 or from 0x7f up, a quote or a backslash.
-        constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
-        const auto has = [](std::uint64_t x, std::uint64_t byte) {
-            const std::uint64_t y = x ^ (ones * byte);
-            return ((y - ones) & ~y & highs) != 0;
-        };
-        std::size_t i = 0;
-        for (; i + 8 <= text.size(); i += 8) {
-            std::uint64_t x;
-            std::memcpy(&x, text.data() + i, 8);
-            // Below 0x20: (x - 0x20 each) borrows into the high bit of a byte that was low.
-            const bool low = (((x - ones * 0x20) & ~x) & highs) != 0;
-            // From 0x7f up: 0x7f itself, or the high bit set.
-            if (low || (x & highs) != 0 || has(x, 0x7f) || has(x, '"') || has(x, '\\')) return false;
-        }
-        for (; i < text.size(); ++i) {
-            const auto c = static_cast<unsigned char>(text[i]);
-            if (c < 0x20 || c >= 0x7f || c == '"' || c == '\\') return false;
-        }
-        return true;
     }
     void Key(int depth, std::string_view key, bool first) {
         if (!first) out += ",\n";

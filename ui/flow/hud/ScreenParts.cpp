@@ -122,7 +122,7 @@ struct ScreenPartsKeeper {
         if (!was._hasArea) return differs;
         part._hasArea = false;
         const ScreenBox area = part.Area();
-        if (area.low != was._area.low || area.high != was._area.high) {
+        if (area != was._area) {
             part._hasInk = false;
             return true;
         }
@@ -237,9 +237,8 @@ struct ScreenPartsKeeper {
             if (part.canvas != was.canvas || part.rect != was.rect || part.text != was.text ||
                 part.button != was.button || part._enabledText != was._enabledText || part.alpha != was.alpha)
                 return false;
-            const auto same = [](const ScreenBox& a, const ScreenBox& b) { return a.low == b.low && a.high == b.high; };
-            if (was._hasArea && !part._hasArea && !same(part.Area(), was._area)) return false;
-            if (was._hasInk && !part._hasInk && !same(part.Ink(), was._ink)) return false;
+            if (was._hasArea && !part._hasArea && part.Area() != was._area) return false;
+            if (was._hasInk && !part._hasInk && part.Ink() != was._ink) return false;
         }
         return true;
     }

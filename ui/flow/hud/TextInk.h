@@ -21,6 +21,7 @@ struct ScreenBox {
     bool Meets(const ScreenBox& o) const {
         return low.x < o.high.x && o.low.x < high.x && low.y < o.high.y && o.low.y < high.y;
     }
+    bool operator==(const ScreenBox&) const = default;
 };
 
 // What the letters' area reads of a text: kept by a caller while the text and its rect stay.

@@ -139,9 +139,7 @@ const Seen& TextsSeen(const engine::Canvas* own, bool again = true) {
             if (part.text != nullptr && part.text->color().a > 0.05f && shown) kept.letters.push_back(part.Ink());
             if (part.button != nullptr && shown) kept.buttons.push_back(i);
         }
-        const auto same = [](const Area& x, const Area& y) { return x.low == y.low && x.high == y.high; };
-        if (!sameCanvas || !std::equal(kept.letters.begin(), kept.letters.end(), kept.seen.letters.begin(),
-                                       kept.seen.letters.end(), same)) {
+        if (!sameCanvas || kept.letters != kept.seen.letters) {
             kept.seen.letters.swap(kept.letters);
             ++kept.seen.lettersRead;
         }
@@ -154,9 +152,7 @@ const Seen& TextsSeen(const engine::Canvas* own, bool again = true) {
         kept.seenVisible.swap(kept.visible);
         kept.letters.clear();
         for (const std::size_t i : kept.seenVisible) kept.letters.push_back(parts[i].Area());
-        const auto same = [](const Area& x, const Area& y) { return x.low == y.low && x.high == y.high; };
-        if (!std::equal(kept.letters.begin(), kept.letters.end(), kept.seen.buttons.begin(), kept.seen.buttons.end(),
-                        same)) {
+        if (kept.letters != kept.seen.buttons) {
             kept.seen.buttons.swap(kept.letters);
             ++kept.seen.buttonsRead;
         }
