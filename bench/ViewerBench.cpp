@@ -7,7 +7,7 @@
 // BM_ViewerWindowFrame draws the level's frame into a real 540x960 window (needs a display, as
 // under xvfb-run) on the renderer the second argument names, and shows it each frame, as the
 // window does: 0 is the window's own choice, 1 SDL's software renderer shown as SDL does by
-// default on X (through a GL texture), 2 its OpenGL renderer.
+// default on X (through a GL texture), 2 its OpenGL renderer. Without a display it is not run.
 //
 // With VEXA_VIEWER_BENCH_SHOTS=DIR, the main menu over each level and the level's frame at two
 // seconds are written there first (menu-N.png, level-N.png), so pictures can be compared across
@@ -17,6 +17,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -175,11 +176,11 @@ void BM_ViewerDrawsALevelFrame(benchmark::State& state) { DrawFrames(state, fals
 void BM_ViewerDrawsTheMainMenu(benchmark::State& state) { DrawFrames(state, true); }
 void BM_ViewerWindowFrame(benchmark::State& state) {
     const Target targets[] = {Target::WindowChosen, Target::WindowSoftware, Target::WindowOpenGl};
-    if (std::getenv("DISPLAY") == nullptr && std::getenv("SDL_VIDEODRIVER") == nullptr) {
-        state.SkipWithError("no display (run under xvfb-run)");
-        return;
-    }
     DrawFrames(state, false, targets[std::clamp<int>(int(state.range(1)), 0, 2)]);
+}
+bool HaveDisplay() {
+    return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr ||
+           std::getenv("SDL_VIDEODRIVER") != nullptr;
 }
 
 BENCHMARK(BM_ViewerDrawsALevelFrame)
@@ -187,15 +188,6 @@ BENCHMARK(BM_ViewerDrawsALevelFrame)
     ->Arg(4)
     ->Arg(9)
     ->Arg(14)
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime()
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_ViewerWindowFrame)
-    ->Args({0, 0})
-    ->Args({0, 1})
-    ->Args({0, 2})
-    ->Args({9, 0})
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->Repetitions(5)
@@ -209,4 +201,25 @@ BENCHMARK(BM_ViewerDrawsTheMainMenu)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The window frames need a display; without one they are left out with a "skipped:" line on
+// stderr (scripts/bench shows it), so the other benches still run and pass.
+int main(int argc, char** argv) {
+    if (HaveDisplay()) {
+        benchmark::RegisterBenchmark("BM_ViewerWindowFrame", BM_ViewerWindowFrame)
+            ->Args({0, 0})
+            ->Args({0, 1})
+            ->Args({0, 2})
+            ->Args({9, 0})
+            ->Unit(benchmark::kMillisecond)
+            ->MeasureProcessCPUTime()
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true);
+    } else {
+        std::fprintf(stderr, "skipped: BM_ViewerWindowFrame: no display (run under xvfb-run)\n");
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
