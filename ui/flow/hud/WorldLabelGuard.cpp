@@ -235,6 +235,10 @@ struct WorldPictures {
         const engine::Image* image;
         const engine::RectTransform* rect;
         const engine::Canvas* root;
+        // As last read: read again once it or a transform above it moved or changed its looks.
+        bool read = false, seen = false;
+        std::array<glm::vec3, 4> corners{};
+        glm::vec3 rootAt{0.f};
     };
     struct Placed {
         Area box;
@@ -244,10 +248,19 @@ struct WorldPictures {
     std::vector<Found> found;
     std::vector<Placed> placed;
     std::vector<int> cells[Cells::kColumns * Cells::kRows];  // the placed, by the cells they cover
+    std::vector<int> filled;                                 // the cells holding any
     float width = 1.f, height = 1.f;
     bool valid = false;
-    std::uint64_t tree = 0, canvases = 0, settings = 0;
+    std::uint64_t tree = 0, canvases = 0, settings = 0, readAt = 0;
     int frame = -1;
+
+    // Whether t or a transform above it up to `top` (all the way without one) was marked after
+    // the epoch.
+    static bool MarkedAbove(const engine::Transform* t, const engine::Transform* top, std::uint64_t epoch) {
+        for (; t != nullptr && t != top; t = t->parent())
+            if (t->changedHereAt() > epoch) return true;
+        return false;
+    }
 
     void Find(const engine::Canvas* root, const engine::Transform* t) {
         const engine::GameObject* go = t->gameObject();
@@ -269,23 +282,45 @@ struct WorldPictures {
     }
     void Place(const View& view, const engine::Camera* camera) {
         placed.clear();
-        for (std::vector<int>& cell : cells) cell.clear();
+        for (int cell : filled) cells[cell].clear();
+        filled.clear();
         width = view.width;
         height = view.height;
         const glm::mat4& m = view.projection.view;
         const float nearPlane = camera->nearClipPlane(), farPlane = camera->farClipPlane();
-        for (const Found& f : found) {
-            if (!engine::IsLive(f.image) || !f.image->isActiveAndEnabled()) continue;
+        const std::uint64_t epoch = readAt;
+        readAt = engine::Transform::ReadChangeEpoch();
+        // The pictures are found canvas by canvas: what lies above a canvas is looked at once.
+        const engine::Canvas* root = nullptr;
+        bool rootMarked = false;
+        for (Found& f : found) {
+            if (f.root != root) {
+                root = f.root;
+                rootMarked = MarkedAbove(root->transform(), nullptr, epoch);
+            }
+            if (!f.read || rootMarked || MarkedAbove(f.rect, root->transform(), epoch)) {
+                f.read = true;
+                f.seen = engine::IsLive(f.image) && f.image->isActiveAndEnabled() &&
+                         f.image->color().a * engine::CanvasGroup::GetEffectiveAlpha(f.image->gameObject()) > 0.05f;
+                if (f.seen) {
+                    f.corners = f.rect->GetWorldCorners();
+                    f.rootAt = f.root->transform()->position();
+                }
+            }
+            if (!f.seen) continue;
             // A canvas in the world shows only in front of the camera, within its reach.
-            const glm::vec3 at = f.root->transform()->position();
+            const glm::vec3& at = f.rootAt;
             const float z = (m[0][2] * at.x + m[1][2] * at.y) + (m[2][2] * at.z + m[3][2]);
             if (z <= nearPlane || z >= farPlane) continue;
-            if (f.image->color().a * engine::CanvasGroup::GetEffectiveAlpha(f.image->gameObject()) <= 0.05f) continue;
             Area box;
-            if (!WorldLabelGuard::ScreenArea(f.rect->GetWorldCorners(), view.projection, nearPlane, box)) continue;
+            if (!WorldLabelGuard::ScreenArea(f.corners, view.projection, nearPlane, box)) continue;
             const Cells::Range r = Cells::Of(box, width, height);
             for (int y = r[1]; y <= r[3]; ++y)
-                for (int x = r[0]; x <= r[2]; ++x) cells[y * Cells::kColumns + x].push_back(int(placed.size()));
+                for (int x = r[0]; x <= r[2]; ++x) {
+                    std::vector<int>& cell = cells[y * Cells::kColumns + x];
+                    if (cell.empty()) filled.push_back(y * Cells::kColumns + x);
+                    cell.push_back(int(placed.size()));
+                }
             placed.push_back({box, f.root, KeyOf(f.root)});
         }
     }
@@ -304,9 +339,11 @@ struct WorldPictures {
 };
 
 const WorldPictures& WorldPicturesSeen(const View& view, const engine::Camera* camera) {
-    static WorldPictures pictures;
+    // Never destroyed: the engine's reset at exit, after the statics, still clears it.
+    static auto* kept = new WorldPictures();
+    WorldPictures& pictures = *kept;
     static const bool registered = [] {
-        engine::App::AddResetHook([] { pictures = WorldPictures{}; });
+        engine::App::AddResetHook([] { *kept = WorldPictures{}; });
         return true;
     }();
     (void)registered;
@@ -665,8 +702,14 @@ void WorldLabelGuard::LateUpdate() {
     const engine::Canvas* own = nullptr;
     if (!labels.empty()) {
         pictures = &WorldPicturesSeen(view, camera);
-        own = gameObject()->GetComponentInParent<engine::Canvas>();
-        if (own != nullptr) own = own->rootCanvas();
+        // Which canvas the label is drawn in changes only with the tree.
+        if (!_rootKnown || _rootAt != engine::TreeChanges()) {
+            const engine::Canvas* canvas = gameObject()->GetComponentInParent<engine::Canvas>();
+            _root = canvas != nullptr ? canvas->rootCanvas() : nullptr;
+            _rootAt = engine::TreeChanges();
+            _rootKnown = true;
+        }
+        own = _root;
         _key = own != nullptr ? KeyOf(own) : DrawKey{std::numeric_limits<int>::min(), 0};
     }
     const DrawKey key = static_cast<const DrawKey&>(_key);

@@ -100,6 +100,10 @@ private:
     static constexpr float kClearRoom = 160.f;
     engine::Transient<DrawKey> _key{DrawKey{0, 0}};
     engine::Transient<int> _ranAt{-1};  // the frame it was last placed in
+    // The root canvas it is drawn in, as found at a count of tree changes.
+    engine::Transient<const engine::Canvas*> _root{nullptr};
+    engine::Transient<std::uint64_t> _rootAt{0};
+    engine::Transient<bool> _rootKnown{false};
     bool MeetsScreenText(const Vexa::Game::UI::ScreenBox& label);
     engine::Transient<CellRange> _cells{kNoCells};
     bool OverlaidByStanding(const Vexa::Game::UI::ScreenBox& label);
