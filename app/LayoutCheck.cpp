@@ -33,10 +33,6 @@ constexpr float kSlack = 1.f;
 constexpr float kHead = 0.15f, kFoot = 0.2f;
 // World texts drawn smaller than this (reference points) are left out by the window.
 constexpr float kSmallestWorldText = 8.f;
-// World texts this near in depth (metres) stand in one row: they must not cover each other.
-constexpr float kOneRow = 0.25f;
-// A hit number this near a label in depth stands on the thing the label names.
-constexpr float kOnOneThing = 2.f;
 // Seen, and opaque enough to hide what is under it.
 constexpr float kSeen = 0.05f, kOpaque = 0.5f;
 
@@ -283,8 +279,8 @@ void CheckWorld(const std::vector<Drawn>& seen, std::vector<Fault>& faults) {
             const int passing = int(a.object->GetComponent<FloatingText>() != nullptr) +
                                 int(b.object->GetComponent<FloatingText>() != nullptr);
             if (passing == 2) continue;
-            const float row = passing == 1 ? kOnOneThing : kOneRow;
-            if (std::abs(a.depth - b.depth) > row || a.box.Within(b.box).Empty()) continue;
+            // However far apart in depth the one drawn later covers the other, where on the screen.
+            if (a.box.Within(screen).Within(b.box.Within(screen)).Empty()) continue;
             faults.push_back({Fault::Kind::WorldOverlap, UiTree::ScreenOf(a.object),
                               PathOf(a.object) + " | " + PathOf(b.object),
                               "\"" + a.text->parsedText() + "\" " + Rounded(a.box) + " over \"" + b.text->parsedText() +
@@ -312,6 +308,73 @@ void CheckWorld(const std::vector<Drawn>& seen, std::vector<Fault>& faults) {
                               "\"" + text.text->parsedText() + "\" " + Rounded(text.box) + " over the world's \"" +
                                   w.text->parsedText() + "\" " + Rounded(w.box)});
         }
+    }
+}
+
+// Where a canvas of the world is drawn among the others: by sorting order, then as found.
+std::pair<int, int> DrawnAt(const engine::Canvas* root) { return {root->sortingOrder(), root->GetInstanceID()}; }
+
+const engine::Canvas* RootOf(const engine::GameObject* go) {
+    const auto* canvas = go->GetComponentInParent<engine::Canvas>();
+    return canvas != nullptr ? canvas->rootCanvas() : nullptr;
+}
+
+// A picture of a world canvas seen now, as the main camera sees it.
+struct WorldPicture {
+    const engine::GameObject* object;
+    const engine::Canvas* root;
+    Box box;
+};
+
+std::vector<WorldPicture> WorldPictures() {
+    std::vector<WorldPicture> found;
+    const engine::Camera* camera = engine::Camera::main();
+    if (camera == nullptr) return found;
+    std::function<void(const engine::Canvas*, const engine::Transform*)> walk = [&](const engine::Canvas* root,
+                                                                                    const engine::Transform* t) {
+        const engine::GameObject* go = t->gameObject();
+        if (!go->activeInHierarchy()) return;
+        const auto* image = go->GetComponent<engine::Image>();
+        const auto* rect = dynamic_cast<const engine::RectTransform*>(t);
+        if (image != nullptr && rect != nullptr && image->isActiveAndEnabled() &&
+            image->color().a * engine::CanvasGroup::GetEffectiveAlpha(go) > kSeen)
+            if (const std::optional<Box> placed = SeenInWorld(rect, *camera)) found.push_back({go, root, *placed});
+        for (int i = 0; i < t->childCount(); ++i) walk(root, t->GetChild(i));
+    };
+    for (const engine::Canvas* canvas : engine::Canvas::allRootCanvases()) {
+        if (!canvas->isActiveAndEnabled() || canvas->renderMode() != engine::Canvas::RenderMode::WorldSpace) continue;
+        const float z = camera->WorldToScreenPoint(canvas->transform()->position()).z;
+        if (z <= camera->nearClipPlane() || z >= camera->farClipPlane()) continue;
+        walk(canvas, canvas->transform());
+    }
+    return found;
+}
+
+// A world number under a box or picture of the screens, or under a picture of another canvas of
+// the world drawn after it (a gate's bar over a giant's number), is cut by it.
+void CheckWorldUnderPictures(const std::vector<Drawn>& seen, std::vector<Fault>& faults) {
+    const Box screen{{0.f, 0.f}, {kScreenWidth, kScreenHeight}};
+    const std::vector<WorldPicture> pictures = WorldPictures();
+    for (const WorldText& w : WorldTexts()) {
+        const Box shown = w.box.Within(screen);
+        if (shown.Empty()) continue;
+        const std::string quoted = "\"" + w.text->parsedText() + "\" " + Rounded(w.box);
+        // Wholly under an opaque picture of the screens it is not seen.
+        if (std::any_of(seen.begin(), seen.end(),
+                        [&](const Drawn& d) { return d.text == nullptr && d.opaque && d.box.Contains(shown); }))
+            continue;
+        for (const Drawn& d : seen)
+            if (d.text == nullptr && !d.box.Within(shown).Empty())
+                faults.push_back({Fault::Kind::OverWorld, UiTree::ScreenOf(d.object),
+                                  PathOf(d.object) + " | " + PathOf(w.object),
+                                  "a picture " + Rounded(d.box) + " over the world's " + quoted});
+        const engine::Canvas* root = RootOf(w.object);
+        if (root == nullptr) continue;
+        for (const WorldPicture& p : pictures)
+            if (p.root != root && DrawnAt(root) < DrawnAt(p.root) && !p.box.Within(shown).Empty())
+                faults.push_back({Fault::Kind::WorldOverlap, UiTree::ScreenOf(w.object),
+                                  PathOf(p.object) + " | " + PathOf(w.object),
+                                  "a picture of the world " + Rounded(p.box) + " over " + quoted});
     }
 }
 
@@ -443,6 +506,7 @@ std::vector<Fault> Check() {
         }
     CheckRows(seen, faults);
     CheckWorld(seen, faults);
+    CheckWorldUnderPictures(seen, faults);
     return faults;
 }
 

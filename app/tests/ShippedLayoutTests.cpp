@@ -850,3 +850,98 @@ TEST(ShippedLayout, TheCheckFindsTheRunsFaultsPutBack) {
 
 }  // namespace
 }  // namespace vexa::app
+
+namespace vexa::app {
+namespace {
+
+using Vexa::Game::UI::Components::FloatingText::WorldLabelGuard;
+
+// What kept a world number from view, told by the faults the check finds once it is drawn again.
+std::string CauseOf(const Fault& f) {
+    if (f.kind == Fault::Kind::OffScreen) return "the screen's edge";
+    if (f.kind == Fault::Kind::OverWorld)
+        return f.detail.rfind("a picture ", 0) == 0 ? "a box of the screens" : "a text of the screens";
+    if (f.kind == Fault::Kind::WorldOverlap)
+        return f.detail.rfind("a picture of the world", 0) == 0 ? "a picture of the world" : "another number";
+    return "";
+}
+
+// Each standing number kept from view now drawn again: the causes of the faults it brings.
+void PutBackHiddenNumbers(std::set<std::string>& causes, std::string& seen) {
+    const auto keys = [](const std::vector<Fault>& faults) {
+        std::map<std::string, Fault> out;
+        for (const Fault& f : faults) out[LayoutCheck::Describe(Fault{f.kind, f.screen, f.element, {}})] = f;
+        return out;
+    };
+    const std::map<std::string, Fault> before = keys(LayoutCheck::Check());
+    for (WorldLabelGuard* guard : engine::SceneManager::FindObjectsByType<WorldLabelGuard>()) {
+        if (guard->Seen() || guard->givesWay) continue;
+        auto* group = guard->GetComponent<engine::CanvasGroup>();
+        ASSERT_NE(group, nullptr);
+        group->SetAlpha(1.f);
+        for (const auto& [key, f] : keys(LayoutCheck::Check()))
+            if (before.count(key) == 0 && !CauseOf(f).empty() && causes.insert(CauseOf(f)).second)
+                seen += "\n  " + CauseOf(f) + ": " + LayoutCheck::Describe(f);
+        group->SetAlpha(0.f);
+    }
+}
+
+// A first-era level and the Giant Hunt's run played by the headless player's hands: the world
+// numbers the guard keeps from view, drawn again, lie under a box of the screens (the counters),
+// a picture of the world (a gate's bar) or another number; while kept from view the check finds
+// none of these.
+TEST(ShippedLayout, TheCheckFindsWorldNumbersUnderWhatIsDrawnOverThemPutBack) {
+    engine::testing::Harness h;
+    engine::testing::LogCapture quiet;
+    GameSession::Options options;
+    options.dataDir = (h.dataFolder() / "numbers").string();
+    options.debugUser = true;
+    PlaySession play(options);
+    std::string error;
+    ASSERT_TRUE(play.Start(&error)) << error;
+    Walk walk(play);
+    Journey journey([](const std::string&) {});
+    const engine::Subscription hands = play.FrameStepped.Subscribe([&](long) { journey.Update(); });
+    std::set<std::string> causes;
+    std::string seen;
+    const auto watchRun = [&](const char* what) {
+        bool started = false;
+        for (int step = 0; step < 60 * 180 / 10; ++step) {
+            play.Step(10);
+            const std::string state = play.session().GameStateName();
+            if (state != "Game") {
+                if (started) break;
+                continue;
+            }
+            started = true;
+            if (step % 3 != 0) continue;
+            walk.Look(std::string(what) + " frame " + std::to_string(step * 10));
+            ASSERT_NO_FATAL_FAILURE(PutBackHiddenNumbers(causes, seen));
+        }
+        EXPECT_TRUE(started) << what << ": no run started";
+    };
+    ASSERT_NO_FATAL_FAILURE(walk.Run("wait-for ButtonPlay 20\n"));
+    watchRun("first level");
+    play.FrameStepped.Unsubscribe(hands);
+    ASSERT_NO_FATAL_FAILURE(
+        walk.Run("wait 3\ndebug NextEra\nwait-for ButtonContinue\npress ButtonContinue\n"
+                 "wait 2\nwait-for ButtonPlay 20\npress ButtonPageCollection\n"
+                 "wait-for ButtonGameEvent_GiantHunt/UnlockedContent\n"
+                 "press ButtonGameEvent_GiantHunt/UnlockedContent\nwait-for ButtonChallenge\n"
+                 "press ButtonChallenge\nwait 3\nwait-for UIScreenEventMain/Container/ButtonPlay\n"
+                 "press UIScreenEventMain/Container/ButtonPlay\n"));
+    watchRun("hunt");
+    for (const char* cause : {"a box of the screens", "a picture of the world", "another number"})
+        EXPECT_EQ(causes.count(cause), 1u)
+            << "no world number kept from view under " << cause << " was found when drawn again; found:" << seen;
+    std::string faults;
+    for (const auto& [key, entry] : walk.found)
+        if (CauseOf(entry.first) != "" && (entry.first.kind != Fault::Kind::OffScreen ||
+                                           entry.first.detail.find("screen's edge") != std::string::npos))
+            faults += "\n  " + entry.second + "  " + LayoutCheck::Describe(entry.first);
+    EXPECT_TRUE(faults.empty()) << "world numbers under what is drawn over them:" << faults;
+    play.Close();
+}
+
+}  // namespace
+}  // namespace vexa::app

@@ -4,6 +4,7 @@
 
 #include "platform/canvas/Canvas.h"
 #include "platform/canvas/CanvasGroup.h"
+#include "platform/canvas/Image.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/RectTransformUtility.h"
 #include "platform/canvas/Text.h"
@@ -161,12 +162,15 @@ struct ScreenPartsKeeper {
         const auto* text = go->GetComponent<engine::Text>();
         if (text != nullptr && !text->isActiveAndEnabled()) text = nullptr;
         const auto* button = go->GetComponent<UIButton>();
-        if (text == nullptr && button == nullptr) return;
+        const auto* picture = go->GetComponent<engine::Image>();
+        if (picture != nullptr && !picture->isActiveAndEnabled()) picture = nullptr;
+        if (text == nullptr && button == nullptr && picture == nullptr) return;
         ScreenPart part;
         part.canvas = canvas;
         part.rect = rect;
         part._enabledText = text;
         part.button = button;
+        part.picture = picture;
         Read(part);
         parts.push_back(part);
     }
@@ -235,7 +239,8 @@ struct ScreenPartsKeeper {
             ScreenPart& part = parts[i];
             const ScreenPart& was = keptParts[i];
             if (part.canvas != was.canvas || part.rect != was.rect || part.text != was.text ||
-                part.button != was.button || part._enabledText != was._enabledText || part.alpha != was.alpha)
+                part.button != was.button || part.picture != was.picture || part._enabledText != was._enabledText ||
+                part.alpha != was.alpha)
                 return false;
             if (was._hasArea && !part._hasArea && part.Area() != was._area) return false;
             if (was._hasInk && !part._hasInk && part.Ink() != was._ink) return false;

@@ -1,4 +1,4 @@
-// The texts and buttons on the screens' canvases (the root canvases not in the world), for what
+// The texts, pictures and buttons on the screens' canvases (the root canvases not in the world), for what
 // must keep clear of them (hints, world numbers). They are kept between frames: the canvases'
 // trees are read again only where something in them changed (an object shown or hidden, made or
 // destroyed, a move, a rect, a text, a colour, a canvas group: see Transform::changedAt), and
@@ -12,6 +12,7 @@
 
 namespace engine {
 class Canvas;
+class Image;
 class RectTransform;
 class Text;
 }  // namespace engine
@@ -22,13 +23,14 @@ class UIButton;
 
 namespace Vexa::Game::UI {
 
-// An active object on a screen canvas with a rect and an enabled text, or with a button.
+// An active object on a screen canvas with a rect and an enabled text or picture, or with a button.
 struct ScreenPart {
     const engine::Canvas* canvas = nullptr;  // the root canvas it is under
     const engine::RectTransform* rect = nullptr;
     const engine::Text* text = nullptr;  // null: no enabled text, or an empty one
     const Vexa::UI::Core::Components::Button::UIButton* button = nullptr;
-    float alpha = 1.f;  // of the canvas groups at and above it
+    const engine::Image* picture = nullptr;  // enabled as the part was taken
+    float alpha = 1.f;                       // of the canvas groups at and above it
 
     // The screen area of the rect, and of the text's letters in it (measured on first use).
     const ScreenBox& Area() const;

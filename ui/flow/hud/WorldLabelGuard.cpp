@@ -16,6 +16,7 @@
 #include "platform/canvas/Canvas.h"
 #include "platform/canvas/CanvasGroup.h"
 #include "platform/canvas/FontMetrics.h"
+#include "platform/canvas/Image.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/RectTransformUtility.h"
 #include "platform/canvas/Screen.h"
@@ -90,8 +91,12 @@ const ScreenTextBands& ScreenTexts() {
     generation = Vexa::Game::UI::ScreenPartsGeneration();
     texts.previous.swap(texts.texts);
     texts.texts.clear();
-    for (const Vexa::Game::UI::ScreenPart& part : parts)
+    for (const Vexa::Game::UI::ScreenPart& part : parts) {
         if (part.text != nullptr && part.text->color().a * part.alpha > 0.05f) texts.texts.push_back(part.Ink());
+        // A box of the screens (a counter's bar, a panel) hides what of the world lies under it.
+        if (part.picture != nullptr && part.picture->enabled() && part.picture->color().a * part.alpha > 0.05f)
+            texts.texts.push_back(part.Area());
+    }
     Area changed;
     if (texts.previous.size() != texts.texts.size()) {
         changed.low = glm::vec2(-std::numeric_limits<float>::infinity());
@@ -201,11 +206,171 @@ const View& ViewOf(const engine::Camera* camera) {
     return view;
 }
 
+// The cells of a grid over the screen that a box covers; what lies beyond an edge falls in the
+// cells along it, a box of no finite size in all.
+struct Cells {
+    static constexpr int kColumns = 12, kRows = 20;
+    using Range = WorldLabelGuard::CellRange;
+    static Range Of(const Area& box, float width, float height) {
+        if (!std::isfinite(box.low.x) || !std::isfinite(box.low.y) || !std::isfinite(box.high.x) ||
+            !std::isfinite(box.high.y))
+            return {0, 0, kColumns - 1, kRows - 1};
+        const auto at = [](float v, float size, int count) {
+            return int(std::clamp(std::floor(v / size * float(count)), 0.f, float(count - 1)));
+        };
+        return {at(box.low.x, width, kColumns), at(box.low.y, height, kRows), at(box.high.x, width, kColumns),
+                at(box.high.y, height, kRows)};
+    }
+};
+
+// Where a canvas of the world is drawn among the others: by its sorting order, then by instance id
+// (as the canvases are found); what is drawn later lies over what was drawn before.
+WorldLabelGuard::DrawKey KeyOf(const engine::Canvas* root) { return {root->sortingOrder(), root->GetInstanceID()}; }
+
+// The pictures of the world's canvases seen now (a gate's bar), in screen pixels, each with the
+// canvas it is drawn in. The pictures are found again only once the tree or the canvases changed,
+// and placed again once a frame.
+struct WorldPictures {
+    struct Found {
+        const engine::Image* image;
+        const engine::RectTransform* rect;
+        const engine::Canvas* root;
+        // As last read: read again once it or a transform above it moved or changed its looks.
+        bool read = false, seen = false;
+        std::array<glm::vec3, 4> corners{};
+        glm::vec3 rootAt{0.f};
+    };
+    struct Placed {
+        Area box;
+        const engine::Canvas* root;
+        WorldLabelGuard::DrawKey key;
+    };
+    std::vector<Found> found;
+    std::vector<Placed> placed;
+    std::vector<int> cells[Cells::kColumns * Cells::kRows];  // the placed, by the cells they cover
+    std::vector<int> filled;                                 // the cells holding any
+    float width = 1.f, height = 1.f;
+    bool valid = false;
+    std::uint64_t tree = 0, canvases = 0, settings = 0, readAt = 0;
+    int frame = -1;
+
+    // Whether t or a transform above it up to `top` (all the way without one) was marked after
+    // the epoch.
+    static bool MarkedAbove(const engine::Transform* t, const engine::Transform* top, std::uint64_t epoch) {
+        for (; t != nullptr && t != top; t = t->parent())
+            if (t->changedHereAt() > epoch) return true;
+        return false;
+    }
+
+    void Find(const engine::Canvas* root, const engine::Transform* t) {
+        const engine::GameObject* go = t->gameObject();
+        if (!go->activeInHierarchy()) return;
+        if (const auto* rect = engine::ComponentCast<const engine::RectTransform>(t))
+            if (const auto* image = go->GetComponent<engine::Image>()) found.push_back({image, rect, root});
+        for (const engine::Transform* child : t->children()) Find(root, child);
+    }
+    void Gather() {
+        valid = true;
+        tree = engine::TreeChanges();
+        canvases = engine::Canvas::registryChanges();
+        settings = engine::CanvasSettingChanges();
+        found.clear();
+        for (const engine::Canvas* c : engine::Canvas::maybeShown())
+            if (engine::IsLive(c) && c->renderMode() == engine::Canvas::RenderMode::WorldSpace &&
+                c->isActiveAndEnabled() && c->isRootCanvas())
+                Find(c, c->transform());
+    }
+    void Place(const View& view, const engine::Camera* camera) {
+        placed.clear();
+        for (int cell : filled) cells[cell].clear();
+        filled.clear();
+        width = view.width;
+        height = view.height;
+        const glm::mat4& m = view.projection.view;
+        const float nearPlane = camera->nearClipPlane(), farPlane = camera->farClipPlane();
+        const std::uint64_t epoch = readAt;
+        readAt = engine::Transform::ReadChangeEpoch();
+        // The pictures are found canvas by canvas: what lies above a canvas is looked at once.
+        const engine::Canvas* root = nullptr;
+        bool rootMarked = false;
+        for (Found& f : found) {
+            if (f.root != root) {
+                root = f.root;
+                rootMarked = MarkedAbove(root->transform(), nullptr, epoch);
+            }
+            if (!f.read || rootMarked || MarkedAbove(f.rect, root->transform(), epoch)) {
+                f.read = true;
+                f.seen = engine::IsLive(f.image) && f.image->isActiveAndEnabled() &&
+                         f.image->color().a * engine::CanvasGroup::GetEffectiveAlpha(f.image->gameObject()) > 0.05f;
+                if (f.seen) {
+                    f.corners = f.rect->GetWorldCorners();
+                    f.rootAt = f.root->transform()->position();
+                }
+            }
+            if (!f.seen) continue;
+            // A canvas in the world shows only in front of the camera, within its reach.
+            const glm::vec3& at = f.rootAt;
+            const float z = (m[0][2] * at.x + m[1][2] * at.y) + (m[2][2] * at.z + m[3][2]);
+            if (z <= nearPlane || z >= farPlane) continue;
+            Area box;
+            if (!WorldLabelGuard::ScreenArea(f.corners, view.projection, nearPlane, box)) continue;
+            const Cells::Range r = Cells::Of(box, width, height);
+            for (int y = r[1]; y <= r[3]; ++y)
+                for (int x = r[0]; x <= r[2]; ++x) {
+                    std::vector<int>& cell = cells[y * Cells::kColumns + x];
+                    if (cell.empty()) filled.push_back(y * Cells::kColumns + x);
+                    cell.push_back(int(placed.size()));
+                }
+            placed.push_back({box, f.root, KeyOf(f.root)});
+        }
+    }
+    // Whether a picture of another canvas drawn after `key` meets the box.
+    bool Over(const Area& box, const engine::Canvas* own, const WorldLabelGuard::DrawKey& key) const {
+        if (placed.empty()) return false;
+        const Cells::Range r = Cells::Of(box, width, height);
+        for (int y = r[1]; y <= r[3]; ++y)
+            for (int x = r[0]; x <= r[2]; ++x)
+                for (int i : cells[y * Cells::kColumns + x]) {
+                    const Placed& p = placed[std::size_t(i)];
+                    if (p.root != own && key < p.key && p.box.Meets(box)) return true;
+                }
+        return false;
+    }
+};
+
+const WorldPictures& WorldPicturesSeen(const View& view, const engine::Camera* camera) {
+    // Never destroyed: the engine's reset at exit, after the statics, still clears it.
+    static auto* kept = new WorldPictures();
+    WorldPictures& pictures = *kept;
+    static const bool registered = [] {
+        engine::App::AddResetHook([] { *kept = WorldPictures{}; });
+        return true;
+    }();
+    (void)registered;
+    if (pictures.frame == engine::Time::frameCount()) return pictures;
+    pictures.frame = engine::Time::frameCount();
+    if (!pictures.valid || pictures.tree != engine::TreeChanges() ||
+        pictures.canvases != engine::Canvas::registryChanges() || pictures.settings != engine::CanvasSettingChanges())
+        pictures.Gather();
+    pictures.Place(view, camera);
+    return pictures;
+}
+
 // The guards of the standing labels seen, each holding its labels as they were last placed.
 // Never destroyed: a scene torn down at exit, after the statics, still takes its labels off it.
 std::vector<WorldLabelGuard*>& Standing() {
     static auto* standing = new std::vector<WorldLabelGuard*>();
     return *standing;
+}
+
+// The same by the cells of the screen their labels cover, for the screen's size as last placed.
+struct StandingCells {
+    std::vector<WorldLabelGuard*> cells[Cells::kColumns * Cells::kRows];
+    float width = 1.f, height = 1.f;
+};
+StandingCells& StandingGrid() {
+    static auto* grid = new StandingCells();
+    return *grid;
 }
 
 using Shown = WorldLabelGuard::Shown;
@@ -306,8 +471,26 @@ bool WorldLabelGuard::ScreenArea(const std::array<glm::vec3, 4>& corners, const 
 
 WorldLabelGuard::~WorldLabelGuard() { Forget(); }
 
+void WorldLabelGuard::Cover(const CellRange& range) {
+    StandingCells& grid = StandingGrid();
+    const CellRange& was = _cells;
+    if (was == range) return;
+    for (int y = was[1]; y <= was[3]; ++y)
+        for (int x = was[0]; x <= was[2]; ++x) {
+            std::vector<WorldLabelGuard*>& cell = grid.cells[y * Cells::kColumns + x];
+            const auto at = std::find(cell.begin(), cell.end(), this);
+            if (at == cell.end()) continue;
+            *at = cell.back();
+            cell.pop_back();
+        }
+    _cells = range;
+    for (int y = range[1]; y <= range[3]; ++y)
+        for (int x = range[0]; x <= range[2]; ++x) grid.cells[y * Cells::kColumns + x].push_back(this);
+}
+
 void WorldLabelGuard::Forget() {
     if (_standingAt < 0) return;
+    Cover(kNoCells);
     std::vector<WorldLabelGuard*>& standing = Standing();
     WorldLabelGuard* last = standing.back();
     standing[std::size_t(int(_standingAt))] = last;
@@ -317,11 +500,47 @@ void WorldLabelGuard::Forget() {
     _standing.clear();
 }
 
-void WorldLabelGuard::Stand(const std::vector<Area>& labels) {
+void WorldLabelGuard::Stand(const std::vector<Area>& labels, float width, float height) {
     _standing = labels;
-    if (_standingAt >= 0 || labels.empty()) return;
-    _standingAt = int(Standing().size());
-    Standing().push_back(this);
+    if (labels.empty()) return;
+    if (_standingAt < 0) {
+        _standingAt = int(Standing().size());
+        Standing().push_back(this);
+    }
+    // The screen's size changed: every standing label takes the cells of the new one.
+    StandingCells& grid = StandingGrid();
+    if (grid.width != width || grid.height != height) {
+        grid.width = width;
+        grid.height = height;
+        for (WorldLabelGuard* guard : Standing()) {
+            guard->Cover(kNoCells);
+            Area all;
+            for (const Area& label : guard->_standing) {
+                all.Add(label.low);
+                all.Add(label.high);
+            }
+            guard->Cover(Cells::Of(all, width, height));
+        }
+        return;
+    }
+    Area all;
+    for (const Area& label : labels) {
+        all.Add(label.low);
+        all.Add(label.high);
+    }
+    Cover(Cells::Of(all, width, height));
+}
+
+// Calls `f` with each standing guard whose cells meet the box, until it returns true.
+template <typename F>
+bool WorldLabelGuard::AnyStandingNear(const Area& box, F&& f) {
+    StandingCells& grid = StandingGrid();
+    const CellRange r = Cells::Of(box, grid.width, grid.height);
+    for (int y = r[1]; y <= r[3]; ++y)
+        for (int x = r[0]; x <= r[2]; ++x)
+            for (WorldLabelGuard* guard : grid.cells[y * Cells::kColumns + x])
+                if (f(guard)) return true;
+    return false;
 }
 
 bool WorldLabelGuard::MeetsScreenText(const Area& label) {
@@ -377,6 +596,43 @@ bool WorldLabelGuard::MeetsScreenText(const Area& label) {
     return false;
 }
 
+bool WorldLabelGuard::OverlaidByStanding(const Area& label) {
+    const DrawKey& mine = _key;
+    return AnyStandingNear(label, [&](const WorldLabelGuard* guard) {
+        if (guard == this || !(mine < static_cast<const DrawKey&>(guard->_key))) return false;
+        for (const Area& standing : guard->_standing)
+            if (standing.Meets(label)) return true;
+        return false;
+    });
+}
+
+void WorldLabelGuard::Overlay(float margin) {
+    // A standing number drawn before this one, placed already this frame, gives way to it here.
+    static std::vector<WorldLabelGuard*> under;
+    under.clear();
+    const int frame = _ranAt;
+    const DrawKey& key = _key;
+    for (Area mine : static_cast<const std::vector<Area>&>(_standing)) {
+        mine.low -= glm::vec2(margin);
+        mine.high += glm::vec2(margin);
+        AnyStandingNear(mine, [&](WorldLabelGuard* guard) {
+            if (guard == this || guard->_ranAt != frame || !(static_cast<const DrawKey&>(guard->_key) < key))
+                return false;
+            for (const Area& other : guard->_standing)
+                if (other.Meets(mine) && std::find(under.begin(), under.end(), guard) == under.end()) {
+                    under.push_back(guard);
+                    break;
+                }
+            return false;
+        });
+    }
+    for (WorldLabelGuard* guard : under) {
+        guard->Forget();
+        guard->_seen = false;
+        guard->_group->SetAlpha(0.f);
+    }
+}
+
 void WorldLabelGuard::Awake() {
     _group = GetComponent<engine::CanvasGroup>();
     if (_group == nullptr) _group = gameObject()->AddComponent<engine::CanvasGroup>();
@@ -410,6 +666,7 @@ void WorldLabelGuard::LateUpdate() {
     }
     const View& view = ViewOf(camera);
     const float width = view.width, height = view.height, margin = view.margin;
+    _ranAt = engine::Time::frameCount();
     const float nearPlane = camera->nearClipPlane();
     static std::vector<Area> labels;
     labels.clear();
@@ -441,6 +698,21 @@ void WorldLabelGuard::LateUpdate() {
     _lastLow = labels.empty() ? glm::vec2(1e9f) : all.low;
     const glm::vec2 room = glm::vec2(margin) + moved;
     const Area screen{room, {width - room.x, height - room.y}};
+    const WorldPictures* pictures = nullptr;
+    const engine::Canvas* own = nullptr;
+    if (!labels.empty()) {
+        pictures = &WorldPicturesSeen(view, camera);
+        // Which canvas the label is drawn in changes only with the tree.
+        if (!_rootKnown || _rootAt != engine::TreeChanges()) {
+            const engine::Canvas* canvas = gameObject()->GetComponentInParent<engine::Canvas>();
+            _root = canvas != nullptr ? canvas->rootCanvas() : nullptr;
+            _rootAt = engine::TreeChanges();
+            _rootKnown = true;
+        }
+        own = _root;
+        _key = own != nullptr ? KeyOf(own) : DrawKey{std::numeric_limits<int>::min(), 0};
+    }
+    const DrawKey key = static_cast<const DrawKey&>(_key);
     for (Area label : labels) {
         // Wholly off the screen it is not drawn anyway; partly, the edge would cut it.
         if (!label.Meets(Area{{0.f, 0.f}, {width, height}})) continue;
@@ -453,20 +725,27 @@ void WorldLabelGuard::LateUpdate() {
         label.high += glm::vec2(margin);
         if (MeetsScreenText(label)) seen = false;
         if (givesWay) {
-            const auto meets = [&] {
-                for (const WorldLabelGuard* guard : Standing())
-                    if (guard != this)
-                        for (const Area& standing : guard->_standing)
-                            if (standing.Meets(label)) return true;
+            const bool meets = AnyStandingNear(label, [&](const WorldLabelGuard* guard) {
+                if (guard == this) return false;
+                for (const Area& standing : guard->_standing)
+                    if (standing.Meets(label)) return true;
                 return false;
-            };
-            if (meets()) seen = false;
+            });
+            if (meets) seen = false;
         }
+        // Under a picture of another canvas of the world drawn after it (a gate's bar), or a
+        // standing number drawn after it.
+        if (seen && pictures->Over(label, own, key)) seen = false;
+        if (seen && !givesWay && OverlaidByStanding(label)) seen = false;
         if (!seen) break;
     }
     if (!givesWay) {
-        if (seen && !labels.empty()) Stand(labels);
-        else Forget();
+        if (seen && !labels.empty()) {
+            Stand(labels, width, height);
+            Overlay(margin);
+        } else {
+            Forget();
+        }
     }
     if (seen != _seen) {
         _seen = seen;

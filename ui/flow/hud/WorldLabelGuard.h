@@ -1,12 +1,14 @@
 // A number standing in the world (a gate's value, a column's or an obstacle's health, a giant's)
-// is drawn under the screens: where it would meet a text of the screens (the run's counters, a
-// screen's title) or run past the screen's edge it is not drawn, so no screen text lies over it
-// and no edge cuts it ("40" read as "0"). A hit number also gives way to the labels of the
+// is drawn under the screens: where it would meet a text or a box of the screens (the run's
+// counters, a screen's title) or run past the screen's edge it is not drawn, so nothing of the
+// screens lies over it and no edge cuts it ("40" read as "0"). Nor is it drawn under a picture of
+// the world or a standing number drawn after it. A hit number also gives way to the labels of the
 // things it hits, so a gate's value never shows twice on one spot. It hides through a canvas
 // group on its canvas, so what the game shows or hides on the label itself stays its own.
 #pragma once
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -42,6 +44,13 @@ public:
 
     // A passing number (a hit's) that gives way to the standing labels.
     bool givesWay = false;
+
+    // Where the label's canvas is drawn among the world's (its sorting order, then its instance
+    // id): a number gives way to the pictures and standing numbers drawn after it.
+    using DrawKey = std::pair<int, int>;
+    // The cells of the screen a standing label covers (first column, row, last column, row).
+    using CellRange = std::array<int, 4>;
+    static constexpr CellRange kNoCells{0, 0, -1, -1};
 
     // A text of the label on its rect, as last measured.
     struct Shown {
@@ -89,8 +98,20 @@ private:
     // The most room kept round a label that met no screen text, in screen pixels, where no
     // screen text lies either.
     static constexpr float kClearRoom = 160.f;
+    engine::Transient<DrawKey> _key{DrawKey{0, 0}};
+    engine::Transient<int> _ranAt{-1};  // the frame it was last placed in
+    // The root canvas it is drawn in, as found at a count of tree changes.
+    engine::Transient<const engine::Canvas*> _root{nullptr};
+    engine::Transient<std::uint64_t> _rootAt{0};
+    engine::Transient<bool> _rootKnown{false};
     bool MeetsScreenText(const Vexa::Game::UI::ScreenBox& label);
-    void Stand(const std::vector<Vexa::Game::UI::ScreenBox>& labels);
+    engine::Transient<CellRange> _cells{kNoCells};
+    bool OverlaidByStanding(const Vexa::Game::UI::ScreenBox& label);
+    void Overlay(float margin);
+    void Cover(const CellRange& range);
+    template <typename F>
+    static bool AnyStandingNear(const Vexa::Game::UI::ScreenBox& box, F&& f);
+    void Stand(const std::vector<Vexa::Game::UI::ScreenBox>& labels, float width, float height);
     void Forget();
 };
 

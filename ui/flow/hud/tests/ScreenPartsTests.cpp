@@ -1,4 +1,4 @@
-// The screens' texts and buttons kept between frames read as a fresh walk of the screens reads
+// The screens' texts, pictures and buttons kept between frames read as a fresh walk of the screens reads
 // them after every kind of change to the screens, and a world canvas's are never among them.
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 
 #include "platform/canvas/Canvas.h"
 #include "platform/canvas/CanvasGroup.h"
+#include "platform/canvas/Image.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/RectTransformUtility.h"
 #include "platform/canvas/Text.h"
@@ -27,16 +28,19 @@ struct Read {
     const void* text = nullptr;
     const void* button = nullptr;
     float alpha = 0.f;
-    glm::vec2 low{0.f}, high{0.f};  // the letters' area for a text, the rect's for a button
+    glm::vec2 low{0.f}, high{0.f};  // the letters' area for a text, the rect's for a button or picture
+    const void* picture = nullptr;
     bool operator==(const Read&) const = default;
 };
 
 std::string Describe(const std::vector<Read>& reads) {
     std::string out;
     for (const Read& r : reads)
-        out += std::string(r.text ? "text" : "button") + " alpha " + std::to_string(r.alpha) + " at (" +
-               std::to_string(r.low.x) + ", " + std::to_string(r.low.y) + ")-(" + std::to_string(r.high.x) + ", " +
-               std::to_string(r.high.y) + ")\n";
+        out += std::string(r.text      ? "text"
+                           : r.picture ? "picture"
+                                       : "button") +
+               " alpha " + std::to_string(r.alpha) + " at (" + std::to_string(r.low.x) + ", " +
+               std::to_string(r.low.y) + ")-(" + std::to_string(r.high.x) + ", " + std::to_string(r.high.y) + ")\n";
     return out;
 }
 
@@ -46,6 +50,8 @@ std::vector<Read> Kept() {
         if (part.text != nullptr) reads.push_back({part.text, nullptr, part.alpha, part.Ink().low, part.Ink().high});
         if (part.button != nullptr)
             reads.push_back({nullptr, part.button, part.alpha, part.Area().low, part.Area().high});
+        if (part.picture != nullptr)
+            reads.push_back({nullptr, nullptr, part.alpha, part.Area().low, part.Area().high, part.picture});
     }
     return reads;
 }
@@ -67,6 +73,9 @@ void Walk(const engine::Transform* t, std::vector<Read>& reads) {
         }
         if (const auto* button = go->GetComponent<UIButton>())
             reads.push_back({nullptr, button, alpha, area.low, area.high});
+        if (const auto* picture = go->GetComponent<engine::Image>();
+            picture != nullptr && picture->isActiveAndEnabled())
+            reads.push_back({nullptr, nullptr, alpha, area.low, area.high, picture});
     }
     for (const engine::Transform* child : t->children()) Walk(child, reads);
 }
@@ -122,6 +131,7 @@ struct Screens {
 
 TEST(ScreenParts, KeptPartsReadAsAFreshWalkAfterEveryChange) {
     Screens s;
+    engine::Image* picture = nullptr;
     const std::vector<std::pair<const char*, std::function<void()>>> changes = {
         {"nothing yet", [] {}},
         {"a text's letters", [&] { s.count->SetText("12 345 678"); }},
@@ -136,6 +146,16 @@ TEST(ScreenParts, KeptPartsReadAsAFreshWalkAfterEveryChange) {
          }},
         {"a text disabled", [&] { s.count->SetEnabled(false); }},
         {"a text enabled", [&] { s.count->SetEnabled(true); }},
+        {"a picture made",
+         [&] {
+             picture = Place("Box", s.panel, {300, 200}, {120, 90})->gameObject()->AddComponent<engine::Image>();
+         }},
+        {"a picture disabled", [&] { picture->SetEnabled(false); }},
+        {"a picture enabled", [&] { picture->SetEnabled(true); }},
+        {"a picture moved",
+         [&] {
+             picture->rectTransform()->SetAnchoredPosition({320, 240});
+         }},
         {"a panel moved",
          [&] {
              s.panel->SetAnchoredPosition({300, 500});

@@ -1,5 +1,6 @@
-// A world number hides where its letters would meet a screen text's or run past the screen's
-// edge, and shows again once clear; one behind the camera stays seen and stands nowhere. The
+// A world number hides where its letters would meet a screen text's or box, a picture of the
+// world or a standing number drawn after it, or run past the screen's edge, and shows again once
+// clear; one behind the camera stays seen and stands nowhere. The
 // corners projected four at a time land exactly where the camera's own projection puts them.
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 
 #include "platform/canvas/Canvas.h"
 #include "platform/canvas/CanvasGroup.h"
+#include "platform/canvas/Image.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/RectTransformUtility.h"
 #include "platform/canvas/Screen.h"
@@ -204,6 +206,94 @@ TEST(WorldLabelGuard, BehindTheCameraItStaysSeenAndCutByTheEdgeItHides) {
         EXPECT_EQ(s.guard->Seen(), seen);
         EXPECT_EQ(s.Alpha(), seen ? 1.f : 0.f);
     }
+}
+
+// A screen box over the number, a picture of the world and another number: each hides it only
+// while it lies over it, and a picture or number of the world only when drawn after it.
+TEST(WorldLabelGuard, HidesUnderAScreenBoxAndUnderWhatOfTheWorldIsDrawnAfterIt) {
+    Scene s;
+    s.counter->SetText("");
+    s.label->transform()->SetPosition({0.f, 0.f, 10.f});
+    s.h.Step(2);
+    ASSERT_TRUE(s.guard->Seen());
+    const ScreenBox ink = s.Ink(s.number, s.camera);
+    const glm::vec2 middle = (ink.low + ink.high) * 0.5f;
+
+    // A box of the screens, its corner on the number's letters.
+    auto* box = static_cast<engine::RectTransform*>(
+        engine::GameObject::Create<engine::RectTransform>("Box", s.screen->transform())->transform());
+    box->SetAnchorMin({0, 0});
+    box->SetAnchorMax({0, 0});
+    box->SetPivot({0, 0});
+    box->SetSizeDelta({300, 200});
+    auto* look = box->gameObject()->AddComponent<engine::Image>();
+    look->SetColor({0.1f, 0.1f, 0.1f, 0.9f});
+
+    // A picture of the world and a second number, just nearer the camera than the number.
+    const auto worldCanvas = [](const char* name, float scale) {
+        engine::GameObject* go = engine::GameObject::Create<engine::RectTransform>(name);
+        go->AddComponent<engine::Canvas>()->SetRenderMode(engine::Canvas::RenderMode::WorldSpace);
+        go->transform()->SetLocalScale(glm::vec3(scale));
+        return go;
+    };
+    engine::GameObject* bar = worldCanvas("Bar", 0.01f);
+    static_cast<engine::RectTransform*>(bar->transform())->SetSizeDelta({240.f, 30.f});
+    bar->AddComponent<engine::Image>()->SetColor({0.1f, 0.1f, 0.2f, 0.9f});
+    engine::GameObject* other = worldCanvas("Other", 0.01f);
+    other->AddComponent<engine::CanvasGroup>();
+    auto* otherGuard = other->AddComponent<WorldLabelGuard>();
+    static_cast<engine::RectTransform*>(other->transform())->SetSizeDelta({280.f, 117.f});
+    auto* otherText = other->AddComponent<engine::Text>();
+    otherText->SetFontSize(90);
+    otherText->SetAlignment(engine::TextAlignment::MiddleCenter);
+    otherText->SetText("24");
+
+    const glm::vec3 away(40.f, 0.f, 10.f);  // off the screen
+    struct Case {
+        const char* what;
+        glm::vec2 boxAt;  // the screen box's corner
+        glm::vec3 barAt, otherAt;
+        int barOrder;  // the bar's canvas's sorting order: below 0, drawn before the number
+        bool seen, otherSeen;
+    };
+    const glm::vec2 far(900.f, 100.f);
+    const Case cases[] = {
+        {"clear of all", far, away, away, 0, true, true},
+        {"a screen box over a corner", middle, away, away, 0, false, true},
+        {"a screen box beside it", {ink.high.x + 40.f, ink.low.y}, away, away, 0, true, true},
+        {"a picture of the world drawn after it", far, {0.f, 0.2f, 9.9f}, away, 0, false, true},
+        {"the same picture drawn before it", far, {0.f, 0.2f, 9.9f}, away, -1, true, true},
+        {"the picture above it", far, {0.f, 2.f, 9.9f}, away, 0, true, true},
+        {"a number drawn after it, half over it", far, away, {0.5f, 0.2f, 9.f}, 0, false, true},
+        {"that number beside it", far, away, {1.8f, 0.f, 10.f}, 0, true, true},
+        // Hidden itself, it hides nothing.
+        {"that number over its top and under a screen box",
+         middle + glm::vec2(0.f, 125.f),
+         away,
+         {0.f, 0.9f, 10.f},
+         0,
+         true,
+         false},
+        {"clear again", far, away, away, 0, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        box->SetAnchoredPosition(c.boxAt);
+        bar->transform()->SetPosition(c.barAt);
+        bar->GetComponent<engine::Canvas>()->SetSortingOrder(c.barOrder);
+        other->transform()->SetPosition(c.otherAt);
+        s.h.Step(2);
+        EXPECT_EQ(s.guard->Seen(), c.seen);
+        EXPECT_EQ(s.Alpha(), c.seen ? 1.f : 0.f);
+        if (c.otherAt != away) {
+            EXPECT_EQ(otherGuard->Seen(), c.otherSeen);
+        }
+    }
+    // A see-through box hides nothing.
+    box->SetAnchoredPosition(middle);
+    look->SetColor({0.f, 0.f, 0.f, 0.f});
+    s.h.Step(2);
+    EXPECT_TRUE(s.guard->Seen());
 }
 
 }  // namespace
